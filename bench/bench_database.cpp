@@ -1,0 +1,48 @@
+// Cost of the database object of one operation and of the log writer, on both backends.
+// Run by hand: build/bench/bench_database (PostgreSQL through KVT_TEST_PG, as for the tests).
+#include "kvt_test_support.h"
+#include "u_KVTDatabase.h"
+#include "u_KVTLog.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+void OggettoPerOperazione(benchmark::State& stato, KVTBackend backend)
+{
+    KVTAmbienteTest ambiente(backend);
+    for (auto _ : stato)
+    {
+        for (int i = 0; i < 1000; ++i)
+        {
+            TKVTDatabase db;
+            db.Apri(QStringLiteral("SELECT Nome FROM tb_Contatori WHERE Nome = ?"), {QStringLiteral("x")});
+            benchmark::DoNotOptimize(db.RecordCount());
+        }
+    }
+}
+
+void RigheDiLog(benchmark::State& stato, KVTBackend backend)
+{
+    KVTAmbienteTest ambiente(backend);
+    for (auto _ : stato)
+        for (int i = 0; i < 1000; ++i)
+            KVTScriviLog(QStringLiteral("Bench"), QStringLiteral("BENCH: riga di prova"), 1);
+}
+} // namespace
+
+BENCHMARK_CAPTURE(OggettoPerOperazione, SQLite_1000, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(OggettoPerOperazione, PostgreSQL_1000, KVTBackend::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(RigheDiLog, SQLite_1000, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(RigheDiLog, PostgreSQL_1000, KVTBackend::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

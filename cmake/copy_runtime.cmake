@@ -1,0 +1,22 @@
+# Mirrors the runtime folder into the program folder; keeps an existing gruv.ini.
+file(GLOB_RECURSE kvt_files RELATIVE ${SRC} ${SRC}/*)
+foreach(f IN LISTS kvt_files)
+    if(f STREQUAL "gruv.ini")
+        if(NOT EXISTS ${DST}/gruv.ini)
+            file(COPY ${SRC}/gruv.ini DESTINATION ${DST}
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE)
+        endif()
+    else()
+        get_filename_component(dir ${f} DIRECTORY)
+        file(COPY ${SRC}/${f} DESTINATION ${DST}/${dir})
+    endif()
+endforeach()
+# Scripts removed from the sources must not linger in the program folder.
+if(EXISTS ${DST}/Updates/Database)
+    file(GLOB_RECURSE kvt_installed RELATIVE ${DST}/Updates/Database ${DST}/Updates/Database/*)
+    foreach(f IN LISTS kvt_installed)
+        if(NOT EXISTS ${SRC}/Updates/Database/${f})
+            file(REMOVE ${DST}/Updates/Database/${f})
+        endif()
+    endforeach()
+endif()

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// Connection strings and the per-thread pool of open connections.
+//
+// A connection string is a list of "key=value" pairs separated by ";". A value holding ";"
+// or blanks at its ends is written between braces, a "}" inside braces doubled:
+//   driver=QPSQL;host=db.example;port=5432;database=KVT_GRUV;user=gruv;password={a;b}
+// Keys (letter case ignored): driver (QSQLITE or QPSQL), database (for SQLite a file, relative
+// to the program folder unless absolute), host, port, user, password, options (driver
+// connection options).
+
+using TKVTCoppieConnessione = QList<QPair<QString, QString>>;
+
+/// The pairs of a connection string; false in `ok` when the text does not follow the grammar.
+TKVTCoppieConnessione KVTAnalizzaStringaConnessione(const QString& testo, bool* ok = nullptr);
+
+/// Writes pairs back as a connection string, bracing the values that need it.
+QString KVTComponiStringaConnessione(const TKVTCoppieConnessione& coppie);
+
+/// The value of a key of a connection string (letter case ignored); empty when missing.
+QString KVTValoreConnessione(const TKVTCoppieConnessione& coppie, const QString& chiave);
+
+/// An open connection for this thread: an idle one of the pool for the same connection string,
+/// or a new one. Returns its Qt connection name, or an empty text with the reason in `errore`
+/// (the reason never holds the password).
+QString KVTPrendiConnessione(const QString& stringaConnessione, QString* errore);
+
+/// Gives a connection back to the pool of this thread.
+void KVTRestituisciConnessione(const QString& nome);
+
+/// Closes every idle connection of this thread (at the end of the program, or before a test
+/// drops its database).
+void KVTChiudiConnessioni();
+
+/// Opens a connection outside the pool and closes it at once: true when it opened.
+bool KVTProvaConnessione(const QString& stringaConnessione, QString* errore);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+/// The named counters of tb_Contatori: each hands out the next code of a series (contract
+/// numbers "tb_Contratto", person codes "tb_Anagrafiche", print-data keys "tb_DatiStampa"),
+/// written with the counter's prefix and zero-padded to its width.
+class TKVTContatori
+{
+public:
+    /// The next code of the counter. A counter that does not exist yet is created with width
+    /// 5 and no prefix, so its first code is "00001". The increment and its read-back are one
+    /// statement, so two workstations sharing the database never receive the same code.
+    /// Empty when the database cannot be reached.
+    QString Prossimo(const QString& nome);
+
+    /// Creates the counter anew (an existing one is reset to 0). True when the row was written.
+    bool Crea(const QString& nome, int lunghezza, const QString& prefisso);
+};
+
+/// The prefix followed by the number zero-padded to `lunghezza` digits; a longer number is
+/// never cut (42, 5, "C" gives "C00042").
+QString CodiceConZeri(qint64 numero, int lunghezza, const QString& prefisso);

@@ -1,0 +1,646 @@
+#include "u_KVTDatabase.h"
+
+#include "u_KVTConnessioni.h"
+#include "u_KVTGlobali.h"
+#include "u_KVTIni.h"
+#include "u_KVTInterazione.h"
+#include "u_KVTScriptSQL.h"
+
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+
+namespace
+{
+const QString kSezione = QStringLiteral("DATABASE");
+
+struct TransazioneDelThread
+{
+    QString nome;
+    int profondita = 0;
+    bool annullata = false;
+    TKVTDialetto dialetto;
+};
+
+TransazioneDelThread& Transazione()
+{
+    thread_local TransazioneDelThread t;
+    return t;
+}
+
+bool NomeSemplice(const QString& nome)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(nome).hasMatch();
+}
+
+void RichiediNome(const QString& nome)
+{
+    if (!NomeSemplice(nome))
+        throw EKVTDatabase(QStringLiteral("Nome di tabella o colonna non valido: ") + nome);
+}
+
+QString TestoErrore(const QSqlQuery& q, const QString& sql)
+{
+    QString testo = q.lastError().text().trimmed();
+    if (testo.isEmpty())
+        testo = QStringLiteral("Errore del database");
+    return testo + QStringLiteral("\r\n") + sql;
+}
+
+bool EseguiSemplice(const QString& nomeConnessione, const QString& sql)
+{
+    QSqlQuery q(QSqlDatabase::database(nomeConnessione, false));
+    return q.exec(sql);
+}
+
+/// Fills the five placeholders in one pass, so a value that happens to hold a placeholder
+/// text is never filled a second time.
+QString RiempiSegnaposti(const QString& testo, const QList<QPair<QString, QString>>& valori)
+{
+    QString risultato;
+    qsizetype i = 0;
+    while (i < testo.size())
+    {
+        bool trovato = false;
+        for (const auto& [segnaposto, valore] : valori)
+        {
+            if (testo.mid(i, segnaposto.size()) == segnaposto)
+            {
+                risultato += valore;
+                i += segnaposto.size();
+                trovato = true;
+                break;
+            }
+        }
+        if (!trovato)
+            risultato += testo[i++];
+    }
+    return risultato;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+EKVTDatabase::EKVTDatabase(const QString& messaggio)
+    : std::runtime_error(messaggio.toStdString())
+{
+}
+
+QString EKVTDatabase::Messaggio() const
+{
+    return QString::fromStdString(what());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TKVTCampo::TKVTCampo(QVariant valore)
+    : m_valore(std::move(valore))
+{
+}
+
+bool TKVTCampo::IsNull() const
+{
+    return m_valore.isNull();
+}
+
+QString TKVTCampo::AsString() const
+{
+    if (m_valore.isNull())
+        return QString();
+    switch (m_valore.typeId())
+    {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(m_valore.toDouble(), 'g', 15);
+    case QMetaType::QDate:
+        return m_valore.toDate().toString(Qt::ISODate);
+    case QMetaType::QDateTime:
+        return m_valore.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    default:
+        return m_valore.toString();
+    }
+}
+
+int TKVTCampo::AsInteger() const
+{
+    return static_cast<int>(AsLargeInt());
+}
+
+qint64 TKVTCampo::AsLargeInt() const
+{
+    if (m_valore.isNull())
+        return 0;
+    switch (m_valore.typeId())
+    {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return qRound64(m_valore.toDouble());
+    case QMetaType::Bool:
+        return m_valore.toBool() ? 1 : 0;
+    case QMetaType::QString:
+    {
+        bool ok = false;
+        const qint64 n = m_valore.toString().trimmed().toLongLong(&ok);
+        if (ok)
+            return n;
+        return qRound64(m_valore.toString().trimmed().toDouble());
+    }
+    default:
+        return m_valore.toLongLong();
+    }
+}
+
+double TKVTCampo::AsFloat() const
+{
+    if (m_valore.isNull())
+        return 0.0;
+    if (m_valore.typeId() == QMetaType::QString)
+        return m_valore.toString().trimmed().toDouble();
+    return m_valore.toDouble();
+}
+
+bool TKVTCampo::AsBoolean() const
+{
+    if (m_valore.isNull())
+        return false;
+    if (m_valore.typeId() == QMetaType::QString)
+    {
+        const QString t = m_valore.toString().trimmed();
+        return t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t.toLongLong() != 0;
+    }
+    return m_valore.toLongLong() != 0 || m_valore.toBool();
+}
+
+QDate TKVTCampo::AsDate() const
+{
+    if (m_valore.isNull())
+        return QDate();
+    switch (m_valore.typeId())
+    {
+    case QMetaType::QDate:
+        return m_valore.toDate();
+    case QMetaType::QDateTime:
+        return m_valore.toDateTime().date();
+    default:
+        return QDate::fromString(m_valore.toString().left(10), Qt::ISODate);
+    }
+}
+
+QDateTime TKVTCampo::AsDateTime() const
+{
+    if (m_valore.isNull())
+        return QDateTime();
+    switch (m_valore.typeId())
+    {
+    case QMetaType::QDate:
+        return m_valore.toDate().startOfDay();
+    case QMetaType::QDateTime:
+    {
+        // Timestamps are stored as wall-clock times: read them back as such.
+        const QDateTime dt = m_valore.toDateTime();
+        return QDateTime(dt.date(), dt.time());
+    }
+    default:
+    {
+        QString t = m_valore.toString().trimmed();
+        t.replace(u'T', u' ');
+        if (t.size() == 10)
+            return QDate::fromString(t, Qt::ISODate).startOfDay();
+        return QDateTime::fromString(t.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TKVTDatabase::TKVTDatabase()
+{
+    if (!Connetti())
+    {
+        if (!VerificaConnessione(false))
+            TagApplicazione = KVT_TAG_TERMINA;
+    }
+}
+
+TKVTDatabase::~TKVTDatabase()
+{
+    m_righe.clear();
+    if (!m_nome.isEmpty() && !m_condivisa)
+        KVTRestituisciConnessione(m_nome);
+}
+
+bool TKVTDatabase::Connetti()
+{
+    m_connesso = false;
+    m_righe.clear();
+    if (m_nome.isEmpty())
+    {
+        TransazioneDelThread& t = Transazione();
+        if (t.profondita > 0)
+        {
+            m_nome = t.nome;
+            m_condivisa = true;
+        }
+        else
+        {
+            const QString stringa = StringaConnessione();
+            const TKVTCoppieConnessione coppie = KVTAnalizzaStringaConnessione(stringa);
+            m_dialetto = TKVTDialetto::DaDriver(KVTValoreConnessione(coppie, QStringLiteral("driver")));
+            m_nome = KVTPrendiConnessione(stringa, nullptr);
+        }
+    }
+    if (m_condivisa)
+        m_dialetto = Transazione().dialetto;
+    m_connesso = !m_nome.isEmpty() && QSqlDatabase::database(m_nome, false).isOpen();
+    return m_connesso;
+}
+
+void TKVTDatabase::Esegui(const QString& sql, const QVariantList& parametri, bool leggiRighe)
+{
+    m_righe.clear();
+    m_posizione = 0;
+    m_righeInteressate = 0;
+    QSqlQuery q(QSqlDatabase::database(m_nome, false));
+    q.setForwardOnly(true);
+    bool ok = false;
+    if (parametri.isEmpty())
+        ok = q.exec(sql);
+    else
+    {
+        ok = q.prepare(sql);
+        if (ok)
+        {
+            for (const QVariant& p : parametri)
+                q.addBindValue(m_dialetto.Parametro(p));
+            ok = q.exec();
+        }
+    }
+    if (!ok)
+        throw EKVTDatabase(TestoErrore(q, sql));
+    if (leggiRighe || q.isSelect())
+        while (q.next())
+            m_righe.push_back(q.record());
+    m_righeInteressate = q.numRowsAffected();
+}
+
+bool TKVTDatabase::Query(const QString& sql, int modo, const QVariantList& parametri)
+{
+    if (!m_connesso)
+        return false;
+    Esegui(sql, parametri, modo == 0);
+    return true;
+}
+
+bool TKVTDatabase::Apri(const QString& sql, const QVariantList& parametri)
+{
+    return Query(sql, 0, parametri);
+}
+
+bool TKVTDatabase::EseguiComando(const QString& sql)
+{
+    if (!m_connesso)
+        return false;
+    try
+    {
+        for (const QString& istruzione : KVTDividiScriptSQL(sql))
+            Esegui(istruzione, {}, false);
+    }
+    catch (const EKVTDatabase&)
+    {
+        return false;
+    }
+    return true;
+}
+
+QString TKVTDatabase::ElencoValori(const QString& colonna, const QString& tabella,
+                                   const QString& condizione, const QString& ordine,
+                                   const QVariantList& parametri)
+{
+    RichiediNome(colonna);
+    RichiediNome(tabella);
+    static const QRegularExpression reOrdine(
+        QStringLiteral("^\\s*[A-Za-z_][A-Za-z0-9_]*(\\s+(ASC|DESC))?(\\s*,\\s*[A-Za-z_][A-Za-z0-9_]*(\\s+(ASC|DESC))?)*\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!ordine.isEmpty() && !reOrdine.match(ordine).hasMatch())
+        throw EKVTDatabase(QStringLiteral("Ordinamento non valido: ") + ordine);
+    QString sql = QStringLiteral("SELECT ") + colonna + QStringLiteral(" FROM ") + tabella;
+    if (!condizione.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condizione;
+    sql += QStringLiteral(" GROUP BY ") + colonna;
+    if (!ordine.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + ordine;
+    if (!Query(sql, 0, parametri))
+        return QString();
+    QStringList valori;
+    for (First(); !Eof(); Next())
+        valori.append(FieldByName(colonna).AsString());
+    return valori.join(QStringLiteral("\r\n"));
+}
+
+void TKVTDatabase::Next()
+{
+    if (m_posizione < m_righe.size())
+        ++m_posizione;
+}
+
+TKVTCampo TKVTDatabase::FieldByName(const QString& nome) const
+{
+    if (m_righe.empty())
+        return TKVTCampo();
+    const QSqlRecord& riga = m_righe[qMin(m_posizione, m_righe.size() - 1)];
+    const int indice = riga.indexOf(nome);
+    if (indice < 0)
+        throw EKVTDatabase(QStringLiteral("Campo non trovato: ") + nome);
+    if (Eof())
+        return TKVTCampo();
+    return TKVTCampo(riga.value(indice));
+}
+
+bool TKVTDatabase::ColonnaEsiste(const QString& tabella, const QString& colonna)
+{
+    if (!m_connesso)
+        return false;
+    QSqlQuery q(QSqlDatabase::database(m_nome, false));
+    q.prepare(m_dialetto.SqlColonnaEsiste());
+    q.addBindValue(tabella);
+    q.addBindValue(colonna);
+    return q.exec() && q.next();
+}
+
+bool TKVTDatabase::TabellaEsiste(const QString& tabella)
+{
+    if (!m_connesso)
+        return false;
+    QSqlQuery q(QSqlDatabase::database(m_nome, false));
+    q.prepare(m_dialetto.SqlTabellaEsiste());
+    q.addBindValue(tabella);
+    return q.exec() && q.next();
+}
+
+QString TKVTDatabase::BoolStr(bool valore)
+{
+    if (valore)
+        return TestoSQLVero.isEmpty() ? QStringLiteral("true") : TestoSQLVero;
+    return TestoSQLFalso.isEmpty() ? QStringLiteral("false") : TestoSQLFalso;
+}
+
+QString TKVTDatabase::AggiornaDaSuccessivo(const QString& tabella, const QString& colonnaInizio,
+                                           const QString& colonnaFine, const QString& chiavi,
+                                           const QString& condizioni)
+{
+    RichiediNome(tabella);
+    RichiediNome(colonnaInizio);
+    RichiediNome(colonnaFine);
+    const QString alias = tabella + QStringLiteral("_temp");
+    QString sql = QStringLiteral("UPDATE ") + tabella + QStringLiteral(" SET ") + colonnaFine +
+                  QStringLiteral(" = (SELECT ") + alias + u'.' + colonnaInizio + QStringLiteral(" FROM ") +
+                  tabella + QStringLiteral(" AS ") + alias + u' ' + QStringLiteral("WHERE ") + alias +
+                  u'.' + colonnaInizio + QStringLiteral(" > ") + tabella + u'.' + colonnaInizio + u' ';
+    for (const QString& k : chiavi.split(u',', Qt::SkipEmptyParts))
+    {
+        const QString chiave = k.trimmed();
+        if (chiave.isEmpty())
+            continue;
+        RichiediNome(chiave);
+        sql += QStringLiteral("AND ") + alias + u'.' + chiave + QStringLiteral(" = ") + tabella + u'.' +
+               chiave + u' ';
+    }
+    sql += QStringLiteral("ORDER BY ") + alias + u'.' + colonnaInizio + TKVTDialetto::Limite(1) +
+           QStringLiteral(") WHERE 1 = 1 ");
+    static const QRegularExpression reCondizione(
+        QStringLiteral("^\\s*[A-Za-z_][A-Za-z0-9_]*\\s*(=|<>|<=|>=|<|>)\\s*\\?\\s*$"));
+    for (const QString& w : condizioni.split(u',', Qt::SkipEmptyParts))
+    {
+        if (w.trimmed().isEmpty())
+            continue;
+        if (!reCondizione.match(w).hasMatch())
+            throw EKVTDatabase(QStringLiteral("Condizione non valida: ") + w);
+        sql += QStringLiteral("AND ") + w + u' ';
+    }
+    return sql;
+}
+
+QString TKVTDatabase::StringaConnessione(const QString& nomeDB)
+{
+    TKVTIniFile file(FileIni());
+    if (!file.Esiste())
+        return QString();
+    const QHash<QString, QString> chiavi = file.LeggiSezione(kSezione);
+    auto leggi = [&](const char* chiave, const QString& predefinito = QString()) {
+        return chiavi.value(QString::fromLatin1(chiave).toLower(), predefinito);
+    };
+    const QString modo = leggi("ModoAut");
+    QString modello;
+    if (modo == QLatin1String("WINDOWS"))
+        modello = leggi("ConnectionString_AutWindows");
+    else if (modo == QLatin1String("SQLSERVER"))
+        modello = leggi("ConnectionString_AutSqlServer");
+    if (modello.isEmpty())
+        return QString();
+
+    const QString istanza = leggi("InstanceName", QStringLiteral("SQLEXPRESS"));
+    const QList<QPair<QString, QString>> valori = {
+        {QStringLiteral("#IPSQL#"), leggi("IPSql", QStringLiteral("localhost"))},
+        {QStringLiteral("#USER#"), leggi("User", QStringLiteral("sa"))},
+        {QStringLiteral("#PASSWORD#"), leggi("Password")},
+        {QStringLiteral("#DBNAME#"), nomeDB.isEmpty() ? leggi("DDBName", QStringLiteral("KVT_GRUV")) : nomeDB},
+        {QStringLiteral("#INSTANCENAME#"), istanza.isEmpty() ? QString() : u'\\' + istanza},
+    };
+    // The placeholders are filled inside each value, so a password with ";" or braces cannot
+    // change the other parts of the connection string.
+    bool ok = false;
+    TKVTCoppieConnessione coppie = KVTAnalizzaStringaConnessione(modello, &ok);
+    if (!ok)
+        return RiempiSegnaposti(modello, valori);
+    for (auto& coppia : coppie)
+        coppia.second = RiempiSegnaposti(coppia.second, valori);
+    return KVTComponiStringaConnessione(coppie);
+}
+
+bool TKVTDatabase::TestConnessione(const QString& stringaConnessione)
+{
+    return KVTProvaConnessione(stringaConnessione, nullptr);
+}
+
+int TKVTDatabase::ParametriConnessione(bool connesso)
+{
+    const QString ini = FileIni();
+    int risultato = 0;
+    if (TKVTIniFile(ini).Esiste())
+    {
+        TKVTIniFile file(ini);
+        IKVTInterazione& interazione = KVTInterazione();
+        if (std::unique_ptr<IKVTDialogoConnessione> dialogo = interazione.NuovoDialogoConnessione())
+        {
+            dialogo->ImpostaParametri(
+                file.Leggi(kSezione, QStringLiteral("IPSql"), QStringLiteral("localhost")),
+                file.Leggi(kSezione, QStringLiteral("User"), QStringLiteral("sa")),
+                file.Leggi(kSezione, QStringLiteral("Password")),
+                file.Leggi(kSezione, QStringLiteral("InstanceName"), QStringLiteral("SQLEXPRESS")),
+                file.Leggi(kSezione, QStringLiteral("DDBName"), QStringLiteral("KVT_GRUV")),
+                file.Leggi(kSezione, QStringLiteral("ModoAut"), QStringLiteral("SQLSERVER")),
+                file.Leggi(kSezione, QStringLiteral("SQLVersion"), QStringLiteral("2003-UP")));
+            dialogo->MostraStatoConnessione(connesso);
+            if (dialogo->Esegui() == KVT_MR_OK)
+            {
+                file.Scrivi(kSezione, QStringLiteral("IPSql"), dialogo->LeggiServer());
+                file.Scrivi(kSezione, QStringLiteral("User"), dialogo->LeggiUtente());
+                file.Scrivi(kSezione, QStringLiteral("Password"), dialogo->LeggiPassword());
+                file.Scrivi(kSezione, QStringLiteral("InstanceName"), dialogo->LeggiNomeIstanza());
+                file.Scrivi(kSezione, QStringLiteral("DDBName"), dialogo->LeggiNomeDB());
+                file.Scrivi(kSezione, QStringLiteral("ModoAut"), dialogo->LeggiModoAutenticazione());
+                if (dialogo->LeggiVersioneSQLServer() == QLatin1String("2000"))
+                {
+                    file.Scrivi(kSezione, QStringLiteral("SQLVersion"), QStringLiteral("2000"));
+                    file.Scrivi(kSezione, QStringLiteral("BoolStrTrue"), QStringLiteral("1"));
+                    file.Scrivi(kSezione, QStringLiteral("BoolStrFalse"), QStringLiteral("0"));
+                }
+                else
+                {
+                    file.Scrivi(kSezione, QStringLiteral("SQLVersion"), QStringLiteral("2003-UP"));
+                    file.Scrivi(kSezione, QStringLiteral("BoolStrTrue"), QString());
+                    file.Scrivi(kSezione, QStringLiteral("BoolStrFalse"), QString());
+                }
+            }
+        }
+
+        std::unique_ptr<IKVTProgresso> progresso = interazione.NuovoProgresso();
+        progresso->Avvia(QStringLiteral("Test di connessione al database"), 10);
+        progresso->Registra(QStringLiteral("Connessione al database in corso"));
+        progresso->Avanza(QStringLiteral("CONNECTION"));
+        interazione.ElaboraMessaggi();
+        bool riuscito = false;
+        try
+        {
+            riuscito = TestConnessione(StringaConnessione());
+        }
+        catch (...)
+        {
+            riuscito = false;
+        }
+        if (riuscito)
+        {
+            risultato = 1;
+            progresso->Registra(QStringLiteral("Connessione al database avvenuta con successo"));
+            progresso->Avanza(QStringLiteral("CONNECT"));
+            interazione.ElaboraMessaggi();
+        }
+        else
+        {
+            risultato = -1;
+            progresso->Registra(QStringLiteral("Connessione al database non riuscita"));
+            progresso->Avanza(QStringLiteral("DISCONNECT"));
+            interazione.ElaboraMessaggi();
+            interazione.Pausa(1500);
+        }
+    }
+    TestoSQLVero = LeggiIni(ini, kSezione, QStringLiteral("BoolStrTrue"));
+    TestoSQLFalso = LeggiIni(ini, kSezione, QStringLiteral("BoolStrFalse"));
+    return risultato;
+}
+
+bool TKVTDatabase::VerificaConnessione(bool connesso)
+{
+    const int risultato = ParametriConnessione(connesso);
+    if (risultato == 0)
+    {
+        // Without a settings file the dialog can never succeed: say so instead of repeating.
+        KVTInterazione().Messaggio(
+            QStringLiteral("ERRORE: file delle impostazioni non trovato:\r\n") + FileIni() +
+                QStringLiteral("\r\n\r\nImpossibile connettersi al database."),
+            TKVTTipoMessaggio::Errore);
+        return false;
+    }
+    return risultato == 1;
+}
+
+std::unique_ptr<TKVTDatabase> NuovoDatabase()
+{
+    return std::make_unique<TKVTDatabase>();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TKVTTransazione::TKVTTransazione()
+{
+    TransazioneDelThread& t = Transazione();
+    if (t.profondita == 0)
+    {
+        const QString stringa = TKVTDatabase::StringaConnessione();
+        QString errore;
+        const QString nome = KVTPrendiConnessione(stringa, &errore);
+        if (nome.isEmpty())
+            throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database: ") + errore);
+        const TKVTDialetto dialetto = TKVTDialetto::DaDriver(
+            KVTValoreConnessione(KVTAnalizzaStringaConnessione(stringa), QStringLiteral("driver")));
+        // SQLite takes the write lock at once, so two workstations never deadlock upgrading a
+        // read lock.
+        const QString inizio = dialetto.Tipo() == TKVTTipoDatabase::SQLite
+                                   ? QStringLiteral("BEGIN IMMEDIATE")
+                                   : QStringLiteral("BEGIN");
+        QSqlQuery q(QSqlDatabase::database(nome, false));
+        if (!q.exec(inizio))
+        {
+            const QString testo = TestoErrore(q, inizio);
+            q = QSqlQuery();
+            KVTRestituisciConnessione(nome);
+            throw EKVTDatabase(testo);
+        }
+        t.nome = nome;
+        t.dialetto = dialetto;
+        t.annullata = false;
+    }
+    ++t.profondita;
+}
+
+TKVTTransazione::~TKVTTransazione()
+{
+    if (m_conclusa)
+        return;
+    TransazioneDelThread& t = Transazione();
+    if (--t.profondita > 0)
+    {
+        t.annullata = true;
+        return;
+    }
+    EseguiSemplice(t.nome, QStringLiteral("ROLLBACK"));
+    KVTRestituisciConnessione(t.nome);
+    t.nome.clear();
+}
+
+void TKVTTransazione::Commit()
+{
+    if (m_conclusa)
+        return;
+    m_conclusa = true;
+    TransazioneDelThread& t = Transazione();
+    if (--t.profondita > 0)
+        return;
+    const QString nome = t.nome;
+    t.nome.clear();
+    if (t.annullata)
+    {
+        EseguiSemplice(nome, QStringLiteral("ROLLBACK"));
+        KVTRestituisciConnessione(nome);
+        throw EKVTDatabase(QStringLiteral("Operazione annullata: le modifiche non sono state salvate"));
+    }
+    QSqlQuery q(QSqlDatabase::database(nome, false));
+    if (!q.exec(QStringLiteral("COMMIT")))
+    {
+        const QString testo = TestoErrore(q, QStringLiteral("COMMIT"));
+        EseguiSemplice(nome, QStringLiteral("ROLLBACK"));
+        q = QSqlQuery();
+        KVTRestituisciConnessione(nome);
+        throw EKVTDatabase(testo);
+    }
+    q = QSqlQuery();
+    KVTRestituisciConnessione(nome);
+}
+
+bool TKVTTransazione::Attiva()
+{
+    return Transazione().profondita > 0;
+}

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "u_KVTDialetto.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+/// The error of a statement the database refused (bad SQL, lost connection, a constraint).
+/// It travels to the event handler, which shows it in an error box. Its text holds the
+/// server's message and the statement, never the bound values.
+class EKVTDatabase : public std::runtime_error
+{
+public:
+    explicit EKVTDatabase(const QString& messaggio);
+    QString Messaggio() const;
+};
+
+/// One field of a result row, read as the caller needs it. A NULL reads as the empty text,
+/// 0, false, or a null date.
+class TKVTCampo
+{
+public:
+    explicit TKVTCampo(QVariant valore = QVariant());
+
+    bool IsNull() const;
+    QVariant Valore() const { return m_valore; }
+    QString AsString() const;
+    int AsInteger() const;
+    qint64 AsLargeInt() const;
+    double AsFloat() const;
+    bool AsBoolean() const;
+    /// The date of a DATE or date-time column (ISO text in SQLite); a null date for NULL.
+    QDate AsDate() const;
+    QDateTime AsDateTime() const;
+
+private:
+    QVariant m_valore;
+};
+
+/// The database object of one operation. It takes a connection of its own when it is created
+/// (an idle open one of this thread's pool, or a new one) and gives it back when it is freed,
+/// so creating one per operation is cheap. While a TKVTTransazione is open on this thread,
+/// every new object works inside that unit of work instead.
+///
+/// Every value reaches SQL as a bound parameter ("?" in the text, values in order); identifiers
+/// are fixed names of the caller. The identity given to a new row is read with
+/// "INSERT … RETURNING ID_x" (both backends). The rows of a SELECT are read at once, so a result never
+/// holds the database and the next statement may run on the same object.
+class TKVTDatabase
+{
+public:
+    /// Connects. When the connection fails, runs the connection-settings loop; when that ends
+    /// without a successful test, sets the application's tag to 2. The object stays
+    /// unconnected after a failure: only objects created afterwards use repaired settings.
+    TKVTDatabase();
+    ~TKVTDatabase();
+    TKVTDatabase(const TKVTDatabase&) = delete;
+    TKVTDatabase& operator=(const TKVTDatabase&) = delete;
+
+    /// Opens the connection; true when connected.
+    bool Connetti();
+    bool Connesso() const { return m_connesso; }
+
+    /// Runs one statement. Mode 0 reads the rows it returns; any other mode executes it (the
+    /// rows of a "RETURNING" clause are read too). False when the object is not connected and
+    /// nothing ran; a statement the database refuses throws EKVTDatabase.
+    bool Query(const QString& sql, int modo, const QVariantList& parametri = {});
+    /// Query with mode 0.
+    bool Apri(const QString& sql, const QVariantList& parametri = {});
+    /// Runs a text of one or more statements; false at the first error, which is not raised.
+    bool EseguiComando(const QString& sql);
+    /// The distinct values of a column, one per line (CR LF between them), in the given order.
+    QString ElencoValori(const QString& colonna, const QString& tabella, const QString& condizione,
+                         const QString& ordine, const QVariantList& parametri = {});
+
+    // The rows of the last statement that returned rows.
+    int RecordCount() const { return static_cast<int>(m_righe.size()); }
+    void First() { m_posizione = 0; }
+    void Next();
+    bool Eof() const { return m_posizione >= m_righe.size(); }
+    /// The field of the current row; throws EKVTDatabase when the column does not exist.
+    TKVTCampo FieldByName(const QString& nome) const;
+    /// Rows changed by the last executed statement.
+    int RigheInteressate() const { return m_righeInteressate; }
+
+    /// True when the table or view has the column / exists. Leave the current rows alone.
+    bool ColonnaEsiste(const QString& tabella, const QString& colonna);
+    bool TabellaEsiste(const QString& tabella);
+
+    const TKVTDialetto& Dialetto() const { return m_dialetto; }
+    /// The Qt connection name, for work Qt does itself (the backup).
+    QString NomeConnessione() const { return m_nome; }
+
+    /// The SQL text of a boolean for the stored texts: TestoSQLVero / TestoSQLFalso, or
+    /// "true" / "false" while they are empty.
+    static QString BoolStr(bool valore);
+
+    /// The statement that sets the end column of every revision of a key to the start of the
+    /// key's next revision (NULL for the newest). Keys and conditions are comma-separated;
+    /// each condition is "column op ?" and the caller binds its values in order.
+    static QString AggiornaDaSuccessivo(const QString& tabella, const QString& colonnaInizio,
+                                        const QString& colonnaFine, const QString& chiavi,
+                                        const QString& condizioni);
+
+    /// The connection string of the settings file: the template chosen by ModoAut with its
+    /// placeholders filled; empty without settings file. `nomeDB` replaces DDBName.
+    static QString StringaConnessione(const QString& nomeDB = QString());
+    /// True when a connection with this string opens.
+    static bool TestConnessione(const QString& stringaConnessione);
+    /// The connection-settings dialog and its test: 1 the test succeeded, -1 it failed,
+    /// 0 there is no settings file.
+    static int ParametriConnessione(bool connesso);
+    /// ParametriConnessione until it decides; true when the last test succeeded. Without a
+    /// settings file it tells the user and returns false.
+    static bool VerificaConnessione(bool connesso);
+
+private:
+    void Esegui(const QString& sql, const QVariantList& parametri, bool leggiRighe);
+
+    TKVTDialetto m_dialetto;
+    QString m_nome;
+    bool m_connesso = false;
+    bool m_condivisa = false; // the connection belongs to the open unit of work
+    std::vector<QSqlRecord> m_righe;
+    size_t m_posizione = 0;
+    int m_righeInteressate = 0;
+};
+
+/// A new database object; the caller owns it.
+std::unique_ptr<TKVTDatabase> NuovoDatabase();
+
+/// One unit of work on this thread: it begins a transaction, and every TKVTDatabase created
+/// while it is open works inside it. Commit() makes the work permanent; a guard destroyed
+/// without Commit() rolls everything back. Guards nest: only the outermost one commits, and
+/// an inner guard left without Commit() makes the whole unit roll back.
+class TKVTTransazione
+{
+public:
+    /// Throws EKVTDatabase when the database cannot be reached.
+    TKVTTransazione();
+    ~TKVTTransazione();
+    TKVTTransazione(const TKVTTransazione&) = delete;
+    TKVTTransazione& operator=(const TKVTTransazione&) = delete;
+
+    /// Throws EKVTDatabase when the commit fails (then everything is rolled back).
+    void Commit();
+
+    /// True while a unit of work is open on this thread.
+    static bool Attiva();
+
+private:
+    bool m_conclusa = false;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// What differs between the two database servers the program runs on: the embedded SQLite
+// file and a PostgreSQL server. Everything else is written once, in portable SQL.
+
+enum class TKVTTipoDatabase
+{
+    SQLite,
+    PostgreSQL,
+};
+
+class TKVTDialetto
+{
+public:
+    explicit TKVTDialetto(TKVTTipoDatabase tipo = TKVTTipoDatabase::SQLite);
+
+    /// The dialect of a Qt driver name ("QSQLITE", "QPSQL"); false in `ok` for any other.
+    static TKVTDialetto DaDriver(const QString& driver, bool* ok = nullptr);
+
+    TKVTTipoDatabase Tipo() const { return m_tipo; }
+    QString NomeDriver() const;
+    /// The infix of the scripts meant only for this backend: "sqlite" or "postgresql"
+    /// (file names "*.sqlite.sql", "*.postgresql.sql").
+    QString SuffissoScript() const;
+
+    /// Replaces the tokens a schema script may hold so that one script serves both backends:
+    /// #IDENTITY# (an identity primary key) and #RESEED table column# (moves an identity past
+    /// the highest ID after rows were inserted with explicit IDs).
+    QString PreparaScript(const QString& testo) const;
+
+    /// " LIMIT n", for the first n rows of an ordered SELECT.
+    static QString Limite(int righe);
+
+    /// The form in which a value is bound: dates as ISO dates, date-times as
+    /// "yyyy-MM-dd HH:mm:ss" texts, booleans as 0/1; null dates stay typed nulls.
+    QVariant Parametro(const QVariant& valore) const;
+
+    /// A SELECT with two parameters (table, column) that returns a row when the column exists.
+    QString SqlColonnaEsiste() const;
+    /// A SELECT with one parameter (table or view) that returns a row when it exists.
+    QString SqlTabellaEsiste() const;
+
+    /// Escapes "\", "%" and "_" of user-typed text for "LIKE ? ESCAPE '\'".
+    static QString EscapeLike(const QString& testo);
+
+private:
+    TKVTTipoDatabase m_tipo;
+};

@@ -1,0 +1,6 @@
+#include "u_KVTGlobali.h"
+
+SKVTUtente UtenteCorrente;
+QString TestoSQLVero;
+QString TestoSQLFalso;
+int TagApplicazione = 0;

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+// Logic reaches the user only through this interface: message boxes, Yes/No questions,
+// input boxes, the progress window and the connection-settings dialog. The application
+// installs the one built on Qt widgets; tests install a scripted one that records what was
+// asked and answers as told.
+
+enum class TKVTTipoMessaggio
+{
+    Informazione,
+    Avviso,
+    Errore,
+};
+
+/// Modal results of the dialogs that logic shows.
+inline constexpr int KVT_MR_OK = 1;
+inline constexpr int KVT_MR_ANNULLA = 11;
+
+/// The progress window of a long operation: a cause, the operation in progress, a bar of
+/// steps, a list of lines and a cancel button that the operation polls.
+class IKVTProgresso
+{
+public:
+    virtual ~IKVTProgresso() = default;
+
+    /// Starts a run of `passi` steps (below 1: a compact window without bar and list).
+    virtual void Avvia(const QString& causa, int passi) = 0;
+    /// Shows the operation now starting, advances the bar one step, shows the window and
+    /// lets pending window messages run. Returns false once the user pressed "Annulla".
+    virtual bool Avanza(const QString& testo) = 0;
+    /// Adds a line to the list and scrolls it into view.
+    virtual void Registra(const QString& riga) = 0;
+};
+
+/// The connection-settings dialog: filled by the caller, shown modally, read back after OK.
+class IKVTDialogoConnessione
+{
+public:
+    virtual ~IKVTDialogoConnessione() = default;
+
+    virtual void ImpostaParametri(const QString& server, const QString& utente,
+                                  const QString& password, const QString& istanza,
+                                  const QString& nomeDB, const QString& modoAutenticazione,
+                                  const QString& versione) = 0;
+    virtual void MostraStatoConnessione(bool connesso) = 0;
+    /// Shows the dialog modally: KVT_MR_OK or KVT_MR_ANNULLA.
+    virtual int Esegui() = 0;
+
+    virtual QString LeggiServer() const = 0;
+    virtual QString LeggiUtente() const = 0;
+    virtual QString LeggiPassword() const = 0;
+    virtual QString LeggiNomeIstanza() const = 0;
+    virtual QString LeggiNomeDB() const = 0;
+    /// "SQLSERVER", "WINDOWS" or empty when nothing is selected.
+    virtual QString LeggiModoAutenticazione() const = 0;
+    /// "2000", "2003-UP" or empty when nothing is selected.
+    virtual QString LeggiVersioneSQLServer() const = 0;
+};
+
+class IKVTInterazione
+{
+public:
+    virtual ~IKVTInterazione() = default;
+
+    /// A message box with the single button OK.
+    virtual void Messaggio(const QString& testo,
+                           TKVTTipoMessaggio tipo = TKVTTipoMessaggio::Informazione) = 0;
+    /// A question with the buttons Yes and No; true for Yes.
+    virtual bool Domanda(const QString& testo,
+                         TKVTTipoMessaggio tipo = TKVTTipoMessaggio::Informazione) = 0;
+    /// An input box; `valore` holds the proposal and receives the text. False when cancelled.
+    virtual bool InputBox(const QString& titolo, const QString& richiesta, QString& valore) = 0;
+    /// A new progress window, hidden until its first step.
+    virtual std::unique_ptr<IKVTProgresso> NuovoProgresso() = 0;
+    /// A new connection-settings dialog; null where no dialog can be shown.
+    virtual std::unique_ptr<IKVTDialogoConnessione> NuovoDialogoConnessione() = 0;
+    /// Lets pending window messages run.
+    virtual void ElaboraMessaggi() = 0;
+    /// Waits, letting window messages run meanwhile.
+    virtual void Pausa(int millisecondi) = 0;
+};
+
+/// The installed interaction; without one, a silent stand-in that writes messages to the
+/// diagnostic output and answers No to every question.
+IKVTInterazione& KVTInterazione();
+
+/// Installs an interaction (not owned); null goes back to the silent stand-in.
+void KVTImpostaInterazione(IKVTInterazione* interazione);

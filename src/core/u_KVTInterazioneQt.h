@@ -1,0 +1,21 @@
+#pragma once
+
+#include "u_KVTInterazione.h"
+
+/// The interaction of the running program: Qt message boxes, input boxes and the progress
+/// window. The connection-settings dialog belongs to the application shell, which supplies
+/// it by overriding NuovoDialogoConnessione.
+class TKVTInterazioneQt : public IKVTInterazione
+{
+public:
+    void Messaggio(const QString& testo, TKVTTipoMessaggio tipo) override;
+    bool Domanda(const QString& testo, TKVTTipoMessaggio tipo) override;
+    bool InputBox(const QString& titolo, const QString& richiesta, QString& valore) override;
+    std::unique_ptr<IKVTProgresso> NuovoProgresso() override;
+    std::unique_ptr<IKVTDialogoConnessione> NuovoDialogoConnessione() override;
+    void ElaboraMessaggi() override;
+    void Pausa(int millisecondi) override;
+};
+
+/// The caption of the program's message boxes.
+QString KVTTitoloApplicazione();

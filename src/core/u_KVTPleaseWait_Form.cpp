@@ -1,0 +1,110 @@
+#include "u_KVTPleaseWait_Form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+
+Tform_please_wait::Tform_please_wait(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("form_please_wait"));
+    setWindowTitle(QStringLiteral("KVT Mirtane & Gruv"));
+    setFixedSize(481, 240);
+
+    auto* Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(0, 0, 481, 34);
+    Panel1->setAutoFillBackground(true);
+    QPalette bianco = Panel1->palette();
+    bianco.setColor(QPalette::Window, Qt::white);
+    Panel1->setPalette(bianco);
+    auto* Bevel1 = new QFrame(Panel1);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setGeometry(0, 32, 481, 2);
+    Bevel1->setFrameShape(QFrame::HLine);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    label_title = new QLabel(QStringLiteral("Attendere il completamento delle operazioni richieste"), Panel1);
+    label_title->setObjectName(QStringLiteral("label_title"));
+    label_title->setGeometry(8, 8, 465, 18);
+    QFont grassetto = label_title->font();
+    grassetto.setBold(true);
+    label_title->setFont(grassetto);
+
+    label_wait_cause = new QLabel(QStringLiteral("-"), this);
+    label_wait_cause->setObjectName(QStringLiteral("label_wait_cause"));
+    label_wait_cause->setGeometry(8, 40, 465, 16);
+    label_wait_cause->setFont(grassetto);
+    label_wait_current_operation = new QLabel(QStringLiteral("-"), this);
+    label_wait_current_operation->setObjectName(QStringLiteral("label_wait_current_operation"));
+    label_wait_current_operation->setGeometry(8, 59, 465, 16);
+
+    pb_avanzamento = new QProgressBar(this);
+    pb_avanzamento->setObjectName(QStringLiteral("pb_avanzamento"));
+    pb_avanzamento->setGeometry(8, 88, 465, 25);
+    lb_log = new QListWidget(this);
+    lb_log->setObjectName(QStringLiteral("lb_log"));
+    lb_log->setGeometry(8, 119, 465, 82);
+
+    aAnnulla = new QAction(QStringLiteral("Annulla"), this);
+    aAnnulla->setObjectName(QStringLiteral("aAnnulla"));
+    connect(aAnnulla, &QAction::triggered, this, &Tform_please_wait::aAnnullaExecute);
+    Button1 = new QPushButton(aAnnulla->text(), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(373, 207, 100, 27);
+    connect(Button1, &QPushButton::clicked, aAnnulla, &QAction::trigger);
+
+    if (const QScreen* schermo = QApplication::primaryScreen())
+        move(schermo->availableGeometry().center() - rect().center());
+}
+
+void Tform_please_wait::Avvia(const QString& causa, int passi)
+{
+    m_avanti = true;
+    label_wait_cause->setText(causa);
+    if (passi < 1)
+    {
+        pb_avanzamento->hide();
+        lb_log->hide();
+        setFixedHeight(110);
+        Button1->move(Button1->x(), 110 - 33);
+    }
+    else
+    {
+        pb_avanzamento->setMinimum(0);
+        pb_avanzamento->setMaximum(passi);
+        pb_avanzamento->setValue(0);
+    }
+    lb_log->clear();
+}
+
+bool Tform_please_wait::Avanza(const QString& testo)
+{
+    QApplication::processEvents();
+    label_wait_current_operation->setText(testo);
+    pb_avanzamento->setValue(qMin(pb_avanzamento->value() + 1, pb_avanzamento->maximum()));
+    if (!isVisible())
+        show();
+    raise();
+    QApplication::processEvents();
+    return m_avanti;
+}
+
+void Tform_please_wait::Registra(const QString& riga)
+{
+    lb_log->addItem(riga);
+    lb_log->setCurrentRow(lb_log->count() - 1);
+    lb_log->scrollToBottom();
+    lb_log->repaint();
+    QApplication::processEvents();
+}
+
+void Tform_please_wait::aAnnullaExecute()
+{
+    m_avanti = false;
+    hide();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "u_KVTInterazione.h"
+
+#include <QWidget>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+
+/// The progress window of a long operation: the cause, the operation in progress, a bar of
+/// steps, a list of lines and the "Annulla" button that the operation polls at each step.
+/// Modeless; while it advances it lets pending window messages run, so it repaints and the
+/// button can be pressed.
+class Tform_please_wait : public QWidget, public IKVTProgresso
+{
+    Q_OBJECT
+
+public:
+    explicit Tform_please_wait(QWidget* parent = nullptr);
+
+    void Avvia(const QString& causa, int passi) override;
+    bool Avanza(const QString& testo) override;
+    void Registra(const QString& riga) override;
+
+    QLabel* label_title = nullptr;
+    QLabel* label_wait_cause = nullptr;
+    QLabel* label_wait_current_operation = nullptr;
+    QProgressBar* pb_avanzamento = nullptr;
+    QListWidget* lb_log = nullptr;
+    QPushButton* Button1 = nullptr;
+    QAction* aAnnulla = nullptr;
+
+public Q_SLOTS:
+    void aAnnullaExecute();
+
+private:
+    bool m_avanti = true;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+/// Brings the database to the schema described by the SQL scripts beside the program.
+///
+/// The scripts live in one folder per schema version under "Updates/Database" of the program
+/// folder, each named by its version in plain form (whole numbers joined by dots, 4.1.0.2).
+/// A folder's ".sql" files run in the order of their names; a file named "*.sqlite.sql" or
+/// "*.postgresql.sql" runs only on that backend. Each script runs in one transaction: every
+/// statement runs, the first error rolls the script back and fails its version. The schema
+/// version is the row "DBVersion" of tb_ParametriSistema, written after each version that ran
+/// cleanly; versions are compared number by number.
+class TKVTUpdater
+{
+public:
+    /// `cartellaAggiornamenti` replaces "Updates/Database" of the program folder.
+    explicit TKVTUpdater(QString cartellaAggiornamenti = QString());
+
+    /// Runs every pending version in order and records each; stops at the first version that
+    /// fails. True only when every pending version ran; false when nothing was pending.
+    bool Aggiorna();
+
+    /// The stored schema version; empty when the row (or its table) is missing.
+    QString LeggiVersioneDB();
+    /// Stores the schema version, inserting the row when missing. True when written.
+    bool ScriviVersioneDB(const QString& versione);
+
+    /// The version with every part re-written by the mask: "000000" gives the padded form
+    /// (000002.000010), the empty mask the plain form (2.10). Empty when a part is not a
+    /// whole number.
+    static QString NormalizzaVersione(const QString& versione, const QString& maschera);
+    /// Compares two versions number by number (a version comes before its own extensions):
+    /// negative, 0 or positive. An empty version comes before every other.
+    static int ConfrontaVersioni(const QString& a, const QString& b);
+
+    /// The version folders whose names are versions, in ascending order (plain form).
+    QStringList ElencoVersioni() const;
+    /// The scripts of a version that run on the backend in use, in name order.
+    QStringList ElencoScript(const QString& versione) const;
+    /// The versions above the stored one that hold scripts, in ascending order (plain form).
+    QStringList AggiornamentiDisponibili(const QString& versioneDB) const;
+
+    /// Runs the scripts of a version in order, stopping at the first that fails; logs the
+    /// outcome in tb_Log. Empty when every script ran, otherwise the version itself.
+    QString EseguiVersione(const QString& versione);
+    /// Runs one script of a version in one transaction. False at the first failing statement,
+    /// whose error is then in UltimoErrore().
+    bool EseguiScript(const QString& file, const QString& versione);
+
+    QString UltimoErrore() const { return m_ultimoErrore; }
+
+private:
+    QString m_cartella;
+    QString m_ultimoErrore;
+};

@@ -1,0 +1,87 @@
+#include "u_KVTAvvio.h"
+
+#include "u_KVTApplicazione.h"
+#include "u_KVTConnessioni.h"
+#include "u_KVTDatabase.h"
+#include "u_KVTGlobali.h"
+#include "u_KVTInterazioneGruv.h"
+#include "u_Principale.h"
+
+#include <QLocale>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace
+{
+int g_segnale[2] = {-1, -1};
+
+void GestoreSegnale(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_segnale[0], &c, 1);
+}
+
+/// A termination request from the system (shutdown, logout) closes every window, as if the
+/// user had closed them: the start-up ends quietly and the main window logs its end.
+void InstallaChiusuraSuSegnale(QObject* proprietario)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_segnale) != 0)
+        return;
+    auto* notifica = new QSocketNotifier(g_segnale[1], QSocketNotifier::Read, proprietario);
+    QObject::connect(notifica, &QSocketNotifier::activated, proprietario, [] {
+        char c = 0;
+        [[maybe_unused]] const ssize_t n = ::read(g_segnale[1], &c, 1);
+        TagApplicazione = KVT_TAG_TERMINA;
+        QApplication::closeAllWindows();
+    });
+    struct sigaction azione = {};
+    azione.sa_handler = GestoreSegnale;
+    sigemptyset(&azione.sa_mask);
+    azione.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &azione, nullptr);
+    sigaction(SIGINT, &azione, nullptr);
+}
+} // namespace
+
+int KVTEseguiAvvio()
+{
+    TagApplicazione = 0;
+    try
+    {
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        {
+            // The connection check: one database object, freed at once.
+            const std::unique_ptr<TKVTDatabase> db = NuovoDatabase();
+        }
+        if (TagApplicazione == KVT_TAG_TERMINA)
+            return 0;
+        Tform_Principale principale;
+        if (TagApplicazione == KVT_TAG_TERMINA)
+            return 0;
+        principale.show();
+        QApplication::exec();
+    }
+    catch (...)
+    {
+        KVTMostraEccezione(std::current_exception());
+    }
+    return 0;
+}
+
+int KVTMain(int argc, char** argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    TKVTApplicazione app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("gruv"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    InstallaChiusuraSuSegnale(&app);
+    TKVTInterazioneGruv interazione;
+    KVTImpostaInterazione(&interazione);
+    const int risultato = KVTEseguiAvvio();
+    KVTImpostaInterazione(nullptr);
+    KVTChiudiConnessioni();
+    return risultato;
+}

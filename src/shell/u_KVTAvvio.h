@@ -1,0 +1,12 @@
+#pragma once
+
+/// The program: creates the application object, installs the interaction built on windows and
+/// runs KVTEseguiAvvio. The exit code is 0 in every case.
+int KVTMain(int argc, char** argv);
+
+/// The start-up on an existing application object: the connection check (with the
+/// connection-settings loop when it fails), the main window, and the message loop until the
+/// main window closes. A failed connection check or a start-up that must end (the
+/// application's tag 2) ends quietly before the main window runs. An error that escapes is
+/// shown in an error box. Returns 0 in every case.
+int KVTEseguiAvvio();

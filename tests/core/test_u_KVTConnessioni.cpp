@@ -1,0 +1,105 @@
+#include "kvt_test_support.h"
+#include "u_KVTConnessioni.h"
+#include "u_KVTDatabase.h"
+#include "u_KVTIni.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+TEST(ConnectionString, GrammarReadsPlainAndBracedValues)
+{
+    bool ok = false;
+    const auto coppie = KVTAnalizzaStringaConnessione(
+        QStringLiteral("driver=QPSQL; host = db1 ;password={a;b}}c};options={ x }"), &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(KVTValoreConnessione(coppie, QStringLiteral("DRIVER")), QStringLiteral("QPSQL"));
+    EXPECT_EQ(KVTValoreConnessione(coppie, QStringLiteral("host")), QStringLiteral("db1"));
+    EXPECT_EQ(KVTValoreConnessione(coppie, QStringLiteral("password")), QStringLiteral("a;b}c"));
+    EXPECT_EQ(KVTValoreConnessione(coppie, QStringLiteral("options")), QStringLiteral(" x "));
+    EXPECT_EQ(KVTValoreConnessione(coppie, QStringLiteral("user")), QString());
+
+    KVTAnalizzaStringaConnessione(QStringLiteral("driver=QPSQL;password={open"), &ok);
+    EXPECT_FALSE(ok);
+    KVTAnalizzaStringaConnessione(QStringLiteral("driver"), &ok);
+    EXPECT_FALSE(ok);
+
+    const QString scritto = KVTComponiStringaConnessione({{QStringLiteral("password"), QStringLiteral("x;}y")},
+                                                          {QStringLiteral("user"), QStringLiteral("u")}});
+    EXPECT_EQ(KVTValoreConnessione(KVTAnalizzaStringaConnessione(scritto), QStringLiteral("password")),
+              QStringLiteral("x;}y"));
+}
+
+class StringaConnessioneTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ImpostaPercorsoEseguibile(dir.filePath(QStringLiteral("gruv"))); }
+    void TearDown() override { ImpostaPercorsoEseguibile(QString()); }
+
+    void Ini(const QByteArray& testo)
+    {
+        QFile f(dir.filePath(QStringLiteral("gruv.ini")));
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(testo);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(StringaConnessioneTest, PlaceholdersAreFilledFromTheSettings)
+{
+    struct Caso
+    {
+        const char* nome;
+        QByteArray ini;
+        QString nomeDB;
+        QString attesa;
+    };
+    const QByteArray modello = "ConnectionString_AutSqlServer=driver=QPSQL;host=#IPSQL##INSTANCENAME#;"
+                               "database=#DBNAME#;user=#USER#;password=#PASSWORD#\n"
+                               "ConnectionString_AutWindows=driver=QSQLITE;database=#DBNAME#.sqlite\n";
+    const Caso casi[] = {
+        {"instance empty", "[DATABASE]\nModoAut=SQLSERVER\nIPSql=srv\nInstanceName=\nDDBName=D\nUser=u\nPassword=p\n" + modello,
+         {}, QStringLiteral("driver=QPSQL;host=srv;database=D;user=u;password=p")},
+        {"instance given", "[DATABASE]\nModoAut=SQLSERVER\nInstanceName=SQLEXPRESS\nDDBName=D\nUser=u\n" + modello,
+         {}, QStringLiteral("driver=QPSQL;host=localhost\\SQLEXPRESS;database=D;user=u;password=")},
+        {"defaults", "[DATABASE]\nModoAut=SQLSERVER\n" + modello,
+         {}, QStringLiteral("driver=QPSQL;host=localhost\\SQLEXPRESS;database=KVT_GRUV;user=sa;password=")},
+        {"windows mode", "[DATABASE]\nModoAut=WINDOWS\nDDBName=D\n" + modello, {}, QStringLiteral("driver=QSQLITE;database=D.sqlite")},
+        {"mode in small letters selects nothing", "[DATABASE]\nModoAut=windows\n" + modello, {}, QString()},
+        {"no mode", "[DATABASE]\n" + modello, {}, QString()},
+        {"database name given", "[DATABASE]\nModoAut=WINDOWS\nDDBName=D\n" + modello, QStringLiteral("Altro"),
+         QStringLiteral("driver=QSQLITE;database=Altro.sqlite")},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        Ini(c.ini);
+        EXPECT_EQ(TKVTDatabase::StringaConnessione(c.nomeDB), c.attesa);
+    }
+}
+
+TEST_F(StringaConnessioneTest, NoSettingsFileGivesNoConnectionString)
+{
+    EXPECT_EQ(TKVTDatabase::StringaConnessione(), QString());
+}
+
+TEST_F(StringaConnessioneTest, APasswordCannotChangeTheOtherParts)
+{
+    Ini("[DATABASE]\nModoAut=SQLSERVER\nPassword=x;host=evil;{#DBNAME#}\nDDBName=D\n"
+        "ConnectionString_AutSqlServer=driver=QPSQL;host=#IPSQL#;database=#DBNAME#;password=#PASSWORD#\n");
+    const auto coppie = KVTAnalizzaStringaConnessione(TKVTDatabase::StringaConnessione());
+    EXPECT_EQ(KVTValoreConnessione(coppie, QStringLiteral("host")), QStringLiteral("localhost"));
+    EXPECT_EQ(KVTValoreConnessione(coppie, QStringLiteral("password")), QStringLiteral("x;host=evil;{#DBNAME#}"));
+    EXPECT_EQ(KVTValoreConnessione(coppie, QStringLiteral("database")), QStringLiteral("D"));
+}
+
+TEST_F(StringaConnessioneTest, TestConnessioneOpensOrFails)
+{
+    EXPECT_TRUE(TKVTDatabase::TestConnessione(
+        QStringLiteral("driver=QSQLITE;database=") + dir.filePath(QStringLiteral("x.sqlite"))));
+    EXPECT_FALSE(TKVTDatabase::TestConnessione(QStringLiteral("driver=QSQLITE;database=/no/such/dir/x.sqlite")));
+    EXPECT_FALSE(TKVTDatabase::TestConnessione(QString()));
+    EXPECT_FALSE(TKVTDatabase::TestConnessione(QStringLiteral("driver=QODBC;database=x")));
+}

@@ -1,0 +1,385 @@
+#include "kvt_test_support.h"
+#include "u_KVTDatabase.h"
+#include "u_KVTGlobali.h"
+#include "u_KVTIni.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+using TKVTDatabaseTest = KVTTestDatabase;
+
+TEST_P(TKVTDatabaseTest, TextsRoundTripUnchanged)
+{
+    TKVTDatabase db;
+    ASSERT_TRUE(db.Connesso());
+    ASSERT_TRUE(db.Query(QStringLiteral("CREATE TABLE t_prova (ID INTEGER, Testo TEXT)"), 1));
+    const QStringList valori = {
+        QStringLiteral("D'Angelo"),
+        QStringLiteral("a; DROP TABLE t_prova; --"),
+        QStringLiteral("' OR '1'='1"),
+        QStringLiteral("SELECT * FROM tb_Log"),
+        QStringLiteral("\"virgolette\" \\ barra % _"),
+        QStringLiteral("Città € ü"),
+        QStringLiteral("riga1\r\nriga2"),
+        QString(),
+    };
+    for (int i = 0; i < valori.size(); ++i)
+        ASSERT_TRUE(db.Query(QStringLiteral("INSERT INTO t_prova (ID, Testo) VALUES (?, ?)"), 1, {i, valori[i]}));
+    ASSERT_TRUE(db.Apri(QStringLiteral("SELECT ID, Testo FROM t_prova ORDER BY ID")));
+    ASSERT_EQ(db.RecordCount(), valori.size());
+    for (int i = 0; !db.Eof(); db.Next(), ++i)
+        EXPECT_EQ(db.FieldByName(QStringLiteral("testo")).AsString(), valori[i]);
+    for (const QString& v : valori)
+    {
+        db.Apri(QStringLiteral("SELECT COUNT(*) AS N FROM t_prova WHERE Testo = ?"), {v});
+        EXPECT_EQ(db.FieldByName(QStringLiteral("N")).AsInteger(), v.isNull() ? 0 : 1) << v.toStdString();
+    }
+}
+
+TEST_P(TKVTDatabaseTest, ValuesOfEveryKindRoundTrip)
+{
+    TKVTDatabase db;
+    db.Query(QStringLiteral("CREATE TABLE t_tipi (D DATE, DT TIMESTAMP, B SMALLINT NOT NULL DEFAULT 0, "
+                            "N DOUBLE PRECISION, I INTEGER)"),
+             1);
+    const QDate data(2026, 2, 28);
+    const QDateTime momento(QDate(2026, 1, 31), QTime(23, 5, 9));
+    db.Query(QStringLiteral("INSERT INTO t_tipi (D, DT, B, N, I) VALUES (?, ?, ?, ?, ?)"), 1,
+             {data, momento, true, 7.88, 42});
+    db.Query(QStringLiteral("INSERT INTO t_tipi (D, DT, B, N, I) VALUES (?, ?, ?, ?, ?)"), 1,
+             {QDate(), QDateTime(), false, QVariant(), QVariant()});
+    db.Apri(QStringLiteral("SELECT * FROM t_tipi WHERE D = ?"), {data});
+    ASSERT_EQ(db.RecordCount(), 1);
+    EXPECT_EQ(db.FieldByName(QStringLiteral("D")).AsDate(), data);
+    EXPECT_EQ(db.FieldByName(QStringLiteral("DT")).AsDateTime(), momento);
+    EXPECT_TRUE(db.FieldByName(QStringLiteral("B")).AsBoolean());
+    EXPECT_DOUBLE_EQ(db.FieldByName(QStringLiteral("N")).AsFloat(), 7.88);
+    EXPECT_EQ(db.FieldByName(QStringLiteral("I")).AsInteger(), 42);
+
+    db.Apri(QStringLiteral("SELECT * FROM t_tipi WHERE D IS NULL"));
+    ASSERT_EQ(db.RecordCount(), 1);
+    EXPECT_TRUE(db.FieldByName(QStringLiteral("D")).AsDate().isNull());
+    EXPECT_FALSE(db.FieldByName(QStringLiteral("B")).AsBoolean());
+    EXPECT_EQ(db.FieldByName(QStringLiteral("N")).AsFloat(), 0.0);
+    EXPECT_EQ(db.FieldByName(QStringLiteral("I")).AsString(), QString());
+
+    // Dates compare in calendar order on both backends.
+    db.Apri(QStringLiteral("SELECT COUNT(*) AS N FROM t_tipi WHERE D < ?"), {QDate(2026, 10, 1)});
+    EXPECT_EQ(db.FieldByName(QStringLiteral("N")).AsInteger(), 1);
+    db.Apri(QStringLiteral("SELECT COUNT(*) AS N FROM t_tipi WHERE DT > ?"), {QDateTime(QDate(2026, 1, 31), QTime(23, 0))});
+    EXPECT_EQ(db.FieldByName(QStringLiteral("N")).AsInteger(), 1);
+}
+
+TEST_P(TKVTDatabaseTest, EmptyResultsAndRepeatedQueries)
+{
+    TKVTDatabase db;
+    ASSERT_TRUE(db.Apri(QStringLiteral("SELECT * FROM tb_Log WHERE ID_Log = ?"), {-5}));
+    EXPECT_EQ(db.RecordCount(), 0);
+    EXPECT_TRUE(db.Eof());
+    EXPECT_TRUE(db.FieldByName(QStringLiteral("Descrizione")).IsNull());
+
+    ASSERT_TRUE(db.Apri(QStringLiteral("SELECT 1 AS Uno UNION ALL SELECT 2 ORDER BY 1")));
+    EXPECT_EQ(db.RecordCount(), 2);
+    ASSERT_TRUE(db.Apri(QStringLiteral("SELECT 3 AS Tre")));
+    EXPECT_EQ(db.RecordCount(), 1);
+    EXPECT_EQ(db.FieldByName(QStringLiteral("Tre")).AsInteger(), 3);
+    EXPECT_THROW(db.FieldByName(QStringLiteral("Uno")), EKVTDatabase);
+}
+
+TEST_P(TKVTDatabaseTest, RefusedStatementThrowsAndTheObjectStaysUsable)
+{
+    TKVTDatabase db;
+    EXPECT_THROW(db.Query(QStringLiteral("SELECT * FROM tabella_inesistente"), 0), EKVTDatabase);
+    EXPECT_THROW(db.Query(QStringLiteral("INSERT INTO tb_Contatori (Nome) VALUES (?)"), 1, {QStringLiteral("x")}),
+                 EKVTDatabase);
+    EXPECT_TRUE(db.Apri(QStringLiteral("SELECT COUNT(*) AS N FROM tb_Contatori")));
+    EXPECT_EQ(db.FieldByName(QStringLiteral("N")).AsInteger(), 0);
+    EXPECT_EQ(db.RigheInteressate(), db.RigheInteressate());
+}
+
+TEST_P(TKVTDatabaseTest, EseguiComandoRunsEveryStatementAndNeverThrows)
+{
+    TKVTDatabase db;
+    EXPECT_TRUE(db.EseguiComando(QStringLiteral("CREATE TABLE t_a (x INTEGER);\nINSERT INTO t_a VALUES (1);\n"
+                                                "GO\nINSERT INTO t_a VALUES (2);")));
+    db.Apri(QStringLiteral("SELECT COUNT(*) AS N FROM t_a"));
+    EXPECT_EQ(db.FieldByName(QStringLiteral("N")).AsInteger(), 2);
+    EXPECT_FALSE(db.EseguiComando(QStringLiteral("THIS IS NOT SQL")));
+}
+
+TEST_P(TKVTDatabaseTest, RowsChangedAreCounted)
+{
+    TKVTDatabase db;
+    db.Query(QStringLiteral("CREATE TABLE t_righe (Descrizione TEXT, Valore TEXT)"), 1);
+    db.Query(QStringLiteral("INSERT INTO t_righe (Descrizione, Valore) VALUES ('a', '1'), ('b', '2')"), 1);
+    db.Query(QStringLiteral("UPDATE t_righe SET Valore = ?"), 1, {QStringLiteral("x")});
+    EXPECT_EQ(db.RigheInteressate(), 2);
+    db.Query(QStringLiteral("UPDATE t_righe SET Valore = ? WHERE Descrizione = ?"), 1,
+             {QStringLiteral("y"), QStringLiteral("none")});
+    EXPECT_EQ(db.RigheInteressate(), 0);
+}
+
+TEST_P(TKVTDatabaseTest, ElencoValoriJoinsDistinctValues)
+{
+    TKVTDatabase db;
+    db.Query(QStringLiteral("CREATE TABLE t_el (Gruppo TEXT, Valore TEXT)"), 1);
+    EXPECT_EQ(db.ElencoValori(QStringLiteral("Valore"), QStringLiteral("t_el"), QString(), QString()), QString());
+    db.Query(QStringLiteral("INSERT INTO t_el VALUES ('A', 'z'), ('A', 'b'), ('A', 'z'), ('B', 'q')"), 1);
+    EXPECT_EQ(db.ElencoValori(QStringLiteral("Valore"), QStringLiteral("t_el"), QStringLiteral("Gruppo = ?"),
+                              QStringLiteral("Valore"), {QStringLiteral("A")}),
+              QStringLiteral("b\r\nz"));
+    EXPECT_EQ(db.ElencoValori(QStringLiteral("Valore"), QStringLiteral("t_el"), QStringLiteral("Gruppo = ?"),
+                              QString(), {QStringLiteral("B")}),
+              QStringLiteral("q"));
+    EXPECT_THROW(db.ElencoValori(QStringLiteral("Valore; DROP"), QStringLiteral("t_el"), QString(), QString()),
+                 EKVTDatabase);
+    EXPECT_THROW(db.ElencoValori(QStringLiteral("Valore"), QStringLiteral("t_el"), QString(), QStringLiteral("1; x")),
+                 EKVTDatabase);
+}
+
+TEST_P(TKVTDatabaseTest, RevisionChainIsRewrittenInAnyOrder)
+{
+    TKVTDatabase db;
+    db.Query(QStringLiteral("CREATE TABLE t_rev (Chiave TEXT, Altro TEXT, DataInizioVal DATE, DataFineVal DATE)"), 1);
+    const QString catena = TKVTDatabase::AggiornaDaSuccessivo(QStringLiteral("t_rev"), QStringLiteral("DataInizioVal"),
+                                                              QStringLiteral("DataFineVal"), QStringLiteral("Chiave"),
+                                                              QStringLiteral("Chiave = ?"));
+    const QList<QDate> date = {QDate(2024, 1, 1), QDate(2025, 1, 1), QDate(2025, 7, 1), QDate(2026, 1, 1)};
+    auto verifica = [&](const QList<QDate>& presenti) {
+        db.Apri(QStringLiteral("SELECT DataInizioVal, DataFineVal FROM t_rev WHERE Chiave = ? ORDER BY DataInizioVal"),
+                {QStringLiteral("K")});
+        ASSERT_EQ(db.RecordCount(), presenti.size());
+        for (int i = 0; !db.Eof(); db.Next(), ++i)
+        {
+            EXPECT_EQ(db.FieldByName(QStringLiteral("DataInizioVal")).AsDate(), presenti[i]);
+            const QDate fine = db.FieldByName(QStringLiteral("DataFineVal")).AsDate();
+            if (i + 1 < presenti.size())
+                EXPECT_EQ(fine, presenti[i + 1]);
+            else
+                EXPECT_TRUE(fine.isNull());
+        }
+    };
+    QList<int> ordine = {0, 1, 2, 3};
+    do
+    {
+        db.Query(QStringLiteral("DELETE FROM t_rev"), 1);
+        // A revision of another key must never be touched.
+        db.Query(QStringLiteral("INSERT INTO t_rev (Chiave, DataInizioVal) VALUES ('ALTRA', ?)"), 1, {QDate(2024, 6, 1)});
+        QList<QDate> presenti;
+        for (const int i : ordine)
+        {
+            db.Query(QStringLiteral("INSERT INTO t_rev (Chiave, DataInizioVal) VALUES ('K', ?)"), 1, {date[i]});
+            db.Query(catena, 1, {QStringLiteral("K")});
+            presenti.append(date[i]);
+            std::sort(presenti.begin(), presenti.end());
+            verifica(presenti);
+        }
+        // Deleting the middle and the newest revisions.
+        for (const QDate& d : {date[1], date[3]})
+        {
+            db.Query(QStringLiteral("DELETE FROM t_rev WHERE Chiave = 'K' AND DataInizioVal = ?"), 1, {d});
+            db.Query(catena, 1, {QStringLiteral("K")});
+            presenti.removeAll(d);
+            verifica(presenti);
+        }
+        db.Apri(QStringLiteral("SELECT DataFineVal FROM t_rev WHERE Chiave = 'ALTRA'"));
+        EXPECT_TRUE(db.FieldByName(QStringLiteral("DataFineVal")).IsNull());
+    } while (std::next_permutation(ordine.begin(), ordine.end()));
+}
+
+TEST_P(TKVTDatabaseTest, UnitOfWorkCommitsOrRollsBackEverything)
+{
+    auto conta = [] {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT COUNT(*) AS N FROM tb_ParametriSistema WHERE Descrizione IN ('uno', 'due', 'tre')"));
+        return db.FieldByName(QStringLiteral("N")).AsInteger();
+    };
+    {
+        TKVTTransazione t;
+        TKVTDatabase db;
+        db.Query(QStringLiteral("INSERT INTO tb_ParametriSistema (Descrizione) VALUES ('uno')"), 1);
+        EXPECT_EQ(conta(), 1); // an object created inside sees the work in progress
+        t.Commit();
+    }
+    EXPECT_EQ(conta(), 1);
+    {
+        TKVTTransazione t;
+        TKVTDatabase db;
+        db.Query(QStringLiteral("INSERT INTO tb_ParametriSistema (Descrizione) VALUES ('due')"), 1);
+    }
+    EXPECT_EQ(conta(), 1);
+    {
+        TKVTTransazione esterna;
+        {
+            TKVTTransazione interna;
+            TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_ParametriSistema (Descrizione) VALUES ('tre')"), 1);
+        }
+        EXPECT_THROW(esterna.Commit(), EKVTDatabase);
+    }
+    EXPECT_EQ(conta(), 1);
+    EXPECT_FALSE(TKVTTransazione::Attiva());
+}
+
+TEST_P(TKVTDatabaseTest, ColumnAndTableChecks)
+{
+    TKVTDatabase db;
+    EXPECT_TRUE(db.TabellaEsiste(QStringLiteral("tb_Log")));
+    EXPECT_TRUE(db.TabellaEsiste(QStringLiteral("vw_Contatori")));
+    EXPECT_FALSE(db.TabellaEsiste(QStringLiteral("tb_Nessuna")));
+    EXPECT_TRUE(db.ColonnaEsiste(QStringLiteral("tb_Log"), QStringLiteral("Livello")));
+    EXPECT_FALSE(db.ColonnaEsiste(QStringLiteral("tb_Log"), QStringLiteral("Nessuna")));
+}
+
+TEST_P(TKVTDatabaseTest, UnreachableDatabaseLeavesAnUnconnectedObject)
+{
+    KVTScriviIniTest(ambiente->FileIni(), QStringLiteral("driver=QSQLITE;database=/no/such/dir/x.sqlite"), QStringLiteral("x"));
+    TKVTDatabase db;
+    EXPECT_FALSE(db.Connesso());
+    EXPECT_EQ(TagApplicazione, KVT_TAG_TERMINA);
+    EXPECT_FALSE(db.Query(QStringLiteral("SELECT 1"), 0));
+    EXPECT_EQ(db.ElencoValori(QStringLiteral("Nome"), QStringLiteral("tb_Contatori"), QString(), QString()), QString());
+    EXPECT_EQ(interazione.DialoghiMostrati.size(), 1);
+    EXPECT_FALSE(interazione.DialoghiMostrati[0].Connesso);
+}
+
+KVT_SU_ENTRAMBI(TKVTDatabaseTest);
+
+TEST(TKVTDatabaseText, BoolStrUsesTheCachedTexts)
+{
+    TestoSQLVero.clear();
+    TestoSQLFalso.clear();
+    EXPECT_EQ(TKVTDatabase::BoolStr(true), QStringLiteral("true"));
+    EXPECT_EQ(TKVTDatabase::BoolStr(false), QStringLiteral("false"));
+    TestoSQLVero = QStringLiteral("1");
+    TestoSQLFalso = QStringLiteral("0");
+    EXPECT_EQ(TKVTDatabase::BoolStr(true), QStringLiteral("1"));
+    EXPECT_EQ(TKVTDatabase::BoolStr(false), QStringLiteral("0"));
+    TestoSQLVero.clear();
+    TestoSQLFalso.clear();
+}
+
+TEST(TKVTDatabaseText, RevisionChainStatement)
+{
+    EXPECT_EQ(TKVTDatabase::AggiornaDaSuccessivo(QStringLiteral("tb_Contratti"), QStringLiteral("DataInizioVal"),
+                                                 QStringLiteral("DataFineVal"), QStringLiteral("NumContratto"),
+                                                 QStringLiteral("NumContratto = ?")),
+              QStringLiteral("UPDATE tb_Contratti SET DataFineVal = (SELECT tb_Contratti_temp.DataInizioVal FROM "
+                             "tb_Contratti AS tb_Contratti_temp WHERE tb_Contratti_temp.DataInizioVal > "
+                             "tb_Contratti.DataInizioVal AND tb_Contratti_temp.NumContratto = tb_Contratti.NumContratto "
+                             "ORDER BY tb_Contratti_temp.DataInizioVal LIMIT 1) WHERE 1 = 1 AND NumContratto = ? "));
+    const QString senzaCondizioni = TKVTDatabase::AggiornaDaSuccessivo(
+        QStringLiteral("T"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral(" A , B"), QString());
+    EXPECT_TRUE(senzaCondizioni.endsWith(QStringLiteral("WHERE 1 = 1 ")));
+    EXPECT_TRUE(senzaCondizioni.contains(QStringLiteral("AND T_temp.A = T.A AND T_temp.B = T.B ")));
+    EXPECT_THROW(TKVTDatabase::AggiornaDaSuccessivo(QStringLiteral("T; DROP"), QStringLiteral("C"), QStringLiteral("D"),
+                                                    QString(), QString()),
+                 EKVTDatabase);
+    EXPECT_THROW(TKVTDatabase::AggiornaDaSuccessivo(QStringLiteral("T"), QStringLiteral("C"), QStringLiteral("D"),
+                                                    QString(), QStringLiteral("K = 'x'")),
+                 EKVTDatabase);
+}
+
+// The connection-settings loop with the scripted dialog.
+class ConnectionLoopTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ImpostaPercorsoEseguibile(dir.filePath(QStringLiteral("gruv")));
+        KVTImpostaInterazione(&interazione);
+        TestoSQLVero.clear();
+        TestoSQLFalso.clear();
+        TagApplicazione = 0;
+    }
+    void TearDown() override
+    {
+        KVTImpostaInterazione(nullptr);
+        KVTChiudiConnessioni();
+        ImpostaPercorsoEseguibile(QString());
+    }
+    QString Ini() const { return dir.filePath(QStringLiteral("gruv.ini")); }
+    /// The database file lives in the folder named by IPSql, so the dialog can repair it.
+    void IniConServer(const QString& server)
+    {
+        KVTScriviIniTest(Ini(), QStringLiteral("driver=QSQLITE;database=#IPSQL#/#DBNAME#.sqlite"),
+                         QStringLiteral("KVT_GRUV"), server);
+    }
+
+    QTemporaryDir dir;
+    TKVTInterazioneScriptata interazione;
+};
+
+TEST_F(ConnectionLoopTest, SuccessfulTestWithTheStoredSettings)
+{
+    IniConServer(dir.path());
+    interazione.Dialoghi = {{KVT_MR_ANNULLA}};
+    EXPECT_EQ(TKVTDatabase::ParametriConnessione(true), 1);
+    ASSERT_EQ(interazione.DialoghiMostrati.size(), 1);
+    EXPECT_TRUE(interazione.DialoghiMostrati[0].Connesso);
+    EXPECT_EQ(interazione.DialoghiMostrati[0].Server, dir.path());
+    EXPECT_EQ(interazione.CauseProgresso, QStringList{QStringLiteral("Test di connessione al database")});
+    EXPECT_EQ(interazione.RigheProgresso, (QStringList{QStringLiteral("Connessione al database in corso"),
+                                                        QStringLiteral("Connessione al database avvenuta con successo")}));
+    EXPECT_EQ(interazione.PassiProgresso, (QStringList{QStringLiteral("CONNECTION"), QStringLiteral("CONNECT")}));
+    EXPECT_EQ(interazione.PausaTotale, 0);
+}
+
+TEST_F(ConnectionLoopTest, FailedTestEndsTheLoopWithFalse)
+{
+    IniConServer(QStringLiteral("/no/such/dir"));
+    EXPECT_FALSE(TKVTDatabase::VerificaConnessione(false));
+    EXPECT_EQ(interazione.DialoghiMostrati.size(), 1);
+    EXPECT_EQ(interazione.RigheProgresso.last(), QStringLiteral("Connessione al database non riuscita"));
+    EXPECT_EQ(interazione.PassiProgresso.last(), QStringLiteral("DISCONNECT"));
+    EXPECT_EQ(interazione.PausaTotale, 1500);
+    EXPECT_TRUE(interazione.Messaggi.isEmpty());
+}
+
+TEST_F(ConnectionLoopTest, SettingsTypedInTheDialogAreStoredAndRepairTheConnection)
+{
+    IniConServer(QStringLiteral("/no/such/dir"));
+    TKVTInterazioneScriptata::Dialogo d;
+    d.Esito = KVT_MR_OK;
+    d.Server = dir.path();
+    d.Password = QStringLiteral("p;w");
+    d.Versione = QStringLiteral("2000");
+    interazione.Dialoghi = {d};
+    EXPECT_TRUE(TKVTDatabase::VerificaConnessione(false));
+    EXPECT_EQ(LeggiIni(Ini(), QStringLiteral("DATABASE"), QStringLiteral("IPSql")), dir.path());
+    EXPECT_EQ(LeggiIni(Ini(), QStringLiteral("DATABASE"), QStringLiteral("Password")), QStringLiteral("p;w"));
+    EXPECT_EQ(LeggiIni(Ini(), QStringLiteral("DATABASE"), QStringLiteral("SQLVersion")), QStringLiteral("2000"));
+    EXPECT_EQ(LeggiIni(Ini(), QStringLiteral("DATABASE"), QStringLiteral("BoolStrTrue")), QStringLiteral("1"));
+    EXPECT_EQ(TKVTDatabase::BoolStr(true), QStringLiteral("1"));
+    EXPECT_EQ(TKVTDatabase::BoolStr(false), QStringLiteral("0"));
+    for (const QString& riga : interazione.RigheProgresso + interazione.Messaggi)
+        EXPECT_FALSE(riga.contains(QStringLiteral("p;w")));
+
+    // Choosing the later version empties both texts again.
+    d.Versione = QStringLiteral("2003-UP");
+    interazione.Dialoghi = {d};
+    EXPECT_TRUE(TKVTDatabase::VerificaConnessione(true));
+    EXPECT_EQ(TKVTDatabase::BoolStr(true), QStringLiteral("true"));
+    EXPECT_EQ(LeggiIni(Ini(), QStringLiteral("DATABASE"), QStringLiteral("BoolStrFalse")), QString());
+}
+
+TEST_F(ConnectionLoopTest, CancelStillTestsTheStoredSettings)
+{
+    IniConServer(QStringLiteral("/no/such/dir"));
+    TKVTInterazioneScriptata::Dialogo d;
+    d.Esito = KVT_MR_ANNULLA;
+    d.Server = dir.path();
+    interazione.Dialoghi = {d};
+    EXPECT_EQ(TKVTDatabase::ParametriConnessione(false), -1);
+    EXPECT_EQ(LeggiIni(Ini(), QStringLiteral("DATABASE"), QStringLiteral("IPSql")), QStringLiteral("/no/such/dir"));
+}
+
+TEST_F(ConnectionLoopTest, WithoutSettingsFileTheLoopEndsAndSaysWhy)
+{
+    EXPECT_EQ(TKVTDatabase::ParametriConnessione(false), 0);
+    EXPECT_FALSE(TKVTDatabase::VerificaConnessione(false));
+    EXPECT_TRUE(interazione.DialoghiMostrati.isEmpty());
+    ASSERT_EQ(interazione.Messaggi.size(), 1);
+    EXPECT_TRUE(interazione.Messaggi[0].contains(Ini()));
+    EXPECT_FALSE(QFile::exists(Ini()));
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "u_KVTInterazione.h"
+
+#include <QList>
+#include <optional>
+#include <QStringList>
+
+/// The interaction of the tests: records every message, question, progress line and dialog,
+/// and answers as the test says.
+class TKVTInterazioneScriptata : public IKVTInterazione
+{
+public:
+    /// A connection-settings dialog as the test wants it to behave.
+    struct Dialogo
+    {
+        int Esito = KVT_MR_ANNULLA;
+        // Values typed by the "user"; a field left unset reads back as it was filled.
+        std::optional<QString> Server, Utente, Password, Istanza, NomeDB, Modo, Versione;
+    };
+    /// What a shown dialog was filled with.
+    struct DialogoMostrato
+    {
+        QString Server, Utente, Password, Istanza, NomeDB, Modo, Versione;
+        bool Connesso = false;
+    };
+
+    // Recorded.
+    QStringList Messaggi;
+    QList<TKVTTipoMessaggio> TipiMessaggi;
+    QStringList Domande;
+    QStringList CauseProgresso;
+    QStringList PassiProgresso;
+    QStringList RigheProgresso;
+    QList<DialogoMostrato> DialoghiMostrati;
+    int PausaTotale = 0;
+
+    // Answers: the next questions take Risposte in order, then RispostaPredefinita.
+    QList<bool> Risposte;
+    bool RispostaPredefinita = true;
+    QStringList RisposteInput; // an empty list cancels the input box
+    QList<Dialogo> Dialoghi;   // in order; once used up every dialog is cancelled
+    bool DialogoDisponibile = true;
+    int AnnullaAlPasso = -1;   // the progress returns false from this step on (1-based)
+
+    void Messaggio(const QString& testo, TKVTTipoMessaggio tipo) override;
+    bool Domanda(const QString& testo, TKVTTipoMessaggio tipo) override;
+    bool InputBox(const QString& titolo, const QString& richiesta, QString& valore) override;
+    std::unique_ptr<IKVTProgresso> NuovoProgresso() override;
+    std::unique_ptr<IKVTDialogoConnessione> NuovoDialogoConnessione() override;
+    void ElaboraMessaggi() override {}
+    void Pausa(int millisecondi) override { PausaTotale += millisecondi; }
+
+    /// Everything the user saw, messages and questions in order.
+    QStringList Visti;
+};

@@ -1,0 +1,302 @@
+#include "kvt_test_support.h"
+
+#include "U_kvtupdater.h"
+#include "u_KVTDatabase.h"
+#include "u_KVTGlobali.h"
+#include "u_KVTIni.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLockFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+
+namespace
+{
+const QString kAdmin = QStringLiteral("kvt_test_admin");
+
+QString CartellaScript()
+{
+    return QStringLiteral(KVT_RUNTIME_DIR "/Updates/Database");
+}
+
+/// A digest of every schema script: a template database is rebuilt whenever a script changes.
+QString ImprontaSchema()
+{
+    static const QString impronta = [] {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        QStringList file;
+        QDirIterator it(CartellaScript(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            file.append(it.next());
+        file.sort();
+        for (const QString& f : file)
+        {
+            QFile dati(f);
+            dati.open(QIODevice::ReadOnly);
+            hash.addData(f.toUtf8());
+            hash.addData(dati.readAll());
+        }
+        return QString::fromLatin1(hash.result().toHex().left(12));
+    }();
+    return impronta;
+}
+
+QString ModelloPostgreSQL()
+{
+    const TKVTCoppieConnessione server = KVTServerPostgreSQL();
+    TKVTCoppieConnessione coppie = {{QStringLiteral("driver"), QStringLiteral("QPSQL")}};
+    for (const auto& c : server)
+        coppie.append(c);
+    coppie.append({QStringLiteral("database"), QStringLiteral("#DBNAME#")});
+    return KVTComponiStringaConnessione(coppie);
+}
+
+QSqlDatabase ConnessioneAmministrazione()
+{
+    if (QSqlDatabase::contains(kAdmin))
+        return QSqlDatabase::database(kAdmin);
+    const TKVTCoppieConnessione server = KVTServerPostgreSQL();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), kAdmin);
+    db.setHostName(KVTValoreConnessione(server, QStringLiteral("host")));
+    const QString porta = KVTValoreConnessione(server, QStringLiteral("port"));
+    if (!porta.isEmpty())
+        db.setPort(porta.toInt());
+    db.setUserName(KVTValoreConnessione(server, QStringLiteral("user")));
+    db.setPassword(KVTValoreConnessione(server, QStringLiteral("password")));
+    db.setDatabaseName(QStringLiteral("postgres"));
+    if (!db.open())
+        throw std::runtime_error("PostgreSQL di test non raggiungibile: " + db.lastError().text().toStdString());
+    QSqlQuery(db).exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    return db;
+}
+
+void EseguiAmministrazione(const QString& sql)
+{
+    QSqlQuery q(ConnessioneAmministrazione());
+    // A database being cloned by another test process is briefly busy: retry.
+    for (int tentativo = 0; tentativo < 50; ++tentativo)
+    {
+        if (q.exec(sql))
+            return;
+        if (!q.lastError().text().contains(QLatin1String("is being accessed by other users")))
+            break;
+        QThread::msleep(100);
+    }
+    throw std::runtime_error((sql + QStringLiteral(": ") + q.lastError().text()).toStdString());
+}
+
+/// Applies every schema script to the database the current settings file points at.
+void ApplicaSchema()
+{
+    TKVTUpdater updater(CartellaScript());
+    const QStringList versioni = updater.AggiornamentiDisponibili(updater.LeggiVersioneDB());
+    for (const QString& v : versioni)
+    {
+        if (!updater.EseguiVersione(v).isEmpty())
+            throw std::runtime_error(("Schema non applicato, versione " + v + ": " + updater.UltimoErrore())
+                                         .toStdString());
+        updater.ScriviVersioneDB(v);
+    }
+}
+
+/// Builds a template once for every test process with the same scripts, then hands out copies.
+QString ModelloSQLite()
+{
+    const QString cartella = QStringLiteral(KVT_TEMPLATE_DIR);
+    QDir().mkpath(cartella);
+    const QString file = cartella + QStringLiteral("/schema_") + ImprontaSchema() + QStringLiteral(".sqlite");
+    QLockFile blocco(file + QStringLiteral(".lock"));
+    blocco.setStaleLockTime(0);
+    blocco.lock();
+    if (!QFile::exists(file))
+    {
+        QTemporaryDir tmp;
+        ImpostaPercorsoEseguibile(tmp.path() + QStringLiteral("/gruv"));
+        KVTScriviIniTest(tmp.path() + QStringLiteral("/gruv.ini"),
+                         QStringLiteral("driver=QSQLITE;database=#DBNAME#.sqlite"), QStringLiteral("schema"));
+        ApplicaSchema();
+        KVTChiudiConnessioni();
+        ImpostaPercorsoEseguibile(QString());
+        // One self-contained file: fold the write-ahead log into it before copying.
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("kvt_modello"));
+            db.setDatabaseName(tmp.path() + QStringLiteral("/schema.sqlite"));
+            db.open();
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("kvt_modello"));
+        QFile::copy(tmp.path() + QStringLiteral("/schema.sqlite"), file + QStringLiteral(".tmp"));
+        QFile::rename(file + QStringLiteral(".tmp"), file);
+    }
+    return file;
+}
+
+QString ModelloPostgreSQLCreato()
+{
+    const QString nome = QStringLiteral("kvt_tpl_") + ImprontaSchema();
+    QSqlQuery q(ConnessioneAmministrazione());
+    q.exec(QStringLiteral("SELECT pg_advisory_lock(74231)"));
+    q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
+    q.addBindValue(nome);
+    q.exec();
+    if (!q.next())
+    {
+        const QString provvisorio = nome + QStringLiteral("_new");
+        EseguiAmministrazione(QStringLiteral("DROP DATABASE IF EXISTS ") + provvisorio + QStringLiteral(" WITH (FORCE)"));
+        EseguiAmministrazione(QStringLiteral("CREATE DATABASE ") + provvisorio + QStringLiteral(" TEMPLATE template0"));
+        QTemporaryDir tmp;
+        ImpostaPercorsoEseguibile(tmp.path() + QStringLiteral("/gruv"));
+        KVTScriviIniTest(tmp.path() + QStringLiteral("/gruv.ini"), ModelloPostgreSQL(), provvisorio);
+        try
+        {
+            ApplicaSchema();
+        }
+        catch (...)
+        {
+            KVTChiudiConnessioni();
+            ImpostaPercorsoEseguibile(QString());
+            QSqlQuery(ConnessioneAmministrazione()).exec(QStringLiteral("SELECT pg_advisory_unlock(74231)"));
+            throw;
+        }
+        KVTChiudiConnessioni();
+        ImpostaPercorsoEseguibile(QString());
+        EseguiAmministrazione(QStringLiteral("ALTER DATABASE ") + provvisorio + QStringLiteral(" RENAME TO ") + nome);
+    }
+    q.exec(QStringLiteral("SELECT pg_advisory_unlock(74231)"));
+    return nome;
+}
+
+int g_contatore = 0;
+} // namespace
+
+std::string KVTNomeBackend(const ::testing::TestParamInfo<KVTBackend>& info)
+{
+    return info.param == KVTBackend::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+TKVTCoppieConnessione KVTServerPostgreSQL()
+{
+    const QString testo = qEnvironmentVariable("KVT_TEST_PG");
+    if (testo.isEmpty())
+        throw std::runtime_error("KVT_TEST_PG non impostata: il comando dei test avvia il server PostgreSQL");
+    return KVTAnalizzaStringaConnessione(testo);
+}
+
+void KVTScriviIniTest(const QString& fileIni, const QString& modello, const QString& nomeDB,
+                      const QString& server, const QString& utente, const QString& password)
+{
+    QFile f(fileIni);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    // Written through the program's own INI class so values are stored exactly as given.
+    f.write("[DATABASE]\n");
+    f.close();
+    TKVTIniFile ini(fileIni);
+    ini.Scrivi(QStringLiteral("DATABASE"), QStringLiteral("IPSql"), server);
+    ini.Scrivi(QStringLiteral("DATABASE"), QStringLiteral("User"), utente);
+    ini.Scrivi(QStringLiteral("DATABASE"), QStringLiteral("Password"), password);
+    ini.Scrivi(QStringLiteral("DATABASE"), QStringLiteral("InstanceName"), QString());
+    ini.Scrivi(QStringLiteral("DATABASE"), QStringLiteral("DDBName"), nomeDB);
+    ini.Scrivi(QStringLiteral("DATABASE"), QStringLiteral("ModoAut"), QStringLiteral("SQLSERVER"));
+    ini.Scrivi(QStringLiteral("DATABASE"), QStringLiteral("SQLVersion"), QStringLiteral("2003-UP"));
+    ini.Scrivi(QStringLiteral("DATABASE"), QStringLiteral("ConnectionString_AutSqlServer"), modello);
+    ini.Scrivi(QStringLiteral("DATABASE"), QStringLiteral("ConnectionString_AutWindows"), modello);
+    ini.Scrivi(QStringLiteral("AGGIORNAMENTI"), QStringLiteral("ErrAggDatabase"), QStringLiteral("0"));
+}
+
+KVTAmbienteTest::KVTAmbienteTest(KVTBackend backend, bool conSchema)
+    : m_backend(backend)
+{
+    if (!m_cartella.isValid())
+        throw std::runtime_error("cartella temporanea non creata");
+    KVTChiudiConnessioni();
+    if (backend == KVTBackend::SQLite)
+    {
+        m_nomeDatabase = QStringLiteral("KVT_GRUV");
+        if (conSchema)
+            QFile::copy(ModelloSQLite(), Cartella() + m_nomeDatabase + QStringLiteral(".sqlite"));
+        KVTScriviIniTest(FileIni(), QStringLiteral("driver=QSQLITE;database=#DBNAME#.sqlite"), m_nomeDatabase);
+    }
+    else
+    {
+        m_nomeDatabase = QStringLiteral("kvt_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++g_contatore);
+        const QString modello = conSchema ? ModelloPostgreSQLCreato() : QStringLiteral("template0");
+        EseguiAmministrazione(QStringLiteral("DROP DATABASE IF EXISTS ") + m_nomeDatabase + QStringLiteral(" WITH (FORCE)"));
+        EseguiAmministrazione(QStringLiteral("CREATE DATABASE ") + m_nomeDatabase + QStringLiteral(" TEMPLATE ") + modello);
+        const TKVTCoppieConnessione server = KVTServerPostgreSQL();
+        KVTScriviIniTest(FileIni(), ModelloPostgreSQL(), m_nomeDatabase);
+    }
+    QFile::setPermissions(FileIni(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ImpostaPercorsoEseguibile(Cartella() + QStringLiteral("gruv"));
+}
+
+KVTAmbienteTest::~KVTAmbienteTest()
+{
+    KVTChiudiConnessioni();
+    ImpostaPercorsoEseguibile(QString());
+    if (m_backend == KVTBackend::PostgreSQL)
+    {
+        try
+        {
+            EseguiAmministrazione(QStringLiteral("DROP DATABASE IF EXISTS ") + m_nomeDatabase + QStringLiteral(" WITH (FORCE)"));
+        }
+        catch (...)
+        {
+        }
+    }
+}
+
+QString KVTAmbienteTest::Cartella() const
+{
+    return m_cartella.path() + u'/';
+}
+
+QString KVTAmbienteTest::FileIni() const
+{
+    return Cartella() + QStringLiteral("gruv.ini");
+}
+
+QString KVTAmbienteTest::StringaConnessione() const
+{
+    return TKVTDatabase::StringaConnessione();
+}
+
+void KVTTestDatabase::SetUp()
+{
+    try
+    {
+        ambiente = std::make_unique<KVTAmbienteTest>(GetParam(), ConSchema());
+    }
+    catch (const std::exception& e)
+    {
+        GTEST_FAIL() << e.what();
+    }
+    KVTImpostaInterazione(&interazione);
+    UtenteCorrente = InizializzaUtente();
+    TestoSQLVero.clear();
+    TestoSQLFalso.clear();
+    TagApplicazione = 0;
+}
+
+void KVTTestDatabase::TearDown()
+{
+    KVTImpostaInterazione(nullptr);
+    ambiente.reset();
+}
+
+void KVTAttendi(int millisecondi)
+{
+    const QDeadlineTimer scadenza(millisecondi);
+    while (!scadenza.hasExpired())
+    {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+}

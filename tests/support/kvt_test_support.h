@@ -1,0 +1,87 @@
+#pragma once
+
+#include "kvt_interazione_scriptata.h"
+#include "u_KVTConnessioni.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+/// Test failures print texts as text.
+inline void PrintTo(const QString& testo, std::ostream* os)
+{
+    *os << '"' << testo.toStdString() << '"';
+}
+
+// Test support: every test that touches the database runs on both backends, each on a fresh
+// database of its own with the schema applied. PostgreSQL is reached through KVT_TEST_PG
+// (a connection string without driver and database, e.g. "host=/tmp/pg;port=54329;user=postgres");
+// the test command always provides it, and a missing server is a failure, never a skip.
+
+enum class KVTBackend
+{
+    SQLite,
+    PostgreSQL,
+};
+
+std::string KVTNomeBackend(const ::testing::TestParamInfo<KVTBackend>& info);
+
+/// A program folder of its own ("gruv" with its gruv.ini) whose settings point at a fresh
+/// database of the backend. The program behaves as if it ran from this folder while the
+/// object lives.
+class KVTAmbienteTest
+{
+public:
+    /// `conSchema`: the database gets every schema script of the program; otherwise it is empty.
+    explicit KVTAmbienteTest(KVTBackend backend, bool conSchema = true);
+    ~KVTAmbienteTest();
+
+    KVTBackend Backend() const { return m_backend; }
+    /// The program folder, ending with "/".
+    QString Cartella() const;
+    QString FileIni() const;
+    QString NomeDatabase() const { return m_nomeDatabase; }
+    /// The connection string of the settings file (the one the program uses).
+    QString StringaConnessione() const;
+
+private:
+    KVTBackend m_backend;
+    QTemporaryDir m_cartella;
+    QString m_nomeDatabase;
+};
+
+/// Writes the settings file of a program folder with a connection-string template.
+void KVTScriviIniTest(const QString& fileIni, const QString& modello, const QString& nomeDB,
+                      const QString& server = QStringLiteral("localhost"),
+                      const QString& utente = QString(), const QString& password = QString());
+
+/// The connection pairs of KVT_TEST_PG; fails the test when it is not set.
+TKVTCoppieConnessione KVTServerPostgreSQL();
+
+/// Base of the tests that run on both backends (instantiate with KVT_SU_ENTRAMBI). Each test
+/// gets a fresh database with the schema, the scripted interaction installed and the default
+/// user logged out.
+class KVTTestDatabase : public ::testing::TestWithParam<KVTBackend>
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Override to start from an empty database instead of the full schema.
+    virtual bool ConSchema() const { return true; }
+
+    std::unique_ptr<KVTAmbienteTest> ambiente;
+    TKVTInterazioneScriptata interazione;
+};
+
+#define KVT_SU_ENTRAMBI(Suite)                                                                          \
+    INSTANTIATE_TEST_SUITE_P(Backend, Suite,                                                            \
+                             ::testing::Values(KVTBackend::SQLite, KVTBackend::PostgreSQL), KVTNomeBackend)
+
+/// Runs pending window messages for a while (for tests of real windows).
+void KVTAttendi(int millisecondi);
