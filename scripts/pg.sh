@@ -22,7 +22,7 @@ start)
     fi
     as_pg "$PGBIN/initdb" -D "$run/pg/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >"$run/pg-initdb.log"
     as_pg "$PGBIN/pg_ctl" -D "$run/pg/data" -l "$run/pg/server.log" -w -t 60 \
-        -o "-p $port -k $run/pg -c listen_addresses=127.0.0.1 -c fsync=off -c full_page_writes=off -c synchronous_commit=off -c max_connections=300" \
+        -o "-p $port -k $run/pg -c listen_addresses='' -c fsync=off -c full_page_writes=off -c synchronous_commit=off -c max_connections=300" \
         start >/dev/null
     echo "host=$run/pg;port=$port;user=postgres"
     ;;
