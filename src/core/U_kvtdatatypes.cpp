@@ -9,3 +9,13 @@ SKVTUtente InizializzaUtente()
 {
     return SKVTUtente{};
 }
+
+SKVTDatiAzienda InizializzaDatiAzienda()
+{
+    return SKVTDatiAzienda{};
+}
+
+SKVTParametriEmail InizializzaParametriEmail()
+{
+    return SKVTParametriEmail{};
+}
