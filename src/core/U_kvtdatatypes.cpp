@@ -5,9 +5,38 @@ QDate DataNulla()
     return QDate(1900, 1, 1);
 }
 
-SKVTUtente InizializzaUtente()
+QDate DataOggi()
 {
-    return SKVTUtente{};
+    return QDate::currentDate();
+}
+
+QDate DataInizioAnno(int n)
+{
+    return QDate(QDate::currentDate().year() + n, 1, 1);
+}
+
+QDate AggiungiAnni(const QDate& data, int n)
+{
+    if (!data.isValid())
+        return data;
+    const int anno = data.year() + n;
+    const int giorno = qMin(data.day(), QDate(anno, data.month(), 1).daysInMonth());
+    return QDate(anno, data.month(), giorno);
+}
+
+QDate DataNullaContratto()
+{
+    return DataNulla();
+}
+
+QDate DataNullaAnagrafica()
+{
+    return DataNulla();
+}
+
+SKVTDatiAnagrafica InizializzaDatiAnagrafica()
+{
+    return SKVTDatiAnagrafica{};
 }
 
 SKVTDatiAzienda InizializzaDatiAzienda()
@@ -15,7 +44,107 @@ SKVTDatiAzienda InizializzaDatiAzienda()
     return SKVTDatiAzienda{};
 }
 
+SKVTUtente InizializzaUtente()
+{
+    return SKVTUtente{};
+}
+
+SKVTLog InizializzaLog()
+{
+    return SKVTLog{};
+}
+
 SKVTParametriEmail InizializzaParametriEmail()
 {
     return SKVTParametriEmail{};
+}
+
+SKVTOrariDiLavoro InizializzaOrariDiLavoro()
+{
+    return SKVTOrariDiLavoro{};
+}
+
+SKVTDatiContratto InizializzaDatiContratto()
+{
+    return SKVTDatiContratto{};
+}
+
+SKVTDatiStorici InizializzaDatiStorici()
+{
+    return SKVTDatiStorici{};
+}
+
+SKVTMinimoRetributivo InizializzaMinimoRetributivo()
+{
+    return SKVTMinimoRetributivo{};
+}
+
+SKVTFasceContributi InizializzaFasceContributi()
+{
+    return SKVTFasceContributi{};
+}
+
+SKVTFasceOreSett InizializzaFasceOreSett()
+{
+    return SKVTFasceOreSett{};
+}
+
+SKVTTipoMovimento InizializzaTipoMovimento()
+{
+    return SKVTTipoMovimento{};
+}
+
+SKVTMovimentoTipo InizializzaMovimentoTipo()
+{
+    return SKVTMovimentoTipo{};
+}
+
+SKVTMovimento InizializzaMovimento()
+{
+    return SKVTMovimento{};
+}
+
+SKVTMovimentoTotale InizializzaMovimentoTotale()
+{
+    return SKVTMovimentoTotale{};
+}
+
+SKVTWizardMovimenti InizializzaWizardMovimenti()
+{
+    return SKVTWizardMovimenti{};
+}
+
+SKVTDettaglioAccumulatore InizializzaDettaglioAccumulatore()
+{
+    return SKVTDettaglioAccumulatore{};
+}
+
+SKVTMovimentiForzature InizializzaMovimentiForzature()
+{
+    return SKVTMovimentiForzature{};
+}
+
+SKVTMovimentiRivalutazione InizializzaMovimentiRivalutazione()
+{
+    return SKVTMovimentiRivalutazione{};
+}
+
+SKVTCedolino InizializzaCedolino()
+{
+    return SKVTCedolino{};
+}
+
+SKVTDatiPermesso InizializzaDatiPermesso()
+{
+    return SKVTDatiPermesso{};
+}
+
+SKVTDatiStampa InizializzaDatiStampa()
+{
+    return SKVTDatiStampa{};
+}
+
+SKVTInfoData InizializzaInfoData()
+{
+    return SKVTInfoData{};
 }
