@@ -261,6 +261,7 @@ bool TKVTDatabase::Connetti()
 void TKVTDatabase::Esegui(const QString& sql, const QVariantList& parametri, bool leggiRighe)
 {
     m_righe.clear();
+    m_colonne.clear();
     m_posizione = 0;
     m_righeInteressate = 0;
     QSqlQuery q(QSqlDatabase::database(m_nome, false));
@@ -281,8 +282,11 @@ void TKVTDatabase::Esegui(const QString& sql, const QVariantList& parametri, boo
     if (!ok)
         throw EKVTDatabase(TestoErrore(q, sql));
     if (leggiRighe || q.isSelect())
+    {
+        m_colonne = q.record();
         while (q.next())
             m_righe.push_back(q.record());
+    }
     m_righeInteressate = q.numRowsAffected();
 }
 
@@ -357,6 +361,13 @@ TKVTCampo TKVTDatabase::FieldByName(const QString& nome) const
     if (Eof())
         return TKVTCampo();
     return TKVTCampo(riga.value(indice));
+}
+
+TKVTCampo TKVTDatabase::Fields(int indice) const
+{
+    if (Eof() || indice < 0 || indice >= static_cast<int>(m_righe[m_posizione].count()))
+        return TKVTCampo();
+    return TKVTCampo(m_righe[m_posizione].value(indice));
 }
 
 bool TKVTDatabase::ColonnaEsiste(const QString& tabella, const QString& colonna)

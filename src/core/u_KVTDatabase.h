@@ -89,6 +89,13 @@ public:
     TKVTCampo FieldByName(const QString& nome) const;
     /// Rows changed by the last executed statement.
     int RigheInteressate() const { return m_righeInteressate; }
+    /// The columns of the last statement that returned rows, also when it returned none.
+    int FieldCount() const { return m_colonne.count(); }
+    /// The name of column i (as the database spells it: PostgreSQL folds names to lower case);
+    /// empty when out of range.
+    QString FieldName(int indice) const { return m_colonne.fieldName(indice); }
+    /// Column i of the current row; a NULL field past the last row or out of range.
+    TKVTCampo Fields(int indice) const;
 
     /// True when the table or view has the column / exists. Leave the current rows alone.
     bool ColonnaEsiste(const QString& tabella, const QString& colonna);
@@ -129,6 +136,7 @@ private:
     bool m_connesso = false;
     bool m_condivisa = false; // the connection belongs to the open unit of work
     std::vector<QSqlRecord> m_righe;
+    QSqlRecord m_colonne;
     size_t m_posizione = 0;
     int m_righeInteressate = 0;
 };

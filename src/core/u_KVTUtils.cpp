@@ -1,0 +1,90 @@
+#include "u_KVTUtils.h"
+
+#include "u_KVTDate.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+QStringList Righe(const QString& testo)
+{
+    static const QRegularExpression fineRiga(QStringLiteral("\r\n|\r|\n"));
+    return testo.split(fineRiga);
+}
+} // namespace
+
+QString NumeroSQL(double valore)
+{
+    return QString::number(valore, 'g', 15);
+}
+
+QString NumeroConPunto(double valore)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(valore, 'g', 15).replace(u',', u'.');
+}
+
+QString VirgolaInPunto(const QString& testo)
+{
+    return QString(testo).replace(u',', u'.');
+}
+
+double TroncaDecimali(double valore, int decimali)
+{
+    const double scala = std::pow(10.0, decimali);
+    double scalato = valore * scala;
+    // A scaled value that differs from a whole number only in its last binary digits
+    // (6.1 x 10000 = 60999.999999999993) stands for that whole number: the amount typed or
+    // computed was 6.1, not something below it.
+    const double intero = std::round(scalato);
+    if (std::fabs(scalato - intero) <= 64 * std::numeric_limits<double>::epsilon() * std::fmax(1.0, std::fabs(scalato)))
+        scalato = intero;
+    return std::floor(scalato) / scala;
+}
+
+QString CampoTesto(const QString& testo, const QString& separatore, int n)
+{
+    QString t = testo;
+    if (!separatore.isEmpty())
+        t.replace(separatore, QStringLiteral("\n"));
+    const QStringList campi = Righe(t);
+    if (n < 0 || n >= campi.size())
+        return QString();
+    return campi.at(n);
+}
+
+QString ValoreDaLista(const QString& nome, const QString& lista)
+{
+    for (const QString& riga : Righe(lista))
+    {
+        const qsizetype uguale = riga.indexOf(u'=');
+        if (uguale >= 0 && riga.left(uguale).compare(nome, Qt::CaseInsensitive) == 0)
+            return riga.mid(uguale + 1);
+    }
+    return QString();
+}
+
+QString ValoreParametro(const QString& nome, const QString& testo, const QString& separatore)
+{
+    QString t = testo;
+    if (!separatore.isEmpty())
+        t.replace(separatore, QStringLiteral("\n"));
+    return ValoreDaLista(nome, t);
+}
+
+QVariant ValoreSe(bool condizione, const QVariant& primo, const QVariant& secondo)
+{
+    return condizione ? primo : secondo;
+}
+
+SKVTInfoData CalcolaInfoData(const QDate& data)
+{
+    TKVTDate date(1);
+    return date.InfoData(data);
+}

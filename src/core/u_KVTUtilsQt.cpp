@@ -1,0 +1,167 @@
+#include "u_KVTUtilsQt.h"
+
+#include "u_KVTDatabase.h"
+#include "u_KVTIni.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QUrl>
+
+namespace
+{
+QChar SeparatoreDecimale()
+{
+    const QString punto = QLocale().decimalPoint();
+    return punto.isEmpty() ? QChar(u',') : punto.at(0);
+}
+
+bool ComeSeparatore(QChar c, QChar separatore)
+{
+    return c == separatore || c == u',' || c == u'.' || c == u'|';
+}
+
+/// The text of a field as the grid shows it: dates day first.
+QString TestoCampo(const TKVTCampo& campo)
+{
+    const QVariant v = campo.Valore();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (v.typeId() == QMetaType::QDateTime)
+    {
+        const QDateTime dt = v.toDateTime();
+        return dt.time() == QTime(0, 0) ? dt.date().toString(QStringLiteral("dd/MM/yyyy"))
+                                        : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    const QString testo = campo.AsString();
+    static const QRegularExpression isoData(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})( 00:00:00)?$"));
+    static const QRegularExpression isoDataOra(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})[ T](\\d{2}:\\d{2}:\\d{2})$"));
+    if (const QRegularExpressionMatch m = isoData.match(testo); m.hasMatch())
+        return m.captured(3) + u'/' + m.captured(2) + u'/' + m.captured(1);
+    if (const QRegularExpressionMatch m = isoDataOra.match(testo); m.hasMatch())
+        return m.captured(3) + u'/' + m.captured(2) + u'/' + m.captured(1) + u' ' + m.captured(4);
+    return testo;
+}
+} // namespace
+
+TKVTValidatoreNumerico::TKVTValidatoreNumerico(bool soloInteri, QObject* parent)
+    : QValidator(parent), m_soloInteri(soloInteri)
+{
+}
+
+QValidator::State TKVTValidatoreNumerico::validate(QString& testo, int& posizione) const
+{
+    const QChar separatore = SeparatoreDecimale();
+    QString risultato;
+    int nuovaPosizione = posizione;
+    bool conSeparatore = false;
+    for (qsizetype i = 0; i < testo.size(); ++i)
+    {
+        const QChar c = testo.at(i);
+        if (c.isDigit() && c.unicode() < 128)
+            risultato.append(c);
+        else if (c == u'-' && risultato.isEmpty())
+            risultato.append(c);
+        else if (!m_soloInteri && ComeSeparatore(c, separatore) && !conSeparatore)
+        {
+            conSeparatore = true;
+            // a separator at the start (after the sign) gets its leading zero
+            if (risultato.isEmpty() || risultato == QStringLiteral("-"))
+            {
+                risultato.append(u'0');
+                if (i < posizione)
+                    ++nuovaPosizione;
+            }
+            risultato.append(separatore);
+        }
+        else
+            return Invalid;
+    }
+    testo = risultato;
+    posizione = nuovaPosizione;
+    return Acceptable;
+}
+
+QValidator::State TKVTValidatoreNome::validate(QString& testo, int&) const
+{
+    for (const QChar c : testo)
+    {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z')))
+            return Invalid;
+    }
+    return Acceptable;
+}
+
+void FiltroTastiNumerici(QLineEdit* edit, bool soloInteri)
+{
+    edit->setValidator(new TKVTValidatoreNumerico(soloInteri, edit));
+}
+
+void FiltroTastiNome(QLineEdit* edit)
+{
+    edit->setValidator(new TKVTValidatoreNome(edit));
+}
+
+void RiempiGriglia(TKVTDatabase& dataset, QTableWidget* griglia, const QString& intestazioni)
+{
+    const int colonne = dataset.FieldCount();
+    griglia->clearContents();
+    griglia->setRowCount(dataset.RecordCount());
+    griglia->setColumnCount(colonne);
+    const QStringList voci = intestazioni.split(u',');
+    QStringList titoli;
+    for (int i = 0; i < colonne; ++i)
+    {
+        const QString voce = i < voci.size() ? voci.at(i).trimmed() : QString();
+        titoli.append(voce.isEmpty() ? dataset.FieldName(i) : voce);
+    }
+    griglia->setHorizontalHeaderLabels(titoli);
+    int riga = 0;
+    for (dataset.First(); !dataset.Eof(); dataset.Next(), ++riga)
+    {
+        for (int i = 0; i < colonne; ++i)
+            griglia->setItem(riga, i, new QTableWidgetItem(TestoCampo(dataset.Fields(i))));
+    }
+}
+
+void ImpostaLarghezzeColonne(QTableWidget* griglia, const QString& larghezze, int totale)
+{
+    const QStringList voci = larghezze.split(u',');
+    const int conteggio = static_cast<int>(voci.size());
+    const int w = totale - 30;
+    for (int i = 0; i < conteggio && i < griglia->columnCount(); ++i)
+    {
+        bool intero = false;
+        const int percento = voci.at(i).trimmed().toInt(&intero);
+        const int larghezza = intero ? (w * percento) / 100 : w / conteggio;
+        if (larghezza <= 0)
+        {
+            griglia->setColumnHidden(i, true);
+            continue;
+        }
+        griglia->setColumnHidden(i, false);
+        griglia->setColumnWidth(i, larghezza);
+    }
+}
+
+bool EseguiComandoShell(const QString& comando, int modo)
+{
+    if (modo != 0 && modo != 1)
+        return false;
+    const QFileInfo file(comando);
+    if (!comando.isEmpty() && file.exists())
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+    QString testo = comando;
+    testo.replace(QStringLiteral("#APPPATH#"), CartellaApplicazione());
+    QStringList argomenti = QProcess::splitCommand(testo);
+    if (argomenti.isEmpty())
+        return false;
+    const QString programma = argomenti.takeFirst();
+    return QProcess::startDetached(programma, argomenti);
+}

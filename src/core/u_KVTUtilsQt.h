@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QValidator>
+
+class QLineEdit;
+class QTableWidget;
+class TKVTDatabase;
+
+// Shared helpers that touch widgets or the desktop: the input rules of numeric and name
+// fields, filling and sizing grids, and opening documents or starting programs.
+
+/// The input rule of the numeric fields: digits, a minus sign only as the first character and
+/// only once, and, unless only whole numbers are allowed, one decimal separator. A ",", "." or
+/// "|" typed becomes the regional decimal separator (a comma under Italian settings); a
+/// separator at the start of the text gets a "0" in front of it ("," in an empty field gives
+/// "0," with the caret after them), so the text always reads as a number.
+class TKVTValidatoreNumerico : public QValidator
+{
+    Q_OBJECT
+public:
+    explicit TKVTValidatoreNumerico(bool soloInteri, QObject* parent = nullptr);
+
+    State validate(QString& testo, int& posizione) const override;
+    bool SoloInteri() const { return m_soloInteri; }
+
+private:
+    bool m_soloInteri;
+};
+
+/// The input rule of user names and passwords: letters "A" to "Z", "a" to "z" and digits only
+/// (no blanks, accented letters or punctuation).
+class TKVTValidatoreNome : public QValidator
+{
+    Q_OBJECT
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& testo, int& posizione) const override;
+};
+
+/// Gives a numeric field its input rule (whole numbers only when `soloInteri`).
+void FiltroTastiNumerici(QLineEdit* edit, bool soloInteri);
+/// Gives a user-name or password field its input rule.
+void FiltroTastiNome(QLineEdit* edit);
+
+/// Fills the grid with the rows read by the database object (from its first row; the cursor
+/// ends past the last one): one grid row per row, one column per field in field order, dates
+/// as dd/MM/yyyy. Column i is captioned with item i of the comma list of captions, trimmed,
+/// or with the field's name when that item is missing or empty.
+void RiempiGriglia(TKVTDatabase& dataset, QTableWidget* griglia, const QString& intestazioni);
+
+/// Sizes the grid's columns from a comma list of widths in percent of the total width less 30
+/// pixels: column i gets (W x p) div 100 pixels for a whole number p (0 hides the column), an
+/// equal share W div count for any other item. Columns beyond the list keep their widths.
+/// Called by resize handlers with the grid's current width.
+void ImpostaLarghezzeColonne(QTableWidget* griglia, const QString& larghezze, int totale);
+
+/// Opens a document or folder in its application, or starts a program. A command naming an
+/// existing file or folder opens it with the desktop; otherwise "#APPPATH#" is replaced by the
+/// program folder and the command is split into the program and its arguments (quotes group
+/// an argument) and started on its own, without a shell. Mode 0 shows the program's window,
+/// mode 1 starts it without one; any other mode does nothing. True when the document was handed
+/// to the desktop or the program started; the call does not wait for it to finish.
+bool EseguiComandoShell(const QString& comando, int modo);

@@ -1,0 +1,88 @@
+#include "kvt_test_support.h"
+#include "u_KVTUtils.h"
+
+#include <QLocale>
+
+namespace
+{
+/// Italian regional settings for the length of a test.
+class ImpostazioniItaliane
+{
+public:
+    ImpostazioniItaliane() : m_prima(QLocale()) { QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy)); }
+    ~ImpostazioniItaliane() { QLocale::setDefault(m_prima); }
+
+private:
+    QLocale m_prima;
+};
+} // namespace
+
+TEST(NumeriInTesto, PointAsDecimalSeparatorUnderItalianSettings)
+{
+    ImpostazioniItaliane it;
+    EXPECT_EQ(NumeroSQL(0.5), QStringLiteral("0.5"));
+    EXPECT_EQ(NumeroSQL(1234.5), QStringLiteral("1234.5"));
+    EXPECT_EQ(NumeroSQL(-7), QStringLiteral("-7"));
+    EXPECT_EQ(NumeroSQL(0.1 + 0.2), QStringLiteral("0.3"));
+    EXPECT_EQ(NumeroSQL(6.1), QStringLiteral("6.1"));
+    EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral(",")); // the regional settings stay as they were
+    EXPECT_EQ(QLocale().toString(0.5), QStringLiteral("0,5"));
+
+    EXPECT_EQ(NumeroConPunto(1234.5), QStringLiteral("1234.5"));
+    EXPECT_EQ(NumeroConPunto(0.25), QStringLiteral("0.25"));
+    EXPECT_EQ(VirgolaInPunto(QStringLiteral("1,5;2,25")), QStringLiteral("1.5;2.25"));
+    EXPECT_EQ(VirgolaInPunto(QString()), QString());
+}
+
+TEST(NumeriInTesto, TruncationKeepsTheDecimalValue)
+{
+    struct Caso
+    {
+        double valore;
+        int decimali;
+        double atteso;
+    };
+    const Caso casi[] = {
+        {2.999, 2, 2.99},   {5, 0, 5},           {6.1, 4, 6.1},          {0.58, 4, 0.58},     {7.5, 4, 7.5},
+        {-1.234, 2, -1.24}, {1234.56789, 4, 1234.5678}, {8.3549999, 4, 8.3549}, {1.005, 2, 1.0},
+        {4.35, 2, 4.35},    {1.15, 1, 1.1},      {0.1 + 0.2, 1, 0.3},    {-6.1, 4, -6.1},     {1234.5678999, 4, 1234.5678},
+        {123456789.12345, 4, 123456789.1234}, {9.99, 0, 9},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(QString::number(c.valore, 'g', 17).toStdString() + " to " + std::to_string(c.decimali));
+        EXPECT_EQ(TroncaDecimali(c.valore, c.decimali), c.atteso);
+    }
+}
+
+TEST(TestiEParametri, FieldsAndNamedValues)
+{
+    const QString abc = QStringLiteral("a|b|c");
+    EXPECT_EQ(CampoTesto(abc, QStringLiteral("|"), 0), QStringLiteral("a"));
+    EXPECT_EQ(CampoTesto(abc, QStringLiteral("|"), 2), QStringLiteral("c"));
+    EXPECT_EQ(CampoTesto(abc, QStringLiteral("|"), 3), QString());
+    EXPECT_EQ(CampoTesto(QStringLiteral("a§b\r\nc"), QStringLiteral("§"), 2), QStringLiteral("c"));
+    EXPECT_EQ(CampoTesto(QStringLiteral("uno::due"), QStringLiteral("::"), 1), QStringLiteral("due"));
+    EXPECT_EQ(CampoTesto(QString(), QStringLiteral("|"), 0), QString());
+
+    const QString lista = QStringLiteral("action=salva\r\nMese=3\nanno=2024\nmese=9\nvuoto=\nnota=a=b");
+    EXPECT_EQ(ValoreDaLista(QStringLiteral("mese"), lista), QStringLiteral("3")); // first, any case
+    EXPECT_EQ(ValoreDaLista(QStringLiteral("ACTION"), lista), QStringLiteral("salva"));
+    EXPECT_EQ(ValoreDaLista(QStringLiteral("vuoto"), lista), QString());
+    EXPECT_EQ(ValoreDaLista(QStringLiteral("assente"), lista), QString());
+    EXPECT_EQ(ValoreDaLista(QStringLiteral("nota"), lista), QStringLiteral("a=b"));
+    EXPECT_EQ(ValoreDaLista(QStringLiteral("action=salva"), lista), QString());
+
+    const QString pagina = QStringLiteral("action=movimento&data=15/03/2024&codice=ORD");
+    EXPECT_EQ(ValoreParametro(QStringLiteral("data"), pagina, QStringLiteral("&")), QStringLiteral("15/03/2024"));
+    EXPECT_EQ(ValoreParametro(QStringLiteral("codice"), pagina, QStringLiteral("&")), QStringLiteral("ORD"));
+    EXPECT_EQ(ValoreParametro(QStringLiteral("mese"), pagina, QStringLiteral("&")), QString());
+
+    EXPECT_EQ(ValoreSe(true, 1, QStringLiteral("no")), QVariant(1));
+    EXPECT_EQ(ValoreSe(false, 1, QStringLiteral("no")), QVariant(QStringLiteral("no")));
+
+    const SKVTInfoData i = CalcolaInfoData(QDate(2024, 3, 10));
+    EXPECT_EQ(i.GiornoSettimana, 7);
+    EXPECT_EQ(i.TestoGiorno, QStringLiteral("Domenica"));
+    EXPECT_EQ(i.GiorniMese, 31);
+}
