@@ -81,7 +81,7 @@ void EseguiAmministrazione(const QString& sql)
 {
     QSqlQuery q(ConnessioneAmministrazione());
     // A database being cloned by another test process is briefly busy: retry.
-    for (int tentativo = 0; tentativo < 50; ++tentativo)
+    for (int tentativo = 0; tentativo < 300; ++tentativo)
     {
         if (q.exec(sql))
             return;
