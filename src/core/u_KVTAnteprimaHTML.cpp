@@ -50,9 +50,17 @@ void TKVTPaginaWeb::IndirizzoCambiato(const QUrl& url)
         SegnalaComando(url);
         // Back to the page's own address, so that the same link clicked again is a new
         // command (the location changes again) and not a jump to where the page already is.
+        m_ripristino = true;
         runJavaScript(QStringLiteral("history.replaceState(history.state, '', location.href.split('#')[0]);"),
                       QWebEngineScript::ApplicationWorld);
+        return;
     }
+    // The return to the page's address after a command keeps the command as the location;
+    // any other move inside the page (an anchor) replaces it.
+    if (m_ripristino && !url.hasFragment())
+        m_ripristino = false;
+    else
+        m_comando.clear();
 }
 
 void TKVTPaginaWeb::SegnalaComando(const QUrl& url)

@@ -39,6 +39,7 @@ class TKVTPaginaWeb : public QWebEnginePage
     void IndirizzoCambiato(const QUrl& url);
 
     QString m_comando;
+    bool m_ripristino = false;
 };
 
 /// A browser view with a TKVTPaginaWeb; its signal Comando repeats the page's.

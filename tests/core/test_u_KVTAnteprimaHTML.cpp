@@ -18,6 +18,7 @@ namespace
 const QString kCorpo = QStringLiteral("<h1 id='t'>Cedolino</h1>"
                                       "<a id='lnk' href='#?action=elimina&amp;mese=3'>elimina</a>"
                                       "<a id='altro' href='wb_altro.html?action=elimina'>altro</a>"
+                                      "<a id='ancora' href='#sezione'>sezione</a>"
                                       "<form id='frm' method='get' action='#'>"
                                       "<input type='hidden' name='action' value='set_totali_forzati'>"
                                       "<input type='text' name='NQ_FER' value='1,5'>"
@@ -113,6 +114,12 @@ TEST_F(AnteprimaHTMLTest, LinkAndFormOfAGeneratedPageReachTheWindow)
     Clic(QStringLiteral("altro"));
     EXPECT_FALSE(AttendiComandi(3, 1500));
     EXPECT_TRUE(PaginaGenerata(m_browser->url()));
+
+    // A plain anchor moves inside the page: the location has no parameters any more.
+    Clic(QStringLiteral("ancora"));
+    EXPECT_TRUE(Attendi([&] { return m_browser->url().fragment() == QStringLiteral("sezione"); }));
+    EXPECT_EQ(ParametriURL(m_browser.get()), QString());
+    EXPECT_EQ(m_comandi.size(), 2);
 }
 
 TEST_F(AnteprimaHTMLTest, TheSameLinkClickedAgainIsAnotherCommand)
