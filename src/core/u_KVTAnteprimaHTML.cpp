@@ -1,0 +1,95 @@
+#include "u_KVTAnteprimaHTML.h"
+
+#include "u_KVTPaginaHTML.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QWebEngineScript>
+
+TKVTPaginaWeb::TKVTPaginaWeb(QObject* parent) : QWebEnginePage(parent)
+{
+    // A link to "#?…" stays inside the shown document: the browser does not ask before it,
+    // it only reports the new address.
+    connect(this, &QWebEnginePage::urlChanged, this, &TKVTPaginaWeb::IndirizzoCambiato);
+}
+
+QString TKVTPaginaWeb::Indirizzo() const
+{
+    return m_comando.isEmpty() ? url().toString(QUrl::FullyEncoded) : m_comando;
+}
+
+bool TKVTPaginaWeb::acceptNavigationRequest(const QUrl& url, NavigationType tipo, bool framePrincipale)
+{
+    if (!framePrincipale)
+        return PaginaGenerata(url) && !url.hasQuery();
+    if (tipo == NavigationTypeTyped)
+    {
+        // A page the program itself loads.
+        m_comando.clear();
+        return true;
+    }
+    if (!PaginaGenerata(url) || !PaginaGenerata(this->url()))
+        return false;
+    if (url.hasQuery())
+    {
+        // A link with a query or a GET form: a command, and the page stays where it is.
+        if (tipo == NavigationTypeLinkClicked || tipo == NavigationTypeFormSubmitted)
+            SegnalaComando(url);
+        return false;
+    }
+    m_comando.clear();
+    return true;
+}
+
+void TKVTPaginaWeb::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) {}
+
+void TKVTPaginaWeb::IndirizzoCambiato(const QUrl& url)
+{
+    if (url.fragment(QUrl::FullyEncoded).startsWith(u'?') && PaginaGenerata(url))
+    {
+        SegnalaComando(url);
+        // Back to the page's own address, so that the same link clicked again is a new
+        // command (the location changes again) and not a jump to where the page already is.
+        m_ripristino = true;
+        runJavaScript(QStringLiteral("history.replaceState(history.state, '', location.href.split('#')[0]);"),
+                      QWebEngineScript::ApplicationWorld);
+        return;
+    }
+    // The return to the page's address after a command keeps the command as the location;
+    // any other move inside the page (an anchor) replaces it.
+    if (m_ripristino && !url.hasFragment())
+        m_ripristino = false;
+    else
+        m_comando.clear();
+}
+
+void TKVTPaginaWeb::SegnalaComando(const QUrl& url)
+{
+    m_comando = url.toString(QUrl::FullyEncoded);
+    const QString indirizzo = m_comando;
+    QMetaObject::invokeMethod(
+        this, [this, indirizzo] { emit Comando(indirizzo); }, Qt::QueuedConnection);
+}
+
+TKVTBrowser::TKVTBrowser(QWidget* parent) : QWebEngineView(parent), m_pagina(new TKVTPaginaWeb(this))
+{
+    setPage(m_pagina);
+    connect(m_pagina, &TKVTPaginaWeb::Comando, this, &TKVTBrowser::Comando);
+}
+
+void AnteprimaHTML(QWebEngineView* browser, const QString& corpo, const QString& nome)
+{
+    QCoreApplication::processEvents();
+    const QString pagina = ComponiPaginaHTML(corpo);
+    QCoreApplication::processEvents();
+    const QString file = ScriviPaginaHTML(pagina, nome);
+    QCoreApplication::processEvents();
+    browser->load(QUrl::fromLocalFile(file));
+}
+
+QString ParametriURL(QWebEngineView* browser)
+{
+    if (auto* pagina = qobject_cast<TKVTPaginaWeb*>(browser->page()))
+        return ParametriURL(pagina->Indirizzo());
+    return ParametriURL(browser->url().toString(QUrl::FullyEncoded));
+}

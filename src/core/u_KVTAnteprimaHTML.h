@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+// The browser views that show the program's generated pages, and the in-page commands of
+// those pages. A command is a link to the page's own address with a query ("#?action=…",
+// "page.html?action=…") or a GET form whose action is "#": the page hands its address to
+// the window through the signal Comando, and the window reads the parameters with
+// ParametriURL. Only the page files the program wrote under "Temp" can give commands, and a
+// view never leaves them for a page the program did not load itself.
+
+/// The page of a browser view that shows generated pages and catches their commands.
+/// Script errors of the page are kept silent.
+class TKVTPaginaWeb : public QWebEnginePage
+{
+    Q_OBJECT
+
+  public:
+    explicit TKVTPaginaWeb(QObject* parent = nullptr);
+
+    /// The current location: the address of the last command when one arrived after the page
+    /// was loaded, otherwise the address of the page (encoded, as the browser sends it).
+    QString Indirizzo() const;
+
+  signals:
+    /// A command of the page: its address, query included. Delivered from the event loop,
+    /// after the browser has finished handling the click.
+    void Comando(const QString& indirizzo);
+
+  protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType tipo, bool framePrincipale) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel livello, const QString& messaggio, int riga,
+                                  const QString& origine) override;
+
+  private:
+    void SegnalaComando(const QUrl& url);
+    void IndirizzoCambiato(const QUrl& url);
+
+    QString m_comando;
+    bool m_ripristino = false;
+};
+
+/// A browser view with a TKVTPaginaWeb; its signal Comando repeats the page's.
+class TKVTBrowser : public QWebEngineView
+{
+    Q_OBJECT
+
+  public:
+    explicit TKVTBrowser(QWidget* parent = nullptr);
+
+    TKVTPaginaWeb* Pagina() const { return m_pagina; }
+
+  signals:
+    void Comando(const QString& indirizzo);
+
+  private:
+    TKVTPaginaWeb* m_pagina;
+};
+
+/// Wraps the body in the page template, writes it as "Temp/wb_file_<nome>_<n>.html" under the
+/// program folder and points the view at it. Window messages run before each step, so other
+/// events of the window may be handled before it returns. The loading goes on after the call
+/// returns. Throws std::runtime_error when the page file cannot be written; the view then keeps
+/// its page.
+void AnteprimaHTML(QWebEngineView* browser, const QString& corpo, const QString& nome);
+
+/// The parameters of the view's current location (TKVTPaginaWeb::Indirizzo for a view of
+/// generated pages), as ParametriURL of u_KVTPaginaHTML reads them.
+QString ParametriURL(QWebEngineView* browser);

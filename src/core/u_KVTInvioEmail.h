@@ -1,0 +1,95 @@
+#pragma once
+
+#include "U_kvtdatatypes.h"
+
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+// The mail settings of the office (rows of tb_ParametriSistema), the folder of the PDF files
+// and the sending of one mail through the SMTP server, with an optional attachment.
+//
+// The settings rows, by Descrizione: PathPDF, SMTPServer, SMTPPort, SMTPUser, SMTPPassword
+// (enciphered with the program's text cipher under the SMTP key of the settings file),
+// SMTPAuthentication (the database's text of true or false) and SMTPAuthenticationType
+// (0 no encryption, 1 "SSL" = a TLS connection from the start, 2 or any other value "TLS" =
+// the plain connection must switch to TLS). The server's certificate is always verified, against
+// the system's certificates or the file named by EMAIL / FileCA of the settings file.
+//
+// The outcome of a sending is a short text, one digit, ":" and a message, which the callers
+// show and log:
+//   0 sent, 1 the recipient is missing or not a valid address, 2 the SMTP conversation failed
+//   or the mail could not be sent as asked, 3 the office's own address or name is missing or
+//   not valid.
+
+/// A stored setting that does not convert (a port that is not a whole number, a flag that is
+/// neither true nor false).
+class EKVTConversione : public std::runtime_error
+{
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The outcomes of a sending; their texts come from TestoEsitoEmail.
+enum class TKVTEsitoEmail
+{
+    Inviata = 0,
+    DestinatarioNonValido = 1,
+    ConnessioneNonRiuscita = 2,
+    AziendaNonValida = 3,
+};
+
+/// "0:E-mail inviata correttamente", "1:ERRORE: l'indirizzo e-mail del datore di lavoro non è
+/// presente o non è corretto", "2:ERRORE: Connessione SMTP non riuscita", "3:ERRORE:
+/// l'indirizzo e-mail dell'azienda non è presente o non è corretto".
+QString TestoEsitoEmail(TKVTEsitoEmail esito);
+
+/// Code-2 outcomes for a mail refused before any connection because it could not be sent
+/// safely or as asked.
+QString TestoEmailCredenzialiInChiaro();
+QString TestoEmailOggettoNonValido();
+QString TestoEmailAllegatoNonLeggibile();
+
+/// The recipient that stands for the office's own address (the test mail of the settings).
+inline constexpr char16_t KVT_DESTINATARIO_TEST[] = u"§TEST§";
+
+/// True when the text is one plain e-mail address (name@domain, no blanks, no line breaks,
+/// no display name).
+bool IndirizzoEmailValido(const QString& indirizzo);
+
+/// The addresses of a comma-separated list, trimmed, blank items left out. `valido` is false
+/// when the list holds no address or any item is not a valid address.
+QStringList IndirizziEmail(const QString& elenco, bool* valido);
+
+/// Writes one row of tb_ParametriSistema: updates the row named `nome`, or inserts it when
+/// missing. The value is stored as the given text. True when the statement ran; a statement
+/// the database refuses throws EKVTDatabase.
+bool SalvaParametroSistema(const QString& nome, const QString& valore);
+
+/// The mail settings from tb_ParametriSistema, names compared exactly; a missing row keeps the
+/// default of InizializzaParametriEmail. The password comes back deciphered. Throws
+/// EKVTConversione for a port or security type that is not a whole number or a flag that is
+/// neither true/false nor a number, and EKVTCifratura for a damaged stored password.
+SKVTParametriEmail LeggiParametriEmail();
+
+/// Stores the seven mail settings in the order PathPDF, SMTPServer, SMTPPort, SMTPUser,
+/// SMTPPassword (enciphered), SMTPAuthentication, SMTPAuthenticationType, each only while the
+/// previous ones ran. True when all seven were written; rows written before a failure stay.
+bool ScriviParametriEmail(const SKVTParametriEmail& parametri);
+
+/// The folder for the PDF files: STAMPE / PathPDF of the settings file when it names an
+/// existing folder, otherwise the stored PathPDF setting when it names an existing folder,
+/// otherwise the empty text. Returned as written, without a separator added.
+QString CartellaPDF();
+
+/// Sends one mail from the office with the given settings and returns the outcome text
+/// (TestoEsitoEmail and the refusals above). `destinatari` is one address or a comma-separated
+/// list, or KVT_DESTINATARIO_TEST for the office's own address; the office is the sender and the
+/// reply-to address. The subject and the body are UTF-8 (the subject encoded for the mail
+/// headers, the body as plain-text lines); `allegato`, when not empty, is the path of a file
+/// to attach. Nothing is sent (and no connection is made) when the recipients or the office
+/// are not valid, when credentials would travel over an unencrypted connection, when the
+/// subject holds a line break or when the attachment cannot be read. Nothing is shown to the
+/// user and nothing is logged here; the password never appears in any text.
+QString SpedisciEmail(const QString& destinatari, const QString& oggetto, const QString& corpo, const QString& allegato,
+                      const SKVTParametriEmail& parametri, const SKVTDatiAzienda& azienda);

@@ -1,0 +1,132 @@
+#include "u_PasswordEncryptDecrypt.h"
+
+#include "u_KVTIni.h"
+
+namespace
+{
+const QString kSezione = QStringLiteral("CIFRATURA");
+
+std::uint8_t Codice(QChar c)
+{
+    if (c.unicode() > 255)
+        throw EKVTCifratura("Testo non cifrabile: sono ammessi solo caratteri con codice da 0 a 255");
+    return static_cast<std::uint8_t>(c.unicode());
+}
+} // namespace
+
+QString TestoChiaveCifratura()
+{
+    const QString testo = LeggiIni(FileIni(), kSezione, QStringLiteral("TestoChiave"));
+    return testo.isEmpty() ? QString::fromLatin1(KVT_TESTO_CHIAVE_STORICO) : testo;
+}
+
+QString ChiavePasswordSMTP()
+{
+    const QString chiave = LeggiIni(FileIni(), kSezione, QStringLiteral("ChiaveSMTP"));
+    return chiave.isEmpty() ? QString::fromLatin1(KVT_CHIAVE_SMTP_STORICA) : chiave;
+}
+
+TPasswordEncryptDecrypt::TPasswordEncryptDecrypt() = default;
+
+TPasswordEncryptDecrypt::TPasswordEncryptDecrypt(QString testoChiaveBase)
+    : m_baseFissa(true), m_testoBase(std::move(testoChiaveBase))
+{
+}
+
+void TPasswordEncryptDecrypt::Prepara(const QString& chiave)
+{
+    m_somma = 0;
+    m_riporto = 0;
+    m_indice = 0;
+    m_parole.fill(0);
+    // The working key: the historical text, overwritten by the base text and then by the key,
+    // each cut at 32 characters.
+    const QString storico = QString::fromLatin1(KVT_TESTO_CHIAVE_STORICO);
+    for (int j = 0; j < 32; ++j)
+        m_chiave[j] = static_cast<std::uint8_t>(storico.at(j).unicode());
+    const QString base = m_baseFissa ? m_testoBase : TestoChiaveCifratura();
+    for (int j = 0; j < 32 && j < base.size(); ++j)
+        m_chiave[j] = Codice(base.at(j));
+    for (int j = 0; j < 32 && j < chiave.size(); ++j)
+        m_chiave[j] = Codice(chiave.at(j));
+}
+
+std::uint16_t TPasswordEncryptDecrypt::Passo()
+{
+    const std::uint16_t w = m_parole[m_indice];
+    const std::uint16_t p = static_cast<std::uint16_t>((m_somma + m_indice) * 0x4E35u);
+    const std::uint16_t q = static_cast<std::uint16_t>(0x15Au * w);
+    m_somma = static_cast<std::uint16_t>(p + q + m_riporto);
+    m_riporto = q;
+    m_parole[m_indice] = static_cast<std::uint16_t>(w * 0x4E35u + 1u);
+    const std::uint16_t r = m_parole[m_indice] ^ m_somma;
+    ++m_indice;
+    return r;
+}
+
+std::uint8_t TPasswordEncryptDecrypt::Maschera()
+{
+    m_parole[0] = static_cast<std::uint16_t>(m_chiave[0] * 256u + m_chiave[1]);
+    std::uint16_t m = Passo();
+    for (int t = 1; t < 16; ++t)
+    {
+        m_parole[t] = static_cast<std::uint16_t>((m_chiave[2 * t] * 256u + m_chiave[2 * t + 1]) ^ m_parole[t - 1]);
+        m ^= Passo();
+    }
+    m_indice = 0;
+    return static_cast<std::uint8_t>((m >> 8) ^ (m & 0xFFu));
+}
+
+void TPasswordEncryptDecrypt::Retroazione(std::uint8_t x)
+{
+    for (std::uint8_t& k : m_chiave)
+        k ^= x;
+}
+
+QString TPasswordEncryptDecrypt::CifraTesto(const QString& testo, const QString& chiave)
+{
+    Prepara(chiave);
+    QString risultato;
+    risultato.reserve(testo.size() * 2);
+    for (const QChar c : testo)
+    {
+        const std::uint8_t x = Codice(c);
+        const std::uint8_t maschera = Maschera();
+        Retroazione(x);
+        const std::uint8_t y = x ^ maschera;
+        risultato.append(QChar(u'a' + (y >> 4)));
+        risultato.append(QChar(u'a' + (y & 15)));
+    }
+    return risultato;
+}
+
+QString TPasswordEncryptDecrypt::DecifraTesto(const QString& cifrato, const QString& chiave)
+{
+    if (cifrato.size() % 2 != 0)
+        throw EKVTCifratura("Testo cifrato non valido: il numero di lettere è dispari");
+    Prepara(chiave);
+    QString risultato;
+    risultato.reserve(cifrato.size() / 2);
+    for (qsizetype n = 0; n < cifrato.size(); n += 2)
+    {
+        const int alta = cifrato.at(n).unicode() - u'a';
+        const int bassa = cifrato.at(n + 1).unicode() - u'a';
+        const auto y = static_cast<std::uint8_t>(alta * 16 + bassa);
+        const std::uint8_t x = y ^ Maschera();
+        Retroazione(x);
+        risultato.append(QChar(x));
+    }
+    return risultato;
+}
+
+QString CifraPassword(const QString& testo, const QString& chiave)
+{
+    TPasswordEncryptDecrypt cifratura;
+    return cifratura.CifraTesto(testo, chiave);
+}
+
+QString DecifraPassword(const QString& cifrato, const QString& chiave)
+{
+    TPasswordEncryptDecrypt cifratura;
+    return cifratura.DecifraTesto(cifrato, chiave);
+}

@@ -1,0 +1,79 @@
+#include "u_KVTAzienda.h"
+
+#include "u_KVTDatabase.h"
+#include "u_KVTInterazione.h"
+#include "u_KVTLog.h"
+
+namespace
+{
+const QString kSorgente = QStringLiteral("TKVTAzienda");
+}
+
+TKVTAzienda::TKVTAzienda()
+{
+    auto db = NuovoDatabase();
+    db->Apri(QStringLiteral("SELECT * FROM vw_AnagraficaAzienda"));
+    if (db->RecordCount() != 0)
+        return;
+    bool inserita = false;
+    try
+    {
+        inserita = db->Query(QStringLiteral("INSERT INTO tb_AnagraficaAzienda (RagioneSociale) VALUES (?)"), 1,
+                             {QStringLiteral("Ragione sociale")});
+    }
+    catch (const EKVTDatabase&)
+    {
+        inserita = false;
+    }
+    if (!inserita)
+        KVTInterazione().Messaggio(QStringLiteral("Impossibile inizializzare la tabella AnagraficaAzienda"));
+}
+
+bool TKVTAzienda::Salva(const SKVTDatiAzienda& azienda)
+{
+    bool eseguita = false;
+    try
+    {
+        auto db = NuovoDatabase();
+        eseguita = db->Query(QStringLiteral("UPDATE tb_AnagraficaAzienda SET RagioneSociale = ?, Convenzionata = ?, "
+                                            "Logo = ?, Indirizzo = ?, Cap = ?, Citta = ?, Prov = ?, Email = ?, Tel = ? "
+                                            "WHERE 1 = 1"),
+                             1,
+                             {azienda.RagioneSociale, azienda.Convenzionata, azienda.Logo, azienda.Indirizzo,
+                              azienda.Cap, azienda.Citta, azienda.Prov, azienda.Email, azienda.Tel});
+    }
+    catch (const EKVTDatabase&)
+    {
+        KVTScriviLog(kSorgente, QStringLiteral("ERRORE - ANAGRAFICA AZIENDA: Modifica dati azienda"), 99);
+        throw;
+    }
+    if (eseguita)
+        KVTScriviLog(kSorgente, QStringLiteral("ANAGRAFICA AZIENDA: Modificati dati azienda"), 1);
+    else
+        KVTScriviLog(kSorgente, QStringLiteral("ERRORE - ANAGRAFICA AZIENDA: Modifica dati azienda"), 99);
+    return eseguita;
+}
+
+SKVTDatiAzienda TKVTAzienda::Carica()
+{
+    SKVTDatiAzienda azienda = InizializzaDatiAzienda();
+    auto db = NuovoDatabase();
+    const bool letta =
+        db->Apri(QStringLiteral("SELECT * FROM vw_AnagraficaAzienda ORDER BY ID_AnagraficaAzienda DESC") +
+                 TKVTDialetto::Limite(1));
+    if (!letta || db->RecordCount() == 0)
+    {
+        KVTInterazione().Messaggio(QStringLiteral("Errore: L'anagrafica dell'azienda NON è presente nel database"));
+        return azienda;
+    }
+    azienda.RagioneSociale = db->FieldByName(QStringLiteral("RagioneSociale")).AsString();
+    azienda.Convenzionata = db->FieldByName(QStringLiteral("Convenzionata")).AsString();
+    azienda.Logo = db->FieldByName(QStringLiteral("Logo")).AsString();
+    azienda.Indirizzo = db->FieldByName(QStringLiteral("Indirizzo")).AsString();
+    azienda.Cap = db->FieldByName(QStringLiteral("Cap")).AsString();
+    azienda.Citta = db->FieldByName(QStringLiteral("Citta")).AsString();
+    azienda.Prov = db->FieldByName(QStringLiteral("Prov")).AsString();
+    azienda.Email = db->FieldByName(QStringLiteral("Email")).AsString();
+    azienda.Tel = db->FieldByName(QStringLiteral("Tel")).AsString();
+    return azienda;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "U_kvtdatatypes.h"
+
+/// The office's own data: one row of tb_AnagraficaAzienda (business name, affiliation, logo,
+/// address and contacts), read from vw_AnagraficaAzienda. Only the newest row is read; an
+/// update rewrites every row. Creating the object makes sure the row exists: a caller creates
+/// a TKVTAzienda, calls one operation and frees it. Every operation uses its own database
+/// object.
+class TKVTAzienda
+{
+  public:
+    /// Inserts the default row (business name "Ragione sociale", the other columns empty)
+    /// when the table has none; when that insertion cannot run, shows "Impossibile
+    /// inizializzare la tabella AnagraficaAzienda". The object is usable either way.
+    TKVTAzienda();
+
+    /// Rewrites every row with the nine texts of the record. True when the update ran. Logs
+    /// "ANAGRAFICA AZIENDA: Modificati dati azienda" (level 1) or "ERRORE - ANAGRAFICA
+    /// AZIENDA: Modifica dati azienda" (level 99) under the source "TKVTAzienda"; a statement
+    /// the database refuses is logged and then raised (EKVTDatabase).
+    bool Salva(const SKVTDatiAzienda& azienda);
+
+    /// The office record from the row with the highest ID_AnagraficaAzienda (ID stays -1). With
+    /// no row, shows "Errore: L'anagrafica dell'azienda NON è presente nel database" and
+    /// returns the record with empty texts.
+    SKVTDatiAzienda Carica();
+};

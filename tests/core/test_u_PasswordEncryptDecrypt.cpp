@@ -1,0 +1,142 @@
+#include "kvt_test_support.h"
+#include "u_KVTIni.h"
+#include "u_PasswordEncryptDecrypt.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace
+{
+/// A program folder of its own, with or without a settings file.
+class CartellaProgramma
+{
+  public:
+    explicit CartellaProgramma(const QByteArray& ini = QByteArray())
+    {
+        if (!ini.isNull())
+        {
+            QFile f(m_dir.path() + QStringLiteral("/gruv.ini"));
+            f.open(QIODevice::WriteOnly);
+            f.write(ini);
+        }
+        ImpostaPercorsoEseguibile(m_dir.path() + QStringLiteral("/gruv"));
+    }
+    ~CartellaProgramma() { ImpostaPercorsoEseguibile(QString()); }
+
+  private:
+    QTemporaryDir m_dir;
+};
+
+struct Vettore
+{
+    const char16_t* testo;
+    const char* chiave;
+    const char* cifrato;
+};
+
+// Worked out from the written rules with an independent implementation of the cipher, on the
+// historical base key text.
+const Vettore kVettori[] = {
+    {u"", "RMQ", ""},
+    {u"A", "RMQ", "oe"},
+    {u"segreta", "RMQ", "nggfplanbcpnfc"},
+    {u"Password1", "QTRVZ", "cobcmbdmdebpallpip"},
+    {u"abc", "", "cbobdm"},
+    {u"\u00e0\u00e9", "RMQ", "efbk"},
+};
+} // namespace
+
+TEST(TPasswordEncryptDecrypt, KnownVectorsBothWays)
+{
+    CartellaProgramma cartella; // no settings file: the historical base text
+    TPasswordEncryptDecrypt cifratura;
+    for (const Vettore& v : kVettori)
+    {
+        const QString testo = QString::fromUtf16(v.testo);
+        SCOPED_TRACE(testo.toStdString() + " / " + v.chiave);
+        EXPECT_EQ(cifratura.CifraTesto(testo, QString::fromLatin1(v.chiave)), QString::fromLatin1(v.cifrato));
+        EXPECT_EQ(cifratura.DecifraTesto(QString::fromLatin1(v.cifrato), QString::fromLatin1(v.chiave)), testo);
+    }
+}
+
+TEST(TPasswordEncryptDecrypt, RoundTripOnlyWithTheSameKeyAndTwoLettersPerCharacter)
+{
+    CartellaProgramma cartella;
+    QString tutti;
+    for (int c = 0; c < 256; ++c)
+        tutti.append(QChar(c));
+    for (const QString& testo : {QStringLiteral("Pwd12345"), tutti})
+    {
+        const QString cifrato = CifraPassword(testo, QStringLiteral("RMQ"));
+        ASSERT_EQ(cifrato.size(), testo.size() * 2);
+        for (const QChar c : cifrato)
+            EXPECT_TRUE(c >= u'a' && c <= u'p') << static_cast<int>(c.unicode());
+        EXPECT_EQ(DecifraPassword(cifrato, QStringLiteral("RMQ")), testo);
+        EXPECT_NE(DecifraPassword(cifrato, QStringLiteral("QTRVZ")), testo);
+    }
+}
+
+TEST(TPasswordEncryptDecrypt, NothingCarriesOverBetweenCalls)
+{
+    TPasswordEncryptDecrypt cifratura(QString::fromLatin1(KVT_TESTO_CHIAVE_STORICO));
+    const QString primo = cifratura.CifraTesto(QStringLiteral("stessa"), QStringLiteral("RMQ"));
+    cifratura.CifraTesto(QStringLiteral("altro testo"), QStringLiteral("QTRVZ"));
+    cifratura.DecifraTesto(QStringLiteral("abcd"), QStringLiteral("X"));
+    EXPECT_EQ(cifratura.CifraTesto(QStringLiteral("stessa"), QStringLiteral("RMQ")), primo);
+}
+
+TEST(TPasswordEncryptDecrypt, ChangingOneCharacterKeepsThePairsBeforeIt)
+{
+    TPasswordEncryptDecrypt cifratura(QString::fromLatin1(KVT_TESTO_CHIAVE_STORICO));
+    const QString a = cifratura.CifraTesto(QStringLiteral("password"), QStringLiteral("RMQ"));
+    const QString b = cifratura.CifraTesto(QStringLiteral("pasXword"), QStringLiteral("RMQ"));
+    EXPECT_EQ(a.left(6), b.left(6));
+    EXPECT_NE(a.mid(6, 2), b.mid(6, 2));
+    EXPECT_NE(a.mid(8), b.mid(8)); // the key feedback carries the change forward
+}
+
+TEST(TPasswordEncryptDecrypt, KeyIsCutAt32Characters)
+{
+    TPasswordEncryptDecrypt cifratura(QString::fromLatin1(KVT_TESTO_CHIAVE_STORICO));
+    const QString chiave32 = QStringLiteral("0123456789abcdefghijklmnopqrstuv");
+    const QString chiave40 = chiave32 + QStringLiteral("WXYZ1234");
+    const QString chiave31 = chiave32.left(31);
+    EXPECT_EQ(cifratura.CifraTesto(QStringLiteral("testo"), chiave32),
+              cifratura.CifraTesto(QStringLiteral("testo"), chiave40));
+    EXPECT_NE(cifratura.CifraTesto(QStringLiteral("testo"), chiave31),
+              cifratura.CifraTesto(QStringLiteral("testo"), chiave32));
+    EXPECT_EQ(cifratura.CifraTesto(QStringLiteral("x"), QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyzEXTRA")),
+              QStringLiteral("fn"));
+}
+
+TEST(TPasswordEncryptDecrypt, TextsTheCipherCannotTakeRaiseAnError)
+{
+    TPasswordEncryptDecrypt cifratura(QString::fromLatin1(KVT_TESTO_CHIAVE_STORICO));
+    EXPECT_THROW(cifratura.DecifraTesto(QStringLiteral("abc"), QStringLiteral("RMQ")), EKVTCifratura);
+    EXPECT_THROW(cifratura.CifraTesto(QStringLiteral("euro \u20ac"), QStringLiteral("RMQ")), EKVTCifratura);
+    EXPECT_THROW(cifratura.CifraTesto(QStringLiteral("x"), QStringLiteral("\u20ac")), EKVTCifratura);
+    // Letters outside "a" to "p" give some characters, without an error.
+    EXPECT_EQ(cifratura.DecifraTesto(QStringLiteral("zz!!"), QStringLiteral("RMQ")).size(), 2);
+}
+
+TEST(TPasswordEncryptDecrypt, KeysComeFromTheSettingsFileWithTheHistoricalValuesInstalled)
+{
+    {
+        // The installed settings file carries the historical values.
+        TKVTIniFile installato(QStringLiteral(KVT_RUNTIME_DIR "/gruv.ini"));
+        EXPECT_EQ(installato.Leggi(QStringLiteral("CIFRATURA"), QStringLiteral("TestoChiave")),
+                  QString::fromLatin1(KVT_TESTO_CHIAVE_STORICO));
+        EXPECT_EQ(installato.Leggi(QStringLiteral("CIFRATURA"), QStringLiteral("ChiaveSMTP")), QStringLiteral("RMQ"));
+    }
+    {
+        CartellaProgramma cartella("[CIFRATURA]\nTestoChiave=ABCDEFGHIJKLMNOPQRSTUVWXYZ012345\nChiaveSMTP=Altra\n");
+        EXPECT_EQ(ChiavePasswordSMTP(), QStringLiteral("Altra"));
+        EXPECT_EQ(CifraPassword(QStringLiteral("segreta"), QStringLiteral("RMQ")), QStringLiteral("cbocijfgcenjmg"));
+    }
+    {
+        CartellaProgramma cartella("[CIFRATURA]\nTestoChiave=\n");
+        EXPECT_EQ(ChiavePasswordSMTP(), QStringLiteral("RMQ"));
+        EXPECT_EQ(CifraPassword(QStringLiteral("segreta"), QStringLiteral("RMQ")), QStringLiteral("nggfplanbcpnfc"));
+    }
+}
