@@ -723,7 +723,9 @@ bool TKVTDatabase::BackupPostgreSQL(const QString& file)
             conninfo.append(libpq + u'=' + ValoreConninfo(valore));
     }
     bool timeout = false;
-    for (const QString& opzione : KVTValoreConnessione(coppie, QStringLiteral("options")).split(u';', Qt::SkipEmptyParts))
+    const QStringList opzioni =
+        KVTValoreConnessione(coppie, QStringLiteral("options")).split(u';', Qt::SkipEmptyParts);
+    for (const QString& opzione : opzioni)
     {
         const qsizetype uguale = opzione.indexOf(u'=');
         if (uguale <= 0)

@@ -90,7 +90,8 @@ void Tform_KVTChangePassword::aSalvaExecute()
     const QString conferma = edit_conferma_password->text().trimmed();
     if (password.isEmpty() || conferma.isEmpty())
     {
-        KVTInterazione().Messaggio(QStringLiteral("Inserire tutti i valori nei campi"), TKVTTipoMessaggio::Informazione);
+        KVTInterazione().Messaggio(QStringLiteral("Inserire tutti i valori nei campi"),
+                                   TKVTTipoMessaggio::Informazione);
         return;
     }
     if (password != conferma)

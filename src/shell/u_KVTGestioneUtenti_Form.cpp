@@ -125,7 +125,8 @@ Tform_KVTGestioneUtenti::Tform_KVTGestioneUtenti(QWidget* parent)
     edit_conferma_password = CampoNome(panel_dettagli, "edit_conferma_password", true);
     cb_livello = new QComboBox(panel_dettagli);
     cb_livello->setObjectName(QStringLiteral("cb_livello"));
-    cb_livello->addItems({QStringLiteral("Amministratore"), QStringLiteral("Operatore"), QStringLiteral("Visualizzatore")});
+    cb_livello->addItems(
+        {QStringLiteral("Amministratore"), QStringLiteral("Operatore"), QStringLiteral("Visualizzatore")});
     cb_stato = new QComboBox(panel_dettagli);
     cb_stato->setObjectName(QStringLiteral("cb_stato"));
     cb_stato->addItems({QStringLiteral("Attivo"), QStringLiteral("Disattivo"), QStringLiteral("Password Scaduta"),
@@ -213,7 +214,8 @@ void Tform_KVTGestioneUtenti::InizializzaGriglia()
     sg_utenti->clear();
     sg_utenti->setColumnCount(3);
     sg_utenti->setRowCount(1);
-    sg_utenti->setHorizontalHeaderLabels({QStringLiteral("Nome Utente"), QStringLiteral("Livello"), QStringLiteral("Stato")});
+    sg_utenti->setHorizontalHeaderLabels(
+        {QStringLiteral("Nome Utente"), QStringLiteral("Livello"), QStringLiteral("Stato")});
     FormResize();
 }
 
@@ -287,7 +289,8 @@ void Tform_KVTGestioneUtenti::aSalvaExecute()
 {
     if (edit_nome_utente->text().isEmpty() || cb_livello->currentIndex() < 0 || cb_stato->currentIndex() < 0)
     {
-        KVTInterazione().Messaggio(QStringLiteral("Inserire tutti i valori nei campi"), TKVTTipoMessaggio::Informazione);
+        KVTInterazione().Messaggio(QStringLiteral("Inserire tutti i valori nei campi"),
+                                   TKVTTipoMessaggio::Informazione);
         return;
     }
     if (edit_password->text().trimmed() != edit_conferma_password->text().trimmed())

@@ -6,6 +6,10 @@
 #include "u_Principale.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 
 namespace
@@ -110,6 +114,30 @@ TEST_P(LoginLoopTest, EveryStateOfTheUserLeadsWhereItShould)
         if (!c.nuovePassword.isEmpty())
             EXPECT_EQ(TKVTUtenti().Login(UtenteCorrente.Utente, c.nuovePassword.first(), false).Stato, 0);
     }
+}
+
+TEST_P(LoginLoopTest, TheAdministratorOpensTheUserManagementModally)
+{
+    KVTPilotaFinestre pilota;
+    pilota.Login = {{QStringLiteral("ADMIN"), QStringLiteral("x")}};
+    pilota.NuovePassword = {QStringLiteral("Admin123")};
+    Tform_Principale principale;
+    ASSERT_NE(principale.rp_strumenti, nullptr);
+
+    QString titolo;
+    QString sottotitolo;
+    QTimer::singleShot(50, &principale, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && QLatin1String(w->metaObject()->className()) == QLatin1String("Tform_KVTGestioneUtenti"))
+            {
+                titolo = w->windowTitle();
+                sottotitolo = w->findChild<QLabel*>(QStringLiteral("label_title"))->text();
+                w->findChild<QPushButton*>(QStringLiteral("cmd_annulla"))->click();
+            }
+    });
+    principale.aGestioneUtenti->trigger(); // returns once the window has closed
+    EXPECT_EQ(titolo, QStringLiteral("Mirtane & GRUV  "));
+    EXPECT_EQ(sottotitolo, QStringLiteral("Gestione Utenti"));
 }
 
 KVT_SU_ENTRAMBI(LoginLoopTest);
