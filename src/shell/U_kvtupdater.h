@@ -26,8 +26,9 @@ public:
     /// versions are pending, asks "Sono disponibili nuovi aggiornamenti!..." (the "ATTENZIONE"
     /// wording when the last run ended with errors), shows the progress window, backs the
     /// database up and runs the pending versions in ascending order, recording each one that
-    /// ran cleanly and stopping at the first that fails. Every run past the question rewrites
-    /// the run log and sets ErrAggDatabase ("0" success, "1" errors). True only when every
+    /// ran cleanly and stopping at the first that fails (its database error goes into the run
+    /// log as a line "Errore: ..."). Every run past the question rewrites the run log and sets
+    /// ErrAggDatabase ("0" success, "1" errors). True only when every
     /// pending version ran; false when nothing was pending (nothing shown or written), the
     /// user answered No (nothing written), the backup failed (no script runs) or a version
     /// failed.

@@ -56,8 +56,6 @@ Tform_Principale::Tform_Principale(QWidget* parent)
     FormCreate();
 }
 
-Tform_Principale::~Tform_Principale() = default;
-
 void Tform_Principale::FormCreate()
 {
     try

@@ -16,7 +16,6 @@ class Tform_Principale : public QMainWindow
 
 public:
     explicit Tform_Principale(QWidget* parent = nullptr);
-    ~Tform_Principale() override;
 
     /// Runs the database upgrade once; its result is not used and its errors do not stop
     /// the start-up.
