@@ -4,9 +4,16 @@
 #include "u_KVTGlobali.h"
 #include "u_KVTIni.h"
 #include "u_KVTInterazione.h"
+#include "u_KVTLog.h"
 #include "u_KVTScriptSQL.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlField>
@@ -571,6 +578,201 @@ bool TKVTDatabase::VerificaConnessione(bool connesso)
 std::unique_ptr<TKVTDatabase> NuovoDatabase()
 {
     return std::make_unique<TKVTDatabase>();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Backup
+
+namespace
+{
+const QString kSorgenteDatabase = QStringLiteral("TKVTDatabase");
+
+/// The database name in a form that is safe as part of a file name: letters, digits, "_",
+/// "-" and "." are kept, anything else (a path separator above all) becomes "_".
+QString NomeFileSicuro(const QString& nome)
+{
+    QString r;
+    for (const QChar c : nome)
+        r += (c.isLetterOrNumber() && c.unicode() < 128) || c == u'_' || c == u'-' || c == u'.' ? c : u'_';
+    if (r.isEmpty() || r.startsWith(u'.'))
+        r.prepend(u'_');
+    return r;
+}
+
+/// The next backup file: "YYYY_MM_DD-HH_NN_SS-<database>.bak" in the folder "Backup" of the
+/// program folder, which is created (owner only) when missing. Empty when the folder cannot
+/// be made.
+QString NuovoFileBackup()
+{
+    const QString cartella = CartellaApplicazione() + QStringLiteral("Backup");
+    if (!QFileInfo(cartella).isDir())
+    {
+        if (!QDir().mkpath(cartella))
+            return QString();
+        QFile::setPermissions(cartella, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QString nomeDB = LeggiIni(FileIni(), kSezione, QStringLiteral("DDBName"));
+    if (nomeDB.trimmed().isEmpty())
+        nomeDB = QStringLiteral("KVT_GRUV");
+    const QString base = cartella + u'/' +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy_MM_dd-HH_mm_ss")) + u'-' +
+                         NomeFileSicuro(nomeDB);
+    QString file = base + QStringLiteral(".bak");
+    for (int n = 2; QFileInfo::exists(file); ++n)
+        file = base + u'-' + QString::number(n) + QStringLiteral(".bak");
+    return file;
+}
+
+/// A libpq connection value, quoted so that blanks and quotes stay inside it.
+QString ValoreConninfo(const QString& valore)
+{
+    QString v = valore;
+    v.replace(QStringLiteral("\\"), QStringLiteral("\\\\"));
+    v.replace(QStringLiteral("'"), QStringLiteral("\\'"));
+    return u'\'' + v + u'\'';
+}
+
+/// pg_dump on the search path, else the newest one of the PostgreSQL installation.
+QString ProgrammaPgDump()
+{
+    QString programma = QStandardPaths::findExecutable(QStringLiteral("pg_dump"));
+    if (!programma.isEmpty())
+        return programma;
+    QDir radice(QStringLiteral("/usr/lib/postgresql"));
+    QStringList versioni = radice.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(versioni.begin(), versioni.end(),
+              [](const QString& a, const QString& b) { return a.toInt() > b.toInt(); });
+    for (const QString& v : versioni)
+    {
+        const QString candidato = radice.filePath(v + QStringLiteral("/bin/pg_dump"));
+        if (QFileInfo(candidato).isExecutable())
+            return candidato;
+    }
+    return QString();
+}
+} // namespace
+
+bool TKVTDatabase::Backup()
+{
+    m_fileBackup.clear();
+    bool riuscito = false;
+    if (m_connesso)
+    {
+        const QString file = NuovoFileBackup();
+        if (!file.isEmpty())
+        {
+            try
+            {
+                riuscito = m_dialetto.Tipo() == TKVTTipoDatabase::SQLite ? BackupSQLite(file) : BackupPostgreSQL(file);
+            }
+            catch (...)
+            {
+                riuscito = false;
+            }
+            if (riuscito && QFileInfo(file).size() > 0)
+            {
+                QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+                m_fileBackup = file;
+            }
+            else
+            {
+                // A partial file is no backup: it would only mislead whoever restores it.
+                riuscito = false;
+                QFile::remove(file);
+            }
+        }
+    }
+    if (ColonnaEsiste(QStringLiteral("tb_Log"), QStringLiteral("Livello")))
+    {
+        if (riuscito)
+            KVTScriviLog(kSorgenteDatabase, QStringLiteral("BACKUP DATABASE: Backup eseguito correttamente"), 1);
+        else
+            KVTScriviLog(kSorgenteDatabase,
+                         QStringLiteral("ERRORE - BACKUP DATABASE: Errore nell'operazione di backup"), 99);
+    }
+    return riuscito;
+}
+
+bool TKVTDatabase::BackupSQLite(const QString& file)
+{
+    // A connection of its own: VACUUM cannot run inside the unit of work this object may
+    // belong to, and it copies the last committed state, which is what a backup must hold.
+    const QString nome = KVTPrendiConnessione(StringaConnessione(), nullptr);
+    if (nome.isEmpty())
+        return false;
+    bool ok = false;
+    {
+        QSqlQuery q(QSqlDatabase::database(nome, false));
+        ok = q.prepare(QStringLiteral("VACUUM INTO ?"));
+        if (ok)
+        {
+            q.addBindValue(file);
+            ok = q.exec();
+        }
+    }
+    KVTRestituisciConnessione(nome);
+    return ok;
+}
+
+bool TKVTDatabase::BackupPostgreSQL(const QString& file)
+{
+    const QString programma = ProgrammaPgDump();
+    if (programma.isEmpty())
+        return false;
+    const TKVTCoppieConnessione coppie = KVTAnalizzaStringaConnessione(StringaConnessione());
+    // The connection goes to pg_dump as one libpq connection text with every value quoted;
+    // the password never appears among the arguments.
+    QStringList conninfo;
+    const QList<QPair<QString, QString>> chiavi = {{QStringLiteral("host"), QStringLiteral("host")},
+                                                   {QStringLiteral("port"), QStringLiteral("port")},
+                                                   {QStringLiteral("user"), QStringLiteral("user")},
+                                                   {QStringLiteral("database"), QStringLiteral("dbname")}};
+    for (const auto& [nostra, libpq] : chiavi)
+    {
+        const QString valore = KVTValoreConnessione(coppie, nostra);
+        if (!valore.isEmpty())
+            conninfo.append(libpq + u'=' + ValoreConninfo(valore));
+    }
+    bool timeout = false;
+    const QStringList opzioni =
+        KVTValoreConnessione(coppie, QStringLiteral("options")).split(u';', Qt::SkipEmptyParts);
+    for (const QString& opzione : opzioni)
+    {
+        const qsizetype uguale = opzione.indexOf(u'=');
+        if (uguale <= 0)
+            continue;
+        const QString chiave = opzione.left(uguale).trimmed();
+        static const QRegularExpression reChiave(QStringLiteral("^[a-z_]+$"));
+        if (!reChiave.match(chiave).hasMatch())
+            continue;
+        timeout = timeout || chiave == QLatin1String("connect_timeout");
+        conninfo.append(chiave + u'=' + ValoreConninfo(opzione.mid(uguale + 1).trimmed()));
+    }
+    if (!timeout)
+        conninfo.append(QStringLiteral("connect_timeout=10"));
+
+    QProcess pgDump;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    const QString password = KVTValoreConnessione(coppie, QStringLiteral("password"));
+    if (password.isEmpty())
+        ambiente.remove(QStringLiteral("PGPASSWORD"));
+    else
+        ambiente.insert(QStringLiteral("PGPASSWORD"), password);
+    pgDump.setProcessEnvironment(ambiente);
+    pgDump.setProcessChannelMode(QProcess::SeparateChannels);
+    pgDump.setStandardInputFile(QProcess::nullDevice());
+    pgDump.start(programma, {QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
+                             QStringLiteral("--file=") + file, QStringLiteral("--dbname=") + conninfo.join(u' ')});
+    if (!pgDump.waitForStarted(30000))
+        return false;
+    // The window stays alive while the server writes the dump.
+    while (!pgDump.waitForFinished(100))
+    {
+        if (pgDump.state() == QProcess::NotRunning)
+            break;
+        KVTInterazione().ElaboraMessaggi();
+    }
+    return pgDump.exitStatus() == QProcess::NormalExit && pgDump.exitCode() == 0;
 }
 
 // ---------------------------------------------------------------------------------------------

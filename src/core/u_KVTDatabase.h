@@ -101,6 +101,20 @@ public:
     bool ColonnaEsiste(const QString& tabella, const QString& colonna);
     bool TabellaEsiste(const QString& tabella);
 
+    /// Writes a full backup of the program's database into the folder "Backup" of the program
+    /// folder (created when missing, readable by its owner only) as
+    /// "YYYY_MM_DD-HH_NN_SS-<database>.bak", <database> being the setting DDBName (KVT_GRUV when
+    /// missing, as for the connection); a second backup within the same second gets "-2",
+    /// "-3"... before ".bak". SQLite: a consistent copy of the database file (VACUUM INTO),
+    /// which opens as a database; PostgreSQL: a pg_dump archive in custom format (restored with
+    /// pg_restore), the password handed over in the environment only. When tb_Log has the
+    /// column Livello it logs "BACKUP DATABASE: Backup eseguito correttamente" (level 1) or
+    /// "ERRORE - BACKUP DATABASE: Errore nell'operazione di backup" (level 99). True when the
+    /// file was written; nothing is shown to the user.
+    bool Backup();
+    /// The file written by the last successful Backup(); empty otherwise.
+    QString FileBackup() const { return m_fileBackup; }
+
     const TKVTDialetto& Dialetto() const { return m_dialetto; }
     /// The Qt connection name, for work Qt does itself (the backup).
     QString NomeConnessione() const { return m_nome; }
@@ -130,6 +144,8 @@ public:
 
 private:
     void Esegui(const QString& sql, const QVariantList& parametri, bool leggiRighe);
+    bool BackupSQLite(const QString& file);
+    bool BackupPostgreSQL(const QString& file);
 
     TKVTDialetto m_dialetto;
     QString m_nome;
@@ -139,6 +155,7 @@ private:
     QSqlRecord m_colonne;
     size_t m_posizione = 0;
     int m_righeInteressate = 0;
+    QString m_fileBackup;
 };
 
 /// A new database object; the caller owns it.

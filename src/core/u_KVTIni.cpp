@@ -163,11 +163,14 @@ bool TKVTIniFile::Scrivi(const QString& sezione, const QString& chiave, const QS
     return true;
 }
 
+QString PercorsoEseguibile()
+{
+    return g_percorsoEseguibile.isEmpty() ? QCoreApplication::applicationFilePath() : g_percorsoEseguibile;
+}
+
 QString CartellaApplicazione()
 {
-    const QString exe = g_percorsoEseguibile.isEmpty() ? QCoreApplication::applicationFilePath()
-                                                       : g_percorsoEseguibile;
-    QString cartella = QFileInfo(exe).absolutePath();
+    QString cartella = QFileInfo(PercorsoEseguibile()).absolutePath();
     if (!cartella.endsWith(u'/'))
         cartella += u'/';
     return cartella;
@@ -175,9 +178,7 @@ QString CartellaApplicazione()
 
 QString FileIni()
 {
-    const QString exe = g_percorsoEseguibile.isEmpty() ? QCoreApplication::applicationFilePath()
-                                                       : g_percorsoEseguibile;
-    return CartellaApplicazione() + QFileInfo(exe).completeBaseName() + QStringLiteral(".ini");
+    return CartellaApplicazione() + QFileInfo(PercorsoEseguibile()).completeBaseName() + QStringLiteral(".ini");
 }
 
 QString LeggiIni(const QString& file, const QString& sezione, const QString& chiave,

@@ -40,6 +40,9 @@ private:
 /// The folder of the running executable, ending with "/".
 QString CartellaApplicazione();
 
+/// The full path of the running executable (or the one set by ImpostaPercorsoEseguibile).
+QString PercorsoEseguibile();
+
 /// The settings file: the executable's path with the extension ".ini".
 QString FileIni();
 

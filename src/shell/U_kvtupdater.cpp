@@ -1,13 +1,18 @@
 #include "U_kvtupdater.h"
 
+#include "U_dll_handler.h"
+#include "u_KVTConnessioni.h"
 #include "u_KVTDatabase.h"
+#include "u_KVTGlobali.h"
 #include "u_KVTIni.h"
+#include "u_KVTInterazione.h"
 #include "u_KVTLog.h"
 #include "u_KVTScriptSQL.h"
-#include "u_KVTConnessioni.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <optional>
@@ -16,6 +21,8 @@ namespace
 {
 const QString kSorgente = QStringLiteral("TKVTUpdater");
 const QString kDBVersion = QStringLiteral("DBVersion");
+const QString kSezioneAggiornamenti = QStringLiteral("AGGIORNAMENTI");
+const QString kChiaveErrori = QStringLiteral("ErrAggDatabase");
 
 std::optional<QList<qint64>> Numeri(const QString& versione)
 {
@@ -192,16 +199,129 @@ QString TKVTUpdater::EseguiVersione(const QString& versione)
     return QString();
 }
 
+void TKVTUpdater::InizializzaVersione()
+{
+    if (LeggiVersioneDB() != QLatin1String("1.0"))
+        return;
+    QString versione;
+    const QString copiaInstallata = CartellaApplicazione() + QStringLiteral("ProvGRUV.kvtbak");
+    if (QFileInfo::exists(copiaInstallata))
+    {
+        VerInfo info;
+        info.SetFileName(copiaInstallata);
+        versione = KVTVersioneBreve(info.FileVersion());
+    }
+    if (versione.isEmpty())
+        versione = KVTVersioneBreve(VerInfo().FileVersion());
+    if (!versione.isEmpty())
+        ScriviVersioneDB(versione);
+}
+
 bool TKVTUpdater::Aggiorna()
 {
+    InizializzaVersione();
     const QStringList pendenti = AggiornamentiDisponibili(LeggiVersioneDB());
     if (pendenti.isEmpty())
         return false;
-    for (const QString& v : pendenti)
+
+    IKVTInterazione& interazione = KVTInterazione();
+    const QString ini = FileIni();
+    const bool conErrori = LeggiIni(ini, kSezioneAggiornamenti, kChiaveErrori) == QLatin1String("1");
+    const bool procedi =
+        conErrori ? interazione.Domanda(QStringLiteral("ATTENZIONE: Sono disponibili nuovi aggiornamenti, tuttavia "
+                                                       "l'ultimo tentativo si è concluso con errori!\r\n\r\n"
+                                                       "Procedere con l'aggiornamento?"),
+                                        TKVTTipoMessaggio::Avviso)
+                  : interazione.Domanda(QStringLiteral("Sono disponibili nuovi aggiornamenti!\r\n"
+                                                       "Procedere con l'installazione?"),
+                                        TKVTTipoMessaggio::Informazione);
+    // A termination request that closed the question ends the start-up: nothing runs.
+    if (!procedi || TagApplicazione == KVT_TAG_TERMINA)
+        return false;
+
+    std::unique_ptr<IKVTProgresso> progresso = interazione.NuovoProgresso();
+    QStringList registro;
+    auto passo = [&](const QString& testo) {
+        progresso->Avanza(testo);
+        registro.append(testo);
+    };
+    auto riga = [&](const QString& testo) {
+        progresso->Registra(testo);
+        registro.append(testo);
+    };
+    const QString causa = QStringLiteral("AGGIORNAMENTE Database");
+    progresso->Avvia(causa, static_cast<int>(pendenti.size()) + 1);
+    registro.append(causa);
+
+    bool risultato = false;
     {
-        if (!EseguiVersione(v).isEmpty())
-            return false;
-        ScriviVersioneDB(v);
+        TKVTDatabase db;
+        passo(QStringLiteral("Backup del database in corso ..."));
+        if (!db.Backup())
+            riga(QStringLiteral("Backup del database NON RIUSCITO. Impossibile procedere"));
+        else
+        {
+            riga(QStringLiteral("Backup del database avvenuto con successo"));
+            for (const QString& v : pendenti)
+            {
+                passo(QStringLiteral("Aggiornamento alla versione ") + v + QStringLiteral(" in corso"));
+                interazione.ElaboraMessaggi();
+                bool riuscita = false;
+                try
+                {
+                    riuscita = EseguiVersione(v).isEmpty();
+                    if (riuscita && !ScriviVersioneDB(v))
+                    {
+                        m_ultimoErrore = QStringLiteral("Versione dello schema non registrata");
+                        riuscita = false;
+                    }
+                }
+                catch (const EKVTDatabase& e)
+                {
+                    m_ultimoErrore = e.Messaggio();
+                    riuscita = false;
+                }
+                if (riuscita)
+                {
+                    riga(QStringLiteral("Aggiornamento alla versione ") + v + QStringLiteral(" avvenuto con successo"));
+                    interazione.ElaboraMessaggi();
+                    risultato = true;
+                    continue;
+                }
+                // The reason goes to the run log, where whoever repairs the script looks.
+                QString motivo = m_ultimoErrore;
+                motivo.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ');
+                registro.append(QStringLiteral("Errore: ") + motivo);
+                riga(QStringLiteral("Aggiornamento alla versione ") + v + QStringLiteral(" non riuscito"));
+                interazione.ElaboraMessaggi();
+                risultato = false;
+                break;
+            }
+        }
     }
-    return true;
+
+    if (risultato)
+    {
+        riga(QStringLiteral("PROCEDURA TERMINATA CON SUCCESSO"));
+        ScriviIni(ini, kSezioneAggiornamenti, kChiaveErrori, QStringLiteral("0"));
+    }
+    else
+    {
+        riga(QStringLiteral("PROCEDURA TERMINATA CON ERRORI"));
+        ScriviIni(ini, kSezioneAggiornamenti, kChiaveErrori, QStringLiteral("1"));
+    }
+
+    const QString cartellaLog = CartellaApplicazione() + QStringLiteral("Log");
+    QDir().mkpath(cartellaLog);
+    QSaveFile file(cartellaLog + QStringLiteral("/LogAggiornamenti.txt"));
+    if (file.open(QIODevice::WriteOnly))
+    {
+        file.write((registro.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+        file.commit();
+    }
+
+    interazione.ElaboraMessaggi();
+    interazione.Pausa(2000);
+    interazione.ElaboraMessaggi();
+    return risultato;
 }

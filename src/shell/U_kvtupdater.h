@@ -5,6 +5,10 @@
 
 /// Brings the database to the schema described by the SQL scripts beside the program.
 ///
+/// At every start, before the login, Aggiorna() offers the pending versions to the user, backs
+/// the database up and runs them, keeping a run log in "Log/LogAggiornamenti.txt" and the
+/// outcome of the last run in the settings file (section AGGIORNAMENTI, key ErrAggDatabase).
+///
 /// The scripts live in one folder per schema version under "Updates/Database" of the program
 /// folder, each named by its version in plain form (whole numbers joined by dots, 4.1.0.2).
 /// A folder's ".sql" files run in the order of their names; a file named "*.sqlite.sql" or
@@ -18,9 +22,24 @@ public:
     /// `cartellaAggiornamenti` replaces "Updates/Database" of the program folder.
     explicit TKVTUpdater(QString cartellaAggiornamenti = QString());
 
-    /// Runs every pending version in order and records each; stops at the first version that
-    /// fails. True only when every pending version ran; false when nothing was pending.
+    /// The upgrade run of the start-up. Seeds the schema version (InizializzaVersione); when
+    /// versions are pending, asks "Sono disponibili nuovi aggiornamenti!..." (the "ATTENZIONE"
+    /// wording when the last run ended with errors), shows the progress window, backs the
+    /// database up and runs the pending versions in ascending order, recording each one that
+    /// ran cleanly and stopping at the first that fails (its database error goes into the run
+    /// log as a line "Errore: ..."). Every run past the question rewrites the run log and sets
+    /// ErrAggDatabase ("0" success, "1" errors). True only when every
+    /// pending version ran; false when nothing was pending (nothing shown or written), the
+    /// user answered No (nothing written), the backup failed (no script runs) or a version
+    /// failed.
     bool Aggiorna();
+
+    /// A schema version that reads "1.0" was never set: it becomes the program's version
+    /// (its first three numbers). "ProvGRUV.kvtbak" in the program folder would give the
+    /// version instead, but no file other than the running program carries version
+    /// information on this platform, so the program's version applies. Any other stored value
+    /// is left alone.
+    void InizializzaVersione();
 
     /// The stored schema version; empty when the row (or its table) is missing.
     QString LeggiVersioneDB();

@@ -5,8 +5,10 @@
 int KVTMain(int argc, char** argv);
 
 /// The start-up on an existing application object: the connection check (with the
-/// connection-settings loop when it fails), the main window, and the message loop until the
-/// main window closes. A failed connection check or a start-up that must end (the
-/// application's tag 2) ends quietly before the main window runs. An error that escapes is
-/// shown in an error box. Returns 0 in every case.
+/// connection-settings loop when it fails), the main window, whose creation upgrades the
+/// database and asks for the login, and the message loop until the main window closes. A
+/// failed connection check, a login ended with Esci or a start-up that must end (the
+/// application's tag 2, set also by the system's termination request) ends quietly before
+/// the main window runs. An error that escapes is shown in an error box. Returns 0 in every
+/// case.
 int KVTEseguiAvvio();

@@ -3,7 +3,15 @@
 #include "u_KVTGlobali.h"
 #include "u_KVTIni.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -241,6 +249,145 @@ TEST_P(TKVTDatabaseTest, UnreachableDatabaseLeavesAnUnconnectedObject)
     EXPECT_EQ(db.ElencoValori(QStringLiteral("Nome"), QStringLiteral("tb_Contatori"), QString(), QString()), QString());
     EXPECT_EQ(interazione.DialoghiMostrati.size(), 1);
     EXPECT_FALSE(interazione.DialoghiMostrati[0].Connesso);
+}
+
+namespace
+{
+/// The counter values a backup holds, read from a database restored from it.
+QStringList ContatoriNelBackup(KVTBackend backend, const QString& file)
+{
+    QStringList righe;
+    const QString connessione = QStringLiteral("kvt_ripristino");
+    QString nomeRipristino;
+    {
+        QSqlDatabase db;
+        if (backend == KVTBackend::SQLite)
+        {
+            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connessione);
+            db.setDatabaseName(file);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        }
+        else
+        {
+            // Restored with pg_restore into a database of its own.
+            const TKVTCoppieConnessione server = KVTServerPostgreSQL();
+            nomeRipristino = QStringLiteral("kvt_ripristino_%1").arg(QCoreApplication::applicationPid());
+            QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connessione + QStringLiteral("_adm"));
+            admin.setHostName(KVTValoreConnessione(server, QStringLiteral("host")));
+            admin.setPort(KVTValoreConnessione(server, QStringLiteral("port")).toInt());
+            admin.setUserName(KVTValoreConnessione(server, QStringLiteral("user")));
+            admin.setDatabaseName(QStringLiteral("postgres"));
+            EXPECT_TRUE(admin.open());
+            QSqlQuery(admin).exec(QStringLiteral("SET client_min_messages TO WARNING"));
+            QSqlQuery(admin).exec(QStringLiteral("DROP DATABASE IF EXISTS ") + nomeRipristino + QStringLiteral(" WITH (FORCE)"));
+            EXPECT_TRUE(QSqlQuery(admin).exec(QStringLiteral("CREATE DATABASE ") + nomeRipristino + QStringLiteral(" TEMPLATE template0")));
+            QProcess ripristino;
+            ripristino.start(QStandardPaths::findExecutable(QStringLiteral("pg_restore")),
+                             {QStringLiteral("--no-owner"), QStringLiteral("--host=") + admin.hostName(),
+                              QStringLiteral("--port=") + QString::number(admin.port()),
+                              QStringLiteral("--username=") + admin.userName(),
+                              QStringLiteral("--dbname=") + nomeRipristino, file});
+            EXPECT_TRUE(ripristino.waitForFinished(60000));
+            EXPECT_EQ(ripristino.exitCode(), 0) << ripristino.readAllStandardError().toStdString();
+            db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connessione);
+            db.setHostName(admin.hostName());
+            db.setPort(admin.port());
+            db.setUserName(admin.userName());
+            db.setDatabaseName(nomeRipristino);
+        }
+        EXPECT_TRUE(db.open());
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT Nome, Valore FROM tb_Contatori ORDER BY Nome")));
+        while (q.next())
+            righe.append(q.value(0).toString() + u'=' + q.value(1).toString());
+    }
+    QSqlDatabase::removeDatabase(connessione);
+    if (!nomeRipristino.isEmpty())
+    {
+        {
+            QSqlDatabase admin = QSqlDatabase::database(connessione + QStringLiteral("_adm"));
+            QSqlQuery(admin).exec(QStringLiteral("DROP DATABASE IF EXISTS ") + nomeRipristino + QStringLiteral(" WITH (FORCE)"));
+        }
+        QSqlDatabase::removeDatabase(connessione + QStringLiteral("_adm"));
+    }
+    return righe;
+}
+
+QStringList RigheLogBackup()
+{
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Descrizione, Livello FROM tb_Log WHERE Sorgente = 'TKVTDatabase' ORDER BY ID_Log"));
+    QStringList r;
+    for (; !db.Eof(); db.Next())
+        r.append(db.FieldByName(QStringLiteral("Livello")).AsString() + u' ' +
+                 db.FieldByName(QStringLiteral("Descrizione")).AsString());
+    return r;
+}
+} // namespace
+
+TEST_P(TKVTDatabaseTest, BackupWritesADatedFileThatRestoresTheCommittedData)
+{
+    TKVTDatabase db;
+    db.Query(QStringLiteral("INSERT INTO tb_Contatori (Nome, Valore, Prefisso, Lunghezza) VALUES ('BK', 7, '', 5)"), 1);
+
+    QString primo;
+    QString secondo;
+    {
+        // Work still open in a unit of work is not part of the backup.
+        TKVTTransazione transazione;
+        TKVTDatabase interno;
+        interno.Query(QStringLiteral("INSERT INTO tb_Contatori (Nome, Valore, Prefisso, Lunghezza) VALUES ('NON', 1, '', 5)"), 1);
+        ASSERT_TRUE(interno.Backup());
+        primo = interno.FileBackup();
+        ASSERT_TRUE(interno.Backup());
+        secondo = interno.FileBackup();
+        transazione.Commit();
+    }
+    EXPECT_NE(primo, secondo);
+    const QRegularExpression nome(QStringLiteral("^\\d{4}_\\d{2}_\\d{2}-\\d{2}_\\d{2}_\\d{2}-") + ambiente->NomeDatabase() +
+                                  QStringLiteral("(-2)?\\.bak$"));
+    EXPECT_TRUE(nome.match(QFileInfo(primo).fileName()).hasMatch()) << primo.toStdString();
+    EXPECT_EQ(QFileInfo(primo).absolutePath(), QFileInfo(ambiente->Cartella() + QStringLiteral("Backup")).absoluteFilePath());
+    // The backup holds personal data: readable by its owner only.
+    const QFileDevice::Permissions altri = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                           QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_TRUE(QFile::permissions(primo).testFlag(QFileDevice::ReadOwner));
+    EXPECT_EQ(QFile::permissions(primo) & altri, QFileDevice::Permissions());
+    EXPECT_EQ(ContatoriNelBackup(GetParam(), primo), QStringList{QStringLiteral("BK=7")});
+    EXPECT_EQ(RigheLogBackup(), (QStringList{QStringLiteral("1 BACKUP DATABASE: Backup eseguito correttamente"),
+                                             QStringLiteral("1 BACKUP DATABASE: Backup eseguito correttamente")}));
+
+    if (GetParam() == KVTBackend::SQLite)
+    {
+        // Without a database name in the settings the connection's default names the file.
+        QFile ini(ambiente->FileIni());
+        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+        QString testo = QString::fromUtf8(ini.readAll());
+        ini.close();
+        testo.remove(QRegularExpression(QStringLiteral("DDBName=[^\\r\\n]*\\r?\\n")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(testo.toUtf8());
+        ini.close();
+        KVTChiudiConnessioni();
+        TKVTDatabase predefinito;
+        ASSERT_TRUE(predefinito.Backup());
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("-KVT_GRUV(-\\d+)?\\.bak$"))
+                        .match(predefinito.FileBackup())
+                        .hasMatch())
+            << predefinito.FileBackup().toStdString();
+    }
+}
+
+TEST_P(TKVTDatabaseTest, FailedBackupIsLoggedAndLeavesNoFile)
+{
+    QFile ostacolo(ambiente->Cartella() + QStringLiteral("Backup"));
+    ASSERT_TRUE(ostacolo.open(QIODevice::WriteOnly));
+    ostacolo.close();
+    TKVTDatabase db;
+    EXPECT_FALSE(db.Backup());
+    EXPECT_EQ(db.FileBackup(), QString());
+    EXPECT_EQ(RigheLogBackup(),
+              QStringList{QStringLiteral("99 ERRORE - BACKUP DATABASE: Errore nell'operazione di backup")});
 }
 
 KVT_SU_ENTRAMBI(TKVTDatabaseTest);

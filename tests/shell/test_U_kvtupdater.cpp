@@ -1,9 +1,13 @@
+#include "U_dll_handler.h"
 #include "U_kvtupdater.h"
 #include "kvt_test_support.h"
+#include "kvt_versione.h"
 #include "u_KVTDatabase.h"
+#include "u_KVTIni.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 TEST(TKVTUpdaterVersions, NormaliseAndCompareNumberByNumber)
 {
@@ -63,6 +67,24 @@ protected:
                               "CREATE TABLE t_ordine (N #IDENTITY#, Passo TEXT);"));
     }
 
+    QStringList RegistroEsecuzione() const
+    {
+        QFile f(ambiente->Cartella() + QStringLiteral("Log/LogAggiornamenti.txt"));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        const QString testo = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(testo.endsWith(QStringLiteral("\r\n")));
+        return testo.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+    QString ErrAggDatabase() const
+    {
+        return LeggiIni(ambiente->FileIni(), QStringLiteral("AGGIORNAMENTI"), QStringLiteral("ErrAggDatabase"));
+    }
+    int Backup() const
+    {
+        return static_cast<int>(QDir(ambiente->Cartella() + QStringLiteral("Backup")).entryList(QDir::Files).size());
+    }
+
     QTemporaryDir cartella;
 };
 
@@ -99,10 +121,32 @@ TEST_P(TKVTUpdaterTest, PendingVersionsRunInNumericOrderAndAreRecorded)
     EXPECT_EQ(db.FieldByName(QStringLiteral("Descrizione")).AsString(),
               QStringLiteral("AGGIORNAMENTO DATABASE 1.9: Aggiornamento eseguito correttamente"));
 
-    // A second start finds nothing to do.
+    // The run asked once, backed up first and kept its log and outcome.
+    EXPECT_EQ(interazione.Domande,
+              QStringList{QStringLiteral("Sono disponibili nuovi aggiornamenti!\r\nProcedere con l'installazione?")});
+    EXPECT_EQ(interazione.CauseProgresso, QStringList{QStringLiteral("AGGIORNAMENTE Database")});
+    EXPECT_EQ(Backup(), 1);
+    EXPECT_EQ(ErrAggDatabase(), QStringLiteral("0"));
+    EXPECT_EQ(RegistroEsecuzione(),
+              (QStringList{QStringLiteral("AGGIORNAMENTE Database"), QStringLiteral("Backup del database in corso ..."),
+                           QStringLiteral("Backup del database avvenuto con successo"),
+                           QStringLiteral("Aggiornamento alla versione 1.8 in corso"),
+                           QStringLiteral("Aggiornamento alla versione 1.8 avvenuto con successo"),
+                           QStringLiteral("Aggiornamento alla versione 1.9 in corso"),
+                           QStringLiteral("Aggiornamento alla versione 1.9 avvenuto con successo"),
+                           QStringLiteral("Aggiornamento alla versione 1.10 in corso"),
+                           QStringLiteral("Aggiornamento alla versione 1.10 avvenuto con successo"),
+                           QStringLiteral("Aggiornamento alla versione 2.0 in corso"),
+                           QStringLiteral("Aggiornamento alla versione 2.0 avvenuto con successo"),
+                           QStringLiteral("PROCEDURA TERMINATA CON SUCCESSO")}));
+    EXPECT_EQ(interazione.PausaTotale, 2000);
+
+    // A second start finds nothing to do: no question, no backup, no run.
     EXPECT_TRUE(updater.AggiornamentiDisponibili(updater.LeggiVersioneDB()).isEmpty());
     EXPECT_FALSE(updater.Aggiorna());
     EXPECT_EQ(Eseguiti().size(), 6);
+    EXPECT_EQ(interazione.Domande.size(), 1);
+    EXPECT_EQ(Backup(), 1);
 }
 
 TEST_P(TKVTUpdaterTest, FailingStatementRollsBackItsScriptAndStopsLaterVersions)
@@ -131,6 +175,113 @@ TEST_P(TKVTUpdaterTest, FailingStatementRollsBackItsScriptAndStopsLaterVersions)
     // Mended: the failed version stays pending with the later ones.
     EXPECT_EQ(updater.AggiornamentiDisponibili(updater.LeggiVersioneDB()),
               (QStringList{QStringLiteral("2.0"), QStringLiteral("2.1")}));
+
+    EXPECT_EQ(ErrAggDatabase(), QStringLiteral("1"));
+    const QStringList registro = RegistroEsecuzione();
+    ASSERT_GE(registro.size(), 3);
+    EXPECT_TRUE(registro[registro.size() - 3].startsWith(QStringLiteral("Errore: ")));
+    EXPECT_EQ(registro.mid(registro.size() - 2),
+              (QStringList{QStringLiteral("Aggiornamento alla versione 2.0 non riuscito"),
+                           QStringLiteral("PROCEDURA TERMINATA CON ERRORI")}));
+
+    // The next start warns that the last run ended with errors; answered No, nothing changes.
+    interazione.Risposte = {false};
+    EXPECT_FALSE(updater.Aggiorna());
+    EXPECT_EQ(interazione.Domande.last(),
+              QStringLiteral("ATTENZIONE: Sono disponibili nuovi aggiornamenti, tuttavia l'ultimo tentativo si è "
+                             "concluso con errori!\r\n\r\nProcedere con l'aggiornamento?"));
+    EXPECT_EQ(RegistroEsecuzione(), registro);
+    EXPECT_EQ(ErrAggDatabase(), QStringLiteral("1"));
+
+    // Once the script is mended the same versions run and the warning is gone.
+    Script(QStringLiteral("2.0"), QStringLiteral("2.sql"), QStringLiteral("INSERT INTO t_ordine (Passo) VALUES ('2.0-2');"));
+    EXPECT_TRUE(updater.Aggiorna());
+    EXPECT_EQ(updater.LeggiVersioneDB(), QStringLiteral("2.1"));
+    EXPECT_EQ(ErrAggDatabase(), QStringLiteral("0"));
+    EXPECT_EQ(Eseguiti(), (QStringList{QStringLiteral("1.9"), QStringLiteral("2.0-1"), QStringLiteral("2.0-1"),
+                                       QStringLiteral("2.0-2"), QStringLiteral("2.0-3"), QStringLiteral("2.1")}));
+}
+
+TEST_P(TKVTUpdaterTest, AnsweringNoWritesNothing)
+{
+    Base();
+    interazione.Risposte = {false};
+    TKVTUpdater updater(cartella.path());
+    EXPECT_FALSE(updater.Aggiorna());
+    EXPECT_EQ(interazione.Domande.size(), 1);
+    EXPECT_TRUE(interazione.CauseProgresso.isEmpty());
+    EXPECT_EQ(updater.LeggiVersioneDB(), QString());
+    EXPECT_FALSE(TKVTDatabase().TabellaEsiste(QStringLiteral("t_ordine")));
+    EXPECT_FALSE(QFileInfo::exists(ambiente->Cartella() + QStringLiteral("Backup")));
+    EXPECT_FALSE(QFileInfo::exists(ambiente->Cartella() + QStringLiteral("Log")));
+    EXPECT_EQ(ErrAggDatabase(), QStringLiteral("0"));
+}
+
+TEST_P(TKVTUpdaterTest, FailedBackupRunsNoScript)
+{
+    Base();
+    // A file where the backup folder should be: the backup cannot be written.
+    QFile ostacolo(ambiente->Cartella() + QStringLiteral("Backup"));
+    ASSERT_TRUE(ostacolo.open(QIODevice::WriteOnly));
+    ostacolo.close();
+    TKVTUpdater updater(cartella.path());
+    EXPECT_FALSE(updater.Aggiorna());
+    EXPECT_EQ(updater.LeggiVersioneDB(), QString());
+    EXPECT_FALSE(TKVTDatabase().TabellaEsiste(QStringLiteral("t_ordine")));
+    EXPECT_EQ(interazione.RigheProgresso,
+              (QStringList{QStringLiteral("Backup del database NON RIUSCITO. Impossibile procedere"),
+                           QStringLiteral("PROCEDURA TERMINATA CON ERRORI")}));
+    EXPECT_EQ(RegistroEsecuzione().mid(1), (QStringList{QStringLiteral("Backup del database in corso ..."),
+                                                        QStringLiteral("Backup del database NON RIUSCITO. Impossibile procedere"),
+                                                        QStringLiteral("PROCEDURA TERMINATA CON ERRORI")}));
+    EXPECT_EQ(ErrAggDatabase(), QStringLiteral("1"));
+}
+
+TEST_P(TKVTUpdaterTest, UnsetVersionIsSeededWithTheProgramsVersion)
+{
+    // The program is 4.1.0: a database marked "1.0" was made at that version, so only the
+    // versions above it are pending. The program's version is parsed as numbers.
+    ASSERT_EQ(KVTVersioneBreve(VerInfo().FileVersion()), QStringLiteral(KVT_VERSIONE));
+    Base();
+    TKVTUpdater updater(cartella.path());
+    ASSERT_TRUE(updater.Aggiorna());
+    const QString programma = QStringLiteral(KVT_VERSIONE);
+    Script(programma, QStringLiteral("a.sql"), QStringLiteral("INSERT INTO t_ordine (Passo) VALUES ('stessa');"));
+    Script(programma + QStringLiteral(".7"), QStringLiteral("a.sql"),
+           QStringLiteral("INSERT INTO t_ordine (Passo) VALUES ('successiva');"));
+
+    struct Caso
+    {
+        const char* memorizzata;
+        bool copiaInstallata;
+        QString attesa;
+    };
+    const Caso casi[] = {
+        {"1.0", false, programma},
+        // No file but the running program carries version information here.
+        {"1.0", true, programma},
+        {"1.0.0", false, QStringLiteral("1.0.0")},
+        {"2.0", false, QStringLiteral("2.0")},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.memorizzata);
+        const QString copia = ambiente->Cartella() + QStringLiteral("ProvGRUV.kvtbak");
+        QFile::remove(copia);
+        if (c.copiaInstallata)
+        {
+            QFile f(copia);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("backup");
+        }
+        ASSERT_TRUE(updater.ScriviVersioneDB(QString::fromLatin1(c.memorizzata)));
+        updater.InizializzaVersione();
+        EXPECT_EQ(updater.LeggiVersioneDB(), c.attesa);
+    }
+    ASSERT_TRUE(updater.ScriviVersioneDB(QStringLiteral("1.0")));
+    EXPECT_TRUE(updater.Aggiorna());
+    EXPECT_EQ(Eseguiti(), QStringList{QStringLiteral("successiva")});
+    EXPECT_EQ(updater.LeggiVersioneDB(), programma + QStringLiteral(".7"));
 }
 
 TEST_P(TKVTUpdaterTest, VersionRowIsInsertedWhenMissing)

@@ -1,9 +1,13 @@
+#include "U_dll_handler.h"
 #include "U_kvtupdater.h"
+#include "kvt_pilota_finestre.h"
 #include "kvt_test_support.h"
+#include "kvt_versione.h"
 #include "u_KVTAvvio.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTIni.h"
+#include "u_KVTUtenti.h"
 #include "u_Principale.h"
 
 #include <QApplication>
@@ -28,25 +32,6 @@ void CopiaCartella(const QString& da, const QString& a)
         QFile::copy(file, destinazione);
     }
 }
-
-/// Closes the main window as soon as it is shown; counts how many appeared.
-struct ChiusuraFinestraPrincipale
-{
-    int viste = 0;
-    QTimer timer;
-    ChiusuraFinestraPrincipale()
-    {
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* p = qobject_cast<Tform_Principale*>(w); p && p->isVisible())
-                {
-                    ++viste;
-                    p->close();
-                }
-        });
-        timer.start(50);
-    }
-};
 
 QStringList LogDescrizioni()
 {
@@ -73,99 +58,222 @@ protected:
     }
 };
 
-TEST_P(StartupTest, StartsBringsTheSchemaUpToDateShowsTheMainWindowAndEnds)
+TEST_P(StartupTest, FirstStartUpgradesAfterABackupAndTheAdministratorChoosesAPassword)
 {
-    ChiusuraFinestraPrincipale chiusura;
+    auto pilota = std::make_unique<KVTPilotaFinestre>();
+    pilota->Login = {{QStringLiteral("admin"), QStringLiteral("qualsiasi")}};
+    pilota->NuovePassword = {QStringLiteral("Segreta1")};
     EXPECT_EQ(KVTEseguiAvvio(), 0);
-    EXPECT_EQ(chiusura.viste, 1);
     EXPECT_NE(TagApplicazione, KVT_TAG_TERMINA);
+    EXPECT_EQ(interazione.Domande,
+              QStringList{QStringLiteral("Sono disponibili nuovi aggiornamenti!\r\nProcedere con l'installazione?")});
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{QStringLiteral("Password scaduta. E' necessario inserire la nuova password")});
+    EXPECT_EQ(pilota->LoginMostrati, 1);
+    EXPECT_EQ(pilota->CambiMostrati, 1);
+    ASSERT_EQ(pilota->PrincipaliMostrati, 1);
+    EXPECT_EQ(pilota->TitoliPrincipale.first(),
+              QStringLiteral("Mirtane & GRUV 4 - ") + KVTVersioneBreve(QStringLiteral(KVT_VERSIONE)) +
+                  QStringLiteral(" - UTENTE: ADMIN"));
 
     TKVTUpdater updater;
     EXPECT_FALSE(updater.LeggiVersioneDB().isEmpty());
     EXPECT_TRUE(updater.AggiornamentiDisponibili(updater.LeggiVersioneDB()).isEmpty());
-    EXPECT_EQ(LogDescrizioni().last(), QStringLiteral("Programma chiuso"));
+    EXPECT_EQ(QDir(ambiente->Cartella() + QStringLiteral("Backup")).entryList(QDir::Files).size(), 1);
+    EXPECT_TRUE(QFile::exists(ambiente->Cartella() + QStringLiteral("Log/LogAggiornamenti.txt")));
+    EXPECT_EQ(TKVTUtenti().Login(QStringLiteral("ADMIN"), QStringLiteral("Segreta1"), false).Stato, 0);
+    const QStringList log = LogDescrizioni();
+    ASSERT_GE(log.size(), 4);
+    EXPECT_EQ(log.mid(log.size() - 4), (QStringList{QStringLiteral("LOGIN: Password scaduta"),
+                                                   QStringLiteral("GESTIONE UTENTI: Modifica utente ADMIN"),
+                                                   QStringLiteral("LOGIN: OK"), QStringLiteral("Programma chiuso")}));
+
+    // The next start finds the schema up to date: no question, no backup, straight to the login.
+    pilota.reset();
+    interazione.Domande.clear();
+    interazione.Messaggi.clear();
+    KVTPilotaFinestre secondo;
+    secondo.Login = {{QStringLiteral("ADMIN"), QStringLiteral("Segreta1")}};
+    EXPECT_EQ(KVTEseguiAvvio(), 0);
+    EXPECT_TRUE(interazione.Domande.isEmpty());
+    EXPECT_TRUE(interazione.Messaggi.isEmpty());
+    EXPECT_EQ(secondo.CambiMostrati, 0);
+    EXPECT_EQ(secondo.PrincipaliMostrati, 1);
+    EXPECT_EQ(QDir(ambiente->Cartella() + QStringLiteral("Backup")).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(LogDescrizioni().mid(log.size()),
+              (QStringList{QStringLiteral("LOGIN: OK"), QStringLiteral("Programma chiuso")}));
+}
+
+TEST_P(StartupTest, DecliningTheUpgradeWritesNothingAndEsciEndsTheStartup)
+{
+    interazione.Risposte = {false};
+    KVTPilotaFinestre pilota; // no credentials: Esci at the first login window
+    EXPECT_EQ(KVTEseguiAvvio(), 0);
+    EXPECT_EQ(interazione.Domande.size(), 1);
+    EXPECT_EQ(pilota.LoginMostrati, 1);
+    EXPECT_EQ(pilota.PrincipaliMostrati, 0);
+    EXPECT_EQ(TagApplicazione, KVT_TAG_TERMINA);
+    EXPECT_EQ(UtenteCorrente, InizializzaUtente());
+    EXPECT_EQ(TKVTUpdater().LeggiVersioneDB(), QString());
+    EXPECT_FALSE(QFileInfo::exists(ambiente->Cartella() + QStringLiteral("Backup")));
+    EXPECT_FALSE(QFileInfo::exists(ambiente->Cartella() + QStringLiteral("Log")));
+    EXPECT_EQ(LeggiIni(ambiente->FileIni(), QStringLiteral("AGGIORNAMENTI"), QStringLiteral("ErrAggDatabase")),
+              QStringLiteral("0"));
+}
+
+TEST_P(StartupTest, TerminationRequestDuringTheLoginEndsTheStartupQuietly)
+{
+    struct Caso
+    {
+        const char* finestra;
+        QList<QPair<QString, QString>> login;
+        int loginMostrati;
+    };
+    const Caso casi[] = {
+        {"Tform_KVTLogin", {}, 0},
+        {"Tform_KVTChangePassword", {{QStringLiteral("ADMIN"), QStringLiteral("x")}}, 1},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.finestra);
+        TagApplicazione = 0;
+        KVTPilotaFinestre pilota;
+        pilota.TerminaSu = QString::fromLatin1(c.finestra);
+        pilota.Login = c.login;
+        EXPECT_EQ(KVTEseguiAvvio(), 0);
+        EXPECT_EQ(TagApplicazione, KVT_TAG_TERMINA);
+        EXPECT_EQ(pilota.LoginMostrati, c.loginMostrati);
+        EXPECT_EQ(pilota.PrincipaliMostrati, 0);
+        KVTAttendi(100);
+        EXPECT_EQ(pilota.LoginMostrati, c.loginMostrati); // no window opens again
+        EXPECT_FALSE(LogDescrizioni().contains(QStringLiteral("Programma chiuso")));
+        EXPECT_FALSE(LogDescrizioni().contains(QStringLiteral("LOGIN: OK")));
+    }
 }
 
 TEST_P(StartupTest, FailedConnectionEndsQuietlyBeforeAnyWindow)
 {
     KVTScriviIniTest(ambiente->FileIni(), QStringLiteral("driver=QSQLITE;database=/no/such/dir/x.sqlite"),
                      QStringLiteral("x"));
-    ChiusuraFinestraPrincipale chiusura;
+    KVTPilotaFinestre pilota;
     EXPECT_EQ(KVTEseguiAvvio(), 0);
     EXPECT_EQ(TagApplicazione, KVT_TAG_TERMINA);
     EXPECT_EQ(interazione.DialoghiMostrati.size(), 1);
     QApplication::processEvents();
-    EXPECT_EQ(chiusura.viste, 0);
+    EXPECT_EQ(pilota.LoginMostrati, 0);
+    EXPECT_EQ(pilota.PrincipaliMostrati, 0);
 }
 
 TEST_P(StartupTest, MissingSettingsFileIsToldAndEndsTheStartup)
 {
     QFile::remove(ambiente->FileIni());
-    ChiusuraFinestraPrincipale chiusura;
+    KVTPilotaFinestre pilota;
     EXPECT_EQ(KVTEseguiAvvio(), 0);
     EXPECT_EQ(interazione.Messaggi.size(), 1);
     EXPECT_TRUE(interazione.DialoghiMostrati.isEmpty());
-    EXPECT_EQ(chiusura.viste, 0);
+    EXPECT_EQ(pilota.LoginMostrati, 0);
+    EXPECT_EQ(pilota.PrincipaliMostrati, 0);
     EXPECT_FALSE(QFile::exists(ambiente->FileIni()));
 }
 
 KVT_SU_ENTRAMBI(StartupTest);
 
 /// The real executable, started offscreen in a program folder of its own on the installed
-/// settings file, stopped by the system's termination request.
-TEST(Executable, StartsOffscreenOnTheInstalledSettingsAndStopsCleanly)
+/// settings file (the embedded database beside it), stopped by the system's termination
+/// request while it waits for the user.
+class Executable : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KVT_PROGRAM_DIR "/gruv"), dir + QStringLiteral("gruv")));
+        QFile::setPermissions(dir + QStringLiteral("gruv"),
+                              QFile::permissions(QStringLiteral(KVT_PROGRAM_DIR "/gruv")));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KVT_RUNTIME_DIR "/gruv.ini"), dir + QStringLiteral("gruv.ini")));
+        CopiaCartella(QStringLiteral(KVT_RUNTIME_DIR "/Updates"), dir + QStringLiteral("Updates"));
+    }
+
+    /// Applies the schema to the program folder's database, as a finished upgrade leaves it.
+    void SchemaAggiornato()
+    {
+        ImpostaPercorsoEseguibile(dir + QStringLiteral("gruv"));
+        TKVTUpdater updater;
+        for (const QString& v : updater.AggiornamentiDisponibili(updater.LeggiVersioneDB()))
+        {
+            ASSERT_EQ(updater.EseguiVersione(v), QString()) << updater.UltimoErrore().toStdString();
+            ASSERT_TRUE(updater.ScriviVersioneDB(v));
+        }
+        KVTChiudiConnessioni();
+        ImpostaPercorsoEseguibile(QString());
+    }
+
+    /// Starts the program, lets it reach its first window, stops it and expects a clean end.
+    void AvviaEFerma()
+    {
+        QProcess gruv;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        gruv.setProcessEnvironment(env);
+        gruv.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        gruv.start(dir + QStringLiteral("gruv"), {});
+        ASSERT_TRUE(gruv.waitForStarted(10000));
+        // The connection check makes the database file; the window follows at once.
+        for (int i = 0; i < 300 && !QFile::exists(FileDatabase()) && gruv.state() == QProcess::Running; ++i)
+            KVTAttendi(50);
+        ASSERT_TRUE(QFile::exists(FileDatabase()));
+        KVTAttendi(1500);
+        ASSERT_EQ(gruv.state(), QProcess::Running); // waiting for the user
+        gruv.terminate();
+        ASSERT_TRUE(gruv.waitForFinished(20000));
+        EXPECT_EQ(gruv.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(gruv.exitCode(), 0);
+    }
+
+    QString FileDatabase() const { return dir + QStringLiteral("KVT_GRUV.sqlite"); }
+
+    /// One value read from the program's database; empty when the statement fails.
+    QStringList Valori(const QString& sql)
+    {
+        QStringList r;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("verifica"));
+            db.setDatabaseName(FileDatabase());
+            if (db.open())
+            {
+                QSqlQuery q(db);
+                if (q.exec(sql))
+                    while (q.next())
+                        r.append(q.value(0).toString());
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("verifica"));
+        return r;
+    }
+
     QTemporaryDir cartella;
     const QString dir = cartella.path() + u'/';
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KVT_PROGRAM_DIR "/gruv"), dir + QStringLiteral("gruv")));
-    QFile::setPermissions(dir + QStringLiteral("gruv"), QFile::permissions(QStringLiteral(KVT_PROGRAM_DIR "/gruv")));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KVT_RUNTIME_DIR "/gruv.ini"), dir + QStringLiteral("gruv.ini")));
-    CopiaCartella(QStringLiteral(KVT_RUNTIME_DIR "/Updates"), dir + QStringLiteral("Updates"));
+};
 
-    QProcess gruv;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    gruv.setProcessEnvironment(env);
-    gruv.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    gruv.start(dir + QStringLiteral("gruv"), {});
-    ASSERT_TRUE(gruv.waitForStarted(10000));
+TEST_F(Executable, TerminationDuringTheUpgradeQuestionEndsCleanlyAndChangesNothing)
+{
+    AvviaEFerma();
+    EXPECT_TRUE(Valori(QStringLiteral("SELECT name FROM sqlite_master")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("Backup")));
+    EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("Log")));
+    EXPECT_EQ(LeggiIni(dir + QStringLiteral("gruv.ini"), QStringLiteral("AGGIORNAMENTI"), QStringLiteral("ErrAggDatabase")),
+              QStringLiteral("0"));
+}
 
-    // The schema is in place once the start-up logged the last version it applied.
-    const QString file = dir + QStringLiteral("KVT_GRUV.sqlite");
-    bool pronto = false;
-    for (int i = 0; i < 300 && !pronto && gruv.state() == QProcess::Running; ++i)
-    {
-        KVTAttendi(100);
-        if (!QFile::exists(file))
-            continue;
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("osservatore"));
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open())
-        {
-            QSqlQuery q(db);
-            pronto = q.exec(QStringLiteral("SELECT COUNT(*) FROM tb_ParametriSistema WHERE Descrizione = 'DBVersion'")) &&
-                     q.next() && q.value(0).toInt() == 1;
-        }
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("osservatore"));
-    }
-    ASSERT_TRUE(pronto);
-    KVTAttendi(500);
-    ASSERT_EQ(gruv.state(), QProcess::Running);
-    gruv.terminate();
-    ASSERT_TRUE(gruv.waitForFinished(20000));
-    EXPECT_EQ(gruv.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(gruv.exitCode(), 0);
-
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("verifica"));
-    db.setDatabaseName(file);
-    ASSERT_TRUE(db.open());
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("SELECT Descrizione FROM tb_Log ORDER BY ID_Log DESC LIMIT 1"));
-    ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toString(), QStringLiteral("Programma chiuso"));
-    q = QSqlQuery();
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("verifica"));
+TEST_F(Executable, TerminationAtTheLoginEndsCleanlyWithoutEnteringTheProgram)
+{
+    SchemaAggiornato();
+    const QStringList versione =
+        Valori(QStringLiteral("SELECT Valore FROM tb_ParametriSistema WHERE Descrizione = 'DBVersion'"));
+    ASSERT_EQ(versione.size(), 1);
+    const QStringList log = Valori(QStringLiteral("SELECT Descrizione FROM tb_Log ORDER BY ID_Log"));
+    AvviaEFerma();
+    EXPECT_EQ(Valori(QStringLiteral("SELECT Valore FROM tb_ParametriSistema WHERE Descrizione = 'DBVersion'")),
+              versione);
+    EXPECT_EQ(Valori(QStringLiteral("SELECT Descrizione FROM tb_Log ORDER BY ID_Log")), log);
+    EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("Backup")));
 }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "U_kvtdatatypes.h"
+
+#include <QList>
+#include <QString>
+
+/// The users of the program: stores, lists and finds them and checks a name and password.
+///
+/// Users are rows of tb_Utenti, their names always in capitals; besides them there is the
+/// built-in administrator ADMIN (level 0), whose password is the row 'ADMIN' of
+/// tb_ParametriSistema and whose name, level and state cannot be changed. Passwords are kept as
+/// Argon2id hashes (a salted, slow hash: two users with the same password get different
+/// texts) and checked here, never inside SQL. ADMIN comes without a password: until one is
+/// stored, any password logs ADMIN in with state 2 ("Password scaduta"), so the change-password
+/// window asks for it at once.
+///
+/// Levels: 0 "Amministratore", 10 "Operatore", 20 "Visualizzatore". States: 0 "Attivo",
+/// 1 "Disattivato", 2 "Password scaduta", 3 "Bloccato", 4 "Eliminato" (users are never
+/// deleted). Only a logged-in administrator (UtenteCorrente of level 0) may store users; any
+/// other logged-in user may only store a new password for itself, which makes it active
+/// again. Log lines carry the source "TKVTUtenti".
+class TKVTUtenti
+{
+public:
+    TKVTUtenti();
+
+    /// The user of a name (compared without regard to case) and a password (compared
+    /// exactly); with `soloNome` the password is not checked. Returns the user with its ID,
+    /// name in capitals, level and state, the password left empty; the default record
+    /// (level -1) when the name is unknown or the password wrong, alike in every respect.
+    /// Without a database connection it logs "ERRORE - LOGIN: Login utente <name>" (99) and
+    /// returns the default record. Database errors are raised.
+    SKVTUtente Login(const QString& nome, const QString& password, bool soloNome);
+
+    /// Stores a user: ADMIN is changed, an existing name (in any capitals) is changed, any
+    /// other is inserted. The result of Inserisci or Modifica. Database errors while looking
+    /// the name up are raised.
+    int Salva(const SKVTUtente& utente);
+    /// Inserts a new user: 0 stored ("GESTIONE UTENTI: Inserito nuovo utente NAME", level 1),
+    /// 1 failed or not allowed ("ERRORE - GESTIONE UTENTI: ...", level 99), 2 no password given
+    /// (nothing written).
+    int Inserisci(const SKVTUtente& utente);
+    /// Changes a user: its password (kept when empty), level and state; for ADMIN only the
+    /// password. 0 stored ("GESTIONE UTENTI: Modifica utente NAME", level 1), 1 failed or not
+    /// allowed ("ERRORE - GESTIONE UTENTI: ...", level 99).
+    int Modifica(const SKVTUtente& utente);
+
+    /// Every user, ADMIN first, then the rows of tb_Utenti in the order they were added;
+    /// passwords are not read. Database errors are raised.
+    QList<SKVTUtente> Elenco();
+
+    /// The stored form of a password: an Argon2id hash text. Throws std::runtime_error when
+    /// the hash cannot be made (out of memory).
+    static QString CifraPassword(const QString& password);
+    /// True when the password matches the stored hash; false for an empty or invalid hash.
+    static bool VerificaPassword(const QString& hash, const QString& password);
+
+private:
+    /// True when UtenteCorrente may store this user (an administrator, or the user itself
+    /// storing a new password with its own level and state 0); otherwise logs the refusal.
+    bool Consentito(const SKVTUtente& utente, const QString& nome);
+};
