@@ -1,0 +1,2 @@
+#include "kvt_test_support.h"
+TEST(Placeholder, X) {}
