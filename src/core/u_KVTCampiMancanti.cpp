@@ -32,9 +32,9 @@ bool KVTConfermaCampiMancanti(const QString& testo)
     if (!obbligatori.isEmpty())
     {
         obbligatori.replace(u'|', QStringLiteral("\r\n"));
-        KVTInterazione().Messaggio(
-            QStringLiteral("I seguenti campi obbligatori non sono stati compilati:\r\n\r\n") + obbligatori,
-            TKVTTipoMessaggio::Informazione);
+        KVTInterazione().Messaggio(QStringLiteral("I seguenti campi obbligatori non sono stati compilati:\r\n\r\n") +
+                                       obbligatori,
+                                   TKVTTipoMessaggio::Informazione);
         return false;
     }
     if (facoltativi.isEmpty())

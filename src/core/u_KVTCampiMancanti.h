@@ -10,7 +10,7 @@
 /// Builds a missing-field text, label by label, in the order the check tests the fields.
 class TKVTCampiMancanti
 {
-public:
+  public:
     /// Adds a mandatory field that is missing.
     void Obbligatorio(const QString& etichetta);
     /// Adds an optional field that is missing.
@@ -18,7 +18,7 @@ public:
     /// The missing-field text: mandatory labels, "§", optional labels.
     QString Testo() const;
 
-private:
+  private:
     QString m_obbligatori;
     QString m_facoltativi;
 };

@@ -53,14 +53,11 @@ QString ParteNome(const QString& nome)
 const char kMesi[] = "ABCDEHLMPRST";
 // Values of the characters in odd positions (1st, 3rd, ... 15th): digits 0-9, then A-Z.
 const int kDispariCifre[10] = {1, 0, 5, 7, 9, 13, 15, 17, 19, 21};
-const int kDispariLettere[26] = {1,  0,  5,  7,  9,  13, 15, 17, 19, 21, 2,  4,  18,
-                                 20, 11, 3,  6,  8,  12, 14, 16, 10, 22, 25, 24, 23};
+const int kDispariLettere[26] = {1,  0,  5, 7, 9, 13, 15, 17, 19, 21, 2,  4,  18,
+                                 20, 11, 3, 6, 8, 12, 14, 16, 10, 22, 25, 24, 23};
 } // namespace
 
-EKVTCodiceFiscale::EKVTCodiceFiscale(const QString& messaggio)
-    : std::runtime_error(messaggio.toStdString())
-{
-}
+EKVTCodiceFiscale::EKVTCodiceFiscale(const QString& messaggio) : std::runtime_error(messaggio.toStdString()) {}
 
 QString EKVTCodiceFiscale::Messaggio() const
 {
@@ -82,8 +79,8 @@ QChar CarattereControlloCodiceFiscale(const QString& primiQuindici)
     return QChar(u'A' + somma % 26);
 }
 
-QString CalcolaCodiceFiscale(const QString& cognome, const QString& nome, const QString& sesso,
-                             const QString& luogo, const QDate& dataNascita)
+QString CalcolaCodiceFiscale(const QString& cognome, const QString& nome, const QString& sesso, const QString& luogo,
+                             const QDate& dataNascita)
 {
     QString codice = ParteCognome(cognome) + ParteNome(nome);
     codice += QStringLiteral("%1").arg(dataNascita.year() % 100, 2, 10, QLatin1Char('0'));

@@ -2,14 +2,13 @@
 
 #include <QDate>
 #include <QString>
-
 #include <stdexcept>
 
 /// The error of a tax code that cannot be computed: the place of birth is not in the table
 /// of places (tb_CodiciCF). Its text is for the user.
 class EKVTCodiceFiscale : public std::runtime_error
 {
-public:
+  public:
     explicit EKVTCodiceFiscale(const QString& messaggio);
     QString Messaggio() const;
 };
@@ -25,8 +24,8 @@ public:
 /// left out and accented letters count as their plain letter (NICOLÒ as NICOLO).
 /// Throws EKVTCodiceFiscale when the place is unknown (no code is returned), EKVTDatabase when
 /// the database refuses the look-up.
-QString CalcolaCodiceFiscale(const QString& cognome, const QString& nome, const QString& sesso,
-                             const QString& luogo, const QDate& dataNascita);
+QString CalcolaCodiceFiscale(const QString& cognome, const QString& nome, const QString& sesso, const QString& luogo,
+                             const QDate& dataNascita);
 
 /// The check letter of the first fifteen characters of a tax code, by the standard's tables of
 /// odd and even positions. A character outside 0-9 and A-Z adds nothing.

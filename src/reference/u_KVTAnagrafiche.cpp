@@ -14,15 +14,38 @@ const QString kSorgente = QStringLiteral("TKVTAnagrafiche");
 
 // The columns after the code, in the order of the insert and update texts.
 const QStringList kColonne = {
-    QStringLiteral("TipoAnagrafica"), QStringLiteral("Nome"), QStringLiteral("Cognome"), QStringLiteral("CodFisc"),
-    QStringLiteral("PartIva"), QStringLiteral("Sesso"), QStringLiteral("DataNascita"), QStringLiteral("LuogoNascita"),
-    QStringLiteral("StatoNascita"), QStringLiteral("Indirizzo"), QStringLiteral("Cap"), QStringLiteral("Citta"),
-    QStringLiteral("Prov"), QStringLiteral("Tel"), QStringLiteral("Email"), QStringLiteral("Cell"),
-    QStringLiteral("TipoDocId"), QStringLiteral("NumDocId"), QStringLiteral("LuogoDocId"), QStringLiteral("ScadDocId"),
-    QStringLiteral("RilascioDocId"), QStringLiteral("FlgDatore"), QStringLiteral("FlgDipendente"),
-    QStringLiteral("FlgPersAssistita"), QStringLiteral("PermSoggNum"), QStringLiteral("PermSoggLuogo"),
-    QStringLiteral("PermSoggScad"), QStringLiteral("PermSoggRilascio"), QStringLiteral("CittaSportelloImm"),
-    QStringLiteral("IndCommissariato"), QStringLiteral("CapCommissariato"), QStringLiteral("ProvCommissariato"),
+    QStringLiteral("TipoAnagrafica"),
+    QStringLiteral("Nome"),
+    QStringLiteral("Cognome"),
+    QStringLiteral("CodFisc"),
+    QStringLiteral("PartIva"),
+    QStringLiteral("Sesso"),
+    QStringLiteral("DataNascita"),
+    QStringLiteral("LuogoNascita"),
+    QStringLiteral("StatoNascita"),
+    QStringLiteral("Indirizzo"),
+    QStringLiteral("Cap"),
+    QStringLiteral("Citta"),
+    QStringLiteral("Prov"),
+    QStringLiteral("Tel"),
+    QStringLiteral("Email"),
+    QStringLiteral("Cell"),
+    QStringLiteral("TipoDocId"),
+    QStringLiteral("NumDocId"),
+    QStringLiteral("LuogoDocId"),
+    QStringLiteral("ScadDocId"),
+    QStringLiteral("RilascioDocId"),
+    QStringLiteral("FlgDatore"),
+    QStringLiteral("FlgDipendente"),
+    QStringLiteral("FlgPersAssistita"),
+    QStringLiteral("PermSoggNum"),
+    QStringLiteral("PermSoggLuogo"),
+    QStringLiteral("PermSoggScad"),
+    QStringLiteral("PermSoggRilascio"),
+    QStringLiteral("CittaSportelloImm"),
+    QStringLiteral("IndCommissariato"),
+    QStringLiteral("CapCommissariato"),
+    QStringLiteral("ProvCommissariato"),
     QStringLiteral("CittaCommissariato"),
 };
 
@@ -238,7 +261,7 @@ SKVTDatiAnagrafica TKVTAnagrafiche::Carica(const QString& codice)
 }
 
 SKVTIstruzioneSQL TKVTAnagrafiche::TestoElenco(const QStringList& colonneOrdine, int numeroColonne,
-                                                const QString& ricerca)
+                                               const QString& ricerca)
 {
     SKVTIstruzioneSQL i;
     i.Testo = QStringLiteral("SELECT * FROM vw_Anagrafiche ");

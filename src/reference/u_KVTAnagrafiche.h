@@ -16,7 +16,7 @@
 /// object. Log lines go to tb_Log with the source "TKVTAnagrafiche".
 class TKVTAnagrafiche
 {
-public:
+  public:
     /// The UPDATE of every column but the code, for the person's code.
     SKVTIstruzioneSQL TestoAggiornamento(const SKVTDatiAnagrafica& persona) const;
     /// The INSERT of the 34 columns.

@@ -26,10 +26,7 @@ bool Uguali(double a, double b)
 }
 } // namespace
 
-TKVTFasceContributi::TKVTFasceContributi()
-    : m_db(NuovoDatabase())
-{
-}
+TKVTFasceContributi::TKVTFasceContributi() : m_db(NuovoDatabase()) {}
 
 TKVTFasceContributi::~TKVTFasceContributi() = default;
 
@@ -161,9 +158,9 @@ bool TKVTFasceContributi::InserisciFascia(const SKVTFasceContributi& f)
             AggiornaCatena(db, f.CUAF, f.TipoAssunzione);
             KVTScriviLog(kSorgente,
                          QStringLiteral("FASCE CONTRIBUTI: Nuova fascia - Data: ") + Data(f.DataInizioVal) +
-                             QStringLiteral(" Da euro ") + Euro(f.RetOraDa) + QStringLiteral(" a euro ") + Euro(f.RetOraA) +
-                             QStringLiteral(" CUAF ") + (f.CUAF ? QStringLiteral("SI") : QStringLiteral("NO")) + u' ' +
-                             f.TipoAssunzione,
+                             QStringLiteral(" Da euro ") + Euro(f.RetOraDa) + QStringLiteral(" a euro ") +
+                             Euro(f.RetOraA) + QStringLiteral(" CUAF ") +
+                             (f.CUAF ? QStringLiteral("SI") : QStringLiteral("NO")) + u' ' + f.TipoAssunzione,
                          1);
             transazione.Commit();
         }
@@ -182,10 +179,11 @@ int TKVTFasceContributi::RimuoviFascia(const SKVTFasceContributi& f)
     {
         TKVTTransazione transazione;
         TKVTDatabase db;
-        rimossa = db.Query(QStringLiteral("DELETE FROM tb_FasceContributi WHERE DataInizioVal = ? AND CUAF = ? "
-                                          "AND TipoAssunzione = ? AND RetOraDa >= ? AND FasceOreSettContributi_ID = ?"),
-                           1, {f.DataInizioVal, f.CUAF, f.TipoAssunzione, f.RetOraDa - 1e-9, f.FasceOreSettContributi_ID}) &&
-                  db.RigheInteressate() > 0;
+        rimossa =
+            db.Query(QStringLiteral("DELETE FROM tb_FasceContributi WHERE DataInizioVal = ? AND CUAF = ? "
+                                    "AND TipoAssunzione = ? AND RetOraDa >= ? AND FasceOreSettContributi_ID = ?"),
+                     1, {f.DataInizioVal, f.CUAF, f.TipoAssunzione, f.RetOraDa - 1e-9, f.FasceOreSettContributi_ID}) &&
+            db.RigheInteressate() > 0;
         if (rimossa)
         {
             AggiornaCatena(db, f.CUAF, f.TipoAssunzione);

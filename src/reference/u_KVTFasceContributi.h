@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QList>
 #include <QString>
-
 #include <memory>
 
 class TKVTDatabase;
@@ -24,7 +23,7 @@ class TKVTDatabase;
 /// lines go to tb_Log with the source "TKVTFasceContributi".
 class TKVTFasceContributi
 {
-public:
+  public:
     TKVTFasceContributi();
     ~TKVTFasceContributi();
 
@@ -45,8 +44,7 @@ public:
     /// ends and the last has no upper bound. `prossimoInizio` receives where the next band
     /// must start: 0 with no band (or when the first band does not start at 0), the upper
     /// bound reached when the chain is open, the bound where a gap or overlap was found.
-    bool Fasce(const QDate& data, bool cuaf, const QString& tipoAssunzione, int idFasciaOre,
-               double& prossimoInizio);
+    bool Fasce(const QDate& data, bool cuaf, const QString& tipoAssunzione, int idFasciaOre, double& prossimoInizio);
 
     /// True when the chain of every weekly-hours band valid at the date is closed in the
     /// revision starting exactly at the date (also when no weekly-hours band is valid).
@@ -64,7 +62,7 @@ public:
     /// 1 when nothing was removed, the same line at level 99.
     int RimuoviFascia(const SKVTFasceContributi& fascia);
 
-private:
+  private:
     void AggiornaCatena(TKVTDatabase& db, bool cuaf, const QString& tipoAssunzione);
 
     std::unique_ptr<TKVTDatabase> m_db;

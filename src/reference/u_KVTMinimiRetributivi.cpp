@@ -40,15 +40,15 @@ SKVTIstruzioneSQL TKVTMinimiRetributivi::TestoInserimento(const SKVTMinimoRetrib
     return {QStringLiteral("INSERT INTO tb_MinimiRetributivi (Codice, DataInizioVal, Tabella, Livello, Valore, "
                            "Tipologia, Convivenza, GiorniDiProva, GiorniDiPreavviso, IndennitaValore, "
                            "IndennitaCodice) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {m.Codice, m.DataInizioVal, m.Tabella, m.Livello, m.Valore, m.Tipologia, m.Convivenza,
-             m.GiorniDiProva, m.GiorniDiPreavviso, m.IndennitaValore, m.IndennitaCodice}};
+            {m.Codice, m.DataInizioVal, m.Tabella, m.Livello, m.Valore, m.Tipologia, m.Convivenza, m.GiorniDiProva,
+             m.GiorniDiPreavviso, m.IndennitaValore, m.IndennitaCodice}};
 }
 
 void TKVTMinimiRetributivi::AggiornaCatena(TKVTDatabase& db, const QString& tabella)
 {
-    db.Query(TKVTDatabase::AggiornaDaSuccessivo(QStringLiteral("tb_MinimiRetributivi"),
-                                                QStringLiteral("DataInizioVal"), QStringLiteral("DataFineVal"),
-                                                QStringLiteral("Tabella"), QStringLiteral("Tabella = ?")),
+    db.Query(TKVTDatabase::AggiornaDaSuccessivo(QStringLiteral("tb_MinimiRetributivi"), QStringLiteral("DataInizioVal"),
+                                                QStringLiteral("DataFineVal"), QStringLiteral("Tabella"),
+                                                QStringLiteral("Tabella = ?")),
              1, {tabella});
 }
 
@@ -73,8 +73,9 @@ bool TKVTMinimiRetributivi::Salva(const SKVTMinimoRetributivo& minimo)
             const SKVTIstruzioneSQL i = TestoInserimento(minimo);
             risultato = db.Query(i.Testo, 1, i.Parametri);
             if (risultato)
-                KVTScriviLog(kSorgente,
-                             QStringLiteral("MINIMI RETRIBUTIVI: Inserito nuovo minimo retributivo cod. ") + minimo.Codice, 1);
+                KVTScriviLog(
+                    kSorgente,
+                    QStringLiteral("MINIMI RETRIBUTIVI: Inserito nuovo minimo retributivo cod. ") + minimo.Codice, 1);
             else
                 KVTScriviLog(kSorgente,
                              QStringLiteral("ERRORE - MINIMI RETRIBUTIVI: Inserimento nuovo minimo retributivo cod. ") +
@@ -87,11 +88,12 @@ bool TKVTMinimiRetributivi::Salva(const SKVTMinimoRetributivo& minimo)
         const SKVTIstruzioneSQL i = TestoAggiornamento(minimo);
         risultato = db.Query(i.Testo, 1, i.Parametri);
         if (risultato)
-            KVTScriviLog(kSorgente, QStringLiteral("MINIMI RETRIBUTIVI: Modificato minimo retributivo cod. ") + minimo.Codice,
-                         1);
-        else
             KVTScriviLog(kSorgente,
-                         QStringLiteral("ERRORE - MINIMI RETRIBUTIVI: Modifica minimo retributivo cod. ") + minimo.Codice, 99);
+                         QStringLiteral("MINIMI RETRIBUTIVI: Modificato minimo retributivo cod. ") + minimo.Codice, 1);
+        else
+            KVTScriviLog(
+                kSorgente,
+                QStringLiteral("ERRORE - MINIMI RETRIBUTIVI: Modifica minimo retributivo cod. ") + minimo.Codice, 99);
     }
     AggiornaCatena(db, minimo.Tabella);
     transazione.Commit();
@@ -153,8 +155,8 @@ int TKVTMinimiRetributivi::Elimina(const QString& codice, const QString& tabella
         KVTScriviLog(kSorgente, QStringLiteral("MINIMI RETRIBUTIVI: Rimozione minimo retributivo cod. ") + codice, 1);
     }
     else
-        KVTScriviLog(kSorgente, QStringLiteral("ERRORE - MINIMI RETRIBUTIVI: Rimozione minimo retributivo cod. ") + codice,
-                     99);
+        KVTScriviLog(kSorgente,
+                     QStringLiteral("ERRORE - MINIMI RETRIBUTIVI: Rimozione minimo retributivo cod. ") + codice, 99);
     AggiornaCatena(db, tabella);
     transazione.Commit();
     return risultato;

@@ -18,7 +18,7 @@ class TKVTDatabase;
 /// object. Log lines go to tb_Log with the source "TKVTMinimiRetributivi".
 class TKVTMinimiRetributivi
 {
-public:
+  public:
     /// The UPDATE of the row (code, start date) with the record's nine other values.
     SKVTIstruzioneSQL TestoAggiornamento(const SKVTMinimoRetributivo& minimo) const;
     /// The INSERT of the record's eleven values (DataFineVal is left to the revision chain).
@@ -52,6 +52,6 @@ public:
     /// CR LF; empty when the table has no row.
     QString Revisioni(const QString& tabella);
 
-private:
+  private:
     static void AggiornaCatena(TKVTDatabase& db, const QString& tabella);
 };

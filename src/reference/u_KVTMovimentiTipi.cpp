@@ -82,14 +82,15 @@ QString TKVTMovimentiTipi::ListaValori(const QString& colonna)
         return QString();
     const bool flag = nome == QLatin1String("Azzerabile");
     TKVTDatabase db;
-    db.Apri(QStringLiteral("SELECT Codice, ") + nome + QStringLiteral(" AS Valore FROM vw_MovimentiTipi ORDER BY Ordinamento, ") +
-            nome);
+    db.Apri(QStringLiteral("SELECT Codice, ") + nome +
+            QStringLiteral(" AS Valore FROM vw_MovimentiTipi ORDER BY Ordinamento, ") + nome);
     QStringList righe;
     for (db.First(); !db.Eof(); db.Next())
     {
         const TKVTCampo valore = db.FieldByName(QStringLiteral("Valore"));
-        righe.append(db.FieldByName(QStringLiteral("Codice")).AsString() + u'=' +
-                     (flag ? (valore.AsBoolean() ? QStringLiteral("True") : QStringLiteral("False")) : valore.AsString()));
+        righe.append(
+            db.FieldByName(QStringLiteral("Codice")).AsString() + u'=' +
+            (flag ? (valore.AsBoolean() ? QStringLiteral("True") : QStringLiteral("False")) : valore.AsString()));
     }
     return righe.join(QStringLiteral("\r\n"));
 }

@@ -10,7 +10,7 @@
 /// every type.
 class TKVTMovimentiTipi
 {
-public:
+  public:
     /// The catalogue in display order (Ordinamento, then Descrizione): every type with
     /// `tutti`, else the types offered by default. The element IDs are not read.
     static SKVTElencoTipiMovimento Elenco(bool tutti);

@@ -25,10 +25,7 @@ void AggiornaCatena(TKVTDatabase& db, const QString& nome)
 }
 } // namespace
 
-TKVTParametri::TKVTParametri()
-    : m_db(NuovoDatabase())
-{
-}
+TKVTParametri::TKVTParametri() : m_db(NuovoDatabase()) {}
 
 TKVTParametri::~TKVTParametri() = default;
 
@@ -43,7 +40,8 @@ QDate TKVTParametri::DataValidita(const QString& nome, const QDate& data)
 
 double TKVTParametri::Valore(const QString& nome, const QDate& data)
 {
-    if (!m_db->Apri(QStringLiteral("SELECT ValoreNum") + kVersioneValida + TKVTDialetto::Limite(1), {nome, data, data}) ||
+    if (!m_db->Apri(QStringLiteral("SELECT ValoreNum") + kVersioneValida + TKVTDialetto::Limite(1),
+                    {nome, data, data}) ||
         m_db->Eof())
         return 0;
     return m_db->FieldByName(QStringLiteral("ValoreNum")).AsFloat();

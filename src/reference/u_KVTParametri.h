@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QString>
-
 #include <memory>
 
 class TKVTDatabase;
@@ -17,7 +16,7 @@ class TKVTDatabase;
 /// lines go to tb_Log with the source "TKVTParametri".
 class TKVTParametri
 {
-public:
+  public:
     TKVTParametri();
     ~TKVTParametri();
 
@@ -44,6 +43,6 @@ public:
     /// The date returned when no version is valid: the zero of the date scale, 30/12/1899.
     static QDate DataZero() { return QDate(1899, 12, 30); }
 
-private:
+  private:
     std::unique_ptr<TKVTDatabase> m_db;
 };

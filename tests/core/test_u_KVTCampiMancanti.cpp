@@ -24,9 +24,15 @@ TEST(KVTConfermaCampiMancanti, ReadsTheTextAsEveryWindowDoes)
     };
     const Caso casi[] = {
         {"§", {}, true, "", ""},
-        {"Nome|Cognome|§CAP|", {true}, false,
-         "I seguenti campi obbligatori non sono stati compilati:\r\n\r\nNome\r\nCognome\r\n", ""},
-        {"§CAP|Telefono|", {true}, true, "",
+        {"Nome|Cognome|§CAP|",
+         {true},
+         false,
+         "I seguenti campi obbligatori non sono stati compilati:\r\n\r\nNome\r\nCognome\r\n",
+         ""},
+        {"§CAP|Telefono|",
+         {true},
+         true,
+         "",
          "I seguenti campi facoltativi non sono stati compilati:\r\n\r\nCAP\r\nTelefono\r\n\r\nLa mancata compilazione "
          "potrebbe inibire alcune funzionalità del software. Continuare il salvataggio?"},
         {"§CAP|", {false}, false, "", "I seguenti"},

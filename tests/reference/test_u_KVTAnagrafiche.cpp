@@ -53,7 +53,8 @@ SKVTDatiAnagrafica PersonaCompleta()
 QStringList Log(int livello)
 {
     TKVTDatabase db;
-    db.Apri(QStringLiteral("SELECT Descrizione FROM tb_Log WHERE Sorgente = 'TKVTAnagrafiche' AND Livello = ? ORDER BY ID_Log"),
+    db.Apri(QStringLiteral(
+                "SELECT Descrizione FROM tb_Log WHERE Sorgente = 'TKVTAnagrafiche' AND Livello = ? ORDER BY ID_Log"),
             {livello});
     QStringList righe;
     for (db.First(); !db.Eof(); db.Next())
@@ -77,8 +78,9 @@ TEST(TKVTAnagraficheCampiMancanti, MandatoryThenOptional)
 
     SKVTDatiAnagrafica p = InizializzaDatiAnagrafica();
     p.Cognome = QStringLiteral("   "); // blanks count as filled
-    EXPECT_EQ(a.CampiMancanti(p), QStringLiteral("Nome|Tipologia anagrafica|§Data di nascita|Sesso|Stato di nascita|"
-                                                 "Luogo di nascita|Codice fiscale|Indirizzo|Città|CAP|Telefono|Provincia|"));
+    EXPECT_EQ(a.CampiMancanti(p),
+              QStringLiteral("Nome|Tipologia anagrafica|§Data di nascita|Sesso|Stato di nascita|"
+                             "Luogo di nascita|Codice fiscale|Indirizzo|Città|CAP|Telefono|Provincia|"));
 }
 
 using TKVTAnagraficheTest = KVTTestDatabase;
@@ -114,8 +116,9 @@ TEST_P(TKVTAnagraficheTest, SaveLoadAndUpdate)
     EXPECT_TRUE(a.Salva(modificata));
     EXPECT_EQ(a.Carica(QStringLiteral("00002")), modificata);
     EXPECT_EQ(Log(1).last(), QStringLiteral("ANAGRAFICHE PERSONE: Modificata anagrafica - 00002"));
-    EXPECT_EQ(interazione.Domande,
-              QStringList(2, QStringLiteral("Procedere con il salvataggio delle modifiche sull'anagrafica selezionata?")));
+    EXPECT_EQ(
+        interazione.Domande,
+        QStringList(2, QStringLiteral("Procedere con il salvataggio delle modifiche sull'anagrafica selezionata?")));
 }
 
 TEST_P(TKVTAnagraficheTest, ListByPrefixTakesTheTextLiterally)
@@ -140,15 +143,16 @@ TEST_P(TKVTAnagraficheTest, ListByPrefixTakesTheTextLiterally)
     };
     const Caso casi[] = {
         {"ROSSI", {"ROSSI ANNA", "ROSSI MARIO", "ROSSINI GIOACHINO"}},
-        {"rossi", {"ROSSI ANNA", "ROSSI MARIO", "ROSSINI GIOACHINO"}}, // letter case ignored
+        {"rossi", {"ROSSI ANNA", "ROSSI MARIO", "ROSSINI GIOACHINO"}},                    // letter case ignored
         {"ROSS", {"BIANCHI ROSSELLA", "ROSSI ANNA", "ROSSI MARIO", "ROSSINI GIOACHINO"}}, // name too
-        {"%OSSI", {}},                                                  // "%" is no wildcard
-        {"R_SS", {"R_SSO ALDO"}},                                       // nor is "_"
+        {"%OSSI", {}},                                                                    // "%" is no wildcard
+        {"R_SS", {"R_SSO ALDO"}},                                                         // nor is "_"
         {"100%", {"100%ORO PIETRO"}},
         {"O'B", {"O'BRIEN SEAN"}},
-        {"00001", {"ROSSINI GIOACHINO"}},                               // the code
-        {"", {"100%ORO PIETRO", "BIANCHI ROSSELLA", "O'BRIEN SEAN", "ROSSI ANNA", "ROSSI MARIO", "ROSSINI GIOACHINO",
-              "R_SSO ALDO"}},
+        {"00001", {"ROSSINI GIOACHINO"}}, // the code
+        {"",
+         {"100%ORO PIETRO", "BIANCHI ROSSELLA", "O'BRIEN SEAN", "ROSSI ANNA", "ROSSI MARIO", "ROSSINI GIOACHINO",
+          "R_SSO ALDO"}},
     };
     for (const Caso& c : casi)
     {
@@ -161,10 +165,11 @@ TEST_P(TKVTAnagraficheTest, ListByPrefixTakesTheTextLiterally)
 
     // Order columns: only names of the persons' columns reach the statement.
     int n = 0;
-    EXPECT_EQ(Codici(a.Elenco(n, {QStringLiteral("Nome DESC"), QStringLiteral("Cognome; DROP TABLE tb_Log")}, 2)).first(),
-              QStringLiteral("O'BRIEN SEAN"));
-    EXPECT_FALSE(TKVTAnagrafiche::TestoElenco({QStringLiteral("  "), QStringLiteral("x)")}, 2, QString()).Testo.contains(
-        QStringLiteral("ORDER BY")));
+    EXPECT_EQ(
+        Codici(a.Elenco(n, {QStringLiteral("Nome DESC"), QStringLiteral("Cognome; DROP TABLE tb_Log")}, 2)).first(),
+        QStringLiteral("O'BRIEN SEAN"));
+    EXPECT_FALSE(TKVTAnagrafiche::TestoElenco({QStringLiteral("  "), QStringLiteral("x)")}, 2, QString())
+                     .Testo.contains(QStringLiteral("ORDER BY")));
     EXPECT_TRUE(TKVTAnagrafiche::TestoElenco(ordine, 1, QString()).Testo.endsWith(QStringLiteral(" ORDER BY Cognome")));
     TKVTDatabase db;
     EXPECT_TRUE(db.TabellaEsiste(QStringLiteral("tb_Log")));

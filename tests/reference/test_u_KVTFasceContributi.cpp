@@ -120,14 +120,18 @@ TEST_P(TKVTFasceContributiTest, CompletenessAndRemoval)
     double prossimo = 0;
     EXPECT_FALSE(TKVTFasceContributi().Fasce(inizio, true, kDet, 1, prossimo));
     EXPECT_DOUBLE_EQ(prossimo, 7.88);
-    EXPECT_TRUE(Log(1).contains(QStringLiteral("FASCE CONTRIBUTI: Rimozione fascia - Data: 01/01/2030 Da euro 7,88 a euro 9,59 CUAF SI")));
+    EXPECT_TRUE(Log(1).contains(
+        QStringLiteral("FASCE CONTRIBUTI: Rimozione fascia - Data: 01/01/2030 Da euro 7,88 a euro 9,59 CUAF SI")));
 
     // Nothing to remove: reported as a failure.
     EXPECT_EQ(TKVTFasceContributi().RimuoviFascia(Fascia(inizio, true, kDet, 1, 7.88, 9.59)), 1);
-    EXPECT_EQ(Log(99), QStringList{QStringLiteral("FASCE CONTRIBUTI: Rimozione fascia - Data: 01/01/2030 Da euro 7,88 a euro 9,59 CUAF SI")});
+    EXPECT_EQ(Log(99), QStringList{QStringLiteral(
+                           "FASCE CONTRIBUTI: Rimozione fascia - Data: 01/01/2030 Da euro 7,88 a euro 9,59 CUAF SI")});
 
-    EXPECT_EQ(Log(1).first(),
-              QStringLiteral("FASCE CONTRIBUTI: Nuova fascia - Data: 01/01/2030 Da euro 0,00 a euro 7,88 CUAF SI TEMPO DETERMINATO"));
+    EXPECT_EQ(
+        Log(1).first(),
+        QStringLiteral(
+            "FASCE CONTRIBUTI: Nuova fascia - Data: 01/01/2030 Da euro 0,00 a euro 7,88 CUAF SI TEMPO DETERMINATO"));
     EXPECT_TRUE(Log(1).contains(QStringLiteral(
         "FASCE CONTRIBUTI: Nuova fascia - Data: 01/01/2030 Da euro 7,88 a euro 9,59 CUAF SI TEMPO DETERMINATO")));
 }
@@ -170,7 +174,7 @@ TEST_P(TKVTFasceContributiTest, LoadedTablesGiveThePublishedContribution)
         int anno;
         double oreSett;
         double paga;
-        double totale;   // published contribution per hour
+        double totale; // published contribution per hour
         double lavoratore;
     };
     const Caso casi[] = {
@@ -187,7 +191,8 @@ TEST_P(TKVTFasceContributiTest, LoadedTablesGiveThePublishedContribution)
     };
     for (const Caso& c : casi)
     {
-        SCOPED_TRACE(QStringLiteral("%1 %2 %3 h %4 euro").arg(c.cuaf).arg(c.tipo).arg(c.oreSett).arg(c.paga).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("%1 %2 %3 h %4 euro").arg(c.cuaf).arg(c.tipo).arg(c.oreSett).arg(c.paga).toStdString());
         const QList<SKVTFasceContributi> fasce = t.FasceEsplose(c.cuaf, QDate(c.anno, 6, 15), c.tipo, n);
         ASSERT_EQ(n, 4);
         const SKVTFasceContributi f = FasciaPer(fasce, c.oreSett, c.paga);

@@ -44,7 +44,7 @@ const QDate kLug(2030, 7, 1);
 
 class TKVTMinimiRetributiviTest : public KVTTestDatabase
 {
-protected:
+  protected:
     // Table "T": levels A and C from 1/1/2030, a revision from 1/7/2030 that has A and B only.
     void SetUp() override
     {
@@ -69,10 +69,8 @@ TEST_P(TKVTMinimiRetributiviTest, MinimumAtDatesAroundARevision)
         double valoreC;
     };
     const Caso casi[] = {
-        {QDate(2029, 12, 31), 0, 0},
-        {kGen, 7.0, 8.0},
-        {QDate(2030, 6, 30), 7.0, 8.0},
-        {kLug, 7.5, 0}, // first day of the new revision: the new row; C is not in it
+        {QDate(2029, 12, 31), 0, 0},    {kGen, 7.0, 8.0},
+        {QDate(2030, 6, 30), 7.0, 8.0}, {kLug, 7.5, 0}, // first day of the new revision: the new row; C is not in it
         {QDate(2031, 3, 1), 7.5, 0},
     };
     for (const Caso& c : casi)
@@ -178,11 +176,14 @@ TEST_P(TKVTMinimiRetributiviTest, LoadedTablesOfTheContract)
         double valore;
     };
     const Caso casi[] = {
-        {"CB", QDate(2024, 12, 31), 6.62},  {"CB", QDate(2025, 1, 1), 6.68},     {"CB", QDate(2026, 1, 1), 7.01},
-        {"ABS", QDate(2025, 6, 15), 1003.99}, {"EUNICO", QDate(2026, 5, 1), 811.09},
+        {"CB", QDate(2024, 12, 31), 6.62},
+        {"CB", QDate(2025, 1, 1), 6.68},
+        {"CB", QDate(2026, 1, 1), 7.01},
+        {"ABS", QDate(2025, 6, 15), 1003.99},
+        {"EUNICO", QDate(2026, 5, 1), 811.09},
         {"DDS", QDate(2026, 5, 1), 1601.09}, // table D has no newer revision: 2024 stays in force
-        {"BC", QDate(2026, 5, 1), 776.40},    // table B neither: 2025
-        {"CC", QDate(2026, 5, 1), 0},         // level C of table C has no 2026 figure loaded
+        {"BC", QDate(2026, 5, 1), 776.40},   // table B neither: 2025
+        {"CC", QDate(2026, 5, 1), 0},        // level C of table C has no 2026 figure loaded
     };
     for (const Caso& c : casi)
     {

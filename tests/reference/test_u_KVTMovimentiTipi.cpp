@@ -4,7 +4,7 @@
 
 class TKVTMovimentiTipiTest : public KVTTestDatabase
 {
-protected:
+  protected:
     // A small catalogue of its own, in the order of insertion (which gives the IDs).
     void SetUp() override
     {
@@ -71,9 +71,9 @@ TEST_P(TKVTMovimentiTipiTest, CatalogueAndLookups)
         const char* codice;
     };
     const Caso casi[] = {
-        {"LAVORATO", "ORD"}, {"  ", "ORD"}, {"", "ORD"}, // NASC is not offered by default
-        {"FESTIVO", "FEST2"},                            // the main type added last; FESTSUB has a main code
-        {" FESTIVO ", "FEST2"},  {"MALATTIA", ""}, {"' OR ''='", ""},
+        {"LAVORATO", "ORD"},    {"  ", "ORD"},    {"", "ORD"}, // NASC is not offered by default
+        {"FESTIVO", "FEST2"},                                  // the main type added last; FESTSUB has a main code
+        {" FESTIVO ", "FEST2"}, {"MALATTIA", ""}, {"' OR ''='", ""},
     };
     for (const Caso& c : casi)
     {

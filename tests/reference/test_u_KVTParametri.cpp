@@ -9,7 +9,8 @@ const QString kPasto = QStringLiteral("PASTO");
 QStringList Log(int livello)
 {
     TKVTDatabase db;
-    db.Apri(QStringLiteral("SELECT Descrizione FROM tb_Log WHERE Sorgente = 'TKVTParametri' AND Livello = ? ORDER BY ID_Log"),
+    db.Apri(QStringLiteral(
+                "SELECT Descrizione FROM tb_Log WHERE Sorgente = 'TKVTParametri' AND Livello = ? ORDER BY ID_Log"),
             {livello});
     QStringList righe;
     for (db.First(); !db.Eof(); db.Next())
@@ -83,12 +84,14 @@ TEST_P(TKVTParametriTest, ChainAfterInsertUpdateAndDelete)
     EXPECT_FALSE(p.ImpostaValore(QString(), 1, QDate(2021, 1, 1))); // no name: nothing written
     EXPECT_EQ(p.Revisioni(QString()), QString());
 
-    EXPECT_EQ(Log(1), (QStringList{QStringLiteral("PARAMETRI: Inserito nuovo parametro PROVA Data Inizio Validità 01/01/2020"),
-                                   QStringLiteral("PARAMETRI: Inserito nuovo parametro PROVA Data Inizio Validità 01/01/2022"),
-                                   QStringLiteral("PARAMETRI: Inserito nuovo parametro PROVA Data Inizio Validità 01/01/2021"),
-                                   QStringLiteral("PARAMETRI: Modifica parametro PROVA Data Inizio Validità 01/01/2021"),
-                                   QStringLiteral("PARAMETRI: Rimosso parametro PROVA Data Inizio Validità 01/01/2022")}));
-    EXPECT_EQ(Log(99), QStringList{QStringLiteral("PARAMETRI: Rimozione parametro PROVA Data Inizio Validità 01/01/2022")});
+    EXPECT_EQ(Log(1),
+              (QStringList{QStringLiteral("PARAMETRI: Inserito nuovo parametro PROVA Data Inizio Validità 01/01/2020"),
+                           QStringLiteral("PARAMETRI: Inserito nuovo parametro PROVA Data Inizio Validità 01/01/2022"),
+                           QStringLiteral("PARAMETRI: Inserito nuovo parametro PROVA Data Inizio Validità 01/01/2021"),
+                           QStringLiteral("PARAMETRI: Modifica parametro PROVA Data Inizio Validità 01/01/2021"),
+                           QStringLiteral("PARAMETRI: Rimosso parametro PROVA Data Inizio Validità 01/01/2022")}));
+    EXPECT_EQ(Log(99),
+              QStringList{QStringLiteral("PARAMETRI: Rimozione parametro PROVA Data Inizio Validità 01/01/2022")});
 }
 
 KVT_SU_ENTRAMBI(TKVTParametriTest);
