@@ -1,0 +1,329 @@
+#include "u_KVTAnagrafiche.h"
+
+#include "u_KVTCampiMancanti.h"
+#include "u_KVTContatori.h"
+#include "u_KVTDatabase.h"
+#include "u_KVTInterazione.h"
+#include "u_KVTLog.h"
+
+#include <QRegularExpression>
+
+namespace
+{
+const QString kSorgente = QStringLiteral("TKVTAnagrafiche");
+
+// The columns after the code, in the order of the insert and update texts.
+const QStringList kColonne = {
+    QStringLiteral("TipoAnagrafica"),
+    QStringLiteral("Nome"),
+    QStringLiteral("Cognome"),
+    QStringLiteral("CodFisc"),
+    QStringLiteral("PartIva"),
+    QStringLiteral("Sesso"),
+    QStringLiteral("DataNascita"),
+    QStringLiteral("LuogoNascita"),
+    QStringLiteral("StatoNascita"),
+    QStringLiteral("Indirizzo"),
+    QStringLiteral("Cap"),
+    QStringLiteral("Citta"),
+    QStringLiteral("Prov"),
+    QStringLiteral("Tel"),
+    QStringLiteral("Email"),
+    QStringLiteral("Cell"),
+    QStringLiteral("TipoDocId"),
+    QStringLiteral("NumDocId"),
+    QStringLiteral("LuogoDocId"),
+    QStringLiteral("ScadDocId"),
+    QStringLiteral("RilascioDocId"),
+    QStringLiteral("FlgDatore"),
+    QStringLiteral("FlgDipendente"),
+    QStringLiteral("FlgPersAssistita"),
+    QStringLiteral("PermSoggNum"),
+    QStringLiteral("PermSoggLuogo"),
+    QStringLiteral("PermSoggScad"),
+    QStringLiteral("PermSoggRilascio"),
+    QStringLiteral("CittaSportelloImm"),
+    QStringLiteral("IndCommissariato"),
+    QStringLiteral("CapCommissariato"),
+    QStringLiteral("ProvCommissariato"),
+    QStringLiteral("CittaCommissariato"),
+};
+
+/// A date column is NOT NULL: a missing date is stored as 01/01/1900.
+QDate DataDaScrivere(const QDate& d)
+{
+    return d.isValid() ? d : DataNulla();
+}
+
+QVariantList Valori(const SKVTDatiAnagrafica& p)
+{
+    return {p.TipoAnagrafica,
+            p.Nome,
+            p.Cognome,
+            p.CodFisc,
+            p.PartIva,
+            p.Sesso,
+            DataDaScrivere(p.DataNascita),
+            p.LuogoNascita,
+            p.StatoNascita,
+            p.Indirizzo,
+            p.Cap,
+            p.Citta,
+            p.Prov,
+            p.Tel,
+            p.Email,
+            p.Cell,
+            p.TipoDocId,
+            p.NumDocId,
+            p.LuogoDocId,
+            DataDaScrivere(p.ScadDocId),
+            DataDaScrivere(p.RilascioDocId),
+            p.FlgDatore,
+            p.FlgDipendente,
+            p.FlgPersAssistita,
+            p.PermSoggNum,
+            p.PermSoggLuogo,
+            DataDaScrivere(p.PermSoggScad),
+            DataDaScrivere(p.PermSoggRilascio),
+            p.CittaSportelloImm,
+            p.IndCommissariato,
+            p.CapCommissariato,
+            p.ProvCommissariato,
+            p.CittaCommissariato};
+}
+
+SKVTDatiAnagrafica LeggiPersona(const TKVTDatabase& db)
+{
+    auto t = [&](const char* c) { return db.FieldByName(QString::fromLatin1(c)).AsString(); };
+    auto d = [&](const char* c) { return db.FieldByName(QString::fromLatin1(c)).AsDate(); };
+    auto b = [&](const char* c) { return db.FieldByName(QString::fromLatin1(c)).AsBoolean(); };
+    SKVTDatiAnagrafica p = InizializzaDatiAnagrafica();
+    p.Codice = t("Codice");
+    p.TipoAnagrafica = db.FieldByName(QStringLiteral("TipoAnagrafica")).AsInteger();
+    p.Nome = t("Nome");
+    p.Cognome = t("Cognome");
+    p.CodFisc = t("CodFisc");
+    p.PartIva = t("PartIva");
+    p.Sesso = t("Sesso");
+    p.DataNascita = d("DataNascita");
+    p.LuogoNascita = t("LuogoNascita");
+    p.StatoNascita = t("StatoNascita");
+    p.Indirizzo = t("Indirizzo");
+    p.Cap = t("Cap");
+    p.Citta = t("Citta");
+    p.Prov = t("Prov");
+    p.Tel = t("Tel");
+    p.Email = t("Email");
+    p.Cell = t("Cell");
+    p.TipoDocId = t("TipoDocId");
+    p.NumDocId = t("NumDocId");
+    p.LuogoDocId = t("LuogoDocId");
+    p.ScadDocId = d("ScadDocId");
+    p.RilascioDocId = d("RilascioDocId");
+    p.FlgDatore = b("FlgDatore");
+    p.FlgDipendente = b("FlgDipendente");
+    p.FlgPersAssistita = b("FlgPersAssistita");
+    p.PermSoggNum = t("PermSoggNum");
+    p.PermSoggLuogo = t("PermSoggLuogo");
+    p.PermSoggScad = d("PermSoggScad");
+    p.PermSoggRilascio = d("PermSoggRilascio");
+    p.CittaSportelloImm = t("CittaSportelloImm");
+    p.IndCommissariato = t("IndCommissariato");
+    p.CapCommissariato = t("CapCommissariato");
+    p.ProvCommissariato = t("ProvCommissariato");
+    p.CittaCommissariato = t("CittaCommissariato");
+    return p;
+}
+
+/// An order column as given, when it names a column of the persons (optionally with ASC or
+/// DESC); empty otherwise.
+QString ColonnaOrdine(const QString& voce)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*([A-Za-z_]+)(?:\\s+(ASC|DESC))?\\s*$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(voce);
+    if (!m.hasMatch())
+        return QString();
+    const QString nome = m.captured(1);
+    for (const QString& c : kColonne + QStringList{QStringLiteral("Codice"), QStringLiteral("ID_Anagrafiche")})
+        if (c.compare(nome, Qt::CaseInsensitive) == 0)
+            return m.captured(2).isEmpty() ? c : c + u' ' + m.captured(2).toUpper();
+    return QString();
+}
+} // namespace
+
+SKVTIstruzioneSQL TKVTAnagrafiche::TestoAggiornamento(const SKVTDatiAnagrafica& persona) const
+{
+    QStringList assegnazioni;
+    for (const QString& c : kColonne)
+        assegnazioni.append(c + QStringLiteral(" = ?"));
+    QVariantList parametri = Valori(persona);
+    parametri.append(persona.Codice);
+    return {QStringLiteral("UPDATE tb_Anagrafiche SET ") + assegnazioni.join(QStringLiteral(", ")) +
+                QStringLiteral(" WHERE Codice = ?"),
+            parametri};
+}
+
+SKVTIstruzioneSQL TKVTAnagrafiche::TestoInserimento(const SKVTDatiAnagrafica& persona) const
+{
+    QVariantList parametri = {persona.Codice};
+    parametri.append(Valori(persona));
+    QStringList segni;
+    for (qsizetype i = 0; i < parametri.size(); ++i)
+        segni.append(QStringLiteral("?"));
+    return {QStringLiteral("INSERT INTO tb_Anagrafiche (Codice, ") + kColonne.join(QStringLiteral(", ")) +
+                QStringLiteral(") VALUES (") + segni.join(QStringLiteral(", ")) + u')',
+            parametri};
+}
+
+QString TKVTAnagrafiche::CampiMancanti(const SKVTDatiAnagrafica& p) const
+{
+    TKVTCampiMancanti m;
+    if (p.Nome.isEmpty())
+        m.Obbligatorio(QStringLiteral("Nome"));
+    if (p.Cognome.isEmpty())
+        m.Obbligatorio(QStringLiteral("Cognome"));
+    if (!p.FlgDatore && !p.FlgDipendente && !p.FlgPersAssistita)
+        m.Obbligatorio(QStringLiteral("Tipologia anagrafica"));
+    if (p.DataNascita == DataNulla())
+        m.Facoltativo(QStringLiteral("Data di nascita"));
+    if (p.Sesso.isEmpty())
+        m.Facoltativo(QStringLiteral("Sesso"));
+    if (p.StatoNascita.isEmpty())
+        m.Facoltativo(QStringLiteral("Stato di nascita"));
+    if (p.LuogoNascita.isEmpty())
+        m.Facoltativo(QStringLiteral("Luogo di nascita"));
+    if (p.CodFisc.isEmpty())
+        m.Facoltativo(QStringLiteral("Codice fiscale"));
+    if (p.Indirizzo.isEmpty())
+        m.Facoltativo(QStringLiteral("Indirizzo"));
+    if (p.Citta.isEmpty())
+        m.Facoltativo(QStringLiteral("Città"));
+    if (p.Cap.isEmpty())
+        m.Facoltativo(QStringLiteral("CAP"));
+    if (p.Tel.isEmpty())
+        m.Facoltativo(QStringLiteral("Telefono"));
+    if (p.Prov.isEmpty())
+        m.Facoltativo(QStringLiteral("Provincia"));
+    return m.Testo();
+}
+
+bool TKVTAnagrafiche::Salva(const SKVTDatiAnagrafica& persona)
+{
+    bool nuova = true;
+    if (!persona.Codice.isEmpty())
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT Codice FROM vw_Anagrafiche WHERE Codice = ?") + TKVTDialetto::Limite(1),
+                {persona.Codice});
+        nuova = db.RecordCount() == 0;
+    }
+    // The question comes before the unit of work: nothing stays locked while the user answers.
+    if (!nuova && !KVTInterazione().Domanda(
+                      QStringLiteral("Procedere con il salvataggio delle modifiche sull'anagrafica selezionata?"),
+                      TKVTTipoMessaggio::Informazione))
+        return true;
+
+    SKVTDatiAnagrafica p = persona;
+    bool eseguita = false;
+    const QString testoOk = nuova ? QStringLiteral("ANAGRAFICHE PERSONE: Inserita nuova anagrafica - ")
+                                  : QStringLiteral("ANAGRAFICHE PERSONE: Modificata anagrafica - ");
+    const QString testoErrore = nuova ? QStringLiteral("ERRORE - ANAGRAFICHE PERSONE: Inserimento nuova anagrafica - ")
+                                      : QStringLiteral("ERRORE - ANAGRAFICHE PERSONE: Modifica anagrafica - ");
+    {
+        TKVTTransazione transazione;
+        TKVTDatabase db;
+        if (nuova && p.Codice.isEmpty())
+            p.Codice = TKVTContatori().Prossimo(QStringLiteral("tb_Anagrafiche"));
+        const SKVTIstruzioneSQL i = nuova ? TestoInserimento(p) : TestoAggiornamento(p);
+        eseguita = !p.Codice.isEmpty() && db.Query(i.Testo, 1, i.Parametri);
+        if (eseguita)
+        {
+            KVTScriviLog(kSorgente, testoOk + p.Codice, 1);
+            transazione.Commit();
+        }
+    }
+    // A failure rolls the unit of work back: its line is written after it.
+    if (!eseguita)
+        KVTScriviLog(kSorgente, testoErrore + p.Codice, 99);
+    return eseguita;
+}
+
+SKVTDatiAnagrafica TKVTAnagrafiche::Carica(const QString& codice)
+{
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT * FROM vw_Anagrafiche WHERE UPPER(Codice) = UPPER(?)") + TKVTDialetto::Limite(1),
+            {codice});
+    if (db.RecordCount() == 0)
+        return InizializzaDatiAnagrafica();
+    db.First();
+    return LeggiPersona(db);
+}
+
+SKVTIstruzioneSQL TKVTAnagrafiche::TestoElenco(const QStringList& colonneOrdine, int numeroColonne,
+                                               const QString& ricerca)
+{
+    SKVTIstruzioneSQL i;
+    i.Testo = QStringLiteral("SELECT * FROM vw_Anagrafiche ");
+    if (!ricerca.isEmpty())
+    {
+        i.Testo += QStringLiteral(" WHERE (UPPER(Codice) LIKE UPPER(?) ESCAPE '\\' OR UPPER(Cognome) LIKE UPPER(?) "
+                                  "ESCAPE '\\' OR UPPER(Nome) LIKE UPPER(?) ESCAPE '\\')");
+        const QString modello = TKVTDialetto::EscapeLike(ricerca) + u'%';
+        i.Parametri = {modello, modello, modello};
+    }
+    QStringList ordine;
+    for (int n = 0; n < numeroColonne && n < colonneOrdine.size(); ++n)
+    {
+        const QString colonna = ColonnaOrdine(colonneOrdine[n]);
+        if (!colonna.isEmpty())
+            ordine.append(colonna);
+    }
+    if (!ordine.isEmpty())
+        i.Testo += QStringLiteral(" ORDER BY ") + ordine.join(QStringLiteral(", "));
+    return i;
+}
+
+QList<SKVTDatiAnagrafica> TKVTAnagrafiche::ElencoFiltrato(int& conteggio, const QStringList& colonneOrdine,
+                                                          int numeroColonne, const QString& ricerca)
+{
+    const SKVTIstruzioneSQL i = TestoElenco(colonneOrdine, numeroColonne, ricerca);
+    TKVTDatabase db;
+    db.Apri(i.Testo, i.Parametri);
+    QList<SKVTDatiAnagrafica> elenco;
+    for (db.First(); !db.Eof(); db.Next())
+    {
+        SKVTDatiAnagrafica p = InizializzaDatiAnagrafica();
+        p.Codice = db.FieldByName(QStringLiteral("Codice")).AsString();
+        p.Nome = db.FieldByName(QStringLiteral("Nome")).AsString();
+        p.Cognome = db.FieldByName(QStringLiteral("Cognome")).AsString();
+        elenco.append(p);
+    }
+    conteggio = static_cast<int>(elenco.size());
+    return elenco;
+}
+
+QList<SKVTDatiAnagrafica> TKVTAnagrafiche::Elenco(int& conteggio, const QStringList& colonneOrdine, int numeroColonne)
+{
+    return ElencoFiltrato(conteggio, colonneOrdine, numeroColonne, QString());
+}
+
+bool TKVTAnagrafiche::Elimina(const QString& codice)
+{
+    bool rimossa = false;
+    {
+        TKVTTransazione transazione;
+        TKVTDatabase db;
+        // The view cannot be written on every server: the row goes from the table itself.
+        rimossa = db.Query(QStringLiteral("DELETE FROM tb_Anagrafiche WHERE Codice = ?"), 1, {codice}) &&
+                  db.RigheInteressate() > 0;
+        if (rimossa)
+        {
+            KVTScriviLog(kSorgente, QStringLiteral("ANAGRAFICHE PERSONE: Rimossa anagrafica - ") + codice, 1);
+            transazione.Commit();
+        }
+    }
+    if (!rimossa)
+        KVTScriviLog(kSorgente, QStringLiteral("ERRORE - ANAGRAFICHE PERSONE: Rimozione anagrafica - ") + codice, 99);
+    return rimossa;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "U_kvtdatatypes.h"
+#include "u_KVTIstruzioneSQL.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+/// The persons: employers, workers and the persons they assist live in one table,
+/// tb_Anagrafiche, told apart by three role flags (a person may hold any of them). A person
+/// is keyed by its code, handed out by the named counter "tb_Anagrafiche" at the first save
+/// and never changed afterwards.
+///
+/// Created for one operation and freed at once; each operation works on its own database
+/// object. Log lines go to tb_Log with the source "TKVTAnagrafiche".
+class TKVTAnagrafiche
+{
+  public:
+    /// The UPDATE of every column but the code, for the person's code.
+    SKVTIstruzioneSQL TestoAggiornamento(const SKVTDatiAnagrafica& persona) const;
+    /// The INSERT of the 34 columns.
+    SKVTIstruzioneSQL TestoInserimento(const SKVTDatiAnagrafica& persona) const;
+
+    /// The missing-field text of the person (see u_KVTCampiMancanti.h): mandatory "Nome",
+    /// "Cognome", "Tipologia anagrafica" (no role flag); optional "Data di nascita", "Sesso",
+    /// "Stato di nascita", "Luogo di nascita", "Codice fiscale", "Indirizzo", "Città", "CAP",
+    /// "Telefono", "Provincia". A text counts as missing only when empty.
+    QString CampiMancanti(const SKVTDatiAnagrafica& persona) const;
+
+    /// Stores the person. A person without a stored code is inserted (an empty code takes the
+    /// next code of the counter "tb_Anagrafiche"; a given code is kept); a stored one is
+    /// updated after the user confirms "Procedere con il salvataggio delle modifiche
+    /// sull'anagrafica selezionata?" (any answer but Yes stores nothing and gives true).
+    /// The row, its code and its log line ("ANAGRAFICHE PERSONE: Inserita nuova anagrafica - "
+    /// / "… Modificata anagrafica - " + code at level 1, the "ERRORE - " form at 99) are one
+    /// unit of work. False when the statement could not run.
+    bool Salva(const SKVTDatiAnagrafica& persona);
+
+    /// The person with that code (compared without regard to letter case), or the default
+    /// person (empty code) when there is none.
+    SKVTDatiAnagrafica Carica(const QString& codice);
+
+    /// The persons whose code, surname or name begins with the search text (letter case
+    /// ignored; every character of the text, "%" and "_" included, is taken literally), in
+    /// the order of the given columns; only Codice, Nome and Cognome are filled. Order columns
+    /// are column names of the persons table, each optionally followed by ASC or DESC; blank
+    /// or unknown names are left out, and without any the order is the database's.
+    QList<SKVTDatiAnagrafica> ElencoFiltrato(int& conteggio, const QStringList& colonneOrdine, int numeroColonne,
+                                             const QString& ricerca);
+    /// ElencoFiltrato with an empty search text.
+    QList<SKVTDatiAnagrafica> Elenco(int& conteggio, const QStringList& colonneOrdine, int numeroColonne);
+
+    /// Deletes the person's row. True when a row was deleted; logs "ANAGRAFICHE PERSONE:
+    /// Rimossa anagrafica - " + code (1) or "ERRORE - ANAGRAFICHE PERSONE: Rimozione
+    /// anagrafica - " + code (99) in the same unit of work.
+    bool Elimina(const QString& codice);
+
+    /// The select and order clauses that ElencoFiltrato runs, for the checks of the windows.
+    static SKVTIstruzioneSQL TestoElenco(const QStringList& colonneOrdine, int numeroColonne, const QString& ricerca);
+};

@@ -1,0 +1,189 @@
+#include "kvt_test_support.h"
+#include "u_KVTAnagrafiche.h"
+#include "u_KVTDatabase.h"
+
+namespace
+{
+SKVTDatiAnagrafica Persona(const QString& cognome, const QString& nome)
+{
+    SKVTDatiAnagrafica p = InizializzaDatiAnagrafica();
+    p.Cognome = cognome;
+    p.Nome = nome;
+    p.FlgDipendente = true;
+    return p;
+}
+
+/// A person with every field filled.
+SKVTDatiAnagrafica PersonaCompleta()
+{
+    SKVTDatiAnagrafica p = Persona(QStringLiteral("D'ANGELO"), QStringLiteral("MARIA"));
+    p.TipoAnagrafica = 1;
+    p.CodFisc = QStringLiteral("DNGMRA80A41F839X");
+    p.PartIva = QStringLiteral("01234567890");
+    p.Sesso = QStringLiteral("F");
+    p.DataNascita = QDate(1980, 1, 1);
+    p.LuogoNascita = QStringLiteral("NAPOLI");
+    p.StatoNascita = QStringLiteral("ITALIA");
+    p.Indirizzo = QStringLiteral("Via dell'Orto 3");
+    p.Cap = QStringLiteral("80100");
+    p.Citta = QStringLiteral("NAPOLI");
+    p.Prov = QStringLiteral("NA");
+    p.Tel = QStringLiteral("081 123456");
+    p.Email = QStringLiteral("maria@example.org");
+    p.Cell = QStringLiteral("333 1234567");
+    p.TipoDocId = QStringLiteral("CARTA D'IDENTITA'");
+    p.NumDocId = QStringLiteral("CA12345AB");
+    p.LuogoDocId = QStringLiteral("COMUNE DI NAPOLI");
+    p.ScadDocId = QDate(2031, 5, 2);
+    p.RilascioDocId = QDate(2021, 5, 2);
+    p.FlgDatore = true;
+    p.FlgPersAssistita = true;
+    p.PermSoggNum = QStringLiteral("P1");
+    p.PermSoggLuogo = QStringLiteral("QUESTURA");
+    p.PermSoggScad = QDate(2027, 2, 3);
+    p.PermSoggRilascio = QDate(2025, 2, 3);
+    p.CittaSportelloImm = QStringLiteral("NAPOLI");
+    p.IndCommissariato = QStringLiteral("Via Medina 75");
+    p.CapCommissariato = QStringLiteral("80133");
+    p.ProvCommissariato = QStringLiteral("NA");
+    p.CittaCommissariato = QStringLiteral("NAPOLI");
+    return p;
+}
+
+QStringList Log(int livello)
+{
+    TKVTDatabase db;
+    db.Apri(QStringLiteral(
+                "SELECT Descrizione FROM tb_Log WHERE Sorgente = 'TKVTAnagrafiche' AND Livello = ? ORDER BY ID_Log"),
+            {livello});
+    QStringList righe;
+    for (db.First(); !db.Eof(); db.Next())
+        righe.append(db.FieldByName(QStringLiteral("Descrizione")).AsString());
+    return righe;
+}
+
+QStringList Codici(const QList<SKVTDatiAnagrafica>& elenco)
+{
+    QStringList c;
+    for (const SKVTDatiAnagrafica& p : elenco)
+        c.append(p.Cognome + u' ' + p.Nome);
+    return c;
+}
+} // namespace
+
+TEST(TKVTAnagraficheCampiMancanti, MandatoryThenOptional)
+{
+    TKVTAnagrafiche a;
+    EXPECT_EQ(a.CampiMancanti(PersonaCompleta()), QStringLiteral("§"));
+
+    SKVTDatiAnagrafica p = InizializzaDatiAnagrafica();
+    p.Cognome = QStringLiteral("   "); // blanks count as filled
+    EXPECT_EQ(a.CampiMancanti(p),
+              QStringLiteral("Nome|Tipologia anagrafica|§Data di nascita|Sesso|Stato di nascita|"
+                             "Luogo di nascita|Codice fiscale|Indirizzo|Città|CAP|Telefono|Provincia|"));
+}
+
+using TKVTAnagraficheTest = KVTTestDatabase;
+
+TEST_P(TKVTAnagraficheTest, SaveLoadAndUpdate)
+{
+    TKVTAnagrafiche a;
+    ASSERT_TRUE(a.Salva(PersonaCompleta()));
+    ASSERT_TRUE(a.Salva(Persona(QStringLiteral("ROSSI"), QStringLiteral("MARIO"))));
+    SKVTDatiAnagrafica conCodice = Persona(QStringLiteral("BIANCHI"), QStringLiteral("ANNA"));
+    conCodice.Codice = QStringLiteral("X9");
+    ASSERT_TRUE(a.Salva(conCodice)); // a given code that is not stored is kept
+    ASSERT_TRUE(a.Salva(Persona(QStringLiteral("VERDI"), QStringLiteral("LUCA"))));
+
+    SKVTDatiAnagrafica attesa = PersonaCompleta();
+    attesa.Codice = QStringLiteral("00001");
+    EXPECT_EQ(a.Carica(QStringLiteral("00001")), attesa); // every column, apostrophes included
+    EXPECT_EQ(a.Carica(QStringLiteral("x9")).Cognome, QStringLiteral("BIANCHI"));
+    EXPECT_EQ(a.Carica(QStringLiteral("00003")).Cognome, QStringLiteral("VERDI")); // X9 took no counter value
+    EXPECT_TRUE(a.Carica(QStringLiteral("99999")).Codice.isEmpty());
+    EXPECT_EQ(Log(1), (QStringList{QStringLiteral("ANAGRAFICHE PERSONE: Inserita nuova anagrafica - 00001"),
+                                   QStringLiteral("ANAGRAFICHE PERSONE: Inserita nuova anagrafica - 00002"),
+                                   QStringLiteral("ANAGRAFICHE PERSONE: Inserita nuova anagrafica - X9"),
+                                   QStringLiteral("ANAGRAFICHE PERSONE: Inserita nuova anagrafica - 00003")}));
+
+    // A stored person: No leaves row and log alone, Yes updates.
+    SKVTDatiAnagrafica modificata = a.Carica(QStringLiteral("00002"));
+    modificata.Cognome = QStringLiteral("ROSSI BIANCHI");
+    interazione.Risposte = {false, true};
+    EXPECT_TRUE(a.Salva(modificata));
+    EXPECT_EQ(a.Carica(QStringLiteral("00002")).Cognome, QStringLiteral("ROSSI"));
+    EXPECT_EQ(Log(1).size(), 4);
+    EXPECT_TRUE(a.Salva(modificata));
+    EXPECT_EQ(a.Carica(QStringLiteral("00002")), modificata);
+    EXPECT_EQ(Log(1).last(), QStringLiteral("ANAGRAFICHE PERSONE: Modificata anagrafica - 00002"));
+    EXPECT_EQ(
+        interazione.Domande,
+        QStringList(2, QStringLiteral("Procedere con il salvataggio delle modifiche sull'anagrafica selezionata?")));
+}
+
+TEST_P(TKVTAnagraficheTest, ListByPrefixTakesTheTextLiterally)
+{
+    TKVTAnagrafiche a;
+    for (const auto& [cognome, nome] : QList<QPair<QString, QString>>{
+             {QStringLiteral("ROSSINI"), QStringLiteral("GIOACHINO")},
+             {QStringLiteral("ROSSI"), QStringLiteral("MARIO")},
+             {QStringLiteral("ROSSI"), QStringLiteral("ANNA")},
+             {QStringLiteral("O'BRIEN"), QStringLiteral("SEAN")},
+             {QStringLiteral("100%ORO"), QStringLiteral("PIETRO")},
+             {QStringLiteral("R_SSO"), QStringLiteral("ALDO")},
+             {QStringLiteral("BIANCHI"), QStringLiteral("ROSSELLA")},
+         })
+        ASSERT_TRUE(a.Salva(Persona(cognome, nome)));
+
+    const QStringList ordine = {QStringLiteral("Cognome"), QStringLiteral("Nome"), QStringLiteral("Codice")};
+    struct Caso
+    {
+        const char* ricerca;
+        QStringList attesi;
+    };
+    const Caso casi[] = {
+        {"ROSSI", {"ROSSI ANNA", "ROSSI MARIO", "ROSSINI GIOACHINO"}},
+        {"rossi", {"ROSSI ANNA", "ROSSI MARIO", "ROSSINI GIOACHINO"}},                    // letter case ignored
+        {"ROSS", {"BIANCHI ROSSELLA", "ROSSI ANNA", "ROSSI MARIO", "ROSSINI GIOACHINO"}}, // name too
+        {"%OSSI", {}},                                                                    // "%" is no wildcard
+        {"R_SS", {"R_SSO ALDO"}},                                                         // nor is "_"
+        {"100%", {"100%ORO PIETRO"}},
+        {"O'B", {"O'BRIEN SEAN"}},
+        {"00001", {"ROSSINI GIOACHINO"}}, // the code
+        {"",
+         {"100%ORO PIETRO", "BIANCHI ROSSELLA", "O'BRIEN SEAN", "ROSSI ANNA", "ROSSI MARIO", "ROSSINI GIOACHINO",
+          "R_SSO ALDO"}},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.ricerca);
+        int n = -1;
+        const QList<SKVTDatiAnagrafica> elenco = a.ElencoFiltrato(n, ordine, 3, QString::fromUtf8(c.ricerca));
+        EXPECT_EQ(n, c.attesi.size());
+        EXPECT_EQ(Codici(elenco), c.attesi);
+    }
+
+    // Order columns: only names of the persons' columns reach the statement.
+    int n = 0;
+    EXPECT_EQ(
+        Codici(a.Elenco(n, {QStringLiteral("Nome DESC"), QStringLiteral("Cognome; DROP TABLE tb_Log")}, 2)).first(),
+        QStringLiteral("O'BRIEN SEAN"));
+    EXPECT_FALSE(TKVTAnagrafiche::TestoElenco({QStringLiteral("  "), QStringLiteral("x)")}, 2, QString())
+                     .Testo.contains(QStringLiteral("ORDER BY")));
+    EXPECT_TRUE(TKVTAnagrafiche::TestoElenco(ordine, 1, QString()).Testo.endsWith(QStringLiteral(" ORDER BY Cognome")));
+    TKVTDatabase db;
+    EXPECT_TRUE(db.TabellaEsiste(QStringLiteral("tb_Log")));
+}
+
+TEST_P(TKVTAnagraficheTest, DeleteWithItsLogLine)
+{
+    TKVTAnagrafiche a;
+    ASSERT_TRUE(a.Salva(Persona(QStringLiteral("ROSSI"), QStringLiteral("MARIO"))));
+    EXPECT_TRUE(a.Elimina(QStringLiteral("00001")));
+    EXPECT_TRUE(a.Carica(QStringLiteral("00001")).Codice.isEmpty());
+    EXPECT_FALSE(a.Elimina(QStringLiteral("00001")));
+    EXPECT_EQ(Log(1).last(), QStringLiteral("ANAGRAFICHE PERSONE: Rimossa anagrafica - 00001"));
+    EXPECT_EQ(Log(99), QStringList{QStringLiteral("ERRORE - ANAGRAFICHE PERSONE: Rimozione anagrafica - 00001")});
+}
+
+KVT_SU_ENTRAMBI(TKVTAnagraficheTest);

@@ -1,0 +1,216 @@
+#include "kvt_test_support.h"
+#include "u_KVTDatabase.h"
+#include "u_KVTMinimiRetributivi.h"
+
+namespace
+{
+SKVTMinimoRetributivo Minimo(const QString& tabella, const QString& livello, const QDate& inizio, double valore)
+{
+    SKVTMinimoRetributivo m = InizializzaMinimoRetributivo();
+    m.Codice = tabella + livello;
+    m.Tabella = tabella;
+    m.Livello = livello;
+    m.DataInizioVal = inizio;
+    m.Valore = valore;
+    m.Tipologia = 1;
+    m.Convivenza = 0;
+    m.GiorniDiProva = 8;
+    return m;
+}
+
+QStringList Log(int livello)
+{
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Descrizione FROM tb_Log WHERE Sorgente = 'TKVTMinimiRetributivi' AND Livello = ? "
+                           "ORDER BY ID_Log"),
+            {livello});
+    QStringList righe;
+    for (db.First(); !db.Eof(); db.Next())
+        righe.append(db.FieldByName(QStringLiteral("Descrizione")).AsString());
+    return righe;
+}
+
+QDate FineDi(const QString& codice, const QDate& inizio)
+{
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT DataFineVal FROM vw_MinimiRetributivi WHERE Codice = ? AND DataInizioVal = ?"),
+            {codice, inizio});
+    return db.FieldByName(QStringLiteral("DataFineVal")).AsDate();
+}
+
+const QDate kGen(2030, 1, 1);
+const QDate kLug(2030, 7, 1);
+} // namespace
+
+class TKVTMinimiRetributiviTest : public KVTTestDatabase
+{
+  protected:
+    // Table "T": levels A and C from 1/1/2030, a revision from 1/7/2030 that has A and B only.
+    void SetUp() override
+    {
+        KVTTestDatabase::SetUp();
+        if (HasFatalFailure())
+            return;
+        TKVTMinimiRetributivi m;
+        ASSERT_TRUE(m.Salva(Minimo(QStringLiteral("T"), QStringLiteral("A"), kGen, 7.0)));
+        ASSERT_TRUE(m.Salva(Minimo(QStringLiteral("T"), QStringLiteral("C"), kGen, 8.0)));
+        ASSERT_TRUE(m.Salva(Minimo(QStringLiteral("T"), QStringLiteral("A"), kLug, 7.5)));
+        ASSERT_TRUE(m.Salva(Minimo(QStringLiteral("T"), QStringLiteral("B"), kLug, 9.25)));
+    }
+};
+
+TEST_P(TKVTMinimiRetributiviTest, MinimumAtDatesAroundARevision)
+{
+    TKVTMinimiRetributivi m;
+    struct Caso
+    {
+        QDate data;
+        double valoreA; // 0: no row
+        double valoreC;
+    };
+    const Caso casi[] = {
+        {QDate(2029, 12, 31), 0, 0},    {kGen, 7.0, 8.0},
+        {QDate(2030, 6, 30), 7.0, 8.0}, {kLug, 7.5, 0}, // first day of the new revision: the new row; C is not in it
+        {QDate(2031, 3, 1), 7.5, 0},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.data.toString(Qt::ISODate).toStdString());
+        const SKVTMinimoRetributivo a = m.Trova(QStringLiteral("TA"), c.data);
+        EXPECT_DOUBLE_EQ(a.Valore, c.valoreA);
+        EXPECT_EQ(a.Codice.isEmpty(), c.valoreA == 0);
+        if (c.data != kLug) // on 1/7 the old row of C still matches a single look-up (it ends that day)
+        {
+            EXPECT_DOUBLE_EQ(m.Trova(QStringLiteral("TC"), c.data).Valore, c.valoreC);
+        }
+    }
+
+    int n = -1;
+    QList<SKVTMinimoRetributivo> prima = m.Elenco(QStringLiteral("T"), QDate(2030, 6, 30), n);
+    ASSERT_EQ(n, 2);
+    EXPECT_EQ(prima[0].Livello, QStringLiteral("A"));
+    EXPECT_DOUBLE_EQ(prima[0].Valore, 7.0);
+    EXPECT_EQ(prima[0].DataFineVal, kLug);
+    EXPECT_EQ(prima[1].Livello, QStringLiteral("C"));
+
+    QList<SKVTMinimoRetributivo> dopo = m.Elenco(QStringLiteral("T"), kLug, n);
+    ASSERT_EQ(n, 2); // the level C saved only in the first revision is not listed
+    EXPECT_EQ(dopo[0].Codice, QStringLiteral("TA"));
+    EXPECT_DOUBLE_EQ(dopo[0].Valore, 7.5);
+    EXPECT_FALSE(dopo[0].DataFineVal.isValid());
+    EXPECT_EQ(dopo[1].Codice, QStringLiteral("TB"));
+    EXPECT_EQ(dopo[1].Tipologia, 1);
+    EXPECT_EQ(dopo[1].GiorniDiProva, 8);
+
+    EXPECT_EQ(m.Revisioni(QStringLiteral("T")), QStringLiteral("01/01/2030\r\n01/07/2030\r\n"));
+    EXPECT_EQ(m.Revisioni(QStringLiteral("NESSUNA")), QString());
+}
+
+TEST_P(TKVTMinimiRetributiviTest, SaveUpdatesOrInsertsAndKeepsTheChain)
+{
+    TKVTMinimiRetributivi m;
+    SKVTMinimoRetributivo a = Minimo(QStringLiteral("T"), QStringLiteral("A"), kLug, 7.75);
+    a.IndennitaCodice = QStringLiteral("IND'X");
+    ASSERT_TRUE(m.Salva(a)); // same code and start: an update
+    const SKVTMinimoRetributivo letto = m.Trova(QStringLiteral("TA"), kLug);
+    EXPECT_DOUBLE_EQ(letto.Valore, 7.75);
+    EXPECT_EQ(letto.IndennitaCodice, QStringLiteral("IND'X"));
+
+    // A new, later revision of one level ends every row of the table's current revision.
+    ASSERT_TRUE(m.Salva(Minimo(QStringLiteral("T"), QStringLiteral("A"), QDate(2031, 1, 1), 8.0)));
+    EXPECT_EQ(FineDi(QStringLiteral("TA"), kLug), QDate(2031, 1, 1));
+    EXPECT_EQ(FineDi(QStringLiteral("TB"), kLug), QDate(2031, 1, 1));
+    EXPECT_EQ(FineDi(QStringLiteral("TA"), kGen), kLug);
+    EXPECT_EQ(m.Revisioni(QStringLiteral("T")), QStringLiteral("01/01/2030\r\n01/07/2030\r\n01/01/2031\r\n"));
+
+    // An empty code or "0" writes and logs nothing.
+    const int righeLog = Log(1).size();
+    SKVTMinimoRetributivo senzaCodice = Minimo(QStringLiteral("T"), QStringLiteral("Z"), kGen, 1);
+    for (const QString& codice : {QString(), QStringLiteral("0")})
+    {
+        senzaCodice.Codice = codice;
+        EXPECT_FALSE(m.Salva(senzaCodice));
+    }
+    EXPECT_TRUE(m.Trova(QStringLiteral("TZ"), kGen).Codice.isEmpty());
+    EXPECT_EQ(Log(1).size(), righeLog);
+
+    const QStringList log = Log(1);
+    EXPECT_EQ(log.first(), QStringLiteral("MINIMI RETRIBUTIVI: Inserito nuovo minimo retributivo cod. TA"));
+    EXPECT_TRUE(log.contains(QStringLiteral("MINIMI RETRIBUTIVI: Modificato minimo retributivo cod. TA")));
+}
+
+TEST_P(TKVTMinimiRetributiviTest, DeleteRevisionsAndTheLastRowGuard)
+{
+    TKVTMinimiRetributivi m;
+    // Another table has a level named C too: the guard counts the level's own revisions only.
+    ASSERT_TRUE(m.Salva(Minimo(QStringLiteral("U"), QStringLiteral("C"), kGen, 5.0)));
+    EXPECT_EQ(m.Elimina(QStringLiteral("TC"), QStringLiteral("T"), QStringLiteral("C"), kGen, false), 2);
+    EXPECT_EQ(m.Trova(QStringLiteral("TC"), kGen).Codice, QStringLiteral("TC"));
+    EXPECT_EQ(m.Elimina(QStringLiteral("TB"), QStringLiteral("T"), QStringLiteral("B"), kLug, true), 2);
+
+    // Deleting every row of the newest revision opens the previous one again.
+    ASSERT_TRUE(m.Salva(Minimo(QStringLiteral("T"), QStringLiteral("B"), kGen, 9.0)));
+    EXPECT_EQ(m.Elimina(QStringLiteral("TA"), QStringLiteral("T"), QStringLiteral("A"), kLug, false), 0);
+    EXPECT_EQ(m.Elimina(QStringLiteral("TB"), QStringLiteral("T"), QStringLiteral("B"), kLug, false), 0);
+    EXPECT_FALSE(FineDi(QStringLiteral("TA"), kGen).isValid());
+    EXPECT_FALSE(FineDi(QStringLiteral("TC"), kGen).isValid());
+    EXPECT_EQ(m.Revisioni(QStringLiteral("T")), QStringLiteral("01/01/2030\r\n"));
+    EXPECT_TRUE(Log(1).contains(QStringLiteral("MINIMI RETRIBUTIVI: Rimozione minimo retributivo cod. TB")));
+
+    // All revisions: every row of the code goes.
+    ASSERT_TRUE(m.Salva(Minimo(QStringLiteral("T"), QStringLiteral("C"), kLug, 8.5)));
+    EXPECT_EQ(m.Elimina(QStringLiteral("TC"), QStringLiteral("T"), QStringLiteral("C"), kGen, true), 0);
+    EXPECT_TRUE(m.Trova(QStringLiteral("TC"), kLug).Codice.isEmpty());
+    EXPECT_TRUE(m.Trova(QStringLiteral("TC"), kGen).Codice.isEmpty());
+    EXPECT_EQ(m.Trova(QStringLiteral("UC"), kGen).Codice, QStringLiteral("UC"));
+}
+
+// The contract's tables as loaded with the database.
+TEST_P(TKVTMinimiRetributiviTest, LoadedTablesOfTheContract)
+{
+    TKVTMinimiRetributivi m;
+    struct Caso
+    {
+        const char* codice;
+        QDate data;
+        double valore;
+    };
+    const Caso casi[] = {
+        {"CB", QDate(2024, 12, 31), 6.62},
+        {"CB", QDate(2025, 1, 1), 6.68},
+        {"CB", QDate(2026, 1, 1), 7.01},
+        {"ABS", QDate(2025, 6, 15), 1003.99},
+        {"EUNICO", QDate(2026, 5, 1), 811.09},
+        {"DDS", QDate(2026, 5, 1), 1601.09}, // table D has no newer revision: 2024 stays in force
+        {"BC", QDate(2026, 5, 1), 776.40},   // table B neither: 2025
+        {"CC", QDate(2026, 5, 1), 0},        // level C of table C has no 2026 figure loaded
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.codice);
+        EXPECT_DOUBLE_EQ(m.Trova(QString::fromUtf8(c.codice), c.data).Valore, c.valore);
+    }
+    const SKVTMinimoRetributivo d = m.Trova(QStringLiteral("AD"), QDate(2025, 3, 1));
+    EXPECT_DOUBLE_EQ(d.IndennitaValore, 197.95);
+    EXPECT_EQ(d.IndennitaCodice, QStringLiteral("INDENNITAFUNZIONE"));
+    EXPECT_EQ(d.Tipologia, 0);
+    EXPECT_EQ(d.Convivenza, 1);
+    EXPECT_EQ(d.GiorniDiProva, 30);
+    EXPECT_EQ(m.Trova(QStringLiteral("CA"), QDate(2025, 3, 1)).GiorniDiProva, 8);
+
+    int n = 0;
+    m.Elenco(QStringLiteral("A"), QDate(2025, 6, 1), n);
+    EXPECT_EQ(n, 8);
+    m.Elenco(QStringLiteral("C"), QDate(2026, 6, 1), n);
+    EXPECT_EQ(n, 4);
+    EXPECT_EQ(m.Revisioni(QStringLiteral("A")), QStringLiteral("01/01/2024\r\n01/01/2025\r\n01/01/2026\r\n"));
+
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Descrizione FROM vw_MinimiRetributivi WHERE Codice = 'CBS'"));
+    EXPECT_EQ(db.FieldByName(QStringLiteral("Descrizione")).AsString(),
+              QStringLiteral("BS - Tabella C - Lavoratori non conviventi (valori orari)"));
+    db.Apri(QStringLiteral("SELECT Codice FROM vw_TabelleMinimi ORDER BY Codice"));
+    EXPECT_EQ(db.RecordCount(), 6);
+}
+
+KVT_SU_ENTRAMBI(TKVTMinimiRetributiviTest);
