@@ -4,6 +4,7 @@
 #include "u_KVTGlobali.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTLogin_Form.h"
+#include "u_KVTUtilsQt.h"
 #include "u_KVTUtenti.h"
 
 #include <QAction>
@@ -45,14 +46,14 @@ Tform_KVTChangePassword::Tform_KVTChangePassword(QWidget* parent)
     edit_password->setPlaceholderText(QStringLiteral("Password"));
     edit_password->setEchoMode(QLineEdit::Password);
     edit_password->setMinimumWidth(220);
-    KVTFiltroTastiNome(edit_password);
+    FiltroTastiNome(edit_password);
     layout->addWidget(edit_password);
 
     edit_conferma_password = new QLineEdit(cornice);
     edit_conferma_password->setObjectName(QStringLiteral("edit_conferma_password"));
     edit_conferma_password->setPlaceholderText(QStringLiteral("Conferma Password"));
     edit_conferma_password->setEchoMode(QLineEdit::Password);
-    KVTFiltroTastiNome(edit_conferma_password);
+    FiltroTastiNome(edit_conferma_password);
     layout->addWidget(edit_conferma_password);
 
     aSalva = new QAction(QStringLiteral("&Salva"), this);

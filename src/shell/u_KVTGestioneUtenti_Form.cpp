@@ -4,6 +4,7 @@
 #include "u_KVTGlobali.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTLogin_Form.h"
+#include "u_KVTUtilsQt.h"
 #include "u_KVTUtenti.h"
 
 #include <QAction>
@@ -65,7 +66,7 @@ QLineEdit* CampoNome(QWidget* genitore, const char* nome, bool password)
     edit->setMaxLength(20);
     if (password)
         edit->setEchoMode(QLineEdit::Password);
-    KVTFiltroTastiNome(edit);
+    FiltroTastiNome(edit);
     return edit;
 }
 } // namespace
@@ -193,10 +194,7 @@ void Tform_KVTGestioneUtenti::resizeEvent(QResizeEvent* evento)
 
 void Tform_KVTGestioneUtenti::FormResize()
 {
-    const int larghezza = sg_utenti->width() - 30;
-    const int percentuali[] = {40, 30, 30};
-    for (int i = 0; i < sg_utenti->columnCount() && i < 3; ++i)
-        sg_utenti->setColumnWidth(i, larghezza * percentuali[i] / 100);
+    ImpostaLarghezzeColonne(sg_utenti, QStringLiteral("40,30,30"), sg_utenti->width());
 }
 
 void Tform_KVTGestioneUtenti::CaricaElenco()

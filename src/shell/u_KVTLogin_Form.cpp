@@ -5,21 +5,15 @@
 #include "u_KVTInterazione.h"
 #include "u_KVTLog.h"
 #include "u_KVTUtenti.h"
+#include "u_KVTUtilsQt.h"
 
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QVBoxLayout>
-
-void KVTFiltroTastiNome(QLineEdit* edit)
-{
-    static const QRegularExpression ammessi(QStringLiteral("[A-Za-z0-9]*"));
-    edit->setValidator(new QRegularExpressionValidator(ammessi, edit));
-}
 
 Tform_KVTLogin::Tform_KVTLogin(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
@@ -53,14 +47,14 @@ Tform_KVTLogin::Tform_KVTLogin(QWidget* parent)
     edit_utente->setObjectName(QStringLiteral("edit_utente"));
     edit_utente->setPlaceholderText(QStringLiteral("Nome Utente"));
     edit_utente->setMinimumWidth(240);
-    KVTFiltroTastiNome(edit_utente);
+    FiltroTastiNome(edit_utente);
     layout->addWidget(edit_utente);
 
     edit_password = new QLineEdit(cornice);
     edit_password->setObjectName(QStringLiteral("edit_password"));
     edit_password->setPlaceholderText(QStringLiteral("Password"));
     edit_password->setEchoMode(QLineEdit::Password);
-    KVTFiltroTastiNome(edit_password);
+    FiltroTastiNome(edit_password);
     layout->addWidget(edit_password);
 
     aLogin = new QAction(QStringLiteral("&Login"), this);

@@ -6,10 +6,6 @@ class QAction;
 class QLineEdit;
 class QPushButton;
 
-/// Lets only letters A to Z and a to z and the digits into a field of user names or passwords,
-/// typed or pasted: a blank, an accented letter or a dot has no effect.
-void KVTFiltroTastiNome(QLineEdit* edit);
-
 /// The login window: asks for a user name and a password and leaves the user it finds in
 /// UtenteCorrente. Login closes it when the user was found (whatever the user's state: the
 /// main window decides what follows); a wrong name or password is told and the window stays
