@@ -379,6 +379,62 @@ TEST_P(TKVTContrattiTest, SaveNewRevisionAndChangeKeepTheChain)
     EXPECT_TRUE(Log(99).isEmpty());
 }
 
+// Every stored member comes back as it was saved (Convivenza through VittoAlloggio).
+TEST_P(TKVTContrattiTest, SavedRevisionLoadsBackUnchanged)
+{
+    SKVTDatiContratto k = Contratto(QDate(2025, 3, 1));
+    k.PersonaAssistita.Codice = QStringLiteral("DAT2");
+    k.IndLuogoLav = QStringLiteral("Via dell'Orto 3");
+    k.Qualifiche_ID = 21;
+    k.Cuaf = 1;
+    k.DataFineContratto = QDate(2026, 2, 28);
+    k.DataLic = QDate(2025, 12, 31);
+    k.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+    k.GiornoRip = 3;
+    k.Convivenza = 0;
+    k.Pernott = 26;
+    k.Pasti = 52;
+    k.TredicesimaCompreso = k.TfrCompreso = k.FerieCompreso = true;
+    k.MetodoRetribuzione = 1;
+    k.PagaCollegataMinimo = false;
+    k.PagaOra = 9.75;
+    k.Superminimo = 0.5;
+    k.Note = QStringLiteral("Prima riga\r\nSeconda riga");
+    k.ServContratto = k.ServBusta = k.ServBollettino = k.ServCUD = true;
+    k.ScattiAutomatici = false;
+    k.ValoreScatti = 12.5;
+    k.AddebitoFERNG = true;
+    k.CassaMalattia = false;
+    k.TredDicAuto = true;
+    k.TipoComunicazioni = 1;
+    k.ContrSoloDatore = k.CassaSoloDatore = true;
+    k.ModCalcoloContributi = 1;
+    ImpostaOrario(k, {Fascia(1, 480, 720), Fascia(1, 840, 1020), Fascia(6, 1200, 1440)});
+
+    TKVTContratti contratti;
+    ASSERT_TRUE(contratti.SalvaContratto(k, false));
+    const SKVTDatiContratto salvato = contratti.ContrattoSalvato();
+    SKVTDatiContratto letto =
+        contratti.CaricaContratto(salvato.NumContratto, QDate(2025, 3, 1), 0, false, false, DataOggi(), false);
+    EXPECT_EQ(letto.Stato, QStringLiteral("LIC"));
+    EXPECT_DOUBLE_EQ(letto.PagaMen, 9.75 * 4.33 * 11);
+    EXPECT_EQ(letto.GiorniLavorativiSettimana, 2);
+    EXPECT_DOUBLE_EQ(letto.MinutiGiornalieri, 660.0 / 2);
+    // What is not stored in the row: the row's ID and end, the state, the persons beyond code
+    // and names, the loader's and the check's own figures.
+    letto.ID = salvato.ID;
+    letto.Stato = salvato.Stato;
+    letto.DataFineVal = salvato.DataFineVal;
+    letto.Dipendente = salvato.Dipendente;
+    letto.Datore = salvato.Datore;
+    letto.PersonaAssistita = salvato.PersonaAssistita;
+    letto.MinutiGiornalieri = salvato.MinutiGiornalieri;
+    letto.GiorniLavorativiSettimana = salvato.GiorniLavorativiSettimana;
+    letto.Anomalie = salvato.Anomalie;
+    letto.TestoAnomalie = salvato.TestoAnomalie;
+    EXPECT_EQ(letto, salvato);
+}
+
 // A timetable whose slots could not all be stored is refused before anything is written; an
 // empty timetable stays empty instead of showing the previous revision's slots.
 TEST_P(TKVTContrattiTest, TimetableIsStoredWholeOrNotAtAll)

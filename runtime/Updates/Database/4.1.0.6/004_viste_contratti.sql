@@ -10,8 +10,8 @@
 -- has no row valid on that day gets no minimum: value 0, pay method -1, no allowance.
 --   ValoreMinimiRetr              the minimum's Valore (per month or per hour)
 --   MetodoRetribuzioneMinimiRetr  the minimum's Tipologia: 0 monthly, 1 hourly
---   IndennitaCodice, IndennitaValore  the board-and-lodging / function allowance of the level
---                                 (movement code and monthly amount), '' and 0 when none
+--   IndennitaCodice, IndennitaValore  the allowance that goes with the level (its movement
+--                                 code and monthly amount), '' and 0 when none
 CREATE VIEW vw_Contratti_Minimo AS
     SELECT c.ID_Contratti,
            COALESCE(m.Valore, 0) AS ValoreMinimiRetr,
