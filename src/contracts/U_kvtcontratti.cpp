@@ -1,0 +1,782 @@
+#include "U_kvtcontratti.h"
+
+#include "U_kvtoraridilavoro.h"
+#include "U_kvtscatti.h"
+#include "u_KVTAnagrafiche.h"
+#include "u_KVTCampiMancanti.h"
+#include "u_KVTContatori.h"
+#include "u_KVTDatabase.h"
+#include "u_KVTInterazione.h"
+#include "u_KVTLog.h"
+#include "u_KVTUtils.h"
+
+#include <QRegularExpression>
+
+namespace
+{
+const QString kSorgente = QStringLiteral("TKVTContratti");
+const QString kContatore = QStringLiteral("tb_Contratto");
+const QString kAttenzione = QStringLiteral("\r\n\r\nATTENZIONE: questa operazione può comportare variazioni in busta "
+                                           "paga.\r\nRielaborare gli eventuali cedolini.");
+const QString kDomandaRevisione =
+    QStringLiteral("Procedere con la creazione di una nuova revisione al contratto selezionato?");
+const QString kDomandaModifica =
+    QStringLiteral("Procedere con il salvataggio delle modifiche sul contratto selezionato?");
+const QString kOrarioRifiutato =
+    QStringLiteral("ERRORE: orari di lavoro non validi o in conflitto con altri orari esistenti.\r\n\r\n"
+                   "Il contratto non è stato salvato.");
+
+/// Weeks in a month for the contract's own pay figures.
+constexpr double kSettimaneMese = 4.33;
+
+// The stored columns after number and first day, in the order of the insert.
+const QStringList kColonne = {
+    QStringLiteral("Anagrafiche_Dip_Codice"),
+    QStringLiteral("Anagrafiche_Dat_Codice"),
+    QStringLiteral("Anagrafiche_PAss_Codice"),
+    QStringLiteral("IndLuogoLav"),
+    QStringLiteral("CapLuogoLav"),
+    QStringLiteral("CittaLuogoLav"),
+    QStringLiteral("ProvLuogoLav"),
+    QStringLiteral("Qualifiche_ID"),
+    QStringLiteral("Livello_Cod"),
+    QStringLiteral("Cuaf"),
+    QStringLiteral("DataAss"),
+    QStringLiteral("DataFineContratto"),
+    QStringLiteral("DataLic"),
+    QStringLiteral("TipoAssunzione"),
+    QStringLiteral("DataIni"),
+    QStringLiteral("DataPatrono"),
+    QStringLiteral("GiornoRip"),
+    QStringLiteral("Pernott"),
+    QStringLiteral("Pasti"),
+    QStringLiteral("TredicesimaCompreso"),
+    QStringLiteral("TfrCompreso"),
+    QStringLiteral("FerieCompreso"),
+    QStringLiteral("PagaMen"),
+    QStringLiteral("PagaOra"),
+    QStringLiteral("OreSett"),
+    QStringLiteral("OreGiorn"),
+    QStringLiteral("Superminimo"),
+    QStringLiteral("SedeInps"),
+    QStringLiteral("CodInps"),
+    QStringLiteral("MetodoRetribuzione"),
+    QStringLiteral("Note"),
+    QStringLiteral("ServContratto"),
+    QStringLiteral("ServBusta"),
+    QStringLiteral("ServBollettino"),
+    QStringLiteral("ServCUD"),
+    QStringLiteral("Convivenza"),
+    QStringLiteral("PagaCollegataMinimo"),
+    QStringLiteral("SuperminimoAutomatico"),
+    QStringLiteral("RetribuzioneLorda"),
+    QStringLiteral("ScattiAutomatici"),
+    QStringLiteral("ValoreScatti"),
+    QStringLiteral("AddebitoFERNG"),
+    QStringLiteral("CassaMalattia"),
+    QStringLiteral("TredDicAuto"),
+    QStringLiteral("TipoComunicazioni"),
+    QStringLiteral("ContrSoloDatore"),
+    QStringLiteral("CassaSoloDatore"),
+    QStringLiteral("ModCalcoloContributi"),
+};
+
+// The columns of vw_Contratti_Ordinamento a list may be sorted by.
+const QStringList kColonneOrdine = {
+    QStringLiteral("NumContratto"),      QStringLiteral("Stato"),       QStringLiteral("CognomeDat"),
+    QStringLiteral("NomeDat"),           QStringLiteral("CognomeDip"),  QStringLiteral("NomeDip"),
+    QStringLiteral("CognomePAss"),       QStringLiteral("NomePAss"),    QStringLiteral("DataLic"),
+    QStringLiteral("DataAss"),           QStringLiteral("DataIni"),     QStringLiteral("DataInizioVal"),
+    QStringLiteral("DataFineContratto"), QStringLiteral("Livello_Cod"), QStringLiteral("ID_Contratti"),
+};
+
+/// Date columns are NOT NULL: a missing date is stored as 01/01/1900.
+QDate DataDaScrivere(const QDate& d)
+{
+    return d.isValid() ? d : DataNulla();
+}
+
+QString TestoData(const QDate& d)
+{
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QVariantList Valori(const SKVTDatiContratto& c)
+{
+    return {c.Dipendente.Codice,
+            c.Datore.Codice,
+            c.PersonaAssistita.Codice,
+            c.IndLuogoLav,
+            c.CapLuogoLav,
+            c.CittaLuogoLav,
+            c.ProvLuogoLav,
+            c.Qualifiche_ID,
+            c.Livello_Cod,
+            c.Cuaf,
+            DataDaScrivere(c.DataAss),
+            DataDaScrivere(c.DataFineContratto),
+            DataDaScrivere(c.DataLic),
+            c.TipoAssunzione,
+            DataDaScrivere(c.DataIni),
+            DataDaScrivere(c.DataPatrono),
+            c.GiornoRip,
+            c.Pernott,
+            c.Pasti,
+            c.TredicesimaCompreso,
+            c.TfrCompreso,
+            c.FerieCompreso,
+            c.PagaMen,
+            c.PagaOra,
+            c.OreSett,
+            c.OreGiorn,
+            c.Superminimo,
+            c.SedeInps,
+            c.CodInps,
+            c.MetodoRetribuzione,
+            c.Note,
+            c.ServContratto,
+            c.ServBusta,
+            c.ServBollettino,
+            c.ServCUD,
+            c.Convivenza,
+            c.PagaCollegataMinimo,
+            c.SuperminimoAutomatico,
+            c.RetribuzioneLorda,
+            c.ScattiAutomatici,
+            c.ValoreScatti,
+            c.AddebitoFERNG,
+            c.CassaMalattia,
+            c.TredDicAuto,
+            c.TipoComunicazioni,
+            c.ContrSoloDatore,
+            c.CassaSoloDatore,
+            c.ModCalcoloContributi};
+}
+
+/// The gross pay of an automatic superminimum lies below the base pay of the pay method.
+bool LordaMinoreDellaBase(const SKVTDatiContratto& c)
+{
+    return c.SuperminimoAutomatico && ((c.MetodoRetribuzione == 0 && c.RetribuzioneLorda < c.PagaMen) ||
+                                       (c.MetodoRetribuzione == 1 && c.RetribuzioneLorda < c.PagaOra));
+}
+
+/// True when every slot of the timetable is valid and none overlaps or touches another slot of
+/// its weekday: such a timetable is stored whole.
+bool OrarioAccettabile(const SKVTDatiContratto& c)
+{
+    TKVTOrariDiLavoro orari;
+    QList<SKVTOrariDiLavoro> accettate;
+    const qsizetype n = std::min<qsizetype>(std::max(c.OrariDiLavoroCount, 0), c.OrariDiLavoro.size());
+    for (qsizetype i = 0; i < n; ++i)
+    {
+        if (!orari.FasciaCompatibile(c.OrariDiLavoro.at(i), accettate, static_cast<int>(accettate.size())))
+            return false;
+        accettate.append(c.OrariDiLavoro.at(i));
+    }
+    return true;
+}
+
+/// Rewrites the end of every revision of the number: the first day of its next revision, NULL
+/// for the newest.
+bool AggiornaCatena(TKVTDatabase& db, const QString& numContratto)
+{
+    return db.Query(TKVTDatabase::AggiornaDaSuccessivo(QStringLiteral("tb_Contratti"), QStringLiteral("DataInizioVal"),
+                                                       QStringLiteral("DataFineVal"), QStringLiteral("NumContratto"),
+                                                       QStringLiteral("NumContratto = ?")),
+                    1, {numContratto});
+}
+
+/// A sort column as given, when it names a sortable column of the list view (optionally with
+/// ASC or DESC); empty otherwise.
+QString ColonnaOrdine(const QString& voce)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*([A-Za-z_]+)(?:\\s+(ASC|DESC))?\\s*$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(voce);
+    if (!m.hasMatch())
+        return QString();
+    for (const QString& c : kColonneOrdine)
+        if (c.compare(m.captured(1), Qt::CaseInsensitive) == 0)
+            return m.captured(2).isEmpty() ? c : c + u' ' + m.captured(2).toUpper();
+    return QString();
+}
+
+bool HaColonna(const TKVTDatabase& db, const QString& nome)
+{
+    for (int i = 0; i < db.FieldCount(); ++i)
+        if (db.FieldName(i).compare(nome, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Stored row
+
+SKVTIstruzioneSQL TKVTContratti::TestoInserimento(const SKVTDatiContratto& contratto) const
+{
+    QVariantList parametri = {contratto.NumContratto, DataDaScrivere(contratto.DataInizioVal)};
+    parametri.append(Valori(contratto));
+    QStringList segni;
+    for (qsizetype i = 0; i < parametri.size(); ++i)
+        segni.append(QStringLiteral("?"));
+    return {QStringLiteral("INSERT INTO tb_Contratti (NumContratto, DataInizioVal, ") +
+                kColonne.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + segni.join(QStringLiteral(", ")) +
+                u')',
+            parametri};
+}
+
+SKVTIstruzioneSQL TKVTContratti::TestoAggiornamento(const SKVTDatiContratto& contratto) const
+{
+    QStringList assegnazioni;
+    for (const QString& c : kColonne)
+        assegnazioni.append(c + QStringLiteral(" = ?"));
+    QVariantList parametri = Valori(contratto);
+    parametri.append(contratto.NumContratto);
+    parametri.append(DataDaScrivere(contratto.DataInizioVal));
+    return {QStringLiteral("UPDATE tb_Contratti SET ") + assegnazioni.join(QStringLiteral(", ")) +
+                QStringLiteral(" WHERE NumContratto = ? AND DataInizioVal = ?"),
+            parametri};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Derived figures and checks
+
+SKVTDatiContratto TKVTContratti::CalcolaDerivati(SKVTDatiContratto c) const
+{
+    // The dates carry no time of day: they are already whole days.
+    TKVTOrariDiLavoro orari;
+    c.OreSett = orari.OreSettimanali(c.OrariDiLavoro, c.OrariDiLavoroCount);
+    if (c.MetodoRetribuzione == 0)
+    {
+        c.OreGiorn = c.OreSett > 0 ? c.OreSett * (1.0 / 6.0) : 0.0;
+        if (c.PagaMen > 0 && c.OreSett > 0)
+            c.PagaOra = c.PagaMen / (kSettimaneMese * c.OreSett);
+    }
+    else if (c.MetodoRetribuzione == 1)
+    {
+        const int giorni = orari.GiorniLavorativi(c.OrariDiLavoro, c.OrariDiLavoroCount);
+        // Slots on no weekday 1 .. 7 give no working day to spread the hours over.
+        c.OreGiorn = c.OreSett > 0 && giorni > 0 ? c.OreSett / giorni : 0.0;
+        if (c.PagaOra > 0)
+            c.PagaMen = c.PagaOra * kSettimaneMese * c.OreSett;
+    }
+    if (c.SuperminimoAutomatico)
+        c.Superminimo = 0;
+    else
+        c.RetribuzioneLorda = 0;
+    if (c.PagaCollegataMinimo)
+    {
+        c.PagaMen = 0;
+        c.PagaOra = 0;
+    }
+    c.PagaMen = TroncaDecimali(c.PagaMen, 4);
+    c.PagaOra = TroncaDecimali(c.PagaOra, 4);
+    c.RetribuzioneLorda = TroncaDecimali(c.RetribuzioneLorda, 4);
+    return c;
+}
+
+SKVTDatiContratto TKVTContratti::Verifica(SKVTDatiContratto c) const
+{
+    auto aggiungi = [&c](bool condizione, const char* riga)
+    {
+        if (!condizione)
+            return;
+        c.Anomalie = true;
+        c.TestoAnomalie += QString::fromUtf8(riga) + QStringLiteral("\r\n");
+    };
+    aggiungi(c.Superminimo < 0, "- Superminimo negativo");
+    aggiungi(c.OrariDiLavoroCount < 1, "- Orario di lavoro non definito");
+    aggiungi(c.Datore.Codice.isEmpty(), "- Datore di lavoro non definito");
+    aggiungi(c.Dipendente.Codice.isEmpty(), "- Dipendente non definito");
+    aggiungi(c.IndLuogoLav.isEmpty(), "- Indirizzo del luogo di lavoro non definito");
+    aggiungi(c.CapLuogoLav.isEmpty(), "- CAP del luogo di lavoro non definito");
+    aggiungi(c.CittaLuogoLav.isEmpty(), "- Città del luogo di lavoro non definita");
+    aggiungi(c.ProvLuogoLav.isEmpty(), "- Provincia del luogo di lavoro non definita");
+    aggiungi(c.Livello_Cod.isEmpty(), "- Livello non definito");
+    aggiungi(c.Cuaf == -1, "- CUAF non definito");
+    aggiungi(c.MetodoRetribuzione == -1, "- Metodo di retribuzione non definito");
+    aggiungi(c.Convivenza == -1, "- Convivenza non definita");
+    aggiungi(LordaMinoreDellaBase(c), "- Retribuzione lorda minore della paga base");
+    return c;
+}
+
+bool TKVTContratti::AggiornaScatti(const SKVTDatiContratto& contratto, const QDate& dataRiferimento)
+{
+    TKVTScatti().Ricalcola(CalcolaDerivati(contratto), dataRiferimento);
+    return true;
+}
+
+QString TKVTContratti::CampiMancanti(const SKVTDatiContratto& c) const
+{
+    TKVTCampiMancanti m;
+    if (c.Datore.Codice.isEmpty())
+        m.Obbligatorio(QStringLiteral("Datore"));
+    if (c.Dipendente.Codice.isEmpty())
+        m.Obbligatorio(QStringLiteral("Dipendente"));
+    if (c.IndLuogoLav.isEmpty())
+        m.Obbligatorio(QStringLiteral("Indirizzo luogo di lavoro"));
+    if (c.CapLuogoLav.isEmpty())
+        m.Obbligatorio(QStringLiteral("CAP luogo di lavoro"));
+    if (c.CittaLuogoLav.isEmpty())
+        m.Obbligatorio(QStringLiteral("Città luogo di lavoro"));
+    if (c.ProvLuogoLav.isEmpty())
+        m.Obbligatorio(QStringLiteral("Provincia luogo di lavoro"));
+    if (c.Livello_Cod.isEmpty())
+        m.Obbligatorio(QStringLiteral("Livello"));
+    if (c.Cuaf == -1)
+        m.Obbligatorio(QStringLiteral("Contributi CUAF"));
+    if (c.OrariDiLavoroCount == 0)
+        m.Obbligatorio(QStringLiteral("Orari di lavoro"));
+    if (c.MetodoRetribuzione == -1)
+        m.Obbligatorio(QStringLiteral("Metodo retribuzione"));
+    if (c.Convivenza == -1)
+        m.Obbligatorio(QStringLiteral("Convivenza"));
+    if (LordaMinoreDellaBase(c))
+        m.Obbligatorio(QStringLiteral("Retribuzione lorda minore della paga base"));
+
+    // No qualification is 0 from the picker and -1 in a new record; no rest day is 0 from the
+    // window's list and -1 elsewhere; no patron day is the missing date, or today in a date
+    // picker that was never set.
+    if (c.Qualifiche_ID <= 0)
+        m.Facoltativo(QStringLiteral("Qualifica"));
+    if (c.GiornoRip < 1 || c.GiornoRip > 7)
+        m.Facoltativo(QStringLiteral("Giorno di riposo"));
+    if (c.TipoAssunzione.isEmpty())
+        m.Facoltativo(QStringLiteral("Tipo contratto"));
+    if (c.DataPatrono == DataOggi() || c.DataPatrono == DataNulla() || !c.DataPatrono.isValid())
+        m.Facoltativo(QStringLiteral("Data patrono"));
+    if (c.SedeInps.isEmpty())
+        m.Facoltativo(QStringLiteral("Sede INPS"));
+    if (c.CodInps.isEmpty())
+        m.Facoltativo(QStringLiteral("Codice INPS"));
+    return m.Testo();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving
+
+bool TKVTContratti::SalvaContratto(const SKVTDatiContratto& contratto)
+{
+    return SalvaContratto(contratto, true);
+}
+
+bool TKVTContratti::SalvaContratto(const SKVTDatiContratto& contratto, bool conferma)
+{
+    // A slot's stored length is always its end less its start: the derived hours follow it.
+    SKVTDatiContratto pronto = contratto;
+    for (SKVTOrariDiLavoro& f : pronto.OrariDiLavoro)
+        f.NumOre = f.OraA - f.OraDa;
+    SKVTDatiContratto c = CalcolaDerivati(pronto);
+    // Slots that could not be stored would vanish from the timetable: nothing is saved then.
+    if (!OrarioAccettabile(c))
+    {
+        KVTInterazione().Messaggio(kOrarioRifiutato, TKVTTipoMessaggio::Errore);
+        return false;
+    }
+
+    bool nuova = true;
+    if (!c.NumContratto.isEmpty())
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT ID_Contratti FROM tb_Contratti WHERE NumContratto = ? AND DataInizioVal = ?") +
+                    TKVTDialetto::Limite(1),
+                {c.NumContratto, DataDaScrivere(c.DataInizioVal)});
+        nuova = db.RecordCount() == 0;
+    }
+    const bool nuovoContratto = nuova && (c.NumContratto.isEmpty() || c.NumContratto == QLatin1String("0"));
+
+    // The question comes before the unit of work: nothing stays locked while the user answers.
+    if (conferma && !nuovoContratto &&
+        !KVTInterazione().Domanda((nuova ? kDomandaRevisione : kDomandaModifica) + kAttenzione,
+                                  TKVTTipoMessaggio::Avviso))
+    {
+        TKVTTransazione transazione;
+        TKVTDatabase db;
+        AggiornaCatena(db, c.NumContratto);
+        transazione.Commit();
+        return false;
+    }
+
+    bool eseguita = false;
+    {
+        TKVTTransazione transazione;
+        TKVTDatabase db;
+        if (nuovoContratto)
+            c.NumContratto = TKVTContatori().Prossimo(kContatore);
+        if (!c.NumContratto.isEmpty())
+        {
+            const SKVTIstruzioneSQL i = nuova ? TestoInserimento(c) : TestoAggiornamento(c);
+            eseguita = db.Query(i.Testo, 1, i.Parametri) && db.RigheInteressate() == 1;
+        }
+        if (eseguita)
+        {
+            // The revision's timetable is replaced whole; every slot must be stored.
+            TKVTOrariDiLavoro orari;
+            eseguita = orari.EliminaOrario(c.DataInizioVal, c.NumContratto);
+            const qsizetype n = std::min<qsizetype>(std::max(c.OrariDiLavoroCount, 0), c.OrariDiLavoro.size());
+            for (qsizetype k = 0; eseguita && k < n; ++k)
+            {
+                SKVTOrariDiLavoro f = c.OrariDiLavoro.at(k);
+                f.Contratti_NumContratto = c.NumContratto;
+                f.DataInizioVal = c.DataInizioVal;
+                c.OrariDiLavoro[k] = f;
+                eseguita = orari.InserisciFascia(f);
+            }
+        }
+        if (eseguita)
+            eseguita = AggiornaCatena(db, c.NumContratto);
+        if (eseguita)
+        {
+            QString riga;
+            if (nuovoContratto)
+                riga = QStringLiteral("CONTRATTI: Inserito nuovo contratto NUM ") + c.NumContratto;
+            else if (nuova)
+                riga = QStringLiteral("CONTRATTI: Inserita nuova revisione al contratto NUM ") + c.NumContratto +
+                       QStringLiteral(" con Data Inizio Validità ") + TestoData(c.DataInizioVal);
+            else
+                riga = QStringLiteral("CONTRATTI: Modifica contratto NUM ") + c.NumContratto;
+            KVTScriviLog(kSorgente, riga, 1);
+            transazione.Commit();
+        }
+    }
+    if (!eseguita)
+    {
+        // The unit of work was rolled back (the counter value included): the error line is
+        // written after it.
+        QString riga;
+        if (nuovoContratto)
+            riga = QStringLiteral("ERRORE - CONTRATTI: Inserimento nuovo contratto NUM ") + c.NumContratto;
+        else if (nuova)
+            riga = QStringLiteral("ERRORE - CONTRATTI: Inserimento nuova revisione al contratto NUM ") +
+                   c.NumContratto + QStringLiteral(" con Data Inizio Validità ") + TestoData(c.DataInizioVal);
+        else
+            riga = QStringLiteral("ERRORE - CONTRATTI: Modifica contratto NUM ") + c.NumContratto;
+        KVTScriviLog(kSorgente, riga, 99);
+        return false;
+    }
+    m_contratto = c;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading
+
+SKVTDatiContratto TKVTContratti::LeggiCampi(SKVTDatiContratto c, const TKVTDatabase& db) const
+{
+    auto t = [&db](const char* nome) { return db.FieldByName(QString::fromLatin1(nome)).AsString(); };
+    auto n = [&db](const char* nome) { return db.FieldByName(QString::fromLatin1(nome)).AsInteger(); };
+    auto r = [&db](const char* nome) { return db.FieldByName(QString::fromLatin1(nome)).AsFloat(); };
+    auto d = [&db](const char* nome) { return db.FieldByName(QString::fromLatin1(nome)).AsDate(); };
+    auto b = [&db](const char* nome) { return db.FieldByName(QString::fromLatin1(nome)).AsBoolean(); };
+
+    c.NumContratto = t("NumContratto");
+    c.Dipendente.Codice = t("Anagrafiche_Dip_Codice");
+    c.Datore.Codice = t("Anagrafiche_Dat_Codice");
+    c.PersonaAssistita.Codice = t("Anagrafiche_PAss_Codice");
+    if (HaColonna(db, QStringLiteral("CognomeDip")))
+        c.Dipendente.Cognome = t("CognomeDip");
+    if (HaColonna(db, QStringLiteral("NomeDip")))
+        c.Dipendente.Nome = t("NomeDip");
+    if (HaColonna(db, QStringLiteral("CognomeDat")))
+        c.Datore.Cognome = t("CognomeDat");
+    if (HaColonna(db, QStringLiteral("NomeDat")))
+        c.Datore.Nome = t("NomeDat");
+    if (HaColonna(db, QStringLiteral("OrariDiLavoroCount")))
+        c.OrariDiLavoroCount = n("OrariDiLavoroCount");
+    c.Convivenza = n("VittoAlloggio");
+    c.IndLuogoLav = t("IndLuogoLav");
+    c.CapLuogoLav = t("CapLuogoLav");
+    c.CittaLuogoLav = t("CittaLuogoLav");
+    c.ProvLuogoLav = t("ProvLuogoLav");
+    c.Livello_Cod = t("Livello_Cod");
+    c.TipoAssunzione = t("TipoAssunzione");
+    c.SedeInps = t("SedeInps");
+    c.CodInps = t("CodInps");
+    c.Note = t("Note");
+    c.IndennitaCodice = t("IndennitaCodice");
+    c.Qualifiche_ID = n("Qualifiche_ID");
+    c.Cuaf = n("Cuaf");
+    c.GiornoRip = n("GiornoRip");
+    c.Pernott = n("Pernott");
+    c.Pasti = n("Pasti");
+    c.MetodoRetribuzione = n("MetodoRetribuzione");
+    c.TipoComunicazioni = n("TipoComunicazioni");
+    c.ModCalcoloContributi = n("ModCalcoloContributi");
+    c.DataAss = d("DataAss");
+    c.DataFineContratto = d("DataFineContratto");
+    c.DataLic = d("DataLic");
+    c.DataIni = d("DataIni");
+    c.DataPatrono = d("DataPatrono");
+    c.PagaMen = r("PagaMen");
+    c.PagaOra = r("PagaOra");
+    c.OreSett = r("OreSett");
+    c.OreGiorn = r("OreGiorn");
+    c.Superminimo = r("Superminimo");
+    c.IndennitaValore = r("IndennitaValore");
+    c.RetribuzioneLorda = r("RetribuzioneLorda");
+    c.ValoreScatti = r("ValoreScatti");
+    c.TredicesimaCompreso = b("TredicesimaCompreso");
+    c.TfrCompreso = b("TfrCompreso");
+    c.FerieCompreso = b("FerieCompreso");
+    c.ServContratto = b("ServContratto");
+    c.ServBusta = b("ServBusta");
+    c.ServBollettino = b("ServBollettino");
+    c.ServCUD = b("ServCUD");
+    c.PagaCollegataMinimo = b("PagaCollegataMinimo");
+    c.SuperminimoAutomatico = b("SuperminimoAutomatico");
+    c.ScattiAutomatici = b("ScattiAutomatici");
+    c.AddebitoFERNG = b("AddebitoFERNG");
+    c.CassaMalattia = b("CassaMalattia");
+    c.TredDicAuto = b("TredDicAuto");
+    c.ContrSoloDatore = b("ContrSoloDatore");
+    c.CassaSoloDatore = b("CassaSoloDatore");
+    return c;
+}
+
+SKVTDatiContratto TKVTContratti::CaricaContratto(const QString& numContratto, const QDate& data, int id, bool ricalcola,
+                                                 bool tabella, const QDate& dataScatti, bool persone)
+{
+    SKVTDatiContratto c = InizializzaDatiContratto();
+    bool trovato = false;
+    {
+        TKVTDatabase db;
+        const QString sorgente = tabella ? QStringLiteral("tb_Contratti") : QStringLiteral("vw_Contratti");
+        if (id >= 1)
+            db.Apri(QStringLiteral("SELECT * FROM ") + sorgente + QStringLiteral(" WHERE ID_Contratti = ?"), {id});
+        else if (data.isValid() && data > DataNulla())
+            // The revision in force on the date: on the day one revision ends and the next
+            // begins, the later one.
+            db.Apri(QStringLiteral("SELECT * FROM ") + sorgente +
+                        QStringLiteral(" WHERE NumContratto = ? AND DataInizioVal <= ? AND (DataFineVal >= ? OR "
+                                       "DataFineVal IS NULL) ORDER BY DataInizioVal DESC") +
+                        TKVTDialetto::Limite(1),
+                    {numContratto, data, data});
+        else
+            db.Apri(QStringLiteral("SELECT * FROM ") + sorgente +
+                        QStringLiteral(" WHERE NumContratto = ? ORDER BY DataInizioVal") + TKVTDialetto::Limite(1),
+                    {numContratto});
+        if (db.RecordCount() > 0)
+        {
+            db.First();
+            c.DataInizioVal = db.FieldByName(QStringLiteral("DataInizioVal")).AsDate();
+            c.DataFineVal = db.FieldByName(QStringLiteral("DataFineVal")).AsDate();
+            if (tabella)
+            {
+                const int idRiga = db.FieldByName(QStringLiteral("ID_Contratti")).AsInteger();
+                db.Apri(QStringLiteral("SELECT * FROM vw_Contratti WHERE ID_Contratti = ?"), {idRiga});
+                db.First();
+            }
+        }
+        if (db.RecordCount() > 0)
+        {
+            trovato = true;
+            c.ID = db.FieldByName(QStringLiteral("ID_Contratti")).AsInteger();
+            c.NumContratto = db.FieldByName(QStringLiteral("NumContratto")).AsString();
+            if (!tabella)
+                c.Stato = db.FieldByName(QStringLiteral("Stato")).AsString();
+            c = LeggiCampi(c, db);
+            const QDate inizioOrario = db.FieldByName(QStringLiteral("DataInizioVal_Contratto")).AsDate();
+            if (persone)
+            {
+                TKVTAnagrafiche anagrafiche;
+                c.Dipendente = anagrafiche.Carica(db.FieldByName(QStringLiteral("Anagrafiche_Dip_Codice")).AsString());
+                c.Datore = anagrafiche.Carica(db.FieldByName(QStringLiteral("Anagrafiche_Dat_Codice")).AsString());
+                c.PersonaAssistita =
+                    anagrafiche.Carica(db.FieldByName(QStringLiteral("Anagrafiche_PAss_Codice")).AsString());
+            }
+
+            TKVTOrariDiLavoro orari;
+            int numeroFasce = 0;
+            c.OrariDiLavoro = orari.CaricaOrario(c.DataInizioVal, c.NumContratto, numeroFasce);
+            double minuti = 0;
+            for (const SKVTOrariDiLavoro& f : c.OrariDiLavoro)
+                minuti += f.NumOre;
+
+            db.Apri(QStringLiteral("SELECT NumGiornoSet FROM tb_OrariLavoroDip WHERE Contratti_NumContratto = ? AND "
+                                   "DataInizioVal = ? GROUP BY NumGiornoSet"),
+                    {c.NumContratto, inizioOrario});
+            c.GiorniLavorativiSettimana = db.RecordCount();
+            if (c.GiorniLavorativiSettimana <= 0)
+                c.MinutiGiornalieri = 0;
+            else if (c.MetodoRetribuzione == 0)
+                c.MinutiGiornalieri = minuti * (1.0 / 6.0);
+            else
+                c.MinutiGiornalieri = minuti / c.GiorniLavorativiSettimana;
+            c.OrariDiLavoroCount = numeroFasce;
+            c = Verifica(c);
+        }
+    }
+    // A record that matched no revision has no increments to recompute.
+    if (ricalcola && trovato)
+        AggiornaScatti(c, dataScatti);
+    return c;
+}
+
+SKVTDatiContratto TKVTContratti::CaricaCompleto(const QString& numContratto, const QDate& data, int id, bool ricalcola)
+{
+    return CaricaContratto(numContratto, data, id, ricalcola, true, DataOggi(), true);
+}
+
+SKVTDatiContratto TKVTContratti::CaricaCompletoAllaData(const QString& numContratto, const QDate& data, int id,
+                                                        bool ricalcola, const QDate& dataScatti)
+{
+    return CaricaContratto(numContratto, data, id, ricalcola, true, dataScatti, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lists, lookups, deletion
+
+SKVTIstruzioneSQL TKVTContratti::TestoElenco(const QStringList& colonneOrdine, int numeroColonne,
+                                             bool includiLicenziati, const QString& ricerca)
+{
+    SKVTIstruzioneSQL i;
+    i.Testo = QStringLiteral("SELECT * FROM vw_Contratti_Ordinamento WHERE 1 = 1");
+    if (!includiLicenziati)
+    {
+        i.Testo += QStringLiteral(" AND DataLic = ?");
+        i.Parametri.append(DataNulla());
+    }
+    if (!ricerca.isEmpty())
+    {
+        i.Testo += QStringLiteral(" AND (UPPER(NumContratto) LIKE UPPER(?) ESCAPE '\\' OR "
+                                  "UPPER(CognomeDat || ' ' || NomeDat) LIKE UPPER(?) ESCAPE '\\' OR "
+                                  "UPPER(CognomeDip || ' ' || NomeDip) LIKE UPPER(?) ESCAPE '\\')");
+        const QString modello = TKVTDialetto::EscapeLike(ricerca) + u'%';
+        i.Parametri.append({modello, modello, modello});
+    }
+    QStringList ordine;
+    for (int n = 0; n < numeroColonne && n < colonneOrdine.size(); ++n)
+    {
+        if (colonneOrdine.at(n).trimmed().toLower() == QLatin1String("superminimo"))
+            continue;
+        const QString colonna = ColonnaOrdine(colonneOrdine.at(n));
+        if (!colonna.isEmpty())
+            ordine.append(colonna);
+    }
+    i.Testo += QStringLiteral(" ORDER BY ") +
+               (ordine.isEmpty() ? QStringLiteral("NumContratto") : ordine.join(QStringLiteral(", ")));
+    return i;
+}
+
+QList<SKVTDatiContratto> TKVTContratti::ElencoContratti(const QDate& data, const QStringList& colonneOrdine,
+                                                        int numeroColonne, bool includiLicenziati,
+                                                        const QString& ricerca, int& conteggio)
+{
+    Q_UNUSED(data);
+    const SKVTIstruzioneSQL i = TestoElenco(colonneOrdine, numeroColonne, includiLicenziati, ricerca);
+    TKVTDatabase db;
+    db.Apri(i.Testo, i.Parametri);
+    QList<SKVTDatiContratto> elenco;
+    for (db.First(); !db.Eof(); db.Next())
+    {
+        SKVTDatiContratto c = InizializzaDatiContratto();
+        c.Stato = db.FieldByName(QStringLiteral("Stato")).AsString();
+        elenco.append(Verifica(LeggiCampi(c, db)));
+    }
+    conteggio = static_cast<int>(elenco.size());
+    return elenco;
+}
+
+QList<SKVTDatiContratto> TKVTContratti::ElencoSenzaRicerca(const QDate& data, const QStringList& colonneOrdine,
+                                                           int numeroColonne, bool includiLicenziati, int& conteggio)
+{
+    return ElencoContratti(data, colonneOrdine, numeroColonne, includiLicenziati, QString(), conteggio);
+}
+
+QString TKVTContratti::Revisioni(const QString& numContratto)
+{
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT DataInizioVal FROM tb_Contratti WHERE NumContratto = ? ORDER BY DataInizioVal"),
+            {numContratto});
+    QString testo;
+    for (db.First(); !db.Eof(); db.Next())
+        testo += TestoData(db.FieldByName(QStringLiteral("DataInizioVal")).AsDate()) + QStringLiteral("\r\n");
+    return testo;
+}
+
+bool TKVTContratti::EliminaContratto(const SKVTDatiContratto& contratto, bool tutteLeRevisioni)
+{
+    const QString numero = contratto.NumContratto;
+    const QString riga =
+        QStringLiteral("CONTRATTI: Cancellato contratto NUM ") + numero + u' ' + TestoData(contratto.DataInizioVal);
+    bool eliminato = false;
+    {
+        TKVTTransazione transazione;
+        TKVTDatabase db;
+        QString condizione = QStringLiteral(" = ?");
+        QVariantList parametri = {numero};
+        if (!tutteLeRevisioni)
+        {
+            condizione += QStringLiteral(" AND DataInizioVal = ?");
+            parametri.append(DataDaScrivere(contratto.DataInizioVal));
+        }
+        eliminato =
+            db.Query(QStringLiteral("DELETE FROM tb_Contratti WHERE NumContratto") + condizione, 1, parametri) &&
+            db.RigheInteressate() > 0;
+        if (eliminato)
+        {
+            // The timetable of what was deleted goes with it.
+            db.Query(QStringLiteral("DELETE FROM tb_OrariLavoroDip WHERE Contratti_NumContratto") + condizione, 1,
+                     parametri);
+            AggiornaCatena(db, numero);
+            db.Apri(QStringLiteral("SELECT ID_Contratti FROM tb_Contratti WHERE NumContratto = ?") +
+                        TKVTDialetto::Limite(1),
+                    {numero});
+            if (db.RecordCount() == 0)
+            {
+                // No revision is left: everything kept under the contract's number goes.
+                static const QStringList dipendenti = {
+                    QStringLiteral("DELETE FROM tb_OrariLavoroDip WHERE Contratti_NumContratto = ?"),
+                    QStringLiteral("DELETE FROM tb_Scatti WHERE Contratto_Num = ?"),
+                    QStringLiteral("DELETE FROM tb_Movimenti WHERE Contratto_Num = ?"),
+                    QStringLiteral("DELETE FROM tb_Elaborato WHERE Contratto_Num = ?"),
+                    QStringLiteral("DELETE FROM tb_Cedolini WHERE Contratti_Num = ?"),
+                    QStringLiteral("DELETE FROM tb_MovimentiForzature WHERE Contratto_Num = ?"),
+                };
+                for (const QString& sql : dipendenti)
+                    db.Query(sql, 1, {numero});
+            }
+            KVTScriviLog(kSorgente, riga, 1);
+            transazione.Commit();
+        }
+    }
+    if (!eliminato)
+        KVTScriviLog(kSorgente, QStringLiteral("ERRORE - ") + riga, 99);
+    return eliminato;
+}
+
+QString TKVTContratti::DescrizioneQualifica(int id)
+{
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Testo FROM vw_Qualifiche WHERE ID_Qualifiche = ?") + TKVTDialetto::Limite(1), {id});
+    if (db.RecordCount() != 1)
+        return QStringLiteral("- Non definita -");
+    db.First();
+    return db.FieldByName(QStringLiteral("Testo")).AsString();
+}
+
+QString TKVTContratti::DescrizioneLivello(const QString& codice)
+{
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Descrizione FROM vw_MinimiRetributivi WHERE UPPER(Codice) = UPPER(?) "
+                           "ORDER BY DataInizioVal DESC") +
+                TKVTDialetto::Limite(1),
+            {codice});
+    if (db.RecordCount() != 1)
+        return QStringLiteral("- Non definito -");
+    db.First();
+    return db.FieldByName(QStringLiteral("Descrizione")).AsString();
+}
+
+int TKVTContratti::ContrattiDiAnagrafica(const QString& codice)
+{
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT COUNT(*) AS Numero FROM tb_Contratti WHERE UPPER(Anagrafiche_Dip_Codice) = UPPER(?) "
+                           "OR UPPER(Anagrafiche_Dat_Codice) = UPPER(?) OR UPPER(Anagrafiche_PAss_Codice) = UPPER(?)"),
+            {codice, codice, codice});
+    if (db.RecordCount() == 0)
+        return 0;
+    db.First();
+    return db.FieldByName(QStringLiteral("Numero")).AsInteger();
+}

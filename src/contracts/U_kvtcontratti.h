@@ -1,0 +1,159 @@
+#pragma once
+
+#include "U_kvtdatatypes.h"
+#include "u_KVTIstruzioneSQL.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TKVTDatabase;
+
+/// The contracts: a contract is a number with one or more revisions, each stored as one row of
+/// tb_Contratti keyed by the number and its first day (DataInizioVal) and valid up to the
+/// first day of the next revision. A revision carries its three persons (worker, employer,
+/// assisted person) by code, its weekly timetable (tb_OrariLavoroDip, see TKVTOrariDiLavoro),
+/// its pay terms and its seniority increments (tb_Scatti, see TKVTScatti). Every reader loads
+/// revisions through vw_Contratti, which also gives the pay when it follows the minimum wage.
+///
+/// A caller creates one for an operation or a short sequence of them and frees it; every
+/// operation works on its own database object. The object keeps only the revision it saved
+/// last (ContrattoSalvato). Log lines go to tb_Log with the source "TKVTContratti".
+class TKVTContratti
+{
+  public:
+    // Stored row ------------------------------------------------------------------------------
+
+    /// The insert of the revision's 50 stored columns (DataFineVal is left to the revision
+    /// chain). A date member that is not a valid date is written as the missing date
+    /// 01/01/1900.
+    SKVTIstruzioneSQL TestoInserimento(const SKVTDatiContratto& contratto) const;
+    /// The update of the 48 columns but number and first day, of the revision whose number and
+    /// first day the record carries.
+    SKVTIstruzioneSQL TestoAggiornamento(const SKVTDatiContratto& contratto) const;
+
+    // Derived figures and checks --------------------------------------------------------------
+
+    /// The record with its derived pay figures: weekly hours OreSett as whole hours of the
+    /// timetable's minutes; for monthly pay (MetodoRetribuzione 0) daily hours OreGiorn =
+    /// OreSett / 6 and hourly pay PagaOra = PagaMen / (4.33 x OreSett); for hourly pay (1)
+    /// OreGiorn = OreSett / working weekdays and PagaMen = PagaOra x 4.33 x OreSett; with the
+    /// pay linked to the minimum wage PagaMen and PagaOra become 0; with an automatic
+    /// superminimum Superminimo becomes 0, otherwise RetribuzioneLorda does; PagaMen, PagaOra and
+    /// RetribuzioneLorda are cut to 4 decimals. A figure that would need a division by zero
+    /// hours or days keeps its value (pay) or becomes 0 (daily hours).
+    SKVTDatiContratto CalcolaDerivati(SKVTDatiContratto contratto) const;
+
+    /// The record with its anomaly check brought up to date: Anomalie set and one line
+    /// ("- …" followed by CR LF) appended to TestoAnomalie for each finding (negative
+    /// superminimum, no timetable, missing persons, workplace, level, CUAF, pay method or
+    /// live-in choice, gross pay below the base pay). A flag and text already set stay.
+    SKVTDatiContratto Verifica(SKVTDatiContratto contratto) const;
+
+    /// Recomputes and stores the contract's seniority increments as of the date (TKVTScatti) on a
+    /// derived copy of the record; the record itself is not changed. Always true.
+    bool AggiornaScatti(const SKVTDatiContratto& contratto, const QDate& dataRiferimento);
+
+    /// The missing-field text of the revision (u_KVTCampiMancanti.h): mandatory "Datore",
+    /// "Dipendente", the four workplace fields, "Livello", "Contributi CUAF", "Orari di
+    /// lavoro", "Metodo retribuzione", "Convivenza", and the gross pay below the base pay;
+    /// optional "Qualifica" (none chosen: 0 or -1), "Giorno di riposo" (not 1 .. 7), "Tipo
+    /// contratto", "Data patrono" (today or the missing date), "Sede INPS", "Codice INPS".
+    QString CampiMancanti(const SKVTDatiContratto& contratto) const;
+
+    // Saving ----------------------------------------------------------------------------------
+
+    /// SalvaContratto with the user's confirmation asked.
+    bool SalvaContratto(const SKVTDatiContratto& contratto);
+
+    /// Stores the revision with its derived figures and its timetable (each slot's length taken
+    /// as its end less its start). A record without number
+    /// (or with "0") not stored yet is a new contract: its number is the next of the counter
+    /// "tb_Contratto". A stored number with a first day it has no revision for is a new
+    /// revision, a stored number and first day a change; with `conferma` each asks its Yes/No
+    /// question with the ATTENZIONE lines first, and any answer but Yes stores nothing and gives
+    /// false. The row, the revision's timetable (replaced whole), the end dates of every
+    /// revision of the number and the log line ("CONTRATTI: Inserito nuovo contratto NUM …",
+    /// "… Inserita nuova revisione al contratto NUM … con Data Inizio Validità dd/MM/yyyy",
+    /// "… Modifica contratto NUM …" at level 1; the "ERRORE - " form at 99 when the statement
+    /// could not run) are one unit of work. A timetable with a slot that is not valid or that
+    /// overlaps another slot of its weekday is refused before anything is written, with a
+    /// message, and gives false. True when the revision was stored; ContrattoSalvato() then
+    /// holds it as stored, with the number given to a new contract.
+    bool SalvaContratto(const SKVTDatiContratto& contratto, bool conferma);
+
+    /// The revision stored by the last successful SalvaContratto of this object: derived
+    /// figures applied, the number filled in and the timetable slots stamped with number and
+    /// first day (its ID and DataFineVal are not read back). The default record before.
+    const SKVTDatiContratto& ContrattoSalvato() const { return m_contratto; }
+
+    // Loading ---------------------------------------------------------------------------------
+
+    /// One revision of a contract with its timetable: the one with ID `id` when it is 1 or
+    /// more; otherwise the one in force on `data` (on the first day of a revision that one, not
+    /// the revision ending that day); with `data` on or before 01/01/1900 the first revision.
+    /// `tabella` selects the row in tb_Contratti (then Stato stays empty) rather than in
+    /// vw_Contratti; every other column comes from vw_Contratti. `persone` loads the three
+    /// persons whole (otherwise only their codes and names). The timetable is the revision's
+    /// own, MinutiGiornalieri its minutes per working day (total / 6 for monthly pay, total /
+    /// working weekdays otherwise) and GiorniLavorativiSettimana its weekdays; the anomaly
+    /// check is applied. With `ricalcola` the seniority increments are recomputed as of
+    /// `dataScatti` (AggiornaScatti) when a revision was found. The default record
+    /// (InizializzaDatiContratto) when none matches.
+    SKVTDatiContratto CaricaContratto(const QString& numContratto, const QDate& data, int id, bool ricalcola,
+                                      bool tabella, const QDate& dataScatti, bool persone);
+    /// CaricaContratto from tb_Contratti with the persons, increments as of today.
+    SKVTDatiContratto CaricaCompleto(const QString& numContratto, const QDate& data, int id, bool ricalcola);
+    /// CaricaContratto from tb_Contratti with the persons, increments as of `dataScatti`.
+    SKVTDatiContratto CaricaCompletoAllaData(const QString& numContratto, const QDate& data, int id, bool ricalcola,
+                                             const QDate& dataScatti);
+    /// The record with the columns of the current row of a vw_Contratti result copied in (the
+    /// persons' codes and, when the row has them, their names; VittoAlloggio into Convivenza).
+    /// ID, Stato, DataInizioVal and DataFineVal are not read. A missing column throws
+    /// EKVTDatabase.
+    SKVTDatiContratto LeggiCampi(SKVTDatiContratto contratto, const TKVTDatabase& db) const;
+
+    // Lists, lookups, deletion ----------------------------------------------------------------
+
+    /// The contracts (their newest revision, from vw_Contratti_Ordinamento), each read as the
+    /// loader reads a row, with Stato and the anomaly check (no ID, no timetable rows), and
+    /// their number in `conteggio`. Without `includiLicenziati` only contracts without a
+    /// dismissal date. A search text keeps the contracts whose number, employer's "surname
+    /// name" or worker's "surname name" begins with it, letter case ignored and every
+    /// character taken literally. Sort columns are names of the view (optionally followed by
+    /// ASC or DESC) from the first `numeroColonne`; "superminimo" and unknown names are left
+    /// out, and without any the order is by number. The date is not used.
+    QList<SKVTDatiContratto> ElencoContratti(const QDate& data, const QStringList& colonneOrdine, int numeroColonne,
+                                             bool includiLicenziati, const QString& ricerca, int& conteggio);
+    /// ElencoContratti without a search text.
+    QList<SKVTDatiContratto> ElencoSenzaRicerca(const QDate& data, const QStringList& colonneOrdine, int numeroColonne,
+                                                bool includiLicenziati, int& conteggio);
+    /// The statement that ElencoContratti runs.
+    static SKVTIstruzioneSQL TestoElenco(const QStringList& colonneOrdine, int numeroColonne, bool includiLicenziati,
+                                         const QString& ricerca);
+
+    /// The first days of the contract's revisions, oldest first, each as dd/MM/yyyy followed by
+    /// CR LF; empty when the number has none.
+    QString Revisioni(const QString& numContratto);
+
+    /// Deletes the revision of the record's number and first day, or every revision of the
+    /// number with `tutteLeRevisioni`, together with the timetable of what is deleted; when no
+    /// revision of the number remains, the contract's increments, movements, payslip lines,
+    /// payslip months and forced quantities go too. The end dates of the remaining revisions
+    /// are rewritten. One unit of work; logs "CONTRATTI: Cancellato contratto NUM " + number +
+    /// " " + first day (level 1), or the "ERRORE - " form at level 99 when nothing was deleted.
+    /// True when a revision was deleted.
+    bool EliminaContratto(const SKVTDatiContratto& contratto, bool tutteLeRevisioni);
+
+    /// The text of a qualification, "- Non definita -" when there is none with that ID.
+    QString DescrizioneQualifica(int id);
+    /// The description of a pay level (minimum-wage code), "- Non definito -" when there is none.
+    QString DescrizioneLivello(const QString& codice);
+    /// The number of revisions (of any contract) in which the person is worker, employer or
+    /// assisted person; 0 when none.
+    int ContrattiDiAnagrafica(const QString& codice);
+
+  private:
+    SKVTDatiContratto m_contratto{};
+};

@@ -1,0 +1,175 @@
+#include "U_kvtoraridilavoro.h"
+
+#include "u_KVTDatabase.h"
+#include "u_KVTDate.h"
+
+#include <algorithm>
+
+namespace
+{
+qsizetype Limite(const QList<SKVTOrariDiLavoro>& fasce, int conteggio)
+{
+    return std::clamp<qsizetype>(conteggio, 0, fasce.size());
+}
+
+bool Dentro(int valore, int da, int a)
+{
+    return da <= valore && valore <= a;
+}
+} // namespace
+
+SKVTOrariDiLavoro TKVTOrariDiLavoro::NormalizzaFascia(const SKVTOrariDiLavoro& fascia) const
+{
+    return fascia;
+}
+
+bool TKVTOrariDiLavoro::FasciaValida(const SKVTOrariDiLavoro& f) const
+{
+    return Dentro(f.OraDa, 0, 1440) && Dentro(f.OraA, 0, 1440) && f.OraA >= f.OraDa && Dentro(f.NumGiornoSet, 0, 7);
+}
+
+SKVTIstruzioneSQL TKVTOrariDiLavoro::TestoInserimento(const SKVTOrariDiLavoro& f) const
+{
+    return {QStringLiteral("INSERT INTO tb_OrariLavoroDip (Contratti_NumContratto, DataInizioVal, NumGiornoSet, "
+                           "OraDa, OraA, NumOre) VALUES (?, ?, ?, ?, ?, ?)"),
+            {f.Contratti_NumContratto, f.DataInizioVal, f.NumGiornoSet, f.OraDa, f.OraA, f.OraA - f.OraDa}};
+}
+
+bool TKVTOrariDiLavoro::InserisciFascia(const SKVTOrariDiLavoro& fascia)
+{
+    if (!FasciaValida(fascia))
+        return false;
+    const SKVTOrariDiLavoro n = NormalizzaFascia(fascia);
+    TKVTDatabase db;
+    if (!db.Apri(QStringLiteral("SELECT Contratti_NumContratto FROM vw_OrariLavoroDip WHERE "
+                                "((? >= OraDa AND ? <= OraA) OR (? >= OraDa AND ? <= OraA)) AND "
+                                "Contratti_NumContratto = ? AND DataInizioVal = ? AND NumGiornoSet = ?") +
+                     TKVTDialetto::Limite(1),
+                 {n.OraDa, n.OraDa, n.OraA, n.OraA, n.Contratti_NumContratto, n.DataInizioVal, n.NumGiornoSet}))
+        return false;
+    if (db.RecordCount() > 0)
+        return false;
+    const SKVTIstruzioneSQL i = TestoInserimento(n);
+    return db.Query(i.Testo, 1, i.Parametri);
+}
+
+QList<SKVTOrariDiLavoro> TKVTOrariDiLavoro::CaricaOrario(const QDate& data, const QString& numContratto, int& conteggio)
+{
+    // The version date: the newest of the contract's timetable dates and revision starts on or
+    // before the date. A revision saved with an empty timetable thus has an empty timetable.
+    TKVTDatabase db;
+    db.Apri(QStringLiteral(
+                "SELECT * FROM tb_OrariLavoroDip WHERE Contratti_NumContratto = ? AND DataInizioVal = "
+                "(SELECT MAX(v.Data) FROM (SELECT DataInizioVal AS Data FROM tb_OrariLavoroDip "
+                "WHERE Contratti_NumContratto = ? AND DataInizioVal <= ? UNION ALL "
+                "SELECT DataInizioVal AS Data FROM tb_Contratti WHERE NumContratto = ? AND DataInizioVal <= ?) v) "
+                "ORDER BY NumGiornoSet, OraDa"),
+            {numContratto, numContratto, data, numContratto, data});
+    QList<SKVTOrariDiLavoro> fasce;
+    for (db.First(); !db.Eof(); db.Next())
+    {
+        SKVTOrariDiLavoro f = InizializzaOrariDiLavoro();
+        f.Contratti_NumContratto = db.FieldByName(QStringLiteral("Contratti_NumContratto")).AsString();
+        f.DataInizioVal = db.FieldByName(QStringLiteral("DataInizioVal")).AsDate();
+        f.NumGiornoSet = db.FieldByName(QStringLiteral("NumGiornoSet")).AsInteger();
+        f.OraDa = db.FieldByName(QStringLiteral("OraDa")).AsInteger();
+        f.OraA = db.FieldByName(QStringLiteral("OraA")).AsInteger();
+        f.NumOre = db.FieldByName(QStringLiteral("NumOre")).AsInteger();
+        fasce.append(f);
+    }
+    conteggio = static_cast<int>(fasce.size());
+    return fasce;
+}
+
+bool TKVTOrariDiLavoro::EliminaOrario(const QDate& data, const QString& numContratto)
+{
+    TKVTDatabase db;
+    return db.Query(
+        QStringLiteral("DELETE FROM tb_OrariLavoroDip WHERE Contratti_NumContratto = ? AND DataInizioVal = ?"), 1,
+        {numContratto, data});
+}
+
+bool TKVTOrariDiLavoro::FasciaCompatibile(const SKVTOrariDiLavoro& nuova, const QList<SKVTOrariDiLavoro>& fasce,
+                                          int conteggio) const
+{
+    bool risultato = true;
+    for (qsizetype i = 0; i < Limite(fasce, conteggio); ++i)
+    {
+        const SKVTOrariDiLavoro& x = fasce.at(i);
+        if (x.NumGiornoSet != nuova.NumGiornoSet)
+            continue;
+        if (Dentro(nuova.OraDa, x.OraDa, x.OraA) || Dentro(nuova.OraA, x.OraDa, x.OraA) ||
+            (nuova.OraDa <= x.OraDa && x.OraA <= nuova.OraA))
+            risultato = false;
+    }
+    return risultato && FasciaValida(nuova);
+}
+
+QList<SKVTOrariDiLavoro> TKVTOrariDiLavoro::OrdinaFasce(const QList<SKVTOrariDiLavoro>& fasce, int conteggio) const
+{
+    QList<SKVTOrariDiLavoro> ordinate = fasce.mid(0, Limite(fasce, conteggio));
+    std::stable_sort(ordinate.begin(), ordinate.end(),
+                     [](const SKVTOrariDiLavoro& a, const SKVTOrariDiLavoro& b) {
+                         return a.NumGiornoSet != b.NumGiornoSet ? a.NumGiornoSet < b.NumGiornoSet : a.OraDa < b.OraDa;
+                     });
+    return ordinate;
+}
+
+QList<SKVTOrariDiLavoro> TKVTOrariDiLavoro::AggiungiFascia(const SKVTOrariDiLavoro& fascia,
+                                                           const QList<SKVTOrariDiLavoro>& fasce, int& conteggio) const
+{
+    QList<SKVTOrariDiLavoro> nuove = fasce.mid(0, Limite(fasce, conteggio));
+    nuove.append(fascia);
+    conteggio = static_cast<int>(nuove.size());
+    return OrdinaFasce(nuove, conteggio);
+}
+
+QList<SKVTOrariDiLavoro> TKVTOrariDiLavoro::EliminaFascia(int giorno, int oraDa, const QList<SKVTOrariDiLavoro>& fasce,
+                                                          int& conteggio) const
+{
+    QList<SKVTOrariDiLavoro> rimaste;
+    for (qsizetype i = 0; i < Limite(fasce, conteggio); ++i)
+        if (fasce.at(i).NumGiornoSet != giorno || fasce.at(i).OraDa != oraDa)
+            rimaste.append(fasce.at(i));
+    conteggio = static_cast<int>(rimaste.size());
+    return rimaste;
+}
+
+int TKVTOrariDiLavoro::GiorniLavorativi(const QList<SKVTOrariDiLavoro>& fasce, int conteggio) const
+{
+    int giorni = 0;
+    for (int g = 1; g <= 7; ++g)
+    {
+        for (qsizetype i = 0; i < Limite(fasce, conteggio); ++i)
+        {
+            if (fasce.at(i).NumGiornoSet == g)
+            {
+                ++giorni;
+                break;
+            }
+        }
+    }
+    return giorni;
+}
+
+int TKVTOrariDiLavoro::MinutiSettimanali(const QList<SKVTOrariDiLavoro>& fasce, int conteggio) const
+{
+    int minuti = 0;
+    for (qsizetype i = 0; i < Limite(fasce, conteggio); ++i)
+        minuti += fasce.at(i).NumOre;
+    return minuti;
+}
+
+double TKVTOrariDiLavoro::OreSettimanali(const QList<SKVTOrariDiLavoro>& fasce, int conteggio) const
+{
+    return MinutiSettimanali(fasce, conteggio) / 60;
+}
+
+bool TKVTOrariDiLavoro::GiornoLavorato(const QList<SKVTOrariDiLavoro>& fasce, int conteggio, const QDate& data)
+{
+    const int giorno = TKVTDate(1).InfoData(data).GiornoSettimana;
+    for (qsizetype i = 0; i < Limite(fasce, conteggio); ++i)
+        if (fasce.at(i).NumGiornoSet == giorno)
+            return true;
+    return false;
+}

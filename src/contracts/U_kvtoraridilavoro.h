@@ -1,0 +1,82 @@
+#pragma once
+
+#include "U_kvtdatatypes.h"
+#include "u_KVTIstruzioneSQL.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+/// The weekly working timetable of a contract revision: slots of one weekday (1 Monday ..
+/// 7 Sunday) with a start and an end in minutes after midnight (0 .. 1440, 1440 being the
+/// midnight that ends a day). The slots of one contract number stored under one date (the
+/// first day of the revision they belong to) form a version of the timetable in
+/// tb_OrariLavoroDip; a version is never changed in place: a save deletes it and inserts the
+/// slots again.
+///
+/// The class holds nothing: a caller creates one, asks it and frees it. The database
+/// operations work on their own database object; the others work on an array of slots in
+/// memory (the timetable of the revision being edited or computed) and return new arrays,
+/// with their count, which the caller keeps in place of the old ones.
+class TKVTOrariDiLavoro
+{
+  public:
+    /// A copy of the slot whose version date is a plain day (the dates carry no time of day,
+    /// so the copy equals the slot).
+    SKVTOrariDiLavoro NormalizzaFascia(const SKVTOrariDiLavoro& fascia) const;
+
+    /// True when the slot's bounds and weekday are acceptable: start and end within 0 .. 1440,
+    /// end not before start (a slot of length 0 is valid, one crossing midnight is not) and
+    /// weekday within 0 .. 7.
+    bool FasciaValida(const SKVTOrariDiLavoro& fascia) const;
+
+    /// The insert of one slot into tb_OrariLavoroDip (contract number, version date, weekday,
+    /// start, end and the length end - start in minutes; the slot's own NumOre is not used).
+    SKVTIstruzioneSQL TestoInserimento(const SKVTOrariDiLavoro& fascia) const;
+
+    /// Stores one slot in its version. False, and nothing written, when the slot is not valid
+    /// or when a slot already stored for the same contract, version and weekday contains its
+    /// start or its end (bounds included, so slots that only touch are refused too). Writes no
+    /// log line and shows nothing.
+    bool InserisciFascia(const SKVTOrariDiLavoro& fascia);
+
+    /// The slots of the contract's timetable in force at a date, ordered by weekday and start,
+    /// and their number in `conteggio` (0 and an empty array when there is none). The version
+    /// in force is the newest one dated on or before the date; a revision of the contract that
+    /// starts on or before the date and after that version has a timetable of its own, so when
+    /// its version holds no slot the timetable is empty (it does not fall back on the slots of
+    /// an earlier revision).
+    QList<SKVTOrariDiLavoro> CaricaOrario(const QDate& data, const QString& numContratto, int& conteggio);
+
+    /// Deletes every slot of the version dated `data` of the contract; other versions stay.
+    /// True when the statement ran.
+    bool EliminaOrario(const QDate& data, const QString& numContratto);
+
+    /// True when the slot may join the timetable in memory: valid, and on its weekday no slot of
+    /// the array contains its start or its end and none lies within it (bounds included: a slot
+    /// ending at 12:00 and one starting at 12:00 conflict). Only the first `conteggio` slots of
+    /// the array are looked at.
+    bool FasciaCompatibile(const SKVTOrariDiLavoro& fascia, const QList<SKVTOrariDiLavoro>& fasce, int conteggio) const;
+
+    /// The slots sorted by weekday, then start, ascending.
+    QList<SKVTOrariDiLavoro> OrdinaFasce(const QList<SKVTOrariDiLavoro>& fasce, int conteggio) const;
+
+    /// The slots with the new one added, sorted; `conteggio` grows by one.
+    QList<SKVTOrariDiLavoro> AggiungiFascia(const SKVTOrariDiLavoro& fascia, const QList<SKVTOrariDiLavoro>& fasce,
+                                            int& conteggio) const;
+
+    /// The slots without those of the weekday that start at `oraDa` (minutes), in their order;
+    /// `conteggio` becomes the number kept.
+    QList<SKVTOrariDiLavoro> EliminaFascia(int giorno, int oraDa, const QList<SKVTOrariDiLavoro>& fasce,
+                                           int& conteggio) const;
+
+    /// The number of weekdays 1 .. 7 that have at least one slot (0 .. 7).
+    int GiorniLavorativi(const QList<SKVTOrariDiLavoro>& fasce, int conteggio) const;
+    /// The total length of the slots in minutes.
+    int MinutiSettimanali(const QList<SKVTOrariDiLavoro>& fasce, int conteggio) const;
+    /// The weekly hours: whole hours of the total minutes (450 minutes give 7).
+    double OreSettimanali(const QList<SKVTOrariDiLavoro>& fasce, int conteggio) const;
+
+    /// True when the date's weekday (1 Monday .. 7 Sunday) has at least one slot.
+    static bool GiornoLavorato(const QList<SKVTOrariDiLavoro>& fasce, int conteggio, const QDate& data);
+};

@@ -1,0 +1,829 @@
+#include "U_kvtcontratti.h"
+#include "U_kvtoraridilavoro.h"
+#include "kvt_test_support.h"
+#include "u_KVTAnagrafiche.h"
+#include "u_KVTDatabase.h"
+
+namespace
+{
+const QString kAttenzione = QStringLiteral("\r\n\r\nATTENZIONE: questa operazione può comportare variazioni in busta "
+                                           "paga.\r\nRielaborare gli eventuali cedolini.");
+
+SKVTOrariDiLavoro Fascia(int giorno, int da, int a)
+{
+    SKVTOrariDiLavoro f = InizializzaOrariDiLavoro();
+    f.NumGiornoSet = giorno;
+    f.OraDa = da;
+    f.OraA = a;
+    f.NumOre = a - da;
+    return f;
+}
+
+void ImpostaOrario(SKVTDatiContratto& c, const QList<SKVTOrariDiLavoro>& fasce)
+{
+    c.OrariDiLavoro = fasce;
+    c.OrariDiLavoroCount = static_cast<int>(fasce.size());
+}
+
+/// Slots of `minuti` minutes from 08:00 on the weekdays given.
+QList<SKVTOrariDiLavoro> Orario(std::initializer_list<int> giorni, int minuti)
+{
+    QList<SKVTOrariDiLavoro> fasce;
+    for (int g : giorni)
+        fasce.append(Fascia(g, 480, 480 + minuti));
+    return fasce;
+}
+
+/// A complete monthly-pay revision of table A level BS (live-in), 20 hours a week, with the
+/// persons DAT1 (employer) and DIP1 (worker).
+SKVTDatiContratto Contratto(const QDate& inizio = QDate(2025, 1, 1))
+{
+    SKVTDatiContratto c = InizializzaDatiContratto();
+    c.DataInizioVal = inizio;
+    c.Datore.Codice = QStringLiteral("DAT1");
+    c.Dipendente.Codice = QStringLiteral("DIP1");
+    c.IndLuogoLav = QStringLiteral("Via Roma 1");
+    c.CapLuogoLav = QStringLiteral("20100");
+    c.CittaLuogoLav = QStringLiteral("MILANO");
+    c.ProvLuogoLav = QStringLiteral("MI");
+    c.Qualifiche_ID = 19;
+    c.Livello_Cod = QStringLiteral("ABS");
+    c.Cuaf = 0;
+    c.DataAss = QDate(2025, 1, 10);
+    c.DataIni = QDate(2025, 1, 10);
+    c.TipoAssunzione = QStringLiteral("TEMPO INDETERMINATO");
+    c.DataPatrono = QDate(2000, 12, 7);
+    c.GiornoRip = 7;
+    c.MetodoRetribuzione = 0;
+    c.Convivenza = 1;
+    c.SedeInps = QStringLiteral("MILANO");
+    c.CodInps = QStringLiteral("123");
+    ImpostaOrario(c, Orario({1, 2, 3, 4, 5}, 240));
+    return c;
+}
+
+QStringList Log(int livello)
+{
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Descrizione FROM tb_Log WHERE Sorgente = 'TKVTContratti' AND Livello = ? "
+                           "ORDER BY ID_Log"),
+            {livello});
+    QStringList righe;
+    for (db.First(); !db.Eof(); db.Next())
+        righe.append(db.FieldByName(QStringLiteral("Descrizione")).AsString());
+    return righe;
+}
+
+int Righe(const QString& tabella, const QString& colonna, const QString& numero)
+{
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT COUNT(*) AS N FROM ") + tabella + QStringLiteral(" WHERE ") + colonna +
+                QStringLiteral(" = ?"),
+            {numero});
+    db.First();
+    return db.FieldByName(QStringLiteral("N")).AsInteger();
+}
+
+/// The end of validity of a stored revision (a null date while open).
+QDate Fine(const QString& numero, const QDate& inizio)
+{
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT DataFineVal FROM tb_Contratti WHERE NumContratto = ? AND DataInizioVal = ?"),
+            {numero, inizio});
+    db.First();
+    return db.FieldByName(QStringLiteral("DataFineVal")).AsDate();
+}
+
+QString Orari(const SKVTDatiContratto& c)
+{
+    QStringList t;
+    for (const SKVTOrariDiLavoro& f : c.OrariDiLavoro)
+        t.append(QStringLiteral("%1:%2-%3").arg(f.NumGiornoSet).arg(f.OraDa).arg(f.OraA));
+    return t.join(u' ');
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Derived figures and checks (no database)
+
+TEST(TKVTContrattiDerivati, PayFiguresFromTheTimetable)
+{
+    struct Caso
+    {
+        const char* nome;
+        int metodo;
+        QList<SKVTOrariDiLavoro> orario;
+        double pagaMen, pagaOra, oreGiorn;
+        bool collegata, superminimoAuto;
+        double superminimo, lorda;
+        // expected
+        double oreSett, attOreGiorn, attPagaMen, attPagaOra, attSuperminimo, attLorda;
+    };
+    const Caso casi[] = {
+        {"monthly, 1500 minutes", 0, Orario({1, 2, 3, 4, 5}, 300), 1000, 0, 0, false, false, 0, 0, 25, 25.0 / 6.0, 1000,
+         9.2378, 0, 0},
+        {"hourly, 1500 minutes on 5 days", 1, Orario({1, 2, 3, 4, 5}, 300), 0, 8, 0, false, false, 0, 0, 25, 5, 866, 8,
+         0, 0},
+        {"1530 minutes are 25 hours", 1, Orario({1, 2, 3}, 510), 0, 10, 0, false, false, 0, 0, 25, 25.0 / 3.0, 1082.5,
+         10, 0, 0},
+        {"monthly, 59 minutes", 0, Orario({1}, 59), 1000, 7.5, 3, false, false, 0, 0, 0, 0, 1000, 7.5, 0, 0},
+        {"hourly, 59 minutes", 1, Orario({1}, 59), 500, 8, 3, false, false, 0, 0, 0, 0, 0, 8, 0, 0},
+        {"hourly, slots on weekday 0 only",
+         1,
+         {Fascia(0, 480, 840)},
+         0,
+         8,
+         3,
+         false,
+         false,
+         0,
+         0,
+         6,
+         0,
+         207.84,
+         8,
+         0,
+         0},
+        {"method not chosen", -1, Orario({1}, 120), 10.12345, 6.1, 3, false, false, 0, 0, 2, 3, 10.1234, 6.1, 0, 0},
+        {"linked to the minimum", 0, Orario({1, 2, 3, 4, 5}, 300), 1000, 0, 0, true, false, 0, 0, 25, 25.0 / 6.0, 0, 0,
+         0, 0},
+        {"fixed superminimum drops the gross pay", 0, Orario({1}, 600), 1000, 0, 0, false, false, 52, 1200, 10,
+         10.0 / 6.0, 1000, 23.0946, 52, 0},
+        {"automatic superminimum drops the amount", 0, Orario({1}, 600), 1000, 0, 0, false, true, 52, 1200.55555, 10,
+         10.0 / 6.0, 1000, 23.0946, 0, 1200.5555},
+    };
+    TKVTContratti contratti;
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        SKVTDatiContratto k = InizializzaDatiContratto();
+        k.MetodoRetribuzione = c.metodo;
+        ImpostaOrario(k, c.orario);
+        k.PagaMen = c.pagaMen;
+        k.PagaOra = c.pagaOra;
+        k.OreGiorn = c.oreGiorn;
+        k.PagaCollegataMinimo = c.collegata;
+        k.SuperminimoAutomatico = c.superminimoAuto;
+        k.Superminimo = c.superminimo;
+        k.RetribuzioneLorda = c.lorda;
+        const SKVTDatiContratto d = contratti.CalcolaDerivati(k);
+        EXPECT_DOUBLE_EQ(d.OreSett, c.oreSett);
+        EXPECT_DOUBLE_EQ(d.OreGiorn, c.attOreGiorn);
+        EXPECT_DOUBLE_EQ(d.PagaMen, c.attPagaMen);
+        EXPECT_DOUBLE_EQ(d.PagaOra, c.attPagaOra);
+        EXPECT_DOUBLE_EQ(d.Superminimo, c.attSuperminimo);
+        EXPECT_DOUBLE_EQ(d.RetribuzioneLorda, c.attLorda);
+        EXPECT_EQ(d.OrariDiLavoro, k.OrariDiLavoro);
+    }
+}
+
+TEST(TKVTContrattiDerivati, AnomaliesAndMissingFields)
+{
+    TKVTContratti contratti;
+    const SKVTDatiContratto vuoto = InizializzaDatiContratto();
+    const SKVTDatiContratto v = contratti.Verifica(vuoto);
+    EXPECT_TRUE(v.Anomalie);
+    EXPECT_EQ(v.TestoAnomalie,
+              QStringLiteral("- Orario di lavoro non definito\r\n- Datore di lavoro non definito\r\n"
+                             "- Dipendente non definito\r\n"
+                             "- Indirizzo del luogo di lavoro non definito\r\n"
+                             "- CAP del luogo di lavoro non definito\r\n"
+                             "- Città del luogo di lavoro non definita\r\n"
+                             "- Provincia del luogo di lavoro non definita\r\n"
+                             "- Livello non definito\r\n- CUAF non definito\r\n"
+                             "- Metodo di retribuzione non definito\r\n- Convivenza non definita\r\n"));
+    // A new record misses a qualification (-1) and a patron day (the missing date) as well.
+    EXPECT_EQ(contratti.CampiMancanti(vuoto),
+              QStringLiteral("Datore|Dipendente|Indirizzo luogo di lavoro|CAP luogo di lavoro|Città luogo di lavoro|"
+                             "Provincia luogo di lavoro|Livello|Contributi CUAF|Orari di lavoro|Metodo retribuzione|"
+                             "Convivenza|§Qualifica|Tipo contratto|Data patrono|Sede INPS|Codice INPS|"));
+
+    SKVTDatiContratto completo = Contratto();
+    EXPECT_EQ(contratti.CampiMancanti(completo), QStringLiteral("§"));
+    EXPECT_FALSE(contratti.Verifica(completo).Anomalie);
+
+    // Gross pay against the base pay: strict comparison, only with the automatic superminimum.
+    struct Caso
+    {
+        const char* nome;
+        bool automatico;
+        int metodo;
+        double lorda;
+        bool anomalo;
+    };
+    const Caso casi[] = {
+        {"equal to the monthly pay", true, 0, 1000, false}, {"a cent below the monthly pay", true, 0, 999.99, true},
+        {"below the hourly pay", true, 1, 7.99, true},      {"above the hourly pay", true, 1, 8.5, false},
+        {"no automatic superminimum", false, 0, 10, false},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        SKVTDatiContratto k = completo;
+        k.PagaMen = 1000;
+        k.PagaOra = 8;
+        k.SuperminimoAutomatico = c.automatico;
+        k.MetodoRetribuzione = c.metodo;
+        k.RetribuzioneLorda = c.lorda;
+        const SKVTDatiContratto r = contratti.Verifica(k);
+        EXPECT_EQ(r.Anomalie, c.anomalo);
+        EXPECT_EQ(r.TestoAnomalie.contains(QStringLiteral("- Retribuzione lorda minore della paga base\r\n")),
+                  c.anomalo);
+        EXPECT_EQ(contratti.CampiMancanti(k).startsWith(QStringLiteral("Retribuzione lorda minore della paga base|")),
+                  c.anomalo);
+    }
+
+    // A finding already carried stays; a negative superminimum is one.
+    SKVTDatiContratto segnato = completo;
+    segnato.Anomalie = true;
+    segnato.TestoAnomalie = QStringLiteral("- precedente\r\n");
+    segnato.Superminimo = -1;
+    EXPECT_EQ(contratti.Verifica(segnato).TestoAnomalie, QStringLiteral("- precedente\r\n- Superminimo negativo\r\n"));
+
+    // Optional fields: no rest day (0 from the window, -1), no qualification (0), patron day today.
+    struct Facoltativo
+    {
+        const char* nome;
+        int giornoRip, qualifica;
+        QDate patrono;
+        const char* testo;
+    };
+    const Facoltativo facoltativi[] = {
+        {"rest day 0", 0, 19, QDate(2000, 12, 7), "§Giorno di riposo|"},
+        {"rest day -1", -1, 19, QDate(2000, 12, 7), "§Giorno di riposo|"},
+        {"qualification 0", 7, 0, QDate(2000, 12, 7), "§Qualifica|"},
+        {"patron day today", 7, 19, DataOggi(), "§Data patrono|"},
+    };
+    for (const Facoltativo& f : facoltativi)
+    {
+        SCOPED_TRACE(f.nome);
+        SKVTDatiContratto k = completo;
+        k.GiornoRip = f.giornoRip;
+        k.Qualifiche_ID = f.qualifica;
+        k.DataPatrono = f.patrono;
+        EXPECT_EQ(contratti.CampiMancanti(k), QString::fromUtf8(f.testo));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Database
+
+class TKVTContrattiTest : public KVTTestDatabase
+{
+  protected:
+    void SetUp() override
+    {
+        KVTTestDatabase::SetUp();
+        if (HasFatalFailure())
+            return;
+        TKVTAnagrafiche anagrafiche;
+        struct P
+        {
+            const char *codice, *cognome, *nome;
+            bool datore;
+        };
+        const P persone[] = {
+            {"DAT1", "ROSSI", "MARIO", true},    {"DIP1", "POPESCU", "ANA", false}, {"DAT2", "BIANCHI", "ANNA", true},
+            {"DIP2", "VERDIAX", "LUCIA", false}, {"DAT3", "VERDI_X", "PIA", true},  {"DIP3", "ROSSINI", "EVA", false},
+        };
+        for (const P& p : persone)
+        {
+            SKVTDatiAnagrafica a = InizializzaDatiAnagrafica();
+            a.Codice = QString::fromLatin1(p.codice);
+            a.Cognome = QString::fromLatin1(p.cognome);
+            a.Nome = QString::fromLatin1(p.nome);
+            a.FlgDatore = p.datore;
+            a.FlgDipendente = !p.datore;
+            a.CodFisc = a.Codice + QStringLiteral("CF");
+            ASSERT_TRUE(anagrafiche.Salva(a));
+        }
+    }
+
+    /// Saves without questions and returns the number given.
+    QString Salva(const SKVTDatiContratto& c)
+    {
+        TKVTContratti contratti;
+        EXPECT_TRUE(contratti.SalvaContratto(c, false));
+        return contratti.ContrattoSalvato().NumContratto;
+    }
+};
+
+TEST_P(TKVTContrattiTest, SaveNewRevisionAndChangeKeepTheChain)
+{
+    TKVTContratti contratti;
+    const QDate gen(2025, 1, 1), lug(2025, 7, 1), ott(2024, 10, 1);
+
+    // A new contract: no question, the next number of the counter, given back to the caller.
+    ASSERT_TRUE(contratti.SalvaContratto(Contratto(gen)));
+    EXPECT_TRUE(interazione.Domande.isEmpty());
+    const QString num = contratti.ContrattoSalvato().NumContratto;
+    EXPECT_EQ(num, QStringLiteral("00001"));
+    EXPECT_DOUBLE_EQ(contratti.ContrattoSalvato().OreSett, 20);
+    EXPECT_EQ(contratti.ContrattoSalvato().OrariDiLavoro.first().Contratti_NumContratto, num);
+    EXPECT_FALSE(Fine(num, gen).isValid());
+    EXPECT_EQ(Righe(QStringLiteral("tb_OrariLavoroDip"), QStringLiteral("Contratti_NumContratto"), num), 5);
+
+    // A new revision: answered No, nothing is stored; answered Yes, the chain closes the first.
+    SKVTDatiContratto revisione = Contratto(lug);
+    revisione.NumContratto = num;
+    ImpostaOrario(revisione, Orario({1, 3}, 300));
+    interazione.Risposte = {false, true};
+    EXPECT_FALSE(contratti.SalvaContratto(revisione));
+    EXPECT_EQ(contratti.Revisioni(num), QStringLiteral("01/01/2025\r\n"));
+    ASSERT_TRUE(contratti.SalvaContratto(revisione));
+    ASSERT_EQ(interazione.Domande.size(), 2);
+    EXPECT_EQ(interazione.Domande[0],
+              QStringLiteral("Procedere con la creazione di una nuova revisione al contratto selezionato?") +
+                  kAttenzione);
+    EXPECT_EQ(Fine(num, gen), lug);
+    EXPECT_FALSE(Fine(num, lug).isValid());
+
+    // A revision before every other one ends where the first one begins.
+    SKVTDatiContratto prima = Contratto(ott);
+    prima.NumContratto = num;
+    Salva(prima);
+    EXPECT_EQ(Fine(num, ott), gen);
+    EXPECT_EQ(contratti.Revisioni(num), QStringLiteral("01/10/2024\r\n01/01/2025\r\n01/07/2025\r\n"));
+
+    // A change of a stored revision: No keeps it, Yes updates that row and its timetable only.
+    SKVTDatiContratto modifica = revisione;
+    modifica.IndLuogoLav = QStringLiteral("Via dell'Orto 3");
+    ImpostaOrario(modifica, Orario({2, 4, 6}, 180));
+    interazione.Risposte = {false, true};
+    EXPECT_FALSE(contratti.SalvaContratto(modifica));
+    EXPECT_EQ(contratti.CaricaCompleto(num, lug, 0, false).IndLuogoLav, QStringLiteral("Via Roma 1"));
+    ASSERT_TRUE(contratti.SalvaContratto(modifica));
+    EXPECT_EQ(interazione.Domande.last(),
+              QStringLiteral("Procedere con il salvataggio delle modifiche sul contratto selezionato?") + kAttenzione);
+    const SKVTDatiContratto letta = contratti.CaricaCompleto(num, lug, 0, false);
+    EXPECT_EQ(letta.IndLuogoLav, QStringLiteral("Via dell'Orto 3"));
+    EXPECT_EQ(Orari(letta), QStringLiteral("2:480-660 4:480-660 6:480-660"));
+    EXPECT_EQ(contratti.CaricaCompleto(num, gen, 0, false).IndLuogoLav, QStringLiteral("Via Roma 1"));
+    EXPECT_EQ(Fine(num, ott), gen);
+    EXPECT_EQ(Fine(num, gen), lug);
+    EXPECT_FALSE(Fine(num, lug).isValid());
+
+    // "0" is a contract not stored yet, too.
+    SKVTDatiContratto zero = Contratto(gen);
+    zero.NumContratto = QStringLiteral("0");
+    EXPECT_EQ(Salva(zero), QStringLiteral("00002"));
+
+    const QStringList log = Log(1);
+    EXPECT_EQ(log, (QStringList{QStringLiteral("CONTRATTI: Inserito nuovo contratto NUM 00001"),
+                                QStringLiteral("CONTRATTI: Inserita nuova revisione al contratto NUM 00001 con Data "
+                                               "Inizio Validità 01/07/2025"),
+                                QStringLiteral("CONTRATTI: Inserita nuova revisione al contratto NUM 00001 con Data "
+                                               "Inizio Validità 01/10/2024"),
+                                QStringLiteral("CONTRATTI: Modifica contratto NUM 00001"),
+                                QStringLiteral("CONTRATTI: Inserito nuovo contratto NUM 00002")}));
+    EXPECT_TRUE(Log(99).isEmpty());
+}
+
+// Every stored member comes back as it was saved (Convivenza through VittoAlloggio).
+TEST_P(TKVTContrattiTest, SavedRevisionLoadsBackUnchanged)
+{
+    SKVTDatiContratto k = Contratto(QDate(2025, 3, 1));
+    k.PersonaAssistita.Codice = QStringLiteral("DAT2");
+    k.IndLuogoLav = QStringLiteral("Via dell'Orto 3");
+    k.Qualifiche_ID = 21;
+    k.Cuaf = 1;
+    k.DataFineContratto = QDate(2026, 2, 28);
+    k.DataLic = QDate(2025, 12, 31);
+    k.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+    k.GiornoRip = 3;
+    k.Convivenza = 0;
+    k.Pernott = 26;
+    k.Pasti = 52;
+    k.TredicesimaCompreso = k.TfrCompreso = k.FerieCompreso = true;
+    k.MetodoRetribuzione = 1;
+    k.PagaCollegataMinimo = false;
+    k.PagaOra = 9.75;
+    k.Superminimo = 0.5;
+    k.Note = QStringLiteral("Prima riga\r\nSeconda riga");
+    k.ServContratto = k.ServBusta = k.ServBollettino = k.ServCUD = true;
+    k.ScattiAutomatici = false;
+    k.ValoreScatti = 12.5;
+    k.AddebitoFERNG = true;
+    k.CassaMalattia = false;
+    k.TredDicAuto = true;
+    k.TipoComunicazioni = 1;
+    k.ContrSoloDatore = k.CassaSoloDatore = true;
+    k.ModCalcoloContributi = 1;
+    ImpostaOrario(k, {Fascia(1, 480, 720), Fascia(1, 840, 1020), Fascia(6, 1200, 1440)});
+
+    TKVTContratti contratti;
+    ASSERT_TRUE(contratti.SalvaContratto(k, false));
+    const SKVTDatiContratto salvato = contratti.ContrattoSalvato();
+    SKVTDatiContratto letto =
+        contratti.CaricaContratto(salvato.NumContratto, QDate(2025, 3, 1), 0, false, false, DataOggi(), false);
+    EXPECT_EQ(letto.Stato, QStringLiteral("LIC"));
+    EXPECT_DOUBLE_EQ(letto.PagaMen, 9.75 * 4.33 * 11);
+    EXPECT_EQ(letto.GiorniLavorativiSettimana, 2);
+    EXPECT_DOUBLE_EQ(letto.MinutiGiornalieri, 660.0 / 2);
+    // What is not stored in the row: the row's ID and end, the state, the persons beyond code
+    // and names, the loader's and the check's own figures.
+    letto.ID = salvato.ID;
+    letto.Stato = salvato.Stato;
+    letto.DataFineVal = salvato.DataFineVal;
+    letto.Dipendente = salvato.Dipendente;
+    letto.Datore = salvato.Datore;
+    letto.PersonaAssistita = salvato.PersonaAssistita;
+    letto.MinutiGiornalieri = salvato.MinutiGiornalieri;
+    letto.GiorniLavorativiSettimana = salvato.GiorniLavorativiSettimana;
+    letto.Anomalie = salvato.Anomalie;
+    letto.TestoAnomalie = salvato.TestoAnomalie;
+    EXPECT_EQ(letto, salvato);
+}
+
+// A timetable whose slots could not all be stored is refused before anything is written; an
+// empty timetable stays empty instead of showing the previous revision's slots.
+TEST_P(TKVTContrattiTest, TimetableIsStoredWholeOrNotAtAll)
+{
+    TKVTContratti contratti;
+    struct Caso
+    {
+        const char* nome;
+        QList<SKVTOrariDiLavoro> orario;
+    };
+    const Caso casi[] = {
+        {"overlapping", {Fascia(1, 480, 720), Fascia(1, 600, 800)}},
+        {"touching", {Fascia(1, 480, 720), Fascia(1, 720, 800)}},
+        {"across midnight", {Fascia(2, 1320, 360)}},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        SKVTDatiContratto k = Contratto();
+        ImpostaOrario(k, c.orario);
+        interazione.Messaggi.clear();
+        EXPECT_FALSE(contratti.SalvaContratto(k, false));
+        ASSERT_EQ(interazione.Messaggi.size(), 1);
+        EXPECT_TRUE(interazione.Messaggi[0].startsWith(QStringLiteral("ERRORE: orari di lavoro non validi")));
+    }
+    EXPECT_TRUE(contratti.Revisioni(QStringLiteral("00001")).isEmpty());
+
+    // The number drawn for the first stored contract is still the first one.
+    SKVTDatiContratto k = Contratto();
+    ImpostaOrario(k, {Fascia(1, 480, 720), Fascia(1, 721, 800), Fascia(5, 1200, 1440), Fascia(7, 0, 1440)});
+    const QString num = Salva(k);
+    EXPECT_EQ(num, QStringLiteral("00001"));
+    const SKVTDatiContratto letto = contratti.CaricaCompleto(num, QDate(2025, 1, 1), 0, false);
+    EXPECT_EQ(Orari(letto), QStringLiteral("1:480-720 1:721-800 5:1200-1440 7:0-1440"));
+    EXPECT_EQ(letto.OrariDiLavoro[2].NumOre, 240);
+    EXPECT_EQ(letto.OrariDiLavoro[3].NumOre, 1440);
+
+    SKVTDatiContratto vuota = Contratto(QDate(2025, 6, 1));
+    vuota.NumContratto = num;
+    ImpostaOrario(vuota, {});
+    Salva(vuota);
+    const SKVTDatiContratto giugno = contratti.CaricaCompleto(num, QDate(2025, 6, 1), 0, false);
+    EXPECT_EQ(giugno.OrariDiLavoroCount, 0);
+    EXPECT_TRUE(giugno.OrariDiLavoro.isEmpty());
+    EXPECT_TRUE(giugno.TestoAnomalie.contains(QStringLiteral("- Orario di lavoro non definito")));
+    EXPECT_EQ(contratti.CaricaCompleto(num, QDate(2025, 5, 31), 0, false).OrariDiLavoroCount, 4);
+    int n = -1;
+    EXPECT_TRUE(TKVTOrariDiLavoro().CaricaOrario(QDate(2025, 9, 1), num, n).isEmpty());
+}
+
+TEST_P(TKVTContrattiTest, LoadAtDatesAroundRevisionBoundaries)
+{
+    TKVTContratti contratti;
+    SKVTDatiContratto a = Contratto(QDate(2025, 1, 1));
+    ImpostaOrario(a, Orario({1, 3, 5}, 240));
+    const QString num = Salva(a);
+    SKVTDatiContratto b = Contratto(QDate(2025, 7, 1));
+    b.NumContratto = num;
+    b.IndLuogoLav = QStringLiteral("Via Nuova 2");
+    b.MetodoRetribuzione = 1;
+    b.Livello_Cod = QStringLiteral("CBS");
+    ImpostaOrario(b, Orario({1, 3, 5}, 240));
+    Salva(b);
+
+    struct Caso
+    {
+        QDate data;
+        const char* indirizzo; // "" for no revision
+    };
+    const Caso casi[] = {
+        {QDate(2024, 12, 31), ""},
+        {QDate(2025, 1, 1), "Via Roma 1"},
+        {QDate(2025, 6, 30), "Via Roma 1"},
+        {QDate(2025, 7, 1), "Via Nuova 2"}, // the day one ends and the next begins: the later one
+        {QDate(2026, 3, 1), "Via Nuova 2"},
+        {DataNulla(), "Via Roma 1"}, // the first revision
+        {QDate(), "Via Roma 1"},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.data.toString(Qt::ISODate).toStdString());
+        for (bool tabella : {true, false})
+        {
+            const SKVTDatiContratto r = contratti.CaricaContratto(num, c.data, 0, false, tabella, DataOggi(), true);
+            EXPECT_EQ(r.IndLuogoLav, QString::fromUtf8(c.indirizzo));
+            if (r.IndLuogoLav.isEmpty())
+            {
+                EXPECT_EQ(r.ID, -1);
+                EXPECT_TRUE(r.NumContratto.isEmpty());
+                continue;
+            }
+            EXPECT_EQ(r.NumContratto, num);
+            EXPECT_EQ(r.Stato, tabella ? QString() : QStringLiteral(" "));
+        }
+    }
+
+    const SKVTDatiContratto primo = contratti.CaricaCompleto(num, QDate(2025, 3, 1), 0, false);
+    EXPECT_EQ(primo.DataInizioVal, QDate(2025, 1, 1));
+    EXPECT_EQ(primo.DataFineVal, QDate(2025, 7, 1));
+    EXPECT_EQ(primo.Dipendente.Cognome, QStringLiteral("POPESCU"));
+    EXPECT_EQ(primo.Dipendente.CodFisc, QStringLiteral("DIP1CF")); // the whole person
+    EXPECT_EQ(primo.Datore.Nome, QStringLiteral("MARIO"));
+    EXPECT_TRUE(primo.PersonaAssistita.Codice.isEmpty());
+    EXPECT_EQ(primo.Convivenza, 1);
+    EXPECT_EQ(primo.GiorniLavorativiSettimana, 3);
+    EXPECT_DOUBLE_EQ(primo.MinutiGiornalieri, 120); // monthly pay: 720 minutes / 6
+    EXPECT_FALSE(primo.Anomalie);
+
+    const SKVTDatiContratto secondo =
+        contratti.CaricaContratto(num, QDate(2025, 8, 1), 0, false, false, DataOggi(), false);
+    EXPECT_FALSE(secondo.DataFineVal.isValid());
+    EXPECT_DOUBLE_EQ(secondo.MinutiGiornalieri, 240);                 // hourly pay: 720 minutes / 3 days
+    EXPECT_EQ(secondo.Dipendente.Cognome, QStringLiteral("POPESCU")); // names from the view
+    EXPECT_TRUE(secondo.Dipendente.CodFisc.isEmpty());
+
+    // By ID the revision with that ID, whatever the number and date.
+    const SKVTDatiContratto perId = contratti.CaricaCompleto(QStringLiteral("XXX"), QDate(2026, 1, 1), primo.ID, false);
+    EXPECT_EQ(perId.DataInizioVal, QDate(2025, 1, 1));
+    EXPECT_EQ(perId.NumContratto, num);
+}
+
+// The pay the payroll reads from vw_Contratti, against the minimum-wage table loaded with the
+// database (table A level BS: 1003.99 a month in 2025, 1053.39 in 2026; table C level BS: 7.10
+// an hour in 2025, 7.45 in 2026; table A level D: function allowance 197.95 in 2025).
+TEST_P(TKVTContrattiTest, ViewGivesThePayOfLinkedFixedAndAutomaticContracts)
+{
+    TKVTContratti contratti;
+    struct Caso
+    {
+        const char* nome;
+        const char* livello;
+        QDate inizio;
+        int metodo;
+        bool collegata, automatico;
+        double pagaMen, pagaOra, lorda; // typed
+        double attPagaMen, attPagaOra, attSuperminimo;
+        const char* indennita;
+        double indennitaValore;
+    };
+    const double ore = 20 * 4.33; // 20 weekly hours
+    const Caso casi[] = {
+        {"linked, monthly, 2025", "ABS", QDate(2025, 1, 1), 0, true, false, 900, 0, 0, 1003.99, 1003.99 / ore, 0, "",
+         0},
+        {"linked, monthly, first day of the 2026 table", "ABS", QDate(2026, 1, 1), 0, true, false, 0, 0, 0, 1053.39,
+         1053.39 / ore, 0, "", 0},
+        {"linked, hourly, 2025", "CBS", QDate(2025, 3, 1), 1, true, false, 0, 0, 0, 7.10 * ore, 7.10, 0, "", 0},
+        {"linked, hourly, 2026", "CBS", QDate(2026, 2, 1), 1, true, false, 0, 0, 0, 7.45 * ore, 7.45, 0, "", 0},
+        {"fixed monthly pay", "ABS", QDate(2025, 1, 1), 0, false, false, 1200, 0, 0, 1200, 13.8568, 0, "", 0},
+        {"fixed hourly pay", "CBS", QDate(2025, 1, 1), 1, false, false, 0, 9, 0, 779.4, 9, 0, "", 0},
+        {"automatic superminimum, monthly", "ABS", QDate(2025, 1, 1), 0, true, true, 0, 0, 1100, 1003.99, 1003.99 / ore,
+         1100 - 1003.99, "", 0},
+        {"automatic superminimum, hourly", "CBS", QDate(2025, 1, 1), 1, true, true, 0, 0, 8, 7.10 * ore, 7.10, 8 - 7.10,
+         "", 0},
+        {"automatic superminimum over a fixed pay", "CBS", QDate(2025, 1, 1), 1, false, true, 0, 9, 10, 779.4, 9, 1, "",
+         0},
+        {"level with an allowance", "AD", QDate(2025, 1, 1), 0, true, false, 0, 0, 0, 1338.65, 1338.65 / ore, 0,
+         "INDENNITAFUNZIONE", 197.95},
+        {"level without a minimum", "ZZ", QDate(2025, 1, 1), 0, true, false, 0, 0, 0, 0, 0, 0, "", 0},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        SKVTDatiContratto k = Contratto(c.inizio);
+        k.Livello_Cod = QString::fromLatin1(c.livello);
+        k.MetodoRetribuzione = c.metodo;
+        k.PagaCollegataMinimo = c.collegata;
+        k.SuperminimoAutomatico = c.automatico;
+        k.PagaMen = c.pagaMen;
+        k.PagaOra = c.pagaOra;
+        k.Superminimo = 30; // dropped with the automatic superminimum
+        k.RetribuzioneLorda = c.lorda;
+        const QString num = Salva(k);
+        const SKVTDatiContratto r = contratti.CaricaCompleto(num, c.inizio, 0, false);
+        EXPECT_NEAR(r.PagaMen, c.attPagaMen, 1e-9);
+        EXPECT_NEAR(r.PagaOra, c.attPagaOra, 1e-9);
+        EXPECT_NEAR(r.Superminimo, c.automatico ? c.attSuperminimo : 30, 1e-9);
+        EXPECT_EQ(r.IndennitaCodice, QString::fromLatin1(c.indennita));
+        EXPECT_DOUBLE_EQ(r.IndennitaValore, c.indennitaValore);
+
+        // Stored: 0 pay when linked, 0 superminimum when automatic.
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT PagaMen, PagaOra, Superminimo FROM tb_Contratti WHERE NumContratto = ?"), {num});
+        db.First();
+        EXPECT_EQ(db.FieldByName(QStringLiteral("PagaMen")).AsFloat() == 0, c.collegata);
+        EXPECT_EQ(db.FieldByName(QStringLiteral("Superminimo")).AsFloat() == 0, c.automatico);
+    }
+}
+
+TEST_P(TKVTContrattiTest, ListSearchSortAndState)
+{
+    TKVTContratti contratti;
+    SKVTDatiContratto a = Contratto();
+    const QString n1 = Salva(a); // ROSSI MARIO / POPESCU ANA
+    SKVTDatiContratto a2 = Contratto(QDate(2025, 7, 1));
+    a2.NumContratto = n1;
+    Salva(a2); // two revisions, one list row
+    SKVTDatiContratto b = Contratto();
+    b.Datore.Codice = QStringLiteral("DAT2");
+    b.Dipendente.Codice = QStringLiteral("DIP2");
+    b.DataLic = QDate(2025, 5, 31);
+    const QString n2 = Salva(b); // BIANCHI ANNA / VERDIAX LUCIA, dismissed
+    SKVTDatiContratto c = Contratto();
+    c.Datore.Codice = QStringLiteral("DAT3");
+    c.Dipendente.Codice = QStringLiteral("DIP3");
+    c.CapLuogoLav.clear();
+    ImpostaOrario(c, {});
+    const QString n3 = Salva(c); // VERDI_X PIA / ROSSINI EVA, with anomalies
+
+    struct Caso
+    {
+        const char* nome;
+        QStringList ordine;
+        bool licenziati;
+        const char* ricerca;
+        QStringList numeri;
+    };
+    const QStringList perDatore = {QStringLiteral("CognomeDat"),   QStringLiteral("NomeDat"),
+                                   QStringLiteral("CognomeDip"),   QStringLiteral("NomeDip"),
+                                   QStringLiteral("NumContratto"), QStringLiteral("Stato")};
+    const Caso casi[] = {
+        {"every contract by employer", perDatore, true, "", {n2, n1, n3}},
+        {"without the dismissed", perDatore, false, "", {n1, n3}},
+        {"no order: by number", {}, true, "", {n1, n2, n3}},
+        {"superminimo is left out",
+         {QStringLiteral(" SuperMinimo "), QStringLiteral("NumContratto DESC")},
+         true,
+         "",
+         {n3, n2, n1}},
+        {"unknown sort text is left out",
+         {QStringLiteral("NumContratto; DROP TABLE tb_Contratti")},
+         true,
+         "",
+         {n1, n2, n3}},
+        {"by state", {QStringLiteral("Stato"), QStringLiteral("NumContratto")}, true, "", {n1, n3, n2}},
+        {"number prefix", perDatore, true, "00", {n2, n1, n3}},
+        {"employer's or worker's surname, any case", perDatore, true, "rossi", {n1, n3}},
+        {"worker surname and name", perDatore, true, "ROSSINI E", {n3}},
+        {"employer surname and name", perDatore, true, "Bianchi Anna", {n2}},
+        {"an underscore is no wildcard", perDatore, true, "VERDI_", {n3}},
+        {"a percent sign is no wildcard", perDatore, true, "%ROSSI", {}},
+        {"a quote", perDatore, true, "O'", {}},
+    };
+    for (const Caso& k : casi)
+    {
+        SCOPED_TRACE(k.nome);
+        int n = -1;
+        const QList<SKVTDatiContratto> elenco = contratti.ElencoContratti(
+            DataOggi(), k.ordine, static_cast<int>(k.ordine.size()), k.licenziati, QString::fromUtf8(k.ricerca), n);
+        QStringList numeri;
+        for (const SKVTDatiContratto& e : elenco)
+            numeri.append(e.NumContratto);
+        EXPECT_EQ(numeri, k.numeri);
+        EXPECT_EQ(n, elenco.size());
+    }
+    EXPECT_TRUE(TKVTDatabase().TabellaEsiste(QStringLiteral("tb_Contratti")));
+
+    int n = 0;
+    const QList<SKVTDatiContratto> elenco = contratti.ElencoSenzaRicerca(DataOggi(), {}, 0, true, n);
+    ASSERT_EQ(n, 3);
+    EXPECT_EQ(elenco[0].ID, -1);
+    EXPECT_TRUE(elenco[0].OrariDiLavoro.isEmpty());
+    EXPECT_EQ(elenco[0].OrariDiLavoroCount, 5);
+    EXPECT_EQ(elenco[0].DataInizioVal, InizializzaDatiContratto().DataInizioVal);
+    EXPECT_EQ(elenco[0].Datore.Cognome, QStringLiteral("ROSSI"));
+    EXPECT_EQ(elenco[0].Dipendente.Nome, QStringLiteral("ANA"));
+    EXPECT_EQ(elenco[0].Stato, QStringLiteral(" "));
+    EXPECT_FALSE(elenco[0].Anomalie);
+    EXPECT_EQ(elenco[1].Stato, QStringLiteral("LIC"));
+    EXPECT_TRUE(elenco[2].Anomalie);
+    EXPECT_EQ(elenco[2].TestoAnomalie, QStringLiteral("- Orario di lavoro non definito\r\n"
+                                                      "- CAP del luogo di lavoro non definito\r\n"));
+
+    // The contract picker's summary.
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT NumContratto, Stato, Datore, Dipendente, DataInizioPrimaVersione FROM "
+                           "vw_Contratti_Riassunto ORDER BY Datore"));
+    ASSERT_EQ(db.RecordCount(), 3);
+    db.First();
+    EXPECT_EQ(db.FieldByName(QStringLiteral("Datore")).AsString(), QStringLiteral("BIANCHI ANNA"));
+    EXPECT_EQ(db.FieldByName(QStringLiteral("Stato")).AsString(), QStringLiteral("LIC"));
+    db.Next();
+    EXPECT_EQ(db.FieldByName(QStringLiteral("Dipendente")).AsString(), QStringLiteral("POPESCU ANA"));
+    EXPECT_EQ(db.FieldByName(QStringLiteral("DataInizioPrimaVersione")).AsDate(), QDate(2025, 1, 1));
+}
+
+TEST_P(TKVTContrattiTest, DeleteTakesEveryRowOfTheContract)
+{
+    TKVTContratti contratti;
+    const QDate d1(2025, 1, 1), d2(2025, 4, 1), d3(2025, 9, 1);
+    const QString num = Salva(Contratto(d1));
+    for (const QDate& d : {d2, d3})
+    {
+        SKVTDatiContratto r = Contratto(d);
+        r.NumContratto = num;
+        Salva(r);
+    }
+    SKVTDatiContratto altro = Contratto();
+    altro.Datore.Codice = QStringLiteral("DAT2");
+    const QString altroNum = Salva(altro);
+
+    // The payroll's rows of both contracts.
+    {
+        TKVTDatabase db;
+        for (const QString& n : {num, altroNum})
+        {
+            db.Query(QStringLiteral("INSERT INTO tb_Scatti (Contratto_Num, DataScatto, Numero) VALUES (?, ?, 0)"), 1,
+                     {n, QDate(2025, 2, 1)});
+            db.Query(QStringLiteral("INSERT INTO tb_Movimenti (Contratto_Num, Data, MovimentiTipi_Codice, Quantita) "
+                                    "VALUES (?, ?, 'ORD', 240)"),
+                     1, {n, QDate(2025, 2, 3)});
+            db.Query(QStringLiteral("INSERT INTO tb_Elaborato (Contratto_Num, Mese, Anno, Voce) VALUES (?, 2, 2025, "
+                                    "'ORD')"),
+                     1, {n});
+            db.Query(QStringLiteral("INSERT INTO tb_Cedolini (Data, Contratti_Num) VALUES (?, ?)"), 1,
+                     {QDate(2025, 2, 1), n});
+            db.Query(QStringLiteral("INSERT INTO tb_MovimentiForzature (Contratto_Num, MovimentiTipi_Codice, Anno, "
+                                    "Mese) VALUES (?, 'FER', 2025, 2)"),
+                     1, {n});
+        }
+    }
+    struct Tabella
+    {
+        const char* nome;
+        const char* colonna;
+    };
+    const Tabella dipendenti[] = {
+        {"tb_Scatti", "Contratto_Num"},   {"tb_Movimenti", "Contratto_Num"},          {"tb_Elaborato", "Contratto_Num"},
+        {"tb_Cedolini", "Contratti_Num"}, {"tb_MovimentiForzature", "Contratto_Num"},
+    };
+    auto righe = [&](const QString& n)
+    {
+        QList<int> r;
+        for (const Tabella& t : dipendenti)
+            r.append(Righe(QString::fromLatin1(t.nome), QString::fromLatin1(t.colonna), n));
+        return r;
+    };
+
+    // The middle revision: its row and timetable go, the chain closes over it, the payroll's
+    // rows of the contract stay.
+    SKVTDatiContratto centrale = Contratto(d2);
+    centrale.NumContratto = num;
+    EXPECT_TRUE(contratti.EliminaContratto(centrale, false));
+    EXPECT_EQ(contratti.Revisioni(num), QStringLiteral("01/01/2025\r\n01/09/2025\r\n"));
+    EXPECT_EQ(Fine(num, d1), d3);
+    EXPECT_EQ(Righe(QStringLiteral("tb_OrariLavoroDip"), QStringLiteral("Contratti_NumContratto"), num), 10);
+    EXPECT_EQ(righe(num), (QList<int>{1, 1, 1, 1, 1}));
+
+    // A revision that does not exist: nothing deleted, reported as such.
+    EXPECT_FALSE(contratti.EliminaContratto(centrale, false));
+    EXPECT_EQ(Log(99), QStringList{QStringLiteral("ERRORE - CONTRATTI: Cancellato contratto NUM 00001 01/04/2025")});
+
+    // Every revision: nothing of the contract is left; the other contract keeps everything.
+    EXPECT_TRUE(contratti.EliminaContratto(centrale, true));
+    EXPECT_TRUE(contratti.Revisioni(num).isEmpty());
+    EXPECT_EQ(Righe(QStringLiteral("tb_OrariLavoroDip"), QStringLiteral("Contratti_NumContratto"), num), 0);
+    EXPECT_EQ(righe(num), (QList<int>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(righe(altroNum), (QList<int>{1, 1, 1, 1, 1}));
+    EXPECT_EQ(Righe(QStringLiteral("tb_OrariLavoroDip"), QStringLiteral("Contratti_NumContratto"), altroNum), 5);
+
+    // Deleting the last revision left also clears the contract.
+    SKVTDatiContratto unico = altro;
+    unico.NumContratto = altroNum;
+    EXPECT_TRUE(contratti.EliminaContratto(unico, false));
+    EXPECT_EQ(righe(altroNum), (QList<int>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(Log(1).filter(QStringLiteral("Cancellato")),
+              (QStringList{QStringLiteral("CONTRATTI: Cancellato contratto NUM 00001 01/04/2025"),
+                           QStringLiteral("CONTRATTI: Cancellato contratto NUM 00001 01/04/2025"),
+                           QStringLiteral("CONTRATTI: Cancellato contratto NUM 00002 01/01/2025")}));
+}
+
+TEST_P(TKVTContrattiTest, LookupsAndPersonsInUse)
+{
+    TKVTContratti contratti;
+    SKVTDatiContratto a = Contratto();
+    a.PersonaAssistita.Codice = QStringLiteral("DAT1"); // employer and assisted person
+    const QString num = Salva(a);
+    SKVTDatiContratto r = Contratto(QDate(2025, 7, 1));
+    r.NumContratto = num;
+    Salva(r);
+
+    EXPECT_EQ(contratti.ContrattiDiAnagrafica(QStringLiteral("DAT1")), 2); // one per revision
+    EXPECT_EQ(contratti.ContrattiDiAnagrafica(QStringLiteral("dip1")), 2);
+    EXPECT_EQ(contratti.ContrattiDiAnagrafica(QStringLiteral("DAT2")), 0);
+
+    EXPECT_EQ(contratti.DescrizioneQualifica(19), QStringLiteral("BS - Assistente a persone autosufficienti"));
+    EXPECT_EQ(contratti.DescrizioneQualifica(-1), QStringLiteral("- Non definita -"));
+    EXPECT_FALSE(contratti.DescrizioneLivello(QStringLiteral("abs")).startsWith(u'-'));
+    EXPECT_EQ(contratti.DescrizioneLivello(QString()), QStringLiteral("- Non definito -"));
+    EXPECT_EQ(contratti.DescrizioneLivello(QStringLiteral("ZZ")), QStringLiteral("- Non definito -"));
+}
+
+KVT_SU_ENTRAMBI(TKVTContrattiTest);
