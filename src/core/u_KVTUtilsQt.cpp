@@ -6,6 +6,9 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
@@ -96,6 +99,26 @@ QValidator::State TKVTValidatoreNome::validate(QString& testo, int&) const
             return Invalid;
     }
     return Acceptable;
+}
+
+QFrame* KVTTestataFinestra(QWidget* finestra, const QString& testo, QLabel** titolo)
+{
+    auto* testata = new QFrame(finestra);
+    testata->setAutoFillBackground(true);
+    QPalette bianco = testata->palette();
+    bianco.setColor(QPalette::Window, Qt::white);
+    testata->setPalette(bianco);
+    testata->setFixedHeight(40);
+    auto* layout = new QHBoxLayout(testata);
+    auto* etichetta = new QLabel(testo, testata);
+    etichetta->setObjectName(QStringLiteral("label_title"));
+    QFont grassetto = etichetta->font();
+    grassetto.setBold(true);
+    etichetta->setFont(grassetto);
+    layout->addWidget(etichetta);
+    if (titolo)
+        *titolo = etichetta;
+    return testata;
 }
 
 void FiltroTastiNumerici(QLineEdit* edit, bool soloInteri)

@@ -3,12 +3,20 @@
 #include <QString>
 #include <QValidator>
 
+class QFrame;
+class QLabel;
 class QLineEdit;
 class QTableWidget;
+class QWidget;
 class TKVTDatabase;
 
 // Shared helpers that touch widgets or the desktop: the input rules of numeric and name
 // fields, filling and sizing grids, and opening documents or starting programs.
+
+/// The white header band at the top of the program's windows: a frame 40 pixels high holding the
+/// bold title `label_title`. The caller puts the frame at the top of its layout; `titolo`
+/// receives the label.
+QFrame* KVTTestataFinestra(QWidget* finestra, const QString& testo, QLabel** titolo);
 
 /// The input rule of the numeric fields: digits, a minus sign only as the first character and
 /// only once, and, unless only whole numbers are allowed, one decimal separator. A ",", "." or

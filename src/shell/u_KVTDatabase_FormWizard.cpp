@@ -1,6 +1,7 @@
 #include "u_KVTDatabase_FormWizard.h"
 
 #include "u_KVTIni.h"
+#include "u_KVTUtilsQt.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -38,20 +39,8 @@ Tform_KVTDatabaseParametri::Tform_KVTDatabaseParametri(QWidget* parent)
     auto* principale = new QVBoxLayout(this);
     principale->setContentsMargins(0, 0, 0, 8);
 
-    auto* testata = new QFrame(this);
-    testata->setAutoFillBackground(true);
-    QPalette bianco = testata->palette();
-    bianco.setColor(QPalette::Window, Qt::white);
-    testata->setPalette(bianco);
-    testata->setFixedHeight(40);
-    auto* layoutTestata = new QHBoxLayout(testata);
-    label_title = new QLabel(QStringLiteral("Connessione Database"), testata);
-    label_title->setObjectName(QStringLiteral("label_title"));
+    principale->addWidget(KVTTestataFinestra(this, QStringLiteral("Connessione Database"), &label_title));
     QFont grassetto = label_title->font();
-    grassetto.setBold(true);
-    label_title->setFont(grassetto);
-    layoutTestata->addWidget(label_title);
-    principale->addWidget(testata);
 
     auto* stato = new QHBoxLayout();
     stato->setContentsMargins(12, 4, 12, 4);

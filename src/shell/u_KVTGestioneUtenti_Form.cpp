@@ -83,20 +83,8 @@ Tform_KVTGestioneUtenti::Tform_KVTGestioneUtenti(QWidget* parent)
     auto* principale = new QVBoxLayout(this);
     principale->setContentsMargins(0, 0, 0, 8);
 
-    auto* testata = new QFrame(this);
-    testata->setAutoFillBackground(true);
-    QPalette bianco = testata->palette();
-    bianco.setColor(QPalette::Window, Qt::white);
-    testata->setPalette(bianco);
-    testata->setFixedHeight(40);
-    auto* layoutTestata = new QHBoxLayout(testata);
-    label_title = new QLabel(QStringLiteral("Gestione Utenti"), testata);
-    label_title->setObjectName(QStringLiteral("label_title"));
+    principale->addWidget(KVTTestataFinestra(this, QStringLiteral("Gestione Utenti"), &label_title));
     QFont grassetto = label_title->font();
-    grassetto.setBold(true);
-    label_title->setFont(grassetto);
-    layoutTestata->addWidget(label_title);
-    principale->addWidget(testata);
 
     auto* elenco = new QVBoxLayout();
     elenco->setContentsMargins(8, 4, 8, 4);

@@ -64,14 +64,7 @@ SKVTDatiContratto Contratto(const QDate& inizio = QDate(2025, 1, 1))
 
 QStringList Log(int livello)
 {
-    TKVTDatabase db;
-    db.Apri(QStringLiteral("SELECT Descrizione FROM tb_Log WHERE Sorgente = 'TKVTContratti' AND Livello = ? "
-                           "ORDER BY ID_Log"),
-            {livello});
-    QStringList righe;
-    for (db.First(); !db.Eof(); db.Next())
-        righe.append(db.FieldByName(QStringLiteral("Descrizione")).AsString());
-    return righe;
+    return KVTRigheLog(QStringLiteral("TKVTContratti"), livello);
 }
 
 int Righe(const QString& tabella, const QString& colonna, const QString& numero)

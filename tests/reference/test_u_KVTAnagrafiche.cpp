@@ -52,14 +52,7 @@ SKVTDatiAnagrafica PersonaCompleta()
 
 QStringList Log(int livello)
 {
-    TKVTDatabase db;
-    db.Apri(QStringLiteral(
-                "SELECT Descrizione FROM tb_Log WHERE Sorgente = 'TKVTAnagrafiche' AND Livello = ? ORDER BY ID_Log"),
-            {livello});
-    QStringList righe;
-    for (db.First(); !db.Eof(); db.Next())
-        righe.append(db.FieldByName(QStringLiteral("Descrizione")).AsString());
-    return righe;
+    return KVTRigheLog(QStringLiteral("TKVTAnagrafiche"), livello);
 }
 
 QStringList Codici(const QList<SKVTDatiAnagrafica>& elenco)

@@ -25,14 +25,7 @@ SKVTFasceContributi Fascia(const QDate& inizio, bool cuaf, const QString& tipo, 
 
 QStringList Log(int livello)
 {
-    TKVTDatabase db;
-    db.Apri(QStringLiteral("SELECT Descrizione FROM tb_Log WHERE Sorgente = 'TKVTFasceContributi' AND Livello = ? "
-                           "ORDER BY ID_Log"),
-            {livello});
-    QStringList righe;
-    for (db.First(); !db.Eof(); db.Next())
-        righe.append(db.FieldByName(QStringLiteral("Descrizione")).AsString());
-    return righe;
+    return KVTRigheLog(QStringLiteral("TKVTFasceContributi"), livello);
 }
 
 /// The ends of the bands of a criterion that start on a date (distinct values).

@@ -20,14 +20,7 @@ SKVTMinimoRetributivo Minimo(const QString& tabella, const QString& livello, con
 
 QStringList Log(int livello)
 {
-    TKVTDatabase db;
-    db.Apri(QStringLiteral("SELECT Descrizione FROM tb_Log WHERE Sorgente = 'TKVTMinimiRetributivi' AND Livello = ? "
-                           "ORDER BY ID_Log"),
-            {livello});
-    QStringList righe;
-    for (db.First(); !db.Eof(); db.Next())
-        righe.append(db.FieldByName(QStringLiteral("Descrizione")).AsString());
-    return righe;
+    return KVTRigheLog(QStringLiteral("TKVTMinimiRetributivi"), livello);
 }
 
 QDate FineDi(const QString& codice, const QDate& inizio)

@@ -8,14 +8,7 @@ const QString kPasto = QStringLiteral("PASTO");
 
 QStringList Log(int livello)
 {
-    TKVTDatabase db;
-    db.Apri(QStringLiteral(
-                "SELECT Descrizione FROM tb_Log WHERE Sorgente = 'TKVTParametri' AND Livello = ? ORDER BY ID_Log"),
-            {livello});
-    QStringList righe;
-    for (db.First(); !db.Eof(); db.Next())
-        righe.append(db.FieldByName(QStringLiteral("Descrizione")).AsString());
-    return righe;
+    return KVTRigheLog(QStringLiteral("TKVTParametri"), livello);
 }
 
 QDate Fine(const QString& nome, const QDate& inizio)

@@ -27,13 +27,7 @@ QString HashDi(const QString& nome)
 
 QStringList Log(int livello)
 {
-    TKVTDatabase db;
-    db.Apri(QStringLiteral("SELECT Descrizione FROM tb_Log WHERE Sorgente = 'TKVTUtenti' AND Livello = ? ORDER BY ID_Log"),
-            {livello});
-    QStringList r;
-    for (; !db.Eof(); db.Next())
-        r.append(db.FieldByName(QStringLiteral("Descrizione")).AsString());
-    return r;
+    return KVTRigheLog(QStringLiteral("TKVTUtenti"), livello);
 }
 } // namespace
 

@@ -291,6 +291,17 @@ void KVTTestDatabase::TearDown()
     ambiente.reset();
 }
 
+QStringList KVTRigheLog(const QString& sorgente, int livello)
+{
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Descrizione FROM tb_Log WHERE Sorgente = ? AND Livello = ? ORDER BY ID_Log"),
+            {sorgente, livello});
+    QStringList righe;
+    for (; !db.Eof(); db.Next())
+        righe.append(db.FieldByName(QStringLiteral("Descrizione")).AsString());
+    return righe;
+}
+
 void KVTAttendi(int millisecondi)
 {
     const QDeadlineTimer scadenza(millisecondi);

@@ -83,5 +83,8 @@ protected:
     INSTANTIATE_TEST_SUITE_P(Backend, Suite,                                                            \
                              ::testing::Values(KVTBackend::SQLite, KVTBackend::PostgreSQL), KVTNomeBackend)
 
+/// The texts of the log rows a source wrote at a level, oldest first.
+QStringList KVTRigheLog(const QString& sorgente, int livello);
+
 /// Runs pending window messages for a while (for tests of real windows).
 void KVTAttendi(int millisecondi);
