@@ -105,7 +105,10 @@ QStringList TKVTUpdater::ElencoScript(const QString& versione) const
                                                              : QStringLiteral("sqlite");
     QStringList script;
     const QDir cartella(m_cartella + u'/' + versione);
-    for (const QString& nome : cartella.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+    // Name order as the installers write it: letters compare without regard to case, so
+    // "a_tabelle.sql" runs before "B_dati.sql".
+    for (const QString& nome :
+         cartella.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name | QDir::IgnoreCase))
         if (!nome.endsWith(u'.' + altro + QStringLiteral(".sql"), Qt::CaseInsensitive))
             script.append(nome);
     return script;

@@ -11,11 +11,11 @@
 ///
 /// The scripts live in one folder per schema version under "Updates/Database" of the program
 /// folder, each named by its version in plain form (whole numbers joined by dots, 4.1.0.2).
-/// A folder's ".sql" files run in the order of their names; a file named "*.sqlite.sql" or
-/// "*.postgresql.sql" runs only on that backend. Each script runs in one transaction: every
-/// statement runs, the first error rolls the script back and fails its version. The schema
-/// version is the row "DBVersion" of tb_ParametriSistema, written after each version that ran
-/// cleanly; versions are compared number by number.
+/// A folder's ".sql" files run in the order of their names (letters compared without regard to
+/// case); a file named "*.sqlite.sql" or "*.postgresql.sql" runs only on that backend. Each
+/// script runs in one transaction: every statement runs, the first error rolls the script back
+/// and fails its version. The schema version is the row "DBVersion" of tb_ParametriSistema,
+/// written after each version that ran cleanly; versions are compared number by number.
 class TKVTUpdater
 {
 public:
@@ -56,7 +56,8 @@ public:
 
     /// The version folders whose names are versions, in ascending order (plain form).
     QStringList ElencoVersioni() const;
-    /// The scripts of a version that run on the backend in use, in name order.
+    /// The scripts of a version that run on the backend in use, in name order (letters compared
+    /// without regard to case).
     QStringList ElencoScript(const QString& versione) const;
     /// The versions above the stored one that hold scripts, in ascending order (plain form).
     QStringList AggiornamentiDisponibili(const QString& versioneDB) const;

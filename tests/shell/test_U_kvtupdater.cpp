@@ -93,7 +93,8 @@ TEST_P(TKVTUpdaterTest, PendingVersionsRunInNumericOrderAndAreRecorded)
     Base();
     Script(QStringLiteral("2.0"), QStringLiteral("a.sql"), QStringLiteral("INSERT INTO t_ordine (Passo) VALUES ('2.0');"));
     Script(QStringLiteral("1.10"), QStringLiteral("a.sql"), QStringLiteral("INSERT INTO t_ordine (Passo) VALUES ('1.10');"));
-    Script(QStringLiteral("1.9"), QStringLiteral("b.sql"), QStringLiteral("INSERT INTO t_ordine (Passo) VALUES ('1.9b');"));
+    // Name order without regard to case: a, B, c.
+    Script(QStringLiteral("1.9"), QStringLiteral("B.sql"), QStringLiteral("INSERT INTO t_ordine (Passo) VALUES ('1.9b');"));
     Script(QStringLiteral("1.9"), QStringLiteral("a.sql"),
            QStringLiteral("INSERT INTO t_ordine (Passo) VALUES ('1.9a');\nINSERT INTO t_ordine (Passo) VALUES ('1.9a2');"));
     Script(QStringLiteral("1.9"), QStringLiteral("c.sqlite.sql"), QStringLiteral("INSERT INTO t_ordine (Passo) VALUES ('sqlite');"));
