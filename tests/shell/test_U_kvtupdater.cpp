@@ -285,6 +285,25 @@ TEST_P(TKVTUpdaterTest, UnsetVersionIsSeededWithTheProgramsVersion)
     EXPECT_EQ(updater.LeggiVersioneDB(), programma + QStringLiteral(".7"));
 }
 
+TEST_P(TKVTUpdaterTest, LogWithoutLevelColumnGetsNoLines)
+{
+    // A database older than the scripts that add tb_Log.Livello: the backup and the versions
+    // run, one of them failing, and none of them writes a log row.
+    Script(QStringLiteral("1.8"), QStringLiteral("001.sql"),
+           QStringLiteral("CREATE TABLE tb_ParametriSistema (Descrizione TEXT NOT NULL, Valore TEXT);\n"
+                          "CREATE TABLE tb_Log (ID_Log #IDENTITY#, Data TIMESTAMP, Utente TEXT, Sorgente TEXT,"
+                          " Descrizione TEXT);\n"
+                          "CREATE TABLE t_ordine (N #IDENTITY#, Passo TEXT);"));
+    Script(QStringLiteral("1.9"), QStringLiteral("a.sql"), QStringLiteral("INSERT INTO tabella_mancante VALUES (1);"));
+    TKVTUpdater updater(cartella.path());
+    EXPECT_FALSE(updater.Aggiorna());
+    EXPECT_EQ(Backup(), 1);
+    EXPECT_EQ(updater.LeggiVersioneDB(), QStringLiteral("1.8"));
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT COUNT(*) AS N FROM tb_Log"));
+    EXPECT_EQ(db.FieldByName(QStringLiteral("N")).AsInteger(), 0);
+}
+
 TEST_P(TKVTUpdaterTest, VersionRowIsInsertedWhenMissing)
 {
     Base();
