@@ -182,24 +182,44 @@ bool TKVTUpdater::EseguiScript(const QString& file, const QString& versione)
 
 QString TKVTUpdater::EseguiVersione(const QString& versione)
 {
-    for (const QString& script : ElencoScript(versione))
+    // A version is one unit of work: its scripts, its log line and the new schema version are
+    // kept together, or nothing of it is, so a failed version can run again from the start.
+    QString scriptFallito;
+    try
     {
-        if (!EseguiScript(script, versione))
+        TKVTTransazione transazione;
+        for (const QString& script : ElencoScript(versione))
+        {
+            if (!EseguiScript(script, versione))
+            {
+                scriptFallito = script;
+                break;
+            }
+        }
+        if (scriptFallito.isEmpty())
         {
             if (LogDisponibile())
                 KVTScriviLog(kSorgente,
-                             QStringLiteral("ERRORE - AGGIORNAMENTO DATABASE ") + versione +
-                                 QStringLiteral(": Errore nello script ") + script,
-                             99);
-            return versione;
+                             QStringLiteral("AGGIORNAMENTO DATABASE ") + versione +
+                                 QStringLiteral(": Aggiornamento eseguito correttamente"),
+                             1);
+            if (!ScriviVersioneDB(versione))
+                throw EKVTDatabase(QStringLiteral("Versione del database non registrata"));
+            transazione.Commit();
+            return QString();
         }
     }
+    catch (const EKVTDatabase& e)
+    {
+        m_ultimoErrore = e.Messaggio();
+    }
+    // Written once the version's work is rolled back, so the line stays.
     if (LogDisponibile())
         KVTScriviLog(kSorgente,
-                     QStringLiteral("AGGIORNAMENTO DATABASE ") + versione +
-                         QStringLiteral(": Aggiornamento eseguito correttamente"),
-                     1);
-    return QString();
+                     QStringLiteral("ERRORE - AGGIORNAMENTO DATABASE ") + versione +
+                         QStringLiteral(": Errore nello script ") + scriptFallito,
+                     99);
+    return versione;
 }
 
 void TKVTUpdater::InizializzaVersione()

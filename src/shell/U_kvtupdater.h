@@ -12,10 +12,11 @@
 /// The scripts live in one folder per schema version under "Updates/Database" of the program
 /// folder, each named by its version in plain form (whole numbers joined by dots, 4.1.0.2).
 /// A folder's ".sql" files run in the order of their names (letters compared without regard to
-/// case); a file named "*.sqlite.sql" or "*.postgresql.sql" runs only on that backend. Each
-/// script runs in one transaction: every statement runs, the first error rolls the script back
-/// and fails its version. The schema version is the row "DBVersion" of tb_ParametriSistema,
-/// written after each version that ran cleanly; versions are compared number by number.
+/// case); a file named "*.sqlite.sql" or "*.postgresql.sql" runs only on that backend. Every
+/// statement of a script runs; the first error fails the script and its version. A version runs
+/// in one transaction with the schema version it records (the row "DBVersion" of
+/// tb_ParametriSistema), so it is applied whole or not at all; versions are compared number by
+/// number.
 class TKVTUpdater
 {
 public:
@@ -62,8 +63,10 @@ public:
     /// The versions above the stored one that hold scripts, in ascending order (plain form).
     QStringList AggiornamentiDisponibili(const QString& versioneDB) const;
 
-    /// Runs the scripts of a version in order, stopping at the first that fails; logs the
-    /// outcome in tb_Log. Empty when every script ran, otherwise the version itself.
+    /// Runs the scripts of a version in order, stopping at the first that fails, and records the
+    /// version: all in one transaction, so a failed version leaves nothing behind and runs again
+    /// whole at the next start. Logs the outcome in tb_Log. Empty when every script ran,
+    /// otherwise the version itself.
     QString EseguiVersione(const QString& versione);
     /// Runs one script of a version in one transaction. False at the first failing statement,
     /// whose error is then in UltimoErrore().

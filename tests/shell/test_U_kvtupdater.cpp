@@ -150,7 +150,7 @@ TEST_P(TKVTUpdaterTest, PendingVersionsRunInNumericOrderAndAreRecorded)
     EXPECT_EQ(Backup(), 1);
 }
 
-TEST_P(TKVTUpdaterTest, FailingStatementRollsBackItsScriptAndStopsLaterVersions)
+TEST_P(TKVTUpdaterTest, FailingStatementRollsBackItsVersionAndStopsLaterVersions)
 {
     Base();
     Script(QStringLiteral("1.9"), QStringLiteral("a.sql"), QStringLiteral("INSERT INTO t_ordine (Passo) VALUES ('1.9');"));
@@ -163,7 +163,8 @@ TEST_P(TKVTUpdaterTest, FailingStatementRollsBackItsScriptAndStopsLaterVersions)
 
     TKVTUpdater updater(cartella.path());
     EXPECT_FALSE(updater.Aggiorna());
-    EXPECT_EQ(Eseguiti(), (QStringList{QStringLiteral("1.9"), QStringLiteral("2.0-1")}));
+    // Nothing of the failed version stays: its first script is rolled back with the second.
+    EXPECT_EQ(Eseguiti(), (QStringList{QStringLiteral("1.9")}));
     EXPECT_EQ(updater.LeggiVersioneDB(), QStringLiteral("1.9"));
     EXPECT_TRUE(updater.UltimoErrore().contains(QStringLiteral("tabella_mancante"), Qt::CaseInsensitive));
 
@@ -199,8 +200,8 @@ TEST_P(TKVTUpdaterTest, FailingStatementRollsBackItsScriptAndStopsLaterVersions)
     EXPECT_TRUE(updater.Aggiorna());
     EXPECT_EQ(updater.LeggiVersioneDB(), QStringLiteral("2.1"));
     EXPECT_EQ(ErrAggDatabase(), QStringLiteral("0"));
-    EXPECT_EQ(Eseguiti(), (QStringList{QStringLiteral("1.9"), QStringLiteral("2.0-1"), QStringLiteral("2.0-1"),
-                                       QStringLiteral("2.0-2"), QStringLiteral("2.0-3"), QStringLiteral("2.1")}));
+    EXPECT_EQ(Eseguiti(), (QStringList{QStringLiteral("1.9"), QStringLiteral("2.0-1"), QStringLiteral("2.0-2"),
+                                       QStringLiteral("2.0-3"), QStringLiteral("2.1")}));
 }
 
 TEST_P(TKVTUpdaterTest, AnsweringNoWritesNothing)
