@@ -160,7 +160,7 @@ SKVTIstruzioneSQL TKVTAnagrafiche::TestoAggiornamento(const SKVTDatiAnagrafica& 
     QVariantList parametri = Valori(persona);
     parametri.append(persona.Codice);
     return {QStringLiteral("UPDATE tb_Anagrafiche SET ") + assegnazioni.join(QStringLiteral(", ")) +
-                QStringLiteral(" WHERE Codice = ?"),
+                QStringLiteral(" WHERE UPPER(Codice) = UPPER(?)"),
             parametri};
 }
 
@@ -214,7 +214,10 @@ bool TKVTAnagrafiche::Salva(const SKVTDatiAnagrafica& persona)
     if (!persona.Codice.isEmpty())
     {
         TKVTDatabase db;
-        db.Apri(QStringLiteral("SELECT Codice FROM vw_Anagrafiche WHERE Codice = ?") + TKVTDialetto::Limite(1),
+        // The code is looked up as the loader looks it up, without regard to letter case: a
+        // person loaded as "x9" is the stored "X9" and is updated, not stored a second time.
+        db.Apri(QStringLiteral("SELECT Codice FROM vw_Anagrafiche WHERE UPPER(Codice) = UPPER(?)") +
+                    TKVTDialetto::Limite(1),
                 {persona.Codice});
         nuova = db.RecordCount() == 0;
     }
@@ -315,7 +318,7 @@ bool TKVTAnagrafiche::Elimina(const QString& codice)
         TKVTTransazione transazione;
         TKVTDatabase db;
         // The view cannot be written on every server: the row goes from the table itself.
-        rimossa = db.Query(QStringLiteral("DELETE FROM tb_Anagrafiche WHERE Codice = ?"), 1, {codice}) &&
+        rimossa = db.Query(QStringLiteral("DELETE FROM tb_Anagrafiche WHERE UPPER(Codice) = UPPER(?)"), 1, {codice}) &&
                   db.RigheInteressate() > 0;
         if (rimossa)
         {
