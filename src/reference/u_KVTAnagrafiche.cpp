@@ -55,6 +55,16 @@ QDate DataDaScrivere(const QDate& d)
     return d.isValid() ? d : DataNulla();
 }
 
+/// An empty text is written as '' and never as NULL, as the texts of the statements always
+/// were: lists then sort and compare it the same way on every database.
+QVariantList TestiVuoti(QVariantList valori)
+{
+    for (QVariant& v : valori)
+        if (v.typeId() == QMetaType::QString && v.toString().isNull())
+            v = QStringLiteral("");
+    return valori;
+}
+
 QVariantList Valori(const SKVTDatiAnagrafica& p)
 {
     return {p.TipoAnagrafica,
@@ -157,7 +167,7 @@ SKVTIstruzioneSQL TKVTAnagrafiche::TestoAggiornamento(const SKVTDatiAnagrafica& 
     QStringList assegnazioni;
     for (const QString& c : kColonne)
         assegnazioni.append(c + QStringLiteral(" = ?"));
-    QVariantList parametri = Valori(persona);
+    QVariantList parametri = TestiVuoti(Valori(persona));
     parametri.append(persona.Codice);
     return {QStringLiteral("UPDATE tb_Anagrafiche SET ") + assegnazioni.join(QStringLiteral(", ")) +
                 QStringLiteral(" WHERE UPPER(Codice) = UPPER(?)"),
@@ -167,7 +177,7 @@ SKVTIstruzioneSQL TKVTAnagrafiche::TestoAggiornamento(const SKVTDatiAnagrafica& 
 SKVTIstruzioneSQL TKVTAnagrafiche::TestoInserimento(const SKVTDatiAnagrafica& persona) const
 {
     QVariantList parametri = {persona.Codice};
-    parametri.append(Valori(persona));
+    parametri.append(TestiVuoti(Valori(persona)));
     QStringList segni;
     for (qsizetype i = 0; i < parametri.size(); ++i)
         segni.append(QStringLiteral("?"));

@@ -430,6 +430,20 @@ TEST_P(TKVTContrattiTest, SavedRevisionLoadsBackUnchanged)
 
 // A timetable whose slots could not all be stored is refused before anything is written; an
 // empty timetable stays empty instead of showing the previous revision's slots.
+// Texts left empty (no assisted person, no notes) are stored as '', never NULL, in the insert
+// and in the update alike.
+TEST_P(TKVTContrattiTest, EmptyTextsAreStoredAsEmptyTexts)
+{
+    TKVTContratti contratti;
+    ASSERT_TRUE(contratti.SalvaContratto(Contratto(), false));
+    SKVTDatiContratto salvato = Contratto();
+    salvato.NumContratto = contratti.ContrattoSalvato().NumContratto;
+    ASSERT_TRUE(contratti.SalvaContratto(salvato, false)); // the same revision again: the update
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT COUNT(*) AS N FROM tb_Contratti WHERE Anagrafiche_PAss_Codice = '' AND Note = ''"));
+    EXPECT_EQ(db.FieldByName(QStringLiteral("N")).AsInteger(), 1);
+}
+
 TEST_P(TKVTContrattiTest, TimetableIsStoredWholeOrNotAtAll)
 {
     TKVTContratti contratti;

@@ -203,4 +203,23 @@ TEST_P(TKVTAnagraficheTest, ACodeInAnotherLetterCaseIsTheStoredPerson)
     EXPECT_TRUE(a.Carica(QStringLiteral("X9")).Codice.isEmpty());
 }
 
+// An empty text is stored as '', never NULL: a person without a name sorts before the same
+// surname with a name on both databases (NULL would come first on one and last on the other).
+TEST_P(TKVTAnagraficheTest, EmptyTextsAreStoredEmptyAndSortAlike)
+{
+    TKVTAnagrafiche a;
+    ASSERT_TRUE(a.Salva(Persona(QStringLiteral("ROSSI"), QStringLiteral("ANNA"))));
+    ASSERT_TRUE(a.Salva(Persona(QStringLiteral("ROSSI"), QString())));
+    int n = 0;
+    const QList<SKVTDatiAnagrafica> elenco = a.Elenco(n, {QStringLiteral("Cognome"), QStringLiteral("Nome")}, 2);
+    ASSERT_EQ(n, 2);
+    EXPECT_EQ(elenco.at(0).Codice, QStringLiteral("00002"));
+    EXPECT_EQ(elenco.at(1).Codice, QStringLiteral("00001"));
+
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT COUNT(*) AS N FROM tb_Anagrafiche WHERE Nome IS NULL OR CodFisc IS NULL "
+                           "OR CittaCommissariato IS NULL"));
+    EXPECT_EQ(db.FieldByName(QStringLiteral("N")).AsInteger(), 0);
+}
+
 KVT_SU_ENTRAMBI(TKVTAnagraficheTest);
