@@ -101,6 +101,16 @@ QString TestoData(const QDate& d)
     return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+/// An empty text is written as '' and never as NULL, as the texts of the statements always
+/// were: lists then sort and compare it the same way on every database.
+QVariantList TestiVuoti(QVariantList valori)
+{
+    for (QVariant& v : valori)
+        if (v.typeId() == QMetaType::QString && v.toString().isNull())
+            v = QStringLiteral("");
+    return valori;
+}
+
 QVariantList Valori(const SKVTDatiContratto& c)
 {
     return {c.Dipendente.Codice,
@@ -216,7 +226,7 @@ bool HaColonna(const TKVTDatabase& db, const QString& nome)
 SKVTIstruzioneSQL TKVTContratti::TestoInserimento(const SKVTDatiContratto& contratto) const
 {
     QVariantList parametri = {contratto.NumContratto, DataDaScrivere(contratto.DataInizioVal)};
-    parametri.append(Valori(contratto));
+    parametri.append(TestiVuoti(Valori(contratto)));
     QStringList segni;
     for (qsizetype i = 0; i < parametri.size(); ++i)
         segni.append(QStringLiteral("?"));
@@ -231,7 +241,7 @@ SKVTIstruzioneSQL TKVTContratti::TestoAggiornamento(const SKVTDatiContratto& con
     QStringList assegnazioni;
     for (const QString& c : kColonne)
         assegnazioni.append(c + QStringLiteral(" = ?"));
-    QVariantList parametri = Valori(contratto);
+    QVariantList parametri = TestiVuoti(Valori(contratto));
     parametri.append(contratto.NumContratto);
     parametri.append(DataDaScrivere(contratto.DataInizioVal));
     return {QStringLiteral("UPDATE tb_Contratti SET ") + assegnazioni.join(QStringLiteral(", ")) +

@@ -55,6 +55,16 @@ QDate DataDaScrivere(const QDate& d)
     return d.isValid() ? d : DataNulla();
 }
 
+/// An empty text is written as '' and never as NULL, as the texts of the statements always
+/// were: lists then sort and compare it the same way on every database.
+QVariantList TestiVuoti(QVariantList valori)
+{
+    for (QVariant& v : valori)
+        if (v.typeId() == QMetaType::QString && v.toString().isNull())
+            v = QStringLiteral("");
+    return valori;
+}
+
 QVariantList Valori(const SKVTDatiAnagrafica& p)
 {
     return {p.TipoAnagrafica,
@@ -157,17 +167,17 @@ SKVTIstruzioneSQL TKVTAnagrafiche::TestoAggiornamento(const SKVTDatiAnagrafica& 
     QStringList assegnazioni;
     for (const QString& c : kColonne)
         assegnazioni.append(c + QStringLiteral(" = ?"));
-    QVariantList parametri = Valori(persona);
+    QVariantList parametri = TestiVuoti(Valori(persona));
     parametri.append(persona.Codice);
     return {QStringLiteral("UPDATE tb_Anagrafiche SET ") + assegnazioni.join(QStringLiteral(", ")) +
-                QStringLiteral(" WHERE Codice = ?"),
+                QStringLiteral(" WHERE UPPER(Codice) = UPPER(?)"),
             parametri};
 }
 
 SKVTIstruzioneSQL TKVTAnagrafiche::TestoInserimento(const SKVTDatiAnagrafica& persona) const
 {
     QVariantList parametri = {persona.Codice};
-    parametri.append(Valori(persona));
+    parametri.append(TestiVuoti(Valori(persona)));
     QStringList segni;
     for (qsizetype i = 0; i < parametri.size(); ++i)
         segni.append(QStringLiteral("?"));
@@ -214,7 +224,10 @@ bool TKVTAnagrafiche::Salva(const SKVTDatiAnagrafica& persona)
     if (!persona.Codice.isEmpty())
     {
         TKVTDatabase db;
-        db.Apri(QStringLiteral("SELECT Codice FROM vw_Anagrafiche WHERE Codice = ?") + TKVTDialetto::Limite(1),
+        // The code is looked up as the loader looks it up, without regard to letter case: a
+        // person loaded as "x9" is the stored "X9" and is updated, not stored a second time.
+        db.Apri(QStringLiteral("SELECT Codice FROM vw_Anagrafiche WHERE UPPER(Codice) = UPPER(?)") +
+                    TKVTDialetto::Limite(1),
                 {persona.Codice});
         nuova = db.RecordCount() == 0;
     }
@@ -315,7 +328,7 @@ bool TKVTAnagrafiche::Elimina(const QString& codice)
         TKVTTransazione transazione;
         TKVTDatabase db;
         // The view cannot be written on every server: the row goes from the table itself.
-        rimossa = db.Query(QStringLiteral("DELETE FROM tb_Anagrafiche WHERE Codice = ?"), 1, {codice}) &&
+        rimossa = db.Query(QStringLiteral("DELETE FROM tb_Anagrafiche WHERE UPPER(Codice) = UPPER(?)"), 1, {codice}) &&
                   db.RigheInteressate() > 0;
         if (rimossa)
         {

@@ -28,10 +28,11 @@ class TKVTAnagrafiche
     /// "Telefono", "Provincia". A text counts as missing only when empty.
     QString CampiMancanti(const SKVTDatiAnagrafica& persona) const;
 
-    /// Stores the person. A person without a stored code is inserted (an empty code takes the
-    /// next code of the counter "tb_Anagrafiche"; a given code is kept); a stored one is
-    /// updated after the user confirms "Procedere con il salvataggio delle modifiche
-    /// sull'anagrafica selezionata?" (any answer but Yes stores nothing and gives true).
+    /// Stores the person. Codes are compared without regard to letter case, as Carica does. A
+    /// person without a stored code is inserted (an empty code takes the next code of the
+    /// counter "tb_Anagrafiche"; a given code is kept); a stored one is updated after the user
+    /// confirms "Procedere con il salvataggio delle modifiche sull'anagrafica selezionata?" (any
+    /// answer but Yes stores nothing and gives true).
     /// The row, its code and its log line ("ANAGRAFICHE PERSONE: Inserita nuova anagrafica - "
     /// / "… Modificata anagrafica - " + code at level 1, the "ERRORE - " form at 99) are one
     /// unit of work. False when the statement could not run.
@@ -51,9 +52,9 @@ class TKVTAnagrafiche
     /// ElencoFiltrato with an empty search text.
     QList<SKVTDatiAnagrafica> Elenco(int& conteggio, const QStringList& colonneOrdine, int numeroColonne);
 
-    /// Deletes the person's row. True when a row was deleted; logs "ANAGRAFICHE PERSONE:
-    /// Rimossa anagrafica - " + code (1) or "ERRORE - ANAGRAFICHE PERSONE: Rimozione
-    /// anagrafica - " + code (99) in the same unit of work.
+    /// Deletes the person's row (code compared without regard to letter case). True when a row
+    /// was deleted; logs "ANAGRAFICHE PERSONE: Rimossa anagrafica - " + code (1) or "ERRORE -
+    /// ANAGRAFICHE PERSONE: Rimozione anagrafica - " + code (99) in the same unit of work.
     bool Elimina(const QString& codice);
 
     /// The select and order clauses that ElencoFiltrato runs, for the checks of the windows.

@@ -430,6 +430,20 @@ TEST_P(TKVTContrattiTest, SavedRevisionLoadsBackUnchanged)
 
 // A timetable whose slots could not all be stored is refused before anything is written; an
 // empty timetable stays empty instead of showing the previous revision's slots.
+// Texts left empty (no assisted person, no notes) are stored as '', never NULL, in the insert
+// and in the update alike.
+TEST_P(TKVTContrattiTest, EmptyTextsAreStoredAsEmptyTexts)
+{
+    TKVTContratti contratti;
+    ASSERT_TRUE(contratti.SalvaContratto(Contratto(), false));
+    SKVTDatiContratto salvato = Contratto();
+    salvato.NumContratto = contratti.ContrattoSalvato().NumContratto;
+    ASSERT_TRUE(contratti.SalvaContratto(salvato, false)); // the same revision again: the update
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT COUNT(*) AS N FROM tb_Contratti WHERE Anagrafiche_PAss_Codice = '' AND Note = ''"));
+    EXPECT_EQ(db.FieldByName(QStringLiteral("N")).AsInteger(), 1);
+}
+
 TEST_P(TKVTContrattiTest, TimetableIsStoredWholeOrNotAtAll)
 {
     TKVTContratti contratti;
@@ -584,6 +598,8 @@ TEST_P(TKVTContrattiTest, ViewGivesThePayOfLinkedFixedAndAutomaticContracts)
         {"automatic superminimum over a fixed pay", "CBS", QDate(2025, 1, 1), 1, false, true, 0, 9, 10, 779.4, 9, 1, "",
          0},
         {"level with an allowance", "AD", QDate(2025, 1, 1), 0, true, false, 0, 0, 0, 1338.65, 1338.65 / ore, 0,
+         "INDENNITAFUNZIONE", 197.95},
+        {"level with an allowance, 2026", "AD", QDate(2026, 3, 1), 0, true, false, 0, 0, 0, 1404.51, 1404.51 / ore, 0,
          "INDENNITAFUNZIONE", 197.95},
         {"level without a minimum", "ZZ", QDate(2025, 1, 1), 0, true, false, 0, 0, 0, 0, 0, 0, "", 0},
     };

@@ -179,4 +179,47 @@ TEST_P(TKVTAnagraficheTest, DeleteWithItsLogLine)
     EXPECT_EQ(Log(99), QStringList{QStringLiteral("ERRORE - ANAGRAFICHE PERSONE: Rimozione anagrafica - 00001")});
 }
 
+// A code typed in another letter case is the stored person, as the loader finds it: the save
+// asks and updates that row instead of storing a second person, the delete removes it.
+TEST_P(TKVTAnagraficheTest, ACodeInAnotherLetterCaseIsTheStoredPerson)
+{
+    TKVTAnagrafiche a;
+    SKVTDatiAnagrafica p = Persona(QStringLiteral("BIANCHI"), QStringLiteral("ANNA"));
+    p.Codice = QStringLiteral("X9");
+    ASSERT_TRUE(a.Salva(p));
+
+    p.Codice = QStringLiteral("x9");
+    p.Nome = QStringLiteral("ANNA MARIA");
+    EXPECT_TRUE(a.Salva(p));
+    EXPECT_EQ(interazione.Domande.size(), 1);
+    int n = 0;
+    const QList<SKVTDatiAnagrafica> elenco = a.Elenco(n, {}, 0);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(elenco.first().Codice, QStringLiteral("X9"));
+    EXPECT_EQ(elenco.first().Nome, QStringLiteral("ANNA MARIA"));
+    EXPECT_EQ(Log(1).last(), QStringLiteral("ANAGRAFICHE PERSONE: Modificata anagrafica - x9"));
+
+    EXPECT_TRUE(a.Elimina(QStringLiteral("x9")));
+    EXPECT_TRUE(a.Carica(QStringLiteral("X9")).Codice.isEmpty());
+}
+
+// An empty text is stored as '', never NULL: a person without a name sorts before the same
+// surname with a name on both databases (NULL would come first on one and last on the other).
+TEST_P(TKVTAnagraficheTest, EmptyTextsAreStoredEmptyAndSortAlike)
+{
+    TKVTAnagrafiche a;
+    ASSERT_TRUE(a.Salva(Persona(QStringLiteral("ROSSI"), QStringLiteral("ANNA"))));
+    ASSERT_TRUE(a.Salva(Persona(QStringLiteral("ROSSI"), QString())));
+    int n = 0;
+    const QList<SKVTDatiAnagrafica> elenco = a.Elenco(n, {QStringLiteral("Cognome"), QStringLiteral("Nome")}, 2);
+    ASSERT_EQ(n, 2);
+    EXPECT_EQ(elenco.at(0).Codice, QStringLiteral("00002"));
+    EXPECT_EQ(elenco.at(1).Codice, QStringLiteral("00001"));
+
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT COUNT(*) AS N FROM tb_Anagrafiche WHERE Nome IS NULL OR CodFisc IS NULL "
+                           "OR CittaCommissariato IS NULL"));
+    EXPECT_EQ(db.FieldByName(QStringLiteral("N")).AsInteger(), 0);
+}
+
 KVT_SU_ENTRAMBI(TKVTAnagraficheTest);

@@ -206,4 +206,33 @@ TEST_P(TKVTMinimiRetributiviTest, LoadedTablesOfTheContract)
     EXPECT_EQ(db.RecordCount(), 6);
 }
 
+// The function allowance of the live-in levels D and DS goes with every revision of table A:
+// the 2026 amount was not published where read, so the 2025 one stays in force; the other
+// levels have none.
+TEST_P(TKVTMinimiRetributiviTest, FunctionAllowanceOfLevelsDAndDS)
+{
+    TKVTMinimiRetributivi m;
+    struct Caso
+    {
+        const char* codice;
+        QDate data;
+        const char* indennita;
+        double valore;
+    };
+    const Caso casi[] = {
+        {"AD", QDate(2024, 6, 1), "INDENNITAFUNZIONE", 196.07},
+        {"ADS", QDate(2025, 6, 1), "INDENNITAFUNZIONE", 197.95},
+        {"AD", QDate(2026, 1, 1), "INDENNITAFUNZIONE", 197.95},
+        {"ADS", QDate(2026, 6, 1), "INDENNITAFUNZIONE", 197.95},
+        {"ACS", QDate(2026, 6, 1), "", 0},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(std::string(c.codice) + " " + c.data.toString(Qt::ISODate).toStdString());
+        const SKVTMinimoRetributivo r = m.Trova(QString::fromLatin1(c.codice), c.data);
+        EXPECT_EQ(r.IndennitaCodice, QString::fromLatin1(c.indennita));
+        EXPECT_DOUBLE_EQ(r.IndennitaValore, c.valore);
+    }
+}
+
 KVT_SU_ENTRAMBI(TKVTMinimiRetributiviTest);
