@@ -176,7 +176,8 @@ TEST_P(TKVTMinimiRetributiviTest, LoadedTablesOfTheContract)
         {"EUNICO", QDate(2026, 5, 1), 811.09},
         {"DDS", QDate(2026, 5, 1), 1601.09}, // table D has no newer revision: 2024 stays in force
         {"BC", QDate(2026, 5, 1), 776.40},   // table B neither: 2025
-        {"CC", QDate(2026, 5, 1), 0},        // level C of table C has no 2026 figure loaded
+        {"CC", QDate(2026, 5, 1), 7.49},     // level C of table C: no 2026 figure found, 2025 carried over
+        {"GDS", QDate(2026, 5, 1), 10.25},   // level DS of table G as well
     };
     for (const Caso& c : casi)
     {
@@ -195,7 +196,7 @@ TEST_P(TKVTMinimiRetributiviTest, LoadedTablesOfTheContract)
     m.Elenco(QStringLiteral("A"), QDate(2025, 6, 1), n);
     EXPECT_EQ(n, 8);
     m.Elenco(QStringLiteral("C"), QDate(2026, 6, 1), n);
-    EXPECT_EQ(n, 4);
+    EXPECT_EQ(n, 8); // four levels read for 2026, four carried over from 2025
     EXPECT_EQ(m.Revisioni(QStringLiteral("A")), QStringLiteral("01/01/2024\r\n01/01/2025\r\n01/01/2026\r\n"));
 
     TKVTDatabase db;
