@@ -36,7 +36,7 @@ QString ScriviPaginaHTML(const QString& pagina, const QString& nome);
 bool PaginaGenerata(const QUrl& indirizzo);
 
 /// The parameters of an address: the text after its first "?" (up to a second "?", if any),
-/// cut at every "&", one piece per line, each line ended by CR LF; empty when the address has
+/// cut at every "&", one pair per line, each line ended by CR LF; empty when the address has
 /// no "?". Nothing is decoded: "+" and "%2C" stay as written. For an address ending in
 /// "#?action=elimina&mese=3" the lines are "action=elimina" and "mese=3".
 QString ParametriURL(const QString& indirizzo);

@@ -29,10 +29,17 @@ bool ComeSeparatore(QChar c, QChar separatore)
     return c == separatore || c == u',' || c == u'.' || c == u'|';
 }
 
-/// The text of a field as the grid shows it: dates day first.
+/// The text of a field as the grid shows it: dates day first, amounts with the regional decimal
+/// separator (a comma under Italian settings) and no thousands separator.
 QString TestoCampo(const TKVTCampo& campo)
 {
     const QVariant v = campo.Valore();
+    if (!v.isNull() && (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float))
+    {
+        QLocale regionale;
+        regionale.setNumberOptions(QLocale::OmitGroupSeparator);
+        return regionale.toString(v.toDouble(), 'g', 15);
+    }
     if (v.typeId() == QMetaType::QDate)
         return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     if (v.typeId() == QMetaType::QDateTime)

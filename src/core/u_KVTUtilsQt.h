@@ -54,7 +54,8 @@ void FiltroTastiNome(QLineEdit* edit);
 
 /// Fills the grid with the rows read by the database object (from its first row; the cursor
 /// ends past the last one): one grid row per row, one column per field in field order, dates
-/// as dd/MM/yyyy. Column i is captioned with item i of the comma list of captions, trimmed,
+/// as dd/MM/yyyy, amounts with the regional decimal separator ("1234,5" under Italian settings)
+/// and no thousands separator. Column i is captioned with item i of the comma list of captions, trimmed,
 /// or with the field's name when that item is missing or empty.
 void RiempiGriglia(TKVTDatabase& dataset, QTableWidget* griglia, const QString& intestazioni);
 

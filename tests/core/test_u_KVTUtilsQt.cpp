@@ -172,6 +172,7 @@ using Griglie = KVTTestDatabase;
 
 TEST_P(Griglie, FillFromRowsWithCaptions)
 {
+    ImpostazioniRegionali c(QLocale::c());
     TKVTDatabase db;
     db.Query(QStringLiteral("CREATE TABLE t_prova (Codice TEXT, Descrizione TEXT, Importo DOUBLE PRECISION, "
                             "Data DATE, Momento TIMESTAMP, Livello INTEGER)"),
@@ -203,6 +204,22 @@ TEST_P(Griglie, FillFromRowsWithCaptions)
     EXPECT_EQ(cella(1, 2), QStringLiteral("0.1"));
     EXPECT_EQ(cella(1, 3), QStringLiteral("01/01/1900"));
     EXPECT_EQ(cella(1, 4), QStringLiteral("16/03/2024"));
+
+    // amounts are shown with the regional decimal separator, as every window shows them
+    {
+        ImpostazioniRegionali it(QLocale(QLocale::Italian, QLocale::Italy));
+        ASSERT_TRUE(db.Apri(QStringLiteral("SELECT Codice, Importo, Data, Livello FROM t_prova ORDER BY Codice")));
+        RiempiGriglia(db, &g, QString());
+        EXPECT_EQ(cella(0, 1), QStringLiteral("1234,5"));
+        EXPECT_EQ(cella(1, 1), QStringLiteral("0,1"));
+        EXPECT_EQ(cella(0, 2), QStringLiteral("15/03/2024"));
+        EXPECT_EQ(cella(1, 3), QStringLiteral("99"));
+        db.Query(QStringLiteral("UPDATE t_prova SET Importo = ? WHERE Codice = ?"), 1,
+                 {1234567.25, QStringLiteral("00002")});
+        ASSERT_TRUE(db.Apri(QStringLiteral("SELECT Importo FROM t_prova WHERE Codice = ?"), {QStringLiteral("00002")}));
+        RiempiGriglia(db, &g, QString());
+        EXPECT_EQ(cella(0, 0), QStringLiteral("1234567,25")); // no thousands separator
+    }
 
     // a query without rows leaves an empty grid with its captions
     ASSERT_TRUE(db.Apri(QStringLiteral("SELECT Codice, Descrizione FROM t_prova WHERE 1 = 0")));
