@@ -9,8 +9,10 @@
 
 using Tform_KVTChangePasswordTest = KVTTestDatabase;
 
-/// The window as the login shows it to ROSSI, level 10, whose password has expired.
-TEST_P(Tform_KVTChangePasswordTest, StoresOnlyAConfirmedPasswordAndThenLetsTheLoginGoOn)
+namespace
+{
+/// ROSSI, level 10, stored by the administrator with an expired password and logged in.
+void RossiConPasswordScaduta()
 {
     UtenteCorrente.Livello = 0;
     SKVTUtente rossi;
@@ -20,6 +22,13 @@ TEST_P(Tform_KVTChangePasswordTest, StoresOnlyAConfirmedPasswordAndThenLetsTheLo
     rossi.Stato = 2;
     ASSERT_EQ(TKVTUtenti().Salva(rossi), 0);
     UtenteCorrente = TKVTUtenti().Login(QStringLiteral("ROSSI"), QStringLiteral("Vecchia1"), false);
+}
+} // namespace
+
+/// The window as the login shows it to ROSSI, level 10, whose password has expired.
+TEST_P(Tform_KVTChangePasswordTest, StoresOnlyAConfirmedPasswordAndThenLetsTheLoginGoOn)
+{
+    ASSERT_NO_FATAL_FAILURE(RossiConPasswordScaduta());
     ASSERT_EQ(UtenteCorrente.Stato, 2);
 
     struct Caso
@@ -76,14 +85,7 @@ TEST_P(Tform_KVTChangePasswordTest, StoresOnlyAConfirmedPasswordAndThenLetsTheLo
 
 TEST_P(Tform_KVTChangePasswordTest, AnnullaStoresNothing)
 {
-    UtenteCorrente.Livello = 0;
-    SKVTUtente rossi;
-    rossi.Utente = QStringLiteral("ROSSI");
-    rossi.Password = QStringLiteral("Vecchia1");
-    rossi.Livello = 10;
-    rossi.Stato = 2;
-    ASSERT_EQ(TKVTUtenti().Salva(rossi), 0);
-    UtenteCorrente = TKVTUtenti().Login(QStringLiteral("ROSSI"), QStringLiteral("Vecchia1"), false);
+    ASSERT_NO_FATAL_FAILURE(RossiConPasswordScaduta());
 
     Tform_KVTChangePassword f;
     f.show();
