@@ -1,0 +1,1 @@
+#include "kvt_stampa_test.h"
