@@ -135,9 +135,10 @@ Tform_KVTDesigner::Tform_KVTDesigner(const SKVTContestoDesigner& contesto, QWidg
         m_attesa.start();
     });
 
+    setMinimumSize(900, 600);
     if (const QScreen* schermo = screen())
     {
-        resize(schermo->availableGeometry().size() * 0.85);
+        resize(schermo->availableGeometry().size().expandedTo(QSize(1100, 720)) * 0.85);
         move(schermo->availableGeometry().center() - rect().center());
     }
     divisore->setSizes({width() * 2 / 10, width() * 4 / 10, width() * 4 / 10});
@@ -151,7 +152,9 @@ void Tform_KVTDesigner::RiempiAlbero()
     tv_dataset->clear();
     for (const TKVTDataset& ds : m_contesto.Dati.Elenco())
     {
-        auto* voce = new QTreeWidgetItem(tv_dataset, {ds.Nome(), QStringLiteral("%1 righe").arg(ds.NumeroRighe())});
+        const QString righe = ds.NumeroRighe() == 1 ? QStringLiteral("1 riga")
+                                                    : QStringLiteral("%1 righe").arg(ds.NumeroRighe());
+        auto* voce = new QTreeWidgetItem(tv_dataset, {ds.Nome(), righe});
         voce->setData(0, kRuoloTag, QStringLiteral("{{#%1}}\n{{/%1}}").arg(ds.Nome()));
         for (const QString& colonna : ds.Colonne())
         {
