@@ -11,6 +11,8 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <QTextFormat>
+#include <QTextObjectInterface>
 #include <QUrl>
 
 #include <algorithm>
@@ -19,8 +21,13 @@ namespace
 {
 const QString kAutore = QStringLiteral("Mirtane e GRUV 4 PRO");
 
+bool NomeLogo(const QString& nome)
+{
+    return nome.compare(QLatin1String("kvt:logo"), Qt::CaseInsensitive) == 0;
+}
+
 /// The document of one print: it shows the office logo and refuses every other resource, so a
-/// template or a value can never make the program read a file or an address.
+/// template can never make the program read a file or an address.
 class TKVTTestoStampa : public QTextDocument
 {
 public:
@@ -29,11 +36,30 @@ public:
     {
     }
 
+    /// Background images of paragraphs, cells and tables are looked up by name; a name other
+    /// than the logo's gets an empty picture, so nothing is read from its file.
+    void RifiutaSfondi()
+    {
+        static const QImage vuota = [] {
+            QImage i(1, 1, QImage::Format_ARGB32);
+            i.fill(Qt::transparent);
+            return i;
+        }();
+        for (const QTextFormat& f : allFormats())
+        {
+            const QString nome = f.stringProperty(QTextFormat::BackgroundImageUrl);
+            if (nome.isEmpty())
+                continue;
+            const QUrl url(nome.startsWith(QLatin1String(":/")) ? QStringLiteral("qrc") + nome : nome);
+            addResource(QTextDocument::ImageResource, url,
+                        NomeLogo(nome) && !m_logo.isNull() ? m_logo : vuota);
+        }
+    }
+
 protected:
     QVariant loadResource(int tipo, const QUrl& nome) override
     {
-        if (tipo == QTextDocument::ImageResource && !m_logo.isNull() &&
-            nome.toString().compare(QLatin1String("kvt:logo"), Qt::CaseInsensitive) == 0)
+        if (tipo == QTextDocument::ImageResource && !m_logo.isNull() && NomeLogo(nome.toString()))
             return m_logo;
         return QVariant();
     }
@@ -41,7 +67,55 @@ protected:
 private:
     QImage m_logo;
 };
+} // namespace
 
+/// Draws the pictures of a document in place of Qt's own handler, which would read any file the
+/// HTML names: only the office logo ("kvt:logo") is drawn, at the size the HTML gives in pixels
+/// of 96 dpi (one side keeps the proportions); any other picture takes no room.
+class TKVTImmaginiStampa : public QObject, public QTextObjectInterface
+{
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+
+public:
+    TKVTImmaginiStampa(const QImage& logo, QPaintDevice* dispositivo)
+        : m_logo(logo)
+        , m_scala(dispositivo ? dispositivo->logicalDpiY() / 96.0 : 1.0)
+    {
+    }
+
+    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& formato) override
+    {
+        const QTextImageFormat immagine = formato.toImageFormat();
+        if (m_logo.isNull() || !NomeLogo(immagine.name()))
+            return QSizeF(0, 0);
+        qreal larghezza = immagine.width();
+        qreal altezza = immagine.height();
+        if (larghezza <= 0 && altezza <= 0)
+        {
+            larghezza = m_logo.width();
+            altezza = m_logo.height();
+        }
+        else if (larghezza <= 0)
+            larghezza = altezza * m_logo.width() / m_logo.height();
+        else if (altezza <= 0)
+            altezza = larghezza * m_logo.height() / m_logo.width();
+        return QSizeF(larghezza, altezza) * m_scala;
+    }
+
+    void drawObject(QPainter* painter, const QRectF& rettangolo, QTextDocument*, int, const QTextFormat& formato) override
+    {
+        if (!m_logo.isNull() && NomeLogo(formato.toImageFormat().name()))
+            painter->drawImage(rettangolo, m_logo);
+    }
+
+private:
+    QImage m_logo;
+    qreal m_scala;
+};
+
+namespace
+{
 [[noreturn]] void ErroreDirettiva(const QString& file, const QString& testo, qsizetype offset, const QString& messaggio)
 {
     SKVTErroreModello e;
@@ -169,12 +243,15 @@ int TKVTImpaginatore::Disegna(QPagedPaintDevice* dispositivo, int copie)
     const QRectF area = dispositivo->pageLayout().paintRectPixels(dispositivo->logicalDpiX());
 
     TKVTTestoStampa testo(m_documento.Logo);
+    TKVTImmaginiStampa immagini(m_documento.Logo, dispositivo);
     // The layout must measure on the device before the HTML is read, or point sizes resolve at
     // screen resolution and the text comes out tiny.
     testo.documentLayout()->setPaintDevice(dispositivo);
+    testo.documentLayout()->registerHandler(QTextFormat::ImageObject, &immagini);
     testo.setDefaultFont(KVTCaratterePredefinitoStampa());
     testo.setDocumentMargin(0);
     testo.setHtml(m_documento.Html);
+    testo.RifiutaSfondi();
 
     QFont carattere = KVTCaratterePredefinitoStampa();
     carattere.setPointSizeF(7.5);
@@ -225,3 +302,5 @@ bool KVTScriviPdf(const SKVTDocumentoStampa& documento, const QString& file, con
     scrittore.setDocumentXmpMetadata(MetadatiXmp(titolo));
     return TKVTImpaginatore(documento).Disegna(&scrittore) > 0;
 }
+
+#include "u_KVTImpaginatore.moc"

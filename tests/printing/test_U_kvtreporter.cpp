@@ -215,6 +215,134 @@ TEST_P(TKVTReporterTest, TheTemplateSeesTheOfficeTheContractAndTheFigures)
     EXPECT_TRUE(reporter.Documento().Html.contains(QStringLiteral("<p> 0,005 1,02</p>")));
 }
 
+TEST_P(TKVTReporterTest, OnlyTheOfficeLogoIsShown)
+{
+    QImage immagine(120, 40, QImage::Format_RGB32);
+    immagine.fill(Qt::red);
+    const QString altra = ambiente->Cartella() + QStringLiteral("altra.png");
+    ASSERT_TRUE(immagine.save(altra));
+    ASSERT_TRUE(immagine.save(ambiente->Cartella() + QStringLiteral("logo.png")));
+    TKVTDatabase db;
+    db.Query(QStringLiteral("INSERT INTO tb_AnagraficaAzienda (RagioneSociale, Logo) VALUES (?, ?)"), 1,
+             {QStringLiteral("Studio"), QStringLiteral("logo.png")});
+    ScriviFile(ambiente->Cartella() + QStringLiteral("Reports/rep_immagini.html"),
+               QStringLiteral("<html><head><link rel=\"stylesheet\" href=\"%1\"></head><body>"
+                              "<p><img src=\"kvt:logo\"></p><p><img src=\"%1\"></p><p><img src=\"file://%1\"></p>"
+                              "<p><img src=\"altra.png\"></p><p><img src=\"http://127.0.0.1:9/x.png\"></p>"
+                              "<p style=\"background-image: url(%1)\">fine</p></body></html>")
+                   .arg(altra));
+    const QString cartella = ambiente->Cartella() + QStringLiteral("PDF");
+    QDir().mkpath(cartella);
+    const TKVTInsiemeDati dati = Insieme({{"Uno", "Valore", {1}}});
+    SKVTRichiestaReport r = Richiesta(dati, QStringLiteral("rep_immagini.html"), KVT_MODO_PDF, TKVTVerificaStampa::PrimoDataset);
+    r.Richiesta.Percorso = cartella;
+    TKVTReporter reporter;
+    ASSERT_EQ(reporter.Esegui(r, dati), KVT_STAMPA_ESEGUITA);
+    const QStringList immagini =
+        KVTPoppler(QStringLiteral("pdfimages"), {QStringLiteral("-list"), reporter.FilePdf()}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    EXPECT_EQ(immagini.size(), 1) << immagini.join(u'\n').toStdString();
+}
+
+TEST_P(TKVTReporterTest, TheSharedPartsPrintAContract)
+{
+    const QString reports = ambiente->Cartella() + QStringLiteral("Reports/");
+    ScriviFile(reports + QStringLiteral("rep_parti.html"),
+               QStringLiteral("{{! versione 1 }}\n<html><head>{{> stile}}</head><body>{{> intestazione}}"
+                              "<h1>DOCUMENTO DI PROVA</h1>{{> datore}}{{> lavoratore}}{{> rapporto}}{{> luogo_data}}"
+                              "<table class=\"firme\" width=\"100%\"><tr><td width=\"50%\">Il datore di lavoro<br>"
+                              "____________________</td><td>Il lavoratore<br>____________________</td></tr></table>"
+                              "{{> piede}}</body></html>"));
+    QImage logo(440, 100, QImage::Format_RGB32);
+    logo.fill(QColor(31, 58, 95));
+    ASSERT_TRUE(logo.save(ambiente->Cartella() + QStringLiteral("logo.png")));
+    TKVTDatabase db;
+    db.Query(QStringLiteral("INSERT INTO tb_AnagraficaAzienda (RagioneSociale, Indirizzo, Cap, Citta, Prov, Logo) "
+                            "VALUES (?, ?, ?, ?, ?, ?)"),
+             1, {QStringLiteral("Studio Paghe Bianchi"), QStringLiteral("Via Roma 12"), QStringLiteral("20121"),
+                 QStringLiteral("Milano"), QStringLiteral("MI"), QStringLiteral("logo.png")});
+
+    const QList<QPair<QString, QVariant>> colonne = {
+        {QStringLiteral("Contratti_NumContratto"), QStringLiteral("00042")},
+        {QStringLiteral("Contratti_CodInps"), QStringLiteral("1234567890")},
+        {QStringLiteral("Contratti_SedeInps"), QStringLiteral("Milano Nord")},
+        {QStringLiteral("MinimiRetributivi_Livello"), QStringLiteral("BS")},
+        {QStringLiteral("MinimiRetributivi_Descrizione"), QStringLiteral("Assistente a persone autosufficienti")},
+        {QStringLiteral("Qualifiche_Testo"), QStringLiteral("Badante convivente")},
+        {QStringLiteral("Contratti_DataAss"), QStringLiteral("2025-02-03")},
+        {QStringLiteral("Contratti_TipoAssunzione"), QStringLiteral("Tempo indeterminato")},
+        {QStringLiteral("Contratti_DataFineContratto"), QStringLiteral("1900-01-01")},
+        {QStringLiteral("Contratti_Convivenza"), 1},
+        {QStringLiteral("Contratti_OreSett"), 54.0},
+        {QStringLiteral("Contratti_MetodoRetribuzione"), 0},
+        {QStringLiteral("Contratti_PagaMen"), 1234.5},
+        {QStringLiteral("Contratti_PagaOra"), 7.125},
+        {QStringLiteral("Contratti_DataLic"), QVariant()},
+        {QStringLiteral("Anagrafiche_Dat_Cognome"), QStringLiteral("D'Amico")},
+        {QStringLiteral("Anagrafiche_Dat_Nome"), QStringLiteral("Giulia")},
+        {QStringLiteral("Anagrafiche_Dat_CodFisc"), QStringLiteral("DMCGLI60A41F205X")},
+        {QStringLiteral("Anagrafiche_Dat_Indirizzo"), QStringLiteral("Corso Como 5")},
+        {QStringLiteral("Anagrafiche_Dat_Cap"), QStringLiteral("20154")},
+        {QStringLiteral("Anagrafiche_Dat_Citta"), QStringLiteral("Milano")},
+        {QStringLiteral("Anagrafiche_Dat_Prov"), QStringLiteral("MI")},
+        {QStringLiteral("Anagrafiche_Dip_Cognome"), QStringLiteral("Popescu")},
+        {QStringLiteral("Anagrafiche_Dip_Nome"), QStringLiteral("Elena")},
+        {QStringLiteral("Anagrafiche_Dip_CodFisc"), QStringLiteral("PPSLNE80E50Z129K")},
+        {QStringLiteral("Anagrafiche_Dip_Indirizzo"), QStringLiteral("Corso Como 5")},
+        {QStringLiteral("Anagrafiche_Dip_Cap"), QStringLiteral("20154")},
+        {QStringLiteral("Anagrafiche_Dip_Citta"), QStringLiteral("Milano")},
+        {QStringLiteral("Anagrafiche_Dip_Prov"), QStringLiteral("MI")},
+    };
+    TKVTInsiemeDati dati;
+    TKVTDataset contratto(QStringLiteral("Contratto"));
+    QVariantList riga;
+    for (const auto& c : colonne)
+    {
+        contratto.AggiungiColonna(c.first);
+        riga.append(c.second);
+    }
+    contratto.AggiungiRiga(riga);
+    dati.Aggiungi(contratto);
+    TKVTDataset stampa(QStringLiteral("Dati_Stampa"), {QStringLiteral("Utente"), QStringLiteral("Data")});
+    stampa.AggiungiRiga({QStringLiteral("ROSSI"), QStringLiteral("2026-04-02 09:15:00")});
+    dati.Aggiungi(stampa);
+
+    const QString cartella = ambiente->Cartella() + QStringLiteral("PDF");
+    QDir().mkpath(cartella);
+    SKVTRichiestaReport r = Richiesta(dati, QStringLiteral("rep_parti.html"), KVT_MODO_PDF, TKVTVerificaStampa::PrimoDataset);
+    r.DatasetRapporto = QStringLiteral("Contratto");
+    r.Preparatore = [](TKVTInsiemeDati& d, const SKVTRichiestaStampa&) { KVTCalcoliRapporto(d); };
+    r.Richiesta.Percorso = cartella;
+    r.Richiesta.FilePdf = QStringLiteral("parti");
+    TKVTReporter reporter;
+    ASSERT_EQ(reporter.Esegui(r, dati), KVT_STAMPA_ESEGUITA) << reporter.UltimoErrore().toStdString();
+    const TKVTDataset* calcoli = reporter.Dati().Trova(QStringLiteral("Calcoli"));
+    for (const char* flag : {"PagaMensile", "Convivente"})
+        EXPECT_EQ(calcoli->Primo(QString::fromLatin1(flag)), QVariant(1)) << flag;
+    for (const char* flag : {"PagaOraria", "NonConvivente", "Licenziato"})
+        EXPECT_EQ(calcoli->Primo(QString::fromLatin1(flag)), QVariant(0)) << flag;
+
+    const QString testo = KVTTestoPdf(reporter.FilePdf());
+    const QStringList attesi = {
+        QStringLiteral("Studio Paghe Bianchi"), QStringLiteral("Via Roma 12 – 20121 Milano (MI)"),
+        QStringLiteral("DOCUMENTO DI PROVA"), QStringLiteral("DATORE DI LAVORO"),
+        QStringLiteral("D'Amico Giulia – C.F. DMCGLI60A41F205X"), QStringLiteral("Corso Como 5, 20154 Milano (MI)"),
+        QStringLiteral("LAVORATORE"), QStringLiteral("Popescu Elena – C.F. PPSLNE80E50Z129K"),
+        QStringLiteral("00042"), QStringLiteral("1234567890 (Milano"), QStringLiteral("BS – Assistente a persone"),
+        QStringLiteral("Badante convivente"), QStringLiteral("03/02/2025 Tempo"), QStringLiteral("SI"),
+        QStringLiteral("54"), QStringLiteral("€ 1.234,50 al mese"), QStringLiteral("Milano, 02/04/2026"),
+        QStringLiteral("Il datore di lavoro"), QStringLiteral("Il lavoratore"),
+        QStringLiteral("Stampato da ROSSI il 02/04/2026 09:15"), QStringLiteral("Pagina 1 di 1"),
+    };
+    EXPECT_EQ(KVTMancantiInOrdine(testo, attesi), QStringList()) << testo.toStdString();
+    EXPECT_FALSE(testo.contains(QStringLiteral("fino al"))); // no end date
+    EXPECT_FALSE(testo.contains(QStringLiteral("CESSAZIONE")));
+    EXPECT_FALSE(testo.contains(QStringLiteral("all'ora")));
+    if (GetParam() == KVTBackend::SQLite)
+    {
+        EXPECT_TRUE(KVTPrimaPaginaPng(reporter.FilePdf(), KVTCartellaArtefatti() + QStringLiteral("parti_condivise.png")));
+    }
+}
+
 TEST_P(TKVTReporterTest, PrintModesRememberThePrinterChosen)
 {
     TKVTStampanteTest* stampante = Stampante();

@@ -1,5 +1,6 @@
 #include "kvt_test_support.h"
 #include "u_KVTFormati.h"
+#include "u_KVTImpaginatore.h"
 #include "u_KVTModello.h"
 
 #include <QDate>
@@ -253,5 +254,62 @@ TEST(KVTValoreVero, FalseOnlyForNothingZeroAndTheNoDate)
         SCOPED_TRACE(std::string(c.valore.metaType().name() ? c.valore.metaType().name() : "nullo") + " " +
                      c.valore.toString().toStdString());
         EXPECT_EQ(KVTValoreVero(c.valore), c.vero);
+    }
+}
+
+TEST(KVTLeggiImpostazioniPagina, ReadsThePageOfTheHeadAndRefusesUnknownValues)
+{
+    struct Caso
+    {
+        const char* testo;
+        QPageLayout::Orientation orientamento;
+        QMarginsF margini;
+        bool numeri;
+    };
+    const Caso casi[] = {
+        {"<head></head>", QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), true},
+        {"<meta name=\"pagina\" content=\"A4 orizzontale\">", QPageLayout::Landscape, QMarginsF(15, 15, 15, 15), true},
+        {"<META NAME=\"margini\" CONTENT=\"12,5\"/>", QPageLayout::Portrait, QMarginsF(12.5, 12.5, 12.5, 12.5), true},
+        {"<meta name=\"margini\" content=\"10 20 30 40\"><meta name=\"numeri-pagina\" content=\"no\">",
+         QPageLayout::Portrait, QMarginsF(40, 10, 20, 30), false},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.testo);
+        const SKVTImpostazioniPagina p = KVTLeggiImpostazioniPagina(QString::fromUtf8(c.testo), QStringLiteral("a.html"));
+        EXPECT_EQ(p.Formato, QPageSize::A4);
+        EXPECT_EQ(p.Orientamento, c.orientamento);
+        EXPECT_EQ(p.Margini, c.margini);
+        EXPECT_EQ(p.NumeriPagina, c.numeri);
+    }
+
+    struct Errore
+    {
+        const char* testo;
+        int riga, colonna;
+        const char* messaggio;
+    };
+    const Errore errori[] = {
+        {"<head>\n  <meta name=\"pagina\" content=\"Lettera\">", 2, 3, "pagina \"Lettera\" sconosciuta"},
+        {"<meta name=\"margini\" content=\"abc\">", 1, 1, "margine \"abc\" non valido"},
+        {"<meta name=\"margini\" content=\"90\">", 1, 1, "margine \"90\" non valido"},
+        {"<meta name=\"margini\" content=\"1 2\">", 1, 1, "margini: un valore, o quattro"},
+        {"x<meta name=\"numeri-pagina\" content=\"forse\">", 1, 2, "numeri-pagina \"forse\" non valido"},
+    };
+    for (const Errore& e : errori)
+    {
+        SCOPED_TRACE(e.testo);
+        try
+        {
+            KVTLeggiImpostazioniPagina(QString::fromUtf8(e.testo), QStringLiteral("a.html"));
+            ADD_FAILURE() << "nessun errore";
+        }
+        catch (const EKVTModello& ecc)
+        {
+            EXPECT_EQ(ecc.Errore().File, QStringLiteral("a.html"));
+            EXPECT_EQ(ecc.Errore().Riga, e.riga);
+            EXPECT_EQ(ecc.Errore().Colonna, e.colonna);
+            EXPECT_TRUE(ecc.Errore().Messaggio.startsWith(QString::fromUtf8(e.messaggio))) << ecc.what();
+        }
     }
 }
