@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QDir>
-
 #include <benchmark/benchmark.h>
 
 namespace
@@ -22,11 +21,14 @@ void PreparaLog(const KVTAmbienteTest& ambiente, int righe)
     TKVTDatabase db;
     for (int i = 0; i < righe; ++i)
     {
-        db.Query(QStringLiteral("INSERT INTO tb_Log (Data, Utente, Sorgente, Descrizione, Livello) VALUES (?, ?, ?, ?, ?)"),
-                 1, {QDateTime(QDate(2026, 3, 1 + i % 28), QTime(8, 0)).addSecs(i), QStringLiteral("ROSSI"),
-                     QStringLiteral("TKVTCedolino"),
-                     QStringLiteral("CEDOLINI: Elaborato il cedolino del contratto %1, mese 3/2026").arg(i, 5, 10, QLatin1Char('0')),
-                     i % 50 == 0 ? 99 : 1});
+        db.Query(
+            QStringLiteral("INSERT INTO tb_Log (Data, Utente, Sorgente, Descrizione, Livello) VALUES (?, ?, ?, ?, ?)"),
+            1,
+            {QDateTime(QDate(2026, 3, 1 + i % 28), QTime(8, 0)).addSecs(i), QStringLiteral("ROSSI"),
+             QStringLiteral("TKVTCedolino"),
+             QStringLiteral("CEDOLINI: Elaborato il cedolino del contratto %1, mese 3/2026")
+                 .arg(i, 5, 10, QLatin1Char('0')),
+             i % 50 == 0 ? 99 : 1});
     }
     unita.Commit();
 }
@@ -59,7 +61,9 @@ void LogSenzaUscita(benchmark::State& stato, KVTBackend backend)
 BENCHMARK_CAPTURE(LogPdf, SQLite_2000, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(LogPdf, PostgreSQL_2000, KVTBackend::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(LogSenzaUscita, SQLite_2000, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(LogSenzaUscita, PostgreSQL_2000, KVTBackend::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(LogSenzaUscita, PostgreSQL_2000, KVTBackend::PostgreSQL)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 int main(int argc, char** argv)
 {

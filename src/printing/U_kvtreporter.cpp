@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
-
 #include <optional>
 
 namespace
@@ -23,7 +22,7 @@ const QString kDatiStampa = QStringLiteral("Dati_Stampa");
 /// Without the windows layer: no printer, no preview, no designer.
 class TKVTStampanteAssente : public IKVTStampante
 {
-public:
+  public:
     QStringList Stampanti() override { return {}; }
     QString StampantePredefinita() override { return {}; }
     bool ScegliStampante(QString&, int&) override { return false; }
@@ -256,7 +255,8 @@ int TKVTReporter::Uscita(const SKVTRichiestaReport& richiesta)
 
 int TKVTReporter::StampaDocumento(const SKVTDocumentoStampa& documento, const QString& modo, QString* errore)
 {
-    auto fallita = [&](const QString& testo) {
+    auto fallita = [&](const QString& testo)
+    {
         if (errore)
             *errore = testo;
         KVTInterazione().Messaggio(testo, TKVTTipoMessaggio::Errore);

@@ -9,7 +9,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 
 class TKVTModello;
@@ -69,7 +68,7 @@ struct SKVTContestoDesigner
 /// printer and no preview.
 class IKVTStampante
 {
-public:
+  public:
     virtual ~IKVTStampante() = default;
 
     /// The names of the installed printers; empty when there is none.
@@ -106,7 +105,7 @@ void KVTImpostaStampante(IKVTStampante* stampante);
 /// [STAMPE], keys Printer and Copies.
 class TKVTReporter
 {
-public:
+  public:
     /// Reads the datasets and runs Esegui.
     int Stampa(const SKVTRichiestaReport& richiesta);
     /// Everything after the reading, on datasets already read (in the request's order).
@@ -139,7 +138,7 @@ public:
     const QString& UltimoErrore() const { return m_errore; }
     const QStringList& Avvisi() const { return m_avvisi; }
 
-private:
+  private:
     int Errore(const QString& testo);
     int Uscita(const SKVTRichiestaReport& richiesta);
 

@@ -2,8 +2,7 @@
 
 #include "u_KVTDatabase.h"
 
-TKVTDataset::TKVTDataset(QString nome, const QStringList& colonne)
-    : m_nome(std::move(nome))
+TKVTDataset::TKVTDataset(QString nome, const QStringList& colonne) : m_nome(std::move(nome))
 {
     for (const QString& c : colonne)
         AggiungiColonna(c);

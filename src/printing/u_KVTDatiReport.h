@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
 #include <functional>
 
 class TKVTDatabase;
@@ -15,7 +14,7 @@ class TKVTDatabase;
 /// (PostgreSQL returns them in lower case); the spelling of the first definition is kept.
 class TKVTDataset
 {
-public:
+  public:
     TKVTDataset() = default;
     explicit TKVTDataset(QString nome, const QStringList& colonne = {});
 
@@ -40,7 +39,10 @@ public:
     /// Appends a row; missing values read NULL, extra ones are dropped.
     void AggiungiRiga(QVariantList valori);
     void Imposta(int riga, int colonna, const QVariant& valore);
-    void Imposta(int riga, const QString& colonna, const QVariant& valore) { Imposta(riga, AggiungiColonna(colonna), valore); }
+    void Imposta(int riga, const QString& colonna, const QVariant& valore)
+    {
+        Imposta(riga, AggiungiColonna(colonna), valore);
+    }
     /// Keeps only the rows for which `tieni` (given the row index) is true.
     void FiltraRighe(const std::function<bool(int riga)>& tieni);
 
@@ -48,7 +50,7 @@ public:
     /// the object's cursor ends past the last row.
     static TKVTDataset DaDatabase(const QString& nome, TKVTDatabase& db);
 
-private:
+  private:
     QString m_nome;
     QStringList m_colonne;
     QHash<QString, int> m_indice; // lower-case name -> column
@@ -59,7 +61,7 @@ private:
 /// without regard to letter case.
 class TKVTInsiemeDati
 {
-public:
+  public:
     /// Appends the dataset, or replaces the one of the same name in its place.
     void Aggiungi(TKVTDataset dataset);
     const TKVTDataset* Trova(const QString& nome) const;
@@ -71,6 +73,6 @@ public:
     const TKVTDataset& At(int i) const { return m_dataset.at(i); }
     const QList<TKVTDataset>& Elenco() const { return m_dataset; }
 
-private:
+  private:
     QList<TKVTDataset> m_dataset;
 };

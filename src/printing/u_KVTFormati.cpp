@@ -1,7 +1,6 @@
 #include "u_KVTFormati.h"
 
 #include <QRegularExpression>
-
 #include <cmath>
 #include <limits>
 
@@ -39,9 +38,9 @@ bool Errore(QString* errore, const QString& testo)
 const QStringList& KVTFormatiStampa()
 {
     static const QStringList formati = {
-        QStringLiteral("testo"), QStringLiteral("euro"),   QStringLiteral("num2"),    QStringLiteral("num4"),
-        QStringLiteral("qta"),   QStringLiteral("intero"), QStringLiteral("data"),    QStringLiteral("dataora"),
-        QStringLiteral("mese"),  QStringLiteral("giorno"), QStringLiteral("hhmm"),    QStringLiteral("ore"),
+        QStringLiteral("testo"), QStringLiteral("euro"),   QStringLiteral("num2"), QStringLiteral("num4"),
+        QStringLiteral("qta"),   QStringLiteral("intero"), QStringLiteral("data"), QStringLiteral("dataora"),
+        QStringLiteral("mese"),  QStringLiteral("giorno"), QStringLiteral("hhmm"), QStringLiteral("ore"),
         QStringLiteral("sino"),  QStringLiteral("br"),
     };
     return formati;
@@ -143,8 +142,8 @@ std::optional<QDateTime> KVTComeDataOra(const QVariant& valore)
         return valore.toDateTime();
     case QMetaType::QString:
     {
-        static const QRegularExpression iso(QStringLiteral(
-            "^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.\\d+)?)?)?$"));
+        static const QRegularExpression iso(
+            QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.\\d+)?)?)?$"));
         const QRegularExpressionMatch m = iso.match(valore.toString().trimmed());
         if (!m.hasMatch())
             return std::nullopt;
@@ -230,7 +229,8 @@ bool KVTFormattaValore(const QVariant& valore, const QString& formato, QString& 
 
     const auto n = KVTComeNumero(valore);
     if (!n)
-        return Errore(errore, QStringLiteral("il valore \"%1\" non è un numero (formato %2)").arg(valore.toString(), f));
+        return Errore(errore,
+                      QStringLiteral("il valore \"%1\" non è un numero (formato %2)").arg(valore.toString(), f));
     const double v = *n;
     if (f == QLatin1String("euro") || f == QLatin1String("num2"))
         testo = KVTNumeroItaliano(v, 2, true);
@@ -288,9 +288,9 @@ QString KVTEscapeHtml(const QString& testo)
 QString KVTNomeMese(int mese)
 {
     static const QStringList mesi = {
-        QStringLiteral("Gennaio"), QStringLiteral("Febbraio"), QStringLiteral("Marzo"),     QStringLiteral("Aprile"),
-        QStringLiteral("Maggio"),  QStringLiteral("Giugno"),   QStringLiteral("Luglio"),    QStringLiteral("Agosto"),
-        QStringLiteral("Settembre"), QStringLiteral("Ottobre"), QStringLiteral("Novembre"), QStringLiteral("Dicembre"),
+        QStringLiteral("Gennaio"),   QStringLiteral("Febbraio"), QStringLiteral("Marzo"),    QStringLiteral("Aprile"),
+        QStringLiteral("Maggio"),    QStringLiteral("Giugno"),   QStringLiteral("Luglio"),   QStringLiteral("Agosto"),
+        QStringLiteral("Settembre"), QStringLiteral("Ottobre"),  QStringLiteral("Novembre"), QStringLiteral("Dicembre"),
     };
     return mese >= 1 && mese <= 12 ? mesi.at(mese - 1) : QString();
 }

@@ -14,7 +14,6 @@
 #include <QTextFormat>
 #include <QTextObjectInterface>
 #include <QUrl>
-
 #include <algorithm>
 
 namespace
@@ -30,17 +29,15 @@ bool NomeLogo(const QString& nome)
 /// template can never make the program read a file or an address.
 class TKVTTestoStampa : public QTextDocument
 {
-public:
-    explicit TKVTTestoStampa(const QImage& logo)
-        : m_logo(logo)
-    {
-    }
+  public:
+    explicit TKVTTestoStampa(const QImage& logo) : m_logo(logo) {}
 
     /// Background images of paragraphs, cells and tables are looked up by name; a name other
     /// than the logo's gets an empty picture, so nothing is read from its file.
     void RifiutaSfondi()
     {
-        static const QImage vuota = [] {
+        static const QImage vuota = []
+        {
             QImage i(1, 1, QImage::Format_ARGB32);
             i.fill(Qt::transparent);
             return i;
@@ -51,12 +48,11 @@ public:
             if (nome.isEmpty())
                 continue;
             const QUrl url(nome.startsWith(QLatin1String(":/")) ? QStringLiteral("qrc") + nome : nome);
-            addResource(QTextDocument::ImageResource, url,
-                        NomeLogo(nome) && !m_logo.isNull() ? m_logo : vuota);
+            addResource(QTextDocument::ImageResource, url, NomeLogo(nome) && !m_logo.isNull() ? m_logo : vuota);
         }
     }
 
-protected:
+  protected:
     QVariant loadResource(int tipo, const QUrl& nome) override
     {
         if (tipo == QTextDocument::ImageResource && !m_logo.isNull() && NomeLogo(nome.toString()))
@@ -64,7 +60,7 @@ protected:
         return QVariant();
     }
 
-private:
+  private:
     QImage m_logo;
 };
 } // namespace
@@ -77,10 +73,9 @@ class TKVTImmaginiStampa : public QObject, public QTextObjectInterface
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
 
-public:
+  public:
     TKVTImmaginiStampa(const QImage& logo, QPaintDevice* dispositivo)
-        : m_logo(logo)
-        , m_scala(dispositivo ? dispositivo->logicalDpiY() / 96.0 : 1.0)
+        : m_logo(logo), m_scala(dispositivo ? dispositivo->logicalDpiY() / 96.0 : 1.0)
     {
     }
 
@@ -103,13 +98,14 @@ public:
         return QSizeF(larghezza, altezza) * m_scala;
     }
 
-    void drawObject(QPainter* painter, const QRectF& rettangolo, QTextDocument*, int, const QTextFormat& formato) override
+    void drawObject(QPainter* painter, const QRectF& rettangolo, QTextDocument*, int,
+                    const QTextFormat& formato) override
     {
         if (!m_logo.isNull() && NomeLogo(formato.toImageFormat().name()))
             painter->drawImage(rettangolo, m_logo);
     }
 
-private:
+  private:
     QImage m_logo;
     qreal m_scala;
 };
@@ -131,18 +127,19 @@ QByteArray MetadatiXmp(const QString& titolo)
     const QString t = KVTEscapeHtml(titolo);
     const QString a = KVTEscapeHtml(kAutore);
     const QString xmp =
-        QStringLiteral("<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
-                       "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
-                       "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
-                       "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
-                       "xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">\n"
-                       "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">%1</rdf:li></rdf:Alt></dc:title>\n"
-                       "<dc:creator><rdf:Seq><rdf:li>%2</rdf:li></rdf:Seq></dc:creator>\n"
-                       "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">%1</rdf:li></rdf:Alt></dc:description>\n"
-                       "<pdf:Producer>%2</pdf:Producer>\n"
-                       "<xmp:CreatorTool>%2</xmp:CreatorTool>\n"
-                       "<xmp:CreateDate>%3</xmp:CreateDate>\n"
-                       "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>")
+        QStringLiteral(
+            "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+            "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+            "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+            "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+            "xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">\n"
+            "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">%1</rdf:li></rdf:Alt></dc:title>\n"
+            "<dc:creator><rdf:Seq><rdf:li>%2</rdf:li></rdf:Seq></dc:creator>\n"
+            "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">%1</rdf:li></rdf:Alt></dc:description>\n"
+            "<pdf:Producer>%2</pdf:Producer>\n"
+            "<xmp:CreatorTool>%2</xmp:CreatorTool>\n"
+            "<xmp:CreateDate>%3</xmp:CreateDate>\n"
+            "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>")
             .arg(t, a, QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
     return xmp.toUtf8();
 }
@@ -156,7 +153,8 @@ QPageLayout SKVTImpostazioniPagina::Layout() const
 SKVTImpostazioniPagina KVTLeggiImpostazioniPagina(const QString& testo, const QString& file)
 {
     static const QRegularExpression meta(
-        QStringLiteral("<meta\\s+name\\s*=\\s*\"(pagina|margini|numeri-pagina)\"\\s+content\\s*=\\s*\"([^\"]*)\"[^>]*>"),
+        QStringLiteral(
+            "<meta\\s+name\\s*=\\s*\"(pagina|margini|numeri-pagina)\"\\s+content\\s*=\\s*\"([^\"]*)\"[^>]*>"),
         QRegularExpression::CaseInsensitiveOption);
     SKVTImpostazioniPagina pagina;
     auto it = meta.globalMatch(testo);
@@ -231,10 +229,7 @@ QFont KVTCaratterePredefinitoStampa()
     return carattere;
 }
 
-TKVTImpaginatore::TKVTImpaginatore(const SKVTDocumentoStampa& documento)
-    : m_documento(documento)
-{
-}
+TKVTImpaginatore::TKVTImpaginatore(const SKVTDocumentoStampa& documento) : m_documento(documento) {}
 
 int TKVTImpaginatore::Disegna(QPagedPaintDevice* dispositivo, int copie)
 {

@@ -44,7 +44,7 @@ SKVTImpostazioniPagina KVTLeggiImpostazioniPagina(const QString& testo, const QS
 /// files and addresses named in the HTML are not read.
 class TKVTImpaginatore
 {
-public:
+  public:
     explicit TKVTImpaginatore(const SKVTDocumentoStampa& documento);
 
     /// Sets the document's page on the device and paints every page `copie` times (for devices
@@ -52,7 +52,7 @@ public:
     /// device could not be painted on.
     int Disegna(QPagedPaintDevice* dispositivo, int copie = 1);
 
-private:
+  private:
     const SKVTDocumentoStampa& m_documento;
 };
 

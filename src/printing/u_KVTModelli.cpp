@@ -191,8 +191,8 @@ bool TKVTModelli::SalvaCopia(const QString& file, const QString& testo)
         return false;
     const QString cartella = CartellaPersonalizzati();
     QSaveFile f(cartella + file);
-    const bool scritto = QDir().mkpath(cartella) && f.open(QIODevice::WriteOnly) && f.write(testo.toUtf8()) >= 0 &&
-                         f.commit();
+    const bool scritto =
+        QDir().mkpath(cartella) && f.open(QIODevice::WriteOnly) && f.write(testo.toUtf8()) >= 0 && f.commit();
     if (!scritto)
     {
         const QString errore = QStringLiteral("Impossibile salvare il modello personalizzato ") + file;

@@ -3,7 +3,6 @@
 #include "u_KVTModello.h"
 
 #include <QString>
-
 #include <memory>
 
 /// The template files of the printed documents. Shipped templates ("rep_<name>.html") and
@@ -15,7 +14,7 @@
 /// The first line of every shipped file is "{{! versione N }}".
 class TKVTModelli
 {
-public:
+  public:
     /// The folder of the installation copies, ending with "/" (it may not exist).
     static QString CartellaPersonalizzati();
     /// The folder of the shipped templates, ending with "/".

@@ -3,7 +3,6 @@
 #include "u_KVTFormati.h"
 
 #include <QRegularExpression>
-
 #include <algorithm>
 
 namespace
@@ -15,7 +14,7 @@ constexpr int kProfonditaMassima = 8;
 /// content of <script> or <style>.
 class TKVTStatoHtml
 {
-public:
+  public:
     void Avanza(QStringView testo)
     {
         for (const QChar c : testo)
@@ -24,7 +23,7 @@ public:
     /// Values may stand only in element text or in a double-quoted attribute.
     bool ValoreAmmesso() const { return m_stato == Stato::Testo || m_stato == Stato::AttrDoppio; }
 
-private:
+  private:
     enum class Stato
     {
         Testo,
@@ -170,8 +169,7 @@ private:
 
 bool PercorsoValido(const QString& percorso)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
     return re.match(percorso).hasMatch();
 }
 } // namespace
@@ -203,8 +201,7 @@ QString SKVTErroreModello::Testo() const
 }
 
 EKVTModello::EKVTModello(SKVTErroreModello errore)
-    : std::runtime_error(errore.Testo().toStdString())
-    , m_errore(std::move(errore))
+    : std::runtime_error(errore.Testo().toStdString()), m_errore(std::move(errore))
 {
 }
 
@@ -213,12 +210,11 @@ TKVTModello::~TKVTModello() = default;
 /// Turns the template text and its parts into the tree of nodes.
 class TKVTCompilatoreModello
 {
-public:
+  public:
     using Nodo = TKVTModello::Nodo;
 
     TKVTCompilatoreModello(TKVTModello& modello, const TKVTLettoreParti& lettore)
-        : m_modello(modello)
-        , m_lettore(lettore)
+        : m_modello(modello), m_lettore(lettore)
     {
     }
 
@@ -235,12 +231,14 @@ public:
             if (t.at(i) == u'\n')
                 inizioRighe.push_back(i + 1);
         }
-        auto posizione = [&](qsizetype offset, int& riga, int& colonna) {
+        auto posizione = [&](qsizetype offset, int& riga, int& colonna)
+        {
             const auto it = std::upper_bound(inizioRighe.begin(), inizioRighe.end(), offset);
             riga = static_cast<int>(it - inizioRighe.begin());
             colonna = static_cast<int>(offset - *(it - 1)) + 1;
         };
-        auto errore = [&](qsizetype offset, const QString& messaggio) {
+        auto errore = [&](qsizetype offset, const QString& messaggio)
+        {
             SKVTErroreModello e;
             e.File = f.Nome;
             e.Messaggio = messaggio;
@@ -277,7 +275,8 @@ public:
             posizione(inizio, nodo.riga, nodo.colonna);
             const QChar tipo = corpo.at(0);
             const QString resto = corpo.mid(1).trimmed();
-            auto leggiPercorso = [&](const QString& percorso) {
+            auto leggiPercorso = [&](const QString& percorso)
+            {
                 if (!PercorsoValido(percorso))
                     errore(inizio, QStringLiteral("nome non valido \"%1\"").arg(percorso));
                 const qsizetype punto = percorso.indexOf(u'.');
@@ -310,11 +309,12 @@ public:
                 if (aperta.testo.compare(nodo.testo, Qt::CaseInsensitive) != 0 ||
                     aperta.secondo.compare(nodo.secondo, Qt::CaseInsensitive) != 0)
                 {
-                    errore(inizio, QStringLiteral("chiusura \"{{/%1}}\" diversa dalla sezione \"%2\" aperta alla riga %3, "
-                                                  "colonna %4")
-                                       .arg(resto, aperta.Percorso())
-                                       .arg(aperta.riga)
-                                       .arg(aperta.colonna));
+                    errore(inizio,
+                           QStringLiteral("chiusura \"{{/%1}}\" diversa dalla sezione \"%2\" aperta alla riga %3, "
+                                          "colonna %4")
+                               .arg(resto, aperta.Percorso())
+                               .arg(aperta.riga)
+                               .arg(aperta.colonna));
                 }
                 Nodo chiusa = std::move(aperte.back());
                 aperte.pop_back();
@@ -356,7 +356,7 @@ public:
         }
     }
 
-private:
+  private:
     static void AggiungiTesto(std::vector<Nodo>& nodi, const QString& testo)
     {
         if (testo.isEmpty())
@@ -407,13 +407,11 @@ private:
 /// filled HTML.
 class TKVTGeneratoreModello
 {
-public:
+  public:
     using Nodo = TKVTModello::Nodo;
 
     TKVTGeneratoreModello(const TKVTModello& modello, const TKVTInsiemeDati& dati, bool soloVerifica)
-        : m_modello(modello)
-        , m_dati(dati)
-        , m_soloVerifica(soloVerifica)
+        : m_modello(modello), m_dati(dati), m_soloVerifica(soloVerifica)
     {
     }
 
@@ -440,7 +438,7 @@ public:
 
     QString& Uscita() { return m_uscita; }
 
-private:
+  private:
     struct Ciclo
     {
         const TKVTDataset* dataset;
@@ -473,7 +471,9 @@ private:
                 Errore(n, QStringLiteral("dataset sconosciuto \"%1\"").arg(n.testo));
             r.colonna = r.dataset->Colonna(n.secondo);
             if (r.colonna < 0)
-                Errore(n, QStringLiteral("colonna sconosciuta \"%1\" nel dataset \"%2\"").arg(n.secondo, r.dataset->Nome()));
+                Errore(
+                    n,
+                    QStringLiteral("colonna sconosciuta \"%1\" nel dataset \"%2\"").arg(n.secondo, r.dataset->Nome()));
             for (auto it = m_cicli.rbegin(); it != m_cicli.rend(); ++it)
             {
                 if (it->dataset == r.dataset)

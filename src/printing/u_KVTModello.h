@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -27,11 +26,11 @@ struct SKVTErroreModello
 /// The error of a template that cannot be compiled or filled.
 class EKVTModello : public std::runtime_error
 {
-public:
+  public:
     explicit EKVTModello(SKVTErroreModello errore);
     const SKVTErroreModello& Errore() const { return m_errore; }
 
-private:
+  private:
     SKVTErroreModello m_errore;
 };
 
@@ -63,7 +62,7 @@ using TKVTLettoreParti = std::function<bool(const QString& parte, SKVTFileModell
 /// deep — is an EKVTModello with file, line and column.
 class TKVTModello
 {
-public:
+  public:
     struct Nodo;
 
     /// Compiles the template and every part it includes. Throws EKVTModello.
@@ -85,7 +84,7 @@ public:
     QString NomeFile() const { return m_nomiFile.value(0); }
     const QString& Testo() const { return m_testo; }
 
-private:
+  private:
     TKVTModello() = default;
 
     std::vector<Nodo> m_nodi;

@@ -3,7 +3,6 @@
 #include "u_KVTFormati.h"
 
 #include <QDateTime>
-
 #include <optional>
 
 namespace

@@ -8,7 +8,6 @@
 #include "u_KVTPreparatori.h"
 
 #include <QRegularExpression>
-
 #include <stdexcept>
 
 namespace
@@ -38,9 +37,8 @@ SKVTDefinizioneDataset DatasetLog()
         {QStringLiteral("Livello = ?"), [](const SKVTRichiestaStampa& r) { return QVariantList{r.FiltroLog.Livello}; },
          [](const SKVTRichiestaStampa& r) { return r.FiltroLog.Livello >= 0; }},
         {QStringLiteral("UPPER(Utente) LIKE UPPER(?) ESCAPE '\\'"),
-         [](const SKVTRichiestaStampa& r) {
-             return QVariantList{TKVTDialetto::EscapeLike(r.FiltroLog.Utente.trimmed()) + u'%'};
-         },
+         [](const SKVTRichiestaStampa& r)
+         { return QVariantList{TKVTDialetto::EscapeLike(r.FiltroLog.Utente.trimmed()) + u'%'}; },
          [](const SKVTRichiestaStampa& r) { return !r.FiltroLog.Utente.trimmed().isEmpty(); }},
     };
     d.Ordine = QStringLiteral("ID_Log DESC");
@@ -50,8 +48,12 @@ SKVTDefinizioneDataset DatasetLog()
 QList<SKVTVoceStampa> Documenti()
 {
     return {
-        {QStringLiteral("log"), QStringLiteral("rep_log.html"), {DatasetLog()}, QString(),
-         TKVTVerificaStampa::PrimoDataset, KVTPreparaLog},
+        {QStringLiteral("log"),
+         QStringLiteral("rep_log.html"),
+         {DatasetLog()},
+         QString(),
+         TKVTVerificaStampa::PrimoDataset,
+         KVTPreparaLog},
     };
 }
 
@@ -59,13 +61,14 @@ QList<SKVTVoceStampa> Documenti()
 void VerificaVoce(const SKVTVoceStampa& voce)
 {
     static const QRegularExpression sorgente(QStringLiteral("^(vw|tb)_[A-Za-z0-9_]+$"));
-    static const QRegularExpression colonne(
-        QStringLiteral("^(\\*|[A-Za-z0-9_]+(\\([A-Za-z0-9_]+\\))?( AS [A-Za-z0-9_]+)?(, [A-Za-z0-9_]+(\\([A-Za-z0-9_]+\\))?"
-                       "( AS [A-Za-z0-9_]+)?)*)$"));
+    static const QRegularExpression colonne(QStringLiteral(
+        "^(\\*|[A-Za-z0-9_]+(\\([A-Za-z0-9_]+\\))?( AS [A-Za-z0-9_]+)?(, [A-Za-z0-9_]+(\\([A-Za-z0-9_]+\\))?"
+        "( AS [A-Za-z0-9_]+)?)*)$"));
     static const QRegularExpression ordine(
         QStringLiteral("^([A-Za-z0-9_]+( (ASC|DESC))?(, [A-Za-z0-9_]+( (ASC|DESC))?)*)?$"));
     static const QRegularExpression nome(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
-    auto controlla = [&](bool ok, const QString& cosa) {
+    auto controlla = [&](bool ok, const QString& cosa)
+    {
         if (!ok)
             throw std::logic_error(("Stampa " + voce.Chiave + ": " + cosa).toStdString());
     };
@@ -84,7 +87,8 @@ void VerificaVoce(const SKVTVoceStampa& voce)
 
 const QList<SKVTVoceStampa>& KVTVociStampa()
 {
-    static const QList<SKVTVoceStampa> voci = [] {
+    static const QList<SKVTVoceStampa> voci = []
+    {
         const QList<SKVTVoceStampa> elenco = Documenti();
         for (const SKVTVoceStampa& v : elenco)
             VerificaVoce(v);
@@ -129,8 +133,9 @@ SKVTIstruzioneSQL KVTIstruzioneDataset(const SKVTDefinizioneDataset& dataset, co
     return istruzione;
 }
 
-void KVTCifreDatiStampa(SKVTDatiStampa& dati, const SKVTDettaglioAccumulatore& tfr, const SKVTDettaglioAccumulatore& ferie,
-                        const SKVTDettaglioAccumulatore& tredicesima, const QDate& riferimento)
+void KVTCifreDatiStampa(SKVTDatiStampa& dati, const SKVTDettaglioAccumulatore& tfr,
+                        const SKVTDettaglioAccumulatore& ferie, const SKVTDettaglioAccumulatore& tredicesima,
+                        const QDate& riferimento)
 {
     for (const SKVTMovimento& m : tfr.Elementi)
     {
@@ -150,10 +155,7 @@ void KVTCifreDatiStampa(SKVTDatiStampa& dati, const SKVTDettaglioAccumulatore& t
     dati.TREDICESIMA_MeseCorrente = tredicesima.MaturatoMese;
 }
 
-TKVTStampe::TKVTStampe(TKVTFonteAccumulatori fonte)
-    : m_fonte(std::move(fonte))
-{
-}
+TKVTStampe::TKVTStampe(TKVTFonteAccumulatori fonte) : m_fonte(std::move(fonte)) {}
 
 SKVTRichiestaReport TKVTStampe::ComponiRichiesta(const QString& contatore, const SKVTRichiestaStampa& richiesta)
 {
@@ -208,12 +210,13 @@ QString TKVTStampe::CalcolaDatiStampa(const QDateTime& data, int anno, const QDa
 
 SKVTIstruzioneSQL TKVTStampe::InsertDatiStampa(const SKVTDatiStampa& dati)
 {
-    return {QStringLiteral("INSERT INTO tb_DatiStampa (Contatore, Data, Anno, Utente, TFR_AnnoPrecedente, "
-                           "TFR_AnnoCorrente, TFR_MeseCorrente, TFR_AnticipiAnnoCorrente, FER_Precedenti, FER_Maturate, "
-                           "FER_Godute, TREDICESIMA_MeseCorrente) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {dati.Contatore, dati.Data, dati.Anno, dati.Utente, dati.TFR_AnnoPrecedente, dati.TFR_AnnoCorrente,
-             dati.TFR_MeseCorrente, dati.TFR_AnticipiAnnoCorrente, dati.FER_Precedenti, dati.FER_Maturate,
-             dati.FER_Godute, dati.TREDICESIMA_MeseCorrente}};
+    return {
+        QStringLiteral("INSERT INTO tb_DatiStampa (Contatore, Data, Anno, Utente, TFR_AnnoPrecedente, "
+                       "TFR_AnnoCorrente, TFR_MeseCorrente, TFR_AnticipiAnnoCorrente, FER_Precedenti, FER_Maturate, "
+                       "FER_Godute, TREDICESIMA_MeseCorrente) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {dati.Contatore, dati.Data, dati.Anno, dati.Utente, dati.TFR_AnnoPrecedente, dati.TFR_AnnoCorrente,
+         dati.TFR_MeseCorrente, dati.TFR_AnticipiAnnoCorrente, dati.FER_Precedenti, dati.FER_Maturate, dati.FER_Godute,
+         dati.TREDICESIMA_MeseCorrente}};
 }
 
 int KVTStampaLog(const SKVTFiltroLog& filtro, const QString& modo, const QString& percorso, const QString& filePdf)

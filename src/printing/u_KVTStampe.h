@@ -10,7 +10,6 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
-
 #include <functional>
 
 // The printed documents and their data. Each print key has one entry in a fixed table of the
@@ -77,15 +76,16 @@ using TKVTFonteAccumulatori =
 /// to TFR_AnnoCorrente, a payment to TFR_AnticipiAnnoCorrente. Holidays: FER_Precedenti the
 /// balance before the month, FER_Maturate accrued in the month, FER_Godute taken in it.
 /// TREDICESIMA_MeseCorrente: the thirteenth month accrued in the month.
-void KVTCifreDatiStampa(SKVTDatiStampa& dati, const SKVTDettaglioAccumulatore& tfr, const SKVTDettaglioAccumulatore& ferie,
-                        const SKVTDettaglioAccumulatore& tredicesima, const QDate& riferimento);
+void KVTCifreDatiStampa(SKVTDatiStampa& dati, const SKVTDettaglioAccumulatore& tfr,
+                        const SKVTDettaglioAccumulatore& ferie, const SKVTDettaglioAccumulatore& tredicesima,
+                        const QDate& riferimento);
 
 /// Print requests and print data. A caller stores the print data of a document
 /// (CalcolaDatiStampa, which returns its counter), then runs the request (EseguiStampa) with
 /// that counter, and reads the runner's result code.
 class TKVTStampe
 {
-public:
+  public:
     /// `fonte` gives the accrual details of a contract; it is needed only for print data of a
     /// real month (see CalcolaDatiStampa).
     explicit TKVTStampe(TKVTFonteAccumulatori fonte = {});
@@ -114,7 +114,7 @@ public:
     const QString& UltimoErrore() const { return m_errore; }
     const QStringList& Avvisi() const { return m_avvisi; }
 
-private:
+  private:
     TKVTFonteAccumulatori m_fonte;
     QString m_filePdf;
     QString m_errore;

@@ -1,17 +1,18 @@
 #include "kvt_stampa_test.h"
 
+#include "u_KVTDatabase.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QWidget>
-
 #include <gtest/gtest.h>
-
 #include <memory>
 
 QString KVTCartellaArtefatti()
@@ -32,6 +33,35 @@ void KVTInstallaModelli(const QString& cartellaProgramma)
         it.next();
         QFile::copy(it.filePath(), destinazione + u'/' + it.fileName());
     }
+}
+
+void KVTTestStampa::SetUp()
+{
+    KVTTestDatabase::SetUp();
+    if (!HasFatalFailure())
+        KVTInstallaModelli(ambiente->Cartella());
+}
+
+void KVTTestStampa::TearDown()
+{
+    KVTImpostaStampante(nullptr);
+    KVTTestDatabase::TearDown();
+}
+
+void KVTScriviFile(const QString& percorso, const QString& testo)
+{
+    QDir().mkpath(QFileInfo(percorso).path());
+    QFile f(percorso);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << percorso.toStdString();
+    f.write(testo.toUtf8());
+}
+
+void KVTScriviRigaLog(const QDateTime& data, const QString& utente, const QString& descrizione, int livello,
+                      const QString& sorgente)
+{
+    TKVTDatabase db;
+    db.Query(QStringLiteral("INSERT INTO tb_Log (Data, Utente, Sorgente, Descrizione, Livello) VALUES (?, ?, ?, ?, ?)"),
+             1, {data, utente, sorgente, descrizione, livello});
 }
 
 QString KVTPoppler(const QString& programma, const QStringList& argomenti)
@@ -84,27 +114,28 @@ void KVTQuandoModale(const char* classe, std::function<void(QWidget*)> azione)
 {
     auto* timer = new QTimer();
     auto inizio = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, classe, azione, inizio] {
-        QWidget* modale = QApplication::activeModalWidget();
-        if (modale && modale->isVisible() && modale->inherits(classe))
-        {
-            timer->stop();
-            timer->deleteLater();
-            azione(modale);
-            return;
-        }
-        if (++*inizio > 1000)
-        {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << "finestra " << classe << " mai mostrata";
-        }
-    });
+    QObject::connect(timer, &QTimer::timeout,
+                     [timer, classe, azione, inizio]
+                     {
+                         QWidget* modale = QApplication::activeModalWidget();
+                         if (modale && modale->isVisible() && modale->inherits(classe))
+                         {
+                             timer->stop();
+                             timer->deleteLater();
+                             azione(modale);
+                             return;
+                         }
+                         if (++*inizio > 1000)
+                         {
+                             timer->stop();
+                             timer->deleteLater();
+                             ADD_FAILURE() << "finestra " << classe << " mai mostrata";
+                         }
+                     });
     timer->start(10);
 }
 
-TKVTStampanteTest::TKVTStampanteTest(QString cartella)
-    : m_cartella(std::move(cartella))
+TKVTStampanteTest::TKVTStampanteTest(QString cartella) : m_cartella(std::move(cartella))
 {
     QDir().mkpath(m_cartella);
 }

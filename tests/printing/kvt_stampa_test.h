@@ -1,10 +1,11 @@
 #pragma once
 
+#include "kvt_test_support.h"
 #include "u_KVTStampanteQt.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 
 // Support of the printing tests: the shipped templates in a test's program folder, the PDF
@@ -16,6 +17,21 @@ QString KVTCartellaArtefatti();
 
 /// Copies the shipped templates (runtime/Reports) into the program folder's Reports/.
 void KVTInstallaModelli(const QString& cartellaProgramma);
+
+/// Base of the printing tests on both backends: a program folder with the shipped templates;
+/// printers a test installs are removed at its end.
+class KVTTestStampa : public KVTTestDatabase
+{
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+/// Writes a text file, creating its folder.
+void KVTScriviFile(const QString& percorso, const QString& testo);
+/// Appends a row to tb_Log.
+void KVTScriviRigaLog(const QDateTime& data, const QString& utente, const QString& descrizione, int livello,
+                      const QString& sorgente = QStringLiteral("TKVTProva"));
 
 /// The output of a poppler tool (pdftotext, pdfinfo, pdffonts …) run on the arguments; the
 /// test fails when it cannot run.
@@ -40,7 +56,7 @@ void KVTQuandoModale(const char* classe, std::function<void(QWidget*)> azione);
 /// every dialog and job is recorded.
 class TKVTStampanteTest : public TKVTStampanteQt
 {
-public:
+  public:
     explicit TKVTStampanteTest(QString cartella);
 
     bool ConStampante = true;
@@ -58,9 +74,9 @@ public:
     QString StampantePredefinita() override;
     bool ScegliStampante(QString& nome, int& copie) override;
 
-protected:
+  protected:
     void PreparaStampante(QPrinter& stampante, const QString& nome, int copie, const QString& titolo) override;
 
-private:
+  private:
     QString m_cartella;
 };

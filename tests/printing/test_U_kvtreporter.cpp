@@ -1,10 +1,10 @@
+#include "U_kvtreporter.h"
 #include "kvt_stampa_test.h"
 #include "kvt_test_support.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTIni.h"
 #include "u_KVTPreparatori.h"
-#include "U_kvtreporter.h"
 
 #include <QDialog>
 #include <QDir>
@@ -45,32 +45,24 @@ SKVTRichiestaReport Richiesta(const TKVTInsiemeDati& dati, const QString& modell
         r.Dataset.append({ds.Nome(), {QStringLiteral("SELECT 1"), {}}});
     return r;
 }
-
-void ScriviFile(const QString& percorso, const QString& testo)
-{
-    QFile f(percorso);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(testo.toUtf8());
-}
 } // namespace
 
 /// The program folder with the shipped templates and three of the tests.
-class TKVTReporterTest : public KVTTestDatabase
+class TKVTReporterTest : public KVTTestStampa
 {
-protected:
+  protected:
     void SetUp() override
     {
-        KVTTestDatabase::SetUp();
+        KVTTestStampa::SetUp();
         if (HasFatalFailure())
             return;
-        KVTInstallaModelli(ambiente->Cartella());
         const QString reports = ambiente->Cartella() + QStringLiteral("Reports/");
-        ScriviFile(reports + QStringLiteral("rep_prova.html"),
-                   QStringLiteral("{{! versione 1 }}\n<html><body>{{> intestazione}}<h1>PROVA</h1>"
-                                  "<p>{{#Azienda.Logo}}[logo]{{/Azienda.Logo}} {{Rapporto.Valore}} "
-                                  "{{Calcoli.Somma|euro}}</p></body></html>"));
-        ScriviFile(reports + QStringLiteral("rep_semplice.html"), QStringLiteral("<p>prova</p>"));
-        ScriviFile(reports + QStringLiteral("rep_errato.html"), QStringLiteral("<p>\n    {{Pippo}}</p>"));
+        KVTScriviFile(reports + QStringLiteral("rep_prova.html"),
+                      QStringLiteral("{{! versione 1 }}\n<html><body>{{> intestazione}}<h1>PROVA</h1>"
+                                     "<p>{{#Azienda.Logo}}[logo]{{/Azienda.Logo}} {{Rapporto.Valore}} "
+                                     "{{Calcoli.Somma|euro}}</p></body></html>"));
+        KVTScriviFile(reports + QStringLiteral("rep_semplice.html"), QStringLiteral("<p>prova</p>"));
+        KVTScriviFile(reports + QStringLiteral("rep_errato.html"), QStringLiteral("<p>\n    {{Pippo}}</p>"));
     }
 
     TKVTStampanteTest* Stampante()
@@ -81,12 +73,6 @@ protected:
             KVTImpostaStampante(m_stampante.get());
         }
         return m_stampante.get();
-    }
-
-    void TearDown() override
-    {
-        KVTImpostaStampante(nullptr);
-        KVTTestDatabase::TearDown();
     }
 
     std::unique_ptr<TKVTStampanteTest> m_stampante;
@@ -110,45 +96,118 @@ TEST_P(TKVTReporterTest, ResultCodesOfTheChecksAndTheTemplate)
     };
     const QString nessuna = QStringLiteral("nessuna uscita");
     const Caso casi[] = {
-        {"empty first dataset, template never looked for", V::PrimoDataset, {{"Uno", "Valore", {}}, {"Due", "Valore", {1}}},
-         "rep_manca.html", nessuna, KVT_STAMPA_VUOTA, {}},
-        {"missing template", V::PrimoDataset, {{"Uno", "Valore", {1}}}, "rep_manca.html", nessuna, KVT_STAMPA_ERRORE,
+        {"empty first dataset, template never looked for",
+         V::PrimoDataset,
+         {{"Uno", "Valore", {}}, {"Due", "Valore", {1}}},
+         "rep_manca.html",
+         nessuna,
+         KVT_STAMPA_VUOTA,
+         {}},
+        {"missing template",
+         V::PrimoDataset,
+         {{"Uno", "Valore", {1}}},
+         "rep_manca.html",
+         nessuna,
+         KVT_STAMPA_ERRORE,
          QStringLiteral("Impossibile trovare il report Reports/rep_manca.html")},
-        {"template error", V::PrimoDataset, {{"Uno", "Valore", {1}}}, "rep_errato.html", nessuna, KVT_STAMPA_ERRORE,
-         QStringLiteral("ERRORE nel modello di stampa\nrep_errato.html, riga 2, colonna 5: nome sconosciuto \"Pippo\"")},
-        {"unknown mode", V::PrimoDataset, {{"Uno", "Valore", {1}}}, "rep_semplice.html", nessuna, KVT_STAMPA_ESEGUITA, {}},
-        {"second list only", V::TuttiIDataset, {{"Uno", "Valore", {}}, {"Due", "Valore", {1}}}, "rep_semplice.html",
-         nessuna, KVT_STAMPA_ESEGUITA, {}},
-        {"both lists empty", V::TuttiIDataset, {{"Uno", "Valore", {}}, {"Due", "Valore", {}}}, "rep_semplice.html",
-         nessuna, KVT_STAMPA_VUOTA, {}},
-        {"paid in December", V::Tredicesima, {{"Tredicesima", "Totale_Tredicesima_Forzata", {100}},
-                                             {"Tredicesima_Liquidata", "Totale_Tredicesima_Forzata", {40}},
-                                             {"Cedolino", "Contratti_TredDicAuto", {1}}},
-         "rep_semplice.html", nessuna, KVT_STAMPA_TREDICESIMA_INCLUSA, {}},
-        {"equal totals", V::Tredicesima, {{"Tredicesima", "Totale_Tredicesima_Forzata", {100}},
-                                         {"Tredicesima_Liquidata", "Totale_Tredicesima_Forzata", {100}},
-                                         {"Cedolino", "Contratti_TredDicAuto", {0}}},
-         "rep_semplice.html", nessuna, KVT_STAMPA_VUOTA, {}},
-        {"paid more", V::Tredicesima, {{"Tredicesima", "Totale_Tredicesima_Forzata", {100}},
-                                      {"Tredicesima_Liquidata", "Totale_Tredicesima_Forzata", {120}},
-                                      {"Cedolino", "Contratti_TredDicAuto", {0}}},
-         "rep_semplice.html", nessuna, KVT_STAMPA_VUOTA, {}},
-        {"less than a cent left", V::Tredicesima, {{"Tredicesima", "Totale_Tredicesima_Forzata", {100}},
-                                                  {"Tredicesima_Liquidata", "Totale_Tredicesima_Forzata", {99.996}},
-                                                  {"Cedolino", "Contratti_TredDicAuto", {0}}},
-         "rep_semplice.html", nessuna, KVT_STAMPA_VUOTA, {}},
-        {"nothing paid yet", V::Tredicesima, {{"Tredicesima", "Totale_Tredicesima_Forzata", {100}},
-                                             {"Tredicesima_Liquidata", "Totale_Tredicesima_Forzata", {}},
-                                             {"Cedolino", "Contratti_TredDicAuto", {}}},
-         "rep_semplice.html", nessuna, KVT_STAMPA_ESEGUITA, {}},
-        {"no thirteenth month", V::Tredicesima, {{"Tredicesima", "Totale_Tredicesima_Forzata", {}},
-                                                {"Tredicesima_Liquidata", "Totale_Tredicesima_Forzata", {}},
-                                                {"Cedolino", "Contratti_TredDicAuto", {1}}},
-         "rep_semplice.html", nessuna, KVT_STAMPA_VUOTA, {}},
-        {"designer without template", V::PrimoDataset, {{"Uno", "Valore", {1}}}, "rep_manca.html", KVT_MODO_DESIGNER,
-         KVT_STAMPA_ESEGUITA, {}, true},
-        {"designer on an empty report", V::PrimoDataset, {{"Uno", "Valore", {}}}, "rep_manca.html", KVT_MODO_DESIGNER,
-         KVT_STAMPA_VUOTA, {}},
+        {"template error",
+         V::PrimoDataset,
+         {{"Uno", "Valore", {1}}},
+         "rep_errato.html",
+         nessuna,
+         KVT_STAMPA_ERRORE,
+         QStringLiteral(
+             "ERRORE nel modello di stampa\nrep_errato.html, riga 2, colonna 5: nome sconosciuto \"Pippo\"")},
+        {"unknown mode",
+         V::PrimoDataset,
+         {{"Uno", "Valore", {1}}},
+         "rep_semplice.html",
+         nessuna,
+         KVT_STAMPA_ESEGUITA,
+         {}},
+        {"second list only",
+         V::TuttiIDataset,
+         {{"Uno", "Valore", {}}, {"Due", "Valore", {1}}},
+         "rep_semplice.html",
+         nessuna,
+         KVT_STAMPA_ESEGUITA,
+         {}},
+        {"both lists empty",
+         V::TuttiIDataset,
+         {{"Uno", "Valore", {}}, {"Due", "Valore", {}}},
+         "rep_semplice.html",
+         nessuna,
+         KVT_STAMPA_VUOTA,
+         {}},
+        {"paid in December",
+         V::Tredicesima,
+         {{"Tredicesima", "Totale_Tredicesima_Forzata", {100}},
+          {"Tredicesima_Liquidata", "Totale_Tredicesima_Forzata", {40}},
+          {"Cedolino", "Contratti_TredDicAuto", {1}}},
+         "rep_semplice.html",
+         nessuna,
+         KVT_STAMPA_TREDICESIMA_INCLUSA,
+         {}},
+        {"equal totals",
+         V::Tredicesima,
+         {{"Tredicesima", "Totale_Tredicesima_Forzata", {100}},
+          {"Tredicesima_Liquidata", "Totale_Tredicesima_Forzata", {100}},
+          {"Cedolino", "Contratti_TredDicAuto", {0}}},
+         "rep_semplice.html",
+         nessuna,
+         KVT_STAMPA_VUOTA,
+         {}},
+        {"paid more",
+         V::Tredicesima,
+         {{"Tredicesima", "Totale_Tredicesima_Forzata", {100}},
+          {"Tredicesima_Liquidata", "Totale_Tredicesima_Forzata", {120}},
+          {"Cedolino", "Contratti_TredDicAuto", {0}}},
+         "rep_semplice.html",
+         nessuna,
+         KVT_STAMPA_VUOTA,
+         {}},
+        {"less than a cent left",
+         V::Tredicesima,
+         {{"Tredicesima", "Totale_Tredicesima_Forzata", {100}},
+          {"Tredicesima_Liquidata", "Totale_Tredicesima_Forzata", {99.996}},
+          {"Cedolino", "Contratti_TredDicAuto", {0}}},
+         "rep_semplice.html",
+         nessuna,
+         KVT_STAMPA_VUOTA,
+         {}},
+        {"nothing paid yet",
+         V::Tredicesima,
+         {{"Tredicesima", "Totale_Tredicesima_Forzata", {100}},
+          {"Tredicesima_Liquidata", "Totale_Tredicesima_Forzata", {}},
+          {"Cedolino", "Contratti_TredDicAuto", {}}},
+         "rep_semplice.html",
+         nessuna,
+         KVT_STAMPA_ESEGUITA,
+         {}},
+        {"no thirteenth month",
+         V::Tredicesima,
+         {{"Tredicesima", "Totale_Tredicesima_Forzata", {}},
+          {"Tredicesima_Liquidata", "Totale_Tredicesima_Forzata", {}},
+          {"Cedolino", "Contratti_TredDicAuto", {1}}},
+         "rep_semplice.html",
+         nessuna,
+         KVT_STAMPA_VUOTA,
+         {}},
+        {"designer without template",
+         V::PrimoDataset,
+         {{"Uno", "Valore", {1}}},
+         "rep_manca.html",
+         KVT_MODO_DESIGNER,
+         KVT_STAMPA_ESEGUITA,
+         {},
+         true},
+        {"designer on an empty report",
+         V::PrimoDataset,
+         {{"Uno", "Valore", {}}},
+         "rep_manca.html",
+         KVT_MODO_DESIGNER,
+         KVT_STAMPA_VUOTA,
+         {}},
     };
     KVTAttivaStampanteQt();
     for (const Caso& c : casi)
@@ -158,10 +217,12 @@ TEST_P(TKVTReporterTest, ResultCodesOfTheChecksAndTheTemplate)
         bool designer = false;
         if (c.designer)
         {
-            KVTQuandoModale("Tform_KVTDesigner", [&](QWidget* finestra) {
-                designer = true;
-                static_cast<QDialog*>(finestra)->reject();
-            });
+            KVTQuandoModale("Tform_KVTDesigner",
+                            [&](QWidget* finestra)
+                            {
+                                designer = true;
+                                static_cast<QDialog*>(finestra)->reject();
+                            });
         }
         const TKVTInsiemeDati dati = Insieme(c.dataset);
         TKVTReporter reporter;
@@ -191,8 +252,10 @@ TEST_P(TKVTReporterTest, TheTemplateSeesTheOfficeTheContractAndTheFigures)
     SKVTRichiestaReport r = Richiesta(dati, QStringLiteral("rep_prova.html"), QStringLiteral("nessuna uscita"),
                                       TKVTVerificaStampa::PrimoDataset);
     r.DatasetRapporto = QStringLiteral("Uno");
-    r.Preparatore = [](TKVTInsiemeDati& d, const SKVTRichiestaStampa&) {
-        KVTCalcoli(d).Imposta(0, QStringLiteral("Somma"), KVTSommaCentesimi(*d.Trova(QStringLiteral("Uno")), QStringLiteral("Valore")));
+    r.Preparatore = [](TKVTInsiemeDati& d, const SKVTRichiestaStampa&)
+    {
+        KVTCalcoli(d).Imposta(0, QStringLiteral("Somma"),
+                              KVTSommaCentesimi(*d.Trova(QStringLiteral("Uno")), QStringLiteral("Valore")));
     };
     TKVTReporter reporter;
     ASSERT_EQ(reporter.Esegui(r, dati), KVT_STAMPA_ESEGUITA);
@@ -225,41 +288,44 @@ TEST_P(TKVTReporterTest, OnlyTheOfficeLogoIsShown)
     TKVTDatabase db;
     db.Query(QStringLiteral("INSERT INTO tb_AnagraficaAzienda (RagioneSociale, Logo) VALUES (?, ?)"), 1,
              {QStringLiteral("Studio"), QStringLiteral("logo.png")});
-    ScriviFile(ambiente->Cartella() + QStringLiteral("Reports/rep_immagini.html"),
-               QStringLiteral("<html><head><link rel=\"stylesheet\" href=\"%1\"></head><body>"
-                              "<p><img src=\"kvt:logo\"></p><p><img src=\"%1\"></p><p><img src=\"file://%1\"></p>"
-                              "<p><img src=\"altra.png\"></p><p><img src=\"http://127.0.0.1:9/x.png\"></p>"
-                              "<p style=\"background-image: url(%1)\">fine</p></body></html>")
-                   .arg(altra));
+    KVTScriviFile(ambiente->Cartella() + QStringLiteral("Reports/rep_immagini.html"),
+                  QStringLiteral("<html><head><link rel=\"stylesheet\" href=\"%1\"></head><body>"
+                                 "<p><img src=\"kvt:logo\"></p><p><img src=\"%1\"></p><p><img src=\"file://%1\"></p>"
+                                 "<p><img src=\"altra.png\"></p><p><img src=\"http://127.0.0.1:9/x.png\"></p>"
+                                 "<p style=\"background-image: url(%1)\">fine</p></body></html>")
+                      .arg(altra));
     const QString cartella = ambiente->Cartella() + QStringLiteral("PDF");
     QDir().mkpath(cartella);
     const TKVTInsiemeDati dati = Insieme({{"Uno", "Valore", {1}}});
-    SKVTRichiestaReport r = Richiesta(dati, QStringLiteral("rep_immagini.html"), KVT_MODO_PDF, TKVTVerificaStampa::PrimoDataset);
+    SKVTRichiestaReport r =
+        Richiesta(dati, QStringLiteral("rep_immagini.html"), KVT_MODO_PDF, TKVTVerificaStampa::PrimoDataset);
     r.Richiesta.Percorso = cartella;
     TKVTReporter reporter;
     ASSERT_EQ(reporter.Esegui(r, dati), KVT_STAMPA_ESEGUITA);
-    const QStringList immagini =
-        KVTPoppler(QStringLiteral("pdfimages"), {QStringLiteral("-list"), reporter.FilePdf()}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    const QStringList immagini = KVTPoppler(QStringLiteral("pdfimages"), {QStringLiteral("-list"), reporter.FilePdf()})
+                                     .split(u'\n', Qt::SkipEmptyParts)
+                                     .mid(2);
     EXPECT_EQ(immagini.size(), 1) << immagini.join(u'\n').toStdString();
 }
 
 TEST_P(TKVTReporterTest, TheSharedPartsPrintAContract)
 {
     const QString reports = ambiente->Cartella() + QStringLiteral("Reports/");
-    ScriviFile(reports + QStringLiteral("rep_parti.html"),
-               QStringLiteral("{{! versione 1 }}\n<html><head>{{> stile}}</head><body>{{> intestazione}}"
-                              "<h1>DOCUMENTO DI PROVA</h1>{{> datore}}{{> lavoratore}}{{> rapporto}}{{> luogo_data}}"
-                              "<table class=\"firme\" width=\"100%\"><tr><td width=\"50%\">Il datore di lavoro<br>"
-                              "____________________</td><td>Il lavoratore<br>____________________</td></tr></table>"
-                              "{{> piede}}</body></html>"));
+    KVTScriviFile(reports + QStringLiteral("rep_parti.html"),
+                  QStringLiteral("{{! versione 1 }}\n<html><head>{{> stile}}</head><body>{{> intestazione}}"
+                                 "<h1>DOCUMENTO DI PROVA</h1>{{> datore}}{{> lavoratore}}{{> rapporto}}{{> luogo_data}}"
+                                 "<table class=\"firme\" width=\"100%\"><tr><td width=\"50%\">Il datore di lavoro<br>"
+                                 "____________________</td><td>Il lavoratore<br>____________________</td></tr></table>"
+                                 "{{> piede}}</body></html>"));
     QImage logo(440, 100, QImage::Format_RGB32);
     logo.fill(QColor(31, 58, 95));
     ASSERT_TRUE(logo.save(ambiente->Cartella() + QStringLiteral("logo.png")));
     TKVTDatabase db;
     db.Query(QStringLiteral("INSERT INTO tb_AnagraficaAzienda (RagioneSociale, Indirizzo, Cap, Citta, Prov, Logo) "
                             "VALUES (?, ?, ?, ?, ?, ?)"),
-             1, {QStringLiteral("Studio Paghe Bianchi"), QStringLiteral("Via Roma 12"), QStringLiteral("20121"),
-                 QStringLiteral("Milano"), QStringLiteral("MI"), QStringLiteral("logo.png")});
+             1,
+             {QStringLiteral("Studio Paghe Bianchi"), QStringLiteral("Via Roma 12"), QStringLiteral("20121"),
+              QStringLiteral("Milano"), QStringLiteral("MI"), QStringLiteral("logo.png")});
 
     const QList<QPair<QString, QVariant>> colonne = {
         {QStringLiteral("Contratti_NumContratto"), QStringLiteral("00042")},
@@ -308,7 +374,8 @@ TEST_P(TKVTReporterTest, TheSharedPartsPrintAContract)
 
     const QString cartella = ambiente->Cartella() + QStringLiteral("PDF");
     QDir().mkpath(cartella);
-    SKVTRichiestaReport r = Richiesta(dati, QStringLiteral("rep_parti.html"), KVT_MODO_PDF, TKVTVerificaStampa::PrimoDataset);
+    SKVTRichiestaReport r =
+        Richiesta(dati, QStringLiteral("rep_parti.html"), KVT_MODO_PDF, TKVTVerificaStampa::PrimoDataset);
     r.DatasetRapporto = QStringLiteral("Contratto");
     r.Preparatore = [](TKVTInsiemeDati& d, const SKVTRichiestaStampa&) { KVTCalcoliRapporto(d); };
     r.Richiesta.Percorso = cartella;
@@ -323,15 +390,27 @@ TEST_P(TKVTReporterTest, TheSharedPartsPrintAContract)
 
     const QString testo = KVTTestoPdf(reporter.FilePdf());
     const QStringList attesi = {
-        QStringLiteral("Studio Paghe Bianchi"), QStringLiteral("Via Roma 12 – 20121 Milano (MI)"),
-        QStringLiteral("DOCUMENTO DI PROVA"), QStringLiteral("DATORE DI LAVORO"),
-        QStringLiteral("D'Amico Giulia – C.F. DMCGLI60A41F205X"), QStringLiteral("Corso Como 5, 20154 Milano (MI)"),
-        QStringLiteral("LAVORATORE"), QStringLiteral("Popescu Elena – C.F. PPSLNE80E50Z129K"),
-        QStringLiteral("00042"), QStringLiteral("1234567890 (Milano"), QStringLiteral("BS – Assistente a persone"),
-        QStringLiteral("Badante convivente"), QStringLiteral("03/02/2025 Tempo"), QStringLiteral("SI"),
-        QStringLiteral("54"), QStringLiteral("€ 1.234,50 al mese"), QStringLiteral("Milano, 02/04/2026"),
-        QStringLiteral("Il datore di lavoro"), QStringLiteral("Il lavoratore"),
-        QStringLiteral("Stampato da ROSSI il 02/04/2026 09:15"), QStringLiteral("Pagina 1 di 1"),
+        QStringLiteral("Studio Paghe Bianchi"),
+        QStringLiteral("Via Roma 12 – 20121 Milano (MI)"),
+        QStringLiteral("DOCUMENTO DI PROVA"),
+        QStringLiteral("DATORE DI LAVORO"),
+        QStringLiteral("D'Amico Giulia – C.F. DMCGLI60A41F205X"),
+        QStringLiteral("Corso Como 5, 20154 Milano (MI)"),
+        QStringLiteral("LAVORATORE"),
+        QStringLiteral("Popescu Elena – C.F. PPSLNE80E50Z129K"),
+        QStringLiteral("00042"),
+        QStringLiteral("1234567890 (Milano"),
+        QStringLiteral("BS – Assistente a persone"),
+        QStringLiteral("Badante convivente"),
+        QStringLiteral("03/02/2025 Tempo"),
+        QStringLiteral("SI"),
+        QStringLiteral("54"),
+        QStringLiteral("€ 1.234,50 al mese"),
+        QStringLiteral("Milano, 02/04/2026"),
+        QStringLiteral("Il datore di lavoro"),
+        QStringLiteral("Il lavoratore"),
+        QStringLiteral("Stampato da ROSSI il 02/04/2026 09:15"),
+        QStringLiteral("Pagina 1 di 1"),
     };
     EXPECT_EQ(KVTMancantiInOrdine(testo, attesi), QStringList()) << testo.toStdString();
     EXPECT_FALSE(testo.contains(QStringLiteral("fino al"))); // no end date
@@ -339,7 +418,8 @@ TEST_P(TKVTReporterTest, TheSharedPartsPrintAContract)
     EXPECT_FALSE(testo.contains(QStringLiteral("all'ora")));
     if (GetParam() == KVTBackend::SQLite)
     {
-        EXPECT_TRUE(KVTPrimaPaginaPng(reporter.FilePdf(), KVTCartellaArtefatti() + QStringLiteral("parti_condivise.png")));
+        EXPECT_TRUE(
+            KVTPrimaPaginaPng(reporter.FilePdf(), KVTCartellaArtefatti() + QStringLiteral("parti_condivise.png")));
     }
 }
 
@@ -347,8 +427,10 @@ TEST_P(TKVTReporterTest, PrintModesRememberThePrinterChosen)
 {
     TKVTStampanteTest* stampante = Stampante();
     const TKVTInsiemeDati dati = Insieme({{"Uno", "Valore", {1}}});
-    auto stampa = [&](const QString& modo, const QString& cartella = QString(), const QString& file = QString()) {
-        SKVTRichiestaReport r = Richiesta(dati, QStringLiteral("rep_semplice.html"), modo, TKVTVerificaStampa::PrimoDataset);
+    auto stampa = [&](const QString& modo, const QString& cartella = QString(), const QString& file = QString())
+    {
+        SKVTRichiestaReport r =
+            Richiesta(dati, QStringLiteral("rep_semplice.html"), modo, TKVTVerificaStampa::PrimoDataset);
         r.Richiesta.Percorso = cartella;
         r.Richiesta.FilePdf = file;
         TKVTReporter reporter;
@@ -373,8 +455,10 @@ TEST_P(TKVTReporterTest, PrintModesRememberThePrinterChosen)
     // Then print_no_dialog and fast_print use them without asking.
     EXPECT_EQ(stampa(KVT_MODO_STAMPA_SENZA_DIALOGO), KVT_STAMPA_ESEGUITA);
     EXPECT_EQ(stampa(KVT_MODO_STAMPA_RAPIDA), KVT_STAMPA_ESEGUITA);
-    EXPECT_EQ(stampante->DialoghiMostrati, (QStringList{QStringLiteral("PDF di prova"), QStringLiteral("PDF di prova")}));
-    EXPECT_EQ(stampante->Lavori.mid(1), (QStringList{QStringLiteral("PDF di prova|2"), QStringLiteral("PDF di prova|2")}));
+    EXPECT_EQ(stampante->DialoghiMostrati,
+              (QStringList{QStringLiteral("PDF di prova"), QStringLiteral("PDF di prova")}));
+    EXPECT_EQ(stampante->Lavori.mid(1),
+              (QStringList{QStringLiteral("PDF di prova|2"), QStringLiteral("PDF di prova|2")}));
 
     // A stored printer no longer installed: the default one.
     ini.Scrivi(QStringLiteral("STAMPE"), QStringLiteral("Printer"), QStringLiteral("Stampante dismessa"));
@@ -386,14 +470,16 @@ TEST_P(TKVTReporterTest, PrintModesRememberThePrinterChosen)
     // No printer at all.
     stampante->ConStampante = false;
     EXPECT_EQ(stampa(KVT_MODO_STAMPA_RAPIDA), KVT_STAMPA_ERRORE);
-    EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral("Nessuna stampante installata: impossibile stampare.\n"
-                                                               "Installare una stampante oppure salvare il documento in PDF.")});
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{QStringLiteral("Nessuna stampante installata: impossibile stampare.\n"
+                                         "Installare una stampante oppure salvare il documento in PDF.")});
 
     // PDF: into an existing folder only, under a plain file name.
     interazione.Messaggi.clear();
     const QString manca = ambiente->Cartella() + QStringLiteral("manca");
     EXPECT_EQ(stampa(KVT_MODO_PDF, manca, QStringLiteral("x")), KVT_STAMPA_ERRORE);
-    EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral("ERRORE: la cartella dei PDF \"%1\" non esiste").arg(manca)});
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{QStringLiteral("ERRORE: la cartella dei PDF \"%1\" non esiste").arg(manca)});
     const QString cartella = ambiente->Cartella() + QStringLiteral("PDF");
     QDir().mkpath(cartella);
     EXPECT_EQ(stampa(KVT_MODO_PDF, cartella, QStringLiteral("../fuori/x")), KVT_STAMPA_ESEGUITA);

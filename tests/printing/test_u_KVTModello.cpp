@@ -13,15 +13,18 @@ namespace
 TKVTInsiemeDati Dati()
 {
     TKVTInsiemeDati dati;
-    TKVTDataset persona(QStringLiteral("Persona"),
-                        {QStringLiteral("Nome"), QStringLiteral("Cognome"), QStringLiteral("Eta"), QStringLiteral("Note")});
-    persona.AggiungiRiga({QStringLiteral("Anna"), QStringLiteral("Rossi"), 30, QStringLiteral("<script>alert('x')</script>")});
+    TKVTDataset persona(QStringLiteral("Persona"), {QStringLiteral("Nome"), QStringLiteral("Cognome"),
+                                                    QStringLiteral("Eta"), QStringLiteral("Note")});
+    persona.AggiungiRiga(
+        {QStringLiteral("Anna"), QStringLiteral("Rossi"), 30, QStringLiteral("<script>alert('x')</script>")});
     persona.AggiungiRiga({QStringLiteral("Luca"), QStringLiteral("Bianchi"), 0, QStringLiteral("{{x}} & co")});
     dati.Aggiungi(persona);
-    TKVTDataset calcoli(QStringLiteral("Calcoli"), {QStringLiteral("Totale"), QStringLiteral("Flag"), QStringLiteral("Zero"),
-                                                    QStringLiteral("Vuoto"), QStringLiteral("Data"), QStringLiteral("NoData"),
-                                                    QStringLiteral("Testo")});
-    calcoli.AggiungiRiga({1234.565, -1, 0, QString(), QDate(2026, 3, 5), QDate(1900, 1, 1), QStringLiteral("a & b\nc")});
+    TKVTDataset calcoli(QStringLiteral("Calcoli"),
+                        {QStringLiteral("Totale"), QStringLiteral("Flag"), QStringLiteral("Zero"),
+                         QStringLiteral("Vuoto"), QStringLiteral("Data"), QStringLiteral("NoData"),
+                         QStringLiteral("Testo")});
+    calcoli.AggiungiRiga(
+        {1234.565, -1, 0, QString(), QDate(2026, 3, 5), QDate(1900, 1, 1), QStringLiteral("a & b\nc")});
     dati.Aggiungi(calcoli);
     dati.Aggiungi(TKVTDataset(QStringLiteral("Vuoto"), {QStringLiteral("A")}));
     return dati;
@@ -32,10 +35,14 @@ const QHash<QString, QString> kParti = {
     {QStringLiteral("parte"), QStringLiteral("[{{Calcoli.Zero|intero}}]")},
     {QStringLiteral("errata"), QStringLiteral("ok\n  {{Pippo}}")},
     {QStringLiteral("ricorsiva"), QStringLiteral("x{{> ricorsiva}}")},
-    {QStringLiteral("p1"), QStringLiteral("{{> p2}}")}, {QStringLiteral("p2"), QStringLiteral("{{> p3}}")},
-    {QStringLiteral("p3"), QStringLiteral("{{> p4}}")}, {QStringLiteral("p4"), QStringLiteral("{{> p5}}")},
-    {QStringLiteral("p5"), QStringLiteral("{{> p6}}")}, {QStringLiteral("p6"), QStringLiteral("{{> p7}}")},
-    {QStringLiteral("p7"), QStringLiteral("{{> p8}}")}, {QStringLiteral("p8"), QStringLiteral("{{> p9}}")},
+    {QStringLiteral("p1"), QStringLiteral("{{> p2}}")},
+    {QStringLiteral("p2"), QStringLiteral("{{> p3}}")},
+    {QStringLiteral("p3"), QStringLiteral("{{> p4}}")},
+    {QStringLiteral("p4"), QStringLiteral("{{> p5}}")},
+    {QStringLiteral("p5"), QStringLiteral("{{> p6}}")},
+    {QStringLiteral("p6"), QStringLiteral("{{> p7}}")},
+    {QStringLiteral("p7"), QStringLiteral("{{> p8}}")},
+    {QStringLiteral("p8"), QStringLiteral("{{> p9}}")},
     {QStringLiteral("p9"), QStringLiteral("fondo")},
 };
 
@@ -78,7 +85,8 @@ TEST(TKVTModello, FillsValuesLoopsConditionsAndParts)
         {"a{{! un commento }}b{{> parte}}", "ab[0]"},
         {"{{#Persona}}{{> parte}}{{/Persona}}", "[0][0]"},
         {"{{> p2}}", "fondo"}, // eight parts deep
-        {"<style>p { color: red; }</style><p>{{Calcoli.Data}}</p>", "<style>p { color: red; }</style><p>05/03/2026</p>"},
+        {"<style>p { color: red; }</style><p>{{Calcoli.Data}}</p>",
+         "<style>p { color: red; }</style><p>05/03/2026</p>"},
     };
     for (const Caso& c : casi)
     {
@@ -116,7 +124,8 @@ TEST(TKVTModello, ReportsEachFaultWithFileLineAndColumn)
         {"<p>{{{Persona.Nome}}}</p>", "prova.html", 1, 4, "\"{{{\" non è ammesso"},
         {"{{& Persona.Nome}}", "prova.html", 1, 1, "\"{{&\" non è ammesso"},
         {"{{#Persona}}\nx", "prova.html", 1, 1, "sezione \"#Persona\" non chiusa"},
-        {"{{#Persona}}{{/Calcoli}}", "prova.html", 1, 13, "chiusura \"{{/Calcoli}}\" diversa dalla sezione \"Persona\""},
+        {"{{#Persona}}{{/Calcoli}}", "prova.html", 1, 13,
+         "chiusura \"{{/Calcoli}}\" diversa dalla sezione \"Persona\""},
         {"x\n{{/Persona}}", "prova.html", 2, 1, "chiusura \"{{/Persona}}\" senza sezione aperta"},
         {"{{#Persona|euro}}{{/Persona}}", "prova.html", 1, 1, "nome non valido \"Persona|euro\""},
         {"x {{> manca}}", "prova.html", 1, 3, "parte \"_manca.html\" non trovata"},
@@ -131,8 +140,9 @@ TEST(TKVTModello, ReportsEachFaultWithFileLineAndColumn)
         {"<{{Persona.Nome}}>", "prova.html", 1, 2, "un valore può stare solo nel testo"},
         {"<script>var a = \"{{Persona.Nome}}\";</script>", "prova.html", 1, 18, "un valore può stare solo nel testo"},
         {"<!-- {{Persona.Nome}} -->", "prova.html", 1, 6, "un valore può stare solo nel testo"},
-        {"{{#Persona}}\n {{Note|euro}}{{/Persona}}", "prova.html", 2, 2, "Note: il valore \"<script>alert('x')</script>\" "
-                                                                            "non è un numero (formato euro)"},
+        {"{{#Persona}}\n {{Note|euro}}{{/Persona}}", "prova.html", 2, 2,
+         "Note: il valore \"<script>alert('x')</script>\" "
+         "non è un numero (formato euro)"},
         {"{{Persona.Nome|data}}", "prova.html", 1, 1, "Persona.Nome: il valore \"Anna\" non è una data"},
     };
     for (const Caso& c : casi)
@@ -155,9 +165,12 @@ TEST(TKVTModello, ReportsEachFaultWithFileLineAndColumn)
 
 TEST(TKVTModello, ReadsTheVersionOfTheFirstComment)
 {
-    const auto modello = TKVTModello::Compila({QStringLiteral("a.html"), QString(), QStringLiteral("{{! versione 7 }}\n<p>")}, {});
+    const auto modello =
+        TKVTModello::Compila({QStringLiteral("a.html"), QString(), QStringLiteral("{{! versione 7 }}\n<p>")}, {});
     EXPECT_EQ(modello->Versione(), 7);
-    EXPECT_EQ(TKVTModello::Compila({QStringLiteral("a.html"), QString(), QStringLiteral("<p>{{! versione 7 }}")}, {})->Versione(), 0);
+    EXPECT_EQ(TKVTModello::Compila({QStringLiteral("a.html"), QString(), QStringLiteral("<p>{{! versione 7 }}")}, {})
+                  ->Versione(),
+              0);
 }
 
 TEST(KVTFormattaValore, WritesEachFormatTheItalianWay)
@@ -276,7 +289,8 @@ TEST(KVTLeggiImpostazioniPagina, ReadsThePageOfTheHeadAndRefusesUnknownValues)
     for (const Caso& c : casi)
     {
         SCOPED_TRACE(c.testo);
-        const SKVTImpostazioniPagina p = KVTLeggiImpostazioniPagina(QString::fromUtf8(c.testo), QStringLiteral("a.html"));
+        const SKVTImpostazioniPagina p =
+            KVTLeggiImpostazioniPagina(QString::fromUtf8(c.testo), QStringLiteral("a.html"));
         EXPECT_EQ(p.Formato, QPageSize::A4);
         EXPECT_EQ(p.Orientamento, c.orientamento);
         EXPECT_EQ(p.Margini, c.margini);

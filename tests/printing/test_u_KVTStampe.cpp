@@ -14,25 +14,9 @@
 
 namespace
 {
-void ScriviLog(const QDateTime& data, const QString& utente, const QString& descrizione, int livello,
-               const QString& sorgente = QStringLiteral("TKVTProva"))
-{
-    TKVTDatabase db;
-    db.Query(QStringLiteral("INSERT INTO tb_Log (Data, Utente, Sorgente, Descrizione, Livello) VALUES (?, ?, ?, ?, ?)"),
-             1, {data, utente, sorgente, descrizione, livello});
-}
-
 QDateTime Il(int giorno, int ora, int minuto = 0, int secondo = 0)
 {
     return QDateTime(QDate(2026, 3, giorno), QTime(ora, minuto, secondo));
-}
-
-void ScriviFile(const QString& percorso, const QString& testo)
-{
-    QDir().mkpath(QFileInfo(percorso).path());
-    QFile f(percorso);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(testo.toUtf8());
 }
 
 /// The log print of a filter run to the end without output: the datasets the template saw.
@@ -67,37 +51,40 @@ SKVTProvaLog ProvaLog(const SKVTFiltroLog& filtro)
 } // namespace
 
 /// A program folder with the shipped templates, the office's data and a logged-in operator.
-class TKVTStampeTest : public KVTTestDatabase
+class TKVTStampeTest : public KVTTestStampa
 {
-protected:
+  protected:
     void SetUp() override
     {
-        KVTTestDatabase::SetUp();
+        KVTTestStampa::SetUp();
         if (HasFatalFailure())
             return;
-        KVTInstallaModelli(ambiente->Cartella());
         TKVTDatabase db;
-        db.Query(QStringLiteral("INSERT INTO tb_AnagraficaAzienda (RagioneSociale, Convenzionata, Indirizzo, Cap, Citta, "
-                                "Prov, Email, Tel) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                 1,
-                 {QStringLiteral("Studio Paghe Bianchi & Figli"), QStringLiteral("ACLI Colf"),
-                  QStringLiteral("Via Roma 12"), QStringLiteral("20121"), QStringLiteral("Milano"),
-                  QStringLiteral("MI"), QStringLiteral("paghe@studiobianchi.it"), QStringLiteral("02 1234567")});
+        db.Query(
+            QStringLiteral("INSERT INTO tb_AnagraficaAzienda (RagioneSociale, Convenzionata, Indirizzo, Cap, Citta, "
+                           "Prov, Email, Tel) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            1,
+            {QStringLiteral("Studio Paghe Bianchi & Figli"), QStringLiteral("ACLI Colf"), QStringLiteral("Via Roma 12"),
+             QStringLiteral("20121"), QStringLiteral("Milano"), QStringLiteral("MI"),
+             QStringLiteral("paghe@studiobianchi.it"), QStringLiteral("02 1234567")});
         UtenteCorrente.Utente = QStringLiteral("ROSSI");
         UtenteCorrente.Livello = 10;
     }
 
-    QString Backend() const { return GetParam() == KVTBackend::SQLite ? QStringLiteral("sqlite") : QStringLiteral("postgresql"); }
+    QString Backend() const
+    {
+        return GetParam() == KVTBackend::SQLite ? QStringLiteral("sqlite") : QStringLiteral("postgresql");
+    }
 };
 
 TEST_P(TKVTStampeTest, TheLogFilterSelectsOnlyItsRowsWhateverIsTyped)
 {
-    ScriviLog(Il(10, 0), QStringLiteral("O'BRIEN%_X"), QStringLiteral("a"), 1);
-    ScriviLog(Il(10, 12), QStringLiteral("O'BRIEN"), QStringLiteral("b"), 1);
-    ScriviLog(Il(10, 23, 59, 59), QStringLiteral("OXBRIENYZ"), QStringLiteral("c"), 99);
-    ScriviLog(Il(11, 0), QStringLiteral("o'brienab"), QStringLiteral("d"), 2);
-    ScriviLog(Il(9, 23, 59, 59), QStringLiteral("ROSSI"), QStringLiteral("e"), 99);
-    ScriviLog(Il(12, 8), QStringLiteral("ROSSI"), QStringLiteral("f"), 99);
+    KVTScriviRigaLog(Il(10, 0), QStringLiteral("O'BRIEN%_X"), QStringLiteral("a"), 1);
+    KVTScriviRigaLog(Il(10, 12), QStringLiteral("O'BRIEN"), QStringLiteral("b"), 1);
+    KVTScriviRigaLog(Il(10, 23, 59, 59), QStringLiteral("OXBRIENYZ"), QStringLiteral("c"), 99);
+    KVTScriviRigaLog(Il(11, 0), QStringLiteral("o'brienab"), QStringLiteral("d"), 2);
+    KVTScriviRigaLog(Il(9, 23, 59, 59), QStringLiteral("ROSSI"), QStringLiteral("e"), 99);
+    KVTScriviRigaLog(Il(12, 8), QStringLiteral("ROSSI"), QStringLiteral("f"), 99);
 
     struct Caso
     {
@@ -118,7 +105,12 @@ TEST_P(TKVTStampeTest, TheLogFilterSelectsOnlyItsRowsWhateverIsTyped)
     };
     for (const Caso& c : casi)
     {
-        SCOPED_TRACE(QStringLiteral("%1-%2 livello %3 utente [%4]").arg(c.dal).arg(c.al).arg(c.livello).arg(c.utente).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1-%2 livello %3 utente [%4]")
+                         .arg(c.dal)
+                         .arg(c.al)
+                         .arg(c.livello)
+                         .arg(c.utente)
+                         .toStdString());
         const SKVTFiltroLog filtro{QDate(2026, 3, c.dal), QDate(2026, 3, c.al), c.livello, QString::fromUtf8(c.utente)};
         const SKVTProvaLog prova = ProvaLog(filtro);
         EXPECT_EQ(prova.Esito, c.righe.isEmpty() ? KVT_STAMPA_VUOTA : KVT_STAMPA_ESEGUITA);
@@ -143,12 +135,13 @@ TEST_P(TKVTStampeTest, TheLogFilterSelectsOnlyItsRowsWhateverIsTyped)
 
 TEST_P(TKVTStampeTest, TheLogPdfReadsBackInOrderWithPageNumbers)
 {
-    ScriviLog(Il(10, 7, 30), QStringLiteral("ROSSI"), QStringLiteral("<script>alert('x')</script> {{x}} & co"), 1);
+    KVTScriviRigaLog(Il(10, 7, 30), QStringLiteral("ROSSI"), QStringLiteral("<script>alert('x')</script> {{x}} & co"),
+                     1);
     for (int i = 1; i <= 120; ++i)
     {
-        ScriviLog(Il(10, 8).addSecs(i * 60), QStringLiteral("ROSSI"),
-                  QStringLiteral("Ufficio: fine elaborazione file %1").arg(i, 3, 10, QLatin1Char('0')),
-                  i % 10 == 0 ? 99 : (i % 3 == 0 ? 2 : 1), QStringLiteral("TKVTCedolino"));
+        KVTScriviRigaLog(Il(10, 8).addSecs(i * 60), QStringLiteral("ROSSI"),
+                         QStringLiteral("Ufficio: fine elaborazione file %1").arg(i, 3, 10, QLatin1Char('0')),
+                         i % 10 == 0 ? 99 : (i % 3 == 0 ? 2 : 1), QStringLiteral("TKVTCedolino"));
     }
     const QString cartella = ambiente->Cartella() + QStringLiteral("PDF");
     QDir().mkpath(cartella);
@@ -162,8 +155,10 @@ TEST_P(TKVTStampeTest, TheLogPdfReadsBackInOrderWithPageNumbers)
     EXPECT_GE(pagine, 3);
     const QString info = KVTPoppler(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+log_marzo")))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595 pts \\(A4\\)")))) << info.toStdString();
-    EXPECT_TRUE(KVTPoppler(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), pdf}).contains(QStringLiteral("Mirtane e GRUV 4 PRO")));
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595 pts \\(A4\\)"))))
+        << info.toStdString();
+    EXPECT_TRUE(KVTPoppler(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), pdf})
+                    .contains(QStringLiteral("Mirtane e GRUV 4 PRO")));
     const QStringList font = KVTPoppler(QStringLiteral("pdffonts"), {pdf}).split(u'\n', Qt::SkipEmptyParts).mid(2);
     ASSERT_FALSE(font.isEmpty());
     for (const QString& riga : font)
@@ -175,15 +170,26 @@ TEST_P(TKVTStampeTest, TheLogPdfReadsBackInOrderWithPageNumbers)
 
     const QString testo = KVTTestoPdf(pdf);
     QStringList attesi = {
-        QStringLiteral("Studio Paghe Bianchi & Figli"), QStringLiteral("Convenzionata con ACLI Colf"),
-        QStringLiteral("LOG DI SISTEMA"), QStringLiteral("dal 10/03/2026 al 10/03/2026"), QStringLiteral("Qualsiasi"),
-        QStringLiteral("121, di cui errori 12"), QStringLiteral("dal 10/03/2026 07:30 al 10/03/2026 10:00"),
-        QStringLiteral("Data e ora"), QStringLiteral("Evento"), QStringLiteral("Sorgente"),
-        QStringLiteral("10/03/2026 10:00"), QStringLiteral("ERRORE"), QStringLiteral("Ufficio: fine elaborazione file 120"),
-        QStringLiteral("Ufficio: fine elaborazione file 119"), QStringLiteral("Pagina 1 di %1").arg(pagine),
+        QStringLiteral("Studio Paghe Bianchi & Figli"),
+        QStringLiteral("Convenzionata con ACLI Colf"),
+        QStringLiteral("LOG DI SISTEMA"),
+        QStringLiteral("dal 10/03/2026 al 10/03/2026"),
+        QStringLiteral("Qualsiasi"),
+        QStringLiteral("121, di cui errori 12"),
+        QStringLiteral("dal 10/03/2026 07:30 al 10/03/2026 10:00"),
+        QStringLiteral("Data e ora"),
+        QStringLiteral("Evento"),
+        QStringLiteral("Sorgente"),
+        QStringLiteral("10/03/2026 10:00"),
+        QStringLiteral("ERRORE"),
+        QStringLiteral("Ufficio: fine elaborazione file 120"),
+        QStringLiteral("Ufficio: fine elaborazione file 119"),
+        QStringLiteral("Pagina 1 di %1").arg(pagine),
         QStringLiteral("Data e ora"), // the heading again on the next page
-        QStringLiteral("Ufficio: fine elaborazione file 001"), QStringLiteral("<script>alert('x')</script> {{x}} & co"),
-        QStringLiteral("Stampato da ROSSI il "), QStringLiteral("Pagina %1 di %1").arg(pagine),
+        QStringLiteral("Ufficio: fine elaborazione file 001"),
+        QStringLiteral("<script>alert('x')</script> {{x}} & co"),
+        QStringLiteral("Stampato da ROSSI il "),
+        QStringLiteral("Pagina %1 di %1").arg(pagine),
     };
     EXPECT_EQ(KVTMancantiInOrdine(testo, attesi), QStringList()) << testo.toStdString();
     EXPECT_FALSE(testo.contains(QRegularExpression(QStringLiteral("[\\x{FB00}-\\x{FB06}]"))))
@@ -198,20 +204,22 @@ TEST_P(TKVTStampeTest, TheLogPdfReadsBackInOrderWithPageNumbers)
 TEST_P(TKVTStampeTest, TheLogPreviewShowsThePages)
 {
     for (int i = 0; i < 60; ++i)
-        ScriviLog(Il(10, 8).addSecs(i * 60), QStringLiteral("ROSSI"), QStringLiteral("Riga %1").arg(i), 1);
+        KVTScriviRigaLog(Il(10, 8).addSecs(i * 60), QStringLiteral("ROSSI"), QStringLiteral("Riga %1").arg(i), 1);
     TKVTStampanteTest stampante(ambiente->Cartella() + QStringLiteral("stampe"));
     KVTImpostaStampante(&stampante);
     int pagine = 0;
-    KVTQuandoModale("QPrintPreviewDialog", [&](QWidget* finestra) {
-        KVTAttendi(300);
-        auto* anteprima = finestra->findChild<QPrintPreviewWidget*>();
-        ASSERT_NE(anteprima, nullptr);
-        pagine = anteprima->pageCount();
-        EXPECT_TRUE(finestra->windowTitle().endsWith(QStringLiteral("rep_log")));
-        if (GetParam() == KVTBackend::SQLite)
-            finestra->grab().save(KVTCartellaArtefatti() + QStringLiteral("anteprima_log.png"));
-        finestra->close();
-    });
+    KVTQuandoModale("QPrintPreviewDialog",
+                    [&](QWidget* finestra)
+                    {
+                        KVTAttendi(300);
+                        auto* anteprima = finestra->findChild<QPrintPreviewWidget*>();
+                        ASSERT_NE(anteprima, nullptr);
+                        pagine = anteprima->pageCount();
+                        EXPECT_TRUE(finestra->windowTitle().endsWith(QStringLiteral("rep_log")));
+                        if (GetParam() == KVTBackend::SQLite)
+                            finestra->grab().save(KVTCartellaArtefatti() + QStringLiteral("anteprima_log.png"));
+                        finestra->close();
+                    });
     EXPECT_EQ(KVTStampaLog({QDate(2026, 3, 10), QDate(2026, 3, 10), -1, QString()}), KVT_STAMPA_ESEGUITA);
     KVTImpostaStampante(nullptr);
     EXPECT_EQ(pagine, 2);
@@ -221,7 +229,7 @@ TEST_P(TKVTStampeTest, TheLogPreviewShowsThePages)
 
 TEST_P(TKVTStampeTest, InstallationCopiesAreLookedUpFirst)
 {
-    ScriviLog(Il(10, 8), QStringLiteral("ROSSI"), QStringLiteral("riga"), 1);
+    KVTScriviRigaLog(Il(10, 8), QStringLiteral("ROSSI"), QStringLiteral("riga"), 1);
     const SKVTFiltroLog filtro{QDate(2026, 3, 10), QDate(2026, 3, 10), -1, QString()};
     const QString copie = ambiente->Cartella() + QStringLiteral("ReportsPersonalizzati/");
 
@@ -229,25 +237,28 @@ TEST_P(TKVTStampeTest, InstallationCopiesAreLookedUpFirst)
     EXPECT_TRUE(prova.Html.contains(QStringLiteral("LOG DI SISTEMA")));
     EXPECT_TRUE(prova.Html.contains(QStringLiteral("Stampato da ROSSI")));
 
-    ScriviFile(copie + QStringLiteral("_piede.html"), QStringLiteral("{{! versione 1 }}<p>PIEDE DELLO STUDIO</p>"));
+    KVTScriviFile(copie + QStringLiteral("_piede.html"), QStringLiteral("{{! versione 1 }}<p>PIEDE DELLO STUDIO</p>"));
     prova = ProvaLog(filtro);
     EXPECT_TRUE(prova.Html.contains(QStringLiteral("LOG DI SISTEMA")));
     EXPECT_TRUE(prova.Html.contains(QStringLiteral("PIEDE DELLO STUDIO")));
     EXPECT_FALSE(prova.Html.contains(QStringLiteral("Stampato da")));
     EXPECT_TRUE(prova.Avvisi.isEmpty());
 
-    ScriviFile(copie + QStringLiteral("rep_log.html"), QStringLiteral("{{! versione 0 }}\n<p>COPIA: {{Calcoli.Righe}} righe</p>"));
+    KVTScriviFile(copie + QStringLiteral("rep_log.html"),
+                  QStringLiteral("{{! versione 0 }}\n<p>COPIA: {{Calcoli.Righe}} righe</p>"));
     prova = ProvaLog(filtro);
     EXPECT_TRUE(prova.Html.contains(QStringLiteral("COPIA: 1 righe")));
     ASSERT_EQ(prova.Avvisi.size(), 1);
     EXPECT_TRUE(prova.Avvisi[0].startsWith(QStringLiteral("Il modello personalizzato rep_log.html (versione 0) è più "
                                                           "vecchio di quello fornito (versione 1)")));
-    EXPECT_EQ(KVTRigheLog(QStringLiteral("TKVTReporter"), 1), QStringList{QStringLiteral("STAMPE: ") + prova.Avvisi[0]});
+    EXPECT_EQ(KVTRigheLog(QStringLiteral("TKVTReporter"), 1),
+              QStringList{QStringLiteral("STAMPE: ") + prova.Avvisi[0]});
 
     // A shared folder named in the settings file replaces ReportsPersonalizzati.
-    TKVTIniFile(ambiente->FileIni()).Scrivi(QStringLiteral("STAMPE"), QStringLiteral("CartellaModelli"), QStringLiteral("Condivisi"));
-    ScriviFile(ambiente->Cartella() + QStringLiteral("Condivisi/rep_log.html"),
-               QStringLiteral("{{! versione 1 }}<p>CONDIVISO</p>{{> piede}}"));
+    TKVTIniFile(ambiente->FileIni())
+        .Scrivi(QStringLiteral("STAMPE"), QStringLiteral("CartellaModelli"), QStringLiteral("Condivisi"));
+    KVTScriviFile(ambiente->Cartella() + QStringLiteral("Condivisi/rep_log.html"),
+                  QStringLiteral("{{! versione 1 }}<p>CONDIVISO</p>{{> piede}}"));
     prova = ProvaLog(filtro);
     EXPECT_TRUE(prova.Html.contains(QStringLiteral("CONDIVISO")));
     EXPECT_TRUE(prova.Html.contains(QStringLiteral("Stampato da ROSSI")));
@@ -263,7 +274,8 @@ TEST_P(TKVTStampeTest, OnlyTheAdministratorSavesOrRestoresATemplate)
         UtenteCorrente.Livello = livello;
         interazione.Messaggi.clear();
         EXPECT_FALSE(TKVTModelli::SalvaCopia(QStringLiteral("rep_log.html"), QStringLiteral("<p>mio</p>")));
-        EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral("Solo un amministratore può modificare i modelli di stampa")});
+        EXPECT_EQ(interazione.Messaggi,
+                  QStringList{QStringLiteral("Solo un amministratore può modificare i modelli di stampa")});
         EXPECT_FALSE(QFile::exists(copia));
     }
     UtenteCorrente.Livello = 0;
@@ -286,11 +298,13 @@ TEST_P(TKVTStampeTest, OnlyTheAdministratorSavesOrRestoresATemplate)
 TEST_P(TKVTStampeTest, PrintDataAreStoredUnderANewCounterEachTime)
 {
     // The accrual details of contract 00012 at March 2026.
-    auto fonte = [](const QString& chiave, const QString& codice, const QDate& data) {
+    auto fonte = [](const QString& chiave, const QString& codice, const QDate& data)
+    {
         EXPECT_EQ(chiave, QStringLiteral("00012"));
         EXPECT_EQ(data, QDate(2026, 3, 31));
         SKVTDettaglioAccumulatore d = InizializzaDettaglioAccumulatore();
-        auto riga = [](int anno, int mese, const char* codice, double quantita) {
+        auto riga = [](int anno, int mese, const char* codice, double quantita)
+        {
             SKVTMovimento m = InizializzaMovimento();
             m.Anno = anno;
             m.Mese = mese;
@@ -299,8 +313,8 @@ TEST_P(TKVTStampeTest, PrintDataAreStoredUnderANewCounterEachTime)
             return m;
         };
         if (codice == QLatin1String("TFR"))
-            d.Elementi = {riga(2026, 3, "_TFR", 12.5), riga(2026, 2, "TFR", 40), riga(2026, 1, "_TFR", 11.25),
-                          riga(2025, 9, "TFR", 30), riga(2025, 6, "_TFR", 800.4), riga(2024, 12, "_TFR", 99.6)};
+            d.Elementi = {riga(2026, 3, "_TFR", 12.5), riga(2026, 2, "TFR", 40),     riga(2026, 1, "_TFR", 11.25),
+                          riga(2025, 9, "TFR", 30),    riga(2025, 6, "_TFR", 800.4), riga(2024, 12, "_TFR", 99.6)};
         else if (codice == QLatin1String("FER"))
         {
             d.SaldoIniziale = 10.5;
@@ -317,7 +331,8 @@ TEST_P(TKVTStampeTest, PrintDataAreStoredUnderANewCounterEachTime)
     const QString secondo = stampe.CalcolaDatiStampa(data, 0, QDate(1900, 1, 1), QString());
     EXPECT_EQ(primo, QStringLiteral("00001"));
     EXPECT_EQ(secondo, QStringLiteral("00002"));
-    EXPECT_THROW(TKVTStampe().CalcolaDatiStampa(data, 0, QDate(2026, 3, 31), QStringLiteral("00012")), std::logic_error);
+    EXPECT_THROW(TKVTStampe().CalcolaDatiStampa(data, 0, QDate(2026, 3, 31), QStringLiteral("00012")),
+                 std::logic_error);
 
     TKVTDatabase db;
     db.Apri(QStringLiteral("SELECT * FROM tb_DatiStampa ORDER BY Contatore"));

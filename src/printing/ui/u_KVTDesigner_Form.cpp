@@ -32,10 +32,12 @@ QPushButton* Pulsante(QAction* azione, const QString& nome, QWidget* parent)
     pulsante->setObjectName(nome);
     pulsante->setAutoDefault(false);
     QObject::connect(pulsante, &QPushButton::clicked, azione, &QAction::trigger);
-    QObject::connect(azione, &QAction::changed, pulsante, [pulsante, azione] {
-        pulsante->setEnabled(azione->isEnabled());
-        pulsante->setToolTip(azione->toolTip());
-    });
+    QObject::connect(azione, &QAction::changed, pulsante,
+                     [pulsante, azione]
+                     {
+                         pulsante->setEnabled(azione->isEnabled());
+                         pulsante->setToolTip(azione->toolTip());
+                     });
     pulsante->setEnabled(azione->isEnabled());
     pulsante->setToolTip(azione->toolTip());
     return pulsante;
@@ -50,9 +52,7 @@ QAction* Azione(const QString& testo, const QString& nome, QObject* parent)
 } // namespace
 
 Tform_KVTDesigner::Tform_KVTDesigner(const SKVTContestoDesigner& contesto, QWidget* parent)
-    : QDialog(parent)
-    , m_contesto(contesto)
-    , m_stampante(std::make_unique<QPrinter>(QPrinter::HighResolution))
+    : QDialog(parent), m_contesto(contesto), m_stampante(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setObjectName(QStringLiteral("form_KVTDesigner"));
     setWindowTitle(QStringLiteral("Mirtane & GRUV  "));
@@ -61,7 +61,8 @@ Tform_KVTDesigner::Tform_KVTDesigner(const SKVTContestoDesigner& contesto, QWidg
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(KVTTestataFinestra(this, QStringLiteral("Modello di stampa: ") + m_contesto.Modello, &label_title));
+    layout->addWidget(
+        KVTTestataFinestra(this, QStringLiteral("Modello di stampa: ") + m_contesto.Modello, &label_title));
 
     auto* corpo = new QWidget(this);
     auto* layoutCorpo = new QVBoxLayout(corpo);
@@ -85,10 +86,12 @@ Tform_KVTDesigner::Tform_KVTDesigner(const SKVTContestoDesigner& contesto, QWidg
 
     pv_anteprima = new QPrintPreviewWidget(m_stampante.get(), divisore);
     pv_anteprima->setObjectName(QStringLiteral("pv_anteprima"));
-    connect(pv_anteprima, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* stampante) {
-        if (!m_documento.Html.isEmpty())
-            m_pagine = TKVTImpaginatore(m_documento).Disegna(stampante);
-    });
+    connect(pv_anteprima, &QPrintPreviewWidget::paintRequested, this,
+            [this](QPrinter* stampante)
+            {
+                if (!m_documento.Html.isEmpty())
+                    m_pagine = TKVTImpaginatore(m_documento).Disegna(stampante);
+            });
     divisore->setStretchFactor(0, 2);
     divisore->setStretchFactor(1, 4);
     divisore->setStretchFactor(2, 4);
@@ -130,10 +133,12 @@ Tform_KVTDesigner::Tform_KVTDesigner(const SKVTContestoDesigner& contesto, QWidg
     m_attesa.setSingleShot(true);
     m_attesa.setInterval(300);
     connect(&m_attesa, &QTimer::timeout, this, &Tform_KVTDesigner::Aggiorna);
-    connect(memo_modello, &QPlainTextEdit::textChanged, this, [this] {
-        m_modificato = true;
-        m_attesa.start();
-    });
+    connect(memo_modello, &QPlainTextEdit::textChanged, this,
+            [this]
+            {
+                m_modificato = true;
+                m_attesa.start();
+            });
 
     setMinimumSize(900, 600);
     if (const QScreen* schermo = screen())
@@ -152,8 +157,8 @@ void Tform_KVTDesigner::RiempiAlbero()
     tv_dataset->clear();
     for (const TKVTDataset& ds : m_contesto.Dati.Elenco())
     {
-        const QString righe = ds.NumeroRighe() == 1 ? QStringLiteral("1 riga")
-                                                    : QStringLiteral("%1 righe").arg(ds.NumeroRighe());
+        const QString righe =
+            ds.NumeroRighe() == 1 ? QStringLiteral("1 riga") : QStringLiteral("%1 righe").arg(ds.NumeroRighe());
         auto* voce = new QTreeWidgetItem(tv_dataset, {ds.Nome(), righe});
         voce->setData(0, kRuoloTag, QStringLiteral("{{#%1}}\n{{/%1}}").arg(ds.Nome()));
         for (const QString& colonna : ds.Colonne())

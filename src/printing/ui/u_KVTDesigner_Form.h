@@ -6,7 +6,6 @@
 
 #include <QDialog>
 #include <QTimer>
-
 #include <memory>
 
 class QAction;
@@ -30,7 +29,7 @@ class Tform_KVTDesigner : public QDialog
 {
     Q_OBJECT
 
-public:
+  public:
     explicit Tform_KVTDesigner(const SKVTContestoDesigner& contesto, QWidget* parent = nullptr);
     ~Tform_KVTDesigner() override;
 
@@ -53,7 +52,7 @@ public:
     /// Pages of the last good preview.
     int PagineAnteprima() const { return m_pagine; }
 
-public Q_SLOTS:
+  public Q_SLOTS:
     /// Compiles and fills the text now and renews the preview, or shows the error.
     void Aggiorna();
     void aSalvaExecute();
@@ -61,7 +60,7 @@ public Q_SLOTS:
     void aStampaProvaExecute();
     void aChiudiExecute();
 
-private:
+  private:
     void RiempiAlbero();
     void InserisciTag(QTreeWidgetItem* voce);
     void MostraStato(const QString& testo, bool errore);

@@ -71,11 +71,13 @@ bool TKVTStampanteQt::Anteprima(const SKVTDocumentoStampa& documento, const QStr
     QPrintPreviewDialog anteprima(&stampante, QApplication::activeWindow());
     anteprima.setObjectName(QStringLiteral("form_KVTAnteprima"));
     anteprima.setWindowTitle(QStringLiteral("Anteprima di stampa - ") + documento.Titolo);
-    QObject::connect(&anteprima, &QPrintPreviewDialog::paintRequested, &anteprima, [&documento](QPrinter* p) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        TKVTImpaginatore(documento).Disegna(p, CopieDaDisegnare(*p));
-        QApplication::restoreOverrideCursor();
-    });
+    QObject::connect(&anteprima, &QPrintPreviewDialog::paintRequested, &anteprima,
+                     [&documento](QPrinter* p)
+                     {
+                         QApplication::setOverrideCursor(Qt::WaitCursor);
+                         TKVTImpaginatore(documento).Disegna(p, CopieDaDisegnare(*p));
+                         QApplication::restoreOverrideCursor();
+                     });
     if (const QScreen* schermo = QGuiApplication::primaryScreen())
         anteprima.resize(schermo->availableGeometry().size() * 0.8);
     anteprima.exec();

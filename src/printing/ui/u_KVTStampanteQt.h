@@ -9,7 +9,7 @@ class QPrinter;
 /// the paginator paints, and the template designer window.
 class TKVTStampanteQt : public IKVTStampante
 {
-public:
+  public:
     QStringList Stampanti() override;
     QString StampantePredefinita() override;
     bool ScegliStampante(QString& nome, int& copie) override;
@@ -17,7 +17,7 @@ public:
     bool Anteprima(const SKVTDocumentoStampa& documento, const QString& nome, int copie) override;
     bool Designer(const SKVTContestoDesigner& contesto) override;
 
-protected:
+  protected:
     /// Readies the printer for a job: the named printer (empty: the default one), the copies
     /// and the job's title.
     virtual void PreparaStampante(QPrinter& stampante, const QString& nome, int copie, const QString& titolo);
