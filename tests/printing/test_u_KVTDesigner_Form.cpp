@@ -76,11 +76,13 @@ class Tform_KVTDesignerTest : public KVTTestStampa
                              QStringLiteral("CONTRATTI: Inserito nuovo contratto NUM %1").arg(i), i == 5 ? 99 : 1,
                              QStringLiteral("TKVTContratti"));
         UtenteCorrente.Utente = QStringLiteral("ADMIN");
-        KVTAttivaStampanteQt();
+        m_stampante = std::make_unique<TKVTStampanteTest>(ambiente->Cartella() + QStringLiteral("stampe"));
+        KVTImpostaStampante(m_stampante.get());
         m_copia = ambiente->Cartella() + QStringLiteral("ReportsPersonalizzati/rep_log.html");
     }
 
     QString m_copia;
+    std::unique_ptr<TKVTStampanteTest> m_stampante;
 };
 
 TEST_P(Tform_KVTDesignerTest, TheAdministratorEditsSeesTheErrorLineAndSaves)

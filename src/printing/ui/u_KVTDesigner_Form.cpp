@@ -197,11 +197,14 @@ void Tform_KVTDesigner::Aggiorna()
         m_documento = TKVTReporter::ComponiDocumento(*modello, m_contesto.Dati, m_contesto.Titolo, m_contesto.Logo);
         m_errore = SKVTErroreModello();
         const QString avviso = TKVTModelli::AvvisoVersione(m_contesto.Modello);
-        MostraStato(!avviso.isEmpty() ? avviso
-                    : TKVTModelli::EsisteCopia(m_contesto.Modello)
-                        ? QStringLiteral("Modello personalizzato in ") + TKVTModelli::CartellaPersonalizzati()
-                        : QStringLiteral("Modello originale"),
-                    !avviso.isEmpty());
+        QString stato = avviso;
+        if (stato.isEmpty() && TKVTModelli::EsisteCopia(m_contesto.Modello))
+            stato = QStringLiteral("Modello personalizzato in ") + TKVTModelli::CartellaPersonalizzati();
+        else if (stato.isEmpty() && TKVTModelli::EsisteOriginale(m_contesto.Modello))
+            stato = QStringLiteral("Modello originale");
+        else if (stato.isEmpty())
+            stato = QStringLiteral("Modello nuovo: salvarlo per usarlo nelle stampe");
+        MostraStato(stato, !avviso.isEmpty());
         pv_anteprima->updatePreview();
     }
     catch (const EKVTModello& e)
@@ -245,7 +248,7 @@ void Tform_KVTDesigner::aRipristinaExecute()
 
 void Tform_KVTDesigner::aStampaProvaExecute()
 {
-    if (m_documento.Html.isEmpty())
+    if (!m_errore.Messaggio.isEmpty() || m_documento.Html.isEmpty())
     {
         KVTInterazione().Messaggio(QStringLiteral("Il modello contiene errori: correggerli prima di stampare"),
                                    TKVTTipoMessaggio::Avviso);
