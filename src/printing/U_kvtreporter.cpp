@@ -1,0 +1,346 @@
+#include "U_kvtreporter.h"
+
+#include "u_KVTDatabase.h"
+#include "u_KVTFormati.h"
+#include "u_KVTIni.h"
+#include "u_KVTInterazione.h"
+#include "u_KVTLog.h"
+#include "u_KVTModelli.h"
+#include "u_KVTModello.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+#include <optional>
+
+namespace
+{
+const QString kSorgente = QStringLiteral("TKVTReporter");
+const QString kDatiStampa = QStringLiteral("Dati_Stampa");
+
+/// Without the windows layer: no printer, no preview, no designer.
+class TKVTStampanteAssente : public IKVTStampante
+{
+  public:
+    QStringList Stampanti() override { return {}; }
+    QString StampantePredefinita() override { return {}; }
+    bool ScegliStampante(QString&, int&) override { return false; }
+    bool Stampa(const SKVTDocumentoStampa&, const QString&, int) override { return false; }
+    bool Anteprima(const SKVTDocumentoStampa&, const QString&, int) override
+    {
+        KVTInterazione().Messaggio(QStringLiteral("Anteprima di stampa non disponibile"), TKVTTipoMessaggio::Errore);
+        return false;
+    }
+    bool Designer(const SKVTContestoDesigner&) override
+    {
+        KVTInterazione().Messaggio(QStringLiteral("Designer dei modelli non disponibile"), TKVTTipoMessaggio::Errore);
+        return false;
+    }
+};
+
+TKVTStampanteAssente g_assente;
+IKVTStampante* g_stampante = nullptr;
+
+/// The rows the emptiness rule and the thirteenth-month check look at: the request's own
+/// datasets, the print data left out.
+QList<const TKVTDataset*> DatasetDocumento(const SKVTRichiestaReport& richiesta, const TKVTInsiemeDati& dati)
+{
+    QList<const TKVTDataset*> elenco;
+    for (const SKVTDatasetRichiesto& d : richiesta.Dataset)
+    {
+        if (d.Nome.compare(kDatiStampa, Qt::CaseInsensitive) == 0)
+            continue;
+        if (const TKVTDataset* ds = dati.Trova(d.Nome))
+            elenco.append(ds);
+    }
+    return elenco;
+}
+
+double NumeroPrimaRiga(const TKVTDataset* ds, const QString& colonna)
+{
+    if (!ds)
+        return 0;
+    return KVTComeNumero(ds->Primo(colonna)).value_or(0);
+}
+
+/// The result the emptiness rule gives, or nothing when there is something to print.
+std::optional<int> Verifica(const SKVTRichiestaReport& richiesta, const TKVTInsiemeDati& dati)
+{
+    const QList<const TKVTDataset*> ds = DatasetDocumento(richiesta, dati);
+    const TKVTDataset* primo = dati.Numero() > 0 ? &dati.At(0) : nullptr;
+    switch (richiesta.Verifica)
+    {
+    case TKVTVerificaStampa::PrimoDataset:
+        if (!primo || primo->Vuoto())
+            return KVT_STAMPA_VUOTA;
+        return std::nullopt;
+    case TKVTVerificaStampa::TuttiIDataset:
+        for (const TKVTDataset* d : ds)
+        {
+            if (!d->Vuoto())
+                return std::nullopt;
+        }
+        return KVT_STAMPA_VUOTA;
+    case TKVTVerificaStampa::Tredicesima:
+    {
+        if (ds.isEmpty() || ds.at(0)->Vuoto())
+            return KVT_STAMPA_VUOTA;
+        const TKVTDataset* cedolino = ds.value(2);
+        if (cedolino && KVTValoreVero(cedolino->Primo(QStringLiteral("Contratti_TredDicAuto"))))
+            return KVT_STAMPA_TREDICESIMA_INCLUSA;
+        const QString totale = QStringLiteral("Totale_Tredicesima_Forzata");
+        const double resto = NumeroPrimaRiga(ds.at(0), totale) - NumeroPrimaRiga(ds.value(1), totale);
+        if (KVTArrotonda(resto, 2) <= 0)
+            return KVT_STAMPA_VUOTA;
+        return std::nullopt;
+    }
+    }
+    return std::nullopt;
+}
+
+/// The office's newest row; its logo is kept when it names a readable image.
+TKVTDataset LeggiAzienda(QImage& logo)
+{
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT * FROM vw_AnagraficaAzienda ORDER BY ID_AnagraficaAzienda DESC") +
+            TKVTDialetto::Limite(1));
+    TKVTDataset azienda = TKVTDataset::DaDatabase(QStringLiteral("Azienda"), db);
+    logo = QImage();
+    const QString file = azienda.Primo(QStringLiteral("Logo")).toString().trimmed();
+    if (!file.isEmpty())
+    {
+        const QString percorso = QDir::isRelativePath(file) ? CartellaApplicazione() + file : file;
+        logo = QImage(percorso);
+    }
+    if (logo.isNull() && !azienda.Vuoto())
+        azienda.Imposta(0, QStringLiteral("Logo"), QString());
+    return azienda;
+}
+
+/// The name of a PDF file as a file name only: separators and characters no file system takes
+/// become "_".
+QString NomeFileSicuro(const QString& nome)
+{
+    QString r = nome.trimmed();
+    for (QChar& c : r)
+    {
+        if (c == u'/' || c == u'\\' || c == u':' || c == u'*' || c == u'?' || c == u'"' || c == u'<' || c == u'>' ||
+            c == u'|' || c.unicode() < 32)
+            c = u'_';
+    }
+    if (r.isEmpty() || r == QLatin1String(".") || r == QLatin1String(".."))
+        r = QStringLiteral("documento");
+    return r;
+}
+} // namespace
+
+IKVTStampante& KVTStampante()
+{
+    return g_stampante ? *g_stampante : g_assente;
+}
+
+void KVTImpostaStampante(IKVTStampante* stampante)
+{
+    g_stampante = stampante;
+}
+
+int TKVTReporter::Stampa(const SKVTRichiestaReport& richiesta)
+{
+    TKVTInsiemeDati dati;
+    {
+        TKVTDatabase db;
+        for (const SKVTDatasetRichiesto& d : richiesta.Dataset)
+        {
+            db.Apri(d.Istruzione.Testo, d.Istruzione.Parametri);
+            dati.Aggiungi(TKVTDataset::DaDatabase(d.Nome, db));
+        }
+    }
+    return Esegui(richiesta, std::move(dati));
+}
+
+int TKVTReporter::Esegui(const SKVTRichiestaReport& richiesta, TKVTInsiemeDati dati)
+{
+    m_dati = TKVTInsiemeDati();
+    m_documento = SKVTDocumentoStampa();
+    m_filePdf.clear();
+    m_errore.clear();
+    m_avvisi.clear();
+    if (richiesta.Dataset.isEmpty())
+        return KVT_STAMPA_ERRORE;
+    if (const std::optional<int> vuoto = Verifica(richiesta, dati))
+        return *vuoto;
+
+    const bool designer = richiesta.Richiesta.Modo == KVT_MODO_DESIGNER;
+    if (!designer && TKVTModelli::Trova(richiesta.Modello).isEmpty())
+    {
+        m_errore = QStringLiteral("Impossibile trovare il report Reports/") + richiesta.Modello;
+        KVTInterazione().Messaggio(m_errore, TKVTTipoMessaggio::Errore);
+        return KVT_STAMPA_ERRORE;
+    }
+
+    QImage logo;
+    dati.Aggiungi(LeggiAzienda(logo));
+    TKVTDataset rapporto(QStringLiteral("Rapporto"));
+    if (const TKVTDataset* contratto =
+            richiesta.DatasetRapporto.isEmpty() ? nullptr : dati.Trova(richiesta.DatasetRapporto))
+    {
+        rapporto = TKVTDataset(QStringLiteral("Rapporto"), contratto->Colonne());
+        if (!contratto->Vuoto())
+        {
+            QVariantList riga;
+            for (int c = 0; c < contratto->Colonne().size(); ++c)
+                riga.append(contratto->Valore(0, c));
+            rapporto.AggiungiRiga(riga);
+        }
+    }
+    dati.Aggiungi(rapporto);
+    if (richiesta.Preparatore)
+        richiesta.Preparatore(dati, richiesta.Richiesta);
+    TKVTDataset& calcoli = dati.Dataset(QStringLiteral("Calcoli"));
+    if (calcoli.Vuoto())
+        calcoli.AggiungiRiga({});
+    m_dati = dati;
+
+    const QString avviso = TKVTModelli::AvvisoVersione(richiesta.Modello);
+    if (!avviso.isEmpty())
+    {
+        m_avvisi.append(avviso);
+        KVTScriviLog(kSorgente, QStringLiteral("STAMPE: ") + avviso, 1);
+    }
+    const QString titolo = richiesta.Richiesta.FilePdf.isEmpty() ? QFileInfo(richiesta.Modello).completeBaseName()
+                                                                 : richiesta.Richiesta.FilePdf;
+    if (designer)
+    {
+        SKVTContestoDesigner contesto{richiesta.Modello, m_dati, logo, titolo};
+        return KVTStampante().Designer(contesto) ? KVT_STAMPA_ESEGUITA : KVT_STAMPA_ERRORE;
+    }
+
+    try
+    {
+        m_documento = ComponiDocumento(*TKVTModelli::Compila(richiesta.Modello), m_dati, titolo, logo);
+    }
+    catch (const EKVTModello& e)
+    {
+        KVTScriviLog(kSorgente, QStringLiteral("ERRORE - STAMPE: ") + e.Errore().Testo(), 99);
+        return Errore(QStringLiteral("ERRORE nel modello di stampa\n") + e.Errore().Testo());
+    }
+    const int esito = Uscita(richiesta);
+    KVTInterazione().ElaboraMessaggi();
+    return esito;
+}
+
+int TKVTReporter::Uscita(const SKVTRichiestaReport& richiesta)
+{
+    const QString& modo = richiesta.Richiesta.Modo;
+    if (modo == KVT_MODO_PDF || modo == KVT_MODO_PDF_APRI)
+    {
+        const QString cartella = richiesta.Richiesta.Percorso.trimmed();
+        if (cartella.isEmpty() || !QFileInfo(cartella).isDir())
+            return Errore(QStringLiteral("ERRORE: la cartella dei PDF \"%1\" non esiste").arg(cartella));
+        m_filePdf = QDir(cartella).filePath(NomeFileSicuro(m_documento.Titolo) + QStringLiteral(".pdf"));
+        if (!KVTScriviPdf(m_documento, m_filePdf, m_documento.Titolo))
+        {
+            const QString file = m_filePdf;
+            m_filePdf.clear();
+            return Errore(QStringLiteral("ERRORE: impossibile scrivere il file PDF ") + file);
+        }
+        if (modo == KVT_MODO_PDF_APRI)
+            QDesktopServices::openUrl(QUrl::fromLocalFile(m_filePdf));
+        return KVT_STAMPA_ESEGUITA;
+    }
+
+    return StampaDocumento(m_documento, modo, &m_errore);
+}
+
+int TKVTReporter::StampaDocumento(const SKVTDocumentoStampa& documento, const QString& modo, QString* errore)
+{
+    auto fallita = [&](const QString& testo)
+    {
+        if (errore)
+            *errore = testo;
+        KVTInterazione().Messaggio(testo, TKVTTipoMessaggio::Errore);
+        return KVT_STAMPA_ERRORE;
+    };
+    const bool stampa =
+        modo == KVT_MODO_STAMPA_RAPIDA || modo == KVT_MODO_STAMPA_DIALOGO || modo == KVT_MODO_STAMPA_SENZA_DIALOGO;
+    if (!stampa && modo != KVT_MODO_ANTEPRIMA)
+        return KVT_STAMPA_ESEGUITA;
+
+    IKVTStampante& stampante = KVTStampante();
+    const QStringList installate = stampante.Stampanti();
+    if (stampa && installate.isEmpty())
+        return fallita(QStringLiteral("Nessuna stampante installata: impossibile stampare.\n"
+                                      "Installare una stampante oppure salvare il documento in PDF."));
+    QString nome;
+    int copie = 1;
+    const bool memorizzata = CaricaStampante(nome, copie);
+    // A printer no longer installed, or none stored: the system's default printer.
+    if (nome.isEmpty() || !installate.contains(nome))
+        nome = stampante.StampantePredefinita();
+
+    if (modo == KVT_MODO_ANTEPRIMA)
+        return stampante.Anteprima(documento, nome, copie) ? KVT_STAMPA_ESEGUITA : KVT_STAMPA_ERRORE;
+    const bool dialogo = modo == KVT_MODO_STAMPA_DIALOGO || (modo == KVT_MODO_STAMPA_SENZA_DIALOGO && !memorizzata);
+    if (dialogo && !stampante.ScegliStampante(nome, copie))
+        return KVT_STAMPA_ANNULLATA;
+    if (!stampante.Stampa(documento, nome, copie))
+        return fallita(QStringLiteral("ERRORE: stampa non riuscita sulla stampante ") + nome);
+    if (modo == KVT_MODO_STAMPA_DIALOGO)
+        SalvaStampante(nome, copie);
+    return KVT_STAMPA_ESEGUITA;
+}
+
+int TKVTReporter::Errore(const QString& testo)
+{
+    m_errore = testo;
+    KVTInterazione().Messaggio(testo, TKVTTipoMessaggio::Errore);
+    return KVT_STAMPA_ERRORE;
+}
+
+SKVTDocumentoStampa TKVTReporter::ComponiDocumento(const TKVTModello& modello, const TKVTInsiemeDati& dati,
+                                                   const QString& titolo, const QImage& logo)
+{
+    SKVTDocumentoStampa documento;
+    documento.Pagina = KVTLeggiImpostazioniPagina(modello.Testo(), modello.NomeFile());
+    documento.Html = modello.Genera(dati);
+    documento.Titolo = titolo;
+    documento.Logo = logo;
+    return documento;
+}
+
+bool TKVTReporter::CaricaStampante(QString& nome, int& copie)
+{
+    const QHash<QString, QString> stampe = TKVTIniFile(FileIni()).LeggiSezione(QStringLiteral("STAMPE"));
+    nome = stampe.value(QStringLiteral("printer")).trimmed();
+    copie = stampe.value(QStringLiteral("copies")).trimmed().toInt();
+    if (copie < 1)
+        copie = 1;
+    return stampe.contains(QStringLiteral("printer"));
+}
+
+bool TKVTReporter::SalvaStampante(const QString& nome, int copie)
+{
+    TKVTIniFile ini(FileIni());
+    if (!ini.Esiste())
+        return false;
+    return ini.Scrivi(QStringLiteral("STAMPE"), QStringLiteral("Printer"), nome) &&
+           ini.Scrivi(QStringLiteral("STAMPE"), QStringLiteral("Copies"), QString::number(copie));
+}
+
+QString TestoEsitoStampa(int esito)
+{
+    switch (esito)
+    {
+    case KVT_STAMPA_ESEGUITA:
+        return QStringLiteral("Stampa del report effettuata");
+    case KVT_STAMPA_VUOTA:
+        return QStringLiteral("REPORT VUOTO");
+    case KVT_STAMPA_ANNULLATA:
+        return QStringLiteral("OPERAZIONE ANNULLATA DALL'UTENTE");
+    case KVT_STAMPA_TREDICESIMA_INCLUSA:
+        return QStringLiteral("TREDICESIMA GIA' INCLUSA NELLA BUSTA DI DICEMBRE");
+    default:
+        return QStringLiteral("ERRORE DURANTE LA GENERAZIONE DEL REPORT");
+    }
+}

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "u_KVTDatiReport.h"
+#include "u_KVTImpaginatore.h"
+#include "u_KVTIstruzioneSQL.h"
+#include "u_KVTRichiestaStampa.h"
+
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class TKVTModello;
+
+/// How the runner decides that a document has nothing to print (result 1) before it looks
+/// for the template.
+enum class TKVTVerificaStampa
+{
+    /// The first dataset has no row.
+    PrimoDataset,
+    /// None of the document's datasets (the print data aside) has a row: a report of two
+    /// independent lists prints as long as one of them has something.
+    TuttiIDataset,
+    /// The thirteenth month, whose first three datasets are read by position: the first has no
+    /// row → 1; the flag Contratti_TredDicAuto of the third is true → 3 (paid in the December
+    /// payslip); Totale_Tredicesima_Forzata of the first minus that of the second, to the cent,
+    /// not above 0 → 1. A dataset without rows reads 0.
+    Tredicesima,
+};
+
+/// The preparer of a document: computes from the datasets read the one-row dataset "Calcoli"
+/// (totals, counts, flags, final texts) and any derived column, so templates hold no logic.
+using TKVTPreparatore = std::function<void(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta)>;
+
+/// One dataset of a request: the name templates use and its fixed, bound statement.
+struct SKVTDatasetRichiesto
+{
+    QString Nome;
+    SKVTIstruzioneSQL Istruzione;
+};
+
+/// What the runner carries out: the caller's order, the document's template file, its
+/// datasets in order (the print data "Dati_Stampa" last), the dataset whose first row is the
+/// contract the shared parts print ("Rapporto"; empty for documents without a contract), the
+/// emptiness rule and the preparer. Built by TKVTStampe from the documents' table.
+struct SKVTRichiestaReport
+{
+    SKVTRichiestaStampa Richiesta;
+    QString Modello;
+    QList<SKVTDatasetRichiesto> Dataset;
+    QString DatasetRapporto;
+    TKVTVerificaStampa Verifica = TKVTVerificaStampa::PrimoDataset;
+    TKVTPreparatore Preparatore;
+};
+
+/// What the template designer opens on: the template file and the datasets the template sees.
+struct SKVTContestoDesigner
+{
+    QString Modello;
+    TKVTInsiemeDati Dati;
+    QImage Logo;
+    QString Titolo;
+};
+
+/// The printers, the print preview and the designer window, which belong to the windows
+/// layer: the program installs the one built on Qt's print support; without it there is no
+/// printer and no preview.
+class IKVTStampante
+{
+  public:
+    virtual ~IKVTStampante() = default;
+
+    /// The names of the installed printers; empty when there is none.
+    virtual QStringList Stampanti() = 0;
+    /// The system's default printer; empty when there is none.
+    virtual QString StampantePredefinita() = 0;
+    /// The printer dialog, showing `nome` and `copie` first; after OK they hold the choice and
+    /// the result is true; Annulla gives false.
+    virtual bool ScegliStampante(QString& nome, int& copie) = 0;
+    /// Prints the document on the printer; false when the printer refused it.
+    virtual bool Stampa(const SKVTDocumentoStampa& documento, const QString& nome, int copie) = 0;
+    /// The modal print preview; its print command asks for the printer, starting from `nome`
+    /// and `copie`. False when no preview can be shown.
+    virtual bool Anteprima(const SKVTDocumentoStampa& documento, const QString& nome, int copie) = 0;
+    /// The modal template designer. False when it cannot be shown.
+    virtual bool Designer(const SKVTContestoDesigner& contesto) = 0;
+};
+
+/// The installed printers; without one, a stand-in with no printer that cannot preview.
+IKVTStampante& KVTStampante();
+/// Installs the printers (not owned); null goes back to the stand-in.
+void KVTImpostaStampante(IKVTStampante* stampante);
+
+/// The report runner: carries out one print request. It reads the request's datasets on a
+/// database object of its own, applies the emptiness rule, adds the datasets every template
+/// sees — "Azienda" (the office's newest row; its Logo is shown as <img src="kvt:logo"> when it
+/// names a readable image, else blanked), "Rapporto" and the preparer's "Calcoli" — fills the
+/// template and previews, prints, writes the PDF or opens the designer as the mode says.
+/// Results: 0 done (also for an unknown mode, which does nothing), 1 nothing to print, 2 the
+/// printer dialog was cancelled, 3 thirteenth month paid in December, -1 error (missing
+/// template, template error, no printer, PDF not written), each error told to the user.
+/// Errors of the database are not caught: they reach the caller's event handler. The printer
+/// chosen in the printer dialog and its copies are remembered in the settings file, section
+/// [STAMPE], keys Printer and Copies.
+class TKVTReporter
+{
+  public:
+    /// Reads the datasets and runs Esegui.
+    int Stampa(const SKVTRichiestaReport& richiesta);
+    /// Everything after the reading, on datasets already read (in the request's order).
+    int Esegui(const SKVTRichiestaReport& richiesta, TKVTInsiemeDati dati);
+
+    /// Fills a compiled template with the datasets into a document with the page of the
+    /// template's head. Throws EKVTModello.
+    static SKVTDocumentoStampa ComponiDocumento(const TKVTModello& modello, const TKVTInsiemeDati& dati,
+                                                const QString& titolo, const QImage& logo);
+
+    /// Previews or prints a document in a print mode (print_preview, fast_print, print_dialog,
+    /// print_no_dialog) on the installed printers: the printer stored in the settings file, or
+    /// the default one when none is stored or it is no longer installed; print_dialog asks and
+    /// remembers the choice, print_no_dialog asks only when nothing is stored. Results 0, 2
+    /// (dialog cancelled) or -1 (no printer installed, printing failed), errors told to the
+    /// user; 0 for any other mode, which does nothing.
+    static int StampaDocumento(const SKVTDocumentoStampa& documento, const QString& modo, QString* errore = nullptr);
+
+    /// The printer and copies stored in the settings file: true when a printer setting is
+    /// stored (an empty name means the default printer); copies 1 when missing.
+    static bool CaricaStampante(QString& nome, int& copie);
+    /// Stores them; false when the settings file does not exist.
+    static bool SalvaStampante(const QString& nome, int copie);
+
+    /// Of the last request: the datasets the template saw, the document, the PDF written, the
+    /// error told to the user and the warnings (an outdated installation copy).
+    const TKVTInsiemeDati& Dati() const { return m_dati; }
+    const SKVTDocumentoStampa& Documento() const { return m_documento; }
+    const QString& FilePdf() const { return m_filePdf; }
+    const QString& UltimoErrore() const { return m_errore; }
+    const QStringList& Avvisi() const { return m_avvisi; }
+
+  private:
+    int Errore(const QString& testo);
+    int Uscita(const SKVTRichiestaReport& richiesta);
+
+    TKVTInsiemeDati m_dati;
+    SKVTDocumentoStampa m_documento;
+    QString m_filePdf;
+    QString m_errore;
+    QStringList m_avvisi;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+// How values of the print datasets become the texts of a printed document: the formats a
+// template names after "|", the truth of a value in a condition, and the rounding of amounts.
+// Every text returned here is plain text; the template escapes it for HTML.
+
+/// The format names a template may use after "|", in the order of the documentation.
+const QStringList& KVTFormatiStampa();
+/// True when `nome` is one of them (letter case ignored).
+bool KVTFormatoValido(const QString& nome);
+
+/// The value rounded to `decimali` decimals, halves away from zero, on the decimal value the
+/// number stands for (1.005 gives 1.01 although its binary form lies just below).
+double KVTArrotonda(double valore, int decimali);
+
+/// The number written the Italian way: "." between thousands when `migliaia`, "," before
+/// `decimali` decimals (rounded as KVTArrotonda); trailing zeros of the decimals dropped when
+/// `togliZeri`. Never "-0".
+QString KVTNumeroItaliano(double valore, int decimali, bool migliaia, bool togliZeri = false);
+
+/// The value as a number: numbers, booleans and texts that read as a number ("12.5"); nothing
+/// for NULL, dates and other texts.
+std::optional<double> KVTComeNumero(const QVariant& valore);
+
+/// The value as a date and time: QDate, QDateTime, and texts in the ISO form the embedded
+/// database stores ("2026-03-01", "2026-03-01 10:30:00", "2026-03-01T10:30:00.000"); nothing
+/// for anything else. A date reads as its midnight.
+std::optional<QDateTime> KVTComeDataOra(const QVariant& valore);
+
+/// True for the dates that stand for "no date": 01/01/1900 and 30/12/1899.
+bool KVTDataNulla(const QDate& data);
+
+/// The truth of a value in a template condition. False: NULL, a blank text, "0", the number
+/// 0, false, the no-date (01/01/1900, 30/12/1899). Everything else is true, -1 ("not chosen")
+/// included.
+bool KVTValoreVero(const QVariant& valore);
+
+/// The value formatted by a format of KVTFormatiStampa (empty `formato`: the plain text, whole
+/// numbers as they are, other numbers with "," and no thousands separator, dates dd/MM/yyyy
+/// with the time HH:mm when it is not midnight, the no-date blank). NULL gives the empty text
+/// in every format. Returns false, with the reason in `errore`, when the value does not suit
+/// the format (a text for "euro", a number for "data"). The result is plain text, except for
+/// "br", which is already escaped HTML with "<br>" at each line break.
+bool KVTFormattaValore(const QVariant& valore, const QString& formato, QString& testo, QString* errore = nullptr);
+
+/// The text with "&", "<", ">", '"' and "'" turned into HTML entities.
+QString KVTEscapeHtml(const QString& testo);
+
+/// Italian names: 1 "Gennaio" ... 12 "Dicembre"; 1 "Lunedì" ... 7 "Domenica"; empty otherwise.
+QString KVTNomeMese(int mese);
+QString KVTNomeGiorno(int giorno);

@@ -1,0 +1,301 @@
+#include "u_KVTImpaginatore.h"
+
+#include "u_KVTFormati.h"
+#include "u_KVTModello.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDateTime>
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QTextFormat>
+#include <QTextObjectInterface>
+#include <QUrl>
+#include <algorithm>
+
+namespace
+{
+const QString kAutore = QStringLiteral("Mirtane e GRUV 4 PRO");
+
+bool NomeLogo(const QString& nome)
+{
+    return nome.compare(QLatin1String("kvt:logo"), Qt::CaseInsensitive) == 0;
+}
+
+/// The document of one print: it shows the office logo and refuses every other resource, so a
+/// template can never make the program read a file or an address.
+class TKVTTestoStampa : public QTextDocument
+{
+  public:
+    explicit TKVTTestoStampa(const QImage& logo) : m_logo(logo) {}
+
+    /// Background images of paragraphs, cells and tables are looked up by name; a name other
+    /// than the logo's gets an empty picture, so nothing is read from its file.
+    void RifiutaSfondi()
+    {
+        static const QImage vuota = []
+        {
+            QImage i(1, 1, QImage::Format_ARGB32);
+            i.fill(Qt::transparent);
+            return i;
+        }();
+        for (const QTextFormat& f : allFormats())
+        {
+            const QString nome = f.stringProperty(QTextFormat::BackgroundImageUrl);
+            if (nome.isEmpty())
+                continue;
+            const QUrl url(nome.startsWith(QLatin1String(":/")) ? QStringLiteral("qrc") + nome : nome);
+            addResource(QTextDocument::ImageResource, url, NomeLogo(nome) && !m_logo.isNull() ? m_logo : vuota);
+        }
+    }
+
+  protected:
+    QVariant loadResource(int tipo, const QUrl& nome) override
+    {
+        if (tipo == QTextDocument::ImageResource && !m_logo.isNull() && NomeLogo(nome.toString()))
+            return m_logo;
+        return QVariant();
+    }
+
+  private:
+    QImage m_logo;
+};
+} // namespace
+
+/// Draws the pictures of a document in place of Qt's own handler, which would read any file the
+/// HTML names: only the office logo ("kvt:logo") is drawn, at the size the HTML gives in pixels
+/// of 96 dpi (one side keeps the proportions); any other picture takes no room.
+class TKVTImmaginiStampa : public QObject, public QTextObjectInterface
+{
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+
+  public:
+    TKVTImmaginiStampa(const QImage& logo, QPaintDevice* dispositivo)
+        : m_logo(logo), m_scala(dispositivo ? dispositivo->logicalDpiY() / 96.0 : 1.0)
+    {
+    }
+
+    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& formato) override
+    {
+        const QTextImageFormat immagine = formato.toImageFormat();
+        if (m_logo.isNull() || !NomeLogo(immagine.name()))
+            return QSizeF(0, 0);
+        qreal larghezza = immagine.width();
+        qreal altezza = immagine.height();
+        if (larghezza <= 0 && altezza <= 0)
+        {
+            larghezza = m_logo.width();
+            altezza = m_logo.height();
+        }
+        else if (larghezza <= 0)
+            larghezza = altezza * m_logo.width() / m_logo.height();
+        else if (altezza <= 0)
+            altezza = larghezza * m_logo.height() / m_logo.width();
+        return QSizeF(larghezza, altezza) * m_scala;
+    }
+
+    void drawObject(QPainter* painter, const QRectF& rettangolo, QTextDocument*, int,
+                    const QTextFormat& formato) override
+    {
+        if (!m_logo.isNull() && NomeLogo(formato.toImageFormat().name()))
+            painter->drawImage(rettangolo, m_logo);
+    }
+
+  private:
+    QImage m_logo;
+    qreal m_scala;
+};
+
+namespace
+{
+[[noreturn]] void ErroreDirettiva(const QString& file, const QString& testo, qsizetype offset, const QString& messaggio)
+{
+    SKVTErroreModello e;
+    e.File = file;
+    e.Riga = static_cast<int>(QStringView(testo).left(offset).count(u'\n')) + 1;
+    e.Colonna = static_cast<int>(offset - (testo.lastIndexOf(u'\n', offset - 1) + 1)) + 1;
+    e.Messaggio = messaggio;
+    throw EKVTModello(e);
+}
+
+QByteArray MetadatiXmp(const QString& titolo)
+{
+    const QString t = KVTEscapeHtml(titolo);
+    const QString a = KVTEscapeHtml(kAutore);
+    const QString xmp =
+        QStringLiteral(
+            "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+            "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+            "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+            "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+            "xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">\n"
+            "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">%1</rdf:li></rdf:Alt></dc:title>\n"
+            "<dc:creator><rdf:Seq><rdf:li>%2</rdf:li></rdf:Seq></dc:creator>\n"
+            "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">%1</rdf:li></rdf:Alt></dc:description>\n"
+            "<pdf:Producer>%2</pdf:Producer>\n"
+            "<xmp:CreatorTool>%2</xmp:CreatorTool>\n"
+            "<xmp:CreateDate>%3</xmp:CreateDate>\n"
+            "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>")
+            .arg(t, a, QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    return xmp.toUtf8();
+}
+} // namespace
+
+QPageLayout SKVTImpostazioniPagina::Layout() const
+{
+    return QPageLayout(QPageSize(Formato), Orientamento, Margini, QPageLayout::Millimeter);
+}
+
+SKVTImpostazioniPagina KVTLeggiImpostazioniPagina(const QString& testo, const QString& file)
+{
+    static const QRegularExpression meta(
+        QStringLiteral(
+            "<meta\\s+name\\s*=\\s*\"(pagina|margini|numeri-pagina)\"\\s+content\\s*=\\s*\"([^\"]*)\"[^>]*>"),
+        QRegularExpression::CaseInsensitiveOption);
+    SKVTImpostazioniPagina pagina;
+    auto it = meta.globalMatch(testo);
+    while (it.hasNext())
+    {
+        const QRegularExpressionMatch m = it.next();
+        const QString nome = m.captured(1).toLower();
+        const QString valore = m.captured(2).trimmed();
+        const qsizetype offset = m.capturedStart(0);
+        const QStringList parti = valore.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        if (nome == QLatin1String("pagina"))
+        {
+            for (const QString& p : parti)
+            {
+                const QString v = p.toLower();
+                if (v == QLatin1String("a4"))
+                    pagina.Formato = QPageSize::A4;
+                else if (v == QLatin1String("a3"))
+                    pagina.Formato = QPageSize::A3;
+                else if (v == QLatin1String("a5"))
+                    pagina.Formato = QPageSize::A5;
+                else if (v == QLatin1String("verticale"))
+                    pagina.Orientamento = QPageLayout::Portrait;
+                else if (v == QLatin1String("orizzontale"))
+                    pagina.Orientamento = QPageLayout::Landscape;
+                else
+                    ErroreDirettiva(file, testo, offset,
+                                    QStringLiteral("pagina \"%1\" sconosciuta: si scrive A3, A4 o A5, verticale o "
+                                                   "orizzontale")
+                                        .arg(p));
+            }
+        }
+        else if (nome == QLatin1String("margini"))
+        {
+            QList<double> mm;
+            for (const QString& p : parti)
+            {
+                bool ok = false;
+                const double v = QString(p).replace(u',', u'.').toDouble(&ok);
+                if (!ok || v < 0 || v > 60)
+                    ErroreDirettiva(file, testo, offset,
+                                    QStringLiteral("margine \"%1\" non valido: millimetri da 0 a 60").arg(p));
+                mm.append(v);
+            }
+            if (mm.size() == 1)
+                pagina.Margini = QMarginsF(mm[0], mm[0], mm[0], mm[0]);
+            else if (mm.size() == 4)
+                pagina.Margini = QMarginsF(mm[3], mm[0], mm[1], mm[2]);
+            else
+                ErroreDirettiva(file, testo, offset,
+                                QStringLiteral("margini: un valore, o quattro (sopra, destra, sotto, sinistra)"));
+        }
+        else
+        {
+            const QString v = valore.toLower();
+            if (v != QLatin1String("si") && v != QLatin1String("no"))
+                ErroreDirettiva(file, testo, offset,
+                                QStringLiteral("numeri-pagina \"%1\" non valido: si scrive si o no").arg(valore));
+            pagina.NumeriPagina = v == QLatin1String("si");
+        }
+    }
+    return pagina;
+}
+
+QFont KVTCaratterePredefinitoStampa()
+{
+    QFont carattere(QStringLiteral("DejaVu Sans"));
+    carattere.setPointSizeF(9);
+    // Shaping would write ligature code points ("ﬁ", "ﬃ") into the PDF text, which then cannot
+    // be searched or copied.
+    carattere.setStyleStrategy(QFont::PreferNoShaping);
+    return carattere;
+}
+
+TKVTImpaginatore::TKVTImpaginatore(const SKVTDocumentoStampa& documento) : m_documento(documento) {}
+
+int TKVTImpaginatore::Disegna(QPagedPaintDevice* dispositivo, int copie)
+{
+    const QPageLayout layout = m_documento.Pagina.Layout();
+    dispositivo->setPageLayout(layout);
+    const QRectF area = dispositivo->pageLayout().paintRectPixels(dispositivo->logicalDpiX());
+
+    TKVTTestoStampa testo(m_documento.Logo);
+    TKVTImmaginiStampa immagini(m_documento.Logo, dispositivo);
+    // The layout must measure on the device before the HTML is read, or point sizes resolve at
+    // screen resolution and the text comes out tiny.
+    testo.documentLayout()->setPaintDevice(dispositivo);
+    testo.documentLayout()->registerHandler(QTextFormat::ImageObject, &immagini);
+    testo.setDefaultFont(KVTCaratterePredefinitoStampa());
+    testo.setDocumentMargin(0);
+    testo.setHtml(m_documento.Html);
+    testo.RifiutaSfondi();
+
+    QFont carattere = KVTCaratterePredefinitoStampa();
+    carattere.setPointSizeF(7.5);
+    const QFontMetricsF metriche(carattere, dispositivo);
+    const qreal piede = m_documento.Pagina.NumeriPagina ? metriche.height() * 2 : 0;
+    const QSizeF corpo(area.width(), area.height() - piede);
+    testo.setPageSize(corpo);
+    const int pagine = std::max(1, testo.pageCount());
+
+    QPainter painter;
+    if (!painter.begin(dispositivo))
+        return 0;
+    QAbstractTextDocumentLayout::PaintContext contesto;
+    contesto.palette.setColor(QPalette::Text, Qt::black);
+    bool prima = true;
+    for (int copia = 0; copia < std::max(1, copie); ++copia)
+    {
+        for (int pagina = 0; pagina < pagine; ++pagina)
+        {
+            if (!prima)
+                dispositivo->newPage();
+            prima = false;
+            painter.save();
+            painter.translate(0, -pagina * corpo.height());
+            contesto.clip = QRectF(0, pagina * corpo.height(), corpo.width(), corpo.height());
+            painter.setClipRect(contesto.clip);
+            testo.documentLayout()->draw(&painter, contesto);
+            painter.restore();
+            if (m_documento.Pagina.NumeriPagina)
+            {
+                painter.setFont(carattere);
+                painter.setPen(Qt::black);
+                painter.drawText(QRectF(0, corpo.height(), corpo.width(), piede), Qt::AlignRight | Qt::AlignBottom,
+                                 QStringLiteral("Pagina %1 di %2").arg(pagina + 1).arg(pagine));
+            }
+        }
+    }
+    painter.end();
+    return pagine;
+}
+
+bool KVTScriviPdf(const SKVTDocumentoStampa& documento, const QString& file, const QString& titolo)
+{
+    QPdfWriter scrittore(file);
+    scrittore.setResolution(1200);
+    scrittore.setTitle(titolo);
+    scrittore.setCreator(kAutore);
+    scrittore.setDocumentXmpMetadata(MetadatiXmp(titolo));
+    return TKVTImpaginatore(documento).Disegna(&scrittore) > 0;
+}
+
+#include "u_KVTImpaginatore.moc"

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QImage>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QString>
+
+class QPagedPaintDevice;
+
+/// The page of a printed document, from the directives in the head of its template:
+/// <meta name="pagina" content="A4 orizzontale"> (A3, A4 or A5, "verticale" or "orizzontale"),
+/// <meta name="margini" content="15"> (millimetres: one value for all four sides, or top,
+/// right, bottom and left) and <meta name="numeri-pagina" content="si"> ("si" or "no").
+struct SKVTImpostazioniPagina
+{
+    QPageSize::PageSizeId Formato = QPageSize::A4;
+    QPageLayout::Orientation Orientamento = QPageLayout::Portrait;
+    QMarginsF Margini = QMarginsF(15, 15, 15, 15); ///< millimetres
+    bool NumeriPagina = true;
+
+    QPageLayout Layout() const;
+    bool operator==(const SKVTImpostazioniPagina&) const = default;
+};
+
+/// A filled document ready to be laid out: its HTML, its page, the title of its print job or
+/// PDF file, and the office logo that the HTML may show as <img src="kvt:logo">.
+struct SKVTDocumentoStampa
+{
+    QString Html;
+    SKVTImpostazioniPagina Pagina;
+    QString Titolo;
+    QImage Logo;
+};
+
+/// Reads the page directives of a template text. Throws EKVTModello, with the line and column
+/// of the directive, for a value it does not know.
+SKVTImpostazioniPagina KVTLeggiImpostazioniPagina(const QString& testo, const QString& file);
+
+/// Lays a document out on a paged device (PDF writer, printer, print preview) and paints it
+/// page by page, with "Pagina n di m" at the foot of each page when the document asks for
+/// page numbers. The text is set in DejaVu Sans without glyph shaping, so PDF text holds no
+/// ligatures and stays searchable. The document may show no resource but the office logo:
+/// files and addresses named in the HTML are not read.
+class TKVTImpaginatore
+{
+  public:
+    explicit TKVTImpaginatore(const SKVTDocumentoStampa& documento);
+
+    /// Sets the document's page on the device and paints every page `copie` times (for devices
+    /// that do not make copies themselves). Returns the number of pages of one copy; 0 when the
+    /// device could not be painted on.
+    int Disegna(QPagedPaintDevice* dispositivo, int copie = 1);
+
+  private:
+    const SKVTDocumentoStampa& m_documento;
+};
+
+/// Writes the document as a PDF file (A4 vector pages, fonts embedded) with the title and
+/// subject `titolo` and the author "Mirtane e GRUV 4 PRO". False when the file cannot be written.
+bool KVTScriviPdf(const SKVTDocumentoStampa& documento, const QString& file, const QString& titolo);
+
+/// The font every document starts from: DejaVu Sans, 9 points, no glyph shaping.
+QFont KVTCaratterePredefinitoStampa();

@@ -1,0 +1,568 @@
+#include "u_KVTModello.h"
+
+#include "u_KVTFormati.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace
+{
+constexpr int kProfonditaMassima = 8;
+
+/// Follows the static HTML of a template closely enough to tell where a value tag stands:
+/// in element text, inside a tag, in a quoted or unquoted attribute, in a comment, or in the
+/// content of <script> or <style>.
+class TKVTStatoHtml
+{
+  public:
+    void Avanza(QStringView testo)
+    {
+        for (const QChar c : testo)
+            Carattere(c);
+    }
+    /// Values may stand only in element text or in a double-quoted attribute.
+    bool ValoreAmmesso() const { return m_stato == Stato::Testo || m_stato == Stato::AttrDoppio; }
+
+  private:
+    enum class Stato
+    {
+        Testo,
+        InizioTag,
+        NomeTag,
+        Tag,
+        DopoUguale,
+        AttrDoppio,
+        AttrSingolo,
+        AttrNudo,
+        Esclamativo,
+        Esclamativo2,
+        Commento,
+        Grezzo,
+        FineGrezzo,
+    };
+
+    void FineTag()
+    {
+        const QString nome = m_nome.toLower();
+        if (!m_chiusura && (nome == QLatin1String("script") || nome == QLatin1String("style")))
+        {
+            m_grezzo = nome;
+            m_stato = Stato::Grezzo;
+        }
+        else
+            m_stato = Stato::Testo;
+    }
+
+    void Carattere(QChar c)
+    {
+        switch (m_stato)
+        {
+        case Stato::Testo:
+            if (c == u'<')
+                m_stato = Stato::InizioTag;
+            break;
+        case Stato::InizioTag:
+            m_nome.clear();
+            m_chiusura = false;
+            if (c.isLetter())
+            {
+                m_nome = c;
+                m_stato = Stato::NomeTag;
+            }
+            else if (c == u'/')
+            {
+                m_chiusura = true;
+                m_stato = Stato::NomeTag;
+            }
+            else if (c == u'!')
+                m_stato = Stato::Esclamativo;
+            else
+                m_stato = c == u'<' ? Stato::InizioTag : Stato::Testo;
+            break;
+        case Stato::NomeTag:
+            if (c.isLetterOrNumber())
+                m_nome += c;
+            else if (c == u'>')
+                FineTag();
+            else
+                m_stato = Stato::Tag;
+            break;
+        case Stato::Tag:
+            if (c == u'"')
+                m_stato = Stato::AttrDoppio;
+            else if (c == u'\'')
+                m_stato = Stato::AttrSingolo;
+            else if (c == u'=')
+                m_stato = Stato::DopoUguale;
+            else if (c == u'>')
+                FineTag();
+            break;
+        case Stato::DopoUguale:
+            if (c == u'"')
+                m_stato = Stato::AttrDoppio;
+            else if (c == u'\'')
+                m_stato = Stato::AttrSingolo;
+            else if (c == u'>')
+                FineTag();
+            else if (!c.isSpace())
+                m_stato = Stato::AttrNudo;
+            break;
+        case Stato::AttrDoppio:
+            if (c == u'"')
+                m_stato = Stato::Tag;
+            break;
+        case Stato::AttrSingolo:
+            if (c == u'\'')
+                m_stato = Stato::Tag;
+            break;
+        case Stato::AttrNudo:
+            if (c.isSpace())
+                m_stato = Stato::Tag;
+            else if (c == u'>')
+                FineTag();
+            break;
+        case Stato::Esclamativo:
+            m_stato = c == u'-' ? Stato::Esclamativo2 : (c == u'>' ? Stato::Testo : Stato::Tag);
+            break;
+        case Stato::Esclamativo2:
+            m_trattini = 0;
+            m_stato = c == u'-' ? Stato::Commento : (c == u'>' ? Stato::Testo : Stato::Tag);
+            break;
+        case Stato::Commento:
+            if (c == u'>' && m_trattini >= 2)
+                m_stato = Stato::Testo;
+            m_trattini = c == u'-' ? m_trattini + 1 : 0;
+            break;
+        case Stato::Grezzo:
+            if (c == u'<')
+            {
+                m_confronto = 0;
+                m_stato = Stato::FineGrezzo;
+            }
+            break;
+        case Stato::FineGrezzo:
+        {
+            const QString atteso = u'/' + m_grezzo;
+            if (c.toLower() == atteso.at(m_confronto))
+            {
+                if (++m_confronto == atteso.size())
+                {
+                    m_nome = m_grezzo;
+                    m_chiusura = true;
+                    m_stato = Stato::NomeTag;
+                }
+            }
+            else
+                m_stato = c == u'<' ? (m_confronto = 0, Stato::FineGrezzo) : Stato::Grezzo;
+            break;
+        }
+        }
+    }
+
+    Stato m_stato = Stato::Testo;
+    QString m_nome;
+    bool m_chiusura = false;
+    QString m_grezzo;
+    int m_confronto = 0;
+    int m_trattini = 0;
+};
+
+bool PercorsoValido(const QString& percorso)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    return re.match(percorso).hasMatch();
+}
+} // namespace
+
+struct TKVTModello::Nodo
+{
+    enum class Tipo
+    {
+        Testo,
+        Valore,
+        Sezione,
+        Inversa,
+    };
+    Tipo tipo = Tipo::Testo;
+    QString testo;   // the text; for the other kinds the first name of the path
+    QString secondo; // the name after "." (empty for a single name)
+    QString formato; // values only, lower case
+    int file = 0;
+    int riga = 0;
+    int colonna = 0;
+    std::vector<Nodo> figli;
+
+    QString Percorso() const { return secondo.isEmpty() ? testo : testo + u'.' + secondo; }
+};
+
+QString SKVTErroreModello::Testo() const
+{
+    return QStringLiteral("%1, riga %2, colonna %3: %4").arg(File).arg(Riga).arg(Colonna).arg(Messaggio);
+}
+
+EKVTModello::EKVTModello(SKVTErroreModello errore)
+    : std::runtime_error(errore.Testo().toStdString()), m_errore(std::move(errore))
+{
+}
+
+TKVTModello::~TKVTModello() = default;
+
+/// Turns the template text and its parts into the tree of nodes.
+class TKVTCompilatoreModello
+{
+  public:
+    using Nodo = TKVTModello::Nodo;
+
+    TKVTCompilatoreModello(TKVTModello& modello, const TKVTLettoreParti& lettore)
+        : m_modello(modello), m_lettore(lettore)
+    {
+    }
+
+    void Analizza(const SKVTFileModello& f, int profondita, std::vector<Nodo>& uscita)
+    {
+        const int indiceFile = static_cast<int>(m_modello.m_nomiFile.size());
+        m_modello.m_nomiFile.append(f.Nome);
+        m_modello.m_percorsi.append(f.Percorso);
+        const QString& t = f.Testo;
+
+        std::vector<qsizetype> inizioRighe = {0};
+        for (qsizetype i = 0; i < t.size(); ++i)
+        {
+            if (t.at(i) == u'\n')
+                inizioRighe.push_back(i + 1);
+        }
+        auto posizione = [&](qsizetype offset, int& riga, int& colonna)
+        {
+            const auto it = std::upper_bound(inizioRighe.begin(), inizioRighe.end(), offset);
+            riga = static_cast<int>(it - inizioRighe.begin());
+            colonna = static_cast<int>(offset - *(it - 1)) + 1;
+        };
+        auto errore = [&](qsizetype offset, const QString& messaggio)
+        {
+            SKVTErroreModello e;
+            e.File = f.Nome;
+            e.Messaggio = messaggio;
+            posizione(offset, e.Riga, e.Colonna);
+            throw EKVTModello(e);
+        };
+
+        std::vector<Nodo> aperte; // open sections, innermost last
+        auto corrente = [&]() -> std::vector<Nodo>& { return aperte.empty() ? uscita : aperte.back().figli; };
+        TKVTStatoHtml html;
+        bool primoTag = true;
+        qsizetype pos = 0;
+        while (pos < t.size())
+        {
+            const qsizetype inizio = t.indexOf(QLatin1String("{{"), pos);
+            const QStringView testo = QStringView(t).mid(pos, inizio < 0 ? -1 : inizio - pos);
+            html.Avanza(testo);
+            AggiungiTesto(corrente(), testo.toString());
+            if (inizio < 0)
+                break;
+
+            if (inizio + 2 < t.size() && t.at(inizio + 2) == u'{')
+                errore(inizio, QStringLiteral("\"{{{\" non è ammesso: ogni valore viene stampato come testo"));
+            const qsizetype fine = t.indexOf(QLatin1String("}}"), inizio + 2);
+            if (fine < 0)
+                errore(inizio, QStringLiteral("tag non chiuso: manca \"}}\""));
+            const QString corpo = t.mid(inizio + 2, fine - inizio - 2).trimmed();
+            pos = fine + 2;
+            if (corpo.isEmpty())
+                errore(inizio, QStringLiteral("tag vuoto"));
+
+            Nodo nodo;
+            nodo.file = indiceFile;
+            posizione(inizio, nodo.riga, nodo.colonna);
+            const QChar tipo = corpo.at(0);
+            const QString resto = corpo.mid(1).trimmed();
+            auto leggiPercorso = [&](const QString& percorso)
+            {
+                if (!PercorsoValido(percorso))
+                    errore(inizio, QStringLiteral("nome non valido \"%1\"").arg(percorso));
+                const qsizetype punto = percorso.indexOf(u'.');
+                nodo.testo = punto < 0 ? percorso : percorso.left(punto);
+                nodo.secondo = punto < 0 ? QString() : percorso.mid(punto + 1);
+            };
+
+            if (tipo == u'&')
+                errore(inizio, QStringLiteral("\"{{&\" non è ammesso: ogni valore viene stampato come testo"));
+            else if (tipo == u'!')
+            {
+                static const QRegularExpression versione(QStringLiteral("^versione\\s+(\\d+)$"),
+                                                         QRegularExpression::CaseInsensitiveOption);
+                const QRegularExpressionMatch m = versione.match(resto);
+                if (primoTag && profondita == 0 && m.hasMatch() && t.left(inizio).trimmed().isEmpty())
+                    m_modello.m_versione = m.captured(1).toInt();
+            }
+            else if (tipo == u'#' || tipo == u'^')
+            {
+                leggiPercorso(resto);
+                nodo.tipo = tipo == u'#' ? Nodo::Tipo::Sezione : Nodo::Tipo::Inversa;
+                aperte.push_back(std::move(nodo));
+            }
+            else if (tipo == u'/')
+            {
+                leggiPercorso(resto);
+                if (aperte.empty())
+                    errore(inizio, QStringLiteral("chiusura \"{{/%1}}\" senza sezione aperta").arg(resto));
+                const Nodo& aperta = aperte.back();
+                if (aperta.testo.compare(nodo.testo, Qt::CaseInsensitive) != 0 ||
+                    aperta.secondo.compare(nodo.secondo, Qt::CaseInsensitive) != 0)
+                {
+                    errore(inizio,
+                           QStringLiteral("chiusura \"{{/%1}}\" diversa dalla sezione \"%2\" aperta alla riga %3, "
+                                          "colonna %4")
+                               .arg(resto, aperta.Percorso())
+                               .arg(aperta.riga)
+                               .arg(aperta.colonna));
+                }
+                Nodo chiusa = std::move(aperte.back());
+                aperte.pop_back();
+                corrente().push_back(std::move(chiusa));
+            }
+            else if (tipo == u'>')
+                Includi(resto, profondita, corrente(), [&](const QString& m) { errore(inizio, m); });
+            else
+            {
+                const QStringList parti = corpo.split(u'|');
+                if (parti.size() > 2)
+                    errore(inizio, QStringLiteral("un valore ammette un solo formato"));
+                leggiPercorso(parti.at(0).trimmed());
+                if (parti.size() == 2)
+                {
+                    nodo.formato = parti.at(1).trimmed().toLower();
+                    if (!KVTFormatoValido(nodo.formato))
+                        errore(inizio, QStringLiteral("formato sconosciuto \"%1\"").arg(parti.at(1).trimmed()));
+                }
+                if (!html.ValoreAmmesso())
+                    errore(inizio, QStringLiteral("un valore può stare solo nel testo o in un attributo tra virgolette "
+                                                  "doppie"));
+                nodo.tipo = Nodo::Tipo::Valore;
+                corrente().push_back(std::move(nodo));
+            }
+            primoTag = false;
+        }
+        if (!aperte.empty())
+        {
+            const Nodo& aperta = aperte.back();
+            SKVTErroreModello e;
+            e.File = f.Nome;
+            e.Riga = aperta.riga;
+            e.Colonna = aperta.colonna;
+            e.Messaggio = QStringLiteral("sezione \"%1%2\" non chiusa")
+                              .arg(QChar(aperta.tipo == Nodo::Tipo::Sezione ? u'#' : u'^'))
+                              .arg(aperta.Percorso());
+            throw EKVTModello(e);
+        }
+    }
+
+  private:
+    static void AggiungiTesto(std::vector<Nodo>& nodi, const QString& testo)
+    {
+        if (testo.isEmpty())
+            return;
+        if (!nodi.empty() && nodi.back().tipo == Nodo::Tipo::Testo)
+        {
+            nodi.back().testo += testo;
+            return;
+        }
+        Nodo n;
+        n.testo = testo;
+        nodi.push_back(std::move(n));
+    }
+
+    template <typename Errore>
+    void Includi(const QString& nome, int profondita, std::vector<Nodo>& uscita, Errore errore)
+    {
+        static const QRegularExpression valido(QStringLiteral("^[a-z0-9_]+$"));
+        if (!valido.match(nome).hasMatch())
+            errore(QStringLiteral("nome di parte non valido \"%1\": solo lettere minuscole, cifre e \"_\"").arg(nome));
+        const QString file = u'_' + nome + QStringLiteral(".html");
+        if (m_catena.contains(nome))
+            errore(QStringLiteral("inclusione ricorsiva di \"%1\"").arg(file));
+        if (profondita + 1 > kProfonditaMassima)
+            errore(QStringLiteral("inclusioni annidate oltre %1 livelli (\"%2\")").arg(kProfonditaMassima).arg(file));
+        SKVTFileModello parte;
+        if (!m_lettore || !m_lettore(nome, parte))
+            errore(QStringLiteral("parte \"%1\" non trovata").arg(file));
+        m_catena.append(nome);
+        std::vector<Nodo> nodi;
+        Analizza(parte, profondita + 1, nodi);
+        m_catena.removeLast();
+        for (Nodo& n : nodi)
+        {
+            if (n.tipo == Nodo::Tipo::Testo)
+                AggiungiTesto(uscita, n.testo);
+            else
+                uscita.push_back(std::move(n));
+        }
+    }
+
+    TKVTModello& m_modello;
+    const TKVTLettoreParti& m_lettore;
+    QStringList m_catena;
+};
+
+/// Walks the tree over the datasets: checks every name, and unless only checking, writes the
+/// filled HTML.
+class TKVTGeneratoreModello
+{
+  public:
+    using Nodo = TKVTModello::Nodo;
+
+    TKVTGeneratoreModello(const TKVTModello& modello, const TKVTInsiemeDati& dati, bool soloVerifica)
+        : m_modello(modello), m_dati(dati), m_soloVerifica(soloVerifica)
+    {
+    }
+
+    void Visita(const std::vector<Nodo>& nodi)
+    {
+        for (const Nodo& n : nodi)
+        {
+            switch (n.tipo)
+            {
+            case Nodo::Tipo::Testo:
+                if (!m_soloVerifica)
+                    m_uscita += n.testo;
+                break;
+            case Nodo::Tipo::Valore:
+                Valore(n);
+                break;
+            case Nodo::Tipo::Sezione:
+            case Nodo::Tipo::Inversa:
+                Sezione(n);
+                break;
+            }
+        }
+    }
+
+    QString& Uscita() { return m_uscita; }
+
+  private:
+    struct Ciclo
+    {
+        const TKVTDataset* dataset;
+        int riga;
+    };
+    struct Risolto
+    {
+        const TKVTDataset* dataset = nullptr;
+        int colonna = -1;
+        int riga = 0;
+    };
+
+    [[noreturn]] void Errore(const Nodo& n, const QString& messaggio) const
+    {
+        SKVTErroreModello e;
+        e.File = m_modello.m_nomiFile.value(n.file);
+        e.Riga = n.riga;
+        e.Colonna = n.colonna;
+        e.Messaggio = messaggio;
+        throw EKVTModello(e);
+    }
+
+    Risolto Risolvi(const Nodo& n) const
+    {
+        Risolto r;
+        if (!n.secondo.isEmpty())
+        {
+            r.dataset = m_dati.Trova(n.testo);
+            if (!r.dataset)
+                Errore(n, QStringLiteral("dataset sconosciuto \"%1\"").arg(n.testo));
+            r.colonna = r.dataset->Colonna(n.secondo);
+            if (r.colonna < 0)
+                Errore(
+                    n,
+                    QStringLiteral("colonna sconosciuta \"%1\" nel dataset \"%2\"").arg(n.secondo, r.dataset->Nome()));
+            for (auto it = m_cicli.rbegin(); it != m_cicli.rend(); ++it)
+            {
+                if (it->dataset == r.dataset)
+                {
+                    r.riga = it->riga;
+                    break;
+                }
+            }
+            return r;
+        }
+        for (auto it = m_cicli.rbegin(); it != m_cicli.rend(); ++it)
+        {
+            const int colonna = it->dataset->Colonna(n.testo);
+            if (colonna >= 0)
+                return {it->dataset, colonna, it->riga};
+        }
+        if (m_dati.Trova(n.testo))
+            Errore(n, QStringLiteral("il dataset \"%1\" non è un valore: scrivere \"%1.Colonna\"").arg(n.testo));
+        Errore(n, QStringLiteral("nome sconosciuto \"%1\"").arg(n.testo));
+    }
+
+    void Valore(const Nodo& n)
+    {
+        const Risolto r = Risolvi(n);
+        if (m_soloVerifica)
+            return;
+        QString testo;
+        QString errore;
+        if (!KVTFormattaValore(r.dataset->Valore(r.riga, r.colonna), n.formato, testo, &errore))
+            Errore(n, QStringLiteral("%1: %2").arg(n.Percorso(), errore));
+        m_uscita += n.formato == QLatin1String("br") ? testo : KVTEscapeHtml(testo);
+    }
+
+    void Sezione(const Nodo& n)
+    {
+        const bool diretta = n.tipo == Nodo::Tipo::Sezione;
+        const TKVTDataset* ds = n.secondo.isEmpty() ? m_dati.Trova(n.testo) : nullptr;
+        if (ds)
+        {
+            if (m_soloVerifica)
+            {
+                m_cicli.push_back({ds, -1});
+                Visita(n.figli);
+                m_cicli.pop_back();
+            }
+            else if (diretta)
+            {
+                for (int riga = 0; riga < ds->NumeroRighe(); ++riga)
+                {
+                    m_cicli.push_back({ds, riga});
+                    Visita(n.figli);
+                    m_cicli.pop_back();
+                }
+            }
+            else if (ds->Vuoto())
+                Visita(n.figli);
+            return;
+        }
+        const Risolto r = Risolvi(n);
+        if (m_soloVerifica || KVTValoreVero(r.dataset->Valore(r.riga, r.colonna)) == diretta)
+            Visita(n.figli);
+    }
+
+    const TKVTModello& m_modello;
+    const TKVTInsiemeDati& m_dati;
+    bool m_soloVerifica;
+    std::vector<Ciclo> m_cicli;
+    QString m_uscita;
+};
+
+std::shared_ptr<const TKVTModello> TKVTModello::Compila(const SKVTFileModello& file, const TKVTLettoreParti& lettore)
+{
+    std::shared_ptr<TKVTModello> modello(new TKVTModello());
+    modello->m_testo = file.Testo;
+    TKVTCompilatoreModello compilatore(*modello, lettore);
+    compilatore.Analizza(file, 0, modello->m_nodi);
+    return modello;
+}
+
+void TKVTModello::Verifica(const TKVTInsiemeDati& dati) const
+{
+    TKVTGeneratoreModello generatore(*this, dati, true);
+    generatore.Visita(m_nodi);
+}
+
+QString TKVTModello::Genera(const TKVTInsiemeDati& dati) const
+{
+    Verifica(dati);
+    TKVTGeneratoreModello generatore(*this, dati, false);
+    generatore.Visita(m_nodi);
+    return std::move(generatore.Uscita());
+}

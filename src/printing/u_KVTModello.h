@@ -1,0 +1,98 @@
+#pragma once
+
+#include "u_KVTDatiReport.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+/// Where a template went wrong: the file (its name, without folder), line and column from 1,
+/// and what is wrong, in Italian.
+struct SKVTErroreModello
+{
+    QString File;
+    int Riga = 0;
+    int Colonna = 0;
+    QString Messaggio;
+
+    /// "rep_log.html, riga 3, colonna 7: nome sconosciuto \"Foo\"".
+    QString Testo() const;
+    bool operator==(const SKVTErroreModello&) const = default;
+};
+
+/// The error of a template that cannot be compiled or filled.
+class EKVTModello : public std::runtime_error
+{
+  public:
+    explicit EKVTModello(SKVTErroreModello errore);
+    const SKVTErroreModello& Errore() const { return m_errore; }
+
+  private:
+    SKVTErroreModello m_errore;
+};
+
+/// A template file as read: its name for messages ("rep_log.html"), its path and its text.
+struct SKVTFileModello
+{
+    QString Nome;
+    QString Percorso;
+    QString Testo;
+};
+
+/// Finds a shared part by the name an include gives ("stile" for "{{> stile}}", file
+/// "_stile.html"); false when there is none.
+using TKVTLettoreParti = std::function<bool(const QString& parte, SKVTFileModello& file)>;
+
+/// A compiled template of a printed document: HTML with a small logic-less syntax of tags
+/// between "{{" and "}}" (blanks allowed inside):
+///   {{DS.Col}} {{Col}} {{DS.Col|euro}}  a value, formatted (u_KVTFormati.h) then escaped;
+///   {{#DS}}…{{/DS}}                      once per row of dataset DS ({{^DS}}: once when empty);
+///   {{#X}}…{{/X}}  {{^X}}…{{/X}}          once when the value X is true / false;
+///   {{> name}}                           the shared part _name.html (name: a-z, 0-9, _);
+///   {{! text}}                           a comment; "{{! versione N }}" as first tag is the version.
+/// "DS.Col" inside {{#DS}} is the current row, elsewhere DS's first row (blank when empty);
+/// "Col" is the column of the innermost enclosing loop that has it; a single name in a
+/// section opens a loop when a dataset has that name. Names ignore letter case. Values may
+/// stand only in element text or in double-quoted attributes; raw output ("{{{", "{{&") does
+/// not exist. Every fault — bad tag, unknown dataset, column or format, a dataset used as a
+/// value, an unclosed or mismatched section, a missing include or one nested more than 8
+/// deep — is an EKVTModello with file, line and column.
+class TKVTModello
+{
+  public:
+    struct Nodo;
+
+    /// Compiles the template and every part it includes. Throws EKVTModello.
+    static std::shared_ptr<const TKVTModello> Compila(const SKVTFileModello& file, const TKVTLettoreParti& lettore);
+    ~TKVTModello();
+
+    /// Checks every name of the template against the datasets (their names and columns), in
+    /// every section whether or not it would be printed. Throws EKVTModello.
+    void Verifica(const TKVTInsiemeDati& dati) const;
+    /// Checks the names (Verifica), then fills the template with the datasets. Throws EKVTModello,
+    /// also for a value that does not suit its format.
+    QString Genera(const TKVTInsiemeDati& dati) const;
+
+    /// The number of the first comment "{{! versione N }}" of the main file; 0 without one.
+    int Versione() const { return m_versione; }
+    /// The paths of the main file and of every part it read.
+    const QStringList& Percorsi() const { return m_percorsi; }
+    /// The name and the text of the main file (its head holds the page directives).
+    QString NomeFile() const { return m_nomiFile.value(0); }
+    const QString& Testo() const { return m_testo; }
+
+  private:
+    TKVTModello() = default;
+
+    std::vector<Nodo> m_nodi;
+    QStringList m_nomiFile; // for messages, by index
+    QStringList m_percorsi;
+    QString m_testo;
+    int m_versione = 0;
+
+    friend class TKVTCompilatoreModello;
+    friend class TKVTGeneratoreModello;
+};

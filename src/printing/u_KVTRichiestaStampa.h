@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// A print request as typed data: what a caller asks of the printing subsystem. It names the
+// document by its print key and carries only values (contract number, person code, month,
+// year, dates, the log filter); the SQL that reads the document's data is fixed in the code,
+// and every value is bound.
+
+/// Output modes of the report runner.
+inline const QString KVT_MODO_ANTEPRIMA = QStringLiteral("print_preview");
+inline const QString KVT_MODO_STAMPA_RAPIDA = QStringLiteral("fast_print");
+inline const QString KVT_MODO_STAMPA_DIALOGO = QStringLiteral("print_dialog");
+inline const QString KVT_MODO_STAMPA_SENZA_DIALOGO = QStringLiteral("print_no_dialog");
+inline const QString KVT_MODO_PDF_APRI = QStringLiteral("pdf_open");
+inline const QString KVT_MODO_PDF = QStringLiteral("pdf_no_open");
+inline const QString KVT_MODO_DESIGNER = QStringLiteral("designer");
+
+/// Result codes of a print request.
+inline constexpr int KVT_STAMPA_ESEGUITA = 0;
+inline constexpr int KVT_STAMPA_VUOTA = 1;
+inline constexpr int KVT_STAMPA_ANNULLATA = 2;
+inline constexpr int KVT_STAMPA_TREDICESIMA_INCLUSA = 3;
+inline constexpr int KVT_STAMPA_ERRORE = -1;
+
+/// The text with which a window reports a result code: 0 "Stampa del report effettuata",
+/// 1 "REPORT VUOTO", 2 "OPERAZIONE ANNULLATA DALL'UTENTE", 3 "TREDICESIMA GIA' INCLUSA NELLA
+/// BUSTA DI DICEMBRE", -1 (and any other) "ERRORE DURANTE LA GENERAZIONE DEL REPORT".
+QString TestoEsitoStampa(int esito);
+
+/// The selection of the log print: the days from and to (both included, whole days), the
+/// kind of event (-1 any, 1 user actions, 99 errors, 2 bulk runs) and the prefix of the user
+/// name (blanks around it ignored, letter case ignored, "%" and "_" taken literally).
+struct SKVTFiltroLog
+{
+    QDate Dal;
+    QDate Al;
+    int Livello = -1;
+    QString Utente;
+
+    bool operator==(const SKVTFiltroLog&) const = default;
+};
+
+/// One print order. `Stampa` is the print key ("log", "cedolino" …), compared exactly;
+/// `Modo` one of the KVT_MODO_… texts; `Percorso` and `FilePdf` the folder and the file name
+/// without extension of the PDF modes. The selection values are read by the key's datasets:
+/// `NumContratto` (k), `CodiceAnagrafica` (a person code), `Mese`, `Anno`, `AnnoCud` (the year
+/// typed for yearly statements), `Trimestre`, `DataValidita` (V: the contract revision in force
+/// on that day), `DataScadenza` (the expiry limit of the expired-documents report) and
+/// `FiltroLog`. `ModContr` 0 chooses the views of contributions computed on fixed amounts.
+struct SKVTRichiestaStampa
+{
+    QString Modo = KVT_MODO_ANTEPRIMA;
+    QString Percorso;
+    QString FilePdf;
+    QString Stampa;
+    int ModContr = 0;
+    QString NumContratto;
+    QString CodiceAnagrafica;
+    int Mese = 0;
+    int Anno = 0;
+    int AnnoCud = 0;
+    int Trimestre = 0;
+    QDate DataValidita;
+    QDate DataScadenza;
+    SKVTFiltroLog FiltroLog;
+
+    bool operator==(const SKVTRichiestaStampa&) const = default;
+};

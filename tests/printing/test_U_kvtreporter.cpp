@@ -1,0 +1,498 @@
+#include "U_kvtreporter.h"
+#include "kvt_stampa_test.h"
+#include "kvt_test_support.h"
+#include "u_KVTDatabase.h"
+#include "u_KVTGlobali.h"
+#include "u_KVTIni.h"
+#include "u_KVTPreparatori.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+namespace
+{
+struct SKVTDatasetProva
+{
+    const char* nome;
+    const char* colonna;
+    QVariantList valori; // one row each
+};
+
+TKVTInsiemeDati Insieme(const QList<SKVTDatasetProva>& elenco)
+{
+    TKVTInsiemeDati dati;
+    for (const SKVTDatasetProva& d : elenco)
+    {
+        TKVTDataset ds(QString::fromLatin1(d.nome), {QString::fromLatin1(d.colonna)});
+        for (const QVariant& v : d.valori)
+            ds.AggiungiRiga({v});
+        dati.Aggiungi(ds);
+    }
+    dati.Aggiungi(TKVTDataset(QStringLiteral("Dati_Stampa"), {QStringLiteral("Utente")}));
+    return dati;
+}
+
+SKVTRichiestaReport Richiesta(const TKVTInsiemeDati& dati, const QString& modello, const QString& modo,
+                              TKVTVerificaStampa verifica)
+{
+    SKVTRichiestaReport r;
+    r.Modello = modello;
+    r.Richiesta.Modo = modo;
+    r.Verifica = verifica;
+    for (const TKVTDataset& ds : dati.Elenco())
+        r.Dataset.append({ds.Nome(), {QStringLiteral("SELECT 1"), {}}});
+    return r;
+}
+} // namespace
+
+/// The program folder with the shipped templates and three of the tests.
+class TKVTReporterTest : public KVTTestStampa
+{
+  protected:
+    void SetUp() override
+    {
+        KVTTestStampa::SetUp();
+        if (HasFatalFailure())
+            return;
+        const QString reports = ambiente->Cartella() + QStringLiteral("Reports/");
+        KVTScriviFile(reports + QStringLiteral("rep_prova.html"),
+                      QStringLiteral("{{! versione 1 }}\n<html><body>{{> intestazione}}<h1>PROVA</h1>"
+                                     "<p>{{#Azienda.Logo}}[logo]{{/Azienda.Logo}} {{Rapporto.Valore}} "
+                                     "{{Calcoli.Somma|euro}}</p></body></html>"));
+        KVTScriviFile(reports + QStringLiteral("rep_semplice.html"), QStringLiteral("<p>prova</p>"));
+        KVTScriviFile(reports + QStringLiteral("rep_errato.html"), QStringLiteral("<p>\n    {{Pippo}}</p>"));
+    }
+
+    TKVTStampanteTest* Stampante()
+    {
+        if (!m_stampante)
+        {
+            m_stampante = std::make_unique<TKVTStampanteTest>(ambiente->Cartella() + QStringLiteral("stampe"));
+            KVTImpostaStampante(m_stampante.get());
+        }
+        return m_stampante.get();
+    }
+
+    std::unique_ptr<TKVTStampanteTest> m_stampante;
+};
+
+TEST_P(TKVTReporterTest, ResultCodesOfTheChecksAndTheTemplate)
+{
+    using V = TKVTVerificaStampa;
+    const QString tot = QStringLiteral("Totale_Tredicesima_Forzata");
+    const QString aut = QStringLiteral("Contratti_TredDicAuto");
+    struct Caso
+    {
+        const char* nome;
+        V verifica;
+        QList<SKVTDatasetProva> dataset;
+        const char* modello;
+        QString modo;
+        int esito;
+        QString messaggio;
+        bool designer = false;
+    };
+    const QString nessuna = QStringLiteral("nessuna uscita");
+    const Caso casi[] = {
+        {"empty first dataset, template never looked for",
+         V::PrimoDataset,
+         {{"Uno", "Valore", {}}, {"Due", "Valore", {1}}},
+         "rep_manca.html",
+         nessuna,
+         KVT_STAMPA_VUOTA,
+         {}},
+        {"missing template",
+         V::PrimoDataset,
+         {{"Uno", "Valore", {1}}},
+         "rep_manca.html",
+         nessuna,
+         KVT_STAMPA_ERRORE,
+         QStringLiteral("Impossibile trovare il report Reports/rep_manca.html")},
+        {"template error",
+         V::PrimoDataset,
+         {{"Uno", "Valore", {1}}},
+         "rep_errato.html",
+         nessuna,
+         KVT_STAMPA_ERRORE,
+         QStringLiteral(
+             "ERRORE nel modello di stampa\nrep_errato.html, riga 2, colonna 5: nome sconosciuto \"Pippo\"")},
+        {"unknown mode",
+         V::PrimoDataset,
+         {{"Uno", "Valore", {1}}},
+         "rep_semplice.html",
+         nessuna,
+         KVT_STAMPA_ESEGUITA,
+         {}},
+        {"second list only",
+         V::TuttiIDataset,
+         {{"Uno", "Valore", {}}, {"Due", "Valore", {1}}},
+         "rep_semplice.html",
+         nessuna,
+         KVT_STAMPA_ESEGUITA,
+         {}},
+        {"both lists empty",
+         V::TuttiIDataset,
+         {{"Uno", "Valore", {}}, {"Due", "Valore", {}}},
+         "rep_semplice.html",
+         nessuna,
+         KVT_STAMPA_VUOTA,
+         {}},
+        {"paid in December",
+         V::Tredicesima,
+         {{"Tredicesima", "Totale_Tredicesima_Forzata", {100}},
+          {"Tredicesima_Liquidata", "Totale_Tredicesima_Forzata", {40}},
+          {"Cedolino", "Contratti_TredDicAuto", {1}}},
+         "rep_semplice.html",
+         nessuna,
+         KVT_STAMPA_TREDICESIMA_INCLUSA,
+         {}},
+        {"equal totals",
+         V::Tredicesima,
+         {{"Tredicesima", "Totale_Tredicesima_Forzata", {100}},
+          {"Tredicesima_Liquidata", "Totale_Tredicesima_Forzata", {100}},
+          {"Cedolino", "Contratti_TredDicAuto", {0}}},
+         "rep_semplice.html",
+         nessuna,
+         KVT_STAMPA_VUOTA,
+         {}},
+        {"paid more",
+         V::Tredicesima,
+         {{"Tredicesima", "Totale_Tredicesima_Forzata", {100}},
+          {"Tredicesima_Liquidata", "Totale_Tredicesima_Forzata", {120}},
+          {"Cedolino", "Contratti_TredDicAuto", {0}}},
+         "rep_semplice.html",
+         nessuna,
+         KVT_STAMPA_VUOTA,
+         {}},
+        {"less than a cent left",
+         V::Tredicesima,
+         {{"Tredicesima", "Totale_Tredicesima_Forzata", {100}},
+          {"Tredicesima_Liquidata", "Totale_Tredicesima_Forzata", {99.996}},
+          {"Cedolino", "Contratti_TredDicAuto", {0}}},
+         "rep_semplice.html",
+         nessuna,
+         KVT_STAMPA_VUOTA,
+         {}},
+        {"nothing paid yet",
+         V::Tredicesima,
+         {{"Tredicesima", "Totale_Tredicesima_Forzata", {100}},
+          {"Tredicesima_Liquidata", "Totale_Tredicesima_Forzata", {}},
+          {"Cedolino", "Contratti_TredDicAuto", {}}},
+         "rep_semplice.html",
+         nessuna,
+         KVT_STAMPA_ESEGUITA,
+         {}},
+        {"no thirteenth month",
+         V::Tredicesima,
+         {{"Tredicesima", "Totale_Tredicesima_Forzata", {}},
+          {"Tredicesima_Liquidata", "Totale_Tredicesima_Forzata", {}},
+          {"Cedolino", "Contratti_TredDicAuto", {1}}},
+         "rep_semplice.html",
+         nessuna,
+         KVT_STAMPA_VUOTA,
+         {}},
+        {"designer without template",
+         V::PrimoDataset,
+         {{"Uno", "Valore", {1}}},
+         "rep_manca.html",
+         KVT_MODO_DESIGNER,
+         KVT_STAMPA_ESEGUITA,
+         {},
+         true},
+        {"designer on an empty report",
+         V::PrimoDataset,
+         {{"Uno", "Valore", {}}},
+         "rep_manca.html",
+         KVT_MODO_DESIGNER,
+         KVT_STAMPA_VUOTA,
+         {}},
+    };
+    KVTAttivaStampanteQt();
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        interazione.Messaggi.clear();
+        bool designer = false;
+        if (c.designer)
+        {
+            KVTQuandoModale("Tform_KVTDesigner",
+                            [&](QWidget* finestra)
+                            {
+                                designer = true;
+                                static_cast<QDialog*>(finestra)->reject();
+                            });
+        }
+        const TKVTInsiemeDati dati = Insieme(c.dataset);
+        TKVTReporter reporter;
+        EXPECT_EQ(reporter.Esegui(Richiesta(dati, QString::fromLatin1(c.modello), c.modo, c.verifica), dati), c.esito);
+        EXPECT_EQ(interazione.Messaggi, c.messaggio.isEmpty() ? QStringList() : QStringList{c.messaggio});
+        EXPECT_EQ(reporter.UltimoErrore(), c.messaggio);
+        if (c.designer)
+            KVTAttendi(50);
+        EXPECT_EQ(designer, c.designer);
+    }
+    KVTImpostaStampante(nullptr);
+}
+
+TEST_P(TKVTReporterTest, TheTemplateSeesTheOfficeTheContractAndTheFigures)
+{
+    const QString logo = ambiente->Cartella() + QStringLiteral("logo.png");
+    QImage immagine(200, 60, QImage::Format_RGB32);
+    immagine.fill(Qt::darkBlue);
+    ASSERT_TRUE(immagine.save(logo));
+    TKVTDatabase db;
+    db.Query(QStringLiteral("INSERT INTO tb_AnagraficaAzienda (RagioneSociale, Logo, Citta) VALUES (?, ?, ?)"), 1,
+             {QStringLiteral("Studio Vecchio"), QString(), QStringLiteral("Pavia")});
+    db.Query(QStringLiteral("INSERT INTO tb_AnagraficaAzienda (RagioneSociale, Logo, Citta) VALUES (?, ?, ?)"), 1,
+             {QStringLiteral("Studio <Nuovo> & C."), QStringLiteral("logo.png"), QStringLiteral("Milano")});
+
+    TKVTInsiemeDati dati = Insieme({{"Uno", "Valore", {0.005, 0.005, 1.004}}});
+    SKVTRichiestaReport r = Richiesta(dati, QStringLiteral("rep_prova.html"), QStringLiteral("nessuna uscita"),
+                                      TKVTVerificaStampa::PrimoDataset);
+    r.DatasetRapporto = QStringLiteral("Uno");
+    r.Preparatore = [](TKVTInsiemeDati& d, const SKVTRichiestaStampa&)
+    {
+        KVTCalcoli(d).Imposta(0, QStringLiteral("Somma"),
+                              KVTSommaCentesimi(*d.Trova(QStringLiteral("Uno")), QStringLiteral("Valore")));
+    };
+    TKVTReporter reporter;
+    ASSERT_EQ(reporter.Esegui(r, dati), KVT_STAMPA_ESEGUITA);
+    QStringList nomi;
+    for (const TKVTDataset& ds : reporter.Dati().Elenco())
+        nomi.append(ds.Nome());
+    EXPECT_EQ(nomi, (QStringList{QStringLiteral("Uno"), QStringLiteral("Dati_Stampa"), QStringLiteral("Azienda"),
+                                 QStringLiteral("Rapporto"), QStringLiteral("Calcoli")}));
+    EXPECT_FALSE(reporter.Documento().Logo.isNull());
+    // The newest office row, escaped; the contract's first row; each line rounded before adding.
+    EXPECT_TRUE(reporter.Documento().Html.contains(QStringLiteral("Studio &lt;Nuovo&gt; &amp; C.")));
+    EXPECT_TRUE(reporter.Documento().Html.contains(QStringLiteral("<p>[logo] 0,005 1,02</p>")))
+        << reporter.Documento().Html.toStdString();
+
+    // A logo that cannot be read is blanked, so the template hides it.
+    db.Query(QStringLiteral("UPDATE tb_AnagraficaAzienda SET Logo = ?"), 1, {QStringLiteral("/etc/passwd")});
+    ASSERT_EQ(reporter.Esegui(r, dati), KVT_STAMPA_ESEGUITA);
+    EXPECT_TRUE(reporter.Documento().Logo.isNull());
+    EXPECT_EQ(reporter.Dati().Trova(QStringLiteral("Azienda"))->Primo(QStringLiteral("Logo")), QVariant(QString()));
+    EXPECT_TRUE(reporter.Documento().Html.contains(QStringLiteral("<p> 0,005 1,02</p>")));
+}
+
+TEST_P(TKVTReporterTest, OnlyTheOfficeLogoIsShown)
+{
+    QImage immagine(120, 40, QImage::Format_RGB32);
+    immagine.fill(Qt::red);
+    const QString altra = ambiente->Cartella() + QStringLiteral("altra.png");
+    ASSERT_TRUE(immagine.save(altra));
+    ASSERT_TRUE(immagine.save(ambiente->Cartella() + QStringLiteral("logo.png")));
+    TKVTDatabase db;
+    db.Query(QStringLiteral("INSERT INTO tb_AnagraficaAzienda (RagioneSociale, Logo) VALUES (?, ?)"), 1,
+             {QStringLiteral("Studio"), QStringLiteral("logo.png")});
+    KVTScriviFile(ambiente->Cartella() + QStringLiteral("Reports/rep_immagini.html"),
+                  QStringLiteral("<html><head><link rel=\"stylesheet\" href=\"%1\"></head><body>"
+                                 "<p><img src=\"kvt:logo\"></p><p><img src=\"%1\"></p><p><img src=\"file://%1\"></p>"
+                                 "<p><img src=\"altra.png\"></p><p><img src=\"http://127.0.0.1:9/x.png\"></p>"
+                                 "<p style=\"background-image: url(%1)\">fine</p></body></html>")
+                      .arg(altra));
+    const QString cartella = ambiente->Cartella() + QStringLiteral("PDF");
+    QDir().mkpath(cartella);
+    const TKVTInsiemeDati dati = Insieme({{"Uno", "Valore", {1}}});
+    SKVTRichiestaReport r =
+        Richiesta(dati, QStringLiteral("rep_immagini.html"), KVT_MODO_PDF, TKVTVerificaStampa::PrimoDataset);
+    r.Richiesta.Percorso = cartella;
+    TKVTReporter reporter;
+    ASSERT_EQ(reporter.Esegui(r, dati), KVT_STAMPA_ESEGUITA);
+    const QStringList immagini = KVTPoppler(QStringLiteral("pdfimages"), {QStringLiteral("-list"), reporter.FilePdf()})
+                                     .split(u'\n', Qt::SkipEmptyParts)
+                                     .mid(2);
+    EXPECT_EQ(immagini.size(), 1) << immagini.join(u'\n').toStdString();
+}
+
+TEST_P(TKVTReporterTest, TheSharedPartsPrintAContract)
+{
+    const QString reports = ambiente->Cartella() + QStringLiteral("Reports/");
+    KVTScriviFile(reports + QStringLiteral("rep_parti.html"),
+                  QStringLiteral("{{! versione 1 }}\n<html><head>{{> stile}}</head><body>{{> intestazione}}"
+                                 "<h1>DOCUMENTO DI PROVA</h1>{{> datore}}{{> lavoratore}}{{> rapporto}}{{> luogo_data}}"
+                                 "<table class=\"firme\" width=\"100%\"><tr><td width=\"50%\">Il datore di lavoro<br>"
+                                 "____________________</td><td>Il lavoratore<br>____________________</td></tr></table>"
+                                 "{{> piede}}</body></html>"));
+    QImage logo(440, 100, QImage::Format_RGB32);
+    logo.fill(QColor(31, 58, 95));
+    ASSERT_TRUE(logo.save(ambiente->Cartella() + QStringLiteral("logo.png")));
+    TKVTDatabase db;
+    db.Query(QStringLiteral("INSERT INTO tb_AnagraficaAzienda (RagioneSociale, Indirizzo, Cap, Citta, Prov, Logo) "
+                            "VALUES (?, ?, ?, ?, ?, ?)"),
+             1,
+             {QStringLiteral("Studio Paghe Bianchi"), QStringLiteral("Via Roma 12"), QStringLiteral("20121"),
+              QStringLiteral("Milano"), QStringLiteral("MI"), QStringLiteral("logo.png")});
+
+    const QList<QPair<QString, QVariant>> colonne = {
+        {QStringLiteral("Contratti_NumContratto"), QStringLiteral("00042")},
+        {QStringLiteral("Contratti_CodInps"), QStringLiteral("1234567890")},
+        {QStringLiteral("Contratti_SedeInps"), QStringLiteral("Milano Nord")},
+        {QStringLiteral("MinimiRetributivi_Livello"), QStringLiteral("BS")},
+        {QStringLiteral("MinimiRetributivi_Descrizione"), QStringLiteral("Assistente a persone autosufficienti")},
+        {QStringLiteral("Qualifiche_Testo"), QStringLiteral("Badante convivente")},
+        {QStringLiteral("Contratti_DataAss"), QStringLiteral("2025-02-03")},
+        {QStringLiteral("Contratti_TipoAssunzione"), QStringLiteral("Tempo indeterminato")},
+        {QStringLiteral("Contratti_DataFineContratto"), QStringLiteral("1900-01-01")},
+        {QStringLiteral("Contratti_Convivenza"), 1},
+        {QStringLiteral("Contratti_OreSett"), 54.0},
+        {QStringLiteral("Contratti_MetodoRetribuzione"), 0},
+        {QStringLiteral("Contratti_PagaMen"), 1234.5},
+        {QStringLiteral("Contratti_PagaOra"), 7.125},
+        {QStringLiteral("Contratti_DataLic"), QVariant()},
+        {QStringLiteral("Anagrafiche_Dat_Cognome"), QStringLiteral("D'Amico")},
+        {QStringLiteral("Anagrafiche_Dat_Nome"), QStringLiteral("Giulia")},
+        {QStringLiteral("Anagrafiche_Dat_CodFisc"), QStringLiteral("DMCGLI60A41F205X")},
+        {QStringLiteral("Anagrafiche_Dat_Indirizzo"), QStringLiteral("Corso Como 5")},
+        {QStringLiteral("Anagrafiche_Dat_Cap"), QStringLiteral("20154")},
+        {QStringLiteral("Anagrafiche_Dat_Citta"), QStringLiteral("Milano")},
+        {QStringLiteral("Anagrafiche_Dat_Prov"), QStringLiteral("MI")},
+        {QStringLiteral("Anagrafiche_Dip_Cognome"), QStringLiteral("Popescu")},
+        {QStringLiteral("Anagrafiche_Dip_Nome"), QStringLiteral("Elena")},
+        {QStringLiteral("Anagrafiche_Dip_CodFisc"), QStringLiteral("PPSLNE80E50Z129K")},
+        {QStringLiteral("Anagrafiche_Dip_Indirizzo"), QStringLiteral("Corso Como 5")},
+        {QStringLiteral("Anagrafiche_Dip_Cap"), QStringLiteral("20154")},
+        {QStringLiteral("Anagrafiche_Dip_Citta"), QStringLiteral("Milano")},
+        {QStringLiteral("Anagrafiche_Dip_Prov"), QStringLiteral("MI")},
+    };
+    TKVTInsiemeDati dati;
+    TKVTDataset contratto(QStringLiteral("Contratto"));
+    QVariantList riga;
+    for (const auto& c : colonne)
+    {
+        contratto.AggiungiColonna(c.first);
+        riga.append(c.second);
+    }
+    contratto.AggiungiRiga(riga);
+    dati.Aggiungi(contratto);
+    TKVTDataset stampa(QStringLiteral("Dati_Stampa"), {QStringLiteral("Utente"), QStringLiteral("Data")});
+    stampa.AggiungiRiga({QStringLiteral("ROSSI"), QStringLiteral("2026-04-02 09:15:00")});
+    dati.Aggiungi(stampa);
+
+    const QString cartella = ambiente->Cartella() + QStringLiteral("PDF");
+    QDir().mkpath(cartella);
+    SKVTRichiestaReport r =
+        Richiesta(dati, QStringLiteral("rep_parti.html"), KVT_MODO_PDF, TKVTVerificaStampa::PrimoDataset);
+    r.DatasetRapporto = QStringLiteral("Contratto");
+    r.Preparatore = [](TKVTInsiemeDati& d, const SKVTRichiestaStampa&) { KVTCalcoliRapporto(d); };
+    r.Richiesta.Percorso = cartella;
+    r.Richiesta.FilePdf = QStringLiteral("parti");
+    TKVTReporter reporter;
+    ASSERT_EQ(reporter.Esegui(r, dati), KVT_STAMPA_ESEGUITA) << reporter.UltimoErrore().toStdString();
+    const TKVTDataset* calcoli = reporter.Dati().Trova(QStringLiteral("Calcoli"));
+    for (const char* flag : {"PagaMensile", "Convivente"})
+        EXPECT_EQ(calcoli->Primo(QString::fromLatin1(flag)), QVariant(1)) << flag;
+    for (const char* flag : {"PagaOraria", "NonConvivente", "Licenziato"})
+        EXPECT_EQ(calcoli->Primo(QString::fromLatin1(flag)), QVariant(0)) << flag;
+
+    const QString testo = KVTTestoPdf(reporter.FilePdf());
+    const QStringList attesi = {
+        QStringLiteral("Studio Paghe Bianchi"),
+        QStringLiteral("Via Roma 12 – 20121 Milano (MI)"),
+        QStringLiteral("DOCUMENTO DI PROVA"),
+        QStringLiteral("DATORE DI LAVORO"),
+        QStringLiteral("D'Amico Giulia – C.F. DMCGLI60A41F205X"),
+        QStringLiteral("Corso Como 5, 20154 Milano (MI)"),
+        QStringLiteral("LAVORATORE"),
+        QStringLiteral("Popescu Elena – C.F. PPSLNE80E50Z129K"),
+        QStringLiteral("00042"),
+        QStringLiteral("1234567890 (Milano"),
+        QStringLiteral("BS – Assistente a persone"),
+        QStringLiteral("Badante convivente"),
+        QStringLiteral("03/02/2025 Tempo"),
+        QStringLiteral("SI"),
+        QStringLiteral("54"),
+        QStringLiteral("€ 1.234,50 al mese"),
+        QStringLiteral("Milano, 02/04/2026"),
+        QStringLiteral("Il datore di lavoro"),
+        QStringLiteral("Il lavoratore"),
+        QStringLiteral("Stampato da ROSSI il 02/04/2026 09:15"),
+        QStringLiteral("Pagina 1 di 1"),
+    };
+    EXPECT_EQ(KVTMancantiInOrdine(testo, attesi), QStringList()) << testo.toStdString();
+    EXPECT_FALSE(testo.contains(QStringLiteral("fino al"))); // no end date
+    EXPECT_FALSE(testo.contains(QStringLiteral("CESSAZIONE")));
+    EXPECT_FALSE(testo.contains(QStringLiteral("all'ora")));
+    if (GetParam() == KVTBackend::SQLite)
+    {
+        EXPECT_TRUE(
+            KVTPrimaPaginaPng(reporter.FilePdf(), KVTCartellaArtefatti() + QStringLiteral("parti_condivise.png")));
+    }
+}
+
+TEST_P(TKVTReporterTest, PrintModesRememberThePrinterChosen)
+{
+    TKVTStampanteTest* stampante = Stampante();
+    const TKVTInsiemeDati dati = Insieme({{"Uno", "Valore", {1}}});
+    auto stampa = [&](const QString& modo, const QString& cartella = QString(), const QString& file = QString())
+    {
+        SKVTRichiestaReport r =
+            Richiesta(dati, QStringLiteral("rep_semplice.html"), modo, TKVTVerificaStampa::PrimoDataset);
+        r.Richiesta.Percorso = cartella;
+        r.Richiesta.FilePdf = file;
+        TKVTReporter reporter;
+        return reporter.Esegui(r, dati);
+    };
+    TKVTIniFile ini(ambiente->FileIni());
+
+    // Nothing stored: print_no_dialog asks, and a cancelled dialog prints nothing.
+    EXPECT_EQ(stampa(KVT_MODO_STAMPA_SENZA_DIALOGO), KVT_STAMPA_ANNULLATA);
+    EXPECT_EQ(stampante->DialoghiMostrati.size(), 1);
+    EXPECT_TRUE(stampante->Lavori.isEmpty());
+
+    // print_dialog prints the copies chosen and remembers printer and copies.
+    stampante->RisposteDialogo = {true};
+    stampante->CopieScelte = 2;
+    EXPECT_EQ(stampa(KVT_MODO_STAMPA_DIALOGO), KVT_STAMPA_ESEGUITA);
+    ASSERT_EQ(stampante->FilePdf.size(), 1);
+    EXPECT_EQ(KVTPaginePdf(stampante->FilePdf.last()), 2);
+    EXPECT_EQ(ini.Leggi(QStringLiteral("STAMPE"), QStringLiteral("Printer")), QStringLiteral("PDF di prova"));
+    EXPECT_EQ(ini.Leggi(QStringLiteral("STAMPE"), QStringLiteral("Copies")), QStringLiteral("2"));
+
+    // Then print_no_dialog and fast_print use them without asking.
+    EXPECT_EQ(stampa(KVT_MODO_STAMPA_SENZA_DIALOGO), KVT_STAMPA_ESEGUITA);
+    EXPECT_EQ(stampa(KVT_MODO_STAMPA_RAPIDA), KVT_STAMPA_ESEGUITA);
+    EXPECT_EQ(stampante->DialoghiMostrati,
+              (QStringList{QStringLiteral("PDF di prova"), QStringLiteral("PDF di prova")}));
+    EXPECT_EQ(stampante->Lavori.mid(1),
+              (QStringList{QStringLiteral("PDF di prova|2"), QStringLiteral("PDF di prova|2")}));
+
+    // A stored printer no longer installed: the default one.
+    ini.Scrivi(QStringLiteral("STAMPE"), QStringLiteral("Printer"), QStringLiteral("Stampante dismessa"));
+    EXPECT_EQ(stampa(KVT_MODO_STAMPA_RAPIDA), KVT_STAMPA_ESEGUITA);
+    EXPECT_EQ(stampante->Lavori.last(), QStringLiteral("PDF di prova|2"));
+    EXPECT_EQ(stampante->DialoghiMostrati.size(), 2);
+    EXPECT_TRUE(interazione.Messaggi.isEmpty());
+
+    // No printer at all.
+    stampante->ConStampante = false;
+    EXPECT_EQ(stampa(KVT_MODO_STAMPA_RAPIDA), KVT_STAMPA_ERRORE);
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{QStringLiteral("Nessuna stampante installata: impossibile stampare.\n"
+                                         "Installare una stampante oppure salvare il documento in PDF.")});
+
+    // PDF: into an existing folder only, under a plain file name.
+    interazione.Messaggi.clear();
+    const QString manca = ambiente->Cartella() + QStringLiteral("manca");
+    EXPECT_EQ(stampa(KVT_MODO_PDF, manca, QStringLiteral("x")), KVT_STAMPA_ERRORE);
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{QStringLiteral("ERRORE: la cartella dei PDF \"%1\" non esiste").arg(manca)});
+    const QString cartella = ambiente->Cartella() + QStringLiteral("PDF");
+    QDir().mkpath(cartella);
+    EXPECT_EQ(stampa(KVT_MODO_PDF, cartella, QStringLiteral("../fuori/x")), KVT_STAMPA_ESEGUITA);
+    EXPECT_TRUE(QFile::exists(cartella + QStringLiteral("/.._fuori_x.pdf")));
+}
+
+TEST_P(TKVTReporterTest, ThePrinterDialogCanBeCancelled)
+{
+    TKVTStampanteQt stampante;
+    KVTQuandoModale("QPrintDialog", [](QWidget* dialogo) { static_cast<QDialog*>(dialogo)->reject(); });
+    QString nome;
+    int copie = 1;
+    EXPECT_FALSE(stampante.ScegliStampante(nome, copie));
+}
+
+KVT_SU_ENTRAMBI(TKVTReporterTest);

@@ -1,0 +1,329 @@
+#include "kvt_test_support.h"
+#include "u_KVTFormati.h"
+#include "u_KVTImpaginatore.h"
+#include "u_KVTModello.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+
+namespace
+{
+/// Two people (one with hostile notes), the figures of a document and an empty dataset.
+TKVTInsiemeDati Dati()
+{
+    TKVTInsiemeDati dati;
+    TKVTDataset persona(QStringLiteral("Persona"), {QStringLiteral("Nome"), QStringLiteral("Cognome"),
+                                                    QStringLiteral("Eta"), QStringLiteral("Note")});
+    persona.AggiungiRiga(
+        {QStringLiteral("Anna"), QStringLiteral("Rossi"), 30, QStringLiteral("<script>alert('x')</script>")});
+    persona.AggiungiRiga({QStringLiteral("Luca"), QStringLiteral("Bianchi"), 0, QStringLiteral("{{x}} & co")});
+    dati.Aggiungi(persona);
+    TKVTDataset calcoli(QStringLiteral("Calcoli"),
+                        {QStringLiteral("Totale"), QStringLiteral("Flag"), QStringLiteral("Zero"),
+                         QStringLiteral("Vuoto"), QStringLiteral("Data"), QStringLiteral("NoData"),
+                         QStringLiteral("Testo")});
+    calcoli.AggiungiRiga(
+        {1234.565, -1, 0, QString(), QDate(2026, 3, 5), QDate(1900, 1, 1), QStringLiteral("a & b\nc")});
+    dati.Aggiungi(calcoli);
+    dati.Aggiungi(TKVTDataset(QStringLiteral("Vuoto"), {QStringLiteral("A")}));
+    return dati;
+}
+
+/// Parts of the include cases.
+const QHash<QString, QString> kParti = {
+    {QStringLiteral("parte"), QStringLiteral("[{{Calcoli.Zero|intero}}]")},
+    {QStringLiteral("errata"), QStringLiteral("ok\n  {{Pippo}}")},
+    {QStringLiteral("ricorsiva"), QStringLiteral("x{{> ricorsiva}}")},
+    {QStringLiteral("p1"), QStringLiteral("{{> p2}}")},
+    {QStringLiteral("p2"), QStringLiteral("{{> p3}}")},
+    {QStringLiteral("p3"), QStringLiteral("{{> p4}}")},
+    {QStringLiteral("p4"), QStringLiteral("{{> p5}}")},
+    {QStringLiteral("p5"), QStringLiteral("{{> p6}}")},
+    {QStringLiteral("p6"), QStringLiteral("{{> p7}}")},
+    {QStringLiteral("p7"), QStringLiteral("{{> p8}}")},
+    {QStringLiteral("p8"), QStringLiteral("{{> p9}}")},
+    {QStringLiteral("p9"), QStringLiteral("fondo")},
+};
+
+bool Parti(const QString& nome, SKVTFileModello& file)
+{
+    if (!kParti.contains(nome))
+        return false;
+    file = {u'_' + nome + QStringLiteral(".html"), QString(), kParti.value(nome)};
+    return true;
+}
+
+QString Genera(const QString& testo)
+{
+    return TKVTModello::Compila({QStringLiteral("prova.html"), QString(), testo}, Parti)->Genera(Dati());
+}
+} // namespace
+
+TEST(TKVTModello, FillsValuesLoopsConditionsAndParts)
+{
+    struct Caso
+    {
+        const char* modello;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {"{{Calcoli.Totale|euro}}", "1.234,57"},
+        {"{{ Calcoli.Totale | num2 }}", "1.234,57"},
+        {"{{calcoli.TOTALE|EURO}}", "1.234,57"},
+        {"{{Persona.Nome}}", "Anna"},
+        {"{{#Persona}}{{Nome}};{{/Persona}}", "Anna;Luca;"},
+        {"{{#Persona}}{{Persona.Cognome}} {{/Persona}}", "Rossi Bianchi "},
+        {"{{#Persona}}{{#Eta}}{{Nome}}{{/Eta}}{{^Eta}}({{Nome}}){{/Eta}}{{/Persona}}", "Anna(Luca)"},
+        {"{{^Vuoto}}nessuno{{/Vuoto}}{{#Vuoto}}x{{/Vuoto}}[{{Vuoto.A}}]", "nessuno[]"},
+        {"{{#Calcoli.Flag}}F{{/Calcoli.Flag}}{{#Calcoli.Zero}}Z{{/Calcoli.Zero}}{{#Calcoli.Vuoto}}V{{/Calcoli.Vuoto}}"
+         "{{#Calcoli.NoData}}N{{/Calcoli.NoData}}{{#Calcoli.Data}}D{{/Calcoli.Data}}",
+         "FD"},
+        {"{{#Persona}}{{Note}}|{{/Persona}}", "&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;|{{x}} &amp; co|"},
+        {"<td title=\"{{Persona.Note}}\">", "<td title=\"&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;\">"},
+        {"{{Calcoli.Testo|br}}", "a &amp; b<br>c"},
+        {"a{{! un commento }}b{{> parte}}", "ab[0]"},
+        {"{{#Persona}}{{> parte}}{{/Persona}}", "[0][0]"},
+        {"{{> p2}}", "fondo"}, // eight parts deep
+        {"<style>p { color: red; }</style><p>{{Calcoli.Data}}</p>",
+         "<style>p { color: red; }</style><p>05/03/2026</p>"},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.modello);
+        try
+        {
+            EXPECT_EQ(Genera(QString::fromUtf8(c.modello)), QString::fromUtf8(c.atteso));
+        }
+        catch (const EKVTModello& e)
+        {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+TEST(TKVTModello, ReportsEachFaultWithFileLineAndColumn)
+{
+    struct Caso
+    {
+        const char* modello;
+        const char* file;
+        int riga;
+        int colonna;
+        const char* messaggio;
+    };
+    const Caso casi[] = {
+        {"{{Nessuno.X}}", "prova.html", 1, 1, "dataset sconosciuto \"Nessuno\""},
+        {"ab\n  {{Persona.Pippo}}", "prova.html", 2, 3, "colonna sconosciuta \"Pippo\" nel dataset \"Persona\""},
+        {"x {{Calcoli.Totale|valuta}}", "prova.html", 1, 3, "formato sconosciuto \"valuta\""},
+        {"{{Calcoli.Totale|euro|num2}}", "prova.html", 1, 1, "un valore ammette un solo formato"},
+        {"\n\n{{Persona}}", "prova.html", 3, 1, "il dataset \"Persona\" non è un valore"},
+        {"{{Pippo}}", "prova.html", 1, 1, "nome sconosciuto \"Pippo\""},
+        {"{{#Vuoto}}{{Pippo}}{{/Vuoto}}", "prova.html", 1, 11, "nome sconosciuto \"Pippo\""},
+        {"{{#Calcoli.Zero}}{{Calcoli.Manca}}{{/Calcoli.Zero}}", "prova.html", 1, 18, "colonna sconosciuta \"Manca\""},
+        {"<p>{{{Persona.Nome}}}</p>", "prova.html", 1, 4, "\"{{{\" non è ammesso"},
+        {"{{& Persona.Nome}}", "prova.html", 1, 1, "\"{{&\" non è ammesso"},
+        {"{{#Persona}}\nx", "prova.html", 1, 1, "sezione \"#Persona\" non chiusa"},
+        {"{{#Persona}}{{/Calcoli}}", "prova.html", 1, 13,
+         "chiusura \"{{/Calcoli}}\" diversa dalla sezione \"Persona\""},
+        {"x\n{{/Persona}}", "prova.html", 2, 1, "chiusura \"{{/Persona}}\" senza sezione aperta"},
+        {"{{#Persona|euro}}{{/Persona}}", "prova.html", 1, 1, "nome non valido \"Persona|euro\""},
+        {"x {{> manca}}", "prova.html", 1, 3, "parte \"_manca.html\" non trovata"},
+        {"{{> Parte}}", "prova.html", 1, 1, "nome di parte non valido \"Parte\""},
+        {"{{> errata}}", "_errata.html", 2, 3, "nome sconosciuto \"Pippo\""},
+        {"{{> ricorsiva}}", "_ricorsiva.html", 1, 2, "inclusione ricorsiva di \"_ricorsiva.html\""},
+        {"<b>{{> p1}}</b>", "_p8.html", 1, 1, "inclusioni annidate oltre 8 livelli (\"_p9.html\")"},
+        {"{{Persona.Nome", "prova.html", 1, 1, "tag non chiuso"},
+        {"{{  }}", "prova.html", 1, 1, "tag vuoto"},
+        {"<td class={{Persona.Nome}}>", "prova.html", 1, 11, "un valore può stare solo nel testo"},
+        {"<td class='{{Persona.Nome}}'>", "prova.html", 1, 12, "un valore può stare solo nel testo"},
+        {"<{{Persona.Nome}}>", "prova.html", 1, 2, "un valore può stare solo nel testo"},
+        {"<script>var a = \"{{Persona.Nome}}\";</script>", "prova.html", 1, 18, "un valore può stare solo nel testo"},
+        {"<!-- {{Persona.Nome}} -->", "prova.html", 1, 6, "un valore può stare solo nel testo"},
+        {"{{#Persona}}\n {{Note|euro}}{{/Persona}}", "prova.html", 2, 2,
+         "Note: il valore \"<script>alert('x')</script>\" "
+         "non è un numero (formato euro)"},
+        {"{{Persona.Nome|data}}", "prova.html", 1, 1, "Persona.Nome: il valore \"Anna\" non è una data"},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.modello);
+        try
+        {
+            Genera(QString::fromUtf8(c.modello));
+            ADD_FAILURE() << "nessun errore";
+        }
+        catch (const EKVTModello& e)
+        {
+            EXPECT_EQ(e.Errore().File, QString::fromUtf8(c.file));
+            EXPECT_EQ(e.Errore().Riga, c.riga);
+            EXPECT_EQ(e.Errore().Colonna, c.colonna);
+            EXPECT_TRUE(e.Errore().Messaggio.startsWith(QString::fromUtf8(c.messaggio))) << e.what();
+        }
+    }
+}
+
+TEST(TKVTModello, ReadsTheVersionOfTheFirstComment)
+{
+    const auto modello =
+        TKVTModello::Compila({QStringLiteral("a.html"), QString(), QStringLiteral("{{! versione 7 }}\n<p>")}, {});
+    EXPECT_EQ(modello->Versione(), 7);
+    EXPECT_EQ(TKVTModello::Compila({QStringLiteral("a.html"), QString(), QStringLiteral("<p>{{! versione 7 }}")}, {})
+                  ->Versione(),
+              0);
+}
+
+TEST(KVTFormattaValore, WritesEachFormatTheItalianWay)
+{
+    struct Caso
+    {
+        QVariant valore;
+        const char* formato;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {1234.565, "euro", "1.234,57"},
+        {2.675, "euro", "2,68"},
+        {1.005, "num2", "1,01"},
+        {-1234.5, "num2", "-1.234,50"},
+        {-0.004, "euro", "0,00"},
+        {1234567.891, "euro", "1.234.567,89"},
+        {1234.56789, "num4", "1.234,5679"},
+        {8.5, "qta", "8,5"},
+        {8, "qta", "8"},
+        {8.256, "qta", "8,26"},
+        {1234.5, "intero", "1.235"},
+        {-2.5, "intero", "-3"},
+        {QStringLiteral("12.5"), "num2", "12,50"},
+        {QDate(2026, 3, 5), "data", "05/03/2026"},
+        {QStringLiteral("2026-03-05"), "data", "05/03/2026"},
+        {QStringLiteral("2026-03-05 14:07:00"), "dataora", "05/03/2026 14:07"},
+        {QStringLiteral("2026-03-05T14:07:00.000"), "dataora", "05/03/2026 14:07"},
+        {QDateTime(QDate(2026, 3, 5), QTime(9, 5)), "data", "05/03/2026"},
+        {QDate(1900, 1, 1), "data", ""},
+        {QDate(1899, 12, 30), "dataora", ""},
+        {QVariant(), "data", ""},
+        {QVariant(QMetaType::fromType<double>()), "euro", ""},
+        {1, "mese", "Gennaio"},
+        {12, "mese", "Dicembre"},
+        {13, "mese", ""},
+        {3, "giorno", "Mercoledì"},
+        {7, "giorno", "Domenica"},
+        {510, "hhmm", "8:30"},
+        {65, "hhmm", "1:05"},
+        {510, "ore", "8,50"},
+        {45, "ore", "0,75"},
+        {1, "sino", "SI"},
+        {0, "sino", "NO"},
+        {-1, "sino", ""},
+        {QStringLiteral("a&b"), "testo", "a&b"},
+        {2026, "", "2026"},
+        {12.5, "", "12,5"},
+        {0.1 + 0.2, "", "0,3"},
+        {QDate(2026, 3, 5), "", "05/03/2026"},
+        {QDateTime(QDate(2026, 3, 5), QTime(10, 30)), "", "05/03/2026 10:30"},
+        {QStringLiteral("2026-03-05 00:00:00"), "", "05/03/2026"},
+        {QStringLiteral("testo"), "", "testo"},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(std::string(c.formato) + " " + c.valore.toString().toStdString());
+        QString testo;
+        QString errore;
+        EXPECT_TRUE(KVTFormattaValore(c.valore, QString::fromUtf8(c.formato), testo, &errore)) << errore.toStdString();
+        EXPECT_EQ(testo, QString::fromUtf8(c.atteso));
+    }
+}
+
+TEST(KVTValoreVero, FalseOnlyForNothingZeroAndTheNoDate)
+{
+    struct Caso
+    {
+        QVariant valore;
+        bool vero;
+    };
+    const Caso casi[] = {
+        {QVariant(), false},
+        {QVariant(QMetaType::fromType<int>()), false},
+        {QString(), false},
+        {QStringLiteral("  "), false},
+        {QStringLiteral("0"), false},
+        {0, false},
+        {0.0, false},
+        {false, false},
+        {QDate(1900, 1, 1), false},
+        {QStringLiteral("1900-01-01"), false},
+        {QDate(1899, 12, 30), false},
+        {-1, true},
+        {1, true},
+        {0.001, true},
+        {true, true},
+        {QStringLiteral("x"), true},
+        {QDate(2026, 1, 1), true},
+        {QStringLiteral("2026-01-01 08:00:00"), true},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(std::string(c.valore.metaType().name() ? c.valore.metaType().name() : "nullo") + " " +
+                     c.valore.toString().toStdString());
+        EXPECT_EQ(KVTValoreVero(c.valore), c.vero);
+    }
+}
+
+TEST(KVTLeggiImpostazioniPagina, ReadsThePageOfTheHeadAndRefusesUnknownValues)
+{
+    struct Caso
+    {
+        const char* testo;
+        QPageLayout::Orientation orientamento;
+        QMarginsF margini;
+        bool numeri;
+    };
+    const Caso casi[] = {
+        {"<head></head>", QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), true},
+        {"<meta name=\"pagina\" content=\"A4 orizzontale\">", QPageLayout::Landscape, QMarginsF(15, 15, 15, 15), true},
+        {"<META NAME=\"margini\" CONTENT=\"12,5\"/>", QPageLayout::Portrait, QMarginsF(12.5, 12.5, 12.5, 12.5), true},
+        {"<meta name=\"margini\" content=\"10 20 30 40\"><meta name=\"numeri-pagina\" content=\"no\">",
+         QPageLayout::Portrait, QMarginsF(40, 10, 20, 30), false},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.testo);
+        const SKVTImpostazioniPagina p =
+            KVTLeggiImpostazioniPagina(QString::fromUtf8(c.testo), QStringLiteral("a.html"));
+        EXPECT_EQ(p.Formato, QPageSize::A4);
+        EXPECT_EQ(p.Orientamento, c.orientamento);
+        EXPECT_EQ(p.Margini, c.margini);
+        EXPECT_EQ(p.NumeriPagina, c.numeri);
+    }
+
+    struct Errore
+    {
+        const char* testo;
+        int riga, colonna;
+        const char* messaggio;
+    };
+    const Errore errori[] = {
+        {"<head>\n  <meta name=\"pagina\" content=\"Lettera\">", 2, 3, "pagina \"Lettera\" sconosciuta"},
+        {"<meta name=\"margini\" content=\"abc\">", 1, 1, "margine \"abc\" non valido"},
+        {"<meta name=\"margini\" content=\"90\">", 1, 1, "margine \"90\" non valido"},
+        {"<meta name=\"margini\" content=\"1 2\">", 1, 1, "margini: un valore, o quattro"},
+        {"x<meta name=\"numeri-pagina\" content=\"forse\">", 1, 2, "numeri-pagina \"forse\" non valido"},
+    };
+    for (const Errore& e : errori)
+    {
+        SCOPED_TRACE(e.testo);
+        try
+        {
+            KVTLeggiImpostazioniPagina(QString::fromUtf8(e.testo), QStringLiteral("a.html"));
+            ADD_FAILURE() << "nessun errore";
+        }
+        catch (const EKVTModello& ecc)
+        {
+            EXPECT_EQ(ecc.Errore().File, QStringLiteral("a.html"));
+            EXPECT_EQ(ecc.Errore().Riga, e.riga);
+            EXPECT_EQ(ecc.Errore().Colonna, e.colonna);
+            EXPECT_TRUE(ecc.Errore().Messaggio.startsWith(QString::fromUtf8(e.messaggio))) << ecc.what();
+        }
+    }
+}
