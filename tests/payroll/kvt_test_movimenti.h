@@ -44,6 +44,24 @@ inline SKVTDatiContratto ContrattoProva(const QString& numero, int metodo, std::
     return c;
 }
 
+/// Live-in, monthly pay, Monday to Saturday 8 hours, rest day Sunday, patron saint on 07/12,
+/// hired in 2020.
+inline SKVTDatiContratto Convivente(const QString& numero = QStringLiteral("00001"))
+{
+    SKVTDatiContratto c = ContrattoProva(numero, 0, {1, 2, 3, 4, 5, 6}, 480, QDate(2020, 1, 1));
+    c.DataPatrono = QDate(2000, 12, 7);
+    return c;
+}
+
+/// Hourly pay, Monday, Wednesday and Friday 3 hours, rest day Sunday, patron saint on 04/12,
+/// hired in 2020.
+inline SKVTDatiContratto AOre(const QString& numero = QStringLiteral("00001"))
+{
+    SKVTDatiContratto c = ContrattoProva(numero, 1, {1, 3, 5}, 180, QDate(2020, 1, 1));
+    c.DataPatrono = QDate(2000, 12, 4);
+    return c;
+}
+
 /// Stores the revision's row in tb_Contratti (what the views read of a contract: number, dates,
 /// board).
 inline void RegistraContratto(const SKVTDatiContratto& c)

@@ -377,22 +377,6 @@ namespace
 {
 const QDate kDic1(2024, 12, 1), kDic31(2024, 12, 31);
 
-/// Live-in, monthly pay, Monday to Saturday 8 hours, patron saint on Saturday 07/12.
-SKVTDatiContratto Convivente()
-{
-    SKVTDatiContratto c = ContrattoProva(kNum, 0, {1, 2, 3, 4, 5, 6}, 480, QDate(2020, 1, 1));
-    c.DataPatrono = QDate(2000, 12, 7);
-    return c;
-}
-
-/// Hourly pay, Monday, Wednesday and Friday 3 hours, patron saint on Wednesday 04/12.
-SKVTDatiContratto AOre()
-{
-    SKVTDatiContratto c = ContrattoProva(kNum, 1, {1, 3, 5}, 180, QDate(2020, 1, 1));
-    c.DataPatrono = QDate(2000, 12, 4);
-    return c;
-}
-
 int Conta(const QList<RigaMovimento>& righe, const char* codice, double quantita)
 {
     return static_cast<int>(std::count_if(righe.begin(), righe.end(), [&](const RigaMovimento& r) {
