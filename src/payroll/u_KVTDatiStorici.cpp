@@ -41,11 +41,12 @@ SKVTIstruzioneSQL TKVTDatiStorici::InserisciElaborato(const QString& voce, const
                                                       const QString& numContratto, int mese, int anno,
                                                       double importo) const
 {
-    return {QStringLiteral("INSERT INTO tb_Elaborato (Contratto_Num, Voce, Categoria, Mese, Anno, Riferimento, UM, "
-                           "ImportoBase, Trattenute, Competenze, Deposito) VALUES (?, ?, ?, ?, ?, 1, 'VALUTA', 1, ?, ?, "
-                           "1)"),
-            {numContratto, voce.toUpper(), categoria.isNull() ? QStringLiteral("") : categoria, mese, anno,
-             importo < 0 ? -importo : 0.0, importo < 0 ? 0.0 : importo}};
+    return {
+        QStringLiteral("INSERT INTO tb_Elaborato (Contratto_Num, Voce, Categoria, Mese, Anno, Riferimento, UM, "
+                       "ImportoBase, Trattenute, Competenze, Deposito) VALUES (?, ?, ?, ?, ?, 1, 'VALUTA', 1, ?, ?, "
+                       "1)"),
+        {numContratto, voce.toUpper(), categoria.isNull() ? QStringLiteral("") : categoria, mese, anno,
+         importo < 0 ? -importo : 0.0, importo < 0 ? 0.0 : importo}};
 }
 
 SKVTIstruzioneSQL TKVTDatiStorici::AggiornaElaborato(const QString& voce, const QString&, const QString& numContratto,
@@ -84,20 +85,23 @@ bool TKVTDatiStorici::Salva()
     wizard.Operazione = 2;
     wizard.Deposito = 1;
     wizard.Nascosto = 1;
-    const auto scrivi = [&](const QString& codice, const QDate& data, double quantita) {
+    const auto scrivi = [&](const QString& codice, const QDate& data, double quantita)
+    {
         wizard.Dal = data;
         wizard.Al = data;
         wizard.MovimentiTipi_Codice = codice;
         wizard.Quantita = quantita;
         return movimenti.OperazioniAutomatiche(wizard);
     };
-    const auto riga = [&](const QString& voce, const QString& categoria, double importo) {
+    const auto riga = [&](const QString& voce, const QString& categoria, double importo)
+    {
         TKVTDatabase db;
         const SKVTIstruzioneSQL esiste = EsisteElaborato(voce, numero, date.D2.month(), date.D2.year());
         db.Apri(esiste.Testo, esiste.Parametri);
         const SKVTIstruzioneSQL scrittura =
-            db.RecordCount() > 0 ? AggiornaElaborato(voce, categoria, numero, date.D2.month(), date.D2.year(), importo)
-                                 : InserisciElaborato(voce, categoria, numero, date.D2.month(), date.D2.year(), importo);
+            db.RecordCount() > 0
+                ? AggiornaElaborato(voce, categoria, numero, date.D2.month(), date.D2.year(), importo)
+                : InserisciElaborato(voce, categoria, numero, date.D2.month(), date.D2.year(), importo);
         return db.Query(scrittura.Testo, 1, scrittura.Parametri);
     };
 
@@ -133,14 +137,16 @@ bool TKVTDatiStorici::Carica()
     const QString numero = Dati.Contratto.NumContratto;
     const DateStorico date = Date(Dati.DataIni);
     TKVTDatabase db;
-    const auto movimento = [&](const char* codice, const QDate& data) {
+    const auto movimento = [&](const char* codice, const QDate& data)
+    {
         db.Apri(QStringLiteral("SELECT Quantita FROM tb_Movimenti WHERE Deposito = 1 AND MovimentiTipi_Codice = ? AND "
                                "Contratto_Num = ? AND Data = ? ORDER BY ID_Giorni"),
                 {QString::fromLatin1(codice), numero, data});
         db.First();
         return db.FieldByName(QStringLiteral("Quantita")).AsFloat();
     };
-    const auto riga = [&](const char* voce, const char* colonna) {
+    const auto riga = [&](const char* voce, const char* colonna)
+    {
         const SKVTIstruzioneSQL s = EsisteElaborato(QString::fromLatin1(voce), numero, date.D2.month(), date.D2.year());
         db.Apri(s.Testo, s.Parametri);
         db.First();

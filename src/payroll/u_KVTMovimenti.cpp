@@ -7,7 +7,6 @@
 #include "u_KVTMovimentiTipi.h"
 
 #include <QSet>
-
 #include <algorithm>
 #include <memory>
 
@@ -84,11 +83,12 @@ enum class TKVTEsitoGiorno
 SKVTIstruzioneSQL TKVTMovimenti::Inserisci(const SKVTMovimento& m) const
 {
     const Competenza c = CompetenzaDelSabato(m.Data);
-    return {QStringLiteral("INSERT INTO tb_Movimenti (Contratto_Num, Data, MovimentiTipi_Codice, Quantita, "
-                           "QuantitaOriginale, Deposito, SettCompetenzaContr, MeseCompetenzaContr, AnnoCompetenzaContr, "
-                           "Speciale, Nascosto, Azzerato, Automatico) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {m.Contratto_Num, m.Data, m.MovimentiTipi_Codice.toUpper(), m.Quantita, m.Quantita, m.Deposito,
-             c.Settimana, c.Mese, c.Anno, m.Speciale, m.Nascosto, m.Azzerato, m.Automatico}};
+    return {
+        QStringLiteral("INSERT INTO tb_Movimenti (Contratto_Num, Data, MovimentiTipi_Codice, Quantita, "
+                       "QuantitaOriginale, Deposito, SettCompetenzaContr, MeseCompetenzaContr, AnnoCompetenzaContr, "
+                       "Speciale, Nascosto, Azzerato, Automatico) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {m.Contratto_Num, m.Data, m.MovimentiTipi_Codice.toUpper(), m.Quantita, m.Quantita, m.Deposito, c.Settimana,
+         c.Mese, c.Anno, m.Speciale, m.Nascosto, m.Azzerato, m.Automatico}};
 }
 
 SKVTIstruzioneSQL TKVTMovimenti::AggiornaSpeciale(const SKVTMovimento& m) const
@@ -110,8 +110,7 @@ SKVTIstruzioneSQL TKVTMovimenti::AggiornaSpeciale(const SKVTMovimento& m) const
         s.Testo = QStringLiteral("UPDATE tb_Movimenti SET Automatico = ?, Azzerato = ?, Quantita = Quantita + ?, "
                                  "QuantitaOriginale = QuantitaOriginale + ? WHERE Speciale = ? AND Contratto_Num = ? "
                                  "AND MovimentiTipi_Codice = ? AND (Deposito = 0 OR Deposito IS NULL) AND Data = ?");
-        s.Parametri = {m.Automatico, m.Azzerato,     m.Quantita, m.Quantita,
-                       m.Speciale,   m.Contratto_Num, codice,     m.Data};
+        s.Parametri = {m.Automatico, m.Azzerato, m.Quantita, m.Quantita, m.Speciale, m.Contratto_Num, codice, m.Data};
     }
     return s;
 }
@@ -151,8 +150,8 @@ SKVTIstruzioneSQL TKVTMovimenti::EliminaSpeciali(const SKVTMovimento& m, bool so
 }
 
 SKVTIstruzioneSQL TKVTMovimenti::TestoSommaQuantita(const QString& numContratto, const QString& codice,
-                                                   const QDate& dal, const QDate& al, bool deposito,
-                                                   std::optional<int> speciale) const
+                                                    const QDate& dal, const QDate& al, bool deposito,
+                                                    std::optional<int> speciale) const
 {
     const QString tipo = codice.toUpper();
     SKVTIstruzioneSQL s{QStringLiteral("SELECT SUM(Quantita) AS Quantita, COUNT(Quantita) AS NumeroVoci FROM "
@@ -195,8 +194,7 @@ SKVTIstruzioneSQL TKVTMovimenti::TestoSommaQuantita(const QString& numContratto,
     return s;
 }
 
-SKVTIstruzioneSQL TKVTMovimenti::InserisciValoriMensili(const SKVTDatiContratto& contratto, int mese,
-                                                       int anno) const
+SKVTIstruzioneSQL TKVTMovimenti::InserisciValoriMensili(const SKVTDatiContratto& contratto, int mese, int anno) const
 {
     const QDate quindici(anno, mese, 15);
     QDate data = quindici;
@@ -204,12 +202,13 @@ SKVTIstruzioneSQL TKVTMovimenti::InserisciValoriMensili(const SKVTDatiContratto&
         data = contratto.DataAss;
     else if (quindici > contratto.DataLic && contratto.DataLic > contratto.DataAss)
         data = contratto.DataLic;
-    return {QStringLiteral("INSERT INTO tb_Movimenti (Contratto_Num, Data, MovimentiTipi_Codice, Quantita, "
-                           "QuantitaOriginale, EffettoRivalutazione, Deposito, SettCompetenzaContr, MeseCompetenzaContr, "
-                           "AnnoCompetenzaContr, Speciale, Nascosto, Imponibile, Azzerato, Automatico) "
-                           "SELECT ?, ?, Codice, 0, 0, 0, NULL, NULL, NULL, NULL, 1, 1, NULL, 0, 0 FROM tb_MovimentiTipi "
-                           "WHERE Categoria = 'VALORE_MENSILE_AUTOMATICO' OR Categoria = 'VALORE_MENSILE'"),
-            {contratto.NumContratto, data}};
+    return {
+        QStringLiteral("INSERT INTO tb_Movimenti (Contratto_Num, Data, MovimentiTipi_Codice, Quantita, "
+                       "QuantitaOriginale, EffettoRivalutazione, Deposito, SettCompetenzaContr, MeseCompetenzaContr, "
+                       "AnnoCompetenzaContr, Speciale, Nascosto, Imponibile, Azzerato, Automatico) "
+                       "SELECT ?, ?, Codice, 0, 0, 0, NULL, NULL, NULL, NULL, 1, 1, NULL, 0, 0 FROM tb_MovimentiTipi "
+                       "WHERE Categoria = 'VALORE_MENSILE_AUTOMATICO' OR Categoria = 'VALORE_MENSILE'"),
+        {contratto.NumContratto, data}};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -242,8 +241,8 @@ void TKVTMovimenti::CreaSeAssente(const SKVTMovimento& movimento)
 {
     // The same row the update addresses: same kind (Speciale), same deposit rule.
     const bool deposito = movimento.Deposito != 0;
-    if (SommaQuantita(movimento.Contratto_Num, movimento.MovimentiTipi_Codice, movimento.Data, movimento.Data,
-                      deposito, true, movimento.Speciale) > 0)
+    if (SommaQuantita(movimento.Contratto_Num, movimento.MovimentiTipi_Codice, movimento.Data, movimento.Data, deposito,
+                      true, movimento.Speciale) > 0)
         return;
     SKVTMovimento vuoto = movimento;
     vuoto.Quantita = 0;
@@ -445,7 +444,8 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
 
     // One day of the operation; `codici` collects the types whose rows were written.
     QSet<QString> codici;
-    const auto giornata = [&](const QDate& giorno) -> TKVTEsitoGiorno {
+    const auto giornata = [&](const QDate& giorno) -> TKVTEsitoGiorno
+    {
         SKVTMovimento m = InizializzaMovimento();
         m.Contratto_Num = numero;
         m.Data = giorno;
@@ -468,8 +468,8 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
             nuovo.Quantita = w.QuantitaNuova;
             // The replaced quantity is that of the rows the replacement removes.
             if (nuovo.Quantita == 0)
-                nuovo.Quantita = SommaQuantita(numero, w.MovimentiTipi_Codice, giorno, giorno, w.Deposito != 0, false,
-                                               w.Speciale);
+                nuovo.Quantita =
+                    SommaQuantita(numero, w.MovimentiTipi_Codice, giorno, giorno, w.Deposito != 0, false, w.Speciale);
             m.MovimentiTipi_Codice = w.MovimentiTipi_Codice;
             if (!Elimina(m) || !Salva(nuovo, false))
                 return TKVTEsitoGiorno::Fallito;

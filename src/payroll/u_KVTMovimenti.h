@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QList>
 #include <QString>
-
 #include <optional>
 
 /// Whether and when a contract's severance fund (TFR) was settled, with its revaluation.
@@ -15,9 +14,9 @@ struct SKVTLiquidazioneTFR : SKVTBaseStruct
 {
     SKVTLiquidazioneTFR() : SKVTBaseStruct{0} {}
 
-    bool Liquidato = false;  ///< the latest TFR row lies in the month of the dismissal
-    int Anno = 0;            ///< year of the latest TFR row (when settled)
-    int Mese = 0;            ///< month of the latest TFR row (when settled)
+    bool Liquidato = false;   ///< the latest TFR row lies in the month of the dismissal
+    int Anno = 0;             ///< year of the latest TFR row (when settled)
+    int Mese = 0;             ///< month of the latest TFR row (when settled)
     double TFRRivalutato = 0; ///< the fund of every year but the last, revalued, plus the last revaluation
     double Rivalutazione = 0; ///< the sum of the revaluations
 

@@ -9,7 +9,6 @@
 #include "u_KVTRiproporzionamento.h"
 
 #include <QSet>
-
 #include <algorithm>
 #include <cmath>
 
@@ -45,8 +44,8 @@ void TKVTMovimentiElenco::Carica(const SKVTDatiContratto& contratto, int mese, i
     m_anno = anno;
     Contratto = contratto;
     DatiCedolino = Cedolino();
-    ValoreScattiMese = contratto.ScattiAutomatici ? TKVTScatti().ValoreAllaData(m_numContratto, mese, anno)
-                                                  : contratto.ValoreScatti;
+    ValoreScattiMese =
+        contratto.ScattiAutomatici ? TKVTScatti().ValoreAllaData(m_numContratto, mese, anno) : contratto.ValoreScatti;
     GiorniLavorativi = GiorniMensili();
     if (CaricaMovimenti())
         Elabora();
@@ -58,15 +57,16 @@ bool TKVTMovimentiElenco::CaricaMovimenti()
     TKVTDatabase db;
     // ID_Giorni last: rows of one kind, day and order come in the order they were written, on
     // both databases.
-    if (!db.Apri(QStringLiteral("SELECT Contratto_Num, Data, Mese, Anno, MovimentiTipi_Codice, Quantita, "
-                                "QuantitaNonAzzerata, QuantitaOriginale, QuantitaAccumulatori, Deposito, "
-                                "SettCompetenzaContr, MeseCompetenzaContr, AnnoCompetenzaContr, QuantitaForzata, "
-                                "QuantitaForzataPercentuale, EffettoRivalutazione, Comportamento, Nascosto, Imponibile, "
-                                "ForzaQuantita, Azzerabile, FraseAzzeramento, Azzerato, Automatico, "
-                                "COALESCE(Speciale, -2) AS SpecialeNotNULL FROM vw_Movimenti WHERE Contratto_Num = ? "
-                                "AND Data >= ? AND Data <= ? ORDER BY SpecialeNotNULL DESC, Data, Ordinamento, "
-                                "ID_Giorni"),
-                 {m_numContratto, primo, primo.addMonths(1).addDays(-1)}))
+    if (!db.Apri(
+            QStringLiteral("SELECT Contratto_Num, Data, Mese, Anno, MovimentiTipi_Codice, Quantita, "
+                           "QuantitaNonAzzerata, QuantitaOriginale, QuantitaAccumulatori, Deposito, "
+                           "SettCompetenzaContr, MeseCompetenzaContr, AnnoCompetenzaContr, QuantitaForzata, "
+                           "QuantitaForzataPercentuale, EffettoRivalutazione, Comportamento, Nascosto, Imponibile, "
+                           "ForzaQuantita, Azzerabile, FraseAzzeramento, Azzerato, Automatico, "
+                           "COALESCE(Speciale, -2) AS SpecialeNotNULL FROM vw_Movimenti WHERE Contratto_Num = ? "
+                           "AND Data >= ? AND Data <= ? ORDER BY SpecialeNotNULL DESC, Data, Ordinamento, "
+                           "ID_Giorni"),
+            {m_numContratto, primo, primo.addMonths(1).addDays(-1)}))
         return false;
     SKVTElencoMovimenti righe;
     righe.Elementi.reserve(db.RecordCount());
@@ -154,9 +154,9 @@ void TKVTMovimentiElenco::Elabora()
                                            : c.PagaMen + c.Superminimo + ValoreScattiMese;
 
     SKVTElencoMovimentiTotali totali;
-    QHash<QString, int> indici;                  // code in upper case -> total
-    QHash<QString, SKVTTipoMovimento> catalogo;  // code -> type
-    QHash<QString, double> accumulatori;         // accumulator code -> balance
+    QHash<QString, int> indici;                 // code in upper case -> total
+    QHash<QString, SKVTTipoMovimento> catalogo; // code -> type
+    QHash<QString, double> accumulatori;        // accumulator code -> balance
     TKVTRiproporzionamento riparto;
     QDate precedente = DataNulla();
     const int fasce = NumeroFasce(c);

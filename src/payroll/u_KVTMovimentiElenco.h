@@ -36,14 +36,14 @@ class TKVTMovimentiElenco
   public:
     // Read by the calculation steps --------------------------------------------------------------
 
-    double ValorePasto = 0;          ///< value of one meal (parameter "PASTO") on the 1st, euro
-    double ValorePernottamento = 0;  ///< value of one night (parameter "PERNOTTAMENTO") on the 1st, euro
-    double GiorniLavorativi = 0;     ///< working days of the month by the timetable (GiorniMensili)
+    double ValorePasto = 0;         ///< value of one meal (parameter "PASTO") on the 1st, euro
+    double ValorePernottamento = 0; ///< value of one night (parameter "PERNOTTAMENTO") on the 1st, euro
+    double GiorniLavorativi = 0;    ///< working days of the month by the timetable (GiorniMensili)
     SKVTDatiContratto Contratto = InizializzaDatiContratto(); ///< the revision given to Carica
     SKVTCedolino DatiCedolino = InizializzaCedolino();        ///< the payslip header of the month
-    double ValoreScattiMese = 0;     ///< seniority amount of the month (euro per month or per hour)
-    SKVTElencoMovimenti Movimenti;   ///< the month's rows: monthly values, accruals, ordinary rows
-    SKVTElencoMovimentiTotali Totali; ///< one total per code, in the order of the code's first row
+    double ValoreScattiMese = 0;           ///< seniority amount of the month (euro per month or per hour)
+    SKVTElencoMovimenti Movimenti;         ///< the month's rows: monthly values, accruals, ordinary rows
+    SKVTElencoMovimentiTotali Totali;      ///< one total per code, in the order of the code's first row
     SKVTElencoTipiMovimento TipiMovimento; ///< the whole catalogue, hidden types included
 
     // Operations ------------------------------------------------------------------------------

@@ -6,7 +6,8 @@ TEST(TKVTDialettoScript, DatePartTokensAreExpandedPerBackend)
 {
     const TKVTDialetto sqlite(TKVTTipoDatabase::SQLite);
     const TKVTDialetto pg(TKVTTipoDatabase::PostgreSQL);
-    const QString testo = QStringLiteral("SELECT #ANNO m.Data# AS Anno, #MESE Data# AS Mese, #GIORNO x.DataLic# FROM t");
+    const QString testo =
+        QStringLiteral("SELECT #ANNO m.Data# AS Anno, #MESE Data# AS Mese, #GIORNO x.DataLic# FROM t");
     EXPECT_EQ(sqlite.PreparaScript(testo),
               QStringLiteral("SELECT CAST(strftime('%Y', m.Data) AS INTEGER) AS Anno, CAST(strftime('%m', Data) AS "
                              "INTEGER) AS Mese, CAST(strftime('%d', x.DataLic) AS INTEGER) FROM t"));

@@ -8,7 +8,6 @@
 #include <QDate>
 #include <QList>
 #include <QString>
-
 #include <initializer_list>
 #include <ostream>
 
@@ -85,8 +84,8 @@ struct RigaMovimento
 
 inline void PrintTo(const RigaMovimento& r, std::ostream* os)
 {
-    *os << r.Data.toString(Qt::ISODate).toStdString() << ' ' << r.Codice.toStdString() << ' ' << r.Quantita
-        << " dep " << r.Deposito << " spec " << r.Speciale;
+    *os << r.Data.toString(Qt::ISODate).toStdString() << ' ' << r.Codice.toStdString() << ' ' << r.Quantita << " dep "
+        << r.Deposito << " spec " << r.Speciale;
 }
 
 /// The contract's rows of tb_Movimenti by day and code (optionally of one code only).

@@ -9,8 +9,10 @@ class TKVTMovimentiForzatureTest : public KVTTestDatabase
 TEST_P(TKVTMovimentiForzatureTest, AMonthsForcedQuantitiesAndTheirLookup)
 {
     TKVTDatabase db;
-    const char* righe[][4] = {
-        {"00001", "FER", "3", "100"}, {"00001", "TFR", "3", "0"}, {"00001", "FER", "4", "0"}, {"00002", "ORD", "3", "0"}};
+    const char* righe[][4] = {{"00001", "FER", "3", "100"},
+                              {"00001", "TFR", "3", "0"},
+                              {"00001", "FER", "4", "0"},
+                              {"00002", "ORD", "3", "0"}};
     for (const auto& r : righe)
         db.Query(QStringLiteral("INSERT INTO tb_MovimentiForzature (Contratto_Num, MovimentiTipi_Codice, Anno, Mese, "
                                 "QuantitaForzata, QuantitaForzataPercentuale) VALUES (?, ?, 2025, ?, 1.5, ?)"),

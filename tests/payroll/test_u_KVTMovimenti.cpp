@@ -169,8 +169,8 @@ TEST_P(TKVTMovimentiTest, CompetenceFollowsTheClosingSaturdayAndTheDismissalWeek
         }
         EXPECT_EQ(Competenza(primo, QStringLiteral("_PASTI")), pasti);
     }
-    EXPECT_TRUE(mov.AssegnaCompetenza(ContrattoProva(kNum, 0, {}, 0, QDate(2020, 1, 1)), QString(), DataNulla(),
-                                      DataNulla()));
+    EXPECT_TRUE(
+        mov.AssegnaCompetenza(ContrattoProva(kNum, 0, {}, 0, QDate(2020, 1, 1)), QString(), DataNulla(), DataNulla()));
 }
 
 TEST_P(TKVTMovimentiTest, DeletingZeroRowsKeepsOpeningBalancesAndPresentDays)
@@ -379,9 +379,9 @@ const QDate kDic1(2024, 12, 1), kDic31(2024, 12, 31);
 
 int Conta(const QList<RigaMovimento>& righe, const char* codice, double quantita)
 {
-    return static_cast<int>(std::count_if(righe.begin(), righe.end(), [&](const RigaMovimento& r) {
-        return r.Codice == QLatin1String(codice) && r.Quantita == quantita;
-    }));
+    return static_cast<int>(std::count_if(righe.begin(), righe.end(),
+                                          [&](const RigaMovimento& r)
+                                          { return r.Codice == QLatin1String(codice) && r.Quantita == quantita; }));
 }
 } // namespace
 
@@ -561,7 +561,10 @@ TEST_P(TKVTMovimentiTest, QuantityConventionsOfTheInsert)
          deposito,
          1,
          {R(QDate(2024, 12, 11), "_FER", 2, 1)}},
-        {"an opening balance of ORD is one per day", depositoOrd, 1, {R(lun, "ORD", 90, 1), R(lun.addDays(1), "ORD", 90, 1)}},
+        {"an opening balance of ORD is one per day",
+         depositoOrd,
+         1,
+         {R(lun, "ORD", 90, 1), R(lun.addDays(1), "ORD", 90, 1)}},
     };
     for (const Caso& c : casi)
     {

@@ -87,7 +87,8 @@ TEST_P(TKVTMovimentiElencoTest, LiveInMonthlyContract)
     EXPECT_EQ(e.Anno(), 2024);
     EXPECT_DOUBLE_EQ(e.ValorePasto, TKVTParametri().Valore(QStringLiteral("PASTO"), QDate(2024, 12, 1)));
     EXPECT_GT(e.ValorePasto, 0);
-    EXPECT_DOUBLE_EQ(e.ValorePernottamento, TKVTParametri().Valore(QStringLiteral("PERNOTTAMENTO"), QDate(2024, 12, 1)));
+    EXPECT_DOUBLE_EQ(e.ValorePernottamento,
+                     TKVTParametri().Valore(QStringLiteral("PERNOTTAMENTO"), QDate(2024, 12, 1)));
     EXPECT_DOUBLE_EQ(e.GiorniLavorativi, 26);
     EXPECT_DOUBLE_EQ(e.ValoreScattiMese, 20);
     EXPECT_EQ(e.DatiCedolino.Stato, QStringLiteral("CONSOLIDATO"));
@@ -242,8 +243,9 @@ TEST_P(TKVTMovimentiElencoTest, HolidaysTakenWithAndWithoutHolidayPayIncluded)
         EXPECT_DOUBLE_EQ(Totale(e, "FER").QuantitaUtile, k.ferPagati);
         EXPECT_EQ(Totale(e, "FER").Azzerato, k.azzerato);
         // A zeroed row counts nothing, the stored quantity stays visible.
-        const SKVTMovimento& fer = *std::find_if(e.Movimenti.Elementi.begin(), e.Movimenti.Elementi.end(),
-                                                 [](const SKVTMovimento& m) { return m.MovimentiTipi_Codice == QLatin1String("FER"); });
+        const SKVTMovimento& fer =
+            *std::find_if(e.Movimenti.Elementi.begin(), e.Movimenti.Elementi.end(),
+                          [](const SKVTMovimento& m) { return m.MovimentiTipi_Codice == QLatin1String("FER"); });
         EXPECT_DOUBLE_EQ(fer.Quantita, k.azzerato ? 0 : 480);
         EXPECT_DOUBLE_EQ(fer.QuantitaNonAzzerata, 480);
     }
