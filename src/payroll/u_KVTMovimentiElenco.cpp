@@ -55,6 +55,36 @@ bool TKVTMovimentiElenco::CaricaMovimenti()
 {
     const QDate primo(m_anno, m_mese, 1);
     TKVTDatabase db;
+    // The columns read, in the order of the SELECT.
+    enum Colonna
+    {
+        Contratto_Num,
+        Data,
+        Mese,
+        Anno,
+        MovimentiTipi_Codice,
+        Quantita,
+        QuantitaNonAzzerata,
+        QuantitaOriginale,
+        QuantitaAccumulatori,
+        Deposito,
+        SettCompetenzaContr,
+        MeseCompetenzaContr,
+        AnnoCompetenzaContr,
+        QuantitaForzata,
+        QuantitaForzataPercentuale,
+        EffettoRivalutazione,
+        Comportamento,
+        Nascosto,
+        Imponibile,
+        ForzaQuantita,
+        Azzerabile,
+        FraseAzzeramento,
+        Azzerato,
+        Automatico,
+        SpecialeNotNULL,
+        NumeroColonne
+    };
     // ID_Giorni last: rows of one kind, day and order come in the order they were written, on
     // both databases.
     if (!db.Apri(
@@ -68,37 +98,39 @@ bool TKVTMovimentiElenco::CaricaMovimenti()
                            "ID_Giorni"),
             {m_numContratto, primo, primo.addMonths(1).addDays(-1)}))
         return false;
+    if (db.FieldCount() != NumeroColonne)
+        throw EKVTDatabase(QStringLiteral("Colonne inattese da vw_Movimenti"));
     SKVTElencoMovimenti righe;
     righe.Elementi.reserve(db.RecordCount());
-    const auto campo = [&db](const char* nome) { return db.FieldByName(QLatin1String(nome)); };
+    const auto campo = [&db](Colonna c) { return db.Fields(c); };
     for (db.First(); !db.Eof(); db.Next())
     {
         SKVTMovimento m = InizializzaMovimento();
-        m.Contratto_Num = campo("Contratto_Num").AsString();
-        m.Data = campo("Data").AsDate();
-        m.Mese = campo("Mese").AsInteger();
-        m.Anno = campo("Anno").AsInteger();
-        m.MovimentiTipi_Codice = campo("MovimentiTipi_Codice").AsString();
-        m.Quantita = campo("Quantita").AsFloat();
-        m.QuantitaNonAzzerata = campo("QuantitaNonAzzerata").AsFloat();
-        m.QuantitaOriginale = campo("QuantitaOriginale").AsFloat();
-        m.QuantitaAccumulatori = campo("QuantitaAccumulatori").AsFloat();
-        m.Deposito = static_cast<int>(campo("Deposito").AsFloat());
-        m.SettCompetenzaContr = campo("SettCompetenzaContr").AsInteger();
-        m.MeseCompetenzaContr = campo("MeseCompetenzaContr").AsInteger();
-        m.AnnoCompetenzaContr = campo("AnnoCompetenzaContr").AsInteger();
-        m.Speciale = campo("SpecialeNotNULL").AsInteger();
-        m.QuantitaForzata = campo("QuantitaForzata").AsFloat();
-        m.QuantitaForzataPercentuale = campo("QuantitaForzataPercentuale").AsFloat();
-        m.EffettoRivalutazione = campo("EffettoRivalutazione").AsFloat();
-        m.Comportamento = campo("Comportamento").AsInteger();
-        m.Nascosto = campo("Nascosto").AsInteger();
-        m.Imponibile = campo("Imponibile").AsFloat();
-        m.ForzaQuantita = campo("ForzaQuantita").AsFloat();
-        m.Azzerabile = campo("Azzerabile").AsBoolean();
-        m.FraseAzzeramento = campo("FraseAzzeramento").AsString();
-        m.Azzerato = campo("Azzerato").AsBoolean();
-        m.Automatico = campo("Automatico").AsInteger();
+        m.Contratto_Num = campo(Contratto_Num).AsString();
+        m.Data = campo(Data).AsDate();
+        m.Mese = campo(Mese).AsInteger();
+        m.Anno = campo(Anno).AsInteger();
+        m.MovimentiTipi_Codice = campo(MovimentiTipi_Codice).AsString();
+        m.Quantita = campo(Quantita).AsFloat();
+        m.QuantitaNonAzzerata = campo(QuantitaNonAzzerata).AsFloat();
+        m.QuantitaOriginale = campo(QuantitaOriginale).AsFloat();
+        m.QuantitaAccumulatori = campo(QuantitaAccumulatori).AsFloat();
+        m.Deposito = static_cast<int>(campo(Deposito).AsFloat());
+        m.SettCompetenzaContr = campo(SettCompetenzaContr).AsInteger();
+        m.MeseCompetenzaContr = campo(MeseCompetenzaContr).AsInteger();
+        m.AnnoCompetenzaContr = campo(AnnoCompetenzaContr).AsInteger();
+        m.Speciale = campo(SpecialeNotNULL).AsInteger();
+        m.QuantitaForzata = campo(QuantitaForzata).AsFloat();
+        m.QuantitaForzataPercentuale = campo(QuantitaForzataPercentuale).AsFloat();
+        m.EffettoRivalutazione = campo(EffettoRivalutazione).AsFloat();
+        m.Comportamento = campo(Comportamento).AsInteger();
+        m.Nascosto = campo(Nascosto).AsInteger();
+        m.Imponibile = campo(Imponibile).AsFloat();
+        m.ForzaQuantita = campo(ForzaQuantita).AsFloat();
+        m.Azzerabile = campo(Azzerabile).AsBoolean();
+        m.FraseAzzeramento = campo(FraseAzzeramento).AsString();
+        m.Azzerato = campo(Azzerato).AsBoolean();
+        m.Automatico = campo(Automatico).AsInteger();
         righe.Elementi.append(m);
     }
     righe.NumeroElementi = static_cast<int>(righe.Elementi.size());
@@ -156,10 +188,26 @@ void TKVTMovimentiElenco::Elabora()
     SKVTElencoMovimentiTotali totali;
     QHash<QString, int> indici;                 // code in upper case -> total
     QHash<QString, SKVTTipoMovimento> catalogo; // code -> type
-    QHash<QString, double> accumulatori;        // accumulator code -> balance
     TKVTRiproporzionamento riparto;
     QDate precedente = DataNulla();
     const int fasce = NumeroFasce(c);
+
+    const auto tipoDi = [&](const QString& codice) -> SKVTTipoMovimento
+    {
+        auto tipo = catalogo.constFind(codice);
+        if (tipo == catalogo.constEnd())
+            tipo = catalogo.insert(codice, TKVTMovimentiTipi::TrovaInElenco(TipiMovimento, codice));
+        return *tipo;
+    };
+    // The balances of the month's accumulator codes, in one query.
+    QStringList codiciAccumulatore;
+    for (const SKVTMovimento& r : std::as_const(Movimenti.Elementi))
+    {
+        const QString accumulatore = tipoDi(r.MovimentiTipi_Codice).CodiceAccumulatore;
+        if (!accumulatore.isEmpty() && !codiciAccumulatore.contains(accumulatore))
+            codiciAccumulatore.append(accumulatore);
+    }
+    const QHash<QString, double> accumulatori = SommeAccumulatori(codiciAccumulatore, 1, 1900, m_mese, m_anno, 1);
 
     for (const SKVTMovimento& r : std::as_const(Movimenti.Elementi))
     {
@@ -171,11 +219,7 @@ void TKVTMovimentiElenco::Elabora()
             totali.Elementi.append(InizializzaMovimentoTotale());
         }
         SKVTMovimentoTotale& t = totali.Elementi[*indice];
-        auto tipo = catalogo.constFind(r.MovimentiTipi_Codice);
-        if (tipo == catalogo.constEnd())
-            tipo = catalogo.insert(r.MovimentiTipi_Codice,
-                                   TKVTMovimentiTipi::TrovaInElenco(TipiMovimento, r.MovimentiTipi_Codice));
-        const SKVTTipoMovimento& k = *tipo;
+        const SKVTTipoMovimento k = tipoDi(r.MovimentiTipi_Codice);
         const int comportamento = k.Comportamento;
         const double q = r.Quantita;
         const bool ore = comportamento == 1 || (comportamento == 0 && metodo == 1);
@@ -237,16 +281,7 @@ void TKVTMovimentiElenco::Elabora()
 
         t.QuantitaForzataPercentuale = 0;
         t.Forzato = 0;
-        if (k.CodiceAccumulatore.isEmpty())
-            t.QuantitaAccumulatori = 0;
-        else
-        {
-            auto saldo = accumulatori.constFind(k.CodiceAccumulatore);
-            if (saldo == accumulatori.constEnd())
-                saldo = accumulatori.insert(k.CodiceAccumulatore,
-                                            QuantitaAccumulatori(k.CodiceAccumulatore, 1, 1900, m_mese, m_anno, 1));
-            t.QuantitaAccumulatori = *saldo;
-        }
+        t.QuantitaAccumulatori = k.CodiceAccumulatore.isEmpty() ? 0 : accumulatori.value(k.CodiceAccumulatore);
 
         switch (r.Comportamento)
         {
@@ -321,36 +356,57 @@ SKVTCedolino TKVTMovimentiElenco::Cedolino()
 double TKVTMovimentiElenco::QuantitaAccumulatori(const QString& codice, int primoMese, int primoAnno, int ultimoMese,
                                                  int ultimoAnno, int soloOrdinari)
 {
+    const QString tipo = codice.toUpper();
+    return SommeAccumulatori({tipo}, primoMese, primoAnno, ultimoMese, ultimoAnno, soloOrdinari).value(tipo);
+}
+
+QHash<QString, double> TKVTMovimentiElenco::SommeAccumulatori(const QStringList& codici, int primoMese, int primoAnno,
+                                                              int ultimoMese, int ultimoAnno, int soloOrdinari)
+{
+    QHash<QString, double> somme;
+    if (codici.isEmpty())
+        return somme;
     const QDate dal(primoAnno, primoMese, 1);
     const QDate al = QDate(ultimoAnno, ultimoMese, 1).addMonths(1).addDays(-1);
-    QString sql = QStringLiteral("SELECT Mese, Anno, QuantitaAccumulatori, QuantitaForzata FROM vw_Movimenti WHERE "
-                                 "Contratto_Num = ? AND Data >= ? AND Data <= ? AND MovimentiTipi_Codice = ?");
+    QString sql = QStringLiteral("SELECT MovimentiTipi_Codice, Mese, Anno, QuantitaAccumulatori, QuantitaForzata FROM "
+                                 "vw_Movimenti WHERE Contratto_Num = ? AND Data >= ? AND Data <= ? AND "
+                                 "MovimentiTipi_Codice IN (");
+    QVariantList parametri{m_numContratto, dal, al};
+    for (const QString& c : codici)
+    {
+        sql += parametri.size() == 3 ? QStringLiteral("?") : QStringLiteral(", ?");
+        parametri << c;
+        somme.insert(c, 0);
+    }
+    sql += u')';
     if (soloOrdinari == 1)
         sql += QStringLiteral(" AND (Deposito = 0 OR Deposito IS NULL)");
-    sql += QStringLiteral(" ORDER BY Anno, Mese");
+    sql += QStringLiteral(" ORDER BY MovimentiTipi_Codice, Anno, Mese");
     TKVTDatabase db;
-    if (!db.Apri(sql, {m_numContratto, dal, al, codice.toUpper()}))
-        return 0;
-    double somma = 0;
+    if (!db.Apri(sql, parametri))
+        return somme;
+    // Every row of a month with a forced quantity carries it: the month counts it once.
+    QString codiceForzato;
     int meseForzato = 0;
     int annoForzato = 0;
     for (db.First(); !db.Eof(); db.Next())
     {
-        const double quantita = db.FieldByName(QStringLiteral("QuantitaAccumulatori")).AsFloat();
-        if (db.FieldByName(QStringLiteral("QuantitaForzata")).IsNull())
+        const QString codice = db.Fields(0).AsString();
+        const double quantita = db.Fields(3).AsFloat();
+        if (db.Fields(4).IsNull())
         {
-            somma += quantita;
+            somme[codice] += quantita;
             continue;
         }
-        // Every row of a month with a forced quantity carries it: the month counts it once.
-        const int mese = db.FieldByName(QStringLiteral("Mese")).AsInteger();
-        const int anno = db.FieldByName(QStringLiteral("Anno")).AsInteger();
-        if (mese != meseForzato || anno != annoForzato)
+        const int mese = db.Fields(1).AsInteger();
+        const int anno = db.Fields(2).AsInteger();
+        if (codice != codiceForzato || mese != meseForzato || anno != annoForzato)
         {
-            somma += quantita;
+            somme[codice] += quantita;
+            codiceForzato = codice;
             meseForzato = mese;
             annoForzato = anno;
         }
     }
-    return somma;
+    return somme;
 }

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 /// One contract's payslip month gathered in memory: the board values of the month, the contract
 /// revision, the payslip header, the seniority amount, the working days, every movement row of
@@ -73,8 +74,8 @@ class TKVTMovimentiElenco
     /// Each "PNR" or "FES" row counts one day and lowers W by one when it falls on a timetable
     /// day; W never falls below 0. Day rows (and hour rows of a type that follows the pay method
     /// with hourly pay, for the first row of their day) weigh 1 and share W in whole days;
-    /// finally the month's forced quantities replace QuantitaUtile. The accrual balances are
-    /// read once per accumulator code.
+    /// finally the month's forced quantities replace QuantitaUtile. The accrual balances of the
+    /// month's accumulator codes are read in one query.
     void Elabora();
 
     /// The payslip header of the list's contract and month (tb_Cedolini, Data the 1st); the
@@ -99,6 +100,11 @@ class TKVTMovimentiElenco
     static int ContaGiorniLavorativi(const SKVTDatiContratto& contratto, int mese, int anno, bool perOrario);
 
   private:
+    /// QuantitaAccumulatori of several codes (upper case) in one query; each code is in the
+    /// result, 0 without rows.
+    QHash<QString, double> SommeAccumulatori(const QStringList& codici, int primoMese, int primoAnno, int ultimoMese,
+                                             int ultimoAnno, int soloOrdinari);
+
     QString m_numContratto;
     int m_mese = 0;
     int m_anno = 0;
