@@ -225,14 +225,26 @@ bool TKVTMovimenti::Salva(const SKVTMovimento& movimento, bool inserisci)
 
 bool TKVTMovimenti::Aggiorna(const SKVTMovimento& movimento)
 {
+    return Scrivi(movimento, true);
+}
+
+bool TKVTMovimenti::Scrivi(const SKVTMovimento& movimento, bool creaSeAssente)
+{
     const SKVTIstruzioneSQL aggiorna = AggiornaSpeciale(movimento);
     if (aggiorna.Testo.isEmpty())
         return false;
     TKVTTransazione transazione;
-    CreaSeAssente(movimento);
     TKVTDatabase db;
-    if (!db.Query(aggiorna.Testo, 1, aggiorna.Parametri) || db.RigheInteressate() == 0)
+    if (!db.Query(aggiorna.Testo, 1, aggiorna.Parametri))
         return false;
+    if (db.RigheInteressate() == 0 && creaSeAssente)
+    {
+        // The row is missing: it is created with the movement's quantity and flags, as an empty
+        // row followed by the update would leave it (one statement instead of three).
+        const SKVTIstruzioneSQL inserisci = Inserisci(movimento);
+        if (!db.Query(inserisci.Testo, 1, inserisci.Parametri) || db.RigheInteressate() == 0)
+            return false;
+    }
     transazione.Commit();
     return true;
 }
@@ -521,7 +533,9 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
                 quantita = tipo.ForzaQuantita;
             m.Quantita = quantita;
             m.Nascosto = w.Nascosto;
-            if (!Salva(m, false))
+            // A zero ordinary row would only be removed by the clean-up: an existing row takes
+            // the flags, a missing one is not created.
+            if (!Scrivi(m, quantita != 0 || m.Deposito != 0))
                 return TKVTEsitoGiorno::Fallito;
             codici.insert(m.MovimentiTipi_Codice);
             return TKVTEsitoGiorno::Eseguito;

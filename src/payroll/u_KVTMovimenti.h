@@ -86,9 +86,10 @@ class TKVTMovimenti
 
     /// With `inserisci` inserts a new row; otherwise Aggiorna. True when a row was written.
     bool Salva(const SKVTMovimento& movimento, bool inserisci);
-    /// Adds the movement to its day's ordinary row, or overwrites its opening balance, creating
-    /// the row first (CreaSeAssente) when it is missing; one unit of work. False, touching
-    /// nothing, for an empty code or day; false when no row was written.
+    /// Adds the movement to its day's ordinary row, or overwrites its opening balance; a missing
+    /// row is created with the movement's quantity and flags (what CreaSeAssente and the update
+    /// would leave); one unit of work. False, touching nothing, for an empty code or day; false
+    /// when no row was written.
     bool Aggiorna(const SKVTMovimento& movimento);
     /// Inserts the movement's row with quantity 0 and the movement's flags when the row that
     /// AggiornaSpeciale addresses does not exist.
@@ -158,6 +159,10 @@ class TKVTMovimenti
     /// The rows written get their competence (AssegnaCompetenza) and the run ends by removing the
     /// contract's ordinary zero rows of Speciale 0 (EliminaVuoti), on every day.
     ///
+    /// In the rules' words the wizard's MovimentiTipi_Codice is CodiceMovimento,
+    /// MovimentiTipi_CodiceNuovo CodiceSostitutivo, QuantitaNuova QuantitaSostitutiva (minutes),
+    /// and the contract's MinutiGiornalieri MinutiGiorn.
+    ///
     /// The whole run is one unit of work: a day that fails fails the run and leaves every row as
     /// it was. The progress window (multi-day runs) offers "Annulla": the days before the cancel
     /// stay done, the later ones untouched, and the user is told so. The holidays of the period
@@ -165,4 +170,8 @@ class TKVTMovimenti
     /// on every day; false when it failed, was cancelled or had nothing to do (operation -1, an
     /// empty code of a replacement, an empty period).
     bool OperazioniAutomatiche(const SKVTWizardMovimenti& wizard);
+
+  private:
+    /// Aggiorna; without `creaSeAssente` a missing row is not created (true all the same).
+    bool Scrivi(const SKVTMovimento& movimento, bool creaSeAssente);
 };

@@ -27,6 +27,10 @@
 ///  * `UnitaMisura` / `CodiceUnitaMisura`: "ORE"/1 hours, "GG"/2 days, ""/the type's own
 ///    Comportamento otherwise; `BaseMensile`: the contract's monthly pay basis in euro;
 ///    `Speciale` and `Azzerato` of the type's last row.
+/// The payroll rules call these QuantitaUM (QuantitaUnita), QuantitaUtile (the useful quantity,
+/// here QuantitaCalcolata), QuantitaEffettiva (the paid quantity, here QuantitaUtile), UM,
+/// CodiceUM and ValoreMensile (UnitaMisura, CodiceUnitaMisura, BaseMensile): a step that pays
+/// "QuantitaEffettiva" reads QuantitaUtile.
 ///
 /// A caller creates one list per contract month, calls Carica, reads the public members and
 /// frees it; it may call Carica again to see forced quantities written meanwhile. The list holds

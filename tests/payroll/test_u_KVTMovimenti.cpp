@@ -86,6 +86,12 @@ TEST_P(TKVTMovimentiTest, SaveAddsToTheDaysRowAndOverwritesOpeningBalances)
     EXPECT_DOUBLE_EQ(mov.SommaQuantita(kNum, QStringLiteral("MAL"), d1, fine, false, false), 0);
     EXPECT_DOUBLE_EQ(mov.SommaQuantita(kNum, QStringLiteral("MAL"), d1, fine, false, true), 0);
 
+    // The explicit creation of a missing row: an empty row with the movement's flags.
+    mov.CreaSeAssente(Movimento(kNum, mer, QStringLiteral("ORD"), 99));
+    mov.CreaSeAssente(Movimento(kNum, mer, QStringLiteral("PROR"), 99));
+    EXPECT_EQ(Righe(kNum, QStringLiteral("PROR")), (QList<RigaMovimento>{R(mer, "PROR", 0)}));
+    ASSERT_TRUE(mov.Elimina(Movimento(kNum, mer, QStringLiteral("PROR"), 0)));
+
     // Nothing is written without a code or a day.
     EXPECT_FALSE(mov.Salva(Movimento(kNum, mer, QString(), 10), false));
     EXPECT_FALSE(mov.Salva(Movimento(kNum, DataNulla(), QStringLiteral("ORD"), 10), false));
