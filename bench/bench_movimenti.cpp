@@ -1,5 +1,5 @@
 // Cost of the month movement list and of the automatic day operations on a database of 400
-// contracts with a year of movements each (about 130,000 rows), on both backends.
+// contracts with a year of movements each (about 145,000 rows), on both backends.
 // Run by hand: build/bench/bench_movimenti (PostgreSQL through KVT_TEST_PG, as for the tests).
 #include "kvt_test_support.h"
 #include "u_KVTDatabase.h"
