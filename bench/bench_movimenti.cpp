@@ -1,6 +1,7 @@
 // Cost of the month movement list and of the automatic day operations on a database of 400
 // contracts with a year of movements each (about 145,000 rows), on both backends.
 // Run by hand: build/bench/bench_movimenti (PostgreSQL through KVT_TEST_PG, as for the tests).
+#include "kvt_test_movimenti.h"
 #include "kvt_test_support.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTDate.h"
@@ -21,33 +22,14 @@ constexpr int kAnno = 2025;
 /// Monday, Wednesday and Friday 3 hours. Rest day Sunday.
 SKVTDatiContratto Contratto(int i)
 {
-    SKVTDatiContratto c = InizializzaDatiContratto();
-    c.NumContratto = QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0'));
-    c.DataInizioVal = QDate(2020, 1, 1);
-    c.DataAss = QDate(2020, 1, 1);
-    c.DataIni = c.DataAss;
-    c.GiornoRip = 7;
-    c.DataPatrono = DataNulla();
-    c.MetodoRetribuzione = i % 2;
+    const QString numero = QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0'));
+    SKVTDatiContratto c = i % 2 == 0 ? ContrattoProva(numero, 0, {1, 2, 3, 4, 5, 6}, 480, QDate(2020, 1, 1))
+                                     : ContrattoProva(numero, 1, {1, 3, 5}, 180, QDate(2020, 1, 1));
     c.Pasti = i % 2 == 0 ? 52 : 0;
     c.Pernott = i % 2 == 0 ? 26 : 0;
     c.PagaMen = 1100;
     c.PagaOra = 7.5;
     c.ScattiAutomatici = false;
-    const QList<int> giorni = i % 2 == 0 ? QList<int>{1, 2, 3, 4, 5, 6} : QList<int>{1, 3, 5};
-    const int minuti = i % 2 == 0 ? 480 : 180;
-    for (int g : giorni)
-    {
-        SKVTOrariDiLavoro f = InizializzaOrariDiLavoro();
-        f.NumGiornoSet = g;
-        f.OraDa = 480;
-        f.OraA = 480 + minuti;
-        f.NumOre = minuti;
-        c.OrariDiLavoro.append(f);
-    }
-    c.OrariDiLavoroCount = static_cast<int>(c.OrariDiLavoro.size());
-    c.MinutiGiornalieri = minuti;
-    c.OreSett = minuti * c.OrariDiLavoroCount / 60;
     return c;
 }
 
@@ -79,10 +61,7 @@ Archivio& Prepara(KVTBackend backend)
         {
             const SKVTDatiContratto c = Contratto(i);
             a->contratti.push_back(c);
-            db.Query(QStringLiteral("INSERT INTO tb_Contratti (NumContratto, DataInizioVal, DataAss, DataIni, Pasti, "
-                                    "Pernott, MetodoRetribuzione) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                     1,
-                     {c.NumContratto, c.DataInizioVal, c.DataAss, c.DataIni, c.Pasti, c.Pernott, c.MetodoRetribuzione});
+            RegistraContratto(c);
             for (int mese = 1; mese <= 12; ++mese)
             {
                 const QDate primo(kAnno, mese, 1);
