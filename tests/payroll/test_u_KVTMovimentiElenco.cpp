@@ -176,14 +176,19 @@ TEST_P(TKVTMovimentiElencoTest, WorkingDaysSharedOverTheMonth)
         const char* nome;
         QDate assunzione, licenziamento;
         int mese, anno;
+        int permessi; // unpaid leave days entered from the 2nd (Monday 02/12/2024 on)
+        int righeOrd;
         double ord; // the worked days paid
     };
     const Caso casi[] = {
-        {"a month of service", QDate(2020, 1, 1), DataNulla(), 12, 2024, 23},
-        {"hired on Monday 16/12", QDate(2024, 12, 16), DataNulla(), 12, 2024, 12},
-        {"dismissed on Tuesday 10/12", QDate(2020, 1, 1), QDate(2024, 12, 10), 12, 2024, 7},
-        {"a month before the dismissal month counts 26", QDate(2020, 1, 1), QDate(2025, 3, 15), 1, 2025, 24},
-        {"hired on the 1st of a 31-day month with five rest days", QDate(2025, 3, 1), DataNulla(), 3, 2025, 26},
+        {"a month of service", QDate(2020, 1, 1), DataNulla(), 12, 2024, 0, 23, 23},
+        {"hired on Monday 16/12", QDate(2024, 12, 16), DataNulla(), 12, 2024, 0, 12, 12},
+        {"dismissed on Tuesday 10/12", QDate(2020, 1, 1), QDate(2024, 12, 10), 12, 2024, 0, 7, 7},
+        {"a month before the dismissal month counts 26", QDate(2020, 1, 1), QDate(2025, 3, 15), 1, 2025, 0, 25, 24},
+        {"hired on the 1st of a 31-day month with five rest days", QDate(2025, 3, 1), DataNulla(), 3, 2025, 0, 26, 26},
+        // Four days counted less five leave days on timetable days leave nothing to share, never
+        // a negative number of days.
+        {"hired on Friday 27/12 after five leave days", QDate(2024, 12, 27), DataNulla(), 12, 2024, 5, 4, 0},
     };
     for (const Caso& k : casi)
     {
@@ -193,24 +198,14 @@ TEST_P(TKVTMovimentiElencoTest, WorkingDaysSharedOverTheMonth)
         c.DataAss = k.assunzione;
         c.DataLic = k.licenziamento;
         ScriviMese(c, k.mese, k.anno);
+        for (int g = 2; g < 2 + k.permessi; ++g)
+            TKVTMovimenti().Salva(Movimento(kNum, QDate(k.anno, k.mese, g), QStringLiteral("PNR"), 480), false);
         TKVTMovimentiElenco e;
         e.Carica(c, k.mese, k.anno);
+        EXPECT_EQ(Totale(e, "ORD").NumeroMovimenti, k.righeOrd);
         EXPECT_DOUBLE_EQ(Totale(e, "ORD").QuantitaUtile, k.ord);
+        EXPECT_DOUBLE_EQ(Totale(e, "PNR").QuantitaUtile, k.permessi);
     }
-
-    // Hired on Friday 27/12 with holidays entered on five timetable days before: the four days
-    // counted less five holidays leave nothing to share, never a negative number of days.
-    TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_Movimenti"), 1);
-    SKVTDatiContratto c = Convivente();
-    c.DataAss = QDate(2024, 12, 27);
-    ScriviMese(c, 12, 2024);
-    for (int g = 2; g <= 6; ++g)
-        TKVTMovimenti().Salva(Movimento(kNum, QDate(2024, 12, g), QStringLiteral("PNR"), 480), false);
-    TKVTMovimentiElenco e;
-    e.Carica(c, 12, 2024);
-    EXPECT_EQ(Totale(e, "ORD").NumeroMovimenti, 4);
-    EXPECT_DOUBLE_EQ(Totale(e, "ORD").QuantitaUtile, 0);
-    EXPECT_DOUBLE_EQ(Totale(e, "PNR").QuantitaUtile, 5);
 }
 
 TEST_P(TKVTMovimentiElencoTest, HolidaysTakenWithAndWithoutHolidayPayIncluded)
