@@ -29,7 +29,6 @@ SKVTDatiContratto Contratto(int i)
     c.Pernott = i % 2 == 0 ? 26 : 0;
     c.PagaMen = 1100;
     c.PagaOra = 7.5;
-    c.ScattiAutomatici = false;
     return c;
 }
 
