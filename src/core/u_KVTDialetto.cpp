@@ -41,6 +41,27 @@ QString TKVTDialetto::PreparaScript(const QString& testo) const
                                          "COALESCE((SELECT MAX(\\2) FROM \\1), 0) + 1, false)"));
     else
         s.replace(reseed, QStringLiteral("SELECT 1"));
+    // Year, month and day of a date column (optionally qualified by a table alias) as integers:
+    // SQLite has no EXTRACT, PostgreSQL no strftime.
+    struct ParteData
+    {
+        const char* token;
+        const char* sqlite;
+        const char* postgresql;
+    };
+    static const ParteData parti[] = {
+        {"ANNO", "%Y", "YEAR"},
+        {"MESE", "%m", "MONTH"},
+        {"GIORNO", "%d", "DAY"},
+    };
+    for (const ParteData& p : parti)
+    {
+        const QRegularExpression re(QStringLiteral("#%1\\s+([A-Za-z_][A-Za-z0-9_]*(?:\\.[A-Za-z_][A-Za-z0-9_]*)?)#")
+                                        .arg(QLatin1String(p.token)));
+        s.replace(re, m_tipo == TKVTTipoDatabase::PostgreSQL
+                          ? QStringLiteral("CAST(EXTRACT(%1 FROM \\1) AS INTEGER)").arg(QLatin1String(p.postgresql))
+                          : QStringLiteral("CAST(strftime('%1', \\1) AS INTEGER)").arg(QLatin1String(p.sqlite)));
+    }
     return s;
 }
 

@@ -27,8 +27,10 @@ public:
     QString SuffissoScript() const;
 
     /// Replaces the tokens a schema script may hold so that one script serves both backends:
-    /// #IDENTITY# (an identity primary key) and #RESEED table column# (moves an identity past
-    /// the highest ID after rows were inserted with explicit IDs).
+    /// #IDENTITY# (an identity primary key), #RESEED table column# (moves an identity past
+    /// the highest ID after rows were inserted with explicit IDs), and #ANNO x#, #MESE x#,
+    /// #GIORNO x# (the year, month or day of the date column x, optionally qualified by a table
+    /// alias, as an integer).
     QString PreparaScript(const QString& testo) const;
 
     /// " LIMIT n", for the first n rows of an ordered SELECT.

@@ -32,7 +32,7 @@ SKVTIstruzioneSQL TKVTMinimiRetributivi::TestoAggiornamento(const SKVTMinimoRetr
                            "Convivenza = ?, GiorniDiProva = ?, GiorniDiPreavviso = ?, IndennitaValore = ?, "
                            "IndennitaCodice = ? WHERE UPPER(Codice) = UPPER(?) AND DataInizioVal = ?"),
             {m.Tabella, m.Livello, m.Valore, m.Tipologia, m.Convivenza, m.GiorniDiProva, m.GiorniDiPreavviso,
-             m.IndennitaValore, m.IndennitaCodice, m.Codice, m.DataInizioVal}};
+             m.IndennitaValore, m.IndennitaCodice.toUpper(), m.Codice, m.DataInizioVal}};
 }
 
 SKVTIstruzioneSQL TKVTMinimiRetributivi::TestoInserimento(const SKVTMinimoRetributivo& m) const
@@ -41,7 +41,7 @@ SKVTIstruzioneSQL TKVTMinimiRetributivi::TestoInserimento(const SKVTMinimoRetrib
                            "Tipologia, Convivenza, GiorniDiProva, GiorniDiPreavviso, IndennitaValore, "
                            "IndennitaCodice) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {m.Codice, m.DataInizioVal, m.Tabella, m.Livello, m.Valore, m.Tipologia, m.Convivenza, m.GiorniDiProva,
-             m.GiorniDiPreavviso, m.IndennitaValore, m.IndennitaCodice}};
+             m.GiorniDiPreavviso, m.IndennitaValore, m.IndennitaCodice.toUpper()}};
 }
 
 void TKVTMinimiRetributivi::AggiornaCatena(TKVTDatabase& db, const QString& tabella)

@@ -19,9 +19,11 @@ class TKVTDatabase;
 class TKVTMinimiRetributivi
 {
   public:
-    /// The UPDATE of the row (code, start date) with the record's nine other values.
+    /// The UPDATE of the row (code, start date) with the record's nine other values. The
+    /// allowance code is a movement code: it is stored in upper case.
     SKVTIstruzioneSQL TestoAggiornamento(const SKVTMinimoRetributivo& minimo) const;
-    /// The INSERT of the record's eleven values (DataFineVal is left to the revision chain).
+    /// The INSERT of the record's eleven values (DataFineVal is left to the revision chain),
+    /// the allowance code in upper case.
     SKVTIstruzioneSQL TestoInserimento(const SKVTMinimoRetributivo& minimo) const;
 
     /// Inserts the row (a code and start date not stored yet) or updates it, then rewrites

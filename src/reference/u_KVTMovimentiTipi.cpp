@@ -8,23 +8,27 @@ SKVTElencoTipiMovimento TKVTMovimentiTipi::Elenco(bool tutti)
 {
     SKVTElencoTipiMovimento elenco;
     TKVTDatabase db;
-    db.Apri(QStringLiteral("SELECT * FROM ") +
-            (tutti ? QStringLiteral("vw_MovimentiTipiAll") : QStringLiteral("vw_MovimentiTipi")) +
-            QStringLiteral(" ORDER BY Ordinamento, Descrizione"));
+    // The month list reads the catalogue at every load: the fields are taken by position.
+    db.Apri(
+        QStringLiteral("SELECT Codice, CodicePrincipale, Descrizione, Ordinamento, Categoria, Moltiplicatore, "
+                       "Comportamento, CodiceAccumulatore, RegoleAccumulatore, FissoDaContratto, ForzaQuantita FROM ") +
+        (tutti ? QStringLiteral("vw_MovimentiTipiAll") : QStringLiteral("vw_MovimentiTipi")) +
+        QStringLiteral(" ORDER BY Ordinamento, Descrizione"));
+    elenco.Elementi.reserve(db.RecordCount());
     for (db.First(); !db.Eof(); db.Next())
     {
         SKVTTipoMovimento t = InizializzaTipoMovimento();
-        t.Codice = db.FieldByName(QStringLiteral("Codice")).AsString();
-        t.CodicePrincipale = db.FieldByName(QStringLiteral("CodicePrincipale")).AsString();
-        t.Descrizione = db.FieldByName(QStringLiteral("Descrizione")).AsString();
-        t.Ordinamento = db.FieldByName(QStringLiteral("Ordinamento")).AsInteger();
-        t.Categoria = db.FieldByName(QStringLiteral("Categoria")).AsString();
-        t.Moltiplicatore = db.FieldByName(QStringLiteral("Moltiplicatore")).AsFloat();
-        t.Comportamento = db.FieldByName(QStringLiteral("Comportamento")).AsInteger();
-        t.CodiceAccumulatore = db.FieldByName(QStringLiteral("CodiceAccumulatore")).AsString();
-        t.RegoleAccumulatore = db.FieldByName(QStringLiteral("RegoleAccumulatore")).AsString();
-        t.FissoDaContratto = db.FieldByName(QStringLiteral("FissoDaContratto")).AsString();
-        t.ForzaQuantita = db.FieldByName(QStringLiteral("ForzaQuantita")).AsFloat();
+        t.Codice = db.Fields(0).AsString();
+        t.CodicePrincipale = db.Fields(1).AsString();
+        t.Descrizione = db.Fields(2).AsString();
+        t.Ordinamento = db.Fields(3).AsInteger();
+        t.Categoria = db.Fields(4).AsString();
+        t.Moltiplicatore = db.Fields(5).AsFloat();
+        t.Comportamento = db.Fields(6).AsInteger();
+        t.CodiceAccumulatore = db.Fields(7).AsString();
+        t.RegoleAccumulatore = db.Fields(8).AsString();
+        t.FissoDaContratto = db.Fields(9).AsString();
+        t.ForzaQuantita = db.Fields(10).AsFloat();
         elenco.Elementi.append(t);
     }
     elenco.NumeroElementi = static_cast<int>(elenco.Elementi.size());

@@ -103,8 +103,8 @@ TEST_P(TKVTMinimiRetributiviTest, SaveUpdatesOrInsertsAndKeepsTheChain)
 {
     TKVTMinimiRetributivi m;
     SKVTMinimoRetributivo a = Minimo(QStringLiteral("T"), QStringLiteral("A"), kLug, 7.75);
-    a.IndennitaCodice = QStringLiteral("IND'X");
-    ASSERT_TRUE(m.Salva(a)); // same code and start: an update
+    a.IndennitaCodice = QStringLiteral("ind'x"); // a movement code: stored in upper case
+    ASSERT_TRUE(m.Salva(a));                      // same code and start: an update
     const SKVTMinimoRetributivo letto = m.Trova(QStringLiteral("TA"), kLug);
     EXPECT_DOUBLE_EQ(letto.Valore, 7.75);
     EXPECT_EQ(letto.IndennitaCodice, QStringLiteral("IND'X"));

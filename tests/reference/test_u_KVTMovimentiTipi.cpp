@@ -101,3 +101,33 @@ TEST_P(TKVTMovimentiTipiTest, CodeToColumnTexts)
 }
 
 KVT_SU_ENTRAMBI(TKVTMovimentiTipiTest);
+
+class TKVTMovimentiTipiCatalogoTest : public KVTTestDatabase
+{
+};
+
+TEST_P(TKVTMovimentiTipiCatalogoTest, TheShippedCatalogue)
+{
+    EXPECT_EQ(TKVTMovimentiTipi::Elenco(true).NumeroElementi, 38);
+    EXPECT_EQ(TKVTMovimentiTipi::ElencoDefault().NumeroElementi, 22);
+    EXPECT_EQ(TKVTMovimentiTipi::CodicePredefinito(QStringLiteral("LAVORATO")), QStringLiteral("ORD"));
+    EXPECT_EQ(TKVTMovimentiTipi::CodicePredefinito(QStringLiteral("FESTIVO")), QStringLiteral("FES"));
+    TKVTMovimentiTipi tipi;
+    EXPECT_EQ(tipi.ListaAzzerabile().count(QStringLiteral("=True")), 1);
+    EXPECT_TRUE(tipi.ListaAzzerabile().contains(QStringLiteral("FER=True")));
+    // The accruals a payout draws on, and no forced quantity on the types the opening balances write.
+    EXPECT_EQ(tipi.Trova(QStringLiteral("TFR")).CodiceAccumulatore, QStringLiteral("_TFR"));
+    EXPECT_EQ(tipi.Trova(QStringLiteral("TREDICESIMA")).CodiceAccumulatore, QStringLiteral("_TREDICESIMA"));
+    EXPECT_EQ(tipi.Trova(QStringLiteral("FER")).CodiceAccumulatore, QStringLiteral("_FER"));
+    for (const char* c : {"_TFR", "TFR", "_FER", "_TREDICESIMA", "ORD", "MAL"})
+        EXPECT_EQ(tipi.Trova(QString::fromLatin1(c)).ForzaQuantita, 0) << c;
+
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT COUNT(*) AS N FROM tb_MovimentiTipi WHERE OreContributive = 1"));
+    EXPECT_EQ(db.FieldByName(QStringLiteral("N")).AsInteger(), 18);
+    db.Apri(QStringLiteral("SELECT COUNT(*) AS N FROM tb_MovimentiTipi WHERE Categoria IN ('VALORE_MENSILE', "
+                           "'VALORE_MENSILE_AUTOMATICO')"));
+    EXPECT_EQ(db.FieldByName(QStringLiteral("N")).AsInteger(), 5);
+}
+
+KVT_SU_ENTRAMBI(TKVTMovimentiTipiCatalogoTest);

@@ -1,0 +1,169 @@
+#include "u_KVTDatiStorici.h"
+
+#include "u_KVTDatabase.h"
+#include "u_KVTGlobali.h"
+#include "u_KVTInterazione.h"
+#include "u_KVTMovimenti.h"
+
+namespace
+{
+/// The dates of the opening balances, from the contract's first managed day.
+struct DateStorico
+{
+    QDate D1; ///< 15 December of the year before
+    QDate D2; ///< the 15th of the month before
+    QDate D3; ///< the last day of the month before
+};
+
+DateStorico Date(const QDate& dataIni)
+{
+    const QDate mesePrima = dataIni.addMonths(-1);
+    return {QDate(dataIni.year() - 1, 12, 15), QDate(mesePrima.year(), mesePrima.month(), 15),
+            QDate(mesePrima.year(), mesePrima.month(), 1).addMonths(1).addDays(-1)};
+}
+
+bool Rifiutato(const SKVTDatiStorici& dati)
+{
+    return dati.Contratto.NumContratto.isEmpty() || !dati.DataInizioVal.isValid() || dati.DataInizioVal <= DataNulla();
+}
+
+const QString kCondizioneRiga =
+    QStringLiteral(" WHERE Deposito = 1 AND Voce = ? AND Contratto_Num = ? AND Mese = ? AND Anno = ?");
+} // namespace
+
+SKVTIstruzioneSQL TKVTDatiStorici::EsisteElaborato(const QString& voce, const QString& numContratto, int mese,
+                                                   int anno) const
+{
+    return {QStringLiteral("SELECT * FROM tb_Elaborato") + kCondizioneRiga, {voce.toUpper(), numContratto, mese, anno}};
+}
+
+SKVTIstruzioneSQL TKVTDatiStorici::InserisciElaborato(const QString& voce, const QString& categoria,
+                                                      const QString& numContratto, int mese, int anno,
+                                                      double importo) const
+{
+    return {
+        QStringLiteral("INSERT INTO tb_Elaborato (Contratto_Num, Voce, Categoria, Mese, Anno, Riferimento, UM, "
+                       "ImportoBase, Trattenute, Competenze, Deposito) VALUES (?, ?, ?, ?, ?, 1, 'VALUTA', 1, ?, ?, "
+                       "1)"),
+        {numContratto, voce.toUpper(), categoria.isNull() ? QStringLiteral("") : categoria, mese, anno,
+         importo < 0 ? -importo : 0.0, importo < 0 ? 0.0 : importo}};
+}
+
+SKVTIstruzioneSQL TKVTDatiStorici::AggiornaElaborato(const QString& voce, const QString&, const QString& numContratto,
+                                                     int mese, int anno, double importo) const
+{
+    const QVariantList riga{voce.toUpper(), numContratto, mese, anno};
+    if (importo > 0)
+        return {QStringLiteral("UPDATE tb_Elaborato SET Trattenute = 0, Competenze = ?") + kCondizioneRiga,
+                QVariantList{importo} + riga};
+    if (importo < 0)
+        return {QStringLiteral("UPDATE tb_Elaborato SET Trattenute = ?, Competenze = 0") + kCondizioneRiga,
+                QVariantList{-importo} + riga};
+    return {QStringLiteral("DELETE FROM tb_Elaborato") + kCondizioneRiga, riga};
+}
+
+bool TKVTDatiStorici::Salva()
+{
+    if (Rifiutato(Dati))
+        return false;
+    if (UtenteCorrente.Livello >= 20)
+    {
+        KVTInterazione().Messaggio(QStringLiteral("ERRORE: l'utente collegato può solo consultare i dati: i movimenti "
+                                                  "storici del dipendente non sono stati salvati."),
+                                   TKVTTipoMessaggio::Errore);
+        return false;
+    }
+    const SKVTDatiStorici& d = Dati;
+    const QString numero = d.Contratto.NumContratto;
+    const DateStorico date = Date(d.DataIni);
+
+    TKVTTransazione transazione;
+    TKVTMovimenti movimenti;
+    SKVTWizardMovimenti wizard = InizializzaWizardMovimenti();
+    wizard.Contratto = d.Contratto;
+    wizard.Criterio = 0;
+    wizard.Operazione = 2;
+    wizard.Deposito = 1;
+    wizard.Nascosto = 1;
+    const auto scrivi = [&](const QString& codice, const QDate& data, double quantita)
+    {
+        wizard.Dal = data;
+        wizard.Al = data;
+        wizard.MovimentiTipi_Codice = codice;
+        wizard.Quantita = quantita;
+        return movimenti.OperazioniAutomatiche(wizard);
+    };
+    const auto riga = [&](const QString& voce, const QString& categoria, double importo)
+    {
+        TKVTDatabase db;
+        const SKVTIstruzioneSQL esiste = EsisteElaborato(voce, numero, date.D2.month(), date.D2.year());
+        db.Apri(esiste.Testo, esiste.Parametri);
+        const SKVTIstruzioneSQL scrittura =
+            db.RecordCount() > 0
+                ? AggiornaElaborato(voce, categoria, numero, date.D2.month(), date.D2.year(), importo)
+                : InserisciElaborato(voce, categoria, numero, date.D2.month(), date.D2.year(), importo);
+        return db.Query(scrittura.Testo, 1, scrittura.Parametri);
+    };
+
+    {
+        TKVTDatabase db;
+        if (!db.Query(QStringLiteral("DELETE FROM tb_Movimenti WHERE Contratto_Num = ? AND Deposito = 1"), 1, {numero}))
+            return false;
+    }
+    // With a January take-over the current year has no TFR of its own (D2 is D1).
+    const bool annoCorrente = date.D2 > date.D1;
+    const bool ok =
+        (d.TFRMaturatoAnnoPrecedente <= 0 || scrivi(QStringLiteral("_TFR"), date.D1, d.TFRMaturatoAnnoPrecedente)) &&
+        (!annoCorrente || d.TFRMaturatoAnnoCorrente <= 0 ||
+         scrivi(QStringLiteral("_TFR"), date.D2, d.TFRMaturatoAnnoCorrente)) &&
+        (!annoCorrente || d.TFRAnticipato <= 0 || scrivi(QStringLiteral("TFR"), date.D2, d.TFRAnticipato)) &&
+        (d.FerieAccantonate == 0 || scrivi(QStringLiteral("_FER"), date.D2, d.FerieAccantonate)) &&
+        (d.TredicesimaMaturata <= 0 || scrivi(QStringLiteral("_TREDICESIMA"), date.D2, d.TredicesimaMaturata)) &&
+        (d.LavoratoTrimestre <= 0 || scrivi(QStringLiteral("ORD"), date.D2, d.LavoratoTrimestre * 60)) &&
+        (d.MalattiaGoduta <= 0 || scrivi(QStringLiteral("MAL"), date.D2, d.MalattiaGoduta)) &&
+        riga(QStringLiteral("ORD"), QStringLiteral("LAVORATO"), d.TotRetribLorda) &&
+        riga(QStringLiteral("_CONTRIBUTI"), QStringLiteral(""), d.TotRetribNetta - d.TotRetribLorda) &&
+        (d.LavoratoUltimaSett <= 0 || scrivi(QStringLiteral("ORD"), date.D3, d.LavoratoUltimaSett * 60));
+    if (!ok)
+        return false;
+    transazione.Commit();
+    return true;
+}
+
+bool TKVTDatiStorici::Carica()
+{
+    if (Rifiutato(Dati))
+        return false;
+    const QString numero = Dati.Contratto.NumContratto;
+    const DateStorico date = Date(Dati.DataIni);
+    TKVTDatabase db;
+    const auto movimento = [&](const char* codice, const QDate& data)
+    {
+        db.Apri(QStringLiteral("SELECT Quantita FROM tb_Movimenti WHERE Deposito = 1 AND MovimentiTipi_Codice = ? AND "
+                               "Contratto_Num = ? AND Data = ? ORDER BY ID_Giorni"),
+                {QString::fromLatin1(codice), numero, data});
+        db.First();
+        return db.FieldByName(QStringLiteral("Quantita")).AsFloat();
+    };
+    const auto riga = [&](const char* voce, const char* colonna)
+    {
+        const SKVTIstruzioneSQL s = EsisteElaborato(QString::fromLatin1(voce), numero, date.D2.month(), date.D2.year());
+        db.Apri(s.Testo, s.Parametri);
+        db.First();
+        return db.FieldByName(QString::fromLatin1(colonna)).AsFloat();
+    };
+
+    SKVTDatiStorici& d = Dati;
+    d.TFRMaturatoAnnoPrecedente = movimento("_TFR", date.D1);
+    d.TFRAnticipato = movimento("TFR", date.D2);
+    d.TFRMaturatoAnnoCorrente = date.D1 != date.D2 ? movimento("_TFR", date.D2) : 0;
+    d.FerieAccantonate = movimento("_FER", date.D2);
+    d.TredicesimaMaturata = movimento("_TREDICESIMA", date.D2);
+    d.LavoratoTrimestre = movimento("ORD", date.D2) / 60;
+    d.LavoratoUltimaSett = movimento("ORD", date.D3) / 60;
+    d.MalattiaGoduta = movimento("MAL", date.D2);
+    d.TotRetribLorda = riga("ORD", "Competenze");
+    d.TotContributiVersati = riga("_CONTRIBUTI", "Trattenute");
+    d.TotRetribNetta = d.TotRetribLorda - d.TotContributiVersati;
+    return true;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "U_kvtdatatypes.h"
+#include "u_KVTIstruzioneSQL.h"
+
+#include <QString>
+
+/// The opening balances of a contract that was managed elsewhere before its first month here
+/// (taken over from another payroll or imported from the earlier database): severance pay (TFR)
+/// of past years and of the current year, TFR advanced, thirteenth month accrued, holiday balance
+/// (days, may be negative), sickness days taken, gross and net pay of the year, hours of the
+/// incomplete quarter and of the last week.
+///
+/// They are stored as opening-balance rows (Deposito 1): hidden movements dated before the
+/// take-over month (the month of `Dati.DataIni`) and two payslip lines of the month before it.
+/// With D1 = 15 December of the year before DataIni, D2 = the 15th of the month before DataIni's
+/// month and D3 = the last day of that month:
+///  * "_TFR" at D1 (TFRMaturatoAnnoPrecedente); "_TFR" and "TFR" at D2 (TFRMaturatoAnnoCorrente,
+///    TFRAnticipato) unless the take-over month is January; "_FER" (days), "_TREDICESIMA", "ORD"
+///    (LavoratoTrimestre, hours stored as minutes) and "MAL" (days) at D2; "ORD" at D3
+///    (LavoratoUltimaSett, hours stored as minutes). Amounts in euro. A value of 0, or below 0
+///    for anything but the holidays, stores no row;
+///  * payslip lines "ORD" (category "LAVORATO", gross pay TotRetribLorda) and "_CONTRIBUTI"
+///    (net minus gross: the worker's contributions as a deduction) of D2's month.
+///
+/// A caller creates the object, fills `Dati`, calls Salva or Carica and reads `Dati`. Nothing is
+/// logged or shown except the refusal of a read-only user; database errors travel as
+/// EKVTDatabase.
+class TKVTDatiStorici
+{
+  public:
+    SKVTDatiStorici Dati = InizializzaDatiStorici();
+
+    /// Replaces every opening balance of the contract with those of `Dati` (which it does not
+    /// change): the earlier opening-balance movements are deleted and written again, the two
+    /// payslip lines updated in place (a line whose amount becomes 0 is deleted), all in one unit
+    /// of work. The caller sets TotRetribLorda = TotRetribNetta + TotContributiVersati. False,
+    /// writing nothing, without a contract number, with DataInizioVal not after 01/01/1900, for a
+    /// read-only user (level 20, with a message) and when a write fails.
+    bool Salva();
+
+    /// Reads the opening balances of the contract into `Dati` (0 for each one not stored); net pay
+    /// = gross pay - contributions. Contratto, the two dates and ID stay as set. False, reading
+    /// nothing, without a contract number or with DataInizioVal not after 01/01/1900.
+    bool Carica();
+
+    /// The query of the opening-balance payslip line of a code, contract and month.
+    SKVTIstruzioneSQL EsisteElaborato(const QString& voce, const QString& numContratto, int mese, int anno) const;
+    /// The insert of the opening-balance payslip line: a signed amount of 0 or more as
+    /// Competenze, a negative one as Trattenute (without its sign); Riferimento 1, UM "VALUTA",
+    /// ImportoBase 1.
+    SKVTIstruzioneSQL InserisciElaborato(const QString& voce, const QString& categoria, const QString& numContratto,
+                                         int mese, int anno, double importo) const;
+    /// The update of that line by the sign of the amount (its Categoria unchanged), or its
+    /// delete when the amount is 0.
+    SKVTIstruzioneSQL AggiornaElaborato(const QString& voce, const QString& categoria, const QString& numContratto,
+                                        int mese, int anno, double importo) const;
+};

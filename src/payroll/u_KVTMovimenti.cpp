@@ -1,0 +1,588 @@
+#include "u_KVTMovimenti.h"
+
+#include "u_KVTDatabase.h"
+#include "u_KVTDate.h"
+#include "u_KVTInterazione.h"
+#include "u_KVTLog.h"
+#include "u_KVTMovimentiTipi.h"
+
+#include <QSet>
+#include <algorithm>
+#include <memory>
+
+namespace
+{
+const QString kSorgente = QStringLiteral("TKVTMovimenti");
+const QString kOrd = QStringLiteral("ORD");
+/// A day present with no time: not 0, so the clean-up of zero rows keeps it.
+constexpr double kPresenteSenzaQuantita = 1e-08;
+/// Given as the quantity of an automatic insert: the contract's minutes per working day.
+constexpr double kMinutiGiornalieri = -1e-08;
+
+/// A day not after 01/01/1900 is no day.
+bool DataVuota(const QDate& data)
+{
+    return !data.isValid() || data <= DataNulla();
+}
+
+/// The Sunday-to-Saturday week of a date: weekdays numbered 1 Sunday .. 7 Saturday.
+TKVTDate SettimanaDaDomenica()
+{
+    return TKVTDate(7);
+}
+
+/// The competence of a row by the rule of the closing Saturday: week of the year, month, year.
+struct Competenza
+{
+    int Settimana = 0;
+    int Mese = 0;
+    int Anno = 0;
+};
+
+Competenza CompetenzaDelSabato(const QDate& data)
+{
+    TKVTDate d = SettimanaDaDomenica();
+    const SKVTInfoData sabato = d.LimiteSettimana(data, 1);
+    return {sabato.Settimana, sabato.Mese, sabato.Anno};
+}
+
+/// The condition that addresses an opening balance of a type: by day for "ORD", by the
+/// calendar year of the day for any other type.
+void CondizioneDeposito(const QString& codice, const QDate& data, QString& sql, QVariantList& parametri)
+{
+    if (codice == kOrd)
+    {
+        sql += QStringLiteral(" AND Data = ?");
+        parametri << data;
+    }
+    else
+    {
+        sql += QStringLiteral(" AND Data >= ? AND Data <= ?");
+        parametri << QDate(data.year(), 1, 1) << QDate(data.year(), 12, 31);
+    }
+}
+
+bool Esegui(const SKVTIstruzioneSQL& istruzione)
+{
+    TKVTDatabase db;
+    return db.Query(istruzione.Testo, 1, istruzione.Parametri);
+}
+
+/// What one day of an automatic operation did.
+enum class TKVTEsitoGiorno
+{
+    Nulla,    ///< nothing to do (operation -1, a replacement without codes)
+    Eseguito, ///< the day's work is stored
+    Fallito,  ///< the day's work could not be done: the run fails
+};
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Statements
+
+SKVTIstruzioneSQL TKVTMovimenti::Inserisci(const SKVTMovimento& m) const
+{
+    const Competenza c = CompetenzaDelSabato(m.Data);
+    return {
+        QStringLiteral("INSERT INTO tb_Movimenti (Contratto_Num, Data, MovimentiTipi_Codice, Quantita, "
+                       "QuantitaOriginale, Deposito, SettCompetenzaContr, MeseCompetenzaContr, AnnoCompetenzaContr, "
+                       "Speciale, Nascosto, Azzerato, Automatico) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {m.Contratto_Num, m.Data, m.MovimentiTipi_Codice.toUpper(), m.Quantita, m.Quantita, m.Deposito, c.Settimana,
+         c.Mese, c.Anno, m.Speciale, m.Nascosto, m.Azzerato, m.Automatico}};
+}
+
+SKVTIstruzioneSQL TKVTMovimenti::AggiornaSpeciale(const SKVTMovimento& m) const
+{
+    const QString codice = m.MovimentiTipi_Codice.toUpper();
+    if (codice.isEmpty() || DataVuota(m.Data))
+        return {};
+    SKVTIstruzioneSQL s;
+    if (m.Deposito != 0)
+    {
+        s.Testo = QStringLiteral("UPDATE tb_Movimenti SET Automatico = ?, Azzerato = ?, Quantita = ?, "
+                                 "QuantitaOriginale = ?, Data = ? WHERE Speciale = ? AND Contratto_Num = ? AND "
+                                 "MovimentiTipi_Codice = ? AND Deposito = 1");
+        s.Parametri = {m.Automatico, m.Azzerato, m.Quantita, m.Quantita, m.Data, m.Speciale, m.Contratto_Num, codice};
+        CondizioneDeposito(codice, m.Data, s.Testo, s.Parametri);
+    }
+    else
+    {
+        s.Testo = QStringLiteral("UPDATE tb_Movimenti SET Automatico = ?, Azzerato = ?, Quantita = Quantita + ?, "
+                                 "QuantitaOriginale = QuantitaOriginale + ? WHERE Speciale = ? AND Contratto_Num = ? "
+                                 "AND MovimentiTipi_Codice = ? AND (Deposito = 0 OR Deposito IS NULL) AND Data = ?");
+        s.Parametri = {m.Automatico, m.Azzerato, m.Quantita, m.Quantita, m.Speciale, m.Contratto_Num, codice, m.Data};
+    }
+    return s;
+}
+
+SKVTIstruzioneSQL TKVTMovimenti::EliminaSpeciali(const SKVTMovimento& m, bool soloVuoti) const
+{
+    const QString codice = m.MovimentiTipi_Codice.toUpper();
+    SKVTIstruzioneSQL s{QStringLiteral("DELETE FROM tb_Movimenti WHERE Speciale = ? AND Contratto_Num = ?"),
+                        {m.Speciale, m.Contratto_Num}};
+    if (m.Deposito != 0)
+    {
+        s.Testo += QStringLiteral(" AND Deposito = 1");
+        if (codice == kOrd && !DataVuota(m.Data))
+        {
+            s.Testo += QStringLiteral(" AND Data = ?");
+            s.Parametri << m.Data;
+        }
+    }
+    else
+    {
+        // An ordinary movement never removes an opening balance.
+        s.Testo += QStringLiteral(" AND (Deposito = 0 OR Deposito IS NULL)");
+        if (!DataVuota(m.Data))
+        {
+            s.Testo += QStringLiteral(" AND Data = ?");
+            s.Parametri << m.Data;
+        }
+    }
+    if (!codice.isEmpty())
+    {
+        s.Testo += QStringLiteral(" AND MovimentiTipi_Codice = ?");
+        s.Parametri << codice;
+    }
+    if (soloVuoti)
+        s.Testo += QStringLiteral(" AND Quantita = 0");
+    return s;
+}
+
+SKVTIstruzioneSQL TKVTMovimenti::TestoSommaQuantita(const QString& numContratto, const QString& codice,
+                                                    const QDate& dal, const QDate& al, bool deposito,
+                                                    std::optional<int> speciale) const
+{
+    const QString tipo = codice.toUpper();
+    SKVTIstruzioneSQL s{QStringLiteral("SELECT SUM(Quantita) AS Quantita, COUNT(Quantita) AS NumeroVoci FROM "
+                                       "tb_Movimenti WHERE 1 = 1"),
+                        {}};
+    if (!tipo.isEmpty())
+    {
+        s.Testo += QStringLiteral(" AND MovimentiTipi_Codice = ?");
+        s.Parametri << tipo;
+    }
+    if (!numContratto.isEmpty())
+    {
+        s.Testo += QStringLiteral(" AND Contratto_Num = ?");
+        s.Parametri << numContratto;
+    }
+    if (deposito)
+    {
+        s.Testo += QStringLiteral(" AND Deposito = 1");
+        CondizioneDeposito(tipo, dal, s.Testo, s.Parametri);
+    }
+    else
+    {
+        if (!DataVuota(dal))
+        {
+            s.Testo += QStringLiteral(" AND Data >= ?");
+            s.Parametri << dal;
+        }
+        if (!DataVuota(al))
+        {
+            s.Testo += QStringLiteral(" AND Data <= ?");
+            s.Parametri << al;
+        }
+        s.Testo += QStringLiteral(" AND (Deposito = 0 OR Deposito IS NULL)");
+    }
+    if (speciale)
+    {
+        s.Testo += QStringLiteral(" AND Speciale = ?");
+        s.Parametri << *speciale;
+    }
+    return s;
+}
+
+SKVTIstruzioneSQL TKVTMovimenti::InserisciValoriMensili(const SKVTDatiContratto& contratto, int mese, int anno) const
+{
+    const QDate quindici(anno, mese, 15);
+    QDate data = quindici;
+    if (quindici < contratto.DataAss)
+        data = contratto.DataAss;
+    else if (quindici > contratto.DataLic && contratto.DataLic > contratto.DataAss)
+        data = contratto.DataLic;
+    return {
+        QStringLiteral("INSERT INTO tb_Movimenti (Contratto_Num, Data, MovimentiTipi_Codice, Quantita, "
+                       "QuantitaOriginale, EffettoRivalutazione, Deposito, SettCompetenzaContr, MeseCompetenzaContr, "
+                       "AnnoCompetenzaContr, Speciale, Nascosto, Imponibile, Azzerato, Automatico) "
+                       "SELECT ?, ?, Codice, 0, 0, 0, NULL, NULL, NULL, NULL, 1, 1, NULL, 0, 0 FROM tb_MovimentiTipi "
+                       "WHERE Categoria = 'VALORE_MENSILE_AUTOMATICO' OR Categoria = 'VALORE_MENSILE'"),
+        {contratto.NumContratto, data}};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+bool TKVTMovimenti::Salva(const SKVTMovimento& movimento, bool inserisci)
+{
+    if (!inserisci)
+        return Aggiorna(movimento);
+    TKVTDatabase db;
+    const SKVTIstruzioneSQL i = Inserisci(movimento);
+    return db.Query(i.Testo, 1, i.Parametri) && db.RigheInteressate() > 0;
+}
+
+bool TKVTMovimenti::Aggiorna(const SKVTMovimento& movimento)
+{
+    return Scrivi(movimento, true);
+}
+
+bool TKVTMovimenti::Scrivi(const SKVTMovimento& movimento, bool creaSeAssente)
+{
+    const SKVTIstruzioneSQL aggiorna = AggiornaSpeciale(movimento);
+    if (aggiorna.Testo.isEmpty())
+        return false;
+    TKVTTransazione transazione;
+    TKVTDatabase db;
+    if (!db.Query(aggiorna.Testo, 1, aggiorna.Parametri))
+        return false;
+    if (db.RigheInteressate() == 0 && creaSeAssente)
+    {
+        // The row is missing: it is created with the movement's quantity and flags, as an empty
+        // row followed by the update would leave it (one statement instead of three).
+        const SKVTIstruzioneSQL inserisci = Inserisci(movimento);
+        if (!db.Query(inserisci.Testo, 1, inserisci.Parametri) || db.RigheInteressate() == 0)
+            return false;
+    }
+    transazione.Commit();
+    return true;
+}
+
+void TKVTMovimenti::CreaSeAssente(const SKVTMovimento& movimento)
+{
+    // The same row the update addresses: same kind (Speciale), same deposit rule.
+    const bool deposito = movimento.Deposito != 0;
+    if (SommaQuantita(movimento.Contratto_Num, movimento.MovimentiTipi_Codice, movimento.Data, movimento.Data, deposito,
+                      true, movimento.Speciale) > 0)
+        return;
+    SKVTMovimento vuoto = movimento;
+    vuoto.Quantita = 0;
+    Salva(vuoto, true);
+}
+
+double TKVTMovimenti::SommaQuantita(const QString& numContratto, const QString& codice, const QDate& dal,
+                                    const QDate& al, bool deposito, bool conta, std::optional<int> speciale)
+{
+    const SKVTIstruzioneSQL s = TestoSommaQuantita(numContratto, codice, dal, al, deposito, speciale);
+    TKVTDatabase db;
+    if (!db.Apri(s.Testo, s.Parametri))
+        return 0;
+    db.First();
+    return db.FieldByName(conta ? QStringLiteral("NumeroVoci") : QStringLiteral("Quantita")).AsFloat();
+}
+
+bool TKVTMovimenti::Elimina(const SKVTMovimento& movimento)
+{
+    return Esegui(EliminaSpeciali(movimento, false));
+}
+
+bool TKVTMovimenti::EliminaVuoti(const SKVTMovimento& movimento)
+{
+    SKVTMovimento ogniGiorno = movimento;
+    ogniGiorno.Data = DataNulla();
+    return Esegui(EliminaSpeciali(ogniGiorno, true));
+}
+
+bool TKVTMovimenti::AssegnaCompetenza(const SKVTDatiContratto& contratto, const QString& codice, const QDate& dal,
+                                      const QDate& al)
+{
+    TKVTDate date = SettimanaDaDomenica();
+    const QDate domenicaLicenziamento = date.LimiteSettimana(contratto.DataLic, 0).Data;
+
+    QString sql = QStringLiteral("SELECT ID_Giorni, Data, MeseCompetenzaContr, AnnoCompetenzaContr FROM vw_Movimenti "
+                                 "WHERE Contratto_Num = ?");
+    QVariantList parametri{contratto.NumContratto};
+    if (codice.isEmpty())
+        sql += QStringLiteral(" AND Comportamento <= 2");
+    else
+    {
+        sql += QStringLiteral(" AND MovimentiTipi_Codice = ?");
+        parametri << codice.toUpper();
+    }
+    sql += QStringLiteral(" AND Data >= ? AND Data <= ?");
+    parametri << dal << al;
+
+    TKVTTransazione transazione;
+    TKVTDatabase lettura;
+    if (!lettura.Apri(sql, parametri))
+        return false;
+    TKVTDatabase scrittura;
+    for (lettura.First(); !lettura.Eof(); lettura.Next())
+    {
+        const QDate data = lettura.FieldByName(QStringLiteral("Data")).AsDate();
+        const QDate domenica = date.LimiteSettimana(data, 0).Data;
+        const QDate fineMese = QDate(domenica.year(), domenica.month(), 1).addMonths(1).addDays(-1);
+        QDate riferimento = date.LimiteSettimana(data, 1).Data;
+        if (domenica == domenicaLicenziamento && contratto.DataLic <= fineMese)
+            riferimento = domenica;
+        // Rows already right are left alone.
+        if (lettura.FieldByName(QStringLiteral("MeseCompetenzaContr")).AsInteger() == riferimento.month() &&
+            lettura.FieldByName(QStringLiteral("AnnoCompetenzaContr")).AsInteger() == riferimento.year())
+            continue;
+        if (!scrittura.Query(QStringLiteral("UPDATE tb_Movimenti SET MeseCompetenzaContr = ?, AnnoCompetenzaContr = ? "
+                                            "WHERE ID_Giorni = ?"),
+                             1,
+                             {riferimento.month(), riferimento.year(),
+                              lettura.FieldByName(QStringLiteral("ID_Giorni")).AsLargeInt()}))
+            return false;
+    }
+    transazione.Commit();
+    return true;
+}
+
+int TKVTMovimenti::OreGiorno(const QDate& data, const SKVTDatiContratto& contratto) const
+{
+    const int giorno = data.dayOfWeek();
+    const int righe = std::min(contratto.OrariDiLavoroCount, static_cast<int>(contratto.OrariDiLavoro.size()));
+    int minuti = 0;
+    for (int i = 0; i < righe; ++i)
+        if (contratto.OrariDiLavoro[i].NumGiornoSet == giorno)
+            minuti += contratto.OrariDiLavoro[i].NumOre;
+    return minuti;
+}
+
+QString TKVTMovimenti::DescrizioneCriterio(const SKVTWizardMovimenti& wizard)
+{
+    TKVTDatabase db;
+    if (!db.Apri(QStringLiteral("SELECT Descrizione FROM vw_SelezioneCriterioContrattiWizard WHERE UPPER(Codice) = "
+                                "UPPER(?) AND Tipo = ? ORDER BY Descrizione") +
+                     TKVTDialetto::Limite(1),
+                 {wizard.Contratto.NumContratto, wizard.Criterio}) ||
+        db.RecordCount() == 0)
+        return QString();
+    return db.FieldByName(QStringLiteral("Descrizione")).AsString();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Severance fund
+
+QList<SKVTMovimentiRivalutazione> TKVTMovimenti::ElencoTFR(const QString& numContratto, int& conteggio)
+{
+    QList<SKVTMovimentiRivalutazione> elenco;
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Contratto_Num, Anno, NumeroMesi, TFRMaturato, TFRLiquidato, CoefficienteMensile, "
+                           "CoefficienteAnnuale FROM vw_MovimentiTFR WHERE Contratto_Num = ? ORDER BY Anno"),
+            {numContratto});
+    for (db.First(); !db.Eof(); db.Next())
+    {
+        SKVTMovimentiRivalutazione r = InizializzaMovimentiRivalutazione();
+        r.Contratto_Num = db.FieldByName(QStringLiteral("Contratto_Num")).AsString();
+        r.Anno = db.FieldByName(QStringLiteral("Anno")).AsInteger();
+        r.NumeroMesi = db.FieldByName(QStringLiteral("NumeroMesi")).AsInteger();
+        r.TFRMaturato = db.FieldByName(QStringLiteral("TFRMaturato")).AsFloat();
+        r.TFRLiquidato = db.FieldByName(QStringLiteral("TFRLiquidato")).AsFloat();
+        r.CoefficienteMensile = db.FieldByName(QStringLiteral("CoefficienteMensile")).AsFloat();
+        r.CoefficienteAnnuale = db.FieldByName(QStringLiteral("CoefficienteAnnuale")).AsFloat();
+        elenco.append(r);
+    }
+    conteggio = static_cast<int>(elenco.size());
+    return elenco;
+}
+
+SKVTLiquidazioneTFR TKVTMovimenti::DateLiquidazioneTFR(const QString& numContratto)
+{
+    SKVTLiquidazioneTFR esito;
+    QDate licenziamento;
+    QDate ultimo;
+    {
+        TKVTDatabase db;
+        if (!db.Apri(QStringLiteral("SELECT MAX(DataLic) AS DataLic, MAX(Data) AS Data FROM vw_MovimentiRivalutazioni "
+                                    "WHERE Contratto_Num = ? AND (MovimentiTipi_Codice = 'TFR' OR "
+                                    "MovimentiTipi_Codice = '_TFR')"),
+                     {numContratto}))
+            return esito;
+        db.First();
+        licenziamento = db.FieldByName(QStringLiteral("DataLic")).AsDate();
+        ultimo = db.FieldByName(QStringLiteral("Data")).AsDate();
+    }
+    // Without TFR rows both maxima are missing: nothing was settled.
+    if (!licenziamento.isValid() || !ultimo.isValid() || licenziamento <= DataNulla() ||
+        licenziamento.year() != ultimo.year() || licenziamento.month() != ultimo.month())
+        return esito;
+
+    esito.Liquidato = true;
+    esito.Anno = ultimo.year();
+    esito.Mese = ultimo.month();
+    int conteggio = 0;
+    const QList<SKVTMovimentiRivalutazione> storia = ElencoTFR(numContratto, conteggio);
+    double capitale = 0;
+    double rivalutazione = 0;
+    double totale = 0;
+    for (int i = 0; i + 1 < conteggio; ++i)
+    {
+        capitale = capitale + rivalutazione + storia[i].TFRMaturato - storia[i].TFRLiquidato;
+        const double coefficiente = storia[i + 1].CoefficienteMensile;
+        if (coefficiente == 0 && capitale != 0)
+            KVTScriviLog(kSorgente,
+                         QStringLiteral("ERRORE - TFR: coefficiente di rivalutazione dell'anno %1 non disponibile, "
+                                        "contratto NUM %2")
+                             .arg(storia[i + 1].Anno)
+                             .arg(numContratto),
+                         99);
+        rivalutazione = capitale * coefficiente * 0.01;
+        totale += rivalutazione;
+    }
+    esito.TFRRivalutato = capitale + rivalutazione;
+    esito.Rivalutazione = totale;
+    return esito;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Automatic operations
+
+bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
+{
+    SKVTWizardMovimenti w = richiesta;
+    w.MovimentiTipi_Codice = w.MovimentiTipi_Codice.trimmed().toUpper();
+    w.MovimentiTipi_CodiceNuovo = w.MovimentiTipi_CodiceNuovo.trimmed().toUpper();
+    const SKVTDatiContratto& contratto = w.Contratto;
+    const QString numero = contratto.NumContratto;
+
+    const QString codiceLavorato = TKVTMovimentiTipi::CodicePredefinito(QStringLiteral("LAVORATO"));
+    const QString codiceFestivo = TKVTMovimentiTipi::CodicePredefinito(QStringLiteral("FESTIVO"));
+    const SKVTElencoTipiMovimento tipi = TKVTMovimentiTipi::Elenco(true);
+    TKVTDate date(1);
+
+    IKVTInterazione& interazione = KVTInterazione();
+    const bool unGiorno = w.Dal == w.Al;
+    const std::unique_ptr<IKVTProgresso> progresso = interazione.NuovoProgresso();
+    progresso->Avvia(QStringLiteral("Esecuzione operazioni automatiche sui cedolini"),
+                     unGiorno || w.Dal > w.Al ? 0 : static_cast<int>(w.Dal.daysTo(w.Al)) + 1);
+    interazione.ElaboraMessaggi();
+    if (!unGiorno)
+        progresso->Registra(QStringLiteral("Elaborazione Contratto n° ") + numero + QStringLiteral(" (Dip: ") +
+                            contratto.Dipendente.Cognome + u' ' + contratto.Dipendente.Nome + u')');
+
+    // One day of the operation; `codici` collects the types whose rows were written.
+    QSet<QString> codici;
+    const auto giornata = [&](const QDate& giorno) -> TKVTEsitoGiorno
+    {
+        SKVTMovimento m = InizializzaMovimento();
+        m.Contratto_Num = numero;
+        m.Data = giorno;
+        m.Deposito = w.Deposito;
+        m.Speciale = w.Speciale;
+        switch (w.Operazione)
+        {
+        case 0:
+            m.MovimentiTipi_Codice = w.MovimentiTipi_Codice;
+            return Elimina(m) ? TKVTEsitoGiorno::Eseguito : TKVTEsitoGiorno::Fallito;
+        case 1:
+        {
+            if (w.MovimentiTipi_Codice.isEmpty() || w.MovimentiTipi_CodiceNuovo.isEmpty())
+                return TKVTEsitoGiorno::Nulla;
+            SKVTMovimento nuovo = InizializzaMovimento();
+            nuovo.Contratto_Num = numero;
+            nuovo.Data = giorno;
+            nuovo.MovimentiTipi_Codice = w.MovimentiTipi_CodiceNuovo;
+            nuovo.Azzerato = w.Azzerato;
+            nuovo.Quantita = w.QuantitaNuova;
+            // The replaced quantity is that of the rows the replacement removes.
+            if (nuovo.Quantita == 0)
+                nuovo.Quantita =
+                    SommaQuantita(numero, w.MovimentiTipi_Codice, giorno, giorno, w.Deposito != 0, false, w.Speciale);
+            m.MovimentiTipi_Codice = w.MovimentiTipi_Codice;
+            if (!Elimina(m) || !Salva(nuovo, false))
+                return TKVTEsitoGiorno::Fallito;
+            codici.insert(nuovo.MovimentiTipi_Codice);
+            return TKVTEsitoGiorno::Eseguito;
+        }
+        case 2:
+        {
+            if (w.MovimentiTipi_Codice.isEmpty())
+                return TKVTEsitoGiorno::Fallito;
+            m.MovimentiTipi_Codice = w.MovimentiTipi_Codice;
+            m.Azzerato = w.Azzerato;
+            m.Automatico = w.Automatico;
+            const int programmati = OreGiorno(giorno, contratto);
+            QString descrizione;
+            const int classe = date.GiornoFestivo(giorno, descrizione, contratto);
+            double q = w.Quantita;
+            if (q == 0)
+                q = programmati == 0 && classe >= 1 ? kPresenteSenzaQuantita : programmati;
+            else if (q == kMinutiGiornalieri)
+                q = contratto.MinutiGiornalieri;
+
+            double quantita = q;
+            if (!unGiorno)
+            {
+                const bool lavorato = !codiceLavorato.isEmpty() && m.MovimentiTipi_Codice == codiceLavorato;
+                if (giorno < contratto.DataAss || (giorno > contratto.DataLic && contratto.DataLic > contratto.DataAss))
+                    quantita = 0;
+                else if (classe == 0)
+                    quantita = q;
+                else if (classe == 3 && lavorato)
+                {
+                    m.MovimentiTipi_Codice = codiceFestivo;
+                    quantita = contratto.AddebitoFERNG ? contratto.MinutiGiornalieri : kPresenteSenzaQuantita;
+                }
+                else if ((classe == 1 || classe == 4) && lavorato)
+                {
+                    m.MovimentiTipi_Codice = codiceFestivo;
+                    quantita = programmati == 0 ? kPresenteSenzaQuantita : q;
+                }
+                else
+                    quantita = 0;
+            }
+            // Without a holiday type in the catalogue a worked holiday cannot be written.
+            if (m.MovimentiTipi_Codice.isEmpty())
+                return TKVTEsitoGiorno::Fallito;
+            const SKVTTipoMovimento tipo = TKVTMovimentiTipi::TrovaInElenco(tipi, m.MovimentiTipi_Codice);
+            if (tipo.ForzaQuantita != 0)
+                quantita = tipo.ForzaQuantita;
+            m.Quantita = quantita;
+            m.Nascosto = w.Nascosto;
+            // A zero ordinary row would only be removed by the clean-up: an existing row takes
+            // the flags, a missing one is not created.
+            if (!Scrivi(m, quantita != 0 || m.Deposito != 0))
+                return TKVTEsitoGiorno::Fallito;
+            codici.insert(m.MovimentiTipi_Codice);
+            return TKVTEsitoGiorno::Eseguito;
+        }
+        default:
+            return TKVTEsitoGiorno::Nulla;
+        }
+    };
+
+    TKVTTransazione transazione;
+    bool fatto = false;
+    bool annullato = false;
+    QDate ultimo;
+    for (QDate giorno = w.Dal; giorno <= w.Al; giorno = giorno.addDays(1))
+    {
+        if (!unGiorno && !progresso->Avanza(QStringLiteral("Contratto n° ") + numero + QStringLiteral(" - Giorno ") +
+                                            giorno.toString(QStringLiteral("dd/MM/yyyy"))))
+        {
+            annullato = true;
+            break;
+        }
+        interazione.ElaboraMessaggi();
+        const TKVTEsitoGiorno esito = giornata(giorno);
+        if (esito == TKVTEsitoGiorno::Fallito)
+            return false; // the unit of work is rolled back: the period stays as it was
+        fatto = fatto || esito == TKVTEsitoGiorno::Eseguito;
+        ultimo = giorno;
+    }
+
+    // The competence of the rows written, type by type over the days done.
+    if (ultimo.isValid())
+        for (const QString& codice : std::as_const(codici))
+            if (!AssegnaCompetenza(contratto, codice, w.Dal, ultimo))
+                return false;
+
+    SKVTMovimento pulizia = InizializzaMovimento();
+    pulizia.Contratto_Num = numero;
+    const bool pulito = EliminaVuoti(pulizia);
+    transazione.Commit();
+
+    if (annullato)
+        interazione.Messaggio(
+            ultimo.isValid()
+                ? QStringLiteral("Operazione annullata: sono stati elaborati i giorni dal %1 al %2; i giorni "
+                                 "successivi non sono stati modificati.")
+                      .arg(w.Dal.toString(QStringLiteral("dd/MM/yyyy")), ultimo.toString(QStringLiteral("dd/MM/yyyy")))
+                : QStringLiteral("Operazione annullata: nessun giorno è stato modificato."),
+            TKVTTipoMessaggio::Avviso);
+    return fatto && pulito && !annullato;
+}

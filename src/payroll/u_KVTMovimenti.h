@@ -1,0 +1,177 @@
+#pragma once
+
+#include "U_kvtdatatypes.h"
+#include "u_KVTIstruzioneSQL.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+/// Whether and when a contract's severance fund (TFR) was settled, with its revaluation.
+/// Amounts in euro.
+struct SKVTLiquidazioneTFR : SKVTBaseStruct
+{
+    SKVTLiquidazioneTFR() : SKVTBaseStruct{0} {}
+
+    bool Liquidato = false;   ///< the latest TFR row lies in the month of the dismissal
+    int Anno = 0;             ///< year of the latest TFR row (when settled)
+    int Mese = 0;             ///< month of the latest TFR row (when settled)
+    double TFRRivalutato = 0; ///< the fund of every year but the last, revalued, plus the last revaluation
+    double Rivalutazione = 0; ///< the sum of the revaluations
+
+    bool operator==(const SKVTLiquidazioneTFR&) const = default;
+};
+
+/// The movement store: a movement is one row of tb_Movimenti, a quantity of one movement type on
+/// one day of one contract (hours worked, a holiday, a monthly value, an accrual, an opening
+/// balance).
+///
+/// Quantities are written as given, never converted: types counted in time hold minutes (the
+/// month list shows and pays them in hours, / 60), day types hold the day's minutes or 1e-08 (a
+/// day present with no time: not 0, so the clean-up of zero rows keeps it), value and accrual
+/// types hold their figure (euro, days). The kind of a row is in Speciale (0 ordinary, 1 hidden
+/// monthly value, -1 accrual of the calculation) and Deposito (1 opening balance of a contract
+/// taken over, 0 or NULL otherwise). An ordinary row is one per contract, type, day and Speciale;
+/// an opening balance of "ORD" is one per day, of any other type one per calendar year of its
+/// day. Each row carries its competence week, month and year: those of the Saturday that closes
+/// its Sunday-to-Saturday week (a row of Wednesday 30/04/2025 belongs to May 2025), except in the
+/// week of the contract's dismissal (AssegnaCompetenza).
+///
+/// Movement codes are stored in upper case: every operation upper-cases the codes it is given.
+/// Every value is bound. The class holds nothing: a caller creates one per operation; each
+/// operation works on its own database objects, inside the caller's unit of work when one is
+/// open. Nothing here shows a message except the cancel of OperazioniAutomatiche; database errors
+/// travel as EKVTDatabase.
+class TKVTMovimenti
+{
+  public:
+    // Statements ------------------------------------------------------------------------------
+
+    /// The insert of one row: contract, day, code, quantity (also as QuantitaOriginale), Deposito,
+    /// the competence week, month and year of the Saturday closing the day's week (deposits too),
+    /// Speciale, Nascosto, Azzerato and Automatico of the movement.
+    SKVTIstruzioneSQL Inserisci(const SKVTMovimento& movimento) const;
+
+    /// The update of the movement's row, with the movement's Speciale, Automatico and Azzerato:
+    /// an opening balance (Deposito not 0) is overwritten (quantity and day), the "ORD" one of
+    /// that day, another type's one of the day's calendar year; an ordinary movement adds its
+    /// quantity to the day's ordinary row. An empty statement (Testo empty) when the code is empty
+    /// or the day is not after 01/01/1900.
+    SKVTIstruzioneSQL AggiornaSpeciale(const SKVTMovimento& movimento) const;
+
+    /// The delete of the movement's rows with its Speciale and contract: an opening balance
+    /// removes the type's opening balances (of the movement's day only for "ORD" with a day set);
+    /// an ordinary movement removes ordinary rows only, of its day when the day is after
+    /// 01/01/1900, on any day otherwise. The code narrows it when not empty; `soloVuoti` keeps
+    /// the rows whose quantity is not 0.
+    SKVTIstruzioneSQL EliminaSpeciali(const SKVTMovimento& movimento, bool soloVuoti) const;
+
+    /// The sum of Quantita and the number of rows (columns Quantita and NumeroVoci) of a
+    /// contract and type (either may be empty for all). With `deposito` the opening balance of
+    /// `dal`: the "ORD" one of that day, another type's one of that calendar year; without it the
+    /// ordinary rows from `dal` to `al` (a bound not after 01/01/1900 is left open). `speciale`
+    /// narrows it to one kind of row.
+    SKVTIstruzioneSQL TestoSommaQuantita(const QString& numContratto, const QString& codice, const QDate& dal,
+                                         const QDate& al, bool deposito,
+                                         std::optional<int> speciale = std::nullopt) const;
+
+    /// The insert of the month's hidden monthly-value rows of the contract: one per type of
+    /// category "VALORE_MENSILE" or "VALORE_MENSILE_AUTOMATICO", quantity 0, Speciale 1, Nascosto
+    /// 1, no competence, dated the 15th of the month, or the hiring day when that is later, or the
+    /// dismissal day when that is earlier (and after the hiring). The caller runs it.
+    SKVTIstruzioneSQL InserisciValoriMensili(const SKVTDatiContratto& contratto, int mese, int anno) const;
+
+    // Writing ---------------------------------------------------------------------------------
+
+    /// With `inserisci` inserts a new row; otherwise Aggiorna. True when a row was written.
+    bool Salva(const SKVTMovimento& movimento, bool inserisci);
+    /// Adds the movement to its day's ordinary row, or overwrites its opening balance; a missing
+    /// row is created with the movement's quantity and flags (what CreaSeAssente and the update
+    /// would leave); one unit of work. False, touching nothing, for an empty code or day; false
+    /// when no row was written.
+    bool Aggiorna(const SKVTMovimento& movimento);
+    /// Inserts the movement's row with quantity 0 and the movement's flags when the row that
+    /// AggiornaSpeciale addresses does not exist.
+    void CreaSeAssente(const SKVTMovimento& movimento);
+    /// The sum of TestoSommaQuantita (the number of rows with `conta`); 0 without rows.
+    double SommaQuantita(const QString& numContratto, const QString& codice, const QDate& dal, const QDate& al,
+                         bool deposito, bool conta, std::optional<int> speciale = std::nullopt);
+    /// Runs EliminaSpeciali of the movement. True when the statement ran.
+    bool Elimina(const SKVTMovimento& movimento);
+    /// Removes the zero-quantity rows of the movement's contract, kind and (when given) type on
+    /// every day: ordinary rows for an ordinary movement (opening balances are kept), opening
+    /// balances for a deposit movement. Rows of 1e-08 stay. True when the statement ran.
+    bool EliminaVuoti(const SKVTMovimento& movimento);
+
+    /// Rewrites the competence month and year (never the week) of the contract's rows from `dal`
+    /// to `al`: of the type `codice`, or of every type counted in time or days (Comportamento 2 or
+    /// less) when it is empty. A row takes the month of the Saturday closing its week, but in the
+    /// week of the contract's dismissal (DataLic) the month of that week's Sunday, when DataLic is
+    /// not after the last day of the Sunday's month (dismissed on Tuesday 29/04/2025: the whole
+    /// week 27/04-03/05 belongs to April). One unit of work; true when every update ran (and when
+    /// no row was read).
+    bool AssegnaCompetenza(const SKVTDatiContratto& contratto, const QString& codice, const QDate& dal,
+                           const QDate& al);
+
+    /// The minutes the contract's timetable schedules on the date's weekday (0 when none). No
+    /// database access.
+    int OreGiorno(const QDate& data, const SKVTDatiContratto& contratto) const;
+
+    /// The description of the selection of a bulk operation: the row of
+    /// vw_SelezioneCriterioContrattiWizard whose key is the NumContratto of the wizard's contract
+    /// (any letter case) and whose criterion is the wizard's Criterio; empty when none.
+    QString DescrizioneCriterio(const SKVTWizardMovimenti& wizard);
+
+    // Severance fund --------------------------------------------------------------------------
+
+    /// The contract's TFR history, one entry per year (vw_MovimentiTFR, oldest first), and its
+    /// length in `conteggio`. A coefficient not published yet reads as 0.
+    QList<SKVTMovimentiRivalutazione> ElencoTFR(const QString& numContratto, int& conteggio);
+
+    /// Whether the contract's TFR was settled: when its latest TFR or _TFR row lies in the month of
+    /// its dismissal date. A contract without TFR rows, or not dismissed, is not settled (all
+    /// fields 0). When settled: the year and month of that row, and the fund revalued year by
+    /// year: with C = R = T = 0, for each year i but the last, C = C + R + accrued(i) - paid(i),
+    /// R = C x CoefficienteMensile(i + 1) / 100, T = T + R; TFRRivalutato = C + R, Rivalutazione =
+    /// T. A coefficient missing for a year the loop needs counts as 0 and is logged
+    /// ("ERRORE - TFR: …", level 99, source "TKVTMovimenti").
+    SKVTLiquidazioneTFR DateLiquidazioneTFR(const QString& numContratto);
+
+    // Automatic operations --------------------------------------------------------------------
+
+    /// Applies one bulk operation to the movements of the wizard's contract, day by day from
+    /// `Dal` to `Al` (no day when Dal is after Al):
+    ///  * 0 "Elimina valori": removes the day's rows of `MovimentiTipi_Codice` (every type when
+    ///    empty) with the wizard's Speciale and deposit kind;
+    ///  * 1 "Sostituisci valori": moves the day's quantity of `MovimentiTipi_Codice` (or
+    ///    `QuantitaNuova` when not 0) onto an ordinary row of `MovimentiTipi_CodiceNuovo`; nothing
+    ///    when either code is empty;
+    ///  * 2 "Inserisci valori": adds `Quantita` to the day's row of `MovimentiTipi_Codice` (an
+    ///    opening balance is overwritten when `Deposito` is set). `Quantita` 0 stands for the
+    ///    minutes the timetable schedules that day (1e-08 on a holiday without schedule), -1e-08
+    ///    for the contract's MinutiGiornalieri. Over more than one day, days before the hiring or
+    ///    after a dismissal get 0, and with the default "LAVORATO" type a worked holiday becomes
+    ///    a row of the default "FESTIVO" type (the holiday's minutes, or 1e-08; on the rest day
+    ///    1e-08, or MinutiGiornalieri with AddebitoFERNG), the rest day and other holidays 0. A
+    ///    type's ForzaQuantita replaces the quantity whatever the day. An empty code fails;
+    ///  * any other value does nothing.
+    /// The rows written get their competence (AssegnaCompetenza) and the run ends by removing the
+    /// contract's ordinary zero rows of Speciale 0 (EliminaVuoti), on every day.
+    ///
+    /// In the rules' words the wizard's MovimentiTipi_Codice is CodiceMovimento,
+    /// MovimentiTipi_CodiceNuovo CodiceSostitutivo, QuantitaNuova QuantitaSostitutiva (minutes),
+    /// and the contract's MinutiGiornalieri MinutiGiorn.
+    ///
+    /// The whole run is one unit of work: a day that fails fails the run and leaves every row as
+    /// it was. The progress window (multi-day runs) offers "Annulla": the days before the cancel
+    /// stay done, the later ones untouched, and the user is told so. The holidays of the period
+    /// are read once per month, the catalogue once per run. True when the operation did its work
+    /// on every day; false when it failed, was cancelled or had nothing to do (operation -1, an
+    /// empty code of a replacement, an empty period).
+    bool OperazioniAutomatiche(const SKVTWizardMovimenti& wizard);
+
+  private:
+    /// Aggiorna; without `creaSeAssente` a missing row is not created (true all the same).
+    bool Scrivi(const SKVTMovimento& movimento, bool creaSeAssente);
+};

@@ -1,0 +1,412 @@
+#include "u_KVTMovimentiElenco.h"
+
+#include "U_kvtmovimentiforzature.h"
+#include "U_kvtoraridilavoro.h"
+#include "U_kvtscatti.h"
+#include "u_KVTDatabase.h"
+#include "u_KVTMovimentiTipi.h"
+#include "u_KVTParametri.h"
+#include "u_KVTRiproporzionamento.h"
+
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+/// Working days of a month of monthly pay.
+constexpr double kGiorniMese = 26.0;
+
+/// The timetable slots the contract counts (its first OrariDiLavoroCount).
+int NumeroFasce(const SKVTDatiContratto& c)
+{
+    return std::clamp(c.OrariDiLavoroCount, 0, static_cast<int>(c.OrariDiLavoro.size()));
+}
+} // namespace
+
+bool TKVTMovimentiElenco::ImpostaNumContratto(const QString& numContratto)
+{
+    m_numContratto = numContratto;
+    return true;
+}
+
+void TKVTMovimentiElenco::Carica(const SKVTDatiContratto& contratto, int mese, int anno)
+{
+    const QDate primo(anno, mese, 1);
+    {
+        TKVTParametri parametri;
+        ValorePasto = parametri.Valore(QStringLiteral("PASTO"), primo);
+        ValorePernottamento = parametri.Valore(QStringLiteral("PERNOTTAMENTO"), primo);
+    }
+    TipiMovimento = TKVTMovimentiTipi::Elenco(true);
+    m_numContratto = contratto.NumContratto;
+    m_mese = mese;
+    m_anno = anno;
+    Contratto = contratto;
+    DatiCedolino = Cedolino();
+    ValoreScattiMese =
+        contratto.ScattiAutomatici ? TKVTScatti().ValoreAllaData(m_numContratto, mese, anno) : contratto.ValoreScatti;
+    GiorniLavorativi = GiorniMensili();
+    if (CaricaMovimenti())
+        Elabora();
+}
+
+bool TKVTMovimentiElenco::CaricaMovimenti()
+{
+    const QDate primo(m_anno, m_mese, 1);
+    TKVTDatabase db;
+    // The columns read, in the order of the SELECT.
+    enum Colonna
+    {
+        Contratto_Num,
+        Data,
+        Mese,
+        Anno,
+        MovimentiTipi_Codice,
+        Quantita,
+        QuantitaNonAzzerata,
+        QuantitaOriginale,
+        QuantitaAccumulatori,
+        Deposito,
+        SettCompetenzaContr,
+        MeseCompetenzaContr,
+        AnnoCompetenzaContr,
+        QuantitaForzata,
+        QuantitaForzataPercentuale,
+        EffettoRivalutazione,
+        Comportamento,
+        Nascosto,
+        Imponibile,
+        ForzaQuantita,
+        Azzerabile,
+        FraseAzzeramento,
+        Azzerato,
+        Automatico,
+        SpecialeNotNULL,
+        NumeroColonne
+    };
+    // ID_Giorni last: rows of one kind, day and order come in the order they were written, on
+    // both databases.
+    if (!db.Apri(
+            QStringLiteral("SELECT Contratto_Num, Data, Mese, Anno, MovimentiTipi_Codice, Quantita, "
+                           "QuantitaNonAzzerata, QuantitaOriginale, QuantitaAccumulatori, Deposito, "
+                           "SettCompetenzaContr, MeseCompetenzaContr, AnnoCompetenzaContr, QuantitaForzata, "
+                           "QuantitaForzataPercentuale, EffettoRivalutazione, Comportamento, Nascosto, Imponibile, "
+                           "ForzaQuantita, Azzerabile, FraseAzzeramento, Azzerato, Automatico, "
+                           "COALESCE(Speciale, -2) AS SpecialeNotNULL FROM vw_Movimenti WHERE Contratto_Num = ? "
+                           "AND Data >= ? AND Data <= ? ORDER BY SpecialeNotNULL DESC, Data, Ordinamento, "
+                           "ID_Giorni"),
+            {m_numContratto, primo, primo.addMonths(1).addDays(-1)}))
+        return false;
+    if (db.FieldCount() != NumeroColonne)
+        throw EKVTDatabase(QStringLiteral("Colonne inattese da vw_Movimenti"));
+    SKVTElencoMovimenti righe;
+    righe.Elementi.reserve(db.RecordCount());
+    const auto campo = [&db](Colonna c) { return db.Fields(c); };
+    for (db.First(); !db.Eof(); db.Next())
+    {
+        SKVTMovimento m = InizializzaMovimento();
+        m.Contratto_Num = campo(Contratto_Num).AsString();
+        m.Data = campo(Data).AsDate();
+        m.Mese = campo(Mese).AsInteger();
+        m.Anno = campo(Anno).AsInteger();
+        m.MovimentiTipi_Codice = campo(MovimentiTipi_Codice).AsString();
+        m.Quantita = campo(Quantita).AsFloat();
+        m.QuantitaNonAzzerata = campo(QuantitaNonAzzerata).AsFloat();
+        m.QuantitaOriginale = campo(QuantitaOriginale).AsFloat();
+        m.QuantitaAccumulatori = campo(QuantitaAccumulatori).AsFloat();
+        m.Deposito = static_cast<int>(campo(Deposito).AsFloat());
+        m.SettCompetenzaContr = campo(SettCompetenzaContr).AsInteger();
+        m.MeseCompetenzaContr = campo(MeseCompetenzaContr).AsInteger();
+        m.AnnoCompetenzaContr = campo(AnnoCompetenzaContr).AsInteger();
+        m.Speciale = campo(SpecialeNotNULL).AsInteger();
+        m.QuantitaForzata = campo(QuantitaForzata).AsFloat();
+        m.QuantitaForzataPercentuale = campo(QuantitaForzataPercentuale).AsFloat();
+        m.EffettoRivalutazione = campo(EffettoRivalutazione).AsFloat();
+        m.Comportamento = campo(Comportamento).AsInteger();
+        m.Nascosto = campo(Nascosto).AsInteger();
+        m.Imponibile = campo(Imponibile).AsFloat();
+        m.ForzaQuantita = campo(ForzaQuantita).AsFloat();
+        m.Azzerabile = campo(Azzerabile).AsBoolean();
+        m.FraseAzzeramento = campo(FraseAzzeramento).AsString();
+        m.Azzerato = campo(Azzerato).AsBoolean();
+        m.Automatico = campo(Automatico).AsInteger();
+        righe.Elementi.append(m);
+    }
+    righe.NumeroElementi = static_cast<int>(righe.Elementi.size());
+    Movimenti = std::move(righe);
+    return true;
+}
+
+int TKVTMovimentiElenco::GiorniMensili() const
+{
+    QSet<int> giorni;
+    const int fasce = NumeroFasce(Contratto);
+    for (int i = 0; i < fasce; ++i)
+        giorni.insert(Contratto.OrariDiLavoro[i].NumGiornoSet);
+    return static_cast<int>(std::nearbyint(giorni.size() * 4.33333333));
+}
+
+int TKVTMovimentiElenco::ContaGiorniLavorativi(const SKVTDatiContratto& contratto, int mese, int anno, bool perOrario)
+{
+    QSet<int> giorniOrario;
+    const int fasce = NumeroFasce(contratto);
+    for (int i = 0; i < fasce; ++i)
+        giorniOrario.insert(contratto.OrariDiLavoro[i].NumGiornoSet);
+    const bool licenziato = contratto.DataLic.isValid() && contratto.DataLic != DataNulla();
+    const QDate primo(anno, mese, 1);
+    int giorni = 0;
+    for (QDate d = primo; d.month() == mese; d = d.addDays(1))
+    {
+        if (licenziato && d > contratto.DataLic)
+            break;
+        if (d < contratto.DataAss)
+            continue;
+        if (perOrario ? giorniOrario.contains(d.dayOfWeek()) : d.dayOfWeek() != contratto.GiornoRip)
+            ++giorni;
+    }
+    return giorni;
+}
+
+void TKVTMovimentiElenco::Elabora()
+{
+    const SKVTDatiContratto& c = Contratto;
+    const int metodo = c.MetodoRetribuzione;
+    const QDate primo(m_anno, m_mese, 1);
+
+    // The month's working days: 26, counted in the months where the employment starts or ends
+    // (and outside it).
+    const bool licenziato = c.DataLic.isValid() && c.DataLic != DataNulla();
+    const bool contati = primo <= QDate(c.DataAss.year(), c.DataAss.month(), 1) ||
+                         (licenziato && primo >= QDate(c.DataLic.year(), c.DataLic.month(), 1));
+    double giorniMese = contati ? ContaGiorniLavorativi(c, m_mese, m_anno, false) : kGiorniMese;
+
+    const QList<SKVTMovimentiForzature> forzature = TKVTMovimentiForzature().Carica(m_numContratto, m_mese, m_anno);
+    const double baseMensile = metodo == 1 ? (c.PagaOra + c.Superminimo + ValoreScattiMese) * 4.33 * c.OreSett
+                                           : c.PagaMen + c.Superminimo + ValoreScattiMese;
+
+    SKVTElencoMovimentiTotali totali;
+    QHash<QString, int> indici;                 // code in upper case -> total
+    QHash<QString, SKVTTipoMovimento> catalogo; // code -> type
+    TKVTRiproporzionamento riparto;
+    QDate precedente = DataNulla();
+    const int fasce = NumeroFasce(c);
+
+    const auto tipoDi = [&](const QString& codice) -> SKVTTipoMovimento
+    {
+        auto tipo = catalogo.constFind(codice);
+        if (tipo == catalogo.constEnd())
+            tipo = catalogo.insert(codice, TKVTMovimentiTipi::TrovaInElenco(TipiMovimento, codice));
+        return *tipo;
+    };
+    // The balances of the month's accumulator codes, in one query.
+    QStringList codiciAccumulatore;
+    for (const SKVTMovimento& r : std::as_const(Movimenti.Elementi))
+    {
+        const QString accumulatore = tipoDi(r.MovimentiTipi_Codice).CodiceAccumulatore;
+        if (!accumulatore.isEmpty() && !codiciAccumulatore.contains(accumulatore))
+            codiciAccumulatore.append(accumulatore);
+    }
+    const QHash<QString, double> accumulatori = SommeAccumulatori(codiciAccumulatore, 1, 1900, m_mese, m_anno, 1);
+
+    for (const SKVTMovimento& r : std::as_const(Movimenti.Elementi))
+    {
+        const QString chiave = r.MovimentiTipi_Codice.toUpper();
+        auto indice = indici.constFind(chiave);
+        if (indice == indici.constEnd())
+        {
+            indice = indici.insert(chiave, static_cast<int>(totali.Elementi.size()));
+            totali.Elementi.append(InizializzaMovimentoTotale());
+        }
+        SKVTMovimentoTotale& t = totali.Elementi[*indice];
+        const SKVTTipoMovimento k = tipoDi(r.MovimentiTipi_Codice);
+        const int comportamento = k.Comportamento;
+        const double q = r.Quantita;
+        const bool ore = comportamento == 1 || (comportamento == 0 && metodo == 1);
+        const bool giorni = comportamento == 2 || (comportamento == 0 && metodo == 0);
+
+        t.MovimentiTipi_Codice = r.MovimentiTipi_Codice;
+        t.TipoMovimento = k;
+        t.Speciale = r.Speciale;
+        t.NumeroMovimenti += 1;
+        t.Quantita += q;
+
+        if (k.FissoDaContratto == QLatin1String("Pasti") || k.FissoDaContratto == QLatin1String("Pernott"))
+        {
+            const double fisso = k.FissoDaContratto == QLatin1String("Pasti") ? c.Pasti : c.Pernott;
+            t.QuantitaUnita = fisso;
+            t.QuantitaCalcolata = fisso;
+            t.QuantitaUtile = fisso;
+        }
+        else if (k.FissoDaContratto.isEmpty())
+        {
+            t.QuantitaUnita += ore ? q / 60 : giorni ? 1 : q;
+            if (chiave == QLatin1String("PNR") || chiave == QLatin1String("FES"))
+            {
+                // A holiday is paid one day outside the apportioning; on a timetable day it
+                // takes that day from the days shared out.
+                t.QuantitaCalcolata += 1;
+                t.QuantitaUtile += 1;
+                if (TKVTOrariDiLavoro::GiornoLavorato(c.OrariDiLavoro, fasce, r.Data))
+                    giorniMese -= 1;
+            }
+            else if (chiave != QLatin1String("FERLIC") && ore)
+            {
+                t.QuantitaCalcolata += q / 60;
+                t.QuantitaUtile += q / 60;
+                if (comportamento == 0 && r.Data != precedente)
+                    riparto.Aggiungi(chiave, 1);
+            }
+            else if (giorni)
+            {
+                if ((chiave != QLatin1String("FER") || !c.FerieCompreso) && !r.Azzerato)
+                {
+                    t.QuantitaCalcolata += 1;
+                    riparto.Aggiungi(chiave, 1);
+                }
+                else if (!c.FerieCompreso)
+                {
+                    // A zeroed holiday day is paid as it stands, outside the apportioning.
+                    t.QuantitaCalcolata += 1;
+                    t.QuantitaUtile += 1;
+                }
+            }
+            else
+            {
+                t.QuantitaCalcolata += q / 60;
+                t.QuantitaUtile += q / 60;
+            }
+            precedente = r.Data;
+        }
+
+        t.QuantitaForzataPercentuale = 0;
+        t.Forzato = 0;
+        t.QuantitaAccumulatori = k.CodiceAccumulatore.isEmpty() ? 0 : accumulatori.value(k.CodiceAccumulatore);
+
+        switch (r.Comportamento)
+        {
+        case 1:
+            t.CodiceUnitaMisura = 1;
+            t.UnitaMisura = QStringLiteral("ORE");
+            break;
+        case 2:
+            t.CodiceUnitaMisura = 2;
+            t.UnitaMisura = QStringLiteral("GG");
+            break;
+        case 0:
+            t.CodiceUnitaMisura = metodo == 0 ? 2 : metodo == 1 ? 1 : 0;
+            t.UnitaMisura = metodo == 0 ? QStringLiteral("GG") : metodo == 1 ? QStringLiteral("ORE") : QString();
+            break;
+        default:
+            t.CodiceUnitaMisura = r.Comportamento;
+            t.UnitaMisura.clear();
+            break;
+        }
+        t.BaseMensile = baseMensile;
+        t.Azzerato = r.Azzerato;
+    }
+
+    // The days shared out: never fewer than none (a hiring month can count fewer days than its
+    // holidays).
+    riparto.Ordina();
+    riparto.Riproporziona(static_cast<int>(std::max(giorniMese, 0.0)));
+    for (SKVTMovimentoTotale& t : totali.Elementi)
+    {
+        const QString chiave = t.MovimentiTipi_Codice.toUpper();
+        if (riparto.Indice(chiave) >= 0)
+        {
+            if (t.CodiceUnitaMisura == 1)
+                t.QuantitaUtile = t.QuantitaCalcolata;
+            else
+                t.QuantitaCalcolata = t.QuantitaUtile = riparto.Valore(chiave, true);
+        }
+        const SKVTMovimentiForzature forzata = TKVTMovimentiForzature::Trova(forzature, t.MovimentiTipi_Codice);
+        if (!forzata.MovimentiTipi_Codice.isEmpty())
+        {
+            t.QuantitaUtile = forzata.QuantitaForzata;
+            t.QuantitaForzataPercentuale = forzata.QuantitaForzataPercentuale;
+            t.Forzato = 1;
+        }
+    }
+    totali.NumeroElementi = static_cast<int>(totali.Elementi.size());
+    Totali = std::move(totali);
+}
+
+SKVTCedolino TKVTMovimentiElenco::Cedolino()
+{
+    SKVTCedolino cedolino = InizializzaCedolino();
+    TKVTDatabase db;
+    if (!db.Apri(QStringLiteral("SELECT Data, Contratti_Num, Trimestre, Stato, GGLavMese, Comunicazioni, GGLavContr, "
+                                "GGMalattia FROM tb_Cedolini WHERE Contratti_Num = ? AND Data = ?"),
+                 {m_numContratto, QDate(m_anno, m_mese, 1)}) ||
+        db.RecordCount() == 0)
+        return cedolino;
+    db.First();
+    cedolino.Data = db.FieldByName(QStringLiteral("Data")).AsDate();
+    cedolino.Contratti_Num = db.FieldByName(QStringLiteral("Contratti_Num")).AsString();
+    cedolino.Trimestre = db.FieldByName(QStringLiteral("Trimestre")).AsInteger();
+    cedolino.Stato = db.FieldByName(QStringLiteral("Stato")).AsString();
+    cedolino.GGLavMese = db.FieldByName(QStringLiteral("GGLavMese")).AsFloat();
+    cedolino.Comunicazioni = db.FieldByName(QStringLiteral("Comunicazioni")).AsString();
+    cedolino.GGLavContr = db.FieldByName(QStringLiteral("GGLavContr")).AsFloat();
+    cedolino.GGMalattia = db.FieldByName(QStringLiteral("GGMalattia")).AsFloat();
+    return cedolino;
+}
+
+double TKVTMovimentiElenco::QuantitaAccumulatori(const QString& codice, int primoMese, int primoAnno, int ultimoMese,
+                                                 int ultimoAnno, int soloOrdinari)
+{
+    const QString tipo = codice.toUpper();
+    return SommeAccumulatori({tipo}, primoMese, primoAnno, ultimoMese, ultimoAnno, soloOrdinari).value(tipo);
+}
+
+QHash<QString, double> TKVTMovimentiElenco::SommeAccumulatori(const QStringList& codici, int primoMese, int primoAnno,
+                                                              int ultimoMese, int ultimoAnno, int soloOrdinari)
+{
+    QHash<QString, double> somme;
+    if (codici.isEmpty())
+        return somme;
+    const QDate dal(primoAnno, primoMese, 1);
+    const QDate al = QDate(ultimoAnno, ultimoMese, 1).addMonths(1).addDays(-1);
+    QString sql = QStringLiteral("SELECT MovimentiTipi_Codice, Mese, Anno, QuantitaAccumulatori, QuantitaForzata FROM "
+                                 "vw_Movimenti WHERE Contratto_Num = ? AND Data >= ? AND Data <= ? AND "
+                                 "MovimentiTipi_Codice IN (");
+    QVariantList parametri{m_numContratto, dal, al};
+    for (const QString& c : codici)
+    {
+        sql += parametri.size() == 3 ? QStringLiteral("?") : QStringLiteral(", ?");
+        parametri << c;
+        somme.insert(c, 0);
+    }
+    sql += u')';
+    if (soloOrdinari == 1)
+        sql += QStringLiteral(" AND (Deposito = 0 OR Deposito IS NULL)");
+    sql += QStringLiteral(" ORDER BY MovimentiTipi_Codice, Anno, Mese");
+    TKVTDatabase db;
+    if (!db.Apri(sql, parametri))
+        return somme;
+    // Every row of a month with a forced quantity carries it: the month counts it once.
+    QString codiceForzato;
+    int meseForzato = 0;
+    int annoForzato = 0;
+    for (db.First(); !db.Eof(); db.Next())
+    {
+        const QString codice = db.Fields(0).AsString();
+        const double quantita = db.Fields(3).AsFloat();
+        if (db.Fields(4).IsNull())
+        {
+            somme[codice] += quantita;
+            continue;
+        }
+        const int mese = db.Fields(1).AsInteger();
+        const int anno = db.Fields(2).AsInteger();
+        if (codice != codiceForzato || mese != meseForzato || anno != annoForzato)
+        {
+            somme[codice] += quantita;
+            codiceForzato = codice;
+            meseForzato = mese;
+            annoForzato = anno;
+        }
+    }
+    return somme;
+}

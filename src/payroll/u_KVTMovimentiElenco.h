@@ -1,0 +1,115 @@
+#pragma once
+
+#include "U_kvtdatatypes.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+/// One contract's payslip month gathered in memory: the board values of the month, the contract
+/// revision, the payslip header, the seniority amount, the working days, every movement row of
+/// the month (vw_Movimenti, deposits included) and one total per movement type with the
+/// quantities the payslip is computed from. It is the input of every calculation step and of the
+/// payslip page.
+///
+/// Units. Movement rows keep the stored quantity (minutes for time types). In the totals
+/// (SKVTMovimentoTotale):
+///  * `Quantita`: the rows' stored quantities summed (minutes for time types);
+///  * `QuantitaUnita`: in the type's unit: hours (minutes / 60), days (one per row) or the sum;
+///  * `QuantitaCalcolata`: the useful quantity of the month, after the holiday days and the
+///    apportioning of the month's working days over the day types (the page shows it as
+///    "Qta utile"); hours for hour types, whole days for day types;
+///  * `QuantitaUtile`: the quantity every calculation step pays: `QuantitaCalcolata`, or the
+///    month's forced quantity (then `Forzato` is 1 and `QuantitaForzataPercentuale` its
+///    percentage);
+///  * `QuantitaAccumulatori`: the accrual balance fed by the type's accumulator code up to the end
+///    of the month (deposits left out);
+///  * `UnitaMisura` / `CodiceUnitaMisura`: "ORE"/1 hours, "GG"/2 days, ""/the type's own
+///    Comportamento otherwise; `BaseMensile`: the contract's monthly pay basis in euro;
+///    `Speciale` and `Azzerato` of the type's last row.
+/// The payroll rules call these QuantitaUM (QuantitaUnita), QuantitaUtile (the useful quantity,
+/// here QuantitaCalcolata), QuantitaEffettiva (the paid quantity, here QuantitaUtile), UM,
+/// CodiceUM and ValoreMensile (UnitaMisura, CodiceUnitaMisura, BaseMensile): a step that pays
+/// "QuantitaEffettiva" reads QuantitaUtile.
+///
+/// A caller creates one list per contract month, calls Carica, reads the public members and
+/// frees it; it may call Carica again to see forced quantities written meanwhile. The list holds
+/// no database connection between operations and writes nothing. The rows and totals are plain
+/// members: a caller may move them out. Database errors travel as EKVTDatabase.
+class TKVTMovimentiElenco
+{
+  public:
+    // Read by the calculation steps --------------------------------------------------------------
+
+    double ValorePasto = 0;         ///< value of one meal (parameter "PASTO") on the 1st, euro
+    double ValorePernottamento = 0; ///< value of one night (parameter "PERNOTTAMENTO") on the 1st, euro
+    double GiorniLavorativi = 0;    ///< working days of the month by the timetable (GiorniMensili)
+    SKVTDatiContratto Contratto = InizializzaDatiContratto(); ///< the revision given to Carica
+    SKVTCedolino DatiCedolino = InizializzaCedolino();        ///< the payslip header of the month
+    double ValoreScattiMese = 0;           ///< seniority amount of the month (euro per month or per hour)
+    SKVTElencoMovimenti Movimenti;         ///< the month's rows: monthly values, accruals, ordinary rows
+    SKVTElencoMovimentiTotali Totali;      ///< one total per code, in the order of the code's first row
+    SKVTElencoTipiMovimento TipiMovimento; ///< the whole catalogue, hidden types included
+
+    // Operations ------------------------------------------------------------------------------
+
+    /// Sets only the contract number (for QuantitaAccumulatori on a list that is not loaded).
+    /// Always true.
+    bool ImpostaNumContratto(const QString& numContratto);
+
+    /// Loads the whole list of the contract's month (month 1..12): board values and catalogue,
+    /// the revision, the header, the seniority amount (the increments valid on the 15th when
+    /// they are automatic, else the contract's ValoreScatti), the working days, the rows and the
+    /// totals. When the row query cannot run, the rows and totals keep what they held.
+    void Carica(const SKVTDatiContratto& contratto, int mese, int anno);
+
+    /// Replaces the rows with the month's rows of the contract, in the order hidden monthly
+    /// values, accruals, ordinary rows (Speciale descending, NULL last), then by day and the
+    /// type's order. False, rows unchanged, when the query could not run.
+    bool CaricaMovimenti();
+
+    /// The working days of the month from the timetable: the distinct weekdays with a slot
+    /// x 4.33333333, rounded (1 to 7 weekdays give 4, 9, 13, 17, 22, 26, 30).
+    int GiorniMensili() const;
+
+    /// Rebuilds the totals from the rows. W, the working days shared over the day types, is 26;
+    /// in the month of hiring, in the month of dismissal and in months outside the employment
+    /// it is the days from hiring to dismissal that are not the rest day (ContaGiorniLavorativi).
+    /// Each "PNR" or "FES" row counts one day and lowers W by one when it falls on a timetable
+    /// day; W never falls below 0. Day rows (and hour rows of a type that follows the pay method
+    /// with hourly pay, for the first row of their day) weigh 1 and share W in whole days;
+    /// finally the month's forced quantities replace QuantitaUtile. The accrual balances of the
+    /// month's accumulator codes are read in one query.
+    void Elabora();
+
+    /// The payslip header of the list's contract and month (tb_Cedolini, Data the 1st); the
+    /// default header when the month has none.
+    SKVTCedolino Cedolino();
+
+    /// The accrual balance of `codice` for the list's contract from the first day of the first
+    /// month to the last day of the last month: the sum of the rows' QuantitaAccumulatori, a
+    /// month with a forced quantity counting that quantity once. `soloOrdinari` 1 leaves the
+    /// opening balances out. 0 without rows.
+    double QuantitaAccumulatori(const QString& codice, int primoMese, int primoAnno, int ultimoMese, int ultimoAnno,
+                                int soloOrdinari);
+
+    QString NumContratto() const { return m_numContratto; }
+    int Mese() const { return m_mese; }
+    int Anno() const { return m_anno; }
+
+    /// The days of a month (1..12) from the contract's hiring day on and, when it is dismissed,
+    /// up to its dismissal day, whose weekday has a timetable slot (`perOrario`) or is not the
+    /// rest day GiornoRip (otherwise). Holidays are not set apart. The payslip months count
+    /// their working days with it.
+    static int ContaGiorniLavorativi(const SKVTDatiContratto& contratto, int mese, int anno, bool perOrario);
+
+  private:
+    /// QuantitaAccumulatori of several codes (upper case) in one query; each code is in the
+    /// result, 0 without rows.
+    QHash<QString, double> SommeAccumulatori(const QStringList& codici, int primoMese, int primoAnno, int ultimoMese,
+                                             int ultimoAnno, int soloOrdinari);
+
+    QString m_numContratto;
+    int m_mese = 0;
+    int m_anno = 0;
+};

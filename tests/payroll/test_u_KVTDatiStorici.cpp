@@ -1,0 +1,234 @@
+#include "kvt_test_movimenti.h"
+#include "kvt_test_support.h"
+#include "u_KVTDatabase.h"
+#include "u_KVTDatiStorici.h"
+#include "u_KVTGlobali.h"
+
+#include <algorithm>
+
+namespace
+{
+const QString kNum = QStringLiteral("00001");
+
+SKVTDatiStorici Storico(const QDate& dataIni, double valore, double netto, double contributi)
+{
+    SKVTDatiStorici d = InizializzaDatiStorici();
+    d.Contratto = Convivente();
+    d.DataInizioVal = QDate(dataIni.year(), dataIni.month(), 1);
+    d.DataIni = dataIni;
+    d.TFRMaturatoAnnoPrecedente = d.TFRMaturatoAnnoCorrente = d.TFRAnticipato = d.TredicesimaMaturata = valore;
+    d.FerieAccantonate = d.LavoratoTrimestre = d.MalattiaGoduta = d.LavoratoUltimaSett = valore;
+    d.TotRetribNetta = netto;
+    d.TotContributiVersati = contributi;
+    d.TotRetribLorda = netto + contributi;
+    return d;
+}
+
+/// The contract's opening-balance rows, by day and code.
+QList<RigaMovimento> Depositi(const QString& numero = kNum)
+{
+    QList<RigaMovimento> righe = Righe(numero);
+    righe.erase(std::remove_if(righe.begin(), righe.end(), [](const RigaMovimento& r) { return r.Deposito != 1; }),
+                righe.end());
+    std::stable_sort(righe.begin(), righe.end(),
+                     [](const RigaMovimento& a, const RigaMovimento& b)
+                     { return a.Data != b.Data ? a.Data < b.Data : a.Codice < b.Codice; });
+    return righe;
+}
+
+RigaMovimento D(const QDate& data, const char* codice, double quantita)
+{
+    return {data, QString::fromLatin1(codice), quantita, 1, 0};
+}
+
+/// The opening-balance payslip lines: "Voce mese/anno competenze trattenute".
+QStringList Linee(const QString& numero = kNum)
+{
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Voce, Categoria, Mese, Anno, Competenze, Trattenute, Riferimento, UM, ImportoBase "
+                           "FROM tb_Elaborato WHERE Contratto_Num = ? AND Deposito = 1 ORDER BY Voce"),
+            {numero});
+    QStringList righe;
+    for (db.First(); !db.Eof(); db.Next())
+    {
+        const auto t = [&db](const char* c) { return db.FieldByName(QLatin1String(c)).AsString(); };
+        righe.append(QStringLiteral("%1 [%2] %3/%4 %5 %6 %7 %8 %9")
+                         .arg(t("Voce"), t("Categoria"), t("Mese"), t("Anno"), t("Competenze"), t("Trattenute"),
+                              t("Riferimento"), t("UM"), t("ImportoBase")));
+    }
+    return righe;
+}
+} // namespace
+
+class TKVTDatiStoriciTest : public KVTTestDatabase
+{
+};
+
+TEST_P(TKVTDatiStoriciTest, OpeningBalancesSavedAndLoadedBack)
+{
+    struct Caso
+    {
+        const char* nome;
+        SKVTDatiStorici dati;
+        QList<RigaMovimento> movimenti;
+        QStringList righe;
+        SKVTDatiStorici caricati;
+    };
+    // Taken over in March 2024, every value 10, net pay 1000 and contributions 100.
+    const SKVTDatiStorici marzo = Storico(QDate(2024, 3, 20), 10, 1000, 100);
+    // Taken over in January: the current year has no TFR of its own, everything is December's.
+    const SKVTDatiStorici gennaio = Storico(QDate(2024, 1, 15), 10, 900, 80);
+    SKVTDatiStorici gennaioCaricato = gennaio;
+    gennaioCaricato.TFRMaturatoAnnoCorrente = gennaioCaricato.TFRAnticipato = 0;
+    // A negative holiday balance is kept, a negative advance is not stored.
+    SKVTDatiStorici negativi = Storico(QDate(2024, 3, 20), 0, 0, 0);
+    negativi.TFRMaturatoAnnoPrecedente = 1000;
+    negativi.FerieAccantonate = -2.5;
+    negativi.TFRAnticipato = -5;
+    negativi.LavoratoTrimestre = 37.5;
+    SKVTDatiStorici negativiCaricati = negativi;
+    negativiCaricati.TFRAnticipato = 0;
+
+    const QDate dic15(2023, 12, 15), feb15(2024, 2, 15);
+    const Caso casi[] = {
+        {"March",
+         marzo,
+         {D(dic15, "_TFR", 10), D(feb15, "MAL", 10), D(feb15, "ORD", 600), D(feb15, "TFR", 10), D(feb15, "_FER", 10),
+          D(feb15, "_TFR", 10), D(feb15, "_TREDICESIMA", 10), D(QDate(2024, 2, 29), "ORD", 600)},
+         {"ORD [LAVORATO] 2/2024 1100 0 1 VALUTA 1", "_CONTRIBUTI [] 2/2024 0 100 1 VALUTA 1"},
+         marzo},
+        {"January",
+         gennaio,
+         {D(dic15, "MAL", 10), D(dic15, "ORD", 600), D(dic15, "_FER", 10), D(dic15, "_TFR", 10),
+          D(dic15, "_TREDICESIMA", 10), D(QDate(2023, 12, 31), "ORD", 600)},
+         {"ORD [LAVORATO] 12/2023 980 0 1 VALUTA 1", "_CONTRIBUTI [] 12/2023 0 80 1 VALUTA 1"},
+         gennaioCaricato},
+        {"negative values",
+         negativi,
+         {D(dic15, "_TFR", 1000), D(feb15, "ORD", 2250), D(feb15, "_FER", -2.5)},
+         {"ORD [LAVORATO] 2/2024 0 0 1 VALUTA 1", "_CONTRIBUTI [] 2/2024 0 0 1 VALUTA 1"},
+         negativiCaricati},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        TKVTDatabase db;
+        db.Query(QStringLiteral("DELETE FROM tb_Movimenti"), 1);
+        db.Query(QStringLiteral("DELETE FROM tb_Elaborato"), 1);
+        TKVTDatiStorici s;
+        s.Dati = c.dati;
+        ASSERT_TRUE(s.Salva());
+        EXPECT_EQ(s.Dati, c.dati);
+        EXPECT_EQ(Depositi(), c.movimenti);
+        EXPECT_EQ(Linee(), c.righe);
+        db.Apri(QStringLiteral("SELECT COUNT(*) AS N FROM tb_Movimenti WHERE Deposito = 1 AND Nascosto = 1 AND "
+                               "Speciale = 0 AND Azzerato = 0 AND Automatico = 0"));
+        EXPECT_EQ(db.FieldByName(QStringLiteral("N")).AsInteger(), c.movimenti.size());
+
+        TKVTDatiStorici letto;
+        letto.Dati.Contratto = c.dati.Contratto;
+        letto.Dati.DataInizioVal = c.dati.DataInizioVal;
+        letto.Dati.DataIni = c.dati.DataIni;
+        ASSERT_TRUE(letto.Carica());
+        EXPECT_EQ(letto.Dati, c.caricati);
+    }
+}
+
+TEST_P(TKVTDatiStoriciTest, SavingAgainReplacesTheBalancesOfThatContractOnly)
+{
+    TKVTMovimenti mov;
+    mov.Salva(Movimento(kNum, QDate(2024, 3, 4), QStringLiteral("ORD"), 480), false); // ordinary
+    mov.Salva(Movimento(QStringLiteral("00002"), QDate(2024, 2, 15), QStringLiteral("_FER"), 3, 0, 1),
+              false); // another contract
+    const SKVTDatiStorici marzo = Storico(QDate(2024, 3, 20), 10, 1000, 100);
+    TKVTDatiStorici s;
+    s.Dati = marzo;
+    ASSERT_TRUE(s.Salva());
+    const QList<RigaMovimento> primi = Depositi();
+    const QStringList righe = Linee();
+    ASSERT_TRUE(s.Salva());
+    EXPECT_EQ(Depositi(), primi);
+    EXPECT_EQ(Linee(), righe);
+
+    // Fewer balances: the others are gone; a gross pay of 0 removes the lines already stored.
+    SKVTDatiStorici meno = Storico(QDate(2024, 3, 20), 0, 0, 0);
+    meno.FerieAccantonate = 4;
+    s.Dati = meno;
+    ASSERT_TRUE(s.Salva());
+    EXPECT_EQ(Depositi(), (QList<RigaMovimento>{D(QDate(2024, 2, 15), "_FER", 4)}));
+    EXPECT_TRUE(Linee().isEmpty());
+    TKVTDatiStorici letto;
+    letto.Dati = marzo;
+    ASSERT_TRUE(letto.Carica());
+    EXPECT_EQ(letto.Dati, meno);
+
+    EXPECT_EQ(Righe(kNum, QStringLiteral("ORD")).size(), 1);
+    EXPECT_EQ(Depositi(QStringLiteral("00002")).size(), 1);
+}
+
+TEST_P(TKVTDatiStoriciTest, ASaveThatFailsLeavesTheEarlierBalances)
+{
+    TKVTDatiStorici s;
+    s.Dati = Storico(QDate(2024, 3, 20), 10, 1000, 100);
+    ASSERT_TRUE(s.Salva());
+    const QList<RigaMovimento> primi = Depositi();
+    const QStringList righe = Linee();
+
+    // The database refuses to change the payslip lines: the save stops half-way.
+    TKVTDatabase db;
+    if (GetParam() == KVTBackend::SQLite)
+        db.Query(QStringLiteral("CREATE TRIGGER t_rifiuta BEFORE UPDATE ON tb_Elaborato BEGIN SELECT RAISE(ABORT, "
+                                "'rifiutato'); END"),
+                 1);
+    else
+    {
+        db.Query(QStringLiteral("CREATE FUNCTION f_rifiuta() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE "
+                                "EXCEPTION 'rifiutato'; END $$"),
+                 1);
+        db.Query(QStringLiteral("CREATE TRIGGER t_rifiuta BEFORE UPDATE ON tb_Elaborato FOR EACH ROW EXECUTE FUNCTION "
+                                "f_rifiuta()"),
+                 1);
+    }
+    s.Dati = Storico(QDate(2024, 3, 20), 20, 2000, 200);
+    EXPECT_THROW(s.Salva(), EKVTDatabase);
+    EXPECT_EQ(Depositi(), primi);
+    EXPECT_EQ(Linee(), righe);
+}
+
+TEST_P(TKVTDatiStoriciTest, RefusedWithoutContractOrStartAndForAReadOnlyUser)
+{
+    struct Caso
+    {
+        const char* nome;
+        QString numero;
+        QDate inizio;
+        int livello;
+    };
+    const Caso casi[] = {
+        {"no contract number", QString(), QDate(2024, 3, 1), 0},
+        {"no start of the revision", kNum, DataNulla(), 0},
+        {"read-only user", kNum, QDate(2024, 3, 1), 20},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        UtenteCorrente.Livello = c.livello;
+        TKVTDatiStorici s;
+        s.Dati = Storico(QDate(2024, 3, 20), 10, 1000, 100);
+        s.Dati.Contratto.NumContratto = c.numero;
+        s.Dati.DataInizioVal = c.inizio;
+        EXPECT_FALSE(s.Salva());
+        EXPECT_TRUE(Depositi().isEmpty());
+        EXPECT_TRUE(Linee().isEmpty());
+        if (c.livello == 0)
+        {
+            EXPECT_FALSE(s.Carica());
+            EXPECT_EQ(s.Dati.TFRAnticipato, 10); // untouched
+        }
+    }
+    UtenteCorrente = InizializzaUtente();
+    ASSERT_EQ(interazione.Messaggi.size(), 1);
+    EXPECT_TRUE(interazione.Messaggi.first().startsWith(QStringLiteral("ERRORE: ")));
+}
+
+KVT_SU_ENTRAMBI(TKVTDatiStoriciTest);
