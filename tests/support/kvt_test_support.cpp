@@ -16,6 +16,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <QWidget>
 
 namespace
 {
@@ -310,4 +311,12 @@ void KVTAttendi(int millisecondi)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(5);
     }
+}
+
+QString KVTSalvaSchermata(QWidget* finestra, const QString& nome)
+{
+    const QString cartella = QStringLiteral(KVT_ARTIFACTS_DIR);
+    QDir().mkpath(cartella);
+    const QString file = cartella + u'/' + nome + QStringLiteral(".png");
+    return finestra->grab().save(file) ? file : QString();
 }

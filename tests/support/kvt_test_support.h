@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+class QWidget;
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -88,3 +90,7 @@ QStringList KVTRigheLog(const QString& sorgente, int livello);
 
 /// Runs pending window messages for a while (for tests of real windows).
 void KVTAttendi(int millisecondi);
+
+/// Saves a picture of the window as "<nome>.png" in the folder "test-artifacts" of the build, to
+/// be looked at by eye; returns the file, empty when it could not be written.
+QString KVTSalvaSchermata(QWidget* finestra, const QString& nome);
