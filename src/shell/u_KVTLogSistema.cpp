@@ -4,7 +4,8 @@
 
 #include <QTime>
 
-SKVTIstruzioneSQL TKVTLogSistema::TestoRicerca(const SKVTFiltroLog& filtro, int limite, const SKVTLog& dopo)
+SKVTIstruzioneSQL TKVTLogSistema::TestoRicerca(const SKVTFiltroLog& filtro, int limite, const SKVTLog& dopo,
+                                               const TKVTDialetto& dialetto)
 {
     SKVTIstruzioneSQL i;
     // The period covers whole days: from the first at 00:00:00 up to the start of the day after
@@ -32,13 +33,21 @@ SKVTIstruzioneSQL TKVTLogSistema::TestoRicerca(const SKVTFiltroLog& filtro, int 
     const QString utente = filtro.Utente.trimmed();
     if (!utente.isEmpty())
     {
-        i.Testo += QStringLiteral(" AND UPPER(Utente) LIKE ? ESCAPE '\\'");
+        // Any letter case. SQLite's LIKE already ignores it (for the letters its UPPER knows) and
+        // can then check the name in the index beside the moment; the pattern goes through "|| ''"
+        // so that SQLite turns the bound text into its own encoding once, not at every row.
+        // PostgreSQL compares capitals, which its index on the capitals serves.
+        if (dialetto.Tipo() == TKVTTipoDatabase::SQLite)
+            i.Testo += QStringLiteral(" AND Utente LIKE (? || '') ESCAPE '\\'");
+        else
+            i.Testo += QStringLiteral(" AND UPPER(Utente) LIKE ? ESCAPE '\\'");
         i.Parametri.append(TKVTDialetto::EscapeLike(utente.toUpper()) + u'%');
     }
     if (dopo.ID >= 0)
     {
-        i.Testo += QStringLiteral(" AND (Data < ? OR (Data = ? AND ID_Log < ?))");
-        i.Parametri += {dopo.Data, dopo.Data, dopo.ID};
+        // The rows after the last one shown, in the same order.
+        i.Testo += QStringLiteral(" AND (Data, ID_Log) < (?, ?)");
+        i.Parametri += {dopo.Data, dopo.ID};
     }
     // Newest first. Rows are written in time order, so this is also the order of their IDs;
     // ordering by the moment lets the index on it serve any period at once.
@@ -48,8 +57,8 @@ SKVTIstruzioneSQL TKVTLogSistema::TestoRicerca(const SKVTFiltroLog& filtro, int 
 
 QList<SKVTLog> TKVTLogSistema::Cerca(const SKVTFiltroLog& filtro, int limite, const SKVTLog& dopo)
 {
-    const SKVTIstruzioneSQL i = TestoRicerca(filtro, limite, dopo);
     TKVTDatabase db;
+    const SKVTIstruzioneSQL i = TestoRicerca(filtro, limite, dopo, db.Dialetto());
     QList<SKVTLog> righe;
     if (!db.Apri(i.Testo, i.Parametri))
         return righe;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "U_kvtdatatypes.h"
+#include "u_KVTDialetto.h"
 #include "u_KVTIstruzioneSQL.h"
 
 #include <QDate>
@@ -45,8 +46,9 @@ public:
     QList<SKVTLog> Cerca(const SKVTFiltroLog& filtro, int limite = kRighePagina,
                          const SKVTLog& dopo = SKVTLog());
 
-    /// The statement Cerca runs: every value of the filter is bound.
-    static SKVTIstruzioneSQL TestoRicerca(const SKVTFiltroLog& filtro, int limite, const SKVTLog& dopo);
+    /// The statement Cerca runs on a database of that kind: every value of the filter is bound.
+    static SKVTIstruzioneSQL TestoRicerca(const SKVTFiltroLog& filtro, int limite, const SKVTLog& dopo,
+                                          const TKVTDialetto& dialetto);
 
     /// The event text of a level: 99 "ERRORE", 2 "ELAB. MASSIVE", any other "AZIONE UTENTE".
     static QString TestoEvento(int livello);

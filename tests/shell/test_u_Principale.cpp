@@ -249,10 +249,10 @@ protected:
     /// Shows the window and waits for its home page.
     void MostraEAttendi(Tform_Principale& principale)
     {
-        bool caricata = false;
-        QObject::connect(principale.wb_index, &QWebEngineView::loadFinished, [&](bool ok) { caricata = ok; });
         principale.show();
-        ASSERT_TRUE(AttendiFinche([&] { return caricata; }));
+        ASSERT_TRUE(AttendiFinche([&] {
+            return principale.wb_index && principale.wb_index->title() == QStringLiteral("Mirtane & GRUV 4");
+        }));
         KVTAttendi(400); // let the page paint
     }
 };
@@ -519,6 +519,11 @@ TEST_P(MainWindowTest, TheHomePageAndThePlaceNamesComeWithTheWindow)
         ASSERT_TRUE(AttendiFinche([&] { return !browser.Aperti.isEmpty(); }, 5000));
         EXPECT_EQ(browser.Aperti.takeFirst(), QUrl(QStringLiteral("https://www.inps.it/")));
         KVTAttendi(100);
+        EXPECT_EQ(principale->wb_index->url(), home);
+
+        // The help button: the window maximised, the home page shown.
+        principale->ribbon_main_menu->PulsanteAiuto()->click();
+        EXPECT_TRUE(principale->windowState() & Qt::WindowMaximized);
         EXPECT_EQ(principale->wb_index->url(), home);
 
         principale->close();

@@ -29,6 +29,7 @@ const QString kStile = QStringLiteral(
     "QStackedWidget#ribbon_pagine { background: #f4f6f9; border: none; border-bottom: 1px solid #b4bfcb; }"
     "TKVTRibbonGruppo { background: transparent; border: none; border-right: 1px solid #d2d9e1; }"
     "QLabel#ribbon_titolo_gruppo { color: #56616e; }"
+    "QLabel#ribbon_titolo_gruppo:disabled { color: #a3abb5; }"
     "QLabel#ribbon_caption { color: #ffffff; padding-right: 6px; }"
     "TKVTRibbonGruppo QToolButton { color: #1c2630; background: transparent; border: 1px solid transparent;"
     "  border-radius: 3px; padding: 3px 2px 2px 2px; }"

@@ -24,6 +24,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QShowEvent>
+#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
@@ -70,14 +71,6 @@ Tform_Principale::Tform_Principale(QWidget* parent)
     TestoSQLFalso = LeggiIni(FileIni(), QStringLiteral("DATABASE"), QStringLiteral("BoolStrFalse"));
     m_formsManager = std::make_unique<TKVTFormsManager>(this);
     FormCreate();
-    if (TagApplicazione != KVT_TAG_TERMINA)
-    {
-        // The browser comes only once somebody has logged in: the login window opens sooner.
-        wb_index = new QWebEngineView(centralWidget());
-        wb_index->setObjectName(QStringLiteral("wb_index"));
-        wb_index->setPage(new TKVTPaginaLocale(wb_index));
-        centralWidget()->layout()->addWidget(wb_index);
-    }
 }
 
 Tform_Principale::~Tform_Principale() = default;
@@ -389,7 +382,12 @@ bool Tform_Principale::ApriDocumento(const QString& nomeFile)
 void Tform_Principale::MostraHomePage()
 {
     if (!wb_index)
-        return;
+    {
+        wb_index = new QWebEngineView(centralWidget());
+        wb_index->setObjectName(QStringLiteral("wb_index"));
+        wb_index->setPage(new TKVTPaginaLocale(wb_index));
+        centralWidget()->layout()->addWidget(wb_index);
+    }
     QUrl pagina = QUrl::fromLocalFile(CartellaApplicazione() + QStringLiteral("Help/HomeHtml/index.htm"));
     QUrlQuery versione;
     versione.addQueryItem(QStringLiteral("versione"), KVTVersioneBreve(VerInfo().FileVersion()));
@@ -415,10 +413,11 @@ void Tform_Principale::showEvent(QShowEvent* evento)
 
 void Tform_Principale::FormShow()
 {
-    MostraHomePage();
     CaricaListeLuoghi();
-    // The question waits until the window is on screen.
-    QMetaObject::invokeMethod(this, &Tform_Principale::OffriDatiAzienda, Qt::QueuedConnection);
+    // The browser starts once the window has been drawn (its engine takes a while the first
+    // time), and the question waits for the window too.
+    QTimer::singleShot(0, this, &Tform_Principale::MostraHomePage);
+    QTimer::singleShot(0, this, &Tform_Principale::OffriDatiAzienda);
 }
 
 void Tform_Principale::OffriDatiAzienda()

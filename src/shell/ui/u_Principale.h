@@ -47,14 +47,15 @@ public:
     /// viewer; a missing file, or one the desktop cannot open, gets a message naming it.
     /// True when the document was handed to the desktop.
     bool ApriDocumento(const QString& nomeFile);
-    /// Shows the home page "Help/HomeHtml/index.htm" of the program folder in the browser view.
+    /// Shows the home page "Help/HomeHtml/index.htm" of the program folder in the browser view
+    /// (made the first time).
     void MostraHomePage();
 
     /// The window manager (null once the window has closed).
     TKVTFormsManager* FormsManager() const { return m_formsManager.get(); }
 
     TKVTRibbon* ribbon_main_menu = nullptr;
-    /// The home page; created once a user has logged in.
+    /// The home page; made when the window is first on screen.
     QWebEngineView* wb_index = nullptr;
     QActionGroup* amPrincipale = nullptr;
 
