@@ -1,6 +1,7 @@
 #include "U_dll_handler.h"
 #include "U_kvtformsmanager.h"
 #include "kvt_pilota_finestre.h"
+#include "kvt_principale_test.h"
 #include "kvt_test_support.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTGlobali.h"
@@ -12,11 +13,9 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -24,8 +23,6 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QWebEngineView>
-
-#include <functional>
 
 namespace
 {
@@ -191,20 +188,6 @@ private:
     QStringList m_schemi;
 };
 
-bool AttendiFinche(const std::function<bool()>& condizione, int millisecondi = 20000)
-{
-    const QDeadlineTimer scadenza(millisecondi);
-    while (!condizione() && !scadenza.hasExpired())
-        KVTAttendi(20);
-    return condizione();
-}
-
-void Tasto(QWidget* destinatario, QEvent::Type tipo, int tasto, Qt::KeyboardModifiers modificatori = Qt::NoModifier)
-{
-    QKeyEvent evento(tipo, tasto, modificatori);
-    QApplication::sendEvent(destinatario, &evento);
-}
-
 QStringList AzioniAbilitate(const Tform_Principale& principale)
 {
     QStringList nomi;
@@ -216,46 +199,7 @@ QStringList AzioniAbilitate(const Tform_Principale& principale)
 }
 } // namespace
 
-class MainWindowTest : public KVTTestDatabase
-{
-protected:
-    void TearDown() override
-    {
-        QApplication::closeAllWindows();
-        KVTAttendi(20);
-        KVTTestDatabase::TearDown();
-    }
-
-    /// ROSSI, at the level, logs in: the main window after its creation.
-    std::unique_ptr<Tform_Principale> Entra(int livello)
-    {
-        ImpostaRossi(livello, 0);
-        KVTPilotaFinestre pilota;
-        pilota.Login = {{QStringLiteral("rossi"), QStringLiteral("Giusta1")}};
-        pilota.ChiudiPrincipale = false;
-        auto principale = std::make_unique<Tform_Principale>();
-        EXPECT_NE(TagApplicazione, KVT_TAG_TERMINA);
-        return principale;
-    }
-
-    /// The home page in the program folder, as the build installs it.
-    void InstallaHomePage()
-    {
-        QDir().mkpath(ambiente->Cartella() + QStringLiteral("Help/HomeHtml"));
-        QFile::copy(QStringLiteral(KVT_RUNTIME_DIR "/Help/HomeHtml/index.htm"),
-                    ambiente->Cartella() + QStringLiteral("Help/HomeHtml/index.htm"));
-    }
-
-    /// Shows the window and waits for its home page.
-    void MostraEAttendi(Tform_Principale& principale)
-    {
-        principale.show();
-        ASSERT_TRUE(AttendiFinche([&] {
-            return principale.wb_index && principale.wb_index->title() == QStringLiteral("Mirtane & GRUV 4");
-        }));
-        KVTAttendi(400); // let the page paint
-    }
-};
+using MainWindowTest = KVTTestPrincipale;
 
 /// What each level sees: the administrator everything, the operator and the viewer the tab
 /// "Elaborazione Paghe" with the group "Tabelle" disabled and no tab "Strumenti". Commands whose
@@ -305,88 +249,6 @@ TEST_P(MainWindowTest, TheRibbonFollowsTheLevelOfTheUser)
         EXPECT_EQ(principale->ribbon_main_menu->Caption(), titolo);
         principale->close();
     }
-}
-
-/// Key tips: Alt shows the tabs' letters, a letter opens its tab and shows its buttons' letters
-/// (made unique with a digit), a button's letter runs it. Without the tab "Strumenti" its
-/// letter does nothing.
-TEST_P(MainWindowTest, KeyTipsRunTheCommandsFromTheKeyboard)
-{
-    auto principale = Entra(0);
-    principale->show();
-    TKVTRibbon* ribbon = principale->ribbon_main_menu;
-    EXPECT_GE(principale->width(), ribbon->LarghezzaCompleta()); // every button shows
-    auto pulsante = [&](const char* nome) {
-        return ribbon->findChild<QToolButton*>(QStringLiteral("btn_") + QLatin1String(nome));
-    };
-    EXPECT_EQ(ribbon->KeyTipPulsante(pulsante("a_cedolino")), QStringLiteral("E"));
-    EXPECT_EQ(ribbon->KeyTipPulsante(pulsante("aStampaModuli")), QStringLiteral("M1"));
-    EXPECT_EQ(ribbon->KeyTipPulsante(pulsante("aMinimi")), QStringLiteral("M2"));
-    EXPECT_EQ(ribbon->KeyTipPulsante(pulsante("aAllegati")), QStringLiteral("O"));
-
-    Tasto(ribbon, QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
-    Tasto(ribbon, QEvent::KeyRelease, Qt::Key_Alt);
-    EXPECT_EQ(ribbon->LivelloKeyTips(), 1);
-    Tasto(ribbon, QEvent::KeyPress, Qt::Key_S);
-    EXPECT_EQ(ribbon->LivelloKeyTips(), 2);
-    EXPECT_EQ(ribbon->PaginaCorrente(), principale->rp_strumenti);
-    KVTSalvaSchermata(ribbon, QStringLiteral("ribbon_key_tips"));
-    Tasto(ribbon, QEvent::KeyPress, Qt::Key_L);
-    EXPECT_EQ(ribbon->LivelloKeyTips(), 0);
-    ASSERT_TRUE(AttendiFinche([&] { return principale->FormsManager()->FormAperta(QStringLiteral("Tform_KVTLog")); }, 2000));
-
-    // Esc goes back one level at a time; Alt with a tab's letter opens it at once.
-    Tasto(ribbon, QEvent::KeyPress, Qt::Key_F10);
-    Tasto(ribbon, QEvent::KeyPress, Qt::Key_E);
-    EXPECT_EQ(ribbon->PaginaCorrente(), principale->rp_elaborazione_paghe);
-    Tasto(ribbon, QEvent::KeyPress, Qt::Key_Escape);
-    EXPECT_EQ(ribbon->LivelloKeyTips(), 1);
-    Tasto(ribbon, QEvent::KeyPress, Qt::Key_Escape);
-    EXPECT_EQ(ribbon->LivelloKeyTips(), 0);
-    Tasto(ribbon, QEvent::KeyPress, Qt::Key_S, Qt::AltModifier);
-    EXPECT_EQ(ribbon->PaginaCorrente(), principale->rp_strumenti);
-    EXPECT_EQ(ribbon->LivelloKeyTips(), 2);
-    principale->close();
-
-    auto visualizzatore = Entra(20);
-    visualizzatore->show();
-    Tasto(visualizzatore->ribbon_main_menu, QEvent::KeyPress, Qt::Key_S, Qt::AltModifier);
-    EXPECT_EQ(visualizzatore->ribbon_main_menu->LivelloKeyTips(), 0);
-}
-
-/// A window too narrow for the whole ribbon folds the groups on the right into one button each,
-/// which lists their commands; widened again, the buttons come back.
-TEST_P(MainWindowTest, ANarrowWindowFoldsTheGroupsOnTheRight)
-{
-    auto principale = Entra(0);
-    principale->show();
-    TKVTRibbon* ribbon = principale->ribbon_main_menu;
-    auto compatti = [&] {
-        QStringList c;
-        for (const TKVTRibbonGruppo* g : principale->rp_elaborazione_paghe->Gruppi())
-            if (g->Compatto())
-                c.append(g->Titolo());
-        return c;
-    };
-    EXPECT_TRUE(compatti().isEmpty());
-    principale->resize(principale->minimumWidth(), 500);
-    KVTAttendi(30);
-    EXPECT_EQ(compatti(), (QStringList{QStringLiteral("Stampe"), QStringLiteral("Tabelle"), QStringLiteral("Utilità")}));
-    KVTSalvaSchermata(principale.get(), QStringLiteral("main_window_narrow"));
-    auto* utilita = ribbon->findChild<QToolButton*>(QStringLiteral("btn_rg_utilita"));
-    ASSERT_NE(utilita, nullptr);
-    EXPECT_TRUE(utilita->isVisible());
-    EXPECT_EQ(ribbon->KeyTipPulsante(utilita), QStringLiteral("ZU"));
-    const QList<QAction*> voci = utilita->menu()->actions();
-    ASSERT_EQ(voci.size(), 3);
-    EXPECT_EQ(voci[0], principale->aInvioComunicazioni);
-    EXPECT_EQ(voci[1], principale->aManuale);
-    ASSERT_NE(voci[2]->menu(), nullptr);
-    EXPECT_EQ(voci[2]->menu()->actions().size(), 5);
-    principale->resize(ribbon->LarghezzaCompleta(), 600);
-    KVTAttendi(30);
-    EXPECT_TRUE(compatti().isEmpty());
-    EXPECT_FALSE(utilita->isVisible());
 }
 
 /// Backup and connection settings belong to the administrator: the commands themselves refuse
@@ -509,14 +371,14 @@ TEST_P(MainWindowTest, TheHomePageAndThePlaceNamesComeWithTheWindow)
         QString versione;
         principale->wb_index->page()->runJavaScript(QStringLiteral("document.getElementById('versione').textContent"),
                                                     [&](const QVariant& v) { versione = v.toString(); });
-        ASSERT_TRUE(AttendiFinche([&] { return !versione.isEmpty(); }, 5000));
+        ASSERT_TRUE(KVTAttendiFinche([&] { return !versione.isEmpty(); }, 5000));
         EXPECT_EQ(versione, QStringLiteral("Versione ") + KVTVersioneBreve(VerInfo().FileVersion()));
         KVTSalvaSchermata(principale.get(), livello == 0 ? QStringLiteral("main_window_level_0")
                                                          : QStringLiteral("main_window_level_20"));
 
         const QUrl home = principale->wb_index->url();
         principale->wb_index->page()->runJavaScript(QStringLiteral("document.getElementById('link_inps').click()"));
-        ASSERT_TRUE(AttendiFinche([&] { return !browser.Aperti.isEmpty(); }, 5000));
+        ASSERT_TRUE(KVTAttendiFinche([&] { return !browser.Aperti.isEmpty(); }, 5000));
         EXPECT_EQ(browser.Aperti.takeFirst(), QUrl(QStringLiteral("https://www.inps.it/")));
         KVTAttendi(100);
         EXPECT_EQ(principale->wb_index->url(), home);

@@ -313,6 +313,14 @@ void KVTAttendi(int millisecondi)
     }
 }
 
+bool KVTAttendiFinche(const std::function<bool()>& condizione, int millisecondi)
+{
+    const QDeadlineTimer scadenza(millisecondi);
+    while (!condizione() && !scadenza.hasExpired())
+        KVTAttendi(20);
+    return condizione();
+}
+
 QString KVTSalvaSchermata(QWidget* finestra, const QString& nome)
 {
     const QString cartella = QStringLiteral(KVT_ARTIFACTS_DIR);

@@ -10,6 +10,7 @@ class QWidget;
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -90,6 +91,9 @@ QStringList KVTRigheLog(const QString& sorgente, int livello);
 
 /// Runs pending window messages for a while (for tests of real windows).
 void KVTAttendi(int millisecondi);
+/// Runs pending window messages until the condition holds or the time is up; the condition's
+/// last answer.
+bool KVTAttendiFinche(const std::function<bool()>& condizione, int millisecondi = 20000);
 
 /// Saves a picture of the window as "<nome>.png" in the folder "test-artifacts" of the build, to
 /// be looked at by eye; returns the file, empty when it could not be written.

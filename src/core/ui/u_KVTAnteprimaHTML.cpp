@@ -96,6 +96,9 @@ bool TKVTPaginaLocale::acceptNavigationRequest(const QUrl& url, NavigationType t
     if (DocumentoDelProgramma(url))
         return true;
     const QString schema = url.scheme().toLower();
+    // A page the program writes itself (setHtml).
+    if (tipo == NavigationTypeTyped && schema == QLatin1String("data"))
+        return true;
     if (framePrincipale && tipo == NavigationTypeLinkClicked &&
         (schema == QLatin1String("http") || schema == QLatin1String("https") || schema == QLatin1String("mailto")))
         QDesktopServices::openUrl(url);

@@ -61,9 +61,9 @@ class TKVTBrowser : public QWebEngineView
 
 /// The page of a browser view that shows the program's own documents (the home page and the
 /// pages it links): it follows links between files of the program folder and never loads
-/// anything else inside the program. A link to a web site or an e-mail address is handed to the
-/// desktop, which opens it in the system's browser or mail program; any other address is
-/// refused.
+/// anything else inside the program (besides the pages the program sets itself). A link to a web
+/// site or an e-mail address is handed to the desktop, which opens it in the system's browser or
+/// mail program; any other address is refused.
 class TKVTPaginaLocale : public QWebEnginePage
 {
     Q_OBJECT

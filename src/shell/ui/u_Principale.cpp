@@ -14,6 +14,7 @@
 #include "u_KVTInterazione.h"
 #include "u_KVTLog.h"
 #include "u_KVTLogin_Form.h"
+#include "u_KVTPaginaHTML.h"
 #include "u_KVTRibbon.h"
 
 #include <QAction>
@@ -388,7 +389,15 @@ void Tform_Principale::MostraHomePage()
         wb_index->setPage(new TKVTPaginaLocale(wb_index));
         centralWidget()->layout()->addWidget(wb_index);
     }
-    QUrl pagina = QUrl::fromLocalFile(CartellaApplicazione() + QStringLiteral("Help/HomeHtml/index.htm"));
+    const QString file = CartellaApplicazione() + QStringLiteral("Help/HomeHtml/index.htm");
+    if (!QFileInfo(file).isFile())
+    {
+        wb_index->setHtml(QStringLiteral("<html><body style=\"font-family: sans-serif; margin: 24px\"><p>La pagina "
+                                         "iniziale non è presente nella cartella del programma:</p><p>") +
+                          EscapeHTML(file) + QStringLiteral("</p></body></html>"));
+        return;
+    }
+    QUrl pagina = QUrl::fromLocalFile(file);
     QUrlQuery versione;
     versione.addQueryItem(QStringLiteral("versione"), KVTVersioneBreve(VerInfo().FileVersion()));
     pagina.setQuery(versione);
