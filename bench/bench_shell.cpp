@@ -3,6 +3,7 @@
 // the log viewer on a log of 1,000,000 rows.
 // Run by hand: build/bench/bench_shell (PostgreSQL through KVT_TEST_PG, as for the tests;
 // QT_QPA_PLATFORM=offscreen and, as root, QTWEBENGINE_DISABLE_SANDBOX=1).
+#include "kvt_principale_test.h"
 #include "kvt_test_support.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTGlobali.h"
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QDateEdit>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -35,33 +35,14 @@ namespace
 {
 QElapsedTimer g_orologioProcesso;
 
-void CopiaCartella(const QString& da, const QString& a)
-{
-    QDirIterator it(da, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-    {
-        const QString file = it.next();
-        const QString destinazione = a + file.mid(da.size());
-        QDir().mkpath(QFileInfo(destinazione).absolutePath());
-        QFile::copy(file, destinazione);
-    }
-}
-
 /// A program folder as installed: the database with its schema, the upgrade scripts and the home
 /// page beside the program, an administrator ROSSI with the password "Giusta1".
 std::unique_ptr<KVTAmbienteTest> Installazione(KVTBackend backend)
 {
     auto ambiente = std::make_unique<KVTAmbienteTest>(backend);
-    CopiaCartella(QStringLiteral(KVT_RUNTIME_DIR "/Updates"), ambiente->Cartella() + QStringLiteral("Updates"));
-    CopiaCartella(QStringLiteral(KVT_RUNTIME_DIR "/Help"), ambiente->Cartella() + QStringLiteral("Help"));
-    UtenteCorrente.Livello = 0;
-    SKVTUtente rossi;
-    rossi.Utente = QStringLiteral("ROSSI");
-    rossi.Password = QStringLiteral("Giusta1");
-    rossi.Livello = 0;
-    rossi.Stato = 0;
-    TKVTUtenti().Salva(rossi);
-    UtenteCorrente = InizializzaUtente();
+    KVTCopiaCartella(QStringLiteral(KVT_RUNTIME_DIR "/Updates"), ambiente->Cartella() + QStringLiteral("Updates"));
+    KVTCopiaCartella(QStringLiteral(KVT_RUNTIME_DIR "/Help"), ambiente->Cartella() + QStringLiteral("Help"));
+    ImpostaRossi(0, 0);
     return ambiente;
 }
 

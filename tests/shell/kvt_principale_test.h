@@ -7,11 +7,22 @@
 #include "u_Principale.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QWebEngineView>
 
 #include <memory>
+
+/// The user ROSSI stored as an administrator would, with the password "Giusta1".
+inline void ImpostaRossi(int livello, int stato)
+{
+    UtenteCorrente.Livello = 0;
+    SKVTUtente rossi;
+    rossi.Utente = QStringLiteral("ROSSI");
+    rossi.Password = QStringLiteral("Giusta1");
+    rossi.Livello = livello;
+    rossi.Stato = stato;
+    ASSERT_EQ(TKVTUtenti().Salva(rossi), 0);
+    UtenteCorrente = InizializzaUtente();
+}
 
 /// Tests of the main window after the login: ROSSI logs in at a level and the window is there.
 class KVTTestPrincipale : public KVTTestDatabase
@@ -24,17 +35,10 @@ protected:
         KVTTestDatabase::TearDown();
     }
 
-    /// ROSSI (password "Giusta1"), stored at the level, logs in: the main window after its creation.
+    /// ROSSI, stored at the level, logs in: the main window after its creation.
     std::unique_ptr<Tform_Principale> Entra(int livello)
     {
-        UtenteCorrente.Livello = 0;
-        SKVTUtente rossi;
-        rossi.Utente = QStringLiteral("ROSSI");
-        rossi.Password = QStringLiteral("Giusta1");
-        rossi.Livello = livello;
-        rossi.Stato = 0;
-        EXPECT_EQ(TKVTUtenti().Salva(rossi), 0);
-        UtenteCorrente = InizializzaUtente();
+        ImpostaRossi(livello, 0);
         KVTPilotaFinestre pilota;
         pilota.Login = {{QStringLiteral("rossi"), QStringLiteral("Giusta1")}};
         pilota.ChiudiPrincipale = false;
@@ -46,9 +50,7 @@ protected:
     /// The home page in the program folder, as the build installs it.
     void InstallaHomePage()
     {
-        QDir().mkpath(ambiente->Cartella() + QStringLiteral("Help/HomeHtml"));
-        QFile::copy(QStringLiteral(KVT_RUNTIME_DIR "/Help/HomeHtml/index.htm"),
-                    ambiente->Cartella() + QStringLiteral("Help/HomeHtml/index.htm"));
+        KVTCopiaCartella(QStringLiteral(KVT_RUNTIME_DIR "/Help"), ambiente->Cartella() + QStringLiteral("Help"));
     }
 
     /// Shows the window and waits for its home page.

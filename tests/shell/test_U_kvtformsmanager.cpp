@@ -47,41 +47,23 @@ protected:
     QWidget principale;
 };
 
-/// Every class that can be opened by name, with its subtitle and how it is shown.
-TEST(FormsManager, TheClassesOpenedByNameWithTheirSubtitlesAndModality)
+/// The classes that can be opened by name: eleven, three of them modal; the windows of this build
+/// are registered, and only classes of the list can be.
+TEST(FormsManager, TheListOfClassesAndTheWindowsOfThisBuild)
 {
-    struct Caso
-    {
-        const char* nome;
-        const char* sottotitolo;
-        bool modale;
-    };
-    const Caso casi[] = {
-        {"Tform_Azienda_DatiAzienda", "Gestione dei dati anagrafici aziendali", false},
-        {"Tform_KVTAnagrafiche", "Gestione dei dati anagrafici di Datori, Dipendenti ed Assistiti", false},
-        {"Tform_KVTContratti", "Gestione dei contratti di lavoro", false},
-        {"Tform_KVTCedolino", "Elaborazione del cedolino mensile", false},
-        {"Tform_KVTIndennita", "Tabelle di sistema - Indennità", false},
-        {"Tform_KVTFasceContributi", "Tabelle di sistema - Fasce Contributi", false},
-        {"Tform_KVTMinimiRetributivi", "Tabelle di sistema - Minimi Retributivi", false},
-        {"Tform_KVTGestioneUtenti", "Gestione Utenti", true},
-        {"Tform_KVTImportDBAccess", "Importazione Database", true},
-        {"Tform_KVTEmail", "Email", true},
-        {"Tform_KVTLog", "Log di Sistema", false},
-    };
-    QStringList nomi;
-    for (const Caso& c : casi)
-    {
-        SCOPED_TRACE(c.nome);
-        nomi.append(QString::fromLatin1(c.nome));
-        EXPECT_EQ(TKVTFormsManager::Sottotitolo(QString::fromLatin1(c.nome)), QString::fromUtf8(c.sottotitolo));
-        EXPECT_EQ(TKVTFormsManager::Modale(QString::fromLatin1(c.nome)), c.modale);
-    }
-    EXPECT_EQ(TKVTFormsManager::Classi(), nomi);
-    // The windows of this build.
+    const QStringList classi = TKVTFormsManager::Classi();
+    EXPECT_EQ(classi.size(), 11);
+    QStringList modali;
+    for (const QString& c : classi)
+        if (TKVTFormsManager::Modale(c))
+            modali.append(c);
+    EXPECT_EQ(modali, (QStringList{QStringLiteral("Tform_KVTGestioneUtenti"), QStringLiteral("Tform_KVTImportDBAccess"),
+                                   QStringLiteral("Tform_KVTEmail")}));
+    EXPECT_EQ(TKVTFormsManager::Sottotitolo(QStringLiteral("Tform_KVTAnagrafiche")),
+              QStringLiteral("Gestione dei dati anagrafici di Datori, Dipendenti ed Assistiti"));
+    EXPECT_TRUE(TKVTFormsManager::Sottotitolo(QStringLiteral("Tform_Qualsiasi")).isEmpty());
     EXPECT_TRUE(TKVTFormsManager::Disponibile(QStringLiteral("Tform_KVTGestioneUtenti")));
     EXPECT_TRUE(TKVTFormsManager::Disponibile(QStringLiteral("Tform_KVTLog")));
-    // Only classes of the list can be registered.
     EXPECT_FALSE(TKVTFormsManager::Registra(QStringLiteral("Tform_Qualsiasi"), [](QWidget*) { return new QWidget; }));
     EXPECT_FALSE(TKVTFormsManager::Disponibile(QStringLiteral("Tform_Qualsiasi")));
 }

@@ -26,19 +26,6 @@
 
 namespace
 {
-/// The user ROSSI stored as an administrator would, with the password "Giusta1".
-void ImpostaRossi(int livello, int stato)
-{
-    UtenteCorrente.Livello = 0;
-    SKVTUtente rossi;
-    rossi.Utente = QStringLiteral("ROSSI");
-    rossi.Password = QStringLiteral("Giusta1");
-    rossi.Livello = livello;
-    rossi.Stato = stato;
-    ASSERT_EQ(TKVTUtenti().Salva(rossi), 0);
-    UtenteCorrente = InizializzaUtente();
-}
-
 /// The login lines of the windows, each as "user|text".
 QStringList LogLogin()
 {

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -310,6 +311,18 @@ void KVTAttendi(int millisecondi)
     {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(5);
+    }
+}
+
+void KVTCopiaCartella(const QString& da, const QString& a)
+{
+    QDirIterator it(da, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+    {
+        const QString file = it.next();
+        const QString destinazione = a + file.mid(da.size());
+        QDir().mkpath(QFileInfo(destinazione).absolutePath());
+        QFile::copy(file, destinazione);
     }
 }
 

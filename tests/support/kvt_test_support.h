@@ -95,6 +95,10 @@ void KVTAttendi(int millisecondi);
 /// last answer.
 bool KVTAttendiFinche(const std::function<bool()>& condizione, int millisecondi = 20000);
 
+/// Copies every file below the folder `da` to the same place below `a` (a program folder's
+/// runtime files, for instance).
+void KVTCopiaCartella(const QString& da, const QString& a);
+
 /// Saves a picture of the window as "<nome>.png" in the folder "test-artifacts" of the build, to
 /// be looked at by eye; returns the file, empty when it could not be written.
 QString KVTSalvaSchermata(QWidget* finestra, const QString& nome);

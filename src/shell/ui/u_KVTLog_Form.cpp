@@ -306,21 +306,21 @@ void Tform_KVTLog::AggiornaRisultato()
 
 void Tform_KVTLog::dtp_dataDaChange()
 {
-    if (dtp_dataA->date() < dtp_dataDa->date())
-    {
-        const QSignalBlocker blocco(dtp_dataA);
-        dtp_dataA->setDate(dtp_dataDa->date());
-    }
-    DataDa = dtp_dataDa->date();
-    DataA = dtp_dataA->date();
+    AllineaPeriodo(dtp_dataA, dtp_dataDa->date());
 }
 
 void Tform_KVTLog::dtp_dataAChange()
 {
+    AllineaPeriodo(dtp_dataDa, dtp_dataA->date());
+}
+
+void Tform_KVTLog::AllineaPeriodo(QDateEdit* altro, const QDate& scelto)
+{
+    // The other day follows the one just chosen when the period would run backwards.
     if (dtp_dataA->date() < dtp_dataDa->date())
     {
-        const QSignalBlocker blocco(dtp_dataDa);
-        dtp_dataDa->setDate(dtp_dataA->date());
+        const QSignalBlocker blocco(altro);
+        altro->setDate(scelto);
     }
     DataDa = dtp_dataDa->date();
     DataA = dtp_dataA->date();

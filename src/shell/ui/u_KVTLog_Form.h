@@ -64,7 +64,9 @@ public:
 
 public Q_SLOTS:
     void aCercaExecute();
+    /// The start day changed: an earlier end day moves to it.
     void dtp_dataDaChange();
+    /// The end day changed: a later start day moves to it.
     void dtp_dataAChange();
 
 protected:
@@ -72,6 +74,9 @@ protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
+    /// After a day was chosen: `altro`, the other picker, takes the chosen day when the period
+    /// would run backwards; then DataDa and DataA take both pickers' days.
+    void AllineaPeriodo(QDateEdit* altro, const QDate& scelto);
     void AggiungiRighe(const QList<SKVTLog>& righe);
     void AggiornaRisultato();
 
