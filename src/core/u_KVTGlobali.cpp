@@ -4,3 +4,6 @@ SKVTUtente UtenteCorrente;
 QString TestoSQLVero;
 QString TestoSQLFalso;
 int TagApplicazione = 0;
+QStringList ListaComuni;
+QStringList ListaStati;
+QStringList ListaProvince;

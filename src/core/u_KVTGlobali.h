@@ -3,6 +3,7 @@
 #include "U_kvtdatatypes.h"
 
 #include <QString>
+#include <QStringList>
 
 // Process-wide state shared by the whole program.
 
@@ -14,6 +15,13 @@ extern SKVTUtente UtenteCorrente;
 /// BoolStrTrue and BoolStrFalse); empty until read.
 extern QString TestoSQLVero;
 extern QString TestoSQLFalso;
+
+/// The place names the persons and contract windows offer, filled once when the main window is
+/// shown and emptied when it closes (empty before): Italian municipalities, foreign states and
+/// province codes, in the order the database returns them, duplicates kept.
+extern QStringList ListaComuni;
+extern QStringList ListaStati;
+extern QStringList ListaProvince;
 
 /// The application's tag: 0 at start; 2 means that the start-up must end at once.
 extern int TagApplicazione;

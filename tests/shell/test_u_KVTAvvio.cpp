@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -21,18 +20,6 @@
 
 namespace
 {
-void CopiaCartella(const QString& da, const QString& a)
-{
-    QDirIterator it(da, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-    {
-        const QString file = it.next();
-        const QString destinazione = a + file.mid(da.size());
-        QDir().mkpath(QFileInfo(destinazione).absolutePath());
-        QFile::copy(file, destinazione);
-    }
-}
-
 QStringList LogDescrizioni()
 {
     TKVTDatabase db;
@@ -54,7 +41,7 @@ protected:
         KVTTestDatabase::SetUp();
         if (HasFatalFailure())
             return;
-        CopiaCartella(QStringLiteral(KVT_RUNTIME_DIR "/Updates"), ambiente->Cartella() + QStringLiteral("Updates"));
+        KVTCopiaCartella(QStringLiteral(KVT_RUNTIME_DIR "/Updates"), ambiente->Cartella() + QStringLiteral("Updates"));
     }
 };
 
@@ -190,7 +177,7 @@ protected:
         QFile::setPermissions(dir + QStringLiteral("gruv"),
                               QFile::permissions(QStringLiteral(KVT_PROGRAM_DIR "/gruv")));
         ASSERT_TRUE(QFile::copy(QStringLiteral(KVT_RUNTIME_DIR "/gruv.ini"), dir + QStringLiteral("gruv.ini")));
-        CopiaCartella(QStringLiteral(KVT_RUNTIME_DIR "/Updates"), dir + QStringLiteral("Updates"));
+        KVTCopiaCartella(QStringLiteral(KVT_RUNTIME_DIR "/Updates"), dir + QStringLiteral("Updates"));
     }
 
     /// Applies the schema to the program folder's database, as a finished upgrade leaves it.

@@ -1,32 +1,31 @@
+#include "U_dll_handler.h"
+#include "U_kvtformsmanager.h"
 #include "kvt_pilota_finestre.h"
+#include "kvt_principale_test.h"
 #include "kvt_test_support.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTGlobali.h"
+#include "u_KVTIni.h"
+#include "u_KVTRibbon.h"
 #include "u_KVTUtenti.h"
 #include "u_Principale.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
-#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QWebEngineView>
 
 namespace
 {
-/// The user ROSSI stored as an administrator would, with the password "Giusta1".
-void ImpostaRossi(int livello, int stato)
-{
-    UtenteCorrente.Livello = 0;
-    SKVTUtente rossi;
-    rossi.Utente = QStringLiteral("ROSSI");
-    rossi.Password = QStringLiteral("Giusta1");
-    rossi.Livello = livello;
-    rossi.Stato = stato;
-    ASSERT_EQ(TKVTUtenti().Salva(rossi), 0);
-    UtenteCorrente = InizializzaUtente();
-}
-
 /// The login lines of the windows, each as "user|text".
 QStringList LogLogin()
 {
@@ -141,3 +140,298 @@ TEST_P(LoginLoopTest, TheAdministratorOpensTheUserManagementModally)
 }
 
 KVT_SU_ENTRAMBI(LoginLoopTest);
+
+// ---------------------------------------------------------------------------------------------
+// The main window after the login: ribbon, commands, home page, documents.
+
+namespace
+{
+const QString kRiservato = QStringLiteral("Operazione riservata all'amministratore di sistema");
+
+/// Records the addresses handed to the desktop instead of opening them.
+class RegistroIndirizzi : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit RegistroIndirizzi(const QStringList& schemi)
+        : m_schemi(schemi)
+    {
+        for (const QString& s : m_schemi)
+            QDesktopServices::setUrlHandler(s, this, "Apri");
+    }
+    ~RegistroIndirizzi() override
+    {
+        for (const QString& s : m_schemi)
+            QDesktopServices::unsetUrlHandler(s);
+    }
+
+    QList<QUrl> Aperti;
+
+public Q_SLOTS:
+    void Apri(const QUrl& url) { Aperti.append(url); }
+
+private:
+    QStringList m_schemi;
+};
+
+QStringList AzioniAbilitate(const Tform_Principale& principale)
+{
+    QStringList nomi;
+    for (const QAction* a : principale.amPrincipale->actions())
+        if (a->isEnabled())
+            nomi.append(a->objectName());
+    nomi.sort();
+    return nomi;
+}
+} // namespace
+
+using MainWindowTest = KVTTestPrincipale;
+
+/// What each level sees: the administrator everything, the operator and the viewer the tab
+/// "Elaborazione Paghe" with the group "Tabelle" disabled and no tab "Strumenti". Commands whose
+/// window or print is not in this build are disabled at every level.
+TEST_P(MainWindowTest, TheRibbonFollowsTheLevelOfTheUser)
+{
+    const QStringList documenti = {QStringLiteral("aAllCCNL"), QStringLiteral("aAllInps"), QStringLiteral("aAllegatoModQ"),
+                                   QStringLiteral("aAllegati"), QStringLiteral("aCassaMalattia"), QStringLiteral("aIndiciTFR"),
+                                   QStringLiteral("aManuale")};
+    struct Caso
+    {
+        int livello;
+        QStringList schede;
+        bool tabelle;
+        QStringList altreAbilitate;
+    };
+    const Caso casi[] = {
+        {0,
+         {QStringLiteral("Elaborazione Paghe"), QStringLiteral("Strumenti")},
+         true,
+         {QStringLiteral("aBackupDB"), QStringLiteral("aConnectionDb"), QStringLiteral("aGestioneUtenti"), QStringLiteral("aLog")}},
+        {10, {QStringLiteral("Elaborazione Paghe")}, false, {}},
+        {20, {QStringLiteral("Elaborazione Paghe")}, false, {}},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.livello);
+        auto principale = Entra(c.livello);
+        QStringList schede;
+        for (const TKVTRibbonPagina* p : principale->ribbon_main_menu->Pagine())
+            schede.append(p->Caption());
+        EXPECT_EQ(schede, c.schede);
+        EXPECT_EQ(principale->rp_strumenti != nullptr, c.livello == 0);
+        QStringList gruppi;
+        for (const TKVTRibbonGruppo* g : principale->rp_elaborazione_paghe->Gruppi())
+            gruppi.append(g->Titolo());
+        EXPECT_EQ(gruppi, (QStringList{QStringLiteral("Gestione"), QStringLiteral("Stampe"), QStringLiteral("Tabelle"),
+                                       QStringLiteral("Utilità")}));
+        EXPECT_EQ(principale->rg_tabelle->isEnabled(), c.tabelle);
+        EXPECT_FALSE(principale->rg_tabelle->isHidden()); // disabled, never hidden
+        QStringList attese = documenti + c.altreAbilitate;
+        attese.sort();
+        EXPECT_EQ(AzioniAbilitate(*principale), attese);
+        const QString titolo = QStringLiteral("Mirtane & GRUV 4 - ") + KVTVersioneBreve(VerInfo().FileVersion()) +
+                               QStringLiteral(" - UTENTE: ROSSI");
+        EXPECT_EQ(principale->windowTitle(), titolo);
+        EXPECT_EQ(principale->ribbon_main_menu->Caption(), titolo);
+        principale->close();
+    }
+}
+
+/// Backup and connection settings belong to the administrator: the commands themselves refuse
+/// anyone else, whatever the ribbon shows.
+TEST_P(MainWindowTest, BackupAndConnectionSettingsAreTheAdministratorsOnly)
+{
+    const QString cartellaBackup = ambiente->Cartella() + QStringLiteral("Backup");
+    {
+        auto operatore = Entra(10);
+        interazione.Messaggi.clear();
+        operatore->aBackupDBExecute();
+        operatore->aConnectionDbExecute();
+        EXPECT_EQ(interazione.Messaggi, (QStringList{kRiservato, kRiservato}));
+        EXPECT_TRUE(interazione.Domande.isEmpty());
+        EXPECT_TRUE(interazione.DialoghiMostrati.isEmpty());
+        EXPECT_TRUE(QDir(cartellaBackup).isEmpty());
+        operatore->close();
+    }
+
+    auto amministratore = Entra(0);
+    interazione.Messaggi.clear();
+    interazione.Risposte = {false, true};
+    amministratore->aBackupDB->trigger(); // No: nothing written
+    EXPECT_TRUE(QDir(cartellaBackup).isEmpty());
+    amministratore->aBackupDB->trigger();
+    ASSERT_EQ(interazione.Messaggi.size(), 1);
+    EXPECT_TRUE(interazione.Messaggi[0].startsWith(QStringLiteral("Salvataggio del database avvenuto con successo")));
+    EXPECT_EQ(QDir(cartellaBackup).entryList(QDir::Files).size(), 1);
+
+    // Settings confirmed as they are: the program goes on.
+    interazione.Messaggi.clear();
+    TKVTInterazioneScriptata::Dialogo conferma;
+    conferma.Esito = KVT_MR_OK;
+    interazione.Dialoghi = {conferma};
+    amministratore->aConnectionDb->trigger();
+    EXPECT_EQ(interazione.DialoghiMostrati.size(), 1);
+    EXPECT_TRUE(interazione.Messaggi.isEmpty());
+    EXPECT_NE(TagApplicazione, KVT_TAG_TERMINA);
+
+    // Settings that no longer connect: the error box, then the program ends.
+    TKVTIniFile(ambiente->FileIni())
+        .Scrivi(QStringLiteral("DATABASE"), QStringLiteral("ConnectionString_AutSqlServer"),
+                QStringLiteral("driver=QPSQL;host=/nessuna/cartella;port=1;database=nessuno"));
+    amministratore->aConnectionDb->trigger();
+    EXPECT_EQ(interazione.Messaggi.value(0),
+              QStringLiteral("ERRORE durante la connessione al database. Il software verrà chiuso"));
+    EXPECT_EQ(TagApplicazione, KVT_TAG_TERMINA);
+    EXPECT_FALSE(amministratore->isVisible());
+}
+
+/// The documents of "Allegati": a missing file gets a message naming it; a present one goes to
+/// the desktop's viewer.
+TEST_P(MainWindowTest, DocumentsOpenWithTheDesktopOrNameTheMissingFile)
+{
+    auto principale = Entra(20);
+    RegistroIndirizzi desktop({QStringLiteral("file")});
+    struct Caso
+    {
+        QAction* azione;
+        const char* file;
+    };
+    const Caso casi[] = {
+        {principale->aManuale, "Manuale.pdf"},
+        {principale->aAllCCNL, "Contratto_GRUV_CCNL.pdf"},
+        {principale->aAllegatoModQ, "Allegato Mod. Q.pdf"},
+        {principale->aAllInps, "Comunicazione INPS.pdf"},
+        {principale->aIndiciTFR, "Indici ISTAT T.F.R..pdf"},
+        {principale->aCassaMalattia, "Cassa Malattia.pdf"},
+    };
+    const QString allegati = ambiente->Cartella() + QStringLiteral("Allegati/");
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.file);
+        const QString file = QString::fromLatin1(c.file);
+        interazione.Messaggi.clear();
+        c.azione->trigger();
+        ASSERT_EQ(interazione.Messaggi.size(), 1);
+        EXPECT_EQ(interazione.Messaggi[0], QStringLiteral("Il documento \"") + file +
+                                               QStringLiteral("\" non è presente nella cartella dei documenti del "
+                                                              "programma:\r\n") +
+                                               allegati + file);
+        EXPECT_TRUE(desktop.Aperti.isEmpty());
+
+        QDir().mkpath(allegati);
+        QFile pdf(allegati + file);
+        ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+        pdf.write("%PDF-1.4\n");
+        pdf.close();
+        interazione.Messaggi.clear();
+        c.azione->trigger();
+        EXPECT_TRUE(interazione.Messaggi.isEmpty());
+        ASSERT_EQ(desktop.Aperti.size(), 1);
+        EXPECT_EQ(desktop.Aperti.takeFirst(), QUrl::fromLocalFile(allegati + file));
+    }
+    // The list of "Documenti" holds the five documents, in order.
+    const auto* elenco = principale->ribbon_main_menu->findChild<QToolButton*>(QStringLiteral("btn_aAllegati"));
+    ASSERT_NE(elenco, nullptr);
+    ASSERT_NE(elenco->menu(), nullptr);
+    EXPECT_EQ(elenco->menu()->actions(), (QList<QAction*>{principale->aAllCCNL, principale->aAllegatoModQ, principale->aAllInps,
+                                                          principale->aIndiciTFR, principale->aCassaMalattia}));
+}
+
+/// Shown, the window loads its home page (with the version; a web link goes to the system's
+/// browser, the page stays) and the place-name lists, which go when it closes. Screenshots of
+/// the administrator's and the viewer's window.
+TEST_P(MainWindowTest, TheHomePageAndThePlaceNamesComeWithTheWindow)
+{
+    InstallaHomePage();
+    RegistroIndirizzi browser({QStringLiteral("http"), QStringLiteral("https")});
+    for (const int livello : {0, 20})
+    {
+        SCOPED_TRACE(livello);
+        auto principale = Entra(livello);
+        EXPECT_TRUE(ListaComuni.isEmpty());
+        MostraEAttendi(*principale);
+        EXPECT_TRUE(ListaComuni.contains(QStringLiteral("ROMA")));
+        EXPECT_TRUE(ListaStati.contains(QStringLiteral("FRANCIA")));
+        EXPECT_TRUE(ListaProvince.contains(QStringLiteral("RM")));
+        EXPECT_EQ(principale->wb_index->title(), QStringLiteral("Mirtane & GRUV 4"));
+        QString versione;
+        principale->wb_index->page()->runJavaScript(QStringLiteral("document.getElementById('versione').textContent"),
+                                                    [&](const QVariant& v) { versione = v.toString(); });
+        ASSERT_TRUE(KVTAttendiFinche([&] { return !versione.isEmpty(); }, 5000));
+        EXPECT_EQ(versione, QStringLiteral("Versione ") + KVTVersioneBreve(VerInfo().FileVersion()));
+        KVTSalvaSchermata(principale.get(), livello == 0 ? QStringLiteral("main_window_level_0")
+                                                         : QStringLiteral("main_window_level_20"));
+
+        const QUrl home = principale->wb_index->url();
+        principale->wb_index->page()->runJavaScript(QStringLiteral("document.getElementById('link_inps').click()"));
+        ASSERT_TRUE(KVTAttendiFinche([&] { return !browser.Aperti.isEmpty(); }, 5000));
+        EXPECT_EQ(browser.Aperti.takeFirst(), QUrl(QStringLiteral("https://www.inps.it/")));
+        KVTAttendi(100);
+        EXPECT_EQ(principale->wb_index->url(), home);
+
+        // The help button: the window maximised, the home page shown.
+        principale->ribbon_main_menu->PulsanteAiuto()->click();
+        EXPECT_TRUE(principale->windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(principale->wb_index->url(), home);
+
+        principale->close();
+        EXPECT_TRUE(ListaComuni.isEmpty() && ListaStati.isEmpty() && ListaProvince.isEmpty());
+        EXPECT_EQ(KVTRigheLog(QStringLiteral("Tform_Principale"), 1).last(), QStringLiteral("Programma chiuso"));
+    }
+}
+
+/// The office's data missing: the question comes once the window is shown, whatever the level,
+/// and Yes opens the office window; it is not asked while this build has no office window.
+TEST_P(MainWindowTest, MissingOfficeDataAreOfferedWhenTheOfficeWindowExists)
+{
+    struct Caso
+    {
+        const char* nome;
+        bool registrata;
+        bool righe;
+        bool risposta;
+        int domande;
+        int aperture;
+    };
+    const Caso casi[] = {
+        {"missing, Yes", true, false, true, 1, 1},
+        {"missing, No", true, false, false, 1, 0},
+        {"present", true, true, true, 0, 0},
+        {"no office window in this build", false, false, true, 0, 0},
+    };
+    const QString classe = QStringLiteral("Tform_Azienda_DatiAzienda");
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_AnagraficaAzienda"), 1);
+        if (c.righe)
+            TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_AnagraficaAzienda (RagioneSociale) VALUES (?)"), 2,
+                                 {QStringLiteral("Studio Bianchi")});
+        int aperture = 0;
+        if (c.registrata)
+            TKVTFormsManager::Registra(classe, [&](QWidget* genitore) {
+                ++aperture;
+                return new QWidget(genitore, Qt::Window);
+            });
+        interazione.Domande.clear();
+        interazione.Risposte = {c.risposta};
+        auto principale = Entra(20);
+        principale->show();
+        KVTAttendi(50);
+        TKVTFormsManager::Annulla(classe);
+        EXPECT_EQ(interazione.Domande.size(), c.domande);
+        if (c.domande > 0)
+        {
+            EXPECT_EQ(interazione.Domande[0],
+                      QStringLiteral("I dati anagrafici dell'azienda non sono ancora stati inseriti. E' necessario "
+                                     "inserirli per poter effettuare le stampe.\r\n\r\nSi desidera inserirli ora?"));
+        }
+        EXPECT_EQ(aperture, c.aperture);
+        principale->close();
+    }
+}
+
+KVT_SU_ENTRAMBI(MainWindowTest);
+
+#include "test_u_Principale.moc"

@@ -11,11 +11,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <QWidget>
 
 namespace
 {
@@ -310,4 +312,32 @@ void KVTAttendi(int millisecondi)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(5);
     }
+}
+
+void KVTCopiaCartella(const QString& da, const QString& a)
+{
+    QDirIterator it(da, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+    {
+        const QString file = it.next();
+        const QString destinazione = a + file.mid(da.size());
+        QDir().mkpath(QFileInfo(destinazione).absolutePath());
+        QFile::copy(file, destinazione);
+    }
+}
+
+bool KVTAttendiFinche(const std::function<bool()>& condizione, int millisecondi)
+{
+    const QDeadlineTimer scadenza(millisecondi);
+    while (!condizione() && !scadenza.hasExpired())
+        KVTAttendi(20);
+    return condizione();
+}
+
+QString KVTSalvaSchermata(QWidget* finestra, const QString& nome)
+{
+    const QString cartella = QStringLiteral(KVT_ARTIFACTS_DIR);
+    QDir().mkpath(cartella);
+    const QString file = cartella + u'/' + nome + QStringLiteral(".png");
+    return finestra->grab().save(file) ? file : QString();
 }

@@ -6,8 +6,11 @@
 #include <QString>
 #include <QTemporaryDir>
 
+class QWidget;
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -88,3 +91,14 @@ QStringList KVTRigheLog(const QString& sorgente, int livello);
 
 /// Runs pending window messages for a while (for tests of real windows).
 void KVTAttendi(int millisecondi);
+/// Runs pending window messages until the condition holds or the time is up; the condition's
+/// last answer.
+bool KVTAttendiFinche(const std::function<bool()>& condizione, int millisecondi = 20000);
+
+/// Copies every file below the folder `da` to the same place below `a` (a program folder's
+/// runtime files, for instance).
+void KVTCopiaCartella(const QString& da, const QString& a);
+
+/// Saves a picture of the window as "<nome>.png" in the folder "test-artifacts" of the build, to
+/// be looked at by eye; returns the file, empty when it could not be written.
+QString KVTSalvaSchermata(QWidget* finestra, const QString& nome);

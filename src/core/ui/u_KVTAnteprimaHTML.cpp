@@ -1,8 +1,11 @@
 #include "u_KVTAnteprimaHTML.h"
 
+#include "u_KVTIni.h"
 #include "u_KVTPaginaHTML.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QWebEngineScript>
 
@@ -75,6 +78,35 @@ TKVTBrowser::TKVTBrowser(QWidget* parent) : QWebEngineView(parent), m_pagina(new
 {
     setPage(m_pagina);
     connect(m_pagina, &TKVTPaginaWeb::Comando, this, &TKVTBrowser::Comando);
+}
+
+TKVTPaginaLocale::TKVTPaginaLocale(QObject* parent) : QWebEnginePage(parent) {}
+
+bool TKVTPaginaLocale::DocumentoDelProgramma(const QUrl& indirizzo)
+{
+    if (!indirizzo.isLocalFile())
+        return false;
+    const QString cartella = QFileInfo(CartellaApplicazione()).canonicalFilePath();
+    const QString file = QFileInfo(indirizzo.toLocalFile()).canonicalFilePath();
+    return !cartella.isEmpty() && !file.isEmpty() && file.startsWith(cartella + u'/');
+}
+
+bool TKVTPaginaLocale::acceptNavigationRequest(const QUrl& url, NavigationType tipo, bool framePrincipale)
+{
+    if (DocumentoDelProgramma(url))
+        return true;
+    const QString schema = url.scheme().toLower();
+    // A page the program writes itself (setHtml).
+    if (tipo == NavigationTypeTyped && schema == QLatin1String("data"))
+        return true;
+    if (framePrincipale && tipo == NavigationTypeLinkClicked &&
+        (schema == QLatin1String("http") || schema == QLatin1String("https") || schema == QLatin1String("mailto")))
+        QDesktopServices::openUrl(url);
+    return false;
+}
+
+void TKVTPaginaLocale::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&)
+{
 }
 
 void AnteprimaHTML(QWebEngineView* browser, const QString& corpo, const QString& nome)

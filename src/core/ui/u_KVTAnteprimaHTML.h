@@ -59,6 +59,27 @@ class TKVTBrowser : public QWebEngineView
     TKVTPaginaWeb* m_pagina;
 };
 
+/// The page of a browser view that shows the program's own documents (the home page and the
+/// pages it links): it follows links between files of the program folder and never loads
+/// anything else inside the program (besides the pages the program sets itself). A link to a web
+/// site or an e-mail address is handed to the desktop, which opens it in the system's browser or
+/// mail program; any other address is refused.
+class TKVTPaginaLocale : public QWebEnginePage
+{
+    Q_OBJECT
+
+  public:
+    explicit TKVTPaginaLocale(QObject* parent = nullptr);
+
+    /// True when the address is a local file inside the program folder.
+    static bool DocumentoDelProgramma(const QUrl& indirizzo);
+
+  protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType tipo, bool framePrincipale) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel livello, const QString& messaggio, int riga,
+                                  const QString& origine) override;
+};
+
 /// Wraps the body in the page template, writes it as "Temp/wb_file_<nome>_<n>.html" under the
 /// program folder and points the view at it. Window messages run before each step, so other
 /// events of the window may be handled before it returns. The loading goes on after the call

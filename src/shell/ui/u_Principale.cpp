@@ -1,21 +1,35 @@
 #include "u_Principale.h"
 
 #include "U_dll_handler.h"
+#include "U_kvtformsmanager.h"
 #include "U_kvtupdater.h"
+#include "u_KVTAnteprimaHTML.h"
 #include "u_KVTApplicazione.h"
 #include "u_KVTChangePassword_Form.h"
+#include "u_KVTDatabase.h"
+#include "u_KVTDatiPrincipale.h"
 #include "u_KVTGestioneUtenti_Form.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTIni.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTLog.h"
 #include "u_KVTLogin_Form.h"
+#include "u_KVTPaginaHTML.h"
+#include "u_KVTRibbon.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QLabel>
-#include <QToolBar>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QShowEvent>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+#include <QWebEngineView>
 
 #include <memory>
 
@@ -23,9 +37,22 @@ namespace
 {
 const QString kSorgente = QStringLiteral("Tform_Principale");
 
+/// The tooltip of a command whose window or print is not in this build.
+const QString kNonDisponibile = QStringLiteral("Funzione non ancora disponibile in questa versione del programma");
+
 void LogLogin(const QString& testo)
 {
     KVTScriviLog(kSorgente, testo, 1);
+}
+
+/// Connection settings and backup are the administrator's: anyone else gets a message.
+bool SoloAmministratore()
+{
+    if (UtenteCorrente.Livello == 0)
+        return true;
+    KVTInterazione().Messaggio(QStringLiteral("Operazione riservata all'amministratore di sistema"),
+                               TKVTTipoMessaggio::Avviso);
+    return false;
 }
 } // namespace
 
@@ -34,26 +61,160 @@ Tform_Principale::Tform_Principale(QWidget* parent)
 {
     setObjectName(QStringLiteral("form_Principale"));
     setWindowTitle(QStringLiteral("Mirtane & GRUV 4"));
-    resize(939, 495);
     setMinimumSize(638, 436);
-    auto* centro = new QLabel(QStringLiteral("Mirtane & GRUV"), this);
-    centro->setAlignment(Qt::AlignCenter);
-    setCentralWidget(centro);
-
-    rp_strumenti = new QToolBar(QStringLiteral("Strumenti"), this);
-    rp_strumenti->setObjectName(QStringLiteral("rp_strumenti"));
-    rp_strumenti->setMovable(false);
-    rp_strumenti->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    aGestioneUtenti = new QAction(QStringLiteral("&Gestione Utenti"), this);
-    aGestioneUtenti->setObjectName(QStringLiteral("aGestioneUtenti"));
-    connect(aGestioneUtenti, &QAction::triggered, this, &Tform_Principale::aGestioneUtentiExecute);
-    rp_strumenti->addAction(aGestioneUtenti);
-    addToolBar(Qt::TopToolBarArea, rp_strumenti);
+    CreaRibbon();
+    // Wide enough for the whole ribbon; a narrower window folds the groups on the right.
+    ribbon_main_menu->ensurePolished();
+    resize(qMax(939, ribbon_main_menu->LarghezzaCompleta()), 600);
 
     UtenteCorrente = InizializzaUtente();
     TestoSQLVero = LeggiIni(FileIni(), QStringLiteral("DATABASE"), QStringLiteral("BoolStrTrue"));
     TestoSQLFalso = LeggiIni(FileIni(), QStringLiteral("DATABASE"), QStringLiteral("BoolStrFalse"));
+    m_formsManager = std::make_unique<TKVTFormsManager>(this);
     FormCreate();
+}
+
+Tform_Principale::~Tform_Principale() = default;
+
+QAction* Tform_Principale::NuovaAzione(const char* nome, const QString& testo, const QString& icona)
+{
+    auto* azione = new QAction(testo, amPrincipale);
+    azione->setObjectName(QString::fromLatin1(nome));
+    if (!icona.isEmpty())
+        azione->setIcon(QIcon(QStringLiteral(":/icone/") + icona + QStringLiteral(".png")));
+    return azione;
+}
+
+QAction* Tform_Principale::AzioneFinestra(const char* nome, const QString& testo, const QString& icona,
+                                          const QString& classe)
+{
+    QAction* azione = NuovaAzione(nome, testo, icona);
+    if (TKVTFormsManager::Disponibile(classe))
+        connect(azione, &QAction::triggered, this, [this, classe] {
+            if (m_formsManager)
+                m_formsManager->MostraForm(classe);
+        });
+    else
+    {
+        azione->setEnabled(false);
+        azione->setToolTip(kNonDisponibile);
+    }
+    return azione;
+}
+
+QAction* Tform_Principale::AzioneDocumento(const char* nome, const QString& testo, const QString& file)
+{
+    QAction* azione = NuovaAzione(nome, testo, QStringLiteral("documento_pdf"));
+    azione->setToolTip(file);
+    connect(azione, &QAction::triggered, this, [this, file] { ApriDocumento(file); });
+    return azione;
+}
+
+void Tform_Principale::CreaRibbon()
+{
+    amPrincipale = new QActionGroup(this);
+    amPrincipale->setObjectName(QStringLiteral("amPrincipale"));
+    amPrincipale->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+
+    // Windows.
+    a_anagrafiche_persone = AzioneFinestra("a_anagrafiche_persone", QStringLiteral("&Anagrafiche Persone"),
+                                           QStringLiteral("anagrafiche_persone"), QStringLiteral("Tform_KVTAnagrafiche"));
+    a_contratti = AzioneFinestra("a_contratti", QStringLiteral("&Contratti"), QStringLiteral("contratti"),
+                                 QStringLiteral("Tform_KVTContratti"));
+    a_cedolino = AzioneFinestra("a_cedolino", QStringLiteral("C&edolino"), QStringLiteral("cedolino"),
+                                QStringLiteral("Tform_KVTCedolino"));
+    aMinimi = AzioneFinestra("aMinimi", QStringLiteral("&Minimi Retributivi"), QStringLiteral("minimi"),
+                             QStringLiteral("Tform_KVTMinimiRetributivi"));
+    aContributi = AzioneFinestra("aContributi", QStringLiteral("&Fasce Contributive"), QStringLiteral("contributi"),
+                                 QStringLiteral("Tform_KVTFasceContributi"));
+    aIndennita = AzioneFinestra("aIndennita", QStringLiteral("&Indennità"), QStringLiteral("indennita"),
+                                QStringLiteral("Tform_KVTIndennita"));
+    a_anagrafica_azienda = AzioneFinestra("a_anagrafica_azienda", QStringLiteral("&Anagrafica Azienda"),
+                                          QStringLiteral("anagrafica_azienda"), QStringLiteral("Tform_Azienda_DatiAzienda"));
+    aGestioneUtenti = NuovaAzione("aGestioneUtenti", QStringLiteral("&Gestione Utenti"), QStringLiteral("gestione_utenti"));
+    connect(aGestioneUtenti, &QAction::triggered, this, &Tform_Principale::aGestioneUtentiExecute);
+    eImpostazioniEmail = AzioneFinestra("eImpostazioniEmail", QStringLiteral("&E-mail"), QStringLiteral("email"),
+                                        QStringLiteral("Tform_KVTEmail"));
+    aImportDB = AzioneFinestra("aImportDB", QStringLiteral("&Importazione DB Versione 3.4.x"),
+                               QStringLiteral("importazione_database"), QStringLiteral("Tform_KVTImportDBAccess"));
+    aLog = AzioneFinestra("aLog", QStringLiteral("&Log di Sistema"), QStringLiteral("log_sistema"),
+                          QStringLiteral("Tform_KVTLog"));
+
+    // Prints: they come with the print window.
+    a_elaborazione_cedolini = NuovaAzione("a_elaborazione_cedolini", QStringLiteral("Elabora&zione Cedolini"),
+                                          QStringLiteral("elaborazione_cedolini"));
+    aStampaCedolini = NuovaAzione("aStampaCedolini", QStringLiteral("St&ampa Cedolini"), QStringLiteral("stampa_cedolini"));
+    aStampaModuli = NuovaAzione("aStampaModuli", QStringLiteral("Stampa &Modulistica"), QStringLiteral("stampa_moduli"));
+    aReportDocumenti = NuovaAzione("aReportDocumenti", QStringLiteral("&Report Documenti Scaduti"),
+                                   QStringLiteral("report_documenti"));
+    aInvioComunicazioni = NuovaAzione("aInvioComunicazioni", QStringLiteral("&Invio comunicazioni"),
+                                      QStringLiteral("invio_comunicazioni"));
+    for (QAction* stampa : {a_elaborazione_cedolini, aStampaCedolini, aStampaModuli, aReportDocumenti, aInvioComunicazioni})
+    {
+        stampa->setEnabled(false);
+        stampa->setToolTip(kNonDisponibile);
+    }
+
+    // Documents.
+    aManuale = AzioneDocumento("aManuale", QStringLiteral("&Manuale"), QStringLiteral("Manuale.pdf"));
+    aManuale->setIcon(QIcon(QStringLiteral(":/icone/manuale.png")));
+    aAllegati = NuovaAzione("aAllegati", QStringLiteral("&Documenti"), QStringLiteral("documenti"));
+    aAllCCNL = AzioneDocumento("aAllCCNL", QStringLiteral("&Contratto CCNL"), QStringLiteral("Contratto_GRUV_CCNL.pdf"));
+    aAllegatoModQ = AzioneDocumento("aAllegatoModQ", QStringLiteral("&Allegato Mod. Q"), QStringLiteral("Allegato Mod. Q.pdf"));
+    aAllInps = AzioneDocumento("aAllInps", QStringLiteral("C&omunicazione INPS"), QStringLiteral("Comunicazione INPS.pdf"));
+    aIndiciTFR = AzioneDocumento("aIndiciTFR", QStringLiteral("Indici ISTAT &T.F.R."), QStringLiteral("Indici ISTAT T.F.R..pdf"));
+    aCassaMalattia = AzioneDocumento("aCassaMalattia", QStringLiteral("Cassa &Malattia"), QStringLiteral("Cassa Malattia.pdf"));
+
+    // Database.
+    aConnectionDb = NuovaAzione("aConnectionDb", QStringLiteral("&Connessione Database"), QStringLiteral("connessione_database"));
+    connect(aConnectionDb, &QAction::triggered, this, &Tform_Principale::aConnectionDbExecute);
+    aBackupDB = NuovaAzione("aBackupDB", QStringLiteral("&Backup Database"), QStringLiteral("backup_database"));
+    connect(aBackupDB, &QAction::triggered, this, &Tform_Principale::aBackupDBExecute);
+
+    ribbon_main_menu = new TKVTRibbon(this);
+    ribbon_main_menu->setObjectName(QStringLiteral("ribbon_main_menu"));
+    ribbon_main_menu->ImpostaCaption(windowTitle());
+    connect(ribbon_main_menu, &TKVTRibbon::HelpButtonClick, this, &Tform_Principale::ribbon_main_menuHelpButtonClick);
+
+    rp_elaborazione_paghe = ribbon_main_menu->AggiungiPagina(QStringLiteral("rp_elaborazione_paghe"),
+                                                             QStringLiteral("Elaborazione Paghe"), QStringLiteral("E"));
+    rg_anagrafiche = rp_elaborazione_paghe->AggiungiGruppo(QStringLiteral("rg_anagrafiche"), QStringLiteral("Gestione"));
+    rg_anagrafiche->AggiungiPulsante(a_anagrafiche_persone);
+    rg_anagrafiche->AggiungiPulsante(a_contratti);
+    rg_anagrafiche->AggiungiPulsante(a_cedolino, QStringLiteral("E"));
+    rg_anagrafiche->AggiungiPulsante(a_elaborazione_cedolini, QStringLiteral("Z"));
+    rg_stampe = rp_elaborazione_paghe->AggiungiGruppo(QStringLiteral("rg_stampe"), QStringLiteral("Stampe"));
+    rg_stampe->AggiungiPulsante(aStampaCedolini, QStringLiteral("N"));
+    rg_stampe->AggiungiPulsante(aStampaModuli, QStringLiteral("M"));
+    rg_stampe->AggiungiPulsante(aReportDocumenti);
+    rg_tabelle = rp_elaborazione_paghe->AggiungiGruppo(QStringLiteral("rg_tabelle"), QStringLiteral("Tabelle"));
+    rg_tabelle->AggiungiPulsante(aMinimi, QStringLiteral("M"));
+    rg_tabelle->AggiungiPulsante(aContributi, QStringLiteral("F"));
+    rg_tabelle->AggiungiPulsante(aIndennita, QStringLiteral("V"));
+    rg_utilita = rp_elaborazione_paghe->AggiungiGruppo(QStringLiteral("rg_utilita"), QStringLiteral("Utilità"));
+    rg_utilita->AggiungiPulsante(aInvioComunicazioni);
+    rg_utilita->AggiungiPulsante(aManuale, QStringLiteral("U"));
+    rg_utilita->AggiungiElenco(aAllegati, {aAllCCNL, aAllegatoModQ, aAllInps, aIndiciTFR, aCassaMalattia},
+                               QStringLiteral("O"));
+
+    rp_strumenti = ribbon_main_menu->AggiungiPagina(QStringLiteral("rp_strumenti"), QStringLiteral("Strumenti"),
+                                                    QStringLiteral("S"));
+    rg_parametri = rp_strumenti->AggiungiGruppo(QStringLiteral("rg_parametri"), QStringLiteral("Parametri"));
+    rg_parametri->AggiungiPulsante(a_anagrafica_azienda);
+    rg_parametri->AggiungiPulsante(aGestioneUtenti);
+    rg_parametri->AggiungiPulsante(eImpostazioniEmail);
+    rg_database = rp_strumenti->AggiungiGruppo(QStringLiteral("rg_database"), QStringLiteral("Database"));
+    rg_database->AggiungiPulsante(aConnectionDb);
+    rg_database->AggiungiPulsante(aBackupDB);
+    rg_database->AggiungiPulsante(aImportDB);
+    rg_database->AggiungiPulsante(aLog);
+
+    auto* centro = new QWidget(this);
+    auto* colonna = new QVBoxLayout(centro);
+    colonna->setContentsMargins(0, 0, 0, 0);
+    colonna->setSpacing(0);
+    colonna->addWidget(ribbon_main_menu);
+    setCentralWidget(centro);
 }
 
 void Tform_Principale::FormCreate()
@@ -139,33 +300,153 @@ void Tform_Principale::EseguiAggiornamenti()
 
 void Tform_Principale::ApplicaLivelloUtente()
 {
-    if (UtenteCorrente.Livello != 0 && rp_strumenti)
+    if (UtenteCorrente.Livello == 0)
+        return;
+    // The tables are the administrator's: shown, but disabled.
+    rg_tabelle->setEnabled(false);
+    for (QAction* a : {aMinimi, aContributi, aIndennita})
+        a->setEnabled(false);
+    if (rp_strumenti)
     {
-        removeToolBar(rp_strumenti);
-        rp_strumenti->deleteLater();
+        ribbon_main_menu->RimuoviPagina(QStringLiteral("Strumenti"));
         rp_strumenti = nullptr;
-        aGestioneUtenti->setEnabled(false);
+        rg_parametri = nullptr;
+        rg_database = nullptr;
     }
+    for (QAction* a : {a_anagrafica_azienda, aGestioneUtenti, eImpostazioniEmail, aConnectionDb, aBackupDB, aImportDB, aLog})
+        a->setEnabled(false);
 }
 
 void Tform_Principale::AggiornaTitolo()
 {
     setWindowTitle(windowTitle() + QStringLiteral(" - ") + KVTVersioneBreve(VerInfo().FileVersion()) +
                    QStringLiteral(" - UTENTE: ") + UtenteCorrente.Utente);
+    ribbon_main_menu->ImpostaCaption(windowTitle());
 }
 
 void Tform_Principale::aGestioneUtentiExecute()
 {
-    auto* finestra = new Tform_KVTGestioneUtenti(this);
-    finestra->setAttribute(Qt::WA_DeleteOnClose);
-    finestra->setWindowTitle(QStringLiteral("Mirtane & GRUV  "));
-    finestra->label_title->setText(QStringLiteral("Gestione Utenti"));
-    finestra->exec();
+    if (m_formsManager)
+        m_formsManager->MostraForm(QStringLiteral("Tform_KVTGestioneUtenti"));
+}
+
+void Tform_Principale::aConnectionDbExecute()
+{
+    if (!SoloAmministratore())
+        return;
+    if (TKVTDatabase::VerificaConnessione(true))
+        return;
+    KVTInterazione().Messaggio(QStringLiteral("ERRORE durante la connessione al database. Il software verrà chiuso"),
+                               TKVTTipoMessaggio::Errore);
+    // The program ends at once, without the closing log line: with no database to write it
+    // to, every attempt would bring the connection settings back.
+    TagApplicazione = KVT_TAG_TERMINA;
+    m_senzaDatabase = true;
+    QApplication::closeAllWindows();
+}
+
+void Tform_Principale::aBackupDBExecute()
+{
+    if (!SoloAmministratore())
+        return;
+    if (!KVTInterazione().Domanda(QStringLiteral("Procedere con la procedura del salvataggio del database?\r\n\r\n"
+                                                 "Il database sarà salvato nella cartella Backup del programma")))
+        return;
+    TKVTDatabase db;
+    if (db.Backup())
+        KVTInterazione().Messaggio(QStringLiteral("Salvataggio del database avvenuto con successo\r\n\r\n") + db.FileBackup());
+    else
+        KVTInterazione().Messaggio(QStringLiteral("ERRORE: Non è stato possibile effettuare il salvataggio del database."
+                                                  "\r\n\r\nControllare i permessi della cartella Backup del programma"),
+                                   TKVTTipoMessaggio::Errore);
+}
+
+bool Tform_Principale::ApriDocumento(const QString& nomeFile)
+{
+    const QString file = CartellaApplicazione() + QStringLiteral("Allegati/") + nomeFile;
+    if (!QFileInfo(file).isFile())
+    {
+        KVTInterazione().Messaggio(QStringLiteral("Il documento \"") + nomeFile +
+                                       QStringLiteral("\" non è presente nella cartella dei documenti del programma:\r\n") +
+                                       file,
+                                   TKVTTipoMessaggio::Avviso);
+        return false;
+    }
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        return true;
+    KVTInterazione().Messaggio(QStringLiteral("Impossibile aprire il documento \"") + nomeFile +
+                                   QStringLiteral("\": il sistema non ha un programma per leggerlo.\r\n") + file,
+                               TKVTTipoMessaggio::Avviso);
+    return false;
+}
+
+void Tform_Principale::MostraHomePage()
+{
+    if (!wb_index)
+    {
+        wb_index = new QWebEngineView(centralWidget());
+        wb_index->setObjectName(QStringLiteral("wb_index"));
+        wb_index->setPage(new TKVTPaginaLocale(wb_index));
+        centralWidget()->layout()->addWidget(wb_index);
+    }
+    const QString file = CartellaApplicazione() + QStringLiteral("Help/HomeHtml/index.htm");
+    if (!QFileInfo(file).isFile())
+    {
+        wb_index->setHtml(QStringLiteral("<html><body style=\"font-family: sans-serif; margin: 24px\"><p>La pagina "
+                                         "iniziale non è presente nella cartella del programma:</p><p>") +
+                          EscapeHTML(file) + QStringLiteral("</p></body></html>"));
+        return;
+    }
+    QUrl pagina = QUrl::fromLocalFile(file);
+    QUrlQuery versione;
+    versione.addQueryItem(QStringLiteral("versione"), KVTVersioneBreve(VerInfo().FileVersion()));
+    pagina.setQuery(versione);
+    wb_index->load(pagina);
+}
+
+void Tform_Principale::ribbon_main_menuHelpButtonClick()
+{
+    showMaximized();
+    MostraHomePage();
+}
+
+void Tform_Principale::showEvent(QShowEvent* evento)
+{
+    QMainWindow::showEvent(evento);
+    if (!m_mostrata && !evento->spontaneous())
+    {
+        m_mostrata = true;
+        FormShow();
+    }
+}
+
+void Tform_Principale::FormShow()
+{
+    CaricaListeLuoghi();
+    // The browser starts once the window has been drawn (its engine takes a while the first
+    // time), and the question waits for the window too.
+    QTimer::singleShot(0, this, &Tform_Principale::MostraHomePage);
+    QTimer::singleShot(0, this, &Tform_Principale::OffriDatiAzienda);
+}
+
+void Tform_Principale::OffriDatiAzienda()
+{
+    // Offered only when this build has the office window to enter them.
+    if (!m_formsManager || !TKVTFormsManager::Disponibile(QStringLiteral("Tform_Azienda_DatiAzienda")) ||
+        AnagraficaAziendaPresente())
+        return;
+    if (KVTInterazione().Domanda(QStringLiteral("I dati anagrafici dell'azienda non sono ancora stati inseriti. E' "
+                                                "necessario inserirli per poter effettuare le stampe.\r\n\r\n"
+                                                "Si desidera inserirli ora?")))
+        m_formsManager->MostraForm(QStringLiteral("Tform_Azienda_DatiAzienda"));
 }
 
 void Tform_Principale::FormClose()
 {
-    KVTScriviLog(kSorgente, QStringLiteral("Programma chiuso"), 1);
+    LiberaListeLuoghi();
+    if (!m_senzaDatabase)
+        KVTScriviLog(kSorgente, QStringLiteral("Programma chiuso"), 1);
+    m_formsManager.reset();
 }
 
 void Tform_Principale::closeEvent(QCloseEvent* evento)

@@ -1,0 +1,158 @@
+#include "U_kvtformsmanager.h"
+#include "kvt_test_support.h"
+#include "u_KVTGestioneUtenti_Form.h"
+#include "u_KVTGlobali.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+namespace
+{
+/// The open windows of a class.
+QList<QWidget*> Aperte(const char* classe)
+{
+    QList<QWidget*> w;
+    for (QWidget* f : QApplication::topLevelWidgets())
+        if (f->isVisible() && QLatin1String(f->metaObject()->className()) == QLatin1String(classe))
+            w.append(f);
+    return w;
+}
+
+/// Closes every window and lets the ones that free themselves go.
+void ChiudiTutto()
+{
+    QApplication::closeAllWindows();
+    KVTAttendi(30);
+}
+} // namespace
+
+class FormsManagerTest : public KVTTestDatabase
+{
+protected:
+    void SetUp() override
+    {
+        KVTTestDatabase::SetUp();
+        UtenteCorrente.Utente = QStringLiteral("ADMIN");
+        UtenteCorrente.Livello = 0;
+    }
+    void TearDown() override
+    {
+        ChiudiTutto();
+        KVTTestDatabase::TearDown();
+    }
+
+    QWidget principale;
+};
+
+/// The classes that can be opened by name: eleven, three of them modal; the windows of this build
+/// are registered, and only classes of the list can be.
+TEST(FormsManager, TheListOfClassesAndTheWindowsOfThisBuild)
+{
+    const QStringList classi = TKVTFormsManager::Classi();
+    EXPECT_EQ(classi.size(), 11);
+    QStringList modali;
+    for (const QString& c : classi)
+        if (TKVTFormsManager::Modale(c))
+            modali.append(c);
+    EXPECT_EQ(modali, (QStringList{QStringLiteral("Tform_KVTGestioneUtenti"), QStringLiteral("Tform_KVTImportDBAccess"),
+                                   QStringLiteral("Tform_KVTEmail")}));
+    EXPECT_EQ(TKVTFormsManager::Sottotitolo(QStringLiteral("Tform_KVTAnagrafiche")),
+              QStringLiteral("Gestione dei dati anagrafici di Datori, Dipendenti ed Assistiti"));
+    EXPECT_TRUE(TKVTFormsManager::Sottotitolo(QStringLiteral("Tform_Qualsiasi")).isEmpty());
+    EXPECT_TRUE(TKVTFormsManager::Disponibile(QStringLiteral("Tform_KVTGestioneUtenti")));
+    EXPECT_TRUE(TKVTFormsManager::Disponibile(QStringLiteral("Tform_KVTLog")));
+    EXPECT_FALSE(TKVTFormsManager::Registra(QStringLiteral("Tform_Qualsiasi"), [](QWidget*) { return new QWidget; }));
+    EXPECT_FALSE(TKVTFormsManager::Disponibile(QStringLiteral("Tform_Qualsiasi")));
+}
+
+/// A name outside the list, a different letter case or a window not in this build: a message,
+/// and nothing opens.
+TEST_P(FormsManagerTest, ANameThatCannotBeOpenedGivesItsMessage)
+{
+    TKVTFormsManager manager(&principale);
+    for (const QString& nome : {QStringLiteral("tform_kvtlog"), QStringLiteral("Tform_Inventata")})
+        manager.MostraForm(nome);
+    EXPECT_EQ(interazione.Messaggi,
+              (QStringList{QStringLiteral("Form tform_kvtlog inesistente"), QStringLiteral("Form Tform_Inventata inesistente")}));
+    EXPECT_TRUE(Aperte("Tform_KVTLog").isEmpty());
+}
+
+/// The log viewer (modeless) opened twice is one window, titled and centred; once closed, the
+/// next choice opens a new one.
+TEST_P(FormsManagerTest, AModelessWindowOpensOnceAndComesToTheFront)
+{
+    TKVTFormsManager manager(&principale);
+    manager.MostraForm(QStringLiteral("Tform_KVTLog"));
+    ASSERT_EQ(Aperte("Tform_KVTLog").size(), 1);
+    QWidget* log = Aperte("Tform_KVTLog").first();
+    EXPECT_TRUE(manager.FormAperta(QStringLiteral("Tform_KVTLog")));
+    EXPECT_FALSE(manager.FormAperta(QStringLiteral("tform_kvtlog")));
+    EXPECT_EQ(log->windowTitle(), QStringLiteral("Mirtane & GRUV  "));
+    EXPECT_EQ(log->findChild<QLabel*>(QStringLiteral("label_title"))->text(), QStringLiteral("Log di Sistema"));
+    const QPoint centroSchermo = principale.screen()->availableGeometry().center();
+    EXPECT_LE((log->geometry().center() - centroSchermo).manhattanLength(), 2);
+
+    log->showMinimized();
+    manager.MostraForm(QStringLiteral("Tform_KVTLog"));
+    EXPECT_EQ(Aperte("Tform_KVTLog"), QList<QWidget*>{log});
+    EXPECT_FALSE(log->isMinimized());
+
+    log->close(); // frees itself
+    KVTAttendi(30);
+    EXPECT_TRUE(Aperte("Tform_KVTLog").isEmpty());
+    EXPECT_FALSE(manager.FormAperta(QStringLiteral("Tform_KVTLog")));
+    manager.MostraForm(QStringLiteral("Tform_KVTLog"));
+    EXPECT_EQ(Aperte("Tform_KVTLog").size(), 1);
+    EXPECT_TRUE(interazione.Messaggi.isEmpty());
+}
+
+/// User management is modal: the call returns once it has closed; asked again while it is open,
+/// it stays the only one.
+TEST_P(FormsManagerTest, AModalWindowReturnsWhenClosedAndStaysTheOnlyOne)
+{
+    TKVTFormsManager manager(&principale);
+    int aperteDurante = -1;
+    QString sottotitolo;
+    QTimer::singleShot(100, &principale, [&] {
+        manager.MostraForm(QStringLiteral("Tform_KVTGestioneUtenti"));
+        const QList<QWidget*> aperte = Aperte("Tform_KVTGestioneUtenti");
+        aperteDurante = static_cast<int>(aperte.size());
+        if (aperte.isEmpty())
+            return;
+        sottotitolo = aperte.first()->findChild<QLabel*>(QStringLiteral("label_title"))->text();
+        aperte.first()->close();
+    });
+    manager.MostraForm(QStringLiteral("Tform_KVTGestioneUtenti"));
+    EXPECT_EQ(aperteDurante, 1);
+    EXPECT_EQ(sottotitolo, QStringLiteral("Gestione Utenti"));
+    KVTAttendi(30);
+    EXPECT_TRUE(Aperte("Tform_KVTGestioneUtenti").isEmpty());
+}
+
+/// A window registered with one line opens by its name, built with the main window as parent.
+TEST_P(FormsManagerTest, ARegisteredWindowIsBuiltByItsFactory)
+{
+    const QString nome = QStringLiteral("Tform_KVTContratti");
+    EXPECT_FALSE(TKVTFormsManager::Disponibile(nome));
+    QWidget* genitore = nullptr;
+    ASSERT_TRUE(TKVTFormsManager::Registra(nome, [&](QWidget* g) {
+        genitore = g;
+        auto* w = new QWidget(g, Qt::Window);
+        auto* titolo = new QLabel(w);
+        titolo->setObjectName(QStringLiteral("label_title"));
+        return w;
+    }));
+    TKVTFormsManager manager(&principale);
+    manager.MostraForm(nome);
+    TKVTFormsManager::Annulla(nome);
+    EXPECT_EQ(genitore, &principale);
+    ASSERT_EQ(principale.findChildren<QLabel*>(QStringLiteral("label_title")).size(), 1);
+    EXPECT_EQ(principale.findChild<QLabel*>(QStringLiteral("label_title"))->text(),
+              QStringLiteral("Gestione dei contratti di lavoro"));
+    EXPECT_FALSE(TKVTFormsManager::Disponibile(nome));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backend, FormsManagerTest, ::testing::Values(KVTBackend::SQLite), KVTNomeBackend);
