@@ -2,6 +2,7 @@
 
 #include "u_KVTDatabase.h"
 #include "u_KVTLog.h"
+#include "u_KVTPermessi.h"
 
 namespace
 {
@@ -54,6 +55,8 @@ void TKVTMinimiRetributivi::AggiornaCatena(TKVTDatabase& db, const QString& tabe
 
 bool TKVTMinimiRetributivi::Salva(const SKVTMinimoRetributivo& minimo)
 {
+    if (!KVTModificaConsentita(TKVTAmbito::TabelleSistema, kSorgente, QStringLiteral("MINIMI RETRIBUTIVI")))
+        return false;
     TKVTTransazione transazione;
     TKVTDatabase db;
     bool nuovo = true;
@@ -134,6 +137,8 @@ int TKVTMinimiRetributivi::Elimina(const QString& codice, const QString& tabella
                                    const QDate& dataInizio, bool tutteLeRevisioni)
 {
     Q_UNUSED(livello);
+    if (!KVTModificaConsentita(TKVTAmbito::TabelleSistema, kSorgente, QStringLiteral("MINIMI RETRIBUTIVI")))
+        return 1;
     TKVTTransazione transazione;
     TKVTDatabase db;
     // The last row of a level is never deleted: its other revisions are counted (the same

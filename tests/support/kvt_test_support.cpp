@@ -285,6 +285,20 @@ void KVTTestDatabase::SetUp()
     TagApplicazione = 0;
 }
 
+void KVTAccedi(int livello)
+{
+    UtenteCorrente = InizializzaUtente();
+    UtenteCorrente.Utente = QStringLiteral("TEST%1").arg(livello);
+    UtenteCorrente.Livello = livello;
+    UtenteCorrente.Stato = 0;
+}
+
+void KVTTestAmministratore::SetUp()
+{
+    KVTTestDatabase::SetUp();
+    KVTAccedi(0);
+}
+
 void KVTTestDatabase::TearDown()
 {
     KVTImpostaInterazione(nullptr);

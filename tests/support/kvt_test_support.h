@@ -79,6 +79,17 @@ protected:
     TKVTInterazioneScriptata interazione;
 };
 
+/// Logs a user of that level in (name "TEST<level>", state 0) for the rights of the logic.
+void KVTAccedi(int livello);
+
+/// KVTTestDatabase with an administrator logged in: the base of the tests of logic that stores
+/// data only a logged-in user of the right level may change.
+class KVTTestAmministratore : public KVTTestDatabase
+{
+protected:
+    void SetUp() override;
+};
+
 #define KVT_SU_ENTRAMBI(Suite)                                                                          \
     INSTANTIATE_TEST_SUITE_P(Backend, Suite,                                                            \
                              ::testing::Values(KVTBackend::SQLite, KVTBackend::PostgreSQL), KVTNomeBackend)
