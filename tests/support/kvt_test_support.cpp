@@ -16,6 +16,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <QWidget>
 
 namespace
 {
@@ -324,4 +325,38 @@ void KVTAttendi(int millisecondi)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(5);
     }
+}
+
+QString KVTSalvaSchermata(QWidget* finestra, const QString& nome)
+{
+    const QString cartella = QStringLiteral(KVT_ARTIFACTS_DIR);
+    QDir().mkpath(cartella);
+    const QString file = cartella + u'/' + nome + QStringLiteral(".png");
+    return finestra->grab().save(file) ? file : QString();
+}
+
+namespace
+{
+KVTAvvisiQt* g_avvisi = nullptr;
+QtMessageHandler g_gestorePrecedente = nullptr;
+
+void RaccogliAvviso(QtMsgType tipo, const QMessageLogContext& contesto, const QString& testo)
+{
+    if (g_avvisi && (tipo == QtWarningMsg || tipo == QtCriticalMsg))
+        g_avvisi->Avvisi.append(testo);
+    if (g_gestorePrecedente)
+        g_gestorePrecedente(tipo, contesto, testo);
+}
+} // namespace
+
+KVTAvvisiQt::KVTAvvisiQt()
+{
+    g_avvisi = this;
+    g_gestorePrecedente = qInstallMessageHandler(RaccogliAvviso);
+}
+
+KVTAvvisiQt::~KVTAvvisiQt()
+{
+    qInstallMessageHandler(g_gestorePrecedente);
+    g_avvisi = nullptr;
 }

@@ -4,6 +4,7 @@
 #include "u_KVTConnessioni.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <memory>
 #include <ostream>
 #include <string>
+
+class QWidget;
 
 /// Test failures print texts as text.
 inline void PrintTo(const QString& testo, std::ostream* os)
@@ -99,3 +102,20 @@ QStringList KVTRigheLog(const QString& sorgente, int livello);
 
 /// Runs pending window messages for a while (for tests of real windows).
 void KVTAttendi(int millisecondi);
+
+/// Saves a picture of the window, as it is drawn now, into the build's test-artifacts folder
+/// as <nome>.png, for a person to look at; returns the file's path (empty when not written).
+QString KVTSalvaSchermata(QWidget* finestra, const QString& nome);
+
+/// Collects the warnings and errors Qt reports while the object lives (a window that
+/// complains about its layout, a connection to a missing slot); they still reach the output.
+class KVTAvvisiQt
+{
+public:
+    KVTAvvisiQt();
+    ~KVTAvvisiQt();
+    KVTAvvisiQt(const KVTAvvisiQt&) = delete;
+    KVTAvvisiQt& operator=(const KVTAvvisiQt&) = delete;
+
+    QStringList Avvisi;
+};

@@ -3,6 +3,7 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTIni.h"
 
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -29,9 +30,9 @@ bool ComeSeparatore(QChar c, QChar separatore)
     return c == separatore || c == u',' || c == u'.' || c == u'|';
 }
 
-/// The text of a field as the grid shows it: dates day first, amounts with the regional decimal
-/// separator (a comma under Italian settings) and no thousands separator.
-QString TestoCampo(const TKVTCampo& campo)
+} // namespace
+
+QString TestoCampoGriglia(const TKVTCampo& campo)
 {
     const QVariant v = campo.Valore();
     if (!v.isNull() && (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float))
@@ -57,7 +58,58 @@ QString TestoCampo(const TKVTCampo& campo)
         return m.captured(3) + u'/' + m.captured(2) + u'/' + m.captured(1) + u' ' + m.captured(4);
     return testo;
 }
-} // namespace
+
+TKVTValidatoreTesto::TKVTValidatoreTesto(Regola regola, int lunghezza, QObject* parent)
+    : QValidator(parent), m_regola(regola), m_lunghezza(lunghezza)
+{
+}
+
+QValidator::State TKVTValidatoreTesto::validate(QString& testo, int&) const
+{
+    if (m_lunghezza > 0 && testo.size() > m_lunghezza)
+        return Invalid;
+    switch (m_regola)
+    {
+    case Maiuscolo:
+        testo = testo.toUpper();
+        break;
+    case Minuscolo:
+        testo = testo.toLower();
+        break;
+    case Cifre:
+        for (const QChar c : testo)
+            if (c < u'0' || c > u'9')
+                return Invalid;
+        break;
+    }
+    return Acceptable;
+}
+
+void FiltroTesto(QLineEdit* edit, TKVTValidatoreTesto::Regola regola, int lunghezza)
+{
+    edit->setValidator(new TKVTValidatoreTesto(regola, lunghezza, edit));
+}
+
+void FiltroTesto(QComboBox* combo, TKVTValidatoreTesto::Regola regola, int lunghezza)
+{
+    combo->setValidator(new TKVTValidatoreTesto(regola, lunghezza, combo));
+}
+
+QString TestoImporto(double valore, int decimali)
+{
+    QLocale regionale;
+    regionale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return regionale.toString(valore, 'f', decimali);
+}
+
+double ImportoDaTesto(const QString& testo, bool* ok)
+{
+    bool letto = false;
+    const double valore = QLocale::c().toDouble(testo.trimmed().replace(u',', u'.'), &letto);
+    if (ok)
+        *ok = letto;
+    return letto ? valore : 0;
+}
 
 TKVTValidatoreNumerico::TKVTValidatoreNumerico(bool soloInteri, QObject* parent)
     : QValidator(parent), m_soloInteri(soloInteri)
@@ -138,25 +190,30 @@ void FiltroTastiNome(QLineEdit* edit)
     edit->setValidator(new TKVTValidatoreNome(edit));
 }
 
+QStringList IntestazioniGriglia(const TKVTDatabase& dataset, const QString& intestazioni)
+{
+    const QStringList voci = intestazioni.split(u',');
+    QStringList titoli;
+    for (int i = 0; i < dataset.FieldCount(); ++i)
+    {
+        const QString voce = i < voci.size() ? voci.at(i).trimmed() : QString();
+        titoli.append(voce.isEmpty() ? dataset.FieldName(i) : voce);
+    }
+    return titoli;
+}
+
 void RiempiGriglia(TKVTDatabase& dataset, QTableWidget* griglia, const QString& intestazioni)
 {
     const int colonne = dataset.FieldCount();
     griglia->clearContents();
     griglia->setRowCount(dataset.RecordCount());
     griglia->setColumnCount(colonne);
-    const QStringList voci = intestazioni.split(u',');
-    QStringList titoli;
-    for (int i = 0; i < colonne; ++i)
-    {
-        const QString voce = i < voci.size() ? voci.at(i).trimmed() : QString();
-        titoli.append(voce.isEmpty() ? dataset.FieldName(i) : voce);
-    }
-    griglia->setHorizontalHeaderLabels(titoli);
+    griglia->setHorizontalHeaderLabels(IntestazioniGriglia(dataset, intestazioni));
     int riga = 0;
     for (dataset.First(); !dataset.Eof(); dataset.Next(), ++riga)
     {
         for (int i = 0; i < colonne; ++i)
-            griglia->setItem(riga, i, new QTableWidgetItem(TestoCampo(dataset.Fields(i))));
+            griglia->setItem(riga, i, new QTableWidgetItem(TestoCampoGriglia(dataset.Fields(i))));
     }
 }
 

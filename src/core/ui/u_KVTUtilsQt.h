@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QValidator>
 
+class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
 class QWidget;
+class TKVTCampo;
 class TKVTDatabase;
 
 // Shared helpers that touch widgets or the desktop: the input rules of numeric and name
@@ -46,6 +49,48 @@ public:
 
     State validate(QString& testo, int& posizione) const override;
 };
+
+/// The input rule of the text fields that keep one letter case or only digits: what is typed
+/// becomes capitals (Maiuscolo) or small letters (Minuscolo); Cifre lets only the digits 0-9
+/// through. A length above 0 is the most characters the field takes.
+class TKVTValidatoreTesto : public QValidator
+{
+    Q_OBJECT
+public:
+    enum Regola
+    {
+        Maiuscolo,
+        Minuscolo,
+        Cifre,
+    };
+    TKVTValidatoreTesto(Regola regola, int lunghezza, QObject* parent = nullptr);
+
+    State validate(QString& testo, int& posizione) const override;
+
+private:
+    Regola m_regola;
+    int m_lunghezza;
+};
+
+/// Gives a text field (or the field of an editable combo box) its letter-case or digit rule.
+void FiltroTesto(QLineEdit* edit, TKVTValidatoreTesto::Regola regola, int lunghezza = 0);
+void FiltroTesto(QComboBox* combo, TKVTValidatoreTesto::Regola regola, int lunghezza = 0);
+
+/// An amount as the windows show it: that many decimals with the regional decimal separator
+/// and no thousands separator (12 gives "12,00" under Italian settings).
+QString TestoImporto(double valore, int decimali = 2);
+/// The number of a field's text, typed with "," or "." as decimal separator and without
+/// thousands separator; 0, with `ok` false, when the text is no number.
+double ImportoDaTesto(const QString& testo, bool* ok = nullptr);
+
+/// The text of a field as the grids show it: dates day first (dd/MM/yyyy, with the time when
+/// it is not midnight), amounts with the regional decimal separator and no thousands
+/// separator, anything else as its text.
+QString TestoCampoGriglia(const TKVTCampo& campo);
+
+/// The captions of a grid showing the rows of the database object: item i of the comma list,
+/// trimmed, or the name of field i when that item is missing or empty.
+QStringList IntestazioniGriglia(const TKVTDatabase& dataset, const QString& intestazioni);
 
 /// Gives a numeric field its input rule (whole numbers only when `soloInteri`).
 void FiltroTastiNumerici(QLineEdit* edit, bool soloInteri);
