@@ -61,6 +61,14 @@ QString KVTCompilaModello(const QString& modello, const QStringList& intestazion
     return risultato;
 }
 
+bool KVTConfermaVariazioniBusta(const QString& domanda)
+{
+    return KVTInterazione().Domanda(domanda + QStringLiteral("\r\n\r\nATTENZIONE: questa operazione può comportare "
+                                                             "variazioni in busta paga.\r\nRielaborare gli "
+                                                             "eventuali cedolini."),
+                                    TKVTTipoMessaggio::Avviso);
+}
+
 IKVTInterazione& KVTInterazione()
 {
     return g_interazione ? *g_interazione : g_silenziosa;

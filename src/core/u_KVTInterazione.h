@@ -102,6 +102,11 @@ public:
 /// is no column stay as they are.
 QString KVTCompilaModello(const QString& modello, const QStringList& intestazioni, const QStringList& celle);
 
+/// The warning question of a change that can alter payslips: the question, a blank line and
+/// "ATTENZIONE: questa operazione può comportare variazioni in busta paga." / "Rielaborare gli
+/// eventuali cedolini." (Yes / No). True for Yes.
+bool KVTConfermaVariazioniBusta(const QString& domanda);
+
 /// The installed interaction; without one, a silent stand-in that writes messages to the
 /// diagnostic output and answers No to every question.
 IKVTInterazione& KVTInterazione();

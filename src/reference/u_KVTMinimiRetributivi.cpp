@@ -179,3 +179,24 @@ QString TKVTMinimiRetributivi::Revisioni(const QString& tabella)
                  QStringLiteral("\r\n");
     return testo;
 }
+
+void TKVTMinimiRetributivi::Tabelle(QStringList& codici, QStringList& descrizioni)
+{
+    codici.clear();
+    descrizioni.clear();
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Codice, Descrizione FROM vw_TabelleMinimi ORDER BY Codice"));
+    for (db.First(); !db.Eof(); db.Next())
+    {
+        codici.append(db.FieldByName(QStringLiteral("Codice")).AsString());
+        descrizioni.append(db.FieldByName(QStringLiteral("Descrizione")).AsString());
+    }
+}
+
+QStringList TKVTMinimiRetributivi::Livelli()
+{
+    TKVTDatabase db;
+    return db.ElencoValori(QStringLiteral("Livello"), QStringLiteral("vw_MinimiRetributivi"), QString(),
+                           QStringLiteral("Livello"))
+        .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}

@@ -55,6 +55,12 @@ class TKVTMinimiRetributivi
     /// CR LF; empty when the table has no row.
     QString Revisioni(const QString& tabella);
 
+    /// The minimum-wage tables (vw_TabelleMinimi): their codes and, at the same positions,
+    /// their descriptions, by code.
+    void Tabelle(QStringList& codici, QStringList& descrizioni);
+    /// The levels of every table and revision, each once, in alphabetical order.
+    QStringList Livelli();
+
   private:
     static void AggiornaCatena(TKVTDatabase& db, const QString& tabella);
 };

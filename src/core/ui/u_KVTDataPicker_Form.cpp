@@ -121,16 +121,8 @@ Tform_DataPicker::Tform_DataPicker(QWidget* parent)
     Label3->setObjectName(QStringLiteral("Label3"));
     corpo->addWidget(Label3);
 
-    sg_Dati = new QTableWidget(this);
-    sg_Dati->setObjectName(QStringLiteral("sg_Dati"));
-    sg_Dati->setSelectionBehavior(QAbstractItemView::SelectRows);
-    sg_Dati->setSelectionMode(QAbstractItemView::SingleSelection);
-    sg_Dati->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    sg_Dati->verticalHeader()->hide();
-    sg_Dati->verticalHeader()->setDefaultSectionSize(20);
+    sg_Dati = KVTNuovaGriglia(this, QStringLiteral("sg_Dati"));
     sg_Dati->horizontalHeader()->setSectionsClickable(true);
-    sg_Dati->horizontalHeader()->setHighlightSections(false);
-    sg_Dati->setSortingEnabled(false);
     corpo->addWidget(sg_Dati, 1);
 
     auto* pulsanti = new QHBoxLayout();

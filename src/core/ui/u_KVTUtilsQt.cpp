@@ -3,6 +3,7 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTIni.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QUrl>
@@ -188,6 +190,97 @@ void FiltroTastiNumerici(QLineEdit* edit, bool soloInteri)
 void FiltroTastiNome(QLineEdit* edit)
 {
     edit->setValidator(new TKVTValidatoreNome(edit));
+}
+
+QTableWidget* KVTNuovaGriglia(QWidget* genitore, const QString& nome)
+{
+    auto* griglia = new QTableWidget(genitore);
+    griglia->setObjectName(nome);
+    griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
+    griglia->setSelectionMode(QAbstractItemView::SingleSelection);
+    griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    griglia->verticalHeader()->hide();
+    griglia->verticalHeader()->setDefaultSectionSize(20);
+    griglia->horizontalHeader()->setHighlightSections(false);
+    griglia->setSortingEnabled(false);
+    return griglia;
+}
+
+QComboBox* KVTNuovaCombo(QWidget* genitore, const QString& nome, bool modificabile)
+{
+    auto* combo = new QComboBox(genitore);
+    combo->setObjectName(nome);
+    combo->setEditable(modificabile);
+    combo->setMaxVisibleItems(20);
+    if (modificabile)
+        combo->setInsertPolicy(QComboBox::NoInsert);
+    return combo;
+}
+
+QLineEdit* KVTNuovoCampo(QWidget* genitore, const QString& nome)
+{
+    auto* edit = new QLineEdit(genitore);
+    edit->setObjectName(nome);
+    return edit;
+}
+
+QLabel* KVTEtichettaGrassetto(const QString& testo, QWidget* genitore)
+{
+    auto* etichetta = new QLabel(testo, genitore);
+    QFont grassetto = etichetta->font();
+    grassetto.setBold(true);
+    etichetta->setFont(grassetto);
+    return etichetta;
+}
+
+QPushButton* KVTPulsanteAzione(QAction* azione, QWidget* genitore, const QString& nome)
+{
+    auto* pulsante = new QPushButton(azione->text(), genitore);
+    pulsante->setObjectName(nome);
+    pulsante->setAutoDefault(false);
+    pulsante->setEnabled(azione->isEnabled());
+    QObject::connect(pulsante, &QPushButton::clicked, azione, &QAction::trigger);
+    QObject::connect(azione, &QAction::changed, pulsante, [azione, pulsante] {
+        pulsante->setEnabled(azione->isEnabled());
+        pulsante->setText(azione->text());
+    });
+    return pulsante;
+}
+
+void KVTMostraTestoCombo(QComboBox* combo, const QString& testo)
+{
+    if (testo.isEmpty())
+    {
+        combo->setCurrentIndex(-1);
+        if (combo->isEditable())
+            combo->setEditText(QString());
+        return;
+    }
+    const int indice = combo->findText(testo, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (indice >= 0)
+        combo->setCurrentIndex(indice);
+    else if (combo->isEditable())
+    {
+        combo->setCurrentIndex(-1);
+        combo->setEditText(testo);
+    }
+    else
+    {
+        combo->addItem(testo);
+        combo->setCurrentIndex(combo->count() - 1);
+    }
+}
+
+QDate KVTDataDaTesto(const QString& testo)
+{
+    static const QRegularExpression giornoPrima(
+        QStringLiteral("^\\s*(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{4})(\\s+\\d{1,2}[:.]\\d{2}([:.]\\d{2})?)?\\s*$"));
+    static const QRegularExpression iso(QStringLiteral("^\\s*(\\d{4})-(\\d{2})-(\\d{2})\\s*$"));
+    if (const QRegularExpressionMatch m = giornoPrima.match(testo); m.hasMatch())
+        return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    if (const QRegularExpressionMatch m = iso.match(testo); m.hasMatch())
+        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return QDate();
 }
 
 QStringList IntestazioniGriglia(const TKVTDatabase& dataset, const QString& intestazioni)

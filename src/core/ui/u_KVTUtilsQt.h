@@ -4,10 +4,13 @@
 #include <QStringList>
 #include <QValidator>
 
+class QAction;
 class QComboBox;
+class QDate;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableWidget;
 class QWidget;
 class TKVTCampo;
@@ -87,6 +90,33 @@ double ImportoDaTesto(const QString& testo, bool* ok = nullptr);
 /// it is not midnight), amounts with the regional decimal separator and no thousands
 /// separator, anything else as its text.
 QString TestoCampoGriglia(const TKVTCampo& campo);
+
+/// A grid of the windows: whole-row single selection, no editing in place, no row numbers,
+/// rows 20 pixels high, headers that stay plain when clicked.
+QTableWidget* KVTNuovaGriglia(QWidget* genitore, const QString& nome);
+
+/// A combo box of the windows, named, showing up to 20 rows when dropped down: a drop-down list,
+/// or with `modificabile` a box the user may also type into (what is typed is never added to
+/// the items).
+QComboBox* KVTNuovaCombo(QWidget* genitore, const QString& nome, bool modificabile);
+/// A named edit box.
+QLineEdit* KVTNuovoCampo(QWidget* genitore, const QString& nome);
+
+/// A label in bold.
+QLabel* KVTEtichettaGrassetto(const QString& testo, QWidget* genitore);
+
+/// A push button that runs the action: it takes the action's caption and name ("cmd_…"), a
+/// click triggers the action, and it is enabled and disabled with it.
+QPushButton* KVTPulsanteAzione(QAction* azione, QWidget* genitore, const QString& nome);
+
+/// Shows a stored text in a combo box: the item equal to it is selected; a text that is no
+/// item stays visible all the same (as the edit text of an editable box, as an added item of a
+/// drop-down list), so that saving again keeps it; an empty text selects nothing.
+void KVTMostraTestoCombo(QComboBox* combo, const QString& testo);
+
+/// The date the user typed, day first: d/M/yyyy with "/", "-" or "." between the parts (also
+/// with the time of day after a blank), or yyyy-MM-dd; an invalid date when it reads as none.
+QDate KVTDataDaTesto(const QString& testo);
 
 /// The captions of a grid showing the rows of the database object: item i of the comma list,
 /// trimmed, or the name of field i when that item is missing or empty.
