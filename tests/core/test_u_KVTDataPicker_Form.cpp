@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -47,15 +46,14 @@ QString Scegli(Tform_DataPicker& p, const SKVTIstruzioneSQL& select, const QStri
 }
 } // namespace
 
-class Tform_DataPickerTest : public KVTTestDatabase
+class Tform_DataPickerTest : public KVTTestFinestre
 {
 protected:
     void SetUp() override
     {
-        KVTTestDatabase::SetUp();
+        KVTTestFinestre::SetUp();
         if (HasFatalFailure())
             return;
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         TKVTDatabase db;
         db.Query(QStringLiteral("CREATE TABLE t_scelta (Numero INTEGER, Nome TEXT, Nato DATE, Importo DOUBLE PRECISION)"),
                  1);
@@ -77,12 +75,6 @@ protected:
         for (const Riga& r : righe)
             db.Query(QStringLiteral("INSERT INTO t_scelta (Numero, Nome, Nato, Importo) VALUES (?, ?, ?, ?)"), 1,
                      {r.numero, QString::fromUtf8(r.nome), r.nato, r.importo});
-    }
-
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale::c());
-        KVTTestDatabase::TearDown();
     }
 };
 

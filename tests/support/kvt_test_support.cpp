@@ -11,10 +11,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLocale>
 #include <QLockFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QComboBox>
 #include <QThread>
 #include <QWidget>
 
@@ -300,6 +302,18 @@ void KVTTestAmministratore::SetUp()
     KVTAccedi(0);
 }
 
+void KVTTestFinestre::SetUp()
+{
+    KVTTestAmministratore::SetUp();
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+}
+
+void KVTTestFinestre::TearDown()
+{
+    QLocale::setDefault(QLocale::c());
+    KVTTestAmministratore::TearDown();
+}
+
 void KVTTestDatabase::TearDown()
 {
     KVTImpostaInterazione(nullptr);
@@ -359,4 +373,12 @@ KVTAvvisiQt::~KVTAvvisiQt()
 {
     qInstallMessageHandler(g_gestorePrecedente);
     g_avvisi = nullptr;
+}
+
+void KVTScegliVoce(QComboBox* combo, const QString& testo)
+{
+    const int indice = combo->findText(testo, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    ASSERT_GE(indice, 0) << combo->objectName().toStdString() << ": " << testo.toStdString();
+    combo->setCurrentIndex(indice);
+    emit combo->activated(indice);
 }

@@ -13,6 +13,7 @@
 #include <ostream>
 #include <string>
 
+class QComboBox;
 class QWidget;
 
 /// Test failures print texts as text.
@@ -93,6 +94,15 @@ protected:
     void SetUp() override;
 };
 
+/// KVTTestAmministratore for the tests of windows: the regional settings are Italian (the
+/// decimal comma, dates day first), as the program sets them at its start.
+class KVTTestFinestre : public KVTTestAmministratore
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
 #define KVT_SU_ENTRAMBI(Suite)                                                                          \
     INSTANTIATE_TEST_SUITE_P(Backend, Suite,                                                            \
                              ::testing::Values(KVTBackend::SQLite, KVTBackend::PostgreSQL), KVTNomeBackend)
@@ -106,6 +116,10 @@ void KVTAttendi(int millisecondi);
 /// Saves a picture of the window, as it is drawn now, into the build's test-artifacts folder
 /// as <nome>.png, for a person to look at; returns the file's path (empty when not written).
 QString KVTSalvaSchermata(QWidget* finestra, const QString& nome);
+
+/// Chooses the item of a combo box with that text as a user does (selected, then "activated");
+/// fails the test when there is no such item.
+void KVTScegliVoce(QComboBox* combo, const QString& testo);
 
 /// Collects the warnings and errors Qt reports while the object lives (a window that
 /// complains about its layout, a connection to a missing slot); they still reach the output.

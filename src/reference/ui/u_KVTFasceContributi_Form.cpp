@@ -57,7 +57,7 @@ Tform_KVTFasceContributi::Tform_KVTFasceContributi(QWidget* parent)
 {
     setObjectName(QStringLiteral("form_KVTFasceContributi"));
     setWindowTitle(QStringLiteral("Tabelle di Sistema - Fasce Contributi"));
-    resize(640, 470);
+    resize(720, 480);
     setMinimumSize(560, 400);
     TipoAssunzione = kIndeterminato;
 
@@ -166,7 +166,7 @@ void Tform_KVTFasceContributi::resizeEvent(QResizeEvent* evento)
 
 void Tform_KVTFasceContributi::FormResize()
 {
-    ImpostaLarghezzeColonne(sg_contributi, QStringLiteral("25,29,23,23"), sg_contributi->width());
+    ImpostaLarghezzeColonne(sg_contributi, QStringLiteral("34,26,20,20"), sg_contributi->width());
 }
 
 void Tform_KVTFasceContributi::Inizializza()

@@ -194,7 +194,7 @@ void Tform_KVTMinimiRetributivi::resizeEvent(QResizeEvent* evento)
 
 void Tform_KVTMinimiRetributivi::FormResize()
 {
-    ImpostaLarghezzeColonne(sg_minimi, QStringLiteral("10,10,24,14,13,13,8,8"), sg_minimi->width());
+    ImpostaLarghezzeColonne(sg_minimi, QStringLiteral("9,8,20,12,12,15,10,12"), sg_minimi->width());
 }
 
 void Tform_KVTMinimiRetributivi::Inizializza()
@@ -393,7 +393,8 @@ void Tform_KVTMinimiRetributivi::aNuovaRevisioneExecute()
 
 void Tform_KVTMinimiRetributivi::cb_livelloChange()
 {
-    edit_codice->setText(TabellaSelezionata() + cb_livello->currentText());
+    const QString livello = cb_livello->currentText();
+    edit_codice->setText(livello.isEmpty() ? QString() : TabellaSelezionata() + livello);
 }
 
 void Tform_KVTMinimiRetributivi::cb_tipo_indennitaChange()
