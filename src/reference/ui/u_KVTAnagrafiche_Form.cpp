@@ -45,6 +45,7 @@ QDateEdit* Data(QWidget* genitore, const char* nome)
     data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     data->setCalendarPopup(true);
     data->setMinimumDate(QDate(1899, 12, 30));
+    data->setMaximumWidth(150);
     return data;
 }
 
@@ -212,13 +213,18 @@ Tform_KVTAnagrafiche::Tform_KVTAnagrafiche(QWidget* parent)
     riga(4, QStringLiteral("Codice Fiscale"), edit_codfisc, QStringLiteral("Partita IVA"), edit_partiva);
     riga(5, QStringLiteral("Indirizzo"), edit_indirizzo);
     riga(6, QStringLiteral("Città"), edit_citta, QStringLiteral("C.A.P."), edit_cap);
-    riga(7, QStringLiteral("Provincia"), combo_provincia);
+    anagrafica->addWidget(new QLabel(QStringLiteral("Provincia"), ts_anagrafica), 7, 0);
+    anagrafica->addWidget(combo_provincia, 7, 1);
     riga(8, QStringLiteral("Telefono"), edit_telefono, QStringLiteral("Cellulare"), edit_cellulare);
     riga(9, QStringLiteral("E-Mail"), edit_email);
     anagrafica->setColumnStretch(1, 1);
     anagrafica->setColumnStretch(3, 1);
     anagrafica->setRowStretch(10, 1);
     pc_anagrafica->addTab(ts_anagrafica, QStringLiteral("Anagrafica"));
+
+    // Codes and short numbers keep a width that fits them.
+    for (QWidget* w : std::initializer_list<QWidget*>{edit_cap, combo_provincia, combo_sesso, combo_tipoanagrafica})
+        w->setMaximumWidth(w == combo_tipoanagrafica ? 220 : 90);
 
     // Tab "Documento d'identità".
     ts_documento_identita = new QWidget(pc_anagrafica);
@@ -263,6 +269,8 @@ Tform_KVTAnagrafiche::Tform_KVTAnagrafiche(QWidget* parent)
     enti->addRow(QStringLiteral("Città"), edit_citta_commissariato);
     enti->addRow(QStringLiteral("C.A.P."), edit_cap_commissariato);
     enti->addRow(QStringLiteral("Provincia"), combo_prov_commissariato);
+    edit_cap_commissariato->setMaximumWidth(90);
+    combo_prov_commissariato->setMaximumWidth(90);
     pc_anagrafica->addTab(ts_permesso_di_soggiorno, QStringLiteral("Enti Pubblici"));
     destra->addWidget(pc_anagrafica, 1);
 
