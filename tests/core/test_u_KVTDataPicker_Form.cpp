@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
-
 #include <functional>
 
 namespace
@@ -48,15 +47,16 @@ QString Scegli(Tform_DataPicker& p, const SKVTIstruzioneSQL& select, const QStri
 
 class Tform_DataPickerTest : public KVTTestFinestre
 {
-protected:
+  protected:
     void SetUp() override
     {
         KVTTestFinestre::SetUp();
         if (HasFatalFailure())
             return;
         TKVTDatabase db;
-        db.Query(QStringLiteral("CREATE TABLE t_scelta (Numero INTEGER, Nome TEXT, Nato DATE, Importo DOUBLE PRECISION)"),
-                 1);
+        db.Query(
+            QStringLiteral("CREATE TABLE t_scelta (Numero INTEGER, Nome TEXT, Nato DATE, Importo DOUBLE PRECISION)"),
+            1);
         struct Riga
         {
             int numero;
@@ -65,12 +65,9 @@ protected:
             double importo;
         };
         const Riga righe[] = {
-            {9, "ROSSI MARIO", QDate(1970, 5, 2), 1250.5},
-            {10, "BIANCHI MARIOLINA", QDate(1985, 1, 20), 980},
-            {2, "de Mario Anna", QDate(1990, 12, 1), 7.25},
-            {31, "SCONTO 50% SUL TOTALE", QDate(2001, 3, 4), 0},
-            {4, "A_B SNC", QDate(1962, 7, 7), 12},
-            {5, "AXB SNC", QDate(1962, 7, 8), 13},
+            {9, "ROSSI MARIO", QDate(1970, 5, 2), 1250.5},  {10, "BIANCHI MARIOLINA", QDate(1985, 1, 20), 980},
+            {2, "de Mario Anna", QDate(1990, 12, 1), 7.25}, {31, "SCONTO 50% SUL TOTALE", QDate(2001, 3, 4), 0},
+            {4, "A_B SNC", QDate(1962, 7, 7), 12},          {5, "AXB SNC", QDate(1962, 7, 8), 13},
         };
         for (const Riga& r : righe)
             db.Query(QStringLiteral("INSERT INTO t_scelta (Numero, Nome, Nato, Importo) VALUES (?, ?, ?, ?)"), 1,
@@ -100,9 +97,9 @@ TEST_P(Tform_DataPickerTest, SearchNarrowsTheRows)
         {"A_B", {"4"}},
         {"%50%", {"31"}},
         {"%50%SUL", {}},
-        {"31", {"31"}},            // a number
-        {"20/01", {"10"}},         // the date as shown
-        {"1250,5", {"9"}},         // the amount as shown
+        {"31", {"31"}},    // a number
+        {"20/01", {"10"}}, // the date as shown
+        {"1250,5", {"9"}}, // the amount as shown
         {"%", {"2", "4", "5", "9", "10", "31"}},
         {"NESSUNO", {}},
     };
@@ -136,12 +133,9 @@ TEST_P(Tform_DataPickerTest, HeaderClicksSort)
         QStringList numeri;
     };
     const Caso casi[] = {
-        {0, {"2", "4", "5", "9", "10", "31"}},
-        {0, {"31", "10", "9", "5", "4", "2"}},
-        {0, {"31", "10", "9", "5", "4", "2"}},
-        {2, {"4", "5", "9", "10", "2", "31"}},
-        {3, {"31", "2", "4", "5", "10", "9"}},
-        {1, {"4", "5", "10", "2", "9", "31"}},
+        {0, {"2", "4", "5", "9", "10", "31"}}, {0, {"31", "10", "9", "5", "4", "2"}},
+        {0, {"31", "10", "9", "5", "4", "2"}}, {2, {"4", "5", "9", "10", "2", "31"}},
+        {3, {"31", "2", "4", "5", "10", "9"}}, {1, {"4", "5", "10", "2", "9", "31"}},
     };
     for (const Caso& c : casi)
     {
@@ -163,12 +157,15 @@ TEST_P(Tform_DataPickerTest, ChoosingARowFillsTheTemplate)
         Tform_DataPicker p;
         KVTAvvisiQt avvisi;
         bool okAllInizio = true;
-        const QString scelto = Scegli(p, Tutte(), modello, [&] {
-            okAllInizio = p.cmd_ok->isEnabled();
-            KVTSalvaSchermata(&p, QStringLiteral("Tform_DataPicker-") +
-                                      QString::fromStdString(KVTNomeBackend({GetParam(), 0})));
-            emit p.sg_Dati->cellDoubleClicked(4, 1);
-        });
+        const QString scelto =
+            Scegli(p, Tutte(), modello,
+                   [&]
+                   {
+                       okAllInizio = p.cmd_ok->isEnabled();
+                       KVTSalvaSchermata(&p, QStringLiteral("Tform_DataPicker-") +
+                                                 QString::fromStdString(KVTNomeBackend({GetParam(), 0})));
+                       emit p.sg_Dati->cellDoubleClicked(4, 1);
+                   });
         EXPECT_FALSE(okAllInizio);
         EXPECT_EQ(scelto, QStringLiteral("10|BIANCHI MARIOLINA|20/01/1985|980|10|#Altro#"));
         EXPECT_TRUE(avvisi.Avvisi.isEmpty()) << avvisi.Avvisi.join(u'\n').toStdString();
@@ -179,19 +176,22 @@ TEST_P(Tform_DataPickerTest, ChoosingARowFillsTheTemplate)
         const SKVTIstruzioneSQL select = {
             QStringLiteral("SELECT Numero, Nome, Nato, Importo FROM t_scelta WHERE Importo < ? ORDER BY Numero"),
             {100.0}};
-        const QString scelto = Scegli(p, select, QStringLiteral("#Nome#"), [&] {
-            p.edit_trova->setText(QStringLiteral("AX"));
-            p.cmd_Cerca->click();
-            p.sg_Dati->setCurrentCell(0, 0);
-            p.cmd_ok->click();
-        });
+        const QString scelto = Scegli(p, select, QStringLiteral("#Nome#"),
+                                      [&]
+                                      {
+                                          p.edit_trova->setText(QStringLiteral("AX"));
+                                          p.cmd_Cerca->click();
+                                          p.sg_Dati->setCurrentCell(0, 0);
+                                          p.cmd_ok->click();
+                                      });
         EXPECT_EQ(scelto, QStringLiteral("AXB SNC"));
     }
     {
         SCOPED_TRACE("Annulla");
         Tform_DataPicker p;
         EXPECT_EQ(Scegli(p, Tutte(), modello,
-                         [&] {
+                         [&]
+                         {
                              p.sg_Dati->setCurrentCell(0, 0);
                              p.cmd_annulla->click();
                          }),
@@ -202,7 +202,8 @@ TEST_P(Tform_DataPickerTest, ChoosingARowFillsTheTemplate)
         Tform_DataPicker p;
         bool okDopo = true;
         EXPECT_EQ(Scegli(p, Tutte(), modello,
-                         [&] {
+                         [&]
+                         {
                              p.sg_Dati->setCurrentCell(0, 0);
                              p.edit_trova->setText(QStringLiteral("ROSSI"));
                              p.cmd_Cerca->click();
@@ -219,8 +220,9 @@ TEST_P(Tform_DataPickerTest, NoRowsGiveAWarningWithoutTheWindow)
 {
     Tform_DataPicker p;
     bool mostrato = false;
-    const QString scelto = Scegli(p, {QStringLiteral("SELECT Numero, Nome FROM t_scelta WHERE Nome = ?"), {QStringLiteral("X")}},
-                                  QStringLiteral("#Numero#"), [&] { mostrato = p.isVisible(); });
+    const QString scelto =
+        Scegli(p, {QStringLiteral("SELECT Numero, Nome FROM t_scelta WHERE Nome = ?"), {QStringLiteral("X")}},
+               QStringLiteral("#Numero#"), [&] { mostrato = p.isVisible(); });
     EXPECT_EQ(scelto, QString());
     EXPECT_FALSE(mostrato);
     EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral("Nessun dato per la selezione")});
@@ -246,11 +248,13 @@ TEST_P(Tform_DataPickerTest, WidthIsKeptWithinItsLimits)
     p.ImpostaLarghezza(800);
     int larghezza = 0;
     int nome = 0;
-    Scegli(p, Tutte(), QString(), [&] {
-        larghezza = p.width();
-        nome = p.sg_Dati->columnWidth(1);
-        p.done(KVT_MR_ANNULLA);
-    });
+    Scegli(p, Tutte(), QString(),
+           [&]
+           {
+               larghezza = p.width();
+               nome = p.sg_Dati->columnWidth(1);
+               p.done(KVT_MR_ANNULLA);
+           });
     EXPECT_EQ(larghezza, 800);
     EXPECT_EQ(nome, (p.sg_Dati->width() - 30) * 45 / 100);
 }
@@ -268,17 +272,21 @@ TEST_P(Tform_DataPickerTest, LogicPicksThroughTheInteraction)
 
     TKVTInterazioneQt qt;
     QTimer guardia;
-    QObject::connect(&guardia, &QTimer::timeout, [] {
-        if (QWidget* w = QApplication::activeModalWidget())
-            w->close();
-    });
+    QObject::connect(&guardia, &QTimer::timeout,
+                     []
+                     {
+                         if (QWidget* w = QApplication::activeModalWidget())
+                             w->close();
+                     });
     guardia.start(5000);
-    QTimer::singleShot(0, [] {
-        auto* p = qobject_cast<Tform_DataPicker*>(QApplication::activeModalWidget());
-        ASSERT_NE(p, nullptr);
-        EXPECT_EQ(p->width(), 700);
-        emit p->sg_Dati->cellDoubleClicked(0, 0);
-    });
+    QTimer::singleShot(0,
+                       []
+                       {
+                           auto* p = qobject_cast<Tform_DataPicker*>(QApplication::activeModalWidget());
+                           ASSERT_NE(p, nullptr);
+                           EXPECT_EQ(p->width(), 700);
+                           emit p->sg_Dati->cellDoubleClicked(0, 0);
+                       });
     EXPECT_EQ(qt.Seleziona(select, QStringLiteral("#Numero#"), kIntestazioni, kLarghezze, 700), QStringLiteral("2"));
 }
 

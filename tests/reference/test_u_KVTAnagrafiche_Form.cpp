@@ -48,7 +48,7 @@ SKVTDatiAnagrafica Persona(const char* codice, const char* cognome, const char* 
 
 class Tform_KVTAnagraficheTest : public KVTTestFinestre
 {
-protected:
+  protected:
     void SetUp() override
     {
         KVTTestFinestre::SetUp();
@@ -61,8 +61,8 @@ protected:
         ASSERT_TRUE(a.Salva(Persona("P4", "VERDI", "LUCA")));
         // P4 is the assisted person of an old revision of a contract.
         TKVTDatabase db;
-        for (const QVariantList& r : {QVariantList{QDate(2020, 1, 1), QStringLiteral("P4")},
-                                      QVariantList{QDate(2021, 1, 1), QString()}})
+        for (const QVariantList& r :
+             {QVariantList{QDate(2020, 1, 1), QStringLiteral("P4")}, QVariantList{QDate(2021, 1, 1), QString()}})
             db.Query(QStringLiteral("INSERT INTO tb_Contratti (NumContratto, DataInizioVal, Anagrafiche_Dip_Codice, "
                                     "Anagrafiche_Dat_Codice, Anagrafiche_PAss_Codice, DataAss, DataIni) "
                                     "VALUES ('00001', ?, 'P1', 'P3', ?, ?, ?)"),
@@ -137,8 +137,9 @@ TEST_P(Tform_KVTAnagraficheTest, PersonSavedWithItsTaxCodeAndDeletionRefusedInAC
     EXPECT_EQ(f.edit_cognome->text(), QStringLiteral("VERDI"));
     EXPECT_TRUE(f.cmd_cancella->isEnabled());
     f.cmd_cancella->click();
-    EXPECT_EQ(interazione.Messaggi,
-              QStringList{QStringLiteral("L'anagrafica è legata a contratti. Impossibile procedere con la cancellazione")});
+    EXPECT_EQ(
+        interazione.Messaggi,
+        QStringList{QStringLiteral("L'anagrafica è legata a contratti. Impossibile procedere con la cancellazione")});
     EXPECT_EQ(TKVTAnagrafiche().Carica(QStringLiteral("P4")).Codice, QStringLiteral("P4"));
 
     // A person in no contract goes, after the question.
@@ -204,9 +205,9 @@ TEST_P(Tform_KVTAnagraficheTest, MissingMandatoryFieldsKeepTheEditor)
     f.cmd_nuovo->click();
     f.edit_nome->setText(QStringLiteral("SOLO NOME"));
     f.cmd_salva->click();
-    EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral(
-                                        "I seguenti campi obbligatori non sono stati compilati:\r\n\r\nCognome\r\n"
-                                        "Tipologia anagrafica\r\n")});
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{QStringLiteral("I seguenti campi obbligatori non sono stati compilati:\r\n\r\nCognome\r\n"
+                                         "Tipologia anagrafica\r\n")});
     EXPECT_EQ(f.edit_nome->text(), QStringLiteral("SOLO NOME"));
     EXPECT_TRUE(f.cmd_salva->isEnabled());
     EXPECT_EQ(Elenco(f).size(), 4);
@@ -230,8 +231,7 @@ TEST_P(Tform_KVTAnagraficheTest, AViewerOnlyLooks)
     EXPECT_EQ(interazione.Messaggi.last(),
               QStringLiteral("ERRORE durante l'inserimento o la modifica dell'anagrafica"));
     EXPECT_EQ(KVTRigheLog(QStringLiteral("TKVTAnagrafiche"), 99),
-              QStringList{QStringLiteral(
-                  "ERRORE - ANAGRAFICHE PERSONE: Operazione non consentita all'utente TEST20")});
+              QStringList{QStringLiteral("ERRORE - ANAGRAFICHE PERSONE: Operazione non consentita all'utente TEST20")});
 }
 
 KVT_SU_ENTRAMBI(Tform_KVTAnagraficheTest);

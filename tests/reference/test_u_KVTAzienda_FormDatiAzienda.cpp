@@ -15,8 +15,7 @@
 namespace
 {
 /// A picture file of that size and format, drawn like a logo.
-QString Immagine(const QTemporaryDir& cartella, const QString& nome, int larghezza, int altezza,
-                 const char* formato)
+QString Immagine(const QTemporaryDir& cartella, const QString& nome, int larghezza, int altezza, const char* formato)
 {
     QImage immagine(larghezza, altezza, QImage::Format_RGB32);
     immagine.fill(QColor(0x1f, 0x4e, 0x79));
@@ -188,8 +187,7 @@ TEST_P(Tform_Azienda_DatiAziendaTest, AnOperatorCannotChangeIt)
     f.edit_RagioneSociale->setText(QStringLiteral("ALTRO"));
     f.aSalvaExecute();
     EXPECT_TRUE(f.isVisible());
-    EXPECT_EQ(interazione.Messaggi,
-              QStringList{QStringLiteral("ERRORE durante il salvataggio dei dati dell'azienda")});
+    EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral("ERRORE durante il salvataggio dei dati dell'azienda")});
     EXPECT_EQ(TKVTAzienda().Carica().RagioneSociale, QStringLiteral("Ragione sociale"));
 }
 

@@ -73,8 +73,7 @@ TEST_P(Tform_KVTFasceContributiTest, BandChainEnteredWithTheStartLocked)
     KVTScegliVoce(f.cb_tipoAssunzione_CUAF, QStringLiteral("TEMPO DETERMINATO SENZA CUAF"));
     EXPECT_FALSE(f.CUAF);
     EXPECT_EQ(f.TipoAssunzione, kDet);
-    EXPECT_EQ(Voci(f.cb_altre_versioni),
-              TKVTFasceContributi().DateValidita(false, kDet).split(QStringLiteral("\r\n")));
+    EXPECT_EQ(Voci(f.cb_altre_versioni), TKVTFasceContributi().DateValidita(false, kDet).split(QStringLiteral("\r\n")));
     EXPECT_EQ(f.sg_contributi->rowCount(), 0);
 
     // A loaded revision: complete, so nothing can be added to it.
@@ -134,9 +133,8 @@ TEST_P(Tform_KVTFasceContributiTest, BandChainEnteredWithTheStartLocked)
     KVTScegliVoce(f.cb_fasce_ore_sett, kFino24);
     EXPECT_FALSE(f.aInserisciFascia->isEnabled());
     ASSERT_EQ(f.sg_contributi->rowCount(), 4);
-    EXPECT_EQ(Riga(f.sg_contributi, 1),
-              (QStringList{kFino24, QStringLiteral("da 7,88 a 9,59 €/ora"), QStringLiteral("1,50 €/ora"),
-                           QStringLiteral("0,40 €/ora")}));
+    EXPECT_EQ(Riga(f.sg_contributi, 1), (QStringList{kFino24, QStringLiteral("da 7,88 a 9,59 €/ora"),
+                                                     QStringLiteral("1,50 €/ora"), QStringLiteral("0,40 €/ora")}));
 
     // The new revision ends the earlier one of its own criterion only.
     int n = 0;

@@ -57,8 +57,7 @@ TEST_P(Tform_KVTIndennitaTest, NewMealValueAndTheValuesAroundIt)
     EXPECT_EQ(Voci(f.cb_altre_versioni),
               TKVTParametri().Revisioni(kPasto).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
     EXPECT_EQ(f.dtp_data_inizio_val->date(), TKVTParametri().DataValidita(kPasto, DataOggi()));
-    EXPECT_EQ(f.edit_valore->text(),
-              QString::number(TKVTParametri().Valore(kPasto, DataOggi())).replace(u'.', u','));
+    EXPECT_EQ(f.edit_valore->text(), QString::number(TKVTParametri().Valore(kPasto, DataOggi())).replace(u'.', u','));
     EXPECT_TRUE(f.cmd_salva->isEnabled());
 
     const QDate luglio(2030, 7, 1), gennaio(2028, 1, 1);
@@ -94,8 +93,8 @@ TEST_P(Tform_KVTIndennitaTest, NewMealValueAndTheValuesAroundIt)
     KVTScegliVoce(f.cb_altre_versioni, QStringLiteral("01/07/2030"));
     EXPECT_EQ(f.edit_valore->text(), QStringLiteral("5,29"));
     EXPECT_EQ(f.dtp_data_inizio_val->date(), luglio);
-    KVTSalvaSchermata(&f, QStringLiteral("Tform_KVTIndennita-") +
-                              QString::fromStdString(KVTNomeBackend({GetParam(), 0})));
+    KVTSalvaSchermata(&f,
+                      QStringLiteral("Tform_KVTIndennita-") + QString::fromStdString(KVTNomeBackend({GetParam(), 0})));
 
     f.cmd_cancella->click();
     EXPECT_TRUE(interazione.Domande.last().startsWith(QStringLiteral("Procedere con la cancellazione del parametro?")));
@@ -108,9 +107,11 @@ TEST_P(Tform_KVTIndennitaTest, NewMealValueAndTheValuesAroundIt)
 // The last version of a parameter stays; a value that is no number is not saved.
 TEST_P(Tform_KVTIndennitaTest, InputsThatAreRefused)
 {
-    const QStringList versioni = TKVTParametri().Revisioni(kPernottamento).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList versioni =
+        TKVTParametri().Revisioni(kPernottamento).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     for (int i = 1; i < versioni.size(); ++i)
-        ASSERT_TRUE(TKVTParametri().RimuoviValore(kPernottamento, QDate::fromString(versioni.at(i), QStringLiteral("dd/MM/yyyy"))));
+        ASSERT_TRUE(TKVTParametri().RimuoviValore(kPernottamento,
+                                                  QDate::fromString(versioni.at(i), QStringLiteral("dd/MM/yyyy"))));
     Tform_KVTIndennita f;
     f.show();
     KVTScegliVoce(f.cb_nome_parametro, kPernottamento);

@@ -55,7 +55,7 @@ void Compila(Tform_KVTMinimiRetributivi& f, const QString& livello, int tipologi
 
 class Tform_KVTMinimiRetributiviTest : public KVTTestFinestre
 {
-protected:
+  protected:
     void SetUp() override
     {
         KVTTestFinestre::SetUp();
@@ -93,10 +93,10 @@ TEST_P(Tform_KVTMinimiRetributiviTest, NewRevisionAndItsChain)
     ASSERT_EQ(Voci(f.cb_altre_versioni).first(), QStringLiteral("01/01/2024"));
     KVTScegliVoce(f.cb_altre_versioni, QStringLiteral("01/01/2025"));
     ASSERT_EQ(f.sg_minimi->rowCount(), 8);
-    EXPECT_EQ(Riga(f.sg_minimi, 0),
-              (QStringList{QStringLiteral("CA"), QStringLiteral("A"), QStringLiteral("VALORE ORARIO"),
-                           QStringLiteral("NO"), QStringLiteral("€ 5,35"), QStringLiteral("€ 0,00"),
-                           QStringLiteral("8"), QStringLiteral("0")}));
+    EXPECT_EQ(
+        Riga(f.sg_minimi, 0),
+        (QStringList{QStringLiteral("CA"), QStringLiteral("A"), QStringLiteral("VALORE ORARIO"), QStringLiteral("NO"),
+                     QStringLiteral("€ 5,35"), QStringLiteral("€ 0,00"), QStringLiteral("8"), QStringLiteral("0")}));
     EXPECT_TRUE(f.edit_valore->isEnabled());
     KVTSalvaSchermata(&f, QStringLiteral("Tform_KVTMinimiRetributivi-") +
                               QString::fromStdString(KVTNomeBackend({GetParam(), 0})));
@@ -117,10 +117,10 @@ TEST_P(Tform_KVTMinimiRetributiviTest, NewRevisionAndItsChain)
     EXPECT_EQ(interazione.Domande.size(), 1);
     EXPECT_TRUE(interazione.Domande.first().startsWith(kDomandaSalva));
     ASSERT_EQ(f.sg_minimi->rowCount(), 1);
-    EXPECT_EQ(Riga(f.sg_minimi, 0),
-              (QStringList{QStringLiteral("CBS"), QStringLiteral("BS"), QStringLiteral("VALORE ORARIO"),
-                           QStringLiteral("NO"), QStringLiteral("€ 7,50"), QStringLiteral("€ 12,30"),
-                           QStringLiteral("8"), QStringLiteral("15")}));
+    EXPECT_EQ(
+        Riga(f.sg_minimi, 0),
+        (QStringList{QStringLiteral("CBS"), QStringLiteral("BS"), QStringLiteral("VALORE ORARIO"), QStringLiteral("NO"),
+                     QStringLiteral("€ 7,50"), QStringLiteral("€ 12,30"), QStringLiteral("8"), QStringLiteral("15")}));
     EXPECT_EQ(f.edit_codice->text(), QString()); // the inputs wait for the next level
 
     SKVTMinimoRetributivo nuovo = TKVTMinimiRetributivi().Trova(QStringLiteral("CBS"), inizio);
@@ -156,8 +156,7 @@ TEST_P(Tform_KVTMinimiRetributiviTest, NewRevisionAndItsChain)
     f.cmd_cancella->click();
     EXPECT_EQ(interazione.Messaggi, QStringList());
     EXPECT_EQ(f.sg_minimi->rowCount(), TKVTMinimiRetributivi().Elenco(QStringLiteral("C"), inizio, n).size());
-    EXPECT_EQ(TKVTMinimiRetributivi().Trova(QStringLiteral("CBS"), inizio).DataInizioVal,
-              precedente.DataInizioVal);
+    EXPECT_EQ(TKVTMinimiRetributivi().Trova(QStringLiteral("CBS"), inizio).DataInizioVal, precedente.DataInizioVal);
     EXPECT_TRUE(TKVTMinimiRetributivi().Trova(QStringLiteral("CBS"), prima).DataFineVal.isNull());
     EXPECT_TRUE(avvisi.Avvisi.isEmpty()) << avvisi.Avvisi.join(u'\n').toStdString();
     f.close();
@@ -199,7 +198,8 @@ TEST_P(Tform_KVTMinimiRetributiviTest, InputsThatAreRefused)
         int tipologia;
         const char* messaggio;
     };
-    for (const Caso& c : {Caso{"", 0, "Inserire il livello"}, Caso{"ZZ", -1, "Selezionare la tipologia e la convivenza"}})
+    for (const Caso& c :
+         {Caso{"", 0, "Inserire il livello"}, Caso{"ZZ", -1, "Selezionare la tipologia e la convivenza"}})
     {
         SCOPED_TRACE(c.messaggio);
         interazione.Messaggi.clear();

@@ -14,7 +14,6 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 namespace
@@ -148,12 +147,13 @@ Tform_DataPicker::Tform_DataPicker(QWidget* parent)
     connect(sg_Dati, &QTableWidget::cellClicked, this, &Tform_DataPicker::sg_DatiSelectCell);
     connect(sg_Dati, &QTableWidget::currentCellChanged, this,
             [this](int riga, int colonna, int, int) { sg_DatiSelectCell(riga, colonna); });
-    connect(sg_Dati, &QTableWidget::cellDoubleClicked, this, [this](int riga, int colonna) {
-        sg_DatiSelectCell(riga, colonna);
-        sg_DatiDblClick();
-    });
-    connect(sg_Dati->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &Tform_DataPicker::sg_DatiFixedCellClick);
+    connect(sg_Dati, &QTableWidget::cellDoubleClicked, this,
+            [this](int riga, int colonna)
+            {
+                sg_DatiSelectCell(riga, colonna);
+                sg_DatiDblClick();
+            });
+    connect(sg_Dati->horizontalHeader(), &QHeaderView::sectionClicked, this, &Tform_DataPicker::sg_DatiFixedCellClick);
 
     // FormCreate: the width to apply is the designed one.
     LarghezzaDaApplicare = width();
@@ -214,10 +214,12 @@ int Tform_DataPicker::CaricaDati(const SKVTIstruzioneSQL& select, const QString&
     if (colonnaOrdine >= 0 && colonnaOrdine < titoli.size())
     {
         const bool discendente = Ordinamento == QLatin1String(" DESC");
-        std::stable_sort(righe.begin(), righe.end(), [&](const Riga& a, const Riga& b) {
-            const int c = Confronta(a.valori.at(colonnaOrdine), b.valori.at(colonnaOrdine));
-            return discendente ? c > 0 : c < 0;
-        });
+        std::stable_sort(righe.begin(), righe.end(),
+                         [&](const Riga& a, const Riga& b)
+                         {
+                             const int c = Confronta(a.valori.at(colonnaOrdine), b.valori.at(colonnaOrdine));
+                             return discendente ? c > 0 : c < 0;
+                         });
     }
 
     sg_Dati->clearContents();

@@ -27,7 +27,7 @@ class Tform_DataPicker : public QDialog
 {
     Q_OBJECT
 
-public:
+  public:
     explicit Tform_DataPicker(QWidget* parent = nullptr);
 
     /// The width in pixels the window takes when shown, kept between 200 and 1440.
@@ -72,7 +72,7 @@ public:
     /// The column sorted by, -1 none.
     int ColonnaOrdine = -1;
 
-public Q_SLOTS:
+  public Q_SLOTS:
     void sg_DatiSelectCell(int riga, int colonna);
     /// Closes the window with OK when a row is chosen.
     void sg_DatiDblClick();
@@ -82,10 +82,10 @@ public Q_SLOTS:
     /// The search text becomes the field's text without blanks around it.
     void edit_trovaExit();
 
-protected:
+  protected:
     void showEvent(QShowEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
 
-private:
+  private:
     void FormResize();
 };

@@ -30,8 +30,8 @@ namespace
 {
 const QString kItalia = QStringLiteral("ITALIA");
 
-QLineEdit* Campo(QWidget* genitore, const char* nome, TKVTValidatoreTesto::Regola regola = TKVTValidatoreTesto::Maiuscolo,
-                 int lunghezza = 0)
+QLineEdit* Campo(QWidget* genitore, const char* nome,
+                 TKVTValidatoreTesto::Regola regola = TKVTValidatoreTesto::Maiuscolo, int lunghezza = 0)
 {
     QLineEdit* edit = KVTNuovoCampo(genitore, QString::fromLatin1(nome));
     FiltroTesto(edit, regola, lunghezza);
@@ -194,8 +194,9 @@ Tform_KVTAnagrafiche::Tform_KVTAnagrafiche(QWidget* parent)
     ruoli->addWidget(check_dipendente);
     ruoli->addWidget(check_perassistita);
     ruoli->addStretch(1);
-    const auto riga = [anagrafica](int r, const QString& a, QWidget* wa, const QString& b = QString(),
-                                   QWidget* wb = nullptr) {
+    const auto riga =
+        [anagrafica](int r, const QString& a, QWidget* wa, const QString& b = QString(), QWidget* wb = nullptr)
+    {
         anagrafica->addWidget(new QLabel(a, wa->parentWidget()), r, 0);
         anagrafica->addWidget(wa, r, 1, 1, wb ? 1 : 3);
         if (wb)
@@ -230,9 +231,9 @@ Tform_KVTAnagrafiche::Tform_KVTAnagrafiche(QWidget* parent)
     ts_documento_identita = new QWidget(pc_anagrafica);
     ts_documento_identita->setObjectName(QStringLiteral("ts_documento_identita"));
     auto* documento = new QFormLayout(ts_documento_identita);
-    combo_tipo_documento = Lista(ts_documento_identita, "combo_tipo_documento", false,
-                                 {QStringLiteral("CARTA D'IDENTITA'"), QStringLiteral("PASSAPORTO"),
-                                  QStringLiteral("PATENTE")});
+    combo_tipo_documento =
+        Lista(ts_documento_identita, "combo_tipo_documento", false,
+              {QStringLiteral("CARTA D'IDENTITA'"), QStringLiteral("PASSAPORTO"), QStringLiteral("PATENTE")});
     edit_numero_documento = Campo(ts_documento_identita, "edit_numero_documento");
     dtp_data_rilascio_documento = Data(ts_documento_identita, "dtp_data_rilascio_documento");
     dtp_data_scadenza_documento = Data(ts_documento_identita, "dtp_data_scadenza_documento");
@@ -289,10 +290,12 @@ Tform_KVTAnagrafiche::Tform_KVTAnagrafiche(QWidget* parent)
             &Tform_KVTAnagrafiche::sg_anagraficheFixedCellClick);
     connect(sg_anagrafiche, &QTableWidget::currentCellChanged, this,
             [this](int r, int c, int, int) { sg_anagraficheSelectCell(r, c); });
-    connect(sg_anagrafiche, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
-        sg_anagraficheSelectCell(r, c);
-        sg_anagraficheDblClick();
-    });
+    connect(sg_anagrafiche, &QTableWidget::cellDoubleClicked, this,
+            [this](int r, int c)
+            {
+                sg_anagraficheSelectCell(r, c);
+                sg_anagraficheDblClick();
+            });
     connect(edit_trova, &QLineEdit::editingFinished, this, &Tform_KVTAnagrafiche::edit_trovaExit);
     // The tax code follows what the user enters, never what the window shows.
     for (QLineEdit* e : {edit_nome, edit_cognome, combo_luogonascita->lineEdit()})
@@ -357,9 +360,8 @@ void Tform_KVTAnagrafiche::MostraAnagrafica(const SKVTDatiAnagrafica& p)
     edit_codice->setText(p.Codice);
     edit_nome->setText(p.Nome);
     edit_cognome->setText(p.Cognome);
-    combo_tipoanagrafica->setCurrentIndex(p.TipoAnagrafica >= 0 && p.TipoAnagrafica < combo_tipoanagrafica->count()
-                                              ? p.TipoAnagrafica
-                                              : -1);
+    combo_tipoanagrafica->setCurrentIndex(
+        p.TipoAnagrafica >= 0 && p.TipoAnagrafica < combo_tipoanagrafica->count() ? p.TipoAnagrafica : -1);
     check_datore->setChecked(p.FlgDatore);
     check_dipendente->setChecked(p.FlgDipendente);
     check_perassistita->setChecked(p.FlgPersAssistita);
@@ -516,7 +518,8 @@ void Tform_KVTAnagrafiche::sg_anagraficheSelectCell(int riga, int)
 void Tform_KVTAnagrafiche::sg_anagraficheDblClick()
 {
     // Only a row of a person opens one.
-    if (RigaSelezionata < 0 || RigaSelezionata >= sg_anagrafiche->rowCount() || !sg_anagrafiche->item(RigaSelezionata, 0))
+    if (RigaSelezionata < 0 || RigaSelezionata >= sg_anagrafiche->rowCount() ||
+        !sg_anagrafiche->item(RigaSelezionata, 0))
         return;
     try
     {

@@ -29,7 +29,7 @@ class Tform_KVTAnagrafiche : public QDialog
 {
     Q_OBJECT
 
-public:
+  public:
     explicit Tform_KVTAnagrafiche(QWidget* parent = nullptr);
 
     /// The list with its headers "Codice", "Cognome", "Nome" and no row.
@@ -112,7 +112,7 @@ public:
     /// The list row last selected, -1 none.
     int RigaSelezionata = -1;
 
-public Q_SLOTS:
+  public Q_SLOTS:
     void sg_anagraficheFixedCellClick(int colonna);
     void sg_anagraficheSelectCell(int riga, int colonna);
     /// Opens the person of the selected row in the editor, unlocked.
@@ -127,11 +127,11 @@ public Q_SLOTS:
     void aNuovoExecute();
     void aCercaExecute();
 
-protected:
+  protected:
     void showEvent(QShowEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
 
-private:
+  private:
     void FormResize();
 
     bool m_inizializzata = false;

@@ -183,7 +183,7 @@ void Tform_Azienda_DatiAzienda::MostraAzienda(const SKVTDatiAzienda& azienda)
     m_percorsoLogo = azienda.Logo;
     // A row saved before pictures were stored has only the path: its file gives the picture.
     m_logo = azienda.LogoImmagine.isEmpty() && !azienda.Logo.trimmed().isEmpty() ? LogoDaFile(azienda.Logo)
-                                                                                  : azienda.LogoImmagine;
+                                                                                 : azienda.LogoImmagine;
     MostraLogo();
 }
 
@@ -261,10 +261,9 @@ void Tform_Azienda_DatiAzienda::aAnnullaExecute()
 void Tform_Azienda_DatiAzienda::aSfogliaLogoExecute()
 {
     const QString attuale = edit_Logo->text().trimmed();
-    const QString percorso =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Apri logo Azienda"),
-                                     attuale.isEmpty() ? CartellaApplicazione() : attuale,
-                                     QStringLiteral("Immagini PNG o JPEG (*.png *.jpg *.jpeg)"));
+    const QString percorso = QFileDialog::getOpenFileName(this, QStringLiteral("Apri logo Azienda"),
+                                                          attuale.isEmpty() ? CartellaApplicazione() : attuale,
+                                                          QStringLiteral("Immagini PNG o JPEG (*.png *.jpg *.jpeg)"));
     if (!percorso.isEmpty())
         ImpostaLogoDaFile(percorso);
 }

@@ -23,7 +23,7 @@ class Tform_Azienda_DatiAzienda : public QDialog
 {
     Q_OBJECT
 
-public:
+  public:
     explicit Tform_Azienda_DatiAzienda(QWidget* parent = nullptr);
 
     /// Puts the texts into their boxes and shows the logo: the stored picture, or for a row
@@ -60,7 +60,7 @@ public:
     QAction* aAnnulla = nullptr;
     QAction* aSfogliaLogo = nullptr;
 
-public Q_SLOTS:
+  public Q_SLOTS:
     /// Stores the data and closes the window; a save that fails is shown and the window stays.
     void aSalvaExecute();
     void aAnnullaExecute();
@@ -69,10 +69,10 @@ public Q_SLOTS:
     /// A path typed into the logo box takes that file's picture; an emptied box, no logo.
     void edit_LogoExit();
 
-protected:
+  protected:
     void showEvent(QShowEvent* evento) override;
 
-private:
+  private:
     void MostraLogo();
 
     QByteArray m_logo;      ///< the logo picture as stored (PNG), empty for none

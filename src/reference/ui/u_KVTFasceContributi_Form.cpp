@@ -436,7 +436,8 @@ void Tform_KVTFasceContributi::aCancellaFasciaExecute()
             KVTInterazione().Messaggio(QStringLiteral("ERRORE durante la cancellazione del record"),
                                        TKVTTipoMessaggio::Errore);
         // The revision is gone with its last band: the criterion's revisions are read again.
-        const QStringList revisioni = TKVTFasceContributi().DateValidita(CUAF, TipoAssunzione).split(QStringLiteral("\r\n"));
+        const QStringList revisioni =
+            TKVTFasceContributi().DateValidita(CUAF, TipoAssunzione).split(QStringLiteral("\r\n"));
         if (!revisioni.contains(DataRevisione.toString(QStringLiteral("dd/MM/yyyy"))))
             ImpostaCriterio();
         else

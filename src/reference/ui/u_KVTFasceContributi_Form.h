@@ -25,7 +25,7 @@ class Tform_KVTFasceContributi : public QDialog
 {
     Q_OBJECT
 
-public:
+  public:
     explicit Tform_KVTFasceContributi(QWidget* parent = nullptr);
 
     /// The weekly-hours bands valid at DataRevisione into their list; the band inputs emptied.
@@ -71,7 +71,7 @@ public:
     bool CUAF = true;
     QString TipoAssunzione;
 
-public Q_SLOTS:
+  public Q_SLOTS:
     void cb_tipoAssunzione_CUAFChange();
     void cb_altre_versioniChange();
     void aNuovaRevisioneExecute();
@@ -80,11 +80,11 @@ public Q_SLOTS:
     void aCancellaFasciaExecute();
     void sg_contributiSelectCell(int riga, int colonna);
 
-protected:
+  protected:
     void showEvent(QShowEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
 
-private:
+  private:
     void FormResize();
 
     bool m_inizializzata = false;

@@ -165,8 +165,7 @@ void Tform_KVTIndennita::aCancellaExecute()
         return;
     try
     {
-        const QStringList versioni =
-            TKVTParametri().Revisioni(nome).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        const QStringList versioni = TKVTParametri().Revisioni(nome).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         if (versioni.size() < 2)
         {
             KVTInterazione().Messaggio(QStringLiteral("Impossibile cancellare il parametro selezionato in quanto è "

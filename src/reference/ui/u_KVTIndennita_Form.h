@@ -19,7 +19,7 @@ class Tform_KVTIndennita : public QDialog
 {
     Q_OBJECT
 
-public:
+  public:
     explicit Tform_KVTIndennita(QWidget* parent = nullptr);
 
     /// No parameter chosen, today as start date, no version listed, no value; Salva and
@@ -36,13 +36,13 @@ public:
     QAction* aSalva = nullptr;
     QAction* aCancella = nullptr;
 
-public Q_SLOTS:
+  public Q_SLOTS:
     void cb_nome_parametroChange();
     void cb_altre_versioniChange();
     void aSalvaExecute();
     void aCancellaExecute();
 
-private:
+  private:
     /// Shows the version of the chosen parameter valid at the date.
     void MostraVersione(const QDate& data);
 };

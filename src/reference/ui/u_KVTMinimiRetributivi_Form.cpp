@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
 #include <functional>
 
 namespace
@@ -25,7 +24,7 @@ namespace
 /// The revisions list: before it drops down it is read again.
 class TKVTComboRevisioni : public QComboBox
 {
-public:
+  public:
     using QComboBox::QComboBox;
     std::function<void()> PrimaDiAprire;
 
@@ -118,7 +117,8 @@ Tform_KVTMinimiRetributivi::Tform_KVTMinimiRetributivi(QWidget* parent)
     FiltroTastiNumerici(edit_giorni_preavviso, true);
     for (QLineEdit* importo : {edit_valore, edit_valore_indennita, edit_giorni_prova, edit_giorni_preavviso})
         importo->setAlignment(Qt::AlignRight);
-    const auto etichetta = [inserimento](const QString& testo, QWidget* campo) {
+    const auto etichetta = [inserimento](const QString& testo, QWidget* campo)
+    {
         auto* l = new QLabel(testo, inserimento);
         l->setBuddy(campo);
         return l;

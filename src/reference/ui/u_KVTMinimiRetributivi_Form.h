@@ -25,7 +25,7 @@ class Tform_KVTMinimiRetributivi : public QDialog
 {
     Q_OBJECT
 
-public:
+  public:
     explicit Tform_KVTMinimiRetributivi(QWidget* parent = nullptr);
 
     /// Empties the inputs of the level to save and selects nothing in its combo boxes.
@@ -73,7 +73,7 @@ public:
     /// First day of the revision being edited.
     QDate DataRevisione;
 
-public Q_SLOTS:
+  public Q_SLOTS:
     void cb_tabelleChange();
     /// Reads the selected table's revisions again and disables the inputs until one is chosen.
     void cb_altre_versioniDropDown();
@@ -87,11 +87,11 @@ public Q_SLOTS:
     void aCancellaFasciaExecute();
     void sg_minimiSelectCell(int riga, int colonna);
 
-protected:
+  protected:
     void showEvent(QShowEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
 
-private:
+  private:
     /// The date of the revisions list: its text read as a date, today when it reads as none.
     QDate DataListaRevisioni() const;
     /// The code of the selected table; empty when none is selected.
