@@ -16,22 +16,6 @@ const QString kInd = QStringLiteral("TEMPO INDETERMINATO");
 const QString kFino24 = QStringLiteral("FINO A 24 ORE SETTIMANALI");
 const QString kOltre24 = QStringLiteral("OLTRE 24 ORE SETTIMANALI");
 
-QStringList Riga(const QTableWidget* g, int r)
-{
-    QStringList celle;
-    for (int c = 0; c < g->columnCount(); ++c)
-        celle.append(g->item(r, c) ? g->item(r, c)->text() : QString());
-    return celle;
-}
-
-QStringList Voci(const QComboBox* c)
-{
-    QStringList voci;
-    for (int i = 0; i < c->count(); ++i)
-        voci.append(c->itemText(i));
-    return voci;
-}
-
 /// The bands of a criterion that start on a date: "from-to" by pay.
 QStringList Fasce(bool cuaf, const QString& tipo, const QDate& inizio)
 {
@@ -73,17 +57,19 @@ TEST_P(Tform_KVTFasceContributiTest, BandChainEnteredWithTheStartLocked)
     KVTScegliVoce(f.cb_tipoAssunzione_CUAF, QStringLiteral("TEMPO DETERMINATO SENZA CUAF"));
     EXPECT_FALSE(f.CUAF);
     EXPECT_EQ(f.TipoAssunzione, kDet);
-    EXPECT_EQ(Voci(f.cb_altre_versioni), TKVTFasceContributi().DateValidita(false, kDet).split(QStringLiteral("\r\n")));
+    EXPECT_EQ(KVTVociCombo(f.cb_altre_versioni),
+              TKVTFasceContributi().DateValidita(false, kDet).split(QStringLiteral("\r\n")));
     EXPECT_EQ(f.sg_contributi->rowCount(), 0);
 
     // A loaded revision: complete, so nothing can be added to it.
     KVTScegliVoce(f.cb_altre_versioni, QStringLiteral("01/01/2025"));
     ASSERT_EQ(f.sg_contributi->rowCount(), 4);
-    EXPECT_EQ(Riga(f.sg_contributi, 0).mid(0, 2), (QStringList{kFino24, QStringLiteral("fino a 9,48 €/ora")}));
-    EXPECT_EQ(Riga(f.sg_contributi, 1).at(1), QStringLiteral("da 9,48 a 11,54 €/ora"));
-    EXPECT_EQ(Riga(f.sg_contributi, 2).at(1), QStringLiteral("oltre 11,54 €/ora"));
-    EXPECT_EQ(Riga(f.sg_contributi, 3).mid(0, 2), (QStringList{kOltre24, QStringLiteral("qualsiasi")}));
-    EXPECT_TRUE(Riga(f.sg_contributi, 3).at(2).endsWith(QStringLiteral(" €/ora")));
+    EXPECT_EQ(KVTRigaGriglia(f.sg_contributi, 0).mid(0, 2),
+              (QStringList{kFino24, QStringLiteral("fino a 9,48 €/ora")}));
+    EXPECT_EQ(KVTRigaGriglia(f.sg_contributi, 1).at(1), QStringLiteral("da 9,48 a 11,54 €/ora"));
+    EXPECT_EQ(KVTRigaGriglia(f.sg_contributi, 2).at(1), QStringLiteral("oltre 11,54 €/ora"));
+    EXPECT_EQ(KVTRigaGriglia(f.sg_contributi, 3).mid(0, 2), (QStringList{kOltre24, QStringLiteral("qualsiasi")}));
+    EXPECT_TRUE(KVTRigaGriglia(f.sg_contributi, 3).at(2).endsWith(QStringLiteral(" €/ora")));
     EXPECT_FALSE(f.cb_fasce_ore_sett->isEnabled());
     EXPECT_TRUE(f.cmd_cancella_nota->isEnabled());
     KVTSalvaSchermata(&f, QStringLiteral("Tform_KVTFasceContributi-") +
@@ -93,10 +79,10 @@ TEST_P(Tform_KVTFasceContributiTest, BandChainEnteredWithTheStartLocked)
     const QDate inizio(2031, 1, 1);
     interazione.RisposteInput = {QStringLiteral("01/01/2031")};
     f.aNuovaRevisione->trigger();
-    EXPECT_EQ(Voci(f.cb_altre_versioni), QStringList{QStringLiteral("01/01/2031")});
+    EXPECT_EQ(KVTVociCombo(f.cb_altre_versioni), QStringList{QStringLiteral("01/01/2031")});
     EXPECT_EQ(f.sg_contributi->rowCount(), 0);
     EXPECT_FALSE(f.cmd_cancella_nota->isEnabled());
-    ASSERT_EQ(Voci(f.cb_fasce_ore_sett), (QStringList{kFino24, kOltre24}));
+    ASSERT_EQ(KVTVociCombo(f.cb_fasce_ore_sett), (QStringList{kFino24, kOltre24}));
 
     struct Passo
     {
@@ -133,8 +119,9 @@ TEST_P(Tform_KVTFasceContributiTest, BandChainEnteredWithTheStartLocked)
     KVTScegliVoce(f.cb_fasce_ore_sett, kFino24);
     EXPECT_FALSE(f.aInserisciFascia->isEnabled());
     ASSERT_EQ(f.sg_contributi->rowCount(), 4);
-    EXPECT_EQ(Riga(f.sg_contributi, 1), (QStringList{kFino24, QStringLiteral("da 7,88 a 9,59 €/ora"),
-                                                     QStringLiteral("1,50 €/ora"), QStringLiteral("0,40 €/ora")}));
+    EXPECT_EQ(KVTRigaGriglia(f.sg_contributi, 1),
+              (QStringList{kFino24, QStringLiteral("da 7,88 a 9,59 €/ora"), QStringLiteral("1,50 €/ora"),
+                           QStringLiteral("0,40 €/ora")}));
 
     // The new revision ends the earlier one of its own criterion only.
     int n = 0;
@@ -155,7 +142,7 @@ TEST_P(Tform_KVTFasceContributiTest, BandChainEnteredWithTheStartLocked)
     f.sg_contributi->setCurrentCell(0, 0);
     f.cmd_cancella_nota->click();
     EXPECT_TRUE(Fasce(false, kDet, inizio).isEmpty());
-    EXPECT_FALSE(Voci(f.cb_altre_versioni).contains(QStringLiteral("01/01/2031")));
+    EXPECT_FALSE(KVTVociCombo(f.cb_altre_versioni).contains(QStringLiteral("01/01/2031")));
     EXPECT_EQ(f.sg_contributi->rowCount(), 0);
     EXPECT_TRUE(interazione.Messaggi.isEmpty());
     EXPECT_TRUE(avvisi.Avvisi.isEmpty()) << avvisi.Avvisi.join(u'\n').toStdString();
@@ -211,7 +198,7 @@ TEST_P(Tform_KVTFasceContributiTest, WeeklyHoursBandsOfTheRevisionChosen)
     EXPECT_EQ(f.cb_fasce_ore_sett->count(), 3);
     KVTScegliVoce(f.cb_tipoAssunzione_CUAF, QStringLiteral("TEMPO INDETERMINATO CON CUAF"));
     KVTScegliVoce(f.cb_altre_versioni, QStringLiteral("01/01/2025"));
-    EXPECT_EQ(Voci(f.cb_fasce_ore_sett), (QStringList{kFino24, kOltre24}));
+    EXPECT_EQ(KVTVociCombo(f.cb_fasce_ore_sett), (QStringList{kFino24, kOltre24}));
 }
 
 KVT_SU_ENTRAMBI(Tform_KVTFasceContributiTest);

@@ -15,14 +15,6 @@ namespace
 const QString kPasto = QStringLiteral("PASTO");
 const QString kPernottamento = QStringLiteral("PERNOTTAMENTO");
 
-QStringList Voci(const QComboBox* c)
-{
-    QStringList voci;
-    for (int i = 0; i < c->count(); ++i)
-        voci.append(c->itemText(i));
-    return voci;
-}
-
 QDate Fine(const QString& nome, const QDate& inizio)
 {
     TKVTDatabase db;
@@ -54,7 +46,7 @@ TEST_P(Tform_KVTIndennitaTest, NewMealValueAndTheValuesAroundIt)
     EXPECT_FALSE(f.cmd_cancella->isEnabled());
 
     KVTScegliVoce(f.cb_nome_parametro, kPasto);
-    EXPECT_EQ(Voci(f.cb_altre_versioni),
+    EXPECT_EQ(KVTVociCombo(f.cb_altre_versioni),
               TKVTParametri().Revisioni(kPasto).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
     EXPECT_EQ(f.dtp_data_inizio_val->date(), TKVTParametri().DataValidita(kPasto, DataOggi()));
     EXPECT_EQ(f.edit_valore->text(), QString::number(TKVTParametri().Valore(kPasto, DataOggi())).replace(u'.', u','));

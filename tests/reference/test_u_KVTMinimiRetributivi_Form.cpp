@@ -13,22 +13,6 @@ namespace
 {
 const QString kDomandaSalva = QStringLiteral("Procedere con la modifica/inserimento del minimo retributivo?");
 
-QStringList Riga(const QTableWidget* g, int r)
-{
-    QStringList celle;
-    for (int c = 0; c < g->columnCount(); ++c)
-        celle.append(g->item(r, c) ? g->item(r, c)->text() : QString());
-    return celle;
-}
-
-QStringList Voci(const QComboBox* c)
-{
-    QStringList voci;
-    for (int i = 0; i < c->count(); ++i)
-        voci.append(c->itemText(i));
-    return voci;
-}
-
 int Righe(const QString& codice)
 {
     TKVTDatabase db;
@@ -90,11 +74,11 @@ TEST_P(Tform_KVTMinimiRetributiviTest, NewRevisionAndItsChain)
     // The table and one of its revisions.
     KVTScegliVoce(f.cb_tabelle, f.cb_tabelle->itemText(2));
     f.cb_altre_versioniDropDown();
-    ASSERT_EQ(Voci(f.cb_altre_versioni).first(), QStringLiteral("01/01/2024"));
+    ASSERT_EQ(KVTVociCombo(f.cb_altre_versioni).first(), QStringLiteral("01/01/2024"));
     KVTScegliVoce(f.cb_altre_versioni, QStringLiteral("01/01/2025"));
     ASSERT_EQ(f.sg_minimi->rowCount(), 8);
     EXPECT_EQ(
-        Riga(f.sg_minimi, 0),
+        KVTRigaGriglia(f.sg_minimi, 0),
         (QStringList{QStringLiteral("CA"), QStringLiteral("A"), QStringLiteral("VALORE ORARIO"), QStringLiteral("NO"),
                      QStringLiteral("€ 5,35"), QStringLiteral("€ 0,00"), QStringLiteral("8"), QStringLiteral("0")}));
     EXPECT_TRUE(f.edit_valore->isEnabled());
@@ -104,7 +88,7 @@ TEST_P(Tform_KVTMinimiRetributiviTest, NewRevisionAndItsChain)
     // A new revision: only its date in the list, an empty grid.
     interazione.RisposteInput = {QStringLiteral("1/7/2030")};
     f.aNuovaRevisione->trigger();
-    EXPECT_EQ(Voci(f.cb_altre_versioni), QStringList{QStringLiteral("01/07/2030")});
+    EXPECT_EQ(KVTVociCombo(f.cb_altre_versioni), QStringList{QStringLiteral("01/07/2030")});
     EXPECT_EQ(f.sg_minimi->rowCount(), 0);
     EXPECT_EQ(f.DataRevisione, inizio);
 
@@ -118,7 +102,7 @@ TEST_P(Tform_KVTMinimiRetributiviTest, NewRevisionAndItsChain)
     EXPECT_TRUE(interazione.Domande.first().startsWith(kDomandaSalva));
     ASSERT_EQ(f.sg_minimi->rowCount(), 1);
     EXPECT_EQ(
-        Riga(f.sg_minimi, 0),
+        KVTRigaGriglia(f.sg_minimi, 0),
         (QStringList{QStringLiteral("CBS"), QStringLiteral("BS"), QStringLiteral("VALORE ORARIO"), QStringLiteral("NO"),
                      QStringLiteral("€ 7,50"), QStringLiteral("€ 12,30"), QStringLiteral("8"), QStringLiteral("15")}));
     EXPECT_EQ(f.edit_codice->text(), QString()); // the inputs wait for the next level
@@ -147,7 +131,7 @@ TEST_P(Tform_KVTMinimiRetributiviTest, NewRevisionAndItsChain)
 
     // The list read again holds the new revision; the inputs wait for a revision to be chosen.
     f.cb_altre_versioniDropDown();
-    EXPECT_EQ(Voci(f.cb_altre_versioni).last(), QStringLiteral("01/07/2030"));
+    EXPECT_EQ(KVTVociCombo(f.cb_altre_versioni).last(), QStringLiteral("01/07/2030"));
     EXPECT_FALSE(f.edit_valore->isEnabled());
     KVTScegliVoce(f.cb_altre_versioni, QStringLiteral("01/07/2030"));
     ASSERT_EQ(f.sg_minimi->rowCount(), 1);

@@ -17,6 +17,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QComboBox>
+#include <QTableWidget>
 #include <QThread>
 #include <QWidget>
 
@@ -381,4 +382,20 @@ void KVTScegliVoce(QComboBox* combo, const QString& testo)
     ASSERT_GE(indice, 0) << combo->objectName().toStdString() << ": " << testo.toStdString();
     combo->setCurrentIndex(indice);
     emit combo->activated(indice);
+}
+
+QStringList KVTVociCombo(const QComboBox* combo)
+{
+    QStringList voci;
+    for (int i = 0; i < combo->count(); ++i)
+        voci.append(combo->itemText(i));
+    return voci;
+}
+
+QStringList KVTRigaGriglia(const QTableWidget* griglia, int riga)
+{
+    QStringList celle;
+    for (int c = 0; c < griglia->columnCount(); ++c)
+        celle.append(griglia->item(riga, c) ? griglia->item(riga, c)->text() : QString());
+    return celle;
 }

@@ -14,6 +14,7 @@
 #include <string>
 
 class QComboBox;
+class QTableWidget;
 class QWidget;
 
 /// Test failures print texts as text.
@@ -120,6 +121,11 @@ QString KVTSalvaSchermata(QWidget* finestra, const QString& nome);
 /// Chooses the item of a combo box with that text as a user does (selected, then "activated");
 /// fails the test when there is no such item.
 void KVTScegliVoce(QComboBox* combo, const QString& testo);
+
+/// The items of a combo box, in order.
+QStringList KVTVociCombo(const QComboBox* combo);
+/// The texts of a grid row, column by column (empty for a cell without item).
+QStringList KVTRigaGriglia(const QTableWidget* griglia, int riga);
 
 /// Collects the warnings and errors Qt reports while the object lives (a window that
 /// complains about its layout, a connection to a missing slot); they still reach the output.

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -222,6 +223,15 @@ QLineEdit* KVTNuovoCampo(QWidget* genitore, const QString& nome)
     auto* edit = new QLineEdit(genitore);
     edit->setObjectName(nome);
     return edit;
+}
+
+void KVTAggiungiCampo(QGridLayout* griglia, int riga, int colonna, const QString& etichetta, QWidget* campo,
+                      int colonneCampo)
+{
+    auto* label = new QLabel(etichetta, griglia->parentWidget());
+    label->setBuddy(campo);
+    griglia->addWidget(label, riga, colonna);
+    griglia->addWidget(campo, riga, colonna + 1, 1, colonneCampo);
 }
 
 QLabel* KVTEtichettaGrassetto(const QString& testo, QWidget* genitore)

@@ -8,6 +8,7 @@ class QAction;
 class QComboBox;
 class QDate;
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -101,6 +102,11 @@ QTableWidget* KVTNuovaGriglia(QWidget* genitore, const QString& nome);
 QComboBox* KVTNuovaCombo(QWidget* genitore, const QString& nome, bool modificabile);
 /// A named edit box.
 QLineEdit* KVTNuovoCampo(QWidget* genitore, const QString& nome);
+
+/// Puts a field with its label (the field's buddy) into a grid: the label at the row and
+/// column, the field in the next column, across that many columns.
+void KVTAggiungiCampo(QGridLayout* griglia, int riga, int colonna, const QString& etichetta, QWidget* campo,
+                      int colonneCampo = 1);
 
 /// A label in bold.
 QLabel* KVTEtichettaGrassetto(const QString& testo, QWidget* genitore);

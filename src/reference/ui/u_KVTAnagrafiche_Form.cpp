@@ -194,16 +194,13 @@ Tform_KVTAnagrafiche::Tform_KVTAnagrafiche(QWidget* parent)
     ruoli->addWidget(check_dipendente);
     ruoli->addWidget(check_perassistita);
     ruoli->addStretch(1);
+    // One or two label and field pairs a row; a single field takes the whole row.
     const auto riga =
         [anagrafica](int r, const QString& a, QWidget* wa, const QString& b = QString(), QWidget* wb = nullptr)
     {
-        anagrafica->addWidget(new QLabel(a, wa->parentWidget()), r, 0);
-        anagrafica->addWidget(wa, r, 1, 1, wb ? 1 : 3);
+        KVTAggiungiCampo(anagrafica, r, 0, a, wa, wb ? 1 : 3);
         if (wb)
-        {
-            anagrafica->addWidget(new QLabel(b, wb->parentWidget()), r, 2);
-            anagrafica->addWidget(wb, r, 3);
-        }
+            KVTAggiungiCampo(anagrafica, r, 2, b, wb);
     };
     riga(0, QStringLiteral("Tipo anagrafica"), combo_tipoanagrafica);
     anagrafica->addWidget(new QLabel(QStringLiteral("Ruolo"), ts_anagrafica), 1, 0);
@@ -214,8 +211,7 @@ Tform_KVTAnagrafiche::Tform_KVTAnagrafiche(QWidget* parent)
     riga(4, QStringLiteral("Codice Fiscale"), edit_codfisc, QStringLiteral("Partita IVA"), edit_partiva);
     riga(5, QStringLiteral("Indirizzo"), edit_indirizzo);
     riga(6, QStringLiteral("Città"), edit_citta, QStringLiteral("C.A.P."), edit_cap);
-    anagrafica->addWidget(new QLabel(QStringLiteral("Provincia"), ts_anagrafica), 7, 0);
-    anagrafica->addWidget(combo_provincia, 7, 1);
+    KVTAggiungiCampo(anagrafica, 7, 0, QStringLiteral("Provincia"), combo_provincia);
     riga(8, QStringLiteral("Telefono"), edit_telefono, QStringLiteral("Cellulare"), edit_cellulare);
     riga(9, QStringLiteral("E-Mail"), edit_email);
     anagrafica->setColumnStretch(1, 1);

@@ -4,6 +4,7 @@
 #include "u_KVTFasceContributi.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTPermessi.h"
+#include "u_KVTTelaioRevisioni.h"
 #include "u_KVTUtilsQt.h"
 
 #include <QAction>
@@ -75,35 +76,19 @@ Tform_KVTFasceContributi::Tform_KVTFasceContributi(QWidget* parent)
     aNuovaRevisione->setObjectName(QStringLiteral("aNuovaRevisione"));
     connect(aNuovaRevisione, &QAction::triggered, this, &Tform_KVTFasceContributi::aNuovaRevisioneExecute);
 
-    panel_selezione_intervallo = new QFrame(this);
-    panel_selezione_intervallo->setObjectName(QStringLiteral("panel_selezione_intervallo"));
-    auto* selezione = new QHBoxLayout(panel_selezione_intervallo);
-    selezione->setContentsMargins(8, 4, 8, 4);
-    cb_tipoAssunzione_CUAF = KVTNuovaCombo(panel_selezione_intervallo, QStringLiteral("cb_tipoAssunzione_CUAF"), false);
+    cb_tipoAssunzione_CUAF = KVTNuovaCombo(this, QStringLiteral("cb_tipoAssunzione_CUAF"), false);
     for (const Criterio& c : kCriteri)
         cb_tipoAssunzione_CUAF->addItem(QString::fromLatin1(c.voce));
-    cb_altre_versioni = KVTNuovaCombo(panel_selezione_intervallo, QStringLiteral("cb_altre_versioni"), false);
-    cb_altre_versioni->setMinimumContentsLength(10);
-    Button1 = KVTPulsanteAzione(aNuovaRevisione, panel_selezione_intervallo, QStringLiteral("Button1"));
-    selezione->addWidget(new QLabel(QStringLiteral("Tipo Contratto"), panel_selezione_intervallo));
-    selezione->addWidget(cb_tipoAssunzione_CUAF, 1);
-    selezione->addSpacing(12);
-    selezione->addWidget(new QLabel(QStringLiteral("Revisioni"), panel_selezione_intervallo));
-    selezione->addWidget(cb_altre_versioni);
-    selezione->addWidget(Button1);
-    principale->addWidget(panel_selezione_intervallo);
-
-    auto* centro = new QVBoxLayout();
-    centro->setContentsMargins(8, 0, 8, 0);
-    centro->addWidget(KVTEtichettaGrassetto(QStringLiteral("Fasce per il criterio selezionato"), this));
-    sg_contributi = KVTNuovaGriglia(this, QStringLiteral("sg_contributi"));
-    centro->addWidget(sg_contributi, 1);
-    principale->addLayout(centro, 1);
-
-    auto* inserimento = new QFrame(this);
-    auto* griglia = new QGridLayout(inserimento);
-    griglia->setContentsMargins(8, 4, 8, 0);
-    griglia->addWidget(KVTEtichettaGrassetto(QStringLiteral("Fascia da inserire"), inserimento), 0, 0, 1, 4);
+    cb_altre_versioni = KVTNuovaCombo(this, QStringLiteral("cb_altre_versioni"), false);
+    Button1 = KVTPulsanteAzione(aNuovaRevisione, this, QStringLiteral("Button1"));
+    const SKVTTelaioRevisioni telaio =
+        KVTTelaioRevisioni(this, principale, QStringLiteral("Tipo Contratto"), cb_tipoAssunzione_CUAF,
+                           cb_altre_versioni, Button1, QStringLiteral("Fasce per il criterio selezionato"),
+                           QStringLiteral("sg_contributi"), QStringLiteral("Fascia da inserire"), 4);
+    panel_selezione_intervallo = telaio.Selezione;
+    sg_contributi = telaio.Griglia;
+    QFrame* inserimento = telaio.Inserimento;
+    QGridLayout* griglia = telaio.Campi;
     cb_fasce_ore_sett = KVTNuovaCombo(inserimento, QStringLiteral("cb_fasce_ore_sett"), false);
     edit_retribuzione_da = KVTNuovoCampo(inserimento, QStringLiteral("edit_retribuzione_da"));
     edit_retribuzione_a = KVTNuovoCampo(inserimento, QStringLiteral("edit_retribuzione_a"));
@@ -115,14 +100,9 @@ Tform_KVTFasceContributi::Tform_KVTFasceContributi(QWidget* parent)
         FiltroTastiNumerici(importo, false);
         importo->setAlignment(Qt::AlignRight);
     }
-    auto* etichettaOre = new QLabel(QStringLiteral("Fascia ore settimanali"), inserimento);
-    etichettaOre->setBuddy(cb_fasce_ore_sett);
-    griglia->addWidget(etichettaOre, 1, 0);
-    griglia->addWidget(cb_fasce_ore_sett, 1, 1, 1, 3);
-    griglia->addWidget(new QLabel(QStringLiteral("Retrib. DA"), inserimento), 2, 0);
-    griglia->addWidget(edit_retribuzione_da, 2, 1);
-    griglia->addWidget(new QLabel(QStringLiteral("Retrib. A"), inserimento), 2, 2);
-    griglia->addWidget(edit_retribuzione_a, 2, 3);
+    KVTAggiungiCampo(griglia, 1, 0, QStringLiteral("Fascia ore settimanali"), cb_fasce_ore_sett, 3);
+    KVTAggiungiCampo(griglia, 2, 0, QStringLiteral("Retrib. DA"), edit_retribuzione_da);
+    KVTAggiungiCampo(griglia, 2, 2, QStringLiteral("Retrib. A"), edit_retribuzione_a);
     griglia->addWidget(KVTEtichettaGrassetto(QStringLiteral("Contributi Dat."), inserimento), 3, 0);
     griglia->addWidget(edit_contributi_datore, 3, 1);
     griglia->addWidget(KVTEtichettaGrassetto(QStringLiteral("Contributi Dip."), inserimento), 3, 2);
@@ -136,7 +116,6 @@ Tform_KVTFasceContributi::Tform_KVTFasceContributi(QWidget* parent)
     griglia->addLayout(pulsanti, 1, 4, 3, 1);
     griglia->setColumnStretch(1, 1);
     griglia->setColumnStretch(3, 1);
-    principale->addWidget(inserimento);
 
     connect(cb_tipoAssunzione_CUAF, &QComboBox::activated, this,
             &Tform_KVTFasceContributi::cb_tipoAssunzione_CUAFChange);
@@ -308,18 +287,9 @@ void Tform_KVTFasceContributi::aNuovaRevisioneExecute()
         KVTInterazione().Messaggio(QStringLiteral("Selezionare il tipo di contratto"), TKVTTipoMessaggio::Avviso);
         return;
     }
-    QString risposta;
-    if (!KVTInterazione().InputBox(QStringLiteral("Nuova Revisione"),
-                                   QStringLiteral("Inserire la data della nuova revisione nel formato GG/MM/AAAA"),
-                                   risposta) ||
-        risposta.isEmpty())
+    const QDate data = KVTChiediNuovaRevisione();
+    if (!data.isValid())
         return;
-    const QDate data = KVTDataDaTesto(risposta);
-    if (!data.isValid() || data <= DataNulla())
-    {
-        KVTInterazione().Messaggio(QStringLiteral("Data inserita non corretta"), TKVTTipoMessaggio::Avviso);
-        return;
-    }
     try
     {
         DataRevisione = data;

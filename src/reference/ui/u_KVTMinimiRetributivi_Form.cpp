@@ -5,6 +5,7 @@
 #include "u_KVTMinimiRetributivi.h"
 #include "u_KVTMovimentiTipi.h"
 #include "u_KVTPermessi.h"
+#include "u_KVTTelaioRevisioni.h"
 #include "u_KVTUtilsQt.h"
 
 #include <QAction>
@@ -64,40 +65,22 @@ Tform_KVTMinimiRetributivi::Tform_KVTMinimiRetributivi(QWidget* parent)
     aNuovaRevisione->setObjectName(QStringLiteral("aNuovaRevisione"));
     connect(aNuovaRevisione, &QAction::triggered, this, &Tform_KVTMinimiRetributivi::aNuovaRevisioneExecute);
 
-    // Table and revision.
-    panel_selezione_intervallo = new QFrame(this);
-    panel_selezione_intervallo->setObjectName(QStringLiteral("panel_selezione_intervallo"));
-    auto* selezione = new QHBoxLayout(panel_selezione_intervallo);
-    selezione->setContentsMargins(8, 4, 8, 4);
-    cb_tabelle = KVTNuovaCombo(panel_selezione_intervallo, QStringLiteral("cb_tabelle"), false);
-    auto* revisioni = new TKVTComboRevisioni(panel_selezione_intervallo);
+    // Table and revision, the levels of the revision, the level to save.
+    cb_tabelle = KVTNuovaCombo(this, QStringLiteral("cb_tabelle"), false);
+    auto* revisioni = new TKVTComboRevisioni(this);
     revisioni->setObjectName(QStringLiteral("cb_altre_versioni"));
     revisioni->setMaxVisibleItems(20);
-    revisioni->setMinimumContentsLength(10);
     revisioni->PrimaDiAprire = [this] { cb_altre_versioniDropDown(); };
     cb_altre_versioni = revisioni;
-    Button1 = KVTPulsanteAzione(aNuovaRevisione, panel_selezione_intervallo, QStringLiteral("Button1"));
-    selezione->addWidget(new QLabel(QStringLiteral("Tabella"), panel_selezione_intervallo));
-    selezione->addWidget(cb_tabelle, 1);
-    selezione->addSpacing(12);
-    selezione->addWidget(new QLabel(QStringLiteral("Revisioni"), panel_selezione_intervallo));
-    selezione->addWidget(cb_altre_versioni);
-    selezione->addWidget(Button1);
-    principale->addWidget(panel_selezione_intervallo);
-
-    // The levels of the revision.
-    auto* centro = new QVBoxLayout();
-    centro->setContentsMargins(8, 0, 8, 0);
-    centro->addWidget(KVTEtichettaGrassetto(QStringLiteral("Minimi per la tabella selezionata"), this));
-    sg_minimi = KVTNuovaGriglia(this, QStringLiteral("sg_minimi"));
-    centro->addWidget(sg_minimi, 1);
-    principale->addLayout(centro, 1);
-
-    // The level to save.
-    auto* inserimento = new QFrame(this);
-    auto* griglia = new QGridLayout(inserimento);
-    griglia->setContentsMargins(8, 4, 8, 0);
-    griglia->addWidget(KVTEtichettaGrassetto(QStringLiteral("Minimo da inserire"), inserimento), 0, 0, 1, 8);
+    Button1 = KVTPulsanteAzione(aNuovaRevisione, this, QStringLiteral("Button1"));
+    const SKVTTelaioRevisioni telaio =
+        KVTTelaioRevisioni(this, principale, QStringLiteral("Tabella"), cb_tabelle, cb_altre_versioni, Button1,
+                           QStringLiteral("Minimi per la tabella selezionata"), QStringLiteral("sg_minimi"),
+                           QStringLiteral("Minimo da inserire"), 8);
+    panel_selezione_intervallo = telaio.Selezione;
+    sg_minimi = telaio.Griglia;
+    QFrame* inserimento = telaio.Inserimento;
+    QGridLayout* griglia = telaio.Campi;
     cb_livello = KVTNuovaCombo(inserimento, QStringLiteral("cb_livello"), true);
     FiltroTesto(cb_livello, TKVTValidatoreTesto::Maiuscolo);
     edit_codice = KVTNuovoCampo(inserimento, QStringLiteral("edit_codice"));
@@ -117,31 +100,16 @@ Tform_KVTMinimiRetributivi::Tform_KVTMinimiRetributivi(QWidget* parent)
     FiltroTastiNumerici(edit_giorni_preavviso, true);
     for (QLineEdit* importo : {edit_valore, edit_valore_indennita, edit_giorni_prova, edit_giorni_preavviso})
         importo->setAlignment(Qt::AlignRight);
-    const auto etichetta = [inserimento](const QString& testo, QWidget* campo)
-    {
-        auto* l = new QLabel(testo, inserimento);
-        l->setBuddy(campo);
-        return l;
-    };
-    // Two rows of label and field pairs.
-    griglia->addWidget(etichetta(QStringLiteral("Livello"), cb_livello), 1, 0);
-    griglia->addWidget(cb_livello, 1, 1);
-    griglia->addWidget(etichetta(QStringLiteral("Codice"), edit_codice), 1, 2);
-    griglia->addWidget(edit_codice, 1, 3);
-    griglia->addWidget(etichetta(QStringLiteral("Tipologia "), cb_tipologia), 1, 4);
-    griglia->addWidget(cb_tipologia, 1, 5);
-    griglia->addWidget(etichetta(QStringLiteral("Conv."), cb_convivenza), 1, 6);
-    griglia->addWidget(cb_convivenza, 1, 7);
-    griglia->addWidget(etichetta(QStringLiteral("Valore €"), edit_valore), 2, 0);
-    griglia->addWidget(edit_valore, 2, 1);
-    griglia->addWidget(etichetta(QStringLiteral("Indennità"), cb_tipo_indennita), 2, 2);
-    griglia->addWidget(cb_tipo_indennita, 2, 3, 1, 3);
-    griglia->addWidget(etichetta(QStringLiteral("Valore €"), edit_valore_indennita), 2, 6);
-    griglia->addWidget(edit_valore_indennita, 2, 7);
-    griglia->addWidget(etichetta(QStringLiteral("GG Prova"), edit_giorni_prova), 3, 0);
-    griglia->addWidget(edit_giorni_prova, 3, 1);
-    griglia->addWidget(etichetta(QStringLiteral("GG Pre."), edit_giorni_preavviso), 3, 2);
-    griglia->addWidget(edit_giorni_preavviso, 3, 3);
+    // Three rows of label and field pairs.
+    KVTAggiungiCampo(griglia, 1, 0, QStringLiteral("Livello"), cb_livello);
+    KVTAggiungiCampo(griglia, 1, 2, QStringLiteral("Codice"), edit_codice);
+    KVTAggiungiCampo(griglia, 1, 4, QStringLiteral("Tipologia "), cb_tipologia);
+    KVTAggiungiCampo(griglia, 1, 6, QStringLiteral("Conv."), cb_convivenza);
+    KVTAggiungiCampo(griglia, 2, 0, QStringLiteral("Valore €"), edit_valore);
+    KVTAggiungiCampo(griglia, 2, 2, QStringLiteral("Indennità"), cb_tipo_indennita, 3);
+    KVTAggiungiCampo(griglia, 2, 6, QStringLiteral("Valore €"), edit_valore_indennita);
+    KVTAggiungiCampo(griglia, 3, 0, QStringLiteral("GG Prova"), edit_giorni_prova);
+    KVTAggiungiCampo(griglia, 3, 2, QStringLiteral("GG Pre."), edit_giorni_preavviso);
     cmd_cancella = KVTPulsanteAzione(aCancellaFascia, inserimento, QStringLiteral("cmd_cancella"));
     cmd_inserisci = KVTPulsanteAzione(aInserisciFascia, inserimento, QStringLiteral("cmd_inserisci"));
     auto* pulsanti = new QHBoxLayout();
@@ -153,7 +121,6 @@ Tform_KVTMinimiRetributivi::Tform_KVTMinimiRetributivi(QWidget* parent)
     griglia->setColumnStretch(3, 1);
     griglia->setColumnStretch(5, 2);
     griglia->setColumnStretch(7, 1);
-    principale->addWidget(inserimento);
 
     connect(cb_tabelle, &QComboBox::activated, this, &Tform_KVTMinimiRetributivi::cb_tabelleChange);
     connect(cb_altre_versioni, &QComboBox::activated, this, &Tform_KVTMinimiRetributivi::cb_altre_versioniChange);
@@ -368,18 +335,9 @@ void Tform_KVTMinimiRetributivi::cb_altre_versioniChange()
 
 void Tform_KVTMinimiRetributivi::aNuovaRevisioneExecute()
 {
-    QString risposta;
-    if (!KVTInterazione().InputBox(QStringLiteral("Nuova Revisione"),
-                                   QStringLiteral("Inserire la data della nuova revisione nel formato GG/MM/AAAA"),
-                                   risposta) ||
-        risposta.isEmpty())
+    const QDate data = KVTChiediNuovaRevisione();
+    if (!data.isValid())
         return;
-    const QDate data = KVTDataDaTesto(risposta);
-    if (!data.isValid() || data <= DataNulla())
-    {
-        KVTInterazione().Messaggio(QStringLiteral("Data inserita non corretta"), TKVTTipoMessaggio::Avviso);
-        return;
-    }
     DataRevisione = data;
     cb_altre_versioni->clear();
     cb_altre_versioni->addItem(DataRevisione.toString(QStringLiteral("dd/MM/yyyy")));
