@@ -149,6 +149,7 @@ TEST_P(Tform_KVTAnagraficheTest, PersonSavedWithItsTaxCodeAndDeletionRefusedInAC
     EXPECT_EQ(interazione.Domande.last(), QStringLiteral("Procedere con la cancellazione dell'anagrafica?"));
     EXPECT_TRUE(TKVTAnagrafiche().Carica(QStringLiteral("00001")).Codice.isEmpty());
     EXPECT_EQ(Elenco(f).size(), 4);
+    f.close(); // opened, driven and closed without a warning
     EXPECT_TRUE(avvisi.Avvisi.isEmpty()) << avvisi.Avvisi.join(u'\n').toStdString();
 }
 

@@ -145,6 +145,7 @@ TEST_P(Tform_KVTFasceContributiTest, BandChainEnteredWithTheStartLocked)
     EXPECT_FALSE(KVTVociCombo(f.cb_altre_versioni).contains(QStringLiteral("01/01/2031")));
     EXPECT_EQ(f.sg_contributi->rowCount(), 0);
     EXPECT_TRUE(interazione.Messaggi.isEmpty());
+    f.close(); // opened, driven and closed without a warning
     EXPECT_TRUE(avvisi.Avvisi.isEmpty()) << avvisi.Avvisi.join(u'\n').toStdString();
 }
 

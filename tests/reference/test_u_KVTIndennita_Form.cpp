@@ -93,6 +93,7 @@ TEST_P(Tform_KVTIndennitaTest, NewMealValueAndTheValuesAroundIt)
     EXPECT_DOUBLE_EQ(TKVTParametri().Valore(kPasto, QDate(2040, 1, 1)), 4);
     EXPECT_TRUE(Fine(kPasto, gennaio).isNull());
     EXPECT_TRUE(interazione.Messaggi.isEmpty());
+    f.close(); // opened, driven and closed without a warning
     EXPECT_TRUE(avvisi.Avvisi.isEmpty()) << avvisi.Avvisi.join(u'\n').toStdString();
 }
 

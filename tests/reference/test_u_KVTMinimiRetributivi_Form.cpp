@@ -142,8 +142,8 @@ TEST_P(Tform_KVTMinimiRetributiviTest, NewRevisionAndItsChain)
     EXPECT_EQ(f.sg_minimi->rowCount(), TKVTMinimiRetributivi().Elenco(QStringLiteral("C"), inizio, n).size());
     EXPECT_EQ(TKVTMinimiRetributivi().Trova(QStringLiteral("CBS"), inizio).DataInizioVal, precedente.DataInizioVal);
     EXPECT_TRUE(TKVTMinimiRetributivi().Trova(QStringLiteral("CBS"), prima).DataFineVal.isNull());
+    f.close(); // opened, driven and closed without a warning
     EXPECT_TRUE(avvisi.Avvisi.isEmpty()) << avvisi.Avvisi.join(u'\n').toStdString();
-    f.close();
 }
 
 // What the window refuses, with its message, and what it leaves untouched.
