@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -101,7 +102,8 @@ struct SKVTDatiAnagrafica : SKVTBaseStruct
 SKVTDatiAnagrafica InizializzaDatiAnagrafica();
 
 /// The office's own data: the newest row of vw_AnagraficaAzienda. `Logo` is the path of the
-/// logo picture (at most 550 x 100 pixels).
+/// file the logo picture was taken from; `LogoImmagine` is the picture itself as stored with
+/// the row (PNG, at most 550 x 100 pixels), empty when there is none.
 struct SKVTDatiAzienda : SKVTBaseStruct
 {
     QString RagioneSociale;
@@ -113,6 +115,7 @@ struct SKVTDatiAzienda : SKVTBaseStruct
     QString Prov;
     QString Email;
     QString Tel;
+    QByteArray LogoImmagine;
 
     bool operator==(const SKVTDatiAzienda&) const = default;
 };

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "u_KVTIstruzioneSQL.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
 // Logic reaches the user only through this interface: message boxes, Yes/No questions,
-// input boxes, the progress window and the connection-settings dialog. The application
+// input boxes, the progress window, the row picker and the connection-settings dialog. The application
 // installs the one built on Qt widgets; tests install a scripted one that records what was
 // asked and answers as told.
 
@@ -76,6 +79,16 @@ public:
     virtual bool InputBox(const QString& titolo, const QString& richiesta, QString& valore) = 0;
     /// A new progress window, hidden until its first step.
     virtual std::unique_ptr<IKVTProgresso> NuovoProgresso() = 0;
+    /// The row picker: runs the SELECT (its values bound), shows its rows under the captions (a
+    /// comma list; a missing caption is the column's name) with the column widths (a comma list
+    /// of percentages), lets the user search and sort them and choose one, and returns the
+    /// template with every "#caption#" replaced by that row's cell as shown. The empty text when
+    /// the user cancels or chooses no row; when the SELECT gives no row the warning "Nessun dato
+    /// per la selezione" is shown instead of the rows and the text is empty. `larghezza` is the
+    /// picker's width in pixels (0: its designed width). A SELECT the database refuses raises
+    /// EKVTDatabase.
+    virtual QString Seleziona(const SKVTIstruzioneSQL& select, const QString& modello, const QString& intestazioni,
+                              const QString& larghezze, int larghezza = 0) = 0;
     /// A new connection-settings dialog; null where no dialog can be shown.
     virtual std::unique_ptr<IKVTDialogoConnessione> NuovoDialogoConnessione() = 0;
     /// Lets pending window messages run.
@@ -83,6 +96,16 @@ public:
     /// Waits, letting window messages run meanwhile.
     virtual void Pausa(int millisecondi) = 0;
 };
+
+/// The result of the row picker: the template with every "#" + caption + "#" replaced by the
+/// cell of the same column (captions and cells in column order). Placeholders whose caption
+/// is no column stay as they are.
+QString KVTCompilaModello(const QString& modello, const QStringList& intestazioni, const QStringList& celle);
+
+/// The warning question of a change that can alter payslips: the question, a blank line and
+/// "ATTENZIONE: questa operazione può comportare variazioni in busta paga." / "Rielaborare gli
+/// eventuali cedolini." (Yes / No). True for Yes.
+bool KVTConfermaVariazioniBusta(const QString& domanda);
 
 /// The installed interaction; without one, a silent stand-in that writes messages to the
 /// diagnostic output and answers No to every question.

@@ -5,6 +5,7 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTLog.h"
+#include "u_KVTPermessi.h"
 
 #include <QRegularExpression>
 
@@ -220,6 +221,8 @@ QString TKVTAnagrafiche::CampiMancanti(const SKVTDatiAnagrafica& p) const
 
 bool TKVTAnagrafiche::Salva(const SKVTDatiAnagrafica& persona)
 {
+    if (!KVTModificaConsentita(TKVTAmbito::DatiAnagrafici, kSorgente, QStringLiteral("ANAGRAFICHE PERSONE")))
+        return false;
     bool nuova = true;
     if (!persona.Codice.isEmpty())
     {
@@ -323,6 +326,8 @@ QList<SKVTDatiAnagrafica> TKVTAnagrafiche::Elenco(int& conteggio, const QStringL
 
 bool TKVTAnagrafiche::Elimina(const QString& codice)
 {
+    if (!KVTModificaConsentita(TKVTAmbito::DatiAnagrafici, kSorgente, QStringLiteral("ANAGRAFICHE PERSONE")))
+        return false;
     bool rimossa = false;
     {
         TKVTTransazione transazione;

@@ -35,7 +35,9 @@ class TKVTAnagrafiche
     /// answer but Yes stores nothing and gives true).
     /// The row, its code and its log line ("ANAGRAFICHE PERSONE: Inserita nuova anagrafica - "
     /// / "… Modificata anagrafica - " + code at level 1, the "ERRORE - " form at 99) are one
-    /// unit of work. False when the statement could not run.
+    /// unit of work. False when the statement could not run. A read-only viewer (level 20), or a
+    /// session without a logged-in user, stores nothing: false and "ERRORE - ANAGRAFICHE
+    /// PERSONE: Operazione non consentita all'utente …" (99), before any question.
     bool Salva(const SKVTDatiAnagrafica& persona);
 
     /// The person with that code (compared without regard to letter case), or the default
@@ -55,6 +57,7 @@ class TKVTAnagrafiche
     /// Deletes the person's row (code compared without regard to letter case). True when a row
     /// was deleted; logs "ANAGRAFICHE PERSONE: Rimossa anagrafica - " + code (1) or "ERRORE -
     /// ANAGRAFICHE PERSONE: Rimozione anagrafica - " + code (99) in the same unit of work.
+    /// Refused as Salva is.
     bool Elimina(const QString& codice);
 
     /// The select and order clauses that ElencoFiltrato runs, for the checks of the windows.

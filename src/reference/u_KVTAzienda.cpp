@@ -3,6 +3,7 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTLog.h"
+#include "u_KVTPermessi.h"
 
 namespace
 {
@@ -31,16 +32,21 @@ TKVTAzienda::TKVTAzienda()
 
 bool TKVTAzienda::Salva(const SKVTDatiAzienda& azienda)
 {
+    if (!KVTModificaConsentita(TKVTAmbito::TabelleSistema, kSorgente, QStringLiteral("ANAGRAFICA AZIENDA")))
+        return false;
     bool eseguita = false;
     try
     {
         auto db = NuovoDatabase();
+        // A missing picture is stored as NULL, never as an empty value of another type.
+        const QVariant immagine = azienda.LogoImmagine.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>())
+                                                                 : QVariant(azienda.LogoImmagine);
         eseguita = db->Query(QStringLiteral("UPDATE tb_AnagraficaAzienda SET RagioneSociale = ?, Convenzionata = ?, "
-                                            "Logo = ?, Indirizzo = ?, Cap = ?, Citta = ?, Prov = ?, Email = ?, Tel = ? "
-                                            "WHERE 1 = 1"),
+                                            "Logo = ?, Indirizzo = ?, Cap = ?, Citta = ?, Prov = ?, Email = ?, Tel = ?, "
+                                            "LogoImmagine = ? WHERE 1 = 1"),
                              1,
                              {azienda.RagioneSociale, azienda.Convenzionata, azienda.Logo, azienda.Indirizzo,
-                              azienda.Cap, azienda.Citta, azienda.Prov, azienda.Email, azienda.Tel});
+                              azienda.Cap, azienda.Citta, azienda.Prov, azienda.Email, azienda.Tel, immagine});
     }
     catch (const EKVTDatabase&)
     {
@@ -75,5 +81,6 @@ SKVTDatiAzienda TKVTAzienda::Carica()
     azienda.Prov = db->FieldByName(QStringLiteral("Prov")).AsString();
     azienda.Email = db->FieldByName(QStringLiteral("Email")).AsString();
     azienda.Tel = db->FieldByName(QStringLiteral("Tel")).AsString();
+    azienda.LogoImmagine = db->FieldByName(QStringLiteral("LogoImmagine")).Valore().toByteArray();
     return azienda;
 }

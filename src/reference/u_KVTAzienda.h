@@ -15,13 +15,16 @@ class TKVTAzienda
     /// inizializzare la tabella AnagraficaAzienda". The object is usable either way.
     TKVTAzienda();
 
-    /// Rewrites every row with the nine texts of the record. True when the update ran. Logs
-    /// "ANAGRAFICA AZIENDA: Modificati dati azienda" (level 1) or "ERRORE - ANAGRAFICA
-    /// AZIENDA: Modifica dati azienda" (level 99) under the source "TKVTAzienda"; a statement
-    /// the database refuses is logged and then raised (EKVTDatabase).
+    /// Rewrites every row with the nine texts and the logo picture of the record. True when the
+    /// update ran. Logs "ANAGRAFICA AZIENDA: Modificati dati azienda" (level 1) or "ERRORE -
+    /// ANAGRAFICA AZIENDA: Modifica dati azienda" (level 99) under the source "TKVTAzienda"; a
+    /// statement the database refuses is logged and then raised (EKVTDatabase). Only an
+    /// administrator changes the office's data: anyone else gets false and "ERRORE - ANAGRAFICA
+    /// AZIENDA: Operazione non consentita all'utente …" (99).
     bool Salva(const SKVTDatiAzienda& azienda);
 
-    /// The office record from the row with the highest ID_AnagraficaAzienda (ID stays -1). With
+    /// The office record (texts and logo picture) from the row with the highest
+    /// ID_AnagraficaAzienda (ID stays -1). With
     /// no row, shows "Errore: L'anagrafica dell'azienda NON è presente nel database" and
     /// returns the record with empty texts.
     SKVTDatiAzienda Carica();

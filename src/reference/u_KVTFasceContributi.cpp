@@ -2,6 +2,7 @@
 
 #include "u_KVTDatabase.h"
 #include "u_KVTLog.h"
+#include "u_KVTPermessi.h"
 
 #include <cmath>
 
@@ -142,6 +143,8 @@ void TKVTFasceContributi::AggiornaCatena(TKVTDatabase& db, bool cuaf, const QStr
 
 bool TKVTFasceContributi::InserisciFascia(const SKVTFasceContributi& f)
 {
+    if (!KVTModificaConsentita(TKVTAmbito::TabelleSistema, kSorgente, QStringLiteral("FASCE CONTRIBUTI")))
+        return false;
     bool scritta = false;
     {
         TKVTTransazione transazione;
@@ -172,6 +175,8 @@ bool TKVTFasceContributi::InserisciFascia(const SKVTFasceContributi& f)
 
 int TKVTFasceContributi::RimuoviFascia(const SKVTFasceContributi& f)
 {
+    if (!KVTModificaConsentita(TKVTAmbito::TabelleSistema, kSorgente, QStringLiteral("FASCE CONTRIBUTI")))
+        return 1;
     const QString riga = QStringLiteral("FASCE CONTRIBUTI: Rimozione fascia - Data: ") + Data(f.DataInizioVal) +
                          QStringLiteral(" Da euro ") + Euro(f.RetOraDa) + QStringLiteral(" a euro ") + Euro(f.RetOraA) +
                          QStringLiteral(" CUAF ") + (f.CUAF ? QStringLiteral("SI") : QStringLiteral("NO"));

@@ -2,6 +2,7 @@
 
 #include "u_KVTDatabase.h"
 #include "u_KVTLog.h"
+#include "u_KVTPermessi.h"
 
 namespace
 {
@@ -54,6 +55,8 @@ void TKVTMinimiRetributivi::AggiornaCatena(TKVTDatabase& db, const QString& tabe
 
 bool TKVTMinimiRetributivi::Salva(const SKVTMinimoRetributivo& minimo)
 {
+    if (!KVTModificaConsentita(TKVTAmbito::TabelleSistema, kSorgente, QStringLiteral("MINIMI RETRIBUTIVI")))
+        return false;
     TKVTTransazione transazione;
     TKVTDatabase db;
     bool nuovo = true;
@@ -134,6 +137,8 @@ int TKVTMinimiRetributivi::Elimina(const QString& codice, const QString& tabella
                                    const QDate& dataInizio, bool tutteLeRevisioni)
 {
     Q_UNUSED(livello);
+    if (!KVTModificaConsentita(TKVTAmbito::TabelleSistema, kSorgente, QStringLiteral("MINIMI RETRIBUTIVI")))
+        return 1;
     TKVTTransazione transazione;
     TKVTDatabase db;
     // The last row of a level is never deleted: its other revisions are counted (the same
@@ -173,4 +178,25 @@ QString TKVTMinimiRetributivi::Revisioni(const QString& tabella)
         testo += db.FieldByName(QStringLiteral("DataInizioVal")).AsDate().toString(QStringLiteral("dd/MM/yyyy")) +
                  QStringLiteral("\r\n");
     return testo;
+}
+
+void TKVTMinimiRetributivi::Tabelle(QStringList& codici, QStringList& descrizioni)
+{
+    codici.clear();
+    descrizioni.clear();
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Codice, Descrizione FROM vw_TabelleMinimi ORDER BY Codice"));
+    for (db.First(); !db.Eof(); db.Next())
+    {
+        codici.append(db.FieldByName(QStringLiteral("Codice")).AsString());
+        descrizioni.append(db.FieldByName(QStringLiteral("Descrizione")).AsString());
+    }
+}
+
+QStringList TKVTMinimiRetributivi::Livelli()
+{
+    TKVTDatabase db;
+    return db.ElencoValori(QStringLiteral("Livello"), QStringLiteral("vw_MinimiRetributivi"), QString(),
+                           QStringLiteral("Livello"))
+        .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }

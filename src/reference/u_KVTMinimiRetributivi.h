@@ -31,6 +31,9 @@ class TKVTMinimiRetributivi
     /// Inserito nuovo minimo retributivo cod. …" / "… Modificato minimo retributivo cod. …"
     /// (level 1) or the "ERRORE - …" line (level 99). A code that is empty or "0" writes and
     /// logs nothing and gives false (the chain still runs). True when the row was written.
+    /// Only an administrator changes the tables: for anyone else nothing is written, the result
+    /// is false and "ERRORE - MINIMI RETRIBUTIVI: Operazione non consentita all'utente …" is
+    /// logged (99).
     bool Salva(const SKVTMinimoRetributivo& minimo);
 
     /// The rows of a table valid at a date, ordered by level: revision started on or before
@@ -46,13 +49,19 @@ class TKVTMinimiRetributivi
     /// 0 deleted; 1 the delete failed; 2 refused because the level (its code) has no other
     /// revision, so deleting would remove its last row (nothing deleted, nothing logged).
     /// Logs "MINIMI RETRIBUTIVI: Rimozione minimo retributivo cod. …" (1) or its "ERRORE - "
-    /// form (99).
+    /// form (99). Anyone but an administrator gets 1 and the refusal line of Salva.
     int Elimina(const QString& codice, const QString& tabella, const QString& livello, const QDate& dataInizio,
                 bool tutteLeRevisioni);
 
     /// The first days of the table's revisions, oldest first, each as dd/MM/yyyy followed by
     /// CR LF; empty when the table has no row.
     QString Revisioni(const QString& tabella);
+
+    /// The minimum-wage tables (vw_TabelleMinimi): their codes and, at the same positions,
+    /// their descriptions, by code.
+    void Tabelle(QStringList& codici, QStringList& descrizioni);
+    /// The levels of every table and revision, each once, in alphabetical order.
+    QStringList Livelli();
 
   private:
     static void AggiornaCatena(TKVTDatabase& db, const QString& tabella);

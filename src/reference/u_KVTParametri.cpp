@@ -2,6 +2,7 @@
 
 #include "u_KVTDatabase.h"
 #include "u_KVTLog.h"
+#include "u_KVTPermessi.h"
 
 namespace
 {
@@ -51,6 +52,8 @@ bool TKVTParametri::ImpostaValore(const QString& nome, double valore, const QDat
 {
     if (nome.trimmed().isEmpty() || !inizio.isValid())
         return false;
+    if (!KVTModificaConsentita(TKVTAmbito::TabelleSistema, kSorgente, QStringLiteral("PARAMETRI")))
+        return false;
     bool scritta = false;
     bool esiste = false;
     {
@@ -89,6 +92,8 @@ bool TKVTParametri::ImpostaValore(const QString& nome, double valore, const QDat
 
 bool TKVTParametri::RimuoviValore(const QString& nome, const QDate& inizio)
 {
+    if (!KVTModificaConsentita(TKVTAmbito::TabelleSistema, kSorgente, QStringLiteral("PARAMETRI")))
+        return false;
     bool rimossa = false;
     {
         TKVTTransazione transazione;

@@ -29,12 +29,14 @@ class TKVTParametri
     /// inserts it otherwise, then rewrites the ends of the name's chain, in one unit of work.
     /// Logs "PARAMETRI: Modifica parametro …" / "PARAMETRI: Inserito nuovo parametro …" +
     /// " Data Inizio Validità dd/mm/yyyy" (1) or the "ERRORE - " form (99). An empty name
-    /// writes nothing and gives false. True when the row was written.
+    /// writes nothing and gives false. True when the row was written. Only an administrator
+    /// changes the parameters: anyone else gets false and "ERRORE - PARAMETRI: Operazione non
+    /// consentita all'utente …" (99).
     bool ImpostaValore(const QString& nome, double valore, const QDate& inizio);
 
     /// Deletes the version starting at `inizio` and rewrites the ends of the chain, in one
     /// unit of work. Logs "PARAMETRI: Rimosso parametro …" (1) or "PARAMETRI: Rimozione
-    /// parametro …" (99). True when a version was deleted.
+    /// parametro …" (99). True when a version was deleted. Refused as ImpostaValore is.
     bool RimuoviValore(const QString& nome, const QDate& inizio);
 
     /// The first days of all versions, oldest first, each as dd/MM/yyyy followed by CR LF.

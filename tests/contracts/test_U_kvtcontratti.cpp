@@ -261,12 +261,12 @@ TEST(TKVTContrattiDerivati, AnomaliesAndMissingFields)
 // ---------------------------------------------------------------------------------------------
 // Database
 
-class TKVTContrattiTest : public KVTTestDatabase
+class TKVTContrattiTest : public KVTTestAmministratore
 {
   protected:
     void SetUp() override
     {
-        KVTTestDatabase::SetUp();
+        KVTTestAmministratore::SetUp();
         if (HasFatalFailure())
             return;
         TKVTAnagrafiche anagrafiche;

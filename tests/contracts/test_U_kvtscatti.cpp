@@ -108,12 +108,12 @@ TEST(TKVTScattiSchema, NumberOfEntriesAndStartingDate)
     EXPECT_EQ(TKVTScatti::DataBase(QDate(2020, 12, 15)), QDate(2021, 1, 1));
 }
 
-class TKVTScattiTest : public KVTTestDatabase
+class TKVTScattiTest : public KVTTestAmministratore
 {
   protected:
     void SetUp() override
     {
-        KVTTestDatabase::SetUp();
+        KVTTestAmministratore::SetUp();
         if (HasFatalFailure())
             return;
         TKVTMinimiRetributivi m;

@@ -76,7 +76,7 @@ TEST(TKVTAnagraficheCampiMancanti, MandatoryThenOptional)
                              "Luogo di nascita|Codice fiscale|Indirizzo|Città|CAP|Telefono|Provincia|"));
 }
 
-using TKVTAnagraficheTest = KVTTestDatabase;
+using TKVTAnagraficheTest = KVTTestAmministratore;
 
 TEST_P(TKVTAnagraficheTest, SaveLoadAndUpdate)
 {
@@ -220,6 +220,35 @@ TEST_P(TKVTAnagraficheTest, EmptyTextsAreStoredEmptyAndSortAlike)
     db.Apri(QStringLiteral("SELECT COUNT(*) AS N FROM tb_Anagrafiche WHERE Nome IS NULL OR CodFisc IS NULL "
                            "OR CittaCommissariato IS NULL"));
     EXPECT_EQ(db.FieldByName(QStringLiteral("N")).AsInteger(), 0);
+}
+
+// Operators and administrators change persons; a read-only viewer, or nobody logged in, does
+// not: the refusal comes before any question and is logged.
+TEST_P(TKVTAnagraficheTest, AViewerChangesNoPerson)
+{
+    TKVTAnagrafiche a;
+    ASSERT_TRUE(a.Salva(Persona(QStringLiteral("ROSSI"), QStringLiteral("MARIO"))));
+    SKVTDatiAnagrafica p = a.Carica(QStringLiteral("00001"));
+    p.Nome = QStringLiteral("LUIGI");
+    for (const int livello : {20, -1})
+    {
+        SCOPED_TRACE(livello);
+        KVTAccedi(livello);
+        EXPECT_FALSE(a.Salva(p));
+        EXPECT_FALSE(a.Salva(Persona(QStringLiteral("VERDI"), QStringLiteral("ANNA"))));
+        EXPECT_FALSE(a.Elimina(QStringLiteral("00001")));
+        EXPECT_EQ(Log(99).mid(Log(99).size() - 3),
+                  QStringList(3, QStringLiteral("ERRORE - ANAGRAFICHE PERSONE: Operazione non consentita "
+                                                "all'utente TEST%1")
+                                     .arg(livello)));
+    }
+    EXPECT_TRUE(interazione.Domande.isEmpty());
+    int n = 0;
+    EXPECT_EQ(Codici(a.Elenco(n, {}, 0)), QStringList{QStringLiteral("ROSSI MARIO")});
+
+    KVTAccedi(10);
+    EXPECT_TRUE(a.Salva(p));
+    EXPECT_EQ(a.Carica(QStringLiteral("00001")).Nome, QStringLiteral("LUIGI"));
 }
 
 KVT_SU_ENTRAMBI(TKVTAnagraficheTest);

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-class TKVTAziendaTest : public KVTTestDatabase
+class TKVTAziendaTest : public KVTTestAmministratore
 {
   protected:
     static int Righe(const QString& tabella = QStringLiteral("tb_AnagraficaAzienda"))
@@ -106,6 +106,35 @@ TEST_P(TKVTAziendaTest, ASaveTheDatabaseRefusesIsLoggedAndRaised)
     ASSERT_TRUE(db.EseguiComando(QStringLiteral("DROP VIEW vw_AnagraficaAzienda; DROP TABLE tb_AnagraficaAzienda")));
     EXPECT_THROW(azienda.Salva(Completa(QStringLiteral("Studio"))), EKVTDatabase);
     EXPECT_EQ(Log(), QStringList{QStringLiteral("ERRORE - ANAGRAFICA AZIENDA: Modifica dati azienda|99")});
+}
+
+// The logo picture is stored with the row, byte for byte, and can be taken away again.
+TEST_P(TKVTAziendaTest, TheLogoPictureIsStoredWithTheRow)
+{
+    SKVTDatiAzienda dati = Completa(QStringLiteral("Studio"));
+    dati.LogoImmagine = QByteArray("\x89PNG\r\n\x1a\n\x00\xff", 10);
+    EXPECT_TRUE(TKVTAzienda().Salva(dati));
+    EXPECT_EQ(TKVTAzienda().Carica(), dati);
+    dati.LogoImmagine.clear();
+    EXPECT_TRUE(TKVTAzienda().Salva(dati));
+    EXPECT_EQ(TKVTAzienda().Carica(), dati);
+    EXPECT_EQ(Righe(QStringLiteral("tb_AnagraficaAzienda WHERE LogoImmagine IS NULL")), 1);
+}
+
+// Only an administrator changes the office's data; the refusal is logged and nothing changes.
+TEST_P(TKVTAziendaTest, OnlyAnAdministratorChangesTheOfficeData)
+{
+    TKVTAzienda azienda;
+    for (const int livello : {10, 20, -1})
+    {
+        SCOPED_TRACE(livello);
+        KVTAccedi(livello);
+        EXPECT_FALSE(azienda.Salva(Completa(QStringLiteral("Studio"))));
+        EXPECT_EQ(Log().last(),
+                  QStringLiteral("ERRORE - ANAGRAFICA AZIENDA: Operazione non consentita all'utente TEST%1|99")
+                      .arg(livello));
+    }
+    EXPECT_EQ(azienda.Carica().RagioneSociale, QStringLiteral("Ragione sociale"));
 }
 
 KVT_SU_ENTRAMBI(TKVTAziendaTest);

@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-class InviaEmailTest : public KVTTestDatabase
+class InviaEmailTest : public KVTTestAmministratore
 {
   protected:
     void SetUp() override
     {
-        KVTTestDatabase::SetUp();
+        KVTTestAmministratore::SetUp();
         if (HasFatalFailure())
             return;
         try

@@ -56,7 +56,7 @@ SKVTFasceContributi FasciaPer(const QList<SKVTFasceContributi>& fasce, double or
 }
 } // namespace
 
-using TKVTFasceContributiTest = KVTTestDatabase;
+using TKVTFasceContributiTest = KVTTestAmministratore;
 
 TEST_P(TKVTFasceContributiTest, ChainWalk)
 {
@@ -209,3 +209,25 @@ TEST_P(TKVTFasceContributiTest, LoadedTablesGiveThePublishedContribution)
 }
 
 KVT_SU_ENTRAMBI(TKVTFasceContributiTest);
+
+// Only an administrator changes the bands; the refusal is logged and nothing changes.
+TEST_P(TKVTFasceContributiTest, OnlyAnAdministratorChangesTheBands)
+{
+    const QDate inizio(2030, 1, 1);
+    ASSERT_TRUE(TKVTFasceContributi().InserisciFascia(Fascia(inizio, true, kDet, 1, 0, 7.88)));
+    for (const int livello : {10, 20, -1})
+    {
+        SCOPED_TRACE(livello);
+        KVTAccedi(livello);
+        EXPECT_FALSE(TKVTFasceContributi().InserisciFascia(Fascia(inizio, true, kDet, 1, 7.88, 0)));
+        EXPECT_EQ(TKVTFasceContributi().RimuoviFascia(Fascia(inizio, true, kDet, 1, 0, 7.88)), 1);
+        EXPECT_EQ(Log(99).mid(Log(99).size() - 2),
+                  QStringList(2, QStringLiteral("ERRORE - FASCE CONTRIBUTI: Operazione non consentita all'utente "
+                                                "TEST%1")
+                                     .arg(livello)));
+    }
+    int n = 0;
+    const QList<SKVTFasceContributi> fasce = TKVTFasceContributi().FasceEsplose(true, inizio, kDet, n);
+    ASSERT_EQ(n, 1);
+    EXPECT_DOUBLE_EQ(fasce[0].RetOraA, 7.88);
+}

@@ -35,13 +35,13 @@ const QDate kGen(2030, 1, 1);
 const QDate kLug(2030, 7, 1);
 } // namespace
 
-class TKVTMinimiRetributiviTest : public KVTTestDatabase
+class TKVTMinimiRetributiviTest : public KVTTestAmministratore
 {
   protected:
     // Table "T": levels A and C from 1/1/2030, a revision from 1/7/2030 that has A and B only.
     void SetUp() override
     {
-        KVTTestDatabase::SetUp();
+        KVTTestAmministratore::SetUp();
         if (HasFatalFailure())
             return;
         TKVTMinimiRetributivi m;
@@ -237,3 +237,22 @@ TEST_P(TKVTMinimiRetributiviTest, FunctionAllowanceOfLevelsDAndDS)
 }
 
 KVT_SU_ENTRAMBI(TKVTMinimiRetributiviTest);
+
+// Only an administrator changes the tables; the refusal is logged and nothing changes.
+TEST_P(TKVTMinimiRetributiviTest, OnlyAnAdministratorChangesTheTables)
+{
+    for (const int livello : {10, 20, -1})
+    {
+        SCOPED_TRACE(livello);
+        KVTAccedi(livello);
+        TKVTMinimiRetributivi m;
+        EXPECT_FALSE(m.Salva(Minimo(QStringLiteral("T"), QStringLiteral("A"), kGen, 99)));
+        EXPECT_EQ(m.Elimina(QStringLiteral("TA"), QStringLiteral("T"), QStringLiteral("A"), kGen, false), 1);
+        EXPECT_EQ(Log(99).mid(Log(99).size() - 2),
+                  QStringList(2, QStringLiteral("ERRORE - MINIMI RETRIBUTIVI: Operazione non consentita all'utente "
+                                                "TEST%1")
+                                     .arg(livello)));
+    }
+    EXPECT_DOUBLE_EQ(TKVTMinimiRetributivi().Trova(QStringLiteral("TA"), kGen).Valore, 7.0);
+    EXPECT_EQ(TKVTMinimiRetributivi().Revisioni(QStringLiteral("T")), QStringLiteral("01/01/2030\r\n01/07/2030\r\n"));
+}

@@ -20,7 +20,7 @@ QDate Fine(const QString& nome, const QDate& inizio)
 }
 } // namespace
 
-using TKVTParametriTest = KVTTestDatabase;
+using TKVTParametriTest = KVTTestAmministratore;
 
 TEST_P(TKVTParametriTest, ValuesAtDates)
 {
@@ -88,3 +88,21 @@ TEST_P(TKVTParametriTest, ChainAfterInsertUpdateAndDelete)
 }
 
 KVT_SU_ENTRAMBI(TKVTParametriTest);
+
+// Only an administrator changes the parameters; the refusal is logged and nothing changes.
+TEST_P(TKVTParametriTest, OnlyAnAdministratorChangesTheParameters)
+{
+    const QDate inizio(2030, 1, 1);
+    ASSERT_TRUE(TKVTParametri().ImpostaValore(kPasto, 6, inizio));
+    for (const int livello : {10, 20, -1})
+    {
+        SCOPED_TRACE(livello);
+        KVTAccedi(livello);
+        EXPECT_FALSE(TKVTParametri().ImpostaValore(kPasto, 7, inizio));
+        EXPECT_FALSE(TKVTParametri().RimuoviValore(kPasto, inizio));
+        EXPECT_EQ(Log(99).mid(Log(99).size() - 2),
+                  QStringList(2, QStringLiteral("ERRORE - PARAMETRI: Operazione non consentita all'utente TEST%1")
+                                     .arg(livello)));
+    }
+    EXPECT_DOUBLE_EQ(TKVTParametri().Valore(kPasto, inizio), 6);
+}

@@ -52,8 +52,11 @@ TEST_P(StartupTest, FirstStartUpgradesAfterABackupAndTheAdministratorChoosesAPas
     pilota->NuovePassword = {QStringLiteral("Segreta1")};
     EXPECT_EQ(KVTEseguiAvvio(), 0);
     EXPECT_NE(TagApplicazione, KVT_TAG_TERMINA);
+    // The update, then (no office row yet) the offer to enter the office data.
     EXPECT_EQ(interazione.Domande,
-              QStringList{QStringLiteral("Sono disponibili nuovi aggiornamenti!\r\nProcedere con l'installazione?")});
+              (QStringList{QStringLiteral("Sono disponibili nuovi aggiornamenti!\r\nProcedere con l'installazione?"),
+                           QStringLiteral("I dati anagrafici dell'azienda non sono ancora stati inseriti. E' necessario "
+                                          "inserirli per poter effettuare le stampe.\r\n\r\nSi desidera inserirli ora?")}));
     EXPECT_EQ(interazione.Messaggi,
               QStringList{QStringLiteral("Password scaduta. E' necessario inserire la nuova password")});
     EXPECT_EQ(pilota->LoginMostrati, 1);

@@ -207,9 +207,11 @@ TEST_P(MainWindowTest, TheRibbonFollowsTheLevelOfTheUser)
         {0,
          {QStringLiteral("Elaborazione Paghe"), QStringLiteral("Strumenti")},
          true,
-         {QStringLiteral("aBackupDB"), QStringLiteral("aConnectionDb"), QStringLiteral("aGestioneUtenti"), QStringLiteral("aLog")}},
-        {10, {QStringLiteral("Elaborazione Paghe")}, false, {}},
-        {20, {QStringLiteral("Elaborazione Paghe")}, false, {}},
+         {QStringLiteral("aBackupDB"), QStringLiteral("aConnectionDb"), QStringLiteral("aContributi"),
+          QStringLiteral("aGestioneUtenti"), QStringLiteral("aIndennita"), QStringLiteral("aLog"), QStringLiteral("aMinimi"),
+          QStringLiteral("a_anagrafica_azienda"), QStringLiteral("a_anagrafiche_persone")}},
+        {10, {QStringLiteral("Elaborazione Paghe")}, false, {QStringLiteral("a_anagrafiche_persone")}},
+        {20, {QStringLiteral("Elaborazione Paghe")}, false, {QStringLiteral("a_anagrafiche_persone")}},
     };
     for (const Caso& c : casi)
     {

@@ -1,5 +1,8 @@
 #include "kvt_interazione_scriptata.h"
 
+#include "u_KVTDatabase.h"
+#include "u_KVTUtilsQt.h"
+
 namespace
 {
 class ProgressoScriptato final : public IKVTProgresso
@@ -79,6 +82,30 @@ bool TKVTInterazioneScriptata::InputBox(const QString&, const QString& richiesta
         return false;
     valore = RisposteInput.takeFirst();
     return true;
+}
+
+QString TKVTInterazioneScriptata::Seleziona(const SKVTIstruzioneSQL& select, const QString& modello,
+                                           const QString& intestazioni, const QString&, int)
+{
+    SelezioniRichieste.append(select);
+    TKVTDatabase db;
+    db.Apri(select.Testo, select.Parametri);
+    if (db.RecordCount() == 0)
+    {
+        Messaggio(QStringLiteral("Nessun dato per la selezione"), TKVTTipoMessaggio::Avviso);
+        return QString();
+    }
+    const int scelta = RigheScelte.isEmpty() ? -1 : RigheScelte.takeFirst();
+    if (scelta < 0 || scelta >= db.RecordCount())
+        return QString();
+    // The captions and cells the picker's grid would show.
+    QStringList celle;
+    db.First();
+    for (int r = 0; r < scelta; ++r)
+        db.Next();
+    for (int i = 0; i < db.FieldCount(); ++i)
+        celle.append(TestoCampoGriglia(db.Fields(i)));
+    return KVTCompilaModello(modello, IntestazioniGriglia(db, intestazioni), celle);
 }
 
 std::unique_ptr<IKVTProgresso> TKVTInterazioneScriptata::NuovoProgresso()

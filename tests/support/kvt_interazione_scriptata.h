@@ -33,6 +33,7 @@ public:
     QStringList PassiProgresso;
     QStringList RigheProgresso;
     QList<DialogoMostrato> DialoghiMostrati;
+    QList<SKVTIstruzioneSQL> SelezioniRichieste; // the SELECT of every row picker shown
     int PausaTotale = 0;
 
     // Answers: the next questions take Risposte in order, then RispostaPredefinita.
@@ -42,10 +43,15 @@ public:
     QList<Dialogo> Dialoghi;   // in order; once used up every dialog is cancelled
     bool DialogoDisponibile = true;
     int AnnullaAlPasso = -1;   // the progress returns false from this step on (1-based)
+    // The row pickers run their SELECT and choose these rows (0-based, in the SELECT's order);
+    // -1, or an empty list, cancels.
+    QList<int> RigheScelte;
 
     void Messaggio(const QString& testo, TKVTTipoMessaggio tipo) override;
     bool Domanda(const QString& testo, TKVTTipoMessaggio tipo) override;
     bool InputBox(const QString& titolo, const QString& richiesta, QString& valore) override;
+    QString Seleziona(const SKVTIstruzioneSQL& select, const QString& modello, const QString& intestazioni,
+                      const QString& larghezze, int larghezza) override;
     std::unique_ptr<IKVTProgresso> NuovoProgresso() override;
     std::unique_ptr<IKVTDialogoConnessione> NuovoDialogoConnessione() override;
     void ElaboraMessaggi() override {}

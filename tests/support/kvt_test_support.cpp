@@ -12,10 +12,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QLockFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QComboBox>
+#include <QTableWidget>
 #include <QThread>
 #include <QWidget>
 
@@ -287,6 +290,32 @@ void KVTTestDatabase::SetUp()
     TagApplicazione = 0;
 }
 
+void KVTAccedi(int livello)
+{
+    UtenteCorrente = InizializzaUtente();
+    UtenteCorrente.Utente = QStringLiteral("TEST%1").arg(livello);
+    UtenteCorrente.Livello = livello;
+    UtenteCorrente.Stato = 0;
+}
+
+void KVTTestAmministratore::SetUp()
+{
+    KVTTestDatabase::SetUp();
+    KVTAccedi(0);
+}
+
+void KVTTestFinestre::SetUp()
+{
+    KVTTestAmministratore::SetUp();
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+}
+
+void KVTTestFinestre::TearDown()
+{
+    QLocale::setDefault(QLocale::c());
+    KVTTestAmministratore::TearDown();
+}
+
 void KVTTestDatabase::TearDown()
 {
     KVTImpostaInterazione(nullptr);
@@ -340,4 +369,54 @@ QString KVTSalvaSchermata(QWidget* finestra, const QString& nome)
     QDir().mkpath(cartella);
     const QString file = cartella + u'/' + nome + QStringLiteral(".png");
     return finestra->grab().save(file) ? file : QString();
+}
+
+namespace
+{
+KVTAvvisiQt* g_avvisi = nullptr;
+QtMessageHandler g_gestorePrecedente = nullptr;
+
+void RaccogliAvviso(QtMsgType tipo, const QMessageLogContext& contesto, const QString& testo)
+{
+    if (g_avvisi && (tipo == QtWarningMsg || tipo == QtCriticalMsg))
+        g_avvisi->Avvisi.append(testo);
+    if (g_gestorePrecedente)
+        g_gestorePrecedente(tipo, contesto, testo);
+}
+} // namespace
+
+KVTAvvisiQt::KVTAvvisiQt()
+{
+    g_avvisi = this;
+    g_gestorePrecedente = qInstallMessageHandler(RaccogliAvviso);
+}
+
+KVTAvvisiQt::~KVTAvvisiQt()
+{
+    qInstallMessageHandler(g_gestorePrecedente);
+    g_avvisi = nullptr;
+}
+
+void KVTScegliVoce(QComboBox* combo, const QString& testo)
+{
+    const int indice = combo->findText(testo, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    ASSERT_GE(indice, 0) << combo->objectName().toStdString() << ": " << testo.toStdString();
+    combo->setCurrentIndex(indice);
+    emit combo->activated(indice);
+}
+
+QStringList KVTVociCombo(const QComboBox* combo)
+{
+    QStringList voci;
+    for (int i = 0; i < combo->count(); ++i)
+        voci.append(combo->itemText(i));
+    return voci;
+}
+
+QStringList KVTRigaGriglia(const QTableWidget* griglia, int riga)
+{
+    QStringList celle;
+    for (int c = 0; c < griglia->columnCount(); ++c)
+        celle.append(griglia->item(riga, c) ? griglia->item(riga, c)->text() : QString());
+    return celle;
 }

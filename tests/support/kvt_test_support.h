@@ -4,6 +4,7 @@
 #include "u_KVTConnessioni.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 class QWidget;
@@ -14,6 +15,10 @@ class QWidget;
 #include <memory>
 #include <ostream>
 #include <string>
+
+class QComboBox;
+class QTableWidget;
+class QWidget;
 
 /// Test failures print texts as text.
 inline void PrintTo(const QString& testo, std::ostream* os)
@@ -82,6 +87,26 @@ protected:
     TKVTInterazioneScriptata interazione;
 };
 
+/// Logs a user of that level in (name "TEST<level>", state 0) for the rights of the logic.
+void KVTAccedi(int livello);
+
+/// KVTTestDatabase with an administrator logged in: the base of the tests of logic that stores
+/// data only a logged-in user of the right level may change.
+class KVTTestAmministratore : public KVTTestDatabase
+{
+protected:
+    void SetUp() override;
+};
+
+/// KVTTestAmministratore for the tests of windows: the regional settings are Italian (the
+/// decimal comma, dates day first), as the program sets them at its start.
+class KVTTestFinestre : public KVTTestAmministratore
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
 #define KVT_SU_ENTRAMBI(Suite)                                                                          \
     INSTANTIATE_TEST_SUITE_P(Backend, Suite,                                                            \
                              ::testing::Values(KVTBackend::SQLite, KVTBackend::PostgreSQL), KVTNomeBackend)
@@ -102,3 +127,26 @@ void KVTCopiaCartella(const QString& da, const QString& a);
 /// Saves a picture of the window as "<nome>.png" in the folder "test-artifacts" of the build, to
 /// be looked at by eye; returns the file, empty when it could not be written.
 QString KVTSalvaSchermata(QWidget* finestra, const QString& nome);
+
+
+/// Chooses the item of a combo box with that text as a user does (selected, then "activated");
+/// fails the test when there is no such item.
+void KVTScegliVoce(QComboBox* combo, const QString& testo);
+
+/// The items of a combo box, in order.
+QStringList KVTVociCombo(const QComboBox* combo);
+/// The texts of a grid row, column by column (empty for a cell without item).
+QStringList KVTRigaGriglia(const QTableWidget* griglia, int riga);
+
+/// Collects the warnings and errors Qt reports while the object lives (a window that
+/// complains about its layout, a connection to a missing slot); they still reach the output.
+class KVTAvvisiQt
+{
+public:
+    KVTAvvisiQt();
+    ~KVTAvvisiQt();
+    KVTAvvisiQt(const KVTAvvisiQt&) = delete;
+    KVTAvvisiQt& operator=(const KVTAvvisiQt&) = delete;
+
+    QStringList Avvisi;
+};

@@ -1,5 +1,6 @@
 #include "u_KVTInterazioneQt.h"
 
+#include "u_KVTDataPicker_Form.h"
 #include "u_KVTPleaseWait_Form.h"
 
 #include <QApplication>
@@ -57,6 +58,15 @@ bool TKVTInterazioneQt::InputBox(const QString& titolo, const QString& richiesta
     if (ok)
         valore = testo;
     return ok;
+}
+
+QString TKVTInterazioneQt::Seleziona(const SKVTIstruzioneSQL& select, const QString& modello,
+                                     const QString& intestazioni, const QString& larghezze, int larghezza)
+{
+    Tform_DataPicker picker(QApplication::activeWindow());
+    if (larghezza > 0)
+        picker.ImpostaLarghezza(larghezza);
+    return picker.Seleziona(select, modello, intestazioni, larghezze);
 }
 
 std::unique_ptr<IKVTProgresso> TKVTInterazioneQt::NuovoProgresso()

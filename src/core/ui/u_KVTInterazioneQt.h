@@ -11,6 +11,9 @@ public:
     void Messaggio(const QString& testo, TKVTTipoMessaggio tipo) override;
     bool Domanda(const QString& testo, TKVTTipoMessaggio tipo) override;
     bool InputBox(const QString& titolo, const QString& richiesta, QString& valore) override;
+    /// The row picker Tform_DataPicker, over the active window.
+    QString Seleziona(const SKVTIstruzioneSQL& select, const QString& modello, const QString& intestazioni,
+                      const QString& larghezze, int larghezza) override;
     std::unique_ptr<IKVTProgresso> NuovoProgresso() override;
     std::unique_ptr<IKVTDialogoConnessione> NuovoDialogoConnessione() override;
     void ElaboraMessaggi() override;

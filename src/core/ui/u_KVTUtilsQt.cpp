@@ -3,15 +3,19 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTIni.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QUrl>
@@ -29,9 +33,9 @@ bool ComeSeparatore(QChar c, QChar separatore)
     return c == separatore || c == u',' || c == u'.' || c == u'|';
 }
 
-/// The text of a field as the grid shows it: dates day first, amounts with the regional decimal
-/// separator (a comma under Italian settings) and no thousands separator.
-QString TestoCampo(const TKVTCampo& campo)
+} // namespace
+
+QString TestoCampoGriglia(const TKVTCampo& campo)
 {
     const QVariant v = campo.Valore();
     if (!v.isNull() && (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float))
@@ -57,7 +61,58 @@ QString TestoCampo(const TKVTCampo& campo)
         return m.captured(3) + u'/' + m.captured(2) + u'/' + m.captured(1) + u' ' + m.captured(4);
     return testo;
 }
-} // namespace
+
+TKVTValidatoreTesto::TKVTValidatoreTesto(Regola regola, int lunghezza, QObject* parent)
+    : QValidator(parent), m_regola(regola), m_lunghezza(lunghezza)
+{
+}
+
+QValidator::State TKVTValidatoreTesto::validate(QString& testo, int&) const
+{
+    if (m_lunghezza > 0 && testo.size() > m_lunghezza)
+        return Invalid;
+    switch (m_regola)
+    {
+    case Maiuscolo:
+        testo = testo.toUpper();
+        break;
+    case Minuscolo:
+        testo = testo.toLower();
+        break;
+    case Cifre:
+        for (const QChar c : testo)
+            if (c < u'0' || c > u'9')
+                return Invalid;
+        break;
+    }
+    return Acceptable;
+}
+
+void FiltroTesto(QLineEdit* edit, TKVTValidatoreTesto::Regola regola, int lunghezza)
+{
+    edit->setValidator(new TKVTValidatoreTesto(regola, lunghezza, edit));
+}
+
+void FiltroTesto(QComboBox* combo, TKVTValidatoreTesto::Regola regola, int lunghezza)
+{
+    combo->setValidator(new TKVTValidatoreTesto(regola, lunghezza, combo));
+}
+
+QString TestoImporto(double valore, int decimali)
+{
+    QLocale regionale;
+    regionale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return regionale.toString(valore, 'f', decimali);
+}
+
+double ImportoDaTesto(const QString& testo, bool* ok)
+{
+    bool letto = false;
+    const double valore = QLocale::c().toDouble(testo.trimmed().replace(u',', u'.'), &letto);
+    if (ok)
+        *ok = letto;
+    return letto ? valore : 0;
+}
 
 TKVTValidatoreNumerico::TKVTValidatoreNumerico(bool soloInteri, QObject* parent)
     : QValidator(parent), m_soloInteri(soloInteri)
@@ -138,25 +193,130 @@ void FiltroTastiNome(QLineEdit* edit)
     edit->setValidator(new TKVTValidatoreNome(edit));
 }
 
+QTableWidget* KVTNuovaGriglia(QWidget* genitore, const QString& nome)
+{
+    auto* griglia = new QTableWidget(genitore);
+    griglia->setObjectName(nome);
+    griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
+    griglia->setSelectionMode(QAbstractItemView::SingleSelection);
+    griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    griglia->verticalHeader()->hide();
+    griglia->verticalHeader()->setDefaultSectionSize(20);
+    griglia->horizontalHeader()->setHighlightSections(false);
+    griglia->setSortingEnabled(false);
+    return griglia;
+}
+
+QComboBox* KVTNuovaCombo(QWidget* genitore, const QString& nome, bool modificabile)
+{
+    auto* combo = new QComboBox(genitore);
+    combo->setObjectName(nome);
+    combo->setEditable(modificabile);
+    combo->setMaxVisibleItems(20);
+    if (modificabile)
+        combo->setInsertPolicy(QComboBox::NoInsert);
+    return combo;
+}
+
+QLineEdit* KVTNuovoCampo(QWidget* genitore, const QString& nome)
+{
+    auto* edit = new QLineEdit(genitore);
+    edit->setObjectName(nome);
+    return edit;
+}
+
+void KVTAggiungiCampo(QGridLayout* griglia, int riga, int colonna, const QString& etichetta, QWidget* campo,
+                      int colonneCampo)
+{
+    auto* label = new QLabel(etichetta, griglia->parentWidget());
+    label->setBuddy(campo);
+    griglia->addWidget(label, riga, colonna);
+    griglia->addWidget(campo, riga, colonna + 1, 1, colonneCampo);
+}
+
+QLabel* KVTEtichettaGrassetto(const QString& testo, QWidget* genitore)
+{
+    auto* etichetta = new QLabel(testo, genitore);
+    QFont grassetto = etichetta->font();
+    grassetto.setBold(true);
+    etichetta->setFont(grassetto);
+    return etichetta;
+}
+
+QPushButton* KVTPulsanteAzione(QAction* azione, QWidget* genitore, const QString& nome)
+{
+    auto* pulsante = new QPushButton(azione->text(), genitore);
+    pulsante->setObjectName(nome);
+    pulsante->setAutoDefault(false);
+    pulsante->setEnabled(azione->isEnabled());
+    QObject::connect(pulsante, &QPushButton::clicked, azione, &QAction::trigger);
+    QObject::connect(azione, &QAction::changed, pulsante, [azione, pulsante] {
+        pulsante->setEnabled(azione->isEnabled());
+        pulsante->setText(azione->text());
+    });
+    return pulsante;
+}
+
+void KVTMostraTestoCombo(QComboBox* combo, const QString& testo)
+{
+    if (testo.isEmpty())
+    {
+        combo->setCurrentIndex(-1);
+        if (combo->isEditable())
+            combo->setEditText(QString());
+        return;
+    }
+    const int indice = combo->findText(testo, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (indice >= 0)
+        combo->setCurrentIndex(indice);
+    else if (combo->isEditable())
+    {
+        combo->setCurrentIndex(-1);
+        combo->setEditText(testo);
+    }
+    else
+    {
+        combo->addItem(testo);
+        combo->setCurrentIndex(combo->count() - 1);
+    }
+}
+
+QDate KVTDataDaTesto(const QString& testo)
+{
+    static const QRegularExpression giornoPrima(
+        QStringLiteral("^\\s*(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{4})(\\s+\\d{1,2}[:.]\\d{2}([:.]\\d{2})?)?\\s*$"));
+    static const QRegularExpression iso(QStringLiteral("^\\s*(\\d{4})-(\\d{2})-(\\d{2})\\s*$"));
+    if (const QRegularExpressionMatch m = giornoPrima.match(testo); m.hasMatch())
+        return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    if (const QRegularExpressionMatch m = iso.match(testo); m.hasMatch())
+        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return QDate();
+}
+
+QStringList IntestazioniGriglia(const TKVTDatabase& dataset, const QString& intestazioni)
+{
+    const QStringList voci = intestazioni.split(u',');
+    QStringList titoli;
+    for (int i = 0; i < dataset.FieldCount(); ++i)
+    {
+        const QString voce = i < voci.size() ? voci.at(i).trimmed() : QString();
+        titoli.append(voce.isEmpty() ? dataset.FieldName(i) : voce);
+    }
+    return titoli;
+}
+
 void RiempiGriglia(TKVTDatabase& dataset, QTableWidget* griglia, const QString& intestazioni)
 {
     const int colonne = dataset.FieldCount();
     griglia->clearContents();
     griglia->setRowCount(dataset.RecordCount());
     griglia->setColumnCount(colonne);
-    const QStringList voci = intestazioni.split(u',');
-    QStringList titoli;
-    for (int i = 0; i < colonne; ++i)
-    {
-        const QString voce = i < voci.size() ? voci.at(i).trimmed() : QString();
-        titoli.append(voce.isEmpty() ? dataset.FieldName(i) : voce);
-    }
-    griglia->setHorizontalHeaderLabels(titoli);
+    griglia->setHorizontalHeaderLabels(IntestazioniGriglia(dataset, intestazioni));
     int riga = 0;
     for (dataset.First(); !dataset.Eof(); dataset.Next(), ++riga)
     {
         for (int i = 0; i < colonne; ++i)
-            griglia->setItem(riga, i, new QTableWidgetItem(TestoCampo(dataset.Fields(i))));
+            griglia->setItem(riga, i, new QTableWidgetItem(TestoCampoGriglia(dataset.Fields(i))));
     }
 }
 

@@ -1,13 +1,20 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QValidator>
 
+class QAction;
+class QComboBox;
+class QDate;
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableWidget;
 class QWidget;
+class TKVTCampo;
 class TKVTDatabase;
 
 // Shared helpers that touch widgets or the desktop: the input rules of numeric and name
@@ -46,6 +53,80 @@ public:
 
     State validate(QString& testo, int& posizione) const override;
 };
+
+/// The input rule of the text fields that keep one letter case or only digits: what is typed
+/// becomes capitals (Maiuscolo) or small letters (Minuscolo); Cifre lets only the digits 0-9
+/// through. A length above 0 is the most characters the field takes.
+class TKVTValidatoreTesto : public QValidator
+{
+    Q_OBJECT
+public:
+    enum Regola
+    {
+        Maiuscolo,
+        Minuscolo,
+        Cifre,
+    };
+    TKVTValidatoreTesto(Regola regola, int lunghezza, QObject* parent = nullptr);
+
+    State validate(QString& testo, int& posizione) const override;
+
+private:
+    Regola m_regola;
+    int m_lunghezza;
+};
+
+/// Gives a text field (or the field of an editable combo box) its letter-case or digit rule.
+void FiltroTesto(QLineEdit* edit, TKVTValidatoreTesto::Regola regola, int lunghezza = 0);
+void FiltroTesto(QComboBox* combo, TKVTValidatoreTesto::Regola regola, int lunghezza = 0);
+
+/// An amount as the windows show it: that many decimals with the regional decimal separator
+/// and no thousands separator (12 gives "12,00" under Italian settings).
+QString TestoImporto(double valore, int decimali = 2);
+/// The number of a field's text, typed with "," or "." as decimal separator and without
+/// thousands separator; 0, with `ok` false, when the text is no number.
+double ImportoDaTesto(const QString& testo, bool* ok = nullptr);
+
+/// The text of a field as the grids show it: dates day first (dd/MM/yyyy, with the time when
+/// it is not midnight), amounts with the regional decimal separator and no thousands
+/// separator, anything else as its text.
+QString TestoCampoGriglia(const TKVTCampo& campo);
+
+/// A grid of the windows: whole-row single selection, no editing in place, no row numbers,
+/// rows 20 pixels high, headers that stay plain when clicked.
+QTableWidget* KVTNuovaGriglia(QWidget* genitore, const QString& nome);
+
+/// A combo box of the windows, named, showing up to 20 rows when dropped down: a drop-down list,
+/// or with `modificabile` a box the user may also type into (what is typed is never added to
+/// the items).
+QComboBox* KVTNuovaCombo(QWidget* genitore, const QString& nome, bool modificabile);
+/// A named edit box.
+QLineEdit* KVTNuovoCampo(QWidget* genitore, const QString& nome);
+
+/// Puts a field with its label (the field's buddy) into a grid: the label at the row and
+/// column, the field in the next column, across that many columns.
+void KVTAggiungiCampo(QGridLayout* griglia, int riga, int colonna, const QString& etichetta, QWidget* campo,
+                      int colonneCampo = 1);
+
+/// A label in bold.
+QLabel* KVTEtichettaGrassetto(const QString& testo, QWidget* genitore);
+
+/// A push button that runs the action: it takes the action's caption and name ("cmd_…"), a
+/// click triggers the action, and it is enabled and disabled with it.
+QPushButton* KVTPulsanteAzione(QAction* azione, QWidget* genitore, const QString& nome);
+
+/// Shows a stored text in a combo box: the item equal to it is selected; a text that is no
+/// item stays visible all the same (as the edit text of an editable box, as an added item of a
+/// drop-down list), so that saving again keeps it; an empty text selects nothing.
+void KVTMostraTestoCombo(QComboBox* combo, const QString& testo);
+
+/// The date the user typed, day first: d/M/yyyy with "/", "-" or "." between the parts (also
+/// with the time of day after a blank), or yyyy-MM-dd; an invalid date when it reads as none.
+QDate KVTDataDaTesto(const QString& testo);
+
+/// The captions of a grid showing the rows of the database object: item i of the comma list,
+/// trimmed, or the name of field i when that item is missing or empty.
+QStringList IntestazioniGriglia(const TKVTDatabase& dataset, const QString& intestazioni);
 
 /// Gives a numeric field its input rule (whole numbers only when `soloInteri`).
 void FiltroTastiNumerici(QLineEdit* edit, bool soloInteri);

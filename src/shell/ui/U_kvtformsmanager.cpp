@@ -1,8 +1,13 @@
 #include "U_kvtformsmanager.h"
 
+#include "u_KVTAnagrafiche_Form.h"
+#include "u_KVTAzienda_FormDatiAzienda.h"
+#include "u_KVTFasceContributi_Form.h"
 #include "u_KVTGestioneUtenti_Form.h"
+#include "u_KVTIndennita_Form.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTLog_Form.h"
+#include "u_KVTMinimiRetributivi_Form.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -50,6 +55,11 @@ QHash<QString, TKVTFormsManager::Fabbrica>& Registro();
 /// The windows of this build, one line each.
 void RegistraFinestre()
 {
+    TKVTFormsManager::Registra<Tform_Azienda_DatiAzienda>();
+    TKVTFormsManager::Registra<Tform_KVTAnagrafiche>();
+    TKVTFormsManager::Registra<Tform_KVTIndennita>();
+    TKVTFormsManager::Registra<Tform_KVTFasceContributi>();
+    TKVTFormsManager::Registra<Tform_KVTMinimiRetributivi>();
     TKVTFormsManager::Registra<Tform_KVTGestioneUtenti>();
     TKVTFormsManager::Registra<Tform_KVTLog>();
 }

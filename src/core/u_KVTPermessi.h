@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// What the level of the logged-in user lets it change. Level 0 (administrator) changes
+// everything; level 10 (operator) changes the persons and the contracts but not the system
+// tables (minimum wages, contribution bands, dated parameters, the office's data); level 20
+// (read-only viewer) and a session without a logged-in user (-1) change nothing. Windows
+// disable their commands by the same rules, but the logic that stores is what enforces them.
+
+enum class TKVTAmbito
+{
+    /// Persons and contracts: levels 0 and 10.
+    DatiAnagrafici,
+    /// The system tables and the office's data: level 0 only.
+    TabelleSistema,
+};
+
+/// True when the logged-in user's level lets it change data of that kind; nothing is logged.
+bool KVTLivelloConsente(TKVTAmbito ambito);
+
+/// The check of the logic that stores: true when allowed; otherwise writes the refusal
+/// "ERRORE - <area>: Operazione non consentita all'utente <user>" at level 99 under the source
+/// and returns false. Call it before opening a unit of work, so the line is kept.
+bool KVTModificaConsentita(TKVTAmbito ambito, const QString& sorgente, const QString& area);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+/// The allowances window: the dated values of a meal ("PASTO") and of an overnight stay
+/// ("PERNOTTAMENTO") that price board and lodging given in kind. The user chooses the
+/// parameter, sees the version valid today or chooses another, and saves a value from a start
+/// date (a new version, or a change of the version starting that day) or deletes a version; the
+/// last version of a parameter is never deleted. Reading and writing go through TKVTParametri;
+/// only an administrator may change the values.
+class Tform_KVTIndennita : public QDialog
+{
+    Q_OBJECT
+
+  public:
+    explicit Tform_KVTIndennita(QWidget* parent = nullptr);
+
+    /// No parameter chosen, today as start date, no version listed, no value; Salva and
+    /// Cancella disabled until a parameter is chosen again.
+    void AzzeraCampi();
+
+    QLabel* label_title = nullptr;
+    QComboBox* cb_nome_parametro = nullptr;
+    QDateEdit* dtp_data_inizio_val = nullptr;
+    QComboBox* cb_altre_versioni = nullptr;
+    QLineEdit* edit_valore = nullptr;
+    QPushButton* cmd_cancella = nullptr;
+    QPushButton* cmd_salva = nullptr;
+    QAction* aSalva = nullptr;
+    QAction* aCancella = nullptr;
+
+  public Q_SLOTS:
+    void cb_nome_parametroChange();
+    void cb_altre_versioniChange();
+    void aSalvaExecute();
+    void aCancellaExecute();
+
+  private:
+    /// Shows the version of the chosen parameter valid at the date.
+    void MostraVersione(const QDate& data);
+};

@@ -1,0 +1,238 @@
+#include "kvt_test_support.h"
+#include "u_KVTAnagrafiche.h"
+#include "u_KVTAnagrafiche_Form.h"
+#include "u_KVTCodiceFiscale.h"
+#include "u_KVTDatabase.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+namespace
+{
+/// The list as shown: "code surname name" per row.
+QStringList Elenco(const Tform_KVTAnagrafiche& f)
+{
+    QStringList righe;
+    for (int r = 0; r < f.sg_anagrafiche->rowCount(); ++r)
+        righe.append(f.sg_anagrafiche->item(r, 0)->text() + u' ' + f.sg_anagrafiche->item(r, 1)->text() + u' ' +
+                     f.sg_anagrafiche->item(r, 2)->text());
+    return righe;
+}
+
+/// Opens the person of a list row as the user does, with a double click.
+void Apri(Tform_KVTAnagrafiche& f, const QString& codice)
+{
+    const QList<QTableWidgetItem*> trovati = f.sg_anagrafiche->findItems(codice, Qt::MatchExactly);
+    ASSERT_FALSE(trovati.isEmpty()) << codice.toStdString();
+    f.sg_anagrafiche->setCurrentCell(trovati.first()->row(), 1);
+    emit f.sg_anagrafiche->cellDoubleClicked(trovati.first()->row(), 1);
+}
+
+SKVTDatiAnagrafica Persona(const char* codice, const char* cognome, const char* nome)
+{
+    SKVTDatiAnagrafica p = InizializzaDatiAnagrafica();
+    p.Codice = QString::fromLatin1(codice);
+    p.Cognome = QString::fromLatin1(cognome);
+    p.Nome = QString::fromLatin1(nome);
+    p.FlgDipendente = true;
+    return p;
+}
+} // namespace
+
+class Tform_KVTAnagraficheTest : public KVTTestFinestre
+{
+  protected:
+    void SetUp() override
+    {
+        KVTTestFinestre::SetUp();
+        if (HasFatalFailure())
+            return;
+        TKVTAnagrafiche a;
+        ASSERT_TRUE(a.Salva(Persona("P1", "ROSSI", "MARIO")));
+        ASSERT_TRUE(a.Salva(Persona("P2", "ROSSINI", "ANNA")));
+        ASSERT_TRUE(a.Salva(Persona("P3", "BIANCHI", "ROSSANA")));
+        ASSERT_TRUE(a.Salva(Persona("P4", "VERDI", "LUCA")));
+        // P4 is the assisted person of an old revision of a contract.
+        TKVTDatabase db;
+        for (const QVariantList& r :
+             {QVariantList{QDate(2020, 1, 1), QStringLiteral("P4")}, QVariantList{QDate(2021, 1, 1), QString()}})
+            db.Query(QStringLiteral("INSERT INTO tb_Contratti (NumContratto, DataInizioVal, Anagrafiche_Dip_Codice, "
+                                    "Anagrafiche_Dat_Codice, Anagrafiche_PAss_Codice, DataAss, DataIni) "
+                                    "VALUES ('00001', ?, 'P1', 'P3', ?, ?, ?)"),
+                     1, {r.at(0), r.at(1), QDate(2020, 1, 1), QDate(2020, 1, 1)});
+        interazione.RispostaPredefinita = true;
+    }
+};
+
+// A new person whose tax code the window computes, saved under the next code; a person in a
+// contract cannot be deleted, another one can.
+TEST_P(Tform_KVTAnagraficheTest, PersonSavedWithItsTaxCodeAndDeletionRefusedInAContract)
+{
+    KVTAvvisiQt avvisi;
+    Tform_KVTAnagrafiche f;
+    f.show();
+    // Opened: sorted by surname, the editor locked.
+    EXPECT_EQ(Elenco(f), (QStringList{QStringLiteral("P3 BIANCHI ROSSANA"), QStringLiteral("P1 ROSSI MARIO"),
+                                      QStringLiteral("P2 ROSSINI ANNA"), QStringLiteral("P4 VERDI LUCA")}));
+    EXPECT_FALSE(f.pc_anagrafica->isEnabled());
+    EXPECT_TRUE(f.cmd_nuovo->isEnabled());
+    EXPECT_FALSE(f.cmd_salva->isEnabled());
+    EXPECT_GT(f.combo_luogonascita->count(), 7000);
+    EXPECT_GE(f.combo_statonascita->findText(QStringLiteral("ITALIA")), 0);
+    EXPECT_GE(f.combo_provincia->findText(QStringLiteral("RM")), 0);
+
+    f.cmd_nuovo->click();
+    EXPECT_TRUE(f.pc_anagrafica->isEnabled());
+    EXPECT_FALSE(f.cmd_nuovo->isEnabled());
+    f.edit_nome->setText(QStringLiteral("GIULIA"));
+    f.edit_cognome->setText(QStringLiteral("DE LUCA"));
+    emit f.edit_cognome->editingFinished();
+    f.dtp_datanascita->setDate(QDate(1985, 3, 12));
+    KVTScegliVoce(f.combo_sesso, QStringLiteral("F"));
+    KVTScegliVoce(f.combo_statonascita, QStringLiteral("ITALIA"));
+    EXPECT_EQ(f.edit_codfisc->text(), QString()) << "no place of birth yet";
+    f.combo_luogonascita->setEditText(QStringLiteral("NAPOLI"));
+    emit f.combo_luogonascita->lineEdit()->editingFinished();
+    EXPECT_EQ(f.edit_codfisc->text(), QStringLiteral("DLCGLI85C52F839Y"));
+    // Born abroad: the state's code, the place of birth still required.
+    KVTScegliVoce(f.combo_statonascita, QStringLiteral("FRANCIA"));
+    EXPECT_EQ(f.edit_codfisc->text(),
+              CalcolaCodiceFiscale(QStringLiteral("DE LUCA"), QStringLiteral("GIULIA"), QStringLiteral("F"),
+                                   QStringLiteral("FRANCIA"), QDate(1985, 3, 12)));
+    EXPECT_TRUE(f.edit_codfisc->text().contains(QStringLiteral("Z110")));
+    KVTScegliVoce(f.combo_statonascita, QStringLiteral("ITALIA"));
+    EXPECT_EQ(f.edit_codfisc->text(), QStringLiteral("DLCGLI85C52F839Y"));
+    f.check_datore->setChecked(true);
+    f.edit_indirizzo->setText(QStringLiteral("VIA TOLEDO 1"));
+    KVTScegliVoce(f.combo_provincia, QStringLiteral("NA"));
+    f.edit_email->setText(QStringLiteral("giulia@example.org"));
+    KVTSalvaSchermata(&f, QStringLiteral("Tform_KVTAnagrafiche-") +
+                              QString::fromStdString(KVTNomeBackend({GetParam(), 0})));
+    f.cmd_salva->click();
+
+    // The optional fields left empty are asked about; Yes saves under the next code.
+    ASSERT_EQ(interazione.Domande.size(), 1);
+    EXPECT_TRUE(interazione.Domande.first().startsWith(
+        QStringLiteral("I seguenti campi facoltativi non sono stati compilati:\r\n\r\nCittà\r\nCAP\r\nTelefono\r\n")));
+    const SKVTDatiAnagrafica salvata = TKVTAnagrafiche().Carica(QStringLiteral("00001"));
+    EXPECT_EQ(salvata.Cognome, QStringLiteral("DE LUCA"));
+    EXPECT_EQ(salvata.CodFisc, QStringLiteral("DLCGLI85C52F839Y"));
+    EXPECT_EQ(salvata.LuogoNascita, QStringLiteral("NAPOLI"));
+    EXPECT_EQ(salvata.Prov, QStringLiteral("NA"));
+    EXPECT_EQ(salvata.DataNascita, QDate(1985, 3, 12));
+    EXPECT_TRUE(salvata.FlgDatore);
+    EXPECT_EQ(Elenco(f).at(1), QStringLiteral("00001 DE LUCA GIULIA"));
+    EXPECT_FALSE(f.pc_anagrafica->isEnabled());
+    EXPECT_EQ(f.edit_codice->text(), QString());
+
+    // The assisted person of an old revision stays.
+    Apri(f, QStringLiteral("P4"));
+    EXPECT_EQ(f.edit_cognome->text(), QStringLiteral("VERDI"));
+    EXPECT_TRUE(f.cmd_cancella->isEnabled());
+    f.cmd_cancella->click();
+    EXPECT_EQ(
+        interazione.Messaggi,
+        QStringList{QStringLiteral("L'anagrafica è legata a contratti. Impossibile procedere con la cancellazione")});
+    EXPECT_EQ(TKVTAnagrafiche().Carica(QStringLiteral("P4")).Codice, QStringLiteral("P4"));
+
+    // A person in no contract goes, after the question.
+    Apri(f, QStringLiteral("00001"));
+    EXPECT_EQ(f.edit_codfisc->text(), QStringLiteral("DLCGLI85C52F839Y"));
+    f.cmd_cancella->click();
+    EXPECT_EQ(interazione.Domande.last(), QStringLiteral("Procedere con la cancellazione dell'anagrafica?"));
+    EXPECT_TRUE(TKVTAnagrafiche().Carica(QStringLiteral("00001")).Codice.isEmpty());
+    EXPECT_EQ(Elenco(f).size(), 4);
+    f.close(); // opened, driven and closed without a warning
+    EXPECT_TRUE(avvisi.Avvisi.isEmpty()) << avvisi.Avvisi.join(u'\n').toStdString();
+}
+
+// The list follows the header clicked and the search text, which stays for later reloads.
+TEST_P(Tform_KVTAnagraficheTest, ListSearchAndSort)
+{
+    Tform_KVTAnagrafiche f;
+    f.show();
+    emit f.sg_anagrafiche->horizontalHeader()->sectionClicked(2);
+    EXPECT_EQ(Elenco(f).first(), QStringLiteral("P2 ROSSINI ANNA"));
+    emit f.sg_anagrafiche->horizontalHeader()->sectionClicked(0);
+    EXPECT_EQ(Elenco(f).first(), QStringLiteral("P1 ROSSI MARIO"));
+
+    f.edit_trova->setText(QStringLiteral("ROSS"));
+    f.cmd_Cerca->click(); // the text is taken also when the box keeps the focus
+    EXPECT_EQ(Elenco(f), (QStringList{QStringLiteral("P1 ROSSI MARIO"), QStringLiteral("P2 ROSSINI ANNA"),
+                                      QStringLiteral("P3 BIANCHI ROSSANA")}));
+    Apri(f, QStringLiteral("P1"));
+    f.cmd_annulla->click();
+    EXPECT_EQ(Elenco(f).size(), 3);
+    EXPECT_EQ(f.TipoOrdinamento, 0);
+}
+
+// Values stored that are not among the items of their boxes (a place typed by hand, a former
+// province, data taken over) are shown and saved back unchanged.
+TEST_P(Tform_KVTAnagraficheTest, StoredValuesOutsideTheListsAreKept)
+{
+    SKVTDatiAnagrafica p = Persona("P9", "NERI", "PIA");
+    p.LuogoNascita = QStringLiteral("BORGO SCOMPARSO");
+    p.StatoNascita = QStringLiteral("REGNO DI SARDEGNA");
+    p.Prov = QStringLiteral("QQ");
+    p.ProvCommissariato = QStringLiteral("PL");
+    p.TipoDocId = QStringLiteral("LIBRETTO");
+    p.Sesso = QStringLiteral("F");
+    p.CodFisc = QStringLiteral("NREPIA00A41Z999X");
+    ASSERT_TRUE(TKVTAnagrafiche().Salva(p));
+    Tform_KVTAnagrafiche f;
+    f.show();
+    Apri(f, QStringLiteral("P9"));
+    EXPECT_EQ(f.combo_statonascita->currentText(), QStringLiteral("REGNO DI SARDEGNA"));
+    f.pc_anagrafica->setCurrentWidget(f.ts_permesso_di_soggiorno);
+    KVTSalvaSchermata(&f, QStringLiteral("Tform_KVTAnagrafiche-EntiPubblici-") +
+                              QString::fromStdString(KVTNomeBackend({GetParam(), 0})));
+    EXPECT_EQ(f.LeggiAnagrafica(), TKVTAnagrafiche().Carica(QStringLiteral("P9")));
+    f.cmd_salva->click();
+    EXPECT_EQ(TKVTAnagrafiche().Carica(QStringLiteral("P9")), p);
+}
+
+// Missing mandatory fields: the message, and the editor keeps what was typed.
+TEST_P(Tform_KVTAnagraficheTest, MissingMandatoryFieldsKeepTheEditor)
+{
+    Tform_KVTAnagrafiche f;
+    f.show();
+    f.cmd_nuovo->click();
+    f.edit_nome->setText(QStringLiteral("SOLO NOME"));
+    f.cmd_salva->click();
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{QStringLiteral("I seguenti campi obbligatori non sono stati compilati:\r\n\r\nCognome\r\n"
+                                         "Tipologia anagrafica\r\n")});
+    EXPECT_EQ(f.edit_nome->text(), QStringLiteral("SOLO NOME"));
+    EXPECT_TRUE(f.cmd_salva->isEnabled());
+    EXPECT_EQ(Elenco(f).size(), 4);
+}
+
+// A read-only viewer looks at a person but changes nothing, also when a save reaches the logic.
+TEST_P(Tform_KVTAnagraficheTest, AViewerOnlyLooks)
+{
+    KVTAccedi(20);
+    Tform_KVTAnagrafiche f;
+    f.show();
+    EXPECT_FALSE(f.cmd_nuovo->isEnabled());
+    Apri(f, QStringLiteral("P1"));
+    EXPECT_TRUE(f.pc_anagrafica->isEnabled());
+    for (const QPushButton* p : {f.cmd_salva, f.cmd_cancella, f.cmd_annulla, f.cmd_nuovo})
+        EXPECT_FALSE(p->isEnabled()) << p->objectName().toStdString();
+    f.edit_nome->setText(QStringLiteral("LUIGI"));
+    f.check_datore->setChecked(true);
+    f.aSalvaExecute();
+    EXPECT_EQ(TKVTAnagrafiche().Carica(QStringLiteral("P1")).Nome, QStringLiteral("MARIO"));
+    EXPECT_EQ(interazione.Messaggi.last(),
+              QStringLiteral("ERRORE durante l'inserimento o la modifica dell'anagrafica"));
+    EXPECT_EQ(KVTRigheLog(QStringLiteral("TKVTAnagrafiche"), 99),
+              QStringList{QStringLiteral("ERRORE - ANAGRAFICHE PERSONE: Operazione non consentita all'utente TEST20")});
+}
+
+KVT_SU_ENTRAMBI(Tform_KVTAnagraficheTest);
