@@ -211,6 +211,17 @@ QString ColonnaOrdine(const QString& voce)
     return QString();
 }
 
+/// The error line of a save that stored nothing.
+QString RigaErroreSalvataggio(const SKVTDatiContratto& c, bool nuovoContratto, bool nuova)
+{
+    if (nuovoContratto)
+        return QStringLiteral("ERRORE - CONTRATTI: Inserimento nuovo contratto NUM ") + c.NumContratto;
+    if (nuova)
+        return QStringLiteral("ERRORE - CONTRATTI: Inserimento nuova revisione al contratto NUM ") + c.NumContratto +
+               QStringLiteral(" con Data Inizio Validità ") + TestoData(c.DataInizioVal);
+    return QStringLiteral("ERRORE - CONTRATTI: Modifica contratto NUM ") + c.NumContratto;
+}
+
 bool HaColonna(const TKVTDatabase& db, const QString& nome)
 {
     for (int i = 0; i < db.FieldCount(); ++i)
@@ -409,6 +420,7 @@ bool TKVTContratti::SalvaContratto(const SKVTDatiContratto& contratto, bool conf
     }
 
     bool eseguita = false;
+    try
     {
         TKVTTransazione transazione;
         TKVTDatabase db;
@@ -450,25 +462,24 @@ bool TKVTContratti::SalvaContratto(const SKVTDatiContratto& contratto, bool conf
             transazione.Commit();
         }
     }
+    catch (const EKVTDatabase&)
+    {
+        // The database refused a statement (or the commit): nothing was stored. The line is
+        // written once the unit of work is rolled back, and the error goes on to the window.
+        eseguita = false;
+        KVTScriviLog(kSorgente, RigaErroreSalvataggio(c, nuovoContratto, nuova), 99);
+        throw;
+    }
     if (!eseguita)
     {
         // The unit of work was rolled back (the counter value included): the error line is
         // written after it.
-        QString riga;
-        if (nuovoContratto)
-            riga = QStringLiteral("ERRORE - CONTRATTI: Inserimento nuovo contratto NUM ") + c.NumContratto;
-        else if (nuova)
-            riga = QStringLiteral("ERRORE - CONTRATTI: Inserimento nuova revisione al contratto NUM ") +
-                   c.NumContratto + QStringLiteral(" con Data Inizio Validità ") + TestoData(c.DataInizioVal);
-        else
-            riga = QStringLiteral("ERRORE - CONTRATTI: Modifica contratto NUM ") + c.NumContratto;
-        KVTScriviLog(kSorgente, riga, 99);
+        KVTScriviLog(kSorgente, RigaErroreSalvataggio(c, nuovoContratto, nuova), 99);
         return false;
     }
     m_contratto = c;
     return true;
 }
-
 // ---------------------------------------------------------------------------------------------
 // Loading
 

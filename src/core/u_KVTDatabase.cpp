@@ -28,6 +28,10 @@ struct TransazioneDelThread
     QString nome;
     int profondita = 0;
     bool annullata = false;
+    // A statement of the unit failed outside a savepoint that undid it: PostgreSQL has
+    // aborted the transaction, and SQLite is made to behave alike, so the unit cannot commit.
+    bool fallita = false;
+    int puntiRipristino = 0;
     TKVTDialetto dialetto;
 };
 
@@ -61,6 +65,15 @@ bool EseguiSemplice(const QString& nomeConnessione, const QString& sql)
 {
     QSqlQuery q(QSqlDatabase::database(nomeConnessione, false));
     return q.exec(sql);
+}
+
+/// Notes that a statement on the connection `nome` failed: when the connection is the one of
+/// the open unit of work, the unit can no longer commit.
+void NotaErrore(const QString& nome)
+{
+    TransazioneDelThread& t = Transazione();
+    if (t.profondita > 0 && !nome.isEmpty() && t.nome == nome)
+        t.fallita = true;
 }
 
 /// Fills the five placeholders in one pass, so a value that happens to hold a placeholder
@@ -287,7 +300,10 @@ void TKVTDatabase::Esegui(const QString& sql, const QVariantList& parametri, boo
         }
     }
     if (!ok)
+    {
+        NotaErrore(m_nome);
         throw EKVTDatabase(TestoErrore(q, sql));
+    }
     if (leggiRighe || q.isSelect())
     {
         m_colonne = q.record();
@@ -316,8 +332,11 @@ bool TKVTDatabase::EseguiComando(const QString& sql)
         return false;
     try
     {
+        // Inside a unit of work a failing command is undone alone and the unit stays usable.
+        TKVTPuntoRipristino punto;
         for (const QString& istruzione : KVTDividiScriptSQL(sql))
             Esegui(istruzione, {}, false);
+        punto.Rilascia();
     }
     catch (const EKVTDatabase&)
     {
@@ -385,7 +404,12 @@ bool TKVTDatabase::ColonnaEsiste(const QString& tabella, const QString& colonna)
     q.prepare(m_dialetto.SqlColonnaEsiste());
     q.addBindValue(tabella);
     q.addBindValue(colonna);
-    return q.exec() && q.next();
+    if (!q.exec())
+    {
+        NotaErrore(m_nome);
+        return false;
+    }
+    return q.next();
 }
 
 bool TKVTDatabase::TabellaEsiste(const QString& tabella)
@@ -395,7 +419,12 @@ bool TKVTDatabase::TabellaEsiste(const QString& tabella)
     QSqlQuery q(QSqlDatabase::database(m_nome, false));
     q.prepare(m_dialetto.SqlTabellaEsiste());
     q.addBindValue(tabella);
-    return q.exec() && q.next();
+    if (!q.exec())
+    {
+        NotaErrore(m_nome);
+        return false;
+    }
+    return q.next();
 }
 
 QString TKVTDatabase::BoolStr(bool valore)
@@ -805,6 +834,8 @@ TKVTTransazione::TKVTTransazione()
         t.nome = nome;
         t.dialetto = dialetto;
         t.annullata = false;
+        t.fallita = false;
+        t.puntiRipristino = 0;
     }
     ++t.profondita;
 }
@@ -834,11 +865,13 @@ void TKVTTransazione::Commit()
         return;
     const QString nome = t.nome;
     t.nome.clear();
-    if (t.annullata)
+    if (t.annullata || t.fallita)
     {
         EseguiSemplice(nome, QStringLiteral("ROLLBACK"));
         KVTRestituisciConnessione(nome);
-        throw EKVTDatabase(QStringLiteral("Operazione annullata: le modifiche non sono state salvate"));
+        throw EKVTDatabase(t.fallita ? QStringLiteral("Operazione non riuscita: il database ha rifiutato un'istruzione "
+                                                      "e le modifiche non sono state salvate")
+                                     : QStringLiteral("Operazione annullata: le modifiche non sono state salvate"));
     }
     QSqlQuery q(QSqlDatabase::database(nome, false));
     if (!q.exec(QStringLiteral("COMMIT")))
@@ -856,4 +889,60 @@ void TKVTTransazione::Commit()
 bool TKVTTransazione::Attiva()
 {
     return Transazione().profondita > 0;
+}
+
+bool TKVTTransazione::Fallita()
+{
+    const TransazioneDelThread& t = Transazione();
+    return t.profondita > 0 && t.fallita;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TKVTPuntoRipristino::TKVTPuntoRipristino()
+{
+    TransazioneDelThread& t = Transazione();
+    if (t.profondita == 0)
+        return;
+    const QString nome = QStringLiteral("kvt_punto_%1").arg(++t.puntiRipristino);
+    QSqlQuery q(QSqlDatabase::database(t.nome, false));
+    const QString sql = QStringLiteral("SAVEPOINT ") + nome;
+    if (!q.exec(sql))
+    {
+        // A unit whose transaction has already failed takes no savepoint: nothing more can
+        // run in it.
+        t.fallita = true;
+        throw EKVTDatabase(TestoErrore(q, sql));
+    }
+    m_nome = nome;
+    m_connessione = t.nome;
+    m_fallitaPrima = t.fallita;
+}
+
+TKVTPuntoRipristino::~TKVTPuntoRipristino()
+{
+    if (m_nome.isEmpty() || m_concluso)
+        return;
+    TransazioneDelThread& t = Transazione();
+    if (t.profondita == 0 || t.nome != m_connessione)
+        return;
+    // Undoes the work done under the point, the failed statement included: the unit of work
+    // is as it was when the point was taken.
+    if (EseguiSemplice(m_connessione, QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_nome) &&
+        EseguiSemplice(m_connessione, QStringLiteral("RELEASE SAVEPOINT ") + m_nome))
+        t.fallita = m_fallitaPrima;
+    else
+        t.fallita = true;
+}
+
+void TKVTPuntoRipristino::Rilascia()
+{
+    if (m_nome.isEmpty() || m_concluso)
+        return;
+    m_concluso = true;
+    TransazioneDelThread& t = Transazione();
+    if (t.profondita == 0 || t.nome != m_connessione)
+        return;
+    if (!EseguiSemplice(m_connessione, QStringLiteral("RELEASE SAVEPOINT ") + m_nome))
+        t.fallita = true;
 }

@@ -243,6 +243,7 @@ bool TKVTAnagrafiche::Salva(const SKVTDatiAnagrafica& persona)
                                   : QStringLiteral("ANAGRAFICHE PERSONE: Modificata anagrafica - ");
     const QString testoErrore = nuova ? QStringLiteral("ERRORE - ANAGRAFICHE PERSONE: Inserimento nuova anagrafica - ")
                                       : QStringLiteral("ERRORE - ANAGRAFICHE PERSONE: Modifica anagrafica - ");
+    try
     {
         TKVTTransazione transazione;
         TKVTDatabase db;
@@ -255,6 +256,13 @@ bool TKVTAnagrafiche::Salva(const SKVTDatiAnagrafica& persona)
             KVTScriviLog(kSorgente, testoOk + p.Codice, 1);
             transazione.Commit();
         }
+    }
+    catch (const EKVTDatabase&)
+    {
+        // The database refused the row (or the commit): nothing was stored. The line is
+        // written once the unit of work is rolled back, and the error goes on to the window.
+        KVTScriviLog(kSorgente, testoErrore + p.Codice, 99);
+        throw;
     }
     // A failure rolls the unit of work back: its line is written after it.
     if (!eseguita)

@@ -229,6 +229,62 @@ TEST_P(TKVTDatabaseTest, UnitOfWorkCommitsOrRollsBackEverything)
     EXPECT_FALSE(TKVTTransazione::Attiva());
 }
 
+TEST_P(TKVTDatabaseTest, RefusedStatementSpoilsTheUnitUnlessASavepointUndoesIt)
+{
+    auto conta = [] {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT COUNT(*) AS N FROM tb_ParametriSistema WHERE Descrizione LIKE 'prova%'"));
+        return db.FieldByName(QStringLiteral("N")).AsInteger();
+    };
+    auto inserisci = [](const char* nome) {
+        TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_ParametriSistema (Descrizione) VALUES (?)"), 1,
+                             {QString::fromLatin1(nome)});
+    };
+    auto rifiutata = [] {
+        TKVTDatabase().Query(QStringLiteral("INSERT INTO tabella_inesistente (x) VALUES (1)"), 1);
+    };
+
+    // The caller catches the error and goes on: the unit can no longer commit, on either backend.
+    {
+        TKVTTransazione t;
+        inserisci("prova 1");
+        EXPECT_THROW(rifiutata(), EKVTDatabase);
+        EXPECT_TRUE(TKVTTransazione::Fallita());
+        EXPECT_THROW(t.Commit(), EKVTDatabase);
+    }
+    EXPECT_EQ(conta(), 0);
+    EXPECT_FALSE(TKVTTransazione::Attiva());
+
+    // Under a savepoint the refused statement is undone alone and the unit commits the rest;
+    // the work of a released point stays.
+    {
+        TKVTTransazione t;
+        inserisci("prova 2");
+        {
+            TKVTPuntoRipristino punto;
+            inserisci("prova 3");
+            EXPECT_THROW(rifiutata(), EKVTDatabase);
+        }
+        EXPECT_FALSE(TKVTTransazione::Fallita());
+        {
+            TKVTPuntoRipristino punto;
+            inserisci("prova 4");
+            punto.Rilascia();
+        }
+        TKVTDatabase db;
+        EXPECT_FALSE(db.EseguiComando(QStringLiteral("INSERT INTO tb_ParametriSistema (Descrizione) VALUES "
+                                                     "('prova 5');\nNOT SQL")));
+        EXPECT_NO_THROW(t.Commit());
+    }
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Descrizione FROM tb_ParametriSistema WHERE Descrizione LIKE 'prova%' "
+                           "ORDER BY Descrizione"));
+    QStringList righe;
+    for (; !db.Eof(); db.Next())
+        righe.append(db.FieldByName(QStringLiteral("Descrizione")).AsString());
+    EXPECT_EQ(righe, (QStringList{QStringLiteral("prova 2"), QStringLiteral("prova 4")}));
+}
+
 TEST_P(TKVTDatabaseTest, ColumnAndTableChecks)
 {
     TKVTDatabase db;

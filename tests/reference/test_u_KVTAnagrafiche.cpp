@@ -114,6 +114,32 @@ TEST_P(TKVTAnagraficheTest, SaveLoadAndUpdate)
         QStringList(2, QStringLiteral("Procedere con il salvataggio delle modifiche sull'anagrafica selezionata?")));
 }
 
+// The result of a save always tells what the database holds, on both backends.
+TEST_P(TKVTAnagraficheTest, RefusedLogRowNeitherLosesNorFakesTheSave)
+{
+    TKVTAnagrafiche a;
+    {
+        // The log line is refused inside the unit of work: the person is stored all the same.
+        KVTLogRifiutato logRifiutato;
+        ASSERT_TRUE(a.Salva(Persona(QStringLiteral("ROSSI"), QStringLiteral("MARIO"))));
+        SKVTDatiAnagrafica modificata = a.Carica(QStringLiteral("00001"));
+        ASSERT_EQ(modificata.Cognome, QStringLiteral("ROSSI"));
+        modificata.Cognome = QStringLiteral("ROSSI BIANCHI");
+        ASSERT_TRUE(a.Salva(modificata));
+        EXPECT_EQ(a.Carica(QStringLiteral("00001")).Cognome, QStringLiteral("ROSSI BIANCHI"));
+    }
+    EXPECT_TRUE(Log(1).isEmpty());
+
+    // The row itself is refused: nothing is stored (the counter value neither), the error
+    // reaches the caller and the line says so.
+    TKVTDatabase().Query(QStringLiteral("ALTER TABLE tb_Anagrafiche RENAME TO tb_Anagrafiche_sospesa"), 1);
+    EXPECT_THROW(a.Salva(Persona(QStringLiteral("VERDI"), QStringLiteral("LUCA"))), EKVTDatabase);
+    TKVTDatabase().Query(QStringLiteral("ALTER TABLE tb_Anagrafiche_sospesa RENAME TO tb_Anagrafiche"), 1);
+    EXPECT_EQ(Log(99), QStringList{QStringLiteral("ERRORE - ANAGRAFICHE PERSONE: Inserimento nuova anagrafica - 00002")});
+    ASSERT_TRUE(a.Salva(Persona(QStringLiteral("VERDI"), QStringLiteral("LUCA"))));
+    EXPECT_EQ(a.Carica(QStringLiteral("00002")).Cognome, QStringLiteral("VERDI"));
+}
+
 TEST_P(TKVTAnagraficheTest, ListByPrefixTakesTheTextLiterally)
 {
     TKVTAnagrafiche a;

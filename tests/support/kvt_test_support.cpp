@@ -302,6 +302,16 @@ QStringList KVTRigheLog(const QString& sorgente, int livello)
     return righe;
 }
 
+KVTLogRifiutato::KVTLogRifiutato()
+{
+    TKVTDatabase().Query(QStringLiteral("ALTER TABLE tb_Log RENAME TO tb_Log_sospeso"), 1);
+}
+
+KVTLogRifiutato::~KVTLogRifiutato()
+{
+    TKVTDatabase().Query(QStringLiteral("ALTER TABLE tb_Log_sospeso RENAME TO tb_Log"), 1);
+}
+
 void KVTAttendi(int millisecondi)
 {
     const QDeadlineTimer scadenza(millisecondi);

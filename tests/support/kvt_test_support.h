@@ -86,5 +86,15 @@ protected:
 /// The texts of the log rows a source wrote at a level, oldest first.
 QStringList KVTRigheLog(const QString& sorgente, int livello);
 
+/// While it lives, the database refuses every row of tb_Log (the table is set aside under
+/// another name), as a full disk or a broken log table would: the log writer fails wherever it
+/// is called, inside a unit of work too.
+class KVTLogRifiutato
+{
+public:
+    KVTLogRifiutato();
+    ~KVTLogRifiutato();
+};
+
 /// Runs pending window messages for a while (for tests of real windows).
 void KVTAttendi(int millisecondi);
