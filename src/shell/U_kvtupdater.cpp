@@ -6,6 +6,7 @@
 #include "u_KVTGlobali.h"
 #include "u_KVTIni.h"
 #include "u_KVTInterazione.h"
+#include "u_KVTInvioEmail.h"
 #include "u_KVTLog.h"
 #include "u_KVTScriptSQL.h"
 
@@ -134,14 +135,7 @@ QString TKVTUpdater::LeggiVersioneDB()
 
 bool TKVTUpdater::ScriviVersioneDB(const QString& versione)
 {
-    TKVTDatabase db;
-    if (!db.Query(QStringLiteral("UPDATE tb_ParametriSistema SET Valore = ? WHERE Descrizione = ?"), 1,
-                  {versione, kDBVersion}))
-        return false;
-    if (db.RigheInteressate() > 0)
-        return true;
-    return db.Query(QStringLiteral("INSERT INTO tb_ParametriSistema (Descrizione, Valore) VALUES (?, ?)"), 1,
-                    {kDBVersion, versione});
+    return SalvaParametroSistema(kDBVersion, versione);
 }
 
 bool TKVTUpdater::EseguiScript(const QString& file, const QString& versione)

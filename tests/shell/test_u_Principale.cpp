@@ -14,13 +14,13 @@
 
 namespace
 {
-/// The user ROSSI stored as an administrator would, with the password "Giusta1".
+/// The user ROSSI stored as an administrator would, with the password "Giusta11".
 void ImpostaRossi(int livello, int stato)
 {
     UtenteCorrente.Livello = 0;
     SKVTUtente rossi;
     rossi.Utente = QStringLiteral("ROSSI");
-    rossi.Password = QStringLiteral("Giusta1");
+    rossi.Password = QStringLiteral("Giusta11");
     rossi.Livello = livello;
     rossi.Stato = stato;
     ASSERT_EQ(TKVTUtenti().Salva(rossi), 0);
@@ -47,7 +47,7 @@ using LoginLoopTest = KVTTestDatabase;
 TEST_P(LoginLoopTest, EveryStateOfTheUserLeadsWhereItShould)
 {
     using Credenziali = QList<QPair<QString, QString>>;
-    const QPair<QString, QString> giusta{QStringLiteral("rossi"), QStringLiteral("Giusta1")};
+    const QPair<QString, QString> giusta{QStringLiteral("rossi"), QStringLiteral("Giusta11")};
     struct Caso
     {
         const char* nome;
@@ -65,11 +65,11 @@ TEST_P(LoginLoopTest, EveryStateOfTheUserLeadsWhereItShould)
     const QString scaduta = QStringLiteral("Password scaduta. E' necessario inserire la nuova password");
     const Caso casi[] = {
         {"active", 10, 0, {giusta}, {}, {}, {QStringLiteral("ROSSI|LOGIN: OK")}, true, 0, 1},
-        {"wrong password, then Esci", 10, 0, {{QStringLiteral("ROSSI"), QStringLiteral("Giusta2")}}, {}, {errati},
+        {"wrong password, then Esci", 10, 0, {{QStringLiteral("ROSSI"), QStringLiteral("Giusta22")}}, {}, {errati},
          {QStringLiteral("Guest|LOGIN: Login errata ROSSI")}, false, 0, 2},
-        {"unknown name", 10, 0, {{QStringLiteral("VERDI"), QStringLiteral("Giusta1")}}, {}, {errati},
+        {"unknown name", 10, 0, {{QStringLiteral("VERDI"), QStringLiteral("Giusta11")}}, {}, {errati},
          {QStringLiteral("Guest|LOGIN: Login errata VERDI")}, false, 0, 2},
-        {"wrong, then right", 20, 0, {{QStringLiteral("ROSSI"), QStringLiteral("giusta1")}, giusta}, {}, {errati},
+        {"wrong, then right", 20, 0, {{QStringLiteral("ROSSI"), QStringLiteral("giusta11")}, giusta}, {}, {errati},
          {QStringLiteral("Guest|LOGIN: Login errata ROSSI"), QStringLiteral("ROSSI|LOGIN: OK")}, true, 0, 2},
         {"disabled", 10, 1, {giusta, {QStringLiteral("ROSSI"), QStringLiteral("x")}}, {},
          {QStringLiteral("Utente disattivato. Contattare l'amministratore di sistema"), errati},
@@ -78,7 +78,7 @@ TEST_P(LoginLoopTest, EveryStateOfTheUserLeadsWhereItShould)
          {QStringLiteral("ROSSI|LOGIN: Utente bloccato")}, false, 3, 2},
         {"deleted", 10, 4, {giusta}, {}, {QStringLiteral("Utente cancellato")},
          {QStringLiteral("ROSSI|LOGIN: Utente eliminato")}, false, 4, 2},
-        {"expired, new password", 20, 2, {giusta}, {QStringLiteral("Nuova12")}, {scaduta},
+        {"expired, new password", 20, 2, {giusta}, {QStringLiteral("Nuova123")}, {scaduta},
          {QStringLiteral("ROSSI|LOGIN: Password scaduta"), QStringLiteral("ROSSI|LOGIN: OK")}, true, 0, 1},
         {"expired, Annulla", 20, 2, {giusta}, {}, {scaduta}, {QStringLiteral("ROSSI|LOGIN: Password scaduta")}, false, 2, 2},
         {"unknown state", 10, 7, {giusta}, {}, {}, {}, false, 7, 1},

@@ -102,6 +102,12 @@ void Tform_KVTChangePassword::aSalvaExecute()
             TKVTTipoMessaggio::Avviso);
         return;
     }
+    const QString troppoCorta = TKVTUtenti::ControllaPassword(edit_password->text());
+    if (!troppoCorta.isEmpty())
+    {
+        KVTInterazione().Messaggio(troppoCorta, TKVTTipoMessaggio::Avviso);
+        return;
+    }
     SKVTUtente utente;
     utente.ID = UtenteCorrente.ID;
     utente.Utente = UtenteCorrente.Utente;
