@@ -7,9 +7,12 @@
 #include <QDir>
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+
+#include <sqlite3.h>
 
 namespace
 {
@@ -46,6 +49,52 @@ QString SenzaPassword(QString testo, const QString& password)
     if (password.size() >= 4)
         testo.replace(password, QStringLiteral("***"));
     return testo;
+}
+
+/// UPPER for SQLite that knows every letter, not only A to Z, as PostgreSQL's does: each
+/// character becomes its capital ("àèì" gives "ÀÈÌ"), one character for one, so that searches
+/// and codes compare alike on both databases. NULL stays NULL.
+void MaiuscoleUnicode(sqlite3_context* contesto, int, sqlite3_value** argomenti)
+{
+    if (sqlite3_value_type(argomenti[0]) == SQLITE_NULL)
+    {
+        sqlite3_result_null(contesto);
+        return;
+    }
+    const auto* dati = static_cast<const char16_t*>(sqlite3_value_text16(argomenti[0]));
+    const QString testo = QString::fromUtf16(dati, sqlite3_value_bytes16(argomenti[0]) / 2);
+    QString maiuscolo;
+    maiuscolo.reserve(testo.size());
+    for (qsizetype i = 0; i < testo.size(); ++i)
+    {
+        char32_t carattere = testo.at(i).unicode();
+        if (testo.at(i).isHighSurrogate() && i + 1 < testo.size() && testo.at(i + 1).isLowSurrogate())
+        {
+            carattere = QChar::surrogateToUcs4(testo.at(i), testo.at(i + 1));
+            ++i;
+        }
+        const char32_t capitale = QChar::toUpper(carattere);
+        if (QChar::requiresSurrogates(capitale))
+        {
+            maiuscolo += QChar(QChar::highSurrogate(capitale));
+            maiuscolo += QChar(QChar::lowSurrogate(capitale));
+        }
+        else
+            maiuscolo += QChar(static_cast<char16_t>(capitale));
+    }
+    sqlite3_result_text16(contesto, maiuscolo.utf16(), static_cast<int>(maiuscolo.size() * 2), SQLITE_TRANSIENT);
+}
+
+/// Registers MaiuscoleUnicode as UPPER on a SQLite connection; false when the driver gives no
+/// handle.
+bool RegistraMaiuscole(const QSqlDatabase& db)
+{
+    const QVariant maniglia = db.driver()->handle();
+    if (!maniglia.isValid() || qstrcmp(maniglia.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3* sqlite = *static_cast<sqlite3* const*>(maniglia.constData());
+    return sqlite && sqlite3_create_function_v2(sqlite, "upper", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
+                                                &MaiuscoleUnicode, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 bool Apri(const QString& nome, const QString& stringa, QString* errore)
@@ -98,6 +147,15 @@ bool Apri(const QString& nome, const QString& stringa, QString* errore)
         if (errore)
             *errore = database.isEmpty() ? QStringLiteral("Nome del database mancante")
                                          : SenzaPassword(db.lastError().text(), password);
+        return false;
+    }
+    if (dialetto.Tipo() == TKVTTipoDatabase::SQLite && !RegistraMaiuscole(db))
+    {
+        // Without it the codes and searches would compare unlike PostgreSQL, and the indexes on
+        // upper-cased codes would not match: no work is done on such a connection.
+        if (errore)
+            *errore = QStringLiteral("Funzione UPPER non registrata sulla connessione SQLite");
+        db.close();
         return false;
     }
     QSqlQuery q(db);

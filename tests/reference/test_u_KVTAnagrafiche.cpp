@@ -140,6 +140,52 @@ TEST_P(TKVTAnagraficheTest, RefusedLogRowNeitherLosesNorFakesTheSave)
     EXPECT_EQ(a.Carica(QStringLiteral("00002")).Cognome, QStringLiteral("VERDI"));
 }
 
+// Every letter, accented ones too, compares without regard to case on both databases.
+TEST_P(TKVTAnagraficheTest, SearchesAndCodesIgnoreTheCaseOfEveryLetter)
+{
+    TKVTAnagrafiche a;
+    SKVTDatiAnagrafica accentata = Persona(QStringLiteral("àèìòù"), QStringLiteral("élodie"));
+    accentata.Codice = QStringLiteral("çà1");
+    ASSERT_TRUE(a.Salva(accentata));
+    ASSERT_TRUE(a.Salva(Persona(QStringLiteral("ÀRIA"), QStringLiteral("ÖZIL"))));
+
+    struct Caso
+    {
+        const char* ricerca;
+        QStringList attesi;
+    };
+    const Caso casi[] = {
+        {"ÀÈ", {"àèìòù élodie"}},
+        {"àèì", {"àèìòù élodie"}},
+        {"ÉLO", {"àèìòù élodie"}}, // the name
+        {"àri", {"ÀRIA ÖZIL"}},
+        {"öz", {"ÀRIA ÖZIL"}},
+        {"ÇÀ", {"àèìòù élodie"}},  // the code
+        {"AE", {}},                // an accent is not dropped
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.ricerca);
+        int n = -1;
+        EXPECT_EQ(Codici(a.ElencoFiltrato(n, {QStringLiteral("Cognome")}, 1, QString::fromUtf8(c.ricerca))),
+                  c.attesi);
+    }
+    EXPECT_EQ(a.Carica(QStringLiteral("ÇÀ1")).Cognome, QStringLiteral("àèìòù"));
+
+    // The stored code is unique whatever its letter case: the database refuses a second one.
+    TKVTDatabase db;
+    EXPECT_THROW(db.Query(QStringLiteral("INSERT INTO tb_Anagrafiche (Codice) VALUES (?)"), 1, {QStringLiteral("ÇÀ1")}),
+                 EKVTDatabase);
+    // An update under another letter case changes the stored person, never adds one.
+    accentata.Codice = QStringLiteral("ÇÀ1");
+    accentata.Nome = QStringLiteral("ÉLODIE");
+    ASSERT_TRUE(a.Salva(accentata));
+    int n = -1;
+    a.ElencoFiltrato(n, {}, 0, QString());
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(a.Carica(QStringLiteral("çà1")).Nome, QStringLiteral("ÉLODIE"));
+}
+
 TEST_P(TKVTAnagraficheTest, ListByPrefixTakesTheTextLiterally)
 {
     TKVTAnagrafiche a;
