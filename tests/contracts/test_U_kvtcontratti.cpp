@@ -402,6 +402,31 @@ TEST_P(TKVTContrattiTest, RefusedLogRowNeitherLosesNorFakesTheSave)
                                    num + QStringLiteral(" con Data Inizio Validità 01/10/2025")});
 }
 
+// Texts past their limit are refused before anything is written, alike on both databases.
+TEST_P(TKVTContrattiTest, TextsLongerThanTheirLimitAreRefusedAlike)
+{
+    TKVTContratti contratti;
+    SKVTDatiContratto note = Contratto();
+    note.Note = QString(8001, u'n');
+    EXPECT_FALSE(contratti.SalvaContratto(note, false));
+    SKVTDatiContratto indirizzo = Contratto();
+    indirizzo.IndLuogoLav = QString(3000, u'v');
+    EXPECT_FALSE(contratti.SalvaContratto(indirizzo, false));
+    EXPECT_EQ(interazione.Messaggi,
+              (QStringList{QStringLiteral("ERRORE: Il campo \"Note\" può contenere al massimo 8000 caratteri (ne "
+                                          "contiene 8001).\r\n\r\nIl contratto non è stato salvato."),
+                           QStringLiteral("ERRORE: Il campo \"Indirizzo luogo di lavoro\" può contenere al massimo "
+                                          "200 caratteri (ne contiene 3000).\r\n\r\nIl contratto non è stato "
+                                          "salvato.")}));
+    EXPECT_EQ(Log(99).size(), 2);
+    EXPECT_EQ(contratti.Revisioni(QStringLiteral("00001")), QString());
+
+    note.Note = QString(8000, u'n');
+    ASSERT_TRUE(contratti.SalvaContratto(note, false));
+    EXPECT_EQ(contratti.CaricaCompleto(contratti.ContrattoSalvato().NumContratto, QDate(), 0, false).Note,
+              note.Note);
+}
+
 // Every stored member comes back as it was saved (Convivenza through VittoAlloggio).
 TEST_P(TKVTContrattiTest, SavedRevisionLoadsBackUnchanged)
 {

@@ -186,6 +186,52 @@ TEST_P(TKVTAnagraficheTest, SearchesAndCodesIgnoreTheCaseOfEveryLetter)
     EXPECT_EQ(a.Carica(QStringLiteral("çà1")).Nome, QStringLiteral("ÉLODIE"));
 }
 
+// The same limits on both databases, told in words; nothing is stored past them.
+TEST_P(TKVTAnagraficheTest, TextsLongerThanTheirLimitAreRefusedAlike)
+{
+    struct Caso
+    {
+        const char* caso;
+        QString cognome;
+        QString nome;
+        QString indirizzo;
+        const char* messaggio; // empty: stored
+    };
+    const QString cento = QString(99, u'A') + QStringLiteral("È"); // an accented letter is one character
+    const Caso casi[] = {
+        {"surname of thousands", QString(2500, u'R'), QStringLiteral("MARIO"), QString(),
+         "ERRORE: Il campo \"Cognome\" può contenere al massimo 100 caratteri (ne contiene 2500).\r\n\r\n"
+         "L'anagrafica non è stata salvata."},
+        {"name one too long", QStringLiteral("ROSSI"), cento + u'X', QString(),
+         "ERRORE: Il campo \"Nome\" può contenere al massimo 100 caratteri (ne contiene 101).\r\n\r\n"
+         "L'anagrafica non è stata salvata."},
+        {"address", QStringLiteral("ROSSI"), QStringLiteral("MARIO"), QString(201, u'V'),
+         "ERRORE: Il campo \"Indirizzo\" può contenere al massimo 200 caratteri (ne contiene 201).\r\n\r\n"
+         "L'anagrafica non è stata salvata."},
+        {"at the limit", cento, cento, QString(200, u'V'), ""},
+    };
+    TKVTAnagrafiche a;
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.caso);
+        interazione.Messaggi.clear();
+        SKVTDatiAnagrafica p = Persona(c.cognome, c.nome);
+        p.Indirizzo = c.indirizzo;
+        const bool atteso = *c.messaggio == 0;
+        EXPECT_EQ(a.Salva(p), atteso);
+        int n = -1;
+        a.Elenco(n, {}, 0);
+        EXPECT_EQ(n, atteso ? 1 : 0);
+        if (atteso)
+            EXPECT_EQ(a.Carica(QStringLiteral("00001")).Cognome, cento);
+        else
+            EXPECT_EQ(interazione.Messaggi, QStringList{QString::fromUtf8(c.messaggio)});
+    }
+    EXPECT_EQ(Log(99).size(), 3);
+    EXPECT_TRUE(Log(99).first().startsWith(
+        QStringLiteral("ERRORE - ANAGRAFICHE PERSONE: Salvataggio anagrafica -  - Il campo \"Cognome\"")));
+}
+
 TEST_P(TKVTAnagraficheTest, ListByPrefixTakesTheTextLiterally)
 {
     TKVTAnagrafiche a;
