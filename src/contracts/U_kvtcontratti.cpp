@@ -387,18 +387,10 @@ bool TKVTContratti::SalvaContratto(const SKVTDatiContratto& contratto, bool conf
         return false;
     }
     // A text the database might refuse on one backend only is refused here on both.
-    const QString troppoLungo = KVTTestoTroppoLungo(Limiti(c));
-    if (!troppoLungo.isEmpty())
-    {
-        KVTInterazione().Messaggio(QStringLiteral("ERRORE: ") + troppoLungo +
-                                       QStringLiteral("\r\n\r\nIl contratto non è stato salvato."),
-                                   TKVTTipoMessaggio::Errore);
-        KVTScriviLog(kSorgente,
-                     QStringLiteral("ERRORE - CONTRATTI: Salvataggio contratto NUM ") + c.NumContratto +
-                         QStringLiteral(" - ") + troppoLungo,
-                     99);
+    if (KVTRifiutaTestiTroppoLunghi(Limiti(c), kSorgente,
+                                    QStringLiteral("ERRORE - CONTRATTI: Salvataggio contratto NUM ") + c.NumContratto,
+                                    QStringLiteral("Il contratto non è stato salvato.")))
         return false;
-    }
 
     bool nuova = true;
     if (!c.NumContratto.isEmpty())

@@ -1,6 +1,8 @@
 #include "u_KVTUtils.h"
 
 #include "u_KVTDate.h"
+#include "u_KVTInterazione.h"
+#include "u_KVTLog.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -127,4 +129,16 @@ QString KVTTestoTroppoLungo(const QList<SKVTLimiteTesto>& testi)
                 .arg(caratteri);
     }
     return QString();
+}
+
+bool KVTRifiutaTestiTroppoLunghi(const QList<SKVTLimiteTesto>& testi, const QString& sorgente,
+                                 const QString& rigaErrore, const QString& esito)
+{
+    const QString motivo = KVTTestoTroppoLungo(testi);
+    if (motivo.isEmpty())
+        return false;
+    KVTInterazione().Messaggio(QStringLiteral("ERRORE: ") + motivo + QStringLiteral("\r\n\r\n") + esito,
+                               TKVTTipoMessaggio::Errore);
+    KVTScriviLog(sorgente, rigaErrore + QStringLiteral(" - ") + motivo, 99);
+    return true;
 }

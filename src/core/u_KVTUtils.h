@@ -69,3 +69,9 @@ struct SKVTLimiteTesto
 /// empty when every text fits. Characters are counted as the user sees them (an accented
 /// letter is one).
 QString KVTTestoTroppoLungo(const QList<SKVTLimiteTesto>& testi);
+/// Refuses a record with a text longer than its limit before a save: shows the error box
+/// "ERRORE: " + the reason + two line breaks + `esito` ("L'anagrafica non è stata salvata."),
+/// writes `rigaErrore` + " - " + the reason to the log (`sorgente`, level 99) and returns true.
+/// False, with nothing shown or written, when every text fits.
+bool KVTRifiutaTestiTroppoLunghi(const QList<SKVTLimiteTesto>& testi, const QString& sorgente,
+                                 const QString& rigaErrore, const QString& esito);

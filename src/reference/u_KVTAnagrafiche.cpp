@@ -223,18 +223,11 @@ QString TKVTAnagrafiche::CampiMancanti(const SKVTDatiAnagrafica& p) const
 
 bool TKVTAnagrafiche::Salva(const SKVTDatiAnagrafica& persona)
 {
-    const QString troppoLungo = KVTTestoTroppoLungo(Limiti(persona));
-    if (!troppoLungo.isEmpty())
-    {
-        KVTInterazione().Messaggio(QStringLiteral("ERRORE: ") + troppoLungo +
-                                       QStringLiteral("\r\n\r\nL'anagrafica non è stata salvata."),
-                                   TKVTTipoMessaggio::Errore);
-        KVTScriviLog(kSorgente,
-                     QStringLiteral("ERRORE - ANAGRAFICHE PERSONE: Salvataggio anagrafica - ") + persona.Codice +
-                         QStringLiteral(" - ") + troppoLungo,
-                     99);
+    if (KVTRifiutaTestiTroppoLunghi(Limiti(persona), kSorgente,
+                                    QStringLiteral("ERRORE - ANAGRAFICHE PERSONE: Salvataggio anagrafica - ") +
+                                        persona.Codice,
+                                    QStringLiteral("L'anagrafica non è stata salvata.")))
         return false;
-    }
     bool nuova = true;
     if (!persona.Codice.isEmpty())
     {
