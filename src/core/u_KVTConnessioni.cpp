@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -124,6 +126,15 @@ bool Apri(const QString& nome, const QString& stringa, QString* errore)
     {
         if (!database.isEmpty() && QDir::isRelativePath(database))
             database = CartellaApplicazione() + database;
+        // A new database file is made readable by its owner only; SQLite gives its -wal and
+        // -shm files the permissions of the database file.
+        if (!database.isEmpty() && database != QLatin1String(":memory:") && !QFileInfo::exists(database) &&
+            !opzioni.contains(QLatin1String("QSQLITE_OPEN_READONLY")))
+        {
+            QFile nuovo(database);
+            if (nuovo.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+                nuovo.close();
+        }
         if (!opzioni.contains(QLatin1String("QSQLITE_BUSY_TIMEOUT")))
             opzioni = QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000") +
                       (opzioni.isEmpty() ? QString() : u';' + opzioni);
@@ -343,4 +354,36 @@ bool KVTProvaConnessione(const QString& stringaConnessione, QString* errore)
     const bool ok = Apri(nome, stringaConnessione, errore);
     Chiudi(nome);
     return ok;
+}
+
+QString KVTModelloConnessione(const QString& modello, const QString& driver, const QString& porta)
+{
+    const QString scelto = driver.trimmed().toUpper();
+    if (scelto.isEmpty())
+        return modello;
+    bool valido = false;
+    const TKVTCoppieConnessione attuale = KVTAnalizzaStringaConnessione(modello, &valido);
+    const bool eraSQLite =
+        valido && KVTValoreConnessione(attuale, QStringLiteral("driver")).trimmed().toUpper() == QLatin1String("QSQLITE");
+    if (scelto != QLatin1String("QPSQL"))
+    {
+        if (eraSQLite)
+            return modello;
+        return KVTComponiStringaConnessione({{QStringLiteral("driver"), QStringLiteral("QSQLITE")},
+                                             {QStringLiteral("database"), QStringLiteral("#DBNAME#.sqlite")}});
+    }
+    bool numero = false;
+    const int n = porta.trimmed().toInt(&numero);
+    TKVTCoppieConnessione coppie = {{QStringLiteral("driver"), QStringLiteral("QPSQL")},
+                                    {QStringLiteral("host"), QStringLiteral("#IPSQL#")},
+                                    {QStringLiteral("port"), numero && n > 0 && n < 65536 ? QString::number(n)
+                                                                                          : QStringLiteral("5432")},
+                                    {QStringLiteral("database"), QStringLiteral("#DBNAME#")},
+                                    {QStringLiteral("user"), QStringLiteral("#USER#")},
+                                    {QStringLiteral("password"), QStringLiteral("#PASSWORD#")}};
+    // Driver options (SSL, timeouts) belong to the server and stay.
+    const QString opzioni = KVTValoreConnessione(attuale, QStringLiteral("options"));
+    if (valido && !eraSQLite && !opzioni.isEmpty())
+        coppie.append({QStringLiteral("options"), opzioni});
+    return KVTComponiStringaConnessione(coppie);
 }

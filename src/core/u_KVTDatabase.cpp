@@ -100,6 +100,49 @@ QString RiempiSegnaposti(const QString& testo, const QList<QPair<QString, QStrin
     }
     return risultato;
 }
+
+/// The key of the connection-string template that an authentication mode selects.
+QString ChiaveModello(const QString& modo)
+{
+    return modo == QLatin1String("WINDOWS") ? QStringLiteral("ConnectionString_AutWindows")
+                                            : QStringLiteral("ConnectionString_AutSqlServer");
+}
+
+/// Writes what the connection dialog holds into the settings file, under the keys it always
+/// had; the template of the mode in use follows the database the dialog chose.
+void SalvaImpostazioni(TKVTIniFile& file, const IKVTDialogoConnessione& dialogo)
+{
+    QString modo = dialogo.LeggiModoAutenticazione();
+    const QString driver = dialogo.LeggiDriver();
+    // A dialog that chooses the database needs a template: the mode selects one.
+    if (!driver.isEmpty() && modo != QLatin1String("WINDOWS"))
+        modo = QStringLiteral("SQLSERVER");
+    file.Scrivi(kSezione, QStringLiteral("IPSql"), dialogo.LeggiServer());
+    file.Scrivi(kSezione, QStringLiteral("User"), dialogo.LeggiUtente());
+    file.Scrivi(kSezione, QStringLiteral("Password"), dialogo.LeggiPassword());
+    file.Scrivi(kSezione, QStringLiteral("InstanceName"), dialogo.LeggiNomeIstanza());
+    file.Scrivi(kSezione, QStringLiteral("DDBName"), dialogo.LeggiNomeDB());
+    file.Scrivi(kSezione, QStringLiteral("ModoAut"), modo);
+    if (dialogo.LeggiVersioneSQLServer() == QLatin1String("2000"))
+    {
+        file.Scrivi(kSezione, QStringLiteral("SQLVersion"), QStringLiteral("2000"));
+        file.Scrivi(kSezione, QStringLiteral("BoolStrTrue"), QStringLiteral("1"));
+        file.Scrivi(kSezione, QStringLiteral("BoolStrFalse"), QStringLiteral("0"));
+    }
+    else
+    {
+        file.Scrivi(kSezione, QStringLiteral("SQLVersion"), QStringLiteral("2003-UP"));
+        file.Scrivi(kSezione, QStringLiteral("BoolStrTrue"), QString());
+        file.Scrivi(kSezione, QStringLiteral("BoolStrFalse"), QString());
+    }
+    if (driver.isEmpty())
+        return;
+    const QString chiave = ChiaveModello(modo);
+    const QString modello = file.Leggi(kSezione, chiave);
+    const QString nuovo = KVTModelloConnessione(modello, driver, dialogo.LeggiPorta());
+    if (nuovo != modello)
+        file.Scrivi(kSezione, chiave, nuovo);
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -522,36 +565,44 @@ int TKVTDatabase::ParametriConnessione(bool connesso)
         IKVTInterazione& interazione = KVTInterazione();
         if (std::unique_ptr<IKVTDialogoConnessione> dialogo = interazione.NuovoDialogoConnessione())
         {
+            const QString modo = file.Leggi(kSezione, QStringLiteral("ModoAut"), QStringLiteral("SQLSERVER"));
             dialogo->ImpostaParametri(
                 file.Leggi(kSezione, QStringLiteral("IPSql"), QStringLiteral("localhost")),
                 file.Leggi(kSezione, QStringLiteral("User"), QStringLiteral("sa")),
                 file.Leggi(kSezione, QStringLiteral("Password")),
                 file.Leggi(kSezione, QStringLiteral("InstanceName"), QStringLiteral("SQLEXPRESS")),
-                file.Leggi(kSezione, QStringLiteral("DDBName"), QStringLiteral("KVT_GRUV")),
-                file.Leggi(kSezione, QStringLiteral("ModoAut"), QStringLiteral("SQLSERVER")),
+                file.Leggi(kSezione, QStringLiteral("DDBName"), QStringLiteral("KVT_GRUV")), modo,
                 file.Leggi(kSezione, QStringLiteral("SQLVersion"), QStringLiteral("2003-UP")));
+            const TKVTCoppieConnessione modello = KVTAnalizzaStringaConnessione(file.Leggi(kSezione, ChiaveModello(modo)));
+            const QString porta = KVTValoreConnessione(modello, QStringLiteral("port"));
+            dialogo->ImpostaDatabase(KVTValoreConnessione(modello, QStringLiteral("driver")),
+                                     porta.isEmpty() ? QStringLiteral("5432") : porta);
             dialogo->MostraStatoConnessione(connesso);
-            if (dialogo->Esegui() == KVT_MR_OK)
-            {
-                file.Scrivi(kSezione, QStringLiteral("IPSql"), dialogo->LeggiServer());
-                file.Scrivi(kSezione, QStringLiteral("User"), dialogo->LeggiUtente());
-                file.Scrivi(kSezione, QStringLiteral("Password"), dialogo->LeggiPassword());
-                file.Scrivi(kSezione, QStringLiteral("InstanceName"), dialogo->LeggiNomeIstanza());
-                file.Scrivi(kSezione, QStringLiteral("DDBName"), dialogo->LeggiNomeDB());
-                file.Scrivi(kSezione, QStringLiteral("ModoAut"), dialogo->LeggiModoAutenticazione());
-                if (dialogo->LeggiVersioneSQLServer() == QLatin1String("2000"))
+            bool salvati = false;
+            auto salva = [&] {
+                salvati = true;
+                SalvaImpostazioni(file, *dialogo);
+            };
+            // The window tries each set of values the user confirms, and stays open with the
+            // cause while they fail.
+            dialogo->ImpostaVerifica([&]() -> QString {
+                salva();
+                QString errore;
+                bool aperta = false;
+                try
                 {
-                    file.Scrivi(kSezione, QStringLiteral("SQLVersion"), QStringLiteral("2000"));
-                    file.Scrivi(kSezione, QStringLiteral("BoolStrTrue"), QStringLiteral("1"));
-                    file.Scrivi(kSezione, QStringLiteral("BoolStrFalse"), QStringLiteral("0"));
+                    aperta = KVTProvaConnessione(StringaConnessione(), &errore);
                 }
-                else
+                catch (...)
                 {
-                    file.Scrivi(kSezione, QStringLiteral("SQLVersion"), QStringLiteral("2003-UP"));
-                    file.Scrivi(kSezione, QStringLiteral("BoolStrTrue"), QString());
-                    file.Scrivi(kSezione, QStringLiteral("BoolStrFalse"), QString());
+                    aperta = false;
                 }
-            }
+                if (aperta)
+                    return QString();
+                return errore.trimmed().isEmpty() ? QStringLiteral("la connessione non si è aperta") : errore;
+            });
+            if (dialogo->Esegui() == KVT_MR_OK && !salvati)
+                salva();
         }
 
         std::unique_ptr<IKVTProgresso> progresso = interazione.NuovoProgresso();

@@ -55,6 +55,15 @@ QString LeggiIni(const QString& file, const QString& sezione, const QString& chi
 QString ScriviIni(const QString& file, const QString& sezione, const QString& chiave,
                   const QString& valore);
 
+/// The folder "Log" of the program folder, ending with "/": the run logs of the upgrades and
+/// of the batch runs. Created readable by its owner only when missing; empty when it cannot be
+/// made.
+QString CartellaLog();
+
+/// Writes a file of the program's own (a run log) whole, replacing it, readable by its owner
+/// only. True when written.
+bool ScriviFileRiservato(const QString& percorso, const QByteArray& dati);
+
 /// Makes the program behave as if its executable were at `percorso` (an installation that
 /// runs from a launcher, or a test that needs its own program folder). An empty text goes
 /// back to the running executable.

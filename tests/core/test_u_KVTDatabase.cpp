@@ -566,6 +566,29 @@ TEST_F(ConnectionLoopTest, SettingsTypedInTheDialogAreStoredAndRepairTheConnecti
     EXPECT_EQ(LeggiIni(Ini(), QStringLiteral("DATABASE"), QStringLiteral("BoolStrFalse")), QString());
 }
 
+// The window stays open while the values typed fail, showing each cause without the password.
+TEST_F(ConnectionLoopTest, FailedTestInTheDialogShowsItsCauseUntilCorrected)
+{
+    IniConServer(QStringLiteral("/no/such/dir"));
+    TKVTInterazioneScriptata::Dialogo sbagliato;
+    sbagliato.Esito = KVT_MR_OK;
+    sbagliato.Server = QStringLiteral("/ancora/sbagliata");
+    sbagliato.Password = QStringLiteral("Segreta99");
+    TKVTInterazioneScriptata::Dialogo giusto = sbagliato;
+    giusto.Server = dir.path();
+    interazione.Dialoghi = {sbagliato, giusto};
+    EXPECT_EQ(TKVTDatabase::ParametriConnessione(false), 1);
+    EXPECT_EQ(interazione.DialoghiMostrati.size(), 1); // one window, never closed in between
+    ASSERT_EQ(interazione.ErroriConnessione.size(), 1);
+    EXPECT_FALSE(interazione.ErroriConnessione[0].isEmpty());
+    EXPECT_FALSE(interazione.ErroriConnessione[0].contains(QStringLiteral("Segreta99")));
+    EXPECT_EQ(LeggiIni(Ini(), QStringLiteral("DATABASE"), QStringLiteral("IPSql")), dir.path());
+    // The settings file keeps its keys and its template.
+    EXPECT_EQ(LeggiIni(Ini(), QStringLiteral("DATABASE"), QStringLiteral("ConnectionString_AutSqlServer")),
+              QStringLiteral("driver=QSQLITE;database=#IPSQL#/#DBNAME#.sqlite"));
+    EXPECT_EQ(LeggiIni(Ini(), QStringLiteral("DATABASE"), QStringLiteral("ModoAut")), QStringLiteral("SQLSERVER"));
+}
+
 TEST_F(ConnectionLoopTest, CancelStillTestsTheStoredSettings)
 {
     IniConServer(QStringLiteral("/no/such/dir"));

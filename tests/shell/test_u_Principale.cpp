@@ -82,9 +82,10 @@ TEST_P(LoginLoopTest, EveryStateOfTheUserLeadsWhereItShould)
          {QStringLiteral("ROSSI|LOGIN: Password scaduta"), QStringLiteral("ROSSI|LOGIN: OK")}, true, 0, 1},
         {"expired, Annulla", 20, 2, {giusta}, {}, {scaduta}, {QStringLiteral("ROSSI|LOGIN: Password scaduta")}, false, 2, 2},
         {"unknown state", 10, 7, {giusta}, {}, {}, {}, false, 7, 1},
-        {"first administrator login", 10, 0, {{QStringLiteral("admin"), QStringLiteral("qualsiasi")}},
-         {QStringLiteral("Admin123")}, {scaduta},
-         {QStringLiteral("ADMIN|LOGIN: Password scaduta"), QStringLiteral("ADMIN|LOGIN: OK")}, true, 0, 1},
+        // ADMIN has no password yet: an empty field leads straight to the choice of one.
+        {"first administrator login", 10, 0, {{QStringLiteral("admin"), QString()}}, {QStringLiteral("Admin123")}, {},
+         {QStringLiteral("ADMIN|LOGIN: Primo accesso dell'amministratore"), QStringLiteral("ADMIN|LOGIN: OK")}, true,
+         0, 1},
     };
     for (const Caso& c : casi)
     {

@@ -16,6 +16,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <QWidget>
 
 namespace
 {
@@ -190,6 +191,17 @@ TKVTCoppieConnessione KVTServerPostgreSQL()
     return KVTAnalizzaStringaConnessione(testo);
 }
 
+QPair<QString, QString> KVTUtentePostgreSQLConPassword(const QString& nomeDatabase)
+{
+    const QString nome = QStringLiteral("kvt_password");
+    const QString password = QStringLiteral("Corretta2026");
+    // Test processes running at once may create it together: the one that comes second finds it.
+    EseguiAmministrazione(QStringLiteral("DO $$ BEGIN CREATE ROLE ") + nome + QStringLiteral(" LOGIN PASSWORD '") + password +
+                          QStringLiteral("'; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$"));
+    EseguiAmministrazione(QStringLiteral("ALTER DATABASE ") + nomeDatabase + QStringLiteral(" OWNER TO ") + nome);
+    return {nome, password};
+}
+
 void KVTScriviIniTest(const QString& fileIni, const QString& modello, const QString& nomeDB,
                       const QString& server, const QString& utente, const QString& password)
 {
@@ -310,6 +322,22 @@ KVTLogRifiutato::KVTLogRifiutato()
 KVTLogRifiutato::~KVTLogRifiutato()
 {
     TKVTDatabase().Query(QStringLiteral("ALTER TABLE tb_Log_sospeso RENAME TO tb_Log"), 1);
+}
+
+bool KVTSoloProprietario(const QString& percorso)
+{
+    const QFileDevice::Permissions altri = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                           QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return QFileInfo::exists(percorso) && (QFile::permissions(percorso) & altri) == 0;
+}
+
+QString KVTSalvaSchermata(QWidget* finestra, const QString& nome)
+{
+    QDir().mkpath(QStringLiteral(KVT_ARTIFACTS_DIR));
+    const QString file = QStringLiteral(KVT_ARTIFACTS_DIR "/") + nome + QStringLiteral(".png");
+    KVTAttendi(50);
+    finestra->grab().save(file);
+    return file;
 }
 
 void KVTAttendi(int millisecondi)

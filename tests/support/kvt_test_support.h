@@ -63,6 +63,11 @@ void KVTScriviIniTest(const QString& fileIni, const QString& modello, const QStr
 /// The connection pairs of KVT_TEST_PG; fails the test when it is not set.
 TKVTCoppieConnessione KVTServerPostgreSQL();
 
+/// A PostgreSQL role of the test server that must give its password (the test command sets the
+/// server up so), owner of the database `nomeDatabase`, so it may create the schema there. Its
+/// name and password.
+QPair<QString, QString> KVTUtentePostgreSQLConPassword(const QString& nomeDatabase);
+
 /// Base of the tests that run on both backends (instantiate with KVT_SU_ENTRAMBI). Each test
 /// gets a fresh database with the schema, the scripted interaction installed and the default
 /// user logged out.
@@ -95,6 +100,16 @@ public:
     KVTLogRifiutato();
     ~KVTLogRifiutato();
 };
+
+class QWidget;
+
+/// True when the file or folder exists and neither its group nor anyone else may read, write
+/// or enter it.
+bool KVTSoloProprietario(const QString& percorso);
+
+/// Saves a picture of a window as the user sees it into the build's "test-artifacts" folder
+/// ("<nome>.png"), for a person to look at; the file's path.
+QString KVTSalvaSchermata(QWidget* finestra, const QString& nome);
 
 /// Runs pending window messages for a while (for tests of real windows).
 void KVTAttendi(int millisecondi);

@@ -10,6 +10,7 @@ class TKVTInterazioneQt : public IKVTInterazione
 public:
     void Messaggio(const QString& testo, TKVTTipoMessaggio tipo) override;
     bool Domanda(const QString& testo, TKVTTipoMessaggio tipo) override;
+    bool DomandaPredefinitaSi(const QString& testo, TKVTTipoMessaggio tipo) override;
     bool InputBox(const QString& titolo, const QString& richiesta, QString& valore) override;
     std::unique_ptr<IKVTProgresso> NuovoProgresso() override;
     std::unique_ptr<IKVTDialogoConnessione> NuovoDialogoConnessione() override;

@@ -40,6 +40,12 @@ Tform_KVTChangePassword::Tform_KVTChangePassword(QWidget* parent)
     titolo->setFont(carattere);
     titolo->setStyleSheet(QStringLiteral("color: navy;"));
     layout->addWidget(titolo);
+    auto* requisiti = new QLabel(QStringLiteral("La nuova password deve avere almeno %1 caratteri (lettere e cifre).")
+                                     .arg(TKVTUtenti::KVT_LUNGHEZZA_MINIMA_PASSWORD),
+                                 cornice);
+    requisiti->setObjectName(QStringLiteral("label_requisiti"));
+    requisiti->setWordWrap(true);
+    layout->addWidget(requisiti);
 
     edit_password = new QLineEdit(cornice);
     edit_password->setObjectName(QStringLiteral("edit_password"));
