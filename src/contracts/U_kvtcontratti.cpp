@@ -10,7 +10,6 @@
 #include "u_KVTLog.h"
 #include "u_KVTUtils.h"
 
-
 namespace
 {
 const QString kSorgente = QStringLiteral("TKVTContratti");
@@ -93,7 +92,6 @@ QString TestoData(const QDate& d)
 {
     return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
-
 
 QVariantList Valori(const SKVTDatiContratto& c)
 {

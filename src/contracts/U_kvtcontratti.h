@@ -86,8 +86,9 @@ class TKVTContratti
     /// message, and gives false; so is a text longer than its limit (the message 'ERRORE: Il
     /// campo "…" può contenere al massimo N caratteri …' and the line "ERRORE - CONTRATTI:
     /// Salvataggio contratto NUM …" at level 99). A statement the database refuses writes the
-    /// "ERRORE - " line once the unit of work is rolled back and is raised to the caller. True when the revision was stored; ContrattoSalvato() then
-    /// holds it as stored, with the number given to a new contract.
+    /// "ERRORE - " line once the unit of work is rolled back and is raised to the caller. True
+    /// when the revision was stored; ContrattoSalvato() then holds it as stored, with the number
+    /// given to a new contract.
     bool SalvaContratto(const SKVTDatiContratto& contratto, bool conferma);
 
     /// The revision stored by the last successful SalvaContratto of this object: derived
