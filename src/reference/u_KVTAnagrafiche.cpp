@@ -7,7 +7,6 @@
 #include "u_KVTLog.h"
 #include "u_KVTUtils.h"
 
-
 namespace
 {
 const QString kSorgente = QStringLiteral("TKVTAnagrafiche");
