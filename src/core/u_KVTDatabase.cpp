@@ -684,17 +684,13 @@ QString NomeFileSicuro(const QString& nome)
 /// be made.
 QString NuovoFileBackup()
 {
-    const QString cartella = CartellaApplicazione() + QStringLiteral("Backup");
-    if (!QFileInfo(cartella).isDir())
-    {
-        if (!QDir().mkpath(cartella))
-            return QString();
-        QFile::setPermissions(cartella, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
+    const QString cartella = CartellaRiservata(QStringLiteral("Backup"));
+    if (cartella.isEmpty())
+        return QString();
     QString nomeDB = LeggiIni(FileIni(), kSezione, QStringLiteral("DDBName"));
     if (nomeDB.trimmed().isEmpty())
         nomeDB = QStringLiteral("KVT_GRUV");
-    const QString base = cartella + u'/' +
+    const QString base = cartella +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyy_MM_dd-HH_mm_ss")) + u'-' +
                          NomeFileSicuro(nomeDB);
     QString file = base + QStringLiteral(".bak");

@@ -195,9 +195,9 @@ QString ScriviIni(const QString& file, const QString& sezione, const QString& ch
     return valore;
 }
 
-QString CartellaLog()
+QString CartellaRiservata(const QString& nome)
 {
-    const QString cartella = CartellaApplicazione() + QStringLiteral("Log");
+    const QString cartella = CartellaApplicazione() + nome;
     if (!QFileInfo(cartella).isDir())
     {
         if (!QDir().mkpath(cartella))
@@ -205,6 +205,11 @@ QString CartellaLog()
         QFile::setPermissions(cartella, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     return cartella + u'/';
+}
+
+QString CartellaLog()
+{
+    return CartellaRiservata(QStringLiteral("Log"));
 }
 
 bool ScriviFileRiservato(const QString& percorso, const QByteArray& dati)

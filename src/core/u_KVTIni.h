@@ -55,9 +55,12 @@ QString LeggiIni(const QString& file, const QString& sezione, const QString& chi
 QString ScriviIni(const QString& file, const QString& sezione, const QString& chiave,
                   const QString& valore);
 
-/// The folder "Log" of the program folder, ending with "/": the run logs of the upgrades and
-/// of the batch runs. Created readable by its owner only when missing; empty when it cannot be
-/// made.
+/// A folder of the program folder for files of the program's own ("Backup", "Log"), ending
+/// with "/". Created readable by its owner only when missing; empty when it cannot be made.
+QString CartellaRiservata(const QString& nome);
+
+/// The folder "Log" of the program folder (CartellaRiservata): the run logs of the upgrades and
+/// of the batch runs.
 QString CartellaLog();
 
 /// Writes a file of the program's own (a run log) whole, replacing it, readable by its owner
