@@ -21,6 +21,9 @@ start)
         install -d -m 700 "$run/pg"
     fi
     as_pg "$PGBIN/initdb" -D "$run/pg/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >"$run/pg-initdb.log"
+    # One role must give its password, as on an office server: the tests of a wrong password use it.
+    hba="$run/pg/data/pg_hba.conf"
+    as_pg sh -c "{ echo 'local all kvt_password scram-sha-256'; cat '$hba'; } > '$hba.new' && mv '$hba.new' '$hba'"
     as_pg "$PGBIN/pg_ctl" -D "$run/pg/data" -l "$run/pg/server.log" -w -t 60 \
         -o "-p $port -k $run/pg -c listen_addresses='' -c fsync=off -c full_page_writes=off -c synchronous_commit=off -c max_connections=300" \
         start >/dev/null

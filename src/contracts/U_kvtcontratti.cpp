@@ -10,8 +10,6 @@
 #include "u_KVTLog.h"
 #include "u_KVTUtils.h"
 
-#include <QRegularExpression>
-
 namespace
 {
 const QString kSorgente = QStringLiteral("TKVTContratti");
@@ -90,25 +88,9 @@ const QStringList kColonneOrdine = {
     QStringLiteral("DataFineContratto"), QStringLiteral("Livello_Cod"), QStringLiteral("ID_Contratti"),
 };
 
-/// Date columns are NOT NULL: a missing date is stored as 01/01/1900.
-QDate DataDaScrivere(const QDate& d)
-{
-    return d.isValid() ? d : DataNulla();
-}
-
 QString TestoData(const QDate& d)
 {
     return d.toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-/// An empty text is written as '' and never as NULL, as the texts of the statements always
-/// were: lists then sort and compare it the same way on every database.
-QVariantList TestiVuoti(QVariantList valori)
-{
-    for (QVariant& v : valori)
-        if (v.typeId() == QMetaType::QString && v.toString().isNull())
-            v = QStringLiteral("");
-    return valori;
 }
 
 QVariantList Valori(const SKVTDatiContratto& c)
@@ -123,12 +105,12 @@ QVariantList Valori(const SKVTDatiContratto& c)
             c.Qualifiche_ID,
             c.Livello_Cod,
             c.Cuaf,
-            DataDaScrivere(c.DataAss),
-            DataDaScrivere(c.DataFineContratto),
-            DataDaScrivere(c.DataLic),
+            KVTDataDaScrivere(c.DataAss),
+            KVTDataDaScrivere(c.DataFineContratto),
+            KVTDataDaScrivere(c.DataLic),
             c.TipoAssunzione,
-            DataDaScrivere(c.DataIni),
-            DataDaScrivere(c.DataPatrono),
+            KVTDataDaScrivere(c.DataIni),
+            KVTDataDaScrivere(c.DataPatrono),
             c.GiornoRip,
             c.Pernott,
             c.Pasti,
@@ -196,19 +178,37 @@ bool AggiornaCatena(TKVTDatabase& db, const QString& numContratto)
                     1, {numContratto});
 }
 
-/// A sort column as given, when it names a sortable column of the list view (optionally with
-/// ASC or DESC); empty otherwise.
-QString ColonnaOrdine(const QString& voce)
+/// The most characters of each text the revision stores, the same on both databases, with the
+/// label the user knows it by.
+QList<SKVTLimiteTesto> Limiti(const SKVTDatiContratto& c)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*([A-Za-z_]+)(?:\\s+(ASC|DESC))?\\s*$"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = re.match(voce);
-    if (!m.hasMatch())
-        return QString();
-    for (const QString& c : kColonneOrdine)
-        if (c.compare(m.captured(1), Qt::CaseInsensitive) == 0)
-            return m.captured(2).isEmpty() ? c : c + u' ' + m.captured(2).toUpper();
-    return QString();
+    auto l = [](const char* etichetta, const QString& testo, int massimo) {
+        return SKVTLimiteTesto{QString::fromUtf8(etichetta), testo, massimo};
+    };
+    return {l("Numero contratto", c.NumContratto, 20),
+            l("Dipendente", c.Dipendente.Codice, TKVTAnagrafiche::KVT_LUNGHEZZA_CODICE),
+            l("Datore", c.Datore.Codice, TKVTAnagrafiche::KVT_LUNGHEZZA_CODICE),
+            l("Persona assistita", c.PersonaAssistita.Codice, TKVTAnagrafiche::KVT_LUNGHEZZA_CODICE),
+            l("Indirizzo luogo di lavoro", c.IndLuogoLav, 200),
+            l("CAP luogo di lavoro", c.CapLuogoLav, 10),
+            l("Città luogo di lavoro", c.CittaLuogoLav, 100),
+            l("Provincia luogo di lavoro", c.ProvLuogoLav, 10),
+            l("Livello", c.Livello_Cod, 20),
+            l("Tipo contratto", c.TipoAssunzione, 100),
+            l("Sede INPS", c.SedeInps, 100),
+            l("Codice INPS", c.CodInps, 50),
+            l("Note", c.Note, TKVTContratti::KVT_LUNGHEZZA_NOTE)};
+}
+
+/// The error line of a save that stored nothing.
+QString RigaErroreSalvataggio(const SKVTDatiContratto& c, bool nuovoContratto, bool nuova)
+{
+    if (nuovoContratto)
+        return QStringLiteral("ERRORE - CONTRATTI: Inserimento nuovo contratto NUM ") + c.NumContratto;
+    if (nuova)
+        return QStringLiteral("ERRORE - CONTRATTI: Inserimento nuova revisione al contratto NUM ") + c.NumContratto +
+               QStringLiteral(" con Data Inizio Validità ") + TestoData(c.DataInizioVal);
+    return QStringLiteral("ERRORE - CONTRATTI: Modifica contratto NUM ") + c.NumContratto;
 }
 
 bool HaColonna(const TKVTDatabase& db, const QString& nome)
@@ -225,8 +225,8 @@ bool HaColonna(const TKVTDatabase& db, const QString& nome)
 
 SKVTIstruzioneSQL TKVTContratti::TestoInserimento(const SKVTDatiContratto& contratto) const
 {
-    QVariantList parametri = {contratto.NumContratto, DataDaScrivere(contratto.DataInizioVal)};
-    parametri.append(TestiVuoti(Valori(contratto)));
+    QVariantList parametri = {contratto.NumContratto, KVTDataDaScrivere(contratto.DataInizioVal)};
+    parametri.append(KVTTestiVuoti(Valori(contratto)));
     QStringList segni;
     for (qsizetype i = 0; i < parametri.size(); ++i)
         segni.append(QStringLiteral("?"));
@@ -241,9 +241,9 @@ SKVTIstruzioneSQL TKVTContratti::TestoAggiornamento(const SKVTDatiContratto& con
     QStringList assegnazioni;
     for (const QString& c : kColonne)
         assegnazioni.append(c + QStringLiteral(" = ?"));
-    QVariantList parametri = TestiVuoti(Valori(contratto));
+    QVariantList parametri = KVTTestiVuoti(Valori(contratto));
     parametri.append(contratto.NumContratto);
-    parametri.append(DataDaScrivere(contratto.DataInizioVal));
+    parametri.append(KVTDataDaScrivere(contratto.DataInizioVal));
     return {QStringLiteral("UPDATE tb_Contratti SET ") + assegnazioni.join(QStringLiteral(", ")) +
                 QStringLiteral(" WHERE NumContratto = ? AND DataInizioVal = ?"),
             parametri};
@@ -384,6 +384,11 @@ bool TKVTContratti::SalvaContratto(const SKVTDatiContratto& contratto, bool conf
         KVTInterazione().Messaggio(kOrarioRifiutato, TKVTTipoMessaggio::Errore);
         return false;
     }
+    // A text the database might refuse on one backend only is refused here on both.
+    if (KVTRifiutaTestiTroppoLunghi(Limiti(c), kSorgente,
+                                    QStringLiteral("ERRORE - CONTRATTI: Salvataggio contratto NUM ") + c.NumContratto,
+                                    QStringLiteral("Il contratto non è stato salvato.")))
+        return false;
 
     bool nuova = true;
     if (!c.NumContratto.isEmpty())
@@ -391,7 +396,7 @@ bool TKVTContratti::SalvaContratto(const SKVTDatiContratto& contratto, bool conf
         TKVTDatabase db;
         db.Apri(QStringLiteral("SELECT ID_Contratti FROM tb_Contratti WHERE NumContratto = ? AND DataInizioVal = ?") +
                     TKVTDialetto::Limite(1),
-                {c.NumContratto, DataDaScrivere(c.DataInizioVal)});
+                {c.NumContratto, KVTDataDaScrivere(c.DataInizioVal)});
         nuova = db.RecordCount() == 0;
     }
     const bool nuovoContratto = nuova && (c.NumContratto.isEmpty() || c.NumContratto == QLatin1String("0"));
@@ -409,6 +414,7 @@ bool TKVTContratti::SalvaContratto(const SKVTDatiContratto& contratto, bool conf
     }
 
     bool eseguita = false;
+    try
     {
         TKVTTransazione transazione;
         TKVTDatabase db;
@@ -450,25 +456,24 @@ bool TKVTContratti::SalvaContratto(const SKVTDatiContratto& contratto, bool conf
             transazione.Commit();
         }
     }
+    catch (const EKVTDatabase&)
+    {
+        // The database refused a statement (or the commit): nothing was stored. The line is
+        // written once the unit of work is rolled back, and the error goes on to the window.
+        eseguita = false;
+        KVTScriviLog(kSorgente, RigaErroreSalvataggio(c, nuovoContratto, nuova), 99);
+        throw;
+    }
     if (!eseguita)
     {
         // The unit of work was rolled back (the counter value included): the error line is
         // written after it.
-        QString riga;
-        if (nuovoContratto)
-            riga = QStringLiteral("ERRORE - CONTRATTI: Inserimento nuovo contratto NUM ") + c.NumContratto;
-        else if (nuova)
-            riga = QStringLiteral("ERRORE - CONTRATTI: Inserimento nuova revisione al contratto NUM ") +
-                   c.NumContratto + QStringLiteral(" con Data Inizio Validità ") + TestoData(c.DataInizioVal);
-        else
-            riga = QStringLiteral("ERRORE - CONTRATTI: Modifica contratto NUM ") + c.NumContratto;
-        KVTScriviLog(kSorgente, riga, 99);
+        KVTScriviLog(kSorgente, RigaErroreSalvataggio(c, nuovoContratto, nuova), 99);
         return false;
     }
     m_contratto = c;
     return true;
 }
-
 // ---------------------------------------------------------------------------------------------
 // Loading
 
@@ -660,7 +665,7 @@ SKVTIstruzioneSQL TKVTContratti::TestoElenco(const QStringList& colonneOrdine, i
     {
         if (colonneOrdine.at(n).trimmed().toLower() == QLatin1String("superminimo"))
             continue;
-        const QString colonna = ColonnaOrdine(colonneOrdine.at(n));
+        const QString colonna = KVTColonnaOrdine(colonneOrdine.at(n), kColonneOrdine);
         if (!colonna.isEmpty())
             ordine.append(colonna);
     }
@@ -719,7 +724,7 @@ bool TKVTContratti::EliminaContratto(const SKVTDatiContratto& contratto, bool tu
         if (!tutteLeRevisioni)
         {
             condizione += QStringLiteral(" AND DataInizioVal = ?");
-            parametri.append(DataDaScrivere(contratto.DataInizioVal));
+            parametri.append(KVTDataDaScrivere(contratto.DataInizioVal));
         }
         eliminato =
             db.Query(QStringLiteral("DELETE FROM tb_Contratti WHERE NumContratto") + condizione, 1, parametri) &&

@@ -23,6 +23,10 @@ class TKVTDatabase;
 class TKVTContratti
 {
   public:
+    /// The most characters of a revision's notes (the other texts have limits of their own,
+    /// as their kind needs, the same on both databases).
+    static constexpr int KVT_LUNGHEZZA_NOTE = 8000;
+
     // Stored row ------------------------------------------------------------------------------
 
     /// The insert of the revision's 50 stored columns (DataFineVal is left to the revision
@@ -79,8 +83,12 @@ class TKVTContratti
     /// "… Modifica contratto NUM …" at level 1; the "ERRORE - " form at 99 when the statement
     /// could not run) are one unit of work. A timetable with a slot that is not valid or that
     /// overlaps another slot of its weekday is refused before anything is written, with a
-    /// message, and gives false. True when the revision was stored; ContrattoSalvato() then
-    /// holds it as stored, with the number given to a new contract.
+    /// message, and gives false; so is a text longer than its limit (the message 'ERRORE: Il
+    /// campo "…" può contenere al massimo N caratteri …' and the line "ERRORE - CONTRATTI:
+    /// Salvataggio contratto NUM …" at level 99). A statement the database refuses writes the
+    /// "ERRORE - " line once the unit of work is rolled back and is raised to the caller. True
+    /// when the revision was stored; ContrattoSalvato() then holds it as stored, with the number
+    /// given to a new contract.
     bool SalvaContratto(const SKVTDatiContratto& contratto, bool conferma);
 
     /// The revision stored by the last successful SalvaContratto of this object: derived

@@ -5,11 +5,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+
+#include <sqlite3.h>
 
 namespace
 {
@@ -48,6 +53,52 @@ QString SenzaPassword(QString testo, const QString& password)
     return testo;
 }
 
+/// UPPER for SQLite that knows every letter, not only A to Z, as PostgreSQL's does: each
+/// character becomes its capital ("àèì" gives "ÀÈÌ"), one character for one, so that searches
+/// and codes compare alike on both databases. NULL stays NULL.
+void MaiuscoleUnicode(sqlite3_context* contesto, int, sqlite3_value** argomenti)
+{
+    if (sqlite3_value_type(argomenti[0]) == SQLITE_NULL)
+    {
+        sqlite3_result_null(contesto);
+        return;
+    }
+    const auto* dati = static_cast<const char16_t*>(sqlite3_value_text16(argomenti[0]));
+    const QString testo = QString::fromUtf16(dati, sqlite3_value_bytes16(argomenti[0]) / 2);
+    QString maiuscolo;
+    maiuscolo.reserve(testo.size());
+    for (qsizetype i = 0; i < testo.size(); ++i)
+    {
+        char32_t carattere = testo.at(i).unicode();
+        if (testo.at(i).isHighSurrogate() && i + 1 < testo.size() && testo.at(i + 1).isLowSurrogate())
+        {
+            carattere = QChar::surrogateToUcs4(testo.at(i), testo.at(i + 1));
+            ++i;
+        }
+        const char32_t capitale = QChar::toUpper(carattere);
+        if (QChar::requiresSurrogates(capitale))
+        {
+            maiuscolo += QChar(QChar::highSurrogate(capitale));
+            maiuscolo += QChar(QChar::lowSurrogate(capitale));
+        }
+        else
+            maiuscolo += QChar(static_cast<char16_t>(capitale));
+    }
+    sqlite3_result_text16(contesto, maiuscolo.utf16(), static_cast<int>(maiuscolo.size() * 2), SQLITE_TRANSIENT);
+}
+
+/// Registers MaiuscoleUnicode as UPPER on a SQLite connection; false when the driver gives no
+/// handle.
+bool RegistraMaiuscole(const QSqlDatabase& db)
+{
+    const QVariant maniglia = db.driver()->handle();
+    if (!maniglia.isValid() || qstrcmp(maniglia.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3* sqlite = *static_cast<sqlite3* const*>(maniglia.constData());
+    return sqlite && sqlite3_create_function_v2(sqlite, "upper", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
+                                                &MaiuscoleUnicode, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 bool Apri(const QString& nome, const QString& stringa, QString* errore)
 {
     bool ok = false;
@@ -75,6 +126,15 @@ bool Apri(const QString& nome, const QString& stringa, QString* errore)
     {
         if (!database.isEmpty() && QDir::isRelativePath(database))
             database = CartellaApplicazione() + database;
+        // A new database file is made readable by its owner only; SQLite gives its -wal and
+        // -shm files the permissions of the database file.
+        if (!database.isEmpty() && database != QLatin1String(":memory:") && !QFileInfo::exists(database) &&
+            !opzioni.contains(QLatin1String("QSQLITE_OPEN_READONLY")))
+        {
+            QFile nuovo(database);
+            if (nuovo.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+                nuovo.close();
+        }
         if (!opzioni.contains(QLatin1String("QSQLITE_BUSY_TIMEOUT")))
             opzioni = QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000") +
                       (opzioni.isEmpty() ? QString() : u';' + opzioni);
@@ -98,6 +158,15 @@ bool Apri(const QString& nome, const QString& stringa, QString* errore)
         if (errore)
             *errore = database.isEmpty() ? QStringLiteral("Nome del database mancante")
                                          : SenzaPassword(db.lastError().text(), password);
+        return false;
+    }
+    if (dialetto.Tipo() == TKVTTipoDatabase::SQLite && !RegistraMaiuscole(db))
+    {
+        // Without it the codes and searches would compare unlike PostgreSQL, and the indexes on
+        // upper-cased codes would not match: no work is done on such a connection.
+        if (errore)
+            *errore = QStringLiteral("Funzione UPPER non registrata sulla connessione SQLite");
+        db.close();
         return false;
     }
     QSqlQuery q(db);
@@ -285,4 +354,36 @@ bool KVTProvaConnessione(const QString& stringaConnessione, QString* errore)
     const bool ok = Apri(nome, stringaConnessione, errore);
     Chiudi(nome);
     return ok;
+}
+
+QString KVTModelloConnessione(const QString& modello, const QString& driver, const QString& porta)
+{
+    const QString scelto = driver.trimmed().toUpper();
+    if (scelto.isEmpty())
+        return modello;
+    bool valido = false;
+    const TKVTCoppieConnessione attuale = KVTAnalizzaStringaConnessione(modello, &valido);
+    const bool eraSQLite =
+        valido && KVTValoreConnessione(attuale, QStringLiteral("driver")).trimmed().toUpper() == QLatin1String("QSQLITE");
+    if (scelto != QLatin1String("QPSQL"))
+    {
+        if (eraSQLite)
+            return modello;
+        return KVTComponiStringaConnessione({{QStringLiteral("driver"), QStringLiteral("QSQLITE")},
+                                             {QStringLiteral("database"), QStringLiteral("#DBNAME#.sqlite")}});
+    }
+    bool numero = false;
+    const int n = porta.trimmed().toInt(&numero);
+    TKVTCoppieConnessione coppie = {{QStringLiteral("driver"), QStringLiteral("QPSQL")},
+                                    {QStringLiteral("host"), QStringLiteral("#IPSQL#")},
+                                    {QStringLiteral("port"), numero && n > 0 && n < 65536 ? QString::number(n)
+                                                                                          : QStringLiteral("5432")},
+                                    {QStringLiteral("database"), QStringLiteral("#DBNAME#")},
+                                    {QStringLiteral("user"), QStringLiteral("#USER#")},
+                                    {QStringLiteral("password"), QStringLiteral("#PASSWORD#")}};
+    // Driver options (SSL, timeouts) belong to the server and stay.
+    const QString opzioni = KVTValoreConnessione(attuale, QStringLiteral("options"));
+    if (valido && !eraSQLite && !opzioni.isEmpty())
+        coppie.append({QStringLiteral("options"), opzioni});
+    return KVTComponiStringaConnessione(coppie);
 }

@@ -38,3 +38,10 @@ void KVTChiudiConnessioni();
 
 /// Opens a connection outside the pool and closes it at once: true when it opened.
 bool KVTProvaConnessione(const QString& stringaConnessione, QString* errore);
+
+/// The connection-string template of the settings file for the database the connection window
+/// chose: for "QPSQL" a PostgreSQL server reached at #IPSQL#, the port given (5432 when it is
+/// not a port number), #DBNAME#, #USER# and #PASSWORD#; for "QSQLITE" the file #DBNAME#.sqlite
+/// of the program folder. The driver options of the template are kept, and a template that
+/// already names a SQLite file keeps it. An empty driver gives the template unchanged.
+QString KVTModelloConnessione(const QString& modello, const QString& driver, const QString& porta);

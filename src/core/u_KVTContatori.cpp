@@ -2,8 +2,30 @@
 
 #include "u_KVTDatabase.h"
 
+#include <memory>
+
+namespace
+{
+/// A unit of work, or null when the database cannot be reached.
+std::unique_ptr<TKVTTransazione> NuovaUnita()
+{
+    try
+    {
+        return std::make_unique<TKVTTransazione>();
+    }
+    catch (const EKVTDatabase&)
+    {
+        return nullptr;
+    }
+}
+} // namespace
+
 QString TKVTContatori::Prossimo(const QString& nome)
 {
+    // The creation of a missing counter and its first step are one unit of work.
+    const std::unique_ptr<TKVTTransazione> transazione = NuovaUnita();
+    if (!transazione)
+        return QString();
     TKVTDatabase db;
     if (!db.Apri(QStringLiteral("SELECT Nome FROM vw_Contatori WHERE Nome = ?"), {nome}))
         return QString();
@@ -20,19 +42,27 @@ QString TKVTContatori::Prossimo(const QString& nome)
              0, {nome});
     if (db.Eof())
         return QString();
-    return CodiceConZeri(db.FieldByName(QStringLiteral("Valore")).AsLargeInt(),
-                         db.FieldByName(QStringLiteral("Lunghezza")).AsInteger(),
-                         db.FieldByName(QStringLiteral("Prefisso")).AsString());
+    const QString codice = CodiceConZeri(db.FieldByName(QStringLiteral("Valore")).AsLargeInt(),
+                                         db.FieldByName(QStringLiteral("Lunghezza")).AsInteger(),
+                                         db.FieldByName(QStringLiteral("Prefisso")).AsString());
+    transazione->Commit();
+    return codice;
 }
 
 bool TKVTContatori::Crea(const QString& nome, int lunghezza, const QString& prefisso)
 {
-    TKVTDatabase db;
-    if (!db.Query(QStringLiteral("DELETE FROM tb_Contatori WHERE Nome = ?"), 1, {nome}))
+    // The old counter goes only together with the new one's row.
+    const std::unique_ptr<TKVTTransazione> transazione = NuovaUnita();
+    if (!transazione)
         return false;
-    return db.Query(QStringLiteral("INSERT INTO tb_Contatori (Nome, Valore, Prefisso, Lunghezza) "
-                                   "VALUES (?, 0, ?, ?)"),
-                    1, {nome, prefisso, lunghezza});
+    TKVTDatabase db;
+    if (!db.Query(QStringLiteral("DELETE FROM tb_Contatori WHERE Nome = ?"), 1, {nome}) ||
+        !db.Query(QStringLiteral("INSERT INTO tb_Contatori (Nome, Valore, Prefisso, Lunghezza) "
+                                 "VALUES (?, 0, ?, ?)"),
+                  1, {nome, prefisso, lunghezza}))
+        return false;
+    transazione->Commit();
+    return true;
 }
 
 QString CodiceConZeri(qint64 numero, int lunghezza, const QString& prefisso)

@@ -10,11 +10,13 @@ class TKVTContatori
 public:
     /// The next code of the counter. A counter that does not exist yet is created with width
     /// 5 and no prefix, so its first code is "00001". The increment and its read-back are one
-    /// statement, so two workstations sharing the database never receive the same code.
+    /// statement, so two workstations sharing the database never receive the same code; a
+    /// counter created here and its first step are one unit of work.
     /// Empty when the database cannot be reached.
     QString Prossimo(const QString& nome);
 
-    /// Creates the counter anew (an existing one is reset to 0). True when the row was written.
+    /// Creates the counter anew (an existing one is reset to 0), in one unit of work. True when
+    /// the row was written.
     bool Crea(const QString& nome, int lunghezza, const QString& prefisso);
 };
 

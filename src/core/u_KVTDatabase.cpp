@@ -28,6 +28,10 @@ struct TransazioneDelThread
     QString nome;
     int profondita = 0;
     bool annullata = false;
+    // A statement of the unit failed outside a savepoint that undid it: PostgreSQL has
+    // aborted the transaction, and SQLite is made to behave alike, so the unit cannot commit.
+    bool fallita = false;
+    int puntiRipristino = 0;
     TKVTDialetto dialetto;
 };
 
@@ -63,6 +67,15 @@ bool EseguiSemplice(const QString& nomeConnessione, const QString& sql)
     return q.exec(sql);
 }
 
+/// Notes that a statement on the connection `nome` failed: when the connection is the one of
+/// the open unit of work, the unit can no longer commit.
+void NotaErrore(const QString& nome)
+{
+    TransazioneDelThread& t = Transazione();
+    if (t.profondita > 0 && !nome.isEmpty() && t.nome == nome)
+        t.fallita = true;
+}
+
 /// Fills the five placeholders in one pass, so a value that happens to hold a placeholder
 /// text is never filled a second time.
 QString RiempiSegnaposti(const QString& testo, const QList<QPair<QString, QString>>& valori)
@@ -86,6 +99,49 @@ QString RiempiSegnaposti(const QString& testo, const QList<QPair<QString, QStrin
             risultato += testo[i++];
     }
     return risultato;
+}
+
+/// The key of the connection-string template that an authentication mode selects.
+QString ChiaveModello(const QString& modo)
+{
+    return modo == QLatin1String("WINDOWS") ? QStringLiteral("ConnectionString_AutWindows")
+                                            : QStringLiteral("ConnectionString_AutSqlServer");
+}
+
+/// Writes what the connection dialog holds into the settings file, under the keys it always
+/// had; the template of the mode in use follows the database the dialog chose.
+void SalvaImpostazioni(TKVTIniFile& file, const IKVTDialogoConnessione& dialogo)
+{
+    QString modo = dialogo.LeggiModoAutenticazione();
+    const QString driver = dialogo.LeggiDriver();
+    // A dialog that chooses the database needs a template: the mode selects one.
+    if (!driver.isEmpty() && modo != QLatin1String("WINDOWS"))
+        modo = QStringLiteral("SQLSERVER");
+    file.Scrivi(kSezione, QStringLiteral("IPSql"), dialogo.LeggiServer());
+    file.Scrivi(kSezione, QStringLiteral("User"), dialogo.LeggiUtente());
+    file.Scrivi(kSezione, QStringLiteral("Password"), dialogo.LeggiPassword());
+    file.Scrivi(kSezione, QStringLiteral("InstanceName"), dialogo.LeggiNomeIstanza());
+    file.Scrivi(kSezione, QStringLiteral("DDBName"), dialogo.LeggiNomeDB());
+    file.Scrivi(kSezione, QStringLiteral("ModoAut"), modo);
+    if (dialogo.LeggiVersioneSQLServer() == QLatin1String("2000"))
+    {
+        file.Scrivi(kSezione, QStringLiteral("SQLVersion"), QStringLiteral("2000"));
+        file.Scrivi(kSezione, QStringLiteral("BoolStrTrue"), QStringLiteral("1"));
+        file.Scrivi(kSezione, QStringLiteral("BoolStrFalse"), QStringLiteral("0"));
+    }
+    else
+    {
+        file.Scrivi(kSezione, QStringLiteral("SQLVersion"), QStringLiteral("2003-UP"));
+        file.Scrivi(kSezione, QStringLiteral("BoolStrTrue"), QString());
+        file.Scrivi(kSezione, QStringLiteral("BoolStrFalse"), QString());
+    }
+    if (driver.isEmpty())
+        return;
+    const QString chiave = ChiaveModello(modo);
+    const QString modello = file.Leggi(kSezione, chiave);
+    const QString nuovo = KVTModelloConnessione(modello, driver, dialogo.LeggiPorta());
+    if (nuovo != modello)
+        file.Scrivi(kSezione, chiave, nuovo);
 }
 } // namespace
 
@@ -287,7 +343,10 @@ void TKVTDatabase::Esegui(const QString& sql, const QVariantList& parametri, boo
         }
     }
     if (!ok)
+    {
+        NotaErrore(m_nome);
         throw EKVTDatabase(TestoErrore(q, sql));
+    }
     if (leggiRighe || q.isSelect())
     {
         m_colonne = q.record();
@@ -316,8 +375,11 @@ bool TKVTDatabase::EseguiComando(const QString& sql)
         return false;
     try
     {
+        // Inside a unit of work a failing command is undone alone and the unit stays usable.
+        TKVTPuntoRipristino punto;
         for (const QString& istruzione : KVTDividiScriptSQL(sql))
             Esegui(istruzione, {}, false);
+        punto.Rilascia();
     }
     catch (const EKVTDatabase&)
     {
@@ -385,7 +447,12 @@ bool TKVTDatabase::ColonnaEsiste(const QString& tabella, const QString& colonna)
     q.prepare(m_dialetto.SqlColonnaEsiste());
     q.addBindValue(tabella);
     q.addBindValue(colonna);
-    return q.exec() && q.next();
+    if (!q.exec())
+    {
+        NotaErrore(m_nome);
+        return false;
+    }
+    return q.next();
 }
 
 bool TKVTDatabase::TabellaEsiste(const QString& tabella)
@@ -395,7 +462,12 @@ bool TKVTDatabase::TabellaEsiste(const QString& tabella)
     QSqlQuery q(QSqlDatabase::database(m_nome, false));
     q.prepare(m_dialetto.SqlTabellaEsiste());
     q.addBindValue(tabella);
-    return q.exec() && q.next();
+    if (!q.exec())
+    {
+        NotaErrore(m_nome);
+        return false;
+    }
+    return q.next();
 }
 
 QString TKVTDatabase::BoolStr(bool valore)
@@ -493,36 +565,52 @@ int TKVTDatabase::ParametriConnessione(bool connesso)
         IKVTInterazione& interazione = KVTInterazione();
         if (std::unique_ptr<IKVTDialogoConnessione> dialogo = interazione.NuovoDialogoConnessione())
         {
-            dialogo->ImpostaParametri(
-                file.Leggi(kSezione, QStringLiteral("IPSql"), QStringLiteral("localhost")),
-                file.Leggi(kSezione, QStringLiteral("User"), QStringLiteral("sa")),
-                file.Leggi(kSezione, QStringLiteral("Password")),
-                file.Leggi(kSezione, QStringLiteral("InstanceName"), QStringLiteral("SQLEXPRESS")),
-                file.Leggi(kSezione, QStringLiteral("DDBName"), QStringLiteral("KVT_GRUV")),
-                file.Leggi(kSezione, QStringLiteral("ModoAut"), QStringLiteral("SQLSERVER")),
-                file.Leggi(kSezione, QStringLiteral("SQLVersion"), QStringLiteral("2003-UP")));
+            const QString modo = file.Leggi(kSezione, QStringLiteral("ModoAut"), QStringLiteral("SQLSERVER"));
+            const TKVTCoppieConnessione modello = KVTAnalizzaStringaConnessione(file.Leggi(kSezione, ChiaveModello(modo)));
+            // A server template may hold its values as written rather than as placeholders: the
+            // window shows what is really used, so confirming it unchanged keeps the connection.
+            const bool server = KVTValoreConnessione(modello, QStringLiteral("driver")).trimmed().toUpper() ==
+                                QLatin1String("QPSQL");
+            auto valore = [&](const char* chiave, const char* campo, const QString& predefinito) {
+                const QString scritto = KVTValoreConnessione(modello, QLatin1String(chiave));
+                if (server && !scritto.isEmpty() && !scritto.contains(u'#'))
+                    return scritto;
+                return file.Leggi(kSezione, QLatin1String(campo), predefinito);
+            };
+            dialogo->ImpostaParametri(valore("host", "IPSql", QStringLiteral("localhost")),
+                                      valore("user", "User", QStringLiteral("sa")), valore("password", "Password", QString()),
+                                      file.Leggi(kSezione, QStringLiteral("InstanceName"), QStringLiteral("SQLEXPRESS")),
+                                      valore("database", "DDBName", QStringLiteral("KVT_GRUV")), modo,
+                                      file.Leggi(kSezione, QStringLiteral("SQLVersion"), QStringLiteral("2003-UP")));
+            const QString porta = KVTValoreConnessione(modello, QStringLiteral("port"));
+            dialogo->ImpostaDatabase(KVTValoreConnessione(modello, QStringLiteral("driver")),
+                                     porta.isEmpty() ? QStringLiteral("5432") : porta);
             dialogo->MostraStatoConnessione(connesso);
-            if (dialogo->Esegui() == KVT_MR_OK)
-            {
-                file.Scrivi(kSezione, QStringLiteral("IPSql"), dialogo->LeggiServer());
-                file.Scrivi(kSezione, QStringLiteral("User"), dialogo->LeggiUtente());
-                file.Scrivi(kSezione, QStringLiteral("Password"), dialogo->LeggiPassword());
-                file.Scrivi(kSezione, QStringLiteral("InstanceName"), dialogo->LeggiNomeIstanza());
-                file.Scrivi(kSezione, QStringLiteral("DDBName"), dialogo->LeggiNomeDB());
-                file.Scrivi(kSezione, QStringLiteral("ModoAut"), dialogo->LeggiModoAutenticazione());
-                if (dialogo->LeggiVersioneSQLServer() == QLatin1String("2000"))
+            bool salvati = false;
+            auto salva = [&] {
+                salvati = true;
+                SalvaImpostazioni(file, *dialogo);
+            };
+            // The window tries each set of values the user confirms, and stays open with the
+            // cause while they fail.
+            dialogo->ImpostaVerifica([&]() -> QString {
+                salva();
+                QString errore;
+                bool aperta = false;
+                try
                 {
-                    file.Scrivi(kSezione, QStringLiteral("SQLVersion"), QStringLiteral("2000"));
-                    file.Scrivi(kSezione, QStringLiteral("BoolStrTrue"), QStringLiteral("1"));
-                    file.Scrivi(kSezione, QStringLiteral("BoolStrFalse"), QStringLiteral("0"));
+                    aperta = KVTProvaConnessione(StringaConnessione(), &errore);
                 }
-                else
+                catch (...)
                 {
-                    file.Scrivi(kSezione, QStringLiteral("SQLVersion"), QStringLiteral("2003-UP"));
-                    file.Scrivi(kSezione, QStringLiteral("BoolStrTrue"), QString());
-                    file.Scrivi(kSezione, QStringLiteral("BoolStrFalse"), QString());
+                    aperta = false;
                 }
-            }
+                if (aperta)
+                    return QString();
+                return errore.trimmed().isEmpty() ? QStringLiteral("la connessione non si è aperta") : errore;
+            });
+            if (dialogo->Esegui() == KVT_MR_OK && !salvati)
+                salva();
         }
 
         std::unique_ptr<IKVTProgresso> progresso = interazione.NuovoProgresso();
@@ -604,17 +692,13 @@ QString NomeFileSicuro(const QString& nome)
 /// be made.
 QString NuovoFileBackup()
 {
-    const QString cartella = CartellaApplicazione() + QStringLiteral("Backup");
-    if (!QFileInfo(cartella).isDir())
-    {
-        if (!QDir().mkpath(cartella))
-            return QString();
-        QFile::setPermissions(cartella, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
+    const QString cartella = CartellaRiservata(QStringLiteral("Backup"));
+    if (cartella.isEmpty())
+        return QString();
     QString nomeDB = LeggiIni(FileIni(), kSezione, QStringLiteral("DDBName"));
     if (nomeDB.trimmed().isEmpty())
         nomeDB = QStringLiteral("KVT_GRUV");
-    const QString base = cartella + u'/' +
+    const QString base = cartella +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyy_MM_dd-HH_mm_ss")) + u'-' +
                          NomeFileSicuro(nomeDB);
     QString file = base + QStringLiteral(".bak");
@@ -805,6 +889,8 @@ TKVTTransazione::TKVTTransazione()
         t.nome = nome;
         t.dialetto = dialetto;
         t.annullata = false;
+        t.fallita = false;
+        t.puntiRipristino = 0;
     }
     ++t.profondita;
 }
@@ -834,11 +920,13 @@ void TKVTTransazione::Commit()
         return;
     const QString nome = t.nome;
     t.nome.clear();
-    if (t.annullata)
+    if (t.annullata || t.fallita)
     {
         EseguiSemplice(nome, QStringLiteral("ROLLBACK"));
         KVTRestituisciConnessione(nome);
-        throw EKVTDatabase(QStringLiteral("Operazione annullata: le modifiche non sono state salvate"));
+        throw EKVTDatabase(t.fallita ? QStringLiteral("Operazione non riuscita: il database ha rifiutato un'istruzione "
+                                                      "e le modifiche non sono state salvate")
+                                     : QStringLiteral("Operazione annullata: le modifiche non sono state salvate"));
     }
     QSqlQuery q(QSqlDatabase::database(nome, false));
     if (!q.exec(QStringLiteral("COMMIT")))
@@ -856,4 +944,60 @@ void TKVTTransazione::Commit()
 bool TKVTTransazione::Attiva()
 {
     return Transazione().profondita > 0;
+}
+
+bool TKVTTransazione::Fallita()
+{
+    const TransazioneDelThread& t = Transazione();
+    return t.profondita > 0 && t.fallita;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TKVTPuntoRipristino::TKVTPuntoRipristino()
+{
+    TransazioneDelThread& t = Transazione();
+    if (t.profondita == 0)
+        return;
+    const QString nome = QStringLiteral("kvt_punto_%1").arg(++t.puntiRipristino);
+    QSqlQuery q(QSqlDatabase::database(t.nome, false));
+    const QString sql = QStringLiteral("SAVEPOINT ") + nome;
+    if (!q.exec(sql))
+    {
+        // A unit whose transaction has already failed takes no savepoint: nothing more can
+        // run in it.
+        t.fallita = true;
+        throw EKVTDatabase(TestoErrore(q, sql));
+    }
+    m_nome = nome;
+    m_connessione = t.nome;
+    m_fallitaPrima = t.fallita;
+}
+
+TKVTPuntoRipristino::~TKVTPuntoRipristino()
+{
+    if (m_nome.isEmpty() || m_concluso)
+        return;
+    TransazioneDelThread& t = Transazione();
+    if (t.profondita == 0 || t.nome != m_connessione)
+        return;
+    // Undoes the work done under the point, the failed statement included: the unit of work
+    // is as it was when the point was taken.
+    if (EseguiSemplice(m_connessione, QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_nome) &&
+        EseguiSemplice(m_connessione, QStringLiteral("RELEASE SAVEPOINT ") + m_nome))
+        t.fallita = m_fallitaPrima;
+    else
+        t.fallita = true;
+}
+
+void TKVTPuntoRipristino::Rilascia()
+{
+    if (m_nome.isEmpty() || m_concluso)
+        return;
+    m_concluso = true;
+    TransazioneDelThread& t = Transazione();
+    if (t.profondita == 0 || t.nome != m_connessione)
+        return;
+    if (!EseguiSemplice(m_connessione, QStringLiteral("RELEASE SAVEPOINT ") + m_nome))
+        t.fallita = true;
 }

@@ -165,6 +165,12 @@ std::unique_ptr<TKVTDatabase> NuovoDatabase();
 /// while it is open works inside it. Commit() makes the work permanent; a guard destroyed
 /// without Commit() rolls everything back. Guards nest: only the outermost one commits, and
 /// an inner guard left without Commit() makes the whole unit roll back.
+///
+/// A statement the database refuses inside the unit spoils it, also when the caller catches
+/// the error and goes on (PostgreSQL aborts the whole transaction; SQLite is held to the same
+/// rule): Commit() then rolls everything back and throws, so a save can never report success
+/// for work that was not stored. Code that catches a database error inside a unit of work and
+/// means to go on works under a TKVTPuntoRipristino.
 class TKVTTransazione
 {
 public:
@@ -174,12 +180,40 @@ public:
     TKVTTransazione(const TKVTTransazione&) = delete;
     TKVTTransazione& operator=(const TKVTTransazione&) = delete;
 
-    /// Throws EKVTDatabase when the commit fails (then everything is rolled back).
+    /// Throws EKVTDatabase when the commit fails, or when a statement of the unit failed
+    /// (then everything is rolled back).
     void Commit();
 
     /// True while a unit of work is open on this thread.
     static bool Attiva();
+    /// True when the open unit of work of this thread can no longer commit, because one of its
+    /// statements failed outside a savepoint that undid it.
+    static bool Fallita();
 
 private:
     bool m_conclusa = false;
+};
+
+/// A savepoint in the open unit of work of this thread, for work that may fail without
+/// spoiling the unit (the log writer's row, a command whose failure the caller handles).
+/// Rilascia() keeps the work done under it; a point destroyed without Rilascia() undoes that
+/// work, and a statement that failed under it no longer counts against the unit. Outside a
+/// unit of work it does nothing (each statement is its own transaction there).
+class TKVTPuntoRipristino
+{
+public:
+    /// Throws EKVTDatabase when the savepoint cannot be taken (the unit has already failed).
+    TKVTPuntoRipristino();
+    ~TKVTPuntoRipristino();
+    TKVTPuntoRipristino(const TKVTPuntoRipristino&) = delete;
+    TKVTPuntoRipristino& operator=(const TKVTPuntoRipristino&) = delete;
+
+    /// Keeps the work done under the point.
+    void Rilascia();
+
+private:
+    QString m_nome;
+    QString m_connessione;
+    bool m_fallitaPrima = false;
+    bool m_concluso = false;
 };

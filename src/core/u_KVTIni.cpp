@@ -1,6 +1,7 @@
 #include "u_KVTIni.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -192,6 +193,34 @@ QString ScriviIni(const QString& file, const QString& sezione, const QString& ch
 {
     TKVTIniFile(file).Scrivi(sezione, chiave, valore);
     return valore;
+}
+
+QString CartellaRiservata(const QString& nome)
+{
+    const QString cartella = CartellaApplicazione() + nome;
+    if (!QFileInfo(cartella).isDir())
+    {
+        if (!QDir().mkpath(cartella))
+            return QString();
+        QFile::setPermissions(cartella, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    return cartella + u'/';
+}
+
+QString CartellaLog()
+{
+    return CartellaRiservata(QStringLiteral("Log"));
+}
+
+bool ScriviFileRiservato(const QString& percorso, const QByteArray& dati)
+{
+    QSaveFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(dati);
+    if (!file.commit())
+        return false;
+    return QFile::setPermissions(percorso, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void ImpostaPercorsoEseguibile(const QString& percorso)

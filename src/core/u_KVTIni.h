@@ -55,6 +55,18 @@ QString LeggiIni(const QString& file, const QString& sezione, const QString& chi
 QString ScriviIni(const QString& file, const QString& sezione, const QString& chiave,
                   const QString& valore);
 
+/// A folder of the program folder for files of the program's own ("Backup", "Log"), ending
+/// with "/". Created readable by its owner only when missing; empty when it cannot be made.
+QString CartellaRiservata(const QString& nome);
+
+/// The folder "Log" of the program folder (CartellaRiservata): the run logs of the upgrades and
+/// of the batch runs.
+QString CartellaLog();
+
+/// Writes a file of the program's own (a run log) whole, replacing it, readable by its owner
+/// only. True when written.
+bool ScriviFileRiservato(const QString& percorso, const QByteArray& dati);
+
 /// Makes the program behave as if its executable were at `percorso` (an installation that
 /// runs from a launcher, or a test that needs its own program folder). An empty text goes
 /// back to the running executable.

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 // Logic reaches the user only through this interface: message boxes, Yes/No questions,
@@ -37,9 +38,16 @@ public:
     virtual bool Avanza(const QString& testo) = 0;
     /// Adds a line to the list and scrolls it into view.
     virtual void Registra(const QString& riga) = 0;
+    /// Shows the run as ended: the outcome in place of the operation in progress, the bar
+    /// full and no "Annulla" any more.
+    virtual void Termina(const QString& esito) { (void)esito; }
 };
 
 /// The connection-settings dialog: filled by the caller, shown modally, read back after OK.
+/// It speaks of the program's two databases: the SQLite file in the program folder or a
+/// PostgreSQL server (host, port, user, password, database); the instance, the authentication
+/// mode and the server version given to ImpostaParametri are kept as they are and read back
+/// unchanged, so the settings file keeps its keys.
 class IKVTDialogoConnessione
 {
 public:
@@ -62,6 +70,22 @@ public:
     virtual QString LeggiModoAutenticazione() const = 0;
     /// "2000", "2003-UP" or empty when nothing is selected.
     virtual QString LeggiVersioneSQLServer() const = 0;
+
+    /// The database in use: its driver ("QSQLITE" or "QPSQL") and the PostgreSQL port.
+    virtual void ImpostaDatabase(const QString& driver, const QString& porta)
+    {
+        (void)driver;
+        (void)porta;
+    }
+    /// The driver chosen ("QSQLITE" or "QPSQL"); empty when the dialog does not choose it.
+    virtual QString LeggiDriver() const { return QString(); }
+    /// The PostgreSQL port typed; empty when the dialog does not ask for it.
+    virtual QString LeggiPorta() const { return QString(); }
+    /// The test run when the user confirms: it stores what the dialog holds and returns the
+    /// cause of a failed connection (never the password), or the empty text when it opened. A
+    /// dialog that takes it closes with OK only after a test succeeded and otherwise shows the
+    /// cause and stays open; only "Annulla" ends it without one.
+    virtual void ImpostaVerifica(std::function<QString()> verifica) { (void)verifica; }
 };
 
 class IKVTInterazione
@@ -75,6 +99,12 @@ public:
     /// A question with the buttons Yes and No; true for Yes.
     virtual bool Domanda(const QString& testo,
                          TKVTTipoMessaggio tipo = TKVTTipoMessaggio::Informazione) = 0;
+    /// A question with the buttons Yes and No whose default button (Enter) is Yes; true for Yes.
+    virtual bool DomandaPredefinitaSi(const QString& testo,
+                                      TKVTTipoMessaggio tipo = TKVTTipoMessaggio::Informazione)
+    {
+        return Domanda(testo, tipo);
+    }
     /// An input box; `valore` holds the proposal and receives the text. False when cancelled.
     virtual bool InputBox(const QString& titolo, const QString& richiesta, QString& valore) = 0;
     /// A new progress window, hidden until its first step.

@@ -279,11 +279,10 @@ QStringList IndirizziEmail(const QString& elenco, bool* valido)
 bool SalvaParametroSistema(const QString& nome, const QString& valore)
 {
     auto db = NuovoDatabase();
-    if (!db->Apri(QStringLiteral("SELECT * FROM tb_ParametriSistema WHERE Descrizione = ?"), {nome}))
+    if (!db->Query(QStringLiteral("UPDATE tb_ParametriSistema SET Valore = ? WHERE Descrizione = ?"), 1, {valore, nome}))
         return false;
-    if (db->RecordCount() > 0)
-        return db->Query(QStringLiteral("UPDATE tb_ParametriSistema SET Valore = ? WHERE Descrizione = ?"), 1,
-                         {valore, nome});
+    if (db->RigheInteressate() > 0)
+        return true;
     return db->Query(QStringLiteral("INSERT INTO tb_ParametriSistema (Descrizione, Valore) VALUES (?, ?)"), 1,
                      {nome, valore});
 }
@@ -318,12 +317,20 @@ SKVTParametriEmail LeggiParametriEmail()
 
 bool ScriviParametriEmail(const SKVTParametriEmail& parametri)
 {
-    return SalvaParametroSistema(kPathPDF, parametri.PathPDF) && SalvaParametroSistema(kServer, parametri.SMTPServer) &&
-           SalvaParametroSistema(kPorta, QString::number(parametri.SMTPPort)) &&
-           SalvaParametroSistema(kUtente, parametri.SMTPUser) &&
-           SalvaParametroSistema(kPassword, CifraPassword(parametri.SMTPPassword, ChiavePasswordSMTP())) &&
-           SalvaParametroSistema(kAutenticazione, TKVTDatabase::BoolStr(parametri.SMTPAuthentication)) &&
-           SalvaParametroSistema(kTipoAutenticazione, QString::number(parametri.SMTPAuthenticationType));
+    // The password is enciphered before anything is written, and the seven rows are one unit
+    // of work: a refused password or row leaves every setting as it was.
+    const QString password = CifraPassword(parametri.SMTPPassword, ChiavePasswordSMTP());
+    TKVTTransazione transazione;
+    const bool scritti = SalvaParametroSistema(kPathPDF, parametri.PathPDF) &&
+                         SalvaParametroSistema(kServer, parametri.SMTPServer) &&
+                         SalvaParametroSistema(kPorta, QString::number(parametri.SMTPPort)) &&
+                         SalvaParametroSistema(kUtente, parametri.SMTPUser) &&
+                         SalvaParametroSistema(kPassword, password) &&
+                         SalvaParametroSistema(kAutenticazione, TKVTDatabase::BoolStr(parametri.SMTPAuthentication)) &&
+                         SalvaParametroSistema(kTipoAutenticazione, QString::number(parametri.SMTPAuthenticationType));
+    if (scritti)
+        transazione.Commit();
+    return scritti;
 }
 
 QString CartellaPDF()

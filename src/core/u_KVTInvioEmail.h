@@ -61,9 +61,10 @@ bool IndirizzoEmailValido(const QString& indirizzo);
 /// when the list holds no address or any item is not a valid address.
 QStringList IndirizziEmail(const QString& elenco, bool* valido);
 
-/// Writes one row of tb_ParametriSistema: updates the row named `nome`, or inserts it when
-/// missing. The value is stored as the given text. True when the statement ran; a statement
-/// the database refuses throws EKVTDatabase.
+/// Writes one row of tb_ParametriSistema (the mail settings, the schema version, ADMIN's
+/// password): updates the row named `nome`, or inserts it when missing. The value is stored
+/// as the given text. True when the statement ran; a statement the database
+/// refuses throws EKVTDatabase.
 bool SalvaParametroSistema(const QString& nome, const QString& valore);
 
 /// The mail settings from tb_ParametriSistema, names compared exactly; a missing row keeps the
@@ -72,9 +73,10 @@ bool SalvaParametroSistema(const QString& nome, const QString& valore);
 /// neither true/false nor a number, and EKVTCifratura for a damaged stored password.
 SKVTParametriEmail LeggiParametriEmail();
 
-/// Stores the seven mail settings in the order PathPDF, SMTPServer, SMTPPort, SMTPUser,
-/// SMTPPassword (enciphered), SMTPAuthentication, SMTPAuthenticationType, each only while the
-/// previous ones ran. True when all seven were written; rows written before a failure stay.
+/// Stores the seven mail settings PathPDF, SMTPServer, SMTPPort, SMTPUser, SMTPPassword
+/// (enciphered), SMTPAuthentication, SMTPAuthenticationType as one unit of work: true when all
+/// seven were written, otherwise none is. Throws EKVTCifratura for a password the cipher cannot
+/// take and EKVTDatabase for a row the database refuses; nothing is written then.
 bool ScriviParametriEmail(const SKVTParametriEmail& parametri);
 
 /// The folder for the PDF files: STAMPE / PathPDF of the settings file when it names an

@@ -11,11 +11,17 @@ bool KVTScriviLog(const QString& sorgente, const QString& descrizione, int livel
         return false;
     try
     {
+        // Inside a unit of work a refused row is undone alone: the caller's work goes on and
+        // commits as if the line had never been tried.
+        TKVTPuntoRipristino punto;
         TKVTDatabase db;
-        return db.Query(QStringLiteral("INSERT INTO tb_Log (Data, Utente, Sorgente, Descrizione, Livello) "
-                                       "VALUES (?, ?, ?, ?, ?)"),
-                        2,
-                        {QDateTime::currentDateTime(), UtenteCorrente.Utente, sorgente, descrizione, livello});
+        const bool scritta =
+            db.Query(QStringLiteral("INSERT INTO tb_Log (Data, Utente, Sorgente, Descrizione, Livello) "
+                                    "VALUES (?, ?, ?, ?, ?)"),
+                     2, {QDateTime::currentDateTime(), UtenteCorrente.Utente, sorgente, descrizione, livello});
+        if (scritta)
+            punto.Rilascia();
+        return scritta;
     }
     catch (const EKVTDatabase&)
     {

@@ -1,6 +1,8 @@
 #include "u_KVTUtils.h"
 
 #include "u_KVTDate.h"
+#include "u_KVTInterazione.h"
+#include "u_KVTLog.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -87,4 +89,56 @@ SKVTInfoData CalcolaInfoData(const QDate& data)
 {
     TKVTDate date(1);
     return date.InfoData(data);
+}
+
+QDate KVTDataDaScrivere(const QDate& data)
+{
+    return data.isValid() ? data : DataNulla();
+}
+
+QVariantList KVTTestiVuoti(QVariantList valori)
+{
+    for (QVariant& v : valori)
+        if (v.typeId() == QMetaType::QString && v.toString().isNull())
+            v = QStringLiteral("");
+    return valori;
+}
+
+QString KVTColonnaOrdine(const QString& voce, const QStringList& colonne)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*([A-Za-z_]+)(?:\\s+(ASC|DESC))?\\s*$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(voce);
+    if (!m.hasMatch())
+        return QString();
+    for (const QString& c : colonne)
+        if (c.compare(m.captured(1), Qt::CaseInsensitive) == 0)
+            return m.captured(2).isEmpty() ? c : c + u' ' + m.captured(2).toUpper();
+    return QString();
+}
+
+QString KVTTestoTroppoLungo(const QList<SKVTLimiteTesto>& testi)
+{
+    for (const SKVTLimiteTesto& t : testi)
+    {
+        const qsizetype caratteri = t.Testo.toUcs4().size();
+        if (caratteri > t.Massimo)
+            return QStringLiteral("Il campo \"%1\" può contenere al massimo %2 caratteri (ne contiene %3).")
+                .arg(t.Etichetta)
+                .arg(t.Massimo)
+                .arg(caratteri);
+    }
+    return QString();
+}
+
+bool KVTRifiutaTestiTroppoLunghi(const QList<SKVTLimiteTesto>& testi, const QString& sorgente,
+                                 const QString& rigaErrore, const QString& esito)
+{
+    const QString motivo = KVTTestoTroppoLungo(testi);
+    if (motivo.isEmpty())
+        return false;
+    KVTInterazione().Messaggio(QStringLiteral("ERRORE: ") + motivo + QStringLiteral("\r\n\r\n") + esito,
+                               TKVTTipoMessaggio::Errore);
+    KVTScriviLog(sorgente, rigaErrore + QStringLiteral(" - ") + motivo, 99);
+    return true;
 }

@@ -3,7 +3,9 @@
 #include "U_kvtdatatypes.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // Small shared helpers of texts and numbers. Values never reach SQL as text: statements bind
@@ -39,3 +41,37 @@ QString ValoreParametro(const QString& nome, const QString& testo, const QString
 QVariant ValoreSe(bool condizione, const QVariant& primo, const QVariant& secondo);
 /// The day information of a date, weeks starting on Monday.
 SKVTInfoData CalcolaInfoData(const QDate& data);
+
+// Values of the stored rows, shared by the logic classes that write them.
+
+/// The date to write into a NOT NULL date column: the date itself, or the missing date
+/// 01/01/1900 when it is not a valid date.
+QDate KVTDataDaScrivere(const QDate& data);
+/// The values with every null text made an empty text: texts are written as '' and never as
+/// NULL, as the texts of the statements always were, so that lists sort and compare them the
+/// same way on every database.
+QVariantList KVTTestiVuoti(QVariantList valori);
+/// An order column of a list as the user's settings give it ("Cognome", "cognome desc"): the
+/// column of `colonne` it names (letter case ignored), spelt as there, followed by ASC or DESC
+/// when given; empty when it names none of them, so nothing else ever reaches the statement.
+QString KVTColonnaOrdine(const QString& voce, const QStringList& colonne);
+
+/// One text of a record with the label the user knows it by and the most characters it may
+/// hold.
+struct SKVTLimiteTesto
+{
+    QString Etichetta;
+    QString Testo;
+    int Massimo = 0;
+};
+/// The same limits hold on every database: the message for the first text longer than its
+/// limit, 'Il campo "Cognome" può contenere al massimo 100 caratteri (ne contiene 2500).';
+/// empty when every text fits. Characters are counted as the user sees them (an accented
+/// letter is one).
+QString KVTTestoTroppoLungo(const QList<SKVTLimiteTesto>& testi);
+/// Refuses a record with a text longer than its limit before a save: shows the error box
+/// "ERRORE: " + the reason + two line breaks + `esito` ("L'anagrafica non è stata salvata."),
+/// writes `rigaErrore` + " - " + the reason to the log (`sorgente`, level 99) and returns true.
+/// False, with nothing shown or written, when every text fits.
+bool KVTRifiutaTestiTroppoLunghi(const QList<SKVTLimiteTesto>& testi, const QString& sorgente,
+                                 const QString& rigaErrore, const QString& esito);

@@ -2,6 +2,8 @@
 
 #include "u_KVTIni.h"
 
+#include <QRandomGenerator>
+
 namespace
 {
 const QString kSezione = QStringLiteral("CIFRATURA");
@@ -13,6 +15,34 @@ std::uint8_t Codice(QChar c)
     return static_cast<std::uint8_t>(c.unicode());
 }
 } // namespace
+
+namespace
+{
+QString TestoCasuale(int lunghezza)
+{
+    static const QString alfabeto = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    QString testo;
+    for (int i = 0; i < lunghezza; ++i)
+        testo += alfabeto.at(static_cast<qsizetype>(QRandomGenerator::system()->bounded(alfabeto.size())));
+    return testo;
+}
+} // namespace
+
+bool KVTGeneraChiaviCifratura()
+{
+    TKVTIniFile file(FileIni());
+    const QHash<QString, QString> chiavi = file.LeggiSezione(kSezione);
+    bool scritte = false;
+    const QList<QPair<QString, int>> attese = {{QStringLiteral("TestoChiave"), 32}, {QStringLiteral("ChiaveSMTP"), 16}};
+    for (const auto& [chiave, lunghezza] : attese)
+    {
+        const auto it = chiavi.constFind(chiave.toLower());
+        if (it == chiavi.cend() || !it.value().isEmpty())
+            continue;
+        scritte = file.Scrivi(kSezione, chiave, TestoCasuale(lunghezza)) || scritte;
+    }
+    return scritte;
+}
 
 QString TestoChiaveCifratura()
 {

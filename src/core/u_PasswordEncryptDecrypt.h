@@ -12,8 +12,9 @@
 // one installation deciphers in any other installation that uses the same base key text.
 //
 // The base key text and the key of the SMTP password are settings (section CIFRATURA of the
-// settings file); the installed values are the historical ones, which are also used when the
-// settings file does not name them, so that passwords stored before keep deciphering.
+// settings file), generated at random for each installation at its first start; the historical
+// values are used when the settings file does not name them, so that passwords stored before
+// keep deciphering.
 
 /// A text that the cipher cannot take: a character outside codes 0 to 255, or an enciphered
 /// text of odd length. The message never holds the text itself.
@@ -27,6 +28,14 @@ class EKVTCifratura : public std::runtime_error
 inline constexpr char KVT_TESTO_CHIAVE_STORICO[] = "pkxrwmdvtafjqhcznsgbloyiue947261";
 /// The historical key of the stored SMTP password.
 inline constexpr char KVT_CHIAVE_SMTP_STORICA[] = "RMQ";
+
+/// The key texts of this installation: when the settings file holds the keys TestoChiave and
+/// ChiaveSMTP of the section CIFRATURA with empty values, as the program is installed, fills
+/// them with random texts (32 and 16 letters and digits), so that no two installations share a
+/// key. Keys that hold a text are kept, and a settings file without the keys (written before
+/// they existed) is left alone, so passwords stored before keep deciphering. True when keys
+/// were written.
+bool KVTGeneraChiaviCifratura();
 
 /// The base key text: CIFRATURA / TestoChiave of the settings file, or the historical text
 /// when the file or the key is missing or empty.

@@ -6,6 +6,7 @@
 #include "u_KVTInterazione.h"
 #include "u_KVTLog.h"
 #include "u_KVTPermessi.h"
+#include "u_KVTUtils.h"
 
 #include <QRegularExpression>
 
@@ -50,22 +51,6 @@ const QStringList kColonne = {
     QStringLiteral("CittaCommissariato"),
 };
 
-/// A date column is NOT NULL: a missing date is stored as 01/01/1900.
-QDate DataDaScrivere(const QDate& d)
-{
-    return d.isValid() ? d : DataNulla();
-}
-
-/// An empty text is written as '' and never as NULL, as the texts of the statements always
-/// were: lists then sort and compare it the same way on every database.
-QVariantList TestiVuoti(QVariantList valori)
-{
-    for (QVariant& v : valori)
-        if (v.typeId() == QMetaType::QString && v.toString().isNull())
-            v = QStringLiteral("");
-    return valori;
-}
-
 QVariantList Valori(const SKVTDatiAnagrafica& p)
 {
     return {p.TipoAnagrafica,
@@ -74,7 +59,7 @@ QVariantList Valori(const SKVTDatiAnagrafica& p)
             p.CodFisc,
             p.PartIva,
             p.Sesso,
-            DataDaScrivere(p.DataNascita),
+            KVTDataDaScrivere(p.DataNascita),
             p.LuogoNascita,
             p.StatoNascita,
             p.Indirizzo,
@@ -87,15 +72,15 @@ QVariantList Valori(const SKVTDatiAnagrafica& p)
             p.TipoDocId,
             p.NumDocId,
             p.LuogoDocId,
-            DataDaScrivere(p.ScadDocId),
-            DataDaScrivere(p.RilascioDocId),
+            KVTDataDaScrivere(p.ScadDocId),
+            KVTDataDaScrivere(p.RilascioDocId),
             p.FlgDatore,
             p.FlgDipendente,
             p.FlgPersAssistita,
             p.PermSoggNum,
             p.PermSoggLuogo,
-            DataDaScrivere(p.PermSoggScad),
-            DataDaScrivere(p.PermSoggRilascio),
+            KVTDataDaScrivere(p.PermSoggScad),
+            KVTDataDaScrivere(p.PermSoggRilascio),
             p.CittaSportelloImm,
             p.IndCommissariato,
             p.CapCommissariato,
@@ -146,21 +131,40 @@ SKVTDatiAnagrafica LeggiPersona(const TKVTDatabase& db)
     return p;
 }
 
-/// An order column as given, when it names a column of the persons (optionally with ASC or
-/// DESC); empty otherwise.
-QString ColonnaOrdine(const QString& voce)
+/// The most characters of each text column, the same on both databases (the index on surname
+/// and name refuses very long texts on PostgreSQL only), with the label the user knows it by.
+QList<SKVTLimiteTesto> Limiti(const SKVTDatiAnagrafica& p)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*([A-Za-z_]+)(?:\\s+(ASC|DESC))?\\s*$"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = re.match(voce);
-    if (!m.hasMatch())
-        return QString();
-    const QString nome = m.captured(1);
-    for (const QString& c : kColonne + QStringList{QStringLiteral("Codice"), QStringLiteral("ID_Anagrafiche")})
-        if (c.compare(nome, Qt::CaseInsensitive) == 0)
-            return m.captured(2).isEmpty() ? c : c + u' ' + m.captured(2).toUpper();
-    return QString();
+    auto l = [](const char* etichetta, const QString& testo, int massimo) {
+        return SKVTLimiteTesto{QString::fromUtf8(etichetta), testo, massimo};
+    };
+    return {l("Codice", p.Codice, TKVTAnagrafiche::KVT_LUNGHEZZA_CODICE),
+            l("Nome", p.Nome, TKVTAnagrafiche::KVT_LUNGHEZZA_NOME),
+            l("Cognome", p.Cognome, TKVTAnagrafiche::KVT_LUNGHEZZA_NOME),
+            l("Codice fiscale", p.CodFisc, 20),
+            l("Partita IVA", p.PartIva, 20),
+            l("Sesso", p.Sesso, 10),
+            l("Luogo di nascita", p.LuogoNascita, 100),
+            l("Stato di nascita", p.StatoNascita, 100),
+            l("Indirizzo", p.Indirizzo, 200),
+            l("CAP", p.Cap, 10),
+            l("Città", p.Citta, 100),
+            l("Provincia", p.Prov, 10),
+            l("Telefono", p.Tel, 50),
+            l("E-mail", p.Email, 200),
+            l("Cellulare", p.Cell, 50),
+            l("Tipo documento", p.TipoDocId, 100),
+            l("Numero documento", p.NumDocId, 50),
+            l("Luogo di rilascio del documento", p.LuogoDocId, 100),
+            l("Numero del permesso di soggiorno", p.PermSoggNum, 50),
+            l("Luogo di rilascio del permesso di soggiorno", p.PermSoggLuogo, 100),
+            l("Città dello sportello immigrazione", p.CittaSportelloImm, 100),
+            l("Indirizzo del commissariato", p.IndCommissariato, 200),
+            l("CAP del commissariato", p.CapCommissariato, 10),
+            l("Provincia del commissariato", p.ProvCommissariato, 10),
+            l("Città del commissariato", p.CittaCommissariato, 100)};
 }
+
 } // namespace
 
 SKVTIstruzioneSQL TKVTAnagrafiche::TestoAggiornamento(const SKVTDatiAnagrafica& persona) const
@@ -168,7 +172,7 @@ SKVTIstruzioneSQL TKVTAnagrafiche::TestoAggiornamento(const SKVTDatiAnagrafica& 
     QStringList assegnazioni;
     for (const QString& c : kColonne)
         assegnazioni.append(c + QStringLiteral(" = ?"));
-    QVariantList parametri = TestiVuoti(Valori(persona));
+    QVariantList parametri = KVTTestiVuoti(Valori(persona));
     parametri.append(persona.Codice);
     return {QStringLiteral("UPDATE tb_Anagrafiche SET ") + assegnazioni.join(QStringLiteral(", ")) +
                 QStringLiteral(" WHERE UPPER(Codice) = UPPER(?)"),
@@ -178,7 +182,7 @@ SKVTIstruzioneSQL TKVTAnagrafiche::TestoAggiornamento(const SKVTDatiAnagrafica& 
 SKVTIstruzioneSQL TKVTAnagrafiche::TestoInserimento(const SKVTDatiAnagrafica& persona) const
 {
     QVariantList parametri = {persona.Codice};
-    parametri.append(TestiVuoti(Valori(persona)));
+    parametri.append(KVTTestiVuoti(Valori(persona)));
     QStringList segni;
     for (qsizetype i = 0; i < parametri.size(); ++i)
         segni.append(QStringLiteral("?"));
@@ -223,6 +227,11 @@ bool TKVTAnagrafiche::Salva(const SKVTDatiAnagrafica& persona)
 {
     if (!KVTModificaConsentita(TKVTAmbito::DatiAnagrafici, kSorgente, QStringLiteral("ANAGRAFICHE PERSONE")))
         return false;
+    if (KVTRifiutaTestiTroppoLunghi(Limiti(persona), kSorgente,
+                                    QStringLiteral("ERRORE - ANAGRAFICHE PERSONE: Salvataggio anagrafica - ") +
+                                        persona.Codice,
+                                    QStringLiteral("L'anagrafica non è stata salvata.")))
+        return false;
     bool nuova = true;
     if (!persona.Codice.isEmpty())
     {
@@ -246,6 +255,7 @@ bool TKVTAnagrafiche::Salva(const SKVTDatiAnagrafica& persona)
                                   : QStringLiteral("ANAGRAFICHE PERSONE: Modificata anagrafica - ");
     const QString testoErrore = nuova ? QStringLiteral("ERRORE - ANAGRAFICHE PERSONE: Inserimento nuova anagrafica - ")
                                       : QStringLiteral("ERRORE - ANAGRAFICHE PERSONE: Modifica anagrafica - ");
+    try
     {
         TKVTTransazione transazione;
         TKVTDatabase db;
@@ -258,6 +268,13 @@ bool TKVTAnagrafiche::Salva(const SKVTDatiAnagrafica& persona)
             KVTScriviLog(kSorgente, testoOk + p.Codice, 1);
             transazione.Commit();
         }
+    }
+    catch (const EKVTDatabase&)
+    {
+        // The database refused the row (or the commit): nothing was stored. The line is
+        // written once the unit of work is rolled back, and the error goes on to the window.
+        KVTScriviLog(kSorgente, testoErrore + p.Codice, 99);
+        throw;
     }
     // A failure rolls the unit of work back: its line is written after it.
     if (!eseguita)
@@ -291,7 +308,8 @@ SKVTIstruzioneSQL TKVTAnagrafiche::TestoElenco(const QStringList& colonneOrdine,
     QStringList ordine;
     for (int n = 0; n < numeroColonne && n < colonneOrdine.size(); ++n)
     {
-        const QString colonna = ColonnaOrdine(colonneOrdine[n]);
+        const QString colonna = KVTColonnaOrdine(colonneOrdine[n], kColonne + QStringList{QStringLiteral("Codice"),
+                                                                                      QStringLiteral("ID_Anagrafiche")});
         if (!colonna.isEmpty())
             ordine.append(colonna);
     }

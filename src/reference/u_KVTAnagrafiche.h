@@ -17,6 +17,11 @@
 class TKVTAnagrafiche
 {
   public:
+    /// The most characters of a person's code, and of its name and of its surname (each text
+    /// has a limit of its own, the same on both databases; the windows take no more).
+    static constexpr int KVT_LUNGHEZZA_CODICE = 20;
+    static constexpr int KVT_LUNGHEZZA_NOME = 100;
+
     /// The UPDATE of every column but the code, for the person's code.
     SKVTIstruzioneSQL TestoAggiornamento(const SKVTDatiAnagrafica& persona) const;
     /// The INSERT of the 34 columns.
@@ -28,16 +33,22 @@ class TKVTAnagrafiche
     /// "Telefono", "Provincia". A text counts as missing only when empty.
     QString CampiMancanti(const SKVTDatiAnagrafica& persona) const;
 
-    /// Stores the person. Codes are compared without regard to letter case, as Carica does. A
+    /// Stores the person. A text longer than its limit (name and surname 100 characters, the
+    /// address 200, the others as their kind needs) is refused before anything is written: the
+    /// message 'ERRORE: Il campo "…" può contenere al massimo N caratteri …', the line "ERRORE -
+    /// ANAGRAFICHE PERSONE: Salvataggio anagrafica - " + code + the reason (99), and false.
+    /// Codes are compared without regard to letter case, as Carica does. A
     /// person without a stored code is inserted (an empty code takes the next code of the
     /// counter "tb_Anagrafiche"; a given code is kept); a stored one is updated after the user
     /// confirms "Procedere con il salvataggio delle modifiche sull'anagrafica selezionata?" (any
     /// answer but Yes stores nothing and gives true).
     /// The row, its code and its log line ("ANAGRAFICHE PERSONE: Inserita nuova anagrafica - "
     /// / "… Modificata anagrafica - " + code at level 1, the "ERRORE - " form at 99) are one
-    /// unit of work. False when the statement could not run. A read-only viewer (level 20), or a
-    /// session without a logged-in user, stores nothing: false and "ERRORE - ANAGRAFICHE
-    /// PERSONE: Operazione non consentita all'utente …" (99), before any question.
+    /// unit of work. False when the statement could not run; a statement the database refuses
+    /// writes the "ERRORE - " line once the unit is rolled back and is raised to the caller. A
+    /// read-only viewer (level 20), or a session without a logged-in user, stores nothing: false
+    /// and "ERRORE - ANAGRAFICHE PERSONE: Operazione non consentita all'utente …" (99), before any
+    /// question.
     bool Salva(const SKVTDatiAnagrafica& persona);
 
     /// The person with that code (compared without regard to letter case), or the default

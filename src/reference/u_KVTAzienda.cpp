@@ -19,8 +19,12 @@ TKVTAzienda::TKVTAzienda()
     bool inserita = false;
     try
     {
+        // A refused row is undone alone: a unit of work this runs in stays usable.
+        TKVTPuntoRipristino punto;
         inserita = db->Query(QStringLiteral("INSERT INTO tb_AnagraficaAzienda (RagioneSociale) VALUES (?)"), 1,
                              {QStringLiteral("Ragione sociale")});
+        if (inserita)
+            punto.Rilascia();
     }
     catch (const EKVTDatabase&)
     {

@@ -6,13 +6,13 @@
 #include "u_KVTGlobali.h"
 #include "u_KVTIni.h"
 #include "u_KVTInterazione.h"
+#include "u_KVTInvioEmail.h"
 #include "u_KVTLog.h"
 #include "u_KVTScriptSQL.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <optional>
@@ -23,6 +23,10 @@ const QString kSorgente = QStringLiteral("TKVTUpdater");
 const QString kDBVersion = QStringLiteral("DBVersion");
 const QString kSezioneAggiornamenti = QStringLiteral("AGGIORNAMENTI");
 const QString kChiaveErrori = QStringLiteral("ErrAggDatabase");
+const QString kAggiornamentoRifiutato =
+    QStringLiteral("Il database non è aggiornato alla versione richiesta dal programma e l'aggiornamento non è "
+                   "stato eseguito.\r\n\r\nIl programma verrà chiuso: al prossimo avvio sarà possibile "
+                   "eseguire l'aggiornamento.");
 
 std::optional<QList<qint64>> Numeri(const QString& versione)
 {
@@ -134,14 +138,7 @@ QString TKVTUpdater::LeggiVersioneDB()
 
 bool TKVTUpdater::ScriviVersioneDB(const QString& versione)
 {
-    TKVTDatabase db;
-    if (!db.Query(QStringLiteral("UPDATE tb_ParametriSistema SET Valore = ? WHERE Descrizione = ?"), 1,
-                  {versione, kDBVersion}))
-        return false;
-    if (db.RigheInteressate() > 0)
-        return true;
-    return db.Query(QStringLiteral("INSERT INTO tb_ParametriSistema (Descrizione, Valore) VALUES (?, ?)"), 1,
-                    {kDBVersion, versione});
+    return SalvaParametroSistema(kDBVersion, versione);
 }
 
 bool TKVTUpdater::EseguiScript(const QString& file, const QString& versione)
@@ -255,12 +252,20 @@ bool TKVTUpdater::Aggiorna()
                                                        "l'ultimo tentativo si è concluso con errori!\r\n\r\n"
                                                        "Procedere con l'aggiornamento?"),
                                         TKVTTipoMessaggio::Avviso)
-                  : interazione.Domanda(QStringLiteral("Sono disponibili nuovi aggiornamenti!\r\n"
-                                                       "Procedere con l'installazione?"),
-                                        TKVTTipoMessaggio::Informazione);
+                  : interazione.DomandaPredefinitaSi(QStringLiteral("Sono disponibili nuovi aggiornamenti!\r\n"
+                                                                    "Procedere con l'installazione?"),
+                                                     TKVTTipoMessaggio::Informazione);
     // A termination request that closed the question ends the start-up: nothing runs.
-    if (!procedi || TagApplicazione == KVT_TAG_TERMINA)
+    if (TagApplicazione == KVT_TAG_TERMINA)
         return false;
+    if (!procedi)
+    {
+        // The program's logic needs the schema its scripts describe: without it every window
+        // would meet missing tables. The user is told, and the start-up ends before the login.
+        interazione.Messaggio(kAggiornamentoRifiutato, TKVTTipoMessaggio::Avviso);
+        TagApplicazione = KVT_TAG_TERMINA;
+        return false;
+    }
 
     std::unique_ptr<IKVTProgresso> progresso = interazione.NuovoProgresso();
     QStringList registro;
@@ -272,7 +277,7 @@ bool TKVTUpdater::Aggiorna()
         progresso->Registra(testo);
         registro.append(testo);
     };
-    const QString causa = QStringLiteral("AGGIORNAMENTE Database");
+    const QString causa = QStringLiteral("AGGIORNAMENTO Database");
     progresso->Avvia(causa, static_cast<int>(pendenti.size()) + 1);
     registro.append(causa);
 
@@ -323,25 +328,16 @@ bool TKVTUpdater::Aggiorna()
         }
     }
 
-    if (risultato)
-    {
-        riga(QStringLiteral("PROCEDURA TERMINATA CON SUCCESSO"));
-        ScriviIni(ini, kSezioneAggiornamenti, kChiaveErrori, QStringLiteral("0"));
-    }
-    else
-    {
-        riga(QStringLiteral("PROCEDURA TERMINATA CON ERRORI"));
-        ScriviIni(ini, kSezioneAggiornamenti, kChiaveErrori, QStringLiteral("1"));
-    }
+    const QString esito =
+        risultato ? QStringLiteral("PROCEDURA TERMINATA CON SUCCESSO") : QStringLiteral("PROCEDURA TERMINATA CON ERRORI");
+    riga(esito);
+    progresso->Termina(esito);
+    ScriviIni(ini, kSezioneAggiornamenti, kChiaveErrori, risultato ? QStringLiteral("0") : QStringLiteral("1"));
 
-    const QString cartellaLog = CartellaApplicazione() + QStringLiteral("Log");
-    QDir().mkpath(cartellaLog);
-    QSaveFile file(cartellaLog + QStringLiteral("/LogAggiornamenti.txt"));
-    if (file.open(QIODevice::WriteOnly))
-    {
-        file.write((registro.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
-        file.commit();
-    }
+    const QString cartellaLog = CartellaLog();
+    if (!cartellaLog.isEmpty())
+        ScriviFileRiservato(cartellaLog + QStringLiteral("LogAggiornamenti.txt"),
+                            (registro.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
 
     interazione.ElaboraMessaggi();
     interazione.Pausa(2000);

@@ -24,15 +24,17 @@ public:
     explicit TKVTUpdater(QString cartellaAggiornamenti = QString());
 
     /// The upgrade run of the start-up. Seeds the schema version (InizializzaVersione); when
-    /// versions are pending, asks "Sono disponibili nuovi aggiornamenti!..." (the "ATTENZIONE"
-    /// wording when the last run ended with errors), shows the progress window, backs the
-    /// database up and runs the pending versions in ascending order, recording each one that
-    /// ran cleanly and stopping at the first that fails (its database error goes into the run
-    /// log as a line "Errore: ..."). Every run past the question rewrites the run log and sets
-    /// ErrAggDatabase ("0" success, "1" errors). True only when every
-    /// pending version ran; false when nothing was pending (nothing shown or written), the
-    /// user answered No (nothing written), the backup failed (no script runs) or a version
-    /// failed.
+    /// versions are pending, asks "Sono disponibili nuovi aggiornamenti!..." with Yes as the
+    /// default button (the "ATTENZIONE" wording, default No, when the last run ended with
+    /// errors), shows the progress window, backs the database up and runs the pending versions
+    /// in ascending order, recording each one that ran cleanly and stopping at the first that
+    /// fails (its database error goes into the run log as a line "Errore: ..."). Every run past
+    /// the question rewrites the run log, sets ErrAggDatabase ("0" success, "1" errors) and
+    /// leaves the progress window in its finished state. True only when every pending version
+    /// ran; false when nothing was pending (nothing shown or written), the backup failed (no
+    /// script runs) or a version failed. An answer No writes nothing: the user is told that
+    /// the program cannot go on without the update and the start-up ends (the application's
+    /// tag 2), so no login meets a schema that is missing or behind.
     bool Aggiorna();
 
     /// A schema version that reads "1.0" was never set: it becomes the program's version

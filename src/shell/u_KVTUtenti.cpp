@@ -2,6 +2,7 @@
 
 #include "u_KVTDatabase.h"
 #include "u_KVTGlobali.h"
+#include "u_KVTInvioEmail.h"
 #include "u_KVTLog.h"
 
 #include <sodium.h>
@@ -151,18 +152,25 @@ int TKVTUtenti::Inserisci(const SKVTUtente& utente)
 {
     if (utente.Password.isEmpty())
         return 2;
+    if (!ControllaPassword(utente.Password).isEmpty())
+        return 3;
     const QString NOME = utente.Utente.toUpper();
     try
     {
         if (!Consentito(utente, NOME))
             return 1;
-        if (NOME.trimmed().isEmpty())
-            throw std::runtime_error("nome utente vuoto");
+        if (NOME.trimmed().isEmpty() || NOME.size() > KVT_LUNGHEZZA_MASSIMA_NOME_UTENTE)
+            throw std::runtime_error("nome utente vuoto o troppo lungo");
+        // The slow hash is made before the unit of work, so nothing stays locked meanwhile.
+        const QString hash = CifraPassword(utente.Password);
+        // The row and its log line are one unit of work.
+        TKVTTransazione transazione;
         const std::unique_ptr<TKVTDatabase> db = NuovoDatabase();
         if (!db->Query(QStringLiteral("INSERT INTO tb_Utenti (Utente, Password, Livello, Stato) VALUES (?, ?, ?, ?)"),
-                       1, {NOME, CifraPassword(utente.Password), utente.Livello, utente.Stato}))
+                       1, {NOME, hash, utente.Livello, utente.Stato}))
             throw std::runtime_error("database non connesso");
         KVTScriviLog(kSorgente, QStringLiteral("GESTIONE UTENTI: Inserito nuovo utente ") + NOME, 1);
+        transazione.Commit();
         return 0;
     }
     catch (...)
@@ -174,37 +182,35 @@ int TKVTUtenti::Inserisci(const SKVTUtente& utente)
 
 int TKVTUtenti::Modifica(const SKVTUtente& utente)
 {
+    if (!utente.Password.isEmpty() && !ControllaPassword(utente.Password).isEmpty())
+        return 3;
     const QString NOME = utente.Utente.toUpper();
     try
     {
         if (!Consentito(utente, NOME))
             return 1;
+        const QString hash = utente.Password.isEmpty() ? QString() : CifraPassword(utente.Password);
+        // The row and its log line are one unit of work.
+        TKVTTransazione transazione;
         const std::unique_ptr<TKVTDatabase> db = NuovoDatabase();
         bool eseguita = true;
         if (NOME == kAdmin)
         {
             // Only the password of the administrator is ever stored; an empty one changes nothing.
-            if (!utente.Password.isEmpty())
-            {
-                const QString hash = CifraPassword(utente.Password);
-                eseguita = db->Query(QStringLiteral("UPDATE tb_ParametriSistema SET Valore = ? WHERE Descrizione = ?"),
-                                     1, {hash, kAdmin});
-                if (eseguita && db->RigheInteressate() == 0)
-                    eseguita = db->Query(
-                        QStringLiteral("INSERT INTO tb_ParametriSistema (Descrizione, Valore) VALUES (?, ?)"), 1,
-                        {kAdmin, hash});
-            }
+            if (!hash.isEmpty())
+                eseguita = SalvaParametroSistema(kAdmin, hash);
         }
-        else if (utente.Password.isEmpty())
+        else if (hash.isEmpty())
             eseguita = db->Query(QStringLiteral("UPDATE tb_Utenti SET Livello = ?, Stato = ? WHERE UPPER(Utente) = ?"),
                                  1, {utente.Livello, utente.Stato, NOME});
         else
             eseguita = db->Query(
                 QStringLiteral("UPDATE tb_Utenti SET Password = ?, Livello = ?, Stato = ? WHERE UPPER(Utente) = ?"), 1,
-                {CifraPassword(utente.Password), utente.Livello, utente.Stato, NOME});
+                {hash, utente.Livello, utente.Stato, NOME});
         if (!eseguita)
             throw std::runtime_error("database non connesso");
         KVTScriviLog(kSorgente, QStringLiteral("GESTIONE UTENTI: Modifica utente ") + NOME, 1);
+        transazione.Commit();
         return 0;
     }
     catch (...)
@@ -212,6 +218,21 @@ int TKVTUtenti::Modifica(const SKVTUtente& utente)
         KVTScriviLog(kSorgente, QStringLiteral("ERRORE - GESTIONE UTENTI: Modifica utente ") + NOME, 99);
         return 1;
     }
+}
+
+QString TKVTUtenti::ControllaPassword(const QString& password)
+{
+    if (password.size() < KVT_LUNGHEZZA_MINIMA_PASSWORD)
+        return QStringLiteral("La nuova password deve avere almeno %1 caratteri").arg(KVT_LUNGHEZZA_MINIMA_PASSWORD);
+    return QString();
+}
+
+bool TKVTUtenti::AmministratoreSenzaPassword()
+{
+    const std::unique_ptr<TKVTDatabase> db = NuovoDatabase();
+    if (!db->Query(QStringLiteral("SELECT Valore FROM tb_ParametriSistema WHERE Descrizione = ?"), 0, {kAdmin}))
+        return false;
+    return db->RecordCount() == 0 || db->FieldByName(QStringLiteral("Valore")).AsString().isEmpty();
 }
 
 QList<SKVTUtente> TKVTUtenti::Elenco()

@@ -19,10 +19,16 @@
 /// 1 "Disattivato", 2 "Password scaduta", 3 "Bloccato", 4 "Eliminato" (users are never
 /// deleted). Only a logged-in administrator (UtenteCorrente of level 0) may store users; any
 /// other logged-in user may only store a new password for itself, which makes it active
-/// again. Log lines carry the source "TKVTUtenti".
+/// again. A stored row and its log line are one unit of work. Log lines carry the source
+/// "TKVTUtenti".
 class TKVTUtenti
 {
 public:
+    /// The fewest characters of a new password.
+    static constexpr int KVT_LUNGHEZZA_MINIMA_PASSWORD = 8;
+    /// The most characters of a user name (the user windows take no more).
+    static constexpr int KVT_LUNGHEZZA_MASSIMA_NOME_UTENTE = 20;
+
     TKVTUtenti();
 
     /// The user of a name (compared without regard to case) and a password (compared
@@ -38,13 +44,23 @@ public:
     /// the name up are raised.
     int Salva(const SKVTUtente& utente);
     /// Inserts a new user: 0 stored ("GESTIONE UTENTI: Inserito nuovo utente NAME", level 1),
-    /// 1 failed or not allowed ("ERRORE - GESTIONE UTENTI: ...", level 99), 2 no password given
-    /// (nothing written).
+    /// 1 failed, not allowed or a name longer than KVT_LUNGHEZZA_MASSIMA_NOME_UTENTE ("ERRORE -
+    /// GESTIONE UTENTI: ...", level 99), 2 no password given, 3 a password shorter than
+    /// KVT_LUNGHEZZA_MINIMA_PASSWORD (nothing written for 2 and 3).
     int Inserisci(const SKVTUtente& utente);
     /// Changes a user: its password (kept when empty), level and state; for ADMIN only the
     /// password. 0 stored ("GESTIONE UTENTI: Modifica utente NAME", level 1), 1 failed or not
-    /// allowed ("ERRORE - GESTIONE UTENTI: ...", level 99).
+    /// allowed ("ERRORE - GESTIONE UTENTI: ...", level 99), 3 a new password shorter than
+    /// KVT_LUNGHEZZA_MINIMA_PASSWORD (nothing written).
     int Modifica(const SKVTUtente& utente);
+
+    /// The message that refuses a new password ("La nuova password deve avere almeno 8
+    /// caratteri"); empty when the password may be stored.
+    static QString ControllaPassword(const QString& password);
+    /// True when ADMIN has no password yet (the first login): the login then takes ADMIN with
+    /// an empty password field straight to the change-password window. Database errors are
+    /// raised.
+    bool AmministratoreSenzaPassword();
 
     /// Every user, ADMIN first, then the rows of tb_Utenti in the order they were added;
     /// passwords are not read. Database errors are raised.

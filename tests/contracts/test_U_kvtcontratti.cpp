@@ -372,6 +372,61 @@ TEST_P(TKVTContrattiTest, SaveNewRevisionAndChangeKeepTheChain)
     EXPECT_TRUE(Log(99).isEmpty());
 }
 
+// A refused log line inside the unit of work neither loses the contract nor makes a save
+// that stored nothing look like a success.
+TEST_P(TKVTContrattiTest, RefusedLogRowNeitherLosesNorFakesTheSave)
+{
+    TKVTContratti contratti;
+    QString num;
+    {
+        KVTLogRifiutato logRifiutato;
+        ASSERT_TRUE(contratti.SalvaContratto(Contratto(), false));
+        num = contratti.ContrattoSalvato().NumContratto;
+        SKVTDatiContratto revisione = Contratto(QDate(2025, 7, 1));
+        revisione.NumContratto = num;
+        ASSERT_TRUE(contratti.SalvaContratto(revisione, false));
+    }
+    EXPECT_EQ(contratti.Revisioni(num), QStringLiteral("01/01/2025\r\n01/07/2025\r\n"));
+    EXPECT_EQ(Righe(QStringLiteral("tb_OrariLavoroDip"), QStringLiteral("Contratti_NumContratto"), num), 10);
+    EXPECT_EQ(Fine(num, QDate(2025, 1, 1)), QDate(2025, 7, 1));
+    EXPECT_TRUE(Log(1).isEmpty());
+
+    // The timetable is refused: the revision goes with it and the caller is told.
+    TKVTDatabase().Query(QStringLiteral("ALTER TABLE tb_OrariLavoroDip RENAME TO tb_OrariLavoroDip_sospesa"), 1);
+    SKVTDatiContratto terza = Contratto(QDate(2025, 10, 1));
+    terza.NumContratto = num;
+    EXPECT_THROW(contratti.SalvaContratto(terza, false), EKVTDatabase);
+    TKVTDatabase().Query(QStringLiteral("ALTER TABLE tb_OrariLavoroDip_sospesa RENAME TO tb_OrariLavoroDip"), 1);
+    EXPECT_EQ(contratti.Revisioni(num), QStringLiteral("01/01/2025\r\n01/07/2025\r\n"));
+    EXPECT_EQ(Log(99), QStringList{QStringLiteral("ERRORE - CONTRATTI: Inserimento nuova revisione al contratto NUM ") +
+                                   num + QStringLiteral(" con Data Inizio Validità 01/10/2025")});
+}
+
+// Texts past their limit are refused before anything is written, alike on both databases.
+TEST_P(TKVTContrattiTest, TextsLongerThanTheirLimitAreRefusedAlike)
+{
+    TKVTContratti contratti;
+    SKVTDatiContratto note = Contratto();
+    note.Note = QString(8001, u'n');
+    EXPECT_FALSE(contratti.SalvaContratto(note, false));
+    SKVTDatiContratto indirizzo = Contratto();
+    indirizzo.IndLuogoLav = QString(3000, u'v');
+    EXPECT_FALSE(contratti.SalvaContratto(indirizzo, false));
+    EXPECT_EQ(interazione.Messaggi,
+              (QStringList{QStringLiteral("ERRORE: Il campo \"Note\" può contenere al massimo 8000 caratteri (ne "
+                                          "contiene 8001).\r\n\r\nIl contratto non è stato salvato."),
+                           QStringLiteral("ERRORE: Il campo \"Indirizzo luogo di lavoro\" può contenere al massimo "
+                                          "200 caratteri (ne contiene 3000).\r\n\r\nIl contratto non è stato "
+                                          "salvato.")}));
+    EXPECT_EQ(Log(99).size(), 2);
+    EXPECT_EQ(contratti.Revisioni(QStringLiteral("00001")), QString());
+
+    note.Note = QString(8000, u'n');
+    ASSERT_TRUE(contratti.SalvaContratto(note, false));
+    EXPECT_EQ(contratti.CaricaCompleto(contratti.ContrattoSalvato().NumContratto, QDate(), 0, false).Note,
+              note.Note);
+}
+
 // Every stored member comes back as it was saved (Convivenza through VittoAlloggio).
 TEST_P(TKVTContrattiTest, SavedRevisionLoadsBackUnchanged)
 {

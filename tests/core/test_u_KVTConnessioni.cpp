@@ -31,6 +31,38 @@ TEST(ConnectionString, GrammarReadsPlainAndBracedValues)
               QStringLiteral("x;}y"));
 }
 
+TEST(ConnectionString, TemplateFollowsTheDatabaseTheWindowChose)
+{
+    const QString sqlite = QStringLiteral("driver=QSQLITE;database=#DBNAME#.sqlite");
+    const QString server = QStringLiteral(
+        "driver=QPSQL;host=#IPSQL#;port=5433;database=#DBNAME#;user=#USER#;password=#PASSWORD#");
+    struct Caso
+    {
+        const char* caso;
+        QString modello;
+        const char* driver;
+        const char* porta;
+        QString atteso;
+    };
+    const Caso casi[] = {
+        {"to the server", sqlite, "QPSQL", "5433", server},
+        {"server, other port", server, "QPSQL", "6000", QString(server).replace(QStringLiteral("5433"), QStringLiteral("6000"))},
+        {"server, no port", server, "QPSQL", "", QString(server).replace(QStringLiteral("5433"), QStringLiteral("5432"))},
+        {"server options stay", server + QStringLiteral(";options=sslmode=require"), "QPSQL", "5433",
+         server + QStringLiteral(";options=sslmode=require")},
+        {"back to the file", server, "QSQLITE", "", sqlite},
+        {"a file of its own stays", QStringLiteral("driver=QSQLITE;database=/srv/gruv/dati.sqlite"), "qsqlite", "",
+         QStringLiteral("driver=QSQLITE;database=/srv/gruv/dati.sqlite")},
+        {"no choice", server, "", "", server},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(KVTModelloConnessione(c.modello, QString::fromLatin1(c.driver), QString::fromLatin1(c.porta)),
+                  c.atteso);
+    }
+}
+
 class StringaConnessioneTest : public ::testing::Test
 {
 protected:

@@ -229,6 +229,62 @@ TEST_P(TKVTDatabaseTest, UnitOfWorkCommitsOrRollsBackEverything)
     EXPECT_FALSE(TKVTTransazione::Attiva());
 }
 
+TEST_P(TKVTDatabaseTest, RefusedStatementSpoilsTheUnitUnlessASavepointUndoesIt)
+{
+    auto conta = [] {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT COUNT(*) AS N FROM tb_ParametriSistema WHERE Descrizione LIKE 'prova%'"));
+        return db.FieldByName(QStringLiteral("N")).AsInteger();
+    };
+    auto inserisci = [](const char* nome) {
+        TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_ParametriSistema (Descrizione) VALUES (?)"), 1,
+                             {QString::fromLatin1(nome)});
+    };
+    auto rifiutata = [] {
+        TKVTDatabase().Query(QStringLiteral("INSERT INTO tabella_inesistente (x) VALUES (1)"), 1);
+    };
+
+    // The caller catches the error and goes on: the unit can no longer commit, on either backend.
+    {
+        TKVTTransazione t;
+        inserisci("prova 1");
+        EXPECT_THROW(rifiutata(), EKVTDatabase);
+        EXPECT_TRUE(TKVTTransazione::Fallita());
+        EXPECT_THROW(t.Commit(), EKVTDatabase);
+    }
+    EXPECT_EQ(conta(), 0);
+    EXPECT_FALSE(TKVTTransazione::Attiva());
+
+    // Under a savepoint the refused statement is undone alone and the unit commits the rest;
+    // the work of a released point stays.
+    {
+        TKVTTransazione t;
+        inserisci("prova 2");
+        {
+            TKVTPuntoRipristino punto;
+            inserisci("prova 3");
+            EXPECT_THROW(rifiutata(), EKVTDatabase);
+        }
+        EXPECT_FALSE(TKVTTransazione::Fallita());
+        {
+            TKVTPuntoRipristino punto;
+            inserisci("prova 4");
+            punto.Rilascia();
+        }
+        TKVTDatabase db;
+        EXPECT_FALSE(db.EseguiComando(QStringLiteral("INSERT INTO tb_ParametriSistema (Descrizione) VALUES "
+                                                     "('prova 5');\nNOT SQL")));
+        EXPECT_NO_THROW(t.Commit());
+    }
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Descrizione FROM tb_ParametriSistema WHERE Descrizione LIKE 'prova%' "
+                           "ORDER BY Descrizione"));
+    QStringList righe;
+    for (; !db.Eof(); db.Next())
+        righe.append(db.FieldByName(QStringLiteral("Descrizione")).AsString());
+    EXPECT_EQ(righe, (QStringList{QStringLiteral("prova 2"), QStringLiteral("prova 4")}));
+}
+
 TEST_P(TKVTDatabaseTest, ColumnAndTableChecks)
 {
     TKVTDatabase db;
@@ -508,6 +564,29 @@ TEST_F(ConnectionLoopTest, SettingsTypedInTheDialogAreStoredAndRepairTheConnecti
     EXPECT_TRUE(TKVTDatabase::VerificaConnessione(true));
     EXPECT_EQ(TKVTDatabase::BoolStr(true), QStringLiteral("true"));
     EXPECT_EQ(LeggiIni(Ini(), QStringLiteral("DATABASE"), QStringLiteral("BoolStrFalse")), QString());
+}
+
+// The window stays open while the values typed fail, showing each cause without the password.
+TEST_F(ConnectionLoopTest, FailedTestInTheDialogShowsItsCauseUntilCorrected)
+{
+    IniConServer(QStringLiteral("/no/such/dir"));
+    TKVTInterazioneScriptata::Dialogo sbagliato;
+    sbagliato.Esito = KVT_MR_OK;
+    sbagliato.Server = QStringLiteral("/ancora/sbagliata");
+    sbagliato.Password = QStringLiteral("Segreta99");
+    TKVTInterazioneScriptata::Dialogo giusto = sbagliato;
+    giusto.Server = dir.path();
+    interazione.Dialoghi = {sbagliato, giusto};
+    EXPECT_EQ(TKVTDatabase::ParametriConnessione(false), 1);
+    EXPECT_EQ(interazione.DialoghiMostrati.size(), 1); // one window, never closed in between
+    ASSERT_EQ(interazione.ErroriConnessione.size(), 1);
+    EXPECT_FALSE(interazione.ErroriConnessione[0].isEmpty());
+    EXPECT_FALSE(interazione.ErroriConnessione[0].contains(QStringLiteral("Segreta99")));
+    EXPECT_EQ(LeggiIni(Ini(), QStringLiteral("DATABASE"), QStringLiteral("IPSql")), dir.path());
+    // The settings file keeps its keys and its template.
+    EXPECT_EQ(LeggiIni(Ini(), QStringLiteral("DATABASE"), QStringLiteral("ConnectionString_AutSqlServer")),
+              QStringLiteral("driver=QSQLITE;database=#IPSQL#/#DBNAME#.sqlite"));
+    EXPECT_EQ(LeggiIni(Ini(), QStringLiteral("DATABASE"), QStringLiteral("ModoAut")), QStringLiteral("SQLSERVER"));
 }
 
 TEST_F(ConnectionLoopTest, CancelStillTestsTheStoredSettings)

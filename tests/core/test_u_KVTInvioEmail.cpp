@@ -52,6 +52,15 @@ TEST_P(ParametriEmailTest, StoringTwiceUpdatesTheSevenRowsAndThePasswordIsNeverP
     EXPECT_FALSE(righe.value(QStringLiteral("SMTPPassword")).contains(QStringLiteral("S3greta")));
     EXPECT_EQ(LeggiParametriEmail(), p);
 
+    // A password the cipher refuses leaves every setting as it was, server, port and user too.
+    SKVTParametriEmail rifiutati = p;
+    rifiutati.SMTPServer = QStringLiteral("altro.example.it");
+    rifiutati.SMTPPort = 25;
+    rifiutati.SMTPUser = QStringLiteral("altro");
+    rifiutati.SMTPPassword = QStringLiteral("пароль");
+    EXPECT_THROW(ScriviParametriEmail(rifiutati), EKVTCifratura);
+    EXPECT_EQ(LeggiParametriEmail(), p);
+
     // The second storing, with the database's numeric booleans, rewrites the same rows.
     TestoSQLVero = QStringLiteral("1");
     TestoSQLFalso = QStringLiteral("0");

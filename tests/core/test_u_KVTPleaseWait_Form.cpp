@@ -1,4 +1,7 @@
+#include "kvt_test_support.h"
 #include "u_KVTPleaseWait_Form.h"
+
+#include <QAction>
 
 #include <QListWidget>
 #include <QProgressBar>
@@ -38,4 +41,29 @@ TEST(Tform_please_wait, StepsFillTheBarAndCancelStopsTheOperation)
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(w.Avanza(QStringLiteral("dopo")));
     EXPECT_TRUE(w.isVisible());
+}
+
+// The window of a run that has ended says so: the outcome where the step in progress was, the
+// bar full, nothing left to cancel.
+TEST(Tform_please_wait, EndedRunShowsItsOutcomeWithoutAnnulla)
+{
+    Tform_please_wait w;
+    w.Avvia(QStringLiteral("AGGIORNAMENTO Database"), 4);
+    w.Avanza(QStringLiteral("Backup del database in corso ..."));
+    w.Registra(QStringLiteral("Backup del database avvenuto con successo"));
+    w.Avanza(QStringLiteral("Aggiornamento alla versione 4.1.0.10 in corso"));
+    w.Registra(QStringLiteral("Aggiornamento alla versione 4.1.0.10 avvenuto con successo"));
+    w.Registra(QStringLiteral("PROCEDURA TERMINATA CON SUCCESSO"));
+    w.Termina(QStringLiteral("PROCEDURA TERMINATA CON SUCCESSO"));
+    KVTSalvaSchermata(&w, QStringLiteral("aggiornamento_terminato"));
+    EXPECT_EQ(w.label_wait_current_operation->text(), QStringLiteral("PROCEDURA TERMINATA CON SUCCESSO"));
+    EXPECT_EQ(w.label_title->text(), QStringLiteral("Operazioni terminate"));
+    EXPECT_EQ(w.pb_avanzamento->value(), w.pb_avanzamento->maximum());
+    EXPECT_FALSE(w.Button1->isVisible());
+    EXPECT_FALSE(w.aAnnulla->isEnabled());
+
+    // A new run offers Annulla again.
+    w.Avvia(QStringLiteral("Altro"), 2);
+    w.Avanza(QStringLiteral("passo"));
+    EXPECT_TRUE(w.Button1->isVisible());
 }

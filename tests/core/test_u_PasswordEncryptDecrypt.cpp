@@ -120,15 +120,8 @@ TEST(TPasswordEncryptDecrypt, TextsTheCipherCannotTakeRaiseAnError)
     EXPECT_EQ(cifratura.DecifraTesto(QStringLiteral("zz!!"), QStringLiteral("RMQ")).size(), 2);
 }
 
-TEST(TPasswordEncryptDecrypt, KeysComeFromTheSettingsFileWithTheHistoricalValuesInstalled)
+TEST(TPasswordEncryptDecrypt, KeysComeFromTheSettingsFileWithTheHistoricalValuesWhenMissing)
 {
-    {
-        // The installed settings file carries the historical values.
-        TKVTIniFile installato(QStringLiteral(KVT_RUNTIME_DIR "/gruv.ini"));
-        EXPECT_EQ(installato.Leggi(QStringLiteral("CIFRATURA"), QStringLiteral("TestoChiave")),
-                  QString::fromLatin1(KVT_TESTO_CHIAVE_STORICO));
-        EXPECT_EQ(installato.Leggi(QStringLiteral("CIFRATURA"), QStringLiteral("ChiaveSMTP")), QStringLiteral("RMQ"));
-    }
     {
         CartellaProgramma cartella("[CIFRATURA]\nTestoChiave=ABCDEFGHIJKLMNOPQRSTUVWXYZ012345\nChiaveSMTP=Altra\n");
         EXPECT_EQ(ChiavePasswordSMTP(), QStringLiteral("Altra"));
@@ -138,5 +131,62 @@ TEST(TPasswordEncryptDecrypt, KeysComeFromTheSettingsFileWithTheHistoricalValues
         CartellaProgramma cartella("[CIFRATURA]\nTestoChiave=\n");
         EXPECT_EQ(ChiavePasswordSMTP(), QStringLiteral("RMQ"));
         EXPECT_EQ(CifraPassword(QStringLiteral("segreta"), QStringLiteral("RMQ")), QStringLiteral("nggfplanbcpnfc"));
+    }
+}
+
+// Every installation gets keys of its own at its first start; keys already there are kept.
+TEST(TPasswordEncryptDecrypt, InstalledEmptyKeysAreGeneratedOnceForEachInstallation)
+{
+    QFile installato(QStringLiteral(KVT_RUNTIME_DIR "/gruv.ini"));
+    ASSERT_TRUE(installato.open(QIODevice::ReadOnly));
+    const QByteArray ini = installato.readAll();
+
+    auto chiavi = [] {
+        return QStringList{LeggiIni(FileIni(), QStringLiteral("CIFRATURA"), QStringLiteral("TestoChiave")),
+                           LeggiIni(FileIni(), QStringLiteral("CIFRATURA"), QStringLiteral("ChiaveSMTP"))};
+    };
+    QStringList prime;
+    {
+        CartellaProgramma cartella(ini);
+        EXPECT_EQ(chiavi(), (QStringList{QString(), QString()})); // as installed
+        EXPECT_TRUE(KVTGeneraChiaviCifratura());
+        prime = chiavi();
+        EXPECT_EQ(prime[0].size(), 32);
+        EXPECT_EQ(prime[1].size(), 16);
+        for (const QString& k : prime)
+            for (const QChar c : k)
+                EXPECT_TRUE(c.isLetterOrNumber() && c.unicode() < 128) << k.toStdString();
+        EXPECT_EQ(TestoChiaveCifratura(), prime[0]);
+        EXPECT_EQ(ChiavePasswordSMTP(), prime[1]);
+        EXPECT_TRUE(KVTSoloProprietario(FileIni()));
+        // A password stored with them reads back; the next start keeps the keys.
+        const QString cifrata = CifraPassword(QStringLiteral("smtp-segreta"), ChiavePasswordSMTP());
+        EXPECT_FALSE(KVTGeneraChiaviCifratura());
+        EXPECT_EQ(chiavi(), prime);
+        EXPECT_EQ(DecifraPassword(cifrata, ChiavePasswordSMTP()), QStringLiteral("smtp-segreta"));
+    }
+    {
+        CartellaProgramma altra(ini);
+        EXPECT_TRUE(KVTGeneraChiaviCifratura());
+        EXPECT_NE(chiavi()[0], prime[0]);
+        EXPECT_NE(chiavi()[1], prime[1]);
+    }
+    struct Caso
+    {
+        const char* caso;
+        QByteArray ini;
+    };
+    const Caso lasciati[] = {
+        {"keys of its own", "[CIFRATURA]\nTestoChiave=ABCDEFGHIJKLMNOPQRSTUVWXYZ012345\nChiaveSMTP=Altra\n"},
+        {"a file from before the keys", "[DATABASE]\nDDBName=KVT_GRUV\n"},
+    };
+    for (const Caso& c : lasciati)
+    {
+        SCOPED_TRACE(c.caso);
+        CartellaProgramma cartella(c.ini);
+        EXPECT_FALSE(KVTGeneraChiaviCifratura());
+        QFile f(FileIni());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.ini);
     }
 }

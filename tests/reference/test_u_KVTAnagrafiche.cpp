@@ -114,6 +114,124 @@ TEST_P(TKVTAnagraficheTest, SaveLoadAndUpdate)
         QStringList(2, QStringLiteral("Procedere con il salvataggio delle modifiche sull'anagrafica selezionata?")));
 }
 
+// The result of a save always tells what the database holds, on both backends.
+TEST_P(TKVTAnagraficheTest, RefusedLogRowNeitherLosesNorFakesTheSave)
+{
+    TKVTAnagrafiche a;
+    {
+        // The log line is refused inside the unit of work: the person is stored all the same.
+        KVTLogRifiutato logRifiutato;
+        ASSERT_TRUE(a.Salva(Persona(QStringLiteral("ROSSI"), QStringLiteral("MARIO"))));
+        SKVTDatiAnagrafica modificata = a.Carica(QStringLiteral("00001"));
+        ASSERT_EQ(modificata.Cognome, QStringLiteral("ROSSI"));
+        modificata.Cognome = QStringLiteral("ROSSI BIANCHI");
+        ASSERT_TRUE(a.Salva(modificata));
+        EXPECT_EQ(a.Carica(QStringLiteral("00001")).Cognome, QStringLiteral("ROSSI BIANCHI"));
+    }
+    EXPECT_TRUE(Log(1).isEmpty());
+
+    // The row itself is refused: nothing is stored (the counter value neither), the error
+    // reaches the caller and the line says so.
+    TKVTDatabase().Query(QStringLiteral("ALTER TABLE tb_Anagrafiche RENAME TO tb_Anagrafiche_sospesa"), 1);
+    EXPECT_THROW(a.Salva(Persona(QStringLiteral("VERDI"), QStringLiteral("LUCA"))), EKVTDatabase);
+    TKVTDatabase().Query(QStringLiteral("ALTER TABLE tb_Anagrafiche_sospesa RENAME TO tb_Anagrafiche"), 1);
+    EXPECT_EQ(Log(99), QStringList{QStringLiteral("ERRORE - ANAGRAFICHE PERSONE: Inserimento nuova anagrafica - 00002")});
+    ASSERT_TRUE(a.Salva(Persona(QStringLiteral("VERDI"), QStringLiteral("LUCA"))));
+    EXPECT_EQ(a.Carica(QStringLiteral("00002")).Cognome, QStringLiteral("VERDI"));
+}
+
+// Every letter, accented ones too, compares without regard to case on both databases.
+TEST_P(TKVTAnagraficheTest, SearchesAndCodesIgnoreTheCaseOfEveryLetter)
+{
+    TKVTAnagrafiche a;
+    SKVTDatiAnagrafica accentata = Persona(QStringLiteral("àèìòù"), QStringLiteral("élodie"));
+    accentata.Codice = QStringLiteral("çà1");
+    ASSERT_TRUE(a.Salva(accentata));
+    ASSERT_TRUE(a.Salva(Persona(QStringLiteral("ÀRIA"), QStringLiteral("ÖZIL"))));
+
+    struct Caso
+    {
+        const char* ricerca;
+        QStringList attesi;
+    };
+    const Caso casi[] = {
+        {"ÀÈ", {"àèìòù élodie"}},
+        {"àèì", {"àèìòù élodie"}},
+        {"ÉLO", {"àèìòù élodie"}}, // the name
+        {"àri", {"ÀRIA ÖZIL"}},
+        {"öz", {"ÀRIA ÖZIL"}},
+        {"ÇÀ", {"àèìòù élodie"}},  // the code
+        {"AE", {}},                // an accent is not dropped
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.ricerca);
+        int n = -1;
+        EXPECT_EQ(Codici(a.ElencoFiltrato(n, {QStringLiteral("Cognome")}, 1, QString::fromUtf8(c.ricerca))),
+                  c.attesi);
+    }
+    EXPECT_EQ(a.Carica(QStringLiteral("ÇÀ1")).Cognome, QStringLiteral("àèìòù"));
+
+    // The stored code is unique whatever its letter case: the database refuses a second one.
+    TKVTDatabase db;
+    EXPECT_THROW(db.Query(QStringLiteral("INSERT INTO tb_Anagrafiche (Codice) VALUES (?)"), 1, {QStringLiteral("ÇÀ1")}),
+                 EKVTDatabase);
+    // An update under another letter case changes the stored person, never adds one.
+    accentata.Codice = QStringLiteral("ÇÀ1");
+    accentata.Nome = QStringLiteral("ÉLODIE");
+    ASSERT_TRUE(a.Salva(accentata));
+    int n = -1;
+    a.ElencoFiltrato(n, {}, 0, QString());
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(a.Carica(QStringLiteral("çà1")).Nome, QStringLiteral("ÉLODIE"));
+}
+
+// The same limits on both databases, told in words; nothing is stored past them.
+TEST_P(TKVTAnagraficheTest, TextsLongerThanTheirLimitAreRefusedAlike)
+{
+    struct Caso
+    {
+        const char* caso;
+        QString cognome;
+        QString nome;
+        QString indirizzo;
+        const char* messaggio; // empty: stored
+    };
+    const QString cento = QString(99, u'A') + QStringLiteral("È"); // an accented letter is one character
+    const Caso casi[] = {
+        {"surname of thousands", QString(2500, u'R'), QStringLiteral("MARIO"), QString(),
+         "ERRORE: Il campo \"Cognome\" può contenere al massimo 100 caratteri (ne contiene 2500).\r\n\r\n"
+         "L'anagrafica non è stata salvata."},
+        {"name one too long", QStringLiteral("ROSSI"), cento + u'X', QString(),
+         "ERRORE: Il campo \"Nome\" può contenere al massimo 100 caratteri (ne contiene 101).\r\n\r\n"
+         "L'anagrafica non è stata salvata."},
+        {"address", QStringLiteral("ROSSI"), QStringLiteral("MARIO"), QString(201, u'V'),
+         "ERRORE: Il campo \"Indirizzo\" può contenere al massimo 200 caratteri (ne contiene 201).\r\n\r\n"
+         "L'anagrafica non è stata salvata."},
+        {"at the limit", cento, cento, QString(200, u'V'), ""},
+    };
+    TKVTAnagrafiche a;
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.caso);
+        interazione.Messaggi.clear();
+        SKVTDatiAnagrafica p = Persona(c.cognome, c.nome);
+        p.Indirizzo = c.indirizzo;
+        const bool atteso = *c.messaggio == 0;
+        EXPECT_EQ(a.Salva(p), atteso);
+        int n = -1;
+        a.Elenco(n, {}, 0);
+        EXPECT_EQ(n, atteso ? 1 : 0);
+        if (atteso)
+            EXPECT_EQ(a.Carica(QStringLiteral("00001")).Cognome, cento);
+        else
+            EXPECT_EQ(interazione.Messaggi, QStringList{QString::fromUtf8(c.messaggio)});
+    }
+    EXPECT_EQ(Log(99).size(), 3);
+    EXPECT_TRUE(Log(99).first().startsWith(
+        QStringLiteral("ERRORE - ANAGRAFICHE PERSONE: Salvataggio anagrafica -  - Il campo \"Cognome\"")));
+}
+
 TEST_P(TKVTAnagraficheTest, ListByPrefixTakesTheTextLiterally)
 {
     TKVTAnagrafiche a;

@@ -2,6 +2,8 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTMinimiRetributivi.h"
 
+#include <QMap>
+
 namespace
 {
 SKVTMinimoRetributivo Minimo(const QString& tabella, const QString& livello, const QDate& inizio, double valore)
@@ -234,6 +236,46 @@ TEST_P(TKVTMinimiRetributiviTest, FunctionAllowanceOfLevelsDAndDS)
         EXPECT_EQ(r.IndennitaCodice, QString::fromLatin1(c.indennita));
         EXPECT_DOUBLE_EQ(r.IndennitaValore, c.valore);
     }
+}
+
+// Within each table and revision a higher level is never paid less than a lower one, 2026
+// included, where the levels no two sources confirm carry their last known minimum.
+TEST_P(TKVTMinimiRetributiviTest, MinimumsRiseWithTheLevelInEveryLoadedRevision)
+{
+    const QStringList ordine = {QStringLiteral("A"),  QStringLiteral("AS"), QStringLiteral("B"),
+                                QStringLiteral("BS"), QStringLiteral("C"),  QStringLiteral("CS"),
+                                QStringLiteral("D"),  QStringLiteral("DS"), QStringLiteral("UNICO")};
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Tabella, DataInizioVal, Livello, Valore FROM tb_MinimiRetributivi "
+                           "WHERE Tabella IN ('A', 'B', 'C', 'D', 'E', 'G') ORDER BY Tabella, DataInizioVal"));
+    QMap<QString, QMap<int, double>> revisioni; // "table date" -> level rank -> minimum
+    for (; !db.Eof(); db.Next())
+    {
+        const QString livello = db.FieldByName(QStringLiteral("Livello")).AsString();
+        ASSERT_TRUE(ordine.contains(livello)) << livello.toStdString();
+        const QString chiave = db.FieldByName(QStringLiteral("Tabella")).AsString() + u' ' +
+                               db.FieldByName(QStringLiteral("DataInizioVal")).AsDate().toString(Qt::ISODate);
+        revisioni[chiave].insert(static_cast<int>(ordine.indexOf(livello)),
+                                 db.FieldByName(QStringLiteral("Valore")).AsFloat());
+    }
+    EXPECT_EQ(revisioni.size(), 15);
+    for (auto it = revisioni.cbegin(); it != revisioni.cend(); ++it)
+    {
+        SCOPED_TRACE(it.key().toStdString());
+        double precedente = 0;
+        QString livelloPrecedente;
+        for (auto l = it.value().cbegin(); l != it.value().cend(); ++l)
+        {
+            EXPECT_GT(l.value(), precedente) << ordine[l.key()].toStdString() << " after "
+                                             << livelloPrecedente.toStdString();
+            precedente = l.value();
+            livelloPrecedente = ordine[l.key()];
+        }
+    }
+    // The hourly level A of 2026 carries its 2025 minimum, below level AS.
+    TKVTMinimiRetributivi m;
+    EXPECT_DOUBLE_EQ(m.Trova(QStringLiteral("CA"), QDate(2026, 3, 1)).Valore, 5.35);
+    EXPECT_DOUBLE_EQ(m.Trova(QStringLiteral("CAS"), QDate(2026, 3, 1)).Valore, 6.30);
 }
 
 KVT_SU_ENTRAMBI(TKVTMinimiRetributiviTest);

@@ -11,13 +11,13 @@
 
 #include <memory>
 
-/// The user ROSSI stored as an administrator would, with the password "Giusta1".
+/// The user ROSSI stored as an administrator would, with the password "Giusta11".
 inline void ImpostaRossi(int livello, int stato)
 {
     UtenteCorrente.Livello = 0;
     SKVTUtente rossi;
     rossi.Utente = QStringLiteral("ROSSI");
-    rossi.Password = QStringLiteral("Giusta1");
+    rossi.Password = QStringLiteral("Giusta11");
     rossi.Livello = livello;
     rossi.Stato = stato;
     ASSERT_EQ(TKVTUtenti().Salva(rossi), 0);
@@ -40,7 +40,7 @@ protected:
     {
         ImpostaRossi(livello, 0);
         KVTPilotaFinestre pilota;
-        pilota.Login = {{QStringLiteral("rossi"), QStringLiteral("Giusta1")}};
+        pilota.Login = {{QStringLiteral("rossi"), QStringLiteral("Giusta11")}};
         pilota.ChiudiPrincipale = false;
         auto principale = std::make_unique<Tform_Principale>();
         EXPECT_NE(TagApplicazione, KVT_TAG_TERMINA);

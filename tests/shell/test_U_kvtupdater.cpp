@@ -3,6 +3,7 @@
 #include "kvt_test_support.h"
 #include "kvt_versione.h"
 #include "u_KVTDatabase.h"
+#include "u_KVTGlobali.h"
 #include "u_KVTIni.h"
 
 #include <QDir>
@@ -125,11 +126,14 @@ TEST_P(TKVTUpdaterTest, PendingVersionsRunInNumericOrderAndAreRecorded)
     // The run asked once, backed up first and kept its log and outcome.
     EXPECT_EQ(interazione.Domande,
               QStringList{QStringLiteral("Sono disponibili nuovi aggiornamenti!\r\nProcedere con l'installazione?")});
-    EXPECT_EQ(interazione.CauseProgresso, QStringList{QStringLiteral("AGGIORNAMENTE Database")});
+    EXPECT_EQ(interazione.DomandeSi, interazione.Domande); // Yes is the default button
+    EXPECT_EQ(interazione.CauseProgresso, QStringList{QStringLiteral("AGGIORNAMENTO Database")});
+    // The window ends in its finished state.
+    EXPECT_EQ(interazione.EsitiProgresso, QStringList{QStringLiteral("PROCEDURA TERMINATA CON SUCCESSO")});
     EXPECT_EQ(Backup(), 1);
     EXPECT_EQ(ErrAggDatabase(), QStringLiteral("0"));
     EXPECT_EQ(RegistroEsecuzione(),
-              (QStringList{QStringLiteral("AGGIORNAMENTE Database"), QStringLiteral("Backup del database in corso ..."),
+              (QStringList{QStringLiteral("AGGIORNAMENTO Database"), QStringLiteral("Backup del database in corso ..."),
                            QStringLiteral("Backup del database avvenuto con successo"),
                            QStringLiteral("Aggiornamento alla versione 1.8 in corso"),
                            QStringLiteral("Aggiornamento alla versione 1.8 avvenuto con successo"),
@@ -192,8 +196,11 @@ TEST_P(TKVTUpdaterTest, FailingStatementRollsBackItsVersionAndStopsLaterVersions
     EXPECT_EQ(interazione.Domande.last(),
               QStringLiteral("ATTENZIONE: Sono disponibili nuovi aggiornamenti, tuttavia l'ultimo tentativo si è "
                              "concluso con errori!\r\n\r\nProcedere con l'aggiornamento?"));
+    EXPECT_EQ(interazione.DomandeSi.size(), 1); // the warning has No as its default button
     EXPECT_EQ(RegistroEsecuzione(), registro);
     EXPECT_EQ(ErrAggDatabase(), QStringLiteral("1"));
+    EXPECT_EQ(TagApplicazione, KVT_TAG_TERMINA);
+    TagApplicazione = 0;
 
     // Once the script is mended the same versions run and the warning is gone.
     Script(QStringLiteral("2.0"), QStringLiteral("2.sql"), QStringLiteral("INSERT INTO t_ordine (Passo) VALUES ('2.0-2');"));
@@ -204,13 +211,18 @@ TEST_P(TKVTUpdaterTest, FailingStatementRollsBackItsVersionAndStopsLaterVersions
                                        QStringLiteral("2.0-3"), QStringLiteral("2.1")}));
 }
 
-TEST_P(TKVTUpdaterTest, AnsweringNoWritesNothing)
+TEST_P(TKVTUpdaterTest, AnsweringNoWritesNothingAndEndsTheStartup)
 {
     Base();
     interazione.Risposte = {false};
     TKVTUpdater updater(cartella.path());
     EXPECT_FALSE(updater.Aggiorna());
     EXPECT_EQ(interazione.Domande.size(), 1);
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{QStringLiteral("Il database non è aggiornato alla versione richiesta dal programma e "
+                                         "l'aggiornamento non è stato eseguito.\r\n\r\nIl programma verrà chiuso: "
+                                         "al prossimo avvio sarà possibile eseguire l'aggiornamento.")});
+    EXPECT_EQ(TagApplicazione, KVT_TAG_TERMINA);
     EXPECT_TRUE(interazione.CauseProgresso.isEmpty());
     EXPECT_EQ(updater.LeggiVersioneDB(), QString());
     EXPECT_FALSE(TKVTDatabase().TabellaEsiste(QStringLiteral("t_ordine")));

@@ -45,70 +45,142 @@ protected:
     }
 };
 
-TEST_P(StartupTest, FirstStartUpgradesAfterABackupAndTheAdministratorChoosesAPassword)
+/// The first start of a new office, driven as a user would: the database is first reached with
+/// a wrong value (a wrong PostgreSQL password, a SQLite folder that does not exist), whose cause
+/// the connection window shows until it is corrected; the update is declined, which is told and
+/// ends the start; at the next start the update runs, ADMIN enters with an empty password and a
+/// short new password is refused before a good one is stored.
+TEST_P(StartupTest, FirstStartAsANewOfficeMeetsIt)
 {
-    auto pilota = std::make_unique<KVTPilotaFinestre>();
-    pilota->Login = {{QStringLiteral("admin"), QStringLiteral("qualsiasi")}};
-    pilota->NuovePassword = {QStringLiteral("Segreta1")};
-    EXPECT_EQ(KVTEseguiAvvio(), 0);
-    EXPECT_NE(TagApplicazione, KVT_TAG_TERMINA);
-    // The update, then (no office row yet) the offer to enter the office data.
-    EXPECT_EQ(interazione.Domande,
-              (QStringList{QStringLiteral("Sono disponibili nuovi aggiornamenti!\r\nProcedere con l'installazione?"),
-                           QStringLiteral("I dati anagrafici dell'azienda non sono ancora stati inseriti. E' necessario "
-                                          "inserirli per poter effettuare le stampe.\r\n\r\nSi desidera inserirli ora?")}));
-    EXPECT_EQ(interazione.Messaggi,
-              QStringList{QStringLiteral("Password scaduta. E' necessario inserire la nuova password")});
-    EXPECT_EQ(pilota->LoginMostrati, 1);
-    EXPECT_EQ(pilota->CambiMostrati, 1);
-    ASSERT_EQ(pilota->PrincipaliMostrati, 1);
-    EXPECT_EQ(pilota->TitoliPrincipale.first(),
-              QStringLiteral("Mirtane & GRUV 4 - ") + KVTVersioneBreve(QStringLiteral(KVT_VERSIONE)) +
-                  QStringLiteral(" - UTENTE: ADMIN"));
+    TKVTInterazioneScriptata::Dialogo corretto;
+    corretto.Esito = KVT_MR_OK;
+    QString segreto;
+    if (GetParam() == KVTBackend::PostgreSQL)
+    {
+        const auto [utente, password] = KVTUtentePostgreSQLConPassword(ambiente->NomeDatabase());
+        const TKVTCoppieConnessione server = KVTServerPostgreSQL();
+        const QString porta = KVTValoreConnessione(server, QStringLiteral("port"));
+        segreto = QStringLiteral("Sbagliata77");
+        KVTScriviIniTest(ambiente->FileIni(),
+                         QStringLiteral("driver=QPSQL;host=#IPSQL#;port=") + porta +
+                             QStringLiteral(";database=#DBNAME#;user=#USER#;password=#PASSWORD#"),
+                         ambiente->NomeDatabase(), KVTValoreConnessione(server, QStringLiteral("host")), utente,
+                         segreto);
+        corretto.Password = password;
+    }
+    else
+    {
+        KVTScriviIniTest(ambiente->FileIni(), QStringLiteral("driver=QSQLITE;database=#IPSQL#/#DBNAME#.sqlite"),
+                         ambiente->NomeDatabase(), QStringLiteral("/cartella/inesistente"));
+        corretto.Server = ambiente->Cartella().chopped(1);
+    }
+    // The settings file as installed: empty cipher keys.
+    {
+        QFile ini(ambiente->FileIni());
+        ASSERT_TRUE(ini.open(QIODevice::Append));
+        ini.write("\n[CIFRATURA]\nTestoChiave=\nChiaveSMTP=\n");
+    }
+    // OK with the values as found fails and leaves the window open; the corrected ones connect.
+    TKVTInterazioneScriptata::Dialogo comeTrovato;
+    comeTrovato.Esito = KVT_MR_OK;
+    interazione.Dialoghi = {comeTrovato, corretto};
 
-    TKVTUpdater updater;
-    EXPECT_FALSE(updater.LeggiVersioneDB().isEmpty());
-    EXPECT_TRUE(updater.AggiornamentiDisponibili(updater.LeggiVersioneDB()).isEmpty());
-    EXPECT_EQ(QDir(ambiente->Cartella() + QStringLiteral("Backup")).entryList(QDir::Files).size(), 1);
-    EXPECT_TRUE(QFile::exists(ambiente->Cartella() + QStringLiteral("Log/LogAggiornamenti.txt")));
-    EXPECT_EQ(TKVTUtenti().Login(QStringLiteral("ADMIN"), QStringLiteral("Segreta1"), false).Stato, 0);
-    const QStringList log = LogDescrizioni();
-    ASSERT_GE(log.size(), 4);
-    EXPECT_EQ(log.mid(log.size() - 4), (QStringList{QStringLiteral("LOGIN: Password scaduta"),
-                                                   QStringLiteral("GESTIONE UTENTI: Modifica utente ADMIN"),
-                                                   QStringLiteral("LOGIN: OK"), QStringLiteral("Programma chiuso")}));
-
-    // The next start finds the schema up to date: no question, no backup, straight to the login.
-    pilota.reset();
-    interazione.Domande.clear();
-    interazione.Messaggi.clear();
-    KVTPilotaFinestre secondo;
-    secondo.Login = {{QStringLiteral("ADMIN"), QStringLiteral("Segreta1")}};
-    EXPECT_EQ(KVTEseguiAvvio(), 0);
-    EXPECT_TRUE(interazione.Domande.isEmpty());
-    EXPECT_TRUE(interazione.Messaggi.isEmpty());
-    EXPECT_EQ(secondo.CambiMostrati, 0);
-    EXPECT_EQ(secondo.PrincipaliMostrati, 1);
-    EXPECT_EQ(QDir(ambiente->Cartella() + QStringLiteral("Backup")).entryList(QDir::Files).size(), 1);
-    EXPECT_EQ(LogDescrizioni().mid(log.size()),
-              (QStringList{QStringLiteral("LOGIN: OK"), QStringLiteral("Programma chiuso")}));
-}
-
-TEST_P(StartupTest, DecliningTheUpgradeWritesNothingAndEsciEndsTheStartup)
-{
+    // First start: the connection is repaired, then the update is declined.
     interazione.Risposte = {false};
-    KVTPilotaFinestre pilota; // no credentials: Esci at the first login window
-    EXPECT_EQ(KVTEseguiAvvio(), 0);
-    EXPECT_EQ(interazione.Domande.size(), 1);
-    EXPECT_EQ(pilota.LoginMostrati, 1);
-    EXPECT_EQ(pilota.PrincipaliMostrati, 0);
+    {
+        KVTPilotaFinestre pilota;
+        EXPECT_EQ(KVTEseguiAvvio(), 0);
+        EXPECT_EQ(pilota.LoginMostrati, 0);
+        EXPECT_EQ(pilota.PrincipaliMostrati, 0);
+    }
     EXPECT_EQ(TagApplicazione, KVT_TAG_TERMINA);
-    EXPECT_EQ(UtenteCorrente, InizializzaUtente());
+    EXPECT_EQ(interazione.DialoghiMostrati.size(), 1);
+    ASSERT_EQ(interazione.ErroriConnessione.size(), 1);
+    if (GetParam() == KVTBackend::PostgreSQL)
+        EXPECT_TRUE(interazione.ErroriConnessione[0].contains(QStringLiteral("password authentication failed")))
+            << interazione.ErroriConnessione[0].toStdString();
+    else
+        EXPECT_FALSE(interazione.ErroriConnessione[0].isEmpty());
+    EXPECT_FALSE(interazione.ErroriConnessione[0].contains(segreto.isEmpty() ? QStringLiteral("§") : segreto));
+    EXPECT_EQ(interazione.DomandeSi,
+              QStringList{QStringLiteral("Sono disponibili nuovi aggiornamenti!\r\nProcedere con l'installazione?")});
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{QStringLiteral("Il database non è aggiornato alla versione richiesta dal programma e "
+                                         "l'aggiornamento non è stato eseguito.\r\n\r\nIl programma verrà chiuso: al "
+                                         "prossimo avvio sarà possibile eseguire l'aggiornamento.")});
     EXPECT_EQ(TKVTUpdater().LeggiVersioneDB(), QString());
     EXPECT_FALSE(QFileInfo::exists(ambiente->Cartella() + QStringLiteral("Backup")));
     EXPECT_FALSE(QFileInfo::exists(ambiente->Cartella() + QStringLiteral("Log")));
-    EXPECT_EQ(LeggiIni(ambiente->FileIni(), QStringLiteral("AGGIORNAMENTI"), QStringLiteral("ErrAggDatabase")),
-              QStringLiteral("0"));
+
+    // Second start: the update runs, ADMIN enters with an empty password and must choose one of
+    // at least 8 characters.
+    TagApplicazione = 0;
+    interazione.Messaggi.clear();
+    interazione.Domande.clear();
+    {
+        KVTPilotaFinestre pilota;
+        pilota.PrefissoSchermate = QStringLiteral("primo_avvio_") + QString::fromStdString(KVTNomeBackend(
+                                       ::testing::TestParamInfo<KVTBackend>(GetParam(), 0)));
+        pilota.Login = {{QStringLiteral("admin"), QString()}};
+        pilota.NuovePassword = {QStringLiteral("Corta12"), QStringLiteral("Segreta1")};
+        EXPECT_EQ(KVTEseguiAvvio(), 0);
+        EXPECT_NE(TagApplicazione, KVT_TAG_TERMINA);
+        EXPECT_EQ(pilota.LoginMostrati, 1);
+        EXPECT_EQ(pilota.CambiMostrati, 2);
+        ASSERT_EQ(pilota.PrincipaliMostrati, 1);
+        EXPECT_EQ(pilota.TitoliPrincipale.first(),
+                  QStringLiteral("Mirtane & GRUV 4 - ") + KVTVersioneBreve(QStringLiteral(KVT_VERSIONE)) +
+                      QStringLiteral(" - UTENTE: ADMIN"));
+    }
+    // The update, then (no office row yet) the offer to enter the office data.
+    ASSERT_EQ(interazione.Domande.size(), 2);
+    EXPECT_TRUE(interazione.Domande[1].startsWith(QStringLiteral("I dati anagrafici dell'azienda non sono ancora stati inseriti.")));
+    EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral("La nuova password deve avere almeno 8 caratteri")});
+    EXPECT_EQ(interazione.EsitiProgresso, QStringList{QStringLiteral("PROCEDURA TERMINATA CON SUCCESSO")});
+    TKVTUpdater updater;
+    EXPECT_FALSE(updater.LeggiVersioneDB().isEmpty());
+    EXPECT_TRUE(updater.AggiornamentiDisponibili(updater.LeggiVersioneDB()).isEmpty());
+    EXPECT_EQ(TKVTUtenti().Login(QStringLiteral("ADMIN"), QStringLiteral("Segreta1"), false).Stato, 0);
+    const QStringList log = LogDescrizioni();
+    ASSERT_GE(log.size(), 4);
+    EXPECT_EQ(log.mid(log.size() - 4), (QStringList{QStringLiteral("LOGIN: Primo accesso dell'amministratore"),
+                                                   QStringLiteral("GESTIONE UTENTI: Modifica utente ADMIN"),
+                                                   QStringLiteral("LOGIN: OK"), QStringLiteral("Programma chiuso")}));
+
+    // What the first start wrote is readable by its owner only; the cipher keys are this
+    // installation's own.
+    const QString dir = ambiente->Cartella();
+    const QStringList backup = QDir(dir + QStringLiteral("Backup")).entryList(QDir::Files);
+    ASSERT_EQ(backup.size(), 1);
+    QStringList riservati = {ambiente->FileIni(), dir + QStringLiteral("Log"),
+                             dir + QStringLiteral("Log/LogAggiornamenti.txt"), dir + QStringLiteral("Backup"),
+                             dir + QStringLiteral("Backup/") + backup.first()};
+    if (GetParam() == KVTBackend::SQLite)
+    {
+        const QString file = dir + ambiente->NomeDatabase() + QStringLiteral(".sqlite");
+        riservati.append(file);
+        for (const QString& accanto : {file + QStringLiteral("-wal"), file + QStringLiteral("-shm")})
+            if (QFileInfo::exists(accanto))
+                riservati.append(accanto);
+    }
+    for (const QString& percorso : riservati)
+        EXPECT_TRUE(KVTSoloProprietario(percorso)) << percorso.toStdString();
+    EXPECT_EQ(LeggiIni(ambiente->FileIni(), QStringLiteral("CIFRATURA"), QStringLiteral("TestoChiave")).size(), 32);
+    EXPECT_EQ(LeggiIni(ambiente->FileIni(), QStringLiteral("CIFRATURA"), QStringLiteral("ChiaveSMTP")).size(), 16);
+
+    // The next start finds the schema up to date: no question, no backup, straight to the login.
+    interazione.Domande.clear();
+    interazione.Messaggi.clear();
+    KVTPilotaFinestre terzo;
+    terzo.Login = {{QStringLiteral("ADMIN"), QStringLiteral("Segreta1")}};
+    EXPECT_EQ(KVTEseguiAvvio(), 0);
+    EXPECT_TRUE(interazione.Domande.isEmpty());
+    EXPECT_TRUE(interazione.Messaggi.isEmpty());
+    EXPECT_EQ(terzo.CambiMostrati, 0);
+    EXPECT_EQ(terzo.PrincipaliMostrati, 1);
+    EXPECT_EQ(QDir(dir + QStringLiteral("Backup")).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(LogDescrizioni().mid(log.size()),
+              (QStringList{QStringLiteral("LOGIN: OK"), QStringLiteral("Programma chiuso")}));
 }
 
 TEST_P(StartupTest, TerminationRequestDuringTheLoginEndsTheStartupQuietly)

@@ -42,14 +42,16 @@ TEST_P(Tform_KVTChangePasswordTest, StoresOnlyAConfirmedPasswordAndThenLetsTheLo
     };
     const Caso casi[] = {
         {"", "", 10, "Inserire tutti i valori nei campi", TKVTTipoMessaggio::Informazione, false},
-        {"Nuova1", "", 10, "Inserire tutti i valori nei campi", TKVTTipoMessaggio::Informazione, false},
-        {"Nuova1", "Nuova2", 10,
+        {"Nuova111", "", 10, "Inserire tutti i valori nei campi", TKVTTipoMessaggio::Informazione, false},
+        {"Nuova111", "Nuova222", 10,
          "Il valore di conferma password non coincide con quello della password. Verificare",
          TKVTTipoMessaggio::Avviso, false},
-        // Not stored (a level other than its own is refused): the login does not go on.
-        {"Nuova1", "Nuova1", 20, "ERRORE: non è stato possibile salvare la nuova password", TKVTTipoMessaggio::Errore,
+        {"Corta12", "Corta12", 10, "La nuova password deve avere almeno 8 caratteri", TKVTTipoMessaggio::Avviso,
          false},
-        {"Nuova1", "Nuova1", 10, "", TKVTTipoMessaggio::Informazione, true},
+        // Not stored (a level other than its own is refused): the login does not go on.
+        {"Nuova111", "Nuova111", 20, "ERRORE: non è stato possibile salvare la nuova password", TKVTTipoMessaggio::Errore,
+         false},
+        {"Nuova111", "Nuova111", 10, "", TKVTTipoMessaggio::Informazione, true},
     };
     Tform_KVTChangePassword f;
     f.show();
@@ -72,7 +74,7 @@ TEST_P(Tform_KVTChangePasswordTest, StoresOnlyAConfirmedPasswordAndThenLetsTheLo
         }
         else
             EXPECT_TRUE(interazione.Messaggi.isEmpty());
-        const SKVTUtente dopo = TKVTUtenti().Login(QStringLiteral("ROSSI"), QStringLiteral("Nuova1"), false);
+        const SKVTUtente dopo = TKVTUtenti().Login(QStringLiteral("ROSSI"), QStringLiteral("Nuova111"), false);
         if (c.chiusa)
         {
             EXPECT_EQ(dopo.Livello, 10);
@@ -89,8 +91,8 @@ TEST_P(Tform_KVTChangePasswordTest, AnnullaStoresNothing)
 
     Tform_KVTChangePassword f;
     f.show();
-    f.edit_password->setText(QStringLiteral("Nuova1"));
-    f.edit_conferma_password->setText(QStringLiteral("Nuova1"));
+    f.edit_password->setText(QStringLiteral("Nuova111"));
+    f.edit_conferma_password->setText(QStringLiteral("Nuova111"));
     f.cma_annulla->click();
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.result(), QDialog::Rejected);

@@ -65,7 +65,7 @@ TEST_P(Tform_KVTGestioneUtentiTest, AnAdministratorAddsAndChangesUsers)
     EXPECT_TRUE(f.panel_dettagli->isEnabled());
 
     // A new user, typed in small letters.
-    Compila(f, QStringLiteral("rossi"), QStringLiteral("Uno1"), QStringLiteral("Uno1"), 1, 0);
+    Compila(f, QStringLiteral("rossi"), QStringLiteral("Uno11111"), QStringLiteral("Uno11111"), 1, 0);
     f.cmd_salva->click();
     ASSERT_EQ(f.sg_utenti->rowCount(), 2);
     EXPECT_EQ(Riga(f.sg_utenti, 1),
@@ -83,9 +83,9 @@ TEST_P(Tform_KVTGestioneUtentiTest, AnAdministratorAddsAndChangesUsers)
         const char* messaggio;
     };
     const Caso rifiuti[] = {
-        {"Due2", "Due3", 2, "Il valore di conferma password non coincide con quello della password. Verificare"},
+        {"Due22222", "Due3", 2, "Il valore di conferma password non coincide con quello della password. Verificare"},
         {"", "", 2, "Per inserire un nuovo utente è necessario inserire anche la password e confermarla"},
-        {"Due2", "Due2", -1, "Inserire tutti i valori nei campi"},
+        {"Due22222", "Due22222", -1, "Inserire tutti i valori nei campi"},
     };
     for (const Caso& c : rifiuti)
     {
@@ -106,7 +106,7 @@ TEST_P(Tform_KVTGestioneUtentiTest, AnAdministratorAddsAndChangesUsers)
     f.cb_stato->setCurrentIndex(3);
     f.cmd_salva->click();
     EXPECT_EQ(Riga(f.sg_utenti, 1).last(), QStringLiteral("Bloccato"));
-    EXPECT_EQ(TKVTUtenti().Login(QStringLiteral("ROSSI"), QStringLiteral("Uno1"), false).Stato, 3);
+    EXPECT_EQ(TKVTUtenti().Login(QStringLiteral("ROSSI"), QStringLiteral("Uno11111"), false).Stato, 3);
 
     // ADMIN can only get a new password.
     f.sg_utenti->setCurrentCell(0, 0);
@@ -127,7 +127,7 @@ TEST_P(Tform_KVTGestioneUtentiTest, OtherLevelsCanNeitherUseTheEditorNorStore)
     EXPECT_FALSE(f.aSalva->isEnabled());
     EXPECT_FALSE(f.cmd_salva->isEnabled());
     // Even when the command is reached, the storing logic refuses.
-    Compila(f, QStringLiteral("ROSSI"), QStringLiteral("Uno1"), QStringLiteral("Uno1"), 0, 0);
+    Compila(f, QStringLiteral("ROSSI"), QStringLiteral("Uno11111"), QStringLiteral("Uno11111"), 0, 0);
     f.aSalvaExecute();
     EXPECT_EQ(Utenti(), 0);
 }

@@ -27,6 +27,7 @@ using RibbonTest = KVTTestPrincipale;
 /// letter does nothing.
 TEST_P(RibbonTest, KeyTipsRunTheCommandsFromTheKeyboard)
 {
+    interazione.RispostaPredefinita = false; // no office data yet: not now
     auto principale = Entra(0);
     principale->show();
     TKVTRibbon* ribbon = principale->ribbon_main_menu;

@@ -55,8 +55,8 @@ protected:
 TEST_P(TKVTUtentiTest, LoginMatchesNamesInAnyCapitalsAndPasswordsExactly)
 {
     Crea(QStringLiteral("rossi"), QStringLiteral("Segreta1"), 10, 0);
-    Crea(QStringLiteral("BIANCHI"), QStringLiteral("Altra22"), 20, 3);
-    ASSERT_EQ(TKVTUtenti().Salva(Utente(QStringLiteral("admin"), QStringLiteral("Capo9"), 10, 4)), 0);
+    Crea(QStringLiteral("BIANCHI"), QStringLiteral("Altra222"), 20, 3);
+    ASSERT_EQ(TKVTUtenti().Salva(Utente(QStringLiteral("admin"), QStringLiteral("Capo9999"), 10, 4)), 0);
 
     struct Caso
     {
@@ -72,13 +72,13 @@ TEST_P(TKVTUtentiTest, LoginMatchesNamesInAnyCapitalsAndPasswordsExactly)
         {"rossi", "Segreta1", false, "ROSSI", 10, 0},
         {"Rossi", "segreta1", false, "", -1, 1},       // the password is compared exactly
         {"ROSSI", "", false, "", -1, 1},
-        {"ROSSI", "Altra22", false, "", -1, 1},        // another user's password
+        {"ROSSI", "Altra222", false, "", -1, 1},        // another user's password
         {"VERDI", "Segreta1", false, "", -1, 1},       // unknown name: the same as a wrong password
-        {"BIANCHI", "Altra22", false, "BIANCHI", 20, 3}, // the state is the main window's business
+        {"BIANCHI", "Altra222", false, "BIANCHI", 20, 3}, // the state is the main window's business
         {"bianchi", "", true, "BIANCHI", 20, 3},         // by name only
         {"VERDI", "", true, "", -1, 1},
-        {"admin", "Capo9", false, "ADMIN", 0, 0},        // level and state of ADMIN are never stored
-        {"ADMIN", "capo9", false, "", -1, 1},
+        {"admin", "Capo9999", false, "ADMIN", 0, 0},        // level and state of ADMIN are never stored
+        {"ADMIN", "capo9999", false, "", -1, 1},
         {"ADMIN", "", true, "ADMIN", 0, 0},
     };
     TKVTUtenti utenti;
@@ -113,28 +113,28 @@ TEST_P(TKVTUtentiTest, AdministratorWithoutPasswordMustChooseOne)
     // the administrator enters only with it.
     EXPECT_EQ(TKVTUtenti().Salva(Utente(QStringLiteral("ADMIN"), QString(), 0, 0)), 0);
     EXPECT_EQ(HashDi(QStringLiteral("ADMIN")), QString());
-    EXPECT_EQ(TKVTUtenti().Salva(Utente(QStringLiteral("ADMIN"), QStringLiteral("Nuova1"), 20, 3)), 0);
-    EXPECT_TRUE(TKVTUtenti::VerificaPassword(HashDi(QStringLiteral("ADMIN")), QStringLiteral("Nuova1")));
+    EXPECT_EQ(TKVTUtenti().Salva(Utente(QStringLiteral("ADMIN"), QStringLiteral("Nuova111"), 20, 3)), 0);
+    EXPECT_TRUE(TKVTUtenti::VerificaPassword(HashDi(QStringLiteral("ADMIN")), QStringLiteral("Nuova111")));
     EXPECT_EQ(TKVTUtenti().Login(QStringLiteral("ADMIN"), QStringLiteral("x"), false), InizializzaUtente());
-    const SKVTUtente dopo = TKVTUtenti().Login(QStringLiteral("ADMIN"), QStringLiteral("Nuova1"), false);
+    const SKVTUtente dopo = TKVTUtenti().Login(QStringLiteral("ADMIN"), QStringLiteral("Nuova111"), false);
     EXPECT_EQ(dopo.Livello, 0);
     EXPECT_EQ(dopo.Stato, 0);
 }
 
 TEST_P(TKVTUtentiTest, PasswordsAreStoredAsSaltedHashes)
 {
-    Crea(QStringLiteral("ROSSI"), QStringLiteral("Uguale7"), 10, 0);
-    Crea(QStringLiteral("BIANCHI"), QStringLiteral("Uguale7"), 10, 0);
+    Crea(QStringLiteral("ROSSI"), QStringLiteral("Uguale77"), 10, 0);
+    Crea(QStringLiteral("BIANCHI"), QStringLiteral("Uguale77"), 10, 0);
     const QString a = HashDi(QStringLiteral("ROSSI"));
     const QString b = HashDi(QStringLiteral("BIANCHI"));
     EXPECT_TRUE(a.startsWith(QStringLiteral("$argon2id$")));
     EXPECT_NE(a, b);
-    EXPECT_FALSE(a.contains(QStringLiteral("Uguale7")));
-    EXPECT_TRUE(TKVTUtenti::VerificaPassword(a, QStringLiteral("Uguale7")));
-    EXPECT_TRUE(TKVTUtenti::VerificaPassword(b, QStringLiteral("Uguale7")));
+    EXPECT_FALSE(a.contains(QStringLiteral("Uguale77")));
+    EXPECT_TRUE(TKVTUtenti::VerificaPassword(a, QStringLiteral("Uguale77")));
+    EXPECT_TRUE(TKVTUtenti::VerificaPassword(b, QStringLiteral("Uguale77")));
     EXPECT_FALSE(TKVTUtenti::VerificaPassword(a, QStringLiteral("uguale7")));
     EXPECT_FALSE(TKVTUtenti::VerificaPassword(QString(), QString()));
-    EXPECT_FALSE(TKVTUtenti::VerificaPassword(QStringLiteral("Uguale7"), QStringLiteral("Uguale7")));
+    EXPECT_FALSE(TKVTUtenti::VerificaPassword(QStringLiteral("Uguale77"), QStringLiteral("Uguale77")));
 }
 
 TEST_P(TKVTUtentiTest, StoringAddsOrChangesAndKeepsThePasswordWhenNoneIsGiven)
@@ -142,14 +142,20 @@ TEST_P(TKVTUtentiTest, StoringAddsOrChangesAndKeepsThePasswordWhenNoneIsGiven)
     TKVTUtenti utenti;
     // A new user needs a password: nothing is written without one.
     EXPECT_EQ(utenti.Salva(Utente(QStringLiteral("ROSSI"), QString(), 10, 0)), 2);
+    // A password must have at least 8 characters.
+    EXPECT_EQ(utenti.Salva(Utente(QStringLiteral("ROSSI"), QStringLiteral("Corta12"), 10, 0)), 3);
     EXPECT_EQ(utenti.Elenco().size(), 1);
 
-    EXPECT_EQ(utenti.Salva(Utente(QStringLiteral("Rossi"), QStringLiteral("Prima1"), 10, 0)), 0);
+    EXPECT_EQ(utenti.Salva(Utente(QStringLiteral("Rossi"), QStringLiteral("Prima111"), 10, 0)), 0);
     const QString hash = HashDi(QStringLiteral("ROSSI"));
     // The same name in other capitals changes that user; without a password it keeps its own.
     EXPECT_EQ(utenti.Salva(Utente(QStringLiteral("rOSSI"), QString(), 20, 1)), 0);
     EXPECT_EQ(HashDi(QStringLiteral("ROSSI")), hash);
-    EXPECT_EQ(utenti.Salva(Utente(QStringLiteral("NERI"), QStringLiteral("Terzo3"), 0, 0)), 0);
+    EXPECT_EQ(utenti.Salva(Utente(QStringLiteral("ROSSI"), QStringLiteral("Corta12"), 10, 0)), 3);
+    EXPECT_EQ(utenti.Salva(Utente(QStringLiteral("ADMIN"), QStringLiteral("Corta12"), 0, 0)), 3);
+    EXPECT_EQ(HashDi(QStringLiteral("ROSSI")), hash);
+    EXPECT_TRUE(utenti.AmministratoreSenzaPassword());
+    EXPECT_EQ(utenti.Salva(Utente(QStringLiteral("NERI"), QStringLiteral("Terzo333"), 0, 0)), 0);
 
     const QList<SKVTUtente> elenco = utenti.Elenco();
     ASSERT_EQ(elenco.size(), 3);
@@ -169,7 +175,7 @@ TEST_P(TKVTUtentiTest, StoringAddsOrChangesAndKeepsThePasswordWhenNoneIsGiven)
 
 TEST_P(TKVTUtentiTest, OnlyAnAdministratorChangesUsersOthersOnlyTheirOwnPassword)
 {
-    Crea(QStringLiteral("ROSSI"), QStringLiteral("Rossi1"), 10, 2);
+    Crea(QStringLiteral("ROSSI"), QStringLiteral("Rossi111"), 10, 2);
     Crea(QStringLiteral("BIANCHI"), QStringLiteral("Bianchi1"), 20, 0);
     const QString hashRossi = HashDi(QStringLiteral("ROSSI"));
     const QString hashBianchi = HashDi(QStringLiteral("BIANCHI"));
@@ -183,16 +189,16 @@ TEST_P(TKVTUtentiTest, OnlyAnAdministratorChangesUsersOthersOnlyTheirOwnPassword
     };
     const Caso casi[] = {
         // Another user, a new one, the administrator: refused to anyone but level 0.
-        {"ROSSI", 10, Utente(QStringLiteral("BIANCHI"), QStringLiteral("Presa1"), 0, 0), 1},
-        {"ROSSI", 10, Utente(QStringLiteral("NUOVO"), QStringLiteral("Nuovo1"), 0, 0), 1},
-        {"ROSSI", 10, Utente(QStringLiteral("ADMIN"), QStringLiteral("Presa1"), 0, 0), 1},
+        {"ROSSI", 10, Utente(QStringLiteral("BIANCHI"), QStringLiteral("Presa111"), 0, 0), 1},
+        {"ROSSI", 10, Utente(QStringLiteral("NUOVO"), QStringLiteral("Nuovo111"), 0, 0), 1},
+        {"ROSSI", 10, Utente(QStringLiteral("ADMIN"), QStringLiteral("Presa111"), 0, 0), 1},
         {"BIANCHI", 20, Utente(QStringLiteral("ROSSI"), QString(), 20, 0), 1},
         // Its own record with another level or state, or without a password.
-        {"ROSSI", 10, Utente(QStringLiteral("ROSSI"), QStringLiteral("Nuova2"), 0, 0), 1},
-        {"ROSSI", 10, Utente(QStringLiteral("ROSSI"), QStringLiteral("Nuova2"), 10, 1), 1},
+        {"ROSSI", 10, Utente(QStringLiteral("ROSSI"), QStringLiteral("Nuova222"), 0, 0), 1},
+        {"ROSSI", 10, Utente(QStringLiteral("ROSSI"), QStringLiteral("Nuova222"), 10, 1), 1},
         {"ROSSI", 10, Utente(QStringLiteral("ROSSI"), QString(), 10, 0), 1},
         // Nobody logged in.
-        {"Guest", -1, Utente(QStringLiteral("ROSSI"), QStringLiteral("Nuova2"), 10, 0), 1},
+        {"Guest", -1, Utente(QStringLiteral("ROSSI"), QStringLiteral("Nuova222"), 10, 0), 1},
     };
     for (const Caso& c : casi)
     {
@@ -208,10 +214,10 @@ TEST_P(TKVTUtentiTest, OnlyAnAdministratorChangesUsersOthersOnlyTheirOwnPassword
     EXPECT_EQ(Log(99).first(), QStringLiteral("ERRORE - GESTIONE UTENTI: Operazione non consentita all'utente ROSSI"));
 
     // What the change-password window does: its own new password, its own level, state 0.
-    UtenteCorrente = TKVTUtenti().Login(QStringLiteral("ROSSI"), QStringLiteral("Rossi1"), false);
+    UtenteCorrente = TKVTUtenti().Login(QStringLiteral("ROSSI"), QStringLiteral("Rossi111"), false);
     ASSERT_EQ(UtenteCorrente.Stato, 2);
-    EXPECT_EQ(TKVTUtenti().Salva(Utente(QStringLiteral("ROSSI"), QStringLiteral("Nuova2"), 10, 0)), 0);
-    const SKVTUtente dopo = TKVTUtenti().Login(QStringLiteral("ROSSI"), QStringLiteral("Nuova2"), false);
+    EXPECT_EQ(TKVTUtenti().Salva(Utente(QStringLiteral("ROSSI"), QStringLiteral("Nuova222"), 10, 0)), 0);
+    const SKVTUtente dopo = TKVTUtenti().Login(QStringLiteral("ROSSI"), QStringLiteral("Nuova222"), false);
     EXPECT_EQ(dopo.Livello, 10);
     EXPECT_EQ(dopo.Stato, 0);
 }

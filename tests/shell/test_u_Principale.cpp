@@ -46,7 +46,7 @@ using LoginLoopTest = KVTTestDatabase;
 TEST_P(LoginLoopTest, EveryStateOfTheUserLeadsWhereItShould)
 {
     using Credenziali = QList<QPair<QString, QString>>;
-    const QPair<QString, QString> giusta{QStringLiteral("rossi"), QStringLiteral("Giusta1")};
+    const QPair<QString, QString> giusta{QStringLiteral("rossi"), QStringLiteral("Giusta11")};
     struct Caso
     {
         const char* nome;
@@ -64,11 +64,11 @@ TEST_P(LoginLoopTest, EveryStateOfTheUserLeadsWhereItShould)
     const QString scaduta = QStringLiteral("Password scaduta. E' necessario inserire la nuova password");
     const Caso casi[] = {
         {"active", 10, 0, {giusta}, {}, {}, {QStringLiteral("ROSSI|LOGIN: OK")}, true, 0, 1},
-        {"wrong password, then Esci", 10, 0, {{QStringLiteral("ROSSI"), QStringLiteral("Giusta2")}}, {}, {errati},
+        {"wrong password, then Esci", 10, 0, {{QStringLiteral("ROSSI"), QStringLiteral("Giusta22")}}, {}, {errati},
          {QStringLiteral("Guest|LOGIN: Login errata ROSSI")}, false, 0, 2},
-        {"unknown name", 10, 0, {{QStringLiteral("VERDI"), QStringLiteral("Giusta1")}}, {}, {errati},
+        {"unknown name", 10, 0, {{QStringLiteral("VERDI"), QStringLiteral("Giusta11")}}, {}, {errati},
          {QStringLiteral("Guest|LOGIN: Login errata VERDI")}, false, 0, 2},
-        {"wrong, then right", 20, 0, {{QStringLiteral("ROSSI"), QStringLiteral("giusta1")}, giusta}, {}, {errati},
+        {"wrong, then right", 20, 0, {{QStringLiteral("ROSSI"), QStringLiteral("giusta11")}, giusta}, {}, {errati},
          {QStringLiteral("Guest|LOGIN: Login errata ROSSI"), QStringLiteral("ROSSI|LOGIN: OK")}, true, 0, 2},
         {"disabled", 10, 1, {giusta, {QStringLiteral("ROSSI"), QStringLiteral("x")}}, {},
          {QStringLiteral("Utente disattivato. Contattare l'amministratore di sistema"), errati},
@@ -77,13 +77,14 @@ TEST_P(LoginLoopTest, EveryStateOfTheUserLeadsWhereItShould)
          {QStringLiteral("ROSSI|LOGIN: Utente bloccato")}, false, 3, 2},
         {"deleted", 10, 4, {giusta}, {}, {QStringLiteral("Utente cancellato")},
          {QStringLiteral("ROSSI|LOGIN: Utente eliminato")}, false, 4, 2},
-        {"expired, new password", 20, 2, {giusta}, {QStringLiteral("Nuova12")}, {scaduta},
+        {"expired, new password", 20, 2, {giusta}, {QStringLiteral("Nuova123")}, {scaduta},
          {QStringLiteral("ROSSI|LOGIN: Password scaduta"), QStringLiteral("ROSSI|LOGIN: OK")}, true, 0, 1},
         {"expired, Annulla", 20, 2, {giusta}, {}, {scaduta}, {QStringLiteral("ROSSI|LOGIN: Password scaduta")}, false, 2, 2},
         {"unknown state", 10, 7, {giusta}, {}, {}, {}, false, 7, 1},
-        {"first administrator login", 10, 0, {{QStringLiteral("admin"), QStringLiteral("qualsiasi")}},
-         {QStringLiteral("Admin123")}, {scaduta},
-         {QStringLiteral("ADMIN|LOGIN: Password scaduta"), QStringLiteral("ADMIN|LOGIN: OK")}, true, 0, 1},
+        // ADMIN has no password yet: an empty field leads straight to the choice of one.
+        {"first administrator login", 10, 0, {{QStringLiteral("admin"), QString()}}, {QStringLiteral("Admin123")}, {},
+         {QStringLiteral("ADMIN|LOGIN: Primo accesso dell'amministratore"), QStringLiteral("ADMIN|LOGIN: OK")}, true,
+         0, 1},
     };
     for (const Caso& c : casi)
     {
@@ -274,7 +275,7 @@ TEST_P(MainWindowTest, BackupAndConnectionSettingsAreTheAdministratorsOnly)
     interazione.Dialoghi = {conferma};
     amministratore->aConnectionDb->trigger();
     EXPECT_EQ(interazione.DialoghiMostrati.size(), 1);
-    EXPECT_TRUE(interazione.Messaggi.isEmpty());
+    EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(QStringLiteral("|")).toStdString();
     EXPECT_NE(TagApplicazione, KVT_TAG_TERMINA);
 
     // Settings that no longer connect: the error box, then the program ends.

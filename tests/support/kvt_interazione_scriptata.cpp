@@ -20,6 +20,7 @@ public:
         return m_i.AnnullaAlPasso < 0 || m_passi < m_i.AnnullaAlPasso;
     }
     void Registra(const QString& riga) override { m_i.RigheProgresso.append(riga); }
+    void Termina(const QString& esito) override { m_i.EsitiProgresso.append(esito); }
 
 private:
     TKVTInterazioneScriptata& m_i;
@@ -38,12 +39,35 @@ public:
                           const QString& istanza, const QString& nomeDB, const QString& modo,
                           const QString& versione) override
     {
-        m_mostrato = {server, utente, password, istanza, nomeDB, modo, versione, false};
+        m_mostrato.Server = server;
+        m_mostrato.Utente = utente;
+        m_mostrato.Password = password;
+        m_mostrato.Istanza = istanza;
+        m_mostrato.NomeDB = nomeDB;
+        m_mostrato.Modo = modo;
+        m_mostrato.Versione = versione;
+    }
+    void ImpostaDatabase(const QString& driver, const QString& porta) override
+    {
+        m_mostrato.Driver = driver;
+        m_mostrato.Porta = porta;
     }
     void MostraStatoConnessione(bool connesso) override { m_mostrato.Connesso = connesso; }
+    void ImpostaVerifica(std::function<QString()> verifica) override { m_verifica = std::move(verifica); }
     int Esegui() override
     {
         m_i.DialoghiMostrati.append(m_mostrato);
+        while (m_copione.Esito == KVT_MR_OK && m_verifica)
+        {
+            const QString causa = m_verifica();
+            if (causa.isEmpty())
+                break;
+            // The dialog stays open with the cause; the user corrects the values or gives up.
+            m_i.ErroriConnessione.append(causa);
+            if (m_i.Dialoghi.isEmpty())
+                return KVT_MR_ANNULLA;
+            m_copione = m_i.Dialoghi.takeFirst();
+        }
         return m_copione.Esito;
     }
     QString LeggiServer() const override { return m_copione.Server.value_or(m_mostrato.Server); }
@@ -53,11 +77,14 @@ public:
     QString LeggiNomeDB() const override { return m_copione.NomeDB.value_or(m_mostrato.NomeDB); }
     QString LeggiModoAutenticazione() const override { return m_copione.Modo.value_or(m_mostrato.Modo); }
     QString LeggiVersioneSQLServer() const override { return m_copione.Versione.value_or(m_mostrato.Versione); }
+    QString LeggiDriver() const override { return m_copione.Driver.value_or(m_mostrato.Driver); }
+    QString LeggiPorta() const override { return m_copione.Porta.value_or(m_mostrato.Porta); }
 
 private:
     TKVTInterazioneScriptata& m_i;
     TKVTInterazioneScriptata::Dialogo m_copione;
     TKVTInterazioneScriptata::DialogoMostrato m_mostrato;
+    std::function<QString()> m_verifica;
 };
 } // namespace
 
@@ -73,6 +100,12 @@ bool TKVTInterazioneScriptata::Domanda(const QString& testo, TKVTTipoMessaggio)
     Domande.append(testo);
     Visti.append(testo);
     return Risposte.isEmpty() ? RispostaPredefinita : Risposte.takeFirst();
+}
+
+bool TKVTInterazioneScriptata::DomandaPredefinitaSi(const QString& testo, TKVTTipoMessaggio tipo)
+{
+    DomandeSi.append(testo);
+    return Domanda(testo, tipo);
 }
 
 bool TKVTInterazioneScriptata::InputBox(const QString&, const QString& richiesta, QString& valore)

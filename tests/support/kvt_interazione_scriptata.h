@@ -11,18 +11,21 @@
 class TKVTInterazioneScriptata : public IKVTInterazione
 {
 public:
-    /// A connection-settings dialog as the test wants it to behave.
+    /// A connection-settings dialog as the test wants it to behave. When the dialog is given a
+    /// test and the "user" presses OK, a failed test leaves the dialog open: the next Dialogo of
+    /// the list is then what the user types into the same dialog (Annulla once none is left).
     struct Dialogo
     {
         int Esito = KVT_MR_ANNULLA;
         // Values typed by the "user"; a field left unset reads back as it was filled.
-        std::optional<QString> Server, Utente, Password, Istanza, NomeDB, Modo, Versione;
+        std::optional<QString> Server, Utente, Password, Istanza, NomeDB, Modo, Versione, Driver, Porta;
     };
     /// What a shown dialog was filled with.
     struct DialogoMostrato
     {
         QString Server, Utente, Password, Istanza, NomeDB, Modo, Versione;
         bool Connesso = false;
+        QString Driver, Porta;
     };
 
     // Recorded.
@@ -32,8 +35,13 @@ public:
     QStringList CauseProgresso;
     QStringList PassiProgresso;
     QStringList RigheProgresso;
+    QStringList EsitiProgresso;
+    /// The questions asked with Yes as the default button (also listed in Domande).
+    QStringList DomandeSi;
     QList<DialogoMostrato> DialoghiMostrati;
     QList<SKVTIstruzioneSQL> SelezioniRichieste; // the SELECT of every row picker shown
+    /// The causes of failed tests that connection dialogs showed, in order.
+    QStringList ErroriConnessione;
     int PausaTotale = 0;
 
     // Answers: the next questions take Risposte in order, then RispostaPredefinita.
@@ -49,6 +57,7 @@ public:
 
     void Messaggio(const QString& testo, TKVTTipoMessaggio tipo) override;
     bool Domanda(const QString& testo, TKVTTipoMessaggio tipo) override;
+    bool DomandaPredefinitaSi(const QString& testo, TKVTTipoMessaggio tipo) override;
     bool InputBox(const QString& titolo, const QString& richiesta, QString& valore) override;
     QString Seleziona(const SKVTIstruzioneSQL& select, const QString& modello, const QString& intestazioni,
                       const QString& larghezze, int larghezza) override;

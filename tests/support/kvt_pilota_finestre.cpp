@@ -1,5 +1,6 @@
 #include "kvt_pilota_finestre.h"
 
+#include "kvt_test_support.h"
 #include "u_KVTGlobali.h"
 
 #include <QApplication>
@@ -56,6 +57,8 @@ void KVTPilotaFinestre::Passo()
             const auto [nome, password] = Login.takeFirst();
             Scrivi(w, "edit_utente", nome);
             Scrivi(w, "edit_password", password);
+            if (!PrefissoSchermate.isEmpty())
+                KVTSalvaSchermata(w, PrefissoSchermate + QStringLiteral("_login_%1").arg(LoginMostrati));
             Premi(w, "cmd_login");
             return;
         }
@@ -70,6 +73,8 @@ void KVTPilotaFinestre::Passo()
             const QString nuova = NuovePassword.takeFirst();
             Scrivi(w, "edit_password", nuova);
             Scrivi(w, "edit_conferma_password", nuova);
+            if (!PrefissoSchermate.isEmpty())
+                KVTSalvaSchermata(w, PrefissoSchermate + QStringLiteral("_password_%1").arg(CambiMostrati));
             Premi(w, "cmd_salva");
             return;
         }

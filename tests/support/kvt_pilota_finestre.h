@@ -23,6 +23,10 @@ public:
     /// When a window of this class shows, the system's termination request arrives (the
     /// application's tag 2, every window closed).
     QString TerminaSu;
+    /// When set, a picture of each login and change-password window is saved into the
+    /// build's "test-artifacts" folder, as "<prefix>_login_<n>" / "<prefix>_password_<n>",
+    /// once the texts are typed and before the button is pressed.
+    QString PrefissoSchermate;
 
     // Recorded.
     int LoginMostrati = 0;

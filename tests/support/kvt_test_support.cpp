@@ -195,6 +195,17 @@ TKVTCoppieConnessione KVTServerPostgreSQL()
     return KVTAnalizzaStringaConnessione(testo);
 }
 
+QPair<QString, QString> KVTUtentePostgreSQLConPassword(const QString& nomeDatabase)
+{
+    const QString nome = QStringLiteral("kvt_password");
+    const QString password = QStringLiteral("Corretta2026");
+    // Test processes running at once may create it together: the one that comes second finds it.
+    EseguiAmministrazione(QStringLiteral("DO $$ BEGIN CREATE ROLE ") + nome + QStringLiteral(" LOGIN PASSWORD '") + password +
+                          QStringLiteral("'; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$"));
+    EseguiAmministrazione(QStringLiteral("ALTER DATABASE ") + nomeDatabase + QStringLiteral(" OWNER TO ") + nome);
+    return {nome, password};
+}
+
 void KVTScriviIniTest(const QString& fileIni, const QString& modello, const QString& nomeDB,
                       const QString& server, const QString& utente, const QString& password)
 {
@@ -333,6 +344,23 @@ QStringList KVTRigheLog(const QString& sorgente, int livello)
     return righe;
 }
 
+KVTLogRifiutato::KVTLogRifiutato()
+{
+    TKVTDatabase().Query(QStringLiteral("ALTER TABLE tb_Log RENAME TO tb_Log_sospeso"), 1);
+}
+
+KVTLogRifiutato::~KVTLogRifiutato()
+{
+    TKVTDatabase().Query(QStringLiteral("ALTER TABLE tb_Log_sospeso RENAME TO tb_Log"), 1);
+}
+
+bool KVTSoloProprietario(const QString& percorso)
+{
+    const QFileDevice::Permissions altri = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                           QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return QFileInfo::exists(percorso) && (QFile::permissions(percorso) & altri) == 0;
+}
+
 void KVTAttendi(int millisecondi)
 {
     const QDeadlineTimer scadenza(millisecondi);
@@ -368,6 +396,7 @@ QString KVTSalvaSchermata(QWidget* finestra, const QString& nome)
     const QString cartella = QStringLiteral(KVT_ARTIFACTS_DIR);
     QDir().mkpath(cartella);
     const QString file = cartella + u'/' + nome + QStringLiteral(".png");
+    KVTAttendi(50);
     return finestra->grab().save(file) ? file : QString();
 }
 

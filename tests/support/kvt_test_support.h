@@ -71,6 +71,11 @@ void KVTScriviIniTest(const QString& fileIni, const QString& modello, const QStr
 /// The connection pairs of KVT_TEST_PG; fails the test when it is not set.
 TKVTCoppieConnessione KVTServerPostgreSQL();
 
+/// A PostgreSQL role of the test server that must give its password (the test command sets the
+/// server up so), owner of the database `nomeDatabase`, so it may create the schema there. Its
+/// name and password.
+QPair<QString, QString> KVTUtentePostgreSQLConPassword(const QString& nomeDatabase);
+
 /// Base of the tests that run on both backends (instantiate with KVT_SU_ENTRAMBI). Each test
 /// gets a fresh database with the schema, the scripted interaction installed and the default
 /// user logged out.
@@ -114,6 +119,22 @@ protected:
 /// The texts of the log rows a source wrote at a level, oldest first.
 QStringList KVTRigheLog(const QString& sorgente, int livello);
 
+/// While it lives, the database refuses every row of tb_Log (the table is set aside under
+/// another name), as a full disk or a broken log table would: the log writer fails wherever it
+/// is called, inside a unit of work too.
+class KVTLogRifiutato
+{
+public:
+    KVTLogRifiutato();
+    ~KVTLogRifiutato();
+};
+
+class QWidget;
+
+/// True when the file or folder exists and neither its group nor anyone else may read, write
+/// or enter it.
+bool KVTSoloProprietario(const QString& percorso);
+
 /// Runs pending window messages for a while (for tests of real windows).
 void KVTAttendi(int millisecondi);
 /// Runs pending window messages until the condition holds or the time is up; the condition's
@@ -127,7 +148,6 @@ void KVTCopiaCartella(const QString& da, const QString& a);
 /// Saves a picture of the window as "<nome>.png" in the folder "test-artifacts" of the build, to
 /// be looked at by eye; returns the file, empty when it could not be written.
 QString KVTSalvaSchermata(QWidget* finestra, const QString& nome);
-
 
 /// Chooses the item of a combo box with that text as a user does (selected, then "activated");
 /// fails the test when there is no such item.

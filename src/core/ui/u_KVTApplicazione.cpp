@@ -1,6 +1,11 @@
 #include "u_KVTApplicazione.h"
 
+#include "u_KVTDatabase.h"
 #include "u_KVTInterazione.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <exception>
 
@@ -29,6 +34,11 @@ void KVTMostraEccezione(std::exception_ptr eccezione)
     {
         std::rethrow_exception(eccezione);
     }
+    catch (const EKVTDatabase& e)
+    {
+        testo = QStringLiteral("ERRORE: il database non ha eseguito l'operazione richiesta.\r\n\r\nDettaglio: ") +
+                e.Messaggio();
+    }
     catch (const std::exception& e)
     {
         testo = QString::fromUtf8(e.what());
@@ -38,4 +48,16 @@ void KVTMostraEccezione(std::exception_ptr eccezione)
         testo.clear();
     }
     KVTInterazione().Messaggio(testo, TKVTTipoMessaggio::Errore);
+}
+
+bool KVTCaricaTraduzioniQt(QCoreApplication& applicazione)
+{
+    auto* traduzione = new QTranslator(&applicazione);
+    if (!traduzione->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    {
+        delete traduzione;
+        return false;
+    }
+    return QCoreApplication::installTranslator(traduzione);
 }

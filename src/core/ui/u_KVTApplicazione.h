@@ -15,5 +15,12 @@ public:
 };
 
 /// Shows the error box of an exception (std::exception or EKVTDatabase); for any other thrown
-/// value an error box with an empty message.
+/// value an error box with an empty message. The database's own text (often the driver's, in
+/// English) comes after the Italian sentence "ERRORE: il database non ha eseguito
+/// l'operazione richiesta.".
 void KVTMostraEccezione(std::exception_ptr eccezione);
+
+/// Loads Qt's own Italian texts of the standard buttons and dialogs ("Sì", "Annulla", "Apri")
+/// from qtbase_it.qm of the Qt installation (Debian package qt6-translations-l10n) into the
+/// application. True when they were found and installed.
+bool KVTCaricaTraduzioniQt(QCoreApplication& applicazione);

@@ -42,12 +42,25 @@ void TKVTInterazioneQt::Messaggio(const QString& testo, TKVTTipoMessaggio tipo)
     box.exec();
 }
 
-bool TKVTInterazioneQt::Domanda(const QString& testo, TKVTTipoMessaggio tipo)
+namespace
+{
+bool ChiediSiNo(const QString& testo, TKVTTipoMessaggio tipo, QMessageBox::StandardButton predefinito)
 {
     QMessageBox box(Icona(tipo, QMessageBox::Question), KVTTitoloApplicazione(), TestoSchermo(testo),
                     QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
-    box.setDefaultButton(QMessageBox::No);
+    box.setDefaultButton(predefinito);
     return box.exec() == QMessageBox::Yes;
+}
+} // namespace
+
+bool TKVTInterazioneQt::Domanda(const QString& testo, TKVTTipoMessaggio tipo)
+{
+    return ChiediSiNo(testo, tipo, QMessageBox::No);
+}
+
+bool TKVTInterazioneQt::DomandaPredefinitaSi(const QString& testo, TKVTTipoMessaggio tipo)
+{
+    return ChiediSiNo(testo, tipo, QMessageBox::Yes);
 }
 
 bool TKVTInterazioneQt::InputBox(const QString& titolo, const QString& richiesta, QString& valore)

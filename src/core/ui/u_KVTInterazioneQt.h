@@ -10,6 +10,7 @@ class TKVTInterazioneQt : public IKVTInterazione
 public:
     void Messaggio(const QString& testo, TKVTTipoMessaggio tipo) override;
     bool Domanda(const QString& testo, TKVTTipoMessaggio tipo) override;
+    bool DomandaPredefinitaSi(const QString& testo, TKVTTipoMessaggio tipo) override;
     bool InputBox(const QString& titolo, const QString& richiesta, QString& valore) override;
     /// The row picker Tform_DataPicker, over the active window.
     QString Seleziona(const SKVTIstruzioneSQL& select, const QString& modello, const QString& intestazioni,

@@ -65,6 +65,9 @@ Tform_please_wait::Tform_please_wait(QWidget* parent)
 void Tform_please_wait::Avvia(const QString& causa, int passi)
 {
     m_avanti = true;
+    label_title->setText(QStringLiteral("Attendere il completamento delle operazioni richieste"));
+    Button1->show();
+    aAnnulla->setEnabled(true);
     label_wait_cause->setText(causa);
     if (passi < 1)
     {
@@ -100,6 +103,17 @@ void Tform_please_wait::Registra(const QString& riga)
     lb_log->setCurrentRow(lb_log->count() - 1);
     lb_log->scrollToBottom();
     lb_log->repaint();
+    QApplication::processEvents();
+}
+
+void Tform_please_wait::Termina(const QString& esito)
+{
+    label_title->setText(QStringLiteral("Operazioni terminate"));
+    label_wait_current_operation->setText(esito);
+    pb_avanzamento->setValue(pb_avanzamento->maximum());
+    // Nothing is left to cancel.
+    Button1->hide();
+    aAnnulla->setEnabled(false);
     QApplication::processEvents();
 }
 

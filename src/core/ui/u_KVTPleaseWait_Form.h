@@ -24,6 +24,7 @@ public:
     void Avvia(const QString& causa, int passi) override;
     bool Avanza(const QString& testo) override;
     void Registra(const QString& riga) override;
+    void Termina(const QString& esito) override;
 
     QLabel* label_title = nullptr;
     QLabel* label_wait_cause = nullptr;

@@ -6,6 +6,7 @@
 #include "u_KVTGlobali.h"
 #include "u_KVTInterazioneGruv.h"
 #include "u_Principale.h"
+#include "u_PasswordEncryptDecrypt.h"
 
 #include <QLocale>
 #include <QSocketNotifier>
@@ -52,6 +53,8 @@ int KVTEseguiAvvio()
     try
     {
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        // The installed settings file gets the cipher keys of this installation at its first use.
+        KVTGeneraChiaviCifratura();
         {
             // The connection check: one database object, freed at once.
             const std::unique_ptr<TKVTDatabase> db = NuovoDatabase();
@@ -76,6 +79,7 @@ int KVTMain(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     TKVTApplicazione app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("gruv"));
+    KVTCaricaTraduzioniQt(app);
     QApplication::setQuitOnLastWindowClosed(false);
     InstallaChiusuraSuSegnale(&app);
     TKVTInterazioneGruv interazione;

@@ -40,6 +40,12 @@ Tform_KVTChangePassword::Tform_KVTChangePassword(QWidget* parent)
     titolo->setFont(carattere);
     titolo->setStyleSheet(QStringLiteral("color: navy;"));
     layout->addWidget(titolo);
+    auto* requisiti = new QLabel(QStringLiteral("La nuova password deve avere almeno %1 caratteri (lettere e cifre).")
+                                     .arg(TKVTUtenti::KVT_LUNGHEZZA_MINIMA_PASSWORD),
+                                 cornice);
+    requisiti->setObjectName(QStringLiteral("label_requisiti"));
+    requisiti->setWordWrap(true);
+    layout->addWidget(requisiti);
 
     edit_password = new QLineEdit(cornice);
     edit_password->setObjectName(QStringLiteral("edit_password"));
@@ -100,6 +106,12 @@ void Tform_KVTChangePassword::aSalvaExecute()
         KVTInterazione().Messaggio(
             QStringLiteral("Il valore di conferma password non coincide con quello della password. Verificare"),
             TKVTTipoMessaggio::Avviso);
+        return;
+    }
+    const QString troppoCorta = TKVTUtenti::ControllaPassword(edit_password->text());
+    if (!troppoCorta.isEmpty())
+    {
+        KVTInterazione().Messaggio(troppoCorta, TKVTTipoMessaggio::Avviso);
         return;
     }
     SKVTUtente utente;

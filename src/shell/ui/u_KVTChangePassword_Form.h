@@ -27,9 +27,10 @@ public:
 
 public Q_SLOTS:
     /// "Inserire tutti i valori nei campi" when a field is empty, "Il valore di conferma
-    /// password non coincide con quello della password. Verificare" when they differ;
-    /// otherwise stores the password for UtenteCorrente's name and level with state 0 and
-    /// closes with OK. When it could not be stored the window says so and stays open.
+    /// password non coincide con quello della password. Verificare" when they differ, "La
+    /// nuova password deve avere almeno 8 caratteri" when it is shorter; otherwise stores the
+    /// password for UtenteCorrente's name and level with state 0 and closes with OK. When it
+    /// could not be stored the window says so and stays open.
     void aSalvaExecute();
     /// Closes the window with Cancel; nothing is stored.
     void aAnnullaExecute();

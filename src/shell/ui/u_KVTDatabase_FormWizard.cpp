@@ -3,10 +3,12 @@
 #include "u_KVTIni.h"
 #include "u_KVTUtilsQt.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -16,6 +18,10 @@
 
 namespace
 {
+const QString kSQLite = QStringLiteral("QSQLITE");
+const QString kPostgreSQL = QStringLiteral("QPSQL");
+const QString kPortaPredefinita = QStringLiteral("5432");
+
 QPixmap Pallino(const QColor& colore)
 {
     QPixmap p(24, 24);
@@ -34,10 +40,11 @@ Tform_KVTDatabaseParametri::Tform_KVTDatabaseParametri(QWidget* parent)
 {
     setObjectName(QStringLiteral("form_KVTDatabaseParametri"));
     setWindowTitle(QStringLiteral("KVT Software - Mirtane & GRUV"));
-    setFixedSize(382, 365);
+    setFixedWidth(440);
 
     auto* principale = new QVBoxLayout(this);
-    principale->setContentsMargins(0, 0, 0, 8);
+    principale->setContentsMargins(0, 0, 0, 10);
+    principale->setSizeConstraint(QLayout::SetFixedSize);
 
     principale->addWidget(KVTTestataFinestra(this, QStringLiteral("Connessione Database"), &label_title));
     QFont grassetto = label_title->font();
@@ -57,49 +64,85 @@ Tform_KVTDatabaseParametri::Tform_KVTDatabaseParametri(QWidget* parent)
     stato->addStretch();
     principale->addLayout(stato);
 
-    auto* campi = new QFormLayout();
-    campi->setContentsMargins(12, 4, 12, 4);
+    m_campi = new QFormLayout();
+    m_campi->setContentsMargins(12, 4, 12, 4);
+    m_campi->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    cb_TipoDatabase = new QComboBox(this);
+    cb_TipoDatabase->setObjectName(QStringLiteral("cb_TipoDatabase"));
+    cb_TipoDatabase->addItem(QStringLiteral("File SQLite nella cartella del programma"), kSQLite);
+    cb_TipoDatabase->addItem(QStringLiteral("Server PostgreSQL"), kPostgreSQL);
     edit_Server = new QLineEdit(this);
     edit_Server->setObjectName(QStringLiteral("edit_Server"));
-    cb_ModoAutenticazione = new QComboBox(this);
-    cb_ModoAutenticazione->setObjectName(QStringLiteral("cb_ModoAutenticazione"));
-    cb_ModoAutenticazione->addItems({QStringLiteral("SQL SERVER"), QStringLiteral("INTEGRATA DI WINDOWS")});
-    cb_VersioneSQLServer = new QComboBox(this);
-    cb_VersioneSQLServer->setObjectName(QStringLiteral("cb_VersioneSQLServer"));
-    cb_VersioneSQLServer->addItems({QStringLiteral("SQL Server 2000"), QStringLiteral("SQL Server 2003 o Superiore")});
+    edit_Server->setPlaceholderText(QStringLiteral("nome o indirizzo del server"));
+    edit_Porta = new QLineEdit(this);
+    edit_Porta->setObjectName(QStringLiteral("edit_Porta"));
+    edit_Porta->setValidator(new QIntValidator(1, 65535, edit_Porta));
+    edit_Porta->setMaxLength(5);
     edit_UserName = new QLineEdit(this);
     edit_UserName->setObjectName(QStringLiteral("edit_UserName"));
     edit_Password = new QLineEdit(this);
     edit_Password->setObjectName(QStringLiteral("edit_Password"));
     // The password is never shown on screen.
     edit_Password->setEchoMode(QLineEdit::Password);
-    edit_NomeIstanza = new QLineEdit(this);
-    edit_NomeIstanza->setObjectName(QStringLiteral("edit_NomeIstanza"));
     edit_DBName = new QLineEdit(this);
     edit_DBName->setObjectName(QStringLiteral("edit_DBName"));
-    campi->addRow(QStringLiteral("Server"), edit_Server);
-    campi->addRow(QStringLiteral("Modo autenticazione"), cb_ModoAutenticazione);
-    campi->addRow(QStringLiteral("Versione SQL Server"), cb_VersioneSQLServer);
-    campi->addRow(QStringLiteral("Nome utente"), edit_UserName);
-    campi->addRow(QStringLiteral("Password"), edit_Password);
-    campi->addRow(QStringLiteral("Istanza"), edit_NomeIstanza);
-    campi->addRow(QStringLiteral("Nome Database"), edit_DBName);
-    principale->addLayout(campi);
-    principale->addStretch();
+    label_nota = new QLabel(this);
+    label_nota->setObjectName(QStringLiteral("label_nota"));
+    label_nota->setWordWrap(true);
+    QPalette grigio = label_nota->palette();
+    grigio.setColor(QPalette::WindowText, QColor(90, 90, 90));
+    label_nota->setPalette(grigio);
+    m_campi->addRow(QStringLiteral("Database"), cb_TipoDatabase);
+    m_campi->addRow(QStringLiteral("Server"), edit_Server);
+    m_campi->addRow(QStringLiteral("Porta"), edit_Porta);
+    m_campi->addRow(QStringLiteral("Nome utente"), edit_UserName);
+    m_campi->addRow(QStringLiteral("Password"), edit_Password);
+    m_campi->addRow(QStringLiteral("Nome database"), edit_DBName);
+    m_campi->addRow(QString(), label_nota);
+    principale->addLayout(m_campi);
+
+    label_errore = new QLabel(this);
+    label_errore->setObjectName(QStringLiteral("label_errore"));
+    label_errore->setWordWrap(true);
+    label_errore->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label_errore->setStyleSheet(QStringLiteral("color: #b00000;"));
+    label_errore->setContentsMargins(12, 4, 12, 4);
+    label_errore->hide();
+    principale->addWidget(label_errore);
 
     auto* pulsanti = new QHBoxLayout();
-    pulsanti->setContentsMargins(12, 0, 12, 0);
+    pulsanti->setContentsMargins(12, 6, 12, 0);
     pulsanti->addStretch();
     cmd_annulla = new QPushButton(QStringLiteral("&Annulla"), this);
     cmd_annulla->setObjectName(QStringLiteral("cmd_annulla"));
+    cmd_annulla->setAutoDefault(false);
     cmd_ok = new QPushButton(QStringLiteral("&OK"), this);
     cmd_ok->setObjectName(QStringLiteral("cmd_ok"));
     cmd_ok->setDefault(true);
     pulsanti->addWidget(cmd_annulla);
     pulsanti->addWidget(cmd_ok);
     principale->addLayout(pulsanti);
-    connect(cmd_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmd_ok, &QPushButton::clicked, this, &Tform_KVTDatabaseParametri::cmd_okClick);
     connect(cmd_annulla, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cb_TipoDatabase, &QComboBox::currentIndexChanged, this, [this] { AggiornaCampi(); });
+
+    ImpostaDatabase(kSQLite, QString());
+}
+
+void Tform_KVTDatabaseParametri::AggiornaCampi()
+{
+    const bool server = LeggiDriver() == kPostgreSQL;
+    for (QWidget* campo : {static_cast<QWidget*>(edit_Server), static_cast<QWidget*>(edit_Porta),
+                           static_cast<QWidget*>(edit_UserName), static_cast<QWidget*>(edit_Password)})
+        m_campi->setRowVisible(campo, server);
+    if (auto* etichetta = qobject_cast<QLabel*>(m_campi->labelForField(edit_DBName)))
+        etichetta->setText(server ? QStringLiteral("Nome database") : QStringLiteral("Nome del file"));
+    label_nota->setText(server ? QStringLiteral("Il database deve esistere sul server e l'utente deve poter creare "
+                                                "tabelle; lo schema viene creato al primo avvio.")
+                               : QStringLiteral("Il file (con estensione .sqlite) è nella cartella del programma e "
+                                                "viene creato al primo avvio."));
+    if (server && edit_Porta->text().isEmpty())
+        edit_Porta->setText(kPortaPredefinita);
 }
 
 void Tform_KVTDatabaseParametri::ImpostaParametri(const QString& server, const QString& utente,
@@ -110,20 +153,20 @@ void Tform_KVTDatabaseParametri::ImpostaParametri(const QString& server, const Q
     edit_Server->setText(server);
     edit_UserName->setText(utente);
     edit_Password->setText(password);
-    edit_NomeIstanza->setText(istanza);
     edit_DBName->setText(nomeDB);
-    if (modoAutenticazione == QLatin1String("WINDOWS"))
-        cb_ModoAutenticazione->setCurrentIndex(1);
-    else if (modoAutenticazione == QLatin1String("SQLSERVER"))
-        cb_ModoAutenticazione->setCurrentIndex(0);
+    m_istanza = istanza;
+    m_modo = modoAutenticazione;
+    m_versione = versione;
+}
+
+void Tform_KVTDatabaseParametri::ImpostaDatabase(const QString& driver, const QString& porta)
+{
+    edit_Porta->setText(porta);
+    const int indice = cb_TipoDatabase->findData(driver.trimmed().toUpper() == kPostgreSQL ? kPostgreSQL : kSQLite);
+    if (cb_TipoDatabase->currentIndex() == indice)
+        AggiornaCampi();
     else
-        cb_ModoAutenticazione->setCurrentIndex(-1);
-    if (versione == QLatin1String("2000"))
-        cb_VersioneSQLServer->setCurrentIndex(0);
-    else if (versione == QLatin1String("2003-UP"))
-        cb_VersioneSQLServer->setCurrentIndex(1);
-    else
-        cb_VersioneSQLServer->setCurrentIndex(-1);
+        cb_TipoDatabase->setCurrentIndex(indice);
 }
 
 void Tform_KVTDatabaseParametri::MostraStatoConnessione(bool connesso)
@@ -138,6 +181,38 @@ void Tform_KVTDatabaseParametri::MostraStatoConnessione(bool connesso)
     QPalette p = label_state_db->palette();
     p.setColor(QPalette::WindowText, connesso ? QColor(0, 128, 0) : QColor(Qt::red));
     label_state_db->setPalette(p);
+}
+
+void Tform_KVTDatabaseParametri::ImpostaVerifica(std::function<QString()> verifica)
+{
+    m_verifica = std::move(verifica);
+}
+
+void Tform_KVTDatabaseParametri::cmd_okClick()
+{
+    if (!m_verifica)
+    {
+        accept();
+        return;
+    }
+    label_errore->setStyleSheet(QStringLiteral("color: #404040;"));
+    label_errore->setText(QStringLiteral("Verifica della connessione in corso..."));
+    label_errore->show();
+    setEnabled(false);
+    QApplication::processEvents();
+    const QString causa = m_verifica();
+    setEnabled(true);
+    if (causa.isEmpty())
+    {
+        label_errore->hide();
+        accept();
+        return;
+    }
+    MostraStatoConnessione(false);
+    label_errore->setStyleSheet(QStringLiteral("color: #b00000;"));
+    label_errore->setText(QStringLiteral("Connessione al database non riuscita: controllare i dati e riprovare, "
+                                         "oppure premere Annulla.\n\nCausa: ") +
+                          causa.trimmed());
 }
 
 int Tform_KVTDatabaseParametri::Esegui()
@@ -162,7 +237,7 @@ QString Tform_KVTDatabaseParametri::LeggiPassword() const
 
 QString Tform_KVTDatabaseParametri::LeggiNomeIstanza() const
 {
-    return edit_NomeIstanza->text();
+    return m_istanza;
 }
 
 QString Tform_KVTDatabaseParametri::LeggiNomeDB() const
@@ -172,26 +247,20 @@ QString Tform_KVTDatabaseParametri::LeggiNomeDB() const
 
 QString Tform_KVTDatabaseParametri::LeggiModoAutenticazione() const
 {
-    switch (cb_ModoAutenticazione->currentIndex())
-    {
-    case 0:
-        return QStringLiteral("SQLSERVER");
-    case 1:
-        return QStringLiteral("WINDOWS");
-    default:
-        return QString();
-    }
+    return m_modo;
 }
 
 QString Tform_KVTDatabaseParametri::LeggiVersioneSQLServer() const
 {
-    switch (cb_VersioneSQLServer->currentIndex())
-    {
-    case 0:
-        return QStringLiteral("2000");
-    case 1:
-        return QStringLiteral("2003-UP");
-    default:
-        return QString();
-    }
+    return m_versione;
+}
+
+QString Tform_KVTDatabaseParametri::LeggiDriver() const
+{
+    return cb_TipoDatabase->currentData().toString();
+}
+
+QString Tform_KVTDatabaseParametri::LeggiPorta() const
+{
+    return edit_Porta->text();
 }

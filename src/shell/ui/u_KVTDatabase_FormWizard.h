@@ -5,14 +5,19 @@
 #include <QDialog>
 
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-/// The connection-settings window: shows and edits the connection parameters of the settings
-/// file and the state of the connection. It holds no logic: the connection dialog of the
-/// database object fills it, shows it modally, reads it back after OK, stores the values and
-/// tests the connection.
+/// The connection-settings window: shows and edits the connection of the program to one of its
+/// two databases, the SQLite file in the program folder or a PostgreSQL server (server, port,
+/// user, password and database), and the state of the connection. It holds no logic: the
+/// connection dialog of the database object fills it, shows it modally and hands it the test
+/// that stores the values and tries them. OK runs that test: when it fails the window shows
+/// the cause (the driver's message, never the password) and stays open for a correction; only
+/// "Annulla" closes it without a working connection. The instance, authentication mode and
+/// server version of the settings file are not shown: they are kept and read back unchanged.
 class Tform_KVTDatabaseParametri : public QDialog, public IKVTDialogoConnessione
 {
     Q_OBJECT
@@ -34,16 +39,39 @@ public:
     QString LeggiModoAutenticazione() const override;
     QString LeggiVersioneSQLServer() const override;
 
+    void ImpostaDatabase(const QString& driver, const QString& porta) override;
+    QString LeggiDriver() const override;
+    QString LeggiPorta() const override;
+    void ImpostaVerifica(std::function<QString()> verifica) override;
+
     QLabel* label_title = nullptr;
     QLabel* image_state_db = nullptr;
     QLabel* label_state_db = nullptr;
+    /// "File SQLite nella cartella del programma" or "Server PostgreSQL".
+    QComboBox* cb_TipoDatabase = nullptr;
     QLineEdit* edit_Server = nullptr;
-    QComboBox* cb_ModoAutenticazione = nullptr;
-    QComboBox* cb_VersioneSQLServer = nullptr;
+    QLineEdit* edit_Porta = nullptr;
     QLineEdit* edit_UserName = nullptr;
     QLineEdit* edit_Password = nullptr;
-    QLineEdit* edit_NomeIstanza = nullptr;
     QLineEdit* edit_DBName = nullptr;
+    /// What the database name means for the kind chosen.
+    QLabel* label_nota = nullptr;
+    /// The cause of the last failed test, in red; hidden while there is none.
+    QLabel* label_errore = nullptr;
     QPushButton* cmd_annulla = nullptr;
     QPushButton* cmd_ok = nullptr;
+
+public Q_SLOTS:
+    /// Runs the test when there is one: closes with OK once it succeeds, otherwise shows its
+    /// cause and stays open.
+    void cmd_okClick();
+
+private:
+    void AggiornaCampi();
+
+    QFormLayout* m_campi = nullptr;
+    QString m_istanza;
+    QString m_modo;
+    QString m_versione;
+    std::function<QString()> m_verifica;
 };

@@ -286,6 +286,14 @@ void Tform_KVTGestioneUtenti::aSalvaExecute()
             TKVTTipoMessaggio::Avviso);
         return;
     }
+    // An empty password keeps the stored one; a new one must be long enough.
+    const QString troppoCorta =
+        edit_password->text().isEmpty() ? QString() : TKVTUtenti::ControllaPassword(edit_password->text());
+    if (!troppoCorta.isEmpty())
+    {
+        KVTInterazione().Messaggio(troppoCorta, TKVTTipoMessaggio::Avviso);
+        return;
+    }
     try
     {
         TKVTUtenti utenti;

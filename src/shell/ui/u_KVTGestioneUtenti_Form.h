@@ -59,9 +59,9 @@ public:
 
 public Q_SLOTS:
     /// Checks the editor and stores the user ("Inserire tutti i valori nei campi", "Il valore
-    /// di conferma password non coincide con quello della password. Verificare", "Per
-    /// inserire un nuovo utente è necessario inserire anche la password e confermarla"), then
-    /// reads the list again.
+    /// di conferma password non coincide con quello della password. Verificare", "La nuova
+    /// password deve avere almeno 8 caratteri", "Per inserire un nuovo utente è necessario
+    /// inserire anche la password e confermarla"), then reads the list again.
     void aSalvaExecute();
     void aNuovoExecute();
     void aAnnullaExecute();

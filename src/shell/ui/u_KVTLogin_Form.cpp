@@ -84,13 +84,18 @@ void Tform_KVTLogin::aLoginExecute()
 {
     const QString utente = edit_utente->text();
     const QString password = edit_password->text();
-    if (utente.isEmpty() || password.isEmpty())
-    {
-        KVTInterazione().Messaggio(QStringLiteral("Inserire Nome Utente e password"), TKVTTipoMessaggio::Informazione);
-        return;
-    }
     try
     {
+        // ADMIN's first login: it has no password yet, so the field stays empty and the login
+        // goes straight on to the choice of one.
+        const bool primoAccesso = password.isEmpty() && utente.compare(QLatin1String("ADMIN"), Qt::CaseInsensitive) == 0 &&
+                                  TKVTUtenti().AmministratoreSenzaPassword();
+        if (utente.isEmpty() || (password.isEmpty() && !primoAccesso))
+        {
+            KVTInterazione().Messaggio(QStringLiteral("Inserire Nome Utente e password"),
+                                       TKVTTipoMessaggio::Informazione);
+            return;
+        }
         TKVTUtenti utenti;
         UtenteCorrente = utenti.Login(utente, password, false);
     }

@@ -26,7 +26,8 @@ public:
     QAction* aEsci = nullptr;
 
 public Q_SLOTS:
-    /// "Inserire Nome Utente e password" when a field is empty; otherwise the login: the user
+    /// "Inserire Nome Utente e password" when a field is empty (but for ADMIN's first login,
+    /// when it has no password yet and the password field stays empty); otherwise the login: the user
     /// found goes into UtenteCorrente and the window closes, or "Nome Utente o password
     /// errati" is shown and "LOGIN: Login errata <name>" logged (source "Tform_KVTLogin").
     void aLoginExecute();

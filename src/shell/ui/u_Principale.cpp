@@ -266,9 +266,16 @@ void Tform_Principale::FormCreate()
                     QStringLiteral("Utente disattivato. Contattare l'amministratore di sistema"));
             break;
         case 2:
-            LogLogin(QStringLiteral("LOGIN: Password scaduta"));
-            KVTInterazione().Messaggio(QStringLiteral("Password scaduta. E' necessario inserire la nuova password"),
-                                       TKVTTipoMessaggio::Informazione);
+            // ADMIN is in this state only before its first password: the change-password window
+            // follows at once, without speaking of an expired password.
+            if (UtenteCorrente.Utente == QLatin1String("ADMIN"))
+                LogLogin(QStringLiteral("LOGIN: Primo accesso dell'amministratore"));
+            else
+            {
+                LogLogin(QStringLiteral("LOGIN: Password scaduta"));
+                KVTInterazione().Messaggio(QStringLiteral("Password scaduta. E' necessario inserire la nuova password"),
+                                           TKVTTipoMessaggio::Informazione);
+            }
             if (TagApplicazione == KVT_TAG_TERMINA)
                 return;
             if (cambioPassword->exec() == QDialog::Accepted && TagApplicazione != KVT_TAG_TERMINA)

@@ -1,0 +1,33 @@
+-- The 2026 revision of the minimum wages (Commissione nazionale, verbale of 11/2/2026), checked
+-- again: a figure is loaded only when two independent public sources give it alike; every
+-- other level keeps its last known minimum, CARRIED OVER until the official figure is entered
+-- in the minimum-wage window. Sources (see Data/README-fonti.md):
+--   [1] lavorodomestico.assindatcolf.it/tabella-retributiva (tables A to G of 1/1/2026)
+--   [2] ratioquotidiano.it/lavoro-domestico-pubblicate-le-tabelle-retributive-2026 (table A)
+--   [3] dailymotion.com/video/xa05oga (table A levels A and DS, table C levels A and DS, table E)
+--   [4] blogsicilia.it/oltrelostretto/lavoro-domestico-aumenti-2026-colf-badanti/1226391/ and
+--       professione-lavoro.it/nuovi-minimi-retributivi-lavoro-domestico-2026-cosa-cambia-per-datori-e-lavoratori/
+--       (table C levels B and BS, table G level CS)
+--
+-- Agreed by two sources, as loaded:
+--   table A, every level: 908,10 958,55 983,16 1.053,39 1.123,63 1.193,84 1.404,51 1.474,73 [1][2]
+--   table C: B 7,01, BS 7,45 [1][4]; DS 9,97 [1][3]
+--   table E, single level: 811,09 [1][3]
+--   table G: CS 8,91 [1][4]
+--
+-- Given by one source only, therefore CARRIED OVER (the last known minimum stays in force):
+--   table C: AS (6,76 in [1]; carries 6,30), C (7,86; carries 7,49), CS (8,30; carries 7,91),
+--            D (9,57; carries 9,12)
+--   table G: DS (10,75 in [1]; carries 10,25)
+--   table B: B 702,25, BS 737,39, C 814,60 in [1]; the 2025 revision stays in force
+--   table D: BS 1.211,38, CS 1.372,91, DS 1.695,99 in [1]; the 2024 revision stays in force
+--   allowance of table A levels D and DS: 207,69 in [1]; 197,95 stays in force
+--
+-- Given differently by the two sources, therefore CARRIED OVER as well:
+--   table C level A: 6,51 in [1], 6,50 in [3]. It was loaded at 6,50, above the carried-over
+--   level AS (6,30): a higher level was paid less than a lower one. It carries its 2025
+--   minimum, 5,35, like the other levels of its table that no two sources confirm.
+--
+-- Only the row as it was loaded is changed: a minimum entered meanwhile is kept.
+UPDATE tb_MinimiRetributivi SET Valore = 5.35
+WHERE Codice = 'CA' AND Tabella = 'C' AND DataInizioVal = '2026-01-01' AND Valore = 6.50;
