@@ -112,6 +112,14 @@ double LeggiImporto(const QLineEdit* edit, double attuale, int decimali)
     return ImportoDaTesto(edit->text());
 }
 
+/// A text edit read back: the stored text itself while the edit still shows it (an edit that
+/// turns what is typed into capitals shows a stored "Via Roma" as "VIA ROMA"), otherwise the
+/// text typed.
+QString LeggiTesto(const QString& mostrato, const QString& attuale)
+{
+    return mostrato == attuale.toUpper() ? attuale : mostrato;
+}
+
 /// A whole number typed into an edit, 0 when it is none.
 int LeggiIntero(const QLineEdit* edit)
 {
@@ -1297,10 +1305,10 @@ void Tform_KVTContratti::LeggiControlli()
 {
     SKVTDatiContratto& c = ContrattoCorrente;
     c.DataInizioVal = dtp_data_inizio_val->date();
-    c.IndLuogoLav = edit_indirizzo->text();
-    c.CittaLuogoLav = edit_citta->text();
-    c.CapLuogoLav = edit_cap->text();
-    c.ProvLuogoLav = combo_provincia->currentText();
+    c.IndLuogoLav = LeggiTesto(edit_indirizzo->text(), c.IndLuogoLav);
+    c.CittaLuogoLav = LeggiTesto(edit_citta->text(), c.CittaLuogoLav);
+    c.CapLuogoLav = LeggiTesto(edit_cap->text(), c.CapLuogoLav);
+    c.ProvLuogoLav = LeggiTesto(combo_provincia->currentText(), c.ProvLuogoLav);
     c.DataAss = dtp_data_assunzione->date();
     c.DataIni = dtp_data_inizio->date();
     c.TipoAssunzione = combo_tipo_contratto->currentIndex() < 0 ? QString() : combo_tipo_contratto->currentText();
@@ -1308,8 +1316,8 @@ void Tform_KVTContratti::LeggiControlli()
     c.DataPatrono = dtp_data_patrono->date();
     c.GiornoRip = combo_giorno_riposo->currentIndex() + 1;
     c.Cuaf = combo_cuaf->currentIndex();
-    c.CodInps = edit_codice_inps->text();
-    c.SedeInps = edit_sede_inps->text();
+    c.CodInps = LeggiTesto(edit_codice_inps->text(), c.CodInps);
+    c.SedeInps = LeggiTesto(edit_sede_inps->text(), c.SedeInps);
     c.AddebitoFERNG = check_ferie_non_godute->isChecked();
     c.CassaMalattia = check_cassa_malattia->isChecked();
     c.TredDicAuto = check_tred_dic_auto->isChecked();

@@ -56,9 +56,10 @@ class Tform_KVTContratti : public QDialog
     /// while the same contract is shown again). The click handlers of the three pay check boxes
     /// stay idle meanwhile (CaricamentoInCorso).
     void MostraContratto(const SKVTDatiContratto& contratto);
-    /// Copies every editable control into ContrattoCorrente. An amount edit whose text is still
-    /// the one shown for the member's value keeps the value with all its decimals; a changed
-    /// text is read with "," or "." as decimal separator, 0 when it is no number. Persons,
+    /// Copies every editable control into ContrattoCorrente. An edit whose text is still the one
+    /// shown for the member's value keeps the value: an amount with all its decimals, a text in
+    /// its own letter case; a changed amount is read with "," or "." as decimal separator, 0 when
+    /// it is no number. Persons,
     /// qualification, level, dismissal date, notes and timetable are not read (they are set by
     /// their own commands).
     void LeggiControlli();
