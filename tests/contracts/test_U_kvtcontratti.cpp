@@ -1,5 +1,6 @@
 #include "U_kvtcontratti.h"
 #include "U_kvtoraridilavoro.h"
+#include "kvt_test_contratti.h"
 #include "kvt_test_support.h"
 #include "u_KVTAnagrafiche.h"
 #include "u_KVTDatabase.h"
@@ -8,59 +9,6 @@ namespace
 {
 const QString kAttenzione = QStringLiteral("\r\n\r\nATTENZIONE: questa operazione può comportare variazioni in busta "
                                            "paga.\r\nRielaborare gli eventuali cedolini.");
-
-SKVTOrariDiLavoro Fascia(int giorno, int da, int a)
-{
-    SKVTOrariDiLavoro f = InizializzaOrariDiLavoro();
-    f.NumGiornoSet = giorno;
-    f.OraDa = da;
-    f.OraA = a;
-    f.NumOre = a - da;
-    return f;
-}
-
-void ImpostaOrario(SKVTDatiContratto& c, const QList<SKVTOrariDiLavoro>& fasce)
-{
-    c.OrariDiLavoro = fasce;
-    c.OrariDiLavoroCount = static_cast<int>(fasce.size());
-}
-
-/// Slots of `minuti` minutes from 08:00 on the weekdays given.
-QList<SKVTOrariDiLavoro> Orario(std::initializer_list<int> giorni, int minuti)
-{
-    QList<SKVTOrariDiLavoro> fasce;
-    for (int g : giorni)
-        fasce.append(Fascia(g, 480, 480 + minuti));
-    return fasce;
-}
-
-/// A complete monthly-pay revision of table A level BS (live-in), 20 hours a week, with the
-/// persons DAT1 (employer) and DIP1 (worker).
-SKVTDatiContratto Contratto(const QDate& inizio = QDate(2025, 1, 1))
-{
-    SKVTDatiContratto c = InizializzaDatiContratto();
-    c.DataInizioVal = inizio;
-    c.Datore.Codice = QStringLiteral("DAT1");
-    c.Dipendente.Codice = QStringLiteral("DIP1");
-    c.IndLuogoLav = QStringLiteral("Via Roma 1");
-    c.CapLuogoLav = QStringLiteral("20100");
-    c.CittaLuogoLav = QStringLiteral("MILANO");
-    c.ProvLuogoLav = QStringLiteral("MI");
-    c.Qualifiche_ID = 19;
-    c.Livello_Cod = QStringLiteral("ABS");
-    c.Cuaf = 0;
-    c.DataAss = QDate(2025, 1, 10);
-    c.DataIni = QDate(2025, 1, 10);
-    c.TipoAssunzione = QStringLiteral("TEMPO INDETERMINATO");
-    c.DataPatrono = QDate(2000, 12, 7);
-    c.GiornoRip = 7;
-    c.MetodoRetribuzione = 0;
-    c.Convivenza = 1;
-    c.SedeInps = QStringLiteral("MILANO");
-    c.CodInps = QStringLiteral("123");
-    ImpostaOrario(c, Orario({1, 2, 3, 4, 5}, 240));
-    return c;
-}
 
 QStringList Log(int livello)
 {
@@ -315,12 +263,7 @@ class TKVTContrattiTest : public KVTTestAmministratore
         };
         for (const P& p : persone)
         {
-            SKVTDatiAnagrafica a = InizializzaDatiAnagrafica();
-            a.Codice = QString::fromLatin1(p.codice);
-            a.Cognome = QString::fromLatin1(p.cognome);
-            a.Nome = QString::fromLatin1(p.nome);
-            a.FlgDatore = p.datore;
-            a.FlgDipendente = !p.datore;
+            SKVTDatiAnagrafica a = Persona(p.codice, p.cognome, p.nome, p.datore, !p.datore);
             a.CodFisc = a.Codice + QStringLiteral("CF");
             ASSERT_TRUE(anagrafiche.Salva(a));
         }
@@ -943,10 +886,11 @@ TEST_P(TKVTContrattiTest, OnlyOperatorsAndAdministratorsChangeContracts)
                                QStringLiteral("ERRORE: l'utente collegato può solo consultare i dati: il contratto "
                                               "non è stato cancellato.")}));
     }
-    EXPECT_EQ(Log(99), (QStringList{QStringLiteral("ERRORE - CONTRATTI: Operazione non consentita all'utente TEST-1"),
-                                    QStringLiteral("ERRORE - CONTRATTI: Operazione non consentita all'utente TEST-1"),
-                                    QStringLiteral("ERRORE - CONTRATTI: Operazione non consentita all'utente TEST20"),
-                                    QStringLiteral("ERRORE - CONTRATTI: Operazione non consentita all'utente TEST20")}));
+    EXPECT_EQ(Log(99),
+              (QStringList{QStringLiteral("ERRORE - CONTRATTI: Operazione non consentita all'utente TEST-1"),
+                           QStringLiteral("ERRORE - CONTRATTI: Operazione non consentita all'utente TEST-1"),
+                           QStringLiteral("ERRORE - CONTRATTI: Operazione non consentita all'utente TEST20"),
+                           QStringLiteral("ERRORE - CONTRATTI: Operazione non consentita all'utente TEST20")}));
 }
 
 TEST_P(TKVTContrattiTest, LookupsAndPersonsInUse)

@@ -1,4 +1,5 @@
 #include "U_kvtcontratti.h"
+#include "kvt_test_contratti.h"
 #include "kvt_test_support.h"
 #include "u_KVTAnagrafiche.h"
 #include "u_KVTContratti_Form.h"
@@ -28,50 +29,24 @@ const QString kAttenzione = QStringLiteral("\r\n\r\nATTENZIONE: questa operazion
 const QString kConflitto = QStringLiteral("Non tutti gli orari inseriti sono stati salvati correttamente a causa di "
                                           "conflitti con altri orari esistenti");
 
-SKVTOrariDiLavoro Fascia(int giorno, int da, int a)
-{
-    SKVTOrariDiLavoro f = InizializzaOrariDiLavoro();
-    f.NumGiornoSet = giorno;
-    f.OraDa = da;
-    f.OraA = a;
-    f.NumOre = a - da;
-    return f;
-}
-
-/// A live-in contract of table A paid by the month, linked to the minimum, six mornings a week,
-/// between the persons DAT1 (employer), DIP1 (worker) and PAS1 (assisted person).
+/// A live-in contract of table A paid by the month, linked to the minimum, six mornings a week
+/// and a Monday afternoon, between DAT1 (employer), DIP1 (worker) and PAS1 (assisted person).
 SKVTDatiContratto Convivente(const QDate& inizio = QDate(2025, 3, 1))
 {
-    SKVTDatiContratto c = InizializzaDatiContratto();
-    c.DataInizioVal = inizio;
-    c.Datore.Codice = QStringLiteral("DAT1");
-    c.Dipendente.Codice = QStringLiteral("DIP1");
+    SKVTDatiContratto c = Contratto(inizio);
     c.PersonaAssistita.Codice = QStringLiteral("PAS1");
     c.IndLuogoLav = QStringLiteral("VIA ROMA 12");
     c.CapLuogoLav = QStringLiteral("20121");
-    c.CittaLuogoLav = QStringLiteral("MILANO");
-    c.ProvLuogoLav = QStringLiteral("MI");
-    c.Qualifiche_ID = 19;
-    c.Livello_Cod = QStringLiteral("ABS");
     c.Cuaf = 1;
-    c.DataAss = QDate(2025, 3, 10);
-    c.DataIni = QDate(2025, 3, 10);
+    c.DataAss = c.DataIni = QDate(2025, 3, 10);
     c.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
     c.DataFineContratto = QDate(2026, 3, 10);
-    c.DataPatrono = QDate(2000, 12, 7);
-    c.GiornoRip = 7;
-    c.MetodoRetribuzione = 0;
-    c.Convivenza = 1;
     c.Pasti = 52;
     c.Pernott = 26;
-    c.SedeInps = QStringLiteral("MILANO");
     c.CodInps = QStringLiteral("1234567890");
     c.Note = QStringLiteral("Vitto e alloggio presso il datore\r\nRiposo la domenica");
     c.ServContratto = c.ServBusta = true;
-    for (int g = 1; g <= 6; ++g)
-        c.OrariDiLavoro.append(Fascia(g, 480, 780));
-    c.OrariDiLavoro.append(Fascia(1, 900, 1080));
-    c.OrariDiLavoroCount = static_cast<int>(c.OrariDiLavoro.size());
+    ImpostaOrario(c, Orario({1, 2, 3, 4, 5, 6}, 300) + QList<SKVTOrariDiLavoro>{Fascia(1, 900, 1080)});
     return c;
 }
 
@@ -189,25 +164,13 @@ class Tform_KVTContrattiTest : public KVTTestFinestre
         // The stock notes of the program folder.
         KVTCopiaCartella(QStringLiteral(KVT_RUNTIME_DIR) + QStringLiteral("/Data"),
                          ambiente->Cartella() + QStringLiteral("Data"));
-        struct P
-        {
-            const char *codice, *cognome, *nome;
-            bool datore, dipendente, assistita;
+        const SKVTDatiAnagrafica persone[] = {
+            Persona("DAT1", "ROSSI", "MARIO", true, false),        Persona("DAT2", "BIANCHI", "ANNA", true, false),
+            Persona("DIP1", "POPESCU", "ANA MARIA", false, true),  Persona("DIP2", "VERDI", "LUCIA", false, true),
+            Persona("PAS1", "ROSSI", "ADELE", false, false, true),
         };
-        const P persone[] = {
-            {"DAT1", "ROSSI", "MARIO", true, false, false},    {"DAT2", "BIANCHI", "ANNA", true, false, false},
-            {"DIP1", "POPESCU", "ANA MARIA", false, true, false}, {"DIP2", "VERDI", "LUCIA", false, true, false},
-            {"PAS1", "ROSSI", "ADELE", false, false, true},
-        };
-        for (const P& p : persone)
+        for (SKVTDatiAnagrafica a : persone)
         {
-            SKVTDatiAnagrafica a = InizializzaDatiAnagrafica();
-            a.Codice = QString::fromLatin1(p.codice);
-            a.Cognome = QString::fromLatin1(p.cognome);
-            a.Nome = QString::fromLatin1(p.nome);
-            a.FlgDatore = p.datore;
-            a.FlgDipendente = p.dipendente;
-            a.FlgPersAssistita = p.assistita;
             a.DataNascita = QDate(1950, 4, 2);
             ASSERT_TRUE(TKVTAnagrafiche().Salva(a));
         }
@@ -290,9 +253,8 @@ TEST_P(Tform_KVTContrattiTest, NewLiveInContractWrittenAndShownOnEveryTab)
     EXPECT_TRUE(interazione.Domande.isEmpty());
     EXPECT_TRUE(interazione.Messaggi.isEmpty());
     ASSERT_EQ(f.sg_orari_lavoro->rowCount(), 7);
-    EXPECT_EQ(KVTRigaGriglia(f.sg_orari_lavoro, 1),
-              (QStringList{QStringLiteral("Lunedì"), QStringLiteral("15:00"), QStringLiteral("18:00"),
-                           QStringLiteral("03:00")}));
+    EXPECT_EQ(KVTRigaGriglia(f.sg_orari_lavoro, 1), (QStringList{QStringLiteral("Lunedì"), QStringLiteral("15:00"),
+                                                                 QStringLiteral("18:00"), QStringLiteral("03:00")}));
     EXPECT_EQ(f.label_ore_settimanali->text(), QStringLiteral("33"));
     EXPECT_EQ(f.label_ore_giornaliere->text(), QStringLiteral("5,5"));
 
@@ -323,20 +285,17 @@ TEST_P(Tform_KVTContrattiTest, NewLiveInContractWrittenAndShownOnEveryTab)
               QStringList{QStringLiteral("CONTRATTI: Inserito nuovo contratto NUM 00001")});
 
     SKVTDatiContratto atteso = Convivente();
-    atteso.Note = f.combo_descrizione_nota->itemText(0) +
-                  QStringLiteral("\r\nAssistenza anche nei giorni festivi su richiesta");
+    atteso.Note =
+        f.combo_descrizione_nota->itemText(0) + QStringLiteral("\r\nAssistenza anche nei giorni festivi su richiesta");
     atteso.DataPatrono = QDate(1900, 12, 7);
-    atteso.OrariDiLavoro.clear();
-    for (int g = 1; g <= 6; ++g)
-        atteso.OrariDiLavoro.append(Fascia(g, 480, 780));
-    atteso.OrariDiLavoro.insert(1, Fascia(1, 900, 1080));
     const QString numero = Salva(atteso);
     EXPECT_EQ(numero, QStringLiteral("00002"));
     // Apart from its number the contract is the one the logic stores from the same record.
     const auto senzaNumero = [](QStringList righe)
     {
-        righe.removeIf([](const QString& r)
-                       { return r.startsWith(QStringLiteral("id_contratti=")) || r.startsWith(QStringLiteral("numcontratto=")); });
+        righe.removeIf(
+            [](const QString& r)
+            { return r.startsWith(QStringLiteral("id_contratti=")) || r.startsWith(QStringLiteral("numcontratto=")); });
         return righe;
     };
     EXPECT_EQ(senzaNumero(Righe(QStringLiteral("00001"))), senzaNumero(Righe(numero)));
@@ -368,7 +327,8 @@ TEST_P(Tform_KVTContrattiTest, NewLiveInContractWrittenAndShownOnEveryTab)
     for (QWidget* scheda : {f.ts_Ana_Contratto, f.ts_Estremi_Contratto})
     {
         f.pc_contratto->setCurrentWidget(scheda);
-        EXPECT_FALSE(KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("minima-") + scheda->objectName())).isEmpty());
+        EXPECT_FALSE(
+            KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("minima-") + scheda->objectName())).isEmpty());
     }
     f.close();
     EXPECT_TRUE(avvisi.Avvisi.isEmpty()) << avvisi.Avvisi.join(u'\n').toStdString();
@@ -393,7 +353,7 @@ TEST_P(Tform_KVTContrattiTest, AContractShownAndSavedUnchangedStoresTheSameRow)
 
     SKVTDatiContratto oraria = Convivente(QDate(2024, 6, 1));
     oraria.Livello_Cod = QStringLiteral("CBS");
-    oraria.ProvLuogoLav = QStringLiteral("fo"); // no longer among the provinces, in small letters
+    oraria.ProvLuogoLav = QStringLiteral("fo");             // no longer among the provinces, in small letters
     oraria.IndLuogoLav = QStringLiteral("Via dell'Orto 3"); // written elsewhere in small letters
     oraria.SedeInps = QStringLiteral("Monza");
     oraria.Qualifiche_ID = -1;
@@ -440,7 +400,8 @@ TEST_P(Tform_KVTContrattiTest, AContractShownAndSavedUnchangedStoresTheSameRow)
         f.cmd_salva->click();
         EXPECT_EQ(interazione.Domande.size(), c.domande) << interazione.Domande.join(u'\n').toStdString();
         EXPECT_EQ(interazione.Domande.last(),
-                  QStringLiteral("Procedere con il salvataggio delle modifiche sul contratto selezionato?") + kAttenzione);
+                  QStringLiteral("Procedere con il salvataggio delle modifiche sul contratto selezionato?") +
+                      kAttenzione);
         EXPECT_FALSE(f.pc_contratto->isEnabled());
         EXPECT_EQ(Righe(numero), prima);
     }
@@ -472,7 +433,8 @@ TEST_P(Tform_KVTContrattiTest, NewRevisionFromADateWithAnotherLevel)
     f.cmd_salva->click();
     ASSERT_EQ(interazione.Domande.size(), 1);
     EXPECT_EQ(interazione.Domande[0],
-              QStringLiteral("Procedere con la creazione di una nuova revisione al contratto selezionato?") + kAttenzione);
+              QStringLiteral("Procedere con la creazione di una nuova revisione al contratto selezionato?") +
+                  kAttenzione);
     EXPECT_EQ(TKVTContratti().Revisioni(numero), QStringLiteral("01/01/2025\r\n"));
     EXPECT_TRUE(f.cmd_salva->isEnabled()); // still editing what was typed
     EXPECT_EQ(f.edit_livello->text(), livello);
@@ -487,7 +449,8 @@ TEST_P(Tform_KVTContrattiTest, NewRevisionFromADateWithAnotherLevel)
 
     // Opened again: the newest revision; the oldest chosen from the list.
     Apri(f, numero);
-    EXPECT_EQ(KVTVociCombo(f.cb_altre_versioni), (QStringList{QStringLiteral("01/01/2025"), QStringLiteral("01/07/2025")}));
+    EXPECT_EQ(KVTVociCombo(f.cb_altre_versioni),
+              (QStringList{QStringLiteral("01/01/2025"), QStringLiteral("01/07/2025")}));
     EXPECT_EQ(f.cb_altre_versioni->currentIndex(), 1);
     EXPECT_EQ(f.ContrattoCorrente.Livello_Cod, QStringLiteral("ABS"));
     KVTScegliVoce(f.cb_altre_versioni, QStringLiteral("01/01/2025"));
@@ -629,16 +592,16 @@ TEST_P(Tform_KVTContrattiTest, TimetableEditorRefusesConflictingSlots)
         EXPECT_EQ(interazione.Domande, c.risposte.isEmpty() ? QStringList() : QStringList{riposo});
         EXPECT_EQ(f.sg_orari_lavoro->rowCount(), c.righe);
     }
-    EXPECT_EQ(KVTRigaGriglia(f.sg_orari_lavoro, 4),
-              (QStringList{QStringLiteral("Giovedì"), QStringLiteral("20:00"), QStringLiteral("24:00"),
-                           QStringLiteral("04:00")}));
+    EXPECT_EQ(KVTRigaGriglia(f.sg_orari_lavoro, 4), (QStringList{QStringLiteral("Giovedì"), QStringLiteral("20:00"),
+                                                                 QStringLiteral("24:00"), QStringLiteral("04:00")}));
     EXPECT_EQ(f.label_ore_settimanali->text(), QStringLiteral("19"));
 
     // The Monday morning removed: the hours follow.
     f.sg_orari_lavoro->setCurrentCell(0, 0);
     f.cmd_cancella_orario->click();
     EXPECT_EQ(f.sg_orari_lavoro->rowCount(), 7);
-    EXPECT_EQ(KVTRigaGriglia(f.sg_orari_lavoro, 0).mid(0, 2), (QStringList{QStringLiteral("Martedì"), QStringLiteral("12:00")}));
+    EXPECT_EQ(KVTRigaGriglia(f.sg_orari_lavoro, 0).mid(0, 2),
+              (QStringList{QStringLiteral("Martedì"), QStringLiteral("12:00")}));
     EXPECT_EQ(f.label_ore_settimanali->text(), QStringLiteral("15"));
     EXPECT_EQ(f.ContrattoCorrente.OrariDiLavoroCount, 7);
 }
@@ -716,10 +679,10 @@ TEST_P(Tform_KVTContrattiTest, OpeningBalancesRoundTrip)
     ASSERT_TRUE(storici.Carica());
     const SKVTDatiStorici& d = storici.Dati;
     const double attesi[] = {1500.25, 210.5, 50, 180.1234, -2.5, 2000, 120.4, 96.5, 30, 3};
-    const double letti[] = {d.TFRMaturatoAnnoPrecedente, d.TFRMaturatoAnnoCorrente, d.TFRAnticipato,
-                            d.TredicesimaMaturata,       d.FerieAccantonate,        d.TotRetribNetta,
-                            d.TotContributiVersati,      d.LavoratoTrimestre,       d.LavoratoUltimaSett,
-                            d.MalattiaGoduta};
+    const double letti[] = {
+        d.TFRMaturatoAnnoPrecedente, d.TFRMaturatoAnnoCorrente, d.TFRAnticipato,        d.TredicesimaMaturata,
+        d.FerieAccantonate,          d.TotRetribNetta,          d.TotContributiVersati, d.LavoratoTrimestre,
+        d.LavoratoUltimaSett,        d.MalattiaGoduta};
     for (int i = 0; i < 10; ++i)
         EXPECT_NEAR(letti[i], attesi[i], 1e-9) << i;
     EXPECT_NEAR(d.TotRetribLorda, 2120.4, 1e-9);
@@ -766,9 +729,10 @@ TEST_P(Tform_KVTContrattiTest, DeleteOneRevisionAndAWholeContract)
     KVTScegliVoce(f.cb_altre_versioni, QStringLiteral("01/04/2025"));
     interazione.Risposte = {false, true};
     f.cmd_cancella->click(); // No: nothing
-    EXPECT_EQ(interazione.Domande.last(),
-              QStringLiteral("Procedere con la cancellazione del contratto?\r\n\r\nATTENZIONE: questa operazione è "
-                             "irreversibile, tutti i dati annessi verranno cancellati (elaborazioni e stampe comprese)."));
+    EXPECT_EQ(
+        interazione.Domande.last(),
+        QStringLiteral("Procedere con la cancellazione del contratto?\r\n\r\nATTENZIONE: questa operazione è "
+                       "irreversibile, tutti i dati annessi verranno cancellati (elaborazioni e stampe comprese)."));
     EXPECT_TRUE(f.cmd_cancella->isEnabled());
     EXPECT_EQ(TKVTContratti().Revisioni(primo).count(u'/'), 6);
     f.cmd_cancella->click();
@@ -831,11 +795,11 @@ TEST_P(Tform_KVTContrattiTest, AFailedSaveKeepsWhatWasTyped)
     f.cmd_nuovo->click();
     f.edit_indirizzo->setText(QStringLiteral("VIA SOLA 2"));
     f.cmd_salva->click();
-    EXPECT_EQ(interazione.Messaggi,
-              QStringList{QStringLiteral("I seguenti campi obbligatori non sono stati compilati:\r\n\r\nDatore\r\n"
-                                         "Dipendente\r\nCAP luogo di lavoro\r\nCittà luogo di lavoro\r\nProvincia luogo "
-                                         "di lavoro\r\nLivello\r\nContributi CUAF\r\nOrari di lavoro\r\nMetodo "
-                                         "retribuzione\r\nConvivenza\r\n")});
+    EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral(
+                                        "I seguenti campi obbligatori non sono stati compilati:\r\n\r\nDatore\r\n"
+                                        "Dipendente\r\nCAP luogo di lavoro\r\nCittà luogo di lavoro\r\nProvincia luogo "
+                                        "di lavoro\r\nLivello\r\nContributi CUAF\r\nOrari di lavoro\r\nMetodo "
+                                        "retribuzione\r\nConvivenza\r\n")});
     EXPECT_EQ(f.edit_indirizzo->text(), QStringLiteral("VIA SOLA 2"));
     EXPECT_TRUE(f.cmd_salva->isEnabled());
 
@@ -849,12 +813,14 @@ TEST_P(Tform_KVTContrattiTest, AFailedSaveKeepsWhatWasTyped)
     TKVTDatabase().Query(QStringLiteral("ALTER TABLE tb_OrariLavoroDip_sospesa RENAME TO tb_OrariLavoroDip"), 1);
     ASSERT_EQ(interazione.Messaggi.size(), 1);
     EXPECT_TRUE(interazione.Messaggi[0].startsWith(QStringLiteral("ERRORE: il database non ha eseguito")));
-    EXPECT_EQ(TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false).CittaLuogoLav, QStringLiteral("MILANO"));
+    EXPECT_EQ(TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false).CittaLuogoLav,
+              QStringLiteral("MILANO"));
     EXPECT_EQ(f.edit_citta->text(), QStringLiteral("MONZA"));
     EXPECT_EQ(f.edit_storico_tfr_anticipato->text(), QStringLiteral("77,0000"));
     EXPECT_TRUE(f.cmd_salva->isEnabled());
     f.cmd_salva->click(); // the same again, the database back
-    EXPECT_EQ(TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false).CittaLuogoLav, QStringLiteral("MONZA"));
+    EXPECT_EQ(TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false).CittaLuogoLav,
+              QStringLiteral("MONZA"));
     EXPECT_FALSE(f.pc_contratto->isEnabled());
 }
 

@@ -4,8 +4,8 @@
 #include "U_kvtoraridilavoro.h"
 #include "u_KVTAnagrafiche.h"
 #include "u_KVTApplicazione.h"
-#include "u_KVTDatiStorici.h"
 #include "u_KVTDate.h"
+#include "u_KVTDatiStorici.h"
 #include "u_KVTIni.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTLuoghi.h"
@@ -28,14 +28,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <functional>
 
 namespace
@@ -190,7 +188,8 @@ QToolButton* PulsantePiccolo(QAction* azione, QWidget* genitore, const char* nom
     pulsante->setToolTip(suggerimento);
     pulsante->setEnabled(azione->isEnabled());
     QObject::connect(pulsante, &QToolButton::clicked, azione, &QAction::trigger);
-    QObject::connect(azione, &QAction::changed, pulsante, [azione, pulsante] { pulsante->setEnabled(azione->isEnabled()); });
+    QObject::connect(azione, &QAction::changed, pulsante,
+                     [azione, pulsante] { pulsante->setEnabled(azione->isEnabled()); });
     return pulsante;
 }
 
@@ -225,16 +224,16 @@ QStringList ColonneOrdine(int tipo)
     {
     case 0:
         return {QStringLiteral("NumContratto"), QStringLiteral("CognomeDat"), QStringLiteral("NomeDat"),
-                QStringLiteral("CognomeDip"), QStringLiteral("NomeDip"), QStringLiteral("Stato")};
+                QStringLiteral("CognomeDip"),   QStringLiteral("NomeDip"),    QStringLiteral("Stato")};
     case 1:
-        return {QStringLiteral("Stato"), QStringLiteral("CognomeDat"), QStringLiteral("NomeDat"),
-                QStringLiteral("CognomeDip"), QStringLiteral("NomeDip"), QStringLiteral("NumContratto")};
+        return {QStringLiteral("Stato"),      QStringLiteral("CognomeDat"), QStringLiteral("NomeDat"),
+                QStringLiteral("CognomeDip"), QStringLiteral("NomeDip"),    QStringLiteral("NumContratto")};
     case 3:
-        return {QStringLiteral("CognomeDip"), QStringLiteral("NomeDip"), QStringLiteral("CognomeDat"),
-                QStringLiteral("NomeDat"), QStringLiteral("NumContratto"), QStringLiteral("Stato")};
+        return {QStringLiteral("CognomeDip"), QStringLiteral("NomeDip"),      QStringLiteral("CognomeDat"),
+                QStringLiteral("NomeDat"),    QStringLiteral("NumContratto"), QStringLiteral("Stato")};
     default:
-        return {QStringLiteral("CognomeDat"), QStringLiteral("NomeDat"), QStringLiteral("CognomeDip"),
-                QStringLiteral("NomeDip"), QStringLiteral("NumContratto"), QStringLiteral("Stato")};
+        return {QStringLiteral("CognomeDat"), QStringLiteral("NomeDat"),      QStringLiteral("CognomeDip"),
+                QStringLiteral("NomeDip"),    QStringLiteral("NumContratto"), QStringLiteral("Stato")};
     }
 }
 
@@ -271,7 +270,8 @@ Tform_KVTContratti::Tform_KVTContratti(QWidget* parent)
     aCancellaNota = Azione("aCancellaNota", QStringLiteral("Ca&ncella"), &Tform_KVTContratti::aCancellaNotaExecute);
     aInserisciOrario =
         Azione("aInserisciOrario", QStringLiteral("&Inserisci"), &Tform_KVTContratti::aInserisciOrarioExecute);
-    aCancellaOrario = Azione("aCancellaOrario", QStringLiteral("Ca&ncella"), &Tform_KVTContratti::aCancellaOrarioExecute);
+    aCancellaOrario =
+        Azione("aCancellaOrario", QStringLiteral("Ca&ncella"), &Tform_KVTContratti::aCancellaOrarioExecute);
     aUpNota = Azione("aUpNota", QStringLiteral("Su"), &Tform_KVTContratti::aUpNotaExecute);
     aDownNota = Azione("aDownNota", QStringLiteral("Giù"), &Tform_KVTContratti::aDownNotaExecute);
     aCercaDatore = Azione("aCercaDatore", QString(), &Tform_KVTContratti::aCercaDatoreExecute);
@@ -649,14 +649,13 @@ void Tform_KVTContratti::CostruisciEstremi()
             [this] { Protetto([this] { combo_metodo_retribuzioneChange(); }); });
     combo_convivenza = Lista(t, "combo_convivenza", {QStringLiteral("NO"), QStringLiteral("SI")});
     connect(combo_convivenza, &QComboBox::activated, this, [this] { Protetto([this] { combo_convivenzaChange(); }); });
-    check_paga_minimo =
-        Casella(t, "check_paga_minimo", QStringLiteral("Paga collegata al minimo retributivo"), true);
+    check_paga_minimo = Casella(t, "check_paga_minimo", QStringLiteral("Paga collegata al minimo retributivo"), true);
     connect(check_paga_minimo, &QCheckBox::clicked, this, &Tform_KVTContratti::check_paga_minimoClick);
     edit_paga_oraria = CampoImporto(t, "edit_paga_oraria", 2);
     edit_paga_mensile = CampoImporto(t, "edit_paga_mensile", 2);
     edit_valore_superminimo = CampoImporto(t, "edit_valore_superminimo", 2);
-    check_superminimo_auto = Casella(t, "check_superminimo_auto",
-                                     QStringLiteral("Superminimo automatico, per una retribuzione lorda di "));
+    check_superminimo_auto =
+        Casella(t, "check_superminimo_auto", QStringLiteral("Superminimo automatico, per una retribuzione lorda di "));
     connect(check_superminimo_auto, &QCheckBox::clicked, this, &Tform_KVTContratti::check_superminimo_autoClick);
     edit_retribuzione_lorda = CampoImporto(t, "edit_retribuzione_lorda", 2);
     edit_retribuzione_lorda->setEnabled(false);
@@ -856,8 +855,7 @@ void Tform_KVTContratti::CostruisciStorico()
         {&edit_storico_tredicesima_maturata, "edit_storico_tredicesima_maturata", "Importo tredicesima maturato", "€"},
         {&edit_storico_ferie_accantonate, "edit_storico_ferie_accantonate", "Ferie accantonate", "gg"},
         {&edit_storico_tot_retrib_netta, "edit_storico_tot_retrib_netta", "Totale retrib. ricevuta netta", "€"},
-        {&edit_storico_tot_contributi_versati, "edit_storico_tot_contributi_versati", "Totale contributi versati",
-         "€"},
+        {&edit_storico_tot_contributi_versati, "edit_storico_tot_contributi_versati", "Totale contributi versati", "€"},
         {&edit_storico_lavorato_trimestre, "edit_storico_lavorato_trimestre", "Totale lavorato nel trimestre  *",
          "ore"},
         {&edit_storico_lavorato_ultima_sett, "edit_storico_lavorato_ultima_sett", "Lavorato nell'ultima settimana",
@@ -882,11 +880,12 @@ void Tform_KVTContratti::CostruisciStorico()
                                         "di un contratto preesistente (ad esempio da un altro software gestionale). "
                                         "In caso di nuovi contratti questi campi vanno lasciati bianchi."),
                          t);
-    Label63 = new QLabel(QStringLiteral("* Allo scopo di calcolare i contributi del datore, è necessario specificare le "
-                                        "ore lavorate nel trimestre qualora il contratto venga inserito in un "
-                                        "trimestre incompleto. Se l'ultimo trimestre è completo, lasciare il campo "
-                                        "vuoto"),
-                         t);
+    Label63 =
+        new QLabel(QStringLiteral("* Allo scopo di calcolare i contributi del datore, è necessario specificare le "
+                                  "ore lavorate nel trimestre qualora il contratto venga inserito in un "
+                                  "trimestre incompleto. Se l'ultimo trimestre è completo, lasciare il campo "
+                                  "vuoto"),
+                   t);
     for (QLabel* l : {Label58, Label63})
     {
         l->setWordWrap(true);
@@ -1016,8 +1015,9 @@ void Tform_KVTContratti::IntestazioneElenco()
     sg_contratti->clearContents();
     sg_contratti->setRowCount(0);
     sg_contratti->setColumnCount(5);
-    sg_contratti->setHorizontalHeaderLabels({QStringLiteral("Numero"), QStringLiteral("Stato"), QStringLiteral("Datore"),
-                                             QStringLiteral("Dipendente"), QStringLiteral("Anom.")});
+    sg_contratti->setHorizontalHeaderLabels({QStringLiteral("Numero"), QStringLiteral("Stato"),
+                                             QStringLiteral("Datore"), QStringLiteral("Dipendente"),
+                                             QStringLiteral("Anom.")});
     FormResize();
     pc_contratto->setCurrentWidget(ts_Ana_Contratto);
 }
@@ -1273,10 +1273,10 @@ void Tform_KVTContratti::MostraStorico(const SKVTDatiContratto& c)
     storici.Dati.DataIni = c.DataIni;
     storici.Carica();
     const SKVTDatiStorici& d = storici.Dati;
-    const double importi[] = {d.TFRMaturatoAnnoPrecedente, d.TFRMaturatoAnnoCorrente, d.TFRAnticipato,
-                              d.TredicesimaMaturata,       d.FerieAccantonate,        d.TotRetribNetta,
-                              d.TotContributiVersati,      d.LavoratoTrimestre,       d.LavoratoUltimaSett,
-                              d.MalattiaGoduta};
+    const double importi[] = {
+        d.TFRMaturatoAnnoPrecedente, d.TFRMaturatoAnnoCorrente, d.TFRAnticipato,        d.TredicesimaMaturata,
+        d.FerieAccantonate,          d.TotRetribNetta,          d.TotContributiVersati, d.LavoratoTrimestre,
+        d.LavoratoUltimaSett,        d.MalattiaGoduta};
     for (int i = 0; i < m_storico.size(); ++i)
         m_storico.at(i)->setText(TestoImporto(importi[i], 4));
 }
@@ -1581,9 +1581,10 @@ void Tform_KVTContratti::CercaPersona(Ruolo ruolo)
     const char* flag = ruolo == Ruolo::Datore       ? "FlgDatore"
                        : ruolo == Ruolo::Dipendente ? "FlgDipendente"
                                                     : "FlgPersAssistita";
-    const SKVTIstruzioneSQL select{QStringLiteral("SELECT Nome, Cognome, DataNascita, Codice FROM vw_Anagrafiche WHERE ") +
-                                       QString::fromLatin1(flag) + QStringLiteral(" = ? ORDER BY Cognome"),
-                                   {1}};
+    const SKVTIstruzioneSQL select{
+        QStringLiteral("SELECT Nome, Cognome, DataNascita, Codice FROM vw_Anagrafiche WHERE ") +
+            QString::fromLatin1(flag) + QStringLiteral(" = ? ORDER BY Cognome"),
+        {1}};
     const QString codice = KVTInterazione().Seleziona(select, QStringLiteral("#Codice#"),
                                                       QStringLiteral("Nome, Cognome, Data di nascita, Codice"),
                                                       QStringLiteral("35,35,30,0"));
