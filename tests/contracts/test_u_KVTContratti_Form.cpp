@@ -9,10 +9,12 @@
 #include "u_KVTUtilsQt.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -889,8 +891,19 @@ TEST_P(Tform_KVTContrattiTest, ListOrdersSearchAndAnomalies)
     KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("anomalie-1")));
     f.pc_contratto->setCurrentWidget(f.ts_Varie);
     KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("anomalie-2")));
-    // Searching again drops the contract shown, without a question.
-    f.cmd_Cerca->click();
+    // Enter in a field of the contract keeps it; Enter in the search box searches again, which
+    // drops the contract shown without a question.
+    const auto invio = [](QWidget* w)
+    {
+        QKeyEvent premuto(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(w, &premuto);
+    };
+    f.pc_contratto->setCurrentWidget(f.ts_Ana_Contratto);
+    f.edit_citta->setText(QStringLiteral("MONZA"));
+    invio(f.edit_citta);
+    EXPECT_EQ(f.edit_codice->text(), n3);
+    EXPECT_TRUE(f.isVisible());
+    invio(f.edit_trova);
     EXPECT_FALSE(f.pc_contratto->isEnabled());
     EXPECT_EQ(f.edit_codice->text(), QString());
     EXPECT_TRUE(f.label_trovate_anomalie->isHidden());

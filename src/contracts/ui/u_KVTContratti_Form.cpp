@@ -417,7 +417,9 @@ void Tform_KVTContratti::CostruisciElenco(QWidget* pannello)
     edit_trova = Campo(pannello, "edit_trova", 0);
     Label72->setBuddy(edit_trova);
     cmd_Cerca = KVTPulsanteAzione(aCercaContratto, pannello, QStringLiteral("cmd_Cerca"));
-    cmd_Cerca->setDefault(true);
+    // Enter searches from the search box only: pressed in a field of the contract it would drop
+    // what is being typed there.
+    connect(edit_trova, &QLineEdit::returnPressed, aCercaContratto, &QAction::trigger);
     ricerca->addWidget(Label72);
     ricerca->addWidget(edit_trova, 1);
     ricerca->addWidget(cmd_Cerca);
