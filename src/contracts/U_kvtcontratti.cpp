@@ -8,24 +8,22 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTLog.h"
+#include "u_KVTPermessi.h"
 #include "u_KVTUtils.h"
 
 namespace
 {
 const QString kSorgente = QStringLiteral("TKVTContratti");
 const QString kContatore = QStringLiteral("tb_Contratto");
-const QString kAttenzione = QStringLiteral("\r\n\r\nATTENZIONE: questa operazione può comportare variazioni in busta "
-                                           "paga.\r\nRielaborare gli eventuali cedolini.");
+const QString kArea = QStringLiteral("CONTRATTI");
 const QString kDomandaRevisione =
     QStringLiteral("Procedere con la creazione di una nuova revisione al contratto selezionato?");
 const QString kDomandaModifica =
     QStringLiteral("Procedere con il salvataggio delle modifiche sul contratto selezionato?");
+const QString kSoloConsultazione = QStringLiteral("ERRORE: l'utente collegato può solo consultare i dati: ");
 const QString kOrarioRifiutato =
     QStringLiteral("ERRORE: orari di lavoro non validi o in conflitto con altri orari esistenti.\r\n\r\n"
                    "Il contratto non è stato salvato.");
-
-/// Weeks in a month for the contract's own pay figures.
-constexpr double kSettimaneMese = 4.33;
 
 // The stored columns after number and first day, in the order of the insert.
 const QStringList kColonne = {
@@ -185,18 +183,18 @@ QList<SKVTLimiteTesto> Limiti(const SKVTDatiContratto& c)
     auto l = [](const char* etichetta, const QString& testo, int massimo) {
         return SKVTLimiteTesto{QString::fromUtf8(etichetta), testo, massimo};
     };
-    return {l("Numero contratto", c.NumContratto, 20),
+    return {l("Numero contratto", c.NumContratto, TKVTContratti::KVT_LUNGHEZZA_NUMERO),
             l("Dipendente", c.Dipendente.Codice, TKVTAnagrafiche::KVT_LUNGHEZZA_CODICE),
             l("Datore", c.Datore.Codice, TKVTAnagrafiche::KVT_LUNGHEZZA_CODICE),
             l("Persona assistita", c.PersonaAssistita.Codice, TKVTAnagrafiche::KVT_LUNGHEZZA_CODICE),
-            l("Indirizzo luogo di lavoro", c.IndLuogoLav, 200),
-            l("CAP luogo di lavoro", c.CapLuogoLav, 10),
-            l("Città luogo di lavoro", c.CittaLuogoLav, 100),
-            l("Provincia luogo di lavoro", c.ProvLuogoLav, 10),
-            l("Livello", c.Livello_Cod, 20),
-            l("Tipo contratto", c.TipoAssunzione, 100),
-            l("Sede INPS", c.SedeInps, 100),
-            l("Codice INPS", c.CodInps, 50),
+            l("Indirizzo luogo di lavoro", c.IndLuogoLav, TKVTContratti::KVT_LUNGHEZZA_INDIRIZZO),
+            l("CAP luogo di lavoro", c.CapLuogoLav, TKVTContratti::KVT_LUNGHEZZA_CAP),
+            l("Città luogo di lavoro", c.CittaLuogoLav, TKVTContratti::KVT_LUNGHEZZA_CITTA),
+            l("Provincia luogo di lavoro", c.ProvLuogoLav, TKVTContratti::KVT_LUNGHEZZA_PROVINCIA),
+            l("Livello", c.Livello_Cod, TKVTContratti::KVT_LUNGHEZZA_LIVELLO),
+            l("Tipo contratto", c.TipoAssunzione, TKVTContratti::KVT_LUNGHEZZA_TIPO),
+            l("Sede INPS", c.SedeInps, TKVTContratti::KVT_LUNGHEZZA_SEDE_INPS),
+            l("Codice INPS", c.CodInps, TKVTContratti::KVT_LUNGHEZZA_CODICE_INPS),
             l("Note", c.Note, TKVTContratti::KVT_LUNGHEZZA_NOTE)};
 }
 
@@ -261,7 +259,7 @@ SKVTDatiContratto TKVTContratti::CalcolaDerivati(SKVTDatiContratto c) const
     {
         c.OreGiorn = c.OreSett > 0 ? c.OreSett * (1.0 / 6.0) : 0.0;
         if (c.PagaMen > 0 && c.OreSett > 0)
-            c.PagaOra = c.PagaMen / (kSettimaneMese * c.OreSett);
+            c.PagaOra = c.PagaMen / (KVT_SETTIMANE_MESE * c.OreSett);
     }
     else if (c.MetodoRetribuzione == 1)
     {
@@ -269,7 +267,7 @@ SKVTDatiContratto TKVTContratti::CalcolaDerivati(SKVTDatiContratto c) const
         // Slots on no weekday 1 .. 7 give no working day to spread the hours over.
         c.OreGiorn = c.OreSett > 0 && giorni > 0 ? c.OreSett / giorni : 0.0;
         if (c.PagaOra > 0)
-            c.PagaMen = c.PagaOra * kSettimaneMese * c.OreSett;
+            c.PagaMen = c.PagaOra * KVT_SETTIMANE_MESE * c.OreSett;
     }
     if (c.SuperminimoAutomatico)
         c.Superminimo = 0;
@@ -283,6 +281,21 @@ SKVTDatiContratto TKVTContratti::CalcolaDerivati(SKVTDatiContratto c) const
     c.PagaMen = TroncaDecimali(c.PagaMen, 4);
     c.PagaOra = TroncaDecimali(c.PagaOra, 4);
     c.RetribuzioneLorda = TroncaDecimali(c.RetribuzioneLorda, 4);
+    return c;
+}
+
+SKVTDatiContratto TKVTContratti::ApplicaMinimo(SKVTDatiContratto c, double valore, int tipologia) const
+{
+    // The minimum in the other unit is converted as vw_Contratti_Paga converts a linked pay.
+    const double ore = c.OreSett;
+    if (c.MetodoRetribuzione == 0)
+        c.PagaMen = tipologia == 1 ? valore * KVT_SETTIMANE_MESE * ore : valore;
+    else if (c.MetodoRetribuzione == 1)
+        c.PagaOra = tipologia == 0 ? (ore > 0 ? valore / (KVT_SETTIMANE_MESE * ore) : 0.0) : valore;
+    else if (tipologia == 0)
+        c.PagaMen = valore;
+    else
+        c.PagaOra = valore;
     return c;
 }
 
@@ -373,6 +386,13 @@ bool TKVTContratti::SalvaContratto(const SKVTDatiContratto& contratto)
 
 bool TKVTContratti::SalvaContratto(const SKVTDatiContratto& contratto, bool conferma)
 {
+    // Only operators and administrators change contracts; the refusal comes before any question.
+    if (!KVTModificaConsentita(TKVTAmbito::DatiAnagrafici, kSorgente, kArea))
+    {
+        KVTInterazione().Messaggio(kSoloConsultazione + QStringLiteral("il contratto non è stato salvato."),
+                                   TKVTTipoMessaggio::Errore);
+        return false;
+    }
     // A slot's stored length is always its end less its start: the derived hours follow it.
     SKVTDatiContratto pronto = contratto;
     for (SKVTOrariDiLavoro& f : pronto.OrariDiLavoro)
@@ -402,9 +422,7 @@ bool TKVTContratti::SalvaContratto(const SKVTDatiContratto& contratto, bool conf
     const bool nuovoContratto = nuova && (c.NumContratto.isEmpty() || c.NumContratto == QLatin1String("0"));
 
     // The question comes before the unit of work: nothing stays locked while the user answers.
-    if (conferma && !nuovoContratto &&
-        !KVTInterazione().Domanda((nuova ? kDomandaRevisione : kDomandaModifica) + kAttenzione,
-                                  TKVTTipoMessaggio::Avviso))
+    if (conferma && !nuovoContratto && !KVTConfermaVariazioniBusta(nuova ? kDomandaRevisione : kDomandaModifica))
     {
         TKVTTransazione transazione;
         TKVTDatabase db;
@@ -657,7 +675,11 @@ SKVTIstruzioneSQL TKVTContratti::TestoElenco(const QStringList& colonneOrdine, i
         i.Testo += QStringLiteral(" AND (UPPER(NumContratto) LIKE UPPER(?) ESCAPE '\\' OR "
                                   "UPPER(CognomeDat || ' ' || NomeDat) LIKE UPPER(?) ESCAPE '\\' OR "
                                   "UPPER(CognomeDip || ' ' || NomeDip) LIKE UPPER(?) ESCAPE '\\')");
-        const QString modello = TKVTDialetto::EscapeLike(ricerca) + u'%';
+        // A text beginning with "%" is looked for anywhere in the texts; every other character is
+        // taken literally.
+        const bool ovunque = ricerca.startsWith(u'%');
+        const QString modello = (ovunque ? QStringLiteral("%") : QString()) +
+                                TKVTDialetto::EscapeLike(ovunque ? ricerca.mid(1) : ricerca) + u'%';
         i.Parametri.append({modello, modello, modello});
     }
     QStringList ordine;
@@ -712,6 +734,12 @@ QString TKVTContratti::Revisioni(const QString& numContratto)
 
 bool TKVTContratti::EliminaContratto(const SKVTDatiContratto& contratto, bool tutteLeRevisioni)
 {
+    if (!KVTModificaConsentita(TKVTAmbito::DatiAnagrafici, kSorgente, kArea))
+    {
+        KVTInterazione().Messaggio(kSoloConsultazione + QStringLiteral("il contratto non è stato cancellato."),
+                                   TKVTTipoMessaggio::Errore);
+        return false;
+    }
     const QString numero = contratto.NumContratto;
     const QString riga =
         QStringLiteral("CONTRATTI: Cancellato contratto NUM ") + numero + u' ' + TestoData(contratto.DataInizioVal);

@@ -23,9 +23,22 @@ class TKVTDatabase;
 class TKVTContratti
 {
   public:
-    /// The most characters of a revision's notes (the other texts have limits of their own,
-    /// as their kind needs, the same on both databases).
+    /// The most characters of each text a revision stores, the same on both databases (the
+    /// windows take no more): the notes, the number, the workplace's address, postcode, town
+    /// and province, the level's code, the kind of contract, the INPS office and code.
     static constexpr int KVT_LUNGHEZZA_NOTE = 8000;
+    static constexpr int KVT_LUNGHEZZA_NUMERO = 20;
+    static constexpr int KVT_LUNGHEZZA_INDIRIZZO = 200;
+    static constexpr int KVT_LUNGHEZZA_CAP = 10;
+    static constexpr int KVT_LUNGHEZZA_CITTA = 100;
+    static constexpr int KVT_LUNGHEZZA_PROVINCIA = 10;
+    static constexpr int KVT_LUNGHEZZA_LIVELLO = 20;
+    static constexpr int KVT_LUNGHEZZA_TIPO = 100;
+    static constexpr int KVT_LUNGHEZZA_SEDE_INPS = 100;
+    static constexpr int KVT_LUNGHEZZA_CODICE_INPS = 50;
+
+    /// Weeks in a month, for the hourly pay of a monthly wage and the reverse.
+    static constexpr double KVT_SETTIMANE_MESE = 4.33;
 
     // Stored row ------------------------------------------------------------------------------
 
@@ -48,6 +61,13 @@ class TKVTContratti
     /// RetribuzioneLorda are cut to 4 decimals. A figure that would need a division by zero
     /// hours or days keeps its value (pay) or becomes 0 (daily hours).
     SKVTDatiContratto CalcolaDerivati(SKVTDatiContratto contratto) const;
+
+    /// The record with a minimum wage (`valore` per month for `tipologia` 0, per hour for 1) put
+    /// into the pay of the record's own method: PagaMen for monthly pay, PagaOra for hourly pay,
+    /// converted with 4.33 weeks a month and the weekly hours OreSett when the minimum is in the
+    /// other unit (an hourly pay of 0 without weekly hours). Without a pay method, into the pay
+    /// of the minimum's own unit. The other pay figure is left as it is.
+    SKVTDatiContratto ApplicaMinimo(SKVTDatiContratto contratto, double valore, int tipologia) const;
 
     /// The record with its anomaly check brought up to date: Anomalie set and one line
     /// ("- …" followed by CR LF) appended to TestoAnomalie for each finding (negative
@@ -88,7 +108,11 @@ class TKVTContratti
     /// Salvataggio contratto NUM …" at level 99). A statement the database refuses writes the
     /// "ERRORE - " line once the unit of work is rolled back and is raised to the caller. True
     /// when the revision was stored; ContrattoSalvato() then holds it as stored, with the number
-    /// given to a new contract.
+    /// given to a new contract. Only operators and administrators change contracts: for a
+    /// read-only viewer (level 20) or without a logged-in user nothing is asked or written, the
+    /// error box 'ERRORE: l'utente collegato può solo consultare i dati: il contratto non è stato
+    /// salvato.' is shown, "ERRORE - CONTRATTI: Operazione non consentita all'utente …" is logged
+    /// (99) and the result is false.
     bool SalvaContratto(const SKVTDatiContratto& contratto, bool conferma);
 
     /// The revision stored by the last successful SalvaContratto of this object: derived
@@ -128,8 +152,9 @@ class TKVTContratti
     /// loader reads a row, with Stato and the anomaly check (no ID, no timetable rows), and
     /// their number in `conteggio`. Without `includiLicenziati` only contracts without a
     /// dismissal date. A search text keeps the contracts whose number, employer's "surname
-    /// name" or worker's "surname name" begins with it, letter case ignored and every
-    /// character taken literally. Sort columns are names of the view (optionally followed by
+    /// name" or worker's "surname name" begins with it, letter case ignored; a text beginning
+    /// with "%" is looked for anywhere in them ("%MARIO"), and every other character is taken
+    /// literally. Sort columns are names of the view (optionally followed by
     /// ASC or DESC) from the first `numeroColonne`; "superminimo" and unknown names are left
     /// out, and without any the order is by number. The date is not used.
     QList<SKVTDatiContratto> ElencoContratti(const QDate& data, const QStringList& colonneOrdine, int numeroColonne,
@@ -151,7 +176,8 @@ class TKVTContratti
     /// payslip months and forced quantities go too. The end dates of the remaining revisions
     /// are rewritten. One unit of work; logs "CONTRATTI: Cancellato contratto NUM " + number +
     /// " " + first day (level 1), or the "ERRORE - " form at level 99 when nothing was deleted.
-    /// True when a revision was deleted.
+    /// True when a revision was deleted. Refused as SalvaContratto is ("… il contratto non è
+    /// stato cancellato.").
     bool EliminaContratto(const SKVTDatiContratto& contratto, bool tutteLeRevisioni);
 
     /// The text of a qualification, "- Non definita -" when there is none with that ID.

@@ -1,5 +1,6 @@
 #include "U_kvtcontratti.h"
 #include "U_kvtoraridilavoro.h"
+#include "kvt_test_contratti.h"
 #include "kvt_test_support.h"
 #include "u_KVTAnagrafiche.h"
 #include "u_KVTDatabase.h"
@@ -8,59 +9,6 @@ namespace
 {
 const QString kAttenzione = QStringLiteral("\r\n\r\nATTENZIONE: questa operazione può comportare variazioni in busta "
                                            "paga.\r\nRielaborare gli eventuali cedolini.");
-
-SKVTOrariDiLavoro Fascia(int giorno, int da, int a)
-{
-    SKVTOrariDiLavoro f = InizializzaOrariDiLavoro();
-    f.NumGiornoSet = giorno;
-    f.OraDa = da;
-    f.OraA = a;
-    f.NumOre = a - da;
-    return f;
-}
-
-void ImpostaOrario(SKVTDatiContratto& c, const QList<SKVTOrariDiLavoro>& fasce)
-{
-    c.OrariDiLavoro = fasce;
-    c.OrariDiLavoroCount = static_cast<int>(fasce.size());
-}
-
-/// Slots of `minuti` minutes from 08:00 on the weekdays given.
-QList<SKVTOrariDiLavoro> Orario(std::initializer_list<int> giorni, int minuti)
-{
-    QList<SKVTOrariDiLavoro> fasce;
-    for (int g : giorni)
-        fasce.append(Fascia(g, 480, 480 + minuti));
-    return fasce;
-}
-
-/// A complete monthly-pay revision of table A level BS (live-in), 20 hours a week, with the
-/// persons DAT1 (employer) and DIP1 (worker).
-SKVTDatiContratto Contratto(const QDate& inizio = QDate(2025, 1, 1))
-{
-    SKVTDatiContratto c = InizializzaDatiContratto();
-    c.DataInizioVal = inizio;
-    c.Datore.Codice = QStringLiteral("DAT1");
-    c.Dipendente.Codice = QStringLiteral("DIP1");
-    c.IndLuogoLav = QStringLiteral("Via Roma 1");
-    c.CapLuogoLav = QStringLiteral("20100");
-    c.CittaLuogoLav = QStringLiteral("MILANO");
-    c.ProvLuogoLav = QStringLiteral("MI");
-    c.Qualifiche_ID = 19;
-    c.Livello_Cod = QStringLiteral("ABS");
-    c.Cuaf = 0;
-    c.DataAss = QDate(2025, 1, 10);
-    c.DataIni = QDate(2025, 1, 10);
-    c.TipoAssunzione = QStringLiteral("TEMPO INDETERMINATO");
-    c.DataPatrono = QDate(2000, 12, 7);
-    c.GiornoRip = 7;
-    c.MetodoRetribuzione = 0;
-    c.Convivenza = 1;
-    c.SedeInps = QStringLiteral("MILANO");
-    c.CodInps = QStringLiteral("123");
-    ImpostaOrario(c, Orario({1, 2, 3, 4, 5}, 240));
-    return c;
-}
 
 QStringList Log(int livello)
 {
@@ -167,6 +115,40 @@ TEST(TKVTContrattiDerivati, PayFiguresFromTheTimetable)
         EXPECT_DOUBLE_EQ(d.Superminimo, c.attSuperminimo);
         EXPECT_DOUBLE_EQ(d.RetribuzioneLorda, c.attLorda);
         EXPECT_EQ(d.OrariDiLavoro, k.OrariDiLavoro);
+    }
+}
+
+// A minimum wage goes into the pay of the contract's method, converted when its unit differs.
+TEST(TKVTContrattiDerivati, MinimumWageIntoThePayOfTheMethod)
+{
+    struct Caso
+    {
+        const char* nome;
+        int metodo;
+        double oreSett;
+        double valore;
+        int tipologia;
+        double attPagaMen, attPagaOra;
+    };
+    const Caso casi[] = {
+        {"monthly minimum, monthly pay", 0, 54, 1000, 0, 1000, 7},
+        {"hourly minimum, hourly pay", 1, 25, 8.5, 1, 1, 8.5},
+        {"hourly minimum, monthly pay", 0, 25, 8, 1, 8 * 4.33 * 25, 7},
+        {"monthly minimum, hourly pay", 1, 25, 1082.5, 0, 1, 10},
+        {"monthly minimum, hourly pay, no hours yet", 1, 0, 1082.5, 0, 1, 0},
+        {"no method: the minimum's own unit", -1, 25, 8, 1, 1, 8},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        SKVTDatiContratto k = InizializzaDatiContratto();
+        k.MetodoRetribuzione = c.metodo;
+        k.OreSett = c.oreSett;
+        k.PagaMen = 1;
+        k.PagaOra = 7;
+        const SKVTDatiContratto d = TKVTContratti().ApplicaMinimo(k, c.valore, c.tipologia);
+        EXPECT_DOUBLE_EQ(d.PagaMen, c.attPagaMen);
+        EXPECT_DOUBLE_EQ(d.PagaOra, c.attPagaOra);
     }
 }
 
@@ -281,12 +263,7 @@ class TKVTContrattiTest : public KVTTestAmministratore
         };
         for (const P& p : persone)
         {
-            SKVTDatiAnagrafica a = InizializzaDatiAnagrafica();
-            a.Codice = QString::fromLatin1(p.codice);
-            a.Cognome = QString::fromLatin1(p.cognome);
-            a.Nome = QString::fromLatin1(p.nome);
-            a.FlgDatore = p.datore;
-            a.FlgDipendente = !p.datore;
+            SKVTDatiAnagrafica a = Persona(p.codice, p.cognome, p.nome, p.datore, !p.datore);
             a.CodFisc = a.Codice + QStringLiteral("CF");
             ASSERT_TRUE(anagrafiche.Salva(a));
         }
@@ -738,7 +715,9 @@ TEST_P(TKVTContrattiTest, ListSearchSortAndState)
         {"worker surname and name", perDatore, true, "ROSSINI E", {n3}},
         {"employer surname and name", perDatore, true, "Bianchi Anna", {n2}},
         {"an underscore is no wildcard", perDatore, true, "VERDI_", {n3}},
-        {"a percent sign is no wildcard", perDatore, true, "%ROSSI", {}},
+        {"a leading percent sign looks anywhere", perDatore, true, "%ROSSI", {n1, n3}},
+        {"anywhere across surname and name", perDatore, true, "%SSI M", {n1}},
+        {"a percent sign inside is no wildcard", perDatore, true, "RO%SI", {}},
         {"a quote", perDatore, true, "O'", {}},
     };
     for (const Caso& k : casi)
@@ -867,6 +846,51 @@ TEST_P(TKVTContrattiTest, DeleteTakesEveryRowOfTheContract)
               (QStringList{QStringLiteral("CONTRATTI: Cancellato contratto NUM 00001 01/04/2025"),
                            QStringLiteral("CONTRATTI: Cancellato contratto NUM 00001 01/04/2025"),
                            QStringLiteral("CONTRATTI: Cancellato contratto NUM 00002 01/01/2025")}));
+}
+
+// Only operators and administrators change contracts: a viewer or a session without a user
+// gets the message and the refusal's log line before any question, and nothing changes.
+TEST_P(TKVTContrattiTest, OnlyOperatorsAndAdministratorsChangeContracts)
+{
+    const QString num = Salva(Contratto());
+    SKVTDatiContratto revisione = Contratto(QDate(2025, 7, 1));
+    revisione.NumContratto = num;
+    struct Caso
+    {
+        int livello;
+        bool consentito;
+    };
+    const Caso casi[] = {{-1, false}, {20, false}, {10, true}};
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.livello);
+        KVTAccedi(c.livello);
+        interazione.Messaggi.clear();
+        interazione.Domande.clear();
+        TKVTContratti contratti;
+        EXPECT_EQ(contratti.SalvaContratto(revisione), c.consentito);
+        EXPECT_EQ(contratti.Revisioni(num),
+                  c.consentito ? QStringLiteral("01/01/2025\r\n01/07/2025\r\n") : QStringLiteral("01/01/2025\r\n"));
+        EXPECT_EQ(contratti.EliminaContratto(revisione, false), c.consentito);
+        EXPECT_EQ(contratti.Revisioni(num), QStringLiteral("01/01/2025\r\n"));
+        if (c.consentito)
+        {
+            EXPECT_EQ(interazione.Domande.size(), 1);
+            EXPECT_TRUE(interazione.Messaggi.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(interazione.Domande.isEmpty());
+        EXPECT_EQ(interazione.Messaggi,
+                  (QStringList{QStringLiteral("ERRORE: l'utente collegato può solo consultare i dati: il contratto "
+                                              "non è stato salvato."),
+                               QStringLiteral("ERRORE: l'utente collegato può solo consultare i dati: il contratto "
+                                              "non è stato cancellato.")}));
+    }
+    EXPECT_EQ(Log(99),
+              (QStringList{QStringLiteral("ERRORE - CONTRATTI: Operazione non consentita all'utente TEST-1"),
+                           QStringLiteral("ERRORE - CONTRATTI: Operazione non consentita all'utente TEST-1"),
+                           QStringLiteral("ERRORE - CONTRATTI: Operazione non consentita all'utente TEST20"),
+                           QStringLiteral("ERRORE - CONTRATTI: Operazione non consentita all'utente TEST20")}));
 }
 
 TEST_P(TKVTContrattiTest, LookupsAndPersonsInUse)

@@ -1,5 +1,6 @@
 #include "U_kvtformsmanager.h"
 #include "kvt_test_support.h"
+#include "u_KVTContratti_Form.h"
 #include "u_KVTGestioneUtenti_Form.h"
 #include "u_KVTGlobali.h"
 
@@ -132,11 +133,12 @@ TEST_P(FormsManagerTest, AModalWindowReturnsWhenClosedAndStaysTheOnlyOne)
     EXPECT_TRUE(Aperte("Tform_KVTGestioneUtenti").isEmpty());
 }
 
-/// A window registered with one line opens by its name, built with the main window as parent.
+/// A window registered with one line opens by its name, built with the main window as parent; a
+/// later registration stands in for an earlier one until it is removed.
 TEST_P(FormsManagerTest, ARegisteredWindowIsBuiltByItsFactory)
 {
     const QString nome = QStringLiteral("Tform_KVTContratti");
-    EXPECT_FALSE(TKVTFormsManager::Disponibile(nome));
+    EXPECT_TRUE(TKVTFormsManager::Disponibile(nome));
     QWidget* genitore = nullptr;
     ASSERT_TRUE(TKVTFormsManager::Registra(nome, [&](QWidget* g) {
         genitore = g;
@@ -153,6 +155,7 @@ TEST_P(FormsManagerTest, ARegisteredWindowIsBuiltByItsFactory)
     EXPECT_EQ(principale.findChild<QLabel*>(QStringLiteral("label_title"))->text(),
               QStringLiteral("Gestione dei contratti di lavoro"));
     EXPECT_FALSE(TKVTFormsManager::Disponibile(nome));
+    TKVTFormsManager::Registra<Tform_KVTContratti>(); // the window of this build again
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, FormsManagerTest, ::testing::Values(KVTBackend::SQLite), KVTNomeBackend);

@@ -210,9 +210,12 @@ TEST_P(MainWindowTest, TheRibbonFollowsTheLevelOfTheUser)
          true,
          {QStringLiteral("aBackupDB"), QStringLiteral("aConnectionDb"), QStringLiteral("aContributi"),
           QStringLiteral("aGestioneUtenti"), QStringLiteral("aIndennita"), QStringLiteral("aLog"), QStringLiteral("aMinimi"),
-          QStringLiteral("a_anagrafica_azienda"), QStringLiteral("a_anagrafiche_persone")}},
-        {10, {QStringLiteral("Elaborazione Paghe")}, false, {QStringLiteral("a_anagrafiche_persone")}},
-        {20, {QStringLiteral("Elaborazione Paghe")}, false, {QStringLiteral("a_anagrafiche_persone")}},
+          QStringLiteral("a_anagrafica_azienda"), QStringLiteral("a_anagrafiche_persone"),
+          QStringLiteral("a_contratti")}},
+        {10, {QStringLiteral("Elaborazione Paghe")}, false,
+         {QStringLiteral("a_anagrafiche_persone"), QStringLiteral("a_contratti")}},
+        {20, {QStringLiteral("Elaborazione Paghe")}, false,
+         {QStringLiteral("a_anagrafiche_persone"), QStringLiteral("a_contratti")}},
     };
     for (const Caso& c : casi)
     {

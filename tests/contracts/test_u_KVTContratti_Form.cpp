@@ -1,0 +1,1009 @@
+#include "U_kvtcontratti.h"
+#include "kvt_test_contratti.h"
+#include "kvt_test_support.h"
+#include "u_KVTAnagrafiche.h"
+#include "u_KVTContratti_Form.h"
+#include "u_KVTDatabase.h"
+#include "u_KVTDatiStorici.h"
+#include "u_KVTMinimiRetributivi.h"
+#include "u_KVTUtilsQt.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimeEdit>
+#include <QToolButton>
+
+namespace
+{
+const QString kAttenzione = QStringLiteral("\r\n\r\nATTENZIONE: questa operazione può comportare variazioni in busta "
+                                           "paga.\r\nRielaborare gli eventuali cedolini.");
+const QString kConflitto = QStringLiteral("Non tutti gli orari inseriti sono stati salvati correttamente a causa di "
+                                          "conflitti con altri orari esistenti");
+
+/// A live-in contract of table A paid by the month, linked to the minimum, six mornings a week
+/// and a Monday afternoon, between DAT1 (employer), DIP1 (worker) and PAS1 (assisted person).
+SKVTDatiContratto Convivente(const QDate& inizio = QDate(2025, 3, 1))
+{
+    SKVTDatiContratto c = Contratto(inizio);
+    c.PersonaAssistita.Codice = QStringLiteral("PAS1");
+    c.IndLuogoLav = QStringLiteral("VIA ROMA 12");
+    c.CapLuogoLav = QStringLiteral("20121");
+    c.Cuaf = 1;
+    c.DataAss = c.DataIni = QDate(2025, 3, 10);
+    c.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+    c.DataFineContratto = QDate(2026, 3, 10);
+    c.Pasti = 52;
+    c.Pernott = 26;
+    c.CodInps = QStringLiteral("1234567890");
+    c.Note = QStringLiteral("Vitto e alloggio presso il datore\r\nRiposo la domenica");
+    c.ServContratto = c.ServBusta = true;
+    ImpostaOrario(c, Orario({1, 2, 3, 4, 5, 6}, 300) + QList<SKVTOrariDiLavoro>{Fascia(1, 900, 1080)});
+    return c;
+}
+
+/// Saves through the logic, without questions; the number given.
+QString Salva(const SKVTDatiContratto& c)
+{
+    TKVTContratti contratti;
+    EXPECT_TRUE(contratti.SalvaContratto(c, false));
+    return contratti.ContrattoSalvato().NumContratto;
+}
+
+/// Every stored column of a contract's revisions and every slot of its timetable, as texts.
+QStringList Righe(const QString& numero)
+{
+    QStringList righe;
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT * FROM tb_Contratti WHERE NumContratto = ? ORDER BY DataInizioVal"), {numero});
+    for (db.First(); !db.Eof(); db.Next())
+        for (int i = 0; i < db.FieldCount(); ++i)
+            righe.append(db.FieldName(i).toLower() + u'=' + db.Fields(i).AsString());
+    db.Apri(QStringLiteral("SELECT * FROM tb_OrariLavoroDip WHERE Contratti_NumContratto = ? ORDER BY DataInizioVal, "
+                           "NumGiornoSet, OraDa"),
+            {numero});
+    for (db.First(); !db.Eof(); db.Next())
+        righe.append(QStringLiteral("%1 %2 %3-%4")
+                         .arg(db.FieldByName(QStringLiteral("DataInizioVal")).AsDate().toString(Qt::ISODate))
+                         .arg(db.FieldByName(QStringLiteral("NumGiornoSet")).AsInteger())
+                         .arg(db.FieldByName(QStringLiteral("OraDa")).AsInteger())
+                         .arg(db.FieldByName(QStringLiteral("OraA")).AsInteger()));
+    return righe;
+}
+
+/// The row (0-based) of a value in the first column of a SELECT: what a picker row is chosen by.
+int Riga(const QString& sql, const QVariantList& parametri, const QString& valore)
+{
+    TKVTDatabase db;
+    db.Apri(sql, parametri);
+    int r = 0;
+    for (db.First(); !db.Eof(); db.Next(), ++r)
+        if (db.Fields(0).AsString() == valore)
+            return r;
+    ADD_FAILURE() << "no row " << valore.toStdString();
+    return -1;
+}
+
+int RigaPersona(const char* flag, const QString& codice)
+{
+    return Riga(QStringLiteral("SELECT Codice FROM vw_Anagrafiche WHERE ") + QString::fromLatin1(flag) +
+                    QStringLiteral(" = 1 ORDER BY Cognome"),
+                {}, codice);
+}
+
+int RigaLivello(const QString& codice, const QDate& data)
+{
+    return Riga(QStringLiteral("SELECT Codice FROM vw_MinimiRetributivi WHERE DataInizioVal <= ? AND (DataFineVal > ? "
+                               "OR DataFineVal IS NULL) ORDER BY Codice"),
+                {data, data}, codice);
+}
+
+int RigaQualifica(int id)
+{
+    return Riga(QStringLiteral("SELECT ID_Qualifiche FROM vw_Qualifiche ORDER BY Testo"), {}, QString::number(id));
+}
+
+/// The list as shown: number, state, employer, worker and anomaly of each row.
+QStringList Elenco(const Tform_KVTContratti& f)
+{
+    QStringList righe;
+    for (int r = 0; r < f.sg_contratti->rowCount(); ++r)
+        righe.append(KVTRigaGriglia(f.sg_contratti, r).join(u'|'));
+    return righe;
+}
+
+/// Opens the contract of a list row as the user does, with a double click.
+void Apri(Tform_KVTContratti& f, const QString& numero)
+{
+    const QList<QTableWidgetItem*> trovati = f.sg_contratti->findItems(numero, Qt::MatchExactly);
+    ASSERT_FALSE(trovati.isEmpty()) << numero.toStdString();
+    f.sg_contratti->setCurrentCell(trovati.first()->row(), 2);
+    emit f.sg_contratti->cellDoubleClicked(trovati.first()->row(), 2);
+}
+
+/// Types a text into an edit and leaves it, as the user does.
+void Scrivi(QLineEdit* edit, const QString& testo)
+{
+    edit->setText(testo);
+    emit edit->editingFinished();
+}
+
+/// Adds a slot on the tab of the timetable: one weekday ("" for every day) from `da` to `a`.
+void AggiungiOrario(Tform_KVTContratti& f, const QString& giorno, const QTime& da, const QTime& a)
+{
+    f.cb_tutti_i_giorni->setChecked(giorno.isEmpty());
+    if (!giorno.isEmpty())
+        KVTScegliVoce(f.combo_giorno_settimana, giorno);
+    f.dtp_ora_inizio->setTime(da);
+    f.dtp_ora_fine->setTime(a);
+    f.cmd_inserisci_orario->click();
+}
+
+QString Schermata(KVTBackend backend, const QString& nome)
+{
+    return QStringLiteral("Tform_KVTContratti-") + nome + u'-' + QString::fromStdString(KVTNomeBackend({backend, 0}));
+}
+} // namespace
+
+class Tform_KVTContrattiTest : public KVTTestFinestre
+{
+  protected:
+    void SetUp() override
+    {
+        KVTTestFinestre::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The stock notes of the program folder.
+        KVTCopiaCartella(QStringLiteral(KVT_RUNTIME_DIR) + QStringLiteral("/Data"),
+                         ambiente->Cartella() + QStringLiteral("Data"));
+        const SKVTDatiAnagrafica persone[] = {
+            Persona("DAT1", "ROSSI", "MARIO", true, false),        Persona("DAT2", "BIANCHI", "ANNA", true, false),
+            Persona("DIP1", "POPESCU", "ANA MARIA", false, true),  Persona("DIP2", "VERDI", "LUCIA", false, true),
+            Persona("PAS1", "ROSSI", "ADELE", false, false, true),
+        };
+        for (SKVTDatiAnagrafica a : persone)
+        {
+            a.DataNascita = QDate(1950, 4, 2);
+            ASSERT_TRUE(TKVTAnagrafiche().Salva(a));
+        }
+        interazione.RispostaPredefinita = true;
+    }
+};
+
+// A new live-in contract written in the window: three persons, qualification, level, a six-day
+// timetable with an afternoon, notes and opening balances, stored at the first save. Then the
+// contract is opened again and every tab is photographed.
+TEST_P(Tform_KVTContrattiTest, NewLiveInContractWrittenAndShownOnEveryTab)
+{
+    KVTAvvisiQt avvisi;
+    Tform_KVTContratti f;
+    f.show();
+    EXPECT_TRUE(Elenco(f).isEmpty());
+    EXPECT_FALSE(f.pc_contratto->isEnabled());
+    EXPECT_FALSE(f.panel_main_info->isEnabled());
+    EXPECT_TRUE(f.cmd_nuovo->isEnabled());
+    for (const QPushButton* p : {f.cmd_salva, f.cmd_cancella, f.cmd_annulla})
+        EXPECT_FALSE(p->isEnabled()) << p->objectName().toStdString();
+    EXPECT_GT(f.combo_descrizione_nota->count(), 5);
+    EXPECT_GE(f.combo_provincia->findText(QStringLiteral("MI")), 0);
+
+    f.cmd_nuovo->click();
+    EXPECT_TRUE(f.pc_contratto->isEnabled());
+    EXPECT_FALSE(f.cmd_nuovo->isEnabled());
+    EXPECT_TRUE(f.cmd_salva->isEnabled());
+
+    interazione.RigheScelte = {RigaPersona("FlgDatore", QStringLiteral("DAT1")),
+                               RigaPersona("FlgDipendente", QStringLiteral("DIP1")),
+                               RigaPersona("FlgPersAssistita", QStringLiteral("PAS1")), RigaQualifica(19)};
+    f.cmd_datore->click();
+    f.cmd_dipendente->click();
+    f.cmd_persona_assistita->click();
+    f.cmd_qualifica->click();
+    EXPECT_EQ(f.edit_datore->text(), QStringLiteral("ROSSI MARIO - DAT1"));
+    EXPECT_EQ(f.edit_dipendente->text(), QStringLiteral("POPESCU ANA MARIA - DIP1"));
+    EXPECT_EQ(f.edit_persona_assistita->text(), QStringLiteral("ROSSI ADELE - PAS1"));
+    EXPECT_EQ(f.edit_qualifica->text(), TKVTContratti().DescrizioneQualifica(19));
+    EXPECT_EQ(f.ContrattoCorrente.Datore, TKVTAnagrafiche().Carica(QStringLiteral("DAT1")));
+
+    f.edit_indirizzo->setText(QStringLiteral("VIA ROMA 12"));
+    f.edit_citta->setText(QStringLiteral("MILANO"));
+    f.edit_cap->setText(QStringLiteral("20121"));
+    KVTScegliVoce(f.combo_provincia, QStringLiteral("MI"));
+    f.dtp_data_inizio_val->setDate(QDate(2025, 3, 17)); // a revision starts on the 1st
+    f.dtp_data_assunzione->setDate(QDate(2025, 3, 10));
+    f.dtp_data_inizio->setDate(QDate(2025, 3, 20)); // in the hiring month: the hiring day
+    KVTScegliVoce(f.combo_tipo_contratto, QStringLiteral("TEMPO DETERMINATO"));
+    EXPECT_FALSE(f.dtp_data_contratto->isHidden());
+    EXPECT_EQ(f.dtp_data_contratto->date(), QDate(2026, 3, 10));
+    f.dtp_data_patrono->setDate(QDate(1900, 12, 7));
+    KVTScegliVoce(f.combo_giorno_riposo, QStringLiteral("Domenica"));
+    KVTScegliVoce(f.combo_cuaf, QStringLiteral("SI"));
+    f.edit_codice_inps->setText(QStringLiteral("1234567890"));
+    f.edit_sede_inps->setText(QStringLiteral("MILANO"));
+
+    // A new contract takes pay method, live-in choice, board and the pay from its level.
+    const QDate oggi = QDate::currentDate();
+    const SKVTMinimoRetributivo livello = TKVTMinimiRetributivi().Trova(QStringLiteral("ABS"), oggi);
+    ASSERT_EQ(livello.Tipologia, 0);
+    interazione.RigheScelte = {RigaLivello(QStringLiteral("ABS"), oggi)};
+    f.pc_contratto->setCurrentWidget(f.ts_Estremi_Contratto);
+    f.cmd_livello->click();
+    EXPECT_EQ(interazione.SelezioniRichieste.last().Parametri, (QVariantList{oggi, oggi}));
+    EXPECT_EQ(f.combo_metodo_retribuzione->currentText(), QStringLiteral("PAGA MENSILE"));
+    EXPECT_EQ(f.combo_convivenza->currentText(), QStringLiteral("SI"));
+    EXPECT_EQ(f.edit_pasti->text(), QStringLiteral("52"));
+    EXPECT_EQ(f.edit_pernottamenti->text(), QStringLiteral("26"));
+    EXPECT_EQ(f.edit_paga_mensile->text(), TestoImporto(livello.Valore));
+    EXPECT_TRUE(f.edit_paga_mensile->text().contains(u','));
+    EXPECT_FALSE(f.edit_paga_mensile->isEnabled()); // linked to the minimum
+    EXPECT_EQ(f.edit_livello->text(), TKVTContratti().DescrizioneLivello(QStringLiteral("ABS")));
+
+    // Six mornings (the rest day is left out without a question) and a Monday afternoon.
+    f.pc_contratto->setCurrentWidget(f.ts_Orari_Lavoro);
+    AggiungiOrario(f, QString(), QTime(8, 0), QTime(13, 0));
+    AggiungiOrario(f, QStringLiteral("LUNEDÌ"), QTime(15, 0), QTime(18, 0));
+    EXPECT_TRUE(interazione.Domande.isEmpty());
+    EXPECT_TRUE(interazione.Messaggi.isEmpty());
+    ASSERT_EQ(f.sg_orari_lavoro->rowCount(), 7);
+    EXPECT_EQ(KVTRigaGriglia(f.sg_orari_lavoro, 1), (QStringList{QStringLiteral("Lunedì"), QStringLiteral("15:00"),
+                                                                 QStringLiteral("18:00"), QStringLiteral("03:00")}));
+    EXPECT_EQ(f.label_ore_settimanali->text(), QStringLiteral("33"));
+    EXPECT_EQ(f.label_ore_giornaliere->text(), QStringLiteral("5,5"));
+
+    f.pc_contratto->setCurrentWidget(f.ts_Note_Contratto);
+    KVTScegliVoce(f.combo_descrizione_nota, f.combo_descrizione_nota->itemText(0));
+    f.cmd_inserisci_nota->click();
+    f.combo_descrizione_nota->setEditText(QStringLiteral("Assistenza anche nei giorni festivi su richiesta"));
+    f.cmd_inserisci_nota->click();
+    EXPECT_EQ(f.sg_note->rowCount(), 2);
+
+    // Opening balances typed with the first save are stored under the new number.
+    f.pc_contratto->setCurrentWidget(f.ts_Storico);
+    Scrivi(f.edit_storico_tfr_maturato_anno_precedente, QStringLiteral("1234,5"));
+    EXPECT_EQ(f.edit_storico_tfr_maturato_anno_precedente->text(), QStringLiteral("1234,5000"));
+    Scrivi(f.edit_storico_ferie_accantonate, QStringLiteral("3,25"));
+
+    f.pc_contratto->setCurrentWidget(f.ts_Varie);
+    f.check_contratto->setChecked(true);
+    f.check_busta->setChecked(true);
+    f.cmd_salva->click();
+
+    EXPECT_TRUE(interazione.Domande.isEmpty()) << interazione.Domande.join(u'\n').toStdString();
+    EXPECT_EQ(interazione.CauseProgresso.value(0), QStringLiteral("Esecuzione operazioni in corso. Attendere"));
+    EXPECT_FALSE(f.pc_contratto->isEnabled());
+    EXPECT_EQ(f.edit_codice->text(), QString());
+    EXPECT_EQ(Elenco(f), QStringList{QStringLiteral("00001| |ROSSI MARIO|POPESCU ANA MARIA| ")});
+    EXPECT_EQ(KVTRigheLog(QStringLiteral("TKVTContratti"), 1),
+              QStringList{QStringLiteral("CONTRATTI: Inserito nuovo contratto NUM 00001")});
+
+    SKVTDatiContratto atteso = Convivente();
+    atteso.Note =
+        f.combo_descrizione_nota->itemText(0) + QStringLiteral("\r\nAssistenza anche nei giorni festivi su richiesta");
+    atteso.DataPatrono = QDate(1900, 12, 7);
+    const QString numero = Salva(atteso);
+    EXPECT_EQ(numero, QStringLiteral("00002"));
+    // Apart from its number the contract is the one the logic stores from the same record.
+    const auto senzaNumero = [](QStringList righe)
+    {
+        righe.removeIf(
+            [](const QString& r)
+            { return r.startsWith(QStringLiteral("id_contratti=")) || r.startsWith(QStringLiteral("numcontratto=")); });
+        return righe;
+    };
+    EXPECT_EQ(senzaNumero(Righe(QStringLiteral("00001"))), senzaNumero(Righe(numero)));
+
+    TKVTDatiStorici storici;
+    storici.Dati.Contratto.NumContratto = QStringLiteral("00001");
+    storici.Dati.DataInizioVal = QDate(2025, 3, 1);
+    storici.Dati.DataIni = QDate(2025, 3, 10);
+    ASSERT_TRUE(storici.Carica());
+    EXPECT_DOUBLE_EQ(storici.Dati.TFRMaturatoAnnoPrecedente, 1234.5);
+    EXPECT_DOUBLE_EQ(storici.Dati.FerieAccantonate, 3.25);
+
+    // The contract opened again, every tab in view.
+    Apri(f, QStringLiteral("00001"));
+    EXPECT_TRUE(f.pc_contratto->isEnabled());
+    EXPECT_EQ(KVTVociCombo(f.cb_altre_versioni), QStringList{QStringLiteral("01/03/2025")});
+    EXPECT_EQ(f.edit_storico_tfr_maturato_anno_precedente->text(), QStringLiteral("1234,5000"));
+    const QList<QPair<QWidget*, QString>> schede = {
+        {f.ts_Ana_Contratto, QStringLiteral("1-Anagrafica")}, {f.ts_Estremi_Contratto, QStringLiteral("2-Estremi")},
+        {f.ts_Note_Contratto, QStringLiteral("3-Note")},      {f.ts_Orari_Lavoro, QStringLiteral("4-Orari")},
+        {f.ts_Storico, QStringLiteral("5-Storico")},          {f.ts_Varie, QStringLiteral("6-Varie")}};
+    for (const auto& [scheda, nome] : schede)
+    {
+        f.pc_contratto->setCurrentWidget(scheda);
+        EXPECT_FALSE(KVTSalvaSchermata(&f, Schermata(GetParam(), nome)).isEmpty());
+    }
+    // At its smallest the window still shows its longest tabs whole.
+    f.resize(f.minimumSize());
+    for (QWidget* scheda : {f.ts_Ana_Contratto, f.ts_Estremi_Contratto})
+    {
+        f.pc_contratto->setCurrentWidget(scheda);
+        EXPECT_FALSE(
+            KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("minima-") + scheda->objectName())).isEmpty());
+    }
+    f.close();
+    EXPECT_TRUE(avvisi.Avvisi.isEmpty()) << avvisi.Avvisi.join(u'\n').toStdString();
+}
+
+// A contract shown and saved unchanged stores the same row and timetable, every column
+// included: what the window reads back is what it showed, decimals beyond those shown too.
+TEST_P(Tform_KVTContrattiTest, AContractShownAndSavedUnchangedStoresTheSameRow)
+{
+    SKVTDatiContratto convivente = Convivente(QDate(2025, 3, 1));
+    convivente.PersonaAssistita.Codice.clear();
+    convivente.SuperminimoAutomatico = true;
+    convivente.RetribuzioneLorda = 1150.55;
+    convivente.DataLic = QDate(2025, 12, 31);
+    convivente.AddebitoFERNG = convivente.TredDicAuto = true;
+    convivente.CassaMalattia = false;
+    convivente.TipoComunicazioni = 1;
+    convivente.ContrSoloDatore = convivente.CassaSoloDatore = true;
+    convivente.ModCalcoloContributi = 1;
+    convivente.TredicesimaCompreso = convivente.FerieCompreso = convivente.TfrCompreso = true;
+    convivente.ServBollettino = convivente.ServCUD = true;
+
+    SKVTDatiContratto oraria = Convivente(QDate(2024, 6, 1));
+    oraria.Livello_Cod = QStringLiteral("CBS");
+    oraria.ProvLuogoLav = QStringLiteral("fo");             // no longer among the provinces, in small letters
+    oraria.IndLuogoLav = QStringLiteral("Via dell'Orto 3"); // written elsewhere in small letters
+    oraria.SedeInps = QStringLiteral("Monza");
+    oraria.Qualifiche_ID = -1;
+    oraria.Cuaf = 0;
+    oraria.DataAss = QDate(2024, 1, 15);
+    oraria.DataIni = QDate(2024, 6, 1);
+    oraria.TipoAssunzione.clear();
+    oraria.DataFineContratto = DataNulla();
+    oraria.DataPatrono = DataNulla();
+    oraria.GiornoRip = 0;
+    oraria.MetodoRetribuzione = 1;
+    oraria.Convivenza = 0;
+    oraria.Pasti = oraria.Pernott = 0;
+    oraria.PagaCollegataMinimo = false;
+    oraria.PagaOra = 9.8765;
+    oraria.Superminimo = 0.125;
+    oraria.ScattiAutomatici = false;
+    oraria.ValoreScatti = 12.3456;
+    oraria.Note.clear();
+    oraria.OrariDiLavoro = {Fascia(1, 540, 750), Fascia(3, 540, 750), Fascia(5, 540, 750)};
+    oraria.OrariDiLavoroCount = 3;
+
+    struct Caso
+    {
+        const char* nome;
+        SKVTDatiContratto contratto;
+        int domande; // the optional fields left empty are asked about too
+    };
+    const Caso casi[] = {{"live-in, linked, automatic superminimum, dismissed", convivente, 1},
+                         {"hourly, own pay with four decimals, nothing optional", oraria, 2}};
+    Tform_KVTContratti f;
+    f.show();
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        const QString numero = Salva(c.contratto);
+        const QStringList prima = Righe(numero);
+        f.cmd_Cerca->click();
+        Apri(f, numero);
+        // Read back at once, the controls give the record that was shown.
+        f.alContrattiUpdate();
+        EXPECT_EQ(f.ContrattoCorrente, TKVTContratti().CaricaCompleto(numero, c.contratto.DataInizioVal, 0, false));
+        interazione.Domande.clear();
+        f.cmd_salva->click();
+        EXPECT_EQ(interazione.Domande.size(), c.domande) << interazione.Domande.join(u'\n').toStdString();
+        EXPECT_EQ(interazione.Domande.last(),
+                  QStringLiteral("Procedere con il salvataggio delle modifiche sul contratto selezionato?") +
+                      kAttenzione);
+        EXPECT_FALSE(f.pc_contratto->isEnabled());
+        EXPECT_EQ(Righe(numero), prima);
+    }
+    EXPECT_EQ(interazione.Messaggi, QStringList());
+}
+
+// A new revision from a date with another level: the question, No keeps the window as typed,
+// Yes stores it and closes the older one. Revisions are switched in the list of revisions, and
+// an older revision offers the levels of its own period.
+TEST_P(Tform_KVTContrattiTest, NewRevisionFromADateWithAnotherLevel)
+{
+    SKVTDatiContratto base = Convivente(QDate(2025, 1, 1));
+    base.Livello_Cod = QStringLiteral("AB");
+    base.DataAss = base.DataIni = QDate(2025, 1, 7);
+    const QString numero = Salva(base);
+    Tform_KVTContratti f;
+    f.show();
+    Apri(f, numero);
+    EXPECT_EQ(KVTVociCombo(f.cb_altre_versioni), QStringList{QStringLiteral("01/01/2025")});
+
+    f.dtp_data_inizio_val->setDate(QDate(2025, 7, 17));
+    const QDate oggi = QDate::currentDate();
+    interazione.RigheScelte = {RigaLivello(QStringLiteral("ABS"), oggi)};
+    f.cmd_livello->click();
+    const QString livello = f.edit_livello->text();
+    EXPECT_EQ(livello, TKVTContratti().DescrizioneLivello(QStringLiteral("ABS")));
+    EXPECT_EQ(f.dtp_data_inizio_val->date(), QDate(2025, 7, 1));
+    interazione.Risposte = {false};
+    f.cmd_salva->click();
+    ASSERT_EQ(interazione.Domande.size(), 1);
+    EXPECT_EQ(interazione.Domande[0],
+              QStringLiteral("Procedere con la creazione di una nuova revisione al contratto selezionato?") +
+                  kAttenzione);
+    EXPECT_EQ(TKVTContratti().Revisioni(numero), QStringLiteral("01/01/2025\r\n"));
+    EXPECT_TRUE(f.cmd_salva->isEnabled()); // still editing what was typed
+    EXPECT_EQ(f.edit_livello->text(), livello);
+    EXPECT_EQ(f.dtp_data_inizio_val->date(), QDate(2025, 7, 1));
+
+    f.cmd_salva->click();
+    EXPECT_EQ(TKVTContratti().Revisioni(numero), QStringLiteral("01/01/2025\r\n01/07/2025\r\n"));
+    EXPECT_EQ(TKVTContratti().CaricaCompleto(numero, QDate(2025, 1, 1), 0, false).Livello_Cod, QStringLiteral("AB"));
+    EXPECT_EQ(TKVTContratti().CaricaCompleto(numero, QDate(2025, 1, 1), 0, false).DataFineVal, QDate(2025, 7, 1));
+    EXPECT_EQ(TKVTContratti().CaricaCompleto(numero, QDate(2025, 7, 1), 0, false).Livello_Cod, QStringLiteral("ABS"));
+    EXPECT_EQ(TKVTContratti().CaricaCompleto(numero, QDate(2025, 7, 1), 0, false).OrariDiLavoroCount, 7);
+
+    // Opened again: the newest revision; the oldest chosen from the list.
+    Apri(f, numero);
+    EXPECT_EQ(KVTVociCombo(f.cb_altre_versioni),
+              (QStringList{QStringLiteral("01/01/2025"), QStringLiteral("01/07/2025")}));
+    EXPECT_EQ(f.cb_altre_versioni->currentIndex(), 1);
+    EXPECT_EQ(f.ContrattoCorrente.Livello_Cod, QStringLiteral("ABS"));
+    KVTScegliVoce(f.cb_altre_versioni, QStringLiteral("01/01/2025"));
+    EXPECT_EQ(f.ContrattoCorrente.Livello_Cod, QStringLiteral("AB"));
+    EXPECT_EQ(f.dtp_data_inizio_val->date(), QDate(2025, 1, 1));
+    EXPECT_TRUE(f.pc_contratto->isEnabled());
+
+    // The older revision is in force up to 30/06/2025: its levels and its minimum are of that day.
+    const QDate fine(2025, 6, 30);
+    interazione.RigheScelte.clear();
+    const SKVTDatiContratto prima = f.ContrattoCorrente;
+    f.cmd_livello->click(); // cancelled: nothing changes
+    EXPECT_EQ(interazione.SelezioniRichieste.last().Parametri, (QVariantList{fine, fine}));
+    EXPECT_EQ(f.ContrattoCorrente, prima);
+    f.pc_contratto->setCurrentWidget(f.ts_Estremi_Contratto);
+    f.check_paga_minimo->click(); // unticked
+    EXPECT_TRUE(f.edit_paga_mensile->isEnabled());
+    Scrivi(f.edit_paga_mensile, QStringLiteral("1,5"));
+    f.check_paga_minimo->click(); // ticked again: the minimum of 30/06/2025
+    EXPECT_DOUBLE_EQ(f.ContrattoCorrente.PagaMen, TKVTMinimiRetributivi().Trova(QStringLiteral("AB"), fine).Valore);
+    EXPECT_FALSE(f.edit_paga_mensile->isEnabled());
+}
+
+// The level picker on a contract whose pay method and live-in choice are already set: both
+// stay, board follows the contract's own choice and the level's pay lands converted in the
+// pay of the contract's method. The person pickers and unlink buttons.
+TEST_P(Tform_KVTContrattiTest, LevelPickerKeepsTheChosenPayMethodAndLiveInChoice)
+{
+    Tform_KVTContratti f;
+    f.show();
+    f.cmd_nuovo->click();
+    f.pc_contratto->setCurrentWidget(f.ts_Estremi_Contratto);
+    KVTScegliVoce(f.combo_metodo_retribuzione, QStringLiteral("PAGA ORARIA"));
+    KVTScegliVoce(f.combo_convivenza, QStringLiteral("NO"));
+    f.pc_contratto->setCurrentWidget(f.ts_Orari_Lavoro);
+    KVTScegliVoce(f.combo_giorno_riposo, QStringLiteral("Domenica"));
+    AggiungiOrario(f, QString(), QTime(9, 0), QTime(13, 0)); // 24 hours, Monday to Saturday
+    EXPECT_EQ(f.label_ore_settimanali->text(), QStringLiteral("24"));
+    EXPECT_EQ(f.label_ore_giornaliere->text(), QStringLiteral("4"));
+
+    const QDate oggi = QDate::currentDate();
+    const SKVTMinimoRetributivo mensile = TKVTMinimiRetributivi().Trova(QStringLiteral("ABS"), oggi);
+    const SKVTMinimoRetributivo orario = TKVTMinimiRetributivi().Trova(QStringLiteral("CBS"), oggi);
+    ASSERT_EQ(mensile.Tipologia, 0);
+    ASSERT_EQ(mensile.Convivenza, 1);
+    ASSERT_EQ(orario.Tipologia, 1);
+    interazione.RigheScelte = {RigaLivello(QStringLiteral("ABS"), oggi), RigaLivello(QStringLiteral("CBS"), oggi)};
+    f.cmd_livello->click();
+    EXPECT_EQ(f.ContrattoCorrente.MetodoRetribuzione, 1);
+    EXPECT_EQ(f.ContrattoCorrente.Convivenza, 0);
+    EXPECT_EQ(f.ContrattoCorrente.Pasti, 0);
+    EXPECT_EQ(f.ContrattoCorrente.Pernott, 0);
+    EXPECT_DOUBLE_EQ(f.ContrattoCorrente.PagaOra, mensile.Valore / (4.33 * 24));
+    EXPECT_EQ(f.edit_paga_oraria->text(), TestoImporto(mensile.Valore / (4.33 * 24)));
+    f.cmd_livello->click();
+    EXPECT_EQ(f.ContrattoCorrente.Livello_Cod, QStringLiteral("CBS"));
+    EXPECT_DOUBLE_EQ(f.ContrattoCorrente.PagaOra, orario.Valore);
+    // A level row is offered while valid: up to the day before its end.
+    const SKVTIstruzioneSQL& select = interazione.SelezioniRichieste.last();
+    EXPECT_TRUE(select.Testo.contains(QStringLiteral("DataInizioVal <= ? AND (DataFineVal > ?")));
+
+    // Live-in "SI" gives board again; the level's choice is the contract's.
+    KVTScegliVoce(f.combo_convivenza, QStringLiteral("SI"));
+    EXPECT_EQ(f.edit_pasti->text(), QStringLiteral("52"));
+    EXPECT_EQ(f.edit_pernottamenti->text(), QStringLiteral("26"));
+    KVTScegliVoce(f.combo_convivenza, QStringLiteral("NO"));
+    EXPECT_EQ(f.edit_pasti->text(), QStringLiteral("0"));
+
+    // Persons: the lists are limited by role; unlinking empties one role only.
+    interazione.RigheScelte = {RigaPersona("FlgDatore", QStringLiteral("DAT2")),
+                               RigaPersona("FlgDipendente", QStringLiteral("DIP2")),
+                               RigaPersona("FlgPersAssistita", QStringLiteral("PAS1"))};
+    f.cmd_datore->click();
+    f.cmd_dipendente->click();
+    f.cmd_persona_assistita->click();
+    EXPECT_TRUE(interazione.SelezioniRichieste.last().Testo.contains(QStringLiteral("FlgPersAssistita = ?")));
+    EXPECT_EQ(f.edit_datore->text(), QStringLiteral("BIANCHI ANNA - DAT2"));
+    f.cmd_delete_pass->click();
+    EXPECT_EQ(f.edit_persona_assistita->text(), QString());
+    EXPECT_EQ(f.ContrattoCorrente.PersonaAssistita, InizializzaDatiAnagrafica());
+    EXPECT_EQ(f.ContrattoCorrente.Datore.Codice, QStringLiteral("DAT2"));
+    EXPECT_EQ(f.ContrattoCorrente.Dipendente.Codice, QStringLiteral("DIP2"));
+    const SKVTDatiContratto prima = f.ContrattoCorrente;
+    f.cmd_datore->click(); // cancelled
+    EXPECT_EQ(f.ContrattoCorrente, prima);
+}
+
+// The timetable editor: one day or all days, the rest day, slots that conflict, midnight as an
+// end, removal, and the hours recomputed each time.
+TEST_P(Tform_KVTContrattiTest, TimetableEditorRefusesConflictingSlots)
+{
+    Tform_KVTContratti f;
+    f.show();
+    f.cmd_nuovo->click();
+    f.pc_contratto->setCurrentWidget(f.ts_Orari_Lavoro);
+    ASSERT_EQ(f.combo_giorno_riposo->currentText(), QStringLiteral("Domenica"));
+
+    f.cmd_inserisci_orario->click();
+    EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral("Inserire un orario valido")});
+
+    AggiungiOrario(f, QStringLiteral("LUNEDÌ"), QTime(8, 0), QTime(12, 0));
+    // Every day: Monday touches its morning, Sunday is the rest day; one warning.
+    interazione.Messaggi.clear();
+    f.cb_tutti_i_giorni->setChecked(true);
+    EXPECT_FALSE(f.combo_giorno_settimana->isEnabled());
+    AggiungiOrario(f, QString(), QTime(12, 0), QTime(14, 0));
+    EXPECT_TRUE(f.combo_giorno_settimana->isEnabled()); // the contract shown again: one day
+    EXPECT_EQ(interazione.Messaggi, QStringList{kConflitto});
+    EXPECT_TRUE(interazione.Domande.isEmpty());
+    EXPECT_EQ(f.sg_orari_lavoro->rowCount(), 6);
+    EXPECT_EQ(f.label_ore_settimanali->text(), QStringLiteral("14"));
+
+    struct Caso
+    {
+        const char* nome;
+        const char* giorno;
+        QTime da, a;
+        QList<bool> risposte;
+        bool avviso;
+        int righe;
+    };
+    const Caso casi[] = {
+        {"crosses midnight", "MARTEDÌ", QTime(22, 0), QTime(6, 0), {}, true, 6},
+        {"contains a slot", "MERCOLEDÌ", QTime(11, 0), QTime(15, 0), {}, true, 6},
+        {"rest day, No", "DOMENICA", QTime(9, 0), QTime(10, 0), {false}, false, 6},
+        {"rest day, Yes", "DOMENICA", QTime(9, 0), QTime(10, 0), {true}, false, 7},
+        {"until midnight", "GIOVEDÌ", QTime(20, 0), QTime(0, 0), {}, false, 8},
+    };
+    const QString riposo = QStringLiteral("Il giorno selezionato per l'inserimento corrisponde al giorno di "
+                                          "riposo\r\n\r\nContinuare l'inserimento?");
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        interazione.Messaggi.clear();
+        interazione.Domande.clear();
+        interazione.Risposte = c.risposte;
+        AggiungiOrario(f, QString::fromUtf8(c.giorno), c.da, c.a);
+        EXPECT_EQ(interazione.Messaggi, c.avviso ? QStringList{kConflitto} : QStringList());
+        EXPECT_EQ(interazione.Domande, c.risposte.isEmpty() ? QStringList() : QStringList{riposo});
+        EXPECT_EQ(f.sg_orari_lavoro->rowCount(), c.righe);
+    }
+    EXPECT_EQ(KVTRigaGriglia(f.sg_orari_lavoro, 4), (QStringList{QStringLiteral("Giovedì"), QStringLiteral("20:00"),
+                                                                 QStringLiteral("24:00"), QStringLiteral("04:00")}));
+    EXPECT_EQ(f.label_ore_settimanali->text(), QStringLiteral("19"));
+
+    // The Monday morning removed: the hours follow.
+    f.sg_orari_lavoro->setCurrentCell(0, 0);
+    f.cmd_cancella_orario->click();
+    EXPECT_EQ(f.sg_orari_lavoro->rowCount(), 7);
+    EXPECT_EQ(KVTRigaGriglia(f.sg_orari_lavoro, 0).mid(0, 2),
+              (QStringList{QStringLiteral("Martedì"), QStringLiteral("12:00")}));
+    EXPECT_EQ(f.label_ore_settimanali->text(), QStringLiteral("15"));
+    EXPECT_EQ(f.ContrattoCorrente.OrariDiLavoroCount, 7);
+}
+
+// The notes list: stock and typed notes added, moved and removed (letter case not counting).
+TEST_P(Tform_KVTContrattiTest, NotesAreAddedMovedAndRemoved)
+{
+    Tform_KVTContratti f;
+    f.show();
+    f.cmd_nuovo->click();
+    f.pc_contratto->setCurrentWidget(f.ts_Note_Contratto);
+    for (const char* nota : {"PRIMA", "seconda", "TERZA"})
+    {
+        f.combo_descrizione_nota->setEditText(QString::fromLatin1(nota));
+        f.cmd_inserisci_nota->click();
+    }
+    EXPECT_EQ(f.ContrattoCorrente.Note, QStringLiteral("PRIMA\r\nseconda\r\nTERZA"));
+    KVTScegliVoce(f.combo_descrizione_nota, f.combo_descrizione_nota->itemText(1));
+    EXPECT_EQ(f.combo_descrizione_nota->toolTip(), f.combo_descrizione_nota->itemText(1));
+
+    f.sg_note->setCurrentCell(0, 0);
+    f.cmd_Up_Nota->click(); // already first
+    f.sg_note->setCurrentCell(1, 0);
+    f.cmd_Up_Nota->click();
+    EXPECT_EQ(f.sg_note->currentRow(), 1);
+    f.sg_note->setCurrentCell(2, 0);
+    f.cmd_Down_Nota->click(); // already last
+    EXPECT_EQ(f.ContrattoCorrente.Note, QStringLiteral("seconda\r\nPRIMA\r\nTERZA\r\n"));
+    f.sg_note->item(1, 0)->setText(QStringLiteral("prima"));
+    f.sg_note->setCurrentCell(1, 0);
+    f.cmd_cancella_nota->click();
+    EXPECT_EQ(f.ContrattoCorrente.Note, QStringLiteral("seconda\r\nTERZA\r\n"));
+    EXPECT_EQ(f.sg_note->rowCount(), 2);
+    // Doubled line breaks are shown, and kept, as one.
+    f.ContrattoCorrente.Note = QStringLiteral("A\r\n\r\nB");
+    f.MostraNote(f.ContrattoCorrente);
+    EXPECT_EQ(f.sg_note->rowCount(), 2);
+    EXPECT_EQ(f.ContrattoCorrente.Note, QStringLiteral("A\r\nB"));
+}
+
+// Opening balances typed in the tab "Storico" are saved with the contract and shown again; a
+// change of the pay terms meanwhile keeps what was typed.
+TEST_P(Tform_KVTContrattiTest, OpeningBalancesRoundTrip)
+{
+    const QString numero = Salva(Convivente());
+    Tform_KVTContratti f;
+    f.show();
+    Apri(f, numero);
+    f.pc_contratto->setCurrentWidget(f.ts_Storico);
+    const QList<QPair<QLineEdit*, QString>> importi = {
+        {f.edit_storico_tfr_maturato_anno_precedente, QStringLiteral("1500,25")},
+        {f.edit_storico_tfr_maturato_anno_corrente, QStringLiteral("210,5")},
+        {f.edit_storico_tfr_anticipato, QStringLiteral("50")},
+        {f.edit_storico_tredicesima_maturata, QStringLiteral("180,1234")},
+        {f.edit_storico_ferie_accantonate, QStringLiteral("-2,5")},
+        {f.edit_storico_tot_retrib_netta, QStringLiteral("2000")},
+        {f.edit_storico_tot_contributi_versati, QStringLiteral("120,4")},
+        {f.edit_storico_lavorato_trimestre, QStringLiteral("96,5")},
+        {f.edit_storico_lavorato_ultima_sett, QStringLiteral("30")},
+        {f.edit_storico_malattia_goduta, QStringLiteral("3")},
+    };
+    for (const auto& [edit, testo] : importi)
+        Scrivi(edit, testo);
+    EXPECT_EQ(f.edit_storico_ferie_accantonate->text(), QStringLiteral("-2,5000"));
+    KVTScegliVoce(f.combo_convivenza, QStringLiteral("NO")); // shows the contract again
+    EXPECT_EQ(f.edit_storico_tfr_maturato_anno_corrente->text(), QStringLiteral("210,5000"));
+    KVTScegliVoce(f.combo_convivenza, QStringLiteral("SI"));
+    f.cmd_salva->click();
+    EXPECT_FALSE(f.pc_contratto->isEnabled());
+
+    TKVTDatiStorici storici;
+    storici.Dati.Contratto = TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false);
+    storici.Dati.DataInizioVal = QDate(2025, 3, 1);
+    storici.Dati.DataIni = QDate(2025, 3, 10);
+    ASSERT_TRUE(storici.Carica());
+    const SKVTDatiStorici& d = storici.Dati;
+    const double attesi[] = {1500.25, 210.5, 50, 180.1234, -2.5, 2000, 120.4, 96.5, 30, 3};
+    const double letti[] = {
+        d.TFRMaturatoAnnoPrecedente, d.TFRMaturatoAnnoCorrente, d.TFRAnticipato,        d.TredicesimaMaturata,
+        d.FerieAccantonate,          d.TotRetribNetta,          d.TotContributiVersati, d.LavoratoTrimestre,
+        d.LavoratoUltimaSett,        d.MalattiaGoduta};
+    for (int i = 0; i < 10; ++i)
+        EXPECT_NEAR(letti[i], attesi[i], 1e-9) << i;
+    EXPECT_NEAR(d.TotRetribLorda, 2120.4, 1e-9);
+
+    Apri(f, numero);
+    EXPECT_EQ(f.edit_storico_tredicesima_maturata->text(), QStringLiteral("180,1234"));
+    EXPECT_EQ(f.edit_storico_tot_contributi_versati->text(), QStringLiteral("120,4000"));
+    // Emptied and saved: the balances go.
+    for (const auto& [edit, testo] : importi)
+        Scrivi(edit, QString());
+    EXPECT_EQ(f.edit_storico_tfr_anticipato->text(), QStringLiteral("0,0000"));
+    f.cmd_salva->click();
+    Apri(f, numero);
+    for (const auto& [edit, testo] : importi)
+        EXPECT_EQ(edit->text(), QStringLiteral("0,0000")) << edit->objectName().toStdString();
+}
+
+// Deleting: one revision of three (the chain closes over it), then the only revision of
+// another contract, which takes every row of that contract with it.
+TEST_P(Tform_KVTContrattiTest, DeleteOneRevisionAndAWholeContract)
+{
+    const QString primo = Salva(Convivente(QDate(2025, 1, 1)));
+    for (const QDate& d : {QDate(2025, 4, 1), QDate(2025, 9, 1)})
+    {
+        SKVTDatiContratto r = Convivente(d);
+        r.NumContratto = primo;
+        Salva(r);
+    }
+    SKVTDatiContratto altro = Convivente();
+    altro.Datore.Codice = QStringLiteral("DAT2");
+    const QString secondo = Salva(altro);
+    TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_Movimenti (Contratto_Num, Data, MovimentiTipi_Codice, "
+                                        "Quantita) VALUES (?, ?, 'ORD', 240)"),
+                         1, {secondo, QDate(2025, 3, 17)});
+
+    Tform_KVTContratti f;
+    f.show();
+    f.cmd_nuovo->click();
+    f.cmd_cancella->click();
+    EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral("Nessun contratto selezionato")});
+    EXPECT_TRUE(interazione.Domande.isEmpty());
+
+    Apri(f, primo);
+    KVTScegliVoce(f.cb_altre_versioni, QStringLiteral("01/04/2025"));
+    interazione.Risposte = {false, true};
+    f.cmd_cancella->click(); // No: nothing
+    EXPECT_EQ(
+        interazione.Domande.last(),
+        QStringLiteral("Procedere con la cancellazione del contratto?\r\n\r\nATTENZIONE: questa operazione è "
+                       "irreversibile, tutti i dati annessi verranno cancellati (elaborazioni e stampe comprese)."));
+    EXPECT_TRUE(f.cmd_cancella->isEnabled());
+    EXPECT_EQ(TKVTContratti().Revisioni(primo).count(u'/'), 6);
+    f.cmd_cancella->click();
+    EXPECT_EQ(TKVTContratti().Revisioni(primo), QStringLiteral("01/01/2025\r\n01/09/2025\r\n"));
+    EXPECT_EQ(TKVTContratti().CaricaCompleto(primo, QDate(2025, 1, 1), 0, false).DataFineVal, QDate(2025, 9, 1));
+    EXPECT_FALSE(f.pc_contratto->isEnabled());
+    EXPECT_EQ(f.sg_contratti->rowCount(), 2);
+
+    Apri(f, secondo);
+    f.cmd_cancella->click();
+    EXPECT_TRUE(TKVTContratti().Revisioni(secondo).isEmpty());
+    EXPECT_TRUE(Righe(secondo).isEmpty());
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT COUNT(*) AS N FROM tb_Movimenti WHERE Contratto_Num = ?"), {secondo});
+    db.First();
+    EXPECT_EQ(db.FieldByName(QStringLiteral("N")).AsInteger(), 0);
+    EXPECT_EQ(Elenco(f).size(), 1);
+}
+
+// A read-only viewer browses contracts and revisions, but every command that changes them is
+// disabled and the logic refuses it too; the window keeps what was typed.
+TEST_P(Tform_KVTContrattiTest, AViewerOnlyLooks)
+{
+    const QString numero = Salva(Convivente());
+    const QStringList prima = Righe(numero);
+    KVTAccedi(20);
+    Tform_KVTContratti f;
+    f.show();
+    EXPECT_FALSE(f.cmd_nuovo->isEnabled());
+    Apri(f, numero);
+    EXPECT_TRUE(f.pc_contratto->isEnabled());
+    EXPECT_TRUE(f.cb_altre_versioni->isEnabled());
+    for (const QPushButton* p : {f.cmd_salva, f.cmd_cancella, f.cmd_annulla, f.cmd_nuovo})
+        EXPECT_FALSE(p->isEnabled()) << p->objectName().toStdString();
+
+    f.edit_indirizzo->setText(QStringLiteral("VIA NUOVA 1"));
+    f.alContrattiUpdate();
+    f.aSalvaExecute();
+    f.aCancellaExecute();
+    EXPECT_EQ(Righe(numero), prima);
+    EXPECT_EQ(f.edit_indirizzo->text(), QStringLiteral("VIA NUOVA 1"));
+    EXPECT_TRUE(f.pc_contratto->isEnabled());
+    EXPECT_EQ(interazione.Messaggi,
+              (QStringList{QStringLiteral("ERRORE: l'utente collegato può solo consultare i dati: il contratto non è "
+                                          "stato salvato."),
+                           QStringLiteral("ERRORE: l'utente collegato può solo consultare i dati: il contratto non è "
+                                          "stato cancellato.")}));
+    EXPECT_EQ(KVTRigheLog(QStringLiteral("TKVTContratti"), 99),
+              (QStringList{QStringLiteral("ERRORE - CONTRATTI: Operazione non consentita all'utente TEST20"),
+                           QStringLiteral("ERRORE - CONTRATTI: Operazione non consentita all'utente TEST20")}));
+}
+
+// A save that does not happen leaves the window in the edit state with what the user typed:
+// mandatory fields missing, a database that refuses the write.
+TEST_P(Tform_KVTContrattiTest, AFailedSaveKeepsWhatWasTyped)
+{
+    const QString numero = Salva(Convivente());
+    Tform_KVTContratti f;
+    f.show();
+    f.cmd_nuovo->click();
+    f.edit_indirizzo->setText(QStringLiteral("VIA SOLA 2"));
+    f.cmd_salva->click();
+    EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral(
+                                        "I seguenti campi obbligatori non sono stati compilati:\r\n\r\nDatore\r\n"
+                                        "Dipendente\r\nCAP luogo di lavoro\r\nCittà luogo di lavoro\r\nProvincia luogo "
+                                        "di lavoro\r\nLivello\r\nContributi CUAF\r\nOrari di lavoro\r\nMetodo "
+                                        "retribuzione\r\nConvivenza\r\n")});
+    EXPECT_EQ(f.edit_indirizzo->text(), QStringLiteral("VIA SOLA 2"));
+    EXPECT_TRUE(f.cmd_salva->isEnabled());
+
+    Apri(f, numero);
+    f.edit_citta->setText(QStringLiteral("MONZA"));
+    f.pc_contratto->setCurrentWidget(f.ts_Storico);
+    Scrivi(f.edit_storico_tfr_anticipato, QStringLiteral("77"));
+    interazione.Messaggi.clear();
+    TKVTDatabase().Query(QStringLiteral("ALTER TABLE tb_OrariLavoroDip RENAME TO tb_OrariLavoroDip_sospesa"), 1);
+    f.cmd_salva->click();
+    TKVTDatabase().Query(QStringLiteral("ALTER TABLE tb_OrariLavoroDip_sospesa RENAME TO tb_OrariLavoroDip"), 1);
+    ASSERT_EQ(interazione.Messaggi.size(), 1);
+    EXPECT_TRUE(interazione.Messaggi[0].startsWith(QStringLiteral("ERRORE: il database non ha eseguito")));
+    EXPECT_EQ(TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false).CittaLuogoLav,
+              QStringLiteral("MILANO"));
+    EXPECT_EQ(f.edit_citta->text(), QStringLiteral("MONZA"));
+    EXPECT_EQ(f.edit_storico_tfr_anticipato->text(), QStringLiteral("77,0000"));
+    EXPECT_TRUE(f.cmd_salva->isEnabled());
+    f.cmd_salva->click(); // the same again, the database back
+    EXPECT_EQ(TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false).CittaLuogoLav,
+              QStringLiteral("MONZA"));
+    EXPECT_FALSE(f.pc_contratto->isEnabled());
+}
+
+// The list: its four orders chosen by a header click, the search (a leading "%" looks
+// anywhere), the anomalies filter; a contract with anomalies shows them.
+TEST_P(Tform_KVTContrattiTest, ListOrdersSearchAndAnomalies)
+{
+    const QString n1 = Salva(Convivente()); // ROSSI MARIO / POPESCU ANA MARIA
+    SKVTDatiContratto licenziato = Convivente();
+    licenziato.Datore.Codice = QStringLiteral("DAT2");
+    licenziato.Dipendente.Codice = QStringLiteral("DIP2");
+    licenziato.DataLic = QDate(2025, 10, 31);
+    const QString n2 = Salva(licenziato); // BIANCHI ANNA / VERDI LUCIA, dismissed
+    SKVTDatiContratto anomalo = Convivente();
+    anomalo.Dipendente.Codice = QStringLiteral("DIP2");
+    anomalo.CapLuogoLav.clear();
+    const QString n3 = Salva(anomalo); // ROSSI MARIO / VERDI LUCIA, without postcode
+
+    Tform_KVTContratti f;
+    f.show();
+    const auto numeri = [&f]
+    {
+        QStringList n;
+        for (int r = 0; r < f.sg_contratti->rowCount(); ++r)
+            n.append(f.sg_contratti->item(r, 0)->text());
+        return n;
+    };
+    EXPECT_EQ(Elenco(f), (QStringList{n2 + QStringLiteral("|LIC|BIANCHI ANNA|VERDI LUCIA| "),
+                                      n1 + QStringLiteral("| |ROSSI MARIO|POPESCU ANA MARIA| "),
+                                      n3 + QStringLiteral("| |ROSSI MARIO|VERDI LUCIA|X")}));
+    struct Caso
+    {
+        int colonna;
+        QStringList attesi;
+    };
+    const Caso casi[] = {{0, {n1, n2, n3}}, {1, {n1, n3, n2}}, {3, {n1, n2, n3}}, {4, {n1, n2, n3}}, {2, {n2, n1, n3}}};
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.colonna);
+        emit f.sg_contratti->horizontalHeader()->sectionClicked(c.colonna);
+        EXPECT_EQ(numeri(), c.attesi);
+    }
+    EXPECT_EQ(f.TipoOrdinamento, 2);
+
+    f.cb_anomali->click();
+    EXPECT_EQ(numeri(), QStringList{n3});
+    f.edit_trova->setText(QStringLiteral("  %verdi ")); // found in the worker's name, kept on Cerca
+    f.cmd_Cerca->click();
+    EXPECT_EQ(f.TestoRicerca, QStringLiteral("%VERDI"));
+    EXPECT_EQ(numeri(), QStringList{n3});
+    f.cb_anomali->click();
+    EXPECT_EQ(numeri(), (QStringList{n2, n3}));
+    f.edit_trova->setText(QStringLiteral("ROSSI M"));
+    emit f.edit_trova->editingFinished();
+    emit f.sg_contratti->horizontalHeader()->sectionClicked(3);
+    EXPECT_EQ(numeri(), (QStringList{n1, n3}));
+
+    // A double click that is not on a contract's row opens nothing.
+    f.RigaSelezionata = -1;
+    f.sg_contrattiDblClick();
+    EXPECT_FALSE(f.pc_contratto->isEnabled());
+
+    Apri(f, n3);
+    EXPECT_FALSE(f.label_trovate_anomalie->isHidden());
+    EXPECT_EQ(f.memo_anomalie->toPlainText(), QStringLiteral("- CAP del luogo di lavoro non definito"));
+    KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("anomalie-1")));
+    f.pc_contratto->setCurrentWidget(f.ts_Varie);
+    KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("anomalie-2")));
+    // Enter in a field of the contract keeps it; Enter in the search box searches again, which
+    // drops the contract shown without a question.
+    const auto invio = [](QWidget* w)
+    {
+        QKeyEvent premuto(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(w, &premuto);
+    };
+    f.pc_contratto->setCurrentWidget(f.ts_Ana_Contratto);
+    f.edit_citta->setText(QStringLiteral("MONZA"));
+    invio(f.edit_citta);
+    EXPECT_EQ(f.edit_codice->text(), n3);
+    EXPECT_TRUE(f.isVisible());
+    invio(f.edit_trova);
+    EXPECT_FALSE(f.pc_contratto->isEnabled());
+    EXPECT_EQ(f.edit_codice->text(), QString());
+    EXPECT_TRUE(f.label_trovate_anomalie->isHidden());
+    EXPECT_EQ(f.pc_contratto->currentWidget(), f.ts_Ana_Contratto);
+}
+
+// The pay terms: fixed-term end date, amounts with the decimal comma, the pay linked to the
+// minimum, the automatic superminimum with its clause in the notes, seniority increments and
+// the date rules of hiring, processing start and revision.
+TEST_P(Tform_KVTContrattiTest, PayTermsFollowTheirRules)
+{
+    const QString numero = Salva(Convivente());
+    Tform_KVTContratti f;
+    f.show();
+    Apri(f, numero);
+
+    struct Fine
+    {
+        QDate assunzione, fine;
+    };
+    for (const Fine& c : {Fine{QDate(2024, 12, 31), QDate(2025, 12, 31)}, Fine{QDate(2024, 2, 29), QDate(2025, 2, 28)}})
+    {
+        f.dtp_data_assunzione->setDate(c.assunzione);
+        KVTScegliVoce(f.combo_tipo_contratto, QStringLiteral("TEMPO DETERMINATO"));
+        EXPECT_EQ(f.dtp_data_contratto->date(), c.fine);
+        EXPECT_FALSE(f.label_data_contratto->isHidden());
+    }
+    KVTScegliVoce(f.combo_tipo_contratto, QStringLiteral("TEMPO INDETERMINATO"));
+    EXPECT_TRUE(f.dtp_data_contratto->isHidden());
+
+    // Processing starts on the hiring day within the hiring month, on the 1st later on; a
+    // revision starts on the 1st.
+    struct Date
+    {
+        QDate assunzione, inizio, attesa;
+    };
+    const Date date[] = {{QDate(2012, 3, 15), QDate(2012, 2, 2), QDate(2012, 3, 15)},
+                         {QDate(2012, 3, 15), QDate(2012, 3, 20), QDate(2012, 3, 15)},
+                         {QDate(2012, 3, 15), QDate(2012, 5, 20), QDate(2012, 5, 1)},
+                         {QDate(2012, 3, 15), QDate(2012, 3, 15), QDate(2012, 3, 15)},
+                         {QDate(2012, 3, 1), QDate(2012, 3, 20), QDate(2012, 3, 1)}};
+    for (const Date& d : date)
+    {
+        f.dtp_data_assunzione->setDate(d.assunzione);
+        f.dtp_data_inizio->setDate(d.inizio);
+        f.alContrattiUpdate();
+        EXPECT_EQ(f.ContrattoCorrente.DataIni, d.attesa) << d.inizio.toString(Qt::ISODate).toStdString();
+    }
+    f.dtp_data_inizio_val->setDate(QDate(2012, 6, 17));
+    KVTAttendiFinche([&f] { return f.ContrattoCorrente.DataInizioVal == QDate(2012, 6, 1); }, 2000);
+    EXPECT_EQ(f.ContrattoCorrente.DataInizioVal, QDate(2012, 6, 1)); // once the window is idle
+
+    // The pay linked to the minimum: unticked, it is typed (and the superminimum goes to 0).
+    f.pc_contratto->setCurrentWidget(f.ts_Estremi_Contratto);
+    const double minimo = TKVTMinimiRetributivi().Trova(QStringLiteral("ABS"), QDate::currentDate()).Valore;
+    Scrivi(f.edit_valore_superminimo, QStringLiteral("15"));
+    f.check_paga_minimo->click();
+    EXPECT_DOUBLE_EQ(f.ContrattoCorrente.Superminimo, 0);
+    EXPECT_FALSE(f.check_superminimo_auto->isEnabled());
+    EXPECT_TRUE(f.edit_paga_mensile->isEnabled());
+    EXPECT_FALSE(f.edit_paga_oraria->isEnabled());
+    Scrivi(f.edit_paga_mensile, QStringLiteral("1234,5"));
+    EXPECT_EQ(f.edit_paga_mensile->text(), QStringLiteral("1234,50"));
+    Scrivi(f.edit_paga_mensile, QString());
+    EXPECT_EQ(f.edit_paga_mensile->text(), QStringLiteral("0,00"));
+    f.check_paga_minimo->click();
+    EXPECT_DOUBLE_EQ(f.ContrattoCorrente.PagaMen, minimo);
+    EXPECT_TRUE(f.check_superminimo_auto->isEnabled());
+
+    // The automatic superminimum: the gross pay starts at the base pay, the clause joins the
+    // notes; unticked, both go.
+    const QString note = f.ContrattoCorrente.Note;
+    f.check_superminimo_auto->click();
+    EXPECT_DOUBLE_EQ(f.ContrattoCorrente.RetribuzioneLorda, minimo);
+    EXPECT_TRUE(f.edit_retribuzione_lorda->isEnabled());
+    EXPECT_FALSE(f.edit_valore_superminimo->isEnabled());
+    EXPECT_TRUE(f.ContrattoCorrente.Note.startsWith(note + QStringLiteral("\r\n- Con riferimento alla retribuzione")));
+    EXPECT_TRUE(f.ContrattoCorrente.Note.endsWith(QStringLiteral("espressamente concordati;")));
+    EXPECT_EQ(f.sg_note->rowCount(), 3);
+    Scrivi(f.edit_retribuzione_lorda, QStringLiteral("1500"));
+    EXPECT_EQ(f.edit_valore_superminimo->text(), TestoImporto(1500 - minimo));
+    f.check_superminimo_auto->click();
+    EXPECT_EQ(f.ContrattoCorrente.Note, note);
+    EXPECT_DOUBLE_EQ(f.ContrattoCorrente.RetribuzioneLorda, 0);
+    EXPECT_FALSE(f.ContrattoCorrente.SuperminimoAutomatico);
+    // Ticked again, then the pay unlinked: the automatic superminimum goes with its clause.
+    f.check_superminimo_auto->click();
+    f.check_paga_minimo->click();
+    EXPECT_FALSE(f.check_superminimo_auto->isChecked());
+    EXPECT_FALSE(f.ContrattoCorrente.SuperminimoAutomatico);
+    EXPECT_EQ(f.ContrattoCorrente.Note, note);
+
+    // Seniority increments typed by hand only when not automatic.
+    EXPECT_FALSE(f.edit_valore_scatti->isEnabled());
+    f.cb_scatti_automatici->click();
+    EXPECT_TRUE(f.edit_valore_scatti->isEnabled());
+    Scrivi(f.edit_valore_scatti, QStringLiteral("12,5"));
+    EXPECT_EQ(f.edit_valore_scatti->text(), QStringLiteral("12,50"));
+    EXPECT_DOUBLE_EQ(f.ContrattoCorrente.ValoreScatti, 12.5);
+    EXPECT_FALSE(f.ContrattoCorrente.ScattiAutomatici);
+}
+
+KVT_SU_ENTRAMBI(Tform_KVTContrattiTest);
