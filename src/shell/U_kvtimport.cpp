@@ -95,6 +95,28 @@ QDate PrimoDelMese(const QDate& data)
 {
     return QDate(data.year(), data.month(), 1);
 }
+
+/// The columns a worker's and an employer's row share, into the person.
+void LeggiPersona(const QSqlRecord& r, SKVTDatiAnagrafica& p)
+{
+    const TKVTDate date;
+    auto t = [&r](const char* c) { return Testo(r, QString::fromLatin1(c)); };
+    p.Nome = t("Nome");
+    p.Cognome = t("Cognome");
+    p.CodFisc = t("CodFisc").trimmed();
+    p.Sesso = t("Sesso");
+    p.DataNascita = date.DataMinima(Data(r, QStringLiteral("DataNa")));
+    p.LuogoNascita = t("LuogoNa");
+    p.StatoNascita = t("StatoNa");
+    p.Indirizzo = t("Indirizzo");
+    p.Cap = t("Cap");
+    p.Citta = t("Citta");
+    p.Prov = t("Prov");
+    p.TipoDocId = t("TipoDoc");
+    p.NumDocId = t("NumDoc");
+    p.LuogoDocId = t("LuogoDoc");
+    p.ScadDocId = date.DataMinima(Data(r, QStringLiteral("ScadDoc")));
+}
 } // namespace
 
 TKVTImport::TKVTImport() = default;
@@ -225,25 +247,10 @@ bool TKVTImport::PosizionaDipendente(const QString& codDip)
 SKVTDatiAnagrafica TKVTImport::LeggiDipendente() const
 {
     const QSqlRecord& r = m_dipendente;
-    const TKVTDate date;
     auto t = [&r](const char* c) { return Testo(r, QString::fromLatin1(c)); };
     SKVTDatiAnagrafica p = InizializzaDatiAnagrafica();
     p.TipoAnagrafica = 0;
-    p.Nome = t("Nome");
-    p.Cognome = t("Cognome");
-    p.CodFisc = t("CodFisc").trimmed();
-    p.Sesso = t("Sesso");
-    p.DataNascita = date.DataMinima(Data(r, QStringLiteral("DataNa")));
-    p.LuogoNascita = t("LuogoNa");
-    p.StatoNascita = t("StatoNa");
-    p.Indirizzo = t("Indirizzo");
-    p.Cap = t("Cap");
-    p.Citta = t("Citta");
-    p.Prov = t("Prov");
-    p.TipoDocId = t("TipoDoc");
-    p.NumDocId = t("NumDoc");
-    p.LuogoDocId = t("LuogoDoc");
-    p.ScadDocId = date.DataMinima(Data(r, QStringLiteral("ScadDoc")));
+    LeggiPersona(r, p);
     p.PermSoggNum = t("PermNumero");
     p.PermSoggLuogo = t("PermLuogo");
     // A permit without expiry has the program's missing date, not the day before it.
@@ -257,29 +264,14 @@ SKVTDatiAnagrafica TKVTImport::LeggiDipendente() const
 SKVTDatiAnagrafica TKVTImport::LeggiDatore() const
 {
     const QSqlRecord& r = m_datore;
-    const TKVTDate date;
     auto t = [&r](const char* c) { return Testo(r, QString::fromLatin1(c)); };
     SKVTDatiAnagrafica p = InizializzaDatiAnagrafica();
     p.TipoAnagrafica = Intero(r, QStringLiteral("TipoDat"));
-    p.Nome = t("Nome");
-    p.Cognome = t("Cognome");
-    p.CodFisc = t("CodFisc").trimmed();
+    LeggiPersona(r, p);
     p.PartIva = t("PartIva");
-    p.Sesso = t("Sesso");
-    p.DataNascita = date.DataMinima(Data(r, QStringLiteral("DataNa")));
-    p.LuogoNascita = t("LuogoNa");
-    p.StatoNascita = t("StatoNa");
-    p.Indirizzo = t("Indirizzo");
-    p.Cap = t("Cap");
-    p.Citta = t("Citta");
-    p.Prov = t("Prov");
     p.Tel = t("Tel");
     p.Email = t("Email");
     p.Cell = t("Cell");
-    p.TipoDocId = t("TipoDoc");
-    p.NumDocId = t("NumDoc");
-    p.LuogoDocId = t("LuogoDoc");
-    p.ScadDocId = date.DataMinima(Data(r, QStringLiteral("ScadDoc")));
     p.FlgDatore = true;
     p.FlgDipendente = false;
     p.FlgPersAssistita = false;

@@ -72,6 +72,20 @@ double NumeroCampo(const Contratto& c, const char* colonna)
     return c.campi.value(QString::fromLatin1(colonna).toLower()).toDouble();
 }
 
+/// A minimum wage of a level, valid from 2000 on (monthly: tipologia 0; hourly: 1).
+bool Minimo(const QString& codice, const QString& tabella, double valore, int tipologia)
+{
+    SKVTMinimoRetributivo m = InizializzaMinimoRetributivo();
+    m.Codice = codice;
+    m.DataInizioVal = QDate(2000, 1, 1);
+    m.Tabella = tabella;
+    m.Livello = codice;
+    m.Valore = valore;
+    m.Tipologia = tipologia;
+    m.Convivenza = tipologia == 0 ? 1 : 0;
+    return TKVTMinimiRetributivi().Salva(m);
+}
+
 class TKVTImportTest : public KVTTestAmministratore
 {
 protected:
@@ -80,15 +94,7 @@ protected:
         KVTTestAmministratore::SetUp();
         // The minimum of level "ZM", valid today: 850 euro a month (a table of its own, which no
         // later revision ends).
-        SKVTMinimoRetributivo m = InizializzaMinimoRetributivo();
-        m.Codice = QStringLiteral("ZM");
-        m.DataInizioVal = QDate(2000, 1, 1);
-        m.Tabella = QStringLiteral("Z");
-        m.Livello = QStringLiteral("ZM");
-        m.Valore = 850;
-        m.Tipologia = 0;
-        m.Convivenza = 1;
-        ASSERT_TRUE(TKVTMinimiRetributivi().Salva(m));
+        ASSERT_TRUE(Minimo(QStringLiteral("ZM"), QStringLiteral("Z"), 850, 0));
     }
 
     /// A run over the copy, as the window starts it; its progress lines in `righe`.
@@ -345,15 +351,7 @@ TEST_P(TKVTImportTest, FixedPayValues)
 /// The pay check against the minimum valid today, monthly and hourly.
 TEST_P(TKVTImportTest, PayAgainstTheMinimumWage)
 {
-    SKVTMinimoRetributivo orario = InizializzaMinimoRetributivo();
-    orario.Codice = QStringLiteral("ZO");
-    orario.DataInizioVal = QDate(2000, 1, 1);
-    orario.Tabella = QStringLiteral("Y");
-    orario.Livello = QStringLiteral("ZO");
-    orario.Valore = 7;
-    orario.Tipologia = 1;
-    orario.Convivenza = 0;
-    ASSERT_TRUE(TKVTMinimiRetributivi().Salva(orario));
+    ASSERT_TRUE(Minimo(QStringLiteral("ZO"), QStringLiteral("Y"), 7, 1));
     TKVTImport import;
     struct Caso
     {
