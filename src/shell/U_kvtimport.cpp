@@ -15,7 +15,6 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
-
 #include <cmath>
 
 namespace
@@ -24,9 +23,15 @@ const QString kSorgente = QStringLiteral("TKVTImport");
 
 /// The tables of the earlier program's database, all of which must be there.
 const QStringList kTabelle = {
-    QStringLiteral("AnaAzienda"),  QStringLiteral("AnaDat"),         QStringLiteral("AnaDip"),
-    QStringLiteral("AntTFR"),      QStringLiteral("Cedolini"),       QStringLiteral("OrariLavoroDip"),
-    QStringLiteral("RigheContrattoDip"), QStringLiteral("SettCed"), QStringLiteral("StoricoDip"),
+    QStringLiteral("AnaAzienda"),
+    QStringLiteral("AnaDat"),
+    QStringLiteral("AnaDip"),
+    QStringLiteral("AntTFR"),
+    QStringLiteral("Cedolini"),
+    QStringLiteral("OrariLavoroDip"),
+    QStringLiteral("RigheContrattoDip"),
+    QStringLiteral("SettCed"),
+    QStringLiteral("StoricoDip"),
 };
 
 /// The date Access gives for a NULL date.
@@ -207,7 +212,8 @@ QString TKVTImport::TestoSelezione(const QString& primoCodice, QVariantList& par
     if (codice.isEmpty())
         return QStringLiteral("SELECT * FROM AnaDip ORDER BY CodDip, rowid");
     // Codes kept as numbers compare as numbers; a text cannot be compared with them.
-    if (m_copia && TKVTCopiaAccess::TipoIntero(m_copia->TipoColonna(QStringLiteral("AnaDip"), QStringLiteral("CodDip"))))
+    if (m_copia &&
+        TKVTCopiaAccess::TipoIntero(m_copia->TipoColonna(QStringLiteral("AnaDip"), QStringLiteral("CodDip"))))
     {
         bool ok = false;
         const qlonglong numero = codice.toLongLong(&ok);
@@ -324,7 +330,8 @@ bool TKVTImport::TrovaOImporta(const SKVTDatiAnagrafica& persona, const QString&
             db.First();
             codice = db.FieldByName(QStringLiteral("Codice")).AsString();
             // Only the role is added: nothing else of a person already there changes.
-            return db.Query(QStringLiteral("UPDATE tb_Anagrafiche SET ") + ruolo + QStringLiteral(" = ? WHERE Codice = ?"),
+            return db.Query(QStringLiteral("UPDATE tb_Anagrafiche SET ") + ruolo +
+                                QStringLiteral(" = ? WHERE Codice = ?"),
                             1, {1, codice});
         }
     }
@@ -341,9 +348,10 @@ bool TKVTImport::TrovaOImporta(const SKVTDatiAnagrafica& persona, const QString&
 int TKVTImport::Qualifica(const QString& testo)
 {
     TKVTDatabase db;
-    db.Apri(QStringLiteral("SELECT ID_Qualifiche FROM tb_Qualifiche WHERE UPPER(Testo) = UPPER(?) ORDER BY ID_Qualifiche") +
-                TKVTDialetto::Limite(1),
-            {testo});
+    db.Apri(
+        QStringLiteral("SELECT ID_Qualifiche FROM tb_Qualifiche WHERE UPPER(Testo) = UPPER(?) ORDER BY ID_Qualifiche") +
+            TKVTDialetto::Limite(1),
+        {testo});
     if (db.RecordCount() == 0)
         db.Query(QStringLiteral("INSERT INTO tb_Qualifiche (Testo) VALUES (?) RETURNING ID_Qualifiche"), 1, {testo});
     if (db.RecordCount() == 0)
@@ -435,8 +443,8 @@ SKVTDatiContratto TKVTImport::LeggiContratto(const QString& codDip, const QStrin
         c.PagaMen = 0;
         c.PagaOra = 0;
         Avviso.clear();
-        const double esito = VerificaMinimo(c.Livello_Cod, c.MetodoRetribuzione, static_cast<int>(std::trunc(c.OreSett)),
-                                            f("PagaMen"), f("PagaOra"));
+        const double esito = VerificaMinimo(c.Livello_Cod, c.MetodoRetribuzione,
+                                            static_cast<int>(std::trunc(c.OreSett)), f("PagaMen"), f("PagaOra"));
         if (esito > 0)
         {
             c.SuperminimoAutomatico = true;
@@ -501,7 +509,8 @@ QList<SKVTOrariDiLavoro> TKVTImport::ImportaOrari(const QString& numContratto, c
 {
     const TKVTDate date;
     // A time kept as a date-time of the earlier program reads as its "HH:MM".
-    auto ora = [](const QString& testo) {
+    auto ora = [](const QString& testo)
+    {
         static const QRegularExpression dataOra(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} (\\d{2}:\\d{2}):\\d{2}$"));
         const QRegularExpressionMatch m = dataOra.match(testo);
         return m.hasMatch() ? m.captured(1) : testo.trimmed();
@@ -529,11 +538,12 @@ bool TKVTImport::ImportaDatiStorici(const SKVTDatiContratto& contratto, const QS
 {
     try
     {
-        const int anno = dataPresaInCarico.year();                                    // Y
-        const int annoUltimo = dataPresaInCarico.month() == 1 ? anno - 1 : anno;      // L
+        const int anno = dataPresaInCarico.year();                               // Y
+        const int annoUltimo = dataPresaInCarico.month() == 1 ? anno - 1 : anno; // L
         double tfrPrecedente = 0, tfrAnno = 0, anticipato = 0, tredicesima = 0, ferie = 0, netto = 0, contributi = 0,
                malattia = 0, ultimaSettimana = 0;
-        auto somma = [this](const QString& sql, const QVariantList& parametri, const char* colonna) {
+        auto somma = [this](const QString& sql, const QVariantList& parametri, const char* colonna)
+        {
             const QList<QSqlRecord> r = Righe(sql, parametri);
             return r.isEmpty() ? 0.0 : Numero(r.first(), QString::fromLatin1(colonna));
         };
@@ -558,17 +568,18 @@ bool TKVTImport::ImportaDatiStorici(const SKVTDatiContratto& contratto, const QS
                 ferie = Numero(s, QStringLiteral("FerieMat")) / oreGiornaliere;
         }
         // 2.-5. The payslips and the advances of past years and of the take-over year.
-        tfrPrecedente += somma(QStringLiteral("SELECT SUM(QuotaTFR) AS TFRAnniPrecedenti FROM Cedolini WHERE CodDip = ? "
-                                              "AND Anno < ?"),
-                               {codDip, anno}, "TFRAnniPrecedenti");
+        tfrPrecedente +=
+            somma(QStringLiteral("SELECT SUM(QuotaTFR) AS TFRAnniPrecedenti FROM Cedolini WHERE CodDip = ? "
+                                 "AND Anno < ?"),
+                  {codDip, anno}, "TFRAnniPrecedenti");
         tfrPrecedente -= somma(QStringLiteral("SELECT SUM(Quota) AS TFRAnticipati FROM AntTFR WHERE CodDip = ? AND "
                                               "AnnoLiq < ?"),
                                {codDip, anno}, "TFRAnticipati");
-        const QList<QSqlRecord> annoCorrente =
-            Righe(QStringLiteral("SELECT SUM(QuotaTFR) AS TFR, SUM(QuotaTred) AS Tred, SUM(Netto) AS RetrNetto, "
-                                 "SUM(ValContrDip) AS ContrDip, SUM(GgMalCert) AS MalGod FROM Cedolini WHERE CodDip = ? "
-                                 "AND Anno = ?"),
-                  {codDip, anno});
+        const QList<QSqlRecord> annoCorrente = Righe(
+            QStringLiteral("SELECT SUM(QuotaTFR) AS TFR, SUM(QuotaTred) AS Tred, SUM(Netto) AS RetrNetto, "
+                           "SUM(ValContrDip) AS ContrDip, SUM(GgMalCert) AS MalGod FROM Cedolini WHERE CodDip = ? "
+                           "AND Anno = ?"),
+            {codDip, anno});
         if (!annoCorrente.isEmpty())
         {
             const QSqlRecord& a = annoCorrente.first();
@@ -582,13 +593,13 @@ bool TKVTImport::ImportaDatiStorici(const SKVTDatiContratto& contratto, const QS
                                            "AnnoLiq = ?"),
                             {codDip, anno}, "TFRAnticipati");
         // 6.-7. Holidays from the last payslip before the take-over month.
-        const int mese = static_cast<int>(somma(
-            QStringLiteral("SELECT MAX(Mese) AS MeseUltimoCed FROM Cedolini WHERE CodDip = ? AND Anno = ?"),
-            {codDip, annoUltimo}, "MeseUltimoCed"));
-        const QList<QSqlRecord> ultimo =
-            Righe(QStringLiteral("SELECT OreFeriePrec, OreFerieMat, OreFerieGod, GgMalDisp FROM Cedolini WHERE CodDip = ? "
-                                 "AND Anno = ? AND Mese = ? ORDER BY rowid LIMIT 1"),
-                  {codDip, annoUltimo, mese});
+        const int mese = static_cast<int>(
+            somma(QStringLiteral("SELECT MAX(Mese) AS MeseUltimoCed FROM Cedolini WHERE CodDip = ? AND Anno = ?"),
+                  {codDip, annoUltimo}, "MeseUltimoCed"));
+        const QList<QSqlRecord> ultimo = Righe(
+            QStringLiteral("SELECT OreFeriePrec, OreFerieMat, OreFerieGod, GgMalDisp FROM Cedolini WHERE CodDip = ? "
+                           "AND Anno = ? AND Mese = ? ORDER BY rowid LIMIT 1"),
+            {codDip, annoUltimo, mese});
         if (!ultimo.isEmpty() && oreGiornaliere > 0)
         {
             const QSqlRecord& u = ultimo.first();
@@ -686,9 +697,10 @@ QString TKVTImport::ImportaContratto(const QString& codDip, const QString& dipen
 
 bool TKVTImport::ImportaLavoratore(const QString& codDip, const QString& codDat, IKVTProgresso& progresso)
 {
-    const QString prefisso = QStringLiteral("COD.DIP: ") + codDip + QStringLiteral(" - COD.DAT: ") + codDat +
-                             QStringLiteral(" - ");
-    auto nonImportato = [&](const QString& motivo) {
+    const QString prefisso =
+        QStringLiteral("COD.DIP: ") + codDip + QStringLiteral(" - COD.DAT: ") + codDat + QStringLiteral(" - ");
+    auto nonImportato = [&](const QString& motivo)
+    {
         progresso.Registra(prefisso + QStringLiteral("NON importato: ") + motivo);
         return false;
     };

@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
 #include <memory>
 
 class IKVTProgresso;
@@ -30,7 +29,7 @@ class TKVTCopiaAccess;
 /// import command. Only an administrator (level 0) may run an import.
 class TKVTImport
 {
-public:
+  public:
     TKVTImport();
     ~TKVTImport();
     TKVTImport(const TKVTImport&) = delete;
@@ -135,7 +134,7 @@ public:
     /// all'utente …": false, nothing written.
     bool ImportaArchivio(const QString& primoCodice, IKVTProgresso& progresso, int totale, int modalita);
 
-private:
+  private:
     QList<QSqlRecord> Righe(const QString& sql, const QVariantList& parametri = {}) const;
     QString TestoSelezione(const QString& primoCodice, QVariantList& parametri) const;
     bool ImportaLavoratore(const QString& codDip, const QString& codDat, IKVTProgresso& progresso);

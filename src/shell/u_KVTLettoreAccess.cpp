@@ -8,13 +8,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTime>
-
-#include <mdbtools.h>
-
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <mdbtools.h>
 #include <vector>
 
 namespace
@@ -29,8 +27,7 @@ QString Identificatore(const QString& nome)
     return u'"' + testo + u'"';
 }
 
-template <typename T>
-T Leggi(const QByteArray& grezzo)
+template <typename T> T Leggi(const QByteArray& grezzo)
 {
     T valore{};
     std::memcpy(&valore, grezzo.constData(), sizeof(T));
@@ -87,8 +84,7 @@ struct SKVTTabellaMdb
 // ---------------------------------------------------------------------------------------------
 // The copy
 
-TKVTCopiaAccess::TKVTCopiaAccess()
-    : m_connessione(QStringLiteral("kvt_copia_access_%1").arg(++g_copie))
+TKVTCopiaAccess::TKVTCopiaAccess() : m_connessione(QStringLiteral("kvt_copia_access_%1").arg(++g_copie))
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connessione);
     db.setDatabaseName(QStringLiteral(":memory:"));

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
 #include <map>
 #include <memory>
 
@@ -59,7 +58,7 @@ struct SKVTColonnaAccess
 /// build copies with them too.
 class TKVTCopiaAccess
 {
-public:
+  public:
     /// Opens a new, empty in-memory database of its own.
     TKVTCopiaAccess();
     ~TKVTCopiaAccess();
@@ -115,7 +114,7 @@ public:
     /// when the text is not a number.
     static QVariant ValoreNumerico(const QByteArray& testo);
 
-private:
+  private:
     QSqlQuery& Inserimento(const QString& tabella, int colonne);
 
     QString m_connessione;
@@ -135,7 +134,7 @@ private:
 /// tables is cut short (whole tables would be missing), or whose size is not whole pages.
 class TKVTLettoreAccess
 {
-public:
+  public:
     /// The longest text or memo value read whole, in bytes of UTF-8.
     static constexpr int KVT_DIMENSIONE_CAMPO = 1 << 20;
 
@@ -158,7 +157,7 @@ public:
     /// "JET3" or "JET4" (or the later Access versions) of the last file opened.
     QString Versione() const { return m_versione; }
 
-private:
+  private:
     QString m_errore;
     QStringList m_problemi;
     QStringList m_incomplete;

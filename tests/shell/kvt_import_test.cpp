@@ -1,7 +1,6 @@
 #include "kvt_import_test.h"
 
 #include <QDate>
-
 #include <cmath>
 
 namespace
@@ -32,51 +31,102 @@ Colonne Definizione(std::initializer_list<std::pair<const char*, Genere>> voci)
 /// The nine tables and the columns the import reads.
 QList<QPair<QString, Colonne>> Schema()
 {
-    const Colonne persona = Definizione({{"Nome", T},     {"Cognome", T},  {"CodFisc", T},   {"Sesso", T},
-                                         {"DataNa", D},   {"LuogoNa", T},  {"StatoNa", T},   {"Indirizzo", T},
-                                         {"Cap", T},      {"Citta", T},    {"Prov", T},      {"TipoDoc", T},
-                                         {"NumDoc", T},   {"LuogoDoc", T}, {"ScadDoc", D}});
-    Colonne anaDat = Definizione({{"CodDat", T}, {"TipoDat", I}, {"PartIva", T}, {"Tel", T}, {"Email", T}, {"Cell", T}});
+    const Colonne persona = Definizione({{"Nome", T},
+                                         {"Cognome", T},
+                                         {"CodFisc", T},
+                                         {"Sesso", T},
+                                         {"DataNa", D},
+                                         {"LuogoNa", T},
+                                         {"StatoNa", T},
+                                         {"Indirizzo", T},
+                                         {"Cap", T},
+                                         {"Citta", T},
+                                         {"Prov", T},
+                                         {"TipoDoc", T},
+                                         {"NumDoc", T},
+                                         {"LuogoDoc", T},
+                                         {"ScadDoc", D}});
+    Colonne anaDat =
+        Definizione({{"CodDat", T}, {"TipoDat", I}, {"PartIva", T}, {"Tel", T}, {"Email", T}, {"Cell", T}});
     anaDat += persona;
-    anaDat += Definizione({{"NomePAss", T},      {"CognomePAss", T},   {"CodFiscPAss", T},   {"SessoPAss", T},
-                           {"DataNascPAss", D},  {"LuogoNascPAss", T}, {"StatoNaPAss", T},   {"IndPAss", T},
-                           {"CapPAss", T},       {"CittaPAss", T},     {"ProvPAss", T},      {"IndLuogoLav", T},
-                           {"CapLuogoLav", T},   {"CittaLuogoLav", T}, {"ProvLuogoLav", T},  {"ServContratto", I},
-                           {"ServBusta", I},     {"ServBollettino", I}, {"ServCUD", I}});
+    anaDat += Definizione({{"NomePAss", T},
+                           {"CognomePAss", T},
+                           {"CodFiscPAss", T},
+                           {"SessoPAss", T},
+                           {"DataNascPAss", D},
+                           {"LuogoNascPAss", T},
+                           {"StatoNaPAss", T},
+                           {"IndPAss", T},
+                           {"CapPAss", T},
+                           {"CittaPAss", T},
+                           {"ProvPAss", T},
+                           {"IndLuogoLav", T},
+                           {"CapLuogoLav", T},
+                           {"CittaLuogoLav", T},
+                           {"ProvLuogoLav", T},
+                           {"ServContratto", I},
+                           {"ServBusta", I},
+                           {"ServBollettino", I},
+                           {"ServCUD", I}});
     Colonne anaDip = Definizione({{"CodDip", C}, {"CodDat", T}});
     anaDip += persona;
-    anaDip += Definizione({{"PermNumero", T},    {"PermLuogo", T},     {"PermScad", D},      {"DataAss", D},
-                           {"DataFineContratto", D}, {"DataIni", D},   {"Qualifica", T},     {"CUAF", I},
-                           {"TipoAssunzione", T}, {"Patrono", T},      {"Livello", T},       {"SedeInps", T},
-                           {"CodInps", T},       {"GiornoRip", I},     {"Pernot", I},        {"Pasti", I},
-                           {"TipoPaga", I},      {"TfrCompreso", I},   {"FerieCompreso", I}, {"VittoAll", I},
-                           {"TipoPagamento", I}, {"OreSett", N},       {"OreGiorn", N},      {"Superminimo", N},
-                           {"PagaMen", N},       {"PagaOra", N},       {"ValoreScatti", N}});
+    anaDip += Definizione({{"PermNumero", T},        {"PermLuogo", T},   {"PermScad", D},      {"DataAss", D},
+                           {"DataFineContratto", D}, {"DataIni", D},     {"Qualifica", T},     {"CUAF", I},
+                           {"TipoAssunzione", T},    {"Patrono", T},     {"Livello", T},       {"SedeInps", T},
+                           {"CodInps", T},           {"GiornoRip", I},   {"Pernot", I},        {"Pasti", I},
+                           {"TipoPaga", I},          {"TfrCompreso", I}, {"FerieCompreso", I}, {"VittoAll", I},
+                           {"TipoPagamento", I},     {"OreSett", N},     {"OreGiorn", N},      {"Superminimo", N},
+                           {"PagaMen", N},           {"PagaOra", N},     {"ValoreScatti", N}});
     return {
         {QStringLiteral("AnaAzienda"), Definizione({{"RagioneSociale", T}})},
         {QStringLiteral("AnaDat"), anaDat},
         {QStringLiteral("AnaDip"), anaDip},
         {QStringLiteral("AntTFR"),
          Definizione({{"CodDip", C}, {"Licenziato", I}, {"DataLic", D}, {"Quota", N}, {"AnnoLiq", I}})},
-        {QStringLiteral("Cedolini"),
-         Definizione({{"CodDip", C},      {"Mese", I},          {"Anno", I},        {"ChiusuraMese", T},
-                      {"QuotaTFR", N},    {"QuotaTred", N},     {"Netto", N},       {"ValContrDip", N},
-                      {"GgMalCert", N},   {"OreFeriePrec", N},  {"OreFerieMat", N}, {"OreFerieGod", N},
-                      {"GgMalDisp", N}})},
+        {QStringLiteral("Cedolini"), Definizione({{"CodDip", C},
+                                                  {"Mese", I},
+                                                  {"Anno", I},
+                                                  {"ChiusuraMese", T},
+                                                  {"QuotaTFR", N},
+                                                  {"QuotaTred", N},
+                                                  {"Netto", N},
+                                                  {"ValContrDip", N},
+                                                  {"GgMalCert", N},
+                                                  {"OreFeriePrec", N},
+                                                  {"OreFerieMat", N},
+                                                  {"OreFerieGod", N},
+                                                  {"GgMalDisp", N}})},
         {QStringLiteral("OrariLavoroDip"),
          Definizione({{"AnaDip_CodDip", C}, {"Giorno", T}, {"OraDa", T}, {"OraA", T}, {"NumOre", N}})},
         {QStringLiteral("RigheContrattoDip"), Definizione({{"AnaDip_CodDip", C}, {"Descrizione", T}})},
-        {QStringLiteral("SettCed"),
-         Definizione({{"CodDip", C},    {"Mese", I},      {"Anno", I},           {"Sett", I},     {"Completa", I},
-                      {"OreLav", N},    {"OreAss", N},    {"OreStr60", N},       {"OreStr25", N}, {"OreOrd20", N},
-                      {"OreOrd40", N},  {"OreStr10", N},  {"OreStr50", N},       {"VarOre", N},   {"Ferie", N},
-                      {"FerieNonGodute", N}, {"FesteAgg", N}, {"Mal50", N},      {"Mal100", N}})},
-        {QStringLiteral("StoricoDip"),
-         Definizione({{"CodDip", C},  {"TFRMat", N},    {"AntTFR", N},     {"FerieMat", N},
-                      {"TredMat", N}, {"RetrNetto", N}, {"ValContrDip", N}})},
+        {QStringLiteral("SettCed"), Definizione({{"CodDip", C},
+                                                 {"Mese", I},
+                                                 {"Anno", I},
+                                                 {"Sett", I},
+                                                 {"Completa", I},
+                                                 {"OreLav", N},
+                                                 {"OreAss", N},
+                                                 {"OreStr60", N},
+                                                 {"OreStr25", N},
+                                                 {"OreOrd20", N},
+                                                 {"OreOrd40", N},
+                                                 {"OreStr10", N},
+                                                 {"OreStr50", N},
+                                                 {"VarOre", N},
+                                                 {"Ferie", N},
+                                                 {"FerieNonGodute", N},
+                                                 {"FesteAgg", N},
+                                                 {"Mal50", N},
+                                                 {"Mal100", N}})},
+        {QStringLiteral("StoricoDip"), Definizione({{"CodDip", C},
+                                                    {"TFRMat", N},
+                                                    {"AntTFR", N},
+                                                    {"FerieMat", N},
+                                                    {"TredMat", N},
+                                                    {"RetrNetto", N},
+                                                    {"ValContrDip", N}})},
     };
 }
-
 
 QByteArray Byte(const void* dato, int dimensione)
 {
@@ -213,30 +263,82 @@ Dati DatiDiProva()
     Dati d;
     d[QStringLiteral("AnaAzienda")] = {{{QStringLiteral("RagioneSociale"), QStringLiteral("Studio Paghe")}}};
     d[QStringLiteral("AnaDat")] = {
-        {{"CodDat", "D1"},           {"TipoDat", 0},           {"Nome", "Mario"},          {"Cognome", "Rossi"},
-         {"CodFisc", "RSSMRA60A01H501U "}, {"DataNa", Dt(1960, 1, 1)}, {"Email", "mario.rossi@example.it"},
-         {"NomePAss", "Lucia"},       {"CognomePAss", "Bianchi"}, {"CodFiscPAss", "BNCLCU30A41H501X"},
-         {"DataNascPAss", Dt(1930, 1, 1)}, {"IndLuogoLav", "Via Roma 1"}, {"CapLuogoLav", "00100"},
-         {"CittaLuogoLav", "Roma"},   {"ProvLuogoLav", "RM"},   {"ServContratto", 1},       {"ServBusta", 0},
-         {"ServBollettino", 1},       {"ServCUD", 0}},
-        {{"CodDat", "D2"}, {"TipoDat", 0}, {"Nome", "Anna"}, {"Cognome", "Verdi"}, {"CodFisc", ""},
-         {"IndLuogoLav", "Via Po 2"}, {"CapLuogoLav", "10100"}, {"CittaLuogoLav", "Torino"}, {"ProvLuogoLav", "TO"}},
+        {{"CodDat", "D1"},
+         {"TipoDat", 0},
+         {"Nome", "Mario"},
+         {"Cognome", "Rossi"},
+         {"CodFisc", "RSSMRA60A01H501U "},
+         {"DataNa", Dt(1960, 1, 1)},
+         {"Email", "mario.rossi@example.it"},
+         {"NomePAss", "Lucia"},
+         {"CognomePAss", "Bianchi"},
+         {"CodFiscPAss", "BNCLCU30A41H501X"},
+         {"DataNascPAss", Dt(1930, 1, 1)},
+         {"IndLuogoLav", "Via Roma 1"},
+         {"CapLuogoLav", "00100"},
+         {"CittaLuogoLav", "Roma"},
+         {"ProvLuogoLav", "RM"},
+         {"ServContratto", 1},
+         {"ServBusta", 0},
+         {"ServBollettino", 1},
+         {"ServCUD", 0}},
+        {{"CodDat", "D2"},
+         {"TipoDat", 0},
+         {"Nome", "Anna"},
+         {"Cognome", "Verdi"},
+         {"CodFisc", ""},
+         {"IndLuogoLav", "Via Po 2"},
+         {"CapLuogoLav", "10100"},
+         {"CittaLuogoLav", "Torino"},
+         {"ProvLuogoLav", "TO"}},
     };
-    auto lavoratore = [](const char* cod, const char* dat, const char* cognome, const char* cf) {
-        return Riga{{"CodDip", cod},          {"CodDat", dat},        {"Nome", "Nome"},       {"Cognome", cognome},
-                    {"CodFisc", cf},          {"DataNa", Dt(1980, 1, 1)}, {"DataAss", Dt(2009, 9, 1)},
-                    {"DataIni", Dt(2009, 9, 1)}, {"Qualifica", "Badante convivente"}, {"CUAF", 1},
-                    {"TipoAssunzione", "TEMPO INDETERMINATO"}, {"Patrono", "29/06"}, {"Livello", "ZM"},
-                    {"GiornoRip", 7},         {"Pernot", 0},          {"Pasti", 0},           {"TipoPaga", 0},
-                    {"TfrCompreso", 0},       {"FerieCompreso", 0},   {"VittoAll", 1},        {"TipoPagamento", 0},
-                    {"OreSett", 25},          {"OreGiorn", 5},        {"Superminimo", 0},     {"PagaMen", 850},
-                    {"PagaOra", 0},           {"ValoreScatti", 0}};
+    auto lavoratore = [](const char* cod, const char* dat, const char* cognome, const char* cf)
+    {
+        return Riga{{"CodDip", cod},
+                    {"CodDat", dat},
+                    {"Nome", "Nome"},
+                    {"Cognome", cognome},
+                    {"CodFisc", cf},
+                    {"DataNa", Dt(1980, 1, 1)},
+                    {"DataAss", Dt(2009, 9, 1)},
+                    {"DataIni", Dt(2009, 9, 1)},
+                    {"Qualifica", "Badante convivente"},
+                    {"CUAF", 1},
+                    {"TipoAssunzione", "TEMPO INDETERMINATO"},
+                    {"Patrono", "29/06"},
+                    {"Livello", "ZM"},
+                    {"GiornoRip", 7},
+                    {"Pernot", 0},
+                    {"Pasti", 0},
+                    {"TipoPaga", 0},
+                    {"TfrCompreso", 0},
+                    {"FerieCompreso", 0},
+                    {"VittoAll", 1},
+                    {"TipoPagamento", 0},
+                    {"OreSett", 25},
+                    {"OreGiorn", 5},
+                    {"Superminimo", 0},
+                    {"PagaMen", 850},
+                    {"PagaOra", 0},
+                    {"ValoreScatti", 0}};
     };
     Riga w1 = lavoratore("0001", "D1", "Kowalska", "KWLMRA80A41Z127X");
-    w1.insert({{"Nome", "Maria"},       {"PermNumero", "P123"},    {"DataAss", Dt(2005, 3, 17)}, {"DataIni", Dt(2008, 1, 1)},
-               {"CUAF", 0},             {"GiornoRip", 0},          {"Pernot", 30},               {"Pasti", 60},
-               {"TipoPaga", 1},         {"VittoAll", 0},           {"OreSett", 54},              {"OreGiorn", 9},
-               {"Superminimo", 25},     {"PagaMen", 900},          {"ValoreScatti", 12.5},       {"SedeInps", "Roma"},
+    w1.insert({{"Nome", "Maria"},
+               {"PermNumero", "P123"},
+               {"DataAss", Dt(2005, 3, 17)},
+               {"DataIni", Dt(2008, 1, 1)},
+               {"CUAF", 0},
+               {"GiornoRip", 0},
+               {"Pernot", 30},
+               {"Pasti", 60},
+               {"TipoPaga", 1},
+               {"VittoAll", 0},
+               {"OreSett", 54},
+               {"OreGiorn", 9},
+               {"Superminimo", 25},
+               {"PagaMen", 900},
+               {"ValoreScatti", 12.5},
+               {"SedeInps", "Roma"},
                {"CodInps", "123"}});
     Riga w2 = lavoratore("0002", "D1", "Popescu", "PPSNMO80A41Z129A");
     w2.insert({{"Patrono", ""}, {"TipoPagamento", 1}, {"PagaOra", 7}, {"OreSett", 24.9}, {"PagaMen", 0}});
@@ -245,8 +347,8 @@ Dati DatiDiProva()
     Riga w4 = lavoratore("0004", "D9", "Senzadatore", "SNZDTR80A41Z129C");
     Riga w5 = lavoratore("0005", "D2", "Licenziata", "LCNZTA80A41Z129D");
     Riga w6 = lavoratore("0006", "D2", "Garcia", "");
-    w6.insert({{"Patrono", "ab"}, {"DataAss", Dt(2012, 7, 10)}, {"Livello", "ZX"}, {"PagaMen", 1000},
-               {"Qualifica", "Colf"}});
+    w6.insert(
+        {{"Patrono", "ab"}, {"DataAss", Dt(2012, 7, 10)}, {"Livello", "ZX"}, {"PagaMen", 1000}, {"Qualifica", "Colf"}});
     Riga w7 = lavoratore("0007", "D2", "Orario", "RRAORA80A41Z129E");
     d[QStringLiteral("AnaDip")] = {w1, w2, w3, w4, w5, w6, w7};
     d[QStringLiteral("AntTFR")] = {
@@ -256,23 +358,45 @@ Dati DatiDiProva()
     };
     QList<Riga> cedolini;
     for (int mese : {11, 12})
-        cedolini.append({{"CodDip", "0001"}, {"Mese", mese}, {"Anno", 2009}, {"ChiusuraMese", "CONSOLIDATO"},
-                         {"QuotaTFR", 100}});
+        cedolini.append(
+            {{"CodDip", "0001"}, {"Mese", mese}, {"Anno", 2009}, {"ChiusuraMese", "CONSOLIDATO"}, {"QuotaTFR", 100}});
     for (int mese = 1; mese <= 4; ++mese)
-        cedolini.append({{"CodDip", "0001"}, {"Mese", mese}, {"Anno", 2010}, {"ChiusuraMese", "CONSOLIDATO"},
-                         {"QuotaTFR", 70}, {"QuotaTred", 60}, {"Netto", 800}, {"ValContrDip", 20},
+        cedolini.append({{"CodDip", "0001"},
+                         {"Mese", mese},
+                         {"Anno", 2010},
+                         {"ChiusuraMese", "CONSOLIDATO"},
+                         {"QuotaTFR", 70},
+                         {"QuotaTred", 60},
+                         {"Netto", 800},
+                         {"ValContrDip", 20},
                          {"GgMalCert", mese == 2 ? 1 : 0}});
-    cedolini.append({{"CodDip", "0001"}, {"Mese", 5}, {"Anno", 2010}, {"ChiusuraMese", "in lavorazione"},
-                     {"OreFeriePrec", 18}, {"OreFerieMat", 18}, {"OreFerieGod", 9}});
+    cedolini.append({{"CodDip", "0001"},
+                     {"Mese", 5},
+                     {"Anno", 2010},
+                     {"ChiusuraMese", "in lavorazione"},
+                     {"OreFeriePrec", 18},
+                     {"OreFerieMat", 18},
+                     {"OreFerieGod", 9}});
     cedolini.append({{"CodDip", "0006"}, {"Mese", 12}, {"Anno", 2012}, {"ChiusuraMese", "IN LAVORAZIONE"}});
     d[QStringLiteral("Cedolini")] = cedolini;
     d[QStringLiteral("SettCed")] = {
-        {{"CodDip", "0001"}, {"Mese", 5}, {"Anno", 2010}, {"Sett", 4}, {"Completa", 0}, {"OreLav", 20}, {"OreAss", 2},
+        {{"CodDip", "0001"},
+         {"Mese", 5},
+         {"Anno", 2010},
+         {"Sett", 4},
+         {"Completa", 0},
+         {"OreLav", 20},
+         {"OreAss", 2},
          {"FesteAgg", 1}},
         {{"CodDip", "0001"}, {"Mese", 5}, {"Anno", 2010}, {"Sett", 5}, {"Completa", 1}, {"OreLav", 40}},
     };
     d[QStringLiteral("StoricoDip")] = {
-        {{"CodDip", "0001"}, {"TFRMat", 500}, {"AntTFR", 100}, {"FerieMat", 18}, {"TredMat", 0}, {"RetrNetto", 0},
+        {{"CodDip", "0001"},
+         {"TFRMat", 500},
+         {"AntTFR", 100},
+         {"FerieMat", 18},
+         {"TredMat", 0},
+         {"RetrNetto", 0},
          {"ValContrDip", 0}},
     };
     d[QStringLiteral("OrariLavoroDip")] = {
@@ -290,4 +414,3 @@ Dati DatiDiProva()
 }
 
 const TipiJet kTipiBase{"Long, Double, code as Text", TKVTTipoJet::Lungo, TKVTTipoJet::Doppio, TKVTTipoJet::Testo};
-

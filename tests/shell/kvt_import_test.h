@@ -11,7 +11,6 @@
 #include <QPair>
 #include <QString>
 #include <QVariant>
-
 #include <memory>
 
 /// The Jet types a copy declares: the whole-number columns, the number columns and the worker's

@@ -1,5 +1,4 @@
 #include "U_kvtimport.h"
-
 #include "kvt_import_test.h"
 #include "kvt_test_support.h"
 #include "u_KVTDatabase.h"
@@ -11,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
-
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -88,7 +86,7 @@ bool Minimo(const QString& codice, const QString& tabella, double valore, int ti
 
 class TKVTImportTest : public KVTTestAmministratore
 {
-protected:
+  protected:
     void SetUp() override
     {
         KVTTestAmministratore::SetUp();
@@ -125,10 +123,12 @@ const QStringList kRighePrimaImportazione = {
     QStringLiteral("COD.DIP: 0002 - COD.DAT: D1 - Paga inferiore al minimo retributivo. Adeguata ai minimi di legge"),
     QStringLiteral("COD.DIP: 0002 - COD.DAT: D1 - importato con successo"),
     QStringLiteral("COD.DIP: 0003 - COD.DAT: D1 - NON importato: data di assunzione mancante"),
-    QStringLiteral("COD.DIP: 0004 - COD.DAT: D9 - NON importato: datore di lavoro non presente nel database di origine"),
+    QStringLiteral(
+        "COD.DIP: 0004 - COD.DAT: D9 - NON importato: datore di lavoro non presente nel database di origine"),
     QStringLiteral("COD.DIP: 0005 - COD.DAT: D2 - dipendente licenziato: importate le sole anagrafiche"),
     QStringLiteral("COD.DIP: 0005 - COD.DAT: D2 - importato con successo"),
-    QStringLiteral("COD.DIP: 0006 - COD.DAT: D2 - Giorno del patrono \"ab\" non valido: data del patrono non impostata"),
+    QStringLiteral(
+        "COD.DIP: 0006 - COD.DAT: D2 - Giorno del patrono \"ab\" non valido: data del patrono non impostata"),
     QStringLiteral("COD.DIP: 0006 - COD.DAT: D2 - importato con successo"),
     QStringLiteral("COD.DIP: 0007 - COD.DAT: D2 - NON importato: orario di lavoro non valido o sovrapposto (giorno non "
                    "riconosciuto, dalle 09:00 alle 13:00)"),
@@ -146,10 +146,10 @@ TEST_P(TKVTImportTest, ImportOfWorkersOfEveryKind)
     }
     ASSERT_TRUE(Importa(Copia(DatiDiProva(), kTipiBase)));
     EXPECT_EQ(righe, kRighePrimaImportazione);
-    EXPECT_EQ(interazione.PassiProgresso, (QStringList{QStringLiteral("1 di 7"), QStringLiteral("2 di 7"),
-                                                      QStringLiteral("3 di 7"), QStringLiteral("4 di 7"),
-                                                      QStringLiteral("5 di 7"), QStringLiteral("6 di 7"),
-                                                      QStringLiteral("7 di 7")}));
+    EXPECT_EQ(interazione.PassiProgresso,
+              (QStringList{QStringLiteral("1 di 7"), QStringLiteral("2 di 7"), QStringLiteral("3 di 7"),
+                           QStringLiteral("4 di 7"), QStringLiteral("5 di 7"), QStringLiteral("6 di 7"),
+                           QStringLiteral("7 di 7")}));
     EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
 
     // Persons: workers 0001, 0002, 0005, 0006; the employers once each (D2 without tax code
@@ -169,7 +169,8 @@ TEST_P(TKVTImportTest, ImportOfWorkersOfEveryKind)
     // Contracts: one each for 0001, 0002, 0006; none for the dismissed worker.
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM tb_Contratti")), 3);
     const Contratto c1 = ContrattoDi(QStringLiteral("Kowalska"));
-    EXPECT_EQ(c1.campi.value(QStringLiteral("anagrafiche_dat_codice")).toString(), CodicePersona(QStringLiteral("Rossi")));
+    EXPECT_EQ(c1.campi.value(QStringLiteral("anagrafiche_dat_codice")).toString(),
+              CodicePersona(QStringLiteral("Rossi")));
     EXPECT_EQ(c1.campi.value(QStringLiteral("anagrafiche_pass_codice")).toString(),
               CodicePersona(QStringLiteral("Bianchi")));
     EXPECT_EQ(DataCampo(c1, "DataIni"), QDate(2010, 6, 1));
@@ -190,23 +191,37 @@ TEST_P(TKVTImportTest, ImportOfWorkersOfEveryKind)
         const char* nome;
         double atteso;
     };
-    for (const Campo& f : {Campo{"Cuaf", 1}, {"GiornoRip", 7}, {"Convivenza", 1}, {"Pernott", 30}, {"Pasti", 60},
-                           {"TredicesimaCompreso", 1}, {"MetodoRetribuzione", 0}, {"PagaCollegataMinimo", 1},
-                           {"SuperminimoAutomatico", 1}, {"RetribuzioneLorda", 900}, {"Superminimo", 0},
-                           {"ValoreScatti", 12.5}, {"ServContratto", 1}, {"ServBusta", 0}, {"ServBollettino", 1},
+    for (const Campo& f : {Campo{"Cuaf", 1},
+                           {"GiornoRip", 7},
+                           {"Convivenza", 1},
+                           {"Pernott", 30},
+                           {"Pasti", 60},
+                           {"TredicesimaCompreso", 1},
+                           {"MetodoRetribuzione", 0},
+                           {"PagaCollegataMinimo", 1},
+                           {"SuperminimoAutomatico", 1},
+                           {"RetribuzioneLorda", 900},
+                           {"Superminimo", 0},
+                           {"ValoreScatti", 12.5},
+                           {"ServContratto", 1},
+                           {"ServBusta", 0},
+                           {"ServBollettino", 1},
                            {"ScattiAutomatici", 1}})
         EXPECT_DOUBLE_EQ(NumeroCampo(c1, f.nome), f.atteso) << f.nome;
     EXPECT_EQ(c1.campi.value(QStringLiteral("note")).toString(), QStringLiteral("Prima riga\r\nSeconda riga\r\n"));
     EXPECT_EQ(c1.campi.value(QStringLiteral("livello_cod")).toString(), QStringLiteral("ZM"));
     {
         TKVTDatabase db;
-        db.Apri(QStringLiteral("SELECT NumGiornoSet, OraDa, OraA FROM tb_OrariLavoroDip WHERE Contratti_NumContratto = ? "
-                               "ORDER BY NumGiornoSet"),
-                {c1.numero});
+        db.Apri(
+            QStringLiteral("SELECT NumGiornoSet, OraDa, OraA FROM tb_OrariLavoroDip WHERE Contratti_NumContratto = ? "
+                           "ORDER BY NumGiornoSet"),
+            {c1.numero});
         QStringList fasce;
         for (db.First(); !db.Eof(); db.Next())
-            fasce.append(QStringLiteral("%1 %2-%3").arg(db.Fields(0).AsInteger()).arg(db.Fields(1).AsInteger()).arg(
-                db.Fields(2).AsInteger()));
+            fasce.append(QStringLiteral("%1 %2-%3")
+                             .arg(db.Fields(0).AsInteger())
+                             .arg(db.Fields(1).AsInteger())
+                             .arg(db.Fields(2).AsInteger()));
         EXPECT_EQ(fasce, (QStringList{QStringLiteral("1 480-720"), QStringLiteral("2 840-990"),
                                       QStringLiteral("3 1200-1440")}));
     }
@@ -228,13 +243,15 @@ TEST_P(TKVTImportTest, ImportOfWorkersOfEveryKind)
     EXPECT_DOUBLE_EQ(storici.Dati.LavoratoUltimaSett, 20 - 2 + 1 * 9);
 
     const Contratto c2 = ContrattoDi(QStringLiteral("Popescu"));
-    EXPECT_EQ(c2.campi.value(QStringLiteral("anagrafiche_dat_codice")).toString(), CodicePersona(QStringLiteral("Rossi")));
+    EXPECT_EQ(c2.campi.value(QStringLiteral("anagrafiche_dat_codice")).toString(),
+              CodicePersona(QStringLiteral("Rossi")));
     EXPECT_EQ(c2.campi.value(QStringLiteral("qualifiche_id")), c1.campi.value(QStringLiteral("qualifiche_id")));
     EXPECT_EQ(DataCampo(c2, "DataIni"), QDate(2011, 1, 1));
     EXPECT_EQ(DataCampo(c2, "DataPatrono"), DataNulla());
     EXPECT_DOUBLE_EQ(NumeroCampo(c2, "SuperminimoAutomatico"), 0);
     const Contratto c6 = ContrattoDi(QStringLiteral("Garcia"));
-    EXPECT_EQ(c6.campi.value(QStringLiteral("anagrafiche_dat_codice")).toString(), CodicePersona(QStringLiteral("Verdi")));
+    EXPECT_EQ(c6.campi.value(QStringLiteral("anagrafiche_dat_codice")).toString(),
+              CodicePersona(QStringLiteral("Verdi")));
     EXPECT_EQ(c6.campi.value(QStringLiteral("anagrafiche_pass_codice")).toString(), QString());
     EXPECT_EQ(DataCampo(c6, "DataIni"), QDate(2013, 1, 1));
     EXPECT_EQ(DataCampo(c6, "DataPatrono"), DataNulla());
@@ -247,11 +264,11 @@ TEST_P(TKVTImportTest, ImportOfWorkersOfEveryKind)
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM tb_Contratti")), 3);
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM tb_Qualifiche WHERE Testo IN ('Badante convivente', 'Colf')")),
               2);
-    EXPECT_TRUE(righe.contains(QStringLiteral("COD.DIP: 0001 - COD.DAT: D1 - già importato: contratto NUM ") + c1.numero +
-                               QStringLiteral(" presente, non importato di nuovo")))
+    EXPECT_TRUE(righe.contains(QStringLiteral("COD.DIP: 0001 - COD.DAT: D1 - già importato: contratto NUM ") +
+                               c1.numero + QStringLiteral(" presente, non importato di nuovo")))
         << righe.join(u'\n').toStdString();
-    EXPECT_TRUE(righe.contains(QStringLiteral("COD.DIP: 0006 - COD.DAT: D2 - già importato: contratto NUM ") + c6.numero +
-                               QStringLiteral(" presente, non importato di nuovo")));
+    EXPECT_TRUE(righe.contains(QStringLiteral("COD.DIP: 0006 - COD.DAT: D2 - già importato: contratto NUM ") +
+                               c6.numero + QStringLiteral(" presente, non importato di nuovo")));
 }
 
 /// The integer and number columns of the earlier database may be of any Jet type that holds
@@ -361,10 +378,10 @@ TEST_P(TKVTImportTest, PayAgainstTheMinimumWage)
         double mensile, oraria, atteso;
     };
     const Caso casi[] = {
-        {"ZM", 0, 40, 900, 0, 50},          {"ZM", 0, 40, 800, 0, -1},   {"ZM", 0, 40, 850, 0, 0},
-        {"ZM", 1, 25, 0, 8, 25 * 8 * 4.3333333 - 850},                   {"ZO", 1, 25, 0, 7.5, 0.5},
-        {"ZO", 0, 20, 650, 0, 650 / (20 * 4.3333333) - 7},               {"ZO", 0, 0, 650, 0, 0},
-        {"NESSUNO", 0, 40, 900, 0, 0},
+        {"ZM", 0, 40, 900, 0, 50},  {"ZM", 0, 40, 800, 0, -1},
+        {"ZM", 0, 40, 850, 0, 0},   {"ZM", 1, 25, 0, 8, 25 * 8 * 4.3333333 - 850},
+        {"ZO", 1, 25, 0, 7.5, 0.5}, {"ZO", 0, 20, 650, 0, 650 / (20 * 4.3333333) - 7},
+        {"ZO", 0, 0, 650, 0, 0},    {"NESSUNO", 0, 40, 900, 0, 0},
     };
     for (const Caso& c : casi)
     {
@@ -393,16 +410,18 @@ TEST_P(TKVTImportTest, CancelBackupAndRights)
     interazione.Risposte = {false};
     ASSERT_TRUE(Importa(Copia(DatiDiProva(), kTipiBase)));
     EXPECT_EQ(righe, QStringList{QStringLiteral("Backup del database NON RIUSCITO")});
-    EXPECT_EQ(interazione.Domande.last(),
-              QStringLiteral("ATTENZIONE: Backup del database NON RIUSCITO!\r\n\r\nProcedere comunque con l'importazione?"));
+    EXPECT_EQ(
+        interazione.Domande.last(),
+        QStringLiteral("ATTENZIONE: Backup del database NON RIUSCITO!\r\n\r\nProcedere comunque con l'importazione?"));
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM tb_Contratti")), 2);
 
     KVTAccedi(10);
     interazione.Messaggi.clear();
     EXPECT_FALSE(Importa(Copia(DatiDiProva(), kTipiBase)));
     EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral("Operazione riservata all'amministratore di sistema")});
-    EXPECT_EQ(KVTRigheLog(QStringLiteral("TKVTImport"), 99),
-              QStringList{QStringLiteral("ERRORE - IMPORTAZIONE DATABASE: Operazione non consentita all'utente TEST10")});
+    EXPECT_EQ(
+        KVTRigheLog(QStringLiteral("TKVTImport"), 99),
+        QStringList{QStringLiteral("ERRORE - IMPORTAZIONE DATABASE: Operazione non consentita all'utente TEST10")});
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM tb_Contratti")), 2);
 }
 

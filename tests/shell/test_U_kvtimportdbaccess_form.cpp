@@ -1,6 +1,5 @@
-#include "U_kvtimportdbaccess_form.h"
-
 #include "U_kvtimport.h"
+#include "U_kvtimportdbaccess_form.h"
 #include "kvt_import_test.h"
 #include "kvt_test_support.h"
 #include "u_KVTDatabase.h"
@@ -14,7 +13,6 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace
@@ -46,7 +44,8 @@ TEST_P(Tform_KVTImportDBAccessTest, FilesThatCannotBeImported)
     Tform_KVTImportDBAccess f;
     f.SceltaFile = [&scelte](QWidget*) { return scelte.isEmpty() ? QString() : scelte.takeFirst(); };
     f.show();
-    EXPECT_EQ(f.dtp_data_inizio_elaborazione->date(), QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1));
+    EXPECT_EQ(f.dtp_data_inizio_elaborazione->date(),
+              QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1));
     EXPECT_FALSE(f.aImporta->isEnabled());
 
     f.aSfoglia->trigger();
@@ -60,7 +59,8 @@ TEST_P(Tform_KVTImportDBAccessTest, FilesThatCannotBeImported)
     f.aImporta->trigger();
     const QStringList righe = f.RigheLog();
     EXPECT_EQ(righe.first(), QStringLiteral("Impossibile connettersi al database ") + testo);
-    EXPECT_EQ(righe.at(1), QStringLiteral("Connessione al database ") + access + QStringLiteral(" avvenuta con successo"));
+    EXPECT_EQ(righe.at(1),
+              QStringLiteral("Connessione al database ") + access + QStringLiteral(" avvenuta con successo"));
     EXPECT_EQ(righe.at(2), QStringLiteral("Tabella AnaAzienda mancante"));
     EXPECT_EQ(righe.last(), QStringLiteral("Database NON corretto - La procedura non può essere avviata"));
     EXPECT_EQ(f.Import(), nullptr);
@@ -77,7 +77,8 @@ TEST_P(Tform_KVTImportDBAccessTest, ImportFromTheWindow)
     Tform_KVTImportDBAccess f;
     f.resize(640, 600);
     f.show();
-    auto connessa = [] {
+    auto connessa = []
+    {
         auto import = std::make_unique<TKVTImport>();
         import->ConnettiCopia(Copia(DatiDiProva(), kTipiBase));
         return import;

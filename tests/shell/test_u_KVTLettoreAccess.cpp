@@ -1,6 +1,5 @@
-#include "u_KVTLettoreAccess.h"
-
 #include "kvt_test_support.h"
+#include "u_KVTLettoreAccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,14 +8,12 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtEndian>
-
-#include <mdbtools.h>
-
 #include <clocale>
 #include <cmath>
-#include <optional>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <mdbtools.h>
+#include <optional>
 
 namespace
 {
@@ -80,7 +77,7 @@ void ConfrontaRiga(const QVariantList& letta, const QVariantList& attesa)
 /// (the decimal comma). The locale is built into a folder of its own.
 class KVTLocaleItaliano
 {
-public:
+  public:
     KVTLocaleItaliano()
     {
         const QString cartella = m_cartella.path();
@@ -101,7 +98,7 @@ public:
     }
     bool Attivo = false;
 
-private:
+  private:
     QTemporaryDir m_cartella;
     QString m_precedente;
 };
@@ -208,7 +205,8 @@ TEST(TKVTLettoreAccessTest, ManyColumnsOfEveryKind)
     EXPECT_EQ(Valore(copia, t, QStringLiteral("PROJ_OPT_DEF_FINISH_TIME"), 1), T("2006-02-03 17:00:00"));
     EXPECT_TRUE(Valore(copia, t, QStringLiteral("PROJ_PROP_CATEGORY"), 1).isNull());
     EXPECT_TRUE(Valore(copia, t, QStringLiteral("RESERVED_BINARY_DATA"), 1).isNull());
-    EXPECT_TRUE(Valore(copia, t, QStringLiteral("PROJ_PROP_AUTHOR"), 1).toString().startsWith(QStringLiteral("Jon Iles")));
+    EXPECT_TRUE(
+        Valore(copia, t, QStringLiteral("PROJ_PROP_AUTHOR"), 1).toString().startsWith(QStringLiteral("Jon Iles")));
 }
 
 /// Under the Italian regional settings (decimal comma) numbers read the same: they come from
@@ -224,9 +222,9 @@ TEST(TKVTLettoreAccessTest, NumbersAreExactUnderTheItalianLocale)
         TKVTCopiaAccess copia;
         TKVTLettoreAccess lettore;
         ASSERT_TRUE(lettore.Carica(FileAccess(QStringLiteral("jackcess/testV1997.mdb")), copia));
-        ConfrontaRiga(Riga(copia, QStringLiteral("Table1"), 2),
-                      {T("abcdefg"), T("hijklmnop"), I(2), I(222), I(333333333), 444.555, T("1974-09-21 00:00:00"),
-                       3.5, I(1)});
+        ConfrontaRiga(
+            Riga(copia, QStringLiteral("Table1"), 2),
+            {T("abcdefg"), T("hijklmnop"), I(2), I(222), I(333333333), 444.555, T("1974-09-21 00:00:00"), 3.5, I(1)});
     }
     {
         TKVTCopiaAccess copia;
@@ -243,7 +241,8 @@ TEST(TKVTLettoreAccessTest, NumbersAreExactUnderTheItalianLocale)
 /// tail, and dates before 1899-12-30, far away or a hair before midnight.
 TEST(TKVTLettoreAccessTest, RawValuesConvertExactly)
 {
-    auto byte = [](auto v) {
+    auto byte = [](auto v)
+    {
         QByteArray b(sizeof v, '\0');
         std::memcpy(b.data(), &v, sizeof v);
         return b;
@@ -266,8 +265,8 @@ TEST(TKVTLettoreAccessTest, RawValuesConvertExactly)
         {"Double", TKVTCopiaAccess::ValoreDoppio(byte(444.555)), QVariant(444.555)},
         {"date 1899-12-29 12:00", TKVTCopiaAccess::ValoreDataOra(byte(-1.5)), T("1899-12-29 12:00:00")},
         {"date 1800-01-01", TKVTCopiaAccess::ValoreDataOra(byte(-36522.0)), T("1800-01-01 00:00:00")},
-        {"date 9999-12-31 23:59:59",
-         TKVTCopiaAccess::ValoreDataOra(byte(2958465.0 + 86399.0 / 86400.0)), T("9999-12-31 23:59:59")},
+        {"date 9999-12-31 23:59:59", TKVTCopiaAccess::ValoreDataOra(byte(2958465.0 + 86399.0 / 86400.0)),
+         T("9999-12-31 23:59:59")},
         {"half a second before midnight", TKVTCopiaAccess::ValoreDataOra(byte(44532.0 + 86399.6 / 86400.0)),
          T("2021-12-03 00:00:00")},
         {"short value", TKVTCopiaAccess::ValoreDoppio(QByteArray(3, '\0')), N()},
@@ -328,8 +327,8 @@ void AggiungiRighe(const QString& file, const QList<RigaUtente>& righe)
         const QString sesso = r.sesso.value_or(QString());
         double nascita = r.nascita.value_or(0);
         mdb_fill_temp_field(&campi[0], &id, 4, 1, !r.id, 0, 0);
-        mdb_fill_temp_field(&campi[1], const_cast<ushort*>(nome.utf16()), static_cast<int>(nome.size() * 2), 0,
-                            !r.nome, 0, 1);
+        mdb_fill_temp_field(&campi[1], const_cast<ushort*>(nome.utf16()), static_cast<int>(nome.size() * 2), 0, !r.nome,
+                            0, 1);
         mdb_fill_temp_field(&campi[2], const_cast<ushort*>(sesso.utf16()), static_cast<int>(sesso.size() * 2), 0,
                             !r.sesso, 0, 2);
         mdb_fill_temp_field(&campi[3], &nascita, 8, 1, !r.nascita, 0, 3);
@@ -356,15 +355,14 @@ TEST(TKVTLettoreAccessTest, EdgeRowsAppendedToARealFileReadBack)
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QString lungo = QString(254, u'x') + u'é';
     const QString accenti = QStringLiteral("Perché l'€ “curly”");
-    AggiungiRighe(file,
-                  {
-                      {-5, accenti, QString(), Giorni(QDateTime(QDate(1899, 12, 29), QTime(12, 0))), true},
-                      {std::nullopt, lungo, std::nullopt, std::nullopt, false},
-                      {2147483647, QString(), QStringLiteral("x"), Giorni(QDateTime(QDate(1800, 1, 1), QTime(0, 0))),
-                       false},
-                      {0, QStringLiteral("ultimo"), QStringLiteral("F"),
-                       Giorni(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59))), true},
-                  });
+    AggiungiRighe(file, {
+                            {-5, accenti, QString(), Giorni(QDateTime(QDate(1899, 12, 29), QTime(12, 0))), true},
+                            {std::nullopt, lungo, std::nullopt, std::nullopt, false},
+                            {2147483647, QString(), QStringLiteral("x"),
+                             Giorni(QDateTime(QDate(1800, 1, 1), QTime(0, 0))), false},
+                            {0, QStringLiteral("ultimo"), QStringLiteral("F"),
+                             Giorni(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59))), true},
+                        });
 
     KVTLocaleItaliano italiano;
     ASSERT_TRUE(italiano.Attivo);
@@ -377,8 +375,7 @@ TEST(TKVTLettoreAccessTest, EdgeRowsAppendedToARealFileReadBack)
     ConfrontaRiga(Riga(copia, t, 1), {I(1), T("Nuintun"), T("Male"), T("1989-01-25 00:00:00"), I(1)});
     ConfrontaRiga(Riga(copia, t, 4), {I(-5), QVariant(accenti), QVariant(QString()), T("1899-12-29 12:00:00"), I(1)});
     ConfrontaRiga(Riga(copia, t, 5), {N(), QVariant(lungo), N(), N(), I(0)});
-    ConfrontaRiga(Riga(copia, t, 6),
-                  {I(2147483647), QVariant(QString()), T("x"), T("1800-01-01 00:00:00"), I(0)});
+    ConfrontaRiga(Riga(copia, t, 6), {I(2147483647), QVariant(QString()), T("x"), T("1800-01-01 00:00:00"), I(0)});
     ConfrontaRiga(Riga(copia, t, 7), {I(0), T("ultimo"), T("F"), T("9999-12-31 23:59:59"), I(1)});
     // The empty text and NULL stay apart in the copy's own queries too.
     QSqlQuery q(copia.Database());
@@ -405,7 +402,8 @@ TEST(TKVTLettoreAccessTest, TruncatedOrForeignFilesAreReported)
         QString problema;
     };
     const Caso casi[] = {
-        {"data page cut off", 26 * 4096, true, QStringLiteral("Tabella Users: lette 0 righe di 3 (file danneggiato o incompleto)")},
+        {"data page cut off", 26 * 4096, true,
+         QStringLiteral("Tabella Users: lette 0 righe di 3 (file danneggiato o incompleto)")},
         {"cut within a page", 100000, true,
          QStringLiteral("Il file è danneggiato o incompleto: l'elenco delle tabelle non è leggibile per intero")},
         {"only the header", 1000, false, QString()},
@@ -437,7 +435,8 @@ TEST(TKVTLettoreAccessTest, TruncatedOrForeignFilesAreReported)
     TKVTCopiaAccess copia;
     TKVTLettoreAccess lettore;
     EXPECT_FALSE(lettore.Carica(testo, copia));
-    EXPECT_EQ(lettore.Errore(), QStringLiteral("Il file ") + testo + QStringLiteral(" non è un database Access leggibile"));
+    EXPECT_EQ(lettore.Errore(),
+              QStringLiteral("Il file ") + testo + QStringLiteral(" non è un database Access leggibile"));
     EXPECT_FALSE(lettore.Carica(cartella.filePath(QStringLiteral("manca.mdb")), copia));
 }
 } // namespace

@@ -38,11 +38,8 @@ QDate PrimoDelMese(const QDate& data)
 /// run between two workers.
 class Tform_KVTImportDBAccess::Progresso final : public IKVTProgresso
 {
-public:
-    explicit Progresso(Tform_KVTImportDBAccess& finestra)
-        : m_f(finestra)
-    {
-    }
+  public:
+    explicit Progresso(Tform_KVTImportDBAccess& finestra) : m_f(finestra) {}
     void Avvia(const QString&, int) override {}
     bool Avanza(const QString& testo) override
     {
@@ -53,7 +50,7 @@ public:
     }
     void Registra(const QString& riga) override { m_f.Registra(riga); }
 
-private:
+  private:
     Tform_KVTImportDBAccess& m_f;
 };
 
@@ -64,7 +61,8 @@ Tform_KVTImportDBAccess::Tform_KVTImportDBAccess(QWidget* parent)
     setWindowTitle(QStringLiteral("Importazione DB ACCESS"));
     setMinimumSize(574, 521);
     resize(640, 600);
-    SceltaFile = [](QWidget* genitore) {
+    SceltaFile = [](QWidget* genitore)
+    {
         return QFileDialog::getOpenFileName(genitore, QStringLiteral("Apri Database"), QDir::homePath(),
                                             QStringLiteral("Microsoft Data Access (*.mdb)"));
     };
@@ -91,7 +89,8 @@ Tform_KVTImportDBAccess::Tform_KVTImportDBAccess(QWidget* parent)
     aEsci = new QAction(QStringLiteral("&Esci"), this);
     aEsci->setObjectName(QStringLiteral("aEsci"));
     connect(aEsci, &QAction::triggered, this, &Tform_KVTImportDBAccess::aEsciExecute);
-    auto pulsante = [this](QAction* azione, const char* nome) {
+    auto pulsante = [this](QAction* azione, const char* nome)
+    {
         auto* b = new QPushButton(azione->text(), this);
         b->setObjectName(QString::fromLatin1(nome));
         b->setAutoDefault(false);
@@ -123,9 +122,10 @@ Tform_KVTImportDBAccess::Tform_KVTImportDBAccess(QWidget* parent)
     connect(dtp_data_inizio_elaborazione, &QDateEdit::editingFinished, this,
             &Tform_KVTImportDBAccess::dtp_data_inizio_elaborazioneExit);
     griglia->addWidget(dtp_data_inizio_elaborazione, 1, 0, Qt::AlignTop);
-    auto* nota = new QLabel(QStringLiteral("La data di inizio elaborazione sarà comune a tutti quei contratti importati "
-                                           "nel nuovo software che non avevano associato alcun cedolino"),
-                            this);
+    auto* nota =
+        new QLabel(QStringLiteral("La data di inizio elaborazione sarà comune a tutti quei contratti importati "
+                                  "nel nuovo software che non avevano associato alcun cedolino"),
+                   this);
     nota->setWordWrap(true);
     griglia->addWidget(nota, 0, 1, 2, 1);
     griglia->setColumnStretch(1, 1);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-
 #include <functional>
 #include <memory>
 
@@ -27,7 +26,7 @@ class Tform_KVTImportDBAccess : public QDialog
 {
     Q_OBJECT
 
-public:
+  public:
     explicit Tform_KVTImportDBAccess(QWidget* parent = nullptr);
     ~Tform_KVTImportDBAccess() override;
 
@@ -59,7 +58,7 @@ public:
     QAction* aAnnullaImport = nullptr;
     QAction* aEsci = nullptr;
 
-public Q_SLOTS:
+  public Q_SLOTS:
     void aSfogliaExecute();
     void aImportaExecute();
     void aAnnullaImportExecute();
@@ -67,10 +66,10 @@ public Q_SLOTS:
     /// The date picker always shows the first day of a month.
     void dtp_data_inizio_elaborazioneExit();
 
-protected:
+  protected:
     void showEvent(QShowEvent* evento) override;
 
-private:
+  private:
     class Progresso;
     void Registra(const QString& riga);
     void Rilascia();
