@@ -279,6 +279,8 @@ bool TKVTAnagrafiche::Salva(const SKVTDatiAnagrafica& persona)
     // A failure rolls the unit of work back: its line is written after it.
     if (!eseguita)
         KVTScriviLog(kSorgente, testoErrore + p.Codice, 99);
+    else
+        m_codiceSalvato = p.Codice;
     return eseguita;
 }
 

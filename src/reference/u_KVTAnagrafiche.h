@@ -50,6 +50,9 @@ class TKVTAnagrafiche
     /// and "ERRORE - ANAGRAFICHE PERSONE: Operazione non consentita all'utente …" (99), before any
     /// question.
     bool Salva(const SKVTDatiAnagrafica& persona);
+    /// The code of the person stored by the last successful Salva of this object (for a new
+    /// person, the code the counter gave it); empty before.
+    const QString& CodiceSalvato() const { return m_codiceSalvato; }
 
     /// The person with that code (compared without regard to letter case), or the default
     /// person (empty code) when there is none.
@@ -73,4 +76,7 @@ class TKVTAnagrafiche
 
     /// The select and order clauses that ElencoFiltrato runs, for the checks of the windows.
     static SKVTIstruzioneSQL TestoElenco(const QStringList& colonneOrdine, int numeroColonne, const QString& ricerca);
+
+  private:
+    QString m_codiceSalvato;
 };

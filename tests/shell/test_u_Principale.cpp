@@ -209,7 +209,7 @@ TEST_P(MainWindowTest, TheRibbonFollowsTheLevelOfTheUser)
          {QStringLiteral("Elaborazione Paghe"), QStringLiteral("Strumenti")},
          true,
          {QStringLiteral("aBackupDB"), QStringLiteral("aConnectionDb"), QStringLiteral("aContributi"),
-          QStringLiteral("aGestioneUtenti"), QStringLiteral("aIndennita"), QStringLiteral("aLog"), QStringLiteral("aMinimi"),
+          QStringLiteral("aGestioneUtenti"), QStringLiteral("aImportDB"), QStringLiteral("aIndennita"), QStringLiteral("aLog"), QStringLiteral("aMinimi"),
           QStringLiteral("a_anagrafica_azienda"), QStringLiteral("a_anagrafiche_persone"),
           QStringLiteral("a_contratti")}},
         {10, {QStringLiteral("Elaborazione Paghe")}, false,

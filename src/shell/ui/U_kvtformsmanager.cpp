@@ -1,5 +1,6 @@
 #include "U_kvtformsmanager.h"
 
+#include "U_kvtimportdbaccess_form.h"
 #include "u_KVTAnagrafiche_Form.h"
 #include "u_KVTAzienda_FormDatiAzienda.h"
 #include "u_KVTContratti_Form.h"
@@ -64,6 +65,7 @@ void RegistraFinestre()
     TKVTFormsManager::Registra<Tform_KVTMinimiRetributivi>();
     TKVTFormsManager::Registra<Tform_KVTGestioneUtenti>();
     TKVTFormsManager::Registra<Tform_KVTLog>();
+    TKVTFormsManager::Registra<Tform_KVTImportDBAccess>();
 }
 
 QHash<QString, TKVTFormsManager::Fabbrica>& Registro()
