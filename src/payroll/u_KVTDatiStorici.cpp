@@ -1,5 +1,7 @@
 #include "u_KVTDatiStorici.h"
 
+#include "u_KVTPermessi.h"
+
 #include "u_KVTDatabase.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTInterazione.h"
@@ -66,8 +68,10 @@ bool TKVTDatiStorici::Salva()
 {
     if (Rifiutato(Dati))
         return false;
-    if (UtenteCorrente.Livello >= 20)
+    if (!KVTLivelloConsente(TKVTAmbito::DatiAnagrafici))
     {
+        KVTModificaConsentita(TKVTAmbito::DatiAnagrafici, QStringLiteral("TKVTDatiStorici"),
+                              QStringLiteral("CONTRATTI"));
         KVTInterazione().Messaggio(QStringLiteral("ERRORE: l'utente collegato può solo consultare i dati: i movimenti "
                                                   "storici del dipendente non sono stati salvati."),
                                    TKVTTipoMessaggio::Errore);

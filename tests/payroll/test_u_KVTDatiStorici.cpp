@@ -60,7 +60,7 @@ QStringList Linee(const QString& numero = kNum)
 }
 } // namespace
 
-class TKVTDatiStoriciTest : public KVTTestDatabase
+class TKVTDatiStoriciTest : public KVTTestAmministratore
 {
 };
 
@@ -208,6 +208,7 @@ TEST_P(TKVTDatiStoriciTest, RefusedWithoutContractOrStartAndForAReadOnlyUser)
         {"no contract number", QString(), QDate(2024, 3, 1), 0},
         {"no start of the revision", kNum, DataNulla(), 0},
         {"read-only user", kNum, QDate(2024, 3, 1), 20},
+        {"nobody logged in", kNum, QDate(2024, 3, 1), -1},
     };
     for (const Caso& c : casi)
     {
@@ -227,7 +228,7 @@ TEST_P(TKVTDatiStoriciTest, RefusedWithoutContractOrStartAndForAReadOnlyUser)
         }
     }
     UtenteCorrente = InizializzaUtente();
-    ASSERT_EQ(interazione.Messaggi.size(), 1);
+    ASSERT_EQ(interazione.Messaggi.size(), 2);
     EXPECT_TRUE(interazione.Messaggi.first().startsWith(QStringLiteral("ERRORE: ")));
 }
 
