@@ -167,12 +167,13 @@ class TKVTCedolino
     /// before ("FER": the days of its payslip lines); `soloAnno` counts from January of the
     /// year (used 0 in January), otherwise from the start of the records; without
     /// `includiDepositi` the opening balances are left out of both (not of the "FER" lines).
-    /// Any other unit stores `quantita` itself with percentage 0. Logs "CEDOLINO <number>:
+    /// Any other unit stores `quantita` itself with percentage 0. Without the two flags: opening
+    /// balances included, from the start of the records. Logs "CEDOLINO <number>:
     /// Inserita forzatura <description> m/yyyy" (level 1). True when stored; false for a user
     /// who may not change payslips. A statement the database refuses writes "ERRORE -
     /// CEDOLINO <number>: Inserimento forzatura <description> m/yyyy" (level 99) and is raised.
     bool ImpostaForzatura(const QString& numContratto, int mese, int anno, const QString& codice, double quantita,
-                          const QString& unita, bool includiDepositi, bool soloAnno);
+                          const QString& unita, bool includiDepositi = true, bool soloAnno = false);
     /// ImpostaForzatura counting from the start of the records.
     bool ImpostaForzaturaValore(const QString& numContratto, int mese, int anno, const QString& codice, double quantita,
                                 const QString& unita, bool includiDepositi = true);

@@ -261,6 +261,7 @@ TEST_P(TKVTCedolinoTest, AMonthThatWouldLeaveAGapIsRefusedAndWritesNothing)
         EXPECT_FALSE(cedolino.SalvaCedolino(Revisione(ore, mese), h, true));
     }
     EXPECT_EQ(Stati(ore), (QStringList{"01/2025 ", "02/2025 ", "03/2025 "}));
+    EXPECT_EQ(cedolino.CaricaCedolino(ore, salto).Contratti_Num, QString());
     EXPECT_EQ(Conta(QStringLiteral("tb_Movimenti"), QStringLiteral("Contratto_Num"), ore), movimenti);
     EXPECT_EQ(Log(99), QStringList());
 
@@ -332,6 +333,30 @@ TEST_P(TKVTCedolinoTest, AFailedIssueLeavesNothingBehind)
     // The same month issues once the database takes it.
     EXPECT_TRUE(cedolino.CreaCedolino(Revisione(ore, gennaio), CalcolaInfoData(gennaio)));
     EXPECT_EQ(Righe(ore, gennaio), (RigheMese{12, 2, 5}));
+}
+
+TEST_P(TKVTCedolinoTest, TheMonthViewCarriesTheRevisionInForceOnTheFirst)
+{
+    // From July the contract is paid by the month.
+    SKVTDatiContratto luglio = Revisione(ore, QDate(2025, 1, 1));
+    luglio.DataInizioVal = QDate(2025, 7, 1);
+    luglio.MetodoRetribuzione = 0;
+    ASSERT_TRUE(TKVTContratti().SalvaContratto(luglio, false));
+    Emetti(ore, 7);
+    ASSERT_FALSE(HasFatalFailure());
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Mese, Anno, MetodoRetribuzione, DataAss, DataLic FROM vw_Cedolini WHERE "
+                           "Contratti_Num = ? AND Data >= ? ORDER BY Data"),
+            {ore, QDate(2025, 6, 1)});
+    QStringList righe;
+    for (db.First(); !db.Eof(); db.Next())
+        righe << QStringLiteral("%1/%2 %3 %4 %5")
+                     .arg(db.FieldByName(QStringLiteral("Mese")).AsInteger())
+                     .arg(db.FieldByName(QStringLiteral("Anno")).AsInteger())
+                     .arg(db.FieldByName(QStringLiteral("MetodoRetribuzione")).AsInteger())
+                     .arg(db.FieldByName(QStringLiteral("DataAss")).AsDate().toString(Qt::ISODate),
+                          db.FieldByName(QStringLiteral("DataLic")).AsDate().toString(Qt::ISODate));
+    EXPECT_EQ(righe, (QStringList{"6/2025 1 2024-09-01 1900-01-01", "7/2025 0 2024-09-01 1900-01-01"}));
 }
 
 TEST(TKVTCedolinoNota, LiquidationNoteOfTheContractsFlags)
