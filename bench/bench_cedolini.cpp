@@ -19,17 +19,14 @@ namespace
 constexpr int kContratti = 400;
 constexpr int kMesi = 12;
 constexpr int kAnno = 2025;
+/// Every month of every contract, each issued once.
+constexpr int kMesiEmessi = kContratti * kMesi;
 
-/// Even contracts: live-in, monthly pay, Monday to Saturday 8 hours; odd ones: hourly pay,
-/// Monday, Wednesday and Friday 3 hours. Rest day Sunday.
+/// Contract i of the 400 (ContrattoAlternato), paid by the program from January.
 SKVTDatiContratto Contratto(int i)
 {
-    const QString numero = QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0'));
-    SKVTDatiContratto c = i % 2 == 0 ? ContrattoProva(numero, 0, {1, 2, 3, 4, 5, 6}, 480, QDate(2020, 1, 1))
-                                     : ContrattoProva(numero, 1, {1, 3, 5}, 180, QDate(2020, 1, 1));
+    SKVTDatiContratto c = ContrattoAlternato(i);
     c.DataIni = QDate(kAnno, 1, 1);
-    c.Pasti = i % 2 == 0 ? 52 : 0;
-    c.Pernott = i % 2 == 0 ? 26 : 0;
     return c;
 }
 
@@ -78,19 +75,19 @@ void EmissioneMese(benchmark::State& stato, KVTBackend backend, bool consolida)
 BENCHMARK_CAPTURE(EmissioneMese, SQLite, KVTBackend::SQLite, false)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(kContratti* kMesi);
+    ->Iterations(kMesiEmessi);
 BENCHMARK_CAPTURE(EmissioneMese, SQLite_consolidato, KVTBackend::SQLite, true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(kContratti* kMesi);
+    ->Iterations(kMesiEmessi);
 BENCHMARK_CAPTURE(EmissioneMese, PostgreSQL, KVTBackend::PostgreSQL, false)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(kContratti* kMesi);
+    ->Iterations(kMesiEmessi);
 BENCHMARK_CAPTURE(EmissioneMese, PostgreSQL_consolidato, KVTBackend::PostgreSQL, true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(kContratti* kMesi);
+    ->Iterations(kMesiEmessi);
 
 int main(int argc, char** argv)
 {
