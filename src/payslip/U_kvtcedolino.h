@@ -33,7 +33,10 @@
 /// (ImpostaForzaturaValore with the unit "QTA"), runs the calculation and, only when that
 /// succeeded, calls ConsolidaCedolino (the month "CONSOLIDATO", every later month open again).
 /// Commands that change a consolidated month call RiapriCedolini (that month and every later
-/// one open again).
+/// one open again). The dismissal notes itself in the month's header (SalvaCedolino with the
+/// working days recounted up to the dismissal day) and its undo removes the payouts forced in the
+/// month (RimuoviForzatura of "TFR", "TREDICESIMA" and "FER"); each of these calls works inside a
+/// unit of work the caller opens around the whole command.
 class TKVTCedolino
 {
   public:
