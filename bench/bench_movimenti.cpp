@@ -18,20 +18,6 @@ namespace
 constexpr int kContratti = 400;
 constexpr int kAnno = 2025;
 
-/// Even contracts: live-in, monthly pay, Monday to Saturday 8 hours; odd ones: hourly pay,
-/// Monday, Wednesday and Friday 3 hours. Rest day Sunday.
-SKVTDatiContratto Contratto(int i)
-{
-    const QString numero = QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0'));
-    SKVTDatiContratto c = i % 2 == 0 ? ContrattoProva(numero, 0, {1, 2, 3, 4, 5, 6}, 480, QDate(2020, 1, 1))
-                                     : ContrattoProva(numero, 1, {1, 3, 5}, 180, QDate(2020, 1, 1));
-    c.Pasti = i % 2 == 0 ? 52 : 0;
-    c.Pernott = i % 2 == 0 ? 26 : 0;
-    c.PagaMen = 1100;
-    c.PagaOra = 7.5;
-    return c;
-}
-
 /// The program folder with its database of one backend, filled once per backend.
 struct Archivio
 {
@@ -58,7 +44,7 @@ Archivio& Prepara(KVTBackend backend)
         TKVTDatabase db;
         for (int i = 0; i < kContratti; ++i)
         {
-            const SKVTDatiContratto c = Contratto(i);
+            const SKVTDatiContratto c = ContrattoAlternato(i);
             a->contratti.push_back(c);
             RegistraContratto(c);
             for (int mese = 1; mese <= 12; ++mese)

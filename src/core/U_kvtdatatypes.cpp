@@ -7,12 +7,23 @@ QDate DataNulla()
 
 QDate DataOggi()
 {
-    return QDate::currentDate();
+    // Every default record asks for today, and the local date costs a look at the time-zone
+    // file: it is read again once a second at most (the clock of milliseconds since 1970 is not
+    // local and costs nothing).
+    static thread_local QDate oggi;
+    static thread_local qint64 letto = 0;
+    const qint64 adesso = QDateTime::currentMSecsSinceEpoch();
+    if (!oggi.isValid() || adesso - letto >= 1000 || adesso < letto)
+    {
+        oggi = QDate::currentDate();
+        letto = adesso;
+    }
+    return oggi;
 }
 
 QDate DataInizioAnno(int n)
 {
-    return QDate(QDate::currentDate().year() + n, 1, 1);
+    return QDate(DataOggi().year() + n, 1, 1);
 }
 
 QDate AggiungiAnni(const QDate& data, int n)

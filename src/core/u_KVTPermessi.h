@@ -3,15 +3,19 @@
 #include <QString>
 
 // What the level of the logged-in user lets it change. Level 0 (administrator) changes
-// everything; level 10 (operator) changes the persons and the contracts but not the system
-// tables (minimum wages, contribution bands, dated parameters, the office's data); level 20
-// (read-only viewer) and a session without a logged-in user (-1) change nothing. Windows
-// disable their commands by the same rules, but the logic that stores is what enforces them.
+// everything; level 10 (operator) changes the persons, the contracts and the payslip months but
+// not the system tables (minimum wages, contribution bands, dated parameters, the office's
+// data); level 20 (read-only viewer) and a session without a logged-in user (-1) change
+// nothing. Windows disable their commands by the same rules, but the logic that stores is what
+// enforces them.
 
 enum class TKVTAmbito
 {
     /// Persons and contracts: levels 0 and 10.
     DatiAnagrafici,
+    /// Payslip months (issue, forced quantities, consolidation, reopening, deletion): levels 0
+    /// and 10.
+    Cedolini,
     /// The system tables and the office's data: level 0 only.
     TabelleSistema,
 };

@@ -68,6 +68,24 @@ bool Esegui(const SKVTIstruzioneSQL& istruzione)
     return db.Query(istruzione.Testo, 1, istruzione.Parametri);
 }
 
+/// The insert of several rows in one statement: the columns and values of Inserisci, one group
+/// of values per row.
+SKVTIstruzioneSQL InserisciRighe(const TKVTMovimenti& movimenti, const QList<SKVTMovimento>& righe)
+{
+    SKVTIstruzioneSQL tutte;
+    for (const SKVTMovimento& m : righe)
+    {
+        const SKVTIstruzioneSQL una = movimenti.Inserisci(m);
+        const qsizetype valori = una.Testo.indexOf(QLatin1String(" VALUES "));
+        if (tutte.Testo.isEmpty())
+            tutte.Testo = una.Testo;
+        else
+            tutte.Testo += u',' + una.Testo.mid(valori + 7);
+        tutte.Parametri += una.Parametri;
+    }
+    return tutte;
+}
+
 /// What one day of an automatic operation did.
 enum class TKVTEsitoGiorno
 {
@@ -290,17 +308,20 @@ bool TKVTMovimenti::AssegnaCompetenza(const SKVTDatiContratto& contratto, const 
     TKVTDate date = SettimanaDaDomenica();
     const QDate domenicaLicenziamento = date.LimiteSettimana(contratto.DataLic, 0).Data;
 
-    QString sql = QStringLiteral("SELECT ID_Giorni, Data, MeseCompetenzaContr, AnnoCompetenzaContr FROM vw_Movimenti "
-                                 "WHERE Contratto_Num = ?");
+    // The stored rows themselves (the movement view would compute every column of each row);
+    // the type's unit decides only when every type counted in time or days is asked.
+    QString sql = QStringLiteral("SELECT m.ID_Giorni, m.Data, m.MeseCompetenzaContr, m.AnnoCompetenzaContr FROM "
+                                 "tb_Movimenti m");
     QVariantList parametri{contratto.NumContratto};
     if (codice.isEmpty())
-        sql += QStringLiteral(" AND Comportamento <= 2");
+        sql += QStringLiteral(" LEFT JOIN tb_MovimentiTipi t ON t.Codice = m.MovimentiTipi_Codice WHERE "
+                              "m.Contratto_Num = ? AND COALESCE(t.Comportamento, -1) <= 2");
     else
     {
-        sql += QStringLiteral(" AND MovimentiTipi_Codice = ?");
+        sql += QStringLiteral(" WHERE m.Contratto_Num = ? AND m.MovimentiTipi_Codice = ?");
         parametri << codice.toUpper();
     }
-    sql += QStringLiteral(" AND Data >= ? AND Data <= ?");
+    sql += QStringLiteral(" AND m.Data >= ? AND m.Data <= ?");
     parametri << dal << al;
 
     TKVTTransazione transazione;
@@ -454,6 +475,12 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
         progresso->Registra(QStringLiteral("Elaborazione Contratto n° ") + numero + QStringLiteral(" (Dip: ") +
                             contratto.Dipendente.Cognome + u' ' + contratto.Dipendente.Nome + u')');
 
+    // An insert over several days writes the rows its days lack in one statement at the end: the
+    // period's ordinary rows of the operation's kind are read once, and a day with a row adds to it.
+    const bool raccogli = w.Operazione == 2 && w.Deposito == 0 && !unGiorno && w.Dal <= w.Al;
+    QSet<QString> esistenti; // day (ISO) and code of the rows already there
+    QList<SKVTMovimento> nuove;
+
     // One day of the operation; `codici` collects the types whose rows were written.
     QSet<QString> codici;
     const auto giornata = [&](const QDate& giorno) -> TKVTEsitoGiorno
@@ -535,7 +562,12 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
             m.Nascosto = w.Nascosto;
             // A zero ordinary row would only be removed by the clean-up: an existing row takes
             // the flags, a missing one is not created.
-            if (!Scrivi(m, quantita != 0 || m.Deposito != 0))
+            if (raccogli && !esistenti.contains(giorno.toString(Qt::ISODate) + m.MovimentiTipi_Codice.toUpper()))
+            {
+                if (quantita != 0)
+                    nuove.append(m);
+            }
+            else if (!Scrivi(m, quantita != 0 || m.Deposito != 0))
                 return TKVTEsitoGiorno::Fallito;
             codici.insert(m.MovimentiTipi_Codice);
             return TKVTEsitoGiorno::Eseguito;
@@ -546,6 +578,16 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
     };
 
     TKVTTransazione transazione;
+    if (raccogli)
+    {
+        TKVTDatabase db;
+        if (!db.Apri(QStringLiteral("SELECT Data, MovimentiTipi_Codice FROM tb_Movimenti WHERE Contratto_Num = ? AND "
+                                    "Speciale = ? AND (Deposito = 0 OR Deposito IS NULL) AND Data >= ? AND Data <= ?"),
+                     {numero, w.Speciale, w.Dal, w.Al}))
+            return false;
+        for (db.First(); !db.Eof(); db.Next())
+            esistenti.insert(db.Fields(0).AsDate().toString(Qt::ISODate) + db.Fields(1).AsString());
+    }
     bool fatto = false;
     bool annullato = false;
     QDate ultimo;
@@ -564,6 +606,12 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
         fatto = fatto || esito == TKVTEsitoGiorno::Eseguito;
         ultimo = giorno;
     }
+
+    // The rows the days lacked (those of the days done, also when the run was cancelled).
+    constexpr qsizetype kRighePerIstruzione = 50;
+    for (qsizetype i = 0; i < nuove.size(); i += kRighePerIstruzione)
+        if (!Esegui(InserisciRighe(*this, nuove.mid(i, kRighePerIstruzione))))
+            return false;
 
     // The competence of the rows written, type by type over the days done.
     if (ultimo.isValid())

@@ -61,6 +61,21 @@ inline SKVTDatiContratto AOre(const QString& numero = QStringLiteral("00001"))
     return c;
 }
 
+/// Contract i (from 0) of the benchmarks, numbered from "00001": even ones live-in, monthly pay
+/// 1100 euro, Monday to Saturday 8 hours, 52 meals and 26 nights a month; odd ones hourly pay 7.50
+/// euro, Monday, Wednesday and Friday 3 hours. Rest day Sunday, hired in 2020.
+inline SKVTDatiContratto ContrattoAlternato(int i)
+{
+    const QString numero = QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0'));
+    SKVTDatiContratto c = i % 2 == 0 ? ContrattoProva(numero, 0, {1, 2, 3, 4, 5, 6}, 480, QDate(2020, 1, 1))
+                                     : ContrattoProva(numero, 1, {1, 3, 5}, 180, QDate(2020, 1, 1));
+    c.Pasti = i % 2 == 0 ? 52 : 0;
+    c.Pernott = i % 2 == 0 ? 26 : 0;
+    c.PagaMen = 1100;
+    c.PagaOra = 7.5;
+    return c;
+}
+
 /// Stores the revision's row in tb_Contratti (what the views read of a contract: number, dates,
 /// board).
 inline void RegistraContratto(const SKVTDatiContratto& c)

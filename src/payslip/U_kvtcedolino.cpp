@@ -1,0 +1,664 @@
+#include "U_kvtcedolino.h"
+
+#include "u_KVTDatabase.h"
+#include "u_KVTLog.h"
+#include "u_KVTMovimenti.h"
+#include "u_KVTMovimentiElenco.h"
+#include "u_KVTMovimentiTipi.h"
+#include "u_KVTPermessi.h"
+#include "u_KVTUtils.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const QString kSorgente = QStringLiteral("TKVTCedolino");
+const QString kColonneCedolino =
+    QStringLiteral("Data, Contratti_Num, Trimestre, Stato, GGLavMese, Comunicazioni, GGLavContr, GGMalattia");
+
+QDate PrimoDelMese(const QDate& data)
+{
+    return QDate(data.year(), data.month(), 1);
+}
+
+QDate UltimoDelMese(const QDate& data)
+{
+    return PrimoDelMese(data).addMonths(1).addDays(-1);
+}
+
+QString Giorno(const QDate& data)
+{
+    return data.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+/// "CEDOLINO <number>", the area of every log line of a contract's months.
+QString Area(const QString& numContratto)
+{
+    return QStringLiteral("CEDOLINO ") + numContratto;
+}
+
+/// The header of the current row of a SELECT of kColonneCedolino.
+SKVTCedolino LeggiCedolino(const TKVTDatabase& db)
+{
+    SKVTCedolino c = InizializzaCedolino();
+    c.Data = db.FieldByName(QStringLiteral("Data")).AsDate();
+    c.Contratti_Num = db.FieldByName(QStringLiteral("Contratti_Num")).AsString();
+    c.Trimestre = db.FieldByName(QStringLiteral("Trimestre")).AsInteger();
+    c.Stato = db.FieldByName(QStringLiteral("Stato")).AsString();
+    c.GGLavMese = db.FieldByName(QStringLiteral("GGLavMese")).AsFloat();
+    c.Comunicazioni = db.FieldByName(QStringLiteral("Comunicazioni")).AsString();
+    c.GGLavContr = db.FieldByName(QStringLiteral("GGLavContr")).AsFloat();
+    c.GGMalattia = db.FieldByName(QStringLiteral("GGMalattia")).AsFloat();
+    return c;
+}
+
+/// The first number a SELECT returns (0 for NULL or no row).
+double Somma(const QString& sql, const QVariantList& parametri)
+{
+    TKVTDatabase db;
+    if (!db.Apri(sql, parametri) || db.RecordCount() == 0)
+        return 0;
+    db.First();
+    return db.Fields(0).AsFloat();
+}
+
+/// The days (Riferimento) of the contract's holiday payslip lines from the month daMese/daAnno
+/// to the month aMese/aAnno, both included.
+double FeriePagate(const QString& numContratto, int daMese, int daAnno, int aMese, int aAnno)
+{
+    return Somma(QStringLiteral("SELECT SUM(Riferimento) FROM tb_Elaborato WHERE Contratto_Num = ? AND Voce = 'FER' "
+                                "AND Anno * 100 + Mese BETWEEN ? AND ?"),
+                 {numContratto, daAnno * 100 + daMese, aAnno * 100 + aMese});
+}
+} // namespace
+
+const QString TKVTCedolino::StatoConsolidato = QStringLiteral("CONSOLIDATO");
+
+bool TKVTCedolino::Consentito(const QString& numContratto)
+{
+    return KVTModificaConsentita(TKVTAmbito::Cedolini, kSorgente, Area(numContratto));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header store
+
+SKVTIstruzioneSQL TKVTCedolino::TestoInserimento(const SKVTCedolino& cedolino) const
+{
+    return {QStringLiteral("INSERT INTO tb_Cedolini (Data, Contratti_Num, Trimestre, Stato, GGLavMese, Comunicazioni, "
+                           "GGLavContr) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            KVTTestiVuoti({PrimoDelMese(cedolino.Data), cedolino.Contratti_Num, cedolino.Trimestre, cedolino.Stato,
+                           cedolino.GGLavMese, cedolino.Comunicazioni, cedolino.GGLavContr})};
+}
+
+SKVTIstruzioneSQL TKVTCedolino::TestoAggiornamento(const SKVTCedolino& cedolino) const
+{
+    return {QStringLiteral("UPDATE tb_Cedolini SET Trimestre = ?, Stato = ?, GGLavMese = ?, Comunicazioni = ?, "
+                           "GGLavContr = ? WHERE Contratti_Num = ? AND Data = ?"),
+            KVTTestiVuoti({cedolino.Trimestre, cedolino.Stato, cedolino.GGLavMese, cedolino.Comunicazioni,
+                           cedolino.GGLavContr, cedolino.Contratti_Num, PrimoDelMese(cedolino.Data)})};
+}
+
+bool TKVTCedolino::SalvaCedolino(const SKVTDatiContratto& contratto, const SKVTCedolino& cedolino, bool ricalcola)
+{
+    if (!Consentito(cedolino.Contratti_Num))
+        return false;
+    int stato = 0;
+    return Salva(contratto, cedolino, ricalcola, stato);
+}
+
+bool TKVTCedolino::Salva(const SKVTDatiContratto& contratto, SKVTCedolino cedolino, bool ricalcola, int& stato)
+{
+    stato = -1;
+    if (cedolino.Contratti_Num.isEmpty())
+        return false;
+    cedolino.Data = PrimoDelMese(cedolino.Data);
+    if (ricalcola)
+        cedolino = CalcolaGiorniLavorativi(cedolino, contratto);
+
+    TKVTTransazione transazione;
+    stato = StatoCedolino(cedolino);
+    if (stato == 2)
+    {
+        // Nothing written: the caller's unit of work, if any, may still commit.
+        transazione.Commit();
+        return false;
+    }
+    TKVTDatabase db;
+    if (stato == 3)
+    {
+        const SKVTIstruzioneSQL aggiorna = TestoAggiornamento(cedolino);
+        if (!db.Query(aggiorna.Testo, 1, aggiorna.Parametri))
+            return false;
+    }
+    else
+    {
+        const SKVTIstruzioneSQL inserisci = TestoInserimento(cedolino);
+        if (!db.Query(inserisci.Testo, 1, inserisci.Parametri))
+            return false;
+        // The month's hidden monthly values belong to the header's contract.
+        SKVTDatiContratto c = contratto;
+        c.NumContratto = cedolino.Contratti_Num;
+        const SKVTIstruzioneSQL valori =
+            TKVTMovimenti().InserisciValoriMensili(c, cedolino.Data.month(), cedolino.Data.year());
+        if (!db.Query(valori.Testo, 1, valori.Parametri))
+            return false;
+    }
+    transazione.Commit();
+    return true;
+}
+
+SKVTCedolino TKVTCedolino::CaricaCedolino(const QString& numContratto, const QDate& data)
+{
+    TKVTDatabase db;
+    if (!db.Apri(QStringLiteral("SELECT ") + kColonneCedolino +
+                     QStringLiteral(" FROM vw_Cedolini WHERE Contratti_Num = ? AND Data = ?"),
+                 {numContratto, PrimoDelMese(data)}) ||
+        db.RecordCount() == 0)
+        return InizializzaCedolino();
+    db.First();
+    return LeggiCedolino(db);
+}
+
+QList<SKVTCedolino> TKVTCedolino::ElencoCedolini(const QString& numContratto, const QDate& data, int& conteggio)
+{
+    QString sql = QStringLiteral("SELECT ") + kColonneCedolino + QStringLiteral(" FROM vw_Cedolini WHERE 1 = 1");
+    QVariantList parametri;
+    if (numContratto != QLatin1String("0"))
+    {
+        sql += QStringLiteral(" AND Contratti_Num = ?");
+        parametri << numContratto;
+    }
+    const QDate primo = PrimoDelMese(data);
+    if (primo.isValid() && primo != DataNulla())
+    {
+        sql += QStringLiteral(" AND Data = ?");
+        parametri << primo;
+    }
+    sql += QStringLiteral(" ORDER BY Data, Contratti_Num");
+    QList<SKVTCedolino> cedolini;
+    TKVTDatabase db;
+    if (db.Apri(sql, parametri))
+        for (db.First(); !db.Eof(); db.Next())
+            cedolini.append(LeggiCedolino(db));
+    conteggio = static_cast<int>(cedolini.size());
+    return cedolini;
+}
+
+bool TKVTCedolino::EliminaCedolino(const QString& numContratto, const QDate& data)
+{
+    if (!Consentito(numContratto))
+        return false;
+    const QDate primo = PrimoDelMese(data);
+    const int mese = primo.month();
+    const int anno = primo.year();
+    try
+    {
+        TKVTTransazione transazione;
+        TKVTDatabase db;
+        const bool eseguito = db.Query(QStringLiteral("DELETE FROM tb_Cedolini WHERE Contratti_Num = ? AND Data >= ?"),
+                                       1, {numContratto, primo}) &&
+                              db.Query(QStringLiteral("DELETE FROM tb_Movimenti WHERE Contratto_Num = ? AND Data >= ?"),
+                                       1, {numContratto, primo}) &&
+                              db.Query(QStringLiteral("DELETE FROM tb_MovimentiForzature WHERE Contratto_Num = ? AND "
+                                                      "((Mese >= ? AND Anno = ?) OR Anno > ?)"),
+                                       1, {numContratto, mese, anno, anno}) &&
+                              db.Query(QStringLiteral("DELETE FROM tb_Elaborato WHERE Contratto_Num = ? AND "
+                                                      "((Mese >= ? AND Anno = ?) OR Anno > ?)"),
+                                       1, {numContratto, mese, anno, anno});
+        if (!eseguito)
+            throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+        KVTScriviLog(kSorgente, Area(numContratto) + QStringLiteral(": Rimosso cedolino ") + Giorno(primo), 1);
+        transazione.Commit();
+        return true;
+    }
+    catch (const EKVTDatabase&)
+    {
+        KVTScriviLog(kSorgente,
+                     QStringLiteral("ERRORE - ") + Area(numContratto) + QStringLiteral(": Rimozione cedolino ") +
+                         Giorno(primo),
+                     99);
+        throw;
+    }
+}
+
+QDate TKVTCedolino::ProssimoMese(const SKVTDatiContratto& contratto)
+{
+    TKVTDatabase db;
+    if (db.Apri(QStringLiteral("SELECT MAX(Data) AS Ultimo FROM tb_Cedolini WHERE Contratti_Num = ?"),
+                {contratto.NumContratto}) &&
+        db.RecordCount() == 1)
+    {
+        db.First();
+        const QDate ultimo = db.FieldByName(QStringLiteral("Ultimo")).AsDate();
+        if (ultimo.isValid())
+            return PrimoDelMese(ultimo).addMonths(1);
+    }
+    return PrimoDelMese(contratto.DataIni);
+}
+
+int TKVTCedolino::StatoCedolino(const SKVTCedolino& cedolino)
+{
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT COUNT(*) AS Totale, "
+                           "SUM(CASE WHEN Data = ? THEN 1 ELSE 0 END) AS Mese, "
+                           "SUM(CASE WHEN Data = ? THEN 1 ELSE 0 END) AS Precedente "
+                           "FROM tb_Cedolini WHERE Contratti_Num = ?"),
+            {cedolino.Data, cedolino.Data.addMonths(-1), cedolino.Contratti_Num});
+    db.First();
+    if (db.FieldByName(QStringLiteral("Mese")).AsInteger() > 0)
+        return 3;
+    if (db.FieldByName(QStringLiteral("Totale")).AsInteger() == 0)
+        return 0;
+    return db.FieldByName(QStringLiteral("Precedente")).AsInteger() > 0 ? 1 : 2;
+}
+
+// ---------------------------------------------------------------------------------------------
+// States
+
+bool TKVTCedolino::ConsolidaCedolino(const QString& numContratto, const QDate& data)
+{
+    if (!Consentito(numContratto))
+        return false;
+    const QDate primo = PrimoDelMese(data);
+    TKVTTransazione transazione;
+    TKVTDatabase db;
+    if (!db.Query(QStringLiteral("UPDATE tb_Cedolini SET Stato = ? WHERE Contratti_Num = ? AND Data = ?"), 1,
+                  {StatoConsolidato, numContratto, primo}))
+        return false;
+    const bool trovato = db.RigheInteressate() > 0;
+    if (trovato && !db.Query(QStringLiteral("UPDATE tb_Cedolini SET Stato = '' WHERE Contratti_Num = ? AND Data > ?"),
+                             1, {numContratto, primo}))
+        return false;
+    transazione.Commit();
+    return trovato;
+}
+
+bool TKVTCedolino::RiapriCedolini(const QString& numContratto, const QDate& data)
+{
+    if (!Consentito(numContratto))
+        return false;
+    return TKVTDatabase().Query(
+        QStringLiteral("UPDATE tb_Cedolini SET Stato = '' WHERE Contratti_Num = ? AND Data >= ?"), 1,
+        {numContratto, PrimoDelMese(data)});
+}
+
+bool TKVTCedolino::SalvaGiorniMalattia(const QString& numContratto, const QDate& data, double giorni)
+{
+    if (!Consentito(numContratto))
+        return false;
+    TKVTDatabase db;
+    return db.Query(QStringLiteral("UPDATE tb_Cedolini SET GGMalattia = ? WHERE Contratti_Num = ? AND Data = ?"), 1,
+                    {giorni, numContratto, PrimoDelMese(data)}) &&
+           db.RigheInteressate() > 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Issue
+
+QString TKVTCedolino::NotaLiquidazione(const SKVTDatiContratto& contratto)
+{
+    QStringList voci;
+    if (contratto.TredicesimaCompreso)
+        voci << QStringLiteral("rateo tredicesima mensilità");
+    if (contratto.TfrCompreso)
+        voci << QStringLiteral("rateo TFR");
+    if (contratto.FerieCompreso)
+        voci << QStringLiteral("rateo ferie");
+    return voci.isEmpty() ? QString()
+                          : QStringLiteral("Gli importi liquidati includono ") + voci.join(QStringLiteral(", "));
+}
+
+bool TKVTCedolino::CreaCedolino(const SKVTDatiContratto& contratto, const SKVTInfoData& info)
+{
+    if (!Consentito(contratto.NumContratto))
+        return false;
+    try
+    {
+        TKVTTransazione transazione;
+        SKVTCedolino cedolino = InizializzaCedolino();
+        cedolino.Data = info.Data;
+        cedolino.Contratti_Num = contratto.NumContratto;
+        cedolino.Stato = QStringLiteral("");
+        cedolino.Comunicazioni = NotaLiquidazione(contratto);
+        int stato = 0;
+        if (!Salva(contratto, cedolino, true, stato))
+        {
+            if (stato == 2)
+                transazione.Commit(); // refused before anything was written
+            return false;
+        }
+        // A month issued before keeps its movements: writing the day rows again would add the
+        // day's time to the rows the user has already corrected.
+        if (stato != 3)
+        {
+            SKVTWizardMovimenti w = InizializzaWizardMovimenti();
+            w.Dal = PrimoDelMese(info.Data);
+            w.Al = UltimoDelMese(info.Data);
+            w.Contratto = contratto;
+            w.Criterio = 0;
+            w.Operazione = 2;
+            w.MovimentiTipi_Codice = QStringLiteral("ORD");
+            w.Quantita = 0;
+            w.Nascosto = 0;
+            if (!TKVTMovimenti().OperazioniAutomatiche(w))
+                return false;
+        }
+        transazione.Commit();
+        return true;
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Working days
+
+double TKVTCedolino::ContaGiorniLavorativi(const SKVTDatiContratto& contratto, int mese, int anno, bool perOrario) const
+{
+    return TKVTMovimentiElenco::ContaGiorniLavorativi(contratto, mese, anno, perOrario);
+}
+
+SKVTCedolino TKVTCedolino::CalcolaGiorniLavorativi(SKVTCedolino cedolino, const SKVTDatiContratto& contratto) const
+{
+    const int mese = cedolino.Data.month();
+    const int anno = cedolino.Data.year();
+    cedolino.GGLavContr = ContaGiorniLavorativi(contratto, mese, anno, true);
+    cedolino.GGLavMese = ContaGiorniLavorativi(contratto, mese, anno, false);
+    return cedolino;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Accruals and summaries
+
+SKVTDettaglioAccumulatore TKVTCedolino::DettaglioAccumulatore(const QString& numContratto, const QString& codice,
+                                                              const QDate& data)
+{
+    SKVTDettaglioAccumulatore d = InizializzaDettaglioAccumulatore();
+    const QString voce = codice.trimmed().toUpper();
+    const QDate primo = PrimoDelMese(data);
+    const QDate precedente = primo.addMonths(-1);
+    const int m = primo.month(), y = primo.year();
+    const int pm = precedente.month(), py = precedente.year();
+    const SKVTTipoMovimento tipo = TKVTMovimentiTipi().Trova(voce);
+    d.Codice = voce;
+    d.Descrizione = tipo.Descrizione;
+    d.CodiceAccumulatore = tipo.CodiceAccumulatore;
+
+    TKVTMovimentiElenco elenco;
+    elenco.ImpostaNumContratto(numContratto);
+    const bool ferie = voce == QLatin1String("FER");
+    if (ferie)
+    {
+        d.QuantitaPrecedente = FeriePagate(numContratto, 1, 1900, pm, py);
+        d.QuantitaMese = FeriePagate(numContratto, m, y, m, y);
+    }
+    else
+    {
+        d.QuantitaPrecedente = elenco.QuantitaAccumulatori(voce, 1, 1900, pm, py, 0);
+        d.QuantitaMese = elenco.QuantitaAccumulatori(voce, m, y, m, y, 0);
+    }
+    if (!d.CodiceAccumulatore.isEmpty())
+    {
+        d.MaturatoPrecedente = elenco.QuantitaAccumulatori(d.CodiceAccumulatore, 1, 1900, pm, py, 0);
+        d.MaturatoMese = elenco.QuantitaAccumulatori(d.CodiceAccumulatore, m, y, m, y, 0);
+        d.SaldoIniziale = d.MaturatoPrecedente - d.QuantitaPrecedente;
+        d.SaldoFinale = d.SaldoIniziale + d.MaturatoMese - d.QuantitaMese;
+    }
+
+    // The history up to and including the month, newest month first.
+    TKVTDatabase db;
+    if (ferie)
+        db.Apri(QStringLiteral("SELECT Voce AS Codice, Mese, Anno, ImportoBase AS Quantita FROM tb_Elaborato "
+                               "WHERE Voce = 'FER' AND Contratto_Num = ? AND (Anno < ? OR (Anno = ? AND Mese <= ?)) "
+                               "ORDER BY Anno DESC, Mese DESC"),
+                {numContratto, y, y, m});
+    else
+        db.Apri(
+            QStringLiteral("SELECT MovimentiTipi_Codice AS Codice, Descrizione, Mese, Anno, "
+                           "COALESCE(QuantitaForzata, Quantita) AS Quantita FROM vw_Movimenti "
+                           "WHERE MovimentiTipi_Codice IN (?, ?) AND Contratto_Num = ? AND Data <= ? "
+                           "ORDER BY Anno DESC, Mese DESC, Data DESC, ID_Giorni DESC"),
+            {voce, d.CodiceAccumulatore.isEmpty() ? voce : d.CodiceAccumulatore, numContratto, UltimoDelMese(primo)});
+    for (db.First(); !db.Eof(); db.Next())
+    {
+        SKVTMovimento r = InizializzaMovimento();
+        r.Contratto_Num = numContratto;
+        r.MovimentiTipi_Codice = db.FieldByName(QStringLiteral("Codice")).AsString();
+        r.Descrizione = ferie ? (tipo.Descrizione.isEmpty() ? voce : tipo.Descrizione)
+                              : db.FieldByName(QStringLiteral("Descrizione")).AsString();
+        r.Mese = db.FieldByName(QStringLiteral("Mese")).AsInteger();
+        r.Anno = db.FieldByName(QStringLiteral("Anno")).AsInteger();
+        r.Quantita = db.FieldByName(QStringLiteral("Quantita")).AsFloat();
+        d.Elementi.append(r);
+    }
+    d.NumeroElementi = static_cast<int>(d.Elementi.size());
+    return d;
+}
+
+SKVTElencoMovimentiCedolino TKVTCedolino::RiassuntoMovimenti(const QString& numContratto, const QDate& data,
+                                                             bool soloVisibili)
+{
+    SKVTElencoMovimentiCedolino elenco;
+    const QVariantList periodo{numContratto, PrimoDelMese(data), UltimoDelMese(data)};
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT MovimentiTipi_Codice, Ordinamento FROM vw_Movimenti WHERE Speciale = 0") +
+                (soloVisibili ? QStringLiteral(" AND (Nascosto <> 1 OR Nascosto IS NULL)") : QString()) +
+                QStringLiteral(" AND Contratto_Num = ? AND Data >= ? AND Data <= ? "
+                               "GROUP BY MovimentiTipi_Codice, Ordinamento ORDER BY Ordinamento, MovimentiTipi_Codice"),
+            periodo);
+    for (db.First(); !db.Eof(); db.Next())
+        elenco.Codici.append(db.FieldByName(QStringLiteral("MovimentiTipi_Codice")).AsString());
+    elenco.NumeroCodici = static_cast<int>(elenco.Codici.size());
+
+    db.Apri(QStringLiteral("SELECT Data, Contratto_Num, MovimentiTipi_Codice, Quantita, QuantitaNonAzzerata, Deposito, "
+                           "SettCompetenzaContr, MeseCompetenzaContr, AnnoCompetenzaContr, Speciale, Azzerato "
+                           "FROM vw_Movimenti WHERE Speciale = 0 AND Contratto_Num = ? AND Data >= ? AND Data <= ? "
+                           "ORDER BY Data, Ordinamento, ID_Giorni"),
+            periodo);
+    for (db.First(); !db.Eof(); db.Next())
+    {
+        SKVTMovimento m = InizializzaMovimento();
+        m.Data = db.FieldByName(QStringLiteral("Data")).AsDate();
+        m.Contratto_Num = db.FieldByName(QStringLiteral("Contratto_Num")).AsString();
+        m.MovimentiTipi_Codice = db.FieldByName(QStringLiteral("MovimentiTipi_Codice")).AsString();
+        m.Quantita = db.FieldByName(QStringLiteral("Quantita")).AsFloat();
+        m.QuantitaNonAzzerata = db.FieldByName(QStringLiteral("QuantitaNonAzzerata")).AsFloat();
+        m.Deposito = db.FieldByName(QStringLiteral("Deposito")).AsInteger();
+        m.SettCompetenzaContr = db.FieldByName(QStringLiteral("SettCompetenzaContr")).AsInteger();
+        m.MeseCompetenzaContr = db.FieldByName(QStringLiteral("MeseCompetenzaContr")).AsInteger();
+        m.AnnoCompetenzaContr = db.FieldByName(QStringLiteral("AnnoCompetenzaContr")).AsInteger();
+        m.Speciale = db.FieldByName(QStringLiteral("Speciale")).AsInteger();
+        m.Azzerato = db.FieldByName(QStringLiteral("Azzerato")).AsBoolean();
+        elenco.Elementi.append(m);
+    }
+    elenco.NumeroElementi = static_cast<int>(elenco.Elementi.size());
+    return elenco;
+}
+
+SKVTElencoRiassuntoMovimenti TKVTCedolino::MovimentiMese(const QString& numContratto, int mese, int anno, int speciale,
+                                                         const QString& categoria)
+{
+    const QDate primo(anno, mese, 1);
+    QString sql = QStringLiteral(
+        "SELECT MovimentiTipi_Codice, Descrizione, "
+        "CASE FissoDaContratto WHEN 'Pasti' THEN Pasti WHEN 'Pernott' THEN Pernott ELSE Quantita END AS QuantitaUtile, "
+        "QuantitaForzata FROM vw_Movimenti WHERE Contratto_Num = ? AND Data >= ? AND Data <= ?");
+    QVariantList parametri{numContratto, primo, UltimoDelMese(primo)};
+    if (!categoria.isEmpty())
+    {
+        sql += QStringLiteral(" AND Categoria = ?");
+        parametri << categoria;
+    }
+    if (speciale != -1)
+    {
+        sql += QStringLiteral(" AND Speciale = ?");
+        parametri << speciale;
+    }
+    sql += QStringLiteral(" ORDER BY Ordinamento, Data, ID_Giorni");
+    SKVTElencoRiassuntoMovimenti elenco;
+    TKVTDatabase db;
+    db.Apri(sql, parametri);
+    for (db.First(); !db.Eof(); db.Next())
+    {
+        SKVTRiassuntoMovimento r;
+        r.Mese = mese;
+        r.Anno = anno;
+        r.Contratto_Num = numContratto;
+        r.MovimentiTipi_Codice = db.FieldByName(QStringLiteral("MovimentiTipi_Codice")).AsString();
+        r.Descrizione = db.FieldByName(QStringLiteral("Descrizione")).AsString();
+        r.QuantitaUtile = db.FieldByName(QStringLiteral("QuantitaUtile")).AsFloat();
+        const TKVTCampo forzata = db.FieldByName(QStringLiteral("QuantitaForzata"));
+        r.QuantitaForzataNotNull = forzata.AsFloat();
+        r.Forzato = forzata.IsNull() ? 0 : 1;
+        elenco.Elementi.append(r);
+    }
+    elenco.NumeroElementi = static_cast<int>(elenco.Elementi.size());
+    return elenco;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Forced quantities
+
+double TKVTCedolino::QuantitaPercentuale(const QString& numContratto, int mese, int anno, const QString& codice,
+                                         const QString& accumulatore, double percentuale, bool includiDepositi,
+                                         bool soloAnno)
+{
+    TKVTMovimentiElenco elenco;
+    elenco.ImpostaNumContratto(numContratto);
+    const int soloOrdinari = includiDepositi ? 0 : 1;
+    const int primoAnno = soloAnno ? anno : 1900;
+    const double maturato =
+        accumulatore.isEmpty() ? 0 : elenco.QuantitaAccumulatori(accumulatore, 1, primoAnno, mese, anno, soloOrdinari);
+    // Used: up to the month before (within the year when counting the year only).
+    const QDate precedente = QDate(anno, mese, 1).addMonths(-1);
+    double usato = 0;
+    if (!soloAnno || mese > 1)
+        usato = codice == QLatin1String("FER")
+                    ? FeriePagate(numContratto, 1, primoAnno, precedente.month(), precedente.year())
+                    : elenco.QuantitaAccumulatori(codice, 1, primoAnno, precedente.month(), precedente.year(),
+                                                  soloOrdinari);
+    return std::max(0.0, (maturato - usato) * 0.01 * percentuale);
+}
+
+bool TKVTCedolino::ImpostaForzatura(const QString& numContratto, int mese, int anno, const QString& codice,
+                                    double quantita, const QString& unita, bool includiDepositi, bool soloAnno)
+{
+    if (!Consentito(numContratto))
+        return false;
+    const QString voce = codice.trimmed().toUpper();
+    const SKVTTipoMovimento tipo = TKVTMovimentiTipi().Trova(voce);
+    const QString periodo = QStringLiteral(" %1 %2/%3").arg(tipo.Descrizione).arg(mese).arg(anno);
+    try
+    {
+        TKVTTransazione transazione;
+        const bool percento = unita == QLatin1String("PERCENT");
+        const double forzata = percento ? QuantitaPercentuale(numContratto, mese, anno, voce, tipo.CodiceAccumulatore,
+                                                              quantita, includiDepositi, soloAnno)
+                                        : quantita;
+        TKVTDatabase db;
+        if (!db.Query(QStringLiteral("INSERT INTO tb_MovimentiForzature (Contratto_Num, MovimentiTipi_Codice, Anno, "
+                                     "Mese, QuantitaForzata, QuantitaForzataPercentuale) VALUES (?, ?, ?, ?, ?, ?) "
+                                     "ON CONFLICT (Contratto_Num, Anno, Mese, MovimentiTipi_Codice) DO UPDATE SET "
+                                     "QuantitaForzata = excluded.QuantitaForzata, "
+                                     "QuantitaForzataPercentuale = excluded.QuantitaForzataPercentuale"),
+                      1, {numContratto, voce, anno, mese, forzata, percento ? quantita : 0.0}))
+            throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+        KVTScriviLog(kSorgente, Area(numContratto) + QStringLiteral(": Inserita forzatura") + periodo, 1);
+        transazione.Commit();
+        return true;
+    }
+    catch (const EKVTDatabase&)
+    {
+        KVTScriviLog(
+            kSorgente,
+            QStringLiteral("ERRORE - ") + Area(numContratto) + QStringLiteral(": Inserimento forzatura") + periodo, 99);
+        throw;
+    }
+}
+
+bool TKVTCedolino::ImpostaForzaturaValore(const QString& numContratto, int mese, int anno, const QString& codice,
+                                          double quantita, const QString& unita, bool includiDepositi)
+{
+    return ImpostaForzatura(numContratto, mese, anno, codice, quantita, unita, includiDepositi, false);
+}
+
+bool TKVTCedolino::RimuoviForzatura(const QString& numContratto, int mese, int anno, const QString& codice)
+{
+    if (!Consentito(numContratto))
+        return false;
+    const QString voce = codice.trimmed().toUpper();
+    const QString periodo =
+        QStringLiteral(" %1 %2/%3").arg(TKVTMovimentiTipi().Trova(voce).Descrizione).arg(mese).arg(anno);
+    try
+    {
+        TKVTTransazione transazione;
+        if (!TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_MovimentiForzature WHERE Contratto_Num = ? AND "
+                                                 "MovimentiTipi_Codice = ? AND Mese = ? AND Anno = ?"),
+                                  1, {numContratto, voce, mese, anno}))
+            throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+        KVTScriviLog(kSorgente, Area(numContratto) + QStringLiteral(": Rimossa forzatura") + periodo, 1);
+        transazione.Commit();
+        return true;
+    }
+    catch (const EKVTDatabase&)
+    {
+        KVTScriviLog(
+            kSorgente,
+            QStringLiteral("ERRORE - ") + Area(numContratto) + QStringLiteral(": Rimozione forzatura") + periodo, 99);
+        throw;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Leave
+
+SKVTDatiPermesso TKVTCedolino::DatiPermesso(const SKVTDatiContratto& contratto, const QString& codice, int mese,
+                                            int anno)
+{
+    SKVTDatiPermesso p = InizializzaDatiPermesso();
+    p.Codice = codice;
+    const QDate primo(anno, mese, 1);
+    const qint64 servizio = contratto.DataAss.daysTo(primo);
+    const QVariantList periodo{contratto.NumContratto, QDate(anno, 1, 1), UltimoDelMese(primo)};
+    const QString filtro = QStringLiteral(" AND Contratto_Num = ? AND Data >= ? AND Data <= ?");
+
+    if (codice == QLatin1String("MAL"))
+    {
+        const int fascia = servizio <= 180 ? 0 : servizio <= 730 ? 1 : 2;
+        static constexpr double kPagati[] = {8, 10, 15};
+        static constexpr double kConservazione[] = {10, 45, 180};
+        p.QuantitaSpettante = kPagati[fascia];
+        p.ConsPostoGoduta =
+            Somma(QStringLiteral("SELECT SUM(GGMalattia) FROM tb_Cedolini WHERE Contratti_Num = ? AND Data >= ? "
+                                 "AND Data <= ?"),
+                  periodo);
+        p.ConsPostoResidua = kConservazione[fascia] - p.ConsPostoGoduta;
+        p.QuantitaGoduta = Somma(
+            QStringLiteral("SELECT COUNT(*) FROM vw_Movimenti WHERE MovimentiTipi_Codice IN ('MAL50', 'MAL100')") +
+                filtro,
+            periodo);
+    }
+    else
+    {
+        if (codice == QLatin1String("FORM"))
+            p.QuantitaSpettante = servizio > 365 ? 40 : 0;
+        else if (codice == QLatin1String("VISMED"))
+        {
+            static const QStringList kLivelliRidotti = {QStringLiteral("BB"), QStringLiteral("BBS"),
+                                                        QStringLiteral("BC")};
+            if (contratto.Convivenza == 1)
+                p.QuantitaSpettante = kLivelliRidotti.contains(contratto.Livello_Cod.trimmed().toUpper()) ? 12 : 16;
+            else
+                p.QuantitaSpettante = contratto.OreSett >= 30 ? 12 : std::floor(contratto.OreSett * 12 / 30);
+        }
+        p.QuantitaGoduta = Somma(
+            QStringLiteral("SELECT SUM(Quantita / 60.0) FROM vw_Movimenti WHERE MovimentiTipi_Codice = ?") + filtro,
+            QVariantList{codice.trimmed().toUpper()} + periodo);
+    }
+    p.QuantitaResidua = p.QuantitaSpettante - p.QuantitaGoduta;
+    return p;
+}

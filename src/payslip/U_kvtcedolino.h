@@ -1,0 +1,212 @@
+#pragma once
+
+#include "U_kvtdatatypes.h"
+#include "u_KVTIstruzioneSQL.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+/// The payslip months of a contract. Each issued month has one header row in tb_Cedolini (read
+/// through vw_Cedolini), keyed by the contract number and the month's 1st (`Data`): its state
+/// (the empty text while open, "CONSOLIDATO" once computed and locked), its working days, its
+/// note and the sickness days counted against job retention. A contract's months form an
+/// unbroken run: a month is issued only as the contract's first, or right after a stored month
+/// (StatoCedolino); deleting a month takes every later month with it.
+///
+/// Beside the headers the class issues a month (CreaCedolino: header, hidden monthly-value
+/// rows, one "ORD" row per working day), counts working days, reads the accrual details, the
+/// month's movement summaries and the leave entitlements, and writes the forced quantities of a
+/// month (tb_MovimentiForzature, read back by TKVTMovimentiForzature). Quantities are doubles.
+///
+/// Every change is one unit of work (inside the caller's, when one is open) and is refused to a
+/// user who may not change payslips (level 20, or nobody logged in): the refusal writes
+/// "ERRORE - CEDOLINO <number>: Operazione non consentita all'utente <user>" at level 99 and
+/// changes nothing. Every value is bound; movement codes are upper-cased before they are bound.
+/// Log lines carry the source "TKVTCedolino". The class holds nothing: a caller creates one per
+/// operation. Nothing here shows a message, except the progress window of the day rows of an
+/// issue (TKVTMovimenti::OperazioniAutomatiche). Database errors travel as EKVTDatabase unless
+/// an operation says otherwise.
+///
+/// The month computation builds on it: for each open month of a contract, oldest first
+/// (ElencoCedolini, `Stato` not "CONSOLIDATO"), it books the allowance and forces its quantity
+/// (ImpostaForzaturaValore with the unit "QTA"), runs the calculation and, only when that
+/// succeeded, calls ConsolidaCedolino (the month "CONSOLIDATO", every later month open again).
+/// Commands that change a consolidated month call RiapriCedolini (that month and every later
+/// one open again). The dismissal notes itself in the month's header (SalvaCedolino with the
+/// working days recounted up to the dismissal day) and its undo removes the payouts forced in the
+/// month (RimuoviForzatura of "TFR", "TREDICESIMA" and "FER"); each of these calls works inside a
+/// unit of work the caller opens around the whole command.
+class TKVTCedolino
+{
+  public:
+    /// The `Stato` of a computed and locked month.
+    static const QString StatoConsolidato;
+
+    // Header store ----------------------------------------------------------------------------
+
+    /// The insert of a header: Data (moved to its month's 1st), Contratti_Num, Trimestre, Stato,
+    /// GGLavMese, Comunicazioni, GGLavContr. GGMalattia takes the column's default (0).
+    SKVTIstruzioneSQL TestoInserimento(const SKVTCedolino& cedolino) const;
+    /// The update of the header of the record's contract and month: Trimestre, Stato, GGLavMese,
+    /// Comunicazioni and GGLavContr (never Data nor GGMalattia).
+    SKVTIstruzioneSQL TestoAggiornamento(const SKVTCedolino& cedolino) const;
+
+    /// Stores a header, its `Data` moved to the month's 1st; with `ricalcola` its working days
+    /// are first counted from the contract revision (CalcolaGiorniLavorativi). A month that has
+    /// a header is updated (all five columns come from the record: a caller changing one loads
+    /// the header first); a new month is inserted together with its hidden monthly-value rows
+    /// (TKVTMovimenti::InserisciValoriMensili), in one unit of work. A new month that would
+    /// leave a gap (state 2) is refused: false, nothing written, nothing logged. False also for
+    /// a user who may not change payslips.
+    bool SalvaCedolino(const SKVTDatiContratto& contratto, const SKVTCedolino& cedolino, bool ricalcola);
+
+    /// The header of the contract's month of `data`; the default header (empty Contratti_Num,
+    /// Data today, Trimestre -1) when the month has none.
+    SKVTCedolino CaricaCedolino(const QString& numContratto, const QDate& data);
+
+    /// The headers oldest first, and their number in `conteggio`: of one contract, or of every
+    /// contract for the number "0"; of the month of `data` only, or of every month when `data`
+    /// is 01/01/1900.
+    QList<SKVTCedolino> ElencoCedolini(const QString& numContratto, const QDate& data, int& conteggio);
+
+    /// Deletes the contract's month of `data` and every later month: their headers, every
+    /// movement dated from that month's 1st on (deposits included), their forced quantities and
+    /// their payslip lines, in one unit of work with the log line "CEDOLINO <number>: Rimosso
+    /// cedolino dd/MM/yyyy" (level 1). True when done; false for a user who may not change
+    /// payslips. A statement the database refuses leaves everything as it was, writes
+    /// "ERRORE - CEDOLINO <number>: Rimozione cedolino dd/MM/yyyy" (level 99) and is raised.
+    bool EliminaCedolino(const QString& numContratto, const QDate& data);
+
+    /// The 1st of the month to issue next: the month after the contract's newest header (in
+    /// whatever state), or the month of the contract's DataIni when it has none.
+    QDate ProssimoMese(const SKVTDatiContratto& contratto);
+
+    /// The state of the header's month (its `Data` taken as given, a month's 1st) for its
+    /// contract: 0 the contract has no header, 1 the month has none but the month before has
+    /// one, 2 neither has one but the contract has others (issuing it would leave a gap), 3 the
+    /// month has a header.
+    int StatoCedolino(const SKVTCedolino& cedolino);
+
+    // States ----------------------------------------------------------------------------------
+
+    /// The month computation's state update, one unit of work: the contract's month of `data`
+    /// becomes "CONSOLIDATO" and every later month open. Call it only for a month whose
+    /// computation succeeded. False when the month has no header or the user may not change
+    /// payslips.
+    bool ConsolidaCedolino(const QString& numContratto, const QDate& data);
+    /// Reopens the contract's month of `data` and every later month (the empty Stato), one
+    /// statement. True when it ran (also when no month was consolidated); false for a user who
+    /// may not change payslips.
+    bool RiapriCedolini(const QString& numContratto, const QDate& data);
+    /// Stores the sickness days of the contract's month of `data` counted against job retention
+    /// (GGMalattia). False when the month has no header or the user may not change payslips.
+    bool SalvaGiorniMalattia(const QString& numContratto, const QDate& data, double giorni);
+
+    // Issue -----------------------------------------------------------------------------------
+
+    /// Issues the month of `info` for the contract revision in force in it, in one unit of
+    /// work: the header (open, Trimestre -1, the liquidation note NotaLiquidazione, the working
+    /// days counted) with the month's hidden monthly-value rows, then one "ORD" row per working
+    /// day of the timetable (TKVTMovimenti::OperazioniAutomatiche: holidays become "FES", days
+    /// outside the employment get none). A month that already has a header is updated (reopened,
+    /// its note replaced, its working days recounted) and keeps its movements as they are. True
+    /// when the month was issued; false, with nothing written, when the header was refused (a
+    /// month that would leave a gap), the user may not change payslips, the day rows failed or
+    /// were cancelled, or the database raised an error (which is not passed on). Writes no log
+    /// line of its own but the refusal of a user.
+    bool CreaCedolino(const SKVTDatiContratto& contratto, const SKVTInfoData& info);
+
+    /// The note of the amounts the contract pays with every month's pay: "Gli importi liquidati
+    /// includono " followed by "rateo tredicesima mensilità", "rateo TFR" and "rateo ferie" for
+    /// TredicesimaCompreso, TfrCompreso and FerieCompreso, joined by ", "; empty with none.
+    static QString NotaLiquidazione(const SKVTDatiContratto& contratto);
+
+    // Working days ----------------------------------------------------------------------------
+
+    /// The days of the month (1..12), from the hiring day and up to the dismissal day when there
+    /// is one, whose weekday has a timetable slot (`perOrario`) or is not the rest day; holidays
+    /// are not set apart. A whole number. No database access.
+    double ContaGiorniLavorativi(const SKVTDatiContratto& contratto, int mese, int anno, bool perOrario) const;
+    /// The header with GGLavContr (by timetable) and GGLavMese (by rest day) of its month.
+    SKVTCedolino CalcolaGiorniLavorativi(SKVTCedolino cedolino, const SKVTDatiContratto& contratto) const;
+
+    // Accruals and summaries ------------------------------------------------------------------
+
+    /// The accrual of a movement code at the month of `data`: its description and accumulator
+    /// code (catalogue); what was used or paid out (QuantitaPrecedente up to the end of the
+    /// previous month, QuantitaMese in the month) — for "FER" the days (Riferimento) of the
+    /// payslip lines "FER", for any other code the code's accrual quantities; what accrued on the
+    /// accumulator code over the same two periods (MaturatoPrecedente, MaturatoMese); the
+    /// balances SaldoIniziale = MaturatoPrecedente - QuantitaPrecedente and SaldoFinale =
+    /// SaldoIniziale + MaturatoMese - QuantitaMese (all four 0 without accumulator code).
+    /// Opening balances count. Elementi: the history up to and including the month, newest month
+    /// first — for "FER" its payslip lines (Quantita the line's ImportoBase), otherwise the
+    /// movements of the code and of its accumulator code (Quantita the month's forced quantity
+    /// when one is set, else the movement's). Each row carries the number asked, its code,
+    /// description, month and year; its date stays the default.
+    SKVTDettaglioAccumulatore DettaglioAccumulatore(const QString& numContratto, const QString& codice,
+                                                    const QDate& data);
+
+    /// The contract's ordinary movements (Speciale 0) of the month of `data`, by day and the
+    /// type's order, and the distinct codes among them in the types' order (without the hidden
+    /// movements when `soloVisibili`; the movements list them all).
+    SKVTElencoMovimentiCedolino RiassuntoMovimenti(const QString& numContratto, const QDate& data, bool soloVisibili);
+
+    /// The contract's movements of a month in the types' order, optionally of one Speciale (-1:
+    /// any) and one category (empty: any): QuantitaUtile is the contract's meals or nights for a
+    /// type fixed by the contract, else the quantity; QuantitaForzataNotNull the month's forced
+    /// quantity (0 when none) and Forzato 1 when one is set (also when it is 0).
+    SKVTElencoRiassuntoMovimenti MovimentiMese(const QString& numContratto, int mese, int anno, int speciale,
+                                               const QString& categoria);
+
+    // Forced quantities -----------------------------------------------------------------------
+
+    /// Sets the forced quantity of a movement code in the contract's month (one row per
+    /// contract, code, month and year; a second call overwrites it). With the unit "PERCENT"
+    /// (exactly) `quantita` is a percentage of what is still due: (accrued - used) x quantita /
+    /// 100, 0 when negative, the percentage kept beside it. Accrued counts the type's
+    /// accumulator code up to and including the month, used the code itself up to the month
+    /// before ("FER": the days of its payslip lines); `soloAnno` counts from January of the
+    /// year (used 0 in January), otherwise from the start of the records; without
+    /// `includiDepositi` the opening balances are left out of both (not of the "FER" lines).
+    /// Any other unit stores `quantita` itself with percentage 0. Without the two flags: opening
+    /// balances included, from the start of the records. Logs "CEDOLINO <number>:
+    /// Inserita forzatura <description> m/yyyy" (level 1). True when stored; false for a user
+    /// who may not change payslips. A statement the database refuses writes "ERRORE -
+    /// CEDOLINO <number>: Inserimento forzatura <description> m/yyyy" (level 99) and is raised.
+    bool ImpostaForzatura(const QString& numContratto, int mese, int anno, const QString& codice, double quantita,
+                          const QString& unita, bool includiDepositi = true, bool soloAnno = false);
+    /// ImpostaForzatura counting from the start of the records.
+    bool ImpostaForzaturaValore(const QString& numContratto, int mese, int anno, const QString& codice, double quantita,
+                                const QString& unita, bool includiDepositi = true);
+    /// Removes the forced quantity of the code in the contract's month; logs "CEDOLINO <number>:
+    /// Rimossa forzatura <description> m/yyyy" (level 1) also when there was none. True when
+    /// the statement ran; false for a user who may not change payslips. A refused statement
+    /// writes "ERRORE - CEDOLINO <number>: Rimozione forzatura <description> m/yyyy" (level 99)
+    /// and is raised.
+    bool RimuoviForzatura(const QString& numContratto, int mese, int anno, const QString& codice);
+
+    // Leave -----------------------------------------------------------------------------------
+
+    /// The yearly entitlement of a kind of leave, what was used from January up to the month and
+    /// the remainder (negative when more was used): "FORM" 40 hours after more than 365 days of
+    /// service (counted from the hiring day to the month's 1st); "VISMED" for a live-in worker
+    /// 12 hours at the levels "BB", "BBS" and "BC", 16 at the others, otherwise 12 hours from
+    /// 30 weekly hours up, below that the whole part of weekly hours x 12 / 30; used: the hours
+    /// of the code's movements. "MAL": 8, 10 or 15 paid sickness days for up to 180, 181 to 730,
+    /// more than 730 days of service, used: the number of "MAL50" and "MAL100" movements; with
+    /// the job-retention days (10, 45, 180) less the GGMalattia of the year's headers up to the
+    /// month. Any other code: entitlement 0, the hours used. Codice holds the kind asked.
+    SKVTDatiPermesso DatiPermesso(const SKVTDatiContratto& contratto, const QString& codice, int mese, int anno);
+
+  private:
+    /// SalvaCedolino without the rights check; `stato` receives StatoCedolino.
+    bool Salva(const SKVTDatiContratto& contratto, SKVTCedolino cedolino, bool ricalcola, int& stato);
+    /// The rights check of every change: true when the user may change payslips; otherwise the
+    /// refusal line for the contract.
+    static bool Consentito(const QString& numContratto);
+    /// The forced quantity of a "PERCENT" forcing (see ImpostaForzatura).
+    double QuantitaPercentuale(const QString& numContratto, int mese, int anno, const QString& codice,
+                               const QString& accumulatore, double percentuale, bool includiDepositi, bool soloAnno);
+};

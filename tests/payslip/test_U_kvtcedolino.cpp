@@ -1,0 +1,786 @@
+#include "U_kvtcedolino.h"
+#include "U_kvtcontratti.h"
+#include "U_kvtmovimentiforzature.h"
+#include "kvt_test_support.h"
+#include "u_KVTDatabase.h"
+#include "u_KVTGlobali.h"
+#include "u_KVTMovimenti.h"
+#include "u_KVTUtils.h"
+
+#include <functional>
+#include <initializer_list>
+
+namespace
+{
+const QString kTFR = QStringLiteral("TRATTAMENTO DI FINE RAPPORTO");
+
+/// A contract revision as the contract window stores it: `minuti` minutes from 08:00 on each
+/// weekday of `giorni`, rest day Sunday.
+SKVTDatiContratto NuovoContratto(int metodo, std::initializer_list<int> giorni, int minuti, const QDate& assunzione,
+                                 const QDate& inizio)
+{
+    SKVTDatiContratto c = InizializzaDatiContratto();
+    c.DataInizioVal = QDate(assunzione.year(), assunzione.month(), 1);
+    c.Datore.Codice = QStringLiteral("DAT1");
+    c.Dipendente.Codice = QStringLiteral("DIP1");
+    c.IndLuogoLav = QStringLiteral("Via Roma 1");
+    c.CittaLuogoLav = QStringLiteral("TORINO");
+    c.Livello_Cod = metodo == 0 ? QStringLiteral("ABS") : QStringLiteral("CBS");
+    c.Cuaf = 0;
+    c.DataAss = assunzione;
+    c.DataIni = inizio;
+    c.DataPatrono = DataNulla();
+    c.GiornoRip = 7;
+    c.MetodoRetribuzione = metodo;
+    c.Convivenza = metodo == 0 ? 1 : 0;
+    for (int g : giorni)
+    {
+        SKVTOrariDiLavoro f = InizializzaOrariDiLavoro();
+        f.NumGiornoSet = g;
+        f.OraDa = 480;
+        f.OraA = 480 + minuti;
+        c.OrariDiLavoro.append(f);
+    }
+    c.OrariDiLavoroCount = static_cast<int>(c.OrariDiLavoro.size());
+    return c;
+}
+
+/// Saves a new contract and returns its number.
+QString Registra(const SKVTDatiContratto& c)
+{
+    TKVTContratti contratti;
+    EXPECT_TRUE(contratti.SalvaContratto(c, false));
+    return contratti.ContrattoSalvato().NumContratto;
+}
+
+/// The revision of the contract in force on a day, as the payslip window loads it.
+SKVTDatiContratto Revisione(const QString& numero, const QDate& giorno)
+{
+    return TKVTContratti().CaricaContratto(numero, giorno, 0, false, false, giorno, false);
+}
+
+/// Issues the contract's next `mesi` months, one after the other, as the issue command does.
+void Emetti(const QString& numero, int mesi)
+{
+    TKVTCedolino cedolino;
+    for (int i = 0; i < mesi; ++i)
+    {
+        const QDate mese = cedolino.ProssimoMese(Revisione(numero, DataNulla()));
+        SCOPED_TRACE(mese.toString(Qt::ISODate).toStdString());
+        ASSERT_TRUE(cedolino.CreaCedolino(Revisione(numero, mese), CalcolaInfoData(mese)));
+    }
+}
+
+double Numero(const QString& sql, const QVariantList& parametri = {})
+{
+    TKVTDatabase db;
+    db.Apri(sql, parametri);
+    db.First();
+    return db.Fields(0).AsFloat();
+}
+
+int Conta(const QString& tabella, const QString& colonna, const QString& numero)
+{
+    return static_cast<int>(Numero(
+        QStringLiteral("SELECT COUNT(*) FROM ") + tabella + QStringLiteral(" WHERE ") + colonna + " = ?", {numero}));
+}
+
+/// The rows of a contract's month by kind: ordinary "ORD" and "FES" rows, hidden monthly values.
+struct RigheMese
+{
+    int ord = 0, fes = 0, nascosti = 0;
+    bool operator==(const RigheMese&) const = default;
+};
+
+void PrintTo(const RigheMese& r, std::ostream* os)
+{
+    *os << "ORD " << r.ord << " FES " << r.fes << " nascosti " << r.nascosti;
+}
+
+RigheMese Righe(const QString& numero, const QDate& primo)
+{
+    const QVariantList p{numero, primo, primo.addMonths(1).addDays(-1)};
+    const QString da = QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ? AND Data >= ? AND "
+                                      "Data <= ? AND ");
+    return {static_cast<int>(Numero(da + QStringLiteral("MovimentiTipi_Codice = 'ORD' AND Speciale = 0"), p)),
+            static_cast<int>(Numero(da + QStringLiteral("MovimentiTipi_Codice = 'FES' AND Speciale = 0"), p)),
+            static_cast<int>(Numero(da + QStringLiteral("Speciale = 1 AND Nascosto = 1"), p))};
+}
+
+/// A movement written through the movement store.
+void Movimento(const QString& numero, const QDate& data, const char* codice, double quantita, int speciale = 0,
+               int deposito = 0, int nascosto = 0)
+{
+    SKVTMovimento m = InizializzaMovimento();
+    m.Contratto_Num = numero;
+    m.Data = data;
+    m.MovimentiTipi_Codice = QString::fromLatin1(codice);
+    m.Quantita = quantita;
+    m.Speciale = speciale;
+    m.Deposito = deposito;
+    m.Nascosto = nascosto;
+    ASSERT_TRUE(TKVTMovimenti().Salva(m, true));
+}
+
+/// A payslip line of a month (the calculation writes them).
+void Riga(const QString& numero, int anno, int mese, const char* voce, double riferimento, double importoBase = 0)
+{
+    TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_Elaborato (Contratto_Num, Mese, Anno, Voce, Riferimento, "
+                                        "ImportoBase) VALUES (?, ?, ?, ?, ?, ?)"),
+                         1, {numero, mese, anno, QString::fromLatin1(voce), riferimento, importoBase});
+}
+
+SKVTMovimentiForzature Forzatura(const QString& numero, const char* codice, int mese, int anno)
+{
+    const QList<SKVTMovimentiForzature> f = TKVTMovimentiForzature().Carica(numero, mese, anno);
+    return TKVTMovimentiForzature::Trova(f, QString::fromLatin1(codice));
+}
+
+QStringList Stati(const QString& numero)
+{
+    int n = 0;
+    QStringList stati;
+    for (const SKVTCedolino& c : TKVTCedolino().ElencoCedolini(numero, DataNulla(), n))
+        stati << c.Data.toString(QStringLiteral("MM/yyyy")) + u' ' + c.Stato;
+    return stati;
+}
+
+QStringList Log(int livello)
+{
+    return KVTRigheLog(QStringLiteral("TKVTCedolino"), livello);
+}
+} // namespace
+
+class TKVTCedolinoTest : public KVTTestAmministratore
+{
+  protected:
+    void SetUp() override
+    {
+        KVTTestAmministratore::SetUp();
+        if (HasFatalFailure())
+            return;
+        // Hourly pay, Monday, Wednesday and Friday 3 hours, hired 01/09/2024, paid by the program
+        // from January 2025, thirteenth month and holidays paid in the month's pay.
+        SKVTDatiContratto orario = NuovoContratto(1, {1, 3, 5}, 180, QDate(2024, 9, 1), QDate(2025, 1, 1));
+        orario.TfrCompreso = true;
+        orario.FerieCompreso = true;
+        ore = Registra(orario);
+        // Live-in, monthly pay, Monday to Saturday 8 hours, hired on Monday 17/03/2025, patron
+        // saint on 24 June; 52 meals and 26 nights a month.
+        SKVTDatiContratto convivente =
+            NuovoContratto(0, {1, 2, 3, 4, 5, 6}, 480, QDate(2025, 3, 17), QDate(2025, 3, 17));
+        convivente.DataPatrono = QDate(2000, 6, 24);
+        convivente.Pasti = 52;
+        convivente.Pernott = 26;
+        conv = Registra(convivente);
+    }
+
+    QString ore, conv;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Issuing months
+
+TEST_P(TKVTCedolinoTest, AYearOfMonthsIssuedInOrder)
+{
+    Emetti(ore, 12);
+    Emetti(conv, 12);
+    ASSERT_FALSE(HasFatalFailure());
+
+    TKVTCedolino cedolino;
+    int n = 0;
+    const QList<SKVTCedolino> mesiOre = cedolino.ElencoCedolini(ore, DataNulla(), n);
+    ASSERT_EQ(n, 12);
+    for (int i = 0; i < n; ++i)
+    {
+        EXPECT_EQ(mesiOre[i].Data, QDate(2025, 1, 1).addMonths(i));
+        EXPECT_EQ(mesiOre[i].Stato, QString(""));
+        EXPECT_EQ(mesiOre[i].Trimestre, -1);
+        EXPECT_EQ(mesiOre[i].Comunicazioni, QStringLiteral("Gli importi liquidati includono rateo TFR, rateo ferie"));
+    }
+    EXPECT_EQ(cedolino.ElencoCedolini(conv, DataNulla(), n).first().Data, QDate(2025, 3, 1));
+    EXPECT_EQ(cedolino.ElencoCedolini(conv, DataNulla(), n).last().Data, QDate(2026, 2, 1));
+    EXPECT_EQ(cedolino.CaricaCedolino(conv, QDate(2025, 3, 20)).Comunicazioni, QString());
+    EXPECT_EQ(cedolino.ElencoCedolini(QStringLiteral("0"), DataNulla(), n).size(), 24);
+    EXPECT_EQ(cedolino.ElencoCedolini(QStringLiteral("0"), QDate(2025, 6, 30), n).size(), 2);
+    EXPECT_EQ(cedolino.ProssimoMese(Revisione(ore, DataNulla())), QDate(2026, 1, 1));
+
+    // Working days by rest day and by timetable, and the day rows: one "ORD" per timetable day,
+    // holidays as "FES" (also on a day without schedule), nothing before the hiring day; the
+    // month's five hidden monthly values.
+    struct Caso
+    {
+        const char* nome;
+        bool convivente;
+        QDate mese;
+        double ggMese, ggContratto;
+        RigheMese righe;
+    };
+    const Caso casi[] = {
+        {"hourly January: 1 and 6 January", false, QDate(2025, 1, 1), 27, 14, {12, 2, 5}},
+        {"hourly April: Easter Monday and 25 April", false, QDate(2025, 4, 1), 26, 13, {11, 2, 5}},
+        {"hourly December: Christmas on a Thursday", false, QDate(2025, 12, 1), 27, 14, {12, 3, 5}},
+        {"live-in March: hired on the 17th", true, QDate(2025, 3, 1), 13, 13, {13, 0, 5}},
+        {"live-in June: 2 June and the patron saint", true, QDate(2025, 6, 1), 25, 25, {23, 2, 5}},
+        {"live-in December", true, QDate(2025, 12, 1), 27, 27, {24, 3, 5}},
+        {"live-in February of the next year", true, QDate(2026, 2, 1), 24, 24, {24, 0, 5}},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        const QString numero = c.convivente ? conv : ore;
+        const SKVTCedolino h = cedolino.CaricaCedolino(numero, c.mese);
+        EXPECT_EQ(h.Contratti_Num, numero);
+        EXPECT_EQ(h.GGLavMese, c.ggMese);
+        EXPECT_EQ(h.GGLavContr, c.ggContratto);
+        EXPECT_EQ(Righe(numero, c.mese), c.righe);
+    }
+    // The hidden values of the hiring month lie on the hiring day, the others on the 15th.
+    const QString nascosti =
+        QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ? AND Speciale = 1 AND Data = ?");
+    EXPECT_EQ(Numero(nascosti, {conv, QDate(2025, 3, 17)}), 5);
+    EXPECT_EQ(Numero(nascosti, {conv, QDate(2025, 3, 15)}), 0);
+    EXPECT_EQ(Numero(nascosti, {conv, QDate(2026, 2, 15)}), 5);
+}
+
+TEST_P(TKVTCedolinoTest, AMonthThatWouldLeaveAGapIsRefusedAndWritesNothing)
+{
+    Emetti(ore, 3);
+    ASSERT_FALSE(HasFatalFailure());
+    TKVTCedolino cedolino;
+    const int movimenti = Conta(QStringLiteral("tb_Movimenti"), QStringLiteral("Contratto_Num"), ore);
+    const QDate salto(2025, 5, 1); // April is next
+    for (const QDate& mese : {salto, QDate(2024, 11, 1)})
+    {
+        SCOPED_TRACE(mese.toString(Qt::ISODate).toStdString());
+        SKVTCedolino h = InizializzaCedolino();
+        h.Data = mese;
+        h.Contratti_Num = ore;
+        EXPECT_EQ(cedolino.StatoCedolino(h), 2);
+        EXPECT_FALSE(cedolino.CreaCedolino(Revisione(ore, mese), CalcolaInfoData(mese)));
+        EXPECT_FALSE(cedolino.SalvaCedolino(Revisione(ore, mese), h, true));
+    }
+    EXPECT_EQ(Stati(ore), (QStringList{"01/2025 ", "02/2025 ", "03/2025 "}));
+    EXPECT_EQ(cedolino.CaricaCedolino(ore, salto).Contratti_Num, QString());
+    EXPECT_EQ(Conta(QStringLiteral("tb_Movimenti"), QStringLiteral("Contratto_Num"), ore), movimenti);
+    EXPECT_EQ(Log(99), QStringList());
+
+    // The other states: the month stored (3), the month after the newest (1), a contract
+    // without months (0), whose first month may be any.
+    SKVTCedolino h = InizializzaCedolino();
+    h.Contratti_Num = ore;
+    h.Data = QDate(2025, 2, 1);
+    EXPECT_EQ(cedolino.StatoCedolino(h), 3);
+    h.Data = QDate(2025, 4, 1);
+    EXPECT_EQ(cedolino.StatoCedolino(h), 1);
+    h.Contratti_Num = conv;
+    EXPECT_EQ(cedolino.StatoCedolino(h), 0);
+    EXPECT_EQ(cedolino.ProssimoMese(Revisione(conv, DataNulla())), QDate(2025, 3, 1));
+}
+
+TEST_P(TKVTCedolinoTest, IssuingAMonthAgainReopensItAndKeepsItsMovements)
+{
+    Emetti(ore, 2);
+    ASSERT_FALSE(HasFatalFailure());
+    TKVTCedolino cedolino;
+    const QDate gennaio(2025, 1, 1);
+    SKVTCedolino h = cedolino.CaricaCedolino(ore, gennaio);
+    h.Comunicazioni = QStringLiteral("Nota dell'ufficio");
+    ASSERT_TRUE(cedolino.SalvaCedolino(Revisione(ore, gennaio), h, false));
+    ASSERT_TRUE(cedolino.ConsolidaCedolino(ore, gennaio));
+    const double minuti =
+        Numero(QStringLiteral("SELECT SUM(Quantita) FROM tb_Movimenti WHERE Contratto_Num = ?"), {ore});
+    const RigheMese righe = Righe(ore, gennaio);
+
+    ASSERT_TRUE(cedolino.CreaCedolino(Revisione(ore, gennaio), CalcolaInfoData(gennaio)));
+    h = cedolino.CaricaCedolino(ore, gennaio);
+    EXPECT_EQ(h.Stato, QString(""));
+    EXPECT_EQ(h.Comunicazioni, TKVTCedolino::NotaLiquidazione(Revisione(ore, gennaio)));
+    EXPECT_EQ(Righe(ore, gennaio), righe);
+    EXPECT_EQ(Numero(QStringLiteral("SELECT SUM(Quantita) FROM tb_Movimenti WHERE Contratto_Num = ?"), {ore}), minuti);
+}
+
+TEST_P(TKVTCedolinoTest, AFailedIssueLeavesNothingBehind)
+{
+    TKVTCedolino cedolino;
+    const QDate gennaio(2025, 1, 1);
+    const auto sql = [](const char* testo) { TKVTDatabase().Query(QString::fromLatin1(testo), 1); };
+    struct Caso
+    {
+        const char* nome;
+        const char* guasto;
+        const char* riparazione;
+    };
+    const Caso casi[] = {
+        // The day rows fail on 1 January, after the header and the hidden values were written.
+        {"no holiday type for a worked holiday",
+         "UPDATE tb_MovimentiTipi SET PredefinitoPer = NULL WHERE Codice = 'FES'",
+         "UPDATE tb_MovimentiTipi SET PredefinitoPer = 'FESTIVO' WHERE Codice = 'FES'"},
+        // The hidden values cannot be written after the header.
+        {"no movement table", "ALTER TABLE tb_Movimenti RENAME TO tb_Movimenti_sospesa",
+         "ALTER TABLE tb_Movimenti_sospesa RENAME TO tb_Movimenti"},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        sql(c.guasto);
+        const bool emesso = cedolino.CreaCedolino(Revisione(ore, gennaio), CalcolaInfoData(gennaio));
+        sql(c.riparazione);
+        EXPECT_FALSE(emesso);
+        EXPECT_EQ(Stati(ore), QStringList());
+        EXPECT_EQ(Conta(QStringLiteral("tb_Movimenti"), QStringLiteral("Contratto_Num"), ore), 0);
+    }
+    // The same month issues once the database takes it.
+    EXPECT_TRUE(cedolino.CreaCedolino(Revisione(ore, gennaio), CalcolaInfoData(gennaio)));
+    EXPECT_EQ(Righe(ore, gennaio), (RigheMese{12, 2, 5}));
+}
+
+TEST_P(TKVTCedolinoTest, TheMonthViewCarriesTheRevisionInForceOnTheFirst)
+{
+    // From July the contract is paid by the month.
+    SKVTDatiContratto luglio = Revisione(ore, QDate(2025, 1, 1));
+    luglio.DataInizioVal = QDate(2025, 7, 1);
+    luglio.MetodoRetribuzione = 0;
+    ASSERT_TRUE(TKVTContratti().SalvaContratto(luglio, false));
+    Emetti(ore, 7);
+    ASSERT_FALSE(HasFatalFailure());
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Mese, Anno, MetodoRetribuzione, DataAss, DataLic FROM vw_Cedolini WHERE "
+                           "Contratti_Num = ? AND Data >= ? ORDER BY Data"),
+            {ore, QDate(2025, 6, 1)});
+    QStringList righe;
+    for (db.First(); !db.Eof(); db.Next())
+        righe << QStringLiteral("%1/%2 %3 %4 %5")
+                     .arg(db.FieldByName(QStringLiteral("Mese")).AsInteger())
+                     .arg(db.FieldByName(QStringLiteral("Anno")).AsInteger())
+                     .arg(db.FieldByName(QStringLiteral("MetodoRetribuzione")).AsInteger())
+                     .arg(db.FieldByName(QStringLiteral("DataAss")).AsDate().toString(Qt::ISODate),
+                          db.FieldByName(QStringLiteral("DataLic")).AsDate().toString(Qt::ISODate));
+    EXPECT_EQ(righe, (QStringList{"6/2025 1 2024-09-01 1900-01-01", "7/2025 0 2024-09-01 1900-01-01"}));
+}
+
+TEST(TKVTCedolinoNota, LiquidationNoteOfTheContractsFlags)
+{
+    struct Caso
+    {
+        bool tredicesima, tfr, ferie;
+        const char* nota;
+    };
+    const Caso casi[] = {
+        {false, false, false, ""},
+        {true, true, true, "Gli importi liquidati includono rateo tredicesima mensilità, rateo TFR, rateo ferie"},
+        {false, true, true, "Gli importi liquidati includono rateo TFR, rateo ferie"},
+        {true, false, false, "Gli importi liquidati includono rateo tredicesima mensilità"},
+    };
+    for (const Caso& c : casi)
+    {
+        SKVTDatiContratto k = InizializzaDatiContratto();
+        k.TredicesimaCompreso = c.tredicesima;
+        k.TfrCompreso = c.tfr;
+        k.FerieCompreso = c.ferie;
+        EXPECT_EQ(TKVTCedolino::NotaLiquidazione(k), QString::fromUtf8(c.nota));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deleting and states
+
+TEST_P(TKVTCedolinoTest, DeletingAMiddleMonthTakesEveryLaterMonth)
+{
+    Emetti(ore, 12);
+    Emetti(conv, 4);
+    ASSERT_FALSE(HasFatalFailure());
+    TKVTCedolino cedolino;
+    for (const QString& numero : {ore, conv})
+        for (const QDate& mese : {QDate(2025, 5, 1), QDate(2025, 6, 1), QDate(2026, 1, 1)})
+        {
+            Riga(numero, mese.year(), mese.month(), "ORD", 20);
+            ASSERT_TRUE(cedolino.ImpostaForzaturaValore(numero, mese.month(), mese.year(), QStringLiteral("TFR"), 10,
+                                                        QStringLiteral("VALUTA")));
+        }
+    const int movimentiConv = Conta(QStringLiteral("tb_Movimenti"), QStringLiteral("Contratto_Num"), conv);
+    const RigheMese maggio = Righe(ore, QDate(2025, 5, 1));
+
+    ASSERT_TRUE(cedolino.EliminaCedolino(ore, QDate(2025, 6, 17)));
+    EXPECT_EQ(Stati(ore), (QStringList{"01/2025 ", "02/2025 ", "03/2025 ", "04/2025 ", "05/2025 "}));
+    EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ? AND Data >= ?"),
+                     {ore, QDate(2025, 6, 1)}),
+              0);
+    EXPECT_EQ(Righe(ore, QDate(2025, 5, 1)), maggio);
+    EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_MovimentiForzature WHERE Contratto_Num = ?"), {ore}), 1);
+    EXPECT_EQ(Forzatura(ore, "TFR", 5, 2025).QuantitaForzata, 10);
+    EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_Elaborato WHERE Contratto_Num = ? AND Mese = 5"), {ore}),
+              1);
+    EXPECT_EQ(Conta(QStringLiteral("tb_Elaborato"), QStringLiteral("Contratto_Num"), ore), 1);
+    EXPECT_EQ(Log(1).last(), QStringLiteral("CEDOLINO ") + ore + QStringLiteral(": Rimosso cedolino 01/06/2025"));
+    EXPECT_EQ(cedolino.ProssimoMese(Revisione(ore, DataNulla())), QDate(2025, 6, 1));
+    // The other contract keeps everything.
+    EXPECT_EQ(Stati(conv).size(), 4);
+    EXPECT_EQ(Conta(QStringLiteral("tb_Movimenti"), QStringLiteral("Contratto_Num"), conv), movimentiConv);
+    EXPECT_EQ(Conta(QStringLiteral("tb_MovimentiForzature"), QStringLiteral("Contratto_Num"), conv), 3);
+    EXPECT_EQ(Conta(QStringLiteral("tb_Elaborato"), QStringLiteral("Contratto_Num"), conv), 3);
+}
+
+TEST_P(TKVTCedolinoTest, ConsolidatingAMonthReopensTheLaterOnes)
+{
+    Emetti(ore, 4);
+    ASSERT_FALSE(HasFatalFailure());
+    TKVTCedolino cedolino;
+    for (int mese = 1; mese <= 3; ++mese)
+        ASSERT_TRUE(cedolino.ConsolidaCedolino(ore, QDate(2025, mese, 1)));
+    EXPECT_EQ(Stati(ore),
+              (QStringList{"01/2025 CONSOLIDATO", "02/2025 CONSOLIDATO", "03/2025 CONSOLIDATO", "04/2025 "}));
+    // Computing February again leaves no consolidated month after an open one.
+    ASSERT_TRUE(cedolino.ConsolidaCedolino(ore, QDate(2025, 2, 20)));
+    EXPECT_EQ(Stati(ore), (QStringList{"01/2025 CONSOLIDATO", "02/2025 CONSOLIDATO", "03/2025 ", "04/2025 "}));
+    // A month without a header is not consolidated and nothing changes.
+    EXPECT_FALSE(cedolino.ConsolidaCedolino(ore, QDate(2025, 5, 1)));
+    EXPECT_EQ(Stati(ore)[1], QStringLiteral("02/2025 CONSOLIDATO"));
+    // Reopening a month reopens it and every later one.
+    ASSERT_TRUE(cedolino.RiapriCedolini(ore, QDate(2025, 2, 1)));
+    EXPECT_EQ(Stati(ore), (QStringList{"01/2025 CONSOLIDATO", "02/2025 ", "03/2025 ", "04/2025 "}));
+}
+
+TEST_P(TKVTCedolinoTest, AUserWhoMayNotChangePayslipsIsRefusedEverywhere)
+{
+    Emetti(ore, 2);
+    ASSERT_FALSE(HasFatalFailure());
+    TKVTCedolino cedolino;
+    const QDate gennaio(2025, 1, 1), marzo(2025, 3, 1);
+    ASSERT_TRUE(cedolino.ImpostaForzaturaValore(ore, 1, 2025, QStringLiteral("TFR"), 5, QStringLiteral("VALUTA")));
+    ASSERT_TRUE(cedolino.ConsolidaCedolino(ore, gennaio));
+    const SKVTDatiContratto revisione = Revisione(ore, marzo);
+
+    const auto stato = [&]
+    {
+        int n = 0;
+        QStringList s = Stati(ore);
+        for (const SKVTCedolino& c : cedolino.ElencoCedolini(ore, DataNulla(), n))
+            s << c.Comunicazioni << QString::number(c.GGMalattia);
+        s << QString::number(Conta(QStringLiteral("tb_Movimenti"), QStringLiteral("Contratto_Num"), ore))
+          << QString::number(Forzatura(ore, "TFR", 1, 2025).QuantitaForzata)
+          << QString::number(Conta(QStringLiteral("tb_MovimentiForzature"), QStringLiteral("Contratto_Num"), ore));
+        return s;
+    };
+    const QStringList prima = stato();
+
+    const std::pair<const char*, std::function<bool()>> operazioni[] = {
+        {"issue", [&] { return cedolino.CreaCedolino(revisione, CalcolaInfoData(marzo)); }},
+        {"save the note",
+         [&]
+         {
+             SKVTCedolino h = cedolino.CaricaCedolino(ore, gennaio);
+             h.Comunicazioni = QStringLiteral("x");
+             return cedolino.SalvaCedolino(revisione, h, false);
+         }},
+        {"delete", [&] { return cedolino.EliminaCedolino(ore, gennaio); }},
+        {"consolidate", [&] { return cedolino.ConsolidaCedolino(ore, QDate(2025, 2, 1)); }},
+        {"reopen", [&] { return cedolino.RiapriCedolini(ore, gennaio); }},
+        {"force", [&] { return cedolino.ImpostaForzatura(ore, 1, 2025, "TFR", 100, "PERCENT", true, true); }},
+        {"force a value", [&] { return cedolino.ImpostaForzaturaValore(ore, 2, 2025, "TFR", 7, "VALUTA"); }},
+        {"remove a forcing", [&] { return cedolino.RimuoviForzatura(ore, 1, 2025, QStringLiteral("TFR")); }},
+        {"sickness days", [&] { return cedolino.SalvaGiorniMalattia(ore, gennaio, 3); }},
+    };
+    struct Utente
+    {
+        const char* nome;
+        std::function<void()> accedi;
+        const char* utente;
+    };
+    const Utente utenti[] = {
+        {"read-only viewer", [] { KVTAccedi(20); }, "TEST20"},
+        {"nobody logged in", [] { UtenteCorrente = InizializzaUtente(); }, "Guest"},
+    };
+    for (const Utente& u : utenti)
+    {
+        SCOPED_TRACE(u.nome);
+        u.accedi();
+        for (const auto& [nome, operazione] : operazioni)
+        {
+            SCOPED_TRACE(nome);
+            const int righe = static_cast<int>(Log(99).size());
+            EXPECT_FALSE(operazione());
+            EXPECT_EQ(Log(99).mid(righe), QStringList{QStringLiteral("ERRORE - CEDOLINO ") + ore +
+                                                      QStringLiteral(": Operazione non consentita all'utente ") +
+                                                      QString::fromLatin1(u.utente)});
+        }
+        EXPECT_EQ(stato(), prima);
+    }
+    // An operator may.
+    KVTAccedi(10);
+    EXPECT_TRUE(cedolino.SalvaGiorniMalattia(ore, gennaio, 3));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Forced quantities
+
+TEST_P(TKVTCedolinoTest, ForcingsByValueAndByPercentageOfTheBalance)
+{
+    const QString n = QStringLiteral("00077");
+    TKVTCedolino cedolino;
+    // TFR: accrued in 2024 (150) and in 2025 (90 up to March, 999 in April), an opening balance
+    // of 1000 in January 2025; paid: December 2024 forced at 60 over two rows (counted once),
+    // 10 in February, an advance of 200 taken over in January, 500 in March itself.
+    Movimento(n, QDate(2024, 6, 15), "_TFR", 100, -1);
+    Movimento(n, QDate(2024, 12, 15), "_TFR", 50, -1);
+    Movimento(n, QDate(2025, 1, 15), "_TFR", 40, -1);
+    Movimento(n, QDate(2025, 2, 15), "_TFR", 30, -1);
+    Movimento(n, QDate(2025, 3, 15), "_TFR", 20, -1);
+    Movimento(n, QDate(2025, 4, 15), "_TFR", 999, -1);
+    Movimento(n, QDate(2025, 1, 31), "_TFR", 1000, 0, 1);
+    Movimento(n, QDate(2024, 12, 15), "TFR", 0, 1, 0, 1);
+    Movimento(n, QDate(2024, 12, 20), "TFR", 7);
+    Movimento(n, QDate(2025, 2, 15), "TFR", 10, 1, 0, 1);
+    Movimento(n, QDate(2025, 1, 20), "TFR", 200, 0, 1);
+    Movimento(n, QDate(2025, 3, 15), "TFR", 500, 1, 0, 1);
+    // Holidays: 2.17 days a month from January 2025 and 10.85 taken over; days paid by the
+    // payslip lines: 4 in December 2024, 3 in January, 2 in February, 5 in March 2025.
+    for (int mese = 1; mese <= 3; ++mese)
+        Movimento(n, QDate(2025, mese, 15), "_FER", 2.17, -1);
+    Movimento(n, QDate(2025, 1, 31), "_FER", 10.85, 0, 1);
+    Riga(n, 2024, 12, "FER", 4);
+    Riga(n, 2025, 1, "FER", 3);
+    Riga(n, 2025, 2, "FER", 2);
+    Riga(n, 2025, 3, "FER", 5);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(cedolino.ImpostaForzaturaValore(n, 12, 2024, QStringLiteral("tfr"), 60, QStringLiteral("VALUTA")));
+
+    struct Caso
+    {
+        const char* nome;
+        const char* codice;
+        int mese;
+        double quantita;
+        const char* unita;
+        bool depositi, soloAnno;
+        double forzata, percentuale;
+    };
+    const Caso casi[] = {
+        {"TFR whole history with deposits", "TFR", 3, 100, "PERCENT", true, false, 1240 - 270, 100},
+        {"TFR whole history without deposits", "TFR", 3, 100, "PERCENT", false, false, 240 - 70, 100},
+        {"TFR year only with deposits", "TFR", 3, 100, "PERCENT", true, true, 1090 - 210, 100},
+        {"TFR year only without deposits", "TFR", 3, 100, "PERCENT", false, true, 90 - 10, 100},
+        {"half of it", "TFR", 3, 50, "PERCENT", false, true, 40, 50},
+        {"a value", "TFR", 3, 150.5, "VALUTA", true, false, 150.5, 0},
+        {"the unit of a page total", "TFR", 3, 12.25, "QTA", true, false, 12.25, 0},
+        {"percent is written exactly", "TFR", 3, 100, "percent", true, false, 100, 0},
+        {"FER whole history with deposits", "FER", 3, 100, "PERCENT", true, false, 17.36 - 9, 100},
+        {"FER without deposits: more used than accrued", "FER", 3, 100, "PERCENT", false, false, 0, 100},
+        {"FER year only with deposits", "FER", 3, 100, "PERCENT", true, true, 17.36 - 5, 100},
+        {"FER year only without deposits", "FER", 3, 100, "PERCENT", false, true, 6.51 - 5, 100},
+        {"FER year only in January", "FER", 1, 100, "PERCENT", true, true, 13.02, 100},
+        {"a code without accumulator", "STR25", 3, 100, "PERCENT", true, false, 0, 100},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(cedolino.ImpostaForzatura(n, c.mese, 2025, QString::fromLatin1(c.codice), c.quantita,
+                                              QString::fromLatin1(c.unita), c.depositi, c.soloAnno));
+        const SKVTMovimentiForzature f = Forzatura(n, c.codice, c.mese, 2025);
+        EXPECT_NEAR(f.QuantitaForzata, c.forzata, 1e-9);
+        EXPECT_EQ(f.QuantitaForzataPercentuale, c.percentuale);
+    }
+    // One row per contract, code and month, however often it was set.
+    EXPECT_EQ(Conta(QStringLiteral("tb_MovimentiForzature"), QStringLiteral("Contratto_Num"), n), 5);
+    EXPECT_EQ(Log(1).first(),
+              QStringLiteral("CEDOLINO 00077: Inserita forzatura ") + kTFR + QStringLiteral(" 12/2024"));
+
+    // Removing: the row goes; a key without a row is still logged as removed.
+    ASSERT_TRUE(cedolino.RimuoviForzatura(n, 3, 2025, QStringLiteral("TFR")));
+    ASSERT_TRUE(cedolino.RimuoviForzatura(n, 3, 2025, QStringLiteral("TFR")));
+    EXPECT_EQ(Forzatura(n, "TFR", 3, 2025).MovimentiTipi_Codice, QString());
+    EXPECT_EQ(Log(1).mid(Log(1).size() - 2),
+              QStringList(2, QStringLiteral("CEDOLINO 00077: Rimossa forzatura ") + kTFR + QStringLiteral(" 3/2025")));
+    EXPECT_EQ(Log(99), QStringList());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Accrual details and summaries
+
+TEST_P(TKVTCedolinoTest, AccrualDetailAgainstHandComputedBalances)
+{
+    TKVTCedolino cedolino;
+    // Holidays: 10.85 days accrued up to February (6.51 taken over, 2.17 in January and in
+    // February), 2.17 in March; used 2 + 3 days before March and 3 in March, 4 in April.
+    const QString n = QStringLiteral("00066");
+    Movimento(n, QDate(2024, 12, 31), "_FER", 6.51, 0, 1);
+    for (int mese = 1; mese <= 4; ++mese)
+        Movimento(n, QDate(2025, mese, 15), "_FER", 2.17, -1);
+    Riga(n, 2025, 1, "FER", 2, 150.25);
+    Riga(n, 2025, 2, "FER", 3, 225.5);
+    Riga(n, 2025, 3, "FER", 3, 230);
+    Riga(n, 2025, 4, "FER", 4, 300);
+    ASSERT_FALSE(HasFatalFailure());
+
+    const SKVTDettaglioAccumulatore fer = cedolino.DettaglioAccumulatore(n, QStringLiteral("FER"), QDate(2025, 3, 20));
+    EXPECT_EQ(fer.Codice, QStringLiteral("FER"));
+    EXPECT_EQ(fer.CodiceAccumulatore, QStringLiteral("_FER"));
+    EXPECT_EQ(fer.Descrizione, QStringLiteral("FERIE"));
+    EXPECT_EQ(fer.QuantitaPrecedente, 5);
+    EXPECT_EQ(fer.QuantitaMese, 3);
+    EXPECT_NEAR(fer.MaturatoPrecedente, 10.85, 1e-12);
+    EXPECT_NEAR(fer.MaturatoMese, 2.17, 1e-12);
+    EXPECT_NEAR(fer.SaldoIniziale, 5.85, 1e-12);
+    EXPECT_NEAR(fer.SaldoFinale, 5.02, 1e-12);
+    ASSERT_EQ(fer.NumeroElementi, 3);
+    EXPECT_EQ(fer.Elementi[0].Mese, 3);
+    EXPECT_EQ(fer.Elementi[0].Quantita, 230);
+    EXPECT_EQ(fer.Elementi[2].Mese, 1);
+    EXPECT_EQ(fer.Elementi[2].Quantita, 150.25);
+    EXPECT_EQ(fer.Elementi[2].MovimentiTipi_Codice, QStringLiteral("FER"));
+    EXPECT_EQ(fer.Elementi[2].Descrizione, QStringLiteral("FERIE"));
+    EXPECT_EQ(fer.Elementi[2].Contratto_Num, n);
+
+    // TFR in January: the month before is December of the year before, whose payment is forced
+    // at 120 over two rows (counted once, and shown forced in the history).
+    const QString t = QStringLiteral("00088");
+    Movimento(t, QDate(2025, 11, 15), "_TFR", 80, -1);
+    Movimento(t, QDate(2025, 12, 15), "_TFR", 90, -1);
+    Movimento(t, QDate(2025, 12, 15), "TFR", 0, 1, 0, 1);
+    Movimento(t, QDate(2025, 12, 20), "TFR", 5);
+    Movimento(t, QDate(2026, 1, 15), "_TFR", 100, -1);
+    Movimento(t, QDate(2026, 1, 15), "TFR", 0, 1, 0, 1);
+    Movimento(t, QDate(2026, 1, 20), "STR25", 60);
+    Movimento(t, QDate(2026, 2, 15), "_TFR", 110, -1);
+    ASSERT_TRUE(cedolino.ImpostaForzaturaValore(t, 12, 2025, QStringLiteral("TFR"), 120, QStringLiteral("VALUTA")));
+    ASSERT_FALSE(HasFatalFailure());
+    const SKVTDettaglioAccumulatore tfr = cedolino.DettaglioAccumulatore(t, QStringLiteral("TFR"), QDate(2026, 1, 1));
+    EXPECT_EQ(tfr.QuantitaPrecedente, 120);
+    EXPECT_EQ(tfr.QuantitaMese, 0);
+    EXPECT_EQ(tfr.MaturatoPrecedente, 170);
+    EXPECT_EQ(tfr.MaturatoMese, 100);
+    EXPECT_EQ(tfr.SaldoIniziale, 50);
+    EXPECT_EQ(tfr.SaldoFinale, 150);
+    QStringList storia;
+    for (const SKVTMovimento& m : tfr.Elementi)
+        storia << QStringLiteral("%1/%2 %3 %4").arg(m.Mese).arg(m.Anno).arg(m.MovimentiTipi_Codice).arg(m.Quantita);
+    EXPECT_EQ(storia, (QStringList{"1/2026 TFR 0", "1/2026 _TFR 100", "12/2025 TFR 120", "12/2025 TFR 120",
+                                   "12/2025 _TFR 90", "11/2025 _TFR 80"}));
+
+    // A code without accumulator: its own quantities and rows only.
+    const SKVTDettaglioAccumulatore str = cedolino.DettaglioAccumulatore(t, QStringLiteral("STR25"), QDate(2026, 1, 1));
+    EXPECT_EQ(str.CodiceAccumulatore, QString());
+    EXPECT_EQ(str.QuantitaMese, 60);
+    EXPECT_EQ(str.MaturatoMese, 0);
+    EXPECT_EQ(str.SaldoFinale, 0);
+    EXPECT_EQ(str.NumeroElementi, 1);
+}
+
+TEST_P(TKVTCedolinoTest, MonthSummaries)
+{
+    Emetti(conv, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    TKVTCedolino cedolino;
+    const QDate marzo(2025, 3, 1);
+    // A hidden ordinary movement and a forced quantity of 0.
+    Movimento(conv, QDate(2025, 3, 18), "STR25", 60, 0, 0, 1);
+    ASSERT_TRUE(cedolino.ImpostaForzaturaValore(conv, 3, 2025, QStringLiteral("TFR"), 0, QStringLiteral("VALUTA")));
+    ASSERT_FALSE(HasFatalFailure());
+
+    const SKVTElencoMovimentiCedolino tutti = cedolino.RiassuntoMovimenti(conv, marzo, false);
+    const SKVTElencoMovimentiCedolino visibili = cedolino.RiassuntoMovimenti(conv, QDate(2025, 3, 31), true);
+    EXPECT_EQ(tutti.Codici, (QStringList{"ORD", "STR25"}));
+    EXPECT_EQ(visibili.Codici, QStringList{"ORD"});
+    EXPECT_EQ(tutti.NumeroElementi, 14); // 13 days and the overtime; no hidden monthly value
+    EXPECT_EQ(visibili.NumeroElementi, 14);
+    EXPECT_EQ(tutti.Elementi.first().Data, QDate(2025, 3, 17));
+    EXPECT_EQ(tutti.Elementi.first().Quantita, 480);
+
+    const SKVTElencoRiassuntoMovimenti valori =
+        cedolino.MovimentiMese(conv, 3, 2025, -1, QStringLiteral("VALORE_MENSILE_AUTOMATICO"));
+    QStringList righe;
+    for (const SKVTRiassuntoMovimento& r : valori.Elementi)
+        righe << QStringLiteral("%1 %2 %3 %4")
+                     .arg(r.MovimentiTipi_Codice)
+                     .arg(r.QuantitaUtile)
+                     .arg(r.Forzato)
+                     .arg(r.QuantitaForzataNotNull);
+    EXPECT_EQ(righe, (QStringList{"_PASTI 52 0 0", "_PERNOTT 26 0 0", "_PREMIOUT 0 0 0", "TFR 0 1 0"}));
+    EXPECT_EQ(cedolino.MovimentiMese(conv, 3, 2025, 1, QString()).NumeroElementi, 5);
+    EXPECT_EQ(cedolino.MovimentiMese(conv, 3, 2025, -1, QString()).NumeroElementi, 5 + 14);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Leave entitlements
+
+TEST_P(TKVTCedolinoTest, LeaveEntitlementsByServiceDaysAndHours)
+{
+    TKVTCedolino cedolino;
+    const QDate giugno(2025, 6, 1);
+    struct Caso
+    {
+        const char* nome;
+        const char* codice;
+        int giorniServizio;
+        int convivenza;
+        const char* livello;
+        double oreSett;
+        double spettante, conservazione;
+    };
+    const Caso casi[] = {
+        {"training after exactly a year", "FORM", 365, 0, "CBS", 25, 0, 0},
+        {"training after a year and a day", "FORM", 366, 0, "CBS", 25, 40, 0},
+        {"sickness up to 180 days", "MAL", 180, 0, "CBS", 25, 8, 10},
+        {"sickness from 181 days", "MAL", 181, 0, "CBS", 25, 10, 45},
+        {"sickness up to 730 days", "MAL", 730, 0, "CBS", 25, 10, 45},
+        {"sickness over 730 days", "MAL", 731, 0, "CBS", 25, 15, 180},
+        {"medical visits, 25 hours", "VISMED", 10, 0, "CBS", 25, 10, 0},
+        {"medical visits, 24.5 hours", "VISMED", 10, 0, "CBS", 24.5, 9, 0},
+        {"medical visits, 30 hours", "VISMED", 10, 0, "CBS", 30, 12, 0},
+        {"medical visits, 40 hours", "VISMED", 10, 0, "CBS", 40, 12, 0},
+        {"medical visits, live-in", "VISMED", 10, 1, "ABS", 54, 16, 0},
+        {"medical visits, live-in part time", "VISMED", 10, 1, "BBS", 30, 12, 0},
+        {"any other code", "PROR", 1000, 0, "CBS", 25, 0, 0},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        SKVTDatiContratto k = InizializzaDatiContratto();
+        k.NumContratto = QStringLiteral("00055");
+        k.DataAss = giugno.addDays(-c.giorniServizio);
+        k.Convivenza = c.convivenza;
+        k.Livello_Cod = QString::fromLatin1(c.livello);
+        k.OreSett = c.oreSett;
+        const SKVTDatiPermesso p = cedolino.DatiPermesso(k, QString::fromLatin1(c.codice), 6, 2025);
+        EXPECT_EQ(p.Codice, QString::fromLatin1(c.codice));
+        EXPECT_EQ(p.QuantitaSpettante, c.spettante);
+        EXPECT_EQ(p.QuantitaGoduta, 0);
+        EXPECT_EQ(p.QuantitaResidua, c.spettante);
+        EXPECT_EQ(p.ConsPostoGoduta, 0);
+        EXPECT_EQ(p.ConsPostoResidua, c.conservazione);
+    }
+
+    // Use from January to the month: hours of the code's movements, sickness movements counted
+    // one each, job-retention days of the year's headers.
+    Emetti(ore, 7);
+    Movimento(ore, QDate(2024, 12, 2), "VISMED", 600);
+    Movimento(ore, QDate(2025, 2, 10), "VISMED", 120);
+    Movimento(ore, QDate(2025, 6, 4), "VISMED", 90);
+    Movimento(ore, QDate(2025, 7, 2), "VISMED", 60);
+    Movimento(ore, QDate(2025, 1, 13), "FORM", 2700);
+    for (const QDate& d : {QDate(2025, 2, 3), QDate(2025, 2, 5), QDate(2025, 5, 5)})
+        Movimento(ore, d, "MAL100", 180);
+    Movimento(ore, QDate(2025, 2, 7), "MAL50", 180);
+    Movimento(ore, QDate(2025, 7, 7), "MAL50", 180);
+    ASSERT_TRUE(cedolino.SalvaGiorniMalattia(ore, QDate(2025, 2, 1), 3));
+    ASSERT_TRUE(cedolino.SalvaGiorniMalattia(ore, QDate(2025, 5, 1), 2));
+    ASSERT_TRUE(cedolino.SalvaGiorniMalattia(ore, QDate(2025, 7, 1), 7));
+    ASSERT_FALSE(HasFatalFailure());
+    const SKVTDatiContratto k = Revisione(ore, giugno); // 9 weekly hours, 273 days of service
+    const SKVTDatiPermesso visite = cedolino.DatiPermesso(k, QStringLiteral("VISMED"), 6, 2025);
+    EXPECT_EQ(visite.QuantitaSpettante, 3);
+    EXPECT_EQ(visite.QuantitaGoduta, 3.5);
+    EXPECT_EQ(visite.QuantitaResidua, -0.5);
+    const SKVTDatiPermesso malattia = cedolino.DatiPermesso(k, QStringLiteral("MAL"), 6, 2025);
+    EXPECT_EQ(malattia.QuantitaSpettante, 10);
+    EXPECT_EQ(malattia.QuantitaGoduta, 4);
+    EXPECT_EQ(malattia.QuantitaResidua, 6);
+    EXPECT_EQ(malattia.ConsPostoGoduta, 5);
+    EXPECT_EQ(malattia.ConsPostoResidua, 40);
+    const SKVTDatiPermesso formazione = cedolino.DatiPermesso(k, QStringLiteral("FORM"), 6, 2025);
+    EXPECT_EQ(formazione.QuantitaSpettante, 0);
+    EXPECT_EQ(formazione.QuantitaGoduta, 45);
+    EXPECT_EQ(formazione.QuantitaResidua, -45);
+}
+
+KVT_SU_ENTRAMBI(TKVTCedolinoTest);
