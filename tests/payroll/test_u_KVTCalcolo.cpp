@@ -133,4 +133,199 @@ TEST_P(TKVTCalcoloTest, LiveInMonthlyContractOverAYear)
     EXPECT_NEAR(Forzatura(n, QStringLiteral("TREDICESIMA"), 12, 2025), 1175.59, 1e-9);
 }
 
+// Hourly contracts up to 24 hours a week fall into a pay band by the effective hourly pay of the
+// month: hourly pay (with superminimum and seniority) plus one twelfth for the thirteenth month,
+// rounded to the cent (no board here). 2025 bands (CUAF, open-ended), worker's share an hour:
+// up to 9.48 -> 0.42, over 9.48 up to 11.54 -> 0.48, over 11.54 -> 0.58; over 24 hours a week
+// one band whatever the pay -> 0.31. March 2025, its first week starting on Sunday 23 February.
+TEST_P(TKVTCalcoloTest, HourlyContractsInEachContributionBand)
+{
+    struct Caso
+    {
+        const char* nome;
+        const char* livello;
+        double pagaOra; // 0: the minimum wage of the level
+        double superminimo;
+        std::initializer_list<int> giorni;
+        int minuti;
+        double oreOrd;       // ORD hours of March
+        double oreContributi; // hours of the five weeks whose Saturday is in March
+        double aliquota;
+    };
+    const Caso casi[] = {
+        // Monday, Wednesday, Friday 4 hours (12 a week): 13 days of March; weeks of 12 hours.
+        {"livello CB, 6.68 x 13/12 = 7.24", "CB", 0, 0, {1, 3, 5}, 240, 13 * 4, 5 * 12, 0.42},
+        {"8.75 x 13/12 = 9.479 -> 9.48, the band's upper bound", "CB", 8.75, 0, {1, 3, 5}, 240, 13 * 4, 5 * 12, 0.42},
+        {"8.76 x 13/12 = 9.49", "CB", 8.76, 0, {1, 3, 5}, 240, 13 * 4, 5 * 12, 0.48},
+        {"livello CD, 9.12 x 13/12 = 9.88", "CD", 0, 0, {1, 3, 5}, 240, 13 * 4, 5 * 12, 0.48},
+        {"livello CD + 2.00 superminimum, 11.12 x 13/12 = 12.05", "CD", 0, 2, {1, 3, 5}, 240, 13 * 4, 5 * 12, 0.58},
+        // Monday to Friday 5 hours (25 a week): 21 days of March; weeks of 25 hours.
+        {"25 hours a week, livello CB", "CB", 0, 0, {1, 2, 3, 4, 5}, 300, 21 * 5, 5 * 25, 0.31},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = Contratto(QString::fromLatin1(caso.livello), 1, caso.giorni, caso.minuti,
+                                           QDate(2025, 1, 1), QDate(2024, 10, 1));
+        if (caso.pagaOra > 0)
+        {
+            base.PagaCollegataMinimo = false;
+            base.PagaOra = caso.pagaOra;
+        }
+        base.Superminimo = caso.superminimo;
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        EmettiMese(c, 2, 2025);
+        EmettiMese(c, 3, 2025);
+        Elabora(c, 3, 2025);
+
+        const double pagaOra = c.PagaOra;
+        const double oreSett = c.OreSett;
+        const Riga ord = Voce(n, 3, 2025, QStringLiteral("ORD"));
+        EXPECT_EQ(ord, (Riga{QStringLiteral("ORD"), QStringLiteral("LAVORATO"), caso.oreOrd, QStringLiteral("ORE"),
+                             pagaOra, caso.oreOrd * pagaOra, 0, 0}));
+        // The superminimum of hourly pay is per hour: every ORD hour carries it.
+        const double superminimo = caso.superminimo * caso.oreOrd;
+        EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_SUPERMINIMO")).Competenze, superminimo, 1e-9);
+        // Thirteenth month: (hourly pay + superminimum) x 4.33 weeks x weekly hours, a twelfth a month.
+        const double baseTredicesima = (pagaOra + caso.superminimo) * 4.33 * oreSett;
+        const Rateo tredicesima = Accantonamento(n, QStringLiteral("_TREDICESIMA"), 3, 2025);
+        EXPECT_NEAR(tredicesima.Imponibile, baseTredicesima, 1e-9);
+        EXPECT_NEAR(tredicesima.Quantita, baseTredicesima / 12, 1e-9);
+        // TFR: ORD pay + superminimum + thirteenth accrual, / 13.5.
+        EXPECT_NEAR(Accantonamento(n, QStringLiteral("_TFR"), 3, 2025).Quantita,
+                    (caso.oreOrd * pagaOra + superminimo + baseTredicesima / 12) * 2 / 27, 1e-9);
+        // Holidays: the ORD hours in days of the contract (weekly hours / working weekdays) exceed
+        // half the month's working days (the weekdays x 4.33, rounded).
+        EXPECT_DOUBLE_EQ(Accantonamento(n, QStringLiteral("_FER"), 3, 2025).Quantita, 2.17);
+
+        const Riga contributi = Voce(n, 3, 2025, QStringLiteral("_CONTRIBUTI"));
+        EXPECT_DOUBLE_EQ(contributi.Riferimento, caso.oreContributi);
+        EXPECT_DOUBLE_EQ(contributi.ImportoBase, caso.aliquota);
+        EXPECT_NEAR(contributi.Trattenute, caso.oreContributi * caso.aliquota, 1e-9);
+        EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_CASSAMAL")).Trattenute, caso.oreContributi * 0.02, 1e-9);
+    }
+}
+
+// The same part-time hourly contract (Monday to Friday 4 hours, livello CB, effective pay 7.24:
+// band 0.42) with 6 hours of daytime overtime on Wednesday 12 March, which takes that week to 26
+// hours. FISSO keeps the contract's band for every week: (5 x 20 + 6) x 0.42 = 106 x 0.42 = 44.52.
+// VARIABILE bands each week by its hours: 4 weeks x 20 = 80 h x 0.42 = 33.60, and the week of 26
+// hours over 24: 26 x 0.31 = 8.06. Overtime: (6.68 + no board) x 1.25 = 8.35 an hour, 6 x 8.35 =
+// 50.10. Six minutes of the night increase are 0.1 hours exactly: 0.1 x 6.68 x 0.2 = 0.1336.
+TEST_P(TKVTCalcoloTest, FixedAndVariableContributionsInAWeekWithOvertime)
+{
+    struct Caso
+    {
+        int modo;
+        QList<QPair<double, double>> bande; // hours, rate
+    };
+    const Caso casi[] = {{0, {{106, 0.42}}}, {1, {{26, 0.31}, {80, 0.42}}}};
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.modo);
+        SKVTDatiContratto base =
+            Contratto(QStringLiteral("CB"), 1, {1, 2, 3, 4, 5}, 240, QDate(2025, 1, 1), QDate(2024, 10, 1));
+        base.ModCalcoloContributi = caso.modo;
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        EmettiMese(c, 2, 2025);
+        EmettiMese(c, 3, 2025);
+        Aggiungi(c, QDate(2025, 3, 12), QStringLiteral("STR25"), 360);
+        Aggiungi(c, QDate(2025, 3, 12), QStringLiteral("ORD20"), 6);
+        Elabora(c, 3, 2025);
+
+        const QList<Riga> contributi = Voci(n, 3, 2025, QStringLiteral("_CONTRIBUTI"));
+        ASSERT_EQ(contributi.size(), caso.bande.size());
+        for (int i = 0; i < contributi.size(); ++i)
+        {
+            EXPECT_DOUBLE_EQ(contributi[i].Riferimento, caso.bande[i].first);
+            EXPECT_DOUBLE_EQ(contributi[i].ImportoBase, caso.bande[i].second);
+            EXPECT_NEAR(contributi[i].Trattenute, caso.bande[i].first * caso.bande[i].second, 1e-9);
+        }
+        // The sickness fund is per hour, without bands: 106 x 0.02.
+        EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_CASSAMAL")).Trattenute, 2.12, 1e-9);
+
+        EXPECT_EQ(Voce(n, 3, 2025, QStringLiteral("STR25")),
+                  (Riga{QStringLiteral("STR25"), QStringLiteral("LAVORATO"), 6, QStringLiteral("ORE"), 6.68 * 1.25,
+                        6 * 6.68 * 1.25, 0, 0}));
+        EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("STR25")).Competenze, 50.10, 1e-9);
+        const Riga notturno = Voce(n, 3, 2025, QStringLiteral("ORD20"));
+        EXPECT_EQ(notturno.Riferimento, 0.1);
+        EXPECT_NEAR(notturno.Competenze, 0.1336, 1e-12);
+    }
+}
+
+// A month of absences for the live-in carer, with a superminimum of 100.00 a month and two
+// seniority increments (2 x 4 % x 1003.99 = 80.3192 a month). March 2025: sickness at 50 % from
+// Monday 3 to Wednesday 5, at 100 % Thursday 6 and Friday 7, unpaid leave Monday 10, holidays
+// Tuesday 11 and Wednesday 12, 2 hours of daytime overtime on Thursday 13. Days: the 26 less the
+// unpaid day are shared over 18 worked, 3 + 2 sick and 2 holiday days. Daily rate 38.615; the
+// holiday rate adds the board: (1003.99 + 171.60) / 26 = 45.215. Hourly pay of the monthly
+// contract 1003.99 / (4.33 x 54) = 4.293859, board an hour 171.60 / (4.33 x 54) = 0.733898.
+TEST_P(TKVTCalcoloTest, AMonthOfSicknessLeaveAndHolidaysWithSuperminimumAndSeniority)
+{
+    SKVTDatiContratto base = Convivente();
+    base.Superminimo = 100;
+    base.ValoreScatti = 2 * 0.04 * 1003.99;
+    const SKVTDatiContratto c = Registra(base);
+    const QString n = c.NumContratto;
+    ASSERT_DOUBLE_EQ(c.Superminimo, 100);
+    EmettiMese(c, 2, 2025);
+    EmettiMese(c, 3, 2025);
+    for (int giorno : {3, 4, 5})
+        Sostituisci(c, QDate(2025, 3, giorno), QStringLiteral("MAL50"));
+    for (int giorno : {6, 7})
+        Sostituisci(c, QDate(2025, 3, giorno), QStringLiteral("MAL100"));
+    Sostituisci(c, QDate(2025, 3, 10), QStringLiteral("PNR"));
+    for (int giorno : {11, 12})
+        Sostituisci(c, QDate(2025, 3, giorno), QStringLiteral("FER"));
+    Aggiungi(c, QDate(2025, 3, 13), QStringLiteral("STR25"), 120);
+    Elabora(c, 3, 2025);
+
+    const double g = 1003.99 / 26;
+    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("ORD")).Competenze, 18 * g, 1e-9); // 695.07
+    const Riga mal50 = Voce(n, 3, 2025, QStringLiteral("MAL50"));
+    EXPECT_EQ(mal50.Riferimento, 3);
+    EXPECT_NEAR(mal50.ImportoBase, g * 0.5, 1e-12); // 19.3075
+    EXPECT_NEAR(mal50.Competenze, 57.9225, 1e-9);
+    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("MAL100")).Competenze, 77.23, 1e-9);
+    const Riga pnr = Voce(n, 3, 2025, QStringLiteral("PNR"));
+    EXPECT_EQ(pnr.Riferimento, 1);
+    EXPECT_EQ(pnr.Competenze, 0);
+    const Riga ferie = Voce(n, 3, 2025, QStringLiteral("FER"));
+    EXPECT_EQ(ferie, (Riga{QStringLiteral("FER"), QStringLiteral("NON_LAVORATO"), 2, QStringLiteral("GG"),
+                           (1003.99 + kVittoAlloggio2025) / 26, 2 * (1003.99 + kVittoAlloggio2025) / 26, 0, 0}));
+    EXPECT_NEAR(ferie.Competenze, 90.43, 1e-9);
+    const double orario = 1003.99 / (4.33 * 54) + kVittoAlloggio2025 / (4.33 * 54);
+    const Riga straordinario = Voce(n, 3, 2025, QStringLiteral("STR25"));
+    EXPECT_NEAR(straordinario.ImportoBase, orario * 1.25, 1e-12);
+    EXPECT_NEAR(straordinario.Competenze, 12.57, kCent);
+
+    // Superminimum and seniority: a 26th of the amount per paid day (MAL50 at half), and per
+    // overtime hour the amount / (4.33 x 54) x 1.25: 18 + 1.5 + 2 + 2 = 23.5 days, 2.5 hours.
+    const auto quote = [](double b) { return b / 26 * 23.5 + b / (4.33 * 54) * 2 * 1.25; };
+    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_SUPERMINIMO")).Competenze, quote(100), 1e-9);
+    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_SUPERMINIMO")).Competenze, 91.45, kCent);
+    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_SCATTI")).Competenze, quote(80.3192), 1e-9);
+    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_SCATTI")).Competenze, 73.45, kCent);
+
+    // 18 + 3 + 2 + 2 = 25 counted days: every accrual is earned.
+    EXPECT_DOUBLE_EQ(Accantonamento(n, QStringLiteral("_FER"), 3, 2025).Quantita, 2.17);
+    const double baseTredicesima = 1003.99 + 100 + 80.3192 + kVittoAlloggio2025; // 1355.9092
+    EXPECT_NEAR(Accantonamento(n, QStringLiteral("_TREDICESIMA"), 3, 2025).Quantita, baseTredicesima / 12, 1e-9);
+    // TFR base: the paid days' pay and shares (not the overtime, not the unpaid day), the
+    // thirteenth accrual and the board.
+    const double baseTfr = 100.0 / 26 * 23.5 + 80.3192 / 26 * 23.5 + 18 * g + 3 * g * 0.5 + 2 * g +
+                           2 * (1003.99 + kVittoAlloggio2025) / 26 + baseTredicesima / 12 + kVittoAlloggio2025;
+    const Rateo tfr = Accantonamento(n, QStringLiteral("_TFR"), 3, 2025);
+    EXPECT_NEAR(tfr.Imponibile, baseTfr, 1e-9);
+    EXPECT_NEAR(tfr.Quantita, 101.35, kCent);
+
+    // Contribution hours: the five weeks of 54 hours, less the unpaid day (9), plus the overtime.
+    const Riga contributi = Voce(n, 3, 2025, QStringLiteral("_CONTRIBUTI"));
+    EXPECT_DOUBLE_EQ(contributi.Riferimento, 270 - 9 + 2);
+    EXPECT_NEAR(contributi.Trattenute, 81.53, 1e-9);
+}
+
 KVT_SU_ENTRAMBI(TKVTCalcoloTest);
