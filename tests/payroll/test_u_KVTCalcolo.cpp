@@ -3,6 +3,7 @@
 #include "u_KVTCalcolo.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTDatiStorici.h"
+#include "U_kvtmovimentiforzature.h"
 
 #include <cmath>
 
@@ -326,6 +327,275 @@ TEST_P(TKVTCalcoloTest, AMonthOfSicknessLeaveAndHolidaysWithSuperminimumAndSenio
     const Riga contributi = Voce(n, 3, 2025, QStringLiteral("_CONTRIBUTI"));
     EXPECT_DOUBLE_EQ(contributi.Riferimento, 270 - 9 + 2);
     EXPECT_NEAR(contributi.Trattenute, 81.53, 1e-9);
+}
+
+// The live-in carer dismissed on Monday 10 March 2025, after January and February computed.
+// March counts the 8 days up to the dismissal that are not Sundays: 8 x 38.615 = 308.92, too few
+// (13 or less) to accrue holidays, thirteenth month or TFR. The dismissal month pays the TFR
+// balance, the year's thirteenth month (2 x 97.965833 = 195.93) and the holidays not taken at
+// (1003.99 + 171.60) / 26 = 45.215 a day, booked on the dismissal day. Balance: 2.17 + 2.17 days
+// accrued; with five holiday days taken in February, 4.34 - 5 = -0.66 days, withheld.
+// January TFR (1003.99 + 97.965833 + 171.60) x 2 / 27 = 94.337469; February with five holiday
+// days: (21 x 38.615 + 5 x 45.215 + 97.965833 + 171.60) x 2 / 27 = 96.781914.
+TEST_P(TKVTCalcoloTest, DismissalMidMonthSettlesTheHolidayBalance)
+{
+    struct Caso
+    {
+        const char* nome;
+        bool ferieFebbraio;
+        double saldo;
+        double tfr;
+    };
+    const double tfrGennaio = (1003.99 + 1175.59 / 12 + kVittoAlloggio2025) * 2 / 27;
+    const double tfrFebbraioFerie =
+        (21 * 1003.99 / 26 + 5 * (1003.99 + kVittoAlloggio2025) / 26 + 1175.59 / 12 + kVittoAlloggio2025) * 2 / 27;
+    const Caso casi[] = {
+        {"no holidays taken: 4.34 days paid", false, 4.34, 2 * tfrGennaio},
+        {"five days taken in February: 0.66 days withheld", true, -0.66, tfrGennaio + tfrFebbraioFerie},
+    };
+    const double giornoFerie = (1003.99 + kVittoAlloggio2025) / 26; // 45.215
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = Convivente();
+        base.DataLic = QDate(2025, 3, 10);
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        for (int mese = 1; mese <= 3; ++mese)
+        {
+            EmettiMese(c, mese, 2025);
+            if (mese == 2 && caso.ferieFebbraio)
+                for (int giorno = 3; giorno <= 7; ++giorno)
+                    Sostituisci(c, QDate(2025, 2, giorno), QStringLiteral("FER"));
+            Elabora(c, mese, 2025);
+        }
+        if (caso.ferieFebbraio)
+        {
+            EXPECT_NEAR(Voce(n, 2, 2025, QStringLiteral("FER")).Competenze, 5 * giornoFerie, 1e-9); // 226.075
+        }
+
+        EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("ORD")).Competenze, 308.92, 1e-9);
+        EXPECT_EQ(Accantonamento(n, QStringLiteral("_FER"), 3, 2025).Quantita, 0);
+        const Rateo tredicesima = Accantonamento(n, QStringLiteral("_TREDICESIMA"), 3, 2025);
+        EXPECT_EQ(tredicesima.Quantita, 0);
+        EXPECT_NEAR(tredicesima.Imponibile, 1175.59, 1e-9);
+        EXPECT_EQ(Accantonamento(n, QStringLiteral("_TFR"), 3, 2025).Quantita, 0);
+
+        EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TFR")).Competenze, caso.tfr, 1e-9);
+        EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, 2 * 1175.59 / 12, 1e-9);
+        const Riga ferie = Voce(n, 3, 2025, QStringLiteral("FERLIC"));
+        EXPECT_EQ(ferie.Categoria, QStringLiteral("VALORE_MENSILE"));
+        EXPECT_EQ(ferie.UM, QStringLiteral("VALUTA"));
+        EXPECT_NEAR(ferie.Riferimento, caso.saldo, 1e-9);
+        EXPECT_NEAR(ferie.ImportoBase, giornoFerie, 1e-12);
+        EXPECT_NEAR(ferie.Competenze, caso.saldo * giornoFerie, 1e-9);
+        EXPECT_NEAR(ferie.Competenze, caso.ferieFebbraio ? -29.84 : 196.23, kCent);
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT Data, Quantita, Speciale, Nascosto, Automatico FROM tb_Movimenti WHERE "
+                               "Contratto_Num = ? AND MovimentiTipi_Codice = 'FERLIC'"),
+                {n});
+        ASSERT_EQ(db.RecordCount(), 1);
+        db.First();
+        EXPECT_EQ(db.Fields(0).AsDate(), QDate(2025, 3, 10));
+        EXPECT_EQ(db.Fields(1).AsFloat(), 1e-08);
+        EXPECT_EQ(db.Fields(2).AsInteger(), 0);
+        EXPECT_EQ(db.Fields(3).AsInteger(), 1);
+        EXPECT_EQ(db.Fields(4).AsInteger(), 1);
+        // One year of TFR: nothing to revalue.
+        EXPECT_TRUE(Voci(n, 3, 2025, QStringLiteral("RIVTFR")).isEmpty());
+        // Contribution weeks up to the dismissal: the week of Saturday 1 (six days), of Saturday 8,
+        // and Monday 10: 13 days x 9 hours = 117 hours x 0.31.
+        EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_CONTRIBUTI")).Trattenute, 117 * 0.31, 1e-9);
+    }
+}
+
+// A live-in carer hired in 2023 whose payroll is taken over on 1 March 2025 with its opening
+// balances, and dismissed on Thursday 20 March. Balances: TFR of 2024 1500.00 (15/12/2024), TFR
+// of 2025 200.00 and 100.00 already advanced (15/02/2025), thirteenth month of 2025 195.93,
+// holidays 6.5 days. March counts 17 days (1-20 March less the Sundays): 17 x 38.615 = 656.455;
+// thirteenth 97.965833; TFR (656.455 + 97.965833 + 171.60) x 2 / 27 = 68.594136. The dismissal
+// month pays the TFR balance 1500 + 200 - 100 + 68.594136 = 1668.594136, the thirteenth month
+// 195.93 + 97.965833 = 293.895833 and the holidays 6.5 + 2.17 = 8.67 days x 45.215 = 392.01405;
+// the TFR of 2024 is revalued by the coefficient of February 2025, the latest published before
+// a termination in March (0.811564 %): 1500 x 0.00811564 = 12.17346.
+TEST_P(TKVTCalcoloTest, ContractTakenOverWithOpeningBalances)
+{
+    SKVTDatiContratto base = Convivente();
+    base.DataAss = QDate(2023, 5, 2);
+    base.DataIni = QDate(2025, 3, 1);
+    base.DataLic = QDate(2025, 3, 20);
+    const SKVTDatiContratto c = Registra(base);
+    const QString n = c.NumContratto;
+    TKVTDatiStorici storico;
+    storico.Dati.Contratto = c;
+    storico.Dati.DataInizioVal = c.DataInizioVal;
+    storico.Dati.DataIni = QDate(2025, 3, 1);
+    storico.Dati.TFRMaturatoAnnoPrecedente = 1500;
+    storico.Dati.TFRMaturatoAnnoCorrente = 200;
+    storico.Dati.TFRAnticipato = 100;
+    storico.Dati.TredicesimaMaturata = 195.93;
+    storico.Dati.FerieAccantonate = 6.5;
+    storico.Dati.TotRetribNetta = 1950;
+    storico.Dati.TotContributiVersati = 150;
+    storico.Dati.TotRetribLorda = 2100;
+    storico.Dati.LavoratoTrimestre = 90;
+    storico.Dati.LavoratoUltimaSett = 54;
+    ASSERT_TRUE(storico.Salva());
+    const QList<Riga> depositi = Righe(n, 2, 2025);
+    ASSERT_EQ(depositi.size(), 2);
+
+    EmettiMese(c, 3, 2025);
+    Elabora(c, 3, 2025);
+    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("ORD")).Competenze, 656.455, 1e-9);
+    EXPECT_NEAR(Accantonamento(n, QStringLiteral("_TFR"), 3, 2025).Quantita, 68.594136, 1e-6);
+    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TFR")).Competenze, 1600 + (656.455 + 1175.59 / 12 + 171.6) * 2 / 27,
+                1e-9);
+    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TFR")).Competenze, 1668.59, kCent);
+    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, 195.93 + 1175.59 / 12, 1e-9);
+    const Riga ferie = Voce(n, 3, 2025, QStringLiteral("FERLIC"));
+    EXPECT_NEAR(ferie.Riferimento, 8.67, 1e-9);
+    EXPECT_NEAR(ferie.Competenze, 392.01405, 1e-9);
+    const Riga rivalutazione = Voce(n, 3, 2025, QStringLiteral("RIVTFR"));
+    EXPECT_EQ(rivalutazione.Categoria, QStringLiteral("VALORE_MENSILE"));
+    EXPECT_NEAR(rivalutazione.Competenze, 1500 * 0.811564 / 100, 1e-9);
+
+    // Computing the month of the opening balances leaves their two lines as they were.
+    Elabora(c, 2, 2025);
+    QList<Riga> febbraio;
+    for (const Riga& r : Righe(n, 2, 2025))
+        if (r.Deposito == 1)
+            febbraio.append(r);
+    EXPECT_EQ(febbraio, depositi);
+}
+
+// TFR over three years: taken over on 1 January 2024 with 2000.00 accrued up to 2023, paid 1300.00
+// a month (Monday to Friday, no board), 500.00 advanced in September 2024, dismissed on Friday 20
+// June 2025. A month accrues (1300 + 1300 / 12) x 2 / 27 = 104.320988; a month with a holiday on
+// a Saturday or Sunday pays 27 days and accrues (1350 + 108.333333) x 2 / 27 = 108.024691 (6
+// January, 2 June and 8 December 2024); June 2025 counts 17 days: (850 + 108.333333) x 2 / 27 =
+// 70.987654. 2024 accrues 9 x 104.320988 + 3 x 108.024691 = 1262.962963; 2025 5 x 104.320988 +
+// 70.987654 = 592.592593. Revaluation: the 2000.00 of 2023 by the coefficient of December 2024
+// (2.320017 %) = 46.400340; then the fund carried into 2025, 2000 + 46.400340 + 1262.962963 -
+// 500 = 2809.363303, by the coefficient of May 2025 (1.248960 %, the latest published before a
+// termination in June) = 35.087826; total 81.488166, booked once in June.
+TEST_P(TKVTCalcoloTest, TfrRevaluationOverSeveralYearsWithAnAdvance)
+{
+    SKVTDatiContratto base =
+        Contratto(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5}, 480, QDate(2024, 1, 1), QDate(2020, 6, 1));
+    base.PagaCollegataMinimo = false;
+    base.PagaMen = 1300;
+    base.DataIni = QDate(2024, 1, 1);
+    base.DataLic = QDate(2025, 6, 20);
+    base.TredDicAuto = true;
+    const SKVTDatiContratto c = Registra(base);
+    const QString n = c.NumContratto;
+    TKVTDatiStorici storico;
+    storico.Dati.Contratto = c;
+    storico.Dati.DataInizioVal = c.DataInizioVal;
+    storico.Dati.DataIni = QDate(2024, 1, 1);
+    storico.Dati.TFRMaturatoAnnoPrecedente = 2000;
+    ASSERT_TRUE(storico.Salva());
+
+    const double mese = (1300 + 1300.0 / 12) * 2 / 27;
+    const double meseLungo = (1350 + 1300.0 / 12) * 2 / 27;
+    for (QDate d(2024, 1, 1); d <= QDate(2025, 6, 1); d = d.addMonths(1))
+    {
+        SCOPED_TRACE(d.toString(Qt::ISODate).toStdString());
+        EmettiMese(c, d.month(), d.year());
+        if (d == QDate(2024, 9, 1))
+            TKVTMovimentiForzature::Imposta(n, 9, 2024, QStringLiteral("TFR"), 500, QStringLiteral("VALUTA"), true,
+                                            false);
+        Elabora(c, d.month(), d.year());
+        if (d.year() == 2024)
+        {
+            const bool lungo = d.month() == 1 || d.month() == 6 || d.month() == 12;
+            EXPECT_NEAR(Accantonamento(n, QStringLiteral("_TFR"), d.month(), d.year()).Quantita,
+                        lungo ? meseLungo : mese, 1e-9);
+        }
+    }
+    EXPECT_NEAR(Voce(n, 9, 2024, QStringLiteral("TFR")).Competenze, 500, 1e-9);
+    EXPECT_NEAR(Voce(n, 12, 2024, QStringLiteral("TREDICESIMA")).Competenze, 1300, 1e-9);
+    const double anno2024 = 9 * mese + 3 * meseLungo;
+    const double anno2025 = 5 * mese + (850 + 1300.0 / 12) * 2 / 27;
+    EXPECT_NEAR(Voce(n, 6, 2025, QStringLiteral("TFR")).Competenze, 2000 + anno2024 + anno2025 - 500, 1e-9);
+    EXPECT_NEAR(Voce(n, 6, 2025, QStringLiteral("TFR")).Competenze, 3355.56, kCent);
+    EXPECT_NEAR(Voce(n, 6, 2025, QStringLiteral("TREDICESIMA")).Competenze, 6 * 1300.0 / 12, 1e-9);
+    const double primo = 2000 * 2.320017 / 100;
+    const double rivalutazione = primo + (2000 + primo + anno2024 - 500) * 1.248960 / 100;
+    EXPECT_NEAR(Voce(n, 6, 2025, QStringLiteral("RIVTFR")).Competenze, rivalutazione, 1e-9);
+    EXPECT_NEAR(rivalutazione, 81.49, kCent);
+
+    // The revaluation belongs to the dismissal month: computing an earlier month, or the dismissal
+    // month again, books it no second time.
+    Elabora(c, 5, 2025);
+    Elabora(c, 6, 2025);
+    EXPECT_TRUE(Voci(n, 5, 2025, QStringLiteral("RIVTFR")).isEmpty());
+    EXPECT_EQ(Voci(n, 6, 2025, QStringLiteral("RIVTFR")).size(), 1);
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Data, Quantita FROM tb_Movimenti WHERE Contratto_Num = ? AND "
+                           "MovimentiTipi_Codice = 'RIVTFR'"),
+            {n});
+    ASSERT_EQ(db.RecordCount(), 1);
+    db.First();
+    EXPECT_EQ(db.Fields(0).AsDate(), QDate(2025, 6, 15));
+    EXPECT_NEAR(db.Fields(1).AsFloat(), rivalutazione, 1e-9);
+}
+
+// The thirteenth month of November and December 2025 (97.965833 each) under the three ways of
+// paying it. Without TredDicAuto nor TredicesimaCompreso December pays nothing and books nothing
+// as paid: the balance stays for a later payout.
+TEST_P(TKVTCalcoloTest, ThirteenthMonthIsBookedAsPaidOnlyWhenALinePaysIt)
+{
+    const double rateo = 1175.59 / 12;
+    struct Caso
+    {
+        const char* nome;
+        bool dicembre;
+        bool compreso;
+        double novembre; // NaN: no line
+        double dicembreRiga;
+        double saldo; // the year's balance after December
+    };
+    const double nessuna = std::numeric_limits<double>::quiet_NaN();
+    const Caso casi[] = {
+        {"paid later", false, false, nessuna, nessuna, 2 * rateo},
+        {"paid in December", true, false, nessuna, 2 * rateo, 0},
+        {"paid every month", false, true, rateo, rateo, 0},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = Convivente();
+        base.TredDicAuto = caso.dicembre;
+        base.TredicesimaCompreso = caso.compreso;
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        for (int mese : {11, 12})
+        {
+            EmettiMese(c, mese, 2025);
+            Elabora(c, mese, 2025);
+        }
+        const auto importo = [&](int mese)
+        {
+            const QList<Riga> r = Voci(n, mese, 2025, QStringLiteral("TREDICESIMA"));
+            return r.isEmpty() ? nessuna : r.first().Competenze;
+        };
+        const auto confronta = [](double ottenuto, double atteso)
+        {
+            if (std::isnan(atteso))
+                EXPECT_TRUE(std::isnan(ottenuto)) << ottenuto;
+            else
+                EXPECT_NEAR(ottenuto, atteso, 1e-9);
+        };
+        confronta(importo(11), caso.novembre);
+        confronta(importo(12), caso.dicembreRiga);
+        if (std::isnan(caso.dicembreRiga))
+        {
+            EXPECT_TRUE(std::isnan(Forzatura(n, QStringLiteral("TREDICESIMA"), 12, 2025)));
+        }
+        EXPECT_NEAR(TKVTMovimentiForzature::Saldo(n, QStringLiteral("TREDICESIMA"), 12, 2025, true, true, true),
+                    caso.saldo, 1e-9);
+    }
 }
 
 KVT_SU_ENTRAMBI(TKVTCalcoloTest);
