@@ -64,9 +64,11 @@ constexpr double kSettimaneMese = 4.33;
 
 QStringList TKVTCalcolo_accantonamenti::NomiLetti() const
 {
+    // The thirteenth-month accrual is the step's own.
     QStringList nomi;
     for (const SKVTNomeTFR& n : kNomiTFR)
-        nomi.append(QString::fromLatin1(n.Nome));
+        if (n.Parte != TKVTParteTFR::Tredicesima)
+            nomi.append(QString::fromLatin1(n.Nome));
     return nomi;
 }
 

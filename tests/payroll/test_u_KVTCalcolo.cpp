@@ -3,9 +3,14 @@
 #include "u_KVTCalcolo.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTDatiStorici.h"
+#include "u_KVTGlobali.h"
 #include "U_kvtmovimentiforzature.h"
 
+#include <atomic>
+#include <QSet>
 #include <cmath>
+#include <latch>
+#include <thread>
 
 // The calculation of payslip months over the shipped rates: the 2025 minimum wages of the
 // national contract for domestic work, the INPS contribution bands of 2025 (circular 29/2025),
@@ -35,6 +40,12 @@ SKVTDatiContratto Convivente()
     c.Pasti = 52;
     c.Pernott = 26;
     return c;
+}
+
+/// The board of the month an hour: (meals x PASTO + nights x PERNOTTAMENTO) / (4.33 x weekly hours).
+double VittoAlloggioOrario(const SKVTDatiContratto& c)
+{
+    return (c.Pasti * 2.31 + c.Pernott * 1.98) / (4.33 * c.OreSett);
 }
 } // namespace
 
@@ -598,4 +609,403 @@ TEST_P(TKVTCalcoloTest, ThirteenthMonthIsBookedAsPaidOnlyWhenALinePaysIt)
     }
 }
 
+// Every pay code of the catalogue in one month, under monthly and under hourly pay, priced by its
+// unit mode: 0 days at PagaMen / 26 x K, 1 hours at PagaOra x K, 2 days without price, 3 hours
+// without price (inside the monthly pay), 4 an amount (quantity 1 at the forced amount), 7 hours at
+// (PagaOra + board an hour) x K. K is the type's multiplier. March 2025, Monday to Saturday: 11
+// days turned into day types, 15 left to ORD; the unpaid day and the holiday are paid outside the
+// 26 days, so the other 24 are shared one to each day row and 15 to ORD (under hourly pay ORD keeps
+// its 60 hours). The function allowance is paid as the forced amount under both pay methods.
+// Then the run's steps one by one: every named value a step reads was written by a step before it.
+TEST_P(TKVTCalcoloTest, EveryPayCodeAndTheNamedValuesEachStepReads)
+{
+    struct Codice
+    {
+        const char* codice;
+        double k;
+        int modoMensile;
+        int modoOrario;
+        double quantita; // of monthly pay; hours for the hour types
+    };
+    const Codice codici[] = {
+        {"ORD", 1, 0, 1, 15},     {"PNR", 0, 0, 0, 1},      {"PRGG", 1, 0, 0, 1},    {"PROR", 1, 3, 1, 1},
+        {"VISMED", 1, 3, 1, 2},   {"FORM", 1, 3, 1, 3},     {"MAT", 0, 0, 0, 1},     {"FES", 1, 0, 0, 1},
+        {"INDPRE", 1, 0, 0, 1},   {"MAL50", 0.5, 0, 0, 1},  {"MAL100", 1, 0, 0, 1},  {"INF", 1, 0, 0, 1},
+        {"INAIL", 0, 2, 2, 1},    {"ASS", 1, 1, 1, 0.5},    {"STR60GG", 1.6, 0, 0, 1}, {"STR60", 1.6, 7, 7, 1},
+        {"STR50", 1.5, 7, 7, 1},  {"STR25", 1.25, 7, 7, 1}, {"STR10", 1.1, 7, 7, 1}, {"ORD20", 0.2, 7, 7, 0.1},
+        {"ORD40", 1.4, 7, 7, 1},  {"_PREMIOUT", 1, 4, 4, 150}, {"INDENNITAFUNZIONE", 1, 4, 4, 0},
+    };
+    struct Caso
+    {
+        const char* nome;
+        int metodo;
+    };
+    QSet<QString> scritti; // step and name read, present before the step ran
+    for (const Caso caso : {Caso{"monthly pay, livello AD with its function allowance", 0},
+                            Caso{"hourly pay, livello CB, an allowance of 50.00", 1}})
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = caso.metodo == 0 ? Convivente()
+                                                  : Contratto(QStringLiteral("CB"), 1, {1, 2, 3, 4, 5, 6}, 240,
+                                                              QDate(2025, 1, 1), QDate(2024, 10, 1));
+        if (caso.metodo == 0)
+            base.Livello_Cod = QStringLiteral("AD");
+        SKVTDatiContratto c = Registra(base);
+        if (caso.metodo == 1)
+        {
+            c.IndennitaCodice = QStringLiteral("INDENNITAFUNZIONE");
+            c.IndennitaValore = 50;
+        }
+        ASSERT_EQ(c.IndennitaCodice, QStringLiteral("INDENNITAFUNZIONE"));
+        const double indennita = caso.metodo == 0 ? 197.95 : 50;
+        ASSERT_DOUBLE_EQ(c.IndennitaValore, indennita);
+        const QString n = c.NumContratto;
+        EmettiMese(c, 2, 2025);
+        EmettiMese(c, 3, 2025);
+        // Monday 3 to Friday 14, Sunday 9 left out.
+        const QList<QPair<int, QString>> giorni = {
+            {3, "PNR"}, {4, "PRGG"}, {5, "MAT"},      {6, "INDPRE"}, {7, "MAL50"}, {8, "MAL100"},
+            {10, "INF"}, {11, "INAIL"}, {12, "STR60GG"}, {13, "FER"},   {14, "FES"},
+        };
+        for (const auto& [giorno, codice] : giorni)
+            Sostituisci(c, QDate(2025, 3, giorno), codice);
+        for (const auto& [codice, minuti] : {std::pair{"PROR", 60}, {"VISMED", 120}, {"FORM", 180}, {"ASS", 30}})
+            Aggiungi(c, QDate(2025, 3, 17), QString::fromLatin1(codice), minuti);
+        for (const auto& [codice, minuti] :
+             {std::pair{"STR60", 60}, {"STR50", 60}, {"STR25", 60}, {"STR10", 60}, {"ORD20", 6}, {"ORD40", 60}})
+            Aggiungi(c, QDate(2025, 3, 18), QString::fromLatin1(codice), minuti);
+        Forza(n, QStringLiteral("_PREMIOUT"), 3, 2025, 150);
+        Elabora(c, 3, 2025);
+
+        const double orarioVitto = VittoAlloggioOrario(c);
+        for (const Codice& k : codici)
+        {
+            const QString codice = QString::fromLatin1(k.codice);
+            SCOPED_TRACE(k.codice);
+            const Riga r = Voce(n, 3, 2025, codice);
+            const int modo = caso.metodo == 0 ? k.modoMensile : k.modoOrario;
+            double quantita = k.quantita;
+            if (codice == QLatin1String("ORD") && caso.metodo == 1)
+                quantita = 15 * 4;
+            double prezzo = 0;
+            QString um;
+            switch (modo)
+            {
+            case 0:
+                um = QStringLiteral("GG");
+                prezzo = c.PagaMen / 26 * k.k;
+                break;
+            case 1:
+                um = QStringLiteral("ORE");
+                prezzo = c.PagaOra * k.k;
+                break;
+            case 3:
+                um = QStringLiteral("ORE");
+                break;
+            case 4:
+                um = QStringLiteral("VALUTA");
+                prezzo = codice == QLatin1String("_PREMIOUT") ? 150 : indennita;
+                quantita = 1;
+                break;
+            case 7:
+                um = QStringLiteral("ORE");
+                prezzo = (c.PagaOra + orarioVitto) * k.k;
+                break;
+            }
+            EXPECT_EQ(r.UM, um);
+            EXPECT_DOUBLE_EQ(r.Riferimento, quantita);
+            EXPECT_NEAR(r.ImportoBase, prezzo, 1e-12);
+            const double importo = codice == QLatin1String("ASS") ? r.Trattenute : r.Competenze;
+            EXPECT_NEAR(importo, quantita * prezzo, 1e-9);
+        }
+
+        TKVTCalcolo calcolo;
+        calcolo.ImpostaContratto(c, 2025, 3);
+        const QString procedura = TKVTCalcolo::Procedura(c);
+        EXPECT_FALSE(calcolo.Esegui(procedura, QStringLiteral("cancella_elaborato")));
+        for (const QString& passo : TKVTCalcolo::Passi().mid(1))
+        {
+            for (const QString& nome : TKVTCalcolo::CreaPasso(passo)->NomiLetti())
+                if (calcolo.Memoria.Indice(nome) >= 0)
+                    scritti.insert(passo + u' ' + nome);
+            calcolo.Esegui(procedura, passo);
+        }
+        // A step run alone deletes nothing first: the month now holds the ORD line twice.
+        EXPECT_EQ(Voci(n, 3, 2025, QStringLiteral("ORD")).size(), 2);
+        EXPECT_EQ(calcolo.Traccia.size(), 12);
+        EXPECT_TRUE(calcolo.Traccia.last().endsWith(procedura + QStringLiteral("::cassa_malattia")));
+    }
+    // Each name a step reads was there when it ran, under one pay method or the other (the permits
+    // carry a superminimum and seniority share under hourly pay only).
+    int letti = 0;
+    for (const QString& passo : TKVTCalcolo::Passi())
+        for (const QString& nome : TKVTCalcolo::CreaPasso(passo)->NomiLetti())
+        {
+            EXPECT_TRUE(scritti.contains(passo + u' ' + nome)) << passo.toStdString() << ' ' << nome.toStdString();
+            ++letti;
+        }
+    EXPECT_GT(letti, 0);
+}
+
+// Computing a month twice leaves exactly what computing it once left: lines, accruals, movements
+// and forced quantities. With holidays paid with the monthly pay (FerieCompreso) the month's
+// balance is forced before the pay steps, so the superminimum spreads over the same holiday days in
+// the first run as in the second: 100 / 26 x (26 + 2.17) in March, after February paid its 2.17.
+TEST_P(TKVTCalcoloTest, ComputingAMonthTwiceGivesTheSameMonth)
+{
+    struct Caso
+    {
+        const char* nome;
+        bool ferieCompreso;
+        const char* livello;
+        bool licenziato;
+    };
+    const Caso casi[] = {
+        {"live-in, monthly pay", false, "ABS", false},
+        {"holidays paid monthly, superminimum", true, "ABS", false},
+        {"function allowance", false, "AD", false},
+        {"dismissal month", false, "ABS", true},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = Convivente();
+        base.Livello_Cod = QString::fromLatin1(caso.livello);
+        base.FerieCompreso = caso.ferieCompreso;
+        base.Superminimo = 100;
+        if (caso.licenziato)
+            base.DataLic = QDate(2025, 3, 20);
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        for (int mese : {2, 3})
+        {
+            EmettiMese(c, mese, 2025);
+            Elabora(c, mese, 2025);
+        }
+        const QStringList primo = Stato(n);
+        Elabora(c, 3, 2025);
+        EXPECT_EQ(Stato(n), primo);
+        if (caso.ferieCompreso)
+        {
+            EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("FER")).Riferimento, 2.17, 1e-12);
+            EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_SUPERMINIMO")).Competenze, 100.0 / 26 * (26 + 2.17), 1e-9);
+        }
+    }
+}
+
+// A failure in any step leaves the month exactly as it was before the run: its lines, accrual
+// movements and forced quantities. Each case breaks one write of a step (the database refuses it)
+// after a first successful computation, adds 2 hours of overtime so that a run would change the
+// month, and computes again.
+TEST_P(TKVTCalcoloTest, AFailingStepLeavesTheMonthAsItWas)
+{
+    struct Caso
+    {
+        const char* passo;
+        const char* tabella; // empty: the sickness-fund view is dropped
+        const char* colonna;
+        const char* valore;
+    };
+    const Caso casi[] = {
+        {"retribuzione", "tb_Elaborato", "Voce", "ORD"},
+        {"accantonamenti_ferie", "tb_Movimenti", "MovimentiTipi_Codice", "_FER"},
+        {"accantonamenti", "tb_MovimentiForzature", "MovimentiTipi_Codice", "TREDICESIMA"},
+        {"cassa_malattia", "", "", ""},
+    };
+    const bool pg = GetParam() == KVTBackend::PostgreSQL;
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.passo);
+        SKVTDatiContratto base = Convivente();
+        base.TredicesimaCompreso = true; // a forced payout every month
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        EmettiMese(c, 2, 2025);
+        EmettiMese(c, 3, 2025);
+        Elabora(c, 3, 2025);
+        Aggiungi(c, QDate(2025, 3, 13), QStringLiteral("STR25"), 120);
+        const QStringList prima = Stato(n);
+
+        QStringList guasto;
+        QStringList riparazione;
+        const QString tabella = QString::fromLatin1(caso.tabella);
+        if (tabella.isEmpty())
+        {
+            guasto = {QStringLiteral("DROP VIEW vw_Stampa_Cassa_Malattia"),
+                      QStringLiteral("DROP VIEW vw_MovimentiCassaMalattia")};
+        }
+        else if (pg)
+        {
+            guasto = {QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT ck_guasto CHECK (%2 <> '%3') NOT VALID")
+                          .arg(tabella, QLatin1String(caso.colonna), QLatin1String(caso.valore))};
+            riparazione = {QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT ck_guasto").arg(tabella)};
+        }
+        else
+        {
+            for (const char* evento : {"INSERT", "UPDATE"})
+                guasto.append(QStringLiteral("CREATE TRIGGER guasto_%1 BEFORE %1 ON %2 WHEN NEW.%3 = '%4' BEGIN "
+                                             "SELECT RAISE(ABORT, 'guasto'); END")
+                                  .arg(QLatin1String(evento), tabella, QLatin1String(caso.colonna),
+                                       QLatin1String(caso.valore)));
+            riparazione = {QStringLiteral("DROP TRIGGER guasto_INSERT"), QStringLiteral("DROP TRIGGER guasto_UPDATE")};
+        }
+        for (const QString& sql : guasto)
+            ASSERT_TRUE(TKVTDatabase().Query(sql, 1));
+
+        QString errore;
+        EXPECT_FALSE(TKVTCalcolo::ElaboraMese(c, 3, 2025, &errore));
+        EXPECT_TRUE(errore.startsWith(QStringLiteral("Passo \"%1\", contratto %2, mese 03/2025: ")
+                                          .arg(QLatin1String(caso.passo), n)))
+            << errore.toStdString();
+        EXPECT_EQ(Stato(n), prima);
+        const QStringList log = KVTRigheLog(QStringLiteral("TKVTCalcolo"), 99);
+        ASSERT_FALSE(log.isEmpty());
+        EXPECT_TRUE(log.last().startsWith(QStringLiteral("ERRORE - CEDOLINO %1: Elaborazione 03/2025 - %2").arg(n, errore)))
+            << log.last().toStdString();
+
+        for (const QString& sql : riparazione)
+            ASSERT_TRUE(TKVTDatabase().Query(sql, 1));
+        if (tabella.isEmpty())
+            break; // the view stays dropped: the last case
+        // Repaired, the same run changes the month: the failed one would have too.
+        Elabora(c, 3, 2025);
+        EXPECT_NE(Stato(n), prima);
+        EXPECT_EQ(Voci(n, 3, 2025, QStringLiteral("STR25")).size(), 1);
+    }
+}
+
+// A contract without weekly hours would divide by zero: the month is refused with an ERRORE line,
+// and nothing is stored (no infinite or NaN amount ever reaches a line or an accrual).
+TEST_P(TKVTCalcoloTest, NoWeeklyHoursRefusesTheMonth)
+{
+    struct Caso
+    {
+        const char* nome;
+        int metodo;
+        const char* codice;
+        const char* passo;
+        const char* causa;
+    };
+    const Caso casi[] = {
+        {"monthly pay with overtime", 0, "STR25", "retribuzione", "ore settimanali"},
+        {"hourly pay", 1, "ORD", "accantonamenti_ferie", "ore giornaliere"},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base =
+            Contratto(QString::fromLatin1(caso.metodo == 0 ? "ABS" : "CB"), caso.metodo, {}, 0, QDate(2025, 1, 1),
+                      QDate(2024, 10, 1));
+        const SKVTDatiContratto c = Registra(base);
+        ASSERT_EQ(c.OreSett, 0);
+        const QString n = c.NumContratto;
+        EmettiMese(c, 3, 2025);
+        Aggiungi(c, QDate(2025, 3, 12), QString::fromLatin1(caso.codice), 240);
+        QString errore;
+        EXPECT_FALSE(TKVTCalcolo::ElaboraMese(c, 3, 2025, &errore));
+        EXPECT_TRUE(errore.startsWith(QStringLiteral("Passo \"%1\"").arg(QLatin1String(caso.passo))))
+            << errore.toStdString();
+        EXPECT_TRUE(errore.contains(QLatin1String(caso.causa))) << errore.toStdString();
+        EXPECT_TRUE(Righe(n, 3, 2025).isEmpty());
+        EXPECT_TRUE(std::isnan(Accantonamento(n, QStringLiteral("_FER"), 3, 2025).Quantita));
+        EXPECT_TRUE(KVTRigheLog(QStringLiteral("TKVTCalcolo"), 99).last().startsWith(QStringLiteral("ERRORE - CEDOLINO ") + n));
+    }
+}
+
+// Who bears the contributions and whether the contract pays into the sickness fund.
+TEST_P(TKVTCalcoloTest, EmployerBearingTheDeductionsWritesNone)
+{
+    struct Caso
+    {
+        const char* nome;
+        bool contrSoloDatore;
+        bool cassaSoloDatore;
+        bool cassaMalattia;
+        bool contributi;
+        bool cassa;
+    };
+    const Caso casi[] = {
+        {"the worker pays both", false, false, true, true, true},
+        {"the employer bears the contributions", true, false, true, false, true},
+        {"the employer bears the sickness fund", false, true, true, true, false},
+        {"no sickness fund", false, false, false, true, false},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = Convivente();
+        base.ContrSoloDatore = caso.contrSoloDatore;
+        base.CassaSoloDatore = caso.cassaSoloDatore;
+        base.CassaMalattia = caso.cassaMalattia;
+        const SKVTDatiContratto c = Registra(base);
+        EmettiMese(c, 3, 2025);
+        Elabora(c, 3, 2025);
+        EXPECT_EQ(Voci(c.NumContratto, 3, 2025, QStringLiteral("_CONTRIBUTI")).size(), caso.contributi ? 1 : 0);
+        EXPECT_EQ(Voci(c.NumContratto, 3, 2025, QStringLiteral("_CASSAMAL")).size(), caso.cassa ? 1 : 0);
+    }
+}
+
+// Computing payslips changes them: a read-only viewer, or nobody logged in, is refused before
+// anything runs.
+TEST_P(TKVTCalcoloTest, OnlyOperatorsCompute)
+{
+    const SKVTDatiContratto c = Registra(Convivente());
+    EmettiMese(c, 3, 2025);
+    const QStringList prima = Stato(c.NumContratto);
+    for (int livello : {20, -1})
+    {
+        SCOPED_TRACE(livello);
+        KVTAccedi(livello);
+        if (livello < 0)
+            UtenteCorrente = InizializzaUtente(); // logged out
+        QString errore;
+        EXPECT_FALSE(TKVTCalcolo::ElaboraMese(c, 3, 2025, &errore));
+        EXPECT_TRUE(errore.startsWith(QStringLiteral("Operazione non consentita"))) << errore.toStdString();
+        EXPECT_EQ(Stato(c.NumContratto), prima);
+    }
+    EXPECT_EQ(KVTRigheLog(QStringLiteral("TKVTCalcolo"), 99).last(),
+              QStringLiteral("ERRORE - CEDOLINO %1: Operazione non consentita all'utente Guest").arg(c.NumContratto));
+    KVTAccedi(10);
+    Elabora(c, 3, 2025);
+}
+
 KVT_SU_ENTRAMBI(TKVTCalcoloTest);
+
+// Two workstations computing the same month at the same moment: the second waits for the first
+// (a lock of the contract month), then rewrites the month; the month ends with one set of lines
+// and one row of each accrual, as after one run. Several rounds, each started together.
+class TKVTCalcoloConcorrenzaTest : public KVTTestAmministratore
+{
+};
+
+TEST_P(TKVTCalcoloConcorrenzaTest, TwoWorkstationsComputeTheSameMonth)
+{
+    const SKVTDatiContratto c = Registra(Convivente());
+    const QString n = c.NumContratto;
+    EmettiMese(c, 2, 2025);
+    EmettiMese(c, 3, 2025);
+    Elabora(c, 3, 2025);
+    const QStringList unaVolta = Stato(n);
+    for (int giro = 0; giro < 5; ++giro)
+    {
+        SCOPED_TRACE(giro);
+        std::latch partenza(2);
+        std::atomic<int> riusciti = 0;
+        const auto postazione = [&]
+        {
+            partenza.arrive_and_wait();
+            if (TKVTCalcolo::ElaboraMese(c, 3, 2025))
+                ++riusciti;
+            KVTChiudiConnessioni();
+        };
+        std::thread a(postazione);
+        std::thread b(postazione);
+        a.join();
+        b.join();
+        EXPECT_EQ(riusciti, 2);
+        EXPECT_EQ(Stato(n), unaVolta);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backend, TKVTCalcoloConcorrenzaTest, ::testing::Values(KVTBackend::PostgreSQL),
+                         KVTNomeBackend);
