@@ -16,6 +16,7 @@ bool TKVTCalcoloTrattenute::ScriviTrattenute(TKVTMovimentiElenco& elenco, const 
                  {elenco.NumContratto(), elenco.Anno(), elenco.Mese()}))
         throw KVT_ERRORE_CALCOLO(QStringLiteral("database non raggiungibile"));
     const QString prefisso = voce + u'-';
+    QList<SKVTRigaElaborato> righe;
     for (db.First(); !db.Eof(); db.Next())
     {
         SKVTRigaElaborato riga;
@@ -28,8 +29,9 @@ bool TKVTCalcoloTrattenute::ScriviTrattenute(TKVTMovimentiElenco& elenco, const 
         const QString aliquota = QLocale().toString(riga.ImportoBase, 'g', 15);
         memoria.Imposta(prefisso + QStringLiteral("QTA-") + aliquota, riga.Riferimento);
         memoria.Imposta(prefisso + aliquota, riga.Importo);
-        ScriviRiga(elenco, riga);
+        righe.append(riga);
     }
+    ScriviRighe(elenco, righe);
     return true;
 }
 

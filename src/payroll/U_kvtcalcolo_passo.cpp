@@ -77,19 +77,33 @@ void TKVTCalcoloPasso::RichiediFinito(double valore, const QString& cosa)
         throw KVT_ERRORE_CALCOLO(QStringLiteral("valore non numerico per %1").arg(cosa));
 }
 
+void TKVTCalcoloPasso::ScriviRighe(const TKVTMovimentiElenco& elenco, const QList<SKVTRigaElaborato>& righe)
+{
+    if (righe.isEmpty())
+        return;
+    QString sql = QStringLiteral("INSERT INTO tb_Elaborato (Contratto_Num, Mese, Anno, Voce, Categoria, Riferimento, "
+                                 "UM, ImportoBase, Competenze, Trattenute) VALUES ");
+    QVariantList parametri;
+    for (const SKVTRigaElaborato& riga : righe)
+    {
+        RichiediFinito(riga.Riferimento, QStringLiteral("la quantità della voce ") + riga.Voce);
+        RichiediFinito(riga.ImportoBase, QStringLiteral("l'importo base della voce ") + riga.Voce);
+        RichiediFinito(riga.Importo, QStringLiteral("l'importo della voce ") + riga.Voce);
+        if (!parametri.isEmpty())
+            sql += QStringLiteral(", ");
+        sql += QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        // The other amount column keeps its value of 0.
+        parametri << elenco.NumContratto() << elenco.Mese() << elenco.Anno() << riga.Voce.toUpper() << riga.Categoria
+                  << riga.Riferimento << riga.UM << riga.ImportoBase << (riga.Trattenuta ? 0.0 : riga.Importo)
+                  << (riga.Trattenuta ? riga.Importo : 0.0);
+    }
+    TKVTDatabase db;
+    Comando(db, sql, parametri);
+}
+
 void TKVTCalcoloPasso::ScriviRiga(const TKVTMovimentiElenco& elenco, const SKVTRigaElaborato& riga)
 {
-    RichiediFinito(riga.Riferimento, QStringLiteral("la quantità della voce ") + riga.Voce);
-    RichiediFinito(riga.ImportoBase, QStringLiteral("l'importo base della voce ") + riga.Voce);
-    RichiediFinito(riga.Importo, QStringLiteral("l'importo della voce ") + riga.Voce);
-    const QString colonna = riga.Trattenuta ? QStringLiteral("Trattenute") : QStringLiteral("Competenze");
-    TKVTDatabase db;
-    Comando(db,
-            QStringLiteral("INSERT INTO tb_Elaborato (Contratto_Num, Mese, Anno, Voce, Categoria, Riferimento, UM, "
-                           "ImportoBase, ") +
-                colonna + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {elenco.NumContratto(), elenco.Mese(), elenco.Anno(), riga.Voce.toUpper(), riga.Categoria,
-             riga.Riferimento, riga.UM, riga.ImportoBase, riga.Importo});
+    ScriviRighe(elenco, {riga});
 }
 
 const SKVTMovimentoTotale* TKVTCalcoloPasso::Totale(const TKVTMovimentiElenco& elenco, const QString& codice)

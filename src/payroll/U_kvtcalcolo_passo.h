@@ -86,8 +86,11 @@ class TKVTCalcoloPasso
 
     // Shared pieces -------------------------------------------------------------------------------
 
-    /// Writes one payslip line of the list's contract and month. Refuses (EKVTCalcolo) a figure
-    /// that is not a finite number, so no infinite or NaN amount is ever stored.
+    /// Writes payslip lines of the list's contract and month, all in one statement (nothing for
+    /// an empty list). Refuses (EKVTCalcolo), writing none of them, a figure that is not a finite
+    /// number, so no infinite or NaN amount is ever stored.
+    static void ScriviRighe(const TKVTMovimentiElenco& elenco, const QList<SKVTRigaElaborato>& righe);
+    /// ScriviRighe of one line.
     static void ScriviRiga(const TKVTMovimentiElenco& elenco, const SKVTRigaElaborato& riga);
 
     /// The month's total of the code, nullptr when the month has no row of it.

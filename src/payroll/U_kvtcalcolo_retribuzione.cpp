@@ -32,21 +32,25 @@ bool TKVTCalcolo_retribuzione::Esegui(TKVTMovimentiElenco& elenco, TKVTMemoryArr
     const int metodo = elenco.Contratto.MetodoRetribuzione;
     if (metodo != 0 && metodo != 1)
         throw KVT_ERRORE_CALCOLO(QStringLiteral("metodo di retribuzione del contratto non definito"));
+    QList<SKVTRigaElaborato> righe;
     for (const SKVTVocePaga& v : kVoci)
     {
         const QString codice = QString::fromLatin1(v.Codice);
-        ScriviVoce(elenco, codice, metodo == 1 ? v.ModoOrario : v.ModoMensile, codice == QLatin1String("ASS"),
-                   memoria);
+        if (const std::optional<SKVTRigaElaborato> riga = ScriviVoce(
+                elenco, codice, metodo == 1 ? v.ModoOrario : v.ModoMensile, codice == QLatin1String("ASS"), memoria))
+            righe.append(*riga);
     }
+    ScriviRighe(elenco, righe);
     return true;
 }
 
-bool TKVTCalcolo_retribuzione::ScriviVoce(TKVTMovimentiElenco& elenco, const QString& codice, int modo,
-                                          bool trattenuta, TKVTMemoryArray& memoria)
+std::optional<SKVTRigaElaborato> TKVTCalcolo_retribuzione::ScriviVoce(const TKVTMovimentiElenco& elenco,
+                                                                     const QString& codice, int modo, bool trattenuta,
+                                                                     TKVTMemoryArray& memoria)
 {
     const SKVTMovimentoTotale* totale = Totale(elenco, codice);
     if (!totale)
-        return true;
+        return std::nullopt;
     const SKVTDatiContratto& c = elenco.Contratto;
     const double k = totale->TipoMovimento.Moltiplicatore;
     const double q = totale->QuantitaUtile;
@@ -90,6 +94,5 @@ bool TKVTCalcolo_retribuzione::ScriviVoce(TKVTMovimentiElenco& elenco, const QSt
     riga.Importo = riga.Riferimento * riga.ImportoBase;
     memoria.Imposta(codice, riga.Importo);
     memoria.Imposta(codice + QStringLiteral("-QTA"), riga.Riferimento);
-    ScriviRiga(elenco, riga);
-    return true;
+    return riga;
 }

@@ -15,7 +15,8 @@
 ///    PERNOTTAMENTO) / (OreSett x 4.33).
 /// The line's amount is quantity x unit price, in euro, not rounded; the line carries the type's
 /// Categoria. The memory gets the amount under the code and the quantity under code + "-QTA".
-/// A line is written for every code that has a total, also with quantity 0.
+/// A line is written for every code that has a total, also with quantity 0; the step's lines are
+/// written together.
 class TKVTCalcolo_retribuzione : public TKVTCalcoloPasso
 {
   public:
@@ -24,8 +25,9 @@ class TKVTCalcolo_retribuzione : public TKVTCalcoloPasso
     /// contract without weekly hours.
     bool Esegui(TKVTMovimentiElenco& elenco, TKVTMemoryArray& memoria) override;
 
-    /// Writes the line of one code with the mode given (amount to Trattenute when `trattenuta`).
-    /// True; nothing written and nothing stored when the month has no total of the code.
-    bool ScriviVoce(TKVTMovimentiElenco& elenco, const QString& codice, int modo, bool trattenuta,
-                    TKVTMemoryArray& memoria);
+    /// The line of one code with the mode given (amount to Trattenute when `trattenuta`), its
+    /// amount and quantity stored in the memory; nullopt, nothing stored, when the month has no
+    /// total of the code.
+    std::optional<SKVTRigaElaborato> ScriviVoce(const TKVTMovimentiElenco& elenco, const QString& codice, int modo,
+                                                bool trattenuta, TKVTMemoryArray& memoria);
 };
