@@ -86,14 +86,14 @@ Archivio& Prepara(KVTBackend backend)
             TKVTContratti contratti;
             contratti.SalvaContratto(Contratto(i), false);
             const SKVTDatiContratto salvato = contratti.ContrattoSalvato();
-            const SKVTDatiContratto c = contratti.CaricaContratto(salvato.NumContratto, salvato.DataInizioVal, 0,
-                                                                  false, false, salvato.DataInizioVal, false);
+            const SKVTDatiContratto c = contratti.CaricaContratto(salvato.NumContratto, salvato.DataInizioVal, 0, false,
+                                                                  false, salvato.DataInizioVal, false);
             a->contratti.push_back(c);
             for (int mese = 1; mese <= 12; ++mese)
             {
                 const QDate primo(kAnno, mese, 1);
-                db.Query(QStringLiteral("INSERT INTO tb_Cedolini (Data, Contratti_Num, Trimestre) VALUES (?, ?, ?)"),
-                         1, {primo, c.NumContratto, (mese + 2) / 3});
+                db.Query(QStringLiteral("INSERT INTO tb_Cedolini (Data, Contratti_Num, Trimestre) VALUES (?, ?, ?)"), 1,
+                         {primo, c.NumContratto, (mese + 2) / 3});
                 const SKVTIstruzioneSQL valori = mov.InserisciValoriMensili(c, mese, kAnno);
                 db.Query(valori.Testo, 1, valori.Parametri);
                 a->righe += 5;
@@ -166,7 +166,9 @@ void VistaContributi(benchmark::State& stato, KVTBackend backend, const char* vi
 }
 } // namespace
 
-BENCHMARK_CAPTURE(CalcoloMese, SQLite_convivente, KVTBackend::SQLite, 0)->Unit(benchmark::kMillisecond)->Iterations(800);
+BENCHMARK_CAPTURE(CalcoloMese, SQLite_convivente, KVTBackend::SQLite, 0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(800);
 BENCHMARK_CAPTURE(CalcoloMese, SQLite_orario, KVTBackend::SQLite, 1)->Unit(benchmark::kMillisecond)->Iterations(800);
 BENCHMARK_CAPTURE(VistaContributi, SQLite_fisso, KVTBackend::SQLite, "vw_MovimentiContrFisso")
     ->Unit(benchmark::kMillisecond)

@@ -160,8 +160,8 @@ bool TKVTCalcolo_accantonamenti::LiquidaTredicesima(TKVTMovimentiElenco& elenco)
         conDepositi = false;
     else if (!MeseLicenziamento(elenco) && !(elenco.Mese() == 12 && c.TredDicAuto))
         return false;
-    TKVTMovimentiForzature::Imposta(elenco.NumContratto(), elenco.Mese(), elenco.Anno(),
-                                    QStringLiteral("TREDICESIMA"), 100, QStringLiteral("PERCENT"), conDepositi, true);
+    TKVTMovimentiForzature::Imposta(elenco.NumContratto(), elenco.Mese(), elenco.Anno(), QStringLiteral("TREDICESIMA"),
+                                    100, QStringLiteral("PERCENT"), conDepositi, true);
     return true;
 }
 

@@ -6,6 +6,5 @@ bool TKVTCalcolo_cassa_malattia::Esegui(TKVTMovimentiElenco& elenco, TKVTMemoryA
 {
     if (!elenco.Contratto.CassaMalattia)
         return true;
-    return ScriviTrattenute(elenco, QStringLiteral("vw_MovimentiCassaMalattia"), QStringLiteral("_CASSAMAL"),
-                            memoria);
+    return ScriviTrattenute(elenco, QStringLiteral("vw_MovimentiCassaMalattia"), QStringLiteral("_CASSAMAL"), memoria);
 }

@@ -10,9 +10,9 @@ namespace
 {
 /// The codes whose paid quantity counts toward the month's accruals.
 const QStringList kCodiciContati = {
-    QStringLiteral("ORD"),  QStringLiteral("PRGG"), QStringLiteral("INF"),  QStringLiteral("INAIL"),
-    QStringLiteral("MAL100"), QStringLiteral("MAL50"), QStringLiteral("MAT"), QStringLiteral("FES"),
-    QStringLiteral("FER"),  QStringLiteral("PROR"), QStringLiteral("VISMED"), QStringLiteral("FORM"),
+    QStringLiteral("ORD"),    QStringLiteral("PRGG"),  QStringLiteral("INF"),    QStringLiteral("INAIL"),
+    QStringLiteral("MAL100"), QStringLiteral("MAL50"), QStringLiteral("MAT"),    QStringLiteral("FES"),
+    QStringLiteral("FER"),    QStringLiteral("PROR"),  QStringLiteral("VISMED"), QStringLiteral("FORM"),
 };
 /// The counted codes held in hours under hourly pay.
 const QStringList kCodiciOrari = {QStringLiteral("ORD"), QStringLiteral("PROR"), QStringLiteral("VISMED"),
@@ -25,10 +25,7 @@ bool Licenziato(const SKVTDatiContratto& c)
 } // namespace
 
 EKVTCalcolo::EKVTCalcolo(const QString& causa, const char* file, int riga)
-    : std::runtime_error(causa.toStdString()),
-      m_causa(causa),
-      m_file(QString::fromLocal8Bit(file)),
-      m_riga(riga),
+    : std::runtime_error(causa.toStdString()), m_causa(causa), m_file(QString::fromLocal8Bit(file)), m_riga(riga),
       m_testo(causa.toStdString())
 {
 }
@@ -56,9 +53,9 @@ void TKVTCalcoloPasso::EliminaMovimento(SKVTWizardMovimenti richiesta)
 {
     richiesta.Operazione = 0;
     if (!TKVTMovimenti().OperazioniAutomatiche(richiesta))
-        throw KVT_ERRORE_CALCOLO(QStringLiteral("movimento %1 del %2 non eliminato")
-                                     .arg(richiesta.MovimentiTipi_Codice,
-                                          richiesta.Dal.toString(QStringLiteral("dd/MM/yyyy"))));
+        throw KVT_ERRORE_CALCOLO(
+            QStringLiteral("movimento %1 del %2 non eliminato")
+                .arg(richiesta.MovimentiTipi_Codice, richiesta.Dal.toString(QStringLiteral("dd/MM/yyyy"))));
 }
 
 void TKVTCalcoloPasso::SostituisciMovimento(SKVTWizardMovimenti richiesta)
@@ -66,9 +63,9 @@ void TKVTCalcoloPasso::SostituisciMovimento(SKVTWizardMovimenti richiesta)
     EliminaMovimento(richiesta);
     richiesta.Operazione = 2;
     if (!TKVTMovimenti().OperazioniAutomatiche(richiesta))
-        throw KVT_ERRORE_CALCOLO(QStringLiteral("movimento %1 del %2 non registrato")
-                                     .arg(richiesta.MovimentiTipi_Codice,
-                                          richiesta.Dal.toString(QStringLiteral("dd/MM/yyyy"))));
+        throw KVT_ERRORE_CALCOLO(
+            QStringLiteral("movimento %1 del %2 non registrato")
+                .arg(richiesta.MovimentiTipi_Codice, richiesta.Dal.toString(QStringLiteral("dd/MM/yyyy"))));
 }
 
 void TKVTCalcoloPasso::RichiediFinito(double valore, const QString& cosa)
@@ -197,8 +194,8 @@ bool TKVTCalcoloPasso::MeseMaturato(const TKVTMovimentiElenco& elenco, double gi
     }
 }
 
-void TKVTCalcoloPasso::SalvaAccantonamento(const TKVTMovimentiElenco& elenco, const QString& codice,
-                                           double quantita, std::optional<double> imponibile)
+void TKVTCalcoloPasso::SalvaAccantonamento(const TKVTMovimentiElenco& elenco, const QString& codice, double quantita,
+                                           std::optional<double> imponibile)
 {
     RichiediFinito(quantita, QStringLiteral("il rateo ") + codice);
     if (imponibile)
@@ -207,8 +204,7 @@ void TKVTCalcoloPasso::SalvaAccantonamento(const TKVTMovimentiElenco& elenco, co
     const QString riga = QStringLiteral(" WHERE MovimentiTipi_Codice = ? AND Contratto_Num = ? AND Data = ? AND "
                                         "Speciale = -1 AND (Deposito IS NULL OR Deposito = 0)");
     TKVTDatabase db;
-    Comando(db,
-            QStringLiteral("UPDATE tb_Movimenti SET Quantita = ?, QuantitaOriginale = ?, Imponibile = ?") + riga,
+    Comando(db, QStringLiteral("UPDATE tb_Movimenti SET Quantita = ?, QuantitaOriginale = ?, Imponibile = ?") + riga,
             {quantita, quantita, valoreImponibile, codice, elenco.NumContratto(), Quindici(elenco)});
     if (db.RigheInteressate() > 0)
         return;

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -53,12 +52,12 @@ class EKVTCalcolo : public std::runtime_error
 /// columns, Competenze (earnings) or Trattenute (deductions); the other keeps its default.
 struct SKVTRigaElaborato
 {
-    QString Voce;        ///< movement code ("ORD", "FER") or computed item ("_SCATTI", "_CONTRIBUTI")
-    QString Categoria;   ///< the item type's category, a fixed one, or empty
-    double Riferimento = 0; ///< quantity in the unit: hours, days, 1 for an amount, a band's hours
-    QString UM;          ///< "ORE", "GG", "VALUTA" or empty
-    double ImportoBase = 0; ///< unit price or rate, euro
-    double Importo = 0;     ///< the amount, euro
+    QString Voce;            ///< movement code ("ORD", "FER") or computed item ("_SCATTI", "_CONTRIBUTI")
+    QString Categoria;       ///< the item type's category, a fixed one, or empty
+    double Riferimento = 0;  ///< quantity in the unit: hours, days, 1 for an amount, a band's hours
+    QString UM;              ///< "ORE", "GG", "VALUTA" or empty
+    double ImportoBase = 0;  ///< unit price or rate, euro
+    double Importo = 0;      ///< the amount, euro
     bool Trattenuta = false; ///< the amount is withheld (Trattenute) rather than earned (Competenze)
 };
 

@@ -16,11 +16,29 @@ struct SKVTVocePaga
 /// The pay codes in the order of their lines. The function allowance is a forced amount under
 /// both pay methods: priced by the hourly pay it would pay euro times euro per hour.
 constexpr SKVTVocePaga kVoci[] = {
-    {"ORD", 0, 1},     {"PNR", 0, 0},     {"PRGG", 0, 0},    {"PROR", 3, 1},     {"VISMED", 3, 1},
-    {"FORM", 3, 1},    {"MAT", 0, 0},     {"FES", 0, 0},     {"INDPRE", 0, 0},   {"MAL50", 0, 0},
-    {"MAL100", 0, 0},  {"INF", 0, 0},     {"INAIL", 2, 2},   {"ASS", 1, 1},      {"STR60GG", 0, 0},
-    {"STR60", 7, 7},   {"STR50", 7, 7},   {"STR25", 7, 7},   {"STR10", 7, 7},    {"ORD20", 7, 7},
-    {"ORD40", 7, 7},   {"_PREMIOUT", 4, 4}, {"INDENNITAFUNZIONE", 4, 4},
+    {"ORD", 0, 1},
+    {"PNR", 0, 0},
+    {"PRGG", 0, 0},
+    {"PROR", 3, 1},
+    {"VISMED", 3, 1},
+    {"FORM", 3, 1},
+    {"MAT", 0, 0},
+    {"FES", 0, 0},
+    {"INDPRE", 0, 0},
+    {"MAL50", 0, 0},
+    {"MAL100", 0, 0},
+    {"INF", 0, 0},
+    {"INAIL", 2, 2},
+    {"ASS", 1, 1},
+    {"STR60GG", 0, 0},
+    {"STR60", 7, 7},
+    {"STR50", 7, 7},
+    {"STR25", 7, 7},
+    {"STR10", 7, 7},
+    {"ORD20", 7, 7},
+    {"ORD40", 7, 7},
+    {"_PREMIOUT", 4, 4},
+    {"INDENNITAFUNZIONE", 4, 4},
 };
 
 constexpr double kGiorniMese = 26.0;
@@ -45,8 +63,8 @@ bool TKVTCalcolo_retribuzione::Esegui(TKVTMovimentiElenco& elenco, TKVTMemoryArr
 }
 
 std::optional<SKVTRigaElaborato> TKVTCalcolo_retribuzione::ScriviVoce(const TKVTMovimentiElenco& elenco,
-                                                                     const QString& codice, int modo, bool trattenuta,
-                                                                     TKVTMemoryArray& memoria)
+                                                                      const QString& codice, int modo, bool trattenuta,
+                                                                      TKVTMemoryArray& memoria)
 {
     const SKVTMovimentoTotale* totale = Totale(elenco, codice);
     if (!totale)

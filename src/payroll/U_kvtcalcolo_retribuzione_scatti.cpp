@@ -11,9 +11,9 @@ const QStringList kStraordinari = {QStringLiteral("STR60"), QStringLiteral("STR2
                                    QStringLiteral("STR10"), QStringLiteral("ORD20"), QStringLiteral("ORD40")};
 const QStringList kGiorniOrario = {QStringLiteral("FES"), QStringLiteral("MAL50"), QStringLiteral("MAL100"),
                                    QStringLiteral("PRGG"), QStringLiteral("FER")};
-const QStringList kOreOrario = {QStringLiteral("ORD"),   QStringLiteral("PROR"),   QStringLiteral("STR60"),
-                                QStringLiteral("STR25"), QStringLiteral("STR10"),  QStringLiteral("STR50"),
-                                QStringLiteral("ORD20"), QStringLiteral("ORD40"),  QStringLiteral("VISMED"),
+const QStringList kOreOrario = {QStringLiteral("ORD"),   QStringLiteral("PROR"),  QStringLiteral("STR60"),
+                                QStringLiteral("STR25"), QStringLiteral("STR10"), QStringLiteral("STR50"),
+                                QStringLiteral("ORD20"), QStringLiteral("ORD40"), QStringLiteral("VISMED"),
                                 QStringLiteral("FORM")};
 
 constexpr double kGiorniMese = 26.0;
@@ -59,6 +59,5 @@ bool TKVTCalcoloQuote::CalcolaVoce(TKVTMovimentiElenco& elenco, const QString& v
 
 bool TKVTCalcolo_retribuzione_scatti::Esegui(TKVTMovimentiElenco& elenco, TKVTMemoryArray& memoria)
 {
-    return CalcolaVoce(elenco, QStringLiteral("_SCATTI"), QStringLiteral("_SCATTI-"), elenco.ValoreScattiMese,
-                       memoria);
+    return CalcolaVoce(elenco, QStringLiteral("_SCATTI"), QStringLiteral("_SCATTI-"), elenco.ValoreScattiMese, memoria);
 }

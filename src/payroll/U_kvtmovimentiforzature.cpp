@@ -122,11 +122,13 @@ double TKVTMovimentiForzature::Imposta(const QString& numContratto, int mese, in
     }
     catch (const EKVTDatabase&)
     {
-        KVTScriviLog(kSorgente, QStringLiteral("ERRORE - CEDOLINO ") + numContratto +
-                                    QStringLiteral(": Inserimento forzatura ") + quale, 99);
+        KVTScriviLog(kSorgente,
+                     QStringLiteral("ERRORE - CEDOLINO ") + numContratto + QStringLiteral(": Inserimento forzatura ") +
+                         quale,
+                     99);
         throw;
     }
-    KVTScriviLog(kSorgente, QStringLiteral("CEDOLINO ") + numContratto + QStringLiteral(": Inserita forzatura ") + quale,
-                 1);
+    KVTScriviLog(kSorgente,
+                 QStringLiteral("CEDOLINO ") + numContratto + QStringLiteral(": Inserita forzatura ") + quale, 1);
     return forzata;
 }

@@ -31,8 +31,8 @@ class TKVTMovimentiForzature
     /// the same span up to the end of the month before, or with `pagatoNelMese` up to the end of
     /// the month. Without `includiDepositi` the opening balances are left out of both. 0 for a
     /// code without accumulator. Not rounded.
-    static double Saldo(const QString& numContratto, const QString& codice, int mese, int anno,
-                        bool includiDepositi, bool soloAnno, bool pagatoNelMese = false);
+    static double Saldo(const QString& numContratto, const QString& codice, int mese, int anno, bool includiDepositi,
+                        bool soloAnno, bool pagatoNelMese = false);
 
     /// Stores the forced quantity of a movement code (upper-cased) in a contract month, replacing
     /// the month's earlier one. With the unit "PERCENT" the quantity is a percentage of the

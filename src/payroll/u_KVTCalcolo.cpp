@@ -41,18 +41,12 @@ int ModoDi(const QString& procedura)
 const QStringList& TKVTCalcolo::Passi()
 {
     static const QStringList passi = {
-        QStringLiteral("cancella_elaborato"),
-        QStringLiteral("retribuzione"),
-        QStringLiteral("retribuzione_scatti"),
-        QStringLiteral("retribuzione_superminimo"),
-        QStringLiteral("accantonamenti_ferie"),
-        QStringLiteral("retribuzione_accantonamenti_ferie"),
-        QStringLiteral("accantonamenti"),
-        QStringLiteral("retribuzione_accantonamenti"),
-        QStringLiteral("liquidazione_TFR"),
-        QStringLiteral("liquidazione_Ferie"),
-        QStringLiteral("contributi"),
-        QStringLiteral("cassa_malattia"),
+        QStringLiteral("cancella_elaborato"),   QStringLiteral("retribuzione"),
+        QStringLiteral("retribuzione_scatti"),  QStringLiteral("retribuzione_superminimo"),
+        QStringLiteral("accantonamenti_ferie"), QStringLiteral("retribuzione_accantonamenti_ferie"),
+        QStringLiteral("accantonamenti"),       QStringLiteral("retribuzione_accantonamenti"),
+        QStringLiteral("liquidazione_TFR"),     QStringLiteral("liquidazione_Ferie"),
+        QStringLiteral("contributi"),           QStringLiteral("cassa_malattia"),
     };
     return passi;
 }
@@ -127,8 +121,8 @@ void TKVTCalcolo::PrenotaIndennita(const SKVTDatiContratto& contratto, int mese,
 {
     const QString codice = contratto.IndennitaCodice.trimmed().toUpper();
     if (codice.isEmpty())
-        throw KVT_ERRORE_CALCOLO(QStringLiteral("indennità di %1 senza codice del movimento")
-                                     .arg(contratto.IndennitaValore, 0, 'f', 2));
+        throw KVT_ERRORE_CALCOLO(
+            QStringLiteral("indennità di %1 senza codice del movimento").arg(contratto.IndennitaValore, 0, 'f', 2));
     SKVTWizardMovimenti w = InizializzaWizardMovimenti();
     w.Dal = TKVTCalcoloPasso::GiornoLiquidazione(contratto, mese, anno);
     w.Al = w.Dal;
@@ -267,9 +261,8 @@ bool TKVTCalcolo::Protetto(const std::function<bool()>& lavoro)
     m_bloccato = false;
     m_elencoSottoBlocco = false;
     KVTScriviLog(kSorgente,
-                 QStringLiteral("ERRORE - ") + area + QStringLiteral(": Elaborazione %1/%2 - ")
-                                                          .arg(m_mese, 2, 10, QLatin1Char('0'))
-                                                          .arg(m_anno) +
+                 QStringLiteral("ERRORE - ") + area +
+                     QStringLiteral(": Elaborazione %1/%2 - ").arg(m_mese, 2, 10, QLatin1Char('0')).arg(m_anno) +
                      m_errore + dove,
                  99);
     return false;

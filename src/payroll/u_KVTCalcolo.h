@@ -7,7 +7,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <memory>
 
@@ -83,7 +82,7 @@ class TKVTCalcolo
     /// successful one.
     QString Errore() const { return m_errore; }
 
-    TKVTMovimentiElenco MovimentiElenco; ///< the month's movement list
+    TKVTMovimentiElenco MovimentiElenco;                      ///< the month's movement list
     SKVTDatiContratto Contratto = InizializzaDatiContratto(); ///< the revision being computed
     int ModoPaga = -1; ///< pay mode of the last Esegui: 0 monthly, 1 hourly, -1 other
     /// One line per Esegui: "HH:MM:SS;<milliseconds>;OK|ERROR;<procedure>::<step>".

@@ -12,10 +12,9 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <ostream>
-
-#include <gtest/gtest.h>
 
 namespace kvt_calcolo
 {

@@ -95,9 +95,9 @@ TEST_P(TKVTMovimentiForzatureTest, PayoutsArePercentagesOfTheBalance)
     for (const Caso& caso : casi)
     {
         SCOPED_TRACE(caso.nome);
-        const double forzata = TKVTMovimentiForzature::Imposta(n, 2, 2025, QString::fromLatin1(caso.codice),
-                                                               caso.quantita, QString::fromLatin1(caso.unita),
-                                                               caso.depositi, caso.soloAnno);
+        const double forzata =
+            TKVTMovimentiForzature::Imposta(n, 2, 2025, QString::fromLatin1(caso.codice), caso.quantita,
+                                            QString::fromLatin1(caso.unita), caso.depositi, caso.soloAnno);
         EXPECT_NEAR(forzata, caso.forzata, 1e-9);
         const QList<SKVTMovimentiForzature> febbraio = TKVTMovimentiForzature().Carica(n, 2, 2025);
         const SKVTMovimentiForzature f = TKVTMovimentiForzature::Trova(febbraio, QString::fromLatin1(caso.codice));

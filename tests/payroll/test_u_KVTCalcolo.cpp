@@ -1,13 +1,13 @@
+#include "U_kvtmovimentiforzature.h"
 #include "kvt_test_calcolo.h"
 #include "kvt_test_support.h"
 #include "u_KVTCalcolo.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTDatiStorici.h"
 #include "u_KVTGlobali.h"
-#include "U_kvtmovimentiforzature.h"
 
-#include <atomic>
 #include <QSet>
+#include <atomic>
 #include <cmath>
 #include <latch>
 #include <thread>
@@ -33,8 +33,8 @@ constexpr double kVittoAlloggio2025 = 52 * 2.31 + 26 * 1.98; // 171.60
 /// 1 October 2024.
 SKVTDatiContratto Convivente()
 {
-    SKVTDatiContratto c = Contratto(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5, 6}, 540, QDate(2025, 1, 1),
-                                    QDate(2024, 10, 1));
+    SKVTDatiContratto c =
+        Contratto(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5, 6}, 540, QDate(2025, 1, 1), QDate(2024, 10, 1));
     c.DataPatrono = QDate(2000, 12, 7);
     c.Convivenza = 1;
     c.Pasti = 52;
@@ -74,18 +74,17 @@ TEST_P(TKVTCalcoloTest, LiveInMonthlyContractOverAYear)
     struct Mese
     {
         int mese;
-        int ord;    // ORD days paid: 26 less the holidays on timetable days
-        int fes;    // holidays paid
-        int ore;    // contribution hours of the weeks whose Saturday is in the month
+        int ord; // ORD days paid: 26 less the holidays on timetable days
+        int fes; // holidays paid
+        int ore; // contribution hours of the weeks whose Saturday is in the month
     };
     const Mese mesi[] = {
         {1, 24, 2, 4 * 9 + 3 * 54}, // 1 and 6 January; the week of Saturday 4 counts 1-4 January
-        {2, 26, 0, 4 * 54},         {3, 26, 0, 5 * 54},
-        {4, 24, 2, 4 * 54},         // Easter Monday 21, Liberation Day 25
-        {5, 25, 1, 5 * 54},         {6, 25, 1, 4 * 54}, {7, 26, 0, 4 * 54},
-        {8, 25, 1, 5 * 54},         {9, 26, 0, 4 * 54}, {10, 26, 0, 4 * 54},
-        {11, 25, 1, 5 * 54},        // 1 November is a Saturday, a timetable day
-        {12, 23, 4, 4 * 54},        // 8, 25, 26 December, and Sunday 7 paid on top
+        {2, 26, 0, 4 * 54},         {3, 26, 0, 5 * 54},  {4, 24, 2, 4 * 54}, // Easter Monday 21, Liberation Day 25
+        {5, 25, 1, 5 * 54},         {6, 25, 1, 4 * 54},  {7, 26, 0, 4 * 54},  {8, 25, 1, 5 * 54},
+        {9, 26, 0, 4 * 54},         {10, 26, 0, 4 * 54}, {11, 25, 1, 5 * 54}, // 1 November is a Saturday, a timetable
+                                                                              // day
+        {12, 23, 4, 4 * 54}, // 8, 25, 26 December, and Sunday 7 paid on top
     };
     const double giorno = 1003.99 / 26; // 38.615
     const double tredicesima = (1003.99 + kVittoAlloggio2025) / 12;
@@ -160,7 +159,7 @@ TEST_P(TKVTCalcoloTest, HourlyContractsInEachContributionBand)
         double superminimo;
         std::initializer_list<int> giorni;
         int minuti;
-        double oreOrd;       // ORD hours of March
+        double oreOrd;        // ORD hours of March
         double oreContributi; // hours of the five weeks whose Saturday is in March
         double aliquota;
     };
@@ -628,12 +627,29 @@ TEST_P(TKVTCalcoloTest, EveryPayCodeAndTheNamedValuesEachStepReads)
         double quantita; // of monthly pay; hours for the hour types
     };
     const Codice codici[] = {
-        {"ORD", 1, 0, 1, 15},     {"PNR", 0, 0, 0, 1},      {"PRGG", 1, 0, 0, 1},    {"PROR", 1, 3, 1, 1},
-        {"VISMED", 1, 3, 1, 2},   {"FORM", 1, 3, 1, 3},     {"MAT", 0, 0, 0, 1},     {"FES", 1, 0, 0, 1},
-        {"INDPRE", 1, 0, 0, 1},   {"MAL50", 0.5, 0, 0, 1},  {"MAL100", 1, 0, 0, 1},  {"INF", 1, 0, 0, 1},
-        {"INAIL", 0, 2, 2, 1},    {"ASS", 1, 1, 1, 0.5},    {"STR60GG", 1.6, 0, 0, 1}, {"STR60", 1.6, 7, 7, 1},
-        {"STR50", 1.5, 7, 7, 1},  {"STR25", 1.25, 7, 7, 1}, {"STR10", 1.1, 7, 7, 1}, {"ORD20", 0.2, 7, 7, 0.1},
-        {"ORD40", 1.4, 7, 7, 1},  {"_PREMIOUT", 1, 4, 4, 150}, {"INDENNITAFUNZIONE", 1, 4, 4, 0},
+        {"ORD", 1, 0, 1, 15},
+        {"PNR", 0, 0, 0, 1},
+        {"PRGG", 1, 0, 0, 1},
+        {"PROR", 1, 3, 1, 1},
+        {"VISMED", 1, 3, 1, 2},
+        {"FORM", 1, 3, 1, 3},
+        {"MAT", 0, 0, 0, 1},
+        {"FES", 1, 0, 0, 1},
+        {"INDPRE", 1, 0, 0, 1},
+        {"MAL50", 0.5, 0, 0, 1},
+        {"MAL100", 1, 0, 0, 1},
+        {"INF", 1, 0, 0, 1},
+        {"INAIL", 0, 2, 2, 1},
+        {"ASS", 1, 1, 1, 0.5},
+        {"STR60GG", 1.6, 0, 0, 1},
+        {"STR60", 1.6, 7, 7, 1},
+        {"STR50", 1.5, 7, 7, 1},
+        {"STR25", 1.25, 7, 7, 1},
+        {"STR10", 1.1, 7, 7, 1},
+        {"ORD20", 0.2, 7, 7, 0.1},
+        {"ORD40", 1.4, 7, 7, 1},
+        {"_PREMIOUT", 1, 4, 4, 150},
+        {"INDENNITAFUNZIONE", 1, 4, 4, 0},
     };
     struct Caso
     {
@@ -664,7 +680,7 @@ TEST_P(TKVTCalcoloTest, EveryPayCodeAndTheNamedValuesEachStepReads)
         EmettiMese(c, 3, 2025);
         // Monday 3 to Friday 14, Sunday 9 left out.
         const QList<QPair<int, QString>> giorni = {
-            {3, "PNR"}, {4, "PRGG"}, {5, "MAT"},      {6, "INDPRE"}, {7, "MAL50"}, {8, "MAL100"},
+            {3, "PNR"},  {4, "PRGG"},   {5, "MAT"},      {6, "INDPRE"}, {7, "MAL50"}, {8, "MAL100"},
             {10, "INF"}, {11, "INAIL"}, {12, "STR60GG"}, {13, "FER"},   {14, "FES"},
         };
         for (const auto& [giorno, codice] : giorni)
@@ -843,10 +859,10 @@ TEST_P(TKVTCalcoloTest, AFailingStepLeavesTheMonthAsItWas)
         else
         {
             for (const char* evento : {"INSERT", "UPDATE"})
-                guasto.append(QStringLiteral("CREATE TRIGGER guasto_%1 BEFORE %1 ON %2 WHEN NEW.%3 = '%4' BEGIN "
-                                             "SELECT RAISE(ABORT, 'guasto'); END")
-                                  .arg(QLatin1String(evento), tabella, QLatin1String(caso.colonna),
-                                       QLatin1String(caso.valore)));
+                guasto.append(
+                    QStringLiteral("CREATE TRIGGER guasto_%1 BEFORE %1 ON %2 WHEN NEW.%3 = '%4' BEGIN "
+                                   "SELECT RAISE(ABORT, 'guasto'); END")
+                        .arg(QLatin1String(evento), tabella, QLatin1String(caso.colonna), QLatin1String(caso.valore)));
             riparazione = {QStringLiteral("DROP TRIGGER guasto_INSERT"), QStringLiteral("DROP TRIGGER guasto_UPDATE")};
         }
         for (const QString& sql : guasto)
@@ -854,13 +870,14 @@ TEST_P(TKVTCalcoloTest, AFailingStepLeavesTheMonthAsItWas)
 
         QString errore;
         EXPECT_FALSE(TKVTCalcolo::ElaboraMese(c, 3, 2025, &errore));
-        EXPECT_TRUE(errore.startsWith(QStringLiteral("Passo \"%1\", contratto %2, mese 03/2025: ")
-                                          .arg(QLatin1String(caso.passo), n)))
+        EXPECT_TRUE(errore.startsWith(
+            QStringLiteral("Passo \"%1\", contratto %2, mese 03/2025: ").arg(QLatin1String(caso.passo), n)))
             << errore.toStdString();
         EXPECT_EQ(Stato(n), prima);
         const QStringList log = KVTRigheLog(QStringLiteral("TKVTCalcolo"), 99);
         ASSERT_FALSE(log.isEmpty());
-        EXPECT_TRUE(log.last().startsWith(QStringLiteral("ERRORE - CEDOLINO %1: Elaborazione 03/2025 - %2").arg(n, errore)))
+        EXPECT_TRUE(
+            log.last().startsWith(QStringLiteral("ERRORE - CEDOLINO %1: Elaborazione 03/2025 - %2").arg(n, errore)))
             << log.last().toStdString();
 
         for (const QString& sql : riparazione)
@@ -893,9 +910,8 @@ TEST_P(TKVTCalcoloTest, NoWeeklyHoursRefusesTheMonth)
     for (const Caso& caso : casi)
     {
         SCOPED_TRACE(caso.nome);
-        SKVTDatiContratto base =
-            Contratto(QString::fromLatin1(caso.metodo == 0 ? "ABS" : "CB"), caso.metodo, {}, 0, QDate(2025, 1, 1),
-                      QDate(2024, 10, 1));
+        SKVTDatiContratto base = Contratto(QString::fromLatin1(caso.metodo == 0 ? "ABS" : "CB"), caso.metodo, {}, 0,
+                                           QDate(2025, 1, 1), QDate(2024, 10, 1));
         const SKVTDatiContratto c = Registra(base);
         ASSERT_EQ(c.OreSett, 0);
         const QString n = c.NumContratto;
@@ -908,7 +924,8 @@ TEST_P(TKVTCalcoloTest, NoWeeklyHoursRefusesTheMonth)
         EXPECT_TRUE(errore.contains(QLatin1String(caso.causa))) << errore.toStdString();
         EXPECT_TRUE(Righe(n, 3, 2025).isEmpty());
         EXPECT_TRUE(std::isnan(Accantonamento(n, QStringLiteral("_FER"), 3, 2025).Quantita));
-        EXPECT_TRUE(KVTRigheLog(QStringLiteral("TKVTCalcolo"), 99).last().startsWith(QStringLiteral("ERRORE - CEDOLINO ") + n));
+        EXPECT_TRUE(
+            KVTRigheLog(QStringLiteral("TKVTCalcolo"), 99).last().startsWith(QStringLiteral("ERRORE - CEDOLINO ") + n));
     }
 }
 
