@@ -2,7 +2,9 @@
 // movements, payslip lines and accruals each, on both backends; and of the contribution and
 // sickness-fund view queries the last two steps run.
 // Run by hand: build/bench/bench_calcolo (PostgreSQL through KVT_TEST_PG, as for the tests).
-#include "U_kvtcontratti.h"
+#include "kvt_bench_archivio.h"
+#include "kvt_test_calcolo.h"
+#include "kvt_test_movimenti.h"
 #include "kvt_test_support.h"
 #include "u_KVTCalcolo.h"
 #include "u_KVTDatabase.h"
@@ -25,56 +27,22 @@ constexpr int kAnno = 2025;
 SKVTDatiContratto Contratto(int i)
 {
     const bool convivente = i % 2 == 0;
-    SKVTDatiContratto c = InizializzaDatiContratto();
-    c.DataInizioVal = QDate(kAnno, 1, 1);
-    c.Datore.Codice = QStringLiteral("DAT1");
-    c.Dipendente.Codice = QStringLiteral("DIP1");
-    c.Livello_Cod = convivente ? QStringLiteral("ABS") : QStringLiteral("CB");
-    c.Cuaf = 1;
-    c.DataAss = QDate(2024, 10, 1);
-    c.DataIni = c.DataAss;
-    c.DataPatrono = DataNulla();
-    c.MetodoRetribuzione = convivente ? 0 : 1;
+    SKVTDatiContratto c = convivente ? kvt_calcolo::Contratto(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5, 6}, 540,
+                                                              QDate(kAnno, 1, 1), QDate(2024, 10, 1))
+                                     : kvt_calcolo::Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240,
+                                                              QDate(kAnno, 1, 1), QDate(2024, 10, 1));
     c.Convivenza = convivente ? 1 : 0;
     c.Pasti = convivente ? 52 : 0;
     c.Pernott = convivente ? 26 : 0;
     c.TredDicAuto = convivente;
-    c.ScattiAutomatici = false;
-    const QList<int> giorni = convivente ? QList<int>{1, 2, 3, 4, 5, 6} : QList<int>{1, 3, 5};
-    for (int g : giorni)
-    {
-        SKVTOrariDiLavoro f = InizializzaOrariDiLavoro();
-        f.NumGiornoSet = g;
-        f.OraDa = 480;
-        f.OraA = convivente ? 1020 : 720;
-        f.NumOre = f.OraA - f.OraDa;
-        c.OrariDiLavoro.append(f);
-    }
-    c.OrariDiLavoroCount = static_cast<int>(c.OrariDiLavoro.size());
     return c;
 }
 
 /// The program folder with its database of one backend, filled once per backend: the contracts,
 /// their twelve payslip months issued (timetable days, holidays as FES, an hour of overtime every
 /// seventh day, a holiday on the 10th, the hidden monthly values) and each month computed once.
-struct Archivio
+void Riempi(KVTArchivioBench& a)
 {
-    KVTBackend backend;
-    std::unique_ptr<KVTAmbienteTest> ambiente;
-    std::vector<SKVTDatiContratto> contratti;
-    int righe = 0;
-};
-
-std::unique_ptr<Archivio> g_archivio;
-
-Archivio& Prepara(KVTBackend backend)
-{
-    if (g_archivio && g_archivio->backend == backend)
-        return *g_archivio;
-    g_archivio.reset();
-    auto a = std::make_unique<Archivio>();
-    a->backend = backend;
-    a->ambiente = std::make_unique<KVTAmbienteTest>(backend);
     KVTAccedi(0);
     TKVTMovimenti mov;
     TKVTDate date(1);
@@ -83,12 +51,8 @@ Archivio& Prepara(KVTBackend backend)
         TKVTDatabase db;
         for (int i = 0; i < kContratti; ++i)
         {
-            TKVTContratti contratti;
-            contratti.SalvaContratto(Contratto(i), false);
-            const SKVTDatiContratto salvato = contratti.ContrattoSalvato();
-            const SKVTDatiContratto c = contratti.CaricaContratto(salvato.NumContratto, salvato.DataInizioVal, 0, false,
-                                                                  false, salvato.DataInizioVal, false);
-            a->contratti.push_back(c);
+            const SKVTDatiContratto c = kvt_calcolo::Registra(Contratto(i));
+            a.contratti.push_back(c);
             for (int mese = 1; mese <= 12; ++mese)
             {
                 const QDate primo(kAnno, mese, 1);
@@ -96,41 +60,21 @@ Archivio& Prepara(KVTBackend backend)
                          {primo, c.NumContratto, (mese + 2) / 3});
                 const SKVTIstruzioneSQL valori = mov.InserisciValoriMensili(c, mese, kAnno);
                 db.Query(valori.Testo, 1, valori.Parametri);
-                a->righe += 5;
-                for (QDate d = primo; d.month() == mese; d = d.addDays(1))
-                {
-                    const int minuti = mov.OreGiorno(d, c);
-                    if (minuti == 0)
-                        continue;
-                    QString descrizione;
-                    const bool festivo = date.GiornoFestivo(d, descrizione, c) != 0;
-                    SKVTMovimento m = InizializzaMovimento();
-                    m.Contratto_Num = c.NumContratto;
-                    m.Data = d;
-                    m.MovimentiTipi_Codice = festivo         ? QStringLiteral("FES")
-                                             : d.day() == 10 ? QStringLiteral("FER")
-                                                             : QStringLiteral("ORD");
-                    m.Quantita = minuti;
-                    mov.Salva(m, true);
-                    ++a->righe;
-                    if (d.day() % 7 == 0)
-                    {
-                        m.MovimentiTipi_Codice = QStringLiteral("STR25");
-                        m.Quantita = 60;
-                        mov.Salva(m, true);
-                        ++a->righe;
-                    }
-                }
+                a.righe += 5;
+                a.righe += ScriviGiorniMese(mov, date, c, mese, kAnno);
             }
         }
         t.Commit();
     }
-    for (const SKVTDatiContratto& c : a->contratti)
+    for (const SKVTDatiContratto& c : a.contratti)
         for (int mese = 1; mese <= 12; ++mese)
             TKVTCalcolo::ElaboraMese(c, mese, kAnno);
     TKVTDatabase().Query(QStringLiteral("ANALYZE"), 1);
-    g_archivio = std::move(a);
-    return *g_archivio;
+}
+
+KVTArchivioBench& Prepara(KVTBackend backend)
+{
+    return KVTPreparaArchivio(backend, Riempi);
 }
 
 /// One month computed through the entry point (its unit of work, the lock, the list load and
@@ -138,7 +82,7 @@ Archivio& Prepara(KVTBackend backend)
 /// monthly contracts, 1 the hourly ones.
 void CalcoloMese(benchmark::State& stato, KVTBackend backend, int pari)
 {
-    Archivio& a = Prepara(backend);
+    KVTArchivioBench& a = Prepara(backend);
     int i = 0;
     for (auto _ : stato)
     {
@@ -152,7 +96,7 @@ void CalcoloMese(benchmark::State& stato, KVTBackend backend, int pari)
 /// The query of one view of the contribution and sickness-fund steps for one contract month.
 void VistaContributi(benchmark::State& stato, KVTBackend backend, const char* vista)
 {
-    Archivio& a = Prepara(backend);
+    KVTArchivioBench& a = Prepara(backend);
     const QString sql = QStringLiteral("SELECT Quantita, ContrDip, TotContrDip FROM ") + QLatin1String(vista) +
                         QStringLiteral(" WHERE Contratto_Num = ? AND Anno = ? AND Mese = ?");
     int i = 0;
@@ -197,10 +141,5 @@ BENCHMARK_CAPTURE(VistaContributi, PostgreSQL_cassa, KVTBackend::PostgreSQL, "vw
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_archivio.reset();
-    return 0;
+    return KVTEseguiBenchmark(argc, argv);
 }

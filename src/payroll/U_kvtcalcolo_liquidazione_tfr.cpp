@@ -29,13 +29,6 @@ bool TKVTCalcolo_liquidazione_TFR::Esegui(TKVTMovimentiElenco& elenco, TKVTMemor
     SostituisciMovimento(w);
 
     memoria.Imposta(QStringLiteral("RIVTFR"), rivalutazione);
-    SKVTRigaElaborato riga;
-    riga.Voce = QStringLiteral("RIVTFR");
-    riga.Categoria = QStringLiteral("VALORE_MENSILE");
-    riga.Riferimento = 1;
-    riga.UM = QStringLiteral("VALUTA");
-    riga.ImportoBase = rivalutazione;
-    riga.Importo = rivalutazione;
-    ScriviRiga(elenco, riga);
+    ScriviRiga(elenco, RigaImporto(QStringLiteral("RIVTFR"), QStringLiteral("VALORE_MENSILE"), rivalutazione));
     return true;
 }

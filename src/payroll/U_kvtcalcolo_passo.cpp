@@ -98,6 +98,18 @@ void TKVTCalcoloPasso::ScriviRighe(const TKVTMovimentiElenco& elenco, const QLis
     Comando(db, sql, parametri);
 }
 
+SKVTRigaElaborato TKVTCalcoloPasso::RigaImporto(const QString& voce, const QString& categoria, double importo)
+{
+    SKVTRigaElaborato riga;
+    riga.Voce = voce;
+    riga.Categoria = categoria;
+    riga.Riferimento = 1;
+    riga.UM = QStringLiteral("VALUTA");
+    riga.ImportoBase = importo;
+    riga.Importo = importo;
+    return riga;
+}
+
 void TKVTCalcoloPasso::ScriviRiga(const TKVTMovimentiElenco& elenco, const SKVTRigaElaborato& riga)
 {
     ScriviRighe(elenco, {riga});

@@ -89,6 +89,8 @@ class TKVTCalcoloPasso
     /// an empty list). Refuses (EKVTCalcolo), writing none of them, a figure that is not a finite
     /// number, so no infinite or NaN amount is ever stored.
     static void ScriviRighe(const TKVTMovimentiElenco& elenco, const QList<SKVTRigaElaborato>& righe);
+    /// A line of an amount: quantity 1, "VALUTA", unit price and amount the amount.
+    static SKVTRigaElaborato RigaImporto(const QString& voce, const QString& categoria, double importo);
     /// ScriviRighe of one line.
     static void ScriviRiga(const TKVTMovimentiElenco& elenco, const SKVTRigaElaborato& riga);
 

@@ -24,27 +24,11 @@ bool TKVTCalcolo_retribuzione_accantonamenti::Esegui(TKVTMovimentiElenco& elenco
         }
     }
     const SKVTDatiContratto& c = elenco.Contratto;
-    const auto scrivi = [&](const QString& voce, double importo)
-    {
-        SKVTRigaElaborato riga;
-        riga.Voce = voce;
-        riga.Categoria = categoria;
-        riga.Riferimento = 1;
-        riga.UM = QStringLiteral("VALUTA");
-        riga.ImportoBase = importo;
-        riga.Importo = importo;
-        ScriviRiga(elenco, riga);
-    };
-    bool scritta = false;
+    QList<SKVTRigaElaborato> righe;
     if (tfr != 0)
-    {
-        scrivi(QStringLiteral("TFR"), tfr);
-        scritta = true;
-    }
+        righe.append(RigaImporto(QStringLiteral("TFR"), categoria, tfr));
     if (tredicesima != 0 && (c.TredicesimaCompreso || c.TredDicAuto || MeseLicenziamento(elenco)))
-    {
-        scrivi(QStringLiteral("TREDICESIMA"), tredicesima);
-        scritta = true;
-    }
-    return scritta;
+        righe.append(RigaImporto(QStringLiteral("TREDICESIMA"), categoria, tredicesima));
+    ScriviRighe(elenco, righe);
+    return !righe.isEmpty();
 }

@@ -46,14 +46,7 @@ bool TKVTCalcoloQuote::CalcolaVoce(TKVTMovimentiElenco& elenco, const QString& v
         memoria.Imposta(prefisso + codice, quota);
         somma += quota;
     }
-    SKVTRigaElaborato riga;
-    riga.Voce = voce;
-    riga.Categoria = categoria;
-    riga.Riferimento = 1;
-    riga.UM = QStringLiteral("VALUTA");
-    riga.ImportoBase = somma;
-    riga.Importo = somma;
-    ScriviRiga(elenco, riga);
+    ScriviRiga(elenco, RigaImporto(voce, categoria, somma));
     return true;
 }
 

@@ -5,6 +5,7 @@
 // month's lines, accruals and forced quantities read back.
 
 #include "U_kvtcontratti.h"
+#include "kvt_test_movimenti.h"
 #include "u_KVTCalcolo.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTMovimenti.h"
@@ -25,7 +26,7 @@ namespace kvt_calcolo
 inline SKVTDatiContratto Contratto(const QString& livello, int metodo, std::initializer_list<int> giorni, int minuti,
                                    const QDate& inizio, const QDate& assunzione)
 {
-    SKVTDatiContratto c = InizializzaDatiContratto();
+    SKVTDatiContratto c = ContrattoProva(QString(), metodo, giorni, minuti, assunzione);
     c.DataInizioVal = inizio;
     c.Datore.Codice = QStringLiteral("DAT1");
     c.Dipendente.Codice = QStringLiteral("DIP1");
@@ -35,24 +36,9 @@ inline SKVTDatiContratto Contratto(const QString& livello, int metodo, std::init
     c.ProvLuogoLav = QStringLiteral("MI");
     c.Livello_Cod = livello;
     c.Cuaf = 1;
-    c.DataAss = assunzione;
-    c.DataIni = assunzione;
     c.TipoAssunzione = QStringLiteral("TEMPO INDETERMINATO");
-    c.DataPatrono = DataNulla();
-    c.GiornoRip = 7;
-    c.MetodoRetribuzione = metodo;
     c.Convivenza = 0;
     c.ScattiAutomatici = false;
-    for (int g : giorni)
-    {
-        SKVTOrariDiLavoro f = InizializzaOrariDiLavoro();
-        f.NumGiornoSet = g;
-        f.OraDa = 480;
-        f.OraA = 480 + minuti;
-        f.NumOre = minuti;
-        c.OrariDiLavoro.append(f);
-    }
-    c.OrariDiLavoroCount = static_cast<int>(c.OrariDiLavoro.size());
     return c;
 }
 
@@ -80,13 +66,7 @@ inline void EmettiMese(const SKVTDatiContratto& c, int mese, int anno)
                                         "VALUES (?, ?, ?, '')"),
                          1, {primo, c.NumContratto, (mese + 2) / 3});
     TKVTMovimenti mov;
-    SKVTWizardMovimenti w = InizializzaWizardMovimenti();
-    w.Contratto = c;
-    w.Operazione = 2;
-    w.MovimentiTipi_Codice = QStringLiteral("ORD");
-    w.Dal = primo;
-    w.Al = primo.addMonths(1).addDays(-1);
-    ASSERT_TRUE(mov.OperazioniAutomatiche(w));
+    ASSERT_TRUE(mov.OperazioniAutomatiche(Wizard(c, 2, QStringLiteral("ORD"), primo, primo.addMonths(1).addDays(-1))));
     const SKVTIstruzioneSQL valori = mov.InserisciValoriMensili(c, mese, anno);
     ASSERT_TRUE(TKVTDatabase().Query(valori.Testo, 1, valori.Parametri));
 }
@@ -94,36 +74,16 @@ inline void EmettiMese(const SKVTDatiContratto& c, int mese, int anno)
 /// Replaces the day's worked row with a row of another type holding the day's minutes.
 inline void Sostituisci(const SKVTDatiContratto& c, const QDate& giorno, const QString& codice, bool azzerato = false)
 {
-    SKVTWizardMovimenti w = InizializzaWizardMovimenti();
-    w.Contratto = c;
-    w.Operazione = 1;
-    w.MovimentiTipi_Codice = QStringLiteral("ORD");
+    SKVTWizardMovimenti w = Wizard(c, 1, QStringLiteral("ORD"), giorno, giorno);
     w.MovimentiTipi_CodiceNuovo = codice;
     w.Azzerato = azzerato;
-    w.Dal = giorno;
-    w.Al = giorno;
     ASSERT_TRUE(TKVTMovimenti().OperazioniAutomatiche(w));
 }
 
 /// Adds a row of `minuti` minutes of a type on a day.
 inline void Aggiungi(const SKVTDatiContratto& c, const QDate& giorno, const QString& codice, double minuti)
 {
-    SKVTWizardMovimenti w = InizializzaWizardMovimenti();
-    w.Contratto = c;
-    w.Operazione = 2;
-    w.MovimentiTipi_Codice = codice;
-    w.Quantita = minuti;
-    w.Dal = giorno;
-    w.Al = giorno;
-    ASSERT_TRUE(TKVTMovimenti().OperazioniAutomatiche(w));
-}
-
-/// Forces a month's quantity of a type.
-inline void Forza(const QString& numero, const QString& codice, int mese, int anno, double quantita)
-{
-    TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_MovimentiForzature (Contratto_Num, MovimentiTipi_Codice, Anno, "
-                                        "Mese, QuantitaForzata, QuantitaForzataPercentuale) VALUES (?, ?, ?, ?, ?, 0)"),
-                         1, {numero, codice, anno, mese, quantita});
+    ASSERT_TRUE(TKVTMovimenti().OperazioniAutomatiche(Wizard(c, 2, codice, giorno, giorno, minuti)));
 }
 
 /// Computes a month through the entry point and fails the test when it does not succeed.

@@ -31,7 +31,7 @@ constexpr double kVittoAlloggio2025 = 52 * 2.31 + 26 * 1.98; // 171.60
 /// Live-in carer, table A level BS (2025: 1003.99 a month), monthly pay, Monday to Saturday
 /// 9 hours (54 a week), board 52 meals and 26 nights, patron saint 7 December (Milan), hired on
 /// 1 October 2024.
-SKVTDatiContratto Convivente()
+SKVTDatiContratto Badante()
 {
     SKVTDatiContratto c =
         Contratto(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5, 6}, 540, QDate(2025, 1, 1), QDate(2024, 10, 1));
@@ -40,6 +40,16 @@ SKVTDatiContratto Convivente()
     c.Pasti = 52;
     c.Pernott = 26;
     return c;
+}
+
+/// The opening balances of a contract taken over from the month of `inizio`, all still 0.
+TKVTDatiStorici Storico(const SKVTDatiContratto& c, const QDate& inizio)
+{
+    TKVTDatiStorici storico;
+    storico.Dati.Contratto = c;
+    storico.Dati.DataInizioVal = c.DataInizioVal;
+    storico.Dati.DataIni = inizio;
+    return storico;
 }
 
 /// The board of the month an hour: (meals x PASTO + nights x PERNOTTAMENTO) / (4.33 x weekly hours).
@@ -65,7 +75,7 @@ class TKVTCalcoloTest : public KVTTestAmministratore
 // thirteenth month (TredDicAuto): 12 x 97.965833 = 1175.59.
 TEST_P(TKVTCalcoloTest, LiveInMonthlyContractOverAYear)
 {
-    SKVTDatiContratto base = Convivente();
+    SKVTDatiContratto base = Badante();
     base.TredDicAuto = true;
     const SKVTDatiContratto c = Registra(base);
     const QString n = c.NumContratto;
@@ -80,10 +90,17 @@ TEST_P(TKVTCalcoloTest, LiveInMonthlyContractOverAYear)
     };
     const Mese mesi[] = {
         {1, 24, 2, 4 * 9 + 3 * 54}, // 1 and 6 January; the week of Saturday 4 counts 1-4 January
-        {2, 26, 0, 4 * 54},         {3, 26, 0, 5 * 54},  {4, 24, 2, 4 * 54}, // Easter Monday 21, Liberation Day 25
-        {5, 25, 1, 5 * 54},         {6, 25, 1, 4 * 54},  {7, 26, 0, 4 * 54},  {8, 25, 1, 5 * 54},
-        {9, 26, 0, 4 * 54},         {10, 26, 0, 4 * 54}, {11, 25, 1, 5 * 54}, // 1 November is a Saturday, a timetable
-                                                                              // day
+        {2, 26, 0, 4 * 54},
+        {3, 26, 0, 5 * 54},
+        {4, 24, 2, 4 * 54}, // Easter Monday 21, Liberation Day 25
+        {5, 25, 1, 5 * 54},
+        {6, 25, 1, 4 * 54},
+        {7, 26, 0, 4 * 54},
+        {8, 25, 1, 5 * 54},
+        {9, 26, 0, 4 * 54},
+        {10, 26, 0, 4 * 54},
+        {11, 25, 1, 5 * 54}, // 1 November is a Saturday, a timetable
+                             // day
         {12, 23, 4, 4 * 54}, // 8, 25, 26 December, and Sunday 7 paid on top
     };
     const double giorno = 1003.99 / 26; // 38.615
@@ -276,7 +293,7 @@ TEST_P(TKVTCalcoloTest, FixedAndVariableContributionsInAWeekWithOvertime)
 // contract 1003.99 / (4.33 x 54) = 4.293859, board an hour 171.60 / (4.33 x 54) = 0.733898.
 TEST_P(TKVTCalcoloTest, AMonthOfSicknessLeaveAndHolidaysWithSuperminimumAndSeniority)
 {
-    SKVTDatiContratto base = Convivente();
+    SKVTDatiContratto base = Badante();
     base.Superminimo = 100;
     base.ValoreScatti = 2 * 0.04 * 1003.99;
     const SKVTDatiContratto c = Registra(base);
@@ -367,7 +384,7 @@ TEST_P(TKVTCalcoloTest, DismissalMidMonthSettlesTheHolidayBalance)
     for (const Caso& caso : casi)
     {
         SCOPED_TRACE(caso.nome);
-        SKVTDatiContratto base = Convivente();
+        SKVTDatiContratto base = Badante();
         base.DataLic = QDate(2025, 3, 10);
         const SKVTDatiContratto c = Registra(base);
         const QString n = c.NumContratto;
@@ -430,16 +447,13 @@ TEST_P(TKVTCalcoloTest, DismissalMidMonthSettlesTheHolidayBalance)
 // a termination in March (0.811564 %): 1500 x 0.00811564 = 12.17346.
 TEST_P(TKVTCalcoloTest, ContractTakenOverWithOpeningBalances)
 {
-    SKVTDatiContratto base = Convivente();
+    SKVTDatiContratto base = Badante();
     base.DataAss = QDate(2023, 5, 2);
     base.DataIni = QDate(2025, 3, 1);
     base.DataLic = QDate(2025, 3, 20);
     const SKVTDatiContratto c = Registra(base);
     const QString n = c.NumContratto;
-    TKVTDatiStorici storico;
-    storico.Dati.Contratto = c;
-    storico.Dati.DataInizioVal = c.DataInizioVal;
-    storico.Dati.DataIni = QDate(2025, 3, 1);
+    TKVTDatiStorici storico = Storico(c, QDate(2025, 3, 1));
     storico.Dati.TFRMaturatoAnnoPrecedente = 1500;
     storico.Dati.TFRMaturatoAnnoCorrente = 200;
     storico.Dati.TFRAnticipato = 100;
@@ -499,10 +513,7 @@ TEST_P(TKVTCalcoloTest, TfrRevaluationOverSeveralYearsWithAnAdvance)
     base.TredDicAuto = true;
     const SKVTDatiContratto c = Registra(base);
     const QString n = c.NumContratto;
-    TKVTDatiStorici storico;
-    storico.Dati.Contratto = c;
-    storico.Dati.DataInizioVal = c.DataInizioVal;
-    storico.Dati.DataIni = QDate(2024, 1, 1);
+    TKVTDatiStorici storico = Storico(c, QDate(2024, 1, 1));
     storico.Dati.TFRMaturatoAnnoPrecedente = 2000;
     ASSERT_TRUE(storico.Salva());
 
@@ -575,7 +586,7 @@ TEST_P(TKVTCalcoloTest, ThirteenthMonthIsBookedAsPaidOnlyWhenALinePaysIt)
     for (const Caso& caso : casi)
     {
         SCOPED_TRACE(caso.nome);
-        SKVTDatiContratto base = Convivente();
+        SKVTDatiContratto base = Badante();
         base.TredDicAuto = caso.dicembre;
         base.TredicesimaCompreso = caso.compreso;
         const SKVTDatiContratto c = Registra(base);
@@ -661,7 +672,7 @@ TEST_P(TKVTCalcoloTest, EveryPayCodeAndTheNamedValuesEachStepReads)
                             Caso{"hourly pay, livello CB, an allowance of 50.00", 1}})
     {
         SCOPED_TRACE(caso.nome);
-        SKVTDatiContratto base = caso.metodo == 0 ? Convivente()
+        SKVTDatiContratto base = caso.metodo == 0 ? Badante()
                                                   : Contratto(QStringLiteral("CB"), 1, {1, 2, 3, 4, 5, 6}, 240,
                                                               QDate(2025, 1, 1), QDate(2024, 10, 1));
         if (caso.metodo == 0)
@@ -785,7 +796,7 @@ TEST_P(TKVTCalcoloTest, ComputingAMonthTwiceGivesTheSameMonth)
     for (const Caso& caso : casi)
     {
         SCOPED_TRACE(caso.nome);
-        SKVTDatiContratto base = Convivente();
+        SKVTDatiContratto base = Badante();
         base.Livello_Cod = QString::fromLatin1(caso.livello);
         base.FerieCompreso = caso.ferieCompreso;
         base.Superminimo = 100;
@@ -832,7 +843,7 @@ TEST_P(TKVTCalcoloTest, AFailingStepLeavesTheMonthAsItWas)
     for (const Caso& caso : casi)
     {
         SCOPED_TRACE(caso.passo);
-        SKVTDatiContratto base = Convivente();
+        SKVTDatiContratto base = Badante();
         base.TredicesimaCompreso = true; // a forced payout every month
         const SKVTDatiContratto c = Registra(base);
         const QString n = c.NumContratto;
@@ -950,7 +961,7 @@ TEST_P(TKVTCalcoloTest, EmployerBearingTheDeductionsWritesNone)
     for (const Caso& caso : casi)
     {
         SCOPED_TRACE(caso.nome);
-        SKVTDatiContratto base = Convivente();
+        SKVTDatiContratto base = Badante();
         base.ContrSoloDatore = caso.contrSoloDatore;
         base.CassaSoloDatore = caso.cassaSoloDatore;
         base.CassaMalattia = caso.cassaMalattia;
@@ -966,7 +977,7 @@ TEST_P(TKVTCalcoloTest, EmployerBearingTheDeductionsWritesNone)
 // anything runs.
 TEST_P(TKVTCalcoloTest, OnlyOperatorsCompute)
 {
-    const SKVTDatiContratto c = Registra(Convivente());
+    const SKVTDatiContratto c = Registra(Badante());
     EmettiMese(c, 3, 2025);
     const QStringList prima = Stato(c.NumContratto);
     for (int livello : {20, -1})
@@ -997,7 +1008,7 @@ class TKVTCalcoloConcorrenzaTest : public KVTTestAmministratore
 
 TEST_P(TKVTCalcoloConcorrenzaTest, TwoWorkstationsComputeTheSameMonth)
 {
-    const SKVTDatiContratto c = Registra(Convivente());
+    const SKVTDatiContratto c = Registra(Badante());
     const QString n = c.NumContratto;
     EmettiMese(c, 2, 2025);
     EmettiMese(c, 3, 2025);
