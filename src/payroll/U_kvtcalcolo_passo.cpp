@@ -4,6 +4,7 @@
 #include "u_KVTMovimenti.h"
 #include "u_KVTMovimentiElenco.h"
 
+#include <QFileInfo>
 #include <cmath>
 
 namespace

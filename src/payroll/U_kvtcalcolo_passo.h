@@ -24,7 +24,7 @@ class EKVTCalcolo : public std::runtime_error
 
     /// The cause alone ("ore settimanali del contratto pari a 0 …").
     QString Causa() const { return m_causa; }
-    /// The source file and line that raised it.
+    /// The source file (its name) and line that raised it.
     QString File() const { return m_file; }
     int Riga() const { return m_riga; }
     QString Passo() const { return m_passo; }
