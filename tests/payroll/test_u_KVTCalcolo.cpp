@@ -284,6 +284,26 @@ TEST_P(TKVTCalcoloTest, FixedAndVariableContributionsInAWeekWithOvertime)
     }
 }
 
+// Hourly pay, Monday, Wednesday and Friday 4 hours (12 a week, livello CB 6.68): a sickness day
+// at 100 % on Wednesday 12 March. Day types share the month's 26 days with the worked days (13
+// in March: 12 worked, 1 sick), so the sick day weighs 26 / 13 = 2 days of PagaMen / 26 =
+// 6.68 x 4.33 x 12 / 26: 2 x 13.349538 = 26.70, the pay of the 4 hours it replaces (26.72). In
+// the holiday threshold the sick day then counts 2 against half the month's 13 working days.
+TEST_P(TKVTCalcoloTest, HourlySicknessDayIsPaidAsTheWorkingDayItReplaces)
+{
+    const SKVTDatiContratto c =
+        Registra(Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240, QDate(2025, 1, 1), QDate(2024, 10, 1)));
+    const QString n = c.NumContratto;
+    EmettiMese(c, 3, 2025);
+    Sostituisci(c, QDate(2025, 3, 12), QStringLiteral("MAL100"));
+    Elabora(c, 3, 2025);
+    const Riga malattia = Voce(n, 3, 2025, QStringLiteral("MAL100"));
+    EXPECT_EQ(malattia.Riferimento, 2);
+    EXPECT_NEAR(malattia.ImportoBase, 6.68 * 4.33 * 12 / 26, 1e-12);
+    EXPECT_NEAR(malattia.Competenze, 26.70, kCent);
+    EXPECT_EQ(Voce(n, 3, 2025, QStringLiteral("ORD")).Riferimento, 12 * 4);
+}
+
 // A month of absences for the live-in carer, with a superminimum of 100.00 a month and two
 // seniority increments (2 x 4 % x 1003.99 = 80.3192 a month). March 2025: sickness at 50 % from
 // Monday 3 to Wednesday 5, at 100 % Thursday 6 and Friday 7, unpaid leave Monday 10, holidays
