@@ -49,10 +49,15 @@ class TKVTCalcolo
     ///     dismissal day when earlier and after the hiring) replaces the one of an earlier run,
     ///     and the month's quantity of that code is forced to IndennitaValore (unit "QTA");
     ///  2. the calculation run with Procedura(contratto) and the step "all".
-    /// `contratto` is the revision in force on the month's 1st, as loaded with its timetable.
-    /// The caller opens no unit of work of its own around it (its failure line would be rolled
-    /// back with the caller's work) and does not write the month's state: consolidating the month
-    /// is the caller's. Refused, writing nothing but the refusal line, for a user below operator
+    /// It writes the month's payslip lines (all but the opening-balance ones replaced), its
+    /// accrual rows "_FER", "_TFR", "_TREDICESIMA" (on the 15th, Speciale -1, updated in place),
+    /// the payouts as forced quantities of the month ("TREDICESIMA", "TFR", with FerieCompreso
+    /// "FER" and its hidden zeroed FER row) and, in the dismissal month, the "RIVTFR" and
+    /// "FERLIC" movements; the forcings log their own lines. `contratto` is the revision in force
+    /// on the month's 1st, as loaded with its timetable. The caller books no allowance of its
+    /// own, opens no unit of work around the call (its failure line would be rolled back with the
+    /// caller's work) and writes the month's state itself: consolidating the month on success is
+    /// the caller's. Refused, writing nothing but the refusal line, for a user below operator
     /// level. True when the month was computed; false with the cause in `errore` (when given)
     /// and the ERRORE line in the log.
     static bool ElaboraMese(const SKVTDatiContratto& contratto, int mese, int anno, QString* errore = nullptr);
