@@ -1,6 +1,15 @@
 #include "U_kvtmovimentiforzature.h"
 
 #include "u_KVTDatabase.h"
+#include "u_KVTLog.h"
+#include "u_KVTMovimentiElenco.h"
+
+#include <algorithm>
+
+namespace
+{
+const QString kSorgente = QStringLiteral("TKVTMovimentiForzature");
+} // namespace
 
 QList<SKVTMovimentiForzature> TKVTMovimentiForzature::Carica(const QString& numContratto, int mese, int anno)
 {
@@ -39,4 +48,87 @@ SKVTMovimentiForzature TKVTMovimentiForzature::Trova(const QList<SKVTMovimentiFo
         }
     }
     return trovata;
+}
+
+double TKVTMovimentiForzature::Saldo(const QString& numContratto, const QString& codice, int mese, int anno,
+                                     bool includiDepositi, bool soloAnno, bool pagatoNelMese)
+{
+    const QString tipo = codice.trimmed().toUpper();
+    QString accumulatore;
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT CodiceAccumulatore FROM tb_MovimentiTipi WHERE Codice = ?"), {tipo});
+        if (db.RecordCount() > 0)
+            accumulatore = db.FieldByName(QStringLiteral("CodiceAccumulatore")).AsString().trimmed().toUpper();
+    }
+    if (accumulatore.isEmpty())
+        return 0;
+
+    const int primoAnno = soloAnno ? anno : 1900;
+    const int soloOrdinari = includiDepositi ? 0 : 1;
+    TKVTMovimentiElenco elenco;
+    elenco.ImpostaNumContratto(numContratto);
+    const double maturato = elenco.QuantitaAccumulatori(accumulatore, 1, primoAnno, mese, anno, soloOrdinari);
+
+    // The paid span ends with the month, or with the month before (nothing in January of a
+    // year-only balance).
+    const QDate fine = pagatoNelMese ? QDate(anno, mese, 1) : QDate(anno, mese, 1).addMonths(-1);
+    double pagato = 0;
+    if (fine.year() >= primoAnno)
+    {
+        if (tipo == QLatin1String("FER"))
+        {
+            TKVTDatabase db;
+            db.Apri(QStringLiteral("SELECT SUM(Riferimento) AS Quantita FROM vw_Elaborato WHERE Contratto_Num = ? AND "
+                                   "Voce = 'FER' AND Anno * 100 + Mese BETWEEN ? AND ?") +
+                        (includiDepositi ? QString() : QStringLiteral(" AND (Deposito IS NULL OR Deposito <> 1)")),
+                    {numContratto, primoAnno * 100 + 1, fine.year() * 100 + fine.month()});
+            pagato = db.FieldByName(QStringLiteral("Quantita")).AsFloat();
+        }
+        else
+            pagato = elenco.QuantitaAccumulatori(tipo, 1, primoAnno, fine.month(), fine.year(), soloOrdinari);
+    }
+    return maturato - pagato;
+}
+
+double TKVTMovimentiForzature::Imposta(const QString& numContratto, int mese, int anno, const QString& codice,
+                                       double quantita, const QString& unita, bool includiDepositi, bool soloAnno)
+{
+    const QString tipo = codice.trimmed().toUpper();
+    double forzata = quantita;
+    double percentuale = 0;
+    if (unita == QLatin1String("PERCENT"))
+    {
+        percentuale = quantita;
+        forzata = std::max(0.0, quantita * Saldo(numContratto, tipo, mese, anno, includiDepositi, soloAnno) * 0.01);
+    }
+    QString descrizione;
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT Descrizione FROM tb_MovimentiTipi WHERE Codice = ?"), {tipo});
+        descrizione = db.FieldByName(QStringLiteral("Descrizione")).AsString();
+    }
+    const QString quale = (descrizione.isEmpty() ? tipo : descrizione) + QStringLiteral(" %1/%2").arg(mese).arg(anno);
+    try
+    {
+        TKVTDatabase db;
+        db.Query(QStringLiteral("UPDATE tb_MovimentiForzature SET QuantitaForzata = ?, QuantitaForzataPercentuale = ? "
+                                "WHERE Contratto_Num = ? AND MovimentiTipi_Codice = ? AND Mese = ? AND Anno = ?"),
+                 1, {forzata, percentuale, numContratto, tipo, mese, anno});
+        if (db.RigheInteressate() == 0)
+            db.Query(QStringLiteral("INSERT INTO tb_MovimentiForzature (Contratto_Num, MovimentiTipi_Codice, Anno, "
+                                    "Mese, QuantitaForzata, QuantitaForzataPercentuale) VALUES (?, ?, ?, ?, ?, ?)"),
+                     1, {numContratto, tipo, anno, mese, forzata, percentuale});
+    }
+    catch (const EKVTDatabase&)
+    {
+        KVTScriviLog(kSorgente,
+                     QStringLiteral("ERRORE - CEDOLINO ") + numContratto + QStringLiteral(": Inserimento forzatura ") +
+                         quale,
+                     99);
+        throw;
+    }
+    KVTScriviLog(kSorgente,
+                 QStringLiteral("CEDOLINO ") + numContratto + QStringLiteral(": Inserita forzatura ") + quale, 1);
+    return forzata;
 }
