@@ -9,6 +9,7 @@ bool KVTLivelloConsente(TKVTAmbito ambito)
     switch (ambito)
     {
     case TKVTAmbito::DatiAnagrafici:
+    case TKVTAmbito::InvioEmail:
         return livello == 0 || livello == 10;
     case TKVTAmbito::TabelleSistema:
         return livello == 0;
