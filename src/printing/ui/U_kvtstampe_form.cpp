@@ -155,6 +155,8 @@ Tform_KVTStampe::Tform_KVTStampe(QWidget* parent) : QWidget(parent, Qt::Window)
     QFrame* testata = KVTTestataFinestra(this, QStringLiteral("Stampa Modulistica"), &label_title);
     img_schermata = new QLabel(testata);
     img_schermata->setObjectName(QStringLiteral("img_schermata"));
+    if (auto* riga = qobject_cast<QHBoxLayout*>(testata->layout()))
+        riga->addStretch(1);
     testata->layout()->addWidget(img_schermata);
     principale->addWidget(testata);
 
@@ -368,6 +370,7 @@ Tform_KVTStampe::Tform_KVTStampe(QWidget* parent) : QWidget(parent, Qt::Window)
         combo_tipo_stampa->addItems({QStringLiteral("In base al contratto"), QStringLiteral("Su carta"),
                                      QStringLiteral("File PDF"), kPdfEmail});
         combo_tipo_stampa->setCurrentIndex(0);
+        combo_tipo_stampa->setPlaceholderText(QStringLiteral("Scegliere la tipologia di comunicazione"));
         label_tipo_email = new QLabel(QStringLiteral("Comunicazione aggiuntiva"), panel_tipo_stampa);
         label_tipo_email->setObjectName(QStringLiteral("label_tipo_email"));
         combo_tipo_email = KVTNuovaCombo(panel_tipo_stampa, QStringLiteral("combo_tipo_email"), false);
