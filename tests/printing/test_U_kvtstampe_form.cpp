@@ -350,7 +350,20 @@ TEST_P(StampeFormTest, PayslipsOfThreeContractsArePdfFilesMailedToTheEmployers)
     KVTScegliVoce(f->combo_tipo_stampa, QStringLiteral("File PDF e invio e-mail"));
     KVTScegliVoce(f->combo_tipo_email, QStringLiteral("Scadenze"));
     KVTSalvaSchermata(f, QStringLiteral("print_window_payslips_mail"));
+    // While the run goes on (here: while it reads a month's figures) the window keeps its place:
+    // its commands are off and it cannot be closed.
+    int durante = 0;
+    KVTImpostaFonteAccumulatori(
+        [&](const QString&, const QString&, const QDate&)
+        {
+            f->close();
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_FALSE(f->cmd_Stampa->isEnabled() || f->cmd_Annulla->isEnabled() || f->panel_contratti->isEnabled());
+            ++durante;
+            return InizializzaDettaglioAccumulatore();
+        });
     f->cmd_Stampa->click();
+    EXPECT_EQ(durante, 9); // three details for each of the three contracts
 
     EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
     EXPECT_TRUE(interazione.Domande.isEmpty());
