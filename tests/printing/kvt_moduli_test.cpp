@@ -5,6 +5,7 @@
 #include "kvt_test_contratti.h"
 #include "u_KVTAnagrafiche.h"
 #include "u_KVTAzienda.h"
+#include "u_KVTDatabase.h"
 #include "u_KVTIni.h"
 #include "u_KVTInvioEmail.h"
 #include "u_KVTStampaModuli.h"
@@ -12,6 +13,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 
 namespace
 {
@@ -76,14 +78,7 @@ void KVTTestModuli::SetUp()
     KVTTestFinestre::SetUp();
     if (HasFatalFailure())
         return;
-    try
-    {
-        server = KVTServerSMTP();
-    }
-    catch (const std::exception& e)
-    {
-        GTEST_FAIL() << e.what();
-    }
+    server = KVTServerSMTP(); // a missing server fails the test with its reason
     segno = KVTSegnoUnico();
     desktop = new KVTDesktopProva();
     TKVTIniFile(FileIni()).Scrivi(QStringLiteral("EMAIL"), QStringLiteral("FileCA"), server.FileCA);
@@ -171,4 +166,18 @@ KVTContrattoProva KVTTestModuli::NuovoContratto(const QString& cognomeDatore, co
             emailDatore,
             cognomeDipendente,
             nomeDipendente};
+}
+
+int KVTContaRighe(const QString& tabella)
+{
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT COUNT(*) AS N FROM ") + tabella);
+    db.First();
+    return db.FieldByName(QStringLiteral("N")).AsInteger();
+}
+
+QString KVTLeggiTesto(const QString& percorso)
+{
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }

@@ -68,3 +68,8 @@ class KVTTestModuli : public KVTTestFinestre
     QString cartellaPdf;
     KVTDesktopProva* desktop = nullptr;
 };
+
+/// The rows of a table.
+int KVTContaRighe(const QString& tabella);
+/// The text of a UTF-8 file; empty when it cannot be read.
+QString KVTLeggiTesto(const QString& percorso);

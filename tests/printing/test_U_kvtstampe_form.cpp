@@ -65,14 +65,6 @@ void Periodo(Tform_KVTStampe* f, const QString& mese, const QString& anno)
     f->edit_anno_cedolino_a->setText(anno);
 }
 
-int Conta(const QString& tabella)
-{
-    TKVTDatabase db;
-    db.Apri(QStringLiteral("SELECT COUNT(*) AS N FROM ") + tabella);
-    db.First();
-    return db.FieldByName(QStringLiteral("N")).AsInteger();
-}
-
 /// The text of a PDF attachment, as pdftotext reads it.
 QString TestoAllegato(const QByteArray& pdf, const QString& cartella)
 {
@@ -276,7 +268,7 @@ TEST_P(StampeFormTest, ModuleBoxesPanelsPrivacyAndFieldRules)
               (QStringList{QStringLiteral("Selezionare i campi di ricerca per effettuare la stampa"),
                            QStringLiteral("Selezionare la tipologia di comunicazione (su carta, file PDF o invio "
                                           "e-mail) per effettuare la stampa")}));
-    EXPECT_EQ(Conta(QStringLiteral("tb_DatiStampa")), 0);
+    EXPECT_EQ(KVTContaRighe(QStringLiteral("tb_DatiStampa")), 0);
 
     // "File PDF": the notice of the marked person into PDF/Privacy, named by its code.
     KVTScegliVoce(f->combo_tipo_stampa, QStringLiteral("File PDF"));
@@ -330,7 +322,7 @@ TEST_P(StampeFormTest, StampaChecksWhatEachModeNeeds)
                            QStringLiteral("Compilare i campi correttamente per effettuare l'invio della comunicazione"),
                            QStringLiteral("Compilare i campi correttamente per effettuare l'elaborazione")}));
     EXPECT_TRUE(interazione.CauseProgresso.isEmpty());
-    EXPECT_EQ(Conta(QStringLiteral("tb_DatiStampa")), 0);
+    EXPECT_EQ(KVTContaRighe(QStringLiteral("tb_DatiStampa")), 0);
 }
 
 /// A month's payslips of three contracts as PDF files mailed to their employers: each message
@@ -498,10 +490,7 @@ TEST_P(StampeFormTest, MassEmailToTheEmployersOfTheMarkedContracts)
     const QString log = desktop->Aperti[0].toLocalFile();
     EXPECT_TRUE(QFileInfo(log).fileName().startsWith(QStringLiteral("LogInvio_") +
                                                      QDate::currentDate().toString(QStringLiteral("yyyyMMdd-"))));
-    QFile file(log);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(file.readAll()),
-              interazione.RigheProgresso.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    EXPECT_EQ(KVTLeggiTesto(log), interazione.RigheProgresso.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 
     // A refused login: the first contract fails with the reason and nobody else is tried.
     PasswordSMTP(QStringLiteral("sbagliata"));
@@ -539,7 +528,7 @@ TEST_P(StampeFormTest, AReadOnlyUserCannotSend)
                                           "non sono stati né prodotti né inviati."),
                            QStringLiteral("ERRORE: l'utente collegato non è abilitato all'invio di e-mail: nessuna "
                                           "comunicazione è stata inviata.")}));
-    EXPECT_EQ(Conta(QStringLiteral("tb_DatiStampa")), 0);
+    EXPECT_EQ(KVTContaRighe(QStringLiteral("tb_DatiStampa")), 0);
     EXPECT_EQ(KVTRigheLog(QStringLiteral("TKVTStampaModuli"), 99),
               QStringList{QStringLiteral("ERRORE - STAMPE: Operazione non consentita all'utente TEST20")});
     EXPECT_EQ(KVTRigheLog(QStringLiteral("TKVTInvioComunicazioni"), 99),

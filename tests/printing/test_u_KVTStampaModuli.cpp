@@ -28,19 +28,6 @@ SKVTOpzioniStampaModuli Opzioni(TKVTTipoStampa tipo, int meseDa, int annoDa, int
     return o;
 }
 
-int RigheDatiStampa()
-{
-    TKVTDatabase db;
-    db.Apri(QStringLiteral("SELECT COUNT(*) AS N FROM tb_DatiStampa"));
-    db.First();
-    return db.FieldByName(QStringLiteral("N")).AsInteger();
-}
-
-QString LeggiFile(const QString& percorso)
-{
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -188,7 +175,7 @@ TEST_P(StampaModuliTest, APeriodAcrossTheYearGivesOneJobPerMonthOnItsLastDay)
     ASSERT_TRUE(run.Esegui({QStringLiteral("cedolino")}, {k.Numero}));
 
     EXPECT_EQ(riferimenti, (QList<QDate>{QDate(2027, 12, 31), QDate(2028, 1, 31), QDate(2028, 2, 29)}));
-    EXPECT_EQ(RigheDatiStampa(), 3);
+    EXPECT_EQ(KVTContaRighe(QStringLiteral("tb_DatiStampa")), 3);
     const QString cartella = cartellaPdf + u'/' + k.Numero + u'/';
     for (const char* file : {"cedolino_2027_12.pdf", "cedolino_2028_1.pdf", "cedolino_2028_2.pdf"})
         EXPECT_TRUE(QFileInfo::exists(cartella + QString::fromLatin1(file))) << file;
@@ -202,7 +189,7 @@ TEST_P(StampaModuliTest, APeriodAcrossTheYearGivesOneJobPerMonthOnItsLastDay)
     EXPECT_EQ(run.Righe().last(), QStringLiteral("Operazione TERMINATA CON SUCCESSO"));
     ASSERT_FALSE(run.FileLog().isEmpty());
     EXPECT_TRUE(QFileInfo(run.FileLog()).fileName().startsWith(QStringLiteral("LogStampa_")));
-    EXPECT_EQ(LeggiFile(run.FileLog()), run.Righe().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    EXPECT_EQ(KVTLeggiTesto(run.FileLog()), run.Righe().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     EXPECT_TRUE(KVTSoloProprietario(run.FileLog()));
 }
 
@@ -241,7 +228,7 @@ TEST_P(StampaModuliTest, AnEmptyReportSkipsTheKeysLaterMonthsAndEndsWithWarnings
 
     // NESSUNO: one empty month, nothing else; the contract: empty until December, then it
     // stops too (its first month is empty).
-    EXPECT_EQ(RigheDatiStampa(), 2);
+    EXPECT_EQ(KVTContaRighe(QStringLiteral("tb_DatiStampa")), 2);
     EXPECT_TRUE(QDir(cartellaPdf + u'/' + k.Numero).entryList(QDir::Files).isEmpty());
     ASSERT_EQ(run.Problemi().size(), 2);
     EXPECT_EQ(run.Problemi().at(0), QStringLiteral("Codice: NESSUNO - cedolino_2024_11: REPORT VUOTO"));
@@ -294,14 +281,14 @@ TEST_P(StampaModuliTest, CancelStopsBeforeTheNextKeyAndTheLogSaysWhere)
     TKVTStampaModuli run(Opzioni(TKVTTipoStampa::FilePdf, 3, 2026, 3, 2026));
     EXPECT_FALSE(run.Esegui({QStringLiteral("cedolino"), QStringLiteral("contratto")},
                             {a.Numero, QStringLiteral("B"), QStringLiteral("C")}));
-    EXPECT_EQ(RigheDatiStampa(), 1);
+    EXPECT_EQ(KVTContaRighe(QStringLiteral("tb_DatiStampa")), 1);
     const QStringList coda = run.Righe().mid(run.Righe().size() - 5);
     EXPECT_EQ(coda, (QStringList{QStringLiteral("OPERAZIONE ANNULLATA DALL'UTENTE prima del codice B"),
                                  QStringLiteral("Codici non elaborati:"), QStringLiteral("  cedolino: B, C"),
                                  QStringLiteral("  contratto: ") + a.Numero + QStringLiteral(", B, C"),
                                  QStringLiteral("Operazione ANNULLATA DALL'UTENTE")}));
     EXPECT_EQ(interazione.EsitiProgresso, QStringList{QStringLiteral("Operazione ANNULLATA DALL'UTENTE")});
-    EXPECT_EQ(LeggiFile(run.FileLog()), run.Righe().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    EXPECT_EQ(KVTLeggiTesto(run.FileLog()), run.Righe().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     EXPECT_TRUE(interazione.Domande.isEmpty());
 }
 
@@ -312,7 +299,7 @@ TEST_P(StampaModuliTest, NoOutputChosenIsToldAndNothingRuns)
     EXPECT_FALSE(TKVTStampaModuli(o).Esegui({QStringLiteral("privacy")}, {QStringLiteral("A0001")}));
     EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral("Selezionare la tipologia di comunicazione (su carta, "
                                                                "file PDF o invio e-mail) per effettuare la stampa")});
-    EXPECT_EQ(RigheDatiStampa(), 0);
+    EXPECT_EQ(KVTContaRighe(QStringLiteral("tb_DatiStampa")), 0);
     EXPECT_TRUE(interazione.CauseProgresso.isEmpty());
 }
 
