@@ -24,14 +24,6 @@
 
 namespace
 {
-QAction* NuovaAzione(QWidget* finestra, const char* nome, const QString& testo)
-{
-    auto* azione = new QAction(testo, finestra);
-    azione->setObjectName(QString::fromLatin1(nome));
-    finestra->addAction(azione);
-    return azione;
-}
-
 QToolButton* PulsantePiatto(QAction* azione, QWidget* genitore, const char* nome, QStyle::StandardPixmap icona)
 {
     azione->setIcon(genitore->style()->standardIcon(icona));
@@ -53,14 +45,14 @@ Tform_KVTEmail::Tform_KVTEmail(QWidget* parent)
     resize(585, 602);
     setMinimumSize(585, 560);
 
-    aSalva = NuovaAzione(this, "aSalva", QStringLiteral("&Salva"));
-    aAnnulla = NuovaAzione(this, "aAnnulla", QStringLiteral("&Annulla"));
-    aTestEmail = NuovaAzione(this, "aTestEmail", QStringLiteral("Test e-mail"));
-    aInsertEmail = NuovaAzione(this, "aInsertEmail", QStringLiteral("Nuova"));
+    aSalva = KVTNuovaAzione(this, QStringLiteral("aSalva"), QStringLiteral("&Salva"));
+    aAnnulla = KVTNuovaAzione(this, QStringLiteral("aAnnulla"), QStringLiteral("&Annulla"));
+    aTestEmail = KVTNuovaAzione(this, QStringLiteral("aTestEmail"), QStringLiteral("Test e-mail"));
+    aInsertEmail = KVTNuovaAzione(this, QStringLiteral("aInsertEmail"), QStringLiteral("Nuova"));
     aInsertEmail->setToolTip(QStringLiteral("Inserisci una nuova comunicazione aggiuntiva"));
-    aDeleteEmail = NuovaAzione(this, "aDeleteEmail", QStringLiteral("Elimina"));
+    aDeleteEmail = KVTNuovaAzione(this, QStringLiteral("aDeleteEmail"), QStringLiteral("Elimina"));
     aDeleteEmail->setToolTip(QStringLiteral("Elimina la comunicazione selezionata"));
-    aSaveEmail = NuovaAzione(this, "aSaveEmail", QStringLiteral("Salva testo"));
+    aSaveEmail = KVTNuovaAzione(this, QStringLiteral("aSaveEmail"), QStringLiteral("Salva testo"));
     aSaveEmail->setToolTip(QStringLiteral("Salva le modifiche al testo della comunicazione selezionata"));
     connect(aSalva, &QAction::triggered, this, &Tform_KVTEmail::aSalvaExecute);
     connect(aAnnulla, &QAction::triggered, this, &Tform_KVTEmail::aAnnullaExecute);

@@ -70,14 +70,6 @@ QStringList OrdineAnagrafiche(int colonna)
     }
 }
 
-QAction* NuovaAzione(QWidget* finestra, const char* nome, const QString& testo)
-{
-    auto* azione = new QAction(testo, finestra);
-    azione->setObjectName(QString::fromLatin1(nome));
-    finestra->addAction(azione);
-    return azione;
-}
-
 QGroupBox* NuovoPannello(QWidget* genitore, const char* nome, const QString& titolo)
 {
     auto* pannello = new QGroupBox(titolo, genitore);
@@ -135,13 +127,15 @@ Tform_KVTStampe::Tform_KVTStampe(QWidget* parent) : QWidget(parent, Qt::Window)
     setMinimumSize(850, 700);
     resize(960, 720);
 
-    aChiudi = NuovaAzione(this, "aChiudi", QStringLiteral("Chiudi"));
-    aStampa = NuovaAzione(this, "aStampa", QStringLiteral("Stampa"));
-    aSelAllAnagrafiche = NuovaAzione(this, "aSelAllAnagrafiche", QStringLiteral("Seleziona Tutti"));
-    aSelNothingAnagrafiche = NuovaAzione(this, "aSelNothingAnagrafiche", QStringLiteral("Seleziona Nessuno"));
-    aSelAllContratti = NuovaAzione(this, "aSelAllContratti", QStringLiteral("Seleziona Tutti"));
-    aSelNothingContratti = NuovaAzione(this, "aSelNothingContratti", QStringLiteral("Seleziona Nessuno"));
-    aSelAttivi = NuovaAzione(this, "aSelAttivi", QStringLiteral("Seleziona Attivi"));
+    aChiudi = KVTNuovaAzione(this, QStringLiteral("aChiudi"), QStringLiteral("Chiudi"));
+    aStampa = KVTNuovaAzione(this, QStringLiteral("aStampa"), QStringLiteral("Stampa"));
+    aSelAllAnagrafiche = KVTNuovaAzione(this, QStringLiteral("aSelAllAnagrafiche"), QStringLiteral("Seleziona Tutti"));
+    aSelNothingAnagrafiche =
+        KVTNuovaAzione(this, QStringLiteral("aSelNothingAnagrafiche"), QStringLiteral("Seleziona Nessuno"));
+    aSelAllContratti = KVTNuovaAzione(this, QStringLiteral("aSelAllContratti"), QStringLiteral("Seleziona Tutti"));
+    aSelNothingContratti =
+        KVTNuovaAzione(this, QStringLiteral("aSelNothingContratti"), QStringLiteral("Seleziona Nessuno"));
+    aSelAttivi = KVTNuovaAzione(this, QStringLiteral("aSelAttivi"), QStringLiteral("Seleziona Attivi"));
     connect(aChiudi, &QAction::triggered, this, &Tform_KVTStampe::aChiudiExecute);
     connect(aStampa, &QAction::triggered, this, &Tform_KVTStampe::aStampaExecute);
     connect(aSelAllAnagrafiche, &QAction::triggered, this, &Tform_KVTStampe::aSelAllAnagraficheExecute);
