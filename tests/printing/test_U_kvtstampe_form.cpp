@@ -450,7 +450,8 @@ TEST_P(StampeFormTest, ARefusedLoginStopsTheRunWithTheReason)
 
 /// The mass e-mail: the typed message to the employers of the marked contracts, in the order of
 /// their numbers, without attachment; an employer without address is reported and the run goes
-/// on; the log opens. Then a refused login stops the sending at the first contract.
+/// on; the log opens. Then a refused login stops the sending at the first contract, and a cancel
+/// before the second.
 TEST_P(StampeFormTest, MassEmailToTheEmployersOfTheMarkedContracts)
 {
     KVTContrattoProva senza = NuovoContratto(QStringLiteral("Conti"), QStringLiteral("Paolo"), QString(),
@@ -507,6 +508,17 @@ TEST_P(StampeFormTest, MassEmailToTheEmployersOfTheMarkedContracts)
                                                     numeri.mid(1).join(QStringLiteral(", "))));
     EXPECT_TRUE(interazione.RigheProgresso.last().endsWith(QStringLiteral(" - INVIO TERMINATO CON ERRORI")));
     EXPECT_EQ(desktop->Aperti.size(), 2);
+
+    // "Annulla" before the second contract: the log says which contracts got nothing.
+    PasswordSMTP(server.Password);
+    interazione.RigheProgresso.clear();
+    interazione.AnnullaAlPasso = 2;
+    f->cmd_Stampa->click();
+    EXPECT_TRUE(interazione.RigheProgresso.contains(QStringLiteral("INVIO ANNULLATO DALL'UTENTE: comunicazione non "
+                                                                   "inviata ai contratti ") +
+                                                    numeri.mid(1).join(QStringLiteral(", "))));
+    EXPECT_TRUE(interazione.RigheProgresso.last().endsWith(QStringLiteral(" - INVIO ANNULLATO DALL'UTENTE")));
+    EXPECT_EQ(desktop->Aperti.size(), 3);
 }
 
 /// A read-only viewer prints and saves PDF files but sends no mail: the document e-mail and the

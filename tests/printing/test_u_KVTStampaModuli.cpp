@@ -154,7 +154,8 @@ TEST(TKVTStampaModuliParametri, TheMailBodyNamesThePersonsTheDocumentTheOfficeAn
 using StampaModuliTest = KVTTestModuli;
 
 /// A period across the year: one job per month, dated the month's last day (29 February in a
-/// leap year), the PDF files in the contract's folder; the run ends with success and its log.
+/// leap year), the PDF files in the contract's folder of the PDF folder (whose name holds a
+/// comma); the run ends with success and its log.
 TEST_P(StampaModuliTest, APeriodAcrossTheYearGivesOneJobPerMonthOnItsLastDay)
 {
     const KVTContrattoProva k =
@@ -171,6 +172,12 @@ TEST_P(StampaModuliTest, APeriodAcrossTheYearGivesOneJobPerMonthOnItsLastDay)
             }
             return InizializzaDettaglioAccumulatore();
         });
+    // A PDF folder with a comma in its name is taken whole.
+    cartellaPdf += QStringLiteral(", studio");
+    ASSERT_TRUE(QDir().mkpath(cartellaPdf));
+    SKVTParametriEmail p = LeggiParametriEmail();
+    p.PathPDF = cartellaPdf;
+    ASSERT_TRUE(ScriviParametriEmail(p));
     TKVTStampaModuli run(Opzioni(TKVTTipoStampa::FilePdf, 12, 2027, 2, 2028));
     ASSERT_TRUE(run.Esegui({QStringLiteral("cedolino")}, {k.Numero}));
 
