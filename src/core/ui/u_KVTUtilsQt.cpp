@@ -243,6 +243,14 @@ QLabel* KVTEtichettaGrassetto(const QString& testo, QWidget* genitore)
     return etichetta;
 }
 
+QAction* KVTNuovaAzione(QWidget* finestra, const QString& nome, const QString& testo)
+{
+    auto* azione = new QAction(testo, finestra);
+    azione->setObjectName(nome);
+    finestra->addAction(azione);
+    return azione;
+}
+
 QPushButton* KVTPulsanteAzione(QAction* azione, QWidget* genitore, const QString& nome)
 {
     auto* pulsante = new QPushButton(azione->text(), genitore);

@@ -111,6 +111,9 @@ void KVTAggiungiCampo(QGridLayout* griglia, int riga, int colonna, const QString
 /// A label in bold.
 QLabel* KVTEtichettaGrassetto(const QString& testo, QWidget* genitore);
 
+/// A named action of a window, added to it (its shortcut works while the window is active).
+QAction* KVTNuovaAzione(QWidget* finestra, const QString& nome, const QString& testo);
+
 /// A push button that runs the action: it takes the action's caption and name ("cmd_…"), a
 /// click triggers the action, and it is enabled and disabled with it.
 QPushButton* KVTPulsanteAzione(QAction* azione, QWidget* genitore, const QString& nome);
