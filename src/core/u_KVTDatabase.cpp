@@ -33,6 +33,8 @@ struct TransazioneDelThread
     bool fallita = false;
     int puntiRipristino = 0;
     TKVTDialetto dialetto;
+    // What runs once the outermost unit has ended.
+    std::vector<std::function<void()>> alTermine;
 };
 
 TransazioneDelThread& Transazione()
@@ -65,6 +67,24 @@ bool EseguiSemplice(const QString& nomeConnessione, const QString& sql)
 {
     QSqlQuery q(QSqlDatabase::database(nomeConnessione, false));
     return q.exec(sql);
+}
+
+/// Runs what waited for the end of the unit of work of this thread (which has just ended).
+void EseguiAlTermine()
+{
+    std::vector<std::function<void()>> azioni;
+    azioni.swap(Transazione().alTermine);
+    for (const std::function<void()>& azione : azioni)
+    {
+        try
+        {
+            azione();
+        }
+        catch (...)
+        {
+            // One failed action does not keep the others from running.
+        }
+    }
 }
 
 /// Notes that a statement on the connection `nome` failed: when the connection is the one of
@@ -908,6 +928,7 @@ TKVTTransazione::~TKVTTransazione()
     EseguiSemplice(t.nome, QStringLiteral("ROLLBACK"));
     KVTRestituisciConnessione(t.nome);
     t.nome.clear();
+    EseguiAlTermine();
 }
 
 void TKVTTransazione::Commit()
@@ -924,6 +945,7 @@ void TKVTTransazione::Commit()
     {
         EseguiSemplice(nome, QStringLiteral("ROLLBACK"));
         KVTRestituisciConnessione(nome);
+        EseguiAlTermine();
         throw EKVTDatabase(t.fallita ? QStringLiteral("Operazione non riuscita: il database ha rifiutato un'istruzione "
                                                       "e le modifiche non sono state salvate")
                                      : QStringLiteral("Operazione annullata: le modifiche non sono state salvate"));
@@ -935,10 +957,12 @@ void TKVTTransazione::Commit()
         EseguiSemplice(nome, QStringLiteral("ROLLBACK"));
         q = QSqlQuery();
         KVTRestituisciConnessione(nome);
+        EseguiAlTermine();
         throw EKVTDatabase(testo);
     }
     q = QSqlQuery();
     KVTRestituisciConnessione(nome);
+    EseguiAlTermine();
 }
 
 bool TKVTTransazione::Attiva()
@@ -950,6 +974,22 @@ bool TKVTTransazione::Fallita()
 {
     const TransazioneDelThread& t = Transazione();
     return t.profondita > 0 && t.fallita;
+}
+
+bool TKVTTransazione::Compromessa()
+{
+    const TransazioneDelThread& t = Transazione();
+    return t.profondita > 0 && (t.fallita || t.annullata);
+}
+
+void TKVTTransazione::AlTermine(std::function<void()> azione)
+{
+    if (!azione)
+        return;
+    if (Transazione().profondita == 0)
+        azione();
+    else
+        Transazione().alTermine.push_back(std::move(azione));
 }
 
 // ---------------------------------------------------------------------------------------------

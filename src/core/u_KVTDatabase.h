@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -189,6 +190,13 @@ public:
     /// True when the open unit of work of this thread can no longer commit, because one of its
     /// statements failed outside a savepoint that undid it.
     static bool Fallita();
+    /// True when the open unit of work of this thread can no longer commit, for a failed
+    /// statement (Fallita) or an inner unit left without Commit(): it will be rolled back.
+    static bool Compromessa();
+    /// Runs `azione` once the outermost unit of work of this thread has ended (committed or
+    /// rolled back) and its connection is free; at once when no unit is open. Work that must
+    /// outlive a rollback (the log line of the failure that spoiled the unit) goes here.
+    static void AlTermine(std::function<void()> azione);
 
 private:
     bool m_conclusa = false;
