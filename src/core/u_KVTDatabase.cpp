@@ -347,6 +347,35 @@ void TKVTDatabase::Esegui(const QString& sql, const QVariantList& parametri, boo
     m_colonne.clear();
     m_posizione = 0;
     m_righeInteressate = 0;
+    if (!parametri.isEmpty())
+    {
+        // A statement with values runs as the connection's kept statement of that text.
+        if (QSqlQuery* preparata = KVTIstruzionePreparata(m_nome, sql))
+        {
+            for (int i = 0; i < parametri.size(); ++i)
+                preparata->bindValue(i, m_dialetto.Parametro(parametri[i]));
+            if (preparata->exec())
+            {
+                LeggiRisultato(*preparata, leggiRighe);
+                preparata->finish();
+                return;
+            }
+            const QString testo = TestoErrore(*preparata, sql);
+            preparata->finish();
+            // Inside a unit of work the failure stands (PostgreSQL has aborted the unit, which
+            // could not even free the statement now): the statement is forgotten once the unit
+            // has ended. Outside, the statement failed alone: it is prepared afresh once, for a
+            // table changed since it was kept ("cached plan must not change result type"); a
+            // statement the database refuses for itself fails again below.
+            if (m_condivisa)
+            {
+                NotaErrore(m_nome);
+                TKVTTransazione::AlTermine([nome = m_nome, sql] { KVTScartaIstruzione(nome, sql); });
+                throw EKVTDatabase(testo);
+            }
+            KVTScartaIstruzione(m_nome, sql);
+        }
+    }
     QSqlQuery q(QSqlDatabase::database(m_nome, false));
     q.setForwardOnly(true);
     bool ok = false;
@@ -367,6 +396,16 @@ void TKVTDatabase::Esegui(const QString& sql, const QVariantList& parametri, boo
         NotaErrore(m_nome);
         throw EKVTDatabase(TestoErrore(q, sql));
     }
+    LeggiRisultato(q, leggiRighe);
+    // A changed schema (an upgrade script) may change what the kept statements return.
+    static const QRegularExpression reSchema(QStringLiteral("^\\s*(CREATE|ALTER|DROP)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (parametri.isEmpty() && reSchema.match(sql).hasMatch())
+        KVTDimenticaIstruzioni();
+}
+
+void TKVTDatabase::LeggiRisultato(QSqlQuery& q, bool leggiRighe)
+{
     if (leggiRighe || q.isSelect())
     {
         m_colonne = q.record();

@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <memory>
+
+class QSqlQuery;
 #include <stdexcept>
 #include <vector>
 
@@ -54,6 +56,13 @@ private:
 /// are fixed names of the caller. The identity given to a new row is read with
 /// "INSERT … RETURNING ID_x" (both backends). The rows of a SELECT are read at once, so a result never
 /// holds the database and the next statement may run on the same object.
+///
+/// A statement with values is prepared once per connection and kept with it (up to 256 texts),
+/// so running the same text again costs neither a parse nor, on PostgreSQL once the server keeps
+/// a generic plan, a new plan. A kept statement that fails because a table changed under it is
+/// prepared afresh (outside a unit of work at once; inside one the unit fails, as for any refused
+/// statement, and the statement is forgotten when the unit ends); a schema change made here
+/// (CREATE, ALTER, DROP) forgets the kept statements of this thread at once.
 class TKVTDatabase
 {
 public:
@@ -145,6 +154,8 @@ public:
 
 private:
     void Esegui(const QString& sql, const QVariantList& parametri, bool leggiRighe);
+    /// The rows (when `leggiRighe` or the statement returns rows) and the changed-row count.
+    void LeggiRisultato(QSqlQuery& q, bool leggiRighe);
     bool BackupSQLite(const QString& file);
     bool BackupPostgreSQL(const QString& file);
 
