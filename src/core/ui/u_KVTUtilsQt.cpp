@@ -289,18 +289,6 @@ void KVTMostraTestoCombo(QComboBox* combo, const QString& testo)
     }
 }
 
-QDate KVTDataDaTesto(const QString& testo)
-{
-    static const QRegularExpression giornoPrima(
-        QStringLiteral("^\\s*(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{4})(\\s+\\d{1,2}[:.]\\d{2}([:.]\\d{2})?)?\\s*$"));
-    static const QRegularExpression iso(QStringLiteral("^\\s*(\\d{4})-(\\d{2})-(\\d{2})\\s*$"));
-    if (const QRegularExpressionMatch m = giornoPrima.match(testo); m.hasMatch())
-        return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-    if (const QRegularExpressionMatch m = iso.match(testo); m.hasMatch())
-        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    return QDate();
-}
-
 QStringList IntestazioniGriglia(const TKVTDatabase& dataset, const QString& intestazioni)
 {
     const QStringList voci = intestazioni.split(u',');

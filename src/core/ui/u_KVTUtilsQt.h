@@ -1,5 +1,7 @@
 #pragma once
 
+#include "u_KVTUtils.h" // KVTDataDaTesto, once declared here
+
 #include <QString>
 #include <QStringList>
 #include <QValidator>
@@ -122,10 +124,6 @@ QPushButton* KVTPulsanteAzione(QAction* azione, QWidget* genitore, const QString
 /// item stays visible all the same (as the edit text of an editable box, as an added item of a
 /// drop-down list), so that saving again keeps it; an empty text selects nothing.
 void KVTMostraTestoCombo(QComboBox* combo, const QString& testo);
-
-/// The date the user typed, day first: d/M/yyyy with "/", "-" or "." between the parts (also
-/// with the time of day after a blank), or yyyy-MM-dd; an invalid date when it reads as none.
-QDate KVTDataDaTesto(const QString& testo);
 
 /// The captions of a grid showing the rows of the database object: item i of the comma list,
 /// trimmed, or the name of field i when that item is missing or empty.
