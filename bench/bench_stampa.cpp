@@ -12,7 +12,7 @@
 
 namespace
 {
-const SKVTFiltroLog kFiltro{QDate(2026, 3, 1), QDate(2026, 3, 31), -1, QString()};
+const SKVTFiltroLog kFiltro{QDate(2026, 3, 1), QDate(2026, 3, 31), TKVTTipologiaLog::Qualsiasi, QString()};
 
 void PreparaLog(const KVTAmbienteTest& ambiente, int righe)
 {

@@ -28,3 +28,19 @@ bool KVTScriviLog(const QString& sorgente, const QString& descrizione, int livel
         return false;
     }
 }
+
+int KVTLivelloTipologiaLog(TKVTTipologiaLog tipologia)
+{
+    switch (tipologia)
+    {
+    case TKVTTipologiaLog::SoloErrori:
+        return 99;
+    case TKVTTipologiaLog::AzioniUtenti:
+        return 1;
+    case TKVTTipologiaLog::ElaborazioniMassive:
+        return 2;
+    case TKVTTipologiaLog::Qualsiasi:
+        break;
+    }
+    return -1;
+}
