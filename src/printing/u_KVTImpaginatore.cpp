@@ -10,7 +10,12 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextFormat>
 #include <QTextObjectInterface>
 #include <QUrl>
@@ -49,6 +54,58 @@ class TKVTTestoStampa : public QTextDocument
                 continue;
             const QUrl url(nome.startsWith(QLatin1String(":/")) ? QStringLiteral("qrc") + nome : nome);
             addResource(QTextDocument::ImageResource, url, NomeLogo(nome) && !m_logo.isNull() ? m_logo : vuota);
+        }
+    }
+
+    /// Sets justified paragraphs flush left. A justified paragraph that a page break cuts in two
+    /// is drawn whole on both pages (the clip only hides the other page's lines), so its lines
+    /// would sit twice, unseen, in the text of the PDF: found twice by a search, copied twice.
+    void GiustificatiASinistra()
+    {
+        for (QTextBlock b = begin(); b.isValid(); b = b.next())
+        {
+            if (!(b.blockFormat().alignment() & Qt::AlignJustify))
+                continue;
+            QTextBlockFormat f;
+            f.setAlignment((b.blockFormat().alignment() & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft);
+            QTextCursor(b).mergeBlockFormat(f);
+        }
+    }
+
+    /// Moves to the next page every paragraph of the page body that a page break would cut in
+    /// two (one shorter than a page). Qt draws such a paragraph whole on both pages and only the
+    /// painter's clip hides the other page's lines, so they would sit twice, unseen, in the text
+    /// of the PDF: found twice by a search, copied twice. Paragraphs inside tables are drawn line
+    /// by line and need nothing. Call it once the page size is set.
+    void ParagrafiInteri()
+    {
+        const qreal altezza = pageSize().height();
+        if (altezza <= 0)
+            return;
+        QTextFrame* radice = rootFrame();
+        // A paragraph moved shifts everything after it: lay the text out again and look on from
+        // the next paragraph, until none is cut.
+        QTextBlock da = begin();
+        for (int giro = 0; giro < 10000 && da.isValid(); ++giro)
+        {
+            QTextBlock tagliato;
+            for (QTextBlock b = da; b.isValid() && !tagliato.isValid(); b = b.next())
+            {
+                if (frameAt(b.position()) != radice)
+                    continue;
+                // The rectangle first: it lays the block out.
+                const QRectF r = documentLayout()->blockBoundingRect(b);
+                if (b.layout()->lineCount() > 1 && r.height() < altezza &&
+                    static_cast<int>(r.top() / altezza) != static_cast<int>((r.bottom() - 1) / altezza))
+                    tagliato = b;
+            }
+            if (!tagliato.isValid())
+                return;
+            QTextBlockFormat f;
+            f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(tagliato).mergeBlockFormat(f);
+            markContentsDirty(0, characterCount());
+            da = tagliato.next();
         }
     }
 
@@ -247,6 +304,7 @@ int TKVTImpaginatore::Disegna(QPagedPaintDevice* dispositivo, int copie)
     testo.setDocumentMargin(0);
     testo.setHtml(m_documento.Html);
     testo.RifiutaSfondi();
+    testo.GiustificatiASinistra();
 
     QFont carattere = KVTCaratterePredefinitoStampa();
     carattere.setPointSizeF(7.5);
@@ -254,6 +312,7 @@ int TKVTImpaginatore::Disegna(QPagedPaintDevice* dispositivo, int copie)
     const qreal piede = m_documento.Pagina.NumeriPagina ? metriche.height() * 2 : 0;
     const QSizeF corpo(area.width(), area.height() - piede);
     testo.setPageSize(corpo);
+    testo.ParagrafiInteri();
     const int pagine = std::max(1, testo.pageCount());
 
     QPainter painter;

@@ -204,15 +204,17 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
     {
         stato = righe->Primo(QStringLiteral("Cedolini_Stato")).toString().trimmed();
         const int um = righe->Colonna(QStringLiteral("Elaborato_UM"));
+        const int quantita = righe->Colonna(QStringLiteral("Elaborato_Riferimento"));
         const int competenze = righe->Colonna(QStringLiteral("Elaborato_Competenze"));
         const int trattenute = righe->Colonna(QStringLiteral("Elaborato_Trattenute"));
         righe->FiltraRighe(
             [&](int r)
             {
                 const bool valuta = righe->Valore(r, um).toString().trimmed() == QLatin1String("VALUTA");
+                const bool senzaQuantita = KVTArrotonda(KVTComeNumero(righe->Valore(r, quantita)).value_or(0), 2) == 0;
                 const double c = Cent(KVTComeNumero(righe->Valore(r, competenze)).value_or(0));
                 const double t = Cent(KVTComeNumero(righe->Valore(r, trattenute)).value_or(0));
-                return !(valuta && c == 0 && t == 0);
+                return !((valuta || senzaQuantita) && c == 0 && t == 0);
             });
         const int codice = righe->AggiungiColonna(QStringLiteral("Elaborato_Codice"));
         for (int r = 0; r < righe->NumeroRighe(); ++r)

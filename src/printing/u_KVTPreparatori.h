@@ -53,8 +53,9 @@ SKVTPreavviso KVTPreavviso(double oreSettimanali, const QDate& assunzione, const
 /// that comes first.
 QDate KVTScadenzaContributi(int anno, int trimestre, const QDate& cessazione = QDate());
 
-/// The payslip ("Cedolino"): drops the lines in euro whose amounts both round to 0 (the one-off
-/// bonus line every month carries) and adds the column Elaborato_Codice (the item's code without
+/// The payslip ("Cedolino"): drops the lines whose amounts both round to 0 when they are in euro
+/// (the one-off bonus line every month carries) or have no quantity (holidays of a month without
+/// any); a line with a quantity but no amount (unpaid sickness) stays and adds the column Elaborato_Codice (the item's code without
 /// the leading "_" of the computed items); in "Calcoli" TotaleCompetenze, TotaleTrattenute and Netto
 /// (sums of the printed amounts); ContributiINPS and OreContributiINPS (the worker's INPS line:
 /// amounts and hours), CassaColf and OreCassaColf (the sickness-fund line); from "Dati_Stampa"

@@ -6,6 +6,7 @@
 #include "u_KVTIni.h"
 #include "u_KVTPreparatori.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -496,3 +497,28 @@ TEST_P(TKVTReporterTest, ThePrinterDialogCanBeCancelled)
 }
 
 KVT_SU_ENTRAMBI(TKVTReporterTest);
+
+/// A paragraph that a page break would cut moves whole to the next page: its lines are drawn
+/// on one page only, so the text of the PDF holds each of them once.
+TEST(TKVTImpaginatore, EveryLineIsInThePdfTextOnce)
+{
+    QString html = QStringLiteral("<html><body>");
+    for (int i = 0; i < 70; ++i)
+        html += QStringLiteral("<p style=\"text-align: justify\">Paragrafo %1: un testo abbastanza lungo da andare a capo "
+                               "su due righe, per vedere che cosa succede quando cade a cavallo di due pagine del "
+                               "documento stampato, fine-%1.</p>")
+                    .arg(i, 2, 10, QLatin1Char('0'));
+    html += QStringLiteral("</body></html>");
+    SKVTDocumentoStampa documento;
+    documento.Html = html;
+    const QString pdf = QDir::temp().filePath(QStringLiteral("kvt_paragrafi_%1.pdf").arg(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(KVTScriviPdf(documento, pdf, QStringLiteral("paragrafi")));
+    const QString testo = KVTTestoPdf(pdf);
+    QFile::remove(pdf);
+    EXPECT_GE(testo.count(QStringLiteral("Pagina ")), 2);
+    for (int i = 0; i < 70; ++i)
+    {
+        EXPECT_EQ(testo.count(QStringLiteral("Paragrafo %1:").arg(i, 2, 10, QLatin1Char('0'))), 1) << i;
+        EXPECT_EQ(testo.count(QStringLiteral("fine-%1.").arg(i, 2, 10, QLatin1Char('0'))), 1) << i;
+    }
+}

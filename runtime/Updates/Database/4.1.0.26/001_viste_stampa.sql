@@ -25,7 +25,7 @@ FROM tb_Contratti c;
 
 -- One row per contract revision with everything the contract documents print: the revision,
 -- its three persons with every column, its level (the minimum-wage row valid on the revision's
--- first day, as vw_Contratti_Minimo chooses it) and duties, and the public offices a worker from
+-- first day, as vw_Contratti_Minimo chooses it, with the name of its table) and duties, and the public offices a worker from
 -- outside the EU deals with: the immigration desk of the worker's city, else the employer's;
 -- the police station of the employer (who lodges the worker), else the worker's.
 CREATE VIEW vw_Stampe AS
@@ -123,7 +123,7 @@ SELECT
        pas.ProvCommissariato AS Anagrafiche_PAss_ProvCommissariato,
        pas.CittaCommissariato AS Anagrafiche_PAss_CittaCommissariato,
        m.Livello AS MinimiRetributivi_Livello,
-       COALESCE(m.Livello, '') || ' - ' || COALESCE(t.Descrizione, m.Tabella) AS MinimiRetributivi_Descrizione,
+       COALESCE(t.Descrizione, m.Tabella) AS MinimiRetributivi_Descrizione,
        m.Tabella AS MinimiRetributivi_Tabella, m.Valore AS MinimiRetributivi_Valore,
        m.Tipologia AS MinimiRetributivi_Tipologia, m.GiorniDiProva AS MinimiRetributivi_GiorniDiProva,
        m.GiorniDiPreavviso AS MinimiRetributivi_GiorniDiPreavviso,

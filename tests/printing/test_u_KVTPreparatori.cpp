@@ -1,0 +1,3 @@
+#include "u_KVTPreparatori.h"
+
+#include <gtest/gtest.h>
