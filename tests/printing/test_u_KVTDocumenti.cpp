@@ -81,10 +81,22 @@ SKVTStampaProva Stampa(const SKVTRichiestaStampa& r)
     return p;
 }
 
-int Righe(const TKVTInsiemeDati& dati, const QString& dataset)
+/// The sum of a column's amounts, each rounded to the cent, over the rows of a statement: the
+/// figure a printed column must add up to, worked out here from the payroll's own tables.
+double SommaCentesimi(const QString& sql, const QVariantList& valori)
 {
-    const TKVTDataset* ds = dati.Trova(dataset);
-    return ds ? ds->NumeroRighe() : -1;
+    TKVTDatabase db;
+    db.Apri(sql, valori);
+    double somma = 0;
+    for (db.First(); !db.Eof(); db.Next())
+        somma += KVTArrotonda(db.Fields(0).AsFloat(), 2);
+    return KVTArrotonda(somma, 2);
+}
+
+/// An amount as the documents print it: "1.234,56".
+QString Euro(double importo)
+{
+    return KVTNumeroItaliano(importo, 2, true);
 }
 } // namespace
 
@@ -283,6 +295,117 @@ TEST_P(TKVTDocumentiTest, EveryDocumentFillsItsTemplateAndLaysOut)
         }
     }
     EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+}
+
+/// One document of each layout family read back from its PDF in reading order: the payslip, the
+/// letter of many paragraphs, the quarterly statement and the landscape list; their figures worked
+/// out from the payroll's tables. Values from the archive that hold "<", "&" and "{{" print as
+/// they were typed.
+TEST_P(TKVTDocumentiTest, EachLayoutReadsBackInReadingOrder)
+{
+    const QString lineeMarzo = QStringLiteral("SELECT %1 FROM tb_Elaborato WHERE Contratto_Num = ? AND Mese = 3 AND "
+                                              "Anno = 2026 AND COALESCE(Deposito, 0) = 0");
+    const double competenze = SommaCentesimi(lineeMarzo.arg(QLatin1String("Competenze")), {kContrattoA});
+    const double trattenute = SommaCentesimi(lineeMarzo.arg(QLatin1String("Trattenute")), {kContrattoA});
+    const double inps = SommaCentesimi(QStringLiteral("SELECT TotContr FROM vw_MovimentiContrFisso WHERE Contratto_Num = ? "
+                                                      "AND Anno = 2026 AND Trimestre = 1"),
+                                       {kContrattoA});
+    const double cassa = SommaCentesimi(QStringLiteral("SELECT TotContr FROM vw_MovimentiCassaMalattia WHERE "
+                                                       "Contratto_Num = ? AND Anno = 2026 AND Trimestre = 1"),
+                                        {kContrattoA});
+    ASSERT_GT(competenze, 900);
+    ASSERT_GT(inps, 800);
+
+    struct Caso
+    {
+        const char* chiave;
+        QString contratto;
+        bool orizzontale;
+        QStringList attesi;
+        QStringList assenti;
+    };
+    const Caso casi[] = {
+        {"cedolino",
+         kContrattoA,
+         false,
+         {QStringLiteral("Studio Paghe Bianchi & Figli"), QStringLiteral("PROSPETTO PAGA – LAVORO DOMESTICO"),
+          QStringLiteral("Periodo di paga: Marzo 2026"), QStringLiteral("D'Amico Giulia – C.F. DMCGLI60A41F205X"),
+          QStringLiteral("Popescu Elena"), QStringLiteral("O'K%_1"), QStringLiteral("LAVORO ORDINARIO"),
+          QStringLiteral("26 gg"), QStringLiteral("CONTRIBUTI INPS (QUOTA LAVORATORE)"), QStringLiteral("216 ore"),
+          QStringLiteral("Totali"), Euro(competenze), Euro(trattenute), QStringLiteral("NETTO DA CORRISPONDERE"),
+          QStringLiteral("€ ") + Euro(competenze - trattenute), QStringLiteral("FERIE (GIORNI)"),
+          QStringLiteral("Fondo TFR"), QStringLiteral("Il datore di lavoro"), QStringLiteral("Il lavoratore per ricevuta"),
+          QStringLiteral("Stampato da ROSSI il 02/04/2026 09:15"), QStringLiteral("Pagina 1 di 1")},
+         {QStringLiteral("PROVVISORIO"), QStringLiteral("PREMIO UNA TANTUM"), QStringLiteral("O'KX%A1")}},
+        {"contratto",
+         kContrattoA,
+         false,
+         {QStringLiteral("CONTRATTO INDIVIDUALE DI LAVORO DOMESTICO"), QStringLiteral("contratto n. O'K%_1"),
+          QStringLiteral("D'Amico Giulia"), QStringLiteral("Popescu Elena"),
+          QStringLiteral("Permesso di soggiorno n. I0987654"), QStringLiteral("Persona assistita: D'Amico Carlo"),
+          QStringLiteral("01/09/2025"), QStringLiteral("TEMPO INDETERMINATO"), QStringLiteral("livello BS"),
+          QStringLiteral("30 giorni di lavoro effettivo"), QStringLiteral("Rapporto con convivenza: SI"),
+          QStringLiteral("54 ore settimanali"), QStringLiteral("Lunedì"), QStringLiteral("8:00"),
+          QStringLiteral("17:00"), QStringLiteral("Sabato"), QStringLiteral("Totale settimanale"),
+          QStringLiteral("54,00"), QStringLiteral("Domenica"), QStringLiteral("7 dicembre"),
+          QStringLiteral("€ 1.003,99 al mese"), QStringLiteral("€ 2,31 per pasto"), QStringLiteral("Pagina 1 di 2"),
+          QStringLiteral("Vitto & alloggio <b>compresi</b> {{x}}"), QStringLiteral("Il lavoratore"),
+          QStringLiteral("Pagina 2 di 2")},
+         {QStringLiteral("a termine")}},
+        {"contributi",
+         kContrattoA,
+         false,
+         {QStringLiteral("PROSPETTO CONTRIBUTI – TRIMESTRE 1/2026"), QStringLiteral("1234567890"),
+          QStringLiteral("FISSO"), QStringLiteral("Gennaio"), QStringLiteral("Febbraio"), QStringLiteral("Marzo"),
+          QStringLiteral("Totale INPS"), Euro(inps), QStringLiteral("Totale Cassa Colf"), Euro(cassa),
+          QStringLiteral("TOTALE DA VERSARE"), QStringLiteral("€ ") + Euro(inps + cassa),
+          QStringLiteral("Scadenza del versamento"), QStringLiteral("10/04/2026")},
+         {QStringLiteral("non gestita")}},
+        // Dismissed on 20 March: contributions due 10 days later; no sickness fund.
+        {"contributi",
+         kContrattoB,
+         false,
+         {QStringLiteral("PROSPETTO CONTRIBUTI – TRIMESTRE 1/2026"), kCognomeOstile, QStringLiteral("VARIABILE"),
+          QStringLiteral("Febbraio"), QStringLiteral("Marzo"), QStringLiteral("Cassa Colf non gestita."),
+          QStringLiteral("TOTALE DA VERSARE"), QStringLiteral("30/03/2026")},
+         {QStringLiteral("Gennaio")}},
+        {"cessazione",
+         kContrattoB,
+         false,
+         {QStringLiteral("CESSAZIONE DEL RAPPORTO DI LAVORO"), QStringLiteral("Bianchi Marco"), kCognomeOstile,
+          QStringLiteral("O'KX%A1"), QStringLiteral("CESSAZIONE 20/03/2026"),
+          QStringLiteral("Ultimo giorno di lavoro: 20/03/2026"), QStringLiteral("2 anni compiuti"),
+          QStringLiteral("giorni di calendario 15"), QStringLiteral("giorni di calendario 7,5"),
+          QStringLiteral("Il lavoratore per ricevuta")},
+         {}},
+        {"documenti_scaduti",
+         QString(),
+         true,
+         {QStringLiteral("DOCUMENTI SCADUTI O IN SCADENZA ENTRO IL 31/12/2998"),
+          QStringLiteral("Documenti di identità (1)"), QStringLiteral("Codice"), QStringLiteral("Recapiti"),
+          QStringLiteral("L'1%_"), QStringLiteral("Popescu Elena"), QStringLiteral("Lavoratore"),
+          QStringLiteral("O'K%_1"), QStringLiteral("Passaporto"), QStringLiteral("MD0012345"),
+          QStringLiteral("01/05/2997"), QStringLiteral("IN SCADENZA"), QStringLiteral("333 1234567"),
+          QStringLiteral("Permessi di soggiorno (1)"), QStringLiteral("I0987654"), QStringLiteral("30/06/2020"),
+          QStringLiteral("SCADUTO"), QStringLiteral("Pagina 1 di 1")},
+         // Nobody without an open contract: the dismissed help, a person with no contract, and
+         // documents expiring after the day.
+         {QStringLiteral("AB998877"), QStringLiteral("Neri"), QStringLiteral("CA12345AB")}},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.chiave), c.contratto).toStdString());
+        const SKVTStampaProva p = Stampa(InPdf(Richiesta(c.chiave, c.contratto),
+                                               QStringLiteral("lettura_") + QLatin1String(c.chiave) +
+                                                   (c.contratto == kContrattoB ? QStringLiteral("_b") : QString())));
+        ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA) << p.Errore.toStdString();
+        EXPECT_EQ(KVTMancantiInOrdine(p.Testo, c.attesi), QStringList()) << p.Testo.toStdString();
+        for (const QString& assente : c.assenti)
+            EXPECT_FALSE(p.Testo.contains(assente)) << assente.toStdString();
+        const QString info = KVTPoppler(QStringLiteral("pdfinfo"), {p.Pdf});
+        EXPECT_TRUE(info.contains(c.orizzontale ? QStringLiteral("842 x 595 pts") : QStringLiteral("595 x 842 pts")))
+            << info.toStdString();
+    }
 }
 
 KVT_SU_ENTRAMBI(TKVTDocumentiTest);
