@@ -8,6 +8,7 @@
 #include "kvt_test_support.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTFonteAccumulatori.h"
+#include "u_KVTStampaModuli.h"
 #include "u_KVTStampe.h"
 
 #include <QApplication>
@@ -47,6 +48,7 @@ KVTArchivioBench& PreparaPaghe(KVTBackend backend)
                               [](KVTArchivioBench& a)
                               {
                                   KVTRiempiPaghe(a, kContratti, kAnno);
+                                  KVTImpostaFonteAccumulatori(KVTDettaglioAccumulatoreCedolini);
                                   KVTInstallaModelli(a.ambiente->Cartella());
                                   QDir().mkpath(a.ambiente->Cartella() + QStringLiteral("PDF"));
                                   TKVTDatabase().Query(QStringLiteral("UPDATE tb_Cedolini SET Stato = 'CONSOLIDATO'"), 1);
@@ -59,7 +61,7 @@ int Cedolino(const KVTArchivioBench& a, int i, const QString& modo)
 {
     const SKVTDatiContratto& c = a.contratti[(i * 37) % kContratti];
     const int mese = i % 12 + 1;
-    TKVTStampe stampe(KVTFonteAccumulatoriCedolini());
+    TKVTStampe stampe(KVTFonteAccumulatori());
     const QString contatore = stampe.CalcolaDatiStampa(QDateTime::currentDateTime(), 0,
                                                        QDate(kAnno, mese, 1).addMonths(1).addDays(-1), c.NumContratto);
     SKVTRichiestaStampa r;

@@ -1,7 +1,7 @@
 #pragma once
 
-// The payroll archive the benchmarks of the calculation and of the prints measure on: contracts
-// of two kinds, a year of payslip months issued and computed for each.
+// The payroll the benchmarks of the calculation, the month run and the prints measure on:
+// contracts of two kinds and, for an archive, a year of payslip months issued and computed for each.
 
 #include "kvt_bench_archivio.h"
 #include "kvt_test_calcolo.h"
@@ -14,7 +14,7 @@
 /// Contract i of the archive. Even contracts: live-in carer, table A level BS, monthly pay,
 /// Monday to Saturday 9 hours, board 52 meals and 26 nights, thirteenth month paid in December.
 /// Odd ones: table C level B, hourly pay, Monday, Wednesday and Friday 4 hours. Hired in October
-/// of the year before, rest day Sunday.
+/// of the year before, paid by the program from January of the year, rest day Sunday.
 inline SKVTDatiContratto KVTContrattoPaghe(int i, int anno)
 {
     const bool convivente = i % 2 == 0;
@@ -22,6 +22,7 @@ inline SKVTDatiContratto KVTContrattoPaghe(int i, int anno)
                                                               QDate(anno, 1, 1), QDate(anno - 1, 10, 1))
                                      : kvt_calcolo::Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240,
                                                               QDate(anno, 1, 1), QDate(anno - 1, 10, 1));
+    c.DataIni = QDate(anno, 1, 1);
     c.Convivenza = convivente ? 1 : 0;
     c.Pasti = convivente ? 52 : 0;
     c.Pernott = convivente ? 26 : 0;

@@ -6,11 +6,6 @@
 
 #include <algorithm>
 
-namespace
-{
-const QString kSorgente = QStringLiteral("TKVTMovimentiForzature");
-} // namespace
-
 QList<SKVTMovimentiForzature> TKVTMovimentiForzature::Carica(const QString& numContratto, int mese, int anno)
 {
     QList<SKVTMovimentiForzature> forzature;
@@ -73,26 +68,33 @@ double TKVTMovimentiForzature::Saldo(const QString& numContratto, const QString&
     // The paid span ends with the month, or with the month before (nothing in January of a
     // year-only balance).
     const QDate fine = pagatoNelMese ? QDate(anno, mese, 1) : QDate(anno, mese, 1).addMonths(-1);
-    double pagato = 0;
-    if (fine.year() >= primoAnno)
-    {
-        if (tipo == QLatin1String("FER"))
-        {
-            TKVTDatabase db;
-            db.Apri(QStringLiteral("SELECT SUM(Riferimento) AS Quantita FROM vw_Elaborato WHERE Contratto_Num = ? AND "
-                                   "Voce = 'FER' AND Anno * 100 + Mese BETWEEN ? AND ?") +
-                        (includiDepositi ? QString() : QStringLiteral(" AND (Deposito IS NULL OR Deposito <> 1)")),
-                    {numContratto, primoAnno * 100 + 1, fine.year() * 100 + fine.month()});
-            pagato = db.FieldByName(QStringLiteral("Quantita")).AsFloat();
-        }
-        else
-            pagato = elenco.QuantitaAccumulatori(tipo, 1, primoAnno, fine.month(), fine.year(), soloOrdinari);
-    }
+    const double pagato =
+        fine.year() >= primoAnno ? Pagato(numContratto, tipo, 1, primoAnno, fine.month(), fine.year(), includiDepositi)
+                                 : 0.0;
     return maturato - pagato;
 }
 
+double TKVTMovimentiForzature::Pagato(const QString& numContratto, const QString& codice, int daMese, int daAnno,
+                                      int aMese, int aAnno, bool includiDepositi)
+{
+    const QString tipo = codice.trimmed().toUpper();
+    if (tipo == QLatin1String("FER"))
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT SUM(Riferimento) AS Quantita FROM vw_Elaborato WHERE Contratto_Num = ? AND "
+                               "Voce = 'FER' AND Anno * 100 + Mese BETWEEN ? AND ?") +
+                    (includiDepositi ? QString() : QStringLiteral(" AND (Deposito IS NULL OR Deposito <> 1)")),
+                {numContratto, daAnno * 100 + daMese, aAnno * 100 + aMese});
+        return db.FieldByName(QStringLiteral("Quantita")).AsFloat();
+    }
+    TKVTMovimentiElenco elenco;
+    elenco.ImpostaNumContratto(numContratto);
+    return elenco.QuantitaAccumulatori(tipo, daMese, daAnno, aMese, aAnno, includiDepositi ? 0 : 1);
+}
+
 double TKVTMovimentiForzature::Imposta(const QString& numContratto, int mese, int anno, const QString& codice,
-                                       double quantita, const QString& unita, bool includiDepositi, bool soloAnno)
+                                       double quantita, const QString& unita, bool includiDepositi, bool soloAnno,
+                                       const QString& sorgente)
 {
     const QString tipo = codice.trimmed().toUpper();
     double forzata = quantita;
@@ -111,24 +113,24 @@ double TKVTMovimentiForzature::Imposta(const QString& numContratto, int mese, in
     const QString quale = (descrizione.isEmpty() ? tipo : descrizione) + QStringLiteral(" %1/%2").arg(mese).arg(anno);
     try
     {
-        TKVTDatabase db;
-        db.Query(QStringLiteral("UPDATE tb_MovimentiForzature SET QuantitaForzata = ?, QuantitaForzataPercentuale = ? "
-                                "WHERE Contratto_Num = ? AND MovimentiTipi_Codice = ? AND Mese = ? AND Anno = ?"),
-                 1, {forzata, percentuale, numContratto, tipo, mese, anno});
-        if (db.RigheInteressate() == 0)
-            db.Query(QStringLiteral("INSERT INTO tb_MovimentiForzature (Contratto_Num, MovimentiTipi_Codice, Anno, "
-                                    "Mese, QuantitaForzata, QuantitaForzataPercentuale) VALUES (?, ?, ?, ?, ?, ?)"),
-                     1, {numContratto, tipo, anno, mese, forzata, percentuale});
+        // One row per contract, code and month, whoever writes it at the same moment.
+        TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_MovimentiForzature (Contratto_Num, MovimentiTipi_Codice, "
+                                            "Anno, Mese, QuantitaForzata, QuantitaForzataPercentuale) VALUES "
+                                            "(?, ?, ?, ?, ?, ?) ON CONFLICT (Contratto_Num, Anno, Mese, "
+                                            "MovimentiTipi_Codice) DO UPDATE SET QuantitaForzata = "
+                                            "excluded.QuantitaForzata, QuantitaForzataPercentuale = "
+                                            "excluded.QuantitaForzataPercentuale"),
+                             1, {numContratto, tipo, anno, mese, forzata, percentuale});
     }
     catch (const EKVTDatabase&)
     {
-        KVTScriviLog(kSorgente,
+        KVTScriviLog(sorgente,
                      QStringLiteral("ERRORE - CEDOLINO ") + numContratto + QStringLiteral(": Inserimento forzatura ") +
                          quale,
                      99);
         throw;
     }
-    KVTScriviLog(kSorgente,
-                 QStringLiteral("CEDOLINO ") + numContratto + QStringLiteral(": Inserita forzatura ") + quale, 1);
+    KVTScriviLog(sorgente, QStringLiteral("CEDOLINO ") + numContratto + QStringLiteral(": Inserita forzatura ") + quale,
+                 1);
     return forzata;
 }

@@ -34,6 +34,14 @@ class TKVTMovimentiForzature
     static double Saldo(const QString& numContratto, const QString& codice, int mese, int anno, bool includiDepositi,
                         bool soloAnno, bool pagatoNelMese = false);
 
+    /// What was paid of a payout code from the first day of daMese/daAnno to the last day of
+    /// aMese/aAnno, in the code's unit: for "FER" the days (Riferimento) of the contract's FER
+    /// payslip lines, for any other code the code's own accumulated quantity (a month with a
+    /// forced quantity counting it once). Without `includiDepositi` the opening balances are left
+    /// out. The paid part of Saldo.
+    static double Pagato(const QString& numContratto, const QString& codice, int daMese, int daAnno, int aMese,
+                         int aAnno, bool includiDepositi);
+
     /// Stores the forced quantity of a movement code (upper-cased) in a contract month, replacing
     /// the month's earlier one. With the unit "PERCENT" the quantity is a percentage of the
     /// balance (Saldo up to the month before): forced = quantity x balance / 100, 0 when the
@@ -41,7 +49,9 @@ class TKVTMovimentiForzature
     /// other unit ("VALUTA", "QTA") the quantity is stored as it is, percentage 0. Logs "CEDOLINO
     /// <number>: Inserita forzatura <type description> <month>/<year>" at level 1, or the
     /// "ERRORE - CEDOLINO <number>: Inserimento forzatura …" line at level 99 before the database
-    /// error is passed on. The caller checks the user's rights. Returns the forced quantity.
+    /// error is passed on; the lines carry `sorgente` (the acting class). The caller checks the
+    /// user's rights. Returns the forced quantity.
     static double Imposta(const QString& numContratto, int mese, int anno, const QString& codice, double quantita,
-                          const QString& unita, bool includiDepositi, bool soloAnno);
+                          const QString& unita, bool includiDepositi, bool soloAnno,
+                          const QString& sorgente = QStringLiteral("TKVTMovimentiForzature"));
 };

@@ -55,11 +55,17 @@ class TKVTCalcolo
     /// "FER" and its hidden zeroed FER row) and, in the dismissal month, the "RIVTFR" and
     /// "FERLIC" movements; the forcings log their own lines. `contratto` is the revision in force
     /// on the month's 1st, as loaded with its timetable. The caller books no allowance of its
-    /// own, opens no unit of work around the call (its failure line would be rolled back with the
-    /// caller's work) and writes the month's state itself: consolidating the month on success is
-    /// the caller's. Refused, writing nothing but the refusal line, for a user below operator
-    /// level. True when the month was computed; false with the cause in `errore` (when given)
-    /// and the ERRORE line in the log.
+    /// own and writes the month's state itself: consolidating the month on success is the
+    /// caller's. Refused, writing nothing but the refusal line, for a user below operator level
+    /// (check the rights before opening a unit of work of your own, so that line is kept). True
+    /// when the month was computed; false with the cause in `errore` (when given) and the ERRORE
+    /// line in the log.
+    ///
+    /// Called inside a unit of work of the caller (issue, computation and consolidation of a
+    /// month as one unit, as the batch run and the payslip window do), the month's work joins
+    /// that unit and its lock is held until that unit ends; a failure spoils the unit, which
+    /// then refuses to commit (everything the caller did in it is rolled back), and the ERRORE
+    /// line is written once the caller's unit has ended.
     static bool ElaboraMese(const SKVTDatiContratto& contratto, int mese, int anno, QString* errore = nullptr);
 
     TKVTCalcolo() = default;

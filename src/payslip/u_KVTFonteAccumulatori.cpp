@@ -2,8 +2,8 @@
 
 #include "U_kvtcedolino.h"
 
-TKVTFonteAccumulatori KVTFonteAccumulatoriCedolini()
+SKVTDettaglioAccumulatore KVTDettaglioAccumulatoreCedolini(const QString& chiave, const QString& codice,
+                                                           const QDate& data)
 {
-    return [](const QString& chiave, const QString& codice, const QDate& data)
-    { return TKVTCedolino().DettaglioAccumulatore(chiave, codice, data); };
+    return TKVTCedolino().DettaglioAccumulatore(chiave, codice, data);
 }

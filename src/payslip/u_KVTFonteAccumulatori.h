@@ -1,8 +1,12 @@
 #pragma once
 
-#include "u_KVTStampe.h"
+#include "U_kvtdatatypes.h"
 
-/// The accrual details the print data of a real month need (TKVTStampe::CalcolaDatiStampa), as
-/// the payslip months give them: TKVTCedolino::DettaglioAccumulatore of the contract, code and
-/// day. Every caller that prints a contract's month builds its TKVTStampe on this source.
-TKVTFonteAccumulatori KVTFonteAccumulatoriCedolini();
+#include <QDate>
+#include <QString>
+
+/// The accrual detail of a contract's month as the payslip months give it
+/// (TKVTCedolino::DettaglioAccumulatore of the key, movement code and day): the source the
+/// program installs at start-up (KVTImpostaFonteAccumulatori) for the print data of a month.
+SKVTDettaglioAccumulatore KVTDettaglioAccumulatoreCedolini(const QString& chiave, const QString& codice,
+                                                           const QDate& data);

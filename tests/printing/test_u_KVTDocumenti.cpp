@@ -5,6 +5,7 @@
 #include "u_KVTFonteAccumulatori.h"
 #include "u_KVTFormati.h"
 #include "u_KVTGlobali.h"
+#include "u_KVTStampaModuli.h"
 #include "u_KVTStampe.h"
 
 #include <QDir>
@@ -53,11 +54,11 @@ struct SKVTStampaProva
     QString Errore;
 };
 
-/// Stores the print data as the callers do (the month's figures for a contract, none for the
-/// expired documents and the log) and runs the request.
+/// Stores the print data as the callers do (the month's figures for a contract from the installed
+/// source of accrual details, none for the expired documents and the log) and runs the request.
 SKVTStampaProva Stampa(const SKVTRichiestaStampa& r)
 {
-    TKVTStampe stampe(KVTFonteAccumulatoriCedolini());
+    TKVTStampe stampe(KVTFonteAccumulatori());
     QString contatore;
     if (r.Stampa == QLatin1String("documenti_scaduti"))
         contatore = stampe.CalcolaDatiStampa(QDateTime(r.DataScadenza, QTime(0, 0)), 0, QDate(1899, 12, 30), QString());
@@ -111,6 +112,14 @@ class TKVTDocumentiTest : public KVTTestStampa
         KVTAccedi(0);
         PreparaArchivio();
         UtenteCorrente.Utente = QStringLiteral("ROSSI");
+        // As the program does at start-up.
+        KVTImpostaFonteAccumulatori(KVTDettaglioAccumulatoreCedolini);
+    }
+
+    void TearDown() override
+    {
+        KVTImpostaFonteAccumulatori({});
+        KVTTestStampa::TearDown();
     }
 
     /// The request in PDF mode, into the build's pictures folder.
@@ -406,6 +415,56 @@ TEST_P(TKVTDocumentiTest, EachLayoutReadsBackInReadingOrder)
         EXPECT_TRUE(info.contains(c.orizzontale ? QStringLiteral("842 x 595 pts") : QStringLiteral("595 x 842 pts")))
             << info.toStdString();
     }
+}
+
+/// The payslip's holidays, thirteenth month and severance pay come from the payslip months
+/// through the source the program installs: contract A's TFR of 2025, the advance paid in
+/// February, the month's accruals; without a source every figure prints 0.
+TEST_P(TKVTDocumentiTest, ThePayslipShowsTheAccrualsOfThePayslipMonths)
+{
+    const auto cifre = []
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT TFR_AnnoPrecedente, TFR_AnnoCorrente, TFR_MeseCorrente, TFR_AnticipiAnnoCorrente, "
+                               "FER_Precedenti, FER_Maturate, FER_Godute, TREDICESIMA_MeseCorrente FROM tb_DatiStampa "
+                               "ORDER BY Data DESC, Contatore DESC"));
+        db.First();
+        QList<double> r;
+        for (int i = 0; i < 8; ++i)
+            r.append(db.Fields(i).AsFloat());
+        return r;
+    };
+    const SKVTStampaProva p = Stampa(InPdf(Richiesta("cedolino"), QStringLiteral("cedolino_accumuli")));
+    ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA) << p.Errore.toStdString();
+    const QList<double> c = cifre();
+    // Four months of 2025 to the fund, two of 2026 before March, March's own, half the fund
+    // advanced in February; the holidays accrued and taken in the month; the month's rateo.
+    EXPECT_GT(c[0], 100);
+    EXPECT_GT(c[1], 0);
+    EXPECT_GT(c[2], 0);
+    EXPECT_GT(c[3], 0);
+    EXPECT_GT(c[5], 0);
+    EXPECT_GT(c[7], 50);
+    const auto cent = [](double v) { return KVTArrotonda(v, 2); };
+    const double fondo = cent(cent(c[0]) + cent(c[1]) + cent(c[2]) - cent(c[3]));
+    EXPECT_EQ(KVTMancantiInOrdine(p.Testo, {QStringLiteral("Residuo precedente"), KVTNumeroItaliano(c[4], 2, true),
+                                            QStringLiteral("Rateo del mese"), QStringLiteral("€ ") + Euro(c[7]),
+                                            QStringLiteral("Fondo al 31/12 anno precedente"),
+                                            QStringLiteral("€ ") + Euro(c[0]), QStringLiteral("Maturate nel mese"),
+                                            KVTNumeroItaliano(c[5], 2, true), QStringLiteral("Maturato nei mesi precedenti"),
+                                            QStringLiteral("€ ") + Euro(c[1]), QStringLiteral("Quota del mese"),
+                                            QStringLiteral("€ ") + Euro(c[2]), QStringLiteral("Anticipi dell'anno"),
+                                            QStringLiteral("€ ") + Euro(c[3]), QStringLiteral("Fondo TFR"),
+                                            QStringLiteral("€ ") + Euro(fondo)}),
+              QStringList())
+        << p.Testo.toStdString();
+
+    KVTImpostaFonteAccumulatori({});
+    const SKVTStampaProva senza = Stampa(InPdf(Richiesta("cedolino"), QStringLiteral("cedolino_senza_accumuli")));
+    ASSERT_EQ(senza.Esito, KVT_STAMPA_ESEGUITA);
+    EXPECT_EQ(cifre(), QList<double>(8, 0.0));
+    EXPECT_TRUE(senza.Testo.contains(QRegularExpression(QStringLiteral("Fondo TFR\\s+€ 0,00"))))
+        << senza.Testo.toStdString();
 }
 
 KVT_SU_ENTRAMBI(TKVTDocumentiTest);

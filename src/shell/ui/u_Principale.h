@@ -112,6 +112,10 @@ public Q_SLOTS:
     /// "documenti_scaduti". An empty answer, or cancel, does nothing; a text that is no day after
     /// 01/01/1900 gets a message; nothing to print gets "REPORT VUOTO".
     void aReportDocumentiExecute();
+    /// A new print window in the mode of the command: "cedolino" (payslips), "" (forms and
+    /// declarations), "invio_comunicazioni" (mass e-mail). Returns it (it frees itself when
+    /// closed).
+    QWidget* ApriStampe(const QString& modalita);
 
 protected:
     void showEvent(QShowEvent* evento) override;
