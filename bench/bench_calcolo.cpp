@@ -3,6 +3,7 @@
 // sickness-fund view queries the last two steps run.
 // Run by hand: build/bench/bench_calcolo (PostgreSQL through KVT_TEST_PG, as for the tests).
 #include "kvt_bench_archivio.h"
+#include "kvt_bench_paghe.h"
 #include "kvt_test_calcolo.h"
 #include "kvt_test_movimenti.h"
 #include "kvt_test_support.h"
@@ -21,60 +22,9 @@ namespace
 constexpr int kContratti = 400;
 constexpr int kAnno = 2025;
 
-/// Even contracts: live-in carer, table A level BS, monthly pay, Monday to Saturday 9 hours,
-/// board 52 meals and 26 nights, thirteenth month paid in December. Odd ones: table C level B,
-/// hourly pay, Monday, Wednesday and Friday 4 hours. Hired in October 2024, rest day Sunday.
-SKVTDatiContratto Contratto(int i)
-{
-    const bool convivente = i % 2 == 0;
-    SKVTDatiContratto c = convivente ? kvt_calcolo::Contratto(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5, 6}, 540,
-                                                              QDate(kAnno, 1, 1), QDate(2024, 10, 1))
-                                     : kvt_calcolo::Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240,
-                                                              QDate(kAnno, 1, 1), QDate(2024, 10, 1));
-    c.Convivenza = convivente ? 1 : 0;
-    c.Pasti = convivente ? 52 : 0;
-    c.Pernott = convivente ? 26 : 0;
-    c.TredDicAuto = convivente;
-    return c;
-}
-
-/// The program folder with its database of one backend, filled once per backend: the contracts,
-/// their twelve payslip months issued (timetable days, holidays as FES, an hour of overtime every
-/// seventh day, a holiday on the 10th, the hidden monthly values) and each month computed once.
-void Riempi(KVTArchivioBench& a)
-{
-    KVTAccedi(0);
-    TKVTMovimenti mov;
-    TKVTDate date(1);
-    {
-        TKVTTransazione t;
-        TKVTDatabase db;
-        for (int i = 0; i < kContratti; ++i)
-        {
-            const SKVTDatiContratto c = kvt_calcolo::Registra(Contratto(i));
-            a.contratti.push_back(c);
-            for (int mese = 1; mese <= 12; ++mese)
-            {
-                const QDate primo(kAnno, mese, 1);
-                db.Query(QStringLiteral("INSERT INTO tb_Cedolini (Data, Contratti_Num, Trimestre) VALUES (?, ?, ?)"), 1,
-                         {primo, c.NumContratto, (mese + 2) / 3});
-                const SKVTIstruzioneSQL valori = mov.InserisciValoriMensili(c, mese, kAnno);
-                db.Query(valori.Testo, 1, valori.Parametri);
-                a.righe += 5;
-                a.righe += ScriviGiorniMese(mov, date, c, mese, kAnno);
-            }
-        }
-        t.Commit();
-    }
-    for (const SKVTDatiContratto& c : a.contratti)
-        for (int mese = 1; mese <= 12; ++mese)
-            TKVTCalcolo::ElaboraMese(c, mese, kAnno);
-    TKVTDatabase().Query(QStringLiteral("ANALYZE"), 1);
-}
-
 KVTArchivioBench& Prepara(KVTBackend backend)
 {
-    return KVTPreparaArchivio(backend, Riempi);
+    return KVTPreparaArchivio(backend, [](KVTArchivioBench& a) { KVTRiempiPaghe(a, kContratti, kAnno); });
 }
 
 /// One month computed through the entry point (its unit of work, the lock, the list load and

@@ -5,6 +5,7 @@
 // consolidated. Months per second in the counter "mesi/s".
 // Run by hand: build/bench/bench_elaborazione (PostgreSQL through KVT_TEST_PG, as for the tests).
 #include "U_kvtcedolino.h"
+#include "kvt_bench_paghe.h"
 #include "kvt_test_calcolo.h"
 #include "kvt_test_support.h"
 #include "u_KVTCedolinoComandi.h"
@@ -23,25 +24,6 @@ constexpr int kContratti = 400;
 constexpr int kMesi = 12;
 constexpr int kAnno = 2025;
 
-/// Even contracts: live-in carer, table A level BS, monthly pay, Monday to Saturday 9 hours,
-/// board 52 meals and 26 nights, thirteenth month paid in December. Odd ones: table C level B,
-/// hourly pay, Monday, Wednesday and Friday 4 hours. Hired in October 2024, paid by the program
-/// from January 2025.
-SKVTDatiContratto Contratto(int i)
-{
-    const bool convivente = i % 2 == 0;
-    SKVTDatiContratto c = convivente ? kvt_calcolo::Contratto(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5, 6}, 540,
-                                                              QDate(kAnno, 1, 1), QDate(2024, 10, 1))
-                                     : kvt_calcolo::Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240,
-                                                              QDate(kAnno, 1, 1), QDate(2024, 10, 1));
-    c.DataIni = QDate(kAnno, 1, 1);
-    c.Convivenza = convivente ? 1 : 0;
-    c.Pasti = convivente ? 52 : 0;
-    c.Pernott = convivente ? 26 : 0;
-    c.TredDicAuto = convivente;
-    return c;
-}
-
 /// Step i: month i / 400 + 1 of contract i % 400, issued, computed and consolidated in one unit
 /// of work.
 void MeseCompleto(benchmark::State& stato, KVTBackend backend)
@@ -50,7 +32,7 @@ void MeseCompleto(benchmark::State& stato, KVTBackend backend)
     KVTAccedi(0);
     std::vector<SKVTDatiContratto> contratti;
     for (int i = 0; i < kContratti; ++i)
-        contratti.push_back(kvt_calcolo::Registra(Contratto(i)));
+        contratti.push_back(kvt_calcolo::Registra(KVTContrattoPaghe(i, kAnno)));
     TKVTDatabase().Query(QStringLiteral("ANALYZE"), 1);
 
     TKVTCedolino cedolino;

@@ -1,9 +1,14 @@
-// Cost of a printed document from its request: the 2,000-row log, read from the database, prepared,
-// filled into its template, laid out page by page and written as PDF, on both backends.
-// Run by hand: build/bench/bench_stampa (PostgreSQL through KVT_TEST_PG, as for the tests).
+// Cost of printed documents from their requests, on both backends: a payslip (print data with the
+// month's accrual details stored, datasets read, preparer, template, pages laid out, PDF written)
+// on an archive of 400 contracts with a year of computed months each; a hundred payslips of as many
+// contracts; the 2,000-row log. Run by hand: build/bench/bench_stampa (PostgreSQL through
+// KVT_TEST_PG, as for the tests).
+#include "kvt_bench_paghe.h"
 #include "kvt_stampa_test.h"
 #include "kvt_test_support.h"
 #include "u_KVTDatabase.h"
+#include "u_KVTFonteAccumulatori.h"
+#include "u_KVTStampaModuli.h"
 #include "u_KVTStampe.h"
 
 #include <QApplication>
@@ -12,7 +17,7 @@
 
 namespace
 {
-const SKVTFiltroLog kFiltro{QDate(2026, 3, 1), QDate(2026, 3, 31), -1, QString()};
+const SKVTFiltroLog kFiltro{QDate(2026, 3, 1), QDate(2026, 3, 31), TKVTTipologiaLog::Qualsiasi, QString()};
 
 void PreparaLog(const KVTAmbienteTest& ambiente, int righe)
 {
@@ -31,6 +36,71 @@ void PreparaLog(const KVTAmbienteTest& ambiente, int righe)
              i % 50 == 0 ? 99 : 1});
     }
     unita.Commit();
+}
+
+constexpr int kContratti = 400;
+constexpr int kAnno = 2025;
+
+/// The archive of the payslips, with the templates in its program folder and a folder for the PDFs.
+KVTArchivioBench& PreparaPaghe(KVTBackend backend)
+{
+    return KVTPreparaArchivio(backend,
+                              [](KVTArchivioBench& a)
+                              {
+                                  KVTRiempiPaghe(a, kContratti, kAnno);
+                                  KVTImpostaFonteAccumulatori(KVTDettaglioAccumulatoreCedolini);
+                                  KVTInstallaModelli(a.ambiente->Cartella());
+                                  QDir().mkpath(a.ambiente->Cartella() + QStringLiteral("PDF"));
+                                  TKVTDatabase().Query(QStringLiteral("UPDATE tb_Cedolini SET Stato = 'CONSOLIDATO'"), 1);
+                              });
+}
+
+/// A payslip from its request, as the payslip window prints it: the print data of the month
+/// (from the accrual details), then the request "cedolino" in the mode given.
+int Cedolino(const KVTArchivioBench& a, int i, const QString& modo)
+{
+    const SKVTDatiContratto& c = a.contratti[(i * 37) % kContratti];
+    const int mese = i % 12 + 1;
+    TKVTStampe stampe(KVTFonteAccumulatori());
+    const QString contatore = stampe.CalcolaDatiStampa(QDateTime::currentDateTime(), 0,
+                                                       QDate(kAnno, mese, 1).addMonths(1).addDays(-1), c.NumContratto);
+    SKVTRichiestaStampa r;
+    r.Stampa = QStringLiteral("cedolino");
+    r.Modo = modo;
+    r.Percorso = a.ambiente->Cartella() + QStringLiteral("PDF");
+    r.FilePdf = QStringLiteral("cedolino_%1_%2").arg(c.NumContratto).arg(mese);
+    r.NumContratto = c.NumContratto;
+    r.Mese = mese;
+    r.Anno = kAnno;
+    return stampe.EseguiStampa(contatore, r);
+}
+
+/// One payslip to PDF, contract and month changing at every step.
+void CedolinoPdf(benchmark::State& stato, KVTBackend backend, const QString& modo)
+{
+    KVTArchivioBench& a = PreparaPaghe(backend);
+    int i = 0;
+    for (auto _ : stato)
+    {
+        if (Cedolino(a, i++, modo) != KVT_STAMPA_ESEGUITA)
+            stato.SkipWithError("stampa non riuscita");
+    }
+}
+
+/// A hundred payslips of a hundred contracts to PDF, one step.
+void CentoCedolini(benchmark::State& stato, KVTBackend backend)
+{
+    KVTArchivioBench& a = PreparaPaghe(backend);
+    int giro = 0;
+    for (auto _ : stato)
+    {
+        for (int i = 0; i < 100; ++i)
+        {
+            if (Cedolino(a, giro * 100 + i, KVT_MODO_PDF) != KVT_STAMPA_ESEGUITA)
+                stato.SkipWithError("stampa non riuscita");
+        }
+        ++giro;
+    }
 }
 
 /// The whole print to PDF.
@@ -58,6 +128,18 @@ void LogSenzaUscita(benchmark::State& stato, KVTBackend backend)
 }
 } // namespace
 
+BENCHMARK_CAPTURE(CedolinoPdf, SQLite, KVTBackend::SQLite, KVT_MODO_PDF)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK_CAPTURE(CedolinoPdf, SQLite_senza_uscita, KVTBackend::SQLite, QStringLiteral("nessuna uscita"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+BENCHMARK_CAPTURE(CentoCedolini, SQLite, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(CedolinoPdf, PostgreSQL, KVTBackend::PostgreSQL, KVT_MODO_PDF)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+BENCHMARK_CAPTURE(CedolinoPdf, PostgreSQL_senza_uscita, KVTBackend::PostgreSQL, QStringLiteral("nessuna uscita"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+BENCHMARK_CAPTURE(CentoCedolini, PostgreSQL, KVTBackend::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(LogPdf, SQLite_2000, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(LogPdf, PostgreSQL_2000, KVTBackend::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(LogSenzaUscita, SQLite_2000, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -73,5 +155,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    KVTArchivioCorrente().reset();
     return 0;
 }

@@ -46,3 +46,19 @@ bool KVTScriviLog(const QString& sorgente, const QString& descrizione, int livel
     }
     return Scrivi(momento, utente, sorgente, descrizione, livello);
 }
+
+int KVTLivelloTipologiaLog(TKVTTipologiaLog tipologia)
+{
+    switch (tipologia)
+    {
+    case TKVTTipologiaLog::SoloErrori:
+        return 99;
+    case TKVTTipologiaLog::AzioniUtenti:
+        return 1;
+    case TKVTTipologiaLog::ElaborazioniMassive:
+        return 2;
+    case TKVTTipologiaLog::Qualsiasi:
+        break;
+    }
+    return -1;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 /// Appends one row to the audit log tb_Log: the moment (workstation clock), the logged-in
@@ -13,3 +14,29 @@
 /// the moment and the user of the call, so the failure that spoiled the unit stays in the log;
 /// the result is then true.
 bool KVTScriviLog(const QString& sorgente, const QString& descrizione, int livello);
+
+/// The kind of event searched in the system log.
+enum class TKVTTipologiaLog
+{
+    Qualsiasi,           ///< every level
+    SoloErrori,          ///< level 99
+    AzioniUtenti,        ///< level 1
+    ElaborazioniMassive, ///< level 2
+};
+
+/// The level of the log rows of a kind of event: 99, 1 or 2; -1 for Qualsiasi (every level).
+int KVTLivelloTipologiaLog(TKVTTipologiaLog tipologia);
+
+/// What the log viewer searches, and its print prints: a period of whole days, a kind of event
+/// and the beginning of a user name. It travels as values, never as SQL text.
+struct SKVTFiltroLog
+{
+    QDate DataDa;
+    QDate DataA;
+    TKVTTipologiaLog Tipologia = TKVTTipologiaLog::Qualsiasi;
+    /// The beginning of the user name, as typed (blanks around it are ignored; letter case
+    /// does not matter; "%" and "_" are plain characters).
+    QString Utente;
+
+    bool operator==(const SKVTFiltroLog&) const = default;
+};

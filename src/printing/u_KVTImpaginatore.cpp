@@ -10,11 +10,16 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextFormat>
 #include <QTextObjectInterface>
 #include <QUrl>
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -52,6 +57,117 @@ class TKVTTestoStampa : public QTextDocument
         }
     }
 
+    /// Sets justified paragraphs flush left. A justified paragraph that a page break cuts in two
+    /// is drawn whole on both pages (the clip only hides the other page's lines), so its lines
+    /// would sit twice, unseen, in the text of the PDF: found twice by a search, copied twice.
+    void GiustificatiASinistra()
+    {
+        for (QTextBlock b = begin(); b.isValid(); b = b.next())
+        {
+            if (!(b.blockFormat().alignment() & Qt::AlignJustify))
+                continue;
+            QTextBlockFormat f;
+            f.setAlignment((b.blockFormat().alignment() & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft);
+            QTextCursor(b).mergeBlockFormat(f);
+        }
+    }
+
+    /// Gives a title (h1 to h6) the size its style sets in points: Qt keeps the title's own
+    /// relative size beside it, and that one would win.
+    void DimensioniDeiTitoli()
+    {
+        const auto dichiarata = [](const QTextCharFormat& f)
+        { return f.hasProperty(QTextFormat::FontPointSize) && f.hasProperty(QTextFormat::FontSizeAdjustment); };
+        struct Pezzo
+        {
+            int Da;
+            int A;
+            QTextCharFormat Formato;
+        };
+        std::vector<Pezzo> pezzi;
+        for (QTextBlock b = begin(); b.isValid(); b = b.next())
+        {
+            if (b.blockFormat().headingLevel() <= 0)
+                continue;
+            QTextCharFormat formato = b.charFormat();
+            if (dichiarata(formato))
+            {
+                formato.clearProperty(QTextFormat::FontSizeAdjustment);
+                QTextCursor(b).setBlockCharFormat(formato);
+            }
+            for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
+            {
+                QTextCharFormat f = it.fragment().charFormat();
+                if (!dichiarata(f))
+                    continue;
+                f.clearProperty(QTextFormat::FontSizeAdjustment);
+                pezzi.push_back({it.fragment().position(), it.fragment().position() + it.fragment().length(), f});
+            }
+        }
+        QTextCursor c(this);
+        for (const Pezzo& p : pezzi)
+        {
+            c.setPosition(p.Da);
+            c.setPosition(p.A, QTextCursor::KeepAnchor);
+            c.setCharFormat(p.Formato);
+        }
+    }
+
+    /// Moves to the next page every paragraph of the page body that a page break would cut in
+    /// two (one shorter than a page). Qt draws such a paragraph whole on both pages and only the
+    /// painter's clip hides the other page's lines, so they would sit twice, unseen, in the text
+    /// of the PDF: found twice by a search, copied twice. Paragraphs inside tables are drawn line
+    /// by line and need nothing. A title (h1 to h6) that would end a page while what it heads
+    /// starts the next moves with it. Call it once the page size is set.
+    void ParagrafiInteri()
+    {
+        const qreal altezza = pageSize().height();
+        if (altezza <= 0)
+            return;
+        QTextFrame* radice = rootFrame();
+        const auto pagina = [altezza](qreal y) { return static_cast<int>(y / altezza); };
+        const auto interruzione = [](const QTextBlock& b, QTextFormat::PageBreakFlags regola)
+        {
+            QTextBlockFormat f;
+            f.setPageBreakPolicy(regola);
+            QTextCursor(b).mergeBlockFormat(f);
+        };
+        // A paragraph moved shifts everything after it: lay the text out again and look on from
+        // the block before it (a title it leaves behind), until none is cut.
+        QTextBlock da = begin();
+        for (int giro = 0; giro < 10000 && da.isValid(); ++giro)
+        {
+            QTextBlock tagliato;
+            bool titolo = false;
+            for (QTextBlock b = da; b.isValid() && !tagliato.isValid(); b = b.next())
+            {
+                if (frameAt(b.position()) != radice)
+                    continue;
+                // The rectangle first: it lays the block out.
+                const QRectF r = documentLayout()->blockBoundingRect(b);
+                if (b.layout()->lineCount() > 1 && r.height() < altezza && pagina(r.top()) != pagina(r.bottom() - 1))
+                    tagliato = b;
+                else if (b.blockFormat().headingLevel() > 0 &&
+                         b.blockFormat().pageBreakPolicy() != QTextFormat::PageBreak_AlwaysBefore && b.next().isValid() &&
+                         pagina(r.top()) != pagina(documentLayout()->blockBoundingRect(b.next()).top()))
+                {
+                    tagliato = b;
+                    titolo = true;
+                }
+            }
+            if (!tagliato.isValid())
+                return;
+            interruzione(tagliato, QTextFormat::PageBreak_AlwaysBefore);
+            // The paragraph a title heads follows it: a break of its own, set above, would
+            // leave the title alone on its page.
+            if (titolo && m_spostati.contains(tagliato.next().blockNumber()))
+                interruzione(tagliato.next(), QTextFormat::PageBreak_Auto);
+            m_spostati.insert(tagliato.blockNumber());
+            markContentsDirty(0, characterCount());
+            da = tagliato.previous().isValid() ? tagliato.previous() : tagliato.next();
+        }
+    }
+
   protected:
     QVariant loadResource(int tipo, const QUrl& nome) override
     {
@@ -62,6 +178,8 @@ class TKVTTestoStampa : public QTextDocument
 
   private:
     QImage m_logo;
+    /// The blocks ParagrafiInteri sent to the next page.
+    QSet<int> m_spostati;
 };
 } // namespace
 
@@ -247,6 +365,8 @@ int TKVTImpaginatore::Disegna(QPagedPaintDevice* dispositivo, int copie)
     testo.setDocumentMargin(0);
     testo.setHtml(m_documento.Html);
     testo.RifiutaSfondi();
+    testo.GiustificatiASinistra();
+    testo.DimensioniDeiTitoli();
 
     QFont carattere = KVTCaratterePredefinitoStampa();
     carattere.setPointSizeF(7.5);
@@ -254,6 +374,7 @@ int TKVTImpaginatore::Disegna(QPagedPaintDevice* dispositivo, int copie)
     const qreal piede = m_documento.Pagina.NumeriPagina ? metriche.height() * 2 : 0;
     const QSizeF corpo(area.width(), area.height() - piede);
     testo.setPageSize(corpo);
+    testo.ParagrafiInteri();
     const int pagine = std::max(1, testo.pageCount());
 
     QPainter painter;

@@ -1,8 +1,12 @@
 #include "u_KVTPreparatori.h"
 
+#include "U_kvtdatatypes.h"
 #include "u_KVTFormati.h"
 
 #include <QDateTime>
+#include <QMap>
+#include <QPair>
+#include <algorithm>
 #include <optional>
 
 namespace
@@ -16,6 +20,50 @@ std::optional<double> NumeroRapporto(const TKVTDataset* rapporto, const QString&
 {
     return rapporto ? KVTComeNumero(rapporto->Primo(colonna)) : std::nullopt;
 }
+
+/// A number of the first row of a dataset; 0 for none.
+double Primo(const TKVTInsiemeDati& dati, const QString& dataset, const QString& colonna)
+{
+    const TKVTDataset* ds = dati.Trova(dataset);
+    return ds ? KVTComeNumero(ds->Primo(colonna)).value_or(0) : 0;
+}
+
+/// A date of a value; invalid for NULL, anything that is not a date and the no-date.
+QDate Data(const QVariant& valore)
+{
+    const auto dt = KVTComeDataOra(valore);
+    if (!dt || !dt->isValid() || KVTDataNulla(dt->date()))
+        return QDate();
+    return dt->date();
+}
+
+QDate DataPrimo(const TKVTInsiemeDati& dati, const QString& dataset, const QString& colonna)
+{
+    const TKVTDataset* ds = dati.Trova(dataset);
+    return ds ? Data(ds->Primo(colonna)) : QDate();
+}
+
+/// The value rounded to the cent.
+double Cent(double valore)
+{
+    return KVTArrotonda(valore, 2);
+}
+
+/// The cent sum of a column of a dataset, 0 when the dataset is missing.
+double Somma(const TKVTInsiemeDati& dati, const QString& dataset, const QString& colonna)
+{
+    const TKVTDataset* ds = dati.Trova(dataset);
+    return ds ? KVTSommaCentesimi(*ds, colonna) : 0;
+}
+
+/// A date as a value of "Calcoli": NULL when invalid.
+QVariant ValoreData(const QDate& data)
+{
+    return data.isValid() ? QVariant(data) : QVariant();
+}
+
+const QString kRapporto = QStringLiteral("Rapporto");
+const QString kDatiStampa = QStringLiteral("Dati_Stampa");
 } // namespace
 
 TKVTDataset& KVTCalcoli(TKVTInsiemeDati& dati)
@@ -88,11 +136,11 @@ void KVTPreparaLog(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta)
 
     const SKVTFiltroLog& filtro = richiesta.FiltroLog;
     QString tipologia = QStringLiteral("Qualsiasi");
-    if (filtro.Livello == 99)
+    if (filtro.Tipologia == TKVTTipologiaLog::SoloErrori)
         tipologia = QStringLiteral("Solo Errori");
-    else if (filtro.Livello == 1)
+    else if (filtro.Tipologia == TKVTTipologiaLog::AzioniUtenti)
         tipologia = QStringLiteral("Azioni Utenti");
-    else if (filtro.Livello == 2)
+    else if (filtro.Tipologia == TKVTTipologiaLog::ElaborazioniMassive)
         tipologia = QStringLiteral("Elaborazioni massive");
 
     TKVTDataset& calcoli = KVTCalcoli(dati);
@@ -100,8 +148,431 @@ void KVTPreparaLog(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta)
     calcoli.Imposta(0, QStringLiteral("Al"), al ? QVariant(*al) : QVariant());
     calcoli.Imposta(0, QStringLiteral("Righe"), righe);
     calcoli.Imposta(0, QStringLiteral("Errori"), errori);
-    calcoli.Imposta(0, QStringLiteral("RicercaDal"), filtro.Dal);
-    calcoli.Imposta(0, QStringLiteral("RicercaAl"), filtro.Al);
+    calcoli.Imposta(0, QStringLiteral("RicercaDal"), filtro.DataDa);
+    calcoli.Imposta(0, QStringLiteral("RicercaAl"), filtro.DataA);
     calcoli.Imposta(0, QStringLiteral("RicercaTipologia"), tipologia);
     calcoli.Imposta(0, QStringLiteral("RicercaUtente"), filtro.Utente.trimmed().toUpper());
+}
+
+SKVTPreavviso KVTPreavviso(double oreSettimanali, const QDate& assunzione, const QDate& fine, int giorniLivello)
+{
+    SKVTPreavviso p;
+    if (assunzione.isValid() && fine.isValid() && fine >= assunzione)
+    {
+        int anni = fine.year() - assunzione.year();
+        if (fine < AggiungiAnni(assunzione, anni))
+            --anni;
+        p.AnniAnzianita = anni;
+    }
+    const auto oltre = [&](int anni) { return assunzione.isValid() && fine.isValid() && fine > AggiungiAnni(assunzione, anni); };
+    if (oreSettimanali >= 25)
+        p.Licenziamento = oltre(5) ? 30 : 15;
+    else
+        p.Licenziamento = oltre(2) ? 15 : 8;
+    if (giorniLivello > 0)
+        p.Licenziamento = giorniLivello;
+    p.Dimissioni = p.Licenziamento / 2;
+    return p;
+}
+
+QDate KVTScadenzaContributi(int anno, int trimestre, const QDate& cessazione)
+{
+    if (trimestre < 1 || trimestre > 4)
+        return QDate();
+    const QDate inizio(anno, trimestre * 3 - 2, 1);
+    const QDate dopo = inizio.addMonths(3);
+    QDate scadenza(dopo.year(), dopo.month(), 10);
+    if (cessazione.isValid() && !KVTDataNulla(cessazione) && cessazione >= inizio && cessazione < dopo)
+        scadenza = std::min(scadenza, cessazione.addDays(10));
+    return scadenza;
+}
+
+void KVTPreparaRapporto(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
+{
+    KVTCalcoliRapporto(dati);
+}
+
+void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
+{
+    KVTCalcoliRapporto(dati);
+    double oreInps = 0;
+    double oreCassa = 0;
+    double inps = 0;
+    double cassa = 0;
+    QString stato;
+    if (TKVTDataset* righe = dati.Trova(QStringLiteral("Cedolino")))
+    {
+        stato = righe->Primo(QStringLiteral("Cedolini_Stato")).toString().trimmed();
+        const int um = righe->Colonna(QStringLiteral("Elaborato_UM"));
+        const int quantita = righe->Colonna(QStringLiteral("Elaborato_Riferimento"));
+        const int competenze = righe->Colonna(QStringLiteral("Elaborato_Competenze"));
+        const int trattenute = righe->Colonna(QStringLiteral("Elaborato_Trattenute"));
+        righe->FiltraRighe(
+            [&](int r)
+            {
+                const bool valuta = righe->Valore(r, um).toString().trimmed() == QLatin1String("VALUTA");
+                const bool senzaQuantita = KVTArrotonda(KVTComeNumero(righe->Valore(r, quantita)).value_or(0), 2) == 0;
+                const double c = Cent(KVTComeNumero(righe->Valore(r, competenze)).value_or(0));
+                const double t = Cent(KVTComeNumero(righe->Valore(r, trattenute)).value_or(0));
+                return !((valuta || senzaQuantita) && c == 0 && t == 0);
+            });
+        const int codice = righe->AggiungiColonna(QStringLiteral("Elaborato_Codice"));
+        for (int r = 0; r < righe->NumeroRighe(); ++r)
+        {
+            const QString voce = righe->Valore(r, QStringLiteral("Elaborato_Voce")).toString().trimmed().toUpper();
+            QString stampato = voce;
+            while (stampato.startsWith(u'_'))
+                stampato.remove(0, 1);
+            righe->Imposta(r, codice, stampato);
+            const double ore = KVTComeNumero(righe->Valore(r, QStringLiteral("Elaborato_Riferimento"))).value_or(0);
+            const double importo = Cent(KVTComeNumero(righe->Valore(r, trattenute)).value_or(0));
+            if (voce == QLatin1String("_CONTRIBUTI"))
+            {
+                inps += importo;
+                oreInps += ore;
+            }
+            else if (voce == QLatin1String("_CASSAMAL"))
+            {
+                cassa += importo;
+                oreCassa += ore;
+            }
+        }
+    }
+    const double totaleCompetenze = Somma(dati, QStringLiteral("Cedolino"), QStringLiteral("Elaborato_Competenze"));
+    const double totaleTrattenute = Somma(dati, QStringLiteral("Cedolino"), QStringLiteral("Elaborato_Trattenute"));
+    const auto stampa = [&](const char* colonna) { return Primo(dati, kDatiStampa, QString::fromLatin1(colonna)); };
+
+    TKVTDataset& calcoli = KVTCalcoli(dati);
+    calcoli.Imposta(0, QStringLiteral("TotaleCompetenze"), totaleCompetenze);
+    calcoli.Imposta(0, QStringLiteral("TotaleTrattenute"), totaleTrattenute);
+    calcoli.Imposta(0, QStringLiteral("Netto"), Cent(totaleCompetenze - totaleTrattenute));
+    calcoli.Imposta(0, QStringLiteral("ContributiINPS"), Cent(inps));
+    calcoli.Imposta(0, QStringLiteral("OreContributiINPS"), KVTArrotonda(oreInps, 2));
+    calcoli.Imposta(0, QStringLiteral("CassaColf"), Cent(cassa));
+    calcoli.Imposta(0, QStringLiteral("OreCassaColf"), KVTArrotonda(oreCassa, 2));
+    calcoli.Imposta(0, QStringLiteral("FerieResiduo"),
+                    KVTArrotonda(KVTArrotonda(stampa("FER_Precedenti"), 2) + KVTArrotonda(stampa("FER_Maturate"), 2) -
+                                     KVTArrotonda(stampa("FER_Godute"), 2),
+                                 2));
+    calcoli.Imposta(0, QStringLiteral("FondoTFR"),
+                    Cent(Cent(stampa("TFR_AnnoPrecedente")) + Cent(stampa("TFR_AnnoCorrente")) +
+                         Cent(stampa("TFR_MeseCorrente")) - Cent(stampa("TFR_AnticipiAnnoCorrente"))));
+    calcoli.Imposta(0, QStringLiteral("Provvisorio"), Flag(stato.compare(QLatin1String("CONSOLIDATO"), Qt::CaseInsensitive) != 0));
+}
+
+void KVTPreparaContratto(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
+{
+    KVTCalcoliRapporto(dati);
+    double minuti = 0;
+    if (const TKVTDataset* orario = dati.Trova(QStringLiteral("Orari_Lavoro")))
+    {
+        const int ore = orario->Colonna(QStringLiteral("NumOre"));
+        for (int r = 0; r < orario->NumeroRighe(); ++r)
+            minuti += KVTComeNumero(orario->Valore(r, ore)).value_or(0);
+    }
+    const auto tipologia = KVTComeNumero(dati.Trova(kRapporto) ? dati.Trova(kRapporto)->Primo(
+                                                                   QStringLiteral("MinimiRetributivi_Tipologia"))
+                                                             : QVariant());
+    const QDate patrono = DataPrimo(dati, kRapporto, QStringLiteral("Contratti_DataPatrono"));
+    TKVTDataset& calcoli = KVTCalcoli(dati);
+    calcoli.Imposta(0, QStringLiteral("MinutiOrario"), minuti);
+    calcoli.Imposta(0, QStringLiteral("MinimoMensile"), Flag(tipologia == 0.0));
+    calcoli.Imposta(0, QStringLiteral("MinimoOrario"), Flag(tipologia == 1.0));
+    calcoli.Imposta(0, QStringLiteral("Patrono"),
+                    patrono.isValid() ? QString::number(patrono.day()) + u' ' + KVTNomeMese(patrono.month()).toLower()
+                                      : QString());
+}
+
+void KVTPreparaCud(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta)
+{
+    KVTCalcoliRapporto(dati);
+    int anno = richiesta.AnnoCud;
+    if (anno <= 0)
+        anno = static_cast<int>(Primo(dati, QStringLiteral("CUD_Retribuzione"), QStringLiteral("Elaborato_Anno")));
+    // Hiring and dismissal: of the revision asked for, else of the year's months.
+    QDate assunzione = DataPrimo(dati, kRapporto, QStringLiteral("Contratti_DataAss"));
+    if (!assunzione.isValid())
+        assunzione = DataPrimo(dati, QStringLiteral("CUD_Retribuzione"), QStringLiteral("Contratti_DataAss"));
+    QDate cessazione = DataPrimo(dati, kRapporto, QStringLiteral("Contratti_DataLic"));
+    if (!cessazione.isValid())
+        cessazione = DataPrimo(dati, QStringLiteral("CUD_TFR"), QStringLiteral("Contratti_DataLic"));
+    QDate dal, al;
+    if (anno > 0)
+    {
+        dal = QDate(anno, 1, 1);
+        al = QDate(anno, 12, 31);
+        if (assunzione.isValid() && assunzione > dal)
+            dal = assunzione;
+        if (cessazione.isValid() && cessazione < al)
+            al = cessazione;
+    }
+    const int giorni = dal.isValid() && al >= dal ? static_cast<int>(dal.daysTo(al)) + 1 : 0;
+
+    const QString retribuzione = QStringLiteral("CUD_Retribuzione");
+    const auto tot = [&](const char* colonna) { return Somma(dati, retribuzione, QString::fromLatin1(colonna)); };
+    TKVTDataset& calcoli = KVTCalcoli(dati);
+    calcoli.Imposta(0, QStringLiteral("Anno"), anno);
+    calcoli.Imposta(0, QStringLiteral("PeriodoDal"), ValoreData(dal));
+    calcoli.Imposta(0, QStringLiteral("PeriodoAl"), ValoreData(al));
+    calcoli.Imposta(0, QStringLiteral("GiorniLavoroAnno"), giorni);
+    for (const char* colonna : {"Lordo", "Tredicesima", "Straordinari", "Premi", "FerieNonGodute", "ContributiINPS",
+                                "CassaColf", "Netto", "IndennitaPreavviso"})
+        calcoli.Imposta(0, QStringLiteral("Tot") + QString::fromLatin1(colonna), tot(colonna));
+    calcoli.Imposta(0, QStringLiteral("TotStraordinariPremi"), Cent(tot("Straordinari") + tot("Premi")));
+    calcoli.Imposta(0, QStringLiteral("LordoNettoINPS"), Cent(tot("Lordo") - tot("ContributiINPS")));
+    calcoli.Imposta(0, QStringLiteral("TotTFR"), Somma(dati, QStringLiteral("CUD_TFR"), QStringLiteral("TFR_Corrisposto")));
+    calcoli.Imposta(0, QStringLiteral("TotRivalutazione"),
+                    Somma(dati, QStringLiteral("CUD_TFR"), QStringLiteral("TFR_Rivalutazione")));
+    calcoli.Imposta(0, QStringLiteral("AnticipiPrecedenti"),
+                    Cent(Primo(dati, QStringLiteral("CUD_TFR"), QStringLiteral("TFR_AnticipiAnniPrecedenti"))));
+}
+
+void KVTPreparaAgevolazioni(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta)
+{
+    KVTCalcoliRapporto(dati);
+    struct Trimestre
+    {
+        double Ore = 0, TotContr = 0, TotContrDip = 0, TotContrDat = 0, CassaColf = 0;
+    };
+    QMap<QPair<int, int>, Trimestre> trimestri; // (year, quarter), in payment order
+    bool soloDatore = false;
+    const auto chiave = [](const TKVTDataset& ds, int r)
+    {
+        return qMakePair(KVTComeNumero(ds.Valore(r, QStringLiteral("Contributi_Anno"))).value_or(0),
+                         KVTComeNumero(ds.Valore(r, QStringLiteral("Contributi_Trimestre"))).value_or(0));
+    };
+    const auto numero = [](const TKVTDataset& ds, int r, const char* colonna)
+    { return KVTComeNumero(ds.Valore(r, QString::fromLatin1(colonna))).value_or(0); };
+    if (const TKVTDataset* inps = dati.Trova(QStringLiteral("Contributi_Datore")))
+    {
+        for (int r = 0; r < inps->NumeroRighe(); ++r)
+        {
+            const auto k = chiave(*inps, r);
+            Trimestre& t = trimestri[qMakePair(int(k.first), int(k.second))];
+            t.Ore += numero(*inps, r, "Quantita");
+            t.TotContr += Cent(numero(*inps, r, "TotContr"));
+            t.TotContrDip += Cent(numero(*inps, r, "TotContrDip"));
+            t.TotContrDat += Cent(numero(*inps, r, "TotContrDat"));
+            soloDatore = soloDatore || numero(*inps, r, "ContrSoloDatore") == 1;
+        }
+    }
+    if (const TKVTDataset* cassa = dati.Trova(QStringLiteral("Cassa_Malattia")))
+    {
+        for (int r = 0; r < cassa->NumeroRighe(); ++r)
+        {
+            const auto k = chiave(*cassa, r);
+            trimestri[qMakePair(int(k.first), int(k.second))].CassaColf += Cent(numero(*cassa, r, "TotContr"));
+        }
+    }
+
+    TKVTDataset elenco(QStringLiteral("Trimestri"), {QStringLiteral("Anno"), QStringLiteral("Trimestre"),
+                                                     QStringLiteral("Ore"), QStringLiteral("TotContr"),
+                                                     QStringLiteral("TotContrDip"), QStringLiteral("TotContrDat"),
+                                                     QStringLiteral("CassaColf"), QStringLiteral("Scadenza")});
+    Trimestre totale;
+    for (auto it = trimestri.cbegin(); it != trimestri.cend(); ++it)
+    {
+        const Trimestre& t = it.value();
+        elenco.AggiungiRiga({it.key().first, it.key().second, KVTArrotonda(t.Ore, 2), Cent(t.TotContr),
+                             Cent(t.TotContrDip), Cent(t.TotContrDat), Cent(t.CassaColf),
+                             ValoreData(KVTScadenzaContributi(it.key().first, it.key().second))});
+        totale.Ore += t.Ore;
+        totale.TotContr += Cent(t.TotContr);
+        totale.TotContrDip += Cent(t.TotContrDip);
+        totale.TotContrDat += Cent(t.TotContrDat);
+        totale.CassaColf += Cent(t.CassaColf);
+    }
+    dati.Aggiungi(elenco);
+
+    const TKVTDataset* deduzione = dati.Trova(QStringLiteral("Deduzione"));
+    const std::optional<double> valoreLimite =
+        deduzione ? KVTComeNumero(deduzione->Primo(QStringLiteral("ValoreNum"))) : std::nullopt;
+    const bool conLimite = valoreLimite.has_value();
+    const double limite = Cent(valoreLimite.value_or(0));
+    const double datore = Cent(totale.TotContrDat);
+    TKVTDataset& calcoli = KVTCalcoli(dati);
+    calcoli.Imposta(0, QStringLiteral("Anno"), richiesta.AnnoCud);
+    calcoli.Imposta(0, QStringLiteral("TotOre"), KVTArrotonda(totale.Ore, 2));
+    calcoli.Imposta(0, QStringLiteral("TotContr"), Cent(totale.TotContr));
+    calcoli.Imposta(0, QStringLiteral("TotContrDip"), Cent(totale.TotContrDip));
+    calcoli.Imposta(0, QStringLiteral("TotaleDatore"), datore);
+    calcoli.Imposta(0, QStringLiteral("TotCassaColf"), Cent(totale.CassaColf));
+    calcoli.Imposta(0, QStringLiteral("LimiteDeduzione"), conLimite ? QVariant(limite) : QVariant());
+    calcoli.Imposta(0, QStringLiteral("LimiteMancante"), Flag(!conLimite));
+    calcoli.Imposta(0, QStringLiteral("ImportoDeducibile"), conLimite ? QVariant(std::min(datore, limite)) : QVariant());
+    calcoli.Imposta(0, QStringLiteral("QuotaLavoratoreDalDatore"), Flag(soloDatore));
+}
+
+void KVTPreparaAssunzioneIncarico(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
+{
+    KVTCalcoliRapporto(dati);
+    const auto comunicazioni = NumeroRapporto(dati.Trova(kRapporto), QStringLiteral("Contratti_TipoComunicazioni"));
+    TKVTDataset& calcoli = KVTCalcoli(dati);
+    calcoli.Imposta(0, QStringLiteral("ViaEmail"), Flag(comunicazioni == 0.0));
+    calcoli.Imposta(0, QStringLiteral("SuCarta"), Flag(comunicazioni == 1.0));
+}
+
+void KVTPreparaAnticipoTfr(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta)
+{
+    KVTCalcoliRapporto(dati);
+    const auto stampa = [&](const char* colonna) { return Cent(Primo(dati, kDatiStampa, QString::fromLatin1(colonna))); };
+    const double maturatoAnno = Cent(stampa("TFR_AnnoCorrente") + stampa("TFR_MeseCorrente"));
+    const double disponibile = Cent(stampa("TFR_AnnoPrecedente") + maturatoAnno - stampa("TFR_AnticipiAnnoCorrente"));
+    const TKVTDataset* ultimo = dati.Trova(QStringLiteral("Ultimo_TFR"));
+    const bool richiesto = ultimo && !ultimo->Vuoto();
+    const double percentuale = Primo(dati, QStringLiteral("Ultimo_TFR"), QStringLiteral("QuantitaForzataPercentuale"));
+    const int mese = static_cast<int>(Primo(dati, QStringLiteral("Ultimo_TFR"), QStringLiteral("Mese")));
+    const QDate cessazione = DataPrimo(dati, kRapporto, QStringLiteral("Contratti_DataLic"));
+    TKVTDataset& calcoli = KVTCalcoli(dati);
+    calcoli.Imposta(0, QStringLiteral("Anno"), richiesta.AnnoCud);
+    calcoli.Imposta(0, QStringLiteral("TFRMaturatoAnno"), maturatoAnno);
+    calcoli.Imposta(0, QStringLiteral("TFRDisponibile"), disponibile);
+    calcoli.Imposta(0, QStringLiteral("LimiteAnticipo"), Cent(std::max(0.0, disponibile) * 0.7));
+    calcoli.Imposta(0, QStringLiteral("OltreLimite"), Flag(richiesto && percentuale > 70));
+    calcoli.Imposta(0, QStringLiteral("LiquidazioneFinale"),
+                    Flag(richiesto && cessazione.isValid() && cessazione.year() == richiesta.AnnoCud &&
+                         cessazione.month() == mese));
+}
+
+void KVTPreparaPrivacy(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
+{
+    QStringList ruoli;
+    if (const TKVTDataset* persona = dati.Trova(QStringLiteral("Anagrafica")))
+    {
+        if (KVTValoreVero(persona->Primo(QStringLiteral("Anagrafiche_FlgDatore"))))
+            ruoli.append(QStringLiteral("datore di lavoro"));
+        if (KVTValoreVero(persona->Primo(QStringLiteral("Anagrafiche_FlgDipendente"))))
+            ruoli.append(QStringLiteral("lavoratore"));
+        if (KVTValoreVero(persona->Primo(QStringLiteral("Anagrafiche_FlgPersAssistita"))))
+            ruoli.append(QStringLiteral("persona assistita"));
+    }
+    KVTCalcoli(dati).Imposta(0, QStringLiteral("Ruoli"), ruoli.join(QStringLiteral(", ")));
+}
+
+void KVTPreparaContributi(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta)
+{
+    KVTCalcoliRapporto(dati);
+    bool cassaGestita = false;
+    for (const char* nome : {"Contributi", "Cassa_Malattia"})
+    {
+        TKVTDataset* ds = dati.Trova(QString::fromLatin1(nome));
+        if (!ds)
+            continue;
+        const int orario = ds->AggiungiColonna(QStringLiteral("ContrOrario"));
+        for (int r = 0; r < ds->NumeroRighe(); ++r)
+        {
+            ds->Imposta(r, orario,
+                        KVTComeNumero(ds->Valore(r, QStringLiteral("ContrDip"))).value_or(0) +
+                            KVTComeNumero(ds->Valore(r, QStringLiteral("ContrDat"))).value_or(0));
+            if (ds->Nome() == QLatin1String("Cassa_Malattia") &&
+                KVTComeNumero(ds->Valore(r, QStringLiteral("CassaMalattia"))).value_or(0) == 1)
+                cassaGestita = true;
+        }
+    }
+    const QString inps = QStringLiteral("Contributi");
+    const QString cassa = QStringLiteral("Cassa_Malattia");
+    const double totInps = Somma(dati, inps, QStringLiteral("TotContr"));
+    const double totInpsDip = Somma(dati, inps, QStringLiteral("TotContrDip"));
+    const double totCassa = cassaGestita ? Somma(dati, cassa, QStringLiteral("TotContr")) : 0;
+    const double totCassaDip = cassaGestita ? Somma(dati, cassa, QStringLiteral("TotContrDip")) : 0;
+    const double totale = Cent(totInps + totCassa);
+    const double lavoratore = Cent(totInpsDip + totCassaDip);
+    double ore = 0;
+    if (const TKVTDataset* ds = dati.Trova(inps))
+    {
+        for (int r = 0; r < ds->NumeroRighe(); ++r)
+            ore += KVTArrotonda(KVTComeNumero(ds->Valore(r, QStringLiteral("Quantita"))).value_or(0), 2);
+    }
+    int trimestre = richiesta.Trimestre;
+    int anno = richiesta.Anno;
+    if (trimestre <= 0)
+        trimestre = static_cast<int>(Primo(dati, inps, QStringLiteral("Contributi_Trimestre")));
+    if (anno <= 0)
+        anno = static_cast<int>(Primo(dati, inps, QStringLiteral("Contributi_Anno")));
+
+    TKVTDataset& calcoli = KVTCalcoli(dati);
+    calcoli.Imposta(0, QStringLiteral("Trimestre"), trimestre);
+    calcoli.Imposta(0, QStringLiteral("Anno"), anno);
+    calcoli.Imposta(0, QStringLiteral("TotOre"), KVTArrotonda(ore, 2));
+    calcoli.Imposta(0, QStringLiteral("TotSettimane"), Somma(dati, inps, QStringLiteral("NumeroSettimane")));
+    calcoli.Imposta(0, QStringLiteral("TotINPS"), totInps);
+    calcoli.Imposta(0, QStringLiteral("TotINPSDip"), totInpsDip);
+    calcoli.Imposta(0, QStringLiteral("TotINPSDat"), Somma(dati, inps, QStringLiteral("TotContrDat")));
+    calcoli.Imposta(0, QStringLiteral("TotCassa"), totCassa);
+    calcoli.Imposta(0, QStringLiteral("TotCassaDip"), totCassaDip);
+    calcoli.Imposta(0, QStringLiteral("TotCassaDat"), cassaGestita ? Somma(dati, cassa, QStringLiteral("TotContrDat")) : 0.0);
+    calcoli.Imposta(0, QStringLiteral("TotaleDaVersare"), totale);
+    calcoli.Imposta(0, QStringLiteral("TotQuotaLavoratore"), lavoratore);
+    calcoli.Imposta(0, QStringLiteral("TotQuotaDatore"), Cent(totale - lavoratore));
+    calcoli.Imposta(0, QStringLiteral("CalcoloFisso"), Flag(richiesta.ModContr == 0));
+    calcoli.Imposta(0, QStringLiteral("CassaGestita"), Flag(cassaGestita));
+    calcoli.Imposta(0, QStringLiteral("Scadenza"),
+                    ValoreData(KVTScadenzaContributi(anno, trimestre, DataPrimo(dati, inps, QStringLiteral("Contratti_DataLic")))));
+}
+
+void KVTPreparaTredicesima(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta)
+{
+    KVTCalcoliRapporto(dati);
+    const QString totale = QStringLiteral("Totale_Tredicesima_Forzata");
+    const double spettante = Cent(Primo(dati, QStringLiteral("Tredicesima"), totale));
+    const double corrisposta = Cent(Primo(dati, QStringLiteral("Tredicesima_Liquidata"), totale));
+    TKVTDataset& calcoli = KVTCalcoli(dati);
+    calcoli.Imposta(0, QStringLiteral("Anno"), richiesta.Anno);
+    calcoli.Imposta(0, QStringLiteral("Spettante"), spettante);
+    calcoli.Imposta(0, QStringLiteral("GiaCorrisposta"), corrisposta);
+    calcoli.Imposta(0, QStringLiteral("DaCorrispondere"), Cent(spettante - corrisposta));
+    calcoli.Imposta(0, QStringLiteral("TotRatei"), Somma(dati, QStringLiteral("Tredicesima"), QStringLiteral("Rateo")));
+    calcoli.Imposta(0, QStringLiteral("Deposito"),
+                    Cent(Primo(dati, QStringLiteral("Tredicesima"), QStringLiteral("Tredicesima_Deposito"))));
+}
+
+void KVTPreparaCessazione(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
+{
+    KVTCalcoliRapporto(dati);
+    QDate fine = DataPrimo(dati, kRapporto, QStringLiteral("Contratti_DataLic"));
+    if (!fine.isValid())
+        fine = DataPrimo(dati, kDatiStampa, QStringLiteral("Data"));
+    const SKVTPreavviso p =
+        KVTPreavviso(Primo(dati, kRapporto, QStringLiteral("Contratti_OreSett")),
+                     DataPrimo(dati, kRapporto, QStringLiteral("Contratti_DataAss")), fine,
+                     static_cast<int>(Primo(dati, kRapporto, QStringLiteral("MinimiRetributivi_GiorniDiPreavviso"))));
+    TKVTDataset& calcoli = KVTCalcoli(dati);
+    calcoli.Imposta(0, QStringLiteral("AnniAnzianita"), p.AnniAnzianita);
+    calcoli.Imposta(0, QStringLiteral("PreavvisoLicenziamento"), p.Licenziamento);
+    calcoli.Imposta(0, QStringLiteral("PreavvisoDimissioni"), p.Dimissioni);
+}
+
+void KVTPreparaDocumentiScaduti(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
+{
+    const QDate oggi = QDate::currentDate();
+    const auto prepara = [&](const QString& nome, const QString& scadenza)
+    {
+        TKVTDataset* ds = dati.Trova(nome);
+        if (!ds)
+            return 0;
+        const int ruolo = ds->AggiungiColonna(QStringLiteral("Ruolo"));
+        const int scaduto = ds->AggiungiColonna(QStringLiteral("Scaduto"));
+        const int altri = ds->AggiungiColonna(QStringLiteral("AltriContratti"));
+        for (int r = 0; r < ds->NumeroRighe(); ++r)
+        {
+            QStringList ruoli;
+            if (KVTValoreVero(ds->Valore(r, QStringLiteral("Anagrafiche_FlgDatore"))))
+                ruoli.append(QStringLiteral("Datore"));
+            if (KVTValoreVero(ds->Valore(r, QStringLiteral("Anagrafiche_FlgDipendente"))))
+                ruoli.append(QStringLiteral("Lavoratore"));
+            if (KVTValoreVero(ds->Valore(r, QStringLiteral("Anagrafiche_FlgPersAssistita"))))
+                ruoli.append(QStringLiteral("Assistito"));
+            ds->Imposta(r, ruolo, ruoli.join(QStringLiteral(" / ")));
+            const QDate data = Data(ds->Valore(r, scadenza));
+            ds->Imposta(r, scaduto, Flag(data.isValid() && data < oggi));
+            ds->Imposta(r, altri,
+                        Flag(KVTComeNumero(ds->Valore(r, QStringLiteral("NumContrattiAttivi"))).value_or(0) > 1));
+        }
+        return ds->NumeroRighe();
+    };
+    const int documenti = prepara(QStringLiteral("Documenti_Identita"), QStringLiteral("Anagrafiche_ScadDocId"));
+    const int permessi = prepara(QStringLiteral("Permessi_Soggiorno"), QStringLiteral("Anagrafiche_PermSoggScad"));
+    TKVTDataset& calcoli = KVTCalcoli(dati);
+    calcoli.Imposta(0, QStringLiteral("NumDocumenti"), documenti);
+    calcoli.Imposta(0, QStringLiteral("NumPermessi"), permessi);
 }

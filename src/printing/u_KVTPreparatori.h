@@ -28,3 +28,85 @@ void KVTCalcoliRapporto(TKVTInsiemeDati& dati);
 /// counts Righe and Errori, and the search: RicercaDal, RicercaAl, RicercaTipologia ("Qualsiasi",
 /// "Solo Errori", "Azioni Utenti", "Elaborazioni massive") and RicercaUtente.
 void KVTPreparaLog(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
+
+// The documents' preparers. Each reads the datasets of its print key (u_KVTStampe) and "Rapporto",
+// "Dati_Stampa" where said; a missing dataset or column reads as no row or NULL. Every preparer of
+// a contract document first sets the flags of KVTCalcoliRapporto.
+
+/// The notice of a dismissal and of a resignation, in calendar days, for a worker hired on
+/// `assunzione` at `oreSettimanali` hours a week whose relationship ends on `fine`: from 25 hours
+/// a week 15 days up to 5 years of service and 30 beyond; below 25 hours 8 days up to 2 years
+/// and 15 beyond ("beyond" once the end is past the anniversary). The notice of the worker's
+/// level (`giorniLivello`, when above 0) replaces the dismissal figure. A resignation gives half
+/// of the dismissal figure.
+struct SKVTPreavviso
+{
+    double Licenziamento = 0;
+    double Dimissioni = 0;
+    int AnniAnzianita = 0; ///< whole years of service at `fine`
+};
+SKVTPreavviso KVTPreavviso(double oreSettimanali, const QDate& assunzione, const QDate& fine, int giorniLivello);
+
+/// The deadline of the INPS contributions of a quarter (1 to 4) of a year: the 10th of the month
+/// after the quarter (10 January of the next year for the fourth), or, when the relationship
+/// ended inside the quarter (`cessazione` valid and not the no-date), 10 days after the end if
+/// that comes first.
+QDate KVTScadenzaContributi(int anno, int trimestre, const QDate& cessazione = QDate());
+
+/// The payslip ("Cedolino"): drops the lines whose amounts both round to 0 when they are in euro
+/// (the one-off bonus line every month carries) or have no quantity (holidays of a month without
+/// any); a line with a quantity but no amount (unpaid sickness) stays and adds the column Elaborato_Codice (the item's code without
+/// the leading "_" of the computed items); in "Calcoli" TotaleCompetenze, TotaleTrattenute and Netto
+/// (sums of the printed amounts); ContributiINPS and OreContributiINPS (the worker's INPS line:
+/// amounts and hours), CassaColf and OreCassaColf (the sickness-fund line); from "Dati_Stampa"
+/// FerieResiduo (previous + accrued - taken) and FondoTFR (previous years + months before +
+/// month - advances, each to the cent); Provvisorio 1 while the month is not consolidated.
+void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
+/// The hiring letter ("Contratto", "Orari_Lavoro"): MinutiOrario (the week's minutes),
+/// MinimoMensile / MinimoOrario (the minimum's unit), Patrono ("7 dicembre"; blank without one),
+/// Retribuzione13 / TFRMensile / FerieMensili (paid with every month's pay).
+void KVTPreparaContratto(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
+/// The yearly statement ("CUD_Retribuzione", "CUD_TFR", "Contratto", "Cassa_Malattia") of the
+/// year AnnoCud: Anno, PeriodoDal and PeriodoAl (the year cut by hiring and dismissal),
+/// GiorniLavoroAnno (calendar days between them, both included), the totals of every amount
+/// column (TotLordo, TotTredicesima, TotStraordinari, TotPremi, TotStraordinariPremi,
+/// TotFerieNonGodute, TotContributiINPS, TotCassaColf, TotNetto, TotIndennitaPreavviso),
+/// LordoNettoINPS (gross less the worker's INPS), TotTFR and TotRivalutazione, AnticipiPrecedenti.
+void KVTPreparaCud(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
+/// The employer's tax statement ("Cassa_Malattia", "Contributi_Datore", "Contratto",
+/// "Deduzione") of the year AnnoCud: the dataset "Trimestri", one row per quarter in payment order (Anno, Trimestre,
+/// Ore, TotContr, TotContrDip, TotContrDat, CassaColf, Scadenza); in "Calcoli" Anno, the column totals
+/// (TotOre, TotContr, TotContrDip, TotaleDatore, TotCassaColf), LimiteDeduzione (the yearly cap
+/// of the parameter in force at the year's end), ImportoDeducibile (TotaleDatore up to the cap;
+/// blank and LimiteMancante 1 without the parameter), QuotaLavoratoreDalDatore (the employer pays
+/// the worker's share in some month).
+void KVTPreparaAgevolazioni(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
+/// The documents that print only the contract ("Contratto"): the flags of KVTCalcoliRapporto.
+void KVTPreparaRapporto(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
+/// The mandate to the office: ViaEmail / SuCarta (how the family gets its documents).
+void KVTPreparaAssunzioneIncarico(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
+/// The TFR advance ("Contratto", "Ultimo_TFR", "Dati_Stampa"): TFRMaturatoAnno (months before
+/// + month), Anno (AnnoCud), TFRDisponibile (fund less the year's advances), LimiteAnticipo (70 % of it),
+/// OltreLimite (the percentage forced above 70), LiquidazioneFinale (the payout's month is the
+/// dismissal month of the year AnnoCud).
+void KVTPreparaAnticipoTfr(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
+/// The privacy notice ("Anagrafica"): Ruoli, the person's roles in words.
+void KVTPreparaPrivacy(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
+/// The quarter's contributions ("Contributi", "Cassa_Malattia"): the derived column ContrOrario
+/// (worker's + employer's rate) on both; TotOre, TotSettimane, TotINPS, TotINPSDip, TotINPSDat,
+/// TotCassa, TotCassaDip, TotCassaDat, TotaleDaVersare, Trimestre and Anno (of the request, else of
+/// the rows), TotQuotaLavoratore, TotQuotaDatore,
+/// CalcoloFisso (ModContr 0), CassaGestita (a month with the sickness fund), Scadenza.
+void KVTPreparaContributi(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
+/// The thirteenth month ("Tredicesima", "Tredicesima_Liquidata", "Cedolino"): Anno, Spettante,
+/// GiaCorrisposta and DaCorrispondere from the totals the runner checks, TotRatei (the months
+/// listed) and Deposito (accrued before the take-over).
+void KVTPreparaTredicesima(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
+/// The end of the relationship ("Contratto", "Dati_Stampa"): AnniAnzianita,
+/// PreavvisoLicenziamento and PreavvisoDimissioni (KVTPreavviso, up to the dismissal day or the
+/// print date).
+void KVTPreparaCessazione(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
+/// The expired documents ("Documenti_Identita", "Permessi_Soggiorno"): the derived columns Ruolo
+/// ("Datore", "Lavoratore", "Assistito", joined by " / "), Scaduto (expired before today) and
+/// AltriContratti (more than one open contract); NumDocumenti and NumPermessi.
+void KVTPreparaDocumentiScaduti(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);

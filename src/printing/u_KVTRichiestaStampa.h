@@ -1,5 +1,7 @@
 #pragma once
 
+#include "u_KVTLog.h"
+
 #include <QDate>
 #include <QString>
 
@@ -29,26 +31,24 @@ inline constexpr int KVT_STAMPA_ERRORE = -1;
 /// BUSTA DI DICEMBRE", -1 (and any other) "ERRORE DURANTE LA GENERAZIONE DEL REPORT".
 QString TestoEsitoStampa(int esito);
 
-/// The selection of the log print: the days from and to (both included, whole days), the
-/// kind of event (-1 any, 1 user actions, 99 errors, 2 bulk runs) and the prefix of the user
-/// name (blanks around it ignored, letter case ignored, "%" and "_" taken literally).
-struct SKVTFiltroLog
-{
-    QDate Dal;
-    QDate Al;
-    int Livello = -1;
-    QString Utente;
-
-    bool operator==(const SKVTFiltroLog&) const = default;
-};
-
 /// One print order. `Stampa` is the print key ("log", "cedolino" …), compared exactly;
 /// `Modo` one of the KVT_MODO_… texts; `Percorso` and `FilePdf` the folder and the file name
-/// without extension of the PDF modes. The selection values are read by the key's datasets:
-/// `NumContratto` (k), `CodiceAnagrafica` (a person code), `Mese`, `Anno`, `AnnoCud` (the year
-/// typed for yearly statements), `Trimestre`, `DataValidita` (V: the contract revision in force
-/// on that day), `DataScadenza` (the expiry limit of the expired-documents report) and
-/// `FiltroLog`. `ModContr` 0 chooses the views of contributions computed on fixed amounts.
+/// without extension of the PDF modes. The selection values each key reads:
+///   contratto, assunzione_incarico, autocertificazione, inps, sportello_immigrazione,
+///   cessazione: `NumContratto` and `DataValidita` (the revision in force on that day);
+///   anticipazione_tfr: the same, and `AnnoCud` (the year of the latest TFR payout forced);
+///   cedolino: `NumContratto`, `Mese`, `Anno`;
+///   cud: `NumContratto`, `AnnoCud` (the year of the statement), `DataValidita`;
+///   agevolazioni: `NumContratto`, `AnnoCud` (the contributions paid in that year: its first
+///   three quarters and the last quarter of the year before); `ModContr`;
+///   contributi: `NumContratto`, `Trimestre` (1 to 4), `Anno`; `ModContr`;
+///   tredicesima: `NumContratto`, `Anno`;
+///   privacy: `CodiceAnagrafica` (a person code, letter case ignored);
+///   documenti_scaduti: `DataScadenza` (documents expiring on that day or before);
+///   log: `FiltroLog`.
+/// `ModContr` 0 chooses the views of contributions computed on the contract's weekly hours
+/// ("FISSO"), any other value those computed week by week ("VARIABILE"): the caller passes the
+/// contract's ModCalcoloContributi.
 struct SKVTRichiestaStampa
 {
     QString Modo = KVT_MODO_ANTEPRIMA;

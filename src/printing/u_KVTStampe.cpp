@@ -21,6 +21,85 @@ const QString kDatiStampa = QStringLiteral("Dati_Stampa");
 // Reports/rep_<name>.html and its preparer in u_KVTPreparatori.
 // ---------------------------------------------------------------------------------------------
 
+/// A condition on one value of the request.
+SKVTCondizione Condizione(const QString& testo, std::function<QVariant(const SKVTRichiestaStampa&)> valore)
+{
+    return {testo, [valore](const SKVTRichiestaStampa& r) { return QVariantList{valore(r)}; }, {}};
+}
+
+/// The rows of the request's contract number (exactly as typed: a number is never a pattern).
+SKVTCondizione DelContratto(const QString& colonna = QStringLiteral("Contratti_NumContratto"))
+{
+    return Condizione(colonna + QStringLiteral(" = ?"), [](const SKVTRichiestaStampa& r) { return r.NumContratto; });
+}
+
+/// The revision of the request's contract in force on its validity date.
+QList<SKVTCondizione> InVigore()
+{
+    const auto v = [](const SKVTRichiestaStampa& r) { return QVariant(r.DataValidita); };
+    return {DelContratto(), Condizione(QStringLiteral("Contratti_DataInizioVal <= ?"), v),
+            Condizione(QStringLiteral("Contratti_DataFineVal > ? OR Contratti_DataFineVal IS NULL"), v)};
+}
+
+SKVTDefinizioneDataset Dataset(const QString& nome, const QString& sorgente, QList<SKVTCondizione> condizioni,
+                               const QString& ordine = QString())
+{
+    SKVTDefinizioneDataset d;
+    d.Nome = nome;
+    d.Sorgente = sorgente;
+    d.Condizioni = std::move(condizioni);
+    d.Ordine = ordine;
+    return d;
+}
+
+/// The contract revision in force on the validity date, with its persons and level.
+SKVTDefinizioneDataset Contratto()
+{
+    return Dataset(QStringLiteral("Contratto"), QStringLiteral("vw_Stampe"), InVigore());
+}
+
+/// The payslip lines of the request's contract in a month (of the year, for the thirteenth month).
+SKVTDefinizioneDataset Cedolino(bool soloAnno)
+{
+    QList<SKVTCondizione> c = {DelContratto()};
+    if (!soloAnno)
+        c.append(Condizione(QStringLiteral("Elaborato_Mese = ?"), [](const SKVTRichiestaStampa& r) { return r.Mese; }));
+    c.append(Condizione(QStringLiteral("Elaborato_Anno = ?"), [](const SKVTRichiestaStampa& r) { return r.Anno; }));
+    return Dataset(QStringLiteral("Cedolino"), QStringLiteral("vw_Stampa_Cedolino"), c,
+                   soloAnno ? QStringLiteral("Elaborato_Mese DESC, MovimentiTipi_Ordinamento, Elaborato_Voce")
+                            : QStringLiteral("MovimentiTipi_Ordinamento, Elaborato_Voce, Elaborato_ImportoBase"));
+}
+
+/// Rows of the request's contract in one year (`anno`: the field of the request holding it).
+QList<SKVTCondizione> NellAnno(int SKVTRichiestaStampa::*anno)
+{
+    return {DelContratto(),
+            Condizione(QStringLiteral("Elaborato_Anno = ?"), [anno](const SKVTRichiestaStampa& r) { return r.*anno; })};
+}
+
+/// The INPS contributions of a quarter, or of the quarters paid in a year, from the view of the
+/// contract's calculation mode.
+SKVTDefinizioneDataset Contributi(const QString& nome, QList<SKVTCondizione> condizioni, const QString& ordine)
+{
+    SKVTDefinizioneDataset d = Dataset(nome, QStringLiteral("vw_Stampa_Contributi"), std::move(condizioni), ordine);
+    d.SorgenteFisso = QStringLiteral("vw_Stampa_Contributi_Fisso");
+    return d;
+}
+
+/// The documents of the persons of open contracts expiring on the request's day or before:
+/// `scadenza` and `numero` are the expiry and number columns of the document.
+SKVTDefinizioneDataset Scadenze(const QString& nome, const QString& scadenza, const QString& numero)
+{
+    return Dataset(nome, QStringLiteral("vw_Stampa_Anagrafiche"),
+                   {{QStringLiteral("Stato <> 'LIC'"), {}, {}},
+                    Condizione(scadenza + QStringLiteral(" <= ?"),
+                               [](const SKVTRichiestaStampa& r) { return QVariant(r.DataScadenza); }),
+                    Condizione(scadenza + QStringLiteral(" > ?"),
+                               [](const SKVTRichiestaStampa&) { return QVariant(DataNulla()); }),
+                    {numero + QStringLiteral(" <> ''"), {}, {}}},
+                   scadenza + QStringLiteral(", Anagrafiche_Cognome, Anagrafiche_Nome"));
+}
+
 /// The log viewer's selection: whole days from and to, the kind of event when chosen, the
 /// user-name prefix when typed (its "%" and "_" taken literally).
 SKVTDefinizioneDataset DatasetLog()
@@ -30,13 +109,15 @@ SKVTDefinizioneDataset DatasetLog()
     d.Sorgente = QStringLiteral("tb_Log");
     d.Condizioni = {
         {QStringLiteral("Data >= ?"),
-         [](const SKVTRichiestaStampa& r) { return QVariantList{QDateTime(r.FiltroLog.Dal, QTime(0, 0, 0))}; },
+         [](const SKVTRichiestaStampa& r) { return QVariantList{QDateTime(r.FiltroLog.DataDa, QTime(0, 0, 0))}; },
          {}},
-        {QStringLiteral("Data <= ?"),
-         [](const SKVTRichiestaStampa& r) { return QVariantList{QDateTime(r.FiltroLog.Al, QTime(23, 59, 59))}; },
+        // Up to the start of the day after the last one: every moment of the last day is in.
+        {QStringLiteral("Data < ?"),
+         [](const SKVTRichiestaStampa& r) { return QVariantList{QDateTime(r.FiltroLog.DataA.addDays(1), QTime(0, 0))}; },
          {}},
-        {QStringLiteral("Livello = ?"), [](const SKVTRichiestaStampa& r) { return QVariantList{r.FiltroLog.Livello}; },
-         [](const SKVTRichiestaStampa& r) { return r.FiltroLog.Livello >= 0; }},
+        {QStringLiteral("Livello = ?"),
+         [](const SKVTRichiestaStampa& r) { return QVariantList{KVTLivelloTipologiaLog(r.FiltroLog.Tipologia)}; },
+         [](const SKVTRichiestaStampa& r) { return KVTLivelloTipologiaLog(r.FiltroLog.Tipologia) >= 0; }},
         {QStringLiteral("UPPER(Utente) LIKE UPPER(?) ESCAPE '\\'"),
          [](const SKVTRichiestaStampa& r)
          { return QVariantList{TKVTDialetto::EscapeLike(r.FiltroLog.Utente.trimmed()) + u'%'}; },
@@ -48,12 +129,165 @@ SKVTDefinizioneDataset DatasetLog()
 
 QList<SKVTVoceStampa> Documenti()
 {
+    using V = TKVTVerificaStampa;
+    const QString contratto = QStringLiteral("Contratto");
+    const auto annoCud = [](const SKVTRichiestaStampa& r) { return r.AnnoCud; };
+    const auto annoPrecedente = [](const SKVTRichiestaStampa& r) { return r.AnnoCud - 1; };
+    const auto trimestre = [](const SKVTRichiestaStampa& r) { return r.Trimestre; };
+    const auto anno = [](const SKVTRichiestaStampa& r) { return r.Anno; };
+
+    // The yearly statement: its months, its TFR, the contract and the sickness fund of the year.
+    SKVTDefinizioneDataset cassaAnno = Dataset(QStringLiteral("Cassa_Malattia"),
+                                               QStringLiteral("vw_Stampa_Cassa_Malattia"),
+                                               NellAnno(&SKVTRichiestaStampa::AnnoCud));
+    cassaAnno.Colonne =
+        QStringLiteral("SUM(TotContrDip) AS ContrDipCassaMal, SUM(TotContrDat) AS ContrDatCassaMal");
+
+    // The employer's tax statement: the contributions paid in the year (the first three quarters
+    // of the year and the last of the year before, paid in January), and the deduction's cap in
+    // force at the year's end.
+    SKVTCondizione cassaPagata = {
+        QStringLiteral("(Elaborato_Anno = ? AND Contributi_Trimestre <= 3) OR (Elaborato_Anno = ? AND "
+                       "Contributi_Trimestre > 3)"),
+        [=](const SKVTRichiestaStampa& r) { return QVariantList{annoCud(r), annoPrecedente(r)}; },
+        {}};
+    SKVTCondizione inpsPagata = {
+        QStringLiteral("(Contributi_Trimestre <= 3 AND Contributi_Anno = ?) OR (Contributi_Trimestre = 4 AND "
+                       "Contributi_Anno = ?)"),
+        [=](const SKVTRichiestaStampa& r) { return QVariantList{annoCud(r), annoPrecedente(r)}; },
+        {}};
+    SKVTDefinizioneDataset revisioni =
+        Dataset(contratto, QStringLiteral("vw_Stampe"), {DelContratto()}, QStringLiteral("Contratti_DataInizioVal DESC"));
+    SKVTDefinizioneDataset deduzione =
+        Dataset(QStringLiteral("Deduzione"), QStringLiteral("vw_Parametri"),
+                {{QStringLiteral("NomeParametro = 'DEDUZIONE_CONTRIBUTI_MAX'"), {}, {}},
+                 Condizione(QStringLiteral("DataInizioVal <= ?"),
+                            [](const SKVTRichiestaStampa& r) { return QVariant(QDate(r.AnnoCud, 12, 31)); })},
+                QStringLiteral("DataInizioVal DESC"));
+    deduzione.Colonne = QStringLiteral("ValoreNum");
+    deduzione.Limite = 1;
+
+    // The latest TFR payout forced in the year.
+    SKVTDefinizioneDataset ultimoTfr =
+        Dataset(QStringLiteral("Ultimo_TFR"), QStringLiteral("vw_MovimentiForzature"),
+                {DelContratto(QStringLiteral("Contratto_Num")), Condizione(QStringLiteral("Anno = ?"), annoCud),
+                 {QStringLiteral("MovimentiTipi_Codice = 'TFR'"), {}, {}}},
+                QStringLiteral("Mese DESC"));
+    ultimoTfr.Colonne = QStringLiteral("Mese, QuantitaForzata, QuantitaForzataPercentuale");
+    ultimoTfr.Limite = 1;
+
     return {
+        {QStringLiteral("contratto"),
+         QStringLiteral("rep_contratto.html"),
+         {Dataset(contratto, QStringLiteral("vw_Stampa_Contratto"), InVigore()),
+          Dataset(QStringLiteral("Orari_Lavoro"), QStringLiteral("vw_Stampa_OrariLavoro"), InVigore(),
+                  QStringLiteral("NumGiornoSet, OraDa"))},
+         contratto,
+         V::PrimoDataset,
+         KVTPreparaContratto},
+        {QStringLiteral("cedolino"),
+         QStringLiteral("rep_cedolino.html"),
+         {Cedolino(false)},
+         QStringLiteral("Cedolino"),
+         V::PrimoDataset,
+         KVTPreparaCedolino},
+        {QStringLiteral("cud"),
+         QStringLiteral("rep_cud.html"),
+         {Dataset(QStringLiteral("CUD_Retribuzione"), QStringLiteral("vw_Stampa_CUD_Retribuzione"),
+                  NellAnno(&SKVTRichiestaStampa::AnnoCud), QStringLiteral("Elaborato_Mese")),
+          Dataset(QStringLiteral("CUD_TFR"), QStringLiteral("vw_Stampa_CUD_TFR"), NellAnno(&SKVTRichiestaStampa::AnnoCud),
+                  QStringLiteral("Elaborato_Mese")),
+          Contratto(), cassaAnno},
+         contratto,
+         V::PrimoDataset,
+         KVTPreparaCud},
+        {QStringLiteral("agevolazioni"),
+         QStringLiteral("rep_agevolazioni_fiscali.html"),
+         {Dataset(QStringLiteral("Cassa_Malattia"), QStringLiteral("vw_Stampa_Cassa_Malattia"),
+                  {DelContratto(), cassaPagata}, QStringLiteral("Elaborato_Anno, Elaborato_Mese")),
+          Contributi(QStringLiteral("Contributi_Datore"), {DelContratto(), inpsPagata},
+                     QStringLiteral("Contributi_Anno, Elaborato_Mese, ID_FasceContributi")),
+          revisioni, deduzione},
+         contratto,
+         V::PrimoDataset,
+         KVTPreparaAgevolazioni},
+        {QStringLiteral("assunzione_incarico"),
+         QStringLiteral("rep_assunzione_incarico.html"),
+         {Contratto()},
+         contratto,
+         V::PrimoDataset,
+         KVTPreparaAssunzioneIncarico},
+        {QStringLiteral("autocertificazione"),
+         QStringLiteral("rep_autocertificazione.html"),
+         {Contratto()},
+         contratto,
+         V::PrimoDataset,
+         KVTPreparaRapporto},
+        {QStringLiteral("anticipazione_tfr"),
+         QStringLiteral("rep_ant_tfr.html"),
+         {Contratto(), ultimoTfr},
+         contratto,
+         V::PrimoDataset,
+         KVTPreparaAnticipoTfr},
+        {QStringLiteral("inps"), QStringLiteral("rep_inps.html"), {Contratto()}, contratto, V::PrimoDataset,
+         KVTPreparaRapporto},
+        {QStringLiteral("privacy"),
+         QStringLiteral("rep_privacy.html"),
+         {Dataset(QStringLiteral("Anagrafica"), QStringLiteral("vw_Stampa_Anagrafiche"),
+                  {Condizione(QStringLiteral("UPPER(Anagrafiche_Codice) = UPPER(?)"),
+                              [](const SKVTRichiestaStampa& r) { return r.CodiceAnagrafica; })})},
+         QString(),
+         V::PrimoDataset,
+         KVTPreparaPrivacy},
+        {QStringLiteral("sportello_immigrazione"),
+         QStringLiteral("rep_sportello_immigrazione.html"),
+         {Contratto()},
+         contratto,
+         V::PrimoDataset,
+         KVTPreparaRapporto},
+        {QStringLiteral("contributi"),
+         QStringLiteral("rep_contributi.html"),
+         {Contributi(QStringLiteral("Contributi"),
+                     {DelContratto(), Condizione(QStringLiteral("Contributi_Trimestre = ?"), trimestre),
+                      Condizione(QStringLiteral("Contributi_Anno = ?"), anno)},
+                     QStringLiteral("Elaborato_Mese, ID_FasceContributi")),
+          Dataset(QStringLiteral("Cassa_Malattia"), QStringLiteral("vw_Stampa_Cassa_Malattia"),
+                  {DelContratto(), Condizione(QStringLiteral("Elaborato_Anno = ?"), anno),
+                   Condizione(QStringLiteral("Contributi_Trimestre = ?"), trimestre)},
+                  QStringLiteral("Elaborato_Mese"))},
+         QStringLiteral("Contributi"),
+         V::PrimoDataset,
+         KVTPreparaContributi},
+        {QStringLiteral("tredicesima"),
+         QStringLiteral("rep_tredicesima.html"),
+         {Dataset(QStringLiteral("Tredicesima"), QStringLiteral("vw_Stampa_Tredicesima"),
+                  NellAnno(&SKVTRichiestaStampa::Anno), QStringLiteral("Elaborato_Mese")),
+          Dataset(QStringLiteral("Tredicesima_Liquidata"), QStringLiteral("vw_Stampa_Tredicesima_Liquidata"),
+                  NellAnno(&SKVTRichiestaStampa::Anno), QStringLiteral("Elaborato_Mese")),
+          Cedolino(true)},
+         QStringLiteral("Cedolino"),
+         V::Tredicesima,
+         KVTPreparaTredicesima},
+        {QStringLiteral("cessazione"),
+         QStringLiteral("rep_cessazione.html"),
+         {Contratto()},
+         contratto,
+         V::PrimoDataset,
+         KVTPreparaCessazione},
+        {QStringLiteral("documenti_scaduti"),
+         QStringLiteral("rep_documenti_scaduti.html"),
+         {Scadenze(QStringLiteral("Documenti_Identita"), QStringLiteral("Anagrafiche_ScadDocId"),
+                   QStringLiteral("Anagrafiche_NumDocId")),
+          Scadenze(QStringLiteral("Permessi_Soggiorno"), QStringLiteral("Anagrafiche_PermSoggScad"),
+                   QStringLiteral("Anagrafiche_PermSoggNum"))},
+         QString(),
+         V::TuttiIDataset,
+         KVTPreparaDocumentiScaduti},
         {QStringLiteral("log"),
          QStringLiteral("rep_log.html"),
          {DatasetLog()},
          QString(),
-         TKVTVerificaStampa::PrimoDataset,
+         V::PrimoDataset,
          KVTPreparaLog},
     };
 }

@@ -13,22 +13,11 @@ SKVTIstruzioneSQL TKVTLogSistema::TestoRicerca(const SKVTFiltroLog& filtro, int 
     i.Testo = QStringLiteral("SELECT ID_Log, Data, Utente, Sorgente, Descrizione, Livello FROM tb_Log "
                              "WHERE Data >= ? AND Data < ?");
     i.Parametri = {QDateTime(filtro.DataDa, QTime(0, 0)), QDateTime(filtro.DataA.addDays(1), QTime(0, 0))};
-    switch (filtro.Tipologia)
+    const int livello = KVTLivelloTipologiaLog(filtro.Tipologia);
+    if (livello >= 0)
     {
-    case TKVTTipologiaLog::AzioniUtenti:
         i.Testo += QStringLiteral(" AND Livello = ?");
-        i.Parametri.append(1);
-        break;
-    case TKVTTipologiaLog::SoloErrori:
-        i.Testo += QStringLiteral(" AND Livello = ?");
-        i.Parametri.append(99);
-        break;
-    case TKVTTipologiaLog::ElaborazioniMassive:
-        i.Testo += QStringLiteral(" AND Livello = ?");
-        i.Parametri.append(2);
-        break;
-    case TKVTTipologiaLog::Qualsiasi:
-        break;
+        i.Parametri.append(livello);
     }
     const QString utente = filtro.Utente.trimmed();
     if (!utente.isEmpty())

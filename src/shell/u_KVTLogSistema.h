@@ -3,33 +3,11 @@
 #include "U_kvtdatatypes.h"
 #include "u_KVTDialetto.h"
 #include "u_KVTIstruzioneSQL.h"
+#include "u_KVTLog.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
-
-/// The kind of event searched in the system log.
-enum class TKVTTipologiaLog
-{
-    Qualsiasi,           ///< every level
-    SoloErrori,          ///< level 99
-    AzioniUtenti,        ///< level 1
-    ElaborazioniMassive, ///< level 2
-};
-
-/// What the log viewer searches: a period of whole days, a kind of event and the beginning of
-/// a user name. It travels as values: the print of a search gets this record, never SQL text.
-struct SKVTFiltroLog
-{
-    QDate DataDa;
-    QDate DataA;
-    TKVTTipologiaLog Tipologia = TKVTTipologiaLog::Qualsiasi;
-    /// The beginning of the user name, as typed (blanks around it are ignored; letter case
-    /// does not matter; "%" and "_" are plain characters).
-    QString Utente;
-
-    bool operator==(const SKVTFiltroLog&) const = default;
-};
 
 /// Reads the system log tb_Log for the log viewer, newest rows first. Reads only; the rows are
 /// written by KVTScriviLog.

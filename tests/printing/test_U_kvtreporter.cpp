@@ -6,6 +6,7 @@
 #include "u_KVTIni.h"
 #include "u_KVTPreparatori.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -496,3 +497,72 @@ TEST_P(TKVTReporterTest, ThePrinterDialogCanBeCancelled)
 }
 
 KVT_SU_ENTRAMBI(TKVTReporterTest);
+
+/// A paragraph that a page break would cut moves whole to the next page: its lines are drawn
+/// on one page only, so the text of the PDF holds each of them once.
+TEST(TKVTImpaginatore, EveryLineIsInThePdfTextOnce)
+{
+    QString html = QStringLiteral("<html><body>");
+    for (int i = 0; i < 70; ++i)
+        html += QStringLiteral("<p style=\"text-align: justify\">Paragrafo %1: un testo abbastanza lungo da andare a capo "
+                               "su due righe, per vedere che cosa succede quando cade a cavallo di due pagine del "
+                               "documento stampato, fine-%1.</p>")
+                    .arg(i, 2, 10, QLatin1Char('0'));
+    html += QStringLiteral("</body></html>");
+    SKVTDocumentoStampa documento;
+    documento.Html = html;
+    const QString pdf = QDir::temp().filePath(QStringLiteral("kvt_paragrafi_%1.pdf").arg(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(KVTScriviPdf(documento, pdf, QStringLiteral("paragrafi")));
+    const QString testo = KVTTestoPdf(pdf);
+    QFile::remove(pdf);
+    EXPECT_GE(testo.count(QStringLiteral("Pagina ")), 2);
+    for (int i = 0; i < 70; ++i)
+    {
+        EXPECT_EQ(testo.count(QStringLiteral("Paragrafo %1:").arg(i, 2, 10, QLatin1Char('0'))), 1) << i;
+        EXPECT_EQ(testo.count(QStringLiteral("fine-%1.").arg(i, 2, 10, QLatin1Char('0'))), 1) << i;
+    }
+}
+
+/// A section title never ends a page: when what it heads (a paragraph of several lines, which is
+/// never cut, or a table) starts on the next page, the title goes with it.
+TEST(TKVTImpaginatore, ATitleStaysOnThePageOfWhatItHeads)
+{
+    constexpr int kSezioni = 150;
+    QString html = QStringLiteral("<html><body>");
+    for (int i = 0; i < kSezioni; ++i)
+    {
+        html += QStringLiteral("<h2>Titolo %1</h2>").arg(i, 3, 10, QLatin1Char('0'));
+        if (i % 2 == 0)
+            html += QStringLiteral("<p>Testo %1 %2</p>").arg(i, 3, 10, QLatin1Char('0')).arg(QStringLiteral("parola ").repeated(i % 11 * 7 + 20));
+        else
+        {
+            html += QStringLiteral("<table border=\"1\"><tr><td>Testo %1</td></tr>").arg(i, 3, 10, QLatin1Char('0'));
+            for (int riga = 0; riga < i % 5; ++riga)
+                html += QStringLiteral("<tr><td>riga</td></tr>");
+            html += QStringLiteral("</table>");
+        }
+    }
+    html += QStringLiteral("</body></html>");
+    SKVTDocumentoStampa documento;
+    documento.Html = html;
+    const QString pdf = QDir::temp().filePath(QStringLiteral("kvt_titoli_%1.pdf").arg(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(KVTScriviPdf(documento, pdf, QStringLiteral("titoli")));
+    const QStringList pagine = KVTTestoPdf(pdf).split(u'\f');
+    QFile::remove(pdf);
+    ASSERT_GE(pagine.size(), 10);
+    for (int i = 0; i < kSezioni; ++i)
+    {
+        const QString numero = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
+        int titolo = -1;
+        int testo = -1;
+        for (int p = 0; p < pagine.size(); ++p)
+        {
+            if (pagine.at(p).contains(QStringLiteral("Titolo ") + numero))
+                titolo = p;
+            if (pagine.at(p).contains(QStringLiteral("Testo ") + numero))
+                testo = p;
+        }
+        EXPECT_NE(titolo, -1) << i;
+        EXPECT_EQ(titolo, testo) << i;
+    }
+}

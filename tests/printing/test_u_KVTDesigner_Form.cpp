@@ -16,7 +16,7 @@
 
 namespace
 {
-const SKVTFiltroLog kFiltro{QDate(2026, 3, 10), QDate(2026, 3, 10), -1, QString()};
+const SKVTFiltroLog kFiltro{QDate(2026, 3, 10), QDate(2026, 3, 10), TKVTTipologiaLog::Qualsiasi, QString()};
 
 QStringList Dataset(const QTreeWidget* albero)
 {

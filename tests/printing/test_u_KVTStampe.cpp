@@ -88,30 +88,33 @@ TEST_P(TKVTStampeTest, TheLogFilterSelectsOnlyItsRowsWhateverIsTyped)
 
     struct Caso
     {
-        int dal, al, livello;
+        int dal, al;
+        TKVTTipologiaLog tipologia;
         const char* utente;
         QStringList righe; // newest first
     };
+    using T = TKVTTipologiaLog;
     const Caso casi[] = {
-        {10, 10, -1, "", {"c", "b", "a"}},
-        {10, 11, -1, "o'brien%_", {"a"}},
-        {10, 11, -1, "  o'brien ", {"d", "b", "a"}},
-        {9, 12, 99, "", {"f", "e", "c"}}, // by row, newest first
-        {9, 12, 2, "", {"d"}},
-        {9, 12, -1, "_", {}},
-        {9, 12, -1, "%", {}},
-        {10, 10, 99, "'; DROP TABLE tb_Log; --", {}},
-        {13, 31, -1, "", {}},
+        {10, 10, T::Qualsiasi, "", {"c", "b", "a"}},
+        {10, 11, T::Qualsiasi, "o'brien%_", {"a"}},
+        {10, 11, T::Qualsiasi, "  o'brien ", {"d", "b", "a"}},
+        {9, 12, T::SoloErrori, "", {"f", "e", "c"}}, // by row, newest first
+        {9, 12, T::ElaborazioniMassive, "", {"d"}},
+        {9, 12, T::AzioniUtenti, "O'BRIEN", {"b", "a"}},
+        {9, 12, T::Qualsiasi, "_", {}},
+        {9, 12, T::Qualsiasi, "%", {}},
+        {10, 10, T::SoloErrori, "'; DROP TABLE tb_Log; --", {}},
+        {13, 31, T::Qualsiasi, "", {}},
     };
     for (const Caso& c : casi)
     {
         SCOPED_TRACE(QStringLiteral("%1-%2 livello %3 utente [%4]")
                          .arg(c.dal)
                          .arg(c.al)
-                         .arg(c.livello)
+                         .arg(KVTLivelloTipologiaLog(c.tipologia))
                          .arg(c.utente)
                          .toStdString());
-        const SKVTFiltroLog filtro{QDate(2026, 3, c.dal), QDate(2026, 3, c.al), c.livello, QString::fromUtf8(c.utente)};
+        const SKVTFiltroLog filtro{QDate(2026, 3, c.dal), QDate(2026, 3, c.al), c.tipologia, QString::fromUtf8(c.utente)};
         const SKVTProvaLog prova = ProvaLog(filtro);
         EXPECT_EQ(prova.Esito, c.righe.isEmpty() ? KVT_STAMPA_VUOTA : KVT_STAMPA_ESEGUITA);
         EXPECT_EQ(prova.Descrizioni, c.righe);
@@ -120,12 +123,13 @@ TEST_P(TKVTStampeTest, TheLogFilterSelectsOnlyItsRowsWhateverIsTyped)
     // What was typed reaches the database only as a bound value.
     SKVTRichiestaStampa richiesta;
     richiesta.Stampa = QStringLiteral("log");
-    richiesta.FiltroLog = {QDate(2026, 3, 10), QDate(2026, 3, 11), 99, QStringLiteral(" o'brien%_ ")};
+    richiesta.FiltroLog = {QDate(2026, 3, 10), QDate(2026, 3, 11), TKVTTipologiaLog::SoloErrori,
+                           QStringLiteral(" o'brien%_ ")};
     const SKVTRichiestaReport report = TKVTStampe::ComponiRichiesta(QStringLiteral("00007"), richiesta);
     ASSERT_EQ(report.Dataset.size(), 2);
     EXPECT_EQ(report.Dataset[0].Nome, QStringLiteral("Log"));
     EXPECT_EQ(report.Dataset[0].Istruzione.Testo,
-              QStringLiteral("SELECT * FROM tb_Log WHERE (Data >= ?) AND (Data <= ?) AND (Livello = ?) AND "
+              QStringLiteral("SELECT * FROM tb_Log WHERE (Data >= ?) AND (Data < ?) AND (Livello = ?) AND "
                              "(UPPER(Utente) LIKE UPPER(?) ESCAPE '\\') ORDER BY ID_Log DESC"));
     EXPECT_EQ(report.Dataset[0].Istruzione.Parametri.value(3), QVariant(QStringLiteral("o'brien\\%\\_%")));
     EXPECT_EQ(report.Dataset[1].Nome, QStringLiteral("Dati_Stampa"));
@@ -145,7 +149,7 @@ TEST_P(TKVTStampeTest, TheLogPdfReadsBackInOrderWithPageNumbers)
     }
     const QString cartella = ambiente->Cartella() + QStringLiteral("PDF");
     QDir().mkpath(cartella);
-    const SKVTFiltroLog filtro{QDate(2026, 3, 10), QDate(2026, 3, 10), -1, QString()};
+    const SKVTFiltroLog filtro{QDate(2026, 3, 10), QDate(2026, 3, 10), TKVTTipologiaLog::Qualsiasi, QString()};
     ASSERT_EQ(KVTStampaLog(filtro, KVT_MODO_PDF, cartella, QStringLiteral("log_marzo")), KVT_STAMPA_ESEGUITA);
     EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
     const QString pdf = cartella + QStringLiteral("/log_marzo.pdf");
@@ -220,7 +224,7 @@ TEST_P(TKVTStampeTest, TheLogPreviewShowsThePages)
                             finestra->grab().save(KVTCartellaArtefatti() + QStringLiteral("anteprima_log.png"));
                         finestra->close();
                     });
-    EXPECT_EQ(KVTStampaLog({QDate(2026, 3, 10), QDate(2026, 3, 10), -1, QString()}), KVT_STAMPA_ESEGUITA);
+    EXPECT_EQ(KVTStampaLog({QDate(2026, 3, 10), QDate(2026, 3, 10), TKVTTipologiaLog::Qualsiasi, QString()}), KVT_STAMPA_ESEGUITA);
     KVTImpostaStampante(nullptr);
     EXPECT_EQ(pagine, 2);
     for (const QString& file : stampante.FilePdf)
@@ -230,7 +234,7 @@ TEST_P(TKVTStampeTest, TheLogPreviewShowsThePages)
 TEST_P(TKVTStampeTest, InstallationCopiesAreLookedUpFirst)
 {
     KVTScriviRigaLog(Il(10, 8), QStringLiteral("ROSSI"), QStringLiteral("riga"), 1);
-    const SKVTFiltroLog filtro{QDate(2026, 3, 10), QDate(2026, 3, 10), -1, QString()};
+    const SKVTFiltroLog filtro{QDate(2026, 3, 10), QDate(2026, 3, 10), TKVTTipologiaLog::Qualsiasi, QString()};
     const QString copie = ambiente->Cartella() + QStringLiteral("ReportsPersonalizzati/");
 
     SKVTProvaLog prova = ProvaLog(filtro);

@@ -5,8 +5,10 @@
 #include "kvt_versione.h"
 #include "u_KVTAvvio.h"
 #include "u_KVTDatabase.h"
+#include "u_KVTFonteAccumulatori.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTIni.h"
+#include "u_KVTStampaModuli.h"
 #include "u_KVTUtenti.h"
 #include "u_Principale.h"
 
@@ -173,7 +175,14 @@ TEST_P(StartupTest, FirstStartAsANewOfficeMeetsIt)
     interazione.Messaggi.clear();
     KVTPilotaFinestre terzo;
     terzo.Login = {{QStringLiteral("ADMIN"), QStringLiteral("Segreta1")}};
+    KVTImpostaFonteAccumulatori({});
     EXPECT_EQ(KVTEseguiAvvio(), 0);
+    // The print data of a month read the accrual details of the payslip months.
+    using TDettaglio = SKVTDettaglioAccumulatore (*)(const QString&, const QString&, const QDate&);
+    const TKVTFonteAccumulatori fonte = KVTFonteAccumulatori();
+    ASSERT_NE(fonte.target<TDettaglio>(), nullptr);
+    EXPECT_EQ(*fonte.target<TDettaglio>(), &KVTDettaglioAccumulatoreCedolini);
+    KVTImpostaFonteAccumulatori({});
     EXPECT_TRUE(interazione.Domande.isEmpty());
     EXPECT_TRUE(interazione.Messaggi.isEmpty());
     EXPECT_EQ(terzo.CambiMostrati, 0);

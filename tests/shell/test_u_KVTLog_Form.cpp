@@ -1,3 +1,4 @@
+#include "kvt_stampa_test.h"
 #include "kvt_test_support.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTGlobali.h"
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -68,7 +70,7 @@ protected:
 };
 
 /// At opening: today in both pickers, an empty user box, the grid with its headers and one
-/// empty row, no search yet; the print waits for the print of the log.
+/// empty row, no search yet; the print is there.
 TEST_P(LogFormTest, OpensOnTodayWithAnEmptyGrid)
 {
     const QDate oggi = QDate::currentDate();
@@ -84,7 +86,7 @@ TEST_P(LogFormTest, OpensOnTodayWithAnEmptyGrid)
         intestazioni.append(finestra->sg_log->horizontalHeaderItem(c)->text());
     EXPECT_EQ(intestazioni, (QStringList{QStringLiteral("Data e Ora"), QStringLiteral("Evento"), QStringLiteral("Utente"),
                                          QStringLiteral("Descrizione")}));
-    EXPECT_FALSE(finestra->Button1->isEnabled());
+    EXPECT_TRUE(finestra->Button1->isEnabled());
     EXPECT_EQ(finestra->minimumSize(), QSize(740, 562));
 }
 
@@ -192,6 +194,52 @@ TEST_P(LogFormTest, ALongLogComesAPageAtATime)
     EXPECT_EQ(finestra->sg_log->item(1099, 3)->text(), QStringLiteral("riga 0"));
     EXPECT_EQ(finestra->label_risultato->text(), QStringLiteral("1100 eventi"));
     EXPECT_FALSE(finestra->CaricaAltre());
+}
+
+/// The print previews the rows of the last search, whatever the window shows now; before any
+/// search it searches with what the window shows; a search without rows prints nothing and says
+/// so.
+TEST_P(LogFormTest, ThePrintShowsTheLastSearch)
+{
+    KVTInstallaModelli(ambiente->Cartella());
+    TKVTStampanteTest stampante(ambiente->Cartella() + QStringLiteral("stampe"));
+    KVTImpostaStampante(&stampante);
+    for (int i = 0; i < 80; ++i)
+        ScriviCome(QStringLiteral("ROSSI"), QStringLiteral("CONTRATTI: Modificato contratto %1").arg(i), 1);
+    ScriviCome(QStringLiteral("ROSSI"), QStringLiteral("ERRORE - CEDOLINO 00001: Elaborazione marzo 2026"), 99);
+    int pagine = 0;
+    bool png = false;
+    const auto contaPagine = [&](QWidget* anteprima)
+    {
+        KVTAttendi(300);
+        auto* pagina = anteprima->findChild<QPrintPreviewWidget*>();
+        ASSERT_NE(pagina, nullptr);
+        pagine = pagina->pageCount();
+        if (!png && GetParam() == KVTBackend::SQLite)
+            png = !KVTSalvaSchermata(anteprima, QStringLiteral("log_anteprima_stampa")).isEmpty();
+        anteprima->close();
+    };
+
+    KVTQuandoModale("QPrintPreviewDialog", contaPagine);
+    finestra->Button1->click();
+    EXPECT_TRUE(finestra->FiltroImpostato);
+    EXPECT_EQ(finestra->sg_log->rowCount(), 81);
+    EXPECT_GE(pagine, 2);
+
+    finestra->rb_errori->setChecked(true);
+    finestra->cmd_Cerca->click();
+    finestra->rb_livello_tutti->setChecked(true); // chosen, not searched
+    pagine = 0;
+    KVTQuandoModale("QPrintPreviewDialog", contaPagine);
+    finestra->Button1->click();
+    EXPECT_EQ(pagine, 1);
+
+    finestra->edit_nome_utente->setText(QStringLiteral("NESSUNO"));
+    finestra->cmd_Cerca->click();
+    interazione.Messaggi.clear();
+    finestra->Button1->click();
+    EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral("REPORT VUOTO")});
+    KVTImpostaStampante(nullptr);
 }
 
 KVT_SU_ENTRAMBI(LogFormTest);

@@ -3,6 +3,7 @@
 #include "U_kvtstampe_form.h"
 #include "kvt_pilota_finestre.h"
 #include "kvt_principale_test.h"
+#include "kvt_stampa_test.h"
 #include "kvt_test_support.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTGlobali.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -197,7 +199,7 @@ TEST_P(MainWindowTest, TheRibbonFollowsTheLevelOfTheUser)
 {
     const QStringList documenti = {QStringLiteral("aAllCCNL"), QStringLiteral("aAllInps"), QStringLiteral("aAllegatoModQ"),
                                    QStringLiteral("aAllegati"), QStringLiteral("aCassaMalattia"), QStringLiteral("aIndiciTFR"),
-                                   QStringLiteral("aManuale")};
+                                   QStringLiteral("aManuale"), QStringLiteral("aReportDocumenti")};
     struct Caso
     {
         int livello;
@@ -441,6 +443,79 @@ TEST_P(MainWindowTest, MissingOfficeDataAreOfferedWhenTheOfficeWindowExists)
         EXPECT_EQ(aperture, c.aperture);
         principale->close();
     }
+}
+
+/// The expired-documents report asks for a day and previews the identity documents and permits
+/// of the persons of open contracts due by then; an answer that is no day is told, an empty one
+/// does nothing, a day with nothing due says so.
+TEST_P(MainWindowTest, TheExpiredDocumentsReportPreviewsWhatExpiresByTheDayTyped)
+{
+    KVTInstallaModelli(ambiente->Cartella());
+    TKVTDatabase db;
+    db.Query(QStringLiteral("INSERT INTO tb_Anagrafiche (Codice, Cognome, Nome, FlgDipendente, TipoDocId, NumDocId, "
+                            "ScadDocId, PermSoggNum, PermSoggScad) VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?)"),
+             1,
+             {QStringLiteral("00001"), QStringLiteral("Popescu"), QStringLiteral("Elena"), QStringLiteral("Passaporto"),
+              QStringLiteral("MD0012345"), QDate(2026, 10, 31), QStringLiteral("I0987654"), QDate(2026, 6, 30)});
+    db.Query(QStringLiteral("INSERT INTO tb_Contratti (NumContratto, DataInizioVal, Anagrafiche_Dip_Codice, DataAss, "
+                            "DataIni) VALUES (?, ?, ?, ?, ?)"),
+             1, {QStringLiteral("00001"), QDate(2025, 9, 1), QStringLiteral("00001"), QDate(2025, 9, 1), QDate(2025, 9, 1)});
+    auto principale = Entra(20);
+    ASSERT_TRUE(principale->aReportDocumenti->isEnabled());
+    TKVTStampanteTest stampante(ambiente->Cartella() + QStringLiteral("stampe"));
+    KVTImpostaStampante(&stampante);
+
+    const QString nonValida = QStringLiteral("Data non valida: \"%1\". Scrivere la data come gg/mm/aaaa, per esempio "
+                                             "31/12/2026.");
+    struct Caso
+    {
+        const char* risposta;
+        QStringList messaggi;
+    };
+    const Caso casi[] = {
+        {"  ", {}},
+        {"31/13/2026", {nonValida.arg(QLatin1String("31/13/2026"))}},
+        {"domani", {nonValida.arg(QLatin1String("domani"))}},
+        {"01/01/1900", {nonValida.arg(QLatin1String("01/01/1900"))}},
+        {"31/12/2019", {QStringLiteral("REPORT VUOTO")}},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.risposta);
+        interazione.Messaggi.clear();
+        interazione.RisposteInput = {QString::fromLatin1(c.risposta)};
+        principale->aReportDocumenti->trigger();
+        EXPECT_EQ(interazione.Messaggi, c.messaggi);
+    }
+    EXPECT_TRUE(interazione.Visti.contains(QStringLiteral("Inserire la data per stampare il report dei documenti "
+                                                          "d'identità che scadono entro il (solo per i contratti "
+                                                          "attivi):")));
+
+    // Only the permit is due by the end of July; both by the end of the year.
+    for (const char* giorno : {"31/07/2026", "31-12-26"})
+    {
+        SCOPED_TRACE(giorno);
+        int pagine = 0;
+        KVTQuandoModale("QPrintPreviewDialog",
+                        [&](QWidget* anteprima)
+                        {
+                            KVTAttendi(300);
+                            pagine = anteprima->findChild<QPrintPreviewWidget*>()->pageCount();
+                            if (GetParam() == KVTBackend::SQLite)
+                                KVTSalvaSchermata(anteprima, QStringLiteral("documenti_scaduti_anteprima"));
+                            anteprima->close();
+                        });
+        interazione.Messaggi.clear();
+        interazione.RisposteInput = {QString::fromLatin1(giorno)};
+        principale->aReportDocumenti->trigger();
+        EXPECT_EQ(pagine, 1);
+        EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+    }
+    db.Apri(QStringLiteral("SELECT Data, Anno FROM tb_DatiStampa ORDER BY Contatore DESC"));
+    db.First();
+    EXPECT_EQ(db.Fields(0).AsDateTime(), QDateTime(QDate(2026, 12, 31), QTime(0, 0)));
+    EXPECT_EQ(db.Fields(1).AsInteger(), 0);
+    KVTImpostaStampante(nullptr);
 }
 
 /// Each print command opens a new print window in its mode (a second command a second window),

@@ -3,8 +3,10 @@
 #include "u_KVTApplicazione.h"
 #include "u_KVTConnessioni.h"
 #include "u_KVTDatabase.h"
+#include "u_KVTFonteAccumulatori.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTInterazioneGruv.h"
+#include "u_KVTStampaModuli.h"
 #include "u_KVTStampanteQt.h"
 #include "u_Principale.h"
 #include "u_PasswordEncryptDecrypt.h"
@@ -51,6 +53,9 @@ void InstallaChiusuraSuSegnale(QObject* proprietario)
 int KVTEseguiAvvio()
 {
     TagApplicazione = 0;
+    // The print data of a month read its holidays, thirteenth month and severance pay from the
+    // payslip months.
+    KVTImpostaFonteAccumulatori(KVTDettaglioAccumulatoreCedolini);
     try
     {
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
@@ -87,6 +92,7 @@ int KVTMain(int argc, char** argv)
     KVTImpostaInterazione(&interazione);
     KVTAttivaStampanteQt();
     const int risultato = KVTEseguiAvvio();
+    KVTImpostaFonteAccumulatori({});
     KVTImpostaStampante(nullptr);
     KVTImpostaInterazione(nullptr);
     KVTChiudiConnessioni();

@@ -4,7 +4,8 @@
 /// runs KVTEseguiAvvio. The exit code is 0 in every case.
 int KVTMain(int argc, char** argv);
 
-/// The start-up on an existing application object: the connection check (with the
+/// The start-up on an existing application object: the source of the accrual details of the
+/// print data installed (the payslip months), the connection check (with the
 /// connection-settings loop when it fails), the main window, whose creation upgrades the
 /// database and asks for the login, and the message loop until the main window closes. A
 /// failed connection check, a login ended with Esci or a start-up that must end (the

@@ -1,5 +1,7 @@
 #include "u_KVTLog_Form.h"
 
+#include "u_KVTInterazione.h"
+#include "u_KVTStampe.h"
 #include "u_KVTUtilsQt.h"
 
 #include <QAction>
@@ -89,8 +91,8 @@ Tform_KVTLog::Tform_KVTLog(QWidget* parent)
     connect(aCerca, &QAction::triggered, this, &Tform_KVTLog::aCercaExecute);
     aStampa = new QAction(QStringLiteral("Stampa"), this);
     aStampa->setObjectName(QStringLiteral("aStampa"));
-    aStampa->setEnabled(false);
-    aStampa->setToolTip(QStringLiteral("La stampa del log non è ancora disponibile"));
+    aStampa->setToolTip(QStringLiteral("Stampa le righe dell'ultima ricerca"));
+    connect(aStampa, &QAction::triggered, this, &Tform_KVTLog::aStampaExecute);
     addActions({aCerca, aStampa});
 
     auto* comandi = new QVBoxLayout();
@@ -250,6 +252,14 @@ void Tform_KVTLog::Cerca()
         sg_log->scrollToTop();
     }
     AggiornaRisultato();
+}
+
+void Tform_KVTLog::aStampaExecute()
+{
+    if (!FiltroImpostato)
+        Cerca();
+    if (KVTStampaLog(FiltroCorrente) == KVT_STAMPA_VUOTA)
+        KVTInterazione().Messaggio(TestoEsitoStampa(KVT_STAMPA_VUOTA), TKVTTipoMessaggio::Informazione);
 }
 
 bool Tform_KVTLog::CaricaAltre()

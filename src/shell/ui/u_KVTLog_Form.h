@@ -59,11 +59,14 @@ public:
     /// How many rows are shown, and whether there are more.
     QLabel* label_risultato = nullptr;
     QAction* aCerca = nullptr;
-    /// The print of the last search: disabled until the print of the log is available.
+    /// The print of the last search.
     QAction* aStampa = nullptr;
 
 public Q_SLOTS:
     void aCercaExecute();
+    /// Previews the print of the last search, every row of it (before any search it searches
+    /// with what the window shows); with no row, "REPORT VUOTO".
+    void aStampaExecute();
     /// The start day changed: an earlier end day moves to it.
     void dtp_dataDaChange();
     /// The end day changed: a later start day moves to it.

@@ -13,11 +13,13 @@
 #include "u_KVTGlobali.h"
 #include "u_KVTIni.h"
 #include "u_KVTInterazione.h"
+#include "u_KVTInvioEmail.h"
 #include "u_KVTLog.h"
 #include "u_KVTLogin_Form.h"
 #include "u_KVTPaginaHTML.h"
 #include "u_KVTPermessi.h"
 #include "u_KVTRibbon.h"
+#include "u_KVTStampe.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -30,6 +32,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QUrl>
+#include <QRegularExpression>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -46,6 +49,20 @@ const QString kNonDisponibile = QStringLiteral("Funzione non ancora disponibile 
 void LogLogin(const QString& testo)
 {
     KVTScriviLog(kSorgente, testo, 1);
+}
+
+/// A day typed by the user: day, month and year separated by "/", "-" or "." (a year of two
+/// digits is of this century); a null date for anything else.
+QDate LeggiGiorno(const QString& testo)
+{
+    static const QRegularExpression forma(QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{2}|\\d{4})$"));
+    const QRegularExpressionMatch m = forma.match(testo.trimmed());
+    if (!m.hasMatch())
+        return QDate();
+    int anno = m.captured(3).toInt();
+    if (m.captured(3).size() == 2)
+        anno += 2000;
+    return QDate(anno, m.captured(2).toInt(), m.captured(1).toInt());
 }
 
 /// Connection settings and backup are the administrator's: anyone else gets a message.
@@ -143,8 +160,8 @@ void Tform_Principale::CreaRibbon()
     aLog = AzioneFinestra("aLog", QStringLiteral("&Log di Sistema"), QStringLiteral("log_sistema"),
                           QStringLiteral("Tform_KVTLog"));
 
-    // Prints: the print window in the mode of each command; the batch computation and the
-    // report of expired documents are not in this build.
+    // Prints: the print window in the mode of each command, the report of expired documents;
+    // the batch computation is not in this build.
     a_elaborazione_cedolini = NuovaAzione("a_elaborazione_cedolini", QStringLiteral("Elabora&zione Cedolini"),
                                           QStringLiteral("elaborazione_cedolini"));
     aStampaCedolini = NuovaAzione("aStampaCedolini", QStringLiteral("St&ampa Cedolini"), QStringLiteral("stampa_cedolini"));
@@ -157,11 +174,9 @@ void Tform_Principale::CreaRibbon()
                                       QStringLiteral("invio_comunicazioni"));
     connect(aInvioComunicazioni, &QAction::triggered, this,
             [this] { ApriStampe(QStringLiteral("invio_comunicazioni")); });
-    for (QAction* stampa : {a_elaborazione_cedolini, aReportDocumenti})
-    {
-        stampa->setEnabled(false);
-        stampa->setToolTip(kNonDisponibile);
-    }
+    a_elaborazione_cedolini->setEnabled(false);
+    a_elaborazione_cedolini->setToolTip(kNonDisponibile);
+    connect(aReportDocumenti, &QAction::triggered, this, &Tform_Principale::aReportDocumentiExecute);
 
     // Documents.
     aManuale = AzioneDocumento("aManuale", QStringLiteral("&Manuale"), QStringLiteral("Manuale.pdf"));
@@ -387,6 +402,36 @@ void Tform_Principale::aBackupDBExecute()
         KVTInterazione().Messaggio(QStringLiteral("ERRORE: Non è stato possibile effettuare il salvataggio del database."
                                                   "\r\n\r\nControllare i permessi della cartella Backup del programma"),
                                    TKVTTipoMessaggio::Errore);
+}
+
+void Tform_Principale::aReportDocumentiExecute()
+{
+    QString risposta;
+    if (!KVTInterazione().InputBox(QStringLiteral("Report Documenti Scaduti"),
+                                   QStringLiteral("Inserire la data per stampare il report dei documenti d'identità che "
+                                                  "scadono entro il (solo per i contratti attivi):"),
+                                   risposta) ||
+        risposta.trimmed().isEmpty())
+        return;
+    const QDate scadenza = LeggiGiorno(risposta);
+    if (!scadenza.isValid() || scadenza <= DataNulla())
+    {
+        KVTInterazione().Messaggio(QStringLiteral("Data non valida: \"") + risposta.trimmed() +
+                                       QStringLiteral("\". Scrivere la data come gg/mm/aaaa, per esempio 31/12/2026."),
+                                   TKVTTipoMessaggio::Avviso);
+        return;
+    }
+    TKVTStampe stampe;
+    const QString contatore =
+        stampe.CalcolaDatiStampa(QDateTime(scadenza, QTime(0, 0)), 0, QDate(1899, 12, 30), QString());
+    SKVTRichiestaStampa richiesta;
+    richiesta.Modo = KVT_MODO_ANTEPRIMA;
+    richiesta.Percorso = CartellaPDF();
+    richiesta.FilePdf = QStringLiteral("report_documenti");
+    richiesta.Stampa = QStringLiteral("documenti_scaduti");
+    richiesta.DataScadenza = scadenza;
+    if (stampe.EseguiStampa(contatore, richiesta) == KVT_STAMPA_VUOTA)
+        KVTInterazione().Messaggio(TestoEsitoStampa(KVT_STAMPA_VUOTA), TKVTTipoMessaggio::Informazione);
 }
 
 bool Tform_Principale::ApriDocumento(const QString& nomeFile)

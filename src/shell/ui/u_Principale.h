@@ -107,6 +107,11 @@ public Q_SLOTS:
     void aBackupDBExecute();
     /// The help button: the window maximised, the home page shown.
     void ribbon_main_menuHelpButtonClick();
+    /// The report of the identity documents and residence permits of the persons of open
+    /// contracts that expire by a day the user types (dd/mm/yyyy): a preview of the print
+    /// "documenti_scaduti". An empty answer, or cancel, does nothing; a text that is no day after
+    /// 01/01/1900 gets a message; nothing to print gets "REPORT VUOTO".
+    void aReportDocumentiExecute();
     /// A new print window in the mode of the command: "cedolino" (payslips), "" (forms and
     /// declarations), "invio_comunicazioni" (mass e-mail). Returns it (it frees itself when
     /// closed).

@@ -1,0 +1,376 @@
+#include "u_KVTFormati.h"
+#include "u_KVTPreparatori.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+// The figures the documents print, computed by their preparers from datasets built here: sums of
+// the printed amounts, days of notice, quarters and their deadlines, periods of the year.
+
+namespace
+{
+/// A dataset from its columns and rows.
+TKVTDataset Dataset(const QString& nome, const QStringList& colonne, const QList<QVariantList>& righe = {})
+{
+    TKVTDataset ds(nome, colonne);
+    for (const QVariantList& r : righe)
+        ds.AggiungiRiga(r);
+    return ds;
+}
+
+QVariant Calcolo(const TKVTInsiemeDati& dati, const char* nome)
+{
+    return dati.Trova(QStringLiteral("Calcoli"))->Primo(QString::fromLatin1(nome));
+}
+
+double Numero(const TKVTInsiemeDati& dati, const char* nome)
+{
+    return KVTComeNumero(Calcolo(dati, nome)).value_or(-999999);
+}
+} // namespace
+
+TEST(KVTPreavviso, DependsOnWeeklyHoursAndServicePastTheAnniversary)
+{
+    struct Caso
+    {
+        double ore;
+        QDate assunzione, fine;
+        int livello;
+        double licenziamento, dimissioni;
+        int anni;
+    };
+    const Caso casi[] = {
+        {25, {2020, 3, 1}, {2025, 3, 1}, 0, 15, 7.5, 5},   // five years exactly: not beyond
+        {25, {2020, 3, 1}, {2025, 3, 2}, 0, 30, 15, 5},    // a day beyond
+        {54, {2025, 9, 1}, {2026, 3, 20}, 0, 15, 7.5, 0},
+        {24.5, {2020, 3, 1}, {2022, 3, 1}, 0, 8, 4, 2},    // below 25 hours: two years exactly
+        {24.5, {2020, 3, 1}, {2022, 3, 2}, 0, 15, 7.5, 2}, // and beyond
+        {12, {2020, 2, 29}, {2022, 2, 28}, 0, 8, 4, 2},    // hired on 29 February
+        {12, {2020, 2, 29}, {2022, 3, 1}, 0, 15, 7.5, 2},
+        {40, {2010, 1, 1}, {2026, 1, 1}, 20, 20, 10, 16},  // the level's own notice
+        {40, {2026, 5, 1}, {2026, 4, 1}, 0, 15, 7.5, 0},   // an end before the hiring
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(QStringLiteral("%1 h, %2 - %3").arg(c.ore).arg(c.assunzione.toString(Qt::ISODate),
+                                                                     c.fine.toString(Qt::ISODate))
+                         .toStdString());
+        const SKVTPreavviso p = KVTPreavviso(c.ore, c.assunzione, c.fine, c.livello);
+        EXPECT_EQ(p.Licenziamento, c.licenziamento);
+        EXPECT_EQ(p.Dimissioni, c.dimissioni);
+        EXPECT_EQ(p.AnniAnzianita, c.anni);
+    }
+}
+
+TEST(KVTScadenzaContributi, TenthOfTheMonthAfterTheQuarterOrTenDaysAfterTheEnd)
+{
+    struct Caso
+    {
+        int anno, trimestre;
+        QDate cessazione;
+        QDate scadenza;
+    };
+    const Caso casi[] = {
+        {2026, 1, {}, {2026, 4, 10}},
+        {2026, 2, {}, {2026, 7, 10}},
+        {2026, 3, {}, {2026, 10, 10}},
+        {2025, 4, {}, {2026, 1, 10}}, // paid in January of the next year
+        {2026, 1, {2026, 3, 20}, {2026, 3, 30}},
+        {2026, 1, {2026, 3, 31}, {2026, 4, 10}},  // ten days after is the same day
+        {2026, 1, {2026, 4, 5}, {2026, 4, 10}},   // an end after the quarter
+        {2026, 1, {1900, 1, 1}, {2026, 4, 10}},   // the no-date
+        {2026, 4, {2026, 12, 28}, {2027, 1, 7}},  // across the year end
+        {2026, 4, {2026, 10, 1}, {2026, 10, 11}},
+        {2026, 5, {}, {}},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(QStringLiteral("%1/%2").arg(c.trimestre).arg(c.anno).toStdString());
+        EXPECT_EQ(KVTScadenzaContributi(c.anno, c.trimestre, c.cessazione), c.scadenza);
+    }
+}
+
+/// The printed total is the sum of the printed lines, each rounded to the cent, not the rounded
+/// sum of the unrounded lines; lines with nothing to show are dropped.
+TEST(KVTPreparaCedolino, TotalsAreSumsOfThePrintedLines)
+{
+    const QStringList colonne = {QStringLiteral("Elaborato_Voce"),        QStringLiteral("Elaborato_UM"),
+                                 QStringLiteral("Elaborato_Riferimento"), QStringLiteral("Elaborato_Competenze"),
+                                 QStringLiteral("Elaborato_Trattenute"),  QStringLiteral("Cedolini_Stato")};
+    TKVTInsiemeDati dati;
+    dati.Aggiungi(Dataset(QStringLiteral("Cedolino"), colonne,
+                          {{QStringLiteral("ORD"), QStringLiteral("GG"), 26, 100.005, 0, QStringLiteral("CONSOLIDATO")},
+                           {QStringLiteral("STR25"), QStringLiteral("ORE"), 2.5, 200.004, 0, QString()},
+                           {QStringLiteral("_SCATTI"), QStringLiteral("VALUTA"), 1, 0.335, 0, QString()},
+                           {QStringLiteral("_PREMIOUT"), QStringLiteral("VALUTA"), 1, 0.004, 0, QString()},
+                           {QStringLiteral("FER"), QStringLiteral("GG"), 0, 0, 0, QString()},
+                           {QStringLiteral("MAL"), QStringLiteral("GG"), 3, 0, 0, QString()},
+                           {QStringLiteral("_CONTRIBUTI"), QStringLiteral("VALUTA"), 100.5, 0, 31.155, QString()},
+                           {QStringLiteral("_CONTRIBUTI"), QStringLiteral("VALUTA"), 20, 0, 6.205, QString()},
+                           {QStringLiteral("_CASSAMAL"), QStringLiteral("VALUTA"), 120.5, 0, 2.41, QString()}}));
+    dati.Aggiungi(Dataset(QStringLiteral("Dati_Stampa"),
+                          {QStringLiteral("FER_Precedenti"), QStringLiteral("FER_Maturate"), QStringLiteral("FER_Godute"),
+                           QStringLiteral("TFR_AnnoPrecedente"), QStringLiteral("TFR_AnnoCorrente"),
+                           QStringLiteral("TFR_MeseCorrente"), QStringLiteral("TFR_AnticipiAnnoCorrente")},
+                          {{10.5, 2.17, 3, 1000.004, 200.006, 80.005, 300}}));
+    TKVTDataset rapporto(QStringLiteral("Rapporto"), {QStringLiteral("Contratti_MetodoRetribuzione"),
+                                                      QStringLiteral("Contratti_Convivenza"),
+                                                      QStringLiteral("Contratti_DataLic")});
+    rapporto.AggiungiRiga({0, 1, QStringLiteral("1900-01-01")});
+    dati.Aggiungi(rapporto);
+    KVTPreparaCedolino(dati, SKVTRichiestaStampa());
+
+    const TKVTDataset* righe = dati.Trova(QStringLiteral("Cedolino"));
+    QStringList codici;
+    for (int r = 0; r < righe->NumeroRighe(); ++r)
+        codici.append(righe->Valore(r, QStringLiteral("Elaborato_Codice")).toString());
+    EXPECT_EQ(codici, (QStringList{QStringLiteral("ORD"), QStringLiteral("STR25"), QStringLiteral("SCATTI"),
+                                   QStringLiteral("MAL"), QStringLiteral("CONTRIBUTI"), QStringLiteral("CONTRIBUTI"),
+                                   QStringLiteral("CASSAMAL")}));
+    EXPECT_DOUBLE_EQ(Numero(dati, "TotaleCompetenze"), 300.35); // 100.01 + 200.00 + 0.34
+    EXPECT_DOUBLE_EQ(Numero(dati, "TotaleTrattenute"), 39.78); // 31.16 + 6.21 + 2.41 (unrounded: 39.77)
+    EXPECT_DOUBLE_EQ(Numero(dati, "Netto"), 260.57);
+    EXPECT_DOUBLE_EQ(Numero(dati, "ContributiINPS"), 37.37);
+    EXPECT_DOUBLE_EQ(Numero(dati, "OreContributiINPS"), 120.5);
+    EXPECT_DOUBLE_EQ(Numero(dati, "CassaColf"), 2.41);
+    EXPECT_DOUBLE_EQ(Numero(dati, "OreCassaColf"), 120.5);
+    EXPECT_DOUBLE_EQ(Numero(dati, "FerieResiduo"), 9.67);
+    EXPECT_DOUBLE_EQ(Numero(dati, "FondoTFR"), 980.02); // 1000.00 + 200.01 + 80.01 - 300
+    EXPECT_EQ(Numero(dati, "Provvisorio"), 0);
+    EXPECT_EQ(Numero(dati, "PagaMensile"), 1);
+    EXPECT_EQ(Numero(dati, "Convivente"), 1);
+    EXPECT_EQ(Numero(dati, "Licenziato"), 0);
+
+    dati.Trova(QStringLiteral("Cedolino"))->Imposta(0, QStringLiteral("Cedolini_Stato"), QString());
+    KVTPreparaCedolino(dati, SKVTRichiestaStampa());
+    EXPECT_EQ(Numero(dati, "Provvisorio"), 1);
+}
+
+/// The period of the yearly statement is the year cut by hiring and dismissal, and its days
+/// count both ends.
+TEST(KVTPreparaCud, PeriodOfTheYearAndItsTotals)
+{
+    struct Caso
+    {
+        QDate assunzione, cessazione;
+        int anno;
+        QDate dal, al;
+        int giorni;
+    };
+    const Caso casi[] = {
+        {{2025, 9, 1}, {1900, 1, 1}, 2025, {2025, 9, 1}, {2025, 12, 31}, 122},
+        {{2023, 5, 2}, {2026, 3, 20}, 2026, {2026, 1, 1}, {2026, 3, 20}, 79},
+        {{2026, 2, 10}, {2026, 2, 20}, 2026, {2026, 2, 10}, {2026, 2, 20}, 11},
+        {{2020, 1, 1}, {1900, 1, 1}, 2024, {2024, 1, 1}, {2024, 12, 31}, 366},
+        {{2020, 1, 1}, {2023, 6, 30}, 2024, {2024, 1, 1}, {2023, 6, 30}, 0}, // dismissed in an earlier year
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.assunzione.toString(Qt::ISODate).toStdString());
+        TKVTInsiemeDati dati;
+        dati.Aggiungi(Dataset(QStringLiteral("CUD_Retribuzione"),
+                              {QStringLiteral("Elaborato_Mese"), QStringLiteral("Lordo"), QStringLiteral("Tredicesima"),
+                               QStringLiteral("Straordinari"), QStringLiteral("Premi"), QStringLiteral("ContributiINPS"),
+                               QStringLiteral("CassaColf"), QStringLiteral("Netto")},
+                              {{1, 1000.005, 0, 50.004, 0, 80.125, 2.005, 917.875},
+                               {2, 1000.005, 500.004, 0, 100.005, 80.125, 2.005, 917.875}}));
+        dati.Aggiungi(Dataset(QStringLiteral("CUD_TFR"), {QStringLiteral("TFR_Corrisposto"), QStringLiteral("TFR_Rivalutazione")},
+                              {{1608.105, 12.175}}));
+        dati.Aggiungi(Dataset(QStringLiteral("Rapporto"), {QStringLiteral("Contratti_DataAss"), QStringLiteral("Contratti_DataLic")},
+                              {{c.assunzione, c.cessazione}}));
+        SKVTRichiestaStampa r;
+        r.AnnoCud = c.anno;
+        KVTPreparaCud(dati, r);
+        EXPECT_EQ(Calcolo(dati, "PeriodoDal").toDate(), c.dal);
+        EXPECT_EQ(Calcolo(dati, "PeriodoAl").toDate(), c.al);
+        EXPECT_EQ(Numero(dati, "GiorniLavoroAnno"), c.giorni);
+        EXPECT_EQ(Numero(dati, "Anno"), c.anno);
+        EXPECT_DOUBLE_EQ(Numero(dati, "TotLordo"), 2000.02);
+        EXPECT_DOUBLE_EQ(Numero(dati, "TotStraordinariPremi"), 150.01);
+        EXPECT_DOUBLE_EQ(Numero(dati, "TotContributiINPS"), 160.26);
+        EXPECT_DOUBLE_EQ(Numero(dati, "LordoNettoINPS"), 1839.76);
+        EXPECT_DOUBLE_EQ(Numero(dati, "TotTFR"), 1608.11);
+        EXPECT_DOUBLE_EQ(Numero(dati, "TotRivalutazione"), 12.18);
+    }
+}
+
+/// The contributions paid in a year come from two years: the quarters in payment order, each
+/// with its deadline, and the deduction up to the yearly cap.
+TEST(KVTPreparaAgevolazioni, QuartersAcrossTheYearEndAndTheCap)
+{
+    struct Caso
+    {
+        const char* nome;
+        double datore; // employer's share of each INPS row
+        QVariant limite; // the cap's parameter; NULL: none
+        QVariant deducibile;
+        int mancante;
+    };
+    const Caso casi[] = {
+        {"below the cap", 100.004, 1549.37, 600.0, 0},
+        {"above the cap", 400.004, 1549.37, 1549.37, 0},
+        {"no cap stored", 100.004, QVariant(), QVariant(), 1},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        TKVTInsiemeDati dati;
+        const QStringList inps = {QStringLiteral("Contributi_Anno"), QStringLiteral("Contributi_Trimestre"),
+                                  QStringLiteral("Quantita"),        QStringLiteral("TotContr"),
+                                  QStringLiteral("TotContrDip"),     QStringLiteral("TotContrDat"),
+                                  QStringLiteral("ContrSoloDatore")};
+        // Rows as the view gives them: by year and month, fourth quarter of the year before first.
+        dati.Aggiungi(Dataset(QStringLiteral("Cassa_Malattia"),
+                              {QStringLiteral("Contributi_Anno"), QStringLiteral("Contributi_Trimestre"), QStringLiteral("TotContr")},
+                              {{2025, 4, 4.005}, {2025, 4, 4.005}, {2026, 1, 3.2}}));
+        dati.Aggiungi(Dataset(QStringLiteral("Contributi_Datore"), inps,
+                              {{2026, 2, 10, 130, 30, c.datore, 0},
+                               {2025, 4, 100.25, 130, 30, c.datore, 0},
+                               {2026, 1, 50, 130, 30, c.datore, 1},
+                               {2025, 4, 100, 130, 30, c.datore, 0},
+                               {2026, 1, 50, 130, 30, c.datore, 0},
+                               {2026, 3, 10, 130, 30, c.datore, 0}}));
+        dati.Aggiungi(Dataset(QStringLiteral("Deduzione"), {QStringLiteral("ValoreNum")},
+                              c.limite.isNull() ? QList<QVariantList>{} : QList<QVariantList>{{c.limite}}));
+        SKVTRichiestaStampa r;
+        r.AnnoCud = 2026;
+        KVTPreparaAgevolazioni(dati, r);
+
+        const TKVTDataset* trimestri = dati.Trova(QStringLiteral("Trimestri"));
+        ASSERT_NE(trimestri, nullptr);
+        QStringList ordine;
+        for (int i = 0; i < trimestri->NumeroRighe(); ++i)
+            ordine.append(QStringLiteral("%1/%2 %3 ore %4 cassa %5")
+                              .arg(trimestri->Valore(i, QStringLiteral("Trimestre")).toInt())
+                              .arg(trimestri->Valore(i, QStringLiteral("Anno")).toInt())
+                              .arg(trimestri->Valore(i, QStringLiteral("Scadenza")).toDate().toString(QStringLiteral("dd/MM/yyyy")))
+                              .arg(KVTNumeroItaliano(trimestri->Valore(i, QStringLiteral("Ore")).toDouble(), 2, false, true))
+                              .arg(KVTNumeroItaliano(trimestri->Valore(i, QStringLiteral("CassaColf")).toDouble(), 2, false)));
+        EXPECT_EQ(ordine, (QStringList{QStringLiteral("4/2025 10/01/2026 ore 200,25 cassa 8,02"),
+                                       QStringLiteral("1/2026 10/04/2026 ore 100 cassa 3,20"),
+                                       QStringLiteral("2/2026 10/07/2026 ore 10 cassa 0,00"),
+                                       QStringLiteral("3/2026 10/10/2026 ore 10 cassa 0,00")}));
+        const double datore = 6 * KVTArrotonda(c.datore, 2);
+        EXPECT_DOUBLE_EQ(Numero(dati, "TotaleDatore"), datore);
+        EXPECT_DOUBLE_EQ(Numero(dati, "TotContr"), 780);
+        EXPECT_DOUBLE_EQ(Numero(dati, "TotCassaColf"), 11.22);
+        EXPECT_EQ(Calcolo(dati, "ImportoDeducibile").isNull(), c.deducibile.isNull());
+        if (!c.deducibile.isNull())
+            EXPECT_DOUBLE_EQ(Numero(dati, "ImportoDeducibile"), c.deducibile.toDouble());
+        EXPECT_EQ(Numero(dati, "LimiteMancante"), c.mancante);
+        EXPECT_EQ(Numero(dati, "QuotaLavoratoreDalDatore"), 1);
+    }
+}
+
+TEST(KVTPreparaAnticipoTfr, SeventyPercentLimitAndFinalPayout)
+{
+    struct Caso
+    {
+        const char* nome;
+        QList<QVariantList> ultimo; // Mese, QuantitaForzata, QuantitaForzataPercentuale
+        int oltre, finale;
+    };
+    const Caso casi[] = {
+        {"seventy per cent", {{2, 500, 70}}, 0, 0},
+        {"above seventy", {{2, 520, 70.5}}, 1, 0},
+        {"paid in the dismissal month", {{3, 1608.11, 100}}, 1, 1},
+        {"no payout forced", {}, 0, 0},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        TKVTInsiemeDati dati;
+        dati.Aggiungi(Dataset(QStringLiteral("Ultimo_TFR"),
+                              {QStringLiteral("Mese"), QStringLiteral("QuantitaForzata"),
+                               QStringLiteral("QuantitaForzataPercentuale")},
+                              c.ultimo));
+        dati.Aggiungi(Dataset(QStringLiteral("Dati_Stampa"),
+                              {QStringLiteral("TFR_AnnoPrecedente"), QStringLiteral("TFR_AnnoCorrente"),
+                               QStringLiteral("TFR_MeseCorrente"), QStringLiteral("TFR_AnticipiAnnoCorrente")},
+                              {{1000, 150.004, 50.004, 100}}));
+        dati.Aggiungi(Dataset(QStringLiteral("Rapporto"), {QStringLiteral("Contratti_DataLic")}, {{QDate(2026, 3, 20)}}));
+        SKVTRichiestaStampa r;
+        r.AnnoCud = 2026;
+        KVTPreparaAnticipoTfr(dati, r);
+        EXPECT_DOUBLE_EQ(Numero(dati, "TFRMaturatoAnno"), 200);
+        EXPECT_DOUBLE_EQ(Numero(dati, "TFRDisponibile"), 1100);
+        EXPECT_DOUBLE_EQ(Numero(dati, "LimiteAnticipo"), 770);
+        EXPECT_EQ(Numero(dati, "OltreLimite"), c.oltre);
+        EXPECT_EQ(Numero(dati, "LiquidazioneFinale"), c.finale);
+    }
+}
+
+TEST(KVTPreparaContributi, TotalsRatesAndTheDeadlineOfADismissal)
+{
+    TKVTInsiemeDati dati;
+    const QStringList colonne = {QStringLiteral("Contributi_Anno"), QStringLiteral("Contributi_Trimestre"),
+                                 QStringLiteral("Quantita"),        QStringLiteral("NumeroSettimane"),
+                                 QStringLiteral("ContrDip"),        QStringLiteral("ContrDat"),
+                                 QStringLiteral("TotContr"),        QStringLiteral("TotContrDip"),
+                                 QStringLiteral("TotContrDat"),     QStringLiteral("Contratti_DataLic")};
+    dati.Aggiungi(Dataset(QStringLiteral("Contributi"), colonne,
+                          {{2026, 1, 52.004, 4, 0.31, 0.93, 64.485, 16.121, 48.364, QDate(2026, 2, 20)},
+                           {2026, 1, 10.5, 1, 0.31, 0.93, 13.02, 3.255, 9.765, QDate(2026, 2, 20)}}));
+    dati.Aggiungi(Dataset(QStringLiteral("Cassa_Malattia"),
+                          {QStringLiteral("CassaMalattia"), QStringLiteral("ContrDip"), QStringLiteral("ContrDat"),
+                           QStringLiteral("TotContr"), QStringLiteral("TotContrDip"), QStringLiteral("TotContrDat")},
+                          {{1, 0.02, 0.04, 3.755, 1.245, 2.51}, {1, 0.02, 0.04, 0.63, 0.21, 0.42}}));
+    SKVTRichiestaStampa r;
+    r.Trimestre = 1;
+    r.Anno = 2026;
+    r.ModContr = 1;
+    KVTPreparaContributi(dati, r);
+    EXPECT_DOUBLE_EQ(dati.Trova(QStringLiteral("Contributi"))->Valore(0, QStringLiteral("ContrOrario")).toDouble(), 1.24);
+    EXPECT_DOUBLE_EQ(dati.Trova(QStringLiteral("Cassa_Malattia"))->Valore(1, QStringLiteral("ContrOrario")).toDouble(), 0.06);
+    EXPECT_DOUBLE_EQ(Numero(dati, "TotOre"), 62.5);
+    EXPECT_DOUBLE_EQ(Numero(dati, "TotSettimane"), 5);
+    EXPECT_DOUBLE_EQ(Numero(dati, "TotINPS"), 77.51); // 64.49 + 13.02
+    EXPECT_DOUBLE_EQ(Numero(dati, "TotCassa"), 4.39);  // 3.76 + 0.63
+    EXPECT_DOUBLE_EQ(Numero(dati, "TotaleDaVersare"), 81.9);
+    EXPECT_DOUBLE_EQ(Numero(dati, "TotQuotaLavoratore"), 20.84); // 16.12 + 3.26 + 1.25 + 0.21
+    EXPECT_DOUBLE_EQ(Numero(dati, "TotQuotaDatore"), 61.06);     // the rest of the total
+    EXPECT_EQ(Numero(dati, "CalcoloFisso"), 0);
+    EXPECT_EQ(Numero(dati, "CassaGestita"), 1);
+    EXPECT_EQ(Calcolo(dati, "Scadenza").toDate(), QDate(2026, 3, 2)); // dismissed on 20 February
+}
+
+TEST(KVTPreparaTredicesima, WhatIsLeftToPay)
+{
+    TKVTInsiemeDati dati;
+    dati.Aggiungi(Dataset(QStringLiteral("Tredicesima"),
+                          {QStringLiteral("Rateo"), QStringLiteral("Totale_Tredicesima_Forzata"),
+                           QStringLiteral("Tredicesima_Deposito")},
+                          {{97.965, 349.435, 55.5}, {97.965, 349.435, 55.5}, {97.965, 349.435, 55.5}}));
+    dati.Aggiungi(Dataset(QStringLiteral("Tredicesima_Liquidata"), {QStringLiteral("Totale_Tredicesima_Forzata")},
+                          {{100.004}}));
+    SKVTRichiestaStampa r;
+    r.Anno = 2026;
+    KVTPreparaTredicesima(dati, r);
+    EXPECT_DOUBLE_EQ(Numero(dati, "Spettante"), 349.44);
+    EXPECT_DOUBLE_EQ(Numero(dati, "GiaCorrisposta"), 100);
+    EXPECT_DOUBLE_EQ(Numero(dati, "DaCorrispondere"), 249.44);
+    EXPECT_DOUBLE_EQ(Numero(dati, "TotRatei"), 293.91);
+    EXPECT_DOUBLE_EQ(Numero(dati, "Deposito"), 55.5);
+}
+
+TEST(KVTPreparaDocumentiScaduti, RolesExpiryAndOtherContracts)
+{
+    const QStringList colonne = {QStringLiteral("Anagrafiche_FlgDatore"), QStringLiteral("Anagrafiche_FlgDipendente"),
+                                 QStringLiteral("Anagrafiche_FlgPersAssistita"), QStringLiteral("Anagrafiche_ScadDocId"),
+                                 QStringLiteral("Anagrafiche_PermSoggScad"), QStringLiteral("NumContrattiAttivi")};
+    TKVTInsiemeDati dati;
+    dati.Aggiungi(Dataset(QStringLiteral("Documenti_Identita"), colonne,
+                          {{1, 0, 0, QDate(2000, 1, 1), QDate(1900, 1, 1), 1},
+                           {1, 1, 1, QDate(2999, 1, 1), QDate(1900, 1, 1), 2}}));
+    dati.Aggiungi(Dataset(QStringLiteral("Permessi_Soggiorno"), colonne));
+    KVTPreparaDocumentiScaduti(dati, SKVTRichiestaStampa());
+    const TKVTDataset* d = dati.Trova(QStringLiteral("Documenti_Identita"));
+    EXPECT_EQ(d->Valore(0, QStringLiteral("Ruolo")).toString(), QStringLiteral("Datore"));
+    EXPECT_EQ(d->Valore(1, QStringLiteral("Ruolo")).toString(), QStringLiteral("Datore / Lavoratore / Assistito"));
+    EXPECT_EQ(d->Valore(0, QStringLiteral("Scaduto")).toInt(), 1);
+    EXPECT_EQ(d->Valore(1, QStringLiteral("Scaduto")).toInt(), 0);
+    EXPECT_EQ(d->Valore(0, QStringLiteral("AltriContratti")).toInt(), 0);
+    EXPECT_EQ(d->Valore(1, QStringLiteral("AltriContratti")).toInt(), 1);
+    EXPECT_EQ(Numero(dati, "NumDocumenti"), 2);
+    EXPECT_EQ(Numero(dati, "NumPermessi"), 0);
+}
