@@ -143,10 +143,12 @@ void Tform_Principale::CreaRibbon()
     aLog = AzioneFinestra("aLog", QStringLiteral("&Log di Sistema"), QStringLiteral("log_sistema"),
                           QStringLiteral("Tform_KVTLog"));
 
-    // Prints: the print window in the mode of each command; the batch computation and the
-    // report of expired documents are not in this build.
+    // Prints: the print window in the mode of each command; the report of expired documents is
+    // not in this build.
     a_elaborazione_cedolini = NuovaAzione("a_elaborazione_cedolini", QStringLiteral("Elabora&zione Cedolini"),
                                           QStringLiteral("elaborazione_cedolini"));
+    connect(a_elaborazione_cedolini, &QAction::triggered, this,
+            [this] { ApriStampe(QStringLiteral("elaborazione_cedolini")); });
     aStampaCedolini = NuovaAzione("aStampaCedolini", QStringLiteral("St&ampa Cedolini"), QStringLiteral("stampa_cedolini"));
     connect(aStampaCedolini, &QAction::triggered, this, [this] { ApriStampe(QStringLiteral("cedolino")); });
     aStampaModuli = NuovaAzione("aStampaModuli", QStringLiteral("Stampa &Modulistica"), QStringLiteral("stampa_moduli"));
@@ -157,11 +159,8 @@ void Tform_Principale::CreaRibbon()
                                       QStringLiteral("invio_comunicazioni"));
     connect(aInvioComunicazioni, &QAction::triggered, this,
             [this] { ApriStampe(QStringLiteral("invio_comunicazioni")); });
-    for (QAction* stampa : {a_elaborazione_cedolini, aReportDocumenti})
-    {
-        stampa->setEnabled(false);
-        stampa->setToolTip(kNonDisponibile);
-    }
+    aReportDocumenti->setEnabled(false);
+    aReportDocumenti->setToolTip(kNonDisponibile);
 
     // Documents.
     aManuale = AzioneDocumento("aManuale", QStringLiteral("&Manuale"), QStringLiteral("Manuale.pdf"));
@@ -315,8 +314,10 @@ void Tform_Principale::EseguiAggiornamenti()
 
 void Tform_Principale::ApplicaLivelloUtente()
 {
-    // A read-only viewer sends no mail: the mass e-mail is refused to it (also in its logic).
+    // A read-only viewer sends no mail and computes no payslip: the mass e-mail and the batch
+    // computation are refused to it (also in their logic).
     aInvioComunicazioni->setEnabled(KVTLivelloConsente(TKVTAmbito::InvioEmail));
+    a_elaborazione_cedolini->setEnabled(KVTLivelloConsente(TKVTAmbito::Cedolini));
     if (UtenteCorrente.Livello == 0)
         return;
     // The tables are the administrator's: shown, but disabled.
