@@ -11,20 +11,24 @@
 #include <QRandomGenerator>
 #include <QSet>
 
+#include <algorithm>
 #include <iostream>
 
 // The batch run killed at a random moment: a year of 20 contracts is computed by the batch in a
 // process of its own (kvt_elaborazione_figlio), which is killed (SIGKILL) at a random moment of
-// its run, many times over, each time on a fresh copy of the same database. After every kill each
-// month is either issued, computed and consolidated whole or not touched at all, and nothing of a
-// month (payslip line, accrual or any other movement, forced quantity) exists without its
-// consolidated header; a second run then completes the year with exactly the rows of a run that
-// was never interrupted. The random seed is printed; KVT_SEME=<seed> repeats a run.
+// its run, 100 times on SQLite and 20 on PostgreSQL, on copies of one database built once. After
+// every kill each month is either issued, computed and consolidated whole or not touched at all,
+// the months done are those of the contracts in order, and nothing of a month (payslip line,
+// accrual or any other movement, forced quantity) exists without its consolidated header; a run
+// that is not killed then completes the year with exactly the rows of a run that was never
+// interrupted. The random seed is printed; KVT_SEME=<seed> repeats a run.
 
 namespace
 {
 constexpr int kContratti = 20;
 constexpr int kAnno = 2025;
+/// Kills on one copy of the database before a run completes it.
+constexpr int kUccisioniPerCiclo = 5;
 
 /// "<contract> <yyyy-MM>".
 QString Chiave(const QString& numero, const QDate& mese)
@@ -176,37 +180,58 @@ TEST_P(ElaborazioneInterrottaTest, AKilledRunLeavesEveryMonthWholeOrUntouched)
     riferimento.reset();
     std::cout << "[ batch    ] " << kContratti * 12 << " months in " << durata << " ms" << std::endl;
 
+    // Cycles on a fresh copy of the database: the batch is started and killed a few times over,
+    // each run taking up what the killed one left (as an office would start it again), the kill
+    // drawn within what is left of the run; then a last run completes the year.
+    const int totale = kContratti * 12;
     int interrotti = 0;
+    int cicli = 0;
     QMap<int, int> mesiFatti; // months done at the kill, by tenth of the year
-    for (int t = 1; t <= tentativi; ++t)
+    for (int t = 0; t < tentativi && !HasFailure();)
     {
-        const int attesa = static_cast<int>(caso.bounded(static_cast<quint32>(durata)));
-        SCOPED_TRACE(QStringLiteral("tentativo %1, seme %2, SIGKILL dopo %3 ms").arg(t).arg(seme).arg(attesa).toStdString());
         std::unique_ptr<KVTAmbienteTest> prova = ambiente->Copia();
-        QProcess figlio;
-        Avvia(figlio, prova->Cartella(), numeri);
-        ASSERT_TRUE(figlio.waitForStarted());
-        if (!figlio.waitForFinished(attesa))
+        fatti = 0;
+        for (int k = 0; k < kUccisioniPerCiclo && t < tentativi && fatti < totale; ++k, ++t)
         {
-            figlio.kill();
-            figlio.waitForFinished();
-            ++interrotti;
+            const auto attesa =
+                static_cast<int>(caso.bounded(static_cast<quint32>(durata * (totale - fatti) / totale + 50)));
+            SCOPED_TRACE(QStringLiteral("tentativo %1, seme %2, SIGKILL dopo %3 ms, %4 mesi fatti prima")
+                             .arg(t + 1)
+                             .arg(seme)
+                             .arg(attesa)
+                             .arg(fatti)
+                             .toStdString());
+            QProcess figlio;
+            Avvia(figlio, prova->Cartella(), numeri);
+            ASSERT_TRUE(figlio.waitForStarted());
+            if (!figlio.waitForFinished(attesa))
+            {
+                figlio.kill();
+                figlio.waitForFinished();
+                ++interrotti;
+            }
+            prova->Attiva();
+            const QStringList errori = Verifica(numeri, fatti);
+            EXPECT_TRUE(errori.isEmpty()) << errori.join(u'\n').toStdString();
+            ++mesiFatti[fatti * 10 / totale];
         }
-        prova->Attiva();
-        const QStringList errori = Verifica(numeri, fatti);
-        EXPECT_TRUE(errori.isEmpty()) << errori.join(u'\n').toStdString();
-        ++mesiFatti[fatti * 10 / (kContratti * 12)];
 
-        // The second run completes the year as if nothing had happened.
+        // The last run completes the year as if nothing had happened.
+        SCOPED_TRACE(QStringLiteral("ciclo %1, seme %2").arg(cicli + 1).arg(seme).toStdString());
         ASSERT_EQ(Completa(prova->Cartella(), numeri), 0);
         prova->Attiva();
         const QStringList dopo = Righe(numeri);
-        EXPECT_EQ(dopo, attese);
-        if (HasFailure())
-            break;
+        EXPECT_EQ(dopo.size(), attese.size());
+        for (qsizetype i = 0, diverse = 0; i < std::min(dopo.size(), attese.size()) && diverse < 5; ++i)
+            if (dopo[i] != attese[i])
+            {
+                ADD_FAILURE() << "atteso " << attese[i].toStdString() << "\ntrovato " << dopo[i].toStdString();
+                ++diverse;
+            }
+        ++cicli;
     }
-    std::cout << "[ kills    ] " << interrotti << " of " << tentativi << " runs killed; months done at the kill, "
-              << "by tenth of the year:";
+    std::cout << "[ kills    ] " << interrotti << " of " << tentativi << " runs killed, in " << cicli
+              << " cycles each completed and compared; months done after each kill, by tenth of the year:";
     for (auto i = mesiFatti.cbegin(); i != mesiFatti.cend(); ++i)
         std::cout << ' ' << i.key() << ':' << i.value();
     std::cout << std::endl;
