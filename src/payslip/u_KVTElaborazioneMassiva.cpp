@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QMap>
 #include <QUrl>
 
 #include <memory>
@@ -40,11 +41,13 @@ QDate Mese(int indice)
     return QDate(indice / 12, indice % 12 + 1, 1);
 }
 
-/// True when the contract's month has a header in the state "CONSOLIDATO".
-bool Consolidato(const QString& numero, const QDate& mese)
+/// True when `revisione` is the contract's revision in force on `giorno`: it started on or before
+/// it and it ends after it (on the day a revision ends, the next one is in force).
+bool InVigore(const SKVTDatiContratto& revisione, const QDate& giorno)
 {
-    const SKVTCedolino c = TKVTCedolino().CaricaCedolino(numero, mese);
-    return !c.Contratti_Num.isEmpty() && c.Stato == TKVTCedolino::StatoConsolidato;
+    if (revisione.NumContratto.isEmpty() || !revisione.DataInizioVal.isValid() || revisione.DataInizioVal > giorno)
+        return false;
+    return !revisione.DataFineVal.isValid() || revisione.DataFineVal <= DataNulla() || revisione.DataFineVal > giorno;
 }
 } // namespace
 
@@ -188,6 +191,8 @@ bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa
         return true;
     }
 
+    SKVTDatiContratto revisione = InizializzaDatiContratto();
+    revisione.NumContratto.clear();
     const int ultimo = Indice(meseA, annoA);
     for (int indice = std::max(Indice(meseDa, annoDa), Indice(inizio.month(), inizio.year())); indice <= ultimo;
          ++indice)
@@ -205,12 +210,12 @@ bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa
         QString causa;
         bool riuscito = false;
         bool emesso = false;
-        SKVTDatiContratto revisione;
         try
         {
             // A month needs the month before computed, but the first month the program pays.
             const QDate precedente = primo.addMonths(-1);
-            if (primo != inizio && !Consolidato(numero, precedente))
+            const QMap<QDate, QString> stati = TKVTCedolino().StatiCedolini(numero, precedente, primo);
+            if (primo != inizio && stati.value(precedente) != TKVTCedolino::StatoConsolidato)
             {
                 Problema(numero, QStringLiteral("Cedolino ") + MeseAnno(precedente) + QStringLiteral(" non CONSOLIDATO"));
                 KVTScriviLog(Sorgente, area + QStringLiteral("Cedolino ") + MeseAnno(precedente) +
@@ -219,9 +224,8 @@ bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa
                 interazione.ElaboraMessaggi();
                 return true;
             }
-            const SKVTCedolino intestazione = TKVTCedolino().CaricaCedolino(numero, primo);
-            emesso = !intestazione.Contratti_Num.isEmpty();
-            if (emesso && intestazione.Stato == TKVTCedolino::StatoConsolidato)
+            emesso = stati.contains(primo);
+            if (emesso && stati.value(primo) == TKVTCedolino::StatoConsolidato)
             {
                 Riga(contratto + QStringLiteral("Cedolino ") + mese + QStringLiteral(" presente ed elaborato"));
                 KVTScriviLog(Sorgente, area + QStringLiteral("Cedolino ") + mese + QStringLiteral(" presente ed elaborato"),
@@ -232,7 +236,11 @@ bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa
 
             Riga(contratto + QStringLiteral("Elaborazione cedolino ") + mese);
             interazione.ElaboraMessaggi();
-            revisione = TKVTContratti().CaricaContratto(numero, primo, 0, false, false, primo, true);
+            // The revision in force on the month's 1st, as the payslip window computes it (read
+            // again only when the month leaves the one read before); the computation reads no
+            // more of the persons than their codes and names.
+            if (!InVigore(revisione, primo))
+                revisione = TKVTContratti().CaricaContratto(numero, primo, 0, false, false, primo, false);
             if (revisione.NumContratto.isEmpty())
                 causa = QStringLiteral("nessuna revisione del contratto in vigore il ") +
                         primo.toString(QStringLiteral("dd/MM/yyyy"));
