@@ -144,13 +144,7 @@ bool TKVTElaborazioneMassiva::Elabora(const QStringList& contratti, int meseDa, 
     interazione.ElaboraMessaggi();
     m_progresso = nullptr;
 
-    const QString cartella = CartellaLog();
-    QByteArray dati;
-    for (const QString& riga : m_righe)
-        dati += riga.toUtf8() + "\r\n";
-    const QString file = cartella + NomeFileLog(meseDa, annoDa, meseA, annoA);
-    if (!cartella.isEmpty() && ScriviFileRiservato(file, dati))
-        m_fileLog = file;
+    m_fileLog = KVTSalvaLogNominato(NomeFileLog(meseDa, annoDa, meseA, annoA), m_righe);
     if (m_fileLog.isEmpty())
         interazione.Messaggio(m_esito + QStringLiteral("\r\n\r\nERRORE: il file di LOG non è stato salvato nella "
                                                        "cartella Log del programma"),
