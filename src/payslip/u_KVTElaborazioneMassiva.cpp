@@ -266,17 +266,9 @@ bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa
         }
 
         // The month stays as it was; a month that had no header is issued alone, open, for the
-        // user to correct in the payslip window.
+        // user to correct in the payslip window (an issue that fails writes nothing).
         if (!emesso && !revisione.NumContratto.isEmpty())
-        {
-            try
-            {
-                TKVTCedolino().CreaCedolino(revisione, CalcolaInfoData(primo));
-            }
-            catch (const EKVTDatabase&)
-            {
-            }
-        }
+            TKVTCedolino().CreaCedolino(revisione, CalcolaInfoData(primo));
         if (causa.isEmpty())
             causa = QStringLiteral("errore sconosciuto");
         Problema(numero, QStringLiteral("ERRORE: cedolino ") + mese + QStringLiteral(" non elaborato: ") + causa);
