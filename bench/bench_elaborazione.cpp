@@ -1,21 +1,29 @@
-// Cost of a payslip month from issue to consolidation, as the batch run does it: 400 contracts
-// (live-in monthly pay and hourly pay, alternating), January to December 2025, one month at a time
-// in date order (every contract's January first, then every February...), each month one unit of
-// work: issued (header, hidden monthly values, day rows), computed (allowance, twelve steps) and
-// consolidated. Months per second in the counter "mesi/s".
+// Cost of a payslip month from issue to consolidation over 400 contracts (live-in monthly pay and
+// hourly pay, alternating), January to December 2025:
+//  - MeseCompleto: one month at a time in date order (every contract's January first, then every
+//    February...), each month one unit of work: issued (header, hidden monthly values, day rows),
+//    computed (allowance, twelve steps) and consolidated;
+//  - ElaborazioneMassiva: the batch run of the print window over the same year, in four runs of
+//    100 contracts (contract by contract, month by month, with its checks, progress lines and log
+//    rows), with the process's resident memory before, after each run and at its peak.
+// Months per second in the counter "mesi/s", milliseconds per month in "ms/mese".
 // Run by hand: build/bench/bench_elaborazione (PostgreSQL through KVT_TEST_PG, as for the tests).
 #include "U_kvtcedolino.h"
-#include "kvt_bench_paghe.h"
 #include "kvt_test_calcolo.h"
+#include "kvt_test_cedolini.h"
 #include "kvt_test_support.h"
 #include "u_KVTCedolinoComandi.h"
 #include "u_KVTDatabase.h"
+#include "u_KVTElaborazioneMassiva.h"
 #include "u_KVTUtils.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -32,7 +40,7 @@ void MeseCompleto(benchmark::State& stato, KVTBackend backend)
     KVTAccedi(0);
     std::vector<SKVTDatiContratto> contratti;
     for (int i = 0; i < kContratti; ++i)
-        contratti.push_back(kvt_calcolo::Registra(KVTContrattoPaghe(i, kAnno)));
+        contratti.push_back(kvt_calcolo::Registra(kvt_cedolini::ContrattoLotto(i, kAnno)));
     TKVTDatabase().Query(QStringLiteral("ANALYZE"), 1);
 
     TKVTCedolino cedolino;
@@ -60,8 +68,70 @@ void MeseCompleto(benchmark::State& stato, KVTBackend backend)
     }
     stato.counters["mesi/s"] = benchmark::Counter(static_cast<double>(i), benchmark::Counter::kIsRate);
 }
+/// The resident memory of the process and its peak so far, in MB (Linux: /proc/self/status).
+std::pair<double, double> Memoria()
+{
+    QFile stato(QStringLiteral("/proc/self/status"));
+    double rss = 0, picco = 0;
+    if (stato.open(QIODevice::ReadOnly))
+        for (const QByteArray& riga : stato.readAll().split('\n'))
+        {
+            const QList<QByteArray> parti = riga.simplified().split(' ');
+            if (parti.size() >= 2 && parti[0] == "VmRSS:")
+                rss = parti[1].toDouble() / 1024;
+            else if (parti.size() >= 2 && parti[0] == "VmHWM:")
+                picco = parti[1].toDouble() / 1024;
+        }
+    return {rss, picco};
+}
+
+/// The batch run over the year of the 400 contracts, in four runs of 100.
+void ElaborazioneMassiva(benchmark::State& stato, KVTBackend backend)
+{
+    KVTAmbienteTest ambiente(backend);
+    KVTAccedi(0);
+    QStringList numeri;
+    for (int i = 0; i < kContratti; ++i)
+        numeri << kvt_calcolo::Registra(kvt_cedolini::ContrattoLotto(i, kAnno)).NumContratto;
+    TKVTDatabase().Query(QStringLiteral("ANALYZE"), 1);
+
+    const auto [rssPrima, piccoPrima] = Memoria();
+    stato.counters["rss_prima_MB"] = rssPrima;
+    stato.counters["picco_prima_MB"] = piccoPrima;
+    int mesi = 0;
+    for (auto _ : stato)
+    {
+        for (int parte = 0; parte < 4; ++parte)
+        {
+            TKVTElaborazioneMassiva elaborazione;
+            elaborazione.ApriLog = false;
+            if (!elaborazione.Elabora(numeri.mid(parte * kContratti / 4, kContratti / 4), 1, kAnno, kMesi, kAnno))
+            {
+                const std::string causa = ("elaborazione non riuscita: " +
+                                           elaborazione.Problemi().join(QStringLiteral("; ")))
+                                              .toStdString();
+                stato.SkipWithError(causa.c_str());
+                return;
+            }
+            mesi += elaborazione.Elaborati();
+            stato.counters["rss_" + std::to_string(parte + 1) + "_MB"] = Memoria().first;
+        }
+    }
+    stato.counters["picco_dopo_MB"] = Memoria().second;
+    stato.counters["mesi/s"] = benchmark::Counter(static_cast<double>(mesi), benchmark::Counter::kIsRate);
+    stato.counters["ms/mese"] = benchmark::Counter(static_cast<double>(mesi) / 1000.0,
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
 } // namespace
 
+BENCHMARK_CAPTURE(ElaborazioneMassiva, SQLite, KVTBackend::SQLite)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(ElaborazioneMassiva, PostgreSQL, KVTBackend::PostgreSQL)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK_CAPTURE(MeseCompleto, SQLite, KVTBackend::SQLite)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

@@ -223,6 +223,18 @@ bool ScriviFileRiservato(const QString& percorso, const QByteArray& dati)
     return QFile::setPermissions(percorso, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+namespace
+{
+/// The lines of a run log: UTF-8, CR LF after every line.
+QByteArray TestoLog(const QStringList& righe)
+{
+    QByteArray dati;
+    for (const QString& riga : righe)
+        dati += riga.toUtf8() + "\r\n";
+    return dati;
+}
+} // namespace
+
 QString KVTSalvaLogEsecuzione(const QString& prefisso, const QDateTime& quando, const QStringList& righe)
 {
     const QString cartella = CartellaLog();
@@ -232,10 +244,16 @@ QString KVTSalvaLogEsecuzione(const QString& prefisso, const QDateTime& quando, 
     QString file = base + QStringLiteral(".txt");
     for (int n = 2; QFileInfo::exists(file); ++n)
         file = base + u'_' + QString::number(n) + QStringLiteral(".txt");
-    QByteArray dati;
-    for (const QString& riga : righe)
-        dati += riga.toUtf8() + "\r\n";
-    return ScriviFileRiservato(file, dati) ? file : QString();
+    return ScriviFileRiservato(file, TestoLog(righe)) ? file : QString();
+}
+
+QString KVTSalvaLogNominato(const QString& nome, const QStringList& righe)
+{
+    const QString cartella = CartellaLog();
+    if (cartella.isEmpty())
+        return QString();
+    const QString file = cartella + nome;
+    return ScriviFileRiservato(file, TestoLog(righe)) ? file : QString();
 }
 
 void ImpostaPercorsoEseguibile(const QString& percorso)

@@ -73,6 +73,9 @@ bool ScriviFileRiservato(const QString& percorso, const QByteArray& dati);
 /// second as an earlier one gets "_2", "_3" … after the time instead of replacing its file.
 /// Returns the file written, empty when it could not be written.
 QString KVTSalvaLogEsecuzione(const QString& prefisso, const QDateTime& quando, const QStringList& righe);
+/// Saves the lines of a run into the folder "Log" as the file `nome`, written as above, replacing
+/// a file of that name. Returns the file written, empty when it could not be written.
+QString KVTSalvaLogNominato(const QString& nome, const QStringList& righe);
 
 /// Makes the program behave as if its executable were at `percorso` (an installation that
 /// runs from a launcher, or a test that needs its own program folder). An empty text goes

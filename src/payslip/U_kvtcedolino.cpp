@@ -154,6 +154,18 @@ SKVTCedolino TKVTCedolino::CaricaCedolino(const QString& numContratto, const QDa
     return LeggiCedolino(db);
 }
 
+QMap<QDate, QString> TKVTCedolino::StatiCedolini(const QString& numContratto, const QDate& dal, const QDate& al)
+{
+    QMap<QDate, QString> stati;
+    TKVTDatabase db;
+    if (db.Apri(QStringLiteral("SELECT Data, Stato FROM tb_Cedolini WHERE Contratti_Num = ? AND Data >= ? AND "
+                               "Data <= ?"),
+                {numContratto, PrimoDelMese(dal), PrimoDelMese(al)}))
+        for (db.First(); !db.Eof(); db.Next())
+            stati.insert(PrimoDelMese(db.Fields(0).AsDate()), db.Fields(1).AsString());
+    return stati;
+}
+
 QList<SKVTCedolino> TKVTCedolino::ElencoCedolini(const QString& numContratto, const QDate& data, int& conteggio)
 {
     QString sql = QStringLiteral("SELECT ") + kColonneCedolino + QStringLiteral(" FROM vw_Cedolini WHERE 1 = 1");

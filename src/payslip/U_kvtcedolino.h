@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 /// The payslip months of a contract. Each issued month has one header row in tb_Cedolini (read
@@ -64,6 +65,11 @@ class TKVTCedolino
     /// The header of the contract's month of `data`; the default header (empty Contratti_Num,
     /// Data today, Trimestre -1) when the month has none.
     SKVTCedolino CaricaCedolino(const QString& numContratto, const QDate& data);
+
+    /// The states of the contract's months from the month of `dal` to that of `al`, read from
+    /// the headers alone (not through vw_Cedolini): the month's 1st → its `Stato`; a month
+    /// without header is absent.
+    QMap<QDate, QString> StatiCedolini(const QString& numContratto, const QDate& dal, const QDate& al);
 
     /// The headers oldest first, and their number in `conteggio`: of one contract, or of every
     /// contract for the number "0"; of the month of `data` only, or of every month when `data`

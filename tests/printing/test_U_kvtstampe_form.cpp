@@ -5,6 +5,7 @@
 #include "kvt_stampa_test.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTIni.h"
+#include "u_KVTInterazioneQt.h"
 #include "u_KVTStampaModuli.h"
 
 #include <QApplication>
@@ -17,10 +18,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace
 {
@@ -554,6 +558,80 @@ TEST_P(StampeFormTest, AReadOnlyUserCannotSend)
     EXPECT_TRUE(interazione.RigheProgresso.contains(QStringLiteral("ERRORE: l'utente collegato non è abilitato "
                                                                    "all'invio di e-mail: e-mail non inviata")));
     EXPECT_EQ(KVTContaMessaggi(segno), 0);
+}
+
+/// The batch computation from the print window, with the program's own progress window and
+/// message boxes: the marked contracts and the period go to the run, the progress window lists the
+/// months as they are computed, a message sums the run up and the run log is opened; the window's
+/// commands are back once the run has ended. Pictures of the window, the progress and the summary.
+TEST_P(StampeFormTest, BatchComputationOfTheMarkedContracts)
+{
+    QPointer<Tform_KVTStampe> f = Apri(QStringLiteral("elaborazione_cedolini"));
+    EXPECT_TRUE(f->aStampa->isEnabled());
+    EXPECT_EQ(f->cmd_Stampa->text(), QStringLiteral("Elabora"));
+    KVTScegliVoce(f->combo_mese_cedolino_da, QStringLiteral("Gennaio"));
+    KVTScegliVoce(f->combo_mese_cedolino_a, QStringLiteral("Marzo"));
+    f->edit_anno_cedolino_da->setText(QStringLiteral("2025"));
+    f->edit_anno_cedolino_a->setText(QStringLiteral("2025"));
+    Segna(f->sg_contratti, rossi.Numero);
+    Segna(f->sg_contratti, verdi.Numero);
+    KVTSalvaSchermata(f, QStringLiteral("batch_window"));
+
+    // The progress window is pictured once it lists a few months; the summary box when it shows,
+    // then it is closed as a user would.
+    QStringList righeViste;
+    QString riepilogo;
+    bool comandiSpenti = false;
+    QTimer pilota;
+    pilota.setInterval(5);
+    QObject::connect(&pilota, &QTimer::timeout, [&]
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+        {
+            if (!w->isVisible())
+                continue;
+            const auto* causa = w->findChild<QLabel*>(QStringLiteral("label_wait_cause"));
+            const auto* lista = w->findChild<QListWidget*>(QStringLiteral("lb_log"));
+            if (righeViste.isEmpty() && causa && lista && causa->text() == QStringLiteral("Elaborazione cedolini") &&
+                lista->count() >= 6)
+            {
+                for (int i = 0; i < lista->count(); ++i)
+                    righeViste << lista->item(i)->text();
+                comandiSpenti = !f->aStampa->isEnabled() && !f->aChiudi->isEnabled();
+                KVTSalvaSchermata(w, QStringLiteral("batch_progress"));
+            }
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && riepilogo.isEmpty())
+            {
+                riepilogo = box->text();
+                KVTSalvaSchermata(box, QStringLiteral("batch_summary"));
+                box->accept();
+            }
+        }
+    });
+    TKVTInterazioneQt qt;
+    KVTImpostaInterazione(&qt);
+    pilota.start();
+    f->cmd_Stampa->click();
+    pilota.stop();
+    KVTImpostaInterazione(&interazione);
+
+    ASSERT_GE(righeViste.size(), 6);
+    EXPECT_TRUE(righeViste.first().endsWith(QStringLiteral(" - INIZIO ELABORAZIONE")));
+    EXPECT_EQ(righeViste.at(1), QStringLiteral("Contratto: %1 - Avviata l'elaborazione dei cedolini").arg(rossi.Numero));
+    EXPECT_EQ(righeViste.at(2), QStringLiteral("Contratto: %1 - Elaborazione cedolino 01/2025").arg(rossi.Numero));
+    EXPECT_TRUE(comandiSpenti);
+    const QString log = CartellaLog() + QStringLiteral("LogElaborato_1-2025_3-2025.txt");
+    EXPECT_EQ(riepilogo, QStringLiteral("ELABORAZIONE TERMINATA CON SUCCESSO\n\nCedolini elaborati: 6\n\nIl "
+                                        "dettaglio è nel file ") +
+                             QDir::toNativeSeparators(log));
+    ASSERT_FALSE(desktop->Aperti.isEmpty());
+    EXPECT_EQ(QFileInfo(desktop->Aperti.last().toLocalFile()), QFileInfo(log));
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT COUNT(*) FROM tb_Cedolini WHERE Stato = 'CONSOLIDATO' AND Contratti_Num IN (?, ?)"),
+            {rossi.Numero, verdi.Numero});
+    EXPECT_EQ(db.Fields(0).AsInteger(), 6);
+    EXPECT_TRUE(f->aStampa->isEnabled());
+    EXPECT_TRUE(f->aChiudi->isEnabled());
 }
 
 KVT_SU_ENTRAMBI(StampeFormTest);

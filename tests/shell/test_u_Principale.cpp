@@ -214,12 +214,13 @@ TEST_P(MainWindowTest, TheRibbonFollowsTheLevelOfTheUser)
          {QStringLiteral("aBackupDB"), QStringLiteral("aConnectionDb"), QStringLiteral("aContributi"),
           QStringLiteral("aGestioneUtenti"), QStringLiteral("aImportDB"), QStringLiteral("aIndennita"), QStringLiteral("aLog"), QStringLiteral("aMinimi"),
           QStringLiteral("a_anagrafica_azienda"), QStringLiteral("a_anagrafiche_persone"),
-          QStringLiteral("a_contratti"), QStringLiteral("aStampaCedolini"), QStringLiteral("aStampaModuli"),
+          QStringLiteral("a_contratti"), QStringLiteral("a_elaborazione_cedolini"), QStringLiteral("aStampaCedolini"), QStringLiteral("aStampaModuli"),
           QStringLiteral("aInvioComunicazioni"), QStringLiteral("eImpostazioniEmail")}},
         {10, {QStringLiteral("Elaborazione Paghe")}, false,
-         {QStringLiteral("a_anagrafiche_persone"), QStringLiteral("a_contratti"), QStringLiteral("aStampaCedolini"),
+         {QStringLiteral("a_anagrafiche_persone"), QStringLiteral("a_contratti"),
+          QStringLiteral("a_elaborazione_cedolini"), QStringLiteral("aStampaCedolini"),
           QStringLiteral("aStampaModuli"), QStringLiteral("aInvioComunicazioni")}},
-        // A viewer prints but sends no mail.
+        // A viewer prints but sends no mail and computes no payslip.
         {20, {QStringLiteral("Elaborazione Paghe")}, false,
          {QStringLiteral("a_anagrafiche_persone"), QStringLiteral("a_contratti"), QStringLiteral("aStampaCedolini"),
           QStringLiteral("aStampaModuli")}},
@@ -518,20 +519,21 @@ TEST_P(MainWindowTest, TheExpiredDocumentsReportPreviewsWhatExpiresByTheDayTyped
     KVTImpostaStampante(nullptr);
 }
 
-/// Each print command opens a new print window in its mode (a second command a second window),
-/// which goes with the main window; "E-mail" opens the mail settings modally.
+/// Each print command, the batch computation's included, opens a new print window in its mode (a
+/// second command a second window), which goes with the main window; "E-mail" opens the mail settings modally.
 TEST_P(MainWindowTest, PrintCommandsOpenANewPrintWindowInTheirMode)
 {
     auto principale = Entra(0);
     for (QAction* a : {principale->aStampaCedolini, principale->aStampaModuli, principale->aInvioComunicazioni,
-                       principale->aStampaCedolini})
+                       principale->a_elaborazione_cedolini, principale->aStampaCedolini})
         a->trigger();
     QStringList titoli;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<Tform_KVTStampe*>(w) && w->isVisible())
             titoli.append(w->windowTitle());
     titoli.sort();
-    EXPECT_EQ(titoli, (QStringList{QStringLiteral("Invio comunicazioni"), QStringLiteral("Stampa Modulistica"),
+    EXPECT_EQ(titoli, (QStringList{QStringLiteral("Elaborazione Cedolini"), QStringLiteral("Invio comunicazioni"),
+                                   QStringLiteral("Stampa Modulistica"),
                                    QStringLiteral("Stampa dei Cedolini"), QStringLiteral("Stampa dei Cedolini")}));
 
     QString titolo;

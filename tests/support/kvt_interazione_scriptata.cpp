@@ -12,11 +12,17 @@ public:
         : m_i(i)
     {
     }
-    void Avvia(const QString& causa, int) override { m_i.CauseProgresso.append(causa); }
+    void Avvia(const QString& causa, int) override
+    {
+        m_i.CauseProgresso.append(causa);
+        m_causa = causa;
+    }
     bool Avanza(const QString& testo) override
     {
         m_i.PassiProgresso.append(testo);
         ++m_passi;
+        if (!m_i.CausaDaAnnullare.isEmpty() && m_causa != m_i.CausaDaAnnullare)
+            return true;
         return m_i.AnnullaAlPasso < 0 || m_passi < m_i.AnnullaAlPasso;
     }
     void Registra(const QString& riga) override { m_i.RigheProgresso.append(riga); }
@@ -25,6 +31,7 @@ public:
 private:
     TKVTInterazioneScriptata& m_i;
     int m_passi = 0;
+    QString m_causa;
 };
 
 class DialogoScriptato final : public IKVTDialogoConnessione

@@ -51,6 +51,9 @@ public:
     QList<Dialogo> Dialoghi;   // in order; once used up every dialog is cancelled
     bool DialogoDisponibile = true;
     int AnnullaAlPasso = -1;   // the progress returns false from this step on (1-based)
+    // When set, only the progress windows started with this cause are cancelled (a run whose
+    // steps open progress windows of their own).
+    QString CausaDaAnnullare;
     // The row pickers run their SELECT and choose these rows (0-based, in the SELECT's order);
     // -1, or an empty list, cancels.
     QList<int> RigheScelte;

@@ -230,23 +230,51 @@ void KVTScriviIniTest(const QString& fileIni, const QString& modello, const QStr
 KVTAmbienteTest::KVTAmbienteTest(KVTBackend backend, bool conSchema)
     : m_backend(backend)
 {
+    if (!conSchema)
+        Prepara(QString());
+    else
+        Prepara(backend == KVTBackend::SQLite ? ModelloSQLite() : ModelloPostgreSQLCreato());
+}
+
+KVTAmbienteTest::KVTAmbienteTest(KVTBackend backend, SenzaDatabase)
+    : m_backend(backend)
+{
+}
+
+std::unique_ptr<KVTAmbienteTest> KVTAmbienteTest::Copia() const
+{
+    // The file is copied, or the database is the template of the copy: no connection may be open.
+    KVTChiudiConnessioni();
+    std::unique_ptr<KVTAmbienteTest> copia(new KVTAmbienteTest(m_backend, SenzaDatabase{}));
+    copia->Prepara(m_backend == KVTBackend::SQLite ? Cartella() + m_nomeDatabase + QStringLiteral(".sqlite")
+                                                   : m_nomeDatabase);
+    return copia;
+}
+
+void KVTAmbienteTest::Attiva() const
+{
+    KVTChiudiConnessioni();
+    ImpostaPercorsoEseguibile(Cartella() + QStringLiteral("gruv"));
+}
+
+void KVTAmbienteTest::Prepara(const QString& origine)
+{
     if (!m_cartella.isValid())
         throw std::runtime_error("cartella temporanea non creata");
     KVTChiudiConnessioni();
-    if (backend == KVTBackend::SQLite)
+    if (m_backend == KVTBackend::SQLite)
     {
         m_nomeDatabase = QStringLiteral("KVT_GRUV");
-        if (conSchema)
-            QFile::copy(ModelloSQLite(), Cartella() + m_nomeDatabase + QStringLiteral(".sqlite"));
+        if (!origine.isEmpty() && !QFile::copy(origine, Cartella() + m_nomeDatabase + QStringLiteral(".sqlite")))
+            throw std::runtime_error("database SQLite non copiato");
         KVTScriviIniTest(FileIni(), QStringLiteral("driver=QSQLITE;database=#DBNAME#.sqlite"), m_nomeDatabase);
     }
     else
     {
         m_nomeDatabase = QStringLiteral("kvt_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++g_contatore);
-        const QString modello = conSchema ? ModelloPostgreSQLCreato() : QStringLiteral("template0");
+        const QString modello = origine.isEmpty() ? QStringLiteral("template0") : origine;
         EseguiAmministrazione(QStringLiteral("DROP DATABASE IF EXISTS ") + m_nomeDatabase + QStringLiteral(" WITH (FORCE)"));
         EseguiAmministrazione(QStringLiteral("CREATE DATABASE ") + m_nomeDatabase + QStringLiteral(" TEMPLATE ") + modello);
-        const TKVTCoppieConnessione server = KVTServerPostgreSQL();
         KVTScriviIniTest(FileIni(), ModelloPostgreSQL(), m_nomeDatabase);
     }
     QFile::setPermissions(FileIni(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);

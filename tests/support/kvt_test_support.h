@@ -57,7 +57,22 @@ public:
     /// The connection string of the settings file (the one the program uses).
     QString StringaConnessione() const;
 
+    /// A new program folder whose database is a copy of this one's as it stands (the file on
+    /// SQLite; on PostgreSQL a new database with this one as its template, so the program's
+    /// connections are closed first). The program then runs from the copy.
+    std::unique_ptr<KVTAmbienteTest> Copia() const;
+    /// The program runs from this folder again (its connections closed first).
+    void Attiva() const;
+
 private:
+    struct SenzaDatabase
+    {
+    };
+    KVTAmbienteTest(KVTBackend backend, SenzaDatabase);
+    /// The settings file and a database filled from `origine` (the file to copy on SQLite, the
+    /// template on PostgreSQL; empty: an empty database), and the program running from here.
+    void Prepara(const QString& origine);
+
     KVTBackend m_backend;
     QTemporaryDir m_cartella;
     QString m_nomeDatabase;

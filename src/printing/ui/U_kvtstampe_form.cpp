@@ -4,6 +4,7 @@
 #include "U_kvtemail.h"
 #include "u_KVTAnagrafiche.h"
 #include "u_KVTDate.h"
+#include "u_KVTElaborazioneMassiva.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTInvioComunicazioni.h"
 #include "u_KVTUtilsQt.h"
@@ -13,6 +14,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -797,11 +799,24 @@ void Tform_KVTStampe::InviaComunicazioni(const QString& contratti)
                                    memo_testo_messaggio->toPlainText());
 }
 
-void Tform_KVTStampe::ElaboraCedolini(const QString&)
+void Tform_KVTStampe::ElaboraCedolini(const QString& contratti)
 {
-    KVTInterazione().Messaggio(QStringLiteral("L'elaborazione massiva dei cedolini non è ancora disponibile in questa "
-                                              "versione del programma"),
-                               TKVTTipoMessaggio::Avviso);
+    // A year box that holds no whole number gives 0, which the run refuses with its message.
+    TKVTElaborazioneMassiva elaborazione;
+    if (!elaborazione.Elabora(Chiavi(contratti), combo_mese_cedolino_da->currentIndex() + 1,
+                              edit_anno_cedolino_da->text().trimmed().toInt(), combo_mese_cedolino_a->currentIndex() + 1,
+                              edit_anno_cedolino_a->text().trimmed().toInt()) &&
+        elaborazione.Esito().isEmpty())
+        return;
+    QString testo =
+        elaborazione.Esito() + QStringLiteral("\r\n\r\nCedolini elaborati: ") + QString::number(elaborazione.Elaborati());
+    if (!elaborazione.Problemi().isEmpty())
+        testo += QStringLiteral("\r\n\r\nContratti con cedolini non elaborati:\r\n") +
+                 elaborazione.Problemi().join(QStringLiteral("\r\n"));
+    if (!elaborazione.FileLog().isEmpty())
+        testo += QStringLiteral("\r\n\r\nIl dettaglio è nel file ") + QDir::toNativeSeparators(elaborazione.FileLog());
+    KVTInterazione().Messaggio(testo, elaborazione.Problemi().isEmpty() ? TKVTTipoMessaggio::Informazione
+                                                                        : TKVTTipoMessaggio::Avviso);
 }
 
 void Tform_KVTStampe::aStampaExecute()

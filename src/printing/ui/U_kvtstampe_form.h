@@ -19,11 +19,12 @@ class QTableWidget;
 /// The print window, one window for four jobs chosen by the mode given to ApriModalita: the
 /// forms and declarations of marked contracts or persons (the modules mode, empty text), the
 /// payslips of marked contracts over a period of months ("cedolino"), the batch computation of
-/// payslips ("elaborazione_cedolini", whose run comes with the batch processing) and one message
+/// payslips ("elaborazione_cedolini") and one message
 /// e-mailed to the employers of marked contracts ("invio_comunicazioni"). It lists persons or
 /// contracts with a mark column ("  X"), sort orders by header and the selection commands, the
 /// twelve module boxes, the option panels the ticked modules need with their field rules, and
-/// runs the modules (TKVTStampaModuli) or the mass e-mail (TKVTInvioComunicazioni) on "Stampa".
+/// runs the modules (TKVTStampaModuli), the batch computation (TKVTElaborazioneMassiva) or the mass
+/// e-mail (TKVTInvioComunicazioni) on "Stampa".
 /// The main window creates a new one for each command; it is modeless and frees itself when
 /// closed. While a run is in progress its commands are disabled and it cannot be closed.
 class Tform_KVTStampe : public QWidget
@@ -61,7 +62,9 @@ class Tform_KVTStampe : public QWidget
     void StampaModuli(const QStringList& moduli, const QString& chiavi);
     /// The mass e-mail of the marked contracts with the subject and message on screen.
     void InviaComunicazioni(const QString& contratti);
-    /// The batch computation of the marked contracts: not in this build (a message says so).
+    /// The batch computation of the marked contracts over the period on screen
+    /// (TKVTElaborazioneMassiva), then a message with its outcome, the months computed, the
+    /// contracts stopped and why, and the run log.
     void ElaboraCedolini(const QString& contratti);
     /// The options of a module run as the window shows them.
     SKVTOpzioniStampaModuli Opzioni() const;

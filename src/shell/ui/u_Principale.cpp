@@ -160,10 +160,11 @@ void Tform_Principale::CreaRibbon()
     aLog = AzioneFinestra("aLog", QStringLiteral("&Log di Sistema"), QStringLiteral("log_sistema"),
                           QStringLiteral("Tform_KVTLog"));
 
-    // Prints: the print window in the mode of each command, the report of expired documents;
-    // the batch computation is not in this build.
+    // Prints: the print window in the mode of each command, the report of expired documents.
     a_elaborazione_cedolini = NuovaAzione("a_elaborazione_cedolini", QStringLiteral("Elabora&zione Cedolini"),
                                           QStringLiteral("elaborazione_cedolini"));
+    connect(a_elaborazione_cedolini, &QAction::triggered, this,
+            [this] { ApriStampe(QStringLiteral("elaborazione_cedolini")); });
     aStampaCedolini = NuovaAzione("aStampaCedolini", QStringLiteral("St&ampa Cedolini"), QStringLiteral("stampa_cedolini"));
     connect(aStampaCedolini, &QAction::triggered, this, [this] { ApriStampe(QStringLiteral("cedolino")); });
     aStampaModuli = NuovaAzione("aStampaModuli", QStringLiteral("Stampa &Modulistica"), QStringLiteral("stampa_moduli"));
@@ -174,8 +175,6 @@ void Tform_Principale::CreaRibbon()
                                       QStringLiteral("invio_comunicazioni"));
     connect(aInvioComunicazioni, &QAction::triggered, this,
             [this] { ApriStampe(QStringLiteral("invio_comunicazioni")); });
-    a_elaborazione_cedolini->setEnabled(false);
-    a_elaborazione_cedolini->setToolTip(kNonDisponibile);
     connect(aReportDocumenti, &QAction::triggered, this, &Tform_Principale::aReportDocumentiExecute);
 
     // Documents.
@@ -330,8 +329,10 @@ void Tform_Principale::EseguiAggiornamenti()
 
 void Tform_Principale::ApplicaLivelloUtente()
 {
-    // A read-only viewer sends no mail: the mass e-mail is refused to it (also in its logic).
+    // A read-only viewer sends no mail and computes no payslip: the mass e-mail and the batch
+    // computation are refused to it (also in their logic).
     aInvioComunicazioni->setEnabled(KVTLivelloConsente(TKVTAmbito::InvioEmail));
+    a_elaborazione_cedolini->setEnabled(KVTLivelloConsente(TKVTAmbito::Cedolini));
     if (UtenteCorrente.Livello == 0)
         return;
     // The tables are the administrator's: shown, but disabled.

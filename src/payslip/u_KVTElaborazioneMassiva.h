@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class IKVTProgresso;
+
+/// The batch payslip run of the print window: for every marked contract, in ascending order of
+/// its number (as text, case-insensitive), the months of a period are issued, computed and
+/// consolidated, each month exactly as the payslip window does it (the revision in force on the
+/// month's 1st, the allowance booked and forced, the calculation, consolidation only when the
+/// computation succeeded).
+///
+/// For a contract the run starts at the period's first month, or at the month of the contract's
+/// DataIni when that is later, and goes on while the months are in the period:
+///  - a month whose previous month is not "CONSOLIDATO" (and that is not the DataIni month)
+///    stops the contract: "Contratto: <n> - Cedolino <mm/yyyy> non CONSOLIDATO" naming the
+///    previous month;
+///  - a "CONSOLIDATO" month is left as it is: "Contratto: <n> - Cedolino <mm/yyyy> presente ed
+///    elaborato";
+///  - otherwise "Contratto: <n> - Elaborazione cedolino <mm/yyyy>": the month is issued when it
+///    has no header (an open month keeps its header, its note and its movements: it is not issued
+///    again), computed and consolidated, all three in one unit of work, so that an interruption
+///    at any moment leaves the month either done whole or untouched. Once a month is computed,
+///    every later month of the contract is open again and is computed in its turn.
+///  - a month that cannot be issued or computed is left as it was (a month that had no header is
+///    then issued alone, open, for the user to correct), the contract stops there and the run
+///    goes on with the next contract: "Contratto: <n> - ERRORE: cedolino <mm/yyyy> non elaborato:
+///    <cause>".
+/// Each of these lines also goes to tb_Log at level 2 (source "Tform_KVTStampe", "Contratto <n>:
+/// …", failures with "ERRORE - " in front).
+///
+/// The progress window "Elaborazione cedolini" takes a step at each contract ("Contratto: <n> -
+/// Avviata l'elaborazione dei cedolini") and at each month; "Annulla" is honoured at any of them,
+/// so between months: the month in progress is finished first. The list opens with "<dd/MM/yyyy
+/// HH:mm:ss> - INIZIO ELABORAZIONE" and closes, after a summary of the months not computed and why
+/// when there are any, with " - ELABORAZIONE TERMINATA CON SUCCESSO" only when nothing failed or
+/// stopped, " - ELABORAZIONE TERMINATA CON ERRORI" when something did, and " - ELABORAZIONE
+/// ANNULLATA DALL'UTENTE" for a cancelled run with no failure. The lines are saved as
+/// Log/LogElaborato_<m>-<yyyy>_<m>-<yyyy>.txt of the program folder (the requested period, months
+/// without leading zero; an earlier file of the same period is replaced), which is then opened.
+///
+/// Refused, with a message, nothing run and the line "ERRORE - ELABORAZIONE CEDOLINI: Operazione
+/// non consentita all'utente …" (level 99), for a user who may not change payslips (level 20, or
+/// nobody logged in). Database errors are caught: a month's are that month's failure.
+class TKVTElaborazioneMassiva
+{
+  public:
+    /// The source of the run's log lines: the print window that starts it.
+    static const QString Sorgente;
+
+    /// Runs the batch over the contracts for the months from meseDa/annoDa to meseA/annoA (a
+    /// period ending before it starts computes nothing). A month outside 1..12 or a year that is
+    /// not a year of four digits gives "Compilare i campi correttamente per effettuare
+    /// l'elaborazione" and runs nothing. True when every month due was computed or was already
+    /// consolidated, and the run was not cancelled.
+    bool Elabora(const QStringList& contratti, int meseDa, int annoDa, int meseA, int annoA);
+
+    /// The run log's name for a period: "LogElaborato_1-2025_12-2025.txt".
+    static QString NomeFileLog(int meseDa, int annoDa, int meseA, int annoA);
+
+    /// Without it the run log is saved but not opened (a run with nobody at the screen).
+    bool ApriLog = true;
+
+    /// Of the last run: the progress lines, one line per month not computed or contract stopped
+    /// and why, the months computed, whether the user cancelled, the log file written.
+    const QStringList& Righe() const { return m_righe; }
+    const QStringList& Problemi() const { return m_problemi; }
+    int Elaborati() const { return m_elaborati; }
+    bool Annullato() const { return m_annullato; }
+    const QString& FileLog() const { return m_fileLog; }
+    /// The closing words: "ELABORAZIONE TERMINATA CON SUCCESSO", "… CON ERRORI" or
+    /// "ELABORAZIONE ANNULLATA DALL'UTENTE"; empty when nothing ran.
+    const QString& Esito() const { return m_esito; }
+
+  private:
+    /// The months of one contract; false when the user cancelled.
+    bool ElaboraContratto(const QString& numero, int meseDa, int annoDa, int meseA, int annoA);
+    void Riga(const QString& testo);
+    /// A month not computed or a contract stopped: the list, the summary and the log (level 2).
+    void Problema(const QString& numero, const QString& testo);
+
+    IKVTProgresso* m_progresso = nullptr;
+    QStringList m_righe;
+    QStringList m_problemi;
+    int m_elaborati = 0;
+    bool m_annullato = false;
+    QString m_fileLog;
+    QString m_esito;
+};

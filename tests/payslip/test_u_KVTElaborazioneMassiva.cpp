@@ -1,0 +1,335 @@
+#include "u_KVTElaborazioneMassiva.h"
+
+#include "U_kvtcedolino.h"
+#include "U_kvtcontratti.h"
+#include "kvt_test_calcolo.h"
+#include "kvt_test_cedolini.h"
+#include "kvt_test_support.h"
+#include "u_KVTCedolinoComandi.h"
+#include "u_KVTDatabase.h"
+#include "u_KVTIni.h"
+#include "u_KVTUtils.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QObject>
+#include <QUrl>
+
+// The batch payslip run on real contracts over the shipped 2025 rates: months issued, computed and
+// consolidated as the payslip window does them, contracts stopped at an open previous month or at a
+// month that cannot be computed, open months kept as the user left them, "Annulla" between months,
+// the run log and the rights of the user.
+
+namespace
+{
+using namespace kvt_cedolini;
+
+/// Records the files handed to the desktop instead of opening them.
+class Desktop : public QObject
+{
+    Q_OBJECT
+
+  public:
+    Desktop() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Apri"); }
+    ~Desktop() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
+    QList<QUrl> Aperti;
+
+  public Q_SLOTS:
+    void Apri(const QUrl& url) { Aperti.append(url); }
+};
+
+/// The run's lines without the time in front of the first and the last one.
+QStringList SenzaOra(QStringList righe)
+{
+    for (QString* r : {&righe.first(), &righe.last()})
+        if (r->size() > 22 && r->at(19) == u' ' && r->at(20) == u'-')
+            *r = r->mid(22);
+    return righe;
+}
+
+QStringList Log(int livello)
+{
+    return KVTRigheLog(TKVTElaborazioneMassiva::Sorgente, livello);
+}
+
+/// The list line of a month computed.
+QStringList Elaborazione(const QString& n, const QString& mese)
+{
+    return {QStringLiteral("Contratto: %1 - Elaborazione cedolino %2").arg(n, mese)};
+}
+
+QString Testo(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+double Numero(const QString& sql, const QVariantList& parametri)
+{
+    TKVTDatabase db;
+    db.Apri(sql, parametri);
+    db.First();
+    return db.Fields(0).AsFloat();
+}
+} // namespace
+
+class TKVTElaborazioneMassivaTest : public KVTTestAmministratore
+{
+  protected:
+    QString Registra(const SKVTDatiContratto& c) { return kvt_calcolo::Registra(c).NumContratto; }
+    Desktop desktop;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+/// Two contracts over January to April: every month issued, computed and consolidated, the
+/// allowance booked on the hiring day and forced, with exactly the lines the payslip window gives
+/// a twin contract; a contract paid from March starts there without a previous month. The list,
+/// the level-2 log lines and the run log say so, and the log is opened. A second run finds every
+/// month consolidated and changes nothing.
+TEST_P(TKVTElaborazioneMassivaTest, MonthsAreComputedAsThePayslipWindowComputesThem)
+{
+    SKVTDatiContratto funzione = Badante();
+    funzione.Livello_Cod = QStringLiteral("AD"); // with its function allowance
+    funzione.DataAss = QDate(2025, 1, 20);
+    const QString lotto = Registra(funzione);
+    const QString finestra = Registra(funzione);
+    SKVTDatiContratto marzo = Colf();
+    marzo.DataIni = QDate(2025, 3, 12);
+    const QString oraria = Registra(marzo);
+    Emetti(finestra, 4);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(TKVTCedolinoComandi().Elabora(finestra, false, true));
+    interazione.CauseProgresso.clear();
+    interazione.RigheProgresso.clear();
+
+    TKVTElaborazioneMassiva e;
+    EXPECT_TRUE(e.Elabora({oraria, QString(), lotto}, 1, 2025, 4, 2025));
+    EXPECT_EQ(e.Elaborati(), 6);
+    EXPECT_TRUE(e.Problemi().isEmpty());
+    EXPECT_EQ(e.Esito(), QStringLiteral("ELABORAZIONE TERMINATA CON SUCCESSO"));
+    const QStringList mesiLotto = {"01 CONSOLIDATO", "02 CONSOLIDATO", "03 CONSOLIDATO", "04 CONSOLIDATO"};
+    EXPECT_EQ(Stati(lotto), mesiLotto);
+    EXPECT_EQ(Stati(oraria), (QStringList{"03 CONSOLIDATO", "04 CONSOLIDATO"}));
+    for (int m = 1; m <= 4; ++m)
+    {
+        SCOPED_TRACE(m);
+        EXPECT_EQ(kvt_calcolo::Righe(lotto, m, 2025), kvt_calcolo::Righe(finestra, m, 2025));
+        EXPECT_EQ(kvt_calcolo::Forzatura(lotto, QStringLiteral("INDENNITAFUNZIONE"), m, 2025), 197.95);
+    }
+    EXPECT_EQ(kvt_calcolo::Voce(lotto, 1, 2025, QStringLiteral("INDENNITAFUNZIONE")).Competenze, 197.95);
+    EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ? AND "
+                                    "MovimentiTipi_Codice = 'INDENNITAFUNZIONE' AND Data = ?"),
+                     {lotto, QDate(2025, 1, 20)}),
+              1);
+    EXPECT_FALSE(kvt_calcolo::Voci(oraria, 3, 2025, QStringLiteral("ORD")).isEmpty());
+
+    QStringList attese = {QStringLiteral("INIZIO ELABORAZIONE"),
+                          QStringLiteral("Contratto: %1 - Avviata l'elaborazione dei cedolini").arg(lotto)};
+    QStringList log;
+    for (const char* mese : {"01/2025", "02/2025", "03/2025", "04/2025"})
+    {
+        attese << Elaborazione(lotto, QLatin1String(mese));
+        log << QStringLiteral("Contratto %1: Elaborazione cedolino %2").arg(lotto, QLatin1String(mese));
+    }
+    attese << QStringLiteral("Contratto: %1 - Elaborazione terminata").arg(lotto)
+           << QStringLiteral("Contratto: %1 - Avviata l'elaborazione dei cedolini").arg(oraria);
+    for (const char* mese : {"03/2025", "04/2025"})
+    {
+        attese << Elaborazione(oraria, QLatin1String(mese));
+        log << QStringLiteral("Contratto %1: Elaborazione cedolino %2").arg(oraria, QLatin1String(mese));
+    }
+    attese << QStringLiteral("Contratto: %1 - Elaborazione terminata").arg(oraria)
+           << QStringLiteral("ELABORAZIONE TERMINATA CON SUCCESSO");
+    EXPECT_EQ(SenzaOra(e.Righe()), attese);
+    // Besides those of the issues' own progress windows (the day rows).
+    QStringList progresso = interazione.RigheProgresso;
+    progresso.removeIf([](const QString& r) { return r.startsWith(QStringLiteral("Elaborazione Contratto n°")); });
+    EXPECT_EQ(progresso, e.Righe());
+    EXPECT_EQ(interazione.CauseProgresso.first(), QStringLiteral("Elaborazione cedolini"));
+    EXPECT_EQ(interazione.EsitiProgresso.last(), QStringLiteral("ELABORAZIONE TERMINATA CON SUCCESSO"));
+    EXPECT_EQ(Log(2), log);
+    EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+
+    const QString file = CartellaLog() + QStringLiteral("LogElaborato_1-2025_4-2025.txt");
+    EXPECT_EQ(e.FileLog(), file);
+    EXPECT_EQ(Testo(file), e.Righe().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    ASSERT_EQ(desktop.Aperti.size(), 1);
+    EXPECT_EQ(QFileInfo(desktop.Aperti.first().toLocalFile()), QFileInfo(file));
+
+    // Again: everything is consolidated, nothing is written; the log file of the period is
+    // replaced.
+    const QStringList prima = Archivio(lotto) + Archivio(oraria);
+    EXPECT_TRUE(e.Elabora({lotto, oraria}, 1, 2025, 4, 2025));
+    EXPECT_EQ(e.Elaborati(), 0);
+    EXPECT_EQ(Archivio(lotto) + Archivio(oraria), prima);
+    EXPECT_EQ(e.Righe().mid(2, 4),
+              (QStringList{QStringLiteral("Contratto: %1 - Cedolino 01/2025 presente ed elaborato").arg(lotto),
+                           QStringLiteral("Contratto: %1 - Cedolino 02/2025 presente ed elaborato").arg(lotto),
+                           QStringLiteral("Contratto: %1 - Cedolino 03/2025 presente ed elaborato").arg(lotto),
+                           QStringLiteral("Contratto: %1 - Cedolino 04/2025 presente ed elaborato").arg(lotto)}));
+    EXPECT_EQ(Log(2).last(), QStringLiteral("Contratto %1: Cedolino 04/2025 presente ed elaborato").arg(oraria));
+    EXPECT_EQ(Testo(file), e.Righe().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+/// A contract whose month before the period is open stops there; a month that cannot be computed
+/// stays open (issued, without lines), its contract stops there and the next contract is computed
+/// all the same. The summary, the closing line and the level-2 log lines name the months and why;
+/// nothing ends "CON SUCCESSO".
+TEST_P(TKVTElaborazioneMassivaTest, StoppedContractsAndFailedMonthsAreToldAndTheRunGoesOn)
+{
+    SKVTDatiContratto dicembre = kvt_calcolo::Contratto(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5, 6}, 540,
+                                                        QDate(2024, 10, 1), QDate(2024, 10, 1));
+    dicembre.DataIni = QDate(2024, 12, 1);
+    const QString aperto = Registra(dicembre);
+    Emetti(aperto, 1);
+    const QString guasto = Registra(Colf());
+    SKVTDatiContratto marzo = Revisione(guasto, QDate(2025, 1, 1));
+    marzo.DataInizioVal = QDate(2025, 3, 1);
+    ASSERT_TRUE(TKVTContratti().SalvaContratto(marzo, false));
+    OreGiornaliere(guasto, QDate(2025, 3, 1), 0);
+    const QString sano = Registra(Colf());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_LT(aperto, guasto);
+    ASSERT_LT(guasto, sano);
+    const QStringList primaAperto = Archivio(aperto);
+
+    TKVTElaborazioneMassiva e;
+    EXPECT_FALSE(e.Elabora({sano, guasto, aperto}, 1, 2025, 4, 2025));
+    EXPECT_FALSE(e.Annullato());
+    EXPECT_EQ(e.Esito(), QStringLiteral("ELABORAZIONE TERMINATA CON ERRORI"));
+    EXPECT_EQ(e.Elaborati(), 6);
+    // December 2024, the month before the period, is open: nothing of that contract is touched.
+    EXPECT_EQ(Archivio(aperto), primaAperto);
+    // March cannot be computed: it stays open, issued with its day rows but without lines; April
+    // is not reached. The next contract is computed whole.
+    EXPECT_EQ(Stati(guasto), (QStringList{"01 CONSOLIDATO", "02 CONSOLIDATO", "03 "}));
+    EXPECT_TRUE(kvt_calcolo::Righe(guasto, 3, 2025).isEmpty());
+    EXPECT_GT(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ? AND "
+                                    "MovimentiTipi_Codice = 'ORD' AND Data >= ?"),
+                     {guasto, QDate(2025, 3, 1)}),
+              0);
+    EXPECT_EQ(Stati(sano), (QStringList{"01 CONSOLIDATO", "02 CONSOLIDATO", "03 CONSOLIDATO", "04 CONSOLIDATO"}));
+
+    ASSERT_EQ(e.Problemi().size(), 2);
+    EXPECT_EQ(e.Problemi().first(), QStringLiteral("Contratto: %1 - Cedolino 12/2024 non CONSOLIDATO").arg(aperto));
+    const QString guastoMarzo = QStringLiteral("Contratto: %1 - ERRORE: cedolino 03/2025 non elaborato: ").arg(guasto);
+    EXPECT_TRUE(e.Problemi().last().startsWith(guastoMarzo)) << e.Problemi().last().toStdString();
+    const QString causa = e.Problemi().last().mid(guastoMarzo.size());
+    EXPECT_TRUE(causa.contains(QLatin1String("ore giornaliere"))) << causa.toStdString();
+
+    const QStringList righe = SenzaOra(e.Righe());
+    const QStringList coda = {QStringLiteral("Contratto: %1 - Avviata l'elaborazione dei cedolini").arg(aperto),
+                              e.Problemi().first(),
+                              QStringLiteral("Contratto: %1 - Elaborazione terminata").arg(aperto),
+                              QStringLiteral("Contratto: %1 - Avviata l'elaborazione dei cedolini").arg(guasto),
+                              Elaborazione(guasto, QStringLiteral("01/2025")).first(),
+                              Elaborazione(guasto, QStringLiteral("02/2025")).first(),
+                              Elaborazione(guasto, QStringLiteral("03/2025")).first(),
+                              e.Problemi().last(),
+                              QStringLiteral("Contratto: %1 - Elaborazione terminata").arg(guasto)};
+    EXPECT_EQ(righe.mid(1, coda.size()), coda);
+    EXPECT_EQ(righe.mid(righe.size() - 4),
+              (QStringList{QStringLiteral("RIEPILOGO - contratti con cedolini non elaborati: 2"),
+                           QStringLiteral("  ") + e.Problemi().first(), QStringLiteral("  ") + e.Problemi().last(),
+                           QStringLiteral("ELABORAZIONE TERMINATA CON ERRORI")}));
+    EXPECT_TRUE(e.Righe().filter(QStringLiteral("CON SUCCESSO")).isEmpty());
+
+    const QStringList log = Log(2);
+    EXPECT_EQ(log.first(), QStringLiteral("Contratto %1: Cedolino 12/2024 non CONSOLIDATO").arg(aperto));
+    EXPECT_TRUE(log.contains(QStringLiteral("ERRORE - Contratto %1: Elaborazione cedolino 03/2025 - ").arg(guasto) +
+                             causa));
+    EXPECT_FALSE(log.contains(QStringLiteral("Contratto %1: Elaborazione cedolino 03/2025").arg(guasto)));
+    EXPECT_EQ(log.filter(QStringLiteral("Contratto %1: Elaborazione cedolino").arg(sano)).size(), 4);
+}
+
+/// A month left open keeps what the user wrote in it: it is computed without being issued again,
+/// so its note (a dismissal line included) and its movements stay. With January open and February
+/// consolidated, January is computed, February is opened again by it and computed in its turn;
+/// April, after the period, is left open.
+TEST_P(TKVTElaborazioneMassivaTest, AnOpenMonthIsComputedWithoutBeingIssuedAgain)
+{
+    const QString n = Registra(Badante());
+    Emetti(n, 4);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(TKVTCedolinoComandi().Elabora(n, false, true));
+    const QString nota = QStringLiteral("LICENZIATO IL 31/01/2025\r\nConcordato con la famiglia");
+    ASSERT_TRUE(TKVTDatabase().Query(
+        QStringLiteral("UPDATE tb_Cedolini SET Stato = '', Comunicazioni = ? WHERE Contratti_Num = ? AND Data = ?"), 1,
+        {nota, n, QDate(2025, 1, 1)}));
+    kvt_calcolo::Aggiungi(Revisione(n, QDate(2025, 1, 15)), QDate(2025, 1, 15), QStringLiteral("STR25"), 60);
+    const auto ordinarie = [&]
+    {
+        return Numero(QStringLiteral("SELECT SUM(Quantita) FROM tb_Movimenti WHERE Contratto_Num = ? AND "
+                                     "MovimentiTipi_Codice = 'ORD' AND Data < ?"),
+                      {n, QDate(2025, 2, 1)});
+    };
+    const double ore = ordinarie();
+    ASSERT_GT(ore, 0);
+
+    TKVTElaborazioneMassiva e;
+    EXPECT_TRUE(e.Elabora({n}, 1, 2025, 3, 2025));
+    EXPECT_EQ(e.Elaborati(), 3);
+    EXPECT_EQ(Stati(n), (QStringList{"01 CONSOLIDATO", "02 CONSOLIDATO", "03 CONSOLIDATO", "04 "}));
+    EXPECT_EQ(TKVTCedolino().CaricaCedolino(n, QDate(2025, 1, 1)).Comunicazioni, nota);
+    EXPECT_EQ(ordinarie(), ore);
+    EXPECT_EQ(kvt_calcolo::Voci(n, 1, 2025, QStringLiteral("STR25")).size(), 1);
+}
+
+/// "Annulla" is honoured between months: the months computed stay, the month announced and the
+/// contracts after it are not touched, and the run says so. A read-only viewer runs nothing, and
+/// a period that is no period is refused.
+TEST_P(TKVTElaborazioneMassivaTest, CancelBetweenMonthsAndWhatIsRefused)
+{
+    const QString a = Registra(Badante());
+    const QString b = Registra(Colf());
+    ASSERT_FALSE(HasFatalFailure());
+    // Steps: contract a, its January, its February, its March (cancelled there). The day rows of
+    // each issue have progress windows of their own, which go on.
+    interazione.CausaDaAnnullare = QStringLiteral("Elaborazione cedolini");
+    interazione.AnnullaAlPasso = 4;
+    TKVTElaborazioneMassiva e;
+    EXPECT_FALSE(e.Elabora({a, b}, 1, 2025, 6, 2025));
+    EXPECT_TRUE(e.Annullato());
+    EXPECT_EQ(e.Elaborati(), 2);
+    EXPECT_EQ(Stati(a), (QStringList{"01 CONSOLIDATO", "02 CONSOLIDATO"}));
+    EXPECT_TRUE(Stati(b).isEmpty());
+    const QStringList righe = SenzaOra(e.Righe());
+    EXPECT_EQ(righe.mid(righe.size() - 3),
+              (QStringList{QStringLiteral("ELABORAZIONE ANNULLATA DALL'UTENTE: contratto %1 interrotto prima del "
+                                          "cedolino 03/2025")
+                               .arg(a),
+                           QStringLiteral("ELABORAZIONE ANNULLATA DALL'UTENTE: cedolini non elaborati dei contratti ") + b,
+                           QStringLiteral("ELABORAZIONE ANNULLATA DALL'UTENTE")}));
+    EXPECT_EQ(e.Esito(), QStringLiteral("ELABORAZIONE ANNULLATA DALL'UTENTE"));
+    EXPECT_TRUE(QFileInfo::exists(CartellaLog() + QStringLiteral("LogElaborato_1-2025_6-2025.txt")));
+    interazione.AnnullaAlPasso = -1;
+
+    const QStringList prima = Archivio(a) + Archivio(b);
+    const qsizetype progressi = interazione.CauseProgresso.size();
+    KVTAccedi(20);
+    EXPECT_FALSE(e.Elabora({a, b}, 1, 2025, 6, 2025));
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{QStringLiteral("ERRORE: l'utente collegato può solo consultare i dati: i cedolini non sono "
+                                         "stati elaborati.")});
+    EXPECT_EQ(Log(99), QStringList{QStringLiteral("ERRORE - ELABORAZIONE CEDOLINI: Operazione non consentita "
+                                                  "all'utente TEST20")});
+    EXPECT_TRUE(e.Righe().isEmpty());
+    EXPECT_TRUE(e.Esito().isEmpty());
+
+    KVTAccedi(0);
+    interazione.Messaggi.clear();
+    EXPECT_FALSE(e.Elabora({a, b}, 13, 2025, 6, 2025));
+    EXPECT_FALSE(e.Elabora({a, b}, 1, 0, 6, 2025));
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList(2, QStringLiteral("Compilare i campi correttamente per effettuare l'elaborazione")));
+    EXPECT_EQ(interazione.CauseProgresso.size(), progressi);
+    EXPECT_EQ(Archivio(a) + Archivio(b), prima);
+}
+
+KVT_SU_ENTRAMBI(TKVTElaborazioneMassivaTest);
+
+#include "test_u_KVTElaborazioneMassiva.moc"
