@@ -211,11 +211,11 @@ TEST_P(MainWindowTest, TheRibbonFollowsTheLevelOfTheUser)
          {QStringLiteral("aBackupDB"), QStringLiteral("aConnectionDb"), QStringLiteral("aContributi"),
           QStringLiteral("aGestioneUtenti"), QStringLiteral("aImportDB"), QStringLiteral("aIndennita"), QStringLiteral("aLog"), QStringLiteral("aMinimi"),
           QStringLiteral("a_anagrafica_azienda"), QStringLiteral("a_anagrafiche_persone"),
-          QStringLiteral("a_contratti")}},
+          QStringLiteral("a_cedolino"), QStringLiteral("a_contratti")}},
         {10, {QStringLiteral("Elaborazione Paghe")}, false,
-         {QStringLiteral("a_anagrafiche_persone"), QStringLiteral("a_contratti")}},
+         {QStringLiteral("a_anagrafiche_persone"), QStringLiteral("a_cedolino"), QStringLiteral("a_contratti")}},
         {20, {QStringLiteral("Elaborazione Paghe")}, false,
-         {QStringLiteral("a_anagrafiche_persone"), QStringLiteral("a_contratti")}},
+         {QStringLiteral("a_anagrafiche_persone"), QStringLiteral("a_cedolino"), QStringLiteral("a_contratti")}},
     };
     for (const Caso& c : casi)
     {
