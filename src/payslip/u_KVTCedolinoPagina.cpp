@@ -29,7 +29,8 @@ QString Testo(const QString& testo)
     return EscapeHTML(testo);
 }
 
-/// A text of the database as page text whose blanks never break the line.
+/// A text of the database as page text whose blanks never break the line (the titles of the day
+/// grid's rows; inside the boxes descriptions may wrap, so that a box stays as wide as its column).
 QString TestoUnito(const QString& testo)
 {
     return EscapeHTML(testo).replace(u' ', kNbsp);
@@ -617,11 +618,11 @@ QString TKVTPaginaCedolino::HtmlRiepilogoMensile(int indice, const QString& icon
         // The page shows the useful quantity of the month; the field holds the quantity paid (the
         // forced one when there is one).
         righe += QStringLiteral("<tr class=\"") + ClasseRiga(static_cast<int>(i)) + QStringLiteral("\"><td>") +
-                 TestoUnito(t.TipoMovimento.Descrizione.isEmpty() ? t.MovimentiTipi_Codice : t.TipoMovimento.Descrizione) +
+                 Testo(t.TipoMovimento.Descrizione.isEmpty() ? t.MovimentiTipi_Codice : t.TipoMovimento.Descrizione) +
                  QStringLiteral("</td><td><b>") + Quantita(t.QuantitaCalcolata) + QStringLiteral("</b>&nbsp;") +
                  Testo(t.UnitaMisura) + QStringLiteral("</td>");
         if (t.UnitaMisura == QLatin1String("GG"))
-            righe += QStringLiteral("<td>") +
+            righe += QStringLiteral("<td class=\"c_campo\">") +
                      CampoInput(QStringLiteral("NQ_") + t.MovimentiTipi_Codice + u'_' + Quantita(t.QuantitaCalcolata) +
                                     u'_' + QString::number(t.Forzato),
                                 Quantita(t.QuantitaUtile), 12) +
@@ -685,14 +686,14 @@ QString TKVTPaginaCedolino::HtmlPremiAnticipi(int indice, const QString& icona)
                              QString::number(forzato) + u'_' + unitaModifica;
 
         righe += QStringLiteral("<tr class=\"") + ClasseRiga(static_cast<int>(i)) + QStringLiteral("\"><td>") +
-                 TestoUnito(r.Descrizione) + QStringLiteral("</td><td><b>");
+                 Testo(r.Descrizione) + QStringLiteral("</td><td><b>");
         if (percentuale)
         {
             // What the accrual holds before the month's payout: the balance at the end of the month
             // before and what accrued in the month.
             const SKVTDettaglioAccumulatore d = logica.DettaglioAccumulatore(
                 cedolino->Contratti_Num, r.MovimentiTipi_Codice, QDate(anno, mese, 1).addMonths(1).addDays(-1));
-            righe += QStringLiteral("Accantonato:&nbsp;") + Importo(d.SaldoIniziale + d.MaturatoMese, 4);
+            righe += QStringLiteral("Accantonato: ") + Importo(d.SaldoIniziale + d.MaturatoMese, 4);
         }
         else
             righe += Quantita(r.QuantitaUtile);
@@ -703,14 +704,14 @@ QString TKVTPaginaCedolino::HtmlPremiAnticipi(int indice, const QString& icona)
         else if (percentuale)
         {
             const QString valore = percentualeForzata ? Quantita(forzatura.QuantitaForzataPercentuale) : QString();
-            righe += QStringLiteral("<td>") + CampoInput(nome, valore, 12) + QStringLiteral("%") +
-                     QStringLiteral(" (=") + Quantita(r.QuantitaForzataNotNull) + QStringLiteral(")</td>");
+            righe += QStringLiteral("<td><span class=\"c_campo\">") + CampoInput(nome, valore, 12) +
+                     QStringLiteral("%</span> (=") + Quantita(r.QuantitaForzataNotNull) + QStringLiteral(")</td>");
         }
         else if (r.Forzato == 1)
-            righe += QStringLiteral("<td>") + CampoInput(nome, Quantita(r.QuantitaForzataNotNull), 12) +
+            righe += QStringLiteral("<td class=\"c_campo\">") + CampoInput(nome, Quantita(r.QuantitaForzataNotNull), 12) +
                      QStringLiteral("&nbsp;*") + SimboloUnita(unitaModifica) + QStringLiteral("</td>");
         else
-            righe += QStringLiteral("<td>") + CampoInput(nome, Quantita(r.QuantitaUtile), 12) + kNbsp +
+            righe += QStringLiteral("<td class=\"c_campo\">") + CampoInput(nome, Quantita(r.QuantitaUtile), 12) + kNbsp +
                      SimboloUnita(unitaModifica) + QStringLiteral("</td>");
         righe += QStringLiteral("</tr>");
     }
@@ -718,7 +719,7 @@ QString TKVTPaginaCedolino::HtmlPremiAnticipi(int indice, const QString& icona)
            CampiNascostiMese(QStringLiteral("set_totali_forzati"), *cedolino) +
            TitoloBox(icona, QStringLiteral("Premi, anticipi e altri valori ")) +
            QStringLiteral("<table><tr><th>Movimento</th><th>Tot</th><th></th></tr>") + righe +
-           QStringLiteral("<tr><td colspan=\"2\"><br/><i></i></td><td colspan=\"2\">") + Invio() +
+           QStringLiteral("<tr><td colspan=\"2\"><br/><i></i></td><td>") + Invio() +
            QStringLiteral("</td></tr></table></form>");
 }
 
@@ -749,7 +750,7 @@ QString TKVTPaginaCedolino::HtmlAccumulatore(int indice, const QString& codice, 
         {
             storico += QStringLiteral("<tr class=\"") + ClasseRiga(elencati) + QStringLiteral("\"><td>") +
                        m_date.NomeMese(r.Mese) + kNbsp + QString::number(r.Anno) + QStringLiteral("</td><td><b>") +
-                       TestoUnito(r.Descrizione) + QStringLiteral("</b></td><td>") + Importo(r.Quantita, 4) +
+                       Testo(r.Descrizione) + QStringLiteral("</b></td><td>") + Importo(r.Quantita, 4) +
                        QStringLiteral("</td></tr>");
             ++elencati;
             if (r.Mese == mese && r.Anno == anno)

@@ -171,7 +171,6 @@ Tform_ModificaDatiCedolino::Tform_ModificaDatiCedolino(QWidget* parent)
                  2, 0, 1, 3);
     principale->addWidget(panel_selezione_quantita);
 
-    principale->addStretch(1);
     auto* pulsanti = new QHBoxLayout();
     pulsanti->setContentsMargins(12, 10, 12, 0);
     pulsanti->addStretch(1);

@@ -226,10 +226,12 @@ void Tform_KVTCedolino::CostruisciComandi()
     memo_note_cedolino->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo_note_cedolino->setTabChangesFocus(true);
     memo_note_cedolino->installEventFilter(this);
+    memo_note_cedolino->setFixedHeight(90);
     n->addWidget(Label4);
     n->addWidget(memo_note_cedolino, 1);
     strisce->addWidget(note, 4);
-    panel_commands->setFixedHeight(150);
+    // As high as its contents: the names of the contract's persons may take several lines.
+    panel_commands->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 }
 
 void Tform_KVTCedolino::CostruisciCorpo()
@@ -282,6 +284,8 @@ void Tform_KVTCedolino::CostruisciCorpo()
                            QStringLiteral("6")});
     box_colonne->setCurrentIndex(0);
     box_colonne->setToolTip(QStringLiteral("Box per riga"));
+    box_colonne->setMinimumContentsLength(2);
+    box_colonne->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     connect(box_colonne, &QComboBox::activated, this,
             [this]
             {
@@ -292,6 +296,7 @@ void Tform_KVTCedolino::CostruisciCorpo()
     riga->addWidget(Label1);
     riga->addWidget(cb_bloccato);
     riga->addWidget(label_licenziamento, 1);
+    riga->addStretch(1);
     riga->addWidget(toolbar_boc_toogles);
     riga->addWidget(new QLabel(QStringLiteral("Box per riga"), panel_cedolino_body));
     riga->addWidget(box_colonne);
@@ -427,10 +432,11 @@ void Tform_KVTCedolino::aSelezionaContrattoExecute()
     MeseCorrente = 0;
     AnnoCorrente = 0;
     m_anomalieMostrate.clear();
+    // The page settings first, so that the month is shown with the boxes the user chose.
+    LeggiImpostazioniPagina();
     CaricaElencoCedolini(0);
     cb_lista_cedolini_emessi->setEnabled(true);
     aNuovo->setEnabled(PuoModificare());
-    LeggiImpostazioniPagina();
 }
 
 void Tform_KVTCedolino::LeggiImpostazioniPagina()
