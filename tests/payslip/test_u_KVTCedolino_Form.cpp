@@ -353,6 +353,32 @@ TEST_P(Tform_KVTCedolinoTest, AReadOnlyUserClickingTheSameLinksChangesNothing)
     f->close();
 }
 
+// With the Shift key held, issuing asks how many months and issues them without questions.
+TEST_P(Tform_KVTCedolinoTest, IssuingSeveralMonthsAtOnce)
+{
+    auto f = Apri();
+    Scegli(*f, ore);
+    const QString mesi = QStringLiteral("SELECT COUNT(*) FROM tb_Cedolini WHERE Contratti_Num = ?");
+    for (const char* risposta : {"", "0", "-2", "abc"})
+    {
+        SCOPED_TRACE(risposta);
+        interazione.RisposteInput = {QString::fromLatin1(risposta)};
+        f->EmettiCedolini(true);
+        EXPECT_EQ(NumeroSql(mesi, {ore}), 0);
+    }
+    interazione.Domande.clear();
+    interazione.RisposteInput = {QStringLiteral("3")};
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->EmettiCedolini(true); }));
+    EXPECT_TRUE(interazione.Domande.isEmpty());
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi),
+              (QStringList{QStringLiteral("03/2025  "), QStringLiteral("02/2025  "), QStringLiteral("01/2025  ")}));
+    EXPECT_EQ(KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), 1).filter(QStringLiteral("Emesso cedolino")).size(), 3);
+    // Without Shift, No to the question issues nothing.
+    interazione.Risposte = {false};
+    f->EmettiCedolini(false);
+    EXPECT_EQ(NumeroSql(mesi, {ore}), 3);
+}
+
 TEST_P(Tform_KVTCedolinoTest, ACraftedLinkOrFormOfAnotherContractOrMonthIsRefused)
 {
     EmettiMese(conv, kMarzo);

@@ -157,18 +157,19 @@ Tform_ModificaDatiCedolino::Tform_ModificaDatiCedolino(QWidget* parent)
     g->addWidget(KVTEtichettaGrassetto(QStringLiteral("Quantità"), panel_selezione_quantita), 0, 0);
     auto* quantita = new QHBoxLayout();
     quantita->addWidget(dtp_qta_movimento);
-    quantita->addSpacing(12);
-    quantita->addWidget(check_azzerato, 1);
+    quantita->addStretch(1);
     g->addLayout(quantita, 0, 1, 1, 2);
+    // The caption of the box is the type's own phrase: a row of its own.
+    g->addWidget(check_azzerato, 1, 1, 1, 2);
     g->addWidget(Nota(QStringLiteral("In caso di mancato inserimento della durata del movimento, verrà inserito un "
                                      "quantitativo pari al teorico previsto da contratto"),
                       panel_selezione_quantita),
-                 1, 0, 1, 3);
+                 2, 0, 1, 3);
     g->addWidget(Nota(QStringLiteral("Nel caso di codici orario gestiti a giorni interi (es: Ferie) la quantità qui "
                                      "indicata rappresenta il teorico orario di quel giorno della settimana ma i "
                                      "calcoli verranno sempre eseguiti a giornate piene"),
                       panel_selezione_quantita),
-                 2, 0, 1, 3);
+                 3, 0, 1, 3);
     principale->addWidget(panel_selezione_quantita);
 
     auto* pulsanti = new QHBoxLayout();
