@@ -13,9 +13,9 @@
 #include "kvt_test_cedolino.h"
 #include "kvt_test_movimenti.h"
 #include "kvt_test_support.h"
+#include "u_KVTAnteprimaHTML.h"
 #include "u_KVTCedolinoPagina.h"
 #include "u_KVTCedolino_Form.h"
-#include "u_KVTAnteprimaHTML.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTMovimentiElenco.h"
 
@@ -24,9 +24,7 @@
 #include <QElapsedTimer>
 #include <QUrl>
 #include <QWebEngineView>
-
 #include <benchmark/benchmark.h>
-
 #include <map>
 #include <memory>
 

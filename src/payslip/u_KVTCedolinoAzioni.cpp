@@ -58,7 +58,8 @@ QString RigaLog(const SKVTWizardMovimenti& w, bool ok)
     switch (w.Operazione)
     {
     case 0:
-        return errore + area + (ok ? QStringLiteral("Rimosso ") : QStringLiteral("Rimozione ")) + w.Descrizione + giorno;
+        return errore + area + (ok ? QStringLiteral("Rimosso ") : QStringLiteral("Rimozione ")) + w.Descrizione +
+               giorno;
     case 1:
         return errore + area + (ok ? QStringLiteral("Sostituito ") : QStringLiteral("Sostituzione ")) + w.Descrizione +
                QStringLiteral(" con ") + w.DescrizioneNuova + giorno;
@@ -198,9 +199,9 @@ bool TKVTAzioniCedolino::EseguiAzione(const QString& testo)
     if (testo.isEmpty() || !KVTLivelloConsente(TKVTAmbito::Cedolini))
         return false;
     QStringList righe = Righe(testo);
-    const auto riga =
-        std::find_if(righe.begin(), righe.end(),
-                     [](const QString& r) { return Nome(r).compare(QLatin1String("action"), Qt::CaseInsensitive) == 0; });
+    const auto riga = std::find_if(righe.begin(), righe.end(),
+                                   [](const QString& r)
+                                   { return Nome(r).compare(QLatin1String("action"), Qt::CaseInsensitive) == 0; });
     if (riga == righe.end())
         return false;
     const QString azione = Valore(*riga);
@@ -330,8 +331,7 @@ bool TKVTAzioniCedolino::AzioneGgConsPosto(const QString& righe)
     const std::optional<double> giorni = Numero(testo);
     if (!giorni && !testo.trimmed().isEmpty())
         return false;
-    return TKVTCedolino().SalvaGiorniMalattia(m_mese.Cedolino.Contratti_Num, m_mese.Cedolino.Data,
-                                               giorni.value_or(0));
+    return TKVTCedolino().SalvaGiorniMalattia(m_mese.Cedolino.Contratti_Num, m_mese.Cedolino.Data, giorni.value_or(0));
 }
 
 bool TKVTAzioniCedolino::AzioneLiquidaAccantonamento(const QString& righe)

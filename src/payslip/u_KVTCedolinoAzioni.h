@@ -3,7 +3,6 @@
 #include "U_kvtdatatypes.h"
 
 #include <QString>
-
 #include <functional>
 #include <optional>
 

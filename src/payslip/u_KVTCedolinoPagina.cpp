@@ -8,7 +8,6 @@
 #include "u_KVTUtils.h"
 
 #include <QUrl>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -19,8 +18,15 @@ const QString kNbsp = QStringLiteral("&nbsp;");
 const QString kCategoriaValori = QStringLiteral("VALORE_MENSILE_AUTOMATICO");
 
 const char* const kChiaviBox[KVT_NUMERO_BOX_CEDOLINO] = {
-    "RiepilogoTotali", "RiepilogoCedolinoMensile", "PremiAnticipiLiquidazioni", "TFR",      "RiepilogoFerie",
-    "RiepilogoPermessi", "Tredicesima",            "OrariDiLavoro",             "DatiDelContratto",
+    "RiepilogoTotali",
+    "RiepilogoCedolinoMensile",
+    "PremiAnticipiLiquidazioni",
+    "TFR",
+    "RiepilogoFerie",
+    "RiepilogoPermessi",
+    "Tredicesima",
+    "OrariDiLavoro",
+    "DatiDelContratto",
 };
 
 /// A text of the database as page text.
@@ -190,7 +196,8 @@ QString TKVTPaginaCedolino::Collegamento(const QList<QPair<QString, QString>>& p
     {
         if (i > 0)
             indirizzo += u'&';
-        indirizzo += parametri.at(i).first + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(parametri.at(i).second));
+        indirizzo +=
+            parametri.at(i).first + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(parametri.at(i).second));
     }
     return EscapeHTML(indirizzo);
 }
@@ -307,8 +314,8 @@ QString TKVTPaginaCedolino::HtmlAvvisi()
     const QString& livello = c.Livello_Cod;
     const auto livelloTra = [&livello](std::initializer_list<const char*> livelli)
     {
-        return std::any_of(livelli.begin(), livelli.end(), [&livello](const char* l)
-                           { return livello == QLatin1String(l); });
+        return std::any_of(livelli.begin(), livelli.end(),
+                           [&livello](const char* l) { return livello == QLatin1String(l); });
     };
 
     QStringList righe;
@@ -328,9 +335,8 @@ QString TKVTPaginaCedolino::HtmlAvvisi()
         const SKVTDatiAnagrafica& persona;
         const char* chi;
     };
-    const Documento persone[] = {{c.Datore, "del datore"},
-                                 {c.Dipendente, "del dipendente"},
-                                 {c.PersonaAssistita, "della persona assistita"}};
+    const Documento persone[] = {
+        {c.Datore, "del datore"}, {c.Dipendente, "del dipendente"}, {c.PersonaAssistita, "della persona assistita"}};
     for (const Documento& d : persone)
     {
         if (DocumentoScaduto(d.persona.NumDocId, d.persona.ScadDocId, ultimo))
@@ -396,8 +402,8 @@ QString TKVTPaginaCedolino::HtmlGrigliaMese(int indice, int primo, int ultimo, b
     const int giorni = info.GiorniMese;
     const int fine = std::min(ultimo, giorni);
     const QString dataNulla = Giorno(DataNulla());
-    const auto parametri = [&](const QString& data, const QString& modo,
-                               const QList<QPair<QString, QString>>& altri = {})
+    const auto parametri =
+        [&](const QString& data, const QString& modo, const QList<QPair<QString, QString>>& altri = {})
     {
         QList<QPair<QString, QString>> p{{QStringLiteral("action"), QStringLiteral("select_value")},
                                          {QStringLiteral("date"), data}};
@@ -477,8 +483,8 @@ QString TKVTPaginaCedolino::HtmlGrigliaMese(int indice, int primo, int ultimo, b
         const QString titoloRiga = unita.isEmpty() ? descrizione : unita + u' ' + descrizione;
         QString etichetta = TestoUnito(titoloRiga);
 
-        const auto cella = [&](const QString& classe, const QString& suggerimento, const QString& href,
-                               const QString& testo)
+        const auto cella =
+            [&](const QString& classe, const QString& suggerimento, const QString& href, const QString& testo)
         {
             return QStringLiteral("<td class=\"") + classe + QStringLiteral("\"><a title=\"") + suggerimento +
                    QStringLiteral("\" href=\"") + href + QStringLiteral("\">") + testo + QStringLiteral("</a></td>");
@@ -504,8 +510,8 @@ QString TKVTPaginaCedolino::HtmlGrigliaMese(int indice, int primo, int ultimo, b
             if (v.isEmpty() || v == QLatin1String("0"))
             {
                 html += cella((classi[c] + QStringLiteral(" c_only_hover_visible")).trimmed(),
-                              QStringLiteral("Clicca qui per inserire [") + etichetta + QStringLiteral("] nel giorno ") +
-                                  giorno,
+                              QStringLiteral("Clicca qui per inserire [") + etichetta +
+                                  QStringLiteral("] nel giorno ") + giorno,
                               parametri(giorno, QStringLiteral("plus_click"), altri(azzerati[c], v)),
                               QStringLiteral("&nbsp;&nbsp;&nbsp;<b>+</b>&nbsp;&nbsp;&nbsp;"));
                 continue;
@@ -584,9 +590,10 @@ QString TKVTPaginaCedolino::HtmlRiepilogoTotali(int indice, const QString& icona
     html += QStringLiteral("<tr><td colspan=\"2\">TOTALE LORDO:&nbsp;</td><td><font style=\"font-weight: bold; "
                            "\">&nbsp;€&nbsp;") +
             Importo(lordo, 2) + QStringLiteral("</font></td></tr>");
-    html += QStringLiteral("<tr><td colspan=\"2\"><b><font style=\"font-size: 14px; \">TOTALE NETTO:&nbsp;</font></b>"
-                           "</td><td><font style=\"font-weight: bold; font-size: 14px; color: green; \">&nbsp;€&nbsp;") +
-            Importo(netto, 2) + QStringLiteral("</font></td></tr>");
+    html +=
+        QStringLiteral("<tr><td colspan=\"2\"><b><font style=\"font-size: 14px; \">TOTALE NETTO:&nbsp;</font></b>"
+                       "</td><td><font style=\"font-weight: bold; font-size: 14px; color: green; \">&nbsp;€&nbsp;") +
+        Importo(netto, 2) + QStringLiteral("</font></td></tr>");
     html += QStringLiteral("<tr><td colspan=\"3\"><hr/></td></tr>");
     r = 0;
     for (const auto& [descrizione, imponibile] : Imponibili(cedolino->Contratti_Num, QDate(anno, mese, 1)))
@@ -633,7 +640,8 @@ QString TKVTPaginaCedolino::HtmlRiepilogoMensile(int indice, const QString& icon
     if (righe.isEmpty())
         return QString();
     return QStringLiteral("<form name=\"input_riassunto\" action=\"#\" method=\"get\">") +
-           CampiNascostiMese(QStringLiteral("set_totali_forzati"), *cedolino) + TitoloBox(icona, QStringLiteral("Riepilogo cedolino mensile")) +
+           CampiNascostiMese(QStringLiteral("set_totali_forzati"), *cedolino) +
+           TitoloBox(icona, QStringLiteral("Riepilogo cedolino mensile")) +
            QStringLiteral("<table width=\"100%\"><tr><th>Movimento</th><th>Qta utile</th><th></th></tr>") + righe +
            QStringLiteral("<tr><td colspan=\"2\"></td><td colspan=\"2\">") + Invio() +
            QStringLiteral("</td></tr><tr><td colspan=\"4\"></td></tr></table>") +
@@ -708,11 +716,12 @@ QString TKVTPaginaCedolino::HtmlPremiAnticipi(int indice, const QString& icona)
                      QStringLiteral("%</span> (=") + Quantita(r.QuantitaForzataNotNull) + QStringLiteral(")</td>");
         }
         else if (r.Forzato == 1)
-            righe += QStringLiteral("<td class=\"c_campo\">") + CampoInput(nome, Quantita(r.QuantitaForzataNotNull), 12) +
-                     QStringLiteral("&nbsp;*") + SimboloUnita(unitaModifica) + QStringLiteral("</td>");
-        else
-            righe += QStringLiteral("<td class=\"c_campo\">") + CampoInput(nome, Quantita(r.QuantitaUtile), 12) + kNbsp +
+            righe += QStringLiteral("<td class=\"c_campo\">") +
+                     CampoInput(nome, Quantita(r.QuantitaForzataNotNull), 12) + QStringLiteral("&nbsp;*") +
                      SimboloUnita(unitaModifica) + QStringLiteral("</td>");
+        else
+            righe += QStringLiteral("<td class=\"c_campo\">") + CampoInput(nome, Quantita(r.QuantitaUtile), 12) +
+                     kNbsp + SimboloUnita(unitaModifica) + QStringLiteral("</td>");
         righe += QStringLiteral("</tr>");
     }
     return QStringLiteral("<form name=\"input_valorimensili\" action=\"#\" method=\"get\">") +
@@ -778,14 +787,13 @@ QString TKVTPaginaCedolino::HtmlAccumulatore(int indice, const QString& codice, 
     {
         if (codice == QLatin1String("FER"))
             riepilogo += QStringLiteral("<h2>Ferie</h2>");
-        riepilogo += InizioTabellaValori() +
-                     RigaValore(0, QStringLiteral("Precedente:&nbsp;&nbsp;"), Importo(d.SaldoIniziale, 4),
-                                d.SaldoIniziale < 0) +
-                     RigaValore(1, QStringLiteral("Maturato:&nbsp;&nbsp;"), Importo(d.MaturatoMese, 4), false) +
-                     RigaValore(0, QStringLiteral("Goduto&nbsp;/&nbsp;Liquidato:&nbsp;&nbsp;"),
-                                Importo(d.QuantitaMese, 4), false) +
-                     RigaValore(1, QStringLiteral("Residuo:&nbsp;&nbsp;"), Importo(d.SaldoFinale, 4),
-                                d.SaldoFinale < -0.00001);
+        riepilogo +=
+            InizioTabellaValori() +
+            RigaValore(0, QStringLiteral("Precedente:&nbsp;&nbsp;"), Importo(d.SaldoIniziale, 4), d.SaldoIniziale < 0) +
+            RigaValore(1, QStringLiteral("Maturato:&nbsp;&nbsp;"), Importo(d.MaturatoMese, 4), false) +
+            RigaValore(0, QStringLiteral("Goduto&nbsp;/&nbsp;Liquidato:&nbsp;&nbsp;"), Importo(d.QuantitaMese, 4),
+                       false) +
+            RigaValore(1, QStringLiteral("Residuo:&nbsp;&nbsp;"), Importo(d.SaldoFinale, 4), d.SaldoFinale < -0.00001);
     }
     else
         riepilogo += InizioTabellaValori();
@@ -803,10 +811,11 @@ QString TKVTPaginaCedolino::HtmlAccumulatore(int indice, const QString& codice, 
             if (f.QuantitaForzataPercentuale != 0)
                 percentuale = Quantita(f.QuantitaForzataPercentuale);
         }
-        liquida = QStringLiteral("<div><b>Liquida</b><br/>€&nbsp;") +
-                  CampoInput(QStringLiteral("liquida_valuta"), corrente ? Importo(corrente->Quantita, 4) : QString(), 40) +
-                  QStringLiteral("&nbsp;&nbsp;%&nbsp;") + CampoInput(QStringLiteral("liquida_percentuale"), percentuale, 40) +
-                  kNbsp + Invio() + QStringLiteral("</div><hr/>");
+        liquida =
+            QStringLiteral("<div><b>Liquida</b><br/>€&nbsp;") +
+            CampoInput(QStringLiteral("liquida_valuta"), corrente ? Importo(corrente->Quantita, 4) : QString(), 40) +
+            QStringLiteral("&nbsp;&nbsp;%&nbsp;") + CampoInput(QStringLiteral("liquida_percentuale"), percentuale, 40) +
+            kNbsp + Invio() + QStringLiteral("</div><hr/>");
     }
 
     const QString malattia = codice == QLatin1String("FER")
@@ -819,14 +828,14 @@ QString TKVTPaginaCedolino::HtmlAccumulatore(int indice, const QString& codice, 
 
 QString TKVTPaginaCedolino::HtmlPermesso(const SKVTDatiPermesso& permesso, const QString& icona, const QString& titolo)
 {
-    QString html = TitoloBox(icona, titolo) + InizioTabellaValori() +
-                   RigaValore(0, QStringLiteral("Valore Annuo:&nbsp;&nbsp;&nbsp;&nbsp;"),
-                              Quantita(permesso.QuantitaSpettante), false) +
-                   RigaValore(1, QStringLiteral("Goduto:&nbsp;&nbsp;&nbsp;&nbsp;"), Quantita(permesso.QuantitaGoduta),
-                              false) +
-                   RigaValore(0, QStringLiteral("Residuo:&nbsp;&nbsp;&nbsp;&nbsp;"), Quantita(permesso.QuantitaResidua),
-                              permesso.QuantitaResidua < 0) +
-                   QStringLiteral("</table><hr/>");
+    QString html =
+        TitoloBox(icona, titolo) + InizioTabellaValori() +
+        RigaValore(0, QStringLiteral("Valore Annuo:&nbsp;&nbsp;&nbsp;&nbsp;"), Quantita(permesso.QuantitaSpettante),
+                   false) +
+        RigaValore(1, QStringLiteral("Goduto:&nbsp;&nbsp;&nbsp;&nbsp;"), Quantita(permesso.QuantitaGoduta), false) +
+        RigaValore(0, QStringLiteral("Residuo:&nbsp;&nbsp;&nbsp;&nbsp;"), Quantita(permesso.QuantitaResidua),
+                   permesso.QuantitaResidua < 0) +
+        QStringLiteral("</table><hr/>");
     if (titolo != QLatin1String("Malattia"))
         return html;
     const SKVTCedolino* cedolino = Cedolino(m_indice);
@@ -878,7 +887,8 @@ QString TKVTPaginaCedolino::HtmlDatiContratto(const QString& icona)
         {QStringLiteral("Data assunzione"), QStringLiteral("<b>") + Giorno(c.DataAss) + QStringLiteral("</b>")},
         {QStringLiteral("Nome dipendente"), QStringLiteral("<i>") + nome(c.Dipendente) + QStringLiteral("</i>")},
         {QStringLiteral("Datore di lavoro"), QStringLiteral("<i>") + nome(c.Datore) + QStringLiteral("</i>")},
-        {QStringLiteral("Persona assistita"), QStringLiteral("<i>") + nome(c.PersonaAssistita) + QStringLiteral("</i>")},
+        {QStringLiteral("Persona assistita"),
+         QStringLiteral("<i>") + nome(c.PersonaAssistita) + QStringLiteral("</i>")},
         {QStringLiteral("Metodo di retribuzione"),
          QStringLiteral("<b>") +
              (c.MetodoRetribuzione == 0 ? QStringLiteral("Paga mensile") : QStringLiteral("Paga oraria")) +
@@ -888,7 +898,8 @@ QString TKVTPaginaCedolino::HtmlDatiContratto(const QString& icona)
         {QStringLiteral("Paga mensile"), QStringLiteral("<b>Euro ") + Quantita(c.PagaMen) + QStringLiteral("</b>")},
         {QStringLiteral("Data del patrono"),
          QStringLiteral("<b>") + (patrono.isValid() ? Giorno(patrono) : QString()) + QStringLiteral("</b>")},
-        {QStringLiteral("Giorno di riposo"), QStringLiteral("<b>") + m_date.NomeGiorno(c.GiornoRip) + QStringLiteral("</b>")},
+        {QStringLiteral("Giorno di riposo"),
+         QStringLiteral("<b>") + m_date.NomeGiorno(c.GiornoRip) + QStringLiteral("</b>")},
     };
     QString html = TitoloBox(icona, QStringLiteral("Dati del contratto")) + QStringLiteral("<table>");
     int k = 0;

@@ -16,7 +16,6 @@
 #include <QDomNodeList>
 #include <QUrl>
 #include <QUrlQuery>
-
 #include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -144,8 +143,8 @@ inline QList<QDomElement> Elementi(const QDomNode& radice, const QString& tag,
                                    const std::function<bool(const QDomElement&)>& condizione = {})
 {
     QList<QDomElement> trovati;
-    const QDomNodeList nodi = radice.isDocument() ? radice.toDocument().elementsByTagName(tag)
-                                                  : radice.toElement().elementsByTagName(tag);
+    const QDomNodeList nodi =
+        radice.isDocument() ? radice.toDocument().elementsByTagName(tag) : radice.toElement().elementsByTagName(tag);
     for (int i = 0; i < nodi.count(); ++i)
     {
         const QDomElement e = nodi.at(i).toElement();

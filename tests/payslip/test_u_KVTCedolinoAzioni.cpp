@@ -28,7 +28,8 @@ TEST(TKVTAzioniCedolinoLettura, AddressesOfLinksAndFormsBecomeDecodedLines)
     };
     const Caso casi[] = {
         {"a link: the fragment after #?, percent-decoded",
-         "file:///p/Temp/wb_file_x_1.html#?action=select_value&date=03%2F03%2F2025&ced=00001&val=0%2C5&mode=value_click",
+         "file:///p/Temp/"
+         "wb_file_x_1.html#?action=select_value&date=03%2F03%2F2025&ced=00001&val=0%2C5&mode=value_click",
          "action=select_value\r\ndate=03/03/2025\r\nced=00001\r\nval=0,5\r\nmode=value_click\r\n"},
         {"a GET form: blanks as +, a typed + as %2B, the comma as %2C, the trailing #",
          "file:///p/Temp/wb_file_x_1.html?action=set_totali_forzati&NQ__TFR_10_1_VALUTA=12%2C5&nota=a+b%2Bc#",
@@ -49,7 +50,8 @@ TEST(TKVTAzioniCedolinoLettura, AddressesOfLinksAndFormsBecomeDecodedLines)
 TEST(TKVTAzioniCedolinoLettura, NumbersAndForcedQuantityKeys)
 {
     const std::pair<const char*, std::optional<double>> numeri[] = {
-        {"12,5", 12.5}, {"12.5", 12.5}, {"12%2C5", 12.5}, {" 3 ", 3.0}, {"-2", -2.0}, {"1E-8", 1e-8},
+        {"12,5", 12.5},     {"12.5", 12.5},        {"12%2C5", 12.5},
+        {" 3 ", 3.0},       {"-2", -2.0},          {"1E-8", 1e-8},
         {"", std::nullopt}, {"abc", std::nullopt}, {"1.234,5", std::nullopt},
     };
     for (const auto& [testo, atteso] : numeri)
@@ -70,9 +72,9 @@ TEST(TKVTAzioniCedolinoLettura, NumbersAndForcedQuantityKeys)
         {"NQ__PASTI_52_0_QTA", {true, "_PASTI", 52.0, false, "QTA"}},
         {"NQ_TFR_0_1_", {true, "TFR", 0.0, true, ""}},
         {"NQ_FER_x_1", {true, "FER", std::nullopt, true, ""}},
-        {"NQ_FER_2", {}},            // fewer than four fields: nothing is stored
-        {"NQ_FER_2_0_QTA_X", {}},    // more than five
-        {"nq_FER_2_0", {}},          // not a key
+        {"NQ_FER_2", {}},         // fewer than four fields: nothing is stored
+        {"NQ_FER_2_0_QTA_X", {}}, // more than five
+        {"nq_FER_2_0", {}},       // not a key
         {"NQX_FER_2_0", {}},
     };
     for (const Chiave& c : chiavi)
@@ -112,8 +114,9 @@ class TKVTAzioniCedolinoTest : public KVTTestAmministratore
 
     /// Runs a command on the month shown; the movement dialog answers with `risposta` applied to
     /// what it was given and records its input.
-    bool Esegui(const QString& testo,
-                const std::function<void(SKVTWizardMovimenti&)>& risposta = [](SKVTWizardMovimenti& w) { w.Operazione = -1; })
+    bool Esegui(
+        const QString& testo,
+        const std::function<void(SKVTWizardMovimenti&)>& risposta = [](SKVTWizardMovimenti& w) { w.Operazione = -1; })
     {
         TKVTAzioniCedolino azioni(Mese(),
                                   [&](const SKVTWizardMovimenti& w, bool periodo)
@@ -264,13 +267,13 @@ TEST_P(TKVTAzioniCedolinoTest, ForcedQuantitiesByTheirKeys)
     };
     // Run in order: each starts from what the one before left.
     const Caso casi[] = {
-        {"NQ_FER_2_0=3", 3.0, true},        // differs from the quantity shown: stored
-        {"NQ_FER_2_0=2", 3.0, false},       // same as shown and not forced: nothing
-        {"NQ_FER_2_0=", 3.0, false},        // empty and not forced: nothing
-        {"NQ_FER_2_1=4%2C5", 4.5, true},     // forced: stored again with the comma
-        {"NQ_FER_2_1=", std::nullopt, true}, // forced and emptied: removed
-        {"NQ_FER_x_0=7", std::nullopt, false},  // the quantity shown is no number
-        {"NQ_FER_2=7", std::nullopt, false},    // too few fields
+        {"NQ_FER_2_0=3", 3.0, true},           // differs from the quantity shown: stored
+        {"NQ_FER_2_0=2", 3.0, false},          // same as shown and not forced: nothing
+        {"NQ_FER_2_0=", 3.0, false},           // empty and not forced: nothing
+        {"NQ_FER_2_1=4%2C5", 4.5, true},       // forced: stored again with the comma
+        {"NQ_FER_2_1=", std::nullopt, true},   // forced and emptied: removed
+        {"NQ_FER_x_0=7", std::nullopt, false}, // the quantity shown is no number
+        {"NQ_FER_2=7", std::nullopt, false},   // too few fields
     };
     for (const Caso& c : casi)
     {
@@ -317,8 +320,7 @@ TEST_P(TKVTAzioniCedolinoTest, PayoutsOfAnAccrualByAmountOrPercentage)
     const Caso casi[] = {
         {"a percentage of the balance", "liquida_valuta=\r\nliquida_percentuale=50", true, 200.0, 50},
         {"an amount", "liquida_valuta=300\r\nliquida_percentuale=", true, 300.0, 0},
-        {"the amount shown sent back untouched", "liquida_valuta=123%2C4500\r\nliquida_percentuale=", true, 123.45,
-         0},
+        {"the amount shown sent back untouched", "liquida_valuta=123%2C4500\r\nliquida_percentuale=", true, 123.45, 0},
         {"both empty: removed", "liquida_valuta=\r\nliquida_percentuale=", true, std::nullopt, 0},
         {"both 0 again: removed again", "liquida_valuta=0,0000\r\nliquida_percentuale=0", true, std::nullopt, 0},
     };
@@ -335,7 +337,8 @@ TEST_P(TKVTAzioniCedolinoTest, PayoutsOfAnAccrualByAmountOrPercentage)
         EXPECT_EQ(f.QuantitaForzataPercentuale, c.percentuale);
     }
     // Incomplete requests are refused and store nothing.
-    for (const char* incompleta : {"codice_voce=\r\ncodice_accumulatore=_TFR", "codice_voce=TFR\r\ncodice_accumulatore="})
+    for (const char* incompleta :
+         {"codice_voce=\r\ncodice_accumulatore=_TFR", "codice_voce=TFR\r\ncodice_accumulatore="})
     {
         SCOPED_TRACE(incompleta);
         EXPECT_FALSE(Esegui(QStringLiteral("action=liquida_valore_accantonamento\r\n%2\r\nced=%1\r\nmese=3\r\n"
@@ -402,7 +405,8 @@ TEST_P(TKVTAzioniCedolinoTest, ACommandOfAnotherContractOrMonthIsRefusedAndLogge
     EXPECT_TRUE(dialoghi.isEmpty());
     EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_MovimentiForzature")), 0);
     EXPECT_EQ(Log(99).size(), 13);
-    EXPECT_TRUE(Log(99).first().startsWith(QStringLiteral("ERRORE - CEDOLINO %1: Comando della pagina rifiutato").arg(numero)));
+    EXPECT_TRUE(
+        Log(99).first().startsWith(QStringLiteral("ERRORE - CEDOLINO %1: Comando della pagina rifiutato").arg(numero)));
     // Unknown or missing actions do nothing, silently.
     for (const QString& t : {QString(), QStringLiteral("ced=%1").arg(numero),
                              QStringLiteral("action=Select_Value\r\nced=%1\r\nmese=3\r\nanno=2025").arg(numero)})

@@ -41,8 +41,8 @@ QList<QDomElement> RigheTabella(const QDomElement& tabella)
 /// The row of a grid table whose title starts with the text.
 QDomElement RigaGriglia(const QDomDocument& pagina, int griglia, const QString& titolo)
 {
-    const QList<QDomElement> div = Elementi(pagina, QStringLiteral("div"),
-                                            [](const QDomElement& e) { return e.attribute("class") == "c_main_table"; });
+    const QList<QDomElement> div = Elementi(
+        pagina, QStringLiteral("div"), [](const QDomElement& e) { return e.attribute("class") == "c_main_table"; });
     for (const QDomElement& r : RigheTabella(div.at(griglia).firstChildElement(QStringLiteral("table"))))
         if (TestoDi(r.firstChildElement()).startsWith(titolo))
             return r;
@@ -63,8 +63,8 @@ QDomElement Cella(const QDomElement& riga, int colonna)
 TEST(TKVTPaginaCedolinoFormati, QuantitiesAndAmountsWithTheDecimalComma)
 {
     const std::pair<double, const char*> quantita[] = {
-        {1e-08, "1E-8"}, {21.67, "21,67"}, {0.5, "0,5"}, {54, "54"}, {1012.5, "1012,5"}, {0, "0"}, {-2, "-2"},
-        {1.0 / 3, "0,333333333333333"},
+        {1e-08, "1E-8"},    {21.67, "21,67"}, {0.5, "0,5"}, {54, "54"},
+        {1012.5, "1012,5"}, {0, "0"},         {-2, "-2"},   {1.0 / 3, "0,333333333333333"},
     };
     for (const auto& [valore, atteso] : quantita)
         EXPECT_EQ(TKVTPaginaCedolino::Quantita(valore), QString::fromUtf8(atteso)) << valore;
@@ -89,7 +89,8 @@ class TKVTPaginaCedolinoTest : public KVTTestAmministratore
             return;
         SalvaPersona(QStringLiteral("DAT1"), QStringLiteral("D'Angelo <script>alert(1)</script>"),
                      QStringLiteral("Renée & \"Zoë\""), true, false);
-        SalvaPersona(QStringLiteral("DIP1"), QStringLiteral("POPESCU"), QStringLiteral("ANA <b>MARIA</b>"), false, true);
+        SalvaPersona(QStringLiteral("DIP1"), QStringLiteral("POPESCU"), QStringLiteral("ANA <b>MARIA</b>"), false,
+                     true);
         // Live-in, Monday to Saturday 8 hours, hired on Monday 10/03/2025.
         numero = SalvaContrattoMese(ContrattoMese(0, {1, 2, 3, 4, 5, 6}, 480, QDate(2025, 3, 10)));
         EmettiMese(numero, kMarzo);
@@ -245,9 +246,10 @@ TEST_P(TKVTPaginaCedolinoTest, TheTotalsOfAComputedMonth)
     RigaElaborato(numero, 3, 2025, QStringLiteral("ORD"), 0, 1000);
     RigaElaborato(numero, 3, 2025, QStringLiteral("_CONTRIBUTI"), 80, 0);
     RigaElaborato(numero, 3, 2025, QStringLiteral("XYZ"), -5, 0); // an item the catalogue lacks
-    TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_Movimenti (Contratto_Num, Data, MovimentiTipi_Codice, Quantita, "
-                                        "Speciale, Imponibile) VALUES (?, ?, '_TFR', 74.07, -1, 1000)"),
-                         1, {numero, QDate(2025, 3, 15)});
+    TKVTDatabase().Query(
+        QStringLiteral("INSERT INTO tb_Movimenti (Contratto_Num, Data, MovimentiTipi_Codice, Quantita, "
+                       "Speciale, Imponibile) VALUES (?, ?, '_TFR', 74.07, -1, 1000)"),
+        1, {numero, QDate(2025, 3, 15)});
     ASSERT_TRUE(TKVTCedolino().ConsolidaCedolino(numero, kMarzo));
     const SKVTStatoPagina stato = Stato();
     TKVTPaginaCedolino pagina(stato);
@@ -284,7 +286,8 @@ TEST_P(TKVTPaginaCedolinoTest, HostileTextsShowAsText)
     EXPECT_TRUE(righe.contains(QStringLiteral("Datore di lavoro|D'Angelo <script>alert(1)</script> Renée & \"Zoë\"")));
     EXPECT_TRUE(righe.contains(QStringLiteral("Nome dipendente|POPESCU ANA <b>MARIA</b>")));
     EXPECT_TRUE(righe.contains(QStringLiteral("Contratto n°|") + numero));
-    EXPECT_TRUE(righe.contains(QStringLiteral("Data del patrono|24/06/") + QString::number(QDate::currentDate().year())));
+    EXPECT_TRUE(
+        righe.contains(QStringLiteral("Data del patrono|24/06/") + QString::number(QDate::currentDate().year())));
 }
 
 TEST_P(TKVTPaginaCedolinoTest, WarningsAboutTheContract)
@@ -357,8 +360,9 @@ TEST_P(TKVTPaginaCedolinoTest, WarningsAboutTheContract)
              t.Forzato = 1;
              s.TotaliMovimenti = {t, t};
          },
-         {QStringLiteral("Si ricorda che in caso di maternità solo il 20% della 13ma mensilità è a carico del datore di "
-                         "lavoro.")}},
+         {QStringLiteral(
+             "Si ricorda che in caso di maternità solo il 20% della 13ma mensilità è a carico del datore di "
+             "lavoro.")}},
     };
     for (const Caso& c : casi)
     {
@@ -430,8 +434,8 @@ TEST_P(TKVTPaginaCedolinoTest, TheFormsOfTheBoxesCarryTheMonthAndTheirKeys)
     EXPECT_TRUE(TestoDi(valori).contains(QStringLiteral("Accantonato: 100,0000")));
 
     // The TFR box: its balance, the payout of the month in the amount field, the history.
-    const QList<QDomElement> accumulatori =
-        Elementi(doc, QStringLiteral("form"), [](const QDomElement& e) { return e.attribute("name") == "input_accumulatore"; });
+    const QList<QDomElement> accumulatori = Elementi(
+        doc, QStringLiteral("form"), [](const QDomElement& e) { return e.attribute("name") == "input_accumulatore"; });
     ASSERT_EQ(accumulatori.size(), 3); // TFR, holidays, thirteenth month
     const QDomElement tfr = accumulatori.at(0);
     mese(tfr, "liquida_valore_accantonamento");
@@ -456,7 +460,8 @@ TEST_P(TKVTPaginaCedolinoTest, TheFormsOfTheBoxesCarryTheMonthAndTheirKeys)
     EXPECT_EQ(ValoreCampo(malattia, QStringLiteral("action")), QStringLiteral("set_gg_cons_posto"));
     EXPECT_EQ(ValoreCampo(malattia, QStringLiteral("num_contratto")), numero);
     EXPECT_EQ(ValoreCampo(malattia, QStringLiteral("gg_cons_posto")), QStringLiteral("2"));
-    EXPECT_EQ(Elementi(doc, QStringLiteral("h2"), [](const QDomElement& e) { return TestoDi(e) == "Ferie"; }).size(), 1);
+    EXPECT_EQ(Elementi(doc, QStringLiteral("h2"), [](const QDomElement& e) { return TestoDi(e) == "Ferie"; }).size(),
+              1);
 }
 
 KVT_SU_ENTRAMBI(TKVTPaginaCedolinoTest);

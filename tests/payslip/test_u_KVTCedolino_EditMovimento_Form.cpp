@@ -48,8 +48,8 @@ class Tform_ModificaDatiCedolinoTest : public KVTTestFinestre
   protected:
     /// Shows the dialog on the parameters (period panel hidden, as for a day), lets `utente` act
     /// on it once it shows and returns what the dialog gives back.
-    SKVTWizardMovimenti Esegui(const SKVTWizardMovimenti& w, const std::function<void(Tform_ModificaDatiCedolino&)>& utente,
-                               bool periodo = false)
+    SKVTWizardMovimenti Esegui(const SKVTWizardMovimenti& w,
+                               const std::function<void(Tform_ModificaDatiCedolino&)>& utente, bool periodo = false)
     {
         Tform_ModificaDatiCedolino d;
         QTimer::singleShot(0, &d, [&] { utente(d); });
@@ -74,8 +74,7 @@ TEST_P(Tform_ModificaDatiCedolinoTest, ReplaceInsertAndCancel)
     const QString fer = QStringLiteral("FER");
     const QString ferie = QStringLiteral("FERIE");
     const Caso casi[] = {
-        {"a value replaced by another type and time",
-         Clic(1, ord, 480),
+        {"a value replaced by another type and time", Clic(1, ord, 480),
          [&](Tform_ModificaDatiCedolino& d)
          {
              interazione.RigheScelte = {RigaTipo(fer)};
@@ -84,11 +83,9 @@ TEST_P(Tform_ModificaDatiCedolinoTest, ReplaceInsertAndCancel)
              d.cmd_ok->click();
          },
          1, ord, lavoro, fer, ferie, 480, 240, false},
-        {"a value replaced with nothing chosen: the same type, the time shown",
-         Clic(1, ord, 480), [](Tform_ModificaDatiCedolino& d) { d.cmd_ok->click(); }, 1, ord, lavoro, ord, lavoro, 480,
-         480, false},
-        {"replace switched to insert: the time becomes the quantity",
-         Clic(1, ord, 480),
+        {"a value replaced with nothing chosen: the same type, the time shown", Clic(1, ord, 480),
+         [](Tform_ModificaDatiCedolino& d) { d.cmd_ok->click(); }, 1, ord, lavoro, ord, lavoro, 480, 480, false},
+        {"replace switched to insert: the time becomes the quantity", Clic(1, ord, 480),
          [](Tform_ModificaDatiCedolino& d)
          {
              d.cb_operazione->setCurrentIndex(2);
@@ -96,8 +93,8 @@ TEST_P(Tform_ModificaDatiCedolinoTest, ReplaceInsertAndCancel)
              d.cmd_ok->click();
          },
          2, ord, lavoro, ord, lavoro, 150, 480, false},
-        {"a fraction of a minute is dropped", Clic(2, ord, 90.7), [](Tform_ModificaDatiCedolino& d) { d.cmd_ok->click(); },
-         2, ord, lavoro, QString(), QString(), 90, 0, false},
+        {"a fraction of a minute is dropped", Clic(2, ord, 90.7),
+         [](Tform_ModificaDatiCedolino& d) { d.cmd_ok->click(); }, 2, ord, lavoro, QString(), QString(), 90, 0, false},
         {"zeroed kept for a type that can be zeroed", Clic(2, fer, 0, true),
          [](Tform_ModificaDatiCedolino& d)
          {
@@ -154,7 +151,8 @@ TEST_P(Tform_ModificaDatiCedolinoTest, ThePanelsShownAndThePeriodChosen)
     w.Dal = QDate(2025, 3, 1);
     w.Al = QDate(2025, 3, 31);
     int altezzaGiorno = 0;
-    Esegui(w, [&](Tform_ModificaDatiCedolino& d)
+    Esegui(w,
+           [&](Tform_ModificaDatiCedolino& d)
            {
                altezzaGiorno = d.height();
                d.cmd_annulla->click();

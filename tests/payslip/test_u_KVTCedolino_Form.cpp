@@ -10,8 +10,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +21,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWebEnginePage>
-
 #include <memory>
 #include <optional>
 
@@ -72,13 +71,13 @@ bool Ricaricata(Tform_KVTCedolino& f, const std::function<void()>& azione)
 {
     auto caricate = std::make_shared<int>(0);
     Tform_KVTCedolino* finestra = &f;
-    const auto c = QObject::connect(f.wb_dettagli_cedolino, &QWebEngineView::loadFinished,
-                                    [caricate, finestra](bool ok)
-                                    {
-                                        if (ok && finestra->wb_dettagli_cedolino->url().toLocalFile() ==
-                                                      finestra->FilePagina())
-                                            ++*caricate;
-                                    });
+    const auto c =
+        QObject::connect(f.wb_dettagli_cedolino, &QWebEngineView::loadFinished,
+                         [caricate, finestra](bool ok)
+                         {
+                             if (ok && finestra->wb_dettagli_cedolino->url().toLocalFile() == finestra->FilePagina())
+                                 ++*caricate;
+                         });
     azione();
     const bool ok = KVTAttendiFinche([&] { return *caricate > 0; }, 20000);
     QObject::disconnect(c);
@@ -259,7 +258,8 @@ TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
     EXPECT_EQ(riga(QStringLiteral("GG FERIE")).value(12), QStringLiteral("X"));
 
     // Force the month's holidays to 2 days in the monthly summary.
-    EXPECT_TRUE(Ricaricata(*f, [&] { Invia(*f, QStringLiteral("form[name=input_riassunto] input[name^=NQ_FER_]"), "2"); }));
+    EXPECT_TRUE(
+        Ricaricata(*f, [&] { Invia(*f, QStringLiteral("form[name=input_riassunto] input[name^=NQ_FER_]"), "2"); }));
     EXPECT_EQ(ForzaturaMese(conv, QStringLiteral("FER"), 3, 2025).QuantitaForzata, 2);
     EXPECT_FALSE(f->ConfermaElaborazione);
 
@@ -291,7 +291,8 @@ TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
     KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("convivente-minima")));
 
     // A change to the consolidated newest month reopens it.
-    EXPECT_TRUE(Ricaricata(*f, [&] { Invia(*f, QStringLiteral("form[name=input_riassunto] input[name^=NQ_FER_]"), "1"); }));
+    EXPECT_TRUE(
+        Ricaricata(*f, [&] { Invia(*f, QStringLiteral("form[name=input_riassunto] input[name^=NQ_FER_]"), "1"); }));
     EXPECT_EQ(TKVTCedolino().CaricaCedolino(conv, kMarzo).Stato, QString(""));
     EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  ")});
     EXPECT_TRUE(avvisi.Avvisi.filter(QStringLiteral("QAction")).isEmpty());
@@ -393,7 +394,8 @@ TEST_P(Tform_KVTCedolinoTest, ACraftedLinkOrFormOfAnotherContractOrMonthIsRefuse
         QString href;
     };
     const Caso casi[] = {
-        {"another contract", QStringLiteral("#?action=set_totali_forzati&ced=%1&mese=1&anno=2025&NQ_FER_0_0=5").arg(ore)},
+        {"another contract",
+         QStringLiteral("#?action=set_totali_forzati&ced=%1&mese=1&anno=2025&NQ_FER_0_0=5").arg(ore)},
         {"another month", QStringLiteral("#?action=set_totali_forzati&ced=%1&mese=4&anno=2025&NQ_FER_0_0=5").arg(conv)},
         {"sickness days of another contract",
          QStringLiteral("#?action=set_gg_cons_posto&num_contratto=%1&mese=1&anno=2025&gg_cons_posto=5").arg(ore)},
@@ -428,12 +430,15 @@ TEST_P(Tform_KVTCedolinoTest, ACraftedLinkOrFormOfAnotherContractOrMonthIsRefuse
     EXPECT_EQ(KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), 99).size(), 5);
 
     // The same link of this page, untouched, works.
-    EXPECT_TRUE(Ricaricata(*f, [&] {
-        Js(*f, QStringLiteral("var a = document.createElement('a'); a.href = "
-                              "'#?action=set_totali_forzati&ced=%1&mese=3&anno=2025&NQ_FER_0_0=5'; "
-                              "document.body.appendChild(a); a.click();")
-                   .arg(conv));
-    }));
+    EXPECT_TRUE(Ricaricata(*f,
+                           [&]
+                           {
+                               Js(*f,
+                                  QStringLiteral("var a = document.createElement('a'); a.href = "
+                                                 "'#?action=set_totali_forzati&ced=%1&mese=3&anno=2025&NQ_FER_0_0=5'; "
+                                                 "document.body.appendChild(a); a.click();")
+                                      .arg(conv));
+                           }));
     EXPECT_EQ(ForzaturaMese(conv, QStringLiteral("FER"), 3, 2025).QuantitaForzata, 5);
 }
 
@@ -509,7 +514,8 @@ TEST_P(Tform_KVTCedolinoTest, AConsolidatedOlderMonthIsLockedUntilUnlockedAndADi
     EXPECT_EQ(f->button_licenziamento->text(), QStringLiteral("Annulla licenziamento"));
 
     // March: consolidated and not the newest: locked, its page takes no command.
-    EXPECT_TRUE(Ricaricata(*f, [&] { KVTScegliVoce(f->cb_lista_cedolini_emessi, QStringLiteral("03/2025  CONSOLIDATO")); }));
+    EXPECT_TRUE(
+        Ricaricata(*f, [&] { KVTScegliVoce(f->cb_lista_cedolini_emessi, QStringLiteral("03/2025  CONSOLIDATO")); }));
     EXPECT_EQ(f->IndiceCedolino, 1);
     EXPECT_TRUE(f->cb_bloccato->isVisible());
     EXPECT_TRUE(f->cb_bloccato->isChecked());
@@ -520,7 +526,8 @@ TEST_P(Tform_KVTCedolinoTest, AConsolidatedOlderMonthIsLockedUntilUnlockedAndADi
     // Unlocking opens March and every later month and shows March again.
     EXPECT_TRUE(Ricaricata(*f, [&] { f->cb_bloccato->click(); }));
     EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi),
-              (QStringList{QStringLiteral("04/2025  "), QStringLiteral("03/2025  "), QStringLiteral("02/2025  CONSOLIDATO")}));
+              (QStringList{QStringLiteral("04/2025  "), QStringLiteral("03/2025  "),
+                           QStringLiteral("02/2025  CONSOLIDATO")}));
     EXPECT_EQ(f->cb_lista_cedolini_emessi->currentIndex(), 1);
     EXPECT_FALSE(f->cb_bloccato->isVisible());
 

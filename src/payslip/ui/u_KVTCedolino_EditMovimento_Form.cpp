@@ -20,7 +20,6 @@
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <cmath>
 
@@ -218,9 +217,8 @@ void Tform_ModificaDatiCedolino::ControlloCambiato()
         LeggiControlli(false, false);
 }
 
-SKVTWizardMovimenti Tform_ModificaDatiCedolino::Esegui(const SKVTWizardMovimenti& wizard, bool selezione,
-                                                       bool periodo, bool operazione, bool tipoMovimento,
-                                                       bool quantita)
+SKVTWizardMovimenti Tform_ModificaDatiCedolino::Esegui(const SKVTWizardMovimenti& wizard, bool selezione, bool periodo,
+                                                       bool operazione, bool tipoMovimento, bool quantita)
 {
     panel_selezione_sorgente->setVisible(selezione);
     panel_selezione_intervallo->setVisible(periodo);
@@ -248,9 +246,8 @@ void Tform_ModificaDatiCedolino::ImpostaControlli(const SKVTWizardMovimenti& wiz
     m_ricevuto = wizard;
     m_modificato = wizard;
     check_azzerato->setChecked(wizard.Azzerato);
-    cb_criterio_selezione->setCurrentIndex(wizard.Criterio >= 0 && wizard.Criterio < cb_criterio_selezione->count()
-                                               ? wizard.Criterio
-                                               : -1);
+    cb_criterio_selezione->setCurrentIndex(
+        wizard.Criterio >= 0 && wizard.Criterio < cb_criterio_selezione->count() ? wizard.Criterio : -1);
     edit_tipo_movimento->setText(
         wizard.MovimentiTipi_Codice.isEmpty()
             ? QString()
@@ -259,9 +256,8 @@ void Tform_ModificaDatiCedolino::ImpostaControlli(const SKVTWizardMovimenti& wiz
     edit_elemento_selezionato->setText(TKVTMovimenti().DescrizioneCriterio(m_modificato));
     dtp_intervallo_dal->setDate(wizard.Dal);
     dtp_intervallo_al->setDate(wizard.Al);
-    cb_operazione->setCurrentIndex(wizard.Operazione >= 0 && wizard.Operazione < cb_operazione->count()
-                                       ? wizard.Operazione
-                                       : -1);
+    cb_operazione->setCurrentIndex(
+        wizard.Operazione >= 0 && wizard.Operazione < cb_operazione->count() ? wizard.Operazione : -1);
     // Whole minutes of a day: a fraction of a minute is dropped.
     const int minuti = std::clamp(static_cast<int>(std::floor(wizard.Quantita)), 0, 24 * 60 - 1);
     dtp_qta_movimento->setTime(QTime(minuti / 60, minuti % 60));
@@ -278,12 +274,11 @@ void Tform_ModificaDatiCedolino::LeggiControlli(bool criterio, bool tipoMoviment
         edit_elemento_selezionato->setText(TKVTMovimenti().DescrizioneCriterio(w));
     if (tipoMovimento)
     {
-        const QString scelta =
-            KVTInterazione().Seleziona({QStringLiteral("SELECT Codice, Descrizione FROM vw_MovimentiTipi "
-                                                       "ORDER BY Ordinamento, Descrizione"),
-                                        {}},
-                                       QStringLiteral("#Codice#|#Descrizione#"), QStringLiteral("Codice,Descrizione"),
-                                       QStringLiteral("20,80"));
+        const QString scelta = KVTInterazione().Seleziona(
+            {QStringLiteral("SELECT Codice, Descrizione FROM vw_MovimentiTipi "
+                            "ORDER BY Ordinamento, Descrizione"),
+             {}},
+            QStringLiteral("#Codice#|#Descrizione#"), QStringLiteral("Codice,Descrizione"), QStringLiteral("20,80"));
         const QString codice = scelta.isEmpty() ? QString() : CampoTesto(scelta, QStringLiteral("|"), 0);
         const QString descrizione = scelta.isEmpty() ? QString() : CampoTesto(scelta, QStringLiteral("|"), 1);
         edit_tipo_movimento->setText(descrizione);

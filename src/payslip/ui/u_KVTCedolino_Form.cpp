@@ -32,7 +32,6 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 namespace
@@ -97,12 +96,14 @@ Tform_KVTCedolino::Tform_KVTCedolino(QWidget* parent)
                                  &Tform_KVTCedolino::aSelezionaContrattoExecute);
     aLoadCedolino =
         Azione("aLoadCedolino", QStringLiteral("Carica cedolino"), QString(), &Tform_KVTCedolino::aLoadCedolinoExecute);
-    aNuovo = Azione("aNuovo", QStringLiteral("Nuovo"), QStringLiteral("Nuovo cedolino"), &Tform_KVTCedolino::aNuovoExecute);
-    aCancella = Azione("aCancella", QStringLiteral("Cancella"), QStringLiteral("Cancella cedolino (e tutti i successivi)"),
-                       &Tform_KVTCedolino::aCancellaExecute);
+    aNuovo =
+        Azione("aNuovo", QStringLiteral("Nuovo"), QStringLiteral("Nuovo cedolino"), &Tform_KVTCedolino::aNuovoExecute);
+    aCancella =
+        Azione("aCancella", QStringLiteral("Cancella"), QStringLiteral("Cancella cedolino (e tutti i successivi)"),
+               &Tform_KVTCedolino::aCancellaExecute);
     aStampa = Azione("aStampa", QStringLiteral("Stampa"), QString(), &Tform_KVTCedolino::aStampaExecute);
-    aElabora =
-        Azione("aElabora", QStringLiteral("Elabora"), QStringLiteral("Elabora cedolino"), &Tform_KVTCedolino::aElaboraExecute);
+    aElabora = Azione("aElabora", QStringLiteral("Elabora"), QStringLiteral("Elabora cedolino"),
+                      &Tform_KVTCedolino::aElaboraExecute);
     aBoxButtonAction = Azione("aBoxButtonAction", QStringLiteral("Box Button Action"), QString(),
                               &Tform_KVTCedolino::aBoxButtonActionExecute);
     aLicenzia = Azione("aLicenzia", QStringLiteral("Licenzia"), QString(), &Tform_KVTCedolino::aLicenziaExecute);
@@ -253,8 +254,8 @@ void Tform_KVTCedolino::CostruisciCorpo()
                 KVTProtetto([this] { cb_bloccatoClick(); });
                 alCedolinoUpdate();
             });
-    label_licenziamento = Etichetta(QStringLiteral("DIPENDENTE LICENZIATO"), panel_cedolino_body,
-                                    "label_licenziamento", true);
+    label_licenziamento =
+        Etichetta(QStringLiteral("DIPENDENTE LICENZIATO"), panel_cedolino_body, "label_licenziamento", true);
     label_licenziamento->setAlignment(Qt::AlignCenter);
     label_licenziamento->setStyleSheet(QStringLiteral("color: #800000; font-size: 12px;"));
     label_licenziamento->setVisible(false);
@@ -262,26 +263,27 @@ void Tform_KVTCedolino::CostruisciCorpo()
     toolbar_boc_toogles = new QToolBar(panel_cedolino_body);
     toolbar_boc_toogles->setObjectName(QStringLiteral("toolbar_boc_toogles"));
     toolbar_boc_toogles->setIconSize(QSize(24, 24));
-    tb_RiepilogoTotali = Interruttore("tb_RiepilogoTotali", QStringLiteral("Riepilogo totali"),
-                                      QStringLiteral("RiepilogoTotali.png"));
+    tb_RiepilogoTotali =
+        Interruttore("tb_RiepilogoTotali", QStringLiteral("Riepilogo totali"), QStringLiteral("RiepilogoTotali.png"));
     tb_OrariDiLavoro =
         Interruttore("tb_OrariDiLavoro", QStringLiteral("Orari di lavoro"), QStringLiteral("OrarioDiLavoro.png"));
-    tb_RiepilogoCedolinoMensile = Interruttore("tb_RiepilogoCedolinoMensile", QStringLiteral("Riepilogo cedolino mensile"),
-                                               QStringLiteral("RiepilogoMensile.png"));
+    tb_RiepilogoCedolinoMensile =
+        Interruttore("tb_RiepilogoCedolinoMensile", QStringLiteral("Riepilogo cedolino mensile"),
+                     QStringLiteral("RiepilogoMensile.png"));
     tb_PremiAnticipiLiquidazioni =
         Interruttore("tb_PremiAnticipiLiquidazioni", QStringLiteral("Premi, anticipazioni e altri valori"),
                      QStringLiteral("PremiLiquidazioni.png"));
     tb_RiepilogoFerie = Interruttore("tb_RiepilogoFerie", QStringLiteral("Contatori"), QStringLiteral("Ferie.png"));
     tb_TFR = Interruttore("tb_TFR", QStringLiteral("TFR"), QStringLiteral("TFR.png"));
     tb_Tredicesima = Interruttore("tb_Tredicesima", QStringLiteral("Tredicesima"), QStringLiteral("Tredicesima.png"));
-    tb_DatiDelContratto =
-        Interruttore("tb_DatiDelContratto", QStringLiteral("Dati del contratto"), QStringLiteral("DatiDelContratto.png"));
+    tb_DatiDelContratto = Interruttore("tb_DatiDelContratto", QStringLiteral("Dati del contratto"),
+                                       QStringLiteral("DatiDelContratto.png"));
     tb_RiepilogoPermessi =
         Interruttore("tb_RiepilogoPermessi", QStringLiteral("Permessi Orari"), QStringLiteral("Permessi.png"));
 
     box_colonne = KVTNuovaCombo(panel_cedolino_body, QStringLiteral("box_colonne"), false);
-    box_colonne->addItems({QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
-                           QStringLiteral("6")});
+    box_colonne->addItems(
+        {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")});
     box_colonne->setCurrentIndex(0);
     box_colonne->setToolTip(QStringLiteral("Box per riga"));
     box_colonne->setMinimumContentsLength(2);
@@ -448,7 +450,8 @@ void Tform_KVTCedolino::LeggiImpostazioniPagina()
         pulsante->setChecked(ini.Leggi(kSezioneBox, KVTChiaveBoxCedolino(box), QStringLiteral("1")) ==
                              QLatin1String("1"));
     bool ok = false;
-    const int indice = ini.Leggi(kSezioneBox, QStringLiteral("NumeroBoxPerRiga"), QStringLiteral("3")).trimmed().toInt(&ok) - 2;
+    const int indice =
+        ini.Leggi(kSezioneBox, QStringLiteral("NumeroBoxPerRiga"), QStringLiteral("3")).trimmed().toInt(&ok) - 2;
     if (!ok)
         box_colonne->setCurrentIndex(1);
     else
@@ -537,11 +540,11 @@ void Tform_KVTCedolino::aLoadCedolinoExecute()
     const QString anomalie = ContrattoCorrente.TestoAnomalie.trimmed();
     const QString chiave = NumContrattoSelezionato + u'|' + MeseAnno(CedoliniEmessi.at(indice).Data);
     if (!anomalie.isEmpty() && m_anomalieMostrate != chiave)
-        KVTInterazione().Messaggio(QStringLiteral("ATTENZIONE: Riscontrate anomalie nel contratto selezionato:\r\n\r\n") +
-                                       anomalie +
-                                       QStringLiteral("\r\n\r\nVerificare i dati del contratto nella finestra di "
-                                                      "\"Gestione Contratti\"."),
-                                   TKVTTipoMessaggio::Avviso);
+        KVTInterazione().Messaggio(
+            QStringLiteral("ATTENZIONE: Riscontrate anomalie nel contratto selezionato:\r\n\r\n") + anomalie +
+                QStringLiteral("\r\n\r\nVerificare i dati del contratto nella finestra di "
+                               "\"Gestione Contratti\"."),
+            TKVTTipoMessaggio::Avviso);
     m_anomalieMostrate = chiave;
 
     AggiornaIntestazione();
@@ -556,7 +559,8 @@ void Tform_KVTCedolino::aLoadCedolinoExecute()
         PermessoMalattia = cedolino.DatiPermesso(ContrattoCorrente, QStringLiteral("MAL"), MeseCorrente, AnnoCorrente);
         PermessoVisiteMediche =
             cedolino.DatiPermesso(ContrattoCorrente, QStringLiteral("VISMED"), MeseCorrente, AnnoCorrente);
-        PermessoFormazione = cedolino.DatiPermesso(ContrattoCorrente, QStringLiteral("FORM"), MeseCorrente, AnnoCorrente);
+        PermessoFormazione =
+            cedolino.DatiPermesso(ContrattoCorrente, QStringLiteral("FORM"), MeseCorrente, AnnoCorrente);
     }
     MostraPagina(ComponiPagina(indice));
 
@@ -570,7 +574,8 @@ void Tform_KVTCedolino::aLoadCedolinoExecute()
     toolbar_boc_toogles->setEnabled(IndiceCedolino >= 0);
     PaginaCaricata = true;
 
-    const bool licenziato = ContrattoCorrente.DataLic.isValid() && ContrattoCorrente.DataLic > ContrattoCorrente.DataAss;
+    const bool licenziato =
+        ContrattoCorrente.DataLic.isValid() && ContrattoCorrente.DataLic > ContrattoCorrente.DataAss;
     label_licenziamento->setText(licenziato ? QStringLiteral("DIPENDENTE LICENZIATO IL ") +
                                                   ContrattoCorrente.DataLic.toString(QStringLiteral("dd/MM/yyyy"))
                                             : QStringLiteral("DIPENDENTE LICENZIATO"));
@@ -669,8 +674,8 @@ void Tform_KVTCedolino::cb_lista_cedolini_emessiChange()
         MeseDaElenco(MeseCorrente, AnnoCorrente);
         DataMeseCorrente = MeseCorrente != 0 && AnnoCorrente != 0 ? QDate(AnnoCorrente, MeseCorrente, 1)
                                                                   : QDate(DataOggi().year(), DataOggi().month(), 1);
-        ContrattoCorrente =
-            TKVTContratti().CaricaContratto(NumContrattoSelezionato, DataMeseCorrente, 0, false, false, DataMeseCorrente, true);
+        ContrattoCorrente = TKVTContratti().CaricaContratto(NumContrattoSelezionato, DataMeseCorrente, 0, false, false,
+                                                            DataMeseCorrente, true);
     }
     aLoadCedolinoExecute();
     wb_dettagli_cedolino->setFocus();
@@ -773,10 +778,11 @@ void Tform_KVTCedolino::EmettiCedolini(bool piuMesi)
     if (piuMesi)
     {
         QString risposta;
-        if (!KVTInterazione().InputBox(QStringLiteral("Creazione cedolini"),
-                                       QStringLiteral("Inserire il numero dei cedolini da creare\r\n\r\nSe non si vuole "
-                                                      "inserire nessun cedolino lasciare il campo vuoto"),
-                                       risposta))
+        if (!KVTInterazione().InputBox(
+                QStringLiteral("Creazione cedolini"),
+                QStringLiteral("Inserire il numero dei cedolini da creare\r\n\r\nSe non si vuole "
+                               "inserire nessun cedolino lasciare il campo vuoto"),
+                risposta))
             risposta.clear();
         bool ok = false;
         conteggio = risposta.trimmed().toInt(&ok);
@@ -792,11 +798,11 @@ void Tform_KVTCedolino::EmettiCedolini(bool piuMesi)
         const QDate mese = TKVTCedolino().ProssimoMese(ContrattoCorrente);
         const SKVTInfoData info = TKVTDate(1).InfoData(mese);
         const QString nomeMese = info.TestoMese + u' ' + QString::number(info.Anno);
-        if (!senzaDomande &&
-            !KVTInterazione().Domanda(QStringLiteral("Inserire un nuovo cedolino?\r\n\r\nIl cedolino sarà valido per il "
-                                                     "mese di ") +
-                                          nomeMese,
-                                      TKVTTipoMessaggio::Avviso))
+        if (!senzaDomande && !KVTInterazione().Domanda(
+                                 QStringLiteral("Inserire un nuovo cedolino?\r\n\r\nIl cedolino sarà valido per il "
+                                                "mese di ") +
+                                     nomeMese,
+                                 TKVTTipoMessaggio::Avviso))
         {
             stop = true;
             break;
@@ -811,15 +817,16 @@ void Tform_KVTCedolino::EmettiCedolini(bool piuMesi)
         if (TKVTCedolino().CreaCedolino(revisione, info))
         {
             KVTScriviLog(kSorgente,
-                         QStringLiteral("CEDOLINO ") + NumContrattoSelezionato + QStringLiteral(": Emesso cedolino di ") +
-                             nomeMese,
+                         QStringLiteral("CEDOLINO ") + NumContrattoSelezionato +
+                             QStringLiteral(": Emesso cedolino di ") + nomeMese,
                          1);
             --conteggio;
         }
         else
         {
             KVTInterazione().Messaggio(
-                QStringLiteral("ERRORE: La creazione del dettaglio cedolino si è interrotta per un errore sul database"),
+                QStringLiteral(
+                    "ERRORE: La creazione del dettaglio cedolino si è interrotta per un errore sul database"),
                 TKVTTipoMessaggio::Errore);
             KVTScriviLog(kSorgente,
                          QStringLiteral("ERRORE - CEDOLINO ") + NumContrattoSelezionato +
@@ -841,12 +848,13 @@ void Tform_KVTCedolino::aCancellaExecute()
         return;
     const SKVTCedolino cedolino = *mostrato;
     const SKVTInfoData info = TKVTDate(1).InfoData(cedolino.Data);
-    if (!KVTInterazione().Domanda(QStringLiteral("Procedere con la cancellazione del cedolino?\r\n\r\nATTENZIONE: questa "
-                                                 "operazione è irreversibile, tutti i dati relativi ai cedolini del mese "
-                                                 "di ") +
-                                      info.TestoMese + u' ' + QString::number(info.Anno) +
-                                      QStringLiteral(" e successivi verranno cancellati."),
-                                  TKVTTipoMessaggio::Avviso))
+    if (!KVTInterazione().Domanda(
+            QStringLiteral("Procedere con la cancellazione del cedolino?\r\n\r\nATTENZIONE: questa "
+                           "operazione è irreversibile, tutti i dati relativi ai cedolini del mese "
+                           "di ") +
+                info.TestoMese + u' ' + QString::number(info.Anno) +
+                QStringLiteral(" e successivi verranno cancellati."),
+            TKVTTipoMessaggio::Avviso))
         return;
     TKVTCedolino().EliminaCedolino(cedolino.Contratti_Num, cedolino.Data);
     MeseCorrente = 0;

@@ -179,7 +179,8 @@ class Tform_KVTCedolino : public QDialog
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
   private:
-    QAction* Azione(const char* nome, const QString& testo, const QString& suggerimento, void (Tform_KVTCedolino::*gestore)());
+    QAction* Azione(const char* nome, const QString& testo, const QString& suggerimento,
+                    void (Tform_KVTCedolino::*gestore)());
     QToolButton* Interruttore(const char* nome, const QString& suggerimento, const QString& icona);
     void CostruisciComandi();
     void CostruisciCorpo();
