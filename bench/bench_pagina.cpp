@@ -34,18 +34,6 @@ constexpr int kAltriContratti = 100;
 const QDate kPrimoMese(2024, 1, 1);
 constexpr int kMesi = 15; // January 2024 to March 2025
 
-/// One stored movement.
-void Movimento(const QString& numero, const QDate& data, const char* codice, double quantita, int speciale)
-{
-    SKVTMovimento m = InizializzaMovimento();
-    m.Contratto_Num = numero;
-    m.Data = data;
-    m.MovimentiTipi_Codice = QString::fromLatin1(codice);
-    m.Quantita = quantita;
-    m.Speciale = speciale;
-    TKVTMovimenti().Salva(m, true);
-}
-
 /// A database of the backend with the contracts and the months, and the number of the measured one.
 struct Archivio
 {
@@ -80,11 +68,11 @@ struct Archivio
             const QDate mese = kPrimoMese.addMonths(m);
             TKVTCedolino().CreaCedolino(RevisioneMese(numero, mese), CalcolaInfoData(mese));
             const QDate quindici = mese.addDays(14);
-            Movimento(numero, quindici, "_TFR", 90, -1);
-            Movimento(numero, quindici, "_FER", 2.17, -1);
-            Movimento(numero, quindici, "_TREDICESIMA", 100, -1);
-            Movimento(numero, mese.addDays(2), "FER", 480, 0);
-            Movimento(numero, mese.addDays(3), "ORD20", 120, 0);
+            SalvaMovimento(numero, quindici, "_TFR", 90, -1);
+            SalvaMovimento(numero, quindici, "_FER", 2.17, -1);
+            SalvaMovimento(numero, quindici, "_TREDICESIMA", 100, -1);
+            SalvaMovimento(numero, mese.addDays(2), "FER", 480, 0);
+            SalvaMovimento(numero, mese.addDays(3), "ORD20", 120, 0);
             for (const char* voce : {"ORD", "FES", "FER", "_SCATTI", "_SUPERMINIMO", "_PASTI", "_PERNOTT", "_TFR",
                                      "_CONTRIBUTI", "_CASSAMAL"})
                 RigaElaborato(numero, mese.month(), mese.year(), QString::fromLatin1(voce), 5, 100);

@@ -609,6 +609,20 @@ const std::map<QString, std::function<void(QPainter&)>>& DisegniPagina()
     };
     return d;
 }
+
+/// Draws a picture `lato` pixels square into the file; true when saved.
+bool Salva(const std::function<void(QPainter&)>& disegno, int lato, const QString& file)
+{
+    QImage immagine(lato, lato, QImage::Format_ARGB32_Premultiplied);
+    immagine.fill(Qt::transparent);
+    QPainter p(&immagine);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(lato / 64.0, lato / 64.0);
+    disegno(p);
+    p.end();
+    return immagine.save(file);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -618,38 +632,14 @@ int main(int argc, char** argv)
     if (argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("pagina"))
     {
         for (const auto& [nome, disegno] : DisegniPagina())
-        {
-            const int lato = 48;
-            QImage immagine(lato, lato, QImage::Format_ARGB32_Premultiplied);
-            immagine.fill(Qt::transparent);
-            QPainter p(&immagine);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setRenderHint(QPainter::TextAntialiasing);
-            p.scale(lato / 64.0, lato / 64.0);
-            disegno(p);
-            p.end();
-            if (!immagine.save(cartella + u'/' + nome + QStringLiteral(".png")))
+            if (!Salva(disegno, 48, cartella + u'/' + nome + QStringLiteral(".png")))
                 return 1;
-        }
         return 0;
     }
     for (const auto& [nome, disegno] : Disegni())
-    {
         for (const int lato : {32, 64})
-        {
-            QImage immagine(lato, lato, QImage::Format_ARGB32_Premultiplied);
-            immagine.fill(Qt::transparent);
-            QPainter p(&immagine);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setRenderHint(QPainter::TextAntialiasing);
-            p.scale(lato / 64.0, lato / 64.0);
-            disegno(p);
-            p.end();
-            const QString file = cartella + u'/' + nome + (lato == 64 ? QStringLiteral("@2x") : QString()) +
-                                 QStringLiteral(".png");
-            if (!immagine.save(file))
+            if (!Salva(disegno, lato,
+                       cartella + u'/' + nome + (lato == 64 ? QStringLiteral("@2x") : QString()) + QStringLiteral(".png")))
                 return 1;
-        }
-    }
     return 0;
 }

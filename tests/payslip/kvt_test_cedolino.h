@@ -3,9 +3,11 @@
 // Builders and page readers shared by the tests of the payslip month page, its commands and the
 // payslip window.
 
+#include "../payroll/kvt_test_movimenti.h"
 #include "U_kvtcedolino.h"
 #include "U_kvtcontratti.h"
 #include "U_kvtmovimentiforzature.h"
+#include "kvt_test_support.h"
 #include "u_KVTAnagrafiche.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTMovimenti.h"
@@ -37,12 +39,11 @@ inline void SalvaPersona(const QString& codice, const QString& cognome, const QS
 
 /// A contract between the employer DAT1 and the worker DIP1: monthly pay (live-in, level ABS) or
 /// hourly pay (level CBS), `minuti` minutes from 08:00 on each weekday of `giorni`, rest day
-/// Sunday, hired on `assunzione` and paid by the program from that day.
+/// Sunday, patron saint on 24 June, hired on `assunzione` and paid by the program from that day.
 inline SKVTDatiContratto ContrattoMese(int metodo, std::initializer_list<int> giorni, int minuti,
                                        const QDate& assunzione)
 {
-    SKVTDatiContratto c = InizializzaDatiContratto();
-    c.DataInizioVal = QDate(assunzione.year(), assunzione.month(), 1);
+    SKVTDatiContratto c = ContrattoProva(QString(), metodo, giorni, minuti, assunzione);
     c.Datore.Codice = QStringLiteral("DAT1");
     c.Dipendente.Codice = QStringLiteral("DIP1");
     c.IndLuogoLav = QStringLiteral("Via Roma 1");
@@ -52,27 +53,13 @@ inline SKVTDatiContratto ContrattoMese(int metodo, std::initializer_list<int> gi
     c.Qualifiche_ID = 19;
     c.Livello_Cod = metodo == 0 ? QStringLiteral("ABS") : QStringLiteral("CBS");
     c.Cuaf = 0;
-    c.DataAss = assunzione;
-    c.DataIni = assunzione;
     c.TipoAssunzione = QStringLiteral("TEMPO INDETERMINATO");
     c.DataPatrono = QDate(2000, 6, 24);
-    c.GiornoRip = 7;
-    c.MetodoRetribuzione = metodo;
     c.Convivenza = metodo == 0 ? 1 : 0;
     c.Pasti = metodo == 0 ? 52 : 0;
     c.Pernott = metodo == 0 ? 26 : 0;
     c.SedeInps = QStringLiteral("TORINO");
     c.CodInps = QStringLiteral("123");
-    for (int g : giorni)
-    {
-        SKVTOrariDiLavoro f = InizializzaOrariDiLavoro();
-        f.NumGiornoSet = g;
-        f.OraDa = 480;
-        f.OraA = 480 + minuti;
-        f.NumOre = minuti;
-        c.OrariDiLavoro.append(f);
-    }
-    c.OrariDiLavoroCount = static_cast<int>(c.OrariDiLavoro.size());
     return c;
 }
 
@@ -94,6 +81,27 @@ inline SKVTDatiContratto RevisioneMese(const QString& numero, const QDate& giorn
 inline void EmettiMese(const QString& numero, const QDate& mese)
 {
     ASSERT_TRUE(TKVTCedolino().CreaCedolino(RevisioneMese(numero, mese), CalcolaInfoData(mese)));
+}
+
+/// A movement of a day, stored.
+inline void SalvaMovimento(const QString& numero, const QDate& data, const char* codice, double quantita,
+                           int speciale = 0)
+{
+    SKVTMovimento m = InizializzaMovimento();
+    m.Contratto_Num = numero;
+    m.Data = data;
+    m.MovimentiTipi_Codice = QString::fromLatin1(codice);
+    m.Quantita = quantita;
+    m.Speciale = speciale;
+    ASSERT_TRUE(TKVTMovimenti().Salva(m, true));
+}
+
+/// The row of a movement type in the type picker of the movement dialog.
+inline int RigaTipoMovimento(const QString& codice)
+{
+    return KVTRigaSelezione(
+        QStringLiteral("SELECT Codice, Descrizione FROM vw_MovimentiTipi ORDER BY Ordinamento, Descrizione"), {},
+        codice);
 }
 
 /// A payslip line of a month, as the calculation writes it.

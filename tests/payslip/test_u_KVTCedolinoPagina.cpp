@@ -7,18 +7,6 @@ namespace
 {
 const QDate kMarzo(2025, 3, 1);
 
-/// A stored movement of a day.
-void Movimento(const QString& numero, const QDate& data, const char* codice, double quantita, int speciale = 0)
-{
-    SKVTMovimento m = InizializzaMovimento();
-    m.Contratto_Num = numero;
-    m.Data = data;
-    m.MovimentiTipi_Codice = QString::fromLatin1(codice);
-    m.Quantita = quantita;
-    m.Speciale = speciale;
-    ASSERT_TRUE(TKVTMovimenti().Salva(m, true));
-}
-
 /// The texts of the cells of a table row, trimmed, no-break spaces as blanks.
 QStringList Celle(const QDomElement& riga)
 {
@@ -123,9 +111,9 @@ class TKVTPaginaCedolinoTest : public KVTTestAmministratore
 
 TEST_P(TKVTPaginaCedolinoTest, TheDayGridInTwoHalvesWithItsLinksAndClasses)
 {
-    Movimento(numero, QDate(2025, 3, 12), "FER", 480);
-    Movimento(numero, QDate(2025, 3, 13), "ORD20", 7.5);   // not whole minutes
-    Movimento(numero, QDate(2025, 3, 14), "ORD20", 1e-08); // present without time
+    SalvaMovimento(numero, QDate(2025, 3, 12), "FER", 480);
+    SalvaMovimento(numero, QDate(2025, 3, 13), "ORD20", 7.5);   // not whole minutes
+    SalvaMovimento(numero, QDate(2025, 3, 14), "ORD20", 1e-08); // present without time
     const SKVTStatoPagina stato = Stato();
     TKVTPaginaCedolino pagina(stato);
     const QDomDocument doc = PaginaXml(pagina.ComponiPagina(0));
@@ -384,8 +372,8 @@ TEST_P(TKVTPaginaCedolinoTest, WarningsAboutTheContract)
 
 TEST_P(TKVTPaginaCedolinoTest, TheFormsOfTheBoxesCarryTheMonthAndTheirKeys)
 {
-    Movimento(numero, QDate(2025, 3, 12), "FER", 480);
-    Movimento(numero, QDate(2025, 3, 15), "_TFR", 100, -1);
+    SalvaMovimento(numero, QDate(2025, 3, 12), "FER", 480);
+    SalvaMovimento(numero, QDate(2025, 3, 15), "_TFR", 100, -1);
     ASSERT_TRUE(TKVTCedolino().ImpostaForzatura(numero, 3, 2025, QStringLiteral("FER"), 3, QString()));
     ASSERT_TRUE(TKVTCedolino().ImpostaForzatura(numero, 3, 2025, QStringLiteral("TFR"), 50, QStringLiteral("VALUTA")));
     ASSERT_TRUE(TKVTCedolino().SalvaGiorniMalattia(numero, kMarzo, 2));

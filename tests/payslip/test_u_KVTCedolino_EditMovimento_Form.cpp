@@ -15,19 +15,6 @@
 
 namespace
 {
-/// The row of a movement type in the picker of the dialog.
-int RigaTipo(const QString& codice)
-{
-    TKVTDatabase db;
-    db.Apri(QStringLiteral("SELECT Codice FROM vw_MovimentiTipi ORDER BY Ordinamento, Descrizione"));
-    int r = 0;
-    for (db.First(); !db.Eof(); db.Next(), ++r)
-        if (db.Fields(0).AsString() == codice)
-            return r;
-    ADD_FAILURE() << "no type " << codice.toStdString();
-    return -1;
-}
-
 /// Parameters of a click on a day with a value.
 SKVTWizardMovimenti Clic(int operazione, const QString& codice, double quantita, bool azzerato = false)
 {
@@ -77,7 +64,7 @@ TEST_P(Tform_ModificaDatiCedolinoTest, ReplaceInsertAndCancel)
         {"a value replaced by another type and time", Clic(1, ord, 480),
          [&](Tform_ModificaDatiCedolino& d)
          {
-             interazione.RigheScelte = {RigaTipo(fer)};
+             interazione.RigheScelte = {RigaTipoMovimento(fer)};
              d.button_tipomovimento->click();
              d.dtp_qta_movimento->setTime(QTime(4, 0));
              d.cmd_ok->click();
@@ -113,7 +100,7 @@ TEST_P(Tform_ModificaDatiCedolinoTest, ReplaceInsertAndCancel)
         {"a type picked for an insert", Clic(2, QString(), 0),
          [&](Tform_ModificaDatiCedolino& d)
          {
-             interazione.RigheScelte = {RigaTipo(fer)};
+             interazione.RigheScelte = {RigaTipoMovimento(fer)};
              d.button_tipomovimento->click();
              EXPECT_EQ(d.edit_tipo_movimento->text(), ferie);
              d.cmd_ok->click();

@@ -30,30 +30,11 @@ const QDate kMarzo(2025, 3, 1);
 const QString kDatore = QStringLiteral("D'Angelo <script>alert(1)</script>");
 const QString kNomeDatore = QStringLiteral("Renée & \"Zoë\"");
 
-/// The row (0-based) of a value in the first column of a SELECT: what a picker row is chosen by.
-int Riga(const QString& sql, const QString& valore)
-{
-    TKVTDatabase db;
-    db.Apri(sql);
-    int r = 0;
-    for (db.First(); !db.Eof(); db.Next(), ++r)
-        if (db.Fields(0).AsString() == valore)
-            return r;
-    ADD_FAILURE() << "no row " << valore.toStdString();
-    return -1;
-}
-
 int RigaContratto(const QString& numero)
 {
-    return Riga(QStringLiteral("SELECT NumContratto, Stato, Datore, Dipendente, DataInizioPrimaVersione FROM "
-                               "vw_Contratti_Riassunto ORDER BY Datore"),
-                numero);
-}
-
-int RigaTipo(const QString& codice)
-{
-    return Riga(QStringLiteral("SELECT Codice, Descrizione FROM vw_MovimentiTipi ORDER BY Ordinamento, Descrizione"),
-                codice);
+    return KVTRigaSelezione(QStringLiteral("SELECT NumContratto, Stato, Datore, Dipendente, DataInizioPrimaVersione "
+                                           "FROM vw_Contratti_Riassunto ORDER BY Datore"),
+                            {}, numero);
 }
 
 /// Runs a script in the page and gives its result.
@@ -234,7 +215,7 @@ TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
             EXPECT_EQ(d.cb_operazione->currentText(), QStringLiteral("Inserisci valori"));
             EXPECT_EQ(d.dtp_intervallo_dal->date(), QDate(2025, 3, 12));
             KVTSalvaSchermata(&d, Schermata(GetParam(), QStringLiteral("dialogo")));
-            interazione.RigheScelte = {RigaTipo(QStringLiteral("FER"))};
+            interazione.RigheScelte = {RigaTipoMovimento(QStringLiteral("FER"))};
             d.button_tipomovimento->click();
             EXPECT_EQ(d.edit_tipo_movimento->text(), QStringLiteral("FERIE"));
             EXPECT_TRUE(d.check_azzerato->isVisible());
@@ -287,7 +268,7 @@ TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
     EXPECT_EQ(Js(*f, QStringLiteral("document.querySelectorAll('script').length")).toInt(), 0);
     KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("convivente-1400x900")));
     f->resize(f->minimumSize());
-    KVTAttendi(1200);
+    KVTAttendi(800);
     KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("convivente-minima")));
 
     // A change to the consolidated newest month reopens it.
@@ -313,7 +294,7 @@ TEST_P(Tform_KVTCedolinoTest, AComputedHourlyMonthWithEveryBoxOn)
     EXPECT_EQ(Js(*f, QStringLiteral("document.querySelectorAll('td.c_td_tip').length")).toInt(), 9);
     KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("orario-1400x900")));
     f->resize(f->minimumSize());
-    KVTAttendi(1200);
+    KVTAttendi(800);
     KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("orario-minima")));
 }
 
@@ -337,7 +318,7 @@ TEST_P(Tform_KVTCedolinoTest, AReadOnlyUserClickingTheSameLinksChangesNothing)
     Invia(*f, QStringLiteral("form[name=input_riassunto] input[name^=NQ_]"), "9");
     Invia(*f, QStringLiteral("input[name=liquida_valuta]"), "100");
     Invia(*f, QStringLiteral("input[name=gg_cons_posto]"), "3");
-    KVTAttendi(1500);
+    KVTAttendi(700);
     EXPECT_FALSE(*dialogo);
     // The commands themselves refuse too: unlock, note, issue and delete.
     f->memo_note_cedolino->setPlainText(QStringLiteral("nota"));
@@ -423,7 +404,7 @@ TEST_P(Tform_KVTCedolinoTest, ACraftedLinkOrFormOfAnotherContractOrMonthIsRefuse
                                              QStringLiteral("#?action=set_totali_forzati&ced=%1&mese=3&anno=2025&"
                                                             "NQ_FER_0_0=5")
                                                  .arg(conv));
-    KVTAttendi(1000);
+    KVTAttendi(600);
     EXPECT_FALSE(*dialogo);
     EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_MovimentiForzature")), 0);
     EXPECT_EQ(NumeroSql(QStringLiteral("SELECT SUM(GGMalattia) FROM tb_Cedolini")), 0);
@@ -520,7 +501,7 @@ TEST_P(Tform_KVTCedolinoTest, AConsolidatedOlderMonthIsLockedUntilUnlockedAndADi
     EXPECT_TRUE(f->cb_bloccato->isVisible());
     EXPECT_TRUE(f->cb_bloccato->isChecked());
     Invia(*f, QStringLiteral("input[name=liquida_valuta]"), "9");
-    KVTAttendi(1000);
+    KVTAttendi(600);
     EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_MovimentiForzature")), 0);
 
     // Unlocking opens March and every later month and shows March again.
