@@ -461,6 +461,11 @@ TEST_P(Tform_KVTCedolinoTest, AContractWithoutTimetableTodayLeavesTheContractSho
     Scegli(*f, conv);
     f->memo_note_cedolino->setPlainText(QStringLiteral("Da ricontrollare"));
     const QString pagina = f->FilePagina();
+    // Cancelling the picker changes nothing, not even the note.
+    interazione.RigheScelte.clear();
+    f->aSelezionaContratto->trigger();
+    EXPECT_EQ(f->NumContrattoSelezionato, conv);
+    EXPECT_EQ(f->memo_note_cedolino->toPlainText(), QStringLiteral("Da ricontrollare"));
     interazione.RigheScelte = {RigaContratto(domani)};
     f->aSelezionaContratto->trigger();
     EXPECT_EQ(interazione.Messaggi.last(),
