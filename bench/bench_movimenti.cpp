@@ -1,6 +1,7 @@
 // Cost of the month movement list and of the automatic day operations on a database of 400
 // contracts with a year of movements each (about 145,000 rows), on both backends.
 // Run by hand: build/bench/bench_movimenti (PostgreSQL through KVT_TEST_PG, as for the tests).
+#include "kvt_bench_archivio.h"
 #include "kvt_test_movimenti.h"
 #include "kvt_test_support.h"
 #include "u_KVTDatabase.h"
@@ -19,24 +20,8 @@ constexpr int kContratti = 400;
 constexpr int kAnno = 2025;
 
 /// The program folder with its database of one backend, filled once per backend.
-struct Archivio
+void Riempi(KVTArchivioBench& a)
 {
-    KVTBackend backend;
-    std::unique_ptr<KVTAmbienteTest> ambiente;
-    std::vector<SKVTDatiContratto> contratti;
-    int righe = 0;
-};
-
-std::unique_ptr<Archivio> g_archivio;
-
-Archivio& Prepara(KVTBackend backend)
-{
-    if (g_archivio && g_archivio->backend == backend)
-        return *g_archivio;
-    g_archivio.reset();
-    auto a = std::make_unique<Archivio>();
-    a->backend = backend;
-    a->ambiente = std::make_unique<KVTAmbienteTest>(backend);
     TKVTMovimenti mov;
     TKVTDate date(1);
     {
@@ -45,7 +30,7 @@ Archivio& Prepara(KVTBackend backend)
         for (int i = 0; i < kContratti; ++i)
         {
             const SKVTDatiContratto c = ContrattoAlternato(i);
-            a->contratti.push_back(c);
+            a.contratti.push_back(c);
             RegistraContratto(c);
             for (int mese = 1; mese <= 12; ++mese)
             {
@@ -56,30 +41,7 @@ Archivio& Prepara(KVTBackend backend)
                 db.Query(valori.Testo, 1, valori.Parametri);
                 // The timetable's days, holidays as FES, a few hours of overtime, a day of
                 // holidays, and the month's three accruals.
-                for (QDate d = primo; d.month() == mese; d = d.addDays(1))
-                {
-                    const int minuti = mov.OreGiorno(d, c);
-                    if (minuti == 0)
-                        continue;
-                    QString descrizione;
-                    const bool festivo = date.GiornoFestivo(d, descrizione, c) != 0;
-                    SKVTMovimento m = InizializzaMovimento();
-                    m.Contratto_Num = c.NumContratto;
-                    m.Data = d;
-                    m.MovimentiTipi_Codice = festivo         ? QStringLiteral("FES")
-                                             : d.day() == 10 ? QStringLiteral("FER")
-                                                             : QStringLiteral("ORD");
-                    m.Quantita = minuti;
-                    mov.Salva(m, true);
-                    ++a->righe;
-                    if (d.day() % 7 == 0)
-                    {
-                        m.MovimentiTipi_Codice = QStringLiteral("STR25");
-                        m.Quantita = 60;
-                        mov.Salva(m, true);
-                        ++a->righe;
-                    }
-                }
+                a.righe += ScriviGiorniMese(mov, date, c, mese, kAnno);
                 for (const char* codice : {"_FER", "_TFR", "_TREDICESIMA"})
                 {
                     SKVTMovimento m = InizializzaMovimento();
@@ -90,7 +52,7 @@ Archivio& Prepara(KVTBackend backend)
                     m.Speciale = -1;
                     mov.Salva(m, true);
                 }
-                a->righe += 5 + 3;
+                a.righe += 5 + 3;
             }
             db.Query(
                 QStringLiteral("INSERT INTO tb_MovimentiForzature (Contratto_Num, MovimentiTipi_Codice, Anno, "
@@ -101,15 +63,18 @@ Archivio& Prepara(KVTBackend backend)
         t.Commit();
     }
     TKVTDatabase().Query(QStringLiteral("ANALYZE"), 1);
-    g_archivio = std::move(a);
-    return *g_archivio;
+}
+
+KVTArchivioBench& Prepara(KVTBackend backend)
+{
+    return KVTPreparaArchivio(backend, Riempi);
 }
 
 /// Loading the month list of one contract (Carica with Elabora), contract and month changing at
 /// every step.
 void ElencoMese(benchmark::State& stato, KVTBackend backend)
 {
-    Archivio& a = Prepara(backend);
+    KVTArchivioBench& a = Prepara(backend);
     int i = 0;
     for (auto _ : stato)
     {
@@ -126,7 +91,7 @@ void ElencoMese(benchmark::State& stato, KVTBackend backend)
 /// outside the timing).
 void OperazioniMese(benchmark::State& stato, KVTBackend backend)
 {
-    Archivio& a = Prepara(backend);
+    KVTArchivioBench& a = Prepara(backend);
     TKVTMovimenti mov;
     int i = 0;
     for (auto _ : stato)
@@ -159,10 +124,5 @@ BENCHMARK_CAPTURE(OperazioniMese, PostgreSQL, KVTBackend::PostgreSQL)->Unit(benc
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_archivio.reset();
-    return 0;
+    return KVTEseguiBenchmark(argc, argv);
 }

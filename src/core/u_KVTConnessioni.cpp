@@ -14,18 +14,31 @@
 #include <QSqlQuery>
 #include <QThread>
 
+#include <memory>
+#include <unordered_map>
+
 #include <sqlite3.h>
 
 namespace
 {
+/// The statements kept prepared on one connection, by their text.
+using Preparate = std::unordered_map<QString, std::unique_ptr<QSqlQuery>>;
+
+/// At most this many statements are kept per connection; later texts run as fresh statements
+/// (texts built for a number of rows would otherwise pile up).
+constexpr std::size_t kMassimoPreparate = 256;
+
 struct Pool
 {
     QHash<QString, QStringList> inattive; // connection string -> idle connection names
     QHash<QString, QString> stringaDi;    // connection name -> its connection string
+    std::unordered_map<QString, Preparate> preparate; // connection name -> its kept statements
     int contatore = 0;
 
     ~Pool()
     {
+        // The kept statements go before their connections.
+        preparate.clear();
         // Connections left at thread end are closed with it (while the drivers are loaded).
         if (!QCoreApplication::instance())
             return;
@@ -192,6 +205,14 @@ void Chiudi(const QString& nome)
     }
     QSqlDatabase::removeDatabase(nome);
 }
+
+/// Closes a connection of the pool, its kept statements first.
+void ChiudiNelPool(Pool& pool, const QString& nome)
+{
+    pool.stringaDi.remove(nome);
+    pool.preparate.erase(nome);
+    Chiudi(nome);
+}
 } // namespace
 
 TKVTCoppieConnessione KVTAnalizzaStringaConnessione(const QString& testo, bool* ok)
@@ -303,8 +324,7 @@ QString KVTPrendiConnessione(const QString& stringaConnessione, QString* errore)
         const QString nome = inattive.takeLast();
         if (QSqlDatabase::database(nome, false).isOpen())
             return nome;
-        pool.stringaDi.remove(nome);
-        Chiudi(nome);
+        ChiudiNelPool(pool, nome);
     }
     const QString nome = QStringLiteral("kvt_%1_%2")
                              .arg(reinterpret_cast<quintptr>(QThread::currentThread()))
@@ -329,8 +349,7 @@ void KVTRestituisciConnessione(const QString& nome)
     if (!db.isOpen() || db.lastError().type() == QSqlError::ConnectionError)
     {
         db = QSqlDatabase();
-        pool.stringaDi.remove(nome);
-        Chiudi(nome);
+        ChiudiNelPool(pool, nome);
         return;
     }
     pool.inattive[it.value()].append(nome);
@@ -341,11 +360,39 @@ void KVTChiudiConnessioni()
     Pool& pool = PoolDelThread();
     for (auto it = pool.inattive.begin(); it != pool.inattive.end(); ++it)
         for (const QString& nome : std::as_const(it.value()))
-        {
-            pool.stringaDi.remove(nome);
-            Chiudi(nome);
-        }
+            ChiudiNelPool(pool, nome);
     pool.inattive.clear();
+}
+
+QSqlQuery* KVTIstruzionePreparata(const QString& nome, const QString& sql)
+{
+    Pool& pool = PoolDelThread();
+    if (!pool.stringaDi.contains(nome))
+        return nullptr;
+    Preparate& preparate = pool.preparate[nome];
+    if (const auto it = preparate.find(sql); it != preparate.end())
+        return it->second.get();
+    // A full connection keeps what it has: freeing statements could meet an aborted
+    // transaction, which cannot free them.
+    if (preparate.size() >= kMassimoPreparate)
+        return nullptr;
+    auto q = std::make_unique<QSqlQuery>(QSqlDatabase::database(nome, false));
+    q->setForwardOnly(true);
+    if (!q->prepare(sql))
+        return nullptr;
+    return preparate.emplace(sql, std::move(q)).first->second.get();
+}
+
+void KVTDimenticaIstruzioni()
+{
+    PoolDelThread().preparate.clear();
+}
+
+void KVTScartaIstruzione(const QString& nome, const QString& sql)
+{
+    Pool& pool = PoolDelThread();
+    if (const auto it = pool.preparate.find(nome); it != pool.preparate.end())
+        it->second.erase(sql);
 }
 
 bool KVTProvaConnessione(const QString& stringaConnessione, QString* errore)

@@ -4,6 +4,8 @@
 #include <QPair>
 #include <QString>
 
+class QSqlQuery;
+
 // Connection strings and the per-thread pool of open connections.
 //
 // A connection string is a list of "key=value" pairs separated by ";". A value holding ";"
@@ -35,6 +37,19 @@ void KVTRestituisciConnessione(const QString& nome);
 /// Closes every idle connection of this thread (at the end of the program, or before a test
 /// drops its database).
 void KVTChiudiConnessioni();
+
+/// The statement `sql` (with "?" placeholders) prepared on the pooled connection `nome` of this
+/// thread and kept for the connection's life, so that running it again needs no new parse nor,
+/// on PostgreSQL, a new plan once the server keeps a generic one. The caller binds, runs and
+/// finishes it, and never holds it across another statement of the same text on that
+/// connection. nullptr when the connection is not pooled or the statement does not prepare
+/// (the caller then prepares one of its own, which reports the error).
+QSqlQuery* KVTIstruzionePreparata(const QString& nome, const QString& sql);
+/// Forgets the kept statement of that text on the connection (after it failed: a table changed
+/// under it may have made it unusable).
+void KVTScartaIstruzione(const QString& nome, const QString& sql);
+/// Forgets the kept statements of every connection of this thread (the schema has changed).
+void KVTDimenticaIstruzioni();
 
 /// Opens a connection outside the pool and closes it at once: true when it opened.
 bool KVTProvaConnessione(const QString& stringaConnessione, QString* errore);

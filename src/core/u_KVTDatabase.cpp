@@ -33,6 +33,8 @@ struct TransazioneDelThread
     bool fallita = false;
     int puntiRipristino = 0;
     TKVTDialetto dialetto;
+    // What runs once the outermost unit has ended.
+    std::vector<std::function<void()>> alTermine;
 };
 
 TransazioneDelThread& Transazione()
@@ -65,6 +67,24 @@ bool EseguiSemplice(const QString& nomeConnessione, const QString& sql)
 {
     QSqlQuery q(QSqlDatabase::database(nomeConnessione, false));
     return q.exec(sql);
+}
+
+/// Runs what waited for the end of the unit of work of this thread (which has just ended).
+void EseguiAlTermine()
+{
+    std::vector<std::function<void()>> azioni;
+    azioni.swap(Transazione().alTermine);
+    for (const std::function<void()>& azione : azioni)
+    {
+        try
+        {
+            azione();
+        }
+        catch (...)
+        {
+            // One failed action does not keep the others from running.
+        }
+    }
 }
 
 /// Notes that a statement on the connection `nome` failed: when the connection is the one of
@@ -327,6 +347,35 @@ void TKVTDatabase::Esegui(const QString& sql, const QVariantList& parametri, boo
     m_colonne.clear();
     m_posizione = 0;
     m_righeInteressate = 0;
+    if (!parametri.isEmpty())
+    {
+        // A statement with values runs as the connection's kept statement of that text.
+        if (QSqlQuery* preparata = KVTIstruzionePreparata(m_nome, sql))
+        {
+            for (int i = 0; i < parametri.size(); ++i)
+                preparata->bindValue(i, m_dialetto.Parametro(parametri[i]));
+            if (preparata->exec())
+            {
+                LeggiRisultato(*preparata, leggiRighe);
+                preparata->finish();
+                return;
+            }
+            const QString testo = TestoErrore(*preparata, sql);
+            preparata->finish();
+            // Inside a unit of work the failure stands (PostgreSQL has aborted the unit, which
+            // could not even free the statement now): the statement is forgotten once the unit
+            // has ended. Outside, the statement failed alone: it is prepared afresh once, for a
+            // table changed since it was kept ("cached plan must not change result type"); a
+            // statement the database refuses for itself fails again below.
+            if (m_condivisa)
+            {
+                NotaErrore(m_nome);
+                TKVTTransazione::AlTermine([nome = m_nome, sql] { KVTScartaIstruzione(nome, sql); });
+                throw EKVTDatabase(testo);
+            }
+            KVTScartaIstruzione(m_nome, sql);
+        }
+    }
     QSqlQuery q(QSqlDatabase::database(m_nome, false));
     q.setForwardOnly(true);
     bool ok = false;
@@ -347,6 +396,16 @@ void TKVTDatabase::Esegui(const QString& sql, const QVariantList& parametri, boo
         NotaErrore(m_nome);
         throw EKVTDatabase(TestoErrore(q, sql));
     }
+    LeggiRisultato(q, leggiRighe);
+    // A changed schema (an upgrade script) may change what the kept statements return.
+    static const QRegularExpression reSchema(QStringLiteral("^\\s*(CREATE|ALTER|DROP)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (parametri.isEmpty() && reSchema.match(sql).hasMatch())
+        KVTDimenticaIstruzioni();
+}
+
+void TKVTDatabase::LeggiRisultato(QSqlQuery& q, bool leggiRighe)
+{
     if (leggiRighe || q.isSelect())
     {
         m_colonne = q.record();
@@ -908,6 +967,7 @@ TKVTTransazione::~TKVTTransazione()
     EseguiSemplice(t.nome, QStringLiteral("ROLLBACK"));
     KVTRestituisciConnessione(t.nome);
     t.nome.clear();
+    EseguiAlTermine();
 }
 
 void TKVTTransazione::Commit()
@@ -924,6 +984,7 @@ void TKVTTransazione::Commit()
     {
         EseguiSemplice(nome, QStringLiteral("ROLLBACK"));
         KVTRestituisciConnessione(nome);
+        EseguiAlTermine();
         throw EKVTDatabase(t.fallita ? QStringLiteral("Operazione non riuscita: il database ha rifiutato un'istruzione "
                                                       "e le modifiche non sono state salvate")
                                      : QStringLiteral("Operazione annullata: le modifiche non sono state salvate"));
@@ -935,10 +996,12 @@ void TKVTTransazione::Commit()
         EseguiSemplice(nome, QStringLiteral("ROLLBACK"));
         q = QSqlQuery();
         KVTRestituisciConnessione(nome);
+        EseguiAlTermine();
         throw EKVTDatabase(testo);
     }
     q = QSqlQuery();
     KVTRestituisciConnessione(nome);
+    EseguiAlTermine();
 }
 
 bool TKVTTransazione::Attiva()
@@ -950,6 +1013,22 @@ bool TKVTTransazione::Fallita()
 {
     const TransazioneDelThread& t = Transazione();
     return t.profondita > 0 && t.fallita;
+}
+
+bool TKVTTransazione::Compromessa()
+{
+    const TransazioneDelThread& t = Transazione();
+    return t.profondita > 0 && (t.fallita || t.annullata);
+}
+
+void TKVTTransazione::AlTermine(std::function<void()> azione)
+{
+    if (!azione)
+        return;
+    if (Transazione().profondita == 0)
+        azione();
+    else
+        Transazione().alTermine.push_back(std::move(azione));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,7 +8,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
+
+class QSqlQuery;
 #include <stdexcept>
 #include <vector>
 
@@ -53,6 +56,13 @@ private:
 /// are fixed names of the caller. The identity given to a new row is read with
 /// "INSERT … RETURNING ID_x" (both backends). The rows of a SELECT are read at once, so a result never
 /// holds the database and the next statement may run on the same object.
+///
+/// A statement with values is prepared once per connection and kept with it (up to 256 texts),
+/// so running the same text again costs neither a parse nor, on PostgreSQL once the server keeps
+/// a generic plan, a new plan. A kept statement that fails because a table changed under it is
+/// prepared afresh (outside a unit of work at once; inside one the unit fails, as for any refused
+/// statement, and the statement is forgotten when the unit ends); a schema change made here
+/// (CREATE, ALTER, DROP) forgets the kept statements of this thread at once.
 class TKVTDatabase
 {
 public:
@@ -144,6 +154,8 @@ public:
 
 private:
     void Esegui(const QString& sql, const QVariantList& parametri, bool leggiRighe);
+    /// The rows (when `leggiRighe` or the statement returns rows) and the changed-row count.
+    void LeggiRisultato(QSqlQuery& q, bool leggiRighe);
     bool BackupSQLite(const QString& file);
     bool BackupPostgreSQL(const QString& file);
 
@@ -189,6 +201,13 @@ public:
     /// True when the open unit of work of this thread can no longer commit, because one of its
     /// statements failed outside a savepoint that undid it.
     static bool Fallita();
+    /// True when the open unit of work of this thread can no longer commit, for a failed
+    /// statement (Fallita) or an inner unit left without Commit(): it will be rolled back.
+    static bool Compromessa();
+    /// Runs `azione` once the outermost unit of work of this thread has ended (committed or
+    /// rolled back) and its connection is free; at once when no unit is open. Work that must
+    /// outlive a rollback (the log line of the failure that spoiled the unit) goes here.
+    static void AlTermine(std::function<void()> azione);
 
 private:
     bool m_conclusa = false;

@@ -103,6 +103,12 @@ QString TKVTDialetto::SqlColonnaEsiste() const
     return QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE UPPER(name) = UPPER(?)");
 }
 
+QString TKVTDialetto::SqlBloccoTransazione() const
+{
+    return m_tipo == TKVTTipoDatabase::PostgreSQL ? QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?), ?)")
+                                                  : QString();
+}
+
 QString TKVTDialetto::SqlTabellaEsiste() const
 {
     if (m_tipo == TKVTTipoDatabase::PostgreSQL)

@@ -45,6 +45,12 @@ public:
     /// A SELECT with one parameter (table or view) that returns a row when it exists.
     QString SqlTabellaEsiste() const;
 
+    /// A statement with two parameters, a text and an integer, that waits for the lock of that
+    /// pair of keys and holds it until the open transaction ends, so that two workstations doing
+    /// the same work queue up; empty on SQLite, where a transaction takes the write lock of the
+    /// whole database when it begins and so serialises writers already.
+    QString SqlBloccoTransazione() const;
+
     /// Escapes "\", "%" and "_" of user-typed text for "LIKE ? ESCAPE '\'".
     static QString EscapeLike(const QString& testo);
 

@@ -223,6 +223,21 @@ bool ScriviFileRiservato(const QString& percorso, const QByteArray& dati)
     return QFile::setPermissions(percorso, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+QString KVTSalvaLogEsecuzione(const QString& prefisso, const QDateTime& quando, const QStringList& righe)
+{
+    const QString cartella = CartellaLog();
+    if (cartella.isEmpty())
+        return QString();
+    const QString base = cartella + prefisso + quando.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString file = base + QStringLiteral(".txt");
+    for (int n = 2; QFileInfo::exists(file); ++n)
+        file = base + u'_' + QString::number(n) + QStringLiteral(".txt");
+    QByteArray dati;
+    for (const QString& riga : righe)
+        dati += riga.toUtf8() + "\r\n";
+    return ScriviFileRiservato(file, dati) ? file : QString();
+}
+
 void ImpostaPercorsoEseguibile(const QString& percorso)
 {
     g_percorsoEseguibile = percorso;

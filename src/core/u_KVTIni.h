@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -66,6 +67,12 @@ QString CartellaLog();
 /// Writes a file of the program's own (a run log) whole, replacing it, readable by its owner
 /// only. True when written.
 bool ScriviFileRiservato(const QString& percorso, const QByteArray& dati);
+
+/// Saves the lines of a run into the folder "Log" (CartellaLog) as <prefix><yyyyMMdd-HHmmss of
+/// `quando`>.txt, one line each, CR LF after every line, UTF-8; a run that ends in the same
+/// second as an earlier one gets "_2", "_3" … after the time instead of replacing its file.
+/// Returns the file written, empty when it could not be written.
+QString KVTSalvaLogEsecuzione(const QString& prefisso, const QDateTime& quando, const QStringList& righe);
 
 /// Makes the program behave as if its executable were at `percorso` (an installation that
 /// runs from a launcher, or a test that needs its own program folder). An empty text goes

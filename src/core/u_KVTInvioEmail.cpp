@@ -180,6 +180,31 @@ QString FileCertificati()
     return CartellaApplicazione() + file;
 }
 
+/// Why the SMTP conversation failed, in words the office can act on; empty when the library says
+/// nothing more precise than a failure.
+QString MotivoErroreSMTP(CURLcode esito)
+{
+    switch (esito)
+    {
+    case CURLE_LOGIN_DENIED:
+        return QStringLiteral("il server ha rifiutato il nome utente o la password");
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("server SMTP non trovato");
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("il server SMTP non risponde all'indirizzo e alla porta indicati");
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("il server SMTP non ha risposto in tempo");
+    case CURLE_USE_SSL_FAILED:
+        return QStringLiteral("il server non offre la connessione protetta TLS");
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return QStringLiteral("il certificato del server non è riconosciuto");
+    case CURLE_SSL_CONNECT_ERROR:
+        return QStringLiteral("connessione protetta non riuscita");
+    default:
+        return QString();
+    }
+}
+
 void InizializzaCurl()
 {
     static std::once_flag fatto;
@@ -460,7 +485,9 @@ QString SpedisciEmail(const QString& destinatari, const QString& oggetto, const 
     if (esito != CURLE_OK)
     {
         qCWarning(lcEmail).noquote() << "Invio e-mail non riuscito:" << curl_easy_strerror(esito) << errore;
-        return TestoEsitoEmail(TKVTEsitoEmail::ConnessioneNonRiuscita);
+        const QString motivo = MotivoErroreSMTP(esito);
+        return TestoEsitoEmail(TKVTEsitoEmail::ConnessioneNonRiuscita) +
+               (motivo.isEmpty() ? QString() : QStringLiteral(" (") + motivo + u')');
     }
     return TestoEsitoEmail(TKVTEsitoEmail::Inviata);
 }

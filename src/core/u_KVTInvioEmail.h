@@ -20,7 +20,9 @@
 // show and log:
 //   0 sent, 1 the recipient is missing or not a valid address, 2 the SMTP conversation failed
 //   or the mail could not be sent as asked, 3 the office's own address or name is missing or
-//   not valid.
+//   not valid. A failed conversation names its reason between brackets after the message when
+//   it is known ("2:ERRORE: Connessione SMTP non riuscita (il server ha rifiutato il nome utente
+//   o la password)").
 
 /// A stored setting that does not convert (a port that is not a whole number, a flag that is
 /// neither true nor false).

@@ -5,10 +5,11 @@
 
 #include <QDateTime>
 
-bool KVTScriviLog(const QString& sorgente, const QString& descrizione, int livello)
+namespace
 {
-    if (livello <= 0)
-        return false;
+bool Scrivi(const QDateTime& momento, const QString& utente, const QString& sorgente, const QString& descrizione,
+            int livello)
+{
     try
     {
         // Inside a unit of work a refused row is undone alone: the caller's work goes on and
@@ -18,7 +19,7 @@ bool KVTScriviLog(const QString& sorgente, const QString& descrizione, int livel
         const bool scritta =
             db.Query(QStringLiteral("INSERT INTO tb_Log (Data, Utente, Sorgente, Descrizione, Livello) "
                                     "VALUES (?, ?, ?, ?, ?)"),
-                     2, {QDateTime::currentDateTime(), UtenteCorrente.Utente, sorgente, descrizione, livello});
+                     2, {momento, utente, sorgente, descrizione, livello});
         if (scritta)
             punto.Rilascia();
         return scritta;
@@ -27,4 +28,21 @@ bool KVTScriviLog(const QString& sorgente, const QString& descrizione, int livel
     {
         return false;
     }
+}
+} // namespace
+
+bool KVTScriviLog(const QString& sorgente, const QString& descrizione, int livello)
+{
+    if (livello <= 0)
+        return false;
+    const QDateTime momento = QDateTime::currentDateTime();
+    const QString utente = UtenteCorrente.Utente;
+    if (TKVTTransazione::Compromessa())
+    {
+        // The unit will be rolled back: the row waits for its end, so that the failure that
+        // spoiled it stays in the log.
+        TKVTTransazione::AlTermine([=] { Scrivi(momento, utente, sorgente, descrizione, livello); });
+        return true;
+    }
+    return Scrivi(momento, utente, sorgente, descrizione, livello);
 }

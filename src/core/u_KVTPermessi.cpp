@@ -10,6 +10,7 @@ bool KVTLivelloConsente(TKVTAmbito ambito)
     {
     case TKVTAmbito::DatiAnagrafici:
     case TKVTAmbito::Cedolini:
+    case TKVTAmbito::InvioEmail:
         return livello == 0 || livello == 10;
     case TKVTAmbito::TabelleSistema:
         return livello == 0;

@@ -3,10 +3,11 @@
 #include <QString>
 
 // What the level of the logged-in user lets it change. Level 0 (administrator) changes
-// everything; level 10 (operator) changes the persons, the contracts and the payslip months but
-// not the system tables (minimum wages, contribution bands, dated parameters, the office's
-// data); level 20 (read-only viewer) and a session without a logged-in user (-1) change
-// nothing. Windows disable their commands by the same rules, but the logic that stores is what
+// everything; level 10 (operator) changes the persons, the contracts and the payslip months and
+// mails documents and messages, but not the system tables (minimum wages, contribution bands,
+// dated parameters, the office's data, the mail settings); level 20 (read-only viewer) and a
+// session without a logged-in user (-1) change nothing and send no mail (a viewer prints and saves
+// PDF files). Windows disable their commands by the same rules, but the logic that stores is what
 // enforces them.
 
 enum class TKVTAmbito
@@ -18,6 +19,8 @@ enum class TKVTAmbito
     Cedolini,
     /// The system tables and the office's data: level 0 only.
     TabelleSistema,
+    /// Mails to employers (documents, messages, the test mail of the settings): levels 0 and 10.
+    InvioEmail,
 };
 
 /// True when the logged-in user's level lets it change data of that kind; nothing is logged.

@@ -142,3 +142,15 @@ bool KVTRifiutaTestiTroppoLunghi(const QList<SKVTLimiteTesto>& testi, const QStr
     KVTScriviLog(sorgente, rigaErrore + QStringLiteral(" - ") + motivo, 99);
     return true;
 }
+
+QDate KVTDataDaTesto(const QString& testo)
+{
+    static const QRegularExpression giornoPrima(
+        QStringLiteral("^\\s*(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{4})(\\s+\\d{1,2}[:.]\\d{2}([:.]\\d{2})?)?\\s*$"));
+    static const QRegularExpression iso(QStringLiteral("^\\s*(\\d{4})-(\\d{2})-(\\d{2})\\s*$"));
+    if (const QRegularExpressionMatch m = giornoPrima.match(testo); m.hasMatch())
+        return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    if (const QRegularExpressionMatch m = iso.match(testo); m.hasMatch())
+        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return QDate();
+}

@@ -41,6 +41,9 @@ QString ValoreParametro(const QString& nome, const QString& testo, const QString
 QVariant ValoreSe(bool condizione, const QVariant& primo, const QVariant& secondo);
 /// The day information of a date, weeks starting on Monday.
 SKVTInfoData CalcolaInfoData(const QDate& data);
+/// The date the user typed, day first: d/M/yyyy with "/", "-" or "." between the parts (also
+/// with the time of day after a blank), or yyyy-MM-dd; an invalid date when it reads as none.
+QDate KVTDataDaTesto(const QString& testo);
 
 // Values of the stored rows, shared by the logic classes that write them.
 

@@ -577,6 +577,9 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
         }
     };
 
+    // Inside the caller's unit of work (an issue, a dismissal) the days are part of a larger
+    // operation: a cancel cancels all of it.
+    const bool interna = TKVTTransazione::Attiva();
     TKVTTransazione transazione;
     if (raccogli)
     {
@@ -605,6 +608,15 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
             return false; // the unit of work is rolled back: the period stays as it was
         fatto = fatto || esito == TKVTEsitoGiorno::Eseguito;
         ultimo = giorno;
+    }
+
+    if (annullato && interna)
+    {
+        // Left without Commit, the unit spoils the caller's, which cannot keep anything.
+        interazione.Messaggio(
+            QStringLiteral("Operazione annullata: l'intera operazione è stata annullata e nessun dato è stato modificato."),
+            TKVTTipoMessaggio::Avviso);
+        return false;
     }
 
     // The rows the days lacked (those of the days done, also when the run was cancelled).

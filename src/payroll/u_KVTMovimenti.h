@@ -165,7 +165,10 @@ class TKVTMovimenti
     ///
     /// The whole run is one unit of work: a day that fails fails the run and leaves every row as
     /// it was. The progress window (multi-day runs) offers "Annulla": the days before the cancel
-    /// stay done, the later ones untouched, and the user is told so. The holidays of the period
+    /// stay done, the later ones untouched, and the user is told so; inside a unit of work of the
+    /// caller (an issue, a dismissal) the cancel cancels the caller's whole operation instead:
+    /// the run leaves its unit without Commit, so the caller's unit can no longer commit, and
+    /// the user is told that nothing was changed. The holidays of the period
     /// are read once per month, the catalogue once per run. True when the operation did its work
     /// on every day; false when it failed, was cancelled or had nothing to do (operation -1, an
     /// empty code of a replacement, an empty period).

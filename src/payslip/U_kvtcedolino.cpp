@@ -1,5 +1,6 @@
 #include "U_kvtcedolino.h"
 
+#include "U_kvtmovimentiforzature.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTLog.h"
 #include "u_KVTMovimenti.h"
@@ -64,14 +65,6 @@ double Somma(const QString& sql, const QVariantList& parametri)
     return db.Fields(0).AsFloat();
 }
 
-/// The days (Riferimento) of the contract's holiday payslip lines from the month daMese/daAnno
-/// to the month aMese/aAnno, both included.
-double FeriePagate(const QString& numContratto, int daMese, int daAnno, int aMese, int aAnno)
-{
-    return Somma(QStringLiteral("SELECT SUM(Riferimento) FROM tb_Elaborato WHERE Contratto_Num = ? AND Voce = 'FER' "
-                                "AND Anno * 100 + Mese BETWEEN ? AND ?"),
-                 {numContratto, daAnno * 100 + daMese, aAnno * 100 + aMese});
-}
 } // namespace
 
 const QString TKVTCedolino::StatoConsolidato = QStringLiteral("CONSOLIDATO");
@@ -388,19 +381,12 @@ SKVTDettaglioAccumulatore TKVTCedolino::DettaglioAccumulatore(const QString& num
     d.Descrizione = tipo.Descrizione;
     d.CodiceAccumulatore = tipo.CodiceAccumulatore;
 
+    // Used or paid as the payouts count it; accrued on the accumulator code.
+    const bool ferie = voce == QLatin1String("FER");
+    d.QuantitaPrecedente = TKVTMovimentiForzature::Pagato(numContratto, voce, 1, 1900, pm, py, true);
+    d.QuantitaMese = TKVTMovimentiForzature::Pagato(numContratto, voce, m, y, m, y, true);
     TKVTMovimentiElenco elenco;
     elenco.ImpostaNumContratto(numContratto);
-    const bool ferie = voce == QLatin1String("FER");
-    if (ferie)
-    {
-        d.QuantitaPrecedente = FeriePagate(numContratto, 1, 1900, pm, py);
-        d.QuantitaMese = FeriePagate(numContratto, m, y, m, y);
-    }
-    else
-    {
-        d.QuantitaPrecedente = elenco.QuantitaAccumulatori(voce, 1, 1900, pm, py, 0);
-        d.QuantitaMese = elenco.QuantitaAccumulatori(voce, m, y, m, y, 0);
-    }
     if (!d.CodiceAccumulatore.isEmpty())
     {
         d.MaturatoPrecedente = elenco.QuantitaAccumulatori(d.CodiceAccumulatore, 1, 1900, pm, py, 0);
@@ -523,61 +509,16 @@ SKVTElencoRiassuntoMovimenti TKVTCedolino::MovimentiMese(const QString& numContr
 // ---------------------------------------------------------------------------------------------
 // Forced quantities
 
-double TKVTCedolino::QuantitaPercentuale(const QString& numContratto, int mese, int anno, const QString& codice,
-                                         const QString& accumulatore, double percentuale, bool includiDepositi,
-                                         bool soloAnno)
-{
-    TKVTMovimentiElenco elenco;
-    elenco.ImpostaNumContratto(numContratto);
-    const int soloOrdinari = includiDepositi ? 0 : 1;
-    const int primoAnno = soloAnno ? anno : 1900;
-    const double maturato =
-        accumulatore.isEmpty() ? 0 : elenco.QuantitaAccumulatori(accumulatore, 1, primoAnno, mese, anno, soloOrdinari);
-    // Used: up to the month before (within the year when counting the year only).
-    const QDate precedente = QDate(anno, mese, 1).addMonths(-1);
-    double usato = 0;
-    if (!soloAnno || mese > 1)
-        usato = codice == QLatin1String("FER")
-                    ? FeriePagate(numContratto, 1, primoAnno, precedente.month(), precedente.year())
-                    : elenco.QuantitaAccumulatori(codice, 1, primoAnno, precedente.month(), precedente.year(),
-                                                  soloOrdinari);
-    return std::max(0.0, (maturato - usato) * 0.01 * percentuale);
-}
-
 bool TKVTCedolino::ImpostaForzatura(const QString& numContratto, int mese, int anno, const QString& codice,
                                     double quantita, const QString& unita, bool includiDepositi, bool soloAnno)
 {
     if (!Consentito(numContratto))
         return false;
-    const QString voce = codice.trimmed().toUpper();
-    const SKVTTipoMovimento tipo = TKVTMovimentiTipi().Trova(voce);
-    const QString periodo = QStringLiteral(" %1 %2/%3").arg(tipo.Descrizione).arg(mese).arg(anno);
-    try
-    {
-        TKVTTransazione transazione;
-        const bool percento = unita == QLatin1String("PERCENT");
-        const double forzata = percento ? QuantitaPercentuale(numContratto, mese, anno, voce, tipo.CodiceAccumulatore,
-                                                              quantita, includiDepositi, soloAnno)
-                                        : quantita;
-        TKVTDatabase db;
-        if (!db.Query(QStringLiteral("INSERT INTO tb_MovimentiForzature (Contratto_Num, MovimentiTipi_Codice, Anno, "
-                                     "Mese, QuantitaForzata, QuantitaForzataPercentuale) VALUES (?, ?, ?, ?, ?, ?) "
-                                     "ON CONFLICT (Contratto_Num, Anno, Mese, MovimentiTipi_Codice) DO UPDATE SET "
-                                     "QuantitaForzata = excluded.QuantitaForzata, "
-                                     "QuantitaForzataPercentuale = excluded.QuantitaForzataPercentuale"),
-                      1, {numContratto, voce, anno, mese, forzata, percento ? quantita : 0.0}))
-            throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
-        KVTScriviLog(kSorgente, Area(numContratto) + QStringLiteral(": Inserita forzatura") + periodo, 1);
-        transazione.Commit();
-        return true;
-    }
-    catch (const EKVTDatabase&)
-    {
-        KVTScriviLog(
-            kSorgente,
-            QStringLiteral("ERRORE - ") + Area(numContratto) + QStringLiteral(": Inserimento forzatura") + periodo, 99);
-        throw;
-    }
+    TKVTTransazione transazione;
+    TKVTMovimentiForzature::Imposta(numContratto, mese, anno, codice, quantita, unita, includiDepositi, soloAnno,
+                                    kSorgente);
+    transazione.Commit();
+    return true;
 }
 
 bool TKVTCedolino::ImpostaForzaturaValore(const QString& numContratto, int mese, int anno, const QString& codice,

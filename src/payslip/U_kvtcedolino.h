@@ -163,18 +163,19 @@ class TKVTCedolino
     // Forced quantities -----------------------------------------------------------------------
 
     /// Sets the forced quantity of a movement code in the contract's month (one row per
-    /// contract, code, month and year; a second call overwrites it). With the unit "PERCENT"
-    /// (exactly) `quantita` is a percentage of what is still due: (accrued - used) x quantita /
-    /// 100, 0 when negative, the percentage kept beside it. Accrued counts the type's
-    /// accumulator code up to and including the month, used the code itself up to the month
-    /// before ("FER": the days of its payslip lines); `soloAnno` counts from January of the
-    /// year (used 0 in January), otherwise from the start of the records; without
-    /// `includiDepositi` the opening balances are left out of both (not of the "FER" lines).
-    /// Any other unit stores `quantita` itself with percentage 0. Without the two flags: opening
-    /// balances included, from the start of the records. Logs "CEDOLINO <number>:
-    /// Inserita forzatura <description> m/yyyy" (level 1). True when stored; false for a user
-    /// who may not change payslips. A statement the database refuses writes "ERRORE -
-    /// CEDOLINO <number>: Inserimento forzatura <description> m/yyyy" (level 99) and is raised.
+    /// contract, code, month and year; a second call overwrites it), as the payouts of the
+    /// calculation do (TKVTMovimentiForzature::Imposta). With the unit "PERCENT" (exactly)
+    /// `quantita` is a percentage of what is still due: (accrued - used) x quantita / 100, 0 when
+    /// negative, the percentage kept beside it. Accrued counts the type's accumulator code up to
+    /// and including the month, used the code itself up to the month before ("FER": the days of
+    /// its payslip lines); `soloAnno` counts from January of the year (used 0 in January),
+    /// otherwise from the start of the records; without `includiDepositi` the opening balances
+    /// are left out of both. Any other unit stores `quantita` itself with percentage 0. Without
+    /// the two flags: opening balances included, from the start of the records. Logs "CEDOLINO
+    /// <number>: Inserita forzatura <description> m/yyyy" (level 1). True when stored; false for
+    /// a user who may not change payslips. A statement the database refuses writes "ERRORE -
+    /// CEDOLINO <number>: Inserimento forzatura <description> m/yyyy" (level 99, kept after the
+    /// rollback) and is raised.
     bool ImpostaForzatura(const QString& numContratto, int mese, int anno, const QString& codice, double quantita,
                           const QString& unita, bool includiDepositi = true, bool soloAnno = false);
     /// ImpostaForzatura counting from the start of the records.
@@ -206,7 +207,4 @@ class TKVTCedolino
     /// The rights check of every change: true when the user may change payslips; otherwise the
     /// refusal line for the contract.
     static bool Consentito(const QString& numContratto);
-    /// The forced quantity of a "PERCENT" forcing (see ImpostaForzatura).
-    double QuantitaPercentuale(const QString& numContratto, int mese, int anno, const QString& codice,
-                               const QString& accumulatore, double percentuale, bool includiDepositi, bool soloAnno);
 };

@@ -117,10 +117,9 @@ TKVTDataset LeggiAzienda(QImage& logo)
         azienda.Imposta(0, QStringLiteral("Logo"), QString());
     return azienda;
 }
+} // namespace
 
-/// The name of a PDF file as a file name only: separators and characters no file system takes
-/// become "_".
-QString NomeFileSicuro(const QString& nome)
+QString KVTNomeFileSicuro(const QString& nome)
 {
     QString r = nome.trimmed();
     for (QChar& c : r)
@@ -133,7 +132,6 @@ QString NomeFileSicuro(const QString& nome)
         r = QStringLiteral("documento");
     return r;
 }
-} // namespace
 
 IKVTStampante& KVTStampante()
 {
@@ -238,7 +236,7 @@ int TKVTReporter::Uscita(const SKVTRichiestaReport& richiesta)
         const QString cartella = richiesta.Richiesta.Percorso.trimmed();
         if (cartella.isEmpty() || !QFileInfo(cartella).isDir())
             return Errore(QStringLiteral("ERRORE: la cartella dei PDF \"%1\" non esiste").arg(cartella));
-        m_filePdf = QDir(cartella).filePath(NomeFileSicuro(m_documento.Titolo) + QStringLiteral(".pdf"));
+        m_filePdf = QDir(cartella).filePath(KVTNomeFileSicuro(m_documento.Titolo) + QStringLiteral(".pdf"));
         if (!KVTScriviPdf(m_documento, m_filePdf, m_documento.Titolo))
         {
             const QString file = m_filePdf;

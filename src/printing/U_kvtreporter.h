@@ -87,6 +87,10 @@ class IKVTStampante
     virtual bool Designer(const SKVTContestoDesigner& contesto) = 0;
 };
 
+/// A name as a file or folder name only: blanks around it dropped, path separators and the
+/// characters no file system takes made "_"; "documento" for an empty name, "." or "..".
+QString KVTNomeFileSicuro(const QString& nome);
+
 /// The installed printers; without one, a stand-in with no printer that cannot preview.
 IKVTStampante& KVTStampante();
 /// Installs the printers (not owned); null goes back to the stand-in.

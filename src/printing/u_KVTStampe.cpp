@@ -8,6 +8,7 @@
 #include "u_KVTPreparatori.h"
 
 #include <QRegularExpression>
+#include <list>
 #include <stdexcept>
 
 namespace
@@ -83,6 +84,13 @@ void VerificaVoce(const SKVTVoceStampa& voce)
         controlla(ordine.match(d.Ordine).hasMatch(), QStringLiteral("ordine ") + d.Ordine);
     }
 }
+
+/// The documents the tests put in place of the table's entries.
+std::list<SKVTVoceStampa>& VociProva()
+{
+    static std::list<SKVTVoceStampa> voci;
+    return voci;
+}
 } // namespace
 
 const QList<SKVTVoceStampa>& KVTVociStampa()
@@ -99,12 +107,29 @@ const QList<SKVTVoceStampa>& KVTVociStampa()
 
 const SKVTVoceStampa* KVTTrovaVoceStampa(const QString& chiave)
 {
+    for (const SKVTVoceStampa& v : VociProva())
+    {
+        if (v.Chiave == chiave)
+            return &v;
+    }
     for (const SKVTVoceStampa& v : KVTVociStampa())
     {
         if (v.Chiave == chiave)
             return &v;
     }
     return nullptr;
+}
+
+void KVTImpostaVoceStampaProva(const SKVTVoceStampa& voce)
+{
+    VerificaVoce(voce);
+    VociProva().remove_if([&](const SKVTVoceStampa& v) { return v.Chiave == voce.Chiave; });
+    VociProva().push_back(voce);
+}
+
+void KVTRimuoviVociStampaProva()
+{
+    VociProva().clear();
 }
 
 SKVTIstruzioneSQL KVTIstruzioneDataset(const SKVTDefinizioneDataset& dataset, const SKVTRichiestaStampa& richiesta)

@@ -60,6 +60,13 @@ const QList<SKVTVoceStampa>& KVTVociStampa();
 /// The document of a print key, compared exactly (letter case counts); null for none.
 const SKVTVoceStampa* KVTTrovaVoceStampa(const QString& chiave);
 
+/// For the tests of the callers of print requests only: a document that takes the place of the
+/// table's entry with the same key (or stands beside the table) until KVTRimuoviVociStampaProva.
+/// It is checked as the table's entries are (a mistake throws std::logic_error).
+void KVTImpostaVoceStampaProva(const SKVTVoceStampa& voce);
+/// Removes the documents of KVTImpostaVoceStampaProva.
+void KVTRimuoviVociStampaProva();
+
 /// The statement of one dataset for a request: "SELECT <columns> FROM <source> WHERE (<c1>)
 /// AND (<c2>) … ORDER BY … LIMIT n" with the values of the conditions that apply, in order.
 SKVTIstruzioneSQL KVTIstruzioneDataset(const SKVTDefinizioneDataset& dataset, const SKVTRichiestaStampa& richiesta);

@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <thread>
 
 using TKVTDatabaseTest = KVTTestDatabase;
 
@@ -104,6 +105,82 @@ TEST_P(TKVTDatabaseTest, RefusedStatementThrowsAndTheObjectStaysUsable)
     EXPECT_TRUE(db.Apri(QStringLiteral("SELECT COUNT(*) AS N FROM tb_Contatori")));
     EXPECT_EQ(db.FieldByName(QStringLiteral("N")).AsInteger(), 0);
     EXPECT_EQ(db.RigheInteressate(), db.RigheInteressate());
+}
+
+// A statement with values is prepared once per connection and run again with new values: the
+// same results as a fresh statement, one kept statement per text (PostgreSQL shows it), a table
+// changed under it followed outside a unit of work (inside one the unit fails, as any refused
+// statement makes it), no lock held between runs, and a clean close.
+TEST_P(TKVTDatabaseTest, StatementsWithValuesAreKeptPreparedPerConnection)
+{
+    const bool pg = GetParam() == KVTBackend::PostgreSQL;
+    KVTAvvisiQt avvisi;
+    const QString leggi = QStringLiteral("SELECT * FROM t_kept WHERE Codice = ? OR Codice IS NULL");
+    const auto righe = [&](const QVariant& codice)
+    {
+        TKVTDatabase db;
+        db.Apri(leggi, {codice});
+        QStringList r;
+        for (db.First(); !db.Eof(); db.Next())
+        {
+            QStringList campi;
+            for (int i = 0; i < db.FieldCount(); ++i)
+                campi << db.Fields(i).AsString();
+            r << campi.join(u'|');
+        }
+        r.sort();
+        return r;
+    };
+    TKVTDatabase().Query(QStringLiteral("CREATE TABLE t_kept (Codice TEXT, Valore DOUBLE PRECISION)"), 1);
+    for (const char* codice : {"A", "B", "C"})
+        TKVTDatabase().Query(QStringLiteral("INSERT INTO t_kept (Codice, Valore) VALUES (?, ?)"), 1,
+                             {QString::fromLatin1(codice), 1.5});
+    TKVTDatabase().Query(QStringLiteral("INSERT INTO t_kept (Codice, Valore) VALUES (?, ?)"), 1,
+                         {QVariant(QMetaType(QMetaType::QString)), 2.0});
+    EXPECT_EQ(righe(QStringLiteral("A")), (QStringList{"A|1.5", "|2"}));
+    EXPECT_EQ(righe(QStringLiteral("B")), (QStringList{"B|1.5", "|2"}));
+    EXPECT_EQ(righe(QStringLiteral("Z")), QStringList{"|2"});
+    if (pg)
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements WHERE statement LIKE ?"),
+                {QStringLiteral("%FROM t_kept WHERE Codice%")});
+        EXPECT_EQ(db.Fields(0).AsInteger(), 1);
+    }
+
+    // A writer on another connection is not held up by the kept statements of this one.
+    std::thread([] {
+        EXPECT_NO_THROW(TKVTDatabase().Query(QStringLiteral("UPDATE t_kept SET Valore = ? WHERE Codice = ?"), 1,
+                                             {3.0, QStringLiteral("C")}));
+        KVTChiudiConnessioni();
+    }).join();
+    EXPECT_EQ(righe(QStringLiteral("C")), (QStringList{"C|3", "|2"}));
+
+    // The table changes on another workstation: inside a unit of work the kept statement fails
+    // the unit...
+    std::thread([] {
+        TKVTDatabase().Query(QStringLiteral("ALTER TABLE t_kept ADD COLUMN Nota TEXT"), 1);
+        KVTChiudiConnessioni();
+    }).join();
+    if (pg)
+    {
+        TKVTTransazione t;
+        EXPECT_THROW(righe(QStringLiteral("A")), EKVTDatabase);
+        EXPECT_TRUE(TKVTTransazione::Fallita());
+    }
+    // ...outside one it is prepared afresh and gives the new columns.
+    EXPECT_EQ(righe(QStringLiteral("A")), (QStringList{"A|1.5|", "|2|"}));
+    // Changed here (an upgrade script), the kept statements are forgotten at once.
+    TKVTDatabase().Query(QStringLiteral("ALTER TABLE t_kept ADD COLUMN Altra TEXT"), 1);
+    {
+        TKVTTransazione t;
+        EXPECT_EQ(righe(QStringLiteral("A")), (QStringList{"A|1.5||", "|2||"}));
+        t.Commit();
+    }
+    TKVTDatabase().Query(QStringLiteral("DROP TABLE t_kept"), 1);
+    EXPECT_THROW(righe(QStringLiteral("A")), EKVTDatabase);
+    KVTChiudiConnessioni();
+    EXPECT_EQ(avvisi.Avvisi, QStringList());
 }
 
 TEST_P(TKVTDatabaseTest, EseguiComandoRunsEveryStatementAndNeverThrows)

@@ -298,13 +298,20 @@ TEST_F(SpedisciEmailTest, ConnectionFailuresGiveResultTwoAndNothingArrives)
         bool autenticazione;
         const char* password;
         bool certificatiDiProva;
+        const char* motivo; // the reason named after the message
     } casi[] = {
-        {"server irraggiungibile", 0, Server::Chiuso, false, nullptr, true},
-        {"STARTTLS richiesto ma non offerto", 2, Server::Plain, false, nullptr, true},
-        {"SSL verso un server in chiaro", 1, Server::Plain, false, nullptr, true},
-        {"password errata", 2, Server::StartTLS, true, "sbagliata", true},
-        {"certificato non riconosciuto", 2, Server::StartTLS, false, nullptr, false},
-        {"certificato SSL non riconosciuto", 1, Server::SMTPS, false, nullptr, false},
+        {"server irraggiungibile", 0, Server::Chiuso, false, nullptr, true,
+         " (il server SMTP non risponde all'indirizzo e alla porta indicati)"},
+        {"STARTTLS richiesto ma non offerto", 2, Server::Plain, false, nullptr, true,
+         " (il server non offre la connessione protetta TLS)"},
+        {"SSL verso un server in chiaro", 1, Server::Plain, false, nullptr, true,
+         " (connessione protetta non riuscita)"},
+        {"password errata", 2, Server::StartTLS, true, "sbagliata", true,
+         " (il server ha rifiutato il nome utente o la password)"},
+        {"certificato non riconosciuto", 2, Server::StartTLS, false, nullptr, false,
+         " (il certificato del server non è riconosciuto)"},
+        {"certificato SSL non riconosciuto", 1, Server::SMTPS, false, nullptr, false,
+         " (il certificato del server non è riconosciuto)"},
     };
     for (const auto& c : casi)
     {
@@ -316,7 +323,7 @@ TEST_F(SpedisciEmailTest, ConnectionFailuresGiveResultTwoAndNothingArrives)
             Parametri(c.tipo, c.server, c.autenticazione, c.password ? QString::fromLatin1(c.password) : QString());
         EXPECT_EQ(
             SpedisciEmail(Destinatario(), QStringLiteral("Prova"), QStringLiteral("Testo"), QString(), p, Ufficio()),
-            QStringLiteral("2:ERRORE: Connessione SMTP non riuscita"));
+            QStringLiteral("2:ERRORE: Connessione SMTP non riuscita") + QString::fromUtf8(c.motivo));
         EXPECT_EQ(KVTContaMessaggi(segno), 0);
     }
 }

@@ -3,6 +3,7 @@
 // Builders and readers shared by the movement tests.
 
 #include "u_KVTDatabase.h"
+#include "u_KVTDate.h"
 #include "u_KVTMovimenti.h"
 
 #include <QDate>
@@ -147,4 +148,44 @@ inline SKVTWizardMovimenti Wizard(const SKVTDatiContratto& c, int operazione, co
     w.Al = al;
     w.Quantita = quantita;
     return w;
+}
+
+/// Forces a month's quantity of a type of the contract.
+inline void Forza(const QString& numero, const QString& codice, int mese, int anno, double quantita,
+                  double percentuale = 0)
+{
+    TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_MovimentiForzature (Contratto_Num, MovimentiTipi_Codice, Anno, "
+                                        "Mese, QuantitaForzata, QuantitaForzataPercentuale) VALUES (?, ?, ?, ?, ?, ?)"),
+                         1, {numero, codice, anno, mese, quantita, percentuale});
+}
+
+/// The days of a month of the benchmarks' contracts: the timetable's minutes on each working day,
+/// holidays as FES, the 10th as a holiday taken (FER), an hour of daytime overtime every seventh
+/// day. Returns the rows written.
+inline int ScriviGiorniMese(TKVTMovimenti& mov, TKVTDate& date, const SKVTDatiContratto& c, int mese, int anno)
+{
+    int righe = 0;
+    for (QDate d(anno, mese, 1); d.month() == mese; d = d.addDays(1))
+    {
+        const int minuti = mov.OreGiorno(d, c);
+        if (minuti == 0)
+            continue;
+        QString descrizione;
+        const bool festivo = date.GiornoFestivo(d, descrizione, c) != 0;
+        SKVTMovimento m = Movimento(c.NumContratto, d,
+                                    festivo         ? QStringLiteral("FES")
+                                    : d.day() == 10 ? QStringLiteral("FER")
+                                                    : QStringLiteral("ORD"),
+                                    minuti);
+        mov.Salva(m, true);
+        ++righe;
+        if (d.day() % 7 == 0)
+        {
+            m.MovimentiTipi_Codice = QStringLiteral("STR25");
+            m.Quantita = 60;
+            mov.Salva(m, true);
+            ++righe;
+        }
+    }
+    return righe;
 }

@@ -45,9 +45,7 @@ QStringList Codici(const TKVTMovimentiElenco& e)
 
 void Forza(const char* codice, int mese, int anno, double quantita, double percentuale = 0)
 {
-    TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_MovimentiForzature (Contratto_Num, MovimentiTipi_Codice, Anno, "
-                                        "Mese, QuantitaForzata, QuantitaForzataPercentuale) VALUES (?, ?, ?, ?, ?, ?)"),
-                         1, {kNum, QString::fromLatin1(codice), anno, mese, quantita, percentuale});
+    ::Forza(kNum, QString::fromLatin1(codice), mese, anno, quantita, percentuale);
 }
 
 /// Replaces the day's ORD row with a row of another type (the day's minutes), zeroed or not.

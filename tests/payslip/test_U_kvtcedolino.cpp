@@ -335,6 +335,22 @@ TEST_P(TKVTCedolinoTest, AFailedIssueLeavesNothingBehind)
     EXPECT_EQ(Righe(ore, gennaio), (RigheMese{12, 2, 5}));
 }
 
+// "Annulla" in the progress window of the day rows cancels the whole issue, and the message
+// says so (nothing of the month is kept, not even the days before the cancel).
+TEST_P(TKVTCedolinoTest, CancellingTheDayRowsCancelsTheWholeIssue)
+{
+    TKVTCedolino cedolino;
+    const QDate gennaio(2025, 1, 1);
+    interazione.AnnullaAlPasso = 11;
+    EXPECT_FALSE(cedolino.CreaCedolino(Revisione(ore, gennaio), CalcolaInfoData(gennaio)));
+    EXPECT_EQ(Stati(ore), QStringList());
+    EXPECT_EQ(Conta(QStringLiteral("tb_Movimenti"), QStringLiteral("Contratto_Num"), ore), 0);
+    EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral("Operazione annullata: l'intera operazione è stata "
+                                                               "annullata e nessun dato è stato modificato.")});
+    interazione.AnnullaAlPasso = -1;
+    EXPECT_TRUE(cedolino.CreaCedolino(Revisione(ore, gennaio), CalcolaInfoData(gennaio)));
+}
+
 TEST_P(TKVTCedolinoTest, TheMonthViewCarriesTheRevisionInForceOnTheFirst)
 {
     // From July the contract is paid by the month.

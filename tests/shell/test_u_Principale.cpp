@@ -1,5 +1,6 @@
 #include "U_dll_handler.h"
 #include "U_kvtformsmanager.h"
+#include "U_kvtstampe_form.h"
 #include "kvt_pilota_finestre.h"
 #include "kvt_principale_test.h"
 #include "kvt_test_support.h"
@@ -211,11 +212,15 @@ TEST_P(MainWindowTest, TheRibbonFollowsTheLevelOfTheUser)
          {QStringLiteral("aBackupDB"), QStringLiteral("aConnectionDb"), QStringLiteral("aContributi"),
           QStringLiteral("aGestioneUtenti"), QStringLiteral("aImportDB"), QStringLiteral("aIndennita"), QStringLiteral("aLog"), QStringLiteral("aMinimi"),
           QStringLiteral("a_anagrafica_azienda"), QStringLiteral("a_anagrafiche_persone"),
-          QStringLiteral("a_cedolino"), QStringLiteral("a_contratti")}},
+          QStringLiteral("a_cedolino"), QStringLiteral("a_contratti"), QStringLiteral("aStampaCedolini"), QStringLiteral("aStampaModuli"),
+          QStringLiteral("aInvioComunicazioni"), QStringLiteral("eImpostazioniEmail")}},
         {10, {QStringLiteral("Elaborazione Paghe")}, false,
-         {QStringLiteral("a_anagrafiche_persone"), QStringLiteral("a_cedolino"), QStringLiteral("a_contratti")}},
+         {QStringLiteral("a_anagrafiche_persone"), QStringLiteral("a_cedolino"), QStringLiteral("a_contratti"), QStringLiteral("aStampaCedolini"),
+          QStringLiteral("aStampaModuli"), QStringLiteral("aInvioComunicazioni")}},
+        // A viewer prints but sends no mail.
         {20, {QStringLiteral("Elaborazione Paghe")}, false,
-         {QStringLiteral("a_anagrafiche_persone"), QStringLiteral("a_cedolino"), QStringLiteral("a_contratti")}},
+         {QStringLiteral("a_anagrafiche_persone"), QStringLiteral("a_cedolino"), QStringLiteral("a_contratti"), QStringLiteral("aStampaCedolini"),
+          QStringLiteral("aStampaModuli")}},
     };
     for (const Caso& c : casi)
     {
@@ -436,6 +441,43 @@ TEST_P(MainWindowTest, MissingOfficeDataAreOfferedWhenTheOfficeWindowExists)
         EXPECT_EQ(aperture, c.aperture);
         principale->close();
     }
+}
+
+/// Each print command opens a new print window in its mode (a second command a second window),
+/// which goes with the main window; "E-mail" opens the mail settings modally.
+TEST_P(MainWindowTest, PrintCommandsOpenANewPrintWindowInTheirMode)
+{
+    auto principale = Entra(0);
+    for (QAction* a : {principale->aStampaCedolini, principale->aStampaModuli, principale->aInvioComunicazioni,
+                       principale->aStampaCedolini})
+        a->trigger();
+    QStringList titoli;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<Tform_KVTStampe*>(w) && w->isVisible())
+            titoli.append(w->windowTitle());
+    titoli.sort();
+    EXPECT_EQ(titoli, (QStringList{QStringLiteral("Invio comunicazioni"), QStringLiteral("Stampa Modulistica"),
+                                   QStringLiteral("Stampa dei Cedolini"), QStringLiteral("Stampa dei Cedolini")}));
+
+    QString titolo;
+    QString sottotitolo;
+    QTimer::singleShot(50, principale.get(), [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && QLatin1String(w->metaObject()->className()) == QLatin1String("Tform_KVTEmail"))
+            {
+                titolo = w->windowTitle();
+                sottotitolo = w->findChild<QLabel*>(QStringLiteral("label_title"))->text();
+                w->findChild<QPushButton*>(QStringLiteral("cmd_Annulla"))->click();
+            }
+    });
+    principale->eImpostazioniEmail->trigger(); // returns once the window has closed
+    EXPECT_EQ(titolo, QStringLiteral("Mirtane & GRUV  "));
+    EXPECT_EQ(sottotitolo, QStringLiteral("Email"));
+
+    principale->close();
+    principale.reset();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<Tform_KVTStampe*>(w));
 }
 
 KVT_SU_ENTRAMBI(MainWindowTest);

@@ -243,6 +243,14 @@ QLabel* KVTEtichettaGrassetto(const QString& testo, QWidget* genitore)
     return etichetta;
 }
 
+QAction* KVTNuovaAzione(QWidget* finestra, const QString& nome, const QString& testo)
+{
+    auto* azione = new QAction(testo, finestra);
+    azione->setObjectName(nome);
+    finestra->addAction(azione);
+    return azione;
+}
+
 QPushButton* KVTPulsanteAzione(QAction* azione, QWidget* genitore, const QString& nome)
 {
     auto* pulsante = new QPushButton(azione->text(), genitore);
@@ -279,18 +287,6 @@ void KVTMostraTestoCombo(QComboBox* combo, const QString& testo)
         combo->addItem(testo);
         combo->setCurrentIndex(combo->count() - 1);
     }
-}
-
-QDate KVTDataDaTesto(const QString& testo)
-{
-    static const QRegularExpression giornoPrima(
-        QStringLiteral("^\\s*(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{4})(\\s+\\d{1,2}[:.]\\d{2}([:.]\\d{2})?)?\\s*$"));
-    static const QRegularExpression iso(QStringLiteral("^\\s*(\\d{4})-(\\d{2})-(\\d{2})\\s*$"));
-    if (const QRegularExpressionMatch m = giornoPrima.match(testo); m.hasMatch())
-        return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-    if (const QRegularExpressionMatch m = iso.match(testo); m.hasMatch())
-        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    return QDate();
 }
 
 QStringList IntestazioniGriglia(const TKVTDatabase& dataset, const QString& intestazioni)

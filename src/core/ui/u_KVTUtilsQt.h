@@ -1,5 +1,7 @@
 #pragma once
 
+#include "u_KVTUtils.h" // KVTDataDaTesto, once declared here
+
 #include <QString>
 #include <QStringList>
 #include <QValidator>
@@ -111,6 +113,9 @@ void KVTAggiungiCampo(QGridLayout* griglia, int riga, int colonna, const QString
 /// A label in bold.
 QLabel* KVTEtichettaGrassetto(const QString& testo, QWidget* genitore);
 
+/// A named action of a window, added to it (its shortcut works while the window is active).
+QAction* KVTNuovaAzione(QWidget* finestra, const QString& nome, const QString& testo);
+
 /// A push button that runs the action: it takes the action's caption and name ("cmd_…"), a
 /// click triggers the action, and it is enabled and disabled with it.
 QPushButton* KVTPulsanteAzione(QAction* azione, QWidget* genitore, const QString& nome);
@@ -119,10 +124,6 @@ QPushButton* KVTPulsanteAzione(QAction* azione, QWidget* genitore, const QString
 /// item stays visible all the same (as the edit text of an editable box, as an added item of a
 /// drop-down list), so that saving again keeps it; an empty text selects nothing.
 void KVTMostraTestoCombo(QComboBox* combo, const QString& testo);
-
-/// The date the user typed, day first: d/M/yyyy with "/", "-" or "." between the parts (also
-/// with the time of day after a blank), or yyyy-MM-dd; an invalid date when it reads as none.
-QDate KVTDataDaTesto(const QString& testo);
 
 /// The captions of a grid showing the rows of the database object: item i of the comma list,
 /// trimmed, or the name of field i when that item is missing or empty.

@@ -1,5 +1,6 @@
 #include "U_kvtformsmanager.h"
 
+#include "U_kvtemail_form.h"
 #include "U_kvtimportdbaccess_form.h"
 #include "u_KVTAnagrafiche_Form.h"
 #include "u_KVTAzienda_FormDatiAzienda.h"
@@ -68,6 +69,7 @@ void RegistraFinestre()
     TKVTFormsManager::Registra<Tform_KVTGestioneUtenti>();
     TKVTFormsManager::Registra<Tform_KVTLog>();
     TKVTFormsManager::Registra<Tform_KVTImportDBAccess>();
+    TKVTFormsManager::Registra<Tform_KVTEmail>();
 }
 
 QHash<QString, TKVTFormsManager::Fabbrica>& Registro()

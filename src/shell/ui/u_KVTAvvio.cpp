@@ -5,6 +5,7 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTInterazioneGruv.h"
+#include "u_KVTStampanteQt.h"
 #include "u_Principale.h"
 #include "u_PasswordEncryptDecrypt.h"
 
@@ -84,7 +85,9 @@ int KVTMain(int argc, char** argv)
     InstallaChiusuraSuSegnale(&app);
     TKVTInterazioneGruv interazione;
     KVTImpostaInterazione(&interazione);
+    KVTAttivaStampanteQt();
     const int risultato = KVTEseguiAvvio();
+    KVTImpostaStampante(nullptr);
     KVTImpostaInterazione(nullptr);
     KVTChiudiConnessioni();
     return risultato;

@@ -2,6 +2,7 @@
 
 #include "U_dll_handler.h"
 #include "U_kvtformsmanager.h"
+#include "U_kvtstampe_form.h"
 #include "U_kvtupdater.h"
 #include "u_KVTAnteprimaHTML.h"
 #include "u_KVTApplicazione.h"
@@ -15,6 +16,7 @@
 #include "u_KVTLog.h"
 #include "u_KVTLogin_Form.h"
 #include "u_KVTPaginaHTML.h"
+#include "u_KVTPermessi.h"
 #include "u_KVTRibbon.h"
 
 #include <QAction>
@@ -24,6 +26,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 #include <QUrl>
@@ -140,16 +143,21 @@ void Tform_Principale::CreaRibbon()
     aLog = AzioneFinestra("aLog", QStringLiteral("&Log di Sistema"), QStringLiteral("log_sistema"),
                           QStringLiteral("Tform_KVTLog"));
 
-    // Prints: they come with the print window.
+    // Prints: the print window in the mode of each command; the batch computation and the
+    // report of expired documents are not in this build.
     a_elaborazione_cedolini = NuovaAzione("a_elaborazione_cedolini", QStringLiteral("Elabora&zione Cedolini"),
                                           QStringLiteral("elaborazione_cedolini"));
     aStampaCedolini = NuovaAzione("aStampaCedolini", QStringLiteral("St&ampa Cedolini"), QStringLiteral("stampa_cedolini"));
+    connect(aStampaCedolini, &QAction::triggered, this, [this] { ApriStampe(QStringLiteral("cedolino")); });
     aStampaModuli = NuovaAzione("aStampaModuli", QStringLiteral("Stampa &Modulistica"), QStringLiteral("stampa_moduli"));
+    connect(aStampaModuli, &QAction::triggered, this, [this] { ApriStampe(QString()); });
     aReportDocumenti = NuovaAzione("aReportDocumenti", QStringLiteral("&Report Documenti Scaduti"),
                                    QStringLiteral("report_documenti"));
     aInvioComunicazioni = NuovaAzione("aInvioComunicazioni", QStringLiteral("&Invio comunicazioni"),
                                       QStringLiteral("invio_comunicazioni"));
-    for (QAction* stampa : {a_elaborazione_cedolini, aStampaCedolini, aStampaModuli, aReportDocumenti, aInvioComunicazioni})
+    connect(aInvioComunicazioni, &QAction::triggered, this,
+            [this] { ApriStampe(QStringLiteral("invio_comunicazioni")); });
+    for (QAction* stampa : {a_elaborazione_cedolini, aReportDocumenti})
     {
         stampa->setEnabled(false);
         stampa->setToolTip(kNonDisponibile);
@@ -307,6 +315,8 @@ void Tform_Principale::EseguiAggiornamenti()
 
 void Tform_Principale::ApplicaLivelloUtente()
 {
+    // A read-only viewer sends no mail: the mass e-mail is refused to it (also in its logic).
+    aInvioComunicazioni->setEnabled(KVTLivelloConsente(TKVTAmbito::InvioEmail));
     if (UtenteCorrente.Livello == 0)
         return;
     // The tables are the administrator's: shown, but disabled.
@@ -329,6 +339,17 @@ void Tform_Principale::AggiornaTitolo()
     setWindowTitle(windowTitle() + QStringLiteral(" - ") + KVTVersioneBreve(VerInfo().FileVersion()) +
                    QStringLiteral(" - UTENTE: ") + UtenteCorrente.Utente);
     ribbon_main_menu->ImpostaCaption(windowTitle());
+}
+
+QWidget* Tform_Principale::ApriStampe(const QString& modalita)
+{
+    // One new window for each command, a window of its own that closes with the main window.
+    auto* stampe = new Tform_KVTStampe(this);
+    stampe->ApriModalita(modalita);
+    stampe->move(screen()->availableGeometry().center() - QPoint(stampe->width() / 2, stampe->height() / 2));
+    stampe->raise();
+    stampe->activateWindow();
+    return stampe;
 }
 
 void Tform_Principale::aGestioneUtentiExecute()

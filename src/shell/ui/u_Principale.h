@@ -107,6 +107,10 @@ public Q_SLOTS:
     void aBackupDBExecute();
     /// The help button: the window maximised, the home page shown.
     void ribbon_main_menuHelpButtonClick();
+    /// A new print window in the mode of the command: "cedolino" (payslips), "" (forms and
+    /// declarations), "invio_comunicazioni" (mass e-mail). Returns it (it frees itself when
+    /// closed).
+    QWidget* ApriStampe(const QString& modalita);
 
 protected:
     void showEvent(QShowEvent* evento) override;

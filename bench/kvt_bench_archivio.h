@@ -1,0 +1,55 @@
+#pragma once
+
+// The database the payroll benchmarks measure on: a program folder of one backend with its
+// contracts, filled once per backend and kept while the benchmarks of that backend run.
+
+#include "U_kvtdatatypes.h"
+#include "kvt_test_support.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct KVTArchivioBench
+{
+    KVTBackend backend;
+    std::unique_ptr<KVTAmbienteTest> ambiente;
+    std::vector<SKVTDatiContratto> contratti;
+    int righe = 0; ///< the movements written
+};
+
+inline std::unique_ptr<KVTArchivioBench>& KVTArchivioCorrente()
+{
+    static std::unique_ptr<KVTArchivioBench> archivio;
+    return archivio;
+}
+
+/// The archive of the backend: the one already filled, or a fresh database filled by `riempi`
+/// (which adds the contracts and counts the rows).
+inline KVTArchivioBench& KVTPreparaArchivio(KVTBackend backend, const std::function<void(KVTArchivioBench&)>& riempi)
+{
+    std::unique_ptr<KVTArchivioBench>& corrente = KVTArchivioCorrente();
+    if (corrente && corrente->backend == backend)
+        return *corrente;
+    corrente.reset();
+    auto a = std::make_unique<KVTArchivioBench>();
+    a->backend = backend;
+    a->ambiente = std::make_unique<KVTAmbienteTest>(backend);
+    riempi(*a);
+    corrente = std::move(a);
+    return *corrente;
+}
+
+/// The benchmarks' main: runs those the command line asks for, then frees the archive while the
+/// application object still lives.
+inline int KVTEseguiBenchmark(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    KVTArchivioCorrente().reset();
+    return 0;
+}

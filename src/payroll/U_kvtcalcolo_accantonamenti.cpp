@@ -1,0 +1,175 @@
+#include "U_kvtcalcolo_accantonamenti.h"
+
+#include "U_kvtmovimentiforzature.h"
+#include "u_KVTMemoryArray.h"
+#include "u_KVTMovimentiElenco.h"
+
+namespace
+{
+/// How a named value of the memory enters the TFR base.
+enum class TKVTParteTFR
+{
+    Superminimo,
+    Scatti,
+    Paga,
+    PagaSottratta,
+    GiorniAPagaMensile, ///< days valued at PagaMen / 26
+    Tredicesima,
+};
+
+struct SKVTNomeTFR
+{
+    const char* Nome;
+    TKVTParteTFR Parte;
+    bool SoloFerieNonAzzerate;
+};
+
+constexpr SKVTNomeTFR kNomiTFR[] = {
+    {"_SUPERMINIMO-ORD", TKVTParteTFR::Superminimo, false},
+    {"_SUPERMINIMO-FES", TKVTParteTFR::Superminimo, false},
+    {"_SUPERMINIMO-MAL50", TKVTParteTFR::Superminimo, false},
+    {"_SUPERMINIMO-MAL100", TKVTParteTFR::Superminimo, false},
+    {"_SUPERMINIMO-PRGG", TKVTParteTFR::Superminimo, false},
+    {"_SUPERMINIMO-PROR", TKVTParteTFR::Superminimo, false},
+    {"_SUPERMINIMO-VISMED", TKVTParteTFR::Superminimo, false},
+    {"_SUPERMINIMO-FORM", TKVTParteTFR::Superminimo, false},
+    {"_SCATTI-ORD", TKVTParteTFR::Scatti, false},
+    {"_SCATTI-FES", TKVTParteTFR::Scatti, false},
+    {"_SCATTI-MAL50", TKVTParteTFR::Scatti, false},
+    {"_SCATTI-MAL100", TKVTParteTFR::Scatti, false},
+    {"_SCATTI-PRGG", TKVTParteTFR::Scatti, false},
+    {"_SCATTI-PROR", TKVTParteTFR::Scatti, false},
+    {"_SCATTI-VISMED", TKVTParteTFR::Scatti, false},
+    {"_SCATTI-FORM", TKVTParteTFR::Scatti, false},
+    {"ORD", TKVTParteTFR::Paga, false},
+    {"PRGG", TKVTParteTFR::Paga, false},
+    {"PROR", TKVTParteTFR::Paga, false},
+    {"MAL100", TKVTParteTFR::Paga, false},
+    {"MAL50", TKVTParteTFR::Paga, false},
+    {"INF", TKVTParteTFR::Paga, false},
+    {"FES", TKVTParteTFR::Paga, false},
+    {"VISMED", TKVTParteTFR::Paga, false},
+    {"FORM", TKVTParteTFR::Paga, false},
+    {"ASS", TKVTParteTFR::PagaSottratta, false},
+    {"MAT-QTA", TKVTParteTFR::GiorniAPagaMensile, false},
+    {"INAIL-QTA", TKVTParteTFR::GiorniAPagaMensile, false},
+    {"_TREDICESIMA", TKVTParteTFR::Tredicesima, false},
+    {"_SUPERMINIMO-FER", TKVTParteTFR::Superminimo, true},
+    {"_SCATTI-FER", TKVTParteTFR::Scatti, true},
+    {"FER", TKVTParteTFR::Paga, true},
+};
+
+constexpr double kSettimaneMese = 4.33;
+} // namespace
+
+QStringList TKVTCalcolo_accantonamenti::NomiLetti() const
+{
+    // The thirteenth-month accrual is the step's own.
+    QStringList nomi;
+    for (const SKVTNomeTFR& n : kNomiTFR)
+        if (n.Parte != TKVTParteTFR::Tredicesima)
+            nomi.append(QString::fromLatin1(n.Nome));
+    return nomi;
+}
+
+bool TKVTCalcolo_accantonamenti::Esegui(TKVTMovimentiElenco& elenco, TKVTMemoryArray& memoria)
+{
+    const double tredicesima = ImponibileTredicesima(elenco, memoria);
+    const double tfr = ImponibileTFR(elenco, memoria);
+    SalvaAccantonamento(elenco, QStringLiteral("_TFR"), tfr,
+                        memoria.Valore(QStringLiteral("_TFR-IMPONIBILE")).toDouble());
+    SalvaAccantonamento(elenco, QStringLiteral("_TREDICESIMA"), tredicesima,
+                        memoria.Valore(QStringLiteral("_TREDICESIMA-IMPONIBILE")).toDouble());
+    const bool tredicesimaLiquidata = LiquidaTredicesima(elenco);
+    const bool tfrLiquidato = LiquidaTFR(elenco);
+    if (tredicesimaLiquidata || tfrLiquidato)
+        elenco.Carica(elenco.Contratto, elenco.Mese(), elenco.Anno());
+    return true;
+}
+
+double TKVTCalcolo_accantonamenti::ImponibileTredicesima(TKVTMovimentiElenco& elenco, TKVTMemoryArray& memoria)
+{
+    const SKVTDatiContratto& c = elenco.Contratto;
+    double base = 0;
+    if (c.MetodoRetribuzione == 0)
+        base = c.PagaMen + c.Superminimo + elenco.ValoreScattiMese;
+    else if (c.MetodoRetribuzione == 1)
+        base = (c.PagaOra + c.Superminimo + elenco.ValoreScattiMese) * kSettimaneMese * c.OreSett;
+    base += VittoAlloggio(elenco);
+    const double rateo = MeseMaturato(elenco, GiorniContati(elenco, true)) ? base / 12.0 : 0.0;
+    memoria.Imposta(QStringLiteral("_TREDICESIMA"), rateo);
+    memoria.Imposta(QStringLiteral("_TREDICESIMA-IMPONIBILE"), base);
+    return rateo;
+}
+
+double TKVTCalcolo_accantonamenti::ImponibileTFR(TKVTMovimentiElenco& elenco, TKVTMemoryArray& memoria)
+{
+    const SKVTMovimentoTotale* ferie = Totale(elenco, QStringLiteral("FER"));
+    const bool ferieAzzerate = ferie && ferie->Azzerato;
+    const double pagaGiorno = elenco.Contratto.PagaMen / 26.0;
+    double superminimo = 0;
+    double scatti = 0;
+    double paga = 0;
+    double tredicesima = 0;
+    for (int i = 0; i < memoria.Conta(); ++i)
+    {
+        const QString nome = memoria.Nome(i);
+        const double valore = memoria.ValoreIndice(i).toDouble();
+        for (const SKVTNomeTFR& n : kNomiTFR)
+        {
+            if (nome != QLatin1String(n.Nome))
+                continue;
+            if (n.SoloFerieNonAzzerate && ferieAzzerate)
+                break;
+            switch (n.Parte)
+            {
+            case TKVTParteTFR::Superminimo:
+                superminimo += valore;
+                break;
+            case TKVTParteTFR::Scatti:
+                scatti += valore;
+                break;
+            case TKVTParteTFR::Paga:
+                paga += valore;
+                break;
+            case TKVTParteTFR::PagaSottratta:
+                paga -= valore;
+                break;
+            case TKVTParteTFR::GiorniAPagaMensile:
+                paga += valore * pagaGiorno;
+                break;
+            case TKVTParteTFR::Tredicesima:
+                tredicesima += valore;
+                break;
+            }
+            break;
+        }
+    }
+    const double base = superminimo + scatti + paga + tredicesima + VittoAlloggio(elenco);
+    const double rateo = MeseMaturato(elenco, GiorniContati(elenco, false)) ? base * 2.0 / 27.0 : 0.0;
+    memoria.Imposta(QStringLiteral("_TFR"), rateo);
+    memoria.Imposta(QStringLiteral("_TFR-IMPONIBILE"), base);
+    return rateo;
+}
+
+bool TKVTCalcolo_accantonamenti::LiquidaTredicesima(TKVTMovimentiElenco& elenco)
+{
+    const SKVTDatiContratto& c = elenco.Contratto;
+    bool conDepositi = true;
+    if (c.TredicesimaCompreso)
+        conDepositi = false;
+    else if (!MeseLicenziamento(elenco) && !(elenco.Mese() == 12 && c.TredDicAuto))
+        return false;
+    TKVTMovimentiForzature::Imposta(elenco.NumContratto(), elenco.Mese(), elenco.Anno(), QStringLiteral("TREDICESIMA"),
+                                    100, QStringLiteral("PERCENT"), conDepositi, true);
+    return true;
+}
+
+bool TKVTCalcolo_accantonamenti::LiquidaTFR(TKVTMovimentiElenco& elenco)
+{
+    if (!MeseLicenziamento(elenco) && !elenco.Contratto.TfrCompreso)
+        return false;
+    TKVTMovimentiForzature::Imposta(elenco.NumContratto(), elenco.Mese(), elenco.Anno(), QStringLiteral("TFR"), 100,
+                                    QStringLiteral("PERCENT"), true, false);
+    return true;
+}

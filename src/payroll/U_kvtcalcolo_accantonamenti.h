@@ -1,0 +1,41 @@
+#pragma once
+
+#include "U_kvtcalcolo_passo.h"
+
+/// Step 7 "accantonamenti": the month's thirteenth-month and severance-pay (TFR) accruals with
+/// their taxable bases, stored as the accrual rows "_TREDICESIMA" and "_TFR" (base in
+/// Imponibile, also when the accrual is 0) and in the memory, then the payouts of the month.
+///
+/// Thirteenth month: base = PagaMen + Superminimo + seniority (monthly pay) or (PagaOra +
+/// Superminimo + seniority) x 4.33 x OreSett (hourly pay), plus the month's board and lodging;
+/// accrual = base / 12. TFR: base = the month's pay items the earlier steps left in the memory
+/// (ordinary pay of ORD, PRGG, PROR, MAL100, MAL50, INF, FES, VISMED, FORM less ASS, maternity
+/// and INAIL days at PagaMen / 26, their superminimum and seniority shares, the holiday pay with
+/// its shares unless the holidays are zeroed, the thirteenth-month accrual just computed) plus
+/// board and lodging; accrual = base / 13.5. Both accrue only when the month reaches the
+/// threshold of the holiday accrual (GiorniContati; the thirteenth month counts zeroed holidays,
+/// the TFR does not), otherwise 0.
+///
+/// Payouts, as forced quantities of the month (100 % of the balance): the thirteenth month every
+/// month with TredicesimaCompreso (the year's accruals without opening balances), and otherwise
+/// in the dismissal month and, with TredDicAuto, in December (the year's accruals with opening
+/// balances): only where the next step writes a TREDICESIMA line, so an amount is never booked as
+/// paid without being paid. The TFR with TfrCompreso and in the dismissal month (all accruals,
+/// opening balances included). After a payout the list is reloaded. A payout that cannot be
+/// stored fails the step.
+class TKVTCalcolo_accantonamenti : public TKVTCalcoloPasso
+{
+  public:
+    bool Esegui(TKVTMovimentiElenco& elenco, TKVTMemoryArray& memoria) override;
+    QStringList NomiLetti() const override;
+
+    /// The thirteenth-month accrual; stores "_TREDICESIMA" and "_TREDICESIMA-IMPONIBILE".
+    double ImponibileTredicesima(TKVTMovimentiElenco& elenco, TKVTMemoryArray& memoria);
+    /// The TFR accrual; stores "_TFR" and "_TFR-IMPONIBILE". Runs after ImponibileTredicesima,
+    /// whose accrual it adds.
+    double ImponibileTFR(TKVTMovimentiElenco& elenco, TKVTMemoryArray& memoria);
+    /// Forces the thirteenth-month payout when due; true when it forced.
+    bool LiquidaTredicesima(TKVTMovimentiElenco& elenco);
+    /// Forces the TFR payout when due; true when it forced.
+    bool LiquidaTFR(TKVTMovimentiElenco& elenco);
+};

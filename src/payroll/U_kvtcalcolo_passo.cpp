@@ -1,0 +1,228 @@
+#include "U_kvtcalcolo_passo.h"
+
+#include "u_KVTDatabase.h"
+#include "u_KVTMovimenti.h"
+#include "u_KVTMovimentiElenco.h"
+
+#include <QFileInfo>
+#include <cmath>
+
+namespace
+{
+/// The codes whose paid quantity counts toward the month's accruals.
+const QStringList kCodiciContati = {
+    QStringLiteral("ORD"),    QStringLiteral("PRGG"),  QStringLiteral("INF"),    QStringLiteral("INAIL"),
+    QStringLiteral("MAL100"), QStringLiteral("MAL50"), QStringLiteral("MAT"),    QStringLiteral("FES"),
+    QStringLiteral("FER"),    QStringLiteral("PROR"),  QStringLiteral("VISMED"), QStringLiteral("FORM"),
+};
+/// The counted codes held in hours under hourly pay.
+const QStringList kCodiciOrari = {QStringLiteral("ORD"), QStringLiteral("PROR"), QStringLiteral("VISMED"),
+                                  QStringLiteral("FORM")};
+
+bool Licenziato(const SKVTDatiContratto& c)
+{
+    return c.DataLic.isValid() && c.DataLic > DataNulla();
+}
+} // namespace
+
+EKVTCalcolo::EKVTCalcolo(const QString& causa, const char* file, int riga)
+    : std::runtime_error(causa.toStdString()), m_causa(causa), m_file(QString::fromLocal8Bit(file)), m_riga(riga),
+      m_testo(causa.toStdString())
+{
+}
+
+void EKVTCalcolo::ImpostaContesto(const QString& passo, const QString& numContratto, int mese, int anno)
+{
+    if (!m_passo.isEmpty())
+        return;
+    m_passo = passo;
+    m_testo = QStringLiteral("Passo \"%1\", contratto %2, mese %3/%4: %5")
+                  .arg(passo, numContratto)
+                  .arg(mese, 2, 10, QLatin1Char('0'))
+                  .arg(anno)
+                  .arg(m_causa)
+                  .toStdString();
+}
+
+void TKVTCalcoloPasso::Comando(TKVTDatabase& db, const QString& sql, const QVariantList& parametri)
+{
+    if (!db.Query(sql, 1, parametri))
+        throw KVT_ERRORE_CALCOLO(QStringLiteral("database non raggiungibile"));
+}
+
+void TKVTCalcoloPasso::EliminaMovimento(SKVTWizardMovimenti richiesta)
+{
+    richiesta.Operazione = 0;
+    if (!TKVTMovimenti().OperazioniAutomatiche(richiesta))
+        throw KVT_ERRORE_CALCOLO(
+            QStringLiteral("movimento %1 del %2 non eliminato")
+                .arg(richiesta.MovimentiTipi_Codice, richiesta.Dal.toString(QStringLiteral("dd/MM/yyyy"))));
+}
+
+void TKVTCalcoloPasso::SostituisciMovimento(SKVTWizardMovimenti richiesta)
+{
+    EliminaMovimento(richiesta);
+    richiesta.Operazione = 2;
+    if (!TKVTMovimenti().OperazioniAutomatiche(richiesta))
+        throw KVT_ERRORE_CALCOLO(
+            QStringLiteral("movimento %1 del %2 non registrato")
+                .arg(richiesta.MovimentiTipi_Codice, richiesta.Dal.toString(QStringLiteral("dd/MM/yyyy"))));
+}
+
+void TKVTCalcoloPasso::RichiediFinito(double valore, const QString& cosa)
+{
+    if (!std::isfinite(valore))
+        throw KVT_ERRORE_CALCOLO(QStringLiteral("valore non numerico per %1").arg(cosa));
+}
+
+void TKVTCalcoloPasso::ScriviRighe(const TKVTMovimentiElenco& elenco, const QList<SKVTRigaElaborato>& righe)
+{
+    if (righe.isEmpty())
+        return;
+    QString sql = QStringLiteral("INSERT INTO tb_Elaborato (Contratto_Num, Mese, Anno, Voce, Categoria, Riferimento, "
+                                 "UM, ImportoBase, Competenze, Trattenute) VALUES ");
+    QVariantList parametri;
+    for (const SKVTRigaElaborato& riga : righe)
+    {
+        RichiediFinito(riga.Riferimento, QStringLiteral("la quantità della voce ") + riga.Voce);
+        RichiediFinito(riga.ImportoBase, QStringLiteral("l'importo base della voce ") + riga.Voce);
+        RichiediFinito(riga.Importo, QStringLiteral("l'importo della voce ") + riga.Voce);
+        if (!parametri.isEmpty())
+            sql += QStringLiteral(", ");
+        sql += QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        // The other amount column keeps its value of 0.
+        parametri << elenco.NumContratto() << elenco.Mese() << elenco.Anno() << riga.Voce.toUpper() << riga.Categoria
+                  << riga.Riferimento << riga.UM << riga.ImportoBase << (riga.Trattenuta ? 0.0 : riga.Importo)
+                  << (riga.Trattenuta ? riga.Importo : 0.0);
+    }
+    TKVTDatabase db;
+    Comando(db, sql, parametri);
+}
+
+SKVTRigaElaborato TKVTCalcoloPasso::RigaImporto(const QString& voce, const QString& categoria, double importo)
+{
+    SKVTRigaElaborato riga;
+    riga.Voce = voce;
+    riga.Categoria = categoria;
+    riga.Riferimento = 1;
+    riga.UM = QStringLiteral("VALUTA");
+    riga.ImportoBase = importo;
+    riga.Importo = importo;
+    return riga;
+}
+
+void TKVTCalcoloPasso::ScriviRiga(const TKVTMovimentiElenco& elenco, const SKVTRigaElaborato& riga)
+{
+    ScriviRighe(elenco, {riga});
+}
+
+const SKVTMovimentoTotale* TKVTCalcoloPasso::Totale(const TKVTMovimentiElenco& elenco, const QString& codice)
+{
+    for (const SKVTMovimentoTotale& t : elenco.Totali.Elementi)
+        if (t.MovimentiTipi_Codice == codice)
+            return &t;
+    return nullptr;
+}
+
+double TKVTCalcoloPasso::Quantita(const TKVTMovimentiElenco& elenco, const QString& codice)
+{
+    double somma = 0;
+    for (const SKVTMovimentoTotale& t : elenco.Totali.Elementi)
+        if (t.MovimentiTipi_Codice == codice)
+            somma += t.QuantitaUtile;
+    return somma;
+}
+
+double TKVTCalcoloPasso::VittoAlloggio(const TKVTMovimentiElenco& elenco)
+{
+    return Quantita(elenco, QStringLiteral("_PASTI")) * elenco.ValorePasto +
+           Quantita(elenco, QStringLiteral("_PERNOTT")) * elenco.ValorePernottamento;
+}
+
+double TKVTCalcoloPasso::Dividi(double dividendo, double divisore, const QString& cosa)
+{
+    if (divisore == 0 || !std::isfinite(divisore))
+        throw KVT_ERRORE_CALCOLO(QStringLiteral("%1 del contratto pari a 0: il mese non può essere calcolato; "
+                                                "completare l'orario di lavoro del contratto")
+                                     .arg(cosa));
+    return dividendo / divisore;
+}
+
+bool TKVTCalcoloPasso::MeseLicenziamento(const TKVTMovimentiElenco& elenco)
+{
+    const SKVTDatiContratto& c = elenco.Contratto;
+    return Licenziato(c) && c.DataLic.year() == elenco.Anno() && c.DataLic.month() == elenco.Mese();
+}
+
+QDate TKVTCalcoloPasso::Quindici(const TKVTMovimentiElenco& elenco)
+{
+    return QDate(elenco.Anno(), elenco.Mese(), 15);
+}
+
+QDate TKVTCalcoloPasso::GiornoLiquidazione(const TKVTMovimentiElenco& elenco)
+{
+    return GiornoLiquidazione(elenco.Contratto, elenco.Mese(), elenco.Anno());
+}
+
+QDate TKVTCalcoloPasso::GiornoLiquidazione(const SKVTDatiContratto& c, int mese, int anno)
+{
+    QDate giorno(anno, mese, 15);
+    if (giorno < c.DataAss)
+        giorno = c.DataAss;
+    else if (giorno > c.DataLic && c.DataLic > c.DataAss)
+        giorno = c.DataLic;
+    return giorno;
+}
+
+double TKVTCalcoloPasso::GiorniContati(const TKVTMovimentiElenco& elenco, bool ferieAzzerateContano)
+{
+    const SKVTDatiContratto& c = elenco.Contratto;
+    const bool licenziamento = MeseLicenziamento(elenco);
+    double giorni = 0;
+    for (const SKVTMovimentoTotale& t : elenco.Totali.Elementi)
+    {
+        const QString& codice = t.MovimentiTipi_Codice;
+        if (!kCodiciContati.contains(codice))
+            continue;
+        if (codice == QLatin1String("FER") && (licenziamento || (t.Azzerato && !ferieAzzerateContano)))
+            continue;
+        double q = t.QuantitaUtile;
+        if (c.MetodoRetribuzione == 1 && kCodiciOrari.contains(codice))
+            q = Dividi(q, c.OreGiorn, QStringLiteral("ore giornaliere"));
+        giorni += q;
+    }
+    return giorni;
+}
+
+bool TKVTCalcoloPasso::MeseMaturato(const TKVTMovimentiElenco& elenco, double giorniContati)
+{
+    switch (elenco.Contratto.MetodoRetribuzione)
+    {
+    case 0:
+        return giorniContati > 13.0;
+    case 1:
+        return giorniContati > 0.5 * elenco.GiorniLavorativi;
+    default:
+        return false;
+    }
+}
+
+void TKVTCalcoloPasso::SalvaAccantonamento(const TKVTMovimentiElenco& elenco, const QString& codice, double quantita,
+                                           std::optional<double> imponibile)
+{
+    RichiediFinito(quantita, QStringLiteral("il rateo ") + codice);
+    if (imponibile)
+        RichiediFinito(*imponibile, QStringLiteral("l'imponibile ") + codice);
+    const QVariant valoreImponibile = imponibile ? QVariant(*imponibile) : QVariant(QMetaType(QMetaType::Double));
+    const QString riga = QStringLiteral(" WHERE MovimentiTipi_Codice = ? AND Contratto_Num = ? AND Data = ? AND "
+                                        "Speciale = -1 AND (Deposito IS NULL OR Deposito = 0)");
+    TKVTDatabase db;
+    Comando(db, QStringLiteral("UPDATE tb_Movimenti SET Quantita = ?, QuantitaOriginale = ?, Imponibile = ?") + riga,
+            {quantita, quantita, valoreImponibile, codice, elenco.NumContratto(), Quindici(elenco)});
+    if (db.RigheInteressate() > 0)
+        return;
+    Comando(db,
+            QStringLiteral("INSERT INTO tb_Movimenti (Contratto_Num, Data, MovimentiTipi_Codice, Quantita, "
+                           "QuantitaOriginale, Imponibile, Speciale) VALUES (?, ?, ?, ?, ?, ?, -1)"),
+            {elenco.NumContratto(), Quindici(elenco), codice, quantita, quantita, valoreImponibile});
+}

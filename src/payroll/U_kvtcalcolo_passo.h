@@ -1,0 +1,150 @@
+#pragma once
+
+#include "U_kvtdatatypes.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+class TKVTDatabase;
+class TKVTMemoryArray;
+class TKVTMovimentiElenco;
+
+/// The failure of a calculation step: the cause in the user's words, where it was raised, and,
+/// once the run has added them, the step, the contract and the month. A step never returns a
+/// failure quietly: it throws this, and the run that catches it undoes the whole month.
+class EKVTCalcolo : public std::runtime_error
+{
+  public:
+    EKVTCalcolo(const QString& causa, const char* file, int riga);
+
+    /// The cause alone ("ore settimanali del contratto pari a 0 …").
+    QString Causa() const { return m_causa; }
+    /// The source file (its name) and line that raised it.
+    QString File() const { return m_file; }
+    int Riga() const { return m_riga; }
+    QString Passo() const { return m_passo; }
+
+    /// Names the step, the contract and the month; the text becomes
+    /// `Passo "retribuzione", contratto 00001, mese 03/2025: <cause>`. A context already set
+    /// stays.
+    void ImpostaContesto(const QString& passo, const QString& numContratto, int mese, int anno);
+    /// The text shown and logged.
+    QString Testo() const { return QString::fromStdString(m_testo); }
+    const char* what() const noexcept override { return m_testo.c_str(); }
+
+  private:
+    QString m_causa;
+    QString m_file;
+    int m_riga = 0;
+    QString m_passo;
+    std::string m_testo;
+};
+
+/// Raises EKVTCalcolo with the cause and the place it was raised from.
+#define KVT_ERRORE_CALCOLO(causa) EKVTCalcolo((causa), __FILE__, __LINE__)
+
+/// One payslip line (a row of tb_Elaborato) as a step writes it: exactly one of the two amount
+/// columns, Competenze (earnings) or Trattenute (deductions); the other keeps its default.
+struct SKVTRigaElaborato
+{
+    QString Voce;            ///< movement code ("ORD", "FER") or computed item ("_SCATTI", "_CONTRIBUTI")
+    QString Categoria;       ///< the item type's category, a fixed one, or empty
+    double Riferimento = 0;  ///< quantity in the unit: hours, days, 1 for an amount, a band's hours
+    QString UM;              ///< "ORE", "GG", "VALUTA" or empty
+    double ImportoBase = 0;  ///< unit price or rate, euro
+    double Importo = 0;      ///< the amount, euro
+    bool Trattenuta = false; ///< the amount is withheld (Trattenute) rather than earned (Competenze)
+};
+
+/// Base of the twelve steps of a calculation run (TKVTCalcolo). A step reads the month's
+/// movement list and the run's named values, writes payslip lines into tb_Elaborato and accrual
+/// movements into tb_Movimenti, and leaves named values for the steps after it. Amounts are
+/// euro in double precision and are never rounded; hours are hours (stored minutes / 60), days
+/// are days.
+///
+/// Esegui returns true when the step did its work or had nothing to do in the month, false only
+/// where the rules give a step's result as false (nothing due in the month); a step that cannot
+/// do its work throws EKVTCalcolo (a database error reaches the run as EKVTDatabase). The
+/// helpers below are the pieces the steps share.
+class TKVTCalcoloPasso
+{
+  public:
+    virtual ~TKVTCalcoloPasso() = default;
+
+    virtual bool Esegui(TKVTMovimentiElenco& elenco, TKVTMemoryArray& memoria) = 0;
+
+    /// The named values the step reads from the run's memory; each must have been written by an
+    /// earlier step of the run (when the month holds the codes behind it). Empty for the steps
+    /// that read only the movement list.
+    virtual QStringList NomiLetti() const { return {}; }
+
+    // Shared pieces -------------------------------------------------------------------------------
+
+    /// Writes payslip lines of the list's contract and month, all in one statement (nothing for
+    /// an empty list). Refuses (EKVTCalcolo), writing none of them, a figure that is not a finite
+    /// number, so no infinite or NaN amount is ever stored.
+    static void ScriviRighe(const TKVTMovimentiElenco& elenco, const QList<SKVTRigaElaborato>& righe);
+    /// A line of an amount: quantity 1, "VALUTA", unit price and amount the amount.
+    static SKVTRigaElaborato RigaImporto(const QString& voce, const QString& categoria, double importo);
+    /// ScriviRighe of one line.
+    static void ScriviRiga(const TKVTMovimentiElenco& elenco, const SKVTRigaElaborato& riga);
+
+    /// The month's total of the code, nullptr when the month has no row of it.
+    static const SKVTMovimentoTotale* Totale(const TKVTMovimentiElenco& elenco, const QString& codice);
+    /// The paid quantity (the total's QuantitaUtile, a forced quantity included) of every total
+    /// of the code, summed; 0 without one.
+    static double Quantita(const TKVTMovimentiElenco& elenco, const QString& codice);
+    /// The board and lodging of the month in euro: meals ("_PASTI") x PASTO + nights
+    /// ("_PERNOTT") x PERNOTTAMENTO.
+    static double VittoAlloggio(const TKVTMovimentiElenco& elenco);
+
+    /// `dividendo` / `divisore`; a divisor of 0 (or not a number) refuses the month with a cause
+    /// naming `divisore` as `cosa` ("ore settimanali", "ore giornaliere").
+    static double Dividi(double dividendo, double divisore, const QString& cosa);
+
+    /// True when the contract has a dismissal date and it lies in the list's month.
+    static bool MeseLicenziamento(const TKVTMovimentiElenco& elenco);
+    /// The 15th of the list's month, where the month's accruals are stored.
+    static QDate Quindici(const TKVTMovimentiElenco& elenco);
+    /// The 15th of the list's month, or the hiring day when that is later, or the dismissal day
+    /// when that is earlier (and after the hiring): the day of a settlement movement.
+    static QDate GiornoLiquidazione(const TKVTMovimentiElenco& elenco);
+    /// GiornoLiquidazione of a contract and month.
+    static QDate GiornoLiquidazione(const SKVTDatiContratto& contratto, int mese, int anno);
+
+    /// The days the month counts for its accruals (holidays, thirteenth month, TFR): the paid
+    /// quantities of ORD, PRGG, INF, INAIL, MAL100, MAL50, MAT, FES, PROR, VISMED, FORM and FER,
+    /// FER left out in the dismissal month and, unless `ferieAzzerateContano`, when its total is
+    /// zeroed; with hourly pay (MetodoRetribuzione 1) the hours of ORD, PROR, VISMED and FORM are turned into days by
+    /// the contract's daily hours (0 daily hours with such hours refuses the month).
+    static double GiorniContati(const TKVTMovimentiElenco& elenco, bool ferieAzzerateContano);
+    /// True when the counted days earn the month's accruals: more than 13 with monthly pay, more
+    /// than half the month's working days with hourly pay; false under any other pay method.
+    static bool MeseMaturato(const TKVTMovimentiElenco& elenco, double giorniContati);
+
+    /// Stores the month's accrual row of the code (one per contract and month, on the 15th,
+    /// Speciale -1): updates it in place, or inserts it; Quantita and QuantitaOriginale =
+    /// `quantita`, Imponibile when given. Opening balances dated the same day are not touched.
+    static void SalvaAccantonamento(const TKVTMovimentiElenco& elenco, const QString& codice, double quantita,
+                                    std::optional<double> imponibile);
+
+    /// Replaces the movement of the request's code, kind and day (its Speciale, no opening
+    /// balance) by the request's one: the automatic operations "Elimina valori" and then
+    /// "Inserisci valori" on that one day. A movement not written refuses the month.
+    static void SostituisciMovimento(SKVTWizardMovimenti richiesta);
+    /// Removes the movement of the request's code, kind and day (no opening balance): the
+    /// automatic operation "Elimina valori" on that one day.
+    static void EliminaMovimento(SKVTWizardMovimenti richiesta);
+
+    /// Runs a command on the database object; a database that cannot be reached refuses the
+    /// month (a refused statement throws EKVTDatabase).
+    static void Comando(TKVTDatabase& db, const QString& sql, const QVariantList& parametri);
+
+    /// Refuses the month when a value about to be stored is not a finite number.
+    static void RichiediFinito(double valore, const QString& cosa);
+};

@@ -1,0 +1,116 @@
+#include "U_kvtcalcolo_retribuzione.h"
+
+#include "u_KVTMemoryArray.h"
+#include "u_KVTMovimentiElenco.h"
+
+namespace
+{
+/// A pay code with its unit mode under monthly and under hourly pay.
+struct SKVTVocePaga
+{
+    const char* Codice;
+    int ModoMensile;
+    int ModoOrario;
+};
+
+/// The pay codes in the order of their lines. The function allowance is a forced amount under
+/// both pay methods: priced by the hourly pay it would pay euro times euro per hour.
+constexpr SKVTVocePaga kVoci[] = {
+    {"ORD", 0, 1},
+    {"PNR", 0, 0},
+    {"PRGG", 0, 0},
+    {"PROR", 3, 1},
+    {"VISMED", 3, 1},
+    {"FORM", 3, 1},
+    {"MAT", 0, 0},
+    {"FES", 0, 0},
+    {"INDPRE", 0, 0},
+    {"MAL50", 0, 0},
+    {"MAL100", 0, 0},
+    {"INF", 0, 0},
+    {"INAIL", 2, 2},
+    {"ASS", 1, 1},
+    {"STR60GG", 0, 0},
+    {"STR60", 7, 7},
+    {"STR50", 7, 7},
+    {"STR25", 7, 7},
+    {"STR10", 7, 7},
+    {"ORD20", 7, 7},
+    {"ORD40", 7, 7},
+    {"_PREMIOUT", 4, 4},
+    {"INDENNITAFUNZIONE", 4, 4},
+};
+
+constexpr double kGiorniMese = 26.0;
+constexpr double kSettimaneMese = 4.33;
+} // namespace
+
+bool TKVTCalcolo_retribuzione::Esegui(TKVTMovimentiElenco& elenco, TKVTMemoryArray& memoria)
+{
+    const int metodo = elenco.Contratto.MetodoRetribuzione;
+    if (metodo != 0 && metodo != 1)
+        throw KVT_ERRORE_CALCOLO(QStringLiteral("metodo di retribuzione del contratto non definito"));
+    QList<SKVTRigaElaborato> righe;
+    for (const SKVTVocePaga& v : kVoci)
+    {
+        const QString codice = QString::fromLatin1(v.Codice);
+        if (const std::optional<SKVTRigaElaborato> riga = ScriviVoce(
+                elenco, codice, metodo == 1 ? v.ModoOrario : v.ModoMensile, codice == QLatin1String("ASS"), memoria))
+            righe.append(*riga);
+    }
+    ScriviRighe(elenco, righe);
+    return true;
+}
+
+std::optional<SKVTRigaElaborato> TKVTCalcolo_retribuzione::ScriviVoce(const TKVTMovimentiElenco& elenco,
+                                                                      const QString& codice, int modo, bool trattenuta,
+                                                                      TKVTMemoryArray& memoria)
+{
+    const SKVTMovimentoTotale* totale = Totale(elenco, codice);
+    if (!totale)
+        return std::nullopt;
+    const SKVTDatiContratto& c = elenco.Contratto;
+    const double k = totale->TipoMovimento.Moltiplicatore;
+    const double q = totale->QuantitaUtile;
+
+    SKVTRigaElaborato riga;
+    riga.Voce = codice;
+    riga.Categoria = totale->TipoMovimento.Categoria;
+    riga.Trattenuta = trattenuta;
+    riga.Riferimento = q;
+    switch (modo)
+    {
+    case 0:
+        riga.UM = QStringLiteral("GG");
+        riga.ImportoBase = c.PagaMen / kGiorniMese * k;
+        break;
+    case 1:
+        riga.UM = QStringLiteral("ORE");
+        riga.ImportoBase = c.PagaOra * k;
+        break;
+    case 2:
+        break;
+    case 3:
+        riga.UM = QStringLiteral("ORE");
+        break;
+    case 4:
+        riga.UM = QStringLiteral("VALUTA");
+        riga.ImportoBase = q;
+        riga.Riferimento = 1;
+        break;
+    case 7:
+    {
+        const double orarioVittoAlloggio =
+            Dividi(VittoAlloggio(elenco), c.OreSett * kSettimaneMese, QStringLiteral("ore settimanali"));
+        riga.UM = QStringLiteral("ORE");
+        riga.ImportoBase = (c.PagaOra + orarioVittoAlloggio) * k;
+        break;
+    }
+    default:
+        throw KVT_ERRORE_CALCOLO(QStringLiteral("modo di calcolo %1 sconosciuto per la voce %2").arg(modo).arg(codice));
+    }
+    riga.Importo = riga.Riferimento * riga.ImportoBase;
+    memoria.Imposta(codice, riga.Importo);
+    memoria.Imposta(codice + QStringLiteral("-QTA"), riga.Riferimento);
+    return riga;
+}

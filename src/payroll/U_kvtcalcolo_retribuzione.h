@@ -1,0 +1,33 @@
+#pragma once
+
+#include "U_kvtcalcolo_passo.h"
+
+/// Step 2 "retribuzione": the ordinary pay lines, one per pay code the month holds (hours and
+/// days worked, paid leave and permits, holidays, sickness, maternity, injury, overtime, the
+/// one-off bonus and the function allowance, and the unpaid absence withheld as "ASS").
+///
+/// Each code is priced by a unit mode that fixes its unit and unit price (K is the type's
+/// Moltiplicatore, Q the code's paid quantity, 26 days and 4.33 weeks a month):
+///  * 0 "GG": PagaMen / 26 x K a day;       * 1 "ORE": PagaOra x K an hour;
+///  * 2 no unit, price 0 (INAIL days);       * 3 "ORE", price 0 (hours inside the monthly pay);
+///  * 4 "VALUTA": quantity 1 at the amount Q (a forced amount);
+///  * 7 "ORE": (PagaOra + board per hour) x K an hour, board per hour = (meals x PASTO + nights x
+///    PERNOTTAMENTO) / (OreSett x 4.33).
+/// The line's amount is quantity x unit price, in euro, not rounded; the line carries the type's
+/// Categoria. The memory gets the amount under the code and the quantity under code + "-QTA".
+/// A line is written for every code that has a total, also with quantity 0; the step's lines are
+/// written together.
+class TKVTCalcolo_retribuzione : public TKVTCalcoloPasso
+{
+  public:
+    /// Writes the lines in the order of the pay codes. A contract whose pay method is neither
+    /// monthly (0) nor hourly (1) refuses the month; so does a month with overtime (mode 7) for a
+    /// contract without weekly hours.
+    bool Esegui(TKVTMovimentiElenco& elenco, TKVTMemoryArray& memoria) override;
+
+    /// The line of one code with the mode given (amount to Trattenute when `trattenuta`), its
+    /// amount and quantity stored in the memory; nullopt, nothing stored, when the month has no
+    /// total of the code.
+    std::optional<SKVTRigaElaborato> ScriviVoce(const TKVTMovimentiElenco& elenco, const QString& codice, int modo,
+                                                bool trattenuta, TKVTMemoryArray& memoria);
+};

@@ -1,0 +1,461 @@
+#include "u_KVTCedolinoComandi.h"
+
+#include "U_kvtcalcolo_passo.h"
+#include "U_kvtcedolino.h"
+#include "U_kvtcontratti.h"
+#include "u_KVTCalcolo.h"
+#include "u_KVTDatabase.h"
+#include "u_KVTDate.h"
+#include "u_KVTGlobali.h"
+#include "u_KVTInterazione.h"
+#include "u_KVTLog.h"
+#include "u_KVTMovimenti.h"
+#include "u_KVTPermessi.h"
+#include "u_KVTUtils.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace
+{
+const QString kNotaLicenziamento = QStringLiteral("LICENZIATO IL ");
+
+QString Area(const QString& numContratto)
+{
+    return QStringLiteral("CEDOLINO ") + numContratto;
+}
+
+QString Giorno(const QDate& data)
+{
+    return data.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+/// "mm/yyyy" of a month.
+QString MeseAnno(const QDate& data)
+{
+    return data.toString(QStringLiteral("MM/yyyy"));
+}
+
+/// "Marzo 2025".
+QString NomeMese(const QDate& data)
+{
+    return TKVTDate().NomeMese(data.month()) + u' ' + QString::number(data.year());
+}
+
+QDate PrimoDelMese(const QDate& data)
+{
+    return QDate(data.year(), data.month(), 1);
+}
+
+QDate UltimoDelMese(const QDate& data)
+{
+    return PrimoDelMese(data).addMonths(1).addDays(-1);
+}
+
+bool Licenziato(const SKVTDatiContratto& c)
+{
+    return c.DataLic.isValid() && c.DataLic > DataNulla() && c.DataLic > c.DataAss;
+}
+
+/// The rights check of every command: false, with the refusal line and the message ending
+/// with `esito`, for a user who may not change payslips.
+bool Consentito(const QString& numContratto, const QString& esito)
+{
+    if (KVTModificaConsentita(TKVTAmbito::Cedolini, TKVTCedolinoComandi::Sorgente, Area(numContratto)))
+        return true;
+    KVTInterazione().Messaggio(QStringLiteral("ERRORE: l'utente collegato può solo consultare i dati: ") + esito,
+                               TKVTTipoMessaggio::Errore);
+    return false;
+}
+
+/// Runs one statement of the commands; a database that cannot be reached is an error too.
+void Esegui(const QString& sql, const QVariantList& parametri)
+{
+    if (!TKVTDatabase().Query(sql, 1, parametri))
+        throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+}
+
+/// DataLic of every revision of the contract.
+void ScriviDataLicenziamento(const QString& numContratto, const QDate& data)
+{
+    Esegui(QStringLiteral("UPDATE tb_Contratti SET DataLic = ? WHERE NumContratto = ?"), {data, numContratto});
+}
+
+/// The Sunday that starts the Sunday-to-Saturday week of the date.
+QDate DomenicaDellaSettimana(const QDate& data)
+{
+    return TKVTDate(7).LimiteSettimana(data, 0).Data;
+}
+
+void AssegnaCompetenza(const SKVTDatiContratto& contratto, const QDate& dal, const QDate& al)
+{
+    if (!TKVTMovimenti().AssegnaCompetenza(contratto, QString(), dal, al))
+        throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+}
+
+const QString kColonneMovimento =
+    QStringLiteral("Contratto_Num, Data, MovimentiTipi_Codice, Quantita, QuantitaOriginale, EffettoRivalutazione, "
+                   "Deposito, SettCompetenzaContr, MeseCompetenzaContr, AnnoCompetenzaContr, Speciale, Nascosto, "
+                   "Imponibile, Azzerato, Automatico");
+
+/// The header of the contract's month as stored; throws when the month has none.
+SKVTCedolino Intestazione(const QString& numContratto, const QDate& mese)
+{
+    const SKVTCedolino h = TKVTCedolino().CaricaCedolino(numContratto, mese);
+    if (h.Contratti_Num.isEmpty())
+        throw EKVTDatabase(QStringLiteral("il cedolino di ") + NomeMese(mese) + QStringLiteral(" non esiste"));
+    return h;
+}
+
+void SalvaIntestazione(const SKVTDatiContratto& contratto, const SKVTCedolino& h)
+{
+    if (!TKVTCedolino().SalvaCedolino(contratto, h, true))
+        throw EKVTDatabase(QStringLiteral("il cedolino di ") + NomeMese(h.Data) + QStringLiteral(" non è stato salvato"));
+}
+} // namespace
+
+const QString TKVTCedolinoComandi::Sorgente = QStringLiteral("Tform_KVTCedolino");
+
+// ---------------------------------------------------------------------------------------------
+// Computation
+
+bool TKVTCedolinoComandi::ElaboraCedolino(const SKVTDatiContratto& contratto, int mese, int anno, QString* errore)
+{
+    QString causa;
+    bool riuscito = false;
+    if (!KVTModificaConsentita(TKVTAmbito::Cedolini, Sorgente, Area(contratto.NumContratto)))
+        causa = QStringLiteral("Operazione non consentita all'utente ") + UtenteCorrente.Utente;
+    else
+    {
+        try
+        {
+            // Left without Commit after a failure, the unit keeps nothing of the month (nor of
+            // the caller's unit it belongs to).
+            TKVTTransazione transazione;
+            if (TKVTCalcolo::ElaboraMese(contratto, mese, anno, &causa))
+            {
+                if (TKVTCedolino().ConsolidaCedolino(contratto.NumContratto, QDate(anno, mese, 1)))
+                {
+                    transazione.Commit();
+                    riuscito = true;
+                }
+                else
+                    causa = QStringLiteral("il cedolino del mese non esiste");
+            }
+        }
+        catch (const EKVTDatabase& e)
+        {
+            causa = e.Messaggio();
+        }
+    }
+    if (errore)
+        *errore = riuscito ? QString() : causa;
+    return riuscito;
+}
+
+bool TKVTCedolinoComandi::Elabora(const QString& numContratto, bool chiedi, bool ultimoMostrato)
+{
+    m_esito = TKVTEsito::NonAvviato;
+    m_elaborati = 0;
+    m_meseFallito = QDate();
+    m_errore.clear();
+    IKVTInterazione& interazione = KVTInterazione();
+    if (!Consentito(numContratto, QStringLiteral("i cedolini non sono stati elaborati.")))
+        return false;
+    if (chiedi && !interazione.Domanda(QStringLiteral("Verranno elaborati tutti i cedolini non elaborati, continuare?"),
+                                       TKVTTipoMessaggio::Avviso))
+        return false;
+    if (numContratto.isEmpty())
+    {
+        interazione.Messaggio(QStringLiteral("Nessun cedolino selezionato"), TKVTTipoMessaggio::Avviso);
+        return false;
+    }
+    interazione.ElaboraMessaggi();
+
+    // Every open month, oldest first; with none open and the newest shown, the newest again.
+    QList<SKVTCedolino> mesi;
+    try
+    {
+        int conteggio = 0;
+        const QList<SKVTCedolino> tutti = TKVTCedolino().ElencoCedolini(numContratto, DataNulla(), conteggio);
+        std::copy_if(tutti.begin(), tutti.end(), std::back_inserter(mesi),
+                     [](const SKVTCedolino& c) { return c.Stato != TKVTCedolino::StatoConsolidato; });
+        if (mesi.isEmpty() && ultimoMostrato && !tutti.isEmpty())
+            mesi.append(tutti.last());
+    }
+    catch (const EKVTDatabase& e)
+    {
+        m_esito = TKVTEsito::Fallito;
+        m_errore = e.Messaggio();
+        interazione.Messaggio(QStringLiteral("Si sono verificati degli errori in elaborazione: \r\n\r\n") + m_errore,
+                              TKVTTipoMessaggio::Errore);
+        KVTScriviLog(Sorgente, QStringLiteral("ERRORE - ") + Area(numContratto) + QStringLiteral(": Elaborazione"), 99);
+        return false;
+    }
+
+    const std::unique_ptr<IKVTProgresso> progresso = interazione.NuovoProgresso();
+    int aperti = 0;
+    for (const SKVTCedolino& c : mesi)
+        aperti += c.Stato != TKVTCedolino::StatoConsolidato ? 1 : 0;
+    progresso->Avvia(QStringLiteral("Elaborazione cedolini"), aperti);
+    m_esito = TKVTEsito::Completato;
+    for (qsizetype i = 0; i < mesi.size(); ++i)
+    {
+        const QDate primo = PrimoDelMese(mesi[i].Data);
+        const QString mm = primo.toString(QStringLiteral("MM"));
+        const QString yyyy = primo.toString(QStringLiteral("yyyy"));
+        interazione.ElaboraMessaggi();
+        if (!progresso->Avanza(QStringLiteral("Elaboro Contratto: ") + numContratto + QStringLiteral(" - Anno: ") +
+                               yyyy + QStringLiteral(" - Mese: ") + mm))
+        {
+            m_esito = TKVTEsito::Annullato;
+            break;
+        }
+        QString causa;
+        bool riuscito = false;
+        try
+        {
+            const SKVTDatiContratto revisione =
+                TKVTContratti().CaricaContratto(numContratto, primo, 0, false, false, primo, true);
+            riuscito = ElaboraCedolino(revisione, primo.month(), primo.year(), &causa);
+        }
+        catch (const EKVTDatabase& e)
+        {
+            causa = e.Messaggio();
+        }
+        if (!riuscito)
+        {
+            m_esito = TKVTEsito::Fallito;
+            m_meseFallito = primo;
+            m_errore = causa;
+            KVTScriviLog(Sorgente,
+                         QStringLiteral("ERRORE - ") + Area(numContratto) + QStringLiteral(": Elaborazione ") +
+                             MeseAnno(primo),
+                         99);
+            progresso->Termina(QStringLiteral("Elaborazione interrotta"));
+            QString testo = QStringLiteral("Si sono verificati degli errori in elaborazione: \r\n\r\nCedolino di ") +
+                            NomeMese(primo) + QStringLiteral(": ") + causa +
+                            QStringLiteral("\r\n\r\nIl cedolino di ") + NomeMese(primo) +
+                            QStringLiteral(" resta aperto");
+            if (i + 1 < mesi.size())
+                testo += QStringLiteral(" e i cedolini successivi non sono stati elaborati");
+            interazione.Messaggio(testo + u'.', TKVTTipoMessaggio::Errore);
+            break;
+        }
+        ++m_elaborati;
+        KVTScriviLog(Sorgente, Area(numContratto) + QStringLiteral(": Elaborato ") + MeseAnno(primo), 1);
+    }
+    interazione.ElaboraMessaggi();
+    return m_esito == TKVTEsito::Completato;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dismissal
+
+bool TKVTCedolinoComandi::Licenzia(SKVTDatiContratto& contratto, const SKVTCedolino& cedolino)
+{
+    QString risposta;
+    if (!KVTInterazione().InputBox(
+            QStringLiteral("Licenziamento dipendente"),
+            QStringLiteral("Inserire la data di licenziamento del dipendente nel formato GG/MM/AAAA. \r\n\r\nIl valore "
+                           "inserito può essere in seguito modificato nella sezione \"Estremi del contratto\" "
+                           "nell'anagrafica del contratto."),
+            risposta) ||
+        risposta.trimmed().isEmpty())
+        return false;
+    const QDate data = KVTDataDaTesto(risposta);
+    if (!data.isValid() || data <= DataNulla())
+        return false;
+    return RegistraLicenziamento(contratto, cedolino, data);
+}
+
+bool TKVTCedolinoComandi::RegistraLicenziamento(SKVTDatiContratto& contratto, const SKVTCedolino& cedolino,
+                                                const QDate& data)
+{
+    const QString n = contratto.NumContratto;
+    IKVTInterazione& interazione = KVTInterazione();
+    if (!Consentito(n, QStringLiteral("il licenziamento non è stato registrato.")))
+        return false;
+    if (n.isEmpty() || cedolino.Contratti_Num != n)
+    {
+        interazione.Messaggio(QStringLiteral("Nessun cedolino selezionato"), TKVTTipoMessaggio::Avviso);
+        return false;
+    }
+    if (!data.isValid() || data <= DataNulla())
+        return false;
+    if (Licenziato(contratto))
+    {
+        interazione.Messaggio(QStringLiteral("ERRORE: il dipendente risulta già licenziato il ") +
+                                  Giorno(contratto.DataLic) +
+                                  QStringLiteral(": annullare prima quel licenziamento."),
+                              TKVTTipoMessaggio::Errore);
+        return false;
+    }
+    if (data <= contratto.DataAss)
+    {
+        interazione.Messaggio(QStringLiteral("ERRORE: la data di licenziamento ") + Giorno(data) +
+                                  QStringLiteral(" deve essere successiva alla data di assunzione ") +
+                                  Giorno(contratto.DataAss) +
+                                  QStringLiteral(": il licenziamento non è stato registrato."),
+                              TKVTTipoMessaggio::Errore);
+        return false;
+    }
+
+    SKVTDatiContratto licenziato = contratto;
+    licenziato.DataLic = data;
+    const QDate fineMese = UltimoDelMese(data);
+    try
+    {
+        TKVTTransazione transazione;
+        ScriviDataLicenziamento(n, data);
+        AssegnaCompetenza(licenziato, DomenicaDellaSettimana(data), data);
+
+        // The rest of the month: its ordinary movements are kept aside for the undo, then
+        // removed; what the removal leaves (opening balances, accruals, monthly values) is not
+        // kept aside.
+        const QVariantList resto{n, data, fineMese};
+        Esegui(QStringLiteral("DELETE FROM tb_MovimentiLicenziamento WHERE Contratto_Num = ?"), {n});
+        Esegui(QStringLiteral("INSERT INTO tb_MovimentiLicenziamento (ID_Giorni, DataLic, ") + kColonneMovimento +
+                   QStringLiteral(") SELECT ID_Giorni, ?, ") + kColonneMovimento +
+                   QStringLiteral(" FROM tb_Movimenti WHERE Contratto_Num = ? AND Data > ? AND Data <= ?"),
+               QVariantList{data} + resto);
+        if (data < fineMese)
+        {
+            SKVTWizardMovimenti w = InizializzaWizardMovimenti();
+            w.Dal = data.addDays(1);
+            w.Al = fineMese;
+            w.Contratto = licenziato;
+            w.Criterio = 0;
+            w.Operazione = 0;
+            if (!TKVTMovimenti().OperazioniAutomatiche(w))
+                return false; // cancelled (and said so), or the database could not be reached
+        }
+        Esegui(QStringLiteral("DELETE FROM tb_MovimentiLicenziamento WHERE Contratto_Num = ? AND ID_Giorni IN "
+                              "(SELECT ID_Giorni FROM tb_Movimenti WHERE Contratto_Num = ? AND Data > ? AND "
+                              "Data <= ?)"),
+               QVariantList{n} + resto);
+
+        SKVTCedolino h = Intestazione(n, cedolino.Data);
+        h.Comunicazioni = kNotaLicenziamento + Giorno(data) + QStringLiteral("\r\n") + h.Comunicazioni;
+        SalvaIntestazione(licenziato, h);
+        // The shown month and every later one (from the dismissal's month when that is earlier)
+        // are computed again.
+        if (!TKVTCedolino().RiapriCedolini(n, std::min(PrimoDelMese(data), PrimoDelMese(h.Data))))
+            throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+        KVTScriviLog(Sorgente, Area(n) + QStringLiteral(": Licenziato il ") + Giorno(data), 1);
+        transazione.Commit();
+    }
+    catch (const EKVTDatabase& e)
+    {
+        KVTScriviLog(Sorgente, QStringLiteral("ERRORE - ") + Area(n) + QStringLiteral(": Licenziamento ") + Giorno(data),
+                     99);
+        interazione.Messaggio(QStringLiteral("ERRORE: il licenziamento non è stato registrato:\r\n\r\n") +
+                                  e.Messaggio(),
+                              TKVTTipoMessaggio::Errore);
+        return false;
+    }
+    contratto.DataLic = data;
+    return true;
+}
+
+bool TKVTCedolinoComandi::AnnullaLicenziamento(SKVTDatiContratto& contratto, const SKVTCedolino& cedolino)
+{
+    const QString n = contratto.NumContratto;
+    IKVTInterazione& interazione = KVTInterazione();
+    if (!Consentito(n, QStringLiteral("il licenziamento non è stato annullato.")))
+        return false;
+    if (n.isEmpty() || cedolino.Contratti_Num != n)
+    {
+        interazione.Messaggio(QStringLiteral("Nessun cedolino selezionato"), TKVTTipoMessaggio::Avviso);
+        return false;
+    }
+    if (!Licenziato(contratto))
+    {
+        interazione.Messaggio(QStringLiteral("ERRORE: il dipendente non risulta licenziato: non c'è nessun "
+                                             "licenziamento da annullare."),
+                              TKVTTipoMessaggio::Errore);
+        return false;
+    }
+    const QDate precedente = contratto.DataLic;
+    const QDate mese = PrimoDelMese(cedolino.Data);
+    if (PrimoDelMese(precedente) != mese)
+    {
+        interazione.Messaggio(QStringLiteral("ERRORE: il licenziamento del ") + Giorno(precedente) +
+                                  QStringLiteral(" si annulla dal cedolino di ") + NomeMese(precedente) +
+                                  QStringLiteral(", il mese del licenziamento: selezionare quel cedolino e ripetere "
+                                                 "l'operazione. Nessun dato è stato modificato."),
+                              TKVTTipoMessaggio::Errore);
+        return false;
+    }
+
+    SKVTDatiContratto riassunto = contratto;
+    riassunto.DataLic = DataNulla();
+    const int m = mese.month();
+    const int a = mese.year();
+    try
+    {
+        TKVTTransazione transazione;
+        TKVTCedolino cedolini;
+        ScriviDataLicenziamento(n, DataNulla());
+
+        SKVTCedolino h = Intestazione(n, mese);
+        const qsizetype riga = h.Comunicazioni.indexOf(kNotaLicenziamento + Giorno(precedente));
+        if (riga >= 0)
+            h.Comunicazioni.remove(riga, kNotaLicenziamento.size() + 10);
+        static const QString kSpazi = QStringLiteral(" \t\r\n");
+        qsizetype inizio = 0, fine = h.Comunicazioni.size();
+        while (inizio < fine && kSpazi.contains(h.Comunicazioni[inizio]))
+            ++inizio;
+        while (fine > inizio && kSpazi.contains(h.Comunicazioni[fine - 1]))
+            --fine;
+        h.Comunicazioni = h.Comunicazioni.mid(inizio, fine - inizio);
+        // The month's working days are those of a contract that goes on.
+        SalvaIntestazione(riassunto, h);
+
+        // The payouts and settlement movements the computation of the dismissal month wrote.
+        for (const QString& codice : {QStringLiteral("TFR"), QStringLiteral("TREDICESIMA"), QStringLiteral("FER")})
+            cedolini.RimuoviForzatura(n, m, a, codice);
+        const QDate liquidazione = TKVTCalcoloPasso::GiornoLiquidazione(contratto, m, a);
+        QVariantList codici{QStringLiteral("FERLIC")};
+        // Settled on the dismissal day, the month's hidden holiday and allowance rows lie there
+        // instead of on their usual day, where the next computation books them again.
+        if (liquidazione != TKVTCalcoloPasso::GiornoLiquidazione(riassunto, m, a))
+            codici << QStringLiteral("FER") << contratto.IndennitaCodice.trimmed().toUpper();
+        Esegui(QStringLiteral("DELETE FROM tb_Movimenti WHERE Contratto_Num = ? AND Data = ? AND Speciale = 0 AND "
+                              "Nascosto = 1 AND (Deposito = 0 OR Deposito IS NULL) AND MovimentiTipi_Codice IN (") +
+                   QStringList(codici.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')',
+               QVariantList{n, liquidazione} + codici);
+        Esegui(QStringLiteral("DELETE FROM tb_Movimenti WHERE Contratto_Num = ? AND Data = ? AND Speciale = -1 AND "
+                              "(Deposito = 0 OR Deposito IS NULL) AND MovimentiTipi_Codice = 'RIVTFR'"),
+               {n, QDate(a, m, 15)});
+
+        // The movements the dismissal removed, as they were; a day that has meanwhile got a row
+        // of the same type keeps it.
+        Esegui(QStringLiteral("INSERT INTO tb_Movimenti (ID_Giorni, ") + kColonneMovimento +
+                   QStringLiteral(") SELECT s.ID_Giorni, s.") +
+                   QString(kColonneMovimento).replace(QStringLiteral(", "), QStringLiteral(", s.")) +
+                   QStringLiteral(" FROM tb_MovimentiLicenziamento s WHERE s.Contratto_Num = ? AND s.DataLic = ? "
+                                  "AND NOT EXISTS (SELECT 1 FROM tb_Movimenti m WHERE m.ID_Giorni = s.ID_Giorni OR "
+                                  "(m.Contratto_Num = s.Contratto_Num AND m.Data = s.Data AND "
+                                  "m.MovimentiTipi_Codice = s.MovimentiTipi_Codice AND m.Speciale = s.Speciale AND "
+                                  "COALESCE(m.Deposito, 0) = COALESCE(s.Deposito, 0)))"),
+               {n, precedente});
+        Esegui(QStringLiteral("DELETE FROM tb_MovimentiLicenziamento WHERE Contratto_Num = ?"), {n});
+        AssegnaCompetenza(riassunto, DomenicaDellaSettimana(precedente), precedente);
+
+        if (!cedolini.RiapriCedolini(n, mese))
+            throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+        KVTScriviLog(Sorgente, Area(n) + QStringLiteral(": Annulla Licenziamento"), 1);
+        transazione.Commit();
+    }
+    catch (const EKVTDatabase& e)
+    {
+        KVTScriviLog(Sorgente, QStringLiteral("ERRORE - ") + Area(n) + QStringLiteral(": Annulla Licenziamento"), 99);
+        interazione.Messaggio(QStringLiteral("ERRORE: il licenziamento non è stato annullato:\r\n\r\n") +
+                                  e.Messaggio(),
+                              TKVTTipoMessaggio::Errore);
+        return false;
+    }
+    contratto.DataLic = DataNulla();
+    return true;
+}

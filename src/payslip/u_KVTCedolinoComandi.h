@@ -1,0 +1,114 @@
+#pragma once
+
+#include "U_kvtdatatypes.h"
+
+#include <QDate>
+#include <QString>
+
+/// The commands of the payslip window that work on a contract's months as a whole: computing
+/// and consolidating its open months, recording the worker's dismissal and undoing it. The
+/// window's actions only call them (aElabora: Elabora; aLicenzia: Licenzia; aAnnullaLicenziamento:
+/// AnnullaLicenziamento) and reload the month list afterwards; the questions, the input box, the
+/// progress window and the messages go through the interaction layer (KVTInterazione), so the
+/// commands run the same under a scripted interaction.
+///
+/// Each command refuses a user who may not change payslips (level 20, or nobody logged in): it
+/// writes "ERRORE - CEDOLINO <number>: Operazione non consentita all'utente <user>" (level 99),
+/// shows "ERRORE: l'utente collegato può solo consultare i dati: …" and changes nothing. Log
+/// lines carry the window's class name, "Tform_KVTCedolino", as their source. Every change of a
+/// month, and each of the dismissal and its undo, is one unit of work; database errors are
+/// caught, shown and logged, never passed on. An object keeps the outcome of its last Elabora.
+class TKVTCedolinoComandi
+{
+  public:
+    /// The source of the commands' log lines.
+    static const QString Sorgente;
+
+    /// How the last Elabora ended.
+    enum class TKVTEsito
+    {
+        NonAvviato, ///< nothing ran: refused, the question answered No, or no contract shown
+        Completato, ///< every month it took was computed and consolidated
+        Annullato,  ///< the user pressed "Annulla": the months before stay consolidated
+        Fallito,    ///< a month failed: it stays open and the run stopped there
+    };
+
+    // Computation ------------------------------------------------------------------------------
+
+    /// Computes one month of the contract (`contratto` the revision in force on the month's
+    /// 1st) and, only when that succeeded, consolidates it (the month "CONSOLIDATO", every later
+    /// month open again): one unit of work, or part of the caller's when one is open (the batch
+    /// run issues, computes and consolidates a month in one unit of its own). A failure leaves
+    /// the month as it was (inside the caller's unit: spoils it, so that nothing of it is kept)
+    /// and gives false with the cause in `errore`; the calculation's ERRORE line is in the log.
+    /// Checks the user's rights first (the refusal line) without showing anything.
+    static bool ElaboraCedolino(const SKVTDatiContratto& contratto, int mese, int anno, QString* errore = nullptr);
+
+    /// The compute command of the payslip window for the contract `numContratto`:
+    ///  1. with `chiedi` (the window's ConfermaElaborazione) asks "Verranno elaborati tutti i
+    ///     cedolini non elaborati, continuare?" (warning, Yes/No): anything but Yes ends it;
+    ///  2. an empty number (no month shown) shows "Nessun cedolino selezionato";
+    ///  3. takes every open month of the contract, oldest first, or, when none is open and the
+    ///     newest month is shown (`ultimoMostrato`), the newest month again; shows the progress
+    ///     window "Elaborazione cedolini" with one step per open month;
+    ///  4. for each month: "Elaboro Contratto: <n> - Anno: <yyyy> - Mese: <mm>" in the progress
+    ///     window ("Annulla" stops before the month), the revision in force on the month's 1st,
+    ///     ElaboraCedolino, and the line "CEDOLINO <n>: Elaborato <mm>/<yyyy>" (level 1);
+    ///  5. a month that fails stays open and ends the run: the error box "Si sono verificati degli
+    ///     errori in elaborazione: " with the month, the cause and what became of the run, and
+    ///     the line "ERRORE - CEDOLINO <n>: Elaborazione <mm>/<yyyy>" (level 99).
+    /// True when it reached its end (Completato); Esito() tells the rest. The window reloads its
+    /// month list when Esito() is not NonAvviato, and sets ConfermaElaborazione afterwards.
+    bool Elabora(const QString& numContratto, bool chiedi, bool ultimoMostrato);
+
+    TKVTEsito Esito() const { return m_esito; }
+    /// The months the last Elabora computed and consolidated.
+    int Elaborati() const { return m_elaborati; }
+    /// The 1st of the month that failed; a null date when none did.
+    QDate MeseFallito() const { return m_meseFallito; }
+    /// The cause of the failure; empty when none.
+    QString Errore() const { return m_errore; }
+
+    // Dismissal --------------------------------------------------------------------------------
+
+    /// The dismissal command: asks the date with the input box "Licenziamento dipendente"
+    /// ("Inserire la data di licenziamento del dipendente nel formato GG/MM/AAAA. …"); an empty
+    /// answer, a cancelled box, a text that is no date or a date not after 01/01/1900 end it
+    /// silently; otherwise RegistraLicenziamento. True when the dismissal was recorded.
+    bool Licenzia(SKVTDatiContratto& contratto, const SKVTCedolino& cedolino);
+
+    /// Records the dismissal of `contratto` on `data`, noted in the shown month `cedolino`, as one
+    /// unit of work: DataLic of every revision of the contract; the competence of the dismissal
+    /// week's day movements up to `data` (TKVTMovimenti::AssegnaCompetenza); the contract's
+    /// ordinary movements of the rest of the month of `data` removed (TKVTMovimenti::
+    /// OperazioniAutomatiche, its progress window offering "Annulla", which cancels the whole
+    /// dismissal) and kept aside for the undo; "LICENZIATO IL dd/MM/yyyy" and a line break put in
+    /// front of the month's note, its working days counted up to the dismissal; the month (or the
+    /// dismissal's month when earlier) and every later month open again; the line "CEDOLINO <n>:
+    /// Licenziato il dd/MM/yyyy" (level 1). Refused with a message, nothing written, when the date
+    /// is not after the hiring date, or the contract is already dismissed. On success `contratto`
+    /// carries the new DataLic.
+    bool RegistraLicenziamento(SKVTDatiContratto& contratto, const SKVTCedolino& cedolino, const QDate& data);
+
+    /// The undo of the dismissal, from the shown month `cedolino`, which must be the dismissal's
+    /// month (otherwise refused with a message naming that month; also refused when the contract
+    /// is not dismissed), one unit of work, without any question: DataLic of every revision back
+    /// to 01/01/1900; the note line "LICENZIATO IL dd/MM/yyyy" removed (blanks and line breaks
+    /// trimmed at both ends) and the working days counted again for the whole month; the forced
+    /// payouts of "TFR", "TREDICESIMA" and "FER" of the month removed; the movements the
+    /// computation of the dismissal month booked ("FERLIC" on the settlement day, "RIVTFR" on the
+    /// 15th, and the hidden holiday and allowance rows of the settlement day when it is not their
+    /// usual one) removed; the movements the dismissal removed put back as they were; the
+    /// competence of the former dismissal week rewritten; the month and every later month open
+    /// again; the line "CEDOLINO <n>: Annulla Licenziamento" (level 1). On success `contratto`
+    /// carries DataLic 01/01/1900. Undone right after the dismissal, the contract's data are as
+    /// before it; after the dismissal month was computed, they are as before once the month is
+    /// computed again.
+    bool AnnullaLicenziamento(SKVTDatiContratto& contratto, const SKVTCedolino& cedolino);
+
+  private:
+    TKVTEsito m_esito = TKVTEsito::NonAvviato;
+    int m_elaborati = 0;
+    QDate m_meseFallito;
+    QString m_errore;
+};

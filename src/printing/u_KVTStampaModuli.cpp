@@ -1,0 +1,484 @@
+#include "u_KVTStampaModuli.h"
+
+#include "U_kvtcontratti.h"
+#include "U_kvtemail.h"
+#include "U_kvtreporter.h"
+#include "u_KVTAzienda.h"
+#include "u_KVTDate.h"
+#include "u_KVTEmailAzienda.h"
+#include "u_KVTGlobali.h"
+#include "u_KVTIni.h"
+#include "u_KVTInvioEmail.h"
+#include "u_KVTPermessi.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QHash>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace
+{
+const QString kSorgente = QStringLiteral("TKVTStampaModuli");
+const QString kPrivacy = QStringLiteral("privacy");
+const QString kNonAbilitato = QStringLiteral("ERRORE: l'utente collegato non è abilitato all'invio di e-mail");
+/// How many failures the closing question lists before it refers to the log.
+constexpr int kProblemiMostrati = 10;
+
+TKVTFonteAccumulatori& FonteInstallata()
+{
+    static TKVTFonteAccumulatori fonte;
+    return fonte;
+}
+
+int Intero(const QString& testo, int predefinito)
+{
+    bool ok = false;
+    const int n = testo.trimmed().toInt(&ok);
+    return ok ? n : predefinito;
+}
+
+/// The name a document's words give it when its key has no wording of its own.
+QString NomeDocumento(const QString& modulo)
+{
+    static const QHash<QString, QString> nomi = {
+        {QStringLiteral("assunzione_incarico"), QStringLiteral("Assunzione di incarico")},
+        {QStringLiteral("inps"), QStringLiteral("Modulo I.N.P.S.")},
+        {QStringLiteral("sportello_immigrazione"), QStringLiteral("Sportello d'Immigrazione")},
+        {QStringLiteral("cessazione"), QStringLiteral("Cessazione Rapporto")},
+        {QStringLiteral("contratto"), QStringLiteral("Contratto di lavoro")},
+        {QStringLiteral("autocertificazione"), QStringLiteral("Autocertificazione")},
+    };
+    return nomi.value(modulo, modulo);
+}
+
+/// Every "§NAME§" of the text replaced by its value in one pass, so that a value holding a
+/// placeholder keeps it as written; names without a value stay.
+QString Compila(const QString& testo, const QHash<QString, QString>& valori)
+{
+    static const QRegularExpression segnaposto(QStringLiteral("§[A-Z]+§"));
+    QString risultato;
+    qsizetype da = 0;
+    for (QRegularExpressionMatchIterator it = segnaposto.globalMatch(testo); it.hasNext();)
+    {
+        const QRegularExpressionMatch m = it.next();
+        const auto valore = valori.constFind(m.captured());
+        if (valore == valori.cend())
+            continue;
+        risultato += QStringView(testo).mid(da, m.capturedStart() - da);
+        risultato += *valore;
+        da = m.capturedEnd();
+    }
+    risultato += QStringView(testo).mid(da);
+    return risultato;
+}
+
+QString NomeCognome(const SKVTDatiAnagrafica& a)
+{
+    return (a.Cognome + u' ' + a.Nome).trimmed();
+}
+
+/// " (Rossi Mario / Bianchi Anna)": whom a key's failure concerns; empty when the key has no
+/// contract (a person's code, a number no longer stored).
+QString PerChi(const SKVTDatiContratto& c)
+{
+    const QString datore = NomeCognome(c.Datore);
+    const QString dipendente = NomeCognome(c.Dipendente);
+    if (datore.isEmpty() && dipendente.isEmpty())
+        return QString();
+    return QStringLiteral(" (") + datore + QStringLiteral(" / ") + dipendente + u')';
+}
+} // namespace
+
+void KVTImpostaFonteAccumulatori(TKVTFonteAccumulatori fonte)
+{
+    FonteInstallata() = std::move(fonte);
+}
+
+TKVTFonteAccumulatori KVTFonteAccumulatori()
+{
+    if (FonteInstallata())
+        return FonteInstallata();
+    return [](const QString&, const QString&, const QDate&) { return InizializzaDettaglioAccumulatore(); };
+}
+
+TKVTStampaModuli::TKVTStampaModuli(SKVTOpzioniStampaModuli opzioni) : m_opzioni(std::move(opzioni)) {}
+
+void TKVTStampaModuli::Riga(const QString& testo)
+{
+    m_righe.append(testo);
+    if (m_progresso)
+        m_progresso->Registra(testo);
+}
+
+SKVTLavoroStampa TKVTStampaModuli::ParametriStampa(const QString& modulo, const QString& modo, int mese, int anno) const
+{
+    SKVTLavoroStampa l;
+    SKVTRichiestaStampa& r = l.Richiesta;
+    r.Modo = modo;
+    r.Stampa = modulo;
+    r.Mese = mese;
+    r.Anno = anno;
+    r.AnnoCud = Intero(m_opzioni.AnnoCud, 0);
+    r.DataValidita = m_opzioni.DataValidita;
+    r.Trimestre = m_opzioni.Trimestre;
+    const QString m = QString::number(mese);
+    const QString y = QString::number(anno);
+    const QString c = m_opzioni.AnnoCud.trimmed();
+    const QString q = QString::number(m_opzioni.Trimestre);
+    const QString a = m_opzioni.AnnoContributi.trimmed();
+    const QString t = m_opzioni.AnnoTredicesima.trimmed();
+    const QString contratto = QStringLiteral("Contratto: §DATDIP§ - ");
+
+    if (modulo == QLatin1String("cedolino"))
+    {
+        r.FilePdf = modulo + u'_' + y + u'_' + m;
+        l.Oggetto = contratto + QStringLiteral("Cedolino: ") + m + u'/' + y;
+        l.TipoDocumento = QStringLiteral("il cedolino di ") + TKVTDate().NomeMese(mese) + u' ' + y;
+    }
+    else if (modulo == QLatin1String("cud"))
+    {
+        r.FilePdf = modulo + u'_' + c;
+        l.Oggetto = contratto + QStringLiteral("CUD: ") + c;
+        l.TipoDocumento = QStringLiteral("il CUD dell'anno ") + c;
+    }
+    else if (modulo == QLatin1String("agevolazioni"))
+    {
+        r.FilePdf = modulo + u'_' + c;
+        l.Oggetto = contratto + QStringLiteral("Modulo Agevolazioni Fiscali: ") + c;
+        l.TipoDocumento = QStringLiteral("il Modulo Agevolazioni Fiscali dell'anno ") + c;
+    }
+    else if (modulo == kPrivacy)
+    {
+        r.FilePdf = QStringLiteral("§CODICE§_") + modulo;
+    }
+    else if (modulo == QLatin1String("contributi"))
+    {
+        r.Anno = Intero(a, 0);
+        r.FilePdf = modulo + QStringLiteral("_trimestre_") + q;
+        l.Oggetto = contratto + QStringLiteral("Contributi Trim: ") + q + u'/' + a;
+        l.TipoDocumento = QStringLiteral("i contributi del ") + q + QStringLiteral("° trimestre del ") + a;
+    }
+    else if (modulo == QLatin1String("tredicesima"))
+    {
+        r.Anno = Intero(t, 0);
+        r.AnnoCud = r.Anno;
+        r.FilePdf = modulo + u'_' + t;
+        l.Oggetto = contratto + QStringLiteral("Tredicesima: ") + t;
+        l.TipoDocumento = QStringLiteral("la tredicesima dell'anno ") + t;
+    }
+    else if (modulo == QLatin1String("anticipazione_tfr"))
+    {
+        r.FilePdf = modulo;
+        l.Oggetto = contratto + QStringLiteral("Richiesta anticipazione TFR");
+        l.TipoDocumento = QStringLiteral("il documento Anticipazione TFR");
+    }
+    else
+    {
+        r.FilePdf = modulo;
+        l.Oggetto = contratto + NomeDocumento(modulo);
+        l.TipoDocumento = QStringLiteral("il documento ") + NomeDocumento(modulo);
+    }
+    return l;
+}
+
+QString TKVTStampaModuli::ModoUscita(TKVTTipoStampa tipo, int tipoComunicazioni, bool privacy, bool anteprima,
+                                     bool primoLavoro, bool& email)
+{
+    email = false;
+    if (tipo == TKVTTipoStampa::InBaseAlContratto)
+    {
+        if (privacy)
+            tipo = TKVTTipoStampa::FilePdf;
+        else if (tipoComunicazioni == 0)
+            tipo = TKVTTipoStampa::FilePdfEmail;
+        else
+            tipo = TKVTTipoStampa::SuCarta;
+    }
+    switch (tipo)
+    {
+    case TKVTTipoStampa::SuCarta:
+        return anteprima ? KVT_MODO_ANTEPRIMA : primoLavoro ? KVT_MODO_STAMPA_DIALOGO : KVT_MODO_STAMPA_SENZA_DIALOGO;
+    case TKVTTipoStampa::FilePdf:
+        return anteprima ? KVT_MODO_PDF_APRI : KVT_MODO_PDF;
+    case TKVTTipoStampa::FilePdfEmail:
+        email = !privacy;
+        return KVT_MODO_PDF;
+    default:
+        return QString();
+    }
+}
+
+QString TKVTStampaModuli::TestoEmail()
+{
+    return QStringLiteral("\r\n"
+                          "Alla cortese attenzione del/la Sig./Sig.ra §DATORE§\r\n\r\n"
+                          "In allegato §TIPODOCUMENTO§ per il dipendente §DIPENDENTE§.\r\n\r\n"
+                          "§TESTOAGGIUNTIVO§"
+                          "Cordiali saluti.\r\n\r\n"
+                          "§AZIENDA§"
+                          "\r\n\r\n") +
+           QString(61, u'_') +
+           QStringLiteral("\r\n"
+                          "Per visualizzare e stampare il file allegato in formato PDF è necessario disporre del "
+                          "programma \"Okular\", liberamente scaricabile dal sito https://okular.kde.org/download/"
+                          "\r\n\r\n");
+}
+
+QString TKVTStampaModuli::CorpoEmail(const SKVTDatiContratto& contratto, const QString& tipoDocumento,
+                                     const QString& aggiuntivo, const QString& azienda)
+{
+    return Compila(TestoEmail(), {
+                                     {QStringLiteral("§DATORE§"), NomeCognome(contratto.Datore)},
+                                     {QStringLiteral("§DIPENDENTE§"), NomeCognome(contratto.Dipendente)},
+                                     {QStringLiteral("§TIPODOCUMENTO§"), tipoDocumento},
+                                     {QStringLiteral("§AZIENDA§"), azienda},
+                                     {QStringLiteral("§TESTOAGGIUNTIVO§"),
+                                      aggiuntivo.isEmpty() ? QString() : aggiuntivo + QStringLiteral("\r\n\r\n")},
+                                 });
+}
+
+int TKVTStampaModuli::InviaDocumento(const SKVTDatiContratto& contratto, const SKVTLavoroStampa& lavoro,
+                                     const QString& pdf, QString& messaggio)
+{
+    Riga(QStringLiteral("Invio dell'email in corso..."));
+    if (!KVTLivelloConsente(TKVTAmbito::InvioEmail))
+    {
+        // Refused in every job's line, logged once per run.
+        if (!m_rifiutoRegistrato)
+            KVTModificaConsentita(TKVTAmbito::InvioEmail, kSorgente, QStringLiteral("STAMPE"));
+        m_rifiutoRegistrato = true;
+        messaggio = kNonAbilitato + QStringLiteral(": e-mail non inviata");
+        Riga(messaggio);
+        return 1;
+    }
+    if (!m_aziendaLetta)
+    {
+        m_azienda = TKVTAzienda().Carica().RagioneSociale;
+        m_aziendaLetta = true;
+    }
+    QString aggiuntivo;
+    if (!m_opzioni.ComunicazioneAggiuntiva.isEmpty())
+        aggiuntivo = TKVTEmail().Testo(m_opzioni.ComunicazioneAggiuntiva);
+    QString oggetto = lavoro.Oggetto;
+    oggetto.replace(QStringLiteral("§DATDIP§"), contratto.Datore.Cognome + u'/' + contratto.Dipendente.Cognome);
+    const QString esito = InviaEmailStandard(contratto.Datore.Email, oggetto,
+                                             CorpoEmail(contratto, lavoro.TipoDocumento, aggiuntivo, m_azienda), pdf);
+    const int codice = !esito.isEmpty() && esito.at(0).isDigit() ? esito.at(0).digitValue() : 2;
+    messaggio = esito.mid(2);
+    Riga(messaggio);
+    return codice;
+}
+
+bool TKVTStampaModuli::Esegui(const QStringList& moduli, const QStringList& chiavi)
+{
+    m_righe.clear();
+    m_problemi.clear();
+    m_fileLog.clear();
+    m_rifiutoRegistrato = false;
+    if (moduli.isEmpty() || chiavi.isEmpty())
+        return true;
+    if (m_opzioni.TipoStampa == TKVTTipoStampa::Nessuna)
+    {
+        KVTInterazione().Messaggio(QStringLiteral("Selezionare la tipologia di comunicazione (su carta, file PDF o "
+                                                  "invio e-mail) per effettuare la stampa"));
+        return false;
+    }
+    if (m_opzioni.TipoStampa == TKVTTipoStampa::FilePdfEmail &&
+        !KVTModificaConsentita(TKVTAmbito::InvioEmail, kSorgente, QStringLiteral("STAMPE")))
+    {
+        KVTInterazione().Messaggio(kNonAbilitato +
+                                       QStringLiteral(": i documenti non sono stati né prodotti né inviati."),
+                                   TKVTTipoMessaggio::Errore);
+        return false;
+    }
+
+    const QDateTime inizio = QDateTime::currentDateTime();
+    const QString radice = CartellaPDF();
+    const int annoDa = Intero(m_opzioni.AnnoDa, 1900);
+    const int mesi = m_opzioni.Periodo ? (Intero(m_opzioni.AnnoA, 0) - Intero(m_opzioni.AnnoDa, 0)) * 12 +
+                                             (m_opzioni.MeseA - m_opzioni.MeseDa) + 1
+                                       : 1;
+    const bool designer = m_opzioni.Designer && moduli.size() == 1 && chiavi.size() == 1 && mesi == 1;
+
+    std::unique_ptr<IKVTProgresso> progresso = KVTInterazione().NuovoProgresso();
+    m_progresso = progresso.get();
+    m_progresso->Avvia(QStringLiteral("GESTIONE STAMPE"), static_cast<int>(moduli.size() * chiavi.size()));
+    TKVTStampe stampe(KVTFonteAccumulatori());
+    bool primoLavoro = true;
+    bool avvisi = false;
+    bool annullato = false;
+    bool fine = false;
+    QStringList lasciati; // what a run ended early did not reach
+
+    for (qsizetype indiceModulo = 0; indiceModulo < moduli.size() && !fine; ++indiceModulo)
+    {
+        const QString& modulo = moduli.at(indiceModulo);
+        const bool privacy = modulo == kPrivacy;
+        Riga(QStringLiteral("Modulo: ") + modulo);
+        for (qsizetype k = 0; k < chiavi.size() && !fine; ++k)
+        {
+            const QString& chiave = chiavi.at(k);
+            const QString avvio =
+                QStringLiteral("Codice: ") + chiave + QStringLiteral(" - Avviata la generazione dei report");
+            if (!m_progresso->Avanza(avvio))
+            {
+                annullato = true;
+                fine = true;
+                lasciati.append(modulo + QStringLiteral(": ") + chiavi.mid(k).join(QStringLiteral(", ")));
+                Riga(QStringLiteral("OPERAZIONE ANNULLATA DALL'UTENTE prima del codice ") + chiave);
+                break;
+            }
+            Riga(avvio);
+
+            int mese = m_opzioni.MeseDa;
+            int anno = annoDa;
+            int esito = KVT_STAMPA_ESEGUITA;
+            int codiceEmail = 0;
+            SKVTDatiContratto contratto = InizializzaDatiContratto();
+            for (int n = 0; n < mesi; ++n)
+            {
+                const QDate primo(anno, qBound(1, mese, 12), 1);
+                const QDate dataMese = primo.addDays(primo.daysInMonth() - 1);
+                const QString contatore = stampe.CalcolaDatiStampa(m_opzioni.DataStampa, Intero(m_opzioni.AnnoCud, 0),
+                                                                   privacy ? QDate(1900, 1, 1) : dataMese, chiave);
+                if (contatore.isEmpty())
+                {
+                    esito = KVT_STAMPA_ERRORE;
+                    Riga(QStringLiteral("ERRORE: dati di stampa non memorizzati"));
+                    m_problemi.append(QStringLiteral("Codice: ") + chiave +
+                                      QStringLiteral(" - dati di stampa non memorizzati"));
+                    break;
+                }
+                contratto =
+                    privacy ? InizializzaDatiContratto() : TKVTContratti().CaricaCompleto(chiave, dataMese, -1, false);
+
+                bool email = false;
+                const QString modo =
+                    designer ? KVT_MODO_DESIGNER
+                             : ModoUscita(m_opzioni.TipoStampa, contratto.TipoComunicazioni, privacy,
+                                          chiavi.size() == 1 && mesi == 1 && indiceModulo == 0, primoLavoro, email);
+                const bool pdf = modo == KVT_MODO_PDF || modo == KVT_MODO_PDF_APRI;
+                QString cartella;
+                if (pdf)
+                {
+                    if (radice.isEmpty())
+                    {
+                        const QString errore = QStringLiteral(
+                            "ERRORE: directory per il salvataggio dei PDF non impostata o non disponibile");
+                        Riga(errore);
+                        m_problemi.append(QStringLiteral("Codice: ") + chiave + QStringLiteral(" - ") + errore);
+                        avvisi = true;
+                        break;
+                    }
+                    cartella = QDir(radice).filePath(privacy ? QStringLiteral("Privacy") : KVTNomeFileSicuro(chiave));
+                    QDir().mkpath(cartella);
+                }
+
+                SKVTLavoroStampa lavoro = ParametriStampa(modulo, modo, mese, anno);
+                lavoro.Richiesta.Percorso = cartella;
+                lavoro.Richiesta.FilePdf.replace(QStringLiteral("§CODICE§"), chiave);
+                lavoro.Richiesta.ModContr = contratto.ModCalcoloContributi;
+                if (privacy)
+                    lavoro.Richiesta.CodiceAnagrafica = chiave;
+                else
+                    lavoro.Richiesta.NumContratto = chiave;
+                esito = stampe.EseguiStampa(contatore, lavoro.Richiesta);
+                primoLavoro = false;
+                if (esito != KVT_STAMPA_ESEGUITA)
+                {
+                    Riga(TestoEsitoStampa(esito));
+                    m_problemi.append(QStringLiteral("Codice: ") + chiave + PerChi(contratto) + QStringLiteral(" - ") +
+                                      lavoro.Richiesta.FilePdf + QStringLiteral(": ") + TestoEsitoStampa(esito));
+                    break;
+                }
+                Riga(TestoEsitoStampa(esito));
+                if (email)
+                {
+                    QString messaggio;
+                    codiceEmail = InviaDocumento(contratto, lavoro, stampe.FilePdf(), messaggio);
+                    if (codiceEmail != 0)
+                        m_problemi.append(QStringLiteral("Codice: ") + chiave + PerChi(contratto) +
+                                          QStringLiteral(" - ") + lavoro.Richiesta.FilePdf +
+                                          QStringLiteral(" non inviato: ") + messaggio);
+                    if (codiceEmail >= 2)
+                        break;
+                }
+
+                if (++mese > 12)
+                {
+                    mese = 1;
+                    ++anno;
+                }
+                KVTInterazione().ElaboraMessaggi();
+            }
+
+            if (esito != KVT_STAMPA_ESEGUITA || codiceEmail != 0)
+                avvisi = true;
+            if (esito == KVT_STAMPA_ERRORE || esito == KVT_STAMPA_ANNULLATA || codiceEmail >= 2)
+            {
+                fine = true;
+                if (k + 1 < chiavi.size())
+                    lasciati.append(modulo + QStringLiteral(": ") + chiavi.mid(k + 1).join(QStringLiteral(", ")));
+                if (codiceEmail >= 2)
+                    Riga(QStringLiteral("OPERAZIONE INTERROTTA: l'invio delle e-mail non è possibile"));
+                else
+                    KVTInterazione().Pausa(2000);
+            }
+        }
+        if (fine)
+        {
+            for (qsizetype altro = indiceModulo + 1; altro < moduli.size(); ++altro)
+                lasciati.append(moduli.at(altro) + QStringLiteral(": ") + chiavi.join(QStringLiteral(", ")));
+        }
+    }
+    if (!lasciati.isEmpty())
+    {
+        Riga(QStringLiteral("Codici non elaborati:"));
+        for (const QString& l : lasciati)
+            Riga(QStringLiteral("  ") + l);
+    }
+    Termina(inizio, avvisi, annullato);
+    m_progresso = nullptr;
+    return !avvisi && !annullato;
+}
+
+void TKVTStampaModuli::Termina(const QDateTime& inizio, bool avvisi, bool annullato)
+{
+    QString esito;
+    if (avvisi)
+    {
+        Riga(QStringLiteral("RIEPILOGO - documenti non prodotti o non inviati: ") + QString::number(m_problemi.size()));
+        for (const QString& p : m_problemi)
+            Riga(QStringLiteral("  ") + p);
+        esito = QStringLiteral("Operazione TERMINATA CON AVVISI");
+    }
+    else if (annullato)
+    {
+        esito = QStringLiteral("Operazione ANNULLATA DALL'UTENTE");
+    }
+    else
+    {
+        esito = QStringLiteral("Operazione TERMINATA CON SUCCESSO");
+    }
+    Riga(esito);
+    m_progresso->Termina(esito);
+    m_fileLog = KVTSalvaLogEsecuzione(QStringLiteral("LogStampa_"), inizio, m_righe);
+    if (!avvisi)
+        return;
+
+    QString domanda = esito + QStringLiteral(".\r\n\r\n");
+    domanda += m_problemi.mid(0, kProblemiMostrati).join(QStringLiteral("\r\n"));
+    if (m_problemi.size() > kProblemiMostrati)
+        domanda += QStringLiteral("\r\n… e altri ") + QString::number(m_problemi.size() - kProblemiMostrati);
+    if (m_fileLog.isEmpty())
+    {
+        KVTInterazione().Messaggio(domanda + QStringLiteral("\r\n\r\nERRORE: il file di LOG non è stato salvato nella "
+                                                            "cartella Log del programma"),
+                                   TKVTTipoMessaggio::Errore);
+        return;
+    }
+    if (KVTInterazione().Domanda(domanda + QStringLiteral("\r\n\r\nVisualizzare il file di LOG?"),
+                                 TKVTTipoMessaggio::Errore))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(m_fileLog));
+}

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "U_kvtdatatypes.h"
+#include "u_KVTInterazione.h"
+#include "u_KVTRichiestaStampa.h"
+#include "u_KVTStampe.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// The module runs of the print window: for each marked key (a contract number, or a person code
+// for the privacy notice) and each month of the chosen period, the print data of that month, the
+// document's typed print request and its output — preview, printer, PDF file or the template
+// designer — and, for the e-mail output, the PDF mailed to the contract's employer. Every step
+// is a line of the progress window; the lines are saved as the run's log in the folder "Log".
+
+/// The output choices of the print window ("Tipologia comunicazione"), in the order of its list.
+enum class TKVTTipoStampa
+{
+    /// Nothing chosen (the e-mail item was removed while chosen).
+    Nessuna = -1,
+    /// "In base al contratto": the contract's TipoComunicazioni 0 ("Tramite e-mail") gives the
+    /// PDF file mailed to the employer, any other value paper.
+    InBaseAlContratto = 0,
+    /// "Su carta".
+    SuCarta = 1,
+    /// "File PDF".
+    FilePdf = 2,
+    /// "File PDF e invio e-mail".
+    FilePdfEmail = 3,
+};
+
+/// What a module run reads of the print window when it starts.
+struct SKVTOpzioniStampaModuli
+{
+    /// The payslip period applies (the payslip modes): one job per month from MeseDa/AnnoDa to
+    /// MeseA/AnnoA; otherwise one job, in the month MeseDa/AnnoDa. Months 1 .. 12, years as typed
+    /// (a "from" year that is no number reads 1900).
+    bool Periodo = false;
+    int MeseDa = 1;
+    QString AnnoDa;
+    int MeseA = 1;
+    QString AnnoA;
+    /// The print date of the documents (stored with their print data).
+    QDateTime DataStampa;
+    /// "Anno di calcolo" of the yearly statements (C), as typed.
+    QString AnnoCud;
+    /// The day on which the contract revision to print is in force (V).
+    QDate DataValidita;
+    /// The quarter (1 .. 4) and year (A) of the contributions.
+    int Trimestre = 1;
+    QString AnnoContributi;
+    /// The year of the thirteenth month (T), as typed.
+    QString AnnoTredicesima;
+    TKVTTipoStampa TipoStampa = TKVTTipoStampa::InBaseAlContratto;
+    /// The name of the additional communication text for the e-mail body; empty for none.
+    QString ComunicazioneAggiuntiva;
+    /// The left Shift key was held: with one module, one key and one month the template designer
+    /// opens instead of the output.
+    bool Designer = false;
+};
+
+/// One job: the typed print order (key, folder and file name still to fill) and the words of
+/// its e-mail: the subject, with "§DATDIP§" where the employer's and worker's surnames go, and
+/// the document as the body names it ("il cedolino di Marzo 2026").
+struct SKVTLavoroStampa
+{
+    SKVTRichiestaStampa Richiesta;
+    QString Oggetto;
+    QString TipoDocumento;
+};
+
+/// The source of the accrual details the print data of a month read; the payslip subsystem
+/// installs its own at start-up. Without one, every detail is empty (the figures print 0).
+void KVTImpostaFonteAccumulatori(TKVTFonteAccumulatori fonte);
+TKVTFonteAccumulatori KVTFonteAccumulatori();
+
+/// Runs the modules of one "Stampa" command of the print window over its marked keys, in one
+/// progress window ("GESTIONE STAMPE", one step per module and key) with its "Annulla" button,
+/// looked at before each key. For each key and month: the print data (TKVTStampe::
+/// CalcolaDatiStampa with the print date, the CUD year and the last day of the month; the
+/// reference date 01/01/1900 for person keys), the contract revision in force on that day, the
+/// output mode (ModoUscita; the designer as said above), for the PDF modes the folder "PDF root/
+/// <contract number>" or "PDF root/Privacy" (created one level deep; the PDF root is CartellaPDF),
+/// the request (ParametriStampa) and its result; a result other than 0 ends the key's months;
+/// -1 (an error) and 2 (the printer dialog cancelled) end the run after a pause of 2 seconds.
+/// A job with the e-mail output whose PDF was written mails it to the employer (InviaEmail-
+/// Standard, subject and body below); a failed mail is a warning, and when the SMTP conversation
+/// failed or the office has no valid address (code 2 or 3) the run stops, since every later mail
+/// would fail alike: the log names the keys left. A user who may not send mail (read-only viewer,
+/// nobody logged in) gets the PDF files but no mail, refused in each job's line and logged once.
+///
+/// The run ends "Operazione TERMINATA CON SUCCESSO"; or, when anything was not produced or not
+/// mailed, with a summary of what failed and for whom and "Operazione TERMINATA CON AVVISI",
+/// after which an error box offers the log ("Visualizzare il file di LOG?"); or, cancelled
+/// without warnings, "Operazione ANNULLATA DALL'UTENTE". The lines are saved as
+/// Log/LogStampa_<yyyyMMdd-HHmmss>.txt of the program folder (KVTSalvaLogEsecuzione). Database
+/// errors are not caught: they reach the caller's event handler.
+class TKVTStampaModuli
+{
+  public:
+    explicit TKVTStampaModuli(SKVTOpzioniStampaModuli opzioni);
+
+    /// Runs `moduli` (print keys, in order) over `chiavi` (in grid order). Refused before anything
+    /// runs, with a message and false: no output chosen ("Selezionare la tipologia di
+    /// comunicazione …"), or the e-mail output for a user who may not send (logged "ERRORE -
+    /// STAMPE: Operazione non consentita all'utente …", 99). True when the run ended without
+    /// warnings and was not cancelled; nothing to run (no module or no key) is true at once.
+    bool Esegui(const QStringList& moduli, const QStringList& chiavi);
+
+    /// The job of a module in a month: the request's print key, mode, month and year, the CUD
+    /// year C (AnnoCud, 0 when no number), validity day V, quarter Q; for "contributi" Anno is
+    /// the contributions' year A, for "tredicesima" Anno and AnnoCud are its year T. The file
+    /// name, subject and document words of each key: "cedolino" cedolino_Y_M, "Contratto:
+    /// §DATDIP§ - Cedolino: M/Y", "il cedolino di <month name> Y"; "cud" cud_C, "… - CUD: C", "il
+    /// CUD dell'anno C"; "agevolazioni" agevolazioni_C, "… - Modulo Agevolazioni Fiscali: C",
+    /// "il Modulo Agevolazioni Fiscali dell'anno C"; "privacy" §CODICE§_privacy (no mail);
+    /// "contributi" contributi_trimestre_Q, "… - Contributi Trim: Q/A", "i contributi del Q°
+    /// trimestre del A"; "tredicesima" tredicesima_T, "… - Tredicesima: T", "la tredicesima
+    /// dell'anno T"; "anticipazione_tfr" its key, "… - Richiesta anticipazione TFR", "il documento
+    /// Anticipazione TFR"; any other key its key, "… - <name>", "il documento <name>".
+    SKVTLavoroStampa ParametriStampa(const QString& modulo, const QString& modo, int mese, int anno) const;
+
+    /// The output mode of a job that is not for the designer. `anteprima`: one key, one month
+    /// and the run's first module; `primoLavoro`: the run's first job. "In base al contratto" by
+    /// `tipoComunicazioni` (0: "pdf_no_open" with e-mail; else as "Su carta"); "Su carta":
+    /// print_preview when `anteprima`, print_dialog for the first job, else print_no_dialog; "File
+    /// PDF": pdf_open when `anteprima`, else pdf_no_open; "File PDF e invio e-mail": pdf_no_open
+    /// with e-mail; nothing chosen: empty. A privacy notice is never mailed: "In base al
+    /// contratto" gives it as "File PDF". `email` receives whether the PDF is to be mailed.
+    static QString ModoUscita(TKVTTipoStampa tipo, int tipoComunicazioni, bool privacy, bool anteprima,
+                              bool primoLavoro, bool& email);
+
+    /// The body of a document e-mail, with the placeholders §DATORE§, §TIPODOCUMENTO§,
+    /// §DIPENDENTE§, §TESTOAGGIUNTIVO§ and §AZIENDA§.
+    static QString TestoEmail();
+    /// TestoEmail filled in one pass (placeholders inside the values stay as they are): the
+    /// employer's and the worker's surname and first name, the document words, the additional
+    /// text (followed by a blank line when not empty) and the office's business name.
+    static QString CorpoEmail(const SKVTDatiContratto& contratto, const QString& tipoDocumento,
+                              const QString& aggiuntivo, const QString& azienda);
+
+    /// Of the last run: its lines, what failed and for whom, the log file written (empty when
+    /// it could not be written or nothing ran).
+    const QStringList& Righe() const { return m_righe; }
+    const QStringList& Problemi() const { return m_problemi; }
+    const QString& FileLog() const { return m_fileLog; }
+
+  private:
+    void Riga(const QString& testo);
+    int InviaDocumento(const SKVTDatiContratto& contratto, const SKVTLavoroStampa& lavoro, const QString& pdf,
+                       QString& messaggio);
+    void Termina(const QDateTime& inizio, bool avvisi, bool annullato);
+
+    SKVTOpzioniStampaModuli m_opzioni;
+    IKVTProgresso* m_progresso = nullptr;
+    QStringList m_righe;
+    QStringList m_problemi;
+    QString m_fileLog;
+    QString m_azienda;
+    bool m_aziendaLetta = false;
+    bool m_rifiutoRegistrato = false;
+};

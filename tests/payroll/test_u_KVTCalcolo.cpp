@@ -1,0 +1,1059 @@
+#include "U_kvtmovimentiforzature.h"
+#include "kvt_test_calcolo.h"
+#include "kvt_test_support.h"
+#include "u_KVTCalcolo.h"
+#include "u_KVTDatabase.h"
+#include "u_KVTDatiStorici.h"
+#include "u_KVTGlobali.h"
+
+#include <QSet>
+#include <atomic>
+#include <cmath>
+#include <latch>
+#include <thread>
+
+// The calculation of payslip months over the shipped rates: the 2025 minimum wages of the
+// national contract for domestic work, the INPS contribution bands of 2025 (circular 29/2025),
+// the sickness fund rate (0.02 an hour for the worker), the board values of 2025 (PASTO 2.31 a
+// meal, PERNOTTAMENTO 1.98 a night) and the ISTAT revaluation coefficients of the TFR. Every
+// expected figure is worked out by hand in the test from the published rule; amounts are not
+// rounded by the engine, so they are compared to the cent (0.005) unless said otherwise.
+
+using namespace kvt_calcolo;
+
+namespace
+{
+constexpr double kCent = 0.005;
+
+/// Board of a live-in worker in 2025: 52 meals x 2.31 + 26 nights x 1.98 = 120.12 + 51.48.
+constexpr double kVittoAlloggio2025 = 52 * 2.31 + 26 * 1.98; // 171.60
+
+/// Live-in carer, table A level BS (2025: 1003.99 a month), monthly pay, Monday to Saturday
+/// 9 hours (54 a week), board 52 meals and 26 nights, patron saint 7 December (Milan), hired on
+/// 1 October 2024.
+SKVTDatiContratto Badante()
+{
+    SKVTDatiContratto c =
+        Contratto(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5, 6}, 540, QDate(2025, 1, 1), QDate(2024, 10, 1));
+    c.DataPatrono = QDate(2000, 12, 7);
+    c.Convivenza = 1;
+    c.Pasti = 52;
+    c.Pernott = 26;
+    return c;
+}
+
+/// The opening balances of a contract taken over from the month of `inizio`, all still 0.
+TKVTDatiStorici Storico(const SKVTDatiContratto& c, const QDate& inizio)
+{
+    TKVTDatiStorici storico;
+    storico.Dati.Contratto = c;
+    storico.Dati.DataInizioVal = c.DataInizioVal;
+    storico.Dati.DataIni = inizio;
+    return storico;
+}
+
+/// The board of the month an hour: (meals x PASTO + nights x PERNOTTAMENTO) / (4.33 x weekly hours).
+double VittoAlloggioOrario(const SKVTDatiContratto& c)
+{
+    return (c.Pasti * 2.31 + c.Pernott * 1.98) / (4.33 * c.OreSett);
+}
+} // namespace
+
+class TKVTCalcoloTest : public KVTTestAmministratore
+{
+};
+
+// A live-in monthly contract over 2025, month by month as the payslip months compute it.
+// Working days: 26 a month, less the holidays on timetable days; holidays are paid one day each
+// outside them, so a holiday on the rest day is paid on top (7 December, the patron saint, is a
+// Sunday in 2025). Daily rate 1003.99 / 26 = 38.615; thirteenth-month base 1003.99 + board
+// 171.60 = 1175.59, accrual 1175.59 / 12 = 97.965833 every month; TFR base = pay + thirteenth
+// accrual + board, accrual base / 13.5. Contributions: weeks Sunday to Saturday belong to the
+// month of their Saturday, 54 hours each (holidays on timetable days hold their 9 hours; the 30
+// and 31 December 2024 were not issued), over 24 hours a week one band: 0.31 an hour for the
+// worker in 2025 (CUAF, open-ended); sickness fund 0.02 an hour. December pays the year's
+// thirteenth month (TredDicAuto): 12 x 97.965833 = 1175.59.
+TEST_P(TKVTCalcoloTest, LiveInMonthlyContractOverAYear)
+{
+    SKVTDatiContratto base = Badante();
+    base.TredDicAuto = true;
+    const SKVTDatiContratto c = Registra(base);
+    const QString n = c.NumContratto;
+    ASSERT_DOUBLE_EQ(c.PagaMen, 1003.99);
+
+    struct Mese
+    {
+        int mese;
+        int ord; // ORD days paid: 26 less the holidays on timetable days
+        int fes; // holidays paid
+        int ore; // contribution hours of the weeks whose Saturday is in the month
+    };
+    const Mese mesi[] = {
+        {1, 24, 2, 4 * 9 + 3 * 54}, // 1 and 6 January; the week of Saturday 4 counts 1-4 January
+        {2, 26, 0, 4 * 54},
+        {3, 26, 0, 5 * 54},
+        {4, 24, 2, 4 * 54}, // Easter Monday 21, Liberation Day 25
+        {5, 25, 1, 5 * 54},
+        {6, 25, 1, 4 * 54},
+        {7, 26, 0, 4 * 54},
+        {8, 25, 1, 5 * 54},
+        {9, 26, 0, 4 * 54},
+        {10, 26, 0, 4 * 54},
+        {11, 25, 1, 5 * 54}, // 1 November is a Saturday, a timetable
+                             // day
+        {12, 23, 4, 4 * 54}, // 8, 25, 26 December, and Sunday 7 paid on top
+    };
+    const double giorno = 1003.99 / 26; // 38.615
+    const double tredicesima = (1003.99 + kVittoAlloggio2025) / 12;
+    for (const Mese& m : mesi)
+    {
+        SCOPED_TRACE(m.mese);
+        EmettiMese(c, m.mese, 2025);
+        Elabora(c, m.mese, 2025);
+
+        const Riga ord = Voce(n, m.mese, 2025, QStringLiteral("ORD"));
+        EXPECT_EQ(ord, (Riga{QStringLiteral("ORD"), QStringLiteral("LAVORATO"), double(m.ord), QStringLiteral("GG"),
+                             giorno, m.ord * giorno, 0, 0}));
+        if (m.fes > 0)
+        {
+            EXPECT_NEAR(Voce(n, m.mese, 2025, QStringLiteral("FES")).Competenze, m.fes * giorno, 1e-9);
+        }
+        const double paga = (m.ord + m.fes) * giorno;
+        EXPECT_NEAR(paga, m.mese == 12 ? 1042.605 : 1003.99, 1e-9);
+
+        EXPECT_DOUBLE_EQ(Accantonamento(n, QStringLiteral("_FER"), m.mese, 2025).Quantita, 2.17);
+        const Rateo tr = Accantonamento(n, QStringLiteral("_TREDICESIMA"), m.mese, 2025);
+        EXPECT_NEAR(tr.Imponibile, 1175.59, 1e-9);
+        EXPECT_NEAR(tr.Quantita, tredicesima, 1e-9);
+        EXPECT_NEAR(tr.Quantita, 97.97, kCent);
+        const Rateo tfr = Accantonamento(n, QStringLiteral("_TFR"), m.mese, 2025);
+        EXPECT_NEAR(tfr.Imponibile, paga + tredicesima + kVittoAlloggio2025, 1e-9);
+        EXPECT_NEAR(tfr.Quantita, (paga + tredicesima + kVittoAlloggio2025) * 2 / 27, 1e-9);
+        EXPECT_NEAR(tfr.Quantita, m.mese == 12 ? 97.20 : 94.34, kCent);
+
+        const Riga contributi = Voce(n, m.mese, 2025, QStringLiteral("_CONTRIBUTI"));
+        EXPECT_DOUBLE_EQ(contributi.Riferimento, m.ore);
+        EXPECT_DOUBLE_EQ(contributi.ImportoBase, 0.31);
+        EXPECT_NEAR(contributi.Trattenute, m.ore * 0.31, 1e-9);
+        EXPECT_EQ(contributi.UM, QStringLiteral("VALUTA"));
+        const Riga cassa = Voce(n, m.mese, 2025, QStringLiteral("_CASSAMAL"));
+        EXPECT_DOUBLE_EQ(cassa.Riferimento, m.ore);
+        EXPECT_NEAR(cassa.Trattenute, m.ore * 0.02, 1e-9);
+
+        // No seniority, no superminimum: their lines carry 0, with the category of the first
+        // monthly value.
+        EXPECT_EQ(Voce(n, m.mese, 2025, QStringLiteral("_SCATTI")),
+                  (Riga{QStringLiteral("_SCATTI"), QStringLiteral("VALORE_MENSILE_AUTOMATICO"), 1,
+                        QStringLiteral("VALUTA"), 0, 0, 0, 0}));
+        EXPECT_EQ(Voce(n, m.mese, 2025, QStringLiteral("FER")).Riferimento, 0);
+        EXPECT_TRUE(Voci(n, m.mese, 2025, QStringLiteral("TFR")).isEmpty());
+        if (m.mese < 12)
+        {
+            EXPECT_TRUE(Voci(n, m.mese, 2025, QStringLiteral("TREDICESIMA")).isEmpty());
+            EXPECT_TRUE(std::isnan(Forzatura(n, QStringLiteral("TREDICESIMA"), m.mese, 2025)));
+        }
+    }
+    // December: the year's thirteenth month, forced and paid.
+    const Riga dicembre = Voce(n, 12, 2025, QStringLiteral("TREDICESIMA"));
+    EXPECT_NEAR(dicembre.Competenze, 12 * tredicesima, 1e-9);
+    EXPECT_NEAR(dicembre.Competenze, 1175.59, 1e-9);
+    EXPECT_EQ(dicembre.Categoria, QStringLiteral("VALORE_MENSILE"));
+    EXPECT_NEAR(Forzatura(n, QStringLiteral("TREDICESIMA"), 12, 2025), 1175.59, 1e-9);
+}
+
+// Hourly contracts up to 24 hours a week fall into a pay band by the effective hourly pay of the
+// month: hourly pay (with superminimum and seniority) plus one twelfth for the thirteenth month,
+// rounded to the cent (no board here). 2025 bands (CUAF, open-ended), worker's share an hour:
+// up to 9.48 -> 0.42, over 9.48 up to 11.54 -> 0.48, over 11.54 -> 0.58; over 24 hours a week
+// one band whatever the pay -> 0.31. March 2025, its first week starting on Sunday 23 February.
+TEST_P(TKVTCalcoloTest, HourlyContractsInEachContributionBand)
+{
+    struct Caso
+    {
+        const char* nome;
+        const char* livello;
+        double pagaOra; // 0: the minimum wage of the level
+        double superminimo;
+        std::initializer_list<int> giorni;
+        int minuti;
+        double oreOrd;        // ORD hours of March
+        double oreContributi; // hours of the five weeks whose Saturday is in March
+        double aliquota;
+    };
+    const Caso casi[] = {
+        // Monday, Wednesday, Friday 4 hours (12 a week): 13 days of March; weeks of 12 hours.
+        {"livello CB, 6.68 x 13/12 = 7.24", "CB", 0, 0, {1, 3, 5}, 240, 13 * 4, 5 * 12, 0.42},
+        {"8.75 x 13/12 = 9.479 -> 9.48, the band's upper bound", "CB", 8.75, 0, {1, 3, 5}, 240, 13 * 4, 5 * 12, 0.42},
+        {"8.76 x 13/12 = 9.49", "CB", 8.76, 0, {1, 3, 5}, 240, 13 * 4, 5 * 12, 0.48},
+        {"livello CD, 9.12 x 13/12 = 9.88", "CD", 0, 0, {1, 3, 5}, 240, 13 * 4, 5 * 12, 0.48},
+        {"livello CD + 2.00 superminimum, 11.12 x 13/12 = 12.05", "CD", 0, 2, {1, 3, 5}, 240, 13 * 4, 5 * 12, 0.58},
+        // Monday to Friday 5 hours (25 a week): 21 days of March; weeks of 25 hours.
+        {"25 hours a week, livello CB", "CB", 0, 0, {1, 2, 3, 4, 5}, 300, 21 * 5, 5 * 25, 0.31},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = Contratto(QString::fromLatin1(caso.livello), 1, caso.giorni, caso.minuti,
+                                           QDate(2025, 1, 1), QDate(2024, 10, 1));
+        if (caso.pagaOra > 0)
+        {
+            base.PagaCollegataMinimo = false;
+            base.PagaOra = caso.pagaOra;
+        }
+        base.Superminimo = caso.superminimo;
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        EmettiMese(c, 2, 2025);
+        EmettiMese(c, 3, 2025);
+        Elabora(c, 3, 2025);
+
+        const double pagaOra = c.PagaOra;
+        const double oreSett = c.OreSett;
+        const Riga ord = Voce(n, 3, 2025, QStringLiteral("ORD"));
+        EXPECT_EQ(ord, (Riga{QStringLiteral("ORD"), QStringLiteral("LAVORATO"), caso.oreOrd, QStringLiteral("ORE"),
+                             pagaOra, caso.oreOrd * pagaOra, 0, 0}));
+        // The superminimum of hourly pay is per hour: every ORD hour carries it.
+        const double superminimo = caso.superminimo * caso.oreOrd;
+        EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_SUPERMINIMO")).Competenze, superminimo, 1e-9);
+        // Thirteenth month: (hourly pay + superminimum) x 4.33 weeks x weekly hours, a twelfth a month.
+        const double baseTredicesima = (pagaOra + caso.superminimo) * 4.33 * oreSett;
+        const Rateo tredicesima = Accantonamento(n, QStringLiteral("_TREDICESIMA"), 3, 2025);
+        EXPECT_NEAR(tredicesima.Imponibile, baseTredicesima, 1e-9);
+        EXPECT_NEAR(tredicesima.Quantita, baseTredicesima / 12, 1e-9);
+        // TFR: ORD pay + superminimum + thirteenth accrual, / 13.5.
+        EXPECT_NEAR(Accantonamento(n, QStringLiteral("_TFR"), 3, 2025).Quantita,
+                    (caso.oreOrd * pagaOra + superminimo + baseTredicesima / 12) * 2 / 27, 1e-9);
+        // Holidays: the ORD hours in days of the contract (weekly hours / working weekdays) exceed
+        // half the month's working days (the weekdays x 4.33, rounded).
+        EXPECT_DOUBLE_EQ(Accantonamento(n, QStringLiteral("_FER"), 3, 2025).Quantita, 2.17);
+
+        const Riga contributi = Voce(n, 3, 2025, QStringLiteral("_CONTRIBUTI"));
+        EXPECT_DOUBLE_EQ(contributi.Riferimento, caso.oreContributi);
+        EXPECT_DOUBLE_EQ(contributi.ImportoBase, caso.aliquota);
+        EXPECT_NEAR(contributi.Trattenute, caso.oreContributi * caso.aliquota, 1e-9);
+        EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_CASSAMAL")).Trattenute, caso.oreContributi * 0.02, 1e-9);
+    }
+}
+
+// The same part-time hourly contract (Monday to Friday 4 hours, livello CB, effective pay 7.24:
+// band 0.42) with 6 hours of daytime overtime on Wednesday 12 March, which takes that week to 26
+// hours. FISSO keeps the contract's band for every week: (5 x 20 + 6) x 0.42 = 106 x 0.42 = 44.52.
+// VARIABILE bands each week by its hours: 4 weeks x 20 = 80 h x 0.42 = 33.60, and the week of 26
+// hours over 24: 26 x 0.31 = 8.06. Overtime: (6.68 + no board) x 1.25 = 8.35 an hour, 6 x 8.35 =
+// 50.10. Six minutes of the night increase are 0.1 hours exactly: 0.1 x 6.68 x 0.2 = 0.1336.
+TEST_P(TKVTCalcoloTest, FixedAndVariableContributionsInAWeekWithOvertime)
+{
+    struct Caso
+    {
+        int modo;
+        QList<QPair<double, double>> bande; // hours, rate
+    };
+    const Caso casi[] = {{0, {{106, 0.42}}}, {1, {{26, 0.31}, {80, 0.42}}}};
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.modo);
+        SKVTDatiContratto base =
+            Contratto(QStringLiteral("CB"), 1, {1, 2, 3, 4, 5}, 240, QDate(2025, 1, 1), QDate(2024, 10, 1));
+        base.ModCalcoloContributi = caso.modo;
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        EmettiMese(c, 2, 2025);
+        EmettiMese(c, 3, 2025);
+        Aggiungi(c, QDate(2025, 3, 12), QStringLiteral("STR25"), 360);
+        Aggiungi(c, QDate(2025, 3, 12), QStringLiteral("ORD20"), 6);
+        Elabora(c, 3, 2025);
+
+        const QList<Riga> contributi = Voci(n, 3, 2025, QStringLiteral("_CONTRIBUTI"));
+        ASSERT_EQ(contributi.size(), caso.bande.size());
+        for (int i = 0; i < contributi.size(); ++i)
+        {
+            EXPECT_DOUBLE_EQ(contributi[i].Riferimento, caso.bande[i].first);
+            EXPECT_DOUBLE_EQ(contributi[i].ImportoBase, caso.bande[i].second);
+            EXPECT_NEAR(contributi[i].Trattenute, caso.bande[i].first * caso.bande[i].second, 1e-9);
+        }
+        // The sickness fund is per hour, without bands: 106 x 0.02.
+        EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_CASSAMAL")).Trattenute, 2.12, 1e-9);
+
+        EXPECT_EQ(Voce(n, 3, 2025, QStringLiteral("STR25")),
+                  (Riga{QStringLiteral("STR25"), QStringLiteral("LAVORATO"), 6, QStringLiteral("ORE"), 6.68 * 1.25,
+                        6 * 6.68 * 1.25, 0, 0}));
+        EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("STR25")).Competenze, 50.10, 1e-9);
+        const Riga notturno = Voce(n, 3, 2025, QStringLiteral("ORD20"));
+        EXPECT_EQ(notturno.Riferimento, 0.1);
+        EXPECT_NEAR(notturno.Competenze, 0.1336, 1e-12);
+    }
+}
+
+// Hourly pay, Monday, Wednesday and Friday 4 hours (12 a week, livello CB 6.68): a sickness day
+// at 100 % on Wednesday 12 March. Day types share the month's 26 days with the worked days (13
+// in March: 12 worked, 1 sick), so the sick day weighs 26 / 13 = 2 days of PagaMen / 26 =
+// 6.68 x 4.33 x 12 / 26: 2 x 13.349538 = 26.70, the pay of the 4 hours it replaces (26.72). In
+// the holiday threshold the sick day then counts 2 against half the month's 13 working days.
+TEST_P(TKVTCalcoloTest, HourlySicknessDayIsPaidAsTheWorkingDayItReplaces)
+{
+    const SKVTDatiContratto c =
+        Registra(Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240, QDate(2025, 1, 1), QDate(2024, 10, 1)));
+    const QString n = c.NumContratto;
+    EmettiMese(c, 3, 2025);
+    Sostituisci(c, QDate(2025, 3, 12), QStringLiteral("MAL100"));
+    Elabora(c, 3, 2025);
+    const Riga malattia = Voce(n, 3, 2025, QStringLiteral("MAL100"));
+    EXPECT_EQ(malattia.Riferimento, 2);
+    EXPECT_NEAR(malattia.ImportoBase, 6.68 * 4.33 * 12 / 26, 1e-12);
+    EXPECT_NEAR(malattia.Competenze, 26.70, kCent);
+    EXPECT_EQ(Voce(n, 3, 2025, QStringLiteral("ORD")).Riferimento, 12 * 4);
+}
+
+// A month of absences for the live-in carer, with a superminimum of 100.00 a month and two
+// seniority increments (2 x 4 % x 1003.99 = 80.3192 a month). March 2025: sickness at 50 % from
+// Monday 3 to Wednesday 5, at 100 % Thursday 6 and Friday 7, unpaid leave Monday 10, holidays
+// Tuesday 11 and Wednesday 12, 2 hours of daytime overtime on Thursday 13. Days: the 26 less the
+// unpaid day are shared over 18 worked, 3 + 2 sick and 2 holiday days. Daily rate 38.615; the
+// holiday rate adds the board: (1003.99 + 171.60) / 26 = 45.215. Hourly pay of the monthly
+// contract 1003.99 / (4.33 x 54) = 4.293859, board an hour 171.60 / (4.33 x 54) = 0.733898.
+TEST_P(TKVTCalcoloTest, AMonthOfSicknessLeaveAndHolidaysWithSuperminimumAndSeniority)
+{
+    SKVTDatiContratto base = Badante();
+    base.Superminimo = 100;
+    base.ValoreScatti = 2 * 0.04 * 1003.99;
+    const SKVTDatiContratto c = Registra(base);
+    const QString n = c.NumContratto;
+    ASSERT_DOUBLE_EQ(c.Superminimo, 100);
+    EmettiMese(c, 2, 2025);
+    EmettiMese(c, 3, 2025);
+    for (int giorno : {3, 4, 5})
+        Sostituisci(c, QDate(2025, 3, giorno), QStringLiteral("MAL50"));
+    for (int giorno : {6, 7})
+        Sostituisci(c, QDate(2025, 3, giorno), QStringLiteral("MAL100"));
+    Sostituisci(c, QDate(2025, 3, 10), QStringLiteral("PNR"));
+    for (int giorno : {11, 12})
+        Sostituisci(c, QDate(2025, 3, giorno), QStringLiteral("FER"));
+    Aggiungi(c, QDate(2025, 3, 13), QStringLiteral("STR25"), 120);
+    Elabora(c, 3, 2025);
+
+    const double g = 1003.99 / 26;
+    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("ORD")).Competenze, 18 * g, 1e-9); // 695.07
+    const Riga mal50 = Voce(n, 3, 2025, QStringLiteral("MAL50"));
+    EXPECT_EQ(mal50.Riferimento, 3);
+    EXPECT_NEAR(mal50.ImportoBase, g * 0.5, 1e-12); // 19.3075
+    EXPECT_NEAR(mal50.Competenze, 57.9225, 1e-9);
+    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("MAL100")).Competenze, 77.23, 1e-9);
+    const Riga pnr = Voce(n, 3, 2025, QStringLiteral("PNR"));
+    EXPECT_EQ(pnr.Riferimento, 1);
+    EXPECT_EQ(pnr.Competenze, 0);
+    const Riga ferie = Voce(n, 3, 2025, QStringLiteral("FER"));
+    EXPECT_EQ(ferie, (Riga{QStringLiteral("FER"), QStringLiteral("NON_LAVORATO"), 2, QStringLiteral("GG"),
+                           (1003.99 + kVittoAlloggio2025) / 26, 2 * (1003.99 + kVittoAlloggio2025) / 26, 0, 0}));
+    EXPECT_NEAR(ferie.Competenze, 90.43, 1e-9);
+    const double orario = 1003.99 / (4.33 * 54) + kVittoAlloggio2025 / (4.33 * 54);
+    const Riga straordinario = Voce(n, 3, 2025, QStringLiteral("STR25"));
+    EXPECT_NEAR(straordinario.ImportoBase, orario * 1.25, 1e-12);
+    EXPECT_NEAR(straordinario.Competenze, 12.57, kCent);
+
+    // Superminimum and seniority: a 26th of the amount per paid day (MAL50 at half), and per
+    // overtime hour the amount / (4.33 x 54) x 1.25: 18 + 1.5 + 2 + 2 = 23.5 days, 2.5 hours.
+    const auto quote = [](double b) { return b / 26 * 23.5 + b / (4.33 * 54) * 2 * 1.25; };
+    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_SUPERMINIMO")).Competenze, quote(100), 1e-9);
+    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_SUPERMINIMO")).Competenze, 91.45, kCent);
+    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_SCATTI")).Competenze, quote(80.3192), 1e-9);
+    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_SCATTI")).Competenze, 73.45, kCent);
+
+    // 18 + 3 + 2 + 2 = 25 counted days: every accrual is earned.
+    EXPECT_DOUBLE_EQ(Accantonamento(n, QStringLiteral("_FER"), 3, 2025).Quantita, 2.17);
+    const double baseTredicesima = 1003.99 + 100 + 80.3192 + kVittoAlloggio2025; // 1355.9092
+    EXPECT_NEAR(Accantonamento(n, QStringLiteral("_TREDICESIMA"), 3, 2025).Quantita, baseTredicesima / 12, 1e-9);
+    // TFR base: the paid days' pay and shares (not the overtime, not the unpaid day), the
+    // thirteenth accrual and the board.
+    const double baseTfr = 100.0 / 26 * 23.5 + 80.3192 / 26 * 23.5 + 18 * g + 3 * g * 0.5 + 2 * g +
+                           2 * (1003.99 + kVittoAlloggio2025) / 26 + baseTredicesima / 12 + kVittoAlloggio2025;
+    const Rateo tfr = Accantonamento(n, QStringLiteral("_TFR"), 3, 2025);
+    EXPECT_NEAR(tfr.Imponibile, baseTfr, 1e-9);
+    EXPECT_NEAR(tfr.Quantita, 101.35, kCent);
+
+    // Contribution hours: the five weeks of 54 hours, less the unpaid day (9), plus the overtime.
+    const Riga contributi = Voce(n, 3, 2025, QStringLiteral("_CONTRIBUTI"));
+    EXPECT_DOUBLE_EQ(contributi.Riferimento, 270 - 9 + 2);
+    EXPECT_NEAR(contributi.Trattenute, 81.53, 1e-9);
+}
+
+// The live-in carer dismissed on Monday 10 March 2025, after January and February computed.
+// March counts the 8 days up to the dismissal that are not Sundays: 8 x 38.615 = 308.92, too few
+// (13 or less) to accrue holidays, thirteenth month or TFR. The dismissal month pays the TFR
+// balance, the year's thirteenth month (2 x 97.965833 = 195.93) and the holidays not taken at
+// (1003.99 + 171.60) / 26 = 45.215 a day, booked on the dismissal day. Balance: 2.17 + 2.17 days
+// accrued; with five holiday days taken in February, 4.34 - 5 = -0.66 days, withheld.
+// January TFR (1003.99 + 97.965833 + 171.60) x 2 / 27 = 94.337469; February with five holiday
+// days: (21 x 38.615 + 5 x 45.215 + 97.965833 + 171.60) x 2 / 27 = 96.781914.
+TEST_P(TKVTCalcoloTest, DismissalMidMonthSettlesTheHolidayBalance)
+{
+    struct Caso
+    {
+        const char* nome;
+        bool ferieFebbraio;
+        double saldo;
+        double tfr;
+    };
+    const double tfrGennaio = (1003.99 + 1175.59 / 12 + kVittoAlloggio2025) * 2 / 27;
+    const double tfrFebbraioFerie =
+        (21 * 1003.99 / 26 + 5 * (1003.99 + kVittoAlloggio2025) / 26 + 1175.59 / 12 + kVittoAlloggio2025) * 2 / 27;
+    const Caso casi[] = {
+        {"no holidays taken: 4.34 days paid", false, 4.34, 2 * tfrGennaio},
+        {"five days taken in February: 0.66 days withheld", true, -0.66, tfrGennaio + tfrFebbraioFerie},
+    };
+    const double giornoFerie = (1003.99 + kVittoAlloggio2025) / 26; // 45.215
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = Badante();
+        base.DataLic = QDate(2025, 3, 10);
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        for (int mese = 1; mese <= 3; ++mese)
+        {
+            EmettiMese(c, mese, 2025);
+            if (mese == 2 && caso.ferieFebbraio)
+                for (int giorno = 3; giorno <= 7; ++giorno)
+                    Sostituisci(c, QDate(2025, 2, giorno), QStringLiteral("FER"));
+            Elabora(c, mese, 2025);
+        }
+        if (caso.ferieFebbraio)
+        {
+            EXPECT_NEAR(Voce(n, 2, 2025, QStringLiteral("FER")).Competenze, 5 * giornoFerie, 1e-9); // 226.075
+        }
+
+        EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("ORD")).Competenze, 308.92, 1e-9);
+        EXPECT_EQ(Accantonamento(n, QStringLiteral("_FER"), 3, 2025).Quantita, 0);
+        const Rateo tredicesima = Accantonamento(n, QStringLiteral("_TREDICESIMA"), 3, 2025);
+        EXPECT_EQ(tredicesima.Quantita, 0);
+        EXPECT_NEAR(tredicesima.Imponibile, 1175.59, 1e-9);
+        EXPECT_EQ(Accantonamento(n, QStringLiteral("_TFR"), 3, 2025).Quantita, 0);
+
+        EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TFR")).Competenze, caso.tfr, 1e-9);
+        EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, 2 * 1175.59 / 12, 1e-9);
+        const Riga ferie = Voce(n, 3, 2025, QStringLiteral("FERLIC"));
+        EXPECT_EQ(ferie.Categoria, QStringLiteral("VALORE_MENSILE"));
+        EXPECT_EQ(ferie.UM, QStringLiteral("VALUTA"));
+        EXPECT_NEAR(ferie.Riferimento, caso.saldo, 1e-9);
+        EXPECT_NEAR(ferie.ImportoBase, giornoFerie, 1e-12);
+        EXPECT_NEAR(ferie.Competenze, caso.saldo * giornoFerie, 1e-9);
+        EXPECT_NEAR(ferie.Competenze, caso.ferieFebbraio ? -29.84 : 196.23, kCent);
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT Data, Quantita, Speciale, Nascosto, Automatico FROM tb_Movimenti WHERE "
+                               "Contratto_Num = ? AND MovimentiTipi_Codice = 'FERLIC'"),
+                {n});
+        ASSERT_EQ(db.RecordCount(), 1);
+        db.First();
+        EXPECT_EQ(db.Fields(0).AsDate(), QDate(2025, 3, 10));
+        EXPECT_EQ(db.Fields(1).AsFloat(), 1e-08);
+        EXPECT_EQ(db.Fields(2).AsInteger(), 0);
+        EXPECT_EQ(db.Fields(3).AsInteger(), 1);
+        EXPECT_EQ(db.Fields(4).AsInteger(), 1);
+        // One year of TFR: nothing to revalue.
+        EXPECT_TRUE(Voci(n, 3, 2025, QStringLiteral("RIVTFR")).isEmpty());
+        // Contribution weeks up to the dismissal: the week of Saturday 1 (six days), of Saturday 8,
+        // and Monday 10: 13 days x 9 hours = 117 hours x 0.31.
+        EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_CONTRIBUTI")).Trattenute, 117 * 0.31, 1e-9);
+    }
+}
+
+// A live-in carer hired in 2023 whose payroll is taken over on 1 March 2025 with its opening
+// balances, and dismissed on Thursday 20 March. Balances: TFR of 2024 1500.00 (15/12/2024), TFR
+// of 2025 200.00 and 100.00 already advanced (15/02/2025), thirteenth month of 2025 195.93,
+// holidays 6.5 days. March counts 17 days (1-20 March less the Sundays): 17 x 38.615 = 656.455;
+// thirteenth 97.965833; TFR (656.455 + 97.965833 + 171.60) x 2 / 27 = 68.594136. The dismissal
+// month pays the TFR balance 1500 + 200 - 100 + 68.594136 = 1668.594136, the thirteenth month
+// 195.93 + 97.965833 = 293.895833 and the holidays 6.5 + 2.17 = 8.67 days x 45.215 = 392.01405;
+// the TFR of 2024 is revalued by the coefficient of February 2025, the latest published before
+// a termination in March (0.811564 %): 1500 x 0.00811564 = 12.17346.
+TEST_P(TKVTCalcoloTest, ContractTakenOverWithOpeningBalances)
+{
+    SKVTDatiContratto base = Badante();
+    base.DataAss = QDate(2023, 5, 2);
+    base.DataIni = QDate(2025, 3, 1);
+    base.DataLic = QDate(2025, 3, 20);
+    const SKVTDatiContratto c = Registra(base);
+    const QString n = c.NumContratto;
+    TKVTDatiStorici storico = Storico(c, QDate(2025, 3, 1));
+    storico.Dati.TFRMaturatoAnnoPrecedente = 1500;
+    storico.Dati.TFRMaturatoAnnoCorrente = 200;
+    storico.Dati.TFRAnticipato = 100;
+    storico.Dati.TredicesimaMaturata = 195.93;
+    storico.Dati.FerieAccantonate = 6.5;
+    storico.Dati.TotRetribNetta = 1950;
+    storico.Dati.TotContributiVersati = 150;
+    storico.Dati.TotRetribLorda = 2100;
+    storico.Dati.LavoratoTrimestre = 90;
+    storico.Dati.LavoratoUltimaSett = 54;
+    ASSERT_TRUE(storico.Salva());
+    const QList<Riga> depositi = Righe(n, 2, 2025);
+    ASSERT_EQ(depositi.size(), 2);
+
+    EmettiMese(c, 3, 2025);
+    Elabora(c, 3, 2025);
+    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("ORD")).Competenze, 656.455, 1e-9);
+    EXPECT_NEAR(Accantonamento(n, QStringLiteral("_TFR"), 3, 2025).Quantita, 68.594136, 1e-6);
+    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TFR")).Competenze, 1600 + (656.455 + 1175.59 / 12 + 171.6) * 2 / 27,
+                1e-9);
+    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TFR")).Competenze, 1668.59, kCent);
+    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, 195.93 + 1175.59 / 12, 1e-9);
+    const Riga ferie = Voce(n, 3, 2025, QStringLiteral("FERLIC"));
+    EXPECT_NEAR(ferie.Riferimento, 8.67, 1e-9);
+    EXPECT_NEAR(ferie.Competenze, 392.01405, 1e-9);
+    const Riga rivalutazione = Voce(n, 3, 2025, QStringLiteral("RIVTFR"));
+    EXPECT_EQ(rivalutazione.Categoria, QStringLiteral("VALORE_MENSILE"));
+    EXPECT_NEAR(rivalutazione.Competenze, 1500 * 0.811564 / 100, 1e-9);
+
+    // Computing the month of the opening balances leaves their two lines as they were.
+    Elabora(c, 2, 2025);
+    QList<Riga> febbraio;
+    for (const Riga& r : Righe(n, 2, 2025))
+        if (r.Deposito == 1)
+            febbraio.append(r);
+    EXPECT_EQ(febbraio, depositi);
+}
+
+// TFR over three years: taken over on 1 January 2024 with 2000.00 accrued up to 2023, paid 1300.00
+// a month (Monday to Friday, no board), 500.00 advanced in September 2024, dismissed on Friday 20
+// June 2025. A month accrues (1300 + 1300 / 12) x 2 / 27 = 104.320988; a month with a holiday on
+// a Saturday or Sunday pays 27 days and accrues (1350 + 108.333333) x 2 / 27 = 108.024691 (6
+// January, 2 June and 8 December 2024); June 2025 counts 17 days: (850 + 108.333333) x 2 / 27 =
+// 70.987654. 2024 accrues 9 x 104.320988 + 3 x 108.024691 = 1262.962963; 2025 5 x 104.320988 +
+// 70.987654 = 592.592593. Revaluation: the 2000.00 of 2023 by the coefficient of December 2024
+// (2.320017 %) = 46.400340; then the fund carried into 2025, 2000 + 46.400340 + 1262.962963 -
+// 500 = 2809.363303, by the coefficient of May 2025 (1.248960 %, the latest published before a
+// termination in June) = 35.087826; total 81.488166, booked once in June.
+TEST_P(TKVTCalcoloTest, TfrRevaluationOverSeveralYearsWithAnAdvance)
+{
+    SKVTDatiContratto base =
+        Contratto(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5}, 480, QDate(2024, 1, 1), QDate(2020, 6, 1));
+    base.PagaCollegataMinimo = false;
+    base.PagaMen = 1300;
+    base.DataIni = QDate(2024, 1, 1);
+    base.DataLic = QDate(2025, 6, 20);
+    base.TredDicAuto = true;
+    const SKVTDatiContratto c = Registra(base);
+    const QString n = c.NumContratto;
+    TKVTDatiStorici storico = Storico(c, QDate(2024, 1, 1));
+    storico.Dati.TFRMaturatoAnnoPrecedente = 2000;
+    ASSERT_TRUE(storico.Salva());
+
+    const double mese = (1300 + 1300.0 / 12) * 2 / 27;
+    const double meseLungo = (1350 + 1300.0 / 12) * 2 / 27;
+    for (QDate d(2024, 1, 1); d <= QDate(2025, 6, 1); d = d.addMonths(1))
+    {
+        SCOPED_TRACE(d.toString(Qt::ISODate).toStdString());
+        EmettiMese(c, d.month(), d.year());
+        if (d == QDate(2024, 9, 1))
+            TKVTMovimentiForzature::Imposta(n, 9, 2024, QStringLiteral("TFR"), 500, QStringLiteral("VALUTA"), true,
+                                            false);
+        Elabora(c, d.month(), d.year());
+        if (d.year() == 2024)
+        {
+            const bool lungo = d.month() == 1 || d.month() == 6 || d.month() == 12;
+            EXPECT_NEAR(Accantonamento(n, QStringLiteral("_TFR"), d.month(), d.year()).Quantita,
+                        lungo ? meseLungo : mese, 1e-9);
+        }
+    }
+    EXPECT_NEAR(Voce(n, 9, 2024, QStringLiteral("TFR")).Competenze, 500, 1e-9);
+    EXPECT_NEAR(Voce(n, 12, 2024, QStringLiteral("TREDICESIMA")).Competenze, 1300, 1e-9);
+    const double anno2024 = 9 * mese + 3 * meseLungo;
+    const double anno2025 = 5 * mese + (850 + 1300.0 / 12) * 2 / 27;
+    EXPECT_NEAR(Voce(n, 6, 2025, QStringLiteral("TFR")).Competenze, 2000 + anno2024 + anno2025 - 500, 1e-9);
+    EXPECT_NEAR(Voce(n, 6, 2025, QStringLiteral("TFR")).Competenze, 3355.56, kCent);
+    EXPECT_NEAR(Voce(n, 6, 2025, QStringLiteral("TREDICESIMA")).Competenze, 6 * 1300.0 / 12, 1e-9);
+    const double primo = 2000 * 2.320017 / 100;
+    const double rivalutazione = primo + (2000 + primo + anno2024 - 500) * 1.248960 / 100;
+    EXPECT_NEAR(Voce(n, 6, 2025, QStringLiteral("RIVTFR")).Competenze, rivalutazione, 1e-9);
+    EXPECT_NEAR(rivalutazione, 81.49, kCent);
+
+    // The revaluation belongs to the dismissal month: computing an earlier month, or the dismissal
+    // month again, books it no second time.
+    Elabora(c, 5, 2025);
+    Elabora(c, 6, 2025);
+    EXPECT_TRUE(Voci(n, 5, 2025, QStringLiteral("RIVTFR")).isEmpty());
+    EXPECT_EQ(Voci(n, 6, 2025, QStringLiteral("RIVTFR")).size(), 1);
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Data, Quantita FROM tb_Movimenti WHERE Contratto_Num = ? AND "
+                           "MovimentiTipi_Codice = 'RIVTFR'"),
+            {n});
+    ASSERT_EQ(db.RecordCount(), 1);
+    db.First();
+    EXPECT_EQ(db.Fields(0).AsDate(), QDate(2025, 6, 15));
+    EXPECT_NEAR(db.Fields(1).AsFloat(), rivalutazione, 1e-9);
+}
+
+// The thirteenth month of November and December 2025 (97.965833 each) under the three ways of
+// paying it. Without TredDicAuto nor TredicesimaCompreso December pays nothing and books nothing
+// as paid: the balance stays for a later payout.
+TEST_P(TKVTCalcoloTest, ThirteenthMonthIsBookedAsPaidOnlyWhenALinePaysIt)
+{
+    const double rateo = 1175.59 / 12;
+    struct Caso
+    {
+        const char* nome;
+        bool dicembre;
+        bool compreso;
+        double novembre; // NaN: no line
+        double dicembreRiga;
+        double saldo; // the year's balance after December
+    };
+    const double nessuna = std::numeric_limits<double>::quiet_NaN();
+    const Caso casi[] = {
+        {"paid later", false, false, nessuna, nessuna, 2 * rateo},
+        {"paid in December", true, false, nessuna, 2 * rateo, 0},
+        {"paid every month", false, true, rateo, rateo, 0},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = Badante();
+        base.TredDicAuto = caso.dicembre;
+        base.TredicesimaCompreso = caso.compreso;
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        for (int mese : {11, 12})
+        {
+            EmettiMese(c, mese, 2025);
+            Elabora(c, mese, 2025);
+        }
+        const auto importo = [&](int mese)
+        {
+            const QList<Riga> r = Voci(n, mese, 2025, QStringLiteral("TREDICESIMA"));
+            return r.isEmpty() ? nessuna : r.first().Competenze;
+        };
+        const auto confronta = [](double ottenuto, double atteso)
+        {
+            if (std::isnan(atteso))
+                EXPECT_TRUE(std::isnan(ottenuto)) << ottenuto;
+            else
+                EXPECT_NEAR(ottenuto, atteso, 1e-9);
+        };
+        confronta(importo(11), caso.novembre);
+        confronta(importo(12), caso.dicembreRiga);
+        if (std::isnan(caso.dicembreRiga))
+        {
+            EXPECT_TRUE(std::isnan(Forzatura(n, QStringLiteral("TREDICESIMA"), 12, 2025)));
+        }
+        EXPECT_NEAR(TKVTMovimentiForzature::Saldo(n, QStringLiteral("TREDICESIMA"), 12, 2025, true, true, true),
+                    caso.saldo, 1e-9);
+    }
+}
+
+// Every pay code of the catalogue in one month, under monthly and under hourly pay, priced by its
+// unit mode: 0 days at PagaMen / 26 x K, 1 hours at PagaOra x K, 2 days without price, 3 hours
+// without price (inside the monthly pay), 4 an amount (quantity 1 at the forced amount), 7 hours at
+// (PagaOra + board an hour) x K. K is the type's multiplier. March 2025, Monday to Saturday: 11
+// days turned into day types, 15 left to ORD; the unpaid day and the holiday are paid outside the
+// 26 days, so the other 24 are shared one to each day row and 15 to ORD (under hourly pay ORD keeps
+// its 60 hours). The function allowance is paid as the forced amount under both pay methods.
+// Then the run's steps one by one: every named value a step reads was written by a step before it.
+TEST_P(TKVTCalcoloTest, EveryPayCodeAndTheNamedValuesEachStepReads)
+{
+    struct Codice
+    {
+        const char* codice;
+        double k;
+        int modoMensile;
+        int modoOrario;
+        double quantita; // of monthly pay; hours for the hour types
+    };
+    const Codice codici[] = {
+        {"ORD", 1, 0, 1, 15},
+        {"PNR", 0, 0, 0, 1},
+        {"PRGG", 1, 0, 0, 1},
+        {"PROR", 1, 3, 1, 1},
+        {"VISMED", 1, 3, 1, 2},
+        {"FORM", 1, 3, 1, 3},
+        {"MAT", 0, 0, 0, 1},
+        {"FES", 1, 0, 0, 1},
+        {"INDPRE", 1, 0, 0, 1},
+        {"MAL50", 0.5, 0, 0, 1},
+        {"MAL100", 1, 0, 0, 1},
+        {"INF", 1, 0, 0, 1},
+        {"INAIL", 0, 2, 2, 1},
+        {"ASS", 1, 1, 1, 0.5},
+        {"STR60GG", 1.6, 0, 0, 1},
+        {"STR60", 1.6, 7, 7, 1},
+        {"STR50", 1.5, 7, 7, 1},
+        {"STR25", 1.25, 7, 7, 1},
+        {"STR10", 1.1, 7, 7, 1},
+        {"ORD20", 0.2, 7, 7, 0.1},
+        {"ORD40", 1.4, 7, 7, 1},
+        {"_PREMIOUT", 1, 4, 4, 150},
+        {"INDENNITAFUNZIONE", 1, 4, 4, 0},
+    };
+    struct Caso
+    {
+        const char* nome;
+        int metodo;
+    };
+    QSet<QString> scritti; // step and name read, present before the step ran
+    for (const Caso caso : {Caso{"monthly pay, livello AD with its function allowance", 0},
+                            Caso{"hourly pay, livello CB, an allowance of 50.00", 1}})
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = caso.metodo == 0 ? Badante()
+                                                  : Contratto(QStringLiteral("CB"), 1, {1, 2, 3, 4, 5, 6}, 240,
+                                                              QDate(2025, 1, 1), QDate(2024, 10, 1));
+        if (caso.metodo == 0)
+            base.Livello_Cod = QStringLiteral("AD");
+        SKVTDatiContratto c = Registra(base);
+        if (caso.metodo == 1)
+        {
+            c.IndennitaCodice = QStringLiteral("INDENNITAFUNZIONE");
+            c.IndennitaValore = 50;
+        }
+        ASSERT_EQ(c.IndennitaCodice, QStringLiteral("INDENNITAFUNZIONE"));
+        const double indennita = caso.metodo == 0 ? 197.95 : 50;
+        ASSERT_DOUBLE_EQ(c.IndennitaValore, indennita);
+        const QString n = c.NumContratto;
+        EmettiMese(c, 2, 2025);
+        EmettiMese(c, 3, 2025);
+        // Monday 3 to Friday 14, Sunday 9 left out.
+        const QList<QPair<int, QString>> giorni = {
+            {3, "PNR"},  {4, "PRGG"},   {5, "MAT"},      {6, "INDPRE"}, {7, "MAL50"}, {8, "MAL100"},
+            {10, "INF"}, {11, "INAIL"}, {12, "STR60GG"}, {13, "FER"},   {14, "FES"},
+        };
+        for (const auto& [giorno, codice] : giorni)
+            Sostituisci(c, QDate(2025, 3, giorno), codice);
+        for (const auto& [codice, minuti] : {std::pair{"PROR", 60}, {"VISMED", 120}, {"FORM", 180}, {"ASS", 30}})
+            Aggiungi(c, QDate(2025, 3, 17), QString::fromLatin1(codice), minuti);
+        for (const auto& [codice, minuti] :
+             {std::pair{"STR60", 60}, {"STR50", 60}, {"STR25", 60}, {"STR10", 60}, {"ORD20", 6}, {"ORD40", 60}})
+            Aggiungi(c, QDate(2025, 3, 18), QString::fromLatin1(codice), minuti);
+        Forza(n, QStringLiteral("_PREMIOUT"), 3, 2025, 150);
+        Elabora(c, 3, 2025);
+
+        const double orarioVitto = VittoAlloggioOrario(c);
+        for (const Codice& k : codici)
+        {
+            const QString codice = QString::fromLatin1(k.codice);
+            SCOPED_TRACE(k.codice);
+            const Riga r = Voce(n, 3, 2025, codice);
+            const int modo = caso.metodo == 0 ? k.modoMensile : k.modoOrario;
+            double quantita = k.quantita;
+            if (codice == QLatin1String("ORD") && caso.metodo == 1)
+                quantita = 15 * 4;
+            double prezzo = 0;
+            QString um;
+            switch (modo)
+            {
+            case 0:
+                um = QStringLiteral("GG");
+                prezzo = c.PagaMen / 26 * k.k;
+                break;
+            case 1:
+                um = QStringLiteral("ORE");
+                prezzo = c.PagaOra * k.k;
+                break;
+            case 3:
+                um = QStringLiteral("ORE");
+                break;
+            case 4:
+                um = QStringLiteral("VALUTA");
+                prezzo = codice == QLatin1String("_PREMIOUT") ? 150 : indennita;
+                quantita = 1;
+                break;
+            case 7:
+                um = QStringLiteral("ORE");
+                prezzo = (c.PagaOra + orarioVitto) * k.k;
+                break;
+            }
+            EXPECT_EQ(r.UM, um);
+            EXPECT_DOUBLE_EQ(r.Riferimento, quantita);
+            EXPECT_NEAR(r.ImportoBase, prezzo, 1e-12);
+            const double importo = codice == QLatin1String("ASS") ? r.Trattenute : r.Competenze;
+            EXPECT_NEAR(importo, quantita * prezzo, 1e-9);
+        }
+
+        TKVTCalcolo calcolo;
+        calcolo.ImpostaContratto(c, 2025, 3);
+        const QString procedura = TKVTCalcolo::Procedura(c);
+        EXPECT_FALSE(calcolo.Esegui(procedura, QStringLiteral("cancella_elaborato")));
+        for (const QString& passo : TKVTCalcolo::Passi().mid(1))
+        {
+            for (const QString& nome : TKVTCalcolo::CreaPasso(passo)->NomiLetti())
+                if (calcolo.Memoria.Indice(nome) >= 0)
+                    scritti.insert(passo + u' ' + nome);
+            calcolo.Esegui(procedura, passo);
+        }
+        // A step run alone deletes nothing first: the month now holds the ORD line twice.
+        EXPECT_EQ(Voci(n, 3, 2025, QStringLiteral("ORD")).size(), 2);
+        EXPECT_EQ(calcolo.Traccia.size(), 12);
+        EXPECT_TRUE(calcolo.Traccia.last().endsWith(procedura + QStringLiteral("::cassa_malattia")));
+    }
+    // Each name a step reads was there when it ran, under one pay method or the other (the permits
+    // carry a superminimum and seniority share under hourly pay only).
+    int letti = 0;
+    for (const QString& passo : TKVTCalcolo::Passi())
+        for (const QString& nome : TKVTCalcolo::CreaPasso(passo)->NomiLetti())
+        {
+            EXPECT_TRUE(scritti.contains(passo + u' ' + nome)) << passo.toStdString() << ' ' << nome.toStdString();
+            ++letti;
+        }
+    EXPECT_GT(letti, 0);
+}
+
+// Computing a month twice leaves exactly what computing it once left: lines, accruals, movements
+// and forced quantities. With holidays paid with the monthly pay (FerieCompreso) the month's
+// balance is forced before the pay steps, so the superminimum spreads over the same holiday days in
+// the first run as in the second: 100 / 26 x (26 + 2.17) in March, after February paid its 2.17.
+TEST_P(TKVTCalcoloTest, ComputingAMonthTwiceGivesTheSameMonth)
+{
+    struct Caso
+    {
+        const char* nome;
+        bool ferieCompreso;
+        const char* livello;
+        bool licenziato;
+    };
+    const Caso casi[] = {
+        {"live-in, monthly pay", false, "ABS", false},
+        {"holidays paid monthly, superminimum", true, "ABS", false},
+        {"function allowance", false, "AD", false},
+        {"dismissal month", false, "ABS", true},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = Badante();
+        base.Livello_Cod = QString::fromLatin1(caso.livello);
+        base.FerieCompreso = caso.ferieCompreso;
+        base.Superminimo = 100;
+        if (caso.licenziato)
+            base.DataLic = QDate(2025, 3, 20);
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        for (int mese : {2, 3})
+        {
+            EmettiMese(c, mese, 2025);
+            Elabora(c, mese, 2025);
+        }
+        const QStringList primo = Stato(n);
+        Elabora(c, 3, 2025);
+        EXPECT_EQ(Stato(n), primo);
+        if (caso.ferieCompreso)
+        {
+            EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("FER")).Riferimento, 2.17, 1e-12);
+            EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_SUPERMINIMO")).Competenze, 100.0 / 26 * (26 + 2.17), 1e-9);
+        }
+    }
+}
+
+// A failure in any step leaves the month exactly as it was before the run: its lines, accrual
+// movements and forced quantities. Each case breaks one write of a step (the database refuses it)
+// after a first successful computation, adds 2 hours of overtime so that a run would change the
+// month, and computes again.
+TEST_P(TKVTCalcoloTest, AFailingStepLeavesTheMonthAsItWas)
+{
+    struct Caso
+    {
+        const char* passo;
+        const char* tabella; // empty: the sickness-fund view is dropped
+        const char* colonna;
+        const char* valore;
+    };
+    const Caso casi[] = {
+        {"retribuzione", "tb_Elaborato", "Voce", "ORD"},
+        {"accantonamenti_ferie", "tb_Movimenti", "MovimentiTipi_Codice", "_FER"},
+        {"accantonamenti", "tb_MovimentiForzature", "MovimentiTipi_Codice", "TREDICESIMA"},
+        {"cassa_malattia", "", "", ""},
+    };
+    const bool pg = GetParam() == KVTBackend::PostgreSQL;
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.passo);
+        SKVTDatiContratto base = Badante();
+        base.TredicesimaCompreso = true; // a forced payout every month
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        EmettiMese(c, 2, 2025);
+        EmettiMese(c, 3, 2025);
+        Elabora(c, 3, 2025);
+        Aggiungi(c, QDate(2025, 3, 13), QStringLiteral("STR25"), 120);
+        const QStringList prima = Stato(n);
+
+        QStringList guasto;
+        QStringList riparazione;
+        const QString tabella = QString::fromLatin1(caso.tabella);
+        if (tabella.isEmpty())
+        {
+            guasto = {QStringLiteral("DROP VIEW vw_Stampa_Cassa_Malattia"),
+                      QStringLiteral("DROP VIEW vw_MovimentiCassaMalattia")};
+        }
+        else if (pg)
+        {
+            guasto = {QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT ck_guasto CHECK (%2 <> '%3') NOT VALID")
+                          .arg(tabella, QLatin1String(caso.colonna), QLatin1String(caso.valore))};
+            riparazione = {QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT ck_guasto").arg(tabella)};
+        }
+        else
+        {
+            for (const char* evento : {"INSERT", "UPDATE"})
+                guasto.append(
+                    QStringLiteral("CREATE TRIGGER guasto_%1 BEFORE %1 ON %2 WHEN NEW.%3 = '%4' BEGIN "
+                                   "SELECT RAISE(ABORT, 'guasto'); END")
+                        .arg(QLatin1String(evento), tabella, QLatin1String(caso.colonna), QLatin1String(caso.valore)));
+            riparazione = {QStringLiteral("DROP TRIGGER guasto_INSERT"), QStringLiteral("DROP TRIGGER guasto_UPDATE")};
+        }
+        for (const QString& sql : guasto)
+            ASSERT_TRUE(TKVTDatabase().Query(sql, 1));
+
+        QString errore;
+        EXPECT_FALSE(TKVTCalcolo::ElaboraMese(c, 3, 2025, &errore));
+        EXPECT_TRUE(errore.startsWith(
+            QStringLiteral("Passo \"%1\", contratto %2, mese 03/2025: ").arg(QLatin1String(caso.passo), n)))
+            << errore.toStdString();
+        EXPECT_EQ(Stato(n), prima);
+        const QStringList log = KVTRigheLog(QStringLiteral("TKVTCalcolo"), 99);
+        ASSERT_FALSE(log.isEmpty());
+        EXPECT_TRUE(
+            log.last().startsWith(QStringLiteral("ERRORE - CEDOLINO %1: Elaborazione 03/2025 - %2").arg(n, errore)))
+            << log.last().toStdString();
+
+        for (const QString& sql : riparazione)
+            ASSERT_TRUE(TKVTDatabase().Query(sql, 1));
+        if (tabella.isEmpty())
+            break; // the view stays dropped: the last case
+        // Repaired, the same run changes the month: the failed one would have too.
+        Elabora(c, 3, 2025);
+        EXPECT_NE(Stato(n), prima);
+        EXPECT_EQ(Voci(n, 3, 2025, QStringLiteral("STR25")).size(), 1);
+    }
+}
+
+// A contract without weekly hours would divide by zero: the month is refused with an ERRORE line,
+// and nothing is stored (no infinite or NaN amount ever reaches a line or an accrual).
+TEST_P(TKVTCalcoloTest, NoWeeklyHoursRefusesTheMonth)
+{
+    struct Caso
+    {
+        const char* nome;
+        int metodo;
+        const char* codice;
+        const char* passo;
+        const char* causa;
+    };
+    const Caso casi[] = {
+        {"monthly pay with overtime", 0, "STR25", "retribuzione", "ore settimanali"},
+        {"hourly pay", 1, "ORD", "accantonamenti_ferie", "ore giornaliere"},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = Contratto(QString::fromLatin1(caso.metodo == 0 ? "ABS" : "CB"), caso.metodo, {}, 0,
+                                           QDate(2025, 1, 1), QDate(2024, 10, 1));
+        const SKVTDatiContratto c = Registra(base);
+        ASSERT_EQ(c.OreSett, 0);
+        const QString n = c.NumContratto;
+        EmettiMese(c, 3, 2025);
+        Aggiungi(c, QDate(2025, 3, 12), QString::fromLatin1(caso.codice), 240);
+        QString errore;
+        EXPECT_FALSE(TKVTCalcolo::ElaboraMese(c, 3, 2025, &errore));
+        EXPECT_TRUE(errore.startsWith(QStringLiteral("Passo \"%1\"").arg(QLatin1String(caso.passo))))
+            << errore.toStdString();
+        EXPECT_TRUE(errore.contains(QLatin1String(caso.causa))) << errore.toStdString();
+        EXPECT_TRUE(Righe(n, 3, 2025).isEmpty());
+        EXPECT_TRUE(std::isnan(Accantonamento(n, QStringLiteral("_FER"), 3, 2025).Quantita));
+        EXPECT_TRUE(
+            KVTRigheLog(QStringLiteral("TKVTCalcolo"), 99).last().startsWith(QStringLiteral("ERRORE - CEDOLINO ") + n));
+    }
+}
+
+// Who bears the contributions and whether the contract pays into the sickness fund.
+TEST_P(TKVTCalcoloTest, EmployerBearingTheDeductionsWritesNone)
+{
+    struct Caso
+    {
+        const char* nome;
+        bool contrSoloDatore;
+        bool cassaSoloDatore;
+        bool cassaMalattia;
+        bool contributi;
+        bool cassa;
+    };
+    const Caso casi[] = {
+        {"the worker pays both", false, false, true, true, true},
+        {"the employer bears the contributions", true, false, true, false, true},
+        {"the employer bears the sickness fund", false, true, true, true, false},
+        {"no sickness fund", false, false, false, true, false},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = Badante();
+        base.ContrSoloDatore = caso.contrSoloDatore;
+        base.CassaSoloDatore = caso.cassaSoloDatore;
+        base.CassaMalattia = caso.cassaMalattia;
+        const SKVTDatiContratto c = Registra(base);
+        EmettiMese(c, 3, 2025);
+        Elabora(c, 3, 2025);
+        EXPECT_EQ(Voci(c.NumContratto, 3, 2025, QStringLiteral("_CONTRIBUTI")).size(), caso.contributi ? 1 : 0);
+        EXPECT_EQ(Voci(c.NumContratto, 3, 2025, QStringLiteral("_CASSAMAL")).size(), caso.cassa ? 1 : 0);
+    }
+}
+
+// Computing payslips changes them: a read-only viewer, or nobody logged in, is refused before
+// anything runs.
+TEST_P(TKVTCalcoloTest, OnlyOperatorsCompute)
+{
+    const SKVTDatiContratto c = Registra(Badante());
+    EmettiMese(c, 3, 2025);
+    const QStringList prima = Stato(c.NumContratto);
+    for (int livello : {20, -1})
+    {
+        SCOPED_TRACE(livello);
+        KVTAccedi(livello);
+        if (livello < 0)
+            UtenteCorrente = InizializzaUtente(); // logged out
+        QString errore;
+        EXPECT_FALSE(TKVTCalcolo::ElaboraMese(c, 3, 2025, &errore));
+        EXPECT_TRUE(errore.startsWith(QStringLiteral("Operazione non consentita"))) << errore.toStdString();
+        EXPECT_EQ(Stato(c.NumContratto), prima);
+    }
+    EXPECT_EQ(KVTRigheLog(QStringLiteral("TKVTCalcolo"), 99).last(),
+              QStringLiteral("ERRORE - CEDOLINO %1: Operazione non consentita all'utente Guest").arg(c.NumContratto));
+    KVTAccedi(10);
+    Elabora(c, 3, 2025);
+}
+
+KVT_SU_ENTRAMBI(TKVTCalcoloTest);
+
+// Two workstations computing the same month at the same moment: the second waits for the first
+// (a lock of the contract month), then rewrites the month; the month ends with one set of lines
+// and one row of each accrual, as after one run. Several rounds, each started together.
+class TKVTCalcoloConcorrenzaTest : public KVTTestAmministratore
+{
+};
+
+TEST_P(TKVTCalcoloConcorrenzaTest, TwoWorkstationsComputeTheSameMonth)
+{
+    const SKVTDatiContratto c = Registra(Badante());
+    const QString n = c.NumContratto;
+    EmettiMese(c, 2, 2025);
+    EmettiMese(c, 3, 2025);
+    Elabora(c, 3, 2025);
+    const QStringList unaVolta = Stato(n);
+    for (int giro = 0; giro < 5; ++giro)
+    {
+        SCOPED_TRACE(giro);
+        std::latch partenza(2);
+        std::atomic<int> riusciti = 0;
+        const auto postazione = [&]
+        {
+            partenza.arrive_and_wait();
+            if (TKVTCalcolo::ElaboraMese(c, 3, 2025))
+                ++riusciti;
+            KVTChiudiConnessioni();
+        };
+        std::thread a(postazione);
+        std::thread b(postazione);
+        a.join();
+        b.join();
+        EXPECT_EQ(riusciti, 2);
+        EXPECT_EQ(Stato(n), unaVolta);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backend, TKVTCalcoloConcorrenzaTest, ::testing::Values(KVTBackend::PostgreSQL),
+                         KVTNomeBackend);

@@ -1,0 +1,615 @@
+#include "u_KVTCedolinoComandi.h"
+
+#include "U_kvtcedolino.h"
+#include "U_kvtcontratti.h"
+#include "kvt_test_calcolo.h"
+#include "kvt_test_support.h"
+#include "u_KVTCalcolo.h"
+#include "u_KVTDatabase.h"
+#include "u_KVTDatiStorici.h"
+#include "u_KVTGlobali.h"
+#include "u_KVTUtils.h"
+
+#include <QSet>
+#include <functional>
+#include <thread>
+
+// The payslip window's commands on real contracts over the shipped 2025 rates: months issued as
+// the issue command does, computed and consolidated by the compute command, a dismissal recorded
+// and undone; questions, input boxes, progress and messages answered by the scripted interaction.
+
+namespace
+{
+using Esito = TKVTCedolinoComandi::TKVTEsito;
+
+/// Live-in carer, table A level BS, monthly pay, Monday to Saturday 9 hours, hired on 1 October
+/// 2024, paid by the program from January 2025, thirteenth month paid in December.
+SKVTDatiContratto Badante()
+{
+    SKVTDatiContratto c = kvt_calcolo::Contratto(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5, 6}, 540, QDate(2025, 1, 1),
+                                                 QDate(2024, 10, 1));
+    c.DataIni = QDate(2025, 1, 1);
+    c.DataPatrono = QDate(2000, 12, 7);
+    c.Convivenza = 1;
+    c.Pasti = 52;
+    c.Pernott = 26;
+    c.TredDicAuto = true;
+    return c;
+}
+
+/// Table C level B, hourly pay, Monday, Wednesday and Friday 4 hours, same dates.
+SKVTDatiContratto Colf()
+{
+    SKVTDatiContratto c =
+        kvt_calcolo::Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240, QDate(2025, 1, 1), QDate(2024, 10, 1));
+    c.DataIni = QDate(2025, 1, 1);
+    return c;
+}
+
+/// The revision of the contract in force on a day, as the payslip window loads it.
+SKVTDatiContratto Revisione(const QString& numero, const QDate& giorno)
+{
+    return TKVTContratti().CaricaContratto(numero, giorno, 0, false, false, giorno, true);
+}
+
+/// Issues the contract's next `mesi` months as the issue command does.
+void Emetti(const QString& numero, int mesi)
+{
+    TKVTCedolino cedolino;
+    for (int i = 0; i < mesi; ++i)
+    {
+        const QDate mese = cedolino.ProssimoMese(Revisione(numero, DataNulla()));
+        SCOPED_TRACE(mese.toString(Qt::ISODate).toStdString());
+        ASSERT_TRUE(cedolino.CreaCedolino(Revisione(numero, mese), CalcolaInfoData(mese)));
+    }
+}
+
+SKVTCedolino Mese(const QString& numero, int mese)
+{
+    return TKVTCedolino().CaricaCedolino(numero, QDate(2025, mese, 1));
+}
+
+QStringList Stati(const QString& numero)
+{
+    int n = 0;
+    QStringList stati;
+    for (const SKVTCedolino& c : TKVTCedolino().ElencoCedolini(numero, DataNulla(), n))
+        stati << c.Data.toString(QStringLiteral("MM")) + u' ' + c.Stato;
+    return stati;
+}
+
+QStringList Log(const QString& sorgente, int livello)
+{
+    return KVTRigheLog(sorgente, livello);
+}
+
+/// Every row of the contract in the tables a payslip month, a dismissal and its undo touch, as
+/// sorted text rows "table: column=value|…"; `conIdentita` false leaves the movements' identity
+/// out (a computation writes its rows anew).
+QStringList Archivio(const QString& numero, bool conIdentita = true)
+{
+    const std::pair<const char*, const char*> tabelle[] = {
+        {"tb_Contratti", "NumContratto"},   {"tb_Cedolini", "Contratti_Num"},
+        {"tb_Movimenti", "Contratto_Num"},  {"tb_MovimentiForzature", "Contratto_Num"},
+        {"tb_Elaborato", "Contratto_Num"},  {"tb_MovimentiLicenziamento", "Contratto_Num"},
+    };
+    QStringList righe;
+    for (const auto& [tabella, colonna] : tabelle)
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(QLatin1String(tabella), QLatin1String(colonna)),
+                {numero});
+        for (db.First(); !db.Eof(); db.Next())
+        {
+            QStringList campi;
+            for (int i = 0; i < db.FieldCount(); ++i)
+                if (conIdentita || db.FieldName(i).compare(QLatin1String("ID_Giorni"), Qt::CaseInsensitive) != 0)
+                    campi << db.FieldName(i).toLower() + u'=' + db.Fields(i).AsString();
+            righe << QLatin1String(tabella) + QStringLiteral(": ") + campi.join(u'|');
+        }
+    }
+    righe.sort();
+    return righe;
+}
+
+double Numero(const QString& sql, const QVariantList& parametri)
+{
+    TKVTDatabase db;
+    db.Apri(sql, parametri);
+    db.First();
+    return db.Fields(0).AsFloat();
+}
+
+/// The contract's ordinary rows of tb_Movimenti between two days.
+int Ordinari(const QString& numero, const QDate& dal, const QDate& al)
+{
+    return static_cast<int>(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ? AND "
+                                                  "Speciale = 0 AND Data >= ? AND Data <= ?"),
+                                   {numero, dal, al}));
+}
+
+/// A row of `minuti` minutes of a type on a day, as the movement dialog adds it.
+void Aggiungi(const QString& numero, const QDate& giorno, const char* codice, double minuti)
+{
+    kvt_calcolo::Aggiungi(Revisione(numero, giorno), giorno, QString::fromLatin1(codice), minuti);
+}
+
+/// Sets OreGiorn of the revision starting on `inizio`: 0 makes an hourly month impossible to
+/// compute ("ore giornaliere" is a divisor).
+void OreGiornaliere(const QString& numero, const QDate& inizio, double ore)
+{
+    ASSERT_TRUE(TKVTDatabase().Query(
+        QStringLiteral("UPDATE tb_Contratti SET OreGiorn = ? WHERE NumContratto = ? AND DataInizioVal = ?"), 1,
+        {ore, numero, inizio}));
+}
+} // namespace
+
+class TKVTCedolinoComandiTest : public KVTTestAmministratore
+{
+  protected:
+    QString Registra(const SKVTDatiContratto& c) { return kvt_calcolo::Registra(c).NumContratto; }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Computing and consolidating
+
+TEST_P(TKVTCedolinoComandiTest, AYearOfMonthsIssuedAndComputedInOrder)
+{
+    const QString conv = Registra(Badante());
+    const QString ore = Registra(Colf());
+    Emetti(conv, 12);
+    Emetti(ore, 12);
+    ASSERT_FALSE(HasFatalFailure());
+    interazione.CauseProgresso.clear();
+
+    for (const QString& n : {conv, ore})
+    {
+        SCOPED_TRACE(n.toStdString());
+        interazione.PassiProgresso.clear();
+        TKVTCedolinoComandi comandi;
+        // The first press after the window opened asks nothing.
+        EXPECT_TRUE(comandi.Elabora(n, false, true));
+        EXPECT_EQ(comandi.Esito(), Esito::Completato);
+        EXPECT_EQ(comandi.Elaborati(), 12);
+        QStringList attesi, passi, righe;
+        for (int m = 1; m <= 12; ++m)
+        {
+            attesi << QStringLiteral("%1 CONSOLIDATO").arg(m, 2, 10, QLatin1Char('0'));
+            passi << QStringLiteral("Elaboro Contratto: %1 - Anno: 2025 - Mese: %2").arg(n).arg(m, 2, 10, QLatin1Char('0'));
+            righe << QStringLiteral("CEDOLINO %1: Elaborato %2/2025").arg(n).arg(m, 2, 10, QLatin1Char('0'));
+            EXPECT_FALSE(kvt_calcolo::Voci(n, m, 2025, QStringLiteral("ORD")).isEmpty()) << m;
+        }
+        EXPECT_EQ(Stati(n), attesi);
+        EXPECT_EQ(interazione.PassiProgresso, passi);
+        EXPECT_EQ(Log(TKVTCedolinoComandi::Sorgente, 1).mid(Log(TKVTCedolinoComandi::Sorgente, 1).size() - 12), righe);
+    }
+    EXPECT_EQ(interazione.CauseProgresso, QStringList(2, QStringLiteral("Elaborazione cedolini")));
+    // The procedure follows the pay: days for the monthly pay, hours for the hourly one.
+    EXPECT_EQ(kvt_calcolo::Voce(conv, 3, 2025, QStringLiteral("ORD")).UM, QStringLiteral("GG"));
+    EXPECT_EQ(kvt_calcolo::Voce(ore, 3, 2025, QStringLiteral("ORD")).UM, QStringLiteral("ORE"));
+    // December pays the year's thirteenth month, accrued month by month in date order.
+    EXPECT_NEAR(kvt_calcolo::Voce(conv, 12, 2025, QStringLiteral("TREDICESIMA")).Competenze, 1175.59, 1e-9);
+
+    // Nothing open: the newest month again when it is shown, nothing when an older one is; the
+    // question is asked when the window wants it, and No changes nothing.
+    const QStringList prima = Archivio(conv, false);
+    TKVTCedolinoComandi comandi;
+    interazione.Risposte = {false};
+    EXPECT_FALSE(comandi.Elabora(conv, true, true));
+    EXPECT_EQ(comandi.Esito(), Esito::NonAvviato);
+    EXPECT_EQ(interazione.Domande.last(), QStringLiteral("Verranno elaborati tutti i cedolini non elaborati, continuare?"));
+    EXPECT_TRUE(comandi.Elabora(conv, true, false));
+    EXPECT_EQ(comandi.Elaborati(), 0);
+    interazione.PassiProgresso.clear();
+    EXPECT_TRUE(comandi.Elabora(conv, true, true));
+    EXPECT_EQ(comandi.Elaborati(), 1);
+    EXPECT_EQ(interazione.PassiProgresso, QStringList{"Elaboro Contratto: " + conv + " - Anno: 2025 - Mese: 12"});
+    EXPECT_EQ(Archivio(conv, false), prima);
+    EXPECT_EQ(Stati(conv).last(), QStringLiteral("12 CONSOLIDATO"));
+    // No month shown.
+    EXPECT_FALSE(comandi.Elabora(QString(), false, true));
+    EXPECT_EQ(interazione.Messaggi.last(), QStringLiteral("Nessun cedolino selezionato"));
+}
+
+// A month that cannot be computed (a March revision without daily hours, for an hourly contract)
+// stays open, the run stops there and the user is told which month failed and why; the months
+// before stay consolidated, the later ones open and untouched. Repaired, the run goes on from it.
+TEST_P(TKVTCedolinoComandiTest, ConsolidationStopsAtAFailingMonth)
+{
+    const QString n = Registra(Colf());
+    SKVTDatiContratto marzo = Revisione(n, QDate(2025, 1, 1));
+    marzo.DataInizioVal = QDate(2025, 3, 1);
+    ASSERT_TRUE(TKVTContratti().SalvaContratto(marzo, false));
+    OreGiornaliere(n, QDate(2025, 3, 1), 0);
+    Emetti(n, 5);
+    ASSERT_FALSE(HasFatalFailure());
+    const QStringList aprile = Archivio(n);
+
+    TKVTCedolinoComandi comandi;
+    EXPECT_FALSE(comandi.Elabora(n, false, true));
+    EXPECT_EQ(comandi.Esito(), Esito::Fallito);
+    EXPECT_EQ(comandi.Elaborati(), 2);
+    EXPECT_EQ(comandi.MeseFallito(), QDate(2025, 3, 1));
+    EXPECT_TRUE(comandi.Errore().contains(QLatin1String("ore giornaliere"))) << comandi.Errore().toStdString();
+    EXPECT_EQ(Stati(n), (QStringList{"01 CONSOLIDATO", "02 CONSOLIDATO", "03 ", "04 ", "05 "}));
+    for (int m = 3; m <= 5; ++m)
+        EXPECT_TRUE(kvt_calcolo::Righe(n, m, 2025).isEmpty()) << m;
+    ASSERT_EQ(interazione.Messaggi.size(), 1);
+    EXPECT_EQ(interazione.TipiMessaggi.first(), TKVTTipoMessaggio::Errore);
+    EXPECT_EQ(interazione.Messaggi.first(),
+              QStringLiteral("Si sono verificati degli errori in elaborazione: \r\n\r\nCedolino di Marzo 2025: ") +
+                  comandi.Errore() +
+                  QStringLiteral("\r\n\r\nIl cedolino di Marzo 2025 resta aperto e i cedolini successivi non sono "
+                                 "stati elaborati."));
+    EXPECT_TRUE(comandi.Errore().startsWith(QStringLiteral("Passo \""))) << comandi.Errore().toStdString();
+    EXPECT_EQ(Log(TKVTCedolinoComandi::Sorgente, 99),
+              QStringList{QStringLiteral("ERRORE - CEDOLINO %1: Elaborazione 03/2025").arg(n)});
+    // The calculation's own line with the cause is kept too.
+    EXPECT_TRUE(Log(QStringLiteral("TKVTCalcolo"), 99).last().startsWith(
+        QStringLiteral("ERRORE - CEDOLINO %1: Elaborazione 03/2025 - Passo").arg(n)));
+    // April and May untouched.
+    const QStringList dopo = Archivio(n);
+    for (const QString& r : aprile)
+    {
+        if (r.contains(QLatin1String("-04-")) || r.contains(QLatin1String("-05-")))
+        {
+            EXPECT_TRUE(dopo.contains(r)) << r.toStdString();
+        }
+    }
+
+    OreGiornaliere(n, QDate(2025, 3, 1), 4);
+    EXPECT_TRUE(comandi.Elabora(n, true, true));
+    EXPECT_EQ(comandi.Elaborati(), 3);
+    EXPECT_EQ(Stati(n), (QStringList{"01 CONSOLIDATO", "02 CONSOLIDATO", "03 CONSOLIDATO", "04 CONSOLIDATO",
+                                     "05 CONSOLIDATO"}));
+}
+
+// "Annulla" in the progress window while the second of three months is shown: the first month
+// stays consolidated, the second and third open and uncomputed.
+TEST_P(TKVTCedolinoComandiTest, CancelStopsBeforeTheNextMonthAndKeepsWhatWasDone)
+{
+    const QString n = Registra(Badante());
+    Emetti(n, 3);
+    ASSERT_FALSE(HasFatalFailure());
+    interazione.PassiProgresso.clear();
+    interazione.AnnullaAlPasso = 2;
+    TKVTCedolinoComandi comandi;
+    EXPECT_FALSE(comandi.Elabora(n, false, false));
+    EXPECT_EQ(comandi.Esito(), Esito::Annullato);
+    EXPECT_EQ(comandi.Elaborati(), 1);
+    EXPECT_EQ(Stati(n), (QStringList{"01 CONSOLIDATO", "02 ", "03 "}));
+    EXPECT_FALSE(kvt_calcolo::Righe(n, 1, 2025).isEmpty());
+    EXPECT_TRUE(kvt_calcolo::Righe(n, 2, 2025).isEmpty());
+    EXPECT_EQ(Log(TKVTCedolinoComandi::Sorgente, 1), QStringList{"CEDOLINO " + n + ": Elaborato 01/2025"});
+    EXPECT_EQ(interazione.PassiProgresso.size(), 2);
+    EXPECT_TRUE(interazione.Messaggi.isEmpty());
+}
+
+// The batch run's form: issue, computation and consolidation of a month in one unit of work of
+// the caller. On success all of it is stored, and on PostgreSQL the month's lock is held until
+// that unit ends; on failure nothing of the month is left (no header, no day rows, no line), the
+// unit refuses to commit, and the calculation's ERRORE line is kept.
+TEST_P(TKVTCedolinoComandiTest, AMonthInsideTheCallersUnitOfWorkIsStoredWholeOrNotAtAll)
+{
+    const QString n = Registra(Colf());
+    const QDate gennaio(2025, 1, 1), febbraio(2025, 2, 1);
+    const bool pg = GetParam() == KVTBackend::PostgreSQL;
+    const auto bloccoLibero = [&](const QDate& mese)
+    {
+        bool libero = false;
+        std::thread altraPostazione(
+            [&]
+            {
+                TKVTDatabase db;
+                db.Apri(QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext(?), ?)"),
+                        {n, mese.year() * 100 + mese.month()});
+                libero = db.Fields(0).AsBoolean();
+                KVTChiudiConnessioni();
+            });
+        altraPostazione.join();
+        return libero;
+    };
+    {
+        TKVTTransazione transazione;
+        TKVTCedolino cedolino;
+        ASSERT_TRUE(cedolino.CreaCedolino(Revisione(n, gennaio), CalcolaInfoData(gennaio)));
+        QString errore;
+        ASSERT_TRUE(TKVTCedolinoComandi::ElaboraCedolino(Revisione(n, gennaio), 1, 2025, &errore))
+            << errore.toStdString();
+        if (pg)
+        {
+            EXPECT_FALSE(bloccoLibero(gennaio));
+        }
+        transazione.Commit();
+    }
+    if (pg)
+    {
+        EXPECT_TRUE(bloccoLibero(gennaio));
+    }
+    EXPECT_EQ(Stati(n), QStringList{"01 CONSOLIDATO"});
+    EXPECT_FALSE(kvt_calcolo::Righe(n, 1, 2025).isEmpty());
+
+    const QStringList prima = Archivio(n);
+    OreGiornaliere(n, QDate(2025, 1, 1), 0);
+    {
+        TKVTTransazione transazione;
+        ASSERT_TRUE(TKVTCedolino().CreaCedolino(Revisione(n, febbraio), CalcolaInfoData(febbraio)));
+        QString errore;
+        EXPECT_FALSE(TKVTCedolinoComandi::ElaboraCedolino(Revisione(n, febbraio), 2, 2025, &errore));
+        EXPECT_TRUE(errore.contains(QLatin1String("ore giornaliere"))) << errore.toStdString();
+        EXPECT_TRUE(TKVTTransazione::Compromessa());
+        EXPECT_THROW(transazione.Commit(), EKVTDatabase);
+    }
+    OreGiornaliere(n, QDate(2025, 1, 1), 4);
+    EXPECT_EQ(Archivio(n), prima);
+    EXPECT_EQ(Log(QStringLiteral("TKVTCalcolo"), 99).size(), 1);
+    EXPECT_TRUE(Log(QStringLiteral("TKVTCalcolo"), 99).first().startsWith(
+        QStringLiteral("ERRORE - CEDOLINO %1: Elaborazione 02/2025 - Passo").arg(n)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dismissal and its undo
+
+// A dismissal recorded from the newest month and undone right away leaves every row of the
+// contract as it was: the movements removed after the dismissal day (the day rows and what the
+// user added) come back with their identity, the competence of the dismissal week, the note and
+// the working days are restored.
+TEST_P(TKVTCedolinoComandiTest, DismissalThenUndoLeavesTheDataAsBefore)
+{
+    struct Caso
+    {
+        const char* nome;
+        int mesi;       // months issued (the newest is shown); all but the newest computed
+        const char* data; // the dismissal date typed
+        int righeDopo;  // the month's ordinary rows after the dismissal day, before it
+        double giorni;  // GGLavMese of the month once dismissed
+    };
+    const Caso casi[] = {
+        // Monday 10 March, in a week of March alone.
+        {"mid-month", 3, "10/03/2025", 20, 8},
+        // Tuesday 29 April: the week of 27 April - 3 May belongs to April once dismissed.
+        {"end of April, week across two months", 4, "29/04/2025", 2, 25},
+        // 31 March: nothing after it in its month.
+        {"last day of the month", 3, "31/03/2025", 0, 26},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        const QString n = Registra(Badante());
+        // A second revision: the dismissal date goes into every one.
+        SKVTDatiContratto febbraio = Revisione(n, QDate(2025, 1, 1));
+        febbraio.DataInizioVal = QDate(2025, 2, 1);
+        ASSERT_TRUE(TKVTContratti().SalvaContratto(febbraio, false));
+        Emetti(n, caso.mesi);
+        ASSERT_FALSE(HasFatalFailure());
+        TKVTCedolinoComandi comandi;
+        ASSERT_TRUE(comandi.Elabora(n, false, false));
+        const QDate data = KVTDataDaTesto(QString::fromLatin1(caso.data));
+        const QDate primo(2025, data.month(), 1);
+        // Months computed up to the one before; the shown month open, with what the user added
+        // and a note.
+        ASSERT_TRUE(TKVTCedolino().RiapriCedolini(n, primo));
+        Aggiungi(n, primo.addDays(19), "STR25", 120);
+        Aggiungi(n, primo.addDays(29), "STR25", 60);
+        SKVTCedolino h = TKVTCedolino().CaricaCedolino(n, primo);
+        h.Comunicazioni = QStringLiteral("Nota dell'ufficio\r\nseconda riga");
+        ASSERT_TRUE(TKVTCedolino().SalvaCedolino(Revisione(n, primo), h, false));
+        ASSERT_EQ(Ordinari(n, data.addDays(1), primo.addMonths(1).addDays(-1)), caso.righeDopo);
+        const QStringList prima = Archivio(n);
+        const double giorniPrima = TKVTCedolino().CaricaCedolino(n, primo).GGLavMese;
+
+        SKVTDatiContratto contratto = Revisione(n, primo);
+        interazione.RisposteInput = {QString::fromLatin1(caso.data)};
+        ASSERT_TRUE(comandi.Licenzia(contratto, TKVTCedolino().CaricaCedolino(n, primo)));
+        EXPECT_EQ(contratto.DataLic, data);
+        EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_Contratti WHERE NumContratto = ? AND DataLic = ?"),
+                         {n, data}),
+                  2);
+        EXPECT_EQ(Ordinari(n, data.addDays(1), primo.addMonths(1).addDays(-1)), 0);
+        const SKVTCedolino licenziato = TKVTCedolino().CaricaCedolino(n, primo);
+        EXPECT_EQ(licenziato.Comunicazioni, QStringLiteral("LICENZIATO IL ") + QString::fromLatin1(caso.data) +
+                                                QStringLiteral("\r\nNota dell'ufficio\r\nseconda riga"));
+        EXPECT_EQ(licenziato.GGLavMese, caso.giorni);
+        EXPECT_EQ(licenziato.Stato, QString(""));
+        EXPECT_EQ(Log(TKVTCedolinoComandi::Sorgente, 1).last(),
+                  "CEDOLINO " + n + ": Licenziato il " + QString::fromLatin1(caso.data));
+        if (data.month() == 4)
+        {
+            EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ? AND Data >= ? "
+                                            "AND MeseCompetenzaContr = 4 AND Speciale = 0"),
+                             {n, QDate(2025, 4, 27)}),
+                      2);
+        }
+
+        ASSERT_TRUE(comandi.AnnullaLicenziamento(contratto, licenziato));
+        EXPECT_EQ(contratto.DataLic, DataNulla());
+        EXPECT_EQ(Archivio(n), prima);
+        EXPECT_EQ(TKVTCedolino().CaricaCedolino(n, primo).GGLavMese, giorniPrima);
+        EXPECT_EQ(Log(TKVTCedolinoComandi::Sorgente, 1).last(), "CEDOLINO " + n + ": Annulla Licenziamento");
+        EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+    }
+}
+
+// The dismissal month computed with its settlements (TFR with the revaluation of an opening
+// balance, thirteenth month, holidays, all paid with the month for holidays), then the dismissal
+// undone: once the month is computed again the contract's data are those of the month computed
+// without the dismissal.
+TEST_P(TKVTCedolinoComandiTest, UndoAfterTheDismissalMonthWasComputed)
+{
+    SKVTDatiContratto base = Badante();
+    base.DataAss = QDate(2023, 5, 2);
+    base.FerieCompreso = true;
+    const SKVTDatiContratto c = kvt_calcolo::Registra(base);
+    const QString n = c.NumContratto;
+    TKVTDatiStorici storico;
+    storico.Dati.Contratto = c;
+    storico.Dati.DataInizioVal = c.DataInizioVal;
+    storico.Dati.DataIni = QDate(2025, 1, 1);
+    storico.Dati.TFRMaturatoAnnoPrecedente = 1500;
+    storico.Dati.FerieAccantonate = 6.5;
+    ASSERT_TRUE(storico.Salva());
+    Emetti(n, 3);
+    ASSERT_FALSE(HasFatalFailure());
+    TKVTCedolinoComandi comandi;
+    ASSERT_TRUE(comandi.Elabora(n, false, true));
+    const QStringList calcolato = Archivio(n, false);
+
+    const QDate marzo(2025, 3, 1);
+    SKVTDatiContratto contratto = Revisione(n, marzo);
+    ASSERT_TRUE(comandi.RegistraLicenziamento(contratto, Mese(n, 3), QDate(2025, 3, 10)));
+    EXPECT_EQ(Stati(n), (QStringList{"01 CONSOLIDATO", "02 CONSOLIDATO", "03 "}));
+    ASSERT_TRUE(comandi.Elabora(n, true, true));
+    for (const char* voce : {"FERLIC", "RIVTFR", "TFR", "TREDICESIMA"})
+        EXPECT_EQ(kvt_calcolo::Voci(n, 3, 2025, QString::fromLatin1(voce)).size(), 1) << voce;
+    EXPECT_NE(Archivio(n, false), calcolato);
+
+    ASSERT_TRUE(comandi.AnnullaLicenziamento(contratto, Mese(n, 3)));
+    EXPECT_EQ(Stati(n), (QStringList{"01 CONSOLIDATO", "02 CONSOLIDATO", "03 "}));
+    EXPECT_TRUE(std::isnan(kvt_calcolo::Forzatura(n, QStringLiteral("TFR"), 3, 2025)));
+    EXPECT_TRUE(std::isnan(kvt_calcolo::Forzatura(n, QStringLiteral("TREDICESIMA"), 3, 2025)));
+    EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ? AND "
+                                    "MovimentiTipi_Codice IN ('FERLIC', 'RIVTFR')"),
+                     {n}),
+              0);
+    ASSERT_TRUE(comandi.Elabora(n, true, true));
+    EXPECT_EQ(Archivio(n, false), calcolato);
+}
+
+// The undo works only from the dismissal's month, and only for a dismissed contract; elsewhere
+// it says why and changes nothing.
+TEST_P(TKVTCedolinoComandiTest, UndoIsRefusedOutsideTheDismissalMonth)
+{
+    const QString n = Registra(Badante());
+    Emetti(n, 3);
+    ASSERT_FALSE(HasFatalFailure());
+    TKVTCedolinoComandi comandi;
+    SKVTDatiContratto contratto = Revisione(n, QDate(2025, 3, 1));
+    EXPECT_FALSE(comandi.AnnullaLicenziamento(contratto, Mese(n, 3)));
+    EXPECT_EQ(interazione.Messaggi.last(), QStringLiteral("ERRORE: il dipendente non risulta licenziato: non c'è "
+                                                          "nessun licenziamento da annullare."));
+    ASSERT_TRUE(comandi.RegistraLicenziamento(contratto, Mese(n, 3), QDate(2025, 3, 12)));
+    Emetti(n, 1); // April, after the dismissal: no day rows
+    ASSERT_FALSE(HasFatalFailure());
+    const QStringList prima = Archivio(n);
+    for (int mese : {2, 4})
+    {
+        SCOPED_TRACE(mese);
+        EXPECT_FALSE(comandi.AnnullaLicenziamento(contratto, Mese(n, mese)));
+        EXPECT_EQ(interazione.Messaggi.last(),
+                  QStringLiteral("ERRORE: il licenziamento del 12/03/2025 si annulla dal cedolino di Marzo 2025, il "
+                                 "mese del licenziamento: selezionare quel cedolino e ripetere l'operazione. Nessun "
+                                 "dato è stato modificato."));
+        EXPECT_EQ(interazione.TipiMessaggi.last(), TKVTTipoMessaggio::Errore);
+        EXPECT_EQ(Archivio(n), prima);
+        EXPECT_EQ(contratto.DataLic, QDate(2025, 3, 12));
+    }
+    EXPECT_TRUE(comandi.AnnullaLicenziamento(contratto, Mese(n, 3)));
+}
+
+// The date typed: what is not a date ends the command silently; a date not after the hiring day,
+// or a second dismissal, is refused with a message; nothing is written in either case.
+TEST_P(TKVTCedolinoComandiTest, DismissalDatesThatAreRefused)
+{
+    const QString n = Registra(Badante()); // hired on 1 October 2024
+    Emetti(n, 2);
+    ASSERT_FALSE(HasFatalFailure());
+    const QStringList prima = Archivio(n);
+    struct Caso
+    {
+        const char* nome;
+        QStringList risposte; // empty: the box is cancelled
+        const char* messaggio; // empty: none
+    };
+    const Caso casi[] = {
+        {"cancelled", {}, ""},
+        {"empty", {QStringLiteral("   ")}, ""},
+        {"not a date", {QStringLiteral("trenta marzo")}, ""},
+        {"no real date", {QStringLiteral("31/02/2025")}, ""},
+        {"the missing date", {QStringLiteral("01/01/1900")}, ""},
+        {"before the hiring", {QStringLiteral("30/09/2024")},
+         "ERRORE: la data di licenziamento 30/09/2024 deve essere successiva alla data di assunzione 01/10/2024: il "
+         "licenziamento non è stato registrato."},
+        {"on the hiring day", {QStringLiteral("01/10/2024")},
+         "ERRORE: la data di licenziamento 01/10/2024 deve essere successiva alla data di assunzione 01/10/2024: il "
+         "licenziamento non è stato registrato."},
+    };
+    TKVTCedolinoComandi comandi;
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        interazione.Messaggi.clear();
+        interazione.RisposteInput = caso.risposte;
+        SKVTDatiContratto contratto = Revisione(n, QDate(2025, 2, 1));
+        EXPECT_FALSE(comandi.Licenzia(contratto, Mese(n, 2)));
+        EXPECT_EQ(interazione.Messaggi.join(u'\n'), QString::fromUtf8(caso.messaggio));
+        EXPECT_EQ(contratto.DataLic, DataNulla());
+        EXPECT_EQ(Archivio(n), prima);
+    }
+    EXPECT_TRUE(interazione.Visti.first().startsWith(
+        QStringLiteral("Inserire la data di licenziamento del dipendente nel formato GG/MM/AAAA.")));
+
+    // A contract already dismissed is not dismissed again.
+    SKVTDatiContratto contratto = Revisione(n, QDate(2025, 2, 1));
+    ASSERT_TRUE(comandi.RegistraLicenziamento(contratto, Mese(n, 2), QDate(2025, 2, 20)));
+    const QStringList licenziato = Archivio(n);
+    EXPECT_FALSE(comandi.RegistraLicenziamento(contratto, Mese(n, 2), QDate(2025, 2, 25)));
+    EXPECT_EQ(interazione.Messaggi.last(), QStringLiteral("ERRORE: il dipendente risulta già licenziato il 20/02/2025: "
+                                                          "annullare prima quel licenziamento."));
+    EXPECT_EQ(Archivio(n), licenziato);
+}
+
+// A read-only viewer, or nobody logged in, can neither compute, dismiss nor undo: the logic
+// refuses with the refusal's log line and a message, and changes nothing.
+TEST_P(TKVTCedolinoComandiTest, OnlyOperatorsComputeDismissAndUndo)
+{
+    const QString n = Registra(Badante());
+    Emetti(n, 2);
+    ASSERT_FALSE(HasFatalFailure());
+    SKVTDatiContratto licenziato = Revisione(n, QDate(2025, 2, 1));
+    TKVTCedolinoComandi comandi;
+    ASSERT_TRUE(comandi.RegistraLicenziamento(licenziato, Mese(n, 2), QDate(2025, 2, 20)));
+    ASSERT_TRUE(comandi.AnnullaLicenziamento(licenziato, Mese(n, 2)));
+    const QStringList prima = Archivio(n);
+
+    const std::pair<const char*, std::function<bool()>> operazioni[] = {
+        {"compute", [&] { return comandi.Elabora(n, true, true); }},
+        {"compute one month", [&] { return TKVTCedolinoComandi::ElaboraCedolino(Revisione(n, QDate(2025, 1, 1)), 1, 2025); }},
+        {"dismiss",
+         [&]
+         {
+             SKVTDatiContratto c = Revisione(n, QDate(2025, 2, 1));
+             interazione.RisposteInput = {QStringLiteral("20/02/2025")};
+             return comandi.Licenzia(c, Mese(n, 2));
+         }},
+        {"undo",
+         [&]
+         {
+             SKVTDatiContratto c = Revisione(n, QDate(2025, 2, 1));
+             c.DataLic = QDate(2025, 2, 20);
+             return comandi.AnnullaLicenziamento(c, Mese(n, 2));
+         }},
+    };
+    for (const auto& [utente, accedi] :
+         {std::pair<const char*, std::function<void()>>{"TEST20", [] { KVTAccedi(20); }},
+          std::pair<const char*, std::function<void()>>{"Guest", [] { UtenteCorrente = InizializzaUtente(); }}})
+    {
+        SCOPED_TRACE(utente);
+        accedi();
+        for (const auto& [nome, operazione] : operazioni)
+        {
+            SCOPED_TRACE(nome);
+            const int righe = static_cast<int>(Log(TKVTCedolinoComandi::Sorgente, 99).size());
+            interazione.Domande.clear();
+            EXPECT_FALSE(operazione());
+            EXPECT_EQ(Log(TKVTCedolinoComandi::Sorgente, 99).mid(righe),
+                      QStringList{"ERRORE - CEDOLINO " + n + ": Operazione non consentita all'utente " +
+                                  QString::fromLatin1(utente)});
+            EXPECT_TRUE(interazione.Domande.isEmpty());
+            EXPECT_EQ(Archivio(n), prima);
+        }
+        EXPECT_TRUE(interazione.Messaggi.last().startsWith(
+            QStringLiteral("ERRORE: l'utente collegato può solo consultare i dati: ")));
+    }
+}
+
+KVT_SU_ENTRAMBI(TKVTCedolinoComandiTest);

@@ -1,0 +1,559 @@
+#include "U_kvtcontratti.h"
+#include "U_kvtemail.h"
+#include "U_kvtstampe_form.h"
+#include "kvt_moduli_test.h"
+#include "kvt_stampa_test.h"
+#include "u_KVTDatabase.h"
+#include "u_KVTIni.h"
+#include "u_KVTStampaModuli.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace
+{
+const QString kSegno = QStringLiteral("  X");
+
+/// A new print window in a mode, as the main window opens it.
+QPointer<Tform_KVTStampe> Apri(const QString& modalita)
+{
+    auto* f = new Tform_KVTStampe();
+    f->resize(1000, 720);
+    f->ApriModalita(modalita);
+    return f;
+}
+
+/// A column of a grid, row by row.
+QStringList Colonna(const QTableWidget* g, int colonna)
+{
+    QStringList valori;
+    for (int r = 0; r < g->rowCount(); ++r)
+        valori.append(g->item(r, colonna) ? g->item(r, colonna)->text() : QString());
+    return valori;
+}
+
+/// Marks the row of a key with a double click, as a user does.
+void Segna(QTableWidget* g, const QString& chiave)
+{
+    for (int r = 0; r < g->rowCount(); ++r)
+        if (g->item(r, 1)->text() == chiave)
+        {
+            emit g->cellDoubleClicked(r, 0);
+            return;
+        }
+    ADD_FAILURE() << "nessuna riga " << chiave.toStdString();
+}
+
+/// The payslip period of one month.
+void Periodo(Tform_KVTStampe* f, const QString& mese, const QString& anno)
+{
+    KVTScegliVoce(f->combo_mese_cedolino_da, mese);
+    KVTScegliVoce(f->combo_mese_cedolino_a, mese);
+    f->edit_anno_cedolino_da->setText(anno);
+    f->edit_anno_cedolino_a->setText(anno);
+}
+
+/// The text of a PDF attachment, as pdftotext reads it.
+QString TestoAllegato(const QByteArray& pdf, const QString& cartella)
+{
+    const QString file = cartella + QStringLiteral("/allegato.pdf");
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    f.write(pdf);
+    f.close();
+    return KVTTestoPdf(file);
+}
+} // namespace
+
+class StampeFormTest : public KVTTestModuli
+{
+  protected:
+    void SetUp() override
+    {
+        KVTTestModuli::SetUp();
+        if (HasFatalFailure())
+            return;
+        rossi = NuovoContratto(QStringLiteral("Rossi"), QStringLiteral("Mario"), Indirizzo(QStringLiteral("rossi")),
+                               QStringLiteral("Bianchi"), QStringLiteral("Anna"));
+        verdi = NuovoContratto(QStringLiteral("Verdi"), QStringLiteral("Luca"), Indirizzo(QStringLiteral("verdi")),
+                               QStringLiteral("Neri"), QStringLiteral("Sara"));
+        // A surname with a comma and an apostrophe reaches the subject whole.
+        amico = NuovoContratto(QStringLiteral("D'Amico, Ferri"), QStringLiteral("Elena"),
+                               Indirizzo(QStringLiteral("damico")), QStringLiteral("Russo"), QStringLiteral("Ivan"));
+        cessato = NuovoContratto(QStringLiteral("Bruno"), QStringLiteral("Carla"), Indirizzo(QStringLiteral("bruno")),
+                                 QStringLiteral("Gallo"), QStringLiteral("Piero"), 0, true);
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<Tform_KVTStampe*>(w))
+                w->close();
+        KVTTestModuli::TearDown();
+    }
+
+    KVTContrattoProva rossi, verdi, amico, cessato;
+};
+
+/// Each mode: its titles, command, lists (dismissed contracts only where they can be printed)
+/// and panels. Pictures of each.
+TEST_P(StampeFormTest, EachModeShowsItsTitlesListsAndPanels)
+{
+    struct Caso
+    {
+        const char* modalita;
+        const char* titolo;
+        const char* caption;
+        const char* comando;
+        int contratti;
+        bool moduli, cedolino, invio, tipoStampa, dataStampa, attivi, schermata;
+        const char* nota;
+        const char* schermataFile;
+    };
+    const Caso casi[] = {
+        {"", "Stampa Modulistica", "Stampa Modulistica", "Stampa", 4, true, false, false, true, true, true, true, "",
+         "print_window_modules"},
+        {"cedolino", "Stampa dei Cedolini", "Stampa dei Cedolini", "Stampa", 4, false, true, false, true, false, true,
+         true, "Selezionare i contratti per i quali si desidera stampare i cedolini dei mesi sopra indicati",
+         "print_window_payslips"},
+        {"elaborazione_cedolini", "Elaborazione massiva dei cedolini", "Elaborazione Cedolini", "Elabora", 3, false,
+         true, false, false, false, false, false,
+         "Selezionare i contratti per i quali si desidera elaborare i cedolini dei mesi sopra indicati",
+         "print_window_batch"},
+        {"invio_comunicazioni", "Invio comunicazioni al datore di lavoro", "Invio comunicazioni", "Invia", 3, false,
+         false, true, false, false, false, false, "", "print_window_mass_email"},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.modalita);
+        QPointer<Tform_KVTStampe> f = Apri(QString::fromLatin1(c.modalita));
+        EXPECT_EQ(f->label_title->text(), QString::fromUtf8(c.titolo));
+        EXPECT_EQ(f->windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(f->cmd_Stampa->text(), QString::fromUtf8(c.comando));
+        EXPECT_EQ(f->sg_contratti->rowCount(), c.contratti);
+        EXPECT_EQ(f->panel_moduli->isVisible(), c.moduli);
+        EXPECT_TRUE(f->panel_contratti->isVisible());
+        EXPECT_FALSE(f->panel_anagrafiche->isVisible());
+        EXPECT_EQ(f->panel_cedolino->isVisible(), c.cedolino);
+        EXPECT_EQ(f->panel_invio_comunicazione->isVisible(), c.invio);
+        EXPECT_EQ(f->panel_tipo_stampa->isVisible(), c.tipoStampa);
+        EXPECT_EQ(f->panel_data_stampa->isVisible(), c.dataStampa);
+        EXPECT_EQ(f->cmd_SelAttivi->isVisible(), c.attivi);
+        EXPECT_EQ(f->img_schermata->isVisible(), c.schermata);
+        EXPECT_FALSE(f->panel_cud->isVisible() || f->panel_contributi->isVisible() ||
+                     f->panel_tredicesima->isVisible() || f->panel_data_validita->isVisible());
+        if (c.cedolino)
+            EXPECT_EQ(f->label_periodo_cedolini->text(), QString::fromUtf8(c.nota));
+        // The employer's order at first; the dismissed contract says so.
+        EXPECT_EQ(Colonna(f->sg_contratti, 2).first(),
+                  c.contratti == 4 ? QStringLiteral("Bruno Carla") : QStringLiteral("D'Amico, Ferri Elena"));
+        EXPECT_EQ(Colonna(f->sg_contratti, 4).count(QStringLiteral("LIC")), c.contratti == 4 ? 1 : 0);
+        if (c.invio)
+        {
+            f->edit_oggetto_messaggio->setText(QStringLiteral("Chiusura estiva dello studio"));
+            f->memo_testo_messaggio->setPlainText(QStringLiteral("Gentili clienti,\nlo studio resterà chiuso dal 10 al "
+                                                                 "24 agosto.\n\nCordiali saluti"));
+        }
+        if (c.cedolino || c.moduli)
+            Segna(f->sg_contratti, rossi.Numero);
+        KVTSalvaSchermata(f, QString::fromLatin1(c.schermataFile));
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(f.isNull()); // the window frees itself
+    }
+}
+
+/// The lists: header clicks reorder (the mark column changes nothing, any other reload clears
+/// the marks); double clicks toggle a mark; the selection commands; the marked keys in grid order.
+TEST_P(StampeFormTest, ListsSortMarkAndSelect)
+{
+    QPointer<Tform_KVTStampe> f = Apri(QString());
+    EXPECT_EQ(Colonna(f->sg_contratti, 2),
+              (QStringList{QStringLiteral("Bruno Carla"), QStringLiteral("D'Amico, Ferri Elena"),
+                           QStringLiteral("Rossi Mario"), QStringLiteral("Verdi Luca")}));
+    Segna(f->sg_contratti, verdi.Numero);
+    Segna(f->sg_contratti, rossi.Numero);
+    EXPECT_EQ(f->ContrattiSelezionati(), rossi.Numero + u'|' + verdi.Numero + u'|');
+    Segna(f->sg_contratti, rossi.Numero); // toggled off
+    EXPECT_EQ(f->ContrattiSelezionati(), verdi.Numero + u'|');
+
+    emit f->sg_contratti->horizontalHeader()->sectionClicked(0); // "SEL.": nothing changes
+    EXPECT_EQ(f->ContrattiSelezionati(), verdi.Numero + u'|');
+    emit f->sg_contratti->horizontalHeader()->sectionClicked(3); // by worker
+    EXPECT_EQ(Colonna(f->sg_contratti, 3), (QStringList{QStringLiteral("Bianchi Anna"), QStringLiteral("Gallo Piero"),
+                                                        QStringLiteral("Neri Sara"), QStringLiteral("Russo Ivan")}));
+    EXPECT_EQ(f->ContrattiSelezionati(), QString());
+    EXPECT_EQ(f->ColonnaOrdinamentoContratti, 3);
+    emit f->sg_contratti->horizontalHeader()->sectionClicked(1); // by number
+    QStringList numeri = {rossi.Numero, verdi.Numero, amico.Numero, cessato.Numero};
+    numeri.sort();
+    EXPECT_EQ(Colonna(f->sg_contratti, 1), numeri);
+
+    f->cmd_SelAttivi->click();
+    EXPECT_EQ(Colonna(f->sg_contratti, 0).count(kSegno), 3);
+    EXPECT_EQ(f->ContrattiSelezionati().split(u'|').contains(cessato.Numero), false);
+    f->cmd_SelAllContratti->click();
+    EXPECT_EQ(Colonna(f->sg_contratti, 0).count(kSegno), 4);
+    f->cmd_SelNothingContratti->click();
+    EXPECT_EQ(f->ContrattiSelezionati(), QString());
+
+    // Persons (for the privacy notice): by surname, by code, by name.
+    f->check_privacy->setChecked(true);
+    ASSERT_TRUE(f->panel_anagrafiche->isVisible());
+    EXPECT_EQ(Colonna(f->sg_anagrafiche, 2).first(), QStringLiteral("Bianchi"));
+    emit f->sg_anagrafiche->horizontalHeader()->sectionClicked(3);
+    EXPECT_EQ(Colonna(f->sg_anagrafiche, 3).first(), QStringLiteral("Anna"));
+    f->cmd_SelAllAnagrafiche->click();
+    EXPECT_EQ(f->AnagraficheSelezionate().count(u'|'), 8);
+    f->cmd_SelNothingAnagrafiche->click();
+    EXPECT_EQ(f->AnagraficheSelezionate(), QString());
+}
+
+/// The module boxes: the panels each needs; Privacy runs alone, on persons, without the e-mail
+/// output; a box clicked resets the period and dates; the period never ends before it starts.
+TEST_P(StampeFormTest, ModuleBoxesPanelsPrivacyAndFieldRules)
+{
+    QPointer<Tform_KVTStampe> f = Apri(QString());
+    const QString anno = QString::number(QDate::currentDate().year());
+    f->check_cud->setChecked(true);
+    EXPECT_TRUE(f->panel_cud->isVisible() && f->panel_data_validita->isVisible());
+    f->check_contributi->setChecked(true);
+    f->check_tredicesima->setChecked(true);
+    EXPECT_TRUE(f->panel_contributi->isVisible() && f->panel_tredicesima->isVisible());
+    EXPECT_EQ(f->ListaModuli,
+              (QStringList{QStringLiteral("check_cud=cud"), QStringLiteral("check_contributi=contributi"),
+                           QStringLiteral("check_tredicesima=tredicesima")}));
+    EXPECT_EQ(f->combo_trimestre_contributi->currentIndex(), (QDate::currentDate().month() - 1) / 3);
+    KVTSalvaSchermata(f, QStringLiteral("print_window_modules_options"));
+
+    // A module box clicked after an edit puts the values of today back.
+    f->edit_anno_cud->setText(QStringLiteral("2019"));
+    f->dp_data_validita->setDate(QDate(2020, 1, 1));
+    f->check_inps->setChecked(true);
+    EXPECT_EQ(f->edit_anno_cud->text(), anno);
+    EXPECT_EQ(f->dp_data_validita->date(), QDate::currentDate());
+
+    // Privacy alone, on persons, without the e-mail output.
+    KVTScegliVoce(f->combo_tipo_stampa, QStringLiteral("File PDF e invio e-mail"));
+    EXPECT_TRUE(f->combo_tipo_email->isEnabled());
+    f->check_privacy->setChecked(true);
+    for (QCheckBox* c : {f->check_cud, f->check_contributi, f->check_tredicesima, f->check_inps})
+        EXPECT_FALSE(c->isChecked());
+    EXPECT_EQ(f->ListaModuli, QStringList{QStringLiteral("check_privacy=privacy")});
+    EXPECT_TRUE(f->panel_anagrafiche->isVisible());
+    EXPECT_FALSE(f->panel_contratti->isVisible() || f->panel_cud->isVisible());
+    EXPECT_EQ(
+        KVTVociCombo(f->combo_tipo_stampa),
+        (QStringList{QStringLiteral("In base al contratto"), QStringLiteral("Su carta"), QStringLiteral("File PDF")}));
+    EXPECT_EQ(f->combo_tipo_stampa->currentIndex(), -1); // the chosen output has gone
+    KVTSalvaSchermata(f, QStringLiteral("print_window_privacy"));
+
+    // No person marked; then marked but no output chosen: said, nothing done.
+    f->cmd_Stampa->click();
+    Segna(f->sg_anagrafiche, TKVTContratti().CaricaCompleto(rossi.Numero, QDate(2026, 1, 1), -1, false).Datore.Codice);
+    f->cmd_Stampa->click();
+    EXPECT_EQ(interazione.Messaggi,
+              (QStringList{QStringLiteral("Selezionare i campi di ricerca per effettuare la stampa"),
+                           QStringLiteral("Selezionare la tipologia di comunicazione (su carta, file PDF o invio "
+                                          "e-mail) per effettuare la stampa")}));
+    EXPECT_EQ(KVTContaRighe(QStringLiteral("tb_DatiStampa")), 0);
+
+    // "File PDF": the notice of the marked person into PDF/Privacy, named by its code.
+    KVTScegliVoce(f->combo_tipo_stampa, QStringLiteral("File PDF"));
+    f->cmd_Stampa->click();
+    const QString codice = TKVTContratti().CaricaCompleto(rossi.Numero, QDate(2026, 1, 1), -1, false).Datore.Codice;
+    const QString pdf = cartellaPdf + QStringLiteral("/Privacy/") + codice + QStringLiteral("_privacy.pdf");
+    EXPECT_TRUE(KVTTestoPdf(pdf).contains(QStringLiteral("Codice: ") + codice));
+    EXPECT_EQ(desktop->Aperti, QList<QUrl>{QUrl::fromLocalFile(pdf)}); // one job: opened
+
+    // A module ticked clears Privacy and brings the contracts and the e-mail output back.
+    f->check_contratto->setChecked(true);
+    EXPECT_FALSE(f->check_privacy->isChecked());
+    EXPECT_TRUE(f->panel_contratti->isVisible() && !f->panel_anagrafiche->isVisible());
+    EXPECT_TRUE(KVTVociCombo(f->combo_tipo_stampa).contains(QStringLiteral("File PDF e invio e-mail")));
+
+    // The period's field rules (the payslip mode).
+    QPointer<Tform_KVTStampe> p = Apri(QStringLiteral("cedolino"));
+    p->edit_anno_cedolino_da->setText(QStringLiteral("2026"));
+    p->edit_anno_cedolino_a->setText(QStringLiteral("2024"));
+    p->edit_anno_cedolino_aExit();
+    EXPECT_EQ(p->edit_anno_cedolino_a->text(), QStringLiteral("2026"));
+    p->edit_anno_cedolino_da->clear();
+    p->edit_anno_cedolino_daExit();
+    EXPECT_EQ(p->edit_anno_cedolino_da->text(), QStringLiteral("2026"));
+    KVTScegliVoce(p->combo_mese_cedolino_da, QStringLiteral("Ottobre"));
+    KVTScegliVoce(p->combo_mese_cedolino_a, QStringLiteral("Marzo"));
+    p->combo_mese_cedolino_daExit();
+    EXPECT_EQ(p->combo_mese_cedolino_a->currentText(), QStringLiteral("Ottobre"));
+}
+
+/// "Stampa" checks what each mode needs, with the mode's message; with contracts marked and no
+/// module ticked it does nothing at all.
+TEST_P(StampeFormTest, StampaChecksWhatEachModeNeeds)
+{
+    QPointer<Tform_KVTStampe> m = Apri(QString());
+    m->cmd_Stampa->click(); // nothing marked
+    Segna(m->sg_contratti, rossi.Numero);
+    m->cmd_Stampa->click(); // no module: nothing
+    m->check_cud->setChecked(true);
+    m->edit_anno_cud->clear();
+    m->cmd_Stampa->click(); // the CUD year missing
+    QPointer<Tform_KVTStampe> i = Apri(QStringLiteral("invio_comunicazioni"));
+    Segna(i->sg_contratti, rossi.Numero);
+    i->edit_oggetto_messaggio->setText(QStringLiteral("Oggetto senza testo"));
+    i->cmd_Stampa->click();
+    QPointer<Tform_KVTStampe> e = Apri(QStringLiteral("elaborazione_cedolini"));
+    e->cmd_Stampa->click();
+    EXPECT_EQ(interazione.Messaggi,
+              (QStringList{QStringLiteral("Compilare i campi correttamente per effettuare la stampa"),
+                           QStringLiteral("Compilare i campi correttamente per effettuare la stampa"),
+                           QStringLiteral("Compilare i campi correttamente per effettuare l'invio della comunicazione"),
+                           QStringLiteral("Compilare i campi correttamente per effettuare l'elaborazione")}));
+    EXPECT_TRUE(interazione.CauseProgresso.isEmpty());
+    EXPECT_EQ(KVTContaRighe(QStringLiteral("tb_DatiStampa")), 0);
+}
+
+/// A month's payslips of three contracts as PDF files mailed to their employers: each message
+/// has the subject with the employer's and worker's surnames, the body with the additional text
+/// and the PDF attached, which pdftotext reads. The run ends with success.
+TEST_P(StampeFormTest, PayslipsOfThreeContractsArePdfFilesMailedToTheEmployers)
+{
+    TKVTEmail testi;
+    ASSERT_GT(testi.NuovaComunicazione(QStringLiteral("Scadenze")), 0);
+    ASSERT_TRUE(testi.ModificaTesto(QStringLiteral("Scadenze"), QStringLiteral("Il versamento INPS scade il 10.")));
+    QPointer<Tform_KVTStampe> f = Apri(QStringLiteral("cedolino"));
+    EXPECT_EQ(KVTVociCombo(f->combo_tipo_email),
+              (QStringList{QStringLiteral("- - - - - - - - - - - - - - - - -"), QStringLiteral("Scadenze")}));
+    Periodo(f, QStringLiteral("Marzo"), QStringLiteral("2026"));
+    for (const KVTContrattoProva* k : {&rossi, &verdi, &amico})
+        Segna(f->sg_contratti, k->Numero);
+    KVTScegliVoce(f->combo_tipo_stampa, QStringLiteral("File PDF e invio e-mail"));
+    KVTScegliVoce(f->combo_tipo_email, QStringLiteral("Scadenze"));
+    KVTSalvaSchermata(f, QStringLiteral("print_window_payslips_mail"));
+    // While the run goes on (here: while it reads a month's figures) the window keeps its place:
+    // its commands are off and it cannot be closed.
+    int durante = 0;
+    KVTImpostaFonteAccumulatori(
+        [&](const QString&, const QString&, const QDate&)
+        {
+            f->close();
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_FALSE(f->cmd_Stampa->isEnabled() || f->cmd_Annulla->isEnabled() || f->panel_contratti->isEnabled());
+            ++durante;
+            return InizializzaDettaglioAccumulatore();
+        });
+    f->cmd_Stampa->click();
+    EXPECT_EQ(durante, 9); // three details for each of the three contracts
+
+    EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+    EXPECT_TRUE(interazione.Domande.isEmpty());
+    EXPECT_EQ(interazione.EsitiProgresso, QStringList{QStringLiteral("Operazione TERMINATA CON SUCCESSO")});
+    EXPECT_EQ(interazione.RigheProgresso.count(QStringLiteral("E-mail inviata correttamente")), 3);
+    for (const KVTContrattoProva* k : {&rossi, &verdi, &amico})
+    {
+        SCOPED_TRACE(k->CognomeDatore.toStdString());
+        const KVTMessaggioRicevuto m = KVTAttendiMessaggio(k->EmailDatore);
+        ASSERT_TRUE(m.Trovato);
+        EXPECT_EQ(m.Intestazioni.value(QStringLiteral("subject")), QStringLiteral("Contratto: ") + k->CognomeDatore +
+                                                                       u'/' + k->CognomeDipendente +
+                                                                       QStringLiteral(" - Cedolino: 3/2026"));
+        SKVTDatiContratto c = InizializzaDatiContratto();
+        c.Datore.Cognome = k->CognomeDatore;
+        c.Datore.Nome = k->NomeDatore;
+        c.Dipendente.Cognome = k->CognomeDipendente;
+        c.Dipendente.Nome = k->NomeDipendente;
+        QString corpo = TKVTStampaModuli::CorpoEmail(c, QStringLiteral("il cedolino di Marzo 2026"),
+                                                     QStringLiteral("Il versamento INPS scade il 10."),
+                                                     QStringLiteral("Studio Paghe Prova"));
+        EXPECT_EQ(m.Testo, corpo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        ASSERT_EQ(m.Allegati.size(), 1);
+        EXPECT_EQ(m.Allegati[0].Nome, QStringLiteral("cedolino_2026_3.pdf"));
+        EXPECT_EQ(m.Allegati[0].Tipo, QStringLiteral("application/pdf"));
+        const QString testo = TestoAllegato(m.Allegati[0].Dati, ambiente->Cartella());
+        EXPECT_TRUE(testo.contains(QStringLiteral("DOCUMENTO DI PROVA")));
+        EXPECT_TRUE(testo.contains(QStringLiteral("Codice: ") + k->Numero));
+        EXPECT_TRUE(QFileInfo::exists(cartellaPdf + u'/' + k->Numero + QStringLiteral("/cedolino_2026_3.pdf")));
+    }
+    EXPECT_EQ(QDir(CartellaLog()).entryList({QStringLiteral("LogStampa_*.txt")}).size(), 1);
+    EXPECT_FALSE(f->InEsecuzione());
+    EXPECT_TRUE(f->cmd_Stampa->isEnabled());
+}
+
+/// "In base al contratto": the contracts by e-mail get their PDF mailed; one whose employer has
+/// no address gets its PDF and a warning naming it, and the run goes on; the closing question
+/// says what failed and for whom.
+TEST_P(StampeFormTest, AnEmployerWithoutAddressIsReportedAndTheRunGoesOn)
+{
+    KVTContrattoProva senza = NuovoContratto(QStringLiteral("Conti"), QStringLiteral("Paolo"), QString(),
+                                             QStringLiteral("Fabbri"), QStringLiteral("Lia"));
+    QPointer<Tform_KVTStampe> f = Apri(QStringLiteral("cedolino"));
+    Periodo(f, QStringLiteral("Marzo"), QStringLiteral("2026"));
+    for (const KVTContrattoProva* k : {&rossi, &senza, &verdi})
+        Segna(f->sg_contratti, k->Numero);
+    interazione.Risposte = {false};
+    f->cmd_Stampa->click();
+
+    EXPECT_TRUE(KVTAttendiMessaggio(rossi.EmailDatore).Trovato);
+    EXPECT_TRUE(KVTAttendiMessaggio(verdi.EmailDatore).Trovato);
+    EXPECT_TRUE(QFileInfo::exists(cartellaPdf + u'/' + senza.Numero + QStringLiteral("/cedolino_2026_3.pdf")));
+    const QString problema = QStringLiteral("Codice: ") + senza.Numero +
+                             QStringLiteral(" (Conti Paolo / Fabbri Lia) - cedolino_2026_3 non inviato: ERRORE: "
+                                            "l'indirizzo e-mail del datore di lavoro non è presente o non è corretto");
+    ASSERT_EQ(interazione.Domande.size(), 1);
+    EXPECT_EQ(interazione.Domande[0], QStringLiteral("Operazione TERMINATA CON AVVISI.\r\n\r\n") + problema +
+                                          QStringLiteral("\r\n\r\nVisualizzare il file di LOG?"));
+    EXPECT_EQ(interazione.EsitiProgresso, QStringList{QStringLiteral("Operazione TERMINATA CON AVVISI")});
+    EXPECT_TRUE(interazione.RigheProgresso.contains(QStringLiteral("  ") + problema));
+}
+
+/// An SMTP server that refuses the login: the first mail fails with the reason, the run stops
+/// (every later mail would fail alike) and the log names the contracts left.
+TEST_P(StampeFormTest, ARefusedLoginStopsTheRunWithTheReason)
+{
+    PasswordSMTP(QStringLiteral("sbagliata"));
+    QPointer<Tform_KVTStampe> f = Apri(QStringLiteral("cedolino"));
+    Periodo(f, QStringLiteral("Marzo"), QStringLiteral("2026"));
+    emit f->sg_contratti->horizontalHeader()->sectionClicked(1); // by number
+    for (const KVTContrattoProva* k : {&rossi, &verdi, &amico})
+        Segna(f->sg_contratti, k->Numero);
+    KVTScegliVoce(f->combo_tipo_stampa, QStringLiteral("File PDF e invio e-mail"));
+    interazione.Risposte = {false};
+    f->cmd_Stampa->click();
+
+    const QString motivo =
+        QStringLiteral("ERRORE: Connessione SMTP non riuscita (il server ha rifiutato il nome utente o la password)");
+    EXPECT_TRUE(interazione.RigheProgresso.contains(motivo));
+    EXPECT_EQ(interazione.PassiProgresso.size(), 1); // the other contracts are not tried
+    EXPECT_TRUE(interazione.RigheProgresso.contains(QStringLiteral("OPERAZIONE INTERROTTA: l'invio delle e-mail non è "
+                                                                   "possibile")));
+    EXPECT_TRUE(interazione.RigheProgresso.contains(QStringLiteral("  cedolino: ") + verdi.Numero +
+                                                    QStringLiteral(", ") + amico.Numero));
+    ASSERT_EQ(interazione.Domande.size(), 1);
+    EXPECT_TRUE(interazione.Domande[0].contains(rossi.Numero +
+                                                QStringLiteral(" (Rossi Mario / Bianchi Anna) - "
+                                                               "cedolino_2026_3 non inviato: ") +
+                                                motivo));
+    EXPECT_EQ(KVTContaMessaggi(segno), 0);
+}
+
+/// The mass e-mail: the typed message to the employers of the marked contracts, in the order of
+/// their numbers, without attachment; an employer without address is reported and the run goes
+/// on; the log opens. Then a refused login stops the sending at the first contract, and a cancel
+/// before the second.
+TEST_P(StampeFormTest, MassEmailToTheEmployersOfTheMarkedContracts)
+{
+    KVTContrattoProva senza = NuovoContratto(QStringLiteral("Conti"), QStringLiteral("Paolo"), QString(),
+                                             QStringLiteral("Fabbri"), QStringLiteral("Lia"));
+    QPointer<Tform_KVTStampe> f = Apri(QStringLiteral("invio_comunicazioni"));
+    EXPECT_EQ(f->sg_contratti->rowCount(), 4); // the dismissed contract is not offered
+    for (const KVTContrattoProva* k : {&verdi, &senza, &rossi})
+        Segna(f->sg_contratti, k->Numero);
+    const QString oggetto = QStringLiteral("Chiusura estiva, studio chiuso");
+    const QString testo = QStringLiteral("Gentili clienti,\nlo studio resterà chiuso dal 10 al 24 agosto.\n\nSaluti");
+    f->edit_oggetto_messaggio->setText(oggetto);
+    f->memo_testo_messaggio->setPlainText(testo);
+    f->cmd_Stampa->click();
+
+    for (const KVTContrattoProva* k : {&rossi, &verdi})
+    {
+        const KVTMessaggioRicevuto m = KVTAttendiMessaggio(k->EmailDatore);
+        ASSERT_TRUE(m.Trovato);
+        EXPECT_EQ(m.Intestazioni.value(QStringLiteral("subject")), oggetto);
+        EXPECT_EQ(m.Testo, testo);
+        EXPECT_TRUE(m.Allegati.isEmpty());
+    }
+    QStringList numeri = {rossi.Numero, verdi.Numero, senza.Numero};
+    numeri.sort();
+    QStringList attesi;
+    for (const QString& n : numeri)
+        attesi.append(QStringLiteral("Contratto: ") + n + QStringLiteral(" - Invio della comunicazione in corso..."));
+    EXPECT_EQ(interazione.PassiProgresso, attesi);
+    const QString problema = QStringLiteral("Contratto: ") + senza.Numero +
+                             QStringLiteral(" (Conti Paolo) - ERRORE: l'indirizzo e-mail del datore di lavoro non è "
+                                            "presente o non è corretto");
+    EXPECT_EQ(
+        interazione.RigheProgresso.mid(interazione.RigheProgresso.size() - 3, 2),
+        (QStringList{QStringLiteral("RIEPILOGO - comunicazioni non inviate: 1"), QStringLiteral("  ") + problema}));
+    EXPECT_TRUE(interazione.RigheProgresso.last().endsWith(QStringLiteral(" - INVIO TERMINATO CON ERRORI")));
+    ASSERT_EQ(desktop->Aperti.size(), 1);
+    const QString log = desktop->Aperti[0].toLocalFile();
+    EXPECT_TRUE(QFileInfo(log).fileName().startsWith(QStringLiteral("LogInvio_") +
+                                                     QDate::currentDate().toString(QStringLiteral("yyyyMMdd-"))));
+    EXPECT_EQ(KVTLeggiTesto(log), interazione.RigheProgresso.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+
+    // A refused login: the first contract fails with the reason and nobody else is tried.
+    PasswordSMTP(QStringLiteral("sbagliata"));
+    interazione.RigheProgresso.clear();
+    interazione.PassiProgresso.clear();
+    f->cmd_Stampa->click();
+    EXPECT_EQ(interazione.PassiProgresso.size(), 1);
+    EXPECT_TRUE(interazione.RigheProgresso.contains(
+        QStringLiteral("Contratto: ") + numeri[0] +
+        QStringLiteral(
+            " - ERRORE: Connessione SMTP non riuscita (il server ha rifiutato il nome utente o la password)")));
+    EXPECT_TRUE(interazione.RigheProgresso.contains(QStringLiteral("INVIO INTERROTTO: comunicazione non inviata ai "
+                                                                   "contratti ") +
+                                                    numeri.mid(1).join(QStringLiteral(", "))));
+    EXPECT_TRUE(interazione.RigheProgresso.last().endsWith(QStringLiteral(" - INVIO TERMINATO CON ERRORI")));
+    EXPECT_EQ(desktop->Aperti.size(), 2);
+
+    // "Annulla" before the second contract: the log says which contracts got nothing.
+    PasswordSMTP(server.Password);
+    interazione.RigheProgresso.clear();
+    interazione.AnnullaAlPasso = 2;
+    f->cmd_Stampa->click();
+    EXPECT_TRUE(interazione.RigheProgresso.contains(QStringLiteral("INVIO ANNULLATO DALL'UTENTE: comunicazione non "
+                                                                   "inviata ai contratti ") +
+                                                    numeri.mid(1).join(QStringLiteral(", "))));
+    EXPECT_TRUE(interazione.RigheProgresso.last().endsWith(QStringLiteral(" - INVIO ANNULLATO DALL'UTENTE")));
+    EXPECT_EQ(desktop->Aperti.size(), 3);
+}
+
+/// A read-only viewer prints and saves PDF files but sends no mail: the document e-mail and the
+/// mass e-mail are refused before anything runs, and logged.
+TEST_P(StampeFormTest, AReadOnlyUserCannotSend)
+{
+    KVTAccedi(20);
+    QPointer<Tform_KVTStampe> f = Apri(QStringLiteral("cedolino"));
+    Periodo(f, QStringLiteral("Marzo"), QStringLiteral("2026"));
+    Segna(f->sg_contratti, rossi.Numero);
+    KVTScegliVoce(f->combo_tipo_stampa, QStringLiteral("File PDF e invio e-mail"));
+    f->cmd_Stampa->click();
+    QPointer<Tform_KVTStampe> i = Apri(QStringLiteral("invio_comunicazioni"));
+    Segna(i->sg_contratti, rossi.Numero);
+    i->memo_testo_messaggio->setPlainText(QStringLiteral("Messaggio"));
+    i->cmd_Stampa->click();
+    EXPECT_EQ(interazione.Messaggi,
+              (QStringList{QStringLiteral("ERRORE: l'utente collegato non è abilitato all'invio di e-mail: i documenti "
+                                          "non sono stati né prodotti né inviati."),
+                           QStringLiteral("ERRORE: l'utente collegato non è abilitato all'invio di e-mail: nessuna "
+                                          "comunicazione è stata inviata.")}));
+    EXPECT_EQ(KVTContaRighe(QStringLiteral("tb_DatiStampa")), 0);
+    EXPECT_EQ(KVTRigheLog(QStringLiteral("TKVTStampaModuli"), 99),
+              QStringList{QStringLiteral("ERRORE - STAMPE: Operazione non consentita all'utente TEST20")});
+    EXPECT_EQ(KVTRigheLog(QStringLiteral("TKVTInvioComunicazioni"), 99),
+              QStringList{QStringLiteral("ERRORE - INVIO COMUNICAZIONI: Operazione non consentita all'utente TEST20")});
+
+    // "In base al contratto": the PDF is written, its mail refused and reported.
+    interazione.Risposte = {false};
+    KVTScegliVoce(f->combo_tipo_stampa, QStringLiteral("In base al contratto"));
+    f->cmd_Stampa->click();
+    EXPECT_TRUE(QFileInfo::exists(cartellaPdf + u'/' + rossi.Numero + QStringLiteral("/cedolino_2026_3.pdf")));
+    EXPECT_TRUE(interazione.RigheProgresso.contains(QStringLiteral("ERRORE: l'utente collegato non è abilitato "
+                                                                   "all'invio di e-mail: e-mail non inviata")));
+    EXPECT_EQ(KVTContaMessaggi(segno), 0);
+}
+
+KVT_SU_ENTRAMBI(StampeFormTest);

@@ -1,0 +1,313 @@
+#include "kvt_moduli_test.h"
+#include "kvt_stampa_test.h"
+#include "u_KVTDatabase.h"
+#include "u_KVTInvioEmail.h"
+#include "u_KVTStampaModuli.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace
+{
+SKVTOpzioniStampaModuli Opzioni(TKVTTipoStampa tipo, int meseDa, int annoDa, int meseA, int annoA)
+{
+    SKVTOpzioniStampaModuli o;
+    o.Periodo = true;
+    o.MeseDa = meseDa;
+    o.AnnoDa = QString::number(annoDa);
+    o.MeseA = meseA;
+    o.AnnoA = QString::number(annoA);
+    o.DataStampa = QDateTime(QDate(2026, 3, 20), QTime(0, 0));
+    o.AnnoCud = QStringLiteral("2025");
+    o.DataValidita = QDate(2026, 3, 10);
+    o.Trimestre = 2;
+    o.AnnoContributi = QStringLiteral("2026");
+    o.AnnoTredicesima = QStringLiteral("2024");
+    o.TipoStampa = tipo;
+    return o;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The job of each module: file name, e-mail words and the values of its request.
+
+TEST(TKVTStampaModuliParametri, EachModuleGetsItsFileSubjectWordsAndRequestValues)
+{
+    const TKVTStampaModuli run(Opzioni(TKVTTipoStampa::FilePdf, 3, 2026, 3, 2026));
+    struct Caso
+    {
+        const char* modulo;
+        const char* file;
+        const char* oggetto;
+        const char* tipo;
+        int anno;
+        int annoCud;
+    };
+    const Caso casi[] = {
+        {"cedolino", "cedolino_2026_3", "Contratto: §DATDIP§ - Cedolino: 3/2026", "il cedolino di Marzo 2026", 2026,
+         2025},
+        {"cud", "cud_2025", "Contratto: §DATDIP§ - CUD: 2025", "il CUD dell'anno 2025", 2026, 2025},
+        {"agevolazioni", "agevolazioni_2025", "Contratto: §DATDIP§ - Modulo Agevolazioni Fiscali: 2025",
+         "il Modulo Agevolazioni Fiscali dell'anno 2025", 2026, 2025},
+        {"privacy", "§CODICE§_privacy", "", "", 2026, 2025},
+        {"contributi", "contributi_trimestre_2", "Contratto: §DATDIP§ - Contributi Trim: 2/2026",
+         "i contributi del 2° trimestre del 2026", 2026, 2025},
+        {"tredicesima", "tredicesima_2024", "Contratto: §DATDIP§ - Tredicesima: 2024", "la tredicesima dell'anno 2024",
+         2024, 2024},
+        {"anticipazione_tfr", "anticipazione_tfr", "Contratto: §DATDIP§ - Richiesta anticipazione TFR",
+         "il documento Anticipazione TFR", 2026, 2025},
+        {"assunzione_incarico", "assunzione_incarico", "Contratto: §DATDIP§ - Assunzione di incarico",
+         "il documento Assunzione di incarico", 2026, 2025},
+        {"inps", "inps", "Contratto: §DATDIP§ - Modulo I.N.P.S.", "il documento Modulo I.N.P.S.", 2026, 2025},
+        {"sportello_immigrazione", "sportello_immigrazione", "Contratto: §DATDIP§ - Sportello d'Immigrazione",
+         "il documento Sportello d'Immigrazione", 2026, 2025},
+        {"cessazione", "cessazione", "Contratto: §DATDIP§ - Cessazione Rapporto", "il documento Cessazione Rapporto",
+         2026, 2025},
+        // A document name never left empty in the mail.
+        {"contratto", "contratto", "Contratto: §DATDIP§ - Contratto di lavoro", "il documento Contratto di lavoro",
+         2026, 2025},
+        {"autocertificazione", "autocertificazione", "Contratto: §DATDIP§ - Autocertificazione",
+         "il documento Autocertificazione", 2026, 2025},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.modulo);
+        const SKVTLavoroStampa l = run.ParametriStampa(QString::fromUtf8(c.modulo), KVT_MODO_PDF, 3, 2026);
+        EXPECT_EQ(l.Richiesta.Stampa, QString::fromUtf8(c.modulo));
+        EXPECT_EQ(l.Richiesta.Modo, KVT_MODO_PDF);
+        EXPECT_EQ(l.Richiesta.FilePdf, QString::fromUtf8(c.file));
+        EXPECT_EQ(l.Oggetto, QString::fromUtf8(c.oggetto));
+        EXPECT_EQ(l.TipoDocumento, QString::fromUtf8(c.tipo));
+        EXPECT_EQ(l.Richiesta.Mese, 3);
+        EXPECT_EQ(l.Richiesta.Anno, c.anno);
+        EXPECT_EQ(l.Richiesta.AnnoCud, c.annoCud);
+        EXPECT_EQ(l.Richiesta.Trimestre, 2);
+        EXPECT_EQ(l.Richiesta.DataValidita, QDate(2026, 3, 10));
+    }
+}
+
+TEST(TKVTStampaModuliParametri, OutputModeFollowsTheChoiceTheContractAndThePlaceOfTheJob)
+{
+    using T = TKVTTipoStampa;
+    struct Caso
+    {
+        const char* nome;
+        T tipo;
+        int comunicazioni;
+        bool privacy, anteprima, primo;
+        QString modo;
+        bool email;
+    };
+    const Caso casi[] = {
+        {"paper, one key one month first module", T::SuCarta, 1, false, true, true, KVT_MODO_ANTEPRIMA, false},
+        {"paper, first job of many", T::SuCarta, 1, false, false, true, KVT_MODO_STAMPA_DIALOGO, false},
+        {"paper, a later job", T::SuCarta, 1, false, false, false, KVT_MODO_STAMPA_SENZA_DIALOGO, false},
+        {"PDF, one job", T::FilePdf, 0, false, true, true, KVT_MODO_PDF_APRI, false},
+        {"PDF, many jobs", T::FilePdf, 0, false, false, true, KVT_MODO_PDF, false},
+        {"PDF and e-mail", T::FilePdfEmail, 1, false, true, true, KVT_MODO_PDF, true},
+        {"by contract: e-mail", T::InBaseAlContratto, 0, false, true, true, KVT_MODO_PDF, true},
+        {"by contract: paper", T::InBaseAlContratto, 1, false, false, false, KVT_MODO_STAMPA_SENZA_DIALOGO, false},
+        {"by contract: privacy is a PDF, never mailed", T::InBaseAlContratto, 0, true, false, false, KVT_MODO_PDF,
+         false},
+        {"nothing chosen", T::Nessuna, 0, false, true, true, QString(), false},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        bool email = !c.email;
+        EXPECT_EQ(TKVTStampaModuli::ModoUscita(c.tipo, c.comunicazioni, c.privacy, c.anteprima, c.primo, email),
+                  c.modo);
+        EXPECT_EQ(email, c.email);
+    }
+}
+
+TEST(TKVTStampaModuliParametri, TheMailBodyNamesThePersonsTheDocumentTheOfficeAndTheReader)
+{
+    SKVTDatiContratto c = InizializzaDatiContratto();
+    c.Datore.Cognome = QStringLiteral("Rossi");
+    c.Datore.Nome = QStringLiteral("Mario");
+    // A value that holds a placeholder keeps it as written.
+    c.Dipendente.Cognome = QStringLiteral("§AZIENDA§");
+    c.Dipendente.Nome = QStringLiteral("Anna");
+    const QString atteso = QStringLiteral("\r\nAlla cortese attenzione del/la Sig./Sig.ra Rossi Mario\r\n\r\n"
+                                          "In allegato il cedolino di Marzo 2026 per il dipendente §AZIENDA§ Anna."
+                                          "\r\n\r\nRicordiamo la scadenza del 10.\r\n\r\nCordiali saluti.\r\n\r\n"
+                                          "Studio Paghe Prova\r\n\r\n") +
+                           QString(61, u'_') +
+                           QStringLiteral("\r\nPer visualizzare e stampare il file allegato in formato PDF è "
+                                          "necessario disporre del programma \"Okular\", liberamente scaricabile dal "
+                                          "sito https://okular.kde.org/download/\r\n\r\n");
+    EXPECT_EQ(TKVTStampaModuli::CorpoEmail(c, QStringLiteral("il cedolino di Marzo 2026"),
+                                           QStringLiteral("Ricordiamo la scadenza del 10."),
+                                           QStringLiteral("Studio Paghe Prova")),
+              atteso);
+    // Without an additional text no blank paragraph is left.
+    EXPECT_TRUE(TKVTStampaModuli::CorpoEmail(c, QStringLiteral("x"), QString(), QStringLiteral("S"))
+                    .contains(QStringLiteral("Anna.\r\n\r\nCordiali saluti.")));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Runs on both databases.
+
+using StampaModuliTest = KVTTestModuli;
+
+/// A period across the year: one job per month, dated the month's last day (29 February in a
+/// leap year), the PDF files in the contract's folder of the PDF folder (whose name holds a
+/// comma); the run ends with success and its log.
+TEST_P(StampaModuliTest, APeriodAcrossTheYearGivesOneJobPerMonthOnItsLastDay)
+{
+    const KVTContrattoProva k =
+        NuovoContratto(QStringLiteral("Rossi"), QStringLiteral("Mario"), Indirizzo(QStringLiteral("rossi")),
+                       QStringLiteral("Bianchi"), QStringLiteral("Anna"));
+    QList<QDate> riferimenti;
+    KVTImpostaFonteAccumulatori(
+        [&](const QString& chiave, const QString& codice, const QDate& data)
+        {
+            if (codice == QLatin1String("TFR"))
+            {
+                EXPECT_EQ(chiave, k.Numero);
+                riferimenti.append(data);
+            }
+            return InizializzaDettaglioAccumulatore();
+        });
+    // A PDF folder with a comma in its name is taken whole.
+    cartellaPdf += QStringLiteral(", studio");
+    ASSERT_TRUE(QDir().mkpath(cartellaPdf));
+    SKVTParametriEmail p = LeggiParametriEmail();
+    p.PathPDF = cartellaPdf;
+    ASSERT_TRUE(ScriviParametriEmail(p));
+    TKVTStampaModuli run(Opzioni(TKVTTipoStampa::FilePdf, 12, 2027, 2, 2028));
+    ASSERT_TRUE(run.Esegui({QStringLiteral("cedolino")}, {k.Numero}));
+
+    EXPECT_EQ(riferimenti, (QList<QDate>{QDate(2027, 12, 31), QDate(2028, 1, 31), QDate(2028, 2, 29)}));
+    EXPECT_EQ(KVTContaRighe(QStringLiteral("tb_DatiStampa")), 3);
+    const QString cartella = cartellaPdf + u'/' + k.Numero + u'/';
+    for (const char* file : {"cedolino_2027_12.pdf", "cedolino_2028_1.pdf", "cedolino_2028_2.pdf"})
+        EXPECT_TRUE(QFileInfo::exists(cartella + QString::fromLatin1(file))) << file;
+    EXPECT_TRUE(
+        KVTTestoPdf(cartella + QStringLiteral("cedolino_2028_2.pdf")).contains(QStringLiteral("Periodo: 2/2028")));
+    EXPECT_TRUE(desktop->Aperti.isEmpty()); // several jobs: no PDF opened
+    EXPECT_TRUE(interazione.Domande.isEmpty());
+    EXPECT_EQ(interazione.CauseProgresso, QStringList{QStringLiteral("GESTIONE STAMPE")});
+    EXPECT_EQ(interazione.PassiProgresso, QStringList{QStringLiteral("Codice: ") + k.Numero +
+                                                      QStringLiteral(" - Avviata la generazione dei report")});
+    EXPECT_EQ(run.Righe().last(), QStringLiteral("Operazione TERMINATA CON SUCCESSO"));
+    ASSERT_FALSE(run.FileLog().isEmpty());
+    EXPECT_TRUE(QFileInfo(run.FileLog()).fileName().startsWith(QStringLiteral("LogStampa_")));
+    EXPECT_EQ(KVTLeggiTesto(run.FileLog()), run.Righe().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    EXPECT_TRUE(KVTSoloProprietario(run.FileLog()));
+}
+
+/// On paper the printer dialog is asked once, for the run's first job; every later job of every
+/// module goes to the printer chosen there.
+TEST_P(StampaModuliTest, OnPaperOnlyTheFirstJobOfTheRunAsksForThePrinter)
+{
+    const KVTContrattoProva a = NuovoContratto(QStringLiteral("Rossi"), QStringLiteral("Mario"), QString(),
+                                               QStringLiteral("Bianchi"), QStringLiteral("Anna"));
+    const KVTContrattoProva b = NuovoContratto(QStringLiteral("Verdi"), QStringLiteral("Luca"), QString(),
+                                               QStringLiteral("Neri"), QStringLiteral("Sara"));
+    TKVTStampanteTest stampante(ambiente->Cartella() + QStringLiteral("stampe"));
+    stampante.RisposteDialogo = {true};
+    KVTImpostaStampante(&stampante);
+    SKVTOpzioniStampaModuli o = Opzioni(TKVTTipoStampa::SuCarta, 3, 2026, 3, 2026);
+    o.Periodo = false;
+    ASSERT_TRUE(
+        TKVTStampaModuli(o).Esegui({QStringLiteral("cedolino"), QStringLiteral("contratto")}, {a.Numero, b.Numero}));
+    EXPECT_EQ(stampante.DialoghiMostrati.size(), 1);
+    EXPECT_EQ(stampante.FilePdf.size(), 4);
+    // The printers of the run are those of the window: a key on paper whatever its contract says.
+    EXPECT_TRUE(KVTTestoPdf(stampante.FilePdf.last()).contains(QStringLiteral("Stampa: contratto")));
+    EXPECT_TRUE(KVTTestoPdf(stampante.FilePdf.last()).contains(QStringLiteral("Codice: ") + b.Numero));
+}
+
+/// An empty document for a key's first month skips its later months and the run goes on with
+/// the next key; it ends with warnings, the failure and its key in the closing question, and
+/// Yes opens the log.
+TEST_P(StampaModuliTest, AnEmptyReportSkipsTheKeysLaterMonthsAndEndsWithWarnings)
+{
+    const KVTContrattoProva k = NuovoContratto(QStringLiteral("Rossi"), QStringLiteral("Mario"), QString(),
+                                               QStringLiteral("Bianchi"), QStringLiteral("Anna"));
+    interazione.Risposte = {true};
+    TKVTStampaModuli run(Opzioni(TKVTTipoStampa::FilePdf, 11, 2024, 2, 2025));
+    EXPECT_FALSE(run.Esegui({QStringLiteral("cedolino")}, {QStringLiteral("NESSUNO"), k.Numero}));
+
+    // NESSUNO: one empty month, nothing else; the contract: empty until December, then it
+    // stops too (its first month is empty).
+    EXPECT_EQ(KVTContaRighe(QStringLiteral("tb_DatiStampa")), 2);
+    EXPECT_TRUE(QDir(cartellaPdf + u'/' + k.Numero).entryList(QDir::Files).isEmpty());
+    ASSERT_EQ(run.Problemi().size(), 2);
+    EXPECT_EQ(run.Problemi().at(0), QStringLiteral("Codice: NESSUNO - cedolino_2024_11: REPORT VUOTO"));
+    // No revision is in force in November 2024: the key alone names it.
+    EXPECT_EQ(run.Problemi().at(1),
+              QStringLiteral("Codice: ") + k.Numero + QStringLiteral(" - cedolino_2024_11: REPORT VUOTO"));
+    EXPECT_EQ(run.Righe().last(), QStringLiteral("Operazione TERMINATA CON AVVISI"));
+    ASSERT_EQ(interazione.Domande.size(), 1);
+    EXPECT_TRUE(interazione.Domande[0].startsWith(QStringLiteral("Operazione TERMINATA CON AVVISI.\r\n\r\n") +
+                                                  run.Problemi().join(QStringLiteral("\r\n"))));
+    EXPECT_TRUE(interazione.Domande[0].endsWith(QStringLiteral("Visualizzare il file di LOG?")));
+    EXPECT_EQ(desktop->Aperti, QList<QUrl>{QUrl::fromLocalFile(run.FileLog())});
+
+    // A later period prints both months of the contract.
+    interazione.Domande.clear();
+    TKVTStampaModuli dopo(Opzioni(TKVTTipoStampa::FilePdf, 1, 2025, 2, 2025));
+    EXPECT_TRUE(dopo.Esegui({QStringLiteral("cedolino")}, {k.Numero}));
+    EXPECT_EQ(QDir(cartellaPdf + u'/' + k.Numero).entryList(QDir::Files).size(), 2);
+    EXPECT_NE(dopo.FileLog(), run.FileLog()); // each run its own log
+}
+
+/// Without a usable PDF folder every key says so and nothing is produced; the run ends with
+/// warnings.
+TEST_P(StampaModuliTest, WithoutAPdfFolderEveryKeySaysSo)
+{
+    const KVTContrattoProva a = NuovoContratto(QStringLiteral("Rossi"), QStringLiteral("Mario"), QString(),
+                                               QStringLiteral("Bianchi"), QStringLiteral("Anna"));
+    SKVTParametriEmail p = LeggiParametriEmail();
+    p.PathPDF = cartellaPdf + QStringLiteral("/mancante");
+    ASSERT_TRUE(ScriviParametriEmail(p));
+    interazione.Risposte = {false};
+    TKVTStampaModuli run(Opzioni(TKVTTipoStampa::FilePdf, 3, 2026, 3, 2026));
+    EXPECT_FALSE(run.Esegui({QStringLiteral("cedolino")}, {a.Numero, QStringLiteral("ALTRO")}));
+    const QString errore =
+        QStringLiteral("ERRORE: directory per il salvataggio dei PDF non impostata o non disponibile");
+    EXPECT_EQ(run.Righe().count(errore), 2);
+    EXPECT_EQ(run.Problemi(), (QStringList{QStringLiteral("Codice: ") + a.Numero + QStringLiteral(" - ") + errore,
+                                           QStringLiteral("Codice: ALTRO - ") + errore}));
+    EXPECT_TRUE(QDir(cartellaPdf).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(desktop->Aperti.isEmpty()); // the question answered No
+}
+
+/// "Annulla" in the progress window stops the run before the next key; the log says where and
+/// what was left, and is saved; the run does not call itself a success.
+TEST_P(StampaModuliTest, CancelStopsBeforeTheNextKeyAndTheLogSaysWhere)
+{
+    const KVTContrattoProva a = NuovoContratto(QStringLiteral("Rossi"), QStringLiteral("Mario"), QString(),
+                                               QStringLiteral("Bianchi"), QStringLiteral("Anna"));
+    interazione.AnnullaAlPasso = 2;
+    TKVTStampaModuli run(Opzioni(TKVTTipoStampa::FilePdf, 3, 2026, 3, 2026));
+    EXPECT_FALSE(run.Esegui({QStringLiteral("cedolino"), QStringLiteral("contratto")},
+                            {a.Numero, QStringLiteral("B"), QStringLiteral("C")}));
+    EXPECT_EQ(KVTContaRighe(QStringLiteral("tb_DatiStampa")), 1);
+    const QStringList coda = run.Righe().mid(run.Righe().size() - 5);
+    EXPECT_EQ(coda, (QStringList{QStringLiteral("OPERAZIONE ANNULLATA DALL'UTENTE prima del codice B"),
+                                 QStringLiteral("Codici non elaborati:"), QStringLiteral("  cedolino: B, C"),
+                                 QStringLiteral("  contratto: ") + a.Numero + QStringLiteral(", B, C"),
+                                 QStringLiteral("Operazione ANNULLATA DALL'UTENTE")}));
+    EXPECT_EQ(interazione.EsitiProgresso, QStringList{QStringLiteral("Operazione ANNULLATA DALL'UTENTE")});
+    EXPECT_EQ(KVTLeggiTesto(run.FileLog()), run.Righe().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    EXPECT_TRUE(interazione.Domande.isEmpty());
+}
+
+/// No output chosen (Privacy removed the e-mail output while chosen): a message, nothing done.
+TEST_P(StampaModuliTest, NoOutputChosenIsToldAndNothingRuns)
+{
+    SKVTOpzioniStampaModuli o = Opzioni(TKVTTipoStampa::Nessuna, 3, 2026, 3, 2026);
+    EXPECT_FALSE(TKVTStampaModuli(o).Esegui({QStringLiteral("privacy")}, {QStringLiteral("A0001")}));
+    EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral("Selezionare la tipologia di comunicazione (su carta, "
+                                                               "file PDF o invio e-mail) per effettuare la stampa")});
+    EXPECT_EQ(KVTContaRighe(QStringLiteral("tb_DatiStampa")), 0);
+    EXPECT_TRUE(interazione.CauseProgresso.isEmpty());
+}
+
+KVT_SU_ENTRAMBI(StampaModuliTest);
