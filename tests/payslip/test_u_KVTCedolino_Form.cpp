@@ -1,3 +1,5 @@
+#include "U_kvtstampe_form.h"
+#include "kvt_test_archivio.h"
 #include "kvt_test_cedolino.h"
 #include "kvt_test_support.h"
 #include "u_KVTAnteprimaHTML.h"
@@ -17,6 +19,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -155,20 +159,22 @@ class Tform_KVTCedolinoTest : public KVTTestFinestre
         EXPECT_TRUE(Ricaricata(f, [&] { f.aSelezionaContratto->trigger(); }));
     }
 
-    /// The month's payslip lines as the calculation would write them, and the month consolidated.
-    void Elabora(const QString& numero, const QDate& mese, double lordo, double trattenute)
+    /// The page's row of the payslip lines that starts with `inizio`, split into its cells.
+    QStringList Riga(Tform_KVTCedolino& f, const QString& inizio)
     {
-        RigaElaborato(numero, mese.month(), mese.year(), QStringLiteral("ORD"), 0, lordo);
-        RigaElaborato(numero, mese.month(), mese.year(), QStringLiteral("_CONTRIBUTI"), trattenute, 0);
-        ASSERT_TRUE(TKVTCedolino().ConsolidaCedolino(numero, mese));
+        for (const QString& r : RighePagina(f))
+            if (r.startsWith(inizio))
+                return r.split(u'|');
+        return {};
     }
 
     QString conv, ore;
 };
 
-// From the contract to the month's page and back to the data: the contract picked, a month issued,
-// a day's absence inserted through the dialog, a total forced, the TFR liquidated by percentage,
-// the payslip lines of the computed month shown, and the month reopened by a change.
+// From the contract to the month's page and back to the data: the contract picked, a month issued
+// and computed, a day's absence inserted through the dialog, a total forced, the TFR liquidated by
+// percentage, the month computed again with its payslip lines on the page, and the question before
+// a second computation.
 TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
 {
     KVTAvvisiQt avvisi;
@@ -188,11 +194,16 @@ TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
     EXPECT_EQ(Js(*f, QStringLiteral("document.querySelector('h1').textContent")).toString(),
               QStringLiteral("Nessun cedolino selezionato"));
 
-    // Issue its first month.
+    // Issue its first month: computed and consolidated at once, without a second question.
     EXPECT_TRUE(Ricaricata(*f, [&] { f->aNuovo->trigger(); }));
-    EXPECT_EQ(interazione.Domande.last(),
-              QStringLiteral("Inserire un nuovo cedolino?\r\n\r\nIl cedolino sarà valido per il mese di Marzo 2025"));
-    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  ")});
+    EXPECT_EQ(interazione.Domande,
+              QStringList{QStringLiteral(
+                  "Inserire un nuovo cedolino?\r\n\r\nIl cedolino sarà valido per il mese di Marzo 2025")});
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  CONSOLIDATO")});
+    EXPECT_TRUE(f->ConfermaElaborazione);
+    EXPECT_FALSE(f->cb_bloccato->isVisible()); // the newest month stays editable
+    EXPECT_TRUE(f->aElabora->isEnabled());
+    EXPECT_TRUE(f->aStampa->isEnabled());
     EXPECT_EQ(f->IndiceCedolino, 0);
     EXPECT_EQ(f->MeseCorrente, 3);
     EXPECT_EQ(f->AnnoCorrente, 2025);
@@ -204,9 +215,12 @@ TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
               QStringLiteral("Cedolino del mese di Marzo 2025 [azioni sul mese]"));
     EXPECT_TRUE(KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), 1)
                     .contains(QStringLiteral("CEDOLINO %1: Emesso cedolino di Marzo 2025").arg(conv)));
+    EXPECT_TRUE(KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), 1)
+                    .contains(QStringLiteral("CEDOLINO %1: Elaborato 03/2025").arg(conv)));
+    EXPECT_FALSE(Riga(*f, QStringLiteral("LAVORO ORDINARIO")).isEmpty()) << RighePagina(*f).join(u'\n').toStdString();
 
     // A day's holiday: the heading of Wednesday 12 opens the dialog on that day; the type is
-    // picked, the time left at 00:00 (the day's scheduled time).
+    // picked, the time left at 00:00 (the day's scheduled time). The change reopens the month.
     auto gestito = QuandoDialogo(
         [&](Tform_ModificaDatiCedolino& d)
         {
@@ -229,67 +243,75 @@ TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
               1);
     EXPECT_TRUE(KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), 1)
                     .contains(QStringLiteral("CEDOLINO %1: Inserito FERIE - 12/03/2025").arg(conv)));
-    const auto riga = [&](const QString& inizio)
-    {
-        for (const QString& r : RighePagina(*f))
-            if (r.startsWith(inizio))
-                return r.split(u'|');
-        return QStringList();
-    };
-    EXPECT_EQ(riga(QStringLiteral("GG FERIE")).value(12), QStringLiteral("X"));
+    EXPECT_EQ(Riga(*f, QStringLiteral("GG FERIE")).value(12), QStringLiteral("X"));
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  ")});
+    EXPECT_FALSE(f->ConfermaElaborazione);
 
     // Force the month's holidays to 2 days in the monthly summary.
     EXPECT_TRUE(
         Ricaricata(*f, [&] { Invia(*f, QStringLiteral("form[name=input_riassunto] input[name^=NQ_FER_]"), "2"); }));
     EXPECT_EQ(ForzaturaMese(conv, QStringLiteral("FER"), 3, 2025).QuantitaForzata, 2);
-    EXPECT_FALSE(f->ConfermaElaborazione);
 
-    // Liquidate half of the TFR accrued (400 euro booked on the 15th).
+    // Liquidate half of the TFR accrued: the month's accrual and 400 euro brought in on hiring.
     TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_Movimenti (Contratto_Num, Data, MovimentiTipi_Codice, "
-                                        "Quantita, Speciale) VALUES (?, ?, '_TFR', 400, -1)"),
-                         1, {conv, QDate(2025, 3, 15)});
+                                        "Quantita, Speciale, Deposito) VALUES (?, ?, '_TFR', 400, -1, 1)"),
+                         1, {conv, QDate(2025, 3, 10)});
+    const double maturato = NumeroSql(
+        QStringLiteral(
+            "SELECT SUM(Quantita) FROM tb_Movimenti WHERE Contratto_Num = ? AND MovimentiTipi_Codice = '_TFR'"),
+        {conv});
+    ASSERT_GT(maturato, 400);
     EXPECT_TRUE(Ricaricata(*f, [&] { Invia(*f, QStringLiteral("input[name=liquida_percentuale]"), "50"); }));
     const SKVTMovimentiForzature tfr = ForzaturaMese(conv, QStringLiteral("TFR"), 3, 2025);
-    EXPECT_EQ(tfr.QuantitaForzata, 200);
+    EXPECT_NEAR(tfr.QuantitaForzata, maturato / 2, 0.00005);
     EXPECT_EQ(tfr.QuantitaForzataPercentuale, 50);
     EXPECT_EQ(Js(*f, QStringLiteral("document.querySelector('input[name=liquida_valuta]').value")).toString(),
-              QStringLiteral("200,0000"));
+              QLocale(QLocale::Italian).toString(maturato / 2, 'f', 4).remove(u'.'));
     EXPECT_EQ(Js(*f, QStringLiteral("document.querySelector('input[name=liquida_percentuale]').value")).toString(),
               QStringLiteral("50"));
 
-    // The lines of the computed month.
-    Elabora(conv, kMarzo, 1000, 80);
-    EXPECT_TRUE(Ricaricata(*f, [&] { f->CaricaElencoCedolini(0); }));
+    // Computed from the window: no question after a change of the page; the forced payout is a line.
+    interazione.Domande.clear();
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aElabora->trigger(); }));
+    EXPECT_TRUE(interazione.Domande.isEmpty());
     EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  CONSOLIDATO")});
-    EXPECT_FALSE(f->cb_bloccato->isVisible()); // the newest month stays editable
-    const QStringList totali = RighePagina(*f);
-    EXPECT_TRUE(totali.contains(QStringLiteral("LAVORO ORDINARIO||€ 1000,0000"))) << totali.join(u'\n').toStdString();
-    EXPECT_TRUE(totali.contains(QStringLiteral("TOTALE NETTO:|€ 920,00")));
+    EXPECT_TRUE(f->ConfermaElaborazione);
+    EXPECT_EQ(Riga(*f, QStringLiteral("TRATTAMENTO DI FINE RAPPORTO|")).value(2),
+              QStringLiteral("€ ") + QLocale(QLocale::Italian).toString(maturato / 2, 'f', 4).remove(u'.'))
+        << RighePagina(*f).join(u'\n').toStdString();
+    const QStringList netto = Riga(*f, QStringLiteral("TOTALE NETTO:"));
+    ASSERT_EQ(netto.size(), 2);
+    EXPECT_TRUE(netto.at(1).startsWith(QStringLiteral("€ ")));
+    EXPECT_NE(netto.at(1), QStringLiteral("€ 0,00"));
     EXPECT_EQ(Js(*f, QStringLiteral("document.querySelectorAll('script').length")).toInt(), 0);
     KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("convivente-1400x900")));
     f->resize(f->minimumSize());
     KVTAttendi(800);
     KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("convivente-minima")));
 
-    // A change to the consolidated newest month reopens it.
-    EXPECT_TRUE(
-        Ricaricata(*f, [&] { Invia(*f, QStringLiteral("form[name=input_riassunto] input[name^=NQ_FER_]"), "1"); }));
-    EXPECT_EQ(TKVTCedolino().CaricaCedolino(conv, kMarzo).Stato, QString(""));
-    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  ")});
+    // A second computation asks first; No changes nothing.
+    const QStringList calcolato = Archivio(conv);
+    interazione.Risposte = {false};
+    f->aElabora->trigger();
+    EXPECT_EQ(interazione.Domande,
+              QStringList{QStringLiteral("Verranno elaborati tutti i cedolini non elaborati, continuare?")});
+    EXPECT_EQ(Archivio(conv), calcolato);
+    EXPECT_TRUE(f->aElabora->isEnabled());
     EXPECT_TRUE(avvisi.Avvisi.filter(QStringLiteral("QAction")).isEmpty());
 }
 
 TEST_P(Tform_KVTCedolinoTest, AComputedHourlyMonthWithEveryBoxOn)
 {
-    EmettiMese(ore, QDate(2025, 1, 1));
-    ASSERT_FALSE(HasFatalFailure());
-    Elabora(ore, QDate(2025, 1, 1), 171, 14.2);
     auto f = Apri();
     Scegli(*f, ore);
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aNuovo->trigger(); }));
     EXPECT_EQ(f->MeseCorrente, 1);
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("01/2025  CONSOLIDATO")});
     const QStringList righe = RighePagina(*f);
     EXPECT_TRUE(righe.contains(QStringLiteral("Metodo di retribuzione|Paga oraria")));
-    EXPECT_TRUE(righe.contains(QStringLiteral("TOTALE NETTO:|€ 156,80")));
+    EXPECT_TRUE(Riga(*f, QStringLiteral("LAVORO ORDINARIO|")).value(2).startsWith(QStringLiteral("€ ")))
+        << righe.join(u'\n').toStdString();
+    EXPECT_TRUE(Riga(*f, QStringLiteral("TOTALE NETTO:")).value(1).startsWith(QStringLiteral("€ ")));
     // Nine boxes on, two a row at the first choice without settings: five rows.
     EXPECT_EQ(Js(*f, QStringLiteral("document.querySelectorAll('td.c_td_tip').length")).toInt(), 9);
     KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("orario-1400x900")));
@@ -303,11 +325,16 @@ TEST_P(Tform_KVTCedolinoTest, AReadOnlyUserClickingTheSameLinksChangesNothing)
     EmettiMese(conv, kMarzo);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(TKVTCedolino().ConsolidaCedolino(conv, kMarzo));
+    TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET DataLic = ? WHERE NumContratto = ?"), 1,
+                         {QDate(2025, 3, 20), conv});
+    const QStringList prima = Archivio(conv);
     KVTAccedi(20);
     auto f = Apri();
     Scegli(*f, conv);
-    for (QAction* a : {f->aNuovo, f->aCancella, f->aElabora, f->aStampa, f->aLicenzia})
+    EXPECT_EQ(f->button_licenziamento->text(), QStringLiteral("Annulla licenziamento"));
+    for (QAction* a : {f->aNuovo, f->aCancella, f->aElabora, f->aStampa, f->aLicenzia, f->aAnnullaLicenziamento})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_FALSE(f->button_licenziamento->isEnabled());
     EXPECT_TRUE(f->memo_note_cedolino->isReadOnly());
     // Page settings stay available.
     EXPECT_TRUE(f->toolbar_boc_toogles->isEnabled());
@@ -320,11 +347,25 @@ TEST_P(Tform_KVTCedolinoTest, AReadOnlyUserClickingTheSameLinksChangesNothing)
     Invia(*f, QStringLiteral("input[name=gg_cons_posto]"), "3");
     KVTAttendi(700);
     EXPECT_FALSE(*dialogo);
-    // The commands themselves refuse too: unlock, note, issue and delete.
+    // The commands themselves refuse too: note, issue, delete, compute, dismissal and its undo.
     f->memo_note_cedolino->setPlainText(QStringLiteral("nota"));
     f->memo_note_cedolinoExit();
     f->EmettiCedolini(false);
     f->aCancellaExecute();
+    f->aElaboraExecute();
+    f->aAnnullaLicenziamentoExecute();
+    TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET DataLic = ? WHERE NumContratto = ?"), 1,
+                         {DataNulla(), conv});
+    f->ContrattoCorrente.DataLic = DataNulla();
+    interazione.RisposteInput = {QStringLiteral("15/03/2025")};
+    f->aLicenziaExecute();
+    TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET DataLic = ? WHERE NumContratto = ?"), 1,
+                         {QDate(2025, 3, 20), conv});
+    EXPECT_EQ(KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), 99)
+                  .filter(QStringLiteral("Operazione non consentita all'utente TEST20"))
+                  .size(),
+              3);
+    EXPECT_EQ(Archivio(conv), prima);
     EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_MovimentiForzature")), 0);
     EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE MovimentiTipi_Codice = 'FER'")), 0);
     const SKVTCedolino marzo = TKVTCedolino().CaricaCedolino(conv, kMarzo);
@@ -353,12 +394,123 @@ TEST_P(Tform_KVTCedolinoTest, IssuingSeveralMonthsAtOnce)
     EXPECT_TRUE(Ricaricata(*f, [&] { f->EmettiCedolini(true); }));
     EXPECT_TRUE(interazione.Domande.isEmpty());
     EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi),
-              (QStringList{QStringLiteral("03/2025  "), QStringLiteral("02/2025  "), QStringLiteral("01/2025  ")}));
+              (QStringList{QStringLiteral("03/2025  CONSOLIDATO"), QStringLiteral("02/2025  CONSOLIDATO"),
+                           QStringLiteral("01/2025  CONSOLIDATO")}));
     EXPECT_EQ(KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), 1).filter(QStringLiteral("Emesso cedolino")).size(), 3);
+    EXPECT_EQ(KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), 1).filter(QStringLiteral(": Elaborato 0")).size(), 3);
     // Without Shift, No to the question issues nothing.
     interazione.Risposte = {false};
     f->EmettiCedolini(false);
     EXPECT_EQ(NumeroSql(mesi, {ore}), 3);
+}
+
+// The open months of a contract computed oldest first from the window, whichever month is shown; a
+// month that cannot be computed stops the run, stays open and is named.
+TEST_P(Tform_KVTCedolinoTest, ComputingTheOpenMonthsStopsAtAMonthThatFails)
+{
+    for (int m : {1, 2, 3, 4})
+        EmettiMese(ore, QDate(2025, m, 1));
+    ASSERT_FALSE(HasFatalFailure());
+    // From March the daily hours are 0: its pay cannot be computed.
+    SKVTDatiContratto marzo = RevisioneMese(ore, QDate(2025, 1, 1));
+    marzo.DataInizioVal = QDate(2025, 3, 1);
+    ASSERT_TRUE(TKVTContratti().SalvaContratto(marzo, false));
+    TKVTDatabase().Query(
+        QStringLiteral("UPDATE tb_Contratti SET OreGiorn = 0 WHERE NumContratto = ? AND DataInizioVal = ?"), 1,
+        {ore, QDate(2025, 3, 1)});
+    auto f = Apri();
+    Scegli(*f, ore);
+    // An older month shown: the run still takes every open month.
+    EXPECT_TRUE(Ricaricata(*f, [&] { KVTScegliVoce(f->cb_lista_cedolini_emessi, QStringLiteral("02/2025  ")); }));
+    EXPECT_TRUE(f->aElabora->isEnabled());
+    EXPECT_FALSE(f->aLicenzia->isEnabled()); // not the newest month
+    EXPECT_FALSE(f->aStampa->isEnabled());   // open
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aElabora->trigger(); }));
+    EXPECT_TRUE(interazione.CauseProgresso.contains(QStringLiteral("Elaborazione cedolini")));
+    EXPECT_EQ(interazione.PassiProgresso.filter(QStringLiteral("Elaboro Contratto")),
+              (QStringList{QStringLiteral("Elaboro Contratto: %1 - Anno: 2025 - Mese: 01").arg(ore),
+                           QStringLiteral("Elaboro Contratto: %1 - Anno: 2025 - Mese: 02").arg(ore),
+                           QStringLiteral("Elaboro Contratto: %1 - Anno: 2025 - Mese: 03").arg(ore)}));
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi),
+              (QStringList{QStringLiteral("04/2025  "), QStringLiteral("03/2025  "),
+                           QStringLiteral("02/2025  CONSOLIDATO"), QStringLiteral("01/2025  CONSOLIDATO")}));
+    EXPECT_EQ(f->cb_lista_cedolini_emessi->currentIndex(), 0);
+    EXPECT_EQ(f->MeseCorrente, 4);
+    ASSERT_FALSE(interazione.Messaggi.isEmpty());
+    EXPECT_EQ(interazione.TipiMessaggi.last(), TKVTTipoMessaggio::Errore);
+    EXPECT_TRUE(interazione.Messaggi.last().startsWith(
+        QStringLiteral("Si sono verificati degli errori in elaborazione: \r\n\r\nCedolino di Marzo 2025: ")))
+        << interazione.Messaggi.last().toStdString();
+    EXPECT_TRUE(interazione.Messaggi.last().contains(QStringLiteral("Il cedolino di Marzo 2025 resta aperto")));
+    EXPECT_EQ(KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), 99),
+              QStringList{QStringLiteral("ERRORE - CEDOLINO %1: Elaborazione 03/2025").arg(ore)});
+    EXPECT_EQ(
+        NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Elaborato WHERE Contratto_Num = ? AND Mese >= 3"), {ore}), 0);
+    // The window is ready for the next run, which asks first.
+    EXPECT_TRUE(f->ConfermaElaborazione);
+    EXPECT_TRUE(f->aElabora->isEnabled());
+}
+
+// The dismissal typed in the input box on the newest month, then undone from the same month: the
+// label and the button follow the contract, and the data are as before once the month is computed
+// again.
+TEST_P(Tform_KVTCedolinoTest, ADismissalThroughTheInputBoxAndItsUndo)
+{
+    auto f = Apri();
+    Scegli(*f, conv);
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aNuovo->trigger(); }));
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aNuovo->trigger(); }));
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi),
+              (QStringList{QStringLiteral("04/2025  CONSOLIDATO"), QStringLiteral("03/2025  CONSOLIDATO")}));
+    f->memo_note_cedolino->setPlainText(QStringLiteral("Rientro il 2 maggio"));
+    f->memo_note_cedolinoExit();
+    const QStringList prima = Archivio(conv, false);
+    EXPECT_FALSE(f->label_licenziamento->isVisible());
+    EXPECT_EQ(f->button_licenziamento->text(), QStringLiteral("Licenzia"));
+    EXPECT_TRUE(f->aLicenzia->isEnabled());
+
+    // Dismissed on Tuesday 15 April: April open again, the movements after the 15th gone.
+    interazione.RisposteInput = {QStringLiteral("15/04/2025")};
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->button_licenziamento->click(); }));
+    EXPECT_EQ(f->ContrattoCorrente.DataLic, QDate(2025, 4, 15));
+    EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Contratti WHERE NumContratto = ? AND DataLic <> ?"),
+                        {conv, QDate(2025, 4, 15)}),
+              0);
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi),
+              (QStringList{QStringLiteral("04/2025  "), QStringLiteral("03/2025  CONSOLIDATO")}));
+    EXPECT_EQ(f->memo_note_cedolino->toPlainText(),
+              QStringLiteral("LICENZIATO IL 15/04/2025\n") + QStringLiteral("Rientro il 2 maggio"));
+    EXPECT_TRUE(f->label_licenziamento->isVisible());
+    EXPECT_EQ(f->label_licenziamento->text(), QStringLiteral("DIPENDENTE LICENZIATO IL 15/04/2025"));
+    EXPECT_EQ(f->button_licenziamento->text(), QStringLiteral("Annulla licenziamento"));
+    EXPECT_FALSE(f->aLicenzia->isEnabled());
+    EXPECT_TRUE(f->button_licenziamento->isEnabled());
+    EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ? AND Data > ? AND "
+                                       "Speciale = 0"),
+                        {conv, QDate(2025, 4, 15)}),
+              0);
+    // The grid of the page: no day after the dismissal is worked.
+    const QStringList lavoro = RighePagina(*f).filter(QRegularExpression(QStringLiteral("^GG LAVORO ORDINARIO\\|")));
+    ASSERT_EQ(lavoro.size(), 2) << RighePagina(*f).join(u'\n').toStdString();
+    EXPECT_TRUE(lavoro.at(0).endsWith(QStringLiteral("|+|08:00|08:00")))
+        << lavoro.at(0).toStdString(); // Sun 13 to Tue 15
+    EXPECT_FALSE(lavoro.at(1).contains(QStringLiteral("08:00"))) << lavoro.at(1).toStdString();
+
+    // The month computed with the settlements of the dismissal, then undone from it.
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aElabora->trigger(); }));
+    EXPECT_GT(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_MovimentiForzature WHERE Contratto_Num = ?"), {conv}),
+              0);
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->button_licenziamento->click(); }));
+    EXPECT_EQ(f->ContrattoCorrente.DataLic, DataNulla());
+    EXPECT_FALSE(f->label_licenziamento->isVisible());
+    EXPECT_EQ(f->button_licenziamento->text(), QStringLiteral("Licenzia"));
+    EXPECT_TRUE(f->aLicenzia->isEnabled());
+    EXPECT_EQ(f->memo_note_cedolino->toPlainText(), QStringLiteral("Rientro il 2 maggio"));
+    EXPECT_EQ(KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), 1).last(),
+              QStringLiteral("CEDOLINO %1: Annulla Licenziamento").arg(conv));
+    interazione.Risposte = {true};
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aElabora->trigger(); }));
+    EXPECT_EQ(Archivio(conv, false), prima);
 }
 
 TEST_P(Tform_KVTCedolinoTest, ACraftedLinkOrFormOfAnotherContractOrMonthIsRefused)
@@ -509,6 +661,25 @@ TEST_P(Tform_KVTCedolinoTest, AConsolidatedOlderMonthIsLockedUntilUnlockedAndADi
     KVTAttendi(600);
     EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_MovimentiForzature")), 0);
 
+    // Printing it opens the print window on the payslips of this contract and of March alone.
+    EXPECT_FALSE(f->aLicenzia->isEnabled());
+    ASSERT_TRUE(f->aStampa->isEnabled());
+    f->aStampa->trigger();
+    Tform_KVTStampe* stampe = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<Tform_KVTStampe*>(w); s && s->isVisible())
+            stampe = s;
+    ASSERT_NE(stampe, nullptr);
+    EXPECT_EQ(stampe->Modalita, QStringLiteral("cedolino"));
+    EXPECT_EQ(stampe->ContrattiSelezionati(), ore + u'|');
+    EXPECT_EQ(stampe->combo_mese_cedolino_da->currentText(), stampe->combo_mese_cedolino_a->currentText());
+    EXPECT_EQ(stampe->combo_mese_cedolino_da->currentIndex(), 2);
+    EXPECT_EQ(stampe->edit_anno_cedolino_da->text(), QStringLiteral("2025"));
+    EXPECT_EQ(stampe->edit_anno_cedolino_a->text(), QStringLiteral("2025"));
+    KVTAttendi(300);
+    KVTSalvaSchermata(stampe, Schermata(GetParam(), QStringLiteral("stampa")));
+    stampe->close();
+
     // Unlocking opens March and every later month and shows March again.
     EXPECT_TRUE(Ricaricata(*f, [&] { f->cb_bloccato->click(); }));
     EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi),
@@ -516,6 +687,7 @@ TEST_P(Tform_KVTCedolinoTest, AConsolidatedOlderMonthIsLockedUntilUnlockedAndADi
                            QStringLiteral("02/2025  CONSOLIDATO")}));
     EXPECT_EQ(f->cb_lista_cedolini_emessi->currentIndex(), 1);
     EXPECT_FALSE(f->cb_bloccato->isVisible());
+    EXPECT_FALSE(f->aStampa->isEnabled()); // an open month has no payslip to print
 
     // Deleting March takes April with it.
     EXPECT_TRUE(Ricaricata(*f, [&] { f->aCancella->trigger(); }));

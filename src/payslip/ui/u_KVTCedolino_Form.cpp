@@ -3,9 +3,11 @@
 #include "U_kvtcedolino.h"
 #include "U_kvtcontratti.h"
 #include "U_kvtoraridilavoro.h"
+#include "U_kvtstampe_form.h"
 #include "u_KVTAnteprimaHTML.h"
 #include "u_KVTApplicazione.h"
 #include "u_KVTCedolinoAzioni.h"
+#include "u_KVTCedolinoComandi.h"
 #include "u_KVTCedolino_EditMovimento_Form.h"
 #include "u_KVTDate.h"
 #include "u_KVTIni.h"
@@ -40,12 +42,6 @@ const QString kSorgente = QStringLiteral("Tform_KVTCedolino");
 const QString kNomePagina = QStringLiteral("wb_riassunto_contratto");
 const QString kSezioneBox = QStringLiteral("BoxCedolino");
 const QString kNessunCedolino = QStringLiteral("<h1>Nessun cedolino selezionato</h1>");
-
-/// The computation of the months and the dismissal with its undo are not built yet: their
-/// commands stay disabled whatever the rules below would say.
-constexpr bool kCalcoloDisponibile = false;
-/// The print window is not built yet: the print command stays disabled.
-constexpr bool kStampaDisponibile = false;
 
 bool PuoModificare()
 {
@@ -109,7 +105,7 @@ Tform_KVTCedolino::Tform_KVTCedolino(QWidget* parent)
     aLicenzia = Azione("aLicenzia", QStringLiteral("Licenzia"), QString(), &Tform_KVTCedolino::aLicenziaExecute);
     aAnnullaLicenziamento = Azione("aAnnullaLicenziamento", QStringLiteral("Annulla licenziamento"), QString(),
                                    &Tform_KVTCedolino::aAnnullaLicenziamentoExecute);
-    // Not built yet: see kCalcoloDisponibile and kStampaDisponibile.
+    // Nothing to work on before a contract is chosen.
     for (QAction* a : {aElabora, aLicenzia, aAnnullaLicenziamento, aStampa})
         a->setEnabled(false);
 
@@ -691,21 +687,19 @@ void Tform_KVTCedolino::alCedolinoUpdate()
     const int selezione = cb_lista_cedolini_emessi->currentIndex();
     if (!PuoModificare())
     {
-        for (QAction* a : {aLicenzia, aElabora, aNuovo, aCancella, aStampa})
+        // The undo of a dismissal changes data too; the commands refuse a viewer anyway.
+        for (QAction* a : {aLicenzia, aElabora, aNuovo, aCancella, aStampa, aAnnullaLicenziamento})
             a->setEnabled(false);
         return;
     }
     const SKVTCedolino* mostrato = CedolinoMostrato();
     const bool consolidato = mostrato && mostrato->Stato == TKVTCedolino::StatoConsolidato;
-    // The computation and the dismissal: enabled by these rules once they are built.
-    aLicenzia->setEnabled(kCalcoloDisponibile && selezione == 0 &&
-                          ContrattoCorrente.DataLic < ContrattoCorrente.DataAss);
-    aElabora->setEnabled(kCalcoloDisponibile && (selezione == 0 || (selezione > 0 && !consolidato)));
-    aAnnullaLicenziamento->setEnabled(kCalcoloDisponibile);
+    aLicenzia->setEnabled(selezione == 0 && ContrattoCorrente.DataLic < ContrattoCorrente.DataAss);
+    aElabora->setEnabled(selezione == 0 || (selezione > 0 && !consolidato));
+    aAnnullaLicenziamento->setEnabled(mostrato != nullptr);
     aNuovo->setEnabled(!ContrattoCorrente.NumContratto.isEmpty());
     aCancella->setEnabled(selezione >= 0);
-    // Printing the consolidated month shown: enabled by this rule once the print window is built.
-    aStampa->setEnabled(kStampaDisponibile && voci > 0 && IndiceCedolino >= 0 && selezione >= 0 && consolidato);
+    aStampa->setEnabled(voci > 0 && IndiceCedolino >= 0 && selezione >= 0 && consolidato);
 }
 
 void Tform_KVTCedolino::memo_note_cedolinoExit()
@@ -866,31 +860,54 @@ void Tform_KVTCedolino::aCancellaExecute()
 
 void Tform_KVTCedolino::aElaboraExecute()
 {
-    // The month computation plugs in here: ask "Verranno elaborati tutti i cedolini non elaborati,
-    // continuare?" when ConfermaElaborazione is true, compute every open month of the contract
-    // oldest first (booking and forcing the contract's allowance through EseguiAzione with the
-    // reload off, on a SKVTMeseMostrato of the month computed), consolidate each computed month,
-    // reload the list with CaricaElencoCedolini(0) and set ConfermaElaborazione to true; then let
-    // alCedolinoUpdate enable aElabora (kCalcoloDisponibile).
+    // Not twice at once: the run lets window messages through between months.
+    aElabora->setEnabled(false);
+    const SKVTCedolino* mostrato = CedolinoMostrato();
+    TKVTCedolinoComandi comandi;
+    comandi.Elabora(mostrato ? mostrato->Contratti_Num : QString(), ConfermaElaborazione, IndiceCedolino == 0);
+    if (comandi.Esito() == TKVTCedolinoComandi::TKVTEsito::NonAvviato)
+        return;
+    // The newest month shown again, with the contract revision in force on its 1st; also after a
+    // failure, so that the list tells which months were consolidated before it.
+    MeseCorrente = 0;
+    AnnoCorrente = 0;
+    CaricaElencoCedolini(0);
+    ConfermaElaborazione = true;
 }
 
 void Tform_KVTCedolino::aLicenziaExecute()
 {
-    // The dismissal plugs in here (newest month shown, DataLic before DataAss): ask the date, store
-    // it, remove the movements after it in its month, note it in the month shown, reopen that month
-    // when consolidated (CaricaElencoCedolini at the current index) and run aLoadCedolino. Check the
-    // user's level in the logic that stores.
+    const SKVTCedolino* mostrato = CedolinoMostrato();
+    if (!mostrato)
+        return;
+    // The note of the month first: the dismissal's line goes in front of what the user wrote.
+    memo_note_cedolinoExit();
+    if (!TKVTCedolinoComandi().Licenzia(ContrattoCorrente, *mostrato))
+        return;
+    // The month is open again, its note and working days changed: list and page read anew.
+    CaricaElencoCedolini(cb_lista_cedolini_emessi->currentIndex());
 }
 
 void Tform_KVTCedolino::aAnnullaLicenziamentoExecute()
 {
-    // The undo of the dismissal plugs in here: clear DataLic, remove the note line, then remove the
-    // payouts of TFR, TREDICESIMA and FER with EseguiAzione("action=liquida_valore_accantonamento
-    // …", false) on the month shown, remove the FERLIC and RIVTFR movements, reopen the month when
-    // consolidated and run aLoadCedolino. Check the user's level in the logic that stores.
+    const SKVTCedolino* mostrato = CedolinoMostrato();
+    if (!mostrato)
+        return;
+    memo_note_cedolinoExit();
+    if (!TKVTCedolinoComandi().AnnullaLicenziamento(ContrattoCorrente, *mostrato))
+        return;
+    CaricaElencoCedolini(cb_lista_cedolini_emessi->currentIndex());
 }
 
 void Tform_KVTCedolino::aStampaExecute()
 {
-    // The print of the consolidated month shown plugs in here, through the print window.
+    const SKVTCedolino* mostrato = CedolinoMostrato();
+    if (!mostrato || mostrato->Stato != TKVTCedolino::StatoConsolidato)
+        return;
+    // A window of its own, as from the main window's ribbon: it outlives this one.
+    auto* stampe = new Tform_KVTStampe(parentWidget() ? parentWidget() : this);
+    stampe->ApriModalita(QStringLiteral("cedolino"));
+    stampe->PreselezionaContratto(mostrato->Contratti_Num, mostrato->Data.month(), mostrato->Data.year());
+    stampe->raise();
+    stampe->activateWindow();
 }

@@ -34,9 +34,10 @@ class TKVTBrowser;
 /// commands are disabled and the logic refuses its changes (page, dialog, unlock, note). After a
 /// contract whose timetable fails the check the window keeps the contract it showed, whole.
 ///
-/// The computation of the months, the dismissal and its undo (aElabora, aLicenzia,
-/// aAnnullaLicenziamento) are in the window but stay disabled until the month computation is
-/// built; printing (aStampa) stays disabled until the print window is.
+/// Computing and consolidating the open months, the dismissal and its undo (aElabora, aLicenzia,
+/// aAnnullaLicenziamento) run TKVTCedolinoComandi on the contract and month shown and read the
+/// month list again; printing (aStampa) opens the print window on the payslips of the consolidated
+/// month shown.
 class Tform_KVTCedolino : public QDialog
 {
     Q_OBJECT
@@ -98,13 +99,15 @@ class Tform_KVTCedolino : public QDialog
     void EmettiCedolini(bool piuMesi);
     /// Deletes the month shown and every later month, after confirmation.
     void aCancellaExecute();
-    /// Computes and consolidates the contract's open months; not built yet.
+    /// Computes and consolidates the contract's open months (asking first when
+    /// ConfermaElaborazione), then shows the newest month; sets ConfermaElaborazione once it ran.
     void aElaboraExecute();
-    /// Records the dismissal date; not built yet.
+    /// Asks the dismissal date and records it in the month shown, which is shown again.
     void aLicenziaExecute();
-    /// Undoes the dismissal; not built yet.
+    /// Undoes the dismissal from its month (the one shown), which is shown again.
     void aAnnullaLicenziamentoExecute();
-    /// Prints the consolidated month shown; not built yet.
+    /// Opens the print window on the payslips, the contract and the consolidated month shown
+    /// chosen.
     void aStampaExecute();
 
     // Fields ----------------------------------------------------------------------------------------
