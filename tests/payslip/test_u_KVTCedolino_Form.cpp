@@ -116,6 +116,24 @@ QStringList RighePagina(Tform_KVTCedolino& f, const QString& selettore = QString
         .toStringList();
 }
 
+/// Brings the window to its smallest size; true once the page fits its width there (no part of
+/// it to the right of the view).
+bool AllaMisuraMinima(Tform_KVTCedolino& f)
+{
+    f.resize(f.minimumSize());
+    const bool adatta = KVTAttendiFinche(
+        [&]
+        {
+            return Js(f, QStringLiteral("document.documentElement.scrollWidth <= "
+                                        "document.documentElement.clientWidth && "
+                                        "document.documentElement.clientWidth < 800"))
+                .toBool();
+        },
+        5000);
+    KVTAttendi(300);
+    return adatta;
+}
+
 QString Schermata(KVTBackend backend, const QString& nome)
 {
     return QStringLiteral("Tform_KVTCedolino-") + nome + u'-' + QString::fromStdString(KVTNomeBackend({backend, 0}));
@@ -285,8 +303,7 @@ TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
     EXPECT_NE(netto.at(1), QStringLiteral("€ 0,00"));
     EXPECT_EQ(Js(*f, QStringLiteral("document.querySelectorAll('script').length")).toInt(), 0);
     KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("convivente-1400x900")));
-    f->resize(f->minimumSize());
-    KVTAttendi(800);
+    EXPECT_TRUE(AllaMisuraMinima(*f));
     KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("convivente-minima")));
 
     // A second computation asks first; No changes nothing.
@@ -315,8 +332,7 @@ TEST_P(Tform_KVTCedolinoTest, AComputedHourlyMonthWithEveryBoxOn)
     // Nine boxes on, two a row at the first choice without settings: five rows.
     EXPECT_EQ(Js(*f, QStringLiteral("document.querySelectorAll('td.c_td_tip').length")).toInt(), 9);
     KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("orario-1400x900")));
-    f->resize(f->minimumSize());
-    KVTAttendi(800);
+    EXPECT_TRUE(AllaMisuraMinima(*f));
     KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("orario-minima")));
 }
 
