@@ -85,7 +85,7 @@ inline void EmettiMese(const QString& numero, const QDate& mese)
 
 /// A movement of a day, stored.
 inline void SalvaMovimento(const QString& numero, const QDate& data, const char* codice, double quantita,
-                           int speciale = 0)
+                           int speciale = 0, int deposito = 0, int nascosto = 0)
 {
     SKVTMovimento m = InizializzaMovimento();
     m.Contratto_Num = numero;
@@ -93,6 +93,8 @@ inline void SalvaMovimento(const QString& numero, const QDate& data, const char*
     m.MovimentiTipi_Codice = QString::fromLatin1(codice);
     m.Quantita = quantita;
     m.Speciale = speciale;
+    m.Deposito = deposito;
+    m.Nascosto = nascosto;
     ASSERT_TRUE(TKVTMovimenti().Salva(m, true));
 }
 

@@ -877,25 +877,25 @@ void Tform_KVTCedolino::aElaboraExecute()
 
 void Tform_KVTCedolino::aLicenziaExecute()
 {
+    Licenziamento(&TKVTCedolinoComandi::Licenzia);
+}
+
+void Tform_KVTCedolino::aAnnullaLicenziamentoExecute()
+{
+    Licenziamento(&TKVTCedolinoComandi::AnnullaLicenziamento);
+}
+
+void Tform_KVTCedolino::Licenziamento(bool (TKVTCedolinoComandi::*comando)(SKVTDatiContratto&, const SKVTCedolino&))
+{
     const SKVTCedolino* mostrato = CedolinoMostrato();
     if (!mostrato)
         return;
     // The note of the month first: the dismissal's line goes in front of what the user wrote.
     memo_note_cedolinoExit();
-    if (!TKVTCedolinoComandi().Licenzia(ContrattoCorrente, *mostrato))
+    TKVTCedolinoComandi comandi;
+    if (!(comandi.*comando)(ContrattoCorrente, *mostrato))
         return;
-    // The month is open again, its note and working days changed: list and page read anew.
-    CaricaElencoCedolini(cb_lista_cedolini_emessi->currentIndex());
-}
-
-void Tform_KVTCedolino::aAnnullaLicenziamentoExecute()
-{
-    const SKVTCedolino* mostrato = CedolinoMostrato();
-    if (!mostrato)
-        return;
-    memo_note_cedolinoExit();
-    if (!TKVTCedolinoComandi().AnnullaLicenziamento(ContrattoCorrente, *mostrato))
-        return;
+    // The month may be open again, its note and working days changed: list and page read anew.
     CaricaElencoCedolini(cb_lista_cedolini_emessi->currentIndex());
 }
 

@@ -18,6 +18,7 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 class TKVTBrowser;
+class TKVTCedolinoComandi;
 
 /// The payslip window "Emissione Cedolino": the work on the payslip months of one contract. The
 /// user picks a contract (row picker), sees the list of its issued months (newest first) and the
@@ -187,6 +188,9 @@ class Tform_KVTCedolino : public QDialog
     QToolButton* Interruttore(const char* nome, const QString& suggerimento, const QString& icona);
     void CostruisciComandi();
     void CostruisciCorpo();
+    /// Runs the dismissal or its undo on the month shown (its note stored first), then reads the
+    /// list and the page again; `ContrattoCorrente` takes the new dismissal date.
+    void Licenziamento(bool (TKVTCedolinoComandi::*comando)(SKVTDatiContratto&, const SKVTCedolino&));
     /// The button of the dismissal runs `azione` (aLicenzia or aAnnullaLicenziamento).
     void AssegnaLicenziamento(QAction* azione);
     /// The toggle buttons with their settings keys, in the tool bar's order.
