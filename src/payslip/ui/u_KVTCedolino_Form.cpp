@@ -126,8 +126,7 @@ Tform_KVTCedolino::~Tform_KVTCedolino() = default;
 QAction* Tform_KVTCedolino::Azione(const char* nome, const QString& testo, const QString& suggerimento,
                                    void (Tform_KVTCedolino::*gestore)())
 {
-    auto* azione = new QAction(testo, this);
-    azione->setObjectName(QString::fromLatin1(nome));
+    QAction* azione = KVTNuovaAzione(this, QString::fromLatin1(nome), testo);
     if (!suggerimento.isEmpty())
         azione->setToolTip(suggerimento);
     connect(azione, &QAction::triggered, this,
