@@ -363,7 +363,8 @@ TEST_P(Tform_KVTCedolinoTest, AReadOnlyUserClickingTheSameLinksChangesNothing)
     Invia(*f, QStringLiteral("input[name=gg_cons_posto]"), "3");
     KVTAttendi(700);
     EXPECT_FALSE(*dialogo);
-    // The commands themselves refuse too: note, issue, delete, compute, dismissal and its undo.
+    // The commands themselves refuse too: unlock, note, issue, delete, compute, dismissal and its undo.
+    f->cb_bloccatoClick();
     f->memo_note_cedolino->setPlainText(QStringLiteral("nota"));
     f->memo_note_cedolinoExit();
     f->EmettiCedolini(false);
