@@ -1,7 +1,9 @@
 // Draws the pictures of the main window's ribbon (32 x 32 and 64 x 64 for high-density screens)
-// into src/shell/ui/icone/. Run by hand after changing a drawing:
+// into src/shell/ui/icone/, and with "pagina" the icons of the payslip month page and of its box
+// toggles (48 x 48, shown at 24) into runtime/Icone/. Run by hand after changing a drawing:
 //   g++ -std=c++20 -fPIC scripts/icone/disegna_icone.cpp -o /tmp/disegna_icone \
 //       $(pkg-config --cflags --libs Qt6Gui) && QT_QPA_PLATFORM=offscreen /tmp/disegna_icone src/shell/ui/icone
+//   QT_QPA_PLATFORM=offscreen /tmp/disegna_icone runtime/Icone pagina
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -449,29 +451,195 @@ const std::map<QString, std::function<void(QPainter&)>>& Disegni()
     };
     return d;
 }
+/// A calendar page with its two rings and a grid of days; `oggi` marks one day.
+void Calendario(QPainter& p, const QColor& testata)
+{
+    p.setPen(Tratto(kBordo, 2));
+    p.setBrush(kCarta);
+    p.drawRoundedRect(QRectF(6, 10, 52, 48), 4, 4);
+    p.setBrush(testata);
+    p.drawRoundedRect(QRectF(6, 10, 52, 12), 4, 4);
+    p.setPen(Tratto(kBordo, 3));
+    p.drawLine(QPointF(18, 5), QPointF(18, 15));
+    p.drawLine(QPointF(46, 5), QPointF(46, 15));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x9a, 0xa6, 0xb2));
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            p.drawRect(QRectF(12 + c * 11, 27 + r * 9, 7, 5));
+}
+
+/// A round clock face with its hands at about ten past two.
+void Orologio(QPainter& p, QPointF c, double r, const QColor& colore)
+{
+    p.setPen(Tratto(colore.darker(140), 3));
+    p.setBrush(kCarta);
+    p.drawEllipse(c, r, r);
+    p.setPen(Tratto(kBordo, 3));
+    p.drawLine(c, QPointF(c.x(), c.y() - r * 0.65));
+    p.drawLine(c, QPointF(c.x() + r * 0.5, c.y() + r * 0.15));
+}
+
+// The icons of the month page, drawn on 64 units and saved at 48 pixels.
+const std::map<QString, std::function<void(QPainter&)>>& DisegniPagina()
+{
+    static const std::map<QString, std::function<void(QPainter&)>> d = {
+        {QStringLiteral("warning"),
+         [](QPainter& p) {
+             QPainterPath t;
+             t.moveTo(32, 5);
+             t.lineTo(60, 56);
+             t.lineTo(4, 56);
+             t.closeSubpath();
+             p.setPen(Tratto(kArancio.darker(140), 3));
+             p.setBrush(kGiallo);
+             p.drawPath(t);
+             Testo(p, QRectF(4, 18, 56, 38), QStringLiteral("!"), 34, QColor(0x3b, 0x2a, 0x05));
+         }},
+        {QStringLiteral("RiepilogoTotali"),
+         [](QPainter& p) {
+             Foglio(p, 8, 4, 40, 54, 4, 0);
+             // the total line and a coin with the euro
+             p.setPen(Tratto(kBlu, 3));
+             p.drawLine(QPointF(14, 46), QPointF(36, 46));
+             p.setPen(Tratto(kVerde.darker(140), 2));
+             p.setBrush(kVerde.lighter(120));
+             p.drawEllipse(QPointF(46, 46), 14, 14);
+             Euro(p, QPointF(46, 46), 16, Qt::white);
+         }},
+        {QStringLiteral("RiepilogoMensile"),
+         [](QPainter& p) {
+             Calendario(p, kBlu);
+             p.setPen(Tratto(kVerde, 5));
+             p.setBrush(Qt::NoBrush);
+             QPainterPath v;
+             v.moveTo(30, 44);
+             v.lineTo(38, 52);
+             v.lineTo(58, 30);
+             p.drawPath(v);
+         }},
+        {QStringLiteral("PremiLiquidazioni"),
+         [](QPainter& p) {
+             // a gift box with its ribbon
+             p.setPen(Tratto(kRosso.darker(140), 2));
+             p.setBrush(kRosso);
+             p.drawRect(QRectF(8, 26, 48, 32));
+             p.setBrush(kRosso.lighter(115));
+             p.drawRect(QRectF(4, 18, 56, 10));
+             p.setPen(Qt::NoPen);
+             p.setBrush(kGiallo);
+             p.drawRect(QRectF(28, 18, 8, 40));
+             p.setPen(Tratto(kGiallo.darker(130), 3));
+             p.setBrush(Qt::NoBrush);
+             p.drawEllipse(QRectF(16, 7, 16, 12));
+             p.drawEllipse(QRectF(32, 7, 16, 12));
+         }},
+        {QStringLiteral("TFR"),
+         [](QPainter& p) {
+             // a money box filling up
+             p.setPen(Tratto(kBlu.darker(130), 2));
+             p.setBrush(kAzzurro);
+             p.drawEllipse(QRectF(6, 20, 46, 34));
+             p.drawRect(QRectF(14, 50, 6, 8));
+             p.drawRect(QRectF(38, 50, 6, 8));
+             p.setBrush(kAzzurro.lighter(120));
+             p.drawEllipse(QRectF(48, 30, 10, 10));
+             p.setPen(Tratto(kBlu.darker(150), 3));
+             p.drawLine(QPointF(22, 26), QPointF(34, 26));
+             p.setPen(Tratto(QColor(0x9c, 0x73, 0x12), 2));
+             p.setBrush(kGiallo);
+             p.drawEllipse(QPointF(28, 10), 8, 8);
+             Euro(p, QPointF(28, 10), 10, QColor(0x6b, 0x4e, 0x0a));
+         }},
+        {QStringLiteral("Ferie"),
+         [](QPainter& p) {
+             // a sun over the sea
+             p.setPen(Qt::NoPen);
+             p.setBrush(kGiallo);
+             p.drawEllipse(QPointF(32, 28), 13, 13);
+             p.setPen(Tratto(kArancio, 3));
+             for (int i = 0; i < 8; ++i)
+             {
+                 const double a = i * M_PI / 4;
+                 p.drawLine(QPointF(32 + 17 * std::cos(a), 28 + 17 * std::sin(a)),
+                            QPointF(32 + 24 * std::cos(a), 28 + 24 * std::sin(a)));
+             }
+             p.setPen(Qt::NoPen);
+             p.setBrush(kAzzurro);
+             p.drawRoundedRect(QRectF(2, 46, 60, 14), 4, 4);
+             p.setPen(Tratto(Qt::white, 2));
+             p.drawLine(QPointF(10, 52), QPointF(22, 52));
+             p.drawLine(QPointF(34, 55), QPointF(50, 55));
+         }},
+        {QStringLiteral("Permessi"),
+         [](QPainter& p) {
+             Orologio(p, QPointF(28, 30), 22, kBlu);
+             p.setPen(Tratto(kVerde.darker(140), 2));
+             p.setBrush(kVerde);
+             p.drawEllipse(QPointF(48, 48), 12, 12);
+             p.setPen(Tratto(Qt::white, 3));
+             p.drawLine(QPointF(48, 42), QPointF(48, 54));
+             p.drawLine(QPointF(42, 48), QPointF(54, 48));
+         }},
+        {QStringLiteral("Tredicesima"),
+         [](QPainter& p) {
+             Calendario(p, kArancio);
+             p.setPen(Qt::NoPen);
+             p.setBrush(QColor(255, 255, 255, 230));
+             p.drawRoundedRect(QRectF(14, 26, 36, 28), 4, 4);
+             Testo(p, QRectF(6, 24, 52, 32), QStringLiteral("13"), 24, kArancio.darker(150));
+         }},
+        {QStringLiteral("OrarioDiLavoro"),
+         [](QPainter& p) {
+             Calendario(p, kVerde);
+             Orologio(p, QPointF(44, 44), 16, kVerde);
+         }},
+        {QStringLiteral("DatiDelContratto"),
+         [](QPainter& p) {
+             Foglio(p, 10, 4, 40, 54, 5, 0);
+             // a signature
+             p.setPen(Tratto(kBlu, 2.5));
+             p.setBrush(Qt::NoBrush);
+             QPainterPath firma;
+             firma.moveTo(16, 52);
+             firma.cubicTo(22, 40, 26, 58, 32, 48);
+             firma.cubicTo(36, 42, 38, 54, 46, 50);
+             p.drawPath(firma);
+         }},
+    };
+    return d;
+}
+
+/// Draws a picture `lato` pixels square into the file; true when saved.
+bool Salva(const std::function<void(QPainter&)>& disegno, int lato, const QString& file)
+{
+    QImage immagine(lato, lato, QImage::Format_ARGB32_Premultiplied);
+    immagine.fill(Qt::transparent);
+    QPainter p(&immagine);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(lato / 64.0, lato / 64.0);
+    disegno(p);
+    p.end();
+    return immagine.save(file);
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     const QString cartella = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    for (const auto& [nome, disegno] : Disegni())
+    if (argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("pagina"))
     {
-        for (const int lato : {32, 64})
-        {
-            QImage immagine(lato, lato, QImage::Format_ARGB32_Premultiplied);
-            immagine.fill(Qt::transparent);
-            QPainter p(&immagine);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setRenderHint(QPainter::TextAntialiasing);
-            p.scale(lato / 64.0, lato / 64.0);
-            disegno(p);
-            p.end();
-            const QString file = cartella + u'/' + nome + (lato == 64 ? QStringLiteral("@2x") : QString()) +
-                                 QStringLiteral(".png");
-            if (!immagine.save(file))
+        for (const auto& [nome, disegno] : DisegniPagina())
+            if (!Salva(disegno, 48, cartella + u'/' + nome + QStringLiteral(".png")))
                 return 1;
-        }
+        return 0;
     }
+    for (const auto& [nome, disegno] : Disegni())
+        for (const int lato : {32, 64})
+            if (!Salva(disegno, lato,
+                       cartella + u'/' + nome + (lato == 64 ? QStringLiteral("@2x") : QString()) + QStringLiteral(".png")))
+                return 1;
     return 0;
 }

@@ -81,36 +81,24 @@ QStringList Righe(const QString& numero)
     return righe;
 }
 
-/// The row (0-based) of a value in the first column of a SELECT: what a picker row is chosen by.
-int Riga(const QString& sql, const QVariantList& parametri, const QString& valore)
-{
-    TKVTDatabase db;
-    db.Apri(sql, parametri);
-    int r = 0;
-    for (db.First(); !db.Eof(); db.Next(), ++r)
-        if (db.Fields(0).AsString() == valore)
-            return r;
-    ADD_FAILURE() << "no row " << valore.toStdString();
-    return -1;
-}
-
 int RigaPersona(const char* flag, const QString& codice)
 {
-    return Riga(QStringLiteral("SELECT Codice FROM vw_Anagrafiche WHERE ") + QString::fromLatin1(flag) +
-                    QStringLiteral(" = 1 ORDER BY Cognome"),
-                {}, codice);
+    return KVTRigaSelezione(QStringLiteral("SELECT Codice FROM vw_Anagrafiche WHERE ") + QString::fromLatin1(flag) +
+                                QStringLiteral(" = 1 ORDER BY Cognome"),
+                            {}, codice);
 }
 
 int RigaLivello(const QString& codice, const QDate& data)
 {
-    return Riga(QStringLiteral("SELECT Codice FROM vw_MinimiRetributivi WHERE DataInizioVal <= ? AND (DataFineVal > ? "
-                               "OR DataFineVal IS NULL) ORDER BY Codice"),
-                {data, data}, codice);
+    return KVTRigaSelezione(QStringLiteral("SELECT Codice FROM vw_MinimiRetributivi WHERE DataInizioVal <= ? AND "
+                                           "(DataFineVal > ? OR DataFineVal IS NULL) ORDER BY Codice"),
+                            {data, data}, codice);
 }
 
 int RigaQualifica(int id)
 {
-    return Riga(QStringLiteral("SELECT ID_Qualifiche FROM vw_Qualifiche ORDER BY Testo"), {}, QString::number(id));
+    return KVTRigaSelezione(QStringLiteral("SELECT ID_Qualifiche FROM vw_Qualifiche ORDER BY Testo"), {},
+                            QString::number(id));
 }
 
 /// The list as shown: number, state, employer, worker and anomaly of each row.

@@ -6,6 +6,7 @@
 
 #include "U_kvtcedolino.h"
 #include "U_kvtcontratti.h"
+#include "kvt_test_archivio.h"
 #include "kvt_test_calcolo.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTUtils.h"
@@ -86,35 +87,6 @@ inline QStringList Stati(const QString& numero)
     for (const SKVTCedolino& c : TKVTCedolino().ElencoCedolini(numero, DataNulla(), n))
         stati << c.Data.toString(QStringLiteral("MM")) + u' ' + c.Stato;
     return stati;
-}
-
-/// Every row of the contract in the tables a payslip month, a dismissal and its undo touch, as
-/// sorted text rows "table: column=value|…"; `conIdentita` false leaves the movements' identity
-/// out (a computation writes its rows anew).
-inline QStringList Archivio(const QString& numero, bool conIdentita = true)
-{
-    const std::pair<const char*, const char*> tabelle[] = {
-        {"tb_Contratti", "NumContratto"},   {"tb_Cedolini", "Contratti_Num"},
-        {"tb_Movimenti", "Contratto_Num"},  {"tb_MovimentiForzature", "Contratto_Num"},
-        {"tb_Elaborato", "Contratto_Num"},  {"tb_MovimentiLicenziamento", "Contratto_Num"},
-    };
-    QStringList righe;
-    for (const auto& [tabella, colonna] : tabelle)
-    {
-        TKVTDatabase db;
-        db.Apri(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(QLatin1String(tabella), QLatin1String(colonna)),
-                {numero});
-        for (db.First(); !db.Eof(); db.Next())
-        {
-            QStringList campi;
-            for (int i = 0; i < db.FieldCount(); ++i)
-                if (conIdentita || db.FieldName(i).compare(QLatin1String("ID_Giorni"), Qt::CaseInsensitive) != 0)
-                    campi << db.FieldName(i).toLower() + u'=' + db.Fields(i).AsString();
-            righe << QLatin1String(tabella) + QStringLiteral(": ") + campi.join(u'|');
-        }
-    }
-    righe.sort();
-    return righe;
 }
 
 /// Sets OreGiorn of the revision starting on `inizio`: 0 makes an hourly month impossible to

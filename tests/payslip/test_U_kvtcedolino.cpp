@@ -1,6 +1,7 @@
 #include "U_kvtcedolino.h"
 #include "U_kvtcontratti.h"
 #include "U_kvtmovimentiforzature.h"
+#include "kvt_test_cedolino.h"
 #include "kvt_test_support.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTGlobali.h"
@@ -105,21 +106,6 @@ RigheMese Righe(const QString& numero, const QDate& primo)
     return {static_cast<int>(Numero(da + QStringLiteral("MovimentiTipi_Codice = 'ORD' AND Speciale = 0"), p)),
             static_cast<int>(Numero(da + QStringLiteral("MovimentiTipi_Codice = 'FES' AND Speciale = 0"), p)),
             static_cast<int>(Numero(da + QStringLiteral("Speciale = 1 AND Nascosto = 1"), p))};
-}
-
-/// A movement written through the movement store.
-void Movimento(const QString& numero, const QDate& data, const char* codice, double quantita, int speciale = 0,
-               int deposito = 0, int nascosto = 0)
-{
-    SKVTMovimento m = InizializzaMovimento();
-    m.Contratto_Num = numero;
-    m.Data = data;
-    m.MovimentiTipi_Codice = QString::fromLatin1(codice);
-    m.Quantita = quantita;
-    m.Speciale = speciale;
-    m.Deposito = deposito;
-    m.Nascosto = nascosto;
-    ASSERT_TRUE(TKVTMovimenti().Salva(m, true));
 }
 
 /// A payslip line of a month (the calculation writes them).
@@ -537,23 +523,23 @@ TEST_P(TKVTCedolinoTest, ForcingsByValueAndByPercentageOfTheBalance)
     // TFR: accrued in 2024 (150) and in 2025 (90 up to March, 999 in April), an opening balance
     // of 1000 in January 2025; paid: December 2024 forced at 60 over two rows (counted once),
     // 10 in February, an advance of 200 taken over in January, 500 in March itself.
-    Movimento(n, QDate(2024, 6, 15), "_TFR", 100, -1);
-    Movimento(n, QDate(2024, 12, 15), "_TFR", 50, -1);
-    Movimento(n, QDate(2025, 1, 15), "_TFR", 40, -1);
-    Movimento(n, QDate(2025, 2, 15), "_TFR", 30, -1);
-    Movimento(n, QDate(2025, 3, 15), "_TFR", 20, -1);
-    Movimento(n, QDate(2025, 4, 15), "_TFR", 999, -1);
-    Movimento(n, QDate(2025, 1, 31), "_TFR", 1000, 0, 1);
-    Movimento(n, QDate(2024, 12, 15), "TFR", 0, 1, 0, 1);
-    Movimento(n, QDate(2024, 12, 20), "TFR", 7);
-    Movimento(n, QDate(2025, 2, 15), "TFR", 10, 1, 0, 1);
-    Movimento(n, QDate(2025, 1, 20), "TFR", 200, 0, 1);
-    Movimento(n, QDate(2025, 3, 15), "TFR", 500, 1, 0, 1);
+    SalvaMovimento(n, QDate(2024, 6, 15), "_TFR", 100, -1);
+    SalvaMovimento(n, QDate(2024, 12, 15), "_TFR", 50, -1);
+    SalvaMovimento(n, QDate(2025, 1, 15), "_TFR", 40, -1);
+    SalvaMovimento(n, QDate(2025, 2, 15), "_TFR", 30, -1);
+    SalvaMovimento(n, QDate(2025, 3, 15), "_TFR", 20, -1);
+    SalvaMovimento(n, QDate(2025, 4, 15), "_TFR", 999, -1);
+    SalvaMovimento(n, QDate(2025, 1, 31), "_TFR", 1000, 0, 1);
+    SalvaMovimento(n, QDate(2024, 12, 15), "TFR", 0, 1, 0, 1);
+    SalvaMovimento(n, QDate(2024, 12, 20), "TFR", 7);
+    SalvaMovimento(n, QDate(2025, 2, 15), "TFR", 10, 1, 0, 1);
+    SalvaMovimento(n, QDate(2025, 1, 20), "TFR", 200, 0, 1);
+    SalvaMovimento(n, QDate(2025, 3, 15), "TFR", 500, 1, 0, 1);
     // Holidays: 2.17 days a month from January 2025 and 10.85 taken over; days paid by the
     // payslip lines: 4 in December 2024, 3 in January, 2 in February, 5 in March 2025.
     for (int mese = 1; mese <= 3; ++mese)
-        Movimento(n, QDate(2025, mese, 15), "_FER", 2.17, -1);
-    Movimento(n, QDate(2025, 1, 31), "_FER", 10.85, 0, 1);
+        SalvaMovimento(n, QDate(2025, mese, 15), "_FER", 2.17, -1);
+    SalvaMovimento(n, QDate(2025, 1, 31), "_FER", 10.85, 0, 1);
     Riga(n, 2024, 12, "FER", 4);
     Riga(n, 2025, 1, "FER", 3);
     Riga(n, 2025, 2, "FER", 2);
@@ -619,9 +605,9 @@ TEST_P(TKVTCedolinoTest, AccrualDetailAgainstHandComputedBalances)
     // Holidays: 10.85 days accrued up to February (6.51 taken over, 2.17 in January and in
     // February), 2.17 in March; used 2 + 3 days before March and 3 in March, 4 in April.
     const QString n = QStringLiteral("00066");
-    Movimento(n, QDate(2024, 12, 31), "_FER", 6.51, 0, 1);
+    SalvaMovimento(n, QDate(2024, 12, 31), "_FER", 6.51, 0, 1);
     for (int mese = 1; mese <= 4; ++mese)
-        Movimento(n, QDate(2025, mese, 15), "_FER", 2.17, -1);
+        SalvaMovimento(n, QDate(2025, mese, 15), "_FER", 2.17, -1);
     Riga(n, 2025, 1, "FER", 2, 150.25);
     Riga(n, 2025, 2, "FER", 3, 225.5);
     Riga(n, 2025, 3, "FER", 3, 230);
@@ -650,14 +636,14 @@ TEST_P(TKVTCedolinoTest, AccrualDetailAgainstHandComputedBalances)
     // TFR in January: the month before is December of the year before, whose payment is forced
     // at 120 over two rows (counted once, and shown forced in the history).
     const QString t = QStringLiteral("00088");
-    Movimento(t, QDate(2025, 11, 15), "_TFR", 80, -1);
-    Movimento(t, QDate(2025, 12, 15), "_TFR", 90, -1);
-    Movimento(t, QDate(2025, 12, 15), "TFR", 0, 1, 0, 1);
-    Movimento(t, QDate(2025, 12, 20), "TFR", 5);
-    Movimento(t, QDate(2026, 1, 15), "_TFR", 100, -1);
-    Movimento(t, QDate(2026, 1, 15), "TFR", 0, 1, 0, 1);
-    Movimento(t, QDate(2026, 1, 20), "STR25", 60);
-    Movimento(t, QDate(2026, 2, 15), "_TFR", 110, -1);
+    SalvaMovimento(t, QDate(2025, 11, 15), "_TFR", 80, -1);
+    SalvaMovimento(t, QDate(2025, 12, 15), "_TFR", 90, -1);
+    SalvaMovimento(t, QDate(2025, 12, 15), "TFR", 0, 1, 0, 1);
+    SalvaMovimento(t, QDate(2025, 12, 20), "TFR", 5);
+    SalvaMovimento(t, QDate(2026, 1, 15), "_TFR", 100, -1);
+    SalvaMovimento(t, QDate(2026, 1, 15), "TFR", 0, 1, 0, 1);
+    SalvaMovimento(t, QDate(2026, 1, 20), "STR25", 60);
+    SalvaMovimento(t, QDate(2026, 2, 15), "_TFR", 110, -1);
     ASSERT_TRUE(cedolino.ImpostaForzaturaValore(t, 12, 2025, QStringLiteral("TFR"), 120, QStringLiteral("VALUTA")));
     ASSERT_FALSE(HasFatalFailure());
     const SKVTDettaglioAccumulatore tfr = cedolino.DettaglioAccumulatore(t, QStringLiteral("TFR"), QDate(2026, 1, 1));
@@ -689,7 +675,7 @@ TEST_P(TKVTCedolinoTest, MonthSummaries)
     TKVTCedolino cedolino;
     const QDate marzo(2025, 3, 1);
     // A hidden ordinary movement and a forced quantity of 0.
-    Movimento(conv, QDate(2025, 3, 18), "STR25", 60, 0, 0, 1);
+    SalvaMovimento(conv, QDate(2025, 3, 18), "STR25", 60, 0, 0, 1);
     ASSERT_TRUE(cedolino.ImpostaForzaturaValore(conv, 3, 2025, QStringLiteral("TFR"), 0, QStringLiteral("VALUTA")));
     ASSERT_FALSE(HasFatalFailure());
 
@@ -769,15 +755,15 @@ TEST_P(TKVTCedolinoTest, LeaveEntitlementsByServiceDaysAndHours)
     // Use from January to the month: hours of the code's movements, sickness movements counted
     // one each, job-retention days of the year's headers.
     Emetti(ore, 7);
-    Movimento(ore, QDate(2024, 12, 2), "VISMED", 600);
-    Movimento(ore, QDate(2025, 2, 10), "VISMED", 120);
-    Movimento(ore, QDate(2025, 6, 4), "VISMED", 90);
-    Movimento(ore, QDate(2025, 7, 2), "VISMED", 60);
-    Movimento(ore, QDate(2025, 1, 13), "FORM", 2700);
+    SalvaMovimento(ore, QDate(2024, 12, 2), "VISMED", 600);
+    SalvaMovimento(ore, QDate(2025, 2, 10), "VISMED", 120);
+    SalvaMovimento(ore, QDate(2025, 6, 4), "VISMED", 90);
+    SalvaMovimento(ore, QDate(2025, 7, 2), "VISMED", 60);
+    SalvaMovimento(ore, QDate(2025, 1, 13), "FORM", 2700);
     for (const QDate& d : {QDate(2025, 2, 3), QDate(2025, 2, 5), QDate(2025, 5, 5)})
-        Movimento(ore, d, "MAL100", 180);
-    Movimento(ore, QDate(2025, 2, 7), "MAL50", 180);
-    Movimento(ore, QDate(2025, 7, 7), "MAL50", 180);
+        SalvaMovimento(ore, d, "MAL100", 180);
+    SalvaMovimento(ore, QDate(2025, 2, 7), "MAL50", 180);
+    SalvaMovimento(ore, QDate(2025, 7, 7), "MAL50", 180);
     ASSERT_TRUE(cedolino.SalvaGiorniMalattia(ore, QDate(2025, 2, 1), 3));
     ASSERT_TRUE(cedolino.SalvaGiorniMalattia(ore, QDate(2025, 5, 1), 2));
     ASSERT_TRUE(cedolino.SalvaGiorniMalattia(ore, QDate(2025, 7, 1), 7));

@@ -1,11 +1,11 @@
-#include "u_KVTCedolinoComandi.h"
-
 #include "U_kvtcedolino.h"
 #include "U_kvtcontratti.h"
+#include "kvt_test_archivio.h"
 #include "kvt_test_calcolo.h"
 #include "kvt_test_cedolini.h"
 #include "kvt_test_support.h"
 #include "u_KVTCalcolo.h"
+#include "u_KVTCedolinoComandi.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTDatiStorici.h"
 #include "u_KVTGlobali.h"
@@ -89,7 +89,9 @@ TEST_P(TKVTCedolinoComandiTest, AYearOfMonthsIssuedAndComputedInOrder)
         for (int m = 1; m <= 12; ++m)
         {
             attesi << QStringLiteral("%1 CONSOLIDATO").arg(m, 2, 10, QLatin1Char('0'));
-            passi << QStringLiteral("Elaboro Contratto: %1 - Anno: 2025 - Mese: %2").arg(n).arg(m, 2, 10, QLatin1Char('0'));
+            passi << QStringLiteral("Elaboro Contratto: %1 - Anno: 2025 - Mese: %2")
+                         .arg(n)
+                         .arg(m, 2, 10, QLatin1Char('0'));
             righe << QStringLiteral("CEDOLINO %1: Elaborato %2/2025").arg(n).arg(m, 2, 10, QLatin1Char('0'));
             EXPECT_FALSE(kvt_calcolo::Voci(n, m, 2025, QStringLiteral("ORD")).isEmpty()) << m;
         }
@@ -111,7 +113,8 @@ TEST_P(TKVTCedolinoComandiTest, AYearOfMonthsIssuedAndComputedInOrder)
     interazione.Risposte = {false};
     EXPECT_FALSE(comandi.Elabora(conv, true, true));
     EXPECT_EQ(comandi.Esito(), Esito::NonAvviato);
-    EXPECT_EQ(interazione.Domande.last(), QStringLiteral("Verranno elaborati tutti i cedolini non elaborati, continuare?"));
+    EXPECT_EQ(interazione.Domande.last(),
+              QStringLiteral("Verranno elaborati tutti i cedolini non elaborati, continuare?"));
     EXPECT_TRUE(comandi.Elabora(conv, true, false));
     EXPECT_EQ(comandi.Elaborati(), 0);
     interazione.PassiProgresso.clear();
@@ -159,8 +162,9 @@ TEST_P(TKVTCedolinoComandiTest, ConsolidationStopsAtAFailingMonth)
     EXPECT_EQ(Log(TKVTCedolinoComandi::Sorgente, 99),
               QStringList{QStringLiteral("ERRORE - CEDOLINO %1: Elaborazione 03/2025").arg(n)});
     // The calculation's own line with the cause is kept too.
-    EXPECT_TRUE(Log(QStringLiteral("TKVTCalcolo"), 99).last().startsWith(
-        QStringLiteral("ERRORE - CEDOLINO %1: Elaborazione 03/2025 - Passo").arg(n)));
+    EXPECT_TRUE(Log(QStringLiteral("TKVTCalcolo"), 99)
+                    .last()
+                    .startsWith(QStringLiteral("ERRORE - CEDOLINO %1: Elaborazione 03/2025 - Passo").arg(n)));
     // April and May untouched.
     const QStringList dopo = Archivio(n);
     for (const QString& r : aprile)
@@ -174,8 +178,8 @@ TEST_P(TKVTCedolinoComandiTest, ConsolidationStopsAtAFailingMonth)
     OreGiornaliere(n, QDate(2025, 3, 1), 4);
     EXPECT_TRUE(comandi.Elabora(n, true, true));
     EXPECT_EQ(comandi.Elaborati(), 3);
-    EXPECT_EQ(Stati(n), (QStringList{"01 CONSOLIDATO", "02 CONSOLIDATO", "03 CONSOLIDATO", "04 CONSOLIDATO",
-                                     "05 CONSOLIDATO"}));
+    EXPECT_EQ(Stati(n),
+              (QStringList{"01 CONSOLIDATO", "02 CONSOLIDATO", "03 CONSOLIDATO", "04 CONSOLIDATO", "05 CONSOLIDATO"}));
 }
 
 // "Annulla" in the progress window while the second of three months is shown: the first month
@@ -257,8 +261,9 @@ TEST_P(TKVTCedolinoComandiTest, AMonthInsideTheCallersUnitOfWorkIsStoredWholeOrN
     OreGiornaliere(n, QDate(2025, 1, 1), 4);
     EXPECT_EQ(Archivio(n), prima);
     EXPECT_EQ(Log(QStringLiteral("TKVTCalcolo"), 99).size(), 1);
-    EXPECT_TRUE(Log(QStringLiteral("TKVTCalcolo"), 99).first().startsWith(
-        QStringLiteral("ERRORE - CEDOLINO %1: Elaborazione 02/2025 - Passo").arg(n)));
+    EXPECT_TRUE(Log(QStringLiteral("TKVTCalcolo"), 99)
+                    .first()
+                    .startsWith(QStringLiteral("ERRORE - CEDOLINO %1: Elaborazione 02/2025 - Passo").arg(n)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -273,10 +278,10 @@ TEST_P(TKVTCedolinoComandiTest, DismissalThenUndoLeavesTheDataAsBefore)
     struct Caso
     {
         const char* nome;
-        int mesi;       // months issued (the newest is shown); all but the newest computed
+        int mesi;         // months issued (the newest is shown); all but the newest computed
         const char* data; // the dismissal date typed
-        int righeDopo;  // the month's ordinary rows after the dismissal day, before it
-        double giorni;  // GGLavMese of the month once dismissed
+        int righeDopo;    // the month's ordinary rows after the dismissal day, before it
+        double giorni;    // GGLavMese of the month once dismissed
     };
     const Caso casi[] = {
         // Monday 10 March, in a week of March alone.
@@ -431,7 +436,7 @@ TEST_P(TKVTCedolinoComandiTest, DismissalDatesThatAreRefused)
     struct Caso
     {
         const char* nome;
-        QStringList risposte; // empty: the box is cancelled
+        QStringList risposte;  // empty: the box is cancelled
         const char* messaggio; // empty: none
     };
     const Caso casi[] = {
@@ -440,10 +445,12 @@ TEST_P(TKVTCedolinoComandiTest, DismissalDatesThatAreRefused)
         {"not a date", {QStringLiteral("trenta marzo")}, ""},
         {"no real date", {QStringLiteral("31/02/2025")}, ""},
         {"the missing date", {QStringLiteral("01/01/1900")}, ""},
-        {"before the hiring", {QStringLiteral("30/09/2024")},
+        {"before the hiring",
+         {QStringLiteral("30/09/2024")},
          "ERRORE: la data di licenziamento 30/09/2024 deve essere successiva alla data di assunzione 01/10/2024: il "
          "licenziamento non è stato registrato."},
-        {"on the hiring day", {QStringLiteral("01/10/2024")},
+        {"on the hiring day",
+         {QStringLiteral("01/10/2024")},
          "ERRORE: la data di licenziamento 01/10/2024 deve essere successiva alla data di assunzione 01/10/2024: il "
          "licenziamento non è stato registrato."},
     };
@@ -487,7 +494,8 @@ TEST_P(TKVTCedolinoComandiTest, OnlyOperatorsComputeDismissAndUndo)
 
     const std::pair<const char*, std::function<bool()>> operazioni[] = {
         {"compute", [&] { return comandi.Elabora(n, true, true); }},
-        {"compute one month", [&] { return TKVTCedolinoComandi::ElaboraCedolino(Revisione(n, QDate(2025, 1, 1)), 1, 2025); }},
+        {"compute one month",
+         [&] { return TKVTCedolinoComandi::ElaboraCedolino(Revisione(n, QDate(2025, 1, 1)), 1, 2025); }},
         {"dismiss",
          [&]
          {

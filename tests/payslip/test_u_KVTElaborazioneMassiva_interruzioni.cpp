@@ -121,7 +121,7 @@ QStringList Righe(const QStringList& numeri)
 {
     QStringList righe;
     for (const QString& n : numeri)
-        righe << kvt_cedolini::Archivio(n, false);
+        righe << Archivio(n, false);
     return righe;
 }
 

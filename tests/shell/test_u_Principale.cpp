@@ -214,15 +214,15 @@ TEST_P(MainWindowTest, TheRibbonFollowsTheLevelOfTheUser)
          {QStringLiteral("aBackupDB"), QStringLiteral("aConnectionDb"), QStringLiteral("aContributi"),
           QStringLiteral("aGestioneUtenti"), QStringLiteral("aImportDB"), QStringLiteral("aIndennita"), QStringLiteral("aLog"), QStringLiteral("aMinimi"),
           QStringLiteral("a_anagrafica_azienda"), QStringLiteral("a_anagrafiche_persone"),
-          QStringLiteral("a_contratti"), QStringLiteral("a_elaborazione_cedolini"), QStringLiteral("aStampaCedolini"), QStringLiteral("aStampaModuli"),
+          QStringLiteral("a_cedolino"), QStringLiteral("a_contratti"), QStringLiteral("a_elaborazione_cedolini"), QStringLiteral("aStampaCedolini"), QStringLiteral("aStampaModuli"),
           QStringLiteral("aInvioComunicazioni"), QStringLiteral("eImpostazioniEmail")}},
         {10, {QStringLiteral("Elaborazione Paghe")}, false,
-         {QStringLiteral("a_anagrafiche_persone"), QStringLiteral("a_contratti"),
+         {QStringLiteral("a_anagrafiche_persone"), QStringLiteral("a_cedolino"), QStringLiteral("a_contratti"),
           QStringLiteral("a_elaborazione_cedolini"), QStringLiteral("aStampaCedolini"),
           QStringLiteral("aStampaModuli"), QStringLiteral("aInvioComunicazioni")}},
         // A viewer prints but sends no mail and computes no payslip.
         {20, {QStringLiteral("Elaborazione Paghe")}, false,
-         {QStringLiteral("a_anagrafiche_persone"), QStringLiteral("a_contratti"), QStringLiteral("aStampaCedolini"),
+         {QStringLiteral("a_anagrafiche_persone"), QStringLiteral("a_cedolino"), QStringLiteral("a_contratti"), QStringLiteral("aStampaCedolini"),
           QStringLiteral("aStampaModuli")}},
     };
     for (const Caso& c : casi)

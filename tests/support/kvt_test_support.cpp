@@ -419,6 +419,18 @@ bool KVTAttendiFinche(const std::function<bool()>& condizione, int millisecondi)
     return condizione();
 }
 
+int KVTRigaSelezione(const QString& sql, const QVariantList& parametri, const QString& valore)
+{
+    TKVTDatabase db;
+    db.Apri(sql, parametri);
+    int r = 0;
+    for (db.First(); !db.Eof(); db.Next(), ++r)
+        if (db.Fields(0).AsString() == valore)
+            return r;
+    ADD_FAILURE() << "no row " << valore.toStdString();
+    return -1;
+}
+
 QString KVTSalvaSchermata(QWidget* finestra, const QString& nome)
 {
     const QString cartella = QStringLiteral(KVT_ARTIFACTS_DIR);

@@ -168,6 +168,10 @@ QString KVTSalvaSchermata(QWidget* finestra, const QString& nome);
 /// fails the test when there is no such item.
 void KVTScegliVoce(QComboBox* combo, const QString& testo);
 
+/// The row (0-based) of a value in the first column of a SELECT, as a row picker over that SELECT
+/// shows it: what a test chooses a picker row by. Fails the test when no row has it.
+int KVTRigaSelezione(const QString& sql, const QVariantList& parametri, const QString& valore);
+
 /// The items of a combo box, in order.
 QStringList KVTVociCombo(const QComboBox* combo);
 /// The texts of a grid row, column by column (empty for a cell without item).

@@ -50,19 +50,6 @@ const QString kClausolaSuperminimo =
 constexpr int kPastiConvivente = 52;
 constexpr int kPernottamentiConvivente = 26;
 
-/// Runs a handler of the window; an error that escapes it is shown in the error box.
-void Protetto(const std::function<void()>& gestore)
-{
-    try
-    {
-        gestore();
-    }
-    catch (...)
-    {
-        KVTMostraEccezione(std::current_exception());
-    }
-}
-
 /// The lines of a text as a list of lines holds them: a line break at the very end opens no
 /// further line; an empty text is one empty line.
 QStringList Righe(const QString& testo)
@@ -376,7 +363,7 @@ QAction* Tform_KVTContratti::Azione(const char* nome, const QString& testo, void
     connect(azione, &QAction::triggered, this,
             [this, gestore]
             {
-                Protetto(
+                KVTProtetto(
                     [this, gestore]
                     {
                         alContrattiUpdate();
@@ -405,7 +392,7 @@ void Tform_KVTContratti::CostruisciElenco(QWidget* pannello)
     Label1 = KVTEtichettaGrassetto(QStringLiteral("Lista contratti"), pannello);
     Label1->setObjectName(QStringLiteral("Label1"));
     cb_anomali = Casella(pannello, "cb_anomali", QStringLiteral("Mostra solo anomali"));
-    connect(cb_anomali, &QCheckBox::clicked, this, [this] { Protetto([this] { cb_anomaliClick(); }); });
+    connect(cb_anomali, &QCheckBox::clicked, this, [this] { KVTProtetto([this] { cb_anomaliClick(); }); });
     auto* intestazione = new QHBoxLayout();
     intestazione->addWidget(Label1);
     intestazione->addStretch(1);
@@ -438,14 +425,14 @@ void Tform_KVTContratti::CostruisciElenco(QWidget* pannello)
     sg_contratti->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     sinistra->addWidget(sg_contratti, 1);
     connect(sg_contratti->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int colonna) { Protetto([this, colonna] { sg_contrattiFixedCellClick(colonna); }); });
+            [this](int colonna) { KVTProtetto([this, colonna] { sg_contrattiFixedCellClick(colonna); }); });
     connect(sg_contratti, &QTableWidget::currentCellChanged, this,
             [this](int r, int c, int, int) { sg_contrattiSelectCell(r, c); });
     connect(sg_contratti, &QTableWidget::cellDoubleClicked, this,
             [this](int r, int c)
             {
                 sg_contrattiSelectCell(r, c);
-                Protetto([this] { sg_contrattiDblClick(); });
+                KVTProtetto([this] { sg_contrattiDblClick(); });
             });
 }
 
@@ -471,7 +458,7 @@ void Tform_KVTContratti::CostruisciTestata()
     cb_altre_versioni = Lista(panel_main_info, "cb_altre_versioni", {});
     cb_altre_versioni->setMinimumContentsLength(10);
     connect(cb_altre_versioni, &QComboBox::activated, this,
-            [this] { Protetto([this] { cb_altre_versioniChange(); }); });
+            [this] { KVTProtetto([this] { cb_altre_versioniChange(); }); });
 
     auto* riga0 = new QHBoxLayout();
     riga0->addWidget(edit_codice);
@@ -549,7 +536,7 @@ void Tform_KVTContratti::CostruisciAnagrafica()
     combo_tipo_contratto = Lista(ts_Ana_Contratto, "combo_tipo_contratto",
                                  {QStringLiteral("TEMPO DETERMINATO"), QStringLiteral("TEMPO INDETERMINATO")}, 1);
     connect(combo_tipo_contratto, &QComboBox::activated, this,
-            [this] { Protetto([this] { combo_tipo_contrattoChange(); }); });
+            [this] { KVTProtetto([this] { combo_tipo_contrattoChange(); }); });
     dtp_data_contratto = Data(ts_Ana_Contratto, "dtp_data_contratto", "dd/MM/yyyy");
     dtp_data_patrono = Data(ts_Ana_Contratto, "dtp_data_patrono", "dd/MM");
     dtp_data_licenziamento = Data(ts_Ana_Contratto, "dtp_data_licenziamento", "dd/MM/yyyy");
@@ -648,9 +635,9 @@ void Tform_KVTContratti::CostruisciEstremi()
     combo_metodo_retribuzione =
         Lista(t, "combo_metodo_retribuzione", {QStringLiteral("PAGA MENSILE"), QStringLiteral("PAGA ORARIA")});
     connect(combo_metodo_retribuzione, &QComboBox::activated, this,
-            [this] { Protetto([this] { combo_metodo_retribuzioneChange(); }); });
+            [this] { KVTProtetto([this] { combo_metodo_retribuzioneChange(); }); });
     combo_convivenza = Lista(t, "combo_convivenza", {QStringLiteral("NO"), QStringLiteral("SI")});
-    connect(combo_convivenza, &QComboBox::activated, this, [this] { Protetto([this] { combo_convivenzaChange(); }); });
+    connect(combo_convivenza, &QComboBox::activated, this, [this] { KVTProtetto([this] { combo_convivenzaChange(); }); });
     check_paga_minimo = Casella(t, "check_paga_minimo", QStringLiteral("Paga collegata al minimo retributivo"), true);
     connect(check_paga_minimo, &QCheckBox::clicked, this, &Tform_KVTContratti::check_paga_minimoClick);
     edit_paga_oraria = CampoImporto(t, "edit_paga_oraria", 2);
@@ -662,14 +649,14 @@ void Tform_KVTContratti::CostruisciEstremi()
     edit_retribuzione_lorda = CampoImporto(t, "edit_retribuzione_lorda", 2);
     edit_retribuzione_lorda->setEnabled(false);
     connect(edit_retribuzione_lorda, &QLineEdit::editingFinished, this,
-            [this] { Protetto([this] { edit_retribuzione_lordaExit(); }); });
+            [this] { KVTProtetto([this] { edit_retribuzione_lordaExit(); }); });
     cb_scatti_automatici = Casella(t, "cb_scatti_automatici",
                                    QStringLiteral("Utilizza il calcolo automatico degli scatti di anzianità"), true);
     connect(cb_scatti_automatici, &QCheckBox::clicked, this, &Tform_KVTContratti::cb_scatti_automaticiClick);
     edit_valore_scatti = CampoImporto(t, "edit_valore_scatti", 2);
     edit_valore_scatti->setEnabled(false);
     connect(edit_valore_scatti, &QLineEdit::editingFinished, this,
-            [this] { Protetto([this] { edit_valore_scattiExit(); }); });
+            [this] { KVTProtetto([this] { edit_valore_scattiExit(); }); });
     edit_pernottamenti = Campo(t, "edit_pernottamenti", 4, TKVTValidatoreTesto::Cifre);
     edit_pasti = Campo(t, "edit_pasti", 4, TKVTValidatoreTesto::Cifre);
     for (QLineEdit* e : {edit_pernottamenti, edit_pasti})
@@ -949,7 +936,7 @@ void Tform_KVTContratti::showEvent(QShowEvent* evento)
     if (m_inizializzata)
         return;
     m_inizializzata = true;
-    Protetto(
+    KVTProtetto(
         [this]
         {
             ContrattoCorrente = InizializzaDatiContratto();

@@ -109,7 +109,7 @@ void TKVTPaginaLocale::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, c
 {
 }
 
-void AnteprimaHTML(QWebEngineView* browser, const QString& corpo, const QString& nome)
+QString AnteprimaHTML(QWebEngineView* browser, const QString& corpo, const QString& nome)
 {
     QCoreApplication::processEvents();
     const QString pagina = ComponiPaginaHTML(corpo);
@@ -117,6 +117,7 @@ void AnteprimaHTML(QWebEngineView* browser, const QString& corpo, const QString&
     const QString file = ScriviPaginaHTML(pagina, nome);
     QCoreApplication::processEvents();
     browser->load(QUrl::fromLocalFile(file));
+    return file;
 }
 
 QString ParametriURL(QWebEngineView* browser)

@@ -83,9 +83,9 @@ class TKVTPaginaLocale : public QWebEnginePage
 /// Wraps the body in the page template, writes it as "Temp/wb_file_<nome>_<n>.html" under the
 /// program folder and points the view at it. Window messages run before each step, so other
 /// events of the window may be handled before it returns. The loading goes on after the call
-/// returns. Throws std::runtime_error when the page file cannot be written; the view then keeps
-/// its page.
-void AnteprimaHTML(QWebEngineView* browser, const QString& corpo, const QString& nome);
+/// returns. Returns the path of the page file. Throws std::runtime_error when the page file
+/// cannot be written; the view then keeps its page.
+QString AnteprimaHTML(QWebEngineView* browser, const QString& corpo, const QString& nome);
 
 /// The parameters of the view's current location (TKVTPaginaWeb::Indirizzo for a view of
 /// generated pages), as ParametriURL of u_KVTPaginaHTML reads them.

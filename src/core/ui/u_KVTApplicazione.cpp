@@ -50,6 +50,18 @@ void KVTMostraEccezione(std::exception_ptr eccezione)
     KVTInterazione().Messaggio(testo, TKVTTipoMessaggio::Errore);
 }
 
+void KVTProtetto(const std::function<void()>& gestore)
+{
+    try
+    {
+        gestore();
+    }
+    catch (...)
+    {
+        KVTMostraEccezione(std::current_exception());
+    }
+}
+
 bool KVTCaricaTraduzioniQt(QCoreApplication& applicazione)
 {
     auto* traduzione = new QTranslator(&applicazione);

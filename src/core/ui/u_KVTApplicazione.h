@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <functional>
+
 /// The application object. An exception that escapes an event handler is shown in an error
 /// box with its message, and the program goes on, instead of ending it.
 class TKVTApplicazione : public QApplication
@@ -19,6 +21,10 @@ public:
 /// English) comes after the Italian sentence "ERRORE: il database non ha eseguito
 /// l'operazione richiesta.".
 void KVTMostraEccezione(std::exception_ptr eccezione);
+
+/// Runs an event handler of a window: an error that escapes it is shown in the error box
+/// (KVTMostraEccezione) and the window goes on.
+void KVTProtetto(const std::function<void()>& gestore);
 
 /// Loads Qt's own Italian texts of the standard buttons and dialogs ("Sì", "Annulla", "Apri")
 /// from qtbase_it.qm of the Qt installation (Debian package qt6-translations-l10n) into the

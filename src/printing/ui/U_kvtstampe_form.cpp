@@ -597,6 +597,25 @@ void Tform_KVTStampe::CommutaSegno(QTableWidget* griglia, int riga)
         cella->setText(cella->text().isEmpty() ? kSegno : QString());
 }
 
+void Tform_KVTStampe::PreselezionaContratto(const QString& numContratto, int mese, int anno)
+{
+    Seleziona(sg_contratti, 2);
+    for (int r = 0; r < sg_contratti->rowCount(); ++r)
+    {
+        const QTableWidgetItem* numero = sg_contratti->item(r, 1);
+        if (numero && numero->text() == numContratto)
+        {
+            if (QTableWidgetItem* cella = sg_contratti->item(r, 0))
+                cella->setText(kSegno);
+            sg_contratti->scrollToItem(numero);
+        }
+    }
+    for (QComboBox* c : {combo_mese_cedolino_da, combo_mese_cedolino_a})
+        c->setCurrentIndex(mese - 1);
+    for (QLineEdit* e : {edit_anno_cedolino_da, edit_anno_cedolino_a})
+        e->setText(QString::number(anno));
+}
+
 QString Tform_KVTStampe::ContrattiSelezionati() const
 {
     QString selezionati;

@@ -4,6 +4,7 @@
 #include "U_kvtimportdbaccess_form.h"
 #include "u_KVTAnagrafiche_Form.h"
 #include "u_KVTAzienda_FormDatiAzienda.h"
+#include "u_KVTCedolino_Form.h"
 #include "u_KVTContratti_Form.h"
 #include "u_KVTFasceContributi_Form.h"
 #include "u_KVTGestioneUtenti_Form.h"
@@ -61,6 +62,7 @@ void RegistraFinestre()
     TKVTFormsManager::Registra<Tform_Azienda_DatiAzienda>();
     TKVTFormsManager::Registra<Tform_KVTAnagrafiche>();
     TKVTFormsManager::Registra<Tform_KVTContratti>();
+    TKVTFormsManager::Registra<Tform_KVTCedolino>();
     TKVTFormsManager::Registra<Tform_KVTIndennita>();
     TKVTFormsManager::Registra<Tform_KVTFasceContributi>();
     TKVTFormsManager::Registra<Tform_KVTMinimiRetributivi>();

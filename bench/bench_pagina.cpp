@@ -1,0 +1,211 @@
+// Speed of the payslip month page on both backends, on a database of 100 contracts with a year of
+// months each and one live-in contract with fifteen months of history (accruals of TFR, holidays
+// and thirteenth month every month, ten payslip lines a month, holidays, night supplements and
+// forced quantities):
+//  * composing the page of its newest month with every box on (TKVTPaginaCedolino::ComponiPagina
+//    over the state the window holds);
+//  * the whole month load of the window before the page is written: the month's movement list,
+//    the three leave records and the composition;
+//  * from an in-page command (a forced total sent by the monthly summary's form) to the new page
+//    loaded in the window's browser, offscreen.
+// Run by hand: build/bench/bench_pagina (PostgreSQL through KVT_TEST_PG, as for the tests;
+// QT_QPA_PLATFORM=offscreen and, as root, QTWEBENGINE_DISABLE_SANDBOX=1).
+#include "kvt_test_cedolino.h"
+#include "kvt_test_movimenti.h"
+#include "kvt_test_support.h"
+#include "u_KVTAnteprimaHTML.h"
+#include "u_KVTCedolinoPagina.h"
+#include "u_KVTCedolino_Form.h"
+#include "u_KVTGlobali.h"
+#include "u_KVTMovimentiElenco.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QUrl>
+#include <QWebEngineView>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+
+namespace
+{
+constexpr int kAltriContratti = 100;
+const QDate kPrimoMese(2024, 1, 1);
+constexpr int kMesi = 15; // January 2024 to March 2025
+
+/// A database of the backend with the contracts and the months, and the number of the measured one.
+struct Archivio
+{
+    std::unique_ptr<KVTAmbienteTest> ambiente;
+    QString numero;
+
+    explicit Archivio(KVTBackend backend) : ambiente(std::make_unique<KVTAmbienteTest>(backend))
+    {
+        KVTAccedi(0);
+        for (const char* cartella : {"Data", "Icone"})
+            KVTCopiaCartella(QStringLiteral(KVT_RUNTIME_DIR) + u'/' + QString::fromLatin1(cartella),
+                             ambiente->Cartella() + QString::fromLatin1(cartella));
+        QDir(ambiente->Cartella()).mkpath(QStringLiteral("Temp"));
+        {
+            TKVTTransazione t;
+            for (int i = 0; i < kAltriContratti; ++i)
+            {
+                SKVTDatiContratto c = ContrattoAlternato(i + 1000);
+                c.DataIni = QDate(2025, 1, 1);
+                RegistraContratto(c);
+                for (int m = 0; m < 12; ++m)
+                    TKVTCedolino().CreaCedolino(c, CalcolaInfoData(QDate(2025, m + 1, 1)));
+            }
+            t.Commit();
+        }
+        SalvaPersona(QStringLiteral("DAT1"), QStringLiteral("ROSSI"), QStringLiteral("MARIO"), true, false);
+        SalvaPersona(QStringLiteral("DIP1"), QStringLiteral("POPESCU"), QStringLiteral("ANA MARIA"), false, true);
+        numero = SalvaContrattoMese(ContrattoMese(0, {1, 2, 3, 4, 5, 6}, 480, kPrimoMese));
+        TKVTTransazione t;
+        for (int m = 0; m < kMesi; ++m)
+        {
+            const QDate mese = kPrimoMese.addMonths(m);
+            TKVTCedolino().CreaCedolino(RevisioneMese(numero, mese), CalcolaInfoData(mese));
+            const QDate quindici = mese.addDays(14);
+            SalvaMovimento(numero, quindici, "_TFR", 90, -1);
+            SalvaMovimento(numero, quindici, "_FER", 2.17, -1);
+            SalvaMovimento(numero, quindici, "_TREDICESIMA", 100, -1);
+            SalvaMovimento(numero, mese.addDays(2), "FER", 480, 0);
+            SalvaMovimento(numero, mese.addDays(3), "ORD20", 120, 0);
+            for (const char* voce : {"ORD", "FES", "FER", "_SCATTI", "_SUPERMINIMO", "_PASTI", "_PERNOTT", "_TFR",
+                                     "_CONTRIBUTI", "_CASSAMAL"})
+                RigaElaborato(numero, mese.month(), mese.year(), QString::fromLatin1(voce), 5, 100);
+            TKVTCedolino().ImpostaForzatura(numero, mese.month(), mese.year(), QStringLiteral("FER"), 2, QString());
+            if (m + 1 < kMesi)
+                TKVTCedolino().ConsolidaCedolino(numero, mese);
+        }
+        t.Commit();
+    }
+};
+
+std::map<KVTBackend, std::unique_ptr<Archivio>> g_archivi;
+
+Archivio& ArchivioDi(KVTBackend backend)
+{
+    auto& a = g_archivi[backend];
+    if (!a)
+    {
+        g_archivi.clear(); // one database at a time: the program folder is the archive's
+        g_archivi[backend] = std::make_unique<Archivio>(backend);
+        return *g_archivi[backend];
+    }
+    KVTAccedi(0);
+    return *a;
+}
+
+/// The state the window holds for the newest month, every box on, three a row.
+SKVTStatoPagina Stato(const QString& numero)
+{
+    const QDate mese = kPrimoMese.addMonths(kMesi - 1);
+    SKVTStatoPagina s;
+    int n = 0;
+    const QList<SKVTCedolino> cedolini = TKVTCedolino().ElencoCedolini(numero, DataNulla(), n);
+    for (auto c = cedolini.crbegin(); c != cedolini.crend(); ++c)
+        s.Cedolini.append(*c);
+    s.Mese = mese.month();
+    s.Anno = mese.year();
+    s.Contratto = RevisioneMese(numero, mese);
+    TKVTMovimentiElenco elenco;
+    elenco.Carica(s.Contratto, s.Mese, s.Anno);
+    s.TotaliMovimenti = elenco.Totali.Elementi;
+    TKVTCedolino c;
+    s.PermessoMalattia = c.DatiPermesso(s.Contratto, QStringLiteral("MAL"), s.Mese, s.Anno);
+    s.PermessoVisiteMediche = c.DatiPermesso(s.Contratto, QStringLiteral("VISMED"), s.Mese, s.Anno);
+    s.PermessoFormazione = c.DatiPermesso(s.Contratto, QStringLiteral("FORM"), s.Mese, s.Anno);
+    s.BoxPerRiga = 3;
+    return s;
+}
+
+void ComposizionePagina(benchmark::State& stato, KVTBackend backend)
+{
+    Archivio& a = ArchivioDi(backend);
+    const SKVTStatoPagina s = Stato(a.numero);
+    qsizetype lunghezza = 0;
+    for (auto _ : stato)
+    {
+        TKVTPaginaCedolino pagina(s);
+        lunghezza = pagina.ComponiPagina(0).size();
+    }
+    stato.counters["caratteri"] = static_cast<double>(lunghezza);
+}
+
+void CaricamentoMese(benchmark::State& stato, KVTBackend backend)
+{
+    Archivio& a = ArchivioDi(backend);
+    for (auto _ : stato)
+    {
+        const SKVTStatoPagina s = Stato(a.numero);
+        TKVTPaginaCedolino pagina(s);
+        benchmark::DoNotOptimize(pagina.ComponiPagina(0));
+    }
+}
+
+/// From the command of the monthly summary's form (its URL, as the browser sends it) to the new
+/// page loaded; the forced quantity alternates so that every command changes the month.
+void ComandoFinoAllaPagina(benchmark::State& stato, KVTBackend backend)
+{
+    Archivio& a = ArchivioDi(backend);
+    Tform_KVTCedolino f;
+    f.resize(1400, 900);
+    f.show();
+    bool caricata = false;
+    QObject::connect(f.wb_dettagli_cedolino, &QWebEngineView::loadFinished, [&](bool ok) { caricata = ok; });
+    // The contract is the last one of the picker's list (ordered by employer: ROSSI after the blanks).
+    f.NumContrattoSelezionato = a.numero;
+    f.CaricaElencoCedolini(0);
+    KVTAttendiFinche([&] { return caricata; });
+    int giro = 0;
+    for (auto _ : stato)
+    {
+        caricata = false;
+        const QString indirizzo = QUrl::fromLocalFile(f.FilePagina()).toString() +
+                                  QStringLiteral("?action=set_totali_forzati&ced=%1&mese=3&anno=2025&NQ_FER_1_1=%2#")
+                                      .arg(a.numero)
+                                      .arg(3 + giro++ % 2);
+        QElapsedTimer orologio;
+        orologio.start();
+        f.wb_dettagli_cedolinoNavigateComplete2(indirizzo);
+        if (!KVTAttendiFinche([&] { return caricata; }))
+        {
+            stato.SkipWithError("pagina non caricata");
+            break;
+        }
+        stato.SetIterationTime(orologio.nsecsElapsed() / 1e9);
+    }
+    f.close();
+}
+} // namespace
+
+BENCHMARK_CAPTURE(ComposizionePagina, SQLite, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(CaricamentoMese, SQLite, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(ComandoFinoAllaPagina, SQLite, KVTBackend::SQLite)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(30);
+BENCHMARK_CAPTURE(ComposizionePagina, PostgreSQL, KVTBackend::PostgreSQL)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(CaricamentoMese, PostgreSQL, KVTBackend::PostgreSQL)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(ComandoFinoAllaPagina, PostgreSQL, KVTBackend::PostgreSQL)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(30);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_archivi.clear();
+    KVTChiudiConnessioni();
+    return 0;
+}

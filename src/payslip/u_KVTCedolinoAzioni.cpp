@@ -1,0 +1,374 @@
+#include "u_KVTCedolinoAzioni.h"
+
+#include "U_kvtcedolino.h"
+#include "u_KVTDatabase.h"
+#include "u_KVTInterazione.h"
+#include "u_KVTLog.h"
+#include "u_KVTMovimenti.h"
+#include "u_KVTMovimentiTipi.h"
+#include "u_KVTPermessi.h"
+#include "u_KVTUtils.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace
+{
+/// The source of the log lines of the page's commands: the window they come from.
+const QString kSorgente = QStringLiteral("Tform_KVTCedolino");
+const QString kCrLf = QStringLiteral("\r\n");
+
+QStringList Righe(const QString& testo)
+{
+    static const QRegularExpression kFineRiga(QStringLiteral("\r\n|\n|\r"));
+    QStringList righe = testo.split(kFineRiga);
+    righe.removeAll(QString());
+    return righe;
+}
+
+QString Nome(const QString& riga)
+{
+    const qsizetype uguale = riga.indexOf(u'=');
+    return uguale < 0 ? QString() : riga.left(uguale);
+}
+
+QString Valore(const QString& riga)
+{
+    const qsizetype uguale = riga.indexOf(u'=');
+    return uguale < 0 ? QString() : riga.mid(uguale + 1);
+}
+
+QString Giorno(const QDate& data)
+{
+    return data.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QDate UltimoDelMese(const QDate& data)
+{
+    return QDate(data.year(), data.month(), 1).addMonths(1).addDays(-1);
+}
+
+/// The line of the movement operation's log, by operation and outcome; empty for no operation.
+QString RigaLog(const SKVTWizardMovimenti& w, bool ok)
+{
+    const QString area = QStringLiteral("CEDOLINO ") + w.Contratto.NumContratto + QStringLiteral(": ");
+    const QString errore = ok ? QString() : QStringLiteral("ERRORE - ");
+    const QString giorno = QStringLiteral(" - ") + Giorno(w.Dal);
+    switch (w.Operazione)
+    {
+    case 0:
+        return errore + area + (ok ? QStringLiteral("Rimosso ") : QStringLiteral("Rimozione ")) + w.Descrizione +
+               giorno;
+    case 1:
+        return errore + area + (ok ? QStringLiteral("Sostituito ") : QStringLiteral("Sostituzione ")) + w.Descrizione +
+               QStringLiteral(" con ") + w.DescrizioneNuova + giorno;
+    case 2:
+        return errore + area + (ok ? QStringLiteral("Inserito ") : QStringLiteral("Inserimento ")) + w.Descrizione +
+               giorno;
+    default:
+        return QString();
+    }
+}
+} // namespace
+
+TKVTAzioniCedolino::TKVTAzioniCedolino(const SKVTMeseMostrato& mese, DialogoMovimenti dialogo)
+    : m_mese(mese), m_dialogo(std::move(dialogo))
+{
+}
+
+QString TKVTAzioniCedolino::Area() const
+{
+    return QStringLiteral("CEDOLINO ") + m_mese.Cedolino.Contratti_Num;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+QString TKVTAzioniCedolino::TestoDaIndirizzo(const QString& indirizzo)
+{
+    const QUrl url(indirizzo);
+    QString query;
+    if (url.hasQuery())
+        // A GET form: blanks arrive as "+", a "+" typed as "%2B".
+        query = url.query(QUrl::FullyEncoded).replace(u'+', QStringLiteral("%20"));
+    else
+    {
+        const QString frammento = url.fragment(QUrl::FullyEncoded);
+        if (!frammento.startsWith(u'?'))
+            return QString();
+        query = frammento.mid(1);
+    }
+    QUrlQuery parametri;
+    parametri.setQuery(query);
+    QString testo;
+    const auto unaRiga = [](QString t) { return t.replace(u'\r', u' ').replace(u'\n', u' '); };
+    for (const auto& [nome, valore] : parametri.queryItems(QUrl::FullyDecoded))
+        testo += unaRiga(nome) + u'=' + unaRiga(valore) + kCrLf;
+    return testo;
+}
+
+std::optional<double> TKVTAzioniCedolino::Numero(const QString& testo)
+{
+    QString t = testo.trimmed();
+    t.replace(QStringLiteral("%2C"), QStringLiteral(","), Qt::CaseInsensitive);
+    t.replace(u',', u'.');
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double valore = t.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return valore;
+}
+
+int TKVTAzioniCedolino::Intero(const QString& testo)
+{
+    bool ok = false;
+    const int valore = testo.trimmed().toInt(&ok);
+    return ok ? valore : 0;
+}
+
+SKVTChiaveForzatura TKVTAzioniCedolino::ChiaveForzatura(const QString& nome)
+{
+    SKVTChiaveForzatura chiave;
+    if (!nome.startsWith(QLatin1String("NQ_")))
+        return chiave;
+    // A piece left empty by "__" opens the next field, which then begins with "_"; an empty
+    // last piece is an empty field (no unit).
+    const QStringList pezzi = nome.split(u'_');
+    QStringList campi;
+    bool trattino = false;
+    for (qsizetype i = 0; i < pezzi.size(); ++i)
+    {
+        if (pezzi.at(i).isEmpty() && i + 1 < pezzi.size())
+        {
+            trattino = true;
+            continue;
+        }
+        campi.append(trattino ? u'_' + pezzi.at(i) : pezzi.at(i));
+        trattino = false;
+    }
+    if (campi.size() < 4 || campi.size() > 5 || campi.at(0) != QLatin1String("NQ") || campi.at(1).isEmpty())
+        return chiave;
+    chiave.Valida = true;
+    chiave.Codice = campi.at(1);
+    chiave.Precedente = Numero(campi.at(2));
+    chiave.Forzato = campi.at(3) == QLatin1String("1");
+    chiave.Unita = campi.size() == 5 ? campi.at(4) : QString();
+    return chiave;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dispatching
+
+bool TKVTAzioniCedolino::DelMeseMostrato(const QString& azione, const QString& righe) const
+{
+    const QDate data = m_mese.Cedolino.Data;
+    const QString contratto = ValoreDaLista(
+        azione == QLatin1String("set_gg_cons_posto") ? QStringLiteral("num_contratto") : QStringLiteral("ced"), righe);
+    const QString mese = ValoreDaLista(QStringLiteral("mese"), righe);
+    const QString anno = ValoreDaLista(QStringLiteral("anno"), righe);
+    bool ok = contratto == m_mese.Cedolino.Contratti_Num && mese.trimmed() == QString::number(data.month()) &&
+              anno.trimmed() == QString::number(data.year());
+    if (ok && azione == QLatin1String("select_value"))
+    {
+        // A day clicked must lie in the month shown.
+        const QString modo = ValoreDaLista(QStringLiteral("mode"), righe).remove(u'#');
+        if (modo == QLatin1String("date_click") || modo == QLatin1String("plus_click") ||
+            modo == QLatin1String("value_click"))
+        {
+            const QDate giorno =
+                QDate::fromString(ValoreDaLista(QStringLiteral("date"), righe), QStringLiteral("dd/MM/yyyy"));
+            ok = giorno.isValid() && giorno.year() == data.year() && giorno.month() == data.month();
+        }
+    }
+    if (!ok)
+        KVTScriviLog(kSorgente,
+                     QStringLiteral("ERRORE - ") + Area() + QStringLiteral(": Comando della pagina rifiutato (") +
+                         azione + QStringLiteral(" per il contratto ") + contratto + QStringLiteral(", mese ") + mese +
+                         QStringLiteral("/") + anno + QStringLiteral(", non mostrato)"),
+                     99);
+    return ok;
+}
+
+bool TKVTAzioniCedolino::EseguiAzione(const QString& testo)
+{
+    m_ricarica = false;
+    m_riaperto = false;
+    if (testo.isEmpty() || !KVTLivelloConsente(TKVTAmbito::Cedolini))
+        return false;
+    QStringList righe = Righe(testo);
+    const auto riga = std::find_if(righe.begin(), righe.end(),
+                                   [](const QString& r)
+                                   { return Nome(r).compare(QLatin1String("action"), Qt::CaseInsensitive) == 0; });
+    if (riga == righe.end())
+        return false;
+    const QString azione = Valore(*riga);
+    righe.erase(riga);
+    QString resto;
+    for (const QString& r : righe)
+        resto += r + kCrLf;
+
+    using Gestore = bool (TKVTAzioniCedolino::*)(const QString&);
+    static const QList<QPair<QString, Gestore>> kGestori = {
+        {QStringLiteral("select_value"), &TKVTAzioniCedolino::AzioneSelezionaValore},
+        {QStringLiteral("set_totali_forzati"), &TKVTAzioniCedolino::AzioneTotaliForzati},
+        {QStringLiteral("set_gg_cons_posto"), &TKVTAzioniCedolino::AzioneGgConsPosto},
+        {QStringLiteral("liquida_valore_accantonamento"), &TKVTAzioniCedolino::AzioneLiquidaAccantonamento},
+        {QStringLiteral("liquida_valore_accantonamento_anno"), &TKVTAzioniCedolino::AzioneLiquidaAccantonamentoAnno},
+    };
+    for (const auto& [nome, gestore] : kGestori)
+    {
+        if (azione != nome)
+            continue;
+        if (m_mese.Cedolino.Contratti_Num.isEmpty() || !DelMeseMostrato(azione, resto))
+            return false;
+        const bool eseguito = (this->*gestore)(resto);
+        if (eseguito && m_mese.Cedolino.Stato == TKVTCedolino::StatoConsolidato)
+            m_riaperto = TKVTCedolino().RiapriCedolini(m_mese.Cedolino.Contratti_Num, m_mese.Cedolino.Data);
+        return eseguito;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Handlers
+
+bool TKVTAzioniCedolino::AzioneSelezionaValore(const QString& righe)
+{
+    if (!KVTModificaConsentita(TKVTAmbito::Cedolini, kSorgente, Area()))
+        return false;
+    const QString modo = ValoreDaLista(QStringLiteral("mode"), righe).remove(u'#');
+    QDate data = QDate::fromString(ValoreDaLista(QStringLiteral("date"), righe), QStringLiteral("dd/MM/yyyy"));
+    if (!data.isValid())
+        data = DataNulla();
+    const QString codice = ValoreDaLista(QStringLiteral("cod_mov"), righe).trimmed().toUpper();
+    const QString azzerato = ValoreDaLista(QStringLiteral("azzerato"), righe);
+    const bool giorno = modo == QLatin1String("date_click") || modo == QLatin1String("plus_click") ||
+                        modo == QLatin1String("value_click");
+    const bool inserisci = modo != QLatin1String("value_click") &&
+                           (giorno || modo == QLatin1String("title_click") || modo == QLatin1String("movtype_click"));
+
+    SKVTWizardMovimenti w = InizializzaWizardMovimenti();
+    const QDate primo = m_mese.Cedolino.Data;
+    w.Dal = giorno ? data : QDate(primo.year(), primo.month(), 1);
+    w.Al = giorno ? data : UltimoDelMese(primo);
+    w.Contratto = m_mese.Contratto;
+    w.Criterio = 0;
+    w.Operazione = inserisci ? 2 : 1;
+    w.MovimentiTipi_Codice = codice;
+    w.Descrizione = codice.isEmpty() ? QString() : TKVTMovimentiTipi().Trova(codice).Descrizione;
+    w.Quantita = Numero(ValoreDaLista(QStringLiteral("val"), righe)).value_or(0);
+    w.Azzerato = azzerato.toLower() == QLatin1String("true") || azzerato == QLatin1String("1");
+
+    if (!m_dialogo)
+        return false;
+    const SKVTWizardMovimenti scelto = m_dialogo(w, !giorno);
+    if (scelto.Operazione == -1)
+        return false;
+    if (scelto.Dal.year() * 12 + scelto.Dal.month() != scelto.Al.year() * 12 + scelto.Al.month() &&
+        !KVTInterazione().Domanda(
+            QStringLiteral("ATTENZIONE: Si sta scegliendo di operare su più mesi.\r\n\r\nContinuare con l'operazione?"),
+            TKVTTipoMessaggio::Avviso))
+        return false;
+
+    // The page is composed again whatever the outcome.
+    m_ricarica = true;
+    bool ok = false;
+    try
+    {
+        ok = TKVTMovimenti().OperazioniAutomatiche(scelto);
+    }
+    catch (const EKVTDatabase&)
+    {
+        KVTScriviLog(kSorgente, RigaLog(scelto, false), 99);
+        throw;
+    }
+    const QString log = RigaLog(scelto, ok);
+    if (!log.isEmpty())
+        KVTScriviLog(kSorgente, log, ok ? 1 : 99);
+    return ok;
+}
+
+bool TKVTAzioniCedolino::AzioneTotaliForzati(const QString& righe)
+{
+    const QString& numero = m_mese.Cedolino.Contratti_Num;
+    const int mese = m_mese.Cedolino.Data.month();
+    const int anno = m_mese.Cedolino.Data.year();
+    TKVTCedolino cedolino;
+    int cambiati = 0;
+    for (const QString& riga : Righe(righe))
+    {
+        const SKVTChiaveForzatura chiave = ChiaveForzatura(Nome(riga));
+        if (!chiave.Valida)
+            continue;
+        const QString testo = Valore(riga);
+        const std::optional<double> nuovo = Numero(testo);
+        if (!chiave.Forzato && nuovo == chiave.Precedente)
+            continue;
+        if (chiave.Forzato && testo.isEmpty())
+        {
+            // An empty forced field: back to the quantity of the month's movements.
+            if (cedolino.RimuoviForzatura(numero, mese, anno, chiave.Codice))
+                ++cambiati;
+        }
+        else if (chiave.Precedente && nuovo)
+        {
+            if (cedolino.ImpostaForzatura(numero, mese, anno, chiave.Codice, *nuovo, chiave.Unita))
+                ++cambiati;
+        }
+    }
+    if (cambiati == 0)
+        return false;
+    m_ricarica = true;
+    return true;
+}
+
+bool TKVTAzioniCedolino::AzioneGgConsPosto(const QString& righe)
+{
+    const QString testo = ValoreDaLista(QStringLiteral("gg_cons_posto"), righe);
+    const std::optional<double> giorni = Numero(testo);
+    if (!giorni && !testo.trimmed().isEmpty())
+        return false;
+    return TKVTCedolino().SalvaGiorniMalattia(m_mese.Cedolino.Contratti_Num, m_mese.Cedolino.Data, giorni.value_or(0));
+}
+
+bool TKVTAzioniCedolino::AzioneLiquidaAccantonamento(const QString& righe)
+{
+    return Liquida(righe, false);
+}
+
+bool TKVTAzioniCedolino::AzioneLiquidaAccantonamentoAnno(const QString& righe)
+{
+    return Liquida(righe, true);
+}
+
+bool TKVTAzioniCedolino::Liquida(const QString& righe, bool soloAnno)
+{
+    const QString codice = ValoreDaLista(QStringLiteral("codice_voce"), righe).trimmed().toUpper();
+    const QString accumulatore = ValoreDaLista(QStringLiteral("codice_accumulatore"), righe).trimmed();
+    if (codice.isEmpty() || accumulatore.isEmpty())
+        return false;
+    const double valuta = Numero(ValoreDaLista(QStringLiteral("liquida_valuta"), righe)).value_or(0);
+    const double percentuale = Numero(ValoreDaLista(QStringLiteral("liquida_percentuale"), righe)).value_or(0);
+    const bool includiDepositi = Intero(ValoreDaLista(QStringLiteral("no_deposito"), righe)) == 0;
+    const QString& numero = m_mese.Cedolino.Contratti_Num;
+    const int mese = m_mese.Cedolino.Data.month();
+    const int anno = m_mese.Cedolino.Data.year();
+
+    TKVTCedolino cedolino;
+    bool ok = false;
+    if (percentuale != 0 || valuta != 0)
+    {
+        const double valore = percentuale != 0 ? percentuale : valuta;
+        const QString unita = percentuale != 0 ? QStringLiteral("PERCENT") : QStringLiteral("VALUTA");
+        // The whole history counts the opening balances in any case; the year alone may leave them out.
+        ok = soloAnno ? cedolino.ImpostaForzatura(numero, mese, anno, codice, valore, unita, includiDepositi, true)
+                      : cedolino.ImpostaForzaturaValore(numero, mese, anno, codice, valore, unita, true);
+    }
+    else
+        ok = cedolino.RimuoviForzatura(numero, mese, anno, codice);
+    m_ricarica = ok;
+    return ok;
+}

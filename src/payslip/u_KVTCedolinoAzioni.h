@@ -1,0 +1,121 @@
+#pragma once
+
+#include "U_kvtdatatypes.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+/// The payslip month the window shows, as the in-page commands check and use it: its header
+/// (contract number, month's 1st, state) and the contract revision in force on the month's 1st.
+struct SKVTMeseMostrato
+{
+    SKVTCedolino Cedolino = InizializzaCedolino();
+    SKVTDatiContratto Contratto = InizializzaDatiContratto();
+};
+
+/// One key of a forced quantity of the month page: "NQ_" + code + "_" + the quantity shown before
+/// the edit + "_" + the forced flag, optionally + "_" + the unit word ("VALUTA", "PERCENT", "QTA").
+/// Fields are separated by "_"; a doubled "__" is a separator followed by a field that begins with
+/// "_" (the code "_TFR" gives "NQ__TFR_…").
+struct SKVTChiaveForzatura
+{
+    /// False for a name that is no key: not beginning with "NQ_", or with fewer than four or more
+    /// than five fields. Nothing is stored for it.
+    bool Valida = false;
+    QString Codice;
+    /// The quantity before the edit; none when its text is no number.
+    std::optional<double> Precedente;
+    /// The quantity shown was a forcing.
+    bool Forzato = false;
+    /// The unit word, empty when the key has four fields.
+    QString Unita;
+
+    bool operator==(const SKVTChiaveForzatura&) const = default;
+};
+
+/// The in-page commands of the payslip month page. A command is a text of lines "name=value"
+/// (line breaks between them; names compared without regard to letter case, the first line of a
+/// name counting) with a line "action=" naming one of five actions:
+///  * "select_value" (a click in the day grid: "date", "cod_mov", "val", "azzerato" and the mode
+///    "title_click", "date_click", "movtype_click", "plus_click" or "value_click"): the movement
+///    dialog opens on one day or on the whole month, to insert (2) or, from a cell with a value,
+///    replace (1) the movements of a type; the operation chosen runs over the contract's movements
+///    (TKVTMovimenti::OperazioniAutomatiche);
+///  * "set_totali_forzati" (the forms of the monthly summary and of the bonuses and advances): one
+///    line per field "NQ_…" (SKVTChiaveForzatura) stores the value typed as the month's forced
+///    quantity of the type, or removes the forcing when a forced field is left empty;
+///  * "set_gg_cons_posto": the month's sickness days counted against job retention;
+///  * "liquida_valore_accantonamento" and "liquida_valore_accantonamento_anno": the month's payout
+///    of an accrual, as an amount ("VALUTA") or a percentage ("PERCENT") of what accrued and was
+///    not used (over the whole history, or the year only); both empty or 0 remove it.
+///
+/// Every command must belong to the month shown: its contract ("ced", or "num_contratto" for the
+/// sickness days), month ("mese") and year ("anno") must be those of the window, and a day clicked
+/// must lie in the month. A command that names another contract or month is refused and logged;
+/// the handlers then work on the window's contract, month and year, never on the texts received.
+/// A user who may not change payslips (level 20, nobody logged in) changes nothing: the commands
+/// are refused silently. After a change to a consolidated month, that month and every later one
+/// are open again (Riaperto). Database errors travel as EKVTDatabase.
+///
+/// The object lives for one command. The movement dialog is the window's: the object calls it with
+/// the movement parameters and whether the period may be chosen, and receives them back as the user
+/// left them (operation -1 when cancelled).
+class TKVTAzioniCedolino
+{
+  public:
+    using DialogoMovimenti = std::function<SKVTWizardMovimenti(const SKVTWizardMovimenti& wizard, bool periodo)>;
+
+    TKVTAzioniCedolino(const SKVTMeseMostrato& mese, DialogoMovimenti dialogo);
+
+    /// Runs a command text. True when its handler ran and changed data. Refused, with false and
+    /// nothing done: an empty text, a user who may not change payslips, no action line, an unknown
+    /// action, no month shown, a command of another contract or month (this one is logged).
+    bool EseguiAzione(const QString& testo);
+    /// The page must be composed again: a handler ran that changes the month's data (also when the
+    /// movement operation failed).
+    bool Ricarica() const { return m_ricarica; }
+    /// The consolidated month shown and every later month were reopened after the change.
+    bool Riaperto() const { return m_riaperto; }
+
+    // Handlers, given the lines of the command without its action -------------------------------
+
+    /// "select_value". True when the movement operation ran and succeeded. Logs "CEDOLINO <n>:
+    /// Inserito|Sostituito|Rimosso …" (level 1) or "ERRORE - CEDOLINO <n>: …" (level 99).
+    bool AzioneSelezionaValore(const QString& righe);
+    /// "set_totali_forzati". True when at least one forced quantity was stored or removed.
+    bool AzioneTotaliForzati(const QString& righe);
+    /// "set_gg_cons_posto". True when the days were stored; a text that is no number stores nothing.
+    bool AzioneGgConsPosto(const QString& righe);
+    /// "liquida_valore_accantonamento". True when the payout was stored or removed; an incomplete
+    /// request (no code or accumulator code) does nothing.
+    bool AzioneLiquidaAccantonamento(const QString& righe);
+    /// "liquida_valore_accantonamento_anno": the same over the year of the month only, the opening
+    /// balances left out with "no_deposito" not 0.
+    bool AzioneLiquidaAccantonamentoAnno(const QString& righe);
+
+    // Reading ---------------------------------------------------------------------------------
+
+    /// The command of an address the page navigated to: the parameters of its query (a GET form:
+    /// "page.html?a=1&b=2#", where "+" stands for a blank) or of its fragment after "#?" (a link),
+    /// split at "&" and "=" and then percent-decoded, one line "name=value" each, every line ended
+    /// by CR LF. Line breaks inside a name or value become blanks. Empty without parameters.
+    static QString TestoDaIndirizzo(const QString& indirizzo);
+    /// A number typed with "," or "." as decimal separator ("%2C" counts as ","); none for an empty
+    /// text or a text that is no number.
+    static std::optional<double> Numero(const QString& testo);
+    /// A whole number; 0 when the text is none.
+    static int Intero(const QString& testo);
+    /// The fields of a forced-quantity key.
+    static SKVTChiaveForzatura ChiaveForzatura(const QString& nome);
+
+  private:
+    bool DelMeseMostrato(const QString& azione, const QString& righe) const;
+    bool Liquida(const QString& righe, bool soloAnno);
+    QString Area() const;
+
+    SKVTMeseMostrato m_mese;
+    DialogoMovimenti m_dialogo;
+    bool m_ricarica = false;
+    bool m_riaperto = false;
+};

@@ -1,0 +1,910 @@
+#include "u_KVTCedolinoPagina.h"
+
+#include "U_kvtcedolino.h"
+#include "U_kvtmovimentiforzature.h"
+#include "u_KVTDatabase.h"
+#include "u_KVTMovimentiTipi.h"
+#include "u_KVTPaginaHTML.h"
+#include "u_KVTUtils.h"
+
+#include <QUrl>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+const QString kNbsp = QStringLiteral("&nbsp;");
+const QString kCategoriaValori = QStringLiteral("VALORE_MENSILE_AUTOMATICO");
+
+const char* const kChiaviBox[KVT_NUMERO_BOX_CEDOLINO] = {
+    "RiepilogoTotali",
+    "RiepilogoCedolinoMensile",
+    "PremiAnticipiLiquidazioni",
+    "TFR",
+    "RiepilogoFerie",
+    "RiepilogoPermessi",
+    "Tredicesima",
+    "OrariDiLavoro",
+    "DatiDelContratto",
+};
+
+/// A text of the database as page text.
+QString Testo(const QString& testo)
+{
+    return EscapeHTML(testo);
+}
+
+/// A text of the database as page text whose blanks never break the line (the titles of the day
+/// grid's rows; inside the boxes descriptions may wrap, so that a box stays as wide as its column).
+QString TestoUnito(const QString& testo)
+{
+    return EscapeHTML(testo).replace(u' ', kNbsp);
+}
+
+QString Giorno(const QDate& data)
+{
+    return data.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+/// The picture of a box title: nothing without a file.
+QString Icona(const QString& file)
+{
+    if (file.isEmpty())
+        return QString();
+    return QStringLiteral("<img src=\"../Icone/") + EscapeHTML(file) + QStringLiteral("\" alt=\"\"/> ");
+}
+
+/// The title of a box: "<h2>", the picture, the title, "</h2>".
+QString TitoloBox(const QString& icona, const QString& titolo)
+{
+    return QStringLiteral("<h2>") + Icona(icona) + Testo(titolo) + QStringLiteral("</h2>");
+}
+
+QString Nascosto(const QString& nome, const QString& valore)
+{
+    return QStringLiteral("<input type=\"hidden\" name=\"") + EscapeHTML(nome) + QStringLiteral("\" value=\"") +
+           EscapeHTML(valore) + QStringLiteral("\"/>");
+}
+
+QString CampoInput(const QString& nome, const QString& valore, int dimensione)
+{
+    return QStringLiteral("<input type=\"text\" size=\"%1\" name=\"").arg(dimensione) + EscapeHTML(nome) +
+           QStringLiteral("\" value=\"") + EscapeHTML(valore) + QStringLiteral("\"/>");
+}
+
+QString Invio()
+{
+    return QStringLiteral("<input type=\"submit\" value=\"Salva\"/>");
+}
+
+QString ClasseRiga(int n)
+{
+    return QStringLiteral("c_tr_") + QString::number(((n % 2) + 2) % 2);
+}
+
+/// A value row of a summary table: label, then the value in bold, black or red.
+QString RigaValore(int classe, const QString& etichetta, const QString& valore, bool rosso)
+{
+    return QStringLiteral("<tr class=\"") + ClasseRiga(classe) + QStringLiteral("\"><td>") + etichetta +
+           QStringLiteral("</td><td><b><font style=\"color: ") +
+           (rosso ? QStringLiteral("red") : QStringLiteral("black")) + QStringLiteral(";\">") + valore +
+           QStringLiteral("</font></b></td></tr>");
+}
+
+QString InizioTabellaValori()
+{
+    return QStringLiteral("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\">");
+}
+
+/// The symbol of a unit word of a movement type's rules: the euro sign, "%", nothing, or the
+/// word itself.
+QString SimboloUnita(const QString& unita)
+{
+    if (unita == QLatin1String("VALUTA"))
+        return QStringLiteral("€");
+    if (unita == QLatin1String("PERCENT"))
+        return QStringLiteral("%");
+    if (unita == QLatin1String("QTA"))
+        return QString();
+    return Testo(unita);
+}
+
+/// One payslip line as the totals box shows it.
+struct SRigaElaborato
+{
+    QString Descrizione;
+    double Trattenute = 0;
+    double Competenze = 0;
+};
+
+/// The payslip lines of a contract's month in the order of their items. The description and the
+/// order come from the catalogue; a line whose item the catalogue lacks keeps its code as
+/// description and comes last.
+QList<SRigaElaborato> RigheElaborato(const QString& numContratto, int mese, int anno)
+{
+    QList<SRigaElaborato> righe;
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT COALESCE(t.Descrizione, e.Voce) AS Descrizione, e.Trattenute, e.Competenze "
+                           "FROM tb_Elaborato e LEFT JOIN tb_MovimentiTipi t ON t.Codice = e.Voce "
+                           "WHERE e.Contratto_Num = ? AND e.Mese = ? AND e.Anno = ? "
+                           "ORDER BY COALESCE(t.Ordinamento, 999999), e.Voce"),
+            {numContratto, mese, anno});
+    for (db.First(); !db.Eof(); db.Next())
+        righe.append({db.FieldByName(QStringLiteral("Descrizione")).AsString(),
+                      db.FieldByName(QStringLiteral("Trattenute")).AsFloat(),
+                      db.FieldByName(QStringLiteral("Competenze")).AsFloat()});
+    return righe;
+}
+
+/// The taxable bases the month's accruals carry, in the types' order.
+QList<QPair<QString, double>> Imponibili(const QString& numContratto, const QDate& primo)
+{
+    QList<QPair<QString, double>> righe;
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Descrizione, Imponibile FROM vw_Movimenti WHERE Contratto_Num = ? AND Data >= ? "
+                           "AND Data <= ? AND Imponibile IS NOT NULL ORDER BY Ordinamento, Data"),
+            {numContratto, primo, primo.addMonths(1).addDays(-1)});
+    for (db.First(); !db.Eof(); db.Next())
+        righe.append({db.FieldByName(QStringLiteral("Descrizione")).AsString(),
+                      db.FieldByName(QStringLiteral("Imponibile")).AsFloat()});
+    return righe;
+}
+
+/// True when the expired document of a person gives a warning: a number is written and the
+/// expiry, a real date, is not after the last day of the month shown.
+bool DocumentoScaduto(const QString& numero, const QDate& scadenza, const QDate& ultimo)
+{
+    return !numero.trimmed().isEmpty() && scadenza.isValid() && scadenza > DataNulla() && scadenza <= ultimo;
+}
+} // namespace
+
+QString KVTChiaveBoxCedolino(TKVTBoxCedolino box)
+{
+    return QString::fromLatin1(kChiaviBox[static_cast<int>(box)]);
+}
+
+TKVTPaginaCedolino::TKVTPaginaCedolino(const SKVTStatoPagina& stato) : m_stato(stato) {}
+
+// ---------------------------------------------------------------------------------------------
+// Formats
+
+QString TKVTPaginaCedolino::Quantita(double valore)
+{
+    if (valore == 0 || !std::isfinite(valore))
+        return QStringLiteral("0");
+    QString testo = QString::number(valore, 'g', 15);
+    const qsizetype e = testo.indexOf(u'e');
+    if (e >= 0)
+        testo = testo.left(e) + u'E' + QString::number(testo.mid(e + 1).toInt());
+    return testo.replace(u'.', u',');
+}
+
+QString TKVTPaginaCedolino::Importo(double valore, int decimali)
+{
+    const double scala = std::pow(10.0, decimali);
+    double arrotondato = std::round(valore * scala) / scala;
+    if (arrotondato == 0)
+        arrotondato = 0; // no "-0,0000"
+    return QString::number(arrotondato, 'f', decimali).replace(u'.', u',');
+}
+
+QString TKVTPaginaCedolino::Collegamento(const QList<QPair<QString, QString>>& parametri)
+{
+    QString indirizzo = QStringLiteral("#?");
+    for (qsizetype i = 0; i < parametri.size(); ++i)
+    {
+        if (i > 0)
+            indirizzo += u'&';
+        indirizzo +=
+            parametri.at(i).first + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(parametri.at(i).second));
+    }
+    return EscapeHTML(indirizzo);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shared
+
+const SKVTCedolino* TKVTPaginaCedolino::Cedolino(int indice) const
+{
+    if (indice < 0 || indice >= m_stato.Cedolini.size())
+        return nullptr;
+    return &m_stato.Cedolini.at(indice);
+}
+
+const SKVTElencoTipiMovimento& TKVTPaginaCedolino::Catalogo()
+{
+    if (!m_catalogo)
+        m_catalogo = TKVTMovimentiTipi::Elenco(true);
+    return *m_catalogo;
+}
+
+QList<QPair<QString, QString>> TKVTPaginaCedolino::ParametriMese(const SKVTCedolino& cedolino) const
+{
+    return {{QStringLiteral("ced"), cedolino.Contratti_Num},
+            {QStringLiteral("mese"), QString::number(cedolino.Data.month())},
+            {QStringLiteral("anno"), QString::number(cedolino.Data.year())}};
+}
+
+QString TKVTPaginaCedolino::CampiNascostiMese(const QString& azione, const SKVTCedolino& cedolino) const
+{
+    QString campi = Nascosto(QStringLiteral("action"), azione);
+    for (const auto& [nome, valore] : ParametriMese(cedolino))
+        campi += Nascosto(nome, valore);
+    return campi;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The page
+
+QString TKVTPaginaCedolino::ComponiPagina(int indice)
+{
+    const SKVTCedolino* cedolino = Cedolino(indice);
+    if (!cedolino)
+        return QStringLiteral("<h1>Nessun cedolino selezionato</h1>");
+    const SKVTInfoData info = m_date.InfoData(cedolino->Data);
+    const int giorni = info.GiorniMese > 0 ? info.GiorniMese : 31;
+    const int meta = (giorni + 1) / 2;
+
+    QString corpo = HtmlAvvisi();
+    corpo += HtmlGrigliaMese(indice, 1, meta, true);
+    corpo += HtmlGrigliaMese(indice, meta + 1, giorni, false);
+
+    const int perRiga = std::max(1, m_stato.BoxPerRiga);
+    corpo += QStringLiteral("<table cellspacing=\"8\" class=\"c_tabled_tips\"><tr>");
+    int contatore = 0;
+    for (int b = 0; b < KVT_NUMERO_BOX_CEDOLINO; ++b)
+    {
+        if (!m_stato.Box.at(b))
+            continue;
+        QString box;
+        switch (static_cast<TKVTBoxCedolino>(b))
+        {
+        case TKVTBoxCedolino::RiepilogoTotali:
+            box = HtmlRiepilogoTotali(indice, QStringLiteral("RiepilogoTotali.png"));
+            break;
+        case TKVTBoxCedolino::RiepilogoCedolinoMensile:
+            box = HtmlRiepilogoMensile(indice, QStringLiteral("RiepilogoMensile.png"));
+            break;
+        case TKVTBoxCedolino::PremiAnticipiLiquidazioni:
+            box = HtmlPremiAnticipi(indice, QStringLiteral("PremiLiquidazioni.png"));
+            break;
+        case TKVTBoxCedolino::TFR:
+            box = HtmlAccumulatore(indice, QStringLiteral("TFR"), QStringLiteral("TFR"),
+                                   m_stato.Contratto.TfrCompreso ? 3 : 1, true, true, false, QStringLiteral("TFR.png"));
+            break;
+        case TKVTBoxCedolino::RiepilogoFerie:
+            box = HtmlAccumulatore(indice, QStringLiteral("FER"), QStringLiteral("Contatori (in giorni)"), 3, false,
+                                   true, false, QStringLiteral("Ferie.png"));
+            break;
+        case TKVTBoxCedolino::RiepilogoPermessi:
+            box = QStringLiteral("<h2>") + Icona(QStringLiteral("Permessi.png")).trimmed() +
+                  QStringLiteral("&nbsp;Permessi (in ore)</h2>") +
+                  HtmlPermesso(m_stato.PermessoVisiteMediche, QString(), QStringLiteral("Visite Mediche")) +
+                  HtmlPermesso(m_stato.PermessoFormazione, QString(), QStringLiteral("Formazione Professionale"));
+            break;
+        case TKVTBoxCedolino::Tredicesima:
+            box = HtmlAccumulatore(indice, QStringLiteral("TREDICESIMA"), QStringLiteral("Tredicesima"),
+                                   m_stato.Contratto.TredicesimaCompreso ? 3 : 1, false, true, true,
+                                   QStringLiteral("Tredicesima.png"));
+            break;
+        case TKVTBoxCedolino::OrariDiLavoro:
+            box = HtmlOrarioLavoro(QStringLiteral("OrarioDiLavoro.png"));
+            break;
+        case TKVTBoxCedolino::DatiDelContratto:
+            box = HtmlDatiContratto(QStringLiteral("DatiDelContratto.png"));
+            break;
+        }
+        ++contatore;
+        corpo += QStringLiteral("<td class=\"c_td_tip\">") + box + QStringLiteral("&nbsp;</td>");
+        if (contatore % perRiga == 0)
+            corpo += QStringLiteral("</tr><tr>");
+    }
+    corpo += QStringLiteral("</tr></table>");
+    m_indice = indice;
+    return corpo;
+}
+
+QString TKVTPaginaCedolino::HtmlAvvisi()
+{
+    const SKVTInfoData info = m_date.InfoData(QDate(m_stato.Anno, std::clamp(m_stato.Mese, 1, 12), 1));
+    const QDate primo = info.PrimoGiornoMese;
+    const QDate ultimo = info.UltimoGiornoMese;
+    const SKVTDatiContratto& c = m_stato.Contratto;
+    const QString& livello = c.Livello_Cod;
+    const auto livelloTra = [&livello](std::initializer_list<const char*> livelli)
+    {
+        return std::any_of(livelli.begin(), livelli.end(),
+                           [&livello](const char* l) { return livello == QLatin1String(l); });
+    };
+
+    QStringList righe;
+    if (m_stato.PermessoMalattia.QuantitaResidua < 0)
+        righe << QStringLiteral("Sono stati liquidati più giorni di malattia rispetto a quelli disponibili.");
+    if (m_stato.PermessoVisiteMediche.QuantitaResidua < 0)
+        righe << QStringLiteral("Sono state liquidate più ore di permesso per visita medica di quelle disponibili.");
+    if (m_stato.PermessoFormazione.QuantitaResidua < 0)
+        righe << QStringLiteral(
+            "Sono state liquidate più ore di permesso per formazione professionale di quelle disponibili.");
+    if (c.DataAss.isValid() && c.DataAss.daysTo(primo) > 365 && livelloTra({"AA", "CA"}))
+        righe << QStringLiteral("Al compimento dei dodici mesi di anzianità, il dipendente deve essere inquadrato nel "
+                                "livello B. Creare una nuova revisione di contratto.");
+
+    struct Documento
+    {
+        const SKVTDatiAnagrafica& persona;
+        const char* chi;
+    };
+    const Documento persone[] = {
+        {c.Datore, "del datore"}, {c.Dipendente, "del dipendente"}, {c.PersonaAssistita, "della persona assistita"}};
+    for (const Documento& d : persone)
+    {
+        if (DocumentoScaduto(d.persona.NumDocId, d.persona.ScadDocId, ultimo))
+            righe << QStringLiteral("Il documento d'identità %1 risulta scaduto il %2.")
+                         .arg(QString::fromUtf8(d.chi), Giorno(d.persona.ScadDocId));
+        if (DocumentoScaduto(d.persona.PermSoggNum, d.persona.PermSoggScad, ultimo))
+            righe << QStringLiteral("Il permesso di soggiorno %1 risulta scaduto il %2.")
+                         .arg(QString::fromUtf8(d.chi), Giorno(d.persona.PermSoggScad));
+    }
+
+    if (livelloTra({"ABS", "BBS", "CBS", "DBS"}))
+    {
+        const QDate nascita = c.PersonaAssistita.DataNascita;
+        if (!nascita.isValid() || nascita == DataNulla())
+            righe << QStringLiteral("Il dipendente è inquadrato nel livello BS. Inserendo la data di nascita della "
+                                    "persona assistita, il software potrà controllare la clausola del contratto "
+                                    "all'articolo 34 comma 3 del CNL.");
+        else if (nascita.daysTo(primo) / 365 < 6)
+            righe << QStringLiteral("<b>Al dipendente, essendo inquadrato nel livello BS e considerato che il bambino "
+                                    "assistito ha meno di 6 anni, spetta un'indennità del valore definito "
+                                    "nell'articolo 34 comma 3 del CNL, assorbibile nel superminimo.</b>");
+        else
+            righe << QStringLiteral("<b>Al dipendente, essendo inquadrato nel livello BS e considerato che il bambino "
+                                    "assistito ha più di 6 anni, non spetta più l'indennità come da articolo 34 "
+                                    "comma 3 del CNL.</b>");
+    }
+    if (livelloTra({"GCS", "GDS"}))
+        righe << QStringLiteral("Nel caso il dipendente assista più di una persona non autosufficiente, gli spetta "
+                                "un'indennità del valore definito nell'articolo 34 comma 4 del CNL, assorbibile nel "
+                                "superminimo.");
+    if (livelloTra({"AB", "ABS", "ACS", "ADS", "CB", "CBS", "CCS", "CDS", "BBS", "DBS", "DCS", "DDS", "GCS", "GDS"}))
+        righe << QStringLiteral("Nel caso il dipendente sia in possesso della certificazione di qualità di cui alla "
+                                "norma tecnica UNI 11766:2019 in corso di validità, gli spetta un'indennità del "
+                                "valore definito nell'articolo 34 comma 7 del CNL, assorbibile nel superminimo.");
+    for (const SKVTMovimentoTotale& t : m_stato.TotaliMovimenti)
+        if (t.MovimentiTipi_Codice == QLatin1String("TREDICESIMA") && t.Forzato == 1)
+        {
+            righe << QStringLiteral("Si ricorda che <u>in caso di maternità</u> solo il 20% della 13ma mensilità è a "
+                                    "carico del datore di lavoro.");
+            break;
+        }
+
+    if (righe.isEmpty())
+        return QString();
+    QString blocco =
+        QStringLiteral("<div class=\"c_warning\"><table><tr><td><img src=\"../Icone/warning.png\" alt=\"\"/></td><td>");
+    for (const QString& r : righe)
+        blocco += QStringLiteral("- ") + r + QStringLiteral("<br/>");
+    return blocco + QStringLiteral("</td></tr></table></div>");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The day grid
+
+QString TKVTPaginaCedolino::HtmlGrigliaMese(int indice, int primo, int ultimo, bool titolo)
+{
+    m_indice = indice;
+    const SKVTCedolino* cedolino = Cedolino(indice);
+    if (!cedolino)
+        return QString();
+    const SKVTDatiContratto& contratto = m_stato.Contratto;
+    const SKVTInfoData info = m_date.InfoData(cedolino->Data);
+    const int giorni = info.GiorniMese;
+    const int fine = std::min(ultimo, giorni);
+    const QString dataNulla = Giorno(DataNulla());
+    const auto parametri =
+        [&](const QString& data, const QString& modo, const QList<QPair<QString, QString>>& altri = {})
+    {
+        QList<QPair<QString, QString>> p{{QStringLiteral("action"), QStringLiteral("select_value")},
+                                         {QStringLiteral("date"), data}};
+        p += ParametriMese(*cedolino);
+        p += altri;
+        p.append({QStringLiteral("mode"), modo});
+        return Collegamento(p);
+    };
+
+    QString html;
+    if (titolo)
+        html += QStringLiteral("<h1>Cedolino del mese di ") + info.TestoMese + u' ' + QString::number(info.Anno) +
+                QStringLiteral(" <small>[<a href=\"") + parametri(dataNulla, QStringLiteral("title_click")) +
+                QStringLiteral("\">azioni sul mese</a>]</small></h1>");
+
+    // The class of each day column, worked out once: a holiday (or rest day, or patron saint's day)
+    // and a day outside the employment. The date service reads the month's holidays once.
+    std::vector<QString> classi(static_cast<size_t>(giorni) + 1);
+    std::vector<QDate> date(static_cast<size_t>(giorni) + 1);
+    const bool licenziato = contratto.DataLic.isValid() && contratto.DataLic > contratto.DataAss;
+    for (int c = std::max(primo, 1); c <= fine; ++c)
+    {
+        const QDate giorno(info.Anno, info.Mese, c);
+        date[c] = giorno;
+        QString descrizione;
+        QStringList k;
+        if (m_date.GiornoFestivo(giorno, descrizione, contratto) > 0)
+            k << QStringLiteral("c_festivo");
+        if (giorno < contratto.DataAss || (licenziato && giorno > contratto.DataLic))
+            k << QStringLiteral("c_fuori_contratto");
+        classi[c] = k.join(u' ');
+    }
+
+    html += QStringLiteral("<div class=\"c_main_table\"><table><tr><th class=\"\"></th>");
+    for (int c = primo; c <= fine; ++c)
+    {
+        const QString giorno = Giorno(date[c]);
+        html += QStringLiteral("<th class=\"") + classi[c] +
+                QStringLiteral("\"><a title=\"Cliccare qui per modificare tutti i dati relativi al giorno ") + giorno +
+                QStringLiteral("\" href=\"") + parametri(giorno, QStringLiteral("date_click")) + QStringLiteral("\">") +
+                m_date.NomeGiornoIso(date[c].dayOfWeek()).left(2) + kNbsp + QString::number(c) +
+                QStringLiteral("</a></th>");
+    }
+    html += QStringLiteral("</tr>");
+
+    const SKVTElencoMovimentiCedolino mese =
+        TKVTCedolino().RiassuntoMovimenti(cedolino->Contratti_Num, cedolino->Data, true);
+    const SKVTElencoTipiMovimento& catalogo = Catalogo();
+    for (const QString& codice : mese.Codici)
+    {
+        std::vector<QString> testi(static_cast<size_t>(giorni) + 1);
+        std::vector<double> valori(static_cast<size_t>(giorni) + 1, 0.0);
+        std::vector<bool> azzerati(static_cast<size_t>(giorni) + 1, false);
+        for (const SKVTMovimento& m : mese.Elementi)
+        {
+            if (m.MovimentiTipi_Codice != codice || !m.Data.isValid())
+                continue;
+            const int d = m.Data.day();
+            testi[d] = Quantita(m.QuantitaNonAzzerata);
+            valori[d] = m.QuantitaNonAzzerata;
+            azzerati[d] = m.Azzerato;
+        }
+        const SKVTTipoMovimento tipo = TKVTMovimentiTipi::TrovaInElenco(catalogo, codice);
+        const int comportamento = tipo.Comportamento;
+        // The unit of the row: hours, days, a number or an amount; a type counted in days for monthly
+        // pay is counted in hours for hourly pay.
+        QString unita;
+        if (comportamento == 1 || (comportamento == 0 && contratto.MetodoRetribuzione == 1))
+            unita = QStringLiteral("Ore");
+        else if (comportamento == 2 || comportamento == 0)
+            unita = QStringLiteral("GG");
+        else if (comportamento == 3)
+            unita = QStringLiteral("NUM");
+        else if (comportamento == 4)
+            unita = QStringLiteral("EUR");
+        const QString descrizione = tipo.Codice.isEmpty() ? codice : tipo.Descrizione;
+        const QString titoloRiga = unita.isEmpty() ? descrizione : unita + u' ' + descrizione;
+        QString etichetta = TestoUnito(titoloRiga);
+
+        const auto cella =
+            [&](const QString& classe, const QString& suggerimento, const QString& href, const QString& testo)
+        {
+            return QStringLiteral("<td class=\"") + classe + QStringLiteral("\"><a title=\"") + suggerimento +
+                   QStringLiteral("\" href=\"") + href + QStringLiteral("\">") + testo + QStringLiteral("</a></td>");
+        };
+        const auto altri = [&](bool azzerato, const QString& valore) -> QList<QPair<QString, QString>>
+        {
+            return {{QStringLiteral("cod_mov"), codice},
+                    {QStringLiteral("azzerato"), TKVTDatabase::BoolStr(azzerato)},
+                    {QStringLiteral("val"), valore}};
+        };
+
+        html += QStringLiteral("<tr>");
+        // The row title: the month's values of the type.
+        html += cella(QString(),
+                      QStringLiteral("Clicca qui per modificare il valore di [") + etichetta +
+                          QStringLiteral("] di tutto il mese corrente"),
+                      parametri(dataNulla, QStringLiteral("movtype_click"), altri(false, titoloRiga)),
+                      QStringLiteral("<b>") + etichetta + QStringLiteral("&nbsp;</b>"));
+        for (int c = primo; c <= fine; ++c)
+        {
+            const QString giorno = Giorno(date[c]);
+            const QString& v = testi[c];
+            if (v.isEmpty() || v == QLatin1String("0"))
+            {
+                html += cella((classi[c] + QStringLiteral(" c_only_hover_visible")).trimmed(),
+                              QStringLiteral("Clicca qui per inserire [") + etichetta +
+                                  QStringLiteral("] nel giorno ") + giorno,
+                              parametri(giorno, QStringLiteral("plus_click"), altri(azzerati[c], v)),
+                              QStringLiteral("&nbsp;&nbsp;&nbsp;<b>+</b>&nbsp;&nbsp;&nbsp;"));
+                continue;
+            }
+            const double numero = valori[c];
+            if (numero > -1)
+            {
+                QString testo;
+                if (comportamento == 0 || comportamento == 1)
+                    testo = m_date.MinutiInOra(static_cast<int>(std::lround(numero)));
+                else if (comportamento == 2)
+                    testo = azzerati[c] ? QStringLiteral("<strong>O</strong>") : QStringLiteral("<strong>X</strong>");
+                else
+                    testo = v;
+                html += cella(classi[c],
+                              QStringLiteral("Clicca qui per modificare il valore di [") + etichetta +
+                                  QStringLiteral("] nel giorno ") + giorno,
+                              parametri(giorno, QStringLiteral("value_click"), altri(azzerati[c], v)), testo);
+            }
+            else
+            {
+                // A value of -1 or less stands for the type's values of the month, as the title.
+                etichetta = v;
+                html += cella(classi[c],
+                              QStringLiteral("Clicca qui per modificare il valore di [") + v +
+                                  QStringLiteral("] di tutto il mese corrente"),
+                              parametri(giorno, QStringLiteral("movtype_click"), altri(azzerati[c], v)),
+                              QStringLiteral("<b>") + v + QStringLiteral("&nbsp;</b>"));
+            }
+        }
+        html += QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</table></div>");
+    return html;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Summary boxes
+
+QString TKVTPaginaCedolino::HtmlRiepilogoTotali(int indice, const QString& icona)
+{
+    const SKVTCedolino* cedolino = Cedolino(indice);
+    if (!cedolino)
+        return QString();
+    if (cedolino->Stato != TKVTCedolino::StatoConsolidato)
+        return QStringLiteral("<h2>") + Icona(icona) +
+               QStringLiteral("Riepilogo totali</h2><br/><br/><strong>Il totale sarà visibile solo <br/>dopo "
+                              "l'elaborazione</strong>");
+    m_indice = indice;
+    const int mese = cedolino->Data.month();
+    const int anno = cedolino->Data.year();
+    const QList<SRigaElaborato> righe = RigheElaborato(cedolino->Contratti_Num, mese, anno);
+    if (righe.isEmpty())
+        return QString();
+
+    const auto importo = [](double valore, bool mostra)
+    { return mostra ? QStringLiteral("€&nbsp;") + Importo(valore, 4) : QString(); };
+    QString html = TitoloBox(icona, QStringLiteral("Riepilogo totali")) +
+                   QStringLiteral("<table><tr><th>Movimento</th><th>Trattenute</th><th>Competenze</th></tr>");
+    double lordo = 0;
+    double netto = 0;
+    int r = 0;
+    for (const SRigaElaborato& riga : righe)
+    {
+        ++r;
+        html += QStringLiteral("<tr class=\"") + ClasseRiga(r) +
+                QStringLiteral("\"><td><font style=\"font-weight: normal; \">") + Testo(riga.Descrizione) +
+                QStringLiteral("</font></td><td><font style=\"font-weight: bold; \">") +
+                importo(riga.Trattenute, riga.Trattenute != 0) +
+                QStringLiteral("</font></td><td><font style=\"font-weight: bold; \">") +
+                importo(riga.Competenze, riga.Competenze != 0) + QStringLiteral("</font></td></tr>");
+        lordo += riga.Competenze;
+        netto += riga.Competenze - riga.Trattenute;
+    }
+    html += QStringLiteral("<tr><td colspan=\"3\"><hr/></td></tr>");
+    html += QStringLiteral("<tr><td colspan=\"2\">TOTALE LORDO:&nbsp;</td><td><font style=\"font-weight: bold; "
+                           "\">&nbsp;€&nbsp;") +
+            Importo(lordo, 2) + QStringLiteral("</font></td></tr>");
+    html +=
+        QStringLiteral("<tr><td colspan=\"2\"><b><font style=\"font-size: 14px; \">TOTALE NETTO:&nbsp;</font></b>"
+                       "</td><td><font style=\"font-weight: bold; font-size: 14px; color: green; \">&nbsp;€&nbsp;") +
+        Importo(netto, 2) + QStringLiteral("</font></td></tr>");
+    html += QStringLiteral("<tr><td colspan=\"3\"><hr/></td></tr>");
+    r = 0;
+    for (const auto& [descrizione, imponibile] : Imponibili(cedolino->Contratti_Num, QDate(anno, mese, 1)))
+    {
+        ++r;
+        html += QStringLiteral("<tr class=\"") + ClasseRiga(r) +
+                QStringLiteral("\"><td colspan=\"2\"><font style=\"font-weight: normal; \">IMPONIBILE DI ") +
+                Testo(descrizione) + QStringLiteral("</font></td><td><font style=\"font-weight: bold; \">") +
+                importo(imponibile, imponibile > 0) + QStringLiteral("</font></td></tr>");
+    }
+    return html + QStringLiteral("</table>");
+}
+
+QString TKVTPaginaCedolino::HtmlRiepilogoMensile(int indice, const QString& icona)
+{
+    m_indice = indice;
+    const SKVTCedolino* cedolino = Cedolino(indice);
+    if (!cedolino)
+        return QString();
+    const SKVTDatiContratto& contratto = m_stato.Contratto;
+    QString righe;
+    for (qsizetype i = 0; i < m_stato.TotaliMovimenti.size(); ++i)
+    {
+        const SKVTMovimentoTotale& t = m_stato.TotaliMovimenti.at(i);
+        if ((contratto.FerieCompreso && t.MovimentiTipi_Codice == QLatin1String("FER")) ||
+            (!contratto.IndennitaCodice.isEmpty() && t.MovimentiTipi_Codice == contratto.IndennitaCodice) ||
+            t.Speciale != 0)
+            continue;
+        // The page shows the useful quantity of the month; the field holds the quantity paid (the
+        // forced one when there is one).
+        righe += QStringLiteral("<tr class=\"") + ClasseRiga(static_cast<int>(i)) + QStringLiteral("\"><td>") +
+                 Testo(t.TipoMovimento.Descrizione.isEmpty() ? t.MovimentiTipi_Codice : t.TipoMovimento.Descrizione) +
+                 QStringLiteral("</td><td><b>") + Quantita(t.QuantitaCalcolata) + QStringLiteral("</b>&nbsp;") +
+                 Testo(t.UnitaMisura) + QStringLiteral("</td>");
+        if (t.UnitaMisura == QLatin1String("GG"))
+            righe += QStringLiteral("<td class=\"c_campo\">") +
+                     CampoInput(QStringLiteral("NQ_") + t.MovimentiTipi_Codice + u'_' + Quantita(t.QuantitaCalcolata) +
+                                    u'_' + QString::number(t.Forzato),
+                                Quantita(t.QuantitaUtile), 12) +
+                     (t.Forzato == 1 ? QStringLiteral("&nbsp;*") : QString()) + QStringLiteral("</td></tr>");
+        else
+            righe += QStringLiteral("<td colspan=\"2\"><i></i></td></tr>");
+    }
+    if (righe.isEmpty())
+        return QString();
+    return QStringLiteral("<form name=\"input_riassunto\" action=\"#\" method=\"get\">") +
+           CampiNascostiMese(QStringLiteral("set_totali_forzati"), *cedolino) +
+           TitoloBox(icona, QStringLiteral("Riepilogo cedolino mensile")) +
+           QStringLiteral("<table width=\"100%\"><tr><th>Movimento</th><th>Qta utile</th><th></th></tr>") + righe +
+           QStringLiteral("<tr><td colspan=\"2\"></td><td colspan=\"2\">") + Invio() +
+           QStringLiteral("</td></tr><tr><td colspan=\"4\"></td></tr></table>") +
+           QStringLiteral("<p class=\"c_note\">NB: La Qta utile corrisponde all'incidenza effettiva della voce nel "
+                          "mese e può NON corrispondere al numero effettivo di giorni visibile nel prospetto mensile. "
+                          "Tale valore può essere modificato utilizzando il campo a destra. <br/><br/>Per riportare "
+                          "la Qta utile al valore originale, lasciare vuoto il campo e premere \"Salva\"</p>") +
+           QStringLiteral("</form>");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Allowances and advances
+
+QString TKVTPaginaCedolino::HtmlPremiAnticipi(int indice, const QString& icona)
+{
+    m_indice = indice;
+    const SKVTCedolino* cedolino = Cedolino(indice);
+    if (!cedolino)
+        return QString();
+    const int mese = cedolino->Data.month();
+    const int anno = cedolino->Data.year();
+    TKVTCedolino logica;
+    const SKVTElencoRiassuntoMovimenti valori =
+        logica.MovimentiMese(cedolino->Contratti_Num, mese, anno, -1, kCategoriaValori);
+    if (valori.Elementi.isEmpty())
+        return QString();
+    const SKVTElencoTipiMovimento& catalogo = Catalogo();
+    const QList<SKVTMovimentiForzature> forzature =
+        TKVTMovimentiForzature().Carica(cedolino->Contratti_Num, mese, anno);
+
+    QString righe;
+    for (qsizetype i = 0; i < valori.Elementi.size(); ++i)
+    {
+        const SKVTRiassuntoMovimento& r = valori.Elementi.at(i);
+        const SKVTTipoMovimento tipo = TKVTMovimentiTipi::TrovaInElenco(catalogo, r.MovimentiTipi_Codice);
+        const QString unitaVista =
+            ValoreParametro(QStringLiteral("UM_VIEW"), tipo.RegoleAccumulatore, QStringLiteral(","));
+        const QString unitaModifica =
+            ValoreParametro(QStringLiteral("UM_EDIT"), tipo.RegoleAccumulatore, QStringLiteral(","));
+        const bool sola = ValoreParametro(QStringLiteral("READ_ONLY"), tipo.RegoleAccumulatore, QStringLiteral(",")) ==
+                          QLatin1String("1");
+        const bool percentuale = unitaModifica == QLatin1String("PERCENT");
+        // A percentage field shows the percentage of the month's forcing. A payout forced as an
+        // amount (from the accrual box) has none to show: its field is empty and not marked as
+        // forced, so that saving the other rows of the box leaves that payout alone.
+        const SKVTMovimentiForzature forzatura = TKVTMovimentiForzature::Trova(forzature, r.MovimentiTipi_Codice);
+        const bool percentualeForzata = r.Forzato == 1 && forzatura.QuantitaForzataPercentuale != 0;
+        const int forzato = percentuale ? (percentualeForzata ? 1 : 0) : r.Forzato;
+        const QString nome = QStringLiteral("NQ_") + r.MovimentiTipi_Codice + u'_' + Quantita(r.QuantitaUtile) + u'_' +
+                             QString::number(forzato) + u'_' + unitaModifica;
+
+        righe += QStringLiteral("<tr class=\"") + ClasseRiga(static_cast<int>(i)) + QStringLiteral("\"><td>") +
+                 Testo(r.Descrizione) + QStringLiteral("</td><td><b>");
+        if (percentuale)
+        {
+            // What the accrual holds before the month's payout: the balance at the end of the month
+            // before and what accrued in the month.
+            const SKVTDettaglioAccumulatore d = logica.DettaglioAccumulatore(
+                cedolino->Contratti_Num, r.MovimentiTipi_Codice, QDate(anno, mese, 1).addMonths(1).addDays(-1));
+            righe += QStringLiteral("Accantonato: ") + Importo(d.SaldoIniziale + d.MaturatoMese, 4);
+        }
+        else
+            righe += Quantita(r.QuantitaUtile);
+        righe += QStringLiteral("</b>&nbsp;") + SimboloUnita(unitaVista) + QStringLiteral("</td>");
+
+        if (sola)
+            righe += QStringLiteral("<td><i></i></td>");
+        else if (percentuale)
+        {
+            const QString valore = percentualeForzata ? Quantita(forzatura.QuantitaForzataPercentuale) : QString();
+            righe += QStringLiteral("<td><span class=\"c_campo\">") + CampoInput(nome, valore, 12) +
+                     QStringLiteral("%</span> (=") + Quantita(r.QuantitaForzataNotNull) + QStringLiteral(")</td>");
+        }
+        else if (r.Forzato == 1)
+            righe += QStringLiteral("<td class=\"c_campo\">") +
+                     CampoInput(nome, Quantita(r.QuantitaForzataNotNull), 12) + QStringLiteral("&nbsp;*") +
+                     SimboloUnita(unitaModifica) + QStringLiteral("</td>");
+        else
+            righe += QStringLiteral("<td class=\"c_campo\">") + CampoInput(nome, Quantita(r.QuantitaUtile), 12) +
+                     kNbsp + SimboloUnita(unitaModifica) + QStringLiteral("</td>");
+        righe += QStringLiteral("</tr>");
+    }
+    return QStringLiteral("<form name=\"input_valorimensili\" action=\"#\" method=\"get\">") +
+           CampiNascostiMese(QStringLiteral("set_totali_forzati"), *cedolino) +
+           TitoloBox(icona, QStringLiteral("Premi, anticipi e altri valori ")) +
+           QStringLiteral("<table><tr><th>Movimento</th><th>Tot</th><th></th></tr>") + righe +
+           QStringLiteral("<tr><td colspan=\"2\"><br/><i></i></td><td>") + Invio() +
+           QStringLiteral("</td></tr></table></form>");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Accrual and leave boxes
+
+QString TKVTPaginaCedolino::HtmlAccumulatore(int indice, const QString& codice, const QString& titolo, int modo,
+                                             bool liquidazione, bool quattroRighe, bool annuale, const QString& icona)
+{
+    m_indice = indice;
+    const SKVTCedolino* cedolino = Cedolino(indice);
+    if (!cedolino)
+        return QString();
+    const int mese = cedolino->Data.month();
+    const int anno = cedolino->Data.year();
+    const SKVTDettaglioAccumulatore d = TKVTCedolino().DettaglioAccumulatore(
+        cedolino->Contratti_Num, codice, QDate(anno, mese, 1).addMonths(1).addDays(-1));
+
+    double maturato = 0;
+    int elencati = 0;
+    std::optional<SKVTMovimento> corrente;
+    QString storico;
+    for (const SKVTMovimento& r : d.Elementi)
+    {
+        if (r.MovimentiTipi_Codice != codice && (!annuale || r.Anno == anno))
+            maturato += r.Quantita;
+        if (modo == 1 && r.MovimentiTipi_Codice == codice && r.Quantita > 0)
+        {
+            storico += QStringLiteral("<tr class=\"") + ClasseRiga(elencati) + QStringLiteral("\"><td>") +
+                       m_date.NomeMese(r.Mese) + kNbsp + QString::number(r.Anno) + QStringLiteral("</td><td><b>") +
+                       Testo(r.Descrizione) + QStringLiteral("</b></td><td>") + Importo(r.Quantita, 4) +
+                       QStringLiteral("</td></tr>");
+            ++elencati;
+            if (r.Mese == mese && r.Anno == anno)
+                corrente = r;
+        }
+    }
+    if (!storico.isEmpty())
+        storico = QStringLiteral("<h3>Storico movimenti</h3><table><tr><th>Data</th><th>Descrizione</th><th>Qta</th>"
+                                 "</tr>") +
+                  storico + QStringLiteral("</table>");
+
+    QString campi = Nascosto(QStringLiteral("action"), QStringLiteral("liquida_valore_accantonamento")) +
+                    Nascosto(QStringLiteral("codice_voce"), d.Codice) +
+                    Nascosto(QStringLiteral("codice_accumulatore"), d.CodiceAccumulatore);
+    for (const auto& [nome, valore] : ParametriMese(*cedolino))
+        campi += Nascosto(nome, valore);
+
+    QString riepilogo = QStringLiteral("<div>");
+    if (annuale)
+        riepilogo += InizioTabellaValori() +
+                     RigaValore(0, QStringLiteral("Accumulato nel %1, mese corrente compreso").arg(anno),
+                                maturato == 0 ? QStringLiteral("0") : Importo(maturato, 4), d.SaldoIniziale < 0) +
+                     RigaValore(1, QStringLiteral("Maturato nel mese corrente:"), Importo(d.MaturatoMese, 4), false);
+    else if (quattroRighe)
+    {
+        if (codice == QLatin1String("FER"))
+            riepilogo += QStringLiteral("<h2>Ferie</h2>");
+        riepilogo +=
+            InizioTabellaValori() +
+            RigaValore(0, QStringLiteral("Precedente:&nbsp;&nbsp;"), Importo(d.SaldoIniziale, 4), d.SaldoIniziale < 0) +
+            RigaValore(1, QStringLiteral("Maturato:&nbsp;&nbsp;"), Importo(d.MaturatoMese, 4), false) +
+            RigaValore(0, QStringLiteral("Goduto&nbsp;/&nbsp;Liquidato:&nbsp;&nbsp;"), Importo(d.QuantitaMese, 4),
+                       false) +
+            RigaValore(1, QStringLiteral("Residuo:&nbsp;&nbsp;"), Importo(d.SaldoFinale, 4), d.SaldoFinale < -0.00001);
+    }
+    else
+        riepilogo += InizioTabellaValori();
+    riepilogo += QStringLiteral("</table></div><hr/>");
+
+    QString liquida;
+    if (liquidazione)
+    {
+        // The percentage of the month's forcing, when it was forced as one.
+        QString percentuale;
+        if (corrente)
+        {
+            const SKVTMovimentiForzature f = TKVTMovimentiForzature::Trova(
+                TKVTMovimentiForzature().Carica(cedolino->Contratti_Num, mese, anno), d.Codice);
+            if (f.QuantitaForzataPercentuale != 0)
+                percentuale = Quantita(f.QuantitaForzataPercentuale);
+        }
+        liquida =
+            QStringLiteral("<div><b>Liquida</b><br/>€&nbsp;") +
+            CampoInput(QStringLiteral("liquida_valuta"), corrente ? Importo(corrente->Quantita, 4) : QString(), 40) +
+            QStringLiteral("&nbsp;&nbsp;%&nbsp;") + CampoInput(QStringLiteral("liquida_percentuale"), percentuale, 40) +
+            kNbsp + Invio() + QStringLiteral("</div><hr/>");
+    }
+
+    const QString malattia = codice == QLatin1String("FER")
+                                 ? HtmlPermesso(m_stato.PermessoMalattia, QString(), QStringLiteral("Malattia"))
+                                 : QString();
+    m_indice = indice;
+    return TitoloBox(icona, titolo) + QStringLiteral("<form name=\"input_accumulatore\" action=\"#\" method=\"get\">") +
+           campi + riepilogo + liquida + QStringLiteral("</form>") + malattia + storico;
+}
+
+QString TKVTPaginaCedolino::HtmlPermesso(const SKVTDatiPermesso& permesso, const QString& icona, const QString& titolo)
+{
+    QString html =
+        TitoloBox(icona, titolo) + InizioTabellaValori() +
+        RigaValore(0, QStringLiteral("Valore Annuo:&nbsp;&nbsp;&nbsp;&nbsp;"), Quantita(permesso.QuantitaSpettante),
+                   false) +
+        RigaValore(1, QStringLiteral("Goduto:&nbsp;&nbsp;&nbsp;&nbsp;"), Quantita(permesso.QuantitaGoduta), false) +
+        RigaValore(0, QStringLiteral("Residuo:&nbsp;&nbsp;&nbsp;&nbsp;"), Quantita(permesso.QuantitaResidua),
+                   permesso.QuantitaResidua < 0) +
+        QStringLiteral("</table><hr/>");
+    if (titolo != QLatin1String("Malattia"))
+        return html;
+    const SKVTCedolino* cedolino = Cedolino(m_indice);
+    const SKVTCedolino intestazione = cedolino ? *cedolino : InizializzaCedolino();
+    html += QStringLiteral("<form name=\"input_gg_cons_posto\" action=\"#\" method=\"get\">") +
+            Nascosto(QStringLiteral("action"), QStringLiteral("set_gg_cons_posto")) +
+            Nascosto(QStringLiteral("mese"), QString::number(m_stato.Mese)) +
+            Nascosto(QStringLiteral("anno"), QString::number(m_stato.Anno)) +
+            Nascosto(QStringLiteral("num_contratto"), intestazione.Contratti_Num) +
+            QStringLiteral("<div>GG. cons. posto") + kNbsp.repeated(10) +
+            CampoInput(QStringLiteral("gg_cons_posto"), Quantita(intestazione.GGMalattia), 40) + kNbsp + Invio() +
+            QStringLiteral("</div></form>");
+    html += InizioTabellaValori() +
+            RigaValore(0, QStringLiteral("Goduti mant. posto:&nbsp;&nbsp;&nbsp;&nbsp;"),
+                       Quantita(permesso.ConsPostoGoduta), false) +
+            RigaValore(1, QStringLiteral("Residui mant. posto:&nbsp;&nbsp;&nbsp;&nbsp;"),
+                       Quantita(permesso.ConsPostoResidua), permesso.ConsPostoResidua < 0) +
+            QStringLiteral("</table><hr/>");
+    return html;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Contract boxes
+
+QString TKVTPaginaCedolino::HtmlOrarioLavoro(const QString& icona)
+{
+    const SKVTDatiContratto& c = m_stato.Contratto;
+    QString html = TitoloBox(icona, QStringLiteral("Orario di lavoro")) +
+                   QStringLiteral("<table><tr><th>Giorno</th><th>Dalle</th><th>Alle</th><th>Totale</th></tr>");
+    const int righe = std::min(c.OrariDiLavoroCount, static_cast<int>(c.OrariDiLavoro.size()));
+    for (int i = 0; i < righe; ++i)
+    {
+        const SKVTOrariDiLavoro& o = c.OrariDiLavoro.at(i);
+        html += QStringLiteral("<tr class=\"") + ClasseRiga(i) + QStringLiteral("\"><td>") +
+                m_date.NomeGiorno(o.NumGiornoSet) + QStringLiteral("</td><td>") + m_date.MinutiInOra(o.OraDa) +
+                QStringLiteral("</td><td>") + m_date.MinutiInOra(o.OraA) + QStringLiteral("</td><td><b>") +
+                m_date.MinutiInOra(o.NumOre) + QStringLiteral("</b></td></tr>");
+    }
+    return html + QStringLiteral("</table>");
+}
+
+QString TKVTPaginaCedolino::HtmlDatiContratto(const QString& icona)
+{
+    const SKVTDatiContratto& c = m_stato.Contratto;
+    const auto nome = [](const SKVTDatiAnagrafica& p) { return Testo(p.Cognome + u' ' + p.Nome); };
+    const QDate patrono(DataOggi().year(), c.DataPatrono.month(), c.DataPatrono.day());
+    const QPair<QString, QString> righe[] = {
+        {QStringLiteral("Contratto n°"), QStringLiteral("<b>") + Testo(c.NumContratto) + QStringLiteral("</b>")},
+        {QStringLiteral("Data assunzione"), QStringLiteral("<b>") + Giorno(c.DataAss) + QStringLiteral("</b>")},
+        {QStringLiteral("Nome dipendente"), QStringLiteral("<i>") + nome(c.Dipendente) + QStringLiteral("</i>")},
+        {QStringLiteral("Datore di lavoro"), QStringLiteral("<i>") + nome(c.Datore) + QStringLiteral("</i>")},
+        {QStringLiteral("Persona assistita"),
+         QStringLiteral("<i>") + nome(c.PersonaAssistita) + QStringLiteral("</i>")},
+        {QStringLiteral("Metodo di retribuzione"),
+         QStringLiteral("<b>") +
+             (c.MetodoRetribuzione == 0 ? QStringLiteral("Paga mensile") : QStringLiteral("Paga oraria")) +
+             QStringLiteral("</b>")},
+        {QStringLiteral("Ore settimanali"), QStringLiteral("<b>") + Quantita(c.OreSett) + QStringLiteral("</b>")},
+        {QStringLiteral("Paga oraria"), QStringLiteral("<b>Euro ") + Quantita(c.PagaOra) + QStringLiteral("</b>")},
+        {QStringLiteral("Paga mensile"), QStringLiteral("<b>Euro ") + Quantita(c.PagaMen) + QStringLiteral("</b>")},
+        {QStringLiteral("Data del patrono"),
+         QStringLiteral("<b>") + (patrono.isValid() ? Giorno(patrono) : QString()) + QStringLiteral("</b>")},
+        {QStringLiteral("Giorno di riposo"),
+         QStringLiteral("<b>") + m_date.NomeGiorno(c.GiornoRip) + QStringLiteral("</b>")},
+    };
+    QString html = TitoloBox(icona, QStringLiteral("Dati del contratto")) + QStringLiteral("<table>");
+    int k = 0;
+    for (const auto& [etichetta, valore] : righe)
+        html += QStringLiteral("<tr class=\"") + ClasseRiga(++k) + QStringLiteral("\"><td>") + etichetta +
+                QStringLiteral("</td><td>") + valore + QStringLiteral("</td></tr>");
+    return html + QStringLiteral("</table>");
+}

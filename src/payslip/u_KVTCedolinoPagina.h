@@ -1,0 +1,145 @@
+#pragma once
+
+#include "U_kvtdatatypes.h"
+#include "u_KVTDate.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <array>
+#include <optional>
+
+/// The nine boxes of the month page, in the order the page places them. Each has its toggle in
+/// the payslip window and its key in the section BoxCedolino of the settings file.
+enum class TKVTBoxCedolino
+{
+    RiepilogoTotali,
+    RiepilogoCedolinoMensile,
+    PremiAnticipiLiquidazioni,
+    TFR,
+    RiepilogoFerie,
+    RiepilogoPermessi,
+    Tredicesima,
+    OrariDiLavoro,
+    DatiDelContratto,
+};
+inline constexpr int KVT_NUMERO_BOX_CEDOLINO = 9;
+
+/// The key of a box in the section BoxCedolino ("RiepilogoTotali" ...).
+QString KVTChiaveBoxCedolino(TKVTBoxCedolino box);
+
+/// What the payslip window shows of a contract's month, as the page reads it: the contract's
+/// payslip headers (newest first, entry k = item k of the month list), the month and year shown,
+/// the contract revision in force on the month's 1st with its three persons and timetable, the
+/// month's three leave records, the month's per-type totals and the page settings.
+struct SKVTStatoPagina
+{
+    QList<SKVTCedolino> Cedolini;
+    int Mese = 0;
+    int Anno = 0;
+    SKVTDatiContratto Contratto = InizializzaDatiContratto();
+    SKVTDatiPermesso PermessoMalattia = InizializzaDatiPermesso();
+    SKVTDatiPermesso PermessoVisiteMediche = InizializzaDatiPermesso();
+    SKVTDatiPermesso PermessoFormazione = InizializzaDatiPermesso();
+    QList<SKVTMovimentoTotale> TotaliMovimenti;
+    /// Which boxes the page shows, in page order (TKVTBoxCedolino).
+    std::array<bool, KVT_NUMERO_BOX_CEDOLINO> Box{true, true, true, true, true, true, true, true, true};
+    /// Boxes per row of the box table, 2 to 6; 1 (a row break after every box) when none is chosen.
+    int BoxPerRiga = 2;
+};
+
+/// The month page of the payslip window: the body of the HTML page (without html, head and body
+/// elements) that the window puts into the template "Data/ModelloHTML.html". From top to bottom:
+/// the warnings about the contract, the day grid of the month in two halves, and the table of the
+/// boxes the user chose (totals, monthly summary with its forced quantities, bonuses and advances,
+/// TFR, holiday counters with sickness, hourly leave, thirteenth month, timetable, contract data).
+///
+/// Every cell, day heading, row title and the month's title are links of the in-page protocol
+/// ("#?action=select_value&…"), and the boxes hold GET forms to "#" (TKVTAzioniCedolino reads
+/// both). Every link carries the contract, month and year of the page ("ced", "mese", "anno"),
+/// so that the window can refuse a command that does not belong to the month it shows. Link
+/// values are percent-encoded; every text that comes from the database is HTML-escaped. The
+/// markup is well-formed (void elements closed, attributes quoted) so it can be read back as XML
+/// once "&nbsp;" is given a meaning.
+///
+/// Numbers are written with the decimal comma: quantities in their shortest form (Quantita),
+/// amounts with a fixed number of decimals (Importo), hours stored as minutes as "HH:MM"
+/// (rounded to the nearest minute). Icons are the files of the folder "Icone" beside "Temp",
+/// reached as "../Icone/<file>".
+///
+/// The builder only reads: the payslip lines (tb_Elaborato), the month's movements and forced
+/// quantities, the movement-type catalogue (read once per builder) and the holidays (one query per
+/// month, through one date service). A caller creates one per page; database errors travel as
+/// EKVTDatabase.
+class TKVTPaginaCedolino
+{
+  public:
+    explicit TKVTPaginaCedolino(const SKVTStatoPagina& stato);
+
+    /// The page body of the header at `indice` of the state's headers: warnings, the grid of
+    /// days 1..H with the month's title line, the grid of days H+1..N (H = (N + 1) div 2 for a
+    /// month of N days), then the box table, P boxes per row (a row break after every P-th box
+    /// shown). "<h1>Nessun cedolino selezionato</h1>" for an index outside the list.
+    QString ComponiPagina(int indice);
+
+    /// The block of warnings about the contract (leave used beyond the entitlement, the level after
+    /// twelve months, expired identity documents and residence permits, the allowances of the BS
+    /// and care levels, the maternity note of a forced thirteenth month); empty without warnings.
+    QString HtmlAvvisi();
+    /// The grid of days `primo` to `ultimo` (at most the month's last day) of the header at
+    /// `indice`: a heading row of days, then one row per type of the month's ordinary, not hidden
+    /// movements, in the types' order. With `titolo` the month's title line comes first.
+    QString HtmlGrigliaMese(int indice, int primo, int ultimo, bool titolo);
+    /// "Riepilogo totali": the month's payslip lines with the gross and net totals and the taxable
+    /// bases of the month's accruals; a notice for a month not computed; empty for a computed month
+    /// without lines.
+    QString HtmlRiepilogoTotali(int indice, const QString& icona);
+    /// "Riepilogo cedolino mensile": the month's types with their useful quantity, and a field for
+    /// forcing the types counted in days (form "input_riassunto"); empty when no type is listed.
+    QString HtmlRiepilogoMensile(int indice, const QString& icona);
+    /// "Premi, anticipi e altri valori": the month's values of the category
+    /// "VALORE_MENSILE_AUTOMATICO" with a field each (form "input_valorimensili"); empty without
+    /// rows.
+    QString HtmlPremiAnticipi(int indice, const QString& icona);
+    /// The accrual box of a movement code ("TFR", "FER", "TREDICESIMA") at the end of the month:
+    /// the balance (four rows, or the year's layout), the liquidation fields when asked, the
+    /// sickness box for "FER" and, in mode 1, the history of the code's payments.
+    QString HtmlAccumulatore(int indice, const QString& codice, const QString& titolo, int modo, bool liquidazione,
+                             bool quattroRighe, bool annuale, const QString& icona);
+    /// A leave box: entitlement, used, remaining; for the title "Malattia" also the form of the
+    /// month's sickness days counted against job retention and the two job-retention rows.
+    QString HtmlPermesso(const SKVTDatiPermesso& permesso, const QString& icona, const QString& titolo);
+    /// "Orario di lavoro": the revision's weekly timetable.
+    QString HtmlOrarioLavoro(const QString& icona);
+    /// "Dati del contratto": number, hiring date, persons, pay method, hours, pay, patron saint's
+    /// day and rest day of the revision.
+    QString HtmlDatiContratto(const QString& icona);
+
+    /// The index of the header the last builder worked on (the window's IndiceCedolino); -1 before.
+    int IndiceCedolino() const { return m_indice; }
+    /// Holiday queries run by this builder (one per month shown).
+    int LettureFestivita() const { return m_date.LettureFestivita(); }
+
+    // Formats shared with the window and the protocol ------------------------------------------
+
+    /// A quantity in its shortest form: up to 15 significant digits, no trailing zeros, no
+    /// thousands separator, the decimal comma, the exponent form for very small or large values
+    /// (1e-08 gives "1E-8").
+    static QString Quantita(double valore);
+    /// An amount with `decimali` decimals and the decimal comma ("0.0000" gives "12,5000").
+    static QString Importo(double valore, int decimali);
+    /// The href of an in-page command: "#?" and the pairs name=value joined by "&", each value
+    /// percent-encoded, the whole escaped for an HTML attribute.
+    static QString Collegamento(const QList<QPair<QString, QString>>& parametri);
+
+  private:
+    const SKVTCedolino* Cedolino(int indice) const;
+    const SKVTElencoTipiMovimento& Catalogo();
+    QList<QPair<QString, QString>> ParametriMese(const SKVTCedolino& cedolino) const;
+    QString CampiNascostiMese(const QString& azione, const SKVTCedolino& cedolino) const;
+
+    const SKVTStatoPagina& m_stato;
+    TKVTDate m_date{1};
+    std::optional<SKVTElencoTipiMovimento> m_catalogo;
+    int m_indice = -1;
+};

@@ -1,0 +1,328 @@
+#include "u_KVTCedolino_EditMovimento_Form.h"
+
+#include "u_KVTDate.h"
+#include "u_KVTInterazione.h"
+#include "u_KVTMovimenti.h"
+#include "u_KVTMovimentiTipi.h"
+#include "u_KVTUtils.h"
+#include "u_KVTUtilsQt.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+/// A panel of the dialog: a grid of controls closed by a line at the bottom.
+QFrame* Pannello(QWidget* genitore, const char* nome, QGridLayout*& griglia)
+{
+    auto* pannello = new QFrame(genitore);
+    pannello->setObjectName(QString::fromLatin1(nome));
+    auto* verticale = new QVBoxLayout(pannello);
+    verticale->setContentsMargins(12, 6, 12, 0);
+    verticale->setSpacing(6);
+    griglia = new QGridLayout();
+    griglia->setHorizontalSpacing(8);
+    griglia->setColumnStretch(1, 1);
+    verticale->addLayout(griglia);
+    auto* linea = new QFrame(pannello);
+    linea->setFrameShape(QFrame::HLine);
+    linea->setFrameShadow(QFrame::Sunken);
+    verticale->addWidget(linea);
+    return pannello;
+}
+
+/// A note of a panel, in small grey words across the panel.
+QLabel* Nota(const QString& testo, QWidget* genitore, const QString& colore = QStringLiteral("#555"))
+{
+    auto* nota = new QLabel(testo, genitore);
+    nota->setWordWrap(true);
+    nota->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(colore));
+    return nota;
+}
+
+QToolButton* PulsanteRicerca(QAction* azione, QWidget* genitore, const char* nome)
+{
+    auto* pulsante = new QToolButton(genitore);
+    pulsante->setObjectName(QString::fromLatin1(nome));
+    pulsante->setText(QStringLiteral("..."));
+    pulsante->setToolTip(azione->text());
+    QObject::connect(pulsante, &QToolButton::clicked, azione, &QAction::trigger);
+    return pulsante;
+}
+} // namespace
+
+Tform_ModificaDatiCedolino::Tform_ModificaDatiCedolino(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
+{
+    setObjectName(QStringLiteral("form_ModificaDatiCedolino"));
+    setWindowTitle(QStringLiteral("KVT Mirtane & Gruv"));
+    setFixedWidth(398);
+
+    aCercaPerCriterio = new QAction(QStringLiteral("Cerca per criterio"), this);
+    aCercaPerCriterio->setObjectName(QStringLiteral("aCercaPerCriterio"));
+    connect(aCercaPerCriterio, &QAction::triggered, this, [this] { LeggiControlli(true, false); });
+    aCercaTipoMovimento = new QAction(QStringLiteral("Scegli il tipo di movimento"), this);
+    aCercaTipoMovimento->setObjectName(QStringLiteral("aCercaTipoMovimento"));
+    connect(aCercaTipoMovimento, &QAction::triggered, this, [this] { LeggiControlli(false, true); });
+
+    auto* principale = new QVBoxLayout(this);
+    principale->setContentsMargins(0, 0, 0, 10);
+    principale->setSpacing(0);
+    principale->addWidget(KVTTestataFinestra(this, QStringLiteral("Modifica movimenti"), &label_title));
+
+    QGridLayout* g = nullptr;
+    panel_selezione_sorgente = Pannello(this, "panel_selezione_sorgente", g);
+    cb_criterio_selezione = KVTNuovaCombo(panel_selezione_sorgente, QStringLiteral("cb_criterio_selezione"), false);
+    cb_criterio_selezione->addItems({QStringLiteral("Selezione diretta del contratto"),
+                                     QStringLiteral("Selezione gruppo contratti per anagrafica datore"),
+                                     QStringLiteral("Selezione gruppo contratti per anagrafica dipendente"),
+                                     QStringLiteral("Selezione gruppo contratti per anagrafica persona assistita")});
+    KVTAggiungiCampo(g, 0, 0, QStringLiteral("Criterio"), cb_criterio_selezione, 2);
+    edit_elemento_selezionato = KVTNuovoCampo(panel_selezione_sorgente, QStringLiteral("edit_elemento_selezionato"));
+    edit_elemento_selezionato->setReadOnly(true);
+    button_selezione = PulsanteRicerca(aCercaPerCriterio, panel_selezione_sorgente, "button_selezione");
+    KVTAggiungiCampo(g, 1, 0, QStringLiteral("Selezione"), edit_elemento_selezionato);
+    g->addWidget(button_selezione, 1, 2);
+    g->addWidget(Nota(QStringLiteral("ATTENZIONE: in caso di mancata selezione di un criterio, l'operazione in corso "
+                                     "verrà effettuata su TUTTI i contratti in essere"),
+                      panel_selezione_sorgente, QStringLiteral("#800000")),
+                 2, 0, 1, 3);
+    principale->addWidget(panel_selezione_sorgente);
+
+    panel_selezione_intervallo = Pannello(this, "panel_selezione_intervallo", g);
+    const auto data = [this](const char* nome)
+    {
+        auto* d = new QDateEdit(panel_selezione_intervallo);
+        d->setObjectName(QString::fromLatin1(nome));
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setCalendarPopup(true);
+        d->setMinimumDate(QDate(1899, 12, 30));
+        return d;
+    };
+    dtp_intervallo_dal = data("dtp_intervallo_dal");
+    dtp_intervallo_al = data("dtp_intervallo_al");
+    g->addWidget(KVTEtichettaGrassetto(QStringLiteral("Periodo"), panel_selezione_intervallo), 0, 0);
+    auto* periodo = new QHBoxLayout();
+    periodo->addWidget(new QLabel(QStringLiteral("dal"), panel_selezione_intervallo));
+    periodo->addWidget(dtp_intervallo_dal);
+    periodo->addSpacing(8);
+    periodo->addWidget(new QLabel(QStringLiteral("al"), panel_selezione_intervallo));
+    periodo->addWidget(dtp_intervallo_al);
+    periodo->addStretch(1);
+    g->addLayout(periodo, 0, 1, 1, 2);
+    principale->addWidget(panel_selezione_intervallo);
+
+    panel_selezione_operazione = Pannello(this, "panel_selezione_operazione", g);
+    cb_operazione = KVTNuovaCombo(panel_selezione_operazione, QStringLiteral("cb_operazione"), false);
+    cb_operazione->addItems(
+        {QStringLiteral("Elimina valori"), QStringLiteral("Sostituisci valori"), QStringLiteral("Inserisci valori")});
+    g->addWidget(KVTEtichettaGrassetto(QStringLiteral("Operazione"), panel_selezione_operazione), 0, 0);
+    g->addWidget(cb_operazione, 0, 1, 1, 2);
+    principale->addWidget(panel_selezione_operazione);
+
+    panel_selezione_tipo_movimento = Pannello(this, "panel_selezione_tipo_movimento", g);
+    edit_tipo_movimento = KVTNuovoCampo(panel_selezione_tipo_movimento, QStringLiteral("edit_tipo_movimento"));
+    edit_tipo_movimento->setReadOnly(true);
+    button_tipomovimento = PulsanteRicerca(aCercaTipoMovimento, panel_selezione_tipo_movimento, "button_tipomovimento");
+    g->addWidget(KVTEtichettaGrassetto(QStringLiteral("Tipo movimento"), panel_selezione_tipo_movimento), 0, 0);
+    g->addWidget(edit_tipo_movimento, 0, 1);
+    g->addWidget(button_tipomovimento, 0, 2);
+    g->addWidget(Nota(QStringLiteral("In caso di mancata selezione del tipo di movimento, verrà utilizzato il tipo "
+                                     "movimento predefinito"),
+                      panel_selezione_tipo_movimento),
+                 1, 0, 1, 3);
+    principale->addWidget(panel_selezione_tipo_movimento);
+
+    panel_selezione_quantita = Pannello(this, "panel_selezione_quantita", g);
+    dtp_qta_movimento = new QTimeEdit(panel_selezione_quantita);
+    dtp_qta_movimento->setObjectName(QStringLiteral("dtp_qta_movimento"));
+    dtp_qta_movimento->setDisplayFormat(QStringLiteral("HH:mm"));
+    check_azzerato = new QCheckBox(QStringLiteral("Azzerato"), panel_selezione_quantita);
+    check_azzerato->setObjectName(QStringLiteral("check_azzerato"));
+    check_azzerato->setVisible(false);
+    g->addWidget(KVTEtichettaGrassetto(QStringLiteral("Quantità"), panel_selezione_quantita), 0, 0);
+    auto* quantita = new QHBoxLayout();
+    quantita->addWidget(dtp_qta_movimento);
+    quantita->addStretch(1);
+    g->addLayout(quantita, 0, 1, 1, 2);
+    // The caption of the box is the type's own phrase: a row of its own.
+    g->addWidget(check_azzerato, 1, 1, 1, 2);
+    g->addWidget(Nota(QStringLiteral("In caso di mancato inserimento della durata del movimento, verrà inserito un "
+                                     "quantitativo pari al teorico previsto da contratto"),
+                      panel_selezione_quantita),
+                 2, 0, 1, 3);
+    g->addWidget(Nota(QStringLiteral("Nel caso di codici orario gestiti a giorni interi (es: Ferie) la quantità qui "
+                                     "indicata rappresenta il teorico orario di quel giorno della settimana ma i "
+                                     "calcoli verranno sempre eseguiti a giornate piene"),
+                      panel_selezione_quantita),
+                 3, 0, 1, 3);
+    principale->addWidget(panel_selezione_quantita);
+
+    auto* pulsanti = new QHBoxLayout();
+    pulsanti->setContentsMargins(12, 10, 12, 0);
+    pulsanti->addStretch(1);
+    cmd_annulla = new QPushButton(QStringLiteral("&Annulla"), this);
+    cmd_annulla->setObjectName(QStringLiteral("cmd_annulla"));
+    cmd_ok = new QPushButton(QStringLiteral("&OK"), this);
+    cmd_ok->setObjectName(QStringLiteral("cmd_ok"));
+    cmd_ok->setDefault(true);
+    pulsanti->addWidget(cmd_annulla);
+    pulsanti->addWidget(cmd_ok);
+    principale->addLayout(pulsanti);
+    connect(cmd_annulla, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmd_ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    connect(cb_criterio_selezione, &QComboBox::currentIndexChanged, this, [this] { ControlloCambiato(); });
+    connect(cb_operazione, &QComboBox::currentIndexChanged, this, [this] { ControlloCambiato(); });
+    connect(dtp_intervallo_dal, &QDateEdit::dateChanged, this, [this] { ControlloCambiato(); });
+    connect(dtp_intervallo_al, &QDateEdit::dateChanged, this, [this] { ControlloCambiato(); });
+    connect(dtp_qta_movimento, &QTimeEdit::timeChanged, this, [this] { ControlloCambiato(); });
+    connect(check_azzerato, &QCheckBox::toggled, this,
+            [this]
+            {
+                // The box is ticked by code while the controls are filled: only the user's clicks
+                // on the shown dialog count.
+                if (m_mostrato)
+                    ControlloCambiato();
+            });
+
+    m_ricevuto = InizializzaWizardMovimenti();
+    m_modificato = m_ricevuto;
+}
+
+Tform_ModificaDatiCedolino::~Tform_ModificaDatiCedolino() = default;
+
+void Tform_ModificaDatiCedolino::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    m_mostrato = true;
+}
+
+void Tform_ModificaDatiCedolino::ControlloCambiato()
+{
+    if (!m_caricamento)
+        LeggiControlli(false, false);
+}
+
+SKVTWizardMovimenti Tform_ModificaDatiCedolino::Esegui(const SKVTWizardMovimenti& wizard, bool selezione, bool periodo,
+                                                       bool operazione, bool tipoMovimento, bool quantita)
+{
+    panel_selezione_sorgente->setVisible(selezione);
+    panel_selezione_intervallo->setVisible(periodo);
+    panel_selezione_operazione->setVisible(operazione);
+    panel_selezione_tipo_movimento->setVisible(tipoMovimento);
+    panel_selezione_quantita->setVisible(quantita);
+    ImpostaControlli(wizard);
+    adjustSize();
+    setFixedHeight(sizeHint().height());
+    const bool ok = exec() == QDialog::Accepted;
+    SKVTWizardMovimenti risultato = m_modificato;
+    if (!ok)
+        risultato.Operazione = -1;
+    return risultato;
+}
+
+int Tform_ModificaDatiCedolino::MinutiScelti() const
+{
+    return TKVTDate().OraInMinuti(dtp_qta_movimento->time().toString(QStringLiteral("HH:mm")));
+}
+
+void Tform_ModificaDatiCedolino::ImpostaControlli(const SKVTWizardMovimenti& wizard)
+{
+    m_caricamento = true;
+    m_ricevuto = wizard;
+    m_modificato = wizard;
+    check_azzerato->setChecked(wizard.Azzerato);
+    cb_criterio_selezione->setCurrentIndex(
+        wizard.Criterio >= 0 && wizard.Criterio < cb_criterio_selezione->count() ? wizard.Criterio : -1);
+    edit_tipo_movimento->setText(
+        wizard.MovimentiTipi_Codice.isEmpty()
+            ? QString()
+            : ValoreDaLista(wizard.MovimentiTipi_Codice, TKVTMovimentiTipi().ListaDescrizione()));
+    AggiornaAzzerato(wizard.MovimentiTipi_Codice);
+    edit_elemento_selezionato->setText(TKVTMovimenti().DescrizioneCriterio(m_modificato));
+    dtp_intervallo_dal->setDate(wizard.Dal);
+    dtp_intervallo_al->setDate(wizard.Al);
+    cb_operazione->setCurrentIndex(
+        wizard.Operazione >= 0 && wizard.Operazione < cb_operazione->count() ? wizard.Operazione : -1);
+    // Whole minutes of a day: a fraction of a minute is dropped.
+    const int minuti = std::clamp(static_cast<int>(std::floor(wizard.Quantita)), 0, 24 * 60 - 1);
+    dtp_qta_movimento->setTime(QTime(minuti / 60, minuti % 60));
+    m_caricamento = false;
+    LeggiControlli(false, false);
+}
+
+void Tform_ModificaDatiCedolino::LeggiControlli(bool criterio, bool tipoMovimento)
+{
+    SKVTWizardMovimenti& w = m_modificato;
+    w.Criterio = cb_criterio_selezione->currentIndex();
+    w.Operazione = cb_operazione->currentIndex();
+    if (criterio)
+        edit_elemento_selezionato->setText(TKVTMovimenti().DescrizioneCriterio(w));
+    if (tipoMovimento)
+    {
+        const QString scelta = KVTInterazione().Seleziona(
+            {QStringLiteral("SELECT Codice, Descrizione FROM vw_MovimentiTipi "
+                            "ORDER BY Ordinamento, Descrizione"),
+             {}},
+            QStringLiteral("#Codice#|#Descrizione#"), QStringLiteral("Codice,Descrizione"), QStringLiteral("20,80"));
+        const QString codice = scelta.isEmpty() ? QString() : CampoTesto(scelta, QStringLiteral("|"), 0);
+        const QString descrizione = scelta.isEmpty() ? QString() : CampoTesto(scelta, QStringLiteral("|"), 1);
+        edit_tipo_movimento->setText(descrizione);
+        if (w.Operazione == 0 || w.Operazione == 2)
+        {
+            w.MovimentiTipi_Codice = codice;
+            w.Descrizione = descrizione;
+        }
+        else if (w.Operazione == 1)
+        {
+            w.MovimentiTipi_Codice = m_ricevuto.MovimentiTipi_Codice;
+            w.Descrizione = m_ricevuto.Descrizione;
+            w.MovimentiTipi_CodiceNuovo = codice;
+            w.DescrizioneNuova = descrizione;
+        }
+    }
+    if (w.Operazione == 0 || w.Operazione == 2)
+        w.Quantita = MinutiScelti();
+    else if (w.Operazione == 1)
+    {
+        if (w.MovimentiTipi_CodiceNuovo.isEmpty())
+        {
+            w.MovimentiTipi_CodiceNuovo = w.MovimentiTipi_Codice;
+            w.DescrizioneNuova = w.Descrizione;
+        }
+        w.Quantita = m_ricevuto.Quantita;
+        w.QuantitaNuova = MinutiScelti();
+    }
+    AggiornaAzzerato(w.MovimentiTipi_CodiceNuovo.isEmpty() ? w.MovimentiTipi_Codice : w.MovimentiTipi_CodiceNuovo);
+    w.Dal = dtp_intervallo_dal->date();
+    w.Al = dtp_intervallo_al->date();
+    w.Azzerato = check_azzerato->isChecked();
+}
+
+void Tform_ModificaDatiCedolino::AggiornaAzzerato(const QString& codice)
+{
+    TKVTMovimentiTipi tipi;
+    const bool azzerabile = !codice.isEmpty() && ValoreDaLista(codice, tipi.ListaAzzerabile()) == QLatin1String("True");
+    const bool caricamento = m_caricamento;
+    m_caricamento = true;
+    check_azzerato->setVisible(azzerabile);
+    if (!azzerabile)
+        check_azzerato->setChecked(false);
+    m_caricamento = caricamento;
+    const QString frase = codice.isEmpty() ? QString() : ValoreDaLista(codice, tipi.ListaFraseAzzeramento());
+    check_azzerato->setText(frase.isEmpty() ? QStringLiteral("Azzerato") : frase);
+}

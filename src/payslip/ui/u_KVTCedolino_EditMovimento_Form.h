@@ -1,0 +1,89 @@
+#pragma once
+
+#include "U_kvtdatatypes.h"
+
+#include <QDialog>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimeEdit;
+class QToolButton;
+
+/// The movement dialog "Modifica movimenti": one bulk operation on the movements of a contract
+/// (delete, replace or insert the values of one movement type over a period), asked for by a
+/// click in the payslip month page. Five panels stacked from the top: the selection of the
+/// contracts, the period, the operation, the movement type and the quantity; the caller hides the
+/// ones the user may not change and the dialog closes up around the others.
+///
+/// The dialog keeps the parameters it received and an edited copy that every control rewrites; OK
+/// returns the edited copy, Annulla (or closing the window) the copy with the operation -1. A
+/// replacement keeps the received type, description and quantity as the ones being replaced: the
+/// type picked and the time typed become the new ones (the picked type defaults to the received one).
+/// Quantities are minutes, shown and typed as "HH:MM" (00:00 to 23:59, fractions of a minute
+/// dropped). The "Azzerato" box shows only for a type that can be zeroed, with that type's caption.
+class Tform_ModificaDatiCedolino : public QDialog
+{
+    Q_OBJECT
+
+  public:
+    explicit Tform_ModificaDatiCedolino(QWidget* parent = nullptr);
+    ~Tform_ModificaDatiCedolino() override;
+
+    /// Shows the dialog modally on the parameters, with the panels whose flag is set, and returns
+    /// the parameters as the user left them (operation -1 when cancelled).
+    SKVTWizardMovimenti Esegui(const SKVTWizardMovimenti& wizard, bool selezione, bool periodo, bool operazione,
+                               bool tipoMovimento, bool quantita);
+    /// Fills the controls from the parameters (received and edited copies both set to them).
+    void ImpostaControlli(const SKVTWizardMovimenti& wizard);
+    /// Rewrites the edited copy from the controls; with `criterio` the selection's description is
+    /// looked up again, with `tipoMovimento` the movement-type picker runs first.
+    void LeggiControlli(bool criterio, bool tipoMovimento);
+    /// Shows the "Azzerato" box, with its caption, exactly for a type that can be zeroed; a hidden
+    /// box is cleared.
+    void AggiornaAzzerato(const QString& codice);
+
+    /// The edited copy as it stands.
+    const SKVTWizardMovimenti& Modificato() const { return m_modificato; }
+
+    // Controls --------------------------------------------------------------------------------
+
+    QLabel* label_title = nullptr;
+    QFrame* panel_selezione_sorgente = nullptr;
+    QComboBox* cb_criterio_selezione = nullptr;
+    QLineEdit* edit_elemento_selezionato = nullptr;
+    QToolButton* button_selezione = nullptr;
+    QFrame* panel_selezione_intervallo = nullptr;
+    QDateEdit* dtp_intervallo_dal = nullptr;
+    QDateEdit* dtp_intervallo_al = nullptr;
+    QFrame* panel_selezione_operazione = nullptr;
+    QComboBox* cb_operazione = nullptr;
+    QFrame* panel_selezione_tipo_movimento = nullptr;
+    QLineEdit* edit_tipo_movimento = nullptr;
+    QToolButton* button_tipomovimento = nullptr;
+    QFrame* panel_selezione_quantita = nullptr;
+    QTimeEdit* dtp_qta_movimento = nullptr;
+    QCheckBox* check_azzerato = nullptr;
+    QPushButton* cmd_annulla = nullptr;
+    QPushButton* cmd_ok = nullptr;
+
+    QAction* aCercaPerCriterio = nullptr;
+    QAction* aCercaTipoMovimento = nullptr;
+
+  protected:
+    void showEvent(QShowEvent* evento) override;
+
+  private:
+    void ControlloCambiato();
+    int MinutiScelti() const;
+
+    SKVTWizardMovimenti m_ricevuto;
+    SKVTWizardMovimenti m_modificato;
+    bool m_mostrato = false;
+    bool m_caricamento = false;
+};

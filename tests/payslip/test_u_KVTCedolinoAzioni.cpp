@@ -1,0 +1,466 @@
+#include "kvt_test_cedolino.h"
+#include "kvt_test_support.h"
+#include "u_KVTCedolinoAzioni.h"
+#include "u_KVTGlobali.h"
+
+#include <optional>
+
+namespace
+{
+const QDate kMarzo(2025, 3, 1);
+
+QStringList Log(int livello)
+{
+    return KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), livello);
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Reading addresses, numbers and keys (no database)
+
+TEST(TKVTAzioniCedolinoLettura, AddressesOfLinksAndFormsBecomeDecodedLines)
+{
+    struct Caso
+    {
+        const char* nome;
+        const char* indirizzo;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {"a link: the fragment after #?, percent-decoded",
+         "file:///p/Temp/"
+         "wb_file_x_1.html#?action=select_value&date=03%2F03%2F2025&ced=00001&val=0%2C5&mode=value_click",
+         "action=select_value\r\ndate=03/03/2025\r\nced=00001\r\nval=0,5\r\nmode=value_click\r\n"},
+        {"a GET form: blanks as +, a typed + as %2B, the comma as %2C, the trailing #",
+         "file:///p/Temp/wb_file_x_1.html?action=set_totali_forzati&NQ__TFR_10_1_VALUTA=12%2C5&nota=a+b%2Bc#",
+         "action=set_totali_forzati\r\nNQ__TFR_10_1_VALUTA=12,5\r\nnota=a b+c\r\n"},
+        {"a line break inside a value cannot add a line",
+         "file:///p/Temp/wb_file_x_1.html#?action=select_value&val=1%0D%0Aced%3D99999",
+         "action=select_value\r\nval=1  ced=99999\r\n"},
+        {"a page load has no command", "file:///p/Temp/wb_file_x_1.html", ""},
+        {"a plain anchor has no command", "file:///p/Temp/wb_file_x_1.html#sezione", ""},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(TKVTAzioniCedolino::TestoDaIndirizzo(QString::fromUtf8(c.indirizzo)), QString::fromUtf8(c.atteso));
+    }
+}
+
+TEST(TKVTAzioniCedolinoLettura, NumbersAndForcedQuantityKeys)
+{
+    const std::pair<const char*, std::optional<double>> numeri[] = {
+        {"12,5", 12.5},     {"12.5", 12.5},        {"12%2C5", 12.5},
+        {" 3 ", 3.0},       {"-2", -2.0},          {"1E-8", 1e-8},
+        {"", std::nullopt}, {"abc", std::nullopt}, {"1.234,5", std::nullopt},
+    };
+    for (const auto& [testo, atteso] : numeri)
+    {
+        SCOPED_TRACE(testo);
+        EXPECT_EQ(TKVTAzioniCedolino::Numero(QString::fromUtf8(testo)), atteso);
+    }
+
+    struct Chiave
+    {
+        const char* nome;
+        SKVTChiaveForzatura attesa;
+    };
+    const Chiave chiavi[] = {
+        {"NQ_FER_2_0", {true, "FER", 2.0, false, ""}},
+        {"NQ_MAL_21,67_0", {true, "MAL", 21.67, false, ""}},
+        {"NQ__TFR_10_1_VALUTA", {true, "_TFR", 10.0, true, "VALUTA"}},
+        {"NQ__PASTI_52_0_QTA", {true, "_PASTI", 52.0, false, "QTA"}},
+        {"NQ_TFR_0_1_", {true, "TFR", 0.0, true, ""}},
+        {"NQ_FER_x_1", {true, "FER", std::nullopt, true, ""}},
+        {"NQ_FER_2", {}},         // fewer than four fields: nothing is stored
+        {"NQ_FER_2_0_QTA_X", {}}, // more than five
+        {"nq_FER_2_0", {}},       // not a key
+        {"NQX_FER_2_0", {}},
+    };
+    for (const Chiave& c : chiavi)
+    {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(TKVTAzioniCedolino::ChiaveForzatura(QString::fromUtf8(c.nome)), c.attesa);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands on a contract's month
+
+class TKVTAzioniCedolinoTest : public KVTTestAmministratore
+{
+  protected:
+    void SetUp() override
+    {
+        KVTTestAmministratore::SetUp();
+        if (HasFatalFailure())
+            return;
+        SalvaPersona(QStringLiteral("DAT1"), QStringLiteral("ROSSI"), QStringLiteral("MARIO"), true, false);
+        SalvaPersona(QStringLiteral("DIP1"), QStringLiteral("POPESCU"), QStringLiteral("ANA"), false, true);
+        numero = SalvaContrattoMese(ContrattoMese(0, {1, 2, 3, 4, 5, 6}, 480, QDate(2025, 3, 10)));
+        altro = SalvaContrattoMese(ContrattoMese(1, {1, 3, 5}, 180, QDate(2025, 1, 1)));
+        EmettiMese(numero, kMarzo);
+        EmettiMese(altro, QDate(2025, 1, 1));
+    }
+
+    /// The month shown: March 2025 of the live-in contract.
+    SKVTMeseMostrato Mese() const
+    {
+        SKVTMeseMostrato m;
+        m.Cedolino = TKVTCedolino().CaricaCedolino(numero, kMarzo);
+        m.Contratto = RevisioneMese(numero, kMarzo);
+        return m;
+    }
+
+    /// Runs a command on the month shown; the movement dialog answers with `risposta` applied to
+    /// what it was given and records its input.
+    bool Esegui(
+        const QString& testo,
+        const std::function<void(SKVTWizardMovimenti&)>& risposta = [](SKVTWizardMovimenti& w) { w.Operazione = -1; })
+    {
+        TKVTAzioniCedolino azioni(Mese(),
+                                  [&](const SKVTWizardMovimenti& w, bool periodo)
+                                  {
+                                      dialoghi.append(w);
+                                      periodi.append(periodo);
+                                      SKVTWizardMovimenti r = w;
+                                      risposta(r);
+                                      return r;
+                                  });
+        const bool esito = azioni.EseguiAzione(testo);
+        ricarica = azioni.Ricarica();
+        riaperto = azioni.Riaperto();
+        return esito;
+    }
+
+    int Movimenti(const QString& codice) const
+    {
+        return static_cast<int>(NumeroSql(
+            QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ? AND MovimentiTipi_Codice = ?"),
+            {numero, codice}));
+    }
+
+    QString numero, altro;
+    QList<SKVTWizardMovimenti> dialoghi;
+    QList<bool> periodi;
+    bool ricarica = false;
+    bool riaperto = false;
+};
+
+TEST_P(TKVTAzioniCedolinoTest, AClickFillsTheMovementDialogByItsMode)
+{
+    struct Caso
+    {
+        const char* nome;
+        const char* testo;
+        int operazione;
+        QDate dal, al;
+        double quantita;
+        bool azzerato;
+        bool periodo;
+    };
+    const QDate fine(2025, 3, 31);
+    const Caso casi[] = {
+        {"a cell with a value: replace on that day",
+         "action=select_value\r\ndate=12/03/2025\r\nced=%1\r\nmese=3\r\nanno=2025\r\ncod_mov=ord\r\nazzerato=false\r\n"
+         "val=480\r\nmode=value_click",
+         1, QDate(2025, 3, 12), QDate(2025, 3, 12), 480, false, false},
+        {"an empty cell: insert on that day, zeroed as TRUE in any case",
+         "action=select_value\r\ndate=12/03/2025\r\nced=%1\r\nmese=3\r\nanno=2025\r\ncod_mov=FER\r\nazzerato=TRUE\r\n"
+         "val=\r\nmode=plus_click#",
+         2, QDate(2025, 3, 12), QDate(2025, 3, 12), 0, true, false},
+        {"a day heading: insert on that day, zeroed as 1",
+         "action=select_value\r\ndate=03/03/2025\r\nced=%1\r\nmese=3\r\nanno=2025\r\nazzerato=1\r\nmode=date_click", 2,
+         QDate(2025, 3, 3), QDate(2025, 3, 3), 0, true, false},
+        {"a row title: the whole month, its title is no number",
+         "action=select_value\r\ndate=01/01/1900\r\nced=%1\r\nmese=3\r\nanno=2025\r\ncod_mov=ORD\r\nazzerato=0\r\n"
+         "val=Ore LAVORO ORDINARIO\r\nmode=movtype_click",
+         2, kMarzo, fine, 0, false, true},
+        {"the month's title: the whole month whatever the date says",
+         "action=select_value\r\ndate=15/07/2030\r\nced=%1\r\nmese=3\r\nanno=2025\r\nmode=title_click", 2, kMarzo, fine,
+         0, false, true},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        dialoghi.clear();
+        periodi.clear();
+        EXPECT_FALSE(Esegui(QString::fromUtf8(c.testo).arg(numero)));
+        ASSERT_EQ(dialoghi.size(), 1);
+        const SKVTWizardMovimenti& w = dialoghi.first();
+        EXPECT_EQ(w.Operazione, c.operazione);
+        EXPECT_EQ(w.Dal, c.dal);
+        EXPECT_EQ(w.Al, c.al);
+        EXPECT_EQ(w.Quantita, c.quantita);
+        EXPECT_EQ(w.Azzerato, c.azzerato);
+        EXPECT_EQ(w.Criterio, 0);
+        EXPECT_EQ(w.Contratto.NumContratto, numero);
+        EXPECT_EQ(periodi.first(), c.periodo);
+        EXPECT_FALSE(ricarica); // cancelled: nothing stored, logged or reloaded
+        if (c.operazione == 1)
+        {
+            // The code as stored (upper case) with its description.
+            EXPECT_EQ(w.MovimentiTipi_Codice, QStringLiteral("ORD"));
+            EXPECT_EQ(w.Descrizione, QStringLiteral("LAVORO ORDINARIO"));
+        }
+    }
+    EXPECT_TRUE(Log(1).isEmpty());
+}
+
+TEST_P(TKVTAzioniCedolinoTest, TheDialogsChoiceIsCarriedOutAndLoggedAndAMultiMonthPeriodIsAskedFirst)
+{
+    const QString clic = QStringLiteral("action=select_value\r\ndate=01/01/1900\r\nced=%1\r\nmese=3\r\nanno=2025\r\n"
+                                        "cod_mov=FER\r\nmode=movtype_click")
+                             .arg(numero);
+    const auto ferie = [](const QDate& dal, const QDate& al)
+    {
+        return [dal, al](SKVTWizardMovimenti& w)
+        {
+            w.Dal = dal;
+            w.Al = al;
+            w.Quantita = 1e-08;
+            w.Descrizione = QStringLiteral("FERIE");
+        };
+    };
+    // Two days of holiday within the month: stored, logged, the page reloaded.
+    EXPECT_TRUE(Esegui(clic, ferie(QDate(2025, 3, 12), QDate(2025, 3, 13))));
+    EXPECT_TRUE(ricarica);
+    EXPECT_EQ(Movimenti(QStringLiteral("FER")), 2);
+    EXPECT_EQ(Log(1), QStringList{QStringLiteral("CEDOLINO %1: Inserito FERIE - 12/03/2025").arg(numero)});
+    EXPECT_TRUE(interazione.Domande.isEmpty());
+
+    // A period over two months asks first; also when only the year differs.
+    struct Caso
+    {
+        QDate dal, al;
+        bool domanda;
+    };
+    const Caso periodi[] = {
+        {QDate(2025, 3, 25), QDate(2025, 4, 5), true},
+        {QDate(2025, 3, 5), QDate(2026, 3, 5), true},
+        {QDate(2025, 3, 20), QDate(2025, 3, 21), false},
+    };
+    interazione.RispostaPredefinita = false;
+    for (const Caso& c : periodi)
+    {
+        SCOPED_TRACE(c.al.toString(Qt::ISODate).toStdString());
+        interazione.Domande.clear();
+        const int prima = Movimenti(QStringLiteral("FER"));
+        Esegui(clic, ferie(c.dal, c.al));
+        EXPECT_EQ(interazione.Domande.size(), c.domanda ? 1 : 0);
+        if (c.domanda)
+        {
+            EXPECT_EQ(interazione.Domande.first(), QStringLiteral("ATTENZIONE: Si sta scegliendo di operare su più "
+                                                                  "mesi.\r\n\r\nContinuare con l'operazione?"));
+        }
+        EXPECT_EQ(Movimenti(QStringLiteral("FER")) > prima, !c.domanda);
+    }
+}
+
+TEST_P(TKVTAzioniCedolinoTest, ForcedQuantitiesByTheirKeys)
+{
+    struct Caso
+    {
+        const char* riga;
+        std::optional<double> forzata; // the FER forcing of March after the command
+        bool esito;
+    };
+    // Run in order: each starts from what the one before left.
+    const Caso casi[] = {
+        {"NQ_FER_2_0=3", 3.0, true},           // differs from the quantity shown: stored
+        {"NQ_FER_2_0=2", 3.0, false},          // same as shown and not forced: nothing
+        {"NQ_FER_2_0=", 3.0, false},           // empty and not forced: nothing
+        {"NQ_FER_2_1=4%2C5", 4.5, true},       // forced: stored again with the comma
+        {"NQ_FER_2_1=", std::nullopt, true},   // forced and emptied: removed
+        {"NQ_FER_x_0=7", std::nullopt, false}, // the quantity shown is no number
+        {"NQ_FER_2=7", std::nullopt, false},   // too few fields
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.riga);
+        const QString testo = QStringLiteral("action=set_totali_forzati\r\nced=%1\r\nmese=3\r\nanno=2025\r\n%2\r\n")
+                                  .arg(numero, QString::fromUtf8(c.riga));
+        EXPECT_EQ(Esegui(testo), c.esito);
+        EXPECT_EQ(ricarica, c.esito);
+        const SKVTMovimentiForzature f = ForzaturaMese(numero, QStringLiteral("FER"), 3, 2025);
+        EXPECT_EQ(f.MovimentiTipi_Codice.isEmpty() ? std::nullopt : std::optional<double>(f.QuantitaForzata),
+                  c.forzata);
+    }
+    // A key with a unit stores it; a code with a leading "_" through "__".
+    EXPECT_TRUE(Esegui(QStringLiteral("action=set_totali_forzati\r\nced=%1\r\nmese=3\r\nanno=2025\r\n"
+                                      "NQ__PREMIOUT_0_0_VALUTA=150.5\r\nNQ_TFR_0_0_PERCENT=50\r\n")
+                           .arg(numero)));
+    EXPECT_EQ(ForzaturaMese(numero, QStringLiteral("_PREMIOUT"), 3, 2025).QuantitaForzata, 150.5);
+    EXPECT_EQ(ForzaturaMese(numero, QStringLiteral("TFR"), 3, 2025).QuantitaForzataPercentuale, 50);
+}
+
+TEST_P(TKVTAzioniCedolinoTest, PayoutsOfAnAccrualByAmountOrPercentage)
+{
+    // 400 euro of TFR accrued before March.
+    TKVTMovimenti().Salva(
+        [&]
+        {
+            SKVTMovimento m = InizializzaMovimento();
+            m.Contratto_Num = numero;
+            m.Data = QDate(2025, 3, 15);
+            m.MovimentiTipi_Codice = QStringLiteral("_TFR");
+            m.Quantita = 400;
+            m.Speciale = -1;
+            return m;
+        }(),
+        true);
+    struct Caso
+    {
+        const char* nome;
+        const char* righe;
+        bool esito;
+        std::optional<double> forzata;
+        double percentuale;
+    };
+    const Caso casi[] = {
+        {"a percentage of the balance", "liquida_valuta=\r\nliquida_percentuale=50", true, 200.0, 50},
+        {"an amount", "liquida_valuta=300\r\nliquida_percentuale=", true, 300.0, 0},
+        {"the amount shown sent back untouched", "liquida_valuta=123%2C4500\r\nliquida_percentuale=", true, 123.45, 0},
+        {"both empty: removed", "liquida_valuta=\r\nliquida_percentuale=", true, std::nullopt, 0},
+        {"both 0 again: removed again", "liquida_valuta=0,0000\r\nliquida_percentuale=0", true, std::nullopt, 0},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        const QString testo = QStringLiteral("action=liquida_valore_accantonamento\r\ncodice_voce=TFR\r\n"
+                                             "codice_accumulatore=_TFR\r\nced=%1\r\nmese=3\r\nanno=2025\r\n%2\r\n")
+                                  .arg(numero, QString::fromUtf8(c.righe));
+        EXPECT_EQ(Esegui(testo), c.esito);
+        const SKVTMovimentiForzature f = ForzaturaMese(numero, QStringLiteral("TFR"), 3, 2025);
+        EXPECT_EQ(f.MovimentiTipi_Codice.isEmpty() ? std::nullopt : std::optional<double>(f.QuantitaForzata),
+                  c.forzata);
+        EXPECT_EQ(f.QuantitaForzataPercentuale, c.percentuale);
+    }
+    // Incomplete requests are refused and store nothing.
+    for (const char* incompleta :
+         {"codice_voce=\r\ncodice_accumulatore=_TFR", "codice_voce=TFR\r\ncodice_accumulatore="})
+    {
+        SCOPED_TRACE(incompleta);
+        EXPECT_FALSE(Esegui(QStringLiteral("action=liquida_valore_accantonamento\r\n%2\r\nced=%1\r\nmese=3\r\n"
+                                           "anno=2025\r\nliquida_valuta=10\r\n")
+                                .arg(numero, QString::fromUtf8(incompleta))));
+        EXPECT_TRUE(ForzaturaMese(numero, QStringLiteral("TFR"), 3, 2025).MovimentiTipi_Codice.isEmpty());
+    }
+    // The yearly form counts the year only.
+    EXPECT_TRUE(Esegui(QStringLiteral("action=liquida_valore_accantonamento_anno\r\ncodice_voce=TFR\r\n"
+                                      "codice_accumulatore=_TFR\r\nced=%1\r\nmese=3\r\nanno=2025\r\n"
+                                      "liquida_percentuale=25\r\nno_deposito=1\r\n")
+                           .arg(numero)));
+    EXPECT_EQ(ForzaturaMese(numero, QStringLiteral("TFR"), 3, 2025).QuantitaForzata, 100);
+}
+
+TEST_P(TKVTAzioniCedolinoTest, SicknessDaysOfTheMonthShown)
+{
+    const QString testo =
+        QStringLiteral("action=set_gg_cons_posto\r\nmese=3\r\nanno=2025\r\nnum_contratto=%1\r\ngg_cons_posto=%2\r\n");
+    const QString giorni = QStringLiteral("SELECT GGMalattia FROM tb_Cedolini WHERE Contratti_Num = ?");
+    EXPECT_TRUE(Esegui(testo.arg(numero, QStringLiteral("4"))));
+    EXPECT_EQ(NumeroSql(giorni, {numero}), 4);
+    EXPECT_FALSE(ricarica); // the page keeps the typed value
+    EXPECT_FALSE(Esegui(testo.arg(numero, QStringLiteral("quattro"))));
+    EXPECT_EQ(NumeroSql(giorni, {numero}), 4);
+    // The number of the page never reaches the database: another number is refused.
+    EXPECT_FALSE(Esegui(testo.arg(QStringLiteral("%1' OR '1'='1").arg(numero), QStringLiteral("9"))));
+    EXPECT_FALSE(Esegui(testo.arg(altro, QStringLiteral("9"))));
+    EXPECT_EQ(NumeroSql(giorni, {numero}), 4);
+    EXPECT_EQ(NumeroSql(giorni, {altro}), 0);
+}
+
+TEST_P(TKVTAzioniCedolinoTest, ACommandOfAnotherContractOrMonthIsRefusedAndLogged)
+{
+    const char* const modelli[] = {
+        "action=set_totali_forzati\r\nced=%1\r\nmese=%2\r\nanno=%3\r\nNQ_FER_0_0=5",
+        "action=liquida_valore_accantonamento\r\ncodice_voce=FER\r\ncodice_accumulatore=_FER\r\nced=%1\r\nmese=%2\r\n"
+        "anno=%3\r\nliquida_valuta=5",
+        "action=select_value\r\ndate=12/%2/%3\r\nced=%1\r\nmese=%2\r\nanno=%3\r\ncod_mov=FER\r\nmode=plus_click",
+    };
+    struct Caso
+    {
+        const char* nome;
+        QString ced, mese, anno;
+    };
+    const Caso casi[] = {
+        {"another contract", altro, QStringLiteral("3"), QStringLiteral("2025")},
+        {"another month", numero, QStringLiteral("4"), QStringLiteral("2025")},
+        {"another year", numero, QStringLiteral("3"), QStringLiteral("2024")},
+        {"no month", numero, QString(), QStringLiteral("2025")},
+    };
+    for (const char* modello : modelli)
+        for (const Caso& c : casi)
+        {
+            SCOPED_TRACE(std::string(modello).substr(0, 30) + " / " + c.nome);
+            dialoghi.clear();
+            EXPECT_FALSE(Esegui(QString::fromUtf8(modello).arg(c.ced, c.mese, c.anno)));
+            EXPECT_TRUE(dialoghi.isEmpty());
+        }
+    // A day of another month in a link of this month.
+    EXPECT_FALSE(Esegui(QStringLiteral("action=select_value\r\ndate=12/04/2025\r\nced=%1\r\nmese=3\r\nanno=2025\r\n"
+                                       "mode=date_click")
+                            .arg(numero)));
+    EXPECT_TRUE(dialoghi.isEmpty());
+    EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_MovimentiForzature")), 0);
+    EXPECT_EQ(Log(99).size(), 13);
+    EXPECT_TRUE(
+        Log(99).first().startsWith(QStringLiteral("ERRORE - CEDOLINO %1: Comando della pagina rifiutato").arg(numero)));
+    // Unknown or missing actions do nothing, silently.
+    for (const QString& t : {QString(), QStringLiteral("ced=%1").arg(numero),
+                             QStringLiteral("action=Select_Value\r\nced=%1\r\nmese=3\r\nanno=2025").arg(numero)})
+        EXPECT_FALSE(Esegui(t));
+    EXPECT_EQ(Log(99).size(), 13);
+}
+
+TEST_P(TKVTAzioniCedolinoTest, AReadOnlyUserChangesNothingThroughThePage)
+{
+    for (int livello : {20, -1})
+    {
+        SCOPED_TRACE(livello);
+        if (livello == -1)
+            UtenteCorrente = InizializzaUtente();
+        else
+            KVTAccedi(livello);
+        dialoghi.clear();
+        const QString testi[] = {
+            QStringLiteral("action=set_totali_forzati\r\nced=%1\r\nmese=3\r\nanno=2025\r\nNQ_FER_0_0=5").arg(numero),
+            QStringLiteral("action=liquida_valore_accantonamento\r\ncodice_voce=TFR\r\ncodice_accumulatore=_TFR\r\n"
+                           "ced=%1\r\nmese=3\r\nanno=2025\r\nliquida_valuta=5")
+                .arg(numero),
+            QStringLiteral("action=set_gg_cons_posto\r\nnum_contratto=%1\r\nmese=3\r\nanno=2025\r\ngg_cons_posto=5")
+                .arg(numero),
+            QStringLiteral("action=select_value\r\ndate=12/03/2025\r\nced=%1\r\nmese=3\r\nanno=2025\r\ncod_mov=FER\r\n"
+                           "mode=plus_click")
+                .arg(numero),
+        };
+        for (const QString& t : testi)
+            EXPECT_FALSE(Esegui(t, [](SKVTWizardMovimenti& w) { w.Operazione = 2; }));
+        EXPECT_TRUE(dialoghi.isEmpty());
+    }
+    EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_MovimentiForzature")), 0);
+    EXPECT_EQ(NumeroSql(QStringLiteral("SELECT SUM(GGMalattia) FROM tb_Cedolini")), 0);
+    EXPECT_EQ(Movimenti(QStringLiteral("FER")), 0);
+    EXPECT_TRUE(Log(99).isEmpty()); // refused silently
+}
+
+TEST_P(TKVTAzioniCedolinoTest, AChangeReopensTheConsolidatedMonthShown)
+{
+    const QString forza =
+        QStringLiteral("action=set_totali_forzati\r\nced=%1\r\nmese=3\r\nanno=2025\r\nNQ_FER_0_0=%2\r\n");
+    ASSERT_TRUE(TKVTCedolino().ConsolidaCedolino(numero, kMarzo));
+    EXPECT_TRUE(Esegui(forza.arg(numero, QStringLiteral("2"))));
+    EXPECT_TRUE(riaperto);
+    EXPECT_EQ(TKVTCedolino().CaricaCedolino(numero, kMarzo).Stato, QString(""));
+    // An open month stays as it is.
+    EXPECT_TRUE(Esegui(forza.arg(numero, QStringLiteral("3"))));
+    EXPECT_FALSE(riaperto);
+    // A command that changes nothing leaves a consolidated month consolidated.
+    ASSERT_TRUE(TKVTCedolino().ConsolidaCedolino(numero, kMarzo));
+    EXPECT_FALSE(Esegui(forza.arg(numero, QStringLiteral("0"))));
+    EXPECT_FALSE(riaperto);
+    EXPECT_EQ(TKVTCedolino().CaricaCedolino(numero, kMarzo).Stato, TKVTCedolino::StatoConsolidato);
+}
+
+KVT_SU_ENTRAMBI(TKVTAzioniCedolinoTest);

@@ -1,0 +1,455 @@
+#include "kvt_test_cedolino.h"
+#include "kvt_test_support.h"
+#include "u_KVTCedolinoPagina.h"
+#include "u_KVTMovimentiElenco.h"
+
+namespace
+{
+const QDate kMarzo(2025, 3, 1);
+
+/// The texts of the cells of a table row, trimmed, no-break spaces as blanks.
+QStringList Celle(const QDomElement& riga)
+{
+    QStringList celle;
+    for (QDomElement c = riga.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+        celle << TestoDi(c);
+    return celle;
+}
+
+/// The rows of a table (its own, not those of tables inside it).
+QList<QDomElement> RigheTabella(const QDomElement& tabella)
+{
+    QList<QDomElement> righe;
+    for (QDomElement r = tabella.firstChildElement(QStringLiteral("tr")); !r.isNull();
+         r = r.nextSiblingElement(QStringLiteral("tr")))
+        righe << r;
+    return righe;
+}
+
+/// The row of a grid table whose title starts with the text.
+QDomElement RigaGriglia(const QDomDocument& pagina, int griglia, const QString& titolo)
+{
+    const QList<QDomElement> div = Elementi(
+        pagina, QStringLiteral("div"), [](const QDomElement& e) { return e.attribute("class") == "c_main_table"; });
+    for (const QDomElement& r : RigheTabella(div.at(griglia).firstChildElement(QStringLiteral("table"))))
+        if (TestoDi(r.firstChildElement()).startsWith(titolo))
+            return r;
+    ADD_FAILURE() << "no row " << titolo.toStdString();
+    return QDomElement();
+}
+
+/// The cell of day c (1-based position in the grid, after the title column).
+QDomElement Cella(const QDomElement& riga, int colonna)
+{
+    QDomElement c = riga.firstChildElement();
+    for (int i = 0; i < colonna && !c.isNull(); ++i)
+        c = c.nextSiblingElement();
+    return c;
+}
+} // namespace
+
+TEST(TKVTPaginaCedolinoFormati, QuantitiesAndAmountsWithTheDecimalComma)
+{
+    const std::pair<double, const char*> quantita[] = {
+        {1e-08, "1E-8"},    {21.67, "21,67"}, {0.5, "0,5"}, {54, "54"},
+        {1012.5, "1012,5"}, {0, "0"},         {-2, "-2"},   {1.0 / 3, "0,333333333333333"},
+    };
+    for (const auto& [valore, atteso] : quantita)
+        EXPECT_EQ(TKVTPaginaCedolino::Quantita(valore), QString::fromUtf8(atteso)) << valore;
+    const std::tuple<double, int, const char*> importi[] = {
+        {1000, 4, "1000,0000"}, {920, 2, "920,00"}, {-80.5, 4, "-80,5000"}, {-0.00001, 4, "0,0000"}, {0.125, 2, "0,13"},
+    };
+    for (const auto& [valore, decimali, atteso] : importi)
+        EXPECT_EQ(TKVTPaginaCedolino::Importo(valore, decimali), QString::fromUtf8(atteso)) << valore;
+    // Link values are percent-encoded, the whole escaped for an attribute.
+    EXPECT_EQ(TKVTPaginaCedolino::Collegamento({{QStringLiteral("date"), QStringLiteral("01/03/2025")},
+                                                {QStringLiteral("val"), QStringLiteral("a&b \"c\"")}}),
+              QStringLiteral("#?date=01%2F03%2F2025&amp;val=a%26b%20%22c%22"));
+}
+
+class TKVTPaginaCedolinoTest : public KVTTestAmministratore
+{
+  protected:
+    void SetUp() override
+    {
+        KVTTestAmministratore::SetUp();
+        if (HasFatalFailure())
+            return;
+        SalvaPersona(QStringLiteral("DAT1"), QStringLiteral("D'Angelo <script>alert(1)</script>"),
+                     QStringLiteral("Renée & \"Zoë\""), true, false);
+        SalvaPersona(QStringLiteral("DIP1"), QStringLiteral("POPESCU"), QStringLiteral("ANA <b>MARIA</b>"), false,
+                     true);
+        // Live-in, Monday to Saturday 8 hours, hired on Monday 10/03/2025.
+        numero = SalvaContrattoMese(ContrattoMese(0, {1, 2, 3, 4, 5, 6}, 480, QDate(2025, 3, 10)));
+        EmettiMese(numero, kMarzo);
+    }
+
+    /// The state of the page of March 2025 with the boxes given, read as the window reads it.
+    SKVTStatoPagina Stato(std::initializer_list<TKVTBoxCedolino> box = {}, int perRiga = 3) const
+    {
+        SKVTStatoPagina s;
+        s.Cedolini = {TKVTCedolino().CaricaCedolino(numero, kMarzo)};
+        s.Mese = 3;
+        s.Anno = 2025;
+        s.Contratto = RevisioneMese(numero, kMarzo);
+        TKVTMovimentiElenco elenco;
+        elenco.Carica(s.Contratto, 3, 2025);
+        s.TotaliMovimenti = elenco.Totali.Elementi;
+        TKVTCedolino c;
+        s.PermessoMalattia = c.DatiPermesso(s.Contratto, QStringLiteral("MAL"), 3, 2025);
+        s.PermessoVisiteMediche = c.DatiPermesso(s.Contratto, QStringLiteral("VISMED"), 3, 2025);
+        s.PermessoFormazione = c.DatiPermesso(s.Contratto, QStringLiteral("FORM"), 3, 2025);
+        s.Box.fill(false);
+        for (TKVTBoxCedolino b : box)
+            s.Box.at(static_cast<size_t>(b)) = true;
+        s.BoxPerRiga = perRiga;
+        return s;
+    }
+
+    QString numero;
+};
+
+TEST_P(TKVTPaginaCedolinoTest, TheDayGridInTwoHalvesWithItsLinksAndClasses)
+{
+    SalvaMovimento(numero, QDate(2025, 3, 12), "FER", 480);
+    SalvaMovimento(numero, QDate(2025, 3, 13), "ORD20", 7.5);   // not whole minutes
+    SalvaMovimento(numero, QDate(2025, 3, 14), "ORD20", 1e-08); // present without time
+    const SKVTStatoPagina stato = Stato();
+    TKVTPaginaCedolino pagina(stato);
+    const QDomDocument doc = PaginaXml(pagina.ComponiPagina(0));
+    EXPECT_EQ(pagina.IndiceCedolino(), 0);
+    // The holidays of the month are read once for the whole page.
+    EXPECT_EQ(pagina.LettureFestivita(), 1);
+
+    const QList<QDomElement> titolo = Elementi(doc, QStringLiteral("h1"));
+    ASSERT_EQ(titolo.size(), 1);
+    EXPECT_EQ(TestoDi(titolo.first()), QStringLiteral("Cedolino del mese di Marzo 2025 [azioni sul mese]"));
+    const QUrlQuery mese = ParametriLink(titolo.first().elementsByTagName("a").at(0).toElement().attribute("href"));
+    EXPECT_EQ(Parametro(mese, "mode"), QStringLiteral("title_click"));
+    EXPECT_EQ(Parametro(mese, "date"), QStringLiteral("01/01/1900"));
+
+    // Days 1-16 and 17-31, each heading a link of its day.
+    const QList<QDomElement> griglie = Elementi(
+        doc, QStringLiteral("div"), [](const QDomElement& e) { return e.attribute("class") == "c_main_table"; });
+    ASSERT_EQ(griglie.size(), 2);
+    const QList<QDomElement> intestazioni1 = Elementi(griglie.at(0), QStringLiteral("th"));
+    const QList<QDomElement> intestazioni2 = Elementi(griglie.at(1), QStringLiteral("th"));
+    ASSERT_EQ(intestazioni1.size(), 17);
+    ASSERT_EQ(intestazioni2.size(), 16);
+    EXPECT_EQ(TestoDi(intestazioni1.at(3)), QStringLiteral("Lu 3"));
+    EXPECT_EQ(TestoDi(intestazioni2.at(1)), QStringLiteral("Lu 17"));
+    const QUrlQuery giorno = ParametriLink(intestazioni1.at(3).firstChildElement("a").attribute("href"));
+    EXPECT_EQ(Parametro(giorno, "action"), QStringLiteral("select_value"));
+    EXPECT_EQ(Parametro(giorno, "date"), QStringLiteral("03/03/2025"));
+    EXPECT_EQ(Parametro(giorno, "ced"), numero);
+    EXPECT_EQ(Parametro(giorno, "mese"), QStringLiteral("3"));
+    EXPECT_EQ(Parametro(giorno, "anno"), QStringLiteral("2025"));
+    EXPECT_EQ(Parametro(giorno, "mode"), QStringLiteral("date_click"));
+    // Sunday 2 before the hiring, Monday 3 before it, Wednesday 12 a working day, Sunday 16 a rest day.
+    EXPECT_EQ(intestazioni1.at(2).attribute("class"), QStringLiteral("c_festivo c_fuori_contratto"));
+    EXPECT_EQ(intestazioni1.at(3).attribute("class"), QStringLiteral("c_fuori_contratto"));
+    EXPECT_EQ(intestazioni1.at(12).attribute("class"), QString());
+    EXPECT_EQ(intestazioni1.at(16).attribute("class"), QStringLiteral("c_festivo"));
+
+    // Rows in the types' order: worked days as times, holidays as X, the night supplement with
+    // its minutes rounded and a present day without time as 00:00.
+    const QDomElement ord = RigaGriglia(doc, 0, QStringLiteral("GG LAVORO ORDINARIO"));
+    const QDomElement fer = RigaGriglia(doc, 0, QStringLiteral("GG FERIE"));
+    const QDomElement ord20 = RigaGriglia(doc, 0, QStringLiteral("Ore MAGGIORAZIONE LAVORO NOTTURNO 20%"));
+    EXPECT_EQ(TestoDi(Cella(ord, 11)), QStringLiteral("08:00"));
+    EXPECT_EQ(TestoDi(Cella(fer, 12)), QStringLiteral("X"));
+    EXPECT_EQ(TestoDi(Cella(ord20, 13)), QStringLiteral("00:08"));
+    EXPECT_EQ(TestoDi(Cella(ord20, 14)), QStringLiteral("00:00"));
+    const QUrlQuery valore = ParametriLink(Cella(ord, 11).firstChildElement("a").attribute("href"));
+    EXPECT_EQ(Parametro(valore, "mode"), QStringLiteral("value_click"));
+    EXPECT_EQ(Parametro(valore, "val"), QStringLiteral("480"));
+    EXPECT_EQ(Parametro(valore, "cod_mov"), QStringLiteral("ORD"));
+    EXPECT_EQ(Parametro(valore, "azzerato"), QStringLiteral("false"));
+    EXPECT_EQ(Parametro(ParametriLink(Cella(ord20, 14).firstChildElement("a").attribute("href")), "val"),
+              QStringLiteral("1E-8"));
+    // A day without a value: the "+" cell.
+    const QDomElement vuota = Cella(fer, 11);
+    EXPECT_EQ(vuota.attribute("class"), QStringLiteral("c_only_hover_visible"));
+    EXPECT_EQ(TestoDi(vuota), QStringLiteral("+"));
+    EXPECT_EQ(vuota.firstChildElement("a").attribute("title"),
+              QStringLiteral("Clicca qui per inserire [GG\u00a0FERIE] nel giorno 11/03/2025"));
+    EXPECT_EQ(Parametro(ParametriLink(vuota.firstChildElement("a").attribute("href")), "mode"),
+              QStringLiteral("plus_click"));
+    // The row title covers the month.
+    EXPECT_EQ(Parametro(ParametriLink(ord.firstChildElement().firstChildElement("a").attribute("href")), "mode"),
+              QStringLiteral("movtype_click"));
+    // The second half's rows start at day 17.
+    EXPECT_EQ(TestoDi(Cella(RigaGriglia(doc, 1, QStringLiteral("GG LAVORO ORDINARIO")), 1)), QStringLiteral("08:00"));
+}
+
+TEST_P(TKVTPaginaCedolinoTest, TheBoxTableHoldsTheChosenBoxesRowByRow)
+{
+    using B = TKVTBoxCedolino;
+    struct Caso
+    {
+        const char* nome;
+        std::initializer_list<B> box;
+        int perRiga;
+        QList<int> celle; // cells per row of the box table
+    };
+    const Caso casi[] = {
+        {"all nine, three a row: an empty row closes the table",
+         {B::RiepilogoTotali, B::RiepilogoCedolinoMensile, B::PremiAnticipiLiquidazioni, B::TFR, B::RiepilogoFerie,
+          B::RiepilogoPermessi, B::Tredicesima, B::OrariDiLavoro, B::DatiDelContratto},
+         3,
+         {3, 3, 3, 0}},
+        {"boxes 1, 4 and 9, two a row", {B::RiepilogoTotali, B::TFR, B::DatiDelContratto}, 2, {2, 1}},
+        {"no box", {}, 3, {0}},
+        {"no boxes per row chosen: one a row", {B::OrariDiLavoro, B::DatiDelContratto}, 1, {1, 1, 0}},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        const SKVTStatoPagina stato = Stato(c.box, c.perRiga);
+        const QDomDocument doc = PaginaXml(TKVTPaginaCedolino(stato).ComponiPagina(0));
+        const QList<QDomElement> tabelle = Elementi(
+            doc, QStringLiteral("table"), [](const QDomElement& e) { return e.attribute("class") == "c_tabled_tips"; });
+        ASSERT_EQ(tabelle.size(), 1);
+        QList<int> celle;
+        for (const QDomElement& r : RigheTabella(tabelle.first()))
+        {
+            int n = 0;
+            for (QDomElement td = r.firstChildElement("td"); !td.isNull(); td = td.nextSiblingElement("td"))
+                ++n;
+            celle << n;
+        }
+        EXPECT_EQ(celle, c.celle);
+    }
+}
+
+TEST_P(TKVTPaginaCedolinoTest, TheTotalsOfAComputedMonth)
+{
+    TKVTPaginaCedolino aperta(Stato());
+    const QDomDocument notizia = PaginaXml(aperta.HtmlRiepilogoTotali(0, QStringLiteral("RiepilogoTotali.png")));
+    EXPECT_EQ(TestoDi(Elementi(notizia, QStringLiteral("h2")).value(0)), QStringLiteral("Riepilogo totali"));
+    EXPECT_EQ(TestoDi(Elementi(notizia, QStringLiteral("strong")).value(0)),
+              QStringLiteral("Il totale sarà visibile solo dopo l'elaborazione"));
+
+    // The lines the calculation writes, and the base of the month's TFR accrual.
+    RigaElaborato(numero, 3, 2025, QStringLiteral("ORD"), 0, 1000);
+    RigaElaborato(numero, 3, 2025, QStringLiteral("_CONTRIBUTI"), 80, 0);
+    RigaElaborato(numero, 3, 2025, QStringLiteral("XYZ"), -5, 0); // an item the catalogue lacks
+    TKVTDatabase().Query(
+        QStringLiteral("INSERT INTO tb_Movimenti (Contratto_Num, Data, MovimentiTipi_Codice, Quantita, "
+                       "Speciale, Imponibile) VALUES (?, ?, '_TFR', 74.07, -1, 1000)"),
+        1, {numero, QDate(2025, 3, 15)});
+    ASSERT_TRUE(TKVTCedolino().ConsolidaCedolino(numero, kMarzo));
+    const SKVTStatoPagina stato = Stato();
+    TKVTPaginaCedolino pagina(stato);
+    const QDomDocument doc = PaginaXml(pagina.HtmlRiepilogoTotali(0, QStringLiteral("RiepilogoTotali.png")));
+    const QList<QDomElement> righe = RigheTabella(Elementi(doc, QStringLiteral("table")).first());
+    QStringList testi;
+    for (const QDomElement& r : righe)
+        testi << Celle(r).join(u'|');
+    EXPECT_EQ(testi, (QStringList{
+                         QStringLiteral("Movimento|Trattenute|Competenze"),
+                         QStringLiteral("LAVORO ORDINARIO||€ 1000,0000"),
+                         QStringLiteral("CONTRIBUTI INPS (QUOTA LAVORATORE)|€ 80,0000|"),
+                         QStringLiteral("XYZ|€ -5,0000|"),
+                         QString(),
+                         QStringLiteral("TOTALE LORDO:|€ 1000,00"),
+                         QStringLiteral("TOTALE NETTO:|€ 925,00"),
+                         QString(),
+                         QStringLiteral("IMPONIBILE DI RATEO TFR|€ 1000,0000"),
+                     }));
+    EXPECT_EQ(righe.at(1).attribute("class"), QStringLiteral("c_tr_1"));
+    EXPECT_EQ(righe.at(2).attribute("class"), QStringLiteral("c_tr_0"));
+}
+
+TEST_P(TKVTPaginaCedolinoTest, HostileTextsShowAsText)
+{
+    const SKVTStatoPagina stato = Stato({TKVTBoxCedolino::DatiDelContratto});
+    const QString corpo = TKVTPaginaCedolino(stato).ComponiPagina(0);
+    const QDomDocument doc = PaginaXml(corpo);
+    EXPECT_TRUE(Elementi(doc, QStringLiteral("script")).isEmpty());
+    EXPECT_FALSE(corpo.contains(QStringLiteral("<script")));
+    QStringList righe;
+    for (const QDomElement& tr : Elementi(doc, QStringLiteral("tr")))
+        righe << Celle(tr).join(u'|');
+    EXPECT_TRUE(righe.contains(QStringLiteral("Datore di lavoro|D'Angelo <script>alert(1)</script> Renée & \"Zoë\"")));
+    EXPECT_TRUE(righe.contains(QStringLiteral("Nome dipendente|POPESCU ANA <b>MARIA</b>")));
+    EXPECT_TRUE(righe.contains(QStringLiteral("Contratto n°|") + numero));
+    EXPECT_TRUE(
+        righe.contains(QStringLiteral("Data del patrono|24/06/") + QString::number(QDate::currentDate().year())));
+}
+
+TEST_P(TKVTPaginaCedolinoTest, WarningsAboutTheContract)
+{
+    const QDate primo = kMarzo;
+    struct Caso
+    {
+        const char* nome;
+        std::function<void(SKVTStatoPagina&)> modifica;
+        QStringList righe;
+    };
+    const QString uni = QStringLiteral("Nel caso il dipendente sia in possesso della certificazione di qualità di cui "
+                                       "alla norma tecnica UNI 11766:2019 in corso di validità, gli spetta "
+                                       "un'indennità del valore definito nell'articolo 34 comma 7 del CNL, assorbibile "
+                                       "nel superminimo.");
+    const QString livelloB = QStringLiteral("Al compimento dei dodici mesi di anzianità, il dipendente deve essere "
+                                            "inquadrato nel livello B. Creare una nuova revisione di contratto.");
+    const Caso casi[] = {
+        {"level B: none", [](SKVTStatoPagina& s) { s.Contratto.Livello_Cod = QStringLiteral("B"); }, {}},
+        {"level AA after 366 days",
+         [&](SKVTStatoPagina& s)
+         {
+             s.Contratto.Livello_Cod = QStringLiteral("AA");
+             s.Contratto.DataAss = primo.addDays(-366);
+         },
+         {livelloB}},
+        {"level AA after 365 days, and \"aa\"",
+         [&](SKVTStatoPagina& s)
+         {
+             s.Contratto.Livello_Cod = QStringLiteral("aa");
+             s.Contratto.DataAss = primo.addDays(-400);
+         },
+         {}},
+        {"level BBS without the child's birth: rule B and UNI",
+         [](SKVTStatoPagina& s)
+         {
+             s.Contratto.Livello_Cod = QStringLiteral("BBS");
+             s.Contratto.PersonaAssistita.DataNascita = DataNulla();
+         },
+         {QStringLiteral("Il dipendente è inquadrato nel livello BS. Inserendo la data di nascita della persona "
+                         "assistita, il software potrà controllare la clausola del contratto all'articolo 34 comma 3 "
+                         "del CNL."),
+          uni}},
+        {"level GCS: two persons and UNI",
+         [](SKVTStatoPagina& s) { s.Contratto.Livello_Cod = QStringLiteral("GCS"); },
+         {QStringLiteral("Nel caso il dipendente assista più di una persona non autosufficiente, gli spetta "
+                         "un'indennità del valore definito nell'articolo 34 comma 4 del CNL, assorbibile nel "
+                         "superminimo."),
+          uni}},
+        {"sickness used beyond the entitlement; documents expiring on the last day and the next month's first",
+         [](SKVTStatoPagina& s)
+         {
+             s.Contratto.Livello_Cod = QStringLiteral("B");
+             s.PermessoMalattia.QuantitaResidua = -0.5;
+             s.Contratto.Datore.NumDocId = QStringLiteral("AB123");
+             s.Contratto.Datore.ScadDocId = QDate(2025, 3, 31);
+             s.Contratto.Dipendente.NumDocId = QStringLiteral("CD456");
+             s.Contratto.Dipendente.ScadDocId = QDate(2025, 4, 1);
+             s.Contratto.PersonaAssistita.PermSoggNum = QStringLiteral("  ");
+             s.Contratto.PersonaAssistita.PermSoggScad = QDate(2020, 1, 1);
+         },
+         {QStringLiteral("Sono stati liquidati più giorni di malattia rispetto a quelli disponibili."),
+          QStringLiteral("Il documento d'identità del datore risulta scaduto il 31/03/2025.")}},
+        {"two forced thirteenth months: the maternity line once",
+         [](SKVTStatoPagina& s)
+         {
+             s.Contratto.Livello_Cod = QStringLiteral("B");
+             SKVTMovimentoTotale t = InizializzaMovimentoTotale();
+             t.MovimentiTipi_Codice = QStringLiteral("TREDICESIMA");
+             t.Forzato = 1;
+             s.TotaliMovimenti = {t, t};
+         },
+         {QStringLiteral(
+             "Si ricorda che in caso di maternità solo il 20% della 13ma mensilità è a carico del datore di "
+             "lavoro.")}},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        SKVTStatoPagina stato = Stato();
+        c.modifica(stato);
+        const QString avvisi = TKVTPaginaCedolino(stato).HtmlAvvisi();
+        QStringList righe;
+        if (!avvisi.isEmpty())
+        {
+            const QDomDocument doc = PaginaXml(avvisi);
+            const QDomElement cella = Elementi(doc, QStringLiteral("td")).at(1);
+            for (const QString& r : cella.text().split(QStringLiteral("- "), Qt::SkipEmptyParts))
+                righe << r.simplified();
+        }
+        EXPECT_EQ(righe, c.righe);
+    }
+}
+
+TEST_P(TKVTPaginaCedolinoTest, TheFormsOfTheBoxesCarryTheMonthAndTheirKeys)
+{
+    SalvaMovimento(numero, QDate(2025, 3, 12), "FER", 480);
+    SalvaMovimento(numero, QDate(2025, 3, 15), "_TFR", 100, -1);
+    ASSERT_TRUE(TKVTCedolino().ImpostaForzatura(numero, 3, 2025, QStringLiteral("FER"), 3, QString()));
+    ASSERT_TRUE(TKVTCedolino().ImpostaForzatura(numero, 3, 2025, QStringLiteral("TFR"), 50, QStringLiteral("VALUTA")));
+    ASSERT_TRUE(TKVTCedolino().SalvaGiorniMalattia(numero, kMarzo, 2));
+    using B = TKVTBoxCedolino;
+    const SKVTStatoPagina stato = Stato({B::RiepilogoCedolinoMensile, B::PremiAnticipiLiquidazioni, B::TFR,
+                                         B::RiepilogoFerie, B::RiepilogoPermessi, B::Tredicesima});
+    const QDomDocument doc = PaginaXml(TKVTPaginaCedolino(stato).ComponiPagina(0));
+    const auto mese = [&](const QDomElement& modulo, const char* azione)
+    {
+        EXPECT_FALSE(modulo.isNull()) << azione;
+        EXPECT_EQ(modulo.attribute("action"), QStringLiteral("#"));
+        EXPECT_EQ(modulo.attribute("method"), QStringLiteral("get"));
+        EXPECT_EQ(ValoreCampo(modulo, QStringLiteral("action")), QString::fromLatin1(azione));
+        EXPECT_EQ(ValoreCampo(modulo, QStringLiteral("mese")), QStringLiteral("3"));
+        EXPECT_EQ(ValoreCampo(modulo, QStringLiteral("anno")), QStringLiteral("2025"));
+    };
+
+    // Monthly summary: the days of holiday forced to 3, marked; the hours have no field.
+    const QDomElement riassunto = Modulo(doc, QStringLiteral("input_riassunto"));
+    mese(riassunto, "set_totali_forzati");
+    EXPECT_EQ(ValoreCampo(riassunto, QStringLiteral("ced")), numero);
+    QStringList chiavi;
+    for (const QDomElement& i : Elementi(riassunto, QStringLiteral("input")))
+        if (i.attribute("name").startsWith(QLatin1String("NQ_")))
+            chiavi << i.attribute("name") + u'=' + i.attribute("value");
+    EXPECT_TRUE(chiavi.contains(QStringLiteral("NQ_FER_1_1=3"))) << chiavi.join(u' ').toStdString();
+    const QStringList righeFer = [&]
+    {
+        for (const QDomElement& r : Elementi(riassunto, QStringLiteral("tr")))
+            if (TestoDi(r).startsWith(QLatin1String("FERIE")))
+                return Celle(r);
+        return QStringList();
+    }();
+    EXPECT_EQ(righeFer, (QStringList{QStringLiteral("FERIE"), QStringLiteral("1 GG"), QStringLiteral("*")}));
+
+    // Bonuses and advances: meals and nights of the contract, the TFR payout as a percentage field
+    // that is empty and not marked forced (it was forced as an amount).
+    const QDomElement valori = Modulo(doc, QStringLiteral("input_valorimensili"));
+    mese(valori, "set_totali_forzati");
+    QStringList campi;
+    for (const QDomElement& i : Elementi(valori, QStringLiteral("input")))
+        if (i.attribute("name").startsWith(QLatin1String("NQ_")))
+            campi << i.attribute("name") + u'=' + i.attribute("value");
+    EXPECT_EQ(campi, (QStringList{QStringLiteral("NQ__PASTI_52_0_QTA=52"), QStringLiteral("NQ__PERNOTT_26_0_QTA=26"),
+                                  QStringLiteral("NQ__PREMIOUT_0_0_VALUTA=0"), QStringLiteral("NQ_TFR_0_0_PERCENT=")}));
+    EXPECT_TRUE(TestoDi(valori).contains(QStringLiteral("Accantonato: 100,0000")));
+
+    // The TFR box: its balance, the payout of the month in the amount field, the history.
+    const QList<QDomElement> accumulatori = Elementi(
+        doc, QStringLiteral("form"), [](const QDomElement& e) { return e.attribute("name") == "input_accumulatore"; });
+    ASSERT_EQ(accumulatori.size(), 3); // TFR, holidays, thirteenth month
+    const QDomElement tfr = accumulatori.at(0);
+    mese(tfr, "liquida_valore_accantonamento");
+    EXPECT_EQ(ValoreCampo(tfr, QStringLiteral("codice_voce")), QStringLiteral("TFR"));
+    EXPECT_EQ(ValoreCampo(tfr, QStringLiteral("codice_accumulatore")), QStringLiteral("_TFR"));
+    EXPECT_EQ(ValoreCampo(tfr, QStringLiteral("liquida_valuta")), QStringLiteral("50,0000"));
+    EXPECT_EQ(ValoreCampo(tfr, QStringLiteral("liquida_percentuale")), QString());
+    QStringList saldo;
+    for (const QDomElement& r : Elementi(tfr, QStringLiteral("tr")))
+        saldo << Celle(r).join(u'|');
+    EXPECT_EQ(saldo, (QStringList{QStringLiteral("Precedente:|0,0000"), QStringLiteral("Maturato:|100,0000"),
+                                  QStringLiteral("Goduto / Liquidato:|50,0000"), QStringLiteral("Residuo:|50,0000")}));
+    const QList<QDomElement> storico = Elementi(doc, QStringLiteral("h3"));
+    ASSERT_EQ(storico.size(), 1); // the TFR payment; the thirteenth month has none
+    const QDomElement righeStorico = storico.first().nextSiblingElement(QStringLiteral("table"));
+    EXPECT_EQ(Celle(RigheTabella(righeStorico).at(1)),
+              (QStringList{QStringLiteral("Marzo 2025"), QStringLiteral("TRATTAMENTO DI FINE RAPPORTO"),
+                           QStringLiteral("50,0000")}));
+
+    // The holiday box with its sickness form, and the month's sickness days.
+    const QDomElement malattia = Modulo(doc, QStringLiteral("input_gg_cons_posto"));
+    EXPECT_EQ(ValoreCampo(malattia, QStringLiteral("action")), QStringLiteral("set_gg_cons_posto"));
+    EXPECT_EQ(ValoreCampo(malattia, QStringLiteral("num_contratto")), numero);
+    EXPECT_EQ(ValoreCampo(malattia, QStringLiteral("gg_cons_posto")), QStringLiteral("2"));
+    EXPECT_EQ(Elementi(doc, QStringLiteral("h2"), [](const QDomElement& e) { return TestoDi(e) == "Ferie"; }).size(),
+              1);
+}
+
+KVT_SU_ENTRAMBI(TKVTPaginaCedolinoTest);

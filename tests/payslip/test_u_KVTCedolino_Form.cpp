@@ -1,0 +1,716 @@
+#include "U_kvtstampe_form.h"
+#include "kvt_test_archivio.h"
+#include "kvt_test_cedolino.h"
+#include "kvt_test_support.h"
+#include "u_KVTAnteprimaHTML.h"
+#include "u_KVTCedolino_EditMovimento_Form.h"
+#include "u_KVTCedolino_Form.h"
+#include "u_KVTGlobali.h"
+#include "u_KVTIni.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWebEnginePage>
+#include <memory>
+#include <optional>
+
+namespace
+{
+const QDate kMarzo(2025, 3, 1);
+const QString kDatore = QStringLiteral("D'Angelo <script>alert(1)</script>");
+const QString kNomeDatore = QStringLiteral("Renée & \"Zoë\"");
+
+int RigaContratto(const QString& numero)
+{
+    return KVTRigaSelezione(QStringLiteral("SELECT NumContratto, Stato, Datore, Dipendente, DataInizioPrimaVersione "
+                                           "FROM vw_Contratti_Riassunto ORDER BY Datore"),
+                            {}, numero);
+}
+
+/// Runs a script in the page and gives its result.
+QVariant Js(Tform_KVTCedolino& f, const QString& script)
+{
+    auto risultato = std::make_shared<std::optional<QVariant>>();
+    f.wb_dettagli_cedolino->page()->runJavaScript(script, [risultato](const QVariant& v) { *risultato = v; });
+    KVTAttendiFinche([&] { return risultato->has_value(); }, 10000);
+    return risultato->value_or(QVariant());
+}
+
+/// Runs the action and waits until the page the window wrote last has loaded. (A form's own
+/// navigation, which the page refuses, ends too, without loading anything.)
+bool Ricaricata(Tform_KVTCedolino& f, const std::function<void()>& azione)
+{
+    auto caricate = std::make_shared<int>(0);
+    Tform_KVTCedolino* finestra = &f;
+    const auto c =
+        QObject::connect(f.wb_dettagli_cedolino, &QWebEngineView::loadFinished,
+                         [caricate, finestra](bool ok)
+                         {
+                             if (ok && finestra->wb_dettagli_cedolino->url().toLocalFile() == finestra->FilePagina())
+                                 ++*caricate;
+                         });
+    azione();
+    const bool ok = KVTAttendiFinche([&] { return *caricate > 0; }, 20000);
+    QObject::disconnect(c);
+    KVTAttendi(50);
+    return ok;
+}
+
+/// Clicks the first element of the page the selector finds.
+void Clic(Tform_KVTCedolino& f, const QString& selettore)
+{
+    Js(f, QStringLiteral("document.querySelector(\"%1\").click()").arg(selettore));
+}
+
+/// Types a value into a field of a page form and sends the form.
+void Invia(Tform_KVTCedolino& f, const QString& campo, const QString& valore)
+{
+    Js(f, QStringLiteral("var c = document.querySelector(\"%1\"); c.value = '%2'; "
+                         "c.form.querySelector('input[type=submit]').click()")
+              .arg(campo, valore));
+}
+
+/// Acts on the movement dialog as soon as it shows; true once it was handled.
+std::shared_ptr<bool> QuandoDialogo(const std::function<void(Tform_ModificaDatiCedolino&)>& azione)
+{
+    auto fatto = std::make_shared<bool>(false);
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout,
+                     [timer, azione, fatto]
+                     {
+                         for (QWidget* w : QApplication::topLevelWidgets())
+                             if (auto* d = qobject_cast<Tform_ModificaDatiCedolino*>(w); d && d->isVisible())
+                             {
+                                 timer->stop();
+                                 timer->deleteLater();
+                                 *fatto = true;
+                                 azione(*d);
+                                 return;
+                             }
+                     });
+    timer->start();
+    return fatto;
+}
+
+/// The texts of the page's table rows, cells joined by "|", no-break spaces as blanks.
+QStringList RighePagina(Tform_KVTCedolino& f, const QString& selettore = QStringLiteral("tr"))
+{
+    return Js(f, QStringLiteral("Array.from(document.querySelectorAll('%1')).map(r => Array.from(r.children)"
+                                ".map(c => c.textContent.replace(/\\u00a0/g, ' ').trim()).join('|'))")
+                     .arg(selettore))
+        .toStringList();
+}
+
+/// Brings the window to its smallest size; true once the page fits its width there (no part of
+/// it to the right of the view).
+bool AllaMisuraMinima(Tform_KVTCedolino& f)
+{
+    f.resize(f.minimumSize());
+    const bool adatta = KVTAttendiFinche(
+        [&]
+        {
+            return Js(f, QStringLiteral("document.documentElement.scrollWidth <= "
+                                        "document.documentElement.clientWidth && "
+                                        "document.documentElement.clientWidth < 800"))
+                .toBool();
+        },
+        5000);
+    KVTAttendi(300);
+    return adatta;
+}
+
+QString Schermata(KVTBackend backend, const QString& nome)
+{
+    return QStringLiteral("Tform_KVTCedolino-") + nome + u'-' + QString::fromStdString(KVTNomeBackend({backend, 0}));
+}
+} // namespace
+
+class Tform_KVTCedolinoTest : public KVTTestFinestre
+{
+  protected:
+    void SetUp() override
+    {
+        KVTTestFinestre::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The page template, its icons and the folder of the page files.
+        for (const char* cartella : {"Data", "Icone"})
+            KVTCopiaCartella(QStringLiteral(KVT_RUNTIME_DIR) + u'/' + QString::fromLatin1(cartella),
+                             ambiente->Cartella() + QString::fromLatin1(cartella));
+        QDir(ambiente->Cartella()).mkpath(QStringLiteral("Temp"));
+        SalvaPersona(QStringLiteral("DAT1"), kDatore, kNomeDatore, true, false);
+        SalvaPersona(QStringLiteral("DIP1"), QStringLiteral("POPESCU"), QStringLiteral("ANA MARIA"), false, true);
+        // Live-in, Monday to Saturday 8 hours, hired on Monday 10/03/2025; hourly pay, Monday,
+        // Wednesday and Friday 3 hours, hired on 01/01/2025.
+        conv = SalvaContrattoMese(ContrattoMese(0, {1, 2, 3, 4, 5, 6}, 480, QDate(2025, 3, 10)));
+        ore = SalvaContrattoMese(ContrattoMese(1, {1, 3, 5}, 180, QDate(2025, 1, 1)));
+        interazione.RispostaPredefinita = true;
+    }
+
+    std::unique_ptr<Tform_KVTCedolino> Apri(const QSize& dimensione = QSize(1400, 900))
+    {
+        auto f = std::make_unique<Tform_KVTCedolino>();
+        f->resize(dimensione);
+        f->show();
+        return f;
+    }
+
+    /// Chooses the contract in the picker and waits for its page.
+    void Scegli(Tform_KVTCedolino& f, const QString& numero)
+    {
+        interazione.RigheScelte = {RigaContratto(numero)};
+        EXPECT_TRUE(Ricaricata(f, [&] { f.aSelezionaContratto->trigger(); }));
+    }
+
+    /// The page's row of the payslip lines that starts with `inizio`, split into its cells.
+    QStringList Riga(Tform_KVTCedolino& f, const QString& inizio)
+    {
+        for (const QString& r : RighePagina(f))
+            if (r.startsWith(inizio))
+                return r.split(u'|');
+        return {};
+    }
+
+    QString conv, ore;
+};
+
+// From the contract to the month's page and back to the data: the contract picked, a month issued
+// and computed, a day's absence inserted through the dialog, a total forced, the TFR liquidated by
+// percentage, the month computed again with its payslip lines on the page, and the question before
+// a second computation.
+TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
+{
+    KVTAvvisiQt avvisi;
+    auto f = Apri();
+    EXPECT_TRUE(f->aSelezionaContratto->isEnabled());
+    for (QAction* a : {f->aNuovo, f->aCancella, f->aElabora, f->aStampa, f->aLicenzia})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_FALSE(f->cb_lista_cedolini_emessi->isEnabled());
+
+    // A contract without months.
+    Scegli(*f, conv);
+    EXPECT_EQ(f->NumContrattoSelezionato, conv);
+    EXPECT_EQ(f->NumCedolini, 0);
+    EXPECT_FALSE(f->aCancella->isEnabled());
+    EXPECT_TRUE(f->aNuovo->isEnabled());
+    EXPECT_EQ(f->DataMeseCorrente, QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1));
+    EXPECT_EQ(Js(*f, QStringLiteral("document.querySelector('h1').textContent")).toString(),
+              QStringLiteral("Nessun cedolino selezionato"));
+
+    // Issue its first month: computed and consolidated at once, without a second question.
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aNuovo->trigger(); }));
+    EXPECT_EQ(interazione.Domande,
+              QStringList{QStringLiteral(
+                  "Inserire un nuovo cedolino?\r\n\r\nIl cedolino sarà valido per il mese di Marzo 2025")});
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  CONSOLIDATO")});
+    EXPECT_TRUE(f->ConfermaElaborazione);
+    EXPECT_FALSE(f->cb_bloccato->isVisible()); // the newest month stays editable
+    EXPECT_TRUE(f->aElabora->isEnabled());
+    EXPECT_TRUE(f->aStampa->isEnabled());
+    EXPECT_EQ(f->IndiceCedolino, 0);
+    EXPECT_EQ(f->MeseCorrente, 3);
+    EXPECT_EQ(f->AnnoCorrente, 2025);
+    EXPECT_TRUE(f->aCancella->isEnabled());
+    EXPECT_EQ(f->l_contratto_riga1->text(), QStringLiteral("Contratto N° ") + conv);
+    EXPECT_EQ(f->l_contratto_riga2->text(), QStringLiteral("Datore di lavoro: ") + kDatore + u' ' + kNomeDatore);
+    EXPECT_EQ(f->l_contratto_riga2->textFormat(), Qt::PlainText);
+    EXPECT_EQ(Js(*f, QStringLiteral("document.querySelector('h1').textContent.replace(/\\u00a0/g, ' ')")).toString(),
+              QStringLiteral("Cedolino del mese di Marzo 2025 [azioni sul mese]"));
+    EXPECT_TRUE(KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), 1)
+                    .contains(QStringLiteral("CEDOLINO %1: Emesso cedolino di Marzo 2025").arg(conv)));
+    EXPECT_TRUE(KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), 1)
+                    .contains(QStringLiteral("CEDOLINO %1: Elaborato 03/2025").arg(conv)));
+    EXPECT_FALSE(Riga(*f, QStringLiteral("LAVORO ORDINARIO")).isEmpty()) << RighePagina(*f).join(u'\n').toStdString();
+
+    // A day's holiday: the heading of Wednesday 12 opens the dialog on that day; the type is
+    // picked, the time left at 00:00 (the day's scheduled time). The change reopens the month.
+    auto gestito = QuandoDialogo(
+        [&](Tform_ModificaDatiCedolino& d)
+        {
+            EXPECT_FALSE(d.panel_selezione_intervallo->isVisible());
+            EXPECT_FALSE(d.panel_selezione_sorgente->isVisible());
+            EXPECT_EQ(d.cb_operazione->currentText(), QStringLiteral("Inserisci valori"));
+            EXPECT_EQ(d.dtp_intervallo_dal->date(), QDate(2025, 3, 12));
+            KVTSalvaSchermata(&d, Schermata(GetParam(), QStringLiteral("dialogo")));
+            interazione.RigheScelte = {RigaTipoMovimento(QStringLiteral("FER"))};
+            d.button_tipomovimento->click();
+            EXPECT_EQ(d.edit_tipo_movimento->text(), QStringLiteral("FERIE"));
+            EXPECT_TRUE(d.check_azzerato->isVisible());
+            d.cmd_ok->click();
+        });
+    EXPECT_TRUE(Ricaricata(*f, [&] { Clic(*f, QStringLiteral("th a[title$='12/03/2025']")); }));
+    EXPECT_TRUE(*gestito);
+    EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ? AND "
+                                       "MovimentiTipi_Codice = 'FER' AND Data = ?"),
+                        {conv, QDate(2025, 3, 12)}),
+              1);
+    EXPECT_TRUE(KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), 1)
+                    .contains(QStringLiteral("CEDOLINO %1: Inserito FERIE - 12/03/2025").arg(conv)));
+    EXPECT_EQ(Riga(*f, QStringLiteral("GG FERIE")).value(12), QStringLiteral("X"));
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  ")});
+    EXPECT_FALSE(f->ConfermaElaborazione);
+
+    // Force the month's holidays to 2 days in the monthly summary.
+    EXPECT_TRUE(
+        Ricaricata(*f, [&] { Invia(*f, QStringLiteral("form[name=input_riassunto] input[name^=NQ_FER_]"), "2"); }));
+    EXPECT_EQ(ForzaturaMese(conv, QStringLiteral("FER"), 3, 2025).QuantitaForzata, 2);
+
+    // Liquidate half of the TFR accrued: the month's accrual and 400 euro brought in on hiring.
+    TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_Movimenti (Contratto_Num, Data, MovimentiTipi_Codice, "
+                                        "Quantita, Speciale, Deposito) VALUES (?, ?, '_TFR', 400, -1, 1)"),
+                         1, {conv, QDate(2025, 3, 10)});
+    const double maturato = NumeroSql(
+        QStringLiteral(
+            "SELECT SUM(Quantita) FROM tb_Movimenti WHERE Contratto_Num = ? AND MovimentiTipi_Codice = '_TFR'"),
+        {conv});
+    ASSERT_GT(maturato, 400);
+    EXPECT_TRUE(Ricaricata(*f, [&] { Invia(*f, QStringLiteral("input[name=liquida_percentuale]"), "50"); }));
+    const SKVTMovimentiForzature tfr = ForzaturaMese(conv, QStringLiteral("TFR"), 3, 2025);
+    EXPECT_NEAR(tfr.QuantitaForzata, maturato / 2, 0.00005);
+    EXPECT_EQ(tfr.QuantitaForzataPercentuale, 50);
+    EXPECT_EQ(Js(*f, QStringLiteral("document.querySelector('input[name=liquida_valuta]').value")).toString(),
+              QLocale(QLocale::Italian).toString(maturato / 2, 'f', 4).remove(u'.'));
+    EXPECT_EQ(Js(*f, QStringLiteral("document.querySelector('input[name=liquida_percentuale]').value")).toString(),
+              QStringLiteral("50"));
+
+    // Computed from the window: no question after a change of the page; the forced payout is a line.
+    interazione.Domande.clear();
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aElabora->trigger(); }));
+    EXPECT_TRUE(interazione.Domande.isEmpty());
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  CONSOLIDATO")});
+    EXPECT_TRUE(f->ConfermaElaborazione);
+    EXPECT_EQ(Riga(*f, QStringLiteral("TRATTAMENTO DI FINE RAPPORTO|")).value(2),
+              QStringLiteral("€ ") + QLocale(QLocale::Italian).toString(maturato / 2, 'f', 4).remove(u'.'))
+        << RighePagina(*f).join(u'\n').toStdString();
+    const QStringList netto = Riga(*f, QStringLiteral("TOTALE NETTO:"));
+    ASSERT_EQ(netto.size(), 2);
+    EXPECT_TRUE(netto.at(1).startsWith(QStringLiteral("€ ")));
+    EXPECT_NE(netto.at(1), QStringLiteral("€ 0,00"));
+    EXPECT_EQ(Js(*f, QStringLiteral("document.querySelectorAll('script').length")).toInt(), 0);
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("convivente-1400x900")));
+    EXPECT_TRUE(AllaMisuraMinima(*f));
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("convivente-minima")));
+
+    // A second computation asks first; No changes nothing.
+    const QStringList calcolato = Archivio(conv);
+    interazione.Risposte = {false};
+    f->aElabora->trigger();
+    EXPECT_EQ(interazione.Domande,
+              QStringList{QStringLiteral("Verranno elaborati tutti i cedolini non elaborati, continuare?")});
+    EXPECT_EQ(Archivio(conv), calcolato);
+    EXPECT_TRUE(f->aElabora->isEnabled());
+    EXPECT_TRUE(avvisi.Avvisi.filter(QStringLiteral("QAction")).isEmpty());
+}
+
+TEST_P(Tform_KVTCedolinoTest, AComputedHourlyMonthWithEveryBoxOn)
+{
+    auto f = Apri();
+    Scegli(*f, ore);
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aNuovo->trigger(); }));
+    EXPECT_EQ(f->MeseCorrente, 1);
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("01/2025  CONSOLIDATO")});
+    const QStringList righe = RighePagina(*f);
+    EXPECT_TRUE(righe.contains(QStringLiteral("Metodo di retribuzione|Paga oraria")));
+    EXPECT_TRUE(Riga(*f, QStringLiteral("LAVORO ORDINARIO|")).value(2).startsWith(QStringLiteral("€ ")))
+        << righe.join(u'\n').toStdString();
+    EXPECT_TRUE(Riga(*f, QStringLiteral("TOTALE NETTO:")).value(1).startsWith(QStringLiteral("€ ")));
+    // Nine boxes on, two a row at the first choice without settings: five rows.
+    EXPECT_EQ(Js(*f, QStringLiteral("document.querySelectorAll('td.c_td_tip').length")).toInt(), 9);
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("orario-1400x900")));
+    EXPECT_TRUE(AllaMisuraMinima(*f));
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("orario-minima")));
+}
+
+TEST_P(Tform_KVTCedolinoTest, AReadOnlyUserClickingTheSameLinksChangesNothing)
+{
+    EmettiMese(conv, kMarzo);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(TKVTCedolino().ConsolidaCedolino(conv, kMarzo));
+    TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET DataLic = ? WHERE NumContratto = ?"), 1,
+                         {QDate(2025, 3, 20), conv});
+    const QStringList prima = Archivio(conv);
+    KVTAccedi(20);
+    auto f = Apri();
+    Scegli(*f, conv);
+    EXPECT_EQ(f->button_licenziamento->text(), QStringLiteral("Annulla licenziamento"));
+    for (QAction* a : {f->aNuovo, f->aCancella, f->aElabora, f->aStampa, f->aLicenzia, f->aAnnullaLicenziamento})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_FALSE(f->button_licenziamento->isEnabled());
+    EXPECT_TRUE(f->memo_note_cedolino->isReadOnly());
+    // Page settings stay available.
+    EXPECT_TRUE(f->toolbar_boc_toogles->isEnabled());
+    EXPECT_TRUE(f->box_colonne->isEnabled());
+
+    auto dialogo = QuandoDialogo([](Tform_ModificaDatiCedolino& d) { d.cmd_ok->click(); });
+    Clic(*f, QStringLiteral("th a[title$='12/03/2025']"));
+    Invia(*f, QStringLiteral("form[name=input_riassunto] input[name^=NQ_]"), "9");
+    Invia(*f, QStringLiteral("input[name=liquida_valuta]"), "100");
+    Invia(*f, QStringLiteral("input[name=gg_cons_posto]"), "3");
+    KVTAttendi(700);
+    EXPECT_FALSE(*dialogo);
+    // The commands themselves refuse too: unlock, note, issue, delete, compute, dismissal and its undo.
+    f->cb_bloccatoClick();
+    f->memo_note_cedolino->setPlainText(QStringLiteral("nota"));
+    f->memo_note_cedolinoExit();
+    f->EmettiCedolini(false);
+    f->aCancellaExecute();
+    f->aElaboraExecute();
+    f->aAnnullaLicenziamentoExecute();
+    TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET DataLic = ? WHERE NumContratto = ?"), 1,
+                         {DataNulla(), conv});
+    f->ContrattoCorrente.DataLic = DataNulla();
+    interazione.RisposteInput = {QStringLiteral("15/03/2025")};
+    f->aLicenziaExecute();
+    TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET DataLic = ? WHERE NumContratto = ?"), 1,
+                         {QDate(2025, 3, 20), conv});
+    EXPECT_EQ(KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), 99)
+                  .filter(QStringLiteral("Operazione non consentita all'utente TEST20"))
+                  .size(),
+              3);
+    EXPECT_EQ(Archivio(conv), prima);
+    EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_MovimentiForzature")), 0);
+    EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE MovimentiTipi_Codice = 'FER'")), 0);
+    const SKVTCedolino marzo = TKVTCedolino().CaricaCedolino(conv, kMarzo);
+    EXPECT_EQ(marzo.GGMalattia, 0);
+    EXPECT_EQ(marzo.Stato, TKVTCedolino::StatoConsolidato);
+    EXPECT_EQ(marzo.Comunicazioni, QString());
+    EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Cedolini")), 1);
+    f->close();
+}
+
+// With the Shift key held, issuing asks how many months and issues them without questions.
+TEST_P(Tform_KVTCedolinoTest, IssuingSeveralMonthsAtOnce)
+{
+    auto f = Apri();
+    Scegli(*f, ore);
+    const QString mesi = QStringLiteral("SELECT COUNT(*) FROM tb_Cedolini WHERE Contratti_Num = ?");
+    for (const char* risposta : {"", "0", "-2", "abc"})
+    {
+        SCOPED_TRACE(risposta);
+        interazione.RisposteInput = {QString::fromLatin1(risposta)};
+        f->EmettiCedolini(true);
+        EXPECT_EQ(NumeroSql(mesi, {ore}), 0);
+    }
+    interazione.Domande.clear();
+    interazione.RisposteInput = {QStringLiteral("3")};
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->EmettiCedolini(true); }));
+    EXPECT_TRUE(interazione.Domande.isEmpty());
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi),
+              (QStringList{QStringLiteral("03/2025  CONSOLIDATO"), QStringLiteral("02/2025  CONSOLIDATO"),
+                           QStringLiteral("01/2025  CONSOLIDATO")}));
+    EXPECT_EQ(KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), 1).filter(QStringLiteral("Emesso cedolino")).size(), 3);
+    EXPECT_EQ(KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), 1).filter(QStringLiteral(": Elaborato 0")).size(), 3);
+    // Without Shift, No to the question issues nothing.
+    interazione.Risposte = {false};
+    f->EmettiCedolini(false);
+    EXPECT_EQ(NumeroSql(mesi, {ore}), 3);
+}
+
+// The open months of a contract computed oldest first from the window, whichever month is shown; a
+// month that cannot be computed stops the run, stays open and is named.
+TEST_P(Tform_KVTCedolinoTest, ComputingTheOpenMonthsStopsAtAMonthThatFails)
+{
+    for (int m : {1, 2, 3, 4})
+        EmettiMese(ore, QDate(2025, m, 1));
+    ASSERT_FALSE(HasFatalFailure());
+    // From March the daily hours are 0: its pay cannot be computed.
+    SKVTDatiContratto marzo = RevisioneMese(ore, QDate(2025, 1, 1));
+    marzo.DataInizioVal = QDate(2025, 3, 1);
+    ASSERT_TRUE(TKVTContratti().SalvaContratto(marzo, false));
+    TKVTDatabase().Query(
+        QStringLiteral("UPDATE tb_Contratti SET OreGiorn = 0 WHERE NumContratto = ? AND DataInizioVal = ?"), 1,
+        {ore, QDate(2025, 3, 1)});
+    auto f = Apri();
+    Scegli(*f, ore);
+    // An older month shown: the run still takes every open month.
+    EXPECT_TRUE(Ricaricata(*f, [&] { KVTScegliVoce(f->cb_lista_cedolini_emessi, QStringLiteral("02/2025  ")); }));
+    EXPECT_TRUE(f->aElabora->isEnabled());
+    EXPECT_FALSE(f->aLicenzia->isEnabled()); // not the newest month
+    EXPECT_FALSE(f->aStampa->isEnabled());   // open
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aElabora->trigger(); }));
+    EXPECT_TRUE(interazione.CauseProgresso.contains(QStringLiteral("Elaborazione cedolini")));
+    EXPECT_EQ(interazione.PassiProgresso.filter(QStringLiteral("Elaboro Contratto")),
+              (QStringList{QStringLiteral("Elaboro Contratto: %1 - Anno: 2025 - Mese: 01").arg(ore),
+                           QStringLiteral("Elaboro Contratto: %1 - Anno: 2025 - Mese: 02").arg(ore),
+                           QStringLiteral("Elaboro Contratto: %1 - Anno: 2025 - Mese: 03").arg(ore)}));
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi),
+              (QStringList{QStringLiteral("04/2025  "), QStringLiteral("03/2025  "),
+                           QStringLiteral("02/2025  CONSOLIDATO"), QStringLiteral("01/2025  CONSOLIDATO")}));
+    EXPECT_EQ(f->cb_lista_cedolini_emessi->currentIndex(), 0);
+    EXPECT_EQ(f->MeseCorrente, 4);
+    ASSERT_FALSE(interazione.Messaggi.isEmpty());
+    EXPECT_EQ(interazione.TipiMessaggi.last(), TKVTTipoMessaggio::Errore);
+    EXPECT_TRUE(interazione.Messaggi.last().startsWith(
+        QStringLiteral("Si sono verificati degli errori in elaborazione: \r\n\r\nCedolino di Marzo 2025: ")))
+        << interazione.Messaggi.last().toStdString();
+    EXPECT_TRUE(interazione.Messaggi.last().contains(QStringLiteral("Il cedolino di Marzo 2025 resta aperto")));
+    EXPECT_EQ(KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), 99),
+              QStringList{QStringLiteral("ERRORE - CEDOLINO %1: Elaborazione 03/2025").arg(ore)});
+    EXPECT_EQ(
+        NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Elaborato WHERE Contratto_Num = ? AND Mese >= 3"), {ore}), 0);
+    // The window is ready for the next run, which asks first.
+    EXPECT_TRUE(f->ConfermaElaborazione);
+    EXPECT_TRUE(f->aElabora->isEnabled());
+}
+
+// The dismissal typed in the input box on the newest month, then undone from the same month: the
+// label and the button follow the contract, and the data are as before once the month is computed
+// again.
+TEST_P(Tform_KVTCedolinoTest, ADismissalThroughTheInputBoxAndItsUndo)
+{
+    auto f = Apri();
+    Scegli(*f, conv);
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aNuovo->trigger(); }));
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aNuovo->trigger(); }));
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi),
+              (QStringList{QStringLiteral("04/2025  CONSOLIDATO"), QStringLiteral("03/2025  CONSOLIDATO")}));
+    f->memo_note_cedolino->setPlainText(QStringLiteral("Rientro il 2 maggio"));
+    f->memo_note_cedolinoExit();
+    const QStringList prima = Archivio(conv, false);
+    EXPECT_FALSE(f->label_licenziamento->isVisible());
+    EXPECT_EQ(f->button_licenziamento->text(), QStringLiteral("Licenzia"));
+    EXPECT_TRUE(f->aLicenzia->isEnabled());
+
+    // Dismissed on Tuesday 15 April: April open again, the movements after the 15th gone.
+    interazione.RisposteInput = {QStringLiteral("15/04/2025")};
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->button_licenziamento->click(); }));
+    EXPECT_EQ(f->ContrattoCorrente.DataLic, QDate(2025, 4, 15));
+    EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Contratti WHERE NumContratto = ? AND DataLic <> ?"),
+                        {conv, QDate(2025, 4, 15)}),
+              0);
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi),
+              (QStringList{QStringLiteral("04/2025  "), QStringLiteral("03/2025  CONSOLIDATO")}));
+    EXPECT_EQ(f->memo_note_cedolino->toPlainText(),
+              QStringLiteral("LICENZIATO IL 15/04/2025\n") + QStringLiteral("Rientro il 2 maggio"));
+    EXPECT_TRUE(f->label_licenziamento->isVisible());
+    EXPECT_EQ(f->label_licenziamento->text(), QStringLiteral("DIPENDENTE LICENZIATO IL 15/04/2025"));
+    EXPECT_EQ(f->button_licenziamento->text(), QStringLiteral("Annulla licenziamento"));
+    EXPECT_FALSE(f->aLicenzia->isEnabled());
+    EXPECT_TRUE(f->button_licenziamento->isEnabled());
+    EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ? AND Data > ? AND "
+                                       "Speciale = 0"),
+                        {conv, QDate(2025, 4, 15)}),
+              0);
+    // The grid of the page: no day after the dismissal is worked.
+    const QStringList lavoro = RighePagina(*f).filter(QRegularExpression(QStringLiteral("^GG LAVORO ORDINARIO\\|")));
+    ASSERT_EQ(lavoro.size(), 2) << RighePagina(*f).join(u'\n').toStdString();
+    EXPECT_TRUE(lavoro.at(0).endsWith(QStringLiteral("|+|08:00|08:00")))
+        << lavoro.at(0).toStdString(); // Sun 13 to Tue 15
+    EXPECT_FALSE(lavoro.at(1).contains(QStringLiteral("08:00"))) << lavoro.at(1).toStdString();
+
+    // The month computed with the settlements of the dismissal, then undone from it.
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aElabora->trigger(); }));
+    EXPECT_GT(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_MovimentiForzature WHERE Contratto_Num = ?"), {conv}),
+              0);
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->button_licenziamento->click(); }));
+    EXPECT_EQ(f->ContrattoCorrente.DataLic, DataNulla());
+    EXPECT_FALSE(f->label_licenziamento->isVisible());
+    EXPECT_EQ(f->button_licenziamento->text(), QStringLiteral("Licenzia"));
+    EXPECT_TRUE(f->aLicenzia->isEnabled());
+    EXPECT_EQ(f->memo_note_cedolino->toPlainText(), QStringLiteral("Rientro il 2 maggio"));
+    EXPECT_EQ(KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), 1).last(),
+              QStringLiteral("CEDOLINO %1: Annulla Licenziamento").arg(conv));
+    interazione.Risposte = {true};
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aElabora->trigger(); }));
+    EXPECT_EQ(Archivio(conv, false), prima);
+}
+
+TEST_P(Tform_KVTCedolinoTest, ACraftedLinkOrFormOfAnotherContractOrMonthIsRefused)
+{
+    EmettiMese(conv, kMarzo);
+    EmettiMese(ore, QDate(2025, 1, 1));
+    ASSERT_FALSE(HasFatalFailure());
+    auto f = Apri();
+    Scegli(*f, conv);
+    auto dialogo = QuandoDialogo([](Tform_ModificaDatiCedolino& d) { d.cmd_annulla->click(); });
+    struct Caso
+    {
+        const char* nome;
+        QString href;
+    };
+    const Caso casi[] = {
+        {"another contract",
+         QStringLiteral("#?action=set_totali_forzati&ced=%1&mese=1&anno=2025&NQ_FER_0_0=5").arg(ore)},
+        {"another month", QStringLiteral("#?action=set_totali_forzati&ced=%1&mese=4&anno=2025&NQ_FER_0_0=5").arg(conv)},
+        {"sickness days of another contract",
+         QStringLiteral("#?action=set_gg_cons_posto&num_contratto=%1&mese=1&anno=2025&gg_cons_posto=5").arg(ore)},
+        {"a day of another month",
+         QStringLiteral("#?action=select_value&date=12%2F04%2F2025&ced=%1&mese=3&anno=2025&mode=date_click").arg(conv)},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        Js(*f, QStringLiteral("var a = document.createElement('a'); a.id = 'falso'; a.href = '%1'; "
+                              "document.body.appendChild(a); a.click(); a.remove();")
+                   .arg(c.href));
+    }
+    // A form whose contract was changed in the page.
+    Js(*f, QStringLiteral("var m = document.querySelector('form[name=input_riassunto]'); "
+                          "m.querySelector('input[name=ced]').value = '%1'; "
+                          "m.querySelector('input[name^=NQ_]').value = '7'; "
+                          "m.querySelector('input[type=submit]').click()")
+               .arg(ore));
+    // A command of an older page of the window is not this page's.
+    const QString vecchia = f->FilePagina();
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aLoadCedolinoExecute(); }));
+    ASSERT_NE(f->FilePagina(), vecchia);
+    f->wb_dettagli_cedolinoNavigateComplete2(QUrl::fromLocalFile(vecchia).toString() +
+                                             QStringLiteral("#?action=set_totali_forzati&ced=%1&mese=3&anno=2025&"
+                                                            "NQ_FER_0_0=5")
+                                                 .arg(conv));
+    KVTAttendi(600);
+    EXPECT_FALSE(*dialogo);
+    EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_MovimentiForzature")), 0);
+    EXPECT_EQ(NumeroSql(QStringLiteral("SELECT SUM(GGMalattia) FROM tb_Cedolini")), 0);
+    EXPECT_EQ(KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), 99).size(), 5);
+
+    // The same link of this page, untouched, works.
+    EXPECT_TRUE(Ricaricata(*f,
+                           [&]
+                           {
+                               Js(*f,
+                                  QStringLiteral("var a = document.createElement('a'); a.href = "
+                                                 "'#?action=set_totali_forzati&ced=%1&mese=3&anno=2025&NQ_FER_0_0=5'; "
+                                                 "document.body.appendChild(a); a.click();")
+                                      .arg(conv));
+                           }));
+    EXPECT_EQ(ForzaturaMese(conv, QStringLiteral("FER"), 3, 2025).QuantitaForzata, 5);
+}
+
+TEST_P(Tform_KVTCedolinoTest, BoxTogglesAndBoxesPerRowLiveInTheSettingsFile)
+{
+    EmettiMese(conv, kMarzo);
+    ASSERT_FALSE(HasFatalFailure());
+    TKVTIniFile ini(FileIni());
+    ASSERT_TRUE(ini.Esiste());
+    ini.Scrivi(QStringLiteral("BoxCedolino"), QStringLiteral("RiepilogoTotali"), QStringLiteral("0"));
+    ini.Scrivi(QStringLiteral("BoxCedolino"), QStringLiteral("NumeroBoxPerRiga"), QStringLiteral("4"));
+    auto f = Apri();
+    Scegli(*f, conv);
+    EXPECT_FALSE(f->tb_RiepilogoTotali->isChecked());
+    EXPECT_TRUE(f->tb_TFR->isChecked());
+    EXPECT_EQ(f->box_colonne->currentText(), QStringLiteral("4"));
+    // Eight boxes, four a row.
+    EXPECT_EQ(Js(*f, QStringLiteral("document.querySelectorAll('td.c_td_tip').length")).toInt(), 8);
+    EXPECT_EQ(Js(*f, QStringLiteral("document.querySelector('table.c_tabled_tips tr').children.length")).toInt(), 4);
+
+    // The TFR box off: written, and gone from the page.
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->tb_TFR->click(); }));
+    EXPECT_EQ(ini.Leggi(QStringLiteral("BoxCedolino"), QStringLiteral("TFR")), QStringLiteral("0"));
+    EXPECT_EQ(ini.Leggi(QStringLiteral("BoxCedolino"), QStringLiteral("DatiDelContratto")), QStringLiteral("1"));
+    EXPECT_EQ(Js(*f, QStringLiteral("document.querySelectorAll('input[name=liquida_valuta]').length")).toInt(), 0);
+    EXPECT_TRUE(Ricaricata(*f, [&] { KVTScegliVoce(f->box_colonne, QStringLiteral("2")); }));
+    EXPECT_EQ(ini.Leggi(QStringLiteral("BoxCedolino"), QStringLiteral("NumeroBoxPerRiga")), QStringLiteral("2"));
+    EXPECT_EQ(Js(*f, QStringLiteral("document.querySelector('table.c_tabled_tips tr').children.length")).toInt(), 2);
+}
+
+TEST_P(Tform_KVTCedolinoTest, AContractWithoutTimetableTodayLeavesTheContractShownWhole)
+{
+    EmettiMese(conv, kMarzo);
+    ASSERT_FALSE(HasFatalFailure());
+    // A contract whose first revision starts next month: no timetable in force today.
+    SKVTDatiContratto futuro = ContrattoMese(1, {2, 4}, 120, QDate::currentDate().addMonths(1));
+    const QString domani = SalvaContrattoMese(futuro);
+    auto f = Apri();
+    Scegli(*f, conv);
+    f->memo_note_cedolino->setPlainText(QStringLiteral("Da ricontrollare"));
+    const QString pagina = f->FilePagina();
+    // Cancelling the picker changes nothing, not even the note.
+    interazione.RigheScelte.clear();
+    f->aSelezionaContratto->trigger();
+    EXPECT_EQ(f->NumContrattoSelezionato, conv);
+    EXPECT_EQ(f->memo_note_cedolino->toPlainText(), QStringLiteral("Da ricontrollare"));
+    interazione.RigheScelte = {RigaContratto(domani)};
+    f->aSelezionaContratto->trigger();
+    EXPECT_EQ(interazione.Messaggi.last(),
+              QStringLiteral("ATTENZIONE: Il contratto selezionato non ha alcun orario di lavoro assegnato. "
+                             "\r\n\r\nIMPOSSIBILE ELABORARE I CEDOLINI"));
+    EXPECT_EQ(f->NumContrattoSelezionato, conv);
+    EXPECT_EQ(f->ContrattoCorrente.NumContratto, conv);
+    EXPECT_EQ(f->FilePagina(), pagina);
+    EXPECT_EQ(f->memo_note_cedolino->toPlainText(), QStringLiteral("Da ricontrollare"));
+    // Closing the window stores the note of the month shown.
+    f->close();
+    EXPECT_EQ(TKVTCedolino().CaricaCedolino(conv, kMarzo).Comunicazioni, QStringLiteral("Da ricontrollare"));
+}
+
+TEST_P(Tform_KVTCedolinoTest, AConsolidatedOlderMonthIsLockedUntilUnlockedAndADismissalIsShown)
+{
+    for (int m : {2, 3, 4})
+        EmettiMese(ore, QDate(2025, m, 1));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(TKVTCedolino().ConsolidaCedolino(ore, QDate(2025, 2, 1)));
+    ASSERT_TRUE(TKVTCedolino().ConsolidaCedolino(ore, QDate(2025, 3, 1)));
+    TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET DataLic = ? WHERE NumContratto = ?"), 1,
+                         {QDate(2025, 4, 15), ore});
+    auto f = Apri();
+    Scegli(*f, ore);
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi),
+              (QStringList{QStringLiteral("04/2025  "), QStringLiteral("03/2025  CONSOLIDATO"),
+                           QStringLiteral("02/2025  CONSOLIDATO")}));
+    EXPECT_FALSE(f->cb_bloccato->isVisible());
+    EXPECT_TRUE(f->label_licenziamento->isVisible());
+    EXPECT_EQ(f->label_licenziamento->text(), QStringLiteral("DIPENDENTE LICENZIATO IL 15/04/2025"));
+    EXPECT_EQ(f->button_licenziamento->text(), QStringLiteral("Annulla licenziamento"));
+
+    // March: consolidated and not the newest: locked, its page takes no command.
+    EXPECT_TRUE(
+        Ricaricata(*f, [&] { KVTScegliVoce(f->cb_lista_cedolini_emessi, QStringLiteral("03/2025  CONSOLIDATO")); }));
+    EXPECT_EQ(f->IndiceCedolino, 1);
+    EXPECT_TRUE(f->cb_bloccato->isVisible());
+    EXPECT_TRUE(f->cb_bloccato->isChecked());
+    Invia(*f, QStringLiteral("input[name=liquida_valuta]"), "9");
+    KVTAttendi(600);
+    EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_MovimentiForzature")), 0);
+
+    // Printing it opens the print window on the payslips of this contract and of March alone.
+    EXPECT_FALSE(f->aLicenzia->isEnabled());
+    ASSERT_TRUE(f->aStampa->isEnabled());
+    f->aStampa->trigger();
+    Tform_KVTStampe* stampe = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<Tform_KVTStampe*>(w); s && s->isVisible())
+            stampe = s;
+    ASSERT_NE(stampe, nullptr);
+    EXPECT_EQ(stampe->Modalita, QStringLiteral("cedolino"));
+    EXPECT_EQ(stampe->ContrattiSelezionati(), ore + u'|');
+    EXPECT_EQ(stampe->combo_mese_cedolino_da->currentText(), stampe->combo_mese_cedolino_a->currentText());
+    EXPECT_EQ(stampe->combo_mese_cedolino_da->currentIndex(), 2);
+    EXPECT_EQ(stampe->edit_anno_cedolino_da->text(), QStringLiteral("2025"));
+    EXPECT_EQ(stampe->edit_anno_cedolino_a->text(), QStringLiteral("2025"));
+    KVTAttendi(300);
+    KVTSalvaSchermata(stampe, Schermata(GetParam(), QStringLiteral("stampa")));
+    stampe->close();
+
+    // Unlocking opens March and every later month and shows March again.
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->cb_bloccato->click(); }));
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi),
+              (QStringList{QStringLiteral("04/2025  "), QStringLiteral("03/2025  "),
+                           QStringLiteral("02/2025  CONSOLIDATO")}));
+    EXPECT_EQ(f->cb_lista_cedolini_emessi->currentIndex(), 1);
+    EXPECT_FALSE(f->cb_bloccato->isVisible());
+    EXPECT_FALSE(f->aStampa->isEnabled()); // an open month has no payslip to print
+
+    // Deleting March takes April with it.
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aCancella->trigger(); }));
+    EXPECT_TRUE(interazione.Domande.last().contains(QStringLiteral("ai cedolini del mese di Marzo 2025 e successivi")));
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("02/2025  CONSOLIDATO")});
+    EXPECT_EQ(f->MeseCorrente, 2);
+}
+
+KVT_SU_ENTRAMBI(Tform_KVTCedolinoTest);
