@@ -578,10 +578,12 @@ TEST_P(StampeFormTest, BatchComputationOfTheMarkedContracts)
     KVTSalvaSchermata(f, QStringLiteral("batch_window"));
 
     // The progress window is pictured once it lists a few months; the summary box when it shows,
-    // then it is closed as a user would.
+    // then it is closed as a user would. The day rows of each month's issue open no window of
+    // their own over the run's.
     QStringList righeViste;
     QString riepilogo;
     bool comandiSpenti = false;
+    bool altraAttesa = false;
     QTimer pilota;
     pilota.setInterval(5);
     QObject::connect(&pilota, &QTimer::timeout, [&]
@@ -592,6 +594,8 @@ TEST_P(StampeFormTest, BatchComputationOfTheMarkedContracts)
                 continue;
             const auto* causa = w->findChild<QLabel*>(QStringLiteral("label_wait_cause"));
             const auto* lista = w->findChild<QListWidget*>(QStringLiteral("lb_log"));
+            if (causa && causa->text() != QStringLiteral("Elaborazione cedolini"))
+                altraAttesa = true;
             if (righeViste.isEmpty() && causa && lista && causa->text() == QStringLiteral("Elaborazione cedolini") &&
                 lista->count() >= 6)
             {
@@ -620,6 +624,7 @@ TEST_P(StampeFormTest, BatchComputationOfTheMarkedContracts)
     EXPECT_EQ(righeViste.at(1), QStringLiteral("Contratto: %1 - Avviata l'elaborazione dei cedolini").arg(rossi.Numero));
     EXPECT_EQ(righeViste.at(2), QStringLiteral("Contratto: %1 - Elaborazione cedolino 01/2025").arg(rossi.Numero));
     EXPECT_TRUE(comandiSpenti);
+    EXPECT_FALSE(altraAttesa);
     const QString log = CartellaLog() + QStringLiteral("LogElaborato_1-2025_3-2025.txt");
     EXPECT_EQ(riepilogo, QStringLiteral("ELABORAZIONE TERMINATA CON SUCCESSO\n\nCedolini elaborati: 6\n\nIl "
                                         "dettaglio è nel file ") +

@@ -16,6 +16,31 @@ QString TestoSchermo(QString testo)
     return testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
+/// Progress windows open now: an operation that runs inside another one's (the day rows of each
+/// month of a batch run, of a several-month issue) shows no window of its own.
+int g_finestreProgresso = 0;
+
+class TKVTFinestraProgresso : public Tform_please_wait
+{
+  public:
+    TKVTFinestraProgresso() { ++g_finestreProgresso; }
+    ~TKVTFinestraProgresso() override { --g_finestreProgresso; }
+};
+
+/// The progress of an operation inside another one's: the outer window shows the run and offers
+/// "Annulla" between its own steps, so this one only lets pending window messages run.
+class TKVTProgressoInterno : public IKVTProgresso
+{
+  public:
+    void Avvia(const QString&, int) override {}
+    bool Avanza(const QString&) override
+    {
+        QApplication::processEvents();
+        return true;
+    }
+    void Registra(const QString&) override {}
+};
+
 QMessageBox::Icon Icona(TKVTTipoMessaggio tipo, QMessageBox::Icon informazione)
 {
     switch (tipo)
@@ -84,7 +109,9 @@ QString TKVTInterazioneQt::Seleziona(const SKVTIstruzioneSQL& select, const QStr
 
 std::unique_ptr<IKVTProgresso> TKVTInterazioneQt::NuovoProgresso()
 {
-    return std::make_unique<Tform_please_wait>();
+    if (g_finestreProgresso > 0)
+        return std::make_unique<TKVTProgressoInterno>();
+    return std::make_unique<TKVTFinestraProgresso>();
 }
 
 std::unique_ptr<IKVTDialogoConnessione> TKVTInterazioneQt::NuovoDialogoConnessione()

@@ -15,6 +15,8 @@ public:
     /// The row picker Tform_DataPicker, over the active window.
     QString Seleziona(const SKVTIstruzioneSQL& select, const QString& modello, const QString& intestazioni,
                       const QString& larghezze, int larghezza) override;
+    /// The progress window Tform_please_wait; inside an operation whose window is open, a
+    /// progress that shows nothing (the outer window offers "Annulla" between its steps).
     std::unique_ptr<IKVTProgresso> NuovoProgresso() override;
     std::unique_ptr<IKVTDialogoConnessione> NuovoDialogoConnessione() override;
     void ElaboraMessaggi() override;
