@@ -575,4 +575,6 @@ void KVTPreparaDocumentiScaduti(TKVTInsiemeDati& dati, const SKVTRichiestaStampa
     TKVTDataset& calcoli = KVTCalcoli(dati);
     calcoli.Imposta(0, QStringLiteral("NumDocumenti"), documenti);
     calcoli.Imposta(0, QStringLiteral("NumPermessi"), permessi);
+    // The print data's date holds the day the report looks ahead to: the time of printing goes apart.
+    calcoli.Imposta(0, QStringLiteral("Stampato"), QDateTime::currentDateTime());
 }

@@ -108,5 +108,6 @@ void KVTPreparaTredicesima(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& ric
 void KVTPreparaCessazione(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
 /// The expired documents ("Documenti_Identita", "Permessi_Soggiorno"): the derived columns Ruolo
 /// ("Datore", "Lavoratore", "Assistito", joined by " / "), Scaduto (expired before today) and
-/// AltriContratti (more than one open contract); NumDocumenti and NumPermessi.
+/// AltriContratti (more than one open contract); NumDocumenti, NumPermessi and Stampato (the time
+/// of printing: the print data's date is the day the report looks ahead to).
 void KVTPreparaDocumentiScaduti(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);

@@ -359,6 +359,7 @@ TEST(KVTPreparaDocumentiScaduti, RolesExpiryAndOtherContracts)
                                  QStringLiteral("Anagrafiche_FlgPersAssistita"), QStringLiteral("Anagrafiche_ScadDocId"),
                                  QStringLiteral("Anagrafiche_PermSoggScad"), QStringLiteral("NumContrattiAttivi")};
     TKVTInsiemeDati dati;
+    const QDateTime prima = QDateTime::currentDateTime();
     dati.Aggiungi(Dataset(QStringLiteral("Documenti_Identita"), colonne,
                           {{1, 0, 0, QDate(2000, 1, 1), QDate(1900, 1, 1), 1},
                            {1, 1, 1, QDate(2999, 1, 1), QDate(1900, 1, 1), 2}}));
@@ -373,4 +374,7 @@ TEST(KVTPreparaDocumentiScaduti, RolesExpiryAndOtherContracts)
     EXPECT_EQ(d->Valore(1, QStringLiteral("AltriContratti")).toInt(), 1);
     EXPECT_EQ(Numero(dati, "NumDocumenti"), 2);
     EXPECT_EQ(Numero(dati, "NumPermessi"), 0);
+    // The time of printing, apart from the print data's date (the day looked ahead to).
+    const QDateTime stampato = Calcolo(dati, "Stampato").toDateTime();
+    EXPECT_TRUE(stampato >= prima && stampato <= QDateTime::currentDateTime());
 }
