@@ -222,7 +222,9 @@ FROM vw_Elaborato e
 JOIN vw_Stampa_Revisioni r
   ON r.NumContratto = e.Contratto_Num
  AND r.Dal <= e.Anno * 10000 + e.Mese * 100 + 1 AND r.Al > e.Anno * 10000 + e.Mese * 100 + 1
-JOIN vw_Stampe s ON s.Contratti_ID_Contratti = r.ID_Contratti
+-- the revision's contract number equals the line's: said here, the asked contract reaches the
+-- lines, so a server reads that contract's lines only instead of every contract's of the month
+JOIN vw_Stampe s ON s.Contratti_ID_Contratti = r.ID_Contratti AND s.Contratti_NumContratto = r.NumContratto
 LEFT JOIN tb_Cedolini h
        ON h.Contratti_Num = e.Contratto_Num AND #ANNO h.Data# = e.Anno AND #MESE h.Data# = e.Mese
 WHERE COALESCE(e.Deposito, 0) = 0;
