@@ -3,6 +3,7 @@
 #include "u_KVTApplicazione.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTMinimiRetributivi.h"
+#include "u_KVTModificheFinestra.h"
 #include "u_KVTMovimentiTipi.h"
 #include "u_KVTPermessi.h"
 #include "u_KVTTelaioRevisioni.h"
@@ -133,6 +134,9 @@ Tform_KVTMinimiRetributivi::Tform_KVTMinimiRetributivi(QWidget* parent)
     connect(sg_minimi, &QTableWidget::currentCellChanged, this,
             [this](int riga, int colonna, int, int) { sg_minimiSelectCell(riga, colonna); });
 
+    // The minimum being typed: unsaved until it is inserted.
+    m_modifiche = new TKVTModificheFinestra(this, {inserimento});
+    m_modifiche->Segna();
     PreparaGriglia();
     AbilitaCampi(false);
 }
@@ -211,6 +215,7 @@ void Tform_KVTMinimiRetributivi::PulisciCampi()
         if (c->isEditable())
             c->setEditText(QString());
     }
+    m_modifiche->Segna();
 }
 
 void Tform_KVTMinimiRetributivi::PreparaGriglia()
