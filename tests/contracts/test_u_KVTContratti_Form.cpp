@@ -189,6 +189,8 @@ TEST_P(Tform_KVTContrattiTest, NewLiveInContractWrittenAndShownOnEveryTab)
     EXPECT_TRUE(f.pc_contratto->isEnabled());
     EXPECT_FALSE(f.cmd_nuovo->isEnabled());
     EXPECT_TRUE(f.cmd_salva->isEnabled());
+    // No patron day yet: the box shows no day (a day shown is never listed as missing).
+    EXPECT_EQ(f.dtp_data_patrono->text().trimmed(), QString());
 
     interazione.RigheScelte = {RigaPersona("FlgDatore", QStringLiteral("DAT1")),
                                RigaPersona("FlgDipendente", QStringLiteral("DIP1")),
@@ -270,7 +272,7 @@ TEST_P(Tform_KVTContrattiTest, NewLiveInContractWrittenAndShownOnEveryTab)
     EXPECT_EQ(interazione.CauseProgresso.value(0), QStringLiteral("Esecuzione operazioni in corso. Attendere"));
     EXPECT_FALSE(f.pc_contratto->isEnabled());
     EXPECT_EQ(f.edit_codice->text(), QString());
-    EXPECT_EQ(Elenco(f), QStringList{QStringLiteral("00001| |ROSSI MARIO|POPESCU ANA MARIA| ")});
+    EXPECT_EQ(Elenco(f), QStringList{QStringLiteral("00001|Attivo|ROSSI MARIO|POPESCU ANA MARIA| ")});
     EXPECT_EQ(KVTRigheLog(QStringLiteral("TKVTContratti"), 1),
               QStringList{QStringLiteral("CONTRATTI: Inserito nuovo contratto NUM 00001")});
 
@@ -320,7 +322,10 @@ TEST_P(Tform_KVTContrattiTest, NewLiveInContractWrittenAndShownOnEveryTab)
         EXPECT_FALSE(
             KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("minima-") + scheda->objectName())).isEmpty());
     }
+    // Nothing changed since it was opened: the window closes without a question.
     f.close();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(interazione.Domande.isEmpty()) << interazione.Domande.join(u'\n').toStdString();
     EXPECT_TRUE(avvisi.Avvisi.isEmpty()) << avvisi.Avvisi.join(u'\n').toStdString();
 }
 
@@ -838,9 +843,10 @@ TEST_P(Tform_KVTContrattiTest, ListOrdersSearchAndAnomalies)
             n.append(f.sg_contratti->item(r, 0)->text());
         return n;
     };
-    EXPECT_EQ(Elenco(f), (QStringList{n2 + QStringLiteral("|LIC|BIANCHI ANNA|VERDI LUCIA| "),
-                                      n1 + QStringLiteral("| |ROSSI MARIO|POPESCU ANA MARIA| "),
-                                      n3 + QStringLiteral("| |ROSSI MARIO|VERDI LUCIA|X")}));
+    // The state in words: every row has one.
+    EXPECT_EQ(Elenco(f), (QStringList{n2 + QStringLiteral("|Licenziato|BIANCHI ANNA|VERDI LUCIA| "),
+                                      n1 + QStringLiteral("|Attivo|ROSSI MARIO|POPESCU ANA MARIA| "),
+                                      n3 + QStringLiteral("|Attivo|ROSSI MARIO|VERDI LUCIA|X")}));
     struct Caso
     {
         int colonna;
