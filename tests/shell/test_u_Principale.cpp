@@ -252,6 +252,30 @@ TEST_P(MainWindowTest, TheRibbonFollowsTheLevelOfTheUser)
     }
 }
 
+/// The window's caption is shown once, in its title bar (the ribbon's tab row does not repeat it),
+/// and the window opens again where and as large as the user left it.
+TEST_P(MainWindowTest, OneCaptionAndThePlaceAndSizeOfTheLastRun)
+{
+    const QRect lasciata(120, 80, 1000, 640);
+    {
+        auto principale = Entra(0);
+        principale->show();
+        KVTAttendi(50);
+        for (const QLabel* l : principale->ribbon_main_menu->findChildren<QLabel*>())
+            EXPECT_FALSE(l->isVisible() && l->text().contains(QStringLiteral("UTENTE"))) << l->text().toStdString();
+        KVTSalvaSchermata(principale.get(), QStringLiteral("main_window_caption"));
+        principale->setGeometry(lasciata);
+        KVTAttendi(20);
+        principale->close();
+    }
+    EXPECT_FALSE(LeggiIni(FileIni(), QStringLiteral("PRINCIPALE"), QStringLiteral("Geometria")).isEmpty());
+    auto principale = Entra(0);
+    principale->show();
+    KVTAttendi(50);
+    EXPECT_EQ(principale->geometry(), lasciata);
+    principale->close();
+}
+
 /// Backup and connection settings belong to the administrator: the commands themselves refuse
 /// anyone else, whatever the ribbon shows.
 TEST_P(MainWindowTest, BackupAndConnectionSettingsAreTheAdministratorsOnly)

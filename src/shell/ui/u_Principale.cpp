@@ -42,6 +42,9 @@
 namespace
 {
 const QString kSorgente = QStringLiteral("Tform_Principale");
+/// The settings-file key that keeps the window's place and size between runs.
+const QString kSezioneFinestra = QStringLiteral("PRINCIPALE");
+const QString kChiaveGeometria = QStringLiteral("Geometria");
 
 /// The tooltip of a command whose window or print is not in this build.
 const QString kNonDisponibile = QStringLiteral("Funzione non ancora disponibile in questa versione del programma");
@@ -86,6 +89,11 @@ Tform_Principale::Tform_Principale(QWidget* parent)
     // Wide enough for the whole ribbon; a narrower window folds the groups on the right.
     ribbon_main_menu->ensurePolished();
     resize(qMax(939, ribbon_main_menu->LarghezzaCompleta()), 600);
+    // Where and how large the user left it the last time (the desktop keeps it on a screen).
+    const QByteArray geometria =
+        QByteArray::fromBase64(LeggiIni(FileIni(), kSezioneFinestra, kChiaveGeometria).toLatin1());
+    if (!geometria.isEmpty())
+        restoreGeometry(geometria);
 
     UtenteCorrente = InizializzaUtente();
     TestoSQLVero = LeggiIni(FileIni(), QStringLiteral("DATABASE"), QStringLiteral("BoolStrTrue"));
@@ -525,6 +533,15 @@ void Tform_Principale::FormClose()
 
 void Tform_Principale::closeEvent(QCloseEvent* evento)
 {
+    // The other windows close first, as their own close buttons would: one holding changes not
+    // saved asks, and its No keeps the program open.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && !w->close())
+        {
+            evento->ignore();
+            return;
+        }
+    ScriviIni(FileIni(), kSezioneFinestra, kChiaveGeometria, QString::fromLatin1(saveGeometry().toBase64()));
     FormClose();
     evento->accept();
     // Closing the main window ends the program, whatever other window is still open.
