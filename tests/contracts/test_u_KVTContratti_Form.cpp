@@ -217,7 +217,7 @@ TEST_P(Tform_KVTContrattiTest, NewLiveInContractWrittenAndShownOnEveryTab)
     EXPECT_EQ(f.dtp_data_contratto->date(), QDate(2026, 3, 10));
     f.dtp_data_patrono->setDate(QDate(1900, 12, 7));
     KVTScegliVoce(f.combo_giorno_riposo, QStringLiteral("Domenica"));
-    KVTScegliVoce(f.combo_cuaf, QStringLiteral("SI"));
+    KVTScegliVoce(f.combo_cuaf, QStringLiteral("Sì"));
     f.edit_codice_inps->setText(QStringLiteral("1234567890"));
     f.edit_sede_inps->setText(QStringLiteral("MILANO"));
 
@@ -230,7 +230,7 @@ TEST_P(Tform_KVTContrattiTest, NewLiveInContractWrittenAndShownOnEveryTab)
     f.cmd_livello->click();
     EXPECT_EQ(interazione.SelezioniRichieste.last().Parametri, (QVariantList{oggi, oggi}));
     EXPECT_EQ(f.combo_metodo_retribuzione->currentText(), QStringLiteral("PAGA MENSILE"));
-    EXPECT_EQ(f.combo_convivenza->currentText(), QStringLiteral("SI"));
+    EXPECT_EQ(f.combo_convivenza->currentText(), QStringLiteral("Sì"));
     EXPECT_EQ(f.edit_pasti->text(), QStringLiteral("52"));
     EXPECT_EQ(f.edit_pernottamenti->text(), QStringLiteral("26"));
     EXPECT_EQ(f.edit_paga_mensile->text(), TestoImporto(livello.Valore));
@@ -479,7 +479,7 @@ TEST_P(Tform_KVTContrattiTest, LevelPickerKeepsTheChosenPayMethodAndLiveInChoice
     f.cmd_nuovo->click();
     f.pc_contratto->setCurrentWidget(f.ts_Estremi_Contratto);
     KVTScegliVoce(f.combo_metodo_retribuzione, QStringLiteral("PAGA ORARIA"));
-    KVTScegliVoce(f.combo_convivenza, QStringLiteral("NO"));
+    KVTScegliVoce(f.combo_convivenza, QStringLiteral("No"));
     f.pc_contratto->setCurrentWidget(f.ts_Orari_Lavoro);
     KVTScegliVoce(f.combo_giorno_riposo, QStringLiteral("Domenica"));
     AggiungiOrario(f, QString(), QTime(9, 0), QTime(13, 0)); // 24 hours, Monday to Saturday
@@ -507,11 +507,11 @@ TEST_P(Tform_KVTContrattiTest, LevelPickerKeepsTheChosenPayMethodAndLiveInChoice
     const SKVTIstruzioneSQL& select = interazione.SelezioniRichieste.last();
     EXPECT_TRUE(select.Testo.contains(QStringLiteral("DataInizioVal <= ? AND (DataFineVal > ?")));
 
-    // Live-in "SI" gives board again; the level's choice is the contract's.
-    KVTScegliVoce(f.combo_convivenza, QStringLiteral("SI"));
+    // Live-in "Sì" gives board again; the level's choice is the contract's.
+    KVTScegliVoce(f.combo_convivenza, QStringLiteral("Sì"));
     EXPECT_EQ(f.edit_pasti->text(), QStringLiteral("52"));
     EXPECT_EQ(f.edit_pernottamenti->text(), QStringLiteral("26"));
-    KVTScegliVoce(f.combo_convivenza, QStringLiteral("NO"));
+    KVTScegliVoce(f.combo_convivenza, QStringLiteral("No"));
     EXPECT_EQ(f.edit_pasti->text(), QStringLiteral("0"));
 
     // Persons: the lists are limited by role; unlinking empties one role only.
@@ -661,9 +661,9 @@ TEST_P(Tform_KVTContrattiTest, OpeningBalancesRoundTrip)
     for (const auto& [edit, testo] : importi)
         Scrivi(edit, testo);
     EXPECT_EQ(f.edit_storico_ferie_accantonate->text(), QStringLiteral("-2,5000"));
-    KVTScegliVoce(f.combo_convivenza, QStringLiteral("NO")); // shows the contract again
+    KVTScegliVoce(f.combo_convivenza, QStringLiteral("No")); // shows the contract again
     EXPECT_EQ(f.edit_storico_tfr_maturato_anno_corrente->text(), QStringLiteral("210,5000"));
-    KVTScegliVoce(f.combo_convivenza, QStringLiteral("SI"));
+    KVTScegliVoce(f.combo_convivenza, QStringLiteral("Sì"));
     f.cmd_salva->click();
     EXPECT_FALSE(f.pc_contratto->isEnabled());
 

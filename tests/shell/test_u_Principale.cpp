@@ -64,7 +64,7 @@ TEST_P(LoginLoopTest, EveryStateOfTheUserLeadsWhereItShould)
         int finestreLogin;
     };
     const QString errati = QStringLiteral("Nome Utente o password errati");
-    const QString scaduta = QStringLiteral("Password scaduta. E' necessario inserire la nuova password");
+    const QString scaduta = QStringLiteral("Password scaduta. È necessario inserire la nuova password");
     const Caso casi[] = {
         {"active", 10, 0, {giusta}, {}, {}, {QStringLiteral("ROSSI|LOGIN: OK")}, true, 0, 1},
         {"wrong password, then Esci", 10, 0, {{QStringLiteral("ROSSI"), QStringLiteral("Giusta22")}}, {}, {errati},
@@ -462,7 +462,7 @@ TEST_P(MainWindowTest, MissingOfficeDataAreOfferedWhenTheOfficeWindowExists)
         if (c.domande > 0)
         {
             EXPECT_EQ(interazione.Domande[0],
-                      QStringLiteral("I dati anagrafici dell'azienda non sono ancora stati inseriti. E' necessario "
+                      QStringLiteral("I dati anagrafici dell'azienda non sono ancora stati inseriti. È necessario "
                                      "inserirli per poter effettuare le stampe.\r\n\r\nSi desidera inserirli ora?"));
         }
         EXPECT_EQ(aperture, c.aperture);

@@ -553,7 +553,7 @@ void Tform_KVTContratti::CostruisciAnagrafica()
                                 {QStringLiteral("Lunedì"), QStringLiteral("Martedì"), QStringLiteral("Mercoledì"),
                                  QStringLiteral("Giovedì"), QStringLiteral("Venerdì"), QStringLiteral("Sabato"),
                                  QStringLiteral("Domenica")});
-    combo_cuaf = Lista(ts_Ana_Contratto, "combo_cuaf", {QStringLiteral("NO"), QStringLiteral("SI")});
+    combo_cuaf = Lista(ts_Ana_Contratto, "combo_cuaf", {QStringLiteral("No"), QStringLiteral("Sì")});
     edit_codice_inps = Campo(ts_Ana_Contratto, "edit_codice_inps", TKVTContratti::KVT_LUNGHEZZA_CODICE_INPS);
     edit_sede_inps = Campo(ts_Ana_Contratto, "edit_sede_inps", TKVTContratti::KVT_LUNGHEZZA_SEDE_INPS);
     combo_mod_calcolo_contributi = Lista(ts_Ana_Contratto, "combo_mod_calcolo_contributi",
@@ -643,7 +643,7 @@ void Tform_KVTContratti::CostruisciEstremi()
         Lista(t, "combo_metodo_retribuzione", {QStringLiteral("PAGA MENSILE"), QStringLiteral("PAGA ORARIA")});
     connect(combo_metodo_retribuzione, &QComboBox::activated, this,
             [this] { KVTProtetto([this] { combo_metodo_retribuzioneChange(); }); });
-    combo_convivenza = Lista(t, "combo_convivenza", {QStringLiteral("NO"), QStringLiteral("SI")});
+    combo_convivenza = Lista(t, "combo_convivenza", {QStringLiteral("No"), QStringLiteral("Sì")});
     connect(combo_convivenza, &QComboBox::activated, this, [this] { KVTProtetto([this] { combo_convivenzaChange(); }); });
     check_paga_minimo = Casella(t, "check_paga_minimo", QStringLiteral("Paga collegata al minimo retributivo"), true);
     connect(check_paga_minimo, &QCheckBox::clicked, this, &Tform_KVTContratti::check_paga_minimoClick);

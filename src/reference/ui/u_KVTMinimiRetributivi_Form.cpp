@@ -89,7 +89,7 @@ Tform_KVTMinimiRetributivi::Tform_KVTMinimiRetributivi(QWidget* parent)
     cb_tipologia = KVTNuovaCombo(inserimento, QStringLiteral("cb_tipologia"), false);
     cb_tipologia->addItems({QStringLiteral("VALORE MENSILE"), QStringLiteral("VALORE ORARIO")});
     cb_convivenza = KVTNuovaCombo(inserimento, QStringLiteral("cb_convivenza"), false);
-    cb_convivenza->addItems({QStringLiteral("NO"), QStringLiteral("SI")});
+    cb_convivenza->addItems({QStringLiteral("No"), QStringLiteral("Sì")});
     edit_valore = KVTNuovoCampo(inserimento, QStringLiteral("edit_valore"));
     FiltroTastiNumerici(edit_valore, false);
     cb_tipo_indennita = KVTNuovaCombo(inserimento, QStringLiteral("cb_tipo_indennita"), true);
@@ -243,7 +243,7 @@ void Tform_KVTMinimiRetributivi::MostraMinimi()
         const QStringList celle = {m.Codice,
                                    m.Livello,
                                    tipologia,
-                                   m.Convivenza != 0 ? QStringLiteral("SI") : QStringLiteral("NO"),
+                                   m.Convivenza != 0 ? QStringLiteral("Sì") : QStringLiteral("No"),
                                    Euro(m.Valore),
                                    Euro(m.IndennitaValore),
                                    QString::number(m.GiorniDiProva),

@@ -303,7 +303,7 @@ void Tform_Principale::FormCreate()
             else
             {
                 LogLogin(QStringLiteral("LOGIN: Password scaduta"));
-                KVTInterazione().Messaggio(QStringLiteral("Password scaduta. E' necessario inserire la nuova password"),
+                KVTInterazione().Messaggio(QStringLiteral("Password scaduta. È necessario inserire la nuova password"),
                                            TKVTTipoMessaggio::Informazione);
             }
             if (TagApplicazione == KVT_TAG_TERMINA)
@@ -517,7 +517,7 @@ void Tform_Principale::OffriDatiAzienda()
     if (!m_formsManager || !TKVTFormsManager::Disponibile(QStringLiteral("Tform_Azienda_DatiAzienda")) ||
         AnagraficaAziendaPresente())
         return;
-    if (KVTInterazione().Domanda(QStringLiteral("I dati anagrafici dell'azienda non sono ancora stati inseriti. E' "
+    if (KVTInterazione().Domanda(QStringLiteral("I dati anagrafici dell'azienda non sono ancora stati inseriti. È "
                                                 "necessario inserirli per poter effettuare le stampe.\r\n\r\n"
                                                 "Si desidera inserirli ora?")))
         m_formsManager->MostraForm(QStringLiteral("Tform_Azienda_DatiAzienda"));
