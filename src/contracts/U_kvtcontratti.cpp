@@ -359,15 +359,15 @@ QString TKVTContratti::CampiMancanti(const SKVTDatiContratto& c) const
         m.Obbligatorio(QStringLiteral("Retribuzione lorda minore della paga base"));
 
     // No qualification is 0 from the picker and -1 in a new record; no rest day is 0 from the
-    // window's list and -1 elsewhere; no patron day is the missing date, or today in a date
-    // picker that was never set.
+    // window's list and -1 elsewhere; no patron day is the missing date, which the window shows
+    // as an empty box (any day it shows, today's included, is a patron day entered).
     if (c.Qualifiche_ID <= 0)
         m.Facoltativo(QStringLiteral("Qualifica"));
     if (c.GiornoRip < 1 || c.GiornoRip > 7)
         m.Facoltativo(QStringLiteral("Giorno di riposo"));
     if (c.TipoAssunzione.isEmpty())
         m.Facoltativo(QStringLiteral("Tipo contratto"));
-    if (c.DataPatrono == DataOggi() || c.DataPatrono == DataNulla() || !c.DataPatrono.isValid())
+    if (c.DataPatrono == DataNulla() || !c.DataPatrono.isValid())
         m.Facoltativo(QStringLiteral("Data patrono"));
     if (c.SedeInps.isEmpty())
         m.Facoltativo(QStringLiteral("Sede INPS"));
@@ -822,4 +822,9 @@ int TKVTContratti::ContrattiDiAnagrafica(const QString& codice)
         return 0;
     db.First();
     return db.FieldByName(QStringLiteral("Numero")).AsInteger();
+}
+
+QString KVTTestoStatoContratto(const QString& stato)
+{
+    return stato.trimmed() == QLatin1String("LIC") ? QStringLiteral("Licenziato") : QStringLiteral("Attivo");
 }

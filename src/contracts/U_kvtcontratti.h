@@ -83,7 +83,7 @@ class TKVTContratti
     /// "Dipendente", the four workplace fields, "Livello", "Contributi CUAF", "Orari di
     /// lavoro", "Metodo retribuzione", "Convivenza", and the gross pay below the base pay;
     /// optional "Qualifica" (none chosen: 0 or -1), "Giorno di riposo" (not 1 .. 7), "Tipo
-    /// contratto", "Data patrono" (today or the missing date), "Sede INPS", "Codice INPS".
+    /// contratto", "Data patrono" (the missing date), "Sede INPS", "Codice INPS".
     QString CampiMancanti(const SKVTDatiContratto& contratto) const;
 
     // Saving ----------------------------------------------------------------------------------
@@ -191,3 +191,7 @@ class TKVTContratti
   private:
     SKVTDatiContratto m_contratto{};
 };
+
+/// The state of a contract as the lists show it: "Licenziato" for a contract closed by dismissal
+/// (the state "LIC" of vw_Contratti), "Attivo" for any other.
+QString KVTTestoStatoContratto(const QString& stato);

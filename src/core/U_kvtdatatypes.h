@@ -209,7 +209,7 @@ struct SKVTDatiContratto : SKVTBaseStruct
     QString ProvLuogoLav;
     int Qualifiche_ID = -1;
     QString Livello_Cod;
-    int Cuaf = -1;                              ///< 0 "NO", 1 "SI", -1 not set
+    int Cuaf = -1;                              ///< 0 "No", 1 "Sì", -1 not set
     QDate DataAss = DataOggi();                 ///< hire date
     QDate DataFineContratto = DataNulla();      ///< end of a fixed-term contract
     QDate DataLic = DataNulla();                ///< dismissal date
@@ -217,7 +217,7 @@ struct SKVTDatiContratto : SKVTBaseStruct
     QDate DataIni = DataOggi();                 ///< start of processing by the program
     QDate DataPatrono = DataNullaContratto();   ///< patron saint's day (day and month count)
     int GiornoRip = 7;                          ///< weekly rest day, 1 Monday .. 7 Sunday
-    int Convivenza = -1;                        ///< live-in: 0 "NO", 1 "SI", -1 not set
+    int Convivenza = -1;                        ///< live-in: 0 "No", 1 "Sì", -1 not set
     int Pernott = 0;                            ///< overnight stays a month provided as board
     int Pasti = 0;                              ///< meals a month provided as board
     bool TredicesimaCompreso = false;
@@ -316,7 +316,7 @@ struct SKVTMinimoRetributivo : SKVTBaseStruct
     double IndennitaValore = 0;
     QString IndennitaCodice;
     int Tipologia = -1;  ///< 0 "VALORE MENSILE", 1 "VALORE ORARIO", -1 not set
-    int Convivenza = -1; ///< 0 "NO", 1 "SI", -1 not set
+    int Convivenza = -1; ///< 0 "No", 1 "Sì", -1 not set
     int GiorniDiProva = 0;
     int GiorniDiPreavviso = 0;
 

@@ -40,7 +40,8 @@ bool KVTConfermaCampiMancanti(const QString& testo)
     if (facoltativi.isEmpty())
         return true;
     facoltativi.replace(u'|', QStringLiteral("\r\n"));
-    return KVTInterazione().Domanda(
+    // Enter saves: the fields are optional.
+    return KVTInterazione().DomandaPredefinitaSi(
         QStringLiteral("I seguenti campi facoltativi non sono stati compilati:\r\n\r\n") + facoltativi +
             QStringLiteral("\r\nLa mancata compilazione potrebbe inibire alcune funzionalità del software. "
                            "Continuare il salvataggio?"),

@@ -24,8 +24,8 @@ class TKVTCampiMancanti
 };
 
 /// Reads a missing-field text before a save and tells whether to save: true when nothing is
-/// missing, or when only optional fields are missing and the user answers Yes to
-/// "I seguenti campi facoltativi non sono stati compilati: …". With mandatory fields missing it
+/// missing, or when only optional fields are missing and the user answers Yes (the default
+/// answer) to "I seguenti campi facoltativi non sono stati compilati: …". With mandatory fields missing it
 /// shows "I seguenti campi obbligatori non sono stati compilati: …" (information, OK) and
 /// returns false. Each label stands on a line of its own.
 bool KVTConfermaCampiMancanti(const QString& testo);

@@ -353,24 +353,24 @@ QString TKVTPaginaCedolino::HtmlAvvisi()
         if (!nascita.isValid() || nascita == DataNulla())
             righe << QStringLiteral("Il dipendente è inquadrato nel livello BS. Inserendo la data di nascita della "
                                     "persona assistita, il software potrà controllare la clausola del contratto "
-                                    "all'articolo 34 comma 3 del CNL.");
+                                    "all'articolo 34 comma 3 del CCNL.");
         else if (nascita.daysTo(primo) / 365 < 6)
             righe << QStringLiteral("<b>Al dipendente, essendo inquadrato nel livello BS e considerato che il bambino "
                                     "assistito ha meno di 6 anni, spetta un'indennità del valore definito "
-                                    "nell'articolo 34 comma 3 del CNL, assorbibile nel superminimo.</b>");
+                                    "nell'articolo 34 comma 3 del CCNL, assorbibile nel superminimo.</b>");
         else
             righe << QStringLiteral("<b>Al dipendente, essendo inquadrato nel livello BS e considerato che il bambino "
                                     "assistito ha più di 6 anni, non spetta più l'indennità come da articolo 34 "
-                                    "comma 3 del CNL.</b>");
+                                    "comma 3 del CCNL.</b>");
     }
     if (livelloTra({"GCS", "GDS"}))
         righe << QStringLiteral("Nel caso il dipendente assista più di una persona non autosufficiente, gli spetta "
-                                "un'indennità del valore definito nell'articolo 34 comma 4 del CNL, assorbibile nel "
+                                "un'indennità del valore definito nell'articolo 34 comma 4 del CCNL, assorbibile nel "
                                 "superminimo.");
     if (livelloTra({"AB", "ABS", "ACS", "ADS", "CB", "CBS", "CCS", "CDS", "BBS", "DBS", "DCS", "DDS", "GCS", "GDS"}))
         righe << QStringLiteral("Nel caso il dipendente sia in possesso della certificazione di qualità di cui alla "
                                 "norma tecnica UNI 11766:2019 in corso di validità, gli spetta un'indennità del "
-                                "valore definito nell'articolo 34 comma 7 del CNL, assorbibile nel superminimo.");
+                                "valore definito nell'articolo 34 comma 7 del CCNL, assorbibile nel superminimo.");
     for (const SKVTMovimentoTotale& t : m_stato.TotaliMovimenti)
         if (t.MovimentiTipi_Codice == QLatin1String("TREDICESIMA") && t.Forzato == 1)
         {

@@ -337,7 +337,7 @@ QString TestoEsitoStampa(int esito)
     case KVT_STAMPA_ANNULLATA:
         return QStringLiteral("OPERAZIONE ANNULLATA DALL'UTENTE");
     case KVT_STAMPA_TREDICESIMA_INCLUSA:
-        return QStringLiteral("TREDICESIMA GIA' INCLUSA NELLA BUSTA DI DICEMBRE");
+        return QStringLiteral("TREDICESIMA GIÀ INCLUSA NELLA BUSTA DI DICEMBRE");
     default:
         return QStringLiteral("ERRORE DURANTE LA GENERAZIONE DEL REPORT");
     }

@@ -249,7 +249,7 @@ bool KVTFormattaValore(const QVariant& valore, const QString& formato, QString& 
     else if (f == QLatin1String("ore"))
         testo = KVTNumeroItaliano(v / 60.0, 2, false);
     else if (f == QLatin1String("sino"))
-        testo = v == 1.0 ? QStringLiteral("SI") : (v == 0.0 ? QStringLiteral("NO") : QString());
+        testo = v == 1.0 ? QStringLiteral("Sì") : (v == 0.0 ? QStringLiteral("No") : QString());
     else
         return Errore(errore, QStringLiteral("formato sconosciuto \"%1\"").arg(formato));
     return true;

@@ -27,7 +27,7 @@ inline constexpr int KVT_STAMPA_TREDICESIMA_INCLUSA = 3;
 inline constexpr int KVT_STAMPA_ERRORE = -1;
 
 /// The text with which a window reports a result code: 0 "Stampa del report effettuata",
-/// 1 "REPORT VUOTO", 2 "OPERAZIONE ANNULLATA DALL'UTENTE", 3 "TREDICESIMA GIA' INCLUSA NELLA
+/// 1 "REPORT VUOTO", 2 "OPERAZIONE ANNULLATA DALL'UTENTE", 3 "TREDICESIMA GIÀ INCLUSA NELLA
 /// BUSTA DI DICEMBRE", -1 (and any other) "ERRORE DURANTE LA GENERAZIONE DEL REPORT".
 QString TestoEsitoStampa(int esito);
 

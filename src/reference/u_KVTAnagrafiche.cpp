@@ -244,7 +244,7 @@ bool TKVTAnagrafiche::Salva(const SKVTDatiAnagrafica& persona)
         nuova = db.RecordCount() == 0;
     }
     // The question comes before the unit of work: nothing stays locked while the user answers.
-    if (!nuova && !KVTInterazione().Domanda(
+    if (!nuova && !KVTInterazione().DomandaPredefinitaSi(
                       QStringLiteral("Procedere con il salvataggio delle modifiche sull'anagrafica selezionata?"),
                       TKVTTipoMessaggio::Informazione))
         return true;

@@ -40,8 +40,8 @@ class TKVTAnagrafiche
     /// Codes are compared without regard to letter case, as Carica does. A
     /// person without a stored code is inserted (an empty code takes the next code of the
     /// counter "tb_Anagrafiche"; a given code is kept); a stored one is updated after the user
-    /// confirms "Procedere con il salvataggio delle modifiche sull'anagrafica selezionata?" (any
-    /// answer but Yes stores nothing and gives true).
+    /// confirms "Procedere con il salvataggio delle modifiche sull'anagrafica selezionata?" (Yes
+    /// the default answer; any answer but Yes stores nothing and gives true).
     /// The row, its code and its log line ("ANAGRAFICHE PERSONE: Inserita nuova anagrafica - "
     /// / "… Modificata anagrafica - " + code at level 1, the "ERRORE - " form at 99) are one
     /// unit of work. False when the statement could not run; a statement the database refuses

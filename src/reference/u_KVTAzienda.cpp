@@ -21,8 +21,9 @@ TKVTAzienda::TKVTAzienda()
     {
         // A refused row is undone alone: a unit of work this runs in stays usable.
         TKVTPuntoRipristino punto;
+        // The business name stays empty until the office enters it.
         inserita = db->Query(QStringLiteral("INSERT INTO tb_AnagraficaAzienda (RagioneSociale) VALUES (?)"), 1,
-                             {QStringLiteral("Ragione sociale")});
+                             {QStringLiteral("")});
         if (inserita)
             punto.Rilascia();
     }

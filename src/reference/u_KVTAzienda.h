@@ -10,8 +10,8 @@
 class TKVTAzienda
 {
   public:
-    /// Inserts the default row (business name "Ragione sociale", the other columns empty)
-    /// when the table has none; when that insertion cannot run, shows "Impossibile
+    /// Inserts the default row (every text empty, the business name included: the window shows
+    /// "Ragione sociale" as the hint of its box) when the table has none; when that insertion cannot run, shows "Impossibile
     /// inizializzare la tabella AnagraficaAzienda". The object is usable either way.
     TKVTAzienda();
 

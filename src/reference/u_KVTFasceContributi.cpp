@@ -163,7 +163,7 @@ bool TKVTFasceContributi::InserisciFascia(const SKVTFasceContributi& f)
                          QStringLiteral("FASCE CONTRIBUTI: Nuova fascia - Data: ") + Data(f.DataInizioVal) +
                              QStringLiteral(" Da euro ") + Euro(f.RetOraDa) + QStringLiteral(" a euro ") +
                              Euro(f.RetOraA) + QStringLiteral(" CUAF ") +
-                             (f.CUAF ? QStringLiteral("SI") : QStringLiteral("NO")) + u' ' + f.TipoAssunzione,
+                             (f.CUAF ? QStringLiteral("Sì") : QStringLiteral("No")) + u' ' + f.TipoAssunzione,
                          1);
             transazione.Commit();
         }
@@ -179,7 +179,7 @@ int TKVTFasceContributi::RimuoviFascia(const SKVTFasceContributi& f)
         return 1;
     const QString riga = QStringLiteral("FASCE CONTRIBUTI: Rimozione fascia - Data: ") + Data(f.DataInizioVal) +
                          QStringLiteral(" Da euro ") + Euro(f.RetOraDa) + QStringLiteral(" a euro ") + Euro(f.RetOraA) +
-                         QStringLiteral(" CUAF ") + (f.CUAF ? QStringLiteral("SI") : QStringLiteral("NO"));
+                         QStringLiteral(" CUAF ") + (f.CUAF ? QStringLiteral("Sì") : QStringLiteral("No"));
     bool rimossa = false;
     {
         TKVTTransazione transazione;

@@ -52,7 +52,7 @@ class TKVTFasceContributi
 
     /// Inserts a band and rewrites the ends of the criterion's revisions, in one unit of work.
     /// Logs "FASCE CONTRIBUTI: Nuova fascia - Data: dd/mm/yyyy Da euro x,xx a euro y,yy CUAF
-    /// SI|NO tipo" (1). False, with "ERRORE - FASCE CONTRIBUTI: Inserimento nuova fascia
+    /// Sì|No tipo" (1). False, with "ERRORE - FASCE CONTRIBUTI: Inserimento nuova fascia
     /// fallito" (99), when no row was written. Only an administrator changes the bands: anyone
     /// else gets false and "ERRORE - FASCE CONTRIBUTI: Operazione non consentita all'utente …"
     /// (99).
@@ -60,7 +60,7 @@ class TKVTFasceContributi
 
     /// Removes the band and every band above it in its chain, and rewrites the ends of the
     /// criterion's revisions, in one unit of work. 0 when bands were removed, logged
-    /// "FASCE CONTRIBUTI: Rimozione fascia - Data: … Da euro … a euro … CUAF SI|NO" (1);
+    /// "FASCE CONTRIBUTI: Rimozione fascia - Data: … Da euro … a euro … CUAF Sì|No" (1);
     /// 1 when nothing was removed, the same line at level 99. Anyone but an administrator gets 1
     /// and the refusal line of InserisciFascia.
     int RimuoviFascia(const SKVTFasceContributi& fascia);

@@ -40,6 +40,8 @@ void LiberaListeLuoghi()
 bool AnagraficaAziendaPresente()
 {
     TKVTDatabase db;
-    return db.Apri(QStringLiteral("SELECT 1 FROM tb_AnagraficaAzienda") + TKVTDialetto::Limite(1)) &&
+    // The row made on the first use of the office's data has no business name yet.
+    return db.Apri(QStringLiteral("SELECT 1 FROM tb_AnagraficaAzienda WHERE RagioneSociale <> ''") +
+                       TKVTDialetto::Limite(1)) &&
            db.RecordCount() > 0;
 }

@@ -10,6 +10,6 @@ void CaricaListeLuoghi();
 /// Empties the three place-name lists.
 void LiberaListeLuoghi();
 
-/// True when the office's own data have been stored (tb_AnagraficaAzienda has a row). Reads
-/// only: it never adds the default row.
+/// True when the office's own data have been stored (tb_AnagraficaAzienda has a row with a
+/// business name). Reads only: it never adds the default row.
 bool AnagraficaAziendaPresente();

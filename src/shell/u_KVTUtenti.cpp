@@ -7,6 +7,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace
@@ -220,10 +221,18 @@ int TKVTUtenti::Modifica(const SKVTUtente& utente)
     }
 }
 
+QString TKVTUtenti::RegolaPassword()
+{
+    return QStringLiteral("La nuova password deve avere almeno %1 caratteri, con almeno una lettera e una cifra")
+        .arg(KVT_LUNGHEZZA_MINIMA_PASSWORD);
+}
+
 QString TKVTUtenti::ControllaPassword(const QString& password)
 {
-    if (password.size() < KVT_LUNGHEZZA_MINIMA_PASSWORD)
-        return QStringLiteral("La nuova password deve avere almeno %1 caratteri").arg(KVT_LUNGHEZZA_MINIMA_PASSWORD);
+    const bool lettere = std::any_of(password.begin(), password.end(), [](QChar c) { return c.isLetter(); });
+    const bool cifre = std::any_of(password.begin(), password.end(), [](QChar c) { return c.isDigit(); });
+    if (password.size() < KVT_LUNGHEZZA_MINIMA_PASSWORD || !lettere || !cifre)
+        return RegolaPassword();
     return QString();
 }
 

@@ -45,17 +45,20 @@ public:
     int Salva(const SKVTUtente& utente);
     /// Inserts a new user: 0 stored ("GESTIONE UTENTI: Inserito nuovo utente NAME", level 1),
     /// 1 failed, not allowed or a name longer than KVT_LUNGHEZZA_MASSIMA_NOME_UTENTE ("ERRORE -
-    /// GESTIONE UTENTI: ...", level 99), 2 no password given, 3 a password shorter than
-    /// KVT_LUNGHEZZA_MINIMA_PASSWORD (nothing written for 2 and 3).
+    /// GESTIONE UTENTI: ...", level 99), 2 no password given, 3 a password the rule of
+    /// ControllaPassword refuses (nothing written for 2 and 3).
     int Inserisci(const SKVTUtente& utente);
     /// Changes a user: its password (kept when empty), level and state; for ADMIN only the
     /// password. 0 stored ("GESTIONE UTENTI: Modifica utente NAME", level 1), 1 failed or not
-    /// allowed ("ERRORE - GESTIONE UTENTI: ...", level 99), 3 a new password shorter than
-    /// KVT_LUNGHEZZA_MINIMA_PASSWORD (nothing written).
+    /// allowed ("ERRORE - GESTIONE UTENTI: ...", level 99), 3 a new password the rule of
+    /// ControllaPassword refuses (nothing written).
     int Modifica(const SKVTUtente& utente);
 
-    /// The message that refuses a new password ("La nuova password deve avere almeno 8
-    /// caratteri"); empty when the password may be stored.
+    /// The rule of a new password, as the windows say it: "La nuova password deve avere almeno 8
+    /// caratteri, con almeno una lettera e una cifra".
+    static QString RegolaPassword();
+    /// The message that refuses a new password shorter than KVT_LUNGHEZZA_MINIMA_PASSWORD or
+    /// without a letter or without a digit (RegolaPassword); empty when the password may be stored.
     static QString ControllaPassword(const QString& password);
     /// True when ADMIN has no password yet (the first login): the login then takes ADMIN with
     /// an empty password field straight to the change-password window. Database errors are

@@ -215,7 +215,8 @@ TEST(TKVTContrattiDerivati, AnomaliesAndMissingFields)
     segnato.Superminimo = -1;
     EXPECT_EQ(contratti.Verifica(segnato).TestoAnomalie, QStringLiteral("- precedente\r\n- Superminimo negativo\r\n"));
 
-    // Optional fields: no rest day (0 from the window, -1), no qualification (0), patron day today.
+    // Optional fields: no rest day (0 from the window, -1), no qualification (0), no patron day;
+    // a patron day that falls today is a day entered.
     struct Facoltativo
     {
         const char* nome;
@@ -227,7 +228,8 @@ TEST(TKVTContrattiDerivati, AnomaliesAndMissingFields)
         {"rest day 0", 0, 19, QDate(2000, 12, 7), "§Giorno di riposo|"},
         {"rest day -1", -1, 19, QDate(2000, 12, 7), "§Giorno di riposo|"},
         {"qualification 0", 7, 0, QDate(2000, 12, 7), "§Qualifica|"},
-        {"patron day today", 7, 19, DataOggi(), "§Data patrono|"},
+        {"no patron day", 7, 19, DataNulla(), "§Data patrono|"},
+        {"patron day today", 7, 19, DataOggi(), "§"},
     };
     for (const Facoltativo& f : facoltativi)
     {

@@ -189,6 +189,8 @@ TEST_P(Tform_KVTContrattiTest, NewLiveInContractWrittenAndShownOnEveryTab)
     EXPECT_TRUE(f.pc_contratto->isEnabled());
     EXPECT_FALSE(f.cmd_nuovo->isEnabled());
     EXPECT_TRUE(f.cmd_salva->isEnabled());
+    // No patron day yet: the box shows no day (a day shown is never listed as missing).
+    EXPECT_EQ(f.dtp_data_patrono->text().trimmed(), QString());
 
     interazione.RigheScelte = {RigaPersona("FlgDatore", QStringLiteral("DAT1")),
                                RigaPersona("FlgDipendente", QStringLiteral("DIP1")),
@@ -215,7 +217,7 @@ TEST_P(Tform_KVTContrattiTest, NewLiveInContractWrittenAndShownOnEveryTab)
     EXPECT_EQ(f.dtp_data_contratto->date(), QDate(2026, 3, 10));
     f.dtp_data_patrono->setDate(QDate(1900, 12, 7));
     KVTScegliVoce(f.combo_giorno_riposo, QStringLiteral("Domenica"));
-    KVTScegliVoce(f.combo_cuaf, QStringLiteral("SI"));
+    KVTScegliVoce(f.combo_cuaf, QStringLiteral("Sì"));
     f.edit_codice_inps->setText(QStringLiteral("1234567890"));
     f.edit_sede_inps->setText(QStringLiteral("MILANO"));
 
@@ -228,7 +230,7 @@ TEST_P(Tform_KVTContrattiTest, NewLiveInContractWrittenAndShownOnEveryTab)
     f.cmd_livello->click();
     EXPECT_EQ(interazione.SelezioniRichieste.last().Parametri, (QVariantList{oggi, oggi}));
     EXPECT_EQ(f.combo_metodo_retribuzione->currentText(), QStringLiteral("PAGA MENSILE"));
-    EXPECT_EQ(f.combo_convivenza->currentText(), QStringLiteral("SI"));
+    EXPECT_EQ(f.combo_convivenza->currentText(), QStringLiteral("Sì"));
     EXPECT_EQ(f.edit_pasti->text(), QStringLiteral("52"));
     EXPECT_EQ(f.edit_pernottamenti->text(), QStringLiteral("26"));
     EXPECT_EQ(f.edit_paga_mensile->text(), TestoImporto(livello.Valore));
@@ -270,7 +272,7 @@ TEST_P(Tform_KVTContrattiTest, NewLiveInContractWrittenAndShownOnEveryTab)
     EXPECT_EQ(interazione.CauseProgresso.value(0), QStringLiteral("Esecuzione operazioni in corso. Attendere"));
     EXPECT_FALSE(f.pc_contratto->isEnabled());
     EXPECT_EQ(f.edit_codice->text(), QString());
-    EXPECT_EQ(Elenco(f), QStringList{QStringLiteral("00001| |ROSSI MARIO|POPESCU ANA MARIA| ")});
+    EXPECT_EQ(Elenco(f), QStringList{QStringLiteral("00001|Attivo|ROSSI MARIO|POPESCU ANA MARIA| ")});
     EXPECT_EQ(KVTRigheLog(QStringLiteral("TKVTContratti"), 1),
               QStringList{QStringLiteral("CONTRATTI: Inserito nuovo contratto NUM 00001")});
 
@@ -320,7 +322,10 @@ TEST_P(Tform_KVTContrattiTest, NewLiveInContractWrittenAndShownOnEveryTab)
         EXPECT_FALSE(
             KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("minima-") + scheda->objectName())).isEmpty());
     }
+    // Nothing changed since it was opened: the window closes without a question.
     f.close();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(interazione.Domande.isEmpty()) << interazione.Domande.join(u'\n').toStdString();
     EXPECT_TRUE(avvisi.Avvisi.isEmpty()) << avvisi.Avvisi.join(u'\n').toStdString();
 }
 
@@ -474,7 +479,7 @@ TEST_P(Tform_KVTContrattiTest, LevelPickerKeepsTheChosenPayMethodAndLiveInChoice
     f.cmd_nuovo->click();
     f.pc_contratto->setCurrentWidget(f.ts_Estremi_Contratto);
     KVTScegliVoce(f.combo_metodo_retribuzione, QStringLiteral("PAGA ORARIA"));
-    KVTScegliVoce(f.combo_convivenza, QStringLiteral("NO"));
+    KVTScegliVoce(f.combo_convivenza, QStringLiteral("No"));
     f.pc_contratto->setCurrentWidget(f.ts_Orari_Lavoro);
     KVTScegliVoce(f.combo_giorno_riposo, QStringLiteral("Domenica"));
     AggiungiOrario(f, QString(), QTime(9, 0), QTime(13, 0)); // 24 hours, Monday to Saturday
@@ -502,11 +507,11 @@ TEST_P(Tform_KVTContrattiTest, LevelPickerKeepsTheChosenPayMethodAndLiveInChoice
     const SKVTIstruzioneSQL& select = interazione.SelezioniRichieste.last();
     EXPECT_TRUE(select.Testo.contains(QStringLiteral("DataInizioVal <= ? AND (DataFineVal > ?")));
 
-    // Live-in "SI" gives board again; the level's choice is the contract's.
-    KVTScegliVoce(f.combo_convivenza, QStringLiteral("SI"));
+    // Live-in "Sì" gives board again; the level's choice is the contract's.
+    KVTScegliVoce(f.combo_convivenza, QStringLiteral("Sì"));
     EXPECT_EQ(f.edit_pasti->text(), QStringLiteral("52"));
     EXPECT_EQ(f.edit_pernottamenti->text(), QStringLiteral("26"));
-    KVTScegliVoce(f.combo_convivenza, QStringLiteral("NO"));
+    KVTScegliVoce(f.combo_convivenza, QStringLiteral("No"));
     EXPECT_EQ(f.edit_pasti->text(), QStringLiteral("0"));
 
     // Persons: the lists are limited by role; unlinking empties one role only.
@@ -656,9 +661,9 @@ TEST_P(Tform_KVTContrattiTest, OpeningBalancesRoundTrip)
     for (const auto& [edit, testo] : importi)
         Scrivi(edit, testo);
     EXPECT_EQ(f.edit_storico_ferie_accantonate->text(), QStringLiteral("-2,5000"));
-    KVTScegliVoce(f.combo_convivenza, QStringLiteral("NO")); // shows the contract again
+    KVTScegliVoce(f.combo_convivenza, QStringLiteral("No")); // shows the contract again
     EXPECT_EQ(f.edit_storico_tfr_maturato_anno_corrente->text(), QStringLiteral("210,5000"));
-    KVTScegliVoce(f.combo_convivenza, QStringLiteral("SI"));
+    KVTScegliVoce(f.combo_convivenza, QStringLiteral("Sì"));
     f.cmd_salva->click();
     EXPECT_FALSE(f.pc_contratto->isEnabled());
 
@@ -838,9 +843,10 @@ TEST_P(Tform_KVTContrattiTest, ListOrdersSearchAndAnomalies)
             n.append(f.sg_contratti->item(r, 0)->text());
         return n;
     };
-    EXPECT_EQ(Elenco(f), (QStringList{n2 + QStringLiteral("|LIC|BIANCHI ANNA|VERDI LUCIA| "),
-                                      n1 + QStringLiteral("| |ROSSI MARIO|POPESCU ANA MARIA| "),
-                                      n3 + QStringLiteral("| |ROSSI MARIO|VERDI LUCIA|X")}));
+    // The state in words: every row has one.
+    EXPECT_EQ(Elenco(f), (QStringList{n2 + QStringLiteral("|Licenziato|BIANCHI ANNA|VERDI LUCIA| "),
+                                      n1 + QStringLiteral("|Attivo|ROSSI MARIO|POPESCU ANA MARIA| "),
+                                      n3 + QStringLiteral("|Attivo|ROSSI MARIO|VERDI LUCIA|X")}));
     struct Caso
     {
         int colonna;

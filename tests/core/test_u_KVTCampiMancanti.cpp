@@ -56,6 +56,8 @@ TEST(KVTConfermaCampiMancanti, ReadsTheTextAsEveryWindowDoes)
         {
             ASSERT_EQ(interazione.Domande.size(), 1);
             EXPECT_TRUE(interazione.Domande[0].startsWith(QString::fromUtf8(c.domanda)));
+            // Enter saves: Yes is the default answer.
+            EXPECT_EQ(interazione.DomandeSi, interazione.Domande);
         }
         else
             EXPECT_TRUE(interazione.Domande.isEmpty());

@@ -289,7 +289,7 @@ TEST_P(TKVTPaginaCedolinoTest, WarningsAboutTheContract)
     };
     const QString uni = QStringLiteral("Nel caso il dipendente sia in possesso della certificazione di qualità di cui "
                                        "alla norma tecnica UNI 11766:2019 in corso di validità, gli spetta "
-                                       "un'indennità del valore definito nell'articolo 34 comma 7 del CNL, assorbibile "
+                                       "un'indennità del valore definito nell'articolo 34 comma 7 del CCNL, assorbibile "
                                        "nel superminimo.");
     const QString livelloB = QStringLiteral("Al compimento dei dodici mesi di anzianità, il dipendente deve essere "
                                             "inquadrato nel livello B. Creare una nuova revisione di contratto.");
@@ -317,12 +317,12 @@ TEST_P(TKVTPaginaCedolinoTest, WarningsAboutTheContract)
          },
          {QStringLiteral("Il dipendente è inquadrato nel livello BS. Inserendo la data di nascita della persona "
                          "assistita, il software potrà controllare la clausola del contratto all'articolo 34 comma 3 "
-                         "del CNL."),
+                         "del CCNL."),
           uni}},
         {"level GCS: two persons and UNI",
          [](SKVTStatoPagina& s) { s.Contratto.Livello_Cod = QStringLiteral("GCS"); },
          {QStringLiteral("Nel caso il dipendente assista più di una persona non autosufficiente, gli spetta "
-                         "un'indennità del valore definito nell'articolo 34 comma 4 del CNL, assorbibile nel "
+                         "un'indennità del valore definito nell'articolo 34 comma 4 del CCNL, assorbibile nel "
                          "superminimo."),
           uni}},
         {"sickness used beyond the entitlement; documents expiring on the last day and the next month's first",

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimeEdit>
@@ -142,6 +143,9 @@ TEST_P(Tform_ModificaDatiCedolinoTest, ThePanelsShownAndThePeriodChosen)
            [&](Tform_ModificaDatiCedolino& d)
            {
                altezzaGiorno = d.height();
+               // The period it works on is named when it cannot be edited.
+               EXPECT_TRUE(d.label_giorno->isVisible());
+               EXPECT_EQ(d.label_giorno->text(), QStringLiteral("Periodo: dal 01/03/2025 al 31/03/2025"));
                d.cmd_annulla->click();
            });
     const SKVTWizardMovimenti r = Esegui(
@@ -149,6 +153,7 @@ TEST_P(Tform_ModificaDatiCedolinoTest, ThePanelsShownAndThePeriodChosen)
         [&](Tform_ModificaDatiCedolino& d)
         {
             EXPECT_TRUE(d.panel_selezione_intervallo->isVisible());
+            EXPECT_FALSE(d.label_giorno->isVisible());
             EXPECT_FALSE(d.panel_selezione_sorgente->isVisible());
             EXPECT_GT(d.height(), altezzaGiorno); // the dialog closes up around the panels shown
             KVTSalvaSchermata(&d, QStringLiteral("Tform_ModificaDatiCedolino-periodo-") +

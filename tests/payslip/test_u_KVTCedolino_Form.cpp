@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -36,8 +37,10 @@ const QString kNomeDatore = QStringLiteral("Renée & \"Zoë\"");
 
 int RigaContratto(const QString& numero)
 {
-    return KVTRigaSelezione(QStringLiteral("SELECT NumContratto, Stato, Datore, Dipendente, DataInizioPrimaVersione "
-                                           "FROM vw_Contratti_Riassunto ORDER BY Datore"),
+    // The picker's own SELECT, so that rows of the same employer come in the picker's order.
+    return KVTRigaSelezione(QStringLiteral("SELECT NumContratto, CASE WHEN Stato = 'LIC' THEN 'Licenziato' ELSE "
+                                           "'Attivo' END AS Stato, Datore, Dipendente, DataInizioPrimaVersione FROM "
+                                           "vw_Contratti_Riassunto ORDER BY Datore"),
                             {}, numero);
 }
 
@@ -211,12 +214,16 @@ TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
     EXPECT_EQ(f->DataMeseCorrente, QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1));
     EXPECT_EQ(Js(*f, QStringLiteral("document.querySelector('h1').textContent")).toString(),
               QStringLiteral("Nessun cedolino selezionato"));
+    // The header names the contract chosen, months or not.
+    EXPECT_EQ(f->l_contratto_riga1->text(), QStringLiteral("Contratto N° ") + conv);
+    EXPECT_EQ(f->l_contratto_riga3->text(), QStringLiteral("Dipendente: POPESCU ANA MARIA"));
 
-    // Issue its first month: computed and consolidated at once, without a second question.
+    // Issue its first month, then compute and consolidate it after the question.
     EXPECT_TRUE(Ricaricata(*f, [&] { f->aNuovo->trigger(); }));
     EXPECT_EQ(interazione.Domande,
-              QStringList{QStringLiteral(
-                  "Inserire un nuovo cedolino?\r\n\r\nIl cedolino sarà valido per il mese di Marzo 2025")});
+              (QStringList{
+                  QStringLiteral("Inserire un nuovo cedolino?\r\n\r\nIl cedolino sarà valido per il mese di Marzo 2025"),
+                  QStringLiteral("Verranno elaborati tutti i cedolini non elaborati, continuare?")}));
     EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  CONSOLIDATO")});
     EXPECT_TRUE(f->ConfermaElaborazione);
     EXPECT_FALSE(f->cb_bloccato->isVisible()); // the newest month stays editable
@@ -246,6 +253,9 @@ TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
             EXPECT_FALSE(d.panel_selezione_sorgente->isVisible());
             EXPECT_EQ(d.cb_operazione->currentText(), QStringLiteral("Inserisci valori"));
             EXPECT_EQ(d.dtp_intervallo_dal->date(), QDate(2025, 3, 12));
+            // The dialog names the day it changes.
+            EXPECT_TRUE(d.label_giorno->isVisible());
+            EXPECT_EQ(d.label_giorno->text(), QStringLiteral("Giorno: Mercoledì 12/03/2025"));
             KVTSalvaSchermata(&d, Schermata(GetParam(), QStringLiteral("dialogo")));
             interazione.RigheScelte = {RigaTipoMovimento(QStringLiteral("FER"))};
             d.button_tipomovimento->click();
@@ -315,6 +325,113 @@ TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
     EXPECT_EQ(Archivio(conv), calcolato);
     EXPECT_TRUE(f->aElabora->isEnabled());
     EXPECT_TRUE(avvisi.Avvisi.filter(QStringLiteral("QAction")).isEmpty());
+}
+
+// Issuing a month asks before computing and consolidating it, for live-in and hourly pay alike:
+// No leaves the month issued and open, with nothing computed.
+TEST_P(Tform_KVTCedolinoTest, IssuingAMonthAsksBeforeComputingIt)
+{
+    struct Caso
+    {
+        const char* nome;
+        QString numero;
+        QString mese;
+        QString voce;
+    };
+    const Caso casi[] = {
+        {"live-in", conv, QStringLiteral("Marzo 2025"), QStringLiteral("03/2025  ")},
+        {"hourly", ore, QStringLiteral("Gennaio 2025"), QStringLiteral("01/2025  ")},
+    };
+    auto f = Apri();
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        Scegli(*f, c.numero);
+        interazione.Domande.clear();
+        interazione.Risposte = {true, false};
+        EXPECT_TRUE(Ricaricata(*f, [&] { f->aNuovo->trigger(); }));
+        EXPECT_EQ(interazione.Domande,
+                  (QStringList{QStringLiteral("Inserire un nuovo cedolino?\r\n\r\nIl cedolino sarà valido per il "
+                                              "mese di ") +
+                                   c.mese,
+                               QStringLiteral("Verranno elaborati tutti i cedolini non elaborati, continuare?")}));
+        EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{c.voce});
+        EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Elaborato WHERE Contratto_Num = ?"), {c.numero}),
+                  0);
+        EXPECT_TRUE(KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), 1)
+                        .filter(QStringLiteral("CEDOLINO %1: Elaborato").arg(c.numero))
+                        .isEmpty());
+        EXPECT_TRUE(f->aElabora->isEnabled()); // to be computed when the user wants
+    }
+}
+
+// The header names the contract chosen from the moment it is chosen, whether it has months or
+// not; Enter in the window presses no command (not "Licenzia"); Esc closes the window as its close
+// button does, storing the note of the month shown.
+TEST_P(Tform_KVTCedolinoTest, TheHeaderFollowsTheContractAndTheKeysDoNoHarm)
+{
+    SalvaPersona(QStringLiteral("DIP2"), QStringLiteral("BIANCHI"), QStringLiteral("LUCIA"), false, true);
+    SKVTDatiContratto bianchi = ContrattoMese(1, {2, 4}, 120, QDate(2025, 2, 1));
+    bianchi.Dipendente.Codice = QStringLiteral("DIP2");
+    const QString altro = SalvaContrattoMese(bianchi);
+    EmettiMese(conv, kMarzo);
+    ASSERT_FALSE(HasFatalFailure());
+
+    QPointer<Tform_KVTCedolino> f = new Tform_KVTCedolino;
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    f->resize(1400, 900);
+    f->show();
+    struct Passo
+    {
+        QString numero;
+        QString dipendente;
+    };
+    // Without months at the first choice, with months, then without months again.
+    const Passo passi[] = {{altro, QStringLiteral("Dipendente: BIANCHI LUCIA")},
+                           {conv, QStringLiteral("Dipendente: POPESCU ANA MARIA")},
+                           {altro, QStringLiteral("Dipendente: BIANCHI LUCIA")}};
+    for (const Passo& p : passi)
+    {
+        SCOPED_TRACE(p.numero.toStdString());
+        Scegli(*f, p.numero);
+        EXPECT_EQ(f->l_contratto_riga1->text(), QStringLiteral("Contratto N° ") + p.numero);
+        EXPECT_EQ(f->l_contratto_riga3->text(), p.dipendente);
+        EXPECT_EQ(f->ContrattoCorrente.NumContratto, p.numero);
+    }
+    KVTSalvaSchermata(f, Schermata(GetParam(), QStringLiteral("senza-mesi")));
+    // The month to issue is the new contract's.
+    interazione.Domande.clear();
+    interazione.Risposte = {false};
+    f->aNuovo->trigger();
+    EXPECT_EQ(interazione.Domande,
+              QStringList{QStringLiteral(
+                  "Inserire un nuovo cedolino?\r\n\r\nIl cedolino sarà valido per il mese di Febbraio 2025")});
+
+    // Enter, wherever it is pressed, dismisses no one and issues nothing.
+    Scegli(*f, conv);
+    ASSERT_TRUE(f->aLicenzia->isEnabled());
+    for (QPushButton* p : f->findChildren<QPushButton*>())
+        EXPECT_FALSE(p->isDefault() || p->autoDefault()) << p->objectName().toStdString();
+    interazione.Domande.clear();
+    interazione.RisposteInput = {QStringLiteral("15/03/2025")};
+    for (QWidget* w : {static_cast<QWidget*>(f->cb_lista_cedolini_emessi), static_cast<QWidget*>(f->box_colonne)})
+    {
+        w->setFocus();
+        KVTPremiTasto(w, Qt::Key_Return);
+        KVTPremiTasto(w, Qt::Key_Enter);
+    }
+    EXPECT_EQ(interazione.RisposteInput.size(), 1);
+    EXPECT_TRUE(interazione.Domande.isEmpty());
+    EXPECT_EQ(f->ContrattoCorrente.DataLic, DataNulla());
+
+    // Esc closes and frees the window; the note typed is stored.
+    f->memo_note_cedolino->setPlainText(QStringLiteral("Chiamare la famiglia"));
+    KVTPremiTasto(f->cb_lista_cedolini_emessi, Qt::Key_Escape);
+    KVTAttendi(50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull());
+    EXPECT_TRUE(interazione.Domande.isEmpty());
+    EXPECT_EQ(TKVTCedolino().CaricaCedolino(conv, kMarzo).Comunicazioni, QStringLiteral("Chiamare la famiglia"));
 }
 
 TEST_P(Tform_KVTCedolinoTest, AComputedHourlyMonthWithEveryBoxOn)
@@ -409,7 +526,9 @@ TEST_P(Tform_KVTCedolinoTest, IssuingSeveralMonthsAtOnce)
     interazione.Domande.clear();
     interazione.RisposteInput = {QStringLiteral("3")};
     EXPECT_TRUE(Ricaricata(*f, [&] { f->EmettiCedolini(true); }));
-    EXPECT_TRUE(interazione.Domande.isEmpty());
+    // No question for each month; the one question before they are computed.
+    EXPECT_EQ(interazione.Domande,
+              QStringList{QStringLiteral("Verranno elaborati tutti i cedolini non elaborati, continuare?")});
     EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi),
               (QStringList{QStringLiteral("03/2025  CONSOLIDATO"), QStringLiteral("02/2025  CONSOLIDATO"),
                            QStringLiteral("01/2025  CONSOLIDATO")}));

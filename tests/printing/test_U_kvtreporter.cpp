@@ -404,7 +404,7 @@ TEST_P(TKVTReporterTest, TheSharedPartsPrintAContract)
         QStringLiteral("BS – Assistente a persone"),
         QStringLiteral("Badante convivente"),
         QStringLiteral("03/02/2025 Tempo"),
-        QStringLiteral("SI"),
+        QStringLiteral("Sì"),
         QStringLiteral("54"),
         QStringLiteral("€ 1.234,50 al mese"),
         QStringLiteral("Milano, 02/04/2026"),

@@ -163,7 +163,8 @@ TEST_P(StampeFormTest, EachModeShowsItsTitlesListsAndPanels)
         // The employer's order at first; the dismissed contract says so.
         EXPECT_EQ(Colonna(f->sg_contratti, 2).first(),
                   c.contratti == 4 ? QStringLiteral("Bruno Carla") : QStringLiteral("D'Amico, Ferri Elena"));
-        EXPECT_EQ(Colonna(f->sg_contratti, 4).count(QStringLiteral("LIC")), c.contratti == 4 ? 1 : 0);
+        EXPECT_EQ(Colonna(f->sg_contratti, 4).count(QStringLiteral("Licenziato")), c.contratti == 4 ? 1 : 0);
+        EXPECT_EQ(Colonna(f->sg_contratti, 4).count(QStringLiteral("Attivo")), c.contratti - (c.contratti == 4 ? 1 : 0));
         if (c.invio)
         {
             f->edit_oggetto_messaggio->setText(QStringLiteral("Chiusura estiva dello studio"));

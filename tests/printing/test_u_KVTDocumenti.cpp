@@ -353,7 +353,7 @@ TEST_P(TKVTDocumentiTest, EachLayoutReadsBackInReadingOrder)
           QStringLiteral("D'Amico Giulia"), QStringLiteral("Popescu Elena"),
           QStringLiteral("Permesso di soggiorno n. I0987654"), QStringLiteral("Persona assistita: D'Amico Carlo"),
           QStringLiteral("01/09/2025"), QStringLiteral("TEMPO INDETERMINATO"), QStringLiteral("livello BS"),
-          QStringLiteral("30 giorni di lavoro effettivo"), QStringLiteral("Rapporto con convivenza: SI"),
+          QStringLiteral("30 giorni di lavoro effettivo"), QStringLiteral("Rapporto con convivenza: Sì"),
           QStringLiteral("54 ore settimanali"), QStringLiteral("Lunedì"), QStringLiteral("8:00"),
           QStringLiteral("17:00"), QStringLiteral("Sabato"), QStringLiteral("Totale settimanale"),
           QStringLiteral("54,00"), QStringLiteral("Domenica"), QStringLiteral("7 dicembre"),

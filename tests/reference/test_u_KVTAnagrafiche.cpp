@@ -112,6 +112,8 @@ TEST_P(TKVTAnagraficheTest, SaveLoadAndUpdate)
     EXPECT_EQ(
         interazione.Domande,
         QStringList(2, QStringLiteral("Procedere con il salvataggio delle modifiche sull'anagrafica selezionata?")));
+    // Enter saves: Yes is the default answer.
+    EXPECT_EQ(interazione.DomandeSi, interazione.Domande);
 }
 
 // The result of a save always tells what the database holds, on both backends.

@@ -7,9 +7,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -196,6 +198,40 @@ TEST_P(Tform_KVTAnagraficheTest, StoredValuesOutsideTheListsAreKept)
     EXPECT_EQ(f.LeggiAnagrafica(), TKVTAnagrafiche().Carica(QStringLiteral("P9")));
     f.cmd_salva->click();
     EXPECT_EQ(TKVTAnagrafiche().Carica(QStringLiteral("P9")), p);
+}
+
+// A person changed in the editor: Esc asks before the changes are lost, No keeps what was typed;
+// once saved (the questions of the save answer Yes to Enter) the window closes at once.
+TEST_P(Tform_KVTAnagraficheTest, ClosingWithAChangedPersonAsksFirst)
+{
+    QPointer<Tform_KVTAnagrafiche> f = new Tform_KVTAnagrafiche;
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    f->show();
+    Apri(*f, QStringLiteral("P1"));
+    interazione.Domande.clear();
+    f->edit_cognome->setText(QStringLiteral("ROSSI BIANCHI"));
+    interazione.Risposte = {false};
+    KVTPremiTasto(f->edit_cognome, Qt::Key_Escape);
+    EXPECT_EQ(interazione.Domande, QStringList{QStringLiteral("Le modifiche non sono state salvate e andranno "
+                                                              "perse.\r\n\r\nChiudere comunque la finestra?")});
+    ASSERT_FALSE(f.isNull());
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->edit_cognome->text(), QStringLiteral("ROSSI BIANCHI"));
+
+    interazione.Domande.clear();
+    interazione.DomandeSi.clear();
+    f->cmd_salva->click();
+    EXPECT_EQ(TKVTAnagrafiche().Carica(QStringLiteral("P1")).Cognome, QStringLiteral("ROSSI BIANCHI"));
+    EXPECT_TRUE(interazione.Domande.contains(
+        QStringLiteral("Procedere con il salvataggio delle modifiche sull'anagrafica selezionata?")));
+    EXPECT_EQ(interazione.DomandeSi, interazione.Domande);
+
+    interazione.Domande.clear();
+    KVTPremiTasto(f->edit_trova, Qt::Key_Escape);
+    KVTAttendi(20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull());
+    EXPECT_TRUE(interazione.Domande.isEmpty());
 }
 
 // Missing mandatory fields: the message, and the editor keeps what was typed.

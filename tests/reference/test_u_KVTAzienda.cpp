@@ -49,9 +49,8 @@ TEST_P(TKVTAziendaTest, TheFirstUseCreatesTheDefaultRowOnce)
         TKVTAzienda azienda;
         letta = azienda.Carica();
     }
-    SKVTDatiAzienda attesa = InizializzaDatiAzienda();
-    attesa.RagioneSociale = QStringLiteral("Ragione sociale");
-    EXPECT_EQ(letta, attesa); // ID stays -1, every other text empty
+    // ID stays -1, every text empty: "Ragione sociale" is only the hint of the window's box.
+    EXPECT_EQ(letta, InizializzaDatiAzienda());
     TKVTAzienda ancora;
     EXPECT_EQ(Righe(), 1);
     EXPECT_TRUE(interazione.Visti.isEmpty());
@@ -78,12 +77,12 @@ TEST_P(TKVTAziendaTest, SaveRewritesEveryRowAndLoadReadsTheNewest)
 
 TEST_P(TKVTAziendaTest, AnOfficeTableThatRefusesTheDefaultRowIsReportedAndLoadsEmpty)
 {
-    // A table that refuses the default business name.
+    // A table that refuses the default row's empty business name.
     TKVTDatabase db;
     ASSERT_TRUE(db.EseguiComando(QStringLiteral(
         "DROP VIEW vw_AnagraficaAzienda; DROP TABLE tb_AnagraficaAzienda; "
         "CREATE TABLE tb_AnagraficaAzienda (ID_AnagraficaAzienda INTEGER PRIMARY KEY, RagioneSociale TEXT "
-        "CHECK (RagioneSociale <> 'Ragione sociale'), Convenzionata TEXT, Logo TEXT, Indirizzo TEXT, Cap TEXT, "
+        "CHECK (RagioneSociale <> ''), Convenzionata TEXT, Logo TEXT, Indirizzo TEXT, Cap TEXT, "
         "Citta TEXT, Prov TEXT, Email TEXT, Tel TEXT); "
         "CREATE VIEW vw_AnagraficaAzienda AS SELECT * FROM tb_AnagraficaAzienda")));
 
@@ -134,7 +133,7 @@ TEST_P(TKVTAziendaTest, OnlyAnAdministratorChangesTheOfficeData)
                   QStringLiteral("ERRORE - ANAGRAFICA AZIENDA: Operazione non consentita all'utente TEST%1|99")
                       .arg(livello));
     }
-    EXPECT_EQ(azienda.Carica().RagioneSociale, QStringLiteral("Ragione sociale"));
+    EXPECT_EQ(azienda.Carica().RagioneSociale, QString());
 }
 
 KVT_SU_ENTRAMBI(TKVTAziendaTest);

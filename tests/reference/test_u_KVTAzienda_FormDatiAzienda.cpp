@@ -5,11 +5,13 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 
 namespace
@@ -56,7 +58,12 @@ TEST_P(Tform_Azienda_DatiAziendaTest, OfficeDataWithALogoRoundTrip)
         Tform_Azienda_DatiAzienda f;
         f.show();
         EXPECT_EQ(Righe(), 1);
-        EXPECT_EQ(f.edit_RagioneSociale->text(), QStringLiteral("Ragione sociale"));
+        // "Ragione sociale" is the hint of the empty box, not a name to save.
+        EXPECT_EQ(f.edit_RagioneSociale->text(), QString());
+        EXPECT_EQ(f.edit_RagioneSociale->placeholderText(), QStringLiteral("Ragione sociale"));
+        KVTAttendi(50);
+        KVTSalvaSchermata(&f, QStringLiteral("Tform_Azienda_DatiAzienda-vuota-") +
+                                  QString::fromStdString(KVTNomeBackend({GetParam(), 0})));
         EXPECT_TRUE(f.edit_Logo->text().isEmpty());
         EXPECT_FALSE(f.imLogo->isVisible());
         // The provinces of the table, former and new ones included.
@@ -188,7 +195,67 @@ TEST_P(Tform_Azienda_DatiAziendaTest, AnOperatorCannotChangeIt)
     f.aSalvaExecute();
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral("ERRORE durante il salvataggio dei dati dell'azienda")});
-    EXPECT_EQ(TKVTAzienda().Carica().RagioneSociale, QStringLiteral("Ragione sociale"));
+    EXPECT_EQ(TKVTAzienda().Carica().RagioneSociale, QString());
+    // Nothing of it can be saved: closing asks nothing.
+    interazione.Domande.clear();
+    f.close();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(interazione.Domande.isEmpty());
+}
+
+// Enter in a box saves nothing; Esc closes the window, asking first when something typed was not
+// saved: No keeps the window with what was typed, Yes closes it and stores nothing. "Annulla"
+// leaves the changes without a question.
+TEST_P(Tform_Azienda_DatiAziendaTest, EnterSavesNothingAndClosingWithChangesAsksFirst)
+{
+    const QString domanda =
+        QStringLiteral("Le modifiche non sono state salvate e andranno perse.\r\n\r\nChiudere comunque la finestra?");
+    struct Caso
+    {
+        const char* nome;
+        bool modifica;
+        bool annulla; // "Annulla" instead of Esc
+        QList<bool> risposte;
+        bool aperta;
+        int domande;
+    };
+    const Caso casi[] = {
+        {"untouched", false, false, {}, false, 0},
+        {"changed, No", true, false, {false}, true, 1},
+        {"changed, Yes", true, false, {true}, false, 1},
+        {"changed, Annulla", true, true, {}, false, 0},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        QPointer<Tform_Azienda_DatiAzienda> f = new Tform_Azienda_DatiAzienda;
+        f->setAttribute(Qt::WA_DeleteOnClose);
+        f->show();
+        interazione.Domande.clear();
+        interazione.Risposte = c.risposte;
+        if (c.modifica)
+        {
+            f->edit_RagioneSociale->setText(QStringLiteral("STUDIO ROSSI"));
+            KVTPremiTasto(f->edit_RagioneSociale, Qt::Key_Return);
+            EXPECT_TRUE(f->isVisible());
+        }
+        if (c.annulla)
+            f->Button1->click();
+        else
+            KVTPremiTasto(f->edit_RagioneSociale, Qt::Key_Escape);
+        KVTAttendi(20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(interazione.Domande, QStringList(c.domande, domanda));
+        EXPECT_EQ(!f.isNull() && f->isVisible(), c.aperta);
+        if (c.aperta)
+        {
+            EXPECT_EQ(f->edit_RagioneSociale->text(), QStringLiteral("STUDIO ROSSI"));
+            f->aAnnullaExecute();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_TRUE(f.isNull()) << "a closed window is freed";
+        EXPECT_EQ(TKVTAzienda().Carica().RagioneSociale, QString());
+    }
 }
 
 KVT_SU_ENTRAMBI(Tform_Azienda_DatiAziendaTest);

@@ -114,19 +114,19 @@ TEST_P(TKVTFasceContributiTest, CompletenessAndRemoval)
     EXPECT_FALSE(TKVTFasceContributi().Fasce(inizio, true, kDet, 1, prossimo));
     EXPECT_DOUBLE_EQ(prossimo, 7.88);
     EXPECT_TRUE(Log(1).contains(
-        QStringLiteral("FASCE CONTRIBUTI: Rimozione fascia - Data: 01/01/2030 Da euro 7,88 a euro 9,59 CUAF SI")));
+        QStringLiteral("FASCE CONTRIBUTI: Rimozione fascia - Data: 01/01/2030 Da euro 7,88 a euro 9,59 CUAF Sì")));
 
     // Nothing to remove: reported as a failure.
     EXPECT_EQ(TKVTFasceContributi().RimuoviFascia(Fascia(inizio, true, kDet, 1, 7.88, 9.59)), 1);
     EXPECT_EQ(Log(99), QStringList{QStringLiteral(
-                           "FASCE CONTRIBUTI: Rimozione fascia - Data: 01/01/2030 Da euro 7,88 a euro 9,59 CUAF SI")});
+                           "FASCE CONTRIBUTI: Rimozione fascia - Data: 01/01/2030 Da euro 7,88 a euro 9,59 CUAF Sì")});
 
     EXPECT_EQ(
         Log(1).first(),
         QStringLiteral(
-            "FASCE CONTRIBUTI: Nuova fascia - Data: 01/01/2030 Da euro 0,00 a euro 7,88 CUAF SI TEMPO DETERMINATO"));
+            "FASCE CONTRIBUTI: Nuova fascia - Data: 01/01/2030 Da euro 0,00 a euro 7,88 CUAF Sì TEMPO DETERMINATO"));
     EXPECT_TRUE(Log(1).contains(QStringLiteral(
-        "FASCE CONTRIBUTI: Nuova fascia - Data: 01/01/2030 Da euro 7,88 a euro 9,59 CUAF SI TEMPO DETERMINATO")));
+        "FASCE CONTRIBUTI: Nuova fascia - Data: 01/01/2030 Da euro 7,88 a euro 9,59 CUAF Sì TEMPO DETERMINATO")));
 }
 
 // A new revision ends the earlier bands of its own criterion only.

@@ -73,7 +73,7 @@ TEST_P(Tform_KVTMinimiRetributiviTest, NewRevisionAndItsChain)
     ASSERT_EQ(f.sg_minimi->rowCount(), 8);
     EXPECT_EQ(
         KVTRigaGriglia(f.sg_minimi, 0),
-        (QStringList{QStringLiteral("CA"), QStringLiteral("A"), QStringLiteral("VALORE ORARIO"), QStringLiteral("NO"),
+        (QStringList{QStringLiteral("CA"), QStringLiteral("A"), QStringLiteral("VALORE ORARIO"), QStringLiteral("No"),
                      QStringLiteral("€ 5,35"), QStringLiteral("€ 0,00"), QStringLiteral("8"), QStringLiteral("0")}));
     EXPECT_TRUE(f.edit_valore->isEnabled());
     KVTSalvaSchermata(&f, QStringLiteral("Tform_KVTMinimiRetributivi-") +
@@ -97,7 +97,7 @@ TEST_P(Tform_KVTMinimiRetributiviTest, NewRevisionAndItsChain)
     ASSERT_EQ(f.sg_minimi->rowCount(), 1);
     EXPECT_EQ(
         KVTRigaGriglia(f.sg_minimi, 0),
-        (QStringList{QStringLiteral("CBS"), QStringLiteral("BS"), QStringLiteral("VALORE ORARIO"), QStringLiteral("NO"),
+        (QStringList{QStringLiteral("CBS"), QStringLiteral("BS"), QStringLiteral("VALORE ORARIO"), QStringLiteral("No"),
                      QStringLiteral("€ 7,50"), QStringLiteral("€ 12,30"), QStringLiteral("8"), QStringLiteral("15")}));
     EXPECT_EQ(f.edit_codice->text(), QString()); // the inputs wait for the next level
 

@@ -5,7 +5,11 @@
 #include "u_KVTGlobali.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -156,6 +160,51 @@ TEST_P(FormsManagerTest, ARegisteredWindowIsBuiltByItsFactory)
               QStringLiteral("Gestione dei contratti di lavoro"));
     EXPECT_FALSE(TKVTFormsManager::Disponibile(nome));
     TKVTFormsManager::Registra<Tform_KVTContratti>(); // the window of this build again
+}
+
+/// Every working window opened by name, as it opens: Enter pressed in a field presses none of its
+/// commands (a search may answer Enter: it changes nothing), and Esc closes and frees a window
+/// that is a dialog, without a question while nothing was typed. (The log viewer is no dialog;
+/// the Access import keeps its own "Annulla" for a run in progress.)
+TEST_P(FormsManagerTest, EnterPressesNoCommandAndEscClosesEveryWorkingWindow)
+{
+    TKVTFormsManager manager(&principale);
+    for (const QString& nome : TKVTFormsManager::Classi())
+    {
+        SCOPED_TRACE(nome.toStdString());
+        const bool esc = nome != QLatin1String("Tform_KVTLog") && nome != QLatin1String("Tform_KVTImportDBAccess");
+        QPointer<QWidget> finestra;
+        const auto controlla = [&]
+        {
+            const QList<QWidget*> aperte = Aperte(nome.toLatin1().constData());
+            ASSERT_EQ(aperte.size(), 1);
+            finestra = aperte.first();
+            for (QPushButton* p : finestra->findChildren<QPushButton*>())
+                if (!p->objectName().startsWith(QStringLiteral("cmd_Cerca"), Qt::CaseInsensitive))
+                    EXPECT_FALSE(p->isDefault() || (qobject_cast<QDialog*>(finestra) && p->autoDefault()))
+                        << p->objectName().toStdString() << " \"" << p->text().toStdString() << "\"";
+            interazione.Domande.clear();
+            if (esc)
+                KVTPremiTasto(finestra, Qt::Key_Escape);
+            else
+                finestra->close();
+        };
+        if (TKVTFormsManager::Modale(nome))
+        {
+            QTimer::singleShot(100, &principale, controlla);
+            manager.MostraForm(nome);
+        }
+        else
+        {
+            manager.MostraForm(nome);
+            controlla();
+        }
+        KVTAttendi(30);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(finestra.isNull()) << "closed and freed";
+        EXPECT_TRUE(interazione.Domande.isEmpty()) << interazione.Domande.join(u'\n').toStdString();
+        EXPECT_TRUE(Aperte(nome.toLatin1().constData()).isEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, FormsManagerTest, ::testing::Values(KVTBackend::SQLite), KVTNomeBackend);

@@ -137,7 +137,7 @@ TEST_P(StartupTest, FirstStartAsANewOfficeMeetsIt)
     // The update, then (no office row yet) the offer to enter the office data.
     ASSERT_EQ(interazione.Domande.size(), 2);
     EXPECT_TRUE(interazione.Domande[1].startsWith(QStringLiteral("I dati anagrafici dell'azienda non sono ancora stati inseriti.")));
-    EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral("La nuova password deve avere almeno 8 caratteri")});
+    EXPECT_EQ(interazione.Messaggi, QStringList{TKVTUtenti::RegolaPassword()});
     EXPECT_EQ(interazione.EsitiProgresso, QStringList{QStringLiteral("PROCEDURA TERMINATA CON SUCCESSO")});
     TKVTUpdater updater;
     EXPECT_FALSE(updater.LeggiVersioneDB().isEmpty());
@@ -170,7 +170,10 @@ TEST_P(StartupTest, FirstStartAsANewOfficeMeetsIt)
     EXPECT_EQ(LeggiIni(ambiente->FileIni(), QStringLiteral("CIFRATURA"), QStringLiteral("TestoChiave")).size(), 32);
     EXPECT_EQ(LeggiIni(ambiente->FileIni(), QStringLiteral("CIFRATURA"), QStringLiteral("ChiaveSMTP")).size(), 16);
 
-    // The next start finds the schema up to date: no question, no backup, straight to the login.
+    // The next start finds the schema up to date: no question, no backup, straight to the login
+    // (the office has entered its business name meanwhile, so its data are no longer offered).
+    TKVTDatabase().Query(QStringLiteral("UPDATE tb_AnagraficaAzienda SET RagioneSociale = ?"), 1,
+                         {QStringLiteral("Studio Bianchi")});
     interazione.Domande.clear();
     interazione.Messaggi.clear();
     KVTPilotaFinestre terzo;

@@ -4,6 +4,7 @@
 #include "u_KVTGlobali.h"
 #include "u_KVTUtenti.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -46,8 +47,12 @@ TEST_P(Tform_KVTChangePasswordTest, StoresOnlyAConfirmedPasswordAndThenLetsTheLo
         {"Nuova111", "Nuova222", 10,
          "Il valore di conferma password non coincide con quello della password. Verificare",
          TKVTTipoMessaggio::Avviso, false},
-        {"Corta12", "Corta12", 10, "La nuova password deve avere almeno 8 caratteri", TKVTTipoMessaggio::Avviso,
-         false},
+        {"Corta12", "Corta12", 10,
+         "La nuova password deve avere almeno 8 caratteri, con almeno una lettera e una cifra",
+         TKVTTipoMessaggio::Avviso, false},
+        {"SoloLettere", "SoloLettere", 10,
+         "La nuova password deve avere almeno 8 caratteri, con almeno una lettera e una cifra",
+         TKVTTipoMessaggio::Avviso, false},
         // Not stored (a level other than its own is refused): the login does not go on.
         {"Nuova111", "Nuova111", 20, "ERRORE: non è stato possibile salvare la nuova password", TKVTTipoMessaggio::Errore,
          false},
@@ -55,6 +60,9 @@ TEST_P(Tform_KVTChangePasswordTest, StoresOnlyAConfirmedPasswordAndThenLetsTheLo
     };
     Tform_KVTChangePassword f;
     f.show();
+    // The window says the rule it applies.
+    EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("label_requisiti"))->text(),
+              QStringLiteral("La nuova password deve avere almeno 8 caratteri, con almeno una lettera e una cifra."));
     for (const Caso& c : casi)
     {
         SCOPED_TRACE(std::string(c.password) + "/" + c.conferma);
@@ -66,6 +74,12 @@ TEST_P(Tform_KVTChangePasswordTest, StoresOnlyAConfirmedPasswordAndThenLetsTheLo
         f.edit_conferma_password->setText(QString::fromUtf8(c.conferma));
         f.cmd_salva->click();
         EXPECT_EQ(f.isVisible(), !c.chiusa);
+        // A refused password is typed again from the start.
+        if (!c.chiusa && c.tipo != TKVTTipoMessaggio::Errore)
+        {
+            EXPECT_TRUE(f.edit_password->text().isEmpty());
+            EXPECT_TRUE(f.edit_conferma_password->text().isEmpty());
+        }
         EXPECT_EQ(f.result() == QDialog::Accepted, c.chiusa);
         if (*c.messaggio)
         {

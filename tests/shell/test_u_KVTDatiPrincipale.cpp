@@ -1,4 +1,5 @@
 #include "kvt_test_support.h"
+#include "u_KVTAzienda.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTDatiPrincipale.h"
 #include "u_KVTGlobali.h"
@@ -34,6 +35,9 @@ TEST_P(DatiPrincipaleTest, TheOfficeDataAreThereOnceARowIsStored)
     TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_AnagraficaAzienda"), 1);
     EXPECT_FALSE(AnagraficaAziendaPresente());
     EXPECT_FALSE(AnagraficaAziendaPresente()); // asking adds nothing
+    // The row made by the first use of the office's data: no business name entered yet.
+    TKVTAzienda();
+    EXPECT_FALSE(AnagraficaAziendaPresente());
     TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_AnagraficaAzienda (RagioneSociale) VALUES (?)"), 2,
                          {QStringLiteral("Studio Bianchi")});
     EXPECT_TRUE(AnagraficaAziendaPresente());

@@ -81,11 +81,15 @@ TEST_P(Tform_KVTGestioneUtentiTest, AnAdministratorAddsAndChangesUsers)
         const char* conferma;
         int livello;
         const char* messaggio;
+        bool passwordRifiutata; // the two password fields are emptied
     };
     const Caso rifiuti[] = {
-        {"Due22222", "Due3", 2, "Il valore di conferma password non coincide con quello della password. Verificare"},
-        {"", "", 2, "Per inserire un nuovo utente è necessario inserire anche la password e confermarla"},
-        {"Due22222", "Due22222", -1, "Inserire tutti i valori nei campi"},
+        {"Due22222", "Due3", 2, "Il valore di conferma password non coincide con quello della password. Verificare",
+         true},
+        {"DueDueDue", "DueDueDue", 2,
+         "La nuova password deve avere almeno 8 caratteri, con almeno una lettera e una cifra", true},
+        {"", "", 2, "Per inserire un nuovo utente è necessario inserire anche la password e confermarla", false},
+        {"Due22222", "Due22222", -1, "Inserire tutti i valori nei campi", false},
     };
     for (const Caso& c : rifiuti)
     {
@@ -95,6 +99,13 @@ TEST_P(Tform_KVTGestioneUtentiTest, AnAdministratorAddsAndChangesUsers)
         f.cmd_salva->click();
         EXPECT_EQ(interazione.Messaggi, QStringList{QString::fromUtf8(c.messaggio)});
         EXPECT_EQ(Utenti(), 1);
+        // A refused password is typed again from the start; the rest of the user stays.
+        if (c.passwordRifiutata)
+        {
+            EXPECT_TRUE(f.edit_password->text().isEmpty());
+            EXPECT_TRUE(f.edit_conferma_password->text().isEmpty());
+            EXPECT_EQ(f.edit_nome_utente->text(), QStringLiteral("BIANCHI"));
+        }
     }
 
     // An existing user keeps its name and, with the password fields empty, its password.

@@ -137,13 +137,37 @@ TEST_P(TKVTUtentiTest, PasswordsAreStoredAsSaltedHashes)
     EXPECT_FALSE(TKVTUtenti::VerificaPassword(QStringLiteral("Uguale77"), QStringLiteral("Uguale77")));
 }
 
+// The rule of a new password: at least 8 characters, with at least one letter and one digit; a
+// refusal says the whole rule.
+TEST(TKVTUtenti, ThePasswordRuleWantsLettersAndDigits)
+{
+    const QString regola =
+        QStringLiteral("La nuova password deve avere almeno 8 caratteri, con almeno una lettera e una cifra");
+    EXPECT_EQ(TKVTUtenti::RegolaPassword(), regola);
+    struct Caso
+    {
+        const char* password;
+        bool accettata;
+    };
+    const Caso casi[] = {
+        {"Corta12", false},  {"SoloLettere", false}, {"12345678", false},
+        {"Lettere1", true},  {"1234567a", true},     {"unaLunghissimaPassword2026", true},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.password);
+        EXPECT_EQ(TKVTUtenti::ControllaPassword(QString::fromUtf8(c.password)), c.accettata ? QString() : regola);
+    }
+}
+
 TEST_P(TKVTUtentiTest, StoringAddsOrChangesAndKeepsThePasswordWhenNoneIsGiven)
 {
     TKVTUtenti utenti;
     // A new user needs a password: nothing is written without one.
     EXPECT_EQ(utenti.Salva(Utente(QStringLiteral("ROSSI"), QString(), 10, 0)), 2);
-    // A password must have at least 8 characters.
+    // A password must have at least 8 characters, letters and digits.
     EXPECT_EQ(utenti.Salva(Utente(QStringLiteral("ROSSI"), QStringLiteral("Corta12"), 10, 0)), 3);
+    EXPECT_EQ(utenti.Salva(Utente(QStringLiteral("ROSSI"), QStringLiteral("SoloLettere"), 10, 0)), 3);
     EXPECT_EQ(utenti.Elenco().size(), 1);
 
     EXPECT_EQ(utenti.Salva(Utente(QStringLiteral("Rossi"), QStringLiteral("Prima111"), 10, 0)), 0);

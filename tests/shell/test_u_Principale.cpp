@@ -64,7 +64,7 @@ TEST_P(LoginLoopTest, EveryStateOfTheUserLeadsWhereItShould)
         int finestreLogin;
     };
     const QString errati = QStringLiteral("Nome Utente o password errati");
-    const QString scaduta = QStringLiteral("Password scaduta. E' necessario inserire la nuova password");
+    const QString scaduta = QStringLiteral("Password scaduta. È necessario inserire la nuova password");
     const Caso casi[] = {
         {"active", 10, 0, {giusta}, {}, {}, {QStringLiteral("ROSSI|LOGIN: OK")}, true, 0, 1},
         {"wrong password, then Esci", 10, 0, {{QStringLiteral("ROSSI"), QStringLiteral("Giusta22")}}, {}, {errati},
@@ -250,6 +250,30 @@ TEST_P(MainWindowTest, TheRibbonFollowsTheLevelOfTheUser)
         EXPECT_EQ(principale->ribbon_main_menu->Caption(), titolo);
         principale->close();
     }
+}
+
+/// The window's caption is shown once, in its title bar (the ribbon's tab row does not repeat it),
+/// and the window opens again where and as large as the user left it.
+TEST_P(MainWindowTest, OneCaptionAndThePlaceAndSizeOfTheLastRun)
+{
+    const QRect lasciata(120, 80, 1000, 640);
+    {
+        auto principale = Entra(0);
+        principale->show();
+        KVTAttendi(50);
+        for (const QLabel* l : principale->ribbon_main_menu->findChildren<QLabel*>())
+            EXPECT_FALSE(l->isVisible() && l->text().contains(QStringLiteral("UTENTE"))) << l->text().toStdString();
+        KVTSalvaSchermata(principale.get(), QStringLiteral("main_window_caption"));
+        principale->setGeometry(lasciata);
+        KVTAttendi(20);
+        principale->close();
+    }
+    EXPECT_FALSE(LeggiIni(FileIni(), QStringLiteral("PRINCIPALE"), QStringLiteral("Geometria")).isEmpty());
+    auto principale = Entra(0);
+    principale->show();
+    KVTAttendi(50);
+    EXPECT_EQ(principale->geometry(), lasciata);
+    principale->close();
 }
 
 /// Backup and connection settings belong to the administrator: the commands themselves refuse
@@ -438,7 +462,7 @@ TEST_P(MainWindowTest, MissingOfficeDataAreOfferedWhenTheOfficeWindowExists)
         if (c.domande > 0)
         {
             EXPECT_EQ(interazione.Domande[0],
-                      QStringLiteral("I dati anagrafici dell'azienda non sono ancora stati inseriti. E' necessario "
+                      QStringLiteral("I dati anagrafici dell'azienda non sono ancora stati inseriti. È necessario "
                                      "inserirli per poter effettuare le stampe.\r\n\r\nSi desidera inserirli ora?"));
         }
         EXPECT_EQ(aperture, c.aperture);

@@ -17,7 +17,10 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QTableWidget>
 #include <QThread>
 #include <QWidget>
@@ -472,6 +475,19 @@ void KVTScegliVoce(QComboBox* combo, const QString& testo)
     ASSERT_GE(indice, 0) << combo->objectName().toStdString() << ": " << testo.toStdString();
     combo->setCurrentIndex(indice);
     emit combo->activated(indice);
+}
+
+void KVTPremiTasto(QWidget* controllo, int tasto, Qt::KeyboardModifiers modificatori)
+{
+    QPointer<QWidget> destinatario(controllo);
+    QKeyEvent premuto(QEvent::KeyPress, tasto, modificatori);
+    QApplication::sendEvent(destinatario, &premuto);
+    // The key may have closed the control's window.
+    if (destinatario)
+    {
+        QKeyEvent rilasciato(QEvent::KeyRelease, tasto, modificatori);
+        QApplication::sendEvent(destinatario, &rilasciato);
+    }
 }
 
 QStringList KVTVociCombo(const QComboBox* combo)

@@ -172,6 +172,10 @@ void KVTScegliVoce(QComboBox* combo, const QString& testo);
 /// shows it: what a test chooses a picker row by. Fails the test when no row has it.
 int KVTRigaSelezione(const QString& sql, const QVariantList& parametri, const QString& valore);
 
+/// Presses and releases a key on a control as a user does: the control takes it first, and what it
+/// leaves goes on to its window (Enter to the default button of a dialog, Esc to the window).
+void KVTPremiTasto(QWidget* controllo, int tasto, Qt::KeyboardModifiers modificatori = Qt::NoModifier);
+
 /// The items of a combo box, in order.
 QStringList KVTVociCombo(const QComboBox* combo);
 /// The texts of a grid row, column by column (empty for a cell without item).

@@ -10,6 +10,7 @@
 #include "u_KVTInterazione.h"
 #include "u_KVTLuoghi.h"
 #include "u_KVTMinimiRetributivi.h"
+#include "u_KVTModificheFinestra.h"
 #include "u_KVTPermessi.h"
 #include "u_KVTUtilsQt.h"
 
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QTimer>
@@ -341,6 +343,8 @@ Tform_KVTContratti::Tform_KVTContratti(QWidget* parent)
         connect(d, &QDateEdit::editingFinished, this, aggiorna);
     }
 
+    m_modifiche = new TKVTModificheFinestra(this, {panel_main_info, pc_contratto});
+
     // FormCreate.
     TipoOrdinamento = 2;
     CaricamentoInCorso = false;
@@ -539,6 +543,9 @@ void Tform_KVTContratti::CostruisciAnagrafica()
             [this] { KVTProtetto([this] { combo_tipo_contrattoChange(); }); });
     dtp_data_contratto = Data(ts_Ana_Contratto, "dtp_data_contratto", "dd/MM/yyyy");
     dtp_data_patrono = Data(ts_Ana_Contratto, "dtp_data_patrono", "dd/MM");
+    // No patron day (the missing date) shows an empty box: a day shown is a day entered.
+    dtp_data_patrono->setMinimumDate(DataNulla());
+    dtp_data_patrono->setSpecialValueText(QStringLiteral(" "));
     dtp_data_licenziamento = Data(ts_Ana_Contratto, "dtp_data_licenziamento", "dd/MM/yyyy");
     dtp_data_licenziamento->setEnabled(false);
     dtp_data_licenziamento->setFocusPolicy(Qt::NoFocus);
@@ -546,7 +553,7 @@ void Tform_KVTContratti::CostruisciAnagrafica()
                                 {QStringLiteral("Lunedì"), QStringLiteral("Martedì"), QStringLiteral("Mercoledì"),
                                  QStringLiteral("Giovedì"), QStringLiteral("Venerdì"), QStringLiteral("Sabato"),
                                  QStringLiteral("Domenica")});
-    combo_cuaf = Lista(ts_Ana_Contratto, "combo_cuaf", {QStringLiteral("NO"), QStringLiteral("SI")});
+    combo_cuaf = Lista(ts_Ana_Contratto, "combo_cuaf", {QStringLiteral("No"), QStringLiteral("Sì")});
     edit_codice_inps = Campo(ts_Ana_Contratto, "edit_codice_inps", TKVTContratti::KVT_LUNGHEZZA_CODICE_INPS);
     edit_sede_inps = Campo(ts_Ana_Contratto, "edit_sede_inps", TKVTContratti::KVT_LUNGHEZZA_SEDE_INPS);
     combo_mod_calcolo_contributi = Lista(ts_Ana_Contratto, "combo_mod_calcolo_contributi",
@@ -636,7 +643,7 @@ void Tform_KVTContratti::CostruisciEstremi()
         Lista(t, "combo_metodo_retribuzione", {QStringLiteral("PAGA MENSILE"), QStringLiteral("PAGA ORARIA")});
     connect(combo_metodo_retribuzione, &QComboBox::activated, this,
             [this] { KVTProtetto([this] { combo_metodo_retribuzioneChange(); }); });
-    combo_convivenza = Lista(t, "combo_convivenza", {QStringLiteral("NO"), QStringLiteral("SI")});
+    combo_convivenza = Lista(t, "combo_convivenza", {QStringLiteral("No"), QStringLiteral("Sì")});
     connect(combo_convivenza, &QComboBox::activated, this, [this] { KVTProtetto([this] { combo_convivenzaChange(); }); });
     check_paga_minimo = Casella(t, "check_paga_minimo", QStringLiteral("Paga collegata al minimo retributivo"), true);
     connect(check_paga_minimo, &QCheckBox::clicked, this, &Tform_KVTContratti::check_paga_minimoClick);
@@ -959,16 +966,21 @@ void Tform_KVTContratti::FormResize()
 {
     const int larghezza = sg_contratti->width();
     ImpostaLarghezzeColonne(sg_contratti, QStringLiteral("12,8,36,36,8"), larghezza);
-    // Number, state and anomaly keep at least the room of their header; the names of
-    // employer and worker share what is left.
+    // Number, state and anomaly keep at least the room of their header (the state also of its
+    // longest word); the names of employer and worker share what is left.
     int strette = 0;
     for (int i : {0, 1, 4})
     {
-        sg_contratti->setColumnWidth(
-            i, std::max(sg_contratti->columnWidth(i), sg_contratti->horizontalHeader()->sectionSizeHint(i)));
+        int minima = sg_contratti->horizontalHeader()->sectionSizeHint(i);
+        if (i == 1)
+            minima = std::max(
+                minima, sg_contratti->fontMetrics().horizontalAdvance(KVTTestoStatoContratto(QStringLiteral("LIC"))) + 12);
+        sg_contratti->setColumnWidth(i, std::max(sg_contratti->columnWidth(i), minima));
         strette += sg_contratti->columnWidth(i);
     }
-    const int resto = larghezza - 30 - strette;
+    // The names take the width left, less the room of a vertical scroll bar.
+    const int barra = sg_contratti->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sg_contratti);
+    const int resto = larghezza - 2 * sg_contratti->frameWidth() - barra - strette;
     if (resto > 0)
     {
         sg_contratti->setColumnWidth(2, resto / 2);
@@ -1042,7 +1054,8 @@ void Tform_KVTContratti::CaricaElenco(const QStringList& colonne, int numero)
             continue;
         const int r = sg_contratti->rowCount();
         sg_contratti->insertRow(r);
-        const QStringList celle = {c.NumContratto, c.Stato, c.Datore.Cognome + u' ' + c.Datore.Nome,
+        const QStringList celle = {c.NumContratto, KVTTestoStatoContratto(c.Stato),
+                                   c.Datore.Cognome + u' ' + c.Datore.Nome,
                                    c.Dipendente.Cognome + u' ' + c.Dipendente.Nome,
                                    c.Anomalie ? QStringLiteral("X") : QStringLiteral(" ")};
         for (int i = 0; i < celle.size(); ++i)
@@ -1065,6 +1078,7 @@ void Tform_KVTContratti::BloccaModifica()
     aSalva->setEnabled(false);
     aCancella->setEnabled(false);
     aNuovo->setEnabled(KVTLivelloConsente(TKVTAmbito::DatiAnagrafici));
+    m_modifiche->Termina();
 }
 
 void Tform_KVTContratti::SbloccaModifica()
@@ -1076,6 +1090,11 @@ void Tform_KVTContratti::SbloccaModifica()
     aSalva->setEnabled(consentito);
     aCancella->setEnabled(consentito);
     aNuovo->setEnabled(false);
+    // What the editor shows now is the contract as stored (or a new one): changes count from here.
+    if (consentito)
+        m_modifiche->Segna();
+    else
+        m_modifiche->Termina();
 }
 
 void Tform_KVTContratti::PianificaAggiornamento()

@@ -20,6 +20,7 @@ class QTimeEdit;
 class QTimer;
 class QToolButton;
 class QWidget;
+class TKVTModificheFinestra;
 
 /// The contracts window: on the left the list of contracts (number, state, employer, worker,
 /// anomalies) with its search, its four sort orders chosen by a header click and the filter of
@@ -357,4 +358,6 @@ class Tform_KVTContratti : public QDialog
     bool m_storicoLetto = false;
     QString m_numeroStorico;
     bool m_inizializzata = false;
+    /// The changes typed into the editor and not saved yet: closing the window asks first.
+    TKVTModificheFinestra* m_modifiche = nullptr;
 };

@@ -83,6 +83,17 @@ Tform_ModificaDatiCedolino::Tform_ModificaDatiCedolino(QWidget* parent)
     principale->setSpacing(0);
     principale->addWidget(KVTTestataFinestra(this, QStringLiteral("Modifica movimenti"), &label_title));
 
+    // The day (or the period) the dialog works on, when its period is not shown for editing.
+    label_giorno = new QLabel(this);
+    label_giorno->setObjectName(QStringLiteral("label_giorno"));
+    label_giorno->setTextFormat(Qt::PlainText);
+    label_giorno->setContentsMargins(12, 8, 12, 2);
+    QFont grassetto = label_giorno->font();
+    grassetto.setBold(true);
+    label_giorno->setFont(grassetto);
+    label_giorno->setVisible(false);
+    principale->addWidget(label_giorno);
+
     QGridLayout* g = nullptr;
     panel_selezione_sorgente = Pannello(this, "panel_selezione_sorgente", g);
     cb_criterio_selezione = KVTNuovaCombo(panel_selezione_sorgente, QStringLiteral("cb_criterio_selezione"), false);
@@ -205,6 +216,14 @@ Tform_ModificaDatiCedolino::Tform_ModificaDatiCedolino(QWidget* parent)
 
 Tform_ModificaDatiCedolino::~Tform_ModificaDatiCedolino() = default;
 
+QString Tform_ModificaDatiCedolino::TestoPeriodo(const QDate& dal, const QDate& al)
+{
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    if (dal == al)
+        return QStringLiteral("Giorno: ") + TKVTDate(1).InfoData(dal).TestoGiorno + u' ' + dal.toString(formato);
+    return QStringLiteral("Periodo: dal ") + dal.toString(formato) + QStringLiteral(" al ") + al.toString(formato);
+}
+
 void Tform_ModificaDatiCedolino::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
@@ -226,6 +245,8 @@ SKVTWizardMovimenti Tform_ModificaDatiCedolino::Esegui(const SKVTWizardMovimenti
     panel_selezione_tipo_movimento->setVisible(tipoMovimento);
     panel_selezione_quantita->setVisible(quantita);
     ImpostaControlli(wizard);
+    label_giorno->setVisible(!periodo);
+    label_giorno->setText(periodo ? QString() : TestoPeriodo(wizard.Dal, wizard.Al));
     adjustSize();
     setFixedHeight(sizeHint().height());
     const bool ok = exec() == QDialog::Accepted;

@@ -36,7 +36,9 @@ class Tform_ModificaDatiCedolino : public QDialog
     ~Tform_ModificaDatiCedolino() override;
 
     /// Shows the dialog modally on the parameters, with the panels whose flag is set, and returns
-    /// the parameters as the user left them (operation -1 when cancelled).
+    /// the parameters as the user left them (operation -1 when cancelled). Without the period
+    /// panel the dialog names the day it works on under its title ("Giorno: Mercoledì
+    /// 12/03/2025"; a longer period "Periodo: dal … al …").
     SKVTWizardMovimenti Esegui(const SKVTWizardMovimenti& wizard, bool selezione, bool periodo, bool operazione,
                                bool tipoMovimento, bool quantita);
     /// Fills the controls from the parameters (received and edited copies both set to them).
@@ -54,6 +56,7 @@ class Tform_ModificaDatiCedolino : public QDialog
     // Controls --------------------------------------------------------------------------------
 
     QLabel* label_title = nullptr;
+    QLabel* label_giorno = nullptr;
     QFrame* panel_selezione_sorgente = nullptr;
     QComboBox* cb_criterio_selezione = nullptr;
     QLineEdit* edit_elemento_selezionato = nullptr;
@@ -74,6 +77,9 @@ class Tform_ModificaDatiCedolino : public QDialog
 
     QAction* aCercaPerCriterio = nullptr;
     QAction* aCercaTipoMovimento = nullptr;
+
+    /// The day or period as the dialog names it.
+    static QString TestoPeriodo(const QDate& dal, const QDate& al);
 
   protected:
     void showEvent(QShowEvent* evento) override;

@@ -13,6 +13,7 @@
 #include "u_KVTIni.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTLog.h"
+#include "u_KVTModificheFinestra.h"
 #include "u_KVTMovimentiElenco.h"
 #include "u_KVTPermessi.h"
 #include "u_KVTUtilsQt.h"
@@ -117,6 +118,9 @@ Tform_KVTCedolino::Tform_KVTCedolino(QWidget* parent)
     principale->addWidget(panel_commands);
     CostruisciCorpo();
     principale->addWidget(panel_cedolino_body, 1);
+    // Esc closes the window as its close button does, so the note of the month shown is stored;
+    // nothing else of the window waits to be saved.
+    new TKVTModificheFinestra(this, QList<QWidget*>{});
 
     FormCreate();
 }
@@ -194,6 +198,8 @@ void Tform_KVTCedolino::CostruisciComandi()
     button_elabora = KVTPulsanteAzione(aElabora, mesi, QStringLiteral("button_elabora"));
     button_licenziamento = new QPushButton(mesi);
     button_licenziamento->setObjectName(QStringLiteral("button_licenziamento"));
+    // Enter in the window never dismisses anyone.
+    button_licenziamento->setAutoDefault(false);
     connect(button_licenziamento, &QPushButton::clicked, this,
             [this]
             {
@@ -402,12 +408,13 @@ void Tform_KVTCedolino::aSelezionaContrattoExecute()
         }
     } ripristino{this};
 
+    // The state in words, as the other lists of contracts show it.
     const QString numero = KVTInterazione().Seleziona(
-        {QStringLiteral("SELECT NumContratto, Stato, Datore, Dipendente, DataInizioPrimaVersione FROM "
-                        "vw_Contratti_Riassunto ORDER BY Datore"),
+        {QStringLiteral("SELECT NumContratto, CASE WHEN Stato = 'LIC' THEN 'Licenziato' ELSE 'Attivo' END AS Stato, "
+                        "Datore, Dipendente, DataInizioPrimaVersione FROM vw_Contratti_Riassunto ORDER BY Datore"),
          {}},
         QStringLiteral("#Numero#"), QStringLiteral("Numero, Stato, Datore, Dipendente, Data Revisione"),
-        QStringLiteral("9,6,35,35,15"), 650);
+        QStringLiteral("9,12,32,32,15"), 650);
     if (numero.isEmpty())
         return;
 
@@ -426,6 +433,11 @@ void Tform_KVTCedolino::aSelezionaContrattoExecute()
     memo_note_cedolinoExit();
     memo_note_cedolino->clear();
     NumContrattoSelezionato = numero;
+    // The months of the contract shown before are no more: the revision of the new contract is
+    // read whatever month it shows, and its number and persons head the window at once.
+    cb_lista_cedolini_emessi->clear();
+    CedoliniEmessi.clear();
+    IndiceCedolino = -1;
     MeseCorrente = 0;
     AnnoCorrente = 0;
     m_anomalieMostrate.clear();
@@ -519,8 +531,10 @@ void Tform_KVTCedolino::aLoadCedolinoExecute()
     const int indice = cb_lista_cedolini_emessi->currentIndex();
     if (NumCedolini < 1 || indice < 0 || indice >= CedoliniEmessi.size())
     {
-        // No month shown: nothing of a month may be read or changed.
+        // No month shown: nothing of a month may be read or changed; the header names the
+        // contract all the same.
         IndiceCedolino = -1;
+        AggiornaIntestazione();
         MostraPagina(kNessunCedolino);
         cb_bloccato->setVisible(false);
         memo_note_cedolino->clear();
@@ -831,7 +845,9 @@ void Tform_KVTCedolino::EmettiCedolini(bool piuMesi)
     if (stop)
         return;
     CaricaElencoCedolini(0);
-    aElaboraExecute();
+    // The months issued are computed and consolidated only after the question, whatever the
+    // contract's pay: a No leaves them open.
+    Elabora(true);
 }
 
 void Tform_KVTCedolino::aCancellaExecute()
@@ -859,11 +875,16 @@ void Tform_KVTCedolino::aCancellaExecute()
 
 void Tform_KVTCedolino::aElaboraExecute()
 {
+    Elabora(ConfermaElaborazione);
+}
+
+void Tform_KVTCedolino::Elabora(bool chiedi)
+{
     // Not twice at once: the run lets window messages through between months.
     aElabora->setEnabled(false);
     const SKVTCedolino* mostrato = CedolinoMostrato();
     TKVTCedolinoComandi comandi;
-    comandi.Elabora(mostrato ? mostrato->Contratti_Num : QString(), ConfermaElaborazione, IndiceCedolino == 0);
+    comandi.Elabora(mostrato ? mostrato->Contratti_Num : QString(), chiedi, IndiceCedolino == 0);
     if (comandi.Esito() == TKVTCedolinoComandi::TKVTEsito::NonAvviato)
         return;
     // The newest month shown again, with the contract revision in force on its 1st; also after a

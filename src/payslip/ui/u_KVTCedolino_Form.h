@@ -94,9 +94,11 @@ class Tform_KVTCedolino : public QDialog
     /// Unlocks the consolidated month shown and every later month.
     void cb_bloccatoClick();
     /// Issues the next month (with the Shift key held: asks how many, and issues them without
-    /// questions).
+    /// questions), then computes the open months after asking.
     void aNuovoExecute();
-    /// Issues the next month, or `piuMesi`: asks how many months and issues them without questions.
+    /// Issues the next month, or `piuMesi`: asks how many months and issues them without questions;
+    /// then asks "Verranno elaborati tutti i cedolini non elaborati, continuare?" and, on Yes,
+    /// computes and consolidates the open months (No leaves the months issued open).
     void EmettiCedolini(bool piuMesi);
     /// Deletes the month shown and every later month, after confirmation.
     void aCancellaExecute();
@@ -188,6 +190,8 @@ class Tform_KVTCedolino : public QDialog
     QToolButton* Interruttore(const char* nome, const QString& suggerimento, const QString& icona);
     void CostruisciComandi();
     void CostruisciCorpo();
+    /// Computes and consolidates the open months, asking first with `chiedi`.
+    void Elabora(bool chiedi);
     /// Runs the dismissal or its undo on the month shown (its note stored first), then reads the
     /// list and the page again; `ContrattoCorrente` takes the new dismissal date.
     void Licenziamento(bool (TKVTCedolinoComandi::*comando)(SKVTDatiContratto&, const SKVTCedolino&));

@@ -3,6 +3,7 @@
 #include "u_KVTApplicazione.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTInvioEmail.h"
+#include "u_KVTModificheFinestra.h"
 #include "u_KVTUtilsQt.h"
 #include "u_PasswordEncryptDecrypt.h"
 
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -149,7 +151,6 @@ Tform_KVTEmail::Tform_KVTEmail(QWidget* parent)
     pulsanti->addStretch(1);
     cmd_Annulla = KVTPulsanteAzione(aAnnulla, this, QStringLiteral("cmd_Annulla"));
     cmd_Salva = KVTPulsanteAzione(aSalva, this, QStringLiteral("cmd_Salva"));
-    cmd_Salva->setDefault(true);
     for (QPushButton* p : {cmd_Annulla, cmd_Salva})
     {
         p->setMinimumWidth(96);
@@ -160,6 +161,10 @@ Tform_KVTEmail::Tform_KVTEmail(QWidget* parent)
     connect(check_authentication, &QCheckBox::toggled, this, &Tform_KVTEmail::check_authenticationClick);
     connect(list_email, &QListWidget::itemSelectionChanged, this, &Tform_KVTEmail::list_emailClick);
     check_authenticationClick();
+    // Unsaved: settings on screen that differ from those shown, or a communication text edited
+    // and not saved with its own button.
+    m_modifiche = new TKVTModificheFinestra(
+        this, [this] { return ParametriSchermo(Parametri) != m_mostrati || memo_testo_email->document()->isModified(); });
 }
 
 void Tform_KVTEmail::showEvent(QShowEvent* evento)
@@ -194,6 +199,10 @@ void Tform_KVTEmail::FormShow()
     memo_testo_email->clear();
     memo_testo_email->setEnabled(false);
     list_email->addItems(m_email.Elenco());
+    // The settings as shown: what reads otherwise from the screen was typed.
+    m_mostrati = ParametriSchermo(Parametri);
+    memo_testo_email->document()->setModified(false);
+    m_modifiche->Segna();
 }
 
 SKVTParametriEmail Tform_KVTEmail::ParametriSchermo(SKVTParametriEmail base) const
@@ -303,6 +312,8 @@ void Tform_KVTEmail::aSaveEmailExecute()
     if (!m_email.ModificaTesto(nome, memo_testo_email->toPlainText()))
         KVTInterazione().Messaggio(QStringLiteral("ERRORE: Modifica del testo non riuscita"),
                                    TKVTTipoMessaggio::Errore);
+    else
+        memo_testo_email->document()->setModified(false);
 }
 
 void Tform_KVTEmail::list_emailClick()
@@ -315,4 +326,5 @@ void Tform_KVTEmail::list_emailClick()
     const QString testo = m_email.Testo(nome);
     if (!testo.isEmpty())
         memo_testo_email->setPlainText(testo);
+    memo_testo_email->document()->setModified(false);
 }

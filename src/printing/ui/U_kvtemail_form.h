@@ -14,11 +14,14 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
+class TKVTModificheFinestra;
 
 /// The mail settings window: the SMTP server, port, credentials and kind of encrypted
 /// connection ("Nessuna", "SSL", "TLS"), the fallback folder of the PDF files, the test mail with
 /// the values on screen, and the additional communication texts (added, edited and deleted at
-/// once by their own buttons). "Salva" stores the settings and closes; "Annulla" closes. The
+/// once by their own buttons). "Salva" stores the settings and closes; "Annulla" closes; Enter
+/// in a field saves nothing; Esc or the close button ask first while settings or a
+/// communication text changed on screen are not saved. The
 /// password is shown masked. Opened modally by the window manager; frees itself when closed.
 /// What it stores goes through TKVTEmail, which refuses it to anyone but an administrator.
 class Tform_KVTEmail : public QDialog
@@ -88,4 +91,7 @@ class Tform_KVTEmail : public QDialog
     QString NomeScelto() const;
 
     TKVTEmail m_email;
+    /// The settings as the screen showed them when the window opened.
+    SKVTParametriEmail m_mostrati;
+    TKVTModificheFinestra* m_modifiche = nullptr;
 };

@@ -35,7 +35,7 @@ const QString kSegno = QStringLiteral("  X");
 const QString kPdfEmail = QStringLiteral("File PDF e invio e-mail");
 const QString kNessunTesto = QStringLiteral("- - - - - - - - - - - - - - - - -");
 const QString kLarghezzeAnagrafiche = QStringLiteral("10,15,38,37");
-const QString kLarghezzeContratti = QStringLiteral("5,12,38,37,8");
+const QString kLarghezzeContratti = QStringLiteral("5,12,36,35,12");
 const char* const kModulo = "modulo";
 
 /// The sort columns of each header of the contracts' list (1 number, 2 employer, 3 worker,
@@ -555,8 +555,7 @@ void Tform_KVTStampe::CaricaContratti(const QStringList& colonne)
         const SKVTDatiContratto& k = contratti.at(r);
         const QStringList celle = {QString(), k.NumContratto, k.Datore.Cognome + u' ' + k.Datore.Nome,
                                    k.Dipendente.Cognome + u' ' + k.Dipendente.Nome,
-                                   k.Stato.trimmed() == QLatin1String("LIC") ? QStringLiteral("LIC")
-                                                                             : QStringLiteral(" ")};
+                                   KVTTestoStatoContratto(k.Stato)};
         for (int c = 0; c < celle.size(); ++c)
             sg_contratti->setItem(r, c, new QTableWidgetItem(celle.at(c)));
     }
@@ -582,7 +581,7 @@ void Tform_KVTStampe::Seleziona(QTableWidget* griglia, int tipo)
         if (tipo == 1)
         {
             const QTableWidgetItem* stato = griglia->item(r, 4);
-            segno = !stato || stato->text() != QLatin1String("LIC");
+            segno = !stato || stato->text() != KVTTestoStatoContratto(QStringLiteral("LIC"));
         }
         if (QTableWidgetItem* cella = griglia->item(r, 0))
             cella->setText(segno ? kSegno : QString());

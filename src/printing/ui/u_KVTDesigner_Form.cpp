@@ -3,6 +3,7 @@
 #include "u_KVTFormati.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTInterazione.h"
+#include "u_KVTModificheFinestra.h"
 #include "u_KVTModelli.h"
 #include "u_KVTModello.h"
 #include "u_KVTUtilsQt.h"
@@ -148,6 +149,10 @@ Tform_KVTDesigner::Tform_KVTDesigner(const SKVTContestoDesigner& contesto, QWidg
     }
     divisore->setSizes({width() * 2 / 10, width() * 4 / 10, width() * 4 / 10});
     Aggiorna();
+    // Esc and the close button ask too, as "Chiudi" does, while the template has unsaved changes.
+    auto* modifiche =
+        new TKVTModificheFinestra(this, [this] { return m_modificato && UtenteCorrente.Livello == 0; });
+    modifiche->Segna();
 }
 
 Tform_KVTDesigner::~Tform_KVTDesigner() = default;

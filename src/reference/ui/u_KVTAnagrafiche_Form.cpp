@@ -7,6 +7,7 @@
 #include "u_KVTCodiceFiscale.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTLuoghi.h"
+#include "u_KVTModificheFinestra.h"
 #include "u_KVTPermessi.h"
 #include "u_KVTUtilsQt.h"
 
@@ -300,6 +301,8 @@ Tform_KVTAnagrafiche::Tform_KVTAnagrafiche(QWidget* parent)
         connect(c, &QComboBox::activated, this, &Tform_KVTAnagrafiche::campi_CodFisc_Exit);
     connect(dtp_datanascita, &QDateEdit::editingFinished, this, &Tform_KVTAnagrafiche::campi_CodFisc_Exit);
 
+    m_modifiche = new TKVTModificheFinestra(this, {panel_main_info, pc_anagrafica});
+
     // FormCreate.
     TipoOrdinamento = 1;
     InizializzaGriglia();
@@ -480,6 +483,7 @@ void Tform_KVTAnagrafiche::BloccaModifica()
     aSalva->setEnabled(false);
     aCancella->setEnabled(false);
     aNuovo->setEnabled(KVTLivelloConsente(TKVTAmbito::DatiAnagrafici));
+    m_modifiche->Termina();
 }
 
 void Tform_KVTAnagrafiche::SbloccaModifica()
@@ -491,6 +495,11 @@ void Tform_KVTAnagrafiche::SbloccaModifica()
     aSalva->setEnabled(consentito);
     aCancella->setEnabled(consentito);
     aNuovo->setEnabled(false);
+    // What the editor shows now is the person as stored (or a new one): changes count from here.
+    if (consentito)
+        m_modifiche->Segna();
+    else
+        m_modifiche->Termina();
 }
 
 void Tform_KVTAnagrafiche::sg_anagraficheFixedCellClick(int colonna)

@@ -16,6 +16,7 @@ class QPushButton;
 class QTabWidget;
 class QTableWidget;
 class QWidget;
+class TKVTModificheFinestra;
 
 /// The persons window: employers, workers and the persons they assist. On the left the list
 /// with its search (code, surname or name beginning with the text) and its sort by a header
@@ -135,4 +136,6 @@ class Tform_KVTAnagrafiche : public QDialog
     void FormResize();
 
     bool m_inizializzata = false;
+    /// The changes typed into the editor and not saved yet: closing the window asks first.
+    TKVTModificheFinestra* m_modifiche = nullptr;
 };

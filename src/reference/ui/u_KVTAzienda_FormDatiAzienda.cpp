@@ -5,6 +5,7 @@
 #include "u_KVTIni.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTLuoghi.h"
+#include "u_KVTModificheFinestra.h"
 #include "u_KVTPermessi.h"
 #include "u_KVTUtilsQt.h"
 
@@ -73,6 +74,7 @@ Tform_Azienda_DatiAzienda::Tform_Azienda_DatiAzienda(QWidget* parent)
     auto* campi = new QGridLayout();
     campi->setContentsMargins(12, 8, 12, 0);
     edit_RagioneSociale = KVTNuovoCampo(this, QStringLiteral("edit_RagioneSociale"));
+    edit_RagioneSociale->setPlaceholderText(QStringLiteral("Ragione sociale"));
     edit_Convenzionata = KVTNuovoCampo(this, QStringLiteral("edit_Convenzionata"));
     edit_Indirizzo = KVTNuovoCampo(this, QStringLiteral("edit_Indirizzo"));
     edit_Citta = KVTNuovoCampo(this, QStringLiteral("edit_Citta"));
@@ -132,7 +134,6 @@ Tform_Azienda_DatiAzienda::Tform_Azienda_DatiAzienda(QWidget* parent)
     pulsanti->addStretch(1);
     Button1 = KVTPulsanteAzione(aAnnulla, this, QStringLiteral("Button1"));
     Button2 = KVTPulsanteAzione(aSalva, this, QStringLiteral("Button2"));
-    Button2->setDefault(true);
     pulsanti->addWidget(Button1);
     pulsanti->addWidget(Button2);
     principale->addLayout(pulsanti);
@@ -143,6 +144,7 @@ Tform_Azienda_DatiAzienda::Tform_Azienda_DatiAzienda(QWidget* parent)
     const bool consentito = KVTLivelloConsente(TKVTAmbito::TabelleSistema);
     aSalva->setEnabled(consentito);
     aSfogliaLogo->setEnabled(consentito);
+    m_modifiche = new TKVTModificheFinestra(this, [this] { return LeggiAzienda() != m_mostrata; });
 }
 
 void Tform_Azienda_DatiAzienda::showEvent(QShowEvent* evento)
@@ -161,6 +163,10 @@ void Tform_Azienda_DatiAzienda::showEvent(QShowEvent* evento)
             azienda = ufficio.Carica();
         }
         MostraAzienda(azienda);
+        m_mostrata = LeggiAzienda();
+        // Only who may save has changes to lose.
+        if (KVTLivelloConsente(TKVTAmbito::TabelleSistema))
+            m_modifiche->Segna();
         edit_RagioneSociale->setFocus();
     }
     catch (...)
@@ -245,6 +251,7 @@ void Tform_Azienda_DatiAzienda::aSalvaExecute()
                                        TKVTTipoMessaggio::Errore);
             return;
         }
+        m_modifiche->Termina();
         close();
     }
     catch (...)
@@ -255,6 +262,8 @@ void Tform_Azienda_DatiAzienda::aSalvaExecute()
 
 void Tform_Azienda_DatiAzienda::aAnnullaExecute()
 {
+    // "Annulla" leaves the changes on purpose.
+    m_modifiche->Termina();
     close();
 }
 

@@ -12,13 +12,16 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TKVTModificheFinestra;
 
 /// The window of the office's own data: business name, affiliation, address, contacts and the
 /// logo printed on the forms. The logo is picked from a PNG or JPEG file; a picture larger than
 /// 550 x 100 pixels is scaled down to fit, keeping its proportions, and the picture is stored
 /// with the office's row (the file's path is kept beside it). Reading and writing go through
 /// TKVTAzienda; only an administrator may change the data (the logic refuses anyone else, the
-/// window disables Salva for them).
+/// window disables Salva for them). The business name box is empty until the office enters it
+/// ("Ragione sociale" is only its hint). Enter in a box saves nothing; closing the window with
+/// changes not saved (Esc, its close button) asks first, "Annulla" closes without saving.
 class Tform_Azienda_DatiAzienda : public QDialog
 {
     Q_OBJECT
@@ -78,4 +81,7 @@ class Tform_Azienda_DatiAzienda : public QDialog
     QByteArray m_logo;      ///< the logo picture as stored (PNG), empty for none
     QString m_percorsoLogo; ///< the file the logo shown was taken from
     bool m_inizializzata = false;
+    /// The office as shown when the window opened: what differs from it is not saved.
+    SKVTDatiAzienda m_mostrata;
+    TKVTModificheFinestra* m_modifiche = nullptr;
 };

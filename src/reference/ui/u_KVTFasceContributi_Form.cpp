@@ -3,6 +3,7 @@
 #include "u_KVTApplicazione.h"
 #include "u_KVTFasceContributi.h"
 #include "u_KVTInterazione.h"
+#include "u_KVTModificheFinestra.h"
 #include "u_KVTPermessi.h"
 #include "u_KVTTelaioRevisioni.h"
 #include "u_KVTUtilsQt.h"
@@ -124,6 +125,9 @@ Tform_KVTFasceContributi::Tform_KVTFasceContributi(QWidget* parent)
     connect(sg_contributi, &QTableWidget::currentCellChanged, this,
             [this](int riga, int colonna, int, int) { sg_contributiSelectCell(riga, colonna); });
 
+    // The band being typed (its start is computed, not typed): unsaved until it is inserted.
+    m_modifiche = new TKVTModificheFinestra(this, {edit_retribuzione_a, edit_contributi_datore, edit_contributi_dipendente});
+    m_modifiche->Segna();
     PreparaGriglia();
     AbilitaCampi(false);
 }
@@ -173,6 +177,7 @@ void Tform_KVTFasceContributi::CaricaFasceOreSett()
     cb_fasce_ore_sett->setCurrentIndex(-1);
     for (QLineEdit* e : {edit_retribuzione_da, edit_retribuzione_a, edit_contributi_datore, edit_contributi_dipendente})
         e->clear();
+    m_modifiche->Segna();
 }
 
 void Tform_KVTFasceContributi::PreparaGriglia()

@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class TKVTModificheFinestra;
 
 /// The window of the contribution bands: the user chooses a criterion (hiring type with or
 /// without CUAF) and one of its revisions, or a new revision date; the grid shows the bands of
@@ -88,4 +89,6 @@ class Tform_KVTFasceContributi : public QDialog
     void FormResize();
 
     bool m_inizializzata = false;
+    /// What was typed and not saved yet: closing the window asks first.
+    TKVTModificheFinestra* m_modifiche = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "u_KVTApplicazione.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTInterazione.h"
+#include "u_KVTModificheFinestra.h"
 #include "u_KVTParametri.h"
 #include "u_KVTPermessi.h"
 #include "u_KVTUtilsQt.h"
@@ -75,6 +76,8 @@ Tform_KVTIndennita::Tform_KVTIndennita(QWidget* parent)
     connect(cb_nome_parametro, &QComboBox::activated, this, &Tform_KVTIndennita::cb_nome_parametroChange);
     connect(cb_altre_versioni, &QComboBox::activated, this, &Tform_KVTIndennita::cb_altre_versioniChange);
 
+    // The date and value of the version shown: changed and not saved, closing asks first.
+    m_modifiche = new TKVTModificheFinestra(this, {dtp_data_inizio_val, edit_valore});
     AzzeraCampi();
 }
 
@@ -87,6 +90,7 @@ void Tform_KVTIndennita::AzzeraCampi()
     // Without a parameter there is nothing to save or delete.
     aSalva->setEnabled(false);
     aCancella->setEnabled(false);
+    m_modifiche->Segna();
 }
 
 void Tform_KVTIndennita::MostraVersione(const QDate& data)
@@ -95,6 +99,7 @@ void Tform_KVTIndennita::MostraVersione(const QDate& data)
     const QString nome = cb_nome_parametro->currentText();
     edit_valore->setText(TestoCampoGriglia(TKVTCampo(parametri.Valore(nome, data))));
     dtp_data_inizio_val->setDate(parametri.DataValidita(nome, data));
+    m_modifiche->Segna();
 }
 
 void Tform_KVTIndennita::cb_nome_parametroChange()

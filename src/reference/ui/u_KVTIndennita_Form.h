@@ -8,6 +8,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TKVTModificheFinestra;
 
 /// The allowances window: the dated values of a meal ("PASTO") and of an overnight stay
 /// ("PERNOTTAMENTO") that price board and lodging given in kind. The user chooses the
@@ -45,4 +46,7 @@ class Tform_KVTIndennita : public QDialog
   private:
     /// Shows the version of the chosen parameter valid at the date.
     void MostraVersione(const QDate& data);
+
+    /// What was typed and not saved yet: closing the window asks first.
+    TKVTModificheFinestra* m_modifiche = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "u_KVTApplicazione.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTMinimiRetributivi.h"
+#include "u_KVTModificheFinestra.h"
 #include "u_KVTMovimentiTipi.h"
 #include "u_KVTPermessi.h"
 #include "u_KVTTelaioRevisioni.h"
@@ -88,7 +89,7 @@ Tform_KVTMinimiRetributivi::Tform_KVTMinimiRetributivi(QWidget* parent)
     cb_tipologia = KVTNuovaCombo(inserimento, QStringLiteral("cb_tipologia"), false);
     cb_tipologia->addItems({QStringLiteral("VALORE MENSILE"), QStringLiteral("VALORE ORARIO")});
     cb_convivenza = KVTNuovaCombo(inserimento, QStringLiteral("cb_convivenza"), false);
-    cb_convivenza->addItems({QStringLiteral("NO"), QStringLiteral("SI")});
+    cb_convivenza->addItems({QStringLiteral("No"), QStringLiteral("Sì")});
     edit_valore = KVTNuovoCampo(inserimento, QStringLiteral("edit_valore"));
     FiltroTastiNumerici(edit_valore, false);
     cb_tipo_indennita = KVTNuovaCombo(inserimento, QStringLiteral("cb_tipo_indennita"), true);
@@ -133,6 +134,9 @@ Tform_KVTMinimiRetributivi::Tform_KVTMinimiRetributivi(QWidget* parent)
     connect(sg_minimi, &QTableWidget::currentCellChanged, this,
             [this](int riga, int colonna, int, int) { sg_minimiSelectCell(riga, colonna); });
 
+    // The minimum being typed: unsaved until it is inserted.
+    m_modifiche = new TKVTModificheFinestra(this, {inserimento});
+    m_modifiche->Segna();
     PreparaGriglia();
     AbilitaCampi(false);
 }
@@ -211,6 +215,7 @@ void Tform_KVTMinimiRetributivi::PulisciCampi()
         if (c->isEditable())
             c->setEditText(QString());
     }
+    m_modifiche->Segna();
 }
 
 void Tform_KVTMinimiRetributivi::PreparaGriglia()
@@ -238,7 +243,7 @@ void Tform_KVTMinimiRetributivi::MostraMinimi()
         const QStringList celle = {m.Codice,
                                    m.Livello,
                                    tipologia,
-                                   m.Convivenza != 0 ? QStringLiteral("SI") : QStringLiteral("NO"),
+                                   m.Convivenza != 0 ? QStringLiteral("Sì") : QStringLiteral("No"),
                                    Euro(m.Valore),
                                    Euro(m.IndennitaValore),
                                    QString::number(m.GiorniDiProva),

@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class TKVTModificheFinestra;
 
 /// The window of the minimum-wage tables: the user chooses a table and one of its revisions
 /// (or starts a new one at a date), sees the levels valid in that revision, and saves or
@@ -99,4 +100,6 @@ class Tform_KVTMinimiRetributivi : public QDialog
     void FormResize();
 
     bool m_inizializzata = false;
+    /// What was typed and not saved yet: closing the window asks first.
+    TKVTModificheFinestra* m_modifiche = nullptr;
 };

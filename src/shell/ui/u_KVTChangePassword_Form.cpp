@@ -40,9 +40,7 @@ Tform_KVTChangePassword::Tform_KVTChangePassword(QWidget* parent)
     titolo->setFont(carattere);
     titolo->setStyleSheet(QStringLiteral("color: navy;"));
     layout->addWidget(titolo);
-    auto* requisiti = new QLabel(QStringLiteral("La nuova password deve avere almeno %1 caratteri (lettere e cifre).")
-                                     .arg(TKVTUtenti::KVT_LUNGHEZZA_MINIMA_PASSWORD),
-                                 cornice);
+    auto* requisiti = new QLabel(TKVTUtenti::RegolaPassword() + u'.', cornice);
     requisiti->setObjectName(QStringLiteral("label_requisiti"));
     requisiti->setWordWrap(true);
     layout->addWidget(requisiti);
@@ -95,23 +93,29 @@ void Tform_KVTChangePassword::aSalvaExecute()
 {
     const QString password = edit_password->text().trimmed();
     const QString conferma = edit_conferma_password->text().trimmed();
+    // A refused password is typed again from the start, in both fields.
+    const auto rifiuta = [this](const QString& messaggio, TKVTTipoMessaggio tipo)
+    {
+        KVTInterazione().Messaggio(messaggio, tipo);
+        edit_password->clear();
+        edit_conferma_password->clear();
+        edit_password->setFocus();
+    };
     if (password.isEmpty() || conferma.isEmpty())
     {
-        KVTInterazione().Messaggio(QStringLiteral("Inserire tutti i valori nei campi"),
-                                   TKVTTipoMessaggio::Informazione);
+        rifiuta(QStringLiteral("Inserire tutti i valori nei campi"), TKVTTipoMessaggio::Informazione);
         return;
     }
     if (password != conferma)
     {
-        KVTInterazione().Messaggio(
-            QStringLiteral("Il valore di conferma password non coincide con quello della password. Verificare"),
-            TKVTTipoMessaggio::Avviso);
+        rifiuta(QStringLiteral("Il valore di conferma password non coincide con quello della password. Verificare"),
+                TKVTTipoMessaggio::Avviso);
         return;
     }
-    const QString troppoCorta = TKVTUtenti::ControllaPassword(edit_password->text());
-    if (!troppoCorta.isEmpty())
+    const QString rifiutata = TKVTUtenti::ControllaPassword(edit_password->text());
+    if (!rifiutata.isEmpty())
     {
-        KVTInterazione().Messaggio(troppoCorta, TKVTTipoMessaggio::Avviso);
+        rifiuta(rifiutata, TKVTTipoMessaggio::Avviso);
         return;
     }
     SKVTUtente utente;

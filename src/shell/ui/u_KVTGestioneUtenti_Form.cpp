@@ -4,6 +4,7 @@
 #include "u_KVTGlobali.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTLogin_Form.h"
+#include "u_KVTModificheFinestra.h"
 #include "u_KVTUtilsQt.h"
 #include "u_KVTUtenti.h"
 
@@ -158,6 +159,7 @@ Tform_KVTGestioneUtenti::Tform_KVTGestioneUtenti(QWidget* parent)
     margine->setContentsMargins(8, 0, 8, 0);
     margine->addWidget(panel_dettagli);
     principale->addLayout(margine);
+    m_modifiche = new TKVTModificheFinestra(this, {panel_dettagli});
 }
 
 void Tform_KVTGestioneUtenti::showEvent(QShowEvent* evento)
@@ -269,6 +271,11 @@ void Tform_KVTGestioneUtenti::ApplicaLivello()
     panel_dettagli->setEnabled(amministratore);
     aSalva->setEnabled(amministratore);
     aNuovo->setEnabled(amministratore);
+    // The user shown (or the empty fields of a new one) as stored: changes count from here.
+    if (amministratore)
+        m_modifiche->Segna();
+    else
+        m_modifiche->Termina();
 }
 
 void Tform_KVTGestioneUtenti::aSalvaExecute()
@@ -279,19 +286,25 @@ void Tform_KVTGestioneUtenti::aSalvaExecute()
                                    TKVTTipoMessaggio::Informazione);
         return;
     }
+    // A refused password is typed again from the start, in both fields; the rest stays.
+    const auto rifiuta = [this](const QString& messaggio)
+    {
+        KVTInterazione().Messaggio(messaggio, TKVTTipoMessaggio::Avviso);
+        edit_password->clear();
+        edit_conferma_password->clear();
+        edit_password->setFocus();
+    };
     if (edit_password->text().trimmed() != edit_conferma_password->text().trimmed())
     {
-        KVTInterazione().Messaggio(
-            QStringLiteral("Il valore di conferma password non coincide con quello della password. Verificare"),
-            TKVTTipoMessaggio::Avviso);
+        rifiuta(QStringLiteral("Il valore di conferma password non coincide con quello della password. Verificare"));
         return;
     }
-    // An empty password keeps the stored one; a new one must be long enough.
-    const QString troppoCorta =
+    // An empty password keeps the stored one; a new one must follow the rule.
+    const QString rifiutata =
         edit_password->text().isEmpty() ? QString() : TKVTUtenti::ControllaPassword(edit_password->text());
-    if (!troppoCorta.isEmpty())
+    if (!rifiutata.isEmpty())
     {
-        KVTInterazione().Messaggio(troppoCorta, TKVTTipoMessaggio::Avviso);
+        rifiuta(rifiutata);
         return;
     }
     try
@@ -316,6 +329,8 @@ void Tform_KVTGestioneUtenti::aNuovoExecute()
 
 void Tform_KVTGestioneUtenti::aAnnullaExecute()
 {
+    // "Annulla" leaves the changes on purpose.
+    m_modifiche->Termina();
     close();
 }
 

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class TKVTModificheFinestra;
 
 /// The user management window: lists the users (ADMIN first) and lets an administrator add a
 /// user or change a user's password, level and state; ADMIN can only get a new password. All
@@ -77,4 +78,7 @@ private:
     /// Column widths of the grid: 40, 30 and 30 percent.
     void FormResize();
     void ApplicaLivello();
+
+    /// The user's data typed and not saved yet: closing the window (not "Annulla") asks first.
+    TKVTModificheFinestra* m_modifiche = nullptr;
 };

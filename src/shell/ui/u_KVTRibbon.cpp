@@ -30,7 +30,6 @@ const QString kStile = QStringLiteral(
     "TKVTRibbonGruppo { background: transparent; border: none; border-right: 1px solid #d2d9e1; }"
     "QLabel#ribbon_titolo_gruppo { color: #56616e; }"
     "QLabel#ribbon_titolo_gruppo:disabled { color: #a3abb5; }"
-    "QLabel#ribbon_caption { color: #ffffff; padding-right: 6px; }"
     "TKVTRibbonGruppo QToolButton { color: #1c2630; background: transparent; border: 1px solid transparent;"
     "  border-radius: 3px; padding: 3px 2px 2px 2px; }"
     "TKVTRibbonGruppo QToolButton:hover { background: #dde9f6; border-color: #9dbde0; }"
@@ -338,11 +337,7 @@ TKVTRibbon::TKVTRibbon(QWidget* parent)
     m_tab->setExpanding(false);
     m_tab->setFocusPolicy(Qt::NoFocus);
     riga->addWidget(m_tab, 0, Qt::AlignBottom);
-    m_caption = new QLabel(this);
-    m_caption->setObjectName(QStringLiteral("ribbon_caption"));
-    m_caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    riga->addWidget(m_caption, 1);
+    riga->addStretch(1);
     m_aiuto = new QToolButton(this);
     m_aiuto->setObjectName(QStringLiteral("ribbon_aiuto"));
     m_aiuto->setIcon(QIcon(QStringLiteral(":/icone/aiuto.png")));
@@ -431,12 +426,14 @@ int TKVTRibbon::LarghezzaCompleta() const
 
 QString TKVTRibbon::Caption() const
 {
-    return m_caption->text();
+    return m_caption;
 }
 
 void TKVTRibbon::ImpostaCaption(const QString& caption)
 {
-    m_caption->setText(caption);
+    // The title bar carries it: the tab row does not repeat it.
+    m_caption = caption;
+    window()->setWindowTitle(caption);
 }
 
 // ---------------------------------------------------------------------------------------------

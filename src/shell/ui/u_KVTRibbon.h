@@ -92,7 +92,7 @@ private:
     QList<TKVTRibbonGruppo*> m_gruppi;
 };
 
-/// The ribbon: the tab row (tabs, caption and help button) over the pages.
+/// The ribbon: the tab row (tabs and help button) over the pages.
 class TKVTRibbon : public QWidget
 {
     Q_OBJECT
@@ -114,7 +114,7 @@ public:
     /// The width that shows every group of every page with all its buttons.
     int LarghezzaCompleta() const;
 
-    /// The caption shown on the tab row (the window's title repeats it).
+    /// The ribbon's caption: the title of its window, shown once, in the window's title bar.
     QString Caption() const;
     void ImpostaCaption(const QString& caption);
     QToolButton* PulsanteAiuto() const { return m_aiuto; }
@@ -150,7 +150,7 @@ private:
 
     QTabBar* m_tab;
     QStackedWidget* m_pagine;
-    QLabel* m_caption;
+    QString m_caption;
     QToolButton* m_aiuto;
 
     int m_livello = 0;

@@ -42,6 +42,9 @@
 namespace
 {
 const QString kSorgente = QStringLiteral("Tform_Principale");
+/// The settings-file key that keeps the window's place and size between runs.
+const QString kSezioneFinestra = QStringLiteral("PRINCIPALE");
+const QString kChiaveGeometria = QStringLiteral("Geometria");
 
 /// The tooltip of a command whose window or print is not in this build.
 const QString kNonDisponibile = QStringLiteral("Funzione non ancora disponibile in questa versione del programma");
@@ -86,6 +89,11 @@ Tform_Principale::Tform_Principale(QWidget* parent)
     // Wide enough for the whole ribbon; a narrower window folds the groups on the right.
     ribbon_main_menu->ensurePolished();
     resize(qMax(939, ribbon_main_menu->LarghezzaCompleta()), 600);
+    // Where and how large the user left it the last time (the desktop keeps it on a screen).
+    const QByteArray geometria =
+        QByteArray::fromBase64(LeggiIni(FileIni(), kSezioneFinestra, kChiaveGeometria).toLatin1());
+    if (!geometria.isEmpty())
+        restoreGeometry(geometria);
 
     UtenteCorrente = InizializzaUtente();
     TestoSQLVero = LeggiIni(FileIni(), QStringLiteral("DATABASE"), QStringLiteral("BoolStrTrue"));
@@ -295,7 +303,7 @@ void Tform_Principale::FormCreate()
             else
             {
                 LogLogin(QStringLiteral("LOGIN: Password scaduta"));
-                KVTInterazione().Messaggio(QStringLiteral("Password scaduta. E' necessario inserire la nuova password"),
+                KVTInterazione().Messaggio(QStringLiteral("Password scaduta. È necessario inserire la nuova password"),
                                            TKVTTipoMessaggio::Informazione);
             }
             if (TagApplicazione == KVT_TAG_TERMINA)
@@ -509,7 +517,7 @@ void Tform_Principale::OffriDatiAzienda()
     if (!m_formsManager || !TKVTFormsManager::Disponibile(QStringLiteral("Tform_Azienda_DatiAzienda")) ||
         AnagraficaAziendaPresente())
         return;
-    if (KVTInterazione().Domanda(QStringLiteral("I dati anagrafici dell'azienda non sono ancora stati inseriti. E' "
+    if (KVTInterazione().Domanda(QStringLiteral("I dati anagrafici dell'azienda non sono ancora stati inseriti. È "
                                                 "necessario inserirli per poter effettuare le stampe.\r\n\r\n"
                                                 "Si desidera inserirli ora?")))
         m_formsManager->MostraForm(QStringLiteral("Tform_Azienda_DatiAzienda"));
@@ -525,6 +533,15 @@ void Tform_Principale::FormClose()
 
 void Tform_Principale::closeEvent(QCloseEvent* evento)
 {
+    // The other windows close first, as their own close buttons would: one holding changes not
+    // saved asks, and its No keeps the program open.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && !w->close())
+        {
+            evento->ignore();
+            return;
+        }
+    ScriviIni(FileIni(), kSezioneFinestra, kChiaveGeometria, QString::fromLatin1(saveGeometry().toBase64()));
     FormClose();
     evento->accept();
     // Closing the main window ends the program, whatever other window is still open.

@@ -17,8 +17,11 @@ class TKVTRibbonPagina;
 /// until a user is logged in or the start-up must end (the application's tag 2); it then
 /// applies the user's level to the ribbon and writes the version and the user into its caption.
 /// The first time it is shown it loads the home page, reads the place-name lists and, when the
-/// office's data are missing, offers to enter them. Closing it empties the lists, logs the end
-/// of the program and ends the message loop.
+/// office's data are missing, offers to enter them. It opens where and as large as it was left
+/// the last time (section PRINCIPALE, key Geometria of the settings file). Closing it first closes
+/// the other open windows as their close buttons would (one with unsaved changes asks, and its No
+/// keeps the program open), stores its place and size, empties the lists, logs the end of the
+/// program and ends the message loop.
 ///
 /// The ribbon carries every command of the program: the working windows open through the
 /// window manager, one per kind; a command whose window or print is not in this build is shown
@@ -39,8 +42,8 @@ public:
     /// (their commands are disabled too).
     void ApplicaLivelloUtente();
     /// Appends " - <version> - UTENTE: <user>" to the caption (the version's first three
-    /// numbers, for example "Mirtane & GRUV 4 - 4.1.2 - UTENTE: ROSSI"), in the window's title
-    /// and on the ribbon.
+    /// numbers, for example "Mirtane & GRUV 4 - 4.1.2 - UTENTE: ROSSI"): the window's one
+    /// caption, in its title bar.
     void AggiornaTitolo();
 
     /// Opens a document of the folder "Allegati" of the program folder with the desktop's
