@@ -456,6 +456,95 @@ TEST_P(TKVTCalcoloTest, DismissalMidMonthSettlesTheHolidayBalance)
     }
 }
 
+// Monthly pay in the months where the employment starts or ends. A month in which the worker is
+// employed on every day that is not the rest day (Sunday) is a whole month: its days are shared
+// over 26 as in any other month, so it pays the monthly pay, plus a holiday on the rest day. A part
+// month pays its counted days (not Sundays, from the hiring to the dismissal), each at pay / 26;
+// its holidays are among them. Holidays on the timetable are paid as FES and lower the ORD days.
+// Live-in, Monday to Saturday; 2024 level CS 1127.04, 2025 level BS 1003.99 (38.615 a day), 2026
+// level CS 1193.84.
+TEST_P(TKVTCalcoloTest, HiringAndDismissalMonthsOfMonthlyPay)
+{
+    struct Caso
+    {
+        const char* nome;
+        const char* livello;
+        QDate assunzione;
+        QDate licenziamento; // null: not dismissed
+        int mese;
+        int anno;
+        int ord;
+        int fes;
+        double paga; // the level's monthly minimum
+        double atteso; // ORD + FES, to the cent
+    };
+    const QDate nessuna;
+    const Caso casi[] = {
+        {"hired Monday 1 January 2024, 27 days not Sundays, 1 and 6 January holidays: whole month, "
+         "24 + 2 = 26 days = 1127.04 (not 27 / 26 x 1127.04 = 1170.39)",
+         "ACS", QDate(2024, 1, 1), nessuna, 1, 2024, 24, 2, 1127.04, 1127.04},
+        {"hired Monday 1 September 2025, 26 days not Sundays, no holiday: 26 x 38.615 = 1003.99", "ABS",
+         QDate(2025, 9, 1), nessuna, 9, 2025, 26, 0, 1003.99, 1003.99},
+        {"hired Saturday 1 February 2025, 24 days not Sundays: whole month, 24 worked days shared over 26 = "
+         "1003.99 (not 24 x 38.615 = 926.76)",
+         "ABS", QDate(2025, 2, 1), nessuna, 2, 2025, 26, 0, 1003.99, 1003.99},
+        {"hired Monday 14 April 2025: part month, 14-30 April less Sundays 20 and 27 = 15 days, Easter "
+         "Monday 21 and 25 April among them: (13 + 2) x 38.615 = 579.225",
+         "ABS", QDate(2025, 4, 14), nessuna, 4, 2025, 13, 2, 1003.99, 579.225},
+        {"hired Sunday 1 November 2026, All Saints on that Sunday: whole month of 25 days, 26 days + the "
+         "holiday on the rest day = 27 x 1193.84 / 26 = 1239.76 (not 25 + 1 = 1193.84)",
+         "ACS", QDate(2026, 11, 1), nessuna, 11, 2026, 26, 1, 1193.84, 1239.76},
+        {"hired Monday 2 November 2026, the first day not a Sunday: whole month, 26 days = 1193.84 (All "
+         "Saints came before the hiring)",
+         "ACS", QDate(2026, 11, 2), nessuna, 11, 2026, 26, 0, 1193.84, 1193.84},
+        {"dismissed Friday 31 January 2025, the last day of a 27-day month, 1 and 6 January holidays: "
+         "whole month, 24 + 2 = 26 days = 1003.99 (not 27 x 38.615 = 1042.61)",
+         "ABS", QDate(2024, 10, 1), QDate(2025, 1, 31), 1, 2025, 24, 2, 1003.99, 1003.99},
+        {"dismissed Saturday 29 November 2025, the last day not a Sunday, 1 November (Saturday) holiday: "
+         "whole month, 25 + 1 = 26 days = 1003.99 (not 25 x 38.615 = 965.38)",
+         "ABS", QDate(2024, 10, 1), QDate(2025, 11, 29), 11, 2025, 25, 1, 1003.99, 1003.99},
+        {"dismissed Monday 10 March 2025: part month, 1-10 March less Sundays 2 and 9 = 8 days, 8 x 38.615 "
+         "= 308.92",
+         "ABS", QDate(2024, 10, 1), QDate(2025, 3, 10), 3, 2025, 8, 0, 1003.99, 308.92},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        const QDate primo(caso.anno, caso.mese, 1);
+        SKVTDatiContratto base = Badante();
+        base.Livello_Cod = QString::fromLatin1(caso.livello);
+        base.DataInizioVal = caso.assunzione >= primo ? primo : QDate(caso.anno, 1, 1);
+        base.DataAss = caso.assunzione;
+        base.DataIni = caso.assunzione;
+        if (caso.licenziamento.isValid())
+            base.DataLic = caso.licenziamento;
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        ASSERT_DOUBLE_EQ(c.PagaMen, caso.paga);
+        EmettiMese(c, caso.mese, caso.anno);
+        Elabora(c, caso.mese, caso.anno);
+
+        const double giorno = caso.paga / 26;
+        const Riga ord = Voce(n, caso.mese, caso.anno, QStringLiteral("ORD"));
+        EXPECT_EQ(ord.Riferimento, caso.ord);
+        EXPECT_NEAR(ord.Competenze, caso.ord * giorno, 1e-9);
+        const QList<Riga> fes = Voci(n, caso.mese, caso.anno, QStringLiteral("FES"));
+        const double festivi = fes.isEmpty() ? 0 : fes.first().Competenze;
+        if (caso.fes == 0)
+        {
+            EXPECT_TRUE(fes.isEmpty());
+        }
+        else
+        {
+            ASSERT_EQ(fes.size(), 1);
+            EXPECT_EQ(fes.first().Riferimento, caso.fes);
+            EXPECT_NEAR(festivi, caso.fes * giorno, 1e-9);
+        }
+        EXPECT_NEAR(ord.Competenze + festivi, (caso.ord + caso.fes) * giorno, 1e-9);
+        EXPECT_NEAR(ord.Competenze + festivi, caso.atteso, kCent);
+    }
+}
+
 // A live-in carer hired in 2023 whose payroll is taken over on 1 March 2025 with its opening
 // balances, and dismissed on Thursday 20 March. Balances: TFR of 2024 1500.00 (15/12/2024), TFR
 // of 2025 200.00 and 100.00 already advanced (15/02/2025), thirteenth month of 2025 195.93,
