@@ -578,8 +578,13 @@ struct SKVTMovimentiRivalutazione : SKVTBaseStruct
     int NumeroMesi = 0; ///< months of the year in which TFR accrued
     double TFRMaturato = 0;
     double TFRLiquidato = 0;
-    double CoefficienteMensile = 0;
+    double CoefficienteMensile = 0; ///< percent; 0 when missing (see CoefficienteMancante)
     double CoefficienteAnnuale = 0;
+    /// The month whose coefficient revalues the fund carried into the year: December, or in the
+    /// year of the dismissal the month of termination (0: none is due).
+    int MeseCoefficiente = 0;
+    /// MeseCoefficiente is due and has no coefficient yet.
+    bool CoefficienteMancante = false;
 
     bool operator==(const SKVTMovimentiRivalutazione&) const = default;
 };
