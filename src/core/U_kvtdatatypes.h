@@ -319,6 +319,12 @@ struct SKVTMinimoRetributivo : SKVTBaseStruct
     int Convivenza = -1; ///< 0 "NO", 1 "SI", -1 not set
     int GiorniDiProva = 0;
     int GiorniDiPreavviso = 0;
+    /// Where a loaded figure was read (pages separated by " ; "); empty for a figure entered in
+    /// the program. Read only: the upgrade scripts write it.
+    QString Fonte;
+    /// The mark of a loaded figure to check against the official table ("FONTE UNICA",
+    /// "FONTI DISCORDANTI", "RIPORTATO" …); empty when none. Read only, like Fonte.
+    QString Nota;
 
     bool operator==(const SKVTMinimoRetributivo&) const = default;
 };
