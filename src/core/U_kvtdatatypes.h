@@ -319,6 +319,12 @@ struct SKVTMinimoRetributivo : SKVTBaseStruct
     int Convivenza = -1; ///< 0 "No", 1 "Sì", -1 not set
     int GiorniDiProva = 0;
     int GiorniDiPreavviso = 0;
+    /// Where a loaded figure was read (pages separated by " ; "); empty for a figure entered in
+    /// the program. Read only: the upgrade scripts write it.
+    QString Fonte;
+    /// The mark of a loaded figure to check against the official table ("FONTE UNICA",
+    /// "FONTI DISCORDANTI", "RIPORTATO" …); empty when none. Read only, like Fonte.
+    QString Nota;
 
     bool operator==(const SKVTMinimoRetributivo&) const = default;
 };
@@ -578,8 +584,13 @@ struct SKVTMovimentiRivalutazione : SKVTBaseStruct
     int NumeroMesi = 0; ///< months of the year in which TFR accrued
     double TFRMaturato = 0;
     double TFRLiquidato = 0;
-    double CoefficienteMensile = 0;
+    double CoefficienteMensile = 0; ///< percent; 0 when missing (see CoefficienteMancante)
     double CoefficienteAnnuale = 0;
+    /// The month whose coefficient revalues the fund carried into the year: December, or in the
+    /// year of the dismissal the month of termination (0: none is due).
+    int MeseCoefficiente = 0;
+    /// MeseCoefficiente is due and has no coefficient yet.
+    bool CoefficienteMancante = false;
 
     bool operator==(const SKVTMovimentiRivalutazione&) const = default;
 };

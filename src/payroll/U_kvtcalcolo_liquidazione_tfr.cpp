@@ -1,5 +1,6 @@
 #include "U_kvtcalcolo_liquidazione_tfr.h"
 
+#include "u_KVTDate.h"
 #include "u_KVTMemoryArray.h"
 #include "u_KVTMovimenti.h"
 #include "u_KVTMovimentiElenco.h"
@@ -20,8 +21,18 @@ bool TKVTCalcolo_liquidazione_TFR::Esegui(TKVTMovimentiElenco& elenco, TKVTMemor
     EliminaMovimento(w);
 
     const SKVTLiquidazioneTFR liquidazione = TKVTMovimenti().DateLiquidazioneTFR(elenco.NumContratto());
-    if (!liquidazione.Liquidato || liquidazione.Rivalutazione == 0 || liquidazione.Anno != elenco.Anno() ||
-        liquidazione.Mese != elenco.Mese())
+    if (!liquidazione.Liquidato || liquidazione.Anno != elenco.Anno() || liquidazione.Mese != elenco.Mese())
+        return false;
+    // Without its coefficient the fund would be paid without its revaluation: the month waits
+    // for it.
+    if (liquidazione.MeseCoefficienteMancante != 0)
+        throw KVT_ERRORE_CALCOLO(
+            QStringLiteral("manca il coefficiente di rivalutazione del TFR di %1 %2, necessario alla liquidazione del "
+                           "TFR: un amministratore lo aggiunge, quando l'ISTAT lo pubblica, nella finestra "
+                           "\"Indennità\" (Tabelle), scheda \"Rivalutazione TFR\"; poi si elabora di nuovo il mese")
+                .arg(TKVTDate().NomeMese(liquidazione.MeseCoefficienteMancante).toLower())
+                .arg(liquidazione.AnnoCoefficienteMancante));
+    if (liquidazione.Rivalutazione == 0)
         return false;
     const double rivalutazione = liquidazione.Rivalutazione;
     RichiediFinito(rivalutazione, QStringLiteral("la rivalutazione del TFR"));

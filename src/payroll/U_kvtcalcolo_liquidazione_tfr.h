@@ -13,6 +13,8 @@ class TKVTCalcolo_liquidazione_TFR : public TKVTCalcoloPasso
 {
   public:
     /// True when it booked a revaluation; false when none was due in the month (no dismissal in
-    /// it, fewer than two years of TFR, or a revaluation of 0).
+    /// it, fewer than two years of TFR, or a revaluation of 0). A revaluation that needs a
+    /// coefficient the table lacks refuses the month (EKVTCalcolo naming the month of the
+    /// coefficient and where an administrator enters it).
     bool Esegui(TKVTMovimentiElenco& elenco, TKVTMemoryArray& memoria) override;
 };

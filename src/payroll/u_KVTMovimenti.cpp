@@ -3,7 +3,6 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTDate.h"
 #include "u_KVTInterazione.h"
-#include "u_KVTLog.h"
 #include "u_KVTMovimentiTipi.h"
 
 #include <QSet>
@@ -12,7 +11,6 @@
 
 namespace
 {
-const QString kSorgente = QStringLiteral("TKVTMovimenti");
 const QString kOrd = QStringLiteral("ORD");
 /// A day present with no time: not 0, so the clean-up of zero rows keeps it.
 constexpr double kPresenteSenzaQuantita = 1e-08;
@@ -383,7 +381,8 @@ QList<SKVTMovimentiRivalutazione> TKVTMovimenti::ElencoTFR(const QString& numCon
     QList<SKVTMovimentiRivalutazione> elenco;
     TKVTDatabase db;
     db.Apri(QStringLiteral("SELECT Contratto_Num, Anno, NumeroMesi, TFRMaturato, TFRLiquidato, CoefficienteMensile, "
-                           "CoefficienteAnnuale FROM vw_MovimentiTFR WHERE Contratto_Num = ? ORDER BY Anno"),
+                           "CoefficienteAnnuale, MeseCoefficiente FROM vw_MovimentiTFR WHERE Contratto_Num = ? "
+                           "ORDER BY Anno"),
             {numContratto});
     for (db.First(); !db.Eof(); db.Next())
     {
@@ -395,6 +394,9 @@ QList<SKVTMovimentiRivalutazione> TKVTMovimenti::ElencoTFR(const QString& numCon
         r.TFRLiquidato = db.FieldByName(QStringLiteral("TFRLiquidato")).AsFloat();
         r.CoefficienteMensile = db.FieldByName(QStringLiteral("CoefficienteMensile")).AsFloat();
         r.CoefficienteAnnuale = db.FieldByName(QStringLiteral("CoefficienteAnnuale")).AsFloat();
+        r.MeseCoefficiente = db.FieldByName(QStringLiteral("MeseCoefficiente")).AsInteger();
+        r.CoefficienteMancante =
+            r.MeseCoefficiente != 0 && db.FieldByName(QStringLiteral("CoefficienteMensile")).IsNull();
         elenco.append(r);
     }
     conteggio = static_cast<int>(elenco.size());
@@ -433,15 +435,14 @@ SKVTLiquidazioneTFR TKVTMovimenti::DateLiquidazioneTFR(const QString& numContrat
     for (int i = 0; i + 1 < conteggio; ++i)
     {
         capitale = capitale + rivalutazione + storia[i].TFRMaturato - storia[i].TFRLiquidato;
-        const double coefficiente = storia[i + 1].CoefficienteMensile;
-        if (coefficiente == 0 && capitale != 0)
-            KVTScriviLog(kSorgente,
-                         QStringLiteral("ERRORE - TFR: coefficiente di rivalutazione dell'anno %1 non disponibile, "
-                                        "contratto NUM %2")
-                             .arg(storia[i + 1].Anno)
-                             .arg(numContratto),
-                         99);
-        rivalutazione = capitale * coefficiente * 0.01;
+        // A coefficient not in the table is not a revaluation of 0: the fund paid would be short.
+        if (storia[i + 1].CoefficienteMancante && capitale != 0)
+        {
+            esito.AnnoCoefficienteMancante = storia[i + 1].Anno;
+            esito.MeseCoefficienteMancante = storia[i + 1].MeseCoefficiente;
+            return esito;
+        }
+        rivalutazione = capitale * storia[i + 1].CoefficienteMensile * 0.01;
         totale += rivalutazione;
     }
     esito.TFRRivalutato = capitale + rivalutazione;

@@ -19,6 +19,10 @@ struct SKVTLiquidazioneTFR : SKVTBaseStruct
     int Mese = 0;             ///< month of the latest TFR row (when settled)
     double TFRRivalutato = 0; ///< the fund of every year but the last, revalued, plus the last revaluation
     double Rivalutazione = 0; ///< the sum of the revaluations
+    /// The first coefficient the revaluation needs and the table lacks (year and month, 0 when
+    /// none lacks); the revaluation is then not computed.
+    int AnnoCoefficienteMancante = 0;
+    int MeseCoefficienteMancante = 0;
 
     bool operator==(const SKVTLiquidazioneTFR&) const = default;
 };
@@ -126,7 +130,8 @@ class TKVTMovimenti
     // Severance fund --------------------------------------------------------------------------
 
     /// The contract's TFR history, one entry per year (vw_MovimentiTFR, oldest first), and its
-    /// length in `conteggio`. A coefficient not published yet reads as 0.
+    /// length in `conteggio`. A coefficient not published yet reads as 0, with
+    /// CoefficienteMancante set when it is due (MeseCoefficiente not 0).
     QList<SKVTMovimentiRivalutazione> ElencoTFR(const QString& numContratto, int& conteggio);
 
     /// Whether the contract's TFR was settled: when its latest TFR or _TFR row lies in the month of
@@ -134,8 +139,9 @@ class TKVTMovimenti
     /// fields 0). When settled: the year and month of that row, and the fund revalued year by
     /// year: with C = R = T = 0, for each year i but the last, C = C + R + accrued(i) - paid(i),
     /// R = C x CoefficienteMensile(i + 1) / 100, T = T + R; TFRRivalutato = C + R, Rivalutazione =
-    /// T. A coefficient missing for a year the loop needs counts as 0 and is logged
-    /// ("ERRORE - TFR: …", level 99, source "TKVTMovimenti").
+    /// T. A coefficient missing for a year whose carried capital is not 0 is never taken as 0:
+    /// AnnoCoefficienteMancante and MeseCoefficienteMancante name the first one missing, and
+    /// TFRRivalutato and Rivalutazione stay 0 (the calculation refuses such a month).
     SKVTLiquidazioneTFR DateLiquidazioneTFR(const QString& numContratto);
 
     // Automatic operations --------------------------------------------------------------------

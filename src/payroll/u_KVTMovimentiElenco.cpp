@@ -147,6 +147,15 @@ int TKVTMovimentiElenco::GiorniMensili() const
     return static_cast<int>(std::nearbyint(giorni.size() * 4.33333333));
 }
 
+int TKVTMovimentiElenco::GiorniNonDiRiposo(const SKVTDatiContratto& contratto, int mese, int anno)
+{
+    int giorni = 0;
+    for (QDate d(anno, mese, 1); d.month() == mese; d = d.addDays(1))
+        if (d.dayOfWeek() != contratto.GiornoRip)
+            ++giorni;
+    return giorni;
+}
+
 int TKVTMovimentiElenco::ContaGiorniLavorativi(const SKVTDatiContratto& contratto, int mese, int anno, bool perOrario)
 {
     QSet<int> giorniOrario;
@@ -175,11 +184,31 @@ void TKVTMovimentiElenco::Elabora()
     const QDate primo(m_anno, m_mese, 1);
 
     // The month's working days: 26, counted in the months where the employment starts or ends
-    // (and outside it).
+    // (and outside it). With monthly pay a month in which the worker is employed on every day
+    // that is not the rest day is a whole month, whatever its length: 26 as every other month.
+    // A part month pays its counted days, never more than 26; a holiday on one of them is among
+    // them, one on the rest day (or outside the employment) on top.
     const bool licenziato = c.DataLic.isValid() && c.DataLic != DataNulla();
     const bool contati = primo <= QDate(c.DataAss.year(), c.DataAss.month(), 1) ||
                          (licenziato && primo >= QDate(c.DataLic.year(), c.DataLic.month(), 1));
-    double giorniMese = contati ? ContaGiorniLavorativi(c, m_mese, m_anno, false) : kGiorniMese;
+    double giorniMese = kGiorniMese;
+    bool meseParziale = false;
+    if (contati)
+    {
+        const int giorniContati = ContaGiorniLavorativi(c, m_mese, m_anno, false);
+        if (metodo != 0)
+            giorniMese = giorniContati;
+        else if (giorniContati < GiorniNonDiRiposo(c, m_mese, m_anno))
+        {
+            giorniMese = std::min<double>(giorniContati, kGiorniMese);
+            meseParziale = true;
+        }
+    }
+    // A day of the part month counted among its working days.
+    const auto giornoContato = [&](const QDate& d)
+    {
+        return d >= c.DataAss && (!licenziato || d <= c.DataLic) && d.dayOfWeek() != c.GiornoRip;
+    };
 
     const QList<SKVTMovimentiForzature> forzature = TKVTMovimentiForzature().Carica(m_numContratto, m_mese, m_anno);
     const double baseMensile = metodo == 1 ? (c.PagaOra + c.Superminimo + ValoreScattiMese) * 4.33 * c.OreSett
@@ -247,7 +276,8 @@ void TKVTMovimentiElenco::Elabora()
                 // takes that day from the days shared out.
                 t.QuantitaCalcolata += 1;
                 t.QuantitaUtile += 1;
-                if (TKVTOrariDiLavoro::GiornoLavorato(c.OrariDiLavoro, fasce, r.Data))
+                if (meseParziale ? giornoContato(r.Data)
+                                 : TKVTOrariDiLavoro::GiornoLavorato(c.OrariDiLavoro, fasce, r.Data))
                     giorniMese -= 1;
             }
             else if (chiave != QLatin1String("FERLIC") && ore)

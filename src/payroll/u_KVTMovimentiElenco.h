@@ -75,8 +75,12 @@ class TKVTMovimentiElenco
     /// Rebuilds the totals from the rows. W, the working days shared over the day types, is 26;
     /// in the month of hiring, in the month of dismissal and in months outside the employment
     /// it is the days from hiring to dismissal that are not the rest day (ContaGiorniLavorativi).
-    /// Each "PNR" or "FES" row counts one day and lowers W by one when it falls on a timetable
-    /// day; W never falls below 0. Day rows (and hour rows of a type that follows the pay method
+    /// With monthly pay such a month is a whole month (W 26) when those days are all the days of
+    /// the month that are not the rest day (hired on the 1st or on the first such day, dismissed
+    /// on the last such day); otherwise a part month, whose W is the counted days, never more
+    /// than 26. Each "PNR" or "FES" row counts one day and lowers W by one when it falls on a
+    /// timetable day, or, in a part month of monthly pay, on one of its counted days (a holiday
+    /// on the rest day is paid on top); W never falls below 0. Day rows (and hour rows of a type that follows the pay method
     /// with hourly pay, for the first row of their day) weigh 1 and share W in whole days;
     /// finally the month's forced quantities replace QuantitaUtile. The accrual balances of the
     /// month's accumulator codes are read in one query.
@@ -102,6 +106,9 @@ class TKVTMovimentiElenco
     /// rest day GiornoRip (otherwise). Holidays are not set apart. The payslip months count
     /// their working days with it.
     static int ContaGiorniLavorativi(const SKVTDatiContratto& contratto, int mese, int anno, bool perOrario);
+    /// The days of a month (1..12) whose weekday is not the contract's rest day GiornoRip,
+    /// employed or not.
+    static int GiorniNonDiRiposo(const SKVTDatiContratto& contratto, int mese, int anno);
 
   private:
     /// QuantitaAccumulatori of several codes (upper case) in one query; each code is in the

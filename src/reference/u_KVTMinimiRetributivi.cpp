@@ -23,17 +23,26 @@ SKVTMinimoRetributivo LeggiRiga(const TKVTDatabase& db)
     m.Convivenza = db.FieldByName(QStringLiteral("Convivenza")).AsInteger();
     m.GiorniDiProva = db.FieldByName(QStringLiteral("GiorniDiProva")).AsInteger();
     m.GiorniDiPreavviso = db.FieldByName(QStringLiteral("GiorniDiPreavviso")).AsInteger();
+    m.Fonte = db.FieldByName(QStringLiteral("Fonte")).AsString();
+    m.Nota = db.FieldByName(QStringLiteral("Nota")).AsString();
     return m;
 }
 } // namespace
 
 SKVTIstruzioneSQL TKVTMinimiRetributivi::TestoAggiornamento(const SKVTMinimoRetributivo& m) const
 {
-    return {QStringLiteral("UPDATE tb_MinimiRetributivi SET Tabella = ?, Livello = ?, Valore = ?, Tipologia = ?, "
-                           "Convivenza = ?, GiorniDiProva = ?, GiorniDiPreavviso = ?, IndennitaValore = ?, "
-                           "IndennitaCodice = ? WHERE UPPER(Codice) = UPPER(?) AND DataInizioVal = ?"),
-            {m.Tabella, m.Livello, m.Valore, m.Tipologia, m.Convivenza, m.GiorniDiProva, m.GiorniDiPreavviso,
-             m.IndennitaValore, m.IndennitaCodice.toUpper(), m.Codice, m.DataInizioVal}};
+    // An amount entered here is the office's: the source and mark of the loaded figure go (the
+    // SET expressions read the row as it was).
+    const QString cambiato = QStringLiteral("(Valore <> ? OR COALESCE(IndennitaValore, 0) <> ?)");
+    return {QStringLiteral("UPDATE tb_MinimiRetributivi SET Fonte = CASE WHEN %1 THEN NULL ELSE Fonte END, "
+                           "Nota = CASE WHEN %1 THEN NULL ELSE Nota END, Tabella = ?, Livello = ?, Valore = ?, "
+                           "Tipologia = ?, Convivenza = ?, GiorniDiProva = ?, GiorniDiPreavviso = ?, "
+                           "IndennitaValore = ?, IndennitaCodice = ? WHERE UPPER(Codice) = UPPER(?) AND "
+                           "DataInizioVal = ?")
+                .arg(cambiato),
+            {m.Valore, m.IndennitaValore, m.Valore, m.IndennitaValore, m.Tabella, m.Livello, m.Valore, m.Tipologia,
+             m.Convivenza, m.GiorniDiProva, m.GiorniDiPreavviso, m.IndennitaValore, m.IndennitaCodice.toUpper(),
+             m.Codice, m.DataInizioVal}};
 }
 
 SKVTIstruzioneSQL TKVTMinimiRetributivi::TestoInserimento(const SKVTMinimoRetributivo& m) const

@@ -20,7 +20,9 @@ class TKVTMinimiRetributivi
 {
   public:
     /// The UPDATE of the row (code, start date) with the record's nine other values. The
-    /// allowance code is a movement code: it is stored in upper case.
+    /// allowance code is a movement code: it is stored in upper case. When the minimum or the
+    /// allowance changes, the row's Fonte and Nota (the source and mark of a loaded figure) are
+    /// emptied: the figure is then the office's.
     SKVTIstruzioneSQL TestoAggiornamento(const SKVTMinimoRetributivo& minimo) const;
     /// The INSERT of the record's eleven values (DataFineVal is left to the revision chain),
     /// the allowance code in upper case.

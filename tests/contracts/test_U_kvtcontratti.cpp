@@ -634,7 +634,7 @@ TEST_P(TKVTContrattiTest, ViewGivesThePayOfLinkedFixedAndAutomaticContracts)
         {"level with an allowance", "AD", QDate(2025, 1, 1), 0, true, false, 0, 0, 0, 1338.65, 1338.65 / ore, 0,
          "INDENNITAFUNZIONE", 197.95},
         {"level with an allowance, 2026", "AD", QDate(2026, 3, 1), 0, true, false, 0, 0, 0, 1404.51, 1404.51 / ore, 0,
-         "INDENNITAFUNZIONE", 197.95},
+         "INDENNITAFUNZIONE", 207.69},
         {"level without a minimum", "ZZ", QDate(2025, 1, 1), 0, true, false, 0, 0, 0, 0, 0, 0, "", 0},
     };
     for (const Caso& c : casi)

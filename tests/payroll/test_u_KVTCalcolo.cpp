@@ -5,6 +5,7 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTDatiStorici.h"
 #include "u_KVTGlobali.h"
+#include "u_KVTRivalutazioneTFR.h"
 
 #include <QSet>
 #include <atomic>
@@ -456,6 +457,95 @@ TEST_P(TKVTCalcoloTest, DismissalMidMonthSettlesTheHolidayBalance)
     }
 }
 
+// Monthly pay in the months where the employment starts or ends. A month in which the worker is
+// employed on every day that is not the rest day (Sunday) is a whole month: its days are shared
+// over 26 as in any other month, so it pays the monthly pay, plus a holiday on the rest day. A part
+// month pays its counted days (not Sundays, from the hiring to the dismissal), each at pay / 26;
+// its holidays are among them. Holidays on the timetable are paid as FES and lower the ORD days.
+// Live-in, Monday to Saturday; 2024 level CS 1127.04, 2025 level BS 1003.99 (38.615 a day), 2026
+// level CS 1193.84.
+TEST_P(TKVTCalcoloTest, HiringAndDismissalMonthsOfMonthlyPay)
+{
+    struct Caso
+    {
+        const char* nome;
+        const char* livello;
+        QDate assunzione;
+        QDate licenziamento; // null: not dismissed
+        int mese;
+        int anno;
+        int ord;
+        int fes;
+        double paga; // the level's monthly minimum
+        double atteso; // ORD + FES, to the cent
+    };
+    const QDate nessuna;
+    const Caso casi[] = {
+        {"hired Monday 1 January 2024, 27 days not Sundays, 1 and 6 January holidays: whole month, "
+         "24 + 2 = 26 days = 1127.04 (not 27 / 26 x 1127.04 = 1170.39)",
+         "ACS", QDate(2024, 1, 1), nessuna, 1, 2024, 24, 2, 1127.04, 1127.04},
+        {"hired Monday 1 September 2025, 26 days not Sundays, no holiday: 26 x 38.615 = 1003.99", "ABS",
+         QDate(2025, 9, 1), nessuna, 9, 2025, 26, 0, 1003.99, 1003.99},
+        {"hired Saturday 1 February 2025, 24 days not Sundays: whole month, 24 worked days shared over 26 = "
+         "1003.99 (not 24 x 38.615 = 926.76)",
+         "ABS", QDate(2025, 2, 1), nessuna, 2, 2025, 26, 0, 1003.99, 1003.99},
+        {"hired Monday 14 April 2025: part month, 14-30 April less Sundays 20 and 27 = 15 days, Easter "
+         "Monday 21 and 25 April among them: (13 + 2) x 38.615 = 579.225",
+         "ABS", QDate(2025, 4, 14), nessuna, 4, 2025, 13, 2, 1003.99, 579.225},
+        {"hired Sunday 1 November 2026, All Saints on that Sunday: whole month of 25 days, 26 days + the "
+         "holiday on the rest day = 27 x 1193.84 / 26 = 1239.76 (not 25 + 1 = 1193.84)",
+         "ACS", QDate(2026, 11, 1), nessuna, 11, 2026, 26, 1, 1193.84, 1239.76},
+        {"hired Monday 2 November 2026, the first day not a Sunday: whole month, 26 days = 1193.84 (All "
+         "Saints came before the hiring)",
+         "ACS", QDate(2026, 11, 2), nessuna, 11, 2026, 26, 0, 1193.84, 1193.84},
+        {"dismissed Friday 31 January 2025, the last day of a 27-day month, 1 and 6 January holidays: "
+         "whole month, 24 + 2 = 26 days = 1003.99 (not 27 x 38.615 = 1042.61)",
+         "ABS", QDate(2024, 10, 1), QDate(2025, 1, 31), 1, 2025, 24, 2, 1003.99, 1003.99},
+        {"dismissed Saturday 29 November 2025, the last day not a Sunday, 1 November (Saturday) holiday: "
+         "whole month, 25 + 1 = 26 days = 1003.99 (not 25 x 38.615 = 965.38)",
+         "ABS", QDate(2024, 10, 1), QDate(2025, 11, 29), 11, 2025, 25, 1, 1003.99, 1003.99},
+        {"dismissed Monday 10 March 2025: part month, 1-10 March less Sundays 2 and 9 = 8 days, 8 x 38.615 "
+         "= 308.92",
+         "ABS", QDate(2024, 10, 1), QDate(2025, 3, 10), 3, 2025, 8, 0, 1003.99, 308.92},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        const QDate primo(caso.anno, caso.mese, 1);
+        SKVTDatiContratto base = Badante();
+        base.Livello_Cod = QString::fromLatin1(caso.livello);
+        base.DataInizioVal = caso.assunzione >= primo ? primo : QDate(caso.anno, 1, 1);
+        base.DataAss = caso.assunzione;
+        base.DataIni = caso.assunzione;
+        if (caso.licenziamento.isValid())
+            base.DataLic = caso.licenziamento;
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        ASSERT_DOUBLE_EQ(c.PagaMen, caso.paga);
+        EmettiMese(c, caso.mese, caso.anno);
+        Elabora(c, caso.mese, caso.anno);
+
+        const double giorno = caso.paga / 26;
+        const Riga ord = Voce(n, caso.mese, caso.anno, QStringLiteral("ORD"));
+        EXPECT_EQ(ord.Riferimento, caso.ord);
+        EXPECT_NEAR(ord.Competenze, caso.ord * giorno, 1e-9);
+        const QList<Riga> fes = Voci(n, caso.mese, caso.anno, QStringLiteral("FES"));
+        const double festivi = fes.isEmpty() ? 0 : fes.first().Competenze;
+        if (caso.fes == 0)
+        {
+            EXPECT_TRUE(fes.isEmpty());
+        }
+        else
+        {
+            ASSERT_EQ(fes.size(), 1);
+            EXPECT_EQ(fes.first().Riferimento, caso.fes);
+            EXPECT_NEAR(festivi, caso.fes * giorno, 1e-9);
+        }
+        EXPECT_NEAR(ord.Competenze + festivi, (caso.ord + caso.fes) * giorno, 1e-9);
+        EXPECT_NEAR(ord.Competenze + festivi, caso.atteso, kCent);
+    }
+}
+
 // A live-in carer hired in 2023 whose payroll is taken over on 1 March 2025 with its opening
 // balances, and dismissed on Thursday 20 March. Balances: TFR of 2024 1500.00 (15/12/2024), TFR
 // of 2025 200.00 and 100.00 already advanced (15/02/2025), thirteenth month of 2025 195.93,
@@ -463,8 +553,8 @@ TEST_P(TKVTCalcoloTest, DismissalMidMonthSettlesTheHolidayBalance)
 // thirteenth 97.965833; TFR (656.455 + 97.965833 + 171.60) x 2 / 27 = 68.594136. The dismissal
 // month pays the TFR balance 1500 + 200 - 100 + 68.594136 = 1668.594136, the thirteenth month
 // 195.93 + 97.965833 = 293.895833 and the holidays 6.5 + 2.17 = 8.67 days x 45.215 = 392.01405;
-// the TFR of 2024 is revalued by the coefficient of February 2025, the latest published before
-// a termination in March (0.811564 %): 1500 x 0.00811564 = 12.17346.
+// the TFR of 2024 is revalued by the coefficient of March 2025, the month of a termination on
+// the 20th (1.123752 %): 1500 x 0.01123752 = 16.85628.
 TEST_P(TKVTCalcoloTest, ContractTakenOverWithOpeningBalances)
 {
     SKVTDatiContratto base = Badante();
@@ -501,7 +591,8 @@ TEST_P(TKVTCalcoloTest, ContractTakenOverWithOpeningBalances)
     EXPECT_NEAR(ferie.Competenze, 392.01405, 1e-9);
     const Riga rivalutazione = Voce(n, 3, 2025, QStringLiteral("RIVTFR"));
     EXPECT_EQ(rivalutazione.Categoria, QStringLiteral("VALORE_MENSILE"));
-    EXPECT_NEAR(rivalutazione.Competenze, 1500 * 0.811564 / 100, 1e-9);
+    EXPECT_NEAR(rivalutazione.Competenze, 1500 * 1.123752 / 100, 1e-9);
+    EXPECT_NEAR(rivalutazione.Competenze, 16.86, kCent);
 
     // Computing the month of the opening balances leaves their two lines as they were.
     Elabora(c, 2, 2025);
@@ -520,10 +611,13 @@ TEST_P(TKVTCalcoloTest, ContractTakenOverWithOpeningBalances)
 // 70.987654. 2024 accrues 9 x 104.320988 + 3 x 108.024691 = 1262.962963; 2025 5 x 104.320988 +
 // 70.987654 = 592.592593. Revaluation: the 2000.00 of 2023 by the coefficient of December 2024
 // (2.320017 %) = 46.400340; then the fund carried into 2025, 2000 + 46.400340 + 1262.962963 -
-// 500 = 2809.363303, by the coefficient of May 2025 (1.248960 %, the latest published before a
-// termination in June) = 35.087826; total 81.488166, booked once in June.
+// 500 = 2809.363303, by the coefficient of June 2025, the month of the termination: not among
+// the published figures, the office enters it (here 1.561148 %) = 43.858319; total 90.258659,
+// booked once in June.
 TEST_P(TKVTCalcoloTest, TfrRevaluationOverSeveralYearsWithAnAdvance)
 {
+    TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_RivalutazioneTFR WHERE Anno = 2025 AND Mese = 6"), 1);
+    ASSERT_TRUE(TKVTRivalutazioneTFR().Aggiungi(2025, 6, 1.561148, std::nullopt));
     SKVTDatiContratto base =
         Contratto(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5}, 480, QDate(2024, 1, 1), QDate(2020, 6, 1));
     base.PagaCollegataMinimo = false;
@@ -562,9 +656,9 @@ TEST_P(TKVTCalcoloTest, TfrRevaluationOverSeveralYearsWithAnAdvance)
     EXPECT_NEAR(Voce(n, 6, 2025, QStringLiteral("TFR")).Competenze, 3355.56, kCent);
     EXPECT_NEAR(Voce(n, 6, 2025, QStringLiteral("TREDICESIMA")).Competenze, 6 * 1300.0 / 12, 1e-9);
     const double primo = 2000 * 2.320017 / 100;
-    const double rivalutazione = primo + (2000 + primo + anno2024 - 500) * 1.248960 / 100;
+    const double rivalutazione = primo + (2000 + primo + anno2024 - 500) * 1.561148 / 100;
     EXPECT_NEAR(Voce(n, 6, 2025, QStringLiteral("RIVTFR")).Competenze, rivalutazione, 1e-9);
-    EXPECT_NEAR(rivalutazione, 81.49, kCent);
+    EXPECT_NEAR(rivalutazione, 90.26, kCent);
 
     // The revaluation belongs to the dismissal month: computing an earlier month, or the dismissal
     // month again, books it no second time.
@@ -580,6 +674,54 @@ TEST_P(TKVTCalcoloTest, TfrRevaluationOverSeveralYearsWithAnAdvance)
     db.First();
     EXPECT_EQ(db.Fields(0).AsDate(), QDate(2025, 6, 15));
     EXPECT_NEAR(db.Fields(1).AsFloat(), rivalutazione, 1e-9);
+}
+
+// A dismissal whose TFR revaluation needs a coefficient the table lacks: the month is refused,
+// naming the coefficient and where to enter it, and stays exactly as it was (it never pays the
+// fund with a revaluation of 0). Taken over on 1 June 2025 with 1500.00 of TFR accrued up to
+// 2024, dismissed on Friday 20 June 2025: the fund carried into 2025 is revalued by the
+// coefficient of June 2025, which is not among the published figures. Once the administrator
+// enters it (1.561148 %, for the test), the month computes: 1500 x 0.01561148 = 23.41722.
+TEST_P(TKVTCalcoloTest, ADismissalNeedingAMissingCoefficientWaitsForIt)
+{
+    TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_RivalutazioneTFR WHERE Anno = 2025 AND Mese = 6"), 1);
+    SKVTDatiContratto base = Badante();
+    base.DataAss = QDate(2023, 5, 2);
+    base.DataIni = QDate(2025, 6, 1);
+    base.DataLic = QDate(2025, 6, 20);
+    const SKVTDatiContratto c = Registra(base);
+    const QString n = c.NumContratto;
+    TKVTDatiStorici storico = Storico(c, QDate(2025, 6, 1));
+    storico.Dati.TFRMaturatoAnnoPrecedente = 1500;
+    ASSERT_TRUE(storico.Salva());
+    EmettiMese(c, 6, 2025);
+    const QStringList prima = Stato(n);
+
+    QString errore;
+    EXPECT_FALSE(TKVTCalcolo::ElaboraMese(c, 6, 2025, &errore));
+    EXPECT_EQ(errore, QStringLiteral("Passo \"liquidazione_TFR\", contratto %1, mese 06/2025: manca il coefficiente "
+                                     "di rivalutazione del TFR di giugno 2025, necessario alla liquidazione del TFR: "
+                                     "un amministratore lo aggiunge, quando l'ISTAT lo pubblica, nella finestra "
+                                     "\"Indennità\" (Tabelle), scheda \"Rivalutazione TFR\"; poi si elabora di "
+                                     "nuovo il mese")
+                          .arg(n));
+    EXPECT_EQ(Stato(n), prima);
+    EXPECT_TRUE(KVTRigheLog(QStringLiteral("TKVTCalcolo"), 99)
+                    .last()
+                    .startsWith(QStringLiteral("ERRORE - CEDOLINO %1: Elaborazione 06/2025 - %2").arg(n, errore)));
+
+    // An operator cannot enter it, so the month stays refused; the administrator can, and the
+    // month computes.
+    KVTAccedi(10);
+    EXPECT_FALSE(TKVTRivalutazioneTFR().Aggiungi(2025, 6, 1.561148, std::nullopt));
+    EXPECT_FALSE(TKVTCalcolo::ElaboraMese(c, 6, 2025));
+    KVTAccedi(0);
+    ASSERT_TRUE(TKVTRivalutazioneTFR().Aggiungi(2025, 6, 1.561148, std::nullopt));
+    Elabora(c, 6, 2025);
+    const Riga rivalutazione = Voce(n, 6, 2025, QStringLiteral("RIVTFR"));
+    EXPECT_NEAR(rivalutazione.Competenze, 1500 * 1.561148 / 100, 1e-9);
+    EXPECT_NEAR(rivalutazione.Competenze, 23.42, kCent);
+    EXPECT_NE(Stato(n), prima);
 }
 
 // The thirteenth month of November and December 2025 (97.965833 each) under the three ways of

@@ -365,6 +365,23 @@ TEST_P(TKVTMovimentiTest, TfrHistoryAndSettlement)
     const double r2 = capitale * 1.128469 * 0.01;
     EXPECT_NEAR(l.TFRRivalutato, capitale + r2, 1e-9);
     EXPECT_NEAR(l.Rivalutazione, r1 + r2, 1e-9);
+    EXPECT_EQ(l.MeseCoefficienteMancante, 0);
+
+    // Without the coefficient of June 2024 the revaluation is not computed: the month and year
+    // missing are given, never a revaluation of 0 for that year.
+    TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_RivalutazioneTFR WHERE Anno = 2024 AND Mese = 6"), 1);
+    EXPECT_EQ(mov.ElencoTFR(kNum, n)[2].MeseCoefficiente, 6);
+    EXPECT_TRUE(mov.ElencoTFR(kNum, n)[2].CoefficienteMancante);
+    EXPECT_FALSE(mov.ElencoTFR(kNum, n)[1].CoefficienteMancante);
+    l = mov.DateLiquidazioneTFR(kNum);
+    EXPECT_TRUE(l.Liquidato);
+    EXPECT_EQ(l.AnnoCoefficienteMancante, 2024);
+    EXPECT_EQ(l.MeseCoefficienteMancante, 6);
+    EXPECT_EQ(l.Rivalutazione, 0);
+    // A dismissal from 1 to 14 January needs none.
+    TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET DataLic = ?"), 1, {QDate(2024, 1, 10)});
+    EXPECT_EQ(mov.ElencoTFR(kNum, n)[2].MeseCoefficiente, 0);
+    EXPECT_FALSE(mov.ElencoTFR(kNum, n)[2].CoefficienteMancante);
 
     // Dismissed in July with the last TFR row in June: not settled. Without TFR rows: not settled
     // (not "settled in December 1899").

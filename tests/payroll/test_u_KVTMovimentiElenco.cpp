@@ -184,9 +184,12 @@ TEST_P(TKVTMovimentiElencoTest, WorkingDaysSharedOverTheMonth)
         {"dismissed on Tuesday 10/12", QDate(2020, 1, 1), QDate(2024, 12, 10), 12, 2024, 0, 7, 7},
         {"a month before the dismissal month counts 26", QDate(2020, 1, 1), QDate(2025, 3, 15), 1, 2025, 0, 25, 24},
         {"hired on the 1st of a 31-day month with five rest days", QDate(2025, 3, 1), DataNulla(), 3, 2025, 0, 26, 26},
-        // Four days counted less five leave days on timetable days leave nothing to share, never
-        // a negative number of days.
-        {"hired on Friday 27/12 after five leave days", QDate(2024, 12, 27), DataNulla(), 12, 2024, 5, 4, 0},
+        // A part month: its four counted days (not Sundays, from the hiring) are all paid; five
+        // leave days before the hiring are not among them and take none of them.
+        {"hired on Friday 27/12 after five leave days", QDate(2024, 12, 27), DataNulla(), 12, 2024, 5, 4, 4},
+        // A whole month of monthly pay however it starts: hired on Sunday 1 June 2025, the rest
+        // day, 25 days that are not Sundays (2 June a holiday), shared as 26 less the holiday.
+        {"hired on Sunday 1 June, the rest day", QDate(2025, 6, 1), DataNulla(), 6, 2025, 0, 24, 25},
     };
     for (const Caso& k : casi)
     {

@@ -185,6 +185,13 @@ void PreparaArchivio()
     storico.Dati.LavoratoTrimestre = 52;
     storico.Dati.LavoratoUltimaSett = 12;
     ASSERT_TRUE(storico.Salva());
+    // Its dismissal revalues the 2025 fund by the coefficient of March 2026, entered by the office
+    // once ISTAT publishes it (a figure for the test).
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_RivalutazioneTFR WHERE Anno = 2026 AND Mese = 3"),
+                                     1));
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_RivalutazioneTFR (Anno, Mese, Coefficiente, Stato, "
+                                                    "Fonte) VALUES (2026, 3, 1.05, 'ufficio', 'prova')"),
+                                     1));
     Elabora(b, QDate(2026, 2, 1), QDate(2026, 3, 1));
 
     // The months are computed and locked, as the payslip window leaves them.

@@ -177,9 +177,10 @@ TEST_P(TKVTMinimiRetributiviTest, LoadedTablesOfTheContract)
         {"ABS", QDate(2025, 6, 15), 1003.99},
         {"EUNICO", QDate(2026, 5, 1), 811.09},
         {"DDS", QDate(2026, 5, 1), 1601.09}, // table D has no newer revision: 2024 stays in force
-        {"BC", QDate(2026, 5, 1), 776.40},   // table B neither: 2025
-        {"CC", QDate(2026, 5, 1), 7.49},     // level C of table C: no 2026 figure found, 2025 carried over
-        {"GDS", QDate(2026, 5, 1), 10.25},   // level DS of table G as well
+        {"BC", QDate(2025, 12, 31), 776.40},
+        {"BC", QDate(2026, 5, 1), 814.16}, // table B 2026, as read on one page
+        {"CC", QDate(2026, 5, 1), 7.86},   // level C of table C, one page
+        {"GDS", QDate(2026, 5, 1), 10.25}, // level DS of table G: no 2026 figure found, 2025 carried over
     };
     for (const Caso& c : casi)
     {
@@ -198,7 +199,7 @@ TEST_P(TKVTMinimiRetributiviTest, LoadedTablesOfTheContract)
     m.Elenco(QStringLiteral("A"), QDate(2025, 6, 1), n);
     EXPECT_EQ(n, 8);
     m.Elenco(QStringLiteral("C"), QDate(2026, 6, 1), n);
-    EXPECT_EQ(n, 8); // four levels read for 2026, four carried over from 2025
+    EXPECT_EQ(n, 8);
     EXPECT_EQ(m.Revisioni(QStringLiteral("A")), QStringLiteral("01/01/2024\r\n01/01/2025\r\n01/01/2026\r\n"));
 
     TKVTDatabase db;
@@ -209,9 +210,8 @@ TEST_P(TKVTMinimiRetributiviTest, LoadedTablesOfTheContract)
     EXPECT_EQ(db.RecordCount(), 6);
 }
 
-// The function allowance of the live-in levels D and DS goes with every revision of table A:
-// the 2026 amount was not published where read, so the 2025 one stays in force; the other
-// levels have none.
+// The function allowance of the live-in levels D and DS goes with every revision of table A
+// (2026: 207,69, read on one page); the other levels have none.
 TEST_P(TKVTMinimiRetributiviTest, FunctionAllowanceOfLevelsDAndDS)
 {
     TKVTMinimiRetributivi m;
@@ -225,8 +225,9 @@ TEST_P(TKVTMinimiRetributiviTest, FunctionAllowanceOfLevelsDAndDS)
     const Caso casi[] = {
         {"AD", QDate(2024, 6, 1), "INDENNITAFUNZIONE", 196.07},
         {"ADS", QDate(2025, 6, 1), "INDENNITAFUNZIONE", 197.95},
-        {"AD", QDate(2026, 1, 1), "INDENNITAFUNZIONE", 197.95},
-        {"ADS", QDate(2026, 6, 1), "INDENNITAFUNZIONE", 197.95},
+        {"AD", QDate(2025, 12, 31), "INDENNITAFUNZIONE", 197.95},
+        {"AD", QDate(2026, 1, 1), "INDENNITAFUNZIONE", 207.69},
+        {"ADS", QDate(2026, 6, 1), "INDENNITAFUNZIONE", 207.69},
         {"ACS", QDate(2026, 6, 1), "", 0},
     };
     for (const Caso& c : casi)
@@ -239,7 +240,7 @@ TEST_P(TKVTMinimiRetributiviTest, FunctionAllowanceOfLevelsDAndDS)
 }
 
 // Within each table and revision a higher level is never paid less than a lower one, 2026
-// included, where the levels no two sources confirm carry their last known minimum.
+// included, with the figures read on one page and the hourly level A where the pages disagree.
 TEST_P(TKVTMinimiRetributiviTest, MinimumsRiseWithTheLevelInEveryLoadedRevision)
 {
     const QStringList ordine = {QStringLiteral("A"),  QStringLiteral("AS"), QStringLiteral("B"),
@@ -258,7 +259,7 @@ TEST_P(TKVTMinimiRetributiviTest, MinimumsRiseWithTheLevelInEveryLoadedRevision)
         revisioni[chiave].insert(static_cast<int>(ordine.indexOf(livello)),
                                  db.FieldByName(QStringLiteral("Valore")).AsFloat());
     }
-    EXPECT_EQ(revisioni.size(), 15);
+    EXPECT_EQ(revisioni.size(), 16); // A, B, C, E, G: 2024, 2025, 2026; D: 2024
     for (auto it = revisioni.cbegin(); it != revisioni.cend(); ++it)
     {
         SCOPED_TRACE(it.key().toStdString());
@@ -272,10 +273,82 @@ TEST_P(TKVTMinimiRetributiviTest, MinimumsRiseWithTheLevelInEveryLoadedRevision)
             livelloPrecedente = ordine[l.key()];
         }
     }
-    // The hourly level A of 2026 carries its 2025 minimum, below level AS.
+    // The hourly level A of 2026: 6,51 (a video says 6,50), below level AS (6,76).
     TKVTMinimiRetributivi m;
-    EXPECT_DOUBLE_EQ(m.Trova(QStringLiteral("CA"), QDate(2026, 3, 1)).Valore, 5.35);
-    EXPECT_DOUBLE_EQ(m.Trova(QStringLiteral("CAS"), QDate(2026, 3, 1)).Valore, 6.30);
+    EXPECT_DOUBLE_EQ(m.Trova(QStringLiteral("CA"), QDate(2026, 3, 1)).Valore, 6.51);
+    EXPECT_DOUBLE_EQ(m.Trova(QStringLiteral("CAS"), QDate(2026, 3, 1)).Valore, 6.76);
+}
+
+// The 2026 figures as the sources give them, each with the pages it was read on and, where it
+// must be checked against the official table, its mark: one page only, pages that disagree, a
+// figure not found and carried over. A figure entered in the window is the office's: its source
+// and mark go; changing only the probation days keeps them.
+TEST_P(TKVTMinimiRetributiviTest, The2026FiguresWithTheirSourcesAndMarks)
+{
+    struct Caso
+    {
+        const char* codice;
+        QDate data;
+        double valore;
+        double indennita;
+        const char* nota; // the mark's first words; "" none
+        const char* fonte; // a page among the sources; "" none
+    };
+    const QDate d(2026, 3, 1);
+    const Caso casi[] = {
+        {"AA", d, 908.10, 0, "", "ratioquotidiano.it"},
+        {"ACS", d, 1193.84, 0, "", "blogsicilia.it"},
+        {"AD", d, 1404.51, 207.69, "FONTE UNICA per l'indennità di funzione 207,69", "assodigitale.it"},
+        {"ADS", d, 1474.73, 207.69, "FONTE UNICA per l'indennità di funzione 207,69", "dailymotion.com"},
+        {"BB", d, 702.25, 0, "FONTE UNICA:", "assodigitale.it"},
+        {"BBS", d, 737.39, 0, "FONTE UNICA:", "assodigitale.it"},
+        {"BC", d, 814.16, 0, "FONTE UNICA, DUBBIO: 814,16 come letto", "assodigitale.it"},
+        {"CA", d, 6.51, 0, "FONTI DISCORDANTI: 6,51 (archepsicologia.it) e 6,50", "dailymotion.com"},
+        {"CAS", d, 6.76, 0, "FONTE UNICA:", "archepsicologia.it"},
+        {"CB", d, 7.01, 0, "", "professione-lavoro.it"},
+        {"CBS", d, 7.45, 0, "FONTI DISCORDANTI: 7,45 in tre pagine", "zazoom.it"},
+        {"CC", d, 7.86, 0, "FONTE UNICA:", "archepsicologia.it"},
+        {"CCS", d, 8.30, 0, "FONTE UNICA:", "archepsicologia.it"},
+        {"CD", d, 9.57, 0, "FONTE UNICA:", "archepsicologia.it"},
+        {"CDS", d, 9.97, 0, "", "archepsicologia.it"},
+        {"EUNICO", d, 811.09, 0, "FONTE UNICA:", "dailymotion.com"},
+        {"GCS", d, 8.91, 0, "", "blogsicilia.it"},
+        {"GDS", d, 10.25, 0, "RIPORTATO: importo 2026 NON TROVATO", ""},
+        {"DBS", d, 1143.60, 0, "RIPORTATO: importi 2025 e 2026 NON TROVATI", ""},
+        {"ABS", QDate(2025, 3, 1), 1003.99, 0, "", ""}, // earlier revisions carry neither
+    };
+    TKVTMinimiRetributivi m;
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.codice);
+        const SKVTMinimoRetributivo r = m.Trova(QString::fromLatin1(c.codice), c.data);
+        EXPECT_DOUBLE_EQ(r.Valore, c.valore);
+        EXPECT_DOUBLE_EQ(r.IndennitaValore, c.indennita);
+        if (*c.nota)
+            EXPECT_TRUE(r.Nota.startsWith(QString::fromUtf8(c.nota))) << r.Nota.toStdString();
+        else
+            EXPECT_TRUE(r.Nota.isEmpty()) << r.Nota.toStdString();
+        if (*c.fonte)
+            EXPECT_TRUE(r.Fonte.contains(QString::fromUtf8(c.fonte))) << r.Fonte.toStdString();
+        else
+            EXPECT_TRUE(r.Fonte.isEmpty()) << r.Fonte.toStdString();
+    }
+
+    SKVTMinimoRetributivo cc = m.Trova(QStringLiteral("CC"), d);
+    cc.GiorniDiProva = 10;
+    ASSERT_TRUE(m.Salva(cc));
+    EXPECT_TRUE(m.Trova(QStringLiteral("CC"), d).Nota.startsWith(QStringLiteral("FONTE UNICA")));
+    cc.Valore = 7.90;
+    ASSERT_TRUE(m.Salva(cc));
+    const SKVTMinimoRetributivo ufficio = m.Trova(QStringLiteral("CC"), d);
+    EXPECT_DOUBLE_EQ(ufficio.Valore, 7.90);
+    EXPECT_EQ(ufficio.GiorniDiProva, 10);
+    EXPECT_TRUE(ufficio.Nota.isEmpty());
+    EXPECT_TRUE(ufficio.Fonte.isEmpty());
+    SKVTMinimoRetributivo ad = m.Trova(QStringLiteral("AD"), d);
+    ad.IndennitaValore = 210;
+    ASSERT_TRUE(m.Salva(ad));
+    EXPECT_TRUE(m.Trova(QStringLiteral("AD"), d).Nota.isEmpty());
 }
 
 KVT_SU_ENTRAMBI(TKVTMinimiRetributiviTest);

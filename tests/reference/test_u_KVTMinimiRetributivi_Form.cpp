@@ -74,9 +74,23 @@ TEST_P(Tform_KVTMinimiRetributiviTest, NewRevisionAndItsChain)
     EXPECT_EQ(
         KVTRigaGriglia(f.sg_minimi, 0),
         (QStringList{QStringLiteral("CA"), QStringLiteral("A"), QStringLiteral("VALORE ORARIO"), QStringLiteral("No"),
-                     QStringLiteral("€ 5,35"), QStringLiteral("€ 0,00"), QStringLiteral("8"), QStringLiteral("0")}));
+                     QStringLiteral("€ 5,35"), QStringLiteral("€ 0,00"), QStringLiteral("8"), QStringLiteral("0"),
+                     QString()}));
     EXPECT_TRUE(f.edit_valore->isEnabled());
     KVTSalvaSchermata(&f, QStringLiteral("Tform_KVTMinimiRetributivi-") +
+                              QString::fromStdString(KVTNomeBackend({GetParam(), 0})));
+
+    // The 2026 revision: each figure to check against the official table shows its mark, and
+    // every cell of its row the mark and the pages it was read on.
+    KVTScegliVoce(f.cb_altre_versioni, QStringLiteral("01/01/2026"));
+    ASSERT_EQ(f.sg_minimi->rowCount(), 8);
+    EXPECT_EQ(KVTRigaGriglia(f.sg_minimi, 0).mid(0, 5),
+              (QStringList{QStringLiteral("CA"), QStringLiteral("A"), QStringLiteral("VALORE ORARIO"),
+                           QStringLiteral("No"), QStringLiteral("€ 6,51")}));
+    EXPECT_TRUE(KVTRigaGriglia(f.sg_minimi, 0).last().startsWith(QStringLiteral("FONTI DISCORDANTI: 6,51")));
+    EXPECT_TRUE(f.sg_minimi->item(0, 4)->toolTip().contains(QStringLiteral("\nFonte: https://www.archepsicologia.it")));
+    EXPECT_EQ(KVTRigaGriglia(f.sg_minimi, 2).last(), QString()); // level B: two pages agree
+    KVTSalvaSchermata(&f, QStringLiteral("Tform_KVTMinimiRetributivi-2026-") +
                               QString::fromStdString(KVTNomeBackend({GetParam(), 0})));
 
     // A new revision: only its date in the list, an empty grid.
@@ -98,7 +112,8 @@ TEST_P(Tform_KVTMinimiRetributiviTest, NewRevisionAndItsChain)
     EXPECT_EQ(
         KVTRigaGriglia(f.sg_minimi, 0),
         (QStringList{QStringLiteral("CBS"), QStringLiteral("BS"), QStringLiteral("VALORE ORARIO"), QStringLiteral("No"),
-                     QStringLiteral("€ 7,50"), QStringLiteral("€ 12,30"), QStringLiteral("8"), QStringLiteral("15")}));
+                     QStringLiteral("€ 7,50"), QStringLiteral("€ 12,30"), QStringLiteral("8"), QStringLiteral("15"),
+                     QString()}));
     EXPECT_EQ(f.edit_codice->text(), QString()); // the inputs wait for the next level
 
     SKVTMinimoRetributivo nuovo = TKVTMinimiRetributivi().Trova(QStringLiteral("CBS"), inizio);

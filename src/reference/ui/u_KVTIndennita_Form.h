@@ -8,6 +8,8 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
+class QTableWidget;
 class TKVTModificheFinestra;
 
 /// The allowances window: the dated values of a meal ("PASTO") and of an overnight stay
@@ -16,6 +18,11 @@ class TKVTModificheFinestra;
 /// date (a new version, or a change of the version starting that day) or deletes a version; the
 /// last version of a parameter is never deleted. Reading and writing go through TKVTParametri;
 /// only an administrator may change the values.
+///
+/// A second tab, "Rivalutazione TFR", lists the TFR revaluation coefficients by month with
+/// their FOI index, state and source, and lets an administrator add the coefficient of a month
+/// as ISTAT publishes it (month, year, coefficient, optionally the FOI index, checked against
+/// the coefficient). Reading and writing go through TKVTRivalutazioneTFR.
 class Tform_KVTIndennita : public QDialog
 {
     Q_OBJECT
@@ -37,13 +44,29 @@ class Tform_KVTIndennita : public QDialog
     QAction* aSalva = nullptr;
     QAction* aCancella = nullptr;
 
+    QTabWidget* tab_schede = nullptr;
+    QTableWidget* sg_rivalutazione_tfr = nullptr;
+    QComboBox* cb_mese_tfr = nullptr;
+    QLineEdit* edit_anno_tfr = nullptr;
+    QLineEdit* edit_coefficiente_tfr = nullptr;
+    QLineEdit* edit_indice_tfr = nullptr;
+    QPushButton* cmd_aggiungi_tfr = nullptr;
+    QAction* aAggiungiCoefficiente = nullptr;
+
+    /// Fills the grid of the TFR coefficients, newest month first.
+    void CaricaCoefficienti();
+
   public Q_SLOTS:
     void cb_nome_parametroChange();
     void cb_altre_versioniChange();
     void aSalvaExecute();
     void aCancellaExecute();
+    /// Adds the coefficient typed in the TFR tab (asking first; replacing one the office
+    /// entered earlier asks so), shows why when it is refused, and lists the table again.
+    void aAggiungiCoefficienteExecute();
 
   private:
+    QWidget* SchedaRivalutazioneTFR();
     /// Shows the version of the chosen parameter valid at the date.
     void MostraVersione(const QDate& data);
 

@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,7 +50,7 @@ Tform_KVTMinimiRetributivi::Tform_KVTMinimiRetributivi(QWidget* parent)
 {
     setObjectName(QStringLiteral("form_KVTMinimiRetributivi"));
     setWindowTitle(QStringLiteral("Tabelle di Sistema - Minimi Retributivi"));
-    resize(780, 540);
+    resize(940, 540);
     setMinimumSize(700, 481);
 
     auto* principale = new QVBoxLayout(this);
@@ -80,6 +81,8 @@ Tform_KVTMinimiRetributivi::Tform_KVTMinimiRetributivi(QWidget* parent)
                            QStringLiteral("Minimo da inserire"), 8);
     panel_selezione_intervallo = telaio.Selezione;
     sg_minimi = telaio.Griglia;
+    // The notes take what the other columns leave.
+    sg_minimi->horizontalHeader()->setStretchLastSection(true);
     QFrame* inserimento = telaio.Inserimento;
     QGridLayout* griglia = telaio.Campi;
     cb_livello = KVTNuovaCombo(inserimento, QStringLiteral("cb_livello"), true);
@@ -165,7 +168,7 @@ void Tform_KVTMinimiRetributivi::resizeEvent(QResizeEvent* evento)
 
 void Tform_KVTMinimiRetributivi::FormResize()
 {
-    ImpostaLarghezzeColonne(sg_minimi, QStringLiteral("9,8,20,12,12,15,10,12"), sg_minimi->width());
+    ImpostaLarghezzeColonne(sg_minimi, QStringLiteral("6,5,13,9,8,12,7,10,27"), sg_minimi->width());
 }
 
 void Tform_KVTMinimiRetributivi::Inizializza()
@@ -222,12 +225,13 @@ void Tform_KVTMinimiRetributivi::PreparaGriglia()
 {
     RigaSelezionata = -1;
     sg_minimi->clear();
-    sg_minimi->setColumnCount(8);
+    sg_minimi->setColumnCount(9);
     sg_minimi->setRowCount(0);
     sg_minimi->setHorizontalHeaderLabels({QStringLiteral("Codice"), QStringLiteral("Livello"),
                                           QStringLiteral("Tipologia"), QStringLiteral("Convivenza"),
                                           QStringLiteral("Valore"), QStringLiteral("Valore Indennità"),
-                                          QStringLiteral("GG Prova"), QStringLiteral("GG Preavviso")});
+                                          QStringLiteral("GG Prova"), QStringLiteral("GG Preavviso"),
+                                          QStringLiteral("Note")});
     FormResize();
 }
 
@@ -247,12 +251,19 @@ void Tform_KVTMinimiRetributivi::MostraMinimi()
                                    Euro(m.Valore),
                                    Euro(m.IndennitaValore),
                                    QString::number(m.GiorniDiProva),
-                                   QString::number(m.GiorniDiPreavviso)};
+                                   QString::number(m.GiorniDiPreavviso),
+                                   m.Nota};
+        // The mark of a figure to check, and where it was read, on every cell of its row.
+        QString dettaglio = m.Nota;
+        if (!m.Fonte.isEmpty())
+            dettaglio += (dettaglio.isEmpty() ? QString() : QStringLiteral("\n")) + QStringLiteral("Fonte: ") +
+                         m.Fonte;
         for (int c = 0; c < celle.size(); ++c)
         {
             auto* cella = new QTableWidgetItem(celle.at(c));
-            if (c >= 4)
+            if (c >= 4 && c <= 7)
                 cella->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            cella->setToolTip(dettaglio);
             sg_minimi->setItem(i, c, cella);
         }
     }
