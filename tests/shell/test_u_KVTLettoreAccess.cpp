@@ -2,12 +2,14 @@
 #include "u_KVTLettoreAccess.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstring>
@@ -186,6 +188,187 @@ TEST(TKVTLettoreAccessTest, RealFilesReadWhole)
         EXPECT_EQ(tipi, c.tipi);
         ConfrontaRiga(Riga(copia, QLatin1String(c.tabella), c.riga), c.valori);
     }
+}
+
+/// A table as mdb-export prints it: one list per row, one field per column, the text printed or
+/// nothing for NULL (the export prints NULL for the empty text too).
+using TabellaStampata = QList<QList<std::optional<QString>>>;
+
+TabellaStampata Esportazione(const QString& file, const QString& tabella)
+{
+    QProcess p;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    p.setProcessEnvironment(ambiente);
+    const QString formato = QStringLiteral("%Y-%m-%d %H:%M:%S");
+    p.start(QStringLiteral("mdb-export"), {QStringLiteral("-H"), QStringLiteral("-0"), QStringLiteral("NULL"),
+                                           QStringLiteral("-D"), formato, QStringLiteral("-T"), formato,
+                                           QStringLiteral("-b"), QStringLiteral("strip"), file, tabella});
+    EXPECT_TRUE(p.waitForFinished(60000)) << "mdb-export (package mdbtools) missing or stuck";
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    // CSV: texts between double quotes (a quote doubled inside), NULL bare, a row a line.
+    const QString testo = QString::fromUtf8(p.readAllStandardOutput());
+    TabellaStampata righe;
+    QList<std::optional<QString>> riga;
+    qsizetype i = 0;
+    while (i < testo.size())
+    {
+        std::optional<QString> campo;
+        if (testo.at(i) == u'"')
+        {
+            QString valore;
+            for (++i; i < testo.size(); ++i)
+            {
+                if (testo.at(i) == u'"')
+                {
+                    if (i + 1 < testo.size() && testo.at(i + 1) == u'"')
+                        ++i;
+                    else
+                        break;
+                }
+                valore.append(testo.at(i));
+            }
+            ++i;
+            campo = valore;
+        }
+        else
+        {
+            const qsizetype inizio = i;
+            while (i < testo.size() && testo.at(i) != u',' && testo.at(i) != u'\n')
+                ++i;
+            const QString valore = testo.mid(inizio, i - inizio);
+            if (valore != QLatin1String("NULL"))
+                campo = valore;
+        }
+        riga.append(campo);
+        if (i >= testo.size() || testo.at(i) == u'\n')
+        {
+            righe.append(riga);
+            riga.clear();
+        }
+        ++i;
+    }
+    return righe;
+}
+
+QStringList TabelleStampate(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), file});
+    EXPECT_TRUE(p.waitForFinished(60000)) << "mdb-tables (package mdbtools) missing or stuck";
+    return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+/// A value of the copy against the export's text of it, by the column's Jet type.
+void ConfrontaValore(int tipo, const QVariant& letto, const std::optional<QString>& stampato)
+{
+    switch (static_cast<TKVTTipoJet>(tipo))
+    {
+    case TKVTTipoJet::Testo:
+    case TKVTTipoJet::Memo:
+        if (!stampato)
+            EXPECT_TRUE(letto.isNull() || letto.toString().isEmpty()) << letto.toString().toStdString();
+        else
+        {
+            EXPECT_FALSE(letto.isNull());
+            EXPECT_EQ(letto.toString(), *stampato);
+        }
+        return;
+    case TKVTTipoJet::OLE:
+    case TKVTTipoJet::Binario:
+    case TKVTTipoJet::IdReplica:
+        // Kept out of the copy: nothing of them is imported.
+        EXPECT_TRUE(letto.isNull());
+        return;
+    default:
+        break;
+    }
+    ASSERT_EQ(letto.isNull(), !stampato.has_value()) << letto.toString().toStdString();
+    if (!stampato)
+        return;
+    switch (static_cast<TKVTTipoJet>(tipo))
+    {
+    case TKVTTipoJet::Booleano:
+    case TKVTTipoJet::Byte:
+    case TKVTTipoJet::Intero:
+    case TKVTTipoJet::Lungo:
+    {
+        bool ok = false;
+        const qlonglong numero = stampato->toLongLong(&ok);
+        ASSERT_TRUE(ok) << stampato->toStdString();
+        EXPECT_EQ(letto.typeId(), QMetaType::LongLong);
+        EXPECT_EQ(letto.toLongLong(), numero);
+        return;
+    }
+    case TKVTTipoJet::Valuta:
+    case TKVTTipoJet::Singolo:
+    case TKVTTipoJet::Doppio:
+    case TKVTTipoJet::Numerico:
+    {
+        // The export prints its own decimal form of the number.
+        bool ok = false;
+        const double numero = stampato->toDouble(&ok);
+        ASSERT_TRUE(ok) << stampato->toStdString();
+        EXPECT_NEAR(letto.toDouble(), numero, 1e-9 * std::max(1.0, std::fabs(numero)));
+        return;
+    }
+    case TKVTTipoJet::DataOra:
+        EXPECT_EQ(letto.toString(), *stampato);
+        return;
+    default:
+        ADD_FAILURE() << "tipo Jet " << tipo << " senza confronto";
+    }
+}
+
+/// Every value of every table of every real file the tests hold is the value mdb-export
+/// (mdbtools) prints for it, row by row in the file's order; the tables are those it lists.
+/// Among them the Yes/No value of the last column of a row of testV2000.mdb, which is True.
+TEST(TKVTLettoreAccessTest, EveryValueOfEveryRealFileIsTheOneMdbExportPrints)
+{
+    QStringList file;
+    QDirIterator it(QStringLiteral(KVT_DATI_ACCESS), {QStringLiteral("*.mdb")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        file.append(it.next());
+    file.sort();
+    ASSERT_EQ(file.size(), 7);
+    int valori = 0;
+    for (const QString& f : file)
+    {
+        SCOPED_TRACE(f.toStdString());
+        TKVTCopiaAccess copia;
+        TKVTLettoreAccess lettore;
+        ASSERT_TRUE(lettore.Carica(f, copia)) << lettore.Errore().toStdString();
+        EXPECT_TRUE(lettore.Integro()) << lettore.Problemi().join(u'\n').toStdString();
+        EXPECT_EQ(copia.Tabelle(), TabelleStampate(f));
+        for (const QString& tabella : copia.Tabelle())
+        {
+            SCOPED_TRACE(tabella.toStdString());
+            const TabellaStampata stampata = Esportazione(f, tabella);
+            const QList<SKVTColonnaAccess> colonne = copia.Colonne(tabella);
+            QSqlQuery q(copia.Database());
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(tabella)));
+            qsizetype r = 0;
+            for (; q.next(); ++r)
+            {
+                ASSERT_LT(r, stampata.size());
+                ASSERT_EQ(stampata.at(r).size(), colonne.size());
+                for (qsizetype c = 0; c < colonne.size(); ++c)
+                {
+                    SCOPED_TRACE(QStringLiteral("riga %1, colonna %2").arg(r + 1).arg(colonne.at(c).Nome).toStdString());
+                    ConfrontaValore(colonne.at(c).Tipo, q.value(static_cast<int>(c)), stampata.at(r).at(c));
+                    ++valori;
+                }
+            }
+            EXPECT_EQ(r, stampata.size());
+        }
+    }
+    EXPECT_GT(valori, 150);
+    // The value the row-position fault lost.
+    TKVTCopiaAccess copia;
+    TKVTLettoreAccess lettore;
+    ASSERT_TRUE(lettore.Carica(FileAccess(QStringLiteral("jackcess/testV2000.mdb")), copia));
+    EXPECT_EQ(Valore(copia, QStringLiteral("Table1"), QStringLiteral("I"), 1), I(1));
 }
 
 /// The file with 74 columns: memo, Boolean, dates with a time, OLE, a pound sign; NULL memos stay
@@ -402,8 +585,9 @@ TEST(TKVTLettoreAccessTest, TruncatedOrForeignFilesAreReported)
         QString problema;
     };
     const Caso casi[] = {
-        {"data page cut off", 26 * 4096, true,
-         QStringLiteral("Tabella Users: lette 0 righe di 3 (file danneggiato o incompleto)")},
+        {"pages of the table cut off", 26 * 4096, true,
+         QStringLiteral("Tabella Users: struttura illeggibile (la mappa delle pagine è indicata alla pagina 26, fuori "
+                        "dal file)")},
         {"cut within a page", 100000, true,
          QStringLiteral("Il file è danneggiato o incompleto: l'elenco delle tabelle non è leggibile per intero")},
         {"only the header", 1000, false, QString()},
@@ -435,8 +619,9 @@ TEST(TKVTLettoreAccessTest, TruncatedOrForeignFilesAreReported)
     TKVTCopiaAccess copia;
     TKVTLettoreAccess lettore;
     EXPECT_FALSE(lettore.Carica(testo, copia));
-    EXPECT_EQ(lettore.Errore(),
-              QStringLiteral("Il file ") + testo + QStringLiteral(" non è un database Access leggibile"));
+    EXPECT_EQ(lettore.Errore(), QStringLiteral("Il file ") + testo +
+                                    QStringLiteral(" è danneggiato o non è un database Access leggibile: il file non "
+                                                   "ha l'intestazione di un database Access"));
     EXPECT_FALSE(lettore.Carica(cartella.filePath(QStringLiteral("manca.mdb")), copia));
 }
 } // namespace
