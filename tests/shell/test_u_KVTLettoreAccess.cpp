@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -13,6 +14,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mdbtools.h>
 #include <optional>
@@ -567,6 +569,113 @@ TEST(TKVTLettoreAccessTest, EdgeRowsAppendedToARealFileReadBack)
     // Text compares without regard to letter case, as in Access.
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT UserId FROM Users WHERE UserName = 'NUINTUN'")) && q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
+}
+
+/// The checks made before the library follows what a table's definition says, on testV1997.mdb
+/// (pages of 2,048 bytes) damaged at one point each: a definition that goes on at a page outside
+/// the file or at itself, two columns of one name, a table named twice in the list of the
+/// tables. The table is named unreadable with the cause; the other tables read whole.
+TEST(TKVTLettoreAccessTest, DamagedDefinitionsAreRefusedBeforeTheLibraryFollowsThem)
+{
+    QFile origine(FileAccess(QStringLiteral("jackcess/testV1997.mdb")));
+    ASSERT_TRUE(origine.open(QIODevice::ReadOnly));
+    const QByteArray dati = origine.readAll();
+    constexpr qsizetype pagina = 2048;
+    // The definition pages of the tables, from the list the library reads of the whole file.
+    QMap<QString, qsizetype> definizioni;
+    {
+        const QByteArray nome = QFile::encodeName(origine.fileName());
+        MdbHandle* mdb = mdb_open(nome.constData(), MDB_NOFLAGS);
+        ASSERT_NE(mdb, nullptr);
+        mdb_read_catalog(mdb, MDB_TABLE);
+        for (unsigned int i = 0; i < mdb->num_catalog; ++i)
+        {
+            auto* voce = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+            definizioni.insert(QString::fromUtf8(voce->object_name), static_cast<qsizetype>(voce->table_pg));
+        }
+        mdb_close(mdb);
+    }
+    const qsizetype table1 = definizioni.value(QStringLiteral("Table1"));
+    const qsizetype table2 = definizioni.value(QStringLiteral("Table2"));
+    ASSERT_GT(table1, 2);
+    ASSERT_GT(table2, 2);
+    auto intero32 = [](QByteArray& d, qsizetype posizione, quint32 valore)
+    {
+        const quint32 le = qToLittleEndian(valore);
+        std::memcpy(d.data() + posizione, &le, 4);
+    };
+    struct Caso
+    {
+        const char* nome;
+        std::function<void(QByteArray&)> danno;
+        QString problema;
+        QStringList tabelle; // read whole
+    };
+    const Caso casi[] = {
+        {"definition going on outside the file",
+         [&](QByteArray& d) { intero32(d, table2 * pagina + 4, 999); },
+         QStringLiteral("Tabella Table2: struttura illeggibile (la definizione indica la pagina 999, fuori dal file di "
+                        "58 pagine)"),
+         {QStringLiteral("Table1"), QStringLiteral("Table3"), QStringLiteral("Table4")}},
+        {"definition going on at itself",
+         [&](QByteArray& d) { intero32(d, table2 * pagina + 4, static_cast<quint32>(table2)); },
+         QStringLiteral("Tabella Table2: struttura illeggibile (le pagine della definizione si ripetono in cerchio "
+                        "(pagina %1))")
+             .arg(table2),
+         {QStringLiteral("Table1"), QStringLiteral("Table3"), QStringLiteral("Table4")}},
+        {"two columns of one name",
+         [&](QByteArray& d)
+         {
+             // Jet 3 names: a length byte and the letters; the columns of Table1 are A to I.
+             const qsizetype nomi = d.indexOf(QByteArray("\x01" "A\x01" "B", 4), table1 * pagina);
+             ASSERT_GT(nomi, table1 * pagina);
+             ASSERT_LT(nomi, (table1 + 1) * pagina);
+             d[nomi + 3] = 'A';
+         },
+         QStringLiteral("Tabella Table1: struttura illeggibile (due colonne di nome \"A\")"),
+         {QStringLiteral("Table2"), QStringLiteral("Table3"), QStringLiteral("Table4")}},
+        {"a table named twice",
+         [&](QByteArray& d)
+         {
+             // The row of Table2 in the list of the objects (data pages of the table defined at
+             // page 2) takes the name of Table1.
+             bool fatto = false;
+             for (qsizetype p = 0; p < d.size() / pagina && !fatto; ++p)
+             {
+                 const QByteArray pag = d.mid(p * pagina, pagina);
+                 if (pag.at(0) != 0x01 || qFromLittleEndian<quint32>(pag.constData() + 4) != 2)
+                     continue;
+                 const qsizetype i = pag.indexOf("Table2");
+                 if (i >= 0)
+                 {
+                     d[p * pagina + i + 5] = '1';
+                     fatto = true;
+                 }
+             }
+             ASSERT_TRUE(fatto);
+         },
+         QStringLiteral("Tabella Table1: indicata due volte nell'elenco delle tabelle"),
+         {QStringLiteral("Table1"), QStringLiteral("Table3"), QStringLiteral("Table4")}},
+    };
+    QTemporaryDir cartella;
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        QByteArray d = dati;
+        c.danno(d);
+        const QString file = cartella.filePath(QString::fromLatin1(c.nome) + QStringLiteral(".mdb"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(d);
+        f.close();
+        TKVTCopiaAccess copia;
+        TKVTLettoreAccess lettore;
+        ASSERT_TRUE(lettore.Carica(file, copia));
+        EXPECT_EQ(lettore.Problemi(), QStringList{c.problema});
+        EXPECT_EQ(copia.Tabelle(), c.tabelle);
+        if (c.tabelle.contains(QStringLiteral("Table1")))
+            EXPECT_EQ(copia.Righe(QStringLiteral("Table1")), 2);
+    }
 }
 
 /// A file cut short is reported: rows missing from a table, or a size that is not whole pages;
