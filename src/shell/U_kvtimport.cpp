@@ -845,7 +845,10 @@ bool TKVTImport::ImportaArchivio(const QString& primoCodice, IKVTProgresso& prog
             const QString codDat = Testo(riga, QStringLiteral("CodDat"));
             Avviso.clear();
             m_avvisi.clear();
-            ImportaLavoratore(codDip, codDat, progresso);
+            m_esitoLavoratore = TKVTEsitoLavoratore::Importato;
+            m_motivo.clear();
+            if (!ImportaLavoratore(codDip, codDat, progresso))
+                m_esitoLavoratore = TKVTEsitoLavoratore::NonImportato;
             ++fatti;
             switch (m_esitoLavoratore)
             {
@@ -860,7 +863,8 @@ bool TKVTImport::ImportaArchivio(const QString& primoCodice, IKVTProgresso& prog
                 m_giaImportati.append(codDip);
                 break;
             case TKVTEsitoLavoratore::NonImportato:
-                m_nonImportati.append({m_motivo, codDip});
+                m_nonImportati.append(
+                    {m_motivo.isEmpty() ? QStringLiteral("motivo nelle righe del dipendente") : m_motivo, codDip});
                 break;
             }
             ++numero;

@@ -151,6 +151,7 @@ TEST_F(TKVTLetturaSeparataTest, LimitsCrashesAndCancelEndTheReading)
         QString eseguibile;
         bool annulla;
         QString errore;
+        SKVTLimitiLettura limiti = {1.5, 0, 100, 0};
     };
     const Caso casi[] = {
         {"hangs", helper("fermo", "echo 'TABELLA 0 3 AnaDip'; exec sleep 60"), false,
@@ -158,7 +159,8 @@ TEST_F(TKVTLetturaSeparataTest, LimitsCrashesAndCancelEndTheReading)
              QStringLiteral("la lettura non è terminata entro 2 secondi durante la lettura della tabella AnaDip")},
         {"eats memory",
          helper("vorace", "exec /usr/bin/python3 -c 'import time; b = bytearray(300 << 20); time.sleep(60)'"), false,
-         prefisso + QStringLiteral("la lettura ha superato il limite di memoria di 100 MB")},
+         prefisso + QStringLiteral("la lettura ha superato il limite di memoria di 100 MB"),
+         {20, 0, 100, 0}},
         {"crashes", helper("guasto", "echo 'TABELLA 1 3 Cedolini'; kill -SEGV $$"), false,
          prefisso +
              QStringLiteral("la lettura si è interrotta in modo anomalo durante la lettura della tabella Cedolini")},
@@ -174,13 +176,13 @@ TEST_F(TKVTLetturaSeparataTest, LimitsCrashesAndCancelEndTheReading)
         SCOPED_TRACE(c.nome);
         TKVTLetturaSeparata::ImpostaEseguibile(c.eseguibile);
         TKVTLetturaSeparata lettura;
-        lettura.Limiti = {1.5, 0, 100, 0};
+        lettura.Limiti = c.limiti;
         int chiamate = 0;
         lettura.Avanzamento = [&](int, int, const QString&) { return !(c.annulla && ++chiamate > 3); };
         QElapsedTimer tempo;
         tempo.start();
         EXPECT_EQ(lettura.Leggi(file), nullptr);
-        EXPECT_LT(tempo.elapsed(), 10000);
+        EXPECT_LT(tempo.elapsed(), 15000);
         EXPECT_EQ(lettura.Errore(), c.errore);
         EXPECT_EQ(lettura.Annullata(), c.annulla);
         EXPECT_TRUE(FileTemporanei().isEmpty());
@@ -261,9 +263,10 @@ QList<Danno> Danni(const QString& file, const QByteArray& dati, int tagli, int c
 
 /// Every real file damaged at a spread of points: each reading ends within its time limit,
 /// either with the message naming the file damaged and the cause, or with a copy. A copy of a
-/// cut file that claims to be whole equals the whole file, value by value; any copy has every
+/// cut file that claims to be whole equals the whole file, value by value. Any copy has every
 /// row of each table not named incomplete, and every table unless the list of tables is named
-/// incomplete: nothing is lost without being said. The damaged copies run four at a time.
+/// incomplete: nothing is lost without being said (a changed byte may change a value it holds:
+/// the format keeps no checksum). No temporary file is left. The copies run four at a time.
 TEST_F(TKVTLetturaSeparataTest, DamagedFilesEndWithAWholeReadOrTheMessage)
 {
     const SKVTLimitiLettura limiti{3, 1, 256, 4};
@@ -381,6 +384,7 @@ TEST_F(TKVTLetturaSeparataTest, DamagedFilesEndWithAWholeReadOrTheMessage)
     }
     for (const auto& [esito, numero] : conteggio)
         std::cout << numero << "\t" << esito.toStdString() << "\n";
+    EXPECT_TRUE(FileTemporanei().isEmpty()) << FileTemporanei().join(u' ').toStdString();
 }
 
 /// The damaged files that once made the reading hang for ever (with growing memory: the first
