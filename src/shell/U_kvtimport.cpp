@@ -15,6 +15,7 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -134,17 +135,34 @@ TKVTImport::~TKVTImport() = default;
 bool TKVTImport::Connetti(const QString& percorso)
 {
     Disconnetti();
-    auto copia = std::make_unique<TKVTCopiaAccess>();
-    TKVTLettoreAccess lettore;
-    if (!lettore.Carica(percorso, *copia))
+    m_erroreConnessione.clear();
+    m_letturaAnnullata = false;
+    // A damaged file can make the reader hang, eat memory or crash: it runs in a process of its
+    // own, which ends in any case, and the office's database is not touched.
+    TKVTLetturaSeparata lettura;
+    lettura.Limiti = LimitiLettura;
+    lettura.Avanzamento = AvanzamentoLettura;
+    std::unique_ptr<TKVTCopiaAccess> copia;
+    try
     {
-        m_erroreConnessione = lettore.Errore();
+        copia = lettura.Leggi(percorso);
+    }
+    catch (const EKVTDatabase& e)
+    {
+        m_erroreConnessione = QStringLiteral("Impossibile leggere il file ") + percorso + QStringLiteral(": ") +
+                              e.Messaggio();
         return false;
     }
-    m_erroreConnessione.clear();
-    m_problemiLettura = lettore.Problemi();
-    m_tabelleIncomplete = lettore.TabelleIncomplete();
-    m_catalogoIncompleto = lettore.CatalogoIncompleto();
+    if (!copia)
+    {
+        m_erroreConnessione = lettura.Errore();
+        m_letturaAnnullata = lettura.Annullata();
+        return false;
+    }
+    const SKVTEsitoLettura esito = lettura.Esito();
+    m_problemiLettura = esito.Problemi;
+    m_tabelleIncomplete = esito.TabelleIncomplete;
+    m_catalogoIncompleto = esito.CatalogoIncompleto;
     m_copia = std::move(copia);
     return true;
 }
@@ -701,6 +719,8 @@ bool TKVTImport::ImportaLavoratore(const QString& codDip, const QString& codDat,
         QStringLiteral("COD.DIP: ") + codDip + QStringLiteral(" - COD.DAT: ") + codDat + QStringLiteral(" - ");
     auto nonImportato = [&](const QString& motivo)
     {
+        m_esitoLavoratore = TKVTEsitoLavoratore::NonImportato;
+        m_motivo = motivo;
         progresso.Registra(prefisso + QStringLiteral("NON importato: ") + motivo);
         return false;
     };
@@ -727,6 +747,7 @@ bool TKVTImport::ImportaLavoratore(const QString& codDip, const QString& codDat,
     if (licenziato)
     {
         unita.Commit();
+        m_esitoLavoratore = TKVTEsitoLavoratore::Licenziato;
         progresso.Registra(prefisso + QStringLiteral("dipendente licenziato: importate le sole anagrafiche"));
         progresso.Registra(prefisso + QStringLiteral("importato con successo"));
         return true;
@@ -743,6 +764,7 @@ bool TKVTImport::ImportaLavoratore(const QString& codDip, const QString& codDat,
             db.First();
             const QString numero = db.FieldByName(QStringLiteral("NumContratto")).AsString();
             unita.Commit();
+            m_esitoLavoratore = TKVTEsitoLavoratore::GiaImportato;
             progresso.Registra(prefisso + QStringLiteral("già importato: contratto NUM ") + numero +
                                QStringLiteral(" presente, non importato di nuovo"));
             return true;
@@ -753,6 +775,7 @@ bool TKVTImport::ImportaLavoratore(const QString& codDip, const QString& codDat,
     if (numero.isEmpty())
         return nonImportato(motivo);
     unita.Commit();
+    m_esitoLavoratore = TKVTEsitoLavoratore::Importato;
     for (const QString& avviso : m_avvisi)
         progresso.Registra(prefisso + avviso);
     if (!Avviso.isEmpty())
@@ -763,21 +786,31 @@ bool TKVTImport::ImportaLavoratore(const QString& codDip, const QString& codDat,
 
 bool TKVTImport::ImportaArchivio(const QString& primoCodice, IKVTProgresso& progresso, int totale, int modalita)
 {
+    m_importati.clear();
+    m_licenziati.clear();
+    m_giaImportati.clear();
+    m_nonImportati.clear();
+    m_nonElaborati.clear();
+    m_interruzione.clear();
     if (!KVTLivelloConsente(TKVTAmbito::TabelleSistema))
     {
         KVTModificaConsentita(TKVTAmbito::TabelleSistema, kSorgente, QStringLiteral("IMPORTAZIONE DATABASE"));
         const QString riservata = QStringLiteral("Operazione riservata all'amministratore di sistema");
         progresso.Registra(riservata);
         KVTInterazione().Messaggio(riservata, TKVTTipoMessaggio::Avviso);
+        m_interruzione = QStringLiteral("non eseguita: operazione riservata all'amministratore di sistema");
+        Concludi(progresso, TKVTEsitoImportazione::Errori);
         return false;
     }
     Modalita = modalita;
     QString codDip;
+    QList<QSqlRecord> dipendenti;
+    qsizetype fatti = 0;
     try
     {
         QVariantList parametri;
         const QString selezione = TestoSelezione(primoCodice, parametri);
-        const QList<QSqlRecord> dipendenti = Righe(selezione, parametri);
+        dipendenti = Righe(selezione, parametri);
 
         bool backup = false;
         {
@@ -792,7 +825,13 @@ bool TKVTImport::ImportaArchivio(const QString& primoCodice, IKVTProgresso& prog
             if (!KVTInterazione().Domanda(QStringLiteral("ATTENZIONE: Backup del database NON RIUSCITO!\r\n\r\n"
                                                          "Procedere comunque con l'importazione?"),
                                           TKVTTipoMessaggio::Avviso))
+            {
+                m_interruzione = QStringLiteral("non avviata: backup del database non riuscito");
+                for (const QSqlRecord& riga : dipendenti)
+                    m_nonElaborati.append(Testo(riga, QStringLiteral("CodDip")));
+                Concludi(progresso, TKVTEsitoImportazione::Annullata);
                 return true;
+            }
         }
 
         int numero = 0;
@@ -806,7 +845,28 @@ bool TKVTImport::ImportaArchivio(const QString& primoCodice, IKVTProgresso& prog
             const QString codDat = Testo(riga, QStringLiteral("CodDat"));
             Avviso.clear();
             m_avvisi.clear();
-            ImportaLavoratore(codDip, codDat, progresso);
+            m_esitoLavoratore = TKVTEsitoLavoratore::Importato;
+            m_motivo.clear();
+            if (!ImportaLavoratore(codDip, codDat, progresso))
+                m_esitoLavoratore = TKVTEsitoLavoratore::NonImportato;
+            ++fatti;
+            switch (m_esitoLavoratore)
+            {
+            case TKVTEsitoLavoratore::Importato:
+                m_importati.append(codDip);
+                break;
+            case TKVTEsitoLavoratore::Licenziato:
+                m_importati.append(codDip);
+                m_licenziati.append(codDip);
+                break;
+            case TKVTEsitoLavoratore::GiaImportato:
+                m_giaImportati.append(codDip);
+                break;
+            case TKVTEsitoLavoratore::NonImportato:
+                m_nonImportati.append(
+                    {m_motivo.isEmpty() ? QStringLiteral("motivo nelle righe del dipendente") : m_motivo, codDip});
+                break;
+            }
             ++numero;
             if (!progresso.Avanza(QStringLiteral("%1 di %2").arg(numero).arg(totale)))
                 Annullato = true;
@@ -815,15 +875,90 @@ bool TKVTImport::ImportaArchivio(const QString& primoCodice, IKVTProgresso& prog
         if (Annullato)
         {
             KVTInterazione().ElaboraMessaggi();
-            progresso.Registra(QStringLiteral("IMPORTAZIONE ANNULLATA DALL'UTENTE"));
+            for (qsizetype i = fatti; i < dipendenti.size(); ++i)
+                m_nonElaborati.append(Testo(dipendenti.at(i), QStringLiteral("CodDip")));
+            m_interruzione = QStringLiteral("annullata dall'utente");
+            Concludi(progresso, TKVTEsitoImportazione::Annullata);
+            return true;
         }
+        Concludi(progresso, TKVTEsitoImportazione::Successo);
         return true;
     }
     catch (const std::exception& errore)
     {
         progresso.Registra(QStringLiteral("ERRORE importazione codice dipendente ") + codDip);
         const auto* database = dynamic_cast<const EKVTDatabase*>(&errore);
-        progresso.Registra(database ? database->Messaggio() : QString::fromLocal8Bit(errore.what()));
+        const QString causa = database ? database->Messaggio() : QString::fromLocal8Bit(errore.what());
+        progresso.Registra(causa);
+        // The worker in progress was rolled back: he and the ones after him are not imported.
+        for (qsizetype i = fatti; i < dipendenti.size(); ++i)
+            m_nonElaborati.append(Testo(dipendenti.at(i), QStringLiteral("CodDip")));
+        m_interruzione = (codDip.isEmpty() ? QStringLiteral("interrotta da un errore: ")
+                                           : QStringLiteral("interrotta dall'errore al dipendente ") + codDip +
+                                                 QStringLiteral(": ")) +
+                         causa;
+        Concludi(progresso, TKVTEsitoImportazione::Errori);
         return false;
     }
+}
+
+void TKVTImport::Concludi(IKVTProgresso& progresso, TKVTEsitoImportazione esito)
+{
+    // Workers not imported make the run one with errors, also when it was cancelled later.
+    m_esito = !m_nonImportati.isEmpty() ? TKVTEsitoImportazione::Errori : esito;
+    for (const QString& riga : Riepilogo())
+        progresso.Registra(riga);
+    progresso.Registra(TestoEsito());
+}
+
+QString TKVTImport::TestoEsito() const
+{
+    switch (m_esito)
+    {
+    case TKVTEsitoImportazione::Successo:
+        return QStringLiteral("IMPORTAZIONE TERMINATA CON SUCCESSO");
+    case TKVTEsitoImportazione::Errori:
+        return QStringLiteral("IMPORTAZIONE TERMINATA CON ERRORI");
+    case TKVTEsitoImportazione::Annullata:
+        break;
+    }
+    return QStringLiteral("IMPORTAZIONE ANNULLATA DALL'UTENTE");
+}
+
+QStringList TKVTImport::Riepilogo(int massimoCodici) const
+{
+    auto codici = [massimoCodici](const QStringList& elenco)
+    {
+        if (massimoCodici < 0 || elenco.size() <= massimoCodici)
+            return elenco.join(QStringLiteral(", "));
+        return elenco.mid(0, massimoCodici).join(QStringLiteral(", ")) +
+               QStringLiteral(", … (altri %1)").arg(elenco.size() - massimoCodici);
+    };
+    QString testa = QStringLiteral("RIEPILOGO - dipendenti importati: %1").arg(m_importati.size());
+    if (!m_licenziati.isEmpty())
+        testa += QStringLiteral(" (di cui licenziati, con le sole anagrafiche: %1)").arg(m_licenziati.size());
+    if (!m_giaImportati.isEmpty())
+        testa += QStringLiteral(" - già importati in precedenza: %1").arg(m_giaImportati.size());
+    testa += QStringLiteral(" - non importati: %1").arg(m_nonImportati.size());
+    if (!m_nonElaborati.isEmpty())
+        testa += QStringLiteral(" - non elaborati: %1").arg(m_nonElaborati.size());
+    QStringList righe{testa};
+    // The workers not imported by reason (a timetable's details left out), in the order met.
+    QList<QPair<QString, QStringList>> motivi;
+    for (const auto& [motivo, codice] : m_nonImportati)
+    {
+        const QString chiave = motivo.section(QStringLiteral(" ("), 0, 0);
+        auto it = std::find_if(motivi.begin(), motivi.end(), [&chiave](const auto& m) { return m.first == chiave; });
+        if (it == motivi.end())
+            motivi.append({chiave, {codice}});
+        else
+            it->second.append(codice);
+    }
+    for (const auto& [motivo, elenco] : motivi)
+        righe.append(QStringLiteral("  NON importati (%1) - %2: %3").arg(elenco.size()).arg(motivo, codici(elenco)));
+    if (!m_interruzione.isEmpty())
+        righe.append(QStringLiteral("  Importazione ") + m_interruzione);
+    if (!m_nonElaborati.isEmpty())
+        righe.append(QStringLiteral("  Dipendenti non elaborati (%1): %2").arg(m_nonElaborati.size()).arg(codici(m_nonElaborati)));
+    return righe;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "U_kvtdatatypes.h"
+#include "u_KVTLetturaSeparata.h"
 
 #include <QDate>
 #include <QList>
@@ -8,10 +9,22 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class IKVTProgresso;
 class TKVTCopiaAccess;
+
+/// How an import run ended.
+enum class TKVTEsitoImportazione
+{
+    /// Every worker of the run imported (or found imported already).
+    Successo,
+    /// Workers not imported, or the run stopped by an error (or refused to the user).
+    Errori,
+    /// Stopped by the user ("Annulla", or No to the question after a failed backup).
+    Annullata,
+};
 
 /// The import of the database of the earlier generation of the program (an Access file): its
 /// workers, their employers and the persons they assist become persons, and each worker who was
@@ -48,9 +61,17 @@ class TKVTImport
 
     // The file ----------------------------------------------------------------------------------
 
-    /// Reads the Access file into the in-memory copy; false when it cannot be opened as an
-    /// Access database (ErroreConnessione() says why), leaving no copy.
+    /// Reads the Access file into the in-memory copy, in the program's helper process
+    /// (TKVTLetturaSeparata, within LimitiLettura); false when it cannot be read, leaving no
+    /// copy: ErroreConnessione() says why ("Il file … è danneggiato o non è un database Access
+    /// leggibile: " and the cause), or the reading was cancelled (LetturaAnnullata()).
     bool Connetti(const QString& percorso);
+    /// The time and memory the reading of the file may take.
+    SKVTLimitiLettura LimitiLettura;
+    /// The progress of the reading (tables read, tables, the table being read), called often
+    /// while it runs; false ends it.
+    std::function<bool(int lette, int tabelle, const QString& tabella)> AvanzamentoLettura;
+    bool LetturaAnnullata() const { return m_letturaAnnullata; }
     /// Takes a copy built elsewhere (an SQLite database shaped as the reader builds it).
     void ConnettiCopia(std::unique_ptr<TKVTCopiaAccess> copia);
     /// Drops the copy, when there is one.
@@ -125,14 +146,26 @@ class TKVTImport
     /// RIUSCITO" and the question whether to go on (No imports nothing). Then each worker in a
     /// unit of work of its own, with its lines ("COD.DIP: … - COD.DAT: … - importato con successo",
     /// or "… - NON importato: " and the reason, the notices before); after each worker the
-    /// progress advances with "n di totale" and may cancel the run ("IMPORTAZIONE ANNULLATA
-    /// DALL'UTENTE" once the worker in progress is done). The lines go to the progress's list.
-    /// An unexpected error (a database error, a column missing from the file) rolls its worker
-    /// back and ends the run with "ERRORE importazione codice dipendente " + code and the cause:
-    /// false. Anyone but an administrator is refused with "Operazione riservata all'amministratore
-    /// di sistema" and the log line "ERRORE - IMPORTAZIONE DATABASE: Operazione non consentita
-    /// all'utente …": false, nothing written.
+    /// progress advances with "n di totale" and may cancel the run once the worker in progress is
+    /// done. An unexpected error (a database error, a column missing from the file) rolls its
+    /// worker back and ends the run with "ERRORE importazione codice dipendente " + code and the
+    /// cause: false. Anyone but an administrator is refused with "Operazione riservata
+    /// all'amministratore di sistema" and the log line "ERRORE - IMPORTAZIONE DATABASE:
+    /// Operazione non consentita all'utente …": false, nothing written.
+    ///
+    /// The run ends with its summary (Riepilogo()) and, last, the outcome (TestoEsito()):
+    /// "IMPORTAZIONE TERMINATA CON SUCCESSO", "IMPORTAZIONE TERMINATA CON ERRORI" (a worker not
+    /// imported, or the run stopped by an error) or "IMPORTAZIONE ANNULLATA DALL'UTENTE". The
+    /// lines go to the progress's list.
     bool ImportaArchivio(const QString& primoCodice, IKVTProgresso& progresso, int totale, int modalita);
+
+    /// How the last run ended, and its last line.
+    TKVTEsitoImportazione Esito() const { return m_esito; }
+    QString TestoEsito() const;
+    /// The summary of the last run: "RIEPILOGO - dipendenti importati: …", the workers not
+    /// imported by reason with their codes, and why the run stopped early when it did. Lists of
+    /// codes longer than `massimoCodici` (when not negative) end with "… (altri n)".
+    QStringList Riepilogo(int massimoCodici = -1) const;
 
   private:
     QList<QSqlRecord> Righe(const QString& sql, const QVariantList& parametri = {}) const;
@@ -151,4 +184,24 @@ class TKVTImport
     QSqlRecord m_dipendente; // the current AnaDip row
     QSqlRecord m_datore;     // its AnaDat row (empty when the file has none)
     QStringList m_avvisi;
+    bool m_letturaAnnullata = false;
+
+    // How the current worker ended (ImportaLavoratore) and the run's summary.
+    enum class TKVTEsitoLavoratore
+    {
+        Importato,
+        Licenziato,
+        GiaImportato,
+        NonImportato,
+    };
+    void Concludi(IKVTProgresso& progresso, TKVTEsitoImportazione esito);
+    TKVTEsitoLavoratore m_esitoLavoratore = TKVTEsitoLavoratore::Importato;
+    QString m_motivo; // why the current worker was not imported
+    TKVTEsitoImportazione m_esito = TKVTEsitoImportazione::Successo;
+    QStringList m_importati;
+    QStringList m_licenziati;
+    QStringList m_giaImportati;
+    QList<QPair<QString, QString>> m_nonImportati; // reason, worker code
+    QStringList m_nonElaborati;
+    QString m_interruzione; // why the run stopped before its last worker
 };

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -40,6 +41,18 @@ struct SKVTColonnaAccess
     int Tipo = 0;
 
     bool operator==(const SKVTColonnaAccess&) const = default;
+};
+
+/// What a reading of an Access file found besides the rows (see TKVTLettoreAccess); it travels
+/// with the copy when the copy is written to a file.
+struct SKVTEsitoLettura
+{
+    QString Versione;
+    QStringList Problemi;
+    QStringList TabelleIncomplete;
+    bool CatalogoIncompleto = false;
+
+    bool operator==(const SKVTEsitoLettura&) const = default;
 };
 
 /// The copy of an Access database in an in-memory SQLite database, where the import runs its
@@ -89,6 +102,13 @@ class TKVTCopiaAccess
     /// The number of rows of a table.
     int Righe(const QString& tabella) const;
 
+    /// Writes the copy, with the columns of its tables and `esito`, into the SQLite file
+    /// `file` (a new file, or an empty one). Throws EKVTDatabase when it cannot.
+    void Salva(const QString& file, const SKVTEsitoLettura& esito);
+    /// A new copy in memory of a file written by Salva, and its `esito`. Throws EKVTDatabase
+    /// when the file cannot be read as one.
+    static std::unique_ptr<TKVTCopiaAccess> Apri(const QString& file, SKVTEsitoLettura& esito);
+
     /// The declaration of a column of that Jet type in the copy ("TEXT COLLATE NOCASE",
     /// "INTEGER", "REAL", "TEXT", or the empty text for the columns that hold NULL).
     static QString TipoSQLite(int tipoJet);
@@ -126,7 +146,15 @@ class TKVTCopiaAccess
 /// Reads an Access database file (Jet 3 or Jet 4, .mdb) whole into a TKVTCopiaAccess: every
 /// table of the user (system tables left out), every column with its Jet type, every row.
 /// Texts arrive as Unicode; numbers are taken from their raw bytes, so the regional settings
-/// (a decimal comma) change nothing.
+/// (a decimal comma) change nothing. A column a row does not hold (a row written before the
+/// column was added) reads NULL, a Yes/No column false.
+///
+/// The list of the tables is read here, not by the library, and each table is checked before
+/// the library follows its page numbers: a page outside the file, a table definition whose pages
+/// run in a circle, a usage map pointing outside the file, an impossible number of columns or
+/// two columns of the same name make the table unreadable (named in Problemi()), since the
+/// library would read at random there, loop or stop. A damaged file can still make the library
+/// hang or fail: the program reads files in a process of its own (TKVTLetturaSeparata).
 ///
 /// A table that cannot be read whole is reported, not hidden: a file cut short yields fewer
 /// rows than its table counts, and a memo too long for the reader would be cut; the table is
@@ -138,13 +166,20 @@ class TKVTLettoreAccess
     /// The longest text or memo value read whole, in bytes of UTF-8.
     static constexpr int KVT_DIMENSIONE_CAMPO = 1 << 20;
 
-    /// Opens the file and loads every table into `copia`. False when the file cannot be opened
-    /// as an Access database (Errore() says why); true otherwise, also when some table could
-    /// not be read whole (see Problemi()).
+    /// Opens the file and loads every table into `copia`. False when the file cannot be read
+    /// as an Access database (Errore() and Causa() say why); true otherwise, also when some
+    /// table could not be read whole (see Problemi()).
     bool Carica(const QString& percorso, TKVTCopiaAccess& copia);
 
-    /// Why the file could not be opened; empty after a successful Carica.
-    QString Errore() const { return m_errore; }
+    /// Called before each table is read: its position (0 for the first), the number of tables
+    /// and its name.
+    std::function<void(int indice, int tabelle, const QString& tabella)> Avanzamento;
+
+    /// "Il file … è danneggiato o non è un database Access leggibile: " and the cause; empty
+    /// after a successful Carica.
+    QString Errore() const;
+    /// Why the file could not be read, in a few words (empty after a successful Carica).
+    QString Causa() const { return m_causa; }
     /// One line per table not read whole ("Tabella AnaDip: lette 70 righe di 73"), in order.
     QStringList Problemi() const { return m_problemi; }
     /// The tables that could not be read whole.
@@ -157,8 +192,15 @@ class TKVTLettoreAccess
     /// "JET3" or "JET4" (or the later Access versions) of the last file opened.
     QString Versione() const { return m_versione; }
 
+    /// The message of a file that cannot be read: "Il file <percorso> è danneggiato o non è un
+    /// database Access leggibile: <causa>".
+    static QString MessaggioIlleggibile(const QString& percorso, const QString& causa);
+
   private:
-    QString m_errore;
+    void Problema(const QString& tabella, const QString& testo);
+
+    QString m_percorso;
+    QString m_causa;
     QStringList m_problemi;
     QStringList m_incomplete;
     QString m_versione;

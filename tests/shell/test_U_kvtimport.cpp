@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -132,6 +133,12 @@ const QStringList kRighePrimaImportazione = {
     QStringLiteral("COD.DIP: 0006 - COD.DAT: D2 - importato con successo"),
     QStringLiteral("COD.DIP: 0007 - COD.DAT: D2 - NON importato: orario di lavoro non valido o sovrapposto (giorno non "
                    "riconosciuto, dalle 09:00 alle 13:00)"),
+    QStringLiteral("RIEPILOGO - dipendenti importati: 4 (di cui licenziati, con le sole anagrafiche: 1) - non "
+                   "importati: 3"),
+    QStringLiteral("  NON importati (1) - data di assunzione mancante: 0003"),
+    QStringLiteral("  NON importati (1) - datore di lavoro non presente nel database di origine: 0004"),
+    QStringLiteral("  NON importati (1) - orario di lavoro non valido o sovrapposto: 0007"),
+    QStringLiteral("IMPORTAZIONE TERMINATA CON ERRORI"),
 };
 
 /// The whole run: persons found or inserted, their roles, the contracts linked to the persons and
@@ -269,6 +276,62 @@ TEST_P(TKVTImportTest, ImportOfWorkersOfEveryKind)
         << righe.join(u'\n').toStdString();
     EXPECT_TRUE(righe.contains(QStringLiteral("COD.DIP: 0006 - COD.DAT: D2 - già importato: contratto NUM ") +
                                c6.numero + QStringLiteral(" presente, non importato di nuovo")));
+    EXPECT_EQ(righe.mid(righe.size() - 5, 1),
+              QStringList{QStringLiteral("RIEPILOGO - dipendenti importati: 1 (di cui licenziati, con le sole "
+                                         "anagrafiche: 1) - già importati in precedenza: 3 - non importati: 3")});
+    EXPECT_EQ(righe.last(), QStringLiteral("IMPORTAZIONE TERMINATA CON ERRORI"));
+}
+
+/// The end of a run says what happened: how many workers imported, those not imported by reason
+/// with their codes, whether the run stopped early and why, and last the outcome, success only
+/// when every worker imported.
+TEST_P(TKVTImportTest, TheEndOfARunSaysWhatHappened)
+{
+    // Only the workers that import.
+    Dati buoni = DatiDiProva();
+    QList<Riga>& dipendenti = buoni[QStringLiteral("AnaDip")];
+    dipendenti.erase(std::remove_if(dipendenti.begin(), dipendenti.end(),
+                                    [](const Riga& r)
+                                    {
+                                        const QString codice = r.value(QStringLiteral("CodDip")).toString();
+                                        return codice == QLatin1String("0003") || codice == QLatin1String("0004") ||
+                                               codice == QLatin1String("0007");
+                                    }),
+                     dipendenti.end());
+    {
+        TKVTImport import;
+        import.ConnettiCopia(Copia(buoni, kTipiBase));
+        const std::unique_ptr<IKVTProgresso> progresso = interazione.NuovoProgresso();
+        ASSERT_TRUE(import.ImportaArchivio(QString(), *progresso, 4, 0));
+        EXPECT_EQ(import.Esito(), TKVTEsitoImportazione::Successo);
+        EXPECT_EQ(interazione.RigheProgresso.mid(interazione.RigheProgresso.size() - 2),
+                  (QStringList{QStringLiteral("RIEPILOGO - dipendenti importati: 4 (di cui licenziati, con le sole "
+                                              "anagrafiche: 1) - non importati: 0"),
+                               QStringLiteral("IMPORTAZIONE TERMINATA CON SUCCESSO")}));
+    }
+
+    // The whole file again, cancelled after four workers: two found imported by the run above,
+    // two not imported; a run with errors, and the rest not processed.
+    interazione.RigheProgresso.clear();
+    interazione.AnnullaAlPasso = 4;
+    TKVTImport import;
+    import.ConnettiCopia(Copia(DatiDiProva(), kTipiBase));
+    const std::unique_ptr<IKVTProgresso> progresso = interazione.NuovoProgresso();
+    ASSERT_TRUE(import.ImportaArchivio(QString(), *progresso, 7, 0));
+    EXPECT_EQ(import.Esito(), TKVTEsitoImportazione::Errori);
+    const QStringList fine = {
+        QStringLiteral("RIEPILOGO - dipendenti importati: 0 - già importati in precedenza: 2 - non importati: 2 - "
+                       "non elaborati: 3"),
+        QStringLiteral("  NON importati (1) - data di assunzione mancante: 0003"),
+        QStringLiteral("  NON importati (1) - datore di lavoro non presente nel database di origine: 0004"),
+        QStringLiteral("  Importazione annullata dall'utente"),
+        QStringLiteral("  Dipendenti non elaborati (3): 0005, 0006, 0007"),
+        QStringLiteral("IMPORTAZIONE TERMINATA CON ERRORI"),
+    };
+    EXPECT_EQ(interazione.RigheProgresso.mid(interazione.RigheProgresso.size() - fine.size()), fine);
+    // The message's summary gives a few codes only.
+    const QStringList breve = import.Riepilogo(2);
+    EXPECT_EQ(breve.at(4), QStringLiteral("  Dipendenti non elaborati (3): 0005, 0006, … (altri 1)"));
 }
 
 /// The integer and number columns of the earlier database may be of any Jet type that holds
@@ -396,7 +459,11 @@ TEST_P(TKVTImportTest, CancelBackupAndRights)
 {
     interazione.AnnullaAlPasso = 2;
     ASSERT_TRUE(Importa(Copia(DatiDiProva(), kTipiBase)));
-    EXPECT_EQ(righe.last(), QStringLiteral("IMPORTAZIONE ANNULLATA DALL'UTENTE"));
+    EXPECT_EQ(righe.mid(righe.size() - 4),
+              (QStringList{QStringLiteral("RIEPILOGO - dipendenti importati: 2 - non importati: 0 - non elaborati: 5"),
+                           QStringLiteral("  Importazione annullata dall'utente"),
+                           QStringLiteral("  Dipendenti non elaborati (5): 0003, 0004, 0005, 0006, 0007"),
+                           QStringLiteral("IMPORTAZIONE ANNULLATA DALL'UTENTE")}));
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM tb_Contratti")), 2);
     interazione.AnnullaAlPasso = -1;
 
@@ -409,7 +476,13 @@ TEST_P(TKVTImportTest, CancelBackupAndRights)
     ostacolo.close();
     interazione.Risposte = {false};
     ASSERT_TRUE(Importa(Copia(DatiDiProva(), kTipiBase)));
-    EXPECT_EQ(righe, QStringList{QStringLiteral("Backup del database NON RIUSCITO")});
+    EXPECT_EQ(righe, (QStringList{QStringLiteral("Backup del database NON RIUSCITO"),
+                                  QStringLiteral("RIEPILOGO - dipendenti importati: 0 - non importati: 0 - non "
+                                                 "elaborati: 7"),
+                                  QStringLiteral("  Importazione non avviata: backup del database non riuscito"),
+                                  QStringLiteral("  Dipendenti non elaborati (7): 0001, 0002, 0003, 0004, 0005, "
+                                                 "0006, 0007"),
+                                  QStringLiteral("IMPORTAZIONE ANNULLATA DALL'UTENTE")}));
     EXPECT_EQ(
         interazione.Domande.last(),
         QStringLiteral("ATTENZIONE: Backup del database NON RIUSCITO!\r\n\r\nProcedere comunque con l'importazione?"));
@@ -448,7 +521,13 @@ TEST_P(TKVTImportTest, MissingTableOrColumn)
     EXPECT_FALSE(import.ImportaArchivio(QString(), *progresso, 7, 0));
     EXPECT_EQ(interazione.RigheProgresso.mid(1),
               (QStringList{QStringLiteral("ERRORE importazione codice dipendente 0001"),
-                           QStringLiteral("Colonna Pasti mancante nel database di origine")}));
+                           QStringLiteral("Colonna Pasti mancante nel database di origine"),
+                           QStringLiteral("RIEPILOGO - dipendenti importati: 0 - non importati: 0 - non elaborati: 7"),
+                           QStringLiteral("  Importazione interrotta dall'errore al dipendente 0001: Colonna Pasti "
+                                          "mancante nel database di origine"),
+                           QStringLiteral("  Dipendenti non elaborati (7): 0001, 0002, 0003, 0004, 0005, 0006, 0007"),
+                           QStringLiteral("IMPORTAZIONE TERMINATA CON ERRORI")}));
+    EXPECT_EQ(import.Esito(), TKVTEsitoImportazione::Errori);
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM tb_Anagrafiche")), 0);
 }
 

@@ -3,21 +3,47 @@
 #include "kvt_import_test.h"
 #include "kvt_test_support.h"
 #include "u_KVTDatabase.h"
+#include "u_KVTLetturaSeparata.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDateEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace
 {
-using Tform_KVTImportDBAccessTest = KVTTestFinestre;
+/// The window's tests: the file is read by the helper the build puts in the program folder.
+class Tform_KVTImportDBAccessTest : public KVTTestFinestre
+{
+  protected:
+    void SetUp() override
+    {
+        KVTTestFinestre::SetUp();
+        TKVTLetturaSeparata::ImpostaEseguibile(QStringLiteral(KVT_PROGRAM_DIR "/gruv-lettore-access"));
+    }
+    void TearDown() override
+    {
+        TKVTLetturaSeparata::ImpostaEseguibile(QString());
+        KVTTestFinestre::TearDown();
+    }
+};
+
+int Conta(const QString& sql)
+{
+    TKVTDatabase db;
+    db.Apri(sql);
+    db.First();
+    return db.Fields(0).AsInteger();
+}
 
 int Contratti()
 {
@@ -51,7 +77,10 @@ TEST_P(Tform_KVTImportDBAccessTest, FilesThatCannotBeImported)
     f.aSfoglia->trigger();
     EXPECT_EQ(f.edit_path_db->text(), testo);
     EXPECT_FALSE(f.aImporta->isEnabled());
-    ASSERT_EQ(interazione.Messaggi.size(), 1);
+    const QString danneggiato = QStringLiteral("Il file ") + testo +
+                                QStringLiteral(" è danneggiato o non è un database Access leggibile: il file non ha "
+                                               "l'intestazione di un database Access");
+    EXPECT_EQ(interazione.Messaggi, QStringList{danneggiato});
     EXPECT_EQ(interazione.TipiMessaggi.first(), TKVTTipoMessaggio::Errore);
 
     f.aSfoglia->trigger();
@@ -59,9 +88,10 @@ TEST_P(Tform_KVTImportDBAccessTest, FilesThatCannotBeImported)
     f.aImporta->trigger();
     const QStringList righe = f.RigheLog();
     EXPECT_EQ(righe.first(), QStringLiteral("Impossibile connettersi al database ") + testo);
-    EXPECT_EQ(righe.at(1),
+    EXPECT_EQ(righe.at(1), danneggiato);
+    EXPECT_EQ(righe.at(2),
               QStringLiteral("Connessione al database ") + access + QStringLiteral(" avvenuta con successo"));
-    EXPECT_EQ(righe.at(2), QStringLiteral("Tabella AnaAzienda mancante"));
+    EXPECT_EQ(righe.at(3), QStringLiteral("Tabella AnaAzienda mancante"));
     EXPECT_EQ(righe.last(), QStringLiteral("Database NON corretto - La procedura non può essere avviata"));
     EXPECT_EQ(f.Import(), nullptr);
     EXPECT_FALSE(f.aImporta->isEnabled());
@@ -106,14 +136,27 @@ TEST_P(Tform_KVTImportDBAccessTest, ImportFromTheWindow)
     const QStringList righe = f.RigheLog();
     EXPECT_TRUE(righe.contains(QStringLiteral("COD.DIP: 0002 - COD.DAT: D1 - importato con successo")));
     const QString file = ambiente->Cartella() + QStringLiteral("Log/LogImport.txt");
+    // The outcome says the run had workers not imported, and which.
     ASSERT_EQ(interazione.Messaggi,
-              QStringList{QStringLiteral("IMPORTAZIONE TERMINATA.\r\n\r\nFile di log salvato nella cartella ") + file});
+              QStringList{QStringLiteral("IMPORTAZIONE TERMINATA CON ERRORI\r\n\r\n"
+                                         "RIEPILOGO - dipendenti importati: 4 (di cui licenziati, con le sole "
+                                         "anagrafiche: 1) - non importati: 3\r\n"
+                                         "  NON importati (1) - data di assunzione mancante: 0003\r\n"
+                                         "  NON importati (1) - datore di lavoro non presente nel database di "
+                                         "origine: 0004\r\n"
+                                         "  NON importati (1) - orario di lavoro non valido o sovrapposto: 0007"
+                                         "\r\n\r\nFile di log salvato nella cartella ") +
+                          file});
+    EXPECT_EQ(interazione.TipiMessaggi.last(), TKVTTipoMessaggio::Avviso);
+    EXPECT_EQ(righe.last(), QStringLiteral("IMPORTAZIONE TERMINATA CON ERRORI"));
     QFile log(file);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(log.readAll()), righe.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     EXPECT_TRUE(KVTSoloProprietario(file));
-    EXPECT_EQ(KVTRigheLog(QStringLiteral("Tform_KVTImportDBAccess"), 1),
-              QStringList{QStringLiteral("IMPORTAZIONE DATABASE: Importazione DB eseguita con successo")});
+    // Workers refused one by one are no success in the system log either.
+    EXPECT_TRUE(KVTRigheLog(QStringLiteral("Tform_KVTImportDBAccess"), 1).isEmpty());
+    EXPECT_EQ(KVTRigheLog(QStringLiteral("Tform_KVTImportDBAccess"), 99),
+              QStringList{QStringLiteral("ERRORE - IMPORTAZIONE DATABASE: Errore nell'importazione del DB")});
     // The worker without an open payslip month starts with the month chosen in the window.
     {
         TKVTDatabase db;
@@ -123,6 +166,87 @@ TEST_P(Tform_KVTImportDBAccessTest, ImportFromTheWindow)
     }
     f.edit_path_db->setText(QStringLiteral("/home/studio/archivio/Paghe2010.mdb"));
     KVTSalvaSchermata(&f, QStringLiteral("importazione_database"));
+}
+
+/// A damaged file (here cut after its first page, where the list of its tables should begin)
+/// is reported with the cause in a message and in the log: nothing is imported, the office's
+/// database is untouched, the cursor is back to normal.
+TEST_P(Tform_KVTImportDBAccessTest, ADamagedFileIsReportedAndNothingIsImported)
+{
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("Paghe2010.mdb"));
+    {
+        QFile origine(QDir(QStringLiteral(KVT_DATI_ACCESS)).filePath(QStringLiteral("users-jet4.mdb")));
+        ASSERT_TRUE(origine.open(QIODevice::ReadOnly));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(origine.read(4096));
+    }
+    const int log = Conta(QStringLiteral("SELECT COUNT(*) FROM tb_Log"));
+    Tform_KVTImportDBAccess f;
+    f.SceltaFile = [&file](QWidget*) { return file; };
+    f.show();
+    f.radio_modo_0->click();
+    f.aSfoglia->trigger();
+    const QString messaggio = QStringLiteral("Il file ") + file +
+                              QStringLiteral(" è danneggiato o non è un database Access leggibile: l'elenco delle "
+                                             "tabelle è illeggibile: la definizione indica la pagina 2, fuori dal "
+                                             "file di una pagina");
+    EXPECT_EQ(interazione.Messaggi, QStringList{messaggio});
+    EXPECT_EQ(f.RigheLog(), (QStringList{QStringLiteral("Impossibile connettersi al database ") + file, messaggio}));
+    EXPECT_FALSE(f.aImporta->isEnabled());
+    EXPECT_TRUE(f.aSfoglia->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    f.aImporta->trigger();
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM tb_Anagrafiche")), 0);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM tb_Contratti")), 0);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM tb_Log")), log);
+    EXPECT_FALSE(QFileInfo::exists(ambiente->Cartella() + QStringLiteral("Backup")));
+    EXPECT_TRUE(QDir(ambiente->Cartella() + QStringLiteral("Temp")).entryList(QDir::Files).isEmpty());
+}
+
+/// While the file is read the bar counts its tables and "Annulla" ends the reading: the window
+/// is free again, with nothing connected. (A stand-in helper that stays on its first table.)
+TEST_P(Tform_KVTImportDBAccessTest, ReadingShowsItsProgressAndAnnullaEndsIt)
+{
+    QTemporaryDir cartella;
+    const QString helper = cartella.filePath(QStringLiteral("lento"));
+    {
+        QFile h(helper);
+        ASSERT_TRUE(h.open(QIODevice::WriteOnly));
+        h.write("#!/bin/sh\necho 'TABELLA 2 9 AnaDip'\nexec sleep 60\n");
+        h.close();
+        h.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    TKVTLetturaSeparata::ImpostaEseguibile(helper);
+    const QString file = QDir(QStringLiteral(KVT_DATI_ACCESS)).filePath(QStringLiteral("users-jet4.mdb"));
+    Tform_KVTImportDBAccess f;
+    f.resize(640, 600);
+    f.SceltaFile = [&file](QWidget*) { return file; };
+    f.show();
+    bool annullabile = false;
+    QString barra;
+    QTimer::singleShot(1500, &f,
+                       [&]
+                       {
+                           annullabile = f.aAnnullaImport->isEnabled() && !f.aSfoglia->isEnabled();
+                           barra = f.pg_import->text();
+                           KVTSalvaSchermata(&f, QStringLiteral("importazione_database_lettura"));
+                           f.aAnnullaImport->trigger();
+                       });
+    QElapsedTimer tempo;
+    tempo.start();
+    f.aSfoglia->trigger();
+    EXPECT_LT(tempo.elapsed(), 10000);
+    EXPECT_TRUE(annullabile);
+    EXPECT_EQ(barra, QStringLiteral("Lettura tabelle: 2 di 9"));
+    EXPECT_EQ(f.RigheLog(),
+              QStringList{QStringLiteral("Lettura del database ") + file + QStringLiteral(" annullata dall'utente")});
+    EXPECT_TRUE(interazione.Messaggi.isEmpty());
+    EXPECT_FALSE(f.aImporta->isEnabled());
+    EXPECT_FALSE(f.aAnnullaImport->isEnabled());
+    EXPECT_TRUE(f.aSfoglia->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 /// Anyone but the administrator is refused by the import itself.

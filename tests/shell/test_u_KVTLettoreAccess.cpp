@@ -2,15 +2,19 @@
 #include "u_KVTLettoreAccess.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mdbtools.h>
 #include <optional>
@@ -186,6 +190,187 @@ TEST(TKVTLettoreAccessTest, RealFilesReadWhole)
         EXPECT_EQ(tipi, c.tipi);
         ConfrontaRiga(Riga(copia, QLatin1String(c.tabella), c.riga), c.valori);
     }
+}
+
+/// A table as mdb-export prints it: one list per row, one field per column, the text printed or
+/// nothing for NULL (the export prints NULL for the empty text too).
+using TabellaStampata = QList<QList<std::optional<QString>>>;
+
+TabellaStampata Esportazione(const QString& file, const QString& tabella)
+{
+    QProcess p;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    p.setProcessEnvironment(ambiente);
+    const QString formato = QStringLiteral("%Y-%m-%d %H:%M:%S");
+    p.start(QStringLiteral("mdb-export"), {QStringLiteral("-H"), QStringLiteral("-0"), QStringLiteral("NULL"),
+                                           QStringLiteral("-D"), formato, QStringLiteral("-T"), formato,
+                                           QStringLiteral("-b"), QStringLiteral("strip"), file, tabella});
+    EXPECT_TRUE(p.waitForFinished(60000)) << "mdb-export (package mdbtools) missing or stuck";
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    // CSV: texts between double quotes (a quote doubled inside), NULL bare, a row a line.
+    const QString testo = QString::fromUtf8(p.readAllStandardOutput());
+    TabellaStampata righe;
+    QList<std::optional<QString>> riga;
+    qsizetype i = 0;
+    while (i < testo.size())
+    {
+        std::optional<QString> campo;
+        if (testo.at(i) == u'"')
+        {
+            QString valore;
+            for (++i; i < testo.size(); ++i)
+            {
+                if (testo.at(i) == u'"')
+                {
+                    if (i + 1 < testo.size() && testo.at(i + 1) == u'"')
+                        ++i;
+                    else
+                        break;
+                }
+                valore.append(testo.at(i));
+            }
+            ++i;
+            campo = valore;
+        }
+        else
+        {
+            const qsizetype inizio = i;
+            while (i < testo.size() && testo.at(i) != u',' && testo.at(i) != u'\n')
+                ++i;
+            const QString valore = testo.mid(inizio, i - inizio);
+            if (valore != QLatin1String("NULL"))
+                campo = valore;
+        }
+        riga.append(campo);
+        if (i >= testo.size() || testo.at(i) == u'\n')
+        {
+            righe.append(riga);
+            riga.clear();
+        }
+        ++i;
+    }
+    return righe;
+}
+
+QStringList TabelleStampate(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), file});
+    EXPECT_TRUE(p.waitForFinished(60000)) << "mdb-tables (package mdbtools) missing or stuck";
+    return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+/// A value of the copy against the export's text of it, by the column's Jet type.
+void ConfrontaValore(int tipo, const QVariant& letto, const std::optional<QString>& stampato)
+{
+    switch (static_cast<TKVTTipoJet>(tipo))
+    {
+    case TKVTTipoJet::Testo:
+    case TKVTTipoJet::Memo:
+        if (!stampato)
+            EXPECT_TRUE(letto.isNull() || letto.toString().isEmpty()) << letto.toString().toStdString();
+        else
+        {
+            EXPECT_FALSE(letto.isNull());
+            EXPECT_EQ(letto.toString(), *stampato);
+        }
+        return;
+    case TKVTTipoJet::OLE:
+    case TKVTTipoJet::Binario:
+    case TKVTTipoJet::IdReplica:
+        // Kept out of the copy: nothing of them is imported.
+        EXPECT_TRUE(letto.isNull());
+        return;
+    default:
+        break;
+    }
+    ASSERT_EQ(letto.isNull(), !stampato.has_value()) << letto.toString().toStdString();
+    if (!stampato)
+        return;
+    switch (static_cast<TKVTTipoJet>(tipo))
+    {
+    case TKVTTipoJet::Booleano:
+    case TKVTTipoJet::Byte:
+    case TKVTTipoJet::Intero:
+    case TKVTTipoJet::Lungo:
+    {
+        bool ok = false;
+        const qlonglong numero = stampato->toLongLong(&ok);
+        ASSERT_TRUE(ok) << stampato->toStdString();
+        EXPECT_EQ(letto.typeId(), QMetaType::LongLong);
+        EXPECT_EQ(letto.toLongLong(), numero);
+        return;
+    }
+    case TKVTTipoJet::Valuta:
+    case TKVTTipoJet::Singolo:
+    case TKVTTipoJet::Doppio:
+    case TKVTTipoJet::Numerico:
+    {
+        // The export prints its own decimal form of the number.
+        bool ok = false;
+        const double numero = stampato->toDouble(&ok);
+        ASSERT_TRUE(ok) << stampato->toStdString();
+        EXPECT_NEAR(letto.toDouble(), numero, 1e-9 * std::max(1.0, std::fabs(numero)));
+        return;
+    }
+    case TKVTTipoJet::DataOra:
+        EXPECT_EQ(letto.toString(), *stampato);
+        return;
+    default:
+        ADD_FAILURE() << "tipo Jet " << tipo << " senza confronto";
+    }
+}
+
+/// Every value of every table of every real file the tests hold is the value mdb-export
+/// (mdbtools) prints for it, row by row in the file's order; the tables are those it lists.
+/// Among them the Yes/No value of the last column of a row of testV2000.mdb, which is True.
+TEST(TKVTLettoreAccessTest, EveryValueOfEveryRealFileIsTheOneMdbExportPrints)
+{
+    QStringList file;
+    QDirIterator it(QStringLiteral(KVT_DATI_ACCESS), {QStringLiteral("*.mdb")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        file.append(it.next());
+    file.sort();
+    ASSERT_EQ(file.size(), 7);
+    int valori = 0;
+    for (const QString& f : file)
+    {
+        SCOPED_TRACE(f.toStdString());
+        TKVTCopiaAccess copia;
+        TKVTLettoreAccess lettore;
+        ASSERT_TRUE(lettore.Carica(f, copia)) << lettore.Errore().toStdString();
+        EXPECT_TRUE(lettore.Integro()) << lettore.Problemi().join(u'\n').toStdString();
+        EXPECT_EQ(copia.Tabelle(), TabelleStampate(f));
+        for (const QString& tabella : copia.Tabelle())
+        {
+            SCOPED_TRACE(tabella.toStdString());
+            const TabellaStampata stampata = Esportazione(f, tabella);
+            const QList<SKVTColonnaAccess> colonne = copia.Colonne(tabella);
+            QSqlQuery q(copia.Database());
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(tabella)));
+            qsizetype r = 0;
+            for (; q.next(); ++r)
+            {
+                ASSERT_LT(r, stampata.size());
+                ASSERT_EQ(stampata.at(r).size(), colonne.size());
+                for (qsizetype c = 0; c < colonne.size(); ++c)
+                {
+                    SCOPED_TRACE(QStringLiteral("riga %1, colonna %2").arg(r + 1).arg(colonne.at(c).Nome).toStdString());
+                    ConfrontaValore(colonne.at(c).Tipo, q.value(static_cast<int>(c)), stampata.at(r).at(c));
+                    ++valori;
+                }
+            }
+            EXPECT_EQ(r, stampata.size());
+        }
+    }
+    EXPECT_GT(valori, 150);
+    // The value the row-position fault lost.
+    TKVTCopiaAccess copia;
+    TKVTLettoreAccess lettore;
+    ASSERT_TRUE(lettore.Carica(FileAccess(QStringLiteral("jackcess/testV2000.mdb")), copia));
+    EXPECT_EQ(Valore(copia, QStringLiteral("Table1"), QStringLiteral("I"), 1), I(1));
 }
 
 /// The file with 74 columns: memo, Boolean, dates with a time, OLE, a pound sign; NULL memos stay
@@ -386,6 +571,113 @@ TEST(TKVTLettoreAccessTest, EdgeRowsAppendedToARealFileReadBack)
     EXPECT_EQ(q.value(0).toInt(), 1);
 }
 
+/// The checks made before the library follows what a table's definition says, on testV1997.mdb
+/// (pages of 2,048 bytes) damaged at one point each: a definition that goes on at a page outside
+/// the file or at itself, two columns of one name, a table named twice in the list of the
+/// tables. The table is named unreadable with the cause; the other tables read whole.
+TEST(TKVTLettoreAccessTest, DamagedDefinitionsAreRefusedBeforeTheLibraryFollowsThem)
+{
+    QFile origine(FileAccess(QStringLiteral("jackcess/testV1997.mdb")));
+    ASSERT_TRUE(origine.open(QIODevice::ReadOnly));
+    const QByteArray dati = origine.readAll();
+    constexpr qsizetype pagina = 2048;
+    // The definition pages of the tables, from the list the library reads of the whole file.
+    QMap<QString, qsizetype> definizioni;
+    {
+        const QByteArray nome = QFile::encodeName(origine.fileName());
+        MdbHandle* mdb = mdb_open(nome.constData(), MDB_NOFLAGS);
+        ASSERT_NE(mdb, nullptr);
+        mdb_read_catalog(mdb, MDB_TABLE);
+        for (unsigned int i = 0; i < mdb->num_catalog; ++i)
+        {
+            auto* voce = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+            definizioni.insert(QString::fromUtf8(voce->object_name), static_cast<qsizetype>(voce->table_pg));
+        }
+        mdb_close(mdb);
+    }
+    const qsizetype table1 = definizioni.value(QStringLiteral("Table1"));
+    const qsizetype table2 = definizioni.value(QStringLiteral("Table2"));
+    ASSERT_GT(table1, 2);
+    ASSERT_GT(table2, 2);
+    auto intero32 = [](QByteArray& d, qsizetype posizione, quint32 valore)
+    {
+        const quint32 le = qToLittleEndian(valore);
+        std::memcpy(d.data() + posizione, &le, 4);
+    };
+    struct Caso
+    {
+        const char* nome;
+        std::function<void(QByteArray&)> danno;
+        QString problema;
+        QStringList tabelle; // read whole
+    };
+    const Caso casi[] = {
+        {"definition going on outside the file",
+         [&](QByteArray& d) { intero32(d, table2 * pagina + 4, 999); },
+         QStringLiteral("Tabella Table2: struttura illeggibile (la definizione indica la pagina 999, fuori dal file di "
+                        "58 pagine)"),
+         {QStringLiteral("Table1"), QStringLiteral("Table3"), QStringLiteral("Table4")}},
+        {"definition going on at itself",
+         [&](QByteArray& d) { intero32(d, table2 * pagina + 4, static_cast<quint32>(table2)); },
+         QStringLiteral("Tabella Table2: struttura illeggibile (le pagine della definizione si ripetono in cerchio "
+                        "(pagina %1))")
+             .arg(table2),
+         {QStringLiteral("Table1"), QStringLiteral("Table3"), QStringLiteral("Table4")}},
+        {"two columns of one name",
+         [&](QByteArray& d)
+         {
+             // Jet 3 names: a length byte and the letters; the columns of Table1 are A to I.
+             const qsizetype nomi = d.indexOf(QByteArray("\x01" "A\x01" "B", 4), table1 * pagina);
+             ASSERT_GT(nomi, table1 * pagina);
+             ASSERT_LT(nomi, (table1 + 1) * pagina);
+             d[nomi + 3] = 'A';
+         },
+         QStringLiteral("Tabella Table1: struttura illeggibile (due colonne di nome \"A\")"),
+         {QStringLiteral("Table2"), QStringLiteral("Table3"), QStringLiteral("Table4")}},
+        {"a table named twice",
+         [&](QByteArray& d)
+         {
+             // The row of Table2 in the list of the objects (data pages of the table defined at
+             // page 2) takes the name of Table1.
+             bool fatto = false;
+             for (qsizetype p = 0; p < d.size() / pagina && !fatto; ++p)
+             {
+                 const QByteArray pag = d.mid(p * pagina, pagina);
+                 if (pag.at(0) != 0x01 || qFromLittleEndian<quint32>(pag.constData() + 4) != 2)
+                     continue;
+                 const qsizetype i = pag.indexOf("Table2");
+                 if (i >= 0)
+                 {
+                     d[p * pagina + i + 5] = '1';
+                     fatto = true;
+                 }
+             }
+             ASSERT_TRUE(fatto);
+         },
+         QStringLiteral("Tabella Table1: indicata due volte nell'elenco delle tabelle"),
+         {QStringLiteral("Table1"), QStringLiteral("Table3"), QStringLiteral("Table4")}},
+    };
+    QTemporaryDir cartella;
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        QByteArray d = dati;
+        c.danno(d);
+        const QString file = cartella.filePath(QString::fromLatin1(c.nome) + QStringLiteral(".mdb"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(d);
+        f.close();
+        TKVTCopiaAccess copia;
+        TKVTLettoreAccess lettore;
+        ASSERT_TRUE(lettore.Carica(file, copia));
+        EXPECT_EQ(lettore.Problemi(), QStringList{c.problema});
+        EXPECT_EQ(copia.Tabelle(), c.tabelle);
+        if (c.tabelle.contains(QStringLiteral("Table1")))
+            EXPECT_EQ(copia.Righe(QStringLiteral("Table1")), 2);
+    }
+}
+
 /// A file cut short is reported: rows missing from a table, or a size that is not whole pages;
 /// a file that is no Access database is refused.
 TEST(TKVTLettoreAccessTest, TruncatedOrForeignFilesAreReported)
@@ -402,8 +694,9 @@ TEST(TKVTLettoreAccessTest, TruncatedOrForeignFilesAreReported)
         QString problema;
     };
     const Caso casi[] = {
-        {"data page cut off", 26 * 4096, true,
-         QStringLiteral("Tabella Users: lette 0 righe di 3 (file danneggiato o incompleto)")},
+        {"pages of the table cut off", 26 * 4096, true,
+         QStringLiteral("Tabella Users: struttura illeggibile (la mappa delle pagine è indicata alla pagina 26, fuori "
+                        "dal file)")},
         {"cut within a page", 100000, true,
          QStringLiteral("Il file è danneggiato o incompleto: l'elenco delle tabelle non è leggibile per intero")},
         {"only the header", 1000, false, QString()},
@@ -435,8 +728,9 @@ TEST(TKVTLettoreAccessTest, TruncatedOrForeignFilesAreReported)
     TKVTCopiaAccess copia;
     TKVTLettoreAccess lettore;
     EXPECT_FALSE(lettore.Carica(testo, copia));
-    EXPECT_EQ(lettore.Errore(),
-              QStringLiteral("Il file ") + testo + QStringLiteral(" non è un database Access leggibile"));
+    EXPECT_EQ(lettore.Errore(), QStringLiteral("Il file ") + testo +
+                                    QStringLiteral(" è danneggiato o non è un database Access leggibile: il file non "
+                                                   "ha l'intestazione di un database Access"));
     EXPECT_FALSE(lettore.Carica(cartella.filePath(QStringLiteral("manca.mdb")), copia));
 }
 } // namespace

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -33,6 +34,27 @@ QDate PrimoDelMese(const QDate& data)
     return QDate(data.year(), data.month(), 1);
 }
 } // namespace
+
+/// While the file is read or the import runs: the busy cursor, and the window does not close.
+class Tform_KVTImportDBAccess::Occupata
+{
+  public:
+    explicit Occupata(Tform_KVTImportDBAccess& finestra) : m_f(finestra)
+    {
+        m_f.m_occupata = true;
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    }
+    ~Occupata()
+    {
+        QApplication::restoreOverrideCursor();
+        m_f.m_occupata = false;
+    }
+    Occupata(const Occupata&) = delete;
+    Occupata& operator=(const Occupata&) = delete;
+
+  private:
+    Tform_KVTImportDBAccess& m_f;
+};
 
 /// The window's bar, counter and log box as the run's progress; the cancel command stops the
 /// run between two workers.
@@ -244,6 +266,8 @@ void Tform_KVTImportDBAccess::Rilascia()
 
 void Tform_KVTImportDBAccess::aSfogliaExecute()
 {
+    if (m_occupata)
+        return;
     try
     {
         if (!m_import)
@@ -253,20 +277,46 @@ void Tform_KVTImportDBAccess::aSfogliaExecute()
             return;
         edit_path_db->setText(percorso);
         m_import->Disconnetti();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        aImporta->setEnabled(false);
+
+        // The file is read by the program's helper: the bar shows its tables, "Annulla" ends it.
+        const Occupata occupata(*this);
+        m_import->Annullato = false;
+        aSfoglia->setEnabled(false);
+        aAnnullaImport->setEnabled(true);
+        pg_import->setFormat(QStringLiteral("Lettura tabelle: %v di %m"));
+        pg_import->setRange(0, 0);
+        m_import->AvanzamentoLettura = [this](int lette, int tabelle, const QString&)
+        {
+            if (tabelle > 0 && pg_import->maximum() != tabelle)
+                pg_import->setRange(0, tabelle);
+            if (tabelle > 0)
+                pg_import->setValue(lette);
+            QApplication::processEvents();
+            return !(m_import && m_import->Annullato);
+        };
         const bool connesso = m_import->Connetti(percorso);
-        QApplication::restoreOverrideCursor();
+        m_import->AvanzamentoLettura = nullptr;
+        m_import->Annullato = false;
+        aSfoglia->setEnabled(true);
+        aAnnullaImport->setEnabled(false);
+        pg_import->setFormat(QStringLiteral("%p%"));
+        pg_import->setRange(0, 1);
+        pg_import->setValue(0);
         if (connesso)
         {
             Registra(QStringLiteral("Connessione al database ") + percorso + QStringLiteral(" avvenuta con successo"));
             aImporta->setEnabled(true);
             return;
         }
-        KVTInterazione().Messaggio(QStringLiteral("Impossibile connettersi al database: controllare che il file sia un "
-                                                  "database Access e di avere i permessi per leggerlo"),
-                                   TKVTTipoMessaggio::Errore);
+        if (m_import->LetturaAnnullata())
+        {
+            Registra(QStringLiteral("Lettura del database ") + percorso + QStringLiteral(" annullata dall'utente"));
+            return;
+        }
         Registra(QStringLiteral("Impossibile connettersi al database ") + percorso);
-        aImporta->setEnabled(false);
+        Registra(m_import->ErroreConnessione());
+        KVTInterazione().Messaggio(m_import->ErroreConnessione(), TKVTTipoMessaggio::Errore);
     }
     catch (...)
     {
@@ -276,7 +326,7 @@ void Tform_KVTImportDBAccess::aSfogliaExecute()
 
 void Tform_KVTImportDBAccess::aImportaExecute()
 {
-    if (!m_import)
+    if (!m_import || m_occupata)
         return;
     try
     {
@@ -307,10 +357,15 @@ void Tform_KVTImportDBAccess::aImportaExecute()
         aAnnullaImport->setEnabled(true);
         aImporta->setEnabled(false);
         Progresso progresso(*this);
-        const bool riuscita =
+        {
+            const Occupata occupata(*this);
             m_import->ImportaArchivio(edit_cod_dip_start->text(), progresso, totale, radio_modo_import->checkedId());
-        if (riuscita)
+        }
+        const TKVTEsitoImportazione esito = m_import->Esito();
+        if (esito == TKVTEsitoImportazione::Successo)
             KVTScriviLog(kNome, QStringLiteral("IMPORTAZIONE DATABASE: Importazione DB eseguita con successo"), 1);
+        else if (esito == TKVTEsitoImportazione::Annullata)
+            KVTScriviLog(kNome, QStringLiteral("IMPORTAZIONE DATABASE: Importazione DB annullata dall'utente"), 1);
         else
             KVTScriviLog(kNome, QStringLiteral("ERRORE - IMPORTAZIONE DATABASE: Errore nell'importazione del DB"), 99);
         const QString cartella = CartellaLog();
@@ -319,14 +374,15 @@ void Tform_KVTImportDBAccess::aImportaExecute()
             !cartella.isEmpty() &&
             ScriviFileRiservato(file, RigheLog().join(QStringLiteral("\r\n")).append(QStringLiteral("\r\n")).toUtf8());
         label_num_anagrafiche->setText(QStringLiteral("TERMINATA"));
+        // The outcome, what was imported and what not (a few codes: the log file has them all).
+        const QString messaggio = m_import->TestoEsito() + QStringLiteral("\r\n\r\n") +
+                                  m_import->Riepilogo(10).join(QStringLiteral("\r\n")).trimmed() +
+                                  QStringLiteral("\r\n\r\n") +
+                                  (salvato ? QStringLiteral("File di log salvato nella cartella ") + file
+                                           : QStringLiteral("Impossibile salvare il file di log ") + file);
         Rilascia();
-        KVTInterazione().Messaggio(salvato ? QStringLiteral("IMPORTAZIONE TERMINATA.\r\n\r\nFile di log salvato nella "
-                                                            "cartella ") +
-                                                 file
-                                           : QStringLiteral("IMPORTAZIONE TERMINATA.\r\n\r\nImpossibile salvare il "
-                                                            "file di log ") +
-                                                 file,
-                                   TKVTTipoMessaggio::Informazione);
+        KVTInterazione().Messaggio(messaggio, esito == TKVTEsitoImportazione::Errori ? TKVTTipoMessaggio::Avviso
+                                                                                     : TKVTTipoMessaggio::Informazione);
     }
     catch (...)
     {
@@ -344,4 +400,26 @@ void Tform_KVTImportDBAccess::aAnnullaImportExecute()
 void Tform_KVTImportDBAccess::aEsciExecute()
 {
     close();
+}
+
+void Tform_KVTImportDBAccess::closeEvent(QCloseEvent* evento)
+{
+    // The window stays while the file is read or the import runs: closing it asks them to stop.
+    if (m_occupata)
+    {
+        aAnnullaImportExecute();
+        evento->ignore();
+        return;
+    }
+    QDialog::closeEvent(evento);
+}
+
+void Tform_KVTImportDBAccess::reject()
+{
+    if (m_occupata)
+    {
+        aAnnullaImportExecute();
+        return;
+    }
+    QDialog::reject();
 }

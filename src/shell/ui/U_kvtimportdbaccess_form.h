@@ -16,10 +16,13 @@ class QRadioButton;
 class TKVTImport;
 
 /// The window from which an administrator takes over the database of the earlier program (an
-/// Access .mdb file): the file, chosen and read at once; the processing start month of the
+/// Access .mdb file): the file, chosen and read at once (by the program's helper, with the bar
+/// showing its tables and "Annulla" ending it; a damaged file is reported with the cause); the
+/// processing start month of the
 /// workers without an open payslip month; the import mode; the first worker code. The import
 /// shows its progress bar, its counter "n di m" and its log lines, and may be cancelled between
-/// two workers; at the end the log lines are saved in "Log/LogImport.txt" of the program folder.
+/// two workers; at the end the log lines are saved in "Log/LogImport.txt" of the program folder
+/// and a message gives the outcome with what was imported and what not.
 /// The work is TKVTImport's, which refuses anyone but an administrator. Opened modally by the
 /// window manager.
 class Tform_KVTImportDBAccess : public QDialog
@@ -66,13 +69,20 @@ class Tform_KVTImportDBAccess : public QDialog
     /// The date picker always shows the first day of a month.
     void dtp_data_inizio_elaborazioneExit();
 
+    /// While the file is read or the import runs, closing the window (or Esc) asks them to stop
+    /// instead.
+    void reject() override;
+
   protected:
     void showEvent(QShowEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
 
   private:
     class Progresso;
+    class Occupata;
     void Registra(const QString& riga);
     void Rilascia();
 
     std::unique_ptr<TKVTImport> m_import;
+    bool m_occupata = false;
 };

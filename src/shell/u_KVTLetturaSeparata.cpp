@@ -1,0 +1,331 @@
+#include "u_KVTLetturaSeparata.h"
+
+#include "u_KVTDatabase.h"
+#include "u_KVTIni.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <new>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace
+{
+QString g_eseguibile;
+
+/// Exit codes of the helper.
+constexpr int kUscitaIlleggibile = 2;
+constexpr int kUscitaMemoria = 3;
+constexpr int kUscitaErrore = 4;
+
+/// Address space the helper may map beyond its resident limit (libraries, buffers reserved but
+/// not used): past it an allocation fails, a last guard behind the resident limit.
+constexpr qint64 kSpazioOltreMB = 1024;
+
+/// Resident memory of a process, in MB (0 when unknown).
+qint64 ResidenteMB(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/statm").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> campi = f.readAll().split(' ');
+    if (campi.size() < 2)
+        return 0;
+    return campi.at(1).toLongLong() * sysconf(_SC_PAGESIZE) / (1024 * 1024);
+}
+
+/// A text on one line of the helper's protocol.
+QByteArray Riga(const QString& testo)
+{
+    QString t = testo;
+    t.replace(u'\n', u' ').replace(u'\r', u' ');
+    return t.toUtf8();
+}
+
+void Scrivi(const QByteArray& riga)
+{
+    std::fwrite(riga.constData(), 1, static_cast<size_t>(riga.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void MemoriaEsaurita()
+{
+    static const char messaggio[] = "ERRORE memoria esaurita\n";
+    [[maybe_unused]] const ssize_t scritti = ::write(STDOUT_FILENO, messaggio, sizeof messaggio - 1);
+    _exit(kUscitaMemoria);
+}
+} // namespace
+
+qint64 SKVTLimitiLettura::Millisecondi(qint64 dimensione) const
+{
+    return static_cast<qint64>(
+        std::ceil((SecondiBase + SecondiPerMB * static_cast<double>(dimensione) / (1024.0 * 1024.0)) * 1000.0));
+}
+
+qint64 SKVTLimitiLettura::MemoriaMB(qint64 dimensione) const
+{
+    return MemoriaBaseMB + MemoriaPerMB * ((dimensione + 1024 * 1024 - 1) / (1024 * 1024));
+}
+
+QString TKVTLetturaSeparata::NomeEseguibile()
+{
+    return QStringLiteral("gruv-lettore-access");
+}
+
+QString TKVTLetturaSeparata::Eseguibile()
+{
+    if (!g_eseguibile.isEmpty())
+        return g_eseguibile;
+    const QString nelProgramma = CartellaApplicazione() + NomeEseguibile();
+    if (QFileInfo::exists(nelProgramma))
+        return nelProgramma;
+    const QString accanto = QCoreApplication::applicationDirPath() + u'/' + NomeEseguibile();
+    return QFileInfo::exists(accanto) ? accanto : nelProgramma;
+}
+
+void TKVTLetturaSeparata::ImpostaEseguibile(const QString& percorso)
+{
+    g_eseguibile = percorso;
+}
+
+void TKVTLetturaSeparata::Fallita(const QString& percorso, const QString& causa)
+{
+    m_causa = causa;
+    m_errore = TKVTLettoreAccess::MessaggioIlleggibile(percorso, causa);
+}
+
+std::unique_ptr<TKVTCopiaAccess> TKVTLetturaSeparata::Leggi(const QString& percorso)
+{
+    m_esito = SKVTEsitoLettura();
+    m_errore.clear();
+    m_causa.clear();
+    m_annullata = false;
+
+    const QFileInfo info(percorso);
+    if (!info.isFile() || !info.isReadable())
+    {
+        m_causa = QStringLiteral("il file non esiste o mancano i permessi per leggerlo");
+        m_errore = QStringLiteral("Impossibile leggere il file ") + percorso + QStringLiteral(": ") + m_causa;
+        return nullptr;
+    }
+    const QString eseguibile = Eseguibile();
+    if (!QFileInfo(eseguibile).isExecutable())
+    {
+        m_errore = QStringLiteral("Impossibile leggere il file ") + percorso +
+                   QStringLiteral(": manca il programma di lettura ") + eseguibile;
+        return nullptr;
+    }
+    // The copy holds the office's data: a file of the program's own folder, readable by its
+    // owner only, removed as soon as it is loaded.
+    const QString cartella = CartellaRiservata(QStringLiteral("Temp"));
+    QTemporaryFile file(cartella + QStringLiteral("lettura_access_XXXXXX.sqlite"));
+    if (cartella.isEmpty() || !file.open())
+    {
+        m_errore = QStringLiteral("Impossibile leggere il file ") + percorso +
+                   QStringLiteral(": impossibile creare il file temporaneo nella cartella Temp del programma");
+        return nullptr;
+    }
+    file.close();
+
+    const qint64 millisecondi = Limiti.Millisecondi(info.size());
+    const qint64 memoria = Limiti.MemoriaMB(info.size());
+    QProcess processo;
+    processo.setProgram(eseguibile);
+    processo.setArguments({percorso, file.fileName()});
+    const rlim_t spazio = static_cast<rlim_t>(memoria + kSpazioOltreMB) * 1024 * 1024;
+    processo.setChildProcessModifier(
+        [spazio]
+        {
+            const rlimit limite{spazio, spazio};
+            setrlimit(RLIMIT_AS, &limite);
+            // The helper does not outlive the program.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+        });
+    processo.start(QIODevice::ReadOnly);
+    if (!processo.waitForStarted(30000))
+    {
+        m_errore = QStringLiteral("Impossibile leggere il file ") + percorso +
+                   QStringLiteral(": il programma di lettura non si avvia (") + processo.errorString() + u')';
+        return nullptr;
+    }
+
+    QElapsedTimer tempo;
+    tempo.start();
+    QByteArray uscita;
+    QByteArray errori;
+    int lette = 0;
+    int tabelle = 0;
+    QString tabella;
+    QString causaLettore;
+    bool finita = false;
+    auto leggiUscite = [&]
+    {
+        uscita += processo.readAllStandardOutput();
+        qsizetype fine = 0;
+        while ((fine = uscita.indexOf('\n')) >= 0)
+        {
+            const QString riga = QString::fromUtf8(uscita.left(fine));
+            uscita.remove(0, fine + 1);
+            if (riga.startsWith(QLatin1String("TABELLA ")))
+            {
+                const QStringList parti = riga.split(u' ');
+                lette = parti.value(1).toInt();
+                tabelle = parti.value(2).toInt();
+                tabella = riga.section(u' ', 3);
+            }
+            else if (riga.startsWith(QLatin1String("ERRORE ")))
+                causaLettore = riga.mid(7);
+            else if (riga == QLatin1String("FINE"))
+                finita = true;
+        }
+        // The library's warnings on the error output are kept only at the end, for the cause.
+        errori += processo.readAllStandardError();
+        if (errori.size() > 65536)
+            errori = errori.right(65536);
+    };
+
+    enum class Fine
+    {
+        Propria,
+        Tempo,
+        Memoria,
+        Annullo,
+    };
+    Fine fine = Fine::Propria;
+    while (processo.state() != QProcess::NotRunning)
+    {
+        processo.waitForFinished(50);
+        leggiUscite();
+        if (processo.state() == QProcess::NotRunning)
+            break;
+        if (tempo.elapsed() > millisecondi)
+            fine = Fine::Tempo;
+        else if (ResidenteMB(processo.processId()) > memoria)
+            fine = Fine::Memoria;
+        else if (Avanzamento && !Avanzamento(lette, tabelle, tabella))
+            fine = Fine::Annullo;
+        if (fine != Fine::Propria)
+        {
+            processo.kill();
+            processo.waitForFinished(30000);
+            break;
+        }
+    }
+    leggiUscite();
+
+    const QString dove = tabella.isEmpty() ? QString() : QStringLiteral(" durante la lettura della tabella ") + tabella;
+    const bool memoriaEsaurita = processo.exitStatus() == QProcess::NormalExit && processo.exitCode() == kUscitaMemoria;
+    switch (fine)
+    {
+    case Fine::Annullo:
+        m_annullata = true;
+        return nullptr;
+    case Fine::Tempo:
+    {
+        const qint64 secondi = (millisecondi + 999) / 1000;
+        Fallita(percorso, (secondi == 1 ? QStringLiteral("la lettura non è terminata entro un secondo")
+                                        : QStringLiteral("la lettura non è terminata entro %1 secondi").arg(secondi)) +
+                              dove);
+        return nullptr;
+    }
+    case Fine::Memoria:
+        Fallita(percorso, QStringLiteral("la lettura ha superato il limite di memoria di %1 MB").arg(memoria) + dove);
+        return nullptr;
+    case Fine::Propria:
+        break;
+    }
+    if (memoriaEsaurita || (processo.exitStatus() == QProcess::CrashExit && errori.contains("failed to allocate")))
+    {
+        Fallita(percorso, QStringLiteral("la lettura ha esaurito la memoria concessa (%1 MB)").arg(memoria) + dove);
+        return nullptr;
+    }
+    if (processo.exitStatus() == QProcess::CrashExit)
+    {
+        Fallita(percorso, QStringLiteral("la lettura si è interrotta in modo anomalo") + dove);
+        return nullptr;
+    }
+    if (processo.exitCode() != 0 || !finita)
+    {
+        Fallita(percorso,
+                !causaLettore.isEmpty()
+                    ? causaLettore
+                    : QStringLiteral("la lettura si è interrotta (codice di uscita %1)").arg(processo.exitCode()) +
+                          dove);
+        return nullptr;
+    }
+    try
+    {
+        SKVTEsitoLettura esito;
+        std::unique_ptr<TKVTCopiaAccess> copia = TKVTCopiaAccess::Apri(file.fileName(), esito);
+        m_esito = esito;
+        if (Avanzamento)
+            Avanzamento(tabelle, tabelle, QString());
+        return copia;
+    }
+    catch (const EKVTDatabase& e)
+    {
+        m_errore = QStringLiteral("Impossibile leggere il file ") + percorso + QStringLiteral(": ") + e.Messaggio();
+        return nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The helper
+
+int KVTMainLettoreAccess(int argc, char** argv)
+{
+    QCoreApplication applicazione(argc, argv);
+    std::set_new_handler(MemoriaEsaurita);
+    const QStringList argomenti = QCoreApplication::arguments();
+    if (argomenti.size() != 3)
+    {
+        std::fputs("Uso: gruv-lettore-access <file .mdb> <file .sqlite>\n", stderr);
+        return 64;
+    }
+    try
+    {
+        TKVTCopiaAccess copia;
+        TKVTLettoreAccess lettore;
+        lettore.Avanzamento = [](int indice, int tabelle, const QString& tabella)
+        { Scrivi("TABELLA " + QByteArray::number(indice) + ' ' + QByteArray::number(tabelle) + ' ' + Riga(tabella)); };
+        if (!lettore.Carica(argomenti.at(1), copia))
+        {
+            Scrivi("ERRORE " + Riga(lettore.Causa()));
+            return kUscitaIlleggibile;
+        }
+        SKVTEsitoLettura esito;
+        esito.Versione = lettore.Versione();
+        esito.Problemi = lettore.Problemi();
+        esito.TabelleIncomplete = lettore.TabelleIncomplete();
+        esito.CatalogoIncompleto = lettore.CatalogoIncompleto();
+        copia.Salva(argomenti.at(2), esito);
+        Scrivi("FINE");
+        return 0;
+    }
+    catch (const EKVTDatabase& e)
+    {
+        if (e.Messaggio().contains(QLatin1String("out of memory"), Qt::CaseInsensitive))
+            MemoriaEsaurita();
+        Scrivi("ERRORE " + Riga(e.Messaggio()));
+        return kUscitaErrore;
+    }
+    catch (const std::bad_alloc&)
+    {
+        MemoriaEsaurita();
+    }
+    catch (const std::exception& e)
+    {
+        Scrivi("ERRORE " + Riga(QString::fromLocal8Bit(e.what())));
+        return kUscitaErrore;
+    }
+    return kUscitaErrore;
+}
