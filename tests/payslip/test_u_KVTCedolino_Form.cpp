@@ -693,6 +693,8 @@ TEST_P(Tform_KVTCedolinoTest, AConsolidatedOlderMonthIsLockedUntilUnlockedAndADi
     EXPECT_EQ(stampe->combo_mese_cedolino_da->currentIndex(), 2);
     EXPECT_EQ(stampe->edit_anno_cedolino_da->text(), QStringLiteral("2025"));
     EXPECT_EQ(stampe->edit_anno_cedolino_a->text(), QStringLiteral("2025"));
+    // To be looked at: on paper, through the preview, never mailed unasked.
+    EXPECT_EQ(stampe->combo_tipo_stampa->currentText(), QStringLiteral("Su carta"));
     KVTAttendi(300);
     KVTSalvaSchermata(stampe, Schermata(GetParam(), QStringLiteral("stampa")));
     stampe->close();
