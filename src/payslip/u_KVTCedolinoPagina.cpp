@@ -729,7 +729,7 @@ QString TKVTPaginaCedolino::HtmlPremiAnticipi(int indice, const QString& icona)
         {
             const QString valore = percentualeForzata ? Quantita(forzatura.QuantitaForzataPercentuale) : QString();
             righe += QStringLiteral("<td><span class=\"c_campo\">") + CampoInput(nome, valore, 12) +
-                     QStringLiteral("%</span> (=") + Quantita(r.QuantitaForzataNotNull) + QStringLiteral(")</td>");
+                     QStringLiteral("%</span> (= ") + Euro(r.QuantitaForzataNotNull) + QStringLiteral(")</td>");
         }
         else if (r.Forzato == 1)
             righe += QStringLiteral("<td class=\"c_campo\">") +

@@ -317,6 +317,9 @@ TEST_P(TKVTPaginaCedolinoTest, NoRawFloatingPointTextOnThePage)
     SalvaMovimento(numero, QDate(2025, 3, 15), "_TFR", 74.0712345678, -1);
     SalvaMovimento(numero, QDate(2025, 3, 15), "_TREDICESIMA", 83.3333333333, -1);
     RigaElaborato(numero, 3, 2025, QStringLiteral("ORD"), 0, 1147.9166666667);
+    // A third of the TFR fund paid out: 24.6904115… shown as the amount it gives.
+    ASSERT_TRUE(
+        TKVTCedolino().ImpostaForzatura(numero, 3, 2025, QStringLiteral("TFR"), 33.3333, QStringLiteral("PERCENT")));
     ASSERT_TRUE(TKVTCedolino().ConsolidaCedolino(numero, kMarzo));
     SKVTStatoPagina stato = Stato({TKVTBoxCedolino::RiepilogoTotali, TKVTBoxCedolino::PremiAnticipiLiquidazioni,
                                    TKVTBoxCedolino::TFR, TKVTBoxCedolino::Tredicesima,
@@ -327,8 +330,8 @@ TEST_P(TKVTPaginaCedolinoTest, NoRawFloatingPointTextOnThePage)
     const QString testo = TestoDi(PaginaXml(pagina).documentElement());
     EXPECT_FALSE(testo.contains(QRegularExpression(QStringLiteral("\\d,\\d{5,}")))) << testo.toStdString();
     for (const char* atteso : {"Paga oraria€ 5,1058", "Paga mensile€ 1.147,92", "€ 1.147,92", "Precedente: € 0,00",
-                               "Maturato: € 74,07", "Residuo: € 74,07", "Maturato nel mese corrente:€ 83,33",
-                               "Accantonato: € 74,07"})
+                               "Maturato: € 74,07", "Liquidato: € 24,69", "Residuo: € 49,38", "Maturato nel mese corrente:€ 83,33",
+                               "Accantonato: € 74,07", "% (= € 24,69)"})
         EXPECT_TRUE(testo.contains(QString::fromUtf8(atteso))) << atteso << "\n" << testo.toStdString();
 }
 

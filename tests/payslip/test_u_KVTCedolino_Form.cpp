@@ -6,6 +6,7 @@
 #include "u_KVTCedolino_EditMovimento_Form.h"
 #include "u_KVTCedolino_Form.h"
 #include "u_KVTGlobali.h"
+#include "u_KVTImporti.h"
 #include "u_KVTIni.h"
 
 #include <QAction>
@@ -295,7 +296,7 @@ TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
     EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  CONSOLIDATO")});
     EXPECT_TRUE(f->ConfermaElaborazione);
     EXPECT_EQ(Riga(*f, QStringLiteral("TRATTAMENTO DI FINE RAPPORTO|")).value(2),
-              QStringLiteral("€ ") + QLocale(QLocale::Italian).toString(maturato / 2, 'f', 4).remove(u'.'))
+              QStringLiteral("€ ") + KVTTestoImporto(maturato / 2))
         << RighePagina(*f).join(u'\n').toStdString();
     const QStringList netto = Riga(*f, QStringLiteral("TOTALE NETTO:"));
     ASSERT_EQ(netto.size(), 2);

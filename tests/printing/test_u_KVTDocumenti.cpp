@@ -2,7 +2,6 @@
 #include "kvt_stampa_test.h"
 #include "kvt_test_support.h"
 #include "U_kvtcedolino.h"
-#include "U_kvtmovimentiforzature.h"
 #include "u_KVTCedolinoPagina.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTFonteAccumulatori.h"
@@ -757,10 +756,7 @@ TEST_P(TKVTDocumentiTest, LabelsSayWhatTheLinesSay)
               QStringList())
         << cud.Testo.toStdString();
 
-    // A's advance: half of the fund, asked in February 2026 once the month was computed (as the
-    // payslip window shows it); nothing paid out before it that year.
-    TKVTMovimentiForzature::Imposta(kContrattoA, 2, 2026, QStringLiteral("TFR"), 50, QStringLiteral("PERCENT"), true,
-                                    false);
+    // A's advance: half of the fund, asked in February 2026; nothing paid out before it that year.
     const SKVTStampaProva anticipo = Stampa(InPdf(Richiesta("anticipazione_tfr"), QStringLiteral("anticipo_tfr")));
     ASSERT_EQ(anticipo.Esito, KVT_STAMPA_ESEGUITA);
     const TKVTDataset* calcoli = anticipo.Dati.Trova(QStringLiteral("Calcoli"));
