@@ -53,6 +53,8 @@ bool Booleano(const QString& nome, const QString& valore)
     return n != 0;
 }
 
+const QString kCartellaPDFPredefinita = QStringLiteral("PDF");
+
 bool CartellaEsistente(const QString& percorso)
 {
     return !percorso.isEmpty() && QFileInfo(percorso).isDir();
@@ -363,9 +365,27 @@ QString CartellaPDF()
     const QString daIni = LeggiIni(FileIni(), QStringLiteral("STAMPE"), QStringLiteral("PathPDF"));
     if (CartellaEsistente(daIni))
         return daIni;
-    const QString memorizzata = LeggiParametriEmail().PathPDF;
-    if (CartellaEsistente(memorizzata))
+    const QString memorizzata = LeggiParametriEmail().PathPDF.trimmed();
+    if (!memorizzata.isEmpty())
         return memorizzata;
+    return CartellaApplicazione() + kCartellaPDFPredefinita;
+}
+
+QString KVTPreparaCartellaPDF(QString* errore)
+{
+    const QString cartella = CartellaPDF();
+    // The program's own folder is made on the first PDF, readable by its owner only: the files
+    // hold pay and tax codes. A folder the office chose is never created here.
+    if (cartella == CartellaApplicazione() + kCartellaPDFPredefinita && !QFileInfo(cartella).isDir())
+        CartellaRiservata(kCartellaPDFPredefinita);
+    const QFileInfo info(cartella);
+    if (info.isDir() && info.isWritable())
+        return cartella;
+    if (errore)
+        *errore = QStringLiteral("ERRORE: impossibile salvare i PDF nella cartella \"%1\": la cartella non esiste o "
+                                 "non è scrivibile. La cartella si imposta in Strumenti, E-mail, campo \"Percorso "
+                                 "salvataggio\".")
+                      .arg(QDir::toNativeSeparators(cartella));
     return QString();
 }
 

@@ -82,9 +82,16 @@ SKVTParametriEmail LeggiParametriEmail();
 bool ScriviParametriEmail(const SKVTParametriEmail& parametri);
 
 /// The folder for the PDF files: STAMPE / PathPDF of the settings file when it names an
-/// existing folder, otherwise the stored PathPDF setting when it names an existing folder,
-/// otherwise the empty text. Returned as written, without a separator added.
+/// existing folder, otherwise the stored PathPDF setting (the mail settings' "Percorso
+/// salvataggio") when one is set, otherwise the folder "PDF" of the program folder. Returned as
+/// written, without a separator added; it may not exist yet (KVTPreparaCartellaPDF).
 QString CartellaPDF();
+
+/// The PDF folder made ready for writing: CartellaPDF, the program's own "PDF" folder created
+/// (readable by its owner only) when missing. A folder that does not exist or cannot be written
+/// gives the empty text and, in `errore`, the message that names it and says where to change it
+/// ("ERRORE: impossibile salvare i PDF nella cartella …").
+QString KVTPreparaCartellaPDF(QString* errore = nullptr);
 
 /// Sends one mail from the office with the given settings and returns the outcome text
 /// (TestoEsitoEmail and the refusals above). `destinatari` is one address or a comma-separated

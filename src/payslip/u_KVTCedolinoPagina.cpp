@@ -3,6 +3,7 @@
 #include "U_kvtcedolino.h"
 #include "U_kvtmovimentiforzature.h"
 #include "u_KVTDatabase.h"
+#include "u_KVTImporti.h"
 #include "u_KVTMovimentiTipi.h"
 #include "u_KVTPaginaHTML.h"
 #include "u_KVTUtils.h"
@@ -178,6 +179,16 @@ QString TKVTPaginaCedolino::Quantita(double valore)
     if (e >= 0)
         testo = testo.left(e) + u'E' + QString::number(testo.mid(e + 1).toInt());
     return testo.replace(u'.', u',');
+}
+
+QString TKVTPaginaCedolino::Euro(double importo)
+{
+    return QStringLiteral("€&nbsp;") + KVTTestoImporto(importo);
+}
+
+QString TKVTPaginaCedolino::Tariffa(double valore)
+{
+    return QStringLiteral("€&nbsp;") + KVTTestoTariffa(valore);
 }
 
 QString TKVTPaginaCedolino::Importo(double valore, int decimali)
@@ -567,12 +578,13 @@ QString TKVTPaginaCedolino::HtmlRiepilogoTotali(int indice, const QString& icona
     if (righe.isEmpty())
         return QString();
 
-    const auto importo = [](double valore, bool mostra)
-    { return mostra ? QStringLiteral("€&nbsp;") + Importo(valore, 4) : QString(); };
+    // Each amount as the printed payslip shows it, to the cent; the totals are the sums of the
+    // amounts shown, so the page and the paper agree to the cent.
+    const auto importo = [](double mostrato) { return mostrato != 0 ? Euro(mostrato) : QString(); };
     QString html = TitoloBox(icona, QStringLiteral("Riepilogo totali")) +
                    QStringLiteral("<table><tr><th>Movimento</th><th>Trattenute</th><th>Competenze</th></tr>");
-    double lordo = 0;
-    double netto = 0;
+    TKVTTotaleMostrato competenze;
+    TKVTTotaleMostrato trattenute;
     int r = 0;
     for (const SRigaElaborato& riga : righe)
     {
@@ -580,20 +592,20 @@ QString TKVTPaginaCedolino::HtmlRiepilogoTotali(int indice, const QString& icona
         html += QStringLiteral("<tr class=\"") + ClasseRiga(r) +
                 QStringLiteral("\"><td><font style=\"font-weight: normal; \">") + Testo(riga.Descrizione) +
                 QStringLiteral("</font></td><td><font style=\"font-weight: bold; \">") +
-                importo(riga.Trattenute, riga.Trattenute != 0) +
+                importo(trattenute.Aggiungi(riga.Trattenute)) +
                 QStringLiteral("</font></td><td><font style=\"font-weight: bold; \">") +
-                importo(riga.Competenze, riga.Competenze != 0) + QStringLiteral("</font></td></tr>");
-        lordo += riga.Competenze;
-        netto += riga.Competenze - riga.Trattenute;
+                importo(competenze.Aggiungi(riga.Competenze)) + QStringLiteral("</font></td></tr>");
     }
+    const double lordo = competenze.Totale();
+    const double netto = KVTImportoMostrato(competenze.Totale() - trattenute.Totale());
     html += QStringLiteral("<tr><td colspan=\"3\"><hr/></td></tr>");
     html += QStringLiteral("<tr><td colspan=\"2\">TOTALE LORDO:&nbsp;</td><td><font style=\"font-weight: bold; "
-                           "\">&nbsp;€&nbsp;") +
-            Importo(lordo, 2) + QStringLiteral("</font></td></tr>");
+                           "\">&nbsp;") +
+            Euro(lordo) + QStringLiteral("</font></td></tr>");
     html +=
         QStringLiteral("<tr><td colspan=\"2\"><b><font style=\"font-size: 14px; \">TOTALE NETTO:&nbsp;</font></b>"
-                       "</td><td><font style=\"font-weight: bold; font-size: 14px; color: green; \">&nbsp;€&nbsp;") +
-        Importo(netto, 2) + QStringLiteral("</font></td></tr>");
+                       "</td><td><font style=\"font-weight: bold; font-size: 14px; color: green; \">&nbsp;") +
+        Euro(netto) + QStringLiteral("</font></td></tr>");
     html += QStringLiteral("<tr><td colspan=\"3\"><hr/></td></tr>");
     r = 0;
     for (const auto& [descrizione, imponibile] : Imponibili(cedolino->Contratti_Num, QDate(anno, mese, 1)))
@@ -602,7 +614,7 @@ QString TKVTPaginaCedolino::HtmlRiepilogoTotali(int indice, const QString& icona
         html += QStringLiteral("<tr class=\"") + ClasseRiga(r) +
                 QStringLiteral("\"><td colspan=\"2\"><font style=\"font-weight: normal; \">IMPONIBILE DI ") +
                 Testo(descrizione) + QStringLiteral("</font></td><td><font style=\"font-weight: bold; \">") +
-                importo(imponibile, imponibile > 0) + QStringLiteral("</font></td></tr>");
+                (imponibile > 0 ? Euro(imponibile) : QString()) + QStringLiteral("</font></td></tr>");
     }
     return html + QStringLiteral("</table>");
 }
@@ -701,11 +713,15 @@ QString TKVTPaginaCedolino::HtmlPremiAnticipi(int indice, const QString& icona)
             // before and what accrued in the month.
             const SKVTDettaglioAccumulatore d = logica.DettaglioAccumulatore(
                 cedolino->Contratti_Num, r.MovimentiTipi_Codice, QDate(anno, mese, 1).addMonths(1).addDays(-1));
-            righe += QStringLiteral("Accantonato: ") + Importo(d.SaldoIniziale + d.MaturatoMese, 4);
+            righe += QStringLiteral("Accantonato: ") +
+                     Euro(KVTImportoMostrato(d.SaldoIniziale) + KVTImportoMostrato(d.MaturatoMese)) +
+                     QStringLiteral("</b></td>");
         }
+        else if (unitaVista == QLatin1String("VALUTA"))
+            righe += Euro(r.QuantitaUtile) + QStringLiteral("</b></td>");
         else
-            righe += Quantita(r.QuantitaUtile);
-        righe += QStringLiteral("</b>&nbsp;") + SimboloUnita(unitaVista) + QStringLiteral("</td>");
+            righe += Quantita(r.QuantitaUtile) + QStringLiteral("</b>&nbsp;") + SimboloUnita(unitaVista) +
+                     QStringLiteral("</td>");
 
         if (sola)
             righe += QStringLiteral("<td><i></i></td>");
@@ -713,7 +729,7 @@ QString TKVTPaginaCedolino::HtmlPremiAnticipi(int indice, const QString& icona)
         {
             const QString valore = percentualeForzata ? Quantita(forzatura.QuantitaForzataPercentuale) : QString();
             righe += QStringLiteral("<td><span class=\"c_campo\">") + CampoInput(nome, valore, 12) +
-                     QStringLiteral("%</span> (=") + Quantita(r.QuantitaForzataNotNull) + QStringLiteral(")</td>");
+                     QStringLiteral("%</span> (= ") + Euro(r.QuantitaForzataNotNull) + QStringLiteral(")</td>");
         }
         else if (r.Forzato == 1)
             righe += QStringLiteral("<td class=\"c_campo\">") +
@@ -747,6 +763,11 @@ QString TKVTPaginaCedolino::HtmlAccumulatore(int indice, const QString& codice, 
     const SKVTDettaglioAccumulatore d = TKVTCedolino().DettaglioAccumulatore(
         cedolino->Contratti_Num, codice, QDate(anno, mese, 1).addMonths(1).addDays(-1));
 
+    // Holidays are days, with the box's four decimals; TFR and thirteenth month are money, shown to
+    // the cent, and the balance shown is the one of the amounts above it.
+    const bool euro = codice != QLatin1String("FER");
+    const auto valore = [euro](double v) { return euro ? Euro(v) : Importo(v, 4); };
+    const auto mostrato = [euro](double v) { return euro ? KVTImportoMostrato(v) : v; };
     double maturato = 0;
     int elencati = 0;
     std::optional<SKVTMovimento> corrente;
@@ -759,7 +780,7 @@ QString TKVTPaginaCedolino::HtmlAccumulatore(int indice, const QString& codice, 
         {
             storico += QStringLiteral("<tr class=\"") + ClasseRiga(elencati) + QStringLiteral("\"><td>") +
                        m_date.NomeMese(r.Mese) + kNbsp + QString::number(r.Anno) + QStringLiteral("</td><td><b>") +
-                       Testo(r.Descrizione) + QStringLiteral("</b></td><td>") + Importo(r.Quantita, 4) +
+                       Testo(r.Descrizione) + QStringLiteral("</b></td><td>") + valore(r.Quantita) +
                        QStringLiteral("</td></tr>");
             ++elencati;
             if (r.Mese == mese && r.Anno == anno)
@@ -781,19 +802,21 @@ QString TKVTPaginaCedolino::HtmlAccumulatore(int indice, const QString& codice, 
     if (annuale)
         riepilogo += InizioTabellaValori() +
                      RigaValore(0, QStringLiteral("Accumulato nel %1, mese corrente compreso").arg(anno),
-                                maturato == 0 ? QStringLiteral("0") : Importo(maturato, 4), d.SaldoIniziale < 0) +
-                     RigaValore(1, QStringLiteral("Maturato nel mese corrente:"), Importo(d.MaturatoMese, 4), false);
+                                maturato == 0 && !euro ? QStringLiteral("0") : valore(maturato), d.SaldoIniziale < 0) +
+                     RigaValore(1, QStringLiteral("Maturato nel mese corrente:"), valore(d.MaturatoMese), false);
     else if (quattroRighe)
     {
         if (codice == QLatin1String("FER"))
             riepilogo += QStringLiteral("<h2>Ferie</h2>");
+        const double residuo =
+            euro ? KVTImportoMostrato(mostrato(d.SaldoIniziale) + mostrato(d.MaturatoMese) - mostrato(d.QuantitaMese))
+                 : d.SaldoFinale;
         riepilogo +=
             InizioTabellaValori() +
-            RigaValore(0, QStringLiteral("Precedente:&nbsp;&nbsp;"), Importo(d.SaldoIniziale, 4), d.SaldoIniziale < 0) +
-            RigaValore(1, QStringLiteral("Maturato:&nbsp;&nbsp;"), Importo(d.MaturatoMese, 4), false) +
-            RigaValore(0, QStringLiteral("Goduto&nbsp;/&nbsp;Liquidato:&nbsp;&nbsp;"), Importo(d.QuantitaMese, 4),
-                       false) +
-            RigaValore(1, QStringLiteral("Residuo:&nbsp;&nbsp;"), Importo(d.SaldoFinale, 4), d.SaldoFinale < -0.00001);
+            RigaValore(0, QStringLiteral("Precedente:&nbsp;&nbsp;"), valore(d.SaldoIniziale), d.SaldoIniziale < 0) +
+            RigaValore(1, QStringLiteral("Maturato:&nbsp;&nbsp;"), valore(d.MaturatoMese), false) +
+            RigaValore(0, QStringLiteral("Goduto&nbsp;/&nbsp;Liquidato:&nbsp;&nbsp;"), valore(d.QuantitaMese), false) +
+            RigaValore(1, QStringLiteral("Residuo:&nbsp;&nbsp;"), valore(residuo), residuo < -0.00001);
     }
     else
         riepilogo += InizioTabellaValori();
@@ -894,8 +917,8 @@ QString TKVTPaginaCedolino::HtmlDatiContratto(const QString& icona)
              (c.MetodoRetribuzione == 0 ? QStringLiteral("Paga mensile") : QStringLiteral("Paga oraria")) +
              QStringLiteral("</b>")},
         {QStringLiteral("Ore settimanali"), QStringLiteral("<b>") + Quantita(c.OreSett) + QStringLiteral("</b>")},
-        {QStringLiteral("Paga oraria"), QStringLiteral("<b>Euro ") + Quantita(c.PagaOra) + QStringLiteral("</b>")},
-        {QStringLiteral("Paga mensile"), QStringLiteral("<b>Euro ") + Quantita(c.PagaMen) + QStringLiteral("</b>")},
+        {QStringLiteral("Paga oraria"), QStringLiteral("<b>") + Tariffa(c.PagaOra) + QStringLiteral("</b>")},
+        {QStringLiteral("Paga mensile"), QStringLiteral("<b>") + Euro(c.PagaMen) + QStringLiteral("</b>")},
         {QStringLiteral("Data del patrono"),
          QStringLiteral("<b>") + (patrono.isValid() ? Giorno(patrono) : QString()) + QStringLiteral("</b>")},
         {QStringLiteral("Giorno di riposo"),

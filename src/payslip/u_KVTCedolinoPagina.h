@@ -62,9 +62,12 @@ struct SKVTStatoPagina
 /// markup is well-formed (void elements closed, attributes quoted) so it can be read back as XML
 /// once "&nbsp;" is given a meaning.
 ///
-/// Numbers are written with the decimal comma: quantities in their shortest form (Quantita),
-/// amounts with a fixed number of decimals (Importo), hours stored as minutes as "HH:MM"
-/// (rounded to the nearest minute). Icons are the files of the folder "Icone" beside "Temp",
+/// Numbers are written with the decimal comma. Money is written as the printed documents write it
+/// (Euro: "€ 1.147,92", each amount rounded to the cent, every total the sum of the amounts shown
+/// above it, u_KVTImporti); rates and unit amounts with up to four decimals (Tariffa: "€ 5,1058");
+/// days and hours of the grid, the summary and the leave boxes in their shortest form (Quantita),
+/// the holiday counters with four decimals (Importo), hours stored as minutes as "HH:MM" (rounded
+/// to the nearest minute). Icons are the files of the folder "Icone" beside "Temp",
 /// reached as "../Icone/<file>".
 ///
 /// The builder only reads: the payslip lines (tb_Elaborato), the month's movements and forced
@@ -92,7 +95,8 @@ class TKVTPaginaCedolino
     QString HtmlGrigliaMese(int indice, int primo, int ultimo, bool titolo);
     /// "Riepilogo totali": the month's payslip lines with the gross and net totals and the taxable
     /// bases of the month's accruals; a notice for a month not computed; empty for a computed month
-    /// without lines.
+    /// without lines. The gross total is the sum of the amounts shown, the net one that less the
+    /// deductions shown: the figures of the printed payslip.
     QString HtmlRiepilogoTotali(int indice, const QString& icona);
     /// "Riepilogo cedolino mensile": the month's types with their useful quantity, and a field for
     /// forcing the types counted in days (form "input_riassunto"); empty when no type is listed.
@@ -126,8 +130,14 @@ class TKVTPaginaCedolino
     /// thousands separator, the decimal comma, the exponent form for very small or large values
     /// (1e-08 gives "1E-8").
     static QString Quantita(double valore);
-    /// An amount with `decimali` decimals and the decimal comma ("0.0000" gives "12,5000").
+    /// A quantity with `decimali` decimals and the decimal comma ("0.0000" gives "12,5000").
     static QString Importo(double valore, int decimali);
+    /// An amount of money: "€&nbsp;" and the amount to the cent with "." between thousands
+    /// ("€&nbsp;1.147,92"; KVTTestoImporto).
+    static QString Euro(double importo);
+    /// A rate or unit amount (hourly pay): "€&nbsp;" and up to four decimals, at least two
+    /// ("€&nbsp;5,1058", "€&nbsp;0,31", "€&nbsp;7,00"; KVTTestoTariffa).
+    static QString Tariffa(double valore);
     /// The href of an in-page command: "#?" and the pairs name=value joined by "&", each value
     /// percent-encoded, the whole escaped for an HTML attribute.
     static QString Collegamento(const QList<QPair<QString, QString>>& parametri);

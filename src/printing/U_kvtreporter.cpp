@@ -8,6 +8,7 @@
 #include "u_KVTModelli.h"
 #include "u_KVTModello.h"
 
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -198,6 +199,9 @@ int TKVTReporter::Esegui(const SKVTRichiestaReport& richiesta, TKVTInsiemeDati d
     TKVTDataset& calcoli = dati.Dataset(QStringLiteral("Calcoli"));
     if (calcoli.Vuoto())
         calcoli.AggiungiRiga({});
+    // The moment of printing, for the foot of every page: the print data's date is the document's
+    // date (chosen in the print window, at midnight), or the day a report looks ahead to.
+    calcoli.Imposta(0, QStringLiteral("Stampato"), QDateTime::currentDateTime());
     m_dati = dati;
 
     const QString avviso = TKVTModelli::AvvisoVersione(richiesta.Modello);
@@ -302,6 +306,7 @@ SKVTDocumentoStampa TKVTReporter::ComponiDocumento(const TKVTModello& modello, c
     SKVTDocumentoStampa documento;
     documento.Pagina = KVTLeggiImpostazioniPagina(modello.Testo(), modello.NomeFile());
     documento.Html = modello.Genera(dati);
+    documento.Testata = KVTLeggiTestata(documento.Html);
     documento.Titolo = titolo;
     documento.Logo = logo;
     return documento;

@@ -99,7 +99,8 @@ void KVTImpostaStampante(IKVTStampante* stampante);
 /// The report runner: carries out one print request. It reads the request's datasets on a
 /// database object of its own, applies the emptiness rule, adds the datasets every template
 /// sees — "Azienda" (the office's newest row; its Logo is shown as <img src="kvt:logo"> when it
-/// names a readable image, else blanked), "Rapporto" and the preparer's "Calcoli" — fills the
+/// names a readable image, else blanked), "Rapporto" and the preparer's "Calcoli", with
+/// Calcoli.Stampato the moment of printing for the foot of the page — fills the
 /// template and previews, prints, writes the PDF or opens the designer as the mode says.
 /// Results: 0 done (also for an unknown mode, which does nothing), 1 nothing to print, 2 the
 /// printer dialog was cancelled, 3 thirteenth month paid in December, -1 error (missing

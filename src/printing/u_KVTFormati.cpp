@@ -41,7 +41,7 @@ const QStringList& KVTFormatiStampa()
         QStringLiteral("testo"), QStringLiteral("euro"),   QStringLiteral("num2"), QStringLiteral("num4"),
         QStringLiteral("qta"),   QStringLiteral("intero"), QStringLiteral("data"), QStringLiteral("dataora"),
         QStringLiteral("mese"),  QStringLiteral("giorno"), QStringLiteral("hhmm"), QStringLiteral("ore"),
-        QStringLiteral("sino"),  QStringLiteral("br"),
+        QStringLiteral("sino"),  QStringLiteral("br"),     QStringLiteral("tariffa"),
     };
     return formati;
 }
@@ -49,54 +49,6 @@ const QStringList& KVTFormatiStampa()
 bool KVTFormatoValido(const QString& nome)
 {
     return KVTFormatiStampa().contains(nome, Qt::CaseInsensitive);
-}
-
-double KVTArrotonda(double valore, int decimali)
-{
-    if (!std::isfinite(valore))
-        return valore;
-    const double scala = std::pow(10.0, decimali);
-    const double scalato = valore * scala;
-    const double intero = std::trunc(scalato);
-    const double resto = std::fabs(scalato - intero);
-    // A scaled value that misses an exact half only in its last binary digits (1.005 x 100 =
-    // 100.49999999999999) stands for that half: the amount was 1.005, not something below it.
-    const double tolleranza = 64 * std::numeric_limits<double>::epsilon() * std::fmax(1.0, std::fabs(scalato));
-    double arrotondato;
-    if (std::fabs(resto - 0.5) <= tolleranza)
-        arrotondato = intero + (scalato < 0 ? -1.0 : 1.0);
-    else
-        arrotondato = std::round(scalato);
-    return arrotondato / scala;
-}
-
-QString KVTNumeroItaliano(double valore, int decimali, bool migliaia, bool togliZeri)
-{
-    const double arrotondato = KVTArrotonda(valore, decimali);
-    QString cifre = QString::number(std::fabs(arrotondato), 'f', decimali);
-    QString intera = cifre;
-    QString frazione;
-    const qsizetype punto = cifre.indexOf(u'.');
-    if (punto >= 0)
-    {
-        intera = cifre.left(punto);
-        frazione = cifre.mid(punto + 1);
-    }
-    if (togliZeri)
-    {
-        while (frazione.endsWith(u'0'))
-            frazione.chop(1);
-    }
-    if (migliaia)
-    {
-        for (qsizetype i = intera.size() - 3; i > 0; i -= 3)
-            intera.insert(i, u'.');
-    }
-    QString testo = intera;
-    if (!frazione.isEmpty())
-        testo += u',' + frazione;
-    const bool zero = arrotondato == 0.0;
-    return (arrotondato < 0 && !zero ? QStringLiteral("-") : QString()) + testo;
 }
 
 std::optional<double> KVTComeNumero(const QVariant& valore)
@@ -233,9 +185,11 @@ bool KVTFormattaValore(const QVariant& valore, const QString& formato, QString& 
                       QStringLiteral("il valore \"%1\" non è un numero (formato %2)").arg(valore.toString(), f));
     const double v = *n;
     if (f == QLatin1String("euro") || f == QLatin1String("num2"))
-        testo = KVTNumeroItaliano(v, 2, true);
+        testo = KVTTestoImporto(v);
     else if (f == QLatin1String("num4"))
         testo = KVTNumeroItaliano(v, 4, true);
+    else if (f == QLatin1String("tariffa"))
+        testo = KVTTestoTariffa(v);
     else if (f == QLatin1String("qta"))
         testo = KVTNumeroItaliano(v, 2, true, true);
     else if (f == QLatin1String("intero"))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "u_KVTImporti.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -8,21 +10,13 @@
 
 // How values of the print datasets become the texts of a printed document: the formats a
 // template names after "|", the truth of a value in a condition, and the rounding of amounts.
-// Every text returned here is plain text; the template escapes it for HTML.
+// Every text returned here is plain text; the template escapes it for HTML. Amounts follow the
+// rule of the amounts shown (u_KVTImporti): "euro" is the amount as the month page shows it.
 
 /// The format names a template may use after "|", in the order of the documentation.
 const QStringList& KVTFormatiStampa();
 /// True when `nome` is one of them (letter case ignored).
 bool KVTFormatoValido(const QString& nome);
-
-/// The value rounded to `decimali` decimals, halves away from zero, on the decimal value the
-/// number stands for (1.005 gives 1.01 although its binary form lies just below).
-double KVTArrotonda(double valore, int decimali);
-
-/// The number written the Italian way: "." between thousands when `migliaia`, "," before
-/// `decimali` decimals (rounded as KVTArrotonda); trailing zeros of the decimals dropped when
-/// `togliZeri`. Never "-0".
-QString KVTNumeroItaliano(double valore, int decimali, bool migliaia, bool togliZeri = false);
 
 /// The value as a number: numbers, booleans and texts that read as a number ("12.5"); nothing
 /// for NULL, dates and other texts.
@@ -46,7 +40,8 @@ bool KVTValoreVero(const QVariant& valore);
 /// with the time HH:mm when it is not midnight, the no-date blank). NULL gives the empty text
 /// in every format. Returns false, with the reason in `errore`, when the value does not suit
 /// the format (a text for "euro", a number for "data"). The result is plain text, except for
-/// "br", which is already escaped HTML with "<br>" at each line break.
+/// "br", which is already escaped HTML with "<br>" at each line break. "euro" and "num2" write an
+/// amount to the cent (KVTTestoImporto), "tariffa" a rate or unit amount (KVTTestoTariffa).
 bool KVTFormattaValore(const QVariant& valore, const QString& formato, QString& testo, QString* errore = nullptr);
 
 /// The text with "&", "<", ">", '"' and "'" turned into HTML entities.

@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPen>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSet>
@@ -19,6 +20,7 @@
 #include <QTextObjectInterface>
 #include <QUrl>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace
@@ -349,33 +351,66 @@ QFont KVTCaratterePredefinitoStampa()
 
 TKVTImpaginatore::TKVTImpaginatore(const SKVTDocumentoStampa& documento) : m_documento(documento) {}
 
+QString KVTLeggiTestata(const QString& html)
+{
+    static const QRegularExpression meta(
+        QStringLiteral("<meta\\s+name\\s*=\\s*\"testata\"\\s+content\\s*=\\s*\"([^\"]*)\"[^>]*>"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = meta.match(html);
+    if (!m.hasMatch())
+        return QString();
+    // The values were escaped as HTML; the line is painted as plain text.
+    QString testo = m.captured(1);
+    testo.replace(QLatin1String("&quot;"), QLatin1String("\""))
+        .replace(QLatin1String("&#39;"), QLatin1String("'"))
+        .replace(QLatin1String("&lt;"), QLatin1String("<"))
+        .replace(QLatin1String("&gt;"), QLatin1String(">"))
+        .replace(QLatin1String("&nbsp;"), QLatin1String(" "))
+        .replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return testo.simplified();
+}
+
 int TKVTImpaginatore::Disegna(QPagedPaintDevice* dispositivo, int copie)
 {
     const QPageLayout layout = m_documento.Pagina.Layout();
     dispositivo->setPageLayout(layout);
     const QRectF area = dispositivo->pageLayout().paintRectPixels(dispositivo->logicalDpiX());
 
-    TKVTTestoStampa testo(m_documento.Logo);
-    TKVTImmaginiStampa immagini(m_documento.Logo, dispositivo);
-    // The layout must measure on the device before the HTML is read, or point sizes resolve at
-    // screen resolution and the text comes out tiny.
-    testo.documentLayout()->setPaintDevice(dispositivo);
-    testo.documentLayout()->registerHandler(QTextFormat::ImageObject, &immagini);
-    testo.setDefaultFont(KVTCaratterePredefinitoStampa());
-    testo.setDocumentMargin(0);
-    testo.setHtml(m_documento.Html);
-    testo.RifiutaSfondi();
-    testo.GiustificatiASinistra();
-    testo.DimensioniDeiTitoli();
-
     QFont carattere = KVTCaratterePredefinitoStampa();
     carattere.setPointSizeF(7.5);
     const QFontMetricsF metriche(carattere, dispositivo);
     const qreal piede = m_documento.Pagina.NumeriPagina ? metriche.height() * 2 : 0;
-    const QSizeF corpo(area.width(), area.height() - piede);
-    testo.setPageSize(corpo);
-    testo.ParagrafiInteri();
-    const int pagine = std::max(1, testo.pageCount());
+
+    TKVTImmaginiStampa immagini(m_documento.Logo, dispositivo);
+    // The text laid out on pages of the body's height (the page less the foot and the heading).
+    const auto componi = [&](qreal altezza)
+    {
+        auto testo = std::make_unique<TKVTTestoStampa>(m_documento.Logo);
+        // The layout must measure on the device before the HTML is read, or point sizes resolve at
+        // screen resolution and the text comes out tiny.
+        testo->documentLayout()->setPaintDevice(dispositivo);
+        testo->documentLayout()->registerHandler(QTextFormat::ImageObject, &immagini);
+        testo->setDefaultFont(KVTCaratterePredefinitoStampa());
+        testo->setDocumentMargin(0);
+        testo->setHtml(m_documento.Html);
+        testo->RifiutaSfondi();
+        testo->GiustificatiASinistra();
+        testo->DimensioniDeiTitoli();
+        testo->setPageSize(QSizeF(area.width(), altezza));
+        testo->ParagrafiInteri();
+        return testo;
+    };
+    std::unique_ptr<TKVTTestoStampa> testo = componi(area.height() - piede);
+    // A document that runs over one page and has a heading line: laid out again, every page
+    // leaving room for the line at its top (one page stays as it was).
+    qreal testata = 0;
+    if (!m_documento.Testata.isEmpty() && testo->pageCount() > 1)
+    {
+        testata = metriche.height() * 2;
+        testo = componi(area.height() - piede - testata);
+    }
+    const QSizeF corpo = testo->pageSize();
+    const int pagine = std::max(1, testo->pageCount());
 
     QPainter painter;
     if (!painter.begin(dispositivo))
@@ -390,17 +425,28 @@ int TKVTImpaginatore::Disegna(QPagedPaintDevice* dispositivo, int copie)
             if (!prima)
                 dispositivo->newPage();
             prima = false;
+            if (testata > 0 && pagina > 0)
+            {
+                painter.setFont(carattere);
+                painter.setPen(Qt::black);
+                const QRectF riga(0, 0, corpo.width(), metriche.height() * 1.4);
+                painter.drawText(riga, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                                 metriche.elidedText(m_documento.Testata, Qt::ElideRight, riga.width()));
+                painter.setPen(QPen(QColor(0x7f, 0x8c, 0x9d), 0));
+                painter.drawLine(QPointF(0, riga.bottom()), QPointF(corpo.width(), riga.bottom()));
+            }
             painter.save();
-            painter.translate(0, -pagina * corpo.height());
+            painter.translate(0, testata - pagina * corpo.height());
             contesto.clip = QRectF(0, pagina * corpo.height(), corpo.width(), corpo.height());
             painter.setClipRect(contesto.clip);
-            testo.documentLayout()->draw(&painter, contesto);
+            testo->documentLayout()->draw(&painter, contesto);
             painter.restore();
             if (m_documento.Pagina.NumeriPagina)
             {
                 painter.setFont(carattere);
                 painter.setPen(Qt::black);
-                painter.drawText(QRectF(0, corpo.height(), corpo.width(), piede), Qt::AlignRight | Qt::AlignBottom,
+                painter.drawText(QRectF(0, testata + corpo.height(), corpo.width(), piede),
+                                 Qt::AlignRight | Qt::AlignBottom,
                                  QStringLiteral("Pagina %1 di %2").arg(pagina + 1).arg(pagine));
             }
         }

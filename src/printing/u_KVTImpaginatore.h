@@ -24,22 +24,30 @@ struct SKVTImpostazioniPagina
 };
 
 /// A filled document ready to be laid out: its HTML, its page, the title of its print job or
-/// PDF file, and the office logo that the HTML may show as <img src="kvt:logo">.
+/// PDF file, the office logo that the HTML may show as <img src="kvt:logo">, and the line that
+/// heads every page after the first of a document longer than one page (KVTLeggiTestata).
 struct SKVTDocumentoStampa
 {
     QString Html;
     SKVTImpostazioniPagina Pagina;
     QString Titolo;
     QImage Logo;
+    QString Testata;
 };
 
 /// Reads the page directives of a template text. Throws EKVTModello, with the line and column
 /// of the directive, for a value it does not know.
 SKVTImpostazioniPagina KVTLeggiImpostazioniPagina(const QString& testo, const QString& file);
 
+/// The heading line of the pages after the first, from the directive in the head of a filled
+/// document: <meta name="testata" content="Prospetto paga Marzo 2026 – …"> (its values filled
+/// by the template like any attribute); plain text, empty without the directive.
+QString KVTLeggiTestata(const QString& html);
+
 /// Lays a document out on a paged device (PDF writer, printer, print preview) and paints it
 /// page by page, with "Pagina n di m" at the foot of each page when the document asks for
-/// page numbers. The text is set in DejaVu Sans without glyph shaping, so PDF text holds no
+/// page numbers and, for a document with a heading line longer than one page, that line at the
+/// top of every page after the first (so a page that goes astray still says whose it is). The text is set in DejaVu Sans without glyph shaping, so PDF text holds no
 /// ligatures and stays searchable. The document may show no resource but the office logo:
 /// files and addresses named in the HTML are not read.
 class TKVTImpaginatore

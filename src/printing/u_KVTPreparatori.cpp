@@ -43,10 +43,10 @@ QDate DataPrimo(const TKVTInsiemeDati& dati, const QString& dataset, const QStri
     return ds ? Data(ds->Primo(colonna)) : QDate();
 }
 
-/// The value rounded to the cent.
+/// The amount as printed: rounded to the cent.
 double Cent(double valore)
 {
-    return KVTArrotonda(valore, 2);
+    return KVTImportoMostrato(valore);
 }
 
 /// The cent sum of a column of a dataset, 0 when the dataset is missing.
@@ -79,10 +79,10 @@ double KVTSommaCentesimi(const TKVTDataset& dataset, const QString& colonna)
     const int c = dataset.Colonna(colonna);
     if (c < 0)
         return 0;
-    double somma = 0;
+    TKVTTotaleMostrato totale;
     for (int r = 0; r < dataset.NumeroRighe(); ++r)
-        somma += KVTArrotonda(KVTComeNumero(dataset.Valore(r, c)).value_or(0), 2);
-    return KVTArrotonda(somma, 2);
+        totale.Aggiungi(KVTComeNumero(dataset.Valore(r, c)).value_or(0));
+    return totale.Totale();
 }
 
 void KVTCalcoliRapporto(TKVTInsiemeDati& dati)
@@ -197,12 +197,20 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
     KVTCalcoliRapporto(dati);
     double oreInps = 0;
     double oreCassa = 0;
-    double inps = 0;
-    double cassa = 0;
+    TKVTTotaleMostrato inps;
+    TKVTTotaleMostrato cassa;
+    TKVTTotaleMostrato tfrLiquidato;
+    double ferieLiquidate = 0;
     QString stato;
+    bool meseCessazione = false;
     if (TKVTDataset* righe = dati.Trova(QStringLiteral("Cedolino")))
     {
         stato = righe->Primo(QStringLiteral("Cedolini_Stato")).toString().trimmed();
+        const QDate cessazione = Data(righe->Primo(QStringLiteral("Contratti_DataLic")));
+        meseCessazione =
+            cessazione.isValid() &&
+            cessazione.month() == KVTComeNumero(righe->Primo(QStringLiteral("Elaborato_Mese"))).value_or(0) &&
+            cessazione.year() == KVTComeNumero(righe->Primo(QStringLiteral("Elaborato_Anno"))).value_or(0);
         const int um = righe->Colonna(QStringLiteral("Elaborato_UM"));
         const int quantita = righe->Colonna(QStringLiteral("Elaborato_Riferimento"));
         const int competenze = righe->Colonna(QStringLiteral("Elaborato_Competenze"));
@@ -224,39 +232,54 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
             while (stampato.startsWith(u'_'))
                 stampato.remove(0, 1);
             righe->Imposta(r, codice, stampato);
-            const double ore = KVTComeNumero(righe->Valore(r, QStringLiteral("Elaborato_Riferimento"))).value_or(0);
-            const double importo = Cent(KVTComeNumero(righe->Valore(r, trattenute)).value_or(0));
+            const double riferimento = KVTComeNumero(righe->Valore(r, quantita)).value_or(0);
+            const double trattenuta = KVTComeNumero(righe->Valore(r, trattenute)).value_or(0);
             if (voce == QLatin1String("_CONTRIBUTI"))
             {
-                inps += importo;
-                oreInps += ore;
+                inps.Aggiungi(trattenuta);
+                oreInps += riferimento;
             }
             else if (voce == QLatin1String("_CASSAMAL"))
             {
-                cassa += importo;
-                oreCassa += ore;
+                cassa.Aggiungi(trattenuta);
+                oreCassa += riferimento;
             }
+            else if (meseCessazione && voce == QLatin1String("FERLIC"))
+                ferieLiquidate += KVTArrotonda(riferimento, 2);
+            else if (meseCessazione && voce == QLatin1String("TFR"))
+                tfrLiquidato.Aggiungi(KVTComeNumero(righe->Valore(r, competenze)).value_or(0));
         }
     }
     const double totaleCompetenze = Somma(dati, QStringLiteral("Cedolino"), QStringLiteral("Elaborato_Competenze"));
     const double totaleTrattenute = Somma(dati, QStringLiteral("Cedolino"), QStringLiteral("Elaborato_Trattenute"));
     const auto stampa = [&](const char* colonna) { return Primo(dati, kDatiStampa, QString::fromLatin1(colonna)); };
+    // In the month of the dismissal the payslip settles what is left: the holidays not taken
+    // (FERLIC, in days) and the TFR fund (the month's TFR line), which the print data count as
+    // taken and as paid out. The boxes show them as settled, apart from the year's advances, and
+    // what is left after the settlement.
+    const double ferieResiduo = KVTArrotonda(KVTArrotonda(stampa("FER_Precedenti"), 2) +
+                                                 KVTArrotonda(stampa("FER_Maturate"), 2) -
+                                                 KVTArrotonda(stampa("FER_Godute"), 2) - ferieLiquidate,
+                                             2);
+    const double liquidato = tfrLiquidato.Totale();
+    const double anticipi = Cent(Cent(stampa("TFR_AnticipiAnnoCorrente")) - liquidato);
 
     TKVTDataset& calcoli = KVTCalcoli(dati);
     calcoli.Imposta(0, QStringLiteral("TotaleCompetenze"), totaleCompetenze);
     calcoli.Imposta(0, QStringLiteral("TotaleTrattenute"), totaleTrattenute);
     calcoli.Imposta(0, QStringLiteral("Netto"), Cent(totaleCompetenze - totaleTrattenute));
-    calcoli.Imposta(0, QStringLiteral("ContributiINPS"), Cent(inps));
+    calcoli.Imposta(0, QStringLiteral("ContributiINPS"), inps.Totale());
     calcoli.Imposta(0, QStringLiteral("OreContributiINPS"), KVTArrotonda(oreInps, 2));
-    calcoli.Imposta(0, QStringLiteral("CassaColf"), Cent(cassa));
+    calcoli.Imposta(0, QStringLiteral("CassaColf"), cassa.Totale());
     calcoli.Imposta(0, QStringLiteral("OreCassaColf"), KVTArrotonda(oreCassa, 2));
-    calcoli.Imposta(0, QStringLiteral("FerieResiduo"),
-                    KVTArrotonda(KVTArrotonda(stampa("FER_Precedenti"), 2) + KVTArrotonda(stampa("FER_Maturate"), 2) -
-                                     KVTArrotonda(stampa("FER_Godute"), 2),
-                                 2));
+    calcoli.Imposta(0, QStringLiteral("MeseCessazione"), Flag(meseCessazione));
+    calcoli.Imposta(0, QStringLiteral("FerieLiquidate"), KVTArrotonda(ferieLiquidate, 2));
+    calcoli.Imposta(0, QStringLiteral("FerieResiduo"), ferieResiduo);
+    calcoli.Imposta(0, QStringLiteral("AnticipiTFR"), anticipi);
+    calcoli.Imposta(0, QStringLiteral("TFRLiquidato"), liquidato);
     calcoli.Imposta(0, QStringLiteral("FondoTFR"),
                     Cent(Cent(stampa("TFR_AnnoPrecedente")) + Cent(stampa("TFR_AnnoCorrente")) +
-                         Cent(stampa("TFR_MeseCorrente")) - Cent(stampa("TFR_AnticipiAnnoCorrente"))));
+                         Cent(stampa("TFR_MeseCorrente")) - anticipi - liquidato));
     calcoli.Imposta(0, QStringLiteral("Provvisorio"), Flag(stato.compare(QLatin1String("CONSOLIDATO"), Qt::CaseInsensitive) != 0));
 }
 
@@ -415,17 +438,53 @@ void KVTPreparaAssunzioneIncarico(TKVTInsiemeDati& dati, const SKVTRichiestaStam
 void KVTPreparaAnticipoTfr(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta)
 {
     KVTCalcoliRapporto(dati);
-    const auto stampa = [&](const char* colonna) { return Cent(Primo(dati, kDatiStampa, QString::fromLatin1(colonna))); };
-    const double maturatoAnno = Cent(stampa("TFR_AnnoCorrente") + stampa("TFR_MeseCorrente"));
-    const double disponibile = Cent(stampa("TFR_AnnoPrecedente") + maturatoAnno - stampa("TFR_AnticipiAnnoCorrente"));
     const TKVTDataset* ultimo = dati.Trova(QStringLiteral("Ultimo_TFR"));
     const bool richiesto = ultimo && !ultimo->Vuoto();
     const double percentuale = Primo(dati, QStringLiteral("Ultimo_TFR"), QStringLiteral("QuantitaForzataPercentuale"));
     const int mese = static_cast<int>(Primo(dati, QStringLiteral("Ultimo_TFR"), QStringLiteral("Mese")));
     const QDate cessazione = DataPrimo(dati, kRapporto, QStringLiteral("Contratti_DataLic"));
+
+    // The fund as it stood when the advance asked for was paid: what accrued up to its month
+    // (that month included, as the advance is a share of it), less the payouts of the year before
+    // that month. The advance itself and what came after it are not counted. Without a request,
+    // the figures of the month printed.
+    double precedente = 0;
+    double maturato = 0;
+    double anticipi = 0;
+    const TKVTDataset* movimenti = dati.Trova(QStringLiteral("Movimenti_TFR"));
+    if (richiesto && movimenti)
+    {
+        for (int r = 0; r < movimenti->NumeroRighe(); ++r)
+        {
+            const QVariant forzata = movimenti->Valore(r, QStringLiteral("QuantitaForzata"));
+            const double quantita =
+                KVTComeNumero(forzata).value_or(KVTComeNumero(movimenti->Valore(r, QStringLiteral("Quantita"))).value_or(0));
+            const bool pagamento =
+                movimenti->Valore(r, QStringLiteral("MovimentiTipi_Codice")).toString().trimmed().compare(
+                    QLatin1String("TFR"), Qt::CaseInsensitive) == 0;
+            const int anno = static_cast<int>(KVTComeNumero(movimenti->Valore(r, QStringLiteral("Anno"))).value_or(0));
+            const int m = static_cast<int>(KVTComeNumero(movimenti->Valore(r, QStringLiteral("Mese"))).value_or(0));
+            if (anno < richiesta.AnnoCud)
+                precedente += pagamento ? -quantita : quantita;
+            else if (anno == richiesta.AnnoCud && pagamento && m < mese)
+                anticipi += quantita;
+            else if (anno == richiesta.AnnoCud && !pagamento && m <= mese)
+                maturato += quantita;
+        }
+    }
+    else
+    {
+        const auto stampa = [&](const char* colonna) { return Primo(dati, kDatiStampa, QString::fromLatin1(colonna)); };
+        precedente = stampa("TFR_AnnoPrecedente");
+        maturato = Cent(stampa("TFR_AnnoCorrente")) + Cent(stampa("TFR_MeseCorrente"));
+        anticipi = stampa("TFR_AnticipiAnnoCorrente");
+    }
+    const double disponibile = Cent(Cent(precedente) + Cent(maturato) - Cent(anticipi));
     TKVTDataset& calcoli = KVTCalcoli(dati);
     calcoli.Imposta(0, QStringLiteral("Anno"), richiesta.AnnoCud);
-    calcoli.Imposta(0, QStringLiteral("TFRMaturatoAnno"), maturatoAnno);
+    calcoli.Imposta(0, QStringLiteral("TFRAnnoPrecedente"), Cent(precedente));
+    calcoli.Imposta(0, QStringLiteral("TFRMaturatoAnno"), Cent(maturato));
+    calcoli.Imposta(0, QStringLiteral("AnticipiAnno"), Cent(anticipi));
     calcoli.Imposta(0, QStringLiteral("TFRDisponibile"), disponibile);
     calcoli.Imposta(0, QStringLiteral("LimiteAnticipo"), Cent(std::max(0.0, disponibile) * 0.7));
     calcoli.Imposta(0, QStringLiteral("OltreLimite"), Flag(richiesto && percentuale > 70));
@@ -513,17 +572,25 @@ void KVTPreparaContributi(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& rich
 void KVTPreparaTredicesima(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta)
 {
     KVTCalcoliRapporto(dati);
-    const QString totale = QStringLiteral("Totale_Tredicesima_Forzata");
-    const double spettante = Cent(Primo(dati, QStringLiteral("Tredicesima"), totale));
-    const double corrisposta = Cent(Primo(dati, QStringLiteral("Tredicesima_Liquidata"), totale));
+    // What is due is the column of the rates as printed (with the amount accrued before the
+    // take-over, printed on its own line above them), so that the column adds up to it; what
+    // was paid, the months' payments as printed.
+    const double deposito = Cent(Primo(dati, QStringLiteral("Tredicesima"), QStringLiteral("Tredicesima_Deposito")));
+    TKVTTotaleMostrato spettante;
+    spettante.Aggiungi(deposito);
+    if (const TKVTDataset* ratei = dati.Trova(QStringLiteral("Tredicesima")))
+    {
+        for (int r = 0; r < ratei->NumeroRighe(); ++r)
+            spettante.Aggiungi(KVTComeNumero(ratei->Valore(r, QStringLiteral("Rateo"))).value_or(0));
+    }
+    const double corrisposta = Somma(dati, QStringLiteral("Tredicesima_Liquidata"), QStringLiteral("Importo"));
     TKVTDataset& calcoli = KVTCalcoli(dati);
     calcoli.Imposta(0, QStringLiteral("Anno"), richiesta.Anno);
-    calcoli.Imposta(0, QStringLiteral("Spettante"), spettante);
+    calcoli.Imposta(0, QStringLiteral("Spettante"), spettante.Totale());
     calcoli.Imposta(0, QStringLiteral("GiaCorrisposta"), corrisposta);
-    calcoli.Imposta(0, QStringLiteral("DaCorrispondere"), Cent(spettante - corrisposta));
+    calcoli.Imposta(0, QStringLiteral("DaCorrispondere"), Cent(spettante.Totale() - corrisposta));
     calcoli.Imposta(0, QStringLiteral("TotRatei"), Somma(dati, QStringLiteral("Tredicesima"), QStringLiteral("Rateo")));
-    calcoli.Imposta(0, QStringLiteral("Deposito"),
-                    Cent(Primo(dati, QStringLiteral("Tredicesima"), QStringLiteral("Tredicesima_Deposito"))));
+    calcoli.Imposta(0, QStringLiteral("Deposito"), deposito);
 }
 
 void KVTPreparaCessazione(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
@@ -575,6 +642,4 @@ void KVTPreparaDocumentiScaduti(TKVTInsiemeDati& dati, const SKVTRichiestaStampa
     TKVTDataset& calcoli = KVTCalcoli(dati);
     calcoli.Imposta(0, QStringLiteral("NumDocumenti"), documenti);
     calcoli.Imposta(0, QStringLiteral("NumPermessi"), permessi);
-    // The print data's date holds the day the report looks ahead to: the time of printing goes apart.
-    calcoli.Imposta(0, QStringLiteral("Stampato"), QDateTime::currentDateTime());
 }

@@ -12,8 +12,8 @@
 /// The dataset "Calcoli" with its one row, created when missing.
 TKVTDataset& KVTCalcoli(TKVTInsiemeDati& dati);
 
-/// The sum of a column over every row, each value rounded to the cent first (half away from
-/// zero); 0 for a missing column.
+/// The total printed under a column: the sum of its amounts as printed (TKVTTotaleMostrato: each
+/// rounded to the cent, half away from zero); 0 for a missing column.
 double KVTSommaCentesimi(const TKVTDataset& dataset, const QString& colonna);
 
 /// The flags every contract document prints from "Rapporto": PagaMensile
@@ -58,9 +58,12 @@ QDate KVTScadenzaContributi(int anno, int trimestre, const QDate& cessazione = Q
 /// any); a line with a quantity but no amount (unpaid sickness) stays and adds the column Elaborato_Codice (the item's code without
 /// the leading "_" of the computed items); in "Calcoli" TotaleCompetenze, TotaleTrattenute and Netto
 /// (sums of the printed amounts); ContributiINPS and OreContributiINPS (the worker's INPS line:
-/// amounts and hours), CassaColf and OreCassaColf (the sickness-fund line); from "Dati_Stampa"
-/// FerieResiduo (previous + accrued - taken) and FondoTFR (previous years + months before +
-/// month - advances, each to the cent); Provvisorio 1 while the month is not consolidated.
+/// amounts and hours), CassaColf and OreCassaColf (the sickness-fund line); MeseCessazione 1 in the
+/// month of the dismissal (Contratti_DataLic), where the payslip settles the holidays not taken
+/// (FerieLiquidate, the days of the FERLIC line) and the TFR fund (TFRLiquidato, the TFR line);
+/// from "Dati_Stampa" FerieResiduo (previous + accrued - taken - settled), AnticipiTFR (the year's
+/// payouts but the settlement) and FondoTFR (previous years + months before + month - advances -
+/// settlement, each to the cent: what is left); Provvisorio 1 while the month is not consolidated.
 void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
 /// The hiring letter ("Contratto", "Orari_Lavoro"): MinutiOrario (the week's minutes),
 /// MinimoMensile / MinimoOrario (the minimum's unit), Patrono ("7 dicembre"; blank without one),
@@ -85,10 +88,13 @@ void KVTPreparaAgevolazioni(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& ri
 void KVTPreparaRapporto(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
 /// The mandate to the office: ViaEmail / SuCarta (how the family gets its documents).
 void KVTPreparaAssunzioneIncarico(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
-/// The TFR advance ("Contratto", "Ultimo_TFR", "Dati_Stampa"): TFRMaturatoAnno (months before
-/// + month), Anno (AnnoCud), TFRDisponibile (fund less the year's advances), LimiteAnticipo (70 % of it),
-/// OltreLimite (the percentage forced above 70), LiquidazioneFinale (the payout's month is the
-/// dismissal month of the year AnnoCud).
+/// The TFR advance ("Contratto", "Ultimo_TFR", "Movimenti_TFR", "Dati_Stampa"): the fund as it
+/// stood before the advance asked for (the latest payout of the year AnnoCud): TFRAnnoPrecedente
+/// (accrued less paid out in earlier years), TFRMaturatoAnno (accrued in the year up to the
+/// payout's month, that month included), AnticipiAnno (paid out in the year before that month),
+/// TFRDisponibile (the three as printed), LimiteAnticipo (70 % of it); without a payout asked, the
+/// same from the print data of the month printed. Anno (AnnoCud), OltreLimite (the percentage
+/// forced above 70), LiquidazioneFinale (the payout's month is the dismissal month of the year).
 void KVTPreparaAnticipoTfr(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
 /// The privacy notice ("Anagrafica"): Ruoli, the person's roles in words.
 void KVTPreparaPrivacy(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
@@ -98,9 +104,10 @@ void KVTPreparaPrivacy(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richies
 /// the rows), TotQuotaLavoratore, TotQuotaDatore,
 /// CalcoloFisso (ModContr 0), CassaGestita (a month with the sickness fund), Scadenza.
 void KVTPreparaContributi(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
-/// The thirteenth month ("Tredicesima", "Tredicesima_Liquidata", "Cedolino"): Anno, Spettante,
-/// GiaCorrisposta and DaCorrispondere from the totals the runner checks, TotRatei (the months
-/// listed) and Deposito (accrued before the take-over).
+/// The thirteenth month ("Tredicesima", "Tredicesima_Liquidata", "Cedolino"): Anno; Deposito
+/// (accrued before the take-over) and TotRatei (the months listed), as printed; Spettante, the
+/// printed column of the two (Deposito + TotRatei); GiaCorrisposta (the months' payments as
+/// printed) and DaCorrispondere (Spettante - GiaCorrisposta).
 void KVTPreparaTredicesima(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
 /// The end of the relationship ("Contratto", "Dati_Stampa"): AnniAnzianita,
 /// PreavvisoLicenziamento and PreavvisoDimissioni (KVTPreavviso, up to the dismissal day or the
@@ -108,6 +115,5 @@ void KVTPreparaTredicesima(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& ric
 void KVTPreparaCessazione(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
 /// The expired documents ("Documenti_Identita", "Permessi_Soggiorno"): the derived columns Ruolo
 /// ("Datore", "Lavoratore", "Assistito", joined by " / "), Scaduto (expired before today) and
-/// AltriContratti (more than one open contract); NumDocumenti, NumPermessi and Stampato (the time
-/// of printing: the print data's date is the day the report looks ahead to).
+/// AltriContratti (more than one open contract); NumDocumenti and NumPermessi.
 void KVTPreparaDocumentiScaduti(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);

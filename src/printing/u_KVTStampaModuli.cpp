@@ -13,6 +13,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QUrl>
@@ -294,7 +295,12 @@ bool TKVTStampaModuli::Esegui(const QStringList& moduli, const QStringList& chia
     }
 
     const QDateTime inizio = QDateTime::currentDateTime();
-    const QString radice = CartellaPDF();
+    // The PDF folder is made ready at the first PDF of the run: a run on paper makes none.
+    QString radice;
+    QString erroreCartella;
+    bool cartellaPronta = false;
+    m_cartellaPdf.clear();
+    m_pdfScritti = 0;
     const int annoDa = Intero(m_opzioni.AnnoDa, 1900);
     const int mesi = m_opzioni.Periodo ? (Intero(m_opzioni.AnnoA, 0) - Intero(m_opzioni.AnnoDa, 0)) * 12 +
                                              (m_opzioni.MeseA - m_opzioni.MeseDa) + 1
@@ -362,12 +368,15 @@ bool TKVTStampaModuli::Esegui(const QStringList& moduli, const QStringList& chia
                 QString cartella;
                 if (pdf)
                 {
+                    if (!cartellaPronta)
+                    {
+                        radice = KVTPreparaCartellaPDF(&erroreCartella);
+                        cartellaPronta = true;
+                    }
                     if (radice.isEmpty())
                     {
-                        const QString errore = QStringLiteral(
-                            "ERRORE: directory per il salvataggio dei PDF non impostata o non disponibile");
-                        Riga(errore);
-                        m_problemi.append(QStringLiteral("Codice: ") + chiave + QStringLiteral(" - ") + errore);
+                        Riga(erroreCartella);
+                        m_problemi.append(QStringLiteral("Codice: ") + chiave + QStringLiteral(" - ") + erroreCartella);
                         avvisi = true;
                         break;
                     }
@@ -393,6 +402,14 @@ bool TKVTStampaModuli::Esegui(const QStringList& moduli, const QStringList& chia
                     break;
                 }
                 Riga(TestoEsitoStampa(esito));
+                if (pdf && !stampe.FilePdf().isEmpty())
+                {
+                    // The folder the end message offers: the contract's own when every file went
+                    // there, the PDF folder when they went to several.
+                    const QString scritta = QFileInfo(stampe.FilePdf()).absolutePath();
+                    m_cartellaPdf = m_pdfScritti == 0 || m_cartellaPdf == scritta ? scritta : radice;
+                    ++m_pdfScritti;
+                }
                 if (email)
                 {
                     QString messaggio;
@@ -461,24 +478,46 @@ void TKVTStampaModuli::Termina(const QDateTime& inizio, bool avvisi, bool annull
     {
         esito = QStringLiteral("Operazione TERMINATA CON SUCCESSO");
     }
+    const QString cartella = QDir::toNativeSeparators(m_cartellaPdf);
+    const QString pdf = m_pdfScritti == 0 ? QString()
+                        : m_pdfScritti == 1
+                            ? QStringLiteral("Il file PDF è stato salvato nella cartella:\r\n") + cartella
+                            : QStringLiteral("I %1 file PDF sono stati salvati nella cartella:\r\n").arg(m_pdfScritti) +
+                                  cartella;
+    if (m_pdfScritti > 0)
+        Riga(QStringLiteral("File PDF salvati: %1, nella cartella %2").arg(m_pdfScritti).arg(cartella));
     Riga(esito);
     m_progresso->Termina(esito);
     m_fileLog = KVTSalvaLogEsecuzione(QStringLiteral("LogStampa_"), inizio, m_righe);
+    const auto apriCartella = [&](const QString& domanda, TKVTTipoMessaggio tipo)
+    {
+        if (KVTInterazione().Domanda(domanda, tipo))
+            QDesktopServices::openUrl(QUrl::fromLocalFile(m_cartellaPdf));
+    };
     if (!avvisi)
+    {
+        if (m_pdfScritti > 0)
+            apriCartella(esito + QStringLiteral(".\r\n\r\n") + pdf + QStringLiteral("\r\n\r\nAprire la cartella?"),
+                         TKVTTipoMessaggio::Informazione);
         return;
+    }
 
     QString domanda = esito + QStringLiteral(".\r\n\r\n");
     domanda += m_problemi.mid(0, kProblemiMostrati).join(QStringLiteral("\r\n"));
     if (m_problemi.size() > kProblemiMostrati)
         domanda += QStringLiteral("\r\n… e altri ") + QString::number(m_problemi.size() - kProblemiMostrati);
+    if (!pdf.isEmpty())
+        domanda += QStringLiteral("\r\n\r\n") + pdf;
     if (m_fileLog.isEmpty())
     {
         KVTInterazione().Messaggio(domanda + QStringLiteral("\r\n\r\nERRORE: il file di LOG non è stato salvato nella "
                                                             "cartella Log del programma"),
                                    TKVTTipoMessaggio::Errore);
-        return;
     }
-    if (KVTInterazione().Domanda(domanda + QStringLiteral("\r\n\r\nVisualizzare il file di LOG?"),
-                                 TKVTTipoMessaggio::Errore))
+    else if (KVTInterazione().Domanda(domanda + QStringLiteral("\r\n\r\nVisualizzare il file di LOG?"),
+                                      TKVTTipoMessaggio::Errore))
         QDesktopServices::openUrl(QUrl::fromLocalFile(m_fileLog));
+    if (m_pdfScritti > 0)
+        apriCartella(QStringLiteral("Aprire la cartella dei file PDF salvati?\r\n") + cartella,
+                     TKVTTipoMessaggio::Informazione);
 }

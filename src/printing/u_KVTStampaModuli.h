@@ -83,7 +83,9 @@ TKVTFonteAccumulatori KVTFonteAccumulatori();
 /// CalcolaDatiStampa with the print date, the CUD year and the last day of the month; the
 /// reference date 01/01/1900 for person keys), the contract revision in force on that day, the
 /// output mode (ModoUscita; the designer as said above), for the PDF modes the folder "PDF root/
-/// <contract number>" or "PDF root/Privacy" (created one level deep; the PDF root is CartellaPDF),
+/// <contract number>" or "PDF root/Privacy" (created one level deep; the PDF root is made ready by
+/// KVTPreparaCartellaPDF at the run's first PDF: the program's "PDF" folder when none is set; a
+/// folder that cannot be written is reported, with where to change it, for each key),
 /// the request (ParametriStampa) and its result; a result other than 0 ends the key's months;
 /// -1 (an error) and 2 (the printer dialog cancelled) end the run after a pause of 2 seconds.
 /// A job with the e-mail output whose PDF was written mails it to the employer (InviaEmail-
@@ -95,7 +97,9 @@ TKVTFonteAccumulatori KVTFonteAccumulatori();
 /// The run ends "Operazione TERMINATA CON SUCCESSO"; or, when anything was not produced or not
 /// mailed, with a summary of what failed and for whom and "Operazione TERMINATA CON AVVISI",
 /// after which an error box offers the log ("Visualizzare il file di LOG?"); or, cancelled
-/// without warnings, "Operazione ANNULLATA DALL'UTENTE". The lines are saved as
+/// without warnings, "Operazione ANNULLATA DALL'UTENTE". A run that wrote PDF files says in its
+/// end message how many and in which folder (the contract's own when they all went there) and
+/// offers to open it ("Aprire la cartella?"). The lines are saved as
 /// Log/LogStampa_<yyyyMMdd-HHmmss>.txt of the program folder (KVTSalvaLogEsecuzione). Database
 /// errors are not caught: they reach the caller's event handler.
 class TKVTStampaModuli
@@ -147,6 +151,9 @@ class TKVTStampaModuli
     const QStringList& Righe() const { return m_righe; }
     const QStringList& Problemi() const { return m_problemi; }
     const QString& FileLog() const { return m_fileLog; }
+    /// Of the last run: the PDF files written and the folder the end message named.
+    int PdfScritti() const { return m_pdfScritti; }
+    const QString& CartellaPdf() const { return m_cartellaPdf; }
 
   private:
     void Riga(const QString& testo);
@@ -159,6 +166,8 @@ class TKVTStampaModuli
     QStringList m_righe;
     QStringList m_problemi;
     QString m_fileLog;
+    QString m_cartellaPdf;
+    int m_pdfScritti = 0;
     QString m_azienda;
     bool m_aziendaLetta = false;
     bool m_rifiutoRegistrato = false;

@@ -175,6 +175,15 @@ QList<SKVTVoceStampa> Documenti()
                 QStringLiteral("Mese DESC"));
     ultimoTfr.Colonne = QStringLiteral("Mese, QuantitaForzata, QuantitaForzataPercentuale");
     ultimoTfr.Limite = 1;
+    // The TFR accrued (_TFR) and paid out (TFR) up to the year asked, the amounts as the print
+    // data count them: the request shows the fund as it stood before the advance it asks for.
+    SKVTDefinizioneDataset movimentiTfr =
+        Dataset(QStringLiteral("Movimenti_TFR"), QStringLiteral("vw_Movimenti"),
+                {DelContratto(QStringLiteral("Contratto_Num")),
+                 {QStringLiteral("MovimentiTipi_Codice IN ('TFR', '_TFR')"), {}, {}},
+                 Condizione(QStringLiteral("Anno <= ?"), annoCud)},
+                QStringLiteral("Anno, Mese"));
+    movimentiTfr.Colonne = QStringLiteral("MovimentiTipi_Codice, Mese, Anno, Quantita, QuantitaForzata");
 
     return {
         {QStringLiteral("contratto"),
@@ -225,7 +234,7 @@ QList<SKVTVoceStampa> Documenti()
          KVTPreparaRapporto},
         {QStringLiteral("anticipazione_tfr"),
          QStringLiteral("rep_ant_tfr.html"),
-         {Contratto(), ultimoTfr},
+         {Contratto(), ultimoTfr, movimentiTfr},
          contratto,
          V::PrimoDataset,
          KVTPreparaAnticipoTfr},

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -125,7 +126,10 @@ TEST_P(ParametriEmailTest, ValuesAreStoredAsGiven)
     EXPECT_EQ(LeggiParametriEmail().SMTPServer, QStringLiteral("smtp.example.it"));
 }
 
-TEST_P(ParametriEmailTest, PdfFolderFallsBackFromTheSettingsFileToTheStoredRow)
+/// The PDF folder: the settings file's when it exists, else the one of the mail settings, else the
+/// program's own "PDF" folder, which is made (owner only) when the first PDF needs it; a folder set
+/// that does not exist is named, with where to change it, and never made.
+TEST_P(ParametriEmailTest, PdfFolderFallsBackFromTheSettingsFileToTheStoredRowToTheProgramFolder)
 {
     QTemporaryDir cartelle;
     const QString a = cartelle.path() + QStringLiteral("/a");
@@ -133,11 +137,17 @@ TEST_P(ParametriEmailTest, PdfFolderFallsBackFromTheSettingsFileToTheStoredRow)
     QDir().mkpath(a);
     QDir().mkpath(b);
     const QString manca = cartelle.path() + QStringLiteral("/manca");
+    const QString programma = CartellaApplicazione() + QStringLiteral("PDF");
     const struct
     {
         QString ini, memorizzata, attesa;
+        bool pronta;
     } casi[] = {
-        {a, b, a}, {manca, b, b}, {QString(), b, b}, {manca, manca, QString()}, {QString(), QString(), QString()},
+        {a, b, a, true},
+        {manca, b, b, true},
+        {QString(), b, b, true},
+        {manca, manca, manca, false},
+        {QString(), QString(), programma, true},
     };
     for (const auto& c : casi)
     {
@@ -145,7 +155,19 @@ TEST_P(ParametriEmailTest, PdfFolderFallsBackFromTheSettingsFileToTheStoredRow)
         TKVTIniFile(ambiente->FileIni()).Scrivi(QStringLiteral("STAMPE"), QStringLiteral("PathPDF"), c.ini);
         ASSERT_TRUE(SalvaParametroSistema(QStringLiteral("PathPDF"), c.memorizzata));
         EXPECT_EQ(CartellaPDF(), c.attesa);
+        QString errore;
+        EXPECT_EQ(KVTPreparaCartellaPDF(&errore), c.pronta ? c.attesa : QString());
+        if (c.pronta)
+            EXPECT_TRUE(errore.isEmpty());
+        else
+            EXPECT_EQ(errore, QStringLiteral("ERRORE: impossibile salvare i PDF nella cartella \"") +
+                                  QDir::toNativeSeparators(manca) +
+                                  QStringLiteral("\": la cartella non esiste o non è scrivibile. La cartella si imposta "
+                                                 "in Strumenti, E-mail, campo \"Percorso salvataggio\"."));
     }
+    EXPECT_FALSE(QFileInfo::exists(manca));
+    EXPECT_TRUE(QFileInfo(programma).isDir());
+    EXPECT_TRUE(KVTSoloProprietario(programma));
 }
 
 KVT_SU_ENTRAMBI(ParametriEmailTest);

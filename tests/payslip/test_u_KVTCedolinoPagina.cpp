@@ -3,6 +3,8 @@
 #include "u_KVTCedolinoPagina.h"
 #include "u_KVTMovimentiElenco.h"
 
+#include <QRegularExpression>
+
 namespace
 {
 const QDate kMarzo(2025, 3, 1);
@@ -61,6 +63,24 @@ TEST(TKVTPaginaCedolinoFormati, QuantitiesAndAmountsWithTheDecimalComma)
     };
     for (const auto& [valore, decimali, atteso] : importi)
         EXPECT_EQ(TKVTPaginaCedolino::Importo(valore, decimali), QString::fromUtf8(atteso)) << valore;
+    // Money as the printed payslip writes it, to the cent with the thousands dot; rates and unit
+    // amounts with up to four decimals, at least two.
+    const std::tuple<double, const char*, const char*> soldi[] = {
+        {1147.915, "€&nbsp;1.147,92", "€&nbsp;1.147,915"},
+        {1129.1649999, "€&nbsp;1.129,16", "€&nbsp;1.129,165"},
+        {5.10580788640835, "€&nbsp;5,11", "€&nbsp;5,1058"},
+        {0.31, "€&nbsp;0,31", "€&nbsp;0,31"},
+        {7, "€&nbsp;7,00", "€&nbsp;7,00"},
+        {1.005, "€&nbsp;1,01", "€&nbsp;1,005"},
+        {-80.5, "€&nbsp;-80,50", "€&nbsp;-80,50"},
+        {-0.001, "€&nbsp;0,00", "€&nbsp;-0,001"},
+        {1234567.8, "€&nbsp;1.234.567,80", "€&nbsp;1.234.567,80"},
+    };
+    for (const auto& [valore, euro, tariffa] : soldi)
+    {
+        EXPECT_EQ(TKVTPaginaCedolino::Euro(valore), QString::fromUtf8(euro)) << valore;
+        EXPECT_EQ(TKVTPaginaCedolino::Tariffa(valore), QString::fromUtf8(tariffa)) << valore;
+    }
     // Link values are percent-encoded, the whole escaped for an attribute.
     EXPECT_EQ(TKVTPaginaCedolino::Collegamento({{QStringLiteral("date"), QStringLiteral("01/03/2025")},
                                                 {QStringLiteral("val"), QStringLiteral("a&b \"c\"")}}),
@@ -248,17 +268,71 @@ TEST_P(TKVTPaginaCedolinoTest, TheTotalsOfAComputedMonth)
         testi << Celle(r).join(u'|');
     EXPECT_EQ(testi, (QStringList{
                          QStringLiteral("Movimento|Trattenute|Competenze"),
-                         QStringLiteral("LAVORO ORDINARIO||€ 1000,0000"),
-                         QStringLiteral("CONTRIBUTI INPS (QUOTA LAVORATORE)|€ 80,0000|"),
-                         QStringLiteral("XYZ|€ -5,0000|"),
+                         QStringLiteral("LAVORO ORDINARIO||€ 1.000,00"),
+                         QStringLiteral("CONTRIBUTI INPS (QUOTA LAVORATORE)|€ 80,00|"),
+                         QStringLiteral("XYZ|€ -5,00|"),
                          QString(),
-                         QStringLiteral("TOTALE LORDO:|€ 1000,00"),
+                         QStringLiteral("TOTALE LORDO:|€ 1.000,00"),
                          QStringLiteral("TOTALE NETTO:|€ 925,00"),
                          QString(),
-                         QStringLiteral("IMPONIBILE DI RATEO TFR|€ 1000,0000"),
+                         QStringLiteral("IMPONIBILE DI RATEO TFR|€ 1.000,00"),
                      }));
     EXPECT_EQ(righe.at(1).attribute("class"), QStringLiteral("c_tr_1"));
     EXPECT_EQ(righe.at(2).attribute("class"), QStringLiteral("c_tr_0"));
+}
+
+/// Lines whose third decimals push the unrounded sums a cent away from the sums of the amounts
+/// shown: the totals are those of the amounts shown, as on the printed payslip.
+TEST_P(TKVTPaginaCedolinoTest, TheTotalsAreTheSumsOfTheAmountsShown)
+{
+    RigaElaborato(numero, 3, 2025, QStringLiteral("ORD"), 0, 1000.004);
+    RigaElaborato(numero, 3, 2025, QStringLiteral("_SCATTI"), 0, 100.004);
+    RigaElaborato(numero, 3, 2025, QStringLiteral("_SUPERMINIMO"), 0, 100.434);
+    RigaElaborato(numero, 3, 2025, QStringLiteral("_CONTRIBUTI"), 71.284, 0);
+    RigaElaborato(numero, 3, 2025, QStringLiteral("_CASSAMAL"), 2.164, 0);
+    ASSERT_TRUE(TKVTCedolino().ConsolidaCedolino(numero, kMarzo));
+    const QDomDocument doc = PaginaXml(TKVTPaginaCedolino(Stato()).HtmlRiepilogoTotali(0, QString()));
+    QStringList testi;
+    for (const QDomElement& r : RigheTabella(Elementi(doc, QStringLiteral("table")).first()))
+        testi << Celle(r).join(u'|');
+    // Unrounded: 1200.442 and 1200.442 - 73.448 = 1126.994 would show 1.200,44 and 1.126,99.
+    EXPECT_EQ(testi.mid(0, 9), (QStringList{
+                                   QStringLiteral("Movimento|Trattenute|Competenze"),
+                                   QStringLiteral("LAVORO ORDINARIO||€ 1.000,00"),
+                                   QStringLiteral("SCATTI DI ANZIANITÀ||€ 100,00"),
+                                   QStringLiteral("SUPERMINIMO||€ 100,43"),
+                                   QStringLiteral("CONTRIBUTI INPS (QUOTA LAVORATORE)|€ 71,28|"),
+                                   QStringLiteral("CASSA MALATTIA (QUOTA LAVORATORE)|€ 2,16|"),
+                                   QString(),
+                                   QStringLiteral("TOTALE LORDO:|€ 1.200,43"),
+                                   QStringLiteral("TOTALE NETTO:|€ 1.126,99"),
+                               }));
+}
+
+/// No number on the page shows more decimals than its kind has: money to the cent, rates to four
+/// decimals, days and hours in the shortest form of the day grid (an hourly pay of 5.1058078864…
+/// used to show whole).
+TEST_P(TKVTPaginaCedolinoTest, NoRawFloatingPointTextOnThePage)
+{
+    SalvaMovimento(numero, QDate(2025, 3, 15), "_TFR", 74.0712345678, -1);
+    SalvaMovimento(numero, QDate(2025, 3, 15), "_TREDICESIMA", 83.3333333333, -1);
+    RigaElaborato(numero, 3, 2025, QStringLiteral("ORD"), 0, 1147.9166666667);
+    // A third of the TFR fund paid out: 24.6904115… shown as the amount it gives.
+    ASSERT_TRUE(
+        TKVTCedolino().ImpostaForzatura(numero, 3, 2025, QStringLiteral("TFR"), 33.3333, QStringLiteral("PERCENT")));
+    ASSERT_TRUE(TKVTCedolino().ConsolidaCedolino(numero, kMarzo));
+    SKVTStatoPagina stato = Stato({TKVTBoxCedolino::RiepilogoTotali, TKVTBoxCedolino::PremiAnticipiLiquidazioni,
+                                   TKVTBoxCedolino::TFR, TKVTBoxCedolino::Tredicesima,
+                                   TKVTBoxCedolino::DatiDelContratto});
+    stato.Contratto.PagaOra = 5.10580788640835;
+    stato.Contratto.PagaMen = 1147.9166666667;
+    const QString pagina = TKVTPaginaCedolino(stato).ComponiPagina(0);
+    const QString testo = TestoDi(PaginaXml(pagina).documentElement());
+    EXPECT_FALSE(testo.contains(QRegularExpression(QStringLiteral("\\d,\\d{5,}")))) << testo.toStdString();
+    for (const char* atteso : {"Paga oraria€ 5,1058", "Paga mensile€ 1.147,92", "€ 1.147,92", "Precedente: € 0,00",
+                               "Maturato: € 74,07", "Liquidato: € 24,69", "Residuo: € 49,38", "Maturato nel mese corrente:€ 83,33",
+                               "Accantonato: € 74,07", "% (= € 24,69)"})
+        EXPECT_TRUE(testo.contains(QString::fromUtf8(atteso))) << atteso << "\n" << testo.toStdString();
 }
 
 TEST_P(TKVTPaginaCedolinoTest, HostileTextsShowAsText)
@@ -419,7 +493,7 @@ TEST_P(TKVTPaginaCedolinoTest, TheFormsOfTheBoxesCarryTheMonthAndTheirKeys)
             campi << i.attribute("name") + u'=' + i.attribute("value");
     EXPECT_EQ(campi, (QStringList{QStringLiteral("NQ__PASTI_52_0_QTA=52"), QStringLiteral("NQ__PERNOTT_26_0_QTA=26"),
                                   QStringLiteral("NQ__PREMIOUT_0_0_VALUTA=0"), QStringLiteral("NQ_TFR_0_0_PERCENT=")}));
-    EXPECT_TRUE(TestoDi(valori).contains(QStringLiteral("Accantonato: 100,0000")));
+    EXPECT_TRUE(TestoDi(valori).contains(QStringLiteral("Accantonato: € 100,00")));
 
     // The TFR box: its balance, the payout of the month in the amount field, the history.
     const QList<QDomElement> accumulatori = Elementi(
@@ -434,14 +508,14 @@ TEST_P(TKVTPaginaCedolinoTest, TheFormsOfTheBoxesCarryTheMonthAndTheirKeys)
     QStringList saldo;
     for (const QDomElement& r : Elementi(tfr, QStringLiteral("tr")))
         saldo << Celle(r).join(u'|');
-    EXPECT_EQ(saldo, (QStringList{QStringLiteral("Precedente:|0,0000"), QStringLiteral("Maturato:|100,0000"),
-                                  QStringLiteral("Goduto / Liquidato:|50,0000"), QStringLiteral("Residuo:|50,0000")}));
+    EXPECT_EQ(saldo, (QStringList{QStringLiteral("Precedente:|€ 0,00"), QStringLiteral("Maturato:|€ 100,00"),
+                                  QStringLiteral("Goduto / Liquidato:|€ 50,00"), QStringLiteral("Residuo:|€ 50,00")}));
     const QList<QDomElement> storico = Elementi(doc, QStringLiteral("h3"));
     ASSERT_EQ(storico.size(), 1); // the TFR payment; the thirteenth month has none
     const QDomElement righeStorico = storico.first().nextSiblingElement(QStringLiteral("table"));
     EXPECT_EQ(Celle(RigheTabella(righeStorico).at(1)),
               (QStringList{QStringLiteral("Marzo 2025"), QStringLiteral("TRATTAMENTO DI FINE RAPPORTO"),
-                           QStringLiteral("50,0000")}));
+                           QStringLiteral("€ 50,00")}));
 
     // The holiday box with its sickness form, and the month's sickness days.
     const QDomElement malattia = Modulo(doc, QStringLiteral("input_gg_cons_posto"));

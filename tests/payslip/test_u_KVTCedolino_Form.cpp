@@ -6,6 +6,7 @@
 #include "u_KVTCedolino_EditMovimento_Form.h"
 #include "u_KVTCedolino_Form.h"
 #include "u_KVTGlobali.h"
+#include "u_KVTImporti.h"
 #include "u_KVTIni.h"
 
 #include <QAction>
@@ -305,7 +306,7 @@ TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
     EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  CONSOLIDATO")});
     EXPECT_TRUE(f->ConfermaElaborazione);
     EXPECT_EQ(Riga(*f, QStringLiteral("TRATTAMENTO DI FINE RAPPORTO|")).value(2),
-              QStringLiteral("€ ") + QLocale(QLocale::Italian).toString(maturato / 2, 'f', 4).remove(u'.'))
+              QStringLiteral("€ ") + KVTTestoImporto(maturato / 2))
         << RighePagina(*f).join(u'\n').toStdString();
     const QStringList netto = Riga(*f, QStringLiteral("TOTALE NETTO:"));
     ASSERT_EQ(netto.size(), 2);
@@ -812,6 +813,8 @@ TEST_P(Tform_KVTCedolinoTest, AConsolidatedOlderMonthIsLockedUntilUnlockedAndADi
     EXPECT_EQ(stampe->combo_mese_cedolino_da->currentIndex(), 2);
     EXPECT_EQ(stampe->edit_anno_cedolino_da->text(), QStringLiteral("2025"));
     EXPECT_EQ(stampe->edit_anno_cedolino_a->text(), QStringLiteral("2025"));
+    // To be looked at: on paper, through the preview, never mailed unasked.
+    EXPECT_EQ(stampe->combo_tipo_stampa->currentText(), QStringLiteral("Su carta"));
     KVTAttendi(300);
     KVTSalvaSchermata(stampe, Schermata(GetParam(), QStringLiteral("stampa")));
     stampe->close();

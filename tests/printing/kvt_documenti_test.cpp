@@ -152,9 +152,14 @@ void PreparaArchivio()
     Elabora(a, QDate(2025, 9, 1), QDate(2026, 3, 1),
             [&](const QDate& mese)
             {
+                // As in the payslip window: the month computed, the advance typed as a share of the
+                // fund it shows (the month's accrual included), the month computed again.
                 if (mese == QDate(2026, 2, 1))
+                {
+                    kvt_calcolo::Elabora(a, 2, 2026);
                     TKVTMovimentiForzature::Imposta(a.NumContratto, 2, 2026, QStringLiteral("TFR"), 50,
                                                     QStringLiteral("PERCENT"), true, false);
+                }
             });
 
     // B: hourly help taken over in February 2026 and dismissed on 20 March.

@@ -8,8 +8,8 @@
 //  A  "O'K%_1": a live-in carer (monthly pay, level BS, Monday to Saturday 9 hours, board),
 //     employer "D'1%_" D'Amico Giulia, worker "L'1%_" Popescu Elena (non-EU, residence permit),
 //     assisted person "P'1%_" D'Amico Carlo; hired 1 September 2025, INPS by the contract's weekly
-//     hours, sickness fund; months September 2025 to March 2026; a TFR advance of 50 % paid in
-//     February 2026; the thirteenth month accrues and is never paid.
+//     hours, sickness fund; months September 2025 to March 2026; a TFR advance of 50 % of the fund
+//     (February's accrual included) paid in February 2026; the thirteenth month accrues and is never paid.
 //  B  "O'KX%A1": an hourly help (Monday, Wednesday, Friday 4 hours), employer "D'1AB" Bianchi
 //     Marco, worker "L'1AB" whose surname holds "<script>", "{{x}}" and "&"; hired 2 May 2023, taken
 //     over on 1 February 2026 with opening balances, dismissed on Friday 20 March 2026; INPS week

@@ -410,10 +410,12 @@ TEST_P(TKVTReporterTest, TheSharedPartsPrintAContract)
         QStringLiteral("Milano, 02/04/2026"),
         QStringLiteral("Il datore di lavoro"),
         QStringLiteral("Il lavoratore"),
-        QStringLiteral("Stampato da ROSSI il 02/04/2026 09:15"),
+        // The moment of printing, not the print data's date.
+        QStringLiteral("Stampato da ROSSI il ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")),
         QStringLiteral("Pagina 1 di 1"),
     };
     EXPECT_EQ(KVTMancantiInOrdine(testo, attesi), QStringList()) << testo.toStdString();
+    EXPECT_FALSE(testo.contains(QStringLiteral("02/04/2026 09:15")));
     EXPECT_FALSE(testo.contains(QStringLiteral("fino al"))); // no end date
     EXPECT_FALSE(testo.contains(QStringLiteral("CESSAZIONE")));
     EXPECT_FALSE(testo.contains(QStringLiteral("all'ora")));

@@ -281,7 +281,8 @@ TEST_P(StampeFormTest, ModuleBoxesPanelsPrivacyAndFieldRules)
     const QString codice = TKVTContratti().CaricaCompleto(rossi.Numero, QDate(2026, 1, 1), -1, false).Datore.Codice;
     const QString pdf = cartellaPdf + QStringLiteral("/Privacy/") + codice + QStringLiteral("_privacy.pdf");
     EXPECT_TRUE(KVTTestoPdf(pdf).contains(QStringLiteral("Codice: ") + codice));
-    EXPECT_EQ(desktop->Aperti, QList<QUrl>{QUrl::fromLocalFile(pdf)}); // one job: opened
+    // One job: opened; then its folder, which the end message offers.
+    EXPECT_EQ(desktop->Aperti, (QList<QUrl>{QUrl::fromLocalFile(pdf), QUrl::fromLocalFile(QFileInfo(pdf).path())}));
 
     // A module ticked clears Privacy and brings the contracts and the e-mail output back.
     f->check_contratto->setChecked(true);
@@ -363,7 +364,11 @@ TEST_P(StampeFormTest, PayslipsOfThreeContractsArePdfFilesMailedToTheEmployers)
     EXPECT_EQ(durante, 9); // three details for each of the three contracts
 
     EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
-    EXPECT_TRUE(interazione.Domande.isEmpty());
+    // The files of three contracts: the PDF folder is named and offered.
+    EXPECT_EQ(interazione.Domande,
+              QStringList{QStringLiteral("Operazione TERMINATA CON SUCCESSO.\r\n\r\nI 3 file PDF sono stati salvati "
+                                         "nella cartella:\r\n") +
+                          QDir::toNativeSeparators(cartellaPdf) + QStringLiteral("\r\n\r\nAprire la cartella?")});
     EXPECT_EQ(interazione.EsitiProgresso, QStringList{QStringLiteral("Operazione TERMINATA CON SUCCESSO")});
     EXPECT_EQ(interazione.RigheProgresso.count(QStringLiteral("E-mail inviata correttamente")), 3);
     for (const KVTContrattoProva* k : {&rossi, &verdi, &amico})
@@ -396,6 +401,38 @@ TEST_P(StampeFormTest, PayslipsOfThreeContractsArePdfFilesMailedToTheEmployers)
     EXPECT_TRUE(f->cmd_Stampa->isEnabled());
 }
 
+/// Opened from the payslip window on one month of one contract whose employer gets the documents
+/// by e-mail: the output is "Su carta", and "Stampa" shows the print preview of that month; nothing
+/// is mailed and no file is written unless the user chooses it.
+TEST_P(StampeFormTest, OneMonthFromThePayslipWindowOpensThePreviewAndMailsNothing)
+{
+    QPointer<Tform_KVTStampe> f = Apri(QStringLiteral("cedolino"));
+    f->PreselezionaContratto(rossi.Numero, 3, 2026);
+    EXPECT_EQ(f->ContrattiSelezionati(), rossi.Numero + u'|');
+    EXPECT_EQ(f->combo_tipo_stampa->currentText(), QStringLiteral("Su carta"));
+    EXPECT_FALSE(f->combo_tipo_email->isEnabled());
+    KVTSalvaSchermata(f, QStringLiteral("print_window_from_payslip"));
+
+    TKVTStampanteTest stampante(ambiente->Cartella() + QStringLiteral("stampe"));
+    KVTImpostaStampante(&stampante);
+    QString anteprima;
+    KVTQuandoModale("QPrintPreviewDialog",
+                    [&](QWidget* w)
+                    {
+                        anteprima = w->windowTitle();
+                        KVTSalvaSchermata(w, QStringLiteral("print_preview_from_payslip"));
+                        w->close();
+                    });
+    f->cmd_Stampa->click();
+    EXPECT_EQ(anteprima, QStringLiteral("Anteprima di stampa - cedolino_2026_3"));
+    EXPECT_EQ(interazione.EsitiProgresso, QStringList{QStringLiteral("Operazione TERMINATA CON SUCCESSO")});
+    EXPECT_FALSE(interazione.RigheProgresso.contains(QStringLiteral("Invio dell'email in corso...")));
+    EXPECT_TRUE(stampante.DialoghiMostrati.isEmpty());
+    EXPECT_TRUE(QDir(cartellaPdf).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    KVTAttendi(500);
+    EXPECT_EQ(KVTContaMessaggi(segno), 0);
+}
+
 /// "In base al contratto": the contracts by e-mail get their PDF mailed; one whose employer has
 /// no address gets its PDF and a warning naming it, and the run goes on; the closing question
 /// says what failed and for whom.
@@ -416,9 +453,13 @@ TEST_P(StampeFormTest, AnEmployerWithoutAddressIsReportedAndTheRunGoesOn)
     const QString problema = QStringLiteral("Codice: ") + senza.Numero +
                              QStringLiteral(" (Conti Paolo / Fabbri Lia) - cedolino_2026_3 non inviato: ERRORE: "
                                             "l'indirizzo e-mail del datore di lavoro non è presente o non è corretto");
-    ASSERT_EQ(interazione.Domande.size(), 1);
+    ASSERT_EQ(interazione.Domande.size(), 2);
     EXPECT_EQ(interazione.Domande[0], QStringLiteral("Operazione TERMINATA CON AVVISI.\r\n\r\n") + problema +
+                                          QStringLiteral("\r\n\r\nI 3 file PDF sono stati salvati nella cartella:\r\n") +
+                                          QDir::toNativeSeparators(cartellaPdf) +
                                           QStringLiteral("\r\n\r\nVisualizzare il file di LOG?"));
+    EXPECT_EQ(interazione.Domande[1],
+              QStringLiteral("Aprire la cartella dei file PDF salvati?\r\n") + QDir::toNativeSeparators(cartellaPdf));
     EXPECT_EQ(interazione.EsitiProgresso, QStringList{QStringLiteral("Operazione TERMINATA CON AVVISI")});
     EXPECT_TRUE(interazione.RigheProgresso.contains(QStringLiteral("  ") + problema));
 }
@@ -445,7 +486,7 @@ TEST_P(StampeFormTest, ARefusedLoginStopsTheRunWithTheReason)
                                                                    "possibile")));
     EXPECT_TRUE(interazione.RigheProgresso.contains(QStringLiteral("  cedolino: ") + verdi.Numero +
                                                     QStringLiteral(", ") + amico.Numero));
-    ASSERT_EQ(interazione.Domande.size(), 1);
+    ASSERT_EQ(interazione.Domande.size(), 2); // the log, then the folder of the PDF written
     EXPECT_TRUE(interazione.Domande[0].contains(rossi.Numero +
                                                 QStringLiteral(" (Rossi Mario / Bianchi Anna) - "
                                                                "cedolino_2026_3 non inviato: ") +

@@ -1,6 +1,8 @@
 #include "kvt_documenti_test.h"
 #include "kvt_stampa_test.h"
 #include "kvt_test_support.h"
+#include "U_kvtcedolino.h"
+#include "u_KVTCedolinoPagina.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTFonteAccumulatori.h"
 #include "u_KVTFormati.h"
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 // The fifteen documents printed from a real archive (kvt_documenti_test.h): the datasets each
 // print key reads on both backends, the result codes of their emptiness rules, and every
@@ -99,6 +102,35 @@ QString Euro(double importo)
 {
     return KVTNumeroItaliano(importo, 2, true);
 }
+
+/// An Italian number as printed ("1.234,56", "-0,31") read back.
+double LeggiNumero(QString testo)
+{
+    testo.remove(u'.').replace(u',', u'.');
+    return testo.toDouble();
+}
+
+/// The moment in the footer "Stampato da ROSSI il dd/MM/yyyy HH:mm" of a printed text.
+QDateTime MomentoStampa(const QString& testo)
+{
+    static const QRegularExpression piede(QStringLiteral("Stampato da ROSSI il (\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d)"));
+    return QDateTime::fromString(piede.match(testo).captured(1), QStringLiteral("dd/MM/yyyy HH:mm"));
+}
+
+/// Replaces the payslip lines of a contract's month: (item, unit, quantity, unit amount,
+/// earnings, deductions).
+void RigheMese(const QString& contratto, int mese, int anno, const QList<QVariantList>& righe)
+{
+    ASSERT_TRUE(TKVTDatabase().Query(
+        QStringLiteral("DELETE FROM tb_Elaborato WHERE Contratto_Num = ? AND Mese = ? AND Anno = ?"), 1,
+        {contratto, mese, anno}));
+    for (const QVariantList& r : righe)
+        ASSERT_TRUE(TKVTDatabase().Query(
+            QStringLiteral("INSERT INTO tb_Elaborato (Contratto_Num, Mese, Anno, Voce, Categoria, UM, Riferimento, "
+                           "ImportoBase, Competenze, Trattenute, Deposito) VALUES (?, ?, ?, ?, 'VALORE_MENSILE', ?, ?, "
+                           "?, ?, ?, 0)"),
+            1, QVariantList{contratto, mese, anno} + r));
+}
 } // namespace
 
 class TKVTDocumentiTest : public KVTTestStampa
@@ -157,7 +189,7 @@ TEST_P(TKVTDocumentiTest, EachPrintKeyReadsItsDatasetsOfItsOwnContractOnly)
          {{"Cassa_Malattia", 6}, {"Contributi_Datore", 6}, {"Contratto", 1}, {"Deduzione", 1}}},
         {"assunzione_incarico", kContrattoA, nulla, {{"Contratto", 1}}},
         {"autocertificazione", kContrattoA, nulla, {{"Contratto", 1}}},
-        {"anticipazione_tfr", kContrattoA, nulla, {{"Contratto", 1}, {"Ultimo_TFR", 1}}},
+        {"anticipazione_tfr", kContrattoA, nulla, {{"Contratto", 1}, {"Ultimo_TFR", 1}, {"Movimenti_TFR", -1}}},
         {"inps", kContrattoA, nulla, {{"Contratto", 1}}},
         {"privacy", kContrattoA, [](SKVTRichiestaStampa& r) { r.CodiceAnagrafica = QStringLiteral("d'1%_"); },
          {{"Anagrafica", 1}}},
@@ -267,6 +299,9 @@ TEST_P(TKVTDocumentiTest, EveryDocumentFillsItsTemplateAndLaysOut)
         QString contratto;
         int pagine;
     };
+    // To the minute the footer shows.
+    QDateTime prima = QDateTime::currentDateTime();
+    prima.setTime(QTime(prima.time().hour(), prima.time().minute()));
     const Caso casi[] = {
         {"contratto", kContrattoA, 2},
         {"cedolino", kContrattoA, 1},
@@ -292,7 +327,11 @@ TEST_P(TKVTDocumentiTest, EveryDocumentFillsItsTemplateAndLaysOut)
         ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA) << p.Errore.toStdString();
         EXPECT_EQ(KVTPaginePdf(p.Pdf), c.pagine);
         EXPECT_TRUE(p.Testo.contains(QStringLiteral("Pagina 1 di %1").arg(c.pagine)));
-        EXPECT_TRUE(p.Testo.contains(QStringLiteral("Stampato da ROSSI")));
+        // The moment of printing, not the print data's date (02/04/2026 09:15).
+        const QDateTime stampato = MomentoStampa(p.Testo);
+        EXPECT_TRUE(stampato.isValid()) << p.Testo.toStdString();
+        EXPECT_GE(stampato, prima);
+        EXPECT_LE(stampato, QDateTime::currentDateTime());
         QString senzaOstile = p.Testo;
         senzaOstile.remove(QStringLiteral("{{x}}"));
         EXPECT_FALSE(senzaOstile.contains(QStringLiteral("{{"))) << p.Testo.toStdString();
@@ -344,7 +383,7 @@ TEST_P(TKVTDocumentiTest, EachLayoutReadsBackInReadingOrder)
           QStringLiteral("Totali"), Euro(competenze), Euro(trattenute), QStringLiteral("NETTO DA CORRISPONDERE"),
           QStringLiteral("€ ") + Euro(competenze - trattenute), QStringLiteral("FERIE (GIORNI)"),
           QStringLiteral("Fondo TFR"), QStringLiteral("Il datore di lavoro"), QStringLiteral("Il lavoratore per ricevuta"),
-          QStringLiteral("Stampato da ROSSI il 02/04/2026 09:15"), QStringLiteral("Pagina 1 di 1")},
+          QStringLiteral("Stampato da ROSSI il "), QStringLiteral("Pagina 1 di 1")},
          {QStringLiteral("PROVVISORIO"), QStringLiteral("PREMIO UNA TANTUM"), QStringLiteral("O'KX%A1")}},
         {"contratto",
          kContrattoA,
@@ -465,6 +504,378 @@ TEST_P(TKVTDocumentiTest, ThePayslipShowsTheAccrualsOfThePayslipMonths)
     EXPECT_EQ(cifre(), QList<double>(8, 0.0));
     EXPECT_TRUE(senza.Testo.contains(QRegularExpression(QStringLiteral("Fondo TFR\\s+€ 0,00"))))
         << senza.Testo.toStdString();
+}
+
+/// Every printed total of the fifteen documents is the sum of the lines printed above it (each as
+/// printed: money to the cent, hours and days to two decimals), and is printed as such.
+TEST_P(TKVTDocumentiTest, EveryPrintedTotalIsTheSumOfItsPrintedLines)
+{
+    KVTScriviRigaLog(QDateTime(QDate(2026, 3, 10), QTime(8, 0)), QStringLiteral("ROSSI"), QStringLiteral("Elaborato"), 1);
+    KVTScriviRigaLog(QDateTime(QDate(2026, 3, 11), QTime(8, 0)), QStringLiteral("ROSSI"), QStringLiteral("Errore"), 99);
+    struct Voce
+    {
+        const char* dataset;
+        const char* colonna; // null: one for each row (a count)
+    };
+    struct Totale
+    {
+        const char* nome; // of Calcoli
+        QList<Voce> piu;
+        QList<Voce> meno;
+        const char* formato; // as the template prints it
+    };
+    struct Caso
+    {
+        const char* chiave;
+        QString contratto;
+        std::function<void(SKVTRichiestaStampa&)> cambia;
+        QList<Totale> totali;
+    };
+    const auto nulla = [](SKVTRichiestaStampa&) {};
+    const auto stampa = [](const char* c) { return Voce{"Dati_Stampa", c}; };
+    const auto calcolo = [](const char* c) { return Voce{"Calcoli", c}; };
+    const QList<Totale> cedolino = {
+        {"TotaleCompetenze", {{"Cedolino", "Elaborato_Competenze"}}, {}, "euro"},
+        {"TotaleTrattenute", {{"Cedolino", "Elaborato_Trattenute"}}, {}, "euro"},
+        {"Netto", {{"Cedolino", "Elaborato_Competenze"}}, {{"Cedolino", "Elaborato_Trattenute"}}, "euro"},
+        {"FerieResiduo", {stampa("FER_Precedenti"), stampa("FER_Maturate")},
+         {stampa("FER_Godute"), calcolo("FerieLiquidate")}, "num2"},
+        {"FondoTFR", {stampa("TFR_AnnoPrecedente"), stampa("TFR_AnnoCorrente"), stampa("TFR_MeseCorrente")},
+         {calcolo("AnticipiTFR"), calcolo("TFRLiquidato")}, "euro"},
+    };
+    QList<Totale> cud;
+    for (const char* c : {"Lordo", "Tredicesima", "Straordinari", "Premi", "ContributiINPS", "CassaColf", "Netto"})
+        cud.append({nullptr, {{"CUD_Retribuzione", c}}, {}, "euro"});
+    const char* nomiCud[] = {"TotLordo", "TotTredicesima", "TotStraordinari", "TotPremi", "TotContributiINPS",
+                             "TotCassaColf", "TotNetto"};
+    for (int i = 0; i < cud.size(); ++i)
+        cud[i].nome = nomiCud[i];
+    cud.append({"TotTFR", {{"CUD_TFR", "TFR_Corrisposto"}}, {}, "euro"});
+    cud.append({"TotRivalutazione", {{"CUD_TFR", "TFR_Rivalutazione"}}, {}, "euro"});
+    cud.append({"LordoNettoINPS", {calcolo("TotLordo")}, {calcolo("TotContributiINPS")}, "euro"});
+    const Caso casi[] = {
+        {"contratto", kContrattoA, nulla, {{"MinutiOrario", {{"Orari_Lavoro", "NumOre"}}, {}, "ore"}}},
+        {"cedolino", kContrattoA, nulla, cedolino},
+        // The month of the dismissal: holidays and TFR settled.
+        {"cedolino", kContrattoB, nulla, cedolino},
+        {"cud", kContrattoB, nulla, cud},
+        {"cud", kContrattoA, [](SKVTRichiestaStampa& r) { r.AnnoCud = 2025; }, cud},
+        {"agevolazioni",
+         kContrattoA,
+         nulla,
+         {{"TotOre", {{"Trimestri", "Ore"}}, {}, "qta"},
+          {"TotContr", {{"Trimestri", "TotContr"}}, {}, "euro"},
+          {"TotContrDip", {{"Trimestri", "TotContrDip"}}, {}, "euro"},
+          {"TotaleDatore", {{"Trimestri", "TotContrDat"}}, {}, "euro"},
+          {"TotCassaColf", {{"Trimestri", "CassaColf"}}, {}, "euro"}}},
+        {"assunzione_incarico", kContrattoA, nulla, {}},
+        {"autocertificazione", kContrattoA, nulla, {}},
+        {"anticipazione_tfr",
+         kContrattoA,
+         nulla,
+         {{"TFRDisponibile", {calcolo("TFRAnnoPrecedente"), calcolo("TFRMaturatoAnno")}, {calcolo("AnticipiAnno")}, "euro"}}},
+        {"inps", kContrattoA, nulla, {}},
+        {"privacy", kContrattoA, nulla, {}},
+        {"sportello_immigrazione", kContrattoA, nulla, {}},
+        {"contributi",
+         kContrattoA,
+         nulla,
+         {{"TotOre", {{"Contributi", "Quantita"}}, {}, "qta"},
+          {"TotINPS", {{"Contributi", "TotContr"}}, {}, "euro"},
+          {"TotINPSDip", {{"Contributi", "TotContrDip"}}, {}, "euro"},
+          {"TotINPSDat", {{"Contributi", "TotContrDat"}}, {}, "euro"},
+          {"TotCassa", {{"Cassa_Malattia", "TotContr"}}, {}, "euro"},
+          {"TotCassaDip", {{"Cassa_Malattia", "TotContrDip"}}, {}, "euro"},
+          {"TotCassaDat", {{"Cassa_Malattia", "TotContrDat"}}, {}, "euro"},
+          {"TotaleDaVersare", {calcolo("TotINPS"), calcolo("TotCassa")}, {}, "euro"},
+          {"TotQuotaLavoratore", {calcolo("TotINPSDip"), calcolo("TotCassaDip")}, {}, "euro"},
+          {"TotQuotaDatore", {calcolo("TotaleDaVersare")}, {calcolo("TotQuotaLavoratore")}, "euro"}}},
+        {"tredicesima",
+         kContrattoA,
+         nulla,
+         {{"Spettante", {calcolo("Deposito"), {"Tredicesima", "Rateo"}}, {}, "euro"},
+          {"DaCorrispondere", {calcolo("Spettante")}, {calcolo("GiaCorrisposta")}, "euro"}}},
+        {"cessazione", kContrattoB, nulla, {}},
+        {"documenti_scaduti",
+         QString(),
+         nulla,
+         {{"NumDocumenti", {{"Documenti_Identita", nullptr}}, {}, "intero"},
+          {"NumPermessi", {{"Permessi_Soggiorno", nullptr}}, {}, "intero"}}},
+        {"log", QString(), nulla, {{"Righe", {{"Log", nullptr}}, {}, "intero"}, {"Errori", {{"Log", "Errore"}}, {}, "intero"}}},
+    };
+    QSet<QString> chiavi;
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.chiave), c.contratto).toStdString());
+        chiavi.insert(QLatin1String(c.chiave));
+        SKVTRichiestaStampa r = Richiesta(c.chiave, c.contratto);
+        c.cambia(r);
+        const SKVTStampaProva p = Stampa(InPdf(r, QStringLiteral("totali_") + QLatin1String(c.chiave) +
+                                                      (c.contratto == kContrattoB ? QStringLiteral("_b") : QString())));
+        ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA) << p.Errore.toStdString();
+        for (const Totale& t : c.totali)
+        {
+            SCOPED_TRACE(t.nome);
+            const QString formato = QString::fromLatin1(t.formato);
+            // A line as printed: money and days to two decimals; minutes and counts as they are.
+            const auto mostrato = [&](double v) { return formato == QLatin1String("ore") ? v : KVTArrotonda(v, 2); };
+            const auto somma = [&](const QList<Voce>& voci)
+            {
+                double totale = 0;
+                for (const Voce& v : voci)
+                {
+                    const TKVTDataset* ds = p.Dati.Trova(QString::fromLatin1(v.dataset));
+                    if (!ds)
+                    {
+                        ADD_FAILURE() << "no dataset " << v.dataset;
+                        continue;
+                    }
+                    for (int riga = 0; riga < ds->NumeroRighe(); ++riga)
+                        totale += v.colonna ? mostrato(KVTComeNumero(ds->Valore(riga, QString::fromLatin1(v.colonna)))
+                                                           .value_or(0))
+                                            : 1;
+                }
+                return totale;
+            };
+            const double atteso = mostrato(somma(t.piu) - somma(t.meno));
+            const double stampato =
+                KVTComeNumero(p.Dati.Trova(QStringLiteral("Calcoli"))->Primo(QString::fromLatin1(t.nome))).value_or(-1);
+            EXPECT_NEAR(stampato, atteso, 1e-9);
+            QString testo;
+            ASSERT_TRUE(KVTFormattaValore(stampato, formato, testo));
+            EXPECT_TRUE(p.Testo.contains(testo)) << testo.toStdString();
+        }
+    }
+    EXPECT_EQ(chiavi.size(), 15);
+    EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+}
+
+/// The quarter October to December, whose month names are the longest, with three-digit hours and
+/// four-digit totals: every figure stays whole on its line, read back with "pdftotext -layout".
+TEST_P(TKVTDocumentiTest, TheQuarterOfTheLongestMonthsKeepsEveryFigureWhole)
+{
+    // A's band, with its employer's share raised for the test so that the totals run to four
+    // digits (a live-in worker's 702 hours of the quarter at 1,22 € make 856,44 €).
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT ID_FasceContributi FROM vw_MovimentiContrFisso WHERE Contratto_Num = ? AND "
+                               "Anno = 2025 AND Trimestre = 4"),
+                {kContrattoA});
+        ASSERT_FALSE(db.Eof());
+        ASSERT_TRUE(TKVTDatabase().Query(
+            QStringLiteral("UPDATE tb_FasceContributi SET ContrDat = ContrDat + 0.5 WHERE ID_FasceContributi = ?"), 1,
+            {db.Fields(0).AsInteger()}));
+    }
+    SKVTRichiestaStampa r = Richiesta("contributi");
+    r.Trimestre = 4;
+    r.Anno = 2025;
+    const SKVTStampaProva p = Stampa(InPdf(r, QStringLiteral("contributi_ottobre_dicembre")));
+    ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA) << p.Errore.toStdString();
+    const TKVTDataset* righe = p.Dati.Trova(QStringLiteral("Contributi"));
+    const TKVTDataset* calcoli = p.Dati.Trova(QStringLiteral("Calcoli"));
+    ASSERT_GE(righe->NumeroRighe(), 3);
+    const auto numero = [](const TKVTDataset* ds, int riga, const char* colonna)
+    { return KVTComeNumero(ds->Valore(riga, QString::fromLatin1(colonna))).value_or(0); };
+    ASSERT_GE(numero(righe, 0, "Quantita"), 100); // three-digit hours
+    ASSERT_GE(numero(calcoli, 0, "TotINPS"), 1000); // four-digit totals
+    QStringList cifre;
+    const auto aggiungi = [&](const QVariant& valore, const char* formato)
+    {
+        QString testo;
+        ASSERT_TRUE(KVTFormattaValore(valore, QString::fromLatin1(formato), testo));
+        cifre << testo;
+    };
+    for (const char* ds : {"Contributi", "Cassa_Malattia"})
+    {
+        const TKVTDataset* d = p.Dati.Trova(QString::fromLatin1(ds));
+        for (int riga = 0; riga < d->NumeroRighe(); ++riga)
+        {
+            aggiungi(d->Valore(riga, QStringLiteral("Quantita")), "qta");
+            aggiungi(d->Valore(riga, QStringLiteral("TotContr")), "euro");
+            aggiungi(d->Valore(riga, QStringLiteral("TotContrDip")), "euro");
+            aggiungi(d->Valore(riga, QStringLiteral("TotContrDat")), "euro");
+        }
+    }
+    for (const char* totale : {"TotINPS", "TotINPSDip", "TotINPSDat", "TotCassa", "TotaleDaVersare"})
+        aggiungi(calcoli->Primo(QString::fromLatin1(totale)), "euro");
+    aggiungi(calcoli->Primo(QStringLiteral("TotOre")), "qta");
+    for (const QString& cifra : cifre)
+        EXPECT_TRUE(p.Testo.contains(cifra)) << cifra.toStdString() << "\n" << p.Testo.toStdString();
+    for (const char* mese : {"Ottobre", "Novembre", "Dicembre"})
+        EXPECT_TRUE(p.Testo.contains(QLatin1String(mese)));
+    if (GetParam() == KVTBackend::SQLite)
+        EXPECT_TRUE(KVTPrimaPaginaPng(p.Pdf, KVTCartellaArtefatti() + QStringLiteral("documento_contributi_ott_dic.png")));
+}
+
+/// The labels say what the lines say: the month of the dismissal settles the holidays and the TFR
+/// (not left over, not an advance); the year's statement puts the holidays settled under the gross
+/// pay; the TFR advance request shows the fund before the advance it asks for; a letter gives the
+/// hourly pay in euro and cents.
+TEST_P(TKVTDocumentiTest, LabelsSayWhatTheLinesSay)
+{
+    const auto riga = [](const QString& contratto, const char* voce, const char* colonna)
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT %1 FROM tb_Elaborato WHERE Contratto_Num = ? AND Voce = ? AND Mese = 3 AND "
+                               "Anno = 2026")
+                    .arg(QLatin1String(colonna)),
+                {contratto, QString::fromLatin1(voce)});
+        db.First();
+        return db.Eof() ? 0.0 : db.Fields(0).AsFloat();
+    };
+    const double ferie = riga(kContrattoB, "FERLIC", "Riferimento");
+    const double tfr = riga(kContrattoB, "TFR", "Competenze");
+    ASSERT_GT(ferie, 1);
+    ASSERT_GT(tfr, 1000);
+
+    const SKVTStampaProva licenziamento = Stampa(InPdf(Richiesta("cedolino", kContrattoB), QStringLiteral("cedolino_cessazione")));
+    ASSERT_EQ(licenziamento.Esito, KVT_STAMPA_ESEGUITA) << licenziamento.Errore.toStdString();
+    const QString& l = licenziamento.Testo;
+    EXPECT_TRUE(l.contains(QRegularExpression(QStringLiteral("Liquidate alla cessazione\\s+") +
+                                              QRegularExpression::escape(KVTNumeroItaliano(ferie, 2, true)))))
+        << l.toStdString();
+    EXPECT_TRUE(l.contains(QRegularExpression(QStringLiteral("Residuo finale\\s+0,00")))) << l.toStdString();
+    EXPECT_TRUE(l.contains(QRegularExpression(QStringLiteral("Liquidato alla cessazione\\s+€ ") +
+                                              QRegularExpression::escape(Euro(tfr)))))
+        << l.toStdString();
+    EXPECT_TRUE(l.contains(QRegularExpression(QStringLiteral("Fondo TFR residuo\\s+€ 0,00")))) << l.toStdString();
+    // The settlement is no advance: none was paid in the year.
+    EXPECT_TRUE(l.contains(QRegularExpression(QStringLiteral("Anticipi dell'anno\\s+€ 0,00")))) << l.toStdString();
+    EXPECT_FALSE(l.contains(QRegularExpression(QStringLiteral("Anticipi dell'anno\\s+€ ") + QRegularExpression::escape(Euro(tfr)))));
+    EXPECT_FALSE(l.contains(QRegularExpression(QStringLiteral("\\bResiduo\\s+") +
+                                               QRegularExpression::escape(KVTNumeroItaliano(ferie, 2, true)))));
+
+    const SKVTStampaProva cud = Stampa(InPdf(Richiesta("cud", kContrattoB), QStringLiteral("cud_ferie")));
+    ASSERT_EQ(cud.Esito, KVT_STAMPA_ESEGUITA);
+    EXPECT_EQ(KVTMancantiInOrdine(cud.Testo, {QStringLiteral("Retribuzione lorda corrisposta"),
+                                              QStringLiteral("di cui straordinari e premi"),
+                                              QStringLiteral("di cui ferie non godute liquidate"),
+                                              QStringLiteral("Contributi INPS trattenuti al lavoratore"),
+                                              QStringLiteral("Cassa Colf versata dal datore di lavoro"),
+                                              QStringLiteral("Netto corrisposto")}),
+              QStringList())
+        << cud.Testo.toStdString();
+
+    // A's advance: half of the fund, asked in February 2026; nothing paid out before it that year.
+    const SKVTStampaProva anticipo = Stampa(InPdf(Richiesta("anticipazione_tfr"), QStringLiteral("anticipo_tfr")));
+    ASSERT_EQ(anticipo.Esito, KVT_STAMPA_ESEGUITA);
+    const TKVTDataset* calcoli = anticipo.Dati.Trova(QStringLiteral("Calcoli"));
+    const double richiesto = KVTComeNumero(anticipo.Dati.Trova(QStringLiteral("Ultimo_TFR"))->Primo(
+                                               QStringLiteral("QuantitaForzata")))
+                                 .value_or(0);
+    const double disponibile = KVTComeNumero(calcoli->Primo(QStringLiteral("TFRDisponibile"))).value_or(0);
+    ASSERT_GT(richiesto, 100);
+    EXPECT_NEAR(disponibile * 0.5, richiesto, 0.011);
+    EXPECT_EQ(KVTMancantiInOrdine(anticipo.Testo,
+                                  {QStringLiteral("€ ") + Euro(richiesto), QStringLiteral("pari al 50 %"),
+                                   QStringLiteral("Febbraio 2026"),
+                                   QStringLiteral("Situazione del TFR prima dell'anticipazione richiesta (Febbraio 2026)"),
+                                   QStringLiteral("esclusa l'anticipazione richiesta"), QStringLiteral("€ 0,00"),
+                                   QStringLiteral("TFR disponibile"), QStringLiteral("€ ") + Euro(disponibile),
+                                   QStringLiteral("€ ") + Euro(KVTArrotonda(disponibile * 0.7, 2))}),
+              QStringList())
+        << anticipo.Testo.toStdString();
+
+    // B is paid by the hour: the hiring letter and the payslip write it in euro and cents.
+    for (const char* chiave : {"contratto", "cedolino"})
+    {
+        SCOPED_TRACE(chiave);
+        SKVTRichiestaStampa r = Richiesta(chiave, kContrattoB);
+        const SKVTStampaProva p = Stampa(InPdf(r, QStringLiteral("paga_oraria_") + QLatin1String(chiave)));
+        ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA) << p.Errore.toStdString();
+        EXPECT_TRUE(p.Testo.contains(QRegularExpression(QStringLiteral("€ \\d+,\\d\\d all'ora")))) << p.Testo.toStdString();
+        EXPECT_FALSE(p.Testo.contains(QRegularExpression(QStringLiteral("\\d,\\d{3,} all'ora"))));
+    }
+}
+
+/// A payslip longer than a page says on every later page whose it is and of which month; one of
+/// a single page has no such line.
+TEST_P(TKVTDocumentiTest, ALongPayslipRepeatsWhoseItIsOnEveryPage)
+{
+    const QString testata = QStringLiteral("Prospetto paga di Marzo 2026 – contratto n. O'K%_1 – Datore di lavoro: "
+                                           "D'Amico Giulia – Lavoratore: Popescu Elena");
+    const SKVTStampaProva breve = Stampa(InPdf(Richiesta("cedolino"), QStringLiteral("cedolino_una_pagina")));
+    ASSERT_EQ(KVTPaginePdf(breve.Pdf), 1);
+    EXPECT_FALSE(breve.Testo.contains(QStringLiteral("Prospetto paga di Marzo")));
+
+    for (int i = 0; i < 60; ++i)
+        AggiungiRiga(kContrattoA, 3, 2026, QStringLiteral("_PREMIOUT"), 1 + i);
+    const SKVTStampaProva lungo = Stampa(InPdf(Richiesta("cedolino"), QStringLiteral("cedolino_lungo")));
+    ASSERT_EQ(lungo.Esito, KVT_STAMPA_ESEGUITA);
+    const int pagine = KVTPaginePdf(lungo.Pdf);
+    ASSERT_GE(pagine, 2);
+    for (int pagina = 2; pagina <= pagine; ++pagina)
+    {
+        SCOPED_TRACE(pagina);
+        const QString testo = KVTPoppler(QStringLiteral("pdftotext"),
+                                         {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(pagina),
+                                          QStringLiteral("-l"), QString::number(pagina), lungo.Pdf, QStringLiteral("-")});
+        EXPECT_TRUE(testo.trimmed().startsWith(testata)) << testo.toStdString();
+        EXPECT_TRUE(testo.contains(QStringLiteral("Pagina %1 di %2").arg(pagina).arg(pagine)));
+    }
+    const QString primaPagina = KVTPoppler(QStringLiteral("pdftotext"),
+                                           {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("1"),
+                                            QStringLiteral("-l"), QStringLiteral("1"), lungo.Pdf, QStringLiteral("-")});
+    EXPECT_FALSE(primaPagina.contains(testata));
+    if (GetParam() == KVTBackend::SQLite)
+    {
+        KVTPoppler(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                                QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),
+                                                QStringLiteral("2"), QStringLiteral("-singlefile"), lungo.Pdf,
+                                                KVTCartellaArtefatti() + QStringLiteral("documento_cedolino_pagina2")});
+    }
+}
+
+/// A month whose line amounts have third decimals that make the sums of the stored amounts and of
+/// the amounts shown differ: the month page of the payslip window, the printed payslip and the sum
+/// of the lines shown give the same totals, to the cent.
+TEST_P(TKVTDocumentiTest, ThePageAndThePrintedPayslipAgreeToTheCent)
+{
+    RigheMese(kContrattoA, 3, 2026,
+              {{QStringLiteral("ORD"), QStringLiteral("GG"), 26, 38.4617, 1000.004, 0},
+               {QStringLiteral("_SCATTI"), QStringLiteral("VALUTA"), 1, 100.004, 100.004, 0},
+               {QStringLiteral("_SUPERMINIMO"), QStringLiteral("VALUTA"), 1, 100.434, 100.434, 0},
+               {QStringLiteral("_CONTRIBUTI"), QStringLiteral("VALUTA"), 216, 0.33, 0, 71.284},
+               {QStringLiteral("_CASSAMAL"), QStringLiteral("VALUTA"), 216, 0.01, 0, 2.164}});
+    // The stored amounts add up to 1200.442 and 73.448: rounded, 1.200,44 and 73,45.
+    ASSERT_NE(Euro(1000.004 + 100.004 + 100.434), Euro(1200.43));
+
+    SKVTStatoPagina stato;
+    stato.Cedolini = {TKVTCedolino().CaricaCedolino(kContrattoA, QDate(2026, 3, 1))};
+    stato.Mese = 3;
+    stato.Anno = 2026;
+    const QString pagina = TKVTPaginaCedolino(stato).HtmlRiepilogoTotali(0, QString());
+    static const QRegularExpression rigaPagina(
+        QStringLiteral("<tr class=\"c_tr_\\d\"><td><font[^>]*>[^<]*</font></td><td><font[^>]*>(?:€&nbsp;([-\\d.,]+))?"
+                       "</font></td><td><font[^>]*>(?:€&nbsp;([-\\d.,]+))?</font></td></tr>"));
+    double competenzeMostrate = 0;
+    double trattenuteMostrate = 0;
+    int righe = 0;
+    for (auto it = rigaPagina.globalMatch(pagina); it.hasNext(); ++righe)
+    {
+        const QRegularExpressionMatch m = it.next();
+        trattenuteMostrate += LeggiNumero(m.captured(1));
+        competenzeMostrate += LeggiNumero(m.captured(2));
+    }
+    EXPECT_EQ(righe, 5);
+    const auto totalePagina = [&](const char* etichetta)
+    {
+        return QRegularExpression(QLatin1String(etichetta) + QStringLiteral(":.*?€&nbsp;([-\\d.,]+)"))
+            .match(pagina)
+            .captured(1);
+    };
+    const SKVTStampaProva p = Stampa(InPdf(Richiesta("cedolino"), QStringLiteral("cedolino_pagina_uguale")));
+    ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA);
+    const auto stampato = [&](const QString& etichetta)
+    { return QRegularExpression(etichetta + QStringLiteral("\\s+€ ([-\\d.,]+)")).match(p.Testo).captured(1); };
+
+    EXPECT_EQ(totalePagina("TOTALE LORDO"), QStringLiteral("1.200,43"));
+    EXPECT_EQ(stampato(QStringLiteral("Totale competenze")), QStringLiteral("1.200,43"));
+    EXPECT_EQ(Euro(competenzeMostrate), QStringLiteral("1.200,43"));
+    EXPECT_EQ(stampato(QStringLiteral("Totale trattenute")), Euro(trattenuteMostrate));
+    EXPECT_EQ(totalePagina("TOTALE NETTO"), QStringLiteral("1.126,99"));
+    EXPECT_EQ(stampato(QStringLiteral("NETTO DA CORRISPONDERE")), QStringLiteral("1.126,99"));
+    EXPECT_EQ(Euro(competenzeMostrate - trattenuteMostrate), QStringLiteral("1.126,99"));
 }
 
 KVT_SU_ENTRAMBI(TKVTDocumentiTest);

@@ -141,9 +141,62 @@ TEST(KVTPreparaCedolino, TotalsAreSumsOfThePrintedLines)
     EXPECT_EQ(Numero(dati, "Convivente"), 1);
     EXPECT_EQ(Numero(dati, "Licenziato"), 0);
 
+    EXPECT_EQ(Numero(dati, "MeseCessazione"), 0);
+    EXPECT_DOUBLE_EQ(Numero(dati, "AnticipiTFR"), 300);
+    EXPECT_DOUBLE_EQ(Numero(dati, "TFRLiquidato"), 0);
+
     dati.Trova(QStringLiteral("Cedolino"))->Imposta(0, QStringLiteral("Cedolini_Stato"), QString());
     KVTPreparaCedolino(dati, SKVTRichiestaStampa());
     EXPECT_EQ(Numero(dati, "Provvisorio"), 1);
+}
+
+/// In the month of the dismissal the payslip settles the holidays not taken and the TFR fund: the
+/// boxes show them as settled, not as holidays left or as an advance, and what is left after them.
+TEST(KVTPreparaCedolino, TheDismissalMonthShowsWhatItSettles)
+{
+    const QStringList colonne = {QStringLiteral("Elaborato_Voce"),       QStringLiteral("Elaborato_UM"),
+                                 QStringLiteral("Elaborato_Riferimento"), QStringLiteral("Elaborato_Competenze"),
+                                 QStringLiteral("Elaborato_Trattenute"), QStringLiteral("Elaborato_Mese"),
+                                 QStringLiteral("Elaborato_Anno"),       QStringLiteral("Contratti_DataLic")};
+    struct Caso
+    {
+        const char* nome;
+        QDate cessazione;
+        int meseCessazione;
+        double ferieLiquidate, ferieResiduo, anticipi, liquidato, fondo;
+    };
+    const Caso casi[] = {
+        // 4.5 + 2.17 - 0 days: all 6.67 paid as FERLIC; the fund 1000 + 200.01 + 80.01 less the
+        // February advance of 300 is the 980.02 paid out.
+        {"dismissed in the month", QDate(2026, 3, 20), 1, 6.67, 0, 300, 980.02, 0},
+        // The same lines in a month that is not the dismissal's: nothing settled, an advance.
+        {"dismissed the month after", QDate(2026, 4, 10), 0, 0, 6.67, 1280.02, 0, 0},
+        {"not dismissed", QDate(1900, 1, 1), 0, 0, 6.67, 1280.02, 0, 0},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        TKVTInsiemeDati dati;
+        dati.Aggiungi(Dataset(QStringLiteral("Cedolino"), colonne,
+                              {{QStringLiteral("ORD"), QStringLiteral("ORE"), 40, 300, 0, 3, 2026, c.cessazione},
+                               {QStringLiteral("FERLIC"), QStringLiteral("GG"), 6.6700001, 310.5, 0, 3, 2026, c.cessazione},
+                               {QStringLiteral("TFR"), QStringLiteral("VALUTA"), 1, 980.024, 0, 3, 2026, c.cessazione},
+                               {QStringLiteral("RIVTFR"), QStringLiteral("VALUTA"), 1, 3.5, 0, 3, 2026, c.cessazione}}));
+        dati.Aggiungi(Dataset(QStringLiteral("Dati_Stampa"),
+                              {QStringLiteral("FER_Precedenti"), QStringLiteral("FER_Maturate"),
+                               QStringLiteral("FER_Godute"), QStringLiteral("TFR_AnnoPrecedente"),
+                               QStringLiteral("TFR_AnnoCorrente"), QStringLiteral("TFR_MeseCorrente"),
+                               QStringLiteral("TFR_AnticipiAnnoCorrente")},
+                              // The print data count the settlement as a payout of the year.
+                              {{4.5, 2.17, 0, 1000.004, 200.006, 80.005, 1280.024}}));
+        KVTPreparaCedolino(dati, SKVTRichiestaStampa());
+        EXPECT_EQ(Numero(dati, "MeseCessazione"), c.meseCessazione);
+        EXPECT_DOUBLE_EQ(Numero(dati, "FerieLiquidate"), c.ferieLiquidate);
+        EXPECT_DOUBLE_EQ(Numero(dati, "FerieResiduo"), c.ferieResiduo);
+        EXPECT_DOUBLE_EQ(Numero(dati, "AnticipiTFR"), c.anticipi);
+        EXPECT_DOUBLE_EQ(Numero(dati, "TFRLiquidato"), c.liquidato);
+        EXPECT_DOUBLE_EQ(Numero(dati, "FondoTFR"), c.fondo);
+    }
 }
 
 /// The period of the yearly statement is the year cut by hiring and dismissal, and its days
@@ -300,6 +353,42 @@ TEST(KVTPreparaAnticipoTfr, SeventyPercentLimitAndFinalPayout)
     }
 }
 
+/// The request shows the fund as it stood before the advance it asks for: the accruals up to the
+/// advance's month, the payouts of the year before it; the advance itself and what came later are
+/// left out, so the advance is its percentage of the fund printed.
+TEST(KVTPreparaAnticipoTfr, FiguresBeforeTheAdvanceAskedFor)
+{
+    TKVTInsiemeDati dati;
+    dati.Aggiungi(Dataset(QStringLiteral("Ultimo_TFR"),
+                          {QStringLiteral("Mese"), QStringLiteral("QuantitaForzata"),
+                           QStringLiteral("QuantitaForzataPercentuale")},
+                          {{4, 700.01, 50}}));
+    dati.Aggiungi(Dataset(QStringLiteral("Movimenti_TFR"),
+                          {QStringLiteral("MovimentiTipi_Codice"), QStringLiteral("Mese"), QStringLiteral("Anno"),
+                           QStringLiteral("Quantita"), QStringLiteral("QuantitaForzata")},
+                          {{QStringLiteral("_TFR"), 12, 2025, 1200.004, QVariant()},   // earlier years
+                           {QStringLiteral("TFR"), 6, 2025, 0, 100.0},                 // an advance of 2025
+                           {QStringLiteral("_TFR"), 1, 2026, 100.003, QVariant()},
+                           {QStringLiteral("TFR"), 2, 2026, 0, 50.0},                  // an advance before
+                           {QStringLiteral("_TFR"), 3, 2026, 100.003, QVariant()},
+                           {QStringLiteral("_TFR"), 4, 2026, 100.003, QVariant()},     // the month asked
+                           {QStringLiteral("TFR"), 4, 2026, 0, 700.01},                // the advance asked
+                           {QStringLiteral("_TFR"), 5, 2026, 100.003, QVariant()}}));  // after it
+    dati.Aggiungi(Dataset(QStringLiteral("Dati_Stampa"),
+                          {QStringLiteral("TFR_AnnoPrecedente"), QStringLiteral("TFR_AnnoCorrente"),
+                           QStringLiteral("TFR_MeseCorrente"), QStringLiteral("TFR_AnticipiAnnoCorrente")},
+                          {{1100, 300.009, 100.003, 750.01}}));
+    SKVTRichiestaStampa r;
+    r.AnnoCud = 2026;
+    KVTPreparaAnticipoTfr(dati, r);
+    EXPECT_DOUBLE_EQ(Numero(dati, "TFRAnnoPrecedente"), 1100);
+    EXPECT_DOUBLE_EQ(Numero(dati, "TFRMaturatoAnno"), 300.01); // January, March, April
+    EXPECT_DOUBLE_EQ(Numero(dati, "AnticipiAnno"), 50);        // February only
+    EXPECT_DOUBLE_EQ(Numero(dati, "TFRDisponibile"), 1350.01);
+    EXPECT_DOUBLE_EQ(Numero(dati, "LimiteAnticipo"), 945.01);
+    EXPECT_EQ(Numero(dati, "OltreLimite"), 0);
+}
+
 TEST(KVTPreparaContributi, TotalsRatesAndTheDeadlineOfADismissal)
 {
     TKVTInsiemeDati dati;
@@ -334,6 +423,9 @@ TEST(KVTPreparaContributi, TotalsRatesAndTheDeadlineOfADismissal)
     EXPECT_EQ(Calcolo(dati, "Scadenza").toDate(), QDate(2026, 3, 2)); // dismissed on 20 February
 }
 
+/// What is due is the printed column: the amount before the take-over and the rates, each to the
+/// cent (55,50 + 97,97 x 3 = 349,41, where the unrounded year's total would print 349,44); what was
+/// paid, the printed payments.
 TEST(KVTPreparaTredicesima, WhatIsLeftToPay)
 {
     TKVTInsiemeDati dati;
@@ -341,14 +433,15 @@ TEST(KVTPreparaTredicesima, WhatIsLeftToPay)
                           {QStringLiteral("Rateo"), QStringLiteral("Totale_Tredicesima_Forzata"),
                            QStringLiteral("Tredicesima_Deposito")},
                           {{97.965, 349.435, 55.5}, {97.965, 349.435, 55.5}, {97.965, 349.435, 55.5}}));
-    dati.Aggiungi(Dataset(QStringLiteral("Tredicesima_Liquidata"), {QStringLiteral("Totale_Tredicesima_Forzata")},
-                          {{100.004}}));
+    dati.Aggiungi(Dataset(QStringLiteral("Tredicesima_Liquidata"),
+                          {QStringLiteral("Importo"), QStringLiteral("Totale_Tredicesima_Forzata")},
+                          {{50.004, 100.008}, {50.004, 100.008}}));
     SKVTRichiestaStampa r;
     r.Anno = 2026;
     KVTPreparaTredicesima(dati, r);
-    EXPECT_DOUBLE_EQ(Numero(dati, "Spettante"), 349.44);
+    EXPECT_DOUBLE_EQ(Numero(dati, "Spettante"), 349.41);
     EXPECT_DOUBLE_EQ(Numero(dati, "GiaCorrisposta"), 100);
-    EXPECT_DOUBLE_EQ(Numero(dati, "DaCorrispondere"), 249.44);
+    EXPECT_DOUBLE_EQ(Numero(dati, "DaCorrispondere"), 249.41);
     EXPECT_DOUBLE_EQ(Numero(dati, "TotRatei"), 293.91);
     EXPECT_DOUBLE_EQ(Numero(dati, "Deposito"), 55.5);
 }
@@ -359,7 +452,6 @@ TEST(KVTPreparaDocumentiScaduti, RolesExpiryAndOtherContracts)
                                  QStringLiteral("Anagrafiche_FlgPersAssistita"), QStringLiteral("Anagrafiche_ScadDocId"),
                                  QStringLiteral("Anagrafiche_PermSoggScad"), QStringLiteral("NumContrattiAttivi")};
     TKVTInsiemeDati dati;
-    const QDateTime prima = QDateTime::currentDateTime();
     dati.Aggiungi(Dataset(QStringLiteral("Documenti_Identita"), colonne,
                           {{1, 0, 0, QDate(2000, 1, 1), QDate(1900, 1, 1), 1},
                            {1, 1, 1, QDate(2999, 1, 1), QDate(1900, 1, 1), 2}}));
@@ -374,7 +466,4 @@ TEST(KVTPreparaDocumentiScaduti, RolesExpiryAndOtherContracts)
     EXPECT_EQ(d->Valore(1, QStringLiteral("AltriContratti")).toInt(), 1);
     EXPECT_EQ(Numero(dati, "NumDocumenti"), 2);
     EXPECT_EQ(Numero(dati, "NumPermessi"), 0);
-    // The time of printing, apart from the print data's date (the day looked ahead to).
-    const QDateTime stampato = Calcolo(dati, "Stampato").toDateTime();
-    EXPECT_TRUE(stampato >= prima && stampato <= QDateTime::currentDateTime());
 }

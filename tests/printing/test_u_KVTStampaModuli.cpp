@@ -1,12 +1,14 @@
 #include "kvt_moduli_test.h"
 #include "kvt_stampa_test.h"
 #include "u_KVTDatabase.h"
+#include "u_KVTIni.h"
 #include "u_KVTInvioEmail.h"
 #include "u_KVTStampaModuli.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace
 {
@@ -188,8 +190,13 @@ TEST_P(StampaModuliTest, APeriodAcrossTheYearGivesOneJobPerMonthOnItsLastDay)
         EXPECT_TRUE(QFileInfo::exists(cartella + QString::fromLatin1(file))) << file;
     EXPECT_TRUE(
         KVTTestoPdf(cartella + QStringLiteral("cedolino_2028_2.pdf")).contains(QStringLiteral("Periodo: 2/2028")));
-    EXPECT_TRUE(desktop->Aperti.isEmpty()); // several jobs: no PDF opened
-    EXPECT_TRUE(interazione.Domande.isEmpty());
+    // Several jobs: no PDF opened; the end message names the folder and offers it (Yes).
+    EXPECT_EQ(interazione.Domande,
+              QStringList{QStringLiteral("Operazione TERMINATA CON SUCCESSO.\r\n\r\nI 3 file PDF sono stati salvati "
+                                         "nella cartella:\r\n") +
+                          QDir::toNativeSeparators(cartellaPdf + u'/' + k.Numero) +
+                          QStringLiteral("\r\n\r\nAprire la cartella?")});
+    EXPECT_EQ(desktop->Aperti, QList<QUrl>{QUrl::fromLocalFile(cartellaPdf + u'/' + k.Numero)});
     EXPECT_EQ(interazione.CauseProgresso, QStringList{QStringLiteral("GESTIONE STAMPE")});
     EXPECT_EQ(interazione.PassiProgresso, QStringList{QStringLiteral("Codice: ") + k.Numero +
                                                       QStringLiteral(" - Avviata la generazione dei report")});
@@ -257,8 +264,39 @@ TEST_P(StampaModuliTest, AnEmptyReportSkipsTheKeysLaterMonthsAndEndsWithWarnings
     EXPECT_NE(dopo.FileLog(), run.FileLog()); // each run its own log
 }
 
-/// Without a usable PDF folder every key says so and nothing is produced; the run ends with
-/// warnings.
+/// A new installation, no PDF folder set anywhere: the payslip goes to the folder "PDF" of the
+/// program folder, made readable by its owner only, and the end message says where it is and
+/// opens it when asked.
+TEST_P(StampaModuliTest, ANewInstallationPrintsToThePdfFolderOfTheProgram)
+{
+    const KVTContrattoProva k = NuovoContratto(QStringLiteral("Rossi"), QStringLiteral("Mario"), QString(),
+                                               QStringLiteral("Bianchi"), QStringLiteral("Anna"));
+    SKVTParametriEmail p = LeggiParametriEmail();
+    p.PathPDF.clear();
+    ASSERT_TRUE(ScriviParametriEmail(p));
+    const QString programma = QDir(CartellaApplicazione()).filePath(QStringLiteral("PDF"));
+    ASSERT_TRUE(QDir(programma).removeRecursively());
+    EXPECT_EQ(CartellaPDF(), programma);
+
+    TKVTStampaModuli run(Opzioni(TKVTTipoStampa::FilePdf, 3, 2026, 3, 2026));
+    ASSERT_TRUE(run.Esegui({QStringLiteral("cedolino")}, {k.Numero}));
+    const QString cartella = programma + u'/' + k.Numero;
+    EXPECT_TRUE(QFileInfo::exists(cartella + QStringLiteral("/cedolino_2026_3.pdf")));
+    EXPECT_TRUE(KVTSoloProprietario(programma));
+    EXPECT_EQ(run.PdfScritti(), 1);
+    EXPECT_EQ(interazione.Domande,
+              QStringList{QStringLiteral("Operazione TERMINATA CON SUCCESSO.\r\n\r\nIl file PDF è stato salvato nella "
+                                         "cartella:\r\n") +
+                          QDir::toNativeSeparators(cartella) + QStringLiteral("\r\n\r\nAprire la cartella?")});
+    // One key, one month: the file opens (pdf_open) and, asked, the folder.
+    EXPECT_EQ(desktop->Aperti, (QList<QUrl>{QUrl::fromLocalFile(cartella + QStringLiteral("/cedolino_2026_3.pdf")),
+                                            QUrl::fromLocalFile(cartella)}));
+    EXPECT_TRUE(run.Righe().contains(QStringLiteral("File PDF salvati: 1, nella cartella ") +
+                                     QDir::toNativeSeparators(cartella)));
+}
+
+/// A PDF folder set in the mail settings that does not exist: every key names it and says where
+/// to change it; nothing is produced and the folder is not made; the run ends with warnings.
 TEST_P(StampaModuliTest, WithoutAPdfFolderEveryKeySaysSo)
 {
     const KVTContrattoProva a = NuovoContratto(QStringLiteral("Rossi"), QStringLiteral("Mario"), QString(),
@@ -269,8 +307,10 @@ TEST_P(StampaModuliTest, WithoutAPdfFolderEveryKeySaysSo)
     interazione.Risposte = {false};
     TKVTStampaModuli run(Opzioni(TKVTTipoStampa::FilePdf, 3, 2026, 3, 2026));
     EXPECT_FALSE(run.Esegui({QStringLiteral("cedolino")}, {a.Numero, QStringLiteral("ALTRO")}));
-    const QString errore =
-        QStringLiteral("ERRORE: directory per il salvataggio dei PDF non impostata o non disponibile");
+    const QString errore = QStringLiteral("ERRORE: impossibile salvare i PDF nella cartella \"") +
+                           QDir::toNativeSeparators(cartellaPdf + QStringLiteral("/mancante")) +
+                           QStringLiteral("\": la cartella non esiste o non è scrivibile. La cartella si imposta in "
+                                          "Strumenti, E-mail, campo \"Percorso salvataggio\".");
     EXPECT_EQ(run.Righe().count(errore), 2);
     EXPECT_EQ(run.Problemi(), (QStringList{QStringLiteral("Codice: ") + a.Numero + QStringLiteral(" - ") + errore,
                                            QStringLiteral("Codice: ALTRO - ") + errore}));
@@ -289,14 +329,18 @@ TEST_P(StampaModuliTest, CancelStopsBeforeTheNextKeyAndTheLogSaysWhere)
     EXPECT_FALSE(run.Esegui({QStringLiteral("cedolino"), QStringLiteral("contratto")},
                             {a.Numero, QStringLiteral("B"), QStringLiteral("C")}));
     EXPECT_EQ(KVTContaRighe(QStringLiteral("tb_DatiStampa")), 1);
-    const QStringList coda = run.Righe().mid(run.Righe().size() - 5);
+    const QStringList coda = run.Righe().mid(run.Righe().size() - 6);
     EXPECT_EQ(coda, (QStringList{QStringLiteral("OPERAZIONE ANNULLATA DALL'UTENTE prima del codice B"),
                                  QStringLiteral("Codici non elaborati:"), QStringLiteral("  cedolino: B, C"),
                                  QStringLiteral("  contratto: ") + a.Numero + QStringLiteral(", B, C"),
+                                 QStringLiteral("File PDF salvati: 1, nella cartella ") +
+                                     QDir::toNativeSeparators(cartellaPdf + u'/' + a.Numero),
                                  QStringLiteral("Operazione ANNULLATA DALL'UTENTE")}));
     EXPECT_EQ(interazione.EsitiProgresso, QStringList{QStringLiteral("Operazione ANNULLATA DALL'UTENTE")});
     EXPECT_EQ(KVTLeggiTesto(run.FileLog()), run.Righe().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    EXPECT_TRUE(interazione.Domande.isEmpty());
+    // The PDF written before the cancel: its folder is offered.
+    ASSERT_EQ(interazione.Domande.size(), 1);
+    EXPECT_TRUE(interazione.Domande[0].startsWith(QStringLiteral("Operazione ANNULLATA DALL'UTENTE.\r\n\r\nIl file PDF")));
 }
 
 /// No output chosen (Privacy removed the e-mail output while chosen): a message, nothing done.

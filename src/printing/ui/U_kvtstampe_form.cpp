@@ -613,6 +613,10 @@ void Tform_KVTStampe::PreselezionaContratto(const QString& numContratto, int mes
         c->setCurrentIndex(mese - 1);
     for (QLineEdit* e : {edit_anno_cedolino_da, edit_anno_cedolino_a})
         e->setText(QString::number(anno));
+    // One month of one contract is printed to be looked at: on paper, through the print preview.
+    // "In base al contratto" would mail it to an employer who gets the documents by e-mail; the
+    // user chooses the mail if that is what is meant.
+    combo_tipo_stampa->setCurrentIndex(static_cast<int>(TKVTTipoStampa::SuCarta));
 }
 
 QString Tform_KVTStampe::ContrattiSelezionati() const

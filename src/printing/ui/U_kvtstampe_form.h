@@ -54,8 +54,9 @@ class Tform_KVTStampe : public QWidget
     /// Marks every row (0), clears every mark (2) or marks exactly the rows whose "Stato" is not
     /// "LIC" (1).
     void Seleziona(QTableWidget* griglia, int tipo);
-    /// Marks exactly the row of contract `numContratto` and makes the period of the payslips the
-    /// one month `mese`/`anno` (a window opened on one month of one contract).
+    /// Marks exactly the row of contract `numContratto`, makes the period of the payslips the one
+    /// month `mese`/`anno` and the output "Su carta", so that "Stampa" shows the print preview
+    /// (a window opened on one month of one contract, from the payslip window).
     void PreselezionaContratto(const QString& numContratto, int mese, int anno);
     /// The numbers / codes of the marked rows, each followed by "|", in grid order.
     QString ContrattiSelezionati() const;

@@ -1,0 +1,95 @@
+#include "u_KVTImporti.h"
+
+#include <cmath>
+#include <limits>
+
+double KVTArrotonda(double valore, int decimali)
+{
+    if (!std::isfinite(valore))
+        return valore;
+    const double scala = std::pow(10.0, decimali);
+    const double scalato = valore * scala;
+    const double intero = std::trunc(scalato);
+    const double resto = std::fabs(scalato - intero);
+    // A scaled value that misses an exact half only in its last binary digits (1.005 x 100 =
+    // 100.49999999999999) stands for that half: the amount was 1.005, not something below it.
+    const double tolleranza = 64 * std::numeric_limits<double>::epsilon() * std::fmax(1.0, std::fabs(scalato));
+    double arrotondato;
+    if (std::fabs(resto - 0.5) <= tolleranza)
+        arrotondato = intero + (scalato < 0 ? -1.0 : 1.0);
+    else
+        arrotondato = std::round(scalato);
+    return arrotondato / scala;
+}
+
+QString KVTNumeroItaliano(double valore, int decimali, bool migliaia, bool togliZeri)
+{
+    const double arrotondato = KVTArrotonda(valore, decimali);
+    QString cifre = QString::number(std::fabs(arrotondato), 'f', decimali);
+    QString intera = cifre;
+    QString frazione;
+    const qsizetype punto = cifre.indexOf(u'.');
+    if (punto >= 0)
+    {
+        intera = cifre.left(punto);
+        frazione = cifre.mid(punto + 1);
+    }
+    if (togliZeri)
+    {
+        while (frazione.endsWith(u'0'))
+            frazione.chop(1);
+    }
+    if (migliaia)
+    {
+        for (qsizetype i = intera.size() - 3; i > 0; i -= 3)
+            intera.insert(i, u'.');
+    }
+    QString testo = intera;
+    if (!frazione.isEmpty())
+        testo += u',' + frazione;
+    const bool zero = arrotondato == 0.0;
+    return (arrotondato < 0 && !zero ? QStringLiteral("-") : QString()) + testo;
+}
+
+double KVTImportoMostrato(double importo)
+{
+    return KVTArrotonda(importo, 2);
+}
+
+double KVTTotaleMostrato(const QList<double>& importi)
+{
+    TKVTTotaleMostrato totale;
+    for (double i : importi)
+        totale.Aggiungi(i);
+    return totale.Totale();
+}
+
+double TKVTTotaleMostrato::Aggiungi(double importo)
+{
+    const double mostrato = KVTImportoMostrato(importo);
+    m_totale += mostrato;
+    return mostrato;
+}
+
+double TKVTTotaleMostrato::Totale() const
+{
+    // Sums of cents carry binary noise (0.1 + 0.2): the total is a whole number of cents.
+    return KVTImportoMostrato(m_totale);
+}
+
+QString KVTTestoImporto(double importo)
+{
+    return KVTNumeroItaliano(importo, 2, true);
+}
+
+QString KVTTestoTariffa(double valore)
+{
+    QString testo = KVTNumeroItaliano(valore, 4, true, true);
+    const qsizetype virgola = testo.indexOf(u',');
+    const qsizetype decimali = virgola < 0 ? 0 : testo.size() - virgola - 1;
+    if (virgola < 0)
+        testo += QStringLiteral(",00");
+    else if (decimali < 2)
+        testo += QString(2 - decimali, u'0');
+    return testo;
+}
