@@ -172,6 +172,18 @@ void KVTScegliVoce(QComboBox* combo, const QString& testo);
 /// shows it: what a test chooses a picker row by. Fails the test when no row has it.
 int KVTRigaSelezione(const QString& sql, const QVariantList& parametri, const QString& valore);
 
+/// How a clerk reaches a field: a mouse click on it, or Tab from the field before it.
+enum class KVTIngresso
+{
+    Clic,
+    Tab,
+};
+/// Types into a field as a clerk does, with real input events: the window made active, the field
+/// reached by a click in its middle (or by Tab from the field before it), the keys typed one by
+/// one, then, with `esci`, Tab to leave it. Fails the test when the field does not get the focus.
+void KVTDigitaCampo(QWidget* campo, const QString& tasti, KVTIngresso ingresso = KVTIngresso::Clic,
+                    bool esci = true);
+
 /// The items of a combo box, in order.
 QStringList KVTVociCombo(const QComboBox* combo);
 /// The texts of a grid row, column by column (empty for a cell without item).
