@@ -747,6 +747,12 @@ TEST_P(Tform_KVTContrattiTest, TheStartFollowsTheHiringMonthWhileTheContractIsNe
     KVTAttendi(20);
     EXPECT_EQ(f.ContrattoCorrente.DataIni, QDate(2026, 10, 15));
     KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("InizioElaborazione")));
+    // A command given from the keyboard, the field not left, takes the date being typed.
+    KVTDigitaCampo(f.dtp_data_assunzione, QStringLiteral("01122026"), KVTIngresso::Clic, false);
+    f.aUpNota->trigger();
+    EXPECT_EQ(f.dtp_data_assunzione->date(), QDate(2026, 12, 1));
+    EXPECT_EQ(f.ContrattoCorrente.DataAss, QDate(2026, 12, 1));
+    EXPECT_EQ(f.dtp_data_inizio->date(), QDate(2026, 12, 1));
 
     // A start typed by the user stays.
     KVTDigitaCampo(f.dtp_data_inizio, QStringLiteral("012027"));
