@@ -2,6 +2,8 @@
 
 #include "u_KVTDatabase.h"
 
+#include <QRegularExpression>
+
 namespace
 {
 /// Capital letters only: accents folded to the plain letter, everything else left out.
@@ -101,4 +103,14 @@ QString CalcolaCodiceFiscale(const QString& cognome, const QString& nome, const 
                                 luogo.trimmed());
     codice += db.FieldByName(QStringLiteral("Codice")).AsString().trimmed().toUpper();
     return codice + CarattereControlloCodiceFiscale(codice);
+}
+
+QChar CarattereControlloAtteso(const QString& codice)
+{
+    static const QRegularExpression forma(QStringLiteral("^[A-Z0-9]{16}$"));
+    const QString c = codice.trimmed().toUpper();
+    if (!forma.match(c).hasMatch())
+        return QChar();
+    const QChar atteso = CarattereControlloCodiceFiscale(c.left(15));
+    return c.at(15) == atteso ? QChar() : atteso;
 }

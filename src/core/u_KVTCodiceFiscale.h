@@ -30,3 +30,9 @@ QString CalcolaCodiceFiscale(const QString& cognome, const QString& nome, const 
 /// The check letter of the first fifteen characters of a tax code, by the standard's tables of
 /// odd and even positions. A character outside 0-9 and A-Z adds nothing.
 QChar CarattereControlloCodiceFiscale(const QString& primiQuindici);
+
+/// The check letter that a tax code of sixteen letters and digits should end with, when it ends
+/// with another one ("PPSNTI88S11Z129A" gives 'X'); a null character when its check letter is
+/// right or when the text is no code of that shape (empty, a provisional code of eleven digits,
+/// a VAT number). Letter case and blanks around the code are ignored.
+QChar CarattereControlloAtteso(const QString& codice);

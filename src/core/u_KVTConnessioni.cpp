@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -401,6 +402,80 @@ bool KVTProvaConnessione(const QString& stringaConnessione, QString* errore)
     const bool ok = Apri(nome, stringaConnessione, errore);
     Chiudi(nome);
     return ok;
+}
+
+bool KVTStessoDatabase(const QString& primo, const QString& secondo)
+{
+    const auto database = [](const QString& stringa)
+    {
+        const TKVTCoppieConnessione coppie = KVTAnalizzaStringaConnessione(stringa);
+        const auto valore = [&coppie](const char* chiave)
+        { return KVTValoreConnessione(coppie, QLatin1String(chiave)).trimmed(); };
+        const QString driver = valore("driver").toUpper();
+        QString nome = valore("database");
+        if (driver == QLatin1String("QSQLITE"))
+        {
+            if (!nome.isEmpty() && QDir::isRelativePath(nome))
+                nome = CartellaApplicazione() + nome;
+            return QStringList{driver, QDir::cleanPath(nome)};
+        }
+        const QString porta = valore("port");
+        return QStringList{driver, valore("host").toLower(), porta.isEmpty() ? QStringLiteral("5432") : porta, nome,
+                           valore("user")};
+    };
+    return database(primo) == database(secondo);
+}
+
+QString KVTCausaConnessione(const QString& errore)
+{
+    const QString dettaglio = errore.trimmed();
+    if (dettaglio.isEmpty())
+        return QStringLiteral("La connessione al database non si è aperta.");
+    // The program's own causes are already in Italian.
+    for (const char* proprio : {"Stringa di connessione", "Driver di database", "Nome del database",
+                                "Funzione UPPER"})
+        if (dettaglio.startsWith(QLatin1String(proprio)))
+            return dettaglio;
+    // The driver's texts (the server's and the client library's, in English or in Italian),
+    // the most precise first: a refused password comes after a server reached.
+    struct Causa
+    {
+        const char* modello;
+        const char* frase;
+    };
+    static const Causa cause[] = {
+        {"password authentication failed|autenticazione con password fallita|authentication failed|"
+         "autenticazione .* fallita|no password supplied|nessuna password|role \".*\" does not exist|"
+         "il ruolo \".*\" non esiste",
+         "Il server ha rifiutato il nome utente o la password: controllare i due valori."},
+        {"database \".*\" does not exist|il database \".*\" non esiste",
+         "Il database indicato non esiste sul server: controllare il nome del database (va creato sul server "
+         "prima del primo avvio)."},
+        {"pg_hba\\.conf", "Il server non accetta connessioni da questo computer con questo utente: chiedere "
+                           "all'amministratore del server di abilitarle."},
+        {"could not translate host name|conversione del nome host|Name or service not known|"
+         "Temporary failure in name resolution|nome o servizio sconosciuto",
+         "Il nome del server non è stato trovato: controllare il nome o l'indirizzo del server."},
+        {"Connection refused|Connessione rifiutata|could not connect|timeout expired|timeout scaduto|"
+         "No route to host|Network is unreachable|connection to server .* failed|connessione al server .* non "
+         "riuscita|server closed the connection",
+         "Il server non risponde: controllare il nome o l'indirizzo del server e la porta, e che il server sia "
+         "avviato e raggiungibile da questo computer."},
+        {"unable to open database file|Error opening database|disk I/O error|file is not a database",
+         "Il file del database non può essere aperto: controllare che la cartella esista e che il programma "
+         "possa scriverci."},
+    };
+    QString frase = QStringLiteral("La connessione al database non si è aperta.");
+    for (const Causa& c : cause)
+    {
+        const QRegularExpression modello(QString::fromUtf8(c.modello), QRegularExpression::CaseInsensitiveOption);
+        if (modello.match(dettaglio).hasMatch())
+        {
+            frase = QString::fromUtf8(c.frase);
+            break;
+        }
+    }
+    return frase + QStringLiteral("\n\nDettaglio: ") + dettaglio;
 }
 
 QString KVTModelloConnessione(const QString& modello, const QString& driver, const QString& porta)

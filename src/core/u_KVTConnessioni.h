@@ -54,6 +54,19 @@ void KVTDimenticaIstruzioni();
 /// Opens a connection outside the pool and closes it at once: true when it opened.
 bool KVTProvaConnessione(const QString& stringaConnessione, QString* errore);
 
+/// Whether two connection strings reach the same database: the same driver and, for PostgreSQL,
+/// the same server (letter case of its name ignored), port (5432 when none is written), database
+/// and user; for SQLite the same file (a relative name taken in the program folder). The
+/// password and the driver options do not count.
+bool KVTStessoDatabase(const QString& primo, const QString& secondo);
+
+/// The cause of a failed connection for the user: an Italian sentence saying what failed (the
+/// server does not answer or its name is unknown, the user or password is refused, the
+/// database does not exist, the file cannot be opened), then the driver's own text as
+/// "Dettaglio: …". A cause the program wrote in Italian itself is returned as it is; an empty
+/// one says only that the connection did not open.
+QString KVTCausaConnessione(const QString& errore);
+
 /// The connection-string template of the settings file for the database the connection window
 /// chose: for "QPSQL" a PostgreSQL server reached at #IPSQL#, the port given (5432 when it is
 /// not a port number), #DBNAME#, #USER# and #PASSWORD#; for "QSQLITE" the file #DBNAME#.sqlite

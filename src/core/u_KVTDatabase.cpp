@@ -128,40 +128,72 @@ QString ChiaveModello(const QString& modo)
                                             : QStringLiteral("ConnectionString_AutSqlServer");
 }
 
-/// Writes what the connection dialog holds into the settings file, under the keys it always
-/// had; the template of the mode in use follows the database the dialog chose.
-void SalvaImpostazioni(TKVTIniFile& file, const IKVTDialogoConnessione& dialogo)
+/// The keys of the settings section as the connection dialog would write them, in their order:
+/// what it holds under the keys they always had; the template of the mode in use follows the
+/// database the dialog chose (a template left as it was is not among them).
+QList<QPair<QString, QString>> ImpostazioniDialogo(const QHash<QString, QString>& sezione,
+                                                   const IKVTDialogoConnessione& dialogo)
 {
     QString modo = dialogo.LeggiModoAutenticazione();
     const QString driver = dialogo.LeggiDriver();
     // A dialog that chooses the database needs a template: the mode selects one.
     if (!driver.isEmpty() && modo != QLatin1String("WINDOWS"))
         modo = QStringLiteral("SQLSERVER");
-    file.Scrivi(kSezione, QStringLiteral("IPSql"), dialogo.LeggiServer());
-    file.Scrivi(kSezione, QStringLiteral("User"), dialogo.LeggiUtente());
-    file.Scrivi(kSezione, QStringLiteral("Password"), dialogo.LeggiPassword());
-    file.Scrivi(kSezione, QStringLiteral("InstanceName"), dialogo.LeggiNomeIstanza());
-    file.Scrivi(kSezione, QStringLiteral("DDBName"), dialogo.LeggiNomeDB());
-    file.Scrivi(kSezione, QStringLiteral("ModoAut"), modo);
-    if (dialogo.LeggiVersioneSQLServer() == QLatin1String("2000"))
-    {
-        file.Scrivi(kSezione, QStringLiteral("SQLVersion"), QStringLiteral("2000"));
-        file.Scrivi(kSezione, QStringLiteral("BoolStrTrue"), QStringLiteral("1"));
-        file.Scrivi(kSezione, QStringLiteral("BoolStrFalse"), QStringLiteral("0"));
-    }
-    else
-    {
-        file.Scrivi(kSezione, QStringLiteral("SQLVersion"), QStringLiteral("2003-UP"));
-        file.Scrivi(kSezione, QStringLiteral("BoolStrTrue"), QString());
-        file.Scrivi(kSezione, QStringLiteral("BoolStrFalse"), QString());
-    }
+    const bool versione2000 = dialogo.LeggiVersioneSQLServer() == QLatin1String("2000");
+    QList<QPair<QString, QString>> chiavi = {
+        {QStringLiteral("IPSql"), dialogo.LeggiServer()},
+        {QStringLiteral("User"), dialogo.LeggiUtente()},
+        {QStringLiteral("Password"), dialogo.LeggiPassword()},
+        {QStringLiteral("InstanceName"), dialogo.LeggiNomeIstanza()},
+        {QStringLiteral("DDBName"), dialogo.LeggiNomeDB()},
+        {QStringLiteral("ModoAut"), modo},
+        {QStringLiteral("SQLVersion"), versione2000 ? QStringLiteral("2000") : QStringLiteral("2003-UP")},
+        {QStringLiteral("BoolStrTrue"), versione2000 ? QStringLiteral("1") : QString()},
+        {QStringLiteral("BoolStrFalse"), versione2000 ? QStringLiteral("0") : QString()},
+    };
     if (driver.isEmpty())
-        return;
+        return chiavi;
     const QString chiave = ChiaveModello(modo);
-    const QString modello = file.Leggi(kSezione, chiave);
+    const QString modello = sezione.value(chiave.toLower());
     const QString nuovo = KVTModelloConnessione(modello, driver, dialogo.LeggiPorta());
     if (nuovo != modello)
-        file.Scrivi(kSezione, chiave, nuovo);
+        chiavi.append({chiave, nuovo});
+    return chiavi;
+}
+
+/// The connection string of a settings section (keys in lower case): the template chosen by
+/// ModoAut with its placeholders filled; empty without a template.
+QString StringaDaSezione(const QHash<QString, QString>& chiavi, const QString& nomeDB)
+{
+    auto leggi = [&](const char* chiave, const QString& predefinito = QString()) {
+        return chiavi.value(QString::fromLatin1(chiave).toLower(), predefinito);
+    };
+    const QString modo = leggi("ModoAut");
+    QString modello;
+    if (modo == QLatin1String("WINDOWS"))
+        modello = leggi("ConnectionString_AutWindows");
+    else if (modo == QLatin1String("SQLSERVER"))
+        modello = leggi("ConnectionString_AutSqlServer");
+    if (modello.isEmpty())
+        return QString();
+
+    const QString istanza = leggi("InstanceName", QStringLiteral("SQLEXPRESS"));
+    const QList<QPair<QString, QString>> valori = {
+        {QStringLiteral("#IPSQL#"), leggi("IPSql", QStringLiteral("localhost"))},
+        {QStringLiteral("#USER#"), leggi("User", QStringLiteral("sa"))},
+        {QStringLiteral("#PASSWORD#"), leggi("Password")},
+        {QStringLiteral("#DBNAME#"), nomeDB.isEmpty() ? leggi("DDBName", QStringLiteral("KVT_GRUV")) : nomeDB},
+        {QStringLiteral("#INSTANCENAME#"), istanza.isEmpty() ? QString() : u'\\' + istanza},
+    };
+    // The placeholders are filled inside each value, so a password with ";" or braces cannot
+    // change the other parts of the connection string.
+    bool ok = false;
+    TKVTCoppieConnessione coppie = KVTAnalizzaStringaConnessione(modello, &ok);
+    if (!ok)
+        return RiempiSegnaposti(modello, valori);
+    for (auto& coppia : coppie)
+        coppia.second = RiempiSegnaposti(coppia.second, valori);
+    return KVTComponiStringaConnessione(coppie);
 }
 } // namespace
 
@@ -577,36 +609,7 @@ QString TKVTDatabase::StringaConnessione(const QString& nomeDB)
     TKVTIniFile file(FileIni());
     if (!file.Esiste())
         return QString();
-    const QHash<QString, QString> chiavi = file.LeggiSezione(kSezione);
-    auto leggi = [&](const char* chiave, const QString& predefinito = QString()) {
-        return chiavi.value(QString::fromLatin1(chiave).toLower(), predefinito);
-    };
-    const QString modo = leggi("ModoAut");
-    QString modello;
-    if (modo == QLatin1String("WINDOWS"))
-        modello = leggi("ConnectionString_AutWindows");
-    else if (modo == QLatin1String("SQLSERVER"))
-        modello = leggi("ConnectionString_AutSqlServer");
-    if (modello.isEmpty())
-        return QString();
-
-    const QString istanza = leggi("InstanceName", QStringLiteral("SQLEXPRESS"));
-    const QList<QPair<QString, QString>> valori = {
-        {QStringLiteral("#IPSQL#"), leggi("IPSql", QStringLiteral("localhost"))},
-        {QStringLiteral("#USER#"), leggi("User", QStringLiteral("sa"))},
-        {QStringLiteral("#PASSWORD#"), leggi("Password")},
-        {QStringLiteral("#DBNAME#"), nomeDB.isEmpty() ? leggi("DDBName", QStringLiteral("KVT_GRUV")) : nomeDB},
-        {QStringLiteral("#INSTANCENAME#"), istanza.isEmpty() ? QString() : u'\\' + istanza},
-    };
-    // The placeholders are filled inside each value, so a password with ";" or braces cannot
-    // change the other parts of the connection string.
-    bool ok = false;
-    TKVTCoppieConnessione coppie = KVTAnalizzaStringaConnessione(modello, &ok);
-    if (!ok)
-        return RiempiSegnaposti(modello, valori);
-    for (auto& coppia : coppie)
-        coppia.second = RiempiSegnaposti(coppia.second, valori);
-    return KVTComponiStringaConnessione(coppie);
+    return StringaDaSezione(file.LeggiSezione(kSezione), nomeDB);
 }
 
 bool TKVTDatabase::TestConnessione(const QString& stringaConnessione)
@@ -648,25 +651,32 @@ int TKVTDatabase::ParametriConnessione(bool connesso)
             bool salvati = false;
             auto salva = [&] {
                 salvati = true;
-                SalvaImpostazioni(file, *dialogo);
+                for (const auto& [chiave, valore] : ImpostazioniDialogo(file.LeggiSezione(kSezione), *dialogo))
+                    file.Scrivi(kSezione, chiave, valore);
             };
             // The window tries each set of values the user confirms, and stays open with the
-            // cause while they fail.
+            // cause while they fail. Values are written into the settings file only once they
+            // connect: after a failed test "Annulla" leaves the file as the window found it.
             dialogo->ImpostaVerifica([&]() -> QString {
-                salva();
+                QHash<QString, QString> sezione = file.LeggiSezione(kSezione);
+                for (const auto& [chiave, valore] : ImpostazioniDialogo(sezione, *dialogo))
+                    sezione.insert(chiave.toLower(), valore);
                 QString errore;
                 bool aperta = false;
                 try
                 {
-                    aperta = KVTProvaConnessione(StringaConnessione(), &errore);
+                    aperta = KVTProvaConnessione(StringaDaSezione(sezione, QString()), &errore);
                 }
                 catch (...)
                 {
                     aperta = false;
                 }
                 if (aperta)
+                {
+                    salva();
                     return QString();
-                return errore.trimmed().isEmpty() ? QStringLiteral("la connessione non si è aperta") : errore;
+                }
+                return KVTCausaConnessione(errore);
             });
             if (dialogo->Esegui() == KVT_MR_OK && !salvati)
                 salva();

@@ -152,5 +152,83 @@ QDate KVTDataDaTesto(const QString& testo)
         return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
     if (const QRegularExpressionMatch m = iso.match(testo); m.hasMatch())
         return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return KVTDataDigitata(testo, TKVTFormaDataOra::Giorno);
+}
+
+QDate KVTDataDigitata(const QString& testo, TKVTFormaDataOra forma, int anno)
+{
+    // Parts separated by "/", "-" or "." (each of one or two digits, the year of four), or the
+    // digits alone, two for each part but the year.
+    static const QRegularExpression giorno(
+        QStringLiteral("^(?:(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{4})|(\\d{2})(\\d{2})(\\d{4}))$"));
+    static const QRegularExpression meseAnno(QStringLiteral("^(?:(\\d{1,2})[/.-](\\d{4})|(\\d{2})(\\d{4}))$"));
+    static const QRegularExpression giornoMese(QStringLiteral("^(?:(\\d{1,2})[/.-](\\d{1,2})|(\\d{2})(\\d{2}))$"));
+    const QString t = testo.trimmed();
+    // The captured parts in order, whichever of the two shapes matched.
+    const auto parti = [&t](const QRegularExpression& forma, int numero) -> QList<int>
+    {
+        const QRegularExpressionMatch m = forma.match(t);
+        if (!m.hasMatch())
+            return {};
+        const int primo = m.hasCaptured(1) ? 1 : numero + 1;
+        QList<int> valori;
+        for (int i = 0; i < numero; ++i)
+            valori.append(m.captured(primo + i).toInt());
+        return valori;
+    };
+    QList<int> p;
+    switch (forma)
+    {
+    case TKVTFormaDataOra::Giorno:
+        p = parti(giorno, 3);
+        return p.isEmpty() ? QDate() : QDate(p[2], p[1], p[0]);
+    case TKVTFormaDataOra::MeseAnno:
+        p = parti(meseAnno, 2);
+        return p.isEmpty() ? QDate() : QDate(p[1], p[0], 1);
+    case TKVTFormaDataOra::GiornoMese:
+        p = parti(giornoMese, 2);
+        return p.isEmpty() ? QDate() : QDate(anno, p[1], p[0]);
+    case TKVTFormaDataOra::Ora:
+        break;
+    }
     return QDate();
+}
+
+QTime KVTOraDigitata(const QString& testo)
+{
+    // Hours and minutes separated by ":" or ".", or the digits alone (the last two are the
+    // minutes), or the hour alone.
+    static const QRegularExpression ora(
+        QStringLiteral("^(?:(\\d{1,2})[:.](\\d{2})|(\\d{1,2})(\\d{2})|(\\d{1,2}))$"));
+    const QRegularExpressionMatch m = ora.match(testo.trimmed());
+    if (!m.hasMatch())
+        return QTime();
+    if (m.hasCaptured(5))
+        return QTime(m.captured(5).toInt(), 0);
+    const int primo = m.hasCaptured(1) ? 1 : 3;
+    return QTime(m.captured(primo).toInt(), m.captured(primo + 1).toInt());
+}
+
+QString KVTMessaggioDataOraNonValida(const QString& testo, TKVTFormaDataOra forma)
+{
+    const QString scritto = QStringLiteral(": \"") + testo.trimmed() + QStringLiteral("\".\r\n\r\n");
+    switch (forma)
+    {
+    case TKVTFormaDataOra::Giorno:
+        return QStringLiteral("Data non valida") + scritto +
+               QStringLiteral("Scrivere la data come gg/mm/aaaa, con o senza le barre: per esempio 11/11/1988 "
+                              "oppure 11111988.");
+    case TKVTFormaDataOra::MeseAnno:
+        return QStringLiteral("Mese non valido") + scritto +
+               QStringLiteral("Scrivere il mese come mm/aaaa, con o senza la barra: per esempio 03/2026 oppure "
+                              "032026.");
+    case TKVTFormaDataOra::GiornoMese:
+        return QStringLiteral("Giorno non valido") + scritto +
+               QStringLiteral("Scrivere il giorno come gg/mm, con o senza la barra: per esempio 29/06 oppure 2906.");
+    case TKVTFormaDataOra::Ora:
+        break;
+    }
+    return QStringLiteral("Ora non valida") + scritto +
+           QStringLiteral("Scrivere l'ora come hh:mm (dalle 00:00 alle 23:59), con o senza i due punti: per esempio "
+                          "08:00 oppure 0800.");
 }

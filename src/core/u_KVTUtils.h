@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <QVariant>
 
 // Small shared helpers of texts and numbers. Values never reach SQL as text: statements bind
@@ -44,6 +45,28 @@ SKVTInfoData CalcolaInfoData(const QDate& data);
 /// The date the user typed, day first: d/M/yyyy with "/", "-" or "." between the parts (also
 /// with the time of day after a blank), or yyyy-MM-dd; an invalid date when it reads as none.
 QDate KVTDataDaTesto(const QString& testo);
+
+/// What a date or time field of the windows holds, by the parts it shows.
+enum class TKVTFormaDataOra
+{
+    Giorno,     ///< day, month and year (dd/MM/yyyy)
+    MeseAnno,   ///< month and year (MM/yyyy): the 1st of the month
+    GiornoMese, ///< day and month (dd/MM), in a year the field keeps
+    Ora,        ///< hours and minutes (HH:mm)
+};
+
+/// The date typed into a field of that form, with or without separators ("/", "-" or "."):
+/// "11/11/1988", "1/3/1958" or "11111988" for a day; "03/2026" or "032026" for a month (its 1st);
+/// "29/06" or "2906" for a day and month, in the year `anno`. A year has four digits. An invalid
+/// date for a text of any other shape or naming no day of the calendar (31/02/2024,
+/// 13/2026): a typed value is never turned into another date.
+QDate KVTDataDigitata(const QString& testo, TKVTFormaDataOra forma, int anno = 2000);
+/// The time of day typed: "08:00", "8.30", "0800", "830", or the hour alone ("8"); an invalid
+/// time for anything else (24:00, 12:60, 08:0).
+QTime KVTOraDigitata(const QString& testo);
+/// The message refusing a typed value that is no date or time of the form: what was typed and
+/// how to write it, as 'Data non valida: "31/02/2024".' followed by the format and an example.
+QString KVTMessaggioDataOraNonValida(const QString& testo, TKVTFormaDataOra forma);
 
 // Values of the stored rows, shared by the logic classes that write them.
 

@@ -265,7 +265,13 @@ bool TKVTCedolinoComandi::Licenzia(SKVTDatiContratto& contratto, const SKVTCedol
         return false;
     const QDate data = KVTDataDaTesto(risposta);
     if (!data.isValid() || data <= DataNulla())
+    {
+        // Never another date than the one typed: the dismissal is not recorded, and the user is told.
+        KVTInterazione().Messaggio(KVTMessaggioDataOraNonValida(risposta, TKVTFormaDataOra::Giorno) +
+                                       QStringLiteral("\r\n\r\nIl licenziamento non è stato registrato."),
+                                   TKVTTipoMessaggio::Avviso);
         return false;
+    }
     return RegistraLicenziamento(contratto, cedolino, data);
 }
 

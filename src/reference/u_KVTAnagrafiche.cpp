@@ -206,7 +206,10 @@ QString TKVTAnagrafiche::CampiMancanti(const SKVTDatiAnagrafica& p) const
         m.Facoltativo(QStringLiteral("Sesso"));
     if (p.StatoNascita.isEmpty())
         m.Facoltativo(QStringLiteral("Stato di nascita"));
-    if (p.LuogoNascita.isEmpty())
+    // A person born abroad needs no place: the state is what the tax code takes.
+    const bool natoAllEstero = !p.StatoNascita.trimmed().isEmpty() &&
+                               p.StatoNascita.trimmed().compare(QStringLiteral("ITALIA"), Qt::CaseInsensitive) != 0;
+    if (p.LuogoNascita.isEmpty() && !natoAllEstero)
         m.Facoltativo(QStringLiteral("Luogo di nascita"));
     if (p.CodFisc.isEmpty())
         m.Facoltativo(QStringLiteral("Codice fiscale"));
@@ -304,7 +307,11 @@ SKVTIstruzioneSQL TKVTAnagrafiche::TestoElenco(const QStringList& colonneOrdine,
     {
         i.Testo += QStringLiteral(" WHERE (UPPER(Codice) LIKE UPPER(?) ESCAPE '\\' OR UPPER(Cognome) LIKE UPPER(?) "
                                   "ESCAPE '\\' OR UPPER(Nome) LIKE UPPER(?) ESCAPE '\\')");
-        const QString modello = TKVTDialetto::EscapeLike(ricerca) + u'%';
+        // A text beginning with "%" is looked for anywhere in the texts, as the window's hint
+        // says; every other character is taken literally.
+        const bool ovunque = ricerca.startsWith(u'%');
+        const QString modello = (ovunque ? QStringLiteral("%") : QString()) +
+                                TKVTDialetto::EscapeLike(ovunque ? ricerca.mid(1) : ricerca) + u'%';
         i.Parametri = {modello, modello, modello};
     }
     QStringList ordine;

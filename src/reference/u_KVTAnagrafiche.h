@@ -30,7 +30,8 @@ class TKVTAnagrafiche
     /// The missing-field text of the person (see u_KVTCampiMancanti.h): mandatory "Nome",
     /// "Cognome", "Tipologia anagrafica" (no role flag); optional "Data di nascita", "Sesso",
     /// "Stato di nascita", "Luogo di nascita", "Codice fiscale", "Indirizzo", "Città", "CAP",
-    /// "Telefono", "Provincia". A text counts as missing only when empty.
+    /// "Telefono", "Provincia". A text counts as missing only when empty. The place of birth is
+    /// not asked of a person born abroad (a state of birth other than ITALIA).
     QString CampiMancanti(const SKVTDatiAnagrafica& persona) const;
 
     /// Stores the person. A text longer than its limit (name and surname 100 characters, the
@@ -58,9 +59,10 @@ class TKVTAnagrafiche
     /// person (empty code) when there is none.
     SKVTDatiAnagrafica Carica(const QString& codice);
 
-    /// The persons whose code, surname or name begins with the search text (letter case
-    /// ignored; every character of the text, "%" and "_" included, is taken literally), in
-    /// the order of the given columns; only Codice, Nome and Cognome are filled. Order columns
+    /// The persons whose code, surname or name begins with the search text, or contains the
+    /// rest of it when the text begins with "%" ("%MARIO"); letter case is ignored and every
+    /// other character of the text, "%" and "_" included, is taken literally. In the order of
+    /// the given columns; only Codice, Nome and Cognome are filled. Order columns
     /// are column names of the persons table, each optionally followed by ASC or DESC; blank
     /// or unknown names are left out, and without any the order is the database's.
     QList<SKVTDatiAnagrafica> ElencoFiltrato(int& conteggio, const QStringList& colonneOrdine, int numeroColonne,

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
 
@@ -599,6 +600,181 @@ TEST_P(Tform_KVTContrattiTest, TimetableEditorRefusesConflictingSlots)
               (QStringList{QStringLiteral("Martedì"), QStringLiteral("12:00")}));
     EXPECT_EQ(f.label_ore_settimanali->text(), QStringLiteral("15"));
     EXPECT_EQ(f.ContrattoCorrente.OrariDiLavoroCount, 7);
+}
+
+// The timetable as a clerk fills it: times typed after a click or a Tab, with or without the
+// colon; an interval that starts where it ends (the 00:00 to 00:00 the fields show at first) is
+// refused; "Cancella" with "Tutti i giorni" takes the interval away from every day.
+TEST_P(Tform_KVTContrattiTest, TimetableTypedAsAClerkAndTheWholeWeek)
+{
+    Tform_KVTContratti f;
+    f.show();
+    f.cmd_nuovo->click();
+    f.pc_contratto->setCurrentWidget(f.ts_Orari_Lavoro);
+    ASSERT_EQ(f.combo_giorno_riposo->currentText(), QStringLiteral("Domenica"));
+    KVTScegliVoce(f.combo_giorno_settimana, QStringLiteral("LUNEDÌ"));
+    KVTDigitaCampo(f.dtp_ora_inizio, QStringLiteral("0800"));
+    KVTDigitaCampo(f.dtp_ora_fine, QStringLiteral("13:00"), KVTIngresso::Tab);
+    EXPECT_EQ(f.dtp_ora_inizio->time(), QTime(8, 0));
+    EXPECT_EQ(f.dtp_ora_fine->time(), QTime(13, 0));
+    f.cmd_inserisci_orario->click();
+    ASSERT_EQ(f.sg_orari_lavoro->rowCount(), 1);
+    EXPECT_EQ(KVTRigaGriglia(f.sg_orari_lavoro, 0), (QStringList{QStringLiteral("Lunedì"), QStringLiteral("08:00"),
+                                                                 QStringLiteral("13:00"), QStringLiteral("05:00")}));
+    EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+
+    // Nothing filled in: no day of 24 hours, on one day or on all of them.
+    const QString vuoto = QStringLiteral("Inserire un orario valido: l'inizio e la fine dell'orario lavorativo "
+                                         "coincidono (00:00).\r\n\r\nScrivere l'ora di inizio e l'ora di fine, per "
+                                         "esempio dalle 08:00 alle 13:00.");
+    for (const bool tutti : {false, true})
+    {
+        SCOPED_TRACE(tutti);
+        interazione.Messaggi.clear();
+        AggiungiOrario(f, tutti ? QString() : QStringLiteral("MARTEDÌ"), QTime(0, 0), QTime(0, 0));
+        EXPECT_EQ(interazione.Messaggi, QStringList{vuoto});
+        EXPECT_EQ(f.sg_orari_lavoro->rowCount(), 1);
+        EXPECT_EQ(f.label_ore_settimanali->text(), QStringLiteral("5"));
+    }
+
+    // The same morning on every day (Monday has it, Sunday is the rest day).
+    interazione.Messaggi.clear();
+    f.cb_tutti_i_giorni->setChecked(true);
+    KVTDigitaCampo(f.dtp_ora_inizio, QStringLiteral("800"));
+    KVTDigitaCampo(f.dtp_ora_fine, QStringLiteral("1300"));
+    f.cmd_inserisci_orario->click();
+    EXPECT_EQ(interazione.Messaggi, QStringList{kConflitto});
+    EXPECT_EQ(f.sg_orari_lavoro->rowCount(), 6);
+    EXPECT_EQ(f.label_ore_settimanali->text(), QStringLiteral("30"));
+    AggiungiOrario(f, QStringLiteral("MERCOLEDÌ"), QTime(15, 0), QTime(18, 0));
+    EXPECT_EQ(f.sg_orari_lavoro->rowCount(), 7);
+    KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("OrariDigitati")));
+
+    // "Cancella" with every day: the morning of the row chosen goes from all days, the
+    // afternoon stays; with no row chosen, the interval of the two time fields.
+    f.cb_tutti_i_giorni->setChecked(true);
+    f.sg_orari_lavoro->setCurrentCell(1, 0);
+    ASSERT_EQ(KVTRigaGriglia(f.sg_orari_lavoro, 1).value(1), QStringLiteral("08:00"));
+    f.cmd_cancella_orario->click();
+    ASSERT_EQ(f.sg_orari_lavoro->rowCount(), 1);
+    EXPECT_EQ(KVTRigaGriglia(f.sg_orari_lavoro, 0), (QStringList{QStringLiteral("Mercoledì"), QStringLiteral("15:00"),
+                                                                 QStringLiteral("18:00"), QStringLiteral("03:00")}));
+    EXPECT_EQ(f.label_ore_settimanali->text(), QStringLiteral("3"));
+    AggiungiOrario(f, QString(), QTime(8, 0), QTime(12, 0));
+    EXPECT_EQ(f.sg_orari_lavoro->rowCount(), 7);
+    interazione.Messaggi.clear();
+    for (const int righe : {1, 1})
+    {
+        f.cb_tutti_i_giorni->setChecked(true);
+        KVTDigitaCampo(f.dtp_ora_inizio, QStringLiteral("08:00"));
+        KVTDigitaCampo(f.dtp_ora_fine, QStringLiteral("12:00"));
+        f.sg_orari_lavoro->setCurrentCell(-1, -1);
+        f.cmd_cancella_orario->click();
+        EXPECT_EQ(f.sg_orari_lavoro->rowCount(), righe);
+        EXPECT_EQ(f.ContrattoCorrente.OrariDiLavoroCount, righe);
+    }
+    // The second time nothing of 08:00 to 12:00 was left.
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{QStringLiteral("Nessun orario dalle 08:00 alle 12:00 da cancellare: selezionare "
+                                         "nell'elenco l'orario da togliere da tutti i giorni.")});
+    EXPECT_EQ(f.sg_orari_lavoro->rowCount(), 1);
+}
+
+// Weekly hours above the collective contract's maximum (54 live-in, 40 otherwise) are asked
+// about before the save: No keeps the window as it is, on the timetable; Yes saves.
+TEST_P(Tform_KVTContrattiTest, WeeklyHoursAboveTheMaximumAreAskedBeforeSaving)
+{
+    struct Caso
+    {
+        const char* nome;
+        int convivenza;
+        int minutiAlGiorno; // on six days
+        const char* domanda; // "" for none
+    };
+    const Caso casi[] = {
+        {"live-in, 54 hours", 1, 540, ""},
+        {"live-in, 54 and a half", 1, 545,
+         "L'orario di lavoro conta 54,5 ore settimanali: il CCNL ne prevede al massimo 54 per un lavoratore "
+         "convivente.\r\n\r\nControllare l'orario nella scheda \"Orari di Lavoro\". Salvare comunque il contratto?"},
+        {"not live-in, 40 hours", 0, 400, ""},
+        {"not live-in, 41", 0, 410,
+         "L'orario di lavoro conta 41 ore settimanali: il CCNL ne prevede al massimo 40 per un lavoratore non "
+         "convivente.\r\n\r\nControllare l'orario nella scheda \"Orari di Lavoro\". Salvare comunque il contratto?"},
+    };
+    Tform_KVTContratti f;
+    f.show();
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        SKVTDatiContratto contratto = Contratto();
+        contratto.Convivenza = c.convivenza;
+        ImpostaOrario(contratto, Orario({1, 2, 3, 4, 5, 6}, c.minutiAlGiorno));
+        const QString numero = Salva(contratto);
+        f.cmd_Cerca->click(); // the list read again
+        Apri(f, numero);
+        const QString domanda = QString::fromUtf8(c.domanda);
+        // Any question of the missing optional fields first, then the one of the hours.
+        const bool facoltativi = TKVTContratti().CampiMancanti(f.ContrattoCorrente) != QStringLiteral("§");
+        interazione.Domande.clear();
+        interazione.Risposte = facoltativi ? QList<bool>{true, false} : QList<bool>{false};
+        f.cmd_salva->click();
+        if (domanda.isEmpty())
+        {
+            EXPECT_FALSE(interazione.Domande.join(u'\n').contains(QStringLiteral("ore settimanali")));
+            continue;
+        }
+        EXPECT_EQ(interazione.Domande.value(facoltativi ? 1 : 0), domanda);
+        EXPECT_EQ(interazione.Domande.size(), facoltativi ? 2 : 1); // the save asked nothing further
+        EXPECT_TRUE(f.cmd_salva->isEnabled());
+        EXPECT_EQ(f.pc_contratto->currentWidget(), f.ts_Orari_Lavoro);
+        EXPECT_EQ(f.edit_codice->text(), numero);
+        interazione.Risposte.clear(); // Yes to everything: saved
+        f.cmd_salva->click();
+        EXPECT_FALSE(f.cmd_salva->isEnabled());
+        EXPECT_TRUE(interazione.Domande.contains(domanda));
+    }
+}
+
+// While a contract is new its processing starts in the hiring month: the start follows the
+// hiring date typed, until the user types a start of its own. A stored contract's start does
+// not follow.
+TEST_P(Tform_KVTContrattiTest, TheStartFollowsTheHiringMonthWhileTheContractIsNew)
+{
+    Tform_KVTContratti f;
+    f.show();
+    f.cmd_nuovo->click();
+    KVTDigitaCampo(f.dtp_data_assunzione, QStringLiteral("01112026"));
+    EXPECT_EQ(f.dtp_data_assunzione->date(), QDate(2026, 11, 1));
+    EXPECT_EQ(f.dtp_data_inizio->date(), QDate(2026, 11, 1));
+    EXPECT_EQ(f.dtp_data_inizio->text(), QStringLiteral("11/2026"));
+    KVTDigitaCampo(f.dtp_data_assunzione, QStringLiteral("15/10/2026"), KVTIngresso::Tab);
+    EXPECT_EQ(f.dtp_data_inizio->date(), QDate(2026, 10, 15));
+    KVTAttendi(20);
+    EXPECT_EQ(f.ContrattoCorrente.DataIni, QDate(2026, 10, 15));
+    KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("InizioElaborazione")));
+    // A command given from the keyboard, the field not left, takes the date being typed.
+    KVTDigitaCampo(f.dtp_data_assunzione, QStringLiteral("01122026"), KVTIngresso::Clic, false);
+    f.aUpNota->trigger();
+    EXPECT_EQ(f.dtp_data_assunzione->date(), QDate(2026, 12, 1));
+    EXPECT_EQ(f.ContrattoCorrente.DataAss, QDate(2026, 12, 1));
+    EXPECT_EQ(f.dtp_data_inizio->date(), QDate(2026, 12, 1));
+
+    // A start typed by the user stays.
+    KVTDigitaCampo(f.dtp_data_inizio, QStringLiteral("012027"));
+    EXPECT_EQ(f.dtp_data_inizio->date(), QDate(2027, 1, 1));
+    KVTDigitaCampo(f.dtp_data_assunzione, QStringLiteral("01112026"));
+    KVTAttendi(20);
+    EXPECT_EQ(f.dtp_data_inizio->date(), QDate(2027, 1, 1));
+    EXPECT_EQ(f.ContrattoCorrente.DataIni, QDate(2027, 1, 1));
+
+    // A stored contract keeps its start month.
+    const QString numero = Salva(Contratto());
+    f.cmd_Cerca->click(); // the list read again
+    Apri(f, numero);
+    ASSERT_EQ(f.dtp_data_inizio->date(), QDate(2025, 1, 10));
+    KVTDigitaCampo(f.dtp_data_assunzione, QStringLiteral("05012024"));
+    KVTAttendi(20);
+    EXPECT_EQ(f.dtp_data_inizio->text(), QStringLiteral("01/2025"));
 }
 
 // The notes list: stock and typed notes added, moved and removed (letter case not counting).

@@ -14,6 +14,34 @@ TEST(CarattereControlloCodiceFiscale, StandardTables)
               CarattereControlloCodiceFiscale(QStringLiteral("A*")));
 }
 
+// A wrong check letter names the right one; anything that is no tax code of sixteen letters
+// and digits is not judged.
+TEST(CarattereControlloAtteso, WrongCheckLetterNamesTheExpectedOne)
+{
+    struct Caso
+    {
+        const char* codice;
+        QChar atteso;
+    };
+    const Caso casi[] = {
+        {"PPSNTI88S11Z129A", u'X'},
+        {"PPSNTI88S11Z129X", QChar()},
+        {" ppsnti88s11z129a ", u'X'},
+        {"MRTMTT25D09F205Z", QChar()},
+        {"MRTMTT25D09F205A", u'Z'},
+        {"", QChar()},
+        {"12345678901", QChar()},          // a provisional code or a VAT number
+        {"MRTMTT25D09F205", QChar()},      // fifteen characters
+        {"MRTMTT25D09F205ZZ", QChar()},    // seventeen
+        {"MRTMTT25D09F2*5Z", QChar()},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.codice);
+        EXPECT_EQ(CarattereControlloAtteso(QString::fromLatin1(c.codice)), c.atteso);
+    }
+}
+
 using CalcolaCodiceFiscaleTest = KVTTestDatabase;
 
 TEST_P(CalcolaCodiceFiscaleTest, RealCombinations)

@@ -135,3 +135,112 @@ TEST_F(StringaConnessioneTest, TestConnessioneOpensOrFails)
     EXPECT_FALSE(TKVTDatabase::TestConnessione(QString()));
     EXPECT_FALSE(TKVTDatabase::TestConnessione(QStringLiteral("driver=QODBC;database=x")));
 }
+
+// The cause of a failed connection is told in Italian first, the driver's own text after it.
+TEST(CausaConnessione, ItalianSentenceThenTheDriversText)
+{
+    struct Caso
+    {
+        const char* errore;
+        const char* frase;
+    };
+    const Caso casi[] = {
+        {"connection to server at \"db.studio.it\" (10.0.0.5), port 5432 failed: FATAL:  password authentication "
+         "failed for user \"gruv\" QPSQL: Unable to connect",
+         "Il server ha rifiutato il nome utente o la password"},
+        {"connection to server on socket \"/tmp/.s.PGSQL.5432\" failed: FATAL:  role \"ospite\" does not exist",
+         "Il server ha rifiutato il nome utente o la password"},
+        {"connessione al server su \"db\" (10.0.0.5), porta 5432 non riuscita: FATAL:  autenticazione con password "
+         "fallita per l'utente \"gruv\"",
+         "Il server ha rifiutato il nome utente o la password"},
+        {"connection to server at \"localhost\" (127.0.0.1), port 5432 failed: FATAL:  database \"KVT_GRUV\" does "
+         "not exist QPSQL: Unable to connect",
+         "Il database indicato non esiste sul server"},
+        {"could not translate host name \"dbserver\" to address: Name or service not known",
+         "Il nome del server non è stato trovato"},
+        {"connection to server at \"localhost\" (127.0.0.1), port 5433 failed: Connection refused\n\tIs the server "
+         "running on that host and accepting TCP/IP connections?",
+         "Il server non risponde"},
+        {"connessione al server su \"10.0.0.9\", porta 5432 non riuscita: timeout scaduto", "Il server non risponde"},
+        {"connection to server at \"10.0.0.5\", port 5432 failed: FATAL:  no pg_hba.conf entry for host "
+         "\"10.0.0.7\", user \"gruv\", database \"KVT_GRUV\", no encryption",
+         "Il server non accetta connessioni da questo computer"},
+        {"unable to open database file Error opening database", "Il file del database non può essere aperto"},
+        {"something else entirely", "La connessione al database non si è aperta."},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.errore);
+        const QString causa = KVTCausaConnessione(QString::fromUtf8(c.errore));
+        EXPECT_TRUE(causa.startsWith(QString::fromUtf8(c.frase))) << causa.toStdString();
+        EXPECT_TRUE(causa.endsWith(QStringLiteral("\n\nDettaglio: ") + QString::fromUtf8(c.errore).trimmed()))
+            << causa.toStdString();
+    }
+    // The program's own causes are Italian already; nothing at all says only that it failed.
+    EXPECT_EQ(KVTCausaConnessione(QStringLiteral("Nome del database mancante")),
+              QStringLiteral("Nome del database mancante"));
+    EXPECT_EQ(KVTCausaConnessione(QString()), QStringLiteral("La connessione al database non si è aperta."));
+}
+
+// The same with the real drivers: a database missing on the PostgreSQL server, a server that
+// does not answer, a SQLite folder that does not exist.
+TEST(CausaConnessione, RealDriversFailures)
+{
+    const TKVTCoppieConnessione server = KVTServerPostgreSQL();
+    TKVTCoppieConnessione senzaDatabase = {{QStringLiteral("driver"), QStringLiteral("QPSQL")}};
+    for (const auto& [chiave, valore] : server)
+        if (chiave.compare(QStringLiteral("database"), Qt::CaseInsensitive) != 0 &&
+            chiave.compare(QStringLiteral("driver"), Qt::CaseInsensitive) != 0)
+            senzaDatabase.append({chiave, valore});
+    senzaDatabase.append({QStringLiteral("database"), QStringLiteral("kvt_nessun_database_cosi")});
+    struct Caso
+    {
+        QString stringa;
+        const char* frase;
+    };
+    const Caso casi[] = {
+        {KVTComponiStringaConnessione(senzaDatabase), "Il database indicato non esiste sul server"},
+        {QStringLiteral("driver=QPSQL;host=127.0.0.1;port=1;database=x;user=x;password=x"), "Il server non risponde"},
+        {QStringLiteral("driver=QSQLITE;database=/nessuna/cartella/KVT_GRUV.sqlite"),
+         "Il file del database non può essere aperto"},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.frase);
+        QString errore;
+        ASSERT_FALSE(KVTProvaConnessione(c.stringa, &errore));
+        const QString causa = KVTCausaConnessione(errore);
+        EXPECT_TRUE(causa.startsWith(QString::fromUtf8(c.frase))) << causa.toStdString();
+        EXPECT_TRUE(causa.contains(QStringLiteral("Dettaglio: "))) << causa.toStdString();
+    }
+}
+
+// Only another database makes a change of connection: the same one written otherwise does not.
+TEST_F(StringaConnessioneTest, SameDatabaseWrittenOtherwise)
+{
+    struct Caso
+    {
+        const char* primo;
+        const char* secondo;
+        bool stesso;
+    };
+    const Caso casi[] = {
+        {"driver=QPSQL;host=/run/pg;port=54336;user=postgres;database=KVT",
+         "driver=QPSQL;host=/run/pg;port=54336;database=KVT;user=postgres;password=", true},
+        {"driver=QPSQL;host=DB.studio.it;database=KVT;user=gruv;password=a",
+         "driver=qpsql;host=db.studio.it;port=5432;database=KVT;user=gruv;password=b;options=sslmode=require", true},
+        {"driver=QPSQL;host=db;database=KVT;user=gruv", "driver=QPSQL;host=db;database=ALTRO;user=gruv", false},
+        {"driver=QPSQL;host=db;database=KVT;user=gruv", "driver=QPSQL;host=db2;database=KVT;user=gruv", false},
+        {"driver=QPSQL;host=db;port=5433;database=KVT;user=gruv", "driver=QPSQL;host=db;database=KVT;user=gruv", false},
+        {"driver=QPSQL;host=db;database=KVT;user=gruv", "driver=QPSQL;host=db;database=KVT;user=altro", false},
+        {"driver=QSQLITE;database=KVT_GRUV.sqlite", "driver=QSQLITE;database={%1/KVT_GRUV.sqlite}", true},
+        {"driver=QSQLITE;database=KVT_GRUV.sqlite", "driver=QSQLITE;database=NUOVO.sqlite", false},
+        {"driver=QSQLITE;database=KVT_GRUV.sqlite", "driver=QPSQL;host=db;database=KVT_GRUV.sqlite", false},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.secondo);
+        EXPECT_EQ(KVTStessoDatabase(QString::fromLatin1(c.primo), QString::fromLatin1(c.secondo).arg(dir.path())),
+                  c.stesso);
+    }
+}

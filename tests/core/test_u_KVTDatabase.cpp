@@ -666,6 +666,32 @@ TEST_F(ConnectionLoopTest, FailedTestInTheDialogShowsItsCauseUntilCorrected)
     EXPECT_EQ(LeggiIni(Ini(), QStringLiteral("DATABASE"), QStringLiteral("ModoAut")), QStringLiteral("SQLSERVER"));
 }
 
+// Values that fail are never written: "Annulla" after a failed test leaves the settings file
+// exactly as the window found it, and the stored settings are then tested. The cause is told
+// in Italian, the driver's text after it.
+TEST_F(ConnectionLoopTest, CancelAfterAFailedTestLeavesTheSettingsAsFound)
+{
+    IniConServer(dir.path());
+    QFile ini(Ini());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray prima = ini.readAll();
+    ini.close();
+    TKVTInterazioneScriptata::Dialogo sbagliato;
+    sbagliato.Esito = KVT_MR_OK;
+    sbagliato.Server = QStringLiteral("/cartella/inesistente");
+    sbagliato.NomeDB = QStringLiteral("ALTRO");
+    interazione.Dialoghi = {sbagliato}; // then Annulla
+    EXPECT_EQ(TKVTDatabase::ParametriConnessione(true), 1);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), prima);
+    ASSERT_EQ(interazione.ErroriConnessione.size(), 1);
+    EXPECT_TRUE(interazione.ErroriConnessione[0].startsWith(
+        QStringLiteral("Il file del database non può essere aperto: controllare che la cartella esista")))
+        << interazione.ErroriConnessione[0].toStdString();
+    EXPECT_TRUE(interazione.ErroriConnessione[0].contains(QStringLiteral("\n\nDettaglio: ")));
+    EXPECT_EQ(interazione.RigheProgresso.last(), QStringLiteral("Connessione al database avvenuta con successo"));
+}
+
 TEST_F(ConnectionLoopTest, CancelStillTestsTheStoredSettings)
 {
     IniConServer(QStringLiteral("/no/such/dir"));

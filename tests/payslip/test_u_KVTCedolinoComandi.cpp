@@ -442,9 +442,16 @@ TEST_P(TKVTCedolinoComandiTest, DismissalDatesThatAreRefused)
     const Caso casi[] = {
         {"cancelled", {}, ""},
         {"empty", {QStringLiteral("   ")}, ""},
-        {"not a date", {QStringLiteral("trenta marzo")}, ""},
-        {"no real date", {QStringLiteral("31/02/2025")}, ""},
-        {"the missing date", {QStringLiteral("01/01/1900")}, ""},
+        // A date that is none is refused with a word, never read as another date.
+        {"not a date", {QStringLiteral("trenta marzo")},
+         "Data non valida: \"trenta marzo\".\r\n\r\nScrivere la data come gg/mm/aaaa, con o senza le barre: per "
+         "esempio 11/11/1988 oppure 11111988.\r\n\r\nIl licenziamento non è stato registrato."},
+        {"no real date", {QStringLiteral("31/02/2025")},
+         "Data non valida: \"31/02/2025\".\r\n\r\nScrivere la data come gg/mm/aaaa, con o senza le barre: per "
+         "esempio 11/11/1988 oppure 11111988.\r\n\r\nIl licenziamento non è stato registrato."},
+        {"the missing date", {QStringLiteral("01/01/1900")},
+         "Data non valida: \"01/01/1900\".\r\n\r\nScrivere la data come gg/mm/aaaa, con o senza le barre: per "
+         "esempio 11/11/1988 oppure 11111988.\r\n\r\nIl licenziamento non è stato registrato."},
         {"before the hiring",
          {QStringLiteral("30/09/2024")},
          "ERRORE: la data di licenziamento 30/09/2024 deve essere successiva alla data di assunzione 01/10/2024: il "

@@ -74,6 +74,17 @@ TEST(TKVTAnagraficheCampiMancanti, MandatoryThenOptional)
     EXPECT_EQ(a.CampiMancanti(p),
               QStringLiteral("Nome|Tipologia anagrafica|§Data di nascita|Sesso|Stato di nascita|"
                              "Luogo di nascita|Codice fiscale|Indirizzo|Città|CAP|Telefono|Provincia|"));
+
+    // Born abroad, the state is the place of the tax code: the town is not asked for.
+    SKVTDatiAnagrafica estero = PersonaCompleta();
+    estero.LuogoNascita.clear();
+    for (const char* stato : {"ITALIA", "", "italia"})
+    {
+        estero.StatoNascita = QString::fromLatin1(stato);
+        EXPECT_TRUE(a.CampiMancanti(estero).contains(QStringLiteral("Luogo di nascita|"))) << stato;
+    }
+    estero.StatoNascita = QStringLiteral("ROMANIA");
+    EXPECT_EQ(a.CampiMancanti(estero), QStringLiteral("§"));
 }
 
 using TKVTAnagraficheTest = KVTTestAmministratore;
@@ -234,7 +245,9 @@ TEST_P(TKVTAnagraficheTest, TextsLongerThanTheirLimitAreRefusedAlike)
         QStringLiteral("ERRORE - ANAGRAFICHE PERSONE: Salvataggio anagrafica -  - Il campo \"Cognome\"")));
 }
 
-TEST_P(TKVTAnagraficheTest, ListByPrefixTakesTheTextLiterally)
+// The search text is a beginning, or, after a leading "%", a part anywhere in the texts (as the
+// window's hint says); every other "%" and "_" is taken literally.
+TEST_P(TKVTAnagraficheTest, ListByPrefixOrAnywhereTakesTheTextLiterally)
 {
     TKVTAnagrafiche a;
     for (const auto& [cognome, nome] : QList<QPair<QString, QString>>{
@@ -258,7 +271,12 @@ TEST_P(TKVTAnagraficheTest, ListByPrefixTakesTheTextLiterally)
         {"ROSSI", {"ROSSI ANNA", "ROSSI MARIO", "ROSSINI GIOACHINO"}},
         {"rossi", {"ROSSI ANNA", "ROSSI MARIO", "ROSSINI GIOACHINO"}},                    // letter case ignored
         {"ROSS", {"BIANCHI ROSSELLA", "ROSSI ANNA", "ROSSI MARIO", "ROSSINI GIOACHINO"}}, // name too
-        {"%OSSI", {}},                                                                    // "%" is no wildcard
+        {"%OSSI", {"ROSSI ANNA", "ROSSI MARIO", "ROSSINI GIOACHINO"}},                     // anywhere
+        {"%ssell", {"BIANCHI ROSSELLA"}},                                                 // in the name too
+        {"%0%O", {"100%ORO PIETRO"}},      // only the leading "%" looks anywhere
+        {"%%", {"100%ORO PIETRO"}},
+        {"%_SS", {"R_SSO ALDO"}},
+        {"ROSS%", {}},                                                                    // "%" is no wildcard
         {"R_SS", {"R_SSO ALDO"}},                                                         // nor is "_"
         {"100%", {"100%ORO PIETRO"}},
         {"O'B", {"O'BRIEN SEAN"}},

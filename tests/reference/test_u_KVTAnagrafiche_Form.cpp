@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 namespace
 {
@@ -103,7 +104,7 @@ TEST_P(Tform_KVTAnagraficheTest, PersonSavedWithItsTaxCodeAndDeletionRefusedInAC
     f.combo_luogonascita->setEditText(QStringLiteral("NAPOLI"));
     emit f.combo_luogonascita->lineEdit()->editingFinished();
     EXPECT_EQ(f.edit_codfisc->text(), QStringLiteral("DLCGLI85C52F839Y"));
-    // Born abroad: the state's code, the place of birth still required.
+    // Born abroad: the state's code, whatever the place says.
     KVTScegliVoce(f.combo_statonascita, QStringLiteral("FRANCIA"));
     EXPECT_EQ(f.edit_codfisc->text(),
               CalcolaCodiceFiscale(QStringLiteral("DE LUCA"), QStringLiteral("GIULIA"), QStringLiteral("F"),
@@ -269,6 +270,143 @@ TEST_P(Tform_KVTAnagraficheTest, AViewerOnlyLooks)
               QStringLiteral("ERRORE durante l'inserimento o la modifica dell'anagrafica"));
     EXPECT_EQ(KVTRigheLog(QStringLiteral("TKVTAnagrafiche"), 99),
               QStringList{QStringLiteral("ERRORE - ANAGRAFICHE PERSONE: Operazione non consentita all'utente TEST20")});
+}
+
+// Dates typed as a clerk types them, after a click or a Tab, with or without separators: the
+// date typed is the one kept and the one of the tax code; a date that does not exist is refused
+// at once. Enter in the editor does not search (nothing typed is lost); in the search box it
+// does, a leading "%" looking anywhere in the names.
+TEST_P(Tform_KVTAnagraficheTest, DatesTypedAndEnterAsAClerkMeetsThem)
+{
+    Tform_KVTAnagrafiche f;
+    f.show();
+    f.cmd_nuovo->click();
+    KVTDigitaCampo(f.edit_nome, QStringLiteral("mario"));
+    KVTDigitaCampo(f.edit_cognome, QStringLiteral("esposito"));
+    KVTScegliVoce(f.combo_sesso, QStringLiteral("M"));
+    KVTScegliVoce(f.combo_statonascita, QStringLiteral("ITALIA"));
+    KVTScegliVoce(f.combo_luogonascita, QStringLiteral("NAPOLI"));
+    const auto codice = [](const QDate& nascita)
+    {
+        return CalcolaCodiceFiscale(QStringLiteral("ESPOSITO"), QStringLiteral("MARIO"), QStringLiteral("M"),
+                                    QStringLiteral("NAPOLI"), nascita);
+    };
+
+    KVTDigitaCampo(f.dtp_datanascita, QStringLiteral("11111988"));
+    EXPECT_EQ(f.dtp_datanascita->date(), QDate(1988, 11, 11));
+    EXPECT_EQ(f.edit_codfisc->text(), codice(QDate(1988, 11, 11)));
+    KVTDigitaCampo(f.dtp_datanascita, QStringLiteral("15/03/1958"), KVTIngresso::Tab);
+    EXPECT_EQ(f.dtp_datanascita->date(), QDate(1958, 3, 15));
+    EXPECT_EQ(f.edit_codfisc->text(), codice(QDate(1958, 3, 15)));
+    EXPECT_TRUE(f.edit_codfisc->text().contains(QStringLiteral("58C15"))) << f.edit_codfisc->text().toStdString();
+    KVTDigitaCampo(f.dtp_datanascita, QStringLiteral("31/02/1958"), KVTIngresso::Clic, false);
+    KVTSalvaSchermata(&f, QStringLiteral("Tform_KVTAnagrafiche-DataInDigitazione-") +
+                              QString::fromStdString(KVTNomeBackend({GetParam(), 0})));
+    QTest::keyClick(f.dtp_datanascita, Qt::Key_Tab);
+    ASSERT_EQ(interazione.Messaggi.size(), 1);
+    EXPECT_TRUE(interazione.Messaggi[0].startsWith(QStringLiteral("Data non valida: \"31/02/1958\".")));
+    EXPECT_EQ(f.dtp_datanascita->date(), QDate(1958, 3, 15));
+    EXPECT_EQ(f.edit_codfisc->text(), codice(QDate(1958, 3, 15)));
+
+    // Enter in the editor: what was typed stays, the editor stays open.
+    for (QWidget* campo : {static_cast<QWidget*>(f.edit_nome), static_cast<QWidget*>(f.dtp_datanascita)})
+    {
+        campo->setFocus();
+        QTest::keyClick(campo, Qt::Key_Return);
+        EXPECT_TRUE(f.pc_anagrafica->isEnabled()) << campo->objectName().toStdString();
+        EXPECT_EQ(f.edit_nome->text(), QStringLiteral("MARIO"));
+        EXPECT_EQ(f.dtp_datanascita->date(), QDate(1958, 3, 15));
+        EXPECT_EQ(Elenco(f).size(), 4);
+    }
+    KVTSalvaSchermata(&f, QStringLiteral("Tform_KVTAnagrafiche-Digitazione-") +
+                              QString::fromStdString(KVTNomeBackend({GetParam(), 0})));
+
+    // Enter in the search box searches, "%" first looking anywhere in the names.
+    KVTDigitaCampo(f.edit_trova, QStringLiteral("%ossin"), KVTIngresso::Clic, false);
+    QTest::keyClick(f.edit_trova, Qt::Key_Return);
+    EXPECT_EQ(Elenco(f), (QStringList{QStringLiteral("P2 ROSSINI ANNA")}));
+    f.edit_trova->clear();
+    KVTDigitaCampo(f.edit_trova, QStringLiteral("%SSAN"), KVTIngresso::Clic, false);
+    QTest::keyClick(f.edit_trova, Qt::Key_Return);
+    EXPECT_EQ(Elenco(f), (QStringList{QStringLiteral("P3 BIANCHI ROSSANA")}));
+}
+
+// A worker born abroad: the state is the place of the tax code, the town of birth is optional
+// and not chosen among the Italian municipalities.
+TEST_P(Tform_KVTAnagraficheTest, AWorkerBornAbroad)
+{
+    Tform_KVTAnagrafiche f;
+    f.show();
+    const int comuni = f.combo_luogonascita->count();
+    f.cmd_nuovo->click();
+    KVTDigitaCampo(f.edit_nome, QStringLiteral("IONITA"));
+    KVTDigitaCampo(f.edit_cognome, QStringLiteral("POPESCU"));
+    f.check_dipendente->setChecked(true);
+    KVTDigitaCampo(f.dtp_datanascita, QStringLiteral("11111988"));
+    KVTScegliVoce(f.combo_sesso, QStringLiteral("F"));
+    KVTScegliVoce(f.combo_statonascita, QStringLiteral("ROMANIA"));
+    EXPECT_EQ(f.combo_luogonascita->count(), 0);
+    EXPECT_EQ(f.combo_luogonascita->currentText(), QString());
+    EXPECT_EQ(f.edit_codfisc->text(), CalcolaCodiceFiscale(QStringLiteral("POPESCU"), QStringLiteral("IONITA"),
+                                                           QStringLiteral("F"), QStringLiteral("ROMANIA"),
+                                                           QDate(1988, 11, 11)));
+    EXPECT_TRUE(f.edit_codfisc->text().startsWith(QStringLiteral("PPSNTI88S51Z129")))
+        << f.edit_codfisc->text().toStdString();
+    KVTSalvaSchermata(&f, QStringLiteral("Tform_KVTAnagrafiche-NataAllEstero-") +
+                              QString::fromStdString(KVTNomeBackend({GetParam(), 0})));
+    const QString codiceFiscale = f.edit_codfisc->text();
+    f.cmd_salva->click();
+    ASSERT_EQ(interazione.Domande.size(), 1);
+    EXPECT_FALSE(interazione.Domande[0].contains(QStringLiteral("Luogo di nascita"))) << interazione.Domande[0].toStdString();
+    const SKVTDatiAnagrafica salvata = TKVTAnagrafiche().Carica(QStringLiteral("00001"));
+    EXPECT_EQ(salvata.StatoNascita, QStringLiteral("ROMANIA"));
+    EXPECT_EQ(salvata.LuogoNascita, QString());
+    EXPECT_EQ(salvata.CodFisc, codiceFiscale);
+
+    // Opened again and moved to Italy, the municipalities come back.
+    Apri(f, QStringLiteral("00001"));
+    EXPECT_EQ(f.combo_luogonascita->count(), 0);
+    KVTScegliVoce(f.combo_statonascita, QStringLiteral("ITALIA"));
+    EXPECT_EQ(f.combo_luogonascita->count(), comuni);
+}
+
+// A tax code whose check letter is wrong is saved only when the user confirms it, told the
+// letter expected; the editor keeps everything otherwise.
+TEST_P(Tform_KVTAnagraficheTest, AWrongCheckLetterIsAskedAbout)
+{
+    Tform_KVTAnagrafiche f;
+    f.show();
+    f.cmd_nuovo->click();
+    KVTDigitaCampo(f.edit_nome, QStringLiteral("IONITA"));
+    KVTDigitaCampo(f.edit_cognome, QStringLiteral("POPESCU"));
+    f.check_dipendente->setChecked(true);
+    KVTDigitaCampo(f.edit_codfisc, QStringLiteral("ppsnti88s11z129a"));
+    interazione.Risposte = {true, false}; // the optional fields, then No to the tax code
+    f.cmd_salva->click();
+    ASSERT_EQ(interazione.Domande.size(), 2);
+    EXPECT_EQ(interazione.Domande[1],
+              QStringLiteral("Il codice fiscale PPSNTI88S11Z129A non è corretto: il carattere di controllo (l'ultimo) "
+                             "dovrebbe essere X, cioè PPSNTI88S11Z129X.\r\n\r\nSalvare comunque il codice fiscale "
+                             "così come è scritto?"));
+    EXPECT_TRUE(TKVTAnagrafiche().Carica(QStringLiteral("00001")).Codice.isEmpty());
+    EXPECT_TRUE(f.pc_anagrafica->isEnabled());
+    EXPECT_EQ(f.edit_codfisc->text(), QStringLiteral("PPSNTI88S11Z129A"));
+    EXPECT_TRUE(f.edit_codfisc->hasFocus());
+
+    // Confirmed, it is saved as written; a right one is not asked about.
+    interazione.Risposte = {true, true};
+    f.cmd_salva->click();
+    EXPECT_EQ(TKVTAnagrafiche().Carica(QStringLiteral("00001")).CodFisc, QStringLiteral("PPSNTI88S11Z129A"));
+    interazione.Domande.clear();
+    f.cmd_nuovo->click();
+    KVTDigitaCampo(f.edit_nome, QStringLiteral("ANA"));
+    KVTDigitaCampo(f.edit_cognome, QStringLiteral("POPESCU"));
+    f.check_dipendente->setChecked(true);
+    KVTDigitaCampo(f.edit_codfisc, QStringLiteral("PPSNTI88S11Z129X"));
+    interazione.Risposte = {true};
+    f.cmd_salva->click();
+    EXPECT_EQ(interazione.Domande.size(), 1);
+    EXPECT_EQ(TKVTAnagrafiche().Carica(QStringLiteral("00002")).CodFisc, QStringLiteral("PPSNTI88S11Z129X"));
 }
 
 KVT_SU_ENTRAMBI(Tform_KVTAnagraficheTest);

@@ -98,11 +98,19 @@ TEST_P(StartupTest, FirstStartAsANewOfficeMeetsIt)
     EXPECT_EQ(TagApplicazione, KVT_TAG_TERMINA);
     EXPECT_EQ(interazione.DialoghiMostrati.size(), 1);
     ASSERT_EQ(interazione.ErroriConnessione.size(), 1);
+    // An Italian sentence first, the driver's text after it.
     if (GetParam() == KVTBackend::PostgreSQL)
+    {
+        EXPECT_TRUE(interazione.ErroriConnessione[0].startsWith(
+            QStringLiteral("Il server ha rifiutato il nome utente o la password")))
+            << interazione.ErroriConnessione[0].toStdString();
         EXPECT_TRUE(interazione.ErroriConnessione[0].contains(QStringLiteral("password authentication failed")))
             << interazione.ErroriConnessione[0].toStdString();
+    }
     else
-        EXPECT_FALSE(interazione.ErroriConnessione[0].isEmpty());
+        EXPECT_TRUE(
+            interazione.ErroriConnessione[0].startsWith(QStringLiteral("Il file del database non può essere aperto")))
+            << interazione.ErroriConnessione[0].toStdString();
     EXPECT_FALSE(interazione.ErroriConnessione[0].contains(segreto.isEmpty() ? QStringLiteral("§") : segreto));
     EXPECT_EQ(interazione.DomandeSi,
               QStringList{QStringLiteral("Sono disponibili nuovi aggiornamenti!\r\nProcedere con l'installazione?")});

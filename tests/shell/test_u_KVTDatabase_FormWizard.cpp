@@ -1,4 +1,5 @@
 #include "kvt_test_support.h"
+#include "u_KVTConnessioni.h"
 #include "u_KVTDatabase_FormWizard.h"
 
 #include <QComboBox>
@@ -82,9 +83,12 @@ TEST(Tform_KVTDatabaseParametri, FailedTestShowsItsCauseAndTheWindowStaysOpen)
     QStringList provate;
     f.ImpostaVerifica([&]() -> QString {
         provate.append(f.LeggiPassword());
+        // The cause as the connection dialog words it: Italian first, the driver's text after.
         return f.LeggiPassword() == QLatin1String("giusta")
                    ? QString()
-                   : QStringLiteral("FATAL:  password authentication failed for user \"gruv\"");
+                   : KVTCausaConnessione(QStringLiteral("connection to server at \"localhost\" (127.0.0.1), port "
+                                                        "5432 failed: FATAL:  password authentication failed for "
+                                                        "user \"gruv\""));
     });
     bool apertaDopoErrore = false;
     QString errore;
@@ -100,6 +104,7 @@ TEST(Tform_KVTDatabaseParametri, FailedTestShowsItsCauseAndTheWindowStaysOpen)
     EXPECT_TRUE(apertaDopoErrore);
     EXPECT_EQ(provate, (QStringList{QStringLiteral("sbagliata"), QStringLiteral("giusta")}));
     EXPECT_TRUE(errore.startsWith(QStringLiteral("Connessione al database non riuscita")));
+    EXPECT_TRUE(errore.contains(QStringLiteral("Causa: Il server ha rifiutato il nome utente o la password")));
     EXPECT_TRUE(errore.contains(QStringLiteral("password authentication failed")));
     EXPECT_FALSE(errore.contains(QStringLiteral("sbagliata")));
     EXPECT_EQ(f.label_state_db->text(), QStringLiteral("DISCONNESSO"));

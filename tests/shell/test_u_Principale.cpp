@@ -5,6 +5,7 @@
 #include "kvt_principale_test.h"
 #include "kvt_stampa_test.h"
 #include "kvt_test_support.h"
+#include "u_KVTAvvio.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTIni.h"
@@ -22,6 +23,8 @@
 #include <QMenu>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -322,6 +325,52 @@ TEST_P(MainWindowTest, BackupAndConnectionSettingsAreTheAdministratorsOnly)
               QStringLiteral("ERRORE durante la connessione al database. Il software verrà chiuso"));
     EXPECT_EQ(TagApplicazione, KVT_TAG_TERMINA);
     EXPECT_FALSE(amministratore->isVisible());
+}
+
+/// Connection settings changed to another database that connects: the program says it starts
+/// again and ends without doing anything more, on the new database (not checked yet) nor on the
+/// old one; the new start is then asked for.
+TEST_P(MainWindowTest, AChangedConnectionRestartsTheProgram)
+{
+    auto amministratore = Entra(0);
+    amministratore->show();
+    QFile ini(ambiente->FileIni());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray impostazioni = ini.readAll();
+    ini.close();
+    const QString prima = TKVTDatabase::StringaConnessione();
+    interazione.Messaggi.clear();
+    TKVTInterazioneScriptata::Dialogo nuovo;
+    nuovo.Esito = KVT_MR_OK;
+    nuovo.Driver = QStringLiteral("QSQLITE");
+    nuovo.NomeDB = QStringLiteral("NUOVO_STUDIO");
+    interazione.Dialoghi = {nuovo};
+    amministratore->aConnectionDb->trigger();
+
+    EXPECT_NE(TKVTDatabase::StringaConnessione(), prima);
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{QStringLiteral("La connessione al database è stata cambiata.\r\n\r\nIl programma verrà "
+                                         "riavviato per usare il nuovo database: all'avvio lo controllerà e, se è "
+                                         "vuoto, proporrà di crearne le tabelle.")});
+    EXPECT_TRUE(KVTRiavvioRichiesto());
+    EXPECT_EQ(TagApplicazione, KVT_TAG_TERMINA);
+    EXPECT_FALSE(amministratore->isVisible());
+    // The new database has not been written to: no table, no log line.
+    {
+        QSqlDatabase nuovoDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("nuovo_studio"));
+        nuovoDb.setDatabaseName(ambiente->Cartella() + QStringLiteral("NUOVO_STUDIO.sqlite"));
+        ASSERT_TRUE(nuovoDb.open());
+        QSqlQuery tabelle(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"), nuovoDb);
+        ASSERT_TRUE(tabelle.next());
+        EXPECT_EQ(tabelle.value(0).toInt(), 0);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("nuovo_studio"));
+    // Nor has the old one: the end of this run is not logged there either.
+    KVTChiudiConnessioni();
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(impostazioni);
+    ini.close();
+    EXPECT_FALSE(KVTRigheLog(QStringLiteral("Tform_Principale"), 1).contains(QStringLiteral("Programma chiuso")));
 }
 
 /// The documents of "Allegati": a missing file gets a message naming it; a present one goes to

@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTableWidget>
+#include <QTest>
 #include <QThread>
 #include <QWidget>
 
@@ -488,6 +489,42 @@ void KVTPremiTasto(QWidget* controllo, int tasto, Qt::KeyboardModifiers modifica
         QKeyEvent rilasciato(QEvent::KeyRelease, tasto, modificatori);
         QApplication::sendEvent(destinatario, &rilasciato);
     }
+}
+
+void KVTDigitaCampo(QWidget* campo, const QString& tasti, KVTIngresso ingresso, bool esci)
+{
+    QWidget* finestra = campo->window();
+    if (!finestra->isActiveWindow())
+    {
+        finestra->activateWindow();
+        QApplication::setActiveWindow(finestra);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(finestra)) << campo->objectName().toStdString();
+    }
+    if (ingresso == KVTIngresso::Clic)
+    {
+        // The click reaches the widget under the pointer, as the mouse's does: the text part of
+        // a date or combo field, not the field's frame.
+        const QPoint centro = campo->rect().center();
+        QWidget* sotto = campo->childAt(centro);
+        QWidget* bersaglio = sotto ? sotto : campo;
+        QTest::mouseClick(bersaglio, Qt::LeftButton, Qt::NoModifier, bersaglio->mapFrom(campo, centro));
+    }
+    else
+    {
+        // The field before it in the order of Tab.
+        QWidget* prima = campo->previousInFocusChain();
+        while (prima != campo && !((prima->focusPolicy() & Qt::TabFocus) && prima->isVisible() && prima->isEnabled() &&
+                                   !prima->focusProxy()))
+            prima = prima->previousInFocusChain();
+        prima->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(prima, Qt::Key_Tab);
+    }
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(campo->hasFocus()) << campo->objectName().toStdString() << " has not the focus";
+    QTest::keyClicks(campo, tasti);
+    if (esci)
+        QTest::keyClick(campo, Qt::Key_Tab);
+    QCoreApplication::processEvents();
 }
 
 QStringList KVTVociCombo(const QComboBox* combo)

@@ -175,6 +175,17 @@ int KVTRigaSelezione(const QString& sql, const QVariantList& parametri, const QS
 /// Presses and releases a key on a control as a user does: the control takes it first, and what it
 /// leaves goes on to its window (Enter to the default button of a dialog, Esc to the window).
 void KVTPremiTasto(QWidget* controllo, int tasto, Qt::KeyboardModifiers modificatori = Qt::NoModifier);
+/// How a clerk reaches a field: a mouse click on it, or Tab from the field before it.
+enum class KVTIngresso
+{
+    Clic,
+    Tab,
+};
+/// Types into a field as a clerk does, with real input events: the window made active, the field
+/// reached by a click in its middle (or by Tab from the field before it), the keys typed one by
+/// one, then, with `esci`, Tab to leave it. Fails the test when the field does not get the focus.
+void KVTDigitaCampo(QWidget* campo, const QString& tasti, KVTIngresso ingresso = KVTIngresso::Clic,
+                    bool esci = true);
 
 /// The items of a combo box, in order.
 QStringList KVTVociCombo(const QComboBox* combo);

@@ -4,6 +4,7 @@
 #include "U_kvtoraridilavoro.h"
 #include "u_KVTAnagrafiche.h"
 #include "u_KVTApplicazione.h"
+#include "u_KVTCampiDataOra.h"
 #include "u_KVTDate.h"
 #include "u_KVTDatiStorici.h"
 #include "u_KVTIni.h"
@@ -36,6 +37,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -123,7 +126,7 @@ void ScegliIndice(QComboBox* combo, int indice)
 
 QDateEdit* Data(QWidget* genitore, const char* nome, const char* formato)
 {
-    auto* data = new QDateEdit(genitore);
+    auto* data = new TKVTCampoData(genitore);
     data->setObjectName(QString::fromLatin1(nome));
     data->setDisplayFormat(QString::fromLatin1(formato));
     data->setCalendarPopup(true);
@@ -134,7 +137,7 @@ QDateEdit* Data(QWidget* genitore, const char* nome, const char* formato)
 
 QTimeEdit* Ora(QWidget* genitore, const char* nome)
 {
-    auto* ora = new QTimeEdit(genitore);
+    auto* ora = new TKVTCampoOra(genitore);
     ora->setObjectName(QString::fromLatin1(nome));
     ora->setDisplayFormat(QStringLiteral("HH:mm"));
     return ora;
@@ -342,6 +345,7 @@ Tform_KVTContratti::Tform_KVTContratti(QWidget* parent)
         connect(d, &QDateEdit::dateChanged, this, aggiorna);
         connect(d, &QDateEdit::editingFinished, this, aggiorna);
     }
+    connect(dtp_data_assunzione, &QDateEdit::dateChanged, this, &Tform_KVTContratti::dtp_data_assunzioneChange);
 
     m_modifiche = new TKVTModificheFinestra(this, {panel_main_info, pc_contratto});
 
@@ -363,13 +367,16 @@ QAction* Tform_KVTContratti::Azione(const char* nome, const QString& testo, void
 {
     auto* azione = new QAction(testo, this);
     azione->setObjectName(QString::fromLatin1(nome));
-    // Running a command brings ContrattoCorrente in line with the controls first.
+    // Running a command brings ContrattoCorrente in line with the controls first, a date or
+    // time still being typed included (a command given from the keyboard leaves no field).
     connect(azione, &QAction::triggered, this,
             [this, gestore]
             {
                 KVTProtetto(
                     [this, gestore]
                     {
+                        if (!KVTConfermaDigitazioni(this))
+                            return;
                         alContrattiUpdate();
                         (this->*gestore)();
                     });
@@ -793,7 +800,8 @@ void Tform_KVTContratti::CostruisciOrari()
     label_ore_giornaliere = KVTEtichettaGrassetto(QString(), t);
     label_ore_giornaliere->setObjectName(QStringLiteral("label_ore_giornaliere"));
     cmd_cancella_orario = KVTPulsanteAzione(aCancellaOrario, t, QStringLiteral("cmd_cancella_orario"));
-    cmd_cancella_orario->setToolTip(QStringLiteral("Toglie l'orario selezionato nell'elenco"));
+    cmd_cancella_orario->setToolTip(QStringLiteral("Toglie l'orario selezionato nell'elenco; con \"Tutti i "
+                                                   "giorni\" lo toglie da ogni giorno"));
     cmd_inserisci_orario = KVTPulsanteAzione(aInserisciOrario, t, QStringLiteral("cmd_inserisci_orario"));
 
     auto* g = new QGridLayout();
@@ -1188,6 +1196,7 @@ void Tform_KVTContratti::MostraContratto(const SKVTDatiContratto& c)
 
     dtp_data_assunzione->setDate(c.DataAss);
     dtp_data_inizio->setDate(c.DataIni);
+    m_dataIniProposta = c.DataIni;
     KVTMostraTestoCombo(combo_tipo_contratto, c.TipoAssunzione);
     const bool determinato = combo_tipo_contratto->currentIndex() == 0;
     dtp_data_contratto->setVisible(determinato);
@@ -1357,6 +1366,16 @@ void Tform_KVTContratti::LeggiControlli()
     c.ValoreScatti = LeggiImporto(edit_valore_scatti, c.ValoreScatti, 2);
 }
 
+void Tform_KVTContratti::dtp_data_assunzioneChange(const QDate& assunzione)
+{
+    // A contract never saved starts its processing in the hiring month, until the user chooses
+    // another start: a start left as proposed follows every change of the hiring date.
+    if (CaricamentoInCorso || !ContrattoCorrente.NumContratto.isEmpty() || dtp_data_inizio->date() != m_dataIniProposta)
+        return;
+    m_dataIniProposta = assunzione;
+    dtp_data_inizio->setDate(assunzione);
+}
+
 void Tform_KVTContratti::NormalizzaDate(bool tutte)
 {
     const auto libera = [tutte](const QDateEdit* d) { return tutte || !d->hasFocus(); };
@@ -1507,6 +1526,19 @@ void Tform_KVTContratti::aInserisciOrarioExecute()
         KVTInterazione().Messaggio(QStringLiteral("Inserire un orario valido"), TKVTTipoMessaggio::Avviso);
         return;
     }
+    // An interval that ends where it starts (00:00 to 00:00 as the fields first show) holds no
+    // work: it is what the user has not filled in yet, never a day of 24 hours.
+    if (dtp_ora_inizio->time() == dtp_ora_fine->time())
+    {
+        KVTInterazione().Messaggio(QStringLiteral("Inserire un orario valido: l'inizio e la fine dell'orario "
+                                                  "lavorativo coincidono (") +
+                                       dtp_ora_inizio->time().toString(QStringLiteral("HH:mm")) +
+                                       QStringLiteral(").\r\n\r\nScrivere l'ora di inizio e l'ora di fine, per "
+                                                      "esempio dalle 08:00 alle 13:00."),
+                                   TKVTTipoMessaggio::Avviso);
+        dtp_ora_inizio->setFocus();
+        return;
+    }
     TKVTDate date;
     SKVTOrariDiLavoro fascia = InizializzaOrariDiLavoro();
     fascia.Contratti_NumContratto = ContrattoCorrente.NumContratto;
@@ -1552,6 +1584,37 @@ void Tform_KVTContratti::aCancellaOrarioExecute()
     const int r = sg_orari_lavoro->currentRow();
     const QTableWidgetItem* giorno = r >= 0 ? sg_orari_lavoro->item(r, 0) : nullptr;
     const QTableWidgetItem* inizio = r >= 0 ? sg_orari_lavoro->item(r, 1) : nullptr;
+    const QTableWidgetItem* fine = r >= 0 ? sg_orari_lavoro->item(r, 2) : nullptr;
+    if (cb_tutti_i_giorni->isChecked())
+    {
+        // As it was added to every day, the interval goes from every day: the one of the row
+        // selected, or the one written in the two time fields.
+        TKVTDate date;
+        const QString da = inizio && fine ? inizio->text() : dtp_ora_inizio->time().toString(QStringLiteral("HH:mm"));
+        const QString a = inizio && fine ? fine->text() : dtp_ora_fine->time().toString(QStringLiteral("HH:mm"));
+        const int oraDa = date.OraInMinuti(da);
+        const int oraA = date.OraInMinutiFine(a, 1);
+        const int prima = ContrattoCorrente.OrariDiLavoroCount;
+        TKVTOrariDiLavoro orari;
+        for (int g = 1; g <= 7; ++g)
+        {
+            const bool presente =
+                std::any_of(ContrattoCorrente.OrariDiLavoro.cbegin(), ContrattoCorrente.OrariDiLavoro.cend(),
+                            [&](const SKVTOrariDiLavoro& f)
+                            { return f.NumGiornoSet == g && f.OraDa == oraDa && f.OraA == oraA; });
+            if (presente)
+                ContrattoCorrente.OrariDiLavoro = orari.EliminaFascia(g, oraDa, ContrattoCorrente.OrariDiLavoro,
+                                                                      ContrattoCorrente.OrariDiLavoroCount);
+        }
+        if (ContrattoCorrente.OrariDiLavoroCount == prima)
+            KVTInterazione().Messaggio(QStringLiteral("Nessun orario dalle ") + da + QStringLiteral(" alle ") + a +
+                                           QStringLiteral(" da cancellare: selezionare nell'elenco l'orario da "
+                                                          "togliere da tutti i giorni."),
+                                       TKVTTipoMessaggio::Avviso);
+        MostraOrari(ContrattoCorrente);
+        RicalcolaContratto();
+        return;
+    }
     if (giorno && inizio)
     {
         TKVTDate date;
@@ -1724,6 +1787,28 @@ void Tform_KVTContratti::aCercaLivelloExecute()
 // ---------------------------------------------------------------------------------------------
 // Save, delete, revisions
 
+bool Tform_KVTContratti::ConfermaOreSettimanali()
+{
+    // The collective contract's weekly maximum: 54 hours for a live-in worker, 40 otherwise.
+    const bool convivente = ContrattoCorrente.Convivenza == 1;
+    const int massimo = convivente ? 54 : 40;
+    const int minuti = TKVTOrariDiLavoro().MinutiSettimanali(ContrattoCorrente.OrariDiLavoro,
+                                                               ContrattoCorrente.OrariDiLavoroCount);
+    if (minuti <= massimo * 60)
+        return true;
+    if (KVTInterazione().Domanda(
+            QStringLiteral("L'orario di lavoro conta ") + NumeroBreve(minuti / 60.0) +
+                QStringLiteral(" ore settimanali: il CCNL ne prevede al massimo ") + QString::number(massimo) +
+                QStringLiteral(" per un lavoratore ") +
+                (convivente ? QStringLiteral("convivente") : QStringLiteral("non convivente")) +
+                QStringLiteral(".\r\n\r\nControllare l'orario nella scheda \"Orari di Lavoro\". Salvare comunque "
+                               "il contratto?"),
+            TKVTTipoMessaggio::Avviso))
+        return true;
+    pc_contratto->setCurrentWidget(ts_Orari_Lavoro);
+    return false;
+}
+
 void Tform_KVTContratti::aSalvaExecute()
 {
     const QString mancanti = TKVTContratti().CampiMancanti(ContrattoCorrente);
@@ -1748,6 +1833,9 @@ void Tform_KVTContratti::aSalvaExecute()
                                       TKVTTipoMessaggio::Informazione))
             return;
     }
+
+    if (!ConfermaOreSettimanali())
+        return;
 
     TKVTContratti contratti;
     if (!contratti.SalvaContratto(ContrattoCorrente))

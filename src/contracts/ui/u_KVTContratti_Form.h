@@ -310,6 +310,9 @@ class Tform_KVTContratti : public QDialog
     void cb_scatti_automaticiClick();
     void edit_retribuzione_lordaExit();
     void edit_valore_scattiExit();
+    /// While the contract has never been saved, the start of processing follows the hiring
+    /// date, unless the user has chosen another start.
+    void dtp_data_assunzioneChange(const QDate& assunzione);
 
   protected:
     void showEvent(QShowEvent* evento) override;
@@ -350,6 +353,10 @@ class Tform_KVTContratti : public QDialog
     void MostraStorico(const SKVTDatiContratto& contratto);
     /// Schedules alContrattiUpdate for when the window turns idle.
     void PianificaAggiornamento();
+    /// Before a save: weekly hours of the timetable above the collective contract's maximum
+    /// (54 for a live-in worker, 40 otherwise) are saved only when the user confirms them.
+    /// False when the save is to stop (the timetable's tab is then shown).
+    bool ConfermaOreSettimanali();
 
     QList<QLineEdit*> m_storico;
     QTimer* m_aggiornamento = nullptr;
@@ -357,6 +364,9 @@ class Tform_KVTContratti : public QDialog
     /// m_numeroStorico; false when they must be read again at the next MostraContratto.
     bool m_storicoLetto = false;
     QString m_numeroStorico;
+    /// The start of processing as the window last proposed it (shown with the contract, or
+    /// following the hiring date).
+    QDate m_dataIniProposta;
     bool m_inizializzata = false;
     /// The changes typed into the editor and not saved yet: closing the window asks first.
     TKVTModificheFinestra* m_modifiche = nullptr;

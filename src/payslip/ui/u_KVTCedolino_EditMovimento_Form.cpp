@@ -1,5 +1,6 @@
 #include "u_KVTCedolino_EditMovimento_Form.h"
 
+#include "u_KVTCampiDataOra.h"
 #include "u_KVTDate.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTMovimenti.h"
@@ -116,7 +117,7 @@ Tform_ModificaDatiCedolino::Tform_ModificaDatiCedolino(QWidget* parent)
     panel_selezione_intervallo = Pannello(this, "panel_selezione_intervallo", g);
     const auto data = [this](const char* nome)
     {
-        auto* d = new QDateEdit(panel_selezione_intervallo);
+        auto* d = new TKVTCampoData(panel_selezione_intervallo);
         d->setObjectName(QString::fromLatin1(nome));
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         d->setCalendarPopup(true);
@@ -158,7 +159,7 @@ Tform_ModificaDatiCedolino::Tform_ModificaDatiCedolino(QWidget* parent)
     principale->addWidget(panel_selezione_tipo_movimento);
 
     panel_selezione_quantita = Pannello(this, "panel_selezione_quantita", g);
-    dtp_qta_movimento = new QTimeEdit(panel_selezione_quantita);
+    dtp_qta_movimento = new TKVTCampoOra(panel_selezione_quantita);
     dtp_qta_movimento->setObjectName(QStringLiteral("dtp_qta_movimento"));
     dtp_qta_movimento->setDisplayFormat(QStringLiteral("HH:mm"));
     check_azzerato = new QCheckBox(QStringLiteral("Azzerato"), panel_selezione_quantita);

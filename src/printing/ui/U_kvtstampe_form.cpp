@@ -3,6 +3,7 @@
 #include "U_kvtcontratti.h"
 #include "U_kvtemail.h"
 #include "u_KVTAnagrafiche.h"
+#include "u_KVTCampiDataOra.h"
 #include "u_KVTDate.h"
 #include "u_KVTElaborazioneMassiva.h"
 #include "u_KVTInterazione.h"
@@ -99,7 +100,7 @@ QLineEdit* CampoAnno(QWidget* genitore, const char* nome)
 
 QDateEdit* Giorno(QWidget* genitore, const char* nome)
 {
-    auto* giorno = new QDateEdit(genitore);
+    auto* giorno = new TKVTCampoData(genitore);
     giorno->setObjectName(QString::fromLatin1(nome));
     giorno->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     giorno->setCalendarPopup(true);

@@ -3,6 +3,7 @@
 #include "U_kvtcontratti.h"
 #include "u_KVTAnagrafiche.h"
 #include "u_KVTApplicazione.h"
+#include "u_KVTCampiDataOra.h"
 #include "u_KVTCampiMancanti.h"
 #include "u_KVTCodiceFiscale.h"
 #include "u_KVTInterazione.h"
@@ -41,7 +42,7 @@ QLineEdit* Campo(QWidget* genitore, const char* nome,
 
 QDateEdit* Data(QWidget* genitore, const char* nome)
 {
-    auto* data = new QDateEdit(genitore);
+    auto* data = new TKVTCampoData(genitore);
     data->setObjectName(QString::fromLatin1(nome));
     data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     data->setCalendarPopup(true);
@@ -116,7 +117,9 @@ Tform_KVTAnagrafiche::Tform_KVTAnagrafiche(QWidget* parent)
     edit_trova = Campo(this, "edit_trova");
     etichettaTrova->setBuddy(edit_trova);
     cmd_Cerca = KVTPulsanteAzione(aCerca, this, QStringLiteral("cmd_Cerca"));
-    cmd_Cerca->setDefault(true);
+    // Enter searches from the search box only: in the editor it would empty and lock what is
+    // being typed.
+    connect(edit_trova, &QLineEdit::returnPressed, aCerca, &QAction::trigger);
     ricerca->addWidget(etichettaTrova);
     ricerca->addWidget(edit_trova, 1);
     ricerca->addWidget(cmd_Cerca);
@@ -297,6 +300,7 @@ Tform_KVTAnagrafiche::Tform_KVTAnagrafiche(QWidget* parent)
     // The tax code follows what the user enters, never what the window shows.
     for (QLineEdit* e : {edit_nome, edit_cognome, combo_luogonascita->lineEdit()})
         connect(e, &QLineEdit::editingFinished, this, &Tform_KVTAnagrafiche::campi_CodFisc_Exit);
+    connect(combo_statonascita, &QComboBox::activated, this, &Tform_KVTAnagrafiche::AggiornaLuoghiNascita);
     for (QComboBox* c : {combo_sesso, combo_statonascita, combo_luogonascita})
         connect(c, &QComboBox::activated, this, &Tform_KVTAnagrafiche::campi_CodFisc_Exit);
     connect(dtp_datanascita, &QDateEdit::editingFinished, this, &Tform_KVTAnagrafiche::campi_CodFisc_Exit);
@@ -319,7 +323,9 @@ void Tform_KVTAnagrafiche::showEvent(QShowEvent* evento)
     try
     {
         ImpostaVoci(combo_statonascita, TKVTLuoghi::Stati());
-        ImpostaVoci(combo_luogonascita, TKVTLuoghi::Comuni());
+        m_comuni = TKVTLuoghi::Comuni();
+        m_luoghiEsteri = true;
+        AggiornaLuoghiNascita();
         const QStringList province = TKVTLuoghi::Province();
         ImpostaVoci(combo_provincia, province);
         ImpostaVoci(combo_prov_commissariato, province);
@@ -368,6 +374,7 @@ void Tform_KVTAnagrafiche::MostraAnagrafica(const SKVTDatiAnagrafica& p)
     KVTMostraTestoCombo(combo_sesso, p.Sesso);
     KVTMostraTestoCombo(combo_statonascita, p.StatoNascita);
     KVTMostraTestoCombo(combo_luogonascita, p.LuogoNascita);
+    AggiornaLuoghiNascita();
     edit_codfisc->setText(p.CodFisc);
     edit_partiva->setText(p.PartIva);
     edit_indirizzo->setText(p.Indirizzo);
@@ -543,13 +550,31 @@ void Tform_KVTAnagrafiche::edit_trovaExit()
     TestoRicerca = edit_trova->text().trimmed();
 }
 
+bool Tform_KVTAnagrafiche::NatoAllEstero() const
+{
+    const QString stato = combo_statonascita->currentText().trimmed();
+    return !stato.isEmpty() && stato != kItalia;
+}
+
+void Tform_KVTAnagrafiche::AggiornaLuoghiNascita()
+{
+    // Born in Italy: the municipalities to choose from. Born abroad: the place is optional and
+    // typed freely (a town of that state), since the state is what the tax code takes.
+    const bool estero = NatoAllEstero();
+    if (estero == m_luoghiEsteri)
+        return;
+    m_luoghiEsteri = estero;
+    ImpostaVoci(combo_luogonascita, estero ? QStringList() : m_comuni);
+    combo_luogonascita->lineEdit()->setPlaceholderText(estero ? QStringLiteral("facoltativo") : QString());
+}
+
 void Tform_KVTAnagrafiche::campi_CodFisc_Exit()
 {
-    if (edit_nome->text().isEmpty() || edit_cognome->text().isEmpty() || combo_sesso->currentIndex() < 0 ||
-        combo_luogonascita->currentText().isEmpty() || combo_statonascita->currentText().isEmpty())
-        return;
     const QString stato = combo_statonascita->currentText();
-    const QString luogo = stato == kItalia ? combo_luogonascita->currentText() : stato;
+    if (edit_nome->text().isEmpty() || edit_cognome->text().isEmpty() || combo_sesso->currentIndex() < 0 ||
+        stato.isEmpty() || (!NatoAllEstero() && combo_luogonascita->currentText().isEmpty()))
+        return;
+    const QString luogo = NatoAllEstero() ? stato : combo_luogonascita->currentText();
     try
     {
         edit_codfisc->setText(CalcolaCodiceFiscale(edit_cognome->text(), edit_nome->text(), combo_sesso->currentText(),
@@ -567,10 +592,15 @@ void Tform_KVTAnagrafiche::campi_CodFisc_Exit()
 
 void Tform_KVTAnagrafiche::aSalvaExecute()
 {
+    // A date still being typed (Alt+S leaves no field) is taken first, or refused.
+    if (!KVTConfermaDigitazioni(this))
+        return;
     const SKVTDatiAnagrafica persona = LeggiAnagrafica();
     try
     {
         if (!KVTConfermaCampiMancanti(TKVTAnagrafiche().CampiMancanti(persona)))
+            return;
+        if (!ConfermaCodiceFiscale(persona.CodFisc))
             return;
         if (!TKVTAnagrafiche().Salva(persona))
         {
@@ -586,6 +616,26 @@ void Tform_KVTAnagrafiche::aSalvaExecute()
     {
         KVTMostraEccezione(std::current_exception());
     }
+}
+
+bool Tform_KVTAnagrafiche::ConfermaCodiceFiscale(const QString& codice)
+{
+    const QChar atteso = CarattereControlloAtteso(codice);
+    if (atteso.isNull())
+        return true;
+    const QString scritto = codice.trimmed().toUpper();
+    if (KVTInterazione().Domanda(QStringLiteral("Il codice fiscale ") + scritto +
+                                     QStringLiteral(" non è corretto: il carattere di controllo (l'ultimo) dovrebbe "
+                                                    "essere ") +
+                                     atteso + QStringLiteral(", cioè ") + scritto.left(15) + atteso +
+                                     QStringLiteral(".\r\n\r\nSalvare comunque il codice fiscale così come è "
+                                                    "scritto?"),
+                                 TKVTTipoMessaggio::Avviso))
+        return true;
+    // The editor keeps everything, the tax code ready to be corrected.
+    pc_anagrafica->setCurrentWidget(ts_anagrafica);
+    edit_codfisc->setFocus();
+    return false;
 }
 
 void Tform_KVTAnagrafiche::aCancellaExecute()

@@ -19,11 +19,14 @@ class QWidget;
 class TKVTModificheFinestra;
 
 /// The persons window: employers, workers and the persons they assist. On the left the list
-/// with its search (code, surname or name beginning with the text) and its sort by a header
-/// click; on the right the editor of one person on three tabs. The editor is locked until the
-/// user starts a new person or opens one from the list; the tax code is filled from name,
-/// surname, sex, date and place of birth as they are entered. All reading and writing goes
-/// through TKVTAnagrafiche; a person in a contract cannot be deleted. A read-only viewer
+/// with its search (code, surname or name beginning with the text, or containing it after a
+/// leading "%"; Enter in the search box searches, Enter in the editor does not) and its sort by
+/// a header click; on the right the editor of one person on three tabs. The editor is locked
+/// until the user starts a new person or opens one from the list; the tax code is filled from
+/// name, surname, sex, date and place of birth (the state for a person born abroad) as they are
+/// entered, and a tax code with a wrong check letter is saved only when the user confirms it.
+/// All reading and writing goes through TKVTAnagrafiche; a person in a contract cannot be
+/// deleted. A read-only viewer
 /// (level 20) can look at a person but save, delete, cancel and new stay disabled, and the
 /// logic refuses them too.
 class Tform_KVTAnagrafiche : public QDialog
@@ -119,9 +122,13 @@ class Tform_KVTAnagrafiche : public QDialog
     /// Opens the person of the selected row in the editor, unlocked.
     void sg_anagraficheDblClick();
     void edit_trovaExit();
-    /// Fills the tax code when name, surname, sex, state and place of birth are given: from
-    /// the municipality for a person born in Italy, from the state otherwise.
+    /// Fills the tax code when name, surname, sex and state of birth are given, and for a person
+    /// born in Italy the place: from the municipality for a person born in Italy, from the state
+    /// otherwise (the place, then optional, is not looked at).
     void campi_CodFisc_Exit();
+    /// The places of birth offered follow the state: the Italian municipalities for ITALIA (or
+    /// no state), none for a foreign state, whose town is typed freely and may stay empty.
+    void AggiornaLuoghiNascita();
     void aSalvaExecute();
     void aCancellaExecute();
     void aAnnullaExecute();
@@ -134,8 +141,17 @@ class Tform_KVTAnagrafiche : public QDialog
 
   private:
     void FormResize();
+    /// A state of birth other than ITALIA is chosen.
+    bool NatoAllEstero() const;
+    /// Before a save: a tax code whose check letter is wrong is saved only when the user
+    /// confirms it, told the letter expected. False when the save is to stop.
+    bool ConfermaCodiceFiscale(const QString& codice);
 
     bool m_inizializzata = false;
     /// The changes typed into the editor and not saved yet: closing the window asks first.
     TKVTModificheFinestra* m_modifiche = nullptr;
+    /// The Italian municipalities, read when the window is first shown.
+    QStringList m_comuni;
+    /// The place list holds no municipality (a foreign state is chosen).
+    bool m_luoghiEsteri = false;
 };

@@ -2,6 +2,7 @@
 
 #include "U_kvtdatatypes.h"
 #include "u_KVTApplicazione.h"
+#include "u_KVTCampiDataOra.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTModificheFinestra.h"
@@ -83,7 +84,7 @@ Tform_KVTIndennita::Tform_KVTIndennita(QWidget* parent)
     cb_nome_parametro = KVTNuovaCombo(this, QStringLiteral("cb_nome_parametro"), false);
     cb_nome_parametro->addItems({QStringLiteral("PASTO"), QStringLiteral("PERNOTTAMENTO")});
     cb_nome_parametro->setCurrentIndex(-1);
-    dtp_data_inizio_val = new QDateEdit(this);
+    dtp_data_inizio_val = new TKVTCampoData(this);
     dtp_data_inizio_val->setObjectName(QStringLiteral("dtp_data_inizio_val"));
     dtp_data_inizio_val->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     dtp_data_inizio_val->setCalendarPopup(true);

@@ -2,6 +2,7 @@
 
 #include "U_kvtimport.h"
 #include "u_KVTApplicazione.h"
+#include "u_KVTCampiDataOra.h"
 #include "u_KVTIni.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTLog.h"
@@ -137,7 +138,7 @@ Tform_KVTImportDBAccess::Tform_KVTImportDBAccess(QWidget* parent)
     auto* etichettaData = new QLabel(QStringLiteral("Data inizio elaborazione"), this);
     etichettaData->setFont(grassetto);
     griglia->addWidget(etichettaData, 0, 0);
-    dtp_data_inizio_elaborazione = new QDateEdit(this);
+    dtp_data_inizio_elaborazione = new TKVTCampoData(this);
     dtp_data_inizio_elaborazione->setObjectName(QStringLiteral("dtp_data_inizio_elaborazione"));
     dtp_data_inizio_elaborazione->setCalendarPopup(true);
     dtp_data_inizio_elaborazione->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

@@ -11,7 +11,9 @@
 #include "u_Principale.h"
 #include "u_PasswordEncryptDecrypt.h"
 
+#include <QDir>
 #include <QLocale>
+#include <QProcess>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -21,6 +23,7 @@
 namespace
 {
 int g_segnale[2] = {-1, -1};
+bool g_riavvio = false;
 
 void GestoreSegnale(int)
 {
@@ -50,9 +53,25 @@ void InstallaChiusuraSuSegnale(QObject* proprietario)
 }
 } // namespace
 
+void KVTRichiediRiavvio()
+{
+    g_riavvio = true;
+}
+
+bool KVTRiavvioRichiesto()
+{
+    return g_riavvio;
+}
+
+bool KVTAvviaProgramma(const QString& programma, const QStringList& argomenti)
+{
+    return QProcess::startDetached(programma, argomenti, QDir::currentPath());
+}
+
 int KVTEseguiAvvio()
 {
     TagApplicazione = 0;
+    g_riavvio = false;
     // The print data of a month read its holidays, thirteenth month and severance pay from the
     // payslip months.
     KVTImpostaFonteAccumulatori(KVTDettaglioAccumulatoreCedolini);
@@ -94,7 +113,13 @@ int KVTMain(int argc, char** argv)
     const int risultato = KVTEseguiAvvio();
     KVTImpostaFonteAccumulatori({});
     KVTImpostaStampante(nullptr);
-    KVTImpostaInterazione(nullptr);
     KVTChiudiConnessioni();
+    // A changed connection: the program starts again, once this one has let its database go.
+    if (KVTRiavvioRichiesto() &&
+        !KVTAvviaProgramma(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1)))
+        interazione.Messaggio(QStringLiteral("Non è stato possibile riavviare il programma: avviarlo di nuovo per "
+                                             "usare il nuovo database."),
+                              TKVTTipoMessaggio::Errore);
+    KVTImpostaInterazione(nullptr);
     return risultato;
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 /// The program: creates the application object, installs the interaction built on windows and
-/// runs KVTEseguiAvvio. The exit code is 0 in every case.
+/// runs KVTEseguiAvvio; when a new start was asked for (KVTRichiediRiavvio), starts the program
+/// again once every connection is closed. The exit code is 0 in every case.
 int KVTMain(int argc, char** argv);
 
 /// The start-up on an existing application object: the source of the accrual details of the
@@ -13,3 +17,13 @@ int KVTMain(int argc, char** argv);
 /// the main window runs. An error that escapes is shown in an error box. Returns 0 in every
 /// case.
 int KVTEseguiAvvio();
+
+/// Asks for the program to start again once its windows have closed, because its database
+/// connection was changed: KVTMain then starts the program anew with the same arguments, so
+/// that the start checks the new database. KVTEseguiAvvio clears the request when it begins.
+void KVTRichiediRiavvio();
+/// Whether a new start has been asked for since KVTEseguiAvvio began.
+bool KVTRiavvioRichiesto();
+/// Starts the program `programma` with the arguments, on its own and in the current folder;
+/// true when it started.
+bool KVTAvviaProgramma(const QString& programma, const QStringList& argomenti);

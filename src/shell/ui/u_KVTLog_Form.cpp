@@ -1,5 +1,6 @@
 #include "u_KVTLog_Form.h"
 
+#include "u_KVTCampiDataOra.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTStampe.h"
 #include "u_KVTUtilsQt.h"
@@ -26,7 +27,7 @@ const QString kLarghezze = QStringLiteral("15,15,15,55");
 
 QDateEdit* NuovoGiorno(QWidget* genitore, const char* nome)
 {
-    auto* giorno = new QDateEdit(genitore);
+    auto* giorno = new TKVTCampoData(genitore);
     giorno->setObjectName(QString::fromLatin1(nome));
     giorno->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     giorno->setCalendarPopup(true);

@@ -6,7 +6,9 @@
 #include "U_kvtupdater.h"
 #include "u_KVTAnteprimaHTML.h"
 #include "u_KVTApplicazione.h"
+#include "u_KVTAvvio.h"
 #include "u_KVTChangePassword_Form.h"
+#include "u_KVTConnessioni.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTDatiPrincipale.h"
 #include "u_KVTGestioneUtenti_Form.h"
@@ -20,6 +22,7 @@
 #include "u_KVTPermessi.h"
 #include "u_KVTRibbon.h"
 #include "u_KVTStampe.h"
+#include "u_KVTUtils.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -55,13 +58,14 @@ void LogLogin(const QString& testo)
 }
 
 /// A day typed by the user: day, month and year separated by "/", "-" or "." (a year of two
-/// digits is of this century); a null date for anything else.
+/// digits is of this century), or the eight digits alone (31122026); a null date for anything
+/// else.
 QDate LeggiGiorno(const QString& testo)
 {
     static const QRegularExpression forma(QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{2}|\\d{4})$"));
     const QRegularExpressionMatch m = forma.match(testo.trimmed());
     if (!m.hasMatch())
-        return QDate();
+        return KVTDataDigitata(testo, TKVTFormaDataOra::Giorno);
     int anno = m.captured(3).toInt();
     if (m.captured(3).size() == 2)
         anno += 2000;
@@ -386,8 +390,25 @@ void Tform_Principale::aConnectionDbExecute()
 {
     if (!SoloAmministratore())
         return;
+    const QString prima = TKVTDatabase::StringaConnessione();
     if (TKVTDatabase::VerificaConnessione(true))
+    {
+        if (KVTStessoDatabase(TKVTDatabase::StringaConnessione(), prima))
+            return;
+        // Another database: the program has not checked it (its schema, its updates, its users),
+        // so nothing more is done here. The program starts again on it, and the start offers
+        // what that database needs, the creation of its tables for a new one.
+        KVTInterazione().Messaggio(QStringLiteral("La connessione al database è stata cambiata.\r\n\r\nIl programma "
+                                                  "verrà riavviato per usare il nuovo database: all'avvio lo "
+                                                  "controllerà e, se è vuoto, proporrà di crearne le tabelle."),
+                                   TKVTTipoMessaggio::Informazione);
+        KVTRichiediRiavvio();
+        TagApplicazione = KVT_TAG_TERMINA;
+        // The closing line of the log would go to the new database, not checked yet.
+        m_senzaDatabase = true;
+        QApplication::closeAllWindows();
         return;
+    }
     KVTInterazione().Messaggio(QStringLiteral("ERRORE durante la connessione al database. Il software verrà chiuso"),
                                TKVTTipoMessaggio::Errore);
     // The program ends at once, without the closing log line: with no database to write it

@@ -1,0 +1,352 @@
+#include "u_KVTCampiDataOra.h"
+
+#include "u_KVTInterazione.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTimer>
+
+namespace
+{
+const QString kSeparatori = QStringLiteral("/-.:");
+
+/// After a refusal the field takes the focus back, with its value selected for a new one, once
+/// the change of focus under way is over.
+void RiprendiFuoco(QAbstractSpinBox* campo)
+{
+    QTimer::singleShot(0, campo,
+                       [campo]
+                       {
+                           campo->setFocus(Qt::OtherFocusReason);
+                           campo->selectAll();
+                       });
+}
+
+/// A field entered by a click or Tab shows its whole value selected: what is typed replaces it.
+void SelezionaTutto(QAbstractSpinBox* campo, const QFocusEvent* evento)
+{
+    if (evento->reason() == Qt::PopupFocusReason || evento->reason() == Qt::ActiveWindowFocusReason)
+        return;
+    QTimer::singleShot(0, campo,
+                       [campo]
+                       {
+                           if (campo->hasFocus())
+                               campo->selectAll();
+                       });
+}
+
+QString Giorno(const QDate& data)
+{
+    return data.toString(QStringLiteral("dd/MM/yyyy"));
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+TKVTDigitazioneDataOra::Esito TKVTDigitazioneDataOra::Tasto(const QKeyEvent* evento, QLineEdit* riga)
+{
+    if (evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return Esito::Ignorato;
+    switch (evento->key())
+    {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return m_attiva ? Esito::Conferma : Esito::Ignorato;
+    case Qt::Key_Escape:
+        return m_attiva ? Esito::Annulla : Esito::Ignorato;
+    case Qt::Key_Backspace:
+        if (m_attiva)
+            m_testo.chop(1);
+        else
+            m_testo.clear();
+        m_attiva = true;
+        Mostra(riga);
+        return Esito::Gestito;
+    case Qt::Key_Delete:
+        m_attiva = true;
+        m_testo.clear();
+        Mostra(riga);
+        return Esito::Gestito;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return Esito::Ignorato;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        // Stepping and moving between the parts of the value, when nothing is being typed.
+        return m_attiva ? Esito::Gestito : Esito::Ignorato;
+    default:
+        break;
+    }
+    const QString testo = evento->text();
+    if (testo.size() != 1 || !testo.at(0).isPrint())
+        return Esito::Ignorato;
+    const QChar c = testo.at(0);
+    if ((c >= u'0' && c <= u'9') || kSeparatori.contains(c))
+    {
+        if (!m_attiva)
+            m_testo.clear();
+        m_attiva = true;
+        // More characters than any date or time has are not shown.
+        if (m_testo.size() < 16)
+            m_testo += c;
+        Mostra(riga);
+    }
+    // Letters and other signs are no part of a date or time.
+    return Esito::Gestito;
+}
+
+void TKVTDigitazioneDataOra::Chiudi()
+{
+    m_attiva = false;
+    m_testo.clear();
+}
+
+void TKVTDigitazioneDataOra::Mostra(QLineEdit* riga) const
+{
+    // Shown as typed, without the field reading it as a value until it is confirmed.
+    const QSignalBlocker blocco(riga);
+    riga->setText(m_testo);
+    riga->setCursorPosition(static_cast<int>(m_testo.size()));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TKVTCampoData::TKVTCampoData(QWidget* parent)
+    : QDateEdit(parent)
+{
+}
+
+TKVTFormaDataOra TKVTCampoData::Forma() const
+{
+    const QString formato = displayFormat();
+    const bool giorno = formato.contains(u'd');
+    const bool anno = formato.contains(u'y');
+    if (giorno && !anno)
+        return TKVTFormaDataOra::GiornoMese;
+    if (!giorno && anno)
+        return TKVTFormaDataOra::MeseAnno;
+    return TKVTFormaDataOra::Giorno;
+}
+
+bool TKVTCampoData::ConfermaDigitazione()
+{
+    if (!m_digitazione.Attiva())
+        return true;
+    const QString testo = m_digitazione.Testo();
+    m_digitazione.Chiudi();
+    if (testo.trimmed().isEmpty())
+    {
+        // Everything typed was taken back: the value stays.
+        Ripristina();
+        return true;
+    }
+    const QDate data = KVTDataDigitata(testo, Forma(), date().year());
+    if (data.isValid() && data >= minimumDate() && data <= maximumDate())
+    {
+        setDate(data);
+        return true;
+    }
+    Ripristina();
+    QString messaggio = KVTMessaggioDataOraNonValida(testo, Forma());
+    if (data.isValid())
+        messaggio = QStringLiteral("Data fuori dall'intervallo consentito: \"") + testo.trimmed() +
+                    QStringLiteral("\".\r\n\r\nScrivere una data dal ") + Giorno(minimumDate()) +
+                    QStringLiteral(" al ") + Giorno(maximumDate()) + u'.';
+    KVTInterazione().Messaggio(messaggio, TKVTTipoMessaggio::Avviso);
+    RiprendiFuoco(this);
+    return false;
+}
+
+void TKVTCampoData::Ripristina()
+{
+    // Setting the value it has shows it again in the field.
+    setDate(date());
+}
+
+void TKVTCampoData::keyPressEvent(QKeyEvent* evento)
+{
+    if (isReadOnly())
+    {
+        QDateEdit::keyPressEvent(evento);
+        return;
+    }
+    switch (m_digitazione.Tasto(evento, lineEdit()))
+    {
+    case TKVTDigitazioneDataOra::Esito::Gestito:
+        evento->accept();
+        return;
+    case TKVTDigitazioneDataOra::Esito::Annulla:
+        m_digitazione.Chiudi();
+        Ripristina();
+        evento->accept();
+        return;
+    case TKVTDigitazioneDataOra::Esito::Conferma:
+        // A refused value keeps Enter here: it must not reach the window's buttons.
+        if (!ConfermaDigitazione())
+        {
+            evento->accept();
+            return;
+        }
+        break;
+    case TKVTDigitazioneDataOra::Esito::Ignorato:
+        break;
+    }
+    QDateEdit::keyPressEvent(evento);
+}
+
+void TKVTCampoData::focusInEvent(QFocusEvent* evento)
+{
+    m_digitazione.Chiudi();
+    QDateEdit::focusInEvent(evento);
+    SelezionaTutto(this, evento);
+}
+
+void TKVTCampoData::focusOutEvent(QFocusEvent* evento)
+{
+    if (m_digitazione.Attiva())
+    {
+        // The calendar opening drops what was typed; any other way out confirms it.
+        if (evento->reason() == Qt::PopupFocusReason)
+        {
+            m_digitazione.Chiudi();
+            Ripristina();
+        }
+        else
+            ConfermaDigitazione();
+    }
+    QDateEdit::focusOutEvent(evento);
+}
+
+bool TKVTCampoData::focusNextPrevChild(bool avanti)
+{
+    // Tab goes to the next field, not to the next part of the date.
+    return QWidget::focusNextPrevChild(avanti);
+}
+
+QValidator::State TKVTCampoData::validate(QString& testo, int& posizione) const
+{
+    if (m_digitazione.Attiva())
+        return QValidator::Intermediate;
+    return QDateEdit::validate(testo, posizione);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TKVTCampoOra::TKVTCampoOra(QWidget* parent)
+    : QTimeEdit(parent)
+{
+}
+
+bool TKVTCampoOra::ConfermaDigitazione()
+{
+    if (!m_digitazione.Attiva())
+        return true;
+    const QString testo = m_digitazione.Testo();
+    m_digitazione.Chiudi();
+    if (testo.trimmed().isEmpty())
+    {
+        Ripristina();
+        return true;
+    }
+    const QTime ora = KVTOraDigitata(testo);
+    if (ora.isValid() && ora >= minimumTime() && ora <= maximumTime())
+    {
+        setTime(ora);
+        return true;
+    }
+    Ripristina();
+    KVTInterazione().Messaggio(KVTMessaggioDataOraNonValida(testo, TKVTFormaDataOra::Ora), TKVTTipoMessaggio::Avviso);
+    RiprendiFuoco(this);
+    return false;
+}
+
+void TKVTCampoOra::Ripristina()
+{
+    setTime(time());
+}
+
+void TKVTCampoOra::keyPressEvent(QKeyEvent* evento)
+{
+    if (isReadOnly())
+    {
+        QTimeEdit::keyPressEvent(evento);
+        return;
+    }
+    switch (m_digitazione.Tasto(evento, lineEdit()))
+    {
+    case TKVTDigitazioneDataOra::Esito::Gestito:
+        evento->accept();
+        return;
+    case TKVTDigitazioneDataOra::Esito::Annulla:
+        m_digitazione.Chiudi();
+        Ripristina();
+        evento->accept();
+        return;
+    case TKVTDigitazioneDataOra::Esito::Conferma:
+        if (!ConfermaDigitazione())
+        {
+            evento->accept();
+            return;
+        }
+        break;
+    case TKVTDigitazioneDataOra::Esito::Ignorato:
+        break;
+    }
+    QTimeEdit::keyPressEvent(evento);
+}
+
+void TKVTCampoOra::focusInEvent(QFocusEvent* evento)
+{
+    m_digitazione.Chiudi();
+    QTimeEdit::focusInEvent(evento);
+    SelezionaTutto(this, evento);
+}
+
+void TKVTCampoOra::focusOutEvent(QFocusEvent* evento)
+{
+    if (m_digitazione.Attiva())
+    {
+        if (evento->reason() == Qt::PopupFocusReason)
+        {
+            m_digitazione.Chiudi();
+            Ripristina();
+        }
+        else
+            ConfermaDigitazione();
+    }
+    QTimeEdit::focusOutEvent(evento);
+}
+
+bool TKVTCampoOra::focusNextPrevChild(bool avanti)
+{
+    return QWidget::focusNextPrevChild(avanti);
+}
+
+QValidator::State TKVTCampoOra::validate(QString& testo, int& posizione) const
+{
+    if (m_digitazione.Attiva())
+        return QValidator::Intermediate;
+    return QTimeEdit::validate(testo, posizione);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool KVTConfermaDigitazioni(QWidget* finestra)
+{
+    bool confermate = true;
+    for (TKVTCampoData* campo : finestra->findChildren<TKVTCampoData*>())
+        if (campo->InDigitazione())
+            confermate = campo->ConfermaDigitazione() && confermate;
+    for (TKVTCampoOra* campo : finestra->findChildren<TKVTCampoOra*>())
+        if (campo->InDigitazione())
+            confermate = campo->ConfermaDigitazione() && confermate;
+    return confermate;
+}

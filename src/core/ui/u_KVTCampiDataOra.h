@@ -1,0 +1,109 @@
+#pragma once
+
+#include "u_KVTUtils.h"
+
+#include <QDateEdit>
+#include <QTimeEdit>
+
+class QLineEdit;
+class QKeyEvent;
+
+/// What is being typed into a date or time field: the characters typed since the field got
+/// them, shown in place of its value until they are confirmed.
+class TKVTDigitazioneDataOra
+{
+public:
+    /// What the field does with a key.
+    enum class Esito
+    {
+        Ignorato,  ///< the field's usual handling (arrows, page keys, Tab, shortcuts)
+        Gestito,   ///< taken by the typing
+        Conferma,  ///< Enter: the typed value is to be confirmed
+        Annulla,   ///< Esc: the typed value is dropped, the field shows its value again
+    };
+
+    /// Reads a key: a digit or a separator ("/", "-", ".", ":") starts a new value, replacing
+    /// the whole value shown, or goes on with the one being typed; Backspace takes back the last
+    /// character typed (or starts an empty value); Delete empties what is typed. Other letters
+    /// are swallowed while typing.
+    Esito Tasto(const QKeyEvent* evento, QLineEdit* riga);
+    bool Attiva() const { return m_attiva; }
+    QString Testo() const { return m_testo; }
+    /// Ends the typing; the caller shows the field's value again.
+    void Chiudi();
+
+private:
+    void Mostra(QLineEdit* riga) const;
+
+    bool m_attiva = false;
+    QString m_testo;
+};
+
+/// The date field of the windows. A value typed into it replaces the whole value, with or
+/// without separators ("11/11/1988" or "11111988"; "03/2026" or "032026" when it shows month
+/// and year; "29/06" or "2906" when it shows day and month), whatever part of the field was
+/// clicked; it is confirmed when the field is left (Tab, a click elsewhere) or with Enter. A
+/// value that is no date of the calendar, or lies outside the field's range, is refused at once:
+/// the message says how to write it, the field keeps the value it had and takes the focus back.
+/// Tab leaves the field; the arrows and the calendar work as in any date field.
+class TKVTCampoData : public QDateEdit
+{
+    Q_OBJECT
+
+public:
+    explicit TKVTCampoData(QWidget* parent = nullptr);
+
+    /// The form of what the field shows (from its display format).
+    TKVTFormaDataOra Forma() const;
+    /// True while a value is being typed and not yet confirmed.
+    bool InDigitazione() const { return m_digitazione.Attiva(); }
+    /// Confirms the value being typed: true when it was taken (or nothing was being typed, or
+    /// what was typed has been taken back to nothing), false when it was refused with the
+    /// message.
+    bool ConfermaDigitazione();
+
+protected:
+    void keyPressEvent(QKeyEvent* evento) override;
+    void focusInEvent(QFocusEvent* evento) override;
+    void focusOutEvent(QFocusEvent* evento) override;
+    bool focusNextPrevChild(bool avanti) override;
+    QValidator::State validate(QString& testo, int& posizione) const override;
+
+private:
+    void Ripristina();
+
+    TKVTDigitazioneDataOra m_digitazione;
+};
+
+/// The time field of the windows (hours and minutes): a value typed replaces the whole value,
+/// with or without the colon ("08:00", "0800", "800", or "8" for 08:00), and is confirmed and
+/// refused as in TKVTCampoData.
+class TKVTCampoOra : public QTimeEdit
+{
+    Q_OBJECT
+
+public:
+    explicit TKVTCampoOra(QWidget* parent = nullptr);
+
+    bool InDigitazione() const { return m_digitazione.Attiva(); }
+    /// As TKVTCampoData::ConfermaDigitazione.
+    bool ConfermaDigitazione();
+
+protected:
+    void keyPressEvent(QKeyEvent* evento) override;
+    void focusInEvent(QFocusEvent* evento) override;
+    void focusOutEvent(QFocusEvent* evento) override;
+    bool focusNextPrevChild(bool avanti) override;
+    QValidator::State validate(QString& testo, int& posizione) const override;
+
+private:
+    void Ripristina();
+
+    TKVTDigitazioneDataOra m_digitazione;
+};
+
+/// Confirms a value being typed into a date or time field of the window, as leaving the field
+/// would: a command reached from the keyboard (Alt and a letter) runs with what was typed. False
+/// when the value was refused (the message shown, the field keeping its value): the command is
+/// then not to go on.
+bool KVTConfermaDigitazioni(QWidget* finestra);
