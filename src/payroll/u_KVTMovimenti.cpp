@@ -5,6 +5,7 @@
 #include "u_KVTInterazione.h"
 #include "u_KVTLog.h"
 #include "u_KVTMovimentiTipi.h"
+#include "u_KVTPermessi.h"
 
 #include <QSet>
 #include <algorithm>
@@ -18,6 +19,13 @@ const QString kOrd = QStringLiteral("ORD");
 constexpr double kPresenteSenzaQuantita = 1e-08;
 /// Given as the quantity of an automatic insert: the contract's minutes per working day.
 constexpr double kMinutiGiornalieri = -1e-08;
+
+/// Movements belong to the payslip months: only a user who may change them writes any. The
+/// refusal is logged under "CEDOLINO <number>".
+bool Consentito(const QString& numContratto)
+{
+    return KVTModificaConsentita(TKVTAmbito::Cedolini, kSorgente, QStringLiteral("CEDOLINO ") + numContratto);
+}
 
 /// A day not after 01/01/1900 is no day.
 bool DataVuota(const QDate& data)
@@ -234,6 +242,8 @@ SKVTIstruzioneSQL TKVTMovimenti::InserisciValoriMensili(const SKVTDatiContratto&
 
 bool TKVTMovimenti::Salva(const SKVTMovimento& movimento, bool inserisci)
 {
+    if (!Consentito(movimento.Contratto_Num))
+        return false;
     if (!inserisci)
         return Aggiorna(movimento);
     TKVTDatabase db;
@@ -243,6 +253,8 @@ bool TKVTMovimenti::Salva(const SKVTMovimento& movimento, bool inserisci)
 
 bool TKVTMovimenti::Aggiorna(const SKVTMovimento& movimento)
 {
+    if (!Consentito(movimento.Contratto_Num))
+        return false;
     return Scrivi(movimento, true);
 }
 
@@ -269,6 +281,8 @@ bool TKVTMovimenti::Scrivi(const SKVTMovimento& movimento, bool creaSeAssente)
 
 void TKVTMovimenti::CreaSeAssente(const SKVTMovimento& movimento)
 {
+    if (!Consentito(movimento.Contratto_Num))
+        return;
     // The same row the update addresses: same kind (Speciale), same deposit rule.
     const bool deposito = movimento.Deposito != 0;
     if (SommaQuantita(movimento.Contratto_Num, movimento.MovimentiTipi_Codice, movimento.Data, movimento.Data, deposito,
@@ -292,11 +306,15 @@ double TKVTMovimenti::SommaQuantita(const QString& numContratto, const QString& 
 
 bool TKVTMovimenti::Elimina(const SKVTMovimento& movimento)
 {
+    if (!Consentito(movimento.Contratto_Num))
+        return false;
     return Esegui(EliminaSpeciali(movimento, false));
 }
 
 bool TKVTMovimenti::EliminaVuoti(const SKVTMovimento& movimento)
 {
+    if (!Consentito(movimento.Contratto_Num))
+        return false;
     SKVTMovimento ogniGiorno = movimento;
     ogniGiorno.Data = DataNulla();
     return Esegui(EliminaSpeciali(ogniGiorno, true));
@@ -305,6 +323,8 @@ bool TKVTMovimenti::EliminaVuoti(const SKVTMovimento& movimento)
 bool TKVTMovimenti::AssegnaCompetenza(const SKVTDatiContratto& contratto, const QString& codice, const QDate& dal,
                                       const QDate& al)
 {
+    if (!Consentito(contratto.NumContratto))
+        return false;
     TKVTDate date = SettimanaDaDomenica();
     const QDate domenicaLicenziamento = date.LimiteSettimana(contratto.DataLic, 0).Data;
 
@@ -454,6 +474,8 @@ SKVTLiquidazioneTFR TKVTMovimenti::DateLiquidazioneTFR(const QString& numContrat
 
 bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
 {
+    if (!Consentito(richiesta.Contratto.NumContratto))
+        return false;
     SKVTWizardMovimenti w = richiesta;
     w.MovimentiTipi_Codice = w.MovimentiTipi_Codice.trimmed().toUpper();
     w.MovimentiTipi_CodiceNuovo = w.MovimentiTipi_CodiceNuovo.trimmed().toUpper();
