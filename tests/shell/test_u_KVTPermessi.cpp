@@ -303,6 +303,20 @@ class KVTPermessiTest : public KVTTestAmministratore
                          .arg(n));
              },
              false},
+            {"TKVTAzioniCedolino::AzioneGgConsPosto",
+             [=]
+             {
+                 TKVTAzioniCedolino azioni(mostrato, [](const SKVTWizardMovimenti& w, bool) { return w; });
+                 return !azioni.AzioneGgConsPosto(
+                     QStringLiteral("num_contratto=%1\r\nmese=2\r\nanno=2025\r\ngg_cons_posto=5").arg(n));
+             }},
+            {"TKVTAzioniCedolino::AzioneTotaliForzati",
+             [=]
+             {
+                 TKVTAzioniCedolino azioni(mostrato, [](const SKVTWizardMovimenti& w, bool) { return w; });
+                 return !azioni.AzioneTotaliForzati(
+                     QStringLiteral("ced=%1\r\nmese=2\r\nanno=2025\r\nNQ_FER_0_0=5").arg(n));
+             }},
             {"TKVTDatiStorici::Salva",
              [=]
              {
