@@ -195,7 +195,7 @@ QList<SKVTLimiteTesto> Limiti(const SKVTDatiContratto& c)
             l("Tipo contratto", c.TipoAssunzione, TKVTContratti::KVT_LUNGHEZZA_TIPO),
             l("Sede INPS", c.SedeInps, TKVTContratti::KVT_LUNGHEZZA_SEDE_INPS),
             l("Codice INPS", c.CodInps, TKVTContratti::KVT_LUNGHEZZA_CODICE_INPS),
-            l("Note", c.Note, TKVTContratti::KVT_LUNGHEZZA_NOTE)};
+            {QStringLiteral("Note"), c.Note, TKVTContratti::KVT_LUNGHEZZA_NOTE, true}};
 }
 
 /// The error line of a save that stored nothing.
@@ -326,8 +326,12 @@ SKVTDatiContratto TKVTContratti::Verifica(SKVTDatiContratto c) const
 
 bool TKVTContratti::AggiornaScatti(const SKVTDatiContratto& contratto, const QDate& dataRiferimento)
 {
-    TKVTScatti().Ricalcola(CalcolaDerivati(contratto), dataRiferimento);
-    return true;
+    return TKVTScatti().Ricalcola(CalcolaDerivati(contratto), dataRiferimento);
+}
+
+QString TKVTContratti::CaratteriNonAmmessi(const SKVTDatiContratto& contratto) const
+{
+    return KVTCaratteriNonAmmessi(Limiti(contratto));
 }
 
 QString TKVTContratti::CampiMancanti(const SKVTDatiContratto& c) const
@@ -405,9 +409,9 @@ bool TKVTContratti::SalvaContratto(const SKVTDatiContratto& contratto, bool conf
         return false;
     }
     // A text the database might refuse on one backend only is refused here on both.
-    if (KVTRifiutaTestiTroppoLunghi(Limiti(c), kSorgente,
-                                    QStringLiteral("ERRORE - CONTRATTI: Salvataggio contratto NUM ") + c.NumContratto,
-                                    QStringLiteral("Il contratto non è stato salvato.")))
+    if (KVTRifiutaTestiNonValidi(Limiti(c), kSorgente,
+                                 QStringLiteral("ERRORE - CONTRATTI: Salvataggio contratto NUM ") + c.NumContratto,
+                                 QStringLiteral("Il contratto non è stato salvato.")))
         return false;
 
     bool nuova = true;
@@ -571,7 +575,6 @@ SKVTDatiContratto TKVTContratti::CaricaContratto(const QString& numContratto, co
                                                  bool tabella, const QDate& dataScatti, bool persone)
 {
     SKVTDatiContratto c = InizializzaDatiContratto();
-    bool trovato = false;
     {
         TKVTDatabase db;
         const QString sorgente = tabella ? QStringLiteral("tb_Contratti") : QStringLiteral("vw_Contratti");
@@ -603,7 +606,6 @@ SKVTDatiContratto TKVTContratti::CaricaContratto(const QString& numContratto, co
         }
         if (db.RecordCount() > 0)
         {
-            trovato = true;
             c.ID = db.FieldByName(QStringLiteral("ID_Contratti")).AsInteger();
             c.NumContratto = db.FieldByName(QStringLiteral("NumContratto")).AsString();
             if (!tabella)
@@ -640,9 +642,9 @@ SKVTDatiContratto TKVTContratti::CaricaContratto(const QString& numContratto, co
             c = Verifica(c);
         }
     }
-    // A record that matched no revision has no increments to recompute.
-    if (ricalcola && trovato)
-        AggiornaScatti(c, dataScatti);
+    // A load changes nothing: the increments are stored by the operations that store.
+    Q_UNUSED(ricalcola);
+    Q_UNUSED(dataScatti);
     return c;
 }
 

@@ -76,7 +76,9 @@ class TKVTContratti
     SKVTDatiContratto Verifica(SKVTDatiContratto contratto) const;
 
     /// Recomputes and stores the contract's seniority increments as of the date (TKVTScatti) on a
-    /// derived copy of the record; the record itself is not changed. Always true.
+    /// derived copy of the record; the record itself is not changed. True when they were
+    /// stored; false, storing nothing, for a record without number and for a user who may not
+    /// change contracts (the refusal logged by TKVTScatti).
     bool AggiornaScatti(const SKVTDatiContratto& contratto, const QDate& dataRiferimento);
 
     /// The missing-field text of the revision (u_KVTCampiMancanti.h): mandatory "Datore",
@@ -85,6 +87,11 @@ class TKVTContratti
     /// optional "Qualifica" (none chosen: 0 or -1), "Giorno di riposo" (not 1 .. 7), "Tipo
     /// contratto", "Data patrono" (the missing date), "Sede INPS", "Codice INPS".
     QString CampiMancanti(const SKVTDatiContratto& contratto) const;
+
+    /// The reason a text of the revision cannot be stored because it holds NUL or another
+    /// control character (KVTCaratteriNonAmmessi, naming the field; tabs and line breaks are
+    /// allowed in the notes only); empty when every text is clean.
+    QString CaratteriNonAmmessi(const SKVTDatiContratto& contratto) const;
 
     // Saving ----------------------------------------------------------------------------------
 
@@ -103,9 +110,11 @@ class TKVTContratti
     /// "… Modifica contratto NUM …" at level 1; the "ERRORE - " form at 99 when the statement
     /// could not run) are one unit of work. A timetable with a slot that is not valid or that
     /// overlaps another slot of its weekday is refused before anything is written, with a
-    /// message, and gives false; so is a text longer than its limit (the message 'ERRORE: Il
-    /// campo "…" può contenere al massimo N caratteri …' and the line "ERRORE - CONTRATTI:
-    /// Salvataggio contratto NUM …" at level 99). A statement the database refuses writes the
+    /// message, and gives false; so is a text holding a control character (CaratteriNonAmmessi:
+    /// 'ERRORE: Il campo "…" contiene un carattere non ammesso …') or longer than its limit
+    /// (the message 'ERRORE: Il campo "…" può contenere al massimo N caratteri …'), with the
+    /// line "ERRORE - CONTRATTI: Salvataggio contratto NUM …" and the reason at level 99. A
+    /// statement the database refuses writes the
     /// "ERRORE - " line once the unit of work is rolled back and is raised to the caller. True
     /// when the revision was stored; ContrattoSalvato() then holds it as stored, with the number
     /// given to a new contract. Only operators and administrators change contracts: for a
@@ -130,14 +139,15 @@ class TKVTContratti
     /// persons whole (otherwise only their codes and names). The timetable is the revision's
     /// own, MinutiGiornalieri its minutes per working day (total / 6 for monthly pay, total /
     /// working weekdays otherwise) and GiorniLavorativiSettimana its weekdays; the anomaly
-    /// check is applied. With `ricalcola` the seniority increments are recomputed as of
-    /// `dataScatti` (AggiornaScatti) when a revision was found. The default record
-    /// (InizializzaDatiContratto) when none matches.
+    /// check is applied. The default record (InizializzaDatiContratto) when none matches. A
+    /// load writes nothing: `ricalcola` and `dataScatti` are kept for the callers and no longer
+    /// store the seniority increments, which the operations that store bring up to date
+    /// (AggiornaScatti) for a user who may change data.
     SKVTDatiContratto CaricaContratto(const QString& numContratto, const QDate& data, int id, bool ricalcola,
                                       bool tabella, const QDate& dataScatti, bool persone);
-    /// CaricaContratto from tb_Contratti with the persons, increments as of today.
+    /// CaricaContratto from tb_Contratti with the persons.
     SKVTDatiContratto CaricaCompleto(const QString& numContratto, const QDate& data, int id, bool ricalcola);
-    /// CaricaContratto from tb_Contratti with the persons, increments as of `dataScatti`.
+    /// CaricaContratto from tb_Contratti with the persons.
     SKVTDatiContratto CaricaCompletoAllaData(const QString& numContratto, const QDate& data, int id, bool ricalcola,
                                              const QDate& dataScatti);
     /// The record with the columns of the current row of a vw_Contratti result copied in (the

@@ -2,6 +2,7 @@
 
 #include "u_KVTDatabase.h"
 #include "u_KVTDate.h"
+#include "u_KVTPermessi.h"
 
 #include <algorithm>
 
@@ -15,6 +16,13 @@ qsizetype Limite(const QList<SKVTOrariDiLavoro>& fasce, int conteggio)
 bool Dentro(int valore, int da, int a)
 {
     return da <= valore && valore <= a;
+}
+
+/// A timetable is part of its contract: only a user who may change contracts writes one.
+bool Consentito(const QString& numContratto)
+{
+    return KVTModificaConsentita(TKVTAmbito::DatiAnagrafici, QStringLiteral("TKVTOrariDiLavoro"),
+                                 QStringLiteral("CONTRATTI: Orario di lavoro del contratto NUM ") + numContratto);
 }
 } // namespace
 
@@ -37,6 +45,8 @@ SKVTIstruzioneSQL TKVTOrariDiLavoro::TestoInserimento(const SKVTOrariDiLavoro& f
 
 bool TKVTOrariDiLavoro::InserisciFascia(const SKVTOrariDiLavoro& fascia)
 {
+    if (!Consentito(fascia.Contratti_NumContratto))
+        return false;
     if (!FasciaValida(fascia))
         return false;
     const SKVTOrariDiLavoro n = NormalizzaFascia(fascia);
@@ -83,6 +93,8 @@ QList<SKVTOrariDiLavoro> TKVTOrariDiLavoro::CaricaOrario(const QDate& data, cons
 
 bool TKVTOrariDiLavoro::EliminaOrario(const QDate& data, const QString& numContratto)
 {
+    if (!Consentito(numContratto))
+        return false;
     TKVTDatabase db;
     return db.Query(
         QStringLiteral("DELETE FROM tb_OrariLavoroDip WHERE Contratti_NumContratto = ? AND DataInizioVal = ?"), 1,

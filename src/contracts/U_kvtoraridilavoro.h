@@ -37,7 +37,9 @@ class TKVTOrariDiLavoro
     /// Stores one slot in its version. False, and nothing written, when the slot is not valid
     /// or when a slot already stored for the same contract, version and weekday contains its
     /// start or its end (bounds included, so slots that only touch are refused too). Writes no
-    /// log line and shows nothing.
+    /// log line and shows nothing; a user who may not change contracts gets false, with the
+    /// refusal "ERRORE - CONTRATTI: Orario di lavoro del contratto NUM <number>: Operazione non
+    /// consentita all'utente …" logged (99), as for EliminaOrario.
     bool InserisciFascia(const SKVTOrariDiLavoro& fascia);
 
     /// The slots of the contract's timetable in force at a date, ordered by weekday and start,
@@ -49,7 +51,8 @@ class TKVTOrariDiLavoro
     QList<SKVTOrariDiLavoro> CaricaOrario(const QDate& data, const QString& numContratto, int& conteggio);
 
     /// Deletes every slot of the version dated `data` of the contract; other versions stay.
-    /// True when the statement ran.
+    /// True when the statement ran; false, deleting nothing, for a user who may not change
+    /// contracts.
     bool EliminaOrario(const QDate& data, const QString& numContratto);
 
     /// True when the slot may join the timetable in memory: valid, and on its weekday no slot of

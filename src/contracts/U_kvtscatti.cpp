@@ -2,6 +2,7 @@
 
 #include "u_KVTDatabase.h"
 #include "u_KVTLog.h"
+#include "u_KVTPermessi.h"
 
 #include <algorithm>
 
@@ -29,6 +30,13 @@ double BaseScatto(int metodoContratto, int metodoMinimo, double valoreMinimo, do
     if (metodoMinimo == 1)
         return oreSett * valoreMinimo * kSettimaneMese;
     return 0.0;
+}
+
+/// The increments are part of their contract: only a user who may change contracts stores them.
+bool Consentito(const QString& numContratto)
+{
+    return KVTModificaConsentita(TKVTAmbito::DatiAnagrafici, kSorgente,
+                                 QStringLiteral("SCATTI: Contratto NUM ") + numContratto);
 }
 } // namespace
 
@@ -92,6 +100,8 @@ QList<SKVTScatto> TKVTScatti::ElencoScatti(const SKVTDatiContratto& contratto, c
 
 bool TKVTScatti::Reimposta(const SKVTDatiContratto& contratto)
 {
+    if (!Consentito(contratto.NumContratto))
+        return false;
     TKVTDatabase db;
     db.Apri(QStringLiteral("SELECT Numero FROM tb_Scatti WHERE Contratto_Num = ? AND Numero = 0 AND DataScatto = ?"),
             {contratto.NumContratto, DataBase(contratto.DataAss)});
@@ -102,6 +112,8 @@ bool TKVTScatti::Reimposta(const SKVTDatiContratto& contratto)
 
 bool TKVTScatti::SalvaScatto(const SKVTScatto& scatto)
 {
+    if (!Consentito(scatto.Contratto_Num))
+        return false;
     TKVTDatabase db;
     db.Apri(QStringLiteral("SELECT Numero FROM vw_Scatti WHERE Contratto_Num = ? AND DataScatto = ?"),
             {scatto.Contratto_Num, scatto.DataScatto});
@@ -125,6 +137,8 @@ bool TKVTScatti::SalvaScatto(const SKVTScatto& scatto)
 
 bool TKVTScatti::AggiornaValidita(const SKVTDatiContratto& contratto)
 {
+    if (!Consentito(contratto.NumContratto))
+        return false;
     TKVTDatabase db;
     return db.Query(TKVTDatabase::AggiornaDaSuccessivo(QStringLiteral("tb_Scatti"), QStringLiteral("DataScatto"),
                                                        QStringLiteral("ValidoFinoAl"), QStringLiteral("Contratto_Num"),
@@ -135,7 +149,7 @@ bool TKVTScatti::AggiornaValidita(const SKVTDatiContratto& contratto)
 bool TKVTScatti::Ricalcola(const SKVTDatiContratto& contratto, const QDate& dataRiferimento)
 {
     // A record that was never stored has no number to keep increments under.
-    if (contratto.NumContratto.isEmpty())
+    if (contratto.NumContratto.isEmpty() || !Consentito(contratto.NumContratto))
         return false;
     TKVTTransazione transazione;
     int numero = 0;

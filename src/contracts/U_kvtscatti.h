@@ -16,7 +16,10 @@
 ///
 /// The class holds nothing: a caller creates one for an operation and frees it; every
 /// operation works on its own database object. Log lines go to tb_Log with the source
-/// "TKVTScatti".
+/// "TKVTScatti". The operations that store (Ricalcola, Reimposta, SalvaScatto,
+/// AggiornaValidita) are refused to a user who may not change contracts: false, nothing
+/// written, "ERRORE - SCATTI: Contratto NUM <number>: Operazione non consentita all'utente …"
+/// logged (99).
 class TKVTScatti
 {
   public:

@@ -1,6 +1,7 @@
 #include "u_KVTContatori.h"
 
 #include "u_KVTDatabase.h"
+#include "u_KVTPermessi.h"
 
 #include <memory>
 
@@ -51,6 +52,10 @@ QString TKVTContatori::Prossimo(const QString& nome)
 
 bool TKVTContatori::Crea(const QString& nome, int lunghezza, const QString& prefisso)
 {
+    // Resetting a series is the administrator's: codes handed out before would come again.
+    if (!KVTModificaConsentita(TKVTAmbito::TabelleSistema, QStringLiteral("TKVTContatori"),
+                               QStringLiteral("CONTATORI")))
+        return false;
     // The old counter goes only together with the new one's row.
     const std::unique_ptr<TKVTTransazione> transazione = NuovaUnita();
     if (!transazione)

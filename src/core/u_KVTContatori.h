@@ -16,7 +16,8 @@ public:
     QString Prossimo(const QString& nome);
 
     /// Creates the counter anew (an existing one is reset to 0), in one unit of work. True when
-    /// the row was written.
+    /// the row was written. Only an administrator resets a counter: anyone else gets false and
+    /// "ERRORE - CONTATORI: Operazione non consentita all'utente …" (level 99, "TKVTContatori").
     bool Crea(const QString& nome, int lunghezza, const QString& prefisso);
 };
 

@@ -5,6 +5,7 @@
 #include "u_KVTIni.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTLog.h"
+#include "u_KVTPermessi.h"
 #include "u_KVTScriptSQL.h"
 
 #include <QDateTime>
@@ -13,11 +14,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QStandardPaths>
 
 namespace
 {
@@ -55,11 +56,34 @@ void RichiediNome(const QString& nome)
         throw EKVTDatabase(QStringLiteral("Nome di tabella o colonna non valido: ") + nome);
 }
 
+/// The reason a database gives for a refused statement, without any value the statement was
+/// given: only its first line, since PostgreSQL goes on with the statement as it ran (values
+/// written in, "LINE 1: EXECUTE qpsqlpstmt_3 ('…', …") and with DETAIL lines naming the values of
+/// a refused row ("Key (Codice)=(…) already exists"); and without the piece of statement text or
+/// the value it quotes ("at or near \"…\"", "invalid input syntax for type integer: \"…\"").
+QString MotivoSenzaValori(const QString& testo)
+{
+    static const QRegularExpression vicino(QStringLiteral("\\s+(at or near|a o presso) \"[^\\n]*\"\\s*$"));
+    static const QRegularExpression citato(QStringLiteral(":\\s*\"[^\\n]*\"\\s*$"));
+    QString riga = testo.trimmed().section(u'\n', 0, 0).trimmed();
+    riga.remove(vicino);
+    riga.remove(citato);
+    return riga.trimmed();
+}
+
+/// The text of a database error for the message and the log: the database's reason without
+/// values, the driver's own words, and the statement with its "?" marks (its values are bound,
+/// so never part of it).
 QString TestoErrore(const QSqlQuery& q, const QString& sql)
 {
-    QString testo = q.lastError().text().trimmed();
-    if (testo.isEmpty())
-        testo = QStringLiteral("Errore del database");
+    const QSqlError errore = q.lastError();
+    QStringList parti;
+    for (const QString& parte : {MotivoSenzaValori(errore.databaseText()), errore.driverText().trimmed()})
+    {
+        if (!parte.isEmpty() && !parti.contains(parte))
+            parti.append(parte);
+    }
+    const QString testo = parti.isEmpty() ? QStringLiteral("Errore del database") : parti.join(u' ');
     return testo + QStringLiteral("\r\n") + sql;
 }
 
@@ -808,6 +832,9 @@ QString ProgrammaPgDump()
 bool TKVTDatabase::Backup()
 {
     m_fileBackup.clear();
+    // An administrator's work, or the program's own at its start (the backup before an update).
+    if (!KVTModificaConsentita(TKVTAmbito::Backup, kSorgenteDatabase, QStringLiteral("BACKUP DATABASE")))
+        return false;
     bool riuscito = false;
     if (m_connesso)
     {

@@ -120,7 +120,9 @@ public:
     /// pg_restore), the password handed over in the environment only. When tb_Log has the
     /// column Livello it logs "BACKUP DATABASE: Backup eseguito correttamente" (level 1) or
     /// "ERRORE - BACKUP DATABASE: Errore nell'operazione di backup" (level 99). True when the
-    /// file was written; nothing is shown to the user.
+    /// file was written; nothing is shown to the user. Only an administrator, or the program
+    /// itself at its start (TKVTOperazioneDiSistema), backs the database up: anyone else gets
+    /// false, no file, and "ERRORE - BACKUP DATABASE: Operazione non consentita all'utente …" (99).
     bool Backup();
     /// The file written by the last successful Backup(); empty otherwise.
     QString FileBackup() const { return m_fileBackup; }

@@ -2,6 +2,7 @@
 
 #include "u_KVTDatabase.h"
 #include "u_KVTIni.h"
+#include "u_KVTPermessi.h"
 #include "u_PasswordEncryptDecrypt.h"
 
 #include <QByteArray>
@@ -27,6 +28,9 @@ const QString kUtente = QStringLiteral("SMTPUser");
 const QString kPassword = QStringLiteral("SMTPPassword");
 const QString kAutenticazione = QStringLiteral("SMTPAuthentication");
 const QString kTipoAutenticazione = QStringLiteral("SMTPAuthenticationType");
+
+const QString kSorgente = QStringLiteral("TKVTInvioEmail");
+const QString kSezioneCifratura = QStringLiteral("CIFRATURA");
 
 int Intero(const QString& nome, const QString& valore)
 {
@@ -305,6 +309,9 @@ QStringList IndirizziEmail(const QString& elenco, bool* valido)
 
 bool SalvaParametroSistema(const QString& nome, const QString& valore)
 {
+    // The settings of the whole office, ADMIN's password among them.
+    if (!KVTModificaConsentita(TKVTAmbito::TabelleSistema, kSorgente, QStringLiteral("PARAMETRI DI SISTEMA")))
+        return false;
     auto db = NuovoDatabase();
     if (!db->Query(QStringLiteral("UPDATE tb_ParametriSistema SET Valore = ? WHERE Descrizione = ?"), 1, {valore, nome}))
         return false;
@@ -344,9 +351,14 @@ SKVTParametriEmail LeggiParametriEmail()
 
 bool ScriviParametriEmail(const SKVTParametriEmail& parametri)
 {
-    // The password is enciphered before anything is written, and the seven rows are one unit
-    // of work: a refused password or row leaves every setting as it was.
-    const QString password = CifraPassword(parametri.SMTPPassword, ChiavePasswordSMTP());
+    if (!KVTModificaConsentita(TKVTAmbito::TabelleSistema, kSorgente, QStringLiteral("PARAMETRI E-MAIL")))
+        return false;
+    // The password is enciphered before anything is written, with this installation's keys
+    // (random ones for a settings file that has none yet), and the seven rows are one unit of
+    // work: a refused row leaves every setting as it was.
+    const SKVTChiaviCifratura chiavi = KVTChiaviCifratura();
+    const QString password =
+        TPasswordEncryptDecrypt(chiavi.TestoChiave).CifraTesto(parametri.SMTPPassword, chiavi.ChiaveSMTP);
     TKVTTransazione transazione;
     const bool scritti = SalvaParametroSistema(kPathPDF, parametri.PathPDF) &&
                          SalvaParametroSistema(kServer, parametri.SMTPServer) &&
@@ -355,9 +367,34 @@ bool ScriviParametriEmail(const SKVTParametriEmail& parametri)
                          SalvaParametroSistema(kPassword, password) &&
                          SalvaParametroSistema(kAutenticazione, TKVTDatabase::BoolStr(parametri.SMTPAuthentication)) &&
                          SalvaParametroSistema(kTipoAutenticazione, QString::number(parametri.SMTPAuthenticationType));
-    if (scritti)
+    if (!scritti)
+        return false;
+    if (!chiavi.Nuove)
+    {
         transazione.Commit();
-    return scritti;
+        return true;
+    }
+    // New keys go into the settings file together with the password they encipher: the row
+    // stored before under the historical keys is replaced in this same unit of work.
+    const QString testoPrima = LeggiIni(FileIni(), kSezioneCifratura, QStringLiteral("TestoChiave"));
+    const QString smtpPrima = LeggiIni(FileIni(), kSezioneCifratura, QStringLiteral("ChiaveSMTP"));
+    if (!KVTScriviChiaviCifratura(chiavi.TestoChiave, chiavi.ChiaveSMTP))
+    {
+        KVTScriviChiaviCifratura(testoPrima, smtpPrima);
+        throw EKVTCifratura("impossibile scrivere le chiavi di cifratura nel file delle impostazioni: la password "
+                            "non è stata salvata");
+    }
+    try
+    {
+        transazione.Commit();
+    }
+    catch (const EKVTDatabase&)
+    {
+        // Nothing was stored: the password of before stays readable with the keys of before.
+        KVTScriviChiaviCifratura(testoPrima, smtpPrima);
+        throw;
+    }
+    return true;
 }
 
 QString CartellaPDF()

@@ -44,11 +44,20 @@ QString FilePaginaHTML(const QString& nome)
 QString ScriviPaginaHTML(const QString& pagina, const QString& nome)
 {
     const QString percorso = FilePaginaHTML(nome);
+    // Nobody else may enter the folder, so a page is never readable by others, not even while
+    // it is being written.
+    const QFileDevice::Permissions soloProprietario = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QString cartella = CartellaPagineHTML();
+    const QFileDevice::Permissions altri = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                           QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (QFileInfo(cartella).isDir() && (QFile::permissions(cartella) & altri))
+        QFile::setPermissions(cartella, soloProprietario | QFileDevice::ExeOwner);
     QSaveFile file(percorso);
     if (!file.open(QIODevice::WriteOnly) || file.write(pagina.toUtf8()) < 0 || !file.commit())
         throw std::runtime_error(QStringLiteral("Impossibile scrivere la pagina %1: %2")
                                      .arg(QDir::toNativeSeparators(percorso), file.errorString())
                                      .toStdString());
+    QFile::setPermissions(percorso, soloProprietario);
     return percorso;
 }
 

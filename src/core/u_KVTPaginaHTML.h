@@ -27,7 +27,8 @@ QString CartellaPagineHTML();
 QString FilePaginaHTML(const QString& nome);
 
 /// Writes the page into FilePaginaHTML(nome), replacing a file of that name, and returns the
-/// path. Throws std::runtime_error when the file cannot be written (folder "Temp" missing,
+/// path. The pages hold names and pay: the file, and the folder "Temp", are readable by their
+/// owner only. Throws std::runtime_error when the file cannot be written (folder "Temp" missing,
 /// disk full).
 QString ScriviPaginaHTML(const QString& pagina, const QString& nome);
 

@@ -3,8 +3,31 @@
 #include "u_KVTGlobali.h"
 #include "u_KVTLog.h"
 
+namespace
+{
+/// How many TKVTOperazioneDiSistema live (the start's work runs on the user-interface thread).
+int g_operazioniDiSistema = 0;
+} // namespace
+
+TKVTOperazioneDiSistema::TKVTOperazioneDiSistema()
+{
+    ++g_operazioniDiSistema;
+}
+
+TKVTOperazioneDiSistema::~TKVTOperazioneDiSistema()
+{
+    --g_operazioniDiSistema;
+}
+
+bool TKVTOperazioneDiSistema::Attiva()
+{
+    return g_operazioniDiSistema > 0 && UtenteCorrente.Livello == -1;
+}
+
 bool KVTLivelloConsente(TKVTAmbito ambito)
 {
+    if (TKVTOperazioneDiSistema::Attiva())
+        return true;
     const int livello = UtenteCorrente.Livello;
     switch (ambito)
     {
@@ -13,6 +36,7 @@ bool KVTLivelloConsente(TKVTAmbito ambito)
     case TKVTAmbito::InvioEmail:
         return livello == 0 || livello == 10;
     case TKVTAmbito::TabelleSistema:
+    case TKVTAmbito::Backup:
         return livello == 0;
     }
     return false;

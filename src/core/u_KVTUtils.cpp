@@ -131,6 +131,37 @@ QString KVTTestoTroppoLungo(const QList<SKVTLimiteTesto>& testi)
     return QString();
 }
 
+QString KVTCaratteriNonAmmessi(const QList<SKVTLimiteTesto>& testi)
+{
+    for (const SKVTLimiteTesto& t : testi)
+    {
+        for (const QChar c : t.Testo)
+        {
+            if (c.category() != QChar::Other_Control)
+                continue;
+            if (t.MultiRiga && (c == u'\t' || c == u'\n' || c == u'\r'))
+                continue;
+            return QStringLiteral("Il campo \"%1\" contiene un carattere non ammesso (carattere di controllo con "
+                                  "codice %2).")
+                .arg(t.Etichetta)
+                .arg(c.unicode());
+        }
+    }
+    return QString();
+}
+
+bool KVTRifiutaTestiNonValidi(const QList<SKVTLimiteTesto>& testi, const QString& sorgente, const QString& rigaErrore,
+                              const QString& esito)
+{
+    const QString motivo = KVTCaratteriNonAmmessi(testi);
+    if (motivo.isEmpty())
+        return KVTRifiutaTestiTroppoLunghi(testi, sorgente, rigaErrore, esito);
+    KVTInterazione().Messaggio(QStringLiteral("ERRORE: ") + motivo + QStringLiteral("\r\n\r\n") + esito,
+                               TKVTTipoMessaggio::Errore);
+    KVTScriviLog(sorgente, rigaErrore + QStringLiteral(" - ") + motivo, 99);
+    return true;
+}
+
 bool KVTRifiutaTestiTroppoLunghi(const QList<SKVTLimiteTesto>& testi, const QString& sorgente,
                                  const QString& rigaErrore, const QString& esito)
 {

@@ -83,18 +83,32 @@ QVariantList KVTTestiVuoti(QVariantList valori);
 QString KVTColonnaOrdine(const QString& voce, const QStringList& colonne);
 
 /// One text of a record with the label the user knows it by and the most characters it may
-/// hold.
+/// hold; `MultiRiga` for a note of several lines, which may hold tabs and line breaks.
 struct SKVTLimiteTesto
 {
     QString Etichetta;
     QString Testo;
     int Massimo = 0;
+    bool MultiRiga = false;
 };
+/// The message for the first text holding a character that is not text: NUL or another control
+/// character (tab, line feed and carriage return only in a note of several lines). The two
+/// databases would treat them differently (PostgreSQL refuses NUL, SQLite stores it), and a
+/// stored control character spoils the pages and prints that show the text: 'Il campo "Cognome"
+/// contiene un carattere non ammesso (carattere di controllo con codice 0).'; empty when every
+/// text is clean.
+QString KVTCaratteriNonAmmessi(const QList<SKVTLimiteTesto>& testi);
 /// The same limits hold on every database: the message for the first text longer than its
 /// limit, 'Il campo "Cognome" può contenere al massimo 100 caratteri (ne contiene 2500).';
 /// empty when every text fits. Characters are counted as the user sees them (an accented
 /// letter is one).
 QString KVTTestoTroppoLungo(const QList<SKVTLimiteTesto>& testi);
+/// Refuses a record with a text holding a character that is not text (KVTCaratteriNonAmmessi)
+/// or longer than its limit (KVTTestoTroppoLungo) before a save, as KVTRifiutaTestiTroppoLunghi
+/// does: the error box, the log line, true. False, with nothing shown or written, when every
+/// text is clean and fits.
+bool KVTRifiutaTestiNonValidi(const QList<SKVTLimiteTesto>& testi, const QString& sorgente, const QString& rigaErrore,
+                              const QString& esito);
 /// Refuses a record with a text longer than its limit before a save: shows the error box
 /// "ERRORE: " + the reason + two line breaks + `esito` ("L'anagrafica non è stata salvata."),
 /// writes `rigaErrore` + " - " + the reason to the log (`sorgente`, level 99) and returns true.

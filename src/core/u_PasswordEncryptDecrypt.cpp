@@ -3,6 +3,7 @@
 #include "u_KVTIni.h"
 
 #include <QRandomGenerator>
+#include <QStringDecoder>
 
 namespace
 {
@@ -11,8 +12,37 @@ const QString kSezione = QStringLiteral("CIFRATURA");
 std::uint8_t Codice(QChar c)
 {
     if (c.unicode() > 255)
-        throw EKVTCifratura("Testo non cifrabile: sono ammessi solo caratteri con codice da 0 a 255");
+        throw EKVTCifratura("Chiave di cifratura non valida: sono ammessi solo caratteri con codice da 0 a 255");
     return static_cast<std::uint8_t>(c.unicode());
+}
+
+/// The bytes a text is enciphered as: one per character when every code is 0 to 255 (as every
+/// stored text was written), otherwise its UTF-8 bytes.
+QByteArray BytesDaCifrare(const QString& testo)
+{
+    for (const QChar c : testo)
+    {
+        if (c.unicode() > 255)
+            return testo.toUtf8();
+    }
+    return testo.toLatin1();
+}
+
+/// The text of deciphered bytes: UTF-8 when they form valid UTF-8 holding a character above
+/// code 255 (only a text enciphered as UTF-8 gives that), otherwise one character per byte.
+QString TestoDecifrato(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString testo = utf8.decode(bytes);
+    if (!utf8.hasError())
+    {
+        for (const QChar c : testo)
+        {
+            if (c.unicode() > 255)
+                return testo;
+        }
+    }
+    return QString::fromLatin1(bytes);
 }
 } // namespace
 
@@ -42,6 +72,33 @@ bool KVTGeneraChiaviCifratura()
         scritte = file.Scrivi(kSezione, chiave, TestoCasuale(lunghezza)) || scritte;
     }
     return scritte;
+}
+
+SKVTChiaviCifratura KVTChiaviCifratura()
+{
+    SKVTChiaviCifratura chiavi;
+    chiavi.TestoChiave = LeggiIni(FileIni(), kSezione, QStringLiteral("TestoChiave"));
+    chiavi.ChiaveSMTP = LeggiIni(FileIni(), kSezione, QStringLiteral("ChiaveSMTP"));
+    if (chiavi.TestoChiave.isEmpty())
+    {
+        chiavi.TestoChiave = TestoCasuale(32);
+        chiavi.Nuove = true;
+    }
+    if (chiavi.ChiaveSMTP.isEmpty())
+    {
+        chiavi.ChiaveSMTP = TestoCasuale(16);
+        chiavi.Nuove = true;
+    }
+    return chiavi;
+}
+
+bool KVTScriviChiaviCifratura(const QString& testoChiave, const QString& chiaveSMTP)
+{
+    TKVTIniFile file(FileIni());
+    const bool testo = file.Scrivi(kSezione, QStringLiteral("TestoChiave"), testoChiave);
+    const bool smtp = file.Scrivi(kSezione, QStringLiteral("ChiaveSMTP"), chiaveSMTP);
+    return testo && smtp && LeggiIni(FileIni(), kSezione, QStringLiteral("TestoChiave")) == testoChiave &&
+           LeggiIni(FileIni(), kSezione, QStringLiteral("ChiaveSMTP")) == chiaveSMTP;
 }
 
 QString TestoChiaveCifratura()
@@ -116,11 +173,12 @@ void TPasswordEncryptDecrypt::Retroazione(std::uint8_t x)
 QString TPasswordEncryptDecrypt::CifraTesto(const QString& testo, const QString& chiave)
 {
     Prepara(chiave);
+    const QByteArray bytes = BytesDaCifrare(testo);
     QString risultato;
-    risultato.reserve(testo.size() * 2);
-    for (const QChar c : testo)
+    risultato.reserve(bytes.size() * 2);
+    for (const char c : bytes)
     {
-        const std::uint8_t x = Codice(c);
+        const auto x = static_cast<std::uint8_t>(c);
         const std::uint8_t maschera = Maschera();
         Retroazione(x);
         const std::uint8_t y = x ^ maschera;
@@ -135,8 +193,8 @@ QString TPasswordEncryptDecrypt::DecifraTesto(const QString& cifrato, const QStr
     if (cifrato.size() % 2 != 0)
         throw EKVTCifratura("Testo cifrato non valido: il numero di lettere è dispari");
     Prepara(chiave);
-    QString risultato;
-    risultato.reserve(cifrato.size() / 2);
+    QByteArray bytes;
+    bytes.reserve(cifrato.size() / 2);
     for (qsizetype n = 0; n < cifrato.size(); n += 2)
     {
         const int alta = cifrato.at(n).unicode() - u'a';
@@ -144,9 +202,9 @@ QString TPasswordEncryptDecrypt::DecifraTesto(const QString& cifrato, const QStr
         const auto y = static_cast<std::uint8_t>(alta * 16 + bassa);
         const std::uint8_t x = y ^ Maschera();
         Retroazione(x);
-        risultato.append(QChar(x));
+        bytes.append(static_cast<char>(x));
     }
-    return risultato;
+    return TestoDecifrato(bytes);
 }
 
 QString CifraPassword(const QString& testo, const QString& chiave)

@@ -13,11 +13,18 @@
 //
 // The base key text and the key of the SMTP password are settings (section CIFRATURA of the
 // settings file), generated at random for each installation at its first start; the historical
-// values are used when the settings file does not name them, so that passwords stored before
-// keep deciphering.
+// values are used to read what was stored when the settings file did not name them yet, so that
+// passwords stored before keep deciphering. Nothing is enciphered with them any more: a settings
+// file without the keys gets random ones before the next password is stored (KVTChiaviCifratura).
+//
+// A text whose characters all have codes 0 to 255 is enciphered character by character, as it
+// always was; a text holding any other character ("pässwörd€") is enciphered as its UTF-8 bytes,
+// and deciphering gives it back: bytes that form UTF-8 with a character above code 255 are read
+// as UTF-8, any others one character per byte.
 
-/// A text that the cipher cannot take: a character outside codes 0 to 255, or an enciphered
-/// text of odd length. The message never holds the text itself.
+/// A text that the cipher cannot take: a key holding a character outside codes 0 to 255, an
+/// enciphered text of odd length, a settings file that cannot take new keys. The message never
+/// holds the text itself.
 class EKVTCifratura : public std::runtime_error
 {
   public:
@@ -33,13 +40,32 @@ inline constexpr char KVT_CHIAVE_SMTP_STORICA[] = "RMQ";
 /// ChiaveSMTP of the section CIFRATURA with empty values, as the program is installed, fills
 /// them with random texts (32 and 16 letters and digits), so that no two installations share a
 /// key. Keys that hold a text are kept, and a settings file without the keys (written before
-/// they existed) is left alone, so passwords stored before keep deciphering. True when keys
-/// were written.
+/// they existed) is left alone, so passwords stored before keep deciphering: it gets its keys
+/// when a password is stored next (KVTChiaviCifratura). True when keys were written.
 bool KVTGeneraChiaviCifratura();
 
 /// The base key text: CIFRATURA / TestoChiave of the settings file, or the historical text
 /// when the file or the key is missing or empty.
 QString TestoChiaveCifratura();
+
+/// The key texts of this installation for enciphering a password now: TestoChiave and
+/// ChiaveSMTP of the section CIFRATURA. A key missing or empty in the settings file gets a
+/// random text (32 and 16 letters and digits), never the historical one; the new texts are
+/// only returned, in `nuove` true: the caller writes them (KVTScriviChiaviCifratura) together
+/// with what it enciphered, since a password stored before under the historical keys stops
+/// deciphering once they are written.
+struct SKVTChiaviCifratura
+{
+    QString TestoChiave;
+    QString ChiaveSMTP;
+    bool Nuove = false;
+};
+SKVTChiaviCifratura KVTChiaviCifratura();
+
+/// Writes both key texts into the section CIFRATURA of the settings file (kept readable by its
+/// owner only). True when both were written; false when the settings file is missing or
+/// cannot be written.
+bool KVTScriviChiaviCifratura(const QString& testoChiave, const QString& chiaveSMTP);
 
 /// The key of the stored SMTP password: CIFRATURA / ChiaveSMTP of the settings file, or the
 /// historical key "RMQ" when the file or the key is missing or empty.
@@ -58,14 +84,15 @@ class TPasswordEncryptDecrypt
     /// of the historical text).
     explicit TPasswordEncryptDecrypt(QString testoChiaveBase);
 
-    /// The enciphered text: two letters "a" to "p" per character, high half first. The key
-    /// is cut at 32 characters. Throws EKVTCifratura when the text or the key holds a
-    /// character above code 255.
+    /// The enciphered text: two letters "a" to "p" per character (per UTF-8 byte for a text
+    /// holding a character above code 255), high half first. The key is cut at 32 characters.
+    /// Throws EKVTCifratura when the key holds a character above code 255.
     QString CifraTesto(const QString& testo, const QString& chiave);
 
-    /// The text back from its letters. Throws EKVTCifratura when the enciphered text has an
-    /// odd number of letters, or the key holds a character above code 255. Letters outside
-    /// "a" to "p" give meaningless characters without an error.
+    /// The text back from its letters (UTF-8 bytes read back as written by CifraTesto). Throws
+    /// EKVTCifratura when the enciphered text has an odd number of letters, or the key holds a
+    /// character above code 255. Letters outside "a" to "p" give meaningless characters without
+    /// an error.
     QString DecifraTesto(const QString& cifrato, const QString& chiave);
 
   private:

@@ -3,6 +3,7 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTLog.h"
 #include "u_KVTMovimentiElenco.h"
+#include "u_KVTPermessi.h"
 
 #include <algorithm>
 
@@ -96,6 +97,8 @@ double TKVTMovimentiForzature::Imposta(const QString& numContratto, int mese, in
                                        double quantita, const QString& unita, bool includiDepositi, bool soloAnno,
                                        const QString& sorgente)
 {
+    if (!KVTModificaConsentita(TKVTAmbito::Cedolini, sorgente, QStringLiteral("CEDOLINO ") + numContratto))
+        return 0;
     const QString tipo = codice.trimmed().toUpper();
     double forzata = quantita;
     double percentuale = 0;

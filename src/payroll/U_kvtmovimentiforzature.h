@@ -49,8 +49,9 @@ class TKVTMovimentiForzature
     /// other unit ("VALUTA", "QTA") the quantity is stored as it is, percentage 0. Logs "CEDOLINO
     /// <number>: Inserita forzatura <type description> <month>/<year>" at level 1, or the
     /// "ERRORE - CEDOLINO <number>: Inserimento forzatura …" line at level 99 before the database
-    /// error is passed on; the lines carry `sorgente` (the acting class). The caller checks the
-    /// user's rights. Returns the forced quantity.
+    /// error is passed on; the lines carry `sorgente` (the acting class). Returns the forced
+    /// quantity. A user who may not change payslip months gets 0 with nothing stored and
+    /// "ERRORE - CEDOLINO <number>: Operazione non consentita all'utente …" (99) logged.
     static double Imposta(const QString& numContratto, int mese, int anno, const QString& codice, double quantita,
                           const QString& unita, bool includiDepositi, bool soloAnno,
                           const QString& sorgente = QStringLiteral("TKVTMovimentiForzature"));

@@ -4,6 +4,7 @@
 #include "u_KVTDate.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTMovimentiTipi.h"
+#include "u_KVTPermessi.h"
 
 #include <QSet>
 #include <algorithm>
@@ -16,6 +17,13 @@ const QString kOrd = QStringLiteral("ORD");
 constexpr double kPresenteSenzaQuantita = 1e-08;
 /// Given as the quantity of an automatic insert: the contract's minutes per working day.
 constexpr double kMinutiGiornalieri = -1e-08;
+
+/// Movements belong to the payslip months: only a user who may change them writes any. The
+/// refusal is logged under "CEDOLINO <number>".
+bool Consentito(const QString& numContratto)
+{
+    return KVTModificaConsentita(TKVTAmbito::Cedolini, kSorgente, QStringLiteral("CEDOLINO ") + numContratto);
+}
 
 /// A day not after 01/01/1900 is no day.
 bool DataVuota(const QDate& data)
@@ -232,6 +240,8 @@ SKVTIstruzioneSQL TKVTMovimenti::InserisciValoriMensili(const SKVTDatiContratto&
 
 bool TKVTMovimenti::Salva(const SKVTMovimento& movimento, bool inserisci)
 {
+    if (!Consentito(movimento.Contratto_Num))
+        return false;
     if (!inserisci)
         return Aggiorna(movimento);
     TKVTDatabase db;
@@ -241,6 +251,8 @@ bool TKVTMovimenti::Salva(const SKVTMovimento& movimento, bool inserisci)
 
 bool TKVTMovimenti::Aggiorna(const SKVTMovimento& movimento)
 {
+    if (!Consentito(movimento.Contratto_Num))
+        return false;
     return Scrivi(movimento, true);
 }
 
@@ -267,6 +279,8 @@ bool TKVTMovimenti::Scrivi(const SKVTMovimento& movimento, bool creaSeAssente)
 
 void TKVTMovimenti::CreaSeAssente(const SKVTMovimento& movimento)
 {
+    if (!Consentito(movimento.Contratto_Num))
+        return;
     // The same row the update addresses: same kind (Speciale), same deposit rule.
     const bool deposito = movimento.Deposito != 0;
     if (SommaQuantita(movimento.Contratto_Num, movimento.MovimentiTipi_Codice, movimento.Data, movimento.Data, deposito,
@@ -290,11 +304,15 @@ double TKVTMovimenti::SommaQuantita(const QString& numContratto, const QString& 
 
 bool TKVTMovimenti::Elimina(const SKVTMovimento& movimento)
 {
+    if (!Consentito(movimento.Contratto_Num))
+        return false;
     return Esegui(EliminaSpeciali(movimento, false));
 }
 
 bool TKVTMovimenti::EliminaVuoti(const SKVTMovimento& movimento)
 {
+    if (!Consentito(movimento.Contratto_Num))
+        return false;
     SKVTMovimento ogniGiorno = movimento;
     ogniGiorno.Data = DataNulla();
     return Esegui(EliminaSpeciali(ogniGiorno, true));
@@ -303,6 +321,8 @@ bool TKVTMovimenti::EliminaVuoti(const SKVTMovimento& movimento)
 bool TKVTMovimenti::AssegnaCompetenza(const SKVTDatiContratto& contratto, const QString& codice, const QDate& dal,
                                       const QDate& al)
 {
+    if (!Consentito(contratto.NumContratto))
+        return false;
     TKVTDate date = SettimanaDaDomenica();
     const QDate domenicaLicenziamento = date.LimiteSettimana(contratto.DataLic, 0).Data;
 
@@ -455,6 +475,8 @@ SKVTLiquidazioneTFR TKVTMovimenti::DateLiquidazioneTFR(const QString& numContrat
 
 bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
 {
+    if (!Consentito(richiesta.Contratto.NumContratto))
+        return false;
     SKVTWizardMovimenti w = richiesta;
     w.MovimentiTipi_Codice = w.MovimentiTipi_Codice.trimmed().toUpper();
     w.MovimentiTipi_CodiceNuovo = w.MovimentiTipi_CodiceNuovo.trimmed().toUpper();

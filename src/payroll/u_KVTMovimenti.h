@@ -43,7 +43,10 @@ struct SKVTLiquidazioneTFR : SKVTBaseStruct
 /// week of the contract's dismissal (AssegnaCompetenza).
 ///
 /// Movement codes are stored in upper case: every operation upper-cases the codes it is given.
-/// Every value is bound. The class holds nothing: a caller creates one per operation; each
+/// Every value is bound. Every operation that writes is refused to a user who may not change
+/// payslip months (a viewer, nobody logged in): it writes nothing, gives false (nothing for
+/// CreaSeAssente) and logs "ERRORE - CEDOLINO <number>: Operazione non consentita all'utente …"
+/// (level 99). The class holds nothing: a caller creates one per operation; each
 /// operation works on its own database objects, inside the caller's unit of work when one is
 /// open. Nothing here shows a message except the cancel of OperazioniAutomatiche; database errors
 /// travel as EKVTDatabase.

@@ -182,6 +182,15 @@ bool TKVTCedolinoComandi::Elabora(const QString& numContratto, bool chiedi, bool
                      [](const SKVTCedolino& c) { return c.Stato != TKVTCedolino::StatoConsolidato; });
         if (mesi.isEmpty() && ultimoMostrato && !tutti.isEmpty())
             mesi.append(tutti.last());
+        // The seniority increments brought up to date, as of the newest month to compute, before
+        // the months read them: loading a contract stores nothing.
+        if (!mesi.isEmpty())
+        {
+            const QDate ultimo = PrimoDelMese(mesi.last().Data);
+            TKVTContratti contratti;
+            contratti.AggiornaScatti(contratti.CaricaContratto(numContratto, ultimo, 0, false, false, ultimo, false),
+                                     ultimo);
+        }
     }
     catch (const EKVTDatabase& e)
     {

@@ -49,8 +49,9 @@ class TKVTCedolinoComandi
     ///     cedolini non elaborati, continuare?" (warning, Yes/No): anything but Yes ends it;
     ///  2. an empty number (no month shown) shows "Nessun cedolino selezionato";
     ///  3. takes every open month of the contract, oldest first, or, when none is open and the
-    ///     newest month is shown (`ultimoMostrato`), the newest month again; shows the progress
-    ///     window "Elaborazione cedolini" with one step per open month;
+    ///     newest month is shown (`ultimoMostrato`), the newest month again; stores the
+    ///     seniority increments as of the newest of them (TKVTContratti::AggiornaScatti); shows
+    ///     the progress window "Elaborazione cedolini" with one step per open month;
     ///  4. for each month: "Elaboro Contratto: <n> - Anno: <yyyy> - Mese: <mm>" in the progress
     ///     window ("Annulla" stops before the month), the revision in force on the month's 1st,
     ///     ElaboraCedolino, and the line "CEDOLINO <n>: Elaborato <mm>/<yyyy>" (level 1);

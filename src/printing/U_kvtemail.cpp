@@ -104,13 +104,27 @@ bool TKVTEmail::SalvaParametri(const SKVTParametriEmail& parametri)
 {
     if (!Consentito(QStringLiteral("PARAMETRI E-MAIL")))
         return false;
-    const bool scritti = ScriviParametriEmail(parametri);
+    bool scritti = false;
+    QString causa;
+    try
+    {
+        scritti = ScriviParametriEmail(parametri);
+    }
+    catch (const EKVTDatabase& e)
+    {
+        causa = e.Messaggio();
+    }
+    catch (const std::exception& e)
+    {
+        causa = QString::fromUtf8(e.what());
+    }
     KVTScriviLog(kSorgente,
                  scritti ? QStringLiteral("PARAMETRI E-MAIL: Modificati parametri di invio")
                          : QStringLiteral("ERRORE - PARAMETRI E-MAIL: Modifica parametri di invio"),
                  scritti ? 1 : 99);
     if (!scritti)
-        KVTInterazione().Messaggio(QStringLiteral("ERRORE: i parametri delle e-mail non sono stati salvati"),
+        KVTInterazione().Messaggio(QStringLiteral("ERRORE: i parametri delle e-mail non sono stati salvati") +
+                                       (causa.isEmpty() ? QString() : QStringLiteral(":\r\n\r\n") + causa),
                                    TKVTTipoMessaggio::Errore);
     return scritti;
 }

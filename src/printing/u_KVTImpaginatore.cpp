@@ -5,6 +5,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDateTime>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -15,8 +16,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextFrame>
 #include <QTextFormat>
+#include <QTextFrame>
 #include <QTextObjectInterface>
 #include <QUrl>
 #include <algorithm>
@@ -457,12 +458,23 @@ int TKVTImpaginatore::Disegna(QPagedPaintDevice* dispositivo, int copie)
 
 bool KVTScriviPdf(const SKVTDocumentoStampa& documento, const QString& file, const QString& titolo)
 {
-    QPdfWriter scrittore(file);
-    scrittore.setResolution(1200);
-    scrittore.setTitle(titolo);
-    scrittore.setCreator(kAutore);
-    scrittore.setDocumentXmpMetadata(MetadatiXmp(titolo));
-    return TKVTImpaginatore(documento).Disegna(&scrittore) > 0;
+    // The documents hold names and pay: the file is readable by its owner only before a page
+    // is written into it, also when it replaces an older one.
+    QFile uscita(file);
+    if (!uscita.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        !uscita.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    int pagine = 0;
+    {
+        QPdfWriter scrittore(&uscita);
+        scrittore.setResolution(1200);
+        scrittore.setTitle(titolo);
+        scrittore.setCreator(kAutore);
+        scrittore.setDocumentXmpMetadata(MetadatiXmp(titolo));
+        pagine = TKVTImpaginatore(documento).Disegna(&scrittore);
+    }
+    uscita.close();
+    return pagine > 0 && uscita.error() == QFileDevice::NoError;
 }
 
 #include "u_KVTImpaginatore.moc"

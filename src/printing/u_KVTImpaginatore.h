@@ -65,7 +65,8 @@ class TKVTImpaginatore
 };
 
 /// Writes the document as a PDF file (A4 vector pages, fonts embedded) with the title and
-/// subject `titolo` and the author "Mirtane e GRUV 4 PRO". False when the file cannot be written.
+/// subject `titolo` and the author "Mirtane e GRUV 4 PRO", readable by its owner only. False
+/// when the file cannot be written.
 bool KVTScriviPdf(const SKVTDocumentoStampa& documento, const QString& file, const QString& titolo);
 
 /// The font every document starts from: DejaVu Sans, 9 points, no glyph shaping.

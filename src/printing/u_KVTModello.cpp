@@ -8,6 +8,14 @@
 namespace
 {
 constexpr int kProfonditaMassima = 8;
+/// The most sections ({{#…}}, {{^…}}) open one inside the other, across the included parts too:
+/// every section may repeat once per row, so each level multiplies the work.
+constexpr int kSezioniAnnidateMassime = 6;
+/// The most characters a filled template may hold (about 100 MB), far beyond any document a
+/// printer or a viewer takes (the log of 2,000 rows is about a million).
+constexpr qsizetype kUscitaMassima = 50'000'000;
+/// The most times the sections of a template may be entered while filling it.
+constexpr qint64 kRipetizioniMassime = 10'000'000;
 
 /// Follows the static HTML of a template closely enough to tell where a value tag stands:
 /// in element text, inside a tag, in a quoted or unquoted attribute, in a comment, or in the
@@ -298,6 +306,12 @@ class TKVTCompilatoreModello
             {
                 leggiPercorso(resto);
                 nodo.tipo = tipo == u'#' ? Nodo::Tipo::Sezione : Nodo::Tipo::Inversa;
+                if (m_sezioniAperte + 1 > kSezioniAnnidateMassime)
+                    errore(inizio, QStringLiteral("sezioni annidate oltre %1 livelli (\"%2%3\")")
+                                       .arg(kSezioniAnnidateMassime)
+                                       .arg(tipo)
+                                       .arg(resto));
+                ++m_sezioniAperte;
                 aperte.push_back(std::move(nodo));
             }
             else if (tipo == u'/')
@@ -318,6 +332,7 @@ class TKVTCompilatoreModello
                 }
                 Nodo chiusa = std::move(aperte.back());
                 aperte.pop_back();
+                --m_sezioniAperte;
                 corrente().push_back(std::move(chiusa));
             }
             else if (tipo == u'>')
@@ -385,6 +400,13 @@ class TKVTCompilatoreModello
         SKVTFileModello parte;
         if (!m_lettore || !m_lettore(nome, parte))
             errore(QStringLiteral("parte \"%1\" non trovata").arg(file));
+        // A part included over and over (each one including others) would fill memory before
+        // anything is printed.
+        m_caratteriLetti += parte.Testo.size();
+        if (m_caratteriLetti > kUscitaMassima)
+            errore(QStringLiteral("modello troppo grande: le parti incluse superano %1 caratteri (\"%2\")")
+                       .arg(kUscitaMassima)
+                       .arg(file));
         m_catena.append(nome);
         std::vector<Nodo> nodi;
         Analizza(parte, profondita + 1, nodi);
@@ -401,6 +423,8 @@ class TKVTCompilatoreModello
     TKVTModello& m_modello;
     const TKVTLettoreParti& m_lettore;
     QStringList m_catena;
+    int m_sezioniAperte = 0;        // sections open around the tag being read, in every file
+    qsizetype m_caratteriLetti = 0; // characters of the parts included so far
 };
 
 /// Walks the tree over the datasets: checks every name, and unless only checking, writes the
@@ -423,7 +447,10 @@ class TKVTGeneratoreModello
             {
             case Nodo::Tipo::Testo:
                 if (!m_soloVerifica)
+                {
                     m_uscita += n.testo;
+                    ControllaUscita(n);
+                }
                 break;
             case Nodo::Tipo::Valore:
                 Valore(n);
@@ -505,9 +532,34 @@ class TKVTGeneratoreModello
         if (!KVTFormattaValore(r.dataset->Valore(r.riga, r.colonna), n.formato, testo, &errore))
             Errore(n, QStringLiteral("%1: %2").arg(n.Percorso(), errore));
         m_uscita += n.formato == QLatin1String("br") ? testo : KVTEscapeHtml(testo);
+        ControllaUscita(n);
+    }
+
+    /// A template that would fill memory, or run without end, is stopped at the section that
+    /// repeats (the innermost open one; the node itself outside any section).
+    void ControllaUscita(const Nodo& n) const
+    {
+        if (m_uscita.size() > kUscitaMassima)
+            Errore(
+                m_aperte.empty() ? n : *m_aperte.back(),
+                QStringLiteral("documento troppo grande: il testo prodotto supera %1 caratteri").arg(kUscitaMassima));
+    }
+
+    void Ripetizione(const Nodo& n)
+    {
+        if (++m_ripetizioni > kRipetizioniMassime)
+            Errore(n, QStringLiteral("documento troppo grande: le sezioni si ripetono più di %1 volte")
+                          .arg(kRipetizioniMassime));
     }
 
     void Sezione(const Nodo& n)
+    {
+        m_aperte.push_back(&n);
+        RiempiSezione(n);
+        m_aperte.pop_back();
+    }
+
+    void RiempiSezione(const Nodo& n)
     {
         const bool diretta = n.tipo == Nodo::Tipo::Sezione;
         const TKVTDataset* ds = n.secondo.isEmpty() ? m_dati.Trova(n.testo) : nullptr;
@@ -523,6 +575,7 @@ class TKVTGeneratoreModello
             {
                 for (int riga = 0; riga < ds->NumeroRighe(); ++riga)
                 {
+                    Ripetizione(n);
                     m_cicli.push_back({ds, riga});
                     Visita(n.figli);
                     m_cicli.pop_back();
@@ -541,6 +594,8 @@ class TKVTGeneratoreModello
     const TKVTInsiemeDati& m_dati;
     bool m_soloVerifica;
     std::vector<Ciclo> m_cicli;
+    std::vector<const Nodo*> m_aperte; // the sections being filled, innermost last
+    qint64 m_ripetizioni = 0;
     QString m_uscita;
 };
 

@@ -59,7 +59,11 @@ using TKVTLettoreParti = std::function<bool(const QString& parte, SKVTFileModell
 /// stand only in element text or in double-quoted attributes; raw output ("{{{", "{{&") does
 /// not exist. Every fault — bad tag, unknown dataset, column or format, a dataset used as a
 /// value, an unclosed or mismatched section, a missing include or one nested more than 8
-/// deep — is an EKVTModello with file, line and column.
+/// deep, sections nested more than 6 deep (parts included inside a section counting too), parts
+/// included over 50,000,000 characters in all — is an EKVTModello with file, line and column.
+/// Filling stops the same way, at the line of the section that repeats, when the document would
+/// exceed 50,000,000 characters or its sections would be entered more than 10,000,000 times:
+/// a template never runs until memory or time runs out.
 class TKVTModello
 {
   public:

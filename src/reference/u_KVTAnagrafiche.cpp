@@ -226,14 +226,19 @@ QString TKVTAnagrafiche::CampiMancanti(const SKVTDatiAnagrafica& p) const
     return m.Testo();
 }
 
+QString TKVTAnagrafiche::CaratteriNonAmmessi(const SKVTDatiAnagrafica& persona) const
+{
+    return KVTCaratteriNonAmmessi(Limiti(persona));
+}
+
 bool TKVTAnagrafiche::Salva(const SKVTDatiAnagrafica& persona)
 {
     if (!KVTModificaConsentita(TKVTAmbito::DatiAnagrafici, kSorgente, QStringLiteral("ANAGRAFICHE PERSONE")))
         return false;
-    if (KVTRifiutaTestiTroppoLunghi(Limiti(persona), kSorgente,
-                                    QStringLiteral("ERRORE - ANAGRAFICHE PERSONE: Salvataggio anagrafica - ") +
-                                        persona.Codice,
-                                    QStringLiteral("L'anagrafica non è stata salvata.")))
+    if (KVTRifiutaTestiNonValidi(Limiti(persona), kSorgente,
+                                 QStringLiteral("ERRORE - ANAGRAFICHE PERSONE: Salvataggio anagrafica - ") +
+                                     persona.Codice,
+                                 QStringLiteral("L'anagrafica non è stata salvata.")))
         return false;
     bool nuova = true;
     if (!persona.Codice.isEmpty())

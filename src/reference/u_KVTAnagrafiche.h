@@ -34,10 +34,16 @@ class TKVTAnagrafiche
     /// not asked of a person born abroad (a state of birth other than ITALIA).
     QString CampiMancanti(const SKVTDatiAnagrafica& persona) const;
 
-    /// Stores the person. A text longer than its limit (name and surname 100 characters, the
-    /// address 200, the others as their kind needs) is refused before anything is written: the
-    /// message 'ERRORE: Il campo "…" può contenere al massimo N caratteri …', the line "ERRORE -
-    /// ANAGRAFICHE PERSONE: Salvataggio anagrafica - " + code + the reason (99), and false.
+    /// The reason a text of the person cannot be stored because it holds NUL or another control
+    /// character (KVTCaratteriNonAmmessi, naming the field); empty when every text is clean.
+    QString CaratteriNonAmmessi(const SKVTDatiAnagrafica& persona) const;
+
+    /// Stores the person. A text holding a control character (CaratteriNonAmmessi) or longer
+    /// than its limit (name and surname 100 characters, the address 200, the others as their
+    /// kind needs) is refused before anything is written: the message 'ERRORE: Il campo "…"
+    /// contiene un carattere non ammesso …' or '… può contenere al massimo N caratteri …', the
+    /// line "ERRORE - ANAGRAFICHE PERSONE: Salvataggio anagrafica - " + code + the reason (99),
+    /// and false.
     /// Codes are compared without regard to letter case, as Carica does. A
     /// person without a stored code is inserted (an empty code takes the next code of the
     /// counter "tb_Anagrafiche"; a given code is kept); a stored one is updated after the user

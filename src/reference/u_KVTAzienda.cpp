@@ -12,6 +12,10 @@ const QString kSorgente = QStringLiteral("TKVTAzienda");
 
 TKVTAzienda::TKVTAzienda()
 {
+    // The placeholder row is the administrator's to create (or the program's own at its start):
+    // anyone else only reads, and an empty table stays empty for the administrator to fill.
+    if (!KVTLivelloConsente(TKVTAmbito::TabelleSistema))
+        return;
     auto db = NuovoDatabase();
     db->Apri(QStringLiteral("SELECT * FROM vw_AnagraficaAzienda"));
     if (db->RecordCount() != 0)

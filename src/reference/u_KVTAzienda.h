@@ -4,15 +4,18 @@
 
 /// The office's own data: one row of tb_AnagraficaAzienda (business name, affiliation, logo,
 /// address and contacts), read from vw_AnagraficaAzienda. Only the newest row is read; an
-/// update rewrites every row. Creating the object makes sure the row exists: a caller creates
+/// update rewrites every row. Creating the object as an administrator makes sure the row
+/// exists: a caller creates
 /// a TKVTAzienda, calls one operation and frees it. Every operation uses its own database
 /// object.
 class TKVTAzienda
 {
   public:
-    /// Inserts the default row (every text empty, the business name included: the window shows
-    /// "Ragione sociale" as the hint of its box) when the table has none; when that insertion cannot run, shows "Impossibile
-    /// inizializzare la tabella AnagraficaAzienda". The object is usable either way.
+    /// For an administrator (or the program itself at its start, TKVTOperazioneDiSistema),
+    /// inserts the default row (every text empty, the business name included: the window shows
+    /// "Ragione sociale" as the hint of its box) when the table has none; when that insertion
+    /// cannot run, shows "Impossibile inizializzare la tabella AnagraficaAzienda". For anyone
+    /// else it writes nothing. The object is usable either way.
     TKVTAzienda();
 
     /// Rewrites every row with the nine texts and the logo picture of the record. True when the

@@ -10,6 +10,7 @@
 #include "u_KVTLettoreAccess.h"
 #include "u_KVTMinimiRetributivi.h"
 #include "u_KVTPermessi.h"
+#include "u_KVTUtils.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -676,6 +677,13 @@ QString TKVTImport::ImportaContratto(const QString& codDip, const QString& dipen
 {
     motivo.clear();
     SKVTDatiContratto c = LeggiContratto(codDip, dipendente, datore, personaAssistita);
+    // Named here, so the save shows no message box for it; the caller keeps nothing of the worker.
+    const QString nonAmmesso = TKVTContratti().CaratteriNonAmmessi(c);
+    if (!nonAmmesso.isEmpty())
+    {
+        motivo = QStringLiteral("contratto: ") + nonAmmesso;
+        return QString();
+    }
     // A timetable the contracts would refuse is named here, before anything is stored.
     const TKVTOrariDiLavoro orari;
     const TKVTDate date;
@@ -734,13 +742,30 @@ bool TKVTImport::ImportaLavoratore(const QString& codDip, const QString& codDat,
     if (!licenziato && Nullo(m_dipendente, QStringLiteral("DataAss")))
         return nonImportato(QStringLiteral("data di assunzione mancante"));
 
+    // A text the databases would not treat alike (NUL, control characters) refuses the worker
+    // before anything of it is looked up or written.
+    const bool conPersonaAssistita = !Testo(m_datore, QStringLiteral("CodFiscPAss")).trimmed().isEmpty();
+    const TKVTAnagrafiche anagrafiche;
+    const QList<QPair<QString, QString>> nonAmmessi = {
+        {QStringLiteral("anagrafica del dipendente"), anagrafiche.CaratteriNonAmmessi(LeggiDipendente())},
+        {QStringLiteral("anagrafica del datore di lavoro"), anagrafiche.CaratteriNonAmmessi(LeggiDatore())},
+        {QStringLiteral("anagrafica della persona assistita"),
+         conPersonaAssistita ? anagrafiche.CaratteriNonAmmessi(LeggiPersonaAssistita()) : QString()},
+        {QStringLiteral("contratto"),
+         KVTCaratteriNonAmmessi({{QStringLiteral("Qualifica"), Testo(m_dipendente, QStringLiteral("Qualifica")), 0}})}};
+    for (const auto& [dove, motivo] : nonAmmessi)
+    {
+        if (!motivo.isEmpty())
+            return nonImportato(dove + QStringLiteral(": ") + motivo);
+    }
+
     TKVTTransazione unita;
     QString dipendente, datore, personaAssistita;
     if (!TrovaOImporta(LeggiDipendente(), QStringLiteral("FlgDipendente"), dipendente))
         return nonImportato(QStringLiteral("anagrafica del dipendente non salvata"));
     if (!TrovaOImporta(LeggiDatore(), QStringLiteral("FlgDatore"), datore))
         return nonImportato(QStringLiteral("anagrafica del datore di lavoro non salvata"));
-    if (!Testo(m_datore, QStringLiteral("CodFiscPAss")).trimmed().isEmpty() &&
+    if (conPersonaAssistita &&
         !TrovaOImporta(LeggiPersonaAssistita(), QStringLiteral("FlgPersAssistita"), personaAssistita))
         return nonImportato(QStringLiteral("anagrafica della persona assistita non salvata"));
 

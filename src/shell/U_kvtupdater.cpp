@@ -8,13 +8,13 @@
 #include "u_KVTInterazione.h"
 #include "u_KVTInvioEmail.h"
 #include "u_KVTLog.h"
+#include "u_KVTPermessi.h"
 #include "u_KVTScriptSQL.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-
 #include <optional>
 
 namespace
@@ -138,6 +138,9 @@ QString TKVTUpdater::LeggiVersioneDB()
 
 bool TKVTUpdater::ScriviVersioneDB(const QString& versione)
 {
+    // The schema's own row, written by the program's own work at the start (nobody logged in)
+    // or by an administrator.
+    const TKVTOperazioneDiSistema sistema;
     return SalvaParametroSistema(kDBVersion, versione);
 }
 
@@ -239,6 +242,8 @@ void TKVTUpdater::InizializzaVersione()
 
 bool TKVTUpdater::Aggiorna()
 {
+    // The start's own work, before anyone logs in: the backup and the scripts.
+    const TKVTOperazioneDiSistema sistema;
     InizializzaVersione();
     const QStringList pendenti = AggiornamentiDisponibili(LeggiVersioneDB());
     if (pendenti.isEmpty())

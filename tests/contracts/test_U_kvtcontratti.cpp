@@ -5,6 +5,8 @@
 #include "u_KVTAnagrafiche.h"
 #include "u_KVTDatabase.h"
 
+#include <functional>
+
 namespace
 {
 const QString kAttenzione = QStringLiteral("\r\n\r\nATTENZIONE: questa operazione può comportare variazioni in busta "
@@ -404,6 +406,56 @@ TEST_P(TKVTContrattiTest, TextsLongerThanTheirLimitAreRefusedAlike)
     ASSERT_TRUE(contratti.SalvaContratto(note, false));
     EXPECT_EQ(contratti.CaricaCompleto(contratti.ContrattoSalvato().NumContratto, QDate(), 0, false).Note,
               note.Note);
+}
+
+// Control characters are refused alike on both databases, naming the field; the notes, a text
+// of several lines, keep their tabs and line breaks but not NUL.
+TEST_P(TKVTContrattiTest, ControlCharactersAreRefusedExceptLineBreaksInTheNotes)
+{
+    struct Caso
+    {
+        const char* caso;
+        std::function<void(SKVTDatiContratto&)> imposta;
+        const char* messaggio; // empty: stored
+    };
+    const Caso casi[] = {
+        {"NUL in the notes", [](SKVTDatiContratto& c) { c.Note = QStringLiteral("riga") + QChar(0); },
+         "ERRORE: Il campo \"Note\" contiene un carattere non ammesso (carattere di controllo con codice 0)."},
+        {"control character in the contract number",
+         [](SKVTDatiContratto& c) { c.NumContratto = QStringLiteral("R0\x03") + u'X'; },
+         "ERRORE: Il campo \"Numero contratto\" contiene un carattere non ammesso (carattere di controllo con "
+         "codice 3)."},
+        {"line break in the workplace address",
+         [](SKVTDatiContratto& c) { c.IndLuogoLav = QStringLiteral("Via\r\nRoma"); },
+         "ERRORE: Il campo \"Indirizzo luogo di lavoro\" contiene un carattere non ammesso (carattere di controllo "
+         "con codice 13)."},
+        {"tab in the INPS office", [](SKVTDatiContratto& c) { c.SedeInps = QStringLiteral("MI\t1"); },
+         "ERRORE: Il campo \"Sede INPS\" contiene un carattere non ammesso (carattere di controllo con codice 9)."},
+        {"notes of several lines with a tab",
+         [](SKVTDatiContratto& c) { c.Note = QStringLiteral("prima riga\r\n\tseconda riga\nterza"); }, ""},
+    };
+    TKVTContratti contratti;
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.caso);
+        interazione.Messaggi.clear();
+        SKVTDatiContratto k = Contratto();
+        c.imposta(k);
+        const bool atteso = *c.messaggio == 0;
+        EXPECT_EQ(contratti.CaratteriNonAmmessi(k).isEmpty(), atteso);
+        EXPECT_EQ(contratti.SalvaContratto(k, false), atteso);
+        if (atteso)
+            EXPECT_EQ(contratti.CaricaCompleto(contratti.ContrattoSalvato().NumContratto, QDate(), 0, false).Note,
+                      k.Note);
+        else
+            EXPECT_EQ(interazione.Messaggi, QStringList{QString::fromUtf8(c.messaggio) +
+                                                        QStringLiteral("\r\n\r\nIl contratto non è stato salvato.")});
+    }
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT COUNT(*) FROM tb_Contratti"));
+    db.First();
+    EXPECT_EQ(db.Fields(0).AsInteger(), 1);
+    EXPECT_EQ(Log(99).size(), 4);
 }
 
 // Every stored member comes back as it was saved (Convivenza through VittoAlloggio).

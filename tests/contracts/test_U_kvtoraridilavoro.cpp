@@ -100,7 +100,7 @@ TEST(TKVTOrariDiLavoroMemoria, SortAddRemoveAndCounts)
     EXPECT_FALSE(TKVTOrariDiLavoro::GiornoLavorato(mattine, 5, QDate(2030, 3, 3)));
 }
 
-class TKVTOrariDiLavoroTest : public KVTTestDatabase
+class TKVTOrariDiLavoroTest : public KVTTestAmministratore
 {
 };
 

@@ -138,10 +138,13 @@ TEST_P(TKVTScattiTest, ScheduleStoredAndTotalOfAMonth)
     ASSERT_TRUE(
         contratti.SalvaContratto(Revisione(num, QDate(2016, 1, 1), assunzione, 0, QStringLiteral("TM"), 1200), false));
 
-    // The loader recomputes them on request, as of the date it is given.
+    // A load stores nothing, also when asked to recompute; the increments are stored as of the
+    // date given to AggiornaScatti.
     const SKVTDatiContratto letto =
         contratti.CaricaContratto(num, QDate(2025, 6, 1), 0, true, false, QDate(2025, 6, 1), false);
     ASSERT_EQ(letto.NumContratto, num);
+    EXPECT_TRUE(RigheScatti(num).isEmpty());
+    ASSERT_TRUE(contratti.AggiornaScatti(letto, QDate(2025, 6, 1)));
 
     QList<Riga> righe = RigheScatti(num);
     ASSERT_EQ(righe.size(), 8);
@@ -195,8 +198,10 @@ TEST_P(TKVTScattiTest, ScheduleStoredAndTotalOfAMonth)
     EXPECT_NEAR(righe[1].totale, 40, 1e-9);
     EXPECT_FALSE(righe[1].validoFinoAl.isValid());
 
-    // Nothing is stored under an empty number by a load that found no revision.
-    contratti.CaricaContratto(QStringLiteral("00077"), QDate(2025, 6, 1), 0, true, false, QDate(2025, 6, 1), false);
+    // Nothing is stored under an empty number for a revision that was not found.
+    EXPECT_FALSE(contratti.AggiornaScatti(
+        contratti.CaricaContratto(QStringLiteral("00077"), QDate(2025, 6, 1), 0, true, false, QDate(2025, 6, 1), false),
+        QDate(2025, 6, 1)));
     EXPECT_TRUE(RigheScatti(QString()).isEmpty());
 }
 

@@ -34,6 +34,7 @@ TEST_P(TKVTContatoriTest, NewCounterStartsAtOne)
 
 TEST_P(TKVTContatoriTest, CreatedCounterKeepsItsPrefixAndWidth)
 {
+    KVTAccedi(0); // resetting a series is the administrator's
     TKVTContatori c;
     EXPECT_EQ(c.Prossimo(QStringLiteral("serie")), QStringLiteral("00001"));
     ASSERT_TRUE(c.Crea(QStringLiteral("serie"), 3, QStringLiteral("A")));

@@ -12,8 +12,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
-
 #include <algorithm>
+#include <memory>
 #include <thread>
 
 using TKVTDatabaseTest = KVTTestDatabase;
@@ -105,6 +105,57 @@ TEST_P(TKVTDatabaseTest, RefusedStatementThrowsAndTheObjectStaysUsable)
     EXPECT_TRUE(db.Apri(QStringLiteral("SELECT COUNT(*) AS N FROM tb_Contatori")));
     EXPECT_EQ(db.FieldByName(QStringLiteral("N")).AsInteger(), 0);
     EXPECT_EQ(db.RigheInteressate(), db.RigheInteressate());
+}
+
+// A refused statement is told by the database's reason and the statement with its "?" marks,
+// never with the values it was given: PostgreSQL repeats the statement as it ran, values written
+// in, quotes a value it could not read and names the values of a refused row; none of that
+// reaches the message (shown to the user, written to the log). Inside a unit of work too.
+TEST_P(TKVTDatabaseTest, RefusedStatementsNeverTellTheirValues)
+{
+    TKVTDatabase db;
+    ASSERT_TRUE(db.Query(QStringLiteral("CREATE TABLE t_prova (Codice TEXT NOT NULL UNIQUE, Numero INTEGER)"), 1));
+    const QString segreto = QStringLiteral("SEGRETO-4711");
+    const QString inserisci = QStringLiteral("INSERT INTO t_prova (Codice, Numero) VALUES (?, ?)");
+    ASSERT_TRUE(db.Query(inserisci, 1, {segreto, 1}));
+    struct Caso
+    {
+        const char* caso;
+        QVariantList valori;
+        bool soloPostgreSQL; // SQLite takes the row
+    };
+    const Caso casi[] = {
+        {"a key that exists", {segreto, 2}, false},
+        {"no key", {QVariant(QMetaType::fromType<QString>()), 4711}, false},
+        {"NUL in a text", {segreto + QChar(0) + QStringLiteral("X"), 3}, true},
+        {"a text for a number", {QStringLiteral("ALTRO"), segreto}, true},
+    };
+    for (const bool inUnita : {false, true})
+    {
+        for (const Caso& c : casi)
+        {
+            SCOPED_TRACE(std::string(c.caso) + (inUnita ? " (unit of work)" : ""));
+            if (c.soloPostgreSQL && GetParam() == KVTBackend::SQLite)
+                continue;
+            QString messaggio;
+            try
+            {
+                std::unique_ptr<TKVTTransazione> unita;
+                if (inUnita)
+                    unita = std::make_unique<TKVTTransazione>();
+                TKVTDatabase().Query(inserisci, 1, c.valori);
+                ADD_FAILURE() << "the statement was taken";
+            }
+            catch (const EKVTDatabase& e)
+            {
+                messaggio = e.Messaggio();
+            }
+            EXPECT_TRUE(messaggio.endsWith(QStringLiteral("\r\n") + inserisci)) << messaggio.toStdString();
+            EXPECT_GT(messaggio.size(), inserisci.size() + 10) << "the database's reason is kept";
+            for (const char* valore : {"SEGRETO", "4711", "ALTRO", "qpsqlpstmt"})
+                EXPECT_FALSE(messaggio.contains(QString::fromLatin1(valore))) << messaggio.toStdString();
+        }
+    }
 }
 
 // A statement with values is prepared once per connection and run again with new values: the
@@ -460,6 +511,7 @@ QStringList RigheLogBackup()
 
 TEST_P(TKVTDatabaseTest, BackupWritesADatedFileThatRestoresTheCommittedData)
 {
+    KVTAccedi(0); // an administrator's work
     TKVTDatabase db;
     db.Query(QStringLiteral("INSERT INTO tb_Contatori (Nome, Valore, Prefisso, Lunghezza) VALUES ('BK', 7, '', 5)"), 1);
 
@@ -513,6 +565,7 @@ TEST_P(TKVTDatabaseTest, BackupWritesADatedFileThatRestoresTheCommittedData)
 
 TEST_P(TKVTDatabaseTest, FailedBackupIsLoggedAndLeavesNoFile)
 {
+    KVTAccedi(0);
     QFile ostacolo(ambiente->Cartella() + QStringLiteral("Backup"));
     ASSERT_TRUE(ostacolo.open(QIODevice::WriteOnly));
     ostacolo.close();

@@ -16,7 +16,7 @@
 // ---------------------------------------------------------------------------------------------
 // Mail settings rows and the PDF folder, on both backends.
 
-class ParametriEmailTest : public KVTTestDatabase
+class ParametriEmailTest : public KVTTestAmministratore
 {
   protected:
     static QMap<QString, QString> Righe()
@@ -49,18 +49,30 @@ TEST_P(ParametriEmailTest, StoringTwiceUpdatesTheSevenRowsAndThePasswordIsNeverP
     EXPECT_EQ(righe.value(QStringLiteral("SMTPPort")), QStringLiteral("587"));
     EXPECT_EQ(righe.value(QStringLiteral("SMTPAuthentication")), QStringLiteral("true"));
     EXPECT_EQ(righe.value(QStringLiteral("SMTPAuthenticationType")), QStringLiteral("2"));
-    EXPECT_EQ(righe.value(QStringLiteral("SMTPPassword")), CifraPassword(p.SMTPPassword, QStringLiteral("RMQ")));
+    // The settings file had no cipher keys: it got this installation's own before the password
+    // was enciphered, never the historical ones.
+    const QString testoChiave = LeggiIni(FileIni(), QStringLiteral("CIFRATURA"), QStringLiteral("TestoChiave"));
+    const QString chiaveSMTP = LeggiIni(FileIni(), QStringLiteral("CIFRATURA"), QStringLiteral("ChiaveSMTP"));
+    EXPECT_EQ(testoChiave.size(), 32);
+    EXPECT_EQ(chiaveSMTP.size(), 16);
+    EXPECT_TRUE(KVTSoloProprietario(FileIni()));
+    EXPECT_EQ(righe.value(QStringLiteral("SMTPPassword")),
+              TPasswordEncryptDecrypt(testoChiave).CifraTesto(p.SMTPPassword, chiaveSMTP));
+    EXPECT_NE(righe.value(QStringLiteral("SMTPPassword")),
+              TPasswordEncryptDecrypt(QString::fromLatin1(KVT_TESTO_CHIAVE_STORICO))
+                  .CifraTesto(p.SMTPPassword, QString::fromLatin1(KVT_CHIAVE_SMTP_STORICA)));
     EXPECT_FALSE(righe.value(QStringLiteral("SMTPPassword")).contains(QStringLiteral("S3greta")));
     EXPECT_EQ(LeggiParametriEmail(), p);
 
-    // A password the cipher refuses leaves every setting as it was, server, port and user too.
-    SKVTParametriEmail rifiutati = p;
-    rifiutati.SMTPServer = QStringLiteral("altro.example.it");
-    rifiutati.SMTPPort = 25;
-    rifiutati.SMTPUser = QStringLiteral("altro");
-    rifiutati.SMTPPassword = QStringLiteral("пароль");
-    EXPECT_THROW(ScriviParametriEmail(rifiutati), EKVTCifratura);
-    EXPECT_EQ(LeggiParametriEmail(), p);
+    // A password with characters beyond Latin-1 is stored (its UTF-8 bytes) and read back; the
+    // keys stay.
+    SKVTParametriEmail estesi = p;
+    estesi.SMTPServer = QStringLiteral("altro.example.it");
+    estesi.SMTPPassword = QStringLiteral("pässwörd€ пароль");
+    ASSERT_TRUE(ScriviParametriEmail(estesi));
+    EXPECT_EQ(LeggiParametriEmail(), estesi);
+    EXPECT_EQ(LeggiIni(FileIni(), QStringLiteral("CIFRATURA"), QStringLiteral("TestoChiave")), testoChiave);
+    EXPECT_EQ(LeggiIni(FileIni(), QStringLiteral("CIFRATURA"), QStringLiteral("ChiaveSMTP")), chiaveSMTP);
 
     // The second storing, with the database's numeric booleans, rewrites the same rows.
     TestoSQLVero = QStringLiteral("1");
@@ -75,6 +87,31 @@ TEST_P(ParametriEmailTest, StoringTwiceUpdatesTheSevenRowsAndThePasswordIsNeverP
     EXPECT_EQ(righe.size(), prima + 7);
     EXPECT_EQ(righe.value(QStringLiteral("SMTPAuthentication")), QStringLiteral("0"));
     EXPECT_EQ(LeggiParametriEmail(), q);
+}
+
+// A settings file written before the cipher keys existed: the password stored then, under the
+// historical keys, still reads back; storing the settings again gives the file random keys and
+// the password enciphered with them, in the same step. A viewer stores nothing.
+TEST_P(ParametriEmailTest, KeysAreGivenToAnOldSettingsFileWhenThePasswordIsStoredAgain)
+{
+    const QString vecchia = TPasswordEncryptDecrypt(QString::fromLatin1(KVT_TESTO_CHIAVE_STORICO))
+                                .CifraTesto(QStringLiteral("vecchia"), QString::fromLatin1(KVT_CHIAVE_SMTP_STORICA));
+    ASSERT_TRUE(SalvaParametroSistema(QStringLiteral("SMTPPassword"), vecchia));
+    EXPECT_EQ(LeggiParametriEmail().SMTPPassword, QStringLiteral("vecchia"));
+    EXPECT_EQ(LeggiIni(FileIni(), QStringLiteral("CIFRATURA"), QStringLiteral("TestoChiave")), QString());
+
+    SKVTParametriEmail p = LeggiParametriEmail();
+    KVTAccedi(20);
+    EXPECT_FALSE(ScriviParametriEmail(p));
+    EXPECT_EQ(LeggiIni(FileIni(), QStringLiteral("CIFRATURA"), QStringLiteral("TestoChiave")), QString());
+    EXPECT_EQ(LeggiParametriEmail().SMTPPassword, QStringLiteral("vecchia"));
+
+    KVTAccedi(0);
+    p.SMTPPassword = QStringLiteral("nuova");
+    ASSERT_TRUE(ScriviParametriEmail(p));
+    EXPECT_EQ(TestoChiaveCifratura().size(), 32);
+    EXPECT_NE(ChiavePasswordSMTP(), QString::fromLatin1(KVT_CHIAVE_SMTP_STORICA));
+    EXPECT_EQ(LeggiParametriEmail().SMTPPassword, QStringLiteral("nuova"));
 }
 
 TEST_P(ParametriEmailTest, StoredTextsConvertOrRaise)

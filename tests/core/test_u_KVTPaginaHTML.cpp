@@ -103,6 +103,28 @@ TEST_F(PaginaHTML, WritingReplacesThePageAndFailsWithoutTemp)
     EXPECT_THROW(ScriviPaginaHTML(QStringLiteral("x"), QStringLiteral("n")), std::runtime_error);
 }
 
+// The pages hold names and pay: the folder "Temp" as installed (open to everyone) and every page,
+// a new one or one replacing an older file open to everyone, are the owner's only.
+TEST_F(PaginaHTML, PagesAndTheirFolderAreReadableByTheOwnerOnly)
+{
+    const QString temp = Cartella() + QStringLiteral("Temp");
+    ASSERT_TRUE(QFile::setPermissions(temp, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                                QFileDevice::ReadOther | QFileDevice::ExeOther));
+    ASSERT_FALSE(KVTSoloProprietario(temp));
+    const QString pagina = ScriviPaginaHTML(QStringLiteral("<p>ROSSI MARIO 1.234,56</p>"), QStringLiteral("cedolino"));
+    EXPECT_TRUE(KVTSoloProprietario(temp));
+    EXPECT_TRUE(KVTSoloProprietario(pagina));
+
+    ASSERT_TRUE(QFile::setPermissions(pagina, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    QString stesso;
+    do
+        stesso = ScriviPaginaHTML(QStringLiteral("<p>di nuovo</p>"), QStringLiteral("cedolino"));
+    while (stesso != pagina);
+    EXPECT_TRUE(KVTSoloProprietario(pagina));
+}
+
 TEST_F(PaginaHTML, OnlyThePageFilesUnderTempAreGeneratedPages)
 {
     const QString temp = Cartella() + QStringLiteral("Temp/");

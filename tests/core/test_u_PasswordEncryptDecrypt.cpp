@@ -114,10 +114,41 @@ TEST(TPasswordEncryptDecrypt, TextsTheCipherCannotTakeRaiseAnError)
 {
     TPasswordEncryptDecrypt cifratura(QString::fromLatin1(KVT_TESTO_CHIAVE_STORICO));
     EXPECT_THROW(cifratura.DecifraTesto(QStringLiteral("abc"), QStringLiteral("RMQ")), EKVTCifratura);
-    EXPECT_THROW(cifratura.CifraTesto(QStringLiteral("euro \u20ac"), QStringLiteral("RMQ")), EKVTCifratura);
     EXPECT_THROW(cifratura.CifraTesto(QStringLiteral("x"), QStringLiteral("\u20ac")), EKVTCifratura);
     // Letters outside "a" to "p" give some characters, without an error.
     EXPECT_EQ(cifratura.DecifraTesto(QStringLiteral("zz!!"), QStringLiteral("RMQ")).size(), 2);
+}
+
+// Any text is taken: one whose characters all have codes 0 to 255 character by character, as
+// every stored password was written (so those keep reading back), any other as its UTF-8 bytes,
+// read back as the same text.
+TEST(TPasswordEncryptDecrypt, TextsBeyondLatin1GoAsTheirUtf8Bytes)
+{
+    TPasswordEncryptDecrypt cifratura(QString::fromLatin1(KVT_TESTO_CHIAVE_STORICO));
+    const QString chiave = QStringLiteral("RMQ");
+    struct Caso
+    {
+        const char* caso;
+        QString testo;
+        qsizetype lettere;
+    };
+    const Caso casi[] = {
+        {"Latin-1 accents", QStringLiteral("pässwörd"), 16},
+        {"euro sign", QStringLiteral("pässwörd\u20ac"), 2 * QStringLiteral("pässwörd\u20ac").toUtf8().size()},
+        {"Cyrillic", QStringLiteral("пароль"), 24},
+        {"beyond the basic plane", QStringLiteral("chiave \U0001F511"), 2 * 11},
+        {"Latin-1 text that looks like UTF-8", QStringLiteral("Ã©"), 4},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.caso);
+        const QString cifrato = cifratura.CifraTesto(c.testo, chiave);
+        EXPECT_EQ(cifrato.size(), c.lettere);
+        for (const QChar l : cifrato)
+            EXPECT_TRUE(l >= u'a' && l <= u'p');
+        EXPECT_EQ(cifratura.DecifraTesto(cifrato, chiave), c.testo);
+        EXPECT_NE(cifratura.DecifraTesto(cifrato, QStringLiteral("XYZ")), c.testo);
+    }
 }
 
 TEST(TPasswordEncryptDecrypt, KeysComeFromTheSettingsFileWithTheHistoricalValuesWhenMissing)

@@ -2,7 +2,7 @@
 #include "kvt_test_support.h"
 #include "u_KVTDatabase.h"
 
-class TKVTMovimentiForzatureTest : public KVTTestDatabase
+class TKVTMovimentiForzatureTest : public KVTTestAmministratore
 {
 };
 

@@ -34,7 +34,7 @@ RigaMovimento R(const QDate& data, const char* codice, double quantita, int depo
 }
 } // namespace
 
-class TKVTMovimentiTest : public KVTTestDatabase
+class TKVTMovimentiTest : public KVTTestAmministratore
 {
 };
 

@@ -58,7 +58,7 @@ void Sostituisci(const SKVTDatiContratto& c, const QDate& giorno, const char* co
 }
 } // namespace
 
-class TKVTMovimentiElencoTest : public KVTTestDatabase
+class TKVTMovimentiElencoTest : public KVTTestAmministratore
 {
 };
 

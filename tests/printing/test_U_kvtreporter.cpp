@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 namespace
@@ -487,6 +488,14 @@ TEST_P(TKVTReporterTest, PrintModesRememberThePrinterChosen)
     QDir().mkpath(cartella);
     EXPECT_EQ(stampa(KVT_MODO_PDF, cartella, QStringLiteral("../fuori/x")), KVT_STAMPA_ESEGUITA);
     EXPECT_TRUE(QFile::exists(cartella + QStringLiteral("/.._fuori_x.pdf")));
+    // Readable by its owner only, also when it replaces a file that everyone could read.
+    const QString pdf = cartella + QStringLiteral("/.._fuori_x.pdf");
+    EXPECT_TRUE(KVTSoloProprietario(pdf));
+    ASSERT_TRUE(QFile::setPermissions(pdf, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                               QFileDevice::ReadOther));
+    EXPECT_EQ(stampa(KVT_MODO_PDF, cartella, QStringLiteral("../fuori/x")), KVT_STAMPA_ESEGUITA);
+    EXPECT_TRUE(KVTSoloProprietario(pdf));
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
 }
 
 TEST_P(TKVTReporterTest, ThePrinterDialogCanBeCancelled)

@@ -44,6 +44,7 @@ const QHash<QString, QString> kParti = {
     {QStringLiteral("p7"), QStringLiteral("{{> p8}}")},
     {QStringLiteral("p8"), QStringLiteral("{{> p9}}")},
     {QStringLiteral("p9"), QStringLiteral("fondo")},
+    {QStringLiteral("sezioni"), QStringLiteral("{{#Persona}}{{#Persona}}x{{/Persona}}{{/Persona}}")},
 };
 
 bool Parti(const QString& nome, SKVTFileModello& file)
@@ -133,6 +134,12 @@ TEST(TKVTModello, ReportsEachFaultWithFileLineAndColumn)
         {"{{> errata}}", "_errata.html", 2, 3, "nome sconosciuto \"Pippo\""},
         {"{{> ricorsiva}}", "_ricorsiva.html", 1, 2, "inclusione ricorsiva di \"_ricorsiva.html\""},
         {"<b>{{> p1}}</b>", "_p8.html", 1, 1, "inclusioni annidate oltre 8 livelli (\"_p9.html\")"},
+        {"{{#Persona}}{{#Persona}}{{#Persona}}{{#Persona}}{{#Persona}}\n{{#Persona}}{{^Persona}}x{{/Persona}}"
+         "{{/Persona}}{{/Persona}}{{/Persona}}{{/Persona}}{{/Persona}}{{/Persona}}",
+         "prova.html", 2, 13, "sezioni annidate oltre 6 livelli (\"^Persona\")"},
+        {"{{#Persona}}{{#Persona}}{{#Persona}}{{#Persona}}{{#Persona}}{{> sezioni}}"
+         "{{/Persona}}{{/Persona}}{{/Persona}}{{/Persona}}{{/Persona}}",
+         "_sezioni.html", 1, 13, "sezioni annidate oltre 6 livelli (\"#Persona\")"},
         {"{{Persona.Nome", "prova.html", 1, 1, "tag non chiuso"},
         {"{{  }}", "prova.html", 1, 1, "tag vuoto"},
         {"<td class={{Persona.Nome}}>", "prova.html", 1, 11, "un valore può stare solo nel testo"},
@@ -159,6 +166,62 @@ TEST(TKVTModello, ReportsEachFaultWithFileLineAndColumn)
             EXPECT_EQ(e.Errore().Riga, c.riga);
             EXPECT_EQ(e.Errore().Colonna, c.colonna);
             EXPECT_TRUE(e.Errore().Messaggio.startsWith(QString::fromUtf8(c.messaggio))) << e.what();
+        }
+    }
+}
+
+// A template that would fill memory or run without end is stopped at the line of the section
+// that repeats: a document beyond 50,000,000 characters, sections entered more than 10,000,000
+// times. Six nested sections over small data are a document like any other.
+TEST(TKVTModello, FillingStopsAtTheLimitsWithTheLineOfTheSection)
+{
+    TKVTInsiemeDati dati;
+    TKVTDataset grande(QStringLiteral("Grande"), {QStringLiteral("Testo")});
+    grande.AggiungiRiga({QString(1'000'000, u'x')});
+    dati.Aggiungi(grande);
+    TKVTDataset venti(QStringLiteral("Venti"), {QStringLiteral("N")});
+    for (int i = 0; i < 20; ++i)
+        venti.AggiungiRiga({i});
+    dati.Aggiungi(venti);
+    TKVTDataset due(QStringLiteral("Due"), {QStringLiteral("N")});
+    due.AggiungiRiga({1});
+    due.AggiungiRiga({2});
+    dati.Aggiungi(due);
+
+    struct Caso
+    {
+        const char* modello;
+        int riga;
+        int colonna;
+        const char* messaggio; // empty: filled
+    };
+    const Caso casi[] = {
+        {"<p>{{#Venti}}\n  {{#Venti}}{{#Grande}}{{Testo}}{{/Grande}}{{/Venti}}{{/Venti}}</p>", 2, 13,
+         "documento troppo grande: il testo prodotto supera 50000000 caratteri"},
+        {"{{#Venti}}{{#Venti}}{{#Venti}}\n{{#Venti}}{{#Venti}}{{#Venti}}{{/Venti}}{{/Venti}}{{/Venti}}{{/Venti}}"
+         "{{/Venti}}{{/Venti}}",
+         2, 21, "documento troppo grande: le sezioni si ripetono più di 10000000 volte"},
+        {"{{#Due}}{{#Due}}{{#Due}}{{#Due}}{{#Due}}{{#Due}}{{N}}{{/Due}}{{/Due}}{{/Due}}{{/Due}}{{/Due}}{{/Due}}", 0, 0,
+         ""},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.modello);
+        const auto modello =
+            TKVTModello::Compila({QStringLiteral("prova.html"), QString(), QString::fromUtf8(c.modello)}, Parti);
+        try
+        {
+            const QString uscita = modello->Genera(dati);
+            EXPECT_EQ(*c.messaggio, 0) << "nessun errore";
+            if (*c.messaggio == 0)
+                EXPECT_EQ(uscita, QStringLiteral("12").repeated(32)) << "two rows at each of six levels";
+        }
+        catch (const EKVTModello& e)
+        {
+            EXPECT_EQ(e.Errore().File, QStringLiteral("prova.html"));
+            EXPECT_EQ(e.Errore().Riga, c.riga);
+            EXPECT_EQ(e.Errore().Colonna, c.colonna);
+            EXPECT_EQ(e.Errore().Messaggio, QString::fromUtf8(c.messaggio));
         }
     }
 }

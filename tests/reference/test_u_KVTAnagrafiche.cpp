@@ -2,6 +2,8 @@
 #include "u_KVTAnagrafiche.h"
 #include "u_KVTDatabase.h"
 
+#include <functional>
+
 namespace
 {
 SKVTDatiAnagrafica Persona(const QString& cognome, const QString& nome)
@@ -243,6 +245,56 @@ TEST_P(TKVTAnagraficheTest, TextsLongerThanTheirLimitAreRefusedAlike)
     EXPECT_EQ(Log(99).size(), 3);
     EXPECT_TRUE(Log(99).first().startsWith(
         QStringLiteral("ERRORE - ANAGRAFICHE PERSONE: Salvataggio anagrafica -  - Il campo \"Cognome\"")));
+}
+
+// NUL and the other control characters are no text: refused alike on both databases (PostgreSQL
+// would refuse NUL with its own error, SQLite would store it), naming the field; nothing stored.
+TEST_P(TKVTAnagraficheTest, ControlCharactersAreRefusedNamingTheField)
+{
+    struct Caso
+    {
+        const char* caso;
+        const char* campo;
+        std::function<void(SKVTDatiAnagrafica&)> imposta;
+        int codice;
+    };
+    const Caso casi[] = {
+        {"NUL in the surname", "Cognome",
+         [](SKVTDatiAnagrafica& p) { p.Cognome = QStringLiteral("RO") + QChar(0) + u'X'; }, 0},
+        {"bell in the name", "Nome", [](SKVTDatiAnagrafica& p) { p.Nome = QStringLiteral("A\aB"); }, 7},
+        {"line break in the address", "Indirizzo",
+         [](SKVTDatiAnagrafica& p) { p.Indirizzo = QStringLiteral("Via Roma\n1"); }, 10},
+        {"tab in the tax code", "Codice fiscale", [](SKVTDatiAnagrafica& p) { p.CodFisc = QStringLiteral("RSS\tX"); },
+         9},
+        {"escape in the code", "Codice", [](SKVTDatiAnagrafica& p) { p.Codice = QStringLiteral("X\x1b") + u'1'; }, 27},
+        {"DEL in the e-mail", "E-mail", [](SKVTDatiAnagrafica& p) { p.Email = QStringLiteral("a\x7f@b.it"); }, 127},
+        {"C1 control in the city", "Città",
+         [](SKVTDatiAnagrafica& p) { p.Citta = QStringLiteral("ROMA") + QChar(0x85); }, 133},
+    };
+    TKVTAnagrafiche a;
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.caso);
+        interazione.Messaggi.clear();
+        SKVTDatiAnagrafica p = Persona(QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
+        c.imposta(p);
+        EXPECT_EQ(a.CaratteriNonAmmessi(p).isEmpty(), false);
+        EXPECT_FALSE(a.Salva(p));
+        EXPECT_EQ(interazione.Messaggi,
+                  QStringList{QStringLiteral("ERRORE: Il campo \"%1\" contiene un carattere non ammesso (carattere di "
+                                             "controllo con codice %2).\r\n\r\nL'anagrafica non è stata salvata.")
+                                  .arg(QString::fromUtf8(c.campo))
+                                  .arg(c.codice)});
+        int n = -1;
+        a.Elenco(n, {}, 0);
+        EXPECT_EQ(n, 0);
+    }
+    EXPECT_EQ(Log(99).size(), static_cast<qsizetype>(std::size(casi)));
+
+    // Accents, apostrophes and symbols are text.
+    SKVTDatiAnagrafica ok = Persona(QStringLiteral("D'ANGELO À"), QStringLiteral("ÉLODIE €"));
+    EXPECT_TRUE(a.CaratteriNonAmmessi(ok).isEmpty());
+    EXPECT_TRUE(a.Salva(ok));
 }
 
 // The search text is a beginning, or, after a leading "%", a part anywhere in the texts (as the

@@ -44,6 +44,16 @@ class TKVTAziendaTest : public KVTTestAmministratore
 TEST_P(TKVTAziendaTest, TheFirstUseCreatesTheDefaultRowOnce)
 {
     ASSERT_EQ(Righe(), 0);
+    // Only an administrator's use creates it: anyone else finds the table as it is.
+    for (const int livello : {10, 20, -1})
+    {
+        SCOPED_TRACE(livello);
+        KVTAccedi(livello);
+        TKVTAzienda azienda;
+        EXPECT_EQ(Righe(), 0);
+    }
+    EXPECT_TRUE(interazione.Visti.isEmpty());
+    KVTAccedi(0);
     SKVTDatiAzienda letta;
     {
         TKVTAzienda azienda;

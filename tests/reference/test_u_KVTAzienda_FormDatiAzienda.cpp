@@ -186,6 +186,7 @@ TEST_P(Tform_Azienda_DatiAziendaTest, ARowWithOnlyAPath)
 // that reaches the logic is refused, shown, and leaves the window open.
 TEST_P(Tform_Azienda_DatiAziendaTest, AnOperatorCannotChangeIt)
 {
+    TKVTAzienda(); // the office's row, which only an administrator's use creates
     KVTAccedi(10);
     Tform_Azienda_DatiAzienda f;
     f.show();

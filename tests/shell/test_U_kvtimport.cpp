@@ -416,6 +416,36 @@ TEST_P(TKVTImportTest, AWorkerWhoseContractOrBalancesFailLeavesNothing)
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM tb_Qualifiche WHERE Testo = 'Badante convivente'")), 0);
 }
 
+/// A text of the earlier database holding NUL or another control character refuses its worker
+/// before anything of it is written, naming the person or the contract and the field; the other
+/// workers are imported as ever, alike on both databases.
+TEST_P(TKVTImportTest, AWorkerWithControlCharactersInItsTextsIsNotImported)
+{
+    Dati d = DatiDiProva();
+    d[QStringLiteral("AnaDip")][1].insert(QStringLiteral("Cognome"),
+                                          QStringLiteral("Pope") + QChar(0) + QStringLiteral("scu"));
+    d[QStringLiteral("AnaDip")][5].insert(QStringLiteral("Qualifica"), QStringLiteral("Colf\x01"));
+    d[QStringLiteral("AnaDip")][0].insert(QStringLiteral("SedeInps"), QStringLiteral("Roma\nNord"));
+    ASSERT_TRUE(Importa(Copia(d, kTipiBase)));
+    for (const char* riga :
+         {"COD.DIP: 0001 - COD.DAT: D1 - NON importato: contratto: Il campo \"Sede INPS\" contiene un carattere non "
+          "ammesso (carattere di controllo con codice 10).",
+          "COD.DIP: 0002 - COD.DAT: D1 - NON importato: anagrafica del dipendente: Il campo \"Cognome\" contiene un "
+          "carattere non ammesso (carattere di controllo con codice 0).",
+          "COD.DIP: 0005 - COD.DAT: D2 - importato con successo",
+          "COD.DIP: 0006 - COD.DAT: D2 - NON importato: contratto: Il campo \"Qualifica\" contiene un carattere non "
+          "ammesso (carattere di controllo con codice 1)."})
+        EXPECT_TRUE(righe.contains(QString::fromUtf8(riga))) << riga << "\n" << righe.join(u'\n').toStdString();
+    EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+    for (const char* assente : {"Kowalska", "Popescu", "Garcia", "Rossi"})
+        EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM tb_Anagrafiche WHERE Cognome LIKE ?"),
+                        {QString::fromLatin1(assente).left(4) + u'%'}),
+                  0)
+            << assente;
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM tb_Contratti")), 0);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM tb_Qualifiche WHERE Testo LIKE 'Colf%'")), 0);
+}
+
 /// Mode 1 keeps the old pay as fixed values, with no notice.
 TEST_P(TKVTImportTest, FixedPayValues)
 {

@@ -4,7 +4,9 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTIni.h"
+#include "u_KVTPermessi.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -14,11 +16,11 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QLockFile>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QApplication>
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTableWidget>
@@ -104,6 +106,11 @@ void EseguiAmministrazione(const QString& sql)
 /// Applies every schema script to the database the current settings file points at.
 void ApplicaSchema()
 {
+    // As at the program's first start: nobody logged in, the program's own work.
+    const SKVTUtente utente = UtenteCorrente;
+    UtenteCorrente = InizializzaUtente();
+    const TKVTOperazioneDiSistema sistema;
+    const auto ripristina = qScopeGuard([&utente] { UtenteCorrente = utente; });
     TKVTUpdater updater(CartellaScript());
     const QStringList versioni = updater.AggiornamentiDisponibili(updater.LeggiVersioneDB());
     for (const QString& v : versioni)

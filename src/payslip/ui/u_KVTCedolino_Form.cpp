@@ -505,9 +505,8 @@ void Tform_KVTCedolino::CaricaElencoCedolini(int indice)
             MeseDaElenco(MeseCorrente, AnnoCorrente);
             DataMeseCorrente = MeseCorrente != 0 && AnnoCorrente != 0 ? QDate(AnnoCorrente, MeseCorrente, 1)
                                                                       : QDate(DataOggi().year(), DataOggi().month(), 1);
-            // A read-only viewer only reads: the seniority increments are not recomputed for it.
-            ContrattoCorrente = TKVTContratti().CaricaContratto(NumContrattoSelezionato, DataMeseCorrente, 0,
-                                                                PuoModificare(), false, DataMeseCorrente, true);
+            ContrattoCorrente = TKVTContratti().CaricaContratto(NumContrattoSelezionato, DataMeseCorrente, 0, false,
+                                                                false, DataMeseCorrente, true);
         }
         aLoadCedolinoExecute();
     }
@@ -815,8 +814,11 @@ void Tform_KVTCedolino::EmettiCedolini(bool piuMesi)
             break;
         }
         const QDate primo(info.Anno, info.Mese, 1);
+        TKVTContratti contratti;
         const SKVTDatiContratto revisione =
-            TKVTContratti().CaricaCompletoAllaData(NumContrattoSelezionato, primo, 0, true, primo);
+            contratti.CaricaCompletoAllaData(NumContrattoSelezionato, primo, 0, false, primo);
+        // The new month is computed with the seniority increments as of its 1st.
+        contratti.AggiornaScatti(revisione, primo);
         MeseCorrente = info.Mese;
         AnnoCorrente = info.Anno;
         DataMeseCorrente = primo;
