@@ -12,6 +12,7 @@
 
 namespace
 {
+const QString kSorgente = QStringLiteral("TKVTMovimenti");
 const QString kOrd = QStringLiteral("ORD");
 /// A day present with no time: not 0, so the clean-up of zero rows keeps it.
 constexpr double kPresenteSenzaQuantita = 1e-08;
