@@ -471,7 +471,11 @@ TEST_P(KVTPermessiTest, TheStartsOwnWorkAndTheAdministratorKeepTheirRights)
     EXPECT_EQ(db.Fields(0).AsInteger(), 0);
 
     KVTAccedi(0);
-    EXPECT_EQ(TKVTAzienda().Carica().RagioneSociale, QStringLiteral("Ragione sociale"));
+    // The administrator's object inserts the placeholder row, its business name left empty.
+    EXPECT_EQ(TKVTAzienda().Carica().RagioneSociale, QString());
+    db.Apri(QStringLiteral("SELECT COUNT(*) FROM tb_AnagraficaAzienda"));
+    db.First();
+    EXPECT_EQ(db.Fields(0).AsInteger(), 1);
     EXPECT_TRUE(TKVTDatabase().Backup());
 }
 
