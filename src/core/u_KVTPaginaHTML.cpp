@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSaveFile>
 #include <chrono>
 #include <cstdint>
@@ -37,7 +39,18 @@ QString FilePaginaHTML(const QString& nome)
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count();
     const auto conteggio = static_cast<std::int32_t>(static_cast<std::uint32_t>(millisecondi));
-    return CartellaPagineHTML() + QStringLiteral("wb_file_") + nome + u'_' + QString::number(conteggio % 60) +
+    int resto = conteggio % 60;
+    // A window takes commands only from the page it wrote last: two successive pages of one name
+    // written within the same remainder would share a file, and the older page's links would
+    // pass for the newer's. The next name of the rotation is taken instead.
+    static QMutex guardia;
+    static QHash<QString, int> ultimi;
+    const QMutexLocker blocco(&guardia);
+    const auto ultimo = ultimi.constFind(nome);
+    if (ultimo != ultimi.constEnd() && *ultimo == resto)
+        resto = (resto + 1) % 60;
+    ultimi.insert(nome, resto);
+    return CartellaPagineHTML() + QStringLiteral("wb_file_") + nome + u'_' + QString::number(resto) +
            QStringLiteral(".html");
 }
 

@@ -23,7 +23,9 @@ QString CartellaPagineHTML();
 
 /// The file of a page: "Temp/wb_file_" + name + "_" + n + ".html" under the program folder,
 /// where n is the remainder of the system's millisecond clock (as a signed 32-bit count)
-/// divided by 60, so successive pages of one name rotate over sixty files.
+/// divided by 60, so successive pages of one name rotate over sixty files; when that is the
+/// number the previous page of the name got, the next number of the rotation is used, so two
+/// successive pages of one name never share a file.
 QString FilePaginaHTML(const QString& nome);
 
 /// Writes the page into FilePaginaHTML(nome), replacing a file of that name, and returns the

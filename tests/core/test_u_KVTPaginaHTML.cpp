@@ -3,6 +3,7 @@
 #include "u_KVTPaginaHTML.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -87,13 +88,22 @@ TEST_F(PaginaHTML, PageFilesRotateOverSixtyNamesUnderTemp)
 TEST_F(PaginaHTML, WritingReplacesThePageAndFailsWithoutTemp)
 {
     ScriviModello(QStringLiteral("<html><body>#BODY#</body></html>"));
-    // Two pages of one name in the same clock remainder share the file: the second replaces it.
-    QString primo, secondo;
-    do
+    // Two successive pages of one name never share a file, even within one clock remainder (the
+    // window would take the older page's links for the newer's); once the sixty names come
+    // round again, a page replaces the older file of its name.
+    const QString primo = ScriviPaginaHTML(ComponiPaginaHTML(QStringLiteral("uno")), QStringLiteral("n"));
+    for (int i = 0; i < 200; ++i)
     {
-        primo = ScriviPaginaHTML(ComponiPaginaHTML(QStringLiteral("uno")), QStringLiteral("n"));
+        const QString prima = ScriviPaginaHTML(ComponiPaginaHTML(QStringLiteral("x")), QStringLiteral("m"));
+        ASSERT_NE(ScriviPaginaHTML(ComponiPaginaHTML(QStringLiteral("y")), QStringLiteral("m")), prima);
+    }
+    QString secondo;
+    QElapsedTimer attesa;
+    attesa.start();
+    do
         secondo = ScriviPaginaHTML(ComponiPaginaHTML(QStringLiteral("due")), QStringLiteral("n"));
-    } while (primo != secondo);
+    while (secondo != primo && attesa.elapsed() < 5000);
+    ASSERT_EQ(secondo, primo);
     QFile f(secondo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("<html><body>due</body></html>"));
