@@ -490,9 +490,14 @@ QString DiagnosiSQLite(const QString& file)
 
 QString DiagnosiPostgreSQL(const TKVTCoppieConnessione& coppie, const QString& stringa)
 {
+    // A connection of the pool: the start's connection check that follows takes it again.
     QString errore;
-    if (KVTProvaConnessione(stringa, &errore))
+    const QString nome = KVTPrendiConnessione(stringa, &errore);
+    if (!nome.isEmpty())
+    {
+        KVTRestituisciConnessione(nome);
         return QString();
+    }
     const QString utente = KVTValoreConnessione(coppie, QStringLiteral("user"));
     const QString database = KVTValoreConnessione(coppie, QStringLiteral("database"));
     QString server = KVTValoreConnessione(coppie, QStringLiteral("host"));
