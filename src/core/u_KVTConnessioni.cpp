@@ -483,7 +483,7 @@ QString DiagnosiSQLite(const QString& file)
     }
     if (esito != QStringList{QStringLiteral("ok")})
         return QStringLiteral("Il database è danneggiato e non può essere usato:\r\n") + nome +
-               QStringLiteral("\r\n\r\nIl controllo del file ha trovato: ") + esito.mid(0, 3).join(QStringLiteral("; ")) +
+               QStringLiteral("\r\n\r\nDettaglio tecnico del controllo: ") + esito.mid(0, 3).join(QStringLiteral("; ")) +
                ripristino;
     return QString();
 }

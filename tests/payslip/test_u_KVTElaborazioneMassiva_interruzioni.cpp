@@ -24,7 +24,7 @@
 // forced quantity) exists without its consolidated header; a run that is not killed then completes
 // the year with exactly the rows of a run that was never interrupted. The test prints how many
 // kills landed inside a month's unit of work (the child had started the month's work and the month
-// is not in the database after the kill), right after a commit, or between months. The random
+// is not in the database after the kill), during or right after its commit, or between months. The random
 // seed is printed; KVT_SEME=<seed> repeats a run.
 
 namespace
@@ -273,7 +273,7 @@ TEST_P(ElaborazioneInterrottaTest, AKilledRunLeavesEveryMonthWholeOrUntouched)
     // last run completes the year.
     int uccisioni = 0;
     int dentro = 0;       // inside a month's unit of work
-    int dopoCommit = 0;   // the month's work had started and the month is committed
+    int dopoCommit = 0;   // the month's work had started and its commit went through
     int traMesi = 0;      // between months
     int concluse = 0;     // runs that ended before their kill: not counted
     int cicli = 0;
@@ -340,7 +340,7 @@ TEST_P(ElaborazioneInterrottaTest, AKilledRunLeavesEveryMonthWholeOrUntouched)
         ++cicli;
     }
     std::cout << "[ kills    ] " << uccisioni << " kills mid-run, each after the run's first month was committed: "
-              << dentro << " inside a month's unit of work, " << dopoCommit << " right after a month's commit, "
+              << dentro << " inside a month's unit of work, " << dopoCommit << " during or right after a month's commit, "
               << traMesi << " between months; " << concluse << " runs ended before their kill (not counted); "
               << cicli << " cycles each completed and compared; months done after each kill, by tenth of the year:";
     for (auto i = mesiFatti.cbegin(); i != mesiFatti.cend(); ++i)
