@@ -245,12 +245,16 @@ bool TKVTUpdater::Aggiorna()
     InizializzaVersione();
     const QString versioneDB = LeggiVersioneDB();
     // A database that a newer release has upgraded is not this program's: its logic would meet
-    // tables it does not know.
+    // tables it does not know. The program's own version (which seeds a version never set) is
+    // never newer than the program.
     const QStringList tutte = AggiornamentiDisponibili(QString());
-    if (!tutte.isEmpty() && ConfrontaVersioni(versioneDB, tutte.last()) > 0)
+    QString propria = KVTVersioneBreve(VerInfo().FileVersion());
+    if (!tutte.isEmpty() && ConfrontaVersioni(tutte.last(), propria) > 0)
+        propria = tutte.last();
+    if (!tutte.isEmpty() && ConfrontaVersioni(versioneDB, propria) > 0)
     {
         interazione.Messaggio(QStringLiteral("ERRORE: il database è alla versione ") + versioneDB +
-                                  QStringLiteral(", più recente di quella di questo programma (") + tutte.last() +
+                                  QStringLiteral(", più recente di quella di questo programma (") + propria +
                                   QStringLiteral(").\r\n\r\nIl database è stato aggiornato da una versione più "
                                                  "recente del programma: installare quella versione su questo "
                                                  "computer.\r\n\r\nIl programma verrà chiuso."),

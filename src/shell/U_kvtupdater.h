@@ -38,8 +38,9 @@ public:
     /// TKVTDatabase::BackupAggiornamento, since nobody is logged in yet) or a failed version ends
     /// the start-up too, after the run log is written: an error box names the cause (the
     /// backup's, or the version, its script and the database's message) and the run log file.
-    /// A database whose schema version is above the newest version of the scripts (a newer
-    /// release upgraded it) is refused the same way, before any question.
+    /// A database whose schema version is above the newest version of the scripts and above the
+    /// program's own version (a newer release upgraded it) is refused the same way, before any
+    /// question.
     bool Aggiorna();
 
     /// A schema version that reads "1.0" was never set: it becomes the program's version

@@ -329,17 +329,25 @@ TEST_P(TKVTUpdaterTest, ADatabaseOfANewerReleaseEndsTheStart)
     Base();
     TKVTUpdater updater(cartella.path());
     ASSERT_TRUE(updater.Aggiorna());
-    ASSERT_TRUE(updater.ScriviVersioneDB(QStringLiteral("1.10")));
+    // The program's own version is this program's even above its scripts' newest.
+    ASSERT_TRUE(updater.ScriviVersioneDB(QStringLiteral(KVT_VERSIONE)));
+    EXPECT_FALSE(updater.Aggiorna());
+    EXPECT_NE(TagApplicazione, KVT_TAG_TERMINA);
+    EXPECT_TRUE(interazione.Messaggi.isEmpty());
+    // Above both: a newer release's.
+    const QString nuova = QStringLiteral(KVT_VERSIONE ".1");
+    ASSERT_TRUE(updater.ScriviVersioneDB(nuova));
     interazione.Domande.clear();
     EXPECT_FALSE(updater.Aggiorna());
     EXPECT_TRUE(interazione.Domande.isEmpty());
     EXPECT_EQ(interazione.Messaggi,
-              QStringList{QStringLiteral("ERRORE: il database è alla versione 1.10, più recente di quella di questo "
-                                         "programma (1.8).\r\n\r\nIl database è stato aggiornato da una versione più "
-                                         "recente del programma: installare quella versione su questo computer.\r\n\r\n"
-                                         "Il programma verrà chiuso.")});
+              QStringList{QStringLiteral("ERRORE: il database è alla versione ") + nuova +
+                          QStringLiteral(", più recente di quella di questo programma (" KVT_VERSIONE ").\r\n\r\nIl "
+                                         "database è stato aggiornato da una versione più recente del programma: "
+                                         "installare quella versione su questo computer.\r\n\r\nIl programma verrà "
+                                         "chiuso.")});
     EXPECT_EQ(TagApplicazione, KVT_TAG_TERMINA);
-    EXPECT_EQ(updater.LeggiVersioneDB(), QStringLiteral("1.10"));
+    EXPECT_EQ(updater.LeggiVersioneDB(), nuova);
 }
 
 TEST_P(TKVTUpdaterTest, LogWithoutLevelColumnGetsNoLines)
