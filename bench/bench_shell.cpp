@@ -5,6 +5,7 @@
 // QT_QPA_PLATFORM=offscreen and, as root, QTWEBENGINE_DISABLE_SANDBOX=1).
 #include "kvt_principale_test.h"
 #include "kvt_test_support.h"
+#include "u_KVTControlloAvvio.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTIni.h"
@@ -90,7 +91,7 @@ private:
     bool m_entra;
 };
 
-/// From the start (the connection check) to the login window on screen.
+/// From the start (the database check, the connection check) to the login window on screen.
 void AvvioFinoAlLogin(benchmark::State& stato, KVTBackend backend)
 {
     const auto ambiente = Installazione(backend);
@@ -101,6 +102,7 @@ void AvvioFinoAlLogin(benchmark::State& stato, KVTBackend backend)
         TagApplicazione = 0;
         Osservatore osservatore(false);
         osservatore.orologio.start();
+        KVTControllaDatabaseAvvio();
         {
             const std::unique_ptr<TKVTDatabase> db = NuovoDatabase();
         }

@@ -186,6 +186,16 @@ bool Apri(const QString& nome, const QString& stringa, QString* errore)
     QSqlQuery q(db);
     if (dialetto.Tipo() == TKVTTipoDatabase::SQLite)
     {
+        // A file that is not a database, or whose schema cannot be read, is not used: nothing is
+        // written into it (not even the journal mode below).
+        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")))
+        {
+            if (errore)
+                *errore = q.lastError().text();
+            q = QSqlQuery();
+            db.close();
+            return false;
+        }
         // Several connections of one workstation share the file: readers never wait for a
         // writer, and a commit does not wait for the disk.
         q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -476,6 +486,135 @@ QString KVTCausaConnessione(const QString& errore)
         }
     }
     return frase + QStringLiteral("\n\nDettaglio: ") + dettaglio;
+}
+
+namespace
+{
+/// The SQLite file of a connection string: relative to the program folder unless absolute.
+QString FileSQLite(const TKVTCoppieConnessione& coppie)
+{
+    QString database = KVTValoreConnessione(coppie, QStringLiteral("database"));
+    if (!database.isEmpty() && QDir::isRelativePath(database))
+        database = CartellaApplicazione() + database;
+    return database;
+}
+
+QString DiagnosiSQLite(const QString& file)
+{
+    if (file.isEmpty() || file == QLatin1String(":memory:"))
+        return QString();
+    const QFileInfo info(file);
+    if (!info.exists())
+    {
+        if (QFileInfo(info.absolutePath()).isDir())
+            return QString();
+        return QStringLiteral("La cartella del database non esiste:\r\n") + QDir::toNativeSeparators(info.absolutePath()) +
+               QStringLiteral("\r\n\r\nIl database \"") + QDir::toNativeSeparators(file) +
+               QStringLiteral("\" non può essere aperto né creato.");
+    }
+    const QString nome = QDir::toNativeSeparators(file);
+    if (!info.isFile())
+        return QStringLiteral("Il percorso del database non è un file:\r\n") + nome;
+    if (info.size() == 0)
+        return QString();
+
+    // Read-only, outside the pool: the check writes nothing into the file.
+    const QString connessione = QStringLiteral("kvt_diagnosi_%1").arg(++PoolDelThread().contatore);
+    QString errore;
+    QStringList esito;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connessione);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=15000"));
+        if (!db.open())
+            errore = db.lastError().text();
+        else
+        {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("PRAGMA quick_check")))
+                errore = q.lastError().text();
+            else
+                while (q.next())
+                    esito.append(q.value(0).toString());
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connessione);
+
+    const QString ripristino = QStringLiteral("\r\n\r\nRipristinare una copia del database dalla cartella Backup del "
+                                              "programma, oppure scegliere un altro database.");
+    if (!errore.isEmpty())
+    {
+        const QString testo = errore.toLower();
+        if (testo.contains(QLatin1String("not a database")))
+            return QStringLiteral("Il file del database non è un database del programma:\r\n") + nome +
+                   QStringLiteral("\r\n\r\nIl suo contenuto non è quello di un database SQLite (forse è stato "
+                                  "sostituito o copiato male).") +
+                   ripristino;
+        if (testo.contains(QLatin1String("malformed")) || testo.contains(QLatin1String("corrupt")))
+            return QStringLiteral("Il database è danneggiato e non può essere usato:\r\n") + nome + ripristino;
+        return QStringLiteral("Il database non può essere letto:\r\n") + nome + QStringLiteral("\r\n\r\nCausa: ") +
+               errore.trimmed();
+    }
+    if (esito != QStringList{QStringLiteral("ok")})
+        return QStringLiteral("Il database è danneggiato e non può essere usato:\r\n") + nome +
+               QStringLiteral("\r\n\r\nDettaglio tecnico del controllo: ") + esito.mid(0, 3).join(QStringLiteral("; ")) +
+               ripristino;
+    return QString();
+}
+
+QString DiagnosiPostgreSQL(const TKVTCoppieConnessione& coppie, const QString& stringa)
+{
+    // A connection of the pool: the start's connection check that follows takes it again.
+    QString errore;
+    const QString nome = KVTPrendiConnessione(stringa, &errore);
+    if (!nome.isEmpty())
+    {
+        KVTRestituisciConnessione(nome);
+        return QString();
+    }
+    const QString utente = KVTValoreConnessione(coppie, QStringLiteral("user"));
+    const QString database = KVTValoreConnessione(coppie, QStringLiteral("database"));
+    QString server = KVTValoreConnessione(coppie, QStringLiteral("host"));
+    if (server.isEmpty())
+        server = QStringLiteral("localhost");
+    const QString porta = KVTValoreConnessione(coppie, QStringLiteral("port"));
+    if (!porta.isEmpty())
+        server += u':' + porta;
+    const QString testo = errore.toLower();
+    QString causa;
+    if (testo.contains(QLatin1String("password authentication failed")) ||
+        testo.contains(QLatin1String("no password supplied")))
+        causa = QStringLiteral("il server non ha accettato la password dell'utente \"") + utente + u'"';
+    else if (testo.contains(QLatin1String("database")) && testo.contains(QLatin1String("does not exist")))
+        causa = QStringLiteral("il database non esiste sul server");
+    else if (testo.contains(QLatin1String("role")) && testo.contains(QLatin1String("does not exist")))
+        causa = QStringLiteral("l'utente \"") + utente + QStringLiteral("\" non esiste sul server");
+    else if (testo.contains(QLatin1String("could not connect")) || testo.contains(QLatin1String("connection refused")) ||
+             testo.contains(QLatin1String("timeout expired")) || testo.contains(QLatin1String("could not translate")) ||
+             testo.contains(QLatin1String("no such file")))
+        causa = QStringLiteral("il server non risponde (è spento, non è raggiungibile dalla rete, oppure l'indirizzo o "
+                               "la porta non sono corretti)");
+    else
+        causa = QStringLiteral("connessione non riuscita (") + errore.trimmed() + u')';
+    return QStringLiteral("Impossibile aprire il database \"") + database + QStringLiteral("\" del server PostgreSQL \"") +
+           server + QStringLiteral("\":\r\n") + causa + u'.';
+}
+} // namespace
+
+QString KVTDiagnosiDatabase(const QString& stringaConnessione)
+{
+    bool ok = false;
+    const TKVTCoppieConnessione coppie = KVTAnalizzaStringaConnessione(stringaConnessione, &ok);
+    if (!ok || stringaConnessione.trimmed().isEmpty())
+        return QString();
+    bool driverNoto = false;
+    const TKVTDialetto dialetto = TKVTDialetto::DaDriver(KVTValoreConnessione(coppie, QStringLiteral("driver")), &driverNoto);
+    if (!driverNoto)
+        return QString();
+    if (dialetto.Tipo() == TKVTTipoDatabase::SQLite)
+        return DiagnosiSQLite(FileSQLite(coppie));
+    return DiagnosiPostgreSQL(coppie, stringaConnessione);
 }
 
 QString KVTModelloConnessione(const QString& modello, const QString& driver, const QString& porta)

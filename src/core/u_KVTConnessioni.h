@@ -67,6 +67,20 @@ bool KVTStessoDatabase(const QString& primo, const QString& secondo);
 /// one says only that the connection did not open.
 QString KVTCausaConnessione(const QString& errore);
 
+/// Whether the program can read the database a connection string names, found out without
+/// writing anything into it: the cause in Italian, naming the file or the server, or the empty
+/// text when it can be read.
+///  - SQLite: the file is opened read-only and checked whole (PRAGMA quick_check): a file that is
+///    not a database, a damaged one (a truncated copy, pages overwritten) or one that cannot be
+///    opened is told as such; a folder that does not exist too. A file not there yet in an
+///    existing folder, or an empty one, is a new database (the first start makes its schema).
+///  - PostgreSQL: a connection is opened (and left in this thread's pool for the work that
+///    follows); a password the server refuses, a user or a database it does not have, a server
+///    that does not answer are told as such (never the password).
+/// An empty string, one that does not follow the grammar or names an unknown driver gives the
+/// empty text: the connection itself reports those.
+QString KVTDiagnosiDatabase(const QString& stringaConnessione);
+
 /// The connection-string template of the settings file for the database the connection window
 /// chose: for "QPSQL" a PostgreSQL server reached at #IPSQL#, the port given (5432 when it is
 /// not a port number), #DBNAME#, #USER# and #PASSWORD#; for "QSQLITE" the file #DBNAME#.sqlite

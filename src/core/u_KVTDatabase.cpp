@@ -831,15 +831,35 @@ QString ProgrammaPgDump()
 
 bool TKVTDatabase::Backup()
 {
-    m_fileBackup.clear();
-    // An administrator's work, or the program's own at its start (the backup before an update).
+    // An administrator's work; the backup before an update at the start is BackupAggiornamento.
     if (!KVTModificaConsentita(TKVTAmbito::Backup, kSorgenteDatabase, QStringLiteral("BACKUP DATABASE")))
+    {
+        m_fileBackup.clear();
+        m_erroreBackup = QStringLiteral("operazione non consentita all'utente");
         return false;
+    }
+    return EseguiBackup();
+}
+
+bool TKVTDatabase::BackupAggiornamento()
+{
+    return EseguiBackup();
+}
+
+bool TKVTDatabase::EseguiBackup()
+{
+    m_fileBackup.clear();
+    m_erroreBackup.clear();
     bool riuscito = false;
-    if (m_connesso)
+    if (!m_connesso)
+        m_erroreBackup = QStringLiteral("database non connesso");
+    else
     {
         const QString file = NuovoFileBackup();
-        if (!file.isEmpty())
+        if (file.isEmpty())
+            m_erroreBackup = QStringLiteral("la cartella Backup del programma non può essere creata: ") +
+                             CartellaApplicazione() + QStringLiteral("Backup");
+        else
         {
             try
             {
@@ -859,6 +879,8 @@ bool TKVTDatabase::Backup()
                 // A partial file is no backup: it would only mislead whoever restores it.
                 riuscito = false;
                 QFile::remove(file);
+                if (m_erroreBackup.isEmpty())
+                    m_erroreBackup = QStringLiteral("il file di backup non è stato scritto: ") + file;
             }
         }
     }
@@ -877,9 +899,13 @@ bool TKVTDatabase::BackupSQLite(const QString& file)
 {
     // A connection of its own: VACUUM cannot run inside the unit of work this object may
     // belong to, and it copies the last committed state, which is what a backup must hold.
-    const QString nome = KVTPrendiConnessione(StringaConnessione(), nullptr);
+    QString errore;
+    const QString nome = KVTPrendiConnessione(StringaConnessione(), &errore);
     if (nome.isEmpty())
+    {
+        m_erroreBackup = QStringLiteral("il database non può essere aperto: ") + errore;
         return false;
+    }
     bool ok = false;
     {
         QSqlQuery q(QSqlDatabase::database(nome, false));
@@ -889,6 +915,8 @@ bool TKVTDatabase::BackupSQLite(const QString& file)
             q.addBindValue(file);
             ok = q.exec();
         }
+        if (!ok)
+            m_erroreBackup = QStringLiteral("la copia del database non è riuscita: ") + q.lastError().text().trimmed();
     }
     KVTRestituisciConnessione(nome);
     return ok;
@@ -898,7 +926,10 @@ bool TKVTDatabase::BackupPostgreSQL(const QString& file)
 {
     const QString programma = ProgrammaPgDump();
     if (programma.isEmpty())
+    {
+        m_erroreBackup = QStringLiteral("il programma pg_dump di PostgreSQL non è installato su questo computer");
         return false;
+    }
     const TKVTCoppieConnessione coppie = KVTAnalizzaStringaConnessione(StringaConnessione());
     // The connection goes to pg_dump as one libpq connection text with every value quoted;
     // the password never appears among the arguments.
@@ -944,7 +975,10 @@ bool TKVTDatabase::BackupPostgreSQL(const QString& file)
     pgDump.start(programma, {QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
                              QStringLiteral("--file=") + file, QStringLiteral("--dbname=") + conninfo.join(u' ')});
     if (!pgDump.waitForStarted(30000))
+    {
+        m_erroreBackup = QStringLiteral("il programma pg_dump non si è avviato: ") + programma;
         return false;
+    }
     // The window stays alive while the server writes the dump.
     while (!pgDump.waitForFinished(100))
     {
@@ -952,7 +986,14 @@ bool TKVTDatabase::BackupPostgreSQL(const QString& file)
             break;
         KVTInterazione().ElaboraMessaggi();
     }
-    return pgDump.exitStatus() == QProcess::NormalExit && pgDump.exitCode() == 0;
+    if (pgDump.exitStatus() == QProcess::NormalExit && pgDump.exitCode() == 0)
+        return true;
+    // What pg_dump said (it never repeats the password, which it had in its environment only).
+    QString detto = QString::fromLocal8Bit(pgDump.readAllStandardError()).trimmed();
+    detto.replace(u'\n', u' ');
+    m_erroreBackup = QStringLiteral("pg_dump non è riuscito") +
+                     (detto.isEmpty() ? QString() : QStringLiteral(": ") + detto.left(500));
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -124,8 +124,15 @@ public:
     /// itself at its start (TKVTOperazioneDiSistema), backs the database up: anyone else gets
     /// false, no file, and "ERRORE - BACKUP DATABASE: Operazione non consentita all'utente …" (99).
     bool Backup();
-    /// The file written by the last successful Backup(); empty otherwise.
+    /// The backup the upgrade of the start-up takes before it runs any script: the same copy as
+    /// Backup(), made before anybody has logged in (so no user's rights apply: at the first start
+    /// of an office there is no user yet).
+    bool BackupAggiornamento();
+    /// The file written by the last successful backup; empty otherwise.
     QString FileBackup() const { return m_fileBackup; }
+    /// Why the last backup failed, in Italian (the folder that could not be made, the program
+    /// pg_dump not found, what SQLite or pg_dump said); empty after a successful one.
+    QString ErroreBackup() const { return m_erroreBackup; }
 
     const TKVTDialetto& Dialetto() const { return m_dialetto; }
     /// The Qt connection name, for work Qt does itself (the backup).
@@ -158,6 +165,8 @@ private:
     void Esegui(const QString& sql, const QVariantList& parametri, bool leggiRighe);
     /// The rows (when `leggiRighe` or the statement returns rows) and the changed-row count.
     void LeggiRisultato(QSqlQuery& q, bool leggiRighe);
+    /// The backup itself (Backup, BackupAggiornamento).
+    bool EseguiBackup();
     bool BackupSQLite(const QString& file);
     bool BackupPostgreSQL(const QString& file);
 
@@ -170,6 +179,7 @@ private:
     size_t m_posizione = 0;
     int m_righeInteressate = 0;
     QString m_fileBackup;
+    QString m_erroreBackup;
 };
 
 /// A new database object; the caller owns it.

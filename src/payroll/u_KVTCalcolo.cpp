@@ -268,6 +268,14 @@ bool TKVTCalcolo::Protetto(const std::function<bool()>& lavoro)
     return false;
 }
 
+void TKVTCalcolo::BloccaMeseContratto(const QString& numContratto, int mese, int anno)
+{
+    TKVTDatabase db;
+    const QString sql = db.Dialetto().SqlBloccoTransazione();
+    if (!sql.isEmpty() && !db.Apri(sql, {numContratto, anno * 100 + mese}))
+        throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+}
+
 void TKVTCalcolo::BloccaMese()
 {
     if (m_bloccato)

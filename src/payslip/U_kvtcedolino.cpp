@@ -1,6 +1,7 @@
 #include "U_kvtcedolino.h"
 
 #include "U_kvtmovimentiforzature.h"
+#include "u_KVTCalcolo.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTLog.h"
 #include "u_KVTMovimenti.h"
@@ -317,11 +318,36 @@ QString TKVTCedolino::NotaLiquidazione(const SKVTDatiContratto& contratto)
 
 bool TKVTCedolino::CreaCedolino(const SKVTDatiContratto& contratto, const SKVTInfoData& info)
 {
+    return Emetti(contratto, info, false, nullptr);
+}
+
+bool TKVTCedolino::CreaNuovoCedolino(const SKVTDatiContratto& contratto, const SKVTInfoData& info, bool* presente)
+{
+    return Emetti(contratto, info, true, presente);
+}
+
+bool TKVTCedolino::Emetti(const SKVTDatiContratto& contratto, const SKVTInfoData& info, bool soloNuovo, bool* presente)
+{
+    if (presente)
+        *presente = false;
     if (!Consentito(contratto.NumContratto))
         return false;
     try
     {
         TKVTTransazione transazione;
+        // The state is read under the lock of the contract month, after what another workstation
+        // has committed: a month it has just consolidated (or, for a new month, issued) is left
+        // as it is.
+        const QDate primo = PrimoDelMese(info.Data);
+        TKVTCalcolo::BloccaMeseContratto(contratto.NumContratto, primo.month(), primo.year());
+        const QMap<QDate, QString> stati = StatiCedolini(contratto.NumContratto, primo, primo);
+        if (stati.contains(primo) && (soloNuovo || stati.value(primo) == StatoConsolidato))
+        {
+            if (presente)
+                *presente = true;
+            transazione.Commit(); // nothing written
+            return false;
+        }
         SKVTCedolino cedolino = InizializzaCedolino();
         cedolino.Data = info.Data;
         cedolino.Contratti_Num = contratto.NumContratto;

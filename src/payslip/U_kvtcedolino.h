@@ -115,13 +115,22 @@ class TKVTCedolino
     /// work: the header (open, Trimestre -1, the liquidation note NotaLiquidazione, the working
     /// days counted) with the month's hidden monthly-value rows, then one "ORD" row per working
     /// day of the timetable (TKVTMovimenti::OperazioniAutomatiche: holidays become "FES", days
-    /// outside the employment get none). A month that already has a header is updated (reopened,
-    /// its note replaced, its working days recounted) and keeps its movements as they are. True
-    /// when the month was issued; false, with nothing written, when the header was refused (a
-    /// month that would leave a gap), the user may not change payslips, the day rows failed or
-    /// were cancelled, or the database raised an error (which is not passed on). Writes no log
-    /// line of its own but the refusal of a user.
+    /// outside the employment get none). The month's state is read inside that unit, under the
+    /// lock of the contract month that its computation takes (TKVTCalcolo::BloccaMeseContratto),
+    /// so another workstation's issue or computation of the same month is waited for and seen. An
+    /// open month that already has a header is updated (its note replaced, its working days
+    /// recounted) and keeps its movements as they are; a consolidated month is never touched
+    /// (false, nothing written). True when the month was issued; false, with nothing written,
+    /// when the header was refused (a month that would leave a gap), the user may not change
+    /// payslips, the day rows failed or were cancelled, or the database raised an error (which is
+    /// not passed on). Writes no log line of its own but the refusal of a user.
     bool CreaCedolino(const SKVTDatiContratto& contratto, const SKVTInfoData& info);
+
+    /// CreaCedolino for a month that has no header yet (the next month of the payslip window,
+    /// a month of the batch run): when the month has one by the time the lock is taken (another
+    /// workstation issued it meanwhile), nothing is written, `presente` (when given) becomes true
+    /// and the result is false.
+    bool CreaNuovoCedolino(const SKVTDatiContratto& contratto, const SKVTInfoData& info, bool* presente = nullptr);
 
     /// The note of the amounts the contract pays with every month's pay: "Gli importi liquidati
     /// includono " followed by "rateo tredicesima mensilità", "rateo TFR" and "rateo ferie" for
@@ -208,6 +217,8 @@ class TKVTCedolino
     SKVTDatiPermesso DatiPermesso(const SKVTDatiContratto& contratto, const QString& codice, int mese, int anno);
 
   private:
+    /// CreaCedolino; with `soloNuovo` a month that has a header is left alone too.
+    bool Emetti(const SKVTDatiContratto& contratto, const SKVTInfoData& info, bool soloNuovo, bool* presente);
     /// SalvaCedolino without the rights check; `stato` receives StatoCedolino.
     bool Salva(const SKVTDatiContratto& contratto, SKVTCedolino cedolino, bool ricalcola, int& stato);
     /// The rights check of every change: true when the user may change payslips; otherwise the

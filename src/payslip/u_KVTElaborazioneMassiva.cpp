@@ -2,6 +2,7 @@
 
 #include "U_kvtcedolino.h"
 #include "U_kvtcontratti.h"
+#include "u_KVTCalcolo.h"
 #include "u_KVTCedolinoComandi.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTIni.h"
@@ -201,74 +202,93 @@ bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa
             return false;
         }
 
+        // The month's state is read inside its unit of work, under the lock of the contract month
+        // that its computation takes: another run of the same months (another workstation) is
+        // waited for, and what it committed is seen. Issue, computation and consolidation are in
+        // that same unit, all or nothing.
+        enum class Esito
+        {
+            Elaborato,
+            Presente,
+            PrecedenteAperto,
+            Fallito,
+        };
+        Esito esito = Esito::Fallito;
         QString causa;
-        bool riuscito = false;
         bool emesso = false;
         try
         {
+            TKVTTransazione transazione;
+            TKVTCalcolo::BloccaMeseContratto(numero, primo.month(), primo.year());
             // A month needs the month before computed, but the first month the program pays.
             const QDate precedente = primo.addMonths(-1);
             const QMap<QDate, QString> stati = TKVTCedolino().StatiCedolini(numero, precedente, primo);
-            if (primo != inizio && stati.value(precedente) != TKVTCedolino::StatoConsolidato)
-            {
-                Problema(numero, QStringLiteral("Cedolino ") + MeseAnno(precedente) + QStringLiteral(" non CONSOLIDATO"));
-                KVTScriviLog(Sorgente, area + QStringLiteral("Cedolino ") + MeseAnno(precedente) +
-                                           QStringLiteral(" non CONSOLIDATO"),
-                             2);
-                interazione.ElaboraMessaggi();
-                return true;
-            }
             emesso = stati.contains(primo);
-            if (emesso && stati.value(primo) == TKVTCedolino::StatoConsolidato)
-            {
-                Riga(contratto + QStringLiteral("Cedolino ") + mese + QStringLiteral(" presente ed elaborato"));
-                KVTScriviLog(Sorgente, area + QStringLiteral("Cedolino ") + mese + QStringLiteral(" presente ed elaborato"),
-                             2);
-                interazione.ElaboraMessaggi();
-                continue;
-            }
-
-            Riga(contratto + QStringLiteral("Elaborazione cedolino ") + mese);
-            interazione.ElaboraMessaggi();
-            // The revision in force on the month's 1st, as the payslip window computes it (read
-            // again only when the month leaves the one read before); the computation reads no
-            // more of the persons than their codes and names.
-            if (!InVigore(revisione, primo))
-                revisione = TKVTContratti().CaricaContratto(numero, primo, 0, false, false, primo, false);
-            if (revisione.NumContratto.isEmpty())
-                causa = QStringLiteral("nessuna revisione del contratto in vigore il ") +
-                        primo.toString(QStringLiteral("dd/MM/yyyy"));
+            if (primo != inizio && stati.value(precedente) != TKVTCedolino::StatoConsolidato)
+                esito = Esito::PrecedenteAperto;
+            else if (emesso && stati.value(primo) == TKVTCedolino::StatoConsolidato)
+                esito = Esito::Presente;
             else
             {
-                // Issue, computation and consolidation: one unit of work, all or nothing. An open
-                // month is not issued again, so its note and its movements stay as the user left
-                // them.
-                TKVTTransazione transazione;
-                if (!emesso && !TKVTCedolino().CreaCedolino(revisione, CalcolaInfoData(primo)))
+                Riga(contratto + QStringLiteral("Elaborazione cedolino ") + mese);
+                interazione.ElaboraMessaggi();
+                // The revision in force on the month's 1st, as the payslip window computes it (read
+                // again only when the month leaves the one read before); the computation reads no
+                // more of the persons than their codes and names.
+                if (!InVigore(revisione, primo))
+                    revisione = TKVTContratti().CaricaContratto(numero, primo, 0, false, false, primo, false);
+                if (revisione.NumContratto.isEmpty())
+                    causa = QStringLiteral("nessuna revisione del contratto in vigore il ") +
+                            primo.toString(QStringLiteral("dd/MM/yyyy"));
+                // An open month is not issued again, so its note and its movements stay as the user
+                // left them.
+                else if (!emesso && !TKVTCedolino().CreaNuovoCedolino(revisione, CalcolaInfoData(primo)))
                     causa = QStringLiteral("il cedolino non è stato emesso");
                 else if (TKVTCedolinoComandi::ElaboraCedolino(revisione, primo.month(), primo.year(), &causa))
                 {
                     KVTScriviLog(Sorgente, area + QStringLiteral("Elaborazione cedolino ") + mese, 2);
-                    transazione.Commit();
-                    riuscito = true;
+                    esito = Esito::Elaborato;
                 }
             }
+            // A month left as it was has nothing to keep but the lock, which the commit frees; a
+            // failed month is rolled back.
+            if (esito != Esito::Fallito)
+                transazione.Commit();
         }
         catch (const EKVTDatabase& e)
         {
+            esito = Esito::Fallito;
             causa = e.Messaggio();
         }
-        if (riuscito)
+
+        switch (esito)
         {
+        case Esito::Elaborato:
             ++m_elaborati;
             interazione.ElaboraMessaggi();
             continue;
+        case Esito::Presente:
+            Riga(contratto + QStringLiteral("Cedolino ") + mese + QStringLiteral(" presente ed elaborato"));
+            KVTScriviLog(Sorgente, area + QStringLiteral("Cedolino ") + mese + QStringLiteral(" presente ed elaborato"), 2);
+            interazione.ElaboraMessaggi();
+            continue;
+        case Esito::PrecedenteAperto:
+        {
+            const QString precedente = MeseAnno(primo.addMonths(-1));
+            Problema(numero, QStringLiteral("Cedolino ") + precedente + QStringLiteral(" non CONSOLIDATO"));
+            KVTScriviLog(Sorgente, area + QStringLiteral("Cedolino ") + precedente + QStringLiteral(" non CONSOLIDATO"), 2);
+            interazione.ElaboraMessaggi();
+            return true;
+        }
+        case Esito::Fallito:
+            break;
         }
 
         // The month stays as it was; a month that had no header is issued alone, open, for the
-        // user to correct in the payslip window (an issue that fails writes nothing).
+        // user to correct in the payslip window (an issue that fails writes nothing, and a month
+        // another run has issued or consolidated meanwhile is left as that run left it).
         if (!emesso && !revisione.NumContratto.isEmpty())
-            TKVTCedolino().CreaCedolino(revisione, CalcolaInfoData(primo));
+            TKVTCedolino().CreaNuovoCedolino(revisione, CalcolaInfoData(primo));
         if (causa.isEmpty())
             causa = QStringLiteral("errore sconosciuto");
         Problema(numero, QStringLiteral("ERRORE: cedolino ") + mese + QStringLiteral(" non elaborato: ") + causa);

@@ -185,6 +185,7 @@ QString TKVTUpdater::EseguiVersione(const QString& versione)
     // A version is one unit of work: its scripts, its log line and the new schema version are
     // kept together, or nothing of it is, so a failed version can run again from the start.
     QString scriptFallito;
+    m_scriptFallito.clear();
     try
     {
         TKVTTransazione transazione;
@@ -213,6 +214,7 @@ QString TKVTUpdater::EseguiVersione(const QString& versione)
     {
         m_ultimoErrore = e.Messaggio();
     }
+    m_scriptFallito = scriptFallito;
     // Written once the version's work is rolled back, so the line stays.
     if (LogDisponibile())
         KVTScriviLog(kSorgente,
@@ -244,12 +246,31 @@ bool TKVTUpdater::Aggiorna()
 {
     // The start's own work, before anyone logs in: the backup and the scripts.
     const TKVTOperazioneDiSistema sistema;
+    IKVTInterazione& interazione = KVTInterazione();
     InizializzaVersione();
-    const QStringList pendenti = AggiornamentiDisponibili(LeggiVersioneDB());
+    const QString versioneDB = LeggiVersioneDB();
+    // A database that a newer release has upgraded is not this program's: its logic would meet
+    // tables it does not know. The program's own version (which seeds a version never set) is
+    // never newer than the program.
+    const QStringList tutte = AggiornamentiDisponibili(QString());
+    QString propria = KVTVersioneBreve(VerInfo().FileVersion());
+    if (!tutte.isEmpty() && ConfrontaVersioni(tutte.last(), propria) > 0)
+        propria = tutte.last();
+    if (!tutte.isEmpty() && ConfrontaVersioni(versioneDB, propria) > 0)
+    {
+        interazione.Messaggio(QStringLiteral("ERRORE: il database è alla versione ") + versioneDB +
+                                  QStringLiteral(", più recente di quella di questo programma (") + propria +
+                                  QStringLiteral(").\r\n\r\nIl database è stato aggiornato da una versione più "
+                                                 "recente del programma: installare quella versione su questo "
+                                                 "computer.\r\n\r\nIl programma verrà chiuso."),
+                              TKVTTipoMessaggio::Errore);
+        TagApplicazione = KVT_TAG_TERMINA;
+        return false;
+    }
+    const QStringList pendenti = AggiornamentiDisponibili(versioneDB);
     if (pendenti.isEmpty())
         return false;
 
-    IKVTInterazione& interazione = KVTInterazione();
     const QString ini = FileIni();
     const bool conErrori = LeggiIni(ini, kSezioneAggiornamenti, kChiaveErrori) == QLatin1String("1");
     const bool procedi =
@@ -287,11 +308,26 @@ bool TKVTUpdater::Aggiorna()
     registro.append(causa);
 
     bool risultato = false;
+    // What the user is told when the run fails: the cause, before the name of the run log.
+    QString fallimento;
+    auto unaRiga = [](QString testo) {
+        testo = testo.trimmed();
+        const qsizetype aCapo = testo.indexOf(u'\n');
+        return (aCapo < 0 ? testo : testo.left(aCapo)).trimmed();
+    };
     {
         TKVTDatabase db;
         passo(QStringLiteral("Backup del database in corso ..."));
-        if (!db.Backup())
+        // Taken before any login: at an office's first start nobody can log in yet.
+        if (!db.BackupAggiornamento())
+        {
+            const QString causa = db.ErroreBackup().isEmpty() ? QStringLiteral("causa sconosciuta") : db.ErroreBackup();
+            registro.append(QStringLiteral("Errore: ") + unaRiga(causa));
             riga(QStringLiteral("Backup del database NON RIUSCITO. Impossibile procedere"));
+            fallimento = QStringLiteral("ERRORE: il backup del database non è riuscito, quindi l'aggiornamento non è "
+                                        "stato eseguito.\r\n\r\nCausa: ") +
+                         unaRiga(causa);
+        }
         else
         {
             riga(QStringLiteral("Backup del database avvenuto con successo"));
@@ -326,6 +362,14 @@ bool TKVTUpdater::Aggiorna()
                 motivo.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ');
                 registro.append(QStringLiteral("Errore: ") + motivo);
                 riga(QStringLiteral("Aggiornamento alla versione ") + v + QStringLiteral(" non riuscito"));
+                fallimento = QStringLiteral("ERRORE: l'aggiornamento del database alla versione ") + v +
+                             QStringLiteral(" non è riuscito.\r\n\r\n");
+                if (!m_scriptFallito.isEmpty())
+                    fallimento += QStringLiteral("Script: ") + m_scriptFallito + QStringLiteral("\r\n");
+                fallimento += QStringLiteral("Causa: ") + unaRiga(m_ultimoErrore) +
+                              QStringLiteral("\r\n\r\nNessuna modifica della versione ") + v +
+                              QStringLiteral(" è stata applicata: il database è rimasto alla versione ") +
+                              LeggiVersioneDB() + u'.';
                 interazione.ElaboraMessaggi();
                 risultato = false;
                 break;
@@ -340,12 +384,29 @@ bool TKVTUpdater::Aggiorna()
     ScriviIni(ini, kSezioneAggiornamenti, kChiaveErrori, risultato ? QStringLiteral("0") : QStringLiteral("1"));
 
     const QString cartellaLog = CartellaLog();
-    if (!cartellaLog.isEmpty())
+    QString fileLog;
+    if (!cartellaLog.isEmpty() &&
         ScriviFileRiservato(cartellaLog + QStringLiteral("LogAggiornamenti.txt"),
-                            (registro.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+                            (registro.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()))
+        fileLog = cartellaLog + QStringLiteral("LogAggiornamenti.txt");
 
     interazione.ElaboraMessaggi();
     interazione.Pausa(2000);
     interazione.ElaboraMessaggi();
+    if (!risultato)
+    {
+        // The program cannot work on a schema behind its own: the start ends, and the user knows
+        // why and where the run's lines are.
+        if (fallimento.isEmpty())
+            fallimento = QStringLiteral("ERRORE: l'aggiornamento del database non è riuscito.");
+        fallimento += QStringLiteral("\r\n\r\nIl programma verrà chiuso: non può lavorare su un database non "
+                                     "aggiornato.\r\n");
+        fallimento += fileLog.isEmpty()
+                          ? QStringLiteral("Il registro dell'aggiornamento non è stato scritto nella cartella Log del "
+                                           "programma.")
+                          : QStringLiteral("Il dettaglio è nel file:\r\n") + QDir::toNativeSeparators(fileLog);
+        interazione.Messaggio(fallimento, TKVTTipoMessaggio::Errore);
+        TagApplicazione = KVT_TAG_TERMINA;
+    }
     return risultato;
 }

@@ -34,7 +34,13 @@ public:
     /// ran; false when nothing was pending (nothing shown or written), the backup failed (no
     /// script runs) or a version failed. An answer No writes nothing: the user is told that
     /// the program cannot go on without the update and the start-up ends (the application's
-    /// tag 2), so no login meets a schema that is missing or behind.
+    /// tag 2), so no login meets a schema that is missing or behind. A failed backup (taken with
+    /// TKVTDatabase::BackupAggiornamento, since nobody is logged in yet) or a failed version ends
+    /// the start-up too, after the run log is written: an error box names the cause (the
+    /// backup's, or the version, its script and the database's message) and the run log file.
+    /// A database whose schema version is above the newest version of the scripts and above the
+    /// program's own version (a newer release upgraded it) is refused the same way, before any
+    /// question.
     bool Aggiorna();
 
     /// A schema version that reads "1.0" was never set: it becomes the program's version
@@ -79,4 +85,5 @@ public:
 private:
     QString m_cartella;
     QString m_ultimoErrore;
+    QString m_scriptFallito; // the script that failed in the last EseguiVersione
 };

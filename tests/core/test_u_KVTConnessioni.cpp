@@ -244,3 +244,57 @@ TEST_F(StringaConnessioneTest, SameDatabaseWrittenOtherwise)
                   c.stesso);
     }
 }
+
+/// A SQLite file the program cannot read is told by the check and never opened for work: the
+/// connection window's test fails with the cause, and the file is left exactly as it was. A file
+/// not there yet in an existing folder, or an empty one, is a new database.
+TEST_F(StringaConnessioneTest, ASQLiteFileThatIsNotADatabaseIsToldAndLeftAlone)
+{
+    struct Caso
+    {
+        const char* nome;
+        QByteArray contenuto; // what the file holds; empty name: no file
+        bool presente;
+        QString causa; // the check's first words; empty when the database can be used
+    };
+    const Caso casi[] = {
+        {"text file", "Note della settimana\n", true,
+         QStringLiteral("Il file del database non è un database del programma:")},
+        {"header only", QByteArray("SQLite format 3\0", 16) + QByteArray(84, '\0'), true,
+         QStringLiteral("Il file del database non è un database del programma:")},
+        {"empty file", QByteArray(), true, QString()},
+        {"no file yet", QByteArray(), false, QString()},
+    };
+    const QString file = dir.filePath(QStringLiteral("dati.sqlite"));
+    const QString stringa = QStringLiteral("driver=QSQLITE;database=") + file;
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(file);
+        if (c.presente)
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.contenuto);
+        }
+        const QString causa = KVTDiagnosiDatabase(stringa);
+        if (c.causa.isEmpty())
+        {
+            EXPECT_EQ(causa, QString());
+            continue;
+        }
+        EXPECT_TRUE(causa.startsWith(c.causa)) << causa.toStdString();
+        EXPECT_TRUE(causa.contains(file));
+        QString errore;
+        EXPECT_FALSE(KVTProvaConnessione(stringa, &errore));
+        EXPECT_TRUE(errore.contains(QStringLiteral("not a database"))) << errore.toStdString();
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.contenuto);
+        EXPECT_FALSE(QFile::exists(file + QStringLiteral("-wal")));
+    }
+    EXPECT_TRUE(KVTDiagnosiDatabase(QStringLiteral("driver=QSQLITE;database=/no/such/dir/x.sqlite"))
+                    .startsWith(QStringLiteral("La cartella del database non esiste:\r\n/no/such/dir")));
+    EXPECT_EQ(KVTDiagnosiDatabase(QString()), QString());
+    EXPECT_EQ(KVTDiagnosiDatabase(QStringLiteral("driver=QODBC;database=x")), QString());
+}

@@ -1,39 +1,138 @@
-// The batch payslip run alone in a process of its own, for the tests that interrupt it: run from
-// a program folder (its settings file names the database) by an administrator, with nobody at the
-// screen (messages go to the diagnostic output, the run log is saved but not opened).
+// The batch payslip run alone in a process of its own, for the tests that interrupt it or run
+// several at once: run from a program folder (its settings file names the database) by an
+// administrator, with nobody at the screen (messages go to the diagnostic output, the run log is
+// saved but not opened).
 //
-//   kvt_elaborazione_figlio <program folder> <from month> <from year> <to month> <to year> <contract>...
+//   kvt_elaborazione_figlio [--attendi] <program folder> <from month> <from year> <to month> <to year> <contract>...
 //
+// It tells its parent how far it got, one line at a time on its standard output (flushed at once,
+// so a parent that kills it knows what happened before the kill):
+//   PRONTO                       set up; with --attendi it then waits for a line on its input
+//   INIZIO <ms>                  the run starts (milliseconds since the epoch)
+//   + <contract> <mm/yyyy>       the month's work starts, inside its unit of work
+//   - <contract> <mm/yyyy>       that unit of work has ended (committed, or rolled back when it failed)
+//   FINE <ms> <months computed>  the run has ended
 // Exit code 0 when every month due was computed, 1 when some were not, 2 for wrong arguments.
 #include "U_kvtdatatypes.h"
 #include "u_KVTElaborazioneMassiva.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTIni.h"
+#include "u_KVTInterazione.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QStringList>
 #include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace
+{
+void Scrivi(const QString& riga)
+{
+    std::fputs((riga + u'\n').toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+QString Adesso()
+{
+    return QString::number(QDateTime::currentMSecsSinceEpoch());
+}
+
+/// The progress window of the batch run, which tells the parent when a month's unit of work
+/// starts and ends: the batch writes "Contratto: <n> - Elaborazione cedolino <mm/yyyy>" inside
+/// the unit, once the month's state is read, and its next line or step comes after the unit.
+class Progresso : public IKVTProgresso
+{
+  public:
+    void Avvia(const QString& causa, int) override { m_lotto = causa == QLatin1String("Elaborazione cedolini"); }
+    bool Avanza(const QString&) override
+    {
+        Esci();
+        return true;
+    }
+    void Registra(const QString& riga) override
+    {
+        Esci();
+        static const QString segno = QStringLiteral(" - Elaborazione cedolino ");
+        const qsizetype i = riga.indexOf(segno);
+        if (m_lotto && riga.startsWith(QLatin1String("Contratto: ")) && i > 0)
+        {
+            m_mese = riga.mid(11, i - 11) + u' ' + riga.mid(i + segno.size());
+            Scrivi(QStringLiteral("+ ") + m_mese);
+        }
+    }
+    void Termina(const QString&) override { Esci(); }
+
+  private:
+    void Esci()
+    {
+        if (m_lotto && !m_mese.isEmpty())
+            Scrivi(QStringLiteral("- ") + m_mese);
+        m_mese.clear();
+    }
+
+    bool m_lotto = false;
+    QString m_mese;
+};
+
+class Interazione : public IKVTInterazione
+{
+  public:
+    void Messaggio(const QString& testo, TKVTTipoMessaggio) override
+    {
+        std::fprintf(stderr, "%s\n", testo.toUtf8().constData());
+    }
+    bool Domanda(const QString& testo, TKVTTipoMessaggio tipo) override
+    {
+        Messaggio(testo, tipo);
+        return false;
+    }
+    bool InputBox(const QString&, const QString&, QString&) override { return false; }
+    std::unique_ptr<IKVTProgresso> NuovoProgresso() override { return std::make_unique<Progresso>(); }
+    QString Seleziona(const SKVTIstruzioneSQL&, const QString&, const QString&, const QString&, int) override
+    {
+        return QString();
+    }
+    std::unique_ptr<IKVTDialogoConnessione> NuovoDialogoConnessione() override { return nullptr; }
+    void ElaboraMessaggi() override {}
+    void Pausa(int) override {}
+};
+} // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList argomenti = app.arguments();
-    if (argomenti.size() < 7)
+    QStringList argomenti = app.arguments().mid(1);
+    const bool attendi = !argomenti.isEmpty() && argomenti.first() == QLatin1String("--attendi");
+    if (attendi)
+        argomenti.removeFirst();
+    if (argomenti.size() < 6)
     {
-        std::fprintf(stderr, "uso: kvt_elaborazione_figlio <cartella> <mese da> <anno da> <mese a> <anno a> "
-                             "<contratto>...\n");
+        std::fprintf(stderr, "uso: kvt_elaborazione_figlio [--attendi] <cartella> <mese da> <anno da> <mese a> "
+                             "<anno a> <contratto>...\n");
         return 2;
     }
-    ImpostaPercorsoEseguibile(argomenti.at(1) + QStringLiteral("/gruv"));
+    ImpostaPercorsoEseguibile(argomenti.at(0) + QStringLiteral("/gruv"));
     UtenteCorrente = InizializzaUtente();
     UtenteCorrente.Utente = QStringLiteral("BATCH");
     UtenteCorrente.Livello = 0;
     UtenteCorrente.Stato = 0;
+    Interazione interazione;
+    KVTImpostaInterazione(&interazione);
 
+    Scrivi(QStringLiteral("PRONTO"));
+    if (attendi)
+    {
+        std::string via;
+        std::getline(std::cin, via);
+    }
+    Scrivi(QStringLiteral("INIZIO ") + Adesso());
     TKVTElaborazioneMassiva elaborazione;
     elaborazione.ApriLog = false;
-    const bool riuscita = elaborazione.Elabora(argomenti.mid(6), argomenti.at(2).toInt(), argomenti.at(3).toInt(),
-                                               argomenti.at(4).toInt(), argomenti.at(5).toInt());
-    std::printf("%d\n", elaborazione.Elaborati());
+    const bool riuscita = elaborazione.Elabora(argomenti.mid(5), argomenti.at(1).toInt(), argomenti.at(2).toInt(),
+                                               argomenti.at(3).toInt(), argomenti.at(4).toInt());
+    Scrivi(QStringLiteral("FINE ") + Adesso() + u' ' + QString::number(elaborazione.Elaborati()));
+    KVTImpostaInterazione(nullptr);
     return riuscita ? 0 : 1;
 }

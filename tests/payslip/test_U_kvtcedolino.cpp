@@ -1,6 +1,7 @@
 #include "U_kvtcedolino.h"
 #include "U_kvtcontratti.h"
 #include "U_kvtmovimentiforzature.h"
+#include "kvt_test_archivio.h"
 #include "kvt_test_cedolino.h"
 #include "kvt_test_support.h"
 #include "u_KVTDatabase.h"
@@ -264,26 +265,59 @@ TEST_P(TKVTCedolinoTest, AMonthThatWouldLeaveAGapIsRefusedAndWritesNothing)
     EXPECT_EQ(cedolino.ProssimoMese(Revisione(conv, DataNulla())), QDate(2025, 3, 1));
 }
 
-TEST_P(TKVTCedolinoTest, IssuingAMonthAgainReopensItAndKeepsItsMovements)
+// Issuing a month that has a header: an open one gets the automatic note and working days again
+// and keeps its movements; a consolidated one is left exactly as it is (another workstation's
+// batch run may just have consolidated it), and the issue of a new month leaves alone a month
+// that has a header by then.
+TEST_P(TKVTCedolinoTest, IssuingAMonthAgainNeverTouchesAConsolidatedOne)
 {
     Emetti(ore, 2);
     ASSERT_FALSE(HasFatalFailure());
     TKVTCedolino cedolino;
     const QDate gennaio(2025, 1, 1);
-    SKVTCedolino h = cedolino.CaricaCedolino(ore, gennaio);
-    h.Comunicazioni = QStringLiteral("Nota dell'ufficio");
-    ASSERT_TRUE(cedolino.SalvaCedolino(Revisione(ore, gennaio), h, false));
+    const QDate febbraio(2025, 2, 1);
+    for (const QDate& mese : {gennaio, febbraio})
+    {
+        SKVTCedolino h = cedolino.CaricaCedolino(ore, mese);
+        h.Comunicazioni = QStringLiteral("Nota dell'ufficio");
+        ASSERT_TRUE(cedolino.SalvaCedolino(Revisione(ore, mese), h, false));
+    }
     ASSERT_TRUE(cedolino.ConsolidaCedolino(ore, gennaio));
+    const QStringList prima = Archivio(ore);
+
+    struct Caso
+    {
+        const char* nome;
+        QDate mese;
+        bool nuovo;
+    };
+    const Caso casi[] = {
+        {"consolidated month issued again", gennaio, false},
+        {"consolidated month issued as new", gennaio, true},
+        {"open month issued as new", febbraio, true},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        bool presente = false;
+        EXPECT_FALSE(c.nuovo ? cedolino.CreaNuovoCedolino(Revisione(ore, c.mese), CalcolaInfoData(c.mese), &presente)
+                             : cedolino.CreaCedolino(Revisione(ore, c.mese), CalcolaInfoData(c.mese)));
+        EXPECT_EQ(presente, c.nuovo);
+        EXPECT_EQ(Archivio(ore), prima);
+    }
+
+    // The open month issued again: the automatic note and working days, its movements as they were.
+    const RigheMese righe = Righe(ore, febbraio);
     const double minuti =
         Numero(QStringLiteral("SELECT SUM(Quantita) FROM tb_Movimenti WHERE Contratto_Num = ?"), {ore});
-    const RigheMese righe = Righe(ore, gennaio);
-
-    ASSERT_TRUE(cedolino.CreaCedolino(Revisione(ore, gennaio), CalcolaInfoData(gennaio)));
-    h = cedolino.CaricaCedolino(ore, gennaio);
+    ASSERT_TRUE(cedolino.CreaCedolino(Revisione(ore, febbraio), CalcolaInfoData(febbraio)));
+    const SKVTCedolino h = cedolino.CaricaCedolino(ore, febbraio);
     EXPECT_EQ(h.Stato, QString(""));
-    EXPECT_EQ(h.Comunicazioni, TKVTCedolino::NotaLiquidazione(Revisione(ore, gennaio)));
-    EXPECT_EQ(Righe(ore, gennaio), righe);
+    EXPECT_EQ(h.Comunicazioni, TKVTCedolino::NotaLiquidazione(Revisione(ore, febbraio)));
+    EXPECT_EQ(Righe(ore, febbraio), righe);
     EXPECT_EQ(Numero(QStringLiteral("SELECT SUM(Quantita) FROM tb_Movimenti WHERE Contratto_Num = ?"), {ore}), minuti);
+    EXPECT_EQ(cedolino.CaricaCedolino(ore, gennaio).Stato, TKVTCedolino::StatoConsolidato);
+    EXPECT_EQ(cedolino.CaricaCedolino(ore, gennaio).Comunicazioni, QStringLiteral("Nota dell'ufficio"));
 }
 
 TEST_P(TKVTCedolinoTest, AFailedIssueLeavesNothingBehind)

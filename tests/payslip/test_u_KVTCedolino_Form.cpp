@@ -4,6 +4,7 @@
 #include "kvt_test_support.h"
 #include "u_KVTAnteprimaHTML.h"
 #include "u_KVTCedolino_EditMovimento_Form.h"
+#include "u_KVTCedolinoComandi.h"
 #include "u_KVTCedolino_Form.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTImporti.h"
@@ -539,6 +540,49 @@ TEST_P(Tform_KVTCedolinoTest, IssuingSeveralMonthsAtOnce)
     interazione.Risposte = {false};
     f->EmettiCedolini(false);
     EXPECT_EQ(NumeroSql(mesi, {ore}), 3);
+}
+
+// Another workstation issues, computes and consolidates the next month while the question "Inserire
+// un nuovo cedolino?" waits for the user: the window's issue leaves that month as the other left it
+// (consolidated, with its note), says so and shows the list again.
+TEST_P(Tform_KVTCedolinoTest, ANextMonthIssuedMeanwhileByAnotherWorkstationIsLeftAsItIs)
+{
+    auto f = Apri();
+    Scegli(*f, ore);
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aNuovo->trigger(); }));
+    const QDate febbraio(2025, 2, 1);
+    const QString nota = QStringLiteral("Nota scritta dall'altra postazione");
+    QStringList lasciato; // the contract's rows as the other workstation left them
+    interazione.MentreSiDomanda = [&](const QString& domanda)
+    {
+        if (!domanda.startsWith(QStringLiteral("Inserire un nuovo cedolino?")))
+            return;
+        const SKVTDatiContratto revisione = TKVTContratti().CaricaContratto(ore, febbraio, 0, false, false, febbraio, true);
+        ASSERT_TRUE(TKVTCedolino().CreaCedolino(revisione, CalcolaInfoData(febbraio)));
+        ASSERT_TRUE(TKVTCedolinoComandi::ElaboraCedolino(revisione, 2, 2025));
+        ASSERT_TRUE(TKVTDatabase().Query(
+            QStringLiteral("UPDATE tb_Cedolini SET Comunicazioni = ? WHERE Contratti_Num = ? AND Data = ?"), 1,
+            {nota, ore, febbraio}));
+        lasciato = Archivio(ore);
+    };
+    interazione.Messaggi.clear();
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->EmettiCedolini(false); }));
+    interazione.MentreSiDomanda = nullptr;
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{QStringLiteral("Il cedolino di Febbraio 2025 è stato appena emesso da un'altra postazione: "
+                                         "non è stato emesso di nuovo.\r\n\r\nL'elenco dei cedolini viene aggiornato.")});
+    const SKVTCedolino h = TKVTCedolino().CaricaCedolino(ore, febbraio);
+    EXPECT_EQ(h.Stato, TKVTCedolino::StatoConsolidato);
+    EXPECT_EQ(h.Comunicazioni, nota);
+    ASSERT_FALSE(lasciato.isEmpty());
+    EXPECT_EQ(Archivio(ore), lasciato);
+    EXPECT_TRUE(KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), 1)
+                    .filter(QStringLiteral("Emesso cedolino di Febbraio 2025"))
+                    .isEmpty());
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi),
+              (QStringList{QStringLiteral("02/2025  CONSOLIDATO"), QStringLiteral("01/2025  CONSOLIDATO")}));
+    EXPECT_EQ(f->MeseCorrente, 2);
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("mese_emesso_altrove")));
 }
 
 // The open months of a contract computed oldest first from the window, whichever month is shown; a

@@ -16,12 +16,16 @@
 
 // The batch run killed at a random moment: a year of 20 contracts is computed by the batch in a
 // process of its own (kvt_elaborazione_figlio), which is killed (SIGKILL) at a random moment of
-// its run, 100 times on SQLite and 20 on PostgreSQL, on copies of one database built once. After
-// every kill each month is either issued, computed and consolidated whole or not touched at all,
-// the months done are those of the contracts in order, and nothing of a month (payslip line,
-// accrual or any other movement, forced quantity) exists without its consolidated header; a run
-// that is not killed then completes the year with exactly the rows of a run that was never
-// interrupted. The random seed is printed; KVT_SEME=<seed> repeats a run.
+// its run, on copies of one database built once. A kill counts only when it lands mid-run: after
+// the child has said on its pipe that its first month's unit of work ended (committed) and before
+// the run ends; 100 such kills on SQLite and 20 on PostgreSQL. After every kill each month is
+// either issued, computed and consolidated whole or not touched at all, the months done are those
+// of the contracts in order, and nothing of a month (payslip line, accrual or any other movement,
+// forced quantity) exists without its consolidated header; a run that is not killed then completes
+// the year with exactly the rows of a run that was never interrupted. The test prints how many
+// kills landed inside a month's unit of work (the child had started the month's work and the month
+// is not in the database after the kill), during or right after its commit, or between months. The random
+// seed is printed; KVT_SEME=<seed> repeats a run.
 
 namespace
 {
@@ -125,24 +129,107 @@ QStringList Righe(const QStringList& numeri)
     return righe;
 }
 
-/// Starts the batch over the year in its own process, on the database of a program folder.
-void Avvia(QProcess& figlio, const QString& cartella, const QStringList& numeri)
+/// The batch over the year in a process of its own, on the database of a program folder, and the
+/// lines it wrote on its pipe.
+class Figlio
 {
-    figlio.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    figlio.start(QStringLiteral(KVT_ELABORAZIONE_FIGLIO),
-                 QStringList{cartella, QStringLiteral("1"), QString::number(kAnno), QStringLiteral("12"),
-                             QString::number(kAnno)} +
-                     numeri);
-}
+  public:
+    Figlio(const QString& cartella, const QStringList& numeri)
+    {
+        m_processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_processo.start(QStringLiteral(KVT_ELABORAZIONE_FIGLIO),
+                         QStringList{cartella, QStringLiteral("1"), QString::number(kAnno), QStringLiteral("12"),
+                                     QString::number(kAnno)} +
+                             numeri);
+    }
 
-/// Runs the batch to its end; its exit code (-1 when it did not end normally).
-int Completa(const QString& cartella, const QStringList& numeri)
+    QProcess& Processo() { return m_processo; }
+
+    /// Waits until the child writes a line beginning with `inizio`; false when it ended first or
+    /// the time ran out.
+    bool AttendiRiga(const QString& inizio, int millisecondi)
+    {
+        QElapsedTimer orologio;
+        orologio.start();
+        for (;;)
+        {
+            Leggi();
+            for (const QString& r : std::as_const(m_righe))
+                if (r.startsWith(inizio))
+                    return true;
+            if (m_processo.state() == QProcess::NotRunning || orologio.elapsed() > millisecondi)
+                return false;
+            m_processo.waitForReadyRead(100);
+        }
+    }
+
+    /// Every line written so far.
+    const QStringList& Righe()
+    {
+        Leggi();
+        return m_righe;
+    }
+
+    /// The run's own time (from its INIZIO line to its FINE line); -1 when it did not end.
+    qint64 Durata()
+    {
+        qint64 inizio = -1;
+        qint64 fine = -1;
+        for (const QString& r : Righe())
+        {
+            if (r.startsWith(QLatin1String("INIZIO ")))
+                inizio = r.section(u' ', 1, 1).toLongLong();
+            if (r.startsWith(QLatin1String("FINE ")))
+                fine = r.section(u' ', 1, 1).toLongLong();
+        }
+        return inizio < 0 || fine < 0 ? -1 : fine - inizio;
+    }
+
+    /// The month whose work had started and whose unit of work had not ended when the child
+    /// stopped, as "<contract> <yyyy-MM>"; empty when it stopped between months.
+    QString MeseInCorso()
+    {
+        QString mese;
+        for (const QString& r : Righe())
+        {
+            if (r.startsWith(QLatin1String("+ ")))
+            {
+                const QDate primo = QDate::fromString(QStringLiteral("01/") + r.section(u' ', 2, 2),
+                                                      QStringLiteral("dd/MM/yyyy"));
+                mese = Chiave(r.section(u' ', 1, 1), primo);
+            }
+            else if (r.startsWith(QLatin1String("- ")))
+                mese.clear();
+        }
+        return mese;
+    }
+
+  private:
+    void Leggi()
+    {
+        m_resto += m_processo.readAllStandardOutput();
+        qsizetype fine = 0;
+        while ((fine = m_resto.indexOf('\n')) >= 0)
+        {
+            m_righe.append(QString::fromUtf8(m_resto.left(fine)));
+            m_resto.remove(0, fine + 1);
+        }
+    }
+
+    QProcess m_processo;
+    QStringList m_righe;
+    QByteArray m_resto;
+};
+
+/// Runs the batch to its end; its exit code (-1 when it did not end normally) and its run time.
+int Completa(const QString& cartella, const QStringList& numeri, qint64* durata = nullptr)
 {
-    QProcess figlio;
-    Avvia(figlio, cartella, numeri);
-    if (!figlio.waitForFinished(300000) || figlio.exitStatus() != QProcess::NormalExit)
+    Figlio figlio(cartella, numeri);
+    if (!figlio.Processo().waitForFinished(300000) || figlio.Processo().exitStatus() != QProcess::NormalExit)
         return -1;
-    return figlio.exitCode();
+    if (durata)
+        *durata = figlio.Durata();
+    return figlio.Processo().exitCode();
 }
 } // namespace
 
@@ -153,7 +240,7 @@ class ElaborazioneInterrottaTest : public KVTTestAmministratore
 TEST_P(ElaborazioneInterrottaTest, AKilledRunLeavesEveryMonthWholeOrUntouched)
 {
     const bool sqlite = GetParam() == KVTBackend::SQLite;
-    const int tentativi = sqlite ? 100 : 20;
+    const int uccisioniAttese = sqlite ? 100 : 20;
     const QByteArray dato = qgetenv("KVT_SEME");
     const quint32 seme = dato.isEmpty() ? QRandomGenerator::system()->generate() : dato.toUInt();
     std::cout << "[ seed     ] " << seme << " (KVT_SEME=" << seme << " repeats this run)" << std::endl;
@@ -166,53 +253,75 @@ TEST_P(ElaborazioneInterrottaTest, AKilledRunLeavesEveryMonthWholeOrUntouched)
     ASSERT_FALSE(HasFatalFailure());
     numeri.sort(Qt::CaseInsensitive);
 
-    // The run never interrupted, and how long it takes from the start of its process.
-    QElapsedTimer orologio;
+    // The run never interrupted, and how long its months take.
     std::unique_ptr<KVTAmbienteTest> riferimento = ambiente->Copia();
-    orologio.start();
-    ASSERT_EQ(Completa(riferimento->Cartella(), numeri), 0);
-    const int durata = static_cast<int>(orologio.elapsed());
+    qint64 durata = -1;
+    ASSERT_EQ(Completa(riferimento->Cartella(), numeri, &durata), 0);
+    ASSERT_GT(durata, 0);
     riferimento->Attiva();
     int fatti = 0;
     ASSERT_TRUE(Verifica(numeri, fatti).isEmpty());
-    ASSERT_EQ(fatti, kContratti * 12);
+    const int totale = kContratti * 12;
+    ASSERT_EQ(fatti, totale);
     const QStringList attese = Righe(numeri);
     riferimento.reset();
-    std::cout << "[ batch    ] " << kContratti * 12 << " months in " << durata << " ms" << std::endl;
+    std::cout << "[ batch    ] " << totale << " months in " << durata << " ms" << std::endl;
 
     // Cycles on a fresh copy of the database: the batch is started and killed a few times over,
     // each run taking up what the killed one left (as an office would start it again), the kill
-    // drawn within what is left of the run; then a last run completes the year.
-    const int totale = kContratti * 12;
-    int interrotti = 0;
+    // drawn after the run's first month was committed, within what is left of the run; then a
+    // last run completes the year.
+    int uccisioni = 0;
+    int dentro = 0;       // inside a month's unit of work
+    int dopoCommit = 0;   // the month's work had started and its commit went through
+    int traMesi = 0;      // between months
+    int concluse = 0;     // runs that ended before their kill: not counted
     int cicli = 0;
     QMap<int, int> mesiFatti; // months done at the kill, by tenth of the year
-    for (int t = 0; t < tentativi && !HasFailure();)
+    for (int prove = 0; uccisioni < uccisioniAttese && prove < 3 * uccisioniAttese && !HasFailure();)
     {
         std::unique_ptr<KVTAmbienteTest> prova = ambiente->Copia();
         fatti = 0;
-        for (int k = 0; k < kUccisioniPerCiclo && t < tentativi && fatti < totale; ++k, ++t)
+        // A run killed must have a month to commit and at least one more to be killed in.
+        for (int k = 0; k < kUccisioniPerCiclo && uccisioni < uccisioniAttese && totale - fatti >= 3 &&
+                        prove < 3 * uccisioniAttese;)
         {
-            const auto attesa =
-                static_cast<int>(caso.bounded(static_cast<quint32>(durata * (totale - fatti) / totale + 50)));
-            SCOPED_TRACE(QStringLiteral("tentativo %1, seme %2, SIGKILL dopo %3 ms, %4 mesi fatti prima")
-                             .arg(t + 1)
+            ++prove;
+            Figlio figlio(prova->Cartella(), numeri);
+            ASSERT_TRUE(figlio.Processo().waitForStarted());
+            ASSERT_TRUE(figlio.AttendiRiga(QStringLiteral("- "), 120000))
+                << "il primo mese non è stato completato: " << figlio.Righe().join(u'\n').toStdString();
+            const qint64 resto = std::max<qint64>(1, durata * (totale - fatti - 1) / totale);
+            const auto attesa = static_cast<int>(caso.bounded(static_cast<quint32>(resto)));
+            SCOPED_TRACE(QStringLiteral("uccisione %1, seme %2, SIGKILL %3 ms dopo il primo mese, %4 mesi fatti prima")
+                             .arg(uccisioni + 1)
                              .arg(seme)
                              .arg(attesa)
                              .arg(fatti)
                              .toStdString());
-            QProcess figlio;
-            Avvia(figlio, prova->Cartella(), numeri);
-            ASSERT_TRUE(figlio.waitForStarted());
-            if (!figlio.waitForFinished(attesa))
+            if (figlio.Processo().waitForFinished(attesa))
             {
-                figlio.kill();
-                figlio.waitForFinished();
-                ++interrotti;
+                // The run ended before its kill: it proves nothing here, and the year is done.
+                ++concluse;
+                prova->Attiva();
+                Verifica(numeri, fatti);
+                break;
             }
+            figlio.Processo().kill();
+            figlio.Processo().waitForFinished();
+            ++uccisioni;
+            ++k;
+            const QString inCorso = figlio.MeseInCorso();
             prova->Attiva();
             const QStringList errori = Verifica(numeri, fatti);
             EXPECT_TRUE(errori.isEmpty()) << errori.join(u'\n').toStdString();
+            if (inCorso.isEmpty())
+                ++traMesi;
+            else if (Mesi(QStringLiteral("SELECT Contratti_Num, Data FROM tb_Cedolini WHERE Stato = 'CONSOLIDATO'"), true)
+                         .contains(inCorso))
+                ++dopoCommit;
+            else
+                ++dentro;
             ++mesiFatti[fatti * 10 / totale];
         }
 
@@ -230,12 +339,16 @@ TEST_P(ElaborazioneInterrottaTest, AKilledRunLeavesEveryMonthWholeOrUntouched)
             }
         ++cicli;
     }
-    std::cout << "[ kills    ] " << interrotti << " of " << tentativi << " runs killed, in " << cicli
-              << " cycles each completed and compared; months done after each kill, by tenth of the year:";
+    std::cout << "[ kills    ] " << uccisioni << " kills mid-run, each after the run's first month was committed: "
+              << dentro << " inside a month's unit of work, " << dopoCommit << " during or right after a month's commit, "
+              << traMesi << " between months; " << concluse << " runs ended before their kill (not counted); "
+              << cicli << " cycles each completed and compared; months done after each kill, by tenth of the year:";
     for (auto i = mesiFatti.cbegin(); i != mesiFatti.cend(); ++i)
         std::cout << ' ' << i.key() << ':' << i.value();
     std::cout << std::endl;
-    EXPECT_GT(interrotti, tentativi / 2);
+    EXPECT_EQ(uccisioni, uccisioniAttese);
+    // Most of a run is spent inside the months' units of work: the kills must prove something.
+    EXPECT_GE(dentro, uccisioniAttese / 4);
 }
 
 KVT_SU_ENTRAMBI(ElaborazioneInterrottaTest);

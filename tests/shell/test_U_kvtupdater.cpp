@@ -167,6 +167,18 @@ TEST_P(TKVTUpdaterTest, FailingStatementRollsBackItsVersionAndStopsLaterVersions
 
     TKVTUpdater updater(cartella.path());
     EXPECT_FALSE(updater.Aggiorna());
+    // The start ends with the cause and the run log named; the login never meets the old schema.
+    ASSERT_EQ(interazione.Messaggi.size(), 1);
+    EXPECT_TRUE(interazione.Messaggi.first().startsWith(
+        QStringLiteral("ERRORE: l'aggiornamento del database alla versione 2.0 non è riuscito.\r\n\r\nScript: 2.sql\r\n"
+                       "Causa: ")))
+        << interazione.Messaggi.first().toStdString();
+    EXPECT_TRUE(interazione.Messaggi.first().contains(QStringLiteral("tabella_mancante"), Qt::CaseInsensitive));
+    EXPECT_TRUE(interazione.Messaggi.first().contains(
+        QStringLiteral("Nessuna modifica della versione 2.0 è stata applicata: il database è rimasto alla versione 1.9.")));
+    EXPECT_TRUE(interazione.Messaggi.first().endsWith(ambiente->Cartella() + QStringLiteral("Log/LogAggiornamenti.txt")));
+    EXPECT_EQ(TagApplicazione, KVT_TAG_TERMINA);
+    TagApplicazione = 0;
     // Nothing of the failed version stays: its first script is rolled back with the second.
     EXPECT_EQ(Eseguiti(), (QStringList{QStringLiteral("1.9")}));
     EXPECT_EQ(updater.LeggiVersioneDB(), QStringLiteral("1.9"));
@@ -245,10 +257,22 @@ TEST_P(TKVTUpdaterTest, FailedBackupRunsNoScript)
     EXPECT_EQ(interazione.RigheProgresso,
               (QStringList{QStringLiteral("Backup del database NON RIUSCITO. Impossibile procedere"),
                            QStringLiteral("PROCEDURA TERMINATA CON ERRORI")}));
+    const QString causa = QStringLiteral("la cartella Backup del programma non può essere creata: ") +
+                          ambiente->Cartella() + QStringLiteral("Backup");
     EXPECT_EQ(RegistroEsecuzione().mid(1), (QStringList{QStringLiteral("Backup del database in corso ..."),
+                                                        QStringLiteral("Errore: ") + causa,
                                                         QStringLiteral("Backup del database NON RIUSCITO. Impossibile procedere"),
                                                         QStringLiteral("PROCEDURA TERMINATA CON ERRORI")}));
     EXPECT_EQ(ErrAggDatabase(), QStringLiteral("1"));
+    // The start ends, the cause and the run log named.
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{QStringLiteral("ERRORE: il backup del database non è riuscito, quindi l'aggiornamento non è "
+                                         "stato eseguito.\r\n\r\nCausa: ") +
+                          causa +
+                          QStringLiteral("\r\n\r\nIl programma verrà chiuso: non può lavorare su un database non "
+                                         "aggiornato.\r\nIl dettaglio è nel file:\r\n") +
+                          ambiente->Cartella() + QStringLiteral("Log/LogAggiornamenti.txt")});
+    EXPECT_EQ(TagApplicazione, KVT_TAG_TERMINA);
 }
 
 TEST_P(TKVTUpdaterTest, UnsetVersionIsSeededWithTheProgramsVersion)
@@ -296,6 +320,34 @@ TEST_P(TKVTUpdaterTest, UnsetVersionIsSeededWithTheProgramsVersion)
     EXPECT_TRUE(updater.Aggiorna());
     EXPECT_EQ(Eseguiti(), QStringList{QStringLiteral("successiva")});
     EXPECT_EQ(updater.LeggiVersioneDB(), programma + QStringLiteral(".7"));
+}
+
+/// A database a newer release has upgraded (its version above every folder of the scripts) is not
+/// this program's: the start ends before any question.
+TEST_P(TKVTUpdaterTest, ADatabaseOfANewerReleaseEndsTheStart)
+{
+    Base();
+    TKVTUpdater updater(cartella.path());
+    ASSERT_TRUE(updater.Aggiorna());
+    // The program's own version is this program's even above its scripts' newest.
+    ASSERT_TRUE(updater.ScriviVersioneDB(QStringLiteral(KVT_VERSIONE)));
+    EXPECT_FALSE(updater.Aggiorna());
+    EXPECT_NE(TagApplicazione, KVT_TAG_TERMINA);
+    EXPECT_TRUE(interazione.Messaggi.isEmpty());
+    // Above both: a newer release's.
+    const QString nuova = QStringLiteral(KVT_VERSIONE ".1");
+    ASSERT_TRUE(updater.ScriviVersioneDB(nuova));
+    interazione.Domande.clear();
+    EXPECT_FALSE(updater.Aggiorna());
+    EXPECT_TRUE(interazione.Domande.isEmpty());
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{QStringLiteral("ERRORE: il database è alla versione ") + nuova +
+                          QStringLiteral(", più recente di quella di questo programma (" KVT_VERSIONE ").\r\n\r\nIl "
+                                         "database è stato aggiornato da una versione più recente del programma: "
+                                         "installare quella versione su questo computer.\r\n\r\nIl programma verrà "
+                                         "chiuso.")});
+    EXPECT_EQ(TagApplicazione, KVT_TAG_TERMINA);
+    EXPECT_EQ(updater.LeggiVersioneDB(), nuova);
 }
 
 TEST_P(TKVTUpdaterTest, LogWithoutLevelColumnGetsNoLines)

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -87,8 +88,9 @@ TEST_P(StartupTest, FirstStartAsANewOfficeMeetsIt)
     comeTrovato.Esito = KVT_MR_OK;
     interazione.Dialoghi = {comeTrovato, corretto};
 
-    // First start: the connection is repaired, then the update is declined.
-    interazione.Risposte = {false};
+    // First start: the database cannot be reached, which is told and logged; the connection
+    // window is accepted and the connection repaired; then the update is declined.
+    interazione.Risposte = {true, false};
     {
         KVTPilotaFinestre pilota;
         EXPECT_EQ(KVTEseguiAvvio(), 0);
@@ -114,13 +116,32 @@ TEST_P(StartupTest, FirstStartAsANewOfficeMeetsIt)
     EXPECT_FALSE(interazione.ErroriConnessione[0].contains(segreto.isEmpty() ? QStringLiteral("§") : segreto));
     EXPECT_EQ(interazione.DomandeSi,
               QStringList{QStringLiteral("Sono disponibili nuovi aggiornamenti!\r\nProcedere con l'installazione?")});
+    ASSERT_EQ(interazione.Domande.size(), 2);
+    EXPECT_TRUE(interazione.Domande.first().startsWith(GetParam() == KVTBackend::PostgreSQL
+                                                           ? QStringLiteral("Impossibile aprire il database")
+                                                           : QStringLiteral("La cartella del database non esiste:")))
+        << interazione.Domande.first().toStdString();
+    EXPECT_EQ(interazione.Domande.last(), interazione.DomandeSi.first());
     EXPECT_EQ(interazione.Messaggi,
               QStringList{QStringLiteral("Il database non è aggiornato alla versione richiesta dal programma e "
                                          "l'aggiornamento non è stato eseguito.\r\n\r\nIl programma verrà chiuso: al "
                                          "prossimo avvio sarà possibile eseguire l'aggiornamento.")});
     EXPECT_EQ(TKVTUpdater().LeggiVersioneDB(), QString());
     EXPECT_FALSE(QFileInfo::exists(ambiente->Cartella() + QStringLiteral("Backup")));
-    EXPECT_FALSE(QFileInfo::exists(ambiente->Cartella() + QStringLiteral("Log")));
+    // The start's log tells what was wrong and that the settings were changed; no upgrade ran.
+    const QStringList registri =
+        QDir(ambiente->Cartella() + QStringLiteral("Log")).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    ASSERT_EQ(registri.size(), 1);
+    EXPECT_TRUE(registri.first().startsWith(QStringLiteral("LogAvvio_")));
+    {
+        QFile registro(ambiente->Cartella() + QStringLiteral("Log/") + registri.first());
+        ASSERT_TRUE(registro.open(QIODevice::ReadOnly));
+        const QStringList righe = QString::fromUtf8(registro.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(righe.size(), 2);
+        EXPECT_TRUE(righe[1].endsWith(QStringLiteral(" - Impostazioni di connessione modificate: nuovo controllo del "
+                                                     "database")));
+        EXPECT_FALSE(righe.join(u' ').contains(segreto.isEmpty() ? QStringLiteral("§") : segreto));
+    }
 
     // Second start: the update runs, ADMIN enters with an empty password and must choose one of
     // at least 8 characters.
@@ -256,6 +277,247 @@ TEST_P(StartupTest, MissingSettingsFileIsToldAndEndsTheStartup)
     EXPECT_EQ(pilota.LoginMostrati, 0);
     EXPECT_EQ(pilota.PrincipaliMostrati, 0);
     EXPECT_FALSE(QFile::exists(ambiente->FileIni()));
+}
+
+namespace
+{
+/// The files of the start's logs of a program folder, with their text.
+QMap<QString, QString> LogAvvio(const QString& cartella)
+{
+    QMap<QString, QString> log;
+    const QDir dir(cartella + QStringLiteral("Log"));
+    for (const QString& nome : dir.entryList({QStringLiteral("LogAvvio_*.txt")}, QDir::Files))
+    {
+        QFile f(dir.filePath(nome));
+        f.open(QIODevice::ReadOnly);
+        log.insert(dir.filePath(nome), QString::fromUtf8(f.readAll()));
+    }
+    return log;
+}
+
+QByteArray Contenuto(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+/// A database the program cannot read is told in Italian, naming the file or the server, before
+/// any question about upgrades, and written to the start's log in Log/; the connection window is
+/// offered, and answered No the program ends. Nothing is written into a damaged file. SQLite: a
+/// text file, the first 60,000 bytes of a real database, a real database with a page overwritten;
+/// PostgreSQL: a password the server refuses.
+TEST_P(StartupTest, ADatabaseThatCannotBeReadIsToldBeforeAnyUpdateQuestion)
+{
+    struct Caso
+    {
+        const char* nome;
+        QString file;     // SQLite: what the database file holds
+        QString attesa;   // what the question says of the cause
+    };
+    QList<Caso> casi;
+    QString segreto;
+    if (GetParam() == KVTBackend::SQLite)
+    {
+        // A database of the program as an office has it: the schema, a connection that switched
+        // it to its write-ahead log, every connection closed.
+        QByteArray reale;
+        {
+            KVTAmbienteTest ufficio(KVTBackend::SQLite);
+            {
+                TKVTDatabase db;
+                ASSERT_TRUE(db.Connesso());
+            }
+            KVTChiudiConnessioni();
+            reale = Contenuto(ufficio.Cartella() + ufficio.NomeDatabase() + QStringLiteral(".sqlite"));
+        }
+        ambiente->Attiva();
+        ASSERT_GT(reale.size(), 200000);
+        QByteArray rovinata = reale;
+        rovinata.replace(16 * 4096, 3 * 4096, QByteArray(3 * 4096, '\x5a'));
+        const QString dir = ambiente->Cartella();
+        casi = {{"text file", QStringLiteral("Elenco dei contratti da controllare\nlunedì: Rossi\n"),
+                 QStringLiteral("Il file del database non è un database del programma")},
+                {"first 60,000 bytes of a real database", QString::fromLatin1(reale.left(60000).toBase64()),
+                 QStringLiteral("Il database è danneggiato e non può essere usato")},
+                {"a real database with a page overwritten", QString::fromLatin1(rovinata.toBase64()),
+                 QStringLiteral("Il database è danneggiato e non può essere usato")}};
+        casi[1].file.prepend(u'@');
+        casi[2].file.prepend(u'@');
+    }
+    else
+    {
+        const auto [utente, password] = KVTUtentePostgreSQLConPassword(ambiente->NomeDatabase());
+        const TKVTCoppieConnessione server = KVTServerPostgreSQL();
+        segreto = QStringLiteral("Sbagliata77");
+        KVTScriviIniTest(ambiente->FileIni(),
+                         QStringLiteral("driver=QPSQL;host=#IPSQL#;port=") +
+                             KVTValoreConnessione(server, QStringLiteral("port")) +
+                             QStringLiteral(";database=#DBNAME#;user=#USER#;password=#PASSWORD#"),
+                         ambiente->NomeDatabase(), KVTValoreConnessione(server, QStringLiteral("host")), utente,
+                         segreto);
+        casi = {{"wrong password", QString(),
+                 QStringLiteral("Impossibile aprire il database \"%1\" del server PostgreSQL \"%2:%3\":\r\nil server non ha "
+                                "accettato la password dell'utente \"%4\".")
+                     .arg(ambiente->NomeDatabase(), KVTValoreConnessione(server, QStringLiteral("host")),
+                          KVTValoreConnessione(server, QStringLiteral("port")), utente)}};
+    }
+
+    const QString file = ambiente->Cartella() + ambiente->NomeDatabase() + QStringLiteral(".sqlite");
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        TagApplicazione = 0;
+        interazione.Domande.clear();
+        interazione.Messaggi.clear();
+        QDir(ambiente->Cartella() + QStringLiteral("Log")).removeRecursively();
+        QByteArray prima;
+        if (GetParam() == KVTBackend::SQLite)
+        {
+            prima = c.file.startsWith(u'@') ? QByteArray::fromBase64(c.file.mid(1).toLatin1()) : c.file.toUtf8();
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(prima);
+        }
+        interazione.Risposte = {false};
+        {
+            KVTPilotaFinestre pilota;
+            EXPECT_EQ(KVTEseguiAvvio(), 0);
+            EXPECT_EQ(pilota.LoginMostrati, 0);
+            EXPECT_EQ(pilota.PrincipaliMostrati, 0);
+        }
+        EXPECT_EQ(TagApplicazione, KVT_TAG_TERMINA);
+        // One question: the cause and the offer of the connection window; no upgrade question.
+        ASSERT_EQ(interazione.Domande.size(), 1) << interazione.Domande.join(u'\n').toStdString();
+        const QString domanda = interazione.Domande.first();
+        EXPECT_TRUE(domanda.startsWith(c.attesa)) << domanda.toStdString();
+        if (GetParam() == KVTBackend::SQLite)
+            EXPECT_TRUE(domanda.contains(QDir::toNativeSeparators(file))) << domanda.toStdString();
+        else
+            EXPECT_FALSE(domanda.contains(segreto));
+        EXPECT_TRUE(domanda.endsWith(QStringLiteral("Aprire le impostazioni di connessione al database?\r\n"
+                                                    "Rispondendo No il programma verrà chiuso.")));
+        EXPECT_TRUE(interazione.DialoghiMostrati.isEmpty());
+        EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+        // The start's log holds the cause, on one line with the time, and is the owner's only.
+        const QMap<QString, QString> log = LogAvvio(ambiente->Cartella());
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_TRUE(domanda.contains(log.firstKey())) << domanda.toStdString();
+        EXPECT_TRUE(log.first().contains(QString(c.attesa).replace(QStringLiteral("\r\n"), QStringLiteral(" "))))
+            << log.first().toStdString();
+        EXPECT_TRUE(log.first().contains(QStringLiteral(" - Avvio terminato dall'utente\r\n")));
+        EXPECT_TRUE(KVTSoloProprietario(log.firstKey()));
+        EXPECT_FALSE(QFileInfo::exists(ambiente->Cartella() + QStringLiteral("Log/LogAggiornamenti.txt")));
+        EXPECT_FALSE(QFileInfo::exists(ambiente->Cartella() + QStringLiteral("Backup")));
+        if (GetParam() == KVTBackend::SQLite)
+        {
+            // Not a byte of the damaged file changed, and no journal was made beside it.
+            EXPECT_EQ(Contenuto(file), prima);
+            EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-journal")));
+            EXPECT_EQ(Contenuto(file + QStringLiteral("-wal")), QByteArray());
+        }
+    }
+
+    // Answered Yes, the connection window opens. Left as it was, the database is checked again
+    // (SQLite: the damaged file opens, but the check finds it damaged again and asks again;
+    // PostgreSQL: the connection fails and the program ends); answered No, the program ends.
+    TagApplicazione = 0;
+    interazione.Domande.clear();
+    interazione.Risposte = {true, false};
+    interazione.RispostaPredefinita = false;
+    KVTPilotaFinestre pilota;
+    EXPECT_EQ(KVTEseguiAvvio(), 0);
+    EXPECT_EQ(TagApplicazione, KVT_TAG_TERMINA);
+    EXPECT_EQ(interazione.Domande.size(), GetParam() == KVTBackend::SQLite ? 2 : 1);
+    EXPECT_EQ(interazione.DialoghiMostrati.size(), 1);
+    EXPECT_EQ(pilota.LoginMostrati, 0);
+}
+
+/// A failed backup or a failed update script ends the start with an error box that names the cause
+/// and the run's log file: the login never opens on a schema that is not the program's, and a failed
+/// version leaves nothing of itself.
+TEST_P(StartupTest, AFailedBackupOrUpdateScriptEndsTheStartBeforeTheLogin)
+{
+    const QString dir = ambiente->Cartella();
+    const QString versioni = dir + QStringLiteral("Updates/Database/");
+    TKVTUpdater updater;
+    const QString ultima = updater.AggiornamentiDisponibili(QString()).last();
+    // A version after the program's last one, whose second statement fails.
+    QDir().mkpath(versioni + QStringLiteral("9.0"));
+    {
+        QFile script(versioni + QStringLiteral("9.0/001_prova.sql"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("CREATE TABLE tb_Prova (N INTEGER);\nINSERT INTO tb_Inesistente (N) VALUES (1);\n");
+    }
+    struct Caso
+    {
+        const char* nome;
+        bool backupImpossibile;
+        QString inizio;       // the error box begins so
+        QString versione;     // the schema version after the start
+    };
+    const Caso casi[] = {
+        {"backup that cannot be written", true,
+         QStringLiteral("ERRORE: il backup del database non è riuscito, quindi l'aggiornamento non è stato eseguito."
+                        "\r\n\r\nCausa: la cartella Backup del programma non può essere creata: ") +
+             dir + QStringLiteral("Backup"),
+         QString()},
+        {"script that fails", false,
+         QStringLiteral("ERRORE: l'aggiornamento del database alla versione 9.0 non è riuscito.\r\n\r\nScript: "
+                        "001_prova.sql\r\nCausa: "),
+         ultima},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        TagApplicazione = 0;
+        interazione.Messaggi.clear();
+        interazione.Domande.clear();
+        QFile::remove(dir + QStringLiteral("Backup"));
+        QDir(dir + QStringLiteral("Backup")).removeRecursively();
+        if (c.backupImpossibile)
+        {
+            // A file where the backup folder should be.
+            QFile ostacolo(dir + QStringLiteral("Backup"));
+            ASSERT_TRUE(ostacolo.open(QIODevice::WriteOnly));
+        }
+        KVTPilotaFinestre pilota;
+        pilota.Login = {{QStringLiteral("ADMIN"), QString()}};
+        EXPECT_EQ(KVTEseguiAvvio(), 0);
+        EXPECT_EQ(TagApplicazione, KVT_TAG_TERMINA);
+        EXPECT_EQ(pilota.LoginMostrati, 0);
+        EXPECT_EQ(pilota.PrincipaliMostrati, 0);
+        EXPECT_EQ(interazione.Domande.size(), 1);
+        ASSERT_EQ(interazione.Messaggi.size(), 1);
+        const QString messaggio = interazione.Messaggi.first();
+        EXPECT_TRUE(messaggio.startsWith(c.inizio)) << messaggio.toStdString();
+        EXPECT_TRUE(messaggio.endsWith(QStringLiteral("Il programma verrà chiuso: non può lavorare su un database non "
+                                                      "aggiornato.\r\nIl dettaglio è nel file:\r\n") +
+                                       dir + QStringLiteral("Log/LogAggiornamenti.txt")))
+            << messaggio.toStdString();
+        EXPECT_EQ(interazione.TipiMessaggi.first(), TKVTTipoMessaggio::Errore);
+        EXPECT_EQ(updater.LeggiVersioneDB(), c.versione);
+        EXPECT_FALSE(TKVTDatabase().TabellaEsiste(QStringLiteral("tb_Prova")));
+        EXPECT_EQ(LeggiIni(ambiente->FileIni(), QStringLiteral("AGGIORNAMENTI"), QStringLiteral("ErrAggDatabase")),
+                  QStringLiteral("1"));
+        QFile::remove(dir + QStringLiteral("Backup"));
+    }
+    // The script mended, the next start ends the update and reaches the login.
+    {
+        QFile script(versioni + QStringLiteral("9.0/001_prova.sql"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write("CREATE TABLE tb_Prova (N INTEGER);\n");
+    }
+    TagApplicazione = 0;
+    interazione.Messaggi.clear();
+    KVTPilotaFinestre pilota;
+    pilota.Login = {{QStringLiteral("ADMIN"), QString()}};
+    pilota.NuovePassword = {QStringLiteral("Segreta1")};
+    EXPECT_EQ(KVTEseguiAvvio(), 0);
+    EXPECT_EQ(pilota.LoginMostrati, 1);
+    EXPECT_EQ(pilota.PrincipaliMostrati, 1);
+    EXPECT_EQ(updater.LeggiVersioneDB(), QStringLiteral("9.0"));
+    EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
 }
 
 KVT_SU_ENTRAMBI(StartupTest);

@@ -106,6 +106,8 @@ bool TKVTInterazioneScriptata::Domanda(const QString& testo, TKVTTipoMessaggio)
 {
     Domande.append(testo);
     Visti.append(testo);
+    if (MentreSiDomanda)
+        MentreSiDomanda(testo);
     return Risposte.isEmpty() ? RispostaPredefinita : Risposte.takeFirst();
 }
 

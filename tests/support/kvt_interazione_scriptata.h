@@ -3,6 +3,7 @@
 #include "u_KVTInterazione.h"
 
 #include <QList>
+#include <functional>
 #include <optional>
 #include <QStringList>
 
@@ -46,6 +47,9 @@ public:
 
     // Answers: the next questions take Risposte in order, then RispostaPredefinita.
     QList<bool> Risposte;
+    /// Runs when a question is asked, before it is answered (what happens elsewhere while the
+    /// user reads it).
+    std::function<void(const QString&)> MentreSiDomanda;
     bool RispostaPredefinita = true;
     QStringList RisposteInput; // an empty list cancels the input box
     QList<Dialogo> Dialoghi;   // in order; once used up every dialog is cancelled

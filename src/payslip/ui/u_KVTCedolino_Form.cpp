@@ -823,13 +823,28 @@ void Tform_KVTCedolino::EmettiCedolini(bool piuMesi)
         AnnoCorrente = info.Anno;
         DataMeseCorrente = primo;
         ContrattoCorrente = revisione;
-        if (TKVTCedolino().CreaCedolino(revisione, info))
+        // The month is issued only when it is still new: another workstation may have issued it
+        // (or even computed it) since the month was chosen, and that month is left as it is.
+        bool presente = false;
+        if (TKVTCedolino().CreaNuovoCedolino(revisione, info, &presente))
         {
             KVTScriviLog(kSorgente,
                          QStringLiteral("CEDOLINO ") + NumContrattoSelezionato +
                              QStringLiteral(": Emesso cedolino di ") + nomeMese,
                          1);
             --conteggio;
+        }
+        else if (presente)
+        {
+            KVTInterazione().Messaggio(QStringLiteral("Il cedolino di ") + nomeMese +
+                                           QStringLiteral(" è stato appena emesso da un'altra postazione: non è stato "
+                                                          "emesso di nuovo.\r\n\r\nL'elenco dei cedolini viene "
+                                                          "aggiornato."),
+                                       TKVTTipoMessaggio::Avviso);
+            MeseCorrente = 0;
+            AnnoCorrente = 0;
+            CaricaElencoCedolini(0);
+            return;
         }
         else
         {

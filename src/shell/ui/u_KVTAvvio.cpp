@@ -2,6 +2,7 @@
 
 #include "u_KVTApplicazione.h"
 #include "u_KVTConnessioni.h"
+#include "u_KVTControlloAvvio.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTFonteAccumulatori.h"
 #include "u_KVTGlobali.h"
@@ -80,6 +81,10 @@ int KVTEseguiAvvio()
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         // The installed settings file gets the cipher keys of this installation at its first use.
         KVTGeneraChiaviCifratura();
+        // A database the program cannot read (not a database, damaged, a server that refuses the
+        // password) is told before anything else, and nothing is written into it.
+        if (!KVTControllaDatabaseAvvio())
+            return 0;
         {
             // The connection check: one database object, freed at once.
             const std::unique_ptr<TKVTDatabase> db = NuovoDatabase();

@@ -257,10 +257,29 @@ void Tform_Principale::FormCreate()
     {
         EseguiAggiornamenti();
     }
+    catch (const std::exception& e)
+    {
+        // An upgrade that could not even run leaves a schema that may not be the program's: the
+        // login does not open on it. The next start offers the upgrade again.
+        KVTInterazione().Messaggio(QStringLiteral("ERRORE: l'aggiornamento del database si è interrotto: ") +
+                                       QString::fromUtf8(e.what()).trimmed() +
+                                       QStringLiteral("\r\n\r\nIl programma verrà chiuso."),
+                                   TKVTTipoMessaggio::Errore);
+        TagApplicazione = KVT_TAG_TERMINA;
+        return;
+    }
     catch (...)
     {
-        // The upgrade never stops the start-up: a failed version is offered again next time.
+        KVTInterazione().Messaggio(QStringLiteral("ERRORE: l'aggiornamento del database si è interrotto.\r\n\r\n"
+                                                  "Il programma verrà chiuso."),
+                                   TKVTTipoMessaggio::Errore);
+        TagApplicazione = KVT_TAG_TERMINA;
+        return;
     }
+    // A declined or failed upgrade ends the start-up: no login on a schema that is not the
+    // program's.
+    if (TagApplicazione == KVT_TAG_TERMINA)
+        return;
 
     // One change-password window serves every expired password of this start.
     auto cambioPassword = std::make_unique<Tform_KVTChangePassword>();

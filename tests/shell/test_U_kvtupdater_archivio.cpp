@@ -1,0 +1,234 @@
+#include "U_kvtcontratti.h"
+#include "U_kvtupdater.h"
+#include "kvt_pilota_finestre.h"
+#include "kvt_test_support.h"
+#include "u_KVTAvvio.h"
+#include "u_KVTAzienda.h"
+#include "u_KVTCedolinoComandi.h"
+#include "u_KVTDatabase.h"
+#include "u_KVTGlobali.h"
+#include "u_KVTIni.h"
+#include "u_KVTInvioEmail.h"
+#include "u_KVTScriptSQL.h"
+#include "u_KVTUtenti.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+
+// An office's data survives the upgrade to this release. The office's database is built with the
+// schema scripts of the last released version only and filled with the data that release's logic
+// wrote (tests/data/aggiornamento, made by kvt_genera_archivio: persons, a live-in and an hourly
+// contract with revisions and timetables, opening balances, a year of months issued, computed and
+// consolidated, a dismissal, users, mail settings). The program of this release then starts on it
+// as an office's workstation would: the upgrade is offered and runs with its backup, ADMIN logs in
+// with the password of the old release, every row is still there, and computing again the newest
+// month of each contract gives the same payslip lines and accruals.
+
+namespace
+{
+/// The last released schema version and the data its logic wrote.
+const QString kRilascio = QStringLiteral("4.1.0.26");
+const QString kArchivio = QStringLiteral(KVT_DATI_AGGIORNAMENTO "/archivio_4.1.0.26.sql");
+
+QString Testo(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+/// The rows of a table as sorted texts "column=value|…" over the columns given (all of them when
+/// empty, which fills `colonne`).
+QStringList Righe(const QString& tabella, QStringList& colonne)
+{
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT * FROM ") + tabella);
+    if (colonne.isEmpty())
+        for (int i = 0; i < db.FieldCount(); ++i)
+            colonne << db.FieldName(i).toLower();
+    QStringList righe;
+    for (db.First(); !db.Eof(); db.Next())
+    {
+        QStringList campi;
+        for (const QString& c : std::as_const(colonne))
+        {
+            campi << c + u'=' + db.FieldByName(c).AsString();
+        }
+        righe << campi.join(u'|');
+    }
+    righe.sort();
+    return righe;
+}
+
+/// A month's payslip lines and accruals, as the computation writes them.
+QStringList Mese(const QString& numero, const QDate& primo)
+{
+    QStringList righe;
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Voce, Categoria, Riferimento, UM, ImportoBase, Competenze, Trattenute, Deposito "
+                           "FROM tb_Elaborato WHERE Contratto_Num = ? AND Mese = ? AND Anno = ?"),
+            {numero, primo.month(), primo.year()});
+    for (db.First(); !db.Eof(); db.Next())
+    {
+        QStringList campi;
+        for (int i = 0; i < db.FieldCount(); ++i)
+            campi << db.Fields(i).AsString();
+        righe << QStringLiteral("riga: ") + campi.join(u'|');
+    }
+    db.Apri(QStringLiteral("SELECT Data, MovimentiTipi_Codice, Quantita, Speciale, Nascosto FROM tb_Movimenti "
+                           "WHERE Contratto_Num = ? AND Data >= ? AND Data < ? AND Speciale <> 0"),
+            {numero, primo, primo.addMonths(1)});
+    for (db.First(); !db.Eof(); db.Next())
+    {
+        QStringList campi;
+        for (int i = 0; i < db.FieldCount(); ++i)
+            campi << db.Fields(i).AsString();
+        righe << QStringLiteral("accantonamento: ") + campi.join(u'|');
+    }
+    righe.sort();
+    return righe;
+}
+} // namespace
+
+class AggiornamentoArchivioTest : public KVTTestDatabase
+{
+  protected:
+    bool ConSchema() const override { return false; }
+};
+
+TEST_P(AggiornamentoArchivioTest, AnOfficesDataSurvivesTheUpgradeToThisRelease)
+{
+    const QString dir = ambiente->Cartella();
+    KVTCopiaCartella(QStringLiteral(KVT_RUNTIME_DIR "/Updates"), dir + QStringLiteral("Updates"));
+    const QString archivio = Testo(kArchivio);
+    ASSERT_FALSE(archivio.isEmpty()) << kArchivio.toStdString();
+    // The settings file of the office carries the cipher keys its mail password was stored with.
+    const QRegularExpressionMatch chiavi =
+        QRegularExpression(QStringLiteral("TestoChiave=(\\S+) ChiaveSMTP=(\\S+)")).match(archivio);
+    ASSERT_TRUE(chiavi.hasMatch());
+    ScriviIni(ambiente->FileIni(), QStringLiteral("CIFRATURA"), QStringLiteral("TestoChiave"), chiavi.captured(1));
+    ScriviIni(ambiente->FileIni(), QStringLiteral("CIFRATURA"), QStringLiteral("ChiaveSMTP"), chiavi.captured(2));
+
+    // The database of the released version: its scripts, then the data its logic wrote.
+    TKVTUpdater updater;
+    for (const QString& v : updater.AggiornamentiDisponibili(QString()))
+    {
+        if (TKVTUpdater::ConfrontaVersioni(v, kRilascio) > 0)
+            break;
+        ASSERT_EQ(updater.EseguiVersione(v), QString()) << updater.UltimoErrore().toStdString();
+        ASSERT_TRUE(updater.ScriviVersioneDB(v));
+    }
+    ASSERT_EQ(updater.LeggiVersioneDB(), kRilascio);
+    QStringList tabelle;
+    {
+        TKVTTransazione transazione;
+        TKVTDatabase db;
+        for (const QString& istruzione : KVTDividiScriptSQL(db.Dialetto().PreparaScript(archivio)))
+        {
+            db.Query(istruzione, 1);
+            static const QRegularExpression cancella(QStringLiteral("^\\s*DELETE FROM (\\w+)"));
+            const QRegularExpressionMatch m = cancella.match(istruzione);
+            if (m.hasMatch())
+                tabelle << m.captured(1);
+        }
+        transazione.Commit();
+    }
+    ASSERT_TRUE(tabelle.contains(QStringLiteral("tb_Cedolini")));
+
+    // What the office has before the upgrade.
+    QMap<QString, QStringList> colonne;
+    QMap<QString, QStringList> prima;
+    for (const QString& t : std::as_const(tabelle))
+        prima[t] = Righe(t, colonne[t]);
+    // The newest month of each contract, computed and consolidated by the old release.
+    QMap<QString, QDate> ultimi;
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT Contratti_Num, MAX(Data) FROM tb_Cedolini WHERE Stato = 'CONSOLIDATO' "
+                               "GROUP BY Contratti_Num"));
+        for (db.First(); !db.Eof(); db.Next())
+            ultimi.insert(db.Fields(0).AsString(), db.Fields(1).AsDate());
+    }
+    ASSERT_EQ(ultimi.size(), 2);
+    QMap<QString, QStringList> mesi;
+    for (auto i = ultimi.cbegin(); i != ultimi.cend(); ++i)
+    {
+        mesi[i.key()] = Mese(i.key(), i.value());
+        ASSERT_FALSE(mesi[i.key()].isEmpty());
+    }
+    const QStringList pendenti = updater.AggiornamentiDisponibili(kRilascio);
+    const QStringList versioni = updater.ElencoVersioni();
+    KVTChiudiConnessioni();
+
+    // This release starts on it: the upgrade is offered and runs, ADMIN logs in with the password
+    // the office gave it under the old release.
+    {
+        KVTPilotaFinestre pilota;
+        pilota.Login = {{QStringLiteral("ADMIN"), QStringLiteral("Studio2025")}};
+        EXPECT_EQ(KVTEseguiAvvio(), 0);
+        EXPECT_NE(TagApplicazione, KVT_TAG_TERMINA);
+        EXPECT_EQ(pilota.LoginMostrati, 1);
+        EXPECT_EQ(pilota.CambiMostrati, 0);
+        EXPECT_EQ(pilota.PrincipaliMostrati, 1);
+    }
+    EXPECT_EQ(updater.LeggiVersioneDB(), versioni.last());
+    const QStringList backup = QDir(dir + QStringLiteral("Backup")).entryList(QDir::Files);
+    if (pendenti.isEmpty())
+    {
+        // This release adds no schema version: nothing to offer, nothing to back up.
+        EXPECT_TRUE(interazione.Domande.isEmpty()) << interazione.Domande.join(u'\n').toStdString();
+        EXPECT_TRUE(backup.isEmpty());
+    }
+    else
+    {
+        EXPECT_EQ(interazione.Domande.value(0),
+                  QStringLiteral("Sono disponibili nuovi aggiornamenti!\r\nProcedere con l'installazione?"));
+        EXPECT_EQ(interazione.EsitiProgresso, QStringList{QStringLiteral("PROCEDURA TERMINATA CON SUCCESSO")});
+        EXPECT_EQ(backup.size(), 1);
+    }
+    EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+
+    // Every row of the office is still there (the upgrade may add columns, rows of its own to the
+    // log, and its version).
+    for (const QString& t : std::as_const(tabelle))
+    {
+        SCOPED_TRACE(t.toStdString());
+        const QStringList dopo = Righe(t, colonne[t]);
+        const QSet<QString> presenti(dopo.cbegin(), dopo.cend());
+        int mancanti = 0;
+        for (const QString& r : std::as_const(prima[t]))
+        {
+            if (!presenti.contains(r) && !r.contains(QLatin1String("descrizione=DBVersion|")) && ++mancanti <= 3)
+                ADD_FAILURE() << "riga scomparsa o cambiata: " << r.toStdString();
+        }
+        EXPECT_EQ(mancanti, 0);
+        if (t != QLatin1String("tb_Log") && t != QLatin1String("tb_ParametriSistema"))
+        {
+            EXPECT_EQ(dopo.size(), prima[t].size());
+        }
+    }
+    // The office's settings read back as the old release stored them.
+    EXPECT_EQ(TKVTAzienda().Carica().RagioneSociale, QStringLiteral("Studio Paghe Esempio S.r.l."));
+    const SKVTParametriEmail posta = LeggiParametriEmail();
+    EXPECT_EQ(posta.SMTPServer, QStringLiteral("smtp.studio-esempio.it"));
+    EXPECT_EQ(posta.SMTPPassword, QStringLiteral("Posta2025x"));
+    EXPECT_EQ(TKVTUtenti().Login(QStringLiteral("mrossi"), QStringLiteral("Accesso2025"), false).Livello, 10);
+
+    // The newest month of each contract computed again by this release: the same lines and
+    // accruals, and the month consolidated.
+    KVTAccedi(0);
+    for (auto i = ultimi.cbegin(); i != ultimi.cend(); ++i)
+    {
+        SCOPED_TRACE((i.key() + u' ' + i.value().toString(Qt::ISODate)).toStdString());
+        const SKVTDatiContratto revisione =
+            TKVTContratti().CaricaContratto(i.key(), i.value(), 0, false, false, i.value(), true);
+        QString errore;
+        ASSERT_TRUE(TKVTCedolinoComandi::ElaboraCedolino(revisione, i.value().month(), i.value().year(), &errore))
+            << errore.toStdString();
+        EXPECT_EQ(Mese(i.key(), i.value()), mesi[i.key()]);
+    }
+}
+
+KVT_SU_ENTRAMBI(AggiornamentoArchivioTest);
