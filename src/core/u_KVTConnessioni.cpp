@@ -573,7 +573,6 @@ QString DiagnosiPostgreSQL(const TKVTCoppieConnessione& coppie, const QString& s
         KVTRestituisciConnessione(nome);
         return QString();
     }
-    const QString utente = KVTValoreConnessione(coppie, QStringLiteral("user"));
     const QString database = KVTValoreConnessione(coppie, QStringLiteral("database"));
     QString server = KVTValoreConnessione(coppie, QStringLiteral("host"));
     if (server.isEmpty())
@@ -581,24 +580,8 @@ QString DiagnosiPostgreSQL(const TKVTCoppieConnessione& coppie, const QString& s
     const QString porta = KVTValoreConnessione(coppie, QStringLiteral("port"));
     if (!porta.isEmpty())
         server += u':' + porta;
-    const QString testo = errore.toLower();
-    QString causa;
-    if (testo.contains(QLatin1String("password authentication failed")) ||
-        testo.contains(QLatin1String("no password supplied")))
-        causa = QStringLiteral("il server non ha accettato la password dell'utente \"") + utente + u'"';
-    else if (testo.contains(QLatin1String("database")) && testo.contains(QLatin1String("does not exist")))
-        causa = QStringLiteral("il database non esiste sul server");
-    else if (testo.contains(QLatin1String("role")) && testo.contains(QLatin1String("does not exist")))
-        causa = QStringLiteral("l'utente \"") + utente + QStringLiteral("\" non esiste sul server");
-    else if (testo.contains(QLatin1String("could not connect")) || testo.contains(QLatin1String("connection refused")) ||
-             testo.contains(QLatin1String("timeout expired")) || testo.contains(QLatin1String("could not translate")) ||
-             testo.contains(QLatin1String("no such file")))
-        causa = QStringLiteral("il server non risponde (è spento, non è raggiungibile dalla rete, oppure l'indirizzo o "
-                               "la porta non sono corretti)");
-    else
-        causa = QStringLiteral("connessione non riuscita (") + errore.trimmed() + u')';
     return QStringLiteral("Impossibile aprire il database \"") + database + QStringLiteral("\" del server PostgreSQL \"") +
-           server + QStringLiteral("\":\r\n") + causa + u'.';
+           server + QStringLiteral("\":\r\n") + KVTCausaConnessione(errore);
 }
 } // namespace
 

@@ -75,8 +75,8 @@ QString KVTCausaConnessione(const QString& errore);
 ///    opened is told as such; a folder that does not exist too. A file not there yet in an
 ///    existing folder, or an empty one, is a new database (the first start makes its schema).
 ///  - PostgreSQL: a connection is opened (and left in this thread's pool for the work that
-///    follows); a password the server refuses, a user or a database it does not have, a server
-///    that does not answer are told as such (never the password).
+///    follows); when it fails, the database and server are named, then the cause as
+///    KVTCausaConnessione tells it (never the password).
 /// An empty string, one that does not follow the grammar or names an unknown driver gives the
 /// empty text: the connection itself reports those.
 QString KVTDiagnosiDatabase(const QString& stringaConnessione);

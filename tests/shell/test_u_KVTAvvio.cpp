@@ -357,10 +357,10 @@ TEST_P(StartupTest, ADatabaseThatCannotBeReadIsToldBeforeAnyUpdateQuestion)
                          ambiente->NomeDatabase(), KVTValoreConnessione(server, QStringLiteral("host")), utente,
                          segreto);
         casi = {{"wrong password", QString(),
-                 QStringLiteral("Impossibile aprire il database \"%1\" del server PostgreSQL \"%2:%3\":\r\nil server non ha "
-                                "accettato la password dell'utente \"%4\".")
+                 QStringLiteral("Impossibile aprire il database \"%1\" del server PostgreSQL \"%2:%3\":\r\nIl server ha "
+                                "rifiutato il nome utente o la password")
                      .arg(ambiente->NomeDatabase(), KVTValoreConnessione(server, QStringLiteral("host")),
-                          KVTValoreConnessione(server, QStringLiteral("port")), utente)}};
+                          KVTValoreConnessione(server, QStringLiteral("port")))}};
     }
 
     const QString file = ambiente->Cartella() + ambiente->NomeDatabase() + QStringLiteral(".sqlite");
