@@ -217,7 +217,27 @@ TEST_P(AggiornamentoArchivioTest, AnOfficesDataSurvivesTheUpgradeToThisRelease)
     EXPECT_EQ(TKVTUtenti().Login(QStringLiteral("mrossi"), QStringLiteral("Accesso2025"), false).Livello, 10);
 
     // The newest month of each contract computed again by this release: the same lines and
-    // accruals, and the month consolidated.
+    // accruals, and the month consolidated. One figure is meant to change: the TFR revaluation of
+    // the dismissal on 15/10/2025. Its fund, the 1.234,56 carried over at the end of 2024, is
+    // revalued with October 2025's published coefficient, 1,998752 %, which the table now holds;
+    // the release before had no October coefficient and took September's, 2,060940 %.
+    const auto senzaRivalutazione = [](QStringList righe)
+    {
+        righe.removeIf([](const QString& r) { return r.contains(QLatin1String("|RIVTFR|")) ||
+                                                     r.startsWith(QLatin1String("riga: RIVTFR|")); });
+        return righe;
+    };
+    const auto rivalutazione = [](const QString& numero)
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT Competenze FROM tb_Elaborato WHERE Contratto_Num = ? AND Mese = 10 AND "
+                               "Anno = 2025 AND Voce = 'RIVTFR'"),
+                {numero});
+        db.First();
+        return db.Eof() ? -1.0 : db.Fields(0).AsFloat();
+    };
+    ASSERT_EQ(ultimi.value(QStringLiteral("00002")), QDate(2025, 10, 1));
+    EXPECT_NEAR(rivalutazione(QStringLiteral("00002")), 1234.56 * 2.060940 / 100, 1e-9); // as the old release paid it
     KVTAccedi(0);
     for (auto i = ultimi.cbegin(); i != ultimi.cend(); ++i)
     {
@@ -227,8 +247,11 @@ TEST_P(AggiornamentoArchivioTest, AnOfficesDataSurvivesTheUpgradeToThisRelease)
         QString errore;
         ASSERT_TRUE(TKVTCedolinoComandi::ElaboraCedolino(revisione, i.value().month(), i.value().year(), &errore))
             << errore.toStdString();
-        EXPECT_EQ(Mese(i.key(), i.value()), mesi[i.key()]);
+        const QStringList dopo = Mese(i.key(), i.value());
+        EXPECT_EQ(senzaRivalutazione(dopo), senzaRivalutazione(mesi[i.key()]));
+        EXPECT_EQ(dopo.size(), mesi[i.key()].size());
     }
+    EXPECT_NEAR(rivalutazione(QStringLiteral("00002")), 1234.56 * 1.998752 / 100, 1e-9); // 24,68 instead of 25,44
 }
 
 KVT_SU_ENTRAMBI(AggiornamentoArchivioTest);
