@@ -737,6 +737,9 @@ TEST_P(Tform_KVTCedolinoTest, ACraftedLinkOrFormOfAnotherContractOrMonthIsRefuse
                                              QStringLiteral("#?action=set_totali_forzati&ced=%1&mese=3&anno=2025&"
                                                             "NQ_FER_0_0=5")
                                                  .arg(conv));
+    // The page delivers its clicks when its engine gets to them: wait for the five refusals (a
+    // busy machine can take more than a moment), then a little more for anything they would do.
+    KVTAttendiFinche([] { return KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), 99).size() >= 5; });
     KVTAttendi(600);
     EXPECT_FALSE(*dialogo);
     EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_MovimentiForzature")), 0);
