@@ -20,6 +20,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimer>
+#include <csignal>
 
 namespace
 {
@@ -565,6 +566,20 @@ protected:
         for (int i = 0; i < 300 && !QFile::exists(FileDatabase()) && gruv.state() == QProcess::Running; ++i)
             KVTAttendi(50);
         ASSERT_TRUE(QFile::exists(FileDatabase()));
+        // The program catches the termination request from early in its start; on a busy machine
+        // that can come later than the database file, so wait for it (the signals a process
+        // catches are listed in its status).
+        const auto catturaTerm = [&gruv]
+        {
+            QFile stato(QStringLiteral("/proc/%1/status").arg(gruv.processId()));
+            if (!stato.open(QIODevice::ReadOnly))
+                return false;
+            for (const QByteArray& riga : stato.readAll().split('\n'))
+                if (riga.startsWith("SigCgt:"))
+                    return ((riga.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1) != 0;
+            return false;
+        };
+        ASSERT_TRUE(KVTAttendiFinche(catturaTerm));
         KVTAttendi(1500);
         ASSERT_EQ(gruv.state(), QProcess::Running); // waiting for the user
         gruv.terminate();
