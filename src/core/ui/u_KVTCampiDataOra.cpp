@@ -109,6 +109,42 @@ void TKVTDigitazioneDataOra::Chiudi()
     m_testo.clear();
 }
 
+bool TKVTDigitazioneDataOra::Premuto(QKeyEvent* evento, QLineEdit* riga, const std::function<bool()>& conferma,
+                                     const std::function<void()>& ripristina)
+{
+    switch (Tasto(evento, riga))
+    {
+    case Esito::Gestito:
+        break;
+    case Esito::Annulla:
+        Chiudi();
+        ripristina();
+        break;
+    case Esito::Conferma:
+        if (conferma())
+            return false;
+        break;
+    case Esito::Ignorato:
+        return false;
+    }
+    evento->accept();
+    return true;
+}
+
+void TKVTDigitazioneDataOra::Uscita(const QFocusEvent* evento, const std::function<bool()>& conferma,
+                                    const std::function<void()>& ripristina)
+{
+    if (!m_attiva)
+        return;
+    if (evento->reason() == Qt::PopupFocusReason)
+    {
+        Chiudi();
+        ripristina();
+    }
+    else
+        conferma();
+}
+
 void TKVTDigitazioneDataOra::Mostra(QLineEdit* riga) const
 {
     // Shown as typed, without the field reading it as a value until it is confirmed.
@@ -173,33 +209,9 @@ void TKVTCampoData::Ripristina()
 
 void TKVTCampoData::keyPressEvent(QKeyEvent* evento)
 {
-    if (isReadOnly())
-    {
+    if (isReadOnly() || !m_digitazione.Premuto(
+                            evento, lineEdit(), [this] { return ConfermaDigitazione(); }, [this] { Ripristina(); }))
         QDateEdit::keyPressEvent(evento);
-        return;
-    }
-    switch (m_digitazione.Tasto(evento, lineEdit()))
-    {
-    case TKVTDigitazioneDataOra::Esito::Gestito:
-        evento->accept();
-        return;
-    case TKVTDigitazioneDataOra::Esito::Annulla:
-        m_digitazione.Chiudi();
-        Ripristina();
-        evento->accept();
-        return;
-    case TKVTDigitazioneDataOra::Esito::Conferma:
-        // A refused value keeps Enter here: it must not reach the window's buttons.
-        if (!ConfermaDigitazione())
-        {
-            evento->accept();
-            return;
-        }
-        break;
-    case TKVTDigitazioneDataOra::Esito::Ignorato:
-        break;
-    }
-    QDateEdit::keyPressEvent(evento);
 }
 
 void TKVTCampoData::focusInEvent(QFocusEvent* evento)
@@ -211,17 +223,7 @@ void TKVTCampoData::focusInEvent(QFocusEvent* evento)
 
 void TKVTCampoData::focusOutEvent(QFocusEvent* evento)
 {
-    if (m_digitazione.Attiva())
-    {
-        // The calendar opening drops what was typed; any other way out confirms it.
-        if (evento->reason() == Qt::PopupFocusReason)
-        {
-            m_digitazione.Chiudi();
-            Ripristina();
-        }
-        else
-            ConfermaDigitazione();
-    }
+    m_digitazione.Uscita(evento, [this] { return ConfermaDigitazione(); }, [this] { Ripristina(); });
     QDateEdit::focusOutEvent(evento);
 }
 
@@ -275,32 +277,9 @@ void TKVTCampoOra::Ripristina()
 
 void TKVTCampoOra::keyPressEvent(QKeyEvent* evento)
 {
-    if (isReadOnly())
-    {
+    if (isReadOnly() || !m_digitazione.Premuto(
+                            evento, lineEdit(), [this] { return ConfermaDigitazione(); }, [this] { Ripristina(); }))
         QTimeEdit::keyPressEvent(evento);
-        return;
-    }
-    switch (m_digitazione.Tasto(evento, lineEdit()))
-    {
-    case TKVTDigitazioneDataOra::Esito::Gestito:
-        evento->accept();
-        return;
-    case TKVTDigitazioneDataOra::Esito::Annulla:
-        m_digitazione.Chiudi();
-        Ripristina();
-        evento->accept();
-        return;
-    case TKVTDigitazioneDataOra::Esito::Conferma:
-        if (!ConfermaDigitazione())
-        {
-            evento->accept();
-            return;
-        }
-        break;
-    case TKVTDigitazioneDataOra::Esito::Ignorato:
-        break;
-    }
-    QTimeEdit::keyPressEvent(evento);
 }
 
 void TKVTCampoOra::focusInEvent(QFocusEvent* evento)
@@ -312,16 +291,7 @@ void TKVTCampoOra::focusInEvent(QFocusEvent* evento)
 
 void TKVTCampoOra::focusOutEvent(QFocusEvent* evento)
 {
-    if (m_digitazione.Attiva())
-    {
-        if (evento->reason() == Qt::PopupFocusReason)
-        {
-            m_digitazione.Chiudi();
-            Ripristina();
-        }
-        else
-            ConfermaDigitazione();
-    }
+    m_digitazione.Uscita(evento, [this] { return ConfermaDigitazione(); }, [this] { Ripristina(); });
     QTimeEdit::focusOutEvent(evento);
 }
 

@@ -4,7 +4,9 @@
 
 #include <QDateEdit>
 #include <QTimeEdit>
+#include <functional>
 
+class QFocusEvent;
 class QLineEdit;
 class QKeyEvent;
 
@@ -31,6 +33,17 @@ public:
     QString Testo() const { return m_testo; }
     /// Ends the typing; the caller shows the field's value again.
     void Chiudi();
+
+    /// A key pressed in a date or time field: true when the typing took it (the field passes it
+    /// no further), false when the field's own handling follows. Esc drops what was typed and
+    /// shows the value again (`ripristina`); Enter confirms it (`conferma`), and a refused value
+    /// keeps Enter from the window's buttons.
+    bool Premuto(QKeyEvent* evento, QLineEdit* riga, const std::function<bool()>& conferma,
+                 const std::function<void()>& ripristina);
+    /// The field loses the focus: the calendar opening drops what was typed, any other way out
+    /// confirms it.
+    void Uscita(const QFocusEvent* evento, const std::function<bool()>& conferma,
+                const std::function<void()>& ripristina);
 
 private:
     void Mostra(QLineEdit* riga) const;
