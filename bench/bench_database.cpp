@@ -24,6 +24,24 @@ void OggettoPerOperazione(benchmark::State& stato, KVTBackend backend)
     }
 }
 
+/// The same inside one unit of work, as a month's statements run: the object joins the unit's
+/// connection.
+void OggettoNellUnita(benchmark::State& stato, KVTBackend backend)
+{
+    KVTAmbienteTest ambiente(backend);
+    for (auto _ : stato)
+    {
+        TKVTTransazione transazione;
+        for (int i = 0; i < 1000; ++i)
+        {
+            TKVTDatabase db;
+            db.Apri(QStringLiteral("SELECT Nome FROM tb_Contatori WHERE Nome = ?"), {QStringLiteral("x")});
+            benchmark::DoNotOptimize(db.RecordCount());
+        }
+        transazione.Commit();
+    }
+}
+
 void RigheDiLog(benchmark::State& stato, KVTBackend backend)
 {
     KVTAmbienteTest ambiente(backend);
@@ -35,6 +53,8 @@ void RigheDiLog(benchmark::State& stato, KVTBackend backend)
 
 BENCHMARK_CAPTURE(OggettoPerOperazione, SQLite_1000, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(OggettoPerOperazione, PostgreSQL_1000, KVTBackend::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(OggettoNellUnita, SQLite_1000, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(OggettoNellUnita, PostgreSQL_1000, KVTBackend::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(RigheDiLog, SQLite_1000, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(RigheDiLog, PostgreSQL_1000, KVTBackend::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(3);
 

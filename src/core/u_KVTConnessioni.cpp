@@ -1,5 +1,7 @@
 #include "u_KVTConnessioni.h"
 
+#include "u_KVTContatoriDatabase.h"
+
 #include "u_KVTDialetto.h"
 #include "u_KVTIni.h"
 
@@ -378,6 +380,7 @@ QSqlQuery* KVTIstruzionePreparata(const QString& nome, const QString& sql)
         return nullptr;
     auto q = std::make_unique<QSqlQuery>(QSqlDatabase::database(nome, false));
     q->setForwardOnly(true);
+    KVTContaPreparazione();
     if (!q->prepare(sql))
         return nullptr;
     return preparate.emplace(sql, std::move(q)).first->second.get();

@@ -217,12 +217,20 @@ void TKVTCalcoloPasso::SalvaAccantonamento(const TKVTMovimentiElenco& elenco, co
     const QString riga = QStringLiteral(" WHERE MovimentiTipi_Codice = ? AND Contratto_Num = ? AND Data = ? AND "
                                         "Speciale = -1 AND (Deposito IS NULL OR Deposito = 0)");
     TKVTDatabase db;
-    Comando(db, QStringLiteral("UPDATE tb_Movimenti SET Quantita = ?, QuantitaOriginale = ?, Imponibile = ?") + riga,
-            {quantita, quantita, valoreImponibile, codice, elenco.NumContratto(), Quindici(elenco)});
-    if (db.RigheInteressate() > 0)
-        return;
+    // The month's rows read by the list tell whether the row is there: a row known to be missing
+    // is added at once, one that may be there is changed first.
+    const QDate giorno = Quindici(elenco);
+    if (elenco.AccantonamentoPresente(codice, giorno) != 0)
+    {
+        Comando(db,
+                QStringLiteral("UPDATE tb_Movimenti SET Quantita = ?, QuantitaOriginale = ?, Imponibile = ?") + riga,
+                {quantita, quantita, valoreImponibile, codice, elenco.NumContratto(), giorno});
+        if (db.RigheInteressate() > 0)
+            return;
+    }
     Comando(db,
             QStringLiteral("INSERT INTO tb_Movimenti (Contratto_Num, Data, MovimentiTipi_Codice, Quantita, "
                            "QuantitaOriginale, Imponibile, Speciale) VALUES (?, ?, ?, ?, ?, ?, -1)"),
-            {elenco.NumContratto(), Quindici(elenco), codice, quantita, quantita, valoreImponibile});
+            {elenco.NumContratto(), giorno, codice, quantita, quantita, valoreImponibile});
+    elenco.NotaAccantonamento(codice, giorno);
 }

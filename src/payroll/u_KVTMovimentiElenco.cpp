@@ -27,16 +27,41 @@ int NumeroFasce(const SKVTDatiContratto& c)
 bool TKVTMovimentiElenco::ImpostaNumContratto(const QString& numContratto)
 {
     m_numContratto = numContratto;
+    m_meseAccantonamenti = QDate();
+    m_accantonamenti.clear();
     return true;
+}
+
+namespace
+{
+QString ChiaveAccantonamento(const QString& codice, const QDate& giorno)
+{
+    return codice + u'|' + giorno.toString(Qt::ISODate);
+}
+} // namespace
+
+int TKVTMovimentiElenco::AccantonamentoPresente(const QString& codice, const QDate& giorno) const
+{
+    if (!m_meseAccantonamenti.isValid() || !giorno.isValid() || giorno.year() != m_meseAccantonamenti.year() ||
+        giorno.month() != m_meseAccantonamenti.month())
+        return -1;
+    return m_accantonamenti.contains(ChiaveAccantonamento(codice, giorno)) ? 1 : 0;
+}
+
+void TKVTMovimentiElenco::NotaAccantonamento(const QString& codice, const QDate& giorno) const
+{
+    if (AccantonamentoPresente(codice, giorno) == 0)
+        m_accantonamenti.insert(ChiaveAccantonamento(codice, giorno));
 }
 
 void TKVTMovimentiElenco::Carica(const SKVTDatiContratto& contratto, int mese, int anno)
 {
     const QDate primo(anno, mese, 1);
     {
-        TKVTParametri parametri;
-        ValorePasto = parametri.Valore(QStringLiteral("PASTO"), primo);
-        ValorePernottamento = parametri.Valore(QStringLiteral("PERNOTTAMENTO"), primo);
+        const QHash<QString, double> valori =
+            TKVTParametri().Valori({QStringLiteral("PASTO"), QStringLiteral("PERNOTTAMENTO")}, primo);
+        ValorePasto = valori.value(QStringLiteral("PASTO"));
+        ValorePernottamento = valori.value(QStringLiteral("PERNOTTAMENTO"));
     }
     TipiMovimento = TKVTMovimentiTipi::Elenco(true);
     m_numContratto = contratto.NumContratto;
@@ -54,6 +79,8 @@ void TKVTMovimentiElenco::Carica(const SKVTDatiContratto& contratto, int mese, i
 bool TKVTMovimentiElenco::CaricaMovimenti()
 {
     const QDate primo(m_anno, m_mese, 1);
+    m_meseAccantonamenti = QDate();
+    m_accantonamenti.clear();
     TKVTDatabase db;
     // The columns read, in the order of the SELECT.
     enum Colonna
@@ -134,6 +161,13 @@ bool TKVTMovimentiElenco::CaricaMovimenti()
         righe.Elementi.append(m);
     }
     righe.NumeroElementi = static_cast<int>(righe.Elementi.size());
+    // The accrual rows of the calculation, as they are now: a step that writes one knows whether
+    // to change it or to add it.
+    m_accantonamenti.clear();
+    for (const SKVTMovimento& m : std::as_const(righe.Elementi))
+        if (m.Speciale == -1 && m.Deposito == 0)
+            m_accantonamenti.insert(ChiaveAccantonamento(m.MovimentiTipi_Codice, m.Data));
+    m_meseAccantonamenti = primo;
     Movimenti = std::move(righe);
     return true;
 }

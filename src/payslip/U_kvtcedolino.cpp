@@ -269,13 +269,13 @@ bool TKVTCedolino::ConsolidaCedolino(const QString& numContratto, const QDate& d
     const QDate primo = PrimoDelMese(data);
     TKVTTransazione transazione;
     TKVTDatabase db;
-    if (!db.Query(QStringLiteral("UPDATE tb_Cedolini SET Stato = ? WHERE Contratti_Num = ? AND Data = ?"), 1,
-                  {StatoConsolidato, numContratto, primo}))
+    // The month and every later one in one statement, only when the month exists.
+    if (!db.Query(QStringLiteral("UPDATE tb_Cedolini SET Stato = CASE WHEN Data = ? THEN ? ELSE '' END "
+                                 "WHERE Contratti_Num = ? AND Data >= ? AND EXISTS (SELECT 1 FROM tb_Cedolini m "
+                                 "WHERE m.Contratti_Num = ? AND m.Data = ?)"),
+                  1, {primo, StatoConsolidato, numContratto, primo, numContratto, primo}))
         return false;
     const bool trovato = db.RigheInteressate() > 0;
-    if (trovato && !db.Query(QStringLiteral("UPDATE tb_Cedolini SET Stato = '' WHERE Contratti_Num = ? AND Data > ?"),
-                             1, {numContratto, primo}))
-        return false;
     transazione.Commit();
     return trovato;
 }

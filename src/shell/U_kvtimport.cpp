@@ -817,6 +817,9 @@ bool TKVTImport::ImportaArchivio(const QString& primoCodice, IKVTProgresso& prog
             KVTInterazione().ElaboraMessaggi();
             progresso.Registra(QStringLiteral("IMPORTAZIONE ANNULLATA DALL'UTENTE"));
         }
+        // The imported archive may be most of what the tables hold: the server plans on it.
+        if (numero > 0)
+            TKVTDatabase().AggiornaStatistiche();
         return true;
     }
     catch (const std::exception& errore)
