@@ -36,6 +36,7 @@ void CalcoloMese(benchmark::State& stato, KVTBackend backend, int pari)
 {
     KVTArchivioBench& a = Prepara(backend);
     int i = 0;
+    KVTAzzeraStatisticheServer();
     const SKVTContatoriDatabase prima = KVTContatoriDatabase();
     for (auto _ : stato)
     {

@@ -9,6 +9,7 @@
 // Months per second in the counter "mesi/s", milliseconds per month in "ms/mese".
 // Run by hand: build/bench/bench_elaborazione (PostgreSQL through KVT_TEST_PG, as for the tests).
 #include "U_kvtcedolino.h"
+#include "kvt_bench_archivio.h"
 #include "kvt_bench_impronta.h"
 #include "kvt_test_calcolo.h"
 #include "kvt_test_cedolini.h"
@@ -77,6 +78,7 @@ void MeseCompleto(benchmark::State& stato, KVTBackend backend)
 
     TKVTCedolino cedolino;
     int i = 0;
+    KVTAzzeraStatisticheServer();
     const SKVTContatoriDatabase prima = KVTContatoriDatabase();
     for (auto _ : stato)
     {
@@ -133,6 +135,7 @@ void ElaborazioneMassiva(benchmark::State& stato, KVTBackend backend)
     stato.counters["rss_prima_MB"] = rssPrima;
     stato.counters["picco_prima_MB"] = piccoPrima;
     int mesi = 0;
+    KVTAzzeraStatisticheServer();
     const SKVTContatoriDatabase prima = KVTContatoriDatabase();
     for (auto _ : stato)
     {

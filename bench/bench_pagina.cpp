@@ -10,6 +10,7 @@
 //    loaded in the window's browser, offscreen.
 // Run by hand: build/bench/bench_pagina (PostgreSQL through KVT_TEST_PG, as for the tests;
 // QT_QPA_PLATFORM=offscreen and, as root, QTWEBENGINE_DISABLE_SANDBOX=1).
+#include "kvt_bench_archivio.h"
 #include "kvt_test_cedolino.h"
 #include "kvt_test_movimenti.h"
 #include "kvt_test_support.h"
@@ -140,6 +141,7 @@ void CaricamentoMese(benchmark::State& stato, KVTBackend backend)
 {
     Archivio& a = ArchivioDi(backend);
     qint64 caricamenti = 0;
+    KVTAzzeraStatisticheServer();
     const SKVTContatoriDatabase prima = KVTContatoriDatabase();
     for (auto _ : stato)
     {

@@ -405,7 +405,8 @@ void TKVTDatabase::Esegui(const QString& sql, const QVariantList& parametri, boo
         }
     }
     QSqlQuery q(QSqlDatabase::database(m_nome, false));
-    q.setForwardOnly(true);
+    // Every row is read at once: the server's reply is read whole, not row by row.
+    q.setForwardOnly(m_dialetto.Tipo() != TKVTTipoDatabase::PostgreSQL);
     bool ok = false;
     KVTContaIstruzione();
     if (parametri.isEmpty())

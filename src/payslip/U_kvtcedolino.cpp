@@ -16,6 +16,9 @@
 namespace
 {
 const QString kSorgente = QStringLiteral("TKVTCedolino");
+/// The header's own columns. They are read from tb_Cedolini itself: vw_Cedolini has one row per
+/// header too, and its contract columns, which these reads do not need, would have a server work
+/// out the revision and its minimum wage for every month of the contract.
 const QString kColonneCedolino =
     QStringLiteral("Data, Contratti_Num, Trimestre, Stato, GGLavMese, Comunicazioni, GGLavContr, GGMalattia");
 
@@ -146,7 +149,7 @@ SKVTCedolino TKVTCedolino::CaricaCedolino(const QString& numContratto, const QDa
 {
     TKVTDatabase db;
     if (!db.Apri(QStringLiteral("SELECT ") + kColonneCedolino +
-                     QStringLiteral(" FROM vw_Cedolini WHERE Contratti_Num = ? AND Data = ?"),
+                     QStringLiteral(" FROM tb_Cedolini WHERE Contratti_Num = ? AND Data = ?"),
                  {numContratto, PrimoDelMese(data)}) ||
         db.RecordCount() == 0)
         return InizializzaCedolino();
@@ -168,7 +171,7 @@ QMap<QDate, QString> TKVTCedolino::StatiCedolini(const QString& numContratto, co
 
 QList<SKVTCedolino> TKVTCedolino::ElencoCedolini(const QString& numContratto, const QDate& data, int& conteggio)
 {
-    QString sql = QStringLiteral("SELECT ") + kColonneCedolino + QStringLiteral(" FROM vw_Cedolini WHERE 1 = 1");
+    QString sql = QStringLiteral("SELECT ") + kColonneCedolino + QStringLiteral(" FROM tb_Cedolini WHERE 1 = 1");
     QVariantList parametri;
     if (numContratto != QLatin1String("0"))
     {

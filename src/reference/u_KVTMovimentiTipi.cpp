@@ -23,6 +23,26 @@ struct SCatalogo
     QList<Predefinito> Predefiniti; ///< one per element of Tutti, in the same order
 };
 
+/// The type of the current row of a SELECT whose first eleven columns are Codice, CodicePrincipale,
+/// Descrizione, Ordinamento, Categoria, Moltiplicatore, Comportamento, CodiceAccumulatore,
+/// RegoleAccumulatore, FissoDaContratto, ForzaQuantita.
+SKVTTipoMovimento TipoCorrente(const TKVTDatabase& db)
+{
+    SKVTTipoMovimento t = InizializzaTipoMovimento();
+    t.Codice = db.Fields(0).AsString();
+    t.CodicePrincipale = db.Fields(1).AsString();
+    t.Descrizione = db.Fields(2).AsString();
+    t.Ordinamento = db.Fields(3).AsInteger();
+    t.Categoria = db.Fields(4).AsString();
+    t.Moltiplicatore = db.Fields(5).AsFloat();
+    t.Comportamento = db.Fields(6).AsInteger();
+    t.CodiceAccumulatore = db.Fields(7).AsString();
+    t.RegoleAccumulatore = db.Fields(8).AsString();
+    t.FissoDaContratto = db.Fields(9).AsString();
+    t.ForzaQuantita = db.Fields(10).AsFloat();
+    return t;
+}
+
 /// The whole catalogue in display order, read once in a unit of work (the month's issue and
 /// computation ask for it several times) and at every call outside one.
 SCatalogo LeggiCatalogo()
@@ -40,19 +60,7 @@ SCatalogo LeggiCatalogo()
     catalogo.Predefiniti.reserve(db.RecordCount());
     for (db.First(); !db.Eof(); db.Next())
     {
-        SKVTTipoMovimento t = InizializzaTipoMovimento();
-        t.Codice = db.Fields(0).AsString();
-        t.CodicePrincipale = db.Fields(1).AsString();
-        t.Descrizione = db.Fields(2).AsString();
-        t.Ordinamento = db.Fields(3).AsInteger();
-        t.Categoria = db.Fields(4).AsString();
-        t.Moltiplicatore = db.Fields(5).AsFloat();
-        t.Comportamento = db.Fields(6).AsInteger();
-        t.CodiceAccumulatore = db.Fields(7).AsString();
-        t.RegoleAccumulatore = db.Fields(8).AsString();
-        t.FissoDaContratto = db.Fields(9).AsString();
-        t.ForzaQuantita = db.Fields(10).AsFloat();
-        catalogo.Tutti.Elementi.append(t);
+        catalogo.Tutti.Elementi.append(TipoCorrente(db));
         catalogo.Predefiniti.append({db.Fields(11).AsLargeInt(), db.Fields(12).AsString(), db.Fields(1).IsNull(),
                                      db.Fields(13).AsInteger() == 1});
     }
@@ -73,21 +81,7 @@ SKVTElencoTipiMovimento TKVTMovimentiTipi::Elenco(bool tutti)
                            "vw_MovimentiTipi ORDER BY Ordinamento, Descrizione"));
     elenco.Elementi.reserve(db.RecordCount());
     for (db.First(); !db.Eof(); db.Next())
-    {
-        SKVTTipoMovimento t = InizializzaTipoMovimento();
-        t.Codice = db.Fields(0).AsString();
-        t.CodicePrincipale = db.Fields(1).AsString();
-        t.Descrizione = db.Fields(2).AsString();
-        t.Ordinamento = db.Fields(3).AsInteger();
-        t.Categoria = db.Fields(4).AsString();
-        t.Moltiplicatore = db.Fields(5).AsFloat();
-        t.Comportamento = db.Fields(6).AsInteger();
-        t.CodiceAccumulatore = db.Fields(7).AsString();
-        t.RegoleAccumulatore = db.Fields(8).AsString();
-        t.FissoDaContratto = db.Fields(9).AsString();
-        t.ForzaQuantita = db.Fields(10).AsFloat();
-        elenco.Elementi.append(t);
-    }
+        elenco.Elementi.append(TipoCorrente(db));
     elenco.NumeroElementi = static_cast<int>(elenco.Elementi.size());
     return elenco;
 }
@@ -130,7 +124,15 @@ QString TKVTMovimentiTipi::CodicePredefinito(const QString& tipoGiorno)
 
 SKVTTipoMovimento TKVTMovimentiTipi::Trova(const QString& codice)
 {
-    return TrovaInElenco(Elenco(true), codice);
+    if (TKVTTransazione::Attiva())
+        return TrovaInElenco(LeggiCatalogo().Tutti, codice);
+    // Outside a unit of work only the type asked for is read: the code is unique.
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Codice, CodicePrincipale, Descrizione, Ordinamento, Categoria, Moltiplicatore, "
+                           "Comportamento, CodiceAccumulatore, RegoleAccumulatore, FissoDaContratto, ForzaQuantita FROM "
+                           "vw_MovimentiTipiAll WHERE Codice = ?"),
+            {codice});
+    return db.RecordCount() == 0 ? InizializzaTipoMovimento() : TipoCorrente(db);
 }
 
 QString TKVTMovimentiTipi::ListaValori(const QString& colonna)
