@@ -1192,6 +1192,11 @@ TKVTPuntoRipristino::~TKVTPuntoRipristino()
         t.fallita = true;
 }
 
+void TKVTPuntoRipristino::Mantieni()
+{
+    m_concluso = true;
+}
+
 void TKVTPuntoRipristino::Rilascia()
 {
     if (m_nome.isEmpty() || m_concluso)

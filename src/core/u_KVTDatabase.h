@@ -247,6 +247,9 @@ public:
 
     /// Keeps the work done under the point.
     void Rilascia();
+    /// Keeps the work done under the point without a statement of its own: the point stays
+    /// taken and ends with the unit of work (its commit keeps the work, its rollback undoes it).
+    void Mantieni();
 
 private:
     QString m_nome;

@@ -139,7 +139,8 @@ void TKVTRaccoltaRighe::Scrivi()
             TKVTPuntoRipristino punto;
             TKVTDatabase db;
             TKVTCalcoloPasso::Comando(db, sql, parametri);
-            punto.Rilascia();
+            // The point was only for a refusal: it ends with the unit of work, without a statement.
+            punto.Mantieni();
             return;
         }
         catch (const EKVTDatabase&)

@@ -402,13 +402,22 @@ QHash<QString, double> TKVTMovimentiElenco::SommeAccumulatori(const QStringList&
         return somme;
     const QDate dal(primoAnno, primoMese, 1);
     const QDate al = QDate(ultimoAnno, ultimoMese, 1).addMonths(1).addDays(-1);
-    QString sql = QStringLiteral("SELECT MovimentiTipi_Codice, Mese, Anno, QuantitaAccumulatori, QuantitaForzata FROM "
-                                 "vw_Movimenti WHERE Contratto_Num = ? AND Data >= ? AND Data <= ? AND "
-                                 "MovimentiTipi_Codice IN (");
-    QVariantList parametri{m_numContratto, dal, al};
+    // A balance from the first month (1900) bounds the days from above only, leaving the first day
+    // to the loop below: a server plans the statement once for any days, and with both bounds it
+    // would take them for a narrow span and read the contract's every row.
+    const bool dalPrincipio = dal <= QDate(1900, 1, 1);
+    QString sql = QStringLiteral("SELECT MovimentiTipi_Codice, Mese, Anno, QuantitaAccumulatori, QuantitaForzata, Data "
+                                 "FROM vw_Movimenti WHERE Contratto_Num = ?") +
+                  (dalPrincipio ? QString() : QStringLiteral(" AND Data >= ?")) +
+                  QStringLiteral(" AND Data <= ? AND MovimentiTipi_Codice IN (");
+    QVariantList parametri{m_numContratto};
+    if (!dalPrincipio)
+        parametri << dal;
+    parametri << al;
+    const qsizetype primoCodice = parametri.size();
     for (const QString& c : codici)
     {
-        sql += parametri.size() == 3 ? QStringLiteral("?") : QStringLiteral(", ?");
+        sql += parametri.size() == primoCodice ? QStringLiteral("?") : QStringLiteral(", ?");
         parametri << c;
         somme.insert(c, 0);
     }
@@ -425,6 +434,8 @@ QHash<QString, double> TKVTMovimentiElenco::SommeAccumulatori(const QStringList&
     int annoForzato = 0;
     for (db.First(); !db.Eof(); db.Next())
     {
+        if (dalPrincipio && db.Fields(5).AsDate() < dal)
+            continue;
         const QString codice = db.Fields(0).AsString();
         const double quantita = db.Fields(3).AsFloat();
         if (db.Fields(4).IsNull())

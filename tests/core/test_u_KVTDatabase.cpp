@@ -489,6 +489,19 @@ TEST_P(TKVTDatabaseTest, RefusedStatementSpoilsTheUnitUnlessASavepointUndoesIt)
             inserisci("prova 4");
             punto.Rilascia();
         }
+        // A point kept without its statement ends with the unit; a later point inside it still
+        // undoes its own work alone.
+        {
+            TKVTPuntoRipristino punto;
+            inserisci("prova 6");
+            punto.Mantieni();
+        }
+        {
+            TKVTPuntoRipristino punto;
+            inserisci("prova 7");
+            EXPECT_THROW(rifiutata(), EKVTDatabase);
+        }
+        EXPECT_FALSE(TKVTTransazione::Fallita());
         TKVTDatabase db;
         EXPECT_FALSE(db.EseguiComando(QStringLiteral("INSERT INTO tb_ParametriSistema (Descrizione) VALUES "
                                                      "('prova 5');\nNOT SQL")));
@@ -500,7 +513,16 @@ TEST_P(TKVTDatabaseTest, RefusedStatementSpoilsTheUnitUnlessASavepointUndoesIt)
     QStringList righe;
     for (; !db.Eof(); db.Next())
         righe.append(db.FieldByName(QStringLiteral("Descrizione")).AsString());
-    EXPECT_EQ(righe, (QStringList{QStringLiteral("prova 2"), QStringLiteral("prova 4")}));
+    EXPECT_EQ(righe, (QStringList{QStringLiteral("prova 2"), QStringLiteral("prova 4"), QStringLiteral("prova 6")}));
+
+    // Rolled back, the unit undoes the work of a kept point too.
+    {
+        TKVTTransazione t;
+        TKVTPuntoRipristino punto;
+        inserisci("prova 8");
+        punto.Mantieni();
+    }
+    EXPECT_EQ(conta(), 3);
 }
 
 TEST_P(TKVTDatabaseTest, ColumnAndTableChecks)
