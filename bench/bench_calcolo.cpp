@@ -8,11 +8,13 @@
 #include "kvt_test_movimenti.h"
 #include "kvt_test_support.h"
 #include "u_KVTCalcolo.h"
+#include "u_KVTContatoriDatabase.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTDate.h"
 #include "u_KVTMovimenti.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <vector>
@@ -34,13 +36,18 @@ void CalcoloMese(benchmark::State& stato, KVTBackend backend, int pari)
 {
     KVTArchivioBench& a = Prepara(backend);
     int i = 0;
+    KVTAzzeraStatisticheServer();
+    const SKVTContatoriDatabase prima = KVTContatoriDatabase();
     for (auto _ : stato)
     {
         const SKVTDatiContratto& c = a.contratti[((i * 37) % (kContratti / 2)) * 2 + pari];
         benchmark::DoNotOptimize(TKVTCalcolo::ElaboraMese(c, i % 12 + 1, kAnno));
         ++i;
     }
+    const SKVTContatoriDatabase dopo = KVTContatoriDatabase();
     stato.counters["righe"] = a.righe;
+    stato.counters["istruzioni/mese"] = static_cast<double>(dopo.Istruzioni - prima.Istruzioni) / std::max(i, 1);
+    stato.counters["viaggi/mese"] = static_cast<double>(dopo.Viaggi() - prima.Viaggi()) / std::max(i, 1);
 }
 
 /// The query of one view of the contribution and sickness-fund steps for one contract month.

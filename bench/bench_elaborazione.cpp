@@ -9,10 +9,13 @@
 // Months per second in the counter "mesi/s", milliseconds per month in "ms/mese".
 // Run by hand: build/bench/bench_elaborazione (PostgreSQL through KVT_TEST_PG, as for the tests).
 #include "U_kvtcedolino.h"
+#include "kvt_bench_archivio.h"
+#include "kvt_bench_impronta.h"
 #include "kvt_test_calcolo.h"
 #include "kvt_test_cedolini.h"
 #include "kvt_test_support.h"
 #include "u_KVTCedolinoComandi.h"
+#include "u_KVTContatoriDatabase.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTElaborazioneMassiva.h"
 #include "u_KVTUtils.h"
@@ -32,6 +35,36 @@ constexpr int kContratti = 400;
 constexpr int kMesi = 12;
 constexpr int kAnno = 2025;
 
+/// The fingerprint of the year's stored rows (headers, movements, payslip lines, forced quantities)
+/// as the program wrote them before the statements of a month were cut down and set-based: the
+/// same on both backends, and the same for the months issued one at a time and for the batch.
+const QString kImprontaAttesa = QStringLiteral("609120526ec10afd03af7ca78edd27bba9e4822e770120c5423aeeb453031f08");
+
+/// The fingerprint of the year's rows, as the label; a run that stored other rows than the
+/// expected ones fails.
+void ControllaImpronta(benchmark::State& stato)
+{
+    int righe = 0;
+    const QString impronta = KVTImprontaPaghe(&righe);
+    stato.counters["righe"] = righe;
+    stato.SetLabel(impronta.left(16).toStdString());
+    if (impronta != kImprontaAttesa)
+    {
+        const std::string causa = ("righe dell'anno diverse da quelle attese: " + impronta).toStdString();
+        stato.SkipWithError(causa.c_str());
+    }
+}
+
+/// The statements and round trips a month, since `prima`.
+void ContaIstruzioni(benchmark::State& stato, const SKVTContatoriDatabase& prima, int mesi)
+{
+    const SKVTContatoriDatabase dopo = KVTContatoriDatabase();
+    if (mesi <= 0)
+        return;
+    stato.counters["istruzioni/mese"] = static_cast<double>(dopo.Istruzioni - prima.Istruzioni) / mesi;
+    stato.counters["viaggi/mese"] = static_cast<double>(dopo.Viaggi() - prima.Viaggi()) / mesi;
+}
+
 /// Step i: month i / 400 + 1 of contract i % 400, issued, computed and consolidated in one unit
 /// of work.
 void MeseCompleto(benchmark::State& stato, KVTBackend backend)
@@ -45,6 +78,8 @@ void MeseCompleto(benchmark::State& stato, KVTBackend backend)
 
     TKVTCedolino cedolino;
     int i = 0;
+    KVTAzzeraStatisticheServer();
+    const SKVTContatoriDatabase prima = KVTContatoriDatabase();
     for (auto _ : stato)
     {
         const SKVTDatiContratto& c = contratti[i % kContratti];
@@ -67,6 +102,8 @@ void MeseCompleto(benchmark::State& stato, KVTBackend backend)
         ++i;
     }
     stato.counters["mesi/s"] = benchmark::Counter(static_cast<double>(i), benchmark::Counter::kIsRate);
+    ContaIstruzioni(stato, prima, i);
+    ControllaImpronta(stato);
 }
 /// The resident memory of the process and its peak so far, in MB (Linux: /proc/self/status).
 std::pair<double, double> Memoria()
@@ -93,12 +130,13 @@ void ElaborazioneMassiva(benchmark::State& stato, KVTBackend backend)
     QStringList numeri;
     for (int i = 0; i < kContratti; ++i)
         numeri << kvt_calcolo::Registra(kvt_cedolini::ContrattoLotto(i, kAnno)).NumContratto;
-    TKVTDatabase().Query(QStringLiteral("ANALYZE"), 1);
 
     const auto [rssPrima, piccoPrima] = Memoria();
     stato.counters["rss_prima_MB"] = rssPrima;
     stato.counters["picco_prima_MB"] = piccoPrima;
     int mesi = 0;
+    KVTAzzeraStatisticheServer();
+    const SKVTContatoriDatabase prima = KVTContatoriDatabase();
     for (auto _ : stato)
     {
         for (int parte = 0; parte < 4; ++parte)
@@ -118,6 +156,8 @@ void ElaborazioneMassiva(benchmark::State& stato, KVTBackend backend)
         }
     }
     stato.counters["picco_dopo_MB"] = Memoria().second;
+    ContaIstruzioni(stato, prima, mesi);
+    ControllaImpronta(stato);
     stato.counters["mesi/s"] = benchmark::Counter(static_cast<double>(mesi), benchmark::Counter::kIsRate);
     stato.counters["ms/mese"] = benchmark::Counter(static_cast<double>(mesi) / 1000.0,
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -10,12 +10,14 @@
 //    loaded in the window's browser, offscreen.
 // Run by hand: build/bench/bench_pagina (PostgreSQL through KVT_TEST_PG, as for the tests;
 // QT_QPA_PLATFORM=offscreen and, as root, QTWEBENGINE_DISABLE_SANDBOX=1).
+#include "kvt_bench_archivio.h"
 #include "kvt_test_cedolino.h"
 #include "kvt_test_movimenti.h"
 #include "kvt_test_support.h"
 #include "u_KVTAnteprimaHTML.h"
 #include "u_KVTCedolinoPagina.h"
 #include "u_KVTCedolino_Form.h"
+#include "u_KVTContatoriDatabase.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTMovimentiElenco.h"
 
@@ -138,11 +140,21 @@ void ComposizionePagina(benchmark::State& stato, KVTBackend backend)
 void CaricamentoMese(benchmark::State& stato, KVTBackend backend)
 {
     Archivio& a = ArchivioDi(backend);
+    qint64 caricamenti = 0;
+    KVTAzzeraStatisticheServer();
+    const SKVTContatoriDatabase prima = KVTContatoriDatabase();
     for (auto _ : stato)
     {
         const SKVTStatoPagina s = Stato(a.numero);
         TKVTPaginaCedolino pagina(s);
         benchmark::DoNotOptimize(pagina.ComponiPagina(0));
+        ++caricamenti;
+    }
+    const SKVTContatoriDatabase dopo = KVTContatoriDatabase();
+    if (caricamenti > 0)
+    {
+        stato.counters["istruzioni"] = static_cast<double>(dopo.Istruzioni - prima.Istruzioni) / caricamenti;
+        stato.counters["viaggi"] = static_cast<double>(dopo.Viaggi() - prima.Viaggi()) / caricamenti;
     }
 }
 

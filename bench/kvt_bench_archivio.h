@@ -5,6 +5,7 @@
 
 #include "U_kvtdatatypes.h"
 #include "kvt_test_support.h"
+#include "u_KVTDatabase.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -40,6 +41,28 @@ inline KVTArchivioBench& KVTPreparaArchivio(KVTBackend backend, const std::funct
     riempi(*a);
     corrente = std::move(a);
     return *corrente;
+}
+
+/// On a PostgreSQL server that keeps statement statistics (pg_stat_statements among its
+/// shared_preload_libraries), empties them, so that what they hold afterwards is the measured
+/// part alone: the statements, their calls and their times (see the README). Nothing elsewhere.
+inline void KVTAzzeraStatisticheServer()
+{
+    try
+    {
+        TKVTDatabase db;
+        if (db.Dialetto().Tipo() != TKVTTipoDatabase::PostgreSQL)
+            return;
+        db.Apri(QStringLiteral("SELECT 1 WHERE current_setting('shared_preload_libraries') LIKE ?"),
+                {QStringLiteral("%pg_stat_statements%")});
+        if (db.RecordCount() == 0)
+            return;
+        db.Query(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_stat_statements"), 1);
+        db.Apri(QStringLiteral("SELECT pg_stat_statements_reset()"));
+    }
+    catch (const EKVTDatabase&)
+    {
+    }
 }
 
 /// The benchmarks' main: runs those the command line asks for, then frees the archive while the

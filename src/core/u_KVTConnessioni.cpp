@@ -1,5 +1,7 @@
 #include "u_KVTConnessioni.h"
 
+#include "u_KVTContatoriDatabase.h"
+
 #include "u_KVTDialetto.h"
 #include "u_KVTIni.h"
 
@@ -208,6 +210,14 @@ bool Apri(const QString& nome, const QString& stringa, QString* errore)
     return true;
 }
 
+/// Whether a statement of the connection reads its rows one by one. The program reads every row of
+/// a result at once: a server sends them in one reply, which the PostgreSQL driver reads whole
+/// unless told to read row by row (one reply object per row).
+bool SoloAvanti(const QSqlDatabase& db)
+{
+    return db.driverName() != QLatin1String("QPSQL");
+}
+
 void Chiudi(const QString& nome)
 {
     {
@@ -387,8 +397,10 @@ QSqlQuery* KVTIstruzionePreparata(const QString& nome, const QString& sql)
     // transaction, which cannot free them.
     if (preparate.size() >= kMassimoPreparate)
         return nullptr;
-    auto q = std::make_unique<QSqlQuery>(QSqlDatabase::database(nome, false));
-    q->setForwardOnly(true);
+    const QSqlDatabase db = QSqlDatabase::database(nome, false);
+    auto q = std::make_unique<QSqlQuery>(db);
+    q->setForwardOnly(SoloAvanti(db));
+    KVTContaPreparazione();
     if (!q->prepare(sql))
         return nullptr;
     return preparate.emplace(sql, std::move(q)).first->second.get();

@@ -1,6 +1,7 @@
 #include "u_KVTDatabase.h"
 
 #include "u_KVTConnessioni.h"
+#include "u_KVTContatoriDatabase.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTIni.h"
 #include "u_KVTInterazione.h"
@@ -20,8 +21,14 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 
+#include <atomic>
+#include <map>
+
 namespace
 {
+std::atomic<qint64> g_istruzioni{0};
+std::atomic<qint64> g_preparazioni{0};
+
 const QString kSezione = QStringLiteral("DATABASE");
 
 struct TransazioneDelThread
@@ -34,6 +41,8 @@ struct TransazioneDelThread
     bool fallita = false;
     int puntiRipristino = 0;
     TKVTDialetto dialetto;
+    // What the unit has read and keeps: key -> (table it comes from, value).
+    std::map<QString, std::pair<QString, std::any>> memoria;
     // What runs once the outermost unit has ended.
     std::vector<std::function<void()>> alTermine;
 };
@@ -89,8 +98,25 @@ QString TestoErrore(const QSqlQuery& q, const QString& sql)
 
 bool EseguiSemplice(const QString& nomeConnessione, const QString& sql)
 {
+    KVTContaIstruzione();
     QSqlQuery q(QSqlDatabase::database(nomeConnessione, false));
     return q.exec(sql);
+}
+
+/// Forgets what the unit of work of this thread keeps from a table that `sql` writes: a statement
+/// that names the table and is no SELECT.
+void DimenticaScritti(const QString& sql)
+{
+    auto& memoria = Transazione().memoria;
+    if (memoria.empty())
+        return;
+    qsizetype i = 0;
+    while (i < sql.size() && sql.at(i).isSpace())
+        ++i;
+    if (QStringView(sql).mid(i, 6).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0)
+        return;
+    for (auto it = memoria.begin(); it != memoria.end();)
+        it = sql.contains(it->second.first, Qt::CaseInsensitive) ? memoria.erase(it) : std::next(it);
 }
 
 /// Runs what waited for the end of the unit of work of this thread (which has just ended).
@@ -399,6 +425,7 @@ bool TKVTDatabase::Connetti()
 
 void TKVTDatabase::Esegui(const QString& sql, const QVariantList& parametri, bool leggiRighe)
 {
+    DimenticaScritti(sql);
     m_righe.clear();
     m_colonne.clear();
     m_posizione = 0;
@@ -410,6 +437,7 @@ void TKVTDatabase::Esegui(const QString& sql, const QVariantList& parametri, boo
         {
             for (int i = 0; i < parametri.size(); ++i)
                 preparata->bindValue(i, m_dialetto.Parametro(parametri[i]));
+            KVTContaIstruzione();
             if (preparata->exec())
             {
                 LeggiRisultato(*preparata, leggiRighe);
@@ -433,12 +461,15 @@ void TKVTDatabase::Esegui(const QString& sql, const QVariantList& parametri, boo
         }
     }
     QSqlQuery q(QSqlDatabase::database(m_nome, false));
-    q.setForwardOnly(true);
+    // Every row is read at once: the server's reply is read whole, not row by row.
+    q.setForwardOnly(m_dialetto.Tipo() != TKVTTipoDatabase::PostgreSQL);
     bool ok = false;
+    KVTContaIstruzione();
     if (parametri.isEmpty())
         ok = q.exec(sql);
     else
     {
+        KVTContaPreparazione();
         ok = q.prepare(sql);
         if (ok)
         {
@@ -464,9 +495,17 @@ void TKVTDatabase::LeggiRisultato(QSqlQuery& q, bool leggiRighe)
 {
     if (leggiRighe || q.isSelect())
     {
+        // The columns are described once; each row is a copy of that description with its values
+        // (the PostgreSQL driver would describe every column again for every row).
         m_colonne = q.record();
+        const int colonne = m_colonne.count();
         while (q.next())
-            m_righe.push_back(q.record());
+        {
+            QSqlRecord riga = m_colonne;
+            for (int i = 0; i < colonne; ++i)
+                riga.setValue(i, q.value(i));
+            m_righe.push_back(std::move(riga));
+        }
     }
     m_righeInteressate = q.numRowsAffected();
 }
@@ -554,11 +593,55 @@ TKVTCampo TKVTDatabase::Fields(int indice) const
     return TKVTCampo(m_righe[m_posizione].value(indice));
 }
 
+bool TKVTDatabase::AggiornaStatistiche(const QStringList& tabelle, bool soloCresciute)
+{
+    if (!m_connesso || m_condivisa)
+        return false;
+    for (const QString& tabella : tabelle)
+        RichiediNome(tabella);
+    if (m_dialetto.SqlAggiornaStatistiche(tabelle).isEmpty())
+        return true;
+    QStringList scelte = tabelle;
+    if (soloCresciute && !tabelle.isEmpty())
+    {
+        const QString sql = m_dialetto.SqlTabelleCresciute(static_cast<int>(tabelle.size()));
+        QVariantList nomi;
+        for (const QString& tabella : tabelle)
+            nomi << tabella.toLower();
+        try
+        {
+            Apri(sql, nomi);
+        }
+        catch (const EKVTDatabase&)
+        {
+            return false;
+        }
+        scelte.clear();
+        for (First(); !Eof(); Next())
+            scelte.append(Fields(0).AsString());
+        m_righe.clear();
+        if (scelte.isEmpty())
+            return true;
+        for (const QString& tabella : std::as_const(scelte))
+            RichiediNome(tabella);
+    }
+    KVTContaIstruzione();
+    QSqlQuery q(QSqlDatabase::database(m_nome, false));
+    if (!q.exec(m_dialetto.SqlAggiornaStatistiche(scelte)))
+        return false;
+    // A kept statement would weigh its new plans against what its first ones cost on the small
+    // tables of before, and keep planning every run: it is prepared afresh.
+    KVTDimenticaIstruzioni();
+    return true;
+}
+
 bool TKVTDatabase::ColonnaEsiste(const QString& tabella, const QString& colonna)
 {
     if (!m_connesso)
         return false;
     QSqlQuery q(QSqlDatabase::database(m_nome, false));
+    KVTContaPreparazione();
+    KVTContaIstruzione();
     q.prepare(m_dialetto.SqlColonnaEsiste());
     q.addBindValue(tabella);
     q.addBindValue(colonna);
@@ -575,6 +658,8 @@ bool TKVTDatabase::TabellaEsiste(const QString& tabella)
     if (!m_connesso)
         return false;
     QSqlQuery q(QSqlDatabase::database(m_nome, false));
+    KVTContaPreparazione();
+    KVTContaIstruzione();
     q.prepare(m_dialetto.SqlTabellaEsiste());
     q.addBindValue(tabella);
     if (!q.exec())
@@ -754,6 +839,21 @@ bool TKVTDatabase::VerificaConnessione(bool connesso)
         return false;
     }
     return risultato == 1;
+}
+
+void KVTContaIstruzione()
+{
+    g_istruzioni.fetch_add(1, std::memory_order_relaxed);
+}
+
+void KVTContaPreparazione()
+{
+    g_preparazioni.fetch_add(1, std::memory_order_relaxed);
+}
+
+SKVTContatoriDatabase KVTContatoriDatabase()
+{
+    return {g_istruzioni.load(std::memory_order_relaxed), g_preparazioni.load(std::memory_order_relaxed)};
 }
 
 std::unique_ptr<TKVTDatabase> NuovoDatabase()
@@ -1016,6 +1116,7 @@ TKVTTransazione::TKVTTransazione()
                                    ? QStringLiteral("BEGIN IMMEDIATE")
                                    : QStringLiteral("BEGIN");
         QSqlQuery q(QSqlDatabase::database(nome, false));
+        KVTContaIstruzione();
         if (!q.exec(inizio))
         {
             const QString testo = TestoErrore(q, inizio);
@@ -1028,6 +1129,7 @@ TKVTTransazione::TKVTTransazione()
         t.annullata = false;
         t.fallita = false;
         t.puntiRipristino = 0;
+        t.memoria.clear();
     }
     ++t.profondita;
 }
@@ -1045,6 +1147,7 @@ TKVTTransazione::~TKVTTransazione()
     EseguiSemplice(t.nome, QStringLiteral("ROLLBACK"));
     KVTRestituisciConnessione(t.nome);
     t.nome.clear();
+    t.memoria.clear();
     EseguiAlTermine();
 }
 
@@ -1058,6 +1161,7 @@ void TKVTTransazione::Commit()
         return;
     const QString nome = t.nome;
     t.nome.clear();
+    t.memoria.clear();
     if (t.annullata || t.fallita)
     {
         EseguiSemplice(nome, QStringLiteral("ROLLBACK"));
@@ -1068,6 +1172,7 @@ void TKVTTransazione::Commit()
                                      : QStringLiteral("Operazione annullata: le modifiche non sono state salvate"));
     }
     QSqlQuery q(QSqlDatabase::database(nome, false));
+    KVTContaIstruzione();
     if (!q.exec(QStringLiteral("COMMIT")))
     {
         const QString testo = TestoErrore(q, QStringLiteral("COMMIT"));
@@ -1109,6 +1214,22 @@ void TKVTTransazione::AlTermine(std::function<void()> azione)
         Transazione().alTermine.push_back(std::move(azione));
 }
 
+const std::any* TKVTTransazione::Ricordo(const QString& chiave)
+{
+    const TransazioneDelThread& t = Transazione();
+    if (t.profondita == 0)
+        return nullptr;
+    const auto it = t.memoria.find(chiave);
+    return it == t.memoria.end() ? nullptr : &it->second.second;
+}
+
+void TKVTTransazione::Ricorda(const QString& chiave, const QString& tabella, std::any valore)
+{
+    TransazioneDelThread& t = Transazione();
+    if (t.profondita > 0)
+        t.memoria.insert_or_assign(chiave, std::make_pair(tabella, std::move(valore)));
+}
+
 // ---------------------------------------------------------------------------------------------
 
 TKVTPuntoRipristino::TKVTPuntoRipristino()
@@ -1119,6 +1240,7 @@ TKVTPuntoRipristino::TKVTPuntoRipristino()
     const QString nome = QStringLiteral("kvt_punto_%1").arg(++t.puntiRipristino);
     QSqlQuery q(QSqlDatabase::database(t.nome, false));
     const QString sql = QStringLiteral("SAVEPOINT ") + nome;
+    KVTContaIstruzione();
     if (!q.exec(sql))
     {
         // A unit whose transaction has already failed takes no savepoint: nothing more can
@@ -1139,12 +1261,18 @@ TKVTPuntoRipristino::~TKVTPuntoRipristino()
     if (t.profondita == 0 || t.nome != m_connessione)
         return;
     // Undoes the work done under the point, the failed statement included: the unit of work
-    // is as it was when the point was taken.
+    // is as it was when the point was taken. What the unit read meanwhile may be undone too.
+    t.memoria.clear();
     if (EseguiSemplice(m_connessione, QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_nome) &&
         EseguiSemplice(m_connessione, QStringLiteral("RELEASE SAVEPOINT ") + m_nome))
         t.fallita = m_fallitaPrima;
     else
         t.fallita = true;
+}
+
+void TKVTPuntoRipristino::Mantieni()
+{
+    m_concluso = true;
 }
 
 void TKVTPuntoRipristino::Rilascia()

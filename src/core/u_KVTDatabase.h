@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <any>
 #include <functional>
 #include <memory>
 
@@ -106,6 +107,15 @@ public:
     QString FieldName(int indice) const { return m_colonne.fieldName(indice); }
     /// Column i of the current row; a NULL field past the last row or out of range.
     TKVTCampo Fields(int indice) const;
+
+    /// Brings the server's planner statistics of the named tables (every table when none is
+    /// named) up to date, after work that changed what they hold a great deal (the schema
+    /// upgrade, an import, a batch of months): statements prepared before are planned again on
+    /// the new figures. With `soloCresciute`, only those of the named tables whose rows changed
+    /// since their last statistics at least half as many times as the rows they hold (a table
+    /// that doubled, or was never measured; 100 changes at least). Nothing on SQLite. Outside a
+    /// unit of work only; false when it could not run, which harms nothing but speed.
+    bool AggiornaStatistiche(const QStringList& tabelle = {}, bool soloCresciute = false);
 
     /// True when the table or view has the column / exists. Leave the current rows alone.
     bool ColonnaEsiste(const QString& tabella, const QString& colonna);
@@ -221,6 +231,14 @@ public:
     /// outlive a rollback (the log line of the failure that spoiled the unit) goes here.
     static void AlTermine(std::function<void()> azione);
 
+    /// What the open unit of work of this thread has read and keeps until it ends, by key:
+    /// reference data a unit would otherwise read again and again (the movement catalogue, the
+    /// holidays of a month). Nullptr outside a unit of work or when the key holds nothing.
+    static const std::any* Ricordo(const QString& chiave);
+    /// Keeps `valore` under `chiave` until the unit ends (nothing outside a unit). A statement of
+    /// the unit that names `tabella` and reads nothing (a write), or a savepoint undone, forgets it.
+    static void Ricorda(const QString& chiave, const QString& tabella, std::any valore);
+
 private:
     bool m_conclusa = false;
 };
@@ -241,6 +259,9 @@ public:
 
     /// Keeps the work done under the point.
     void Rilascia();
+    /// Keeps the work done under the point without a statement of its own: the point stays
+    /// taken and ends with the unit of work (its commit keeps the work, its rollback undoes it).
+    void Mantieni();
 
 private:
     QString m_nome;

@@ -155,6 +155,11 @@ const QHash<int, QString>* TKVTDate::FestivitaMese(int anno, int mese)
     if (trovato != m_festivita.end())
         return &trovato->second;
 
+    // A unit of work reads a month's holidays once, whichever object asks.
+    const QString ricordo = QStringLiteral("TKVTDate::Festivita:%1").arg(chiave);
+    if (const std::any* letti = TKVTTransazione::Ricordo(ricordo))
+        return &m_festivita.emplace(chiave, std::any_cast<const QHash<int, QString>&>(*letti)).first->second;
+
     TKVTDatabase db;
     ++m_letture;
     // A holiday of that year only comes before one of every year on the same day.
@@ -170,6 +175,7 @@ const QHash<int, QString>* TKVTDate::FestivitaMese(int anno, int mese)
         if (!giorni.contains(giorno))
             giorni.insert(giorno, db.FieldByName(QStringLiteral("Descrizione")).AsString());
     }
+    TKVTTransazione::Ricorda(ricordo, QStringLiteral("tb_Festivita"), giorni);
     return &m_festivita.emplace(chiave, std::move(giorni)).first->second;
 }
 

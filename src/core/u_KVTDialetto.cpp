@@ -109,6 +109,25 @@ QString TKVTDialetto::SqlBloccoTransazione() const
                                                   : QString();
 }
 
+QString TKVTDialetto::SqlAggiornaStatistiche(const QStringList& tabelle) const
+{
+    if (m_tipo != TKVTTipoDatabase::PostgreSQL)
+        return QString();
+    return tabelle.isEmpty() ? QStringLiteral("ANALYZE") : QStringLiteral("ANALYZE ") + tabelle.join(QStringLiteral(", "));
+}
+
+QString TKVTDialetto::SqlTabelleCresciute(int tabelle) const
+{
+    if (m_tipo != TKVTTipoDatabase::PostgreSQL || tabelle <= 0)
+        return QString();
+    QStringList segnaposti;
+    for (int i = 0; i < tabelle; ++i)
+        segnaposti.append(QStringLiteral("?"));
+    return QStringLiteral("SELECT relname FROM pg_stat_user_tables WHERE schemaname = current_schema() AND relname IN (") +
+           segnaposti.join(QStringLiteral(", ")) +
+           QStringLiteral(") AND n_mod_since_analyze >= 100 AND 2 * n_mod_since_analyze >= n_live_tup ORDER BY relname");
+}
+
 QString TKVTDialetto::SqlTabellaEsiste() const
 {
     if (m_tipo == TKVTTipoDatabase::PostgreSQL)

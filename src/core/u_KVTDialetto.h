@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // What differs between the two database servers the program runs on: the embedded SQLite
@@ -50,6 +51,15 @@ public:
     /// the same work queue up; empty on SQLite, where a transaction takes the write lock of the
     /// whole database when it begins and so serialises writers already.
     QString SqlBloccoTransazione() const;
+
+    /// The statement that brings the planner's statistics of the tables up to date (the whole
+    /// database when none is named), so that a server plans its statements on what the tables
+    /// hold now; empty on SQLite, whose plans do not depend on them.
+    QString SqlAggiornaStatistiche(const QStringList& tabelle = {}) const;
+    /// A SELECT with `tabelle` parameters (table names in lower case) that returns the name of
+    /// each of them whose rows changed since its last statistics at least half as many times as
+    /// the rows it holds, and at least 100 times; empty on SQLite.
+    QString SqlTabelleCresciute(int tabelle) const;
 
     /// Escapes "\", "%" and "_" of user-typed text for "LIKE ? ESCAPE '\'".
     static QString EscapeLike(const QString& testo);

@@ -76,10 +76,10 @@ bool TKVTCalcolo_accantonamenti::Esegui(TKVTMovimentiElenco& elenco, TKVTMemoryA
 {
     const double tredicesima = ImponibileTredicesima(elenco, memoria);
     const double tfr = ImponibileTFR(elenco, memoria);
-    SalvaAccantonamento(elenco, QStringLiteral("_TFR"), tfr,
-                        memoria.Valore(QStringLiteral("_TFR-IMPONIBILE")).toDouble());
-    SalvaAccantonamento(elenco, QStringLiteral("_TREDICESIMA"), tredicesima,
-                        memoria.Valore(QStringLiteral("_TREDICESIMA-IMPONIBILE")).toDouble());
+    SalvaAccantonamenti(elenco,
+                        {{QStringLiteral("_TFR"), tfr, memoria.Valore(QStringLiteral("_TFR-IMPONIBILE")).toDouble()},
+                         {QStringLiteral("_TREDICESIMA"), tredicesima,
+                          memoria.Valore(QStringLiteral("_TREDICESIMA-IMPONIBILE")).toDouble()}});
     const bool tredicesimaLiquidata = LiquidaTredicesima(elenco);
     const bool tfrLiquidato = LiquidaTFR(elenco);
     if (tredicesimaLiquidata || tfrLiquidato)

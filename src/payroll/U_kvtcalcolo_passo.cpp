@@ -5,6 +5,7 @@
 #include "u_KVTMovimentiElenco.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <cmath>
 
 namespace
@@ -75,26 +76,128 @@ void TKVTCalcoloPasso::RichiediFinito(double valore, const QString& cosa)
         throw KVT_ERRORE_CALCOLO(QStringLiteral("valore non numerico per %1").arg(cosa));
 }
 
+namespace
+{
+thread_local TKVTRaccoltaRighe* t_raccolta = nullptr;
+
+/// Adds lines of a contract's month to one INSERT of tb_Elaborato.
+void AggiungiRighe(const QString& numContratto, int mese, int anno, const QList<SKVTRigaElaborato>& righe,
+                   QString& sql, QVariantList& parametri)
+{
+    if (sql.isEmpty())
+        sql = QStringLiteral("INSERT INTO tb_Elaborato (Contratto_Num, Mese, Anno, Voce, Categoria, Riferimento, "
+                             "UM, ImportoBase, Competenze, Trattenute) VALUES ");
+    for (const SKVTRigaElaborato& riga : righe)
+    {
+        if (!parametri.isEmpty())
+            sql += QStringLiteral(", ");
+        sql += QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        // The other amount column keeps its value of 0.
+        parametri << numContratto << mese << anno << riga.Voce.toUpper() << riga.Categoria << riga.Riferimento
+                  << riga.UM << riga.ImportoBase << (riga.Trattenuta ? 0.0 : riga.Importo)
+                  << (riga.Trattenuta ? riga.Importo : 0.0);
+    }
+}
+} // namespace
+
+TKVTRaccoltaRighe::TKVTRaccoltaRighe() : m_precedente(t_raccolta)
+{
+    t_raccolta = this;
+}
+
+TKVTRaccoltaRighe::~TKVTRaccoltaRighe()
+{
+    t_raccolta = m_precedente;
+}
+
+TKVTRaccoltaRighe* TKVTRaccoltaRighe::Attiva()
+{
+    return t_raccolta;
+}
+
+void TKVTRaccoltaRighe::ScriviRaccolte()
+{
+    if (t_raccolta)
+        t_raccolta->Scrivi();
+}
+
+void TKVTRaccoltaRighe::Scrivi()
+{
+    if (m_gruppi.isEmpty())
+        return;
+    const QList<Gruppo> gruppi = std::move(m_gruppi);
+    m_gruppi.clear();
+    if (gruppi.size() > 1)
+    {
+        // All of them in one statement; refused, it leaves nothing behind it.
+        QString sql;
+        QVariantList parametri;
+        for (const Gruppo& g : gruppi)
+            AggiungiRighe(g.NumContratto, g.Mese, g.Anno, g.Righe, sql, parametri);
+        try
+        {
+            TKVTPuntoRipristino punto;
+            TKVTDatabase db;
+            TKVTCalcoloPasso::Comando(db, sql, parametri);
+            // The point was only for a refusal: it ends with the unit of work, without a statement.
+            punto.Mantieni();
+            return;
+        }
+        catch (const EKVTDatabase&)
+        {
+        }
+        catch (const EKVTCalcolo&)
+        {
+        }
+    }
+    // Step by step, as each step would have stored them: a refusal names its step.
+    for (const Gruppo& g : gruppi)
+    {
+        QString sql;
+        QVariantList parametri;
+        AggiungiRighe(g.NumContratto, g.Mese, g.Anno, g.Righe, sql, parametri);
+        try
+        {
+            TKVTDatabase db;
+            TKVTCalcoloPasso::Comando(db, sql, parametri);
+        }
+        catch (EKVTCalcolo& e)
+        {
+            e.ImpostaContesto(g.Passo, g.NumContratto, g.Mese, g.Anno);
+            throw;
+        }
+        catch (const EKVTDatabase& e)
+        {
+            EKVTCalcolo errore(e.Messaggio(), __FILE__, __LINE__);
+            errore.ImpostaContesto(g.Passo, g.NumContratto, g.Mese, g.Anno);
+            throw errore;
+        }
+    }
+}
+
 void TKVTCalcoloPasso::ScriviRighe(const TKVTMovimentiElenco& elenco, const QList<SKVTRigaElaborato>& righe)
 {
     if (righe.isEmpty())
         return;
-    QString sql = QStringLiteral("INSERT INTO tb_Elaborato (Contratto_Num, Mese, Anno, Voce, Categoria, Riferimento, "
-                                 "UM, ImportoBase, Competenze, Trattenute) VALUES ");
-    QVariantList parametri;
     for (const SKVTRigaElaborato& riga : righe)
     {
         RichiediFinito(riga.Riferimento, QStringLiteral("la quantità della voce ") + riga.Voce);
         RichiediFinito(riga.ImportoBase, QStringLiteral("l'importo base della voce ") + riga.Voce);
         RichiediFinito(riga.Importo, QStringLiteral("l'importo della voce ") + riga.Voce);
-        if (!parametri.isEmpty())
-            sql += QStringLiteral(", ");
-        sql += QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        // The other amount column keeps its value of 0.
-        parametri << elenco.NumContratto() << elenco.Mese() << elenco.Anno() << riga.Voce.toUpper() << riga.Categoria
-                  << riga.Riferimento << riga.UM << riga.ImportoBase << (riga.Trattenuta ? 0.0 : riga.Importo)
-                  << (riga.Trattenuta ? riga.Importo : 0.0);
     }
+    if (TKVTRaccoltaRighe* raccolta = TKVTRaccoltaRighe::Attiva())
+    {
+        QList<TKVTRaccoltaRighe::Gruppo>& gruppi = raccolta->m_gruppi;
+        if (gruppi.isEmpty() || gruppi.last().Passo != raccolta->m_passo ||
+            gruppi.last().NumContratto != elenco.NumContratto() || gruppi.last().Mese != elenco.Mese() ||
+            gruppi.last().Anno != elenco.Anno())
+            gruppi.append({raccolta->m_passo, elenco.NumContratto(), elenco.Mese(), elenco.Anno(), {}});
+        gruppi.last().Righe += righe;
+        return;
+    }
+    QString sql;
+    QVariantList parametri;
+    AggiungiRighe(elenco.NumContratto(), elenco.Mese(), elenco.Anno(), righe, sql, parametri);
     TKVTDatabase db;
     Comando(db, sql, parametri);
 }
@@ -210,19 +313,92 @@ bool TKVTCalcoloPasso::MeseMaturato(const TKVTMovimentiElenco& elenco, double gi
 void TKVTCalcoloPasso::SalvaAccantonamento(const TKVTMovimentiElenco& elenco, const QString& codice, double quantita,
                                            std::optional<double> imponibile)
 {
-    RichiediFinito(quantita, QStringLiteral("il rateo ") + codice);
-    if (imponibile)
-        RichiediFinito(*imponibile, QStringLiteral("l'imponibile ") + codice);
-    const QVariant valoreImponibile = imponibile ? QVariant(*imponibile) : QVariant(QMetaType(QMetaType::Double));
-    const QString riga = QStringLiteral(" WHERE MovimentiTipi_Codice = ? AND Contratto_Num = ? AND Data = ? AND "
-                                        "Speciale = -1 AND (Deposito IS NULL OR Deposito = 0)");
+    SalvaAccantonamenti(elenco, {{codice, quantita, imponibile}});
+}
+
+void TKVTCalcoloPasso::SalvaAccantonamenti(const TKVTMovimentiElenco& elenco, const QList<SKVTAccantonamento>& voci)
+{
+    for (const SKVTAccantonamento& v : voci)
+    {
+        RichiediFinito(v.Quantita, QStringLiteral("il rateo ") + v.Codice);
+        if (v.Imponibile)
+            RichiediFinito(*v.Imponibile, QStringLiteral("l'imponibile ") + v.Codice);
+    }
+    const auto imponibile = [](const SKVTAccantonamento& v)
+    { return v.Imponibile ? QVariant(*v.Imponibile) : QVariant(QMetaType(QMetaType::Double)); };
+    const QString riga = QStringLiteral(" AND Contratto_Num = ? AND Data = ? AND Speciale = -1 AND "
+                                        "(Deposito IS NULL OR Deposito = 0)");
+    const QDate giorno = Quindici(elenco);
     TKVTDatabase db;
-    Comando(db, QStringLiteral("UPDATE tb_Movimenti SET Quantita = ?, QuantitaOriginale = ?, Imponibile = ?") + riga,
-            {quantita, quantita, valoreImponibile, codice, elenco.NumContratto(), Quindici(elenco)});
-    if (db.RigheInteressate() > 0)
+
+    // The month's rows read by the list tell which rows are there: a row known to be missing is
+    // added at once, one that may be there is changed first.
+    QList<SKVTAccantonamento> daCambiare;
+    QList<SKVTAccantonamento> daAggiungere;
+    for (const SKVTAccantonamento& v : voci)
+        (elenco.AccantonamentoPresente(v.Codice, giorno) == 0 ? daAggiungere : daCambiare).append(v);
+    if (daCambiare.size() == 1)
+    {
+        const SKVTAccantonamento& v = daCambiare.first();
+        Comando(db,
+                QStringLiteral("UPDATE tb_Movimenti SET Quantita = ?, QuantitaOriginale = ?, Imponibile = ? WHERE "
+                               "MovimentiTipi_Codice = ?") +
+                    riga,
+                {v.Quantita, v.Quantita, imponibile(v), v.Codice, elenco.NumContratto(), giorno});
+        if (db.RigheInteressate() == 0)
+            daAggiungere.append(v);
+    }
+    else if (daCambiare.size() > 1)
+    {
+        // One statement for all: it names the codes whose rows it changed.
+        QString quantita = QStringLiteral("CASE MovimentiTipi_Codice");
+        QString imponibili = quantita;
+        QString codici;
+        QVariantList valoriQuantita, valoriImponibili, valoriCodici;
+        for (const SKVTAccantonamento& v : daCambiare)
+        {
+            quantita += QStringLiteral(" WHEN ? THEN CAST(? AS DOUBLE PRECISION)");
+            imponibili += QStringLiteral(" WHEN ? THEN CAST(? AS DOUBLE PRECISION)");
+            codici += codici.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+            valoriQuantita << v.Codice << v.Quantita;
+            valoriImponibili << v.Codice << imponibile(v);
+            valoriCodici << v.Codice;
+        }
+        quantita += QStringLiteral(" END");
+        imponibili += QStringLiteral(" END");
+        db.Apri(QStringLiteral("UPDATE tb_Movimenti SET Quantita = ") + quantita + QStringLiteral(", QuantitaOriginale = ") +
+                    quantita + QStringLiteral(", Imponibile = ") + imponibili +
+                    QStringLiteral(" WHERE MovimentiTipi_Codice IN (") + codici + u')' + riga +
+                    QStringLiteral(" RETURNING MovimentiTipi_Codice"),
+                valoriQuantita + valoriQuantita + valoriImponibili + valoriCodici +
+                    QVariantList{elenco.NumContratto(), giorno});
+        QSet<QString> cambiati;
+        for (db.First(); !db.Eof(); db.Next())
+            cambiati.insert(db.Fields(0).AsString());
+        for (const SKVTAccantonamento& v : daCambiare)
+            if (!cambiati.contains(v.Codice))
+                daAggiungere.append(v);
+    }
+    if (daAggiungere.isEmpty())
         return;
-    Comando(db,
-            QStringLiteral("INSERT INTO tb_Movimenti (Contratto_Num, Data, MovimentiTipi_Codice, Quantita, "
-                           "QuantitaOriginale, Imponibile, Speciale) VALUES (?, ?, ?, ?, ?, ?, -1)"),
-            {elenco.NumContratto(), Quindici(elenco), codice, quantita, quantita, valoreImponibile});
+    // The rows added keep the order of the codes given.
+    QList<SKVTAccantonamento> ordinati;
+    for (const SKVTAccantonamento& v : voci)
+        for (const SKVTAccantonamento& a : std::as_const(daAggiungere))
+            if (a.Codice == v.Codice)
+            {
+                ordinati.append(a);
+                break;
+            }
+    QString sql = QStringLiteral("INSERT INTO tb_Movimenti (Contratto_Num, Data, MovimentiTipi_Codice, Quantita, "
+                                 "QuantitaOriginale, Imponibile, Speciale) VALUES ");
+    QVariantList parametri;
+    for (const SKVTAccantonamento& v : std::as_const(ordinati))
+    {
+        sql += parametri.isEmpty() ? QStringLiteral("(?, ?, ?, ?, ?, ?, -1)") : QStringLiteral(", (?, ?, ?, ?, ?, ?, -1)");
+        parametri << elenco.NumContratto() << giorno << v.Codice << v.Quantita << v.Quantita << imponibile(v);
+    }
+    Comando(db, sql, parametri);
+    for (const SKVTAccantonamento& v : std::as_const(ordinati))
+        elenco.NotaAccantonamento(v.Codice, giorno);
 }

@@ -61,6 +61,46 @@ struct SKVTRigaElaborato
     bool Trattenuta = false; ///< the amount is withheld (Trattenute) rather than earned (Competenze)
 };
 
+/// The payslip lines of a calculation run, kept while it lasts and stored together at its end:
+/// one statement instead of one per step. While one lives on this thread, ScriviRighe keeps the
+/// lines of each step (checked as they come) with the step's name; Scrivi() stores them all, and
+/// a read of the month's lines during the run (the holidays paid) stores them first
+/// (ScriviRaccolte). When the database refuses the statement, the lines are stored again step by
+/// step, so that the failure names the step whose line was refused, as a write of its own would.
+class TKVTRaccoltaRighe
+{
+  public:
+    TKVTRaccoltaRighe();
+    /// Lines not stored are dropped: the run has failed and its unit of work is undone.
+    ~TKVTRaccoltaRighe();
+    TKVTRaccoltaRighe(const TKVTRaccoltaRighe&) = delete;
+    TKVTRaccoltaRighe& operator=(const TKVTRaccoltaRighe&) = delete;
+
+    /// The step whose lines come next.
+    void ImpostaPasso(const QString& passo) { m_passo = passo; }
+    /// Stores the lines kept; throws EKVTCalcolo (with its step) or EKVTDatabase.
+    void Scrivi();
+
+    /// The collection of this thread, nullptr when none is open.
+    static TKVTRaccoltaRighe* Attiva();
+    /// Stores what the open collection of this thread keeps, if any.
+    static void ScriviRaccolte();
+
+  private:
+    friend class TKVTCalcoloPasso;
+    struct Gruppo
+    {
+        QString Passo;
+        QString NumContratto;
+        int Mese = 0;
+        int Anno = 0;
+        QList<SKVTRigaElaborato> Righe;
+    };
+    QList<Gruppo> m_gruppi;
+    QString m_passo;
+    TKVTRaccoltaRighe* m_precedente = nullptr;
+};
+
 /// Base of the twelve steps of a calculation run (TKVTCalcolo). A step reads the month's
 /// movement list and the run's named values, writes payslip lines into tb_Elaborato and accrual
 /// movements into tb_Movimenti, and leaves named values for the steps after it. Amounts are
@@ -132,6 +172,16 @@ class TKVTCalcoloPasso
     /// `quantita`, Imponibile when given. Opening balances dated the same day are not touched.
     static void SalvaAccantonamento(const TKVTMovimentiElenco& elenco, const QString& codice, double quantita,
                                     std::optional<double> imponibile);
+    /// One accrual of SalvaAccantonamenti.
+    struct SKVTAccantonamento
+    {
+        QString Codice;
+        double Quantita = 0;
+        std::optional<double> Imponibile;
+    };
+    /// SalvaAccantonamento of several codes, in order, with as few statements as the rows allow:
+    /// the rows that may be there changed in one statement, the missing ones added in one.
+    static void SalvaAccantonamenti(const TKVTMovimentiElenco& elenco, const QList<SKVTAccantonamento>& voci);
 
     /// Replaces the movement of the request's code, kind and day (its Speciale, no opening
     /// balance) by the request's one: the automatic operations "Elimina valori" and then

@@ -1,5 +1,6 @@
 #include "U_kvtmovimentiforzature.h"
 
+#include "U_kvtcalcolo_passo.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTLog.h"
 #include "u_KVTMovimentiElenco.h"
@@ -81,6 +82,8 @@ double TKVTMovimentiForzature::Pagato(const QString& numContratto, const QString
     const QString tipo = codice.trimmed().toUpper();
     if (tipo == QLatin1String("FER"))
     {
+        // The lines a calculation run keeps are among those read.
+        TKVTRaccoltaRighe::ScriviRaccolte();
         TKVTDatabase db;
         db.Apri(QStringLiteral("SELECT SUM(Riferimento) AS Quantita FROM vw_Elaborato WHERE Contratto_Num = ? AND "
                                "Voce = 'FER' AND Anno * 100 + Mese BETWEEN ? AND ?") +

@@ -208,6 +208,8 @@ bool TKVTCalcolo::EseguiPasso(const QString& nome)
 
 bool TKVTCalcolo::NelPasso(const QString& nome, const std::function<bool()>& lavoro)
 {
+    if (TKVTRaccoltaRighe* righe = TKVTRaccoltaRighe::Attiva())
+        righe->ImpostaPasso(nome);
     try
     {
         return lavoro();
@@ -238,7 +240,10 @@ bool TKVTCalcolo::Protetto(const std::function<bool()>& lavoro)
     try
     {
         TKVTTransazione transazione;
+        // The payslip lines of the steps are stored together at the end.
+        TKVTRaccoltaRighe righe;
         const bool risultato = lavoro();
+        righe.Scrivi();
         transazione.Commit();
         m_bloccato = false;
         m_elencoSottoBlocco = false;

@@ -75,14 +75,47 @@ bool Esegui(const SKVTIstruzioneSQL& istruzione)
     return db.Query(istruzione.Testo, 1, istruzione.Parametri);
 }
 
+/// The insert of one row with its competence week, month and year.
+SKVTIstruzioneSQL InserisciConCompetenza(const SKVTMovimento& m, const Competenza& c)
+{
+    return {
+        QStringLiteral("INSERT INTO tb_Movimenti (Contratto_Num, Data, MovimentiTipi_Codice, Quantita, "
+                       "QuantitaOriginale, Deposito, SettCompetenzaContr, MeseCompetenzaContr, AnnoCompetenzaContr, "
+                       "Speciale, Nascosto, Azzerato, Automatico) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {m.Contratto_Num, m.Data, m.MovimentiTipi_Codice.toUpper(), m.Quantita, m.Quantita, m.Deposito, c.Settimana,
+         c.Mese, c.Anno, m.Speciale, m.Nascosto, m.Azzerato, m.Automatico}};
+}
+
+/// The competence month of a row by the rule of AssegnaCompetenza: the month of the Saturday that
+/// closes its Sunday-to-Saturday week, or of that week's Sunday when the week holds the
+/// dismissal and the dismissal falls in the Sunday's month. `domenicaLicenziamento` is the
+/// Sunday of the dismissal's week.
+QDate RiferimentoCompetenza(TKVTDate& date, const SKVTDatiContratto& contratto, const QDate& domenicaLicenziamento,
+                            const QDate& data)
+{
+    const QDate domenica = date.LimiteSettimana(data, 0).Data;
+    const QDate fineMese = QDate(domenica.year(), domenica.month(), 1).addMonths(1).addDays(-1);
+    if (domenica == domenicaLicenziamento && contratto.DataLic <= fineMese)
+        return domenica;
+    return date.LimiteSettimana(data, 1).Data;
+}
+
 /// The insert of several rows in one statement: the columns and values of Inserisci, one group
-/// of values per row.
-SKVTIstruzioneSQL InserisciRighe(const TKVTMovimenti& movimenti, const QList<SKVTMovimento>& righe)
+/// of values per row; `riferimenti`, when given, the competence month of each row (its month and
+/// year replace those of the closing Saturday).
+SKVTIstruzioneSQL InserisciRighe(const QList<SKVTMovimento>& righe, const QList<QDate>& riferimenti = {})
 {
     SKVTIstruzioneSQL tutte;
-    for (const SKVTMovimento& m : righe)
+    for (qsizetype r = 0; r < righe.size(); ++r)
     {
-        const SKVTIstruzioneSQL una = movimenti.Inserisci(m);
+        const SKVTMovimento& m = righe.at(r);
+        Competenza c = CompetenzaDelSabato(m.Data);
+        if (r < riferimenti.size())
+        {
+            c.Mese = riferimenti.at(r).month();
+            c.Anno = riferimenti.at(r).year();
+        }
+        const SKVTIstruzioneSQL una = InserisciConCompetenza(m, c);
         const qsizetype valori = una.Testo.indexOf(QLatin1String(" VALUES "));
         if (tutte.Testo.isEmpty())
             tutte.Testo = una.Testo;
@@ -107,13 +140,7 @@ enum class TKVTEsitoGiorno
 
 SKVTIstruzioneSQL TKVTMovimenti::Inserisci(const SKVTMovimento& m) const
 {
-    const Competenza c = CompetenzaDelSabato(m.Data);
-    return {
-        QStringLiteral("INSERT INTO tb_Movimenti (Contratto_Num, Data, MovimentiTipi_Codice, Quantita, "
-                       "QuantitaOriginale, Deposito, SettCompetenzaContr, MeseCompetenzaContr, AnnoCompetenzaContr, "
-                       "Speciale, Nascosto, Azzerato, Automatico) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {m.Contratto_Num, m.Data, m.MovimentiTipi_Codice.toUpper(), m.Quantita, m.Quantita, m.Deposito, c.Settimana,
-         c.Mese, c.Anno, m.Speciale, m.Nascosto, m.Azzerato, m.Automatico}};
+    return InserisciConCompetenza(m, CompetenzaDelSabato(m.Data));
 }
 
 SKVTIstruzioneSQL TKVTMovimenti::AggiornaSpeciale(const SKVTMovimento& m) const
@@ -351,11 +378,7 @@ bool TKVTMovimenti::AssegnaCompetenza(const SKVTDatiContratto& contratto, const 
     for (lettura.First(); !lettura.Eof(); lettura.Next())
     {
         const QDate data = lettura.FieldByName(QStringLiteral("Data")).AsDate();
-        const QDate domenica = date.LimiteSettimana(data, 0).Data;
-        const QDate fineMese = QDate(domenica.year(), domenica.month(), 1).addMonths(1).addDays(-1);
-        QDate riferimento = date.LimiteSettimana(data, 1).Data;
-        if (domenica == domenicaLicenziamento && contratto.DataLic <= fineMese)
-            riferimento = domenica;
+        const QDate riferimento = RiferimentoCompetenza(date, contratto, domenicaLicenziamento, data);
         // Rows already right are left alone.
         if (lettura.FieldByName(QStringLiteral("MeseCompetenzaContr")).AsInteger() == riferimento.month() &&
             lettura.FieldByName(QStringLiteral("AnnoCompetenzaContr")).AsInteger() == riferimento.year())
@@ -504,9 +527,21 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
     const bool raccogli = w.Operazione == 2 && w.Deposito == 0 && !unGiorno && w.Dal <= w.Al;
     QSet<QString> esistenti; // day (ISO) and code of the rows already there
     QList<SKVTMovimento> nuove;
+    // Every row of the period as it was before the run, for the competence of the types written.
+    struct RigaPeriodo
+    {
+        qint64 ID = 0;
+        QDate Data;
+        QString Codice;
+        int Mese = 0;
+        int Anno = 0;
+    };
+    QList<RigaPeriodo> periodo;
 
-    // One day of the operation; `codici` collects the types whose rows were written.
+    // One day of the operation; `codici` collects the types whose rows were written, `aggiornati`
+    // those of which a row already there was written.
     QSet<QString> codici;
+    QSet<QString> aggiornati;
     const auto giornata = [&](const QDate& giorno) -> TKVTEsitoGiorno
     {
         SKVTMovimento m = InizializzaMovimento();
@@ -591,8 +626,12 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
                 if (quantita != 0)
                     nuove.append(m);
             }
-            else if (!Scrivi(m, quantita != 0 || m.Deposito != 0))
-                return TKVTEsitoGiorno::Fallito;
+            else
+            {
+                if (!Scrivi(m, quantita != 0 || m.Deposito != 0))
+                    return TKVTEsitoGiorno::Fallito;
+                aggiornati.insert(m.MovimentiTipi_Codice);
+            }
             codici.insert(m.MovimentiTipi_Codice);
             return TKVTEsitoGiorno::Eseguito;
         }
@@ -608,12 +647,20 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
     if (raccogli)
     {
         TKVTDatabase db;
-        if (!db.Apri(QStringLiteral("SELECT Data, MovimentiTipi_Codice FROM tb_Movimenti WHERE Contratto_Num = ? AND "
-                                    "Speciale = ? AND (Deposito = 0 OR Deposito IS NULL) AND Data >= ? AND Data <= ?"),
-                     {numero, w.Speciale, w.Dal, w.Al}))
+        if (!db.Apri(QStringLiteral("SELECT ID_Giorni, Data, MovimentiTipi_Codice, Speciale, Deposito, "
+                                    "MeseCompetenzaContr, AnnoCompetenzaContr FROM tb_Movimenti WHERE Contratto_Num = ? "
+                                    "AND Data >= ? AND Data <= ?"),
+                     {numero, w.Dal, w.Al}))
             return false;
         for (db.First(); !db.Eof(); db.Next())
-            esistenti.insert(db.Fields(0).AsDate().toString(Qt::ISODate) + db.Fields(1).AsString());
+        {
+            const RigaPeriodo r{db.Fields(0).AsLargeInt(), db.Fields(1).AsDate(), db.Fields(2).AsString(),
+                                db.Fields(5).AsInteger(), db.Fields(6).AsInteger()};
+            periodo.append(r);
+            // The ordinary rows of the operation's kind are the ones a day adds to.
+            if (!db.Fields(3).IsNull() && db.Fields(3).AsInteger() == w.Speciale && db.Fields(4).AsInteger() == 0)
+                esistenti.insert(r.Data.toString(Qt::ISODate) + r.Codice);
+        }
     }
     bool fatto = false;
     bool annullato = false;
@@ -643,17 +690,43 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
         return false;
     }
 
-    // The rows the days lacked (those of the days done, also when the run was cancelled).
+    // The rows the days lacked (those of the days done, also when the run was cancelled), with
+    // the competence AssegnaCompetenza gives.
+    TKVTDate settimane = SettimanaDaDomenica();
+    const QDate domenicaLicenziamento = settimane.LimiteSettimana(contratto.DataLic, 0).Data;
+    QList<QDate> riferimenti;
+    riferimenti.reserve(nuove.size());
+    for (const SKVTMovimento& m : std::as_const(nuove))
+        riferimenti.append(RiferimentoCompetenza(settimane, contratto, domenicaLicenziamento, m.Data));
     constexpr qsizetype kRighePerIstruzione = 50;
     for (qsizetype i = 0; i < nuove.size(); i += kRighePerIstruzione)
-        if (!Esegui(InserisciRighe(*this, nuove.mid(i, kRighePerIstruzione))))
+        if (!Esegui(InserisciRighe(nuove.mid(i, kRighePerIstruzione), riferimenti.mid(i, kRighePerIstruzione))))
             return false;
 
-    // The competence of the rows written, type by type over the days done.
+    // The competence of the rows written, type by type over the days done. A type of which only
+    // new rows were written needs it only for the other rows of the period read before the run.
     if (ultimo.isValid())
         for (const QString& codice : std::as_const(codici))
-            if (!AssegnaCompetenza(contratto, codice, w.Dal, ultimo))
-                return false;
+        {
+            if (!raccogli || aggiornati.contains(codice))
+            {
+                if (!AssegnaCompetenza(contratto, codice, w.Dal, ultimo))
+                    return false;
+                continue;
+            }
+            for (const RigaPeriodo& r : std::as_const(periodo))
+            {
+                if (r.Codice != codice || r.Data < w.Dal || r.Data > ultimo)
+                    continue;
+                const QDate riferimento = RiferimentoCompetenza(settimane, contratto, domenicaLicenziamento, r.Data);
+                if (r.Mese == riferimento.month() && r.Anno == riferimento.year())
+                    continue;
+                if (!Esegui({QStringLiteral("UPDATE tb_Movimenti SET MeseCompetenzaContr = ?, AnnoCompetenzaContr = ? "
+                                            "WHERE ID_Giorni = ?"),
+                             {riferimento.month(), riferimento.year(), r.ID}}))
+                    return false;
+            }
+        }
 
     SKVTMovimento pulizia = InizializzaMovimento();
     pulizia.Contratto_Num = numero;

@@ -27,16 +27,41 @@ int NumeroFasce(const SKVTDatiContratto& c)
 bool TKVTMovimentiElenco::ImpostaNumContratto(const QString& numContratto)
 {
     m_numContratto = numContratto;
+    m_meseAccantonamenti = QDate();
+    m_accantonamenti.clear();
     return true;
+}
+
+namespace
+{
+QString ChiaveAccantonamento(const QString& codice, const QDate& giorno)
+{
+    return codice + u'|' + giorno.toString(Qt::ISODate);
+}
+} // namespace
+
+int TKVTMovimentiElenco::AccantonamentoPresente(const QString& codice, const QDate& giorno) const
+{
+    if (!m_meseAccantonamenti.isValid() || !giorno.isValid() || giorno.year() != m_meseAccantonamenti.year() ||
+        giorno.month() != m_meseAccantonamenti.month())
+        return -1;
+    return m_accantonamenti.contains(ChiaveAccantonamento(codice, giorno)) ? 1 : 0;
+}
+
+void TKVTMovimentiElenco::NotaAccantonamento(const QString& codice, const QDate& giorno) const
+{
+    if (AccantonamentoPresente(codice, giorno) == 0)
+        m_accantonamenti.insert(ChiaveAccantonamento(codice, giorno));
 }
 
 void TKVTMovimentiElenco::Carica(const SKVTDatiContratto& contratto, int mese, int anno)
 {
     const QDate primo(anno, mese, 1);
     {
-        TKVTParametri parametri;
-        ValorePasto = parametri.Valore(QStringLiteral("PASTO"), primo);
-        ValorePernottamento = parametri.Valore(QStringLiteral("PERNOTTAMENTO"), primo);
+        const QHash<QString, double> valori =
+            TKVTParametri().Valori({QStringLiteral("PASTO"), QStringLiteral("PERNOTTAMENTO")}, primo);
+        ValorePasto = valori.value(QStringLiteral("PASTO"));
+        ValorePernottamento = valori.value(QStringLiteral("PERNOTTAMENTO"));
     }
     TipiMovimento = TKVTMovimentiTipi::Elenco(true);
     m_numContratto = contratto.NumContratto;
@@ -54,6 +79,8 @@ void TKVTMovimentiElenco::Carica(const SKVTDatiContratto& contratto, int mese, i
 bool TKVTMovimentiElenco::CaricaMovimenti()
 {
     const QDate primo(m_anno, m_mese, 1);
+    m_meseAccantonamenti = QDate();
+    m_accantonamenti.clear();
     TKVTDatabase db;
     // The columns read, in the order of the SELECT.
     enum Colonna
@@ -134,6 +161,13 @@ bool TKVTMovimentiElenco::CaricaMovimenti()
         righe.Elementi.append(m);
     }
     righe.NumeroElementi = static_cast<int>(righe.Elementi.size());
+    // The accrual rows of the calculation, as they are now: a step that writes one knows whether
+    // to change it or to add it.
+    m_accantonamenti.clear();
+    for (const SKVTMovimento& m : std::as_const(righe.Elementi))
+        if (m.Speciale == -1 && m.Deposito == 0)
+            m_accantonamenti.insert(ChiaveAccantonamento(m.MovimentiTipi_Codice, m.Data));
+    m_meseAccantonamenti = primo;
     Movimenti = std::move(righe);
     return true;
 }
@@ -398,13 +432,22 @@ QHash<QString, double> TKVTMovimentiElenco::SommeAccumulatori(const QStringList&
         return somme;
     const QDate dal(primoAnno, primoMese, 1);
     const QDate al = QDate(ultimoAnno, ultimoMese, 1).addMonths(1).addDays(-1);
-    QString sql = QStringLiteral("SELECT MovimentiTipi_Codice, Mese, Anno, QuantitaAccumulatori, QuantitaForzata FROM "
-                                 "vw_Movimenti WHERE Contratto_Num = ? AND Data >= ? AND Data <= ? AND "
-                                 "MovimentiTipi_Codice IN (");
-    QVariantList parametri{m_numContratto, dal, al};
+    // A balance from the first month (1900) bounds the days from above only, leaving the first day
+    // to the loop below: a server plans the statement once for any days, and with both bounds it
+    // would take them for a narrow span and read the contract's every row.
+    const bool dalPrincipio = dal <= QDate(1900, 1, 1);
+    QString sql = QStringLiteral("SELECT MovimentiTipi_Codice, Mese, Anno, QuantitaAccumulatori, QuantitaForzata, Data "
+                                 "FROM vw_Movimenti WHERE Contratto_Num = ?") +
+                  (dalPrincipio ? QString() : QStringLiteral(" AND Data >= ?")) +
+                  QStringLiteral(" AND Data <= ? AND MovimentiTipi_Codice IN (");
+    QVariantList parametri{m_numContratto};
+    if (!dalPrincipio)
+        parametri << dal;
+    parametri << al;
+    const qsizetype primoCodice = parametri.size();
     for (const QString& c : codici)
     {
-        sql += parametri.size() == 3 ? QStringLiteral("?") : QStringLiteral(", ?");
+        sql += parametri.size() == primoCodice ? QStringLiteral("?") : QStringLiteral(", ?");
         parametri << c;
         somme.insert(c, 0);
     }
@@ -421,6 +464,8 @@ QHash<QString, double> TKVTMovimentiElenco::SommeAccumulatori(const QStringList&
     int annoForzato = 0;
     for (db.First(); !db.Eof(); db.Next())
     {
+        if (dalPrincipio && db.Fields(5).AsDate() < dal)
+            continue;
         const QString codice = db.Fields(0).AsString();
         const double quantita = db.Fields(3).AsFloat();
         if (db.Fields(4).IsNull())

@@ -3,6 +3,7 @@
 #include "U_kvtdatatypes.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -97,6 +98,14 @@ class TKVTMovimentiElenco
     double QuantitaAccumulatori(const QString& codice, int primoMese, int primoAnno, int ultimoMese, int ultimoAnno,
                                 int soloOrdinari);
 
+    /// Whether the calculation's accrual row of a code on a day of the list's month (Speciale -1,
+    /// no opening balance) is stored, as the rows read by CaricaMovimenti and the accruals
+    /// written since (NotaAccantonamento) tell: 1 it is, 0 it is not, -1 not known (the rows were
+    /// not read, or the day is not of their month).
+    int AccantonamentoPresente(const QString& codice, const QDate& giorno) const;
+    /// Notes that the accrual row of a code on a day of the list's month has been written.
+    void NotaAccantonamento(const QString& codice, const QDate& giorno) const;
+
     QString NumContratto() const { return m_numContratto; }
     int Mese() const { return m_mese; }
     int Anno() const { return m_anno; }
@@ -119,4 +128,8 @@ class TKVTMovimentiElenco
     QString m_numContratto;
     int m_mese = 0;
     int m_anno = 0;
+    /// The month whose accrual rows are known (the 1st; null when none is) and those rows, as
+    /// "code|yyyy-MM-dd".
+    QDate m_meseAccantonamenti;
+    mutable QSet<QString> m_accantonamenti;
 };

@@ -17,6 +17,9 @@
 namespace
 {
 const QString kSorgente = QStringLiteral("TKVTCedolino");
+/// The header's own columns. They are read from tb_Cedolini itself: vw_Cedolini has one row per
+/// header too, and its contract columns, which these reads do not need, would have a server work
+/// out the revision and its minimum wage for every month of the contract.
 const QString kColonneCedolino =
     QStringLiteral("Data, Contratti_Num, Trimestre, Stato, GGLavMese, Comunicazioni, GGLavContr, GGMalattia");
 
@@ -147,7 +150,7 @@ SKVTCedolino TKVTCedolino::CaricaCedolino(const QString& numContratto, const QDa
 {
     TKVTDatabase db;
     if (!db.Apri(QStringLiteral("SELECT ") + kColonneCedolino +
-                     QStringLiteral(" FROM vw_Cedolini WHERE Contratti_Num = ? AND Data = ?"),
+                     QStringLiteral(" FROM tb_Cedolini WHERE Contratti_Num = ? AND Data = ?"),
                  {numContratto, PrimoDelMese(data)}) ||
         db.RecordCount() == 0)
         return InizializzaCedolino();
@@ -169,7 +172,7 @@ QMap<QDate, QString> TKVTCedolino::StatiCedolini(const QString& numContratto, co
 
 QList<SKVTCedolino> TKVTCedolino::ElencoCedolini(const QString& numContratto, const QDate& data, int& conteggio)
 {
-    QString sql = QStringLiteral("SELECT ") + kColonneCedolino + QStringLiteral(" FROM vw_Cedolini WHERE 1 = 1");
+    QString sql = QStringLiteral("SELECT ") + kColonneCedolino + QStringLiteral(" FROM tb_Cedolini WHERE 1 = 1");
     QVariantList parametri;
     if (numContratto != QLatin1String("0"))
     {
@@ -270,13 +273,13 @@ bool TKVTCedolino::ConsolidaCedolino(const QString& numContratto, const QDate& d
     const QDate primo = PrimoDelMese(data);
     TKVTTransazione transazione;
     TKVTDatabase db;
-    if (!db.Query(QStringLiteral("UPDATE tb_Cedolini SET Stato = ? WHERE Contratti_Num = ? AND Data = ?"), 1,
-                  {StatoConsolidato, numContratto, primo}))
+    // The month and every later one in one statement, only when the month exists.
+    if (!db.Query(QStringLiteral("UPDATE tb_Cedolini SET Stato = CASE WHEN Data = ? THEN ? ELSE '' END "
+                                 "WHERE Contratti_Num = ? AND Data >= ? AND EXISTS (SELECT 1 FROM tb_Cedolini m "
+                                 "WHERE m.Contratti_Num = ? AND m.Data = ?)"),
+                  1, {primo, StatoConsolidato, numContratto, primo, numContratto, primo}))
         return false;
     const bool trovato = db.RigheInteressate() > 0;
-    if (trovato && !db.Query(QStringLiteral("UPDATE tb_Cedolini SET Stato = '' WHERE Contratti_Num = ? AND Data > ?"),
-                             1, {numContratto, primo}))
-        return false;
     transazione.Commit();
     return trovato;
 }

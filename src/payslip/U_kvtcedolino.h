@@ -9,7 +9,8 @@
 #include <QString>
 
 /// The payslip months of a contract. Each issued month has one header row in tb_Cedolini (read
-/// through vw_Cedolini), keyed by the contract number and the month's 1st (`Data`): its state
+/// from the table: vw_Cedolini adds only the revision's columns), keyed by the contract number
+/// and the month's 1st (`Data`): its state
 /// (the empty text while open, "CONSOLIDATO" once computed and locked), its working days, its
 /// note and the sickness days counted against job retention. A contract's months form an
 /// unbroken run: a month is issued only as the contract's first, or right after a stored month

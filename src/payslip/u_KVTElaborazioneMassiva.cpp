@@ -128,6 +128,7 @@ bool TKVTElaborazioneMassiva::Elabora(const QStringList& contratti, int meseDa, 
             break;
         }
         Riga(QStringLiteral("Contratto: ") + numero + QStringLiteral(" - Elaborazione terminata"));
+        AggiornaStatistiche();
     }
 
     if (!m_problemi.isEmpty())
@@ -153,6 +154,24 @@ bool TKVTElaborazioneMassiva::Elabora(const QStringList& contratti, int meseDa, 
     else if (ApriLog)
         QDesktopServices::openUrl(QUrl::fromLocalFile(m_fileLog));
     return m_problemi.isEmpty() && !m_annullato;
+}
+
+void TKVTElaborazioneMassiva::AggiornaStatistiche()
+{
+    // A batch on a new database fills its payroll tables from nothing: a server that planned the
+    // month's statements on the first rows would read the headers and movements of every
+    // contract for each month. The statistics of a table are renewed each time it has doubled.
+    try
+    {
+        TKVTDatabase().AggiornaStatistiche({QStringLiteral("tb_Cedolini"), QStringLiteral("tb_Movimenti"),
+                                            QStringLiteral("tb_Elaborato"), QStringLiteral("tb_MovimentiForzature"),
+                                            QStringLiteral("tb_Contratti")},
+                                           true);
+    }
+    catch (const EKVTDatabase&)
+    {
+        // Only the speed depends on it.
+    }
 }
 
 bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa, int annoDa, int meseA, int annoA)

@@ -4,6 +4,8 @@
 #include "u_KVTLog.h"
 #include "u_KVTPermessi.h"
 
+#include <QSet>
+
 namespace
 {
 const QString kSorgente = QStringLiteral("TKVTParametri");
@@ -46,6 +48,38 @@ double TKVTParametri::Valore(const QString& nome, const QDate& data)
         m_db->Eof())
         return 0;
     return m_db->FieldByName(QStringLiteral("ValoreNum")).AsFloat();
+}
+
+QHash<QString, double> TKVTParametri::Valori(const QStringList& nomi, const QDate& data)
+{
+    QHash<QString, double> valori;
+    if (nomi.isEmpty())
+        return valori;
+    QString sql = QStringLiteral("SELECT NomeParametro, ValoreNum FROM vw_Parametri WHERE NomeParametro IN (");
+    QVariantList parametri;
+    for (const QString& nome : nomi)
+    {
+        sql += parametri.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+        parametri << nome;
+        valori.insert(nome, 0);
+    }
+    sql += QStringLiteral(") AND DataInizioVal <= ? AND (DataFineVal >= ? OR (DataFineVal IS NULL)) "
+                          "ORDER BY NomeParametro, DataInizioVal DESC");
+    parametri << data << data;
+    if (!m_db->Apri(sql, parametri))
+        return valori;
+    // The newest version of each name comes first.
+    QSet<QString> letti;
+    for (m_db->First(); !m_db->Eof(); m_db->Next())
+    {
+        const QString nome = m_db->Fields(0).AsString();
+        if (!letti.contains(nome))
+        {
+            letti.insert(nome);
+            valori.insert(nome, m_db->Fields(1).AsFloat());
+        }
+    }
+    return valori;
 }
 
 bool TKVTParametri::ImpostaValore(const QString& nome, double valore, const QDate& inizio)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class TKVTDatabase;
@@ -24,6 +26,8 @@ class TKVTParametri
     QDate DataValidita(const QString& nome, const QDate& data);
     /// The value of the version valid at the date; 0 when there is none.
     double Valore(const QString& nome, const QDate& data);
+    /// Valore of each name, read in one statement; a name without a valid version gives 0.
+    QHash<QString, double> Valori(const QStringList& nomi, const QDate& data);
 
     /// Sets the value of the version starting at `inizio`: updates it when it exists,
     /// inserts it otherwise, then rewrites the ends of the name's chain, in one unit of work.

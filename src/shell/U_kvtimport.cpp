@@ -897,6 +897,9 @@ bool TKVTImport::ImportaArchivio(const QString& primoCodice, IKVTProgresso& prog
                 Annullato = true;
             KVTInterazione().ElaboraMessaggi();
         }
+        // The imported archive may be most of what the tables hold: the server plans on it.
+        if (!m_importati.isEmpty())
+            TKVTDatabase().AggiornaStatistiche();
         if (Annullato)
         {
             KVTInterazione().ElaboraMessaggi();

@@ -374,6 +374,9 @@ bool TKVTUpdater::Aggiorna()
                 risultato = false;
                 break;
             }
+            // New tables and reference data: the server plans on what they hold from now on.
+            if (risultato)
+                db.AggiornaStatistiche();
         }
     }
 

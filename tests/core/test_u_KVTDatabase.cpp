@@ -1,4 +1,5 @@
 #include "kvt_test_support.h"
+#include "u_KVTContatoriDatabase.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTIni.h"
@@ -357,6 +358,146 @@ TEST_P(TKVTDatabaseTest, UnitOfWorkCommitsOrRollsBackEverything)
     EXPECT_FALSE(TKVTTransazione::Attiva());
 }
 
+// What a unit of work keeps: until it ends, until a statement of the unit writes the table the
+// value comes from, until a savepoint is undone; nothing outside a unit.
+TEST_P(TKVTDatabaseTest, AUnitOfWorkKeepsWhatItReadUntilItsTableChanges)
+{
+    const QString chiave = QStringLiteral("prova");
+    const auto tiene = [&] { return TKVTTransazione::Ricordo(chiave) != nullptr; };
+    TKVTTransazione::Ricorda(chiave, QStringLiteral("tb_Contatori"), 1);
+    EXPECT_FALSE(tiene());
+
+    struct Caso
+    {
+        const char* sql;
+        bool tiene;
+    };
+    const Caso casi[] = {
+        {"SELECT COUNT(*) FROM tb_Contatori", true},
+        {" select * from TB_CONTATORI", true},
+        {"INSERT INTO tb_ParametriSistema (Descrizione) VALUES ('altra tabella')", true},
+        {"UPDATE tb_Contatori SET Valore = Valore WHERE 1 = 0", false},
+        {"  delete FROM TB_contatori WHERE 1 = 0", false},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.sql);
+        TKVTTransazione unita;
+        TKVTTransazione::Ricorda(chiave, QStringLiteral("tb_Contatori"), 7);
+        ASSERT_TRUE(tiene());
+        EXPECT_EQ(std::any_cast<int>(*TKVTTransazione::Ricordo(chiave)), 7);
+        TKVTDatabase().Query(QString::fromLatin1(c.sql), 1);
+        EXPECT_EQ(tiene(), c.tiene);
+        unita.Commit();
+        EXPECT_FALSE(tiene());
+    }
+    {
+        TKVTTransazione unita;
+        TKVTTransazione::Ricorda(chiave, QStringLiteral("tb_Contatori"), 1);
+        {
+            TKVTPuntoRipristino punto;
+        }
+        EXPECT_FALSE(tiene()); // what was read under the point may be undone with it
+        TKVTTransazione::Ricorda(chiave, QStringLiteral("tb_Contatori"), 1);
+    }
+    TKVTTransazione unita;
+    EXPECT_FALSE(tiene()); // a unit rolled back leaves nothing to the next one
+}
+
+// Each statement counts once, and a statement with values once more the first time a connection
+// prepares it.
+TEST_P(TKVTDatabaseTest, StatementsAndPreparationsAreCounted)
+{
+    const SKVTContatoriDatabase inizio = KVTContatoriDatabase();
+    const QString sql = QStringLiteral("SELECT Valore FROM tb_Contatori WHERE Nome = ? AND 17 = 17");
+    {
+        TKVTTransazione unita;
+        TKVTDatabase().Apri(sql, {QStringLiteral("x")});
+        TKVTDatabase().Apri(sql, {QStringLiteral("y")});
+        unita.Commit();
+    }
+    const SKVTContatoriDatabase fine = KVTContatoriDatabase();
+    EXPECT_EQ(fine.Istruzioni - inizio.Istruzioni, 4); // BEGIN, the two SELECTs, COMMIT
+    EXPECT_EQ(fine.Preparazioni - inizio.Preparazioni, 1);
+    EXPECT_EQ(fine.Viaggi() - inizio.Viaggi(), 5);
+}
+
+// A server's planner statistics: renewed for the tables named (all without names), for the
+// tables that doubled when so asked, never inside a unit of work; the kept statements are
+// prepared afresh. SQLite has none to renew.
+TEST_P(TKVTDatabaseTest, PlannerStatisticsAreRenewedOnAServer)
+{
+    const bool pg = GetParam() == KVTBackend::PostgreSQL;
+    // Left alone by the server's own statistics runs, so that only the program's count.
+    TKVTDatabase().Query(QStringLiteral("CREATE TABLE t_statistiche (Valore INTEGER)") +
+                             (pg ? QStringLiteral(" WITH (autovacuum_enabled = false)") : QString()),
+                         1);
+    const auto aggiungi = [](int righe)
+    {
+        TKVTDatabase().Query(QStringLiteral("INSERT INTO t_statistiche (Valore) SELECT 1 FROM tb_CodiciCF") +
+                                 TKVTDialetto::Limite(righe),
+                             1);
+        // The server counts the changes of a connection when it is idle or when told to.
+        if (GetParam() == KVTBackend::PostgreSQL)
+            TKVTDatabase().Query(QStringLiteral("SELECT pg_stat_force_next_flush()"), 0);
+    };
+    const auto righeStimate = []
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT reltuples FROM pg_class WHERE relname = 't_statistiche'"));
+        return db.Fields(0).AsFloat();
+    };
+    const QStringList tabella{QStringLiteral("t_statistiche")};
+    if (!pg)
+    {
+        aggiungi(300);
+        EXPECT_TRUE(TKVTDatabase().AggiornaStatistiche(tabella));
+        EXPECT_TRUE(TKVTDatabase().AggiornaStatistiche());
+        EXPECT_FALSE(TKVTDatabase().TabellaEsiste(QStringLiteral("sqlite_stat1")));
+        return;
+    }
+    EXPECT_EQ(righeStimate(), -1); // never measured
+
+    struct Passo
+    {
+        const char* nome;
+        int aggiunte;
+        bool soloCresciute;
+        double stimate;
+    };
+    const Passo passi[] = {
+        {"a new table of 300 rows", 300, true, 300},
+        {"50 more: too few", 50, true, 300},
+        {"300 more: it has doubled", 300, true, 650},
+        {"100 more, named", 100, false, 750},
+    };
+    for (const Passo& p : passi)
+    {
+        SCOPED_TRACE(p.nome);
+        aggiungi(p.aggiunte);
+        EXPECT_TRUE(TKVTDatabase().AggiornaStatistiche(tabella, p.soloCresciute));
+        EXPECT_EQ(righeStimate(), p.stimate);
+    }
+
+    // The statements kept before are prepared afresh, so they are planned on the new figures.
+    TKVTDatabase().Apri(QStringLiteral("SELECT Valore FROM t_statistiche WHERE Valore = ?"), {1});
+    const auto preparate = []
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements WHERE statement LIKE ?"),
+                {QStringLiteral("%FROM t_statistiche WHERE%")});
+        return db.Fields(0).AsInteger();
+    };
+    EXPECT_EQ(preparate(), 1);
+    aggiungi(10);
+    EXPECT_TRUE(TKVTDatabase().AggiornaStatistiche());
+    EXPECT_EQ(righeStimate(), 760);
+    EXPECT_EQ(preparate(), 0);
+
+    TKVTTransazione unita;
+    EXPECT_FALSE(TKVTDatabase().AggiornaStatistiche(tabella));
+}
+
 TEST_P(TKVTDatabaseTest, RefusedStatementSpoilsTheUnitUnlessASavepointUndoesIt)
 {
     auto conta = [] {
@@ -399,6 +540,19 @@ TEST_P(TKVTDatabaseTest, RefusedStatementSpoilsTheUnitUnlessASavepointUndoesIt)
             inserisci("prova 4");
             punto.Rilascia();
         }
+        // A point kept without its statement ends with the unit; a later point inside it still
+        // undoes its own work alone.
+        {
+            TKVTPuntoRipristino punto;
+            inserisci("prova 6");
+            punto.Mantieni();
+        }
+        {
+            TKVTPuntoRipristino punto;
+            inserisci("prova 7");
+            EXPECT_THROW(rifiutata(), EKVTDatabase);
+        }
+        EXPECT_FALSE(TKVTTransazione::Fallita());
         TKVTDatabase db;
         EXPECT_FALSE(db.EseguiComando(QStringLiteral("INSERT INTO tb_ParametriSistema (Descrizione) VALUES "
                                                      "('prova 5');\nNOT SQL")));
@@ -410,7 +564,16 @@ TEST_P(TKVTDatabaseTest, RefusedStatementSpoilsTheUnitUnlessASavepointUndoesIt)
     QStringList righe;
     for (; !db.Eof(); db.Next())
         righe.append(db.FieldByName(QStringLiteral("Descrizione")).AsString());
-    EXPECT_EQ(righe, (QStringList{QStringLiteral("prova 2"), QStringLiteral("prova 4")}));
+    EXPECT_EQ(righe, (QStringList{QStringLiteral("prova 2"), QStringLiteral("prova 4"), QStringLiteral("prova 6")}));
+
+    // Rolled back, the unit undoes the work of a kept point too.
+    {
+        TKVTTransazione t;
+        TKVTPuntoRipristino punto;
+        inserisci("prova 8");
+        punto.Mantieni();
+    }
+    EXPECT_EQ(conta(), 3);
 }
 
 TEST_P(TKVTDatabaseTest, ColumnAndTableChecks)

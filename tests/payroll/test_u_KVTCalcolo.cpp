@@ -546,6 +546,28 @@ TEST_P(TKVTCalcoloTest, HiringAndDismissalMonthsOfMonthlyPay)
     }
 }
 
+// Holidays taken in the dismissal month itself are paid by that month's lines and leave the
+// balance: two days on 3 and 4 March leave 4.34 - 2 = 2.34 days to settle. The month's lines
+// are stored together at the end of the run, so the settlement must see those of the month
+// written before it.
+TEST_P(TKVTCalcoloTest, HolidaysOfTheDismissalMonthCountInItsSettlement)
+{
+    SKVTDatiContratto base = Badante();
+    base.DataLic = QDate(2025, 3, 10);
+    const SKVTDatiContratto c = Registra(base);
+    const QString n = c.NumContratto;
+    for (int mese = 1; mese <= 3; ++mese)
+    {
+        EmettiMese(c, mese, 2025);
+        if (mese == 3)
+            for (int giorno = 3; giorno <= 4; ++giorno)
+                Sostituisci(c, QDate(2025, 3, giorno), QStringLiteral("FER"));
+        Elabora(c, mese, 2025);
+    }
+    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("FER")).Riferimento, 2, 1e-9);
+    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("FERLIC")).Riferimento, 4.34 - 2, 1e-9);
+}
+
 // A live-in carer hired in 2023 whose payroll is taken over on 1 March 2025 with its opening
 // balances, and dismissed on Thursday 20 March. Balances: TFR of 2024 1500.00 (15/12/2024), TFR
 // of 2025 200.00 and 100.00 already advanced (15/02/2025), thirteenth month of 2025 195.93,
@@ -997,6 +1019,7 @@ TEST_P(TKVTCalcoloTest, AFailingStepLeavesTheMonthAsItWas)
     };
     const Caso casi[] = {
         {"retribuzione", "tb_Elaborato", "Voce", "ORD"},
+        {"contributi", "tb_Elaborato", "Voce", "_CONTRIBUTI"}, // a later step's line among those stored together
         {"accantonamenti_ferie", "tb_Movimenti", "MovimentiTipi_Codice", "_FER"},
         {"accantonamenti", "tb_MovimentiForzature", "MovimentiTipi_Codice", "TREDICESIMA"},
         {"cassa_malattia", "", "", ""},

@@ -179,6 +179,73 @@ TEST_P(TKVTMovimentiTest, CompetenceFollowsTheClosingSaturdayAndTheDismissalWeek
         mov.AssegnaCompetenza(ContrattoProva(kNum, 0, {}, 0, QDate(2020, 1, 1)), QString(), DataNulla(), DataNulla()));
 }
 
+// An insert over a period gives the rows it adds the competence AssegnaCompetenza would give them,
+// the dismissal week included, and sets it right on the other rows of the written types there
+// (an opening balance of the type, a row already there that the day adds to): running
+// AssegnaCompetenza afterwards changes nothing.
+TEST_P(TKVTMovimentiTest, AnInsertOverAPeriodGivesItsRowsTheirCompetence)
+{
+    struct Caso
+    {
+        const char* nome;
+        QDate dataLic;
+        QDate giorno; // a day of the period and the competence month expected for it
+        int mese;
+        bool rigaEsistente; // an ordinary row of the type already there
+    };
+    const Caso casi[] = {
+        {"dismissed Tuesday 29/04: the week from Sunday 27/04 is April's", QDate(2025, 4, 29), QDate(2025, 4, 28), 4,
+         false},
+        {"the same with a row already there", QDate(2025, 4, 29), QDate(2025, 4, 28), 4, true},
+        {"not dismissed: that week is May's", DataNulla(), QDate(2025, 4, 28), 5, false},
+        {"the same with a row already there", DataNulla(), QDate(2025, 4, 28), 5, true},
+    };
+    TKVTMovimenti mov;
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_Movimenti"), 1);
+        SKVTDatiContratto c = ContrattoProva(kNum, 0, {1, 2, 3, 4, 5, 6}, 480, QDate(2020, 1, 1));
+        c.DataLic = caso.dataLic;
+        // An opening balance of the type with a wrong competence, and an ordinary row the insert
+        // adds to.
+        TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_Movimenti (Contratto_Num, Data, MovimentiTipi_Codice, "
+                                            "Quantita, Deposito, Speciale, SettCompetenzaContr, MeseCompetenzaContr, "
+                                            "AnnoCompetenzaContr) VALUES (?, ?, 'ORD', 60, 1, 0, 18, 7, 2024)"),
+                             1, {kNum, QDate(2025, 4, 29)});
+        if (caso.rigaEsistente)
+        {
+            ASSERT_TRUE(mov.Salva(Movimento(kNum, QDate(2025, 4, 22), QStringLiteral("ORD"), 30), true));
+        }
+        ASSERT_TRUE(mov.OperazioniAutomatiche(Wizard(c, 2, QStringLiteral("ORD"), QDate(2025, 4, 20), QDate(2025, 5, 10))));
+
+        const auto competenze = []
+        {
+            TKVTDatabase db;
+            db.Apri(QStringLiteral("SELECT Data, Deposito, SettCompetenzaContr, MeseCompetenzaContr, "
+                                   "AnnoCompetenzaContr FROM tb_Movimenti WHERE Contratto_Num = ? ORDER BY Data, "
+                                   "Deposito"),
+                    {kNum});
+            QStringList righe;
+            for (db.First(); !db.Eof(); db.Next())
+                righe << QStringLiteral("%1 %2: %3 %4/%5")
+                             .arg(db.Fields(0).AsDate().toString(Qt::ISODate))
+                             .arg(db.Fields(1).AsInteger())
+                             .arg(db.Fields(2).AsInteger())
+                             .arg(db.Fields(3).AsInteger())
+                             .arg(db.Fields(4).AsInteger());
+            return righe;
+        };
+        const QStringList dopo = competenze();
+        ASSERT_GE(dopo.size(), 9);
+        EXPECT_EQ(Competenza(caso.giorno).mese, caso.mese);
+        EXPECT_EQ(Competenza(caso.giorno).settimana, 18); // the week stays the Saturday's
+        EXPECT_TRUE(dopo.contains(QStringLiteral("2025-04-29 1: 18 %1/2025").arg(caso.mese))) << dopo.join(u'\n').toStdString();
+        ASSERT_TRUE(mov.AssegnaCompetenza(c, QStringLiteral("ORD"), QDate(2025, 4, 20), QDate(2025, 5, 10)));
+        EXPECT_EQ(competenze(), dopo);
+    }
+}
+
 TEST_P(TKVTMovimentiTest, DeletingZeroRowsKeepsOpeningBalancesAndPresentDays)
 {
     TKVTMovimenti mov;

@@ -469,9 +469,11 @@ TEST_P(TKVTCedolinoTest, ConsolidatingAMonthReopensTheLaterOnes)
     // Computing February again leaves no consolidated month after an open one.
     ASSERT_TRUE(cedolino.ConsolidaCedolino(ore, QDate(2025, 2, 20)));
     EXPECT_EQ(Stati(ore), (QStringList{"01/2025 CONSOLIDATO", "02/2025 CONSOLIDATO", "03/2025 ", "04/2025 "}));
-    // A month without a header is not consolidated and nothing changes.
+    // A month without a header is not consolidated and nothing changes, also when later months
+    // exist.
     EXPECT_FALSE(cedolino.ConsolidaCedolino(ore, QDate(2025, 5, 1)));
-    EXPECT_EQ(Stati(ore)[1], QStringLiteral("02/2025 CONSOLIDATO"));
+    EXPECT_FALSE(cedolino.ConsolidaCedolino(ore, QDate(2024, 12, 1)));
+    EXPECT_EQ(Stati(ore), (QStringList{"01/2025 CONSOLIDATO", "02/2025 CONSOLIDATO", "03/2025 ", "04/2025 "}));
     // Reopening a month reopens it and every later one.
     ASSERT_TRUE(cedolino.RiapriCedolini(ore, QDate(2025, 2, 1)));
     EXPECT_EQ(Stati(ore), (QStringList{"01/2025 CONSOLIDATO", "02/2025 ", "03/2025 ", "04/2025 "}));

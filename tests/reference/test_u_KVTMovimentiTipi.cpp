@@ -1,4 +1,5 @@
 #include "kvt_test_support.h"
+#include "u_KVTContatoriDatabase.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTMovimentiTipi.h"
 
@@ -80,6 +81,26 @@ TEST_P(TKVTMovimentiTipiTest, CatalogueAndLookups)
         SCOPED_TRACE(c.giorno);
         EXPECT_EQ(TKVTMovimentiTipi::CodicePredefinito(QString::fromUtf8(c.giorno)), QString::fromUtf8(c.codice));
     }
+}
+
+// Inside a unit of work the catalogue is read once; a change to it in the unit is seen at once.
+TEST_P(TKVTMovimentiTipiTest, AUnitOfWorkReadsTheCatalogueOnce)
+{
+    TKVTTransazione unita;
+    const qint64 prima = KVTContatoriDatabase().Istruzioni;
+    EXPECT_EQ(Codici(TKVTMovimentiTipi::Elenco(true)).size(), 6);
+    EXPECT_EQ(TKVTMovimentiTipi::CodicePredefinito(QStringLiteral("FESTIVO")), QStringLiteral("FEST2"));
+    EXPECT_EQ(TKVTMovimentiTipi().Trova(QStringLiteral("FER")).Descrizione, QStringLiteral("Ferie"));
+    EXPECT_EQ(KVTContatoriDatabase().Istruzioni - prima, 1);
+
+    TKVTDatabase().Query(QStringLiteral("UPDATE tb_MovimentiTipi SET Descrizione = ?, PredefinitoPer = NULL WHERE "
+                                        "Codice = ?"),
+                         1, {QStringLiteral("Ferie godute"), QStringLiteral("FER")});
+    TKVTDatabase().Query(QStringLiteral("UPDATE tb_MovimentiTipi SET PredefinitoPer = NULL WHERE Codice = ?"), 1,
+                         {QStringLiteral("FEST2")});
+    EXPECT_EQ(TKVTMovimentiTipi().Trova(QStringLiteral("FER")).Descrizione, QStringLiteral("Ferie godute"));
+    EXPECT_EQ(TKVTMovimentiTipi::CodicePredefinito(QStringLiteral("FESTIVO")), QStringLiteral("FEST1"));
+    unita.Commit();
 }
 
 TEST_P(TKVTMovimentiTipiTest, CodeToColumnTexts)

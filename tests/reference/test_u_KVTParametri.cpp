@@ -51,6 +51,12 @@ TEST_P(TKVTParametriTest, ValuesAtDates)
         SCOPED_TRACE((c.nome + u' ' + c.data.toString(Qt::ISODate)).toStdString());
         EXPECT_DOUBLE_EQ(p.Valore(c.nome, c.data), c.valore);
         EXPECT_EQ(p.DataValidita(c.nome, c.data), c.inizio);
+        // Read together with the other names, each value is the same.
+        const QHash<QString, double> valori = p.Valori({kPasto, QStringLiteral("PERNOTTAMENTO"), c.nome}, c.data);
+        EXPECT_DOUBLE_EQ(valori.value(c.nome, -1), c.valore);
+        EXPECT_DOUBLE_EQ(valori.value(kPasto, -1), p.Valore(kPasto, c.data));
+        EXPECT_DOUBLE_EQ(valori.value(QStringLiteral("PERNOTTAMENTO"), -1),
+                         p.Valore(QStringLiteral("PERNOTTAMENTO"), c.data));
     }
     EXPECT_EQ(p.Revisioni(kPasto), QStringLiteral("01/01/2010\r\n01/07/2011\r\n01/01/2024\r\n01/01/2025\r\n"));
     EXPECT_EQ(TKVTParametri::DataZero(), QDate(1899, 12, 30));

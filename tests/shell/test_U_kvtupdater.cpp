@@ -390,6 +390,13 @@ TEST_P(TKVTUpdaterTest, TheProgramsOwnScriptsApply)
     EXPECT_TRUE(updater.Aggiorna()) << updater.UltimoErrore().toStdString();
     EXPECT_EQ(updater.LeggiVersioneDB(), versioni.last());
     EXPECT_FALSE(updater.Aggiorna());
+    if (GetParam() == KVTBackend::PostgreSQL)
+    {
+        // The server plans on the reference data loaded by the scripts: its tables are measured.
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT reltuples FROM pg_class WHERE relname = 'tb_movimentitipi'"));
+        EXPECT_GT(db.Fields(0).AsFloat(), 30);
+    }
 }
 
 KVT_SU_ENTRAMBI(TKVTUpdaterTest);

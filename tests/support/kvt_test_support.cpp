@@ -120,6 +120,8 @@ void ApplicaSchema()
                                          .toStdString());
         updater.ScriviVersioneDB(v);
     }
+    // As the program's upgrade does.
+    TKVTDatabase().AggiornaStatistiche();
 }
 
 /// Builds a template once for every test process with the same scripts, then hands out copies.
