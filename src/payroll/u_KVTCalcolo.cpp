@@ -28,6 +28,30 @@ const QString kTutti = QStringLiteral("all");
 const QString kMensile = QStringLiteral("elaborazione_paga_mensile");
 const QString kOraria = QStringLiteral("elaborazione_paga_oraria");
 
+/// Takes the lock of a contract month for the unit of work of this thread once: a lock the unit
+/// already holds stays held until it ends, so it is not asked for again (a savepoint undone makes
+/// the unit forget it, and it is asked for again). False when the database refused it.
+bool Blocca(const QString& numContratto, int mese, int anno)
+{
+    TKVTDatabase db;
+    const QString sql = db.Dialetto().SqlBloccoTransazione();
+    if (sql.isEmpty())
+        return true;
+    const int chiaveMese = anno * 100 + mese;
+    const QString chiave = QStringLiteral("blocco %1 %2").arg(numContratto).arg(chiaveMese);
+    if (TKVTTransazione::Ricordo(chiave))
+        return true;
+    if (!db.Apri(sql, {numContratto, chiaveMese}))
+        return false;
+    // No statement names this "table": only the end of the unit or an undone savepoint forgets it.
+    TKVTTransazione::Ricorda(chiave, QStringLiteral("(blocco del mese)"), true);
+    return true;
+}
+
+/// Months computed by this process since it last looked at the payroll tables' statistics.
+thread_local int t_mesiDaStatistiche = 0;
+constexpr int kMesiFraStatistiche = 64;
+
 int ModoDi(const QString& procedura)
 {
     if (procedura == kMensile)
@@ -114,6 +138,11 @@ bool TKVTCalcolo::ElaboraMese(const SKVTDatiContratto& contratto, int mese, int 
     calcolo.Traccia.append(RigaTraccia(riuscito, procedura, kTutti));
     if (errore)
         *errore = calcolo.Errore();
+    // Months computed one after another on a new database fill its payroll tables from nothing:
+    // every so many months the statistics of the tables that have doubled are renewed, once the
+    // unit of work has ended.
+    if (riuscito && ++t_mesiDaStatistiche >= kMesiFraStatistiche)
+        TKVTTransazione::AlTermine([] { AggiornaStatistiche(); });
     return riuscito;
 }
 
@@ -275,9 +304,7 @@ bool TKVTCalcolo::Protetto(const std::function<bool()>& lavoro)
 
 void TKVTCalcolo::BloccaMeseContratto(const QString& numContratto, int mese, int anno)
 {
-    TKVTDatabase db;
-    const QString sql = db.Dialetto().SqlBloccoTransazione();
-    if (!sql.isEmpty() && !db.Apri(sql, {numContratto, anno * 100 + mese}))
+    if (!Blocca(numContratto, mese, anno))
         throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
 }
 
@@ -285,9 +312,23 @@ void TKVTCalcolo::BloccaMese()
 {
     if (m_bloccato)
         return;
-    TKVTDatabase db;
-    const QString sql = db.Dialetto().SqlBloccoTransazione();
-    if (!sql.isEmpty() && !db.Apri(sql, {m_numContratto, m_anno * 100 + m_mese}))
+    if (!Blocca(m_numContratto, m_mese, m_anno))
         throw KVT_ERRORE_CALCOLO(QStringLiteral("database non raggiungibile"));
     m_bloccato = true;
+}
+
+void TKVTCalcolo::AggiornaStatistiche()
+{
+    t_mesiDaStatistiche = 0;
+    try
+    {
+        TKVTDatabase().AggiornaStatistiche({QStringLiteral("tb_Cedolini"), QStringLiteral("tb_Movimenti"),
+                                            QStringLiteral("tb_Elaborato"), QStringLiteral("tb_MovimentiForzature"),
+                                            QStringLiteral("tb_Contratti")},
+                                           true);
+    }
+    catch (const EKVTDatabase&)
+    {
+        // Only the speed depends on it.
+    }
 }

@@ -77,6 +77,11 @@ class TKVTCalcolo
     /// EKVTDatabase when the database cannot be reached or refuses the lock.
     static void BloccaMeseContratto(const QString& numContratto, int mese, int anno);
 
+    /// Renews the planner statistics of the payroll tables that have doubled since their last
+    /// ones (on a server; outside a unit of work; its failure harms nothing but speed). The
+    /// months computed call it every so many months; a batch run after each contract.
+    static void AggiornaStatistiche();
+
     TKVTCalcolo() = default;
 
     /// Prepares the run: a copy of the contract revision, the year and the month (year first),

@@ -128,7 +128,7 @@ bool TKVTElaborazioneMassiva::Elabora(const QStringList& contratti, int meseDa, 
             break;
         }
         Riga(QStringLiteral("Contratto: ") + numero + QStringLiteral(" - Elaborazione terminata"));
-        AggiornaStatistiche();
+        TKVTCalcolo::AggiornaStatistiche();
     }
 
     if (!m_problemi.isEmpty())
@@ -154,24 +154,6 @@ bool TKVTElaborazioneMassiva::Elabora(const QStringList& contratti, int meseDa, 
     else if (ApriLog)
         QDesktopServices::openUrl(QUrl::fromLocalFile(m_fileLog));
     return m_problemi.isEmpty() && !m_annullato;
-}
-
-void TKVTElaborazioneMassiva::AggiornaStatistiche()
-{
-    // A batch on a new database fills its payroll tables from nothing: a server that planned the
-    // month's statements on the first rows would read the headers and movements of every
-    // contract for each month. The statistics of a table are renewed each time it has doubled.
-    try
-    {
-        TKVTDatabase().AggiornaStatistiche({QStringLiteral("tb_Cedolini"), QStringLiteral("tb_Movimenti"),
-                                            QStringLiteral("tb_Elaborato"), QStringLiteral("tb_MovimentiForzature"),
-                                            QStringLiteral("tb_Contratti")},
-                                           true);
-    }
-    catch (const EKVTDatabase&)
-    {
-        // Only the speed depends on it.
-    }
 }
 
 bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa, int annoDa, int meseA, int annoA)
@@ -264,10 +246,7 @@ bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa
                 else if (!emesso && !TKVTCedolino().CreaNuovoCedolino(revisione, CalcolaInfoData(primo)))
                     causa = QStringLiteral("il cedolino non è stato emesso");
                 else if (TKVTCedolinoComandi::ElaboraCedolino(revisione, primo.month(), primo.year(), &causa))
-                {
-                    KVTScriviLog(Sorgente, area + QStringLiteral("Elaborazione cedolino ") + mese, 2);
                     esito = Esito::Elaborato;
-                }
             }
             // A month left as it was has nothing to keep but the lock, which the commit frees; a
             // failed month is rolled back.
@@ -283,6 +262,9 @@ bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa
         switch (esito)
         {
         case Esito::Elaborato:
+            // Written once the month is stored, outside its unit of work: a row of its own, with
+            // no savepoint to guard the month's work from it.
+            KVTScriviLog(Sorgente, area + QStringLiteral("Elaborazione cedolino ") + mese, 2);
             ++m_elaborati;
             interazione.ElaboraMessaggi();
             continue;

@@ -77,9 +77,6 @@ class TKVTElaborazioneMassiva
     /// The months of one contract; false when the user cancelled.
     bool ElaboraContratto(const QString& numero, int meseDa, int annoDa, int meseA, int annoA);
     void Riga(const QString& testo);
-    /// The planner statistics of the payroll tables that have doubled since their last ones
-    /// (on a server; its failure harms nothing but speed).
-    void AggiornaStatistiche();
     /// A month not computed or a contract stopped: the list, the summary and the log (level 2).
     void Problema(const QString& numero, const QString& testo);
 

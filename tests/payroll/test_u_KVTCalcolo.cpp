@@ -2,6 +2,7 @@
 #include "kvt_test_calcolo.h"
 #include "kvt_test_support.h"
 #include "u_KVTCalcolo.h"
+#include "u_KVTContatoriDatabase.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTDatiStorici.h"
 #include "u_KVTGlobali.h"
@@ -10,6 +11,7 @@
 #include <QSet>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <latch>
 #include <thread>
 
@@ -1218,6 +1220,54 @@ TEST_P(TKVTCalcoloConcorrenzaTest, TwoWorkstationsComputeTheSameMonth)
         EXPECT_EQ(riusciti, 2);
         EXPECT_EQ(Stato(n), unaVolta);
     }
+}
+
+// A unit of work asks the server for a contract month's lock once: the batch run, the issue and
+// the computation of one month each want it, and the lock is the unit's until it ends. A savepoint
+// undone makes the unit ask again; another workstation finds the lock taken until the unit ends.
+TEST_P(TKVTCalcoloConcorrenzaTest, AUnitOfWorkAsksForAMonthsLockOnce)
+{
+    const QString n = Registra(Badante()).NumContratto;
+    const auto istruzioni = [](const std::function<void()>& azione)
+    {
+        const qint64 prima = KVTContatoriDatabase().Istruzioni;
+        azione();
+        return KVTContatoriDatabase().Istruzioni - prima;
+    };
+    const auto blocca = [&](int mese) { return [&n, mese] { TKVTCalcolo::BloccaMeseContratto(n, mese, 2025); }; };
+    const auto libero = [&](int mese)
+    {
+        bool risposta = false;
+        std::thread altraPostazione(
+            [&]
+            {
+                TKVTDatabase db;
+                db.Apri(QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext(?), ?)"), {n, 202500 + mese});
+                risposta = db.Fields(0).AsBoolean();
+                KVTChiudiConnessioni();
+            });
+        altraPostazione.join();
+        return risposta;
+    };
+    {
+        TKVTTransazione unita;
+        EXPECT_EQ(istruzioni(blocca(3)), 1);
+        EXPECT_EQ(istruzioni(blocca(3)), 0);
+        EXPECT_EQ(istruzioni(blocca(4)), 1); // another month, another lock
+        EXPECT_FALSE(libero(3));
+        {
+            TKVTPuntoRipristino punto; // undone when it goes
+        }
+        EXPECT_EQ(istruzioni(blocca(3)), 1);
+        EXPECT_FALSE(libero(3));
+        unita.Commit();
+    }
+    EXPECT_TRUE(libero(3));
+    EXPECT_TRUE(libero(4));
+    // A new unit asks again.
+    TKVTTransazione unita;
+    EXPECT_EQ(istruzioni(blocca(3)), 1);
+    EXPECT_FALSE(libero(3));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, TKVTCalcoloConcorrenzaTest, ::testing::Values(KVTBackend::PostgreSQL),
