@@ -21,7 +21,6 @@
 #include "u_KVTUtils.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -105,23 +104,6 @@ void MeseCompleto(benchmark::State& stato, KVTBackend backend)
     ContaIstruzioni(stato, prima, i);
     ControllaImpronta(stato);
 }
-/// The resident memory of the process and its peak so far, in MB (Linux: /proc/self/status).
-std::pair<double, double> Memoria()
-{
-    QFile stato(QStringLiteral("/proc/self/status"));
-    double rss = 0, picco = 0;
-    if (stato.open(QIODevice::ReadOnly))
-        for (const QByteArray& riga : stato.readAll().split('\n'))
-        {
-            const QList<QByteArray> parti = riga.simplified().split(' ');
-            if (parti.size() >= 2 && parti[0] == "VmRSS:")
-                rss = parti[1].toDouble() / 1024;
-            else if (parti.size() >= 2 && parti[0] == "VmHWM:")
-                picco = parti[1].toDouble() / 1024;
-        }
-    return {rss, picco};
-}
-
 /// The batch run over the year of the 400 contracts, in four runs of 100.
 void ElaborazioneMassiva(benchmark::State& stato, KVTBackend backend)
 {
@@ -131,7 +113,7 @@ void ElaborazioneMassiva(benchmark::State& stato, KVTBackend backend)
     for (int i = 0; i < kContratti; ++i)
         numeri << kvt_calcolo::Registra(kvt_cedolini::ContrattoLotto(i, kAnno)).NumContratto;
 
-    const auto [rssPrima, piccoPrima] = Memoria();
+    const auto [rssPrima, piccoPrima] = KVTMemoriaProcesso();
     stato.counters["rss_prima_MB"] = rssPrima;
     stato.counters["picco_prima_MB"] = piccoPrima;
     int mesi = 0;
@@ -152,10 +134,10 @@ void ElaborazioneMassiva(benchmark::State& stato, KVTBackend backend)
                 return;
             }
             mesi += elaborazione.Elaborati();
-            stato.counters["rss_" + std::to_string(parte + 1) + "_MB"] = Memoria().first;
+            stato.counters["rss_" + std::to_string(parte + 1) + "_MB"] = KVTMemoriaProcesso().first;
         }
     }
-    stato.counters["picco_dopo_MB"] = Memoria().second;
+    stato.counters["picco_dopo_MB"] = KVTMemoriaProcesso().second;
     ContaIstruzioni(stato, prima, mesi);
     ControllaImpronta(stato);
     stato.counters["mesi/s"] = benchmark::Counter(static_cast<double>(mesi), benchmark::Counter::kIsRate);

@@ -190,6 +190,11 @@ void ComandoFinoAllaPagina(benchmark::State& stato, KVTBackend backend)
         }
         stato.SetIterationTime(orologio.nsecsElapsed() / 1e9);
     }
+    // The process with the window open and its page shown (the web engine's helper processes,
+    // which draw the page, are apart).
+    const auto [rss, picco] = KVTMemoriaProcesso();
+    stato.counters["rss_MB"] = rss;
+    stato.counters["picco_MB"] = picco;
     f.close();
 }
 } // namespace

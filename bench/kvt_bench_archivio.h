@@ -8,9 +8,11 @@
 #include "u_KVTDatabase.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct KVTArchivioBench
@@ -41,6 +43,23 @@ inline KVTArchivioBench& KVTPreparaArchivio(KVTBackend backend, const std::funct
     riempi(*a);
     corrente = std::move(a);
     return *corrente;
+}
+
+/// The resident memory of the process and its peak so far, in MB (Linux: /proc/self/status).
+inline std::pair<double, double> KVTMemoriaProcesso()
+{
+    QFile stato(QStringLiteral("/proc/self/status"));
+    double rss = 0, picco = 0;
+    if (stato.open(QIODevice::ReadOnly))
+        for (const QByteArray& riga : stato.readAll().split('\n'))
+        {
+            const QList<QByteArray> parti = riga.simplified().split(' ');
+            if (parti.size() >= 2 && parti[0] == "VmRSS:")
+                rss = parti[1].toDouble() / 1024;
+            else if (parti.size() >= 2 && parti[0] == "VmHWM:")
+                picco = parti[1].toDouble() / 1024;
+        }
+    return {rss, picco};
 }
 
 /// On a PostgreSQL server that keeps statement statistics (pg_stat_statements among its

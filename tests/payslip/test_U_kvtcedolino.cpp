@@ -4,6 +4,7 @@
 #include "kvt_test_archivio.h"
 #include "kvt_test_cedolino.h"
 #include "kvt_test_support.h"
+#include "u_KVTContatoriDatabase.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTMovimenti.h"
@@ -318,6 +319,41 @@ TEST_P(TKVTCedolinoTest, IssuingAMonthAgainNeverTouchesAConsolidatedOne)
     EXPECT_EQ(Numero(QStringLiteral("SELECT SUM(Quantita) FROM tb_Movimenti WHERE Contratto_Num = ?"), {ore}), minuti);
     EXPECT_EQ(cedolino.CaricaCedolino(ore, gennaio).Stato, TKVTCedolino::StatoConsolidato);
     EXPECT_EQ(cedolino.CaricaCedolino(ore, gennaio).Comunicazioni, QStringLiteral("Nota dell'ufficio"));
+}
+
+// Inside a unit of work the months' states are read once: a narrower span comes from what was
+// read, a header written in the unit makes them read again, and outside a unit every call reads.
+TEST_P(TKVTCedolinoTest, MonthStatesAreReadOnceInAUnitOfWork)
+{
+    Emetti(ore, 2);
+    ASSERT_FALSE(HasFatalFailure());
+    TKVTCedolino cedolino;
+    const QDate gennaio(2025, 1, 1), febbraio(2025, 2, 1), marzo(2025, 3, 1);
+    const auto letture = [](const std::function<void()>& azione)
+    {
+        const qint64 prima = KVTContatoriDatabase().Istruzioni;
+        azione();
+        return KVTContatoriDatabase().Istruzioni - prima;
+    };
+    const QMap<QDate, QString> aperti{{gennaio, QString()}, {febbraio, QString()}};
+    QMap<QDate, QString> stati;
+    EXPECT_EQ(letture([&] { stati = cedolino.StatiCedolini(ore, gennaio, marzo); }), 1);
+    EXPECT_EQ(letture([&] { stati = cedolino.StatiCedolini(ore, gennaio, marzo); }), 1);
+    {
+        TKVTTransazione unita;
+        EXPECT_EQ(letture([&] { stati = cedolino.StatiCedolini(ore, gennaio, marzo); }), 1);
+        EXPECT_EQ(stati, aperti);
+        EXPECT_EQ(letture([&] { stati = cedolino.StatiCedolini(ore, febbraio, febbraio); }), 0);
+        EXPECT_EQ(stati, (QMap<QDate, QString>{{febbraio, QString()}}));
+        EXPECT_EQ(letture([&] { stati = cedolino.StatiCedolini(ore, marzo, marzo); }), 0);
+        EXPECT_TRUE(stati.isEmpty());
+        // A wider span is read.
+        EXPECT_EQ(letture([&] { stati = cedolino.StatiCedolini(ore, gennaio.addMonths(-1), febbraio); }), 1);
+        ASSERT_TRUE(cedolino.ConsolidaCedolino(ore, gennaio));
+        EXPECT_EQ(letture([&] { stati = cedolino.StatiCedolini(ore, gennaio, gennaio); }), 1);
+        EXPECT_EQ(stati, (QMap<QDate, QString>{{gennaio, TKVTCedolino::StatoConsolidato}}));
+        unita.Commit();
+    }
 }
 
 TEST_P(TKVTCedolinoTest, AFailedIssueLeavesNothingBehind)
