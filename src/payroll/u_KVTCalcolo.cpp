@@ -48,10 +48,6 @@ bool Blocca(const QString& numContratto, int mese, int anno)
     return true;
 }
 
-/// Months computed by this process since it last looked at the payroll tables' statistics.
-thread_local int t_mesiDaStatistiche = 0;
-constexpr int kMesiFraStatistiche = 64;
-
 int ModoDi(const QString& procedura)
 {
     if (procedura == kMensile)
@@ -138,11 +134,6 @@ bool TKVTCalcolo::ElaboraMese(const SKVTDatiContratto& contratto, int mese, int 
     calcolo.Traccia.append(RigaTraccia(riuscito, procedura, kTutti));
     if (errore)
         *errore = calcolo.Errore();
-    // Months computed one after another on a new database fill its payroll tables from nothing:
-    // every so many months the statistics of the tables that have doubled are renewed, once the
-    // unit of work has ended.
-    if (riuscito && ++t_mesiDaStatistiche >= kMesiFraStatistiche)
-        TKVTTransazione::AlTermine([] { AggiornaStatistiche(); });
     return riuscito;
 }
 
@@ -319,7 +310,6 @@ void TKVTCalcolo::BloccaMese()
 
 void TKVTCalcolo::AggiornaStatistiche()
 {
-    t_mesiDaStatistiche = 0;
     try
     {
         TKVTDatabase().AggiornaStatistiche({QStringLiteral("tb_Cedolini"), QStringLiteral("tb_Movimenti"),

@@ -78,8 +78,8 @@ class TKVTCalcolo
     static void BloccaMeseContratto(const QString& numContratto, int mese, int anno);
 
     /// Renews the planner statistics of the payroll tables that have doubled since their last
-    /// ones (on a server; outside a unit of work; its failure harms nothing but speed). The
-    /// months computed call it every so many months; a batch run after each contract.
+    /// ones (on a server; outside a unit of work; its failure harms nothing but speed): a batch
+    /// run calls it after each contract.
     static void AggiornaStatistiche();
 
     TKVTCalcolo() = default;
