@@ -46,7 +46,7 @@ TEST_P(TKVTRivalutazioneTFRTest, EveryLoadedCoefficientFollowsFromItsIndex)
     const Esempio esempi[] = {
         {"December 2024: 1.5 + 0.75 x (120.2 / 118.9 - 1) x 100 = 1.5 + 0.820017", 12, 120.2, 2015, 118.9, 2015,
          2.320017},
-        {"March 2023, index below December 2022 (118.0 < 118.2): the fixed part 1.5 x 3 / 12 alone", 3, 118.0, 2015,
+        {"March 2023, index below December 2022 (118.0 < 118.2): only the fixed 1.5 x 3 / 12", 3, 118.0, 2015,
          118.2, 2015, 0.375},
         {"January 2026, base 2025: 0.125 + 0.75 x (100.4 x 1.214 / 121.5 - 1) x 100 = 0.125 + 0.238025", 1, 100.4,
          2025, 121.5, 2015, 0.363025},
