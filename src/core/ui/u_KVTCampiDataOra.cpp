@@ -155,8 +155,81 @@ void TKVTDigitazioneDataOra::Mostra(QLineEdit* riga) const
 
 // ---------------------------------------------------------------------------------------------
 
+template <class Base>
+bool TKVTCampoDigitato<Base>::ConfermaDigitazione()
+{
+    if (!m_digitazione.Attiva())
+        return true;
+    const QString testo = m_digitazione.Testo();
+    m_digitazione.Chiudi();
+    if (testo.trimmed().isEmpty())
+    {
+        // Everything typed was taken back: the value stays.
+        Ripristina();
+        return true;
+    }
+    const QString messaggio = Accetta(testo);
+    if (messaggio.isEmpty())
+        return true;
+    Ripristina();
+    KVTInterazione().Messaggio(messaggio, TKVTTipoMessaggio::Avviso);
+    RiprendiFuoco(this);
+    return false;
+}
+
+template <class Base>
+void TKVTCampoDigitato<Base>::Ripristina()
+{
+    // Setting the value it has shows it again in the field.
+    this->setDateTime(this->dateTime());
+}
+
+template <class Base>
+void TKVTCampoDigitato<Base>::keyPressEvent(QKeyEvent* evento)
+{
+    if (this->isReadOnly() ||
+        !m_digitazione.Premuto(
+            evento, this->lineEdit(), [this] { return ConfermaDigitazione(); }, [this] { Ripristina(); }))
+        Base::keyPressEvent(evento);
+}
+
+template <class Base>
+void TKVTCampoDigitato<Base>::focusInEvent(QFocusEvent* evento)
+{
+    m_digitazione.Chiudi();
+    Base::focusInEvent(evento);
+    SelezionaTutto(this, evento);
+}
+
+template <class Base>
+void TKVTCampoDigitato<Base>::focusOutEvent(QFocusEvent* evento)
+{
+    m_digitazione.Uscita(evento, [this] { return ConfermaDigitazione(); }, [this] { Ripristina(); });
+    Base::focusOutEvent(evento);
+}
+
+template <class Base>
+bool TKVTCampoDigitato<Base>::focusNextPrevChild(bool avanti)
+{
+    // Tab goes to the next field, not to the next part of the date or time.
+    return QWidget::focusNextPrevChild(avanti);
+}
+
+template <class Base>
+QValidator::State TKVTCampoDigitato<Base>::validate(QString& testo, int& posizione) const
+{
+    if (m_digitazione.Attiva())
+        return QValidator::Intermediate;
+    return Base::validate(testo, posizione);
+}
+
+template class TKVTCampoDigitato<QDateEdit>;
+template class TKVTCampoDigitato<QTimeEdit>;
+
+// ---------------------------------------------------------------------------------------------
+
 TKVTCampoData::TKVTCampoData(QWidget* parent)
-    : QDateEdit(parent)
+    : TKVTCampoDigitato<QDateEdit>(parent)
 {
 }
 
@@ -172,139 +245,37 @@ TKVTFormaDataOra TKVTCampoData::Forma() const
     return TKVTFormaDataOra::Giorno;
 }
 
-bool TKVTCampoData::ConfermaDigitazione()
+QString TKVTCampoData::Accetta(const QString& testo)
 {
-    if (!m_digitazione.Attiva())
-        return true;
-    const QString testo = m_digitazione.Testo();
-    m_digitazione.Chiudi();
-    if (testo.trimmed().isEmpty())
-    {
-        // Everything typed was taken back: the value stays.
-        Ripristina();
-        return true;
-    }
     const QDate data = KVTDataDigitata(testo, Forma(), date().year());
     if (data.isValid() && data >= minimumDate() && data <= maximumDate())
     {
         setDate(data);
-        return true;
+        return QString();
     }
-    Ripristina();
-    QString messaggio = KVTMessaggioDataOraNonValida(testo, Forma());
     if (data.isValid())
-        messaggio = QStringLiteral("Data fuori dall'intervallo consentito: \"") + testo.trimmed() +
-                    QStringLiteral("\".\r\n\r\nScrivere una data dal ") + Giorno(minimumDate()) +
-                    QStringLiteral(" al ") + Giorno(maximumDate()) + u'.';
-    KVTInterazione().Messaggio(messaggio, TKVTTipoMessaggio::Avviso);
-    RiprendiFuoco(this);
-    return false;
-}
-
-void TKVTCampoData::Ripristina()
-{
-    // Setting the value it has shows it again in the field.
-    setDate(date());
-}
-
-void TKVTCampoData::keyPressEvent(QKeyEvent* evento)
-{
-    if (isReadOnly() || !m_digitazione.Premuto(
-                            evento, lineEdit(), [this] { return ConfermaDigitazione(); }, [this] { Ripristina(); }))
-        QDateEdit::keyPressEvent(evento);
-}
-
-void TKVTCampoData::focusInEvent(QFocusEvent* evento)
-{
-    m_digitazione.Chiudi();
-    QDateEdit::focusInEvent(evento);
-    SelezionaTutto(this, evento);
-}
-
-void TKVTCampoData::focusOutEvent(QFocusEvent* evento)
-{
-    m_digitazione.Uscita(evento, [this] { return ConfermaDigitazione(); }, [this] { Ripristina(); });
-    QDateEdit::focusOutEvent(evento);
-}
-
-bool TKVTCampoData::focusNextPrevChild(bool avanti)
-{
-    // Tab goes to the next field, not to the next part of the date.
-    return QWidget::focusNextPrevChild(avanti);
-}
-
-QValidator::State TKVTCampoData::validate(QString& testo, int& posizione) const
-{
-    if (m_digitazione.Attiva())
-        return QValidator::Intermediate;
-    return QDateEdit::validate(testo, posizione);
+        return QStringLiteral("Data fuori dall'intervallo consentito: \"") + testo.trimmed() +
+               QStringLiteral("\".\r\n\r\nScrivere una data dal ") + Giorno(minimumDate()) +
+               QStringLiteral(" al ") + Giorno(maximumDate()) + u'.';
+    return KVTMessaggioDataOraNonValida(testo, Forma());
 }
 
 // ---------------------------------------------------------------------------------------------
 
 TKVTCampoOra::TKVTCampoOra(QWidget* parent)
-    : QTimeEdit(parent)
+    : TKVTCampoDigitato<QTimeEdit>(parent)
 {
 }
 
-bool TKVTCampoOra::ConfermaDigitazione()
+QString TKVTCampoOra::Accetta(const QString& testo)
 {
-    if (!m_digitazione.Attiva())
-        return true;
-    const QString testo = m_digitazione.Testo();
-    m_digitazione.Chiudi();
-    if (testo.trimmed().isEmpty())
-    {
-        Ripristina();
-        return true;
-    }
     const QTime ora = KVTOraDigitata(testo);
     if (ora.isValid() && ora >= minimumTime() && ora <= maximumTime())
     {
         setTime(ora);
-        return true;
+        return QString();
     }
-    Ripristina();
-    KVTInterazione().Messaggio(KVTMessaggioDataOraNonValida(testo, TKVTFormaDataOra::Ora), TKVTTipoMessaggio::Avviso);
-    RiprendiFuoco(this);
-    return false;
-}
-
-void TKVTCampoOra::Ripristina()
-{
-    setTime(time());
-}
-
-void TKVTCampoOra::keyPressEvent(QKeyEvent* evento)
-{
-    if (isReadOnly() || !m_digitazione.Premuto(
-                            evento, lineEdit(), [this] { return ConfermaDigitazione(); }, [this] { Ripristina(); }))
-        QTimeEdit::keyPressEvent(evento);
-}
-
-void TKVTCampoOra::focusInEvent(QFocusEvent* evento)
-{
-    m_digitazione.Chiudi();
-    QTimeEdit::focusInEvent(evento);
-    SelezionaTutto(this, evento);
-}
-
-void TKVTCampoOra::focusOutEvent(QFocusEvent* evento)
-{
-    m_digitazione.Uscita(evento, [this] { return ConfermaDigitazione(); }, [this] { Ripristina(); });
-    QTimeEdit::focusOutEvent(evento);
-}
-
-bool TKVTCampoOra::focusNextPrevChild(bool avanti)
-{
-    return QWidget::focusNextPrevChild(avanti);
-}
-
-QValidator::State TKVTCampoOra::validate(QString& testo, int& posizione) const
-{
-    if (m_digitazione.Attiva())
-        return QValidator::Intermediate;
-    return QTimeEdit::validate(testo, posizione);
+    return KVTMessaggioDataOraNonValida(testo, TKVTFormaDataOra::Ora);
 }
 
 // ---------------------------------------------------------------------------------------------

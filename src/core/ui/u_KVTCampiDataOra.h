@@ -52,22 +52,17 @@ private:
     QString m_testo;
 };
 
-/// The date field of the windows. A value typed into it replaces the whole value, with or
-/// without separators ("11/11/1988" or "11111988"; "03/2026" or "032026" when it shows month
-/// and year; "29/06" or "2906" when it shows day and month), whatever part of the field was
-/// clicked; it is confirmed when the field is left (Tab, a click elsewhere) or with Enter. A
-/// value that is no date of the calendar, or lies outside the field's range, is refused at once:
-/// the message says how to write it, the field keeps the value it had and takes the focus back.
-/// Tab leaves the field; the arrows and the calendar work as in any date field.
-class TKVTCampoData : public QDateEdit
+/// What the date and the time field share (`Base` QDateEdit or QTimeEdit): a value typed
+/// replaces the whole value shown, whatever part of the field was clicked, and is confirmed when
+/// the field is left (Tab, a click elsewhere) or with Enter; Esc drops it. A value refused (see
+/// `Accetta`) gets its message at once: the field keeps the value it had and takes the focus
+/// back. Tab leaves the field; the arrows and the calendar work as in any such field.
+template <class Base>
+class TKVTCampoDigitato : public Base
 {
-    Q_OBJECT
-
 public:
-    explicit TKVTCampoData(QWidget* parent = nullptr);
+    explicit TKVTCampoDigitato(QWidget* parent = nullptr) : Base(parent) {}
 
-    /// The form of what the field shows (from its display format).
-    TKVTFormaDataOra Forma() const;
     /// True while a value is being typed and not yet confirmed.
     bool InDigitazione() const { return m_digitazione.Attiva(); }
     /// Confirms the value being typed: true when it was taken (or nothing was being typed, or
@@ -76,6 +71,10 @@ public:
     bool ConfermaDigitazione();
 
 protected:
+    /// Takes the typed text as the field's value: an empty text when it was taken, else the
+    /// message that refuses it (the value is left as it was).
+    virtual QString Accetta(const QString& testo) = 0;
+
     void keyPressEvent(QKeyEvent* evento) override;
     void focusInEvent(QFocusEvent* evento) override;
     void focusOutEvent(QFocusEvent* evento) override;
@@ -83,36 +82,42 @@ protected:
     QValidator::State validate(QString& testo, int& posizione) const override;
 
 private:
+    /// Shows the field's value again.
     void Ripristina();
 
     TKVTDigitazioneDataOra m_digitazione;
 };
 
-/// The time field of the windows (hours and minutes): a value typed replaces the whole value,
-/// with or without the colon ("08:00", "0800", "800", or "8" for 08:00), and is confirmed and
-/// refused as in TKVTCampoData.
-class TKVTCampoOra : public QTimeEdit
+/// The date field of the windows. A value typed into it is written with or without separators
+/// ("11/11/1988" or "11111988"; "03/2026" or "032026" when it shows month and year; "29/06" or
+/// "2906" when it shows day and month); one that is no date of the calendar, or lies outside the
+/// field's range, is refused with a message that says how to write it.
+class TKVTCampoData : public TKVTCampoDigitato<QDateEdit>
+{
+    Q_OBJECT
+
+public:
+    explicit TKVTCampoData(QWidget* parent = nullptr);
+
+    /// The form of what the field shows (from its display format).
+    TKVTFormaDataOra Forma() const;
+
+protected:
+    QString Accetta(const QString& testo) override;
+};
+
+/// The time field of the windows (hours and minutes): a value typed is written with or without
+/// the colon ("08:00", "0800", "800", or "8" for 08:00), and is confirmed and refused as in
+/// TKVTCampoData.
+class TKVTCampoOra : public TKVTCampoDigitato<QTimeEdit>
 {
     Q_OBJECT
 
 public:
     explicit TKVTCampoOra(QWidget* parent = nullptr);
 
-    bool InDigitazione() const { return m_digitazione.Attiva(); }
-    /// As TKVTCampoData::ConfermaDigitazione.
-    bool ConfermaDigitazione();
-
 protected:
-    void keyPressEvent(QKeyEvent* evento) override;
-    void focusInEvent(QFocusEvent* evento) override;
-    void focusOutEvent(QFocusEvent* evento) override;
-    bool focusNextPrevChild(bool avanti) override;
-    QValidator::State validate(QString& testo, int& posizione) const override;
-
-private:
-    void Ripristina();
-
-    TKVTDigitazioneDataOra m_digitazione;
+    QString Accetta(const QString& testo) override;
 };
 
 /// Confirms a value being typed into a date or time field of the window, as leaving the field
