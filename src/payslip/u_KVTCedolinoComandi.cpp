@@ -159,11 +159,9 @@ bool TKVTCedolinoComandi::Elabora(const QString& numContratto, bool chiedi, bool
     m_elaborati = 0;
     m_meseFallito = QDate();
     m_errore.clear();
+    m_saltati.clear();
     IKVTInterazione& interazione = KVTInterazione();
     if (!Consentito(numContratto, QStringLiteral("i cedolini non sono stati elaborati.")))
-        return false;
-    if (chiedi && !interazione.Domanda(QStringLiteral("Verranno elaborati tutti i cedolini non elaborati, continuare?"),
-                                       TKVTTipoMessaggio::Avviso))
         return false;
     if (numContratto.isEmpty())
     {
@@ -172,21 +170,50 @@ bool TKVTCedolinoComandi::Elabora(const QString& numContratto, bool chiedi, bool
     }
     interazione.ElaboraMessaggi();
 
-    // Every open month, oldest first; with none open and the newest shown, the newest again.
-    QList<SKVTCedolino> mesi;
+    // Every open month, oldest first; with none open and the newest shown, the newest again. The
+    // list is only the plan: each month is read again and decided under its lock below, since a
+    // batch run of another workstation may consolidate it meanwhile.
+    QList<QDate> mesi;
+    bool ricalcolo = false;
+    const auto fallito = [&](const QString& causa)
+    {
+        m_esito = TKVTEsito::Fallito;
+        m_errore = causa;
+        interazione.Messaggio(QStringLiteral("Si sono verificati degli errori in elaborazione: \r\n\r\n") + m_errore,
+                              TKVTTipoMessaggio::Errore);
+        KVTScriviLog(Sorgente, QStringLiteral("ERRORE - ") + Area(numContratto) + QStringLiteral(": Elaborazione"), 99);
+        return false;
+    };
     try
     {
         int conteggio = 0;
         const QList<SKVTCedolino> tutti = TKVTCedolino().ElencoCedolini(numContratto, DataNulla(), conteggio);
-        std::copy_if(tutti.begin(), tutti.end(), std::back_inserter(mesi),
-                     [](const SKVTCedolino& c) { return c.Stato != TKVTCedolino::StatoConsolidato; });
+        for (const SKVTCedolino& c : tutti)
+            if (c.Stato != TKVTCedolino::StatoConsolidato)
+                mesi.append(PrimoDelMese(c.Data));
         if (mesi.isEmpty() && ultimoMostrato && !tutti.isEmpty())
-            mesi.append(tutti.last());
+        {
+            mesi.append(PrimoDelMese(tutti.last().Data));
+            ricalcolo = true;
+        }
+    }
+    catch (const EKVTDatabase& e)
+    {
+        return fallito(e.Messaggio());
+    }
+    // The question is about the open months: a newest month computed again, or nothing to do,
+    // asks nothing.
+    if (chiedi && !ricalcolo && !mesi.isEmpty() &&
+        !interazione.Domanda(QStringLiteral("Verranno elaborati tutti i cedolini non elaborati, continuare?"),
+                             TKVTTipoMessaggio::Avviso))
+        return false;
+    try
+    {
         // The seniority increments brought up to date, as of the newest month to compute, before
         // the months read them: loading a contract stores nothing.
         if (!mesi.isEmpty())
         {
-            const QDate ultimo = PrimoDelMese(mesi.last().Data);
+            const QDate ultimo = mesi.last();
             TKVTContratti contratti;
             contratti.AggiornaScatti(contratti.CaricaContratto(numContratto, ultimo, 0, false, false, ultimo, false),
                                      ultimo);
@@ -194,23 +221,16 @@ bool TKVTCedolinoComandi::Elabora(const QString& numContratto, bool chiedi, bool
     }
     catch (const EKVTDatabase& e)
     {
-        m_esito = TKVTEsito::Fallito;
-        m_errore = e.Messaggio();
-        interazione.Messaggio(QStringLiteral("Si sono verificati degli errori in elaborazione: \r\n\r\n") + m_errore,
-                              TKVTTipoMessaggio::Errore);
-        KVTScriviLog(Sorgente, QStringLiteral("ERRORE - ") + Area(numContratto) + QStringLiteral(": Elaborazione"), 99);
-        return false;
+        return fallito(e.Messaggio());
     }
 
     const std::unique_ptr<IKVTProgresso> progresso = interazione.NuovoProgresso();
-    int aperti = 0;
-    for (const SKVTCedolino& c : mesi)
-        aperti += c.Stato != TKVTCedolino::StatoConsolidato ? 1 : 0;
-    progresso->Avvia(QStringLiteral("Elaborazione cedolini"), aperti);
+    progresso->Avvia(QStringLiteral("Elaborazione cedolini"), ricalcolo ? 0 : static_cast<int>(mesi.size()));
     m_esito = TKVTEsito::Completato;
+    QStringList giaConsolidati, nonRicalcolati;
     for (qsizetype i = 0; i < mesi.size(); ++i)
     {
-        const QDate primo = PrimoDelMese(mesi[i].Data);
+        const QDate primo = mesi[i];
         const QString mm = primo.toString(QStringLiteral("MM"));
         const QString yyyy = primo.toString(QStringLiteral("yyyy"));
         interazione.ElaboraMessaggi();
@@ -220,41 +240,126 @@ bool TKVTCedolinoComandi::Elabora(const QString& numContratto, bool chiedi, bool
             m_esito = TKVTEsito::Annullato;
             break;
         }
+
+        // The month's state is read inside its unit of work, under the lock of the contract month
+        // that the batch run and the computation take, and under the lock of the month after it,
+        // whose batch computation reads this month's state: what another workstation committed
+        // is seen, and it waits for this month. Reading, computing and consolidating the month
+        // are one unit.
+        enum class Decisione
+        {
+            Elaborato,
+            Consolidato,    // found consolidated by another run: left as it is
+            Successivi,     // a later month is consolidated: computing this one would reopen it
+            Assente,        // deleted meanwhile
+            Fallito,
+        };
+        Decisione decisione = Decisione::Fallito;
         QString causa;
-        bool riuscito = false;
         try
         {
-            const SKVTDatiContratto revisione =
-                TKVTContratti().CaricaContratto(numContratto, primo, 0, false, false, primo, true);
-            riuscito = ElaboraCedolino(revisione, primo.month(), primo.year(), &causa);
+            TKVTTransazione transazione;
+            const QDate dopo = primo.addMonths(1);
+            TKVTCalcolo::BloccaMeseContratto(numContratto, primo.month(), primo.year());
+            TKVTCalcolo::BloccaMeseContratto(numContratto, dopo.month(), dopo.year());
+            const QMap<QDate, QString> stati = TKVTCedolino().StatiCedolini(numContratto, primo, QDate(9999, 12, 1));
+            bool successivi = false;
+            for (auto it = stati.upperBound(primo); it != stati.end(); ++it)
+                successivi = successivi || it.value() == TKVTCedolino::StatoConsolidato;
+            if (!stati.contains(primo))
+                decisione = Decisione::Assente;
+            else if (stati.value(primo) == TKVTCedolino::StatoConsolidato && !ricalcolo)
+                decisione = Decisione::Consolidato;
+            else if (successivi)
+                decisione = Decisione::Successivi;
+            else
+            {
+                const SKVTDatiContratto revisione =
+                    TKVTContratti().CaricaContratto(numContratto, primo, 0, false, false, primo, true);
+                if (ElaboraCedolino(revisione, primo.month(), primo.year(), &causa))
+                    decisione = Decisione::Elaborato;
+            }
+            // A month left as it was has nothing to keep but the locks, which the commit frees; a
+            // failed month is rolled back.
+            if (decisione != Decisione::Fallito)
+                transazione.Commit();
         }
         catch (const EKVTDatabase& e)
         {
+            decisione = Decisione::Fallito;
             causa = e.Messaggio();
         }
-        if (!riuscito)
+
+        switch (decisione)
         {
-            m_esito = TKVTEsito::Fallito;
-            m_meseFallito = primo;
-            m_errore = causa;
+        case Decisione::Elaborato:
+            ++m_elaborati;
+            KVTScriviLog(Sorgente, Area(numContratto) + QStringLiteral(": Elaborato ") + MeseAnno(primo), 1);
+            continue;
+        case Decisione::Consolidato:
+            m_saltati.append(primo);
+            giaConsolidati << NomeMese(primo);
             KVTScriviLog(Sorgente,
-                         QStringLiteral("ERRORE - ") + Area(numContratto) + QStringLiteral(": Elaborazione ") +
-                             MeseAnno(primo),
-                         99);
-            progresso->Termina(QStringLiteral("Elaborazione interrotta"));
-            QString testo = QStringLiteral("Si sono verificati degli errori in elaborazione: \r\n\r\nCedolino di ") +
-                            NomeMese(primo) + QStringLiteral(": ") + causa +
-                            QStringLiteral("\r\n\r\nIl cedolino di ") + NomeMese(primo) +
-                            QStringLiteral(" resta aperto");
-            if (i + 1 < mesi.size())
-                testo += QStringLiteral(" e i cedolini successivi non sono stati elaborati");
-            interazione.Messaggio(testo + u'.', TKVTTipoMessaggio::Errore);
+                         Area(numContratto) + QStringLiteral(": Cedolino ") + MeseAnno(primo) +
+                             QStringLiteral(" presente ed elaborato"),
+                         1);
+            continue;
+        case Decisione::Successivi:
+            m_saltati.append(primo);
+            nonRicalcolati << NomeMese(primo);
+            KVTScriviLog(Sorgente,
+                         Area(numContratto) + QStringLiteral(": Cedolino ") + MeseAnno(primo) +
+                             QStringLiteral(" non elaborato, cedolini successivi consolidati"),
+                         1);
+            continue;
+        case Decisione::Assente:
+            m_saltati.append(primo);
+            KVTScriviLog(Sorgente,
+                         Area(numContratto) + QStringLiteral(": Cedolino ") + MeseAnno(primo) +
+                             QStringLiteral(" non più presente"),
+                         1);
+            continue;
+        case Decisione::Fallito:
             break;
         }
-        ++m_elaborati;
-        KVTScriviLog(Sorgente, Area(numContratto) + QStringLiteral(": Elaborato ") + MeseAnno(primo), 1);
+
+        if (causa.isEmpty())
+            causa = QStringLiteral("errore sconosciuto");
+        m_esito = TKVTEsito::Fallito;
+        m_meseFallito = primo;
+        m_errore = causa;
+        KVTScriviLog(Sorgente,
+                     QStringLiteral("ERRORE - ") + Area(numContratto) + QStringLiteral(": Elaborazione ") +
+                         MeseAnno(primo),
+                     99);
+        progresso->Termina(QStringLiteral("Elaborazione interrotta"));
+        QString testo = QStringLiteral("Si sono verificati degli errori in elaborazione: \r\n\r\nCedolino di ") +
+                        NomeMese(primo) + QStringLiteral(": ") + causa + QStringLiteral("\r\n\r\nIl cedolino di ") +
+                        NomeMese(primo) + QStringLiteral(" resta aperto");
+        if (i + 1 < mesi.size())
+            testo += QStringLiteral(" e i cedolini successivi non sono stati elaborati");
+        interazione.Messaggio(testo + u'.', TKVTTipoMessaggio::Errore);
+        break;
     }
     interazione.ElaboraMessaggi();
+
+    // What was found done by another workstation meanwhile is told, once, after the run.
+    QStringList avvisi;
+    if (!giaConsolidati.isEmpty())
+        avvisi << (giaConsolidati.size() == 1
+                       ? QStringLiteral("Il cedolino di ") + giaConsolidati.first() +
+                             QStringLiteral(" è stato nel frattempo elaborato e consolidato da un'altra postazione: "
+                                            "non è stato elaborato di nuovo.")
+                       : QStringLiteral("I cedolini di ") + giaConsolidati.join(QStringLiteral(", ")) +
+                             QStringLiteral(" sono stati nel frattempo elaborati e consolidati da un'altra "
+                                            "postazione: non sono stati elaborati di nuovo."));
+    if (!nonRicalcolati.isEmpty())
+        avvisi << QStringLiteral("Il cedolino di ") + nonRicalcolati.join(QStringLiteral(", ")) +
+                      QStringLiteral(" non è stato elaborato: i cedolini successivi sono già consolidati e "
+                                     "verrebbero riaperti. Per elaborarlo di nuovo, sbloccare il primo cedolino "
+                                     "successivo (\"Cedolino bloccato\") e ripetere l'elaborazione.");
+    if (!avvisi.isEmpty())
+        interazione.Messaggio(avvisi.join(QStringLiteral("\r\n\r\n")), TKVTTipoMessaggio::Informazione);
     return m_esito == TKVTEsito::Completato;
 }
 

@@ -3,6 +3,7 @@
 #include "U_kvtdatatypes.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 /// The commands of the payslip window that work on a contract's months as a whole: computing
@@ -45,17 +46,29 @@ class TKVTCedolinoComandi
     static bool ElaboraCedolino(const SKVTDatiContratto& contratto, int mese, int anno, QString* errore = nullptr);
 
     /// The compute command of the payslip window for the contract `numContratto`:
-    ///  1. with `chiedi` (the window's ConfermaElaborazione) asks "Verranno elaborati tutti i
-    ///     cedolini non elaborati, continuare?" (warning, Yes/No): anything but Yes ends it;
-    ///  2. an empty number (no month shown) shows "Nessun cedolino selezionato";
-    ///  3. takes every open month of the contract, oldest first, or, when none is open and the
-    ///     newest month is shown (`ultimoMostrato`), the newest month again; stores the
-    ///     seniority increments as of the newest of them (TKVTContratti::AggiornaScatti); shows
-    ///     the progress window "Elaborazione cedolini" with one step per open month;
-    ///  4. for each month: "Elaboro Contratto: <n> - Anno: <yyyy> - Mese: <mm>" in the progress
-    ///     window ("Annulla" stops before the month), the revision in force on the month's 1st,
-    ///     ElaboraCedolino, and the line "CEDOLINO <n>: Elaborato <mm>/<yyyy>" (level 1);
-    ///  5. a month that fails stays open and ends the run: the error box "Si sono verificati degli
+    ///  1. an empty number (no month shown) shows "Nessun cedolino selezionato";
+    ///  2. plans every open month of the contract, oldest first, or, when none is open and the
+    ///     newest month is shown (`ultimoMostrato`), the newest month again;
+    ///  3. with `chiedi` (the window's ConfermaElaborazione) and open months to compute, asks
+    ///     "Verranno elaborati tutti i cedolini non elaborati, continuare?" (warning, Yes/No):
+    ///     anything but Yes ends it; the newest month computed again, or nothing to compute,
+    ///     asks nothing;
+    ///  4. stores the seniority increments as of the newest month planned (TKVTContratti::
+    ///     AggiornaScatti); shows the progress window "Elaborazione cedolini" with one step per
+    ///     open month;
+    ///  5. for each month: "Elaboro Contratto: <n> - Anno: <yyyy> - Mese: <mm>" in the progress
+    ///     window ("Annulla" stops before the month); then, in one unit of work, under the lock of
+    ///     the contract month and of the month after it (TKVTCalcolo::BloccaMeseContratto, the
+    ///     locks the batch run takes), the month's state is read again and decided: a month
+    ///     another workstation has consolidated meanwhile (but the newest month computed again)
+    ///     is left as it is ("CEDOLINO <n>: Cedolino <mm>/<yyyy> presente ed elaborato", level 1);
+    ///     a month with a consolidated month after it is not computed, since consolidating it
+    ///     would reopen that month ("… non elaborato, cedolini successivi consolidati", level 1);
+    ///     otherwise the revision in force on the month's 1st, ElaboraCedolino, and the line
+    ///     "CEDOLINO <n>: Elaborato <mm>/<yyyy>" (level 1). The months left as they were are
+    ///     told in one information box at the end (Saltati() lists them); the command never
+    ///     turns a consolidated month open;
+    ///  6. a month that fails stays open and ends the run: the error box "Si sono verificati degli
     ///     errori in elaborazione: " with the month, the cause and what became of the run, and
     ///     the line "ERRORE - CEDOLINO <n>: Elaborazione <mm>/<yyyy>" (level 99).
     /// True when it reached its end (Completato); Esito() tells the rest. The window reloads its
@@ -69,6 +82,9 @@ class TKVTCedolinoComandi
     QDate MeseFallito() const { return m_meseFallito; }
     /// The cause of the failure; empty when none.
     QString Errore() const { return m_errore; }
+    /// The 1st of each planned month the last Elabora left as it was, having found it decided by
+    /// another workstation (consolidated, a later month consolidated, or deleted).
+    QList<QDate> Saltati() const { return m_saltati; }
 
     // Dismissal --------------------------------------------------------------------------------
 
@@ -112,4 +128,5 @@ class TKVTCedolinoComandi
     int m_elaborati = 0;
     QDate m_meseFallito;
     QString m_errore;
+    QList<QDate> m_saltati;
 };

@@ -3,7 +3,11 @@
 // administrator, with nobody at the screen (messages go to the diagnostic output, the run log is
 // saved but not opened).
 //
-//   kvt_elaborazione_figlio [--attendi] <program folder> <from month> <from year> <to month> <to year> <contract>...
+//   kvt_elaborazione_figlio [--attendi] [--sosta <ms>] <program folder> <from month> <from year> <to month> <to year> <contract>...
+//
+// With --sosta the run stays <ms> milliseconds inside the unit of work of the first month it
+// computes, holding that month's lock, after its "+" line (another workstation then finds the
+// month being computed).
 //
 // It tells its parent how far it got, one line at a time on its standard output (flushed at once,
 // so a parent that kills it knows what happened before the kill):
@@ -22,9 +26,11 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QStringList>
+#include <QThread>
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -45,6 +51,7 @@ QString Adesso()
 class Progresso : public IKVTProgresso
 {
   public:
+    explicit Progresso(int sosta) : m_sosta(sosta) {}
     void Avvia(const QString& causa, int) override { m_lotto = causa == QLatin1String("Elaborazione cedolini"); }
     bool Avanza(const QString&) override
     {
@@ -60,6 +67,8 @@ class Progresso : public IKVTProgresso
         {
             m_mese = riga.mid(11, i - 11) + u' ' + riga.mid(i + segno.size());
             Scrivi(QStringLiteral("+ ") + m_mese);
+            if (m_sosta > 0)
+                QThread::msleep(static_cast<unsigned long>(std::exchange(m_sosta, 0)));
         }
     }
     void Termina(const QString&) override { Esci(); }
@@ -74,11 +83,13 @@ class Progresso : public IKVTProgresso
 
     bool m_lotto = false;
     QString m_mese;
+    int m_sosta = 0;
 };
 
 class Interazione : public IKVTInterazione
 {
   public:
+    int Sosta = 0;
     void Messaggio(const QString& testo, TKVTTipoMessaggio) override
     {
         std::fprintf(stderr, "%s\n", testo.toUtf8().constData());
@@ -89,7 +100,7 @@ class Interazione : public IKVTInterazione
         return false;
     }
     bool InputBox(const QString&, const QString&, QString&) override { return false; }
-    std::unique_ptr<IKVTProgresso> NuovoProgresso() override { return std::make_unique<Progresso>(); }
+    std::unique_ptr<IKVTProgresso> NuovoProgresso() override { return std::make_unique<Progresso>(std::exchange(Sosta, 0)); }
     QString Seleziona(const SKVTIstruzioneSQL&, const QString&, const QString&, const QString&, int) override
     {
         return QString();
@@ -107,9 +118,15 @@ int main(int argc, char** argv)
     const bool attendi = !argomenti.isEmpty() && argomenti.first() == QLatin1String("--attendi");
     if (attendi)
         argomenti.removeFirst();
+    int sosta = 0;
+    if (argomenti.size() > 1 && argomenti.first() == QLatin1String("--sosta"))
+    {
+        sosta = argomenti.at(1).toInt();
+        argomenti = argomenti.mid(2);
+    }
     if (argomenti.size() < 6)
     {
-        std::fprintf(stderr, "uso: kvt_elaborazione_figlio [--attendi] <cartella> <mese da> <anno da> <mese a> "
+        std::fprintf(stderr, "uso: kvt_elaborazione_figlio [--attendi] [--sosta <ms>] <cartella> <mese da> <anno da> <mese a> "
                              "<anno a> <contratto>...\n");
         return 2;
     }
@@ -119,6 +136,7 @@ int main(int argc, char** argv)
     UtenteCorrente.Livello = 0;
     UtenteCorrente.Stato = 0;
     Interazione interazione;
+    interazione.Sosta = sosta;
     KVTImpostaInterazione(&interazione);
 
     Scrivi(QStringLiteral("PRONTO"));

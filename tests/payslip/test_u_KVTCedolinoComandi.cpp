@@ -106,23 +106,28 @@ TEST_P(TKVTCedolinoComandiTest, AYearOfMonthsIssuedAndComputedInOrder)
     // December pays the year's thirteenth month, accrued month by month in date order.
     EXPECT_NEAR(kvt_calcolo::Voce(conv, 12, 2025, QStringLiteral("TREDICESIMA")).Competenze, 1175.59, 1e-9);
 
-    // Nothing open: the newest month again when it is shown, nothing when an older one is; the
-    // question is asked when the window wants it, and No changes nothing.
+    // Nothing open: the newest month again when it is shown, nothing when an older one is; with
+    // every month computed there are no months "non elaborati" to ask about, whatever the window
+    // wants. With an open month the question comes, and No changes nothing.
     const QStringList prima = Archivio(conv, false);
     TKVTCedolinoComandi comandi;
-    interazione.Risposte = {false};
-    EXPECT_FALSE(comandi.Elabora(conv, true, true));
-    EXPECT_EQ(comandi.Esito(), Esito::NonAvviato);
-    EXPECT_EQ(interazione.Domande.last(),
-              QStringLiteral("Verranno elaborati tutti i cedolini non elaborati, continuare?"));
+    const qsizetype domande = interazione.Domande.size();
     EXPECT_TRUE(comandi.Elabora(conv, true, false));
     EXPECT_EQ(comandi.Elaborati(), 0);
     interazione.PassiProgresso.clear();
     EXPECT_TRUE(comandi.Elabora(conv, true, true));
     EXPECT_EQ(comandi.Elaborati(), 1);
+    EXPECT_EQ(interazione.Domande.size(), domande);
     EXPECT_EQ(interazione.PassiProgresso, QStringList{"Elaboro Contratto: " + conv + " - Anno: 2025 - Mese: 12"});
     EXPECT_EQ(Archivio(conv, false), prima);
     EXPECT_EQ(Stati(conv).last(), QStringLiteral("12 CONSOLIDATO"));
+    ASSERT_TRUE(TKVTCedolino().RiapriCedolini(conv, QDate(2025, 12, 1)));
+    interazione.Risposte = {false};
+    EXPECT_FALSE(comandi.Elabora(conv, true, true));
+    EXPECT_EQ(comandi.Esito(), Esito::NonAvviato);
+    EXPECT_EQ(interazione.Domande.mid(domande),
+              QStringList{QStringLiteral("Verranno elaborati tutti i cedolini non elaborati, continuare?")});
+    EXPECT_EQ(Stati(conv).last(), QStringLiteral("12 "));
     // No month shown.
     EXPECT_FALSE(comandi.Elabora(QString(), false, true));
     EXPECT_EQ(interazione.Messaggi.last(), QStringLiteral("Nessun cedolino selezionato"));
