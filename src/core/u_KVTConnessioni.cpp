@@ -16,6 +16,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <QUrl>
 
 #include <memory>
 #include <unordered_map>
@@ -530,28 +531,58 @@ QString DiagnosiSQLite(const QString& file)
     if (info.size() == 0)
         return QString();
 
-    // Read-only, outside the pool: the check writes nothing into the file.
-    const QString connessione = QStringLiteral("kvt_diagnosi_%1").arg(++PoolDelThread().contatore);
+    // Read-only, outside the pool: the check writes nothing into the file and leaves nothing
+    // beside it. A database in write-ahead-log mode gets its "-wal" and "-shm" files made by any
+    // open, a read-only one too, and a read-only connection cannot remove them; so when neither a
+    // log nor a journal is beside it (no program has it open, nothing waits to be written into
+    // it) the file is read as one that does not change. A damaged result of that reading is
+    // checked again with an ordinary read-only open when a log has appeared meanwhile (another
+    // workstation opened the database while it was read).
+    // The whole check (integrity_check, not quick_check) also compares every index with its
+    // table: a damaged index would otherwise let the program write into a damaged file.
+    const auto controlla = [&file](bool fisso, QString& errore, QStringList& esito)
+    {
+        errore.clear();
+        esito.clear();
+        const QString connessione = QStringLiteral("kvt_diagnosi_%1").arg(++PoolDelThread().contatore);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connessione);
+            if (fisso)
+            {
+                db.setDatabaseName(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) +
+                                   QStringLiteral("?immutable=1"));
+                db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+            }
+            else
+            {
+                db.setDatabaseName(file);
+                db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=15000"));
+            }
+            if (!db.open())
+                errore = db.lastError().text();
+            else
+            {
+                QSqlQuery q(db);
+                if (!q.exec(QStringLiteral("PRAGMA integrity_check")))
+                    errore = q.lastError().text();
+                else
+                    while (q.next())
+                        esito.append(q.value(0).toString());
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connessione);
+    };
+    const auto accanto = [&file]
+    {
+        return QFileInfo::exists(file + QStringLiteral("-wal")) || QFileInfo::exists(file + QStringLiteral("-journal"));
+    };
     QString errore;
     QStringList esito;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connessione);
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=15000"));
-        if (!db.open())
-            errore = db.lastError().text();
-        else
-        {
-            QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("PRAGMA quick_check")))
-                errore = q.lastError().text();
-            else
-                while (q.next())
-                    esito.append(q.value(0).toString());
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connessione);
+    const bool fisso = !accanto();
+    controlla(fisso, errore, esito);
+    if (fisso && (!errore.isEmpty() || esito != QStringList{QStringLiteral("ok")}) && accanto())
+        controlla(false, errore, esito);
 
     const QString ripristino = QStringLiteral("\r\n\r\nRipristinare una copia del database dalla cartella Backup del "
                                               "programma, oppure scegliere un altro database.");

@@ -65,12 +65,25 @@ bool KVTControllaDatabaseAvvio()
         }
         if (!TKVTDatabase::VerificaConnessione(false))
         {
+            const bool sistema = TagApplicazione == KVT_TAG_TERMINA;
             Registra(QStringLiteral("Impostazioni di connessione non corrette: avvio terminato"));
             TagApplicazione = KVT_TAG_TERMINA;
+            if (!sistema)
+                KVTAvvisaFineSenzaConnessione();
             return false;
         }
         Registra(QStringLiteral("Impostazioni di connessione modificate: nuovo controllo del database"));
     }
+}
+
+void KVTAvvisaFineSenzaConnessione()
+{
+    KVTInterazione().Messaggio(
+        QStringLiteral("Il programma verrà chiuso: non c'è una connessione al database che funzioni.\r\n\r\n"
+                       "La finestra delle impostazioni di connessione è stata chiusa senza confermare impostazioni "
+                       "con cui il database si apre, e il programma non può lavorare senza il suo database.\r\n\r\n"
+                       "Per riprovare, avviare di nuovo il programma."),
+        TKVTTipoMessaggio::Avviso);
 }
 
 QString KVTFileLogAvvio()

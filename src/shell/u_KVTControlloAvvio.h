@@ -19,6 +19,12 @@
 /// (which tells the user and offers the window its own way) and returns true.
 bool KVTControllaDatabaseAvvio();
 
+/// Tells the user that the start-up ends because the connection window closed without a
+/// connection that works ("Annulla", or values that do not connect): "Il programma verrà chiuso:
+/// non c'è una connessione al database che funzioni. …" (a warning). The start-up calls it; a
+/// termination asked by the system ends without it.
+void KVTAvvisaFineSenzaConnessione();
+
 /// The start's log file written by the last KVTControllaDatabaseAvvio of this process; empty
 /// when it wrote none.
 QString KVTFileLogAvvio();

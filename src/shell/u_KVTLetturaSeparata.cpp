@@ -4,6 +4,8 @@
 #include "u_KVTIni.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <new>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -134,7 +137,10 @@ std::unique_ptr<TKVTCopiaAccess> TKVTLetturaSeparata::Leggi(const QString& perco
                    QStringLiteral(": impossibile creare il file temporaneo nella cartella Temp del programma");
         return nullptr;
     }
-    file.close();
+    // The copy is in use while this reading lives: a start of the program (this one or another
+    // instance) removes such a file only when nobody holds this lock, that is when the reading that
+    // made it has ended without removing it (the program killed meanwhile).
+    ::flock(file.handle(), LOCK_SH);
 
     const qint64 millisecondi = Limiti.Millisecondi(info.size());
     const qint64 memoria = Limiti.MemoriaMB(info.size());
@@ -276,6 +282,31 @@ std::unique_ptr<TKVTCopiaAccess> TKVTLetturaSeparata::Leggi(const QString& perco
         m_errore = QStringLiteral("Impossibile leggere il file ") + percorso + QStringLiteral(": ") + e.Messaggio();
         return nullptr;
     }
+}
+
+int TKVTLetturaSeparata::RimuoviAvanzi()
+{
+    const QDir cartella(CartellaApplicazione() + QStringLiteral("Temp"));
+    if (!cartella.exists())
+        return 0;
+    // A file made a moment ago may belong to a reading that has not yet taken its lock.
+    const QDateTime limite = QDateTime::currentDateTime().addSecs(-kAvanzoSecondi);
+    int rimossi = 0;
+    for (const QFileInfo& info :
+         cartella.entryInfoList({QStringLiteral("lettura_access_*.sqlite")}, QDir::Files | QDir::Hidden | QDir::System))
+    {
+        if (info.isSymLink() || info.lastModified() > limite)
+            continue;
+        QFile file(info.absoluteFilePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        // Held by a reading still running (this program's or another instance's): left alone.
+        if (::flock(file.handle(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        if (QFile::remove(info.absoluteFilePath()))
+            ++rimossi;
+    }
+    return rimossi;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -51,6 +51,15 @@ class TKVTLetturaSeparata
     QString Causa() const { return m_causa; }
     bool Annullata() const { return m_annullata; }
 
+    /// Removes the copies that readings of the program left in the folder "Temp" of the program
+    /// folder ("lettura_access_*.sqlite", an office's data) when the program was killed while
+    /// reading: only the files no reading holds (a running reading, of this program or of
+    /// another instance on the same folder, keeps a lock on its copy until it removes it) and
+    /// last changed more than kAvanzoSecondi ago. The start calls it. The number of files removed.
+    static int RimuoviAvanzi();
+    /// A copy changed more recently than this may belong to a reading that is just starting.
+    static constexpr int kAvanzoSecondi = 5;
+
     /// The name of the helper's executable, "gruv-lettore-access".
     static QString NomeEseguibile();
     /// The helper: the one given to ImpostaEseguibile, else the one in the program folder, else

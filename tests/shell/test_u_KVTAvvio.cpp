@@ -13,6 +13,7 @@
 #include "u_Principale.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -20,6 +21,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimer>
+#include <QUrl>
 #include <csignal>
 
 namespace
@@ -255,17 +257,56 @@ TEST_P(StartupTest, TerminationRequestDuringTheLoginEndsTheStartupQuietly)
     }
 }
 
-TEST_P(StartupTest, FailedConnectionEndsQuietlyBeforeAnyWindow)
+/// A connection that fails, and "Annulla" in the connection window: the program says that it ends
+/// and why, before any other window; whether the window was offered by the start's check of the
+/// database (a folder that does not exist) or by the connection check (a driver the check does not
+/// know).
+TEST_P(StartupTest, FailedConnectionIsToldAndEndsBeforeAnyWindow)
 {
-    KVTScriviIniTest(ambiente->FileIni(), QStringLiteral("driver=QSQLITE;database=/no/such/dir/x.sqlite"),
-                     QStringLiteral("x"));
+    const char* const modelli[] = {"driver=QSQLITE;database=/no/such/dir/x.sqlite", "driver=QNESSUNO;database=x"};
+    for (const char* modello : modelli)
+    {
+        SCOPED_TRACE(modello);
+        TagApplicazione = 0;
+        interazione.Messaggi.clear();
+        interazione.TipiMessaggi.clear();
+        interazione.DialoghiMostrati.clear();
+        KVTScriviIniTest(ambiente->FileIni(), QString::fromLatin1(modello), QStringLiteral("x"));
+        interazione.Risposte = {true}; // the start's check offers the connection window first
+        KVTPilotaFinestre pilota;
+        EXPECT_EQ(KVTEseguiAvvio(), 0);
+        EXPECT_EQ(TagApplicazione, KVT_TAG_TERMINA);
+        EXPECT_EQ(interazione.DialoghiMostrati.size(), 1);
+        ASSERT_EQ(interazione.Messaggi.size(), 1) << interazione.Messaggi.join(u'\n').toStdString();
+        EXPECT_TRUE(interazione.Messaggi.first().startsWith(
+            QStringLiteral("Il programma verrà chiuso: non c'è una connessione al database che funzioni.")));
+        EXPECT_TRUE(interazione.Messaggi.first().contains(QStringLiteral("avviare di nuovo il programma")));
+        EXPECT_EQ(interazione.TipiMessaggi.first(), TKVTTipoMessaggio::Avviso);
+        QApplication::processEvents();
+        EXPECT_EQ(pilota.LoginMostrati, 0);
+        EXPECT_EQ(pilota.PrincipaliMostrati, 0);
+    }
+}
+
+/// The start removes the copy of an office's data that an import killed with the program left in
+/// Temp/, before anything else (even a start that then ends for want of its settings), and nothing
+/// else of the folder.
+TEST_P(StartupTest, TheStartRemovesTheCopyAKilledImportLeft)
+{
+    const QString temp = ambiente->Cartella() + QStringLiteral("Temp/");
+    ASSERT_TRUE(QDir().mkpath(temp));
+    for (const char* nome : {"lettura_access_k1LL3d.sqlite", "wb_file_cedolino_7.html"})
+    {
+        QFile f(temp + QLatin1String(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("dati");
+        f.flush();
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
+    }
+    QFile::remove(ambiente->FileIni());
     KVTPilotaFinestre pilota;
     EXPECT_EQ(KVTEseguiAvvio(), 0);
-    EXPECT_EQ(TagApplicazione, KVT_TAG_TERMINA);
-    EXPECT_EQ(interazione.DialoghiMostrati.size(), 1);
-    QApplication::processEvents();
-    EXPECT_EQ(pilota.LoginMostrati, 0);
-    EXPECT_EQ(pilota.PrincipaliMostrati, 0);
+    EXPECT_EQ(QDir(temp).entryList(QDir::Files), QStringList{QStringLiteral("wb_file_cedolino_7.html")});
 }
 
 TEST_P(StartupTest, MissingSettingsFileIsToldAndEndsTheStartup)
@@ -301,13 +342,93 @@ QByteArray Contenuto(const QString& file)
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+/// The lines of a check (PRAGMA quick_check or integrity_check) of a database file, read as a
+/// file that does not change (nothing is made beside it).
+QStringList Controllo(const QString& file, const QString& pragma)
+{
+    QStringList esito;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("kvt_test_controllo"));
+        db.setDatabaseName(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        if (db.open())
+        {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("PRAGMA ") + pragma))
+                while (q.next())
+                    esito << q.value(0).toString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("kvt_test_controllo"));
+    return esito;
+}
+
+/// The database `reale` with the first entry of the index of the movement types' codes pointing
+/// at another row: every page stays well formed, only the index no longer matches its table (a
+/// disk that wrote a few wrong bytes into an index page).
+QByteArray IndiceRovinato(const QByteArray& reale, const QString& cartella)
+{
+    const QString copia = cartella + QStringLiteral("indice.sqlite");
+    {
+        QFile f(copia);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return {};
+        f.write(reale);
+    }
+    const QStringList radice = Controllo(copia, QStringLiteral("page_size"));
+    int pagina = radice.value(0).toInt();
+    int prima = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("kvt_test_indice"));
+        db.setDatabaseName(QUrl::fromLocalFile(copia).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        if (db.open())
+        {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'ux_tb_MovimentiTipi_1'")) &&
+                q.next())
+                prima = q.value(0).toInt();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("kvt_test_indice"));
+    QFile::remove(copia);
+    if (pagina <= 0 || prima <= 1)
+        return {};
+    // The index's only page, a leaf of an index (type 10), its first cell: the payload size, the
+    // record's header size, the serial types of the code (text) and of the row id, then the
+    // code's characters and the row id's bytes.
+    QByteArray r = reale;
+    const qsizetype p = static_cast<qsizetype>(prima - 1) * pagina;
+    if (r.size() < p + pagina || static_cast<uchar>(r[p]) != 0x0A)
+        return {};
+    const qsizetype c = p + ((static_cast<uchar>(r[p + 8]) << 8) | static_cast<uchar>(r[p + 9]));
+    const auto byte = [&](qsizetype i) { return static_cast<int>(static_cast<uchar>(r[i])); };
+    if (byte(c) >= 0x80 || byte(c + 1) != 3 || byte(c + 2) < 13 || byte(c + 2) % 2 == 0 || byte(c + 2) >= 0x80)
+        return {};
+    const int lunghezzaCodice = (byte(c + 2) - 13) / 2;
+    const int tipoRiga = byte(c + 3);
+    static const int kByteRiga[] = {0, 1, 2, 3, 4, 6, 8};
+    if (tipoRiga == 8 || tipoRiga == 9)
+        r[c + 3] = static_cast<char>(tipoRiga ^ 1); // row 0 for row 1, or the reverse
+    else if (tipoRiga >= 1 && tipoRiga <= 6)
+    {
+        const qsizetype ultimo = c + 4 + lunghezzaCodice + kByteRiga[tipoRiga] - 1;
+        r[ultimo] = static_cast<char>(byte(ultimo) ^ 0x40);
+    }
+    else
+        return {};
+    return r;
+}
 } // namespace
 
 /// A database the program cannot read is told in Italian, naming the file or the server, before
 /// any question about upgrades, and written to the start's log in Log/; the connection window is
 /// offered, and answered No the program ends. Nothing is written into a damaged file. SQLite: a
-/// text file, the first 60,000 bytes of a real database, a real database with a page overwritten;
-/// PostgreSQL: a password the server refuses.
+/// text file, the first 60,000 bytes of a real database, a real database with a page overwritten,
+/// a real database with an index entry changed; PostgreSQL: a password the server refuses.
 TEST_P(StartupTest, ADatabaseThatCannotBeReadIsToldBeforeAnyUpdateQuestion)
 {
     struct Caso
@@ -337,14 +458,31 @@ TEST_P(StartupTest, ADatabaseThatCannotBeReadIsToldBeforeAnyUpdateQuestion)
         QByteArray rovinata = reale;
         rovinata.replace(16 * 4096, 3 * 4096, QByteArray(3 * 4096, '\x5a'));
         const QString dir = ambiente->Cartella();
+        // An index that no longer matches its table: the quick check finds nothing, the whole
+        // one finds it.
+        const QByteArray indice = IndiceRovinato(reale, dir);
+        ASSERT_FALSE(indice.isEmpty());
+        {
+            QFile f(dir + QStringLiteral("prova_indice.sqlite"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(indice);
+        }
+        EXPECT_EQ(Controllo(dir + QStringLiteral("prova_indice.sqlite"), QStringLiteral("quick_check")),
+                  QStringList{QStringLiteral("ok")});
+        EXPECT_NE(Controllo(dir + QStringLiteral("prova_indice.sqlite"), QStringLiteral("integrity_check")),
+                  QStringList{QStringLiteral("ok")});
+        QFile::remove(dir + QStringLiteral("prova_indice.sqlite"));
         casi = {{"text file", QStringLiteral("Elenco dei contratti da controllare\nlunedì: Rossi\n"),
                  QStringLiteral("Il file del database non è un database del programma")},
                 {"first 60,000 bytes of a real database", QString::fromLatin1(reale.left(60000).toBase64()),
                  QStringLiteral("Il database è danneggiato e non può essere usato")},
                 {"a real database with a page overwritten", QString::fromLatin1(rovinata.toBase64()),
+                 QStringLiteral("Il database è danneggiato e non può essere usato")},
+                {"a real database with an index entry changed", QString::fromLatin1(indice.toBase64()),
                  QStringLiteral("Il database è danneggiato e non può essere usato")}};
         casi[1].file.prepend(u'@');
         casi[2].file.prepend(u'@');
+        casi[3].file.prepend(u'@');
     }
     else
     {
@@ -412,10 +550,11 @@ TEST_P(StartupTest, ADatabaseThatCannotBeReadIsToldBeforeAnyUpdateQuestion)
         EXPECT_FALSE(QFileInfo::exists(ambiente->Cartella() + QStringLiteral("Backup")));
         if (GetParam() == KVTBackend::SQLite)
         {
-            // Not a byte of the damaged file changed, and no journal was made beside it.
+            // Not a byte of the damaged file changed, and nothing was made beside it (no journal,
+            // no empty write-ahead log or its index).
             EXPECT_EQ(Contenuto(file), prima);
-            EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-journal")));
-            EXPECT_EQ(Contenuto(file + QStringLiteral("-wal")), QByteArray());
+            for (const char* accanto : {"-journal", "-wal", "-shm"})
+                EXPECT_FALSE(QFileInfo::exists(file + QLatin1String(accanto))) << accanto;
         }
     }
 

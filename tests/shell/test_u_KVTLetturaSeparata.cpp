@@ -2,6 +2,7 @@
 #include "u_KVTIni.h"
 #include "u_KVTLetturaSeparata.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -15,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <sys/file.h>
 #include <thread>
 
 namespace
@@ -439,5 +441,71 @@ TEST_F(TKVTLetturaSeparataTest, FilesThatHungOrStoppedTheReading)
         EXPECT_EQ(letto.Tabelle, atteso.Tabelle);
         EXPECT_EQ(letto.Righe, atteso.Righe);
     }
+}
+
+/// What a program killed while reading left in Temp/ (the copy of an office's data) is removed by
+/// the next start; a copy a reading still holds (of this program, or of another instance on the
+/// same folder), a copy made a moment ago and files of other names are left alone.
+TEST_F(TKVTLetturaSeparataTest, LeftoversOfAKilledReadingGoAndCopiesInUseStay)
+{
+    const QString temp = CartellaRiservata(QStringLiteral("Temp"));
+    ASSERT_FALSE(temp.isEmpty());
+    const QDateTime ora = QDateTime::currentDateTime();
+    const QDateTime unOraFa = ora.addSecs(-3600);
+    const auto crea = [&](const QString& nome, const QDateTime& quando)
+    {
+        QFile f(temp + nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("SQLite format 3");
+        f.flush();
+        ASSERT_TRUE(f.setFileTime(quando, QFileDevice::FileModificationTime));
+    };
+    crea(QStringLiteral("lettura_access_Ab12Cd.sqlite"), unOraFa); // the program killed an hour ago
+    crea(QStringLiteral("lettura_access_Zz99Yy.sqlite"), unOraFa); // a long reading still running
+    crea(QStringLiteral("lettura_access_Nuovo1.sqlite"), ora);     // a reading just starting
+    crea(QStringLiteral("lettura_access_Ab12Cd.txt"), unOraFa);
+    crea(QStringLiteral("altro.sqlite"), unOraFa);
+    crea(QStringLiteral("wb_file_cedolino_3.html"), unOraFa);
+    ASSERT_FALSE(HasFatalFailure());
+    QFile tenuta(temp + QStringLiteral("lettura_access_Zz99Yy.sqlite"));
+    ASSERT_TRUE(tenuta.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(tenuta.handle(), LOCK_SH), 0);
+
+    EXPECT_EQ(TKVTLetturaSeparata::RimuoviAvanzi(), 1);
+    EXPECT_EQ(FileTemporanei(),
+              (QStringList{"altro.sqlite", "lettura_access_Ab12Cd.txt", "lettura_access_Nuovo1.sqlite",
+                           "lettura_access_Zz99Yy.sqlite", "wb_file_cedolino_3.html"}));
+    // The reading ends without removing its copy (its program killed): the lock goes with it.
+    tenuta.close();
+    EXPECT_EQ(TKVTLetturaSeparata::RimuoviAvanzi(), 1);
+    EXPECT_FALSE(QFileInfo::exists(temp + QStringLiteral("lettura_access_Zz99Yy.sqlite")));
+    for (const QString& f : FileTemporanei())
+        QFile::remove(temp + f);
+
+    // A real reading keeps its copy while another start cleans the folder, even a copy that looks
+    // old; the reading ends well and removes it.
+    TKVTLetturaSeparata lettura;
+    int rimossi = -1;
+    QStringList copie;
+    lettura.Avanzamento = [&](int, int, const QString&)
+    {
+        if (rimossi >= 0)
+            return true;
+        copie = FileTemporanei();
+        for (const QString& f : copie)
+        {
+            QFile c(temp + f);
+            if (c.open(QIODevice::ReadWrite))
+                c.setFileTime(unOraFa, QFileDevice::FileModificationTime);
+        }
+        rimossi = TKVTLetturaSeparata::RimuoviAvanzi();
+        return true;
+    };
+    const std::unique_ptr<TKVTCopiaAccess> copia = lettura.Leggi(FileAccess(QStringLiteral("users-jet4.mdb")));
+    ASSERT_NE(copia, nullptr) << lettura.Errore().toStdString();
+    EXPECT_EQ(copie.size(), 1) << copie.join(u' ').toStdString();
+    EXPECT_EQ(rimossi, 0);
+    EXPECT_FALSE(copia->Tabelle().isEmpty());
+    EXPECT_TRUE(FileTemporanei().isEmpty()) << FileTemporanei().join(u' ').toStdString();
 }
 } // namespace

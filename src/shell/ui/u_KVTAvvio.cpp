@@ -6,13 +6,16 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTFonteAccumulatori.h"
 #include "u_KVTGlobali.h"
+#include "u_KVTIni.h"
 #include "u_KVTInterazioneGruv.h"
+#include "u_KVTLetturaSeparata.h"
 #include "u_KVTStampaModuli.h"
 #include "u_KVTStampanteQt.h"
 #include "u_Principale.h"
 #include "u_PasswordEncryptDecrypt.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QSocketNotifier>
@@ -25,6 +28,8 @@ namespace
 {
 int g_segnale[2] = {-1, -1};
 bool g_riavvio = false;
+/// The system asked the program to end (shutdown, logout): the start-up ends without a word.
+bool g_chiusuraDalSistema = false;
 
 void GestoreSegnale(int)
 {
@@ -42,6 +47,7 @@ void InstallaChiusuraSuSegnale(QObject* proprietario)
     QObject::connect(notifica, &QSocketNotifier::activated, proprietario, [] {
         char c = 0;
         [[maybe_unused]] const ssize_t n = ::read(g_segnale[1], &c, 1);
+        g_chiusuraDalSistema = true;
         TagApplicazione = KVT_TAG_TERMINA;
         QApplication::closeAllWindows();
     });
@@ -73,6 +79,7 @@ int KVTEseguiAvvio()
 {
     TagApplicazione = 0;
     g_riavvio = false;
+    g_chiusuraDalSistema = false;
     // The print data of a month read its holidays, thirteenth month and severance pay from the
     // payslip months.
     KVTImpostaFonteAccumulatori(KVTDettaglioAccumulatoreCedolini);
@@ -81,6 +88,8 @@ int KVTEseguiAvvio()
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         // The installed settings file gets the cipher keys of this installation at its first use.
         KVTGeneraChiaviCifratura();
+        // What an import killed with the program left in Temp/ (an office's data) goes.
+        TKVTLetturaSeparata::RimuoviAvanzi();
         // A database the program cannot read (not a database, damaged, a server that refuses the
         // password) is told before anything else, and nothing is written into it.
         if (!KVTControllaDatabaseAvvio())
@@ -90,7 +99,14 @@ int KVTEseguiAvvio()
             const std::unique_ptr<TKVTDatabase> db = NuovoDatabase();
         }
         if (TagApplicazione == KVT_TAG_TERMINA)
+        {
+            // The connection window closed without a connection that works ("Annulla", or values
+            // that fail): the user is told that the program ends, and why. Without a settings file
+            // the cause has been told already; a shutdown of the system ends it quietly.
+            if (!g_chiusuraDalSistema && QFileInfo::exists(FileIni()))
+                KVTAvvisaFineSenzaConnessione();
             return 0;
+        }
         Tform_Principale principale;
         if (TagApplicazione == KVT_TAG_TERMINA)
             return 0;
