@@ -318,13 +318,14 @@ TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
     EXPECT_TRUE(AllaMisuraMinima(*f));
     KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("convivente-minima")));
 
-    // A second computation asks first; No changes nothing.
-    const QStringList calcolato = Archivio(conv);
-    interazione.Risposte = {false};
-    f->aElabora->trigger();
-    EXPECT_EQ(interazione.Domande,
-              QStringList{QStringLiteral("Verranno elaborati tutti i cedolini non elaborati, continuare?")});
-    EXPECT_EQ(Archivio(conv), calcolato);
+    // A second computation with every month computed asks nothing (there is no month "non
+    // elaborato"): the newest month, shown, is computed again, to the same rows.
+    const QStringList calcolato = Archivio(conv, false);
+    interazione.Domande.clear();
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aElabora->trigger(); }));
+    EXPECT_TRUE(interazione.Domande.isEmpty());
+    EXPECT_EQ(Archivio(conv, false), calcolato);
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  CONSOLIDATO")});
     EXPECT_TRUE(f->aElabora->isEnabled());
     EXPECT_TRUE(avvisi.Avvisi.filter(QStringLiteral("QAction")).isEmpty());
 }
