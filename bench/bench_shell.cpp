@@ -5,6 +5,7 @@
 // QT_QPA_PLATFORM=offscreen and, as root, QTWEBENGINE_DISABLE_SANDBOX=1).
 #include "kvt_principale_test.h"
 #include "kvt_test_support.h"
+#include "u_KVTConnessioni.h"
 #include "u_KVTControlloAvvio.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTGlobali.h"
@@ -19,6 +20,7 @@
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -224,6 +226,35 @@ void PrimaPaginaLog(benchmark::State& stato, KVTBackend backend, int caso)
     }
 }
 
+/// The start's check of the database alone (KVTDiagnosiDatabase: the whole SQLite file read,
+/// every index compared with its table): the database of an office's first day (about 1 MB) and
+/// the one of the log of 1,000,000 rows (about 180 MB).
+void ControlloDatabase(benchmark::State& stato, bool grande)
+{
+    std::unique_ptr<KVTAmbienteTest> proprio;
+    if (grande)
+    {
+        if (!g_ambientiLog.count(KVTBackend::SQLite))
+        {
+            KVTChiudiConnessioni();
+            g_ambientiLog[KVTBackend::SQLite] = std::make_unique<KVTAmbienteTest>(KVTBackend::SQLite);
+            RiempiLog(KVTBackend::SQLite);
+        }
+        g_ambientiLog[KVTBackend::SQLite]->Attiva();
+    }
+    else
+        proprio = Installazione(KVTBackend::SQLite);
+    KVTChiudiConnessioni();
+    const KVTAmbienteTest& a = grande ? *g_ambientiLog[KVTBackend::SQLite] : *proprio;
+    stato.counters["mb"] = QFileInfo(a.Cartella() + a.NomeDatabase() + QStringLiteral(".sqlite")).size() / 1e6;
+    for (auto _ : stato)
+    {
+        const QString causa = KVTDiagnosiDatabase(TKVTDatabase::StringaConnessione());
+        if (!causa.isEmpty())
+            stato.SkipWithError(causa.toUtf8().constData());
+    }
+}
+
 void RegistraCasiLog()
 {
     for (int i = 0; i < static_cast<int>(std::size(kCasiLog)); ++i)
@@ -236,6 +267,8 @@ void RegistraCasiLog()
 }
 } // namespace
 
+BENCHMARK_CAPTURE(ControlloDatabase, SQLite_1MB, false)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(ControlloDatabase, SQLite_log_1000000_righe, true)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(AvvioFinoAlLogin, SQLite, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK_CAPTURE(AvvioFinoAlLogin, PostgreSQL, KVTBackend::PostgreSQL)
     ->Unit(benchmark::kMillisecond)

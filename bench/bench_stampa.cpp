@@ -11,9 +11,15 @@
 #include "u_KVTStampaModuli.h"
 #include "u_KVTStampe.h"
 
+#include "U_kvtreporter.h"
+#include "u_KVTImpaginatore.h"
+#include "u_KVTModello.h"
+
 #include <QApplication>
 #include <QDir>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 namespace
 {
@@ -118,6 +124,97 @@ void LogPdf(benchmark::State& stato, KVTBackend backend)
     stato.counters["pagine"] = KVTPaginePdf(cartella + QStringLiteral("/log.pdf"));
 }
 
+/// The log of a busy office's year, about 55 pages: 2,200 rows spread over 2026, to PDF; the
+/// characters of the filled document beside the pages.
+void LogAnnuale(benchmark::State& stato, KVTBackend backend)
+{
+    KVTAmbienteTest ambiente(backend);
+    KVTInstallaModelli(ambiente.Cartella());
+    {
+        TKVTTransazione unita;
+        TKVTDatabase db;
+        for (int i = 0; i < 2200; ++i)
+            db.Query(QStringLiteral("INSERT INTO tb_Log (Data, Utente, Sorgente, Descrizione, Livello) VALUES "
+                                    "(?, ?, ?, ?, ?)"),
+                     1,
+                     {QDateTime(QDate(2026, 1, 1).addDays(i / 7), QTime(8, 0)).addSecs(i * 97 % 36000),
+                      QStringLiteral("ROSSI"), QStringLiteral("Tform_KVTCedolino"),
+                      QStringLiteral("CEDOLINO %1: Elaborato %2/2026").arg(1000 + i % 40).arg(i % 12 + 1, 2, 10,
+                                                                                                QLatin1Char('0')),
+                      i % 50 == 0 ? 99 : 1});
+        unita.Commit();
+    }
+    const SKVTFiltroLog anno{QDate(2026, 1, 1), QDate(2026, 12, 31), TKVTTipologiaLog::Qualsiasi, QString()};
+    const QString cartella = ambiente.Cartella() + QStringLiteral("PDF");
+    QDir().mkpath(cartella);
+    for (auto _ : stato)
+    {
+        if (KVTStampaLog(anno, KVT_MODO_PDF, cartella, QStringLiteral("log")) != KVT_STAMPA_ESEGUITA)
+            stato.SkipWithError("stampa non riuscita");
+    }
+    stato.counters["pagine"] = KVTPaginePdf(cartella + QStringLiteral("/log.pdf"));
+    TKVTStampe stampe;
+    SKVTRichiestaStampa r;
+    r.Modo = QStringLiteral("nessuna uscita");
+    r.Stampa = QStringLiteral("log");
+    r.FiltroLog = anno;
+    TKVTReporter reporter;
+    reporter.Stampa(TKVTStampe::ComponiRichiesta(
+        stampe.CalcolaDatiStampa(QDateTime::currentDateTime(), 0, QDate(1900, 1, 1), QString()), r));
+    stato.counters["caratteri"] = static_cast<double>(reporter.Documento().Html.size());
+}
+
+/// The worst templates the limits let through: a filled document just under the most characters a
+/// template may produce, in three shapes (paragraphs of text, a table of small cells, one
+/// paragraph), laid out and written to PDF. Run each shape alone
+/// (--benchmark_filter=ModelloAlLimite/celle) to read its peak memory ("picco_mb").
+void ModelloAlLimite(benchmark::State& stato, const QString& forma)
+{
+    // KVT_BENCH_CARATTERI sets another size, to see how the time grows with it.
+    const qsizetype limite = qEnvironmentVariableIsSet("KVT_BENCH_CARATTERI")
+                                 ? qEnvironmentVariableIntValue("KVT_BENCH_CARATTERI")
+                                 : TKVTModello::CaratteriMassimi - 20'000;
+    TKVTInsiemeDati dati;
+    QString modello;
+    if (forma == QLatin1String("celle"))
+    {
+        // Ten cells of a short number a row: "<tr>" + 10 × "<td>12345</td>" + "</tr>".
+        TKVTDataset righe(QStringLiteral("R"), {QStringLiteral("N")});
+        TKVTDataset celle(QStringLiteral("C"), {QStringLiteral("N")});
+        for (int i = 0; i < 10; ++i)
+            celle.AggiungiRiga({12345});
+        for (qsizetype i = 0; i < limite / 149; ++i)
+            righe.AggiungiRiga({static_cast<int>(i)});
+        dati.Aggiungi(righe);
+        dati.Aggiungi(celle);
+        modello = QStringLiteral("<table border=\"1\">{{#R}}<tr>{{#C}}<td>{{C.N}}</td>{{/C}}</tr>{{/R}}</table>");
+    }
+    else
+    {
+        const QString frase = QStringLiteral("Lavoro ordinario del mese di marzo, ore ventisei e minuti trenta; ").repeated(3);
+        TKVTDataset righe(QStringLiteral("R"), {QStringLiteral("T")});
+        const qsizetype perRiga = frase.size() + (forma == QLatin1String("paragrafi") ? 7 : 1);
+        for (qsizetype i = 0; i < limite / perRiga; ++i)
+            righe.AggiungiRiga({frase});
+        dati.Aggiungi(righe);
+        modello = forma == QLatin1String("paragrafi") ? QStringLiteral("{{#R}}<p>{{R.T}}</p>{{/R}}")
+                                                      : QStringLiteral("<p>{{#R}}{{R.T}} {{/R}}</p>");
+    }
+    const auto compilato = TKVTModello::Compila({QStringLiteral("limite.html"), QString(), modello}, {});
+    QTemporaryDir cartella;
+    for (auto _ : stato)
+    {
+        const SKVTDocumentoStampa documento = TKVTReporter::ComponiDocumento(*compilato, dati, QStringLiteral("limite"), {});
+        stato.counters["caratteri"] = static_cast<double>(documento.Html.size());
+        if (!KVTScriviPdf(documento, cartella.filePath(QStringLiteral("limite.pdf")), QStringLiteral("limite")))
+            stato.SkipWithError("PDF non scritto");
+    }
+    stato.counters["pagine"] = KVTPaginePdf(cartella.filePath(QStringLiteral("limite.pdf")));
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    stato.counters["picco_mb"] = static_cast<double>(uso.ru_maxrss) / 1024;
+}
+
 /// Only the data: datasets read, preparer, template filled (no layout, no file).
 void LogSenzaUscita(benchmark::State& stato, KVTBackend backend)
 {
@@ -140,6 +237,12 @@ BENCHMARK_CAPTURE(CedolinoPdf, PostgreSQL_senza_uscita, KVTBackend::PostgreSQL, 
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200);
 BENCHMARK_CAPTURE(CentoCedolini, PostgreSQL, KVTBackend::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(LogAnnuale, SQLite, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(ModelloAlLimite, paragrafi, QStringLiteral("paragrafi"))->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(ModelloAlLimite, celle, QStringLiteral("celle"))->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(ModelloAlLimite, paragrafo_unico, QStringLiteral("paragrafo_unico"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK_CAPTURE(LogPdf, SQLite_2000, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(LogPdf, PostgreSQL_2000, KVTBackend::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(LogSenzaUscita, SQLite_2000, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -8,14 +8,15 @@
 namespace
 {
 constexpr int kProfonditaMassima = 8;
-/// The most sections ({{#…}}, {{^…}}) open one inside the other, across the included parts too:
-/// every section may repeat once per row, so each level multiplies the work.
-constexpr int kSezioniAnnidateMassime = 6;
-/// The most characters a filled template may hold (about 100 MB), far beyond any document a
-/// printer or a viewer takes (the log of 2,000 rows is about a million).
-constexpr qsizetype kUscitaMassima = 50'000'000;
-/// The most times the sections of a template may be entered while filling it.
-constexpr qint64 kRipetizioniMassime = 10'000'000;
+/// Every section may repeat once per row, so each level multiplies the work.
+constexpr int kSezioniAnnidateMassime = TKVTModello::SezioniAnnidateMassime;
+/// Laying a document out takes longer than its length grows (a paragraph moved to the next page
+/// lays out the rest again), and a table of small cells costs most: at 500,000 characters the
+/// worst shapes take some seconds and about 100 MB, at 2,500,000 up to 47 s. The limit keeps the
+/// worst document that passes within a few seconds, beyond any document the program prints (the
+/// yearly log of 61 pages is about 311,000 characters).
+constexpr qsizetype kUscitaMassima = TKVTModello::CaratteriMassimi;
+constexpr qint64 kRipetizioniMassime = TKVTModello::RipetizioniMassime;
 
 /// Follows the static HTML of a template closely enough to tell where a value tag stands:
 /// in element text, inside a tag, in a quoted or unquoted attribute, in a comment, or in the

@@ -59,15 +59,26 @@ using TKVTLettoreParti = std::function<bool(const QString& parte, SKVTFileModell
 /// stand only in element text or in double-quoted attributes; raw output ("{{{", "{{&") does
 /// not exist. Every fault — bad tag, unknown dataset, column or format, a dataset used as a
 /// value, an unclosed or mismatched section, a missing include or one nested more than 8
-/// deep, sections nested more than 6 deep (parts included inside a section counting too), parts
-/// included over 50,000,000 characters in all — is an EKVTModello with file, line and column.
+/// deep, sections nested more than 5 deep (parts included inside a section counting too), parts
+/// included over 500,000 characters in all — is an EKVTModello with file, line and column.
 /// Filling stops the same way, at the line of the section that repeats, when the document would
-/// exceed 50,000,000 characters or its sections would be entered more than 10,000,000 times:
-/// a template never runs until memory or time runs out.
+/// exceed 500,000 characters or its sections would be entered more than 1,000,000 times: a
+/// template never runs until memory or time runs out, and what passes prints in seconds.
 class TKVTModello
 {
   public:
     struct Nodo;
+
+    /// The limits of a template, past which it is stopped with an error naming its line: a
+    /// template that passes them is laid out and printed within a few seconds and some hundred MB
+    /// at most (the yearly log of a busy office, 2,200 rows on 61 pages, is about 311,000
+    /// characters).
+    /// Sections ({{#…}}, {{^…}}) open one inside the other, across the included parts too.
+    static constexpr int SezioniAnnidateMassime = 5;
+    /// Characters of the filled document (and of the parts a template includes, read together).
+    static constexpr qsizetype CaratteriMassimi = 500'000;
+    /// Times the sections of a template may be entered while it is filled.
+    static constexpr qint64 RipetizioniMassime = 1'000'000;
 
     /// Compiles the template and every part it includes. Throws EKVTModello.
     static std::shared_ptr<const TKVTModello> Compila(const SKVTFileModello& file, const TKVTLettoreParti& lettore);

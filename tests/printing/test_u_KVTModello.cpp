@@ -134,12 +134,12 @@ TEST(TKVTModello, ReportsEachFaultWithFileLineAndColumn)
         {"{{> errata}}", "_errata.html", 2, 3, "nome sconosciuto \"Pippo\""},
         {"{{> ricorsiva}}", "_ricorsiva.html", 1, 2, "inclusione ricorsiva di \"_ricorsiva.html\""},
         {"<b>{{> p1}}</b>", "_p8.html", 1, 1, "inclusioni annidate oltre 8 livelli (\"_p9.html\")"},
-        {"{{#Persona}}{{#Persona}}{{#Persona}}{{#Persona}}{{#Persona}}\n{{#Persona}}{{^Persona}}x{{/Persona}}"
-         "{{/Persona}}{{/Persona}}{{/Persona}}{{/Persona}}{{/Persona}}{{/Persona}}",
-         "prova.html", 2, 13, "sezioni annidate oltre 6 livelli (\"^Persona\")"},
-        {"{{#Persona}}{{#Persona}}{{#Persona}}{{#Persona}}{{#Persona}}{{> sezioni}}"
+        {"{{#Persona}}{{#Persona}}{{#Persona}}{{#Persona}}\n{{#Persona}}{{^Persona}}x{{/Persona}}"
          "{{/Persona}}{{/Persona}}{{/Persona}}{{/Persona}}{{/Persona}}",
-         "_sezioni.html", 1, 13, "sezioni annidate oltre 6 livelli (\"#Persona\")"},
+         "prova.html", 2, 13, "sezioni annidate oltre 5 livelli (\"^Persona\")"},
+        {"{{#Persona}}{{#Persona}}{{#Persona}}{{#Persona}}{{> sezioni}}"
+         "{{/Persona}}{{/Persona}}{{/Persona}}{{/Persona}}",
+         "_sezioni.html", 1, 13, "sezioni annidate oltre 5 livelli (\"#Persona\")"},
         {"{{Persona.Nome", "prova.html", 1, 1, "tag non chiuso"},
         {"{{  }}", "prova.html", 1, 1, "tag vuoto"},
         {"<td class={{Persona.Nome}}>", "prova.html", 1, 11, "un valore può stare solo nel testo"},
@@ -171,8 +171,8 @@ TEST(TKVTModello, ReportsEachFaultWithFileLineAndColumn)
 }
 
 // A template that would fill memory or run without end is stopped at the line of the section
-// that repeats: a document beyond 50,000,000 characters, sections entered more than 10,000,000
-// times. Six nested sections over small data are a document like any other.
+// that repeats: a document beyond 500,000 characters, sections entered more than 1,000,000
+// times. Five nested sections over small data are a document like any other.
 TEST(TKVTModello, FillingStopsAtTheLimitsWithTheLineOfTheSection)
 {
     TKVTInsiemeDati dati;
@@ -196,13 +196,16 @@ TEST(TKVTModello, FillingStopsAtTheLimitsWithTheLineOfTheSection)
         const char* messaggio; // empty: filled
     };
     const Caso casi[] = {
+        // 20 × 20 rows of 1,000,000 characters: the first passes 500,000.
         {"<p>{{#Venti}}\n  {{#Venti}}{{#Grande}}{{Testo}}{{/Grande}}{{/Venti}}{{/Venti}}</p>", 2, 13,
-         "documento troppo grande: il testo prodotto supera 50000000 caratteri"},
-        {"{{#Venti}}{{#Venti}}{{#Venti}}\n{{#Venti}}{{#Venti}}{{#Venti}}{{/Venti}}{{/Venti}}{{/Venti}}{{/Venti}}"
-         "{{/Venti}}{{/Venti}}",
-         2, 21, "documento troppo grande: le sezioni si ripetono più di 10000000 volte"},
-        {"{{#Due}}{{#Due}}{{#Due}}{{#Due}}{{#Due}}{{#Due}}{{N}}{{/Due}}{{/Due}}{{/Due}}{{/Due}}{{/Due}}{{/Due}}", 0, 0,
-         ""},
+         "documento troppo grande: il testo prodotto supera 500000 caratteri"},
+        // Five levels of 20 rows: a row of the first level enters 1 + 20 × (1 + 20 × (1 + 20 × (1 +
+        // 20))) = 168,421 sections; after five such rows (842,105) the sixth enters its own (1), 18
+        // second-level rows of 8,421 (151,578), one more (1) and 15 third-level rows of 421 (6,315):
+        // 1,000,000 in all, and the 1,000,001st is the next third-level row, at line 2, column 1.
+        {"{{#Venti}}{{#Venti}}\n{{#Venti}}{{#Venti}}{{#Venti}}{{/Venti}}{{/Venti}}{{/Venti}}{{/Venti}}{{/Venti}}", 2,
+         1, "documento troppo grande: le sezioni si ripetono più di 1000000 volte"},
+        {"{{#Due}}{{#Due}}{{#Due}}{{#Due}}{{#Due}}{{N}}{{/Due}}{{/Due}}{{/Due}}{{/Due}}{{/Due}}", 0, 0, ""},
     };
     for (const Caso& c : casi)
     {
@@ -214,7 +217,7 @@ TEST(TKVTModello, FillingStopsAtTheLimitsWithTheLineOfTheSection)
             const QString uscita = modello->Genera(dati);
             EXPECT_EQ(*c.messaggio, 0) << "nessun errore";
             if (*c.messaggio == 0)
-                EXPECT_EQ(uscita, QStringLiteral("12").repeated(32)) << "two rows at each of six levels";
+                EXPECT_EQ(uscita, QStringLiteral("12").repeated(16)) << "two rows at each of five levels";
         }
         catch (const EKVTModello& e)
         {

@@ -205,6 +205,31 @@ TEST_P(TKVTStampeTest, TheLogPdfReadsBackInOrderWithPageNumbers)
     }
 }
 
+// The log of a busy office's year, 2,200 rows, prints whole within the limits of a template: some
+// 55 pages, the first row and the last on them.
+TEST_P(TKVTStampeTest, AYearOfLogPrintsWithinTheLimitsOfATemplate)
+{
+    {
+        TKVTTransazione unita;
+        for (int i = 0; i < 2200; ++i)
+            KVTScriviRigaLog(QDateTime(QDate(2026, 1, 1).addDays(i / 7), QTime(8, 0)).addSecs(i * 97 % 36000),
+                             QStringLiteral("ROSSI"),
+                             QStringLiteral("CEDOLINO %1: Elaborato riga %2").arg(1000 + i % 40).arg(i, 4, 10, QLatin1Char('0')),
+                             i % 50 == 0 ? 99 : 1, QStringLiteral("Tform_KVTCedolino"));
+        unita.Commit();
+    }
+    const QString cartella = ambiente->Cartella() + QStringLiteral("PDF");
+    QDir().mkpath(cartella);
+    const SKVTFiltroLog anno{QDate(2026, 1, 1), QDate(2026, 12, 31), TKVTTipologiaLog::Qualsiasi, QString()};
+    ASSERT_EQ(KVTStampaLog(anno, KVT_MODO_PDF, cartella, QStringLiteral("log_anno")), KVT_STAMPA_ESEGUITA)
+        << interazione.Messaggi.join(u'\n').toStdString();
+    const QString pdf = cartella + QStringLiteral("/log_anno.pdf");
+    EXPECT_GE(KVTPaginePdf(pdf), 55);
+    const QString testo = KVTTestoPdf(pdf);
+    EXPECT_TRUE(testo.contains(QStringLiteral("Elaborato riga 0000")));
+    EXPECT_TRUE(testo.contains(QStringLiteral("Elaborato riga 2199")));
+}
+
 TEST_P(TKVTStampeTest, TheLogPreviewShowsThePages)
 {
     for (int i = 0; i < 60; ++i)
