@@ -165,7 +165,12 @@ public:
     /// True when a connection with this string opens.
     static bool TestConnessione(const QString& stringaConnessione);
     /// The connection-settings dialog and its test: 1 the test succeeded, -1 it failed,
-    /// 0 there is no settings file.
+    /// 0 there is no settings file. `connesso` is the state of the program's own connection,
+    /// which the window shows apart from the result of a test. The window gets the stored
+    /// settings without the password (an empty password field keeps the stored one) and, for a
+    /// server, without a proposed database name. Only an administrator, or the start before
+    /// anyone logs in, gets the window (TKVTAmbito::Connessione); a logged-in operator or viewer
+    /// is told to ask an administrator, and the stored settings are tested unchanged.
     static int ParametriConnessione(bool connesso);
     /// ParametriConnessione until it decides; true when the last test succeeded. Without a
     /// settings file it tells the user and returns false.
