@@ -974,7 +974,8 @@ bool TKVTDatabase::Backup()
 
 bool TKVTDatabase::BackupAggiornamento()
 {
-    return EseguiBackup();
+    // The start's own work (TKVTOperazioneDiSistema) or an administrator's, as Backup.
+    return Backup();
 }
 
 bool TKVTDatabase::EseguiBackup()

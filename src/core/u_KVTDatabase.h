@@ -135,8 +135,9 @@ public:
     /// false, no file, and "ERRORE - BACKUP DATABASE: Operazione non consentita all'utente …" (99).
     bool Backup();
     /// The backup the upgrade of the start-up takes before it runs any script: the same copy as
-    /// Backup(), made before anybody has logged in (so no user's rights apply: at the first start
-    /// of an office there is no user yet).
+    /// Backup(), made before anybody has logged in, as the program's own work at its start
+    /// (TKVTOperazioneDiSistema: at the first start of an office there is no user yet). Outside
+    /// that work it is refused as Backup() is: only an administrator takes it.
     bool BackupAggiornamento();
     /// The file written by the last successful backup; empty otherwise.
     QString FileBackup() const { return m_fileBackup; }
