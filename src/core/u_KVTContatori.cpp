@@ -23,6 +23,12 @@ std::unique_ptr<TKVTTransazione> NuovaUnita()
 
 QString TKVTContatori::Prossimo(const QString& nome)
 {
+    // A person's or a contract's code goes with storing it; the key of a print's data rows
+    // with printing, which a viewer does too.
+    const bool stampa = nome == QLatin1String("tb_DatiStampa");
+    if (!KVTModificaConsentita(stampa ? TKVTAmbito::DatiStampa : TKVTAmbito::DatiAnagrafici,
+                               QStringLiteral("TKVTContatori"), QStringLiteral("CONTATORI")))
+        return QString();
     // The creation of a missing counter and its first step are one unit of work.
     const std::unique_ptr<TKVTTransazione> transazione = NuovaUnita();
     if (!transazione)

@@ -12,7 +12,10 @@ public:
     /// 5 and no prefix, so its first code is "00001". The increment and its read-back are one
     /// statement, so two workstations sharing the database never receive the same code; a
     /// counter created here and its first step are one unit of work.
-    /// Empty when the database cannot be reached.
+    /// Empty when the database cannot be reached. Refused (empty, nothing written, "ERRORE -
+    /// CONTATORI: Operazione non consentita all'utente …", level 99) to a user who may not store
+    /// persons and contracts (a viewer, nobody logged in); the counter "tb_DatiStampa" of the
+    /// print data is open to anyone logged in, a viewer too, since a viewer prints.
     QString Prossimo(const QString& nome);
 
     /// Creates the counter anew (an existing one is reset to 0), in one unit of work. True when

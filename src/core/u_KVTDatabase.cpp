@@ -178,6 +178,19 @@ QString ChiaveModello(const QString& modo)
                                             : QStringLiteral("ConnectionString_AutSqlServer");
 }
 
+/// The password the stored settings connect with: the one a server template holds as written,
+/// or the key Password.
+QString PasswordInUso(const QHash<QString, QString>& sezione)
+{
+    const QString modo = sezione.value(QStringLiteral("modoaut"), QStringLiteral("SQLSERVER"));
+    const TKVTCoppieConnessione modello = KVTAnalizzaStringaConnessione(sezione.value(ChiaveModello(modo).toLower()));
+    const QString scritta = KVTValoreConnessione(modello, QStringLiteral("password"));
+    if (KVTValoreConnessione(modello, QStringLiteral("driver")).trimmed().toUpper() == QLatin1String("QPSQL") &&
+        !scritta.isEmpty() && !scritta.contains(u'#'))
+        return scritta;
+    return sezione.value(QStringLiteral("password"));
+}
+
 /// The keys of the settings section as the connection dialog would write them, in their order:
 /// what it holds under the keys they always had; the template of the mode in use follows the
 /// database the dialog chose (a template left as it was is not among them).
@@ -190,10 +203,12 @@ QList<QPair<QString, QString>> ImpostazioniDialogo(const QHash<QString, QString>
     if (!driver.isEmpty() && modo != QLatin1String("WINDOWS"))
         modo = QStringLiteral("SQLSERVER");
     const bool versione2000 = dialogo.LeggiVersioneSQLServer() == QLatin1String("2000");
+    // The window never shows the stored password: a field left empty keeps it.
+    const QString digitata = dialogo.LeggiPassword();
     QList<QPair<QString, QString>> chiavi = {
         {QStringLiteral("IPSql"), dialogo.LeggiServer()},
         {QStringLiteral("User"), dialogo.LeggiUtente()},
-        {QStringLiteral("Password"), dialogo.LeggiPassword()},
+        {QStringLiteral("Password"), digitata.isEmpty() ? PasswordInUso(sezione) : digitata},
         {QStringLiteral("InstanceName"), dialogo.LeggiNomeIstanza()},
         {QStringLiteral("DDBName"), dialogo.LeggiNomeDB()},
         {QStringLiteral("ModoAut"), modo},
@@ -734,7 +749,20 @@ int TKVTDatabase::ParametriConnessione(bool connesso)
     {
         TKVTIniFile file(ini);
         IKVTInterazione& interazione = KVTInterazione();
-        if (std::unique_ptr<IKVTDialogoConnessione> dialogo = interazione.NuovoDialogoConnessione())
+        std::unique_ptr<IKVTDialogoConnessione> dialogo;
+        if (KVTLivelloConsente(TKVTAmbito::Connessione))
+            dialogo = interazione.NuovoDialogoConnessione();
+        else
+            // An operator or a viewer neither sees nor changes the connection: the stored
+            // settings are tried again, and whoever may change them is named.
+            interazione.Messaggio(
+                (connesso ? QStringLiteral("Le impostazioni di connessione al database possono essere modificate "
+                                           "solo da un amministratore.")
+                          : QStringLiteral("Connessione al database non riuscita.\r\n\r\nLe impostazioni di "
+                                           "connessione possono essere controllate e modificate solo da un "
+                                           "amministratore: rivolgersi all'amministratore di sistema.")),
+                TKVTTipoMessaggio::Avviso);
+        if (dialogo)
         {
             const QString modo = file.Leggi(kSezione, QStringLiteral("ModoAut"), QStringLiteral("SQLSERVER"));
             const TKVTCoppieConnessione modello = KVTAnalizzaStringaConnessione(file.Leggi(kSezione, ChiaveModello(modo)));
@@ -748,10 +776,13 @@ int TKVTDatabase::ParametriConnessione(bool connesso)
                     return scritto;
                 return file.Leggi(kSezione, QLatin1String(campo), predefinito);
             };
+            // The stored password never reaches the window. The name KVT_GRUV is the program's
+            // own SQLite file; a server's database gets no proposed name, since a server tells
+            // its names apart by letter case.
             dialogo->ImpostaParametri(valore("host", "IPSql", QStringLiteral("localhost")),
-                                      valore("user", "User", QStringLiteral("sa")), valore("password", "Password", QString()),
+                                      valore("user", "User", QStringLiteral("sa")), QString(),
                                       file.Leggi(kSezione, QStringLiteral("InstanceName"), QStringLiteral("SQLEXPRESS")),
-                                      valore("database", "DDBName", QStringLiteral("KVT_GRUV")), modo,
+                                      valore("database", "DDBName", server ? QString() : QStringLiteral("KVT_GRUV")), modo,
                                       file.Leggi(kSezione, QStringLiteral("SQLVersion"), QStringLiteral("2003-UP")));
             const QString porta = KVTValoreConnessione(modello, QStringLiteral("port"));
             dialogo->ImpostaDatabase(KVTValoreConnessione(modello, QStringLiteral("driver")),
@@ -943,7 +974,8 @@ bool TKVTDatabase::Backup()
 
 bool TKVTDatabase::BackupAggiornamento()
 {
-    return EseguiBackup();
+    // The start's own work (TKVTOperazioneDiSistema) or an administrator's, as Backup.
+    return Backup();
 }
 
 bool TKVTDatabase::EseguiBackup()

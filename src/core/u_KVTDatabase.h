@@ -135,8 +135,9 @@ public:
     /// false, no file, and "ERRORE - BACKUP DATABASE: Operazione non consentita all'utente …" (99).
     bool Backup();
     /// The backup the upgrade of the start-up takes before it runs any script: the same copy as
-    /// Backup(), made before anybody has logged in (so no user's rights apply: at the first start
-    /// of an office there is no user yet).
+    /// Backup(), made before anybody has logged in, as the program's own work at its start
+    /// (TKVTOperazioneDiSistema: at the first start of an office there is no user yet). Outside
+    /// that work it is refused as Backup() is: only an administrator takes it.
     bool BackupAggiornamento();
     /// The file written by the last successful backup; empty otherwise.
     QString FileBackup() const { return m_fileBackup; }
@@ -165,7 +166,12 @@ public:
     /// True when a connection with this string opens.
     static bool TestConnessione(const QString& stringaConnessione);
     /// The connection-settings dialog and its test: 1 the test succeeded, -1 it failed,
-    /// 0 there is no settings file.
+    /// 0 there is no settings file. `connesso` is the state of the program's own connection,
+    /// which the window shows apart from the result of a test. The window gets the stored
+    /// settings without the password (an empty password field keeps the stored one) and, for a
+    /// server, without a proposed database name. Only an administrator, or the start before
+    /// anyone logs in, gets the window (TKVTAmbito::Connessione); a logged-in operator or viewer
+    /// is told to ask an administrator, and the stored settings are tested unchanged.
     static int ParametriConnessione(bool connesso);
     /// ParametriConnessione until it decides; true when the last test succeeded. Without a
     /// settings file it tells the user and returns false.

@@ -3,6 +3,7 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTIni.h"
 #include "u_KVTPermessi.h"
+#include "u_KVTUtils.h"
 #include "u_PasswordEncryptDecrypt.h"
 
 #include <QByteArray>
@@ -312,6 +313,11 @@ bool SalvaParametroSistema(const QString& nome, const QString& valore)
     // The settings of the whole office, ADMIN's password among them.
     if (!KVTModificaConsentita(TKVTAmbito::TabelleSistema, kSorgente, QStringLiteral("PARAMETRI DI SISTEMA")))
         return false;
+    if (KVTRifiutaCaratteriNonAmmessi({{QStringLiteral("Nome del parametro"), nome},
+                                       {QStringLiteral("Valore del parametro"), valore}},
+                                      kSorgente, QStringLiteral("ERRORE - PARAMETRI DI SISTEMA: Salvataggio parametro"),
+                                      QStringLiteral("Il parametro non è stato salvato.")))
+        return false;
     auto db = NuovoDatabase();
     if (!db->Query(QStringLiteral("UPDATE tb_ParametriSistema SET Valore = ? WHERE Descrizione = ?"), 1, {valore, nome}))
         return false;
@@ -353,12 +359,20 @@ bool ScriviParametriEmail(const SKVTParametriEmail& parametri)
 {
     if (!KVTModificaConsentita(TKVTAmbito::TabelleSistema, kSorgente, QStringLiteral("PARAMETRI E-MAIL")))
         return false;
+    // The texts typed in the settings window, named as it names them. The password is
+    // enciphered, so any character of it is stored as letters.
+    if (KVTRifiutaCaratteriNonAmmessi({{QStringLiteral("Server"), parametri.SMTPServer},
+                                       {QStringLiteral("Username"), parametri.SMTPUser},
+                                       {QStringLiteral("Percorso salvataggio"), parametri.PathPDF}},
+                                      kSorgente, QStringLiteral("ERRORE - PARAMETRI E-MAIL: Modifica parametri di invio"),
+                                      QStringLiteral("I parametri delle e-mail non sono stati salvati.")))
+        return false;
     // The password is enciphered before anything is written, with this installation's keys
     // (random ones for a settings file that has none yet), and the seven rows are one unit of
     // work: a refused row leaves every setting as it was.
     const SKVTChiaviCifratura chiavi = KVTChiaviCifratura();
     const QString password =
-        TPasswordEncryptDecrypt(chiavi.TestoChiave).CifraTesto(parametri.SMTPPassword, chiavi.ChiaveSMTP);
+        TPasswordEncryptDecrypt(chiavi.TestoChiave).CifraTestoUnicode(parametri.SMTPPassword, chiavi.ChiaveSMTP);
     TKVTTransazione transazione;
     const bool scritti = SalvaParametroSistema(kPathPDF, parametri.PathPDF) &&
                          SalvaParametroSistema(kServer, parametri.SMTPServer) &&

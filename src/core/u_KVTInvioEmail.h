@@ -68,7 +68,9 @@ QStringList IndirizziEmail(const QString& elenco, bool* valido);
 /// as the given text. True when the statement ran; a statement the database
 /// refuses throws EKVTDatabase. Only an administrator, or the program itself at its start
 /// (TKVTOperazioneDiSistema), writes these rows: anyone else gets false and "ERRORE - PARAMETRI
-/// DI SISTEMA: Operazione non consentita all'utente …" (level 99, source "TKVTInvioEmail").
+/// DI SISTEMA: Operazione non consentita all'utente …" (level 99, source "TKVTInvioEmail"). A
+/// name or value holding a character that is not text is refused before anything is written
+/// (KVTRifiutaCaratteriNonAmmessi: the error box, the log line, false).
 bool SalvaParametroSistema(const QString& nome, const QString& valore);
 
 /// The mail settings from tb_ParametriSistema, names compared exactly; a missing row keeps the
@@ -79,12 +81,16 @@ SKVTParametriEmail LeggiParametriEmail();
 
 /// Stores the seven mail settings PathPDF, SMTPServer, SMTPPort, SMTPUser, SMTPPassword
 /// (enciphered), SMTPAuthentication, SMTPAuthenticationType as one unit of work: true when all
-/// seven were written, otherwise none is. Any password is taken (one with characters above code
-/// 255 is enciphered as its UTF-8 bytes). A settings file without the cipher keys gets random
+/// seven were written, otherwise none is. Any password is taken and reads back exactly
+/// (enciphered with CifraTestoUnicode: a password beyond ASCII as its UTF-8 bytes after a mark;
+/// one stored by an earlier release still reads, see DecifraTesto). A settings file without the cipher keys gets random
 /// ones, written with the rows, so no password is enciphered with the historical keys. Throws
 /// EKVTCifratura when the settings file cannot take the new keys and EKVTDatabase for a row the
 /// database refuses; nothing is written then. Only an administrator stores them: anyone else
 /// gets false and "ERRORE - PARAMETRI E-MAIL: Operazione non consentita all'utente …" (99).
+/// A server, user name or PDF folder holding a character that is not text is refused with the
+/// field named as the settings window names it (KVTRifiutaCaratteriNonAmmessi): false, nothing
+/// written.
 bool ScriviParametriEmail(const SKVTParametriEmail& parametri);
 
 /// The folder for the PDF files: STAMPE / PathPDF of the settings file when it names an

@@ -38,6 +38,10 @@ bool KVTLivelloConsente(TKVTAmbito ambito)
     case TKVTAmbito::TabelleSistema:
     case TKVTAmbito::Backup:
         return livello == 0;
+    case TKVTAmbito::Connessione:
+        return livello == 0 || livello == -1;
+    case TKVTAmbito::DatiStampa:
+        return livello >= 0;
     }
     return false;
 }

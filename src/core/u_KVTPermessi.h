@@ -24,6 +24,13 @@ enum class TKVTAmbito
     InvioEmail,
     /// The backup of the database: level 0 only.
     Backup,
+    /// The connection settings of this workstation (the settings file): level 0, and the start
+    /// before anyone logs in, when the connection window is the only way to set up a new
+    /// installation or find a moved server again (the users are in the database it cannot
+    /// reach). A logged-in operator or viewer never changes them.
+    Connessione,
+    /// The key of a print's data rows (tb_DatiStampa): anyone logged in, since a viewer prints.
+    DatiStampa,
 };
 
 /// True when the logged-in user's level lets it change data of that kind, or when nobody is

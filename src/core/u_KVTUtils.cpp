@@ -135,8 +135,22 @@ QString KVTCaratteriNonAmmessi(const QList<SKVTLimiteTesto>& testi)
 {
     for (const SKVTLimiteTesto& t : testi)
     {
-        for (const QChar c : t.Testo)
+        for (qsizetype i = 0; i < t.Testo.size(); ++i)
         {
+            const QChar c = t.Testo.at(i);
+            // Half of a pair that stands for one character, without its other half: no
+            // character at all, which the databases would store changed.
+            const bool coppia = c.isHighSurrogate() && i + 1 < t.Testo.size() && t.Testo.at(i + 1).isLowSurrogate();
+            if (coppia)
+            {
+                ++i;
+                continue;
+            }
+            if (c.isSurrogate())
+                return QStringLiteral("Il campo \"%1\" contiene un carattere non ammesso (carattere incompleto con "
+                                      "codice %2).")
+                    .arg(t.Etichetta)
+                    .arg(c.unicode());
             if (c.category() != QChar::Other_Control)
                 continue;
             if (t.MultiRiga && (c == u'\t' || c == u'\n' || c == u'\r'))
@@ -156,6 +170,18 @@ bool KVTRifiutaTestiNonValidi(const QList<SKVTLimiteTesto>& testi, const QString
     const QString motivo = KVTCaratteriNonAmmessi(testi);
     if (motivo.isEmpty())
         return KVTRifiutaTestiTroppoLunghi(testi, sorgente, rigaErrore, esito);
+    KVTInterazione().Messaggio(QStringLiteral("ERRORE: ") + motivo + QStringLiteral("\r\n\r\n") + esito,
+                               TKVTTipoMessaggio::Errore);
+    KVTScriviLog(sorgente, rigaErrore + QStringLiteral(" - ") + motivo, 99);
+    return true;
+}
+
+bool KVTRifiutaCaratteriNonAmmessi(const QList<SKVTLimiteTesto>& testi, const QString& sorgente,
+                                   const QString& rigaErrore, const QString& esito)
+{
+    const QString motivo = KVTCaratteriNonAmmessi(testi);
+    if (motivo.isEmpty())
+        return false;
     KVTInterazione().Messaggio(QStringLiteral("ERRORE: ") + motivo + QStringLiteral("\r\n\r\n") + esito,
                                TKVTTipoMessaggio::Errore);
     KVTScriviLog(sorgente, rigaErrore + QStringLiteral(" - ") + motivo, 99);

@@ -96,8 +96,16 @@ struct SKVTLimiteTesto
 /// databases would treat them differently (PostgreSQL refuses NUL, SQLite stores it), and a
 /// stored control character spoils the pages and prints that show the text: 'Il campo "Cognome"
 /// contiene un carattere non ammesso (carattere di controllo con codice 0).'; empty when every
-/// text is clean.
+/// text is clean. Half of a surrogate pair without its other half is no character either (the
+/// databases would store it changed): '… (carattere incompleto con codice 55357).'. The limit
+/// of each text is not looked at here.
 QString KVTCaratteriNonAmmessi(const QList<SKVTLimiteTesto>& testi);
+/// Refuses a record with a text holding a character that is not text (KVTCaratteriNonAmmessi)
+/// before a save, for texts without a limit of their own: the error box "ERRORE: " + the reason
+/// + two line breaks + `esito`, `rigaErrore` + " - " + the reason in the log (`sorgente`, level
+/// 99), true. False, with nothing shown or written, when every text is clean.
+bool KVTRifiutaCaratteriNonAmmessi(const QList<SKVTLimiteTesto>& testi, const QString& sorgente,
+                                   const QString& rigaErrore, const QString& esito);
 /// The same limits hold on every database: the message for the first text longer than its
 /// limit, 'Il campo "Cognome" può contenere al massimo 100 caratteri (ne contiene 2500).';
 /// empty when every text fits. Characters are counted as the user sees them (an accented

@@ -4,6 +4,8 @@
 
 #include <QRandomGenerator>
 #include <QStringDecoder>
+#include <QStringView>
+#include <algorithm>
 
 namespace
 {
@@ -28,19 +30,32 @@ QByteArray BytesDaCifrare(const QString& testo)
     return testo.toLatin1();
 }
 
-/// The text of deciphered bytes: UTF-8 when they form valid UTF-8 holding a character above
-/// code 255 (only a text enciphered as UTF-8 gives that), otherwise one character per byte.
+/// The mark that opens a text written by CifraTestoUnicode for a text that is not plain ASCII:
+/// the letters after it are its UTF-8 bytes. The letters of the cipher are "a" to "p" only, so
+/// no text written without the mark can begin with it.
+const QString kMarcaUTF8 = QStringLiteral("u8:");
+
+/// The text of deciphered bytes written without the mark, as the releases before it wrote
+/// them: one character per byte when every character had a code 0 to 255, the UTF-8 bytes
+/// otherwise. The same bytes may be both ("à°°" is the UTF-8 of one character above 255), so
+/// UTF-8 is taken only when the bytes read one character per byte would hold a control
+/// character of codes 128 to 159, which no keyboard types and which the UTF-8 of most texts
+/// beyond Latin-1 holds (the euro sign, typographic quotes and dashes, emoji, most words of
+/// Greek, Cyrillic or central European letters); otherwise one character per byte, as the
+/// Latin-1 passwords of every release were written. A text beyond Latin-1 written so without
+/// such a byte ("дом") reads back changed: storing it again writes it with the mark.
 QString TestoDecifrato(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString testo = utf8.decode(bytes);
-    if (!utf8.hasError())
+    const bool controlloC1 = std::any_of(bytes.cbegin(), bytes.cend(), [](char b) {
+        const auto x = static_cast<std::uint8_t>(b);
+        return x >= 0x80 && x <= 0x9F;
+    });
+    if (controlloC1)
     {
-        for (const QChar c : testo)
-        {
-            if (c.unicode() > 255)
-                return testo;
-        }
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString testo = utf8.decode(bytes);
+        if (!utf8.hasError() && std::any_of(testo.cbegin(), testo.cend(), [](QChar c) { return c.unicode() > 255; }))
+            return testo;
     }
     return QString::fromLatin1(bytes);
 }
@@ -170,10 +185,9 @@ void TPasswordEncryptDecrypt::Retroazione(std::uint8_t x)
         k ^= x;
 }
 
-QString TPasswordEncryptDecrypt::CifraTesto(const QString& testo, const QString& chiave)
+QString TPasswordEncryptDecrypt::CifraBytes(const QByteArray& bytes, const QString& chiave)
 {
     Prepara(chiave);
-    const QByteArray bytes = BytesDaCifrare(testo);
     QString risultato;
     risultato.reserve(bytes.size() * 2);
     for (const char c : bytes)
@@ -188,7 +202,7 @@ QString TPasswordEncryptDecrypt::CifraTesto(const QString& testo, const QString&
     return risultato;
 }
 
-QString TPasswordEncryptDecrypt::DecifraTesto(const QString& cifrato, const QString& chiave)
+QByteArray TPasswordEncryptDecrypt::DecifraBytes(QStringView cifrato, const QString& chiave)
 {
     if (cifrato.size() % 2 != 0)
         throw EKVTCifratura("Testo cifrato non valido: il numero di lettere è dispari");
@@ -204,7 +218,34 @@ QString TPasswordEncryptDecrypt::DecifraTesto(const QString& cifrato, const QStr
         Retroazione(x);
         bytes.append(static_cast<char>(x));
     }
-    return TestoDecifrato(bytes);
+    return bytes;
+}
+
+QString TPasswordEncryptDecrypt::CifraTesto(const QString& testo, const QString& chiave)
+{
+    return CifraBytes(BytesDaCifrare(testo), chiave);
+}
+
+QString TPasswordEncryptDecrypt::CifraTestoUnicode(const QString& testo, const QString& chiave)
+{
+    const bool ascii = std::all_of(testo.cbegin(), testo.cend(), [](QChar c) { return c.unicode() < 128; });
+    if (ascii)
+        return CifraBytes(testo.toLatin1(), chiave);
+    return kMarcaUTF8 + CifraBytes(testo.toUtf8(), chiave);
+}
+
+QString TPasswordEncryptDecrypt::DecifraTesto(const QString& cifrato, const QString& chiave)
+{
+    if (cifrato.startsWith(kMarcaUTF8))
+    {
+        const QByteArray bytes = DecifraBytes(QStringView(cifrato).mid(kMarcaUTF8.size()), chiave);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString testo = utf8.decode(bytes);
+        if (utf8.hasError())
+            throw EKVTCifratura("Testo cifrato non valido: non dà un testo UTF-8");
+        return testo;
+    }
+    return TestoDecifrato(DecifraBytes(cifrato, chiave));
 }
 
 QString CifraPassword(const QString& testo, const QString& chiave)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <array>
 #include <cstdint>
 #include <stdexcept>
@@ -17,10 +19,14 @@
 // passwords stored before keep deciphering. Nothing is enciphered with them any more: a settings
 // file without the keys gets random ones before the next password is stored (KVTChiaviCifratura).
 //
-// A text whose characters all have codes 0 to 255 is enciphered character by character, as it
-// always was; a text holding any other character ("pässwörd€") is enciphered as its UTF-8 bytes,
-// and deciphering gives it back: bytes that form UTF-8 with a character above code 255 are read
-// as UTF-8, any others one character per byte.
+// CifraTesto enciphers a text whose characters all have codes 0 to 255 character by character,
+// as it always was, and a text holding any other character ("pässwörd€") as its UTF-8 bytes. The
+// same letters can then stand for two texts ("à°°" and the one character above 255 whose UTF-8
+// bytes these are), so a password that must read back exactly is written by CifraTestoUnicode:
+// a plain ASCII text as always (the same letters in every release), any other text as its UTF-8
+// bytes after the mark "u8:", which DecifraTesto reads back exactly. Letters without the mark
+// are read as the earlier releases wrote them (TestoDecifrato in the source tells how the two
+// readings are told apart).
 
 /// A text that the cipher cannot take: a key holding a character outside codes 0 to 255, an
 /// enciphered text of odd length, a settings file that cannot take new keys. The message never
@@ -89,13 +95,24 @@ class TPasswordEncryptDecrypt
     /// Throws EKVTCifratura when the key holds a character above code 255.
     QString CifraTesto(const QString& testo, const QString& chiave);
 
-    /// The text back from its letters (UTF-8 bytes read back as written by CifraTesto). Throws
-    /// EKVTCifratura when the enciphered text has an odd number of letters, or the key holds a
-    /// character above code 255. Letters outside "a" to "p" give meaningless characters without
-    /// an error.
+    /// The enciphered form of a text that must read back exactly, whatever its characters: a
+    /// text of ASCII characters only is CifraTesto's letters; any other text is the mark "u8:"
+    /// followed by the letters of its UTF-8 bytes (two per byte). The stored SMTP password is
+    /// written so.
+    QString CifraTestoUnicode(const QString& testo, const QString& chiave);
+
+    /// The text back from its letters. After the mark "u8:" the letters are UTF-8 bytes and give
+    /// the text exactly. Without it they are read as CifraTesto and the earlier releases wrote
+    /// them: one character per byte, unless the bytes are the UTF-8 of a text holding a
+    /// character above code 255 and, read one per byte, would hold a control character of codes
+    /// 128 to 159 (which nobody types). Throws EKVTCifratura when the enciphered text has an odd
+    /// number of letters, the bytes after the mark are not UTF-8, or the key holds a character
+    /// above code 255. Letters outside "a" to "p" give meaningless characters without an error.
     QString DecifraTesto(const QString& cifrato, const QString& chiave);
 
   private:
+    QString CifraBytes(const QByteArray& bytes, const QString& chiave);
+    QByteArray DecifraBytes(QStringView cifrato, const QString& chiave);
     void Prepara(const QString& chiave);
     std::uint16_t Passo();
     std::uint8_t Maschera();

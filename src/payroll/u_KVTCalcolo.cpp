@@ -216,6 +216,13 @@ bool TKVTCalcolo::EseguiPassi(const QString& passo)
 
 bool TKVTCalcolo::EseguiPasso(const QString& nome)
 {
+    // A step writes the month's lines: the same rights as a whole run (inside Esegui the
+    // check has already passed and writes nothing).
+    if (!KVTModificaConsentita(TKVTAmbito::DatiAnagrafici, kSorgente, QStringLiteral("CEDOLINO ") + m_numContratto))
+    {
+        m_errore = QStringLiteral("Operazione non consentita all'utente ") + UtenteCorrente.Utente;
+        return false;
+    }
     const SKVTDatiContratto& c = MovimentiElenco.Contratto;
     if ((nome == QLatin1String("contributi") && c.ContrSoloDatore) ||
         (nome == QLatin1String("cassa_malattia") && c.CassaSoloDatore))

@@ -100,7 +100,9 @@ class TKVTCalcolo
     /// Runs one step on the list and the memory and returns its result; the step is skipped
     /// (true) for "contributi" when the employer bears the whole contribution (ContrSoloDatore)
     /// and for "cassa_malattia" when it bears the whole sickness-fund share (CassaSoloDatore).
-    /// A failure throws EKVTCalcolo naming the step, the contract and the month.
+    /// A failure throws EKVTCalcolo naming the step, the contract and the month. A user who may
+    /// not compute payslips (a viewer, nobody logged in) is refused as Esegui refuses: false,
+    /// Errore() and the log line, nothing run.
     bool EseguiPasso(const QString& nome);
 
     /// The cause of the last failed run ("Passo "…", contratto …, mese …: …"); empty after a

@@ -102,6 +102,13 @@ bool TKVTCedolino::SalvaCedolino(const SKVTDatiContratto& contratto, const SKVTC
 {
     if (!Consentito(cedolino.Contratti_Num))
         return false;
+    // The month's note is typed in the window: a character that is not text is named, not
+    // stored (the two databases would not treat it alike).
+    if (KVTRifiutaCaratteriNonAmmessi({{QStringLiteral("Comunicazioni"), cedolino.Comunicazioni, 0, true}}, kSorgente,
+                                      QStringLiteral("ERRORE - ") + Area(cedolino.Contratti_Num) +
+                                          QStringLiteral(": Salvataggio cedolino ") + Giorno(cedolino.Data),
+                                      QStringLiteral("Il cedolino non è stato salvato.")))
+        return false;
     int stato = 0;
     return Salva(contratto, cedolino, ricalcola, stato);
 }

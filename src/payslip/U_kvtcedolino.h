@@ -60,7 +60,9 @@ class TKVTCedolino
     /// the header first); a new month is inserted together with its hidden monthly-value rows
     /// (TKVTMovimenti::InserisciValoriMensili), in one unit of work. A new month that would
     /// leave a gap (state 2) is refused: false, nothing written, nothing logged. False also for
-    /// a user who may not change payslips.
+    /// a user who may not change payslips, and for a note (Comunicazioni) holding a character
+    /// that is not text (KVTRifiutaCaratteriNonAmmessi: the error box naming "Comunicazioni",
+    /// the log line, nothing written).
     bool SalvaCedolino(const SKVTDatiContratto& contratto, const SKVTCedolino& cedolino, bool ricalcola);
 
     /// The header of the contract's month of `data`; the default header (empty Contratti_Num,

@@ -7,6 +7,7 @@
 #include "u_KVTInvioEmail.h"
 #include "u_KVTLog.h"
 #include "u_KVTPermessi.h"
+#include "u_KVTUtils.h"
 
 namespace
 {
@@ -34,6 +35,10 @@ int TKVTEmail::NuovaComunicazione(const QString& nome)
 {
     if (!Consentito(QStringLiteral("COMUNICAZIONI AGGIUNTIVE")))
         return KVT_EMAIL_NON_CONSENTITO;
+    if (KVTRifiutaCaratteriNonAmmessi({{QStringLiteral("Nome della comunicazione"), nome}}, kSorgente,
+                                      QStringLiteral("ERRORE - ") + kArea + QStringLiteral("Nuova comunicazione"),
+                                      QStringLiteral("La comunicazione non è stata inserita.")))
+        return KVT_EMAIL_NOME_NON_AMMESSO;
     {
         TKVTDatabase db;
         if (db.Apri(QStringLiteral("SELECT ID_Email FROM tb_Email WHERE UPPER(Nome) = UPPER(?)"), {nome}) &&
@@ -53,6 +58,12 @@ int TKVTEmail::NuovaComunicazione(const QString& nome)
 bool TKVTEmail::ModificaTesto(const QString& nome, const QString& testo)
 {
     if (!Consentito(QStringLiteral("COMUNICAZIONI AGGIUNTIVE")))
+        return false;
+    // The text may hold lines and tabs, not other control characters.
+    if (KVTRifiutaCaratteriNonAmmessi({{QStringLiteral("Testo della comunicazione"), testo, 0, true}}, kSorgente,
+                                      QStringLiteral("ERRORE - ") + kArea +
+                                          QStringLiteral("Modifica testo comunicazione ") + nome,
+                                      QStringLiteral("Il testo non è stato salvato.")))
         return false;
     TKVTDatabase db;
     const bool eseguito =

@@ -7,6 +7,9 @@
 
 /// Result of TKVTEmail::NuovaComunicazione when the logged-in user may not change the texts.
 inline constexpr int KVT_EMAIL_NON_CONSENTITO = -2;
+/// Result of TKVTEmail::NuovaComunicazione for a name holding a character that is not text
+/// (already told in an error box and logged).
+inline constexpr int KVT_EMAIL_NOME_NON_AMMESSO = -3;
 
 /// The additional communication texts (tb_Email): named texts an office appends to the body of
 /// the e-mails that carry its documents (the placeholder §TESTOAGGIUNTIVO§ of the print window),
@@ -22,12 +25,16 @@ class TKVTEmail
   public:
     /// Adds a text with an empty body under the name: its ID_Email; -1 when the name exists
     /// (letter case ignored; nothing logged); 0 when the insert did not run;
-    /// KVT_EMAIL_NON_CONSENTITO when refused. Logs "COMUNICAZIONI AGGIUNTIVE: Nuova comunicazione
+    /// KVT_EMAIL_NON_CONSENTITO when refused; KVT_EMAIL_NOME_NON_AMMESSO for a name holding a
+    /// character that is not text (KVTRifiutaCaratteriNonAmmessi, field "Nome della
+    /// comunicazione"), nothing written. Logs "COMUNICAZIONI AGGIUNTIVE: Nuova comunicazione
     /// <name>" (1) or its "ERRORE - " form (99).
     int NuovaComunicazione(const QString& nome);
     /// Replaces the text of the name. True when the update ran; logs "COMUNICAZIONI AGGIUNTIVE:
     /// Modificato testo comunicazione <name>" (1) or "ERRORE - … Modifica testo comunicazione
-    /// <name>" (99).
+    /// <name>" (99). A text holding a control character other than tabs and line breaks (or half
+    /// a surrogate pair) is refused with the field "Testo della comunicazione" named, as
+    /// KVTRifiutaCaratteriNonAmmessi does: false, nothing written.
     bool ModificaTesto(const QString& nome, const QString& testo);
     /// Deletes the name. True when the delete ran; logs "COMUNICAZIONI AGGIUNTIVE: Rimossa
     /// comunicazione <name>" (1) or "ERRORE - … Rimozione comunicazione <name>" (99).

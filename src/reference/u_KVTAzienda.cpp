@@ -4,6 +4,7 @@
 #include "u_KVTInterazione.h"
 #include "u_KVTLog.h"
 #include "u_KVTPermessi.h"
+#include "u_KVTUtils.h"
 
 namespace
 {
@@ -42,6 +43,20 @@ TKVTAzienda::TKVTAzienda()
 bool TKVTAzienda::Salva(const SKVTDatiAzienda& azienda)
 {
     if (!KVTModificaConsentita(TKVTAmbito::TabelleSistema, kSorgente, QStringLiteral("ANAGRAFICA AZIENDA")))
+        return false;
+    // The office's texts head every paper and mail: a character that is not text is named,
+    // not stored.
+    if (KVTRifiutaCaratteriNonAmmessi({{QStringLiteral("Ragione sociale"), azienda.RagioneSociale},
+                                       {QStringLiteral("Convenzionata con"), azienda.Convenzionata},
+                                       {QStringLiteral("Indirizzo"), azienda.Indirizzo},
+                                       {QStringLiteral("Città"), azienda.Citta},
+                                       {QStringLiteral("CAP"), azienda.Cap},
+                                       {QStringLiteral("Prov"), azienda.Prov},
+                                       {QStringLiteral("Telefono"), azienda.Tel},
+                                       {QStringLiteral("E-Mail"), azienda.Email},
+                                       {QStringLiteral("Logo"), azienda.Logo}},
+                                      kSorgente, QStringLiteral("ERRORE - ANAGRAFICA AZIENDA: Modifica dati azienda"),
+                                      QStringLiteral("I dati dell'azienda non sono stati salvati.")))
         return false;
     bool eseguita = false;
     try

@@ -23,7 +23,9 @@ class TKVTAzienda
     /// ANAGRAFICA AZIENDA: Modifica dati azienda" (level 99) under the source "TKVTAzienda"; a
     /// statement the database refuses is logged and then raised (EKVTDatabase). Only an
     /// administrator changes the office's data: anyone else gets false and "ERRORE - ANAGRAFICA
-    /// AZIENDA: Operazione non consentita all'utente …" (99).
+    /// AZIENDA: Operazione non consentita all'utente …" (99). A text holding a character that is
+    /// not text (KVTRifiutaCaratteriNonAmmessi) is refused with the field named: the error box,
+    /// "ERRORE - ANAGRAFICA AZIENDA: Modifica dati azienda - " and the reason (99), false.
     bool Salva(const SKVTDatiAzienda& azienda);
 
     /// The office record (texts and logo picture) from the row with the highest

@@ -3,6 +3,7 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTLog.h"
 #include "u_KVTPermessi.h"
+#include "u_KVTUtils.h"
 
 #include <QSet>
 
@@ -87,6 +88,10 @@ bool TKVTParametri::ImpostaValore(const QString& nome, double valore, const QDat
     if (nome.trimmed().isEmpty() || !inizio.isValid())
         return false;
     if (!KVTModificaConsentita(TKVTAmbito::TabelleSistema, kSorgente, QStringLiteral("PARAMETRI")))
+        return false;
+    if (KVTRifiutaCaratteriNonAmmessi({{QStringLiteral("Nome del parametro"), nome}}, kSorgente,
+                                      QStringLiteral("ERRORE - PARAMETRI: Salvataggio parametro"),
+                                      QStringLiteral("Il parametro non è stato salvato.")))
         return false;
     bool scritta = false;
     bool esiste = false;

@@ -35,7 +35,8 @@ class TKVTParametri
     /// " Data Inizio Validità dd/mm/yyyy" (1) or the "ERRORE - " form (99). An empty name
     /// writes nothing and gives false. True when the row was written. Only an administrator
     /// changes the parameters: anyone else gets false and "ERRORE - PARAMETRI: Operazione non
-    /// consentita all'utente …" (99).
+    /// consentita all'utente …" (99). A name holding a character that is not text is refused
+    /// with "Nome del parametro" named (KVTRifiutaCaratteriNonAmmessi), nothing written.
     bool ImpostaValore(const QString& nome, double valore, const QDate& inizio);
 
     /// Deletes the version starting at `inizio` and rewrites the ends of the chain, in one

@@ -137,6 +137,8 @@ bool TKVTRivalutazioneTFR::Aggiungi(int anno, int mese, double coefficiente, std
                               .arg(UtenteCorrente.Utente,
                                    QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
     bool scritta = false;
+    QString causa;
+    try
     {
         TKVTTransazione transazione;
         TKVTDatabase db;
@@ -178,10 +180,20 @@ bool TKVTRivalutazioneTFR::Aggiungi(int anno, int mese, double coefficiente, std
             transazione.Commit();
         }
     }
+    catch (const EKVTDatabase& e)
+    {
+        // Rolled back: the month is as it was, and the line below stays.
+        scritta = false;
+        causa = e.Messaggio().trimmed();
+    }
     if (!scritta)
     {
-        KVTScriviLog(kSorgente, QStringLiteral("ERRORE - RIVALUTAZIONE TFR: Inserimento coefficiente ") + periodo, 99);
-        return rifiuta(QStringLiteral("Impossibile salvare il coefficiente di ") + periodo);
+        KVTScriviLog(kSorgente,
+                     QStringLiteral("ERRORE - RIVALUTAZIONE TFR: Inserimento coefficiente ") + periodo +
+                         (causa.isEmpty() ? QString() : QStringLiteral(" - ") + causa),
+                     99);
+        return rifiuta(QStringLiteral("Impossibile salvare il coefficiente di ") + periodo +
+                       (causa.isEmpty() ? QString() : QStringLiteral(": ") + causa));
     }
     return true;
 }

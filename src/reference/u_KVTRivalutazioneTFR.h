@@ -70,6 +70,9 @@ class TKVTRivalutazioneTFR
     ///  * a month that already has a coefficient from the published figures (Stato other than
     ///    "ufficio"); a coefficient the office entered earlier is replaced.
     /// A row holding only an index gets its coefficient. Logs "RIVALUTAZIONE TFR: Inserito
-    /// coefficiente mm/yyyy …" (level 1). True when the row was written.
+    /// coefficiente mm/yyyy …" (level 1). True when the row was written. A statement the
+    /// database refuses is not raised: nothing is written, `errore` says "Impossibile salvare il
+    /// coefficiente di mm/yyyy: " and the database's cause, and the log gets "ERRORE -
+    /// RIVALUTAZIONE TFR: Inserimento coefficiente mm/yyyy - " and the cause (99); false.
     bool Aggiungi(int anno, int mese, double coefficiente, std::optional<double> indice, QString* errore = nullptr);
 };

@@ -371,6 +371,10 @@ int TKVTImport::Qualifica(const QString& testo)
         QStringLiteral("SELECT ID_Qualifiche FROM tb_Qualifiche WHERE UPPER(Testo) = UPPER(?) ORDER BY ID_Qualifiche") +
             TKVTDialetto::Limite(1),
         {testo});
+    // A qualification is added only by someone who may import (ImportaContratto has checked);
+    // for anyone else a new one stays unset.
+    if (db.RecordCount() == 0 && !KVTLivelloConsente(TKVTAmbito::TabelleSistema))
+        return 0;
     if (db.RecordCount() == 0)
         db.Query(QStringLiteral("INSERT INTO tb_Qualifiche (Testo) VALUES (?) RETURNING ID_Qualifiche"), 1, {testo});
     if (db.RecordCount() == 0)
@@ -676,6 +680,13 @@ QString TKVTImport::ImportaContratto(const QString& codDip, const QString& dipen
                                      const QString& personaAssistita, QString& motivo)
 {
     motivo.clear();
+    // The import is the administrator's, as the whole run is; nothing is read into the
+    // database (not even a new qualification) for anyone else.
+    if (!KVTModificaConsentita(TKVTAmbito::TabelleSistema, kSorgente, QStringLiteral("IMPORTAZIONE DATABASE")))
+    {
+        motivo = QStringLiteral("operazione riservata all'amministratore di sistema");
+        return QString();
+    }
     SKVTDatiContratto c = LeggiContratto(codDip, dipendente, datore, personaAssistita);
     // Named here, so the save shows no message box for it; the caller keeps nothing of the worker.
     const QString nonAmmesso = TKVTContratti().CaratteriNonAmmessi(c);

@@ -138,15 +138,24 @@ QString TKVTUpdater::LeggiVersioneDB()
 
 bool TKVTUpdater::ScriviVersioneDB(const QString& versione)
 {
-    // The schema's own row, written by the program's own work at the start (nobody logged in)
-    // or by an administrator.
-    const TKVTOperazioneDiSistema sistema;
+    // The schema's own row, written by the program's own work at the start (nobody logged in,
+    // TKVTOperazioneDiSistema) or by an administrator: SalvaParametroSistema refuses anyone else.
     return SalvaParametroSistema(kDBVersion, versione);
+}
+
+bool TKVTUpdater::Consentito()
+{
+    if (KVTModificaConsentita(TKVTAmbito::TabelleSistema, kSorgente, QStringLiteral("AGGIORNAMENTO DATABASE")))
+        return true;
+    m_ultimoErrore = QStringLiteral("Operazione non consentita all'utente ") + UtenteCorrente.Utente;
+    return false;
 }
 
 bool TKVTUpdater::EseguiScript(const QString& file, const QString& versione)
 {
     m_ultimoErrore.clear();
+    if (!Consentito())
+        return false;
     QFile f(m_cartella + u'/' + versione + u'/' + file);
     if (!f.open(QIODevice::ReadOnly))
     {
@@ -244,8 +253,11 @@ void TKVTUpdater::InizializzaVersione()
 
 bool TKVTUpdater::Aggiorna()
 {
-    // The start's own work, before anyone logs in: the backup and the scripts.
-    const TKVTOperazioneDiSistema sistema;
+    // The start's own work, before anyone logs in (its caller makes it so), or an
+    // administrator's: nobody else updates the schema.
+    m_ultimoErrore.clear();
+    if (!Consentito())
+        return false;
     IKVTInterazione& interazione = KVTInterazione();
     InizializzaVersione();
     const QString versioneDB = LeggiVersioneDB();

@@ -40,7 +40,11 @@ public:
     /// backup's, or the version, its script and the database's message) and the run log file.
     /// A database whose schema version is above the newest version of the scripts and above the
     /// program's own version (a newer release upgraded it) is refused the same way, before any
-    /// question.
+    /// question. The upgrade is the program's own work at its start, which its caller runs inside
+    /// a TKVTOperazioneDiSistema (nobody is logged in yet), or an administrator's: anyone else
+    /// (a viewer, an operator, nobody logged in outside the start's work) is refused before
+    /// anything is read or asked, with "ERRORE - AGGIORNAMENTO DATABASE: Operazione non
+    /// consentita all'utente …" (level 99) and UltimoErrore(); false.
     bool Aggiorna();
 
     /// A schema version that reads "1.0" was never set: it becomes the program's version
@@ -52,7 +56,8 @@ public:
 
     /// The stored schema version; empty when the row (or its table) is missing.
     QString LeggiVersioneDB();
-    /// Stores the schema version, inserting the row when missing. True when written.
+    /// Stores the schema version, inserting the row when missing. True when written. Refused
+    /// as SalvaParametroSistema refuses (only the start's own work or an administrator).
     bool ScriviVersioneDB(const QString& versione);
 
     /// The version with every part re-written by the mask: "000000" gives the padded form
@@ -77,12 +82,16 @@ public:
     /// otherwise the version itself.
     QString EseguiVersione(const QString& versione);
     /// Runs one script of a version in one transaction. False at the first failing statement,
-    /// whose error is then in UltimoErrore().
+    /// whose error is then in UltimoErrore(). Refused as Aggiorna is, before the file is read.
     bool EseguiScript(const QString& file, const QString& versione);
 
     QString UltimoErrore() const { return m_ultimoErrore; }
 
 private:
+    /// The rights check of the upgrade (the start's own work or an administrator); a refusal is
+    /// logged and goes into UltimoErrore().
+    bool Consentito();
+
     QString m_cartella;
     QString m_ultimoErrore;
     QString m_scriptFallito; // the script that failed in the last EseguiVersione

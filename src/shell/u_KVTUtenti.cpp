@@ -4,6 +4,7 @@
 #include "u_KVTGlobali.h"
 #include "u_KVTInvioEmail.h"
 #include "u_KVTLog.h"
+#include "u_KVTUtils.h"
 
 #include <sodium.h>
 
@@ -139,8 +140,17 @@ bool TKVTUtenti::Consentito(const SKVTUtente& utente, const QString& nome)
     return consentito;
 }
 
+bool TKVTUtenti::NomeNonAmmesso(const SKVTUtente& utente)
+{
+    return KVTRifiutaCaratteriNonAmmessi({{QStringLiteral("Nome utente"), utente.Utente}}, kSorgente,
+                                         QStringLiteral("ERRORE - GESTIONE UTENTI: Salvataggio utente"),
+                                         QStringLiteral("L'utente non è stato salvato."));
+}
+
 int TKVTUtenti::Salva(const SKVTUtente& utente)
 {
+    if (NomeNonAmmesso(utente))
+        return 1;
     const QString NOME = utente.Utente.toUpper();
     if (NOME == kAdmin)
         return Modifica(utente);
@@ -155,6 +165,8 @@ int TKVTUtenti::Inserisci(const SKVTUtente& utente)
         return 2;
     if (!ControllaPassword(utente.Password).isEmpty())
         return 3;
+    if (NomeNonAmmesso(utente))
+        return 1;
     const QString NOME = utente.Utente.toUpper();
     try
     {
@@ -185,6 +197,8 @@ int TKVTUtenti::Modifica(const SKVTUtente& utente)
 {
     if (!utente.Password.isEmpty() && !ControllaPassword(utente.Password).isEmpty())
         return 3;
+    if (NomeNonAmmesso(utente))
+        return 1;
     const QString NOME = utente.Utente.toUpper();
     try
     {

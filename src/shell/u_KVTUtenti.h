@@ -41,7 +41,10 @@ public:
 
     /// Stores a user: ADMIN is changed, an existing name (in any capitals) is changed, any
     /// other is inserted. The result of Inserisci or Modifica. Database errors while looking
-    /// the name up are raised.
+    /// the name up are raised. A name holding a character that is not text (NUL, a control
+    /// character, half a surrogate pair) is refused here and by Inserisci and Modifica before
+    /// anything is looked up or written: the error box naming "Nome utente", "ERRORE - GESTIONE
+    /// UTENTI: Salvataggio utente - " and the reason (99), result 1.
     int Salva(const SKVTUtente& utente);
     /// Inserts a new user: 0 stored ("GESTIONE UTENTI: Inserito nuovo utente NAME", level 1),
     /// 1 failed, not allowed or a name longer than KVT_LUNGHEZZA_MASSIMA_NOME_UTENTE ("ERRORE -
@@ -79,4 +82,7 @@ private:
     /// True when UtenteCorrente may store this user (an administrator, or the user itself
     /// storing a new password with its own level and state 0); otherwise logs the refusal.
     bool Consentito(const SKVTUtente& utente, const QString& nome);
+    /// The check of the name typed (KVTRifiutaCaratteriNonAmmessi): true, told and logged, when
+    /// it holds a character that is not text.
+    static bool NomeNonAmmesso(const SKVTUtente& utente);
 };

@@ -22,7 +22,16 @@ TEST(CodiceConZeri, PadsWithoutEverCutting)
         EXPECT_EQ(CodiceConZeri(c.numero, c.lunghezza, QString::fromUtf8(c.prefisso)), QString::fromUtf8(c.atteso));
 }
 
-using TKVTContatoriTest = KVTTestDatabase;
+/// Codes go to a user who stores persons and contracts: an operator.
+class TKVTContatoriTest : public KVTTestDatabase
+{
+  protected:
+    void SetUp() override
+    {
+        KVTTestDatabase::SetUp();
+        KVTAccedi(10);
+    }
+};
 
 TEST_P(TKVTContatoriTest, NewCounterStartsAtOne)
 {
@@ -65,6 +74,27 @@ TEST_P(TKVTContatoriTest, TwoWorkstationsNeverReceiveTheSameCode)
         }
     EXPECT_EQ(tutti.size(), 400);
     EXPECT_TRUE(tutti.contains(QStringLiteral("00400")));
+}
+
+// A viewer and nobody logged in get no code of a person or a contract, and the counter stays;
+// the key of a print's data is a viewer's too, since a viewer prints.
+TEST_P(TKVTContatoriTest, CodesAreRefusedToAViewerButThePrintKey)
+{
+    TKVTContatori c;
+    ASSERT_EQ(c.Prossimo(QStringLiteral("tb_Contratto")), QStringLiteral("00001"));
+    for (const int livello : {20, -1})
+    {
+        SCOPED_TRACE(livello);
+        KVTAccedi(livello);
+        EXPECT_EQ(c.Prossimo(QStringLiteral("tb_Contratto")), QString());
+        EXPECT_EQ(c.Prossimo(QStringLiteral("tb_Anagrafiche")), QString());
+        EXPECT_EQ(c.Prossimo(QStringLiteral("tb_DatiStampa")).isEmpty(), livello == -1);
+        EXPECT_EQ(KVTRigheLog(QStringLiteral("TKVTContatori"), 99).last(),
+                  QStringLiteral("ERRORE - CONTATORI: Operazione non consentita all'utente TEST%1").arg(livello));
+    }
+    KVTAccedi(10);
+    EXPECT_EQ(c.Prossimo(QStringLiteral("tb_Contratto")), QStringLiteral("00002"));
+    EXPECT_EQ(c.Prossimo(QStringLiteral("tb_DatiStampa")), QStringLiteral("00002"));
 }
 
 KVT_SU_ENTRAMBI(TKVTContatoriTest);

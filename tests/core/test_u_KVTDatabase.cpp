@@ -919,6 +919,133 @@ TEST_F(ConnectionLoopTest, CancelStillTestsTheStoredSettings)
     EXPECT_EQ(LeggiIni(Ini(), QStringLiteral("DATABASE"), QStringLiteral("IPSql")), QStringLiteral("/no/such/dir"));
 }
 
+// The stored password never reaches the window, whoever opens it; a field left empty keeps it,
+// one typed over replaces it.
+TEST_F(ConnectionLoopTest, TheStoredPasswordIsNeverShownAndAnEmptyFieldKeepsIt)
+{
+    KVTScriviIniTest(Ini(), QStringLiteral("driver=QSQLITE;database=#IPSQL#/#DBNAME#.sqlite"), QStringLiteral("KVT_GRUV"),
+                     QStringLiteral("/no/such/dir"), QStringLiteral("gruv"), QStringLiteral("Segreta99"));
+    for (const int livello : {-1, 0})
+    {
+        SCOPED_TRACE(livello);
+        UtenteCorrente = InizializzaUtente();
+        UtenteCorrente.Livello = livello;
+        interazione.DialoghiMostrati.clear();
+        TKVTInterazioneScriptata::Dialogo d;
+        d.Esito = KVT_MR_OK;
+        d.Server = livello == -1 ? dir.path() : QStringLiteral("/no/such/dir");
+        interazione.Dialoghi = {d};
+        TKVTDatabase::ParametriConnessione(livello == 0);
+        ASSERT_EQ(interazione.DialoghiMostrati.size(), 1);
+        EXPECT_EQ(interazione.DialoghiMostrati[0].Password, QString());
+        EXPECT_EQ(LeggiIni(Ini(), QStringLiteral("DATABASE"), QStringLiteral("Password")), QStringLiteral("Segreta99"));
+    }
+    TKVTInterazioneScriptata::Dialogo nuova;
+    nuova.Esito = KVT_MR_OK;
+    nuova.Password = QStringLiteral("Nuova2026");
+    interazione.Dialoghi = {nuova};
+    EXPECT_EQ(TKVTDatabase::ParametriConnessione(true), 1);
+    EXPECT_EQ(LeggiIni(Ini(), QStringLiteral("DATABASE"), QStringLiteral("Password")), QStringLiteral("Nuova2026"));
+    UtenteCorrente = InizializzaUtente();
+}
+
+// A logged-in operator or viewer whose connection fails is not shown the connection window: it is
+// told to ask an administrator, the stored settings are tried again unchanged, and the settings
+// file stays as it was. Before anyone logs in (the start, a new installation) and for an
+// administrator the window opens.
+TEST_F(ConnectionLoopTest, OnlyAnAdministratorOrTheStartChangesTheConnection)
+{
+    struct Caso
+    {
+        int livello;
+        bool finestra;
+    };
+    const Caso casi[] = {{20, false}, {10, false}, {0, true}, {-1, true}};
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.livello);
+        IniConServer(QStringLiteral("/no/such/dir"));
+        QFile ini(Ini());
+        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+        const QByteArray prima = ini.readAll();
+        ini.close();
+        UtenteCorrente = InizializzaUtente();
+        UtenteCorrente.Utente = QStringLiteral("MARIO");
+        UtenteCorrente.Livello = c.livello;
+        interazione.DialoghiMostrati.clear();
+        interazione.Messaggi.clear();
+        TKVTInterazioneScriptata::Dialogo altroServer;
+        altroServer.Esito = KVT_MR_OK;
+        altroServer.Server = dir.path();
+        interazione.Dialoghi = {altroServer};
+        const int esito = TKVTDatabase::ParametriConnessione(false);
+        EXPECT_EQ(interazione.DialoghiMostrati.size(), c.finestra ? 1 : 0);
+        if (c.finestra)
+        {
+            EXPECT_EQ(esito, 1);
+            EXPECT_EQ(LeggiIni(Ini(), QStringLiteral("DATABASE"), QStringLiteral("IPSql")), dir.path());
+            continue;
+        }
+        EXPECT_EQ(esito, -1);
+        ASSERT_EQ(interazione.Messaggi.size(), 1);
+        EXPECT_TRUE(interazione.Messaggi[0].startsWith(QStringLiteral("Connessione al database non riuscita.")));
+        EXPECT_TRUE(interazione.Messaggi[0].contains(QStringLiteral("rivolgersi all'amministratore di sistema")));
+        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+        EXPECT_EQ(ini.readAll(), prima);
+        ini.close();
+        EXPECT_EQ(interazione.RigheProgresso.last(), QStringLiteral("Connessione al database non riuscita"));
+    }
+    // The stored settings working again, the viewer's retry connects.
+    UtenteCorrente.Livello = 20;
+    IniConServer(dir.path());
+    EXPECT_TRUE(TKVTDatabase::VerificaConnessione(false));
+    UtenteCorrente = InizializzaUtente();
+}
+
+// The database name shown is the one in use; the program's own SQLite file is KVT_GRUV when the
+// settings do not name it, a server's database is never proposed (its names are case-sensitive).
+TEST_F(ConnectionLoopTest, AServersDatabaseNameIsNotProposed)
+{
+    struct Caso
+    {
+        const char* caso;
+        const char* modello;
+        const char* nome; // nullptr: no DDBName key
+        const char* mostrato;
+    };
+    const Caso casi[] = {
+        {"SQLite, no name", "driver=QSQLITE;database=#DBNAME#.sqlite", nullptr, "KVT_GRUV"},
+        {"SQLite, named", "driver=QSQLITE;database=#DBNAME#.sqlite", "Studio", "Studio"},
+        {"server, no name", "driver=QPSQL;host=#IPSQL#;port=1;database=#DBNAME#;user=#USER#;password=#PASSWORD#",
+         nullptr, ""},
+        {"server, named", "driver=QPSQL;host=#IPSQL#;port=1;database=#DBNAME#;user=#USER#;password=#PASSWORD#",
+         "kvt_gruv", "kvt_gruv"},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.caso);
+        KVTScriviIniTest(Ini(), QString::fromLatin1(c.modello), QString::fromLatin1(c.nome ? c.nome : ""));
+        if (!c.nome)
+        {
+            // The key removed altogether.
+            QFile f(Ini());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            QByteArray testo = f.readAll();
+            f.close();
+            testo.replace("DDBName=\n", "");
+            testo.replace("DDBName=\r\n", "");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(testo);
+            f.close();
+        }
+        interazione.DialoghiMostrati.clear();
+        interazione.Dialoghi = {{KVT_MR_ANNULLA}};
+        TKVTDatabase::ParametriConnessione(false);
+        ASSERT_EQ(interazione.DialoghiMostrati.size(), 1);
+        EXPECT_EQ(interazione.DialoghiMostrati[0].NomeDB, QString::fromLatin1(c.mostrato));
+    }
+}
+
 TEST_F(ConnectionLoopTest, WithoutSettingsFileTheLoopEndsAndSaysWhy)
 {
     EXPECT_EQ(TKVTDatabase::ParametriConnessione(false), 0);

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 // ---------------------------------------------------------------------------------------------
@@ -112,6 +114,94 @@ TEST_P(ParametriEmailTest, KeysAreGivenToAnOldSettingsFileWhenThePasswordIsStore
     EXPECT_EQ(TestoChiaveCifratura().size(), 32);
     EXPECT_NE(ChiavePasswordSMTP(), QString::fromLatin1(KVT_CHIAVE_SMTP_STORICA));
     EXPECT_EQ(LeggiParametriEmail().SMTPPassword, QStringLiteral("nuova"));
+}
+
+// A password reads back exactly, whatever its characters: stored now through the mail settings,
+// and as the last release stored it (letters without the mark, under the historical keys of a
+// settings file that has none), worked out with an independent implementation of the cipher.
+TEST_P(ParametriEmailTest, EveryPasswordReadsBackExactlyAndTheLastReleasesStillRead)
+{
+    const struct
+    {
+        const char* caso;
+        const char16_t* password;
+        const char* lettere;
+    } scritte[] = {
+        {"ASCII", u"segreta", "nggfplanbcpnfc"},
+        {"Latin-1, bytes that form UTF-8", u"Città°°2024", "ogbpfbgdmlbigjnejafmff"},
+        {"Latin-1, section signs", u"Perché§§1", "pfalfehejdiefihogn"},
+        {"Latin-1 signs only", u"ì£ª", "ejgiak"},
+        {"beyond Latin-1, euro sign", u"pässwörd€", "nfcdmgdolidgmcbijjeonjhijd"},
+        {"Cyrillic", u"пароль", "hfnjceichibimkjnpemdlnok"},
+        {"beyond the basic plane", u"chiave 🔑", "mggmlcfhnfecoaaafddbln"},
+    };
+    for (const auto& c : scritte)
+    {
+        SCOPED_TRACE(std::string("last release: ") + c.caso);
+        ASSERT_TRUE(SalvaParametroSistema(QStringLiteral("SMTPPassword"), QString::fromLatin1(c.lettere)));
+        EXPECT_EQ(LeggiParametriEmail().SMTPPassword, QString::fromUtf16(c.password));
+    }
+
+    const char16_t* nuove[] = {u"segreta",
+                               u"Città°°2024",
+                               u"Perché§§1",
+                               u"ì£ª",
+                               u"Ã©",
+                               u"pässwörd€",
+                               u"дом",
+                               u"chiave 🔑",
+                               u"à°°"};
+    SKVTParametriEmail p = InizializzaParametriEmail();
+    p.SMTPServer = QStringLiteral("smtp.example.it");
+    for (const char16_t* password : nuove)
+    {
+        p.SMTPPassword = QString::fromUtf16(password);
+        SCOPED_TRACE(p.SMTPPassword.toStdString());
+        ASSERT_TRUE(ScriviParametriEmail(p));
+        EXPECT_EQ(LeggiParametriEmail().SMTPPassword, p.SMTPPassword);
+        // Only a password beyond ASCII is written in the marked form.
+        const bool ascii = std::all_of(p.SMTPPassword.cbegin(), p.SMTPPassword.cend(),
+                                       [](QChar ch) { return ch.unicode() < 128; });
+        EXPECT_EQ(Righe().value(QStringLiteral("SMTPPassword")).startsWith(QStringLiteral("u8:")), !ascii);
+    }
+}
+
+// The settings window's texts that are stored as typed: a character that is not text is refused
+// with the field named, nothing written, on both databases.
+TEST_P(ParametriEmailTest, ControlCharactersInTheSettingsAreRefusedWithTheFieldNamed)
+{
+    SKVTParametriEmail buoni = InizializzaParametriEmail();
+    buoni.SMTPServer = QStringLiteral("smtp.example.it");
+    buoni.SMTPUser = QStringLiteral("ufficio");
+    ASSERT_TRUE(ScriviParametriEmail(buoni));
+    const QMap<QString, QString> prima = Righe();
+    const struct
+    {
+        const char* campo;
+        std::function<void(SKVTParametriEmail&)> cambia;
+    } casi[] = {
+        {"Server", [](SKVTParametriEmail& e) { e.SMTPServer = QStringLiteral("smtp") + QChar(0) + QStringLiteral(".example.it"); }},
+        {"Username", [](SKVTParametriEmail& e) { e.SMTPUser = QStringLiteral("uff") + QChar(0x1B) + QStringLiteral("icio"); }},
+        {"Username", [](SKVTParametriEmail& e) { e.SMTPUser = QStringLiteral("uff") + QChar(0xD83D) + QStringLiteral("icio"); }},
+        {"Percorso salvataggio", [](SKVTParametriEmail& e) { e.PathPDF = QStringLiteral("/srv/pdf\n"); }},
+    };
+    for (const auto& c : casi)
+    {
+        SCOPED_TRACE(c.campo);
+        SKVTParametriEmail p = buoni;
+        c.cambia(p);
+        interazione.Messaggi.clear();
+        EXPECT_FALSE(ScriviParametriEmail(p));
+        ASSERT_EQ(interazione.Messaggi.size(), 1);
+        EXPECT_TRUE(interazione.Messaggi[0].contains(QStringLiteral("Il campo \"%1\"").arg(QString::fromUtf8(c.campo))))
+            << interazione.Messaggi[0].toStdString();
+        EXPECT_EQ(Righe(), prima);
+        EXPECT_FALSE(KVTRigheLog(QStringLiteral("TKVTInvioEmail"), 99).isEmpty());
+    }
+    // A parameter row of the system is checked the same way, name and value.
+    EXPECT_FALSE(SalvaParametroSistema(QStringLiteral("Prova") + QChar(0), QStringLiteral("1")));
+    EXPECT_FALSE(SalvaParametroSistema(QStringLiteral("Prova"), QStringLiteral("1") + QChar(0x07)));
+    EXPECT_EQ(Righe(), prima);
 }
 
 TEST_P(ParametriEmailTest, StoredTextsConvertOrRaise)

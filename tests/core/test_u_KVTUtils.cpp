@@ -86,3 +86,47 @@ TEST(TestiEParametri, FieldsAndNamedValues)
     EXPECT_EQ(i.TestoGiorno, QStringLiteral("Domenica"));
     EXPECT_EQ(i.GiorniMese, 31);
 }
+
+// The check every writer applies to the texts typed: NUL and control characters (tabs and line
+// breaks only in a note of several lines) and half of a surrogate pair without its other half,
+// which the databases would store changed, are named with the field; a whole pair is a character.
+TEST(KVTCaratteriNonAmmessi, NamesTheFieldAndTheCharacter)
+{
+    const QString emoji = QString::fromUtf16(u"chiave \U0001F511");
+    struct Caso
+    {
+        const char* caso;
+        QString testo;
+        bool multiRiga;
+        QString atteso;
+    };
+    const Caso casi[] = {
+        {"plain text", QStringLiteral("Rossi Anna, via Roma 1"), false, QString()},
+        {"a character beyond the basic plane", emoji, false, QString()},
+        {"NUL", QStringLiteral("ab") + QChar(0), false, QStringLiteral("carattere di controllo con codice 0")},
+        {"escape", QStringLiteral("a") + QChar(0x1B), true, QStringLiteral("carattere di controllo con codice 27")},
+        {"a line break in a single line", QStringLiteral("a\nb"), false,
+         QStringLiteral("carattere di controllo con codice 10")},
+        {"line breaks and tabs in a note", QStringLiteral("a\r\n\tb"), true, QString()},
+        {"a high half alone", QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b"), false,
+         QStringLiteral("carattere incompleto con codice 55357")},
+        {"a high half at the end", QStringLiteral("a") + QChar(0xD83D), true,
+         QStringLiteral("carattere incompleto con codice 55357")},
+        {"a low half alone", QChar(0xDD11) + QStringLiteral("b"), false,
+         QStringLiteral("carattere incompleto con codice 56593")},
+        {"two high halves", QString(QChar(0xD83D)) + QChar(0xD83D) + QChar(0xDD11), false,
+         QStringLiteral("carattere incompleto con codice 55357")},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.caso);
+        const QString motivo =
+            KVTCaratteriNonAmmessi({{QStringLiteral("Pulito"), QStringLiteral("ok"), 10, false},
+                                    {QStringLiteral("Nota"), c.testo, 0, c.multiRiga}});
+        if (c.atteso.isEmpty())
+            EXPECT_EQ(motivo, QString());
+        else
+            EXPECT_EQ(motivo, QStringLiteral("Il campo \"Nota\" contiene un carattere non ammesso (") + c.atteso +
+                                  QStringLiteral(")."));
+    }
+}

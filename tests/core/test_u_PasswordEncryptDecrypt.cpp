@@ -151,6 +151,87 @@ TEST(TPasswordEncryptDecrypt, TextsBeyondLatin1GoAsTheirUtf8Bytes)
     }
 }
 
+// The form of a password that must read back: plain ASCII as it always was, anything else as
+// its UTF-8 bytes after the mark. Latin-1 passwords whose bytes also form the UTF-8 of another
+// character ("à°°" is one character above 255 in UTF-8) read back as typed.
+TEST(TPasswordEncryptDecrypt, EveryTextReadsBackExactlyInTheMarkedForm)
+{
+    TPasswordEncryptDecrypt cifratura(QString::fromLatin1(KVT_TESTO_CHIAVE_STORICO));
+    const QString chiave = QStringLiteral("RMQ");
+    struct Caso
+    {
+        const char* caso;
+        const char16_t* testo;
+        bool marcato;
+    };
+    const Caso casi[] = {
+        {"ASCII", u"segreta", false},
+        {"empty", u"", false},
+        {"Latin-1 whose bytes form UTF-8 (3 bytes)", u"Città°°2024", true},
+        {"Latin-1 whose bytes form UTF-8 (section signs)", u"Perché§§1", true},
+        {"Latin-1 signs only", u"ì£ª", true},
+        {"Latin-1 that reads as a Latin-1 UTF-8 pair", u"Ã©", true},
+        {"a control character of codes 128 to 159", u"xà°°", true},
+        {"euro sign", u"pässwörd€", true},
+        {"Cyrillic without a byte of 128 to 159", u"дом", true},
+        {"beyond the basic plane", u"chiave 🔑", true},
+    };
+    for (const Caso& c : casi)
+    {
+        const QString testo = QString::fromUtf16(c.testo);
+        SCOPED_TRACE(c.caso);
+        const QString cifrato = cifratura.CifraTestoUnicode(testo, chiave);
+        EXPECT_EQ(cifrato.startsWith(QStringLiteral("u8:")), c.marcato);
+        if (!c.marcato)
+            EXPECT_EQ(cifrato, cifratura.CifraTesto(testo, chiave)); // the same letters as always
+        const QString lettere = c.marcato ? cifrato.mid(3) : cifrato;
+        EXPECT_EQ(lettere.size(), 2 * testo.toUtf8().size());
+        for (const QChar l : lettere)
+            EXPECT_TRUE(l >= u'a' && l <= u'p');
+        EXPECT_EQ(cifratura.DecifraTesto(cifrato, chiave), testo);
+        // Another key gives another text, or bytes that are no UTF-8 at all.
+        if (!testo.isEmpty())
+        {
+            try
+            {
+                EXPECT_NE(cifratura.DecifraTesto(cifrato, QStringLiteral("XYZ")), testo);
+            }
+            catch (const EKVTCifratura&)
+            {
+                EXPECT_TRUE(c.marcato);
+            }
+        }
+    }
+    // After the mark the bytes must be UTF-8: a damaged text is an error, not another password.
+    const QString latin1 = cifratura.CifraTesto(QStringLiteral("à"), chiave); // one byte E0 alone
+    EXPECT_THROW(cifratura.DecifraTesto(QStringLiteral("u8:") + latin1, chiave), EKVTCifratura);
+    EXPECT_THROW(cifratura.DecifraTesto(QStringLiteral("u8:abc"), chiave), EKVTCifratura);
+}
+
+// Letters stored by the last release, without the mark: Latin-1 passwords one byte per character,
+// others as their UTF-8 bytes. Worked out with an independent implementation of the cipher on the
+// historical keys. The Latin-1 ones came back changed in that release; every one reads now.
+TEST(TPasswordEncryptDecrypt, TheLastReleasesLettersStillRead)
+{
+    TPasswordEncryptDecrypt cifratura(QString::fromLatin1(KVT_TESTO_CHIAVE_STORICO));
+    const Vettore scritti[] = {
+        {u"segreta", "RMQ", "nggfplanbcpnfc"},
+        {u"Città°°2024", "RMQ", "ogbpfbgdmlbigjnejafmff"},
+        {u"Perché§§1", "RMQ", "pfalfehejdiefihogn"},
+        {u"ì£ª", "RMQ", "ejgiak"},
+        {u"pässwörd€", "RMQ", "nfcdmgdolidgmcbijjeonjhijd"},
+        {u"пароль", "RMQ", "hfnjceichibimkjnpemdlnok"},
+        {u"chiave 🔑", "RMQ", "mggmlcfhnfecoaaafddbln"},
+    };
+    for (const Vettore& v : scritti)
+    {
+        const QString testo = QString::fromUtf16(v.testo);
+        SCOPED_TRACE(testo.toStdString());
+        EXPECT_EQ(cifratura.CifraTesto(testo, QString::fromLatin1(v.chiave)), QString::fromLatin1(v.cifrato));
+        EXPECT_EQ(cifratura.DecifraTesto(QString::fromLatin1(v.cifrato), QString::fromLatin1(v.chiave)), testo);
+    }
+}
+
 TEST(TPasswordEncryptDecrypt, KeysComeFromTheSettingsFileWithTheHistoricalValuesWhenMissing)
 {
     {

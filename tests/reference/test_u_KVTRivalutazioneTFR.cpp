@@ -192,4 +192,51 @@ TEST_P(TKVTRivalutazioneTFRTest, OnlyAnAdministratorAddsACoefficient)
     EXPECT_FALSE(TKVTRivalutazioneTFR().Trova(2026, 3));
 }
 
+// A statement the database refuses (a new month and a month the office entered before) is no
+// exception for the caller: false, the message with the database's cause, the ERRORE line, and
+// the table as it was.
+TEST_P(TKVTRivalutazioneTFRTest, ADatabaseErrorIsToldAndLoggedNotRaised)
+{
+    Togli({{2026, 3}, {2026, 4}});
+    ASSERT_TRUE(TKVTRivalutazioneTFR().Aggiungi(2026, 4, 1, std::nullopt));
+    TKVTDatabase db;
+    if (GetParam() == KVTBackend::SQLite)
+    {
+        ASSERT_TRUE(db.Query(QStringLiteral("CREATE TRIGGER t_rifiuta_i BEFORE INSERT ON tb_RivalutazioneTFR BEGIN "
+                                            "SELECT RAISE(ABORT, 'rifiutato'); END"),
+                             1));
+        ASSERT_TRUE(db.Query(QStringLiteral("CREATE TRIGGER t_rifiuta_u BEFORE UPDATE ON tb_RivalutazioneTFR BEGIN "
+                                            "SELECT RAISE(ABORT, 'rifiutato'); END"),
+                             1));
+    }
+    else
+    {
+        ASSERT_TRUE(db.Query(QStringLiteral("CREATE FUNCTION f_rifiuta() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                            "RAISE EXCEPTION 'rifiutato'; END $$"),
+                             1));
+        ASSERT_TRUE(db.Query(QStringLiteral("CREATE TRIGGER t_rifiuta BEFORE INSERT OR UPDATE ON tb_RivalutazioneTFR "
+                                            "FOR EACH ROW EXECUTE FUNCTION f_rifiuta()"),
+                             1));
+    }
+    const std::optional<SKVTCoefficienteTFR> aprile = TKVTRivalutazioneTFR().Trova(2026, 4);
+    for (const int mese : {3, 4})
+    {
+        SCOPED_TRACE(mese);
+        const QString periodo = QStringLiteral("%1/2026").arg(mese, 2, 10, QLatin1Char('0'));
+        QString errore;
+        bool aggiunto = true;
+        EXPECT_NO_THROW(aggiunto = TKVTRivalutazioneTFR().Aggiungi(2026, mese, 1.5, std::nullopt, &errore));
+        EXPECT_FALSE(aggiunto);
+        EXPECT_TRUE(errore.startsWith(QStringLiteral("Impossibile salvare il coefficiente di ") + periodo + u':'))
+            << errore.toStdString();
+        EXPECT_TRUE(errore.contains(QStringLiteral("rifiutato")));
+        ASSERT_FALSE(Log(99).isEmpty());
+        EXPECT_TRUE(Log(99).last().startsWith(QStringLiteral("ERRORE - RIVALUTAZIONE TFR: Inserimento coefficiente ") +
+                                              periodo))
+            << Log(99).last().toStdString();
+    }
+    EXPECT_FALSE(TKVTRivalutazioneTFR().Trova(2026, 3));
+    EXPECT_EQ(TKVTRivalutazioneTFR().Trova(2026, 4), aprile);
+}
+
 KVT_SU_ENTRAMBI(TKVTRivalutazioneTFRTest);

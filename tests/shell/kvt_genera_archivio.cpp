@@ -41,6 +41,7 @@
 #include "u_KVTIni.h"
 #include "u_KVTInvioEmail.h"
 #include "u_KVTMovimenti.h"
+#include "u_KVTPermessi.h"
 #include "u_KVTUtenti.h"
 #include "u_KVTUtils.h"
 
@@ -77,6 +78,8 @@ void Richiedi(bool condizione, const QString& testo)
 
 void ApplicaSchemaFinoA(const QString& versione)
 {
+    // As the start's own upgrade does it.
+    const TKVTOperazioneDiSistema sistema;
     TKVTUpdater updater(QStringLiteral(KVT_RUNTIME_DIR "/Updates/Database"));
     for (const QString& v : updater.AggiornamentiDisponibili(updater.LeggiVersioneDB()))
     {

@@ -1,6 +1,7 @@
 #include "U_dll_handler.h"
 #include "U_kvtupdater.h"
 #include "kvt_test_support.h"
+#include "u_KVTPermessi.h"
 #include "kvt_versione.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTGlobali.h"
@@ -40,6 +41,17 @@ class TKVTUpdaterTest : public KVTTestDatabase
 {
 protected:
     bool ConSchema() const override { return false; }
+    void SetUp() override
+    {
+        KVTTestDatabase::SetUp();
+        // The upgrade is the start's own work, before anyone logs in.
+        sistema = std::make_unique<TKVTOperazioneDiSistema>();
+    }
+    void TearDown() override
+    {
+        sistema.reset();
+        KVTTestDatabase::TearDown();
+    }
 
     void Script(const QString& versione, const QString& nome, const QString& testo)
     {
@@ -87,7 +99,37 @@ protected:
     }
 
     QTemporaryDir cartella;
+    std::unique_ptr<TKVTOperazioneDiSistema> sistema;
 };
+
+// Outside the start's own work nobody updates the schema but an administrator: a viewer, an
+// operator, or nobody logged in is refused before any question, backup or script.
+TEST_P(TKVTUpdaterTest, OutsideTheStartOnlyAnAdministratorUpdates)
+{
+    Base();
+    Script(QStringLiteral("1.9"), QStringLiteral("a.sql"), QStringLiteral("INSERT INTO t_ordine (Passo) VALUES ('1.9');"));
+    sistema.reset();
+    for (const int livello : {-1, 20, 10})
+    {
+        SCOPED_TRACE(livello);
+        KVTAccedi(livello);
+        if (livello == -1)
+            UtenteCorrente = InizializzaUtente();
+        TKVTUpdater updater(cartella.path());
+        EXPECT_FALSE(updater.Aggiorna());
+        EXPECT_TRUE(updater.UltimoErrore().startsWith(QStringLiteral("Operazione non consentita all'utente")));
+        EXPECT_FALSE(updater.EseguiScript(QStringLiteral("a.sql"), QStringLiteral("1.9")));
+        EXPECT_FALSE(updater.ScriviVersioneDB(QStringLiteral("1.9")));
+        EXPECT_TRUE(interazione.Domande.isEmpty());
+        EXPECT_TRUE(interazione.DomandeSi.isEmpty());
+        EXPECT_EQ(Backup(), 0);
+        EXPECT_FALSE(TKVTDatabase().TabellaEsiste(QStringLiteral("t_ordine")));
+    }
+    KVTAccedi(0);
+    TKVTUpdater updater(cartella.path());
+    EXPECT_TRUE(updater.Aggiorna()) << updater.UltimoErrore().toStdString();
+    EXPECT_EQ(Eseguiti(), QStringList{QStringLiteral("1.9")});
+}
 
 TEST_P(TKVTUpdaterTest, PendingVersionsRunInNumericOrderAndAreRecorded)
 {

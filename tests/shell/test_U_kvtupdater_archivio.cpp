@@ -9,6 +9,7 @@
 #include "u_KVTGlobali.h"
 #include "u_KVTIni.h"
 #include "u_KVTInvioEmail.h"
+#include "u_KVTPermessi.h"
 #include "u_KVTScriptSQL.h"
 #include "u_KVTUtenti.h"
 
@@ -115,6 +116,7 @@ TEST_P(AggiornamentoArchivioTest, AnOfficesDataSurvivesTheUpgradeToThisRelease)
     TKVTUpdater updater;
     for (const QString& v : updater.AggiornamentiDisponibili(QString()))
     {
+        const TKVTOperazioneDiSistema sistema;
         if (TKVTUpdater::ConfrontaVersioni(v, kRilascio) > 0)
             break;
         ASSERT_EQ(updater.EseguiVersione(v), QString()) << updater.UltimoErrore().toStdString();

@@ -8,6 +8,7 @@
 #include "u_KVTFonteAccumulatori.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTIni.h"
+#include "u_KVTPermessi.h"
 #include "u_KVTStampaModuli.h"
 #include "u_KVTUtenti.h"
 #include "u_Principale.h"
@@ -681,6 +682,8 @@ protected:
     void SchemaAggiornato()
     {
         ImpostaPercorsoEseguibile(dir + QStringLiteral("gruv"));
+        // As the start's own upgrade does it.
+        const TKVTOperazioneDiSistema sistema;
         TKVTUpdater updater;
         for (const QString& v : updater.AggiornamentiDisponibili(updater.LeggiVersioneDB()))
         {

@@ -29,7 +29,11 @@ TEST(Tform_KVTDatabaseParametri, SpeaksOfTheTwoDatabasesAndKeepsTheOtherSettings
     EXPECT_EQ(f.LeggiServer(), QStringLiteral("db.studio.it"));
     EXPECT_EQ(f.LeggiPorta(), QStringLiteral("5433"));
     EXPECT_EQ(f.LeggiUtente(), QStringLiteral("gruv"));
-    EXPECT_EQ(f.LeggiPassword(), QStringLiteral("segreto"));
+    // The password given is never shown: the field is empty and reads back empty, which keeps
+    // the stored one.
+    EXPECT_EQ(f.edit_Password->text(), QString());
+    EXPECT_EQ(f.LeggiPassword(), QString());
+    EXPECT_FALSE(f.edit_Password->placeholderText().isEmpty());
     EXPECT_EQ(f.LeggiNomeDB(), QStringLiteral("KVT_GRUV"));
     // Nothing of SQL Server is shown; its settings come back as they were.
     for (const QLabel* etichetta : f.findChildren<QLabel*>())
@@ -93,6 +97,8 @@ TEST(Tform_KVTDatabaseParametri, FailedTestShowsItsCauseAndTheWindowStaysOpen)
     bool apertaDopoErrore = false;
     QString errore;
     QTimer::singleShot(0, &f, [&] {
+        // The password given is not shown: the user types one.
+        f.edit_Password->setText(QStringLiteral("sbagliata"));
         f.cmd_ok->click();
         apertaDopoErrore = f.isVisible();
         errore = f.label_errore->text();
@@ -103,11 +109,13 @@ TEST(Tform_KVTDatabaseParametri, FailedTestShowsItsCauseAndTheWindowStaysOpen)
     EXPECT_EQ(f.Esegui(), KVT_MR_OK);
     EXPECT_TRUE(apertaDopoErrore);
     EXPECT_EQ(provate, (QStringList{QStringLiteral("sbagliata"), QStringLiteral("giusta")}));
-    EXPECT_TRUE(errore.startsWith(QStringLiteral("Connessione al database non riuscita")));
+    EXPECT_TRUE(errore.startsWith(QStringLiteral("Prova di connessione con i dati inseriti non riuscita")));
     EXPECT_TRUE(errore.contains(QStringLiteral("Causa: Il server ha rifiutato il nome utente o la password")));
     EXPECT_TRUE(errore.contains(QStringLiteral("password authentication failed")));
     EXPECT_FALSE(errore.contains(QStringLiteral("sbagliata")));
-    EXPECT_EQ(f.label_state_db->text(), QStringLiteral("DISCONNESSO"));
+    // The state above is the program's own connection, which the caller gave: a failed test of
+    // the values typed does not change it.
+    EXPECT_EQ(f.label_state_db->text(), QStringLiteral("CONNESSO"));
 
     // Annulla ends the window after a failure too, without a further test.
     QTimer::singleShot(0, &f, [&] {
@@ -126,4 +134,73 @@ TEST(Tform_KVTDatabaseParametri, WithoutATestTheButtonsGiveTheModalResults)
     EXPECT_EQ(f.Esegui(), KVT_MR_OK);
     QTimer::singleShot(0, &f, [&] { f.cmd_annulla->click(); });
     EXPECT_EQ(f.Esegui(), KVT_MR_ANNULLA);
+}
+
+// Opened from the menu while the program works on its database: the state says CONNESSO in green
+// before and after a failed test of other values, and the test's result is told apart, below the
+// fields, saying the program stays connected.
+TEST(Tform_KVTDatabaseParametri, AFailedTestLeavesTheProgramsOwnStateShown)
+{
+    for (const bool connesso : {true, false})
+    {
+        SCOPED_TRACE(connesso);
+        Tform_KVTDatabaseParametri f;
+        f.ImpostaParametri(QStringLiteral("db.studio.it"), QStringLiteral("gruv"), QString(), QString(),
+                           QStringLiteral("kvt_gruv"), QStringLiteral("SQLSERVER"), QStringLiteral("2003-UP"));
+        f.ImpostaDatabase(QStringLiteral("QPSQL"), QStringLiteral("5432"));
+        f.MostraStatoConnessione(connesso);
+        f.ImpostaVerifica([] { return QStringLiteral("Il server non risponde all'indirizzo indicato."); });
+        QString errore;
+        QTimer::singleShot(0, &f, [&] {
+            f.edit_Server->setText(QStringLiteral("altro.studio.it"));
+            f.cmd_ok->click();
+            errore = f.label_errore->text();
+            if (connesso)
+                KVTSalvaSchermata(&f, QStringLiteral("connessione_prova_fallita_programma_connesso"));
+            f.cmd_annulla->click();
+        });
+        EXPECT_EQ(f.Esegui(), KVT_MR_ANNULLA);
+        EXPECT_EQ(f.label_state_db->text(), connesso ? QStringLiteral("CONNESSO") : QStringLiteral("DISCONNESSO"));
+        EXPECT_EQ(f.label_state_db->palette().color(QPalette::WindowText),
+                  connesso ? QColor(0, 128, 0) : QColor(Qt::red));
+        EXPECT_TRUE(errore.startsWith(QStringLiteral("Prova di connessione con i dati inseriti non riuscita")));
+        EXPECT_EQ(errore.contains(QStringLiteral("Il programma resta connesso al database in uso.")), connesso);
+        EXPECT_TRUE(errore.contains(QStringLiteral("Causa: Il server non risponde")));
+    }
+}
+
+// Each kind of database keeps its own name: the program's SQLite file is KVT_GRUV, a server's
+// database is not proposed (the field is empty, with an example in small letters) and what the
+// user types for it comes back when the kind is chosen again.
+TEST(Tform_KVTDatabaseParametri, EachKindKeepsItsOwnDatabaseName)
+{
+    Tform_KVTDatabaseParametri f;
+    f.ImpostaParametri(QStringLiteral("localhost"), QStringLiteral("sa"), QString(), QStringLiteral("SQLEXPRESS"),
+                       QStringLiteral("KVT_GRUV"), QStringLiteral("SQLSERVER"), QStringLiteral("2003-UP"));
+    f.ImpostaDatabase(QStringLiteral("QSQLITE"), QStringLiteral("5432"));
+    f.MostraStatoConnessione(true);
+    f.show();
+    EXPECT_EQ(f.LeggiNomeDB(), QStringLiteral("KVT_GRUV"));
+
+    f.cb_TipoDatabase->setCurrentIndex(1);
+    EXPECT_EQ(f.LeggiDriver(), QStringLiteral("QPSQL"));
+    EXPECT_EQ(f.LeggiNomeDB(), QString());
+    EXPECT_TRUE(f.edit_DBName->placeholderText().contains(QStringLiteral("kvt_gruv")));
+    EXPECT_TRUE(f.label_nota->text().contains(QStringLiteral("maiuscole e minuscole")));
+    KVTSalvaSchermata(&f, QStringLiteral("connessione_postgresql_nome_vuoto"));
+    f.edit_DBName->setText(QStringLiteral("paghe_studio"));
+
+    f.cb_TipoDatabase->setCurrentIndex(0);
+    EXPECT_EQ(f.LeggiNomeDB(), QStringLiteral("KVT_GRUV"));
+    f.cb_TipoDatabase->setCurrentIndex(1);
+    EXPECT_EQ(f.LeggiNomeDB(), QStringLiteral("paghe_studio"));
+
+    // A server in use shows its own name, as stored.
+    Tform_KVTDatabaseParametri server;
+    server.ImpostaParametri(QStringLiteral("db"), QStringLiteral("gruv"), QString(), QString(),
+                            QStringLiteral("Paghe"), QStringLiteral("SQLSERVER"), QStringLiteral("2003-UP"));
+    server.ImpostaDatabase(QStringLiteral("QPSQL"), QStringLiteral("5432"));
+    EXPECT_EQ(server.LeggiNomeDB(), QStringLiteral("Paghe"));
+    server.cb_TipoDatabase->setCurrentIndex(0);
+    EXPECT_EQ(server.LeggiNomeDB(), QStringLiteral("KVT_GRUV"));
 }

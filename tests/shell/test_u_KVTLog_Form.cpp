@@ -201,6 +201,8 @@ TEST_P(LogFormTest, ALongLogComesAPageAtATime)
 /// so.
 TEST_P(LogFormTest, ThePrintShowsTheLastSearch)
 {
+    // The log is the administrator's window; a print needs someone logged in.
+    KVTAccedi(0);
     KVTInstallaModelli(ambiente->Cartella());
     TKVTStampanteTest stampante(ambiente->Cartella() + QStringLiteral("stampe"));
     KVTImpostaStampante(&stampante);

@@ -5,6 +5,8 @@
 #include "U_kvtmovimentiforzature.h"
 #include "U_kvtoraridilavoro.h"
 #include "U_kvtscatti.h"
+#include "U_kvtupdater.h"
+#include "kvt_import_test.h"
 #include "kvt_test_calcolo.h"
 #include "kvt_test_cedolini.h"
 #include "kvt_test_contratti.h"
@@ -19,6 +21,7 @@
 #include "u_KVTDate.h"
 #include "u_KVTDatiStorici.h"
 #include "u_KVTDialetto.h"
+#include "u_KVTLettoreAccess.h"
 #include "u_KVTElaborazioneMassiva.h"
 #include "u_KVTFasceContributi.h"
 #include "u_KVTGlobali.h"
@@ -89,6 +92,24 @@ QStringList Fotografia()
         stato.append(QString::fromUtf8(ini.readAll()));
     stato.append(QDir(CartellaApplicazione() + QStringLiteral("Backup")).entryList(QDir::Files));
     return stato;
+}
+
+/// A schema version above any shipped one, with one script that adds a table and a row.
+const QString kVersioneProva = QStringLiteral("999.0.0.1");
+
+/// The update folder of the test's program folder, holding kVersioneProva.
+QString CartellaAggiornamenti()
+{
+    const QString cartella = CartellaApplicazione() + QStringLiteral("AggiornamentiProva");
+    const QString script = cartella + u'/' + kVersioneProva + QStringLiteral("/1_prova.sql");
+    if (!QFileInfo::exists(script))
+    {
+        QDir().mkpath(QFileInfo(script).path());
+        QFile f(script);
+        f.open(QIODevice::WriteOnly);
+        f.write("CREATE TABLE tb_Prova (Valore INTEGER);\nINSERT INTO tb_Prova (Valore) VALUES (1);\n");
+    }
+    return cartella;
 }
 
 /// The refusal lines written so far.
@@ -389,6 +410,39 @@ class KVTPermessiTest : public KVTTestAmministratore
                  const std::unique_ptr<IKVTProgresso> progresso = interazione.NuovoProgresso();
                  return !TKVTImport().ImportaArchivio(QString(), *progresso, 1, 0);
              }},
+            // One worker of the earlier database into the existing persons: its contract, its
+            // opening balances and a qualification new to the table.
+            {"TKVTImport::ImportaContratto",
+             []
+             {
+                 Dati dati = DatiDiProva();
+                 dati[QStringLiteral("AnaDip")][0][QStringLiteral("Qualifica")] = QStringLiteral("Qualifica nuova");
+                 TKVTImport importazione;
+                 importazione.ConnettiCopia(Copia(dati, kTipiBase));
+                 if (!importazione.PosizionaDipendente(QStringLiteral("0001")))
+                     return false;
+                 QString motivo;
+                 const QString numero = importazione.ImportaContratto(QStringLiteral("0001"), QStringLiteral("P1"),
+                                                                      QStringLiteral("P1"), QString(), motivo);
+                 return numero.isEmpty() && !motivo.isEmpty();
+             }},
+            // The steps of a month's computation, one at a time: the first deletes the month's lines.
+            {"TKVTCalcolo::EseguiPasso",
+             [=]
+             {
+                 TKVTCalcolo calcolo;
+                 calcolo.ImpostaContratto(Revisione(n, kGennaio), 2025, 1);
+                 return !calcolo.EseguiPasso(QStringLiteral("cancella_elaborato")) && !calcolo.Errore().isEmpty();
+             }},
+            // Codes of persons and contracts (the print data's key is a viewer's too: below).
+            {"TKVTContatori::Prossimo", [] { return TKVTContatori().Prossimo(QStringLiteral("tb_Anagrafiche")).isEmpty(); }},
+            // The schema update and what it writes.
+            {"TKVTDatabase::BackupAggiornamento", [] { return !TKVTDatabase().BackupAggiornamento(); }},
+            {"TKVTUpdater::EseguiScript",
+             [] { return !TKVTUpdater(CartellaAggiornamenti()).EseguiScript(QStringLiteral("1_prova.sql"), kVersioneProva); }},
+            {"TKVTUpdater::Aggiorna", [] { return !TKVTUpdater(CartellaAggiornamenti()).Aggiorna(); }},
+            {"TKVTUpdater::ScriviVersioneDB",
+             [] { return !TKVTUpdater(CartellaAggiornamenti()).ScriviVersioneDB(kVersioneProva); }},
         };
     }
 
@@ -456,6 +510,17 @@ TEST_P(KVTPermessiTest, TheStartsOwnWorkAndTheAdministratorKeepTheirRights)
         EXPECT_TRUE(QFileInfo::exists(db.FileBackup()));
         EXPECT_TRUE(SalvaParametroSistema(QStringLiteral("DBVersion"), QStringLiteral("9.9.9.9")));
     }
+    // The update of the start: its backup, its scripts, its version.
+    {
+        const TKVTOperazioneDiSistema sistema;
+        TKVTDatabase db;
+        EXPECT_TRUE(db.BackupAggiornamento());
+        TKVTUpdater aggiornamento(CartellaAggiornamenti());
+        EXPECT_TRUE(aggiornamento.EseguiScript(QStringLiteral("1_prova.sql"), kVersioneProva))
+            << aggiornamento.UltimoErrore().toStdString();
+        EXPECT_TRUE(aggiornamento.ScriviVersioneDB(kVersioneProva));
+        EXPECT_EQ(aggiornamento.LeggiVersioneDB(), kVersioneProva);
+    }
     // Outside it, nobody is nobody again; and the system's rights never lend themselves to a
     // logged-in viewer.
     EXPECT_FALSE(TKVTDatabase().Backup());
@@ -498,6 +563,126 @@ TEST_P(KVTPermessiTest, ALoadStoresNoIncrementsTheComputeCommandDoes)
     ASSERT_TRUE(TKVTCedolinoComandi().Elabora(numero, false, true));
     // Hired in October 2024, February 2025: the starting entry of November 2024 only.
     EXPECT_EQ(scatti(), 1);
+}
+
+// The texts typed into the other records are checked as those of persons and contracts: NUL, a
+// control character or half a surrogate pair is refused with the field named, in an error box and
+// a log line, and nothing is written, on both databases (PostgreSQL refuses NUL with a raw error,
+// SQLite would store it).
+TEST_P(KVTPermessiTest, TextsThatAreNotTextAreRefusedWithTheFieldNamed)
+{
+    const QString nul(QChar(0));
+    const QString esc(QChar(0x1B));
+    const QString meta(QChar(0xD83D));
+    {
+        // The office's row, as the data window makes it before the first save.
+        TKVTAzienda azienda;
+    }
+    const SKVTCedolino febbraio = TKVTCedolino().CaricaCedolino(numero, kFebbraio);
+    struct Caso
+    {
+        const char* campo;
+        const char* sorgente;
+        std::function<bool()> rifiutato;
+    };
+    const Caso casi[] = {
+        {"Comunicazioni", "TKVTCedolino",
+         [&]
+         {
+             SKVTCedolino h = febbraio;
+             h.Comunicazioni = QStringLiteral("Ferie dal 3") + nul;
+             return !TKVTCedolino().SalvaCedolino(revisione, h, false);
+         }},
+        {"Comunicazioni", "TKVTCedolino",
+         [&]
+         {
+             SKVTCedolino h = febbraio;
+             h.Comunicazioni = QStringLiteral("Nota ") + meta;
+             return !TKVTCedolino().SalvaCedolino(revisione, h, false);
+         }},
+        {"Ragione sociale", "TKVTAzienda",
+         [&]
+         {
+             SKVTDatiAzienda ufficio = InizializzaDatiAzienda();
+             ufficio.RagioneSociale = QStringLiteral("Studio") + nul;
+             return !TKVTAzienda().Salva(ufficio);
+         }},
+        {"Nome della comunicazione", "TKVTEmail",
+         [&] { return TKVTEmail().NuovaComunicazione(QStringLiteral("Avviso") + esc) == KVT_EMAIL_NOME_NON_AMMESSO; }},
+        {"Testo della comunicazione", "TKVTEmail",
+         [&] { return !TKVTEmail().ModificaTesto(QStringLiteral("Avviso"), QStringLiteral("Gentile") + nul); }},
+        {"Server", "TKVTInvioEmail",
+         [&]
+         {
+             SKVTParametriEmail e = LeggiParametriEmail();
+             e.SMTPServer = QStringLiteral("smtp") + nul + QStringLiteral(".example.it");
+             return !ScriviParametriEmail(e);
+         }},
+        {"Username", "TKVTInvioEmail",
+         [&]
+         {
+             SKVTParametriEmail e = LeggiParametriEmail();
+             e.SMTPUser = QStringLiteral("ufficio") + esc;
+             return !ScriviParametriEmail(e);
+         }},
+        {"Nome utente", "TKVTUtenti",
+         [&]
+         {
+             SKVTUtente u;
+             u.Utente = QStringLiteral("GIULIA") + nul;
+             u.Password = QStringLiteral("password456");
+             u.Livello = 10;
+             u.Stato = 0;
+             return TKVTUtenti().Salva(u) == 1;
+         }},
+        {"Nome del parametro", "TKVTParametri",
+         [&] { return !TKVTParametri().ImpostaValore(QStringLiteral("PROVA") + nul, 1, kGennaio); }},
+    };
+    const QStringList prima = Fotografia();
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.campo);
+        interazione.Messaggi.clear();
+        const qsizetype righe = KVTRigheLog(QString::fromLatin1(c.sorgente), 99).size();
+        bool rifiutato = false;
+        try
+        {
+            rifiutato = c.rifiutato();
+        }
+        catch (const std::exception& e)
+        {
+            ADD_FAILURE() << "eccezione: " << e.what();
+        }
+        EXPECT_TRUE(rifiutato);
+        ASSERT_FALSE(interazione.Messaggi.isEmpty());
+        EXPECT_TRUE(interazione.Messaggi[0].startsWith(QStringLiteral("ERRORE: Il campo \"") +
+                                                       QString::fromUtf8(c.campo) +
+                                                       QStringLiteral("\" contiene un carattere non ammesso")))
+            << interazione.Messaggi[0].toStdString();
+        EXPECT_GT(KVTRigheLog(QString::fromLatin1(c.sorgente), 99).size(), righe);
+        EXPECT_EQ(Fotografia(), prima);
+    }
+}
+
+// A print's data rows have their key from a counter: a viewer prints, so it gets one; nobody
+// logged in gets none, and the counter stays where it was.
+TEST_P(KVTPermessiTest, AViewerGetsThePrintKeyNobodyLoggedInDoesNot)
+{
+    auto valore = []
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT Valore FROM tb_Contatori WHERE Nome = 'tb_DatiStampa'"));
+        return db.RecordCount() == 0 ? 0 : db.Fields(0).AsInteger();
+    };
+    const int prima = valore();
+    UtenteCorrente = InizializzaUtente();
+    EXPECT_TRUE(TKVTContatori().Prossimo(QStringLiteral("tb_DatiStampa")).isEmpty());
+    EXPECT_EQ(valore(), prima);
+    KVTAccedi(20);
+    EXPECT_FALSE(TKVTContatori().Prossimo(QStringLiteral("tb_DatiStampa")).isEmpty());
+    EXPECT_EQ(valore(), prima + 1);
+    // Its other codes are not a viewer's.
+    EXPECT_TRUE(TKVTContatori().Prossimo(QStringLiteral("tb_Contratto")).isEmpty());
 }
 
 KVT_SU_ENTRAMBI(KVTPermessiTest);

@@ -21,6 +21,8 @@ namespace
 const QString kSQLite = QStringLiteral("QSQLITE");
 const QString kPostgreSQL = QStringLiteral("QPSQL");
 const QString kPortaPredefinita = QStringLiteral("5432");
+/// The program's own SQLite file, in the program folder.
+const QString kFileSQLite = QStringLiteral("KVT_GRUV");
 
 QPixmap Pallino(const QColor& colore)
 {
@@ -82,8 +84,10 @@ Tform_KVTDatabaseParametri::Tform_KVTDatabaseParametri(QWidget* parent)
     edit_UserName->setObjectName(QStringLiteral("edit_UserName"));
     edit_Password = new QLineEdit(this);
     edit_Password->setObjectName(QStringLiteral("edit_Password"));
-    // The password is never shown on screen.
+    // The password is never shown, not even as dots: the field starts empty and an empty field
+    // keeps the stored password.
     edit_Password->setEchoMode(QLineEdit::Password);
+    edit_Password->setPlaceholderText(QStringLiteral("invariata se lasciata vuota"));
     edit_DBName = new QLineEdit(this);
     edit_DBName->setObjectName(QStringLiteral("edit_DBName"));
     label_nota = new QLabel(this);
@@ -101,6 +105,8 @@ Tform_KVTDatabaseParametri::Tform_KVTDatabaseParametri(QWidget* parent)
     m_campi->addRow(QString(), label_nota);
     principale->addLayout(m_campi);
 
+    // The result of a test of the values typed, apart from the state of the program's own
+    // connection shown above.
     label_errore = new QLabel(this);
     label_errore->setObjectName(QStringLiteral("label_errore"));
     label_errore->setWordWrap(true);
@@ -131,14 +137,26 @@ Tform_KVTDatabaseParametri::Tform_KVTDatabaseParametri(QWidget* parent)
 
 void Tform_KVTDatabaseParametri::AggiornaCampi()
 {
-    const bool server = LeggiDriver() == kPostgreSQL;
+    const QString driver = LeggiDriver();
+    const bool server = driver == kPostgreSQL;
+    // Each kind keeps its own database name: the SQLite file's name is no server database's.
+    if (driver != m_tipoMostrato)
+    {
+        if (!m_tipoMostrato.isEmpty())
+            m_nomi.insert(m_tipoMostrato, edit_DBName->text());
+        edit_DBName->setText(m_nomi.value(driver, server ? QString() : kFileSQLite));
+        m_tipoMostrato = driver;
+    }
+    edit_DBName->setPlaceholderText(server ? QStringLiteral("come sul server, es. kvt_gruv")
+                                           : QString());
     for (QWidget* campo : {static_cast<QWidget*>(edit_Server), static_cast<QWidget*>(edit_Porta),
                            static_cast<QWidget*>(edit_UserName), static_cast<QWidget*>(edit_Password)})
         m_campi->setRowVisible(campo, server);
     if (auto* etichetta = qobject_cast<QLabel*>(m_campi->labelForField(edit_DBName)))
         etichetta->setText(server ? QStringLiteral("Nome database") : QStringLiteral("Nome del file"));
     label_nota->setText(server ? QStringLiteral("Il database deve esistere sul server e l'utente deve poter creare "
-                                                "tabelle; lo schema viene creato al primo avvio.")
+                                                "tabelle; lo schema viene creato al primo avvio. Il nome va scritto "
+                                                "come sul server: maiuscole e minuscole contano.")
                                : QStringLiteral("Il file (con estensione .sqlite) è nella cartella del programma e "
                                                 "viene creato al primo avvio."));
     if (server && edit_Porta->text().isEmpty())
@@ -150,9 +168,11 @@ void Tform_KVTDatabaseParametri::ImpostaParametri(const QString& server, const Q
                                                   const QString& nomeDB, const QString& modoAutenticazione,
                                                   const QString& versione)
 {
+    // The password given is not shown: the field stays empty, and so keeps it.
+    (void)password;
     edit_Server->setText(server);
     edit_UserName->setText(utente);
-    edit_Password->setText(password);
+    edit_Password->clear();
     edit_DBName->setText(nomeDB);
     m_istanza = istanza;
     m_modo = modoAutenticazione;
@@ -162,7 +182,12 @@ void Tform_KVTDatabaseParametri::ImpostaParametri(const QString& server, const Q
 void Tform_KVTDatabaseParametri::ImpostaDatabase(const QString& driver, const QString& porta)
 {
     edit_Porta->setText(porta);
-    const int indice = cb_TipoDatabase->findData(driver.trimmed().toUpper() == kPostgreSQL ? kPostgreSQL : kSQLite);
+    const QString scelto = driver.trimmed().toUpper() == kPostgreSQL ? kPostgreSQL : kSQLite;
+    // The name shown is the stored one, of the kind in use; the other kind starts from its own.
+    m_nomi.clear();
+    m_nomi.insert(scelto, edit_DBName->text());
+    m_tipoMostrato = scelto;
+    const int indice = cb_TipoDatabase->findData(scelto);
     if (cb_TipoDatabase->currentIndex() == indice)
         AggiornaCampi();
     else
@@ -171,6 +196,7 @@ void Tform_KVTDatabaseParametri::ImpostaDatabase(const QString& driver, const QS
 
 void Tform_KVTDatabaseParametri::MostraStatoConnessione(bool connesso)
 {
+    m_connesso = connesso;
     const QString immagine = CartellaApplicazione() +
                              (connesso ? QStringLiteral("Immagini/connect.png") : QStringLiteral("Immagini/disconnect.png"));
     QPixmap figura(immagine);
@@ -208,11 +234,13 @@ void Tform_KVTDatabaseParametri::cmd_okClick()
         accept();
         return;
     }
-    MostraStatoConnessione(false);
+    // The program's own connection is what it was: only the test failed.
     label_errore->setStyleSheet(QStringLiteral("color: #b00000;"));
-    label_errore->setText(QStringLiteral("Connessione al database non riuscita: controllare i dati e riprovare, "
-                                         "oppure premere Annulla.\n\nCausa: ") +
-                          causa.trimmed());
+    label_errore->setText(QStringLiteral("Prova di connessione con i dati inseriti non riuscita: controllare i dati "
+                                         "e riprovare, oppure premere Annulla.") +
+                          (m_connesso ? QStringLiteral("\nIl programma resta connesso al database in uso.")
+                                      : QString()) +
+                          QStringLiteral("\n\nCausa: ") + causa.trimmed());
 }
 
 int Tform_KVTDatabaseParametri::Esegui()

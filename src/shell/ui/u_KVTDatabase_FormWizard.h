@@ -3,6 +3,7 @@
 #include "u_KVTInterazione.h"
 
 #include <QDialog>
+#include <QHash>
 
 class QComboBox;
 class QFormLayout;
@@ -18,6 +19,12 @@ class QPushButton;
 /// the cause (the driver's message, never the password) and stays open for a correction; only
 /// "Annulla" closes it without a working connection. The instance, authentication mode and
 /// server version of the settings file are not shown: they are kept and read back unchanged.
+/// The state shown at the top is the program's own connection, as the caller gives it; the
+/// result of a test is shown apart, below the fields, and never changes it. The password is
+/// never shown: the field starts empty whatever ImpostaParametri is given, and reads back
+/// empty unless typed over (the caller then keeps the stored one). Each kind of database keeps
+/// its own name while the user switches: the stored name for the kind in use, "KVT_GRUV" for
+/// the SQLite file, nothing for a server (whose names are told apart by letter case).
 class Tform_KVTDatabaseParametri : public QDialog, public IKVTDialogoConnessione
 {
     Q_OBJECT
@@ -70,6 +77,10 @@ private:
     void AggiornaCampi();
 
     QFormLayout* m_campi = nullptr;
+    /// The database name of each kind (driver), kept while the other kind is shown.
+    QHash<QString, QString> m_nomi;
+    QString m_tipoMostrato;
+    bool m_connesso = true;
     QString m_istanza;
     QString m_modo;
     QString m_versione;

@@ -354,6 +354,8 @@ void Tform_Principale::FormCreate()
 
 void Tform_Principale::EseguiAggiornamenti()
 {
+    // The start's own work, before anyone logs in: the backup and the scripts.
+    const TKVTOperazioneDiSistema sistema;
     TKVTUpdater updater;
     updater.Aggiorna();
 }
