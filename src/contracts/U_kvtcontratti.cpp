@@ -6,10 +6,14 @@
 #include "u_KVTCampiMancanti.h"
 #include "u_KVTContatori.h"
 #include "u_KVTDatabase.h"
+#include "u_KVTDialetto.h"
+#include "u_KVTImporti.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTLog.h"
 #include "u_KVTPermessi.h"
 #include "u_KVTUtils.h"
+
+#include <cmath>
 
 namespace
 {
@@ -299,6 +303,115 @@ SKVTDatiContratto TKVTContratti::ApplicaMinimo(SKVTDatiContratto c, double valor
     return c;
 }
 
+SKVTDatiContratto TKVTContratti::PagaAllaData(SKVTDatiContratto c, const QDate& data) const
+{
+    QDate giorno = data;
+    if (c.DataInizioVal.isValid() && (!giorno.isValid() || c.DataInizioVal > giorno))
+        giorno = c.DataInizioVal;
+    // The minimum already read for the level stays while the day is in its days: a month of the
+    // same table of minimum wages reads nothing.
+    const bool noto = giorno.isValid() && c.MinimoDal.isValid() && giorno >= c.MinimoDal &&
+                      (!c.MinimoAl.isValid() || giorno < c.MinimoAl) &&
+                      c.MinimoCodice.compare(c.Livello_Cod, Qt::CaseInsensitive) == 0;
+    if (!noto)
+    {
+        // Without a row in force that day (no level, a level the table lacks) the figures stay as
+        // they were read.
+        if (!giorno.isValid() || c.Livello_Cod.trimmed().isEmpty())
+            return c;
+        // The row valid on the day (the newest started on or before it and not ended on or before
+        // it), and the day its validity ends: its end, or the start of the level's next row when
+        // that comes first.
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT m.Valore, m.Tipologia, m.IndennitaCodice, m.IndennitaValore, m.DataInizioVal, "
+                               "m.DataFineVal, (SELECT MIN(n.DataInizioVal) FROM tb_MinimiRetributivi n WHERE "
+                               "UPPER(n.Codice) = UPPER(m.Codice) AND n.DataInizioVal > m.DataInizioVal) AS "
+                               "Successivo FROM tb_MinimiRetributivi m WHERE UPPER(m.Codice) = UPPER(?) AND "
+                               "m.DataInizioVal <= ? AND (m.DataFineVal > ? OR m.DataFineVal IS NULL) "
+                               "ORDER BY m.DataInizioVal DESC, m.Codice") +
+                    TKVTDialetto::Limite(1),
+                {c.Livello_Cod, giorno, giorno});
+        if (db.RecordCount() == 0)
+            return c;
+        db.First();
+        c.ValoreMinimiRetr = db.Fields(0).AsFloat();
+        c.MetodoRetribuzioneMinimiRetr = db.Fields(1).IsNull() ? -1 : db.Fields(1).AsInteger();
+        c.IndennitaCodice = db.Fields(2).AsString();
+        c.IndennitaValore = db.Fields(3).AsFloat();
+        c.MinimoCodice = c.Livello_Cod;
+        c.MinimoDal = db.Fields(4).AsDate();
+        const QDate fine = db.Fields(5).IsNull() ? QDate() : db.Fields(5).AsDate();
+        const QDate successivo = db.Fields(6).IsNull() ? QDate() : db.Fields(6).AsDate();
+        c.MinimoAl = !fine.isValid() || (successivo.isValid() && successivo < fine) ? successivo : fine;
+    }
+    const double valore = c.ValoreMinimiRetr;
+    const int tipologia = c.MetodoRetribuzioneMinimiRetr;
+    if (c.PagaCollegataMinimo)
+    {
+        // As vw_Contratti_Paga: the minimum in its own unit, the other unit converted.
+        const double ore = c.OreSett;
+        if (tipologia == 0)
+        {
+            c.PagaMen = valore;
+            c.PagaOra = ore > 0 ? valore / (KVT_SETTIMANE_MESE * ore) : 0.0;
+        }
+        else if (tipologia == 1)
+        {
+            c.PagaOra = valore;
+            c.PagaMen = valore * KVT_SETTIMANE_MESE * ore;
+        }
+        else
+        {
+            c.PagaMen = 0;
+            c.PagaOra = 0;
+        }
+    }
+    if (c.SuperminimoAutomatico)
+    {
+        // The gross pay is fixed: the superminimum absorbs a new minimum. A linked pay never goes
+        // below the minimum, so a gross pay below it pays the minimum.
+        if (c.MetodoRetribuzione == 0)
+            c.Superminimo = c.RetribuzioneLorda - c.PagaMen;
+        else if (c.MetodoRetribuzione == 1)
+            c.Superminimo = c.RetribuzioneLorda - c.PagaOra;
+        else
+            c.Superminimo = 0;
+        if (c.PagaCollegataMinimo && c.Superminimo < 0)
+            c.Superminimo = 0;
+    }
+    return c;
+}
+
+QString TKVTContratti::AvvisoMinimo(const SKVTDatiContratto& c)
+{
+    if (c.MetodoRetribuzione != 0 && c.MetodoRetribuzione != 1)
+        return QString();
+    if ((c.MetodoRetribuzioneMinimiRetr != 0 && c.MetodoRetribuzioneMinimiRetr != 1) || c.ValoreMinimiRetr <= 0)
+        return QString();
+    const bool oraria = c.MetodoRetribuzione == 1;
+    // The minimum in the unit of the pay method, converted as a linked pay is.
+    double minimo = c.ValoreMinimiRetr;
+    if (oraria && c.MetodoRetribuzioneMinimiRetr == 0)
+    {
+        if (c.OreSett <= 0)
+            return QString();
+        minimo = c.ValoreMinimiRetr / (KVT_SETTIMANE_MESE * c.OreSett);
+    }
+    else if (!oraria && c.MetodoRetribuzioneMinimiRetr == 1)
+        minimo = c.ValoreMinimiRetr * KVT_SETTIMANE_MESE * c.OreSett;
+    const double base = oraria ? c.PagaOra : c.PagaMen;
+    const double lorda = c.SuperminimoAutomatico ? c.RetribuzioneLorda : base + c.Superminimo;
+    if (std::llround(lorda * 100) >= std::llround(minimo * 100))
+        return QString();
+    const auto testo = [oraria](double importo)
+    { return QStringLiteral("€ ") + (oraria ? KVTTestoTariffa(importo) : KVTTestoImporto(importo)); };
+    return QStringLiteral("Retribuzione lorda inferiore al minimo retributivo in vigore: ") + testo(lorda) +
+           QStringLiteral(" contro ") + testo(minimo) +
+           (oraria ? QStringLiteral(" all'ora") : QStringLiteral(" al mese")) +
+           (c.PagaCollegataMinimo ? QStringLiteral("; si paga il minimo")
+                                  : QStringLiteral("; si paga la retribuzione indicata nel contratto"));
+}
+
 SKVTDatiContratto TKVTContratti::Verifica(SKVTDatiContratto c) const
 {
     auto aggiungi = [&c](bool condizione, const char* riga)
@@ -321,6 +434,17 @@ SKVTDatiContratto TKVTContratti::Verifica(SKVTDatiContratto c) const
     aggiungi(c.MetodoRetribuzione == -1, "- Metodo di retribuzione non definito");
     aggiungi(c.Convivenza == -1, "- Convivenza non definita");
     aggiungi(LordaMinoreDellaBase(c), "- Retribuzione lorda minore della paga base");
+    // A linked pay below the minimum is told by the line above; a pay typed by the office is paid
+    // as typed, and the office is told.
+    if (!c.PagaCollegataMinimo)
+    {
+        const QString minimo = AvvisoMinimo(c);
+        if (!minimo.isEmpty())
+        {
+            c.Anomalie = true;
+            c.TestoAnomalie += QStringLiteral("- ") + minimo + QStringLiteral("\r\n");
+        }
+    }
     return c;
 }
 
@@ -551,6 +675,10 @@ SKVTDatiContratto TKVTContratti::LeggiCampi(SKVTDatiContratto c, const TKVTDatab
     c.OreGiorn = r("OreGiorn");
     c.Superminimo = r("Superminimo");
     c.IndennitaValore = r("IndennitaValore");
+    if (HaColonna(db, QStringLiteral("ValoreMinimiRetr")))
+        c.ValoreMinimiRetr = r("ValoreMinimiRetr");
+    if (HaColonna(db, QStringLiteral("MetodoRetribuzioneMinimiRetr")))
+        c.MetodoRetribuzioneMinimiRetr = n("MetodoRetribuzioneMinimiRetr");
     c.RetribuzioneLorda = r("RetribuzioneLorda");
     c.ValoreScatti = r("ValoreScatti");
     c.TredicesimaCompreso = b("TredicesimaCompreso");
@@ -639,6 +767,9 @@ SKVTDatiContratto TKVTContratti::CaricaContratto(const QString& numContratto, co
             else
                 c.MinutiGiornalieri = minuti / c.GiorniLavorativiSettimana;
             c.OrariDiLavoroCount = numeroFasce;
+            // A revision read for a date is paid that date's minimum wage.
+            if (id < 1 && data.isValid() && data > DataNulla())
+                c = PagaAllaData(c, data);
             c = Verifica(c);
         }
     }

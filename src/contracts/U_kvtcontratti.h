@@ -69,10 +69,36 @@ class TKVTContratti
     /// of the minimum's own unit. The other pay figure is left as it is.
     SKVTDatiContratto ApplicaMinimo(SKVTDatiContratto contratto, double valore, int tipologia) const;
 
+    /// The record with the pay of the minimum wage of its level in force on `data` (on the
+    /// revision's first day when the revision begins later): the minimum's row valid that day
+    /// (started on or before it, not ended on or before it), the same row vw_Contratti pairs with
+    /// the revision's first day. ValoreMinimiRetr, MetodoRetribuzioneMinimiRetr and the level's
+    /// allowance (IndennitaCodice, IndennitaValore) become that row's (without a level or a row in
+    /// force that day the record is returned as it is); with the pay linked to the minimum PagaMen and PagaOra become the
+    /// minimum, the other unit converted with 4.33 weeks a month and OreSett as vw_Contratti_Paga
+    /// converts it; with an automatic superminimum Superminimo becomes the gross pay less the base
+    /// pay of the pay method, so that a new minimum is absorbed by it, and never below 0 when the
+    /// pay is linked: a gross pay below the minimum is paid the minimum (AvvisoMinimo tells it).
+    /// Every other figure of the revision stays as stored. Reads one row of the minimum wages,
+    /// and remembers over which days it is in force (MinimoCodice, MinimoDal, MinimoAl): a day
+    /// among them for the same level reads nothing again.
+    SKVTDatiContratto PagaAllaData(SKVTDatiContratto contratto, const QDate& data) const;
+
+    /// The warning of a gross pay below the minimum wage of the record (its ValoreMinimiRetr, put
+    /// into the unit of the pay method): "Retribuzione lorda inferiore al minimo retributivo in
+    /// vigore: € <gross> contro € <minimum> al mese" ("all'ora" for hourly pay), followed by
+    /// "; si paga il minimo" when the pay is linked to the minimum (automatic superminimum: the
+    /// month pays the minimum) and by "; si paga la retribuzione indicata nel contratto" when it
+    /// is not (paid as typed). The gross pay is RetribuzioneLorda with an automatic superminimum,
+    /// otherwise the base pay plus Superminimo; amounts compared to the cent. Empty when the pay
+    /// reaches the minimum, and without a minimum or a pay method.
+    static QString AvvisoMinimo(const SKVTDatiContratto& contratto);
+
     /// The record with its anomaly check brought up to date: Anomalie set and one line
     /// ("- …" followed by CR LF) appended to TestoAnomalie for each finding (negative
     /// superminimum, no timetable, missing persons, workplace, level, CUAF, pay method or
-    /// live-in choice, gross pay below the base pay). A flag and text already set stay.
+    /// live-in choice, gross pay below the base pay, a pay not linked to the minimum wage below
+    /// the minimum of the record: "- " and AvvisoMinimo). A flag and text already set stay.
     SKVTDatiContratto Verifica(SKVTDatiContratto contratto) const;
 
     /// Recomputes and stores the contract's seniority increments as of the date (TKVTScatti) on a
@@ -133,7 +159,8 @@ class TKVTContratti
 
     /// One revision of a contract with its timetable: the one with ID `id` when it is 1 or
     /// more; otherwise the one in force on `data` (on the first day of a revision that one, not
-    /// the revision ending that day); with `data` on or before 01/01/1900 the first revision.
+    /// the revision ending that day), with the pay of the minimum wage in force on `data`
+    /// (PagaAllaData); with `data` on or before 01/01/1900 the first revision.
     /// `tabella` selects the row in tb_Contratti (then Stato stays empty) rather than in
     /// vw_Contratti; every other column comes from vw_Contratti. `persone` loads the three
     /// persons whole (otherwise only their codes and names). The timetable is the revision's

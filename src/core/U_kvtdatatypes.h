@@ -242,6 +242,15 @@ struct SKVTDatiContratto : SKVTBaseStruct
     bool ServCUD = false;
     QString IndennitaCodice;
     double IndennitaValore = 0;
+    /// The minimum wage of the level the pay figures were worked out with (per month or per
+    /// hour after MetodoRetribuzioneMinimiRetr: 0 monthly, 1 hourly, -1 none); read, not stored.
+    double ValoreMinimiRetr = 0;
+    int MetodoRetribuzioneMinimiRetr = -1;
+    /// The level and the days, from MinimoDal up to the day before MinimoAl (null: open), over
+    /// which that minimum wage is the one in force; empty and null when not known. Not stored.
+    QString MinimoCodice;
+    QDate MinimoDal;
+    QDate MinimoAl;
     bool PagaCollegataMinimo = true;
     bool SuperminimoAutomatico = false;
     double RetribuzioneLorda = 0;

@@ -1,6 +1,7 @@
 #include "u_KVTCalcolo.h"
 
 #include "U_kvtcalcolo_accantonamenti.h"
+#include "U_kvtcontratti.h"
 #include "U_kvtcalcolo_accantonamenti_ferie.h"
 #include "U_kvtcalcolo_cancella_elaborato.h"
 #include "U_kvtcalcolo_cassa_malattia.h"
@@ -121,14 +122,15 @@ bool TKVTCalcolo::ElaboraMese(const SKVTDatiContratto& contratto, int mese, int 
         [&]
         {
             calcolo.BloccaMese();
-            if (contratto.IndennitaValore > 0)
+            const SKVTDatiContratto delMese = ContrattoDelMese(contratto, anno, mese);
+            if (delMese.IndennitaValore > 0)
                 calcolo.NelPasso(QStringLiteral("indennita"),
                                  [&]
                                  {
-                                     PrenotaIndennita(contratto, mese, anno);
+                                     PrenotaIndennita(delMese, mese, anno);
                                      return true;
                                  });
-            calcolo.ImpostaContratto(contratto, anno, mese);
+            calcolo.ImpostaMese(delMese, anno, mese);
             return calcolo.EseguiPassi(kTutti);
         });
     calcolo.Traccia.append(RigaTraccia(riuscito, procedura, kTutti));
@@ -158,7 +160,21 @@ void TKVTCalcolo::PrenotaIndennita(const SKVTDatiContratto& contratto, int mese,
                                     QStringLiteral("QTA"), true, false);
 }
 
+SKVTDatiContratto TKVTCalcolo::ContrattoDelMese(const SKVTDatiContratto& contratto, int anno, int mese)
+{
+    // A pay linked to the minimum wage follows the minimum in force on the month's 1st (on the
+    // revision's first day when it begins later in the month), whatever day the revision was read
+    // for.
+    const QDate primo(anno, mese, 1);
+    return TKVTContratti().PagaAllaData(contratto, primo.isValid() ? primo : QDate());
+}
+
 void TKVTCalcolo::ImpostaContratto(const SKVTDatiContratto& contratto, int anno, int mese)
+{
+    ImpostaMese(ContrattoDelMese(contratto, anno, mese), anno, mese);
+}
+
+void TKVTCalcolo::ImpostaMese(const SKVTDatiContratto& contratto, int anno, int mese)
 {
     Traccia.clear();
     Contratto = contratto;

@@ -54,9 +54,10 @@ class TKVTCalcolo
     /// the payouts as forced quantities of the month ("TREDICESIMA", "TFR", with FerieCompreso
     /// "FER" and its hidden zeroed FER row) and, in the dismissal month, the "RIVTFR" and
     /// "FERLIC" movements; the forcings log their own lines. `contratto` is the revision in force
-    /// on the month's 1st, as loaded with its timetable. The caller books no allowance of its
-    /// own and writes the month's state itself: consolidating the month on success is the
-    /// caller's. Refused, writing nothing but the refusal line, for a user below operator level
+    /// on the month's 1st, as loaded with its timetable; the month is paid the minimum wage in
+    /// force on its 1st (ContrattoDelMese), whatever day the revision was read for. The caller
+    /// books no allowance of its own and writes the month's state itself: consolidating the
+    /// month on success is the caller's. Refused, writing nothing but the refusal line, for a user below operator level
     /// (check the rights before opening a unit of work of your own, so that line is kept). True
     /// when the month was computed; false with the cause in `errore` (when given) and the ERRORE
     /// line in the log.
@@ -84,9 +85,17 @@ class TKVTCalcolo
 
     TKVTCalcolo() = default;
 
-    /// Prepares the run: a copy of the contract revision, the year and the month (year first),
-    /// and the month's movement list. The memory is not cleared: one object serves one month.
+    /// Prepares the run: a copy of the contract revision with the pay of the month
+    /// (ContrattoDelMese), the year and the month (year first), and the month's movement list.
+    /// The memory is not cleared: one object serves one month.
     void ImpostaContratto(const SKVTDatiContratto& contratto, int anno, int mese);
+
+    /// The revision as the month pays it: the pay of the minimum wage in force on the month's 1st
+    /// (on the revision's first day when the revision begins later), with the level's allowance
+    /// of that day and the automatic superminimum worked out on it (TKVTContratti::PagaAllaData);
+    /// every other figure as the revision stores it. ElaboraMese computes with it and books its
+    /// allowance.
+    static SKVTDatiContratto ContrattoDelMese(const SKVTDatiContratto& contratto, int anno, int mese);
 
     /// Runs the steps of a procedure: with "all" every step in order (the month's lines deleted
     /// first), otherwise the one step of that name ("cancella_elaborato" never runs alone).
@@ -129,6 +138,8 @@ class TKVTCalcolo
     /// Runs `lavoro` as the work of the step `nome`: a failure is named after the step, the
     /// contract and the month.
     bool NelPasso(const QString& nome, const std::function<bool()>& lavoro);
+    /// ImpostaContratto with a revision that already has the month's pay.
+    void ImpostaMese(const SKVTDatiContratto& contratto, int anno, int mese);
     /// Books the month's allowance movement and forces its quantity (ElaboraMese, 1).
     static void PrenotaIndennita(const SKVTDatiContratto& contratto, int mese, int anno);
     static QString RigaTraccia(bool riuscito, const QString& procedura, const QString& passo);

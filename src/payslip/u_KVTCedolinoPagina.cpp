@@ -1,6 +1,7 @@
 #include "u_KVTCedolinoPagina.h"
 
 #include "U_kvtcedolino.h"
+#include "U_kvtcontratti.h"
 #include "U_kvtmovimentiforzature.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTImporti.h"
@@ -340,6 +341,10 @@ QString TKVTPaginaCedolino::HtmlAvvisi()
     if (c.DataAss.isValid() && c.DataAss.daysTo(primo) > 365 && livelloTra({"AA", "CA"}))
         righe << QStringLiteral("Al compimento dei dodici mesi di anzianità, il dipendente deve essere inquadrato nel "
                                 "livello B. Creare una nuova revisione di contratto.");
+    // The pay of the month against the minimum wage in force on its 1st.
+    const QString minimo = TKVTContratti::AvvisoMinimo(TKVTContratti().PagaAllaData(c, primo));
+    if (!minimo.isEmpty())
+        righe << minimo.toHtmlEscaped();
 
     struct Documento
     {

@@ -86,8 +86,10 @@ class TKVTPaginaCedolino
     QString ComponiPagina(int indice);
 
     /// The block of warnings about the contract (leave used beyond the entitlement, the level after
-    /// twelve months, expired identity documents and residence permits, the allowances of the BS
-    /// and care levels, the maternity note of a forced thirteenth month); empty without warnings.
+    /// twelve months, a gross pay below the minimum wage in force on the month's 1st
+    /// (TKVTContratti::AvvisoMinimo), expired identity documents and residence permits, the
+    /// allowances of the BS and care levels, the maternity note of a forced thirteenth month);
+    /// empty without warnings.
     QString HtmlAvvisi();
     /// The grid of days `primo` to `ultimo` (at most the month's last day) of the header at
     /// `indice`: a heading row of days, then one row per type of the month's ordinary, not hidden

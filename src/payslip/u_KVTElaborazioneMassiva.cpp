@@ -156,6 +156,26 @@ bool TKVTElaborazioneMassiva::Elabora(const QStringList& contratti, int meseDa, 
     return m_problemi.isEmpty() && !m_annullato;
 }
 
+void TKVTElaborazioneMassiva::AvvisaMinimo(const SKVTDatiContratto& revisione, const QDate& primo,
+                                           const QString& contratto, const QString& area, const QString& mese)
+{
+    QString avviso;
+    try
+    {
+        // The revision carries the month's minimum already: nothing is read again.
+        avviso = TKVTContratti::AvvisoMinimo(TKVTCalcolo::ContrattoDelMese(revisione, primo.year(), primo.month()));
+    }
+    catch (const EKVTDatabase&)
+    {
+        // The month is computed; only the warning could not be worked out.
+        return;
+    }
+    if (avviso.isEmpty())
+        return;
+    Riga(contratto + QStringLiteral("Cedolino ") + mese + QStringLiteral(": ") + avviso);
+    KVTScriviLog(Sorgente, area + QStringLiteral("Cedolino ") + mese + QStringLiteral(": ") + avviso, 2);
+}
+
 bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa, int annoDa, int meseA, int annoA)
 {
     IKVTInterazione& interazione = KVTInterazione();
@@ -245,8 +265,13 @@ bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa
                 // left them.
                 else if (!emesso && !TKVTCedolino().CreaNuovoCedolino(revisione, CalcolaInfoData(primo)))
                     causa = QStringLiteral("il cedolino non è stato emesso");
-                else if (TKVTCedolinoComandi::ElaboraCedolino(revisione, primo.month(), primo.year(), &causa))
-                    esito = Esito::Elaborato;
+                else
+                {
+                    // The revision with the pay of the month (the minimum wage in force on its 1st).
+                    revisione = TKVTCalcolo::ContrattoDelMese(revisione, primo.year(), primo.month());
+                    if (TKVTCedolinoComandi::ElaboraCedolino(revisione, primo.month(), primo.year(), &causa))
+                        esito = Esito::Elaborato;
+                }
             }
             // A month left as it was has nothing to keep but the lock, which the commit frees; a
             // failed month is rolled back.
@@ -265,6 +290,7 @@ bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa
             // Written once the month is stored, outside its unit of work: a row of its own, with
             // no savepoint to guard the month's work from it.
             KVTScriviLog(Sorgente, area + QStringLiteral("Elaborazione cedolino ") + mese, 2);
+            AvvisaMinimo(revisione, primo, contratto, area, mese);
             ++m_elaborati;
             interazione.ElaboraMessaggi();
             continue;

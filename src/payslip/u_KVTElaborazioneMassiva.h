@@ -1,5 +1,8 @@
 #pragma once
 
+#include "U_kvtdatatypes.h"
+
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +26,10 @@ class IKVTProgresso;
 ///    again), computed and consolidated, all three in one unit of work, so that an interruption
 ///    at any moment leaves the month either done whole or untouched. Once a month is computed,
 ///    every later month of the contract is open again and is computed in its turn.
+///    A month computed whose gross pay falls below the minimum wage in force on its 1st adds
+///    "Contratto: <n> - Cedolino <mm/yyyy>: Retribuzione lorda inferiore al minimo retributivo in
+///    vigore: …" with the two figures (TKVTContratti::AvvisoMinimo): a linked pay is paid the
+///    minimum, a pay typed by the office as typed.
 ///  - a month that cannot be issued or computed is left as it was (a month that had no header is
 ///    then issued alone, open, for the user to correct), the contract stops there and the run
 ///    goes on with the next contract: "Contratto: <n> - ERRORE: cedolino <mm/yyyy> non elaborato:
@@ -77,6 +84,10 @@ class TKVTElaborazioneMassiva
     /// The months of one contract; false when the user cancelled.
     bool ElaboraContratto(const QString& numero, int meseDa, int annoDa, int meseA, int annoA);
     void Riga(const QString& testo);
+    /// The warning of a month computed with a gross pay below the minimum wage in force on its
+    /// 1st: the list and the log (level 2).
+    void AvvisaMinimo(const SKVTDatiContratto& revisione, const QDate& primo, const QString& contratto,
+                      const QString& area, const QString& mese);
     /// A month not computed or a contract stopped: the list, the summary and the log (level 2).
     void Problema(const QString& numero, const QString& testo);
 

@@ -1,5 +1,6 @@
 #include "U_kvtreporter.h"
 
+#include "U_kvtcontratti.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTFormati.h"
 #include "u_KVTIni.h"
@@ -91,7 +92,23 @@ std::optional<int> Verifica(const SKVTRichiestaReport& richiesta, const TKVTInsi
         if (cedolino && KVTValoreVero(cedolino->Primo(QStringLiteral("Contratti_TredDicAuto"))))
             return KVT_STAMPA_TREDICESIMA_INCLUSA;
         const QString totale = QStringLiteral("Totale_Tredicesima_Forzata");
-        const double resto = NumeroPrimaRiga(ds.at(0), totale) - NumeroPrimaRiga(ds.value(1), totale);
+        double resto = NumeroPrimaRiga(ds.at(0), totale) - NumeroPrimaRiga(ds.value(1), totale);
+        if (ds.at(0)->HaColonna(QStringLiteral("Rateo")))
+        {
+            // The figures the document prints, each to the cent: three rates of 102.0825 are due
+            // as 3 x 102.08 = 306.24, and a payment of 306.24 leaves nothing to print.
+            TKVTTotaleMostrato dovuto;
+            dovuto.Aggiungi(NumeroPrimaRiga(ds.at(0), QStringLiteral("Tredicesima_Deposito")));
+            for (int r = 0; r < ds.at(0)->NumeroRighe(); ++r)
+                dovuto.Aggiungi(KVTComeNumero(ds.at(0)->Valore(r, QStringLiteral("Rateo"))).value_or(0));
+            TKVTTotaleMostrato pagato;
+            if (const TKVTDataset* liquidata = ds.value(1))
+            {
+                for (int r = 0; r < liquidata->NumeroRighe(); ++r)
+                    pagato.Aggiungi(KVTComeNumero(liquidata->Valore(r, QStringLiteral("Importo"))).value_or(0));
+            }
+            resto = dovuto.Totale() - pagato.Totale();
+        }
         if (KVTArrotonda(resto, 2) <= 0)
             return KVT_STAMPA_VUOTA;
         return std::nullopt;
@@ -117,6 +134,74 @@ TKVTDataset LeggiAzienda(QImage& logo)
     if (logo.isNull() && !azienda.Vuoto())
         azienda.Imposta(0, QStringLiteral("Logo"), QString());
     return azienda;
+}
+/// A day of a value; invalid for NULL, anything that is not a date and the no-date.
+QDate Giorno(const QVariant& valore)
+{
+    const auto dt = KVTComeDataOra(valore);
+    if (!dt || !dt->isValid() || KVTDataNulla(dt->date()))
+        return QDate();
+    return dt->date();
+}
+
+/// The day whose minimum wage a document speaks of: a payslip its month's 1st, the thirteenth
+/// month the 1st of the newest month it lists, a hiring letter the hiring day (the revision's
+/// first day when the revision begins later), every other document the day it is asked for.
+QDate GiornoDelDocumento(const SKVTRichiestaReport& richiesta, const TKVTDataset& contratto)
+{
+    const SKVTRichiestaStampa& r = richiesta.Richiesta;
+    if (r.Stampa == QLatin1String("cedolino"))
+        return QDate(r.Anno, r.Mese, 1);
+    if (r.Stampa == QLatin1String("tredicesima"))
+    {
+        const auto anno = KVTComeNumero(contratto.Primo(QStringLiteral("Elaborato_Anno")));
+        const auto mese = KVTComeNumero(contratto.Primo(QStringLiteral("Elaborato_Mese")));
+        return anno && mese ? QDate(static_cast<int>(*anno), static_cast<int>(*mese), 1) : QDate();
+    }
+    if (r.Stampa == QLatin1String("contratto"))
+    {
+        const QDate assunzione = Giorno(contratto.Primo(QStringLiteral("Contratti_DataAss")));
+        const QDate inizio = Giorno(contratto.Primo(QStringLiteral("Contratti_DataInizioVal")));
+        if (!assunzione.isValid())
+            return inizio;
+        return inizio.isValid() && inizio > assunzione ? inizio : assunzione;
+    }
+    return r.DataValidita.isValid() ? r.DataValidita : QDate::currentDate();
+}
+
+/// The pay figures of the document's contract (its first row, the one the document prints as
+/// "Rapporto") made those of the minimum wage in force on the day the document speaks of
+/// (TKVTContratti::PagaAllaData): pay, superminimum, allowance, the minimum and its unit. A
+/// dataset without the revision's ID, or without rows, is left as read.
+void PagaDelDocumento(TKVTInsiemeDati& dati, const SKVTRichiestaReport& richiesta)
+{
+    TKVTDataset* contratto = richiesta.DatasetRapporto.isEmpty() ? nullptr : dati.Trova(richiesta.DatasetRapporto);
+    if (!contratto || contratto->Vuoto() || !contratto->HaColonna(QStringLiteral("Contratti_ID_Contratti")))
+        return;
+    const auto id = KVTComeNumero(contratto->Primo(QStringLiteral("Contratti_ID_Contratti")));
+    const QDate giorno = GiornoDelDocumento(richiesta, *contratto);
+    if (!id || *id < 1 || !giorno.isValid())
+        return;
+    TKVTContratti contratti;
+    SKVTDatiContratto c = contratti.CaricaContratto(QString(), QDate(), static_cast<int>(*id), false, false, QDate(),
+                                                    false);
+    if (c.NumContratto.isEmpty())
+        return;
+    c = contratti.PagaAllaData(c, giorno);
+    const bool minimo = c.MetodoRetribuzioneMinimiRetr == 0 || c.MetodoRetribuzioneMinimiRetr == 1;
+    const QList<QPair<QString, QVariant>> valori = {
+        {QStringLiteral("Contratti_PagaMen"), c.PagaMen},
+        {QStringLiteral("Contratti_PagaOra"), c.PagaOra},
+        {QStringLiteral("Contratti_Superminimo"), c.Superminimo},
+        {QStringLiteral("Contratti_IndennitaCodice"), c.IndennitaCodice},
+        {QStringLiteral("Contratti_IndennitaValore"), c.IndennitaValore},
+        {QStringLiteral("MinimiRetributivi_Valore"), minimo ? QVariant(c.ValoreMinimiRetr) : QVariant()},
+        {QStringLiteral("MinimiRetributivi_Tipologia"),
+         minimo ? QVariant(c.MetodoRetribuzioneMinimiRetr) : QVariant()},
+    };
+    for (const auto& [colonna, valore] : valori)
+        if (contratto->HaColonna(colonna))
+            contratto->Imposta(0, colonna, valore);
 }
 } // namespace
 
@@ -155,6 +240,7 @@ int TKVTReporter::Stampa(const SKVTRichiestaReport& richiesta)
             dati.Aggiungi(TKVTDataset::DaDatabase(d.Nome, db));
         }
     }
+    PagaDelDocumento(dati, richiesta);
     return Esegui(richiesta, std::move(dati));
 }
 

@@ -24,8 +24,11 @@ enum class TKVTVerificaStampa
     TuttiIDataset,
     /// The thirteenth month, whose first three datasets are read by position: the first has no
     /// row → 1; the flag Contratti_TredDicAuto of the third is true → 3 (paid in the December
-    /// payslip); Totale_Tredicesima_Forzata of the first minus that of the second, to the cent,
-    /// not above 0 → 1. A dataset without rows reads 0.
+    /// payslip); what is due less what was paid, as the document prints them, not above 0 → 1:
+    /// due the amount accrued before the take-over (Tredicesima_Deposito of the first) and the
+    /// months' rates (Rateo of the first), paid the months' payments (Importo of the second),
+    /// each amount to the cent; a first dataset without rates compares Totale_Tredicesima_Forzata
+    /// of the first and of the second, to the cent. A dataset without rows reads 0.
     Tredicesima,
 };
 
@@ -111,7 +114,11 @@ void KVTImpostaStampante(IKVTStampante* stampante);
 class TKVTReporter
 {
   public:
-    /// Reads the datasets and runs Esegui.
+    /// Reads the datasets and runs Esegui. The first row of the contract dataset
+    /// (DatasetRapporto) is given the pay of the minimum wage in force on the day the document
+    /// speaks of: a payslip its month, the thirteenth month its newest month, a hiring letter
+    /// the hiring day (the revision's first day when later), any other document the day it is
+    /// asked for (DataValidita).
     int Stampa(const SKVTRichiestaReport& richiesta);
     /// Everything after the reading, on datasets already read (in the request's order).
     int Esegui(const SKVTRichiestaReport& richiesta, TKVTInsiemeDati dati);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <latch>
 #include <thread>
+#include <tuple>
 
 // The calculation of payslip months over the shipped rates: the 2025 minimum wages of the
 // national contract for domestic work, the INPS contribution bands of 2025 (circular 29/2025),
@@ -635,13 +636,11 @@ TEST_P(TKVTCalcoloTest, ContractTakenOverWithOpeningBalances)
 // 70.987654. 2024 accrues 9 x 104.320988 + 3 x 108.024691 = 1262.962963; 2025 5 x 104.320988 +
 // 70.987654 = 592.592593. Revaluation: the 2000.00 of 2023 by the coefficient of December 2024
 // (2.320017 %) = 46.400340; then the fund carried into 2025, 2000 + 46.400340 + 1262.962963 -
-// 500 = 2809.363303, by the coefficient of June 2025, the month of the termination: not among
-// the published figures, the office enters it (here 1.561148 %) = 43.858319; total 90.258659,
+// 500 = 2809.363303, by the coefficient of June 2025, the month of the termination (1.436356 %,
+// computed from the June index 121.3 against December 2024, 120.2) = 40.352458; total 86.752798,
 // booked once in June.
 TEST_P(TKVTCalcoloTest, TfrRevaluationOverSeveralYearsWithAnAdvance)
 {
-    TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_RivalutazioneTFR WHERE Anno = 2025 AND Mese = 6"), 1);
-    ASSERT_TRUE(TKVTRivalutazioneTFR().Aggiungi(2025, 6, 1.561148, std::nullopt));
     SKVTDatiContratto base =
         Contratto(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5}, 480, QDate(2024, 1, 1), QDate(2020, 6, 1));
     base.PagaCollegataMinimo = false;
@@ -680,9 +679,9 @@ TEST_P(TKVTCalcoloTest, TfrRevaluationOverSeveralYearsWithAnAdvance)
     EXPECT_NEAR(Voce(n, 6, 2025, QStringLiteral("TFR")).Competenze, 3355.56, kCent);
     EXPECT_NEAR(Voce(n, 6, 2025, QStringLiteral("TREDICESIMA")).Competenze, 6 * 1300.0 / 12, 1e-9);
     const double primo = 2000 * 2.320017 / 100;
-    const double rivalutazione = primo + (2000 + primo + anno2024 - 500) * 1.561148 / 100;
+    const double rivalutazione = primo + (2000 + primo + anno2024 - 500) * 1.436356 / 100;
     EXPECT_NEAR(Voce(n, 6, 2025, QStringLiteral("RIVTFR")).Competenze, rivalutazione, 1e-9);
-    EXPECT_NEAR(rivalutazione, 90.26, kCent);
+    EXPECT_NEAR(rivalutazione, 86.75, kCent);
 
     // The revaluation belongs to the dismissal month: computing an earlier month, or the dismissal
     // month again, books it no second time.
@@ -702,29 +701,29 @@ TEST_P(TKVTCalcoloTest, TfrRevaluationOverSeveralYearsWithAnAdvance)
 
 // A dismissal whose TFR revaluation needs a coefficient the table lacks: the month is refused,
 // naming the coefficient and where to enter it, and stays exactly as it was (it never pays the
-// fund with a revaluation of 0). Taken over on 1 June 2025 with 1500.00 of TFR accrued up to
-// 2024, dismissed on Friday 20 June 2025: the fund carried into 2025 is revalued by the
-// coefficient of June 2025, which is not among the published figures. Once the administrator
-// enters it (1.561148 %, for the test), the month computes: 1500 x 0.01561148 = 23.41722.
+// fund with a revaluation of 0). Taken over on 1 March 2026 with 1500.00 of TFR accrued up to
+// 2025, dismissed on Friday 20 March 2026: the fund carried into 2026 is revalued by the
+// coefficient of March 2026, not published yet. Once the administrator enters it (0.99 %, for
+// the test), the month computes: 1500 x 0.0099 = 14.85.
 TEST_P(TKVTCalcoloTest, ADismissalNeedingAMissingCoefficientWaitsForIt)
 {
-    TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_RivalutazioneTFR WHERE Anno = 2025 AND Mese = 6"), 1);
+    TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_RivalutazioneTFR WHERE Anno = 2026 AND Mese = 3"), 1);
     SKVTDatiContratto base = Badante();
     base.DataAss = QDate(2023, 5, 2);
-    base.DataIni = QDate(2025, 6, 1);
-    base.DataLic = QDate(2025, 6, 20);
+    base.DataIni = QDate(2026, 3, 1);
+    base.DataLic = QDate(2026, 3, 20);
     const SKVTDatiContratto c = Registra(base);
     const QString n = c.NumContratto;
-    TKVTDatiStorici storico = Storico(c, QDate(2025, 6, 1));
+    TKVTDatiStorici storico = Storico(c, QDate(2026, 3, 1));
     storico.Dati.TFRMaturatoAnnoPrecedente = 1500;
     ASSERT_TRUE(storico.Salva());
-    EmettiMese(c, 6, 2025);
+    EmettiMese(c, 3, 2026);
     const QStringList prima = Stato(n);
 
     QString errore;
-    EXPECT_FALSE(TKVTCalcolo::ElaboraMese(c, 6, 2025, &errore));
-    EXPECT_EQ(errore, QStringLiteral("Passo \"liquidazione_TFR\", contratto %1, mese 06/2025: manca il coefficiente "
-                                     "di rivalutazione del TFR di giugno 2025, necessario alla liquidazione del TFR: "
+    EXPECT_FALSE(TKVTCalcolo::ElaboraMese(c, 3, 2026, &errore));
+    EXPECT_EQ(errore, QStringLiteral("Passo \"liquidazione_TFR\", contratto %1, mese 03/2026: manca il coefficiente "
+                                     "di rivalutazione del TFR di marzo 2026, necessario alla liquidazione del TFR: "
                                      "un amministratore lo aggiunge, quando l'ISTAT lo pubblica, nella finestra "
                                      "\"Indennità\" (Tabelle), scheda \"Rivalutazione TFR\"; poi si elabora di "
                                      "nuovo il mese")
@@ -732,20 +731,165 @@ TEST_P(TKVTCalcoloTest, ADismissalNeedingAMissingCoefficientWaitsForIt)
     EXPECT_EQ(Stato(n), prima);
     EXPECT_TRUE(KVTRigheLog(QStringLiteral("TKVTCalcolo"), 99)
                     .last()
-                    .startsWith(QStringLiteral("ERRORE - CEDOLINO %1: Elaborazione 06/2025 - %2").arg(n, errore)));
+                    .startsWith(QStringLiteral("ERRORE - CEDOLINO %1: Elaborazione 03/2026 - %2").arg(n, errore)));
 
     // An operator cannot enter it, so the month stays refused; the administrator can, and the
     // month computes.
     KVTAccedi(10);
-    EXPECT_FALSE(TKVTRivalutazioneTFR().Aggiungi(2025, 6, 1.561148, std::nullopt));
-    EXPECT_FALSE(TKVTCalcolo::ElaboraMese(c, 6, 2025));
+    EXPECT_FALSE(TKVTRivalutazioneTFR().Aggiungi(2026, 3, 0.99, std::nullopt));
+    EXPECT_FALSE(TKVTCalcolo::ElaboraMese(c, 3, 2026));
     KVTAccedi(0);
-    ASSERT_TRUE(TKVTRivalutazioneTFR().Aggiungi(2025, 6, 1.561148, std::nullopt));
-    Elabora(c, 6, 2025);
-    const Riga rivalutazione = Voce(n, 6, 2025, QStringLiteral("RIVTFR"));
-    EXPECT_NEAR(rivalutazione.Competenze, 1500 * 1.561148 / 100, 1e-9);
-    EXPECT_NEAR(rivalutazione.Competenze, 23.42, kCent);
+    ASSERT_TRUE(TKVTRivalutazioneTFR().Aggiungi(2026, 3, 0.99, std::nullopt));
+    Elabora(c, 3, 2026);
+    const Riga rivalutazione = Voce(n, 3, 2026, QStringLiteral("RIVTFR"));
+    EXPECT_NEAR(rivalutazione.Competenze, 1500 * 0.99 / 100, 1e-9);
+    EXPECT_NEAR(rivalutazione.Competenze, 14.85, kCent);
     EXPECT_NE(Stato(n), prima);
+}
+
+// The coefficient of June 2025 (1.436356 %, computed from the index 121.3 derived from July's
+// published change, against December 2024, 120.2: 0.75 + 0.75 x (121.3 / 120.2 - 1) x 100) is
+// loaded, so a termination from 15 June to 14 July 2025 computes with it: taken over with
+// 1500.00 of TFR accrued up to 2024, the fund is revalued by 1500 x 0.01436356 = 21.54534.
+TEST_P(TKVTCalcoloTest, ADismissalFromMidJuneToMidJuly2025TakesTheJuneCoefficient)
+{
+    const std::optional<SKVTCoefficienteTFR> giugno = TKVTRivalutazioneTFR().Trova(2025, 6);
+    ASSERT_TRUE(giugno && giugno->Coefficiente);
+    EXPECT_DOUBLE_EQ(*giugno->Coefficiente, 1.436356);
+    for (const QDate& licenziamento : {QDate(2025, 6, 15), QDate(2025, 7, 14)})
+    {
+        SCOPED_TRACE(licenziamento.toString(Qt::ISODate).toStdString());
+        const QDate primo(licenziamento.year(), licenziamento.month(), 1);
+        SKVTDatiContratto base = Badante();
+        base.DataAss = QDate(2023, 5, 2);
+        base.DataIni = primo;
+        base.DataLic = licenziamento;
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        TKVTDatiStorici storico = Storico(c, primo);
+        storico.Dati.TFRMaturatoAnnoPrecedente = 1500;
+        ASSERT_TRUE(storico.Salva());
+        EmettiMese(c, primo.month(), primo.year());
+        Elabora(c, primo.month(), primo.year());
+        const Riga rivalutazione = Voce(n, primo.month(), primo.year(), QStringLiteral("RIVTFR"));
+        EXPECT_NEAR(rivalutazione.Competenze, 1500 * 1.436356 / 100, 1e-9);
+        EXPECT_NEAR(rivalutazione.Competenze, 21.55, kCent);
+    }
+}
+
+// A pay linked to the minimum wage follows the minimum of the month, whatever day its revision
+// was read for: one revision from 1 January 2025, December 2025 and January 2026 computed.
+//  - live-in, table A level BS, monthly pay, no board: 1003.99 in 2025, 1053.39 in 2026; a day is
+//    a 26th: December 1003.99 / 26 = 38.615 (23 working days and the holidays of 8, 25 and 26
+//    December: 26 days = 1003.99), January 1053.39 / 26 = 40.515 (24 working days and 1 and 6
+//    January: 26 days = 1053.39); the thirteenth-month base is the month's pay, the TFR base the
+//    pay and its twelfth (January 1053.39 + 87.7825 = 1141.1725);
+//  - hourly, table C level B, Monday, Wednesday and Friday 4 hours (12 a week): 6.68 an hour in
+//    2025, 7.01 in 2026; thirteenth-month base 6.68 x 4.33 x 12 = 347.0928, then 7.01 x 4.33 x 12
+//    = 364.2396;
+//  - automatic superminimum, gross pay 1100.00 on level BS: the new minimum is absorbed by the
+//    superminimum, 1100 - 1003.99 = 96.01 then 1100 - 1053.39 = 46.62, the gross pay stays 1100;
+//  - automatic superminimum, gross pay 1020.00: 16.01 in December; in January 1020 is below
+//    1053.39: the month pays the minimum (superminimum 0, base 1053.39) and says so;
+//  - pay typed by the office, 1020.00 a month: paid as typed in both months; in January it is
+//    below the minimum, which the warning and the contract's anomalies of the month tell.
+TEST_P(TKVTCalcoloTest, APayLinkedToTheMinimumFollowsTheMinimumOfTheMonth)
+{
+    const auto convivente = [](bool collegata, bool automatico, double importo)
+    {
+        SKVTDatiContratto c =
+            Contratto(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5, 6}, 540, QDate(2025, 1, 1), QDate(2024, 10, 1));
+        c.Convivenza = 1;
+        c.PagaCollegataMinimo = collegata;
+        c.SuperminimoAutomatico = automatico;
+        if (automatico)
+            c.RetribuzioneLorda = importo;
+        else if (!collegata)
+            c.PagaMen = importo;
+        return c;
+    };
+    struct Mese
+    {
+        double tariffa;     // the ORD line's rate: a 26th of the monthly pay, or the hourly pay
+        double paga;        // ORD and FES paid (NaN: not checked)
+        double superminimo; // the _SUPERMINIMO line
+        double tredicesima; // the thirteenth-month base
+        QString avviso;     // the warning of the month
+    };
+    struct Caso
+    {
+        const char* nome;
+        SKVTDatiContratto contratto;
+        Mese dicembre;
+        Mese gennaio;
+    };
+    const double nessuna = std::numeric_limits<double>::quiet_NaN();
+    const QString avviso = QStringLiteral("Retribuzione lorda inferiore al minimo retributivo in vigore: "
+                                          "€ 1.020,00 contro € 1.053,39 al mese");
+    const Caso casi[] = {
+        {"live-in BS linked to the minimum", convivente(true, false, 0),
+         {1003.99 / 26, 1003.99, 0, 1003.99, {}},
+         {1053.39 / 26, 1053.39, 0, 1053.39, {}}},
+        {"hourly B linked to the minimum",
+         Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240, QDate(2025, 1, 1), QDate(2024, 10, 1)),
+         {6.68, nessuna, 0, 6.68 * 4.33 * 12, {}},
+         {7.01, nessuna, 0, 7.01 * 4.33 * 12, {}}},
+        {"automatic superminimum absorbs the new minimum", convivente(true, true, 1100),
+         {1003.99 / 26, 1003.99, 1100 - 1003.99, 1100, {}},
+         {1053.39 / 26, 1053.39, 1100 - 1053.39, 1100, {}}},
+        {"automatic superminimum below the new minimum", convivente(true, true, 1020),
+         {1003.99 / 26, 1003.99, 1020 - 1003.99, 1020, {}},
+         {1053.39 / 26, 1053.39, 0, 1053.39, avviso + QStringLiteral("; si paga il minimo")}},
+        {"pay typed below the new minimum", convivente(false, false, 1020),
+         {1020.0 / 26, 1020, 0, 1020, {}},
+         {1020.0 / 26, 1020, 0, 1020, avviso + QStringLiteral("; si paga la retribuzione indicata nel contratto")}},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        // Read on the revision's first day, as a caller may: the month still pays its own minimum.
+        const SKVTDatiContratto c = Registra(caso.contratto);
+        const QString n = c.NumContratto;
+        for (const auto& [mese, anno, atteso] :
+             {std::tuple{12, 2025, caso.dicembre}, std::tuple{1, 2026, caso.gennaio}})
+        {
+            SCOPED_TRACE(QStringLiteral("%1/%2").arg(mese).arg(anno).toStdString());
+            EmettiMese(c, mese, anno);
+            Elabora(c, mese, anno);
+            const Riga ord = Voce(n, mese, anno, QStringLiteral("ORD"));
+            EXPECT_NEAR(ord.ImportoBase, atteso.tariffa, 1e-9);
+            EXPECT_NEAR(ord.Competenze, ord.Riferimento * atteso.tariffa, 1e-9);
+            if (!std::isnan(atteso.paga))
+            {
+                EXPECT_NEAR(ord.Competenze + Voce(n, mese, anno, QStringLiteral("FES")).Competenze, atteso.paga, 1e-9);
+            }
+            EXPECT_NEAR(Voce(n, mese, anno, QStringLiteral("_SUPERMINIMO")).Competenze, atteso.superminimo, 1e-4);
+            EXPECT_NEAR(Accantonamento(n, QStringLiteral("_TREDICESIMA"), mese, anno).Imponibile, atteso.tredicesima,
+                        1e-9);
+            EXPECT_EQ(TKVTContratti::AvvisoMinimo(TKVTCalcolo::ContrattoDelMese(c, anno, mese)), atteso.avviso);
+            // The revision read for the month's 1st carries the month's pay and, for a pay typed
+            // below the minimum, the anomaly.
+            const SKVTDatiContratto delMese =
+                TKVTContratti().CaricaContratto(n, QDate(anno, mese, 1), 0, false, false, QDate(anno, mese, 1), false);
+            EXPECT_NEAR(c.MetodoRetribuzione == 1 ? delMese.PagaOra : delMese.PagaMen / 26, atteso.tariffa, 1e-9);
+            EXPECT_EQ(delMese.TestoAnomalie.contains(QStringLiteral("minimo retributivo in vigore")),
+                      !atteso.avviso.isEmpty() && !c.PagaCollegataMinimo);
+        }
+        // The TFR base of January: the pay of the month and its twelfth.
+        if (c.MetodoRetribuzione == 0 && !c.SuperminimoAutomatico && c.PagaCollegataMinimo)
+        {
+            EXPECT_NEAR(Accantonamento(n, QStringLiteral("_TFR"), 1, 2026).Imponibile, 1053.39 + 1053.39 / 12, 1e-9);
+        }
+        // The revision keeps what it stores: the linked pay stays 0, the gross pay as typed.
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT PagaMen, PagaOra, Superminimo, RetribuzioneLorda FROM tb_Contratti "
+                               "WHERE NumContratto = ?"),
+                {n});
+        ASSERT_EQ(db.RecordCount(), 1);
+        db.First();
+        EXPECT_DOUBLE_EQ(db.Fields(0).AsFloat(), c.PagaCollegataMinimo ? 0 : 1020);
+        EXPECT_DOUBLE_EQ(db.Fields(3).AsFloat(), caso.contratto.RetribuzioneLorda);
+    }
 }
 
 // The thirteenth month of November and December 2025 (97.965833 each) under the three ways of

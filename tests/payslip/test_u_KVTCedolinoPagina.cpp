@@ -413,6 +413,42 @@ TEST_P(TKVTPaginaCedolinoTest, WarningsAboutTheContract)
          },
          {QStringLiteral("Sono stati liquidati più giorni di malattia rispetto a quelli disponibili."),
           QStringLiteral("Il documento d'identità del datore risulta scaduto il 31/03/2025.")}},
+        // The minimum wages of March 2025: table A level C 1070.94 a month, table C level C 7.49
+        // an hour.
+        {"a linked pay with an automatic superminimum below the minimum: paid the minimum",
+         [](SKVTStatoPagina& s)
+         {
+             s.Contratto.Livello_Cod = QStringLiteral("AC");
+             s.Contratto.MetodoRetribuzione = 0;
+             s.Contratto.PagaCollegataMinimo = true;
+             s.Contratto.SuperminimoAutomatico = true;
+             s.Contratto.RetribuzioneLorda = 1000;
+         },
+         {QStringLiteral("Retribuzione lorda inferiore al minimo retributivo in vigore: € 1.000,00 contro € "
+                         "1.070,94 al mese; si paga il minimo")}},
+        {"an hourly pay typed below the minimum: paid as typed",
+         [](SKVTStatoPagina& s)
+         {
+             s.Contratto.Livello_Cod = QStringLiteral("CC");
+             s.Contratto.MetodoRetribuzione = 1;
+             s.Contratto.PagaCollegataMinimo = false;
+             s.Contratto.SuperminimoAutomatico = false;
+             s.Contratto.PagaOra = 7;
+             s.Contratto.Superminimo = 0;
+         },
+         {QStringLiteral("Retribuzione lorda inferiore al minimo retributivo in vigore: € 7,00 contro € 7,49 "
+                         "all'ora; si paga la retribuzione indicata nel contratto")}},
+        {"a pay typed at the minimum, and a superminimum over it: none",
+         [](SKVTStatoPagina& s)
+         {
+             s.Contratto.Livello_Cod = QStringLiteral("AC");
+             s.Contratto.MetodoRetribuzione = 0;
+             s.Contratto.PagaCollegataMinimo = false;
+             s.Contratto.SuperminimoAutomatico = false;
+             s.Contratto.PagaMen = 1000;
+             s.Contratto.Superminimo = 70.94;
+         },
+         {}},
         {"two forced thirteenth months: the maternity line once",
          [](SKVTStatoPagina& s)
          {

@@ -175,6 +175,54 @@ TEST_P(TKVTElaborazioneMassivaTest, MonthsAreComputedAsThePayslipWindowComputesT
     EXPECT_EQ(Testo(file), e.Righe().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
+/// A gross pay below the minimum wage in force in a month: the run computes the month and warns,
+/// in its list and in the log, with the two figures. A live-in carer (table A level BS) with an
+/// automatic superminimum on a gross pay of 1020.00 a month: 1020 - 1003.99 = 16.01 in December
+/// 2025; in January 2026 the minimum is 1053.39, so the month pays the minimum (a day 1053.39 /
+/// 26 = 40.515). An hourly help (table C level B) paid 6.90 an hour as typed by the office: above
+/// 6.68 in 2025, below 7.01 in 2026, and paid 6.90 all the same.
+TEST_P(TKVTElaborazioneMassivaTest, AGrossPayBelowTheMinimumOfTheMonthIsWarned)
+{
+    SKVTDatiContratto badante = Badante();
+    badante.DataIni = QDate(2025, 12, 1);
+    badante.SuperminimoAutomatico = true;
+    badante.RetribuzioneLorda = 1020;
+    const QString convivente = Registra(badante);
+    SKVTDatiContratto colf = Colf();
+    colf.DataIni = QDate(2025, 12, 1);
+    colf.PagaCollegataMinimo = false;
+    colf.PagaOra = 6.90;
+    const QString oraria = Registra(colf);
+
+    TKVTElaborazioneMassiva e;
+    e.ApriLog = false;
+    EXPECT_TRUE(e.Elabora({convivente, oraria}, 12, 2025, 1, 2026));
+    EXPECT_EQ(e.Elaborati(), 4);
+    const QString avviso = QStringLiteral("Retribuzione lorda inferiore al minimo retributivo in vigore: ");
+    const QString primo = QStringLiteral("Cedolino 01/2026: ") + avviso +
+                          QStringLiteral("€ 1.020,00 contro € 1.053,39 al mese; si paga il minimo");
+    const QString secondo = QStringLiteral("Cedolino 01/2026: ") + avviso +
+                            QStringLiteral("€ 6,90 contro € 7,01 all'ora; si paga la retribuzione indicata nel "
+                                           "contratto");
+    const QStringList avvisi = e.Righe().filter(avviso);
+    EXPECT_EQ(avvisi, (QStringList{QStringLiteral("Contratto: %1 - ").arg(convivente) + primo,
+                                   QStringLiteral("Contratto: %1 - ").arg(oraria) + secondo}));
+    EXPECT_EQ(Log(2).filter(avviso), (QStringList{QStringLiteral("Contratto %1: ").arg(convivente) + primo,
+                                                  QStringLiteral("Contratto %1: ").arg(oraria) + secondo}));
+    EXPECT_EQ(e.Esito(), QStringLiteral("ELABORAZIONE TERMINATA CON SUCCESSO"));
+
+    // December pays 1003.99 a month and a superminimum of 16.01, both by the day (a 26th) for its
+    // 27 days paid (the patron saint on Sunday 7 December on top): 16.01 / 26 x 27 = 16.625769;
+    // January the minimum, 1053.39, and no superminimum.
+    EXPECT_NEAR(kvt_calcolo::Voce(convivente, 12, 2025, QStringLiteral("ORD")).ImportoBase, 1003.99 / 26, 1e-9);
+    EXPECT_NEAR(kvt_calcolo::Voce(convivente, 12, 2025, QStringLiteral("_SUPERMINIMO")).Competenze, 16.01 / 26 * 27,
+                1e-4);
+    EXPECT_NEAR(kvt_calcolo::Voce(convivente, 1, 2026, QStringLiteral("ORD")).ImportoBase, 1053.39 / 26, 1e-9);
+    EXPECT_NEAR(kvt_calcolo::Voce(convivente, 1, 2026, QStringLiteral("_SUPERMINIMO")).Competenze, 0, 1e-9);
+    // The hourly pay typed is paid as typed.
+    EXPECT_DOUBLE_EQ(kvt_calcolo::Voce(oraria, 1, 2026, QStringLiteral("ORD")).ImportoBase, 6.90);
+}
+
 /// A contract whose month before the period is open stops there; a month that cannot be computed
 /// stays open (issued, without lines), its contract stops there and the next contract is computed
 /// all the same. The summary, the closing line and the level-2 log lines name the months and why;

@@ -826,6 +826,61 @@ TEST_P(TKVTDocumentiTest, ALongPayslipRepeatsWhoseItIsOnEveryPage)
     }
 }
 
+// A document speaks of the minimum wage in force on the day it names. Contract A is paid the
+// minimum of table A level BS (1003.99 a month in 2025, 1053.39 in 2026) from a revision of
+// 1 September 2025: the payslip of December 2025 prints 1.003,99, that of January 2026 1.053,39;
+// a statement asked for a day prints that day's minimum; a hiring letter the minimum of the
+// hiring day, here 2 April 2026 (the revision began in 2025).
+TEST_P(TKVTDocumentiTest, ADocumentSpeaksOfTheMinimumInForceOnTheDayItNames)
+{
+    struct Caso
+    {
+        const char* nome;
+        SKVTRichiestaStampa richiesta;
+        QStringList attesi;
+    };
+    SKVTRichiestaStampa dicembre = Richiesta("cedolino");
+    dicembre.Mese = 12;
+    dicembre.Anno = 2025;
+    SKVTRichiestaStampa gennaio = Richiesta("cedolino");
+    gennaio.Mese = 1;
+    gennaio.Anno = 2026;
+    SKVTRichiestaStampa dichiarazione2025 = Richiesta("autocertificazione");
+    dichiarazione2025.DataValidita = QDate(2025, 12, 15);
+    const SKVTRichiestaStampa dichiarazione2026 = Richiesta("autocertificazione");
+    const Caso casi[] = {
+        {"payslip of December 2025", dicembre, {QStringLiteral("RETRIBUZIONE"), QStringLiteral("€ 1.003,99 al mese")}},
+        {"payslip of January 2026", gennaio, {QStringLiteral("RETRIBUZIONE"), QStringLiteral("€ 1.053,39 al mese")}},
+        {"statement of 15/12/2025", dichiarazione2025, {QStringLiteral("€ 1.003,99 al mese")}},
+        {"statement of 15/03/2026", dichiarazione2026, {QStringLiteral("€ 1.053,39 al mese")}},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        const SKVTStampaProva p = Stampa(InPdf(caso.richiesta, QStringLiteral("minimo_del_giorno")));
+        ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA) << p.Errore.toStdString();
+        for (const QString& atteso : caso.attesi)
+            EXPECT_TRUE(p.Testo.contains(atteso)) << atteso.toStdString() << "\n" << p.Testo.toStdString();
+        const QString altro = caso.attesi.last().contains(QStringLiteral("1.003,99")) ? QStringLiteral("1.053,39")
+                                                                                   : QStringLiteral("1.003,99");
+        EXPECT_FALSE(p.Testo.contains(altro)) << p.Testo.toStdString();
+    }
+
+    // The hiring letter of a worker hired on 2 April 2026 under a revision that began in 2025:
+    // the minimum of the hiring day, 1.053,39, both as the pay and as the contract's minimum.
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET DataAss = ? WHERE NumContratto = ?"), 1,
+                                     {QDate(2026, 4, 2), kContrattoA}));
+    SKVTRichiestaStampa lettera = Richiesta("contratto");
+    lettera.DataValidita = QDate(2026, 4, 2);
+    const SKVTStampaProva p = Stampa(InPdf(lettera, QStringLiteral("contratto_assunto_2026")));
+    ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA) << p.Errore.toStdString();
+    EXPECT_TRUE(p.Testo.contains(QStringLiteral("02/04/2026"))) << p.Testo.toStdString();
+    EXPECT_TRUE(p.Testo.contains(QStringLiteral("mensile: € 1.053,39 al mese"))) << p.Testo.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("minimo contrattuale\\s+€ 1\\.053,39 al mese")).match(p.Testo).hasMatch())
+        << p.Testo.toStdString();
+    EXPECT_FALSE(p.Testo.contains(QStringLiteral("1.003,99")));
+}
+
 /// A month whose line amounts have third decimals that make the sums of the stored amounts and of
 /// the amounts shown differ: the month page of the payslip window, the printed payslip and the sum
 /// of the lines shown give the same totals, to the cent.

@@ -92,11 +92,23 @@ TEST_P(TKVTRivalutazioneTFRTest, EveryLoadedCoefficientFollowsFromItsIndex)
     EXPECT_EQ(gennaio->BaseFOI, 2025);
     EXPECT_DOUBLE_EQ(*gennaio->Coefficiente, 0.363025);
     EXPECT_EQ(gennaio->Fonte.count(QStringLiteral(" ; ")), 1);
-    // December 2019 gives the base of 2020 only; June 2025 was not found anywhere.
+    // December 2019 gives the base of 2020 only.
     const std::optional<SKVTCoefficienteTFR> base2020 = TKVTRivalutazioneTFR().Trova(2019, 12);
     ASSERT_TRUE(base2020);
     EXPECT_FALSE(base2020->Coefficiente);
     EXPECT_DOUBLE_EQ(*base2020->IndiceFOI, 102.5);
+    // June 2025 was not published: its index, 121.3, is derived from July's published change
+    // (121.8, +0.4 % on June) and its coefficient computed, 0.75 + 0.75 x (121.3 / 120.2 - 1) x
+    // 100 = 1.436356 (the rule above checks it against December 2024); it keeps its source.
+    const std::optional<SKVTCoefficienteTFR> giugno = TKVTRivalutazioneTFR().Trova(2025, 6);
+    ASSERT_TRUE(giugno);
+    ASSERT_TRUE(giugno->Coefficiente);
+    EXPECT_DOUBLE_EQ(*giugno->Coefficiente, 1.436356);
+    EXPECT_DOUBLE_EQ(*giugno->IndiceFOI, 121.3);
+    EXPECT_EQ(giugno->BaseFOI, 2015);
+    EXPECT_EQ(giugno->Stato, QStringLiteral("calcolato"));
+    EXPECT_EQ(giugno->Fonte,
+              QStringLiteral("https://www.confindustria.aq.it/post/coefficiente-di-rivalutazione-del-tfr-luglio-2025"));
 }
 
 // What an administrator may add, and what is refused with its reason and nothing written. The
