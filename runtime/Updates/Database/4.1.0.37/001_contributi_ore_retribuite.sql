@@ -193,6 +193,9 @@ JOIN tb_CassaMalattia k
 GROUP BY r.Contratto_Num, r.Anno, r.Mese, k.ID_CassaMalattia, r.CassaMalattia, r.CassaSoloDatore,
          k.ContrDip, k.ContrDat;
 
+-- The contribution views under the names the quarterly and yearly prints read, as before, with
+-- the revision of the month's INPS code, hiring data, calculation mode and dismissal day and its
+-- two persons.
 CREATE VIEW vw_Stampa_Contributi_Fisso AS
 SELECT v.Contratto_Num AS Contratti_NumContratto, v.Anno AS Contributi_Anno, v.Trimestre AS Contributi_Trimestre,
        v.Anno AS Elaborato_Anno, v.Mese AS Elaborato_Mese,
