@@ -27,16 +27,12 @@ struct SKVTNomeTFR
 constexpr SKVTNomeTFR kNomiTFR[] = {
     {"_SUPERMINIMO-ORD", TKVTParteTFR::Superminimo, false},
     {"_SUPERMINIMO-FES", TKVTParteTFR::Superminimo, false},
-    {"_SUPERMINIMO-MAL50", TKVTParteTFR::Superminimo, false},
-    {"_SUPERMINIMO-MAL100", TKVTParteTFR::Superminimo, false},
     {"_SUPERMINIMO-PRGG", TKVTParteTFR::Superminimo, false},
     {"_SUPERMINIMO-PROR", TKVTParteTFR::Superminimo, false},
     {"_SUPERMINIMO-VISMED", TKVTParteTFR::Superminimo, false},
     {"_SUPERMINIMO-FORM", TKVTParteTFR::Superminimo, false},
     {"_SCATTI-ORD", TKVTParteTFR::Scatti, false},
     {"_SCATTI-FES", TKVTParteTFR::Scatti, false},
-    {"_SCATTI-MAL50", TKVTParteTFR::Scatti, false},
-    {"_SCATTI-MAL100", TKVTParteTFR::Scatti, false},
     {"_SCATTI-PRGG", TKVTParteTFR::Scatti, false},
     {"_SCATTI-PROR", TKVTParteTFR::Scatti, false},
     {"_SCATTI-VISMED", TKVTParteTFR::Scatti, false},
@@ -44,8 +40,6 @@ constexpr SKVTNomeTFR kNomiTFR[] = {
     {"ORD", TKVTParteTFR::Paga, false},
     {"PRGG", TKVTParteTFR::Paga, false},
     {"PROR", TKVTParteTFR::Paga, false},
-    {"MAL100", TKVTParteTFR::Paga, false},
-    {"MAL50", TKVTParteTFR::Paga, false},
     {"INF", TKVTParteTFR::Paga, false},
     {"FES", TKVTParteTFR::Paga, false},
     {"VISMED", TKVTParteTFR::Paga, false},
@@ -60,6 +54,45 @@ constexpr SKVTNomeTFR kNomiTFR[] = {
 };
 
 constexpr double kSettimaneMese = 4.33;
+
+/// The sickness codes, paid (at half or in full) or not, whose days the TFR values at the pay of
+/// a normal day.
+constexpr const char* kCodiciMalattia[] = {"MAL50", "MAL100", "MAL"};
+
+/// The sickness days of the month at the pay the worker would have had (civil code art. 2120,
+/// third paragraph), whatever the payslip pays for them. Monthly pay: the days the month pays
+/// (forced quantities included) at a 26th of pay, superminimum and seniority. Hourly pay: the
+/// hours of the sick days (the day's scheduled time the row holds, the contract's daily hours for
+/// a row without time) at the hourly pay, superminimum and seniority. Opening balances are not
+/// days of the month.
+double MalattiaAGiornataNormale(const TKVTMovimentiElenco& elenco)
+{
+    const SKVTDatiContratto& c = elenco.Contratto;
+    const double paga = c.MetodoRetribuzione == 1 ? c.PagaOra : c.PagaMen;
+    const double giornata = paga + c.Superminimo + elenco.ValoreScattiMese;
+    if (c.MetodoRetribuzione == 0)
+    {
+        double giorni = 0;
+        for (const char* codice : kCodiciMalattia)
+            giorni += TKVTCalcoloPasso::Quantita(elenco, QString::fromLatin1(codice));
+        return giorni * giornata / 26.0;
+    }
+    if (c.MetodoRetribuzione != 1)
+        return 0;
+    double ore = 0;
+    for (const SKVTMovimento& r : elenco.Movimenti.Elementi)
+    {
+        if (r.Deposito != 0 || r.Speciale != 0)
+            continue;
+        for (const char* codice : kCodiciMalattia)
+            if (r.MovimentiTipi_Codice.compare(QLatin1String(codice), Qt::CaseInsensitive) == 0)
+            {
+                ore += r.Quantita >= 0.01 ? r.Quantita / 60.0 : c.OreGiorn;
+                break;
+            }
+    }
+    return ore * giornata;
+}
 } // namespace
 
 QStringList TKVTCalcolo_accantonamenti::NomiLetti() const
@@ -145,7 +178,8 @@ double TKVTCalcolo_accantonamenti::ImponibileTFR(TKVTMovimentiElenco& elenco, TK
             break;
         }
     }
-    const double base = superminimo + scatti + paga + tredicesima + VittoAlloggio(elenco);
+    const double base =
+        superminimo + scatti + paga + MalattiaAGiornataNormale(elenco) + tredicesima + VittoAlloggio(elenco);
     const double rateo = MeseMaturato(elenco, GiorniContati(elenco, false)) ? base * 2.0 / 27.0 : 0.0;
     memoria.Imposta(QStringLiteral("_TFR"), rateo);
     memoria.Imposta(QStringLiteral("_TFR-IMPONIBILE"), base);

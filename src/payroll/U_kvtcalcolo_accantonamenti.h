@@ -9,11 +9,13 @@
 /// Thirteenth month: base = PagaMen + Superminimo + seniority (monthly pay) or (PagaOra +
 /// Superminimo + seniority) x 4.33 x OreSett (hourly pay), plus the month's board and lodging;
 /// accrual = base / 12. TFR: base = the month's pay items the earlier steps left in the memory
-/// (ordinary pay of ORD, PRGG, PROR, MAL100, MAL50, INF, FES, VISMED, FORM less ASS, maternity
-/// and INAIL days at PagaMen / 26, their superminimum and seniority shares, the holiday pay with
-/// its shares unless the holidays are zeroed, the thirteenth-month accrual just computed) plus
-/// board and lodging; accrual = base / 13.5. Both accrue only when the month reaches the
-/// threshold of the holiday accrual (GiorniContati; the thirteenth month counts zeroed holidays,
+/// (ordinary pay of ORD, PRGG, PROR, INF, FES, VISMED, FORM less ASS, maternity and INAIL days at
+/// PagaMen / 26, their superminimum and seniority shares, the holiday pay with its shares unless
+/// the holidays are zeroed, the thirteenth-month accrual just computed), the sickness days
+/// (MAL50, MAL100 and the unpaid MAL) at the pay of a normal day whatever was paid for them, plus
+/// board and lodging; accrual = base / 13.5. Both accrue only when the month earns its accruals
+/// (MeseMaturato: the 15-day rule in a part month of hiring or dismissal, otherwise the
+/// threshold of the holiday accrual, GiorniContati; the thirteenth month counts zeroed holidays,
 /// the TFR does not), otherwise 0.
 ///
 /// Payouts, as forced quantities of the month (100 % of the balance): the thirteenth month every

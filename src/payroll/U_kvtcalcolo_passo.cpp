@@ -1,6 +1,7 @@
 #include "U_kvtcalcolo_passo.h"
 
 #include "u_KVTDatabase.h"
+#include "u_KVTFrazioneMese.h"
 #include "u_KVTMovimenti.h"
 #include "u_KVTMovimentiElenco.h"
 
@@ -299,15 +300,14 @@ double TKVTCalcoloPasso::GiorniContati(const TKVTMovimentiElenco& elenco, bool f
 
 bool TKVTCalcoloPasso::MeseMaturato(const TKVTMovimentiElenco& elenco, double giorniContati)
 {
-    switch (elenco.Contratto.MetodoRetribuzione)
-    {
-    case 0:
-        return giorniContati > 13.0;
-    case 1:
-        return giorniContati > 0.5 * elenco.GiorniLavorativi;
-    default:
+    const SKVTDatiContratto& c = elenco.Contratto;
+    if (c.MetodoRetribuzione != 0 && c.MetodoRetribuzione != 1)
         return false;
-    }
+    // The month of hiring or of dismissal: a fraction of 15 calendar days or more accrues as a
+    // whole month, a shorter one nothing, whatever days it counts.
+    if (KVTMeseParziale(c.DataAss, c.DataLic, elenco.Mese(), elenco.Anno()))
+        return KVTGiorniRapportoMese(c.DataAss, c.DataLic, elenco.Mese(), elenco.Anno()) >= kKVTGiorniFrazioneMese;
+    return c.MetodoRetribuzione == 0 ? giorniContati > 13.0 : giorniContati > 0.5 * elenco.GiorniLavorativi;
 }
 
 void TKVTCalcoloPasso::SalvaAccantonamento(const TKVTMovimentiElenco& elenco, const QString& codice, double quantita,

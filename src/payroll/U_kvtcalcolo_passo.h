@@ -163,8 +163,11 @@ class TKVTCalcoloPasso
     /// zeroed; with hourly pay (MetodoRetribuzione 1) the hours of ORD, PROR, VISMED and FORM are turned into days by
     /// the contract's daily hours (0 daily hours with such hours refuses the month).
     static double GiorniContati(const TKVTMovimentiElenco& elenco, bool ferieAzzerateContano);
-    /// True when the counted days earn the month's accruals: more than 13 with monthly pay, more
-    /// than half the month's working days with hourly pay; false under any other pay method.
+    /// True when the month earns its accruals. A month of hiring or of dismissal that the
+    /// employment does not cover whole earns them when it covers 15 calendar days of it or more
+    /// (u_KVTFrazioneMese.h); any other month when the counted days are more than 13 with monthly
+    /// pay, more than half the month's working days with hourly pay. False under any other pay
+    /// method.
     static bool MeseMaturato(const TKVTMovimentiElenco& elenco, double giorniContati);
 
     /// Stores the month's accrual row of the code (one per contract and month, on the 15th,

@@ -4,6 +4,7 @@
 #include "U_kvtcontratti.h"
 #include "U_kvtmovimentiforzature.h"
 #include "u_KVTDatabase.h"
+#include "u_KVTFrazioneMese.h"
 #include "u_KVTImporti.h"
 #include "u_KVTMovimentiTipi.h"
 #include "u_KVTPaginaHTML.h"
@@ -338,6 +339,8 @@ QString TKVTPaginaCedolino::HtmlAvvisi()
     if (m_stato.PermessoFormazione.QuantitaResidua < 0)
         righe << QStringLiteral(
             "Sono state liquidate più ore di permesso per formazione professionale di quelle disponibili.");
+    if (KVTFrazioneMeseSenzaRatei(c.DataAss, c.DataLic, primo.month(), primo.year()))
+        righe << QString::fromUtf8(kKVTFrazioneMeseSenzaRatei);
     if (c.DataAss.isValid() && c.DataAss.daysTo(primo) > 365 && livelloTra({"AA", "CA"}))
         righe << QStringLiteral("Al compimento dei dodici mesi di anzianità, il dipendente deve essere inquadrato nel "
                                 "livello B. Creare una nuova revisione di contratto.");

@@ -2,6 +2,7 @@
 
 #include "U_kvtdatatypes.h"
 #include "u_KVTFormati.h"
+#include "u_KVTFrazioneMese.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -203,14 +204,17 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
     double ferieLiquidate = 0;
     QString stato;
     bool meseCessazione = false;
+    bool frazioneSenzaRatei = false;
     if (TKVTDataset* righe = dati.Trova(QStringLiteral("Cedolino")))
     {
         stato = righe->Primo(QStringLiteral("Cedolini_Stato")).toString().trimmed();
         const QDate cessazione = Data(righe->Primo(QStringLiteral("Contratti_DataLic")));
-        meseCessazione =
-            cessazione.isValid() &&
-            cessazione.month() == KVTComeNumero(righe->Primo(QStringLiteral("Elaborato_Mese"))).value_or(0) &&
-            cessazione.year() == KVTComeNumero(righe->Primo(QStringLiteral("Elaborato_Anno"))).value_or(0);
+        const int mese = static_cast<int>(KVTComeNumero(righe->Primo(QStringLiteral("Elaborato_Mese"))).value_or(0));
+        const int anno = static_cast<int>(KVTComeNumero(righe->Primo(QStringLiteral("Elaborato_Anno"))).value_or(0));
+        meseCessazione = cessazione.isValid() && cessazione.month() == mese && cessazione.year() == anno;
+        frazioneSenzaRatei = mese >= 1 && mese <= 12 &&
+                             KVTFrazioneMeseSenzaRatei(Data(righe->Primo(QStringLiteral("Contratti_DataAss"))),
+                                                       cessazione, mese, anno);
         const int um = righe->Colonna(QStringLiteral("Elaborato_UM"));
         const int quantita = righe->Colonna(QStringLiteral("Elaborato_Riferimento"));
         const int competenze = righe->Colonna(QStringLiteral("Elaborato_Competenze"));
@@ -273,6 +277,7 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
     calcoli.Imposta(0, QStringLiteral("CassaColf"), cassa.Totale());
     calcoli.Imposta(0, QStringLiteral("OreCassaColf"), KVTArrotonda(oreCassa, 2));
     calcoli.Imposta(0, QStringLiteral("MeseCessazione"), Flag(meseCessazione));
+    calcoli.Imposta(0, QStringLiteral("FrazioneMeseSenzaRatei"), Flag(frazioneSenzaRatei));
     calcoli.Imposta(0, QStringLiteral("FerieLiquidate"), KVTArrotonda(ferieLiquidate, 2));
     calcoli.Imposta(0, QStringLiteral("FerieResiduo"), ferieResiduo);
     calcoli.Imposta(0, QStringLiteral("AnticipiTFR"), anticipi);

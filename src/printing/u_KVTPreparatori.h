@@ -63,7 +63,9 @@ QDate KVTScadenzaContributi(int anno, int trimestre, const QDate& cessazione = Q
 /// (FerieLiquidate, the days of the FERLIC line) and the TFR fund (TFRLiquidato, the TFR line);
 /// from "Dati_Stampa" FerieResiduo (previous + accrued - taken - settled), AnticipiTFR (the year's
 /// payouts but the settlement) and FondoTFR (previous years + months before + month - advances -
-/// settlement, each to the cent: what is left); Provvisorio 1 while the month is not consolidated.
+/// settlement, each to the cent: what is left); Provvisorio 1 while the month is not consolidated;
+/// FrazioneMeseSenzaRatei 1 in a month of hiring or dismissal that the employment covers for
+/// fewer than 15 days (Contratti_DataAss, Contratti_DataLic), which accrues nothing.
 void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
 /// The hiring letter ("Contratto", "Orari_Lavoro"): MinutiOrario (the week's minutes),
 /// MinimoMensile / MinimoOrario (the minimum's unit), Patrono ("7 dicembre"; blank without one),

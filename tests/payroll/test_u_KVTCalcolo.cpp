@@ -366,18 +366,275 @@ TEST_P(TKVTCalcoloTest, AMonthOfSicknessLeaveAndHolidaysWithSuperminimumAndSenio
     EXPECT_DOUBLE_EQ(Accantonamento(n, QStringLiteral("_FER"), 3, 2025).Quantita, 2.17);
     const double baseTredicesima = 1003.99 + 100 + 80.3192 + kVittoAlloggio2025; // 1355.9092
     EXPECT_NEAR(Accantonamento(n, QStringLiteral("_TREDICESIMA"), 3, 2025).Quantita, baseTredicesima / 12, 1e-9);
-    // TFR base: the paid days' pay and shares (not the overtime, not the unpaid day), the
-    // thirteenth accrual and the board.
-    const double baseTfr = 100.0 / 26 * 23.5 + 80.3192 / 26 * 23.5 + 18 * g + 3 * g * 0.5 + 2 * g +
+    // TFR base: the worked and holiday days' pay and shares (not the overtime, not the unpaid
+    // day), the five sick days at the pay of a normal day, (1003.99 + 100 + 80.3192) / 26 =
+    // 45.550354 each whatever was paid for them, the thirteenth accrual and the board:
+    // 180.3192 / 26 x 20 = 138.707077 + 695.07 + 90.43 + 5 x 45.550354 = 227.751769 +
+    // 112.992433 + 171.60 = 1436.551279, accrual x 2 / 27 = 106.41 (with the sick days at what
+    // was paid, 1368.2258 and 101.35).
+    const double baseTfr = 100.0 / 26 * 20 + 80.3192 / 26 * 20 + 18 * g + 5 * (1003.99 + 100 + 80.3192) / 26 +
                            2 * (1003.99 + kVittoAlloggio2025) / 26 + baseTredicesima / 12 + kVittoAlloggio2025;
     const Rateo tfr = Accantonamento(n, QStringLiteral("_TFR"), 3, 2025);
     EXPECT_NEAR(tfr.Imponibile, baseTfr, 1e-9);
-    EXPECT_NEAR(tfr.Quantita, 101.35, kCent);
+    EXPECT_NEAR(tfr.Imponibile, 1436.55, kCent);
+    EXPECT_NEAR(tfr.Quantita, 106.41, kCent);
 
     // Contribution hours: the five weeks of 54 hours, less the unpaid day (9), plus the overtime.
     const Riga contributi = Voce(n, 3, 2025, QStringLiteral("_CONTRIBUTI"));
     EXPECT_DOUBLE_EQ(contributi.Riferimento, 270 - 9 + 2);
     EXPECT_NEAR(contributi.Trattenute, 81.53, 1e-9);
+}
+
+// Unpaid absence (ASS) is not paid time: its hours come off the contribution and sickness-fund
+// hours of the week it falls in. Weeks Sunday to Saturday, the five whose Saturday is in March
+// 2025 (1, 8, 15, 22, 29; the first starts in February). Effective hourly pay of livello CB 6.68
+// x 13/12 = 7.24, so a week up to 24 hours pays 0.42 an hour, over 24 hours 0.31; a live-in at
+// 1003.99 + board is in the open pay band at 0.31 over 24 hours; sickness fund 0.02 an hour.
+//  * Hourly, Monday, Wednesday, Friday 4 hours (12 a week), 2 hours of absence on Wednesday 12
+//    beside the day's 4 worked: 5 x 12 - 2 = 58 hours paid, 58 x 0.42 = 24.36 (not 60 x 0.42 =
+//    25.20), fund 58 x 0.02 = 1.16; the absence withheld 2 x 6.68 = 13.36.
+//  * Hourly, Monday to Friday 5 hours (25 a week), the same 2 hours: FISSO keeps the contract's
+//    band, 123 x 0.31 = 38.13; VARIABILE bands the week of Saturday 15 by its 23 hours paid:
+//    23 x 0.42 = 9.66 and 4 x 25 = 100 x 0.31 = 31.00.
+//  * Live-in, Monday to Saturday 9 hours (54 a week): 2 hours of absence beside the work of
+//    Thursday 13 and a whole day of absence in place of the work of Thursday 20 (its 9 hours
+//    withheld once, not twice): 270 - 2 - 9 = 259 hours, every week over 24, 259 x 0.31 = 80.29,
+//    fund 259 x 0.02 = 5.18, in either way of counting.
+//  * The same contracts without absence: 60, 125 and 270 hours as before.
+// The quarter statement of the first quarter lists March with the same hours and amounts.
+TEST_P(TKVTCalcoloTest, UnpaidAbsenceHoursComeOffTheContributionHoursOfTheirWeek)
+{
+    struct Assenza
+    {
+        int giorno;
+        int minuti; // 0: the whole day's row replaced by the absence
+    };
+    struct Caso
+    {
+        const char* nome;
+        int metodo;
+        std::initializer_list<int> giorni;
+        int minuti;
+        int modo;
+        QList<Assenza> assenze;
+        QList<QPair<double, double>> bande; // hours, rate, in the order of the hours
+        double oreAssenza;
+    };
+    const Caso casi[] = {
+        {"hourly 12 h a week, 2 hours of absence", 1, {1, 3, 5}, 240, 0, {{12, 120}}, {{58, 0.42}}, 2},
+        {"hourly 12 h a week, no absence", 1, {1, 3, 5}, 240, 0, {}, {{60, 0.42}}, 0},
+        {"hourly 25 h a week, FISSO", 1, {1, 2, 3, 4, 5}, 300, 0, {{12, 120}}, {{123, 0.31}}, 2},
+        {"hourly 25 h a week, VARIABILE", 1, {1, 2, 3, 4, 5}, 300, 1, {{12, 120}}, {{23, 0.42}, {100, 0.31}}, 2},
+        {"hourly 25 h a week, VARIABILE, no absence", 1, {1, 2, 3, 4, 5}, 300, 1, {}, {{125, 0.31}}, 0},
+        {"live-in, FISSO", 0, {1, 2, 3, 4, 5, 6}, 540, 0, {{13, 120}, {20, 0}}, {{259, 0.31}}, 11},
+        {"live-in, VARIABILE", 0, {1, 2, 3, 4, 5, 6}, 540, 1, {{13, 120}, {20, 0}}, {{259, 0.31}}, 11},
+        {"live-in, no absence", 0, {1, 2, 3, 4, 5, 6}, 540, 0, {}, {{270, 0.31}}, 0},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = caso.metodo == 0 ? Badante()
+                                                  : Contratto(QStringLiteral("CB"), 1, caso.giorni, caso.minuti,
+                                                              QDate(2025, 1, 1), QDate(2024, 10, 1));
+        base.ModCalcoloContributi = caso.modo;
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        EmettiMese(c, 2, 2025);
+        EmettiMese(c, 3, 2025);
+        for (const Assenza& a : caso.assenze)
+        {
+            if (a.minuti == 0)
+                Sostituisci(c, QDate(2025, 3, a.giorno), QStringLiteral("ASS"));
+            else
+                Aggiungi(c, QDate(2025, 3, a.giorno), QStringLiteral("ASS"), a.minuti);
+        }
+        Elabora(c, 3, 2025);
+
+        if (caso.oreAssenza > 0)
+        {
+            const Riga assenza = Voce(n, 3, 2025, QStringLiteral("ASS"));
+            EXPECT_DOUBLE_EQ(assenza.Riferimento, caso.oreAssenza);
+            EXPECT_NEAR(assenza.Trattenute, caso.oreAssenza * c.PagaOra, 1e-9);
+        }
+        double ore = 0;
+        const QList<Riga> contributi = Voci(n, 3, 2025, QStringLiteral("_CONTRIBUTI"));
+        ASSERT_EQ(contributi.size(), caso.bande.size());
+        for (int i = 0; i < contributi.size(); ++i)
+        {
+            EXPECT_DOUBLE_EQ(contributi[i].Riferimento, caso.bande[i].first);
+            EXPECT_DOUBLE_EQ(contributi[i].ImportoBase, caso.bande[i].second);
+            EXPECT_NEAR(contributi[i].Trattenute, caso.bande[i].first * caso.bande[i].second, 1e-9);
+            ore += caso.bande[i].first;
+        }
+        const Riga cassa = Voce(n, 3, 2025, QStringLiteral("_CASSAMAL"));
+        EXPECT_DOUBLE_EQ(cassa.Riferimento, ore);
+        EXPECT_NEAR(cassa.Trattenute, ore * 0.02, 1e-9);
+
+        // The quarter statements read the same hours.
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT SUM(Quantita), SUM(TotContrDip) FROM ") +
+                    (caso.modo == 0 ? QStringLiteral("vw_Stampa_Contributi_Fisso") : QStringLiteral("vw_Stampa_Contributi")) +
+                    QStringLiteral(" WHERE Contratti_NumContratto = ? AND Contributi_Anno = 2025 AND "
+                                   "Contributi_Trimestre = 1 AND Elaborato_Mese = 3"),
+                {n});
+        ASSERT_EQ(db.RecordCount(), 1);
+        db.First();
+        EXPECT_DOUBLE_EQ(db.Fields(0).AsFloat(), ore);
+        double dovuto = 0;
+        for (const Riga& r : contributi)
+            dovuto += r.Trattenute;
+        EXPECT_NEAR(db.Fields(1).AsFloat(), dovuto, 1e-9);
+        db.Apri(QStringLiteral("SELECT Quantita, TotContrDip FROM vw_Stampa_Cassa_Malattia WHERE "
+                               "Contratti_NumContratto = ? AND Contributi_Anno = 2025 AND Contributi_Trimestre = 1 "
+                               "AND Elaborato_Mese = 3"),
+                {n});
+        ASSERT_EQ(db.RecordCount(), 1);
+        db.First();
+        EXPECT_DOUBLE_EQ(db.Fields(0).AsFloat(), ore);
+        EXPECT_NEAR(db.Fields(1).AsFloat(), ore * 0.02, 1e-9);
+    }
+}
+
+// Sickness enters the TFR base at the pay of a normal day (civil code art. 2120, third
+// paragraph), whatever the payslip pays for it: at half, in full or nothing (unpaid MAL). March
+// 2025, the days' worked rows replaced by sickness.
+//  * Live-in, monthly pay 1003.99 (38.615 a day), board 171.60, thirteenth month 1175.59 / 12 =
+//    97.965833. 26 days shared over the worked and the sick days, every sick day at 38.615 in the
+//    base: 23 x 38.615 + 3 x 38.615 = 1003.99, base 1003.99 + 97.965833 + 171.60 = 1273.555833,
+//    accrual x 2 / 27 = 94.337469. With three days at half pay the payslip pays 3 x 19.3075 =
+//    57.92 and the base was 1215.63 (accrual 90.05); with three unpaid days 1157.71 (85.76).
+//  * Hourly, livello CB 6.68, Monday, Wednesday, Friday 4 hours: 13 days of 4 hours in March;
+//    thirteenth month 6.68 x 4.33 x 12 / 12 = 28.9244. A sick day weighs its 4 hours at 6.68:
+//    13 x 4 x 6.68 = 347.36 in all three cases, base 376.2844, accrual 27.872919. At half pay the
+//    three sick days weigh 6 of 26 days of 6.68 x 4.33 x 12 / 26 at 50 %: 40.05, and the base
+//    was 336.17.
+// The payslip's sickness lines and the accrual test do not change.
+TEST_P(TKVTCalcoloTest, SicknessEntersTheTfrAtThePayOfANormalDay)
+{
+    struct Caso
+    {
+        const char* nome;
+        int metodo;
+        const char* codice;
+        QList<int> giorni;
+        double base;
+    };
+    const double tredicesimaMensile = 1175.59 / 12;
+    const double tredicesimaOraria = 6.68 * 4.33 * 12 / 12;
+    const Caso casi[] = {
+        {"live-in, 3 days at half pay", 0, "MAL50", {3, 4, 5}, 1003.99 + tredicesimaMensile + kVittoAlloggio2025},
+        {"live-in, 2 days in full", 0, "MAL100", {6, 7}, 1003.99 + tredicesimaMensile + kVittoAlloggio2025},
+        {"live-in, 3 unpaid days", 0, "MAL", {3, 4, 5}, 1003.99 + tredicesimaMensile + kVittoAlloggio2025},
+        {"hourly, 3 days at half pay", 1, "MAL50", {3, 5, 7}, 13 * 4 * 6.68 + tredicesimaOraria},
+        {"hourly, 2 days in full", 1, "MAL100", {3, 5}, 13 * 4 * 6.68 + tredicesimaOraria},
+        {"hourly, 3 unpaid days", 1, "MAL", {3, 5, 7}, 13 * 4 * 6.68 + tredicesimaOraria},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        const SKVTDatiContratto c =
+            Registra(caso.metodo == 0 ? Badante()
+                                      : Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240, QDate(2025, 1, 1),
+                                                  QDate(2024, 10, 1)));
+        const QString n = c.NumContratto;
+        const QString codice = QString::fromLatin1(caso.codice);
+        EmettiMese(c, 3, 2025);
+        for (int giorno : caso.giorni)
+            Sostituisci(c, QDate(2025, 3, giorno), codice);
+        Elabora(c, 3, 2025);
+
+        const Rateo tfr = Accantonamento(n, QStringLiteral("_TFR"), 3, 2025);
+        EXPECT_NEAR(tfr.Imponibile, caso.base, 1e-9);
+        EXPECT_NEAR(tfr.Quantita, caso.base * 2 / 27, 1e-9);
+        EXPECT_NEAR(tfr.Quantita, caso.metodo == 0 ? 94.34 : 27.87, kCent);
+        EXPECT_DOUBLE_EQ(Accantonamento(n, QStringLiteral("_FER"), 3, 2025).Quantita, 2.17);
+        if (codice == QLatin1String("MAL"))
+        {
+            EXPECT_TRUE(Voci(n, 3, 2025, codice).isEmpty() || Voce(n, 3, 2025, codice).Competenze == 0);
+            continue;
+        }
+        // What the payslip pays for sickness is unchanged: a 26th of the monthly pay a day (for
+        // hourly pay the month's 26 days shared over the 13 timetable days, 2 each), at the type's
+        // rate.
+        const Riga malattia = Voce(n, 3, 2025, codice);
+        const double quota = codice == QLatin1String("MAL50") ? 0.5 : 1.0;
+        const double giorni = caso.metodo == 0 ? caso.giorni.size() : 2.0 * caso.giorni.size();
+        EXPECT_DOUBLE_EQ(malattia.Riferimento, giorni);
+        EXPECT_NEAR(malattia.Competenze, giorni * c.PagaMen / 26 * quota, 1e-9);
+    }
+}
+
+// A month of hiring or of dismissal accrues holidays, thirteenth month and TFR as a whole month
+// when the employment covers 15 calendar days of it or more, and nothing otherwise, whatever days
+// it counts; each accrual is the month's on its base. March 2025 has 31 days: dismissed on the
+// 14th (14 days) or the 15th (15), hired on Monday 17 (15 days) or Tuesday 18 (14).
+//  * Live-in (monthly pay 1003.99, board 171.60): thirteenth month 1175.59 / 12 = 97.965833.
+//    Dismissed on Saturday 15: 13 days not Sundays, 13 x 38.615 = 501.995, TFR base 501.995 +
+//    97.965833 + 171.60 = 771.560833, accrual x 2 / 27 = 57.152654 (before, 13 counted days were
+//    too few and the month accrued nothing). Hired on Monday 17: the same 13 days.
+//  * Hourly (livello CB, Monday, Wednesday, Friday 4 hours): thirteenth month 6.68 x 4.33 x 12
+//    / 12 = 28.9244. Dismissed on the 15th: 6 days, 24 hours, 160.32; TFR base 160.32 +
+//    28.9244 = 189.2444, accrual 14.018104 (before, 6 days were not more than half of 13).
+//    Hired on the 17th: 7 days, 28 hours, 187.04, base 215.9644, accrual 15.997363.
+// The day before or after, 14 days: every accrual 0, its base still stored.
+TEST_P(TKVTCalcoloTest, AMonthOfHiringOrDismissalAccruesByTheFifteenDayRule)
+{
+    struct Caso
+    {
+        const char* nome;
+        int metodo;
+        QDate assunzione;
+        QDate licenziamento; // null: not dismissed
+        bool matura;
+        double baseTredicesima;
+        double baseTfr;
+    };
+    const QDate nessuna;
+    const QDate ottobre(2024, 10, 1);
+    const double mensile = 1003.99 + kVittoAlloggio2025;
+    const double oraria = 6.68 * 4.33 * 12;
+    const Caso casi[] = {
+        {"live-in dismissed on the 14th", 0, ottobre, QDate(2025, 3, 14), false, mensile,
+         12 * 1003.99 / 26 + kVittoAlloggio2025},
+        {"live-in dismissed on the 15th", 0, ottobre, QDate(2025, 3, 15), true, mensile,
+         13 * 1003.99 / 26 + mensile / 12 + kVittoAlloggio2025},
+        {"live-in hired on the 17th", 0, QDate(2025, 3, 17), nessuna, true, mensile,
+         13 * 1003.99 / 26 + mensile / 12 + kVittoAlloggio2025},
+        {"live-in hired on the 18th", 0, QDate(2025, 3, 18), nessuna, false, mensile,
+         12 * 1003.99 / 26 + kVittoAlloggio2025},
+        {"hourly dismissed on the 14th", 1, ottobre, QDate(2025, 3, 14), false, oraria, 6 * 4 * 6.68},
+        {"hourly dismissed on the 15th", 1, ottobre, QDate(2025, 3, 15), true, oraria, 6 * 4 * 6.68 + oraria / 12},
+        {"hourly hired on the 17th", 1, QDate(2025, 3, 17), nessuna, true, oraria, 7 * 4 * 6.68 + oraria / 12},
+        {"hourly hired on the 18th", 1, QDate(2025, 3, 18), nessuna, false, oraria, 6 * 4 * 6.68},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = caso.metodo == 0 ? Badante()
+                                                  : Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240,
+                                                              QDate(2025, 1, 1), QDate(2024, 10, 1));
+        if (caso.assunzione > QDate(2025, 3, 1))
+        {
+            base.DataInizioVal = QDate(2025, 3, 1);
+            base.DataAss = caso.assunzione;
+            base.DataIni = caso.assunzione;
+        }
+        if (caso.licenziamento.isValid())
+            base.DataLic = caso.licenziamento;
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        EmettiMese(c, 3, 2025);
+        Elabora(c, 3, 2025);
+
+        const Rateo ferie = Accantonamento(n, QStringLiteral("_FER"), 3, 2025);
+        EXPECT_DOUBLE_EQ(ferie.Quantita, caso.matura ? 2.17 : 0);
+        const Rateo tredicesima = Accantonamento(n, QStringLiteral("_TREDICESIMA"), 3, 2025);
+        EXPECT_NEAR(tredicesima.Imponibile, caso.baseTredicesima, 1e-9);
+        EXPECT_NEAR(tredicesima.Quantita, caso.matura ? caso.baseTredicesima / 12 : 0, 1e-9);
+        const Rateo tfr = Accantonamento(n, QStringLiteral("_TFR"), 3, 2025);
+        EXPECT_NEAR(tfr.Imponibile, caso.baseTfr, 1e-9);
+        EXPECT_NEAR(tfr.Quantita, caso.matura ? caso.baseTfr * 2 / 27 : 0, 1e-9);
+    }
 }
 
 // The live-in carer dismissed on Monday 10 March 2025, after January and February computed.

@@ -449,6 +449,37 @@ TEST_P(TKVTPaginaCedolinoTest, WarningsAboutTheContract)
              s.Contratto.Superminimo = 70.94;
          },
          {}},
+        // A month of hiring or dismissal covered for fewer than 15 of its 31 days accrues nothing.
+        {"hired on Tuesday 18 March, 14 days: no accrual",
+         [](SKVTStatoPagina& s)
+         {
+             s.Contratto.Livello_Cod = QStringLiteral("B");
+             s.Contratto.DataAss = QDate(2025, 3, 18);
+         },
+         {QStringLiteral("Frazione di mese inferiore a 15 giorni: nessun rateo maturato")}},
+        {"hired on Monday 17 March, 15 days",
+         [](SKVTStatoPagina& s)
+         {
+             s.Contratto.Livello_Cod = QStringLiteral("B");
+             s.Contratto.DataAss = QDate(2025, 3, 17);
+         },
+         {}},
+        {"dismissed on Friday 14 March, 14 days: no accrual",
+         [&](SKVTStatoPagina& s)
+         {
+             s.Contratto.Livello_Cod = QStringLiteral("B");
+             s.Contratto.DataAss = primo.addDays(-400);
+             s.Contratto.DataLic = QDate(2025, 3, 14);
+         },
+         {QStringLiteral("Frazione di mese inferiore a 15 giorni: nessun rateo maturato")}},
+        {"dismissed on Saturday 15 March, 15 days",
+         [&](SKVTStatoPagina& s)
+         {
+             s.Contratto.Livello_Cod = QStringLiteral("B");
+             s.Contratto.DataAss = primo.addDays(-400);
+             s.Contratto.DataLic = QDate(2025, 3, 15);
+         },
+         {}},
         {"two forced thirteenth months: the maternity line once",
          [](SKVTStatoPagina& s)
          {

@@ -199,6 +199,43 @@ TEST(KVTPreparaCedolino, TheDismissalMonthShowsWhatItSettles)
     }
 }
 
+// A month of hiring or dismissal that the employment covers for fewer than 15 of its days accrues
+// nothing, and the payslip says so (March 2026 has 31 days).
+TEST(KVTPreparaCedolino, APartMonthOfFewerThanFifteenDaysSaysItAccruesNothing)
+{
+    const QStringList colonne = {QStringLiteral("Elaborato_Voce"),       QStringLiteral("Elaborato_UM"),
+                                 QStringLiteral("Elaborato_Riferimento"), QStringLiteral("Elaborato_Competenze"),
+                                 QStringLiteral("Elaborato_Trattenute"), QStringLiteral("Elaborato_Mese"),
+                                 QStringLiteral("Elaborato_Anno"),       QStringLiteral("Contratti_DataAss"),
+                                 QStringLiteral("Contratti_DataLic")};
+    struct Caso
+    {
+        const char* nome;
+        QDate assunzione;
+        QDate cessazione;
+        int frazione;
+    };
+    const QDate nessuna(1900, 1, 1);
+    const Caso casi[] = {
+        {"hired on the 18th: 14 days", QDate(2026, 3, 18), nessuna, 1},
+        {"hired on the 17th: 15 days", QDate(2026, 3, 17), nessuna, 0},
+        {"dismissed on the 14th: 14 days", QDate(2020, 1, 1), QDate(2026, 3, 14), 1},
+        {"dismissed on the 15th: 15 days", QDate(2020, 1, 1), QDate(2026, 3, 15), 0},
+        {"hired on the 1st", QDate(2026, 3, 1), nessuna, 0},
+        {"hired on the 10th and dismissed on the 20th: 11 days", QDate(2026, 3, 10), QDate(2026, 3, 20), 1},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        TKVTInsiemeDati dati;
+        dati.Aggiungi(Dataset(QStringLiteral("Cedolino"), colonne,
+                              {{QStringLiteral("ORD"), QStringLiteral("ORE"), 40, 300, 0, 3, 2026, c.assunzione,
+                                c.cessazione}}));
+        KVTPreparaCedolino(dati, SKVTRichiestaStampa());
+        EXPECT_EQ(Numero(dati, "FrazioneMeseSenzaRatei"), c.frazione);
+    }
+}
+
 /// The period of the yearly statement is the year cut by hiring and dismissal, and its days
 /// count both ends.
 TEST(KVTPreparaCud, PeriodOfTheYearAndItsTotals)
