@@ -151,7 +151,7 @@ QList<SKVTVoceStampa> Documenti()
                 {DelContratto(QStringLiteral("Contratto_Num")), Condizione(QStringLiteral("Anno = ?"), annoCud)},
                 QStringLiteral("Mese, Ordinamento, Voce, ImportoBase"));
     righeAnno.Colonne = QStringLiteral(
-        "Mese AS Elaborato_Mese, Voce AS Elaborato_Voce, UM AS Elaborato_UM, ImportoBase AS Elaborato_ImportoBase, "
+        "Contratto_Num AS Contratti_NumContratto, Mese AS Elaborato_Mese, Voce AS Elaborato_Voce, UM AS Elaborato_UM, ImportoBase AS Elaborato_ImportoBase, "
         "Competenze AS Elaborato_Competenze, Trattenute AS Elaborato_Trattenute, Deposito");
 
     // The employer's tax statement: the contributions paid in the year (the first three quarters
