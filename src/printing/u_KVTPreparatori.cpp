@@ -86,6 +86,38 @@ double KVTSommaCentesimi(const TKVTDataset& dataset, const QString& colonna)
     return totale.Totale();
 }
 
+void KVTImportiRigheMostrati(TKVTDataset& righe, const QList<int>& indici)
+{
+    const int um = righe.Colonna(QStringLiteral("Elaborato_UM"));
+    const int base = righe.Colonna(QStringLiteral("Elaborato_ImportoBase"));
+    const int competenze = righe.Colonna(QStringLiteral("Elaborato_Competenze"));
+    const int trattenute = righe.Colonna(QStringLiteral("Elaborato_Trattenute"));
+    // The day lines of the month's pay: the same day rate, one whole between them.
+    QMap<double, QList<QPair<int, double>>> gruppi;
+    for (int r : indici)
+    {
+        const QVariant importo = righe.Valore(r, competenze);
+        const double tariffa = KVTComeNumero(righe.Valore(r, base)).value_or(0);
+        if (!importo.isNull() && tariffa != 0 && righe.Valore(r, um).toString().trimmed() == QLatin1String("GG"))
+            gruppi[KVTArrotonda(tariffa, 6)].append({r, KVTComeNumero(importo).value_or(0)});
+        for (int c : {competenze, trattenute})
+        {
+            const QVariant v = righe.Valore(r, c);
+            if (c >= 0 && !v.isNull())
+                righe.Imposta(r, c, Cent(KVTComeNumero(v).value_or(0)));
+        }
+    }
+    for (const auto& gruppo : gruppi)
+    {
+        QList<double> parti;
+        for (const auto& riga : gruppo)
+            parti.append(riga.second);
+        const QList<double> mostrati = KVTImportiRipartiti(parti);
+        for (qsizetype i = 0; i < gruppo.size(); ++i)
+            righe.Imposta(gruppo[i].first, competenze, mostrati[i]);
+    }
+}
+
 void KVTCalcoliRapporto(TKVTInsiemeDati& dati)
 {
     const TKVTDataset* rapporto = dati.Trova(QStringLiteral("Rapporto"));
@@ -201,6 +233,7 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
     TKVTTotaleMostrato inps;
     TKVTTotaleMostrato cassa;
     TKVTTotaleMostrato tfrLiquidato;
+    TKVTTotaleMostrato rivalutazione;
     double ferieLiquidate = 0;
     QString stato;
     bool meseCessazione = false;
@@ -219,6 +252,10 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
         const int quantita = righe->Colonna(QStringLiteral("Elaborato_Riferimento"));
         const int competenze = righe->Colonna(QStringLiteral("Elaborato_Competenze"));
         const int trattenute = righe->Colonna(QStringLiteral("Elaborato_Trattenute"));
+        QList<int> tutte;
+        for (int r = 0; r < righe->NumeroRighe(); ++r)
+            tutte.append(r);
+        KVTImportiRigheMostrati(*righe, tutte);
         righe->FiltraRighe(
             [&](int r)
             {
@@ -252,6 +289,8 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
                 ferieLiquidate += KVTArrotonda(riferimento, 2);
             else if (meseCessazione && voce == QLatin1String("TFR"))
                 tfrLiquidato.Aggiungi(KVTComeNumero(righe->Valore(r, competenze)).value_or(0));
+            else if (meseCessazione && voce == QLatin1String("RIVTFR"))
+                rivalutazione.Aggiungi(KVTComeNumero(righe->Valore(r, competenze)).value_or(0));
         }
     }
     const double totaleCompetenze = Somma(dati, QStringLiteral("Cedolino"), QStringLiteral("Elaborato_Competenze"));
@@ -282,6 +321,10 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
     calcoli.Imposta(0, QStringLiteral("FerieResiduo"), ferieResiduo);
     calcoli.Imposta(0, QStringLiteral("AnticipiTFR"), anticipi);
     calcoli.Imposta(0, QStringLiteral("TFRLiquidato"), liquidato);
+    // The revaluation is paid with the fund but is not part of it: its own line, and the
+    // settlement the sum of the two, as the yearly statement shows it.
+    calcoli.Imposta(0, QStringLiteral("RivalutazioneTFR"), rivalutazione.Totale());
+    calcoli.Imposta(0, QStringLiteral("TFRLiquidatoTotale"), Cent(liquidato + rivalutazione.Totale()));
     calcoli.Imposta(0, QStringLiteral("FondoTFR"),
                     Cent(Cent(stampa("TFR_AnnoPrecedente")) + Cent(stampa("TFR_AnnoCorrente")) +
                          Cent(stampa("TFR_MeseCorrente")) - anticipi - liquidato));
@@ -311,9 +354,107 @@ void KVTPreparaContratto(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
                                       : QString());
 }
 
+namespace
+{
+/// The yearly statement's months as the payslips printed them: each amount of "CUD_Retribuzione"
+/// and "CUD_TFR" the sum of the month's lines of "Righe_Anno" as printed (KVTImportiRigheMostrati),
+/// by the same choice of lines as the statement's views.
+void MesiComeCedolini(TKVTInsiemeDati& dati)
+{
+    TKVTDataset* righe = dati.Trova(QStringLiteral("Righe_Anno"));
+    if (!righe)
+        return;
+    QMap<int, QList<int>> mesi;
+    for (int r = 0; r < righe->NumeroRighe(); ++r)
+        mesi[static_cast<int>(KVTComeNumero(righe->Valore(r, QStringLiteral("Elaborato_Mese"))).value_or(0))].append(r);
+    struct Mese
+    {
+        TKVTTotaleMostrato Lordo, Tredicesima, Straordinari, Premi, FerieNonGodute, IndennitaPreavviso, ContributiINPS,
+            CassaColf, Netto, TFR, Rivalutazione;
+    };
+    static const QStringList straordinari = {QStringLiteral("STR10"), QStringLiteral("STR25"), QStringLiteral("STR50"),
+                                             QStringLiteral("STR60"), QStringLiteral("STR60GG"), QStringLiteral("ORD20"),
+                                             QStringLiteral("ORD40")};
+    QMap<int, Mese> importi;
+    for (auto it = mesi.cbegin(); it != mesi.cend(); ++it)
+    {
+        KVTImportiRigheMostrati(*righe, it.value());
+        Mese& m = importi[it.key()];
+        for (int r : it.value())
+        {
+            const QString voce = righe->Valore(r, QStringLiteral("Elaborato_Voce")).toString().trimmed().toUpper();
+            const double competenze = KVTComeNumero(righe->Valore(r, QStringLiteral("Elaborato_Competenze"))).value_or(0);
+            const double trattenute = KVTComeNumero(righe->Valore(r, QStringLiteral("Elaborato_Trattenute"))).value_or(0);
+            const double netto = competenze - trattenute; // both already to the cent
+            const bool tfr = voce == QLatin1String("TFR") || voce == QLatin1String("RIVTFR");
+            const bool deposito = KVTComeNumero(righe->Valore(r, QStringLiteral("Deposito"))).value_or(0) != 0;
+            if (voce == QLatin1String("_CONTRIBUTI"))
+                m.ContributiINPS.Aggiungi(trattenute);
+            else if (voce == QLatin1String("_CASSAMAL"))
+                m.CassaColf.Aggiungi(trattenute);
+            if (!tfr && voce != QLatin1String("_CONTRIBUTI") && voce != QLatin1String("_CASSAMAL") &&
+                voce != QLatin1String("INDPRE"))
+                m.Lordo.Aggiungi(netto);
+            if (voce == QLatin1String("TREDICESIMA"))
+                m.Tredicesima.Aggiungi(netto);
+            else if (straordinari.contains(voce))
+                m.Straordinari.Aggiungi(netto);
+            else if (voce == QLatin1String("_PREMIOUT"))
+                m.Premi.Aggiungi(netto);
+            else if (voce == QLatin1String("FERLIC"))
+                m.FerieNonGodute.Aggiungi(netto);
+            else if (voce == QLatin1String("INDPRE"))
+                m.IndennitaPreavviso.Aggiungi(netto);
+            if (!tfr)
+                m.Netto.Aggiungi(netto);
+            else if (!deposito)
+            {
+                m.TFR.Aggiungi(netto);
+                if (voce == QLatin1String("RIVTFR"))
+                    m.Rivalutazione.Aggiungi(netto);
+            }
+        }
+    }
+    const auto mese = [](const TKVTDataset& ds, int r)
+    { return static_cast<int>(KVTComeNumero(ds.Valore(r, QStringLiteral("Elaborato_Mese"))).value_or(0)); };
+    if (TKVTDataset* retribuzione = dati.Trova(QStringLiteral("CUD_Retribuzione")))
+    {
+        for (int r = 0; r < retribuzione->NumeroRighe(); ++r)
+        {
+            const auto m = importi.constFind(mese(*retribuzione, r));
+            if (m == importi.cend())
+                continue;
+            const auto imposta = [&](const char* colonna, const TKVTTotaleMostrato& t)
+            { retribuzione->Imposta(r, QString::fromLatin1(colonna), t.Totale()); };
+            imposta("Lordo", m->Lordo);
+            imposta("Tredicesima", m->Tredicesima);
+            imposta("Straordinari", m->Straordinari);
+            imposta("Premi", m->Premi);
+            imposta("FerieNonGodute", m->FerieNonGodute);
+            imposta("IndennitaPreavviso", m->IndennitaPreavviso);
+            imposta("ContributiINPS", m->ContributiINPS);
+            imposta("CassaColf", m->CassaColf);
+            imposta("Netto", m->Netto);
+        }
+    }
+    if (TKVTDataset* tfr = dati.Trova(QStringLiteral("CUD_TFR")))
+    {
+        for (int r = 0; r < tfr->NumeroRighe(); ++r)
+        {
+            const auto m = importi.constFind(mese(*tfr, r));
+            if (m == importi.cend())
+                continue;
+            tfr->Imposta(r, QStringLiteral("TFR_Corrisposto"), m->TFR.Totale());
+            tfr->Imposta(r, QStringLiteral("TFR_Rivalutazione"), m->Rivalutazione.Totale());
+        }
+    }
+}
+} // namespace
+
 void KVTPreparaCud(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta)
 {
     KVTCalcoliRapporto(dati);
+    MesiComeCedolini(dati);
     int anno = richiesta.AnnoCud;
     if (anno <= 0)
         anno = static_cast<int>(Primo(dati, QStringLiteral("CUD_Retribuzione"), QStringLiteral("Elaborato_Anno")));
@@ -453,12 +594,18 @@ void KVTPreparaAnticipoTfr(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& ric
     // (that month included, as the advance is a share of it), less the payouts of the year before
     // that month. The advance itself and what came after it are not counted. Without a request,
     // the figures of the month printed.
+    // Shown as every payslip shows the fund: the accrual by cumulative rounding (the balance
+    // before the year and after the month each to the cent, the year's accrual the step between
+    // them), each month's payouts to the cent.
     double precedente = 0;
     double maturato = 0;
     double anticipi = 0;
     const TKVTDataset* movimenti = dati.Trova(QStringLiteral("Movimenti_TFR"));
     if (richiesto && movimenti)
     {
+        double maturatoPrima = 0;
+        double maturatoAnno = 0;
+        QMap<int, double> pagatiPrima, pagatiAnno;
         for (int r = 0; r < movimenti->NumeroRighe(); ++r)
         {
             const QVariant forzata = movimenti->Valore(r, QStringLiteral("QuantitaForzata"));
@@ -470,12 +617,27 @@ void KVTPreparaAnticipoTfr(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& ric
             const int anno = static_cast<int>(KVTComeNumero(movimenti->Valore(r, QStringLiteral("Anno"))).value_or(0));
             const int m = static_cast<int>(KVTComeNumero(movimenti->Valore(r, QStringLiteral("Mese"))).value_or(0));
             if (anno < richiesta.AnnoCud)
-                precedente += pagamento ? -quantita : quantita;
+            {
+                if (pagamento)
+                    pagatiPrima[anno * 100 + m] += quantita;
+                else
+                    maturatoPrima += quantita;
+            }
             else if (anno == richiesta.AnnoCud && pagamento && m < mese)
-                anticipi += quantita;
+                pagatiAnno[m] += quantita;
             else if (anno == richiesta.AnnoCud && !pagamento && m <= mese)
-                maturato += quantita;
+                maturatoAnno += quantita;
         }
+        const auto mostrati = [](const QMap<int, double>& pagati)
+        {
+            TKVTTotaleMostrato totale;
+            for (double p : pagati)
+                totale.Aggiungi(p);
+            return totale.Totale();
+        };
+        precedente = Cent(maturatoPrima) - mostrati(pagatiPrima);
+        maturato = KVTQuotaCumulata(maturatoPrima, maturatoPrima + maturatoAnno);
+        anticipi = mostrati(pagatiAnno);
     }
     else
     {
@@ -577,24 +739,33 @@ void KVTPreparaContributi(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& rich
 void KVTPreparaTredicesima(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta)
 {
     KVTCalcoliRapporto(dati);
-    // What is due is the column of the rates as printed (with the amount accrued before the
-    // take-over, printed on its own line above them), so that the column adds up to it; what
-    // was paid, the months' payments as printed.
-    const double deposito = Cent(Primo(dati, QStringLiteral("Tredicesima"), QStringLiteral("Tredicesima_Deposito")));
-    TKVTTotaleMostrato spettante;
-    spettante.Aggiungi(deposito);
-    if (const TKVTDataset* ratei = dati.Trova(QStringLiteral("Tredicesima")))
+    // The thirteenth month accrues month by month and is shown by cumulative rounding from what
+    // was accrued before the take-over: each month's rate shown is the step of the running total
+    // to the cent, so the column adds up to what is due, the year's accrual to the cent, which is
+    // what the December payslip and the payslip window show. What was paid, the months'
+    // payments as printed.
+    const double depositoMaturato = Primo(dati, QStringLiteral("Tredicesima"), QStringLiteral("Tredicesima_Deposito"));
+    const double deposito = Cent(depositoMaturato);
+    double spettante = deposito;
+    if (TKVTDataset* ratei = dati.Trova(QStringLiteral("Tredicesima")))
     {
+        const int rateo = ratei->Colonna(QStringLiteral("Rateo"));
+        QList<double> quote;
         for (int r = 0; r < ratei->NumeroRighe(); ++r)
-            spettante.Aggiungi(KVTComeNumero(ratei->Valore(r, QStringLiteral("Rateo"))).value_or(0));
+            quote.append(KVTComeNumero(ratei->Valore(r, rateo)).value_or(0));
+        const QList<TKVTCumulato> mesi = KVTImportiCumulatiDaQuote(quote, depositoMaturato);
+        for (int r = 0; r < ratei->NumeroRighe(); ++r)
+            ratei->Imposta(r, rateo, mesi[r].quota);
+        if (!mesi.isEmpty())
+            spettante = mesi.last().saldo;
     }
     const double corrisposta = Somma(dati, QStringLiteral("Tredicesima_Liquidata"), QStringLiteral("Importo"));
     TKVTDataset& calcoli = KVTCalcoli(dati);
     calcoli.Imposta(0, QStringLiteral("Anno"), richiesta.Anno);
-    calcoli.Imposta(0, QStringLiteral("Spettante"), spettante.Totale());
+    calcoli.Imposta(0, QStringLiteral("Spettante"), spettante);
     calcoli.Imposta(0, QStringLiteral("GiaCorrisposta"), corrisposta);
-    calcoli.Imposta(0, QStringLiteral("DaCorrispondere"), Cent(spettante.Totale() - corrisposta));
-    calcoli.Imposta(0, QStringLiteral("TotRatei"), Somma(dati, QStringLiteral("Tredicesima"), QStringLiteral("Rateo")));
+    calcoli.Imposta(0, QStringLiteral("DaCorrispondere"), Cent(spettante - corrisposta));
+    calcoli.Imposta(0, QStringLiteral("TotRatei"), Cent(spettante - deposito));
     calcoli.Imposta(0, QStringLiteral("Deposito"), deposito);
 }
 

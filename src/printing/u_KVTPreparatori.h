@@ -16,6 +16,13 @@ TKVTDataset& KVTCalcoli(TKVTInsiemeDati& dati);
 /// rounded to the cent, half away from zero); 0 for a missing column.
 double KVTSommaCentesimi(const TKVTDataset& dataset, const QString& colonna);
 
+/// The payslip lines `indici` of one month of `righe` (in the order printed) with their amounts as
+/// printed: Elaborato_Competenze and Elaborato_Trattenute each to the cent, but the day lines that
+/// share the month's pay (Elaborato_UM "GG", an amount, the same Elaborato_ImportoBase) split by
+/// KVTImportiRipartiti, the last of them taking the rounding: so the payslip, the yearly statement
+/// and every sum of them agree.
+void KVTImportiRigheMostrati(TKVTDataset& righe, const QList<int>& indici);
+
 /// The flags every contract document prints from "Rapporto": PagaMensile
 /// (Contratti_MetodoRetribuzione 0), PagaOraria (1), Convivente (Contratti_Convivenza 1),
 /// NonConvivente (0), Licenziato (Contratti_DataLic set); each 0 or 1, 0 when the column is
@@ -60,7 +67,9 @@ QDate KVTScadenzaContributi(int anno, int trimestre, const QDate& cessazione = Q
 /// (sums of the printed amounts); ContributiINPS and OreContributiINPS (the worker's INPS line:
 /// amounts and hours), CassaColf and OreCassaColf (the sickness-fund line); MeseCessazione 1 in the
 /// month of the dismissal (Contratti_DataLic), where the payslip settles the holidays not taken
-/// (FerieLiquidate, the days of the FERLIC line) and the TFR fund (TFRLiquidato, the TFR line);
+/// (FerieLiquidate, the days of the FERLIC line) and the TFR fund (TFRLiquidato, the TFR line) with
+/// its revaluation (RivalutazioneTFR, the RIVTFR line; TFRLiquidatoTotale the two as printed);
+/// the amounts of the lines as printed (KVTImportiRigheMostrati);
 /// from "Dati_Stampa" FerieResiduo (previous + accrued - taken - settled), AnticipiTFR (the year's
 /// payouts but the settlement) and FondoTFR (previous years + months before + month - advances -
 /// settlement, each to the cent: what is left); Provvisorio 1 while the month is not consolidated;
@@ -71,8 +80,9 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richie
 /// MinimoMensile / MinimoOrario (the minimum's unit), Patrono ("7 dicembre"; blank without one),
 /// Retribuzione13 / TFRMensile / FerieMensili (paid with every month's pay).
 void KVTPreparaContratto(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
-/// The yearly statement ("CUD_Retribuzione", "CUD_TFR", "Contratto", "Cassa_Malattia") of the
-/// year AnnoCud: Anno, PeriodoDal and PeriodoAl (the year cut by hiring and dismissal),
+/// The yearly statement ("CUD_Retribuzione", "CUD_TFR", "Contratto", "Cassa_Malattia",
+/// "Righe_Anno") of the year AnnoCud: each month's amounts the sums of its payslip lines
+/// ("Righe_Anno") as printed, so a month is what its payslip printed and the year their sum; Anno, PeriodoDal and PeriodoAl (the year cut by hiring and dismissal),
 /// GiorniLavoroAnno (calendar days between them, both included), the totals of every amount
 /// column (TotLordo, TotTredicesima, TotStraordinari, TotPremi, TotStraordinariPremi,
 /// TotFerieNonGodute, TotContributiINPS, TotCassaColf, TotNetto, TotIndennitaPreavviso),
@@ -94,6 +104,7 @@ void KVTPreparaAssunzioneIncarico(TKVTInsiemeDati& dati, const SKVTRichiestaStam
 /// stood before the advance asked for (the latest payout of the year AnnoCud): TFRAnnoPrecedente
 /// (accrued less paid out in earlier years), TFRMaturatoAnno (accrued in the year up to the
 /// payout's month, that month included), AnticipiAnno (paid out in the year before that month),
+/// as the payslips show them (accruals by cumulative rounding, each month's payouts to the cent),
 /// TFRDisponibile (the three as printed), LimiteAnticipo (70 % of it); without a payout asked, the
 /// same from the print data of the month printed. Anno (AnnoCud), OltreLimite (the percentage
 /// forced above 70), LiquidazioneFinale (the payout's month is the dismissal month of the year).
@@ -107,9 +118,10 @@ void KVTPreparaPrivacy(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richies
 /// CalcoloFisso (ModContr 0), CassaGestita (a month with the sickness fund), Scadenza.
 void KVTPreparaContributi(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
 /// The thirteenth month ("Tredicesima", "Tredicesima_Liquidata", "Cedolino"): Anno; Deposito
-/// (accrued before the take-over) and TotRatei (the months listed), as printed; Spettante, the
-/// printed column of the two (Deposito + TotRatei); GiaCorrisposta (the months' payments as
-/// printed) and DaCorrispondere (Spettante - GiaCorrisposta).
+/// (accrued before the take-over, to the cent); the column Rateo of each month as printed, by
+/// cumulative rounding from the deposit (KVTImportiCumulati); Spettante, the year's running total
+/// to the cent (Deposito + the rates printed); TotRatei the rates printed; GiaCorrisposta (the
+/// months' payments as printed) and DaCorrispondere (Spettante - GiaCorrisposta).
 void KVTPreparaTredicesima(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
 /// The end of the relationship ("Contratto", "Dati_Stampa"): AnniAnzianita,
 /// PreavvisoLicenziamento and PreavvisoDimissioni (KVTPreavviso, up to the dismissal day or the

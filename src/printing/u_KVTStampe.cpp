@@ -4,9 +4,11 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTDialetto.h"
 #include "u_KVTGlobali.h"
+#include "u_KVTImporti.h"
 #include "u_KVTModelli.h"
 #include "u_KVTPreparatori.h"
 
+#include <QMap>
 #include <QRegularExpression>
 #include <list>
 #include <stdexcept>
@@ -143,6 +145,15 @@ QList<SKVTVoceStampa> Documenti()
     cassaAnno.Colonne =
         QStringLiteral("SUM(TotContrDip) AS ContrDipCassaMal, SUM(TotContrDat) AS ContrDatCassaMal");
 
+    // The year's payslip lines, whose amounts as printed make the statement's months.
+    SKVTDefinizioneDataset righeAnno =
+        Dataset(QStringLiteral("Righe_Anno"), QStringLiteral("vw_Elaborato"),
+                {DelContratto(QStringLiteral("Contratto_Num")), Condizione(QStringLiteral("Anno = ?"), annoCud)},
+                QStringLiteral("Mese, Ordinamento, Voce, ImportoBase"));
+    righeAnno.Colonne = QStringLiteral(
+        "Contratto_Num AS Contratti_NumContratto, Mese AS Elaborato_Mese, Voce AS Elaborato_Voce, UM AS Elaborato_UM, ImportoBase AS Elaborato_ImportoBase, "
+        "Competenze AS Elaborato_Competenze, Trattenute AS Elaborato_Trattenute, Deposito");
+
     // The employer's tax statement: the contributions paid in the year (the first three quarters
     // of the year and the last of the year before, paid in January), and the deduction's cap in
     // force at the year's end.
@@ -206,7 +217,7 @@ QList<SKVTVoceStampa> Documenti()
                   NellAnno(&SKVTRichiestaStampa::AnnoCud), QStringLiteral("Elaborato_Mese")),
           Dataset(QStringLiteral("CUD_TFR"), QStringLiteral("vw_Stampa_CUD_TFR"), NellAnno(&SKVTRichiestaStampa::AnnoCud),
                   QStringLiteral("Elaborato_Mese")),
-          Contratto(), cassaAnno},
+          Contratto(), cassaAnno, righeAnno},
          contratto,
          V::PrimoDataset,
          KVTPreparaCud},
@@ -405,22 +416,58 @@ void KVTCifreDatiStampa(SKVTDatiStampa& dati, const SKVTDettaglioAccumulatore& t
                         const SKVTDettaglioAccumulatore& ferie, const SKVTDettaglioAccumulatore& tredicesima,
                         const QDate& riferimento)
 {
+    // The fund accrues month by month and is shown by cumulative rounding: the balance after a
+    // month is the stored running total to the cent and each share the step between balances,
+    // so the shares on every payslip add up to the balance and to what the dismissal pays. The
+    // payouts are shown each to the cent, one per month as the payslip lines pay them.
+    const int anno = riferimento.year();
+    const int mese = riferimento.month();
+    double maturatoPrima = 0;    // accrued in the years before
+    double maturatoMesi = 0;     // accrued in the year before the month
+    double maturatoMese = 0;     // accrued in the month
+    QMap<int, double> pagatiPrima, pagatiAnno; // payouts by month (year * 100 + month)
     for (const SKVTMovimento& m : tfr.Elementi)
     {
         const bool pagamento = m.MovimentiTipi_Codice.compare(QLatin1String("TFR"), Qt::CaseInsensitive) == 0;
-        if (m.Anno < riferimento.year())
-            dati.TFR_AnnoPrecedente += pagamento ? -m.Quantita : m.Quantita;
-        else if (pagamento)
-            dati.TFR_AnticipiAnnoCorrente += m.Quantita;
-        else if (m.Mese == riferimento.month())
-            dati.TFR_MeseCorrente += m.Quantita;
+        const int chiave = m.Anno * 100 + m.Mese;
+        if (pagamento)
+            (m.Anno < anno ? pagatiPrima : pagatiAnno)[chiave] += m.Quantita;
+        else if (m.Anno < anno)
+            maturatoPrima += m.Quantita;
+        else if (m.Mese == mese)
+            maturatoMese += m.Quantita;
         else
-            dati.TFR_AnnoCorrente += m.Quantita;
+            maturatoMesi += m.Quantita;
     }
+    const auto mostrati = [](const QMap<int, double>& pagati)
+    {
+        TKVTTotaleMostrato totale;
+        for (double p : pagati)
+            totale.Aggiungi(p);
+        return totale.Totale();
+    };
+    dati.TFR_AnnoPrecedente = KVTImportoMostrato(KVTImportoMostrato(maturatoPrima) - mostrati(pagatiPrima));
+    dati.TFR_AnnoCorrente = KVTQuotaCumulata(maturatoPrima, maturatoPrima + maturatoMesi);
+    dati.TFR_MeseCorrente = KVTQuotaCumulata(maturatoPrima + maturatoMesi, maturatoPrima + maturatoMesi + maturatoMese);
+    dati.TFR_AnticipiAnnoCorrente = mostrati(pagatiAnno);
     dati.FER_Precedenti = ferie.SaldoIniziale;
     dati.FER_Maturate = ferie.MaturatoMese;
     dati.FER_Godute = ferie.QuantitaMese;
-    dati.TREDICESIMA_MeseCorrente = tredicesima.MaturatoMese;
+    // The thirteenth month accrues within the year: the month's share is the step of the year's
+    // running total, as the thirteenth-month statement lists it.
+    double tredicesimaMesi = 0;
+    double tredicesimaMese = 0;
+    bool conStoria = false;
+    for (const SKVTMovimento& m : tredicesima.Elementi)
+    {
+        if (tredicesima.CodiceAccumulatore.isEmpty() ||
+            m.MovimentiTipi_Codice.compare(tredicesima.CodiceAccumulatore, Qt::CaseInsensitive) != 0 || m.Anno != anno)
+            continue;
+        conStoria = true;
+        (m.Mese < mese ? tredicesimaMesi : tredicesimaMese) += m.Quantita;
+    }
+    dati.TREDICESIMA_MeseCorrente = conStoria ? KVTQuotaCumulata(tredicesimaMesi, tredicesimaMesi + tredicesimaMese)
+                                              : KVTImportoMostrato(tredicesima.MaturatoMese);
 }
 
 TKVTStampe::TKVTStampe(TKVTFonteAccumulatori fonte) : m_fonte(std::move(fonte)) {}

@@ -77,12 +77,15 @@ using TKVTFonteAccumulatori =
     std::function<SKVTDettaglioAccumulatore(const QString& chiave, const QString& codice, const QDate& data)>;
 
 /// Fills the figures of a print-data row from the three accrual details at the month of
-/// `riferimento`. TFR: each row of the detail (its amount in Quantita) of a year before the
-/// month's adds to TFR_AnnoPrecedente, or subtracts when it is a payment (code "TFR"); of the
-/// month's year, an accrual of the month itself adds to TFR_MeseCorrente, of an earlier month
-/// to TFR_AnnoCorrente, a payment to TFR_AnticipiAnnoCorrente. Holidays: FER_Precedenti the
-/// balance before the month, FER_Maturate accrued in the month, FER_Godute taken in it.
-/// TREDICESIMA_MeseCorrente: the thirteenth month accrued in the month.
+/// `riferimento`, the money as every paper shows it: accruals by cumulative rounding
+/// (KVTImportiCumulati), payouts each month's to the cent. TFR: A0 the accrual of the years
+/// before, A1 of the year's months before, A2 of the month (rows not coded "TFR"), P0 and P1 the
+/// payouts (code "TFR") of the years before and of the year up to the month, each month's to the
+/// cent: TFR_AnnoPrecedente = cent(A0) - P0, TFR_AnnoCorrente = cent(A0 + A1) - cent(A0),
+/// TFR_MeseCorrente = cent(A0 + A1 + A2) - cent(A0 + A1), TFR_AnticipiAnnoCorrente = P1.
+/// Holidays, in days: FER_Precedenti the balance before the month, FER_Maturate accrued in the
+/// month, FER_Godute taken in it. TREDICESIMA_MeseCorrente: the step of the year's running total
+/// of the thirteenth month (rows of its accumulator code) over the month.
 void KVTCifreDatiStampa(SKVTDatiStampa& dati, const SKVTDettaglioAccumulatore& tfr,
                         const SKVTDettaglioAccumulatore& ferie, const SKVTDettaglioAccumulatore& tredicesima,
                         const QDate& riferimento);

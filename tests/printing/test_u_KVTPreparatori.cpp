@@ -1,4 +1,5 @@
 #include "u_KVTFormati.h"
+#include "u_KVTImporti.h"
 #include "u_KVTPreparatori.h"
 
 #include <QDate>
@@ -460,27 +461,134 @@ TEST(KVTPreparaContributi, TotalsRatesAndTheDeadlineOfADismissal)
     EXPECT_EQ(Calcolo(dati, "Scadenza").toDate(), QDate(2026, 3, 2)); // dismissed on 20 February
 }
 
-/// What is due is the printed column: the amount before the take-over and the rates, each to the
-/// cent (55,50 + 97,97 x 3 = 349,41, where the unrounded year's total would print 349,44); what was
-/// paid, the printed payments.
+/// What is due is the year's running total to the cent, the amount before the take-over and the
+/// rates shown by cumulative rounding so the column adds up to it; what was paid, the printed
+/// payments.
 TEST(KVTPreparaTredicesima, WhatIsLeftToPay)
 {
-    TKVTInsiemeDati dati;
-    dati.Aggiungi(Dataset(QStringLiteral("Tredicesima"),
-                          {QStringLiteral("Rateo"), QStringLiteral("Totale_Tredicesima_Forzata"),
-                           QStringLiteral("Tredicesima_Deposito")},
-                          {{97.965, 349.435, 55.5}, {97.965, 349.435, 55.5}, {97.965, 349.435, 55.5}}));
-    dati.Aggiungi(Dataset(QStringLiteral("Tredicesima_Liquidata"),
-                          {QStringLiteral("Importo"), QStringLiteral("Totale_Tredicesima_Forzata")},
-                          {{50.004, 100.008}, {50.004, 100.008}}));
+    struct Caso
+    {
+        const char* nome;
+        double deposito, rateo;
+        int mesi;
+        QList<double> ratei; // as printed
+        double spettante, totRatei;
+    };
+    const Caso casi[] = {
+        // 55.5 + 97.965 x 3 = 349.395: running totals 153.465, 251.43, 349.395 to the cent
+        // 153,47 251,43 349,40, so the rates 97,97 97,96 97,97 (each rounded alone, 97,97 x 3 would
+        // make 349,41, a cent above what the year accrued).
+        {"taken over", 55.5, 97.965, 3, {97.97, 97.96, 97.97}, 349.40, 293.90},
+        // The hourly worker's statement: twelve rates of 347.09 / 12 = 28.924166. It printed
+        // "Rateo 28,92" twelve times and "Tredicesima spettante € 347,04" against the December
+        // payslip's 347,09; now the rates step 28,92 28,93 28,92 28,93 … and add up to 347,09.
+        {"twelve months", 0, 347.09 / 12, 12, {28.92, 28.93, 28.92, 28.93, 28.92, 28.93, 28.92, 28.92, 28.93, 28.92, 28.93, 28.92}, 347.09, 347.09},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        TKVTInsiemeDati dati;
+        QList<QVariantList> righe;
+        for (int m = 0; m < c.mesi; ++m)
+            righe.append({c.rateo, c.deposito + c.rateo * c.mesi, c.deposito});
+        dati.Aggiungi(Dataset(QStringLiteral("Tredicesima"),
+                              {QStringLiteral("Rateo"), QStringLiteral("Totale_Tredicesima_Forzata"),
+                               QStringLiteral("Tredicesima_Deposito")},
+                              righe));
+        dati.Aggiungi(Dataset(QStringLiteral("Tredicesima_Liquidata"),
+                              {QStringLiteral("Importo"), QStringLiteral("Totale_Tredicesima_Forzata")},
+                              {{50.004, 100.008}, {50.004, 100.008}}));
+        SKVTRichiestaStampa r;
+        r.Anno = 2026;
+        KVTPreparaTredicesima(dati, r);
+        const TKVTDataset* ratei = dati.Trova(QStringLiteral("Tredicesima"));
+        TKVTTotaleMostrato colonna;
+        colonna.Aggiungi(Numero(dati, "Deposito"));
+        for (int m = 0; m < c.mesi; ++m)
+        {
+            SCOPED_TRACE(m + 1);
+            EXPECT_DOUBLE_EQ(ratei->Valore(m, QStringLiteral("Rateo")).toDouble(), c.ratei[m]);
+            colonna.Aggiungi(ratei->Valore(m, QStringLiteral("Rateo")).toDouble());
+        }
+        EXPECT_DOUBLE_EQ(Numero(dati, "Spettante"), c.spettante);
+        EXPECT_DOUBLE_EQ(colonna.Totale(), c.spettante);
+        EXPECT_DOUBLE_EQ(Numero(dati, "GiaCorrisposta"), 100);
+        EXPECT_DOUBLE_EQ(Numero(dati, "DaCorrispondere"), KVTImportoMostrato(c.spettante - 100));
+        EXPECT_DOUBLE_EQ(Numero(dati, "TotRatei"), c.totRatei);
+        EXPECT_DOUBLE_EQ(Numero(dati, "Deposito"), c.deposito);
+    }
+}
+
+/// The June payslip of a monthly pay of 1.003,99 (38.615 a day): 25 ordinary days and a holiday
+/// printed "965,38 / 38,62 / Totale competenze € 1.004,00 … NETTO € 932,72" while the yearly
+/// statement printed June "1.003,99 … 932,71". The holiday line now takes the rounding (38,61),
+/// and the statement's month is the payslip's own figures: 1.003,99 and 932,71 on both.
+TEST(KVTPreparaCedolino, TheDayLinesOfAMonthlyPayAddUpToTheMonthOnThePayslipAndTheYearlyStatement)
+{
+    const double giorno = 1003.99 / 26;
+    const QStringList colonne = {QStringLiteral("Elaborato_Voce"),        QStringLiteral("Elaborato_UM"),
+                                 QStringLiteral("Elaborato_Riferimento"), QStringLiteral("Elaborato_ImportoBase"),
+                                 QStringLiteral("Elaborato_Competenze"),  QStringLiteral("Elaborato_Trattenute"),
+                                 QStringLiteral("Elaborato_Mese"),        QStringLiteral("Deposito")};
+    const QList<QVariantList> righe = {
+        {QStringLiteral("ORD"), QStringLiteral("GG"), 25, giorno, 25 * giorno, QVariant(), 6, 0},
+        {QStringLiteral("FES"), QStringLiteral("GG"), 1, giorno, giorno, QVariant(), 6, 0},
+        {QStringLiteral("_CONTRIBUTI"), QStringLiteral("VALUTA"), 156, 0, 0, 71.28, 6, 0},
+    };
+    TKVTInsiemeDati cedolino;
+    cedolino.Aggiungi(Dataset(QStringLiteral("Cedolino"), colonne, righe));
+    KVTPreparaCedolino(cedolino, SKVTRichiestaStampa());
+    const TKVTDataset* stampate = cedolino.Trova(QStringLiteral("Cedolino"));
+    EXPECT_DOUBLE_EQ(stampate->Valore(0, QStringLiteral("Elaborato_Competenze")).toDouble(), 965.38);
+    EXPECT_DOUBLE_EQ(stampate->Valore(1, QStringLiteral("Elaborato_Competenze")).toDouble(), 38.61); // was 38,62
+    EXPECT_DOUBLE_EQ(Numero(cedolino, "TotaleCompetenze"), 1003.99);                                  // was 1.004,00
+    EXPECT_DOUBLE_EQ(Numero(cedolino, "Netto"), 932.71);                                              // was 932,72
+
+    TKVTInsiemeDati cud;
+    cud.Aggiungi(Dataset(QStringLiteral("CUD_Retribuzione"),
+                         {QStringLiteral("Elaborato_Mese"), QStringLiteral("Lordo"), QStringLiteral("ContributiINPS"),
+                          QStringLiteral("Netto")},
+                         {{6, 25 * giorno + giorno, 71.28, 26 * giorno - 71.28}}));
+    cud.Aggiungi(Dataset(QStringLiteral("Righe_Anno"), colonne, righe));
     SKVTRichiestaStampa r;
-    r.Anno = 2026;
-    KVTPreparaTredicesima(dati, r);
-    EXPECT_DOUBLE_EQ(Numero(dati, "Spettante"), 349.41);
-    EXPECT_DOUBLE_EQ(Numero(dati, "GiaCorrisposta"), 100);
-    EXPECT_DOUBLE_EQ(Numero(dati, "DaCorrispondere"), 249.41);
-    EXPECT_DOUBLE_EQ(Numero(dati, "TotRatei"), 293.91);
-    EXPECT_DOUBLE_EQ(Numero(dati, "Deposito"), 55.5);
+    r.AnnoCud = 2025;
+    KVTPreparaCud(cud, r);
+    const TKVTDataset* mesi = cud.Trova(QStringLiteral("CUD_Retribuzione"));
+    EXPECT_DOUBLE_EQ(mesi->Valore(0, QStringLiteral("Lordo")).toDouble(), Numero(cedolino, "TotaleCompetenze"));
+    EXPECT_DOUBLE_EQ(mesi->Valore(0, QStringLiteral("Netto")).toDouble(), Numero(cedolino, "Netto"));
+    EXPECT_DOUBLE_EQ(Numero(cud, "TotNetto"), 932.71);
+}
+
+/// The dismissal payslip's TFR box printed "Liquidato alla cessazione € 3.711,30" and left the
+/// revaluation paid on the same payslip ("RIVTFR 56,28") out, while the yearly statement printed
+/// "SALDO 3.767,58, di cui rivalutazione 56,28": the box now shows the revaluation on its own line
+/// and the settlement 3.711,30 + 56,28 = 3.767,58, the statement's figure.
+TEST(KVTPreparaCedolino, TheDismissalSettlementIncludesTheRevaluationAsTheYearlyStatement)
+{
+    const QStringList colonne = {QStringLiteral("Elaborato_Voce"),       QStringLiteral("Elaborato_UM"),
+                                 QStringLiteral("Elaborato_Riferimento"), QStringLiteral("Elaborato_Competenze"),
+                                 QStringLiteral("Elaborato_Trattenute"), QStringLiteral("Elaborato_Mese"),
+                                 QStringLiteral("Elaborato_Anno"),       QStringLiteral("Contratti_DataLic"),
+                                 QStringLiteral("Deposito")};
+    const QList<QVariantList> righe = {
+        {QStringLiteral("TFR"), QStringLiteral("VALUTA"), 1, 3711.2987, 0, 3, 2026, QDate(2026, 3, 20), 0},
+        {QStringLiteral("RIVTFR"), QStringLiteral("VALUTA"), 1, 56.2812, 0, 3, 2026, QDate(2026, 3, 20), 0}};
+    TKVTInsiemeDati cedolino;
+    cedolino.Aggiungi(Dataset(QStringLiteral("Cedolino"), colonne, righe));
+    KVTPreparaCedolino(cedolino, SKVTRichiestaStampa());
+    EXPECT_DOUBLE_EQ(Numero(cedolino, "TFRLiquidato"), 3711.30);
+    EXPECT_DOUBLE_EQ(Numero(cedolino, "RivalutazioneTFR"), 56.28);
+    EXPECT_DOUBLE_EQ(Numero(cedolino, "TFRLiquidatoTotale"), 3767.58);
+
+    TKVTInsiemeDati cud;
+    cud.Aggiungi(Dataset(QStringLiteral("CUD_TFR"),
+                         {QStringLiteral("Elaborato_Mese"), QStringLiteral("TFR_Corrisposto"),
+                          QStringLiteral("TFR_Rivalutazione")},
+                         {{3, 3711.2987 + 56.2812, 56.2812}}));
+    cud.Aggiungi(Dataset(QStringLiteral("Righe_Anno"), colonne, righe));
+    KVTPreparaCud(cud, SKVTRichiestaStampa());
+    EXPECT_DOUBLE_EQ(Numero(cud, "TotTFR"), Numero(cedolino, "TFRLiquidatoTotale"));
+    EXPECT_DOUBLE_EQ(Numero(cud, "TotRivalutazione"), 56.28);
 }
 
 TEST(KVTPreparaDocumentiScaduti, RolesExpiryAndOtherContracts)

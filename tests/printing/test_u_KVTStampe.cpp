@@ -396,3 +396,61 @@ TEST_P(TKVTStampeTest, PrintDataAreStoredUnderANewCounterEachTime)
 }
 
 KVT_SU_ENTRAMBI(TKVTStampeTest);
+
+/// The accruals of the print data are the figures the papers show, by cumulative rounding: what
+/// the months before showed plus the month's share is the balance to the cent, on every payslip,
+/// and the TFR advance's "maturato" is the May payslip's two figures added.
+TEST(KVTCifreDatiStampa, AccrualsAreShownByCumulativeRounding)
+{
+    const auto riga = [](int anno, int mese, const char* codice, double quantita)
+    {
+        SKVTMovimento m = InizializzaMovimento();
+        m.Anno = anno;
+        m.Mese = mese;
+        m.MovimentiTipi_Codice = QString::fromLatin1(codice);
+        m.Quantita = quantita;
+        return m;
+    };
+    // TFR of 94.335 a month from January 2026, an advance of 100 in December 2025 against 500.004
+    // accrued in 2025; the thirteenth month 28.924167 a month.
+    const double quota = 94.335;
+    const double rateo = 347.09 / 12;
+    struct Caso
+    {
+        int mese;
+        double annoCorrente, meseCorrente, tredicesima;
+    };
+    const Caso casi[] = {
+        // The balance of 2025 500.004 shows 500,00. January: 594.339 shows 594,34, a share of 94,34.
+        {1, 0, 94.34, 28.92},
+        // February printed "Maturato nei mesi precedenti 94,34 + Quota del mese 94,34" (188,68)
+        // and March "Maturato nei mesi precedenti 188,67": now the share is 188,67 - 94,34 = 94,33.
+        {2, 94.34, 94.33, 28.93},
+        {3, 188.67, 94.34, 28.92},
+        // May: the balance 500.004 + 4 x 94.335 = 877.344 shows 877,34, so 377,34 of the year;
+        // 971.679 after the month shows 971,68: the share 94,34.
+        {5, 377.34, 94.34, 28.92},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.mese);
+        SKVTDettaglioAccumulatore tfr = InizializzaDettaglioAccumulatore();
+        tfr.Elementi = {riga(2025, 6, "_TFR", 500.004), riga(2025, 12, "TFR", 100)};
+        SKVTDettaglioAccumulatore tredicesima = InizializzaDettaglioAccumulatore();
+        tredicesima.CodiceAccumulatore = QStringLiteral("_TREDICESIMA");
+        tredicesima.Elementi = {riga(2025, 12, "_TREDICESIMA", 300.004), riga(2025, 12, "TREDICESIMA", 300.004)};
+        for (int m = 1; m <= c.mese; ++m)
+        {
+            tfr.Elementi.append(riga(2026, m, "_TFR", quota));
+            tredicesima.Elementi.append(riga(2026, m, "_TREDICESIMA", rateo));
+        }
+        tredicesima.MaturatoMese = rateo;
+        SKVTDatiStampa dati = InizializzaDatiStampa();
+        KVTCifreDatiStampa(dati, tfr, InizializzaDettaglioAccumulatore(), tredicesima, QDate(2026, c.mese, 1));
+        EXPECT_DOUBLE_EQ(dati.TFR_AnnoPrecedente, 400); // 500,00 - 100
+        EXPECT_DOUBLE_EQ(dati.TFR_AnnoCorrente, c.annoCorrente);
+        EXPECT_DOUBLE_EQ(dati.TFR_MeseCorrente, c.meseCorrente);
+        EXPECT_DOUBLE_EQ(dati.TFR_AnticipiAnnoCorrente, 0);
+        EXPECT_DOUBLE_EQ(dati.TREDICESIMA_MeseCorrente, c.tredicesima);
+    }
+}
