@@ -295,8 +295,10 @@ TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
     const SKVTMovimentiForzature tfr = ForzaturaMese(conv, QStringLiteral("TFR"), 3, 2025);
     EXPECT_NEAR(tfr.QuantitaForzata, maturato / 2, 0.00005);
     EXPECT_EQ(tfr.QuantitaForzataPercentuale, 50);
+    // The amount paid shows to the cent in its field (it showed four decimals), without the
+    // thousands dot so that it reads back as it is.
     EXPECT_EQ(Js(*f, QStringLiteral("document.querySelector('input[name=liquida_valuta]').value")).toString(),
-              QLocale(QLocale::Italian).toString(maturato / 2, 'f', 4).remove(u'.'));
+              KVTNumeroItaliano(maturato / 2, 2, false));
     EXPECT_EQ(Js(*f, QStringLiteral("document.querySelector('input[name=liquida_percentuale]').value")).toString(),
               QStringLiteral("50"));
 
@@ -475,8 +477,26 @@ TEST_P(Tform_KVTCedolinoTest, AReadOnlyUserClickingTheSameLinksChangesNothing)
     EXPECT_TRUE(f->toolbar_boc_toogles->isEnabled());
     EXPECT_TRUE(f->box_colonne->isEnabled());
 
+    // The page itself is only read: no field takes typing, no "Salva" can be pressed, and a line
+    // at the top says why.
+    EXPECT_EQ(Js(*f, QStringLiteral("document.querySelectorAll('input[type=text]').length")).toInt(),
+              Js(*f, QStringLiteral("document.querySelectorAll('input[type=text][readonly]').length")).toInt());
+    EXPECT_GT(Js(*f, QStringLiteral("document.querySelectorAll('input[type=text][readonly]').length")).toInt(), 3);
+    EXPECT_EQ(Js(*f, QStringLiteral("document.querySelectorAll('input[type=submit]:not([disabled])').length")).toInt(),
+              0);
+    EXPECT_TRUE(Js(*f, QStringLiteral("document.querySelector('.c_sola_lettura').textContent"))
+                    .toString()
+                    .startsWith(QStringLiteral("L'utente collegato può solo consultare i dati")));
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("sola-lettura")));
+
     auto dialogo = QuandoDialogo([](Tform_ModificaDatiCedolino& d) { d.cmd_ok->click(); });
+    interazione.Messaggi.clear();
     Clic(*f, QStringLiteral("th a[title$='12/03/2025']"));
+    // A link followed is refused with the level message.
+    EXPECT_TRUE(KVTAttendiFinche([&] { return !interazione.Messaggi.isEmpty(); }, 5000));
+    EXPECT_EQ(interazione.Messaggi.value(0),
+              QStringLiteral("ERRORE: l'utente collegato può solo consultare i dati: il cedolino non è stato "
+                             "modificato."));
     Invia(*f, QStringLiteral("form[name=input_riassunto] input[name^=NQ_]"), "9");
     Invia(*f, QStringLiteral("input[name=liquida_valuta]"), "100");
     Invia(*f, QStringLiteral("input[name=gg_cons_posto]"), "3");
@@ -681,6 +701,22 @@ TEST_P(Tform_KVTCedolinoTest, ADismissalThroughTheInputBoxAndItsUndo)
     EXPECT_TRUE(Ricaricata(*f, [&] { f->aElabora->trigger(); }));
     EXPECT_GT(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_MovimentiForzature WHERE Contratto_Num = ?"), {conv}),
               0);
+    // The dismissal month's page: the holidays left settled down to a balance of 0, the TFR paid
+    // shown to the cent in its field, no figure with more decimals than its kind.
+    {
+        const QStringList cessazione = RighePagina(*f);
+        const QString testo = cessazione.join(u'\n');
+        EXPECT_FALSE(testo.contains(QRegularExpression(QStringLiteral("\\d,\\d{5,}|\\dE-?\\d"))))
+            << testo.toStdString();
+        EXPECT_EQ(cessazione.filter(QRegularExpression(QStringLiteral("^Liquidate alla cessazione:\\|\\d"))).size(), 1)
+            << testo.toStdString();
+        EXPECT_TRUE(cessazione.contains(QStringLiteral("Residuo:|0"))) << testo.toStdString();
+        const QString liquida = Js(*f, QStringLiteral("document.querySelector('input[name=liquida_valuta]').value"))
+                                    .toString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+,\\d\\d$")).match(liquida).hasMatch())
+            << liquida.toStdString();
+        KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("cessazione")));
+    }
     EXPECT_TRUE(Ricaricata(*f, [&] { f->button_licenziamento->click(); }));
     EXPECT_EQ(f->ContrattoCorrente.DataLic, DataNulla());
     EXPECT_FALSE(f->label_licenziamento->isVisible());
