@@ -532,6 +532,29 @@ TEST_P(Tform_KVTCedolinoTest, AReadOnlyUserClickingTheSameLinksChangesNothing)
     f->close();
 }
 
+// December of a contract whose thirteenth month is paid by its own statement: the page says so,
+// with the amount accrued in the year.
+TEST_P(Tform_KVTCedolinoTest, ADecemberPageSaysWhereTheThirteenthMonthIsPaid)
+{
+    const QDate dicembre(2025, 12, 1);
+    EmettiMese(conv, dicembre);
+    ASSERT_FALSE(HasFatalFailure());
+    for (int mese = 3; mese <= 12; ++mese)
+        SalvaMovimento(conv, QDate(2025, mese, 15), "_TREDICESIMA", 83.3333333, -1);
+    auto f = Apri();
+    Scegli(*f, conv);
+    EXPECT_EQ(f->MeseCorrente, 12);
+    // Ten rates of 83.3333333: 833.333333, shown 833,33.
+    EXPECT_TRUE(Js(*f, QStringLiteral("document.querySelector('.c_warning').textContent.replace(/\\u00a0/g, ' ')"))
+                    .toString()
+                    .contains(QStringLiteral("Il cedolino di Dicembre non comprende la tredicesima (nel contratto non "
+                                             "è selezionata \"Tredicesima automatica nella busta di Dicembre\"): la "
+                                             "tredicesima maturata nel 2025, € 833,33, si corrisponde con il "
+                                             "prospetto \"Tredicesima\" di \"Stampa Modulistica\".")));
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("dicembre")));
+    f->close();
+}
+
 // With the Shift key held, issuing asks how many months and issues them without questions.
 TEST_P(Tform_KVTCedolinoTest, IssuingSeveralMonthsAtOnce)
 {
