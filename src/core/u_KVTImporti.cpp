@@ -77,6 +77,55 @@ double TKVTTotaleMostrato::Totale() const
     return KVTImportoMostrato(m_totale);
 }
 
+double KVTQuotaCumulata(double progressivoPrima, double progressivoDopo)
+{
+    // Both balances are whole cents: the difference is one too, without binary noise.
+    return KVTImportoMostrato(KVTImportoMostrato(progressivoDopo) - KVTImportoMostrato(progressivoPrima));
+}
+
+QList<TKVTCumulato> KVTImportiCumulati(const QList<double>& progressivi, double progressivoIniziale)
+{
+    QList<TKVTCumulato> mesi;
+    mesi.reserve(progressivi.size());
+    double prima = progressivoIniziale;
+    for (double dopo : progressivi)
+    {
+        mesi.append({KVTImportoMostrato(dopo), KVTQuotaCumulata(prima, dopo)});
+        prima = dopo;
+    }
+    return mesi;
+}
+
+QList<TKVTCumulato> KVTImportiCumulatiDaQuote(const QList<double>& quote, double progressivoIniziale)
+{
+    QList<double> progressivi;
+    progressivi.reserve(quote.size());
+    double progressivo = progressivoIniziale;
+    for (double q : quote)
+    {
+        progressivo += q;
+        progressivi.append(progressivo);
+    }
+    return KVTImportiCumulati(progressivi, progressivoIniziale);
+}
+
+QList<double> KVTImportiRipartiti(const QList<double>& parti)
+{
+    QList<double> mostrati;
+    mostrati.reserve(parti.size());
+    double intero = 0;
+    TKVTTotaleMostrato primi;
+    for (qsizetype i = 0; i < parti.size(); ++i)
+    {
+        intero += parti[i];
+        if (i + 1 < parti.size())
+            mostrati.append(primi.Aggiungi(parti[i]));
+        else
+            mostrati.append(KVTImportoMostrato(KVTImportoMostrato(intero) - primi.Totale()));
+    }
+    return mostrati;
+}
+
 QString KVTTestoImporto(double importo)
 {
     return KVTNumeroItaliano(importo, 2, true);

@@ -38,6 +38,43 @@ class TKVTTotaleMostrato
     double m_totale = 0;
 };
 
+/// One month of a figure that accrues month by month (thirteenth month, TFR, holidays in money),
+/// as shown: the balance is the stored running total rounded to the cent, the share is that
+/// balance less the previous balance shown.
+struct TKVTCumulato
+{
+    double saldo = 0;  ///< balance after the month, to the cent
+    double quota = 0;  ///< the month's share: saldo less the previous saldo
+};
+
+/// Cumulative rounding of an accrual, so that the shares shown add up to the balance shown and
+/// the balance is what the payout pays (the rounded stored total), on every paper and on the page:
+///
+///     QList<TKVTCumulato> KVTImportiCumulati(const QList<double>& progressivi,
+///                                            double progressivoIniziale = 0);
+///
+/// `progressivi` are the stored unrounded running totals after each month, in order;
+/// `progressivoIniziale` the stored running total before the first of them (what was accrued in
+/// the months before). Result i: saldo = KVTImportoMostrato(progressivi[i]), quota = saldo less
+/// the previous saldo (the first less KVTImportoMostrato(progressivoIniziale)). Each quota is
+/// within a cent of the stored month's share. Running totals 28.9225, 57.845, 86.7675 give
+/// balances 28,92 57,85 86,77 and shares 28,92 28,93 28,92.
+QList<TKVTCumulato> KVTImportiCumulati(const QList<double>& progressivi, double progressivoIniziale = 0);
+
+/// The same from the stored monthly shares (unrounded) in order, added up from
+/// `progressivoIniziale`: KVTImportiCumulati of their running sums.
+QList<TKVTCumulato> KVTImportiCumulatiDaQuote(const QList<double>& quote, double progressivoIniziale = 0);
+
+/// One step of the same rule: the share shown of a month whose stored running total goes from
+/// `progressivoPrima` to `progressivoDopo`: KVTImportoMostrato(dopo) - KVTImportoMostrato(prima).
+double KVTQuotaCumulata(double progressivoPrima, double progressivoDopo);
+
+/// The lines that share one whole amount (the day lines of a monthly pay: ORD and FES days at the
+/// same day rate), as shown: each line rounded to the cent but the last, which takes the
+/// rounding, so that the lines add up to the whole rounded (25 x 38.615 and 1 x 38.615 show
+/// 965,38 and 38,61: 1.003,99, a month's pay, not 1.004,00).
+QList<double> KVTImportiRipartiti(const QList<double>& parti);
+
 /// An amount in euro as text: two decimals, "." between thousands ("1.147,92", "-0,31", "0,00"),
 /// without the currency sign.
 QString KVTTestoImporto(double importo);

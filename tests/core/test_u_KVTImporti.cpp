@@ -1,5 +1,6 @@
 #include "kvt_test_support.h"
 #include "u_KVTImporti.h"
+#include <cmath>
 
 // The one rule of the amounts shown: each rounded to the cent, halves away from zero, on the
 // decimal value the number stands for; a total shown is the sum of the amounts shown.
@@ -80,4 +81,63 @@ TEST(ImportiMostrati, AmountsAndRatesAsText)
         EXPECT_EQ(KVTTestoImporto(c.valore), QString::fromUtf8(c.importo));
         EXPECT_EQ(KVTTestoTariffa(c.valore), QString::fromUtf8(c.tariffa));
     }
+}
+
+TEST(ImportiMostrati, AnAccrualIsShownByCumulativeRounding)
+{
+    // Twelve thirteenth-month rates of 28.924167 (347.09 a year): each rounded alone shows 28,92
+    // and adds up to 12 x 28,92 = 347,04, five cents short of the 347,09 the December payslip
+    // pays. Shown cumulatively, the balance after each month is the running total to the cent
+    // and the share is the step between balances: 28,92 28,93 28,92 28,93 ... adding up to 347,09.
+    const double rateo = 347.09 / 12;
+    const QList<double> ratei(12, rateo);
+    const QList<TKVTCumulato> mesi = KVTImportiCumulatiDaQuote(ratei);
+    ASSERT_EQ(mesi.size(), 12);
+    TKVTTotaleMostrato somma;
+    double saldoPrima = 0;
+    for (int i = 0; i < mesi.size(); ++i)
+    {
+        SCOPED_TRACE(i + 1);
+        EXPECT_DOUBLE_EQ(mesi[i].saldo, KVTImportoMostrato(rateo * (i + 1)));
+        EXPECT_DOUBLE_EQ(mesi[i].quota, KVTImportoMostrato(mesi[i].saldo - saldoPrima));
+        EXPECT_LE(std::fabs(mesi[i].quota - rateo), 0.01);
+        somma.Aggiungi(mesi[i].quota);
+        EXPECT_DOUBLE_EQ(somma.Totale(), mesi[i].saldo);
+        saldoPrima = mesi[i].saldo;
+    }
+    EXPECT_DOUBLE_EQ(mesi.last().saldo, 347.09);
+    EXPECT_DOUBLE_EQ(mesi[0].quota, 28.92);
+    EXPECT_DOUBLE_EQ(mesi[1].quota, 28.93);  // 57,85 - 28,92
+
+    // TFR quotas of 94.335 carried over: January 94,34 (a half, away from zero), February's
+    // balance 188,67 and so its share 94,33, not a second 94,34 that would make 188,68.
+    const QList<TKVTCumulato> tfr = KVTImportiCumulati({94.335, 188.67, 283.005});
+    EXPECT_DOUBLE_EQ(tfr[0].quota, 94.34);
+    EXPECT_DOUBLE_EQ(tfr[1].saldo, 188.67);
+    EXPECT_DOUBLE_EQ(tfr[1].quota, 94.33);
+    EXPECT_DOUBLE_EQ(tfr[2].saldo, 283.01);
+    EXPECT_DOUBLE_EQ(tfr[2].quota, 94.34);
+
+    // Accrued in earlier years: the first share starts from the balance shown before it.
+    const QList<TKVTCumulato> riporto = KVTImportiCumulati({243.37 + 62.155}, 243.365);
+    EXPECT_DOUBLE_EQ(riporto[0].saldo, 305.53);
+    EXPECT_DOUBLE_EQ(riporto[0].quota, 62.16);  // 305,53 - 243,37
+    EXPECT_DOUBLE_EQ(KVTQuotaCumulata(243.365, 305.525), 62.16);
+    EXPECT_TRUE(KVTImportiCumulati({}).isEmpty());
+}
+
+TEST(ImportiMostrati, LinesSharingAMonthlyPayAddUpToTheMonth)
+{
+    // A monthly pay of 1.003,99 is 38.615 a day for 26 days. 25 ordinary days and one holiday
+    // rounded one by one show 965,38 + 38,62 = 1.004,00; the last line takes the rounding:
+    // 1.003,99 - 965,38 = 38,61.
+    const double giorno = 1003.99 / 26;
+    const QList<double> righe = KVTImportiRipartiti({25 * giorno, 1 * giorno});
+    ASSERT_EQ(righe.size(), 2);
+    EXPECT_DOUBLE_EQ(righe[0], 965.38);
+    EXPECT_DOUBLE_EQ(righe[1], 38.61);
+    EXPECT_DOUBLE_EQ(KVTTotaleMostrato(righe), 1003.99);
+    // One line alone is its own rounding; none gives none.
+    EXPECT_EQ(KVTImportiRipartiti({12.345}), QList<double>{12.35});
+    EXPECT_TRUE(KVTImportiRipartiti({}).isEmpty());
 }
