@@ -259,7 +259,8 @@ bool TKVTAzioniCedolino::EseguiAzione(const QString& testo)
     {
         // A viewer's page has no field to change; a link it follows changes nothing, and says so.
         const QStringList righe = Righe(testo);
-        if (std::any_of(righe.begin(), righe.end(), [](const QString& r)
+        if (std::any_of(righe.begin(), righe.end(),
+                        [](const QString& r)
                         { return Nome(r).compare(QLatin1String("action"), Qt::CaseInsensitive) == 0; }))
             KVTInterazione().Messaggio(kSoloConsultazione, TKVTTipoMessaggio::Avviso);
         return false;

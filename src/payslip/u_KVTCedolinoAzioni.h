@@ -55,8 +55,9 @@ struct SKVTChiaveForzatura
 /// must lie in the month. A command that names another contract or month is refused and logged;
 /// the handlers then work on the window's contract, month and year, never on the texts received.
 /// A user who may not change payslips (level 20, nobody logged in) changes nothing: the commands
-/// are refused, with the message that the user may only read the data. After a change to a consolidated month, that month and every later one
-/// are open again (Riaperto). Database errors travel as EKVTDatabase.
+/// are refused, with the message that the user may only read the data. After a change to a
+/// consolidated month, that month and every later one are open again (Riaperto). Database errors
+/// travel as EKVTDatabase.
 ///
 /// The object lives for one command. The movement dialog is the window's: the object calls it with
 /// the movement parameters and whether the period may be chosen, and receives them back as the user

@@ -76,13 +76,6 @@ double Saldo(double totale)
     return KVTImportoMostrato(totale);
 }
 
-/// The share of a month (or of any stretch) of such a value: the balance shown after it less the
-/// one shown before (cumulative rounding), so that the shares shown add up to the balance.
-double Quota(double totalePrima, double totaleDopo)
-{
-    return KVTImportoMostrato(Saldo(totaleDopo) - Saldo(totalePrima));
-}
-
 QString ClasseRiga(int n)
 {
     return QStringLiteral("c_tr_") + QString::number(((n % 2) + 2) % 2);
@@ -166,7 +159,8 @@ std::optional<double> FerieLiquidate(const QString& numContratto, int mese, int 
             {numContratto, mese, anno});
     std::optional<double> giorni;
     for (db.First(); !db.Eof(); db.Next())
-        giorni = KVTArrotonda(giorni.value_or(0) + KVTArrotonda(db.FieldByName(QStringLiteral("Riferimento")).AsFloat(), 2), 2);
+        giorni = KVTArrotonda(
+            giorni.value_or(0) + KVTArrotonda(db.FieldByName(QStringLiteral("Riferimento")).AsFloat(), 2), 2);
     return giorni;
 }
 
@@ -464,8 +458,8 @@ QString TKVTPaginaCedolino::HtmlNotaTredicesima()
     // when its monthly pay already includes it); otherwise its own statement pays it.
     if (m_stato.Mese != 12 || c.TredDicAuto || c.TredicesimaCompreso || c.NumContratto.isEmpty())
         return QString();
-    const SKVTDettaglioAccumulatore d =
-        TKVTCedolino().DettaglioAccumulatore(c.NumContratto, QStringLiteral("TREDICESIMA"), QDate(m_stato.Anno, 12, 31));
+    const SKVTDettaglioAccumulatore d = TKVTCedolino().DettaglioAccumulatore(
+        c.NumContratto, QStringLiteral("TREDICESIMA"), QDate(m_stato.Anno, 12, 31));
     // A payout booked in December (a forcing, a dismissal) puts it into this payslip after all.
     if (KVTImportoMostrato(d.QuantitaMese) != 0)
         return QString();
@@ -828,8 +822,8 @@ QString TKVTPaginaCedolino::HtmlPremiAnticipi(int indice, const QString& icona)
                      SimboloUnita(unitaModifica) + QStringLiteral("</td>");
         else
             righe += QStringLiteral("<td class=\"c_campo\">") +
-                     Campo(nome, ValoreCampo(r.QuantitaUtile, unitaModifica), 12) +
-                     kNbsp + SimboloUnita(unitaModifica) + QStringLiteral("</td>");
+                     Campo(nome, ValoreCampo(r.QuantitaUtile, unitaModifica), 12) + kNbsp +
+                     SimboloUnita(unitaModifica) + QStringLiteral("</td>");
         righe += QStringLiteral("</tr>");
     }
     return QStringLiteral("<form name=\"input_valorimensili\" action=\"#\" method=\"get\">") +
@@ -898,12 +892,14 @@ QString TKVTPaginaCedolino::HtmlAccumulatore(int indice, const QString& codice, 
     {
         // The year's total to the cent, and the month's share of it: that total less the one
         // before the month, so the shares of the year's pages add up to it.
-        const double quotaMese = euro ? Quota(maturato - d.MaturatoMese, maturato) : KVTArrotonda(d.MaturatoMese, 2);
-        riepilogo += InizioTabellaValori() +
-                     RigaValore(0, QStringLiteral("Accumulato nel %1, mese corrente compreso").arg(anno),
-                                maturato == 0 && !euro ? QStringLiteral("0") : valore(euro ? Saldo(maturato) : maturato),
-                                d.SaldoIniziale < 0) +
-                     RigaValore(1, QStringLiteral("Maturato nel mese corrente:"), valore(quotaMese), false);
+        const double quotaMese =
+            euro ? KVTQuotaCumulata(maturato - d.MaturatoMese, maturato) : KVTArrotonda(d.MaturatoMese, 2);
+        riepilogo +=
+            InizioTabellaValori() +
+            RigaValore(0, QStringLiteral("Accumulato nel %1, mese corrente compreso").arg(anno),
+                       maturato == 0 && !euro ? QStringLiteral("0") : valore(euro ? Saldo(maturato) : maturato),
+                       d.SaldoIniziale < 0) +
+            RigaValore(1, QStringLiteral("Maturato nel mese corrente:"), valore(quotaMese), false);
     }
     else if (quattroRighe)
     {
@@ -956,12 +952,12 @@ QString TKVTPaginaCedolino::HtmlAccumulatore(int indice, const QString& codice, 
             if (f.QuantitaForzataPercentuale != 0)
                 percentuale = Quantita(f.QuantitaForzataPercentuale);
         }
-        liquida =
-            QStringLiteral("<div><b>Liquida</b><br/>€&nbsp;") +
-            Campo(QStringLiteral("liquida_valuta"),
-                  corrente ? ValoreCampo(corrente->Quantita, QStringLiteral("VALUTA")) : QString(), 40) +
-            QStringLiteral("&nbsp;&nbsp;%&nbsp;") + Campo(QStringLiteral("liquida_percentuale"), percentuale, 40) +
-            kNbsp + Invio() + QStringLiteral("</div><hr/>");
+        liquida = QStringLiteral("<div><b>Liquida</b><br/>€&nbsp;") +
+                  Campo(QStringLiteral("liquida_valuta"),
+                        corrente ? ValoreCampo(corrente->Quantita, QStringLiteral("VALUTA")) : QString(), 40) +
+                  QStringLiteral("&nbsp;&nbsp;%&nbsp;") +
+                  Campo(QStringLiteral("liquida_percentuale"), percentuale, 40) + kNbsp + Invio() +
+                  QStringLiteral("</div><hr/>");
     }
 
     const QString malattia = codice == QLatin1String("FER")

@@ -69,8 +69,8 @@ struct SKVTStatoPagina
 /// so the rows of a box add up month after month and the payout is the balance shown. Rates and
 /// unit amounts with up to four decimals (Tariffa: "€ 5,1058"); days, hours and items with at most
 /// two decimals (Giorni: "2,17"), hours stored as minutes as "HH:MM" (rounded to the nearest
-/// minute). The editable fields show the same figures (ValoreCampo) and read back what is typed. Icons are the files of the folder "Icone" beside "Temp",
-/// reached as "../Icone/<file>".
+/// minute). The editable fields show the same figures (ValoreCampo) and read back what is typed.
+/// Icons are the files of the folder "Icone" beside "Temp", reached as "../Icone/<file>".
 ///
 /// The builder only reads: the payslip lines (tb_Elaborato), the month's movements and forced
 /// quantities, the movement-type catalogue (read once per builder) and the holidays (one query per

@@ -50,13 +50,25 @@ TEST(TKVTAzioniCedolinoLettura, AddressesOfLinksAndFormsBecomeDecodedLines)
 TEST(TKVTAzioniCedolinoLettura, NumbersAndForcedQuantityKeys)
 {
     const std::pair<const char*, std::optional<double>> numeri[] = {
-        {"12,5", 12.5},     {"12.5", 12.5},        {"12%2C5", 12.5},
-        {" 3 ", 3.0},       {"-2", -2.0},          {"1E-8", 1e-8},
-        {"", std::nullopt}, {"abc", std::nullopt}, {"63.0316", 63.0316},
+        {"12,5", 12.5},
+        {"12.5", 12.5},
+        {"12%2C5", 12.5},
+        {" 3 ", 3.0},
+        {"-2", -2.0},
+        {"1E-8", 1e-8},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"63.0316", 63.0316},
         // Written as the payslip prints it: "." between thousands, the euro sign (these read as no
         // number before, and an amount typed so removed the payout).
-        {"1.234,5", 1234.5}, {"€ 1.234,56", 1234.56}, {"1.234.567", 1234567.0}, {"-1.234,56", -1234.56},
-        {"1.23.4", std::nullopt}, {"1,234,567", std::nullopt}, {"1.2345,6", std::nullopt}, {"1,2,3.4", std::nullopt},
+        {"1.234,5", 1234.5},
+        {"€ 1.234,56", 1234.56},
+        {"1.234.567", 1234567.0},
+        {"-1.234,56", -1234.56},
+        {"1.23.4", std::nullopt},
+        {"1,234,567", std::nullopt},
+        {"1.2345,6", std::nullopt},
+        {"1,2,3.4", std::nullopt},
     };
     for (const auto& [testo, atteso] : numeri)
     {

@@ -84,13 +84,13 @@ TEST(TKVTPaginaCedolinoFormati, QuantitiesAndAmountsWithTheDecimalComma)
     // Days, hours and items with at most two decimals; a field shows money to the cent without the
     // thousands dot, so that its text reads back as it is (a percentage stays as typed).
     const std::pair<double, const char*> giorni[] = {
-        {2.17, "2,17"},  {2.1666666666667, "2,17"}, {1, "1"},         {22.2, "22,2"},
-        {1.66666666666667e-10, "0"}, {-0.004, "0"}, {1234.5, "1234,5"}, {-2.5, "-2,5"},
+        {2.17, "2,17"}, {2.1666666666667, "2,17"}, {1, "1"},       {22.2, "22,2"}, {1.66666666666667e-10, "0"},
+        {-0.004, "0"},  {1234.5, "1234,5"},        {-2.5, "-2,5"},
     };
     for (const auto& [valore, atteso] : giorni)
         EXPECT_EQ(TKVTPaginaCedolino::Giorni(valore), QString::fromUtf8(atteso)) << valore;
     const std::tuple<double, const char*, const char*> campi[] = {
-        {63.0316, "VALUTA", "63,03"},  {3711.3, "VALUTA", "3711,30"}, {0, "VALUTA", "0,00"},
+        {63.0316, "VALUTA", "63,03"},    {3711.3, "VALUTA", "3711,30"}, {0, "VALUTA", "0,00"},
         {33.3333, "PERCENT", "33,3333"}, {2.1666666666667, "", "2,17"}, {52, "QTA", "52"},
     };
     for (const auto& [valore, unita, atteso] : campi)
@@ -336,17 +336,17 @@ TEST_P(TKVTPaginaCedolinoTest, NoRawFloatingPointTextOnThePage)
     ASSERT_TRUE(
         TKVTCedolino().ImpostaForzatura(numero, 3, 2025, QStringLiteral("TFR"), 33.3333, QStringLiteral("PERCENT")));
     ASSERT_TRUE(TKVTCedolino().ConsolidaCedolino(numero, kMarzo));
-    SKVTStatoPagina stato = Stato({TKVTBoxCedolino::RiepilogoTotali, TKVTBoxCedolino::PremiAnticipiLiquidazioni,
-                                   TKVTBoxCedolino::TFR, TKVTBoxCedolino::Tredicesima,
-                                   TKVTBoxCedolino::DatiDelContratto});
+    SKVTStatoPagina stato =
+        Stato({TKVTBoxCedolino::RiepilogoTotali, TKVTBoxCedolino::PremiAnticipiLiquidazioni, TKVTBoxCedolino::TFR,
+               TKVTBoxCedolino::Tredicesima, TKVTBoxCedolino::DatiDelContratto});
     stato.Contratto.PagaOra = 5.10580788640835;
     stato.Contratto.PagaMen = 1147.9166666667;
     const QString pagina = TKVTPaginaCedolino(stato).ComponiPagina(0);
     const QString testo = TestoDi(PaginaXml(pagina).documentElement());
     EXPECT_FALSE(testo.contains(QRegularExpression(QStringLiteral("\\d,\\d{5,}")))) << testo.toStdString();
     for (const char* atteso : {"Paga oraria€ 5,1058", "Paga mensile€ 1.147,92", "€ 1.147,92", "Precedente: € 0,00",
-                               "Maturato: € 74,07", "Liquidato: € 24,69", "Residuo: € 49,38", "Maturato nel mese corrente:€ 83,33",
-                               "Accantonato: € 74,07", "% (= € 24,69)"})
+                               "Maturato: € 74,07", "Liquidato: € 24,69", "Residuo: € 49,38",
+                               "Maturato nel mese corrente:€ 83,33", "Accantonato: € 74,07", "% (= € 24,69)"})
         EXPECT_TRUE(testo.contains(QString::fromUtf8(atteso))) << atteso << "\n" << testo.toStdString();
 }
 
@@ -376,10 +376,11 @@ TEST_P(TKVTPaginaCedolinoTest, WarningsAboutTheContract)
         std::function<void(SKVTStatoPagina&)> modifica;
         QStringList righe;
     };
-    const QString uni = QStringLiteral("Nel caso il dipendente sia in possesso della certificazione di qualità di cui "
-                                       "alla norma tecnica UNI 11766:2019 in corso di validità, gli spetta "
-                                       "un'indennità del valore definito nell'articolo 34 comma 7 del CCNL, assorbibile "
-                                       "nel superminimo.");
+    const QString uni =
+        QStringLiteral("Nel caso il dipendente sia in possesso della certificazione di qualità di cui "
+                       "alla norma tecnica UNI 11766:2019 in corso di validità, gli spetta "
+                       "un'indennità del valore definito nell'articolo 34 comma 7 del CCNL, assorbibile "
+                       "nel superminimo.");
     const QString livelloB = QStringLiteral("Al compimento dei dodici mesi di anzianità, il dipendente deve essere "
                                             "inquadrato nel livello B. Creare una nuova revisione di contratto.");
     const Caso casi[] = {
@@ -519,8 +520,9 @@ TEST_P(TKVTPaginaCedolinoTest, TheFormsOfTheBoxesCarryTheMonthAndTheirKeys)
     for (const QDomElement& i : Elementi(valori, QStringLiteral("input")))
         if (i.attribute("name").startsWith(QLatin1String("NQ_")))
             campi << i.attribute("name") + u'=' + i.attribute("value");
-    EXPECT_EQ(campi, (QStringList{QStringLiteral("NQ__PASTI_52_0_QTA=52"), QStringLiteral("NQ__PERNOTT_26_0_QTA=26"),
-                                  QStringLiteral("NQ__PREMIOUT_0_0_VALUTA=0,00"), QStringLiteral("NQ_TFR_0_0_PERCENT=")}));
+    EXPECT_EQ(campi,
+              (QStringList{QStringLiteral("NQ__PASTI_52_0_QTA=52"), QStringLiteral("NQ__PERNOTT_26_0_QTA=26"),
+                           QStringLiteral("NQ__PREMIOUT_0_0_VALUTA=0,00"), QStringLiteral("NQ_TFR_0_0_PERCENT=")}));
     EXPECT_TRUE(TestoDi(valori).contains(QStringLiteral("Accantonato: € 100,00")));
 
     // The TFR box: its balance, the payout of the month in the amount field, the history.
@@ -570,11 +572,11 @@ TEST_P(TKVTPaginaCedolinoTest, TheDismissalMonthInThePagesFormats)
     TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_Elaborato (Contratto_Num, Mese, Anno, Voce, Riferimento, UM, "
                                         "Competenze, Trattenute) VALUES (?, 3, 2025, 'FERLIC', ?, 'GG', ?, 0)"),
                          1, {numero, 22.2, 1154.4});
-    ASSERT_TRUE(TKVTCedolino().ImpostaForzatura(numero, 3, 2025, QStringLiteral("TFR"), 63.0316,
-                                                QStringLiteral("VALUTA")));
+    ASSERT_TRUE(
+        TKVTCedolino().ImpostaForzatura(numero, 3, 2025, QStringLiteral("TFR"), 63.0316, QStringLiteral("VALUTA")));
     using B = TKVTBoxCedolino;
-    SKVTStatoPagina stato = Stato({B::RiepilogoCedolinoMensile, B::TFR, B::RiepilogoFerie, B::RiepilogoPermessi,
-                                   B::DatiDelContratto});
+    SKVTStatoPagina stato =
+        Stato({B::RiepilogoCedolinoMensile, B::TFR, B::RiepilogoFerie, B::RiepilogoPermessi, B::DatiDelContratto});
     stato.Contratto.OreSett = 54.0000000001;
     stato.PermessoVisiteMediche.QuantitaSpettante = 12;
     stato.PermessoVisiteMediche.QuantitaGoduta = 2.3333333333;
@@ -607,7 +609,7 @@ TEST_P(TKVTPaginaCedolinoTest, TheDismissalMonthInThePagesFormats)
     };
     const Caso casi[] = {
         {"days apportioned", "PERMESSO RETRIBUITO|2,17 GG|"},                 // 2,16666666666667 GG
-        {"the settlement's hours", "INDENNITÀ FERIE NON GODUTE|0 ORE|"},       // 1,66666666666667E-10 ORE
+        {"the settlement's hours", "INDENNITÀ FERIE NON GODUTE|0 ORE|"},      // 1,66666666666667E-10 ORE
         {"holidays carried in", "Precedente:|22,2"},                          // 22,2000
         {"holidays accrued", "Maturato:|0"},                                  // 0,0000
         {"holidays taken", "Goduto / Liquidato:|0"},                          // 0,0000
@@ -640,8 +642,7 @@ TEST_P(TKVTPaginaCedolinoTest, TheDismissalMonthInThePagesFormats)
     for (const QDomElement& i : Elementi(doc, QStringLiteral("input")))
         if (i.attribute("type") == QLatin1String("text"))
             visto += u' ' + i.attribute("value");
-    EXPECT_FALSE(visto.contains(QRegularExpression(QStringLiteral("\\d,\\d{5,}|\\dE-?\\d"))))
-        << visto.toStdString();
+    EXPECT_FALSE(visto.contains(QRegularExpression(QStringLiteral("\\d,\\d{5,}|\\dE-?\\d")))) << visto.toStdString();
 }
 
 /// TFR and thirteenth month month after month: the balance shown is the stored running total to
@@ -653,8 +654,8 @@ TEST_P(TKVTPaginaCedolinoTest, AccruedSharesAddUpMonthAfterMonth)
     struct Mese
     {
         QDate primo;
-        const char* tfr[4];   // Precedente, Maturato, Liquidato, Residuo
-        const char* tred[2];  // accrued in the year, accrued in the month
+        const char* tfr[4];  // Precedente, Maturato, Liquidato, Residuo
+        const char* tred[2]; // accrued in the year, accrued in the month
     };
     // TFR: 94.3351 a month gives totals 94.3351, 188.6702, 283.0053, 377.3404, shown 94,34,
     // 188,67, 283,01, 377,34; the shares 94,34, 94,33, 94,34, 94,33 (each month's 94,34 used to
@@ -726,9 +727,9 @@ TEST_P(TKVTPaginaCedolinoTest, ADecemberWithoutTheThirteenthMonthSaysWhereItIsPa
         stato.Contratto.Livello_Cod = QStringLiteral("B");
         c.modifica(stato.Contratto);
         const QString avvisi = TKVTPaginaCedolino(stato).HtmlAvvisi();
-        EXPECT_EQ(TestoDi(PaginaXml(avvisi.isEmpty() ? QStringLiteral("<p/>") : avvisi).documentElement())
-                      .contains(nota),
-                  c.nota)
+        EXPECT_EQ(
+            TestoDi(PaginaXml(avvisi.isEmpty() ? QStringLiteral("<p/>") : avvisi).documentElement()).contains(nota),
+            c.nota)
             << avvisi.toStdString();
     }
 }
@@ -763,8 +764,8 @@ TEST_P(TKVTPaginaCedolinoTest, AViewersPageIsOnlyRead)
         }
         EXPECT_GT(testi, 3);
         EXPECT_GT(invii, 2);
-        EXPECT_EQ(Elementi(doc, QStringLiteral("div"), [](const QDomElement& e)
-                           { return e.attribute("class") == "c_sola_lettura"; })
+        EXPECT_EQ(Elementi(doc, QStringLiteral("div"),
+                           [](const QDomElement& e) { return e.attribute("class") == "c_sola_lettura"; })
                       .size(),
                   sola ? 1 : 0);
     }

@@ -3,8 +3,8 @@
 #include "kvt_test_cedolino.h"
 #include "kvt_test_support.h"
 #include "u_KVTAnteprimaHTML.h"
-#include "u_KVTCedolino_EditMovimento_Form.h"
 #include "u_KVTCedolinoComandi.h"
+#include "u_KVTCedolino_EditMovimento_Form.h"
 #include "u_KVTCedolino_Form.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTImporti.h"
@@ -223,9 +223,9 @@ TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
     // Issue its first month, then compute and consolidate it after the question.
     EXPECT_TRUE(Ricaricata(*f, [&] { f->aNuovo->trigger(); }));
     EXPECT_EQ(interazione.Domande,
-              (QStringList{
-                  QStringLiteral("Inserire un nuovo cedolino?\r\n\r\nIl cedolino sarà valido per il mese di Marzo 2025"),
-                  QStringLiteral("Verranno elaborati tutti i cedolini non elaborati, continuare?")}));
+              (QStringList{QStringLiteral(
+                               "Inserire un nuovo cedolino?\r\n\r\nIl cedolino sarà valido per il mese di Marzo 2025"),
+                           QStringLiteral("Verranno elaborati tutti i cedolini non elaborati, continuare?")}));
     EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  CONSOLIDATO")});
     EXPECT_TRUE(f->ConfermaElaborazione);
     EXPECT_FALSE(f->cb_bloccato->isVisible()); // the newest month stays editable
@@ -600,7 +600,8 @@ TEST_P(Tform_KVTCedolinoTest, ANextMonthIssuedMeanwhileByAnotherWorkstationIsLef
     {
         if (!domanda.startsWith(QStringLiteral("Inserire un nuovo cedolino?")))
             return;
-        const SKVTDatiContratto revisione = TKVTContratti().CaricaContratto(ore, febbraio, 0, false, false, febbraio, true);
+        const SKVTDatiContratto revisione =
+            TKVTContratti().CaricaContratto(ore, febbraio, 0, false, false, febbraio, true);
         ASSERT_TRUE(TKVTCedolino().CreaCedolino(revisione, CalcolaInfoData(febbraio)));
         ASSERT_TRUE(TKVTCedolinoComandi::ElaboraCedolino(revisione, 2, 2025));
         ASSERT_TRUE(TKVTDatabase().Query(
@@ -611,9 +612,10 @@ TEST_P(Tform_KVTCedolinoTest, ANextMonthIssuedMeanwhileByAnotherWorkstationIsLef
     interazione.Messaggi.clear();
     EXPECT_TRUE(Ricaricata(*f, [&] { f->EmettiCedolini(false); }));
     interazione.MentreSiDomanda = nullptr;
-    EXPECT_EQ(interazione.Messaggi,
-              QStringList{QStringLiteral("Il cedolino di Febbraio 2025 è stato appena emesso da un'altra postazione: "
-                                         "non è stato emesso di nuovo.\r\n\r\nL'elenco dei cedolini viene aggiornato.")});
+    EXPECT_EQ(
+        interazione.Messaggi,
+        QStringList{QStringLiteral("Il cedolino di Febbraio 2025 è stato appena emesso da un'altra postazione: "
+                                   "non è stato emesso di nuovo.\r\n\r\nL'elenco dei cedolini viene aggiornato.")});
     const SKVTCedolino h = TKVTCedolino().CaricaCedolino(ore, febbraio);
     EXPECT_EQ(h.Stato, TKVTCedolino::StatoConsolidato);
     EXPECT_EQ(h.Comunicazioni, nota);
@@ -734,8 +736,8 @@ TEST_P(Tform_KVTCedolinoTest, ADismissalThroughTheInputBoxAndItsUndo)
         EXPECT_EQ(cessazione.filter(QRegularExpression(QStringLiteral("^Liquidate alla cessazione:\\|\\d"))).size(), 1)
             << testo.toStdString();
         EXPECT_TRUE(cessazione.contains(QStringLiteral("Residuo:|0"))) << testo.toStdString();
-        const QString liquida = Js(*f, QStringLiteral("document.querySelector('input[name=liquida_valuta]').value"))
-                                    .toString();
+        const QString liquida =
+            Js(*f, QStringLiteral("document.querySelector('input[name=liquida_valuta]').value")).toString();
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+,\\d\\d$")).match(liquida).hasMatch())
             << liquida.toStdString();
         KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("cessazione")));
