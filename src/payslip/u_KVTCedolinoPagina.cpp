@@ -303,8 +303,8 @@ QString TKVTPaginaCedolino::ComponiPagina(int indice)
 
     QString corpo;
     if (m_solaLettura)
-        corpo += QStringLiteral("<div class=\"c_sola_lettura\">L'utente collegato può solo consultare i dati: i campi "
-                                "della pagina non si possono modificare e i giorni non si possono cambiare.</div>");
+        corpo += QStringLiteral("<div class=\"c_sola_lettura\">L'utente collegato può solo consultare i dati: la "
+                                "pagina non si può modificare.</div>");
     corpo += HtmlAvvisi();
     corpo += HtmlGrigliaMese(indice, 1, meta, true);
     corpo += HtmlGrigliaMese(indice, meta + 1, giorni, false);
