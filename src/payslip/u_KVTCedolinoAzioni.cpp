@@ -2,6 +2,7 @@
 
 #include "U_kvtcedolino.h"
 #include "u_KVTDatabase.h"
+#include "u_KVTImporti.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTLog.h"
 #include "u_KVTMovimenti.h"
@@ -12,12 +13,16 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
 /// The source of the log lines of the page's commands: the window they come from.
 const QString kSorgente = QStringLiteral("Tform_KVTCedolino");
 const QString kCrLf = QStringLiteral("\r\n");
+const QString kSoloConsultazione =
+    QStringLiteral("ERRORE: l'utente collegato può solo consultare i dati: il cedolino non è stato modificato.");
 
 QStringList Righe(const QString& testo)
 {
@@ -110,16 +115,68 @@ QString TKVTAzioniCedolino::TestoDaIndirizzo(const QString& indirizzo)
 
 std::optional<double> TKVTAzioniCedolino::Numero(const QString& testo)
 {
-    QString t = testo.trimmed();
+    QString t = testo;
     t.replace(QStringLiteral("%2C"), QStringLiteral(","), Qt::CaseInsensitive);
-    t.replace(u',', u'.');
+    // An amount may be typed as it is printed: with the euro sign and blanks around it.
+    t.remove(QStringLiteral("€"));
+    t.replace(QChar(0x00A0), u' ');
+    t = t.trimmed();
     if (t.isEmpty())
         return std::nullopt;
+    // Written the Italian way, "." groups the thousands and "," comes before the decimals
+    // ("1.234,56"; "1.234.567"). A single separator is the decimal one, comma or point ("63,03",
+    // "63.0316"), as the page has always read it. With both, the last one is the decimal
+    // separator and the other must group the digits by three; anything else is no number.
+    const qsizetype virgole = t.count(u','), punti = t.count(u'.');
+    QChar decimale;
+    QChar migliaia;
+    if (virgole > 0 && punti > 0)
+    {
+        decimale = t.lastIndexOf(u',') > t.lastIndexOf(u'.') ? u',' : u'.';
+        migliaia = decimale == u',' ? u'.' : u',';
+        if (t.count(decimale) > 1)
+            return std::nullopt;
+    }
+    else if (virgole + punti > 1)
+    {
+        migliaia = virgole > 0 ? u',' : u'.';
+        if (migliaia == u',')
+            return std::nullopt; // "1,234,567" is not how an amount is written here
+    }
+    else if (virgole + punti == 1)
+        decimale = virgole > 0 ? u',' : u'.';
+    if (!migliaia.isNull())
+    {
+        const qsizetype fine = decimale.isNull() ? t.size() : t.lastIndexOf(decimale);
+        QString intera = t.left(fine);
+        if (intera.startsWith(u'-') || intera.startsWith(u'+'))
+            intera.remove(0, 1);
+        const QStringList gruppi = intera.split(migliaia);
+        for (qsizetype i = 0; i < gruppi.size(); ++i)
+        {
+            const QString& g = gruppi.at(i);
+            const bool cifre = std::all_of(g.begin(), g.end(), [](QChar c) { return c.isDigit(); });
+            if (!cifre || (i == 0 ? g.isEmpty() || g.size() > 3 : g.size() != 3))
+                return std::nullopt;
+        }
+        t.remove(migliaia);
+    }
+    if (!decimale.isNull())
+        t.replace(decimale, u'.');
     bool ok = false;
     const double valore = t.toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(valore))
         return std::nullopt;
     return valore;
+}
+
+std::optional<double> TKVTAzioniCedolino::ComeMostrato(const std::optional<double>& digitato,
+                                                       const std::optional<double>& precedente, const QString& unita)
+{
+    // A percentage is shown whole; every other value to two decimals (the cents of money).
+    if (digitato && precedente && unita != QLatin1String("PERCENT") && *digitato == KVTArrotonda(*precedente, 2))
+        return precedente;
+    return digitato;
 }
 
 int TKVTAzioniCedolino::Intero(const QString& testo)
@@ -196,8 +253,18 @@ bool TKVTAzioniCedolino::EseguiAzione(const QString& testo)
 {
     m_ricarica = false;
     m_riaperto = false;
-    if (testo.isEmpty() || !KVTLivelloConsente(TKVTAmbito::Cedolini))
+    if (testo.isEmpty())
         return false;
+    if (!KVTLivelloConsente(TKVTAmbito::Cedolini))
+    {
+        // A viewer's page has no field to change; a link it follows changes nothing, and says so.
+        const QStringList righe = Righe(testo);
+        if (std::any_of(righe.begin(), righe.end(),
+                        [](const QString& r)
+                        { return Nome(r).compare(QLatin1String("action"), Qt::CaseInsensitive) == 0; }))
+            KVTInterazione().Messaggio(kSoloConsultazione, TKVTTipoMessaggio::Avviso);
+        return false;
+    }
     QStringList righe = Righe(testo);
     const auto riga = std::find_if(righe.begin(), righe.end(),
                                    [](const QString& r)
@@ -304,7 +371,9 @@ bool TKVTAzioniCedolino::AzioneTotaliForzati(const QString& righe)
         if (!chiave.Valida)
             continue;
         const QString testo = Valore(riga);
-        const std::optional<double> nuovo = Numero(testo);
+        // A field sent back as the page showed it (days and money to two decimals) keeps the
+        // quantity before the edit whole.
+        const std::optional<double> nuovo = ComeMostrato(Numero(testo), chiave.Precedente, chiave.Unita);
         if (!chiave.Forzato && nuovo == chiave.Precedente)
             continue;
         if (chiave.Forzato && testo.isEmpty())
@@ -350,7 +419,11 @@ bool TKVTAzioniCedolino::Liquida(const QString& righe, bool soloAnno)
     const QString accumulatore = ValoreDaLista(QStringLiteral("codice_accumulatore"), righe).trimmed();
     if (codice.isEmpty() || accumulatore.isEmpty())
         return false;
-    const double valuta = Numero(ValoreDaLista(QStringLiteral("liquida_valuta"), righe)).value_or(0);
+    // The payout field shows the cents of the amount stored; sent back as shown, it keeps that amount.
+    const double valuta = ComeMostrato(Numero(ValoreDaLista(QStringLiteral("liquida_valuta"), righe)),
+                                       Numero(ValoreDaLista(QStringLiteral("liquida_valuta_precedente"), righe)),
+                                       QStringLiteral("VALUTA"))
+                              .value_or(0);
     const double percentuale = Numero(ValoreDaLista(QStringLiteral("liquida_percentuale"), righe)).value_or(0);
     const bool includiDepositi = Intero(ValoreDaLista(QStringLiteral("no_deposito"), righe)) == 0;
     const QString& numero = m_mese.Cedolino.Contratti_Num;

@@ -55,8 +55,9 @@ struct SKVTChiaveForzatura
 /// must lie in the month. A command that names another contract or month is refused and logged;
 /// the handlers then work on the window's contract, month and year, never on the texts received.
 /// A user who may not change payslips (level 20, nobody logged in) changes nothing: the commands
-/// are refused silently. After a change to a consolidated month, that month and every later one
-/// are open again (Riaperto). Database errors travel as EKVTDatabase.
+/// are refused, with the message that the user may only read the data. After a change to a
+/// consolidated month, that month and every later one are open again (Riaperto). Database errors
+/// travel as EKVTDatabase.
 ///
 /// The object lives for one command. The movement dialog is the window's: the object calls it with
 /// the movement parameters and whether the period may be chosen, and receives them back as the user
@@ -101,9 +102,16 @@ class TKVTAzioniCedolino
     /// split at "&" and "=" and then percent-decoded, one line "name=value" each, every line ended
     /// by CR LF. Line breaks inside a name or value become blanks. Empty without parameters.
     static QString TestoDaIndirizzo(const QString& indirizzo);
-    /// A number typed with "," or "." as decimal separator ("%2C" counts as ","); none for an empty
-    /// text or a text that is no number.
+    /// A number typed with "," or "." as decimal separator ("%2C" counts as ","), or written the
+    /// Italian way with "." between thousands and the euro sign ("€ 1.234,56", "1.234.567"); with
+    /// a single separator it is the decimal one ("63,03", "63.0316"). None for an empty text or a
+    /// text that is no number ("1.23.4", "1,234,567").
     static std::optional<double> Numero(const QString& testo);
+    /// The value a field stands for: what was typed, or, when the text typed is the value before
+    /// the edit as the page showed it (to two decimals; a percentage whole), that value itself, so
+    /// that a field sent back untouched changes nothing.
+    static std::optional<double> ComeMostrato(const std::optional<double>& digitato,
+                                              const std::optional<double>& precedente, const QString& unita);
     /// A whole number; 0 when the text is none.
     static int Intero(const QString& testo);
     /// The fields of a forced-quantity key.

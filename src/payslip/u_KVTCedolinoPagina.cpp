@@ -8,6 +8,7 @@
 #include "u_KVTImporti.h"
 #include "u_KVTMovimentiTipi.h"
 #include "u_KVTPaginaHTML.h"
+#include "u_KVTPermessi.h"
 #include "u_KVTUtils.h"
 
 #include <QUrl>
@@ -70,15 +71,11 @@ QString Nascosto(const QString& nome, const QString& valore)
            EscapeHTML(valore) + QStringLiteral("\"/>");
 }
 
-QString CampoInput(const QString& nome, const QString& valore, int dimensione)
+/// The balance shown of a value accrued month by month (TFR, thirteenth month): the stored running
+/// total to the cent, the figure the payout pays.
+double Saldo(double totale)
 {
-    return QStringLiteral("<input type=\"text\" size=\"%1\" name=\"").arg(dimensione) + EscapeHTML(nome) +
-           QStringLiteral("\" value=\"") + EscapeHTML(valore) + QStringLiteral("\"/>");
-}
-
-QString Invio()
-{
-    return QStringLiteral("<input type=\"submit\" value=\"Salva\"/>");
+    return KVTImportoMostrato(totale);
 }
 
 QString ClasseRiga(int n)
@@ -154,6 +151,21 @@ QList<QPair<QString, double>> Imponibili(const QString& numContratto, const QDat
     return righe;
 }
 
+/// The holiday days settled at the dismissal in a month, as the payslip counts them (its FERLIC
+/// lines, each to two decimals); none in a month without that settlement.
+std::optional<double> FerieLiquidate(const QString& numContratto, int mese, int anno)
+{
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Riferimento FROM tb_Elaborato WHERE Contratto_Num = ? AND Mese = ? AND Anno = ? "
+                           "AND Voce = 'FERLIC'"),
+            {numContratto, mese, anno});
+    std::optional<double> giorni;
+    for (db.First(); !db.Eof(); db.Next())
+        giorni = KVTArrotonda(
+            giorni.value_or(0) + KVTArrotonda(db.FieldByName(QStringLiteral("Riferimento")).AsFloat(), 2), 2);
+    return giorni;
+}
+
 /// True when the expired document of a person gives a warning: a number is written and the
 /// expiry, a real date, is not after the last day of the month shown.
 bool DocumentoScaduto(const QString& numero, const QDate& scadenza, const QDate& ultimo)
@@ -167,7 +179,25 @@ QString KVTChiaveBoxCedolino(TKVTBoxCedolino box)
     return QString::fromLatin1(kChiaviBox[static_cast<int>(box)]);
 }
 
-TKVTPaginaCedolino::TKVTPaginaCedolino(const SKVTStatoPagina& stato) : m_stato(stato) {}
+TKVTPaginaCedolino::TKVTPaginaCedolino(const SKVTStatoPagina& stato)
+    : m_stato(stato), m_solaLettura(!KVTLivelloConsente(TKVTAmbito::Cedolini))
+{
+}
+
+QString TKVTPaginaCedolino::Campo(const QString& nome, const QString& valore, int dimensione) const
+{
+    return QStringLiteral("<input type=\"text\" size=\"%1\" name=\"").arg(dimensione) + EscapeHTML(nome) +
+           QStringLiteral("\" value=\"") + EscapeHTML(valore) +
+           (m_solaLettura ? QStringLiteral("\" readonly=\"readonly\"/>") : QStringLiteral("\"/>"));
+}
+
+QString TKVTPaginaCedolino::Invio() const
+{
+    if (m_solaLettura)
+        return QStringLiteral("<input type=\"submit\" value=\"Salva\" disabled=\"disabled\" "
+                              "title=\"L'utente collegato può solo consultare i dati\"/>");
+    return QStringLiteral("<input type=\"submit\" value=\"Salva\"/>");
+}
 
 // ---------------------------------------------------------------------------------------------
 // Formats
@@ -191,6 +221,20 @@ QString TKVTPaginaCedolino::Euro(double importo)
 QString TKVTPaginaCedolino::Tariffa(double valore)
 {
     return QStringLiteral("€&nbsp;") + KVTTestoTariffa(valore);
+}
+
+QString TKVTPaginaCedolino::Giorni(double valore)
+{
+    return KVTNumeroItaliano(std::isfinite(valore) ? valore : 0, 2, false, true);
+}
+
+QString TKVTPaginaCedolino::ValoreCampo(double valore, const QString& unita)
+{
+    if (unita == QLatin1String("VALUTA"))
+        return KVTNumeroItaliano(std::isfinite(valore) ? valore : 0, 2, false);
+    if (unita == QLatin1String("PERCENT"))
+        return Quantita(valore);
+    return Giorni(valore);
 }
 
 QString TKVTPaginaCedolino::Importo(double valore, int decimali)
@@ -259,7 +303,11 @@ QString TKVTPaginaCedolino::ComponiPagina(int indice)
     const int giorni = info.GiorniMese > 0 ? info.GiorniMese : 31;
     const int meta = (giorni + 1) / 2;
 
-    QString corpo = HtmlAvvisi();
+    QString corpo;
+    if (m_solaLettura)
+        corpo += QStringLiteral("<div class=\"c_sola_lettura\">L'utente collegato può solo consultare i dati: la "
+                                "pagina non si può modificare.</div>");
+    corpo += HtmlAvvisi();
     corpo += HtmlGrigliaMese(indice, 1, meta, true);
     corpo += HtmlGrigliaMese(indice, meta + 1, giorni, false);
 
@@ -390,13 +438,17 @@ QString TKVTPaginaCedolino::HtmlAvvisi()
         righe << QStringLiteral("Nel caso il dipendente sia in possesso della certificazione di qualità di cui alla "
                                 "norma tecnica UNI 11766:2019 in corso di validità, gli spetta un'indennità del "
                                 "valore definito nell'articolo 34 comma 7 del CCNL, assorbibile nel superminimo.");
+    // Maternity concerns a worker who is a woman only.
+    const bool lavoratrice = c.Dipendente.Sesso.trimmed().compare(QLatin1String("F"), Qt::CaseInsensitive) == 0;
     for (const SKVTMovimentoTotale& t : m_stato.TotaliMovimenti)
-        if (t.MovimentiTipi_Codice == QLatin1String("TREDICESIMA") && t.Forzato == 1)
+        if (lavoratrice && t.MovimentiTipi_Codice == QLatin1String("TREDICESIMA") && t.Forzato == 1)
         {
             righe << QStringLiteral("Si ricorda che <u>in caso di maternità</u> solo il 20% della 13ma mensilità è a "
                                     "carico del datore di lavoro.");
             break;
         }
+    if (const QString nota = HtmlNotaTredicesima(); !nota.isEmpty())
+        righe << nota;
 
     if (righe.isEmpty())
         return QString();
@@ -405,6 +457,32 @@ QString TKVTPaginaCedolino::HtmlAvvisi()
     for (const QString& r : righe)
         blocco += QStringLiteral("- ") + r + QStringLiteral("<br/>");
     return blocco + QStringLiteral("</td></tr></table></div>");
+}
+
+QString TKVTPaginaCedolino::HtmlNotaTredicesima()
+{
+    const SKVTDatiContratto& c = m_stato.Contratto;
+    // The thirteenth month is paid with December's pay only when the contract asks for it (or
+    // when its monthly pay already includes it); otherwise its own statement pays it.
+    if (m_stato.Mese != 12 || c.TredDicAuto || c.TredicesimaCompreso || c.NumContratto.isEmpty())
+        return QString();
+    const SKVTDettaglioAccumulatore d = TKVTCedolino().DettaglioAccumulatore(
+        c.NumContratto, QStringLiteral("TREDICESIMA"), QDate(m_stato.Anno, 12, 31));
+    // A payout booked in December (a forcing, a dismissal) puts it into this payslip after all.
+    if (KVTImportoMostrato(d.QuantitaMese) != 0)
+        return QString();
+    double anno = 0;
+    for (const SKVTMovimento& r : d.Elementi)
+        if (r.MovimentiTipi_Codice != d.Codice && r.Anno == m_stato.Anno)
+            anno += r.Quantita;
+    if (Saldo(anno) <= 0)
+        return QString();
+    return QStringLiteral("<b>Il cedolino di Dicembre non comprende la tredicesima</b> (nel contratto non è "
+                          "selezionata \"Tredicesima automatica nella busta di Dicembre\"): la tredicesima maturata "
+                          "nel %1, ")
+               .arg(m_stato.Anno) +
+           Euro(Saldo(anno)) +
+           QStringLiteral(", si corrisponde con il prospetto \"Tredicesima\" di \"Stampa Modulistica\".");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -543,8 +621,10 @@ QString TKVTPaginaCedolino::HtmlGrigliaMese(int indice, int primo, int ultimo, b
                     testo = m_date.MinutiInOra(static_cast<int>(std::lround(numero)));
                 else if (comportamento == 2)
                     testo = azzerati[c] ? QStringLiteral("<strong>O</strong>") : QStringLiteral("<strong>X</strong>");
+                else if (comportamento == 4)
+                    testo = KVTTestoImporto(numero);
                 else
-                    testo = v;
+                    testo = Giorni(numero);
                 html += cella(classi[c],
                               QStringLiteral("Clicca qui per modificare il valore di [") + etichetta +
                                   QStringLiteral("] nel giorno ") + giorno,
@@ -646,13 +726,16 @@ QString TKVTPaginaCedolino::HtmlRiepilogoMensile(int indice, const QString& icon
         // forced one when there is one).
         righe += QStringLiteral("<tr class=\"") + ClasseRiga(static_cast<int>(i)) + QStringLiteral("\"><td>") +
                  Testo(t.TipoMovimento.Descrizione.isEmpty() ? t.MovimentiTipi_Codice : t.TipoMovimento.Descrizione) +
-                 QStringLiteral("</td><td><b>") + Quantita(t.QuantitaCalcolata) + QStringLiteral("</b>&nbsp;") +
+                 QStringLiteral("</td><td><b>") + Giorni(t.QuantitaCalcolata) + QStringLiteral("</b>&nbsp;") +
                  Testo(t.UnitaMisura) + QStringLiteral("</td>");
+        // The key carries the quantity before the edit as it is stored (the forced one when the
+        // field shows a forcing), the field the days as shown: a field sent back as shown keeps it.
         if (t.UnitaMisura == QLatin1String("GG"))
             righe += QStringLiteral("<td class=\"c_campo\">") +
-                     CampoInput(QStringLiteral("NQ_") + t.MovimentiTipi_Codice + u'_' + Quantita(t.QuantitaCalcolata) +
-                                    u'_' + QString::number(t.Forzato),
-                                Quantita(t.QuantitaUtile), 12) +
+                     Campo(QStringLiteral("NQ_") + t.MovimentiTipi_Codice + u'_' +
+                               Quantita(t.Forzato == 1 ? t.QuantitaUtile : t.QuantitaCalcolata) + u'_' +
+                               QString::number(t.Forzato),
+                           ValoreCampo(t.QuantitaUtile, QString()), 12) +
                      (t.Forzato == 1 ? QStringLiteral("&nbsp;*") : QString()) + QStringLiteral("</td></tr>");
         else
             righe += QStringLiteral("<td colspan=\"2\"><i></i></td></tr>");
@@ -710,7 +793,10 @@ QString TKVTPaginaCedolino::HtmlPremiAnticipi(int indice, const QString& icona)
         const SKVTMovimentiForzature forzatura = TKVTMovimentiForzature::Trova(forzature, r.MovimentiTipi_Codice);
         const bool percentualeForzata = r.Forzato == 1 && forzatura.QuantitaForzataPercentuale != 0;
         const int forzato = percentuale ? (percentualeForzata ? 1 : 0) : r.Forzato;
-        const QString nome = QStringLiteral("NQ_") + r.MovimentiTipi_Codice + u'_' + Quantita(r.QuantitaUtile) + u'_' +
+        // The key carries the quantity before the edit as stored: the forced one of a forced amount
+        // or quantity, which its field shows (to the cent, for money).
+        const double precedente = !percentuale && r.Forzato == 1 ? r.QuantitaForzataNotNull : r.QuantitaUtile;
+        const QString nome = QStringLiteral("NQ_") + r.MovimentiTipi_Codice + u'_' + Quantita(precedente) + u'_' +
                              QString::number(forzato) + u'_' + unitaModifica;
 
         righe += QStringLiteral("<tr class=\"") + ClasseRiga(static_cast<int>(i)) + QStringLiteral("\"><td>") +
@@ -721,14 +807,13 @@ QString TKVTPaginaCedolino::HtmlPremiAnticipi(int indice, const QString& icona)
             // before and what accrued in the month.
             const SKVTDettaglioAccumulatore d = logica.DettaglioAccumulatore(
                 cedolino->Contratti_Num, r.MovimentiTipi_Codice, QDate(anno, mese, 1).addMonths(1).addDays(-1));
-            righe += QStringLiteral("Accantonato: ") +
-                     Euro(KVTImportoMostrato(d.SaldoIniziale) + KVTImportoMostrato(d.MaturatoMese)) +
+            righe += QStringLiteral("Accantonato: ") + Euro(Saldo(d.SaldoIniziale + d.MaturatoMese)) +
                      QStringLiteral("</b></td>");
         }
         else if (unitaVista == QLatin1String("VALUTA"))
             righe += Euro(r.QuantitaUtile) + QStringLiteral("</b></td>");
         else
-            righe += Quantita(r.QuantitaUtile) + QStringLiteral("</b>&nbsp;") + SimboloUnita(unitaVista) +
+            righe += Giorni(r.QuantitaUtile) + QStringLiteral("</b>&nbsp;") + SimboloUnita(unitaVista) +
                      QStringLiteral("</td>");
 
         if (sola)
@@ -736,16 +821,17 @@ QString TKVTPaginaCedolino::HtmlPremiAnticipi(int indice, const QString& icona)
         else if (percentuale)
         {
             const QString valore = percentualeForzata ? Quantita(forzatura.QuantitaForzataPercentuale) : QString();
-            righe += QStringLiteral("<td><span class=\"c_campo\">") + CampoInput(nome, valore, 12) +
+            righe += QStringLiteral("<td><span class=\"c_campo\">") + Campo(nome, valore, 12) +
                      QStringLiteral("%</span> (= ") + Euro(r.QuantitaForzataNotNull) + QStringLiteral(")</td>");
         }
         else if (r.Forzato == 1)
             righe += QStringLiteral("<td class=\"c_campo\">") +
-                     CampoInput(nome, Quantita(r.QuantitaForzataNotNull), 12) + QStringLiteral("&nbsp;*") +
+                     Campo(nome, ValoreCampo(r.QuantitaForzataNotNull, unitaModifica), 12) + QStringLiteral("&nbsp;*") +
                      SimboloUnita(unitaModifica) + QStringLiteral("</td>");
         else
-            righe += QStringLiteral("<td class=\"c_campo\">") + CampoInput(nome, Quantita(r.QuantitaUtile), 12) +
-                     kNbsp + SimboloUnita(unitaModifica) + QStringLiteral("</td>");
+            righe += QStringLiteral("<td class=\"c_campo\">") +
+                     Campo(nome, ValoreCampo(r.QuantitaUtile, unitaModifica), 12) + kNbsp +
+                     SimboloUnita(unitaModifica) + QStringLiteral("</td>");
         righe += QStringLiteral("</tr>");
     }
     return QStringLiteral("<form name=\"input_valorimensili\" action=\"#\" method=\"get\">") +
@@ -771,11 +857,10 @@ QString TKVTPaginaCedolino::HtmlAccumulatore(int indice, const QString& codice, 
     const SKVTDettaglioAccumulatore d = TKVTCedolino().DettaglioAccumulatore(
         cedolino->Contratti_Num, codice, QDate(anno, mese, 1).addMonths(1).addDays(-1));
 
-    // Holidays are days, with the box's four decimals; TFR and thirteenth month are money, shown to
-    // the cent, and the balance shown is the one of the amounts above it.
+    // Holidays are days, with at most two decimals as the payslip counts them; TFR and thirteenth
+    // month are money to the cent, by cumulative rounding.
     const bool euro = codice != QLatin1String("FER");
-    const auto valore = [euro](double v) { return euro ? Euro(v) : Importo(v, 4); };
-    const auto mostrato = [euro](double v) { return euro ? KVTImportoMostrato(v) : v; };
+    const auto valore = [euro](double v) { return euro ? Euro(v) : Giorni(v); };
     double maturato = 0;
     int elencati = 0;
     std::optional<SKVTMovimento> corrente;
@@ -805,26 +890,59 @@ QString TKVTPaginaCedolino::HtmlAccumulatore(int indice, const QString& codice, 
                     Nascosto(QStringLiteral("codice_accumulatore"), d.CodiceAccumulatore);
     for (const auto& [nome, valore] : ParametriMese(*cedolino))
         campi += Nascosto(nome, valore);
+    // The payout field shows the cents; the amount stored goes along, so that the field sent back
+    // as shown keeps it whole.
+    if (liquidazione && corrente)
+        campi += Nascosto(QStringLiteral("liquida_valuta_precedente"), Quantita(corrente->Quantita));
 
     QString riepilogo = QStringLiteral("<div>");
     if (annuale)
-        riepilogo += InizioTabellaValori() +
-                     RigaValore(0, QStringLiteral("Accumulato nel %1, mese corrente compreso").arg(anno),
-                                maturato == 0 && !euro ? QStringLiteral("0") : valore(maturato), d.SaldoIniziale < 0) +
-                     RigaValore(1, QStringLiteral("Maturato nel mese corrente:"), valore(d.MaturatoMese), false);
-    else if (quattroRighe)
     {
-        if (codice == QLatin1String("FER"))
-            riepilogo += QStringLiteral("<h2>Ferie</h2>");
-        const double residuo =
-            euro ? KVTImportoMostrato(mostrato(d.SaldoIniziale) + mostrato(d.MaturatoMese) - mostrato(d.QuantitaMese))
-                 : d.SaldoFinale;
+        // The year's total to the cent, and the month's share of it: that total less the one
+        // before the month, so the shares of the year's pages add up to it.
+        const double quotaMese =
+            euro ? KVTQuotaCumulata(maturato - d.MaturatoMese, maturato) : KVTArrotonda(d.MaturatoMese, 2);
         riepilogo +=
             InizioTabellaValori() +
-            RigaValore(0, QStringLiteral("Precedente:&nbsp;&nbsp;"), valore(d.SaldoIniziale), d.SaldoIniziale < 0) +
-            RigaValore(1, QStringLiteral("Maturato:&nbsp;&nbsp;"), valore(d.MaturatoMese), false) +
-            RigaValore(0, QStringLiteral("Goduto&nbsp;/&nbsp;Liquidato:&nbsp;&nbsp;"), valore(d.QuantitaMese), false) +
-            RigaValore(1, QStringLiteral("Residuo:&nbsp;&nbsp;"), valore(residuo), residuo < -0.00001);
+            RigaValore(0, QStringLiteral("Accumulato nel %1, mese corrente compreso").arg(anno),
+                       maturato == 0 && !euro ? QStringLiteral("0") : valore(euro ? Saldo(maturato) : maturato),
+                       d.SaldoIniziale < 0) +
+            RigaValore(1, QStringLiteral("Maturato nel mese corrente:"), valore(quotaMese), false);
+    }
+    else if (quattroRighe)
+    {
+        double precedente = 0, maturatoMese = 0, usato = 0, residuo = 0;
+        std::optional<double> liquidate;
+        if (euro)
+        {
+            // The balances are the stored ones to the cent; what was paid, to the cent as paid; the
+            // month's accrual is what makes the rows add up (the accrued total's cumulative share).
+            precedente = Saldo(d.SaldoIniziale);
+            residuo = Saldo(d.SaldoFinale);
+            usato = KVTImportoMostrato(d.QuantitaMese);
+            maturatoMese = KVTImportoMostrato(residuo - precedente + usato);
+        }
+        else
+        {
+            // Days as the payslip counts them, each to two decimals; in the month of the dismissal
+            // the days settled, and what is left after them.
+            precedente = KVTArrotonda(d.SaldoIniziale, 2);
+            maturatoMese = KVTArrotonda(d.MaturatoMese, 2);
+            usato = KVTArrotonda(d.QuantitaMese, 2);
+            liquidate = FerieLiquidate(cedolino->Contratti_Num, mese, anno);
+            residuo = KVTArrotonda(precedente + maturatoMese - usato - liquidate.value_or(0), 2);
+        }
+        if (codice == QLatin1String("FER"))
+            riepilogo += QStringLiteral("<h2>Ferie</h2>");
+        riepilogo += InizioTabellaValori() +
+                     RigaValore(0, QStringLiteral("Precedente:&nbsp;&nbsp;"), valore(precedente), precedente < 0) +
+                     RigaValore(1, QStringLiteral("Maturato:&nbsp;&nbsp;"), valore(maturatoMese), false) +
+                     RigaValore(0, QStringLiteral("Goduto&nbsp;/&nbsp;Liquidato:&nbsp;&nbsp;"), valore(usato), false);
+        int classe = 1;
+        if (liquidate)
+            riepilogo += RigaValore(classe++, QStringLiteral("Liquidate alla cessazione:&nbsp;&nbsp;"),
+                                    valore(*liquidate), false);
+        riepilogo += RigaValore(classe, QStringLiteral("Residuo:&nbsp;&nbsp;"), valore(residuo), residuo < 0);
     }
     else
         riepilogo += InizioTabellaValori();
@@ -842,11 +960,12 @@ QString TKVTPaginaCedolino::HtmlAccumulatore(int indice, const QString& codice, 
             if (f.QuantitaForzataPercentuale != 0)
                 percentuale = Quantita(f.QuantitaForzataPercentuale);
         }
-        liquida =
-            QStringLiteral("<div><b>Liquida</b><br/>€&nbsp;") +
-            CampoInput(QStringLiteral("liquida_valuta"), corrente ? Importo(corrente->Quantita, 4) : QString(), 40) +
-            QStringLiteral("&nbsp;&nbsp;%&nbsp;") + CampoInput(QStringLiteral("liquida_percentuale"), percentuale, 40) +
-            kNbsp + Invio() + QStringLiteral("</div><hr/>");
+        liquida = QStringLiteral("<div><b>Liquida</b><br/>€&nbsp;") +
+                  Campo(QStringLiteral("liquida_valuta"),
+                        corrente ? ValoreCampo(corrente->Quantita, QStringLiteral("VALUTA")) : QString(), 40) +
+                  QStringLiteral("&nbsp;&nbsp;%&nbsp;") +
+                  Campo(QStringLiteral("liquida_percentuale"), percentuale, 40) + kNbsp + Invio() +
+                  QStringLiteral("</div><hr/>");
     }
 
     const QString malattia = codice == QLatin1String("FER")
@@ -861,11 +980,11 @@ QString TKVTPaginaCedolino::HtmlPermesso(const SKVTDatiPermesso& permesso, const
 {
     QString html =
         TitoloBox(icona, titolo) + InizioTabellaValori() +
-        RigaValore(0, QStringLiteral("Valore Annuo:&nbsp;&nbsp;&nbsp;&nbsp;"), Quantita(permesso.QuantitaSpettante),
+        RigaValore(0, QStringLiteral("Valore Annuo:&nbsp;&nbsp;&nbsp;&nbsp;"), Giorni(permesso.QuantitaSpettante),
                    false) +
-        RigaValore(1, QStringLiteral("Goduto:&nbsp;&nbsp;&nbsp;&nbsp;"), Quantita(permesso.QuantitaGoduta), false) +
-        RigaValore(0, QStringLiteral("Residuo:&nbsp;&nbsp;&nbsp;&nbsp;"), Quantita(permesso.QuantitaResidua),
-                   permesso.QuantitaResidua < 0) +
+        RigaValore(1, QStringLiteral("Goduto:&nbsp;&nbsp;&nbsp;&nbsp;"), Giorni(permesso.QuantitaGoduta), false) +
+        RigaValore(0, QStringLiteral("Residuo:&nbsp;&nbsp;&nbsp;&nbsp;"), Giorni(permesso.QuantitaResidua),
+                   KVTArrotonda(permesso.QuantitaResidua, 2) < 0) +
         QStringLiteral("</table><hr/>");
     if (titolo != QLatin1String("Malattia"))
         return html;
@@ -877,13 +996,13 @@ QString TKVTPaginaCedolino::HtmlPermesso(const SKVTDatiPermesso& permesso, const
             Nascosto(QStringLiteral("anno"), QString::number(m_stato.Anno)) +
             Nascosto(QStringLiteral("num_contratto"), intestazione.Contratti_Num) +
             QStringLiteral("<div>GG. cons. posto") + kNbsp.repeated(10) +
-            CampoInput(QStringLiteral("gg_cons_posto"), Quantita(intestazione.GGMalattia), 40) + kNbsp + Invio() +
+            Campo(QStringLiteral("gg_cons_posto"), Giorni(intestazione.GGMalattia), 40) + kNbsp + Invio() +
             QStringLiteral("</div></form>");
     html += InizioTabellaValori() +
             RigaValore(0, QStringLiteral("Goduti mant. posto:&nbsp;&nbsp;&nbsp;&nbsp;"),
-                       Quantita(permesso.ConsPostoGoduta), false) +
+                       Giorni(permesso.ConsPostoGoduta), false) +
             RigaValore(1, QStringLiteral("Residui mant. posto:&nbsp;&nbsp;&nbsp;&nbsp;"),
-                       Quantita(permesso.ConsPostoResidua), permesso.ConsPostoResidua < 0) +
+                       Giorni(permesso.ConsPostoResidua), KVTArrotonda(permesso.ConsPostoResidua, 2) < 0) +
             QStringLiteral("</table><hr/>");
     return html;
 }
@@ -924,7 +1043,7 @@ QString TKVTPaginaCedolino::HtmlDatiContratto(const QString& icona)
          QStringLiteral("<b>") +
              (c.MetodoRetribuzione == 0 ? QStringLiteral("Paga mensile") : QStringLiteral("Paga oraria")) +
              QStringLiteral("</b>")},
-        {QStringLiteral("Ore settimanali"), QStringLiteral("<b>") + Quantita(c.OreSett) + QStringLiteral("</b>")},
+        {QStringLiteral("Ore settimanali"), QStringLiteral("<b>") + Giorni(c.OreSett) + QStringLiteral("</b>")},
         {QStringLiteral("Paga oraria"), QStringLiteral("<b>") + Tariffa(c.PagaOra) + QStringLiteral("</b>")},
         {QStringLiteral("Paga mensile"), QStringLiteral("<b>") + Euro(c.PagaMen) + QStringLiteral("</b>")},
         {QStringLiteral("Data del patrono"),

@@ -64,11 +64,13 @@ struct SKVTStatoPagina
 ///
 /// Numbers are written with the decimal comma. Money is written as the printed documents write it
 /// (Euro: "€ 1.147,92", each amount rounded to the cent, every total the sum of the amounts shown
-/// above it, u_KVTImporti); rates and unit amounts with up to four decimals (Tariffa: "€ 5,1058");
-/// days and hours of the grid, the summary and the leave boxes in their shortest form (Quantita),
-/// the holiday counters with four decimals (Importo), hours stored as minutes as "HH:MM" (rounded
-/// to the nearest minute). Icons are the files of the folder "Icone" beside "Temp",
-/// reached as "../Icone/<file>".
+/// above it, u_KVTImporti); an accrual (TFR, thirteenth month) by cumulative rounding: its balance
+/// is the stored running total to the cent and the month's share that balance less the one before,
+/// so the rows of a box add up month after month and the payout is the balance shown. Rates and
+/// unit amounts with up to four decimals (Tariffa: "€ 5,1058"); days, hours and items with at most
+/// two decimals (Giorni: "2,17"), hours stored as minutes as "HH:MM" (rounded to the nearest
+/// minute). The editable fields show the same figures (ValoreCampo) and read back what is typed.
+/// Icons are the files of the folder "Icone" beside "Temp", reached as "../Icone/<file>".
 ///
 /// The builder only reads: the payslip lines (tb_Elaborato), the month's movements and forced
 /// quantities, the movement-type catalogue (read once per builder) and the holidays (one query per
@@ -121,6 +123,15 @@ class TKVTPaginaCedolino
     /// day and rest day of the revision.
     QString HtmlDatiContratto(const QString& icona);
 
+    /// The note of a December whose payslip does not pay the thirteenth month (the contract pays
+    /// it by its own statement): the amount accrued in the year and the paper that pays it; empty
+    /// for another month, a contract whose pay includes it, or one that pays it in December.
+    QString HtmlNotaTredicesima();
+
+    /// The page is only read: the logged-in user may not change payslips. Its fields are read-only
+    /// and its "Salva" buttons disabled, and a line at the top says why.
+    bool SolaLettura() const { return m_solaLettura; }
+
     /// The index of the header the last builder worked on (the window's IndiceCedolino); -1 before.
     int IndiceCedolino() const { return m_indice; }
     /// Holiday queries run by this builder (one per month shown).
@@ -134,6 +145,15 @@ class TKVTPaginaCedolino
     static QString Quantita(double valore);
     /// A quantity with `decimali` decimals and the decimal comma ("0.0000" gives "12,5000").
     static QString Importo(double valore, int decimali);
+    /// Days, hours or a number of items as the page shows them: at most two decimals, trailing
+    /// zeros dropped, no thousands separator ("2,17", "1", "22,2"; 1.6666e-10 gives "0").
+    static QString Giorni(double valore);
+    /// What a field of the page shows of a value before it is edited, by the unit of its forcing:
+    /// money ("VALUTA") to the cent with two decimals and no thousands separator, so that the text
+    /// reads back as typed ("63,03", "3711,30"); a percentage ("PERCENT") whole, as typed
+    /// (Quantita); days, hours and items as Giorni. The field's key or companion carries the
+    /// value itself, so a field sent back as shown keeps it (TKVTAzioniCedolino).
+    static QString ValoreCampo(double valore, const QString& unita);
     /// An amount of money: "€&nbsp;" and the amount to the cent with "." between thousands
     /// ("€&nbsp;1.147,92"; KVTTestoImporto).
     static QString Euro(double importo);
@@ -150,7 +170,11 @@ class TKVTPaginaCedolino
     QList<QPair<QString, QString>> ParametriMese(const SKVTCedolino& cedolino) const;
     QString CampiNascostiMese(const QString& azione, const SKVTCedolino& cedolino) const;
 
+    QString Campo(const QString& nome, const QString& valore, int dimensione) const;
+    QString Invio() const;
+
     const SKVTStatoPagina& m_stato;
+    bool m_solaLettura = false;
     TKVTDate m_date{1};
     std::optional<SKVTElencoTipiMovimento> m_catalogo;
     int m_indice = -1;

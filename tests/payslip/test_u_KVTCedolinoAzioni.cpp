@@ -50,9 +50,25 @@ TEST(TKVTAzioniCedolinoLettura, AddressesOfLinksAndFormsBecomeDecodedLines)
 TEST(TKVTAzioniCedolinoLettura, NumbersAndForcedQuantityKeys)
 {
     const std::pair<const char*, std::optional<double>> numeri[] = {
-        {"12,5", 12.5},     {"12.5", 12.5},        {"12%2C5", 12.5},
-        {" 3 ", 3.0},       {"-2", -2.0},          {"1E-8", 1e-8},
-        {"", std::nullopt}, {"abc", std::nullopt}, {"1.234,5", std::nullopt},
+        {"12,5", 12.5},
+        {"12.5", 12.5},
+        {"12%2C5", 12.5},
+        {" 3 ", 3.0},
+        {"-2", -2.0},
+        {"1E-8", 1e-8},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"63.0316", 63.0316},
+        // Written as the payslip prints it: "." between thousands, the euro sign (these read as no
+        // number before, and an amount typed so removed the payout).
+        {"1.234,5", 1234.5},
+        {"€ 1.234,56", 1234.56},
+        {"1.234.567", 1234567.0},
+        {"-1.234,56", -1234.56},
+        {"1.23.4", std::nullopt},
+        {"1,234,567", std::nullopt},
+        {"1.2345,6", std::nullopt},
+        {"1,2,3.4", std::nullopt},
     };
     for (const auto& [testo, atteso] : numeri)
     {
@@ -354,6 +370,67 @@ TEST_P(TKVTAzioniCedolinoTest, PayoutsOfAnAccrualByAmountOrPercentage)
     EXPECT_EQ(ForzaturaMese(numero, QStringLiteral("TFR"), 3, 2025).QuantitaForzata, 100);
 }
 
+/// The page shows a payout and forced amounts to the cent and days to two decimals; a field sent
+/// back as shown keeps the value stored whole, a value typed is stored as typed.
+TEST_P(TKVTAzioniCedolinoTest, AFieldSentBackAsShownKeepsTheValueStored)
+{
+    SalvaMovimento(numero, QDate(2025, 3, 15), "_TFR", 400, -1);
+    const QString liquida = QStringLiteral("action=liquida_valore_accantonamento\r\ncodice_voce=TFR\r\n"
+                                           "codice_accumulatore=_TFR\r\nced=%1\r\nmese=3\r\nanno=2025\r\n%2\r\n"
+                                           "liquida_percentuale=\r\n");
+    struct Caso
+    {
+        const char* nome;
+        const char* righe;
+        double forzata;
+    };
+    // In order: each starts from what the one before left.
+    const Caso casi[] = {
+        {"typed with four decimals", "liquida_valuta=63.0316", 63.0316},
+        {"sent back as shown", "liquida_valuta=63,03\r\nliquida_valuta_precedente=63,0316", 63.0316},
+        {"sent back as shown, the comma as %2C", "liquida_valuta=63%2C03\r\nliquida_valuta_precedente=63,0316",
+         63.0316},
+        {"a cent more typed", "liquida_valuta=63,04\r\nliquida_valuta_precedente=63,0316", 63.04},
+        {"typed as printed", "liquida_valuta=1.234,56\r\nliquida_valuta_precedente=63,04", 1234.56},
+        {"the cents typed over an amount with more decimals", "liquida_valuta=63,03", 63.03},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        EXPECT_TRUE(Esegui(liquida.arg(numero, QString::fromUtf8(c.righe))));
+        EXPECT_EQ(ForzaturaMese(numero, QStringLiteral("TFR"), 3, 2025).QuantitaForzata, c.forzata);
+    }
+
+    const QString forza = QStringLiteral("action=set_totali_forzati\r\nced=%1\r\nmese=3\r\nanno=2025\r\n%2\r\n");
+    ASSERT_TRUE(Esegui(forza.arg(numero, QStringLiteral("NQ__PREMIOUT_0_0_VALUTA=150,5555"))));
+    struct Forzatura
+    {
+        const char* riga;
+        bool esito;
+        std::optional<double> premio; // the _PREMIOUT forcing after the command
+        std::optional<double> ferie;  // the FER forcing after the command
+    };
+    const Forzatura forzature[] = {
+        // Forced, sent back as shown ("150,56"): stored again as it was.
+        {"NQ__PREMIOUT_150,5555_1_VALUTA=150,56", true, 150.5555, std::nullopt},
+        // Not forced, days shown to two decimals and sent back so: nothing.
+        {"NQ_FER_2,16666666666667_0=2,17", false, 150.5555, std::nullopt},
+        // Typed: stored as typed.
+        {"NQ_FER_2,16666666666667_0=2,18", true, 150.5555, 2.18},
+        {"NQ__PREMIOUT_150,5555_1_VALUTA=1.150,50", true, 1150.5, 2.18},
+    };
+    for (const Forzatura& f : forzature)
+    {
+        SCOPED_TRACE(f.riga);
+        EXPECT_EQ(Esegui(forza.arg(numero, QString::fromUtf8(f.riga))), f.esito);
+        const SKVTMovimentiForzature premio = ForzaturaMese(numero, QStringLiteral("_PREMIOUT"), 3, 2025);
+        const SKVTMovimentiForzature ferie = ForzaturaMese(numero, QStringLiteral("FER"), 3, 2025);
+        EXPECT_EQ(premio.MovimentiTipi_Codice.isEmpty() ? std::nullopt : std::optional(premio.QuantitaForzata),
+                  f.premio);
+        EXPECT_EQ(ferie.MovimentiTipi_Codice.isEmpty() ? std::nullopt : std::optional(ferie.QuantitaForzata), f.ferie);
+    }
+}
+
 TEST_P(TKVTAzioniCedolinoTest, SicknessDaysOfTheMonthShown)
 {
     const QString testo =
@@ -442,7 +519,11 @@ TEST_P(TKVTAzioniCedolinoTest, AReadOnlyUserChangesNothingThroughThePage)
     EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_MovimentiForzature")), 0);
     EXPECT_EQ(NumeroSql(QStringLiteral("SELECT SUM(GGMalattia) FROM tb_Cedolini")), 0);
     EXPECT_EQ(Movimenti(QStringLiteral("FER")), 0);
-    EXPECT_TRUE(Log(99).isEmpty()); // refused silently
+    EXPECT_TRUE(Log(99).isEmpty()); // nothing to log
+    // Each command refused says why, once per level.
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList(8, QStringLiteral("ERRORE: l'utente collegato può solo consultare i dati: il cedolino non "
+                                            "è stato modificato.")));
 }
 
 TEST_P(TKVTAzioniCedolinoTest, AChangeReopensTheConsolidatedMonthShown)

@@ -81,6 +81,21 @@ TEST(TKVTPaginaCedolinoFormati, QuantitiesAndAmountsWithTheDecimalComma)
         EXPECT_EQ(TKVTPaginaCedolino::Euro(valore), QString::fromUtf8(euro)) << valore;
         EXPECT_EQ(TKVTPaginaCedolino::Tariffa(valore), QString::fromUtf8(tariffa)) << valore;
     }
+    // Days, hours and items with at most two decimals; a field shows money to the cent without the
+    // thousands dot, so that its text reads back as it is (a percentage stays as typed).
+    const std::pair<double, const char*> giorni[] = {
+        {2.17, "2,17"}, {2.1666666666667, "2,17"}, {1, "1"},       {22.2, "22,2"}, {1.66666666666667e-10, "0"},
+        {-0.004, "0"},  {1234.5, "1234,5"},        {-2.5, "-2,5"},
+    };
+    for (const auto& [valore, atteso] : giorni)
+        EXPECT_EQ(TKVTPaginaCedolino::Giorni(valore), QString::fromUtf8(atteso)) << valore;
+    const std::tuple<double, const char*, const char*> campi[] = {
+        {63.0316, "VALUTA", "63,03"},    {3711.3, "VALUTA", "3711,30"}, {0, "VALUTA", "0,00"},
+        {33.3333, "PERCENT", "33,3333"}, {2.1666666666667, "", "2,17"}, {52, "QTA", "52"},
+    };
+    for (const auto& [valore, unita, atteso] : campi)
+        EXPECT_EQ(TKVTPaginaCedolino::ValoreCampo(valore, QString::fromLatin1(unita)), QString::fromUtf8(atteso))
+            << valore;
     // Link values are percent-encoded, the whole escaped for an attribute.
     EXPECT_EQ(TKVTPaginaCedolino::Collegamento({{QStringLiteral("date"), QStringLiteral("01/03/2025")},
                                                 {QStringLiteral("val"), QStringLiteral("a&b \"c\"")}}),
@@ -321,17 +336,17 @@ TEST_P(TKVTPaginaCedolinoTest, NoRawFloatingPointTextOnThePage)
     ASSERT_TRUE(
         TKVTCedolino().ImpostaForzatura(numero, 3, 2025, QStringLiteral("TFR"), 33.3333, QStringLiteral("PERCENT")));
     ASSERT_TRUE(TKVTCedolino().ConsolidaCedolino(numero, kMarzo));
-    SKVTStatoPagina stato = Stato({TKVTBoxCedolino::RiepilogoTotali, TKVTBoxCedolino::PremiAnticipiLiquidazioni,
-                                   TKVTBoxCedolino::TFR, TKVTBoxCedolino::Tredicesima,
-                                   TKVTBoxCedolino::DatiDelContratto});
+    SKVTStatoPagina stato =
+        Stato({TKVTBoxCedolino::RiepilogoTotali, TKVTBoxCedolino::PremiAnticipiLiquidazioni, TKVTBoxCedolino::TFR,
+               TKVTBoxCedolino::Tredicesima, TKVTBoxCedolino::DatiDelContratto});
     stato.Contratto.PagaOra = 5.10580788640835;
     stato.Contratto.PagaMen = 1147.9166666667;
     const QString pagina = TKVTPaginaCedolino(stato).ComponiPagina(0);
     const QString testo = TestoDi(PaginaXml(pagina).documentElement());
     EXPECT_FALSE(testo.contains(QRegularExpression(QStringLiteral("\\d,\\d{5,}")))) << testo.toStdString();
     for (const char* atteso : {"Paga oraria€ 5,1058", "Paga mensile€ 1.147,92", "€ 1.147,92", "Precedente: € 0,00",
-                               "Maturato: € 74,07", "Liquidato: € 24,69", "Residuo: € 49,38", "Maturato nel mese corrente:€ 83,33",
-                               "Accantonato: € 74,07", "% (= € 24,69)"})
+                               "Maturato: € 74,07", "Liquidato: € 24,69", "Residuo: € 49,38",
+                               "Maturato nel mese corrente:€ 83,33", "Accantonato: € 74,07", "% (= € 24,69)"})
         EXPECT_TRUE(testo.contains(QString::fromUtf8(atteso))) << atteso << "\n" << testo.toStdString();
 }
 
@@ -361,10 +376,11 @@ TEST_P(TKVTPaginaCedolinoTest, WarningsAboutTheContract)
         std::function<void(SKVTStatoPagina&)> modifica;
         QStringList righe;
     };
-    const QString uni = QStringLiteral("Nel caso il dipendente sia in possesso della certificazione di qualità di cui "
-                                       "alla norma tecnica UNI 11766:2019 in corso di validità, gli spetta "
-                                       "un'indennità del valore definito nell'articolo 34 comma 7 del CCNL, assorbibile "
-                                       "nel superminimo.");
+    const QString uni =
+        QStringLiteral("Nel caso il dipendente sia in possesso della certificazione di qualità di cui "
+                       "alla norma tecnica UNI 11766:2019 in corso di validità, gli spetta "
+                       "un'indennità del valore definito nell'articolo 34 comma 7 del CCNL, assorbibile "
+                       "nel superminimo.");
     const QString livelloB = QStringLiteral("Al compimento dei dodici mesi di anzianità, il dipendente deve essere "
                                             "inquadrato nel livello B. Creare una nuova revisione di contratto.");
     const Caso casi[] = {
@@ -480,10 +496,22 @@ TEST_P(TKVTPaginaCedolinoTest, WarningsAboutTheContract)
              s.Contratto.DataLic = QDate(2025, 3, 15);
          },
          {}},
-        {"two forced thirteenth months: the maternity line once",
+        {"a man's forced thirteenth month: no maternity line",
          [](SKVTStatoPagina& s)
          {
              s.Contratto.Livello_Cod = QStringLiteral("B");
+             s.Contratto.Dipendente.Sesso = QStringLiteral("M");
+             SKVTMovimentoTotale t = InizializzaMovimentoTotale();
+             t.MovimentiTipi_Codice = QStringLiteral("TREDICESIMA");
+             t.Forzato = 1;
+             s.TotaliMovimenti = {t};
+         },
+         {}},
+        {"two forced thirteenth months of a woman: the maternity line once",
+         [](SKVTStatoPagina& s)
+         {
+             s.Contratto.Livello_Cod = QStringLiteral("B");
+             s.Contratto.Dipendente.Sesso = QStringLiteral("F");
              SKVTMovimentoTotale t = InizializzaMovimentoTotale();
              t.MovimentiTipi_Codice = QStringLiteral("TREDICESIMA");
              t.Forzato = 1;
@@ -540,7 +568,8 @@ TEST_P(TKVTPaginaCedolinoTest, TheFormsOfTheBoxesCarryTheMonthAndTheirKeys)
     for (const QDomElement& i : Elementi(riassunto, QStringLiteral("input")))
         if (i.attribute("name").startsWith(QLatin1String("NQ_")))
             chiavi << i.attribute("name") + u'=' + i.attribute("value");
-    EXPECT_TRUE(chiavi.contains(QStringLiteral("NQ_FER_1_1=3"))) << chiavi.join(u' ').toStdString();
+    // The key carries the forced quantity the field shows (it carried the day counted, 1).
+    EXPECT_TRUE(chiavi.contains(QStringLiteral("NQ_FER_3_1=3"))) << chiavi.join(u' ').toStdString();
     const QStringList righeFer = [&]
     {
         for (const QDomElement& r : Elementi(riassunto, QStringLiteral("tr")))
@@ -558,8 +587,9 @@ TEST_P(TKVTPaginaCedolinoTest, TheFormsOfTheBoxesCarryTheMonthAndTheirKeys)
     for (const QDomElement& i : Elementi(valori, QStringLiteral("input")))
         if (i.attribute("name").startsWith(QLatin1String("NQ_")))
             campi << i.attribute("name") + u'=' + i.attribute("value");
-    EXPECT_EQ(campi, (QStringList{QStringLiteral("NQ__PASTI_52_0_QTA=52"), QStringLiteral("NQ__PERNOTT_26_0_QTA=26"),
-                                  QStringLiteral("NQ__PREMIOUT_0_0_VALUTA=0"), QStringLiteral("NQ_TFR_0_0_PERCENT=")}));
+    EXPECT_EQ(campi,
+              (QStringList{QStringLiteral("NQ__PASTI_52_0_QTA=52"), QStringLiteral("NQ__PERNOTT_26_0_QTA=26"),
+                           QStringLiteral("NQ__PREMIOUT_0_0_VALUTA=0,00"), QStringLiteral("NQ_TFR_0_0_PERCENT=")}));
     EXPECT_TRUE(TestoDi(valori).contains(QStringLiteral("Accantonato: € 100,00")));
 
     // The TFR box: its balance, the payout of the month in the amount field, the history.
@@ -570,7 +600,7 @@ TEST_P(TKVTPaginaCedolinoTest, TheFormsOfTheBoxesCarryTheMonthAndTheirKeys)
     mese(tfr, "liquida_valore_accantonamento");
     EXPECT_EQ(ValoreCampo(tfr, QStringLiteral("codice_voce")), QStringLiteral("TFR"));
     EXPECT_EQ(ValoreCampo(tfr, QStringLiteral("codice_accumulatore")), QStringLiteral("_TFR"));
-    EXPECT_EQ(ValoreCampo(tfr, QStringLiteral("liquida_valuta")), QStringLiteral("50,0000"));
+    EXPECT_EQ(ValoreCampo(tfr, QStringLiteral("liquida_valuta")), QStringLiteral("50,00"));
     EXPECT_EQ(ValoreCampo(tfr, QStringLiteral("liquida_percentuale")), QString());
     QStringList saldo;
     for (const QDomElement& r : Elementi(tfr, QStringLiteral("tr")))
@@ -591,6 +621,221 @@ TEST_P(TKVTPaginaCedolinoTest, TheFormsOfTheBoxesCarryTheMonthAndTheirKeys)
     EXPECT_EQ(ValoreCampo(malattia, QStringLiteral("gg_cons_posto")), QStringLiteral("2"));
     EXPECT_EQ(Elementi(doc, QStringLiteral("h2"), [](const QDomElement& e) { return TestoDi(e) == "Ferie"; }).size(),
               1);
+}
+
+/// The month of a dismissal: every box in the page's formats. Days with at most two decimals,
+/// hours as hours, money to the cent, the payout fields to the cent, the holidays settled with a
+/// final balance of 0 as the payslip prints them ("Liquidate alla cessazione 22,20 / Residuo
+/// finale 0,00").
+TEST_P(TKVTPaginaCedolinoTest, TheDismissalMonthInThePagesFormats)
+{
+    TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET DataLic = ? WHERE NumContratto = ?"), 1,
+                         {QDate(2025, 3, 20), numero});
+    // 22.2 days of holiday carried in, settled at the dismissal (the FERLIC line: 22.2 days, and
+    // its marker movement of 1e-08 minutes, 1.67e-10 hours); TFR of 3711.3349 paid 63.0316 in
+    // the month as an amount typed earlier.
+    SalvaMovimento(numero, QDate(2025, 2, 28), "_FER", 22.2, -1, 1);
+    SalvaMovimento(numero, QDate(2025, 3, 15), "_TFR", 3711.3349, -1);
+    TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_Elaborato (Contratto_Num, Mese, Anno, Voce, Riferimento, UM, "
+                                        "Competenze, Trattenute) VALUES (?, 3, 2025, 'FERLIC', ?, 'GG', ?, 0)"),
+                         1, {numero, 22.2, 1154.4});
+    ASSERT_TRUE(
+        TKVTCedolino().ImpostaForzatura(numero, 3, 2025, QStringLiteral("TFR"), 63.0316, QStringLiteral("VALUTA")));
+    using B = TKVTBoxCedolino;
+    SKVTStatoPagina stato =
+        Stato({B::RiepilogoCedolinoMensile, B::TFR, B::RiepilogoFerie, B::RiepilogoPermessi, B::DatiDelContratto});
+    stato.Contratto.OreSett = 54.0000000001;
+    stato.PermessoVisiteMediche.QuantitaSpettante = 12;
+    stato.PermessoVisiteMediche.QuantitaGoduta = 2.3333333333;
+    stato.PermessoVisiteMediche.QuantitaResidua = 9.6666666667;
+    // The month's summary as the list gives it: days apportioned (2.17 of a month's 21.67), and
+    // the settlement's marker in hours.
+    SKVTMovimentoTotale giorni = InizializzaMovimentoTotale();
+    giorni.MovimentiTipi_Codice = QStringLiteral("PRGG");
+    giorni.TipoMovimento.Descrizione = QStringLiteral("PERMESSO RETRIBUITO");
+    giorni.UnitaMisura = QStringLiteral("GG");
+    giorni.QuantitaCalcolata = giorni.QuantitaUtile = 2.1666666666667;
+    giorni.Speciale = 0;
+    SKVTMovimentoTotale marcatore = InizializzaMovimentoTotale();
+    marcatore.MovimentiTipi_Codice = QStringLiteral("FERLIC");
+    marcatore.TipoMovimento.Descrizione = QStringLiteral("INDENNITÀ FERIE NON GODUTE");
+    marcatore.UnitaMisura = QStringLiteral("ORE");
+    marcatore.QuantitaCalcolata = marcatore.QuantitaUtile = 1e-08 / 60;
+    marcatore.Speciale = 0;
+    stato.TotaliMovimenti = {giorni, marcatore};
+
+    const QString pagina = TKVTPaginaCedolino(stato).ComponiPagina(0);
+    const QDomDocument doc = PaginaXml(pagina);
+    QStringList righe;
+    for (const QDomElement& tr : Elementi(doc, QStringLiteral("tr")))
+        righe << Celle(tr).join(u'|');
+    struct Caso
+    {
+        const char* cosa;
+        const char* riga; // was
+    };
+    const Caso casi[] = {
+        {"days apportioned", "PERMESSO RETRIBUITO|2,17 GG|"},                 // 2,16666666666667 GG
+        {"the settlement's hours", "INDENNITÀ FERIE NON GODUTE|0 ORE|"},      // 1,66666666666667E-10 ORE
+        {"holidays carried in", "Precedente:|22,2"},                          // 22,2000
+        {"holidays accrued", "Maturato:|0"},                                  // 0,0000
+        {"holidays taken", "Goduto / Liquidato:|0"},                          // 0,0000
+        {"holidays settled", "Liquidate alla cessazione:|22,2"},              // (no row)
+        {"holidays left", "Residuo:|0"},                                      // 22,2000
+        {"TFR carried in", "Precedente:|€ 0,00"},                             // unchanged
+        {"TFR accrued", "Maturato:|€ 3.711,33"},                              // unchanged
+        {"TFR paid", "Goduto / Liquidato:|€ 63,03"},                          // unchanged
+        {"TFR left: 3711.3349 - 63.0316 = 3648.3033", "Residuo:|€ 3.648,30"}, // unchanged
+        {"hours of medical visits used", "Goduto:|2,33"},                     // 2,3333333333
+        {"hours of medical visits left", "Residuo:|9,67"},                    // 9,6666666667
+        {"weekly hours", "Ore settimanali|54"},                               // 54,0000000001
+    };
+    for (const Caso& c : casi)
+        EXPECT_TRUE(righe.contains(QString::fromUtf8(c.riga))) << c.cosa << "\n" << righe.join(u'\n').toStdString();
+    EXPECT_EQ(righe.filter(QRegularExpression(QStringLiteral("^Liquidate alla cessazione"))).size(), 1);
+
+    // The payout field shows the cents paid and carries the amount stored beside it.
+    const QList<QDomElement> accumulatori = Elementi(
+        doc, QStringLiteral("form"), [](const QDomElement& e) { return e.attribute("name") == "input_accumulatore"; });
+    ASSERT_EQ(accumulatori.size(), 2);
+    EXPECT_EQ(ValoreCampo(accumulatori.at(0), QStringLiteral("liquida_valuta")), QStringLiteral("63,03")); // 63,0316
+    EXPECT_EQ(ValoreCampo(accumulatori.at(0), QStringLiteral("liquida_valuta_precedente")), QStringLiteral("63,0316"));
+    const QDomElement riassunto = Modulo(doc, QStringLiteral("input_riassunto"));
+    EXPECT_EQ(ValoreCampo(riassunto, QStringLiteral("NQ_PRGG_2,1666666666667_0")), QStringLiteral("2,17"));
+
+    // No figure anywhere with more than four decimals (a rate has four: "Paga oraria € 4,8306") or
+    // in exponent form, in the text or in a field a user sees.
+    QString visto = TestoDi(doc.documentElement());
+    for (const QDomElement& i : Elementi(doc, QStringLiteral("input")))
+        if (i.attribute("type") == QLatin1String("text"))
+            visto += u' ' + i.attribute("value");
+    EXPECT_FALSE(visto.contains(QRegularExpression(QStringLiteral("\\d,\\d{5,}|\\dE-?\\d")))) << visto.toStdString();
+}
+
+/// TFR and thirteenth month month after month: the balance shown is the stored running total to
+/// the cent, the month's share that balance less the one before, so that "Precedente" +
+/// "Maturato" - "Liquidato" = "Residuo", each month's "Precedente" is the last month's "Residuo",
+/// and the year's shares add up to the year's total.
+TEST_P(TKVTPaginaCedolinoTest, AccruedSharesAddUpMonthAfterMonth)
+{
+    struct Mese
+    {
+        QDate primo;
+        const char* tfr[4];  // Precedente, Maturato, Liquidato, Residuo
+        const char* tred[2]; // accrued in the year, accrued in the month
+    };
+    // TFR: 94.3351 a month gives totals 94.3351, 188.6702, 283.0053, 377.3404, shown 94,34,
+    // 188,67, 283,01, 377,34; the shares 94,34, 94,33, 94,34, 94,33 (each month's 94,34 used to
+    // add up to 377,36). Thirteenth month: 28.9241 a month, totals 28,92, 57,85, 86,77, 115,70.
+    const Mese mesi[] = {
+        {kMarzo, {"€ 0,00", "€ 94,34", "€ 0,00", "€ 94,34"}, {"€ 28,92", "€ 28,92"}},
+        {QDate(2025, 4, 1), {"€ 94,34", "€ 94,33", "€ 0,00", "€ 188,67"}, {"€ 57,85", "€ 28,93"}},
+        {QDate(2025, 5, 1), {"€ 188,67", "€ 94,34", "€ 0,00", "€ 283,01"}, {"€ 86,77", "€ 28,92"}},
+        {QDate(2025, 6, 1), {"€ 283,01", "€ 94,33", "€ 0,00", "€ 377,34"}, {"€ 115,70", "€ 28,93"}},
+    };
+    for (const Mese& m : mesi)
+    {
+        if (m.primo != kMarzo)
+            EmettiMese(numero, m.primo);
+        SalvaMovimento(numero, m.primo.addDays(14), "_TFR", 94.3351, -1);
+        SalvaMovimento(numero, m.primo.addDays(14), "_TREDICESIMA", 28.9241, -1);
+    }
+    for (const Mese& m : mesi)
+    {
+        SCOPED_TRACE(m.primo.toString().toStdString());
+        SKVTStatoPagina stato = Stato();
+        stato.Cedolini = {TKVTCedolino().CaricaCedolino(numero, m.primo)};
+        stato.Mese = m.primo.month();
+        const QDomDocument tfr = PaginaXml(TKVTPaginaCedolino(stato).HtmlAccumulatore(
+            0, QStringLiteral("TFR"), QStringLiteral("TFR"), 3, false, true, false, QString()));
+        QStringList valori;
+        for (const QDomElement& tr : Elementi(tfr, QStringLiteral("tr")))
+            valori << Celle(tr).value(1);
+        EXPECT_EQ(valori, (QStringList{QString::fromUtf8(m.tfr[0]), QString::fromUtf8(m.tfr[1]),
+                                       QString::fromUtf8(m.tfr[2]), QString::fromUtf8(m.tfr[3])}));
+        const QDomDocument tred = PaginaXml(TKVTPaginaCedolino(stato).HtmlAccumulatore(
+            0, QStringLiteral("TREDICESIMA"), QStringLiteral("Tredicesima"), 3, false, true, true, QString()));
+        valori.clear();
+        for (const QDomElement& tr : Elementi(tred, QStringLiteral("tr")))
+            valori << Celle(tr).value(1);
+        EXPECT_EQ(valori, (QStringList{QString::fromUtf8(m.tred[0]), QString::fromUtf8(m.tred[1])}));
+    }
+}
+
+/// A December whose payslip leaves the thirteenth month to its own statement says so, with the
+/// amount accrued in the year.
+TEST_P(TKVTPaginaCedolinoTest, ADecemberWithoutTheThirteenthMonthSaysWhereItIsPaid)
+{
+    SalvaMovimento(numero, QDate(2025, 3, 15), "_TREDICESIMA", 83.3333333, -1);
+    SalvaMovimento(numero, QDate(2025, 12, 15), "_TREDICESIMA", 83.3333333, -1);
+    const QString nota = QStringLiteral(
+        "Il cedolino di Dicembre non comprende la tredicesima (nel contratto non è selezionata \"Tredicesima "
+        "automatica nella busta di Dicembre\"): la tredicesima maturata nel 2025, € 166,67, si corrisponde con il "
+        "prospetto \"Tredicesima\" di \"Stampa Modulistica\".");
+    struct Caso
+    {
+        const char* nome;
+        int mese;
+        std::function<void(SKVTDatiContratto&)> modifica;
+        bool nota;
+    };
+    const Caso casi[] = {
+        {"December, paid by the statement", 12, [](SKVTDatiContratto&) {}, true},
+        {"November", 11, [](SKVTDatiContratto&) {}, false},
+        {"December, paid with December's pay", 12, [](SKVTDatiContratto& c) { c.TredDicAuto = true; }, false},
+        {"December, included in the monthly pay", 12, [](SKVTDatiContratto& c) { c.TredicesimaCompreso = true; },
+         false},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        SKVTStatoPagina stato = Stato();
+        stato.Mese = c.mese;
+        stato.Contratto.Livello_Cod = QStringLiteral("B");
+        c.modifica(stato.Contratto);
+        const QString avvisi = TKVTPaginaCedolino(stato).HtmlAvvisi();
+        EXPECT_EQ(
+            TestoDi(PaginaXml(avvisi.isEmpty() ? QStringLiteral("<p/>") : avvisi).documentElement()).contains(nota),
+            c.nota)
+            << avvisi.toStdString();
+    }
+}
+
+/// A viewer's page: its fields read-only, its "Salva" buttons disabled, a line that says why.
+TEST_P(TKVTPaginaCedolinoTest, AViewersPageIsOnlyRead)
+{
+    using B = TKVTBoxCedolino;
+    const SKVTStatoPagina stato =
+        Stato({B::RiepilogoCedolinoMensile, B::PremiAnticipiLiquidazioni, B::TFR, B::RiepilogoFerie});
+    for (int livello : {0, 10, 20})
+    {
+        SCOPED_TRACE(livello);
+        KVTAccedi(livello);
+        TKVTPaginaCedolino pagina(stato);
+        const QDomDocument doc = PaginaXml(pagina.ComponiPagina(0));
+        const bool sola = livello == 20;
+        EXPECT_EQ(pagina.SolaLettura(), sola);
+        int testi = 0, invii = 0;
+        for (const QDomElement& i : Elementi(doc, QStringLiteral("input")))
+        {
+            if (i.attribute("type") == QLatin1String("text"))
+            {
+                ++testi;
+                EXPECT_EQ(i.hasAttribute("readonly"), sola) << i.attribute("name").toStdString();
+            }
+            else if (i.attribute("type") == QLatin1String("submit"))
+            {
+                ++invii;
+                EXPECT_EQ(i.hasAttribute("disabled"), sola);
+            }
+        }
+        EXPECT_GT(testi, 3);
+        EXPECT_GT(invii, 2);
+        EXPECT_EQ(Elementi(doc, QStringLiteral("div"),
+                           [](const QDomElement& e) { return e.attribute("class") == "c_sola_lettura"; })
+                      .size(),
+                  sola ? 1 : 0);
+    }
 }
 
 KVT_SU_ENTRAMBI(TKVTPaginaCedolinoTest);

@@ -3,8 +3,8 @@
 #include "kvt_test_cedolino.h"
 #include "kvt_test_support.h"
 #include "u_KVTAnteprimaHTML.h"
-#include "u_KVTCedolino_EditMovimento_Form.h"
 #include "u_KVTCedolinoComandi.h"
+#include "u_KVTCedolino_EditMovimento_Form.h"
 #include "u_KVTCedolino_Form.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTImporti.h"
@@ -223,9 +223,9 @@ TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
     // Issue its first month, then compute and consolidate it after the question.
     EXPECT_TRUE(Ricaricata(*f, [&] { f->aNuovo->trigger(); }));
     EXPECT_EQ(interazione.Domande,
-              (QStringList{
-                  QStringLiteral("Inserire un nuovo cedolino?\r\n\r\nIl cedolino sarà valido per il mese di Marzo 2025"),
-                  QStringLiteral("Verranno elaborati tutti i cedolini non elaborati, continuare?")}));
+              (QStringList{QStringLiteral(
+                               "Inserire un nuovo cedolino?\r\n\r\nIl cedolino sarà valido per il mese di Marzo 2025"),
+                           QStringLiteral("Verranno elaborati tutti i cedolini non elaborati, continuare?")}));
     EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  CONSOLIDATO")});
     EXPECT_TRUE(f->ConfermaElaborazione);
     EXPECT_FALSE(f->cb_bloccato->isVisible()); // the newest month stays editable
@@ -295,8 +295,10 @@ TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
     const SKVTMovimentiForzature tfr = ForzaturaMese(conv, QStringLiteral("TFR"), 3, 2025);
     EXPECT_NEAR(tfr.QuantitaForzata, maturato / 2, 0.00005);
     EXPECT_EQ(tfr.QuantitaForzataPercentuale, 50);
+    // The amount paid shows to the cent in its field (it showed four decimals), without the
+    // thousands dot so that it reads back as it is.
     EXPECT_EQ(Js(*f, QStringLiteral("document.querySelector('input[name=liquida_valuta]').value")).toString(),
-              QLocale(QLocale::Italian).toString(maturato / 2, 'f', 4).remove(u'.'));
+              KVTNumeroItaliano(maturato / 2, 2, false));
     EXPECT_EQ(Js(*f, QStringLiteral("document.querySelector('input[name=liquida_percentuale]').value")).toString(),
               QStringLiteral("50"));
 
@@ -476,8 +478,26 @@ TEST_P(Tform_KVTCedolinoTest, AReadOnlyUserClickingTheSameLinksChangesNothing)
     EXPECT_TRUE(f->toolbar_boc_toogles->isEnabled());
     EXPECT_TRUE(f->box_colonne->isEnabled());
 
+    // The page itself is only read: no field takes typing, no "Salva" can be pressed, and a line
+    // at the top says why.
+    EXPECT_EQ(Js(*f, QStringLiteral("document.querySelectorAll('input[type=text]').length")).toInt(),
+              Js(*f, QStringLiteral("document.querySelectorAll('input[type=text][readonly]').length")).toInt());
+    EXPECT_GT(Js(*f, QStringLiteral("document.querySelectorAll('input[type=text][readonly]').length")).toInt(), 3);
+    EXPECT_EQ(Js(*f, QStringLiteral("document.querySelectorAll('input[type=submit]:not([disabled])').length")).toInt(),
+              0);
+    EXPECT_TRUE(Js(*f, QStringLiteral("document.querySelector('.c_sola_lettura').textContent"))
+                    .toString()
+                    .startsWith(QStringLiteral("L'utente collegato può solo consultare i dati")));
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("sola-lettura")));
+
     auto dialogo = QuandoDialogo([](Tform_ModificaDatiCedolino& d) { d.cmd_ok->click(); });
+    interazione.Messaggi.clear();
     Clic(*f, QStringLiteral("th a[title$='12/03/2025']"));
+    // A link followed is refused with the level message.
+    EXPECT_TRUE(KVTAttendiFinche([&] { return !interazione.Messaggi.isEmpty(); }, 5000));
+    EXPECT_EQ(interazione.Messaggi.value(0),
+              QStringLiteral("ERRORE: l'utente collegato può solo consultare i dati: il cedolino non è stato "
+                             "modificato."));
     Invia(*f, QStringLiteral("form[name=input_riassunto] input[name^=NQ_]"), "9");
     Invia(*f, QStringLiteral("input[name=liquida_valuta]"), "100");
     Invia(*f, QStringLiteral("input[name=gg_cons_posto]"), "3");
@@ -510,6 +530,29 @@ TEST_P(Tform_KVTCedolinoTest, AReadOnlyUserClickingTheSameLinksChangesNothing)
     EXPECT_EQ(marzo.Stato, TKVTCedolino::StatoConsolidato);
     EXPECT_EQ(marzo.Comunicazioni, QString());
     EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Cedolini")), 1);
+    f->close();
+}
+
+// December of a contract whose thirteenth month is paid by its own statement: the page says so,
+// with the amount accrued in the year.
+TEST_P(Tform_KVTCedolinoTest, ADecemberPageSaysWhereTheThirteenthMonthIsPaid)
+{
+    const QDate dicembre(2025, 12, 1);
+    EmettiMese(conv, dicembre);
+    ASSERT_FALSE(HasFatalFailure());
+    for (int mese = 3; mese <= 12; ++mese)
+        SalvaMovimento(conv, QDate(2025, mese, 15), "_TREDICESIMA", 83.3333333, -1);
+    auto f = Apri();
+    Scegli(*f, conv);
+    EXPECT_EQ(f->MeseCorrente, 12);
+    // Ten rates of 83.3333333: 833.333333, shown 833,33.
+    EXPECT_TRUE(Js(*f, QStringLiteral("document.querySelector('.c_warning').textContent.replace(/\\u00a0/g, ' ')"))
+                    .toString()
+                    .contains(QStringLiteral("Il cedolino di Dicembre non comprende la tredicesima (nel contratto non "
+                                             "è selezionata \"Tredicesima automatica nella busta di Dicembre\"): la "
+                                             "tredicesima maturata nel 2025, € 833,33, si corrisponde con il "
+                                             "prospetto \"Tredicesima\" di \"Stampa Modulistica\".")));
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("dicembre")));
     f->close();
 }
 
@@ -558,7 +601,8 @@ TEST_P(Tform_KVTCedolinoTest, ANextMonthIssuedMeanwhileByAnotherWorkstationIsLef
     {
         if (!domanda.startsWith(QStringLiteral("Inserire un nuovo cedolino?")))
             return;
-        const SKVTDatiContratto revisione = TKVTContratti().CaricaContratto(ore, febbraio, 0, false, false, febbraio, true);
+        const SKVTDatiContratto revisione =
+            TKVTContratti().CaricaContratto(ore, febbraio, 0, false, false, febbraio, true);
         ASSERT_TRUE(TKVTCedolino().CreaCedolino(revisione, CalcolaInfoData(febbraio)));
         ASSERT_TRUE(TKVTCedolinoComandi::ElaboraCedolino(revisione, 2, 2025));
         ASSERT_TRUE(TKVTDatabase().Query(
@@ -569,9 +613,10 @@ TEST_P(Tform_KVTCedolinoTest, ANextMonthIssuedMeanwhileByAnotherWorkstationIsLef
     interazione.Messaggi.clear();
     EXPECT_TRUE(Ricaricata(*f, [&] { f->EmettiCedolini(false); }));
     interazione.MentreSiDomanda = nullptr;
-    EXPECT_EQ(interazione.Messaggi,
-              QStringList{QStringLiteral("Il cedolino di Febbraio 2025 è stato appena emesso da un'altra postazione: "
-                                         "non è stato emesso di nuovo.\r\n\r\nL'elenco dei cedolini viene aggiornato.")});
+    EXPECT_EQ(
+        interazione.Messaggi,
+        QStringList{QStringLiteral("Il cedolino di Febbraio 2025 è stato appena emesso da un'altra postazione: "
+                                   "non è stato emesso di nuovo.\r\n\r\nL'elenco dei cedolini viene aggiornato.")});
     const SKVTCedolino h = TKVTCedolino().CaricaCedolino(ore, febbraio);
     EXPECT_EQ(h.Stato, TKVTCedolino::StatoConsolidato);
     EXPECT_EQ(h.Comunicazioni, nota);
@@ -682,6 +727,22 @@ TEST_P(Tform_KVTCedolinoTest, ADismissalThroughTheInputBoxAndItsUndo)
     EXPECT_TRUE(Ricaricata(*f, [&] { f->aElabora->trigger(); }));
     EXPECT_GT(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_MovimentiForzature WHERE Contratto_Num = ?"), {conv}),
               0);
+    // The dismissal month's page: the holidays left settled down to a balance of 0, the TFR paid
+    // shown to the cent in its field, no figure with more decimals than its kind.
+    {
+        const QStringList cessazione = RighePagina(*f);
+        const QString testo = cessazione.join(u'\n');
+        EXPECT_FALSE(testo.contains(QRegularExpression(QStringLiteral("\\d,\\d{5,}|\\dE-?\\d"))))
+            << testo.toStdString();
+        EXPECT_EQ(cessazione.filter(QRegularExpression(QStringLiteral("^Liquidate alla cessazione:\\|\\d"))).size(), 1)
+            << testo.toStdString();
+        EXPECT_TRUE(cessazione.contains(QStringLiteral("Residuo:|0"))) << testo.toStdString();
+        const QString liquida =
+            Js(*f, QStringLiteral("document.querySelector('input[name=liquida_valuta]').value")).toString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+,\\d\\d$")).match(liquida).hasMatch())
+            << liquida.toStdString();
+        KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("cessazione")));
+    }
     EXPECT_TRUE(Ricaricata(*f, [&] { f->button_licenziamento->click(); }));
     EXPECT_EQ(f->ContrattoCorrente.DataLic, DataNulla());
     EXPECT_FALSE(f->label_licenziamento->isVisible());
