@@ -84,6 +84,18 @@ std::optional<int> Verifica(const SKVTRichiestaReport& richiesta, const TKVTInsi
                 return std::nullopt;
         }
         return KVT_STAMPA_VUOTA;
+    case TKVTVerificaStampa::AnticipoTfr:
+    {
+        if (!primo || primo->Vuoto())
+            return KVT_STAMPA_VUOTA;
+        const TKVTDataset* ultimo = dati.Trova(QStringLiteral("Ultimo_TFR"));
+        const auto cessazione = KVTComeDataOra(primo->Primo(QStringLiteral("Contratti_DataLic")));
+        if (ultimo && !ultimo->Vuoto() && cessazione && cessazione->isValid() && !KVTDataNulla(cessazione->date()) &&
+            cessazione->date().year() == richiesta.Richiesta.AnnoCud &&
+            cessazione->date().month() == KVTComeNumero(ultimo->Primo(QStringLiteral("Mese"))).value_or(0))
+            return KVT_STAMPA_LIQUIDAZIONE_TFR;
+        return std::nullopt;
+    }
     case TKVTVerificaStampa::Tredicesima:
     {
         if (ds.isEmpty() || ds.at(0)->Vuoto())
@@ -285,6 +297,20 @@ int TKVTReporter::Esegui(const SKVTRichiestaReport& richiesta, TKVTInsiemeDati d
     TKVTDataset& calcoli = dati.Dataset(QStringLiteral("Calcoli"));
     if (calcoli.Vuoto())
         calcoli.AggiungiRiga({});
+    // The place beside the date above the signatures: the paper of a contract is signed by its
+    // employer, at home, so it bears the employer's town; a paper without a contract, the
+    // office's. A preparer may have set its own.
+    if (!calcoli.HaColonna(QStringLiteral("LuogoFirma")))
+    {
+        const TKVTDataset* contratto = dati.Trova(QStringLiteral("Rapporto"));
+        QString luogo = contratto ? contratto->Primo(QStringLiteral("Anagrafiche_Dat_Citta")).toString().trimmed() : QString();
+        if (luogo.isEmpty())
+        {
+            const TKVTDataset* azienda = dati.Trova(QStringLiteral("Azienda"));
+            luogo = azienda ? azienda->Primo(QStringLiteral("Citta")).toString().trimmed() : QString();
+        }
+        calcoli.Imposta(0, QStringLiteral("LuogoFirma"), KVTNomeLuogo(luogo));
+    }
     // The moment of printing, for the foot of every page: the print data's date is the document's
     // date (chosen in the print window, at midnight), or the day a report looks ahead to.
     calcoli.Imposta(0, QStringLiteral("Stampato"), QDateTime::currentDateTime());
@@ -429,6 +455,9 @@ QString TestoEsitoStampa(int esito)
         return QStringLiteral("OPERAZIONE ANNULLATA DALL'UTENTE");
     case KVT_STAMPA_TREDICESIMA_INCLUSA:
         return QStringLiteral("TREDICESIMA GIÀ INCLUSA NELLA BUSTA DI DICEMBRE");
+    case KVT_STAMPA_LIQUIDAZIONE_TFR:
+        return QStringLiteral("TFR LIQUIDATO ALLA CESSAZIONE: IL DOCUMENTO DELLA LIQUIDAZIONE È IL CEDOLINO DEL MESE "
+                              "DI CESSAZIONE");
     default:
         return QStringLiteral("ERRORE DURANTE LA GENERAZIONE DEL REPORT");
     }

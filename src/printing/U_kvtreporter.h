@@ -30,6 +30,11 @@ enum class TKVTVerificaStampa
     /// each amount to the cent; a first dataset without rates compares Totale_Tredicesima_Forzata
     /// of the first and of the second, to the cent. A dataset without rows reads 0.
     Tredicesima,
+    /// The TFR advance: the first dataset (the contract) has no row → 1; the latest payout of
+    /// the year ("Ultimo_TFR", its Mese) falls in the month of the contract's dismissal
+    /// (Contratti_DataLic, in the request's AnnoCud) → 4: that payout is the final settlement,
+    /// whose paper is the payslip of that month.
+    AnticipoTfr,
 };
 
 /// The preparer of a document: computes from the datasets read the one-row dataset "Calcoli"
@@ -103,11 +108,13 @@ void KVTImpostaStampante(IKVTStampante* stampante);
 /// database object of its own, applies the emptiness rule, adds the datasets every template
 /// sees — "Azienda" (the office's newest row; its Logo is shown as <img src="kvt:logo"> when it
 /// names a readable image, else blanked), "Rapporto" and the preparer's "Calcoli", with
-/// Calcoli.Stampato the moment of printing for the foot of the page — fills the
+/// Calcoli.Stampato the moment of printing for the foot of the page and Calcoli.LuogoFirma the
+/// place beside the date (the town of the contract's employer, else of the office) — fills the
 /// template and previews, prints, writes the PDF or opens the designer as the mode says.
 /// Results: 0 done (also for an unknown mode, which does nothing), 1 nothing to print, 2 the
-/// printer dialog was cancelled, 3 thirteenth month paid in December, -1 error (missing
-/// template, template error, no printer, PDF not written), each error told to the user.
+/// printer dialog was cancelled, 3 thirteenth month paid in December, 4 the TFR asked for is the
+/// final settlement, -1 error (missing template, template error, no printer, PDF not written),
+/// each error told to the user.
 /// Errors of the database are not caught: they reach the caller's event handler. The printer
 /// chosen in the printer dialog and its copies are remembered in the settings file, section
 /// [STAMPE], keys Printer and Copies.

@@ -41,7 +41,7 @@ const QStringList& KVTFormatiStampa()
         QStringLiteral("testo"), QStringLiteral("euro"),   QStringLiteral("num2"), QStringLiteral("num4"),
         QStringLiteral("qta"),   QStringLiteral("intero"), QStringLiteral("data"), QStringLiteral("dataora"),
         QStringLiteral("mese"),  QStringLiteral("giorno"), QStringLiteral("hhmm"), QStringLiteral("ore"),
-        QStringLiteral("sino"),  QStringLiteral("br"),     QStringLiteral("tariffa"),
+        QStringLiteral("sino"),  QStringLiteral("br"),     QStringLiteral("tariffa"), QStringLiteral("luogo"),
     };
     return formati;
 }
@@ -164,6 +164,11 @@ bool KVTFormattaValore(const QVariant& valore, const QString& formato, QString& 
         testo = valore.toString();
         return true;
     }
+    if (f == QLatin1String("luogo"))
+    {
+        testo = KVTNomeLuogo(valore.toString());
+        return true;
+    }
     if (f == QLatin1String("br"))
     {
         static const QRegularExpression fineRiga(QStringLiteral("\r\n|\r|\n"));
@@ -207,6 +212,28 @@ bool KVTFormattaValore(const QVariant& valore, const QString& formato, QString& 
     else
         return Errore(errore, QStringLiteral("formato sconosciuto \"%1\"").arg(formato));
     return true;
+}
+
+QString KVTNomeLuogo(const QString& luogo)
+{
+    // The registry of places writes an accented final vowel as the vowel and an apostrophe
+    // ("FORLI'", "CANTU'"); an apostrophe between letters is an elision ("SANT'ANGELO") and stays.
+    static const QString vocali = QStringLiteral("AEIOUaeiou");
+    static const QString accentate = QStringLiteral("ÀÈÌÒÙàèìòù");
+    QString r = luogo.trimmed();
+    for (qsizetype i = 1; i < r.size(); ++i)
+    {
+        if (r.at(i) != u'\'' && r.at(i) != u'\u2019')
+            continue;
+        const qsizetype v = vocali.indexOf(r.at(i - 1));
+        const bool fineParola = i + 1 == r.size() || !r.at(i + 1).isLetter();
+        if (v < 0 || !fineParola || (i >= 2 && r.at(i - 2).isLetter() == false))
+            continue;
+        r[i - 1] = accentate.at(v);
+        r.remove(i, 1);
+        --i;
+    }
+    return r;
 }
 
 QString KVTEscapeHtml(const QString& testo)

@@ -41,8 +41,14 @@ bool KVTValoreVero(const QVariant& valore);
 /// in every format. Returns false, with the reason in `errore`, when the value does not suit
 /// the format (a text for "euro", a number for "data"). The result is plain text, except for
 /// "br", which is already escaped HTML with "<br>" at each line break. "euro" and "num2" write an
-/// amount to the cent (KVTTestoImporto), "tariffa" a rate or unit amount (KVTTestoTariffa).
+/// amount to the cent (KVTTestoImporto), "tariffa" a rate or unit amount (KVTTestoTariffa), "luogo"
+/// a place (KVTNomeLuogo).
 bool KVTFormattaValore(const QVariant& valore, const QString& formato, QString& testo, QString* errore = nullptr);
+
+/// A place as a person reads it: the registry's vowel and apostrophe at the end of a word turned
+/// into the accented vowel ("FORLI'" → "FORLÌ", "FORLI' DEL SANNIO" → "FORLÌ DEL SANNIO"); an
+/// elision ("SANT'ANGELO") stays; letter case as stored. The format "luogo".
+QString KVTNomeLuogo(const QString& luogo);
 
 /// The text with "&", "<", ">", '"' and "'" turned into HTML entities.
 QString KVTEscapeHtml(const QString& testo);

@@ -22,11 +22,14 @@
 #include <QUrl>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace
 {
 const QString kAutore = QStringLiteral("Mirtane e GRUV 4 PRO");
+/// The state the style gives the paragraph that opens the signatures ("inizio-firme").
+constexpr int kInizioFirme = 1;
 
 bool NomeLogo(const QString& nome)
 {
@@ -168,6 +171,116 @@ class TKVTTestoStampa : public QTextDocument
             m_spostati.insert(tagliato.blockNumber());
             markContentsDirty(0, characterCount());
             da = tagliato.previous().isValid() ? tagliato.previous() : tagliato.next();
+        }
+    }
+
+    /// Keeps the signatures with what they sign: the paragraph that opens them (place and date,
+    /// marked by the style with -qt-user-state 1, class "inizio-firme"), the table of signatures
+    /// after it and the plain lines that follow (the foot) never stand alone on a page. When they
+    /// would, the last table before them (the last lines of figures) moves to their page with
+    /// what lies between, as long as it all fits on one page; else the paragraph before them does.
+    /// Call it once the page size is set, after ParagrafiInteri.
+    void FirmeConLeCifre()
+    {
+        const qreal altezza = pageSize().height();
+        if (altezza <= 0)
+            return;
+        const auto pagina = [altezza](qreal y) { return static_cast<int>(y / altezza); };
+        for (int giro = 0; giro < 100; ++giro)
+        {
+            struct Voce
+            {
+                QTextBlock Blocco;
+                QTextFrame* Cornice = nullptr;
+            };
+            std::vector<Voce> voci;
+            for (QTextFrame::iterator it = rootFrame()->begin(); !it.atEnd(); ++it)
+                voci.push_back({it.currentBlock(), it.currentFrame()});
+            const auto rettangolo = [&](const Voce& v)
+            {
+                return v.Cornice ? documentLayout()->frameBoundingRect(v.Cornice)
+                                 : documentLayout()->blockBoundingRect(v.Blocco);
+            };
+            const auto vuoto = [](const Voce& v) { return !v.Cornice && v.Blocco.text().trimmed().isEmpty(); };
+            bool spostato = false;
+            for (size_t i = 1; i < voci.size() && !spostato; ++i)
+            {
+                if (voci[i].Cornice || voci[i].Blocco.userState() != kInizioFirme)
+                    continue;
+                // The end of the signatures: their table and the plain lines after it.
+                size_t fine = i;
+                bool tabella = false;
+                for (size_t k = i + 1; k < voci.size(); ++k)
+                {
+                    if (voci[k].Cornice)
+                    {
+                        if (tabella)
+                            break;
+                        tabella = true;
+                    }
+                    else if (voci[k].Blocco.blockFormat().headingLevel() > 0 ||
+                             voci[k].Blocco.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+                        break;
+                    fine = k;
+                }
+                size_t prima = i - 1;
+                while (prima > 0 && vuoto(voci[prima]))
+                    --prima;
+                const qreal fineFirme = rettangolo(voci[fine]).bottom();
+                const int paginaFirme = pagina(fineFirme - 1);
+                // The last lines of figures: the nearest table before them, a few items back. It
+                // goes whole to the signatures' page when it starts on an earlier one (alone or cut
+                // in two, with the notes between) and all of it fits on a page.
+                std::optional<size_t> cifre;
+                for (size_t k = prima + 1; k-- > 0 && i - k <= 8;)
+                {
+                    if (voci[k].Cornice)
+                    {
+                        cifre = k;
+                        break;
+                    }
+                }
+                const auto sposta = [&](size_t k)
+                {
+                    // A title heading what moves goes with it.
+                    if (k > 0 && !voci[k - 1].Cornice && voci[k - 1].Blocco.blockFormat().headingLevel() > 0)
+                        --k;
+                    const auto interruzione = [&](const Voce& v, QTextFormat::PageBreakFlags regola)
+                    {
+                        if (v.Cornice)
+                        {
+                            QTextFrameFormat f = v.Cornice->frameFormat();
+                            f.setPageBreakPolicy(regola);
+                            v.Cornice->setFrameFormat(f);
+                        }
+                        else
+                        {
+                            QTextBlockFormat f;
+                            f.setPageBreakPolicy(regola);
+                            QTextCursor(v.Blocco).mergeBlockFormat(f);
+                        }
+                    };
+                    interruzione(voci[k], QTextFormat::PageBreak_AlwaysBefore);
+                    // What follows it up to the signatures now shares its page: a break that sent
+                    // a paragraph of it to the next page (ParagrafiInteri) would part them again.
+                    for (size_t dopo = k + 1; dopo <= fine; ++dopo)
+                        interruzione(voci[dopo], QTextFormat::PageBreak_Auto);
+                    spostato = true;
+                };
+                const auto daSpostare = [&](size_t k)
+                {
+                    const QRectF r = rettangolo(voci[k]);
+                    return pagina(r.top()) < paginaFirme && fineFirme - r.top() < altezza;
+                };
+                if (cifre && daSpostare(*cifre))
+                    sposta(*cifre);
+                // No table to bring: at least the paragraph before them.
+                else if (pagina(rettangolo(voci[prima]).bottom() - 1) != paginaFirme && daSpostare(prima))
+                    sposta(prima);
+            }
+            if (!spostato)
+                return;
+            markContentsDirty(0, characterCount());
         }
     }
 
@@ -399,15 +512,19 @@ int TKVTImpaginatore::Disegna(QPagedPaintDevice* dispositivo, int copie)
         testo->DimensioniDeiTitoli();
         testo->setPageSize(QSizeF(area.width(), altezza));
         testo->ParagrafiInteri();
+        testo->FirmeConLeCifre();
         return testo;
     };
     std::unique_ptr<TKVTTestoStampa> testo = componi(area.height() - piede);
     // A document that runs over one page and has a heading line: laid out again, every page
     // leaving room for the line at its top (one page stays as it was).
     qreal testata = 0;
+    int righeTestata = 1;
     if (!m_documento.Testata.isEmpty() && testo->pageCount() > 1)
     {
-        testata = metriche.height() * 2;
+        // A line too long for the width takes two lines rather than losing the worker's name.
+        righeTestata = metriche.horizontalAdvance(m_documento.Testata) > area.width() ? 2 : 1;
+        testata = metriche.height() * (righeTestata + 1);
         testo = componi(area.height() - piede - testata);
     }
     const QSizeF corpo = testo->pageSize();
@@ -430,9 +547,12 @@ int TKVTImpaginatore::Disegna(QPagedPaintDevice* dispositivo, int copie)
             {
                 painter.setFont(carattere);
                 painter.setPen(Qt::black);
-                const QRectF riga(0, 0, corpo.width(), metriche.height() * 1.4);
-                painter.drawText(riga, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                                 metriche.elidedText(m_documento.Testata, Qt::ElideRight, riga.width()));
+                const QRectF riga(0, 0, corpo.width(), metriche.height() * (righeTestata + 0.4));
+                if (righeTestata > 1)
+                    painter.drawText(riga, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                                     metriche.elidedText(m_documento.Testata, Qt::ElideRight, riga.width() * 1.8));
+                else
+                    painter.drawText(riga, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_documento.Testata);
                 painter.setPen(QPen(QColor(0x7f, 0x8c, 0x9d), 0));
                 painter.drawLine(QPointF(0, riga.bottom()), QPointF(corpo.width(), riga.bottom()));
             }

@@ -47,7 +47,10 @@ QString KVTLeggiTestata(const QString& html);
 /// Lays a document out on a paged device (PDF writer, printer, print preview) and paints it
 /// page by page, with "Pagina n di m" at the foot of each page when the document asks for
 /// page numbers and, for a document with a heading line longer than one page, that line at the
-/// top of every page after the first (so a page that goes astray still says whose it is). The text is set in DejaVu Sans without glyph shaping, so PDF text holds no
+/// top of every page after the first (so a page that goes astray still says whose it is; a line
+/// too long for the width takes two lines). A page never holds the signatures alone: the
+/// paragraph that opens them ("inizio-firme" of the style) keeps them, with the last table of
+/// figures before them, on one page. The text is set in DejaVu Sans without glyph shaping, so PDF text holds no
 /// ligatures and stays searchable. The document may show no resource but the office logo:
 /// files and addresses named in the HTML are not read.
 class TKVTImpaginatore

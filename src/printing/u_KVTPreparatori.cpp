@@ -118,6 +118,68 @@ void KVTImportiRigheMostrati(TKVTDataset& righe, const QList<int>& indici)
     }
 }
 
+namespace
+{
+/// The sex of a person of "Rapporto" ("Dip", "Dat"): 'F', 'M' or 0 when not known.
+char Sesso(const TKVTDataset* rapporto, const char* ruolo)
+{
+    if (!rapporto)
+        return 0;
+    const QString s =
+        rapporto->Primo(QStringLiteral("Anagrafiche_%1_Sesso").arg(QLatin1String(ruolo))).toString().trimmed().toUpper();
+    return s == QLatin1String("F") ? 'F' : s == QLatin1String("M") ? 'M' : 0;
+}
+
+/// The words of a paper that follow a person's sex: the man's, the woman's, or both when the
+/// sex is not known (as a blank form writes them).
+QString Parola(char sesso, const char* uomo, const char* donna, const char* entrambi)
+{
+    return QString::fromUtf8(sesso == 'F' ? donna : sesso == 'M' ? uomo : entrambi);
+}
+
+/// Where a person of "Rapporto" was born, as written on a paper: the town of birth (with the
+/// state when born abroad), or the state alone when the town is not known ("ROMANIA"); the
+/// place as the registry writes it with its accent restored (KVTNomeLuogo).
+QString LuogoNascita(const TKVTDataset* rapporto, const char* ruolo, bool& estero)
+{
+    estero = false;
+    if (!rapporto)
+        return QString();
+    const auto colonna = [&](const char* nome)
+    { return rapporto->Primo(QStringLiteral("Anagrafiche_%1_%2").arg(QLatin1String(ruolo), QLatin1String(nome))).toString().trimmed(); };
+    const QString luogo = KVTNomeLuogo(colonna("LuogoNascita"));
+    const QString stato = KVTNomeLuogo(colonna("StatoNascita"));
+    estero = !stato.isEmpty() && stato.compare(QLatin1String("ITALIA"), Qt::CaseInsensitive) != 0;
+    if (!estero)
+        return luogo;
+    if (luogo.isEmpty() || luogo.compare(stato, Qt::CaseInsensitive) == 0)
+        return stato;
+    return luogo + QStringLiteral(" (") + stato + u')';
+}
+
+/// "Nata a Milano il 01/01/1960", "Nato in ROMANIA il 11/11/1988", "Nato/a il …" (no place
+/// known); empty when neither the place nor the day is known.
+QString Nascita(const TKVTDataset* rapporto, const char* ruolo, char sesso)
+{
+    bool estero = false;
+    const QString luogo = LuogoNascita(rapporto, ruolo, estero);
+    const QDate giorno =
+        Data(rapporto ? rapporto->Primo(QStringLiteral("Anagrafiche_%1_DataNascita").arg(QLatin1String(ruolo))) : QVariant());
+    if (luogo.isEmpty() && !giorno.isValid())
+        return QString();
+    QString testo = Parola(sesso, "Nato", "Nata", "Nato/a");
+    if (!luogo.isEmpty())
+    {
+        // A state alone takes "in" ("in ROMANIA"), a town "a" ("a Chișinău (MOLDAVIA)").
+        const bool soloStato = estero && !luogo.endsWith(u')');
+        testo += (soloStato ? QStringLiteral(" in ") : QStringLiteral(" a ")) + luogo;
+    }
+    if (giorno.isValid())
+        testo += QStringLiteral(" il ") + giorno.toString(QStringLiteral("dd/MM/yyyy"));
+    return testo;
+}
+} // namespace
+
 void KVTCalcoliRapporto(TKVTInsiemeDati& dati)
 {
     const TKVTDataset* rapporto = dati.Trova(QStringLiteral("Rapporto"));
@@ -130,6 +192,55 @@ void KVTCalcoliRapporto(TKVTInsiemeDati& dati)
     calcoli.Imposta(0, QStringLiteral("Convivente"), Flag(convivenza == 1.0));
     calcoli.Imposta(0, QStringLiteral("NonConvivente"), Flag(convivenza == 0.0));
     calcoli.Imposta(0, QStringLiteral("Licenziato"), Flag(licenziato));
+
+    // The words that name the two persons of the contract, by their sex. ("Calcoli" may have just
+    // been added: the contract is looked up again.)
+    rapporto = dati.Trova(QStringLiteral("Rapporto"));
+    const char dip = Sesso(rapporto, "Dip");
+    const char dat = Sesso(rapporto, "Dat");
+    const QList<QPair<const char*, QString>> parole = {
+        {"Lavoratore", Parola(dip, "lavoratore", "lavoratrice", "lavoratore")},
+        {"IlLavoratore", Parola(dip, "Il lavoratore", "La lavoratrice", "Il lavoratore")},
+        {"LavoratoreArt", Parola(dip, "il lavoratore", "la lavoratrice", "il lavoratore")},
+        {"AlLavoratore", Parola(dip, "al lavoratore", "alla lavoratrice", "al lavoratore")},
+        {"DelLavoratore", Parola(dip, "del lavoratore", "della lavoratrice", "del lavoratore")},
+        {"Assunto", Parola(dip, "assunto", "assunta", "assunto/a")},
+        {"SottoscrittoDip", Parola(dip, "Il sottoscritto", "La sottoscritta", "Il/La sottoscritto/a")},
+        {"Datore", Parola(dat, "datore di lavoro", "datrice di lavoro", "datore di lavoro")},
+        {"IlDatore", Parola(dat, "Il datore di lavoro", "La datrice di lavoro", "Il datore di lavoro")},
+        {"DatoreArt", Parola(dat, "il datore di lavoro", "la datrice di lavoro", "il datore di lavoro")},
+        {"AlDatore", Parola(dat, "al datore di lavoro", "alla datrice di lavoro", "al datore di lavoro")},
+        {"SottoscrittoDat", Parola(dat, "Il sottoscritto", "La sottoscritta", "Il/La sottoscritto/a")},
+        {"NascitaDip", Nascita(rapporto, "Dip", dip)},
+        {"NascitaDat", Nascita(rapporto, "Dat", dat)},
+    };
+    for (const auto& p : parole)
+        calcoli.Imposta(0, QString::fromLatin1(p.first), p.second);
+    calcoli.Imposta(0, QStringLiteral("Lavoratrice"), Flag(dip == 'F'));
+    calcoli.Imposta(0, QStringLiteral("Datrice"), Flag(dat == 'F'));
+    // The phone numbers side by side, each named: "Telefono 02 555 1234 – cellulare 333 1234567".
+    for (const char* ruolo : {"Dat", "Dip"})
+    {
+        QStringList numeri;
+        const auto numero = [&](const char* colonna, const char* nome)
+        {
+            const QString n = rapporto ? rapporto->Primo(QStringLiteral("Anagrafiche_%1_%2").arg(QLatin1String(ruolo), QLatin1String(colonna)))
+                                             .toString()
+                                             .trimmed()
+                                       : QString();
+            if (!n.isEmpty())
+                numeri.append(QString::fromLatin1(nome) + u' ' + n);
+        };
+        numero("Tel", "telefono");
+        numero("Cell", "cellulare");
+        QString testo = numeri.join(QStringLiteral(" – "));
+        if (!testo.isEmpty())
+            testo[0] = testo.at(0).toUpper();
+        calcoli.Imposta(0, QStringLiteral("Telefoni") + QLatin1String(ruolo), testo);
+    }
+    bool estero = false;
+    calcoli.Imposta(0, QStringLiteral("LuogoNascitaDip"), LuogoNascita(rapporto, "Dip", estero));
+    calcoli.Imposta(0, QStringLiteral("LuogoNascitaDat"), LuogoNascita(rapporto, "Dat", estero));
 }
 
 void KVTPreparaLog(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta)
@@ -224,6 +335,37 @@ void KVTPreparaRapporto(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
 {
     KVTCalcoliRapporto(dati);
 }
+
+namespace
+{
+/// The unit amounts of the payslip lines (Elaborato_ImportoUnitario), written as rates are (two
+/// to four decimals) but with one number of decimals for the whole column, the most any line
+/// needs, so that the column reads alike and its commas line up: 6,6800 / 38,6150 / 13,3497.
+void ImportiUnitari(TKVTInsiemeDati& dati)
+{
+    TKVTDataset* righe = dati.Trova(QStringLiteral("Cedolino"));
+    if (!righe)
+        return;
+    const int base = righe->Colonna(QStringLiteral("Elaborato_ImportoBase"));
+    const int unita = righe->Colonna(QStringLiteral("Elaborato_UMStampa"));
+    const int unitario = righe->AggiungiColonna(QStringLiteral("Elaborato_ImportoUnitario"));
+    const auto stampata = [&](int r) { return !righe->Valore(r, unita).toString().trimmed().isEmpty(); };
+    int decimali = 2;
+    for (int r = 0; r < righe->NumeroRighe(); ++r)
+    {
+        const auto v = KVTComeNumero(righe->Valore(r, base));
+        if (!v || !stampata(r))
+            continue;
+        const QString testo = KVTTestoTariffa(*v);
+        decimali = std::max(decimali, static_cast<int>(testo.size() - testo.indexOf(u',') - 1));
+    }
+    for (int r = 0; r < righe->NumeroRighe(); ++r)
+    {
+        const auto v = KVTComeNumero(righe->Valore(r, base));
+        righe->Imposta(r, unitario, v ? QVariant(KVTNumeroItaliano(*v, decimali, true)) : QVariant());
+    }
+}
+} // namespace
 
 void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
 {
@@ -329,6 +471,7 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
                     Cent(Cent(stampa("TFR_AnnoPrecedente")) + Cent(stampa("TFR_AnnoCorrente")) +
                          Cent(stampa("TFR_MeseCorrente")) - anticipi - liquidato));
     calcoli.Imposta(0, QStringLiteral("Provvisorio"), Flag(stato.compare(QLatin1String("CONSOLIDATO"), Qt::CaseInsensitive) != 0));
+    ImportiUnitari(dati);
 }
 
 void KVTPreparaContratto(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
@@ -570,6 +713,10 @@ void KVTPreparaAgevolazioni(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& ri
     calcoli.Imposta(0, QStringLiteral("LimiteMancante"), Flag(!conLimite));
     calcoli.Imposta(0, QStringLiteral("ImportoDeducibile"), conLimite ? QVariant(std::min(datore, limite)) : QVariant());
     calcoli.Imposta(0, QStringLiteral("QuotaLavoratoreDalDatore"), Flag(soloDatore));
+    // The statement is the office's, signed by it: the office's town beside the date.
+    const TKVTDataset* azienda = dati.Trova(QStringLiteral("Azienda"));
+    calcoli.Imposta(0, QStringLiteral("LuogoFirma"),
+                    KVTNomeLuogo(azienda ? azienda->Primo(QStringLiteral("Citta")).toString().trimmed() : QString()));
 }
 
 void KVTPreparaAssunzioneIncarico(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
@@ -665,10 +812,12 @@ void KVTPreparaPrivacy(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
     QStringList ruoli;
     if (const TKVTDataset* persona = dati.Trova(QStringLiteral("Anagrafica")))
     {
+        const bool donna =
+            persona->Primo(QStringLiteral("Anagrafiche_Sesso")).toString().trimmed().compare(QLatin1String("F"), Qt::CaseInsensitive) == 0;
         if (KVTValoreVero(persona->Primo(QStringLiteral("Anagrafiche_FlgDatore"))))
-            ruoli.append(QStringLiteral("datore di lavoro"));
+            ruoli.append(donna ? QStringLiteral("datrice di lavoro") : QStringLiteral("datore di lavoro"));
         if (KVTValoreVero(persona->Primo(QStringLiteral("Anagrafiche_FlgDipendente"))))
-            ruoli.append(QStringLiteral("lavoratore"));
+            ruoli.append(donna ? QStringLiteral("lavoratrice") : QStringLiteral("lavoratore"));
         if (KVTValoreVero(persona->Primo(QStringLiteral("Anagrafiche_FlgPersAssistita"))))
             ruoli.append(QStringLiteral("persona assistita"));
     }

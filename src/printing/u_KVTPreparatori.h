@@ -26,7 +26,15 @@ void KVTImportiRigheMostrati(TKVTDataset& righe, const QList<int>& indici);
 /// The flags every contract document prints from "Rapporto": PagaMensile
 /// (Contratti_MetodoRetribuzione 0), PagaOraria (1), Convivente (Contratti_Convivenza 1),
 /// NonConvivente (0), Licenziato (Contratti_DataLic set); each 0 or 1, 0 when the column is
-/// missing or NULL.
+/// missing or NULL. The words that follow the persons' sex (Anagrafiche_Dip_Sesso, _Dat_Sesso "F"
+/// or "M"; the man's words, or both forms, when not known): Lavoratrice and Datrice (1 for a
+/// woman), Lavoratore ("lavoratrice"), IlLavoratore ("La lavoratrice"), LavoratoreArt ("la
+/// lavoratrice"), AlLavoratore, DelLavoratore, Assunto ("assunta"), SottoscrittoDip ("La
+/// sottoscritta", "Il/La sottoscritto/a" when not known), Datore ("datrice di lavoro"), IlDatore,
+/// DatoreArt, AlDatore, SottoscrittoDat; NascitaDip / NascitaDat ("Nata a MILANO il 01/01/1960",
+/// "Nato in ROMANIA il 11/11/1988": the state stands for a place not known) and LuogoNascitaDip /
+/// LuogoNascitaDat (the place alone, with the state when abroad), places as KVTNomeLuogo writes
+/// them; TelefoniDip / TelefoniDat ("Telefono 02 555 1234 – cellulare 333 1234567").
 void KVTCalcoliRapporto(TKVTInsiemeDati& dati);
 
 /// The log print: the derived columns Evento ("ERRORE" for level 99, "ELAB. MASSIVE" for 2,
@@ -74,7 +82,9 @@ QDate KVTScadenzaContributi(int anno, int trimestre, const QDate& cessazione = Q
 /// payouts but the settlement) and FondoTFR (previous years + months before + month - advances -
 /// settlement, each to the cent: what is left); Provvisorio 1 while the month is not consolidated;
 /// FrazioneMeseSenzaRatei 1 in a month of hiring or dismissal that the employment covers for
-/// fewer than 15 days (Contratti_DataAss, Contratti_DataLic), which accrues nothing.
+/// fewer than 15 days (Contratti_DataAss, Contratti_DataLic), which accrues nothing;
+/// the derived column Elaborato_ImportoUnitario, the unit amount with one number of decimals for the
+/// whole column (two to four, the most a printed line needs).
 void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
 /// The hiring letter ("Contratto", "Orari_Lavoro"): MinutiOrario (the week's minutes),
 /// MinimoMensile / MinimoOrario (the minimum's unit), Patrono ("7 dicembre"; blank without one),
@@ -94,7 +104,7 @@ void KVTPreparaCud(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
 /// (TotOre, TotContr, TotContrDip, TotaleDatore, TotCassaColf), LimiteDeduzione (the yearly cap
 /// of the parameter in force at the year's end), ImportoDeducibile (TotaleDatore up to the cap;
 /// blank and LimiteMancante 1 without the parameter), QuotaLavoratoreDalDatore (the employer pays
-/// the worker's share in some month).
+/// the worker's share in some month); LuogoFirma, the office's town (the statement is the office's).
 void KVTPreparaAgevolazioni(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
 /// The documents that print only the contract ("Contratto"): the flags of KVTCalcoliRapporto.
 void KVTPreparaRapporto(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
@@ -109,7 +119,8 @@ void KVTPreparaAssunzioneIncarico(TKVTInsiemeDati& dati, const SKVTRichiestaStam
 /// same from the print data of the month printed. Anno (AnnoCud), OltreLimite (the percentage
 /// forced above 70), LiquidazioneFinale (the payout's month is the dismissal month of the year).
 void KVTPreparaAnticipoTfr(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
-/// The privacy notice ("Anagrafica"): Ruoli, the person's roles in words.
+/// The privacy notice ("Anagrafica"): Ruoli, the person's roles in words ("datrice di lavoro,
+/// lavoratrice" for a woman).
 void KVTPreparaPrivacy(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
 /// The quarter's contributions ("Contributi", "Cassa_Malattia"): the derived column ContrOrario
 /// (worker's + employer's rate) on both; TotOre, TotSettimane, TotINPS, TotINPSDip, TotINPSDat,

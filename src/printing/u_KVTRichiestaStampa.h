@@ -24,11 +24,15 @@ inline constexpr int KVT_STAMPA_ESEGUITA = 0;
 inline constexpr int KVT_STAMPA_VUOTA = 1;
 inline constexpr int KVT_STAMPA_ANNULLATA = 2;
 inline constexpr int KVT_STAMPA_TREDICESIMA_INCLUSA = 3;
+/// The TFR payout asked for is the one of the month of the dismissal: the final settlement,
+/// paid and receipted with that month's payslip, not an advance to request.
+inline constexpr int KVT_STAMPA_LIQUIDAZIONE_TFR = 4;
 inline constexpr int KVT_STAMPA_ERRORE = -1;
 
 /// The text with which a window reports a result code: 0 "Stampa del report effettuata",
 /// 1 "REPORT VUOTO", 2 "OPERAZIONE ANNULLATA DALL'UTENTE", 3 "TREDICESIMA GIÀ INCLUSA NELLA
-/// BUSTA DI DICEMBRE", -1 (and any other) "ERRORE DURANTE LA GENERAZIONE DEL REPORT".
+/// BUSTA DI DICEMBRE", 4 "TFR LIQUIDATO ALLA CESSAZIONE: IL DOCUMENTO DELLA LIQUIDAZIONE È IL CEDOLINO
+/// DEL MESE DI CESSAZIONE", -1 (and any other) "ERRORE DURANTE LA GENERAZIONE DEL REPORT".
 QString TestoEsitoStampa(int esito);
 
 /// One print order. `Stampa` is the print key ("log", "cedolino" …), compared exactly;

@@ -74,6 +74,31 @@ QString Compila(const QString& testo, const QHash<QString, QString>& valori)
     return risultato;
 }
 
+/// The states of the European Union as the registry of places names them (with its former and
+/// alternative names), and Italy: a worker born there needs no form for non-EU workers.
+bool NatoInUnioneEuropea(const QString& stato)
+{
+    static const QStringList stati = {
+        QStringLiteral("ITALIA"),          QStringLiteral("AUSTRIA"),
+        QStringLiteral("BELGIO"),          QStringLiteral("BULGARIA"),
+        QStringLiteral("CIPRO"),           QStringLiteral("CROAZIA"),
+        QStringLiteral("DANIMARCA"),       QStringLiteral("ESTONIA"),
+        QStringLiteral("FINLANDIA"),       QStringLiteral("FRANCIA"),
+        QStringLiteral("GERMANIA"),        QStringLiteral("GERMANIA REPUBBLICA FEDERALE"),
+        QStringLiteral("GERMANIA REPUBBLICA DEMOCRATICA"), QStringLiteral("GRECIA"),
+        QStringLiteral("IRLANDA"),         QStringLiteral("LETTONIA"),
+        QStringLiteral("LITUANIA"),        QStringLiteral("LUSSEMBURGO"),
+        QStringLiteral("MALTA"),           QStringLiteral("PAESI BASSI"),
+        QStringLiteral("POLONIA"),         QStringLiteral("REPUBBLICA DI POLONIA"),
+        QStringLiteral("PORTOGALLO"),      QStringLiteral("REPUBBLICA CECA"),
+        QStringLiteral("CECA REPUBBLICA"), QStringLiteral("ROMANIA"),
+        QStringLiteral("SLOVACCHIA"),      QStringLiteral("SLOVENIA"),
+        QStringLiteral("SPAGNA"),          QStringLiteral("SVEZIA"),
+        QStringLiteral("UNGHERIA"),
+    };
+    return stati.contains(stato.simplified(), Qt::CaseInsensitive);
+}
+
 QString NomeCognome(const SKVTDatiAnagrafica& a)
 {
     return (a.Cognome + u' ' + a.Nome).trimmed();
@@ -337,6 +362,35 @@ bool TKVTStampaModuli::Esegui(const QStringList& moduli, const QStringList& chia
             }
             Riga(avvio);
 
+            // The form for non-EU workers, asked for a worker born in Italy or in a state of the
+            // Union: printed only when the user confirms it (a citizenship may differ from the
+            // state of birth).
+            if (modulo == QLatin1String("sportello_immigrazione"))
+            {
+                const SKVTDatiContratto c = TKVTContratti().CaricaCompleto(chiave, m_opzioni.DataValidita, -1, false);
+                const QString stato = c.Dipendente.StatoNascita.trimmed();
+                if (!stato.isEmpty() && NatoInUnioneEuropea(stato))
+                {
+                    const bool donna = c.Dipendente.Sesso.trimmed().compare(QLatin1String("F"), Qt::CaseInsensitive) == 0;
+                    const QString domanda =
+                        QStringLiteral("%1 %2 del contratto %3 è %4 in %5%6.\r\n\r\nIl modulo dello Sportello Unico per "
+                                       "l'Immigrazione riguarda i lavoratori non comunitari: stamparlo comunque?")
+                            .arg(donna ? QStringLiteral("La lavoratrice") : QStringLiteral("Il lavoratore"),
+                                 NomeCognome(c.Dipendente), chiave, donna ? QStringLiteral("nata") : QStringLiteral("nato"),
+                                 stato.toUpper(),
+                                 stato.compare(QLatin1String("ITALIA"), Qt::CaseInsensitive) == 0
+                                     ? QString()
+                                     : QStringLiteral(", stato dell'Unione europea"));
+                    if (!KVTInterazione().Domanda(domanda, TKVTTipoMessaggio::Avviso))
+                    {
+                        Riga(QStringLiteral("Modulo non stampato: ") + (donna ? QStringLiteral("lavoratrice nata in ")
+                                                                              : QStringLiteral("lavoratore nato in ")) +
+                             stato.toUpper());
+                        continue;
+                    }
+                }
+            }
+
             int mese = m_opzioni.MeseDa;
             int anno = annoDa;
             int esito = KVT_STAMPA_ESEGUITA;
@@ -396,9 +450,15 @@ bool TKVTStampaModuli::Esegui(const QStringList& moduli, const QStringList& chia
                 primoLavoro = false;
                 if (esito != KVT_STAMPA_ESEGUITA)
                 {
-                    Riga(TestoEsitoStampa(esito));
+                    QString testo = TestoEsitoStampa(esito);
+                    // The settlement's paper is the payslip of the dismissal month: say which.
+                    if (esito == KVT_STAMPA_LIQUIDAZIONE_TFR && contratto.DataLic.isValid() &&
+                        contratto.DataLic > DataNulla())
+                        testo += QStringLiteral(" (il cedolino di ") + TKVTDate().NomeMese(contratto.DataLic.month()) +
+                                 u' ' + QString::number(contratto.DataLic.year()) + u')';
+                    Riga(testo);
                     m_problemi.append(QStringLiteral("Codice: ") + chiave + PerChi(contratto) + QStringLiteral(" - ") +
-                                      lavoro.Richiesta.FilePdf + QStringLiteral(": ") + TestoEsitoStampa(esito));
+                                      lavoro.Richiesta.FilePdf + QStringLiteral(": ") + testo);
                     break;
                 }
                 Riga(TestoEsitoStampa(esito));

@@ -86,13 +86,17 @@ TKVTFonteAccumulatori KVTFonteAccumulatori();
 /// <contract number>" or "PDF root/Privacy" (created one level deep; the PDF root is made ready by
 /// KVTPreparaCartellaPDF at the run's first PDF: the program's "PDF" folder when none is set; a
 /// folder that cannot be written is reported, with where to change it, for each key),
-/// the request (ParametriStampa) and its result; a result other than 0 ends the key's months;
+/// the request (ParametriStampa) and its result; a result other than 0 ends the key's months (for
+/// the TFR settled at the dismissal, 4, the line names the payslip of that month);
 /// -1 (an error) and 2 (the printer dialog cancelled) end the run after a pause of 2 seconds.
 /// A job with the e-mail output whose PDF was written mails it to the employer (InviaEmail-
 /// Standard, subject and body below); a failed mail is a warning, and when the SMTP conversation
 /// failed or the office has no valid address (code 2 or 3) the run stops, since every later mail
 /// would fail alike: the log names the keys left. A user who may not send mail (read-only viewer,
 /// nobody logged in) gets the PDF files but no mail, refused in each job's line and logged once.
+/// The form for non-EU workers ("sportello_immigrazione") of a worker born in Italy or in a state
+/// of the European Union is printed only when the user answers Yes to the question that says so;
+/// No leaves the key with the line "Modulo non stampato: lavoratore nato in <state>".
 ///
 /// The run ends "Operazione TERMINATA CON SUCCESSO"; or, when anything was not produced or not
 /// mailed, with a summary of what failed and for whom and "Operazione TERMINATA CON AVVISI",

@@ -247,7 +247,7 @@ QList<SKVTVoceStampa> Documenti()
          QStringLiteral("rep_ant_tfr.html"),
          {Contratto(), ultimoTfr, movimentiTfr},
          contratto,
-         V::PrimoDataset,
+         V::AnticipoTfr,
          KVTPreparaAnticipoTfr},
         {QStringLiteral("inps"), QStringLiteral("rep_inps.html"), {Contratto()}, contratto, V::PrimoDataset,
          KVTPreparaRapporto},

@@ -2,6 +2,7 @@
 #include "kvt_stampa_test.h"
 #include "kvt_test_support.h"
 #include "U_kvtcedolino.h"
+#include "U_kvtmovimentiforzature.h"
 #include "u_KVTCedolinoPagina.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTFonteAccumulatori.h"
@@ -130,6 +131,21 @@ void RigheMese(const QString& contratto, int mese, int anno, const QList<QVarian
                            "ImportoBase, Competenze, Trattenute, Deposito) VALUES (?, ?, ?, ?, 'VALORE_MENSILE', ?, ?, "
                            "?, ?, ?, 0)"),
             1, QVariantList{contratto, mese, anno} + r));
+}
+
+/// The text of one page of a PDF, laid out.
+QString TestoPagina(const QString& pdf, int pagina)
+{
+    return KVTPoppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(pagina),
+                                                    QStringLiteral("-l"), QString::number(pagina), pdf, QStringLiteral("-")});
+}
+
+/// Changes one person of the archive: the columns given, by its code.
+void CambiaPersona(const QString& codice, const QList<QPair<QString, QVariant>>& colonne)
+{
+    for (const auto& c : colonne)
+        ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Anagrafiche SET %1 = ? WHERE Codice = ?").arg(c.first), 1,
+                                         {c.second, codice}));
 }
 } // namespace
 
@@ -378,12 +394,13 @@ TEST_P(TKVTDocumentiTest, EachLayoutReadsBackInReadingOrder)
          kContrattoA,
          false,
          {QStringLiteral("Studio Paghe Bianchi & Figli"), QStringLiteral("PROSPETTO PAGA – LAVORO DOMESTICO"),
-          QStringLiteral("Periodo di paga: Marzo 2026"), QStringLiteral("D'Amico Giulia – C.F. DMCGLI60A41F205X"),
-          QStringLiteral("Popescu Elena"), QStringLiteral("O'K%_1"), QStringLiteral("LAVORO ORDINARIO"),
+          QStringLiteral("Periodo di paga: Marzo 2026"), QStringLiteral("D'Amico Giulia"),
+          QStringLiteral("Popescu Elena"), QStringLiteral("C.F. DMCGLI60A41F205X"), QStringLiteral("C.F. PPSLNE80E50Z129K"),
+          QStringLiteral("O'K%_1"), QStringLiteral("LAVORO ORDINARIO"),
           QStringLiteral("26 gg"), QStringLiteral("CONTRIBUTI INPS (QUOTA LAVORATORE)"), QStringLiteral("216 ore"),
           QStringLiteral("Totali"), Euro(competenze), Euro(trattenute), QStringLiteral("NETTO DA CORRISPONDERE"),
           QStringLiteral("€ ") + Euro(competenze - trattenute), QStringLiteral("FERIE (GIORNI)"),
-          QStringLiteral("Fondo TFR"), QStringLiteral("Il datore di lavoro"), QStringLiteral("Il lavoratore per ricevuta"),
+          QStringLiteral("Fondo TFR"), QStringLiteral("La datrice di lavoro"), QStringLiteral("La lavoratrice per ricevuta"),
           QStringLiteral("Stampato da ROSSI il "), QStringLiteral("Pagina 1 di 1")},
          {QStringLiteral("PROVVISORIO"), QStringLiteral("PREMIO UNA TANTUM"), QStringLiteral("O'KX%A1")}},
         {"contratto",
@@ -398,7 +415,7 @@ TEST_P(TKVTDocumentiTest, EachLayoutReadsBackInReadingOrder)
           QStringLiteral("17:00"), QStringLiteral("Sabato"), QStringLiteral("Totale settimanale"),
           QStringLiteral("54,00"), QStringLiteral("Domenica"), QStringLiteral("7 dicembre"),
           QStringLiteral("€ 1.003,99 al mese"), QStringLiteral("€ 2,31 per pasto"), QStringLiteral("Pagina 1 di 2"),
-          QStringLiteral("Vitto & alloggio <b>compresi</b> {{x}}"), QStringLiteral("Il lavoratore"),
+          QStringLiteral("Vitto & alloggio <b>compresi</b> {{x}}"), QStringLiteral("La lavoratrice"),
           QStringLiteral("Pagina 2 di 2")},
          {QStringLiteral("a termine")}},
         {"contributi",
@@ -932,6 +949,283 @@ TEST_P(TKVTDocumentiTest, ThePageAndThePrintedPayslipAgreeToTheCent)
     EXPECT_EQ(totalePagina("TOTALE NETTO"), QStringLiteral("1.126,99"));
     EXPECT_EQ(stampato(QStringLiteral("NETTO DA CORRISPONDERE")), QStringLiteral("1.126,99"));
     EXPECT_EQ(Euro(competenzeMostrate - trattenuteMostrate), QStringLiteral("1.126,99"));
+}
+
+/// What the papers say of the persons: a woman's words or a man's, the state of birth standing for
+/// a place not known, the registry's places with their accent, the employer's town beside the date
+/// (not the office's), and a line to fill wherever the archive holds nothing.
+TEST_P(TKVTDocumentiTest, PapersNameThePersonsAsTheArchiveHasThemAndLeaveLinesToFill)
+{
+    const QString datoreA = kDatoreA;
+    const QString lavoratoreA = QStringLiteral("L'1%_");
+    struct Caso
+    {
+        const char* nome;
+        std::function<void()> prima;
+        const char* chiave;
+        QString contratto;
+        QStringList attesi; // in reading order
+        QStringList assenti;
+    };
+    const auto nulla = [] {};
+    const Caso casi[] = {
+        {"a woman employs a woman", nulla, "contratto", kContrattoA,
+         {QStringLiteral("Nata a Milano il 01/01/1960"), QStringLiteral("Nata a Chișinău (Moldavia) il 10/05/1980"),
+          QStringLiteral("La lavoratrice è inquadrata nel livello"), QStringLiteral("Residenza della lavoratrice"),
+          QStringLiteral("Milano, 02/04/2026"), QStringLiteral("La datrice di lavoro"), QStringLiteral("La lavoratrice")},
+         {QStringLiteral("Nato/a"), QStringLiteral("Il lavoratore"), QStringLiteral("Il datore di lavoro")}},
+        {"her self-declaration", nulla, "autocertificazione", kContrattoA,
+         {QStringLiteral("La sottoscritta"), QStringLiteral("Milano, 01/01/1960"),
+          QStringLiteral("come lavoratrice domestica:"), QStringLiteral("su richiesta della lavoratrice"),
+          QStringLiteral("Milano, 02/04/2026")},
+         {QStringLiteral("Il/La"), QStringLiteral("lavoratore/lavoratrice")}},
+        // The employer moves to Monza and was born in Forlì as the registry writes it; the worker is a
+        // man born in Romania, town not known.
+        {"a man born abroad, town not known",
+         [&]
+         {
+             CambiaPersona(datoreA, {{QStringLiteral("LuogoNascita"), QStringLiteral("FORLI'")},
+                                     {QStringLiteral("Citta"), QStringLiteral("MONZA")},
+                                     {QStringLiteral("Cap"), QStringLiteral("20900")},
+                                     {QStringLiteral("Prov"), QStringLiteral("MB")}});
+             CambiaPersona(lavoratoreA, {{QStringLiteral("Sesso"), QStringLiteral("M")},
+                                         {QStringLiteral("LuogoNascita"), QString()},
+                                         {QStringLiteral("StatoNascita"), QStringLiteral("ROMANIA")},
+                                         {QStringLiteral("DataNascita"), QDate(1988, 11, 11)}});
+         },
+         "contratto", kContrattoA,
+         {QStringLiteral("Nata a FORLÌ il 01/01/1960"), QStringLiteral("Nato in ROMANIA il 11/11/1988"),
+          QStringLiteral("Il lavoratore è inquadrato nel livello"), QStringLiteral("MONZA, 02/04/2026"),
+          QStringLiteral("La datrice di lavoro"), QStringLiteral("Il lavoratore")},
+         {QStringLiteral("FORLI'"), QStringLiteral("Nato/a"), QStringLiteral("Milano, 02/04/2026")}},
+        {"signed in Monza", nulla, "autocertificazione", kContrattoA,
+         {QStringLiteral("FORLÌ, 01/01/1960"), QStringLiteral("come lavoratore domestico:"),
+          QStringLiteral("MONZA, 02/04/2026")},
+         {QStringLiteral("Milano, 02/04/2026")}},
+        {"the INPS sheet of a man born abroad", nulla, "inps", kContrattoA,
+         {QStringLiteral("FORLÌ, 01/01/1960"), QStringLiteral("Telefono 02 555 1234"),
+          QStringLiteral("e-mail giulia.damico@example.it"), QStringLiteral("PPSLNE80E50Z129K – M"),
+          QStringLiteral("ROMANIA, 11/11/1988"), QStringLiteral("MONZA, 02/04/2026")},
+         {}},
+        // B's employer has no sex, no birth, no phone and no document; its worker no tax code.
+        {"blanks of the INPS sheet", nulla, "inps", kContrattoB,
+         {QStringLiteral("____________________, il ______________"), QStringLiteral("Telefono ____________________"), QStringLiteral("e-mail ______________________________"),
+          QStringLiteral("________________________ – ___"), QStringLiteral("Torino, 02/04/2026"),
+          QStringLiteral("Il datore di lavoro")},
+         {QStringLiteral("Milano, 02/04/2026")}},
+        {"blanks of the self-declaration", nulla, "autocertificazione", kContrattoB,
+         {QStringLiteral("Il/La sottoscritto/a"), QStringLiteral("____________________, il ______________"),
+          QStringLiteral("____________________ n. ____________________"), QStringLiteral("Torino, 02/04/2026")},
+         {}},
+        {"a desk not known", nulla, "sportello_immigrazione", kContrattoB,
+         {QStringLiteral("Prefettura di ______________________________")}, {}},
+        {"the desk of the worker's city", nulla, "sportello_immigrazione", kContrattoA,
+         {QStringLiteral("Prefettura di Milano"), QStringLiteral("Nato in ROMANIA il 11/11/1988"),
+          QStringLiteral("MONZA, 02/04/2026")},
+         {QStringLiteral("Prefettura di \n")}},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        c.prima();
+        const SKVTStampaProva p = Stampa(InPdf(Richiesta(c.chiave, c.contratto),
+                                               QStringLiteral("persone_") + QLatin1String(c.chiave) +
+                                                   (c.contratto == kContrattoB ? QStringLiteral("_b") : QString())));
+        ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA) << p.Errore.toStdString();
+        EXPECT_EQ(KVTMancantiInOrdine(p.Testo, c.attesi), QStringList()) << p.Testo.toStdString();
+        for (const QString& assente : c.assenti)
+            EXPECT_FALSE(p.Testo.contains(assente)) << assente.toStdString();
+        // A tax code or an e-mail address is never cut across two lines.
+        for (const char* intero : {"DMCGLI60A41F205X", "PPSLNE80E50Z129K", "giulia.damico@example.it"})
+        {
+            const QString inizio = QString::fromLatin1(intero).left(6);
+            if (p.Testo.contains(inizio))
+                EXPECT_TRUE(p.Testo.contains(QLatin1String(intero))) << intero;
+        }
+        if (GetParam() == KVTBackend::SQLite)
+            KVTPrimaPaginaPng(p.Pdf, KVTCartellaArtefatti() + QStringLiteral("documento_persone_") +
+                                         QLatin1String(c.chiave) +
+                                         (c.contratto == kContrattoB ? QStringLiteral("_b") : QString()) +
+                                         QStringLiteral(".png"));
+    }
+}
+
+/// The column of unit amounts of a payslip writes every line with as many decimals as the line
+/// that needs most (two to four), so 6,68 / 38,615 / 13,3497 read 6,6800 / 38,6150 / 13,3497 and
+/// their commas stand one under the other.
+TEST_P(TKVTDocumentiTest, TheUnitAmountsOfAPayslipShareOneFormat)
+{
+    RigheMese(kContrattoA, 3, 2026,
+              {{QStringLiteral("ORD"), QStringLiteral("GG"), 26, 38.615, 1003.99, 0},
+               {QStringLiteral("STR25"), QStringLiteral("ORE"), 2, 6.68, 13.36, 0},
+               {QStringLiteral("STR50"), QStringLiteral("ORE"), 1, 13.3497, 13.35, 0},
+               {QStringLiteral("_CONTRIBUTI"), QStringLiteral("VALUTA"), 216, 0.33, 0, 71.28}});
+    const SKVTStampaProva p = Stampa(InPdf(Richiesta("cedolino"), QStringLiteral("cedolino_importi_unitari")));
+    ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA) << p.Errore.toStdString();
+    int virgola = -1;
+    for (const char* importo : {"38,6150", "6,6800", "13,3497", "0,3300"})
+    {
+        SCOPED_TRACE(importo);
+        const QStringList righe = p.Testo.split(u'\n');
+        const auto riga = std::find_if(righe.cbegin(), righe.cend(),
+                                       [&](const QString& r) { return r.contains(QRegularExpression(
+                                                                   QStringLiteral("\\s") + QRegularExpression::escape(QLatin1String(importo)) + QStringLiteral("\\s"))); });
+        ASSERT_NE(riga, righe.cend()) << p.Testo.toStdString();
+        const int colonna = static_cast<int>(riga->indexOf(QLatin1String(importo)) + qstrlen(importo)) - 4;
+        if (virgola < 0)
+            virgola = colonna;
+        EXPECT_NEAR(colonna, virgola, 1) << riga->toStdString();
+    }
+    for (const char* corto : {" 6,68 ", " 38,615 ", " 0,33 "})
+        EXPECT_FALSE(p.Testo.contains(QLatin1String(corto))) << corto;
+    if (GetParam() == KVTBackend::SQLite)
+        EXPECT_TRUE(KVTPrimaPaginaPng(p.Pdf, KVTCartellaArtefatti() + QStringLiteral("documento_cedolino_importi_unitari.png")));
+}
+
+/// However long the dismissal payslip grows, its signatures share their page with its last boxes
+/// of figures (the TFR settled and what is left), and every page after the first says whose it is.
+TEST_P(TKVTDocumentiTest, TheSignaturesOfAPayslipStayWithItsLastFigures)
+{
+    const QString testata = QStringLiteral("Prospetto paga di Marzo 2026 – contratto n. O'KX%A1");
+    int dueFogli = 0;
+    for (int righe = 0; righe < 60 && dueFogli < 8; ++righe)
+    {
+        SCOPED_TRACE(righe);
+        if (righe > 0)
+            AggiungiRiga(kContrattoB, 3, 2026, QStringLiteral("_PREMIOUT"), righe);
+        const SKVTStampaProva p = Stampa(InPdf(Richiesta("cedolino", kContrattoB), QStringLiteral("cedolino_firme")));
+        ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA) << p.Errore.toStdString();
+        const int pagine = KVTPaginePdf(p.Pdf);
+        if (pagine < 2)
+            continue;
+        ++dueFogli;
+        for (int pagina = 1; pagina <= pagine; ++pagina)
+        {
+            const QString testo = TestoPagina(p.Pdf, pagina);
+            if (pagina > 1)
+                EXPECT_TRUE(testo.trimmed().startsWith(testata)) << testo.toStdString();
+            if (testo.contains(QStringLiteral("per ricevuta")))
+                EXPECT_TRUE(testo.contains(QStringLiteral("Fondo TFR residuo"))) << "pagina " << pagina << "\n"
+                                                                                  << testo.toStdString();
+        }
+        if (dueFogli == 1 && GetParam() == KVTBackend::SQLite)
+            KVTPoppler(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                                    QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),
+                                                    QStringLiteral("2"), QStringLiteral("-singlefile"), p.Pdf,
+                                                    KVTCartellaArtefatti() + QStringLiteral("documento_cedolino_firme_pagina2")});
+    }
+    EXPECT_EQ(dueFogli, 8);
+}
+
+/// A yearly statement of twelve months runs over a page: the second names the year, the contract
+/// and the two persons, and the signature is not alone there.
+TEST_P(TKVTDocumentiTest, AYearlyStatementNamesWhoseItIsOnItsSecondPage)
+{
+    // Twelve months of pay, and the TFR paid with each month's pay (as a contract may agree).
+    for (int mese = 1; mese <= 12; ++mese)
+    {
+        if (mese <= 8)
+            AggiungiRiga(kContrattoA, mese, 2025, QStringLiteral("ORD"), 1000 + mese);
+        AggiungiRiga(kContrattoA, mese, 2025, QStringLiteral("TFR"), 70 + mese);
+    }
+    SKVTRichiestaStampa r = Richiesta("cud");
+    r.AnnoCud = 2025;
+    const SKVTStampaProva p = Stampa(InPdf(r, QStringLiteral("cud_dodici_mesi")));
+    ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA) << p.Errore.toStdString();
+    const int pagine = KVTPaginePdf(p.Pdf);
+    ASSERT_GE(pagine, 2) << p.Testo.toStdString();
+    const QString testata =
+        QStringLiteral("Somme erogate nell'anno 2025 – contratto n. O'K%_1 – Datore di lavoro: D'Amico Giulia");
+    EXPECT_FALSE(TestoPagina(p.Pdf, 1).contains(testata));
+    for (int pagina = 2; pagina <= pagine; ++pagina)
+    {
+        SCOPED_TRACE(pagina);
+        const QString testo = TestoPagina(p.Pdf, pagina);
+        EXPECT_TRUE(testo.trimmed().startsWith(testata)) << testo.toStdString();
+        // The worker's name whole, never cut short.
+        EXPECT_TRUE(testo.contains(QStringLiteral("Lavoratore: Popescu Elena"))) << testo.toStdString();
+        if (testo.contains(QStringLiteral("La datrice di lavoro")))
+            EXPECT_TRUE(testo.contains(QStringLiteral("€"))) << testo.toStdString();
+    }
+    if (GetParam() == KVTBackend::SQLite)
+        KVTPoppler(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                                QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),
+                                                QStringLiteral("2"), QStringLiteral("-singlefile"), p.Pdf,
+                                                KVTCartellaArtefatti() + QStringLiteral("documento_cud_pagina2")});
+}
+
+/// The TFR paid in the month of the dismissal is the final settlement: no advance request is
+/// printed for it, and the run says that its paper is the payslip of that month. An advance of
+/// another month still prints.
+TEST_P(TKVTDocumentiTest, TheSettlementOfTheDismissalMonthIsNoAdvanceRequest)
+{
+    TKVTMovimentiForzature::Imposta(kContrattoB, 3, 2026, QStringLiteral("TFR"), 100, QStringLiteral("PERCENT"), true,
+                                    false);
+    const SKVTStampaProva saldo = Stampa(Richiesta("anticipazione_tfr", kContrattoB));
+    EXPECT_EQ(saldo.Esito, KVT_STAMPA_LIQUIDAZIONE_TFR);
+    EXPECT_EQ(Stampa(Richiesta("anticipazione_tfr")).Esito, KVT_STAMPA_ESEGUITA);
+
+    SKVTOpzioniStampaModuli o;
+    o.MeseDa = 3;
+    o.AnnoDa = QStringLiteral("2026");
+    o.DataStampa = kDataStampa;
+    o.AnnoCud = QStringLiteral("2026");
+    o.DataValidita = kValidita;
+    o.TipoStampa = TKVTTipoStampa::FilePdf;
+    interazione.RispostaPredefinita = false;
+    TKVTStampaModuli run(o);
+    EXPECT_FALSE(run.Esegui({QStringLiteral("anticipazione_tfr")}, {kContrattoB}));
+    EXPECT_TRUE(run.Righe().contains(QStringLiteral("TFR LIQUIDATO ALLA CESSAZIONE: IL DOCUMENTO DELLA LIQUIDAZIONE È "
+                                                    "IL CEDOLINO DEL MESE DI CESSAZIONE (il cedolino di Marzo 2026)")))
+        << run.Righe().join(u'\n').toStdString();
+    EXPECT_EQ(run.PdfScritti(), 0);
+}
+
+/// The form for non-EU workers asks first when the worker was born in Italy or in a state of the
+/// Union: No prints nothing and says why; Yes prints it. A worker born outside the Union is not
+/// asked about.
+TEST_P(TKVTDocumentiTest, TheNonEuFormAsksFirstForAWorkerBornInTheUnion)
+{
+    SKVTOpzioniStampaModuli o;
+    o.MeseDa = 3;
+    o.AnnoDa = QStringLiteral("2026");
+    o.DataStampa = kDataStampa;
+    o.DataValidita = kValidita;
+    o.TipoStampa = TKVTTipoStampa::FilePdf;
+    const QStringList modulo = {QStringLiteral("sportello_immigrazione")};
+    // Two keys: the files are written without being opened. B's worker has no state of birth.
+    const QStringList chiavi = {kContrattoA, kContrattoB};
+
+    interazione.RispostaPredefinita = false;
+    TKVTStampaModuli moldavia(o);
+    EXPECT_TRUE(moldavia.Esegui(modulo, chiavi));
+    EXPECT_EQ(moldavia.PdfScritti(), 2);
+    for (const QString& d : interazione.Domande)
+        EXPECT_FALSE(d.contains(QStringLiteral("Sportello Unico"))) << d.toStdString();
+
+    CambiaPersona(QStringLiteral("L'1%_"), {{QStringLiteral("StatoNascita"), QStringLiteral("ROMANIA")}});
+    interazione.Domande.clear();
+    interazione.Risposte = {false};
+    TKVTStampaModuli no(o);
+    no.Esegui(modulo, chiavi);
+    ASSERT_FALSE(interazione.Domande.isEmpty());
+    EXPECT_EQ(interazione.Domande.first(),
+              QStringLiteral("La lavoratrice Popescu Elena del contratto O'K%_1 è nata in ROMANIA, stato dell'Unione "
+                             "europea.\r\n\r\nIl modulo dello Sportello Unico per l'Immigrazione riguarda i lavoratori "
+                             "non comunitari: stamparlo comunque?"));
+    EXPECT_EQ(no.PdfScritti(), 1);
+    EXPECT_TRUE(no.Righe().contains(QStringLiteral("Modulo non stampato: lavoratrice nata in ROMANIA")))
+        << no.Righe().join(u'\n').toStdString();
+
+    CambiaPersona(QStringLiteral("L'1%_"), {{QStringLiteral("StatoNascita"), QStringLiteral("ITALIA")},
+                                            {QStringLiteral("LuogoNascita"), QStringLiteral("FORLI'")}});
+    interazione.Domande.clear();
+    interazione.Risposte = {true};
+    TKVTStampaModuli si(o);
+    si.Esegui(modulo, chiavi);
+    ASSERT_FALSE(interazione.Domande.isEmpty());
+    EXPECT_TRUE(interazione.Domande.first().contains(QStringLiteral("è nata in ITALIA.\r\n\r\n")));
+    EXPECT_EQ(si.PdfScritti(), 2);
 }
 
 KVT_SU_ENTRAMBI(TKVTDocumentiTest);

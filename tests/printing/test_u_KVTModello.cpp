@@ -294,6 +294,14 @@ TEST(KVTFormattaValore, WritesEachFormatTheItalianWay)
         {QDateTime(QDate(2026, 3, 5), QTime(10, 30)), "", "05/03/2026 10:30"},
         {QStringLiteral("2026-03-05 00:00:00"), "", "05/03/2026"},
         {QStringLiteral("testo"), "", "testo"},
+        // The registry's places: an accented final vowel is written with an apostrophe.
+        {QStringLiteral("FORLI'"), "luogo", "FORLÌ"},
+        {QStringLiteral("FORLI' DEL SANNIO"), "luogo", "FORLÌ DEL SANNIO"},
+        {QStringLiteral("CANTU'"), "luogo", "CANTÙ"},
+        {QStringLiteral("Citta' di Castello"), "luogo", "Città di Castello"},
+        {QStringLiteral("SANT'ANGELO LODIGIANO"), "luogo", "SANT'ANGELO LODIGIANO"},
+        {QStringLiteral("L'AQUILA"), "luogo", "L'AQUILA"},
+        {QStringLiteral("Milano"), "luogo", "Milano"},
     };
     for (const Caso& c : casi)
     {
