@@ -713,7 +713,8 @@ QString TKVTPaginaCedolino::HtmlPremiAnticipi(int indice, const QString& icona)
             // before and what accrued in the month.
             const SKVTDettaglioAccumulatore d = logica.DettaglioAccumulatore(
                 cedolino->Contratti_Num, r.MovimentiTipi_Codice, QDate(anno, mese, 1).addMonths(1).addDays(-1));
-            righe += QStringLiteral("Accantonato: ") +
+            // The label is one word that never breaks, whatever the width of the box.
+            righe += QStringLiteral("<span class=\"c_campo\">Accantonato:</span> ") +
                      Euro(KVTImportoMostrato(d.SaldoIniziale) + KVTImportoMostrato(d.MaturatoMese)) +
                      QStringLiteral("</b></td>");
         }

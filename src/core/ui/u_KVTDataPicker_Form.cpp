@@ -1,6 +1,7 @@
 #include "u_KVTDataPicker_Form.h"
 
 #include "u_KVTDatabase.h"
+#include "u_KVTGlobali.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTUtilsQt.h"
 
@@ -82,7 +83,7 @@ Tform_DataPicker::Tform_DataPicker(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("form_DataPicker"));
-    setWindowTitle(QStringLiteral("KVT Mirtane & Gruv"));
+    setWindowTitle(KVTNomeProgramma());
     resize(483, 480);
     setMinimumSize(200, 300);
 
@@ -205,7 +206,7 @@ int Tform_DataPicker::CaricaDati(const SKVTIstruzioneSQL& select, const QString&
             {
                 const TKVTCampo campo = db.Fields(i);
                 riga.valori.append(campo.Valore());
-                riga.celle.append(TestoCampoGriglia(campo));
+                riga.celle.append(TestoCampoGriglia(campo, Decimali.value(i, -1)));
             }
             if (Passa(riga, ricerca))
                 righe.append(riga);
