@@ -290,6 +290,24 @@ TEST_P(Tform_DataPickerTest, LogicPicksThroughTheInteraction)
     EXPECT_EQ(qt.Seleziona(select, QStringLiteral("#Numero#"), kIntestazioni, kLarghezze, 700), QStringLiteral("2"));
 }
 
+// A name is found typed with or without its accents and apostrophes, as in the persons window.
+TEST_P(Tform_DataPickerTest, NamesAreFoundWithOrWithoutAccents)
+{
+    TKVTDatabase db;
+    db.Query(QStringLiteral("INSERT INTO t_scelta (Numero, Nome, Nato, Importo) VALUES (?, ?, ?, ?)"), 1,
+             {40, QStringLiteral("D'AMICO NICOLÒ"), QDate(1999, 1, 1), 1});
+    Tform_DataPicker p;
+    p.SQL = Tutte();
+    p.Intestazioni = kIntestazioni;
+    for (const char* ricerca : {"%NICOLO", "%NICOLO'", "%nicolò", "DAMICO", "D'AMICO", "d’amico n"})
+    {
+        SCOPED_TRACE(ricerca);
+        p.edit_trova->setText(QString::fromUtf8(ricerca));
+        p.cmd_Cerca->click();
+        EXPECT_EQ(Numeri(p), QStringList{QStringLiteral("40")});
+    }
+}
+
 // Money shows with its cents when asked ("980,00", "1250,50", "7,25"), in the window and in the
 // template the choice fills, on both databases; the other columns keep their own form, the
 // amounts stay right-aligned and sort as numbers.

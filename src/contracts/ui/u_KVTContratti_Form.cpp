@@ -1764,7 +1764,7 @@ void Tform_KVTContratti::aCercaLivelloExecute()
     const QString scelta = KVTInterazione().SelezionaConDecimali(
         select, QStringLiteral("#Cod.#|#Valore#|#Tipologia#|#Convivenza#|#GG Prova#"),
         QStringLiteral("Cod.,Tabella,Livello,Descrizione,Valore,GG Prova,Tipologia,Convivenza"),
-        QStringLiteral("7,8,7,54,12,10,0,0"), QStringLiteral(",,,,2,,,"), 800);
+        QStringLiteral("7,8,7,56,12,10,0,0"), QStringLiteral(",,,,2,,,"), 800);
     if (!scelta.isEmpty())
     {
         const QStringList voci = scelta.split(u'|');

@@ -1,6 +1,7 @@
 #include "u_KVTDataPicker_Form.h"
 
 #include "u_KVTDatabase.h"
+#include "u_KVTDialetto.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTUtilsQt.h"
@@ -69,9 +70,11 @@ bool Passa(const Riga& riga, const QString& ricerca)
     if (ricerca.isEmpty())
         return true;
     const bool ovunque = ricerca.startsWith(u'%');
-    const QString cercato = ovunque ? ricerca.mid(1) : ricerca;
-    for (const QString& cella : riga.celle)
+    // Names are compared as the persons window compares them: without accents and apostrophes.
+    const QString cercato = TKVTDialetto::TestoSenzaAccenti(ovunque ? ricerca.mid(1) : ricerca);
+    for (const QString& testo : riga.celle)
     {
+        const QString cella = TKVTDialetto::TestoSenzaAccenti(testo);
         if (ovunque ? cella.contains(cercato, Qt::CaseInsensitive) : cella.startsWith(cercato, Qt::CaseInsensitive))
             return true;
     }
