@@ -1,11 +1,11 @@
 #include "U_dll_handler.h"
 
 #include "kvt_versione.h"
+#include "u_KVTGlobali.h"
 #include "u_KVTIni.h"
 
 #include <QFileInfo>
 #include <QStringList>
-
 #include <cerrno>
 
 namespace
@@ -57,8 +57,8 @@ void VerInfo::Read()
     const QString versione = VersioneFile();
     m_valori.insert(QStringLiteral("FileVersion"), versione);
     m_valori.insert(QStringLiteral("ProductVersion"), versione);
-    m_valori.insert(QStringLiteral("ProductName"), QStringLiteral("Mirtane & GRUV"));
-    m_valori.insert(QStringLiteral("FileDescription"), QStringLiteral("Mirtane & GRUV"));
+    m_valori.insert(QStringLiteral("ProductName"), KVTNomeProgramma());
+    m_valori.insert(QStringLiteral("FileDescription"), KVTNomeProgramma());
     m_valori.insert(QStringLiteral("InternalName"), QStringLiteral("gruv"));
     m_valori.insert(QStringLiteral("OriginalFilename"), QStringLiteral("gruv"));
 }

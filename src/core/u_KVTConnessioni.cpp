@@ -104,16 +104,51 @@ void MaiuscoleUnicode(sqlite3_context* contesto, int, sqlite3_value** argomenti)
     sqlite3_result_text16(contesto, maiuscolo.utf16(), static_cast<int>(maiuscolo.size() * 2), SQLITE_TRANSIENT);
 }
 
-/// Registers MaiuscoleUnicode as UPPER on a SQLite connection; false when the driver gives no
-/// handle.
+/// PostgreSQL's translate(text, from, to) for SQLite, so that a search compares names alike on
+/// both databases: each character of the text found in `from` becomes the character at the same
+/// place of `to`, or goes when `to` is shorter. NULL in any argument gives NULL.
+void TraduciCaratteri(sqlite3_context* contesto, int, sqlite3_value** argomenti)
+{
+    for (int i = 0; i < 3; ++i)
+        if (sqlite3_value_type(argomenti[i]) == SQLITE_NULL)
+        {
+            sqlite3_result_null(contesto);
+            return;
+        }
+    const auto testoDi = [&](int i)
+    {
+        const auto* dati = static_cast<const char16_t*>(sqlite3_value_text16(argomenti[i]));
+        return QString::fromUtf16(dati, sqlite3_value_bytes16(argomenti[i]) / 2);
+    };
+    const QString testo = testoDi(0);
+    const QString da = testoDi(1);
+    const QString a = testoDi(2);
+    QString tradotto;
+    tradotto.reserve(testo.size());
+    for (const QChar c : testo)
+    {
+        const qsizetype posto = da.indexOf(c);
+        if (posto < 0)
+            tradotto += c;
+        else if (posto < a.size())
+            tradotto += a.at(posto);
+    }
+    sqlite3_result_text16(contesto, tradotto.utf16(), static_cast<int>(tradotto.size() * 2), SQLITE_TRANSIENT);
+}
+
+/// Registers MaiuscoleUnicode as UPPER and TraduciCaratteri as translate on a SQLite connection;
+/// false when the driver gives no handle or a function is not taken.
 bool RegistraMaiuscole(const QSqlDatabase& db)
 {
     const QVariant maniglia = db.driver()->handle();
     if (!maniglia.isValid() || qstrcmp(maniglia.typeName(), "sqlite3*") != 0)
         return false;
     sqlite3* sqlite = *static_cast<sqlite3* const*>(maniglia.constData());
-    return sqlite && sqlite3_create_function_v2(sqlite, "upper", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
-                                                &MaiuscoleUnicode, nullptr, nullptr, nullptr) == SQLITE_OK;
+    return sqlite &&
+           sqlite3_create_function_v2(sqlite, "upper", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
+                                      &MaiuscoleUnicode, nullptr, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function_v2(sqlite, "translate", 3, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
+                                      &TraduciCaratteri, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 bool Apri(const QString& nome, const QString& stringa, QString* errore)

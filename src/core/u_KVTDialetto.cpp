@@ -2,6 +2,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QPair>
 #include <QRegularExpression>
 
 TKVTDialetto::TKVTDialetto(TKVTTipoDatabase tipo)
@@ -135,6 +138,66 @@ QString TKVTDialetto::SqlTabellaEsiste() const
                               "current_schema() AND table_name = LOWER(?)");
     return QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table', 'view') AND "
                           "UPPER(name) = UPPER(?)");
+}
+
+namespace
+{
+/// The letters folded for a search and what each stands for, capitals and small letters (the
+/// small ones too: SQLite's UPPER leaves letters outside ASCII as they are). The apostrophes
+/// stand for nothing.
+const QList<QPair<QString, QString>>& LettereAccentate()
+{
+    static const QList<QPair<QString, QString>> lettere = []
+    {
+        QList<QPair<QString, QString>> elenco;
+        const QString accentate = QStringLiteral("ÀÁÂÃÄÅĂĄÇĆČĎĐÈÉÊËĘĚÌÍÎÏŁĹĽŃŇÑÒÓÔÕÖŐŔŘŚŠŞȘŤŢȚÙÚÛÜŮŰÝŸŹŻŽ");
+        // Letters that are no letter with a mark in Unicode's tables.
+        const QHash<QChar, QChar> senzaScomposizione = {{QChar(0x0110), u'D'}, {QChar(0x0141), u'L'}};
+        for (const QChar maiuscola : accentate)
+        {
+            QChar base = senzaScomposizione.value(maiuscola);
+            if (base.isNull())
+                base = maiuscola.decomposition().at(0);
+            elenco.append({QString(maiuscola), QString(base)});
+            const QChar minuscola = maiuscola.toLower();
+            if (minuscola != maiuscola)
+                elenco.append({QString(minuscola), QString(base)});
+        }
+        for (const QChar apostrofo : {QChar(u'\''), QChar(0x2019), QChar(u'`'), QChar(0x00B4)})
+            elenco.append({QString(apostrofo), QString()});
+        return elenco;
+    }();
+    return lettere;
+}
+} // namespace
+
+QString TKVTDialetto::TestoSenzaAccenti(const QString& testo)
+{
+    QString s = testo;
+    for (const auto& [lettera, base] : LettereAccentate())
+        s.replace(lettera, base);
+    return s.toUpper();
+}
+
+QString TKVTDialetto::SqlSenzaAccenti(const QString& espressione)
+{
+    // One translate() of PostgreSQL's (the program gives SQLite the same function): the letters
+    // to fold, then the apostrophes, which have no counterpart and go. Constant letters of the
+    // program's own, written into the statement with the quote doubled.
+    QString da;
+    QString a;
+    for (const auto& [lettera, base] : LettereAccentate())
+        if (!base.isEmpty())
+        {
+            da += lettera;
+            a += base;
+        }
+    for (const auto& [lettera, base] : LettereAccentate())
+        if (base.isEmpty())
+            da += lettera;
+    da.replace(u'\'', QStringLiteral("''"));
+    return QStringLiteral("UPPER(translate(") + espressione + QStringLiteral(", '") + da + QStringLiteral("', '") + a +
+           QStringLiteral("'))");
 }
 
 QString TKVTDialetto::EscapeLike(const QString& testo)

@@ -64,6 +64,17 @@ public:
     /// Escapes "\", "%" and "_" of user-typed text for "LIKE ? ESCAPE '\'".
     static QString EscapeLike(const QString& testo);
 
-private:
+    /// A name as a search compares it, the same on both databases: in capitals, each accented
+    /// letter of the Latin alphabets a person's name may hold written as its plain letter
+    /// ("NICOLÒ", "Nicolò" → "NICOLO"; "ŞTEFĂNESCU" → "STEFANESCU") and without apostrophes, so
+    /// that the accent written after the vowel and the elision count as nothing ("NICOLO'" →
+    /// "NICOLO", "D'AMICO" → "DAMICO").
+    static QString TestoSenzaAccenti(const QString& testo);
+    /// The SQL expression that gives the text of `espressione` (a column) as TestoSenzaAccenti
+    /// gives it, with the same letters; its value can be compared with LIKE to a pattern made
+    /// from TestoSenzaAccenti of the text typed.
+    static QString SqlSenzaAccenti(const QString& espressione);
+
+  private:
     TKVTTipoDatabase m_tipo;
 };

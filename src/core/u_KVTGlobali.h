@@ -28,3 +28,9 @@ extern int TagApplicazione;
 
 /// Tag value that ends the start-up.
 inline constexpr int KVT_TAG_TERMINA = 2;
+
+/// The program's name, the one every title and every PDF file it writes shows.
+inline QString KVTNomeProgramma()
+{
+    return QStringLiteral("Mirtane & GRUV");
+}

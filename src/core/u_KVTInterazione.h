@@ -107,6 +107,14 @@ public:
     }
     /// An input box; `valore` holds the proposal and receives the text. False when cancelled.
     virtual bool InputBox(const QString& titolo, const QString& richiesta, QString& valore) = 0;
+    /// A box that asks for a day in the date field of the windows (typed as in every other window,
+    /// or chosen from its calendar); `valore` holds the day proposed (empty: today) and receives
+    /// the day chosen as "dd/MM/yyyy". False when cancelled. Where no such field can be shown, an
+    /// input box whose text the caller reads.
+    virtual bool InputData(const QString& titolo, const QString& richiesta, QString& valore)
+    {
+        return InputBox(titolo, richiesta, valore);
+    }
     /// A new progress window, hidden until its first step.
     virtual std::unique_ptr<IKVTProgresso> NuovoProgresso() = 0;
     /// The row picker: runs the SELECT (its values bound), shows its rows under the captions (a
@@ -119,6 +127,17 @@ public:
     /// EKVTDatabase.
     virtual QString Seleziona(const SKVTIstruzioneSQL& select, const QString& modello, const QString& intestazioni,
                               const QString& larghezze, int larghezza = 0) = 0;
+    /// Seleziona with the numbers of some columns shown with a fixed count of decimals:
+    /// `decimali` is a comma list like `larghezze`, an item a count of decimals or blank for the
+    /// column's own form (a wage reads "908,10", never "908,1"); the cells go into the template
+    /// as shown.
+    virtual QString SelezionaConDecimali(const SKVTIstruzioneSQL& select, const QString& modello,
+                                         const QString& intestazioni, const QString& larghezze, const QString& decimali,
+                                         int larghezza = 0)
+    {
+        (void)decimali;
+        return Seleziona(select, modello, intestazioni, larghezze, larghezza);
+    }
     /// A new connection-settings dialog; null where no dialog can be shown.
     virtual std::unique_ptr<IKVTDialogoConnessione> NuovoDialogoConnessione() = 0;
     /// Lets pending window messages run.

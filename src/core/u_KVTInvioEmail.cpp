@@ -277,6 +277,12 @@ QString TestoEmailOggettoNonValido()
     return QStringLiteral("2:ERRORE: l'oggetto dell'e-mail non può contenere interruzioni di riga");
 }
 
+QString TestoEmailServerNonImpostato()
+{
+    return QStringLiteral("2:ERRORE: nessun server di posta (SMTP) è impostato: lo imposta l'amministratore in "
+                          "Strumenti › E-mail");
+}
+
 QString TestoEmailAllegatoNonLeggibile()
 {
     return QStringLiteral("2:ERRORE: il file da allegare non esiste o non è leggibile");
@@ -462,6 +468,9 @@ QString SpedisciEmail(const QString& destinatari, const QString& oggetto, const 
     if (test)
         indirizzi = QStringList{mittente};
 
+    // An install where nobody set the mail server yet: the office is told where to set it.
+    if (parametri.SMTPServer.trimmed().isEmpty())
+        return TestoEmailServerNonImpostato();
     const bool cifrata = parametri.SMTPAuthenticationType != 0;
     if (parametri.SMTPAuthentication && !cifrata)
         return TestoEmailCredenzialiInChiaro();

@@ -51,6 +51,9 @@ QString TestoEsitoEmail(TKVTEsitoEmail esito);
 QString TestoEmailCredenzialiInChiaro();
 QString TestoEmailOggettoNonValido();
 QString TestoEmailAllegatoNonLeggibile();
+/// Code-2 outcome for a mail asked for while no SMTP server is set: "2:ERRORE: nessun server di
+/// posta (SMTP) è impostato: lo imposta l'amministratore in Strumenti › E-mail".
+QString TestoEmailServerNonImpostato();
 
 /// The recipient that stands for the office's own address (the test mail of the settings).
 inline constexpr char16_t KVT_DESTINATARIO_TEST[] = u"§TEST§";

@@ -372,8 +372,8 @@ bool TKVTCedolinoComandi::Licenzia(SKVTDatiContratto& contratto, const SKVTCedol
     if (!KVTInterazione().InputBox(
             QStringLiteral("Licenziamento dipendente"),
             QStringLiteral("Inserire la data di licenziamento del dipendente nel formato GG/MM/AAAA. \r\n\r\nIl valore "
-                           "inserito può essere in seguito modificato nella sezione \"Estremi del contratto\" "
-                           "nell'anagrafica del contratto."),
+                           "inserito può essere in seguito modificato nella scheda \"Estremi Contratto\" "
+                           "della finestra dei contratti."),
             risposta) ||
         risposta.trimmed().isEmpty())
         return false;

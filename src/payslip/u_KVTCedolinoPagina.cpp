@@ -807,7 +807,9 @@ QString TKVTPaginaCedolino::HtmlPremiAnticipi(int indice, const QString& icona)
             // before and what accrued in the month.
             const SKVTDettaglioAccumulatore d = logica.DettaglioAccumulatore(
                 cedolino->Contratti_Num, r.MovimentiTipi_Codice, QDate(anno, mese, 1).addMonths(1).addDays(-1));
-            righe += QStringLiteral("Accantonato: ") + Euro(Saldo(d.SaldoIniziale + d.MaturatoMese)) +
+            // The label is one word that never breaks, whatever the width of the box.
+            righe += QStringLiteral("<span class=\"c_campo\">Accantonato:</span> ") +
+                     Euro(Saldo(d.SaldoIniziale + d.MaturatoMese)) +
                      QStringLiteral("</b></td>");
         }
         else if (unitaVista == QLatin1String("VALUTA"))

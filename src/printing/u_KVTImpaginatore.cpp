@@ -1,6 +1,7 @@
 #include "u_KVTImpaginatore.h"
 
 #include "u_KVTFormati.h"
+#include "u_KVTGlobali.h"
 #include "u_KVTModello.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -9,8 +10,8 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPen>
 #include <QPdfWriter>
+#include <QPen>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextBlock>
@@ -589,7 +590,7 @@ bool KVTScriviPdf(const SKVTDocumentoStampa& documento, const QString& file, con
         QPdfWriter scrittore(&uscita);
         scrittore.setResolution(1200);
         scrittore.setTitle(titolo);
-        scrittore.setCreator(kAutore);
+        scrittore.setCreator(KVTNomeProgramma());
         scrittore.setDocumentXmpMetadata(MetadatiXmp(titolo));
         pagine = TKVTImpaginatore(documento).Disegna(&scrittore);
     }

@@ -32,6 +32,22 @@ TKVTFonteAccumulatori& FonteInstallata()
     return fonte;
 }
 
+/// Opens a folder or a file the user asked to see with the system's own program. Where the system
+/// has none (a server without a desktop, a folder on a share it cannot show), the user is told
+/// so with the path, which can be copied from the message and opened by hand.
+void ApriConIlSistema(const QString& percorso, bool cartella)
+{
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(percorso)))
+        return;
+    KVTInterazione().Messaggio((cartella
+                                    ? QStringLiteral("Impossibile aprire la cartella: il sistema non ha un programma "
+                                                     "per mostrarla. La cartella è:\r\n")
+                                    : QStringLiteral("Impossibile aprire il file: il sistema non ha un programma per "
+                                                     "mostrarlo. Il file è:\r\n")) +
+                                   QDir::toNativeSeparators(percorso),
+                               TKVTTipoMessaggio::Avviso);
+}
+
 int Intero(const QString& testo, int predefinito)
 {
     bool ok = false;
@@ -475,9 +491,17 @@ bool TKVTStampaModuli::Esegui(const QStringList& moduli, const QStringList& chia
                     QString messaggio;
                     codiceEmail = InviaDocumento(contratto, lavoro, stampe.FilePdf(), messaggio);
                     if (codiceEmail != 0)
+                    {
+                        // The paper is not lost: the PDF that was to go with the mail is kept,
+                        // and the office can hand it over or send it itself.
+                        QString salvato;
+                        if (!stampe.FilePdf().isEmpty() && QFileInfo(stampe.FilePdf()).isFile())
+                            salvato = QStringLiteral(". Il file PDF è stato salvato: ") +
+                                      QDir::toNativeSeparators(stampe.FilePdf());
                         m_problemi.append(QStringLiteral("Codice: ") + chiave + PerChi(contratto) +
                                           QStringLiteral(" - ") + lavoro.Richiesta.FilePdf +
-                                          QStringLiteral(" non inviato: ") + messaggio);
+                                          QStringLiteral(" non inviato: ") + messaggio + salvato);
+                    }
                     if (codiceEmail >= 2)
                         break;
                 }
@@ -551,8 +575,8 @@ void TKVTStampaModuli::Termina(const QDateTime& inizio, bool avvisi, bool annull
     m_fileLog = KVTSalvaLogEsecuzione(QStringLiteral("LogStampa_"), inizio, m_righe);
     const auto apriCartella = [&](const QString& domanda, TKVTTipoMessaggio tipo)
     {
-        if (KVTInterazione().Domanda(domanda, tipo))
-            QDesktopServices::openUrl(QUrl::fromLocalFile(m_cartellaPdf));
+        if (KVTInterazione().DomandaPredefinitaSi(domanda, tipo))
+            ApriConIlSistema(m_cartellaPdf, true);
     };
     if (!avvisi)
     {
@@ -574,9 +598,9 @@ void TKVTStampaModuli::Termina(const QDateTime& inizio, bool avvisi, bool annull
                                                             "cartella Log del programma"),
                                    TKVTTipoMessaggio::Errore);
     }
-    else if (KVTInterazione().Domanda(domanda + QStringLiteral("\r\n\r\nVisualizzare il file di LOG?"),
-                                      TKVTTipoMessaggio::Errore))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(m_fileLog));
+    else if (KVTInterazione().DomandaPredefinitaSi(domanda + QStringLiteral("\r\n\r\nVisualizzare il file di LOG?"),
+                                                   TKVTTipoMessaggio::Errore))
+        ApriConIlSistema(m_fileLog, false);
     if (m_pdfScritti > 0)
         apriCartella(QStringLiteral("Aprire la cartella dei file PDF salvati?\r\n") + cartella,
                      TKVTTipoMessaggio::Informazione);

@@ -219,7 +219,8 @@ QString TKVTAnagrafiche::CampiMancanti(const SKVTDatiAnagrafica& p) const
         m.Facoltativo(QStringLiteral("Città"));
     if (p.Cap.isEmpty())
         m.Facoltativo(QStringLiteral("CAP"));
-    if (p.Tel.isEmpty())
+    // One number to reach the person is enough, the landline or the mobile.
+    if (p.Tel.trimmed().isEmpty() && p.Cell.trimmed().isEmpty())
         m.Facoltativo(QStringLiteral("Telefono"));
     if (p.Prov.isEmpty())
         m.Facoltativo(QStringLiteral("Provincia"));
@@ -232,6 +233,11 @@ QString TKVTAnagrafiche::CaratteriNonAmmessi(const SKVTDatiAnagrafica& persona) 
 }
 
 bool TKVTAnagrafiche::Salva(const SKVTDatiAnagrafica& persona)
+{
+    return Salva(persona, false);
+}
+
+bool TKVTAnagrafiche::Salva(const SKVTDatiAnagrafica& persona, bool confermato)
 {
     if (!KVTModificaConsentita(TKVTAmbito::DatiAnagrafici, kSorgente, QStringLiteral("ANAGRAFICHE PERSONE")))
         return false;
@@ -252,9 +258,10 @@ bool TKVTAnagrafiche::Salva(const SKVTDatiAnagrafica& persona)
         nuova = db.RecordCount() == 0;
     }
     // The question comes before the unit of work: nothing stays locked while the user answers.
-    if (!nuova && !KVTInterazione().DomandaPredefinitaSi(
-                      QStringLiteral("Procedere con il salvataggio delle modifiche sull'anagrafica selezionata?"),
-                      TKVTTipoMessaggio::Informazione))
+    if (!nuova && !confermato &&
+        !KVTInterazione().DomandaPredefinitaSi(
+            QStringLiteral("Procedere con il salvataggio delle modifiche sull'anagrafica selezionata?"),
+            TKVTTipoMessaggio::Informazione))
         return true;
 
     SKVTDatiAnagrafica p = persona;
@@ -310,14 +317,20 @@ SKVTIstruzioneSQL TKVTAnagrafiche::TestoElenco(const QStringList& colonneOrdine,
     i.Testo = QStringLiteral("SELECT * FROM vw_Anagrafiche ");
     if (!ricerca.isEmpty())
     {
-        i.Testo += QStringLiteral(" WHERE (UPPER(Codice) LIKE UPPER(?) ESCAPE '\\' OR UPPER(Cognome) LIKE UPPER(?) "
-                                  "ESCAPE '\\' OR UPPER(Nome) LIKE UPPER(?) ESCAPE '\\')");
+        // Names are compared without accents and apostrophes, as the clerk may type them or
+        // not: "NICOLO" finds NICOLÒ and NICOLO', "DAMICO" finds D'AMICO.
+        i.Testo += QStringLiteral(" WHERE (UPPER(Codice) LIKE UPPER(?) ESCAPE '\\' OR ") +
+                   TKVTDialetto::SqlSenzaAccenti(QStringLiteral("Cognome")) +
+                   QStringLiteral(" LIKE ? ESCAPE '\\' OR ") + TKVTDialetto::SqlSenzaAccenti(QStringLiteral("Nome")) +
+                   QStringLiteral(" LIKE ? ESCAPE '\\')");
         // A text beginning with "%" is looked for anywhere in the texts, as the window's hint
         // says; every other character is taken literally.
         const bool ovunque = ricerca.startsWith(u'%');
-        const QString modello = (ovunque ? QStringLiteral("%") : QString()) +
-                                TKVTDialetto::EscapeLike(ovunque ? ricerca.mid(1) : ricerca) + u'%';
-        i.Parametri = {modello, modello, modello};
+        const QString cercato = ovunque ? ricerca.mid(1) : ricerca;
+        const QString prima = ovunque ? QStringLiteral("%") : QString();
+        const QString modello = prima + TKVTDialetto::EscapeLike(cercato) + u'%';
+        const QString modelloNomi = prima + TKVTDialetto::EscapeLike(TKVTDialetto::TestoSenzaAccenti(cercato)) + u'%';
+        i.Parametri = {modello, modelloNomi, modelloNomi};
     }
     QStringList ordine;
     for (int n = 0; n < numeroColonne && n < colonneOrdine.size(); ++n)

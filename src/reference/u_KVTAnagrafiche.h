@@ -57,6 +57,10 @@ class TKVTAnagrafiche
     /// and "ERRORE - ANAGRAFICHE PERSONE: Operazione non consentita all'utente …" (99), before any
     /// question.
     bool Salva(const SKVTDatiAnagrafica& persona);
+    /// Salva for a save the user has already confirmed (`confermato`: the window's question on
+    /// the optional fields left empty was answered Yes): a stored person is then updated without
+    /// asking a second time.
+    bool Salva(const SKVTDatiAnagrafica& persona, bool confermato);
     /// The code of the person stored by the last successful Salva of this object (for a new
     /// person, the code the counter gave it); empty before.
     const QString& CodiceSalvato() const { return m_codiceSalvato; }
@@ -67,7 +71,9 @@ class TKVTAnagrafiche
 
     /// The persons whose code, surname or name begins with the search text, or contains the
     /// rest of it when the text begins with "%" ("%MARIO"); letter case is ignored and every
-    /// other character of the text, "%" and "_" included, is taken literally. In the order of
+    /// other character of the text, "%" and "_" included, is taken literally. Surname and name
+    /// are compared without accents and apostrophes (TKVTDialetto::TestoSenzaAccenti): "%NICOLO"
+    /// finds NICOLÒ and NICOLO'. In the order of
     /// the given columns; only Codice, Nome and Cognome are filled. Order columns
     /// are column names of the persons table, each optionally followed by ASC or DESC; blank
     /// or unknown names are left out, and without any the order is the database's.

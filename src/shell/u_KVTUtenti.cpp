@@ -172,8 +172,8 @@ int TKVTUtenti::Inserisci(const SKVTUtente& utente)
     {
         if (!Consentito(utente, NOME))
             return 1;
-        if (NOME.trimmed().isEmpty() || NOME.size() > KVT_LUNGHEZZA_MASSIMA_NOME_UTENTE)
-            throw std::runtime_error("nome utente vuoto o troppo lungo");
+        if (!ControllaNomeUtente(NOME).isEmpty())
+            throw std::runtime_error("nome utente vuoto, troppo lungo o con caratteri non ammessi");
         // The slow hash is made before the unit of work, so nothing stays locked meanwhile.
         const QString hash = CifraPassword(utente.Password);
         // The row and its log line are one unit of work.
@@ -239,6 +239,29 @@ QString TKVTUtenti::RegolaPassword()
 {
     return QStringLiteral("La nuova password deve avere almeno %1 caratteri, con almeno una lettera e una cifra")
         .arg(KVT_LUNGHEZZA_MINIMA_PASSWORD);
+}
+
+QString TKVTUtenti::RegolaNomeUtente()
+{
+    return QStringLiteral("Il nome utente può contenere solo lettere senza accenti, cifre e il punto, fino a %1 "
+                          "caratteri (per esempio GIULIA.DAMICO)")
+        .arg(KVT_LUNGHEZZA_MASSIMA_NOME_UTENTE);
+}
+
+QString TKVTUtenti::ControllaNomeUtente(const QString& nome)
+{
+    bool letteraOCifra = false;
+    for (const QChar c : nome)
+    {
+        const char16_t u = c.unicode();
+        const bool alfanumerico = (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+        if (!alfanumerico && u != u'.')
+            return RegolaNomeUtente();
+        letteraOCifra = letteraOCifra || alfanumerico;
+    }
+    if (!letteraOCifra || nome.size() > KVT_LUNGHEZZA_MASSIMA_NOME_UTENTE)
+        return RegolaNomeUtente();
+    return QString();
 }
 
 QString TKVTUtenti::ControllaPassword(const QString& password)

@@ -47,7 +47,7 @@ public:
     /// UTENTI: Salvataggio utente - " and the reason (99), result 1.
     int Salva(const SKVTUtente& utente);
     /// Inserts a new user: 0 stored ("GESTIONE UTENTI: Inserito nuovo utente NAME", level 1),
-    /// 1 failed, not allowed or a name longer than KVT_LUNGHEZZA_MASSIMA_NOME_UTENTE ("ERRORE -
+    /// 1 failed, not allowed or a name ControllaNomeUtente refuses ("ERRORE -
     /// GESTIONE UTENTI: ...", level 99), 2 no password given, 3 a password the rule of
     /// ControllaPassword refuses (nothing written for 2 and 3).
     int Inserisci(const SKVTUtente& utente);
@@ -60,6 +60,13 @@ public:
     /// The rule of a new password, as the windows say it: "La nuova password deve avere almeno 8
     /// caratteri, con almeno una lettera e una cifra".
     static QString RegolaPassword();
+    /// The rule of a user name, as the windows say it: letters without accents, digits and the
+    /// dot, at most KVT_LUNGHEZZA_MASSIMA_NOME_UTENTE characters ("GIULIA.DAMICO").
+    static QString RegolaNomeUtente();
+    /// The message that refuses a user name against RegolaNomeUtente (blank, too long, another
+    /// character, or no letter or digit at all); empty when the name may be stored. A name is
+    /// stored as typed, in capitals: never changed in any other way.
+    static QString ControllaNomeUtente(const QString& nome);
     /// The message that refuses a new password shorter than KVT_LUNGHEZZA_MINIMA_PASSWORD or
     /// without a letter or without a digit (RegolaPassword); empty when the password may be stored.
     static QString ControllaPassword(const QString& password);

@@ -3,8 +3,10 @@
 #include "kvt_test_support.h"
 #include "u_KVTAnagrafiche.h"
 #include "u_KVTContratti_Form.h"
+#include "u_KVTDataPicker_Form.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTDatiStorici.h"
+#include "u_KVTInterazioneQt.h"
 #include "u_KVTMinimiRetributivi.h"
 #include "u_KVTUtilsQt.h"
 
@@ -19,10 +21,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QToolButton>
 
 namespace
@@ -536,6 +540,66 @@ TEST_P(Tform_KVTContrattiTest, LevelPickerKeepsTheChosenPayMethodAndLiveInChoice
 
 // The timetable editor: one day or all days, the rest day, slots that conflict, midnight as an
 // end, removal, and the hours recomputed each time.
+// The level picker of the window shows the wages with their cents ("908,10") and its last visible
+// header whole; the two delete buttons say what each deletes.
+TEST_P(Tform_KVTContrattiTest, TheLevelPickerShowsCentsAndWholeHeaders)
+{
+    Tform_KVTContratti f;
+    f.show();
+    EXPECT_EQ(f.cmd_cancella_orario->text(), QStringLiteral("Ca&ncella fascia"));
+    EXPECT_EQ(f.cmd_cancella->text(), QStringLiteral("&Cancella"));
+    f.cmd_nuovo->click();
+
+    // The window's own picker, as the clerk meets it.
+    TKVTInterazioneQt qt;
+    KVTImpostaInterazione(&qt);
+    QStringList valori;
+    int intestazioneTroppoStretta = -1;
+    QTimer attesa;
+    attesa.setInterval(100);
+    QObject::connect(&attesa, &QTimer::timeout,
+                     [&]
+                     {
+                         auto* p = qobject_cast<Tform_DataPicker*>(QApplication::activeModalWidget());
+                         if (!p || !p->isVisible())
+                             return;
+                         attesa.stop();
+                         KVTAttendi(100);
+                         intestazioneTroppoStretta = 0;
+                         const QHeaderView* testata = p->sg_Dati->horizontalHeader();
+                         for (int c = 0; c < p->sg_Dati->columnCount(); ++c)
+                         {
+                             if (p->sg_Dati->isColumnHidden(c))
+                                 continue;
+                             const QString titolo = p->sg_Dati->horizontalHeaderItem(c)->text();
+                             if (testata->sectionSize(c) < testata->fontMetrics().horizontalAdvance(titolo) + 12)
+                                 ++intestazioneTroppoStretta;
+                             if (titolo == QLatin1String("Valore"))
+                                 for (int r = 0; r < p->sg_Dati->rowCount(); ++r)
+                                     valori.append(p->sg_Dati->item(r, c)->text());
+                         }
+                         if (GetParam() == KVTBackend::SQLite)
+                             KVTSalvaSchermata(p, QStringLiteral("Tform_DataPicker-livelli"));
+                         p->done(KVT_MR_ANNULLA);
+                     });
+    attesa.start();
+    f.cmd_livello->click();
+    attesa.stop();
+    KVTImpostaInterazione(&interazione);
+    EXPECT_EQ(intestazioneTroppoStretta, 0);
+    ASSERT_FALSE(valori.isEmpty());
+    const QRegularExpression centesimi(QStringLiteral("^\\d+,\\d\\d$"));
+    for (const QString& v : valori)
+        EXPECT_TRUE(centesimi.match(v).hasMatch()) << v.toStdString();
+
+    // Chosen through the interaction of the logic: the wage reaches the contract to the cent.
+    const QDate oggi = QDate::currentDate();
+    const SKVTMinimoRetributivo livello = TKVTMinimiRetributivi().Trova(QStringLiteral("ABS"), oggi);
+    interazione.RigheScelte = {RigaLivello(QStringLiteral("ABS"), oggi)};
+    f.cmd_livello->click();
+    EXPECT_DOUBLE_EQ(f.ContrattoCorrente.PagaMen, livello.Valore);
+}
+
 TEST_P(Tform_KVTContrattiTest, TimetableEditorRefusesConflictingSlots)
 {
     Tform_KVTContratti f;

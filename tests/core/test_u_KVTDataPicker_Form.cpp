@@ -290,4 +290,58 @@ TEST_P(Tform_DataPickerTest, LogicPicksThroughTheInteraction)
     EXPECT_EQ(qt.Seleziona(select, QStringLiteral("#Numero#"), kIntestazioni, kLarghezze, 700), QStringLiteral("2"));
 }
 
+// A name is found typed with or without its accents and apostrophes, as in the persons window.
+TEST_P(Tform_DataPickerTest, NamesAreFoundWithOrWithoutAccents)
+{
+    TKVTDatabase db;
+    db.Query(QStringLiteral("INSERT INTO t_scelta (Numero, Nome, Nato, Importo) VALUES (?, ?, ?, ?)"), 1,
+             {40, QStringLiteral("D'AMICO NICOLÒ"), QDate(1999, 1, 1), 1});
+    Tform_DataPicker p;
+    p.SQL = Tutte();
+    p.Intestazioni = kIntestazioni;
+    for (const char* ricerca : {"%NICOLO", "%NICOLO'", "%nicolò", "DAMICO", "D'AMICO", "d’amico n"})
+    {
+        SCOPED_TRACE(ricerca);
+        p.edit_trova->setText(QString::fromUtf8(ricerca));
+        p.cmd_Cerca->click();
+        EXPECT_EQ(Numeri(p), QStringList{QStringLiteral("40")});
+    }
+}
+
+// Money shows with its cents when asked ("980,00", "1250,50", "7,25"), in the window and in the
+// template the choice fills, on both databases; the other columns keep their own form, the
+// amounts stay right-aligned and sort as numbers.
+TEST_P(Tform_DataPickerTest, AmountsShowWithTheirCentsWhenAsked)
+{
+    const QString decimali = QStringLiteral(",,,2");
+    interazione.RigheScelte = {0, 4};
+    EXPECT_EQ(KVTInterazione().SelezionaConDecimali(Tutte(), QStringLiteral("#Numero# #Importo#"), kIntestazioni,
+                                                    kLarghezze, decimali),
+              QStringLiteral("2 7,25"));
+    EXPECT_EQ(KVTInterazione().SelezionaConDecimali(Tutte(), QStringLiteral("#Importo#"), kIntestazioni, kLarghezze,
+                                                    decimali),
+              QStringLiteral("980,00"));
+
+    TKVTInterazioneQt qt;
+    QTimer::singleShot(0,
+                       [this]
+                       {
+                           auto* p = qobject_cast<Tform_DataPicker*>(QApplication::activeModalWidget());
+                           ASSERT_NE(p, nullptr);
+                           QStringList importi;
+                           for (int r = 0; r < p->sg_Dati->rowCount(); ++r)
+                               importi.append(p->sg_Dati->item(r, 3)->text());
+                           EXPECT_EQ(importi, (QStringList{QStringLiteral("7,25"), QStringLiteral("12,00"),
+                                                           QStringLiteral("13,00"), QStringLiteral("1250,50"),
+                                                           QStringLiteral("980,00"), QStringLiteral("0,00")}));
+                           EXPECT_EQ(p->sg_Dati->item(0, 0)->text(), QStringLiteral("2")); // a whole number
+                           EXPECT_TRUE(p->sg_Dati->item(0, 3)->textAlignment() & Qt::AlignRight);
+                           if (GetParam() == KVTBackend::SQLite)
+                               KVTSalvaSchermata(p, QStringLiteral("Tform_DataPicker-importi"));
+                           emit p->sg_Dati->cellDoubleClicked(3, 0);
+                       });
+    EXPECT_EQ(qt.SelezionaConDecimali(Tutte(), QStringLiteral("#Importo#"), kIntestazioni, kLarghezze, decimali, 600),
+              QStringLiteral("1250,50"));
+}
+
 KVT_SU_ENTRAMBI(Tform_DataPickerTest);

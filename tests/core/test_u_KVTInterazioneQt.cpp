@@ -5,10 +5,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
-
 #include <gtest/gtest.h>
 
 namespace
@@ -18,6 +21,9 @@ struct Visto
     QString testoSi;
     QString testoNo;
     bool siPredefinito = false;
+    QMessageBox::Icon icona = QMessageBox::NoIcon;
+    int larghezza = 0;
+    int larghezzaTitolo = 0;
 };
 
 /// Answers the next question box with No, noting what it showed.
@@ -30,6 +36,9 @@ void RispondiNo(Visto& visto, const QString& schermata)
                 visto.testoSi = box->button(QMessageBox::Yes)->text();
                 visto.testoNo = box->button(QMessageBox::No)->text();
                 visto.siPredefinito = static_cast<QAbstractButton*>(box->defaultButton()) == box->button(QMessageBox::Yes);
+                visto.icona = box->icon();
+                visto.larghezza = box->width();
+                visto.larghezzaTitolo = box->fontMetrics().horizontalAdvance(box->windowTitle());
                 if (!schermata.isEmpty())
                     KVTSalvaSchermata(box, schermata);
                 box->button(QMessageBox::No)->click();
@@ -58,6 +67,91 @@ TEST(TKVTInterazioneQt, StandardButtonsSpeakItalianAndTheDefaultIsAsAsked)
     RispondiNo(no, QString());
     EXPECT_FALSE(interazione.Domanda(QStringLiteral("Procedere?"), TKVTTipoMessaggio::Avviso));
     EXPECT_FALSE(no.siPredefinito);
+}
+
+// A routine question shows the question mark and proposes Yes; a destructive one warns and
+// proposes No. However short its text, a box is wide enough for the program's name in its title.
+TEST(TKVTInterazioneQt, RoutineQuestionsAskDestructiveOnesWarnAndTheTitleIsNeverCut)
+{
+    TKVTInterazioneQt interazione;
+    EXPECT_EQ(KVTTitoloApplicazione(), QStringLiteral("Mirtane & GRUV"));
+    struct Caso
+    {
+        const char* nome;
+        bool predefinitaSi;
+        TKVTTipoMessaggio tipo;
+        QMessageBox::Icon icona;
+    };
+    const Caso casi[] = {
+        {"domanda_routine", true, TKVTTipoMessaggio::Informazione, QMessageBox::Question},
+        {"domanda_distruttiva", false, TKVTTipoMessaggio::Avviso, QMessageBox::Warning},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        Visto visto;
+        RispondiNo(visto, QString::fromLatin1(c.nome));
+        const QString testo = QStringLiteral("Inserire?");
+        EXPECT_FALSE(c.predefinitaSi ? interazione.DomandaPredefinitaSi(testo, c.tipo)
+                                     : interazione.Domanda(testo, c.tipo));
+        EXPECT_EQ(visto.siPredefinito, c.predefinitaSi);
+        EXPECT_EQ(visto.icona, c.icona);
+        EXPECT_GE(visto.larghezza, visto.larghezzaTitolo + 160);
+    }
+
+    // A message box with a word of text.
+    int larghezza = 0;
+    QTimer::singleShot(50,
+                       [&]
+                       {
+                           for (QWidget* w : QApplication::topLevelWidgets())
+                               if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                               {
+                                   larghezza = box->width();
+                                   KVTSalvaSchermata(box, QStringLiteral("messaggio_breve"));
+                                   box->button(QMessageBox::Ok)->click();
+                               }
+                       });
+    interazione.Messaggio(QStringLiteral("Fatto."), TKVTTipoMessaggio::Informazione);
+    EXPECT_GE(larghezza, 360);
+}
+
+// A day is asked in the date field of the windows: typed as in any of them (here without
+// separators), confirmed with OK; "Annulla" gives nothing.
+TEST(TKVTInterazioneQt, ADayIsAskedInTheDateFieldOfTheWindows)
+{
+    TKVTInterazioneQt interazione;
+    for (const bool conferma : {true, false})
+    {
+        SCOPED_TRACE(conferma);
+        QTimer::singleShot(
+            50,
+            [conferma]
+            {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* d = qobject_cast<QDialog*>(w);
+                        d && d->isVisible() && d->objectName() == QLatin1String("form_InputData"))
+                    {
+                        auto* giorno = d->findChild<QDateEdit*>(QStringLiteral("dtp_data"));
+                        ASSERT_NE(giorno, nullptr);
+                        EXPECT_EQ(giorno->date(), QDate(2026, 7, 31)); // the day proposed
+                        QTest::keyClicks(giorno, QStringLiteral("31122026"));
+                        if (conferma)
+                            KVTSalvaSchermata(d, QStringLiteral("data_report_documenti_scaduti"));
+                        auto* pulsanti = d->findChild<QDialogButtonBox*>();
+                        pulsanti->button(conferma ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+                    }
+            });
+        QString valore = QStringLiteral("31/07/2026");
+        EXPECT_EQ(
+            interazione.InputData(QStringLiteral("Report Documenti Scaduti"),
+                                  QStringLiteral("Inserire la data per stampare il report dei documenti "
+                                                 "d'identità che scadono entro il (solo per i contratti attivi):"),
+                                  valore),
+            conferma);
+        if (conferma)
+            EXPECT_EQ(valore, QStringLiteral("31/12/2026"));
+    }
 }
 
 // A database error never reaches the user as the driver's text alone.

@@ -561,3 +561,24 @@ TEST_F(SpedisciEmailTest, MailsThatCannotBeSentAsAskedAreRefusedBeforeConnecting
     }
     EXPECT_TRUE(IndirizzoEmailValido(QStringLiteral("mario.rossi+paghe@studio-rossi.example.it")));
 }
+
+// An install where nobody set the mail server: the office reads where to set it, and no
+// connection is tried (whatever the other settings say).
+TEST_F(SpedisciEmailTest, NoMailServerSetSaysWhereToSetIt)
+{
+    EXPECT_EQ(TestoEmailServerNonImpostato(),
+              QStringLiteral("2:ERRORE: nessun server di posta (SMTP) è impostato: lo imposta l'amministratore in "
+                             "Strumenti › E-mail"));
+    for (const char* server : {"", "   "})
+        for (const bool autenticazione : {false, true})
+        {
+            SCOPED_TRACE(std::string("\"") + server + "\"" + (autenticazione ? " con login" : ""));
+            segno = KVTSegnoUnico();
+            SKVTParametriEmail p = Parametri(0, Server::Plain, autenticazione);
+            p.SMTPServer = QString::fromLatin1(server);
+            EXPECT_EQ(SpedisciEmail(Destinatario(), QStringLiteral("Prova %1").arg(segno), QStringLiteral("Testo"),
+                                    QString(), p, Ufficio()),
+                      TestoEmailServerNonImpostato());
+            EXPECT_EQ(KVTContaMessaggi(segno), 0);
+        }
+}

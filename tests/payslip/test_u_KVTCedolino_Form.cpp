@@ -353,6 +353,8 @@ TEST_P(Tform_KVTCedolinoTest, IssuingAMonthAsksBeforeComputingIt)
         SCOPED_TRACE(c.nome);
         Scegli(*f, c.numero);
         interazione.Domande.clear();
+        interazione.DomandeSi.clear();
+        interazione.TipiDomande.clear();
         interazione.Risposte = {true, false};
         EXPECT_TRUE(Ricaricata(*f, [&] { f->aNuovo->trigger(); }));
         EXPECT_EQ(interazione.Domande,
@@ -360,6 +362,9 @@ TEST_P(Tform_KVTCedolinoTest, IssuingAMonthAsksBeforeComputingIt)
                                               "mese di ") +
                                    c.mese,
                                QStringLiteral("Verranno elaborati tutti i cedolini non elaborati, continuare?")}));
+        // Issuing the next month is routine: the question mark, Enter issues it.
+        EXPECT_EQ(interazione.DomandeSi, interazione.Domande.mid(0, 1));
+        EXPECT_EQ(interazione.TipiDomande.value(0), TKVTTipoMessaggio::Informazione);
         EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{c.voce});
         EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Elaborato WHERE Contratto_Num = ?"), {c.numero}),
                   0);
@@ -456,6 +461,50 @@ TEST_P(Tform_KVTCedolinoTest, AComputedHourlyMonthWithEveryBoxOn)
     KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("orario-1400x900")));
     EXPECT_TRUE(AllaMisuraMinima(*f));
     KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("orario-minima")));
+}
+
+// The window left maximised opens maximised the next time (the settings file keeps it). At the
+// window's own size no word of the boxes is broken across two lines ("Accantonato:" whole).
+TEST_P(Tform_KVTCedolinoTest, TheWindowComesBackMaximisedAndItsBoxesBreakNoWord)
+{
+    auto f = std::make_unique<Tform_KVTCedolino>();
+    EXPECT_EQ(f->size(), QSize(984, 702));
+    f->show();
+    Scegli(*f, conv);
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aNuovo->trigger(); }));
+    KVTAttendi(300);
+    // Every "Accantonato:" of the accrual boxes on one line.
+    const QString parole = QStringLiteral("(function () {"
+                                          "  var rotte = 0, viste = 0;"
+                                          "  var w = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);"
+                                          "  for (var n = w.nextNode(); n; n = w.nextNode()) {"
+                                          "    var i = n.data.indexOf('Accantonato:');"
+                                          "    if (i < 0) continue;"
+                                          "    var r = document.createRange(); r.setStart(n, i); r.setEnd(n, i + 12);"
+                                          "    ++viste; if (r.getClientRects().length > 1) ++rotte;"
+                                          "  }"
+                                          "  return viste + '/' + rotte;"
+                                          "})()");
+    const QStringList esito = Js(*f, parole).toString().split(u'/');
+    ASSERT_EQ(esito.size(), 2);
+    EXPECT_GT(esito.at(0).toInt(), 0);
+    EXPECT_EQ(esito.at(1), QStringLiteral("0"));
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("misura-iniziale")));
+
+    f->showMaximized();
+    KVTAttendi(50);
+    f->close();
+    EXPECT_EQ(TKVTIniFile(FileIni()).Leggi(QStringLiteral("CEDOLINO"), QStringLiteral("Massimizzata")),
+              QStringLiteral("1"));
+    f = std::make_unique<Tform_KVTCedolino>();
+    f->show();
+    KVTAttendi(50);
+    EXPECT_TRUE(f->isMaximized());
+    f->showNormal();
+    f->close();
+    EXPECT_EQ(TKVTIniFile(FileIni()).Leggi(QStringLiteral("CEDOLINO"), QStringLiteral("Massimizzata")),
+              QStringLiteral("0"));
+    EXPECT_FALSE(std::make_unique<Tform_KVTCedolino>()->windowState() & Qt::WindowMaximized);
 }
 
 TEST_P(Tform_KVTCedolinoTest, AReadOnlyUserClickingTheSameLinksChangesNothing)

@@ -295,6 +295,49 @@ TEST_P(StampaModuliTest, ANewInstallationPrintsToThePdfFolderOfTheProgram)
                                      QDir::toNativeSeparators(cartella)));
 }
 
+/// A contract that takes its papers by e-mail, "In base al contratto", on an install where no mail
+/// server is set: the summary says so and where to set it, and where the PDF file was saved (the
+/// paper is not lost). A system that cannot open a folder or a file says so with the path, which
+/// the clerk can copy.
+TEST_P(StampaModuliTest, NoMailServerSaysWhereToSetItAndWhereThePdfIs)
+{
+    const KVTContrattoProva k =
+        NuovoContratto(QStringLiteral("Rossi"), QStringLiteral("Mario"), Indirizzo(QStringLiteral("rossi")),
+                       QStringLiteral("Bianchi"), QStringLiteral("Anna"), 0);
+    SKVTParametriEmail p = LeggiParametriEmail();
+    p.SMTPServer.clear();
+    p.SMTPAuthentication = false;
+    ASSERT_TRUE(ScriviParametriEmail(p));
+    // This desktop has no program that opens folders or files.
+    delete desktop;
+    desktop = nullptr;
+    interazione.Risposte = {true, true}; // the log, then the folder
+    TKVTStampaModuli run(Opzioni(TKVTTipoStampa::InBaseAlContratto, 3, 2026, 3, 2026));
+    EXPECT_FALSE(run.Esegui({QStringLiteral("contratto")}, {k.Numero}));
+
+    const QStringList scritti = QDir(cartellaPdf + u'/' + k.Numero).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    ASSERT_EQ(scritti.size(), 1);
+    const QString pdf = QDir::toNativeSeparators(cartellaPdf + u'/' + k.Numero + u'/' + scritti.first());
+    ASSERT_EQ(run.Problemi().size(), 1);
+    EXPECT_TRUE(run.Problemi().first().endsWith(
+        QStringLiteral(" non inviato: ERRORE: nessun server di posta (SMTP) è impostato: lo imposta l'amministratore "
+                       "in Strumenti › E-mail. Il file PDF è stato salvato: ") +
+        pdf))
+        << run.Problemi().first().toStdString();
+    // Both questions go on with Enter; each Yes the system cannot follow is told with the path.
+    ASSERT_EQ(interazione.Domande.size(), 2);
+    EXPECT_EQ(interazione.DomandeSi, interazione.Domande);
+    EXPECT_EQ(interazione.TipiDomande,
+              (QList<TKVTTipoMessaggio>{TKVTTipoMessaggio::Errore, TKVTTipoMessaggio::Informazione}));
+    EXPECT_EQ(interazione.Messaggi,
+              (QStringList{QStringLiteral("Impossibile aprire il file: il sistema non ha un programma per mostrarlo. "
+                                          "Il file è:\r\n") +
+                               QDir::toNativeSeparators(run.FileLog()),
+                           QStringLiteral("Impossibile aprire la cartella: il sistema non ha un programma per "
+                                          "mostrarla. La cartella è:\r\n") +
+                               QDir::toNativeSeparators(cartellaPdf + u'/' + k.Numero)}));
+}
+
 /// A PDF folder set in the mail settings that does not exist: every key names it and says where
 /// to change it; nothing is produced and the folder is not made; the run ends with warnings.
 TEST_P(StampaModuliTest, WithoutAPdfFolderEveryKeySaysSo)

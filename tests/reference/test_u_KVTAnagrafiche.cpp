@@ -1,6 +1,7 @@
 #include "kvt_test_support.h"
 #include "u_KVTAnagrafiche.h"
 #include "u_KVTDatabase.h"
+#include "u_KVTDialetto.h"
 
 #include <functional>
 
@@ -87,6 +88,23 @@ TEST(TKVTAnagraficheCampiMancanti, MandatoryThenOptional)
     }
     estero.StatoNascita = QStringLiteral("ROMANIA");
     EXPECT_EQ(a.CampiMancanti(estero), QStringLiteral("§"));
+
+    // One number to reach the person is enough: the landline or the mobile.
+    struct Caso
+    {
+        const char* tel;
+        const char* cell;
+        bool mancante;
+    };
+    for (const Caso& c :
+         {Caso{"", "333 1234567", false}, Caso{"02 4812 3344", "", false}, Caso{"", "", true}, Caso{"  ", " ", true}})
+    {
+        SCOPED_TRACE(std::string(c.tel) + "/" + c.cell);
+        SKVTDatiAnagrafica numeri = PersonaCompleta();
+        numeri.Tel = QString::fromLatin1(c.tel);
+        numeri.Cell = QString::fromLatin1(c.cell);
+        EXPECT_EQ(a.CampiMancanti(numeri), c.mancante ? QStringLiteral("§Telefono|") : QStringLiteral("§"));
+    }
 }
 
 using TKVTAnagraficheTest = KVTTestAmministratore;
@@ -170,13 +188,9 @@ TEST_P(TKVTAnagraficheTest, SearchesAndCodesIgnoreTheCaseOfEveryLetter)
         QStringList attesi;
     };
     const Caso casi[] = {
-        {"ÀÈ", {"àèìòù élodie"}},
-        {"àèì", {"àèìòù élodie"}},
-        {"ÉLO", {"àèìòù élodie"}}, // the name
-        {"àri", {"ÀRIA ÖZIL"}},
-        {"öz", {"ÀRIA ÖZIL"}},
-        {"ÇÀ", {"àèìòù élodie"}},  // the code
-        {"AE", {}},                // an accent is not dropped
+        {"ÀÈ", {"àèìòù élodie"}}, {"àèì", {"àèìòù élodie"}}, {"ÉLO", {"àèìòù élodie"}}, // the name
+        {"àri", {"ÀRIA ÖZIL"}},   {"öz", {"ÀRIA ÖZIL"}},     {"ÇÀ", {"àèìòù élodie"}},  // the code
+        {"AE", {"àèìòù élodie"}},                                                       // typed without its accents
     };
     for (const Caso& c : casi)
     {
@@ -199,6 +213,63 @@ TEST_P(TKVTAnagraficheTest, SearchesAndCodesIgnoreTheCaseOfEveryLetter)
     a.ElencoFiltrato(n, {}, 0, QString());
     EXPECT_EQ(n, 2);
     EXPECT_EQ(a.Carica(QStringLiteral("çà1")).Nome, QStringLiteral("ÉLODIE"));
+}
+
+// Names are found as the clerk types them, with or without accents and apostrophes: the accent
+// written as a letter ("NICOLÒ"), as an apostrophe after the vowel ("NICOLO'") or not at all, the
+// elision of a surname ("D'AMICO") and the letters of the workers' own alphabets. The leading "%"
+// still looks anywhere and every other "%" and "_" is still literal.
+TEST_P(TKVTAnagraficheTest, NamesAreFoundWithOrWithoutAccentsAndApostrophes)
+{
+    TKVTAnagrafiche a;
+    for (const auto& [cognome, nome] : QList<QPair<QString, QString>>{
+             {QStringLiteral("ROSSI"), QStringLiteral("NICOLÒ")},
+             {QStringLiteral("BIANCHI"), QStringLiteral("NICOLO'")},
+             {QStringLiteral("VERDI"), QStringLiteral("NICOLA")},
+             {QStringLiteral("D'AMICO"), QStringLiteral("GIULIA")},
+             {QStringLiteral("ŞTEFĂNESCU"), QStringLiteral("IOANA")},
+             {QStringLiteral("Müller"), QStringLiteral("Anaïs")},
+             {QStringLiteral("LO_RE"), QStringLiteral("SANTO")},
+         })
+        ASSERT_TRUE(a.Salva(Persona(cognome, nome)));
+
+    struct Caso
+    {
+        const char* ricerca;
+        QStringList attesi;
+    };
+    const Caso casi[] = {
+        {"%NICOLO", {"BIANCHI NICOLO'", "ROSSI NICOLÒ"}},
+        {"NICOLO'", {"BIANCHI NICOLO'", "ROSSI NICOLÒ"}},
+        {"NICOLÒ", {"BIANCHI NICOLO'", "ROSSI NICOLÒ"}},
+        {"nicolò", {"BIANCHI NICOLO'", "ROSSI NICOLÒ"}},
+        {"NICOL", {"BIANCHI NICOLO'", "ROSSI NICOLÒ", "VERDI NICOLA"}},
+        {"NICOLA", {"VERDI NICOLA"}},
+        {"DAMICO", {"D'AMICO GIULIA"}},
+        {"D'AMICO", {"D'AMICO GIULIA"}},
+        {"D’AMICO", {"D'AMICO GIULIA"}}, // the typographic apostrophe
+        {"STEFANESCU", {"ŞTEFĂNESCU IOANA"}},
+        {"ȘTEFĂ", {"ŞTEFĂNESCU IOANA"}}, // the comma below for the cedilla
+        {"MULLER", {"Müller Anaïs"}},
+        {"%NAI", {"Müller Anaïs"}},
+        {"LO_", {"LO_RE SANTO"}},
+        {"LOR", {}}, // "_" stays a character, never a wildcard
+        {"L_", {}},
+        {"%O%", {}}, // nor is a "%" after the first
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.ricerca);
+        int n = -1;
+        const QList<SKVTDatiAnagrafica> elenco =
+            a.ElencoFiltrato(n, {QStringLiteral("Cognome"), QStringLiteral("Nome")}, 2, QString::fromUtf8(c.ricerca));
+        EXPECT_EQ(Codici(elenco), c.attesi);
+        EXPECT_EQ(n, c.attesi.size());
+    }
+
+    // The fold the search applies to what is typed.
+    EXPECT_EQ(TKVTDialetto::TestoSenzaAccenti(QStringLiteral("Nicolò D'Amico ŞTEFĂNESCU Łukasz Đurić")),
+              QStringLiteral("NICOLO DAMICO STEFANESCU LUKASZ DURIC"));
 }
 
 // The same limits on both databases, told in words; nothing is stored past them.

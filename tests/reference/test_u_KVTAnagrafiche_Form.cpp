@@ -223,8 +223,9 @@ TEST_P(Tform_KVTAnagraficheTest, ClosingWithAChangedPersonAsksFirst)
     interazione.DomandeSi.clear();
     f->cmd_salva->click();
     EXPECT_EQ(TKVTAnagrafiche().Carica(QStringLiteral("P1")).Cognome, QStringLiteral("ROSSI BIANCHI"));
-    EXPECT_TRUE(interazione.Domande.contains(
-        QStringLiteral("Procedere con il salvataggio delle modifiche sull'anagrafica selezionata?")));
+    // P1 has optional fields left empty: that question is the save's only one.
+    ASSERT_EQ(interazione.Domande.size(), 1);
+    EXPECT_TRUE(interazione.Domande.first().startsWith(QStringLiteral("I seguenti campi facoltativi")));
     EXPECT_EQ(interazione.DomandeSi, interazione.Domande);
 
     interazione.Domande.clear();
@@ -233,6 +234,62 @@ TEST_P(Tform_KVTAnagraficheTest, ClosingWithAChangedPersonAsksFirst)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(f.isNull());
     EXPECT_TRUE(interazione.Domande.isEmpty());
+}
+
+// Saving a changed person asks one question: the one on the optional fields left empty when there
+// are any (its Yes saves), otherwise "Procedere con il salvataggio …". Either telephone number is
+// enough.
+TEST_P(Tform_KVTAnagraficheTest, SavingAChangedPersonAsksOnce)
+{
+    SKVTDatiAnagrafica completa = Persona("P5", "NERI", "ELENA");
+    completa.Sesso = QStringLiteral("F");
+    completa.DataNascita = QDate(1990, 4, 1);
+    completa.StatoNascita = QStringLiteral("ROMANIA");
+    completa.CodFisc = CalcolaCodiceFiscale(QStringLiteral("NERI"), QStringLiteral("ELENA"), QStringLiteral("F"),
+                                            QStringLiteral("ROMANIA"), QDate(1990, 4, 1));
+    completa.Indirizzo = QStringLiteral("VIA ROMA 1");
+    completa.Citta = QStringLiteral("MILANO");
+    completa.Cap = QStringLiteral("20100");
+    completa.Prov = QStringLiteral("MI");
+    completa.Cell = QStringLiteral("333 1234567"); // the mobile only
+    ASSERT_TRUE(TKVTAnagrafiche().Salva(completa));
+
+    struct Caso
+    {
+        const char* codice;
+        const char* cognome;
+        bool risposta;
+        const char* domanda; // the beginning of the one question
+        const char* salvato;
+    };
+    const Caso casi[] = {
+        {"P5", "NERI ROSSI", true, "Procedere con il salvataggio", "NERI ROSSI"},
+        {"P5", "NERI BIANCHI", false, "Procedere con il salvataggio", "NERI ROSSI"},
+        {"P2", "ROSSINI VERDI", true, "I seguenti campi facoltativi", "ROSSINI VERDI"},
+        {"P2", "ROSSINI NERI", false, "I seguenti campi facoltativi", "ROSSINI VERDI"},
+    };
+    Tform_KVTAnagrafiche f;
+    f.show();
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(std::string(c.codice) + " " + c.cognome);
+        Apri(f, QString::fromLatin1(c.codice));
+        f.edit_cognome->setText(QString::fromLatin1(c.cognome));
+        interazione.Domande.clear();
+        interazione.DomandeSi.clear();
+        interazione.Risposte = {c.risposta};
+        f.cmd_salva->click();
+        ASSERT_EQ(interazione.Domande.size(), 1) << interazione.Domande.join(u'|').toStdString();
+        EXPECT_TRUE(interazione.Domande.first().startsWith(QString::fromLatin1(c.domanda)));
+        // P5 has the mobile only: no telephone is missing.
+        EXPECT_EQ(interazione.Domande.first().contains(QStringLiteral("Telefono")), QLatin1String(c.codice) == "P2");
+        EXPECT_EQ(interazione.DomandeSi, interazione.Domande); // Enter saves
+        EXPECT_EQ(TKVTAnagrafiche().Carica(QString::fromLatin1(c.codice)).Cognome, QString::fromLatin1(c.salvato));
+        if (!c.risposta)
+            f.cmd_annulla->click();
+    }
+    interazione.Risposte.clear();
+    f.close();
 }
 
 // Missing mandatory fields: the message, and the editor keeps what was typed.

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
+#include <QToolTip>
 
 namespace
 {
@@ -126,6 +128,38 @@ TEST_P(Tform_KVTGestioneUtentiTest, AnAdministratorAddsAndChangesUsers)
     EXPECT_FALSE(f.edit_nome_utente->isEnabled());
     EXPECT_FALSE(f.cb_livello->isEnabled());
     EXPECT_FALSE(f.cb_stato->isEnabled());
+}
+
+/// A name typed with a dot is stored as typed ("GIULIA.DAMICO", logging in as such); a character
+/// the rule refuses is not taken and the rule shows beside the field at once, and the save refuses
+/// a name pasted in with it: nothing typed is changed without a word.
+TEST_P(Tform_KVTGestioneUtentiTest, AUserNameKeepsItsDotOrIsRefusedWithTheRule)
+{
+    Tform_KVTGestioneUtenti f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.edit_nome_utente->setFocus();
+    QTest::keyClicks(f.edit_nome_utente, QStringLiteral("giulia.d'amico"));
+    EXPECT_EQ(f.edit_nome_utente->text(), QStringLiteral("giulia.damico"));
+    EXPECT_EQ(QToolTip::text(), TKVTUtenti::RegolaNomeUtente());
+    KVTSalvaSchermata(&f, QStringLiteral("gestione_utenti_nome_con_punto"));
+    f.edit_password->setText(QStringLiteral("Giulia2026"));
+    f.edit_conferma_password->setText(QStringLiteral("Giulia2026"));
+    f.cb_livello->setCurrentIndex(1);
+    f.cb_stato->setCurrentIndex(0);
+    f.cmd_salva->click();
+    EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'|').toStdString();
+    ASSERT_EQ(f.sg_utenti->rowCount(), 2);
+    EXPECT_EQ(Riga(f.sg_utenti, 1).first(), QStringLiteral("GIULIA.DAMICO"));
+    EXPECT_EQ(TKVTUtenti().Login(QStringLiteral("Giulia.Damico"), QStringLiteral("Giulia2026"), false).Utente,
+              QStringLiteral("GIULIA.DAMICO"));
+
+    // A name set in the field as a whole (pasted) that the rule refuses: told, nothing stored.
+    Compila(f, QStringLiteral("GIULIA DAMICO"), QStringLiteral("Giulia2026"), QStringLiteral("Giulia2026"), 1, 0);
+    f.cmd_salva->click();
+    EXPECT_EQ(interazione.Messaggi, QStringList{TKVTUtenti::RegolaNomeUtente()});
+    EXPECT_EQ(Utenti(), 1);
 }
 
 TEST_P(Tform_KVTGestioneUtentiTest, OtherLevelsCanNeitherUseTheEditorNorStore)

@@ -160,6 +160,53 @@ TEST(TKVTUtenti, ThePasswordRuleWantsLettersAndDigits)
     }
 }
 
+// A user name is letters without accents, digits and dots: it is stored as typed (in capitals) or
+// refused with the rule, never changed; a name with a dot logs in on both databases.
+TEST_P(TKVTUtentiTest, UserNamesAreStoredAsTypedOrRefusedWithTheRule)
+{
+    const QString regola = QStringLiteral("Il nome utente può contenere solo lettere senza accenti, cifre e il punto, "
+                                          "fino a 20 caratteri (per esempio GIULIA.DAMICO)");
+    EXPECT_EQ(TKVTUtenti::RegolaNomeUtente(), regola);
+    struct Caso
+    {
+        const char* nome;
+        const char* salvato; // empty: refused
+    };
+    const Caso casi[] = {
+        {"GIULIA.DAMICO", "GIULIA.DAMICO"},
+        {"m.rossi2", "M.ROSSI2"},
+        {"VERDI", "VERDI"},
+        {"D'AMICO", ""},
+        {"GIULIA DAMICO", ""},
+        {"NICOLÒ", ""},
+        {"ROSSI_M", ""},
+        {"...", ""},
+        {"", ""},
+        {"UNNOMEDIVENTUNOLETTE", "UNNOMEDIVENTUNOLETTE"}, // 20 characters
+        {"UNNOMEDIVENTUNOLETTER", ""},                    // 21
+    };
+    TKVTUtenti utenti;
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        const QString nome = QString::fromUtf8(c.nome);
+        const bool accettato = *c.salvato != 0;
+        EXPECT_EQ(TKVTUtenti::ControllaNomeUtente(nome), accettato ? QString() : regola);
+        EXPECT_EQ(utenti.Salva(Utente(nome, QStringLiteral("Segreta1"), 10, 0)), accettato ? 0 : 1);
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT Utente FROM tb_Utenti WHERE Utente = ?"), {QString::fromUtf8(c.salvato)});
+        EXPECT_EQ(db.RecordCount(), accettato ? 1 : 0);
+    }
+    for (const char* nome : {"GIULIA.DAMICO", "giulia.damico"})
+    {
+        SCOPED_TRACE(nome);
+        const SKVTUtente u = utenti.Login(QString::fromUtf8(nome), QStringLiteral("Segreta1"), false);
+        EXPECT_EQ(u.Utente, QStringLiteral("GIULIA.DAMICO"));
+        EXPECT_EQ(u.Livello, 10);
+    }
+    EXPECT_EQ(utenti.Login(QStringLiteral("GIULIADAMICO"), QStringLiteral("Segreta1"), false), InizializzaUtente());
+}
+
 TEST_P(TKVTUtentiTest, StoringAddsOrChangesAndKeepsThePasswordWhenNoneIsGiven)
 {
     TKVTUtenti utenti;

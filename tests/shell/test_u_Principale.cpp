@@ -271,11 +271,44 @@ TEST_P(MainWindowTest, OneCaptionAndThePlaceAndSizeOfTheLastRun)
         KVTAttendi(20);
         principale->close();
     }
-    EXPECT_FALSE(LeggiIni(FileIni(), QStringLiteral("PRINCIPALE"), QStringLiteral("Geometria")).isEmpty());
+    // The client area is kept, not the frame: a desktop that adds its frame later does not bring
+    // the window back lower by its title bar.
+    EXPECT_EQ(LeggiIni(FileIni(), QStringLiteral("PRINCIPALE"), QStringLiteral("Geometria")),
+              QStringLiteral("120,80,1000,640,0"));
+    {
+        auto principale = Entra(0);
+        principale->show();
+        KVTAttendi(50);
+        EXPECT_EQ(principale->geometry(), lasciata);
+        // Left maximised: maximised again, and its place and size as before when restored.
+        principale->showMaximized();
+        KVTAttendi(50);
+        principale->close();
+    }
+    EXPECT_EQ(LeggiIni(FileIni(), QStringLiteral("PRINCIPALE"), QStringLiteral("Geometria")),
+              QStringLiteral("120,80,1000,640,1"));
+    {
+        auto principale = Entra(0);
+        principale->show();
+        KVTAttendi(50);
+        EXPECT_TRUE(principale->isMaximized());
+        principale->showNormal();
+        KVTAttendi(50);
+        EXPECT_EQ(principale->geometry(), lasciata);
+        principale->close();
+    }
+    // The form an earlier version wrote is still read.
+    {
+        auto principale = Entra(0);
+        principale->setGeometry(QRect(60, 40, 900, 600));
+        ScriviIni(FileIni(), QStringLiteral("PRINCIPALE"), QStringLiteral("Geometria"),
+                  QString::fromLatin1(principale->saveGeometry().toBase64()));
+        principale->hide();
+    }
     auto principale = Entra(0);
     principale->show();
     KVTAttendi(50);
-    EXPECT_EQ(principale->geometry(), lasciata);
+    EXPECT_EQ(principale->geometry().size(), QSize(900, 600));
     principale->close();
 }
 
@@ -432,8 +465,29 @@ TEST_P(MainWindowTest, TheHomePageAndThePlaceNamesComeWithTheWindow)
 {
     InstallaHomePage();
     RegistroIndirizzi browser({QStringLiteral("http"), QStringLiteral("https")});
-    for (const int livello : {0, 20})
+    // What each level is pointed to: the office's data and the users only for the administrator.
+    struct Caso
     {
+        int livello;
+        QStringList presenti;
+        QStringList assenti;
+    };
+    const Caso casi[] = {
+        {0,
+         {QStringLiteral("Strumenti › Anagrafica Azienda"), QStringLiteral("Strumenti › Gestione Utenti"),
+          QStringLiteral("Anagrafiche Persone")},
+         {QStringLiteral("sola consultazione")}},
+        {10,
+         {QStringLiteral("Anagrafiche Persone"), QStringLiteral("Cedolino"),
+          QStringLiteral("le aggiorna l'amministratore")},
+         {QStringLiteral("Strumenti ›"), QStringLiteral("sola consultazione")}},
+        {20,
+         {QStringLiteral("sola consultazione"), QStringLiteral("Stampe"), QStringLiteral("spetta agli operatori")},
+         {QStringLiteral("Strumenti ›"), QStringLiteral("elaborarlo")}},
+    };
+    for (const Caso& c : casi)
+    {
+        const int livello = c.livello;
         SCOPED_TRACE(livello);
         auto principale = Entra(livello);
         EXPECT_TRUE(ListaComuni.isEmpty());
@@ -447,8 +501,15 @@ TEST_P(MainWindowTest, TheHomePageAndThePlaceNamesComeWithTheWindow)
                                                     [&](const QVariant& v) { versione = v.toString(); });
         ASSERT_TRUE(KVTAttendiFinche([&] { return !versione.isEmpty(); }, 5000));
         EXPECT_EQ(versione, QStringLiteral("Versione ") + KVTVersioneBreve(VerInfo().FileVersion()));
-        KVTSalvaSchermata(principale.get(), livello == 0 ? QStringLiteral("main_window_level_0")
-                                                         : QStringLiteral("main_window_level_20"));
+        QString mostrato;
+        principale->wb_index->page()->runJavaScript(QStringLiteral("document.body.innerText"),
+                                                    [&](const QVariant& v) { mostrato = v.toString(); });
+        ASSERT_TRUE(KVTAttendiFinche([&] { return !mostrato.isEmpty(); }, 5000));
+        for (const QString& t : c.presenti)
+            EXPECT_TRUE(mostrato.contains(t)) << t.toStdString();
+        for (const QString& t : c.assenti)
+            EXPECT_FALSE(mostrato.contains(t)) << t.toStdString();
+        KVTSalvaSchermata(principale.get(), QStringLiteral("main_window_level_%1").arg(livello));
 
         const QUrl home = principale->wb_index->url();
         principale->wb_index->page()->runJavaScript(QStringLiteral("document.getElementById('link_inps').click()"));
@@ -502,6 +563,8 @@ TEST_P(MainWindowTest, MissingOfficeDataAreOfferedWhenTheOfficeWindowExists)
                 return new QWidget(genitore, Qt::Window);
             });
         interazione.Domande.clear();
+        interazione.DomandeSi.clear();
+        interazione.TipiDomande.clear();
         interazione.Risposte = {c.risposta};
         auto principale = Entra(20);
         principale->show();
@@ -513,6 +576,9 @@ TEST_P(MainWindowTest, MissingOfficeDataAreOfferedWhenTheOfficeWindowExists)
             EXPECT_EQ(interazione.Domande[0],
                       QStringLiteral("I dati anagrafici dell'azienda non sono ancora stati inseriti. È necessario "
                                      "inserirli per poter effettuare le stampe.\r\n\r\nSi desidera inserirli ora?"));
+            // A routine question: the question mark, and Enter goes on.
+            EXPECT_EQ(interazione.DomandeSi, interazione.Domande);
+            EXPECT_EQ(interazione.TipiDomande.first(), TKVTTipoMessaggio::Informazione);
         }
         EXPECT_EQ(aperture, c.aperture);
         principale->close();

@@ -102,9 +102,10 @@ void TKVTInterazioneScriptata::Messaggio(const QString& testo, TKVTTipoMessaggio
     Visti.append(testo);
 }
 
-bool TKVTInterazioneScriptata::Domanda(const QString& testo, TKVTTipoMessaggio)
+bool TKVTInterazioneScriptata::Domanda(const QString& testo, TKVTTipoMessaggio tipo)
 {
     Domande.append(testo);
+    TipiDomande.append(tipo);
     Visti.append(testo);
     if (MentreSiDomanda)
         MentreSiDomanda(testo);
@@ -127,7 +128,14 @@ bool TKVTInterazioneScriptata::InputBox(const QString&, const QString& richiesta
 }
 
 QString TKVTInterazioneScriptata::Seleziona(const SKVTIstruzioneSQL& select, const QString& modello,
-                                           const QString& intestazioni, const QString&, int)
+                                            const QString& intestazioni, const QString& larghezze, int larghezza)
+{
+    return SelezionaConDecimali(select, modello, intestazioni, larghezze, QString(), larghezza);
+}
+
+QString TKVTInterazioneScriptata::SelezionaConDecimali(const SKVTIstruzioneSQL& select, const QString& modello,
+                                                       const QString& intestazioni, const QString&,
+                                                       const QString& decimali, int)
 {
     SelezioniRichieste.append(select);
     TKVTDatabase db;
@@ -146,7 +154,7 @@ QString TKVTInterazioneScriptata::Seleziona(const SKVTIstruzioneSQL& select, con
     for (int r = 0; r < scelta; ++r)
         db.Next();
     for (int i = 0; i < db.FieldCount(); ++i)
-        celle.append(TestoCampoGriglia(db.Fields(i)));
+        celle.append(TestoCampoGriglia(db.Fields(i), DecimaliColonne(decimali).value(i, -1)));
     return KVTCompilaModello(modello, IntestazioniGriglia(db, intestazioni), celle);
 }
 

@@ -33,6 +33,8 @@ public:
     QStringList Messaggi;
     QList<TKVTTipoMessaggio> TipiMessaggi;
     QStringList Domande;
+    /// The icon of every question (Informazione: the question mark), in the order of Domande.
+    QList<TKVTTipoMessaggio> TipiDomande;
     QStringList CauseProgresso;
     QStringList PassiProgresso;
     QStringList RigheProgresso;
@@ -68,6 +70,8 @@ public:
     bool InputBox(const QString& titolo, const QString& richiesta, QString& valore) override;
     QString Seleziona(const SKVTIstruzioneSQL& select, const QString& modello, const QString& intestazioni,
                       const QString& larghezze, int larghezza) override;
+    QString SelezionaConDecimali(const SKVTIstruzioneSQL& select, const QString& modello, const QString& intestazioni,
+                                 const QString& larghezze, const QString& decimali, int larghezza) override;
     std::unique_ptr<IKVTProgresso> NuovoProgresso() override;
     std::unique_ptr<IKVTDialogoConnessione> NuovoDialogoConnessione() override;
     void ElaboraMessaggi() override {}

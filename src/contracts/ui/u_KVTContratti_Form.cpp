@@ -263,7 +263,7 @@ Tform_KVTContratti::Tform_KVTContratti(QWidget* parent)
     aInserisciOrario =
         Azione("aInserisciOrario", QStringLiteral("&Inserisci"), &Tform_KVTContratti::aInserisciOrarioExecute);
     aCancellaOrario =
-        Azione("aCancellaOrario", QStringLiteral("Ca&ncella"), &Tform_KVTContratti::aCancellaOrarioExecute);
+        Azione("aCancellaOrario", QStringLiteral("Ca&ncella fascia"), &Tform_KVTContratti::aCancellaOrarioExecute);
     aUpNota = Azione("aUpNota", QStringLiteral("Su"), &Tform_KVTContratti::aUpNotaExecute);
     aDownNota = Azione("aDownNota", QStringLiteral("Giù"), &Tform_KVTContratti::aDownNotaExecute);
     aCercaDatore = Azione("aCercaDatore", QString(), &Tform_KVTContratti::aCercaDatoreExecute);
@@ -1760,10 +1760,11 @@ void Tform_KVTContratti::aCercaLivelloExecute()
                        "FROM vw_MinimiRetributivi WHERE DataInizioVal <= ? AND (DataFineVal > ? OR DataFineVal IS "
                        "NULL) ORDER BY Codice"),
         {d, d}};
-    const QString scelta = KVTInterazione().Seleziona(
+    // The wage with its cents ("908,10"); the last visible column wide enough for its caption.
+    const QString scelta = KVTInterazione().SelezionaConDecimali(
         select, QStringLiteral("#Cod.#|#Valore#|#Tipologia#|#Convivenza#|#GG Prova#"),
         QStringLiteral("Cod.,Tabella,Livello,Descrizione,Valore,GG Prova,Tipologia,Convivenza"),
-        QStringLiteral("7,7,7,60,12,7,0,0"), 800);
+        QStringLiteral("7,8,7,56,12,10,0,0"), QStringLiteral(",,,,2,,,"), 800);
     if (!scelta.isEmpty())
     {
         const QStringList voci = scelta.split(u'|');
@@ -1826,11 +1827,12 @@ void Tform_KVTContratti::aSalvaExecute()
             return;
         }
         facoltativi.replace(u'|', kCrLf);
-        if (!KVTInterazione().Domanda(QStringLiteral("I seguenti campi facoltativi non sono stati compilati:\r\n\r\n") +
-                                          facoltativi +
-                                          QStringLiteral("\r\nLa mancata compilazione potrebbe inibire alcune "
-                                                         "funzionalità del software. Continuare il salvataggio?"),
-                                      TKVTTipoMessaggio::Informazione))
+        // Enter saves: the fields are optional.
+        if (!KVTInterazione().DomandaPredefinitaSi(
+                QStringLiteral("I seguenti campi facoltativi non sono stati compilati:\r\n\r\n") + facoltativi +
+                    QStringLiteral("\r\nLa mancata compilazione potrebbe inibire alcune "
+                                   "funzionalità del software. Continuare il salvataggio?"),
+                TKVTTipoMessaggio::Informazione))
             return;
     }
 

@@ -1,6 +1,8 @@
 #include "u_KVTDataPicker_Form.h"
 
 #include "u_KVTDatabase.h"
+#include "u_KVTDialetto.h"
+#include "u_KVTGlobali.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTUtilsQt.h"
 
@@ -68,9 +70,11 @@ bool Passa(const Riga& riga, const QString& ricerca)
     if (ricerca.isEmpty())
         return true;
     const bool ovunque = ricerca.startsWith(u'%');
-    const QString cercato = ovunque ? ricerca.mid(1) : ricerca;
-    for (const QString& cella : riga.celle)
+    // Names are compared as the persons window compares them: without accents and apostrophes.
+    const QString cercato = TKVTDialetto::TestoSenzaAccenti(ovunque ? ricerca.mid(1) : ricerca);
+    for (const QString& testo : riga.celle)
     {
+        const QString cella = TKVTDialetto::TestoSenzaAccenti(testo);
         if (ovunque ? cella.contains(cercato, Qt::CaseInsensitive) : cella.startsWith(cercato, Qt::CaseInsensitive))
             return true;
     }
@@ -82,7 +86,7 @@ Tform_DataPicker::Tform_DataPicker(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("form_DataPicker"));
-    setWindowTitle(QStringLiteral("KVT Mirtane & Gruv"));
+    setWindowTitle(KVTNomeProgramma());
     resize(483, 480);
     setMinimumSize(200, 300);
 
@@ -205,7 +209,7 @@ int Tform_DataPicker::CaricaDati(const SKVTIstruzioneSQL& select, const QString&
             {
                 const TKVTCampo campo = db.Fields(i);
                 riga.valori.append(campo.Valore());
-                riga.celle.append(TestoCampoGriglia(campo));
+                riga.celle.append(TestoCampoGriglia(campo, Decimali.value(i, -1)));
             }
             if (Passa(riga, ricerca))
                 righe.append(riga);

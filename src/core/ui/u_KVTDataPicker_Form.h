@@ -65,6 +65,8 @@ class Tform_DataPicker : public QDialog
     int RigaScelta = -1;
     QString Larghezze;
     QString Intestazioni;
+    /// The fixed decimals of each column's numbers (-1 or missing: the plain form).
+    QList<int> Decimali;
     SKVTIstruzioneSQL SQL;
     /// " ASC" or " DESC".
     QString Ordinamento = QStringLiteral(" ASC");

@@ -1,13 +1,23 @@
 #include "u_KVTInterazioneQt.h"
 
+#include "u_KVTCampiDataOra.h"
 #include "u_KVTDataPicker_Form.h"
+#include "u_KVTGlobali.h"
 #include "u_KVTPleaseWait_Form.h"
+#include "u_KVTUtilsQt.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QThread>
+#include <QVBoxLayout>
+#include <algorithm>
 
 namespace
 {
@@ -57,13 +67,29 @@ QMessageBox::Icon Icona(TKVTTipoMessaggio tipo, QMessageBox::Icon informazione)
 
 QString KVTTitoloApplicazione()
 {
-    return QStringLiteral("Mirtane & GRUV");
+    return KVTNomeProgramma();
 }
+
+namespace
+{
+/// A box with a short text is at least as wide as the program's name in its title bar with the
+/// window's buttons beside it: the desktop never cuts the name ("Mir… RUV").
+void LarghezzaMinima(QMessageBox& box)
+{
+    auto* griglia = qobject_cast<QGridLayout*>(box.layout());
+    if (!griglia)
+        return;
+    const int larghezza = std::max(360, box.fontMetrics().horizontalAdvance(box.windowTitle()) * 2 + 160);
+    griglia->addItem(new QSpacerItem(larghezza, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), griglia->rowCount(), 0,
+                     1, griglia->columnCount());
+}
+} // namespace
 
 void TKVTInterazioneQt::Messaggio(const QString& testo, TKVTTipoMessaggio tipo)
 {
     QMessageBox box(Icona(tipo, QMessageBox::Information), KVTTitoloApplicazione(), TestoSchermo(testo),
                     QMessageBox::Ok, QApplication::activeWindow());
+    LarghezzaMinima(box);
     box.exec();
 }
 
@@ -73,6 +99,7 @@ bool ChiediSiNo(const QString& testo, TKVTTipoMessaggio tipo, QMessageBox::Stand
 {
     QMessageBox box(Icona(tipo, QMessageBox::Question), KVTTitoloApplicazione(), TestoSchermo(testo),
                     QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    LarghezzaMinima(box);
     box.setDefaultButton(predefinito);
     return box.exec() == QMessageBox::Yes;
 }
@@ -98,12 +125,62 @@ bool TKVTInterazioneQt::InputBox(const QString& titolo, const QString& richiesta
     return ok;
 }
 
+bool TKVTInterazioneQt::InputData(const QString& titolo, const QString& richiesta, QString& valore)
+{
+    QDialog dialogo(QApplication::activeWindow());
+    dialogo.setObjectName(QStringLiteral("form_InputData"));
+    dialogo.setWindowTitle(titolo);
+    auto* colonna = new QVBoxLayout(&dialogo);
+    auto* testo = new QLabel(TestoSchermo(richiesta), &dialogo);
+    testo->setObjectName(QStringLiteral("label_richiesta"));
+    testo->setWordWrap(true);
+    testo->setMinimumWidth(360);
+    colonna->addWidget(testo);
+    auto* giorno = new TKVTCampoData(&dialogo);
+    giorno->setObjectName(QStringLiteral("dtp_data"));
+    giorno->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    giorno->setCalendarPopup(true);
+    giorno->setMinimumDate(QDate(1900, 1, 2));
+    giorno->setMinimumWidth(120);
+    const QDate proposto = KVTDataDaTesto(valore);
+    giorno->setDate(proposto.isValid() ? proposto : QDate::currentDate());
+    testo->setBuddy(giorno);
+    colonna->addWidget(giorno, 0, Qt::AlignLeft);
+    auto* pulsanti = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
+    pulsanti->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Annulla"));
+    colonna->addWidget(pulsanti);
+    // OK takes a day still being typed first; a day the field refuses keeps the box open.
+    QObject::connect(pulsanti, &QDialogButtonBox::accepted, &dialogo,
+                     [&]
+                     {
+                         if (KVTConfermaDigitazioni(&dialogo))
+                             dialogo.accept();
+                     });
+    QObject::connect(pulsanti, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+    giorno->setFocus();
+    if (dialogo.exec() != QDialog::Accepted)
+        return false;
+    valore = giorno->date().toString(QStringLiteral("dd/MM/yyyy"));
+    return true;
+}
+
 QString TKVTInterazioneQt::Seleziona(const SKVTIstruzioneSQL& select, const QString& modello,
                                      const QString& intestazioni, const QString& larghezze, int larghezza)
 {
     Tform_DataPicker picker(QApplication::activeWindow());
     if (larghezza > 0)
         picker.ImpostaLarghezza(larghezza);
+    return picker.Seleziona(select, modello, intestazioni, larghezze);
+}
+
+QString TKVTInterazioneQt::SelezionaConDecimali(const SKVTIstruzioneSQL& select, const QString& modello,
+                                                const QString& intestazioni, const QString& larghezze,
+                                                const QString& decimali, int larghezza)
+{
+    Tform_DataPicker picker(QApplication::activeWindow());
+    if (larghezza > 0)
+        picker.ImpostaLarghezza(larghezza);
+    picker.Decimali = DecimaliColonne(decimali);
     return picker.Seleziona(select, modello, intestazioni, larghezze);
 }
 

@@ -12,11 +12,15 @@ public:
     bool Domanda(const QString& testo, TKVTTipoMessaggio tipo) override;
     bool DomandaPredefinitaSi(const QString& testo, TKVTTipoMessaggio tipo) override;
     bool InputBox(const QString& titolo, const QString& richiesta, QString& valore) override;
+    /// The dialog "form_InputData": the prompt, the date field TKVTCampoData, OK and "Annulla".
+    bool InputData(const QString& titolo, const QString& richiesta, QString& valore) override;
     /// The row picker Tform_DataPicker, over the active window.
     QString Seleziona(const SKVTIstruzioneSQL& select, const QString& modello, const QString& intestazioni,
                       const QString& larghezze, int larghezza) override;
     /// The progress window Tform_please_wait; inside an operation whose window is open, a
     /// progress that shows nothing (the outer window offers "Annulla" between its steps).
+    QString SelezionaConDecimali(const SKVTIstruzioneSQL& select, const QString& modello, const QString& intestazioni,
+                                 const QString& larghezze, const QString& decimali, int larghezza) override;
     std::unique_ptr<IKVTProgresso> NuovoProgresso() override;
     std::unique_ptr<IKVTDialogoConnessione> NuovoDialogoConnessione() override;
     void ElaboraMessaggi() override;

@@ -1,5 +1,7 @@
 #include "u_KVTPleaseWait_Form.h"
 
+#include "u_KVTGlobali.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
@@ -13,7 +15,7 @@ Tform_please_wait::Tform_please_wait(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("form_please_wait"));
-    setWindowTitle(QStringLiteral("KVT Mirtane & Gruv"));
+    setWindowTitle(KVTNomeProgramma());
     setFixedSize(481, 240);
 
     auto* Panel1 = new QFrame(this);

@@ -7,17 +7,20 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QUrl>
 
 namespace
@@ -34,6 +37,34 @@ bool ComeSeparatore(QChar c, QChar separatore)
 }
 
 } // namespace
+
+QString TestoCampoGriglia(const TKVTCampo& campo, int decimali)
+{
+    const QVariant v = campo.Valore();
+    if (decimali < 0 || v.isNull())
+        return TestoCampoGriglia(campo);
+    bool numero = false;
+    const double valore = v.toDouble(&numero);
+    if (!numero)
+        return TestoCampoGriglia(campo);
+    QLocale regionale;
+    regionale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return regionale.toString(valore, 'f', decimali);
+}
+
+QList<int> DecimaliColonne(const QString& decimali)
+{
+    QList<int> elenco;
+    if (decimali.trimmed().isEmpty())
+        return elenco;
+    for (const QString& voce : decimali.split(u','))
+    {
+        bool ok = false;
+        const int n = voce.trimmed().toInt(&ok);
+        elenco.append(ok && n >= 0 ? n : -1);
+    }
+    return elenco;
+}
 
 QString TestoCampoGriglia(const TKVTCampo& campo)
 {
@@ -163,6 +194,26 @@ QValidator::State TKVTValidatoreNome::validate(QString& testo, int&) const
     return Acceptable;
 }
 
+TKVTValidatoreNomeUtente::TKVTValidatoreNomeUtente(const QString& regola, QLineEdit* campo)
+    : QValidator(campo), m_regola(regola), m_campo(campo)
+{
+}
+
+QValidator::State TKVTValidatoreNomeUtente::validate(QString& testo, int&) const
+{
+    for (const QChar c : testo)
+    {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || u == u'.'))
+        {
+            if (m_campo && m_campo->hasFocus())
+                QToolTip::showText(m_campo->mapToGlobal(QPoint(0, m_campo->height())), m_regola, m_campo);
+            return Invalid;
+        }
+    }
+    return Acceptable;
+}
+
 QFrame* KVTTestataFinestra(QWidget* finestra, const QString& testo, QLabel** titolo)
 {
     auto* testata = new QFrame(finestra);
@@ -191,6 +242,50 @@ void FiltroTastiNumerici(QLineEdit* edit, bool soloInteri)
 void FiltroTastiNome(QLineEdit* edit)
 {
     edit->setValidator(new TKVTValidatoreNome(edit));
+}
+
+QString KVTTestoGeometria(const QWidget* finestra)
+{
+    const QRect r = finestra->normalGeometry().isValid() ? finestra->normalGeometry() : finestra->geometry();
+    return QStringLiteral("%1,%2,%3,%4,%5")
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height())
+        .arg(finestra->isMaximized() ? 1 : 0);
+}
+
+bool KVTApplicaGeometria(QWidget* finestra, const QString& testo)
+{
+    const QStringList voci = testo.split(u',');
+    if (voci.size() != 5)
+        return false;
+    int n[5] = {};
+    for (int i = 0; i < 5; ++i)
+    {
+        bool ok = false;
+        n[i] = voci.at(i).trimmed().toInt(&ok);
+        if (!ok)
+            return false;
+    }
+    if (n[2] <= 0 || n[3] <= 0)
+        return false;
+    const QRect area(n[0], n[1], n[2], n[3]);
+    bool visibile = false;
+    for (const QScreen* schermo : QGuiApplication::screens())
+        visibile = visibile || schermo->availableGeometry().intersects(area);
+    if (visibile)
+        finestra->setGeometry(area);
+    else
+        finestra->resize(area.size());
+    if (n[4] == 1)
+        finestra->setWindowState(finestra->windowState() | Qt::WindowMaximized);
+    return true;
+}
+
+void FiltroTastiNomeUtente(QLineEdit* edit, const QString& regola)
+{
+    edit->setValidator(new TKVTValidatoreNomeUtente(regola, edit));
 }
 
 QTableWidget* KVTNuovaGriglia(QWidget* genitore, const QString& nome)

@@ -56,6 +56,22 @@ public:
     State validate(QString& testo, int& posizione) const override;
 };
 
+/// The input rule of user names: letters "A" to "Z", "a" to "z", digits and the dot
+/// ("GIULIA.DAMICO"). A character the rule refuses is not taken, and the field says why at once:
+/// the rule given shows beside it, so nothing typed vanishes without a word.
+class TKVTValidatoreNomeUtente : public QValidator
+{
+    Q_OBJECT
+  public:
+    TKVTValidatoreNomeUtente(const QString& regola, QLineEdit* campo);
+
+    State validate(QString& testo, int& posizione) const override;
+
+  private:
+    QString m_regola;
+    QLineEdit* m_campo;
+};
+
 /// The input rule of the text fields that keep one letter case or only digits: what is typed
 /// becomes capitals (Maiuscolo) or small letters (Minuscolo); Cifre lets only the digits 0-9
 /// through. A length above 0 is the most characters the field takes.
@@ -93,6 +109,12 @@ double ImportoDaTesto(const QString& testo, bool* ok = nullptr);
 /// it is not midnight), amounts with the regional decimal separator and no thousands
 /// separator, anything else as its text.
 QString TestoCampoGriglia(const TKVTCampo& campo);
+/// TestoCampoGriglia with a number shown with exactly `decimali` decimals ("908,10" for a wage);
+/// a negative count is the plain form.
+QString TestoCampoGriglia(const TKVTCampo& campo, int decimali);
+/// The decimals of each column from a comma list ("0,0,2": the third column with two); a blank
+/// or missing item is -1, the column's plain form.
+QList<int> DecimaliColonne(const QString& decimali);
 
 /// A grid of the windows: whole-row single selection, no editing in place, no row numbers,
 /// rows 20 pixels high, headers that stay plain when clicked.
@@ -133,6 +155,19 @@ QStringList IntestazioniGriglia(const TKVTDatabase& dataset, const QString& inte
 void FiltroTastiNumerici(QLineEdit* edit, bool soloInteri);
 /// Gives a user-name or password field its input rule.
 void FiltroTastiNome(QLineEdit* edit);
+
+/// The place and size of a window as the settings file keeps them: "x,y,width,height" of its
+/// client area as it is when not maximised, then ",1" when it is maximised (",0" otherwise).
+/// The client area, not the frame: a desktop that adds its frame after the window is placed
+/// would otherwise bring it back lower by the height of its title bar at each start.
+QString KVTTestoGeometria(const QWidget* finestra);
+/// Puts a window where KVTTestoGeometria left it: its client area at that place and size (a place
+/// no screen shows any more keeps only the size), then maximised when it was. False, and the
+/// window untouched, for a text in another form.
+bool KVTApplicaGeometria(QWidget* finestra, const QString& testo);
+/// Gives a user-name field its input rule, with the text that says the rule when a character is
+/// refused.
+void FiltroTastiNomeUtente(QLineEdit* edit, const QString& regola);
 
 /// Fills the grid with the rows read by the database object (from its first row; the cursor
 /// ends past the last one): one grid row per row, one column per field in field order, dates

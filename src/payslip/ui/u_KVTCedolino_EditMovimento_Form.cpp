@@ -2,6 +2,7 @@
 
 #include "u_KVTCampiDataOra.h"
 #include "u_KVTDate.h"
+#include "u_KVTGlobali.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTMovimenti.h"
 #include "u_KVTMovimentiTipi.h"
@@ -69,7 +70,7 @@ Tform_ModificaDatiCedolino::Tform_ModificaDatiCedolino(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("form_ModificaDatiCedolino"));
-    setWindowTitle(QStringLiteral("KVT Mirtane & Gruv"));
+    setWindowTitle(KVTNomeProgramma());
     setFixedWidth(398);
 
     aCercaPerCriterio = new QAction(QStringLiteral("Cerca per criterio"), this);

@@ -42,6 +42,9 @@ namespace
 const QString kSorgente = QStringLiteral("Tform_KVTCedolino");
 const QString kNomePagina = QStringLiteral("wb_riassunto_contratto");
 const QString kSezioneBox = QStringLiteral("BoxCedolino");
+/// The settings-file key that keeps whether the window was last left maximised.
+const QString kSezioneFinestra = QStringLiteral("CEDOLINO");
+const QString kChiaveMassimizzata = QStringLiteral("Massimizzata");
 const QString kNessunCedolino = QStringLiteral("<h1>Nessun cedolino selezionato</h1>");
 
 bool PuoModificare()
@@ -88,6 +91,9 @@ Tform_KVTCedolino::Tform_KVTCedolino(QWidget* parent)
     setWindowTitle(QStringLiteral("Mirtane & GRUV  "));
     setMinimumSize(800, 670);
     resize(984, 702);
+    // The clerk who works the months with the window maximised finds it so again.
+    if (LeggiIni(FileIni(), kSezioneFinestra, kChiaveMassimizzata) == QLatin1String("1"))
+        setWindowState(windowState() | Qt::WindowMaximized);
 
     aSelezionaContratto = Azione("aSelezionaContratto", QStringLiteral("Seleziona contratto"), QString(),
                                  &Tform_KVTCedolino::aSelezionaContrattoExecute);
@@ -381,6 +387,8 @@ void Tform_KVTCedolino::FormShow()
 void Tform_KVTCedolino::closeEvent(QCloseEvent* evento)
 {
     KVTProtetto([this] { memo_note_cedolinoExit(); });
+    ScriviIni(FileIni(), kSezioneFinestra, kChiaveMassimizzata,
+              isMaximized() ? QStringLiteral("1") : QStringLiteral("0"));
     QDialog::closeEvent(evento);
 }
 
@@ -804,11 +812,12 @@ void Tform_KVTCedolino::EmettiCedolini(bool piuMesi)
         const QDate mese = TKVTCedolino().ProssimoMese(ContrattoCorrente);
         const SKVTInfoData info = TKVTDate(1).InfoData(mese);
         const QString nomeMese = info.TestoMese + u' ' + QString::number(info.Anno);
-        if (!senzaDomande && !KVTInterazione().Domanda(
+        // Issuing the next month is the routine step of the month's work: Enter goes on.
+        if (!senzaDomande && !KVTInterazione().DomandaPredefinitaSi(
                                  QStringLiteral("Inserire un nuovo cedolino?\r\n\r\nIl cedolino sarà valido per il "
                                                 "mese di ") +
                                      nomeMese,
-                                 TKVTTipoMessaggio::Avviso))
+                                 TKVTTipoMessaggio::Informazione))
         {
             stop = true;
             break;

@@ -242,7 +242,8 @@ void Tform_KVTDesigner::aRipristinaExecute()
     if (UtenteCorrente.Livello == 0 &&
         !KVTInterazione().Domanda(QStringLiteral("Eliminare il modello personalizzato %1 e tornare a quello "
                                                  "originale?")
-                                      .arg(m_contesto.Modello)))
+                                      .arg(m_contesto.Modello),
+                                  TKVTTipoMessaggio::Avviso))
         return;
     if (!TKVTModelli::RipristinaOriginale(m_contesto.Modello))
         return;
@@ -265,7 +266,8 @@ void Tform_KVTDesigner::aStampaProvaExecute()
 void Tform_KVTDesigner::aChiudiExecute()
 {
     if (m_modificato && UtenteCorrente.Livello == 0 &&
-        !KVTInterazione().Domanda(QStringLiteral("Le modifiche al modello non sono salvate. Chiudere comunque?")))
+        !KVTInterazione().Domanda(QStringLiteral("Le modifiche al modello non sono salvate. Chiudere comunque?"),
+                                  TKVTTipoMessaggio::Avviso))
         return;
     accept();
 }

@@ -598,11 +598,15 @@ void Tform_KVTAnagrafiche::aSalvaExecute()
     const SKVTDatiAnagrafica persona = LeggiAnagrafica();
     try
     {
-        if (!KVTConfermaCampiMancanti(TKVTAnagrafiche().CampiMancanti(persona)))
+        // The question on the optional fields is the one question of the save: once answered
+        // Yes, a changed person is stored without asking again.
+        const QString mancanti = TKVTAnagrafiche().CampiMancanti(persona);
+        const bool chiesto = mancanti.startsWith(QChar(0x00A7)) && mancanti.size() > 1;
+        if (!KVTConfermaCampiMancanti(mancanti))
             return;
         if (!ConfermaCodiceFiscale(persona.CodFisc))
             return;
-        if (!TKVTAnagrafiche().Salva(persona))
+        if (!TKVTAnagrafiche().Salva(persona, chiesto))
         {
             // The editor keeps what was typed, so it can be corrected and saved again.
             KVTInterazione().Messaggio(QStringLiteral("ERRORE durante l'inserimento o la modifica dell'anagrafica"),

@@ -1,5 +1,6 @@
 #include "u_KVTDatabase_FormWizard.h"
 
+#include "u_KVTGlobali.h"
 #include "u_KVTIni.h"
 #include "u_KVTUtilsQt.h"
 
@@ -41,7 +42,7 @@ Tform_KVTDatabaseParametri::Tform_KVTDatabaseParametri(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("form_KVTDatabaseParametri"));
-    setWindowTitle(QStringLiteral("KVT Software - Mirtane & GRUV"));
+    setWindowTitle(KVTNomeProgramma());
     setFixedWidth(440);
 
     auto* principale = new QVBoxLayout(this);

@@ -111,6 +111,8 @@ Tform_KVTGestioneUtenti::Tform_KVTGestioneUtenti(QWidget* parent)
     panel_dettagli->setObjectName(QStringLiteral("panel_dettagli"));
     auto* campi = new QFormLayout(panel_dettagli);
     edit_nome_utente = CampoNome(panel_dettagli, "edit_nome_utente", false);
+    FiltroTastiNomeUtente(edit_nome_utente, TKVTUtenti::RegolaNomeUtente());
+    edit_nome_utente->setToolTip(TKVTUtenti::RegolaNomeUtente());
     edit_password = CampoNome(panel_dettagli, "edit_password", true);
     edit_conferma_password = CampoNome(panel_dettagli, "edit_conferma_password", true);
     cb_livello = new QComboBox(panel_dettagli);
@@ -284,6 +286,13 @@ void Tform_KVTGestioneUtenti::aSalvaExecute()
     {
         KVTInterazione().Messaggio(QStringLiteral("Inserire tutti i valori nei campi"),
                                    TKVTTipoMessaggio::Informazione);
+        return;
+    }
+    // A name is stored as it was typed (in capitals) or refused with the rule, never changed.
+    if (const QString rifiutato = TKVTUtenti::ControllaNomeUtente(edit_nome_utente->text()); !rifiutato.isEmpty())
+    {
+        KVTInterazione().Messaggio(rifiutato, TKVTTipoMessaggio::Avviso);
+        edit_nome_utente->setFocus();
         return;
     }
     // A refused password is typed again from the start, in both fields; the rest stays.

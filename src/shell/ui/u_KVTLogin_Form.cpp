@@ -47,7 +47,7 @@ Tform_KVTLogin::Tform_KVTLogin(QWidget* parent)
     edit_utente->setObjectName(QStringLiteral("edit_utente"));
     edit_utente->setPlaceholderText(QStringLiteral("Nome Utente"));
     edit_utente->setMinimumWidth(240);
-    FiltroTastiNome(edit_utente);
+    FiltroTastiNomeUtente(edit_utente, TKVTUtenti::RegolaNomeUtente());
     layout->addWidget(edit_utente);
 
     edit_password = new QLineEdit(cornice);

@@ -23,6 +23,7 @@
 #include "u_KVTRibbon.h"
 #include "u_KVTStampe.h"
 #include "u_KVTUtils.h"
+#include "u_KVTUtilsQt.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -31,15 +32,14 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 #include <QUrl>
-#include <QRegularExpression>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 #include <QWebEngineView>
-
 #include <memory>
 
 namespace
@@ -93,11 +93,11 @@ Tform_Principale::Tform_Principale(QWidget* parent)
     // Wide enough for the whole ribbon; a narrower window folds the groups on the right.
     ribbon_main_menu->ensurePolished();
     resize(qMax(939, ribbon_main_menu->LarghezzaCompleta()), 600);
-    // Where and how large the user left it the last time (the desktop keeps it on a screen).
-    const QByteArray geometria =
-        QByteArray::fromBase64(LeggiIni(FileIni(), kSezioneFinestra, kChiaveGeometria).toLatin1());
-    if (!geometria.isEmpty())
-        restoreGeometry(geometria);
+    // Where and how large the user left it the last time; a settings file of an earlier version
+    // keeps Qt's own form, which is still read.
+    const QString geometria = LeggiIni(FileIni(), kSezioneFinestra, kChiaveGeometria);
+    if (!geometria.isEmpty() && !KVTApplicaGeometria(this, geometria))
+        restoreGeometry(QByteArray::fromBase64(geometria.toLatin1()));
 
     UtenteCorrente = InizializzaUtente();
     TestoSQLVero = LeggiIni(FileIni(), QStringLiteral("DATABASE"), QStringLiteral("BoolStrTrue"));
@@ -443,8 +443,9 @@ void Tform_Principale::aBackupDBExecute()
 {
     if (!SoloAmministratore())
         return;
-    if (!KVTInterazione().Domanda(QStringLiteral("Procedere con la procedura del salvataggio del database?\r\n\r\n"
-                                                 "Il database sarà salvato nella cartella Backup del programma")))
+    if (!KVTInterazione().DomandaPredefinitaSi(
+            QStringLiteral("Procedere con la procedura del salvataggio del database?\r\n\r\n"
+                           "Il database sarà salvato nella cartella Backup del programma")))
         return;
     TKVTDatabase db;
     if (db.Backup())
@@ -458,10 +459,12 @@ void Tform_Principale::aBackupDBExecute()
 void Tform_Principale::aReportDocumentiExecute()
 {
     QString risposta;
-    if (!KVTInterazione().InputBox(QStringLiteral("Report Documenti Scaduti"),
-                                   QStringLiteral("Inserire la data per stampare il report dei documenti d'identità che "
-                                                  "scadono entro il (solo per i contratti attivi):"),
-                                   risposta) ||
+    // The day is asked in the date field of the other windows.
+    if (!KVTInterazione().InputData(
+            QStringLiteral("Report Documenti Scaduti"),
+            QStringLiteral("Inserire la data per stampare il report dei documenti d'identità che "
+                           "scadono entro il (solo per i contratti attivi):"),
+            risposta) ||
         risposta.trimmed().isEmpty())
         return;
     const QDate scadenza = LeggiGiorno(risposta);
@@ -524,6 +527,8 @@ void Tform_Principale::MostraHomePage()
     QUrl pagina = QUrl::fromLocalFile(file);
     QUrlQuery versione;
     versione.addQueryItem(QStringLiteral("versione"), KVTVersioneBreve(VerInfo().FileVersion()));
+    // The page points each level to the commands it can reach.
+    versione.addQueryItem(QStringLiteral("livello"), QString::number(UtenteCorrente.Livello));
     pagina.setQuery(versione);
     wb_index->load(pagina);
 }
@@ -559,9 +564,10 @@ void Tform_Principale::OffriDatiAzienda()
     if (!m_formsManager || !TKVTFormsManager::Disponibile(QStringLiteral("Tform_Azienda_DatiAzienda")) ||
         AnagraficaAziendaPresente())
         return;
-    if (KVTInterazione().Domanda(QStringLiteral("I dati anagrafici dell'azienda non sono ancora stati inseriti. È "
-                                                "necessario inserirli per poter effettuare le stampe.\r\n\r\n"
-                                                "Si desidera inserirli ora?")))
+    if (KVTInterazione().DomandaPredefinitaSi(
+            QStringLiteral("I dati anagrafici dell'azienda non sono ancora stati inseriti. È "
+                           "necessario inserirli per poter effettuare le stampe.\r\n\r\n"
+                           "Si desidera inserirli ora?")))
         m_formsManager->MostraForm(QStringLiteral("Tform_Azienda_DatiAzienda"));
 }
 
@@ -583,7 +589,7 @@ void Tform_Principale::closeEvent(QCloseEvent* evento)
             evento->ignore();
             return;
         }
-    ScriviIni(FileIni(), kSezioneFinestra, kChiaveGeometria, QString::fromLatin1(saveGeometry().toBase64()));
+    ScriviIni(FileIni(), kSezioneFinestra, kChiaveGeometria, KVTTestoGeometria(this));
     FormClose();
     evento->accept();
     // Closing the main window ends the program, whatever other window is still open.
