@@ -757,6 +757,17 @@ TEST_P(TKVTDocumentiTest, LabelsSayWhatTheLinesSay)
                                               QRegularExpression::escape(Euro(tfr)))))
         << l.toStdString();
     EXPECT_TRUE(l.contains(QRegularExpression(QStringLiteral("Fondo TFR residuo\\s+€ 0,00")))) << l.toStdString();
+    // The revaluation paid with the fund on its own line, and the settlement of the two as the
+    // yearly statement's "SALDO".
+    const double rivalutazione = riga(kContrattoB, "RIVTFR", "Competenze");
+    ASSERT_GT(rivalutazione, 1);
+    EXPECT_TRUE(l.contains(QRegularExpression(QStringLiteral("Rivalutazione liquidata\\s+€ ") +
+                                              QRegularExpression::escape(Euro(rivalutazione)))))
+        << l.toStdString();
+    EXPECT_TRUE(l.contains(QRegularExpression(QStringLiteral("Totale TFR liquidato\\s+€ ") +
+                                              QRegularExpression::escape(Euro(KVTArrotonda(tfr, 2) +
+                                                                              KVTArrotonda(rivalutazione, 2))))))
+        << l.toStdString();
     // The settlement is no advance: none was paid in the year.
     EXPECT_TRUE(l.contains(QRegularExpression(QStringLiteral("Anticipi dell'anno\\s+€ 0,00")))) << l.toStdString();
     EXPECT_FALSE(l.contains(QRegularExpression(QStringLiteral("Anticipi dell'anno\\s+€ ") + QRegularExpression::escape(Euro(tfr)))));
