@@ -1039,7 +1039,7 @@ TEST_F(ConnectionLoopTest, AServersDatabaseNameIsNotProposed)
             f.close();
         }
         interazione.DialoghiMostrati.clear();
-        interazione.Dialoghi = {{KVT_MR_ANNULLA}};
+        interazione.Dialoghi = {TKVTInterazioneScriptata::Dialogo{}}; // Annulla
         TKVTDatabase::ParametriConnessione(false);
         ASSERT_EQ(interazione.DialoghiMostrati.size(), 1);
         EXPECT_EQ(interazione.DialoghiMostrati[0].NomeDB, QString::fromLatin1(c.mostrato));

@@ -123,10 +123,8 @@ TEST(KVTCaratteriNonAmmessi, NamesTheFieldAndTheCharacter)
         const QString motivo =
             KVTCaratteriNonAmmessi({{QStringLiteral("Pulito"), QStringLiteral("ok"), 10, false},
                                     {QStringLiteral("Nota"), c.testo, 0, c.multiRiga}});
-        if (c.atteso.isEmpty())
-            EXPECT_EQ(motivo, QString());
-        else
-            EXPECT_EQ(motivo, QStringLiteral("Il campo \"Nota\" contiene un carattere non ammesso (") + c.atteso +
-                                  QStringLiteral(")."));
+        EXPECT_EQ(motivo, c.atteso.isEmpty() ? QString()
+                                             : QStringLiteral("Il campo \"Nota\" contiene un carattere non ammesso (") +
+                                                   c.atteso + QStringLiteral(")."));
     }
 }

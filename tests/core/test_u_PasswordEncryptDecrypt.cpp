@@ -183,7 +183,9 @@ TEST(TPasswordEncryptDecrypt, EveryTextReadsBackExactlyInTheMarkedForm)
         const QString cifrato = cifratura.CifraTestoUnicode(testo, chiave);
         EXPECT_EQ(cifrato.startsWith(QStringLiteral("u8:")), c.marcato);
         if (!c.marcato)
+        {
             EXPECT_EQ(cifrato, cifratura.CifraTesto(testo, chiave)); // the same letters as always
+        }
         const QString lettere = c.marcato ? cifrato.mid(3) : cifrato;
         EXPECT_EQ(lettere.size(), 2 * testo.toUtf8().size());
         for (const QChar l : lettere)
