@@ -450,9 +450,13 @@ TEST_P(StampeFormTest, AnEmployerWithoutAddressIsReportedAndTheRunGoesOn)
     EXPECT_TRUE(KVTAttendiMessaggio(rossi.EmailDatore).Trovato);
     EXPECT_TRUE(KVTAttendiMessaggio(verdi.EmailDatore).Trovato);
     EXPECT_TRUE(QFileInfo::exists(cartellaPdf + u'/' + senza.Numero + QStringLiteral("/cedolino_2026_3.pdf")));
-    const QString problema = QStringLiteral("Codice: ") + senza.Numero +
-                             QStringLiteral(" (Conti Paolo / Fabbri Lia) - cedolino_2026_3 non inviato: ERRORE: "
-                                            "l'indirizzo e-mail del datore di lavoro non è presente o non è corretto");
+    const QString problema =
+        QStringLiteral("Codice: ") + senza.Numero +
+        QStringLiteral(" (Conti Paolo / Fabbri Lia) - cedolino_2026_3 non inviato: ERRORE: "
+                       "l'indirizzo e-mail del datore di lavoro non è presente o non è corretto") +
+        // The paper is not lost: its PDF is named where it was saved.
+        QStringLiteral(". Il file PDF è stato salvato: ") +
+        QDir::toNativeSeparators(cartellaPdf + u'/' + senza.Numero + QStringLiteral("/cedolino_2026_3.pdf"));
     ASSERT_EQ(interazione.Domande.size(), 2);
     EXPECT_EQ(interazione.Domande[0], QStringLiteral("Operazione TERMINATA CON AVVISI.\r\n\r\n") + problema +
                                           QStringLiteral("\r\n\r\nI 3 file PDF sono stati salvati nella cartella:\r\n") +

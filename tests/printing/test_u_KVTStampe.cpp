@@ -159,6 +159,9 @@ TEST_P(TKVTStampeTest, TheLogPdfReadsBackInOrderWithPageNumbers)
     EXPECT_GE(pagine, 3);
     const QString info = KVTPoppler(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+log_marzo")))) << info.toStdString();
+    // The program that wrote the file, by the one name of every title.
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Creator:\\s+Mirtane & GRUV\\n"))))
+        << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595 pts \\(A4\\)"))))
         << info.toStdString();
     EXPECT_TRUE(KVTPoppler(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), pdf})

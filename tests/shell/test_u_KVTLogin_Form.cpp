@@ -34,12 +34,13 @@ protected:
 };
 } // namespace
 
-TEST_F(Tform_KVTLoginTest, OnlyLettersAndDigitsCanBeTyped)
+// A user name may hold a dot ("GIULIA.DAMICO"), a password letters and digits only.
+TEST_F(Tform_KVTLoginTest, OnlyLettersDigitsAndTheDotOfANameCanBeTyped)
 {
     Tform_KVTLogin f;
     Digita(f.edit_utente, QStringLiteral("Ro ssi.è9"));
     Digita(f.edit_password, QStringLiteral("P@ss w0rd!"));
-    EXPECT_EQ(f.edit_utente->text(), QStringLiteral("Rossi9"));
+    EXPECT_EQ(f.edit_utente->text(), QStringLiteral("Rossi.9"));
     EXPECT_EQ(f.edit_password->text(), QStringLiteral("Pssw0rd"));
     EXPECT_EQ(f.edit_password->echoMode(), QLineEdit::Password);
     EXPECT_EQ(f.edit_utente->placeholderText(), QStringLiteral("Nome Utente"));
