@@ -11,6 +11,7 @@
 #include "u_KVTPermessi.h"
 #include "u_KVTUtils.h"
 
+#include <QMap>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -125,15 +126,35 @@ QList<SRigaElaborato> RigheElaborato(const QString& numContratto, int mese, int 
 {
     QList<SRigaElaborato> righe;
     TKVTDatabase db;
-    db.Apri(QStringLiteral("SELECT COALESCE(t.Descrizione, e.Voce) AS Descrizione, e.Trattenute, e.Competenze "
+    db.Apri(QStringLiteral("SELECT COALESCE(t.Descrizione, e.Voce) AS Descrizione, e.Trattenute, e.Competenze, "
+                           "e.UM, e.ImportoBase "
                            "FROM tb_Elaborato e LEFT JOIN tb_MovimentiTipi t ON t.Codice = e.Voce "
                            "WHERE e.Contratto_Num = ? AND e.Mese = ? AND e.Anno = ? "
-                           "ORDER BY COALESCE(t.Ordinamento, 999999), e.Voce"),
+                           "ORDER BY COALESCE(t.Ordinamento, 999999), e.Voce, e.ImportoBase"),
             {numContratto, mese, anno});
+    // The day lines of a monthly pay (ORD and FES days at one day rate) share the month's pay:
+    // they are shown as the payslip prints them, the last of them taking the rounding, so that
+    // they add up to what a whole month pays.
+    QMap<double, QList<QPair<qsizetype, double>>> giorni;
     for (db.First(); !db.Eof(); db.Next())
+    {
+        const double competenze = db.FieldByName(QStringLiteral("Competenze")).AsFloat();
+        const double tariffa = db.FieldByName(QStringLiteral("ImportoBase")).AsFloat();
+        if (!db.FieldByName(QStringLiteral("Competenze")).IsNull() && tariffa != 0 &&
+            db.FieldByName(QStringLiteral("UM")).AsString().trimmed() == QLatin1String("GG"))
+            giorni[KVTArrotonda(tariffa, 6)].append({righe.size(), competenze});
         righe.append({db.FieldByName(QStringLiteral("Descrizione")).AsString(),
-                      db.FieldByName(QStringLiteral("Trattenute")).AsFloat(),
-                      db.FieldByName(QStringLiteral("Competenze")).AsFloat()});
+                      db.FieldByName(QStringLiteral("Trattenute")).AsFloat(), competenze});
+    }
+    for (const auto& gruppo : giorni)
+    {
+        QList<double> parti;
+        for (const auto& riga : gruppo)
+            parti.append(riga.second);
+        const QList<double> mostrati = KVTImportiRipartiti(parti);
+        for (qsizetype i = 0; i < gruppo.size(); ++i)
+            righe[gruppo[i].first].Competenze = mostrati[i];
+    }
     return righe;
 }
 

@@ -83,20 +83,6 @@ struct SKVTDocumento
         }
         return totale.Totale();
     }
-    /// True when two day lines or more share the month's pay (the same day rate).
-    bool RigheGiornoCondivise() const
-    {
-        const TKVTDataset* righe = Dati.Trova(QStringLiteral("Cedolino"));
-        QMap<double, int> tariffe;
-        for (int r = 0; righe && r < righe->NumeroRighe(); ++r)
-            if (righe->Valore(r, QStringLiteral("Elaborato_UM")).toString().trimmed() == QLatin1String("GG") &&
-                !righe->Valore(r, QStringLiteral("Elaborato_Competenze")).isNull())
-                ++tariffe[KVTArrotonda(righe->Valore(r, QStringLiteral("Elaborato_ImportoBase")).toDouble(), 6)];
-        for (int n : tariffe)
-            if (n > 1)
-                return true;
-        return false;
-    }
     /// The value of a column in the row of a month of a dataset; 0 when none.
     double Mese(const char* dataset, int mese, const char* colonna) const
     {
@@ -340,14 +326,10 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
             Uguale("TFR: fondo", dove, fondo, fondoPrima + p.Stampa("TFR_MeseCorrente") - pagatoMese);
             fondoPrima = fondo;
 
-            // The page's totals are the printed payslip's. The months whose day lines share the
-            // month's pay are left to the page's own check of that sharing.
-            if (!p.RigheGiornoCondivise())
-            {
-                Uguale("pagina = cedolino", dove, TotalePagina(k.Pagine[m], "TOTALE LORDO"),
-                       p.Calcolo("TotaleCompetenze"));
-                Uguale("pagina = cedolino", dove, TotalePagina(k.Pagine[m], "TOTALE NETTO"), p.Calcolo("Netto"));
-            }
+            // The page's totals are the printed payslip's, the months whose day lines share the
+            // month's pay included.
+            Uguale("pagina = cedolino", dove, TotalePagina(k.Pagine[m], "TOTALE LORDO"), p.Calcolo("TotaleCompetenze"));
+            Uguale("pagina = cedolino", dove, TotalePagina(k.Pagine[m], "TOTALE NETTO"), p.Calcolo("Netto"));
         }
         Uguale("dichiarazione annuale: totali", k.Nome, k.Cud.Calcolo("TotLordo"), lordoAnno.Totale());
         Uguale("dichiarazione annuale: totali", k.Nome, k.Cud.Calcolo("TotNetto"), nettoAnno.Totale());
