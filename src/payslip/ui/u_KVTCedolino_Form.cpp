@@ -6,6 +6,7 @@
 #include "U_kvtstampe_form.h"
 #include "u_KVTAnteprimaHTML.h"
 #include "u_KVTApplicazione.h"
+#include "u_KVTCalcolo.h"
 #include "u_KVTCedolinoAzioni.h"
 #include "u_KVTCedolinoComandi.h"
 #include "u_KVTCedolino_EditMovimento_Form.h"
@@ -734,7 +735,27 @@ void Tform_KVTCedolino::memo_note_cedolinoExit()
     if (nota == cedolino.Comunicazioni || (cedolino.Comunicazioni.trimmed().isEmpty() && testo.trimmed().isEmpty()))
         return;
     cedolino.Comunicazioni = nota;
-    TKVTCedolino().SalvaCedolino(ContrattoCorrente, cedolino, false);
+    // The note is written over the header as it stands now, read under the month's lock: a
+    // batch on another workstation may have consolidated the month since the window read it,
+    // and the note must not turn it back to open.
+    try
+    {
+        TKVTTransazione transazione;
+        TKVTCalcolo::BloccaMeseContratto(cedolino.Contratti_Num, cedolino.Data.month(), cedolino.Data.year());
+        SKVTCedolino attuale = TKVTCedolino().CaricaCedolino(cedolino.Contratti_Num, cedolino.Data);
+        if (attuale.Contratti_Num.isEmpty())
+            return;
+        attuale.Comunicazioni = nota;
+        if (TKVTCedolino().SalvaCedolino(ContrattoCorrente, attuale, false))
+        {
+            transazione.Commit();
+            cedolino = attuale;
+        }
+    }
+    catch (const EKVTDatabase& e)
+    {
+        KVTInterazione().Messaggio(QString::fromUtf8(e.what()), TKVTTipoMessaggio::Errore);
+    }
 }
 
 void Tform_KVTCedolino::aBoxButtonActionExecute()
