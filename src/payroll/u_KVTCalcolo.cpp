@@ -1,7 +1,6 @@
 #include "u_KVTCalcolo.h"
 
 #include "U_kvtcalcolo_accantonamenti.h"
-#include "U_kvtcontratti.h"
 #include "U_kvtcalcolo_accantonamenti_ferie.h"
 #include "U_kvtcalcolo_cancella_elaborato.h"
 #include "U_kvtcalcolo_cassa_malattia.h"
@@ -13,6 +12,7 @@
 #include "U_kvtcalcolo_retribuzione_accantonamenti_ferie.h"
 #include "U_kvtcalcolo_retribuzione_scatti.h"
 #include "U_kvtcalcolo_retribuzione_superminimo.h"
+#include "U_kvtcontratti.h"
 #include "U_kvtmovimentiforzature.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTGlobali.h"

@@ -57,10 +57,10 @@ class TKVTCalcolo
     /// on the month's 1st, as loaded with its timetable; the month is paid the minimum wage in
     /// force on its 1st (ContrattoDelMese), whatever day the revision was read for. The caller
     /// books no allowance of its own and writes the month's state itself: consolidating the
-    /// month on success is the caller's. Refused, writing nothing but the refusal line, for a user below operator level
-    /// (check the rights before opening a unit of work of your own, so that line is kept). True
-    /// when the month was computed; false with the cause in `errore` (when given) and the ERRORE
-    /// line in the log.
+    /// month on success is the caller's. Refused, writing nothing but the refusal line, for a
+    /// user below operator level (check the rights before opening a unit of work of your own, so
+    /// that line is kept). True when the month was computed; false with the cause in `errore`
+    /// (when given) and the ERRORE line in the log.
     ///
     /// Called inside a unit of work of the caller (issue, computation and consolidation of a
     /// month as one unit, as the batch run and the payslip window do), the month's work joins

@@ -500,7 +500,13 @@ TEST_P(TKVTContrattiTest, SavedRevisionLoadsBackUnchanged)
     EXPECT_EQ(letto.GiorniLavorativiSettimana, 2);
     EXPECT_DOUBLE_EQ(letto.MinutiGiornalieri, 660.0 / 2);
     // What is not stored in the row: the row's ID and end, the state, the persons beyond code
-    // and names, the loader's and the check's own figures.
+    // and names, the loader's and the check's own figures, the minimum wage the pay was worked
+    // out with.
+    letto.ValoreMinimiRetr = salvato.ValoreMinimiRetr;
+    letto.MetodoRetribuzioneMinimiRetr = salvato.MetodoRetribuzioneMinimiRetr;
+    letto.MinimoCodice = salvato.MinimoCodice;
+    letto.MinimoDal = salvato.MinimoDal;
+    letto.MinimoAl = salvato.MinimoAl;
     letto.ID = salvato.ID;
     letto.Stato = salvato.Stato;
     letto.DataFineVal = salvato.DataFineVal;
