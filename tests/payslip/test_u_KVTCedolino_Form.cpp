@@ -927,6 +927,24 @@ TEST_P(Tform_KVTCedolinoTest, AContractWithoutTimetableTodayLeavesTheContractSho
     EXPECT_EQ(TKVTCedolino().CaricaCedolino(conv, kMarzo).Comunicazioni, QStringLiteral("Da ricontrollare"));
 }
 
+TEST_P(Tform_KVTCedolinoTest, ANoteTypedAfterAnotherWorkstationConsolidatedTheMonthKeepsItConsolidated)
+{
+    EmettiMese(conv, kMarzo);
+    ASSERT_FALSE(HasFatalFailure());
+    auto f = Apri();
+    Scegli(*f, conv);
+    ASSERT_NE(TKVTCedolino().CaricaCedolino(conv, kMarzo).Stato, TKVTCedolino::StatoConsolidato);
+    // A batch on another workstation consolidates the month the window shows.
+    ASSERT_TRUE(TKVTDatabase().Query(
+        QStringLiteral("UPDATE tb_Cedolini SET Stato = ? WHERE Contratti_Num = ? AND Data = ?"), 1,
+        {TKVTCedolino::StatoConsolidato, conv, kMarzo}));
+    f->memo_note_cedolino->setPlainText(QStringLiteral("Ferie ad agosto"));
+    f->memo_note_cedolinoExit();
+    const SKVTCedolino marzo = TKVTCedolino().CaricaCedolino(conv, kMarzo);
+    EXPECT_EQ(marzo.Comunicazioni, QStringLiteral("Ferie ad agosto"));
+    EXPECT_EQ(marzo.Stato, TKVTCedolino::StatoConsolidato);
+}
+
 TEST_P(Tform_KVTCedolinoTest, AConsolidatedOlderMonthIsLockedUntilUnlockedAndADismissalIsShown)
 {
     for (int m : {2, 3, 4})
