@@ -113,6 +113,21 @@ bool TKVTCedolino::SalvaCedolino(const SKVTDatiContratto& contratto, const SKVTC
     return Salva(contratto, cedolino, ricalcola, stato);
 }
 
+bool TKVTCedolino::SalvaNotaCedolino(const SKVTDatiContratto& contratto, SKVTCedolino& cedolino, const QString& nota)
+{
+    TKVTTransazione transazione;
+    TKVTCalcolo::BloccaMeseContratto(cedolino.Contratti_Num, cedolino.Data.month(), cedolino.Data.year());
+    SKVTCedolino attuale = CaricaCedolino(cedolino.Contratti_Num, cedolino.Data);
+    if (attuale.Contratti_Num.isEmpty())
+        return false;
+    attuale.Comunicazioni = nota;
+    if (!SalvaCedolino(contratto, attuale, false))
+        return false;
+    transazione.Commit();
+    cedolino = attuale;
+    return true;
+}
+
 bool TKVTCedolino::Salva(const SKVTDatiContratto& contratto, SKVTCedolino cedolino, bool ricalcola, int& stato)
 {
     stato = -1;

@@ -64,6 +64,12 @@ class TKVTCedolino
     /// that is not text (KVTRifiutaCaratteriNonAmmessi: the error box naming "Comunicazioni",
     /// the log line, nothing written).
     bool SalvaCedolino(const SKVTDatiContratto& contratto, const SKVTCedolino& cedolino, bool ricalcola);
+    /// Writes the note (Comunicazioni) of a month that has a header over the header as it stands
+    /// in the database, read under the contract month's lock (TKVTCalcolo::BloccaMeseContratto):
+    /// a month another workstation consolidated since the caller read it stays consolidated.
+    /// `cedolino` receives the header written. False, nothing written, as SalvaCedolino, and
+    /// for a month without a header; a database error travels as EKVTDatabase.
+    bool SalvaNotaCedolino(const SKVTDatiContratto& contratto, SKVTCedolino& cedolino, const QString& nota);
 
     /// The header of the contract's month of `data`; the default header (empty Contratti_Num,
     /// Data today, Trimestre -1) when the month has none.

@@ -6,7 +6,6 @@
 #include "U_kvtstampe_form.h"
 #include "u_KVTAnteprimaHTML.h"
 #include "u_KVTApplicazione.h"
-#include "u_KVTCalcolo.h"
 #include "u_KVTCedolinoAzioni.h"
 #include "u_KVTCedolinoComandi.h"
 #include "u_KVTCedolino_EditMovimento_Form.h"
@@ -735,24 +734,13 @@ void Tform_KVTCedolino::memo_note_cedolinoExit()
     if (nota == cedolino.Comunicazioni || (cedolino.Comunicazioni.trimmed().isEmpty() && testo.trimmed().isEmpty()))
         return;
     cedolino.Comunicazioni = nota;
-    // The note is written over the header as it stands now, read under the month's lock: a
-    // batch on another workstation may have consolidated the month since the window read it,
-    // and the note must not turn it back to open.
+    // The note is written over the header as it stands now: a batch on another workstation may
+    // have consolidated the month since the window read it.
     try
     {
-        TKVTTransazione transazione;
-        TKVTCalcolo::BloccaMeseContratto(cedolino.Contratti_Num, cedolino.Data.month(), cedolino.Data.year());
-        SKVTCedolino attuale = TKVTCedolino().CaricaCedolino(cedolino.Contratti_Num, cedolino.Data);
-        if (attuale.Contratti_Num.isEmpty())
-            return;
-        attuale.Comunicazioni = nota;
-        if (TKVTCedolino().SalvaCedolino(ContrattoCorrente, attuale, false))
-        {
-            transazione.Commit();
-            cedolino = attuale;
-        }
+        TKVTCedolino().SalvaNotaCedolino(ContrattoCorrente, cedolino, nota);
     }
-    catch (const EKVTDatabase& e)
+    catch (const std::exception& e)
     {
         KVTInterazione().Messaggio(QString::fromUtf8(e.what()), TKVTTipoMessaggio::Errore);
     }
