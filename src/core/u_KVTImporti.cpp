@@ -1,5 +1,7 @@
 #include "u_KVTImporti.h"
 
+#include <QMap>
+
 #include <cmath>
 #include <limits>
 
@@ -107,6 +109,28 @@ QList<TKVTCumulato> KVTImportiCumulatiDaQuote(const QList<double>& quote, double
         progressivi.append(progressivo);
     }
     return KVTImportiCumulati(progressivi, progressivoIniziale);
+}
+
+QList<double> KVTImportiGiorniMostrati(const QList<SKVTRigaGiorni>& righe)
+{
+    QList<double> mostrati;
+    QMap<double, QList<qsizetype>> gruppi;
+    for (qsizetype i = 0; i < righe.size(); ++i)
+    {
+        mostrati.append(KVTImportoMostrato(righe[i].Importo));
+        if (righe[i].Giorni && righe[i].Tariffa != 0)
+            gruppi[KVTArrotonda(righe[i].Tariffa, 6)].append(i);
+    }
+    for (const QList<qsizetype>& gruppo : gruppi)
+    {
+        QList<double> parti;
+        for (qsizetype i : gruppo)
+            parti.append(righe[i].Importo);
+        const QList<double> ripartiti = KVTImportiRipartiti(parti);
+        for (qsizetype k = 0; k < gruppo.size(); ++k)
+            mostrati[gruppo[k]] = ripartiti[k];
+    }
+    return mostrati;
 }
 
 QList<double> KVTImportiRipartiti(const QList<double>& parti)

@@ -75,6 +75,21 @@ double KVTQuotaCumulata(double progressivoPrima, double progressivoDopo);
 /// 965,38 and 38,61: 1.003,99, a month's pay, not 1.004,00).
 QList<double> KVTImportiRipartiti(const QList<double>& parti);
 
+/// One earning line of a month's payslip, for KVTImportiGiorniMostrati: whether it counts days
+/// (unit "GG"), its day rate and its stored amount.
+struct SKVTRigaGiorni
+{
+    bool Giorni = false;
+    double Tariffa = 0;
+    double Importo = 0;
+};
+
+/// The amounts shown of a month's earning lines, in their order: the day lines at one day rate
+/// (to the sixth decimal) share the month's pay (KVTImportiRipartiti, the last of them in order
+/// taking the rounding); every other line is rounded to the cent. The payslip, the page and the
+/// yearly statement show the same cents from it.
+QList<double> KVTImportiGiorniMostrati(const QList<SKVTRigaGiorni>& righe);
+
 /// An amount in euro as text: two decimals, "." between thousands ("1.147,92", "-0,31", "0,00"),
 /// without the currency sign.
 QString KVTTestoImporto(double importo);

@@ -164,40 +164,37 @@ QString KVTCaratteriNonAmmessi(const QList<SKVTLimiteTesto>& testi)
     return QString();
 }
 
-bool KVTRifiutaTestiNonValidi(const QList<SKVTLimiteTesto>& testi, const QString& sorgente, const QString& rigaErrore,
-                              const QString& esito)
+namespace
 {
-    const QString motivo = KVTCaratteriNonAmmessi(testi);
+/// The refusal of a text: the error box with the reason and the outcome, and the log line.
+bool Rifiuta(const QString& motivo, const QString& sorgente, const QString& rigaErrore, const QString& esito)
+{
     if (motivo.isEmpty())
-        return KVTRifiutaTestiTroppoLunghi(testi, sorgente, rigaErrore, esito);
+        return false;
     KVTInterazione().Messaggio(QStringLiteral("ERRORE: ") + motivo + QStringLiteral("\r\n\r\n") + esito,
                                TKVTTipoMessaggio::Errore);
     KVTScriviLog(sorgente, rigaErrore + QStringLiteral(" - ") + motivo, 99);
     return true;
+}
+} // namespace
+
+bool KVTRifiutaTestiNonValidi(const QList<SKVTLimiteTesto>& testi, const QString& sorgente, const QString& rigaErrore,
+                              const QString& esito)
+{
+    return Rifiuta(KVTCaratteriNonAmmessi(testi), sorgente, rigaErrore, esito) ||
+           KVTRifiutaTestiTroppoLunghi(testi, sorgente, rigaErrore, esito);
 }
 
 bool KVTRifiutaCaratteriNonAmmessi(const QList<SKVTLimiteTesto>& testi, const QString& sorgente,
                                    const QString& rigaErrore, const QString& esito)
 {
-    const QString motivo = KVTCaratteriNonAmmessi(testi);
-    if (motivo.isEmpty())
-        return false;
-    KVTInterazione().Messaggio(QStringLiteral("ERRORE: ") + motivo + QStringLiteral("\r\n\r\n") + esito,
-                               TKVTTipoMessaggio::Errore);
-    KVTScriviLog(sorgente, rigaErrore + QStringLiteral(" - ") + motivo, 99);
-    return true;
+    return Rifiuta(KVTCaratteriNonAmmessi(testi), sorgente, rigaErrore, esito);
 }
 
 bool KVTRifiutaTestiTroppoLunghi(const QList<SKVTLimiteTesto>& testi, const QString& sorgente,
                                  const QString& rigaErrore, const QString& esito)
 {
-    const QString motivo = KVTTestoTroppoLungo(testi);
-    if (motivo.isEmpty())
-        return false;
-    KVTInterazione().Messaggio(QStringLiteral("ERRORE: ") + motivo + QStringLiteral("\r\n\r\n") + esito,
-                               TKVTTipoMessaggio::Errore);
-    KVTScriviLog(sorgente, rigaErrore + QStringLiteral(" - ") + motivo, 99);
-    return true;
+    return Rifiuta(KVTTestoTroppoLungo(testi), sorgente, rigaErrore, esito);
 }
 
 QDate KVTDataDaTesto(const QString& testo)

@@ -11,7 +11,6 @@
 #include "u_KVTPermessi.h"
 #include "u_KVTUtils.h"
 
-#include <QMap>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -133,28 +132,20 @@ QList<SRigaElaborato> RigheElaborato(const QString& numContratto, int mese, int 
                            "ORDER BY COALESCE(t.Ordinamento, 999999), e.Voce, e.ImportoBase"),
             {numContratto, mese, anno});
     // The day lines of a monthly pay (ORD and FES days at one day rate) share the month's pay:
-    // they are shown as the payslip prints them, the last of them taking the rounding, so that
-    // they add up to what a whole month pays.
-    QMap<double, QList<QPair<qsizetype, double>>> giorni;
+    // they are shown as the payslip prints them, so that they add up to what a whole month pays.
+    QList<SKVTRigaGiorni> importi;
     for (db.First(); !db.Eof(); db.Next())
     {
         const double competenze = db.FieldByName(QStringLiteral("Competenze")).AsFloat();
-        const double tariffa = db.FieldByName(QStringLiteral("ImportoBase")).AsFloat();
-        if (!db.FieldByName(QStringLiteral("Competenze")).IsNull() && tariffa != 0 &&
-            db.FieldByName(QStringLiteral("UM")).AsString().trimmed() == QLatin1String("GG"))
-            giorni[KVTArrotonda(tariffa, 6)].append({righe.size(), competenze});
+        importi.append({!db.FieldByName(QStringLiteral("Competenze")).IsNull() &&
+                            db.FieldByName(QStringLiteral("UM")).AsString().trimmed() == QLatin1String("GG"),
+                        db.FieldByName(QStringLiteral("ImportoBase")).AsFloat(), competenze});
         righe.append({db.FieldByName(QStringLiteral("Descrizione")).AsString(),
                       db.FieldByName(QStringLiteral("Trattenute")).AsFloat(), competenze});
     }
-    for (const auto& gruppo : giorni)
-    {
-        QList<double> parti;
-        for (const auto& riga : gruppo)
-            parti.append(riga.second);
-        const QList<double> mostrati = KVTImportiRipartiti(parti);
-        for (qsizetype i = 0; i < gruppo.size(); ++i)
-            righe[gruppo[i].first].Competenze = mostrati[i];
-    }
+    const QList<double> mostrati = KVTImportiGiorniMostrati(importi);
+    for (qsizetype i = 0; i < righe.size(); ++i)
+        righe[i].Competenze = mostrati[i];
     return righe;
 }
 

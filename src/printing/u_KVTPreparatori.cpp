@@ -93,29 +93,20 @@ void KVTImportiRigheMostrati(TKVTDataset& righe, const QList<int>& indici)
     const int competenze = righe.Colonna(QStringLiteral("Elaborato_Competenze"));
     const int trattenute = righe.Colonna(QStringLiteral("Elaborato_Trattenute"));
     // The day lines of the month's pay: the same day rate, one whole between them.
-    QMap<double, QList<QPair<int, double>>> gruppi;
+    QList<SKVTRigaGiorni> importi;
     for (int r : indici)
     {
         const QVariant importo = righe.Valore(r, competenze);
-        const double tariffa = KVTComeNumero(righe.Valore(r, base)).value_or(0);
-        if (!importo.isNull() && tariffa != 0 && righe.Valore(r, um).toString().trimmed() == QLatin1String("GG"))
-            gruppi[KVTArrotonda(tariffa, 6)].append({r, KVTComeNumero(importo).value_or(0)});
-        for (int c : {competenze, trattenute})
-        {
-            const QVariant v = righe.Valore(r, c);
-            if (c >= 0 && !v.isNull())
-                righe.Imposta(r, c, Cent(KVTComeNumero(v).value_or(0)));
-        }
+        importi.append({!importo.isNull() && righe.Valore(r, um).toString().trimmed() == QLatin1String("GG"),
+                        KVTComeNumero(righe.Valore(r, base)).value_or(0), KVTComeNumero(importo).value_or(0)});
+        const QVariant v = righe.Valore(r, trattenute);
+        if (trattenute >= 0 && !v.isNull())
+            righe.Imposta(r, trattenute, Cent(KVTComeNumero(v).value_or(0)));
     }
-    for (const auto& gruppo : gruppi)
-    {
-        QList<double> parti;
-        for (const auto& riga : gruppo)
-            parti.append(riga.second);
-        const QList<double> mostrati = KVTImportiRipartiti(parti);
-        for (qsizetype i = 0; i < gruppo.size(); ++i)
-            righe.Imposta(gruppo[i].first, competenze, mostrati[i]);
-    }
+    const QList<double> mostrati = KVTImportiGiorniMostrati(importi);
+    for (qsizetype i = 0; i < indici.size(); ++i)
+        if (competenze >= 0 && !righe.Valore(indici[i], competenze).isNull())
+            righe.Imposta(indici[i], competenze, mostrati[i]);
 }
 
 namespace

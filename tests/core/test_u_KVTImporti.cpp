@@ -141,3 +141,20 @@ TEST(ImportiMostrati, LinesSharingAMonthlyPayAddUpToTheMonth)
     EXPECT_EQ(KVTImportiRipartiti({12.345}), QList<double>{12.35});
     EXPECT_TRUE(KVTImportiRipartiti({}).isEmpty());
 }
+
+TEST(KVTImportiGiorniMostrati, TheDayLinesAtOneRateShareTheMonthAndTheOthersAreRoundedAlone)
+{
+    // A June of a monthly pay of 1003.99: ORD 25 days and FES 1 day at 38.615, an hour line and
+    // the sickness days at another rate in between.
+    const double giorno = 1003.99 / 26;
+    const QList<double> mostrati = KVTImportiGiorniMostrati({{true, giorno, 25 * giorno},
+                                                             {false, 7.005, 2 * 7.005},
+                                                             {true, giorno / 2, 2 * giorno / 2},
+                                                             {true, giorno, 1 * giorno}});
+    ASSERT_EQ(mostrati.size(), 4);
+    EXPECT_DOUBLE_EQ(mostrati[0], 965.38);
+    EXPECT_DOUBLE_EQ(mostrati[1], 14.01);
+    EXPECT_DOUBLE_EQ(mostrati[2], 38.62); // 2 x 19.3075, alone at its rate
+    EXPECT_DOUBLE_EQ(mostrati[3], 38.61); // the last day line at 38.615 takes the rounding
+    EXPECT_DOUBLE_EQ(mostrati[0] + mostrati[3], 1003.99);
+}
