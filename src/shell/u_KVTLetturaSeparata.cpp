@@ -304,7 +304,12 @@ int TKVTLetturaSeparata::RimuoviAvanzi()
         if (::flock(file.handle(), LOCK_EX | LOCK_NB) != 0)
             continue;
         if (QFile::remove(info.absoluteFilePath()))
+        {
             ++rimossi;
+            // The journal a killed reading left beside its copy holds the same data.
+            for (const char* accanto : {"-journal", "-wal", "-shm"})
+                QFile::remove(info.absoluteFilePath() + QLatin1String(accanto));
+        }
     }
     return rimossi;
 }

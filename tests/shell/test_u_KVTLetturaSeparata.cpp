@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -461,6 +462,7 @@ TEST_F(TKVTLetturaSeparataTest, LeftoversOfAKilledReadingGoAndCopiesInUseStay)
         ASSERT_TRUE(f.setFileTime(quando, QFileDevice::FileModificationTime));
     };
     crea(QStringLiteral("lettura_access_Ab12Cd.sqlite"), unOraFa); // the program killed an hour ago
+    crea(QStringLiteral("lettura_access_Ab12Cd.sqlite-journal"), unOraFa); // and the journal it left
     crea(QStringLiteral("lettura_access_Zz99Yy.sqlite"), unOraFa); // a long reading still running
     crea(QStringLiteral("lettura_access_Nuovo1.sqlite"), ora);     // a reading just starting
     crea(QStringLiteral("lettura_access_Ab12Cd.txt"), unOraFa);
@@ -491,8 +493,9 @@ TEST_F(TKVTLetturaSeparataTest, LeftoversOfAKilledReadingGoAndCopiesInUseStay)
     {
         if (rimossi >= 0)
             return true;
-        copie = FileTemporanei();
-        for (const QString& f : copie)
+        // The copy, and its journal while the helper is writing a table.
+        copie = FileTemporanei().filter(QRegularExpression(QStringLiteral("\\.sqlite$")));
+        for (const QString& f : FileTemporanei())
         {
             QFile c(temp + f);
             if (c.open(QIODevice::ReadWrite))
