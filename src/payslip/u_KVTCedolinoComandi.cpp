@@ -228,6 +228,12 @@ bool TKVTCedolinoComandi::Elabora(const QString& numContratto, bool chiedi, bool
     progresso->Avvia(QStringLiteral("Elaborazione cedolini"), ricalcolo ? 0 : static_cast<int>(mesi.size()));
     m_esito = TKVTEsito::Completato;
     QStringList giaConsolidati, nonRicalcolati;
+    // A month left as it is: kept in the list of the months skipped, and the reason logged.
+    const auto salta = [&](const QDate& mese, const QString& motivo)
+    {
+        m_saltati.append(mese);
+        KVTScriviLog(Sorgente, Area(numContratto) + QStringLiteral(": Cedolino ") + MeseAnno(mese) + motivo, 1);
+    };
     for (qsizetype i = 0; i < mesi.size(); ++i)
     {
         const QDate primo = mesi[i];
@@ -297,27 +303,15 @@ bool TKVTCedolinoComandi::Elabora(const QString& numContratto, bool chiedi, bool
             KVTScriviLog(Sorgente, Area(numContratto) + QStringLiteral(": Elaborato ") + MeseAnno(primo), 1);
             continue;
         case Decisione::Consolidato:
-            m_saltati.append(primo);
             giaConsolidati << NomeMese(primo);
-            KVTScriviLog(Sorgente,
-                         Area(numContratto) + QStringLiteral(": Cedolino ") + MeseAnno(primo) +
-                             QStringLiteral(" presente ed elaborato"),
-                         1);
+            salta(primo, QStringLiteral(" presente ed elaborato"));
             continue;
         case Decisione::Successivi:
-            m_saltati.append(primo);
             nonRicalcolati << NomeMese(primo);
-            KVTScriviLog(Sorgente,
-                         Area(numContratto) + QStringLiteral(": Cedolino ") + MeseAnno(primo) +
-                             QStringLiteral(" non elaborato, cedolini successivi consolidati"),
-                         1);
+            salta(primo, QStringLiteral(" non elaborato, cedolini successivi consolidati"));
             continue;
         case Decisione::Assente:
-            m_saltati.append(primo);
-            KVTScriviLog(Sorgente,
-                         Area(numContratto) + QStringLiteral(": Cedolino ") + MeseAnno(primo) +
-                             QStringLiteral(" non più presente"),
-                         1);
+            salta(primo, QStringLiteral(" non più presente"));
             continue;
         case Decisione::Fallito:
             break;
