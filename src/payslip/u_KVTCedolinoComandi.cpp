@@ -227,7 +227,7 @@ bool TKVTCedolinoComandi::Elabora(const QString& numContratto, bool chiedi, bool
     const std::unique_ptr<IKVTProgresso> progresso = interazione.NuovoProgresso();
     progresso->Avvia(QStringLiteral("Elaborazione cedolini"), ricalcolo ? 0 : static_cast<int>(mesi.size()));
     m_esito = TKVTEsito::Completato;
-    QStringList giaConsolidati, nonRicalcolati;
+    QStringList giaConsolidati, nonRicalcolati, eliminati;
     // A month left as it is: kept in the list of the months skipped, and the reason logged.
     const auto salta = [&](const QDate& mese, const QString& motivo)
     {
@@ -311,6 +311,7 @@ bool TKVTCedolinoComandi::Elabora(const QString& numContratto, bool chiedi, bool
             salta(primo, QStringLiteral(" non elaborato, cedolini successivi consolidati"));
             continue;
         case Decisione::Assente:
+            eliminati << NomeMese(primo);
             salta(primo, QStringLiteral(" non più presente"));
             continue;
         case Decisione::Fallito:
@@ -352,6 +353,10 @@ bool TKVTCedolinoComandi::Elabora(const QString& numContratto, bool chiedi, bool
                       QStringLiteral(" non è stato elaborato: i cedolini successivi sono già consolidati e "
                                      "verrebbero riaperti. Per elaborarlo di nuovo, sbloccare il primo cedolino "
                                      "successivo (\"Cedolino bloccato\") e ripetere l'elaborazione.");
+    if (!eliminati.isEmpty())
+        avvisi << QStringLiteral("Il cedolino di ") + eliminati.join(QStringLiteral(", ")) +
+                      QStringLiteral(" è stato nel frattempo cancellato da un'altra postazione: non è stato "
+                                     "elaborato.");
     if (!avvisi.isEmpty())
         interazione.Messaggio(avvisi.join(QStringLiteral("\r\n\r\n")), TKVTTipoMessaggio::Informazione);
     return m_esito == TKVTEsito::Completato;

@@ -347,4 +347,32 @@ TEST_P(ComandiLottoConcorrenzaTest, TheWindowAndABatchRunOverTheSameContract)
     }
 }
 
+TEST_P(ComandiLottoConcorrenzaTest, AMonthDeletedByAnotherWorkstationMeanwhileIsToldAndLeft)
+{
+    const QString n = kvt_calcolo::Registra(ContrattoLotto(0, kAnno)).NumContratto;
+    ASSERT_FALSE(n.isEmpty());
+    Emetti(n, 3); // January to March issued, open
+    ASSERT_FALSE(HasFatalFailure());
+    // While the window computes January, another workstation deletes March.
+    bool cancellato = false;
+    conPasso.AlPasso = [&](const QString&)
+    {
+        if (cancellato)
+            return;
+        cancellato = true;
+        EXPECT_TRUE(TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_Cedolini WHERE Contratti_Num = ? AND Data = ?"),
+                                         1, {n, QDate(kAnno, 3, 1)}));
+    };
+    conPasso.Messaggi.clear();
+    TKVTCedolinoComandi comandi;
+    EXPECT_TRUE(comandi.Elabora(n, false, false));
+    conPasso.AlPasso = nullptr;
+    EXPECT_EQ(comandi.Elaborati(), 2);
+    EXPECT_EQ(comandi.Saltati(), QList<QDate>{QDate(kAnno, 3, 1)});
+    ASSERT_FALSE(conPasso.Messaggi.isEmpty());
+    EXPECT_EQ(conPasso.Messaggi.last(), QStringLiteral("Il cedolino di Marzo 2025 è stato nel frattempo cancellato da "
+                                                       "un'altra postazione: non è stato elaborato."));
+    EXPECT_EQ(KVTRigheLog(TKVTCedolinoComandi::Sorgente, 1).filter(QStringLiteral("non più presente")).size(), 1);
+}
+
 KVT_SU_ENTRAMBI(ComandiLottoConcorrenzaTest);
