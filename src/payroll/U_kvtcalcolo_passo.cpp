@@ -2,21 +2,32 @@
 
 #include "u_KVTDatabase.h"
 #include "u_KVTFrazioneMese.h"
+#include "u_KVTMalattia.h"
 #include "u_KVTMovimenti.h"
 #include "u_KVTMovimentiElenco.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QMap>
 #include <QSet>
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace
 {
 /// The codes whose paid quantity counts toward the month's accruals.
 const QStringList kCodiciContati = {
-    QStringLiteral("ORD"),    QStringLiteral("PRGG"),  QStringLiteral("INF"),    QStringLiteral("INAIL"),
-    QStringLiteral("MAL100"), QStringLiteral("MAL50"), QStringLiteral("MAT"),    QStringLiteral("FES"),
-    QStringLiteral("FER"),    QStringLiteral("PROR"),  QStringLiteral("VISMED"), QStringLiteral("FORM"),
+    QStringLiteral("ORD"), QStringLiteral("PRGG"), QStringLiteral("INF"),    QStringLiteral("INAIL"),
+    QStringLiteral("MAT"), QStringLiteral("FES"),  QStringLiteral("FER"),    QStringLiteral("PROR"),
+    QStringLiteral("VISMED"), QStringLiteral("FORM"),
 };
+/// The sickness codes, paid in full, at half or not at all: counted while the job is kept.
+const QStringList kCodiciMalattia = {QStringLiteral("MAL100"), QStringLiteral("MAL50"), QStringLiteral("MAL")};
+/// The function allowance of levels D and DS.
+const QString kIndennitaFunzione = QStringLiteral("INDENNITAFUNZIONE");
+constexpr double kGiorniMese = 26.0;
+constexpr double kSettimaneMese = 4.33;
 /// The counted codes held in hours under hourly pay.
 const QStringList kCodiciOrari = {QStringLiteral("ORD"), QStringLiteral("PROR"), QStringLiteral("VISMED"),
                                   QStringLiteral("FORM")};
@@ -24,6 +35,40 @@ const QStringList kCodiciOrari = {QStringLiteral("ORD"), QStringLiteral("PROR"),
 bool Licenziato(const SKVTDatiContratto& c)
 {
     return c.DataLic.isValid() && c.DataLic > DataNulla();
+}
+
+/// The days of job retention the months of the year before `primo` used: for each month the days
+/// its header counts against retention or, when more, the days with a sickness row.
+double ConservazioneUsata(const QString& numContratto, const QDate& primo)
+{
+    const QDate inizio(primo.year(), 1, 1);
+    if (primo <= inizio)
+        return 0;
+    std::array<double, 13> dichiarati{};
+    std::array<QSet<QDate>, 13> registrati;
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT Data, GGMalattia FROM tb_Cedolini WHERE Contratti_Num = ? AND Data >= ? AND "
+                               "Data < ?"),
+                {numContratto, inizio, primo});
+        for (db.First(); !db.Eof(); db.Next())
+            if (const QDate d = db.Fields(0).AsDate(); d.isValid())
+                dichiarati[d.month()] += db.Fields(1).AsFloat();
+    }
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT Data FROM tb_Movimenti WHERE Contratto_Num = ? AND MovimentiTipi_Codice IN "
+                               "('MAL100', 'MAL50', 'MAL') AND Data >= ? AND Data < ? AND (Speciale = 0 OR Speciale "
+                               "IS NULL) AND (Deposito = 0 OR Deposito IS NULL)"),
+                {numContratto, inizio, primo});
+        for (db.First(); !db.Eof(); db.Next())
+            if (const QDate d = db.Fields(0).AsDate(); d.isValid())
+                registrati[d.month()].insert(d);
+    }
+    double usati = 0;
+    for (int m = 1; m <= 12; ++m)
+        usati += std::max(dichiarati[m], static_cast<double>(registrati[m].size()));
+    return usati;
 }
 } // namespace
 
@@ -243,6 +288,20 @@ double TKVTCalcoloPasso::VittoAlloggio(const TKVTMovimentiElenco& elenco)
            Quantita(elenco, QStringLiteral("_PERNOTT")) * elenco.ValorePernottamento;
 }
 
+double TKVTCalcoloPasso::IndennitaFunzione(const TKVTMovimentiElenco& elenco)
+{
+    return Quantita(elenco, kIndennitaFunzione);
+}
+
+double TKVTCalcoloPasso::GiornataFerie(const TKVTMovimentiElenco& elenco)
+{
+    const SKVTDatiContratto& c = elenco.Contratto;
+    double quote = c.Superminimo + elenco.ValoreScattiMese;
+    if (c.MetodoRetribuzione == 1)
+        quote *= kSettimaneMese * c.OreSett;
+    return (c.PagaMen + quote + IndennitaFunzione(elenco) + VittoAlloggio(elenco)) / kGiorniMese;
+}
+
 double TKVTCalcoloPasso::Dividi(double dividendo, double divisore, const QString& cosa)
 {
     if (divisore == 0 || !std::isfinite(divisore))
@@ -295,7 +354,48 @@ double TKVTCalcoloPasso::GiorniContati(const TKVTMovimentiElenco& elenco, bool f
             q = Dividi(q, c.OreGiorn, QStringLiteral("ore giornaliere"));
         giorni += q;
     }
-    return giorni;
+    return giorni + MalattiaMese(elenco).QuantitaContata;
+}
+
+TKVTCalcoloPasso::SKVTMalattiaMese TKVTCalcoloPasso::MalattiaMese(const TKVTMovimentiElenco& elenco)
+{
+    SKVTMalattiaMese malattia;
+    // The sickness rows of the month by day, and the rows of each code.
+    QMap<QDate, QStringList> giorni;
+    QHash<QString, int> righe;
+    for (const SKVTMovimento& r : elenco.Movimenti.Elementi)
+    {
+        if (r.Deposito != 0 || r.Speciale != 0 || !kCodiciMalattia.contains(r.MovimentiTipi_Codice))
+            continue;
+        giorni[r.Data].append(r.MovimentiTipi_Codice);
+        ++righe[r.MovimentiTipi_Codice];
+    }
+    double entro = 0;
+    if (!giorni.isEmpty())
+    {
+        const SKVTDatiContratto& c = elenco.Contratto;
+        const QDate primo(elenco.Anno(), elenco.Mese(), 1);
+        const double residuo = std::max(0.0, KVTGiorniConservazionePosto(c.DataAss.daysTo(primo)) -
+                                                 ConservazioneUsata(elenco.NumContratto(), primo));
+        malattia.Giorni = static_cast<double>(giorni.size());
+        const double delMese = std::max(elenco.DatiCedolino.GGMalattia, malattia.Giorni);
+        entro = malattia.Giorni * std::min(1.0, residuo / delMese);
+        malattia.GiorniOltre = malattia.Giorni - entro;
+    }
+    for (const QString& codice : kCodiciMalattia)
+        if (!righe.contains(codice))
+            malattia.QuantitaContata += Quantita(elenco, codice);
+    // The first days of the month come first: a day counts whole, in part or not at all.
+    double giorno = 0;
+    for (auto it = giorni.cbegin(); it != giorni.cend(); ++it, ++giorno)
+    {
+        const double parte = std::clamp(entro - giorno, 0.0, 1.0);
+        if (parte <= 0)
+            break;
+        for (const QString& codice : it.value())
+            malattia.QuantitaContata += Quantita(elenco, codice) / righe.value(codice) * parte;
+    }
+    return malattia;
 }
 
 bool TKVTCalcoloPasso::MeseMaturato(const TKVTMovimentiElenco& elenco, double giorniContati)
