@@ -37,38 +37,70 @@ bool Licenziato(const SKVTDatiContratto& c)
     return c.DataLic.isValid() && c.DataLic > DataNulla();
 }
 
-/// The days of job retention the months of the year before `primo` used: for each month the days
-/// its header counts against retention or, when more, the days with a sickness row.
-double ConservazioneUsata(const QString& numContratto, const QDate& primo)
+/// The sickness of a calendar year up to the end of a month, in calendar days as the job-retention
+/// period counts them.
+struct SKVTCalendarioMalattia
 {
+    /// By month (1..12), in order: the days with a sickness row (MAL100, MAL50, MAL) and the days
+    /// without any row (rest days, days off the timetable) between two of them, up to a week,
+    /// through which the illness runs on.
+    std::array<QList<QDate>, 13> Giorni;
+    /// By month: the days the header counts against job retention (GGMalattia).
+    std::array<double, 13> Dichiarati{};
+};
+
+/// Days without rows an illness runs through between two sick days at most.
+constexpr qint64 kGiorniPonte = 7;
+
+SKVTCalendarioMalattia CalendarioMalattia(const QString& numContratto, const QDate& primo)
+{
+    SKVTCalendarioMalattia calendario;
     const QDate inizio(primo.year(), 1, 1);
-    if (primo <= inizio)
-        return 0;
-    std::array<double, 13> dichiarati{};
-    std::array<QSet<QDate>, 13> registrati;
+    const QDate fine = primo.addMonths(1).addDays(-1);
     {
         TKVTDatabase db;
         db.Apri(QStringLiteral("SELECT Data, GGMalattia FROM tb_Cedolini WHERE Contratti_Num = ? AND Data >= ? AND "
-                               "Data < ?"),
-                {numContratto, inizio, primo});
+                               "Data <= ?"),
+                {numContratto, inizio, fine});
         for (db.First(); !db.Eof(); db.Next())
             if (const QDate d = db.Fields(0).AsDate(); d.isValid())
-                dichiarati[d.month()] += db.Fields(1).AsFloat();
+                calendario.Dichiarati[d.month()] += db.Fields(1).AsFloat();
     }
+    // The days with visible rows, sick or not; the week after the month tells whether its last
+    // days without rows lie inside an illness.
+    QMap<QDate, bool> malato;
     {
         TKVTDatabase db;
-        db.Apri(QStringLiteral("SELECT Data FROM tb_Movimenti WHERE Contratto_Num = ? AND MovimentiTipi_Codice IN "
-                               "('MAL100', 'MAL50', 'MAL') AND Data >= ? AND Data < ? AND (Speciale = 0 OR Speciale "
-                               "IS NULL) AND (Deposito = 0 OR Deposito IS NULL)"),
-                {numContratto, inizio, primo});
+        db.Apri(QStringLiteral("SELECT Data, MovimentiTipi_Codice FROM tb_Movimenti WHERE Contratto_Num = ? AND Data "
+                               ">= ? AND Data <= ? AND (Speciale = 0 OR Speciale IS NULL) AND (Deposito = 0 OR "
+                               "Deposito IS NULL) AND (Nascosto = 0 OR Nascosto IS NULL)"),
+                {numContratto, inizio, fine.addDays(kGiorniPonte)});
         for (db.First(); !db.Eof(); db.Next())
             if (const QDate d = db.Fields(0).AsDate(); d.isValid())
-                registrati[d.month()].insert(d);
+            {
+                bool& m = malato[d];
+                m = m || kCodiciMalattia.contains(db.Fields(1).AsString().trimmed().toUpper());
+            }
     }
-    double usati = 0;
-    for (int m = 1; m <= 12; ++m)
-        usati += std::max(dichiarati[m], static_cast<double>(registrati[m].size()));
-    return usati;
+    QDate precedente;
+    for (auto it = malato.cbegin(); it != malato.cend(); ++it)
+    {
+        if (!it.value())
+        {
+            precedente = QDate();
+            continue;
+        }
+        if (precedente.isValid() && precedente.daysTo(it.key()) <= kGiorniPonte + 1)
+            for (QDate d = precedente.addDays(1); d < it.key(); d = d.addDays(1))
+                if (d <= fine)
+                    calendario.Giorni[d.month()].append(d);
+        if (it.key() <= fine)
+            calendario.Giorni[it.key().month()].append(it.key());
+        precedente = it.key();
+    }
+    for (QList<QDate>& giorni : calendario.Giorni)
+        std::sort(giorni.begin(), giorni.end());
+    return calendario;
 }
 } // namespace
 
@@ -370,31 +402,44 @@ TKVTCalcoloPasso::SKVTMalattiaMese TKVTCalcoloPasso::MalattiaMese(const TKVTMovi
         giorni[r.Data].append(r.MovimentiTipi_Codice);
         ++righe[r.MovimentiTipi_Codice];
     }
-    double entro = 0;
-    if (!giorni.isEmpty())
-    {
-        const SKVTDatiContratto& c = elenco.Contratto;
-        const QDate primo(elenco.Anno(), elenco.Mese(), 1);
-        const double residuo = std::max(0.0, KVTGiorniConservazionePosto(c.DataAss.daysTo(primo)) -
-                                                 ConservazioneUsata(elenco.NumContratto(), primo));
-        malattia.Giorni = static_cast<double>(giorni.size());
-        const double delMese = std::max(elenco.DatiCedolino.GGMalattia, malattia.Giorni);
-        entro = malattia.Giorni * std::min(1.0, residuo / delMese);
-        malattia.GiorniOltre = malattia.Giorni - entro;
-    }
     for (const QString& codice : kCodiciMalattia)
         if (!righe.contains(codice))
             malattia.QuantitaContata += Quantita(elenco, codice);
-    // The first days of the month come first: a day counts whole, in part or not at all.
-    double giorno = 0;
-    for (auto it = giorni.cbegin(); it != giorni.cend(); ++it, ++giorno)
+    if (giorni.isEmpty())
+        return malattia;
+    malattia.Giorni = static_cast<double>(giorni.size());
+
+    // What is left of the year's retention when the month begins: each earlier month used the days
+    // its header counts or, when more, its calendar days of sickness.
+    const int mese = elenco.Mese();
+    const QDate primo(elenco.Anno(), mese, 1);
+    const SKVTCalendarioMalattia calendario = CalendarioMalattia(elenco.NumContratto(), primo);
+    double residuo = KVTGiorniConservazionePosto(elenco.Contratto.DataAss.daysTo(primo));
+    for (int m = 1; m < mese; ++m)
+        residuo -= std::max(calendario.Dichiarati[m], static_cast<double>(calendario.Giorni[m].size()));
+    residuo = std::max(0.0, residuo);
+
+    // The month's calendar days of sickness in order, each using its share of the days the month
+    // counts; a sick day counts whole while the period lasts, in part where it ends, then not.
+    const QList<QDate>& delMese = calendario.Giorni[mese];
+    const double peso =
+        delMese.isEmpty() ? 0.0 : std::max(calendario.Dichiarati[mese], static_cast<double>(delMese.size())) / delMese.size();
+    double usato = 0;
+    double entro = 0;
+    QMap<QDate, double> parti;
+    for (const QDate& d : delMese)
     {
-        const double parte = std::clamp(entro - giorno, 0.0, 1.0);
-        if (parte <= 0)
-            break;
+        parti.insert(d, peso > 0 ? std::clamp((residuo - usato) / peso, 0.0, 1.0) : 1.0);
+        usato += peso;
+    }
+    for (auto it = giorni.cbegin(); it != giorni.cend(); ++it)
+    {
+        const double parte = parti.value(it.key(), 1.0);
+        entro += parte;
         for (const QString& codice : it.value())
             malattia.QuantitaContata += Quantita(elenco, codice) / righe.value(codice) * parte;
     }
+    malattia.GiorniOltre = malattia.Giorni - entro;
     return malattia;
 }
 

@@ -184,13 +184,15 @@ class TKVTCalcoloPasso
         double QuantitaContata = 0; ///< the paid quantity of those codes that counts for the accruals
     };
     /// The sickness days of the month (MAL, MAL50, MAL100), and how many fall within the
-    /// retention period (u_KVTMalattia.h: 10, 45 or 180 days by the service at the month's 1st).
-    /// The days a month uses of it are the days its header counts against job retention
-    /// (GGMalattia, typed in the page) or, when more, the sickness days recorded in it; the
-    /// earlier months of the year use it first, and in the month the days recorded first come
-    /// first. The quantity counted is the share of each code's paid quantity (QuantitaUtile, a
-    /// forced quantity included) that its days within the period carry; a code with a quantity
-    /// and no day counts whole. Reads the database only in a month with sickness days.
+    /// retention period (u_KVTMalattia.h: 10, 45 or 180 calendar days by the service at the
+    /// month's 1st). The days a month uses of it are the days its header counts against job
+    /// retention (GGMalattia, typed in the page) or, when more, its calendar days of sickness: the
+    /// days with a sickness row and the days without rows (rest days, days off the timetable)
+    /// between two of them. The earlier months of the year use it first, and in the month the
+    /// first days come first. The quantity counted is the share of each code's paid quantity
+    /// (QuantitaUtile, a forced quantity included) that its days within the period carry; a code
+    /// with a quantity and no day counts whole. Reads the database only in a month with sickness
+    /// days.
     static SKVTMalattiaMese MalattiaMese(const TKVTMovimentiElenco& elenco);
     /// True when the month earns its accruals. A month of hiring or of dismissal that the
     /// employment does not cover whole earns them when it covers 15 calendar days of it or more

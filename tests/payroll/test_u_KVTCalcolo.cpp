@@ -823,18 +823,19 @@ TEST_P(TKVTCalcoloTest, TheFunctionAllowanceIsPayForTheThirteenthMonthAndTheTfr)
 }
 
 // Sickness, paid or not, counts toward the month's accruals while the job is kept: the retention
-// period of the calendar year is 10, 45 or 180 days by the service at the month's 1st (here 180
-// days for a worker hired on 2 May 2023, 10 for one hired on 1 December 2024). A month uses of it
-// the days its header counts against retention or, when more, its sickness days; the earlier
-// months first. March 2025:
+// period of the calendar year is 10, 45 or 180 calendar days by the service at the month's 1st
+// (here 180 days for a worker hired on 2 May 2023, 10 for one hired on 1 December 2024). A month
+// uses of it the days its header counts against retention or, when more, its calendar days of
+// sickness (a Sunday inside the illness is one); the earlier months first. March 2025:
 //  * Live-in (monthly pay): 8 days worked (1 to 10 March less the Sundays), then ill without pay
-//    (MAL) for the 18 working days left. With the days within retention the month counts 8 + 18
-//    = 26 (or 8 + 10 = 18 with 10 days of retention) > 13, so it accrues 2.17 days of holidays,
-//    the thirteenth month 1175.59 / 12 = 97.965833 and the TFR (26 x 38.615 + 97.965833 +
-//    171.60) x 2 / 27 = 94.337469. Before, the month counted 8 days and accrued nothing. With the
-//    retention used up in February (ten sick days, or 10 days typed in February's header) it
-//    counts 8 and accrues nothing; the bases are still stored (the TFR's without the thirteenth
-//    month: 1175.59).
+//    (MAL) for the 18 working days left. Within 180 days of retention the month counts 8 + 18 =
+//    26 > 13, so it accrues 2.17 days of holidays, the thirteenth month 1175.59 / 12 = 97.965833
+//    and the TFR (26 x 38.615 + 97.965833 + 171.60) x 2 / 27 = 94.337469. Before, the month
+//    counted 8 days and accrued nothing. With 10 days of retention they run from 11 to 20 March
+//    (Sunday 16 among them): 9 sick days count, 8 + 9 = 17 > 13, and 9 are beyond. With the
+//    retention used up in February (ten sick days from 3 to 13 February, 11 calendar days with
+//    Sunday 9, or 10 days typed in February's header) the month counts 8 and accrues nothing; the
+//    bases are still stored (the TFR's without the thirteenth month: 1175.59).
 //  * Hourly (livello CB 6.68, Monday, Wednesday, Friday 4 hours, 13 days in March): 3 days worked
 //    (12 hours), ill without pay the 10 days left. The day rows share the month's 26 days, 2
 //    each: 12 / 4 + 20 = 23 > 6.5 (half of 13): thirteenth month 6.68 x 4.33 x 12 / 12 = 28.9244,
@@ -860,7 +861,7 @@ TEST_P(TKVTCalcoloTest, SicknessAccruesWithinTheJobRetentionPeriod)
     const QDate nuovo(2024, 12, 1);
     const Caso casi[] = {
         {"monthly, 180 days of retention: the 18 days count", 0, anziano, Prima::Niente, true, 0},
-        {"monthly, 10 days of retention: 10 of the 18 count", 0, nuovo, Prima::Niente, true, 8},
+        {"monthly, 10 days of retention: 9 of the 18 count", 0, nuovo, Prima::Niente, true, 9},
         {"monthly, retention used by ten sick days of February", 0, nuovo, Prima::MalattiaFebbraio, false, 18},
         {"monthly, retention used by February's header", 0, nuovo, Prima::GiorniIntestazione, false, 18},
         {"hourly, 180 days of retention", 1, anziano, Prima::Niente, true, 0},
