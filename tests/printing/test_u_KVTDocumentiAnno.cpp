@@ -127,6 +127,24 @@ double TotalePagina(const QString& pagina, const char* etichetta)
     return testo.toDouble();
 }
 
+/// Stores a contract taken over on 1 January with its TFR of the years before and its holidays,
+/// dismissed on `licenziamento`, with the thirteenth month in December's payslip; read back.
+SKVTDatiContratto RilevatoConFondo(SKVTDatiContratto c, const QDate& licenziamento, double tfr, double ferie)
+{
+    c.DataIni = QDate(kAnno, 1, 1);
+    c.DataLic = licenziamento;
+    c.TredDicAuto = true;
+    c = kvt_calcolo::Registra(c);
+    TKVTDatiStorici storico;
+    storico.Dati.Contratto = c;
+    storico.Dati.DataInizioVal = c.DataInizioVal;
+    storico.Dati.DataIni = QDate(kAnno, 1, 1);
+    storico.Dati.TFRMaturatoAnnoPrecedente = tfr;
+    storico.Dati.FerieAccantonate = ferie;
+    EXPECT_TRUE(storico.Salva());
+    return c;
+}
+
 /// One contract of the year: its number, the months it has and their documents.
 struct SKVTContrattoAnno
 {
@@ -221,17 +239,8 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
     // C: hourly help taken over with its fund, dismissed on 17 September.
     SKVTDatiContratto c = kvt_calcolo::Contratto(QStringLiteral("CB"), 1, {1, 2, 4}, 300, QDate(kAnno, 1, 1),
                                                  QDate(2021, 3, 1));
-    c.DataIni = QDate(kAnno, 1, 1);
-    c.DataLic = QDate(kAnno, 9, 17);
-    c.TredDicAuto = true;
-    c = kvt_calcolo::Registra(c);
-    TKVTDatiStorici storico;
-    storico.Dati.Contratto = c;
-    storico.Dati.DataInizioVal = c.DataInizioVal;
-    storico.Dati.DataIni = QDate(kAnno, 1, 1);
-    storico.Dati.TFRMaturatoAnnoPrecedente = 2873.4567;
-    storico.Dati.FerieAccantonate = 6.5;
-    ASSERT_TRUE(storico.Salva());
+    c = RilevatoConFondo(c, QDate(kAnno, 9, 17), 2873.4567, 6.5);
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(TKVTDatabase().Query(
         QStringLiteral("DELETE FROM tb_RivalutazioneTFR WHERE Anno = ? AND Mese = 9"), 1, {kAnno}));
     ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_RivalutazioneTFR (Anno, Mese, Coefficiente, Stato, "
@@ -422,16 +431,8 @@ TEST_P(TKVTDocumentiAnnoTest, TheRevaluationAfterAnAdvanceIsTheOneThePapersShow)
                                                  QDate(2020, 6, 1));
     c.PagaCollegataMinimo = false;
     c.PagaMen = 1300;
-    c.DataIni = QDate(kAnno, 1, 1);
-    c.DataLic = QDate(kAnno, 6, 20);
-    c.TredDicAuto = true;
-    c = kvt_calcolo::Registra(c);
-    TKVTDatiStorici storico;
-    storico.Dati.Contratto = c;
-    storico.Dati.DataInizioVal = c.DataInizioVal;
-    storico.Dati.DataIni = QDate(kAnno, 1, 1);
-    storico.Dati.TFRMaturatoAnnoPrecedente = 2000;
-    ASSERT_TRUE(storico.Salva());
+    c = RilevatoConFondo(c, QDate(kAnno, 6, 20), 2000, 0);
+    ASSERT_FALSE(HasFailure());
     Elabora(c, 6,
             [&](int m)
             {
