@@ -18,8 +18,8 @@ namespace
 {
 /// The codes whose paid quantity counts toward the month's accruals.
 const QStringList kCodiciContati = {
-    QStringLiteral("ORD"), QStringLiteral("PRGG"), QStringLiteral("INF"),    QStringLiteral("INAIL"),
-    QStringLiteral("MAT"), QStringLiteral("FES"),  QStringLiteral("FER"),    QStringLiteral("PROR"),
+    QStringLiteral("ORD"),    QStringLiteral("PRGG"), QStringLiteral("INF"), QStringLiteral("INAIL"),
+    QStringLiteral("MAT"),    QStringLiteral("FES"),  QStringLiteral("FER"), QStringLiteral("PROR"),
     QStringLiteral("VISMED"), QStringLiteral("FORM"),
 };
 /// The sickness codes, paid in full, at half or not at all: counted while the job is kept.
@@ -423,7 +423,8 @@ TKVTCalcoloPasso::SKVTMalattiaMese TKVTCalcoloPasso::MalattiaMese(const TKVTMovi
     // counts; a sick day counts whole while the period lasts, in part where it ends, then not.
     const QList<QDate>& delMese = calendario.Giorni[mese];
     const double peso =
-        delMese.isEmpty() ? 0.0 : std::max(calendario.Dichiarati[mese], static_cast<double>(delMese.size())) / delMese.size();
+        delMese.isEmpty() ? 0.0
+                          : std::max(calendario.Dichiarati[mese], static_cast<double>(delMese.size())) / delMese.size();
     double usato = 0;
     double entro = 0;
     QMap<QDate, double> parti;

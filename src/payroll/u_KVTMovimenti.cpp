@@ -477,13 +477,15 @@ SKVTLiquidazioneTFR TKVTMovimenti::DateLiquidazioneTFR(const QString& numContrat
     const QList<SKVTMovimentiRivalutazione> storia = ElencoTFR(numContratto, conteggio);
     if (conteggio < 2)
         return esito;
-    const QMap<int, QMap<int, double>> pagati = PagatiTFR(numContratto, storia.constFirst().Anno + 1, storia.constLast().Anno);
+    const QMap<int, QMap<int, double>> pagati =
+        PagatiTFR(numContratto, storia.constFirst().Anno + 1, storia.constLast().Anno);
     QHash<int, std::optional<double>> coefficienti;
     if (!pagati.isEmpty())
     {
         TKVTDatabase db;
-        db.Apri(QStringLiteral("SELECT Anno, Mese, Coefficiente FROM tb_RivalutazioneTFR WHERE Anno >= ? AND Anno <= ?"),
-                {pagati.firstKey(), pagati.lastKey()});
+        db.Apri(
+            QStringLiteral("SELECT Anno, Mese, Coefficiente FROM tb_RivalutazioneTFR WHERE Anno >= ? AND Anno <= ?"),
+            {pagati.firstKey(), pagati.lastKey()});
         for (db.First(); !db.Eof(); db.Next())
             if (!db.Fields(2).IsNull())
                 coefficienti.insert(db.Fields(0).AsInteger() * 100 + db.Fields(1).AsInteger(), db.Fields(2).AsFloat());

@@ -747,8 +747,7 @@ TEST_P(TKVTCalcoloTest, HolidaysPaidOutAtTheDismissalAreWorthAHolidayDay)
         {"live-in, superminimum 80.00", 0, "ABS", 80, 0, (1003.99 + 80 + kVittoAlloggio2025) / 26},
         {"live-in, two seniority increments", 0, "ABS", 0, 2 * 0.04 * 1003.99,
          (1003.99 + 2 * 0.04 * 1003.99 + kVittoAlloggio2025) / 26},
-        {"live-in, level DS with its function allowance", 0, "ADS", 0, 0,
-         (1405.58 + 197.95 + kVittoAlloggio2025) / 26},
+        {"live-in, level DS with its function allowance", 0, "ADS", 0, 0, (1405.58 + 197.95 + kVittoAlloggio2025) / 26},
         {"hourly, superminimum 0.50 an hour", 1, "CB", 0.5, 0, (6.68 + 0.5) * 4.33 * 12 / 26},
     };
     const double arrotondati[] = {48.29, 48.30, 68.27, 14.35};
@@ -870,9 +869,9 @@ TEST_P(TKVTCalcoloTest, SicknessAccruesWithinTheJobRetentionPeriod)
     for (const Caso& caso : casi)
     {
         SCOPED_TRACE(caso.nome);
-        SKVTDatiContratto base = caso.metodo == 0 ? Badante()
-                                                  : Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240,
-                                                              QDate(2025, 1, 1), caso.assunzione);
+        SKVTDatiContratto base =
+            caso.metodo == 0 ? Badante()
+                             : Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240, QDate(2025, 1, 1), caso.assunzione);
         base.DataAss = caso.assunzione;
         base.DataIni = QDate(2025, 1, 1);
         const SKVTDatiContratto c = Registra(base);

@@ -427,8 +427,8 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
 // the fund).
 TEST_P(TKVTDocumentiAnnoTest, TheRevaluationAfterAnAdvanceIsTheOneThePapersShow)
 {
-    SKVTDatiContratto c = kvt_calcolo::Contratto(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5}, 480, QDate(kAnno, 1, 1),
-                                                 QDate(2020, 6, 1));
+    SKVTDatiContratto c =
+        kvt_calcolo::Contratto(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5}, 480, QDate(kAnno, 1, 1), QDate(2020, 6, 1));
     c.PagaCollegataMinimo = false;
     c.PagaMen = 1300;
     c = RilevatoConFondo(c, QDate(kAnno, 6, 20), 2000, 0);
