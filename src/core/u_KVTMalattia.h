@@ -32,5 +32,5 @@ inline double KVTGiorniConservazionePosto(qint64 giorniServizio)
 /// The text the page gives for a month whose sickness goes beyond the retention period; %1 the
 /// sickness days of the month beyond it.
 inline constexpr const char* kKVTMalattiaOltreConservazione =
-    "Malattia oltre il periodo di conservazione del posto: %1 giorni di malattia del mese non maturano ferie, "
-    "tredicesima e TFR.";
+    "Malattia oltre il periodo di conservazione del posto: i giorni di malattia del mese oltre il periodo (%1) non "
+    "maturano ferie, tredicesima e TFR.";

@@ -622,8 +622,9 @@ TEST_P(Tform_KVTCedolinoTest, AMonthOfSicknessBeyondTheJobRetentionPeriodSaysSo)
     EXPECT_EQ(f->MeseCorrente, 3);
     EXPECT_TRUE(Js(*f, QStringLiteral("document.querySelector('.c_warning').textContent.replace(/\\u00a0/g, ' ')"))
                     .toString()
-                    .contains(QStringLiteral("Malattia oltre il periodo di conservazione del posto: 7 giorni di "
-                                             "malattia del mese non maturano ferie, tredicesima e TFR.")));
+                    .contains(QStringLiteral("Malattia oltre il periodo di conservazione del posto: i giorni di "
+                                             "malattia del mese oltre il periodo (7) non maturano ferie, "
+                                             "tredicesima e TFR.")));
     KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("malattia-oltre-conservazione")));
     f->close();
 }
