@@ -44,6 +44,7 @@ constexpr SKVTNomeTFR kNomiTFR[] = {
     {"FES", TKVTParteTFR::Paga, false},
     {"VISMED", TKVTParteTFR::Paga, false},
     {"FORM", TKVTParteTFR::Paga, false},
+    {"INDENNITAFUNZIONE", TKVTParteTFR::Paga, false},
     {"ASS", TKVTParteTFR::PagaSottratta, false},
     {"MAT-QTA", TKVTParteTFR::GiorniAPagaMensile, false},
     {"INAIL-QTA", TKVTParteTFR::GiorniAPagaMensile, false},
@@ -128,7 +129,7 @@ double TKVTCalcolo_accantonamenti::ImponibileTredicesima(TKVTMovimentiElenco& el
         base = c.PagaMen + c.Superminimo + elenco.ValoreScattiMese;
     else if (c.MetodoRetribuzione == 1)
         base = (c.PagaOra + c.Superminimo + elenco.ValoreScattiMese) * kSettimaneMese * c.OreSett;
-    base += VittoAlloggio(elenco);
+    base += IndennitaFunzione(elenco) + VittoAlloggio(elenco);
     const double rateo = MeseMaturato(elenco, GiorniContati(elenco, true)) ? base / 12.0 : 0.0;
     memoria.Imposta(QStringLiteral("_TREDICESIMA"), rateo);
     memoria.Imposta(QStringLiteral("_TREDICESIMA-IMPONIBILE"), base);

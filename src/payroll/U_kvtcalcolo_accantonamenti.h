@@ -7,9 +7,11 @@
 /// Imponibile, also when the accrual is 0) and in the memory, then the payouts of the month.
 ///
 /// Thirteenth month: base = PagaMen + Superminimo + seniority (monthly pay) or (PagaOra +
-/// Superminimo + seniority) x 4.33 x OreSett (hourly pay), plus the month's board and lodging;
-/// accrual = base / 12. TFR: base = the month's pay items the earlier steps left in the memory
-/// (ordinary pay of ORD, PRGG, PROR, INF, FES, VISMED, FORM less ASS, maternity and INAIL days at
+/// Superminimo + seniority) x 4.33 x OreSett (hourly pay), plus the function allowance paid in
+/// the month (levels D and DS: the contract makes it part of their pay) and the month's board and
+/// lodging; accrual = base / 12. TFR: base = the month's pay items the earlier steps left in the
+/// memory (ordinary pay of ORD, PRGG, PROR, INF, FES, VISMED, FORM less ASS, the function
+/// allowance, maternity and INAIL days at
 /// PagaMen / 26, their superminimum and seniority shares, the holiday pay with its shares unless
 /// the holidays are zeroed, the thirteenth-month accrual just computed), the sickness days
 /// (MAL50, MAL100 and the unpaid MAL) at the pay of a normal day whatever was paid for them, plus

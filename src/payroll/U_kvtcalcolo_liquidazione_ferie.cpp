@@ -14,7 +14,7 @@ bool TKVTCalcolo_liquidazione_Ferie::Esegui(TKVTMovimentiElenco& elenco, TKVTMem
     riga.Categoria = QStringLiteral("VALORE_MENSILE");
     riga.Riferimento = giorni;
     riga.UM = QStringLiteral("VALUTA");
-    riga.ImportoBase = (VittoAlloggio(elenco) + elenco.Contratto.PagaMen) / 26.0;
+    riga.ImportoBase = GiornataFerie(elenco);
     riga.Importo = riga.ImportoBase * giorni;
     memoria.Imposta(QStringLiteral("FERLIC"), riga.Importo);
     ScriviRiga(elenco, riga);

@@ -8,8 +8,9 @@
 /// month; negative when more was taken than accrued) is booked as a hidden, automatic FERLIC
 /// movement on the settlement day (1e-08, or the balance x the contract's daily minutes when
 /// contributions are charged on holidays not taken) and paid by the line "FERLIC" (category
-/// "VALORE_MENSILE", the days, "VALUTA", daily rate = (board and lodging + PagaMen) / 26); memory
-/// "FERLIC"; then the list is reloaded. Any other month books nothing.
+/// "VALORE_MENSILE", the days, "VALUTA", each day worth what a holiday day taken in the month is
+/// paid: GiornataFerie, a 26th of pay, superminimum, seniority increments, function allowance and
+/// board); memory "FERLIC"; then the list is reloaded. Any other month books nothing.
 class TKVTCalcolo_liquidazione_Ferie : public TKVTCalcoloPasso
 {
   public:

@@ -2,21 +2,32 @@
 
 #include "u_KVTDatabase.h"
 #include "u_KVTFrazioneMese.h"
+#include "u_KVTMalattia.h"
 #include "u_KVTMovimenti.h"
 #include "u_KVTMovimentiElenco.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QMap>
 #include <QSet>
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace
 {
 /// The codes whose paid quantity counts toward the month's accruals.
 const QStringList kCodiciContati = {
-    QStringLiteral("ORD"),    QStringLiteral("PRGG"),  QStringLiteral("INF"),    QStringLiteral("INAIL"),
-    QStringLiteral("MAL100"), QStringLiteral("MAL50"), QStringLiteral("MAT"),    QStringLiteral("FES"),
-    QStringLiteral("FER"),    QStringLiteral("PROR"),  QStringLiteral("VISMED"), QStringLiteral("FORM"),
+    QStringLiteral("ORD"),    QStringLiteral("PRGG"), QStringLiteral("INF"), QStringLiteral("INAIL"),
+    QStringLiteral("MAT"),    QStringLiteral("FES"),  QStringLiteral("FER"), QStringLiteral("PROR"),
+    QStringLiteral("VISMED"), QStringLiteral("FORM"),
 };
+/// The sickness codes, paid in full, at half or not at all: counted while the job is kept.
+const QStringList kCodiciMalattia = {QStringLiteral("MAL100"), QStringLiteral("MAL50"), QStringLiteral("MAL")};
+/// The function allowance of levels D and DS.
+const QString kIndennitaFunzione = QStringLiteral("INDENNITAFUNZIONE");
+constexpr double kGiorniMese = 26.0;
+constexpr double kSettimaneMese = 4.33;
 /// The counted codes held in hours under hourly pay.
 const QStringList kCodiciOrari = {QStringLiteral("ORD"), QStringLiteral("PROR"), QStringLiteral("VISMED"),
                                   QStringLiteral("FORM")};
@@ -24,6 +35,72 @@ const QStringList kCodiciOrari = {QStringLiteral("ORD"), QStringLiteral("PROR"),
 bool Licenziato(const SKVTDatiContratto& c)
 {
     return c.DataLic.isValid() && c.DataLic > DataNulla();
+}
+
+/// The sickness of a calendar year up to the end of a month, in calendar days as the job-retention
+/// period counts them.
+struct SKVTCalendarioMalattia
+{
+    /// By month (1..12), in order: the days with a sickness row (MAL100, MAL50, MAL) and the days
+    /// without any row (rest days, days off the timetable) between two of them, up to a week,
+    /// through which the illness runs on.
+    std::array<QList<QDate>, 13> Giorni;
+    /// By month: the days the header counts against job retention (GGMalattia).
+    std::array<double, 13> Dichiarati{};
+};
+
+/// Days without rows an illness runs through between two sick days at most.
+constexpr qint64 kGiorniPonte = 7;
+
+SKVTCalendarioMalattia CalendarioMalattia(const QString& numContratto, const QDate& primo)
+{
+    SKVTCalendarioMalattia calendario;
+    const QDate inizio(primo.year(), 1, 1);
+    const QDate fine = primo.addMonths(1).addDays(-1);
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT Data, GGMalattia FROM tb_Cedolini WHERE Contratti_Num = ? AND Data >= ? AND "
+                               "Data <= ?"),
+                {numContratto, inizio, fine});
+        for (db.First(); !db.Eof(); db.Next())
+            if (const QDate d = db.Fields(0).AsDate(); d.isValid())
+                calendario.Dichiarati[d.month()] += db.Fields(1).AsFloat();
+    }
+    // The days with visible rows, sick or not; the week after the month tells whether its last
+    // days without rows lie inside an illness.
+    QMap<QDate, bool> malato;
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT Data, MovimentiTipi_Codice FROM tb_Movimenti WHERE Contratto_Num = ? AND Data "
+                               ">= ? AND Data <= ? AND (Speciale = 0 OR Speciale IS NULL) AND (Deposito = 0 OR "
+                               "Deposito IS NULL) AND (Nascosto = 0 OR Nascosto IS NULL)"),
+                {numContratto, inizio, fine.addDays(kGiorniPonte)});
+        for (db.First(); !db.Eof(); db.Next())
+            if (const QDate d = db.Fields(0).AsDate(); d.isValid())
+            {
+                bool& m = malato[d];
+                m = m || kCodiciMalattia.contains(db.Fields(1).AsString().trimmed().toUpper());
+            }
+    }
+    QDate precedente;
+    for (auto it = malato.cbegin(); it != malato.cend(); ++it)
+    {
+        if (!it.value())
+        {
+            precedente = QDate();
+            continue;
+        }
+        if (precedente.isValid() && precedente.daysTo(it.key()) <= kGiorniPonte + 1)
+            for (QDate d = precedente.addDays(1); d < it.key(); d = d.addDays(1))
+                if (d <= fine)
+                    calendario.Giorni[d.month()].append(d);
+        if (it.key() <= fine)
+            calendario.Giorni[it.key().month()].append(it.key());
+        precedente = it.key();
+    }
+    for (QList<QDate>& giorni : calendario.Giorni)
+        std::sort(giorni.begin(), giorni.end());
+    return calendario;
 }
 } // namespace
 
@@ -243,6 +320,20 @@ double TKVTCalcoloPasso::VittoAlloggio(const TKVTMovimentiElenco& elenco)
            Quantita(elenco, QStringLiteral("_PERNOTT")) * elenco.ValorePernottamento;
 }
 
+double TKVTCalcoloPasso::IndennitaFunzione(const TKVTMovimentiElenco& elenco)
+{
+    return Quantita(elenco, kIndennitaFunzione);
+}
+
+double TKVTCalcoloPasso::GiornataFerie(const TKVTMovimentiElenco& elenco)
+{
+    const SKVTDatiContratto& c = elenco.Contratto;
+    double quote = c.Superminimo + elenco.ValoreScattiMese;
+    if (c.MetodoRetribuzione == 1)
+        quote *= kSettimaneMese * c.OreSett;
+    return (c.PagaMen + quote + IndennitaFunzione(elenco) + VittoAlloggio(elenco)) / kGiorniMese;
+}
+
 double TKVTCalcoloPasso::Dividi(double dividendo, double divisore, const QString& cosa)
 {
     if (divisore == 0 || !std::isfinite(divisore))
@@ -295,7 +386,62 @@ double TKVTCalcoloPasso::GiorniContati(const TKVTMovimentiElenco& elenco, bool f
             q = Dividi(q, c.OreGiorn, QStringLiteral("ore giornaliere"));
         giorni += q;
     }
-    return giorni;
+    return giorni + MalattiaMese(elenco).QuantitaContata;
+}
+
+TKVTCalcoloPasso::SKVTMalattiaMese TKVTCalcoloPasso::MalattiaMese(const TKVTMovimentiElenco& elenco)
+{
+    SKVTMalattiaMese malattia;
+    // The sickness rows of the month by day, and the rows of each code.
+    QMap<QDate, QStringList> giorni;
+    QHash<QString, int> righe;
+    for (const SKVTMovimento& r : elenco.Movimenti.Elementi)
+    {
+        if (r.Deposito != 0 || r.Speciale != 0 || !kCodiciMalattia.contains(r.MovimentiTipi_Codice))
+            continue;
+        giorni[r.Data].append(r.MovimentiTipi_Codice);
+        ++righe[r.MovimentiTipi_Codice];
+    }
+    for (const QString& codice : kCodiciMalattia)
+        if (!righe.contains(codice))
+            malattia.QuantitaContata += Quantita(elenco, codice);
+    if (giorni.isEmpty())
+        return malattia;
+    malattia.Giorni = static_cast<double>(giorni.size());
+
+    // What is left of the year's retention when the month begins: each earlier month used the days
+    // its header counts or, when more, its calendar days of sickness.
+    const int mese = elenco.Mese();
+    const QDate primo(elenco.Anno(), mese, 1);
+    const SKVTCalendarioMalattia calendario = CalendarioMalattia(elenco.NumContratto(), primo);
+    double residuo = KVTGiorniConservazionePosto(elenco.Contratto.DataAss.daysTo(primo));
+    for (int m = 1; m < mese; ++m)
+        residuo -= std::max(calendario.Dichiarati[m], static_cast<double>(calendario.Giorni[m].size()));
+    residuo = std::max(0.0, residuo);
+
+    // The month's calendar days of sickness in order, each using its share of the days the month
+    // counts; a sick day counts whole while the period lasts, in part where it ends, then not.
+    const QList<QDate>& delMese = calendario.Giorni[mese];
+    const double peso =
+        delMese.isEmpty() ? 0.0
+                          : std::max(calendario.Dichiarati[mese], static_cast<double>(delMese.size())) / delMese.size();
+    double usato = 0;
+    double entro = 0;
+    QMap<QDate, double> parti;
+    for (const QDate& d : delMese)
+    {
+        parti.insert(d, peso > 0 ? std::clamp((residuo - usato) / peso, 0.0, 1.0) : 1.0);
+        usato += peso;
+    }
+    for (auto it = giorni.cbegin(); it != giorni.cend(); ++it)
+    {
+        const double parte = parti.value(it.key(), 1.0);
+        entro += parte;
+        for (const QString& codice : it.value())
+            malattia.QuantitaContata += Quantita(elenco, codice) / righe.value(codice) * parte;
+    }
+    malattia.GiorniOltre = malattia.Giorni - entro;
+    return malattia;
 }
 
 bool TKVTCalcoloPasso::MeseMaturato(const TKVTMovimentiElenco& elenco, double giorniContati)

@@ -143,6 +143,16 @@ class TKVTCalcoloPasso
     /// ("_PERNOTT") x PERNOTTAMENTO.
     static double VittoAlloggio(const TKVTMovimentiElenco& elenco);
 
+    /// The function allowance of levels D and DS paid in the month (the amount of its line,
+    /// "INDENNITAFUNZIONE"); 0 in a month without it. The contract makes it part of the pay of
+    /// those levels: it enters the thirteenth-month and TFR bases and the holiday day.
+    static double IndennitaFunzione(const TKVTMovimentiElenco& elenco);
+    /// What one holiday day is worth, as a day taken in the month is paid: a 26th of the monthly
+    /// pay, superminimum, seniority increments, function allowance and board. With hourly pay the
+    /// monthly pay is PagaMen and the superminimum and increments an hour count for
+    /// 4.33 x the weekly hours, as the holiday lines share them.
+    static double GiornataFerie(const TKVTMovimentiElenco& elenco);
+
     /// `dividendo` / `divisore`; a divisor of 0 (or not a number) refuses the month with a cause
     /// naming `divisore` as `cosa` ("ore settimanali", "ore giornaliere").
     static double Dividi(double dividendo, double divisore, const QString& cosa);
@@ -158,11 +168,32 @@ class TKVTCalcoloPasso
     static QDate GiornoLiquidazione(const SKVTDatiContratto& contratto, int mese, int anno);
 
     /// The days the month counts for its accruals (holidays, thirteenth month, TFR): the paid
-    /// quantities of ORD, PRGG, INF, INAIL, MAL100, MAL50, MAT, FES, PROR, VISMED, FORM and FER,
-    /// FER left out in the dismissal month and, unless `ferieAzzerateContano`, when its total is
-    /// zeroed; with hourly pay (MetodoRetribuzione 1) the hours of ORD, PROR, VISMED and FORM are turned into days by
-    /// the contract's daily hours (0 daily hours with such hours refuses the month).
+    /// quantities of ORD, PRGG, INF, INAIL, MAT, FES, PROR, VISMED, FORM and FER, FER left out in
+    /// the dismissal month and, unless `ferieAzzerateContano`, when its total is zeroed; with
+    /// hourly pay (MetodoRetribuzione 1) the hours of ORD, PROR, VISMED and FORM are turned into
+    /// days by the contract's daily hours (0 daily hours with such hours refuses the month). The
+    /// sickness days, paid (MAL100, MAL50) or not (MAL), count while the job is kept
+    /// (MalattiaMese).
     static double GiorniContati(const TKVTMovimentiElenco& elenco, bool ferieAzzerateContano);
+
+    /// The month's sickness against the job-retention period of the calendar year.
+    struct SKVTMalattiaMese
+    {
+        double Giorni = 0;          ///< sickness days recorded in the month (rows of MAL, MAL50, MAL100)
+        double GiorniOltre = 0;     ///< of them, the days beyond the retention period
+        double QuantitaContata = 0; ///< the paid quantity of those codes that counts for the accruals
+    };
+    /// The sickness days of the month (MAL, MAL50, MAL100), and how many fall within the
+    /// retention period (u_KVTMalattia.h: 10, 45 or 180 calendar days by the service at the
+    /// month's 1st). The days a month uses of it are the days its header counts against job
+    /// retention (GGMalattia, typed in the page) or, when more, its calendar days of sickness: the
+    /// days with a sickness row and the days without rows (rest days, days off the timetable)
+    /// between two of them. The earlier months of the year use it first, and in the month the
+    /// first days come first. The quantity counted is the share of each code's paid quantity
+    /// (QuantitaUtile, a forced quantity included) that its days within the period carry; a code
+    /// with a quantity and no day counts whole. Reads the database only in a month with sickness
+    /// days.
+    static SKVTMalattiaMese MalattiaMese(const TKVTMovimentiElenco& elenco);
     /// True when the month earns its accruals. A month of hiring or of dismissal that the
     /// employment does not cover whole earns them when it covers 15 calendar days of it or more
     /// (u_KVTFrazioneMese.h); any other month when the counted days are more than 13 with monthly

@@ -6,9 +6,11 @@
 #include "u_KVTMovimentiTipi.h"
 #include "u_KVTPermessi.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -473,25 +475,79 @@ SKVTLiquidazioneTFR TKVTMovimenti::DateLiquidazioneTFR(const QString& numContrat
     esito.Mese = ultimo.month();
     int conteggio = 0;
     const QList<SKVTMovimentiRivalutazione> storia = ElencoTFR(numContratto, conteggio);
+    if (conteggio < 2)
+        return esito;
+    const QMap<int, QMap<int, double>> pagati =
+        PagatiTFR(numContratto, storia.constFirst().Anno + 1, storia.constLast().Anno);
+    QHash<int, std::optional<double>> coefficienti;
+    if (!pagati.isEmpty())
+    {
+        TKVTDatabase db;
+        db.Apri(
+            QStringLiteral("SELECT Anno, Mese, Coefficiente FROM tb_RivalutazioneTFR WHERE Anno >= ? AND Anno <= ?"),
+            {pagati.firstKey(), pagati.lastKey()});
+        for (db.First(); !db.Eof(); db.Next())
+            if (!db.Fields(2).IsNull())
+                coefficienti.insert(db.Fields(0).AsInteger() * 100 + db.Fields(1).AsInteger(), db.Fields(2).AsFloat());
+    }
     double capitale = 0;
     double rivalutazione = 0;
     double totale = 0;
     for (int i = 0; i + 1 < conteggio; ++i)
     {
         capitale = capitale + rivalutazione + storia[i].TFRMaturato - storia[i].TFRLiquidato;
+        const SKVTMovimentiRivalutazione& anno = storia[i + 1];
+        // The fund carried into the year is revalued up to the month of each amount paid out of it
+        // (an advance, a partial payout) and, after it, only what is left of it, up to the month of
+        // the year's coefficient (December, or the month of termination): the coefficients are
+        // the increase from the December before, so each stretch takes the difference of its
+        // two. What is paid beyond the fund comes out of the year's own accrual, not revalued.
+        double residuo = capitale;
+        double coefficiente = 0;
+        rivalutazione = 0;
+        if (capitale > 0)
+            for (auto [mese, pagato] : pagati.value(anno.Anno).asKeyValueRange())
+            {
+                if (mese >= anno.MeseCoefficiente || residuo <= 0)
+                    break;
+                const std::optional<double> delMese = coefficienti.value(anno.Anno * 100 + mese);
+                if (!delMese)
+                {
+                    esito.AnnoCoefficienteMancante = anno.Anno;
+                    esito.MeseCoefficienteMancante = mese;
+                    return esito;
+                }
+                rivalutazione += residuo * (*delMese - coefficiente) * 0.01;
+                coefficiente = *delMese;
+                residuo = std::clamp(residuo - pagato, 0.0, capitale);
+            }
         // A coefficient not in the table is not a revaluation of 0: the fund paid would be short.
-        if (storia[i + 1].CoefficienteMancante && capitale != 0)
+        if (anno.CoefficienteMancante && residuo != 0)
         {
-            esito.AnnoCoefficienteMancante = storia[i + 1].Anno;
-            esito.MeseCoefficienteMancante = storia[i + 1].MeseCoefficiente;
+            esito.AnnoCoefficienteMancante = anno.Anno;
+            esito.MeseCoefficienteMancante = anno.MeseCoefficiente;
             return esito;
         }
-        rivalutazione = capitale * storia[i + 1].CoefficienteMensile * 0.01;
+        rivalutazione += residuo * (anno.CoefficienteMensile - coefficiente) * 0.01;
         totale += rivalutazione;
     }
     esito.TFRRivalutato = capitale + rivalutazione;
     esito.Rivalutazione = totale;
     return esito;
+}
+
+QMap<int, QMap<int, double>> TKVTMovimenti::PagatiTFR(const QString& numContratto, int dalAnno, int alAnno)
+{
+    QMap<int, QMap<int, double>> pagati;
+    if (dalAnno > alAnno)
+        return pagati;
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Anno, Mese, Liquidato FROM vw_MovimentiTFRMese WHERE Contratto_Num = ? AND "
+                           "Anno >= ? AND Anno <= ? AND Liquidato <> 0"),
+            {numContratto, dalAnno, alAnno});
+    for (db.First(); !db.Eof(); db.Next())
+        pagati[db.Fields(0).AsInteger()][db.Fields(1).AsInteger()] += db.Fields(2).AsFloat();
+    return pagati;
 }
 
 // ---------------------------------------------------------------------------------------------

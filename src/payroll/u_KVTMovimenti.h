@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <optional>
 
@@ -141,10 +142,15 @@ class TKVTMovimenti
     /// its dismissal date. A contract without TFR rows, or not dismissed, is not settled (all
     /// fields 0). When settled: the year and month of that row, and the fund revalued year by
     /// year: with C = R = T = 0, for each year i but the last, C = C + R + accrued(i) - paid(i),
-    /// R = C x CoefficienteMensile(i + 1) / 100, T = T + R; TFRRivalutato = C + R, Rivalutazione =
-    /// T. A coefficient missing for a year whose carried capital is not 0 is never taken as 0:
-    /// AnnoCoefficienteMancante and MeseCoefficienteMancante name the first one missing, and
-    /// TFRRivalutato and Rivalutazione stay 0 (the calculation refuses such a month).
+    /// R = the revaluation of C in year i + 1, T = T + R; TFRRivalutato = C + R, Rivalutazione =
+    /// T. R is C x CoefficienteMensile(i + 1) / 100 when nothing was paid out of the fund in that
+    /// year before the month of its coefficient; an amount paid out in month m (an advance, a
+    /// partial payout) is deducted from then on: C x coefficient(m) + (C - paid) x
+    /// (CoefficienteMensile - coefficient(m)), a stretch per payout, the rest never below 0 (what
+    /// is paid beyond C comes out of the year's accrual). A coefficient missing for a year or a
+    /// payout month whose capital is not 0 is never taken as 0: AnnoCoefficienteMancante and
+    /// MeseCoefficienteMancante name the first one missing, and TFRRivalutato and Rivalutazione
+    /// stay 0 (the calculation refuses such a month).
     SKVTLiquidazioneTFR DateLiquidazioneTFR(const QString& numContratto);
 
     // Automatic operations --------------------------------------------------------------------
@@ -184,6 +190,9 @@ class TKVTMovimenti
     bool OperazioniAutomatiche(const SKVTWizardMovimenti& wizard);
 
   private:
+    /// The TFR paid out of the contract's fund (advances and payouts, vw_MovimentiTFRMese) by year
+    /// and month, years `dalAnno` to `alAnno`; months without payout are absent.
+    QMap<int, QMap<int, double>> PagatiTFR(const QString& numContratto, int dalAnno, int alAnno);
     /// Aggiorna; without `creaSeAssente` a missing row is not created (true all the same).
     bool Scrivi(const SKVTMovimento& movimento, bool creaSeAssente);
 };

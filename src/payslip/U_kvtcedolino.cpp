@@ -4,6 +4,7 @@
 #include "u_KVTCalcolo.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTLog.h"
+#include "u_KVTMalattia.h"
 #include "u_KVTMovimenti.h"
 #include "u_KVTMovimentiElenco.h"
 #include "u_KVTMovimentiTipi.h"
@@ -657,15 +658,12 @@ SKVTDatiPermesso TKVTCedolino::DatiPermesso(const SKVTDatiContratto& contratto, 
 
     if (codice == QLatin1String("MAL"))
     {
-        const int fascia = servizio <= 180 ? 0 : servizio <= 730 ? 1 : 2;
-        static constexpr double kPagati[] = {8, 10, 15};
-        static constexpr double kConservazione[] = {10, 45, 180};
-        p.QuantitaSpettante = kPagati[fascia];
+        p.QuantitaSpettante = KVTGiorniMalattiaPagati(servizio);
         p.ConsPostoGoduta =
             Somma(QStringLiteral("SELECT SUM(GGMalattia) FROM tb_Cedolini WHERE Contratti_Num = ? AND Data >= ? "
                                  "AND Data <= ?"),
                   periodo);
-        p.ConsPostoResidua = kConservazione[fascia] - p.ConsPostoGoduta;
+        p.ConsPostoResidua = KVTGiorniConservazionePosto(servizio) - p.ConsPostoGoduta;
         p.QuantitaGoduta = Somma(
             QStringLiteral("SELECT COUNT(*) FROM vw_Movimenti WHERE MovimentiTipi_Codice IN ('MAL50', 'MAL100')") +
                 filtro,

@@ -6,6 +6,7 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTFrazioneMese.h"
 #include "u_KVTImporti.h"
+#include "u_KVTMalattia.h"
 #include "u_KVTMovimentiTipi.h"
 #include "u_KVTPaginaHTML.h"
 #include "u_KVTPermessi.h"
@@ -394,6 +395,8 @@ QString TKVTPaginaCedolino::HtmlAvvisi()
     QStringList righe;
     if (m_stato.PermessoMalattia.QuantitaResidua < 0)
         righe << QStringLiteral("Sono stati liquidati più giorni di malattia rispetto a quelli disponibili.");
+    if (const double oltre = m_stato.GiorniMalattiaOltreConservazione; KVTArrotonda(oltre, 2) > 0)
+        righe << QString::fromUtf8(kKVTMalattiaOltreConservazione).arg(Giorni(oltre));
     if (m_stato.PermessoVisiteMediche.QuantitaResidua < 0)
         righe << QStringLiteral("Sono state liquidate più ore di permesso per visita medica di quelle disponibili.");
     if (m_stato.PermessoFormazione.QuantitaResidua < 0)

@@ -42,6 +42,9 @@ struct SKVTStatoPagina
     SKVTDatiPermesso PermessoVisiteMediche = InizializzaDatiPermesso();
     SKVTDatiPermesso PermessoFormazione = InizializzaDatiPermesso();
     QList<SKVTMovimentoTotale> TotaliMovimenti;
+    /// The month's sickness days beyond the job-retention period, which accrue nothing
+    /// (TKVTCalcoloPasso::MalattiaMese); a warning says so.
+    double GiorniMalattiaOltreConservazione = 0;
     /// Which boxes the page shows, in page order (TKVTBoxCedolino).
     std::array<bool, KVT_NUMERO_BOX_CEDOLINO> Box{true, true, true, true, true, true, true, true, true};
     /// Boxes per row of the box table, 2 to 6; 1 (a row break after every box) when none is chosen.
@@ -87,7 +90,8 @@ class TKVTPaginaCedolino
     /// shown). "<h1>Nessun cedolino selezionato</h1>" for an index outside the list.
     QString ComponiPagina(int indice);
 
-    /// The block of warnings about the contract (leave used beyond the entitlement, the level after
+    /// The block of warnings about the contract (leave used beyond the entitlement, sickness
+    /// beyond the job-retention period, the level after
     /// twelve months, a gross pay below the minimum wage in force on the month's 1st
     /// (TKVTContratti::AvvisoMinimo), expired identity documents and residence permits, the
     /// allowances of the BS and care levels, the maternity note of a forced thirteenth month);

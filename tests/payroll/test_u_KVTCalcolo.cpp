@@ -1,3 +1,4 @@
+#include "U_kvtcalcolo_passo.h"
 #include "U_kvtmovimentiforzature.h"
 #include "kvt_test_calcolo.h"
 #include "kvt_test_support.h"
@@ -6,6 +7,7 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTDatiStorici.h"
 #include "u_KVTGlobali.h"
+#include "u_KVTMovimentiElenco.h"
 #include "u_KVTRivalutazioneTFR.h"
 
 #include <QSet>
@@ -717,6 +719,203 @@ TEST_P(TKVTCalcoloTest, DismissalMidMonthSettlesTheHolidayBalance)
     }
 }
 
+// A holiday day paid out at the dismissal is worth what a holiday day taken in that month is
+// paid: a 26th of the monthly pay, superminimum, seniority increments, function allowance and
+// board. Dismissed on Monday 10 March 2025 after January and February computed: 2.17 + 2.17 =
+// 4.34 days (March, 10 days, accrues nothing). Before, the day was (PagaMen + board) / 26.
+//  * Live-in (1003.99, board 171.60), superminimum 80.00: (1003.99 + 80 + 171.60) / 26 =
+//    48.292692 (45.215 before: 4.34 x 80 / 26 = 13.35 lost).
+//  * Live-in, two seniority increments of 4 % (80.3192): (1003.99 + 80.3192 + 171.60) / 26 =
+//    48.304585.
+//  * Live-in level DS (1405.58), function allowance 197.95: (1405.58 + 197.95 + 171.60) / 26 =
+//    68.274231 (60.660769 before).
+//  * Hourly, livello CB 6.68, Monday, Wednesday, Friday 4 hours, superminimum 0.50 an hour: a
+//    taken day pays PagaMen / 26 with the superminimum of 4.33 x 12 hours / 26: (6.68 x 4.33 x 12
+//    + 0.50 x 4.33 x 12) / 26 = (347.0928 + 25.98) / 26 = 14.348954 (13.349723 before).
+TEST_P(TKVTCalcoloTest, HolidaysPaidOutAtTheDismissalAreWorthAHolidayDay)
+{
+    struct Caso
+    {
+        const char* nome;
+        int metodo;
+        const char* livello;
+        double superminimo;
+        double scatti;
+        double giorno;
+    };
+    const Caso casi[] = {
+        {"live-in, superminimum 80.00", 0, "ABS", 80, 0, (1003.99 + 80 + kVittoAlloggio2025) / 26},
+        {"live-in, two seniority increments", 0, "ABS", 0, 2 * 0.04 * 1003.99,
+         (1003.99 + 2 * 0.04 * 1003.99 + kVittoAlloggio2025) / 26},
+        {"live-in, level DS with its function allowance", 0, "ADS", 0, 0, (1405.58 + 197.95 + kVittoAlloggio2025) / 26},
+        {"hourly, superminimum 0.50 an hour", 1, "CB", 0.5, 0, (6.68 + 0.5) * 4.33 * 12 / 26},
+    };
+    const double arrotondati[] = {48.29, 48.30, 68.27, 14.35};
+    for (int i = 0; i < 4; ++i)
+    {
+        const Caso& caso = casi[i];
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = caso.metodo == 0 ? Badante()
+                                                  : Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240,
+                                                              QDate(2025, 1, 1), QDate(2024, 10, 1));
+        base.Livello_Cod = QString::fromLatin1(caso.livello);
+        base.Superminimo = caso.superminimo;
+        base.ValoreScatti = caso.scatti;
+        base.DataLic = QDate(2025, 3, 10);
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        for (int mese = 1; mese <= 3; ++mese)
+        {
+            EmettiMese(c, mese, 2025);
+            Elabora(c, mese, 2025);
+        }
+        const Riga ferie = Voce(n, 3, 2025, QStringLiteral("FERLIC"));
+        EXPECT_NEAR(ferie.Riferimento, 4.34, 1e-6);
+        EXPECT_NEAR(ferie.ImportoBase, caso.giorno, 1e-9);
+        EXPECT_NEAR(ferie.ImportoBase, arrotondati[i], kCent);
+        EXPECT_NEAR(ferie.Competenze, ferie.Riferimento * caso.giorno, 1e-9);
+    }
+}
+
+// The function allowance of levels D and DS (197.95 a month in 2025) is part of their pay: it
+// enters the thirteenth-month and TFR bases. A live-in DS carer (1405.58, board 171.60) over
+// January to March 2025, dismissed on Monday 31 March (the month's last working day: a whole
+// month). Every month: thirteenth-month base 1405.58 + 197.95 + 171.60 = 1775.13, accrual
+// 147.9275 (131.431667 before, without the allowance); TFR base 1405.58 + 197.95 + 147.9275 +
+// 171.60 = 1923.0575, accrual x 2 / 27 = 142.448704 (126.563827 before). The dismissal pays the
+// thirteenth month 3 x 147.9275 = 443.7825 (394.295 before), the TFR 3 x 142.448704 =
+// 427.346111 and the 6.51 holiday days at (1405.58 + 197.95 + 171.60) / 26 = 68.274231.
+TEST_P(TKVTCalcoloTest, TheFunctionAllowanceIsPayForTheThirteenthMonthAndTheTfr)
+{
+    SKVTDatiContratto base = Badante();
+    base.Livello_Cod = QStringLiteral("ADS");
+    base.DataLic = QDate(2025, 3, 31);
+    const SKVTDatiContratto c = Registra(base);
+    const QString n = c.NumContratto;
+    const double paga = 1405.58;
+    const double indennita = 197.95;
+    const double tredicesima = (paga + indennita + kVittoAlloggio2025) / 12;
+    const double imponibileTfr = paga + indennita + tredicesima + kVittoAlloggio2025;
+    for (int mese = 1; mese <= 3; ++mese)
+    {
+        SCOPED_TRACE(mese);
+        EmettiMese(c, mese, 2025);
+        Elabora(c, mese, 2025);
+        EXPECT_NEAR(Voce(n, mese, 2025, QStringLiteral("INDENNITAFUNZIONE")).Competenze, indennita, 1e-9);
+        const Rateo t = Accantonamento(n, QStringLiteral("_TREDICESIMA"), mese, 2025);
+        EXPECT_NEAR(t.Imponibile, 1775.13, 1e-9);
+        EXPECT_NEAR(t.Quantita, tredicesima, 1e-9);
+        EXPECT_NEAR(t.Quantita, 147.93, kCent);
+        const Rateo tfr = Accantonamento(n, QStringLiteral("_TFR"), mese, 2025);
+        EXPECT_NEAR(tfr.Imponibile, imponibileTfr, 1e-9);
+        EXPECT_NEAR(tfr.Imponibile, 1923.06, kCent);
+        EXPECT_NEAR(tfr.Quantita, imponibileTfr * 2 / 27, 1e-9);
+        EXPECT_NEAR(tfr.Quantita, 142.45, kCent);
+    }
+    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, 3 * tredicesima, 1e-9);
+    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, 443.78, kCent);
+    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TFR")).Competenze, 3 * imponibileTfr * 2 / 27, 1e-9);
+    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TFR")).Competenze, 427.35, kCent);
+    const Riga ferie = Voce(n, 3, 2025, QStringLiteral("FERLIC"));
+    EXPECT_NEAR(ferie.Riferimento, 6.51, 1e-6);
+    EXPECT_NEAR(ferie.ImportoBase, (paga + indennita + kVittoAlloggio2025) / 26, 1e-9);
+}
+
+// Sickness, paid or not, counts toward the month's accruals while the job is kept: the retention
+// period of the calendar year is 10, 45 or 180 calendar days by the service at the month's 1st
+// (here 180 days for a worker hired on 2 May 2023, 10 for one hired on 1 December 2024). A month
+// uses of it the days its header counts against retention or, when more, its calendar days of
+// sickness (a Sunday inside the illness is one); the earlier months first. March 2025:
+//  * Live-in (monthly pay): 8 days worked (1 to 10 March less the Sundays), then ill without pay
+//    (MAL) for the 18 working days left. Within 180 days of retention the month counts 8 + 18 =
+//    26 > 13, so it accrues 2.17 days of holidays, the thirteenth month 1175.59 / 12 = 97.965833
+//    and the TFR (26 x 38.615 + 97.965833 + 171.60) x 2 / 27 = 94.337469. Before, the month
+//    counted 8 days and accrued nothing. With 10 days of retention they run from 11 to 20 March
+//    (Sunday 16 among them): 9 sick days count, 8 + 9 = 17 > 13, and 9 are beyond. With the
+//    retention used up in February (ten sick days from 3 to 13 February, 11 calendar days with
+//    Sunday 9, or 10 days typed in February's header) the month counts 8 and accrues nothing; the
+//    bases are still stored (the TFR's without the thirteenth month: 1175.59).
+//  * Hourly (livello CB 6.68, Monday, Wednesday, Friday 4 hours, 13 days in March): 3 days worked
+//    (12 hours), ill without pay the 10 days left. The day rows share the month's 26 days, 2
+//    each: 12 / 4 + 20 = 23 > 6.5 (half of 13): thirteenth month 6.68 x 4.33 x 12 / 12 = 28.9244,
+//    TFR (12 x 6.68 + 40 x 6.68 + 28.9244) x 2 / 27 = 27.872919. Beyond retention: 3, nothing.
+TEST_P(TKVTCalcoloTest, SicknessAccruesWithinTheJobRetentionPeriod)
+{
+    enum class Prima
+    {
+        Niente,
+        MalattiaFebbraio,
+        GiorniIntestazione,
+    };
+    struct Caso
+    {
+        const char* nome;
+        int metodo;
+        QDate assunzione;
+        Prima prima;
+        bool matura;
+        double oltre; // sickness days of March beyond retention
+    };
+    const QDate anziano(2023, 5, 2);
+    const QDate nuovo(2024, 12, 1);
+    const Caso casi[] = {
+        {"monthly, 180 days of retention: the 18 days count", 0, anziano, Prima::Niente, true, 0},
+        {"monthly, 10 days of retention: 9 of the 18 count", 0, nuovo, Prima::Niente, true, 9},
+        {"monthly, retention used by ten sick days of February", 0, nuovo, Prima::MalattiaFebbraio, false, 18},
+        {"monthly, retention used by February's header", 0, nuovo, Prima::GiorniIntestazione, false, 18},
+        {"hourly, 180 days of retention", 1, anziano, Prima::Niente, true, 0},
+        {"hourly, retention used by February's header", 1, nuovo, Prima::GiorniIntestazione, false, 10},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base =
+            caso.metodo == 0 ? Badante()
+                             : Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240, QDate(2025, 1, 1), caso.assunzione);
+        base.DataAss = caso.assunzione;
+        base.DataIni = QDate(2025, 1, 1);
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        EmettiMese(c, 2, 2025);
+        if (caso.prima == Prima::MalattiaFebbraio)
+            for (int giorno : {3, 4, 5, 6, 7, 8, 10, 11, 12, 13})
+                Sostituisci(c, QDate(2025, 2, giorno), QStringLiteral("MAL"));
+        if (caso.prima == Prima::GiorniIntestazione)
+        {
+            ASSERT_TRUE(TKVTDatabase().Query(
+                QStringLiteral("UPDATE tb_Cedolini SET GGMalattia = 10 WHERE Contratti_Num = ? AND Data = ?"), 1,
+                {n, QDate(2025, 2, 1)}));
+        }
+        EmettiMese(c, 3, 2025);
+        const int lavorati = caso.metodo == 0 ? 10 : 7; // worked up to Monday 10 or Friday 7
+        for (QDate d(2025, 3, lavorati + 1); d.month() == 3; d = d.addDays(1))
+            if (TKVTMovimenti().OreGiorno(d, c) > 0)
+                Sostituisci(c, d, QStringLiteral("MAL"));
+        Elabora(c, 3, 2025);
+
+        TKVTMovimentiElenco elenco;
+        elenco.Carica(c, 3, 2025);
+        const TKVTCalcoloPasso::SKVTMalattiaMese malattia = TKVTCalcoloPasso::MalattiaMese(elenco);
+        EXPECT_EQ(malattia.Giorni, caso.metodo == 0 ? 18 : 10);
+        EXPECT_NEAR(malattia.GiorniOltre, caso.oltre, 1e-9);
+
+        const double tredicesima = caso.metodo == 0 ? 1175.59 / 12 : 6.68 * 4.33 * 12 / 12;
+        const double tfr = caso.metodo == 0 ? (1003.99 + tredicesima + kVittoAlloggio2025) * 2 / 27
+                                            : (52 * 6.68 + tredicesima) * 2 / 27;
+        EXPECT_EQ(Accantonamento(n, QStringLiteral("_FER"), 3, 2025).Quantita, caso.matura ? 2.17 : 0);
+        const Rateo t = Accantonamento(n, QStringLiteral("_TREDICESIMA"), 3, 2025);
+        EXPECT_NEAR(t.Quantita, caso.matura ? tredicesima : 0, 1e-9);
+        EXPECT_NEAR(t.Imponibile, tredicesima * 12, 1e-9);
+        const Rateo r = Accantonamento(n, QStringLiteral("_TFR"), 3, 2025);
+        EXPECT_NEAR(r.Quantita, caso.matura ? tfr : 0, 1e-9);
+        EXPECT_NEAR(r.Imponibile, caso.matura ? tfr * 27 / 2 : tfr * 27 / 2 - tredicesima, 1e-9);
+        if (caso.matura)
+        {
+            EXPECT_NEAR(r.Quantita, caso.metodo == 0 ? 94.34 : 27.87, kCent);
+        }
+    }
+}
+
 // Monthly pay in the months where the employment starts or ends. A month in which the worker is
 // employed on every day that is not the rest day (Sunday) is a whole month: its days are shared
 // over 26 as in any other month, so it pays the monthly pay, plus a holiday on the rest day. A part
@@ -835,8 +1034,11 @@ TEST_P(TKVTCalcoloTest, HolidaysOfTheDismissalMonthCountInItsSettlement)
 // thirteenth 97.965833; TFR (656.455 + 97.965833 + 171.60) x 2 / 27 = 68.594136. The dismissal
 // month pays the TFR balance 1500 + 200 - 100 + 68.594136 = 1668.594136, the thirteenth month
 // 195.93 + 97.965833 = 293.895833 and the holidays 6.5 + 2.17 = 8.67 days x 45.215 = 392.01405;
-// the TFR of 2024 is revalued by the coefficient of March 2025, the month of a termination on
-// the 20th (1.123752 %): 1500 x 0.01123752 = 16.85628.
+// the TFR of 2024 is revalued up to the advance of February 2025 whole, by February's
+// coefficient (0.811564 %), and less the advance from there to the month of a termination on the
+// 20th, by March's (1.123752 %): 1500 x 0.00811564 + 1400 x (0.01123752 - 0.00811564) = 12.17346
+// + 4.370632 = 16.544092 (16.85628 before the advance was taken off, as if it were still in the
+// fund).
 TEST_P(TKVTCalcoloTest, ContractTakenOverWithOpeningBalances)
 {
     SKVTDatiContratto base = Badante();
@@ -873,8 +1075,8 @@ TEST_P(TKVTCalcoloTest, ContractTakenOverWithOpeningBalances)
     EXPECT_NEAR(ferie.Competenze, 392.01405, 1e-9);
     const Riga rivalutazione = Voce(n, 3, 2025, QStringLiteral("RIVTFR"));
     EXPECT_EQ(rivalutazione.Categoria, QStringLiteral("VALORE_MENSILE"));
-    EXPECT_NEAR(rivalutazione.Competenze, 1500 * 1.123752 / 100, 1e-9);
-    EXPECT_NEAR(rivalutazione.Competenze, 16.86, kCent);
+    EXPECT_NEAR(rivalutazione.Competenze, 1500 * 0.811564 / 100 + 1400 * (1.123752 - 0.811564) / 100, 1e-9);
+    EXPECT_NEAR(rivalutazione.Competenze, 16.54, kCent);
 
     // Computing the month of the opening balances leaves their two lines as they were.
     Elabora(c, 2, 2025);
@@ -891,11 +1093,13 @@ TEST_P(TKVTCalcoloTest, ContractTakenOverWithOpeningBalances)
 // a Saturday or Sunday pays 27 days and accrues (1350 + 108.333333) x 2 / 27 = 108.024691 (6
 // January, 2 June and 8 December 2024); June 2025 counts 17 days: (850 + 108.333333) x 2 / 27 =
 // 70.987654. 2024 accrues 9 x 104.320988 + 3 x 108.024691 = 1262.962963; 2025 5 x 104.320988 +
-// 70.987654 = 592.592593. Revaluation: the 2000.00 of 2023 by the coefficient of December 2024
-// (2.320017 %) = 46.400340; then the fund carried into 2025, 2000 + 46.400340 + 1262.962963 -
-// 500 = 2809.363303, by the coefficient of June 2025, the month of the termination (1.436356 %,
-// computed from the June index 121.3 against December 2024, 120.2) = 40.352458; total 86.752798,
-// booked once in June.
+// 70.987654 = 592.592593. Revaluation: the 2000.00 of 2023 whole up to the advance, by the
+// coefficient of September 2024 (1.818860 %) = 36.3772, and the 1500.00 left after it from
+// September to December (2.320017 % - 1.818860 %) = 7.517355: 43.894555 (before the advance was
+// taken off, 2000 x 2.320017 % = 46.400340); then the fund carried into 2025, 2000 + 43.894555 +
+// 1262.962963 - 500 = 2806.857518, by the coefficient of June 2025, the month of the termination
+// (1.436356 %, computed from the June index 121.3 against December 2024, 120.2) = 40.316466;
+// total 84.211021 (86.752798 before), booked once in June.
 TEST_P(TKVTCalcoloTest, TfrRevaluationOverSeveralYearsWithAnAdvance)
 {
     SKVTDatiContratto base =
@@ -935,10 +1139,10 @@ TEST_P(TKVTCalcoloTest, TfrRevaluationOverSeveralYearsWithAnAdvance)
     EXPECT_NEAR(Voce(n, 6, 2025, QStringLiteral("TFR")).Competenze, 2000 + anno2024 + anno2025 - 500, 1e-9);
     EXPECT_NEAR(Voce(n, 6, 2025, QStringLiteral("TFR")).Competenze, 3355.56, kCent);
     EXPECT_NEAR(Voce(n, 6, 2025, QStringLiteral("TREDICESIMA")).Competenze, 6 * 1300.0 / 12, 1e-9);
-    const double primo = 2000 * 2.320017 / 100;
+    const double primo = 2000 * 1.818860 / 100 + 1500 * (2.320017 - 1.818860) / 100;
     const double rivalutazione = primo + (2000 + primo + anno2024 - 500) * 1.436356 / 100;
     EXPECT_NEAR(Voce(n, 6, 2025, QStringLiteral("RIVTFR")).Competenze, rivalutazione, 1e-9);
-    EXPECT_NEAR(rivalutazione, 86.75, kCent);
+    EXPECT_NEAR(rivalutazione, 84.21, kCent);
 
     // The revaluation belongs to the dismissal month: computing an earlier month, or the dismissal
     // month again, books it no second time.
@@ -954,6 +1158,65 @@ TEST_P(TKVTCalcoloTest, TfrRevaluationOverSeveralYearsWithAnAdvance)
     db.First();
     EXPECT_EQ(db.Fields(0).AsDate(), QDate(2025, 6, 15));
     EXPECT_NEAR(db.Fields(1).AsFloat(), rivalutazione, 1e-9);
+}
+
+// An advance in the year of the dismissal is taken off the fund from its month on: the fund
+// carried into the year is revalued whole up to the month of the advance and, less the advance,
+// from there to the month of the termination. Taken over on 1 January 2025 with 2000.00 accrued
+// up to 2024, paid 1300.00 a month (Monday to Friday, no board), an advance in April 2025,
+// dismissed on Friday 20 June 2025 (June's coefficient 1.436356 %, April's 1.186356 %):
+//  * no advance: 2000 x 1.436356 % = 28.72712;
+//  * 500.00 in April: 2000 x 1.186356 % + 1500 x (1.436356 - 1.186356) % = 23.72712 + 3.75 =
+//    27.47712 (28.72712 before, as if the advance were still in the fund);
+//  * 2200.00 in April, more than the fund carried: the 200.00 beyond it come out of the year's
+//    accrual, which is not revalued, so nothing is left to revalue after April: 23.72712.
+TEST_P(TKVTCalcoloTest, AnAdvanceInTheYearOfTheDismissalIsNotRevaluedAfterItIsPaid)
+{
+    struct Caso
+    {
+        const char* nome;
+        double anticipo;
+        double rivalutazione;
+        double arrotondata;
+    };
+    const Caso casi[] = {
+        {"no advance", 0, 2000 * 1.436356 / 100, 28.73},
+        {"500.00 advanced in April", 500, 2000 * 1.186356 / 100 + 1500 * (1.436356 - 1.186356) / 100, 27.48},
+        {"2200.00 advanced in April", 2200, 2000 * 1.186356 / 100, 23.73},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base =
+            Contratto(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5}, 480, QDate(2025, 1, 1), QDate(2020, 6, 1));
+        base.PagaCollegataMinimo = false;
+        base.PagaMen = 1300;
+        base.DataIni = QDate(2025, 1, 1);
+        base.DataLic = QDate(2025, 6, 20);
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        TKVTDatiStorici storico = Storico(c, QDate(2025, 1, 1));
+        storico.Dati.TFRMaturatoAnnoPrecedente = 2000;
+        ASSERT_TRUE(storico.Salva());
+        for (int mese = 1; mese <= 6; ++mese)
+        {
+            EmettiMese(c, mese, 2025);
+            if (mese == 4 && caso.anticipo > 0)
+                TKVTMovimentiForzature::Imposta(n, 4, 2025, QStringLiteral("TFR"), caso.anticipo,
+                                                QStringLiteral("VALUTA"), true, false);
+            Elabora(c, mese, 2025);
+        }
+        if (caso.anticipo > 0)
+        {
+            EXPECT_NEAR(Voce(n, 4, 2025, QStringLiteral("TFR")).Competenze, caso.anticipo, 1e-9);
+        }
+        const Riga rivalutazione = Voce(n, 6, 2025, QStringLiteral("RIVTFR"));
+        EXPECT_NEAR(rivalutazione.Competenze, caso.rivalutazione, 1e-9);
+        EXPECT_NEAR(rivalutazione.Competenze, caso.arrotondata, kCent);
+        const SKVTLiquidazioneTFR liquidazione = TKVTMovimenti().DateLiquidazioneTFR(n);
+        EXPECT_NEAR(liquidazione.Rivalutazione, caso.rivalutazione, 1e-9);
+        EXPECT_NEAR(liquidazione.TFRRivalutato, 2000 + caso.rivalutazione, 1e-9);
+    }
 }
 
 // A dismissal whose TFR revaluation needs a coefficient the table lacks: the month is refused,

@@ -527,6 +527,43 @@ TEST_P(TKVTMovimentiTest, InsertFillsAMonthFromTheTimetableWithItsHolidays)
     EXPECT_EQ(interazione.RigheProgresso.last(), QStringLiteral("Elaborazione Contratto n° 00001 (Dip: ROSSI ANNA)"));
 }
 
+// What is paid out of the fund during a year (advances, partial payouts; forced or opening
+// balances) is revalued up to its month only. Accrued 1000 in 2023; in 2024 300 advanced in
+// March (a forced quantity) and 200 in May (an opening-balance row); settled in June 2024:
+// 1000 x 0.690391 % (March) + 700 x (1.003469 - 0.690391) % (March to May) + 500 x (1.128469 -
+// 1.003469) % (May to June) = 6.90391 + 2.191546 + 0.625 = 9.720456 (1000 x 1.128469 % =
+// 11.28469 if nothing were taken off). A payout in the month of the coefficient or after it
+// changes nothing; without the coefficient of a payout's month the revaluation waits for it.
+TEST_P(TKVTMovimentiTest, PayoutsDuringAYearAreRevaluedUpToTheirMonth)
+{
+    TKVTMovimenti mov;
+    SKVTDatiContratto c = ContrattoProva(kNum, 0, {1}, 60, QDate(2022, 1, 10));
+    c.DataLic = QDate(2024, 6, 20);
+    RegistraContratto(c);
+    mov.Salva(Movimento(kNum, QDate(2023, 12, 15), QStringLiteral("_TFR"), 1000, -1), true);
+    mov.Salva(Movimento(kNum, QDate(2024, 3, 15), QStringLiteral("TFR"), 0, 1), true);
+    TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_MovimentiForzature (Contratto_Num, MovimentiTipi_Codice, Anno, "
+                                        "Mese, QuantitaForzata) VALUES (?, 'TFR', 2024, 3, 300)"),
+                         1, {kNum});
+    mov.Salva(Movimento(kNum, QDate(2024, 5, 15), QStringLiteral("TFR"), 200, 0, 1), true);
+    // The payout of the dismissal month, after the coefficient's month began.
+    mov.Salva(Movimento(kNum, QDate(2024, 6, 15), QStringLiteral("_TFR"), 40, -1), true);
+    mov.Salva(Movimento(kNum, QDate(2024, 6, 15), QStringLiteral("TFR"), 540, 1), true);
+
+    const double atteso = 1000 * 0.690391 / 100 + 700 * (1.003469 - 0.690391) / 100 + 500 * (1.128469 - 1.003469) / 100;
+    SKVTLiquidazioneTFR l = mov.DateLiquidazioneTFR(kNum);
+    EXPECT_TRUE(l.Liquidato);
+    EXPECT_NEAR(l.Rivalutazione, atteso, 1e-9);
+    EXPECT_NEAR(l.Rivalutazione, 9.720456, 1e-6);
+    EXPECT_NEAR(l.TFRRivalutato, 1000 + atteso, 1e-9);
+
+    TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_RivalutazioneTFR WHERE Anno = 2024 AND Mese = 5"), 1);
+    l = mov.DateLiquidazioneTFR(kNum);
+    EXPECT_EQ(l.AnnoCoefficienteMancante, 2024);
+    EXPECT_EQ(l.MeseCoefficienteMancante, 5);
+    EXPECT_EQ(l.Rivalutazione, 0);
+}
+
 TEST_P(TKVTMovimentiTest, ReplaceAndDeleteOverAMonth)
 {
     TKVTMovimenti mov;

@@ -605,6 +605,30 @@ TEST_P(Tform_KVTCedolinoTest, ADecemberPageSaysWhereTheThirteenthMonthIsPaid)
     f->close();
 }
 
+// A month of sickness beyond the job-retention period says that those days accrue nothing. The
+// hourly help, hired on 1 January 2025, keeps the job for 10 calendar days of sickness in 2025; ill
+// on every working day from Monday 3 to Friday 28 March, the illness runs 26 calendar days, and the
+// 10 of retention end on Wednesday 12: 5 working days of sickness within (3, 5, 7, 10, 12), 7 beyond.
+TEST_P(Tform_KVTCedolinoTest, AMonthOfSicknessBeyondTheJobRetentionPeriodSaysSo)
+{
+    EmettiMese(ore, kMarzo);
+    ASSERT_FALSE(HasFatalFailure());
+    SKVTWizardMovimenti w =
+        Wizard(RevisioneMese(ore, kMarzo), 1, QStringLiteral("ORD"), QDate(2025, 3, 3), QDate(2025, 3, 28));
+    w.MovimentiTipi_CodiceNuovo = QStringLiteral("MAL");
+    ASSERT_TRUE(TKVTMovimenti().OperazioniAutomatiche(w));
+    auto f = Apri();
+    Scegli(*f, ore);
+    EXPECT_EQ(f->MeseCorrente, 3);
+    EXPECT_TRUE(Js(*f, QStringLiteral("document.querySelector('.c_warning').textContent.replace(/\\u00a0/g, ' ')"))
+                    .toString()
+                    .contains(QStringLiteral("Malattia oltre il periodo di conservazione del posto: i giorni di "
+                                             "malattia del mese oltre il periodo (7) non maturano ferie, "
+                                             "tredicesima e TFR.")));
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("malattia-oltre-conservazione")));
+    f->close();
+}
+
 // With the Shift key held, issuing asks how many months and issues them without questions.
 TEST_P(Tform_KVTCedolinoTest, IssuingSeveralMonthsAtOnce)
 {

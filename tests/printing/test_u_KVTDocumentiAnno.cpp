@@ -127,6 +127,24 @@ double TotalePagina(const QString& pagina, const char* etichetta)
     return testo.toDouble();
 }
 
+/// Stores a contract taken over on 1 January with its TFR of the years before and its holidays,
+/// dismissed on `licenziamento`, with the thirteenth month in December's payslip; read back.
+SKVTDatiContratto RilevatoConFondo(SKVTDatiContratto c, const QDate& licenziamento, double tfr, double ferie)
+{
+    c.DataIni = QDate(kAnno, 1, 1);
+    c.DataLic = licenziamento;
+    c.TredDicAuto = true;
+    c = kvt_calcolo::Registra(c);
+    TKVTDatiStorici storico;
+    storico.Dati.Contratto = c;
+    storico.Dati.DataInizioVal = c.DataInizioVal;
+    storico.Dati.DataIni = QDate(kAnno, 1, 1);
+    storico.Dati.TFRMaturatoAnnoPrecedente = tfr;
+    storico.Dati.FerieAccantonate = ferie;
+    EXPECT_TRUE(storico.Salva());
+    return c;
+}
+
 /// One contract of the year: its number, the months it has and their documents.
 struct SKVTContrattoAnno
 {
@@ -221,17 +239,8 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
     // C: hourly help taken over with its fund, dismissed on 17 September.
     SKVTDatiContratto c = kvt_calcolo::Contratto(QStringLiteral("CB"), 1, {1, 2, 4}, 300, QDate(kAnno, 1, 1),
                                                  QDate(2021, 3, 1));
-    c.DataIni = QDate(kAnno, 1, 1);
-    c.DataLic = QDate(kAnno, 9, 17);
-    c.TredDicAuto = true;
-    c = kvt_calcolo::Registra(c);
-    TKVTDatiStorici storico;
-    storico.Dati.Contratto = c;
-    storico.Dati.DataInizioVal = c.DataInizioVal;
-    storico.Dati.DataIni = QDate(kAnno, 1, 1);
-    storico.Dati.TFRMaturatoAnnoPrecedente = 2873.4567;
-    storico.Dati.FerieAccantonate = 6.5;
-    ASSERT_TRUE(storico.Salva());
+    c = RilevatoConFondo(c, QDate(kAnno, 9, 17), 2873.4567, 6.5);
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(TKVTDatabase().Query(
         QStringLiteral("DELETE FROM tb_RivalutazioneTFR WHERE Anno = ? AND Mese = 9"), 1, {kAnno}));
     ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_RivalutazioneTFR (Anno, Mese, Coefficiente, Stato, "
@@ -408,6 +417,42 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
         SCOPED_TRACE(r[1]);
         EXPECT_GT(m_controlli.value(QString::fromLatin1(r[0])), 0) << r[0];
     }
+}
+
+// An advance taken in the year of the dismissal is revalued only up to its month, and the
+// dismissal payslip's TFR box and the yearly statement show that revaluation. Taken over on
+// 1 January 2025 with 2000.00 of TFR accrued up to 2024, 500.00 advanced in April, dismissed on
+// Friday 20 June: 2000 x 1.186356 % (April) + 1500 x (1.436356 - 1.186356) % (April to June) =
+// 23.72712 + 3.75 = 27.47712, printed 27,48 (28,73 when the advance was revalued as if still in
+// the fund).
+TEST_P(TKVTDocumentiAnnoTest, TheRevaluationAfterAnAdvanceIsTheOneThePapersShow)
+{
+    SKVTDatiContratto c =
+        kvt_calcolo::Contratto(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5}, 480, QDate(kAnno, 1, 1), QDate(2020, 6, 1));
+    c.PagaCollegataMinimo = false;
+    c.PagaMen = 1300;
+    c = RilevatoConFondo(c, QDate(kAnno, 6, 20), 2000, 0);
+    ASSERT_FALSE(HasFailure());
+    Elabora(c, 6,
+            [&](int m)
+            {
+                if (m == 4)
+                    TKVTMovimentiForzature::Imposta(c.NumContratto, 4, kAnno, QStringLiteral("TFR"), 500,
+                                                    QStringLiteral("VALUTA"), true, false);
+            });
+    ASSERT_FALSE(HasFatalFailure());
+
+    const double rivalutazione = 2000 * 1.186356 / 100 + 1500 * (1.436356 - 1.186356) / 100;
+    const SKVTDocumento giugno = Prepara(QStringLiteral("cedolino"), c.NumContratto, 6);
+    ASSERT_EQ(giugno.Esito, KVT_STAMPA_ESEGUITA);
+    EXPECT_EQ(giugno.Calcolo("MeseCessazione"), 1);
+    EXPECT_EQ(KVTTestoImporto(giugno.Calcolo("RivalutazioneTFR")), KVTTestoImporto(rivalutazione));
+    EXPECT_EQ(KVTTestoImporto(giugno.Calcolo("RivalutazioneTFR")), QStringLiteral("27,48"));
+    const SKVTDocumento cud = Prepara(QStringLiteral("cud"), c.NumContratto, 12);
+    ASSERT_EQ(cud.Esito, KVT_STAMPA_ESEGUITA);
+    EXPECT_EQ(KVTTestoImporto(cud.Mese("CUD_TFR", 6, "TFR_Rivalutazione")), QStringLiteral("27,48"));
+    EXPECT_EQ(KVTTestoImporto(cud.Calcolo("TotRivalutazione")), QStringLiteral("27,48"));
+    EXPECT_EQ(KVTTestoImporto(cud.Mese("CUD_TFR", 4, "TFR_Corrisposto")), QStringLiteral("500,00"));
 }
 
 KVT_SU_ENTRAMBI(TKVTDocumentiAnnoTest);

@@ -1,5 +1,6 @@
 #include "u_KVTCedolino_Form.h"
 
+#include "U_kvtcalcolo_passo.h"
 #include "U_kvtcedolino.h"
 #include "U_kvtcontratti.h"
 #include "U_kvtoraridilavoro.h"
@@ -567,6 +568,7 @@ void Tform_KVTCedolino::aLoadCedolinoExecute()
     {
         TKVTMovimentiElenco elenco;
         elenco.Carica(ContrattoCorrente, MeseCorrente, AnnoCorrente);
+        GiorniMalattiaOltreConservazione = TKVTCalcoloPasso::MalattiaMese(elenco).GiorniOltre;
         TotaliMovimenti = std::move(elenco.Totali.Elementi);
         NumTotaliMovimenti = static_cast<int>(TotaliMovimenti.size());
     }
@@ -618,6 +620,7 @@ QString Tform_KVTCedolino::ComponiPagina(int indice)
     stato.PermessoVisiteMediche = PermessoVisiteMediche;
     stato.PermessoFormazione = PermessoFormazione;
     stato.TotaliMovimenti = TotaliMovimenti;
+    stato.GiorniMalattiaOltreConservazione = GiorniMalattiaOltreConservazione;
     for (const auto& [pulsante, box] : Interruttori())
         stato.Box.at(static_cast<size_t>(box)) = pulsante->isChecked();
     stato.BoxPerRiga = box_colonne->currentIndex() < 0 ? 1 : box_colonne->currentIndex() + 2;

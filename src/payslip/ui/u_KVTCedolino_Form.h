@@ -123,6 +123,8 @@ class Tform_KVTCedolino : public QDialog
     int NumTotaliMovimenti = 0;
     SKVTDatiContratto ContrattoCorrente = InizializzaDatiContratto();
     SKVTDatiPermesso PermessoMalattia = InizializzaDatiPermesso();
+    /// The shown month's sickness days beyond the job-retention period.
+    double GiorniMalattiaOltreConservazione = 0;
     SKVTDatiPermesso PermessoVisiteMediche = InizializzaDatiPermesso();
     SKVTDatiPermesso PermessoFormazione = InizializzaDatiPermesso();
     QList<SKVTCedolino> CedoliniEmessi;
