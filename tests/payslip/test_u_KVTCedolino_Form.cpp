@@ -375,6 +375,57 @@ TEST_P(Tform_KVTCedolinoTest, IssuingAMonthAsksBeforeComputingIt)
     }
 }
 
+// A contract whose first revision begins after the month the program starts paying it (a worker
+// hired in November of last year, the revision in force from January, as a new contract used to be
+// saved): the month without a revision is not attempted. No question, no header, no database
+// error: the box says which months lack a revision and how to give them one, and the log carries
+// the cause. Once the contract has a revision from November, as the box says, November issues.
+// The years are last year and this year, as the office meets it.
+TEST_P(Tform_KVTCedolinoTest, AMonthWithoutARevisionOfTheContractIsRefusedInWords)
+{
+    const int anno = DataOggi().year();
+    const QString prec = QString::number(anno - 1);
+    SKVTDatiContratto c = ContrattoMese(1, {1, 3, 5}, 180, QDate(anno - 1, 11, 1));
+    c.DataInizioVal = QDate(anno, 1, 1);
+    const QString n = SalvaContrattoMese(c);
+    auto f = Apri();
+    Scegli(*f, n);
+    interazione.Messaggi.clear();
+    interazione.Domande.clear();
+    f->aNuovo->trigger();
+    EXPECT_TRUE(interazione.Domande.isEmpty()) << interazione.Domande.join(u'\n').toStdString();
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{QStringLiteral("Il cedolino di Novembre %1 non può essere emesso: il contratto %2 non ha una "
+                                         "revisione in vigore nei mesi da Novembre %1 a Dicembre %1 (la prima revisione "
+                                         "vale da Gennaio %3).\r\n\r\nPer dare una revisione a questi mesi aprire il "
+                                         "contratto in \"Contratti\", impostare \"Versione attuale\" a 11/%1 e "
+                                         "salvare, confermando l'inserimento della nuova revisione; poi emettere di "
+                                         "nuovo il cedolino.")
+                              .arg(prec, n, QString::number(anno))});
+    EXPECT_EQ(interazione.TipiMessaggi.value(0), TKVTTipoMessaggio::Avviso);
+    EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Cedolini WHERE Contratti_Num = ?"), {n}), 0);
+    EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ?"), {n}), 0);
+    EXPECT_EQ(KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), 99),
+              QStringList{QStringLiteral("ERRORE - CEDOLINO %1: Impossibile creare il cedolino di Novembre %2 - "
+                                         "nessuna revisione del contratto in vigore da 11/%2 a 12/%2 (la prima vale "
+                                         "dal 01/01/%3): impostare \"Versione attuale\" a 11/%2 nel contratto e "
+                                         "salvare la nuova revisione")
+                              .arg(n, prec, QString::number(anno))});
+
+    // The revision the box asks for: November issues, then December.
+    SKVTDatiContratto novembre = RevisioneMese(n, QDate(anno, 1, 1));
+    novembre.DataInizioVal = QDate(anno - 1, 11, 1);
+    ASSERT_TRUE(TKVTContratti().SalvaContratto(novembre, false));
+    interazione.Messaggi.clear();
+    for (const QString& voce : {QStringLiteral("11/%1  ").arg(prec), QStringLiteral("12/%1  ").arg(prec)})
+    {
+        interazione.Risposte = {true, false}; // issued, not computed
+        EXPECT_TRUE(Ricaricata(*f, [&] { f->aNuovo->trigger(); }));
+        EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi).value(0), voce);
+    }
+    EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+}
+
 // The header names the contract chosen from the moment it is chosen, whether it has months or
 // not; Enter in the window presses no command (not "Licenzia"); Esc closes the window as its close
 // button does, storing the note of the month shown.
