@@ -332,6 +332,49 @@ TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
     EXPECT_TRUE(avvisi.Avvisi.filter(QStringLiteral("QAction")).isEmpty());
 }
 
+// Hourly pay, the value of a worked day clicked (the dialog offers to replace it), unpaid absence
+// picked, then "Inserisci valori" and 02:00: the day gets two hours of absence beside its three
+// hours of work, as the dialog showed, and the log says so (it said "Inserito LAVORO ORDINARIO").
+TEST_P(Tform_KVTCedolinoTest, AnAbsencePickedOnAWorkedDayIsStoredAsTheDialogShowsIt)
+{
+    auto f = Apri();
+    Scegli(*f, ore);
+    interazione.Risposte = {true, false}; // issued, not computed
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aNuovo->trigger(); }));
+    auto gestito = QuandoDialogo(
+        [&](Tform_ModificaDatiCedolino& d)
+        {
+            EXPECT_EQ(d.cb_operazione->currentText(), QStringLiteral("Sostituisci valori"));
+            EXPECT_EQ(d.edit_tipo_movimento->text(), QStringLiteral("LAVORO ORDINARIO"));
+            interazione.RigheScelte = {RigaTipoMovimento(QStringLiteral("ASS"))};
+            d.button_tipomovimento->click();
+            KVTScegliVoce(d.cb_operazione, QStringLiteral("Inserisci valori"));
+            d.dtp_qta_movimento->setTime(QTime(2, 0));
+            EXPECT_EQ(d.edit_tipo_movimento->text(), QStringLiteral("ASSENZA NON RETRIBUITA"));
+            EXPECT_TRUE(d.label_nota_assenza->isVisible());
+            KVTSalvaSchermata(&d, Schermata(GetParam(), QStringLiteral("dialogo-assenza")));
+            d.cmd_ok->click();
+        });
+    EXPECT_TRUE(Ricaricata(
+        *f, [&] { Clic(*f, QStringLiteral("a[title$='nel giorno 08/01/2025'][href*='value_click']")); }));
+    EXPECT_TRUE(*gestito);
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT MovimentiTipi_Codice, Quantita FROM tb_Movimenti WHERE Contratto_Num = ? AND "
+                           "Data = ? AND Speciale = 0 ORDER BY MovimentiTipi_Codice"),
+            {ore, QDate(2025, 1, 8)});
+    QStringList giorno;
+    for (db.First(); !db.Eof(); db.Next())
+        giorno << db.Fields(0).AsString() + u' ' + QString::number(db.Fields(1).AsFloat());
+    EXPECT_EQ(giorno, (QStringList{QStringLiteral("ASS 120"), QStringLiteral("ORD 180")}));
+    const QStringList log = KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("CEDOLINO %1: Inserito ASSENZA NON RETRIBUITA - 08/01/2025").arg(ore)))
+        << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log.filter(QStringLiteral("Inserito LAVORO ORDINARIO")).isEmpty());
+    EXPECT_EQ(Riga(*f, QStringLiteral("Ore ASSENZA NON RETRIBUITA")).value(8), QStringLiteral("02:00"))
+        << RighePagina(*f).join(u'\n').toStdString();
+    EXPECT_EQ(Riga(*f, QStringLiteral("Ore LAVORO ORDINARIO")).value(8), QStringLiteral("03:00"));
+}
+
 // Issuing a month asks before computing and consolidating it, for live-in and hourly pay alike:
 // No leaves the month issued and open, with nothing computed.
 TEST_P(Tform_KVTCedolinoTest, IssuingAMonthAsksBeforeComputingIt)
