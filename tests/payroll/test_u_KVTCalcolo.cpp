@@ -46,6 +46,14 @@ SKVTDatiContratto Badante()
     return c;
 }
 
+/// The live-in carer for monthly pay (0); for hourly pay (1) a help of table C level B (2025: 6.68
+/// an hour), Monday, Wednesday and Friday 4 hours, hired on 1 October 2024.
+SKVTDatiContratto BadanteOColf(int metodo)
+{
+    return metodo == 0 ? Badante()
+                       : Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240, QDate(2025, 1, 1), QDate(2024, 10, 1));
+}
+
 /// The opening balances of a contract taken over from the month of `inizio`, all still 0.
 TKVTDatiStorici Storico(const SKVTDatiContratto& c, const QDate& inizio)
 {
@@ -564,10 +572,7 @@ TEST_P(TKVTCalcoloTest, ADayBookedTwiceIsPaidAndChargedOnce)
     for (const Caso& caso : casi)
     {
         SCOPED_TRACE(caso.nome);
-        const SKVTDatiContratto c =
-            Registra(caso.metodo == 0 ? Badante()
-                                      : Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240, QDate(2025, 1, 1),
-                                                  QDate(2024, 10, 1)));
+        const SKVTDatiContratto c = Registra(BadanteOColf(caso.metodo));
         const QString n = c.NumContratto;
         EmettiMese(c, 2, 2025);
         EmettiMese(c, 3, 2025);
@@ -658,10 +663,7 @@ TEST_P(TKVTCalcoloTest, SicknessEntersTheTfrAtThePayOfANormalDay)
     for (const Caso& caso : casi)
     {
         SCOPED_TRACE(caso.nome);
-        const SKVTDatiContratto c =
-            Registra(caso.metodo == 0 ? Badante()
-                                      : Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240, QDate(2025, 1, 1),
-                                                  QDate(2024, 10, 1)));
+        const SKVTDatiContratto c = Registra(BadanteOColf(caso.metodo));
         const QString n = c.NumContratto;
         const QString codice = QString::fromLatin1(caso.codice);
         EmettiMese(c, 3, 2025);
