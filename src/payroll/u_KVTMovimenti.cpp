@@ -646,8 +646,9 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
                 assenza += r.Quantita;
         }
         if (g != TKVTGenereGiorno::Altro && !intera.isEmpty())
-            return QStringLiteral("Il giorno ") + testoGiorno(giorno) + QStringLiteral(" contiene già ") + nome(intera) +
-                   QStringLiteral(", un'assenza per l'intera giornata: non vi si può aggiungere ") + nome(codice) +
+            return QStringLiteral("Il giorno ") + testoGiorno(giorno) + QStringLiteral(" contiene già ") +
+                   nome(intera) + QStringLiteral(", un'assenza per l'intera giornata: non vi si può aggiungere ") +
+                   nome(codice) +
                    QStringLiteral(". Per cambiare l'assenza del giorno fare clic sul suo valore e scegliere "
                                   "\"Sostituisci valori\", oppure eliminarla prima.");
         if (g == TKVTGenereGiorno::Intera)
@@ -673,9 +674,9 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
             const QString regola = QStringLiteral("Le ore di assenza si tolgono dalle ore del giorno: ");
             if (assenza + quantita > nuovo + kMargine)
                 return nuovo < kMargine
-                           ? regola + QStringLiteral("il giorno ") + testoGiorno(giorno) + QStringLiteral(" non ha ore di ") +
-                                 nome(codiceLavorato) + QStringLiteral(" da cui togliere le ore di ") + nome(codice) +
-                                 u'.'
+                           ? regola + QStringLiteral("il giorno ") + testoGiorno(giorno) +
+                                 QStringLiteral(" non ha ore di ") + nome(codiceLavorato) +
+                                 QStringLiteral(" da cui togliere le ore di ") + nome(codice) + u'.'
                            : regola + QStringLiteral("il giorno ") + testoGiorno(giorno) + QStringLiteral(" ha ") +
                                  ore(nuovo) + QStringLiteral(" di ") + nome(codiceLavorato) +
                                  QStringLiteral(" e le ore di ") + nome(codice) + QStringLiteral(" sarebbero ") +
@@ -684,15 +685,15 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
             if (nuovo > ordinario + kMargine)
             {
                 seguito.Ordinario = nuovo - ordinario;
-                seguito.Avviso = regola +
-                                 (ordinario < kMargine
-                                      ? QStringLiteral("al giorno ") + testoGiorno(giorno) +
-                                            QStringLiteral(" è stato rimesso il ") + nome(codiceLavorato) +
-                                            QStringLiteral(" di ") + ore(nuovo)
-                                      : QStringLiteral("il ") + nome(codiceLavorato) + QStringLiteral(" del giorno ") +
-                                            testoGiorno(giorno) + QStringLiteral(" è stato riportato da ") +
-                                            ore(ordinario) + QStringLiteral(" a ") + ore(nuovo)) +
-                                 QStringLiteral(", così le ore di assenza non sono tolte due volte.");
+                seguito.Avviso =
+                    regola +
+                    (ordinario < kMargine
+                         ? QStringLiteral("al giorno ") + testoGiorno(giorno) + QStringLiteral(" è stato rimesso il ") +
+                               nome(codiceLavorato) + QStringLiteral(" di ") + ore(nuovo)
+                         : QStringLiteral("il ") + nome(codiceLavorato) + QStringLiteral(" del giorno ") +
+                               testoGiorno(giorno) + QStringLiteral(" è stato riportato da ") + ore(ordinario) +
+                               QStringLiteral(" a ") + ore(nuovo)) +
+                    QStringLiteral(", così le ore di assenza non sono tolte due volte.");
             }
             return QString();
         }
@@ -788,8 +789,8 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
             SeguitoGiorno seguito;
             if (regole && nuovo.Quantita != 0)
             {
-                const QString motivo = regoleGiorno(giorno, nuovo.MovimentiTipi_Codice, nuovo.Quantita,
-                                                    nuovo.Azzerato, w.MovimentiTipi_Codice, seguito);
+                const QString motivo = regoleGiorno(giorno, nuovo.MovimentiTipi_Codice, nuovo.Quantita, nuovo.Azzerato,
+                                                    w.MovimentiTipi_Codice, seguito);
                 if (!motivo.isEmpty())
                     return rifiuta(motivo);
             }

@@ -373,14 +373,15 @@ QString TKVTCedolino::RevisioneMancante(const QString& numContratto, const QDate
     {
         if (causa)
             *causa = QStringLiteral("il contratto non ha nessuna revisione");
-        return QStringLiteral("Il cedolino di ") + mese(primo) + QStringLiteral(" non può essere emesso: il contratto ") +
-               numContratto + QStringLiteral(" non ha nessuna revisione.");
+        return QStringLiteral("Il cedolino di ") + mese(primo) +
+               QStringLiteral(" non può essere emesso: il contratto ") + numContratto +
+               QStringLiteral(" non ha nessuna revisione.");
     }
     // The months before the first revision: up to the one that holds the day before it.
     const QDate ultimo = PrimoDelMese(prima.addDays(-1));
-    const QString mesi = ultimo == primo ? QStringLiteral("nel mese di ") + mese(primo)
-                                         : QStringLiteral("nei mesi da ") + mese(primo) + QStringLiteral(" a ") +
-                                               mese(ultimo);
+    const QString mesi = ultimo == primo
+                             ? QStringLiteral("nel mese di ") + mese(primo)
+                             : QStringLiteral("nei mesi da ") + mese(primo) + QStringLiteral(" a ") + mese(ultimo);
     if (causa)
         *causa = QStringLiteral("nessuna revisione del contratto in vigore ") +
                  (ultimo == primo ? QStringLiteral("nel mese ") + mm
@@ -393,9 +394,9 @@ QString TKVTCedolino::RevisioneMancante(const QString& numContratto, const QDate
            QStringLiteral(" (la prima revisione vale da ") + mese(prima) +
            QStringLiteral(").\r\n\r\nPer dare una revisione ") +
            (ultimo == primo ? QStringLiteral("a questo mese") : QStringLiteral("a questi mesi")) +
-           QStringLiteral(" aprire il contratto in \"Contratti\", ") +
-           rimedio + QStringLiteral(" e salvare, confermando l'inserimento della nuova revisione; poi emettere di nuovo "
-                                    "il cedolino.");
+           QStringLiteral(" aprire il contratto in \"Contratti\", ") + rimedio +
+           QStringLiteral(" e salvare, confermando l'inserimento della nuova revisione; poi emettere di nuovo "
+                          "il cedolino.");
 }
 
 QString TKVTCedolino::NotaLiquidazione(const SKVTDatiContratto& contratto)

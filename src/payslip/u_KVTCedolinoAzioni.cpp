@@ -81,8 +81,7 @@ QString RigaLog(const SKVTWizardMovimenti& w, bool ok)
 QString RigaRifiuto(const SKVTWizardMovimenti& w, const QString& motivo)
 {
     // The failure's wording of the operation, without its "ERRORE - ".
-    return RigaLog(w, false).remove(0, QStringLiteral("ERRORE - ").size()) + QStringLiteral(" non eseguito: ") +
-           motivo;
+    return RigaLog(w, false).remove(0, QStringLiteral("ERRORE - ").size()) + QStringLiteral(" non eseguito: ") + motivo;
 }
 } // namespace
 

@@ -887,8 +887,8 @@ TEST_P(Tform_KVTContrattiTest, ANewContractIsInForceFromItsHiringMonth)
     for (const QDate& atteso : {assunzione, assunzione.addMonths(1), QDate(anno, 1, 1)})
     {
         SCOPED_TRACE(atteso.toString(Qt::ISODate).toStdString());
-        const QDate mese = cedolino.ProssimoMese(TKVTContratti().CaricaContratto(numero, DataNulla(), 0, false, false,
-                                                                                   DataNulla(), false));
+        const QDate mese = cedolino.ProssimoMese(
+            TKVTContratti().CaricaContratto(numero, DataNulla(), 0, false, false, DataNulla(), false));
         EXPECT_EQ(mese, atteso);
         EXPECT_EQ(cedolino.RevisioneMancante(numero, mese), QString());
         const SKVTDatiContratto revisione = TKVTContratti().CaricaContratto(numero, mese, 0, false, false, mese, true);

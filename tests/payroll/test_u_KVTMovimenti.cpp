@@ -583,7 +583,7 @@ TEST_P(TKVTMovimentiTest, ADayKeepsMovementsThatStandTogether)
         QList<Riga> prima;
         int operazione;
         const char* codice;
-        double minuti;    // the quantity typed (of the replacement for a replace)
+        double minuti;     // the quantity typed (of the replacement for a replace)
         const char* nuovo; // the type a replace writes
         QList<RigaMovimento> dopo;
         QString rifiuto;
@@ -608,13 +608,41 @@ TEST_P(TKVTMovimentiTest, ADayKeepsMovementsThatStandTogether)
          0,
          "PNR",
          {R(mer, "PNR", 180)}},
-        {"two whole-day absences", Convivente(), {{"FER", 480}}, 2, "MAL", 0, "", {R(mer, "FER", 480)},
+        {"two whole-day absences",
+         Convivente(),
+         {{"FER", 480}},
+         2,
+         "MAL",
+         0,
+         "",
+         {R(mer, "FER", 480)},
          giaFerie.arg(QStringLiteral("MALATTIA NON RETRIBUITA"))},
-        {"the same holiday twice", Convivente(), {{"FER", 480}}, 2, "FER", 0, "", {R(mer, "FER", 480)},
+        {"the same holiday twice",
+         Convivente(),
+         {{"FER", 480}},
+         2,
+         "FER",
+         0,
+         "",
+         {R(mer, "FER", 480)},
          giaFerie.arg(QStringLiteral("FERIE"))},
-        {"work on a day of holiday", Convivente(), {{"FER", 480}}, 2, "ORD", 0, "", {R(mer, "FER", 480)},
+        {"work on a day of holiday",
+         Convivente(),
+         {{"FER", 480}},
+         2,
+         "ORD",
+         0,
+         "",
+         {R(mer, "FER", 480)},
          giaFerie.arg(QStringLiteral("LAVORO ORDINARIO"))},
-        {"absence on a day of holiday", AOre(), {{"FER", 480}}, 2, "ASS", 60, "", {R(mer, "FER", 480)},
+        {"absence on a day of holiday",
+         AOre(),
+         {{"FER", 480}},
+         2,
+         "ASS",
+         60,
+         "",
+         {R(mer, "FER", 480)},
          giaFerie.arg(QStringLiteral("ASSENZA NON RETRIBUITA"))},
         {"holidays paid and not taken stand beside the work",
          Convivente(),
@@ -624,7 +652,13 @@ TEST_P(TKVTMovimentiTest, ADayKeepsMovementsThatStandTogether)
          0,
          "",
          {R(mer, "FER", 480), R(mer, "ORD", 480)}},
-        {"absence beside the day's work", AOre(), {{"ORD", 180}}, 2, "ASS", 60, "",
+        {"absence beside the day's work",
+         AOre(),
+         {{"ORD", 180}},
+         2,
+         "ASS",
+         60,
+         "",
          {R(mer, "ASS", 60), R(mer, "ORD", 180)}},
         {"hourly work lowered by hand: the lowering is the absence",
          AOre(),
@@ -689,8 +723,9 @@ TEST_P(TKVTMovimentiTest, ADayKeepsMovementsThatStandTogether)
          30,
          "ORD",
          {R(mer, "ASS", 60), R(mer, "ORD", 180)},
-         QStringLiteral("Il giorno 11/12/2024 ha 01:00 di ASSENZA NON RETRIBUITA, che si tolgono dalle ore del giorno: il "
-                        "LAVORO ORDINARIO non può scendere a 00:30. Ridurre prima l'assenza.")},
+         QStringLiteral(
+             "Il giorno 11/12/2024 ha 01:00 di ASSENZA NON RETRIBUITA, che si tolgono dalle ore del giorno: il "
+             "LAVORO ORDINARIO non può scendere a 00:30. Ridurre prima l'assenza.")},
         {"the day's work removed takes its absence",
          AOre(),
          {{"ORD", 180}, {"ASS", 60}},
@@ -737,10 +772,10 @@ TEST_P(TKVTMovimentiTest, APeriodLeavesAloneTheDaysItsRulesRefuse)
     ASSERT_TRUE(mov.Salva(Movimento(kNum, QDate(2024, 12, 12), QStringLiteral("MAL100"), 480), true));
     // The timetable's work from Monday 9 to Friday 13: Wednesday and Thursday keep their absence.
     EXPECT_TRUE(mov.OperazioniManuali(Wizard(c, 2, QStringLiteral("ORD"), QDate(2024, 12, 9), QDate(2024, 12, 13))));
-    EXPECT_EQ(Righe(kNum), (QList<RigaMovimento>{R(QDate(2024, 12, 9), "ORD", 480), R(QDate(2024, 12, 10), "ORD", 480),
-                                                 R(QDate(2024, 12, 11), "FER", 480),
-                                                 R(QDate(2024, 12, 12), "MAL100", 480),
-                                                 R(QDate(2024, 12, 13), "ORD", 480)}));
+    EXPECT_EQ(Righe(kNum),
+              (QList<RigaMovimento>{R(QDate(2024, 12, 9), "ORD", 480), R(QDate(2024, 12, 10), "ORD", 480),
+                                    R(QDate(2024, 12, 11), "FER", 480), R(QDate(2024, 12, 12), "MAL100", 480),
+                                    R(QDate(2024, 12, 13), "ORD", 480)}));
     EXPECT_EQ(mov.Rifiuto(), QString());
     ASSERT_EQ(mov.Avvisi().size(), 2);
     EXPECT_TRUE(mov.Avvisi()[0].startsWith(QStringLiteral("Il giorno 11/12/2024 contiene già FERIE")));
@@ -748,14 +783,15 @@ TEST_P(TKVTMovimentiTest, APeriodLeavesAloneTheDaysItsRulesRefuse)
                                                           "100%")));
     // A week of holidays replaces the work, not the sickness.
     EXPECT_TRUE(mov.OperazioniManuali(Wizard(c, 2, QStringLiteral("FER"), QDate(2024, 12, 9), QDate(2024, 12, 13))));
-    EXPECT_EQ(Righe(kNum), (QList<RigaMovimento>{R(QDate(2024, 12, 9), "FER", 480), R(QDate(2024, 12, 10), "FER", 480),
-                                                 R(QDate(2024, 12, 11), "FER", 480),
-                                                 R(QDate(2024, 12, 12), "MAL100", 480),
-                                                 R(QDate(2024, 12, 13), "FER", 480)}));
+    EXPECT_EQ(Righe(kNum),
+              (QList<RigaMovimento>{R(QDate(2024, 12, 9), "FER", 480), R(QDate(2024, 12, 10), "FER", 480),
+                                    R(QDate(2024, 12, 11), "FER", 480), R(QDate(2024, 12, 12), "MAL100", 480),
+                                    R(QDate(2024, 12, 13), "FER", 480)}));
     EXPECT_EQ(mov.Avvisi().size(), 2);
 
     // The automatic operations write what they are asked to.
-    ASSERT_TRUE(mov.OperazioniAutomatiche(Wizard(c, 2, QStringLiteral("ORD"), QDate(2024, 12, 11), QDate(2024, 12, 11))));
+    ASSERT_TRUE(
+        mov.OperazioniAutomatiche(Wizard(c, 2, QStringLiteral("ORD"), QDate(2024, 12, 11), QDate(2024, 12, 11))));
     EXPECT_EQ(Righe(kNum, QStringLiteral("ORD")), (QList<RigaMovimento>{R(QDate(2024, 12, 11), "ORD", 480)}));
 }
 

@@ -279,8 +279,9 @@ TEST_P(TKVTAzioniCedolinoTest, AnOperationTheDayRefusesIsToldAndWhatItChangesIsS
 {
     const auto clic = [&](const char* codice)
     {
-        return QStringLiteral("action=select_value\r\ndate=12/03/2025\r\nced=%1\r\nmese=3\r\nanno=2025\r\ncod_mov=%2\r\n"
-                              "mode=plus_click")
+        return QStringLiteral(
+                   "action=select_value\r\ndate=12/03/2025\r\nced=%1\r\nmese=3\r\nanno=2025\r\ncod_mov=%2\r\n"
+                   "mode=plus_click")
             .arg(numero, QString::fromLatin1(codice));
     };
     const auto inserisci = [](const char* codice, const char* descrizione, double minuti)

@@ -173,7 +173,9 @@ TEST_P(Tform_ModificaDatiCedolinoTest, OkGivesBackWhatTheDialogShowsWhateverTheO
                 QString nome = QString::fromLatin1(ricevuto.nome) + QStringLiteral(", operation ") +
                                QString::number(operazione) + u':';
                 for (Passo p : ordine)
-                    nome += p == Passo::Tipo ? QStringLiteral(" type") : p == Passo::Operazione ? QStringLiteral(" operation") : QStringLiteral(" time");
+                    nome += p == Passo::Tipo         ? QStringLiteral(" type")
+                            : p == Passo::Operazione ? QStringLiteral(" operation")
+                                                     : QStringLiteral(" time");
                 SCOPED_TRACE(nome.toStdString());
                 interazione.Messaggi.clear();
                 bool aperto = false;

@@ -355,8 +355,8 @@ TEST_P(Tform_KVTCedolinoTest, AnAbsencePickedOnAWorkedDayIsStoredAsTheDialogShow
             KVTSalvaSchermata(&d, Schermata(GetParam(), QStringLiteral("dialogo-assenza")));
             d.cmd_ok->click();
         });
-    EXPECT_TRUE(Ricaricata(
-        *f, [&] { Clic(*f, QStringLiteral("a[title$='nel giorno 08/01/2025'][href*='value_click']")); }));
+    EXPECT_TRUE(
+        Ricaricata(*f, [&] { Clic(*f, QStringLiteral("a[title$='nel giorno 08/01/2025'][href*='value_click']")); }));
     EXPECT_TRUE(*gestito);
     TKVTDatabase db;
     db.Apri(QStringLiteral("SELECT MovimentiTipi_Codice, Quantita FROM tb_Movimenti WHERE Contratto_Num = ? AND "
@@ -437,14 +437,15 @@ TEST_P(Tform_KVTCedolinoTest, AMonthWithoutARevisionOfTheContractIsRefusedInWord
     interazione.Domande.clear();
     f->aNuovo->trigger();
     EXPECT_TRUE(interazione.Domande.isEmpty()) << interazione.Domande.join(u'\n').toStdString();
-    EXPECT_EQ(interazione.Messaggi,
-              QStringList{QStringLiteral("Il cedolino di Novembre %1 non può essere emesso: il contratto %2 non ha una "
-                                         "revisione in vigore nei mesi da Novembre %1 a Dicembre %1 (la prima revisione "
-                                         "vale da Gennaio %3).\r\n\r\nPer dare una revisione a questi mesi aprire il "
-                                         "contratto in \"Contratti\", impostare \"Versione attuale\" a 11/%1 e "
-                                         "salvare, confermando l'inserimento della nuova revisione; poi emettere di "
-                                         "nuovo il cedolino.")
-                              .arg(prec, n, QString::number(anno))});
+    EXPECT_EQ(
+        interazione.Messaggi,
+        QStringList{QStringLiteral("Il cedolino di Novembre %1 non può essere emesso: il contratto %2 non ha una "
+                                   "revisione in vigore nei mesi da Novembre %1 a Dicembre %1 (la prima revisione "
+                                   "vale da Gennaio %3).\r\n\r\nPer dare una revisione a questi mesi aprire il "
+                                   "contratto in \"Contratti\", impostare \"Versione attuale\" a 11/%1 e "
+                                   "salvare, confermando l'inserimento della nuova revisione; poi emettere di "
+                                   "nuovo il cedolino.")
+                        .arg(prec, n, QString::number(anno))});
     EXPECT_EQ(interazione.TipiMessaggi.value(0), TKVTTipoMessaggio::Avviso);
     EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Cedolini WHERE Contratti_Num = ?"), {n}), 0);
     EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ?"), {n}), 0);

@@ -305,12 +305,13 @@ TEST_P(TKVTElaborazioneMassivaTest, AMonthBeforeTheFirstRevisionIsNotTriedAndIsT
     ASSERT_FALSE(HasFatalFailure());
     TKVTElaborazioneMassiva e;
     EXPECT_FALSE(e.Elabora({n}, 11, 2024, 2, 2025));
-    EXPECT_EQ(e.Problemi(),
-              QStringList{QStringLiteral("Contratto: %1 - ERRORE: cedolino 11/2024 non elaborato: nessuna revisione del "
-                                         "contratto in vigore da 11/2024 a 12/2024 (la prima vale dal 01/01/2025): "
-                                         "impostare \"Versione attuale\" a 11/2024 nel contratto e salvare la nuova "
-                                         "revisione")
-                              .arg(n)});
+    EXPECT_EQ(
+        e.Problemi(),
+        QStringList{QStringLiteral("Contratto: %1 - ERRORE: cedolino 11/2024 non elaborato: nessuna revisione del "
+                                   "contratto in vigore da 11/2024 a 12/2024 (la prima vale dal 01/01/2025): "
+                                   "impostare \"Versione attuale\" a 11/2024 nel contratto e salvare la nuova "
+                                   "revisione")
+                        .arg(n)});
     EXPECT_TRUE(Stati(n).isEmpty());
     EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ?"), {n}), 0);
 }

@@ -293,8 +293,7 @@ void Tform_ModificaDatiCedolino::ImpostaControlli(const SKVTWizardMovimenti& wiz
         wizard.Criterio >= 0 && wizard.Criterio < cb_criterio_selezione->count() ? wizard.Criterio : -1);
     // The type shown is the one received until the user picks another.
     m_codice = wizard.MovimentiTipi_Codice.trimmed().toUpper();
-    m_descrizione =
-        m_codice.isEmpty() ? QString() : ValoreDaLista(m_codice, TKVTMovimentiTipi().ListaDescrizione());
+    m_descrizione = m_codice.isEmpty() ? QString() : ValoreDaLista(m_codice, TKVTMovimentiTipi().ListaDescrizione());
     if (m_descrizione.isEmpty())
         m_descrizione = wizard.Descrizione;
     edit_tipo_movimento->setText(m_descrizione);

@@ -831,8 +831,8 @@ void Tform_KVTCedolino::EmettiCedolini(bool piuMesi)
             KVTInterazione().Messaggio(mancante, TKVTTipoMessaggio::Avviso);
             KVTScriviLog(kSorgente,
                          QStringLiteral("ERRORE - CEDOLINO ") + NumContrattoSelezionato +
-                             QStringLiteral(": Impossibile creare il cedolino di ") + nomeMese +
-                             QStringLiteral(" - ") + causa,
+                             QStringLiteral(": Impossibile creare il cedolino di ") + nomeMese + QStringLiteral(" - ") +
+                             causa,
                          99);
             stop = emessi == 0;
             break;
