@@ -865,6 +865,15 @@ QString TKVTContratti::Revisioni(const QString& numContratto)
     return testo;
 }
 
+QDate TKVTContratti::InizioPrimaRevisione(const QString& numContratto)
+{
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT MIN(DataInizioVal) AS Inizio FROM tb_Contratti WHERE NumContratto = ?"),
+            {numContratto});
+    db.First();
+    return db.Eof() ? QDate() : db.FieldByName(QStringLiteral("Inizio")).AsDate();
+}
+
 bool TKVTContratti::EliminaContratto(const SKVTDatiContratto& contratto, bool tutteLeRevisioni)
 {
     if (!KVTModificaConsentita(TKVTAmbito::DatiAnagrafici, kSorgente, kArea))

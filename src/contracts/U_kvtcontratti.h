@@ -206,6 +206,10 @@ class TKVTContratti
     /// The first days of the contract's revisions, oldest first, each as dd/MM/yyyy followed by
     /// CR LF; empty when the number has none.
     QString Revisioni(const QString& numContratto);
+    /// The first day of the contract's oldest revision: the first day any revision of the number
+    /// is in force (the later ones follow on without gaps). An invalid date when the number has
+    /// none. Reads one row.
+    QDate InizioPrimaRevisione(const QString& numContratto);
 
     /// Deletes the revision of the record's number and first day, or every revision of the
     /// number with `tutteLeRevisioni`, together with the timetable of what is deleted; when no

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 /// Whether and when a contract's severance fund (TFR) was settled, with its revaluation.
@@ -47,10 +48,10 @@ struct SKVTLiquidazioneTFR : SKVTBaseStruct
 /// Every value is bound. Every operation that writes is refused to a user who may not change
 /// payslip months (a viewer, nobody logged in): it writes nothing, gives false (nothing for
 /// CreaSeAssente) and logs "ERRORE - CEDOLINO <number>: Operazione non consentita all'utente …"
-/// (level 99). The class holds nothing: a caller creates one per operation; each
-/// operation works on its own database objects, inside the caller's unit of work when one is
-/// open. Nothing here shows a message except the cancel of OperazioniAutomatiche; database errors
-/// travel as EKVTDatabase.
+/// (level 99). The class holds only what its last OperazioniManuali said: a caller creates one per
+/// operation; each operation works on its own database objects, inside the caller's unit of work
+/// when one is open. Nothing here shows a message except the cancel of OperazioniAutomatiche;
+/// database errors travel as EKVTDatabase.
 class TKVTMovimenti
 {
   public:
@@ -189,10 +190,43 @@ class TKVTMovimenti
     /// empty code of a replacement, an empty period).
     bool OperazioniAutomatiche(const SKVTWizardMovimenti& wizard);
 
+    /// OperazioniAutomatiche for an operation the user asks for on the month page (the movement
+    /// dialog), which keeps each day to movements that can stand together. Only the ordinary rows
+    /// (Speciale 0, not an opening balance) follow these rules; a row the run writes as 0 (a day
+    /// outside the employment, a holiday of a type that is not worked) changes nothing.
+    ///  * A whole-day absence (a type counted in days, Categoria "NON_LAVORATO": FES, FER, PRGG,
+    ///    MAL50, MAL100, MAL, INF, INAIL, MAT, PNR; not one zeroed, such as holidays paid and not
+    ///    taken) replaces the day's ordinary work: the rows of the default "LAVORATO" type (ORD) and
+    ///    of the absences and leave counted in hours (Categoria "NON_LAVORATO", in hours: PROR,
+    ///    VISMED, FORM, ASS) are removed. It is refused on a day that holds a whole-day absence
+    ///    already (the same type too: a day is one day), and so are ORD and the hour absences.
+    ///  * Unpaid absence ("ASS") is taken off the hours of the day's ORD (the calculation withholds
+    ///    it, the contribution hours leave it out), so ORD keeps the day's time: with monthly pay the
+    ///    day is paid by the month and its ORD is brought back to the timetable's minutes of the
+    ///    weekday (OreGiorno) when it holds less; with hourly pay the day pays its ORD less the
+    ///    absence, and an ORD lowered by hand below the timetable is taken to hold the absence
+    ///    already: it is raised by the absence written, up to the timetable (ORD 2 h of 4 h + ASS
+    ///    2 h: ORD 4 h, 2 h paid, not 0). The day's absence may not exceed its ORD then; nor may an
+    ///    ORD written below the day's absence. Removing a day's ORD removes its absence too.
+    /// A day the rules refuse fails the operation of one day, nothing written, and Rifiuto() says
+    /// why; over a period such a day is left as it was and named in Avvisi(), the others done.
+    /// Avvisi() also tells an ORD brought up or an absence removed with its ORD. The result is
+    /// that of OperazioniAutomatiche; false when the one day was refused.
+    bool OperazioniManuali(const SKVTWizardMovimenti& wizard);
+    /// Why the last OperazioniManuali refused its day: "Il giorno …"; empty when it did not.
+    const QString& Rifiuto() const { return m_rifiuto; }
+    /// What the last OperazioniManuali did beside the operation asked, and the days of a period it
+    /// left alone and why, one line each.
+    const QStringList& Avvisi() const { return m_avvisi; }
+
   private:
     /// The TFR paid out of the contract's fund (advances and payouts, vw_MovimentiTFRMese) by year
     /// and month, years `dalAnno` to `alAnno`; months without payout are absent.
     QMap<int, QMap<int, double>> PagatiTFR(const QString& numContratto, int dalAnno, int alAnno);
     /// Aggiorna; without `creaSeAssente` a missing row is not created (true all the same).
     bool Scrivi(const SKVTMovimento& movimento, bool creaSeAssente);
+
+    bool m_regoleGiorno = false;
+    QString m_rifiuto;
+    QStringList m_avvisi;
 };

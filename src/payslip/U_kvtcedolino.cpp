@@ -1,8 +1,10 @@
 #include "U_kvtcedolino.h"
 
+#include "U_kvtcontratti.h"
 #include "U_kvtmovimentiforzature.h"
 #include "u_KVTCalcolo.h"
 #include "u_KVTDatabase.h"
+#include "u_KVTDate.h"
 #include "u_KVTLog.h"
 #include "u_KVTMalattia.h"
 #include "u_KVTMovimenti.h"
@@ -354,6 +356,50 @@ bool TKVTCedolino::SalvaGiorniMalattia(const QString& numContratto, const QDate&
 // ---------------------------------------------------------------------------------------------
 // Issue
 
+QString TKVTCedolino::RevisioneMancante(const QString& numContratto, const QDate& data, QString* causa)
+{
+    const QDate primo = PrimoDelMese(data);
+    const QDate prima = TKVTContratti().InizioPrimaRevisione(numContratto);
+    if (prima.isValid() && prima <= primo)
+        return QString();
+    TKVTDate date(1);
+    const auto mese = [&date](const QDate& giorno)
+    {
+        const SKVTInfoData info = date.InfoData(giorno);
+        return info.TestoMese + u' ' + QString::number(info.Anno);
+    };
+    const QString mm = primo.toString(QStringLiteral("MM/yyyy"));
+    const QString rimedio = QStringLiteral("impostare \"Versione attuale\" a ") + mm;
+    if (!prima.isValid())
+    {
+        if (causa)
+            *causa = QStringLiteral("il contratto non ha nessuna revisione");
+        return QStringLiteral("Il cedolino di ") + mese(primo) +
+               QStringLiteral(" non può essere emesso: il contratto ") + numContratto +
+               QStringLiteral(" non ha nessuna revisione.");
+    }
+    // The months before the first revision: up to the one that holds the day before it.
+    const QDate ultimo = PrimoDelMese(prima.addDays(-1));
+    const QString mesi = ultimo == primo
+                             ? QStringLiteral("nel mese di ") + mese(primo)
+                             : QStringLiteral("nei mesi da ") + mese(primo) + QStringLiteral(" a ") + mese(ultimo);
+    if (causa)
+        *causa = QStringLiteral("nessuna revisione del contratto in vigore ") +
+                 (ultimo == primo ? QStringLiteral("nel mese ") + mm
+                                  : QStringLiteral("da ") + mm + QStringLiteral(" a ") +
+                                        ultimo.toString(QStringLiteral("MM/yyyy"))) +
+                 QStringLiteral(" (la prima vale dal ") + Giorno(prima) + QStringLiteral("): ") + rimedio +
+                 QStringLiteral(" nel contratto e salvare la nuova revisione");
+    return QStringLiteral("Il cedolino di ") + mese(primo) + QStringLiteral(" non può essere emesso: il contratto ") +
+           numContratto + QStringLiteral(" non ha una revisione in vigore ") + mesi +
+           QStringLiteral(" (la prima revisione vale da ") + mese(prima) +
+           QStringLiteral(").\r\n\r\nPer dare una revisione ") +
+           (ultimo == primo ? QStringLiteral("a questo mese") : QStringLiteral("a questi mesi")) +
+           QStringLiteral(" aprire il contratto in \"Contratti\", ") + rimedio +
+           QStringLiteral(" e salvare, confermando l'inserimento della nuova revisione; poi emettere di nuovo "
+                          "il cedolino.");
+}
+
 QString TKVTCedolino::NotaLiquidazione(const SKVTDatiContratto& contratto)
 {
     QStringList voci;
@@ -381,6 +427,9 @@ bool TKVTCedolino::Emetti(const SKVTDatiContratto& contratto, const SKVTInfoData
 {
     if (presente)
         *presente = false;
+    // A record without number is no revision (none is in force in the month): nothing to issue.
+    if (contratto.NumContratto.isEmpty())
+        return false;
     if (!Consentito(contratto.NumContratto))
         return false;
     try

@@ -132,7 +132,9 @@ class TKVTCedolino
     /// (false, nothing written). True when the month was issued; false, with nothing written,
     /// when the header was refused (a month that would leave a gap), the user may not change
     /// payslips, the day rows failed or were cancelled, or the database raised an error (which is
-    /// not passed on). Writes no log line of its own but the refusal of a user.
+    /// not passed on); false without trying for a record without number (the default record a
+    /// load gives for a month no revision is in force in: RevisioneMancante says why). Writes no
+    /// log line of its own but the refusal of a user.
     bool CreaCedolino(const SKVTDatiContratto& contratto, const SKVTInfoData& info);
 
     /// CreaCedolino for a month that has no header yet (the next month of the payslip window,
@@ -140,6 +142,18 @@ class TKVTCedolino
     /// workstation issued it meanwhile), nothing is written, `presente` (when given) becomes true
     /// and the result is false.
     bool CreaNuovoCedolino(const SKVTDatiContratto& contratto, const SKVTInfoData& info, bool* presente = nullptr);
+
+    /// Why the contract's month of `data` cannot be issued for want of a revision: no revision of
+    /// the contract is in force on the month's 1st, which happens to the months before the first
+    /// revision (those after it always have one). Empty when a revision is in force. Otherwise the
+    /// message for the user: "Il cedolino di Novembre 2025 non può essere emesso: il contratto
+    /// <number> non ha una revisione in vigore nei mesi da Novembre 2025 a Dicembre 2025 (la prima
+    /// revisione vale da Gennaio 2026)." (for one month "nel mese di …"), followed by how to give
+    /// those months a revision: set "Versione attuale" of the contract to the month and save the
+    /// new revision. `causa`, when given, receives the same on one line for a log or a run's list:
+    /// "nessuna revisione del contratto in vigore da 11/2025 a 12/2025 (la prima vale dal
+    /// 01/01/2026): …". Reads one row; writes nothing.
+    QString RevisioneMancante(const QString& numContratto, const QDate& data, QString* causa = nullptr);
 
     /// The note of the amounts the contract pays with every month's pay: "Gli importi liquidati
     /// includono " followed by "rateo tredicesima mensilità", "rateo TFR" and "rateo ferie" for

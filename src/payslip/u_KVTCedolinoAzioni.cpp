@@ -75,6 +75,14 @@ QString RigaLog(const SKVTWizardMovimenti& w, bool ok)
         return QString();
     }
 }
+
+/// The line of a movement operation the day's rules refused: "CEDOLINO <n>: Inserimento <type> -
+/// dd/MM/yyyy non eseguito: <why>" (Sostituzione … con …, Rimozione …).
+QString RigaRifiuto(const SKVTWizardMovimenti& w, const QString& motivo)
+{
+    // The failure's wording of the operation, without its "ERRORE - ".
+    return RigaLog(w, false).remove(0, QStringLiteral("ERRORE - ").size()) + QStringLiteral(" non eseguito: ") + motivo;
+}
 } // namespace
 
 TKVTAzioniCedolino::TKVTAzioniCedolino(const SKVTMeseMostrato& mese, DialogoMovimenti dialogo)
@@ -343,18 +351,30 @@ bool TKVTAzioniCedolino::AzioneSelezionaValore(const QString& righe)
     // The page is composed again whatever the outcome.
     m_ricarica = true;
     bool ok = false;
+    TKVTMovimenti movimenti;
     try
     {
-        ok = TKVTMovimenti().OperazioniAutomatiche(scelto);
+        // The day keeps movements that can stand together: what it holds may refuse the operation.
+        ok = movimenti.OperazioniManuali(scelto);
     }
     catch (const EKVTDatabase&)
     {
         KVTScriviLog(kSorgente, RigaLog(scelto, false), 99);
         throw;
     }
+    if (!ok && !movimenti.Rifiuto().isEmpty())
+    {
+        // Refused for what the day holds: nothing was written, and the user is told why.
+        KVTInterazione().Messaggio(movimenti.Rifiuto(), TKVTTipoMessaggio::Avviso);
+        KVTScriviLog(kSorgente, RigaRifiuto(scelto, movimenti.Rifiuto()), 1);
+        return false;
+    }
     const QString log = RigaLog(scelto, ok);
     if (!log.isEmpty())
         KVTScriviLog(kSorgente, log, ok ? 1 : 99);
+    // What the day's rules changed beside the operation, or the days of a period left alone.
+    if (!movimenti.Avvisi().isEmpty())
+        KVTInterazione().Messaggio(movimenti.Avvisi().join(kCrLf), TKVTTipoMessaggio::Informazione);
     return ok;
 }
 

@@ -41,7 +41,7 @@ struct SKVTChiaveForzatura
 ///    "title_click", "date_click", "movtype_click", "plus_click" or "value_click"): the movement
 ///    dialog opens on one day or on the whole month, to insert (2) or, from a cell with a value,
 ///    replace (1) the movements of a type; the operation chosen runs over the contract's movements
-///    (TKVTMovimenti::OperazioniAutomatiche);
+///    (TKVTMovimenti::OperazioniManuali, which keeps each day to movements that stand together);
 ///  * "set_totali_forzati" (the forms of the monthly summary and of the bonuses and advances): one
 ///    line per field "NQ_…" (SKVTChiaveForzatura) stores the value typed as the month's forced
 ///    quantity of the type, or removes the forcing when a forced field is left empty;
@@ -81,7 +81,11 @@ class TKVTAzioniCedolino
 
     // Handlers, given the lines of the command without its action -------------------------------
 
-    /// "select_value". True when the movement operation ran and succeeded. Logs "CEDOLINO <n>:
+    /// "select_value". True when the movement operation ran and succeeded. The operation keeps
+    /// each day to movements that can stand together (TKVTMovimenti::OperazioniManuali): a day it
+    /// refuses writes nothing, shows why (a warning box) and logs "CEDOLINO <n>: Inserimento …
+    /// non eseguito: <why>" (level 1); what the day's rules changed beside it, or the days of a
+    /// period they left alone, is shown in an information box. Logs "CEDOLINO <n>:
     /// Inserito|Sostituito|Rimosso …" (level 1) or "ERRORE - CEDOLINO <n>: …" (level 99).
     bool AzioneSelezionaValore(const QString& righe);
     /// "set_totali_forzati". True when at least one forced quantity was stored or removed.

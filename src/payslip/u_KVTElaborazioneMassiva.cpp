@@ -259,8 +259,12 @@ bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa
                 if (!InVigore(revisione, primo))
                     revisione = TKVTContratti().CaricaContratto(numero, primo, 0, false, false, primo, false);
                 if (revisione.NumContratto.isEmpty())
-                    causa = QStringLiteral("nessuna revisione del contratto in vigore il ") +
-                            primo.toString(QStringLiteral("dd/MM/yyyy"));
+                {
+                    // Which months lack a revision and how to give them one.
+                    if (TKVTCedolino().RevisioneMancante(numero, primo, &causa).isEmpty())
+                        causa = QStringLiteral("nessuna revisione del contratto in vigore il ") +
+                                primo.toString(QStringLiteral("dd/MM/yyyy"));
+                }
                 // An open month is not issued again, so its note and its movements stay as the user
                 // left them.
                 else if (!emesso && !TKVTCedolino().CreaNuovoCedolino(revisione, CalcolaInfoData(primo)))

@@ -1,3 +1,4 @@
+#include "U_kvtcedolino.h"
 #include "U_kvtcontratti.h"
 #include "kvt_test_contratti.h"
 #include "kvt_test_support.h"
@@ -839,6 +840,68 @@ TEST_P(Tform_KVTContrattiTest, TheStartFollowsTheHiringMonthWhileTheContractIsNe
     KVTDigitaCampo(f.dtp_data_assunzione, QStringLiteral("05012024"));
     KVTAttendi(20);
     EXPECT_EQ(f.dtp_data_inizio->text(), QStringLiteral("01/2025"));
+}
+
+// A worker hired in November of last year, the contract typed in the window with its defaults:
+// its one revision is in force from the hiring month (not from January of this year, which would
+// leave November and December without a revision), so the payslip months issue from November on,
+// as the payslip window issues them. "Last year" is the year before today's, the one the window's
+// defaults speak of.
+TEST_P(Tform_KVTContrattiTest, ANewContractIsInForceFromItsHiringMonth)
+{
+    const int anno = DataOggi().year();
+    const QDate assunzione(anno - 1, 11, 1);
+    Tform_KVTContratti f;
+    f.show();
+    f.cmd_nuovo->click();
+    // A new contract's version follows the start of processing, and is not typed.
+    EXPECT_FALSE(f.dtp_data_inizio_val->isEnabled());
+    EXPECT_EQ(f.dtp_data_inizio_val->date(), QDate(anno, DataOggi().month(), 1));
+    interazione.RigheScelte = {RigaPersona("FlgDatore", QStringLiteral("DAT1")),
+                               RigaPersona("FlgDipendente", QStringLiteral("DIP1")),
+                               RigaLivello(QStringLiteral("ABS"), DataOggi())};
+    f.cmd_datore->click();
+    f.cmd_dipendente->click();
+    f.edit_indirizzo->setText(QStringLiteral("VIA ROMA 12"));
+    f.edit_citta->setText(QStringLiteral("MILANO"));
+    f.edit_cap->setText(QStringLiteral("20121"));
+    KVTScegliVoce(f.combo_provincia, QStringLiteral("MI"));
+    KVTDigitaCampo(f.dtp_data_assunzione, assunzione.toString(QStringLiteral("ddMMyyyy")));
+    KVTScegliVoce(f.combo_cuaf, QStringLiteral("Sì"));
+    f.pc_contratto->setCurrentWidget(f.ts_Estremi_Contratto);
+    f.cmd_livello->click();
+    f.pc_contratto->setCurrentWidget(f.ts_Orari_Lavoro);
+    AggiungiOrario(f, QString(), QTime(8, 0), QTime(13, 0));
+    f.pc_contratto->setCurrentWidget(f.ts_Ana_Contratto);
+    KVTAttendi(20);
+    EXPECT_EQ(f.dtp_data_inizio->date(), assunzione);
+    EXPECT_EQ(f.dtp_data_inizio_val->text(), assunzione.toString(QStringLiteral("MM/yyyy")));
+    KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("nuovo-assunto-anno-precedente")));
+    f.cmd_salva->click();
+    const QString numero = QStringLiteral("00001");
+    ASSERT_EQ(TKVTContratti().Revisioni(numero), assunzione.toString(QStringLiteral("dd/MM/yyyy\r\n")));
+
+    // November and December of last year and January of this year, one after the other, each with
+    // the revision in force on its 1st.
+    TKVTCedolino cedolino;
+    for (const QDate& atteso : {assunzione, assunzione.addMonths(1), QDate(anno, 1, 1)})
+    {
+        SCOPED_TRACE(atteso.toString(Qt::ISODate).toStdString());
+        const QDate mese = cedolino.ProssimoMese(
+            TKVTContratti().CaricaContratto(numero, DataNulla(), 0, false, false, DataNulla(), false));
+        EXPECT_EQ(mese, atteso);
+        EXPECT_EQ(cedolino.RevisioneMancante(numero, mese), QString());
+        const SKVTDatiContratto revisione = TKVTContratti().CaricaContratto(numero, mese, 0, false, false, mese, true);
+        ASSERT_EQ(revisione.NumContratto, numero);
+        EXPECT_TRUE(cedolino.CreaNuovoCedolino(revisione, CalcolaInfoData(mese)));
+    }
+    int n = 0;
+    EXPECT_EQ(cedolino.ElencoCedolini(numero, DataNulla(), n).size(), 3);
+
+    // A stored contract keeps its version typeable: a later change makes a new revision.
+    Apri(f, numero);
+    EXPECT_TRUE(f.dtp_data_inizio_val->isEnabled());
+    EXPECT_EQ(f.dtp_data_inizio_val->date(), assunzione);
 }
 
 // The notes list: stock and typed notes added, moved and removed (letter case not counting).

@@ -48,6 +48,14 @@ SKVTDatiContratto Badante()
     return c;
 }
 
+/// The live-in carer for monthly pay (0); for hourly pay (1) a help of table C level B (2025: 6.68
+/// an hour), Monday, Wednesday and Friday 4 hours, hired on 1 October 2024.
+SKVTDatiContratto BadanteOColf(int metodo)
+{
+    return metodo == 0 ? Badante()
+                       : Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240, QDate(2025, 1, 1), QDate(2024, 10, 1));
+}
+
 /// The opening balances of a contract taken over from the month of `inizio`, all still 0.
 TKVTDatiStorici Storico(const SKVTDatiContratto& c, const QDate& inizio)
 {
@@ -497,6 +505,137 @@ TEST_P(TKVTCalcoloTest, UnpaidAbsenceHoursComeOffTheContributionHoursOfTheirWeek
     }
 }
 
+// A day booked twice: what the user types for Wednesday 12 March 2025 on the month page
+// (TKVTMovimenti::OperazioniManuali), the month computed. Pay = the lines ORD, FER, MAL and ASS
+// (Competenze less Trattenute); contribution hours = the hours of the _CONTRIBUTI lines (weeks
+// whose Saturday is in March: 1 to 29, February issued for the first one), the sickness fund on the
+// same hours. A whole-day absence replaces the day's ordinary work, so the hours follow the pay;
+// an unpaid absence is taken off the day's ordinary work once.
+//  * Live-in, monthly pay 1003.99 (26 days of 38.615), Monday to Saturday 9 hours: 26 ORD days,
+//    270 hours without anything typed. Holiday rate (1003.99 + 171.60) / 26 = 45.215; hourly pay
+//    1003.99 / (4.33 x 54) = 4.293859.
+//    - ORD + FER: the holiday replaces the day: 25 + 1 = 26 days shared, 25 x 38.615 + 45.215 =
+//      1010.59, and 270 hours (booked twice the same days were paid and 279 hours charged);
+//    - ORD + MAL: 25 days paid and the unpaid sick day, 965.375; 270 - 9 = 261 hours;
+//    - ORD lowered to 7 hours + 2 hours ASS: the day's ORD is brought back to its 9 hours, the
+//      absence taken off once: 1003.99 - 2 x 4.293859 = 995.40, 270 - 2 = 268 hours (not 266);
+//    - ASS alone (the day's ORD removed, 2 hours of absence): the same, 995.40 and 268 (not 261);
+//    - ORD + FER zeroed (holidays paid and not taken): they stand together, 26 days and the day
+//      of holiday paid on top, 1003.99 + 45.215 = 1049.205, 270 hours.
+//  * Hourly, table C level B 6.68 an hour, Monday, Wednesday and Friday 4 hours: 13 days, 52
+//    hours, 347.36, 60 contribution hours (12 a week). A day type takes its share of the 26 days
+//    against the days worked, 26 / 13 = 2 days of 6.68 x 4.33 x 12 / 26 = 13.349723.
+//    - ORD + FER: 48 hours and 2 days, 320.64 + 26.699446 = 347.339446; 60 hours (booked twice
+//      the day's 4 hours were paid besides the holiday, and 64 hours charged);
+//    - ORD + MAL: 48 hours, 320.64; 56 hours;
+//    - ORD lowered to 2 hours + 2 hours ASS: the lowering is the absence, ORD back to 4 hours:
+//      52 x 6.68 - 2 x 6.68 = 334.00, 58 hours (docked twice: 320.64 and 56 hours);
+//    - ASS alone (ORD removed, 2 hours of absence): the day pays nothing, never less: ORD 2 hours
+//      less 2 hours of absence, 50 x 6.68 - 13.36 = 320.64, 56 hours (docked twice: 307.28, 54);
+//    - ORD + FER zeroed: 52 hours and a day, 347.36 + 13.349723 = 360.709723; 60 hours.
+TEST_P(TKVTCalcoloTest, ADayBookedTwiceIsPaidAndChargedOnce)
+{
+    const QDate giorno(2025, 3, 12);
+    enum class Giorno
+    {
+        Ferie,
+        Malattia,
+        AbbassatoEAssenza,
+        SoloAssenza,
+        FerieNonGodute,
+    };
+    struct Caso
+    {
+        const char* nome;
+        int metodo;
+        Giorno giorno;
+        QList<QPair<QString, double>> voci; // item, quantity of its line
+        double paga;
+        double ore;
+    };
+    const double g = 1003.99 / 26;
+    const double ferie = (1003.99 + kVittoAlloggio2025) / 26;
+    const double orariaMensile = 1003.99 / (4.33 * 54);
+    const double giornoOrario = 6.68 * 4.33 * 12 / 26;
+    const Caso casi[] = {
+        {"monthly, ORD + FER", 0, Giorno::Ferie, {{"ORD", 25}, {"FER", 1}}, 25 * g + ferie, 270},
+        {"monthly, ORD + MAL", 0, Giorno::Malattia, {{"ORD", 25}}, 25 * g, 261},
+        {"monthly, ORD lowered + ASS",
+         0,
+         Giorno::AbbassatoEAssenza,
+         {{"ORD", 26}, {"ASS", 2}},
+         26 * g - 2 * orariaMensile,
+         268},
+        {"monthly, ASS alone", 0, Giorno::SoloAssenza, {{"ORD", 26}, {"ASS", 2}}, 26 * g - 2 * orariaMensile, 268},
+        {"monthly, ORD + FER zeroed", 0, Giorno::FerieNonGodute, {{"ORD", 26}, {"FER", 1}}, 26 * g + ferie, 270},
+        {"hourly, ORD + FER", 1, Giorno::Ferie, {{"ORD", 48}, {"FER", 2}}, 48 * 6.68 + 2 * giornoOrario, 60},
+        {"hourly, ORD + MAL", 1, Giorno::Malattia, {{"ORD", 48}}, 48 * 6.68, 56},
+        {"hourly, ORD lowered + ASS", 1, Giorno::AbbassatoEAssenza, {{"ORD", 52}, {"ASS", 2}}, 50 * 6.68, 58},
+        {"hourly, ASS alone", 1, Giorno::SoloAssenza, {{"ORD", 50}, {"ASS", 2}}, 48 * 6.68, 56},
+        {"hourly, ORD + FER zeroed",
+         1,
+         Giorno::FerieNonGodute,
+         {{"ORD", 52}, {"FER", 1}},
+         52 * 6.68 + giornoOrario,
+         60},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        const SKVTDatiContratto c = Registra(BadanteOColf(caso.metodo));
+        const QString n = c.NumContratto;
+        EmettiMese(c, 2, 2025);
+        EmettiMese(c, 3, 2025);
+        const auto digita = [&](int operazione, const QString& codice, double minuti, bool azzerato = false)
+        {
+            SKVTWizardMovimenti w = Wizard(c, operazione, codice, giorno, giorno, operazione == 1 ? 0 : minuti);
+            if (operazione == 1)
+            {
+                w.MovimentiTipi_CodiceNuovo = codice;
+                w.QuantitaNuova = minuti;
+            }
+            w.Azzerato = azzerato;
+            TKVTMovimenti movimenti;
+            EXPECT_TRUE(movimenti.OperazioniManuali(w)) << movimenti.Rifiuto().toStdString();
+        };
+        const double giornata = caso.metodo == 0 ? 540 : 240;
+        switch (caso.giorno)
+        {
+        case Giorno::Ferie:
+            digita(2, QStringLiteral("FER"), 0);
+            break;
+        case Giorno::Malattia:
+            digita(2, QStringLiteral("MAL"), 0);
+            break;
+        case Giorno::AbbassatoEAssenza:
+            digita(1, QStringLiteral("ORD"), giornata - 120); // the day's ORD lowered by hand
+            digita(2, QStringLiteral("ASS"), 120);
+            break;
+        case Giorno::SoloAssenza:
+            digita(0, QStringLiteral("ORD"), 0);
+            digita(2, QStringLiteral("ASS"), 120);
+            break;
+        case Giorno::FerieNonGodute:
+            digita(2, QStringLiteral("FER"), 0, true);
+            break;
+        }
+        Elabora(c, 3, 2025);
+
+        double paga = 0;
+        for (const char* voce : {"ORD", "FER", "MAL", "ASS"})
+            for (const Riga& r : Voci(n, 3, 2025, QString::fromLatin1(voce)))
+                paga += r.Competenze - r.Trattenute;
+        EXPECT_NEAR(paga, caso.paga, 1e-6);
+        for (const auto& [voce, quantita] : caso.voci)
+            EXPECT_DOUBLE_EQ(Voce(n, 3, 2025, voce).Riferimento, quantita) << voce.toStdString();
+        double ore = 0;
+        for (const Riga& r : Voci(n, 3, 2025, QStringLiteral("_CONTRIBUTI")))
+            ore += r.Riferimento;
+        EXPECT_DOUBLE_EQ(ore, caso.ore);
+        EXPECT_DOUBLE_EQ(Voce(n, 3, 2025, QStringLiteral("_CASSAMAL")).Riferimento, caso.ore);
+    }
+}
+
 // Sickness enters the TFR base at the pay of a normal day (civil code art. 2120, third
 // paragraph), whatever the payslip pays for it: at half, in full or nothing (unpaid MAL). March
 // 2025, the days' worked rows replaced by sickness.
@@ -534,10 +673,7 @@ TEST_P(TKVTCalcoloTest, SicknessEntersTheTfrAtThePayOfANormalDay)
     for (const Caso& caso : casi)
     {
         SCOPED_TRACE(caso.nome);
-        const SKVTDatiContratto c =
-            Registra(caso.metodo == 0 ? Badante()
-                                      : Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240, QDate(2025, 1, 1),
-                                                  QDate(2024, 10, 1)));
+        const SKVTDatiContratto c = Registra(BadanteOColf(caso.metodo));
         const QString n = c.NumContratto;
         const QString codice = QString::fromLatin1(caso.codice);
         EmettiMese(c, 3, 2025);

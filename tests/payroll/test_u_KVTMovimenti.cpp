@@ -594,6 +594,244 @@ TEST_P(TKVTMovimentiTest, ReplaceAndDeleteOverAMonth)
     EXPECT_EQ(Righe(kNum).size(), 23);
 }
 
+// What the user types for a day on the month page keeps the day to movements that stand together
+// (OperazioniManuali): the day's rows before, the operation, the rows after, and the refusal or the
+// note the user reads. Wednesday 11 December 2024; live-in 8 hours a day paid by the month, hourly
+// 3 hours on Monday, Wednesday and Friday. A refused day is left exactly as it was.
+TEST_P(TKVTMovimentiTest, ADayKeepsMovementsThatStandTogether)
+{
+    const QDate mer(2024, 12, 11);
+    const QDate mar(2024, 12, 10);
+    const QString giaFerie =
+        QStringLiteral("Il giorno 11/12/2024 contiene già FERIE, un'assenza per l'intera giornata: non vi si può "
+                       "aggiungere %1. Per cambiare l'assenza del giorno fare clic sul suo valore e scegliere "
+                       "\"Sostituisci valori\", oppure eliminarla prima.");
+    const QString regola = QStringLiteral("Le ore di assenza si tolgono dalle ore del giorno: ");
+    struct Riga
+    {
+        const char* codice;
+        double minuti;
+        bool azzerato = false;
+    };
+    struct Caso
+    {
+        const char* nome;
+        SKVTDatiContratto contratto;
+        QList<Riga> prima;
+        int operazione;
+        const char* codice;
+        double minuti;     // the quantity typed (of the replacement for a replace)
+        const char* nuovo; // the type a replace writes
+        QList<RigaMovimento> dopo;
+        QString rifiuto;
+        QStringList avvisi;
+        QDate giorno = QDate(2024, 12, 11);
+    };
+    const Caso casi[] = {
+        {"a holiday replaces the day's work", Convivente(), {{"ORD", 480}}, 2, "FER", 0, "", {R(mer, "FER", 480)}},
+        {"sickness replaces the work and its hours of leave and absence",
+         Convivente(),
+         {{"ORD", 480}, {"ASS", 60}, {"PROR", 60}},
+         2,
+         "MAL100",
+         0,
+         "",
+         {R(mer, "MAL100", 480)}},
+        {"a replace into a whole-day absence takes the day's other hours too",
+         AOre(),
+         {{"ORD", 180}, {"ASS", 60}},
+         1,
+         "ORD",
+         0,
+         "PNR",
+         {R(mer, "PNR", 180)}},
+        {"two whole-day absences",
+         Convivente(),
+         {{"FER", 480}},
+         2,
+         "MAL",
+         0,
+         "",
+         {R(mer, "FER", 480)},
+         giaFerie.arg(QStringLiteral("MALATTIA NON RETRIBUITA"))},
+        {"the same holiday twice",
+         Convivente(),
+         {{"FER", 480}},
+         2,
+         "FER",
+         0,
+         "",
+         {R(mer, "FER", 480)},
+         giaFerie.arg(QStringLiteral("FERIE"))},
+        {"work on a day of holiday",
+         Convivente(),
+         {{"FER", 480}},
+         2,
+         "ORD",
+         0,
+         "",
+         {R(mer, "FER", 480)},
+         giaFerie.arg(QStringLiteral("LAVORO ORDINARIO"))},
+        {"absence on a day of holiday",
+         AOre(),
+         {{"FER", 480}},
+         2,
+         "ASS",
+         60,
+         "",
+         {R(mer, "FER", 480)},
+         giaFerie.arg(QStringLiteral("ASSENZA NON RETRIBUITA"))},
+        {"holidays paid and not taken stand beside the work",
+         Convivente(),
+         {{"FER", 480, true}},
+         2,
+         "ORD",
+         0,
+         "",
+         {R(mer, "FER", 480), R(mer, "ORD", 480)}},
+        {"absence beside the day's work",
+         AOre(),
+         {{"ORD", 180}},
+         2,
+         "ASS",
+         60,
+         "",
+         {R(mer, "ASS", 60), R(mer, "ORD", 180)}},
+        {"hourly work lowered by hand: the lowering is the absence",
+         AOre(),
+         {{"ORD", 60}},
+         2,
+         "ASS",
+         60,
+         "",
+         {R(mer, "ASS", 60), R(mer, "ORD", 120)},
+         QString(),
+         {regola + QStringLiteral("il LAVORO ORDINARIO del giorno 11/12/2024 è stato riportato da 01:00 a 02:00, così "
+                                  "le ore di assenza non sono tolte due volte.")}},
+        {"monthly work lowered by hand: back to the timetable",
+         Convivente(),
+         {{"ORD", 360}},
+         2,
+         "ASS",
+         60,
+         "",
+         {R(mer, "ASS", 60), R(mer, "ORD", 480)},
+         QString(),
+         {regola + QStringLiteral("il LAVORO ORDINARIO del giorno 11/12/2024 è stato riportato da 06:00 a 08:00, così "
+                                  "le ore di assenza non sono tolte due volte.")}},
+        {"the day's work replaced by a whole day of absence",
+         Convivente(),
+         {{"ORD", 480}},
+         1,
+         "ORD",
+         0,
+         "ASS",
+         {R(mer, "ASS", 480), R(mer, "ORD", 480)},
+         QString(),
+         {regola + QStringLiteral("al giorno 11/12/2024 è stato rimesso il LAVORO ORDINARIO di 08:00, così le ore di "
+                                  "assenza non sono tolte due volte.")}},
+        {"more absence than the day's hours",
+         AOre(),
+         {{"ORD", 180}},
+         2,
+         "ASS",
+         240,
+         "",
+         {R(mer, "ORD", 180)},
+         regola + QStringLiteral("il giorno 11/12/2024 ha 03:00 di LAVORO ORDINARIO e le ore di ASSENZA NON RETRIBUITA "
+                                 "sarebbero 04:00. Indicare al massimo 03:00 di assenza.")},
+        {"absence on a day without work",
+         AOre(),
+         {},
+         2,
+         "ASS",
+         60,
+         "",
+         {},
+         regola + QStringLiteral("il giorno 10/12/2024 non ha ore di LAVORO ORDINARIO da cui togliere le ore di "
+                                 "ASSENZA NON RETRIBUITA."),
+         {},
+         mar},
+        {"work lowered below the day's absence",
+         AOre(),
+         {{"ORD", 180}, {"ASS", 60}},
+         1,
+         "ORD",
+         30,
+         "ORD",
+         {R(mer, "ASS", 60), R(mer, "ORD", 180)},
+         QStringLiteral(
+             "Il giorno 11/12/2024 ha 01:00 di ASSENZA NON RETRIBUITA, che si tolgono dalle ore del giorno: il "
+             "LAVORO ORDINARIO non può scendere a 00:30. Ridurre prima l'assenza.")},
+        {"the day's work removed takes its absence",
+         AOre(),
+         {{"ORD", 180}, {"ASS", 60}},
+         0,
+         "ORD",
+         0,
+         "",
+         {},
+         QString(),
+         {QStringLiteral("Il giorno 11/12/2024 non ha più LAVORO ORDINARIO: sono state tolte anche le 01:00 di ASSENZA "
+                         "NON RETRIBUITA, che si toglievano dalle sue ore.")}},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_Movimenti"), 1);
+        interazione.Messaggi.clear();
+        for (const Riga& r : c.prima)
+        {
+            SKVTMovimento m = Movimento(kNum, c.giorno, QString::fromLatin1(r.codice), r.minuti);
+            m.Azzerato = r.azzerato;
+            ASSERT_TRUE(TKVTMovimenti().Salva(m, true));
+        }
+        SKVTWizardMovimenti w = Wizard(c.contratto, c.operazione, QString::fromLatin1(c.codice), c.giorno, c.giorno,
+                                       c.operazione == 1 ? 0 : c.minuti);
+        w.MovimentiTipi_CodiceNuovo = QString::fromLatin1(c.nuovo);
+        w.QuantitaNuova = c.operazione == 1 ? c.minuti : 0;
+        TKVTMovimenti mov;
+        EXPECT_EQ(mov.OperazioniManuali(w), c.rifiuto.isEmpty());
+        EXPECT_EQ(mov.Rifiuto(), c.rifiuto);
+        EXPECT_EQ(mov.Avvisi(), c.avvisi);
+        EXPECT_EQ(Righe(kNum), c.dopo);
+        EXPECT_TRUE(interazione.Messaggi.isEmpty()); // the caller shows them
+    }
+}
+
+// Over a period a day the rules refuse is left as it was and told; the others are done. The
+// engine's own operations (the issue of a month) know no such rules.
+TEST_P(TKVTMovimentiTest, APeriodLeavesAloneTheDaysItsRulesRefuse)
+{
+    const SKVTDatiContratto c = Convivente();
+    TKVTMovimenti mov;
+    ASSERT_TRUE(mov.Salva(Movimento(kNum, QDate(2024, 12, 11), QStringLiteral("FER"), 480), true));
+    ASSERT_TRUE(mov.Salva(Movimento(kNum, QDate(2024, 12, 12), QStringLiteral("MAL100"), 480), true));
+    // The timetable's work from Monday 9 to Friday 13: Wednesday and Thursday keep their absence.
+    EXPECT_TRUE(mov.OperazioniManuali(Wizard(c, 2, QStringLiteral("ORD"), QDate(2024, 12, 9), QDate(2024, 12, 13))));
+    EXPECT_EQ(Righe(kNum),
+              (QList<RigaMovimento>{R(QDate(2024, 12, 9), "ORD", 480), R(QDate(2024, 12, 10), "ORD", 480),
+                                    R(QDate(2024, 12, 11), "FER", 480), R(QDate(2024, 12, 12), "MAL100", 480),
+                                    R(QDate(2024, 12, 13), "ORD", 480)}));
+    EXPECT_EQ(mov.Rifiuto(), QString());
+    ASSERT_EQ(mov.Avvisi().size(), 2);
+    EXPECT_TRUE(mov.Avvisi()[0].startsWith(QStringLiteral("Il giorno 11/12/2024 contiene già FERIE")));
+    EXPECT_TRUE(mov.Avvisi()[1].startsWith(QStringLiteral("Il giorno 12/12/2024 contiene già MALATTIA RETRIBUITA AL "
+                                                          "100%")));
+    // A week of holidays replaces the work, not the sickness.
+    EXPECT_TRUE(mov.OperazioniManuali(Wizard(c, 2, QStringLiteral("FER"), QDate(2024, 12, 9), QDate(2024, 12, 13))));
+    EXPECT_EQ(Righe(kNum),
+              (QList<RigaMovimento>{R(QDate(2024, 12, 9), "FER", 480), R(QDate(2024, 12, 10), "FER", 480),
+                                    R(QDate(2024, 12, 11), "FER", 480), R(QDate(2024, 12, 12), "MAL100", 480),
+                                    R(QDate(2024, 12, 13), "FER", 480)}));
+    EXPECT_EQ(mov.Avvisi().size(), 2);
+
+    // The automatic operations write what they are asked to.
+    ASSERT_TRUE(
+        mov.OperazioniAutomatiche(Wizard(c, 2, QStringLiteral("ORD"), QDate(2024, 12, 11), QDate(2024, 12, 11))));
+    EXPECT_EQ(Righe(kNum, QStringLiteral("ORD")), (QList<RigaMovimento>{R(QDate(2024, 12, 11), "ORD", 480)}));
+}
+
 TEST_P(TKVTMovimentiTest, ACancelledRunKeepsTheDaysBeforeTheCancelAndSaysSo)
 {
     TKVTMovimenti mov;

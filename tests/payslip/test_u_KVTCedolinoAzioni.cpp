@@ -273,6 +273,72 @@ TEST_P(TKVTAzioniCedolinoTest, TheDialogsChoiceIsCarriedOutAndLoggedAndAMultiMon
     }
 }
 
+// What the day holds may refuse what the dialog asks: the box says why, the log keeps it as a user
+// action (not an error), nothing is written. What the day's rules change beside it is told.
+TEST_P(TKVTAzioniCedolinoTest, AnOperationTheDayRefusesIsToldAndWhatItChangesIsSaid)
+{
+    const auto clic = [&](const char* codice)
+    {
+        return QStringLiteral(
+                   "action=select_value\r\ndate=12/03/2025\r\nced=%1\r\nmese=3\r\nanno=2025\r\ncod_mov=%2\r\n"
+                   "mode=plus_click")
+            .arg(numero, QString::fromLatin1(codice));
+    };
+    const auto inserisci = [](const char* codice, const char* descrizione, double minuti)
+    {
+        return [=](SKVTWizardMovimenti& w)
+        {
+            w.Operazione = 2;
+            w.MovimentiTipi_Codice = QString::fromLatin1(codice);
+            w.Descrizione = QString::fromLatin1(descrizione);
+            w.Quantita = minuti;
+        };
+    };
+    // Sickness replaces the day's work; a holiday on the same day is refused.
+    EXPECT_TRUE(Esegui(clic("MAL"), inserisci("MAL", "MALATTIA NON RETRIBUITA", 0)));
+    EXPECT_EQ(Movimenti(QStringLiteral("MAL")), 1);
+    EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ? AND Data = ? AND "
+                                       "MovimentiTipi_Codice = 'ORD'"),
+                        {numero, QDate(2025, 3, 12)}),
+              0);
+    EXPECT_TRUE(interazione.Messaggi.isEmpty());
+    const QString motivo = QStringLiteral("Il giorno 12/03/2025 contiene già MALATTIA NON RETRIBUITA, un'assenza per "
+                                          "l'intera giornata: non vi si può aggiungere FERIE. Per cambiare l'assenza "
+                                          "del giorno fare clic sul suo valore e scegliere \"Sostituisci valori\", "
+                                          "oppure eliminarla prima.");
+    EXPECT_FALSE(Esegui(clic("FER"), inserisci("FER", "FERIE", 0)));
+    EXPECT_TRUE(ricarica);
+    EXPECT_EQ(Movimenti(QStringLiteral("FER")), 0);
+    EXPECT_EQ(interazione.Messaggi, QStringList{motivo});
+    EXPECT_EQ(interazione.TipiMessaggi.value(0), TKVTTipoMessaggio::Avviso);
+    EXPECT_EQ(Log(1).last(),
+              QStringLiteral("CEDOLINO %1: Inserimento FERIE - 12/03/2025 non eseguito: ").arg(numero) + motivo);
+    EXPECT_TRUE(Log(99).isEmpty());
+
+    // Unpaid absence on a day whose work was lowered by hand: the work is brought back, and said so.
+    interazione.Messaggi.clear();
+    interazione.TipiMessaggi.clear();
+    const auto abbassa = [](SKVTWizardMovimenti& w)
+    {
+        w.Operazione = 1;
+        w.MovimentiTipi_CodiceNuovo = QStringLiteral("ORD");
+        w.DescrizioneNuova = QStringLiteral("LAVORO ORDINARIO");
+        w.QuantitaNuova = 360;
+    };
+    ASSERT_TRUE(Esegui(QStringLiteral("action=select_value\r\ndate=13/03/2025\r\nced=%1\r\nmese=3\r\nanno=2025\r\n"
+                                      "cod_mov=ORD\r\nval=480\r\nmode=value_click")
+                           .arg(numero),
+                       abbassa));
+    EXPECT_TRUE(Esegui(clic("ASS").replace(QStringLiteral("12/03"), QStringLiteral("13/03")),
+                       inserisci("ASS", "ASSENZA NON RETRIBUITA", 120)));
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{QStringLiteral("Le ore di assenza si tolgono dalle ore del giorno: il LAVORO ORDINARIO del "
+                                         "giorno 13/03/2025 è stato riportato da 06:00 a 08:00, così le ore di assenza "
+                                         "non sono tolte due volte.")});
+    EXPECT_EQ(interazione.TipiMessaggi.value(0), TKVTTipoMessaggio::Informazione);
+    EXPECT_EQ(Log(1).last(), QStringLiteral("CEDOLINO %1: Inserito ASSENZA NON RETRIBUITA - 13/03/2025").arg(numero));
+}
+
 TEST_P(TKVTAzioniCedolinoTest, ForcedQuantitiesByTheirKeys)
 {
     struct Caso

@@ -13,6 +13,8 @@
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <array>
 
 namespace
 {
@@ -131,6 +133,152 @@ TEST_P(Tform_ModificaDatiCedolinoTest, ReplaceInsertAndCancel)
         EXPECT_EQ(r.Dal, QDate(2025, 3, 12));
         EXPECT_EQ(r.Criterio, 0);
     }
+}
+
+// OK gives back exactly the type, operation and time the dialog shows, in whatever order the user
+// set them: picking the type, choosing the operation and typing the time, in each of the six
+// orders, for each operation, from a value of the day (a replace of 4 hours of ORD is offered), an
+// empty cell of FER (an insert is offered) and a day's heading (an insert without a type). The type
+// picked is unpaid absence, the time 02:00. A replace needs a value to replace: from the heading it
+// is refused with a message and the dialog stays open.
+TEST_P(Tform_ModificaDatiCedolinoTest, OkGivesBackWhatTheDialogShowsWhateverTheOrder)
+{
+    enum class Passo
+    {
+        Tipo,
+        Operazione,
+        Ora,
+    };
+    struct Ricevuto
+    {
+        const char* nome;
+        SKVTWizardMovimenti wizard;
+    };
+    const QString ass = QStringLiteral("ASS");
+    const QString assenza = QStringLiteral("ASSENZA NON RETRIBUITA");
+    const Ricevuto ricevuti[] = {
+        {"a value of the day", Clic(1, QStringLiteral("ORD"), 240)},
+        {"an empty cell", Clic(2, QStringLiteral("FER"), 0)},
+        {"a day's heading", Clic(2, QString(), 0)},
+    };
+    const QString nessunValore = QStringLiteral("\"Sostituisci valori\" sostituisce il valore su cui si è fatto clic, "
+                                                "e qui non ce n'è uno: per aggiungere un movimento scegliere "
+                                                "\"Inserisci valori\".");
+    for (const Ricevuto& ricevuto : ricevuti)
+        for (int operazione : {0, 1, 2})
+        {
+            std::array<Passo, 3> ordine = {Passo::Tipo, Passo::Operazione, Passo::Ora};
+            do
+            {
+                QString nome = QString::fromLatin1(ricevuto.nome) + QStringLiteral(", operation ") +
+                               QString::number(operazione) + u':';
+                for (Passo p : ordine)
+                    nome += p == Passo::Tipo         ? QStringLiteral(" type")
+                            : p == Passo::Operazione ? QStringLiteral(" operation")
+                                                     : QStringLiteral(" time");
+                SCOPED_TRACE(nome.toStdString());
+                interazione.Messaggi.clear();
+                bool aperto = false;
+                const SKVTWizardMovimenti r = Esegui(ricevuto.wizard,
+                                                     [&](Tform_ModificaDatiCedolino& d)
+                                                     {
+                                                         for (Passo p : ordine)
+                                                             switch (p)
+                                                             {
+                                                             case Passo::Tipo:
+                                                                 interazione.RigheScelte = {RigaTipoMovimento(ass)};
+                                                                 d.button_tipomovimento->click();
+                                                                 break;
+                                                             case Passo::Operazione:
+                                                                 d.cb_operazione->setCurrentIndex(operazione);
+                                                                 break;
+                                                             case Passo::Ora:
+                                                                 d.dtp_qta_movimento->setTime(QTime(2, 0));
+                                                                 break;
+                                                             }
+                                                         // What it shows.
+                                                         EXPECT_EQ(d.edit_tipo_movimento->text(), assenza);
+                                                         EXPECT_EQ(d.cb_operazione->currentIndex(), operazione);
+                                                         EXPECT_TRUE(d.label_nota_assenza->isVisible());
+                                                         d.cmd_ok->click();
+                                                         aperto = d.isVisible();
+                                                         if (aperto)
+                                                             d.cmd_annulla->click();
+                                                     });
+                const bool sostituzioneDiNulla = operazione == 1 && ricevuto.wizard.MovimentiTipi_Codice.isEmpty();
+                EXPECT_EQ(aperto, sostituzioneDiNulla);
+                if (sostituzioneDiNulla)
+                {
+                    EXPECT_EQ(interazione.Messaggi, QStringList{nessunValore});
+                    EXPECT_EQ(r.Operazione, -1);
+                    continue;
+                }
+                EXPECT_TRUE(interazione.Messaggi.isEmpty());
+                EXPECT_EQ(r.Operazione, operazione);
+                if (operazione == 1)
+                {
+                    // The value clicked is replaced by what the dialog shows.
+                    EXPECT_EQ(r.MovimentiTipi_Codice, ricevuto.wizard.MovimentiTipi_Codice);
+                    EXPECT_EQ(r.Quantita, ricevuto.wizard.Quantita);
+                    EXPECT_EQ(r.MovimentiTipi_CodiceNuovo, ass);
+                    EXPECT_EQ(r.DescrizioneNuova, assenza);
+                    EXPECT_EQ(r.QuantitaNuova, 120);
+                }
+                else
+                {
+                    EXPECT_EQ(r.MovimentiTipi_Codice, ass);
+                    EXPECT_EQ(r.Descrizione, assenza);
+                    EXPECT_EQ(r.Quantita, 120);
+                }
+            } while (std::next_permutation(ordine.begin(), ordine.end()));
+        }
+}
+
+// A dialog without a type refuses OK and stays open; the type picked, OK gives it back. The note on
+// unpaid absence shows with that type only.
+TEST_P(Tform_ModificaDatiCedolinoTest, WithoutATypeOkIsRefused)
+{
+    const SKVTWizardMovimenti r = Esegui(
+        Clic(2, QString(), 0),
+        [&](Tform_ModificaDatiCedolino& d)
+        {
+            EXPECT_EQ(d.edit_tipo_movimento->text(), QString());
+            EXPECT_FALSE(d.label_nota_assenza->isVisible());
+            d.cmd_ok->click();
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(interazione.Messaggi,
+                      QStringList{QStringLiteral("Scegliere il tipo di movimento con il pulsante \"...\" accanto a "
+                                                 "\"Tipo movimento\": senza un tipo l'operazione non può essere "
+                                                 "eseguita.")});
+            EXPECT_EQ(interazione.TipiMessaggi.value(0), TKVTTipoMessaggio::Avviso);
+            // A picker closed without a choice leaves the dialog as it was.
+            interazione.RigheScelte.clear();
+            d.button_tipomovimento->click();
+            EXPECT_EQ(d.edit_tipo_movimento->text(), QString());
+            const int altezza = d.height();
+            interazione.RigheScelte = {RigaTipoMovimento(QStringLiteral("ASS"))};
+            d.button_tipomovimento->click();
+            d.dtp_qta_movimento->setTime(QTime(2, 0));
+            EXPECT_TRUE(d.label_nota_assenza->isVisible());
+            EXPECT_GT(d.height(), altezza); // the note has room
+            KVTSalvaSchermata(&d, QStringLiteral("Tform_ModificaDatiCedolino-assenza-") +
+                                      QString::fromStdString(KVTNomeBackend({GetParam(), 0})));
+            // Holidays: no note, the box of holidays paid and not taken, which has its room too.
+            interazione.RigheScelte = {RigaTipoMovimento(QStringLiteral("FER"))};
+            d.button_tipomovimento->click();
+            EXPECT_FALSE(d.label_nota_assenza->isVisible());
+            EXPECT_TRUE(d.check_azzerato->isVisible());
+            EXPECT_GT(d.height(), altezza);
+            interazione.RigheScelte = {RigaTipoMovimento(QStringLiteral("ORD"))};
+            d.button_tipomovimento->click();
+            EXPECT_FALSE(d.check_azzerato->isVisible());
+            EXPECT_EQ(d.height(), altezza);
+            d.cmd_ok->click();
+        });
+    EXPECT_EQ(r.Operazione, 2);
+    EXPECT_EQ(r.MovimentiTipi_Codice, QStringLiteral("ORD"));
+    EXPECT_EQ(r.Quantita, 120);
+    EXPECT_EQ(interazione.Messaggi.size(), 1);
 }
 
 TEST_P(Tform_ModificaDatiCedolinoTest, ThePanelsShownAndThePeriodChosen)

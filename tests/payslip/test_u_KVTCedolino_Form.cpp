@@ -332,6 +332,49 @@ TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
     EXPECT_TRUE(avvisi.Avvisi.filter(QStringLiteral("QAction")).isEmpty());
 }
 
+// Hourly pay, the value of a worked day clicked (the dialog offers to replace it), unpaid absence
+// picked, then "Inserisci valori" and 02:00: the day gets two hours of absence beside its three
+// hours of work, as the dialog showed, and the log says so (it said "Inserito LAVORO ORDINARIO").
+TEST_P(Tform_KVTCedolinoTest, AnAbsencePickedOnAWorkedDayIsStoredAsTheDialogShowsIt)
+{
+    auto f = Apri();
+    Scegli(*f, ore);
+    interazione.Risposte = {true, false}; // issued, not computed
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aNuovo->trigger(); }));
+    auto gestito = QuandoDialogo(
+        [&](Tform_ModificaDatiCedolino& d)
+        {
+            EXPECT_EQ(d.cb_operazione->currentText(), QStringLiteral("Sostituisci valori"));
+            EXPECT_EQ(d.edit_tipo_movimento->text(), QStringLiteral("LAVORO ORDINARIO"));
+            interazione.RigheScelte = {RigaTipoMovimento(QStringLiteral("ASS"))};
+            d.button_tipomovimento->click();
+            KVTScegliVoce(d.cb_operazione, QStringLiteral("Inserisci valori"));
+            d.dtp_qta_movimento->setTime(QTime(2, 0));
+            EXPECT_EQ(d.edit_tipo_movimento->text(), QStringLiteral("ASSENZA NON RETRIBUITA"));
+            EXPECT_TRUE(d.label_nota_assenza->isVisible());
+            KVTSalvaSchermata(&d, Schermata(GetParam(), QStringLiteral("dialogo-assenza")));
+            d.cmd_ok->click();
+        });
+    EXPECT_TRUE(
+        Ricaricata(*f, [&] { Clic(*f, QStringLiteral("a[title$='nel giorno 08/01/2025'][href*='value_click']")); }));
+    EXPECT_TRUE(*gestito);
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT MovimentiTipi_Codice, Quantita FROM tb_Movimenti WHERE Contratto_Num = ? AND "
+                           "Data = ? AND Speciale = 0 ORDER BY MovimentiTipi_Codice"),
+            {ore, QDate(2025, 1, 8)});
+    QStringList giorno;
+    for (db.First(); !db.Eof(); db.Next())
+        giorno << db.Fields(0).AsString() + u' ' + QString::number(db.Fields(1).AsFloat());
+    EXPECT_EQ(giorno, (QStringList{QStringLiteral("ASS 120"), QStringLiteral("ORD 180")}));
+    const QStringList log = KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("CEDOLINO %1: Inserito ASSENZA NON RETRIBUITA - 08/01/2025").arg(ore)))
+        << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log.filter(QStringLiteral("Inserito LAVORO ORDINARIO")).isEmpty());
+    EXPECT_EQ(Riga(*f, QStringLiteral("Ore ASSENZA NON RETRIBUITA")).value(8), QStringLiteral("02:00"))
+        << RighePagina(*f).join(u'\n').toStdString();
+    EXPECT_EQ(Riga(*f, QStringLiteral("Ore LAVORO ORDINARIO")).value(8), QStringLiteral("03:00"));
+}
+
 // Issuing a month asks before computing and consolidating it, for live-in and hourly pay alike:
 // No leaves the month issued and open, with nothing computed.
 TEST_P(Tform_KVTCedolinoTest, IssuingAMonthAsksBeforeComputingIt)
@@ -373,6 +416,58 @@ TEST_P(Tform_KVTCedolinoTest, IssuingAMonthAsksBeforeComputingIt)
                         .isEmpty());
         EXPECT_TRUE(f->aElabora->isEnabled()); // to be computed when the user wants
     }
+}
+
+// A contract whose first revision begins after the month the program starts paying it (a worker
+// hired in November of last year, the revision in force from January, as a new contract used to be
+// saved): the month without a revision is not attempted. No question, no header, no database
+// error: the box says which months lack a revision and how to give them one, and the log carries
+// the cause. Once the contract has a revision from November, as the box says, November issues.
+// The years are last year and this year, as the office meets it.
+TEST_P(Tform_KVTCedolinoTest, AMonthWithoutARevisionOfTheContractIsRefusedInWords)
+{
+    const int anno = DataOggi().year();
+    const QString prec = QString::number(anno - 1);
+    SKVTDatiContratto c = ContrattoMese(1, {1, 3, 5}, 180, QDate(anno - 1, 11, 1));
+    c.DataInizioVal = QDate(anno, 1, 1);
+    const QString n = SalvaContrattoMese(c);
+    auto f = Apri();
+    Scegli(*f, n);
+    interazione.Messaggi.clear();
+    interazione.Domande.clear();
+    f->aNuovo->trigger();
+    EXPECT_TRUE(interazione.Domande.isEmpty()) << interazione.Domande.join(u'\n').toStdString();
+    EXPECT_EQ(
+        interazione.Messaggi,
+        QStringList{QStringLiteral("Il cedolino di Novembre %1 non può essere emesso: il contratto %2 non ha una "
+                                   "revisione in vigore nei mesi da Novembre %1 a Dicembre %1 (la prima revisione "
+                                   "vale da Gennaio %3).\r\n\r\nPer dare una revisione a questi mesi aprire il "
+                                   "contratto in \"Contratti\", impostare \"Versione attuale\" a 11/%1 e "
+                                   "salvare, confermando l'inserimento della nuova revisione; poi emettere di "
+                                   "nuovo il cedolino.")
+                        .arg(prec, n, QString::number(anno))});
+    EXPECT_EQ(interazione.TipiMessaggi.value(0), TKVTTipoMessaggio::Avviso);
+    EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Cedolini WHERE Contratti_Num = ?"), {n}), 0);
+    EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ?"), {n}), 0);
+    EXPECT_EQ(KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), 99),
+              QStringList{QStringLiteral("ERRORE - CEDOLINO %1: Impossibile creare il cedolino di Novembre %2 - "
+                                         "nessuna revisione del contratto in vigore da 11/%2 a 12/%2 (la prima vale "
+                                         "dal 01/01/%3): impostare \"Versione attuale\" a 11/%2 nel contratto e "
+                                         "salvare la nuova revisione")
+                              .arg(n, prec, QString::number(anno))});
+
+    // The revision the box asks for: November issues, then December.
+    SKVTDatiContratto novembre = RevisioneMese(n, QDate(anno, 1, 1));
+    novembre.DataInizioVal = QDate(anno - 1, 11, 1);
+    ASSERT_TRUE(TKVTContratti().SalvaContratto(novembre, false));
+    interazione.Messaggi.clear();
+    for (const QString& voce : {QStringLiteral("11/%1  ").arg(prec), QStringLiteral("12/%1  ").arg(prec)})
+    {
+        interazione.Risposte = {true, false}; // issued, not computed
+        EXPECT_TRUE(Ricaricata(*f, [&] { f->aNuovo->trigger(); }));
+        EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi).value(0), voce);
+    }
+    EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
 }
 
 // The header names the contract chosen from the moment it is chosen, whether it has months or

@@ -294,6 +294,28 @@ TEST_P(TKVTElaborazioneMassivaTest, StoppedContractsAndFailedMonthsAreToldAndThe
     EXPECT_EQ(log.filter(QStringLiteral("Contratto %1: Elaborazione cedolino").arg(sano)).size(), 4);
 }
 
+/// A contract paid by the program from November 2024 whose first revision begins in January 2025:
+/// the run does not try November, and its line says which months lack a revision and how to give
+/// them one. Nothing of the contract is written.
+TEST_P(TKVTElaborazioneMassivaTest, AMonthBeforeTheFirstRevisionIsNotTriedAndIsToldWhy)
+{
+    SKVTDatiContratto c = Colf();
+    c.DataAss = c.DataIni = QDate(2024, 11, 4);
+    const QString n = Registra(c);
+    ASSERT_FALSE(HasFatalFailure());
+    TKVTElaborazioneMassiva e;
+    EXPECT_FALSE(e.Elabora({n}, 11, 2024, 2, 2025));
+    EXPECT_EQ(
+        e.Problemi(),
+        QStringList{QStringLiteral("Contratto: %1 - ERRORE: cedolino 11/2024 non elaborato: nessuna revisione del "
+                                   "contratto in vigore da 11/2024 a 12/2024 (la prima vale dal 01/01/2025): "
+                                   "impostare \"Versione attuale\" a 11/2024 nel contratto e salvare la nuova "
+                                   "revisione")
+                        .arg(n)});
+    EXPECT_TRUE(Stati(n).isEmpty());
+    EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ?"), {n}), 0);
+}
+
 /// A month left open keeps what the user wrote in it: it is computed without being issued again,
 /// so its note (a dismissal line included) and its movements stay. With January open and February
 /// consolidated, January is computed, February is opened again by it and computed in its turn;

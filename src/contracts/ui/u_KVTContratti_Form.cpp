@@ -1181,7 +1181,15 @@ void Tform_KVTContratti::MostraContratto(const SKVTDatiContratto& c)
     Caricamento caricamento(CaricamentoInCorso);
     TKVTContratti contratti;
     edit_codice->setText(c.NumContratto);
-    dtp_data_inizio_val->setDate(c.DataInizioVal);
+    // A new contract's revision follows "Data inizio elaborazione" (NormalizzaDate); a stored
+    // contract gets a new revision from the month typed here.
+    const bool nuovo = c.NumContratto.isEmpty();
+    dtp_data_inizio_val->setDate(nuovo ? PrimoDelMese(c.DataIni) : c.DataInizioVal);
+    dtp_data_inizio_val->setEnabled(!nuovo);
+    dtp_data_inizio_val->setToolTip(
+        nuovo ? QStringLiteral("Un nuovo contratto vale dal mese di \"Data inizio elaborazione\" (il mese di "
+                               "assunzione, o quello di presa in carico)")
+              : QStringLiteral("Per inserire una nuova revisione indicare il mese da cui vale e salvare"));
     edit_datore->setText(TestoPersona(c.Datore));
     edit_dipendente->setText(TestoPersona(c.Dipendente));
     edit_persona_assistita->setText(TestoPersona(c.PersonaAssistita));
@@ -1393,7 +1401,15 @@ void Tform_KVTContratti::NormalizzaDate(bool tutte)
         if (nuova != i)
             dtp_data_inizio->setDate(nuova);
     }
-    if (libera(dtp_data_inizio_val))
+    if (ContrattoCorrente.NumContratto.isEmpty())
+    {
+        // A new contract has one revision, in force from the first month the program pays: the
+        // hiring month, or the month processing starts for a contract taken over.
+        const QDate v = PrimoDelMese(dtp_data_inizio->date());
+        if (dtp_data_inizio_val->date() != v)
+            dtp_data_inizio_val->setDate(v);
+    }
+    else if (libera(dtp_data_inizio_val))
     {
         const QDate v = dtp_data_inizio_val->date();
         if (v.day() != 1)
@@ -1432,7 +1448,10 @@ void Tform_KVTContratti::MostraOrari(const SKVTDatiContratto& c)
 void Tform_KVTContratti::NuovoContratto(bool azzera)
 {
     if (azzera)
+    {
         ContrattoCorrente = InizializzaDatiContratto();
+        ContrattoCorrente.DataInizioVal = PrimoDelMese(ContrattoCorrente.DataIni);
+    }
     IntestazioneNote();
     IntestazioneOrari();
     cb_altre_versioni->clear();

@@ -66,7 +66,9 @@ class Tform_KVTContratti : public QDialog
     void LeggiControlli();
     /// The date rules: processing starts on the hiring date when it falls in the hiring month or
     /// before it, otherwise on the first day of its month; a revision starts on the first day of
-    /// a month. `tutte` false leaves alone a date picker the user is typing into.
+    /// a month; a contract not stored yet has its one revision ("Versione attuale", not typed)
+    /// from the first day of the month processing starts, so that every month the program pays
+    /// has a revision. `tutte` false leaves alone a date picker the user is typing into.
     void NormalizzaDate(bool tutte = true);
     /// The notes grid from the Note of ContrattoCorrente (one row per line, doubled line breaks
     /// reduced to one in the record as well).

@@ -12,11 +12,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimeEdit>
@@ -153,10 +155,18 @@ Tform_ModificaDatiCedolino::Tform_ModificaDatiCedolino(QWidget* parent)
     g->addWidget(KVTEtichettaGrassetto(QStringLiteral("Tipo movimento"), panel_selezione_tipo_movimento), 0, 0);
     g->addWidget(edit_tipo_movimento, 0, 1);
     g->addWidget(button_tipomovimento, 0, 2);
-    g->addWidget(Nota(QStringLiteral("In caso di mancata selezione del tipo di movimento, verrà utilizzato il tipo "
-                                     "movimento predefinito"),
+    g->addWidget(Nota(QStringLiteral("Il tipo di movimento è obbligatorio: sceglierlo con il pulsante \"...\""),
                       panel_selezione_tipo_movimento),
                  1, 0, 1, 3);
+    // How an unpaid absence works, while it is the type chosen.
+    label_nota_assenza = Nota(QStringLiteral("Assenza non retribuita: le ore di assenza si tolgono dalle ore del "
+                                             "giorno. Lasciare il lavoro ordinario del giorno come da orario: se è "
+                                             "stato abbassato a mano, viene rialzato delle ore di assenza, così "
+                                             "nessuna ora è tolta due volte."),
+                              panel_selezione_tipo_movimento, QStringLiteral("#800000"));
+    label_nota_assenza->setObjectName(QStringLiteral("label_nota_assenza"));
+    label_nota_assenza->setVisible(false);
+    g->addWidget(label_nota_assenza, 2, 0, 1, 3);
     principale->addWidget(panel_selezione_tipo_movimento);
 
     panel_selezione_quantita = Pannello(this, "panel_selezione_quantita", g);
@@ -196,7 +206,7 @@ Tform_ModificaDatiCedolino::Tform_ModificaDatiCedolino(QWidget* parent)
     pulsanti->addWidget(cmd_ok);
     principale->addLayout(pulsanti);
     connect(cmd_annulla, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmd_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmd_ok, &QPushButton::clicked, this, &Tform_ModificaDatiCedolino::accept);
 
     connect(cb_criterio_selezione, &QComboBox::currentIndexChanged, this, [this] { ControlloCambiato(); });
     connect(cb_operazione, &QComboBox::currentIndexChanged, this, [this] { ControlloCambiato(); });
@@ -249,13 +259,23 @@ SKVTWizardMovimenti Tform_ModificaDatiCedolino::Esegui(const SKVTWizardMovimenti
     ImpostaControlli(wizard);
     label_giorno->setVisible(!periodo);
     label_giorno->setText(periodo ? QString() : TestoPeriodo(wizard.Dal, wizard.Al));
-    adjustSize();
-    setFixedHeight(sizeHint().height());
+    Adatta();
     const bool ok = exec() == QDialog::Accepted;
     SKVTWizardMovimenti risultato = m_modificato;
     if (!ok)
         risultato.Operazione = -1;
     return risultato;
+}
+
+void Tform_ModificaDatiCedolino::Adatta()
+{
+    // The panels' layouts learn at once what was shown or hidden (they would on the next event).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    layout()->activate();
+    setMinimumHeight(0);
+    setMaximumHeight(QWIDGETSIZE_MAX);
+    adjustSize();
+    setFixedHeight(sizeHint().height());
 }
 
 int Tform_ModificaDatiCedolino::MinutiScelti() const
@@ -271,11 +291,13 @@ void Tform_ModificaDatiCedolino::ImpostaControlli(const SKVTWizardMovimenti& wiz
     check_azzerato->setChecked(wizard.Azzerato);
     cb_criterio_selezione->setCurrentIndex(
         wizard.Criterio >= 0 && wizard.Criterio < cb_criterio_selezione->count() ? wizard.Criterio : -1);
-    edit_tipo_movimento->setText(
-        wizard.MovimentiTipi_Codice.isEmpty()
-            ? QString()
-            : ValoreDaLista(wizard.MovimentiTipi_Codice, TKVTMovimentiTipi().ListaDescrizione()));
-    AggiornaAzzerato(wizard.MovimentiTipi_Codice);
+    // The type shown is the one received until the user picks another.
+    m_codice = wizard.MovimentiTipi_Codice.trimmed().toUpper();
+    m_descrizione = m_codice.isEmpty() ? QString() : ValoreDaLista(m_codice, TKVTMovimentiTipi().ListaDescrizione());
+    if (m_descrizione.isEmpty())
+        m_descrizione = wizard.Descrizione;
+    edit_tipo_movimento->setText(m_descrizione);
+    AggiornaAzzerato(m_codice);
     edit_elemento_selezionato->setText(TKVTMovimenti().DescrizioneCriterio(m_modificato));
     dtp_intervallo_dal->setDate(wizard.Dal);
     dtp_intervallo_al->setDate(wizard.Al);
@@ -302,38 +324,68 @@ void Tform_ModificaDatiCedolino::LeggiControlli(bool criterio, bool tipoMoviment
                             "ORDER BY Ordinamento, Descrizione"),
              {}},
             QStringLiteral("#Codice#|#Descrizione#"), QStringLiteral("Codice,Descrizione"), QStringLiteral("20,80"));
-        const QString codice = scelta.isEmpty() ? QString() : CampoTesto(scelta, QStringLiteral("|"), 0);
-        const QString descrizione = scelta.isEmpty() ? QString() : CampoTesto(scelta, QStringLiteral("|"), 1);
-        edit_tipo_movimento->setText(descrizione);
-        if (w.Operazione == 0 || w.Operazione == 2)
+        // A picker closed without a choice keeps the type shown.
+        if (!scelta.isEmpty())
         {
-            w.MovimentiTipi_Codice = codice;
-            w.Descrizione = descrizione;
-        }
-        else if (w.Operazione == 1)
-        {
-            w.MovimentiTipi_Codice = m_ricevuto.MovimentiTipi_Codice;
-            w.Descrizione = m_ricevuto.Descrizione;
-            w.MovimentiTipi_CodiceNuovo = codice;
-            w.DescrizioneNuova = descrizione;
+            m_codice = CampoTesto(scelta, QStringLiteral("|"), 0).trimmed().toUpper();
+            m_descrizione = CampoTesto(scelta, QStringLiteral("|"), 1);
+            edit_tipo_movimento->setText(m_descrizione);
         }
     }
-    if (w.Operazione == 0 || w.Operazione == 2)
-        w.Quantita = MinutiScelti();
-    else if (w.Operazione == 1)
+    // What the dialog shows is what it gives back, whatever the order the fields were set in: the
+    // type shown is the one inserted or deleted, or the one that replaces the value clicked.
+    if (w.Operazione == 1)
     {
-        if (w.MovimentiTipi_CodiceNuovo.isEmpty())
-        {
-            w.MovimentiTipi_CodiceNuovo = w.MovimentiTipi_Codice;
-            w.DescrizioneNuova = w.Descrizione;
-        }
+        w.MovimentiTipi_Codice = m_ricevuto.MovimentiTipi_Codice;
+        w.Descrizione = m_ricevuto.Descrizione;
         w.Quantita = m_ricevuto.Quantita;
+        w.MovimentiTipi_CodiceNuovo = m_codice;
+        w.DescrizioneNuova = m_descrizione;
         w.QuantitaNuova = MinutiScelti();
     }
-    AggiornaAzzerato(w.MovimentiTipi_CodiceNuovo.isEmpty() ? w.MovimentiTipi_Codice : w.MovimentiTipi_CodiceNuovo);
+    else
+    {
+        w.MovimentiTipi_Codice = m_codice;
+        w.Descrizione = m_descrizione;
+        w.Quantita = MinutiScelti();
+    }
+    const bool azzerabile = check_azzerato->isVisibleTo(this);
+    const bool nota = label_nota_assenza->isVisibleTo(this);
+    AggiornaAzzerato(m_codice);
+    label_nota_assenza->setVisible(m_codice == QLatin1String("ASS"));
+    // The dialog grows or shrinks around the box and the note of the type shown.
+    if (m_mostrato &&
+        (azzerabile != check_azzerato->isVisibleTo(this) || nota != label_nota_assenza->isVisibleTo(this)))
+        Adatta();
     w.Dal = dtp_intervallo_dal->date();
     w.Al = dtp_intervallo_al->date();
     w.Azzerato = check_azzerato->isChecked();
+}
+
+QString Tform_ModificaDatiCedolino::Mancante() const
+{
+    if (cb_operazione->currentIndex() < 0 && !panel_selezione_operazione->isHidden())
+        return QStringLiteral("Scegliere l'operazione da eseguire.");
+    if (m_codice.isEmpty() && !panel_selezione_tipo_movimento->isHidden())
+        return QStringLiteral("Scegliere il tipo di movimento con il pulsante \"...\" accanto a \"Tipo movimento\": "
+                              "senza un tipo l'operazione non può essere eseguita.");
+    if (cb_operazione->currentIndex() == 1 && m_ricevuto.MovimentiTipi_Codice.isEmpty())
+        return QStringLiteral("\"Sostituisci valori\" sostituisce il valore su cui si è fatto clic, e qui non ce n'è "
+                              "uno: per aggiungere un movimento scegliere \"Inserisci valori\".");
+    return QString();
+}
+
+void Tform_ModificaDatiCedolino::accept()
+{
+    LeggiControlli(false, false);
+    const QString mancante = Mancante();
+    if (!mancante.isEmpty())
+    {
+        // The dialog stays open on what the user chose.
+        KVTInterazione().Messaggio(mancante, TKVTTipoMessaggio::Avviso);
+        return;
+    }
+    QDialog::accept();
 }
 
 void Tform_ModificaDatiCedolino::AggiornaAzzerato(const QString& codice)

@@ -22,11 +22,17 @@ class QToolButton;
 /// ones the user may not change and the dialog closes up around the others.
 ///
 /// The dialog keeps the parameters it received and an edited copy that every control rewrites; OK
-/// returns the edited copy, Annulla (or closing the window) the copy with the operation -1. A
-/// replacement keeps the received type, description and quantity as the ones being replaced: the
-/// type picked and the time typed become the new ones (the picked type defaults to the received one).
-/// Quantities are minutes, shown and typed as "HH:MM" (00:00 to 23:59, fractions of a minute
-/// dropped). The "Azzerato" box shows only for a type that can be zeroed, with that type's caption.
+/// returns the edited copy, Annulla (or closing the window) the copy with the operation -1. The
+/// edited copy is always what the dialog shows, whatever the order the fields were set in: the type
+/// shown (the one received until the user picks another) with the operation shown and the time
+/// shown. An insert or a delete is of the type shown with the time as its quantity; a replacement
+/// keeps the received type, description and quantity as the ones being replaced, and the type
+/// shown and the time become the new ones. OK is refused, with a message and the dialog left open,
+/// without an operation, without a type (a day's heading gives none), and for a replacement with
+/// nothing received to replace. Quantities are minutes, shown and typed as "HH:MM" (00:00 to 23:59,
+/// fractions of a minute dropped). The "Azzerato" box shows only for a type that can be zeroed, with
+/// that type's caption; unpaid absence ("ASS") shows how it works: its hours are taken off the
+/// day's hours.
 class Tform_ModificaDatiCedolino : public QDialog
 {
     Q_OBJECT
@@ -49,6 +55,9 @@ class Tform_ModificaDatiCedolino : public QDialog
     /// Shows the "Azzerato" box, with its caption, exactly for a type that can be zeroed; a hidden
     /// box is cleared.
     void AggiornaAzzerato(const QString& codice);
+    /// Why OK cannot give back what the dialog shows: no operation, no type, a replacement of
+    /// nothing received; empty when it can.
+    QString Mancante() const;
 
     /// The edited copy as it stands.
     const SKVTWizardMovimenti& Modificato() const { return m_modificato; }
@@ -72,6 +81,7 @@ class Tform_ModificaDatiCedolino : public QDialog
     QFrame* panel_selezione_quantita = nullptr;
     QTimeEdit* dtp_qta_movimento = nullptr;
     QCheckBox* check_azzerato = nullptr;
+    QLabel* label_nota_assenza = nullptr;
     QPushButton* cmd_annulla = nullptr;
     QPushButton* cmd_ok = nullptr;
 
@@ -81,15 +91,24 @@ class Tform_ModificaDatiCedolino : public QDialog
     /// The day or period as the dialog names it.
     static QString TestoPeriodo(const QDate& dal, const QDate& al);
 
+  public Q_SLOTS:
+    /// OK: the edited copy read from the controls and given back, unless Mancante says why not.
+    void accept() override;
+
   protected:
     void showEvent(QShowEvent* evento) override;
 
   private:
     void ControlloCambiato();
+    /// The dialog's height closed up around the panels and notes shown.
+    void Adatta();
     int MinutiScelti() const;
 
     SKVTWizardMovimenti m_ricevuto;
     SKVTWizardMovimenti m_modificato;
+    /// The type the dialog shows: code and description.
+    QString m_codice;
+    QString m_descrizione;
     bool m_mostrato = false;
     bool m_caricamento = false;
 };

@@ -819,11 +819,27 @@ void Tform_KVTCedolino::EmettiCedolini(bool piuMesi)
         else
             senzaDomande = true;
     }
+    int emessi = 0;
     while (conteggio > 0 && !stop)
     {
         const QDate mese = TKVTCedolino().ProssimoMese(ContrattoCorrente);
         const SKVTInfoData info = TKVTDate(1).InfoData(mese);
         const QString nomeMese = info.TestoMese + u' ' + QString::number(info.Anno);
+        // A month without a revision of the contract in force is not attempted: the user is told
+        // which months lack one and how to give them one.
+        QString causa;
+        const QString mancante = TKVTCedolino().RevisioneMancante(NumContrattoSelezionato, mese, &causa);
+        if (!mancante.isEmpty())
+        {
+            KVTInterazione().Messaggio(mancante, TKVTTipoMessaggio::Avviso);
+            KVTScriviLog(kSorgente,
+                         QStringLiteral("ERRORE - CEDOLINO ") + NumContrattoSelezionato +
+                             QStringLiteral(": Impossibile creare il cedolino di ") + nomeMese + QStringLiteral(" - ") +
+                             causa,
+                         99);
+            stop = emessi == 0;
+            break;
+        }
         // Issuing the next month is the routine step of the month's work: Enter goes on.
         if (!senzaDomande && !KVTInterazione().DomandaPredefinitaSi(
                                  QStringLiteral("Inserire un nuovo cedolino?\r\n\r\nIl cedolino sarà valido per il "
@@ -854,6 +870,7 @@ void Tform_KVTCedolino::EmettiCedolini(bool piuMesi)
                              QStringLiteral(": Emesso cedolino di ") + nomeMese,
                          1);
             --conteggio;
+            ++emessi;
         }
         else if (presente)
         {
