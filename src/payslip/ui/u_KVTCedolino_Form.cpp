@@ -130,6 +130,11 @@ Tform_KVTCedolino::Tform_KVTCedolino(QWidget* parent)
     principale->addWidget(panel_commands);
     CostruisciCorpo();
     principale->addWidget(panel_cedolino_body, 1);
+    // The page view draws through a surface of its own, for which the window's native window is
+    // made anew when the view gets its first page: given an empty page now, before the window is
+    // first shown, so that the desktop never sees the window made again after it opened (it
+    // would reopen at its normal size when it was left maximised).
+    wb_dettagli_cedolino->setHtml(QString());
     // Esc closes the window as its close button does, so the note of the month shown is stored;
     // nothing else of the window waits to be saved.
     new TKVTModificheFinestra(this, QList<QWidget*>{});
