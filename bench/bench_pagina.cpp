@@ -190,15 +190,53 @@ void ComandoFinoAllaPagina(benchmark::State& stato, KVTBackend backend)
         }
         stato.SetIterationTime(orologio.nsecsElapsed() / 1e9);
     }
-    // The process with the window open and its page shown (the web engine's helper processes,
-    // which draw the page, are apart).
+    // The process with the window open and its page shown, then with the web engine's helper
+    // processes that draw the page.
     const auto [rss, picco] = KVTMemoriaProcesso();
     stato.counters["rss_MB"] = rss;
     stato.counters["picco_MB"] = picco;
+    const SKVTMemoriaProgramma programma = KVTMemoriaProgramma();
+    stato.counters["programma_rss_MB"] = programma.rss;
+    stato.counters["programma_pss_MB"] = programma.pss;
+    stato.counters["processi"] = programma.processi;
+    f.close();
+}
+
+/// The memory of the program as the office has it with the payslip window open: the main window's
+/// home page (its own page view) and the payslip window with the newest month's page, at the
+/// sizes they open with. The figures are counters of a single iteration (see the README).
+void MemoriaProgramma(benchmark::State& stato, KVTBackend backend)
+{
+    Archivio& a = ArchivioDi(backend);
+    QWebEngineView principale;
+    principale.setPage(new TKVTPaginaLocale(&principale));
+    principale.resize(1280, 800);
+    principale.show();
+    bool inizio = false;
+    QObject::connect(&principale, &QWebEngineView::loadFinished, [&](bool ok) { inizio = ok; });
+    QUrl home = QUrl::fromLocalFile(QStringLiteral(KVT_RUNTIME_DIR "/Help/HomeHtml/index.htm"));
+    home.setQuery(QStringLiteral("versione=4.1&livello=10"));
+    principale.load(home);
+    KVTAttendiFinche([&] { return inizio; });
+    Tform_KVTCedolino f;
+    f.show();
+    bool caricata = false;
+    QObject::connect(f.wb_dettagli_cedolino, &QWebEngineView::loadFinished, [&](bool ok) { caricata = ok; });
+    f.NumContrattoSelezionato = a.numero;
+    f.CaricaElencoCedolini(0);
+    KVTAttendiFinche([&] { return caricata; });
+    for (auto _ : stato)
+        KVTAttendi(2000); // the helpers settle
+    const SKVTMemoriaProgramma programma = KVTMemoriaProgramma();
+    stato.counters["rss_MB"] = KVTMemoriaProcesso().first;
+    stato.counters["programma_rss_MB"] = programma.rss;
+    stato.counters["programma_pss_MB"] = programma.pss;
+    stato.counters["processi"] = programma.processi;
     f.close();
 }
 } // namespace
 
+BENCHMARK_CAPTURE(MemoriaProgramma, SQLite, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(ComposizionePagina, SQLite, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK_CAPTURE(CaricamentoMese, SQLite, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK_CAPTURE(ComandoFinoAllaPagina, SQLite, KVTBackend::SQLite)
@@ -216,6 +254,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    KVTImpostaMotoreWeb(); // as the program starts the web engine
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
