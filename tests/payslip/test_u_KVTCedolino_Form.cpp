@@ -39,10 +39,10 @@ const QString kNomeDatore = QStringLiteral("Renée & \"Zoë\"");
 
 int RigaContratto(const QString& numero)
 {
-    // The picker's own SELECT, so that rows of the same employer come in the picker's order.
+    // The picker's own SELECT, so that the rows come in the picker's order.
     return KVTRigaSelezione(QStringLiteral("SELECT NumContratto, CASE WHEN Stato = 'LIC' THEN 'Licenziato' ELSE "
                                            "'Attivo' END AS Stato, Datore, Dipendente, DataInizioPrimaVersione FROM "
-                                           "vw_Contratti_Riassunto ORDER BY Datore"),
+                                           "vw_Contratti_Riassunto ORDER BY LENGTH(NumContratto), NumContratto"),
                             {}, numero);
 }
 
@@ -1101,6 +1101,32 @@ TEST_P(Tform_KVTCedolinoTest, TheLockThatTheRefusedComputationNamesIsShownOnTheN
     EXPECT_TRUE(Ricaricata(*f, [&] { f->aElabora->trigger(); }));
     EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi),
               (QStringList{QStringLiteral("02/2025  CONSOLIDATO"), QStringLiteral("01/2025  CONSOLIDATO")}));
+}
+
+// The contract picker lists the contracts in the order of their numbers on both databases, a
+// dismissed contract in its place.
+TEST_P(Tform_KVTCedolinoTest, ThePickerListsTheContractsByNumber)
+{
+    const QString terzo = SalvaContrattoMese(ContrattoMese(1, {2, 4}, 120, QDate(2025, 2, 1)));
+    TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET DataLic = ? WHERE NumContratto = ?"), 1,
+                         {QDate(2025, 6, 30), terzo});
+    auto f = Apri();
+    interazione.SelezioniRichieste.clear();
+    Scegli(*f, ore);
+    ASSERT_EQ(interazione.SelezioniRichieste.size(), 1);
+    TKVTDatabase db;
+    db.Apri(interazione.SelezioniRichieste.first().Testo, interazione.SelezioniRichieste.first().Parametri);
+    QStringList numeri, stati;
+    for (db.First(); !db.Eof(); db.Next())
+    {
+        numeri << db.Fields(0).AsString();
+        stati << db.Fields(1).AsString();
+    }
+    QStringList attesi{conv, ore, terzo};
+    std::sort(attesi.begin(), attesi.end(), [](const QString& a, const QString& b)
+              { return a.size() != b.size() ? a.size() < b.size() : a < b; });
+    EXPECT_EQ(numeri, attesi);
+    EXPECT_EQ(stati.at(numeri.indexOf(terzo)), QStringLiteral("Licenziato"));
 }
 
 KVT_SU_ENTRAMBI(Tform_KVTCedolinoTest);
