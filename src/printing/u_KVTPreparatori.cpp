@@ -600,6 +600,20 @@ void KVTPreparaCud(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta)
     if (!cessazione.isValid())
         cessazione = DataPrimo(dati, QStringLiteral("CUD_TFR"), QStringLiteral("Contratti_DataLic"));
     const QString retribuzione = QStringLiteral("CUD_Retribuzione");
+    // A line brought in from before the take-over with no amount at all says nothing (earlier
+    // releases wrote one for every contract saved): it is not printed.
+    if (TKVTDataset* righe = dati.Trova(retribuzione))
+        righe->FiltraRighe(
+            [righe](int r)
+            {
+                if (!KVTValoreVero(righe->Valore(r, QStringLiteral("Deposito"))))
+                    return true;
+                for (const char* colonna : {"Lordo", "Tredicesima", "Straordinari", "Premi", "ContributiINPS",
+                                            "CassaColf", "Netto"})
+                    if (KVTArrotonda(KVTComeNumero(righe->Valore(r, QString::fromLatin1(colonna))).value_or(0), 2) != 0)
+                        return true;
+                return false;
+            });
     // The months the statement lists (those brought in from before are not months of the year).
     QList<int> mesi;
     if (const TKVTDataset* righe = dati.Trova(retribuzione))

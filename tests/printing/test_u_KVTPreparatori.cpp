@@ -257,6 +257,8 @@ TEST(KVTPreparaCud, TheYearStillRunningSaysHowManyMonthsItCovers)
     const Caso casi[] = {
         {"this year, three months and a line brought in", oggi, QDate(1900, 1, 1),
          {{1, 1}, {1, 0}, {2, 0}, {3, 0}}, QDate(oggi, 3, 31), QStringLiteral("3 mesi, da Gennaio a Marzo ") + anno},
+        {"this year, a line brought in without amounts", oggi, QDate(1900, 1, 1), {{1, 1, 0.0}, {1, 0}},
+         QDate(oggi, 1, 31), QStringLiteral("1 mese, Gennaio ") + anno},
         {"this year, one month", oggi, QDate(1900, 1, 1), {{5, 0}}, QDate(oggi, 5, 31),
          QStringLiteral("1 mese, Maggio ") + anno},
         {"this year, dismissed", oggi, QDate(oggi, 3, 20), {{1, 0}, {2, 0}, {3, 0}}, QDate(oggi, 3, 20), QString()},
@@ -268,7 +270,7 @@ TEST(KVTPreparaCud, TheYearStillRunningSaysHowManyMonthsItCovers)
         TKVTInsiemeDati dati;
         QList<QVariantList> righe;
         for (const QVariantList& r : c.righe)
-            righe.append({r.at(0), r.at(1), 100.0});
+            righe.append({r.at(0), r.at(1), r.value(2, 100.0)});
         dati.Aggiungi(Dataset(QStringLiteral("CUD_Retribuzione"),
                               {QStringLiteral("Elaborato_Mese"), QStringLiteral("Deposito"), QStringLiteral("Lordo")},
                               righe));
@@ -280,6 +282,11 @@ TEST(KVTPreparaCud, TheYearStillRunningSaysHowManyMonthsItCovers)
         EXPECT_EQ(Calcolo(dati, "PeriodoDal").toDate(), QDate(c.anno, 1, 1));
         EXPECT_EQ(Calcolo(dati, "PeriodoAl").toDate(), c.al);
         EXPECT_EQ(Calcolo(dati, "MesiAnnoInCorso").toString(), c.mesi);
+        // The lines printed: an opening line of no amount is not among them.
+        int stampate = 0;
+        for (const QVariantList& r : c.righe)
+            stampate += r.value(2, 100.0).toDouble() != 0 ? 1 : 0;
+        EXPECT_EQ(dati.Trova(QStringLiteral("CUD_Retribuzione"))->NumeroRighe(), stampate);
     }
 }
 
