@@ -158,6 +158,16 @@ void CaricamentoMese(benchmark::State& stato, KVTBackend backend)
     }
 }
 
+/// Shows the contract's newest month in the window and waits for its page; `caricata` is set by
+/// every page the window's view loads from now on.
+void MostraUltimoMese(Tform_KVTCedolino& f, const QString& numero, bool& caricata)
+{
+    QObject::connect(f.wb_dettagli_cedolino, &QWebEngineView::loadFinished, [&caricata](bool ok) { caricata = ok; });
+    f.NumContrattoSelezionato = numero;
+    f.CaricaElencoCedolini(0);
+    KVTAttendiFinche([&] { return caricata; });
+}
+
 /// From the command of the monthly summary's form (its URL, as the browser sends it) to the new
 /// page loaded; the forced quantity alternates so that every command changes the month.
 void ComandoFinoAllaPagina(benchmark::State& stato, KVTBackend backend)
@@ -167,11 +177,7 @@ void ComandoFinoAllaPagina(benchmark::State& stato, KVTBackend backend)
     f.resize(1400, 900);
     f.show();
     bool caricata = false;
-    QObject::connect(f.wb_dettagli_cedolino, &QWebEngineView::loadFinished, [&](bool ok) { caricata = ok; });
-    // The contract is the last one of the picker's list (ordered by employer: ROSSI after the blanks).
-    f.NumContrattoSelezionato = a.numero;
-    f.CaricaElencoCedolini(0);
-    KVTAttendiFinche([&] { return caricata; });
+    MostraUltimoMese(f, a.numero, caricata);
     int giro = 0;
     for (auto _ : stato)
     {
@@ -221,10 +227,7 @@ void MemoriaProgramma(benchmark::State& stato, KVTBackend backend)
     Tform_KVTCedolino f;
     f.show();
     bool caricata = false;
-    QObject::connect(f.wb_dettagli_cedolino, &QWebEngineView::loadFinished, [&](bool ok) { caricata = ok; });
-    f.NumContrattoSelezionato = a.numero;
-    f.CaricaElencoCedolini(0);
-    KVTAttendiFinche([&] { return caricata; });
+    MostraUltimoMese(f, a.numero, caricata);
     for (auto _ : stato)
         KVTAttendi(2000); // the helpers settle
     const SKVTMemoriaProgramma programma = KVTMemoriaProgramma();

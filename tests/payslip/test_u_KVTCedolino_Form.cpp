@@ -182,6 +182,19 @@ class Tform_KVTCedolinoTest : public KVTTestFinestre
         EXPECT_TRUE(Ricaricata(f, [&] { f.aSelezionaContratto->trigger(); }));
     }
 
+    /// Runs a command answered No and checks that it asked `domanda` alone, with No as the
+    /// default button.
+    void ChiedeConNo(const std::function<void()>& comando, const QString& domanda)
+    {
+        interazione.Domande.clear();
+        interazione.DomandeSi.clear();
+        interazione.Risposte = {false};
+        comando();
+        KVTAttendi(100);
+        EXPECT_EQ(interazione.Domande, QStringList{domanda});
+        EXPECT_TRUE(interazione.DomandeSi.isEmpty());
+    }
+
     /// The page's row of the payslip lines that starts with `inizio`, split into its cells.
     QStringList Riga(Tform_KVTCedolino& f, const QString& inizio)
     {
@@ -814,13 +827,7 @@ TEST_P(Tform_KVTCedolinoTest, ADismissalThroughTheInputBoxAndItsUndo)
                                            "cifre della cessazione già stampate (TFR, ferie e tredicesima liquidati) "
                                            "cambiano.");
     const QStringList licenziato = Archivio(conv, false);
-    interazione.Domande.clear();
-    interazione.DomandeSi.clear();
-    interazione.Risposte = {false};
-    f->button_licenziamento->click();
-    KVTAttendi(100);
-    EXPECT_EQ(interazione.Domande, QStringList{domanda});
-    EXPECT_TRUE(interazione.DomandeSi.isEmpty());
+    ChiedeConNo([&] { f->button_licenziamento->click(); }, domanda);
     EXPECT_EQ(f->ContrattoCorrente.DataLic, QDate(2025, 4, 15));
     EXPECT_EQ(Archivio(conv, false), licenziato);
     EXPECT_TRUE(Ricaricata(*f, [&] { f->button_licenziamento->click(); }));
@@ -1032,13 +1039,7 @@ TEST_P(Tform_KVTCedolinoTest, AConsolidatedOlderMonthIsLockedUntilUnlockedAndADi
     const QString sblocca = QStringLiteral("Sbloccare il cedolino di Marzo 2025?\r\n\r\nIl cedolino di Marzo 2025 e "
                                            "tutti i cedolini successivi tornano aperti e vanno elaborati di nuovo: le "
                                            "cifre già stampate o inviate possono cambiare.");
-    interazione.Domande.clear();
-    interazione.DomandeSi.clear();
-    interazione.Risposte = {false};
-    f->cb_bloccato->click();
-    KVTAttendi(100);
-    EXPECT_EQ(interazione.Domande, QStringList{sblocca});
-    EXPECT_TRUE(interazione.DomandeSi.isEmpty());
+    ChiedeConNo([&] { f->cb_bloccato->click(); }, sblocca);
     EXPECT_TRUE(f->cb_bloccato->isChecked());
     EXPECT_EQ(TKVTCedolino().CaricaCedolino(ore, QDate(2025, 3, 1)).Stato, TKVTCedolino::StatoConsolidato);
 
