@@ -158,6 +158,16 @@ void CaricamentoMese(benchmark::State& stato, KVTBackend backend)
     }
 }
 
+/// Shows the contract's newest month in the window and waits for its page; `caricata` is set by
+/// every page the window's view loads from now on.
+void MostraUltimoMese(Tform_KVTCedolino& f, const QString& numero, bool& caricata)
+{
+    QObject::connect(f.wb_dettagli_cedolino, &QWebEngineView::loadFinished, [&caricata](bool ok) { caricata = ok; });
+    f.NumContrattoSelezionato = numero;
+    f.CaricaElencoCedolini(0);
+    KVTAttendiFinche([&] { return caricata; });
+}
+
 /// From the command of the monthly summary's form (its URL, as the browser sends it) to the new
 /// page loaded; the forced quantity alternates so that every command changes the month.
 void ComandoFinoAllaPagina(benchmark::State& stato, KVTBackend backend)
@@ -167,11 +177,7 @@ void ComandoFinoAllaPagina(benchmark::State& stato, KVTBackend backend)
     f.resize(1400, 900);
     f.show();
     bool caricata = false;
-    QObject::connect(f.wb_dettagli_cedolino, &QWebEngineView::loadFinished, [&](bool ok) { caricata = ok; });
-    // The contract is the last one of the picker's list (ordered by employer: ROSSI after the blanks).
-    f.NumContrattoSelezionato = a.numero;
-    f.CaricaElencoCedolini(0);
-    KVTAttendiFinche([&] { return caricata; });
+    MostraUltimoMese(f, a.numero, caricata);
     int giro = 0;
     for (auto _ : stato)
     {
@@ -190,15 +196,50 @@ void ComandoFinoAllaPagina(benchmark::State& stato, KVTBackend backend)
         }
         stato.SetIterationTime(orologio.nsecsElapsed() / 1e9);
     }
-    // The process with the window open and its page shown (the web engine's helper processes,
-    // which draw the page, are apart).
+    // The process with the window open and its page shown, then with the web engine's helper
+    // processes that draw the page.
     const auto [rss, picco] = KVTMemoriaProcesso();
     stato.counters["rss_MB"] = rss;
     stato.counters["picco_MB"] = picco;
+    const SKVTMemoriaProgramma programma = KVTMemoriaProgramma();
+    stato.counters["programma_rss_MB"] = programma.rss;
+    stato.counters["programma_pss_MB"] = programma.pss;
+    stato.counters["processi"] = programma.processi;
+    f.close();
+}
+
+/// The memory of the program as the office has it with the payslip window open: the main window's
+/// home page (its own page view) and the payslip window with the newest month's page, at the
+/// sizes they open with. The figures are counters of a single iteration (see the README).
+void MemoriaProgramma(benchmark::State& stato, KVTBackend backend)
+{
+    Archivio& a = ArchivioDi(backend);
+    QWebEngineView principale;
+    principale.setPage(new TKVTPaginaLocale(&principale));
+    principale.resize(1280, 800);
+    principale.show();
+    bool inizio = false;
+    QObject::connect(&principale, &QWebEngineView::loadFinished, [&](bool ok) { inizio = ok; });
+    QUrl home = QUrl::fromLocalFile(QStringLiteral(KVT_RUNTIME_DIR "/Help/HomeHtml/index.htm"));
+    home.setQuery(QStringLiteral("versione=4.1&livello=10"));
+    principale.load(home);
+    KVTAttendiFinche([&] { return inizio; });
+    Tform_KVTCedolino f;
+    f.show();
+    bool caricata = false;
+    MostraUltimoMese(f, a.numero, caricata);
+    for (auto _ : stato)
+        KVTAttendi(2000); // the helpers settle
+    const SKVTMemoriaProgramma programma = KVTMemoriaProgramma();
+    stato.counters["rss_MB"] = KVTMemoriaProcesso().first;
+    stato.counters["programma_rss_MB"] = programma.rss;
+    stato.counters["programma_pss_MB"] = programma.pss;
+    stato.counters["processi"] = programma.processi;
     f.close();
 }
 } // namespace
 
+BENCHMARK_CAPTURE(MemoriaProgramma, SQLite, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(ComposizionePagina, SQLite, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK_CAPTURE(CaricamentoMese, SQLite, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK_CAPTURE(ComandoFinoAllaPagina, SQLite, KVTBackend::SQLite)
@@ -216,6 +257,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    KVTImpostaMotoreWeb(); // as the program starts the web engine
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));

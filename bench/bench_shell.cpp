@@ -5,6 +5,7 @@
 // QT_QPA_PLATFORM=offscreen and, as root, QTWEBENGINE_DISABLE_SANDBOX=1).
 #include "kvt_principale_test.h"
 #include "kvt_test_support.h"
+#include "u_KVTAnteprimaHTML.h"
 #include "u_KVTConnessioni.h"
 #include "u_KVTControlloAvvio.h"
 #include "u_KVTDatabase.h"
@@ -303,6 +304,7 @@ int main(int argc, char** argv)
     g_orologioProcesso.start();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    KVTImpostaMotoreWeb(); // as the program starts the web engine
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     std::printf("Program loaded in %.0f ms (10 ms ticks); application object ready %.1f ms after main\n",

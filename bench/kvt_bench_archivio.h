@@ -8,6 +8,7 @@
 #include "u_KVTDatabase.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <functional>
@@ -60,6 +61,55 @@ inline std::pair<double, double> KVTMemoriaProcesso()
                 picco = parti[1].toDouble() / 1024;
         }
     return {rss, picco};
+}
+
+/// The memory of the whole program in MB: the process and every process it started (the web
+/// engine's helpers that draw the pages), as a task manager adds them up. `rss` sums their resident
+/// memory (the libraries they share counted in each, as `ps` or `top` do); `pss` sums their
+/// proportional share (a shared page split among the processes that map it: what the program
+/// really takes from the machine). `processi` counts them. Linux: /proc.
+struct SKVTMemoriaProgramma
+{
+    double rss = 0;
+    double pss = 0;
+    int processi = 0;
+};
+
+inline SKVTMemoriaProgramma KVTMemoriaProgramma()
+{
+    SKVTMemoriaProgramma m;
+    const auto valore = [](const QString& file, const QByteArray& chiave)
+    {
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray& riga : f.readAll().split('\n'))
+            {
+                const QList<QByteArray> parti = riga.simplified().split(' ');
+                if (parti.size() >= 2 && parti[0] == chiave)
+                    return parti[1].toDouble() / 1024;
+            }
+        return 0.0;
+    };
+    QList<QByteArray> da = {QByteArray::number(QCoreApplication::applicationPid())};
+    while (!da.isEmpty())
+    {
+        const QByteArray pid = da.takeFirst();
+        const QString cartella = QStringLiteral("/proc/") + QString::fromLatin1(pid);
+        m.rss += valore(cartella + QStringLiteral("/status"), "VmRSS:");
+        m.pss += valore(cartella + QStringLiteral("/smaps_rollup"), "Pss:");
+        ++m.processi;
+        // The children of every thread: the web engine starts its helpers from threads of its own.
+        const QStringList thread = QDir(cartella + QStringLiteral("/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& t : thread)
+        {
+            QFile figli(cartella + QStringLiteral("/task/") + t + QStringLiteral("/children"));
+            if (figli.open(QIODevice::ReadOnly))
+                for (const QByteArray& f : figli.readAll().simplified().split(' '))
+                    if (!f.isEmpty())
+                        da.append(f);
+        }
+    }
+    return m;
 }
 
 /// On a PostgreSQL server that keeps statement statistics (pg_stat_statements among its

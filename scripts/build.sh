@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (the program folder is build/bin): every target, or only
-# the targets named (scripts/build.sh gruv builds the program without the tests).
+# the targets named (scripts/build.sh gruv builds the program without the tests). The number of
+# compilations run at once is KVT_BUILD_JOBS, the machine's cores when unset
+# (KVT_BUILD_JOBS=2 scripts/build.sh on a machine shared with others).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs=${KVT_BUILD_JOBS:-$(nproc)}
+if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
+    echo "KVT_BUILD_JOBS deve essere un numero intero maggiore di zero (è \"$jobs\")" >&2
+    exit 2
+fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=${KVT_BUILD_TYPE:-RelWithDebInfo} >/dev/null
 if [ $# -gt 0 ]; then
-    cmake --build build --parallel "$(nproc)" --target "$@"
+    cmake --build build --parallel "$jobs" --target "$@"
 else
-    cmake --build build --parallel "$(nproc)"
+    cmake --build build --parallel "$jobs"
 fi

@@ -102,6 +102,10 @@ bool TKVTDatiStorici::Salva()
         TKVTDatabase db;
         const SKVTIstruzioneSQL esiste = EsisteElaborato(voce, numero, date.D2.month(), date.D2.year());
         db.Apri(esiste.Testo, esiste.Parametri);
+        // Nothing brought in writes no line: a contract not taken over has no "before" on its
+        // yearly statement.
+        if (db.RecordCount() == 0 && importo == 0)
+            return true;
         const SKVTIstruzioneSQL scrittura =
             db.RecordCount() > 0
                 ? AggiornaElaborato(voce, categoria, numero, date.D2.month(), date.D2.year(), importo)

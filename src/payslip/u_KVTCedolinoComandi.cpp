@@ -202,10 +202,12 @@ bool TKVTCedolinoComandi::Elabora(const QString& numContratto, bool chiedi, bool
         return fallito(e.Messaggio());
     }
     // The question is about the open months: a newest month computed again, or nothing to do,
-    // asks nothing.
+    // asks nothing. Computing the open months is the routine step of the month's work: Enter
+    // goes on.
     if (chiedi && !ricalcolo && !mesi.isEmpty() &&
-        !interazione.Domanda(QStringLiteral("Verranno elaborati tutti i cedolini non elaborati, continuare?"),
-                             TKVTTipoMessaggio::Avviso))
+        !interazione.DomandaPredefinitaSi(
+            QStringLiteral("Verranno elaborati tutti i cedolini non elaborati, continuare?"),
+            TKVTTipoMessaggio::Informazione))
         return false;
     try
     {
@@ -370,9 +372,11 @@ bool TKVTCedolinoComandi::Licenzia(SKVTDatiContratto& contratto, const SKVTCedol
     QString risposta;
     if (!KVTInterazione().InputBox(
             QStringLiteral("Licenziamento dipendente"),
-            QStringLiteral("Inserire la data di licenziamento del dipendente nel formato GG/MM/AAAA. \r\n\r\nIl valore "
-                           "inserito può essere in seguito modificato nella scheda \"Estremi Contratto\" "
-                           "della finestra dei contratti."),
+            QStringLiteral("Inserire la data di licenziamento del dipendente nel formato GG/MM/AAAA.\r\n\r\nLa data "
+                           "sarà mostrata nella scheda \"Anagrafica Contratto\" della finestra dei contratti, dove "
+                           "non si può modificare: per correggerla, annullare il licenziamento con \"Annulla "
+                           "licenziamento\" dal cedolino del mese del licenziamento e licenziare di nuovo con la "
+                           "data giusta."),
             risposta) ||
         risposta.trimmed().isEmpty())
         return false;

@@ -50,7 +50,8 @@ class TKVTCedolinoComandi
     ///  2. plans every open month of the contract, oldest first, or, when none is open and the
     ///     newest month is shown (`ultimoMostrato`), the newest month again;
     ///  3. with `chiedi` (the window's ConfermaElaborazione) and open months to compute, asks
-    ///     "Verranno elaborati tutti i cedolini non elaborati, continuare?" (warning, Yes/No):
+    ///     "Verranno elaborati tutti i cedolini non elaborati, continuare?" (question, Yes/No,
+    ///     Yes the default button):
     ///     anything but Yes ends it; the newest month computed again, or nothing to compute,
     ///     asks nothing;
     ///  4. stores the seniority increments as of the newest month planned (TKVTContratti::

@@ -1048,7 +1048,10 @@ QString TKVTPaginaCedolino::HtmlDatiContratto(const QString& icona)
 {
     const SKVTDatiContratto& c = m_stato.Contratto;
     const auto nome = [](const SKVTDatiAnagrafica& p) { return Testo(p.Cognome + u' ' + p.Nome); };
-    const QDate patrono(DataOggi().year(), c.DataPatrono.month(), c.DataPatrono.day());
+    // The patron day of this year; none entered (the missing date) shows nothing.
+    const bool conPatrono = c.DataPatrono.isValid() && c.DataPatrono != DataNullaContratto();
+    const QDate patrono =
+        conPatrono ? QDate(DataOggi().year(), c.DataPatrono.month(), c.DataPatrono.day()) : QDate();
     const QPair<QString, QString> righe[] = {
         {QStringLiteral("Contratto n°"), QStringLiteral("<b>") + Testo(c.NumContratto) + QStringLiteral("</b>")},
         {QStringLiteral("Data assunzione"), QStringLiteral("<b>") + Giorno(c.DataAss) + QStringLiteral("</b>")},

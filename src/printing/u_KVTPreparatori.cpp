@@ -599,11 +599,41 @@ void KVTPreparaCud(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta)
     QDate cessazione = DataPrimo(dati, kRapporto, QStringLiteral("Contratti_DataLic"));
     if (!cessazione.isValid())
         cessazione = DataPrimo(dati, QStringLiteral("CUD_TFR"), QStringLiteral("Contratti_DataLic"));
+    const QString retribuzione = QStringLiteral("CUD_Retribuzione");
+    // A line brought in from before the take-over with no amount at all says nothing (earlier
+    // releases wrote one for every contract saved): it is not printed.
+    if (TKVTDataset* righe = dati.Trova(retribuzione))
+        righe->FiltraRighe(
+            [righe](int r)
+            {
+                if (!KVTValoreVero(righe->Valore(r, QStringLiteral("Deposito"))))
+                    return true;
+                for (const char* colonna : {"Lordo", "Tredicesima", "Straordinari", "Premi", "ContributiINPS",
+                                            "CassaColf", "Netto"})
+                    if (KVTArrotonda(KVTComeNumero(righe->Valore(r, QString::fromLatin1(colonna))).value_or(0), 2) != 0)
+                        return true;
+                return false;
+            });
+    // The months the statement lists (those brought in from before are not months of the year).
+    QList<int> mesi;
+    if (const TKVTDataset* righe = dati.Trova(retribuzione))
+        for (int r = 0; r < righe->NumeroRighe(); ++r)
+        {
+            const int mese = static_cast<int>(KVTComeNumero(righe->Valore(r, QStringLiteral("Elaborato_Mese"))).value_or(0));
+            if (!KVTValoreVero(righe->Valore(r, QStringLiteral("Deposito"))) && mese >= 1 && mese <= 12 &&
+                !mesi.contains(mese))
+                mesi.append(mese);
+        }
+    std::sort(mesi.begin(), mesi.end());
+    // A statement of the year still running (the worker not dismissed in it) covers the months
+    // paid so far, and says so.
+    const bool inCorso = anno == DataOggi().year() && !mesi.isEmpty() &&
+                         !(cessazione.isValid() && cessazione > DataNulla() && cessazione.year() <= anno);
     QDate dal, al;
     if (anno > 0)
     {
         dal = QDate(anno, 1, 1);
-        al = QDate(anno, 12, 31);
+        al = inCorso ? QDate(anno, mesi.last(), 1).addMonths(1).addDays(-1) : QDate(anno, 12, 31);
         if (assunzione.isValid() && assunzione > dal)
             dal = assunzione;
         if (cessazione.isValid() && cessazione < al)
@@ -611,13 +641,18 @@ void KVTPreparaCud(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta)
     }
     const int giorni = dal.isValid() && al >= dal ? static_cast<int>(dal.daysTo(al)) + 1 : 0;
 
-    const QString retribuzione = QStringLiteral("CUD_Retribuzione");
     const auto tot = [&](const char* colonna) { return Somma(dati, retribuzione, QString::fromLatin1(colonna)); };
     TKVTDataset& calcoli = KVTCalcoli(dati);
     calcoli.Imposta(0, QStringLiteral("Anno"), anno);
     calcoli.Imposta(0, QStringLiteral("PeriodoDal"), ValoreData(dal));
     calcoli.Imposta(0, QStringLiteral("PeriodoAl"), ValoreData(al));
     calcoli.Imposta(0, QStringLiteral("GiorniLavoroAnno"), giorni);
+    calcoli.Imposta(0, QStringLiteral("MesiAnnoInCorso"),
+                    !inCorso ? QString()
+                    : mesi.size() == 1
+                        ? QStringLiteral("1 mese, ") + KVTNomeMese(mesi.first()) + u' ' + QString::number(anno)
+                        : QString::number(mesi.size()) + QStringLiteral(" mesi, da ") + KVTNomeMese(mesi.first()) +
+                              QStringLiteral(" a ") + KVTNomeMese(mesi.last()) + u' ' + QString::number(anno));
     for (const char* colonna : {"Lordo", "Tredicesima", "Straordinari", "Premi", "FerieNonGodute", "ContributiINPS",
                                 "CassaColf", "Netto", "IndennitaPreavviso"})
         calcoli.Imposta(0, QStringLiteral("Tot") + QString::fromLatin1(colonna), tot(colonna));

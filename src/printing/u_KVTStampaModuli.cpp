@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
 
 namespace
 {
@@ -171,6 +172,9 @@ SKVTLavoroStampa TKVTStampaModuli::ParametriStampa(const QString& modulo, const 
     const QString a = m_opzioni.AnnoContributi.trimmed();
     const QString t = m_opzioni.AnnoTredicesima.trimmed();
     const QString contratto = QStringLiteral("Contratto: §DATDIP§ - ");
+    // The day a paper without a period carries in its file name: the day it is printed with.
+    const QString giorno = (m_opzioni.DataStampa.isValid() ? m_opzioni.DataStampa.date() : QDate::currentDate())
+                               .toString(Qt::ISODate);
 
     if (modulo == QLatin1String("cedolino"))
     {
@@ -192,12 +196,12 @@ SKVTLavoroStampa TKVTStampaModuli::ParametriStampa(const QString& modulo, const 
     }
     else if (modulo == kPrivacy)
     {
-        r.FilePdf = QStringLiteral("§CODICE§_") + modulo;
+        r.FilePdf = QStringLiteral("§CODICE§_") + modulo + u'_' + giorno;
     }
     else if (modulo == QLatin1String("contributi"))
     {
         r.Anno = Intero(a, 0);
-        r.FilePdf = modulo + QStringLiteral("_trimestre_") + q;
+        r.FilePdf = modulo + u'_' + a + QStringLiteral("_T") + q;
         l.Oggetto = contratto + QStringLiteral("Contributi Trim: ") + q + u'/' + a;
         l.TipoDocumento = QStringLiteral("i contributi del ") + q + QStringLiteral("° trimestre del ") + a;
     }
@@ -211,13 +215,22 @@ SKVTLavoroStampa TKVTStampaModuli::ParametriStampa(const QString& modulo, const 
     }
     else if (modulo == QLatin1String("anticipazione_tfr"))
     {
-        r.FilePdf = modulo;
+        r.FilePdf = modulo + u'_' + giorno;
         l.Oggetto = contratto + QStringLiteral("Richiesta anticipazione TFR");
         l.TipoDocumento = QStringLiteral("il documento Anticipazione TFR");
     }
+    else if (modulo == QLatin1String("contratto"))
+    {
+        // The hiring letter speaks of the contract on its day of validity.
+        r.FilePdf = modulo + u'_' +
+                    (m_opzioni.DataValidita.isValid() ? m_opzioni.DataValidita : QDate::currentDate())
+                        .toString(Qt::ISODate);
+        l.Oggetto = contratto + NomeDocumento(modulo);
+        l.TipoDocumento = QStringLiteral("il documento ") + NomeDocumento(modulo);
+    }
     else
     {
-        r.FilePdf = modulo;
+        r.FilePdf = modulo + u'_' + giorno;
         l.Oggetto = contratto + NomeDocumento(modulo);
         l.TipoDocumento = QStringLiteral("il documento ") + NomeDocumento(modulo);
     }
@@ -312,12 +325,49 @@ int TKVTStampaModuli::InviaDocumento(const SKVTDatiContratto& contratto, const S
     return codice;
 }
 
+void TKVTStampaModuli::NomePdfLibero(const QString& cartella, QString& nome)
+{
+    const auto file = [&](const QString& n) { return QDir(cartella).filePath(KVTNomeFileSicuro(n) + QStringLiteral(".pdf")); };
+    if (!QFileInfo::exists(file(nome)))
+        return;
+    if (m_sostituisci < 0)
+    {
+        // Asked once a run; No, the default, keeps every paper printed before.
+        const QFileInfo esistente(file(nome));
+        m_sostituisci =
+            KVTInterazione().Domanda(
+                QStringLiteral("Il file PDF ") + QDir::toNativeSeparators(esistente.absoluteFilePath()) +
+                    QStringLiteral(" esiste già (salvato il ") +
+                    esistente.lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm")) +
+                    QStringLiteral(").\r\n\r\nSostituire i file PDF già presenti con quelli di questa stampa?\r\n\r\n"
+                                   "Sì: i file già presenti vengono sostituiti.\r\nNo: i file già presenti restano "
+                                   "come sono e i nuovi documenti sono salvati accanto, con il nome seguito da un "
+                                   "numero (_2, _3, …)."),
+                TKVTTipoMessaggio::Avviso)
+                ? 1
+                : 0;
+    }
+    if (m_sostituisci == 1)
+    {
+        Riga(QStringLiteral("Il file PDF già presente viene sostituito: ") + QDir::toNativeSeparators(file(nome)));
+        return;
+    }
+    int n = 2;
+    while (QFileInfo::exists(file(nome + u'_' + QString::number(n))))
+        ++n;
+    nome += u'_' + QString::number(n);
+    Riga(QStringLiteral("Un file PDF con lo stesso nome è già presente: il documento è salvato come ") +
+         QDir::toNativeSeparators(file(nome)));
+}
+
 bool TKVTStampaModuli::Esegui(const QStringList& moduli, const QStringList& chiavi)
 {
     m_righe.clear();
     m_problemi.clear();
+    m_vuoti.clear();
     m_fileLog.clear();
     m_rifiutoRegistrato = false;
+    m_sostituisci = -1;
     if (moduli.isEmpty() || chiavi.isEmpty())
         return true;
     if (m_opzioni.TipoStampa == TKVTTipoStampa::Nessuna)
@@ -356,7 +406,8 @@ bool TKVTStampaModuli::Esegui(const QStringList& moduli, const QStringList& chia
     bool avvisi = false;
     bool annullato = false;
     bool fine = false;
-    QStringList lasciati; // what a run ended early did not reach
+    QStringList& lasciati = m_nonRaggiunti; // what a run ended early did not reach
+    lasciati.clear();
 
     for (qsizetype indiceModulo = 0; indiceModulo < moduli.size() && !fine; ++indiceModulo)
     {
@@ -407,10 +458,22 @@ bool TKVTStampaModuli::Esegui(const QStringList& moduli, const QStringList& chia
                 }
             }
 
+            // The hiring letter at the contract's hiring day: the day the work begins, or the
+            // first day of its first revision when that is later (a contract taken over).
+            QDate validita = m_opzioni.DataValidita;
+            if (modulo == QLatin1String("contratto") && m_opzioni.ContrattoAllaDataAssunzione)
+            {
+                const SKVTDatiContratto primo =
+                    TKVTContratti().CaricaContratto(chiave, DataNulla(), 0, false, false, DataNulla(), false);
+                if (!primo.NumContratto.isEmpty())
+                    validita = std::max(primo.DataAss, primo.DataInizioVal);
+            }
+
             int mese = m_opzioni.MeseDa;
             int anno = annoDa;
             int esito = KVT_STAMPA_ESEGUITA;
             int codiceEmail = 0;
+            QStringList mesiVuoti; // the months of the period without a payslip
             SKVTDatiContratto contratto = InizializzaDatiContratto();
             for (int n = 0; n < mesi; ++n)
             {
@@ -457,6 +520,14 @@ bool TKVTStampaModuli::Esegui(const QStringList& moduli, const QStringList& chia
                 SKVTLavoroStampa lavoro = ParametriStampa(modulo, modo, mese, anno);
                 lavoro.Richiesta.Percorso = cartella;
                 lavoro.Richiesta.FilePdf.replace(QStringLiteral("§CODICE§"), chiave);
+                if (validita != m_opzioni.DataValidita && validita.isValid())
+                {
+                    lavoro.Richiesta.DataValidita = validita;
+                    lavoro.Richiesta.FilePdf = modulo + u'_' + validita.toString(Qt::ISODate);
+                }
+                // A paper printed before under the same name is replaced only when the user says so.
+                if (pdf)
+                    NomePdfLibero(cartella, lavoro.Richiesta.FilePdf);
                 lavoro.Richiesta.ModContr = contratto.ModCalcoloContributi;
                 if (privacy)
                     lavoro.Richiesta.CodiceAnagrafica = chiave;
@@ -464,7 +535,17 @@ bool TKVTStampaModuli::Esegui(const QStringList& moduli, const QStringList& chia
                     lavoro.Richiesta.NumContratto = chiave;
                 esito = stampe.EseguiStampa(contatore, lavoro.Richiesta);
                 primoLavoro = false;
-                if (esito != KVT_STAMPA_ESEGUITA)
+                // A month of the period without a payslip is told, not a failure: the run goes on
+                // with the next month.
+                const bool senzaCedolino = esito == KVT_STAMPA_VUOTA && modulo == QLatin1String("cedolino");
+                if (senzaCedolino)
+                {
+                    const QString nome = TKVTDate().NomeMese(mese) + u' ' + QString::number(anno);
+                    Riga(QStringLiteral("Nessun cedolino per ") + nome);
+                    mesiVuoti.append(nome);
+                    esito = KVT_STAMPA_ESEGUITA;
+                }
+                else if (esito != KVT_STAMPA_ESEGUITA)
                 {
                     QString testo = TestoEsitoStampa(esito);
                     // The settlement's paper is the payslip of the dismissal month: say which.
@@ -477,8 +558,9 @@ bool TKVTStampaModuli::Esegui(const QStringList& moduli, const QStringList& chia
                                       lavoro.Richiesta.FilePdf + QStringLiteral(": ") + testo);
                     break;
                 }
-                Riga(TestoEsitoStampa(esito));
-                if (pdf && !stampe.FilePdf().isEmpty())
+                else
+                    Riga(TestoEsitoStampa(esito));
+                if (!senzaCedolino && pdf && !stampe.FilePdf().isEmpty())
                 {
                     // The folder the end message offers: the contract's own when every file went
                     // there, the PDF folder when they went to several.
@@ -486,7 +568,7 @@ bool TKVTStampaModuli::Esegui(const QStringList& moduli, const QStringList& chia
                     m_cartellaPdf = m_pdfScritti == 0 || m_cartellaPdf == scritta ? scritta : radice;
                     ++m_pdfScritti;
                 }
-                if (email)
+                if (email && !senzaCedolino)
                 {
                     QString messaggio;
                     codiceEmail = InviaDocumento(contratto, lavoro, stampe.FilePdf(), messaggio);
@@ -514,6 +596,9 @@ bool TKVTStampaModuli::Esegui(const QStringList& moduli, const QStringList& chia
                 KVTInterazione().ElaboraMessaggi();
             }
 
+            if (!mesiVuoti.isEmpty())
+                m_vuoti.append(QStringLiteral("Contratto ") + chiave + PerChi(contratto) + QStringLiteral(": ") +
+                               mesiVuoti.join(QStringLiteral(", ")));
             if (esito != KVT_STAMPA_ESEGUITA || codiceEmail != 0)
                 avvisi = true;
             if (esito == KVT_STAMPA_ERRORE || esito == KVT_STAMPA_ANNULLATA || codiceEmail >= 2)
@@ -578,18 +663,37 @@ void TKVTStampaModuli::Termina(const QDateTime& inizio, bool avvisi, bool annull
         if (KVTInterazione().DomandaPredefinitaSi(domanda, tipo))
             ApriConIlSistema(m_cartellaPdf, true);
     };
+    // Up to kProblemiMostrati lines of a list, then how many more the log holds.
+    const auto elenco = [](const QStringList& righe)
+    {
+        QString testo = righe.mid(0, kProblemiMostrati).join(QStringLiteral("\r\n"));
+        if (righe.size() > kProblemiMostrati)
+            testo += QStringLiteral("\r\n… e altri ") + QString::number(righe.size() - kProblemiMostrati);
+        return testo;
+    };
+    // The months of the period without a payslip: information, not a failure.
+    const QString vuoti =
+        m_vuoti.isEmpty() ? QString() : QStringLiteral("Nessun cedolino per:\r\n") + elenco(m_vuoti);
     if (!avvisi)
     {
         if (m_pdfScritti > 0)
-            apriCartella(esito + QStringLiteral(".\r\n\r\n") + pdf + QStringLiteral("\r\n\r\nAprire la cartella?"),
+            apriCartella(esito + QStringLiteral(".\r\n\r\n") + (vuoti.isEmpty() ? QString() : vuoti + QStringLiteral("\r\n\r\n")) +
+                             pdf + QStringLiteral("\r\n\r\nAprire la cartella?"),
                          TKVTTipoMessaggio::Informazione);
+        else if (!vuoti.isEmpty())
+            KVTInterazione().Messaggio(esito + QStringLiteral(".\r\n\r\n") + vuoti, TKVTTipoMessaggio::Informazione);
         return;
     }
 
     QString domanda = esito + QStringLiteral(".\r\n\r\n");
-    domanda += m_problemi.mid(0, kProblemiMostrati).join(QStringLiteral("\r\n"));
-    if (m_problemi.size() > kProblemiMostrati)
-        domanda += QStringLiteral("\r\n… e altri ") + QString::number(m_problemi.size() - kProblemiMostrati);
+    domanda += elenco(m_problemi);
+    // A run stopped early names what it did not reach.
+    if (!m_nonRaggiunti.isEmpty())
+        domanda += QStringLiteral("\r\n\r\nLa stampa si è interrotta prima di questi codici, per i quali non è stato "
+                                  "prodotto né inviato nulla:\r\n") +
+                   elenco(m_nonRaggiunti);
+    if (!vuoti.isEmpty())
+        domanda += QStringLiteral("\r\n\r\n") + vuoti;
     if (!pdf.isEmpty())
         domanda += QStringLiteral("\r\n\r\n") + pdf;
     if (m_fileLog.isEmpty())

@@ -49,6 +49,10 @@ struct SKVTOpzioniStampaModuli
     QString AnnoCud;
     /// The day on which the contract revision to print is in force (V).
     QDate DataValidita;
+    /// The hiring letter ("contratto") speaks of each contract on its hiring day (the first day of
+    /// its first revision when that is later, a contract taken over) instead of DataValidita, and
+    /// its file is named by that day.
+    bool ContrattoAllaDataAssunzione = false;
     /// The quarter (1 .. 4) and year (A) of the contributions.
     int Trimestre = 1;
     QString AnnoContributi;
@@ -87,12 +91,15 @@ TKVTFonteAccumulatori KVTFonteAccumulatori();
 /// KVTPreparaCartellaPDF at the run's first PDF: the program's "PDF" folder when none is set; a
 /// folder that cannot be written is reported, with where to change it, for each key),
 /// the request (ParametriStampa) and its result; a result other than 0 ends the key's months (for
-/// the TFR settled at the dismissal, 4, the line names the payslip of that month);
+/// the TFR settled at the dismissal, 4, the line names the payslip of that month), but a month of
+/// the payslip period without a payslip (1) is the line "Nessun cedolino per <month> <year>" and
+/// the months go on: the end message lists those months as information, not as a failure;
 /// -1 (an error) and 2 (the printer dialog cancelled) end the run after a pause of 2 seconds.
 /// A job with the e-mail output whose PDF was written mails it to the employer (InviaEmail-
 /// Standard, subject and body below); a failed mail is a warning, and when the SMTP conversation
 /// failed or the office has no valid address (code 2 or 3) the run stops, since every later mail
-/// would fail alike: the log names the keys left. A user who may not send mail (read-only viewer,
+/// would fail alike: the log and the end message name the keys left. A PDF file already in the
+/// folder under the document's name is replaced only after a question (NomePdfLibero). A user who may not send mail (read-only viewer,
 /// nobody logged in) gets the PDF files but no mail, refused in each job's line and logged once.
 /// The form for non-EU workers ("sportello_immigrazione") of a worker born in Italy or in a state
 /// of the European Union is printed only when the user answers Yes to the question that says so;
@@ -124,11 +131,13 @@ class TKVTStampaModuli
     /// name, subject and document words of each key: "cedolino" cedolino_Y_M, "Contratto:
     /// §DATDIP§ - Cedolino: M/Y", "il cedolino di <month name> Y"; "cud" cud_C, "… - CUD: C", "il
     /// CUD dell'anno C"; "agevolazioni" agevolazioni_C, "… - Modulo Agevolazioni Fiscali: C",
-    /// "il Modulo Agevolazioni Fiscali dell'anno C"; "privacy" §CODICE§_privacy (no mail);
-    /// "contributi" contributi_trimestre_Q, "… - Contributi Trim: Q/A", "i contributi del Q°
+    /// "il Modulo Agevolazioni Fiscali dell'anno C"; "privacy" (no mail);
+    /// "contributi" contributi_A_TQ, "… - Contributi Trim: Q/A", "i contributi del Q°
     /// trimestre del A"; "tredicesima" tredicesima_T, "… - Tredicesima: T", "la tredicesima
-    /// dell'anno T"; "anticipazione_tfr" its key, "… - Richiesta anticipazione TFR", "il documento
-    /// Anticipazione TFR"; any other key its key, "… - <name>", "il documento <name>".
+    /// dell'anno T"; "contratto" contratto_V (V as yyyy-MM-dd); "anticipazione_tfr"
+    /// anticipazione_tfr_D, "… - Richiesta anticipazione TFR", "il documento Anticipazione TFR";
+    /// any other key <key>_D, "… - <name>", "il documento <name>" (D the print date as
+    /// yyyy-MM-dd, today without one; the privacy notice §CODICE§_privacy_D).
     SKVTLavoroStampa ParametriStampa(const QString& modulo, const QString& modo, int mese, int anno) const;
 
     /// The output mode of a job that is not for the designer. `anteprima`: one key, one month
@@ -164,6 +173,10 @@ class TKVTStampaModuli
     int InviaDocumento(const SKVTDatiContratto& contratto, const SKVTLavoroStampa& lavoro, const QString& pdf,
                        QString& messaggio);
     void Termina(const QDateTime& inizio, bool avvisi, bool annullato);
+    /// `nome` (a PDF file name without extension) made free in `cartella`: a file already there is
+    /// replaced only when the user says so (asked once a run, No the default); otherwise the new
+    /// document takes the name followed by "_2", "_3", … The choice is in the run's lines.
+    void NomePdfLibero(const QString& cartella, QString& nome);
 
     SKVTOpzioniStampaModuli m_opzioni;
     IKVTProgresso* m_progresso = nullptr;
@@ -175,4 +188,10 @@ class TKVTStampaModuli
     QString m_azienda;
     bool m_aziendaLetta = false;
     bool m_rifiutoRegistrato = false;
+    /// Per contract, the months of the period without a payslip.
+    QStringList m_vuoti;
+    /// What a run ended early did not reach: "<module>: <keys>".
+    QStringList m_nonRaggiunti;
+    /// Files already there: -1 not asked yet in this run, 1 replaced, 0 kept.
+    int m_sostituisci = -1;
 };

@@ -609,8 +609,13 @@ TEST_P(Tform_KVTContrattiTest, TimetableEditorRefusesConflictingSlots)
     f.pc_contratto->setCurrentWidget(f.ts_Orari_Lavoro);
     ASSERT_EQ(f.combo_giorno_riposo->currentText(), QStringLiteral("Domenica"));
 
+    // No day chosen: the message says that the day is missing and where it is chosen.
     f.cmd_inserisci_orario->click();
-    EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral("Inserire un orario valido")});
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{QStringLiteral("Inserire un orario valido: manca il giorno della settimana.\r\n\r\n"
+                                         "Scegliere il giorno in \"Giorno della settimana\", oppure spuntare \"Tutti "
+                                         "i giorni\" per lo stesso orario in ogni giorno.")});
+    EXPECT_EQ(f.sg_orari_lavoro->rowCount(), 0);
 
     AggiungiOrario(f, QStringLiteral("LUNEDÌ"), QTime(8, 0), QTime(12, 0));
     // Every day: Monday touches its morning, Sunday is the rest day; one warning.

@@ -106,7 +106,8 @@ TEST_P(TKVTDatiStoriciTest, OpeningBalancesSavedAndLoadedBack)
         {"negative values",
          negativi,
          {D(dic15, "_TFR", 1000), D(feb15, "ORD", 2250), D(feb15, "_FER", -2.5)},
-         {"ORD [LAVORATO] 2/2024 0 0 1 VALUTA 1", "_CONTRIBUTI [] 2/2024 0 0 1 VALUTA 1"},
+         // No pay brought in (gross 0, net 0): no opening line of 0,00.
+         {},
          negativiCaricati},
     };
     for (const Caso& c : casi)
@@ -164,6 +165,22 @@ TEST_P(TKVTDatiStoriciTest, SavingAgainReplacesTheBalancesOfThatContractOnly)
 
     EXPECT_EQ(Righe(kNum, QStringLiteral("ORD")).size(), 1);
     EXPECT_EQ(Depositi(QStringLiteral("00002")).size(), 1);
+}
+
+// A contract saved without anything brought in (not taken over) writes no opening line: the
+// yearly statement has nothing "before" to print; amounts typed later write theirs.
+TEST_P(TKVTDatiStoriciTest, NothingBroughtInWritesNoOpeningLine)
+{
+    TKVTDatiStorici s;
+    s.Dati = Storico(QDate(2024, 3, 20), 0, 0, 0);
+    ASSERT_TRUE(s.Salva());
+    EXPECT_TRUE(Linee().isEmpty());
+    EXPECT_TRUE(Depositi().isEmpty());
+    ASSERT_TRUE(s.Salva());
+    EXPECT_TRUE(Linee().isEmpty());
+    s.Dati = Storico(QDate(2024, 3, 20), 0, 1000, 100);
+    ASSERT_TRUE(s.Salva());
+    EXPECT_EQ(Linee(), (QStringList{"ORD [LAVORATO] 2/2024 1100 0 1 VALUTA 1", "_CONTRIBUTI [] 2/2024 0 100 1 VALUTA 1"}));
 }
 
 TEST_P(TKVTDatiStoriciTest, ASaveThatFailsLeavesTheEarlierBalances)

@@ -367,6 +367,19 @@ TEST_P(TKVTPaginaCedolinoTest, HostileTextsShowAsText)
         righe.contains(QStringLiteral("Data del patrono|24/06/") + QString::number(QDate::currentDate().year())));
 }
 
+// A contract without a patron day (the missing date, 01/01/1900) shows the row empty, not as
+// 1 January of this year.
+TEST_P(TKVTPaginaCedolinoTest, NoPatronDayEnteredShowsNothing)
+{
+    SKVTStatoPagina stato = Stato({TKVTBoxCedolino::DatiDelContratto});
+    stato.Contratto.DataPatrono = DataNullaContratto();
+    const QDomDocument doc = PaginaXml(TKVTPaginaCedolino(stato).ComponiPagina(0));
+    QStringList righe;
+    for (const QDomElement& tr : Elementi(doc, QStringLiteral("tr")))
+        righe << Celle(tr).join(u'|');
+    EXPECT_TRUE(righe.contains(QStringLiteral("Data del patrono|"))) << righe.join(u'\n').toStdString();
+}
+
 TEST_P(TKVTPaginaCedolinoTest, WarningsAboutTheContract)
 {
     const QDate primo = kMarzo;

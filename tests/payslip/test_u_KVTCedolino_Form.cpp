@@ -39,10 +39,10 @@ const QString kNomeDatore = QStringLiteral("Renée & \"Zoë\"");
 
 int RigaContratto(const QString& numero)
 {
-    // The picker's own SELECT, so that rows of the same employer come in the picker's order.
+    // The picker's own SELECT, so that the rows come in the picker's order.
     return KVTRigaSelezione(QStringLiteral("SELECT NumContratto, CASE WHEN Stato = 'LIC' THEN 'Licenziato' ELSE "
                                            "'Attivo' END AS Stato, Datore, Dipendente, DataInizioPrimaVersione FROM "
-                                           "vw_Contratti_Riassunto ORDER BY Datore"),
+                                           "vw_Contratti_Riassunto ORDER BY LENGTH(NumContratto), NumContratto"),
                             {}, numero);
 }
 
@@ -182,6 +182,19 @@ class Tform_KVTCedolinoTest : public KVTTestFinestre
         EXPECT_TRUE(Ricaricata(f, [&] { f.aSelezionaContratto->trigger(); }));
     }
 
+    /// Runs a command answered No and checks that it asked `domanda` alone, with No as the
+    /// default button.
+    void ChiedeConNo(const std::function<void()>& comando, const QString& domanda)
+    {
+        interazione.Domande.clear();
+        interazione.DomandeSi.clear();
+        interazione.Risposte = {false};
+        comando();
+        KVTAttendi(100);
+        EXPECT_EQ(interazione.Domande, QStringList{domanda});
+        EXPECT_TRUE(interazione.DomandeSi.isEmpty());
+    }
+
     /// The page's row of the payslip lines that starts with `inizio`, split into its cells.
     QStringList Riga(Tform_KVTCedolino& f, const QString& inizio)
     {
@@ -228,7 +241,13 @@ TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
                            QStringLiteral("Verranno elaborati tutti i cedolini non elaborati, continuare?")}));
     EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  CONSOLIDATO")});
     EXPECT_TRUE(f->ConfermaElaborazione);
-    EXPECT_FALSE(f->cb_bloccato->isVisible()); // the newest month stays editable
+    // The routine question of the computation: the question mark, Enter computes.
+    EXPECT_EQ(interazione.DomandeSi, interazione.Domande);
+    EXPECT_EQ(interazione.TipiDomande,
+              (QList<TKVTTipoMessaggio>{TKVTTipoMessaggio::Informazione, TKVTTipoMessaggio::Informazione}));
+    // The newest month stays editable, and shows its lock like every consolidated month.
+    EXPECT_TRUE(f->cb_bloccato->isVisible());
+    EXPECT_TRUE(f->cb_bloccato->isChecked());
     EXPECT_TRUE(f->aElabora->isEnabled());
     EXPECT_TRUE(f->aStampa->isEnabled());
     EXPECT_EQ(f->IndiceCedolino, 0);
@@ -405,9 +424,10 @@ TEST_P(Tform_KVTCedolinoTest, IssuingAMonthAsksBeforeComputingIt)
                                               "mese di ") +
                                    c.mese,
                                QStringLiteral("Verranno elaborati tutti i cedolini non elaborati, continuare?")}));
-        // Issuing the next month is routine: the question mark, Enter issues it.
-        EXPECT_EQ(interazione.DomandeSi, interazione.Domande.mid(0, 1));
-        EXPECT_EQ(interazione.TipiDomande.value(0), TKVTTipoMessaggio::Informazione);
+        // Issuing the next month and computing it are routine: the question mark, Enter goes on.
+        EXPECT_EQ(interazione.DomandeSi, interazione.Domande);
+        EXPECT_EQ(interazione.TipiDomande,
+                  (QList<TKVTTipoMessaggio>{TKVTTipoMessaggio::Informazione, TKVTTipoMessaggio::Informazione}));
         EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{c.voce});
         EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Elaborato WHERE Contratto_Num = ?"), {c.numero}),
                   0);
@@ -864,9 +884,17 @@ TEST_P(Tform_KVTCedolinoTest, ADismissalThroughTheInputBoxAndItsUndo)
     EXPECT_EQ(f->button_licenziamento->text(), QStringLiteral("Licenzia"));
     EXPECT_TRUE(f->aLicenzia->isEnabled());
 
-    // Dismissed on Tuesday 15 April: April open again, the movements after the 15th gone.
+    // Dismissed on Tuesday 15 April: April open again, the movements after the 15th gone. The box
+    // that asks the day says where the day is shown and how it is corrected.
     interazione.RisposteInput = {QStringLiteral("15/04/2025")};
+    interazione.Visti.clear();
     EXPECT_TRUE(Ricaricata(*f, [&] { f->button_licenziamento->click(); }));
+    EXPECT_EQ(interazione.Visti.value(0),
+              QStringLiteral("Inserire la data di licenziamento del dipendente nel formato GG/MM/AAAA.\r\n\r\nLa "
+                             "data sarà mostrata nella scheda \"Anagrafica Contratto\" della finestra dei contratti, "
+                             "dove non si può modificare: per correggerla, annullare il licenziamento con \"Annulla "
+                             "licenziamento\" dal cedolino del mese del licenziamento e licenziare di nuovo con la "
+                             "data giusta."));
     EXPECT_EQ(f->ContrattoCorrente.DataLic, QDate(2025, 4, 15));
     EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Contratti WHERE NumContratto = ? AND DataLic <> ?"),
                         {conv, QDate(2025, 4, 15)}),
@@ -911,7 +939,18 @@ TEST_P(Tform_KVTCedolinoTest, ADismissalThroughTheInputBoxAndItsUndo)
             << liquida.toStdString();
         KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("cessazione")));
     }
+    // The undo changes the settlement already printed: asked first, with No as the default
+    // button; No leaves the dismissal and its month as they are.
+    const QString domanda = QStringLiteral("Annullare il licenziamento del 15/04/2025?\r\n\r\nIl cedolino di Aprile "
+                                           "2025 e i cedolini successivi tornano aperti e vanno elaborati di nuovo: le "
+                                           "cifre della cessazione già stampate (TFR, ferie e tredicesima liquidati) "
+                                           "cambiano.");
+    const QStringList licenziato = Archivio(conv, false);
+    ChiedeConNo([&] { f->button_licenziamento->click(); }, domanda);
+    EXPECT_EQ(f->ContrattoCorrente.DataLic, QDate(2025, 4, 15));
+    EXPECT_EQ(Archivio(conv, false), licenziato);
     EXPECT_TRUE(Ricaricata(*f, [&] { f->button_licenziamento->click(); }));
+    EXPECT_EQ(interazione.Domande, (QStringList{domanda, domanda}));
     EXPECT_EQ(f->ContrattoCorrente.DataLic, DataNulla());
     EXPECT_FALSE(f->label_licenziamento->isVisible());
     EXPECT_EQ(f->button_licenziamento->text(), QStringLiteral("Licenzia"));
@@ -1114,8 +1153,18 @@ TEST_P(Tform_KVTCedolinoTest, AConsolidatedOlderMonthIsLockedUntilUnlockedAndADi
     KVTSalvaSchermata(stampe, Schermata(GetParam(), QStringLiteral("stampa")));
     stampe->close();
 
-    // Unlocking opens March and every later month and shows March again.
+    // Unlocking changes figures that may be printed: asked first, No the default button; No
+    // keeps March locked.
+    const QString sblocca = QStringLiteral("Sbloccare il cedolino di Marzo 2025?\r\n\r\nIl cedolino di Marzo 2025 e "
+                                           "tutti i cedolini successivi tornano aperti e vanno elaborati di nuovo: le "
+                                           "cifre già stampate o inviate possono cambiare.");
+    ChiedeConNo([&] { f->cb_bloccato->click(); }, sblocca);
+    EXPECT_TRUE(f->cb_bloccato->isChecked());
+    EXPECT_EQ(TKVTCedolino().CaricaCedolino(ore, QDate(2025, 3, 1)).Stato, TKVTCedolino::StatoConsolidato);
+
+    // Yes: unlocking opens March and every later month and shows March again.
     EXPECT_TRUE(Ricaricata(*f, [&] { f->cb_bloccato->click(); }));
+    EXPECT_EQ(interazione.Domande, (QStringList{sblocca, sblocca}));
     EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi),
               (QStringList{QStringLiteral("04/2025  "), QStringLiteral("03/2025  "),
                            QStringLiteral("02/2025  CONSOLIDATO")}));
@@ -1128,6 +1177,76 @@ TEST_P(Tform_KVTCedolinoTest, AConsolidatedOlderMonthIsLockedUntilUnlockedAndADi
     EXPECT_TRUE(interazione.Domande.last().contains(QStringLiteral("ai cedolini del mese di Marzo 2025 e successivi")));
     EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("02/2025  CONSOLIDATO")});
     EXPECT_EQ(f->MeseCorrente, 2);
+}
+
+// An open month whose newest later month is consolidated (another workstation consolidated it) is
+// not computed: the message sends the user to the later month's "Cedolino bloccato", which the
+// newest month shows too; unticking it there reopens it, and the computation then takes both.
+TEST_P(Tform_KVTCedolinoTest, TheLockThatTheRefusedComputationNamesIsShownOnTheNewestMonth)
+{
+    const QDate gennaio(2025, 1, 1), febbraio(2025, 2, 1);
+    EmettiMese(ore, gennaio);
+    EmettiMese(ore, febbraio);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(TKVTCedolino().ConsolidaCedolino(ore, febbraio));
+    auto f = Apri();
+    Scegli(*f, ore);
+    EXPECT_TRUE(
+        Ricaricata(*f, [&] { KVTScegliVoce(f->cb_lista_cedolini_emessi, QStringLiteral("01/2025  ")); }));
+    interazione.Messaggi.clear();
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aElabora->trigger(); }));
+    ASSERT_EQ(interazione.Messaggi.size(), 1);
+    EXPECT_TRUE(interazione.Messaggi.first().contains(
+        QStringLiteral("sbloccare il primo cedolino successivo (\"Cedolino bloccato\")")))
+        << interazione.Messaggi.first().toStdString();
+    EXPECT_EQ(TKVTCedolino().CaricaCedolino(ore, gennaio).Stato, QString());
+
+    // February, the newest, shows its lock ticked.
+    ASSERT_EQ(f->IndiceCedolino, 0);
+    EXPECT_EQ(f->MeseCorrente, 2);
+    EXPECT_TRUE(f->cb_bloccato->isVisible());
+    EXPECT_TRUE(f->cb_bloccato->isChecked());
+    EXPECT_TRUE(f->cb_bloccato->isEnabled());
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("ultimo-bloccato")));
+    interazione.Domande.clear();
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->cb_bloccato->click(); }));
+    EXPECT_EQ(interazione.Domande,
+              QStringList{QStringLiteral("Sbloccare il cedolino di Febbraio 2025?\r\n\r\nIl cedolino di Febbraio "
+                                         "2025 torna aperto e va elaborato di nuovo: le cifre già stampate o inviate "
+                                         "possono cambiare.")});
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi),
+              (QStringList{QStringLiteral("02/2025  "), QStringLiteral("01/2025  ")}));
+    EXPECT_FALSE(f->cb_bloccato->isVisible());
+
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aElabora->trigger(); }));
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi),
+              (QStringList{QStringLiteral("02/2025  CONSOLIDATO"), QStringLiteral("01/2025  CONSOLIDATO")}));
+}
+
+// The contract picker lists the contracts in the order of their numbers on both databases, a
+// dismissed contract in its place.
+TEST_P(Tform_KVTCedolinoTest, ThePickerListsTheContractsByNumber)
+{
+    const QString terzo = SalvaContrattoMese(ContrattoMese(1, {2, 4}, 120, QDate(2025, 2, 1)));
+    TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET DataLic = ? WHERE NumContratto = ?"), 1,
+                         {QDate(2025, 6, 30), terzo});
+    auto f = Apri();
+    interazione.SelezioniRichieste.clear();
+    Scegli(*f, ore);
+    ASSERT_EQ(interazione.SelezioniRichieste.size(), 1);
+    TKVTDatabase db;
+    db.Apri(interazione.SelezioniRichieste.first().Testo, interazione.SelezioniRichieste.first().Parametri);
+    QStringList numeri, stati;
+    for (db.First(); !db.Eof(); db.Next())
+    {
+        numeri << db.Fields(0).AsString();
+        stati << db.Fields(1).AsString();
+    }
+    QStringList attesi{conv, ore, terzo};
+    std::sort(attesi.begin(), attesi.end(), [](const QString& a, const QString& b)
+              { return a.size() != b.size() ? a.size() < b.size() : a < b; });
+    EXPECT_EQ(numeri, attesi);
+    EXPECT_EQ(stati.at(numeri.indexOf(terzo)), QStringLiteral("Licenziato"));
 }
 
 KVT_SU_ENTRAMBI(Tform_KVTCedolinoTest);

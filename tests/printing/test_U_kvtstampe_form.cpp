@@ -279,7 +279,8 @@ TEST_P(StampeFormTest, ModuleBoxesPanelsPrivacyAndFieldRules)
     KVTScegliVoce(f->combo_tipo_stampa, QStringLiteral("File PDF"));
     f->cmd_Stampa->click();
     const QString codice = TKVTContratti().CaricaCompleto(rossi.Numero, QDate(2026, 1, 1), -1, false).Datore.Codice;
-    const QString pdf = cartellaPdf + QStringLiteral("/Privacy/") + codice + QStringLiteral("_privacy.pdf");
+    const QString pdf = cartellaPdf + QStringLiteral("/Privacy/") + codice + QStringLiteral("_privacy_") +
+                        QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(".pdf");
     EXPECT_TRUE(KVTTestoPdf(pdf).contains(QStringLiteral("Codice: ") + codice));
     // One job: opened; then its folder, which the end message offers.
     EXPECT_EQ(desktop->Aperti, (QList<QUrl>{QUrl::fromLocalFile(pdf), QUrl::fromLocalFile(QFileInfo(pdf).path())}));
@@ -290,19 +291,53 @@ TEST_P(StampeFormTest, ModuleBoxesPanelsPrivacyAndFieldRules)
     EXPECT_TRUE(f->panel_contratti->isVisible() && !f->panel_anagrafiche->isVisible());
     EXPECT_TRUE(KVTVociCombo(f->combo_tipo_stampa).contains(QStringLiteral("File PDF e invio e-mail")));
 
-    // The period's field rules (the payslip mode).
+    // The hiring letter speaks of each contract's hiring day unless the user asks for the day of
+    // validity, and the panel says which.
+    EXPECT_TRUE(f->panel_data_validita->isVisible());
+    EXPECT_TRUE(f->check_data_assunzione->isVisible());
+    EXPECT_TRUE(f->check_data_assunzione->isChecked());
+    EXPECT_EQ(f->label_data_lettera->text(), QStringLiteral("La lettera di assunzione riporta il contratto e la "
+                                                            "retribuzione alla data di assunzione di ciascun contratto."));
+    EXPECT_TRUE(f->Opzioni().ContrattoAllaDataAssunzione);
+    KVTSalvaSchermata(f, QStringLiteral("print_window_contratto"));
+    f->check_data_assunzione->setChecked(false);
+    f->dp_data_validita->setDate(QDate(2026, 2, 1));
+    EXPECT_EQ(f->label_data_lettera->text(), QStringLiteral("La lettera di assunzione riporta il contratto e la "
+                                                            "retribuzione in vigore il 01/02/2026."));
+    EXPECT_FALSE(f->Opzioni().ContrattoAllaDataAssunzione);
+    EXPECT_EQ(f->Opzioni().DataValidita, QDate(2026, 2, 1));
+    KVTSalvaSchermata(f, QStringLiteral("print_window_contratto_data"));
+    f->check_contratto->setChecked(false);
+    f->check_cud->setChecked(true);
+    EXPECT_FALSE(f->check_data_assunzione->isVisible()); // the other papers: the day of validity
+    EXPECT_FALSE(f->Opzioni().ContrattoAllaDataAssunzione);
+
+    // The period's field rules (the payslip mode): an empty year takes the other one's, nothing
+    // chosen is changed behind the user's back, and a period that ends before it starts is
+    // refused by "Stampa" with a message.
     QPointer<Tform_KVTStampe> p = Apri(QStringLiteral("cedolino"));
     p->edit_anno_cedolino_da->setText(QStringLiteral("2026"));
-    p->edit_anno_cedolino_a->setText(QStringLiteral("2024"));
+    p->edit_anno_cedolino_a->clear();
     p->edit_anno_cedolino_aExit();
     EXPECT_EQ(p->edit_anno_cedolino_a->text(), QStringLiteral("2026"));
     p->edit_anno_cedolino_da->clear();
     p->edit_anno_cedolino_daExit();
     EXPECT_EQ(p->edit_anno_cedolino_da->text(), QStringLiteral("2026"));
-    KVTScegliVoce(p->combo_mese_cedolino_da, QStringLiteral("Ottobre"));
     KVTScegliVoce(p->combo_mese_cedolino_a, QStringLiteral("Marzo"));
+    KVTScegliVoce(p->combo_mese_cedolino_da, QStringLiteral("Ottobre"));
     p->combo_mese_cedolino_daExit();
-    EXPECT_EQ(p->combo_mese_cedolino_a->currentText(), QStringLiteral("Ottobre"));
+    p->combo_mese_cedolino_a->setFocus();
+    p->combo_mese_cedolino_da->setFocus();
+    EXPECT_EQ(p->combo_mese_cedolino_a->currentText(), QStringLiteral("Marzo"));
+    Segna(p->sg_contratti, rossi.Numero);
+    interazione.Messaggi.clear();
+    const int righe = KVTContaRighe(QStringLiteral("tb_DatiStampa"));
+    p->cmd_Stampa->click();
+    EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral("Il periodo non è valido: \"Al Mese\" (Marzo 2026) "
+                                                               "viene prima di \"Dal Mese\" (Ottobre 2026).\r\n\r\n"
+                                                               "Correggere il periodo e ripetere.")});
+    EXPECT_EQ(KVTContaRighe(QStringLiteral("tb_DatiStampa")), righe);
+    EXPECT_EQ(p->combo_mese_cedolino_a->currentText(), QStringLiteral("Marzo"));
 }
 
 /// "Stampa" checks what each mode needs, with the mode's message; with contracts marked and no
@@ -495,6 +530,12 @@ TEST_P(StampeFormTest, ARefusedLoginStopsTheRunWithTheReason)
                                                 QStringLiteral(" (Rossi Mario / Bianchi Anna) - "
                                                                "cedolino_2026_3 non inviato: ") +
                                                 motivo));
+    // The contracts the run did not reach are in the box too, not only in the log.
+    EXPECT_TRUE(interazione.Domande[0].contains(
+        QStringLiteral("La stampa si è interrotta prima di questi codici, per i quali non è stato prodotto né inviato "
+                       "nulla:\r\ncedolino: ") +
+        verdi.Numero + QStringLiteral(", ") + amico.Numero))
+        << interazione.Domande[0].toStdString();
     EXPECT_EQ(KVTContaMessaggi(segno), 0);
 }
 

@@ -1,5 +1,6 @@
 #include "u_KVTFormati.h"
 #include "u_KVTImporti.h"
+#include "U_kvtdatatypes.h"
 #include "u_KVTPreparatori.h"
 
 #include <QDate>
@@ -234,6 +235,58 @@ TEST(KVTPreparaCedolino, APartMonthOfFewerThanFifteenDaysSaysItAccruesNothing)
                                 c.cessazione}}));
         KVTPreparaCedolino(dati, SKVTRichiestaStampa());
         EXPECT_EQ(Numero(dati, "FrazioneMeseSenzaRatei"), c.frazione);
+    }
+}
+
+/// A statement of the year still running covers the months paid so far and says how many; a
+/// line brought in from before the take-over is no month; an earlier year, or a worker dismissed
+/// this year, has its whole period and no such words.
+TEST(KVTPreparaCud, TheYearStillRunningSaysHowManyMonthsItCovers)
+{
+    const int oggi = DataOggi().year();
+    struct Caso
+    {
+        const char* nome;
+        int anno;
+        QDate cessazione;
+        QList<QVariantList> righe; // month, lines brought in (Deposito)
+        QDate al;
+        QString mesi;
+    };
+    const QString anno = QString::number(oggi);
+    const Caso casi[] = {
+        {"this year, three months and a line brought in", oggi, QDate(1900, 1, 1),
+         {{1, 1}, {1, 0}, {2, 0}, {3, 0}}, QDate(oggi, 3, 31), QStringLiteral("3 mesi, da Gennaio a Marzo ") + anno},
+        {"this year, a line brought in without amounts", oggi, QDate(1900, 1, 1), {{1, 1, 0.0}, {1, 0}},
+         QDate(oggi, 1, 31), QStringLiteral("1 mese, Gennaio ") + anno},
+        {"this year, one month", oggi, QDate(1900, 1, 1), {{5, 0}}, QDate(oggi, 5, 31),
+         QStringLiteral("1 mese, Maggio ") + anno},
+        {"this year, dismissed", oggi, QDate(oggi, 3, 20), {{1, 0}, {2, 0}, {3, 0}}, QDate(oggi, 3, 20), QString()},
+        {"last year", oggi - 1, QDate(1900, 1, 1), {{1, 0}, {2, 0}}, QDate(oggi - 1, 12, 31), QString()},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        TKVTInsiemeDati dati;
+        QList<QVariantList> righe;
+        for (const QVariantList& r : c.righe)
+            righe.append({r.at(0), r.at(1), r.value(2, 100.0)});
+        dati.Aggiungi(Dataset(QStringLiteral("CUD_Retribuzione"),
+                              {QStringLiteral("Elaborato_Mese"), QStringLiteral("Deposito"), QStringLiteral("Lordo")},
+                              righe));
+        dati.Aggiungi(Dataset(QStringLiteral("Rapporto"), {QStringLiteral("Contratti_DataAss"), QStringLiteral("Contratti_DataLic")},
+                              {{QDate(2020, 1, 1), c.cessazione}}));
+        SKVTRichiestaStampa r;
+        r.AnnoCud = c.anno;
+        KVTPreparaCud(dati, r);
+        EXPECT_EQ(Calcolo(dati, "PeriodoDal").toDate(), QDate(c.anno, 1, 1));
+        EXPECT_EQ(Calcolo(dati, "PeriodoAl").toDate(), c.al);
+        EXPECT_EQ(Calcolo(dati, "MesiAnnoInCorso").toString(), c.mesi);
+        // The lines printed: an opening line of no amount is not among them.
+        int stampate = 0;
+        for (const QVariantList& r : c.righe)
+            stampate += r.value(2, 100.0).toDouble() != 0 ? 1 : 0;
+        EXPECT_EQ(dati.Trova(QStringLiteral("CUD_Retribuzione"))->NumeroRighe(), stampate);
     }
 }
 

@@ -53,24 +53,26 @@ TEST(TKVTStampaModuliParametri, EachModuleGetsItsFileSubjectWordsAndRequestValue
         {"cud", "cud_2025", "Contratto: §DATDIP§ - CUD: 2025", "il CUD dell'anno 2025", 2026, 2025},
         {"agevolazioni", "agevolazioni_2025", "Contratto: §DATDIP§ - Modulo Agevolazioni Fiscali: 2025",
          "il Modulo Agevolazioni Fiscali dell'anno 2025", 2026, 2025},
-        {"privacy", "§CODICE§_privacy", "", "", 2026, 2025},
-        {"contributi", "contributi_trimestre_2", "Contratto: §DATDIP§ - Contributi Trim: 2/2026",
+        // A paper without a period carries the day it is printed with (20/03/2026), the hiring
+        // letter its day of validity (10/03/2026), the contributions their year and quarter.
+        {"privacy", "§CODICE§_privacy_2026-03-20", "", "", 2026, 2025},
+        {"contributi", "contributi_2026_T2", "Contratto: §DATDIP§ - Contributi Trim: 2/2026",
          "i contributi del 2° trimestre del 2026", 2026, 2025},
         {"tredicesima", "tredicesima_2024", "Contratto: §DATDIP§ - Tredicesima: 2024", "la tredicesima dell'anno 2024",
          2024, 2024},
-        {"anticipazione_tfr", "anticipazione_tfr", "Contratto: §DATDIP§ - Richiesta anticipazione TFR",
+        {"anticipazione_tfr", "anticipazione_tfr_2026-03-20", "Contratto: §DATDIP§ - Richiesta anticipazione TFR",
          "il documento Anticipazione TFR", 2026, 2025},
-        {"assunzione_incarico", "assunzione_incarico", "Contratto: §DATDIP§ - Assunzione di incarico",
+        {"assunzione_incarico", "assunzione_incarico_2026-03-20", "Contratto: §DATDIP§ - Assunzione di incarico",
          "il documento Assunzione di incarico", 2026, 2025},
-        {"inps", "inps", "Contratto: §DATDIP§ - Modulo I.N.P.S.", "il documento Modulo I.N.P.S.", 2026, 2025},
-        {"sportello_immigrazione", "sportello_immigrazione", "Contratto: §DATDIP§ - Sportello d'Immigrazione",
+        {"inps", "inps_2026-03-20", "Contratto: §DATDIP§ - Modulo I.N.P.S.", "il documento Modulo I.N.P.S.", 2026, 2025},
+        {"sportello_immigrazione", "sportello_immigrazione_2026-03-20", "Contratto: §DATDIP§ - Sportello d'Immigrazione",
          "il documento Sportello d'Immigrazione", 2026, 2025},
-        {"cessazione", "cessazione", "Contratto: §DATDIP§ - Cessazione Rapporto", "il documento Cessazione Rapporto",
+        {"cessazione", "cessazione_2026-03-20", "Contratto: §DATDIP§ - Cessazione Rapporto", "il documento Cessazione Rapporto",
          2026, 2025},
         // A document name never left empty in the mail.
-        {"contratto", "contratto", "Contratto: §DATDIP§ - Contratto di lavoro", "il documento Contratto di lavoro",
+        {"contratto", "contratto_2026-03-10", "Contratto: §DATDIP§ - Contratto di lavoro", "il documento Contratto di lavoro",
          2026, 2025},
-        {"autocertificazione", "autocertificazione", "Contratto: §DATDIP§ - Autocertificazione",
+        {"autocertificazione", "autocertificazione_2026-03-20", "Contratto: §DATDIP§ - Autocertificazione",
          "il documento Autocertificazione", 2026, 2025},
     };
     for (const Caso& c : casi)
@@ -229,39 +231,123 @@ TEST_P(StampaModuliTest, OnPaperOnlyTheFirstJobOfTheRunAsksForThePrinter)
     EXPECT_TRUE(KVTTestoPdf(stampante.FilePdf.last()).contains(QStringLiteral("Codice: ") + b.Numero));
 }
 
-/// An empty document for a key's first month skips its later months and the run goes on with
-/// the next key; it ends with warnings, the failure and its key in the closing question, and
-/// Yes opens the log.
-TEST_P(StampaModuliTest, AnEmptyReportSkipsTheKeysLaterMonthsAndEndsWithWarnings)
+/// Months of the period without a payslip are told as information, not as failures: the run goes
+/// on with the key's later months and with the next key, and ends well, the months listed in its
+/// end message.
+TEST_P(StampaModuliTest, MonthsWithoutAPayslipAreToldAndTheRunGoesOn)
 {
     const KVTContrattoProva k = NuovoContratto(QStringLiteral("Rossi"), QStringLiteral("Mario"), QString(),
                                                QStringLiteral("Bianchi"), QStringLiteral("Anna"));
-    interazione.Risposte = {true};
+    interazione.Risposte = {false};
     TKVTStampaModuli run(Opzioni(TKVTTipoStampa::FilePdf, 11, 2024, 2, 2025));
-    EXPECT_FALSE(run.Esegui({QStringLiteral("cedolino")}, {QStringLiteral("NESSUNO"), k.Numero}));
+    EXPECT_TRUE(run.Esegui({QStringLiteral("cedolino")}, {QStringLiteral("NESSUNO"), k.Numero}));
 
-    // NESSUNO: one empty month, nothing else; the contract: empty until December, then it
-    // stops too (its first month is empty).
-    EXPECT_EQ(KVTContaRighe(QStringLiteral("tb_DatiStampa")), 2);
-    EXPECT_TRUE(QDir(cartellaPdf + u'/' + k.Numero).entryList(QDir::Files).isEmpty());
-    ASSERT_EQ(run.Problemi().size(), 2);
-    EXPECT_EQ(run.Problemi().at(0), QStringLiteral("Codice: NESSUNO - cedolino_2024_11: REPORT VUOTO"));
-    // No revision is in force in November 2024: the key alone names it.
-    EXPECT_EQ(run.Problemi().at(1),
-              QStringLiteral("Codice: ") + k.Numero + QStringLiteral(" - cedolino_2024_11: REPORT VUOTO"));
-    EXPECT_EQ(run.Righe().last(), QStringLiteral("Operazione TERMINATA CON AVVISI"));
+    // NESSUNO has no payslip at all; the contract none before January 2025 (no revision is in
+    // force in November and December 2024), then January and February.
+    EXPECT_EQ(QDir(cartellaPdf + u'/' + k.Numero).entryList(QDir::Files),
+              (QStringList{QStringLiteral("cedolino_2025_1.pdf"), QStringLiteral("cedolino_2025_2.pdf")}));
+    EXPECT_TRUE(run.Problemi().isEmpty());
+    EXPECT_EQ(run.Righe().filter(QStringLiteral("Nessun cedolino per ")).size(), 6);
+    EXPECT_TRUE(run.Righe().contains(QStringLiteral("Nessun cedolino per Novembre 2024")));
+    EXPECT_EQ(run.Righe().last(), QStringLiteral("Operazione TERMINATA CON SUCCESSO"));
     ASSERT_EQ(interazione.Domande.size(), 1);
-    EXPECT_TRUE(interazione.Domande[0].startsWith(QStringLiteral("Operazione TERMINATA CON AVVISI.\r\n\r\n") +
-                                                  run.Problemi().join(QStringLiteral("\r\n"))));
-    EXPECT_TRUE(interazione.Domande[0].endsWith(QStringLiteral("Visualizzare il file di LOG?")));
-    EXPECT_EQ(desktop->Aperti, QList<QUrl>{QUrl::fromLocalFile(run.FileLog())});
+    EXPECT_TRUE(interazione.DomandeSi == interazione.Domande);
+    EXPECT_EQ(interazione.TipiDomande.value(0), TKVTTipoMessaggio::Informazione);
+    const QString domanda = interazione.Domande.value(0);
+    EXPECT_TRUE(domanda.startsWith(QStringLiteral("Operazione TERMINATA CON SUCCESSO.\r\n\r\nNessun cedolino per:\r\n"
+                                                  "Contratto NESSUNO: Novembre 2024, Dicembre 2024, Gennaio 2025, "
+                                                  "Febbraio 2025\r\nContratto ") +
+                                   k.Numero))
+        << domanda.toStdString();
+    EXPECT_TRUE(domanda.contains(QStringLiteral("): Novembre 2024, Dicembre 2024\r\n\r\nI 2 file PDF")))
+        << domanda.toStdString();
+    EXPECT_TRUE(desktop->Aperti.isEmpty()); // the folder not opened: No
 
-    // A later period prints both months of the contract.
+    // A run of months without any payslip says so in an information box.
     interazione.Domande.clear();
-    TKVTStampaModuli dopo(Opzioni(TKVTTipoStampa::FilePdf, 1, 2025, 2, 2025));
-    EXPECT_TRUE(dopo.Esegui({QStringLiteral("cedolino")}, {k.Numero}));
-    EXPECT_EQ(QDir(cartellaPdf + u'/' + k.Numero).entryList(QDir::Files).size(), 2);
-    EXPECT_NE(dopo.FileLog(), run.FileLog()); // each run its own log
+    interazione.Messaggi.clear();
+    TKVTStampaModuli vuota(Opzioni(TKVTTipoStampa::FilePdf, 11, 2024, 12, 2024));
+    EXPECT_TRUE(vuota.Esegui({QStringLiteral("cedolino")}, {k.Numero}));
+    EXPECT_TRUE(interazione.Domande.isEmpty());
+    ASSERT_EQ(interazione.Messaggi.size(), 1);
+    EXPECT_EQ(interazione.TipiMessaggi.value(0), TKVTTipoMessaggio::Informazione);
+    EXPECT_TRUE(interazione.Messaggi.first().startsWith(
+        QStringLiteral("Operazione TERMINATA CON SUCCESSO.\r\n\r\nNessun cedolino per:\r\nContratto ") + k.Numero))
+        << interazione.Messaggi.first().toStdString();
+}
+
+/// A paper printed again under a name already in the folder: the run asks once, No (the default)
+/// keeps the earlier file and saves the new one beside it with a number, Yes replaces it.
+TEST_P(StampaModuliTest, APrintNeverReplacesAnEarlierPaperWithoutAsking)
+{
+    const KVTContrattoProva k = NuovoContratto(QStringLiteral("Rossi"), QStringLiteral("Mario"), QString(),
+                                               QStringLiteral("Bianchi"), QStringLiteral("Anna"));
+    SKVTOpzioniStampaModuli o = Opzioni(TKVTTipoStampa::FilePdf, 2, 2026, 3, 2026);
+    const QString cartella = cartellaPdf + u'/' + k.Numero + u'/';
+    const QString marzo = cartella + QStringLiteral("cedolino_2026_3.pdf");
+    interazione.Risposte = {false};
+    ASSERT_TRUE(TKVTStampaModuli(o).Esegui({QStringLiteral("cedolino")}, {k.Numero}));
+    ASSERT_TRUE(QFileInfo::exists(marzo));
+    QFile::setPermissions(marzo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    {
+        QFile f(marzo);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("segno");
+    }
+    const auto leggi = [](const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray prima = leggi(marzo);
+
+    // No: both months kept, the new ones beside them; asked once for the run.
+    interazione.Domande.clear();
+    interazione.DomandeSi.clear();
+    interazione.Risposte = {false, false};
+    TKVTStampaModuli no(o);
+    ASSERT_TRUE(no.Esegui({QStringLiteral("cedolino")}, {k.Numero}));
+    ASSERT_EQ(interazione.Domande.size(), 2); // the question, then the folder
+    EXPECT_TRUE(interazione.Domande.first().startsWith(QStringLiteral("Il file PDF ") +
+                                                       QDir::toNativeSeparators(cartella) +
+                                                       QStringLiteral("cedolino_2026_2.pdf esiste già")))
+        << interazione.Domande.first().toStdString();
+    EXPECT_FALSE(interazione.DomandeSi.contains(interazione.Domande.first())); // No is the default
+    EXPECT_EQ(leggi(marzo), prima);
+    EXPECT_EQ(QDir(cartella).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("cedolino_2026_2.pdf"), QStringLiteral("cedolino_2026_2_2.pdf"),
+                           QStringLiteral("cedolino_2026_3.pdf"), QStringLiteral("cedolino_2026_3_2.pdf")}));
+    EXPECT_TRUE(no.Righe().contains(QStringLiteral("Un file PDF con lo stesso nome è già presente: il documento è "
+                                                   "salvato come ") +
+                                    QDir::toNativeSeparators(cartella + QStringLiteral("cedolino_2026_3_2.pdf"))));
+
+    // Yes: the earlier files replaced, no new name.
+    interazione.Domande.clear();
+    interazione.Risposte = {true, false};
+    ASSERT_TRUE(TKVTStampaModuli(o).Esegui({QStringLiteral("cedolino")}, {k.Numero}));
+    EXPECT_EQ(interazione.Domande.size(), 2);
+    EXPECT_NE(leggi(marzo), prima);
+    EXPECT_EQ(QDir(cartella).entryList(QDir::Files).size(), 4);
+}
+
+/// The hiring letter at the hiring day: the request's day of validity and the file's name are the
+/// contract's hiring day (10/01/2025, after its revision's first day 01/01/2025); without the
+/// choice, the day of validity given.
+TEST_P(StampaModuliTest, TheHiringLetterSpeaksOfTheHiringDay)
+{
+    const KVTContrattoProva k = NuovoContratto(QStringLiteral("Rossi"), QStringLiteral("Mario"), QString(),
+                                               QStringLiteral("Bianchi"), QStringLiteral("Anna"));
+    interazione.RispostaPredefinita = false;
+    SKVTOpzioniStampaModuli o = Opzioni(TKVTTipoStampa::FilePdf, 3, 2026, 3, 2026);
+    o.Periodo = false;
+    o.ContrattoAllaDataAssunzione = true;
+    ASSERT_TRUE(TKVTStampaModuli(o).Esegui({QStringLiteral("contratto")}, {k.Numero}));
+    const QString cartella = cartellaPdf + u'/' + k.Numero + u'/';
+    EXPECT_TRUE(QFileInfo::exists(cartella + QStringLiteral("contratto_2025-01-10.pdf")));
+    o.ContrattoAllaDataAssunzione = false;
+    ASSERT_TRUE(TKVTStampaModuli(o).Esegui({QStringLiteral("contratto")}, {k.Numero}));
+    EXPECT_TRUE(QFileInfo::exists(cartella + QStringLiteral("contratto_2026-03-10.pdf")));
+    EXPECT_EQ(QDir(cartella).entryList(QDir::Files).size(), 2);
 }
 
 /// A new installation, no PDF folder set anywhere: the payslip goes to the folder "PDF" of the

@@ -3,6 +3,7 @@
 #include "u_KVTContratti_Form.h"
 #include "u_KVTGestioneUtenti_Form.h"
 #include "u_KVTGlobali.h"
+#include "u_KVTIni.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -205,6 +206,44 @@ TEST_P(FormsManagerTest, EnterPressesNoCommandAndEscClosesEveryWorkingWindow)
         EXPECT_TRUE(interazione.Domande.isEmpty()) << interazione.Domande.join(u'\n').toStdString();
         EXPECT_TRUE(Aperte(nome.toLatin1().constData()).isEmpty());
     }
+}
+
+/// The payslip window left maximised (the settings file says so) opens maximised from the main
+/// window, and left at its normal size opens at that size, centred. Run also on a real X server
+/// with a window manager (kvt_gestore_finestre.sh), where the desktop maximises the window: the
+/// window must still be maximised once its page view has made its surface.
+TEST_P(FormsManagerTest, ThePayslipWindowLeftMaximisedOpensMaximised)
+{
+    principale.resize(900, 600);
+    principale.show();
+    TKVTFormsManager manager(&principale);
+    ASSERT_TRUE(TKVTFormsManager::Disponibile(QStringLiteral("Tform_KVTCedolino")));
+    ScriviIni(FileIni(), QStringLiteral("CEDOLINO"), QStringLiteral("Massimizzata"), QStringLiteral("1"));
+    manager.MostraForm(QStringLiteral("Tform_KVTCedolino"));
+    ASSERT_EQ(Aperte("Tform_KVTCedolino").size(), 1);
+    QWidget* cedolino = Aperte("Tform_KVTCedolino").first();
+    const QSize schermo = cedolino->screen()->availableGeometry().size();
+    const auto massimizzata = [&]
+    { return cedolino->isMaximized() && cedolino->frameGeometry().size() == schermo; };
+    EXPECT_TRUE(KVTAttendiFinche(massimizzata, 5000));
+    // Still so once the desktop has handled the window and its page view has drawn.
+    KVTAttendi(1500);
+    EXPECT_TRUE(massimizzata()) << cedolino->frameGeometry().width() << "x" << cedolino->frameGeometry().height()
+                                << " su " << schermo.width() << "x" << schermo.height();
+    KVTSalvaSchermata(cedolino, QStringLiteral("Tform_KVTCedolino-massimizzata-") +
+                                    QString::fromLatin1(qgetenv("QT_QPA_PLATFORM")));
+    cedolino->showNormal();
+    KVTAttendiFinche([&] { return !cedolino->isMaximized(); }, 5000);
+    cedolino->close();
+    KVTAttendi(50);
+    EXPECT_EQ(LeggiIni(FileIni(), QStringLiteral("CEDOLINO"), QStringLiteral("Massimizzata")), QStringLiteral("0"));
+
+    manager.MostraForm(QStringLiteral("Tform_KVTCedolino"));
+    ASSERT_EQ(Aperte("Tform_KVTCedolino").size(), 1);
+    cedolino = Aperte("Tform_KVTCedolino").first();
+    KVTAttendi(1500);
+    EXPECT_FALSE(cedolino->isMaximized());
+    EXPECT_EQ(cedolino->size(), QSize(984, 702));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, FormsManagerTest, ::testing::Values(KVTBackend::SQLite), KVTNomeBackend);

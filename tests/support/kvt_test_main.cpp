@@ -1,4 +1,5 @@
 // The main of every test program: windows run under the offscreen platform.
+#include "u_KVTAnteprimaHTML.h"
 #include "u_KVTConnessioni.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@ int main(int argc, char** argv)
         QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     }
+    // The web engine as the program starts it.
+    KVTImpostaMotoreWeb();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const int risultato = RUN_ALL_TESTS();

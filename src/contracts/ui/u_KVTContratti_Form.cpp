@@ -1542,7 +1542,12 @@ void Tform_KVTContratti::aInserisciOrarioExecute()
 {
     if (combo_giorno_settimana->currentIndex() < 0 && !cb_tutti_i_giorni->isChecked())
     {
-        KVTInterazione().Messaggio(QStringLiteral("Inserire un orario valido"), TKVTTipoMessaggio::Avviso);
+        KVTInterazione().Messaggio(QStringLiteral("Inserire un orario valido: manca il giorno della settimana.\r\n\r\n"
+                                                  "Scegliere il giorno in \"Giorno della settimana\", oppure "
+                                                  "spuntare \"Tutti i giorni\" per lo stesso orario in ogni "
+                                                  "giorno."),
+                                   TKVTTipoMessaggio::Avviso);
+        combo_giorno_settimana->setFocus();
         return;
     }
     // An interval that ends where it starts (00:00 to 00:00 as the fields first show) holds no

@@ -9,6 +9,20 @@
 #include <QMetaObject>
 #include <QWebEngineScript>
 
+void KVTImpostaMotoreWeb()
+{
+    // The pages' scripts are a few lines each: the script engine without its optimising
+    // compilers, which keep large code and heap reserves.
+    QByteArray opzioni = QByteArrayLiteral("--renderer-process-limit=1 --js-flags=--lite-mode");
+    const QByteArray sandbox = qgetenv("QTWEBENGINE_DISABLE_SANDBOX").trimmed();
+    if (!sandbox.isEmpty() && sandbox != "0")
+        opzioni += QByteArrayLiteral(" --no-zygote");
+    const QByteArray proprie = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").trimmed();
+    if (!proprie.isEmpty())
+        opzioni += ' ' + proprie;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", opzioni);
+}
+
 TKVTPaginaWeb::TKVTPaginaWeb(QObject* parent) : QWebEnginePage(parent)
 {
     // A link to "#?…" stays inside the shown document: the browser does not ask before it,

@@ -11,6 +11,16 @@
 // ParametriURL. Only the page files the program wrote under "Temp" can give commands, and a
 // view never leaves them for a page the program did not load itself.
 
+/// The web engine's options of the program, set before the application object is made (the
+/// engine reads them when it starts): the program's pages (the home page, the payslip page, the
+/// previews) are all its own local files, so one page process draws them all instead of one per
+/// view, and their few lines of script run without the script engine's optimising compilers;
+/// with the engine's sandbox off (QTWEBENGINE_DISABLE_SANDBOX, as for root) the page process
+/// is started directly, without the two processes that prepare sandboxed ones. The options are
+/// added to those of QTWEBENGINE_CHROMIUM_FLAGS, which keep the last word. About 140 MB less in
+/// all with the payslip window open (see the README).
+void KVTImpostaMotoreWeb();
+
 /// The page of a browser view that shows generated pages and catches their commands.
 /// Script errors of the page are kept silent.
 class TKVTPaginaWeb : public QWebEnginePage

@@ -80,6 +80,12 @@ QString MeseAnno(const QDate& data)
 {
     return data.toString(QStringLiteral("MM/yyyy"));
 }
+
+/// "Marzo 2025".
+QString NomeMese(const QDate& data)
+{
+    return TKVTDate().NomeMese(data.month()) + u' ' + QString::number(data.year());
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -125,6 +131,11 @@ Tform_KVTCedolino::Tform_KVTCedolino(QWidget* parent)
     principale->addWidget(panel_commands);
     CostruisciCorpo();
     principale->addWidget(panel_cedolino_body, 1);
+    // The page view draws through a surface of its own, for which the window's native window is
+    // made anew when the view gets its first page: given an empty page now, before the window is
+    // first shown, so that the desktop never sees the window made again after it opened (it
+    // would reopen at its normal size when it was left maximised).
+    wb_dettagli_cedolino->setHtml(QString());
     // Esc closes the window as its close button does, so the note of the month shown is stored;
     // nothing else of the window waits to be saved.
     new TKVTModificheFinestra(this, QList<QWidget*>{});
@@ -417,10 +428,12 @@ void Tform_KVTCedolino::aSelezionaContrattoExecute()
         }
     } ripristino{this};
 
-    // The state in words, as the other lists of contracts show it.
+    // The state in words, as the other lists of contracts show it; the contracts in the order of
+    // their numbers (numbers of fewer digits first), the same on every database.
     const QString numero = KVTInterazione().Seleziona(
         {QStringLiteral("SELECT NumContratto, CASE WHEN Stato = 'LIC' THEN 'Licenziato' ELSE 'Attivo' END AS Stato, "
-                        "Datore, Dipendente, DataInizioPrimaVersione FROM vw_Contratti_Riassunto ORDER BY Datore"),
+                        "Datore, Dipendente, DataInizioPrimaVersione FROM vw_Contratti_Riassunto ORDER BY "
+                        "LENGTH(NumContratto), NumContratto"),
          {}},
         QStringLiteral("#Numero#"), QStringLiteral("Numero, Stato, Datore, Dipendente, Data Revisione"),
         QStringLiteral("9,12,32,32,15"), 650);
@@ -582,8 +595,10 @@ void Tform_KVTCedolino::aLoadCedolinoExecute()
     }
     MostraPagina(ComponiPagina(indice));
 
+    // Every consolidated month shows its lock, the newest too: unticking it is how a month is
+    // reopened (an older month's computation refused for a consolidated newest month says so).
     const SKVTCedolino* mostrato = CedolinoMostrato();
-    const bool bloccato = mostrato && mostrato->Stato == TKVTCedolino::StatoConsolidato && IndiceCedolino > 0;
+    const bool bloccato = mostrato && mostrato->Stato == TKVTCedolino::StatoConsolidato;
     cb_bloccato->setChecked(bloccato);
     cb_bloccato->setVisible(bloccato);
     cb_bloccato->setEnabled(PuoModificare());
@@ -780,6 +795,23 @@ void Tform_KVTCedolino::cb_bloccatoClick()
     const SKVTCedolino* mostrato = CedolinoMostrato();
     if (!PaginaCaricata || !mostrato || mostrato->Stato != TKVTCedolino::StatoConsolidato)
         return;
+    // Reopening changes figures that may be printed already: asked first, No the default button.
+    if (PuoModificare())
+    {
+        const QString mese = NomeMese(mostrato->Data);
+        if (!KVTInterazione().Domanda(
+                QStringLiteral("Sbloccare il cedolino di ") + mese + QStringLiteral("?\r\n\r\nIl cedolino di ") +
+                    mese +
+                    (IndiceCedolino > 0
+                         ? QStringLiteral(" e tutti i cedolini successivi tornano aperti e vanno elaborati di nuovo")
+                         : QStringLiteral(" torna aperto e va elaborato di nuovo")) +
+                    QStringLiteral(": le cifre già stampate o inviate possono cambiare."),
+                TKVTTipoMessaggio::Avviso))
+        {
+            cb_bloccato->setChecked(true);
+            return;
+        }
+    }
     // The logic refuses a user who may not change payslips; the box then stays ticked.
     if (!TKVTCedolino().RiapriCedolini(mostrato->Contratti_Num, mostrato->Data))
     {
@@ -957,6 +989,20 @@ void Tform_KVTCedolino::aLicenziaExecute()
 
 void Tform_KVTCedolino::aAnnullaLicenziamentoExecute()
 {
+    // The undo reopens the dismissal's month and every later one, and the settlement printed
+    // changes: asked first, No the default button. Where the command refuses (a viewer, another
+    // month shown, no dismissal) its own message comes without the question.
+    const SKVTCedolino* mostrato = CedolinoMostrato();
+    const QDate licenziamento = ContrattoCorrente.DataLic;
+    if (mostrato && PuoModificare() && licenziamento.isValid() && licenziamento > ContrattoCorrente.DataAss &&
+        licenziamento.year() == mostrato->Data.year() && licenziamento.month() == mostrato->Data.month() &&
+        !KVTInterazione().Domanda(
+            QStringLiteral("Annullare il licenziamento del ") + licenziamento.toString(QStringLiteral("dd/MM/yyyy")) +
+                QStringLiteral("?\r\n\r\nIl cedolino di ") + NomeMese(mostrato->Data) +
+                QStringLiteral(" e i cedolini successivi tornano aperti e vanno elaborati di nuovo: le cifre della "
+                               "cessazione già stampate (TFR, ferie e tredicesima liquidati) cambiano."),
+            TKVTTipoMessaggio::Avviso))
+        return;
     Licenziamento(&TKVTCedolinoComandi::AnnullaLicenziamento);
 }
 

@@ -291,6 +291,17 @@ Tform_KVTStampe::Tform_KVTStampe(QWidget* parent) : QWidget(parent, Qt::Window)
                                          "desidera stampare"),
                           panel_data_validita),
                      1, 0, 1, 3);
+        // A hiring letter speaks of the pay when the work begins: each contract's hiring day,
+        // unless the user asks for the day above.
+        check_data_assunzione = new QCheckBox(QStringLiteral("Lettera alla data di assunzione"), panel_data_validita);
+        check_data_assunzione->setObjectName(QStringLiteral("check_data_assunzione"));
+        check_data_assunzione->setChecked(true);
+        g->addWidget(check_data_assunzione, 2, 0, 1, 3);
+        label_data_lettera = Nota(QString(), panel_data_validita);
+        label_data_lettera->setObjectName(QStringLiteral("label_data_lettera"));
+        g->addWidget(label_data_lettera, 3, 0, 1, 3);
+        connect(check_data_assunzione, &QCheckBox::toggled, this, [this] { AggiornaNotaLettera(); });
+        connect(dp_data_validita, &QDateEdit::dateChanged, this, [this] { AggiornaNotaLettera(); });
     }
     panel_contributi = NuovoPannello(panel_scelte, "panel_contributi", QStringLiteral("Periodo contributi"));
     {
@@ -397,8 +408,6 @@ Tform_KVTStampe::Tform_KVTStampe(QWidget* parent) : QWidget(parent, Qt::Window)
 
     connect(edit_anno_cedolino_da, &QLineEdit::editingFinished, this, &Tform_KVTStampe::edit_anno_cedolino_daExit);
     connect(edit_anno_cedolino_a, &QLineEdit::editingFinished, this, &Tform_KVTStampe::edit_anno_cedolino_aExit);
-    combo_mese_cedolino_da->installEventFilter(this);
-    combo_mese_cedolino_a->installEventFilter(this);
 
     // FormCreate.
     ListaModuli.clear();
@@ -492,6 +501,8 @@ void Tform_KVTStampe::AggiornaPannelli()
     panel_data_validita->setVisible(ModalitaModuli &&
                                     spuntato({check_autocertificazione, check_cud, check_antTFR, check_ass_incarico,
                                               check_contratto, check_inps, check_sport_imm, check_cessazione}));
+    check_data_assunzione->setVisible(check_contratto->isChecked());
+    label_data_lettera->setVisible(check_contratto->isChecked());
     ImpostaValoriPredefiniti();
     for (QTableWidget* g : {sg_anagrafiche, sg_contratti})
         ImpostaLarghezzeColonne(g, g == sg_contratti ? kLarghezzeContratti : kLarghezzeAnagrafiche, g->width());
@@ -508,6 +519,8 @@ void Tform_KVTStampe::ImpostaValoriPredefiniti()
     combo_mese_cedolino_da->setCurrentIndex(oggi.month() - 1);
     combo_mese_cedolino_a->setCurrentIndex(oggi.month() - 1);
     dp_data_validita->setDate(oggi);
+    check_data_assunzione->setChecked(true);
+    AggiornaNotaLettera();
     dp_data_stampa->setDate(oggi);
 
     const int voce = combo_tipo_stampa->findText(kPdfEmail);
@@ -713,21 +726,29 @@ void Tform_KVTStampe::edit_anno_cedolino_daExit()
 {
     if (edit_anno_cedolino_da->text().trimmed().isEmpty())
         edit_anno_cedolino_da->setText(edit_anno_cedolino_a->text());
-    else if (Anno(edit_anno_cedolino_a) < Anno(edit_anno_cedolino_da))
-        edit_anno_cedolino_a->setText(edit_anno_cedolino_da->text());
 }
 
 void Tform_KVTStampe::edit_anno_cedolino_aExit()
 {
-    if (edit_anno_cedolino_a->text().trimmed().isEmpty() || Anno(edit_anno_cedolino_a) < Anno(edit_anno_cedolino_da))
+    if (edit_anno_cedolino_a->text().trimmed().isEmpty())
         edit_anno_cedolino_a->setText(edit_anno_cedolino_da->text());
 }
 
 void Tform_KVTStampe::combo_mese_cedolino_daExit()
 {
-    if (combo_mese_cedolino_a->currentIndex() < combo_mese_cedolino_da->currentIndex() &&
-        Anno(edit_anno_cedolino_da) >= Anno(edit_anno_cedolino_a))
-        combo_mese_cedolino_a->setCurrentIndex(combo_mese_cedolino_da->currentIndex());
+    // The months stay as the user chose them: "Stampa" says when the period is the wrong way round.
+}
+
+void Tform_KVTStampe::AggiornaNotaLettera()
+{
+    if (!label_data_lettera)
+        return;
+    label_data_lettera->setText(
+        check_data_assunzione->isChecked()
+            ? QStringLiteral("La lettera di assunzione riporta il contratto e la retribuzione alla data di "
+                             "assunzione di ciascun contratto.")
+            : QStringLiteral("La lettera di assunzione riporta il contratto e la retribuzione in vigore il ") +
+                  dp_data_validita->date().toString(QStringLiteral("dd/MM/yyyy")) + u'.');
 }
 
 void Tform_KVTStampe::combo_tipo_stampaChange()
@@ -773,11 +794,6 @@ bool Tform_KVTStampe::eventFilter(QObject* oggetto, QEvent* evento)
         ImpostaLarghezzeColonne(griglia, griglia == sg_contratti ? kLarghezzeContratti : kLarghezzeAnagrafiche,
                                 static_cast<QResizeEvent*>(evento)->size().width());
     }
-    else if (evento->type() == QEvent::FocusOut &&
-             (oggetto == combo_mese_cedolino_da || oggetto == combo_mese_cedolino_a))
-    {
-        combo_mese_cedolino_daExit();
-    }
     return QWidget::eventFilter(oggetto, evento);
 }
 
@@ -797,6 +813,7 @@ SKVTOpzioniStampaModuli Tform_KVTStampe::Opzioni() const
     o.DataStampa = QDateTime(dp_data_stampa->date(), QTime(0, 0));
     o.AnnoCud = edit_anno_cud->text();
     o.DataValidita = dp_data_validita->date();
+    o.ContrattoAllaDataAssunzione = check_contratto->isChecked() && check_data_assunzione->isChecked();
     o.Trimestre = combo_trimestre_contributi->currentIndex() + 1;
     o.AnnoContributi = edit_anno_contributi->text();
     o.AnnoTredicesima = edit_anno_tredicesima->text();
@@ -849,7 +866,22 @@ void Tform_KVTStampe::aStampaExecute()
     // The period rules as if the boxes had just been left.
     edit_anno_cedolino_daExit();
     edit_anno_cedolino_aExit();
-    combo_mese_cedolino_daExit();
+    if (!panel_cedolino->isHidden() && combo_mese_cedolino_da->currentIndex() >= 0 &&
+        combo_mese_cedolino_a->currentIndex() >= 0)
+    {
+        const int da = Anno(edit_anno_cedolino_da) * 12 + combo_mese_cedolino_da->currentIndex();
+        const int a = Anno(edit_anno_cedolino_a) * 12 + combo_mese_cedolino_a->currentIndex();
+        if (a < da)
+        {
+            KVTInterazione().Messaggio(
+                QStringLiteral("Il periodo non è valido: \"Al Mese\" (") + combo_mese_cedolino_a->currentText() + u' ' +
+                    edit_anno_cedolino_a->text().trimmed() + QStringLiteral(") viene prima di \"Dal Mese\" (") +
+                    combo_mese_cedolino_da->currentText() + u' ' + edit_anno_cedolino_da->text().trimmed() +
+                    QStringLiteral(").\r\n\r\nCorreggere il periodo e ripetere."),
+                TKVTTipoMessaggio::Avviso);
+            return;
+        }
+    }
 
     ListaModuli.sort(Qt::CaseInsensitive);
     QStringList moduli;

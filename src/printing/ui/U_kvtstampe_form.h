@@ -114,6 +114,10 @@ class Tform_KVTStampe : public QWidget
     QWidget* panel_scelte = nullptr;
     QGroupBox* panel_data_validita = nullptr;
     QDateEdit* dp_data_validita = nullptr;
+    /// The hiring letter at each contract's hiring day (ticked at first) or at the day above.
+    QCheckBox* check_data_assunzione = nullptr;
+    /// Which day the hiring letter speaks of, in words.
+    QLabel* label_data_lettera = nullptr;
     QGroupBox* panel_contributi = nullptr;
     QComboBox* combo_trimestre_contributi = nullptr;
     QLineEdit* edit_anno_contributi = nullptr;
@@ -161,7 +165,8 @@ class Tform_KVTStampe : public QWidget
     void check_ModuliClick();
     /// Privacy: ticked, every other module is cleared and Privacy runs alone, on persons.
     void check_privacyClick();
-    /// The period never ends before it starts (see the field rules of the period boxes).
+    /// A year box left empty takes the other one's year; nothing typed or chosen is changed
+    /// otherwise: a period that ends before it starts is refused by "Stampa" with a message.
     void edit_anno_cedolino_daExit();
     void edit_anno_cedolino_aExit();
     void combo_mese_cedolino_daExit();
@@ -175,6 +180,8 @@ class Tform_KVTStampe : public QWidget
 
   private:
     void FormShow();
+    /// The words under the validity day: the day the hiring letter speaks of.
+    void AggiornaNotaLettera();
     void ModuloCliccato(QCheckBox* casella);
     void CommutaSegno(QTableWidget* griglia, int riga);
     QList<QCheckBox*> CaselleModuli() const;

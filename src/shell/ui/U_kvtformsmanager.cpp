@@ -102,7 +102,12 @@ void Centra(QWidget* finestra, const QWidget* principale)
     if (!finestra->testAttribute(Qt::WA_Resized))
         finestra->adjustSize();
     const QRect area = schermo->availableGeometry();
+    // Moving a window drops its maximised state: a window that opens maximised keeps it, and
+    // comes back centred when the user restores it.
+    const Qt::WindowStates stato = finestra->windowState();
     finestra->move(area.center() - QPoint(finestra->width() / 2, finestra->height() / 2));
+    if (finestra->windowState() != stato)
+        finestra->setWindowState(stato);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "u_KVTAvvio.h"
 
+#include "u_KVTAnteprimaHTML.h"
 #include "u_KVTApplicazione.h"
 #include "u_KVTConnessioni.h"
 #include "u_KVTControlloAvvio.h"
@@ -122,6 +123,7 @@ int KVTEseguiAvvio()
 
 int KVTMain(int argc, char** argv)
 {
+    KVTImpostaMotoreWeb();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     TKVTApplicazione app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("gruv"));

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Runs a test program on a real X server with a window manager, where the desktop and not Qt
+# places, sizes and maximises the windows: an Xvfb server on a free display and Openbox on it,
+# started here and stopped when the program ends (both installed by scripts/install-deps.sh).
+#   kvt_gestore_finestre.sh <program> [arguments]
+set -euo pipefail
+for comando in Xvfb openbox xprop; do
+    if ! command -v "$comando" >/dev/null; then
+        echo "$comando non installato: lo installa scripts/install-deps.sh" >&2
+        exit 1
+    fi
+done
+cartella=$(mktemp -d)
+xvfb=
+gestore=
+fine() {
+    if [ -n "$gestore" ]; then kill "$gestore" 2>/dev/null || true; fi
+    if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
+    wait 2>/dev/null || true
+    rm -rf "$cartella"
+}
+trap fine EXIT
+
+# Xvfb chooses a free display and writes its number once it accepts connections.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$cartella/display" 2>"$cartella/xvfb.log" &
+xvfb=$!
+for _ in $(seq 1 100); do
+    [ -s "$cartella/display" ] && break
+    sleep 0.1
+done
+if [ ! -s "$cartella/display" ]; then
+    echo "Xvfb non avviato:" >&2
+    cat "$cartella/xvfb.log" >&2
+    exit 1
+fi
+export DISPLAY=":$(head -n1 "$cartella/display")"
+
+openbox --sm-disable 2>"$cartella/openbox.log" &
+gestore=$!
+# The window manager is ready once it has announced itself on the root window.
+for _ in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    echo "Openbox non avviato:" >&2
+    cat "$cartella/openbox.log" >&2
+    exit 1
+fi
+
+export QT_QPA_PLATFORM=xcb
+"$@"
