@@ -12,6 +12,7 @@
 #include "u_KVTStampe.h"
 
 #include <QDir>
+#include <QRectF>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -146,6 +147,33 @@ void CambiaPersona(const QString& codice, const QList<QPair<QString, QVariant>>&
     for (const auto& c : colonne)
         ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Anagrafiche SET %1 = ? WHERE Codice = ?").arg(c.first), 1,
                                          {c.second, codice}));
+}
+/// One word of a PDF page with its box in points, as "pdftotext -bbox" gives it.
+struct SKVTParola
+{
+    QString Testo;
+    QRectF Box;
+};
+
+/// The words of the first page of a PDF, in reading order.
+QList<SKVTParola> ParolePdf(const QString& pdf)
+{
+    const QString xml = KVTPoppler(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                                                 QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    static const QRegularExpression parola(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<SKVTParola> parole;
+    for (auto it = parola.globalMatch(xml); it.hasNext();)
+    {
+        const QRegularExpressionMatch m = it.next();
+        QString testo = m.captured(5);
+        testo.replace(QLatin1String("&apos;"), QLatin1String("'")).replace(QLatin1String("&quot;"), QLatin1String("\""))
+            .replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&amp;"), QLatin1String("&"));
+        parole.append({testo, QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                     QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return parole;
 }
 } // namespace
 
@@ -1237,6 +1265,92 @@ TEST_P(TKVTDocumentiTest, TheNonEuFormAsksFirstForAWorkerBornInTheUnion)
     ASSERT_FALSE(interazione.Domande.isEmpty());
     EXPECT_TRUE(interazione.Domande.first().contains(QStringLiteral("è nata in ITALIA.\r\n\r\n")));
     EXPECT_EQ(si.PdfScritti(), 2);
+}
+
+/// The expired-documents list keeps every column as wide as its heading sets it, whatever a
+/// person's e-mail address or issuing office holds: a long address goes on its own lines within
+/// "Recapiti", a long office wraps within "Rilasciato da", and dates and states stay whole words.
+TEST_P(TKVTDocumentiTest, TheExpiredDocumentsKeepEveryColumnReadable)
+{
+    const QString email = QStringLiteral("elena.popescu.assistenza.domiciliare@posta-certificata-esempio.it");
+    CambiaPersona(QStringLiteral("L'1%_"),
+                  {{QStringLiteral("Email"), email},
+                   {QStringLiteral("Tel"), QStringLiteral("02 555 9876")},
+                   {QStringLiteral("LuogoDocId"), QStringLiteral("Ambasciata della Repubblica di Moldavia in Italia, sezione consolare di Roma")},
+                   {QStringLiteral("PermSoggLuogo"), QStringLiteral("Questura di Milano, Ufficio Immigrazione di via Montebello")}});
+    const SKVTStampaProva p = Stampa(InPdf(Richiesta("documenti_scaduti"), QStringLiteral("documenti_scaduti_colonne")));
+    ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA) << p.Errore.toStdString();
+    if (GetParam() == KVTBackend::SQLite)
+        EXPECT_TRUE(KVTPrimaPaginaPng(p.Pdf, KVTCartellaArtefatti() + QStringLiteral("documento_documenti_scaduti_colonne.png")));
+    const QList<SKVTParola> parole = ParolePdf(p.Pdf);
+
+    // The headings of the two tables, and each column's share of the width as the template sets it.
+    const QStringList titoli = {QStringLiteral("Codice"),    QStringLiteral("Cognome"), QStringLiteral("Ruolo"),
+                                QStringLiteral("Contratto"), QStringLiteral("Documento"), QStringLiteral("Numero"),
+                                QStringLiteral("Rilasciato"), QStringLiteral("Scadenza"), QStringLiteral("Stato"),
+                                QStringLiteral("Recapiti")};
+    QList<QList<qreal>> inizi; // per table, the left of each heading
+    QList<qreal> righeTitoli;  // per table, the foot of its headings
+    for (const SKVTParola& w : parole)
+    {
+        if (w.Testo != titoli.first())
+            continue;
+        righeTitoli.append(w.Box.bottom());
+        QList<qreal> x;
+        for (const QString& t : titoli)
+        {
+            const auto h = std::find_if(parole.cbegin(), parole.cend(), [&](const SKVTParola& q)
+                                        { return q.Testo == t && qAbs(q.Box.top() - w.Box.top()) < 1; });
+            ASSERT_NE(h, parole.cend()) << t.toStdString();
+            x.append(h->Box.left());
+        }
+        inizi.append(x);
+    }
+    ASSERT_EQ(inizi.size(), 2);
+    for (const QList<qreal>& x : inizi)
+    {
+        const qreal tabella = 842 - 2 * 12 * 72 / 25.4; // the landscape page less its margins, in points
+        for (int c = 0; c + 1 < x.size(); ++c)
+        {
+            SCOPED_TRACE(titoli.at(c).toStdString());
+            EXPECT_GT(x.at(c + 1) - x.at(c), tabella * 0.06);
+        }
+    }
+    // Whole words where a column is narrow.
+    for (const char* intero : {"01/05/2997", "30/06/2020", "SCADUTO", "SCADENZA", "MD0012345", "I0987654"})
+        EXPECT_TRUE(std::any_of(parole.cbegin(), parole.cend(), [&](const SKVTParola& w) { return w.Testo == QLatin1String(intero); }))
+            << intero;
+    // Every word of a row stays inside its column: the rows lie between a table's headings and the
+    // next section's title (the foot for the last).
+    const auto primo = [&](const QString& testo)
+    {
+        return std::find_if(parole.cbegin(), parole.cend(), [&](const SKVTParola& w) { return w.Testo == testo; })->Box;
+    };
+    const qreal fine[] = {primo(QStringLiteral("Permessi")).top(), primo(QStringLiteral("Stampato")).top()};
+    for (int t = 0; t < 2; ++t)
+    {
+        const QList<qreal>& x = inizi.at(t);
+        const qreal titolo = righeTitoli.at(t);
+        int dentro = 0;
+        for (const SKVTParola& w : parole)
+        {
+            if (w.Box.top() <= titolo || w.Box.top() >= fine[t])
+                continue;
+            ++dentro;
+            const auto colonna = std::upper_bound(x.cbegin(), x.cend(), w.Box.left() + 0.5) - x.cbegin() - 1;
+            ASSERT_GE(colonna, 0) << w.Testo.toStdString();
+            if (colonna + 1 < x.size())
+                EXPECT_LE(w.Box.right(), x.at(colonna + 1)) << w.Testo.toStdString();
+        }
+        EXPECT_GT(dentro, 10);
+    }
+    // The address, in "Recapiti", read whole in the order of its lines.
+    QString recapiti;
+    for (const SKVTParola& w : parole)
+        if (w.Box.left() >= inizi.first().last() - 0.5 && w.Box.top() > righeTitoli.first() &&
+            w.Box.top() < fine[0])
+            recapiti += w.Testo;
+    EXPECT_EQ(recapiti, QStringLiteral("025559876–3331234567") + email);
 }
 
 KVT_SU_ENTRAMBI(TKVTDocumentiTest);
