@@ -8,6 +8,7 @@
 #include "u_KVTLog.h"
 #include "u_KVTModelli.h"
 #include "u_KVTModello.h"
+#include "u_KVTPreparatori.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -96,6 +97,10 @@ std::optional<int> Verifica(const SKVTRichiestaReport& richiesta, const TKVTInsi
             return KVT_STAMPA_LIQUIDAZIONE_TFR;
         return std::nullopt;
     }
+    case TKVTVerificaStampa::ContributiVersati:
+        if (KVTTrimestriVersatiNellAnno(dati, richiesta.Richiesta.AnnoCud).isEmpty())
+            return KVT_STAMPA_VUOTA;
+        return std::nullopt;
     case TKVTVerificaStampa::Tredicesima:
     {
         if (ds.isEmpty() || ds.at(0)->Vuoto())

@@ -35,6 +35,9 @@ enum class TKVTVerificaStampa
     /// (Contratti_DataLic, in the request's AnnoCud) → 4: that payout is the final settlement,
     /// whose paper is the payslip of that month.
     AnticipoTfr,
+    /// The employer's tax statement of the request's AnnoCud: no quarter of "Contributi_Datore"
+    /// or "Cassa_Malattia" falls due in that year (KVTTrimestriVersatiNellAnno) → 1.
+    ContributiVersati,
 };
 
 /// The preparer of a document: computes from the datasets read the one-row dataset "Calcoli"

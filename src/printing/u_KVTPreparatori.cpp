@@ -1,6 +1,7 @@
 #include "u_KVTPreparatori.h"
 
 #include "U_kvtdatatypes.h"
+#include "u_KVTDate.h"
 #include "u_KVTFormati.h"
 #include "u_KVTFrazioneMese.h"
 
@@ -319,7 +320,50 @@ QDate KVTScadenzaContributi(int anno, int trimestre, const QDate& cessazione)
     QDate scadenza(dopo.year(), dopo.month(), 10);
     if (cessazione.isValid() && !KVTDataNulla(cessazione) && cessazione >= inizio && cessazione < dopo)
         scadenza = std::min(scadenza, cessazione.addDays(10));
+    // A payment due on a Sunday or a public holiday is due the next day that is neither; a
+    // Saturday stays. The holidays are the program's (with Easter Monday); no patron saint.
+    TKVTDate date;
+    SKVTDatiContratto domenica;
+    domenica.GiornoRip = 7;
+    domenica.DataPatrono = QDate();
+    QString descrizione;
+    while (date.GiornoFestivo(scadenza, descrizione, domenica) != 0)
+        scadenza = scadenza.addDays(1);
     return scadenza;
+}
+
+QDate KVTCessazioneRapporto(const TKVTInsiemeDati& dati)
+{
+    for (const char* nome : {"Rapporto", "Contratto", "Contributi_Datore", "Contributi"})
+    {
+        const QDate d = DataPrimo(dati, QString::fromLatin1(nome), QStringLiteral("Contratti_DataLic"));
+        if (d.isValid())
+            return d;
+    }
+    return QDate();
+}
+
+QList<QPair<int, int>> KVTTrimestriVersatiNellAnno(const TKVTInsiemeDati& dati, int anno)
+{
+    const QDate cessazione = KVTCessazioneRapporto(dati);
+    QList<QPair<int, int>> trimestri;
+    for (const char* nome : {"Contributi_Datore", "Cassa_Malattia"})
+    {
+        const TKVTDataset* ds = dati.Trova(QString::fromLatin1(nome));
+        for (int r = 0; ds && r < ds->NumeroRighe(); ++r)
+        {
+            const QPair<int, int> t(
+                static_cast<int>(KVTComeNumero(ds->Valore(r, QStringLiteral("Contributi_Anno"))).value_or(0)),
+                static_cast<int>(KVTComeNumero(ds->Valore(r, QStringLiteral("Contributi_Trimestre"))).value_or(0)));
+            if (trimestri.contains(t))
+                continue;
+            const QDate scadenza = KVTScadenzaContributi(t.first, t.second, cessazione);
+            if (scadenza.isValid() && scadenza.year() == anno)
+                trimestri.append(t);
+        }
+    }
+    std::sort(trimestri.begin(), trimestri.end());
+    return trimestri;
 }
 
 void KVTPreparaRapporto(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
@@ -637,6 +681,9 @@ void KVTPreparaAgevolazioni(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& ri
     {
         double Ore = 0, TotContr = 0, TotContrDip = 0, TotContrDat = 0, CassaColf = 0;
     };
+    // The quarters whose payment falls due in the year: the cash basis of the deduction.
+    const QList<QPair<int, int>> versati = KVTTrimestriVersatiNellAnno(dati, richiesta.AnnoCud);
+    const QDate cessazione = KVTCessazioneRapporto(dati);
     QMap<QPair<int, int>, Trimestre> trimestri; // (year, quarter), in payment order
     bool soloDatore = false;
     const auto chiave = [](const TKVTDataset& ds, int r)
@@ -651,6 +698,8 @@ void KVTPreparaAgevolazioni(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& ri
         for (int r = 0; r < inps->NumeroRighe(); ++r)
         {
             const auto k = chiave(*inps, r);
+            if (!versati.contains(qMakePair(int(k.first), int(k.second))))
+                continue;
             Trimestre& t = trimestri[qMakePair(int(k.first), int(k.second))];
             t.Ore += numero(*inps, r, "Quantita");
             t.TotContr += Cent(numero(*inps, r, "TotContr"));
@@ -664,6 +713,8 @@ void KVTPreparaAgevolazioni(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& ri
         for (int r = 0; r < cassa->NumeroRighe(); ++r)
         {
             const auto k = chiave(*cassa, r);
+            if (!versati.contains(qMakePair(int(k.first), int(k.second))))
+                continue;
             trimestri[qMakePair(int(k.first), int(k.second))].CassaColf += Cent(numero(*cassa, r, "TotContr"));
         }
     }
@@ -678,7 +729,7 @@ void KVTPreparaAgevolazioni(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& ri
         const Trimestre& t = it.value();
         elenco.AggiungiRiga({it.key().first, it.key().second, KVTArrotonda(t.Ore, 2), Cent(t.TotContr),
                              Cent(t.TotContrDip), Cent(t.TotContrDat), Cent(t.CassaColf),
-                             ValoreData(KVTScadenzaContributi(it.key().first, it.key().second))});
+                             ValoreData(KVTScadenzaContributi(it.key().first, it.key().second, cessazione))});
         totale.Ore += t.Ore;
         totale.TotContr += Cent(t.TotContr);
         totale.TotContrDip += Cent(t.TotContrDip);

@@ -62,11 +62,22 @@ struct SKVTPreavviso
 };
 SKVTPreavviso KVTPreavviso(double oreSettimanali, const QDate& assunzione, const QDate& fine, int giorniLivello);
 
-/// The deadline of the INPS contributions of a quarter (1 to 4) of a year: the 10th of the month
-/// after the quarter (10 January of the next year for the fourth), or, when the relationship
-/// ended inside the quarter (`cessazione` valid and not the no-date), 10 days after the end if
-/// that comes first.
+/// The deadline of the INPS contributions of a quarter (1 to 4) of a year, the one rule of every
+/// paper: the 10th of the month after the quarter (10 January of the next year for the fourth),
+/// or, when the relationship ended inside the quarter (`cessazione` valid and not the no-date),
+/// 10 days after the end if that comes first; a deadline on a Sunday or a public holiday (the
+/// holidays of vw_Festivita and Easter Monday) moves to the next day that is neither, a Saturday
+/// stays. An invalid date for a quarter out of range.
 QDate KVTScadenzaContributi(int anno, int trimestre, const QDate& cessazione = QDate());
+
+/// The dismissal day of a document's contract: Contratti_DataLic of "Rapporto", else of the first
+/// row of "Contratto", "Contributi_Datore" or "Contributi"; invalid when not dismissed.
+QDate KVTCessazioneRapporto(const TKVTInsiemeDati& dati);
+
+/// The quarters (year, quarter) of the rows of "Contributi_Datore" and "Cassa_Malattia" whose
+/// payment falls due in `anno` (KVTScadenzaContributi with the contract's dismissal): the
+/// quarters the employer's tax statement of that year counts, on a cash basis. In order.
+QList<QPair<int, int>> KVTTrimestriVersatiNellAnno(const TKVTInsiemeDati& dati, int anno);
 
 /// The payslip ("Cedolino"): drops the lines whose amounts both round to 0 when they are in euro
 /// (the one-off bonus line every month carries) or have no quantity (holidays of a month without
@@ -99,7 +110,8 @@ void KVTPreparaContratto(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richi
 /// LordoNettoINPS (gross less the worker's INPS), TotTFR and TotRivalutazione, AnticipiPrecedenti.
 void KVTPreparaCud(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
 /// The employer's tax statement ("Cassa_Malattia", "Contributi_Datore", "Contratto",
-/// "Deduzione") of the year AnnoCud: the dataset "Trimestri", one row per quarter in payment order (Anno, Trimestre,
+/// "Deduzione") of the year AnnoCud: the dataset "Trimestri", one row per quarter that falls due
+/// in the year (KVTTrimestriVersatiNellAnno), in payment order (Anno, Trimestre,
 /// Ore, TotContr, TotContrDip, TotContrDat, CassaColf, Scadenza); in "Calcoli" Anno, the column totals
 /// (TotOre, TotContr, TotContrDip, TotaleDatore, TotCassaColf), LimiteDeduzione (the yearly cap
 /// of the parameter in force at the year's end), ImportoDeducibile (TotaleDatore up to the cap;

@@ -1,6 +1,7 @@
 #include "u_KVTFormati.h"
 #include "u_KVTImporti.h"
 #include "u_KVTPreparatori.h"
+#include "kvt_test_support.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -63,7 +64,15 @@ TEST(KVTPreavviso, DependsOnWeeklyHoursAndServicePastTheAnniversary)
     }
 }
 
-TEST(KVTScadenzaContributi, TenthOfTheMonthAfterTheQuarterOrTenDaysAfterTheEnd)
+/// The deadlines of the INPS contributions, the program's holidays read from its database.
+class KVTScadenzaContributiTest : public KVTTestDatabase
+{
+};
+
+/// One rule for every paper: the 10th of the month after the quarter, or ten days after a
+/// dismissal inside the quarter when that comes first; a deadline on a Sunday or a public holiday
+/// moves to the next day that is neither, a Saturday stays.
+TEST_P(KVTScadenzaContributiTest, TenthOfTheMonthAfterTheQuarterOrTenDaysAfterTheEndNeverOnAHoliday)
 {
     struct Caso
     {
@@ -74,22 +83,33 @@ TEST(KVTScadenzaContributi, TenthOfTheMonthAfterTheQuarterOrTenDaysAfterTheEnd)
     const Caso casi[] = {
         {2026, 1, {}, {2026, 4, 10}},
         {2026, 2, {}, {2026, 7, 10}},
-        {2026, 3, {}, {2026, 10, 10}},
-        {2025, 4, {}, {2026, 1, 10}}, // paid in January of the next year
-        {2026, 1, {2026, 3, 20}, {2026, 3, 30}},
+        {2026, 3, {}, {2026, 10, 10}}, // a Saturday stays
+        {2025, 4, {}, {2026, 1, 10}},  // paid in January of the next year (a Saturday)
+        {2022, 1, {}, {2022, 4, 11}},  // 10 April 2022, a Sunday
+        {2020, 4, {}, {2021, 1, 11}},  // 10 January 2021, a Sunday
+        // A dismissal in each quarter.
+        {2025, 1, {2025, 3, 6}, {2025, 3, 17}},   // 16 March, a Sunday
+        {2025, 2, {2025, 4, 15}, {2025, 4, 26}},  // 25 April, a holiday; the 26th a Saturday
+        {2025, 2, {2025, 5, 22}, {2025, 6, 3}},   // 1 June a Sunday, 2 June a holiday
+        {2025, 3, {2025, 9, 17}, {2025, 9, 27}},  // a Saturday stays
+        {2025, 4, {2025, 10, 15}, {2025, 10, 25}}, // due in October, not in January
+        {2025, 4, {2025, 12, 15}, {2025, 12, 27}}, // Christmas and St Stephen's day
+        {2025, 1, {2025, 4, 10}, {2025, 4, 10}},  // a dismissal after the quarter
         {2026, 1, {2026, 3, 31}, {2026, 4, 10}},  // ten days after is the same day
-        {2026, 1, {2026, 4, 5}, {2026, 4, 10}},   // an end after the quarter
         {2026, 1, {1900, 1, 1}, {2026, 4, 10}},   // the no-date
         {2026, 4, {2026, 12, 28}, {2027, 1, 7}},  // across the year end
-        {2026, 4, {2026, 10, 1}, {2026, 10, 11}},
+        {2026, 4, {2026, 10, 1}, {2026, 10, 12}}, // 11 October 2026, a Sunday
+        {2026, 4, {2026, 9, 24}, {2027, 1, 11}},  // 10 January 2027, a Sunday
         {2026, 5, {}, {}},
     };
     for (const Caso& c : casi)
     {
-        SCOPED_TRACE(QStringLiteral("%1/%2").arg(c.trimestre).arg(c.anno).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1/%2 %3").arg(c.trimestre).arg(c.anno).arg(c.cessazione.toString(Qt::ISODate)).toStdString());
         EXPECT_EQ(KVTScadenzaContributi(c.anno, c.trimestre, c.cessazione), c.scadenza);
     }
 }
+
+KVT_SU_ENTRAMBI(KVTScadenzaContributiTest);
 
 /// The printed total is the sum of the printed lines, each rounded to the cent, not the rounded
 /// sum of the unrounded lines; lines with nothing to show are dropped.
@@ -286,6 +306,57 @@ TEST(KVTPreparaCud, PeriodOfTheYearAndItsTotals)
 }
 
 /// The contributions paid in a year come from two years: the quarters in payment order, each
+/// A quarter counts in the year its payment falls due: the fourth, due in January, in the next
+/// year, unless the relationship ended in it and its contributions fell due ten days later.
+TEST(KVTPreparaAgevolazioni, AQuarterCountsInTheYearItsPaymentFallsDue)
+{
+    struct Caso
+    {
+        const char* nome;
+        QDate cessazione;
+        int anno;
+        QStringList trimestri; // "quarter/year deadline"
+    };
+    const Caso casi[] = {
+        {"no dismissal", QDate(1900, 1, 1), 2025,
+         {QStringLiteral("4/2024 10/01/2025"), QStringLiteral("1/2025 10/04/2025"), QStringLiteral("2/2025 10/07/2025"),
+          QStringLiteral("3/2025 10/10/2025")}},
+        {"no dismissal, the next year", QDate(1900, 1, 1), 2026, {QStringLiteral("4/2025 10/01/2026")}},
+        {"dismissed in October", QDate(2025, 10, 15), 2025,
+         {QStringLiteral("4/2024 10/01/2025"), QStringLiteral("1/2025 10/04/2025"), QStringLiteral("2/2025 10/07/2025"),
+          QStringLiteral("3/2025 10/10/2025"), QStringLiteral("4/2025 25/10/2025")}},
+        {"dismissed in October, the next year", QDate(2025, 10, 15), 2026, {}},
+        {"dismissed at the end of December", QDate(2025, 12, 29), 2026, {QStringLiteral("4/2025 08/01/2026")}},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        TKVTInsiemeDati dati;
+        const QStringList colonne = {QStringLiteral("Contributi_Anno"), QStringLiteral("Contributi_Trimestre"),
+                                     QStringLiteral("TotContr"), QStringLiteral("TotContrDat")};
+        dati.Aggiungi(Dataset(QStringLiteral("Cassa_Malattia"), colonne.mid(0, 3),
+                              {{2024, 4, 1}, {2025, 1, 1}, {2025, 2, 1}, {2025, 3, 1}, {2025, 4, 1}}));
+        dati.Aggiungi(Dataset(QStringLiteral("Contributi_Datore"), colonne,
+                              {{2024, 4, 10, 7}, {2025, 1, 10, 7}, {2025, 2, 10, 7}, {2025, 3, 10, 7}, {2025, 4, 10, 7}}));
+        dati.Aggiungi(Dataset(QStringLiteral("Rapporto"), {QStringLiteral("Contratti_DataLic")}, {{c.cessazione}}));
+        EXPECT_EQ(KVTTrimestriVersatiNellAnno(dati, c.anno).size(), c.trimestri.size());
+        SKVTRichiestaStampa r;
+        r.AnnoCud = c.anno;
+        KVTPreparaAgevolazioni(dati, r);
+        const TKVTDataset* trimestri = dati.Trova(QStringLiteral("Trimestri"));
+        ASSERT_NE(trimestri, nullptr);
+        QStringList letti;
+        for (int i = 0; i < trimestri->NumeroRighe(); ++i)
+            letti.append(QStringLiteral("%1/%2 %3")
+                             .arg(trimestri->Valore(i, QStringLiteral("Trimestre")).toInt())
+                             .arg(trimestri->Valore(i, QStringLiteral("Anno")).toInt())
+                             .arg(trimestri->Valore(i, QStringLiteral("Scadenza")).toDate().toString(QStringLiteral("dd/MM/yyyy"))));
+        EXPECT_EQ(letti, c.trimestri);
+        EXPECT_DOUBLE_EQ(Numero(dati, "TotaleDatore"), 7.0 * c.trimestri.size());
+        EXPECT_DOUBLE_EQ(Numero(dati, "TotCassaColf"), 1.0 * c.trimestri.size());
+    }
+}
+
 /// with its deadline, and the deduction up to the yearly cap.
 TEST(KVTPreparaAgevolazioni, QuartersAcrossTheYearEndAndTheCap)
 {
