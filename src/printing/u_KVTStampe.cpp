@@ -215,7 +215,12 @@ QList<SKVTVoceStampa> Documenti()
                   NellAnno(&SKVTRichiestaStampa::AnnoCud), QStringLiteral("Elaborato_Mese")),
           Dataset(QStringLiteral("CUD_TFR"), QStringLiteral("vw_Stampa_CUD_TFR"), NellAnno(&SKVTRichiestaStampa::AnnoCud),
                   QStringLiteral("Elaborato_Mese")),
-          Contratto(), cassaAnno, righeAnno},
+          Contratto(), cassaAnno, righeAnno,
+          // The thirteenth month of the year (a name that is not a column of the months).
+          Dataset(QStringLiteral("Tredicesima_Ratei"), QStringLiteral("vw_Stampa_Tredicesima"),
+                  NellAnno(&SKVTRichiestaStampa::AnnoCud), QStringLiteral("Elaborato_Mese")),
+          Dataset(QStringLiteral("Tredicesima_Liquidata"), QStringLiteral("vw_Stampa_Tredicesima_Liquidata"),
+                  NellAnno(&SKVTRichiestaStampa::AnnoCud), QStringLiteral("Elaborato_Mese"))},
          contratto,
          V::PrimoDataset,
          KVTPreparaCud},

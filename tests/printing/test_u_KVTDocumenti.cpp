@@ -134,13 +134,6 @@ void RigheMese(const QString& contratto, int mese, int anno, const QList<QVarian
             1, QVariantList{contratto, mese, anno} + r));
 }
 
-/// The text of one page of a PDF, laid out.
-QString TestoPagina(const QString& pdf, int pagina)
-{
-    return KVTPoppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(pagina),
-                                                    QStringLiteral("-l"), QString::number(pagina), pdf, QStringLiteral("-")});
-}
-
 /// Changes one person of the archive: the columns given, by its code.
 void CambiaPersona(const QString& codice, const QList<QPair<QString, QVariant>>& colonne)
 {
@@ -226,9 +219,11 @@ TEST_P(TKVTDocumentiTest, EachPrintKeyReadsItsDatasetsOfItsOwnContractOnly)
         {"contratto", kContrattoA, nulla, {{"Contratto", 1}, {"Orari_Lavoro", 6}}},
         {"cedolino", kContrattoA, nulla, {{"Cedolino", -1}}},
         {"cud", kContrattoA, [](SKVTRichiestaStampa& r) { r.AnnoCud = 2025; },
-         {{"CUD_Retribuzione", 4}, {"CUD_TFR", 0}, {"Contratto", 1}, {"Cassa_Malattia", 1}, {"Righe_Anno", -1}}},
+         {{"CUD_Retribuzione", 4}, {"CUD_TFR", 0}, {"Contratto", 1}, {"Cassa_Malattia", 1}, {"Righe_Anno", -1},
+          {"Tredicesima_Ratei", 4}, {"Tredicesima_Liquidata", 0}}},
         {"cud", kContrattoB, nulla,
-         {{"CUD_Retribuzione", 3}, {"CUD_TFR", 1}, {"Contratto", 1}, {"Cassa_Malattia", 1}, {"Righe_Anno", -1}}},
+         {{"CUD_Retribuzione", 3}, {"CUD_TFR", 1}, {"Contratto", 1}, {"Cassa_Malattia", 1}, {"Righe_Anno", -1},
+          {"Tredicesima_Ratei", 2}, {"Tredicesima_Liquidata", 1}}},
         // Paid in 2026: the fourth quarter of 2025 and the first of 2026.
         {"agevolazioni", kContrattoA, nulla,
          {{"Cassa_Malattia", 6}, {"Contributi_Datore", 6}, {"Contratto", 1}, {"Deduzione", 1}}},
@@ -1089,10 +1084,12 @@ TEST_P(TKVTDocumentiTest, PapersNameThePersonsAsTheArchiveHasThemAndLeaveLinesTo
     }
 }
 
-/// The column of unit amounts of a payslip writes every line with as many decimals as the line
-/// that needs most (two to four), so 6,68 / 38,615 / 13,3497 read 6,6800 / 38,6150 / 13,3497 and
-/// their commas stand one under the other.
-TEST_P(TKVTDocumentiTest, TheUnitAmountsOfAPayslipShareOneFormat)
+/// A rate keeps one format on every line and every month, and with the pay of the contract box:
+/// the decimals it has, at least two (38,615 / 6,68 / 13,3497 / 0,33), whatever the other lines of
+/// the month need. (One number of decimals for the whole column printed 6,68 as "6,6800" beside
+/// "€ 6,68 all'ora", and 38,615 as "38,6150" in a month with a line of four decimals and as
+/// "38,615" in the next.)
+TEST_P(TKVTDocumentiTest, TheUnitAmountsOfAPayslipKeepTheirOwnDecimals)
 {
     RigheMese(kContrattoA, 3, 2026,
               {{QStringLiteral("ORD"), QStringLiteral("GG"), 26, 38.615, 1003.99, 0},
@@ -1101,30 +1098,30 @@ TEST_P(TKVTDocumentiTest, TheUnitAmountsOfAPayslipShareOneFormat)
                {QStringLiteral("_CONTRIBUTI"), QStringLiteral("VALUTA"), 216, 0.33, 0, 71.28}});
     const SKVTStampaProva p = Stampa(InPdf(Richiesta("cedolino"), QStringLiteral("cedolino_importi_unitari")));
     ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA) << p.Errore.toStdString();
-    int virgola = -1;
-    for (const char* importo : {"38,6150", "6,6800", "13,3497", "0,3300"})
+    const QStringList righe = p.Testo.split(u'\n');
+    for (const auto& [voce, importo] : {std::pair{"LAVORO ORDINARIO", "38,615"}, std::pair{"DIURNO +25%", "6,68"},
+                                        std::pair{"NOTTURNO +50%", "13,3497"}, std::pair{"QUOTA LAVORATORE", "0,33"}})
     {
-        SCOPED_TRACE(importo);
-        const QStringList righe = p.Testo.split(u'\n');
-        const auto riga = std::find_if(righe.cbegin(), righe.cend(),
-                                       [&](const QString& r) { return r.contains(QRegularExpression(
-                                                                   QStringLiteral("\\s") + QRegularExpression::escape(QLatin1String(importo)) + QStringLiteral("\\s"))); });
+        SCOPED_TRACE(voce);
+        const auto riga = std::find_if(righe.cbegin(), righe.cend(), [&](const QString& r) { return r.contains(QLatin1String(voce)); });
         ASSERT_NE(riga, righe.cend()) << p.Testo.toStdString();
-        const int colonna = static_cast<int>(riga->indexOf(QLatin1String(importo)) + qstrlen(importo)) - 4;
-        if (virgola < 0)
-            virgola = colonna;
-        EXPECT_NEAR(colonna, virgola, 1) << riga->toStdString();
+        EXPECT_TRUE(riga->contains(QRegularExpression(QStringLiteral("\\s") + QRegularExpression::escape(QLatin1String(importo)) +
+                                                      QStringLiteral("\\s"))))
+            << riga->toStdString();
     }
-    for (const char* corto : {" 6,68 ", " 38,615 ", " 0,33 "})
-        EXPECT_FALSE(p.Testo.contains(QLatin1String(corto))) << corto;
+    for (const char* lungo : {"38,6150", "6,6800", "0,3300"})
+        EXPECT_FALSE(p.Testo.contains(QLatin1String(lungo))) << lungo;
     if (GetParam() == KVTBackend::SQLite)
         EXPECT_TRUE(KVTPrimaPaginaPng(p.Pdf, KVTCartellaArtefatti() + QStringLiteral("documento_cedolino_importi_unitari.png")));
 }
 
-/// However long the dismissal payslip grows, its signatures share their page with its last boxes
-/// of figures (the TFR settled and what is left), and every page after the first says whose it is.
+/// However long the dismissal payslip grows, its signatures share their page with its totals (the
+/// net pay signed for) and its last boxes of figures (the TFR settled and what is left), with the
+/// dismissal's note between them, and every page after the first says whose it is.
 TEST_P(TKVTDocumentiTest, TheSignaturesOfAPayslipStayWithItsLastFigures)
 {
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Cedolini SET Comunicazioni = ? WHERE Contratti_Num = ?"), 1,
+                                     {QStringLiteral("LICENZIATO IL 20/03/2026"), kContrattoB}));
     const QString testata = QStringLiteral("Prospetto paga di Marzo 2026 – contratto n. O'KX%A1");
     int dueFogli = 0;
     for (int righe = 0; righe < 60 && dueFogli < 8; ++righe)
@@ -1140,12 +1137,13 @@ TEST_P(TKVTDocumentiTest, TheSignaturesOfAPayslipStayWithItsLastFigures)
         ++dueFogli;
         for (int pagina = 1; pagina <= pagine; ++pagina)
         {
-            const QString testo = TestoPagina(p.Pdf, pagina);
+            const QString testo = KVTTestoPaginaPdf(p.Pdf, pagina);
             if (pagina > 1)
                 EXPECT_TRUE(testo.trimmed().startsWith(testata)) << testo.toStdString();
             if (testo.contains(QStringLiteral("per ricevuta")))
-                EXPECT_TRUE(testo.contains(QStringLiteral("Fondo TFR residuo"))) << "pagina " << pagina << "\n"
-                                                                                  << testo.toStdString();
+                for (const char* cifra : {"NETTO DA CORRISPONDERE", "Fondo TFR residuo", "LICENZIATO IL 20/03/2026"})
+                    EXPECT_TRUE(testo.contains(QLatin1String(cifra))) << cifra << " pagina " << pagina << "\n"
+                                                                     << testo.toStdString();
         }
         if (dueFogli == 1 && GetParam() == KVTBackend::SQLite)
             KVTPoppler(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
@@ -1175,11 +1173,11 @@ TEST_P(TKVTDocumentiTest, AYearlyStatementNamesWhoseItIsOnItsSecondPage)
     ASSERT_GE(pagine, 2) << p.Testo.toStdString();
     const QString testata =
         QStringLiteral("Somme erogate nell'anno 2025 – contratto n. O'K%_1 – Datore di lavoro: D'Amico Giulia");
-    EXPECT_FALSE(TestoPagina(p.Pdf, 1).contains(testata));
+    EXPECT_FALSE(KVTTestoPaginaPdf(p.Pdf, 1).contains(testata));
     for (int pagina = 2; pagina <= pagine; ++pagina)
     {
         SCOPED_TRACE(pagina);
-        const QString testo = TestoPagina(p.Pdf, pagina);
+        const QString testo = KVTTestoPaginaPdf(p.Pdf, pagina);
         EXPECT_TRUE(testo.trimmed().startsWith(testata)) << testo.toStdString();
         // The worker's name whole, never cut short.
         EXPECT_TRUE(testo.contains(QStringLiteral("Lavoratore: Popescu Elena"))) << testo.toStdString();

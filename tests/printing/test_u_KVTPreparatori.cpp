@@ -305,6 +305,115 @@ TEST(KVTPreparaCud, PeriodOfTheYearAndItsTotals)
     }
 }
 
+/// The payslip prints the month's gross the yearly statement gives it: the earnings less an unpaid
+/// absence, without the items taxed apart, and says why it is lower than the earnings.
+TEST(KVTPreparaCedolino, TheMonthsGrossAfterAnUnpaidAbsence)
+{
+    struct Caso
+    {
+        const char* nome;
+        QList<QVariantList> righe; // item, earnings, deductions
+        double lordo, assenze;
+        const char* spiegazione;
+    };
+    const QVariantList ordinario = {QStringLiteral("ORD"), 1003.99, 0};
+    const QVariantList inps = {QStringLiteral("_CONTRIBUTI"), 0, 36.27};
+    const Caso casi[] = {
+        {"a whole month", {ordinario, inps}, 1003.99, 0, ""},
+        // 1003.99 - 12.875 printed 12.88 = 991.11
+        {"three hours of unpaid absence", {ordinario, {QStringLiteral("ASS"), 0, 12.875}, inps}, 991.11, 12.88,
+         "totale competenze € 1.003,99 meno assenze non retribuite € 12,88"},
+        // 1003.99 + 260.42 + 10 of the revaluation: 1274.41 earnings, 1003.99 gross
+        {"the TFR paid at the dismissal",
+         {ordinario, {QStringLiteral("TFR"), 260.42, 0}, {QStringLiteral("RIVTFR"), 10, 0}, inps}, 1003.99, 0,
+         "totale competenze € 1.274,41 meno TFR, a tassazione separata, € 270,42"},
+        {"both",
+         {ordinario, {QStringLiteral("ASS"), 0, 12.875}, {QStringLiteral("INDPRE"), 500, 0}, inps}, 991.11, 12.88,
+         "totale competenze € 1.503,99 meno assenze non retribuite € 12,88 e indennità sostitutiva del preavviso, a "
+         "tassazione separata, € 500,00"},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        QList<QVariantList> righe;
+        for (const QVariantList& r : c.righe)
+            righe.append({r[0], QStringLiteral("VALUTA"), 1, r[1], r[2]});
+        TKVTInsiemeDati dati;
+        dati.Aggiungi(Dataset(QStringLiteral("Cedolino"),
+                              {QStringLiteral("Elaborato_Voce"), QStringLiteral("Elaborato_UM"), QStringLiteral("Elaborato_Riferimento"),
+                               QStringLiteral("Elaborato_Competenze"), QStringLiteral("Elaborato_Trattenute")},
+                              righe));
+        KVTPreparaCedolino(dati, SKVTRichiestaStampa());
+        EXPECT_DOUBLE_EQ(Numero(dati, "RetribuzioneLorda"), c.lordo);
+        EXPECT_DOUBLE_EQ(Numero(dati, "AssenzeNonRetribuite"), c.assenze);
+        EXPECT_EQ(Calcolo(dati, "SpiegazioneLordo").toString(), QString::fromUtf8(c.spiegazione));
+    }
+}
+
+/// The thirteenth month paid by its own statement is income of the year: a row after the month it
+/// falls due in (December, or the dismissal's month), in gross, thirteenth month and net, of what
+/// the statement leaves to pay; nothing when December's payslip pays it or the month is not there.
+TEST(KVTPreparaCud, TheThirteenthMonthPaidByItsStatement)
+{
+    struct Caso
+    {
+        const char* nome;
+        QList<int> mesi;   // months of payslips
+        int automatica;    // Contratti_TredDicAuto of the months
+        QDate cessazione;
+        double pagata;     // paid by payslip lines
+        int riga;          // the row of the statement, -1 none
+        int meseRiga;
+    };
+    const Caso casi[] = {
+        // 3 x 102.0825 = 306.2475, due as 306.25 (the statement's running total to the cent).
+        {"paid by its statement in December", {11, 12}, 0, QDate(1900, 1, 1), 0, 2, 12},
+        {"part paid by a payslip", {11, 12}, 0, QDate(1900, 1, 1), 100, 2, 12},
+        {"paid with December's payslip", {11, 12}, 1, QDate(1900, 1, 1), 0, -1, 0},
+        {"December not issued yet", {10, 11}, 0, QDate(1900, 1, 1), 0, -1, 0},
+        {"dismissed in October", {9, 10}, 0, QDate(2025, 10, 15), 0, 2, 10},
+        {"the dismissal's payslip paid it", {9, 10}, 0, QDate(2025, 10, 15), 306.25, -1, 0},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        TKVTInsiemeDati dati;
+        QList<QVariantList> righe;
+        for (int m : c.mesi)
+            righe.append({m, 0, 1000.004, 0, 80.125, 919.875, c.automatica});
+        dati.Aggiungi(Dataset(QStringLiteral("CUD_Retribuzione"),
+                              {QStringLiteral("Elaborato_Mese"), QStringLiteral("Deposito"), QStringLiteral("Lordo"),
+                               QStringLiteral("Tredicesima"), QStringLiteral("ContributiINPS"), QStringLiteral("Netto"),
+                               QStringLiteral("Contratti_TredDicAuto")},
+                              righe));
+        dati.Aggiungi(Dataset(QStringLiteral("Tredicesima_Ratei"), {QStringLiteral("Elaborato_Mese"), QStringLiteral("Rateo")},
+                              {{1, 102.0825}, {2, 102.0825}, {3, 102.0825}}));
+        dati.Aggiungi(Dataset(QStringLiteral("Tredicesima_Liquidata"), {QStringLiteral("Importo")},
+                              c.pagata > 0 ? QList<QVariantList>{{c.pagata}} : QList<QVariantList>{}));
+        dati.Aggiungi(Dataset(QStringLiteral("Rapporto"), {QStringLiteral("Contratti_DataAss"), QStringLiteral("Contratti_DataLic")},
+                              {{QDate(2025, 1, 1), c.cessazione}}));
+        SKVTRichiestaStampa r;
+        r.AnnoCud = 2025;
+        KVTPreparaCud(dati, r);
+        const TKVTDataset* mesi = dati.Trova(QStringLiteral("CUD_Retribuzione"));
+        const double prospetto = c.riga < 0 ? 0 : KVTArrotonda(306.25 - c.pagata, 2);
+        ASSERT_EQ(mesi->NumeroRighe(), c.mesi.size() + (c.riga < 0 ? 0 : 1));
+        for (int i = 0; i < mesi->NumeroRighe(); ++i)
+            EXPECT_EQ(KVTValoreVero(mesi->Valore(i, QStringLiteral("ProspettoTredicesima"))), i == c.riga) << i;
+        if (c.riga >= 0)
+        {
+            EXPECT_EQ(mesi->Valore(c.riga, QStringLiteral("Elaborato_Mese")).toInt(), c.meseRiga);
+            for (const char* colonna : {"Lordo", "Tredicesima", "Netto"})
+                EXPECT_DOUBLE_EQ(mesi->Valore(c.riga, QString::fromLatin1(colonna)).toDouble(), prospetto) << colonna;
+            EXPECT_DOUBLE_EQ(mesi->Valore(c.riga, QStringLiteral("ContributiINPS")).toDouble(), 0);
+        }
+        EXPECT_DOUBLE_EQ(Numero(dati, "TotLordo"), KVTArrotonda(2000.0 + prospetto, 2));
+        EXPECT_DOUBLE_EQ(Numero(dati, "TotTredicesima"), prospetto);
+        EXPECT_DOUBLE_EQ(Numero(dati, "TotNetto"), KVTArrotonda(2 * 919.88 + prospetto, 2));
+        EXPECT_DOUBLE_EQ(Numero(dati, "TotContributiINPS"), 160.26);
+    }
+}
+
 /// The contributions paid in a year come from two years: the quarters in payment order, each
 /// A quarter counts in the year its payment falls due: the fourth, due in January, in the next
 /// year, unless the relationship ended in it and its contributions fell due ten days later.
