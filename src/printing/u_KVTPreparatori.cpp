@@ -220,6 +220,10 @@ void KVTCalcoliRapporto(TKVTInsiemeDati& dati)
         {"DalDatore", Parola(dat, "dal datore di lavoro", "dalla datrice di lavoro", "dal datore di lavoro")},
         {"DelDatore", Parola(dat, "del datore di lavoro", "della datrice di lavoro", "del datore di lavoro")},
         {"SottoscrittoDat", Parola(dat, "Il sottoscritto", "La sottoscritta", "Il/La sottoscritto/a")},
+        {"IlCommittente", Parola(dat, "Il committente", "La committente", "Il committente")},
+        {"CommittenteArt", Parola(dat, "il committente", "la committente", "il committente")},
+        {"AlCommittente", Parola(dat, "al committente", "alla committente", "al committente")},
+        {"DelCommittente", Parola(dat, "del committente", "della committente", "del committente")},
         {"NascitaDip", Nascita(rapporto, "Dip", dip)},
         {"NascitaDat", Nascita(rapporto, "Dat", dat)},
     };

@@ -32,7 +32,8 @@ void KVTImportiRigheMostrati(TKVTDataset& righe, const QList<int>& indici);
 /// woman), Lavoratore ("lavoratrice"), IlLavoratore ("La lavoratrice"), LavoratoreArt ("la
 /// lavoratrice"), AlLavoratore, DelLavoratore, Assunto ("assunta"), SottoscrittoDip ("La
 /// sottoscritta", "Il/La sottoscritto/a" when not known), Datore ("datrice di lavoro"), IlDatore,
-/// DatoreArt, AlDatore, DalDatore, DelDatore, SottoscrittoDat; NascitaDip / NascitaDat ("Nata a MILANO il 01/01/1960",
+/// DatoreArt, AlDatore, DalDatore, DelDatore, SottoscrittoDat, the employer as the office's client:
+/// IlCommittente ("La committente"), CommittenteArt, AlCommittente, DelCommittente; NascitaDip / NascitaDat ("Nata a MILANO il 01/01/1960",
 /// "Nato in ROMANIA il 11/11/1988": the state stands for a place not known) and LuogoNascitaDip /
 /// LuogoNascitaDat (the place alone, with the state when abroad), places as KVTNomeLuogo writes
 /// them; TelefoniDip / TelefoniDat ("Telefono 02 555 1234 – cellulare 333 1234567").

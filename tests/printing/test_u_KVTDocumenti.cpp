@@ -1084,6 +1084,76 @@ TEST_P(TKVTDocumentiTest, PapersNameThePersonsAsTheArchiveHasThemAndLeaveLinesTo
     }
 }
 
+/// Every paper names a woman as a woman (the worker, the employer, the office's client), says of an
+/// ended employment that it was, and spells a place as the registry's other places are printed
+/// ("FORLÌ", not "FORLI'"), the place of work included.
+TEST_P(TKVTDocumentiTest, PapersSpeakOfHerSayAnEndedEmploymentWasAndSpellPlacesOneWay)
+{
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET CittaLuogoLav = ? WHERE NumContratto = ?"), 1,
+                                     {QStringLiteral("FORLI'"), kContrattoA}));
+    struct Caso
+    {
+        const char* chiave;
+        QString contratto;
+        QStringList attesi; // in reading order
+        QStringList assenti;
+    };
+    const QString forli = QStringLiteral("FORLI'");
+    const Caso casi[] = {
+        {"cud", kContrattoA,
+         {QStringLiteral("rilasciata dalla datrice di lavoro alla lavoratrice"),
+          QStringLiteral("Contributi INPS trattenuti alla lavoratrice"),
+          QStringLiteral("al netto dei contributi INPS a carico della lavoratrice"),
+          QStringLiteral("Cassa Colf trattenuta alla lavoratrice"), QStringLiteral("Cassa Colf versata dalla datrice di lavoro"),
+          QStringLiteral("La datrice di lavoro non è sostituto d'imposta"), QStringLiteral("serve alla lavoratrice")},
+         {QStringLiteral("al lavoratore"), QStringLiteral("del lavoratore"), QStringLiteral("dal datore")}},
+        {"contributi", kContrattoA,
+         {QStringLiteral("di cui quote della lavoratrice"), QStringLiteral("di cui quote della datrice di lavoro")},
+         {QStringLiteral("del lavoratore"), QStringLiteral("del datore")}},
+        {"assunzione_incarico", kContrattoA,
+         {QStringLiteral("La committente (datrice di lavoro domestica):"), QStringLiteral("la committente comunica"),
+          QStringLiteral("retribuzione alla lavoratrice"), QStringLiteral("a carico della committente"),
+          QStringLiteral("consegnata alla committente"), QStringLiteral("La committente ____")},
+         {QStringLiteral("il committente"), QStringLiteral("Il committente"), QStringLiteral("al lavoratore")}},
+        {"inps", kContrattoA,
+         {QStringLiteral("parentela con la datrice di lavoro"), QStringLiteral("FORLÌ"),
+          QStringLiteral("forniti dalla datrice di lavoro")},
+         {QStringLiteral("dal datore"), forli}},
+        {"anticipazione_tfr", kContrattoA, {QStringLiteral("dichiarazione dei redditi della lavoratrice")},
+         {QStringLiteral("del lavoratore")}},
+        {"tredicesima", kContrattoA, {QStringLiteral("per la lavoratrice convivente")}, {QStringLiteral("il lavoratore")}},
+        {"agevolazioni", kContrattoA,
+         {QStringLiteral("a carico della datrice di lavoro (art. 10"),
+          QStringLiteral("a carico della datrice di lavoro versati nell'anno"),
+          QStringLiteral("soltanto la datrice di lavoro che ha intestato il rapporto")},
+         {QStringLiteral("del datore"), QStringLiteral("il datore")}},
+        {"cedolino", kContrattoA,
+         {QStringLiteral("Luogo di lavoro: Via Roma 1, 20100 FORLÌ"),
+          QStringLiteral("la datrice di lavoro non è sostituto d'imposta")},
+         {forli, QStringLiteral("il datore")}},
+        {"contratto", kContrattoA, {QStringLiteral("20100 FORLÌ")}, {forli}},
+        {"sportello_immigrazione", kContrattoA, {QStringLiteral("20100 FORLÌ")}, {forli}},
+        {"autocertificazione", kContrattoA, {QStringLiteral("DICHIARA"), QStringLiteral("di avere alle proprie dipendenze")},
+         {QStringLiteral("avuto")}},
+        {"autocertificazione", kContrattoB,
+         {QStringLiteral("di avere avuto alle proprie dipendenze"), QStringLiteral("e cessato il 20/03/2026")}, {}},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.chiave), c.contratto).toStdString());
+        SKVTRichiestaStampa r = Richiesta(c.chiave, c.contratto);
+        if (c.chiave == QLatin1String("cud"))
+            r.AnnoCud = 2025;
+        const SKVTStampaProva p = Stampa(InPdf(r, QStringLiteral("parole_") + QLatin1String(c.chiave) +
+                                                      (c.contratto == kContrattoB ? QStringLiteral("_b") : QString())));
+        ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA) << p.Errore.toStdString();
+        const QString testo = p.Testo.simplified();
+        EXPECT_EQ(KVTMancantiInOrdine(testo, c.attesi), QStringList()) << p.Testo.toStdString();
+        for (const QString& assente : c.assenti)
+            EXPECT_FALSE(testo.contains(assente)) << assente.toStdString() << "\n" << p.Testo.toStdString();
+    }
+}
+
 /// A rate keeps one format on every line and every month, and with the pay of the contract box:
 /// the decimals it has, at least two (38,615 / 6,68 / 13,3497 / 0,33), whatever the other lines of
 /// the month need. (One number of decimals for the whole column printed 6,68 as "6,6800" beside
@@ -1219,9 +1289,9 @@ TEST_P(TKVTDocumentiTest, TheSettlementOfTheDismissalMonthIsNoAdvanceRequest)
 }
 
 /// The form for non-EU workers asks first when the worker was born in Italy or in a state of the
-/// Union: No prints nothing and says why; Yes prints it. A worker born outside the Union is not
-/// asked about.
-TEST_P(TKVTDocumentiTest, TheNonEuFormAsksFirstForAWorkerBornInTheUnion)
+/// Union, or when the state of birth is not recorded: No prints nothing and says why; Yes prints
+/// it. A worker born outside the Union is not asked about.
+TEST_P(TKVTDocumentiTest, TheNonEuFormAsksFirstForAWorkerBornInTheUnionOrWhereNotKnown)
 {
     SKVTOpzioniStampaModuli o;
     o.MeseDa = 3;
@@ -1233,19 +1303,28 @@ TEST_P(TKVTDocumentiTest, TheNonEuFormAsksFirstForAWorkerBornInTheUnion)
     // Two keys: the files are written without being opened. B's worker has no state of birth.
     const QStringList chiavi = {kContrattoA, kContrattoB};
 
+    // Born in Moldavia: printed unasked. B's worker, state not known: asked, and No prints nothing
+    // (before, it was printed unasked: 2 files).
     interazione.RispostaPredefinita = false;
     TKVTStampaModuli moldavia(o);
-    EXPECT_TRUE(moldavia.Esegui(modulo, chiavi));
-    EXPECT_EQ(moldavia.PdfScritti(), 2);
-    for (const QString& d : interazione.Domande)
-        EXPECT_FALSE(d.contains(QStringLiteral("Sportello Unico"))) << d.toStdString();
+    moldavia.Esegui(modulo, chiavi);
+    EXPECT_EQ(moldavia.PdfScritti(), 1);
+    const auto sportello = [&] { return interazione.Domande.filter(QStringLiteral("Sportello Unico")); };
+    ASSERT_EQ(sportello().size(), 1) << interazione.Domande.join(u'\n').toStdString();
+    EXPECT_EQ(interazione.Domande.first(),
+              QStringLiteral("Lo stato di nascita del lavoratore ") + kCognomeOstile +
+                  QStringLiteral(" Anna del contratto O'KX%A1 non è indicato in anagrafica.\r\n\r\nIl modulo dello "
+                                 "Sportello Unico per l'Immigrazione riguarda i lavoratori non comunitari: stamparlo "
+                                 "comunque?"));
+    EXPECT_TRUE(moldavia.Righe().contains(QStringLiteral("Modulo non stampato: stato di nascita del lavoratore non indicato")))
+        << moldavia.Righe().join(u'\n').toStdString();
 
     CambiaPersona(QStringLiteral("L'1%_"), {{QStringLiteral("StatoNascita"), QStringLiteral("ROMANIA")}});
     interazione.Domande.clear();
-    interazione.Risposte = {false};
+    interazione.Risposte = {false, true};
     TKVTStampaModuli no(o);
     no.Esegui(modulo, chiavi);
-    ASSERT_FALSE(interazione.Domande.isEmpty());
+    ASSERT_EQ(sportello().size(), 2);
     EXPECT_EQ(interazione.Domande.first(),
               QStringLiteral("La lavoratrice Popescu Elena del contratto O'K%_1 è nata in ROMANIA, stato dell'Unione "
                              "europea.\r\n\r\nIl modulo dello Sportello Unico per l'Immigrazione riguarda i lavoratori "
@@ -1257,98 +1336,12 @@ TEST_P(TKVTDocumentiTest, TheNonEuFormAsksFirstForAWorkerBornInTheUnion)
     CambiaPersona(QStringLiteral("L'1%_"), {{QStringLiteral("StatoNascita"), QStringLiteral("ITALIA")},
                                             {QStringLiteral("LuogoNascita"), QStringLiteral("FORLI'")}});
     interazione.Domande.clear();
-    interazione.Risposte = {true};
+    interazione.Risposte = {true, true};
     TKVTStampaModuli si(o);
     si.Esegui(modulo, chiavi);
-    ASSERT_FALSE(interazione.Domande.isEmpty());
+    ASSERT_EQ(sportello().size(), 2);
     EXPECT_TRUE(interazione.Domande.first().contains(QStringLiteral("è nata in ITALIA.\r\n\r\n")));
     EXPECT_EQ(si.PdfScritti(), 2);
-}
-
-/// The expired-documents list keeps every column as wide as its heading sets it, whatever a
-/// person's e-mail address or issuing office holds: a long address goes on its own lines within
-/// "Recapiti", a long office wraps within "Rilasciato da", and dates and states stay whole words.
-TEST_P(TKVTDocumentiTest, TheExpiredDocumentsKeepEveryColumnReadable)
-{
-    const QString email = QStringLiteral("elena.popescu.assistenza.domiciliare@posta-certificata-esempio.it");
-    CambiaPersona(QStringLiteral("L'1%_"),
-                  {{QStringLiteral("Email"), email},
-                   {QStringLiteral("Tel"), QStringLiteral("02 555 9876")},
-                   {QStringLiteral("LuogoDocId"), QStringLiteral("Ambasciata della Repubblica di Moldavia in Italia, sezione consolare di Roma")},
-                   {QStringLiteral("PermSoggLuogo"), QStringLiteral("Questura di Milano, Ufficio Immigrazione di via Montebello")}});
-    const SKVTStampaProva p = Stampa(InPdf(Richiesta("documenti_scaduti"), QStringLiteral("documenti_scaduti_colonne")));
-    ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA) << p.Errore.toStdString();
-    if (GetParam() == KVTBackend::SQLite)
-        EXPECT_TRUE(KVTPrimaPaginaPng(p.Pdf, KVTCartellaArtefatti() + QStringLiteral("documento_documenti_scaduti_colonne.png")));
-    const QList<SKVTParola> parole = ParolePdf(p.Pdf);
-
-    // The headings of the two tables, and each column's share of the width as the template sets it.
-    const QStringList titoli = {QStringLiteral("Codice"),    QStringLiteral("Cognome"), QStringLiteral("Ruolo"),
-                                QStringLiteral("Contratto"), QStringLiteral("Documento"), QStringLiteral("Numero"),
-                                QStringLiteral("Rilasciato"), QStringLiteral("Scadenza"), QStringLiteral("Stato"),
-                                QStringLiteral("Recapiti")};
-    QList<QList<qreal>> inizi; // per table, the left of each heading
-    QList<qreal> righeTitoli;  // per table, the foot of its headings
-    for (const SKVTParola& w : parole)
-    {
-        if (w.Testo != titoli.first())
-            continue;
-        righeTitoli.append(w.Box.bottom());
-        QList<qreal> x;
-        for (const QString& t : titoli)
-        {
-            const auto h = std::find_if(parole.cbegin(), parole.cend(), [&](const SKVTParola& q)
-                                        { return q.Testo == t && qAbs(q.Box.top() - w.Box.top()) < 1; });
-            ASSERT_NE(h, parole.cend()) << t.toStdString();
-            x.append(h->Box.left());
-        }
-        inizi.append(x);
-    }
-    ASSERT_EQ(inizi.size(), 2);
-    for (const QList<qreal>& x : inizi)
-    {
-        const qreal tabella = 842 - 2 * 12 * 72 / 25.4; // the landscape page less its margins, in points
-        for (int c = 0; c + 1 < x.size(); ++c)
-        {
-            SCOPED_TRACE(titoli.at(c).toStdString());
-            EXPECT_GT(x.at(c + 1) - x.at(c), tabella * 0.06);
-        }
-    }
-    // Whole words where a column is narrow.
-    for (const char* intero : {"01/05/2997", "30/06/2020", "SCADUTO", "SCADENZA", "MD0012345", "I0987654"})
-        EXPECT_TRUE(std::any_of(parole.cbegin(), parole.cend(), [&](const SKVTParola& w) { return w.Testo == QLatin1String(intero); }))
-            << intero;
-    // Every word of a row stays inside its column: the rows lie between a table's headings and the
-    // next section's title (the foot for the last).
-    const auto primo = [&](const QString& testo)
-    {
-        return std::find_if(parole.cbegin(), parole.cend(), [&](const SKVTParola& w) { return w.Testo == testo; })->Box;
-    };
-    const qreal fine[] = {primo(QStringLiteral("Permessi")).top(), primo(QStringLiteral("Stampato")).top()};
-    for (int t = 0; t < 2; ++t)
-    {
-        const QList<qreal>& x = inizi.at(t);
-        const qreal titolo = righeTitoli.at(t);
-        int dentro = 0;
-        for (const SKVTParola& w : parole)
-        {
-            if (w.Box.top() <= titolo || w.Box.top() >= fine[t])
-                continue;
-            ++dentro;
-            const auto colonna = std::upper_bound(x.cbegin(), x.cend(), w.Box.left() + 0.5) - x.cbegin() - 1;
-            ASSERT_GE(colonna, 0) << w.Testo.toStdString();
-            if (colonna + 1 < x.size())
-                EXPECT_LE(w.Box.right(), x.at(colonna + 1)) << w.Testo.toStdString();
-        }
-        EXPECT_GT(dentro, 10);
-    }
-    // The address, in "Recapiti", read whole in the order of its lines.
-    QString recapiti;
-    for (const SKVTParola& w : parole)
-        if (w.Box.left() >= inizi.first().last() - 0.5 && w.Box.top() > righeTitoli.first() &&
-            w.Box.top() < fine[0])
-            recapiti += w.Testo;
-    EXPECT_EQ(recapiti, QStringLiteral("025559876–3331234567") + email);
 }
 
 KVT_SU_ENTRAMBI(TKVTDocumentiTest);

@@ -463,7 +463,8 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
         ASSERT_EQ(k.Cud.Esito, KVT_STAMPA_ESEGUITA) << k.Nome.toStdString();
         k.Tredicesima = Prepara(QStringLiteral("tredicesima"), n, 12, cartella, QStringLiteral("tredicesima_") + k.Nome);
         for (int anno : {kAnno, kAnno + 1})
-            k.Agevolazioni[anno] = Prepara(QStringLiteral("agevolazioni"), n, 12, {}, {},
+            k.Agevolazioni[anno] = Prepara(QStringLiteral("agevolazioni"), n, 12, cartella,
+                                           QStringLiteral("agevolazioni_%1_%2").arg(k.Nome).arg(anno),
                                            [anno](SKVTRichiestaStampa& r) { r.AnnoCud = anno; });
     }
     const QStringList tfr = {QStringLiteral("TFR"), QStringLiteral("RIVTFR")};
@@ -598,6 +599,11 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
                                                       QRegularExpression::escape(KVTTestoImporto(prospetto) + u' ' +
                                                                                  KVTTestoImporto(prospetto)))) &&
                      testoCud.contains(QStringLiteral("tredicesima (prospetto)")));
+
+        for (auto ag = k.Agevolazioni.cbegin(); ag != k.Agevolazioni.cend(); ++ag)
+            if (ag->Esito == KVT_STAMPA_ESEGUITA)
+                FirmeConLeCifre(*ag, QStringLiteral("dichiarazione del datore %1 %2").arg(k.Nome).arg(ag.key()),
+                                QStringLiteral("_______"), QStringLiteral("IMPORTO DEDUCIBILE"));
 
         // Each quarter's deadline is the one of the quarter's statement, and the quarter counts in
         // the employer's tax statement of its deadline's year only.
