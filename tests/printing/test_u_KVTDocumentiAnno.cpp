@@ -241,11 +241,27 @@ void Elabora(SKVTDatiContratto& c, int ultimo, const std::function<void(int)>& p
     }
 }
 
-/// The dismissal as the payslip window records it, in the month of `data` once issued.
-void Licenzia(SKVTDatiContratto& c, const QDate& data)
+/// A help hired on 1 January whose thirteenth month is paid by its statement, with three hours of
+/// unpaid absence on `assenza` (when valid), dismissed on `licenziamento` as the payslip window
+/// records it (in its month, once issued); its months computed up to the dismissal's.
+SKVTDatiContratto Licenziato(const QString& livello, int metodo, std::initializer_list<int> giorni, int minuti,
+                             const QDate& assenza, const QDate& licenziamento)
 {
-    const SKVTCedolino cedolino = TKVTCedolino().CaricaCedolino(c.NumContratto, QDate(data.year(), data.month(), 1));
-    ASSERT_TRUE(TKVTCedolinoComandi().RegistraLicenziamento(c, cedolino, data));
+    SKVTDatiContratto c = kvt_calcolo::Contratto(livello, metodo, giorni, minuti, QDate(kAnno, 1, 1), QDate(kAnno, 1, 1));
+    c.TredDicAuto = false;
+    c = kvt_calcolo::Registra(c);
+    Elabora(c, licenziamento.month(),
+            [&](int m)
+            {
+                if (assenza.isValid() && m == assenza.month())
+                    kvt_calcolo::Aggiungi(c, assenza, QStringLiteral("ASS"), 180);
+                if (m == licenziamento.month())
+                {
+                    const SKVTCedolino cedolino = TKVTCedolino().CaricaCedolino(c.NumContratto, QDate(kAnno, m, 1));
+                    ASSERT_TRUE(TKVTCedolinoComandi().RegistraLicenziamento(c, cedolino, licenziamento));
+                }
+            });
+    return c;
 }
 } // namespace
 
@@ -384,44 +400,12 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
             });
 
     // E: hourly help, three hours of unpaid absence on Wednesday 12 March, dismissed on 15 October.
-    SKVTDatiContratto e = kvt_calcolo::Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240, QDate(kAnno, 1, 1),
-                                                 QDate(kAnno, 1, 1));
-    e.TredDicAuto = false;
-    e = kvt_calcolo::Registra(e);
-    Elabora(e, 10,
-            [&](int m)
-            {
-                if (m == 3)
-                    kvt_calcolo::Aggiungi(e, QDate(kAnno, 3, 12), QStringLiteral("ASS"), 180);
-                if (m == 10)
-                    Licenzia(e, QDate(kAnno, 10, 15));
-            });
-
+    SKVTDatiContratto e = Licenziato(QStringLiteral("CB"), 1, {1, 3, 5}, 240, QDate(kAnno, 3, 12), QDate(kAnno, 10, 15));
     // F: monthly help, three hours of unpaid absence on Tuesday 11 February, dismissed on 22 May.
-    SKVTDatiContratto f = kvt_calcolo::Contratto(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5}, 360, QDate(kAnno, 1, 1),
-                                                 QDate(kAnno, 1, 1));
-    f.TredDicAuto = false;
-    f = kvt_calcolo::Registra(f);
-    Elabora(f, 5,
-            [&](int m)
-            {
-                if (m == 2)
-                    kvt_calcolo::Aggiungi(f, QDate(kAnno, 2, 11), QStringLiteral("ASS"), 180);
-                if (m == 5)
-                    Licenzia(f, QDate(kAnno, 5, 22));
-            });
-
+    SKVTDatiContratto f =
+        Licenziato(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5}, 360, QDate(kAnno, 2, 11), QDate(kAnno, 5, 22));
     // G: hourly help on Tuesdays and Thursdays, dismissed on 6 March.
-    SKVTDatiContratto g = kvt_calcolo::Contratto(QStringLiteral("CB"), 1, {2, 4}, 180, QDate(kAnno, 1, 1),
-                                                 QDate(kAnno, 1, 1));
-    g.TredDicAuto = false;
-    g = kvt_calcolo::Registra(g);
-    Elabora(g, 3,
-            [&](int m)
-            {
-                if (m == 3)
-                    Licenzia(g, QDate(kAnno, 3, 6));
-            });
+    SKVTDatiContratto g = Licenziato(QStringLiteral("CB"), 1, {2, 4}, 180, QDate(), QDate(kAnno, 3, 6));
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Cedolini SET Stato = 'CONSOLIDATO'"), 1));

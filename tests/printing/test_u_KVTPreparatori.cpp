@@ -4,6 +4,7 @@
 #include "kvt_test_support.h"
 
 #include <QDate>
+#include <functional>
 #include <gtest/gtest.h>
 
 // The figures the documents print, computed by their preparers from datasets built here: sums of
@@ -28,6 +29,21 @@ QVariant Calcolo(const TKVTInsiemeDati& dati, const char* nome)
 double Numero(const TKVTInsiemeDati& dati, const char* nome)
 {
     return KVTComeNumero(Calcolo(dati, nome)).value_or(-999999);
+}
+
+/// The quarters of the employer's tax statement as "quarter/year deadline", with `altro` appended
+/// to each when given (the row and the dataset "Trimestri").
+QStringList Trimestri(const TKVTInsiemeDati& dati, const std::function<QString(const TKVTDataset&, int)>& altro = {})
+{
+    QStringList elenco;
+    const TKVTDataset* trimestri = dati.Trova(QStringLiteral("Trimestri"));
+    for (int i = 0; trimestri && i < trimestri->NumeroRighe(); ++i)
+        elenco.append(QStringLiteral("%1/%2 %3")
+                          .arg(trimestri->Valore(i, QStringLiteral("Trimestre")).toInt())
+                          .arg(trimestri->Valore(i, QStringLiteral("Anno")).toInt())
+                          .arg(trimestri->Valore(i, QStringLiteral("Scadenza")).toDate().toString(QStringLiteral("dd/MM/yyyy"))) +
+                      (altro ? altro(*trimestri, i) : QString()));
+    return elenco;
 }
 } // namespace
 
@@ -414,7 +430,6 @@ TEST(KVTPreparaCud, TheThirteenthMonthPaidByItsStatement)
     }
 }
 
-/// The contributions paid in a year come from two years: the quarters in payment order, each
 /// A quarter counts in the year its payment falls due: the fourth, due in January, in the next
 /// year, unless the relationship ended in it and its contributions fell due ten days later.
 TEST(KVTPreparaAgevolazioni, AQuarterCountsInTheYearItsPaymentFallsDue)
@@ -452,20 +467,14 @@ TEST(KVTPreparaAgevolazioni, AQuarterCountsInTheYearItsPaymentFallsDue)
         SKVTRichiestaStampa r;
         r.AnnoCud = c.anno;
         KVTPreparaAgevolazioni(dati, r);
-        const TKVTDataset* trimestri = dati.Trova(QStringLiteral("Trimestri"));
-        ASSERT_NE(trimestri, nullptr);
-        QStringList letti;
-        for (int i = 0; i < trimestri->NumeroRighe(); ++i)
-            letti.append(QStringLiteral("%1/%2 %3")
-                             .arg(trimestri->Valore(i, QStringLiteral("Trimestre")).toInt())
-                             .arg(trimestri->Valore(i, QStringLiteral("Anno")).toInt())
-                             .arg(trimestri->Valore(i, QStringLiteral("Scadenza")).toDate().toString(QStringLiteral("dd/MM/yyyy"))));
-        EXPECT_EQ(letti, c.trimestri);
+        ASSERT_NE(dati.Trova(QStringLiteral("Trimestri")), nullptr);
+        EXPECT_EQ(Trimestri(dati), c.trimestri);
         EXPECT_DOUBLE_EQ(Numero(dati, "TotaleDatore"), 7.0 * c.trimestri.size());
         EXPECT_DOUBLE_EQ(Numero(dati, "TotCassaColf"), 1.0 * c.trimestri.size());
     }
 }
 
+/// The contributions paid in a year come from two years: the quarters in payment order, each
 /// with its deadline, and the deduction up to the yearly cap.
 TEST(KVTPreparaAgevolazioni, QuartersAcrossTheYearEndAndTheCap)
 {
@@ -507,16 +516,14 @@ TEST(KVTPreparaAgevolazioni, QuartersAcrossTheYearEndAndTheCap)
         r.AnnoCud = 2026;
         KVTPreparaAgevolazioni(dati, r);
 
-        const TKVTDataset* trimestri = dati.Trova(QStringLiteral("Trimestri"));
-        ASSERT_NE(trimestri, nullptr);
-        QStringList ordine;
-        for (int i = 0; i < trimestri->NumeroRighe(); ++i)
-            ordine.append(QStringLiteral("%1/%2 %3 ore %4 cassa %5")
-                              .arg(trimestri->Valore(i, QStringLiteral("Trimestre")).toInt())
-                              .arg(trimestri->Valore(i, QStringLiteral("Anno")).toInt())
-                              .arg(trimestri->Valore(i, QStringLiteral("Scadenza")).toDate().toString(QStringLiteral("dd/MM/yyyy")))
-                              .arg(KVTNumeroItaliano(trimestri->Valore(i, QStringLiteral("Ore")).toDouble(), 2, false, true))
-                              .arg(KVTNumeroItaliano(trimestri->Valore(i, QStringLiteral("CassaColf")).toDouble(), 2, false)));
+        ASSERT_NE(dati.Trova(QStringLiteral("Trimestri")), nullptr);
+        const QStringList ordine = Trimestri(dati,
+                                             [](const TKVTDataset& t, int i)
+                                             {
+                                                 return QStringLiteral(" ore %1 cassa %2")
+                                                     .arg(KVTNumeroItaliano(t.Valore(i, QStringLiteral("Ore")).toDouble(), 2, false, true))
+                                                     .arg(KVTNumeroItaliano(t.Valore(i, QStringLiteral("CassaColf")).toDouble(), 2, false));
+                                             });
         EXPECT_EQ(ordine, (QStringList{QStringLiteral("4/2025 10/01/2026 ore 200,25 cassa 8,02"),
                                        QStringLiteral("1/2026 10/04/2026 ore 100 cassa 3,20"),
                                        QStringLiteral("2/2026 10/07/2026 ore 10 cassa 0,00"),
