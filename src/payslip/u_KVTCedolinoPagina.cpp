@@ -738,11 +738,16 @@ QString TKVTPaginaCedolino::HtmlRiepilogoMensile(int indice, const QString& icon
             t.Speciale != 0)
             continue;
         // The page shows the useful quantity of the month; the field holds the quantity paid (the
-        // forced one when there is one).
+        // forced one when there is one). The holidays settled at the dismissal are the days the
+        // payslip pays out, as it shows them (its movement only marks the settlement).
+        const bool ferieLiquidate = t.MovimentiTipi_Codice == QLatin1String("FERLIC");
+        const double quantita =
+            ferieLiquidate ? FerieLiquidate(cedolino->Contratti_Num, cedolino->Data.month(), cedolino->Data.year()).value_or(0)
+                           : t.QuantitaCalcolata;
         righe += QStringLiteral("<tr class=\"") + ClasseRiga(static_cast<int>(i)) + QStringLiteral("\"><td>") +
                  Testo(t.TipoMovimento.Descrizione.isEmpty() ? t.MovimentiTipi_Codice : t.TipoMovimento.Descrizione) +
-                 QStringLiteral("</td><td><b>") + Giorni(t.QuantitaCalcolata) + QStringLiteral("</b>&nbsp;") +
-                 Testo(t.UnitaMisura) + QStringLiteral("</td>");
+                 QStringLiteral("</td><td><b>") + Giorni(quantita) + QStringLiteral("</b>&nbsp;") +
+                 Testo(ferieLiquidate ? QStringLiteral("GG") : t.UnitaMisura) + QStringLiteral("</td>");
         // The key carries the quantity before the edit as it is stored (the forced one when the
         // field shows a forcing), the field the days as shown: a field sent back as shown keeps it.
         if (t.UnitaMisura == QLatin1String("GG"))

@@ -108,6 +108,7 @@ class TKVTPaginaCedolino
     QString HtmlRiepilogoTotali(int indice, const QString& icona);
     /// "Riepilogo cedolino mensile": the month's types with their useful quantity, and a field for
     /// forcing the types counted in days (form "input_riassunto"); empty when no type is listed.
+    /// The holidays settled at the dismissal (FERLIC) show the days the payslip pays out ("GG").
     QString HtmlRiepilogoMensile(int indice, const QString& icona);
     /// "Premi, anticipi e altri valori": the month's values of the category
     /// "VALORE_MENSILE_AUTOMATICO" with a field each (form "input_valorimensili"); empty without

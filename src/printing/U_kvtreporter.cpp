@@ -8,6 +8,7 @@
 #include "u_KVTLog.h"
 #include "u_KVTModelli.h"
 #include "u_KVTModello.h"
+#include "u_KVTPreparatori.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -96,6 +97,10 @@ std::optional<int> Verifica(const SKVTRichiestaReport& richiesta, const TKVTInsi
             return KVT_STAMPA_LIQUIDAZIONE_TFR;
         return std::nullopt;
     }
+    case TKVTVerificaStampa::ContributiVersati:
+        if (KVTTrimestriVersatiNellAnno(dati, richiesta.Richiesta.AnnoCud).isEmpty())
+            return KVT_STAMPA_VUOTA;
+        return std::nullopt;
     case TKVTVerificaStampa::Tredicesima:
     {
         if (ds.isEmpty() || ds.at(0)->Vuoto())
@@ -105,22 +110,10 @@ std::optional<int> Verifica(const SKVTRichiestaReport& richiesta, const TKVTInsi
             return KVT_STAMPA_TREDICESIMA_INCLUSA;
         const QString totale = QStringLiteral("Totale_Tredicesima_Forzata");
         double resto = NumeroPrimaRiga(ds.at(0), totale) - NumeroPrimaRiga(ds.value(1), totale);
+        // What the statement prints as still to pay, figured as the statement figures it: with
+        // nothing to pay it is not printed.
         if (ds.at(0)->HaColonna(QStringLiteral("Rateo")))
-        {
-            // The figures the document prints, each to the cent: three rates of 102.0825 are due
-            // as 3 x 102.08 = 306.24, and a payment of 306.24 leaves nothing to print.
-            TKVTTotaleMostrato dovuto;
-            dovuto.Aggiungi(NumeroPrimaRiga(ds.at(0), QStringLiteral("Tredicesima_Deposito")));
-            for (int r = 0; r < ds.at(0)->NumeroRighe(); ++r)
-                dovuto.Aggiungi(KVTComeNumero(ds.at(0)->Valore(r, QStringLiteral("Rateo"))).value_or(0));
-            TKVTTotaleMostrato pagato;
-            if (const TKVTDataset* liquidata = ds.value(1))
-            {
-                for (int r = 0; r < liquidata->NumeroRighe(); ++r)
-                    pagato.Aggiungi(KVTComeNumero(liquidata->Valore(r, QStringLiteral("Importo"))).value_or(0));
-            }
-            resto = dovuto.Totale() - pagato.Totale();
-        }
+            resto = KVTProspettoTredicesima(ds.at(0), ds.value(1)).DaCorrispondere;
         if (KVTArrotonda(resto, 2) <= 0)
             return KVT_STAMPA_VUOTA;
         return std::nullopt;

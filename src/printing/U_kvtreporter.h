@@ -24,17 +24,19 @@ enum class TKVTVerificaStampa
     TuttiIDataset,
     /// The thirteenth month, whose first three datasets are read by position: the first has no
     /// row → 1; the flag Contratti_TredDicAuto of the third is true → 3 (paid in the December
-    /// payslip); what is due less what was paid, as the document prints them, not above 0 → 1:
-    /// due the amount accrued before the take-over (Tredicesima_Deposito of the first) and the
-    /// months' rates (Rateo of the first), paid the months' payments (Importo of the second),
-    /// each amount to the cent; a first dataset without rates compares Totale_Tredicesima_Forzata
-    /// of the first and of the second, to the cent. A dataset without rows reads 0.
+    /// payslip); what is left to pay as the document prints it (KVTProspettoTredicesima of the
+    /// first two) not above 0 → 1; a first dataset without rates compares
+    /// Totale_Tredicesima_Forzata of the first and of the second, to the cent. A dataset without
+    /// rows reads 0.
     Tredicesima,
     /// The TFR advance: the first dataset (the contract) has no row → 1; the latest payout of
     /// the year ("Ultimo_TFR", its Mese) falls in the month of the contract's dismissal
     /// (Contratti_DataLic, in the request's AnnoCud) → 4: that payout is the final settlement,
     /// whose paper is the payslip of that month.
     AnticipoTfr,
+    /// The employer's tax statement of the request's AnnoCud: no quarter of "Contributi_Datore"
+    /// or "Cassa_Malattia" falls due in that year (KVTTrimestriVersatiNellAnno) → 1.
+    ContributiVersati,
 };
 
 /// The preparer of a document: computes from the datasets read the one-row dataset "Calcoli"

@@ -31,6 +31,9 @@ namespace
 const QString kAutore = QStringLiteral("Mirtane e GRUV 4 PRO");
 /// The state the style gives the paragraph that opens the signatures ("inizio-firme").
 constexpr int kInizioFirme = 1;
+/// The state the style gives a paragraph of the first table of the figures the signatures are
+/// for ("inizio-cifre": a payslip's totals, the amount a statement pays).
+constexpr int kInizioCifre = 2;
 
 bool NomeLogo(const QString& nome)
 {
@@ -177,10 +180,14 @@ class TKVTTestoStampa : public QTextDocument
 
     /// Keeps the signatures with what they sign: the paragraph that opens them (place and date,
     /// marked by the style with -qt-user-state 1, class "inizio-firme"), the table of signatures
-    /// after it and the plain lines that follow (the foot) never stand alone on a page. When they
-    /// would, the last table before them (the last lines of figures) moves to their page with
-    /// what lies between, as long as it all fits on one page; else the paragraph before them does.
-    /// Call it once the page size is set, after ParagrafiInteri.
+    /// after it and the plain lines that follow (the foot) never stand alone on a page. When the
+    /// paper marks the figures the signatures are for (a paragraph of their first table with
+    /// -qt-user-state 2, class "inizio-cifre": a payslip's totals with the net pay), that table
+    /// and what lies between go to the signatures' page whenever they start on an earlier one, as
+    /// long as it all fits on one page. Otherwise, when the signatures would stand alone, the last
+    /// table before them (the last lines of figures) moves to their page with what lies between,
+    /// as long as it all fits on one page; else the paragraph before them does. Call it once the
+    /// page size is set, after ParagrafiInteri.
     void FirmeConLeCifre()
     {
         const qreal altezza = pageSize().height();
@@ -273,11 +280,34 @@ class TKVTTestoStampa : public QTextDocument
                     const QRectF r = rettangolo(voci[k]);
                     return pagina(r.top()) < paginaFirme && fineFirme - r.top() < altezza;
                 };
-                if (cifre && daSpostare(*cifre))
-                    sposta(*cifre);
-                // No table to bring: at least the paragraph before them.
-                else if (pagina(rettangolo(voci[prima]).bottom() - 1) != paginaFirme && daSpostare(prima))
-                    sposta(prima);
+                // The figures the paper marks as those signed for, wherever they start.
+                std::optional<size_t> firmate;
+                for (size_t k = prima + 1; k-- > 0 && !firmate;)
+                {
+                    if (!voci[k].Cornice)
+                        continue;
+                    const QTextFrame* cornice = voci[k].Cornice;
+                    for (QTextBlock b = findBlock(cornice->firstPosition());
+                         b.isValid() && b.position() < cornice->lastPosition(); b = b.next())
+                    {
+                        if (b.userState() == kInizioCifre)
+                        {
+                            firmate = k;
+                            break;
+                        }
+                    }
+                }
+                if (firmate && daSpostare(*firmate))
+                    sposta(*firmate);
+                // Marked figures already on the signatures' page keep them company.
+                else if (!firmate || pagina(rettangolo(voci[*firmate]).top()) != paginaFirme)
+                {
+                    if (cifre && daSpostare(*cifre))
+                        sposta(*cifre);
+                    // No table to bring: at least the paragraph before them.
+                    else if (pagina(rettangolo(voci[prima]).bottom() - 1) != paginaFirme && daSpostare(prima))
+                        sposta(prima);
+                }
             }
             if (!spostato)
                 return;

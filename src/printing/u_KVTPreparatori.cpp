@@ -1,6 +1,7 @@
 #include "u_KVTPreparatori.h"
 
 #include "U_kvtdatatypes.h"
+#include "u_KVTDate.h"
 #include "u_KVTFormati.h"
 #include "u_KVTFrazioneMese.h"
 
@@ -65,6 +66,21 @@ QVariant ValoreData(const QDate& data)
 
 const QString kRapporto = QStringLiteral("Rapporto");
 const QString kDatiStampa = QStringLiteral("Dati_Stampa");
+
+/// The items taxed apart from the month's pay: the TFR, its revaluation and the notice indemnity.
+bool VoceTassazioneSeparata(const QString& voce)
+{
+    return voce == QLatin1String("TFR") || voce == QLatin1String("RIVTFR") || voce == QLatin1String("INDPRE");
+}
+
+/// The items of a payslip line that make the month's gross: every item but the worker's INPS and
+/// sickness-fund shares and the items taxed apart. An unpaid absence is among them, as a
+/// deduction: the gross is the pay due after it (the figure of the yearly statement and of the
+/// contributions).
+bool VoceDelLordo(const QString& voce)
+{
+    return voce != QLatin1String("_CONTRIBUTI") && voce != QLatin1String("_CASSAMAL") && !VoceTassazioneSeparata(voce);
+}
 } // namespace
 
 TKVTDataset& KVTCalcoli(TKVTInsiemeDati& dati)
@@ -201,7 +217,13 @@ void KVTCalcoliRapporto(TKVTInsiemeDati& dati)
         {"IlDatore", Parola(dat, "Il datore di lavoro", "La datrice di lavoro", "Il datore di lavoro")},
         {"DatoreArt", Parola(dat, "il datore di lavoro", "la datrice di lavoro", "il datore di lavoro")},
         {"AlDatore", Parola(dat, "al datore di lavoro", "alla datrice di lavoro", "al datore di lavoro")},
+        {"DalDatore", Parola(dat, "dal datore di lavoro", "dalla datrice di lavoro", "dal datore di lavoro")},
+        {"DelDatore", Parola(dat, "del datore di lavoro", "della datrice di lavoro", "del datore di lavoro")},
         {"SottoscrittoDat", Parola(dat, "Il sottoscritto", "La sottoscritta", "Il/La sottoscritto/a")},
+        {"IlCommittente", Parola(dat, "Il committente", "La committente", "Il committente")},
+        {"CommittenteArt", Parola(dat, "il committente", "la committente", "il committente")},
+        {"AlCommittente", Parola(dat, "al committente", "alla committente", "al committente")},
+        {"DelCommittente", Parola(dat, "del committente", "della committente", "del committente")},
         {"NascitaDip", Nascita(rapporto, "Dip", dip)},
         {"NascitaDat", Nascita(rapporto, "Dat", dat)},
     };
@@ -319,7 +341,50 @@ QDate KVTScadenzaContributi(int anno, int trimestre, const QDate& cessazione)
     QDate scadenza(dopo.year(), dopo.month(), 10);
     if (cessazione.isValid() && !KVTDataNulla(cessazione) && cessazione >= inizio && cessazione < dopo)
         scadenza = std::min(scadenza, cessazione.addDays(10));
+    // A payment due on a Sunday or a public holiday is due the next day that is neither; a
+    // Saturday stays. The holidays are the program's (with Easter Monday); no patron saint.
+    TKVTDate date;
+    SKVTDatiContratto domenica;
+    domenica.GiornoRip = 7;
+    domenica.DataPatrono = QDate();
+    QString descrizione;
+    while (date.GiornoFestivo(scadenza, descrizione, domenica) != 0)
+        scadenza = scadenza.addDays(1);
     return scadenza;
+}
+
+QDate KVTCessazioneRapporto(const TKVTInsiemeDati& dati)
+{
+    for (const char* nome : {"Rapporto", "Contratto", "Contributi_Datore", "Contributi"})
+    {
+        const QDate d = DataPrimo(dati, QString::fromLatin1(nome), QStringLiteral("Contratti_DataLic"));
+        if (d.isValid())
+            return d;
+    }
+    return QDate();
+}
+
+QList<QPair<int, int>> KVTTrimestriVersatiNellAnno(const TKVTInsiemeDati& dati, int anno)
+{
+    const QDate cessazione = KVTCessazioneRapporto(dati);
+    QList<QPair<int, int>> trimestri;
+    for (const char* nome : {"Contributi_Datore", "Cassa_Malattia"})
+    {
+        const TKVTDataset* ds = dati.Trova(QString::fromLatin1(nome));
+        for (int r = 0; ds && r < ds->NumeroRighe(); ++r)
+        {
+            const QPair<int, int> t(
+                static_cast<int>(KVTComeNumero(ds->Valore(r, QStringLiteral("Contributi_Anno"))).value_or(0)),
+                static_cast<int>(KVTComeNumero(ds->Valore(r, QStringLiteral("Contributi_Trimestre"))).value_or(0)));
+            if (trimestri.contains(t))
+                continue;
+            const QDate scadenza = KVTScadenzaContributi(t.first, t.second, cessazione);
+            if (scadenza.isValid() && scadenza.year() == anno)
+                trimestri.append(t);
+        }
+    }
+    std::sort(trimestri.begin(), trimestri.end());
+    return trimestri;
 }
 
 void KVTPreparaRapporto(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
@@ -329,31 +394,20 @@ void KVTPreparaRapporto(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
 
 namespace
 {
-/// The unit amounts of the payslip lines (Elaborato_ImportoUnitario), written as rates are (two
-/// to four decimals) but with one number of decimals for the whole column, the most any line
-/// needs, so that the column reads alike and its commas line up: 6,6800 / 38,6150 / 13,3497.
+/// The unit amounts of the payslip lines (Elaborato_ImportoUnitario), each written as a rate is on
+/// every paper and on the page, with the decimals it has, two to four (KVTTestoTariffa): 38,615 /
+/// 6,68 / 13,3497, the same text in every month whatever the other lines need.
 void ImportiUnitari(TKVTInsiemeDati& dati)
 {
     TKVTDataset* righe = dati.Trova(QStringLiteral("Cedolino"));
     if (!righe)
         return;
     const int base = righe->Colonna(QStringLiteral("Elaborato_ImportoBase"));
-    const int unita = righe->Colonna(QStringLiteral("Elaborato_UMStampa"));
     const int unitario = righe->AggiungiColonna(QStringLiteral("Elaborato_ImportoUnitario"));
-    const auto stampata = [&](int r) { return !righe->Valore(r, unita).toString().trimmed().isEmpty(); };
-    int decimali = 2;
     for (int r = 0; r < righe->NumeroRighe(); ++r)
     {
         const auto v = KVTComeNumero(righe->Valore(r, base));
-        if (!v || !stampata(r))
-            continue;
-        const QString testo = KVTTestoTariffa(*v);
-        decimali = std::max(decimali, static_cast<int>(testo.size() - testo.indexOf(u',') - 1));
-    }
-    for (int r = 0; r < righe->NumeroRighe(); ++r)
-    {
-        const auto v = KVTComeNumero(righe->Valore(r, base));
-        righe->Imposta(r, unitario, v ? QVariant(KVTNumeroItaliano(*v, decimali, true)) : QVariant());
+        righe->Imposta(r, unitario, v ? QVariant(KVTTestoTariffa(*v)) : QVariant());
     }
 }
 } // namespace
@@ -367,6 +421,11 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
     TKVTTotaleMostrato cassa;
     TKVTTotaleMostrato tfrLiquidato;
     TKVTTotaleMostrato rivalutazione;
+    TKVTTotaleMostrato lordo;
+    TKVTTotaleMostrato assenze;
+    TKVTTotaleMostrato separata;
+    bool conTfr = false;
+    bool conPreavviso = false;
     double ferieLiquidate = 0;
     QString stato;
     bool meseCessazione = false;
@@ -408,6 +467,17 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
             righe->Imposta(r, codice, stampato);
             const double riferimento = KVTComeNumero(righe->Valore(r, quantita)).value_or(0);
             const double trattenuta = KVTComeNumero(righe->Valore(r, trattenute)).value_or(0);
+            const double competenza = KVTComeNumero(righe->Valore(r, competenze)).value_or(0);
+            if (VoceDelLordo(voce))
+            {
+                lordo.Aggiungi(competenza - trattenuta);
+                assenze.Aggiungi(trattenuta);
+            }
+            else if (VoceTassazioneSeparata(voce) && (competenza != 0 || trattenuta != 0))
+            {
+                separata.Aggiungi(competenza - trattenuta);
+                (voce == QLatin1String("INDPRE") ? conPreavviso : conTfr) = true;
+            }
             if (voce == QLatin1String("_CONTRIBUTI"))
             {
                 inps.Aggiungi(trattenuta);
@@ -444,6 +514,23 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
     calcoli.Imposta(0, QStringLiteral("TotaleCompetenze"), totaleCompetenze);
     calcoli.Imposta(0, QStringLiteral("TotaleTrattenute"), totaleTrattenute);
     calcoli.Imposta(0, QStringLiteral("Netto"), Cent(totaleCompetenze - totaleTrattenute));
+    // The month's gross as the yearly statement and the contributions count it, and why it is
+    // lower than the earnings.
+    calcoli.Imposta(0, QStringLiteral("RetribuzioneLorda"), lordo.Totale());
+    calcoli.Imposta(0, QStringLiteral("AssenzeNonRetribuite"), assenze.Totale());
+    calcoli.Imposta(0, QStringLiteral("TassazioneSeparata"), separata.Totale());
+    QStringList meno;
+    if (assenze.Totale() != 0)
+        meno.append(QStringLiteral("assenze non retribuite € ") + KVTTestoImporto(assenze.Totale()));
+    if (conTfr || conPreavviso)
+        meno.append((conTfr && conPreavviso ? QStringLiteral("TFR e indennità di preavviso")
+                     : conTfr              ? QStringLiteral("TFR")
+                                           : QStringLiteral("indennità sostitutiva del preavviso")) +
+                    QStringLiteral(", a tassazione separata, € ") + KVTTestoImporto(separata.Totale()));
+    calcoli.Imposta(0, QStringLiteral("SpiegazioneLordo"),
+                    meno.isEmpty() ? QString()
+                                   : QStringLiteral("totale competenze € ") + KVTTestoImporto(totaleCompetenze) +
+                                         QStringLiteral(" meno ") + meno.join(QStringLiteral(" e ")));
     calcoli.Imposta(0, QStringLiteral("ContributiINPS"), inps.Totale());
     calcoli.Imposta(0, QStringLiteral("OreContributiINPS"), KVTArrotonda(oreInps, 2));
     calcoli.Imposta(0, QStringLiteral("CassaColf"), cassa.Totale());
@@ -526,8 +613,7 @@ void MesiComeCedolini(TKVTInsiemeDati& dati)
                 m.ContributiINPS.Aggiungi(trattenute);
             else if (voce == QLatin1String("_CASSAMAL"))
                 m.CassaColf.Aggiungi(trattenute);
-            if (!tfr && voce != QLatin1String("_CONTRIBUTI") && voce != QLatin1String("_CASSAMAL") &&
-                voce != QLatin1String("INDPRE"))
+            if (VoceDelLordo(voce))
                 m.Lordo.Aggiungi(netto);
             if (voce == QLatin1String("TREDICESIMA"))
                 m.Tredicesima.Aggiungi(netto);
@@ -582,6 +668,56 @@ void MesiComeCedolini(TKVTInsiemeDati& dati)
             tfr->Imposta(r, QStringLiteral("TFR_Rivalutazione"), m->Rivalutazione.Totale());
         }
     }
+}
+} // namespace
+
+namespace
+{
+/// The thirteenth month the year's statement pays (KVTProspettoTredicesima), as a row of
+/// "CUD_Retribuzione" (ProspettoTredicesima 1) after the month it falls due in: the month of the
+/// dismissal when the contract ended in the year, else December. It is paid when the payslip of
+/// that month is there and the contract does not pay it with December's payslip
+/// (Contratti_TredDicAuto of that month); gross, thirteenth month and net alike (its
+/// contributions went with the months' pay, which includes the rate).
+void TredicesimaDelProspetto(TKVTInsiemeDati& dati, int anno, const QDate& cessazione)
+{
+    TKVTDataset* retribuzione = dati.Trova(QStringLiteral("CUD_Retribuzione"));
+    if (!retribuzione)
+        return;
+    retribuzione->AggiungiColonna(QStringLiteral("ProspettoTredicesima"));
+    const TKVTDataset* ratei = dati.Trova(QStringLiteral("Tredicesima_Ratei"));
+    if (!ratei)
+        return;
+    const int mese = cessazione.isValid() && cessazione.year() == anno ? cessazione.month() : 12;
+    int riga = -1;
+    for (int r = 0; r < retribuzione->NumeroRighe(); ++r)
+        if (KVTComeNumero(retribuzione->Valore(r, QStringLiteral("Elaborato_Mese"))).value_or(0) == mese &&
+            !KVTValoreVero(retribuzione->Valore(r, QStringLiteral("Deposito"))))
+            riga = r;
+    if (riga < 0 || KVTValoreVero(retribuzione->Valore(riga, QStringLiteral("Contratti_TredDicAuto"))))
+        return;
+    const double importo = KVTProspettoTredicesima(ratei, dati.Trova(QStringLiteral("Tredicesima_Liquidata"))).DaCorrispondere;
+    if (importo <= 0)
+        return;
+    TKVTDataset nuovo(retribuzione->Nome(), retribuzione->Colonne());
+    for (int r = 0; r < retribuzione->NumeroRighe(); ++r)
+    {
+        QVariantList valori;
+        for (int c = 0; c < retribuzione->Colonne().size(); ++c)
+            valori.append(retribuzione->Valore(r, c));
+        nuovo.AggiungiRiga(valori);
+        if (r != riga)
+            continue;
+        nuovo.AggiungiRiga(valori);
+        const int n = nuovo.NumeroRighe() - 1;
+        for (const char* colonna : {"Straordinari", "Premi", "FerieNonGodute", "IndennitaPreavviso", "ContributiINPS",
+                                    "CassaColf"})
+            nuovo.Imposta(n, QString::fromLatin1(colonna), 0.0);
+        for (const char* colonna : {"Lordo", "Tredicesima", "Netto"})
+            nuovo.Imposta(n, QString::fromLatin1(colonna), importo);
+        nuovo.Imposta(n, QStringLiteral("ProspettoTredicesima"), 1);
+    }
+    dati.Aggiungi(nuovo);
 }
 } // namespace
 
@@ -640,6 +776,7 @@ void KVTPreparaCud(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta)
             al = cessazione;
     }
     const int giorni = dal.isValid() && al >= dal ? static_cast<int>(dal.daysTo(al)) + 1 : 0;
+    TredicesimaDelProspetto(dati, anno, cessazione);
 
     const auto tot = [&](const char* colonna) { return Somma(dati, retribuzione, QString::fromLatin1(colonna)); };
     TKVTDataset& calcoli = KVTCalcoli(dati);
@@ -672,6 +809,9 @@ void KVTPreparaAgevolazioni(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& ri
     {
         double Ore = 0, TotContr = 0, TotContrDip = 0, TotContrDat = 0, CassaColf = 0;
     };
+    // The quarters whose payment falls due in the year: the cash basis of the deduction.
+    const QList<QPair<int, int>> versati = KVTTrimestriVersatiNellAnno(dati, richiesta.AnnoCud);
+    const QDate cessazione = KVTCessazioneRapporto(dati);
     QMap<QPair<int, int>, Trimestre> trimestri; // (year, quarter), in payment order
     bool soloDatore = false;
     const auto chiave = [](const TKVTDataset& ds, int r)
@@ -686,6 +826,8 @@ void KVTPreparaAgevolazioni(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& ri
         for (int r = 0; r < inps->NumeroRighe(); ++r)
         {
             const auto k = chiave(*inps, r);
+            if (!versati.contains(qMakePair(int(k.first), int(k.second))))
+                continue;
             Trimestre& t = trimestri[qMakePair(int(k.first), int(k.second))];
             t.Ore += numero(*inps, r, "Quantita");
             t.TotContr += Cent(numero(*inps, r, "TotContr"));
@@ -699,6 +841,8 @@ void KVTPreparaAgevolazioni(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& ri
         for (int r = 0; r < cassa->NumeroRighe(); ++r)
         {
             const auto k = chiave(*cassa, r);
+            if (!versati.contains(qMakePair(int(k.first), int(k.second))))
+                continue;
             trimestri[qMakePair(int(k.first), int(k.second))].CassaColf += Cent(numero(*cassa, r, "TotContr"));
         }
     }
@@ -713,7 +857,7 @@ void KVTPreparaAgevolazioni(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& ri
         const Trimestre& t = it.value();
         elenco.AggiungiRiga({it.key().first, it.key().second, KVTArrotonda(t.Ore, 2), Cent(t.TotContr),
                              Cent(t.TotContrDip), Cent(t.TotContrDat), Cent(t.CassaColf),
-                             ValoreData(KVTScadenzaContributi(it.key().first, it.key().second))});
+                             ValoreData(KVTScadenzaContributi(it.key().first, it.key().second, cessazione))});
         totale.Ore += t.Ore;
         totale.TotContr += Cent(t.TotContr);
         totale.TotContrDip += Cent(t.TotContrDip);
@@ -911,37 +1055,50 @@ void KVTPreparaContributi(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& rich
                     ValoreData(KVTScadenzaContributi(anno, trimestre, DataPrimo(dati, inps, QStringLiteral("Contratti_DataLic")))));
 }
 
-void KVTPreparaTredicesima(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta)
+SKVTProspettoTredicesima KVTProspettoTredicesima(const TKVTDataset* ratei, const TKVTDataset* liquidata)
 {
-    KVTCalcoliRapporto(dati);
     // The thirteenth month accrues month by month and is shown by cumulative rounding from what
     // was accrued before the take-over: each month's rate shown is the step of the running total
     // to the cent, so the column adds up to what is due, the year's accrual to the cent, which is
     // what the December payslip and the payslip window show. What was paid, the months'
     // payments as printed.
-    const double depositoMaturato = Primo(dati, QStringLiteral("Tredicesima"), QStringLiteral("Tredicesima_Deposito"));
-    const double deposito = Cent(depositoMaturato);
-    double spettante = deposito;
-    if (TKVTDataset* ratei = dati.Trova(QStringLiteral("Tredicesima")))
+    SKVTProspettoTredicesima p;
+    const double depositoMaturato =
+        ratei ? KVTComeNumero(ratei->Primo(QStringLiteral("Tredicesima_Deposito"))).value_or(0) : 0;
+    p.Deposito = Cent(depositoMaturato);
+    p.Spettante = p.Deposito;
+    if (ratei)
     {
-        const int rateo = ratei->Colonna(QStringLiteral("Rateo"));
         QList<double> quote;
         for (int r = 0; r < ratei->NumeroRighe(); ++r)
-            quote.append(KVTComeNumero(ratei->Valore(r, rateo)).value_or(0));
-        const QList<TKVTCumulato> mesi = KVTImportiCumulatiDaQuote(quote, depositoMaturato);
-        for (int r = 0; r < ratei->NumeroRighe(); ++r)
-            ratei->Imposta(r, rateo, mesi[r].quota);
-        if (!mesi.isEmpty())
-            spettante = mesi.last().saldo;
+            quote.append(KVTComeNumero(ratei->Valore(r, QStringLiteral("Rateo"))).value_or(0));
+        p.Mesi = KVTImportiCumulatiDaQuote(quote, depositoMaturato);
+        if (!p.Mesi.isEmpty())
+            p.Spettante = p.Mesi.last().saldo;
     }
-    const double corrisposta = Somma(dati, QStringLiteral("Tredicesima_Liquidata"), QStringLiteral("Importo"));
+    p.GiaCorrisposta = liquidata ? KVTSommaCentesimi(*liquidata, QStringLiteral("Importo")) : 0;
+    p.DaCorrispondere = Cent(p.Spettante - p.GiaCorrisposta);
+    return p;
+}
+
+void KVTPreparaTredicesima(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta)
+{
+    KVTCalcoliRapporto(dati);
+    const SKVTProspettoTredicesima p =
+        KVTProspettoTredicesima(dati.Trova(QStringLiteral("Tredicesima")), dati.Trova(QStringLiteral("Tredicesima_Liquidata")));
+    if (TKVTDataset* ratei = dati.Trova(QStringLiteral("Tredicesima")))
+    {
+        const int rateo = ratei->AggiungiColonna(QStringLiteral("Rateo"));
+        for (int r = 0; r < ratei->NumeroRighe() && r < p.Mesi.size(); ++r)
+            ratei->Imposta(r, rateo, p.Mesi[r].quota);
+    }
     TKVTDataset& calcoli = KVTCalcoli(dati);
     calcoli.Imposta(0, QStringLiteral("Anno"), richiesta.Anno);
-    calcoli.Imposta(0, QStringLiteral("Spettante"), spettante);
-    calcoli.Imposta(0, QStringLiteral("GiaCorrisposta"), corrisposta);
-    calcoli.Imposta(0, QStringLiteral("DaCorrispondere"), Cent(spettante - corrisposta));
-    calcoli.Imposta(0, QStringLiteral("TotRatei"), Cent(spettante - deposito));
-    calcoli.Imposta(0, QStringLiteral("Deposito"), deposito);
+    calcoli.Imposta(0, QStringLiteral("Spettante"), p.Spettante);
+    calcoli.Imposta(0, QStringLiteral("GiaCorrisposta"), p.GiaCorrisposta);
+    calcoli.Imposta(0, QStringLiteral("DaCorrispondere"), p.DaCorrispondere);
+    calcoli.Imposta(0, QStringLiteral("TotRatei"), Cent(p.Spettante - p.Deposito));
+    calcoli.Imposta(0, QStringLiteral("Deposito"), p.Deposito);
 }
 
 void KVTPreparaCessazione(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "u_KVTDatiReport.h"
+#include "u_KVTImporti.h"
 #include "u_KVTRichiestaStampa.h"
 
 // The preparers of the printed documents and what they share. A preparer is a plain function
@@ -31,7 +32,8 @@ void KVTImportiRigheMostrati(TKVTDataset& righe, const QList<int>& indici);
 /// woman), Lavoratore ("lavoratrice"), IlLavoratore ("La lavoratrice"), LavoratoreArt ("la
 /// lavoratrice"), AlLavoratore, DelLavoratore, Assunto ("assunta"), SottoscrittoDip ("La
 /// sottoscritta", "Il/La sottoscritto/a" when not known), Datore ("datrice di lavoro"), IlDatore,
-/// DatoreArt, AlDatore, SottoscrittoDat; NascitaDip / NascitaDat ("Nata a MILANO il 01/01/1960",
+/// DatoreArt, AlDatore, DalDatore, DelDatore, SottoscrittoDat, the employer as the office's client:
+/// IlCommittente ("La committente"), CommittenteArt, AlCommittente, DelCommittente; NascitaDip / NascitaDat ("Nata a MILANO il 01/01/1960",
 /// "Nato in ROMANIA il 11/11/1988": the state stands for a place not known) and LuogoNascitaDip /
 /// LuogoNascitaDat (the place alone, with the state when abroad), places as KVTNomeLuogo writes
 /// them; TelefoniDip / TelefoniDat ("Telefono 02 555 1234 – cellulare 333 1234567").
@@ -62,17 +64,33 @@ struct SKVTPreavviso
 };
 SKVTPreavviso KVTPreavviso(double oreSettimanali, const QDate& assunzione, const QDate& fine, int giorniLivello);
 
-/// The deadline of the INPS contributions of a quarter (1 to 4) of a year: the 10th of the month
-/// after the quarter (10 January of the next year for the fourth), or, when the relationship
-/// ended inside the quarter (`cessazione` valid and not the no-date), 10 days after the end if
-/// that comes first.
+/// The deadline of the INPS contributions of a quarter (1 to 4) of a year, the one rule of every
+/// paper: the 10th of the month after the quarter (10 January of the next year for the fourth),
+/// or, when the relationship ended inside the quarter (`cessazione` valid and not the no-date),
+/// 10 days after the end if that comes first; a deadline on a Sunday or a public holiday (the
+/// holidays of vw_Festivita and Easter Monday) moves to the next day that is neither, a Saturday
+/// stays. An invalid date for a quarter out of range.
 QDate KVTScadenzaContributi(int anno, int trimestre, const QDate& cessazione = QDate());
+
+/// The dismissal day of a document's contract: Contratti_DataLic of "Rapporto", else of the first
+/// row of "Contratto", "Contributi_Datore" or "Contributi"; invalid when not dismissed.
+QDate KVTCessazioneRapporto(const TKVTInsiemeDati& dati);
+
+/// The quarters (year, quarter) of the rows of "Contributi_Datore" and "Cassa_Malattia" whose
+/// payment falls due in `anno` (KVTScadenzaContributi with the contract's dismissal): the
+/// quarters the employer's tax statement of that year counts, on a cash basis. In order.
+QList<QPair<int, int>> KVTTrimestriVersatiNellAnno(const TKVTInsiemeDati& dati, int anno);
 
 /// The payslip ("Cedolino"): drops the lines whose amounts both round to 0 when they are in euro
 /// (the one-off bonus line every month carries) or have no quantity (holidays of a month without
 /// any); a line with a quantity but no amount (unpaid sickness) stays and adds the column Elaborato_Codice (the item's code without
 /// the leading "_" of the computed items); in "Calcoli" TotaleCompetenze, TotaleTrattenute and Netto
-/// (sums of the printed amounts); ContributiINPS and OreContributiINPS (the worker's INPS line:
+/// (sums of the printed amounts); RetribuzioneLorda, the month's gross as the yearly statement and
+/// the contributions count it (every line but the worker's INPS and sickness-fund shares and the
+/// items taxed apart, an unpaid absence deducted), with AssenzeNonRetribuite (the deductions among
+/// those lines), TassazioneSeparata (TFR, its revaluation and the notice indemnity) and
+/// SpiegazioneLordo ("totale competenze € 1.003,99 meno assenze non retribuite € 12,88", "… meno
+/// TFR, a tassazione separata, € 260,42"; blank when the gross is the earnings); ContributiINPS and OreContributiINPS (the worker's INPS line:
 /// amounts and hours), CassaColf and OreCassaColf (the sickness-fund line); MeseCessazione 1 in the
 /// month of the dismissal (Contratti_DataLic), where the payslip settles the holidays not taken
 /// (FerieLiquidate, the days of the FERLIC line) and the TFR fund (TFRLiquidato, the TFR line) with
@@ -83,23 +101,29 @@ QDate KVTScadenzaContributi(int anno, int trimestre, const QDate& cessazione = Q
 /// settlement, each to the cent: what is left); Provvisorio 1 while the month is not consolidated;
 /// FrazioneMeseSenzaRatei 1 in a month of hiring or dismissal that the employment covers for
 /// fewer than 15 days (Contratti_DataAss, Contratti_DataLic), which accrues nothing;
-/// the derived column Elaborato_ImportoUnitario, the unit amount with one number of decimals for the
-/// whole column (two to four, the most a printed line needs).
+/// the derived column Elaborato_ImportoUnitario, the unit amount with the decimals it has, two to
+/// four (KVTTestoTariffa), as every paper writes a rate.
 void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
 /// The hiring letter ("Contratto", "Orari_Lavoro"): MinutiOrario (the week's minutes),
 /// MinimoMensile / MinimoOrario (the minimum's unit), Patrono ("7 dicembre"; blank without one),
 /// Retribuzione13 / TFRMensile / FerieMensili (paid with every month's pay).
 void KVTPreparaContratto(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
 /// The yearly statement ("CUD_Retribuzione", "CUD_TFR", "Contratto", "Cassa_Malattia",
-/// "Righe_Anno") of the year AnnoCud: each month's amounts the sums of its payslip lines
-/// ("Righe_Anno") as printed, so a month is what its payslip printed and the year their sum; Anno, PeriodoDal and PeriodoAl (the year cut by hiring and dismissal),
+/// "Righe_Anno", "Tredicesima_Ratei", "Tredicesima_Liquidata") of the year AnnoCud: each month's amounts
+/// the sums of its payslip lines ("Righe_Anno") as printed, so a month is what its payslip printed
+/// and the year their sum; the thirteenth month paid by its own statement (what
+/// KVTProspettoTredicesima leaves to pay, when the payslip of December, or of the dismissal in
+/// the year, is there and that month's revision does not pay it with December's payslip) a row
+/// of its own after that month, ProspettoTredicesima 1, in gross, thirteenth month and net;
+/// Anno, PeriodoDal and PeriodoAl (the year cut by hiring and dismissal),
 /// GiorniLavoroAnno (calendar days between them, both included), the totals of every amount
 /// column (TotLordo, TotTredicesima, TotStraordinari, TotPremi, TotStraordinariPremi,
 /// TotFerieNonGodute, TotContributiINPS, TotCassaColf, TotNetto, TotIndennitaPreavviso),
 /// LordoNettoINPS (gross less the worker's INPS), TotTFR and TotRivalutazione, AnticipiPrecedenti.
 void KVTPreparaCud(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
 /// The employer's tax statement ("Cassa_Malattia", "Contributi_Datore", "Contratto",
-/// "Deduzione") of the year AnnoCud: the dataset "Trimestri", one row per quarter in payment order (Anno, Trimestre,
+/// "Deduzione") of the year AnnoCud: the dataset "Trimestri", one row per quarter that falls due
+/// in the year (KVTTrimestriVersatiNellAnno), in payment order (Anno, Trimestre,
 /// Ore, TotContr, TotContrDip, TotContrDat, CassaColf, Scadenza); in "Calcoli" Anno, the column totals
 /// (TotOre, TotContr, TotContrDip, TotaleDatore, TotCassaColf), LimiteDeduzione (the yearly cap
 /// of the parameter in force at the year's end), ImportoDeducibile (TotaleDatore up to the cap;
@@ -128,11 +152,28 @@ void KVTPreparaPrivacy(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richies
 /// the rows), TotQuotaLavoratore, TotQuotaDatore,
 /// CalcoloFisso (ModContr 0), CassaGestita (a month with the sickness fund), Scadenza.
 void KVTPreparaContributi(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
-/// The thirteenth month ("Tredicesima", "Tredicesima_Liquidata", "Cedolino"): Anno; Deposito
-/// (accrued before the take-over, to the cent); the column Rateo of each month as printed, by
-/// cumulative rounding from the deposit (KVTImportiCumulati); Spettante, the year's running total
-/// to the cent (Deposito + the rates printed); TotRatei the rates printed; GiaCorrisposta (the
-/// months' payments as printed) and DaCorrispondere (Spettante - GiaCorrisposta).
+/// The figures of a year's thirteenth-month statement, from the year's accruals (`ratei`, rows of
+/// vw_Stampa_Tredicesima: Rateo of each month, Tredicesima_Deposito) and the payslips'
+/// thirteenth-month lines (`liquidata`, rows of vw_Stampa_Tredicesima_Liquidata: Importo of each
+/// month; either may be missing and reads as no row): Deposito (accrued before the take-over, to
+/// the cent); each month's rate as printed, by cumulative rounding from the deposit
+/// (KVTImportiCumulati); Spettante, the year's running total to the cent; GiaCorrisposta, the
+/// payslips' payments as printed; DaCorrispondere, Spettante - GiaCorrisposta: what the statement
+/// pays. The one record of what the statement pays: the statement prints it, the print run does
+/// not print a statement with nothing to pay, and the yearly statement counts it as paid.
+struct SKVTProspettoTredicesima
+{
+    double Deposito = 0;
+    QList<TKVTCumulato> Mesi;
+    double Spettante = 0;
+    double GiaCorrisposta = 0;
+    double DaCorrispondere = 0;
+};
+SKVTProspettoTredicesima KVTProspettoTredicesima(const TKVTDataset* ratei, const TKVTDataset* liquidata);
+
+/// The thirteenth month ("Tredicesima", "Tredicesima_Liquidata", "Cedolino"): Anno; the figures
+/// of KVTProspettoTredicesima (Deposito, Spettante, GiaCorrisposta, DaCorrispondere, the column
+/// Rateo of each month as printed); TotRatei the rates printed.
 void KVTPreparaTredicesima(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
 /// The end of the relationship ("Contratto", "Dati_Stampa"): AnniAnzianita,
 /// PreavvisoLicenziamento and PreavvisoDimissioni (KVTPreavviso, up to the dismissal day or the

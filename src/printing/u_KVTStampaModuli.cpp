@@ -430,29 +430,39 @@ bool TKVTStampaModuli::Esegui(const QStringList& moduli, const QStringList& chia
             Riga(avvio);
 
             // The form for non-EU workers, asked for a worker born in Italy or in a state of the
-            // Union: printed only when the user confirms it (a citizenship may differ from the
-            // state of birth).
+            // Union, or whose state of birth is not known: printed only when the user confirms it
+            // (a citizenship may differ from the state of birth).
             if (modulo == QLatin1String("sportello_immigrazione"))
             {
                 const SKVTDatiContratto c = TKVTContratti().CaricaCompleto(chiave, m_opzioni.DataValidita, -1, false);
                 const QString stato = c.Dipendente.StatoNascita.trimmed();
-                if (!stato.isEmpty() && NatoInUnioneEuropea(stato))
+                if (stato.isEmpty() || NatoInUnioneEuropea(stato))
                 {
                     const bool donna = c.Dipendente.Sesso.trimmed().compare(QLatin1String("F"), Qt::CaseInsensitive) == 0;
-                    const QString domanda =
-                        QStringLiteral("%1 %2 del contratto %3 è %4 in %5%6.\r\n\r\nIl modulo dello Sportello Unico per "
-                                       "l'Immigrazione riguarda i lavoratori non comunitari: stamparlo comunque?")
-                            .arg(donna ? QStringLiteral("La lavoratrice") : QStringLiteral("Il lavoratore"),
-                                 NomeCognome(c.Dipendente), chiave, donna ? QStringLiteral("nata") : QStringLiteral("nato"),
-                                 stato.toUpper(),
-                                 stato.compare(QLatin1String("ITALIA"), Qt::CaseInsensitive) == 0
-                                     ? QString()
-                                     : QStringLiteral(", stato dell'Unione europea"));
+                    const QString chi = donna ? QStringLiteral("lavoratrice") : QStringLiteral("lavoratore");
+                    const QString fatto =
+                        stato.isEmpty()
+                            ? QStringLiteral("Lo stato di nascita %1 %2 del contratto %3 non è indicato in anagrafica")
+                                  .arg(donna ? QStringLiteral("della lavoratrice") : QStringLiteral("del lavoratore"),
+                                       NomeCognome(c.Dipendente), chiave)
+                            : QStringLiteral("%1 %2 del contratto %3 è %4 in %5%6")
+                                  .arg(donna ? QStringLiteral("La lavoratrice") : QStringLiteral("Il lavoratore"),
+                                       NomeCognome(c.Dipendente), chiave,
+                                       donna ? QStringLiteral("nata") : QStringLiteral("nato"), stato.toUpper(),
+                                       stato.compare(QLatin1String("ITALIA"), Qt::CaseInsensitive) == 0
+                                           ? QString()
+                                           : QStringLiteral(", stato dell'Unione europea"));
+                    const QString domanda = fatto + QStringLiteral(".\r\n\r\nIl modulo dello Sportello Unico per "
+                                                                   "l'Immigrazione riguarda i lavoratori non comunitari: "
+                                                                   "stamparlo comunque?");
                     if (!KVTInterazione().Domanda(domanda, TKVTTipoMessaggio::Avviso))
                     {
-                        Riga(QStringLiteral("Modulo non stampato: ") + (donna ? QStringLiteral("lavoratrice nata in ")
-                                                                              : QStringLiteral("lavoratore nato in ")) +
-                             stato.toUpper());
+                        Riga(QStringLiteral("Modulo non stampato: ") +
+                             (stato.isEmpty() ? QStringLiteral("stato di nascita ") +
+                                                    (donna ? QStringLiteral("della ") : QStringLiteral("del ")) + chi +
+                                                    QStringLiteral(" non indicato")
+                                              : chi + (donna ? QStringLiteral(" nata in ") : QStringLiteral(" nato in ")) +
+                                                    stato.toUpper()));
                         continue;
                     }
                 }

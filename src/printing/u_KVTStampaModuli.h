@@ -102,8 +102,9 @@ TKVTFonteAccumulatori KVTFonteAccumulatori();
 /// folder under the document's name is replaced only after a question (NomePdfLibero). A user who may not send mail (read-only viewer,
 /// nobody logged in) gets the PDF files but no mail, refused in each job's line and logged once.
 /// The form for non-EU workers ("sportello_immigrazione") of a worker born in Italy or in a state
-/// of the European Union is printed only when the user answers Yes to the question that says so;
-/// No leaves the key with the line "Modulo non stampato: lavoratore nato in <state>".
+/// of the European Union, or whose state of birth is not recorded, is printed only when the user
+/// answers Yes to the question that says so; No leaves the key with the line "Modulo non
+/// stampato: lavoratore nato in <state>" ("… stato di nascita del lavoratore non indicato").
 ///
 /// The run ends "Operazione TERMINATA CON SUCCESSO"; or, when anything was not produced or not
 /// mailed, with a summary of what failed and for whom and "Operazione TERMINATA CON AVVISI",

@@ -154,17 +154,15 @@ QList<SKVTVoceStampa> Documenti()
         "Contratto_Num AS Contratti_NumContratto, Mese AS Elaborato_Mese, Voce AS Elaborato_Voce, UM AS Elaborato_UM, ImportoBase AS Elaborato_ImportoBase, "
         "Competenze AS Elaborato_Competenze, Trattenute AS Elaborato_Trattenute, Deposito");
 
-    // The employer's tax statement: the contributions paid in the year (the first three quarters
-    // of the year and the last of the year before, paid in January), and the deduction's cap in
-    // force at the year's end.
+    // The employer's tax statement: the contributions that may fall due in the year (the quarters
+    // of the year and the last of the year before, due in January; the preparer keeps those whose
+    // deadline is in the year), and the deduction's cap in force at the year's end.
     SKVTCondizione cassaPagata = {
-        QStringLiteral("(Elaborato_Anno = ? AND Contributi_Trimestre <= 3) OR (Elaborato_Anno = ? AND "
-                       "Contributi_Trimestre > 3)"),
+        QStringLiteral("Elaborato_Anno = ? OR (Elaborato_Anno = ? AND Contributi_Trimestre > 3)"),
         [=](const SKVTRichiestaStampa& r) { return QVariantList{annoCud(r), annoPrecedente(r)}; },
         {}};
     SKVTCondizione inpsPagata = {
-        QStringLiteral("(Contributi_Trimestre <= 3 AND Contributi_Anno = ?) OR (Contributi_Trimestre = 4 AND "
-                       "Contributi_Anno = ?)"),
+        QStringLiteral("Contributi_Anno = ? OR (Contributi_Trimestre = 4 AND Contributi_Anno = ?)"),
         [=](const SKVTRichiestaStampa& r) { return QVariantList{annoCud(r), annoPrecedente(r)}; },
         {}};
     SKVTDefinizioneDataset revisioni =
@@ -217,7 +215,12 @@ QList<SKVTVoceStampa> Documenti()
                   NellAnno(&SKVTRichiestaStampa::AnnoCud), QStringLiteral("Elaborato_Mese")),
           Dataset(QStringLiteral("CUD_TFR"), QStringLiteral("vw_Stampa_CUD_TFR"), NellAnno(&SKVTRichiestaStampa::AnnoCud),
                   QStringLiteral("Elaborato_Mese")),
-          Contratto(), cassaAnno, righeAnno},
+          Contratto(), cassaAnno, righeAnno,
+          // The thirteenth month of the year (a name that is not a column of the months).
+          Dataset(QStringLiteral("Tredicesima_Ratei"), QStringLiteral("vw_Stampa_Tredicesima"),
+                  NellAnno(&SKVTRichiestaStampa::AnnoCud), QStringLiteral("Elaborato_Mese")),
+          Dataset(QStringLiteral("Tredicesima_Liquidata"), QStringLiteral("vw_Stampa_Tredicesima_Liquidata"),
+                  NellAnno(&SKVTRichiestaStampa::AnnoCud), QStringLiteral("Elaborato_Mese"))},
          contratto,
          V::PrimoDataset,
          KVTPreparaCud},
@@ -229,7 +232,7 @@ QList<SKVTVoceStampa> Documenti()
                      QStringLiteral("Contributi_Anno, Elaborato_Mese, ID_FasceContributi")),
           revisioni, deduzione},
          contratto,
-         V::PrimoDataset,
+         V::ContributiVersati,
          KVTPreparaAgevolazioni},
         {QStringLiteral("assunzione_incarico"),
          QStringLiteral("rep_assunzione_incarico.html"),

@@ -639,7 +639,7 @@ TEST_P(TKVTPaginaCedolinoTest, TheFormsOfTheBoxesCarryTheMonthAndTheirKeys)
 /// The month of a dismissal: every box in the page's formats. Days with at most two decimals,
 /// hours as hours, money to the cent, the payout fields to the cent, the holidays settled with a
 /// final balance of 0 as the payslip prints them ("Liquidate alla cessazione 22,20 / Residuo
-/// finale 0,00").
+/// finale 0,00"), and in the month's summary as the days the payslip pays out.
 TEST_P(TKVTPaginaCedolinoTest, TheDismissalMonthInThePagesFormats)
 {
     TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET DataLic = ? WHERE NumContratto = ?"), 1,
@@ -689,7 +689,8 @@ TEST_P(TKVTPaginaCedolinoTest, TheDismissalMonthInThePagesFormats)
     };
     const Caso casi[] = {
         {"days apportioned", "PERMESSO RETRIBUITO|2,17 GG|"},                 // 2,16666666666667 GG
-        {"the settlement's hours", "INDENNITÀ FERIE NON GODUTE|0 ORE|"},      // 1,66666666666667E-10 ORE
+        // The days the payslip pays out (its FERLIC line), not the marker's 1e-08 minutes as hours.
+        {"the settlement's days", "INDENNITÀ FERIE NON GODUTE|22,2 GG|"},     // 0 ORE, 1,66666666666667E-10 ORE
         {"holidays carried in", "Precedente:|22,2"},                          // 22,2000
         {"holidays accrued", "Maturato:|0"},                                  // 0,0000
         {"holidays taken", "Goduto / Liquidato:|0"},                          // 0,0000

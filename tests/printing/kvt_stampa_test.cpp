@@ -87,6 +87,12 @@ int KVTPaginePdf(const QString& pdf)
     return pagine.match(KVTPoppler(QStringLiteral("pdfinfo"), {pdf})).captured(1).toInt();
 }
 
+QString KVTTestoPaginaPdf(const QString& pdf, int pagina)
+{
+    return KVTPoppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(pagina),
+                                                    QStringLiteral("-l"), QString::number(pagina), pdf, QStringLiteral("-")});
+}
+
 bool KVTPrimaPaginaPng(const QString& pdf, const QString& png)
 {
     QString base = png;

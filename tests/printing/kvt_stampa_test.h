@@ -40,6 +40,8 @@ QString KVTPoppler(const QString& programma, const QStringList& argomenti);
 QString KVTTestoPdf(const QString& pdf);
 /// The number of pages (pdfinfo).
 int KVTPaginePdf(const QString& pdf);
+/// The text of one page of a PDF (from 1), laid out as "pdftotext -layout" gives it.
+QString KVTTestoPaginaPdf(const QString& pdf, int pagina);
 /// Writes the first page of a PDF as a PNG picture (pdftoppm); true when written.
 bool KVTPrimaPaginaPng(const QString& pdf, const QString& png);
 

@@ -177,21 +177,23 @@ TEST_P(TKVTReporterTest, ResultCodesOfTheChecksAndTheTemplate)
          nessuna,
          KVT_STAMPA_VUOTA,
          {}},
-        // Rates as the document prints them, each to the cent: 3 x 102.0825 are due as 3 x 102.08 =
-        // 306.24 (not 306.2475 rounded, 306.25).
-        {"the printed rates paid",
+        // What is due as the document prints it: the running total to the cent, the rates its
+        // steps. 3 x 102.0825 run to 102.0825, 204.165 and 306.2475: the rates print 102.08,
+        // 102.09 and 102.08, and 306.25 is due (not 3 x 102.08 = 306.24, which would leave a
+        // statement of "0,01" to pay printed as nothing to pay, or "0,00" printed to sign).
+        {"the printed total paid",
          V::Tredicesima,
          {{"Tredicesima", "Rateo", {102.0825, 102.0825, 102.0825}},
-          {"Tredicesima_Liquidata", "Importo", {306.24}},
+          {"Tredicesima_Liquidata", "Importo", {306.25}},
           {"Cedolino", "Contratti_TredDicAuto", {0}}},
          "rep_semplice.html",
          nessuna,
          KVT_STAMPA_VUOTA,
          {}},
-        {"a cent of the printed rates left",
+        {"a cent of the printed total left",
          V::Tredicesima,
          {{"Tredicesima", "Rateo", {102.0825, 102.0825, 102.0825}},
-          {"Tredicesima_Liquidata", "Importo", {306.23}},
+          {"Tredicesima_Liquidata", "Importo", {306.24}},
           {"Cedolino", "Contratti_TredDicAuto", {0}}},
          "rep_semplice.html",
          nessuna,

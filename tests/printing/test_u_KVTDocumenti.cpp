@@ -12,6 +12,7 @@
 #include "u_KVTStampe.h"
 
 #include <QDir>
+#include <QRectF>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -133,19 +134,39 @@ void RigheMese(const QString& contratto, int mese, int anno, const QList<QVarian
             1, QVariantList{contratto, mese, anno} + r));
 }
 
-/// The text of one page of a PDF, laid out.
-QString TestoPagina(const QString& pdf, int pagina)
-{
-    return KVTPoppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(pagina),
-                                                    QStringLiteral("-l"), QString::number(pagina), pdf, QStringLiteral("-")});
-}
-
 /// Changes one person of the archive: the columns given, by its code.
 void CambiaPersona(const QString& codice, const QList<QPair<QString, QVariant>>& colonne)
 {
     for (const auto& c : colonne)
         ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Anagrafiche SET %1 = ? WHERE Codice = ?").arg(c.first), 1,
                                          {c.second, codice}));
+}
+/// One word of a PDF page with its box in points, as "pdftotext -bbox" gives it.
+struct SKVTParola
+{
+    QString Testo;
+    QRectF Box;
+};
+
+/// The words of the first page of a PDF, in reading order.
+QList<SKVTParola> ParolePdf(const QString& pdf)
+{
+    const QString xml = KVTPoppler(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                                                 QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    static const QRegularExpression parola(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<SKVTParola> parole;
+    for (auto it = parola.globalMatch(xml); it.hasNext();)
+    {
+        const QRegularExpressionMatch m = it.next();
+        QString testo = m.captured(5);
+        testo.replace(QLatin1String("&apos;"), QLatin1String("'")).replace(QLatin1String("&quot;"), QLatin1String("\""))
+            .replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&amp;"), QLatin1String("&"));
+        parole.append({testo, QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                     QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return parole;
 }
 } // namespace
 
@@ -198,9 +219,11 @@ TEST_P(TKVTDocumentiTest, EachPrintKeyReadsItsDatasetsOfItsOwnContractOnly)
         {"contratto", kContrattoA, nulla, {{"Contratto", 1}, {"Orari_Lavoro", 6}}},
         {"cedolino", kContrattoA, nulla, {{"Cedolino", -1}}},
         {"cud", kContrattoA, [](SKVTRichiestaStampa& r) { r.AnnoCud = 2025; },
-         {{"CUD_Retribuzione", 4}, {"CUD_TFR", 0}, {"Contratto", 1}, {"Cassa_Malattia", 1}, {"Righe_Anno", -1}}},
+         {{"CUD_Retribuzione", 4}, {"CUD_TFR", 0}, {"Contratto", 1}, {"Cassa_Malattia", 1}, {"Righe_Anno", -1},
+          {"Tredicesima_Ratei", 4}, {"Tredicesima_Liquidata", 0}}},
         {"cud", kContrattoB, nulla,
-         {{"CUD_Retribuzione", 3}, {"CUD_TFR", 1}, {"Contratto", 1}, {"Cassa_Malattia", 1}, {"Righe_Anno", -1}}},
+         {{"CUD_Retribuzione", 3}, {"CUD_TFR", 1}, {"Contratto", 1}, {"Cassa_Malattia", 1}, {"Righe_Anno", -1},
+          {"Tredicesima_Ratei", 2}, {"Tredicesima_Liquidata", 1}}},
         // Paid in 2026: the fourth quarter of 2025 and the first of 2026.
         {"agevolazioni", kContrattoA, nulla,
          {{"Cassa_Malattia", 6}, {"Contributi_Datore", 6}, {"Contratto", 1}, {"Deduzione", 1}}},
@@ -1061,10 +1084,82 @@ TEST_P(TKVTDocumentiTest, PapersNameThePersonsAsTheArchiveHasThemAndLeaveLinesTo
     }
 }
 
-/// The column of unit amounts of a payslip writes every line with as many decimals as the line
-/// that needs most (two to four), so 6,68 / 38,615 / 13,3497 read 6,6800 / 38,6150 / 13,3497 and
-/// their commas stand one under the other.
-TEST_P(TKVTDocumentiTest, TheUnitAmountsOfAPayslipShareOneFormat)
+/// Every paper names a woman as a woman (the worker, the employer, the office's client), says of an
+/// ended employment that it was, and spells a place as the registry's other places are printed
+/// ("FORLÌ", not "FORLI'"), the place of work included.
+TEST_P(TKVTDocumentiTest, PapersSpeakOfHerSayAnEndedEmploymentWasAndSpellPlacesOneWay)
+{
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET CittaLuogoLav = ? WHERE NumContratto = ?"), 1,
+                                     {QStringLiteral("FORLI'"), kContrattoA}));
+    struct Caso
+    {
+        const char* chiave;
+        QString contratto;
+        QStringList attesi; // in reading order
+        QStringList assenti;
+    };
+    const QString forli = QStringLiteral("FORLI'");
+    const Caso casi[] = {
+        {"cud", kContrattoA,
+         {QStringLiteral("rilasciata dalla datrice di lavoro alla lavoratrice"),
+          QStringLiteral("Contributi INPS trattenuti alla lavoratrice"),
+          QStringLiteral("al netto dei contributi INPS a carico della lavoratrice"),
+          QStringLiteral("Cassa Colf trattenuta alla lavoratrice"), QStringLiteral("Cassa Colf versata dalla datrice di lavoro"),
+          QStringLiteral("La datrice di lavoro non è sostituto d'imposta"), QStringLiteral("serve alla lavoratrice")},
+         {QStringLiteral("al lavoratore"), QStringLiteral("del lavoratore"), QStringLiteral("dal datore")}},
+        {"contributi", kContrattoA,
+         {QStringLiteral("di cui quote della lavoratrice"), QStringLiteral("di cui quote della datrice di lavoro")},
+         {QStringLiteral("del lavoratore"), QStringLiteral("del datore")}},
+        {"assunzione_incarico", kContrattoA,
+         {QStringLiteral("La committente (datrice di lavoro domestica):"), QStringLiteral("la committente comunica"),
+          QStringLiteral("retribuzione alla lavoratrice"), QStringLiteral("a carico della committente"),
+          QStringLiteral("consegnata alla committente"), QStringLiteral("La committente ____")},
+         {QStringLiteral("il committente"), QStringLiteral("Il committente"), QStringLiteral("al lavoratore")}},
+        {"inps", kContrattoA,
+         {QStringLiteral("parentela con la datrice di lavoro"), QStringLiteral("FORLÌ"),
+          QStringLiteral("forniti dalla datrice di lavoro")},
+         {QStringLiteral("dal datore"), forli}},
+        {"anticipazione_tfr", kContrattoA, {QStringLiteral("dichiarazione dei redditi della lavoratrice")},
+         {QStringLiteral("del lavoratore")}},
+        {"tredicesima", kContrattoA, {QStringLiteral("per la lavoratrice convivente")}, {QStringLiteral("il lavoratore")}},
+        {"agevolazioni", kContrattoA,
+         {QStringLiteral("a carico della datrice di lavoro (art. 10"),
+          QStringLiteral("a carico della datrice di lavoro versati nell'anno"),
+          QStringLiteral("soltanto la datrice di lavoro che ha intestato il rapporto")},
+         {QStringLiteral("del datore"), QStringLiteral("il datore")}},
+        {"cedolino", kContrattoA,
+         {QStringLiteral("Luogo di lavoro: Via Roma 1, 20100 FORLÌ"),
+          QStringLiteral("la datrice di lavoro non è sostituto d'imposta")},
+         {forli, QStringLiteral("il datore")}},
+        {"contratto", kContrattoA, {QStringLiteral("20100 FORLÌ")}, {forli}},
+        {"sportello_immigrazione", kContrattoA, {QStringLiteral("20100 FORLÌ")}, {forli}},
+        {"autocertificazione", kContrattoA, {QStringLiteral("DICHIARA"), QStringLiteral("di avere alle proprie dipendenze")},
+         {QStringLiteral("avuto")}},
+        {"autocertificazione", kContrattoB,
+         {QStringLiteral("di avere avuto alle proprie dipendenze"), QStringLiteral("e cessato il 20/03/2026")}, {}},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.chiave), c.contratto).toStdString());
+        SKVTRichiestaStampa r = Richiesta(c.chiave, c.contratto);
+        if (c.chiave == QLatin1String("cud"))
+            r.AnnoCud = 2025;
+        const SKVTStampaProva p = Stampa(InPdf(r, QStringLiteral("parole_") + QLatin1String(c.chiave) +
+                                                      (c.contratto == kContrattoB ? QStringLiteral("_b") : QString())));
+        ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA) << p.Errore.toStdString();
+        const QString testo = p.Testo.simplified();
+        EXPECT_EQ(KVTMancantiInOrdine(testo, c.attesi), QStringList()) << p.Testo.toStdString();
+        for (const QString& assente : c.assenti)
+            EXPECT_FALSE(testo.contains(assente)) << assente.toStdString() << "\n" << p.Testo.toStdString();
+    }
+}
+
+/// A rate keeps one format on every line and every month, and with the pay of the contract box:
+/// the decimals it has, at least two (38,615 / 6,68 / 13,3497 / 0,33), whatever the other lines of
+/// the month need. (One number of decimals for the whole column printed 6,68 as "6,6800" beside
+/// "€ 6,68 all'ora", and 38,615 as "38,6150" in a month with a line of four decimals and as
+/// "38,615" in the next.)
+TEST_P(TKVTDocumentiTest, TheUnitAmountsOfAPayslipKeepTheirOwnDecimals)
 {
     RigheMese(kContrattoA, 3, 2026,
               {{QStringLiteral("ORD"), QStringLiteral("GG"), 26, 38.615, 1003.99, 0},
@@ -1073,30 +1168,30 @@ TEST_P(TKVTDocumentiTest, TheUnitAmountsOfAPayslipShareOneFormat)
                {QStringLiteral("_CONTRIBUTI"), QStringLiteral("VALUTA"), 216, 0.33, 0, 71.28}});
     const SKVTStampaProva p = Stampa(InPdf(Richiesta("cedolino"), QStringLiteral("cedolino_importi_unitari")));
     ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA) << p.Errore.toStdString();
-    int virgola = -1;
-    for (const char* importo : {"38,6150", "6,6800", "13,3497", "0,3300"})
+    const QStringList righe = p.Testo.split(u'\n');
+    for (const auto& [voce, importo] : {std::pair{"LAVORO ORDINARIO", "38,615"}, std::pair{"DIURNO +25%", "6,68"},
+                                        std::pair{"NOTTURNO +50%", "13,3497"}, std::pair{"QUOTA LAVORATORE", "0,33"}})
     {
-        SCOPED_TRACE(importo);
-        const QStringList righe = p.Testo.split(u'\n');
-        const auto riga = std::find_if(righe.cbegin(), righe.cend(),
-                                       [&](const QString& r) { return r.contains(QRegularExpression(
-                                                                   QStringLiteral("\\s") + QRegularExpression::escape(QLatin1String(importo)) + QStringLiteral("\\s"))); });
+        SCOPED_TRACE(voce);
+        const auto riga = std::find_if(righe.cbegin(), righe.cend(), [&](const QString& r) { return r.contains(QLatin1String(voce)); });
         ASSERT_NE(riga, righe.cend()) << p.Testo.toStdString();
-        const int colonna = static_cast<int>(riga->indexOf(QLatin1String(importo)) + qstrlen(importo)) - 4;
-        if (virgola < 0)
-            virgola = colonna;
-        EXPECT_NEAR(colonna, virgola, 1) << riga->toStdString();
+        EXPECT_TRUE(riga->contains(QRegularExpression(QStringLiteral("\\s") + QRegularExpression::escape(QLatin1String(importo)) +
+                                                      QStringLiteral("\\s"))))
+            << riga->toStdString();
     }
-    for (const char* corto : {" 6,68 ", " 38,615 ", " 0,33 "})
-        EXPECT_FALSE(p.Testo.contains(QLatin1String(corto))) << corto;
+    for (const char* lungo : {"38,6150", "6,6800", "0,3300"})
+        EXPECT_FALSE(p.Testo.contains(QLatin1String(lungo))) << lungo;
     if (GetParam() == KVTBackend::SQLite)
         EXPECT_TRUE(KVTPrimaPaginaPng(p.Pdf, KVTCartellaArtefatti() + QStringLiteral("documento_cedolino_importi_unitari.png")));
 }
 
-/// However long the dismissal payslip grows, its signatures share their page with its last boxes
-/// of figures (the TFR settled and what is left), and every page after the first says whose it is.
+/// However long the dismissal payslip grows, its signatures share their page with its totals (the
+/// net pay signed for) and its last boxes of figures (the TFR settled and what is left), with the
+/// dismissal's note between them, and every page after the first says whose it is.
 TEST_P(TKVTDocumentiTest, TheSignaturesOfAPayslipStayWithItsLastFigures)
 {
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Cedolini SET Comunicazioni = ? WHERE Contratti_Num = ?"), 1,
+                                     {QStringLiteral("LICENZIATO IL 20/03/2026"), kContrattoB}));
     const QString testata = QStringLiteral("Prospetto paga di Marzo 2026 – contratto n. O'KX%A1");
     int dueFogli = 0;
     for (int righe = 0; righe < 60 && dueFogli < 8; ++righe)
@@ -1112,12 +1207,13 @@ TEST_P(TKVTDocumentiTest, TheSignaturesOfAPayslipStayWithItsLastFigures)
         ++dueFogli;
         for (int pagina = 1; pagina <= pagine; ++pagina)
         {
-            const QString testo = TestoPagina(p.Pdf, pagina);
+            const QString testo = KVTTestoPaginaPdf(p.Pdf, pagina);
             if (pagina > 1)
                 EXPECT_TRUE(testo.trimmed().startsWith(testata)) << testo.toStdString();
             if (testo.contains(QStringLiteral("per ricevuta")))
-                EXPECT_TRUE(testo.contains(QStringLiteral("Fondo TFR residuo"))) << "pagina " << pagina << "\n"
-                                                                                  << testo.toStdString();
+                for (const char* cifra : {"NETTO DA CORRISPONDERE", "Fondo TFR residuo", "LICENZIATO IL 20/03/2026"})
+                    EXPECT_TRUE(testo.contains(QLatin1String(cifra))) << cifra << " pagina " << pagina << "\n"
+                                                                     << testo.toStdString();
         }
         if (dueFogli == 1 && GetParam() == KVTBackend::SQLite)
             KVTPoppler(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
@@ -1147,11 +1243,11 @@ TEST_P(TKVTDocumentiTest, AYearlyStatementNamesWhoseItIsOnItsSecondPage)
     ASSERT_GE(pagine, 2) << p.Testo.toStdString();
     const QString testata =
         QStringLiteral("Somme erogate nell'anno 2025 – contratto n. O'K%_1 – Datore di lavoro: D'Amico Giulia");
-    EXPECT_FALSE(TestoPagina(p.Pdf, 1).contains(testata));
+    EXPECT_FALSE(KVTTestoPaginaPdf(p.Pdf, 1).contains(testata));
     for (int pagina = 2; pagina <= pagine; ++pagina)
     {
         SCOPED_TRACE(pagina);
-        const QString testo = TestoPagina(p.Pdf, pagina);
+        const QString testo = KVTTestoPaginaPdf(p.Pdf, pagina);
         EXPECT_TRUE(testo.trimmed().startsWith(testata)) << testo.toStdString();
         // The worker's name whole, never cut short.
         EXPECT_TRUE(testo.contains(QStringLiteral("Lavoratore: Popescu Elena"))) << testo.toStdString();
@@ -1193,9 +1289,9 @@ TEST_P(TKVTDocumentiTest, TheSettlementOfTheDismissalMonthIsNoAdvanceRequest)
 }
 
 /// The form for non-EU workers asks first when the worker was born in Italy or in a state of the
-/// Union: No prints nothing and says why; Yes prints it. A worker born outside the Union is not
-/// asked about.
-TEST_P(TKVTDocumentiTest, TheNonEuFormAsksFirstForAWorkerBornInTheUnion)
+/// Union, or when the state of birth is not recorded: No prints nothing and says why; Yes prints
+/// it. A worker born outside the Union is not asked about.
+TEST_P(TKVTDocumentiTest, TheNonEuFormAsksFirstForAWorkerBornInTheUnionOrWhereNotKnown)
 {
     SKVTOpzioniStampaModuli o;
     o.MeseDa = 3;
@@ -1207,19 +1303,28 @@ TEST_P(TKVTDocumentiTest, TheNonEuFormAsksFirstForAWorkerBornInTheUnion)
     // Two keys: the files are written without being opened. B's worker has no state of birth.
     const QStringList chiavi = {kContrattoA, kContrattoB};
 
+    // Born in Moldavia: printed unasked. B's worker, state not known: asked, and No prints nothing
+    // (before, it was printed unasked: 2 files).
     interazione.RispostaPredefinita = false;
     TKVTStampaModuli moldavia(o);
-    EXPECT_TRUE(moldavia.Esegui(modulo, chiavi));
-    EXPECT_EQ(moldavia.PdfScritti(), 2);
-    for (const QString& d : interazione.Domande)
-        EXPECT_FALSE(d.contains(QStringLiteral("Sportello Unico"))) << d.toStdString();
+    moldavia.Esegui(modulo, chiavi);
+    EXPECT_EQ(moldavia.PdfScritti(), 1);
+    const auto sportello = [&] { return interazione.Domande.filter(QStringLiteral("Sportello Unico")); };
+    ASSERT_EQ(sportello().size(), 1) << interazione.Domande.join(u'\n').toStdString();
+    EXPECT_EQ(interazione.Domande.first(),
+              QStringLiteral("Lo stato di nascita del lavoratore ") + kCognomeOstile +
+                  QStringLiteral(" Anna del contratto O'KX%A1 non è indicato in anagrafica.\r\n\r\nIl modulo dello "
+                                 "Sportello Unico per l'Immigrazione riguarda i lavoratori non comunitari: stamparlo "
+                                 "comunque?"));
+    EXPECT_TRUE(moldavia.Righe().contains(QStringLiteral("Modulo non stampato: stato di nascita del lavoratore non indicato")))
+        << moldavia.Righe().join(u'\n').toStdString();
 
     CambiaPersona(QStringLiteral("L'1%_"), {{QStringLiteral("StatoNascita"), QStringLiteral("ROMANIA")}});
     interazione.Domande.clear();
-    interazione.Risposte = {false};
+    interazione.Risposte = {false, true};
     TKVTStampaModuli no(o);
     no.Esegui(modulo, chiavi);
-    ASSERT_FALSE(interazione.Domande.isEmpty());
+    ASSERT_EQ(sportello().size(), 2);
     EXPECT_EQ(interazione.Domande.first(),
               QStringLiteral("La lavoratrice Popescu Elena del contratto O'K%_1 è nata in ROMANIA, stato dell'Unione "
                              "europea.\r\n\r\nIl modulo dello Sportello Unico per l'Immigrazione riguarda i lavoratori "
@@ -1231,10 +1336,10 @@ TEST_P(TKVTDocumentiTest, TheNonEuFormAsksFirstForAWorkerBornInTheUnion)
     CambiaPersona(QStringLiteral("L'1%_"), {{QStringLiteral("StatoNascita"), QStringLiteral("ITALIA")},
                                             {QStringLiteral("LuogoNascita"), QStringLiteral("FORLI'")}});
     interazione.Domande.clear();
-    interazione.Risposte = {true};
+    interazione.Risposte = {true, true};
     TKVTStampaModuli si(o);
     si.Esegui(modulo, chiavi);
-    ASSERT_FALSE(interazione.Domande.isEmpty());
+    ASSERT_EQ(sportello().size(), 2);
     EXPECT_TRUE(interazione.Domande.first().contains(QStringLiteral("è nata in ITALIA.\r\n\r\n")));
     EXPECT_EQ(si.PdfScritti(), 2);
 }

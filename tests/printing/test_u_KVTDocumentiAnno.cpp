@@ -3,8 +3,10 @@
 #include "kvt_test_calcolo.h"
 #include "kvt_test_support.h"
 #include "U_kvtcedolino.h"
+#include "U_kvtcontratti.h"
 #include "U_kvtmovimentiforzature.h"
 #include "U_kvtreporter.h"
+#include "u_KVTCedolinoComandi.h"
 #include "u_KVTCedolinoPagina.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTDatiStorici.h"
@@ -12,26 +14,38 @@
 #include "u_KVTFormati.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTImporti.h"
+#include "u_KVTMovimentiElenco.h"
 #include "u_KVTStampaModuli.h"
 #include "u_KVTStampe.h"
 
+#include <QDir>
 #include <QMap>
 #include <QRegularExpression>
 
-// A year of four contracts computed by the payroll and every document of it prepared as it is
-// printed: the payslips of every month, the yearly statement, the thirteenth-month statement and
-// the TFR advance, and the totals of the payslip window's page. The same money shows the same
-// cents wherever it appears, every total is the sum of the parts shown, and every balance is the
-// balance before plus the month's share shown less what was paid. The year is built once per
-// backend and every relation below is checked on it.
+// A year of seven contracts computed by the payroll and every document of it prepared as it is
+// printed: the payslips of every month, the yearly statement, the thirteenth-month statement, the
+// quarters' contribution statements, the employer's tax statements of the year and of the next,
+// the TFR advance, and the totals and monthly summary of the payslip window's page. The same money
+// shows the same cents wherever it appears, every total is the sum of the parts shown, every
+// balance is the balance before plus the month's share shown less what was paid, a deadline is the
+// same on every paper, and the signatures share their page with the figures signed for. The year
+// is built once per backend and every relation below is checked on it; the signed papers are
+// written as PDF files.
 //
 //  A  live-in carer, monthly pay, sickness in March, holidays in August, the thirteenth month paid
 //     in the December payslip;
 //  B  hourly help whose hours change in April and October, the thirteenth month paid by its
 //     statement;
-//  C  hourly help taken over with the TFR of the years before, dismissed on 17 September: TFR,
-//     its revaluation and the holidays left paid out;
-//  D  monthly help with a TFR advance of half the fund in May.
+//  C  hourly help taken over with the TFR of the years before, dismissed on Wednesday 17 September
+//     (contributions due on Saturday the 27th): TFR, its revaluation and the holidays left paid
+//     out;
+//  D  monthly help with a TFR advance of half the fund in May;
+//  E  hourly help with an unpaid absence in March, the thirteenth month by its statement,
+//     dismissed on 15 October in the payslip window (contributions due on the 25th, in the year);
+//  F  monthly help with an unpaid absence in February, the thirteenth month by its statement,
+//     dismissed on Thursday 22 May (ten days after is Sunday 1 June, then the 2 June holiday:
+//     due on the 3rd);
+//  G  hourly help dismissed on Thursday 6 March (ten days after is a Sunday: due on the 17th).
 
 namespace
 {
@@ -42,7 +56,13 @@ const char* const kRelazioni[][2] = {
     {"cedolino: totali", "Totale competenze, trattenute e netto di un cedolino sono le somme delle righe stampate"},
     {"dichiarazione annuale: mese = cedolino",
      "Lordo, contributi e netto di un mese della dichiarazione sono quelli stampati sul cedolino del mese"},
-    {"dichiarazione annuale: totali", "I totali dell'anno sono le somme dei mesi stampati"},
+    {"cedolino: lordo = dichiarazione",
+     "La retribuzione lorda del mese stampata sul cedolino (dopo le assenze non retribuite) è il lordo del mese "
+     "nella dichiarazione annuale"},
+    {"dichiarazione annuale: totali",
+     "I totali dell'anno sono le somme dei mesi stampati e di quanto paga il prospetto della tredicesima"},
+    {"dichiarazione annuale: tredicesima del prospetto",
+     "La tredicesima pagata con il suo prospetto è nella dichiarazione annuale: nel lordo, nella 13ª e nel netto"},
     {"TFR: mesi precedenti", "Maturato nei mesi precedenti = quello del mese prima + la quota del mese prima"},
     {"TFR: fondo", "Fondo = fondo del mese prima + quota del mese - anticipi e liquidazione del mese"},
     {"TFR: liquidazione", "Liquidato alla cessazione = il fondo mostrato; nulla resta"},
@@ -51,19 +71,37 @@ const char* const kRelazioni[][2] = {
     {"tredicesima: rateo = prospetto", "Il rateo del mese in busta è quello del prospetto della tredicesima"},
     {"tredicesima: spettante = busta", "Spettante del prospetto = ratei mostrati = maturata in busta di dicembre"},
     {"tredicesima: pagata = ratei", "La tredicesima pagata a dicembre = i ratei mostrati nelle buste"},
+    {"tredicesima: già corrisposta = buste", "Già corrisposta del prospetto = la tredicesima pagata nelle buste"},
+    {"tredicesima: nulla da pagare, nessun prospetto",
+     "Un prospetto della tredicesima si stampa soltanto con qualcosa da corrispondere: ratei mostrati meno "
+     "tredicesima pagata nelle buste"},
+    {"scadenza: prospetto contributi = dichiarazione del datore",
+     "Ogni trimestre sta nella dichiarazione del datore dell'anno della sua scadenza, con la scadenza e la quota "
+     "del datore del prospetto contributi, e in nessun'altra"},
+    {"firme: sulla pagina delle cifre", "Le firme stanno sulla pagina delle cifre per cui si firma"},
     {"pagina = cedolino", "Totale lordo e netto della pagina = quelli del cedolino stampato"},
+    {"pagina = cedolino: ferie liquidate", "I giorni di ferie liquidati alla cessazione nella pagina = quelli del cedolino"},
+    {"tariffa: un formato",
+     "Una tariffa si scrive con i suoi decimali, almeno due, in ogni riga e in ogni mese, come la paga oraria"},
 };
 
-/// The prepared datasets of one printed document.
+/// The prepared datasets of one printed document, and its PDF when it was written.
 struct SKVTDocumento
 {
     int Esito = 0;
     TKVTInsiemeDati Dati;
+    QString Pdf;
 
     double Calcolo(const char* nome) const
     {
         const TKVTDataset* c = Dati.Trova(QStringLiteral("Calcoli"));
         return c ? KVTComeNumero(c->Primo(QString::fromLatin1(nome))).value_or(0) : 0;
+    }
+    QDate DataCalcolo(const char* nome) const
+    {
+        const TKVTDataset* c = Dati.Trova(QStringLiteral("Calcoli"));
+        const auto d = c ? KVTComeDataOra(c->Primo(QString::fromLatin1(nome))) : std::nullopt;
+        return d ? d->date() : QDate();
     }
     double Stampa(const char* nome) const
     {
@@ -83,37 +121,73 @@ struct SKVTDocumento
         }
         return totale.Totale();
     }
-    /// The value of a column in the row of a month of a dataset; 0 when none.
+    /// The value of a column in the row of a month of a dataset (a payslip's month, not the
+    /// thirteenth month paid by its statement); 0 when none.
     double Mese(const char* dataset, int mese, const char* colonna) const
     {
         const TKVTDataset* ds = Dati.Trova(QString::fromLatin1(dataset));
         for (int r = 0; ds && r < ds->NumeroRighe(); ++r)
-            if (ds->Valore(r, QStringLiteral("Elaborato_Mese")).toInt() == mese)
+            if (ds->Valore(r, QStringLiteral("Elaborato_Mese")).toInt() == mese &&
+                !KVTValoreVero(ds->Valore(r, QStringLiteral("ProspettoTredicesima"))))
                 return KVTComeNumero(ds->Valore(r, QString::fromLatin1(colonna))).value_or(0);
         return 0;
     }
+    /// The value of a column in the rows of a dataset whose columns `chiavi` hold `valori`.
+    std::optional<QVariant> Cerca(const char* dataset, const QList<QPair<const char*, QVariant>>& chiavi,
+                                  const char* colonna) const
+    {
+        const TKVTDataset* ds = Dati.Trova(QString::fromLatin1(dataset));
+        for (int r = 0; ds && r < ds->NumeroRighe(); ++r)
+        {
+            bool uguale = true;
+            for (const auto& [c, v] : chiavi)
+                uguale = uguale && ds->Valore(r, QString::fromLatin1(c)).toString() == v.toString();
+            if (uguale)
+                return ds->Valore(r, QString::fromLatin1(colonna));
+        }
+        return std::nullopt;
+    }
 };
 
+/// The folder of the year's PDF files of a backend.
+QString CartellaAnno(KVTBackend backend)
+{
+    const QString cartella = KVTCartellaArtefatti() + QStringLiteral("anno_") +
+                             (backend == KVTBackend::SQLite ? QStringLiteral("sqlite") : QStringLiteral("postgresql"));
+    QDir().mkpath(cartella);
+    return cartella;
+}
+
 /// Stores the print data of the month of `r` (the last month of the year for the yearly
-/// documents) as the callers do and prepares the document without output.
-SKVTDocumento Prepara(const QString& chiave, const QString& contratto, int mese)
+/// documents) as the callers do and prepares the document: into the PDF file `pdf` of `cartella`
+/// when a name is given, without output otherwise.
+SKVTDocumento Prepara(const QString& chiave, const SKVTDatiContratto& contratto, int mese, const QString& cartella = {},
+                      const QString& pdf = {}, const std::function<void(SKVTRichiestaStampa&)>& cambia = {})
 {
     SKVTRichiestaStampa r;
     r.Stampa = chiave;
-    r.Modo = QStringLiteral("nessuna uscita");
-    r.NumContratto = contratto;
+    r.Modo = pdf.isEmpty() ? QStringLiteral("nessuna uscita") : KVT_MODO_PDF;
+    r.Percorso = cartella;
+    r.FilePdf = pdf;
+    r.NumContratto = contratto.NumContratto;
+    r.ModContr = contratto.ModCalcoloContributi;
     r.Mese = mese;
     r.Anno = kAnno;
     r.AnnoCud = kAnno;
+    r.Trimestre = (mese + 2) / 3;
     r.DataValidita = QDate(kAnno, mese, 1);
+    if (cambia)
+        cambia(r);
     TKVTStampe stampe(KVTFonteAccumulatori());
-    const QString contatore =
-        stampe.CalcolaDatiStampa(QDateTime(QDate(2026, 1, 15), QTime(9, 0)), chiave == QLatin1String("cud") ? kAnno : 0,
-                                 QDate(kAnno, mese, 1).addMonths(1).addDays(-1), contratto);
+    const bool annuale = chiave == QLatin1String("cud") || chiave == QLatin1String("agevolazioni");
+    const QString contatore = stampe.CalcolaDatiStampa(QDateTime(QDate(2026, 1, 15), QTime(9, 0)), annuale ? r.AnnoCud : 0,
+                                                       QDate(kAnno, mese, 1).addMonths(1).addDays(-1),
+                                                       contratto.NumContratto);
     TKVTReporter reporter;
     SKVTDocumento d;
     d.Esito = reporter.Stampa(TKVTStampe::ComponiRichiesta(contatore, r));
     d.Dati = reporter.Dati();
+    d.Pdf = reporter.FilePdf();
     return d;
 }
 
@@ -145,6 +219,18 @@ SKVTDatiContratto RilevatoConFondo(SKVTDatiContratto c, const QDate& licenziamen
     return c;
 }
 
+/// The quantity of a row of the page's monthly summary ("INDENNITÀ FERIE NON GODUTE") read back,
+/// with its unit ("22,2 GG"); empty when the row is not there.
+QString QuantitaRiepilogo(const QString& pagina, const QString& descrizione)
+{
+    return QRegularExpression(QRegularExpression::escape(descrizione) + QStringLiteral("</td><td><b>([^<]*)</b>&nbsp;([^<]*)<"))
+        .match(pagina)
+        .capturedTexts()
+        .mid(1)
+        .join(u' ')
+        .trimmed();
+}
+
 /// One contract of the year: its number, the months it has and their documents.
 struct SKVTContrattoAnno
 {
@@ -153,12 +239,16 @@ struct SKVTContrattoAnno
     int UltimoMese = 12;
     QMap<int, SKVTDocumento> Cedolini;
     QMap<int, QString> Pagine;
+    QMap<int, QString> Riepiloghi;
+    QMap<int, SKVTDocumento> Trimestri;     // the quarters' contribution statements
+    QMap<int, SKVTDocumento> Agevolazioni; // the employer's tax statements, by year
     SKVTDocumento Cud;
+    SKVTDocumento Tredicesima;
 };
 
 /// Issues and computes the months of a contract up to `ultimo`, `prima` run on each month before
 /// it is computed.
-void Elabora(const SKVTDatiContratto& c, int ultimo, const std::function<void(int)>& prima = {})
+void Elabora(SKVTDatiContratto& c, int ultimo, const std::function<void(int)>& prima = {})
 {
     for (int m = 1; m <= ultimo; ++m)
     {
@@ -167,6 +257,29 @@ void Elabora(const SKVTDatiContratto& c, int ultimo, const std::function<void(in
             prima(m);
         kvt_calcolo::Elabora(c, m, kAnno);
     }
+}
+
+/// A help hired on 1 January whose thirteenth month is paid by its statement, with three hours of
+/// unpaid absence on `assenza` (when valid), dismissed on `licenziamento` as the payslip window
+/// records it (in its month, once issued); its months computed up to the dismissal's.
+SKVTDatiContratto Licenziato(const QString& livello, int metodo, std::initializer_list<int> giorni, int minuti,
+                             const QDate& assenza, const QDate& licenziamento)
+{
+    SKVTDatiContratto c = kvt_calcolo::Contratto(livello, metodo, giorni, minuti, QDate(kAnno, 1, 1), QDate(kAnno, 1, 1));
+    c.TredDicAuto = false;
+    c = kvt_calcolo::Registra(c);
+    Elabora(c, licenziamento.month(),
+            [&](int m)
+            {
+                if (assenza.isValid() && m == assenza.month())
+                    kvt_calcolo::Aggiungi(c, assenza, QStringLiteral("ASS"), 180);
+                if (m == licenziamento.month())
+                {
+                    const SKVTCedolino cedolino = TKVTCedolino().CaricaCedolino(c.NumContratto, QDate(kAnno, m, 1));
+                    ASSERT_TRUE(TKVTCedolinoComandi().RegistraLicenziamento(c, cedolino, licenziamento));
+                }
+            });
+    return c;
 }
 } // namespace
 
@@ -195,6 +308,36 @@ class TKVTDocumentiAnnoTest : public KVTTestStampa
     {
         ++m_controlli[QString::fromLatin1(relazione)];
         EXPECT_EQ(KVTTestoImporto(sinistra), KVTTestoImporto(destra)) << relazione << " – " << dove.toStdString();
+    }
+    /// Checks one relation at one place: the two texts are the same.
+    void Uguale(const char* relazione, const QString& dove, const QString& sinistra, const QString& destra)
+    {
+        ++m_controlli[QString::fromLatin1(relazione)];
+        EXPECT_EQ(sinistra, destra) << relazione << " – " << dove.toStdString();
+    }
+    /// Checks one relation at one place: the condition holds.
+    void Vero(const char* relazione, const QString& dove, bool condizione)
+    {
+        ++m_controlli[QString::fromLatin1(relazione)];
+        EXPECT_TRUE(condizione) << relazione << " – " << dove.toStdString();
+    }
+
+    /// The signatures of a printed paper share a page with the figure they sign for: the pages
+    /// holding `firma` hold `cifra` too.
+    void FirmeConLeCifre(const SKVTDocumento& d, const QString& dove, const QString& firma, const QString& cifra)
+    {
+        ASSERT_FALSE(d.Pdf.isEmpty()) << dove.toStdString();
+        int firme = 0;
+        for (int pagina = 1; pagina <= KVTPaginePdf(d.Pdf); ++pagina)
+        {
+            const QString testo = KVTTestoPaginaPdf(d.Pdf, pagina);
+            if (!testo.contains(firma))
+                continue;
+            ++firme;
+            Vero("firme: sulla pagina delle cifre", dove + QStringLiteral(" pagina ") + QString::number(pagina),
+                 testo.contains(cifra));
+        }
+        EXPECT_EQ(firme, 1) << dove.toStdString();
     }
 
     QMap<QString, int> m_controlli;
@@ -242,10 +385,11 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
     c = RilevatoConFondo(c, QDate(kAnno, 9, 17), 2873.4567, 6.5);
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(TKVTDatabase().Query(
-        QStringLiteral("DELETE FROM tb_RivalutazioneTFR WHERE Anno = ? AND Mese = 9"), 1, {kAnno}));
-    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_RivalutazioneTFR (Anno, Mese, Coefficiente, Stato, "
-                                                    "Fonte) VALUES (?, 9, 1.0196, 'ufficio', 'prova')"),
-                                     1, {kAnno}));
+        QStringLiteral("DELETE FROM tb_RivalutazioneTFR WHERE Anno = ? AND Mese IN (9, 10)"), 1, {kAnno}));
+    for (int mese : {9, 10})
+        ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_RivalutazioneTFR (Anno, Mese, Coefficiente, "
+                                                        "Stato, Fonte) VALUES (?, ?, 1.0196, 'ufficio', 'prova')"),
+                                         1, {kAnno, mese}));
     Elabora(c, 9);
 
     // D: monthly help, half the fund advanced in May.
@@ -263,31 +407,58 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
                                                     QStringLiteral("PERCENT"), true, false);
                 }
             });
+
+    // E: hourly help, three hours of unpaid absence on Wednesday 12 March, dismissed on 15 October.
+    SKVTDatiContratto e = Licenziato(QStringLiteral("CB"), 1, {1, 3, 5}, 240, QDate(kAnno, 3, 12), QDate(kAnno, 10, 15));
+    // F: monthly help, three hours of unpaid absence on Tuesday 11 February, dismissed on 22 May.
+    SKVTDatiContratto f =
+        Licenziato(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5}, 360, QDate(kAnno, 2, 11), QDate(kAnno, 5, 22));
+    // G: hourly help on Tuesdays and Thursdays, dismissed on 6 March.
+    SKVTDatiContratto g = Licenziato(QStringLiteral("CB"), 1, {2, 4}, 180, QDate(), QDate(kAnno, 3, 6));
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Cedolini SET Stato = 'CONSOLIDATO'"), 1));
 
-    QList<SKVTContrattoAnno> contratti(4);
-    const std::pair<const char*, SKVTDatiContratto> elenco[] = {{"A", a}, {"B", b}, {"C", c}, {"D", d}};
-    for (int i = 0; i < 4; ++i)
+    const QString cartella = CartellaAnno(GetParam());
+    QList<SKVTContrattoAnno> contratti;
+    const std::tuple<const char*, SKVTDatiContratto, int> elenco[] = {{"A", a, 12}, {"B", b, 12}, {"C", c, 9}, {"D", d, 12},
+                                                                      {"E", e, 10}, {"F", f, 5},  {"G", g, 3}};
+    for (const auto& [nome, contratto, ultimo] : elenco)
     {
-        contratti[i].Nome = QString::fromLatin1(elenco[i].first);
-        contratti[i].Contratto = elenco[i].second;
+        SKVTContrattoAnno k;
+        k.Nome = QString::fromLatin1(nome);
+        k.Contratto = contratto;
+        k.UltimoMese = ultimo;
+        contratti.append(k);
     }
-    contratti[2].UltimoMese = 9;
     for (SKVTContrattoAnno& k : contratti)
     {
+        const SKVTDatiContratto& n = k.Contratto;
         for (int m = 1; m <= k.UltimoMese; ++m)
         {
-            k.Cedolini[m] = Prepara(QStringLiteral("cedolino"), k.Contratto.NumContratto, m);
+            k.Cedolini[m] = Prepara(QStringLiteral("cedolino"), n, m, cartella,
+                                    QStringLiteral("cedolino_%1_%2").arg(k.Nome).arg(m, 2, 10, QLatin1Char('0')));
             SKVTStatoPagina stato;
-            stato.Cedolini = {TKVTCedolino().CaricaCedolino(k.Contratto.NumContratto, QDate(kAnno, m, 1))};
+            stato.Cedolini = {TKVTCedolino().CaricaCedolino(n.NumContratto, QDate(kAnno, m, 1))};
             stato.Mese = m;
             stato.Anno = kAnno;
-            k.Pagine[m] = TKVTPaginaCedolino(stato).HtmlRiepilogoTotali(0, QString());
+            stato.Contratto = TKVTContratti().CaricaCompleto(n.NumContratto, QDate(kAnno, m, 1), -1, false);
+            TKVTMovimentiElenco movimenti;
+            movimenti.Carica(stato.Contratto, m, kAnno);
+            stato.TotaliMovimenti = movimenti.Totali.Elementi;
+            TKVTPaginaCedolino pagina(stato);
+            k.Pagine[m] = pagina.HtmlRiepilogoTotali(0, QString());
+            k.Riepiloghi[m] = pagina.HtmlRiepilogoMensile(0, QString());
+            if (m % 3 == 0 || m == k.UltimoMese)
+                k.Trimestri[(m + 2) / 3] = Prepara(QStringLiteral("contributi"), n, m);
         }
-        k.Cud = Prepara(QStringLiteral("cud"), k.Contratto.NumContratto, 12);
+        k.Cud = Prepara(QStringLiteral("cud"), n, 12, cartella, QStringLiteral("cud_") + k.Nome);
         ASSERT_EQ(k.Cud.Esito, KVT_STAMPA_ESEGUITA) << k.Nome.toStdString();
+        k.Tredicesima = Prepara(QStringLiteral("tredicesima"), n, 12, cartella, QStringLiteral("tredicesima_") + k.Nome);
+        for (int anno : {kAnno, kAnno + 1})
+            k.Agevolazioni[anno] = Prepara(QStringLiteral("agevolazioni"), n, 12, cartella,
+                                           QStringLiteral("agevolazioni_%1_%2").arg(k.Nome).arg(anno),
+                                           [anno](SKVTRichiestaStampa& r) { r.AnnoCud = anno; });
     }
     const QStringList tfr = {QStringLiteral("TFR"), QStringLiteral("RIVTFR")};
     const QStringList fuoriLordo = {QStringLiteral("_CONTRIBUTI"), QStringLiteral("_CASSAMAL"), QStringLiteral("TFR"),
@@ -295,8 +466,9 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
 
     for (const SKVTContrattoAnno& k : contratti)
     {
-        TKVTTotaleMostrato lordoAnno, nettoAnno, contributiAnno;
+        TKVTTotaleMostrato lordoAnno, nettoAnno, contributiAnno, tredicesimaAnno, rateiAnno;
         double fondoPrima = 0;
+        QString tariffaPaga;
         for (int m = 1; m <= k.UltimoMese; ++m)
         {
             const QString dove = k.Nome + QStringLiteral(" ") + KVTNomeMese(m);
@@ -308,7 +480,8 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
             Uguale("cedolino: totali", dove, p.Calcolo("Netto"),
                    p.Calcolo("TotaleCompetenze") - p.Calcolo("TotaleTrattenute"));
 
-            // The yearly statement's month: the payslip's lines as printed.
+            // The yearly statement's month: the payslip's lines as printed, and the gross the
+            // payslip prints (after an unpaid absence, before the TFR taxed apart).
             const double lordo = p.Righe("Elaborato_Competenze", fuoriLordo, true) -
                                  p.Righe("Elaborato_Trattenute", fuoriLordo, true);
             const double netto = p.Calcolo("Netto") - p.Righe("Elaborato_Competenze", tfr);
@@ -316,9 +489,13 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
             Uguale("dichiarazione annuale: mese = cedolino", dove, k.Cud.Mese("CUD_Retribuzione", m, "Netto"), netto);
             Uguale("dichiarazione annuale: mese = cedolino", dove, k.Cud.Mese("CUD_Retribuzione", m, "ContributiINPS"),
                    p.Calcolo("ContributiINPS"));
+            Uguale("cedolino: lordo = dichiarazione", dove, p.Calcolo("RetribuzioneLorda"),
+                   k.Cud.Mese("CUD_Retribuzione", m, "Lordo"));
             lordoAnno.Aggiungi(lordo);
             nettoAnno.Aggiungi(netto);
             contributiAnno.Aggiungi(p.Calcolo("ContributiINPS"));
+            tredicesimaAnno.Aggiungi(p.Righe("Elaborato_Competenze", {QStringLiteral("TREDICESIMA")}));
+            rateiAnno.Aggiungi(p.Stampa("TREDICESIMA_MeseCorrente"));
 
             // TFR, month by month.
             if (m == 1)
@@ -336,19 +513,144 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
             fondoPrima = fondo;
 
             // The page's totals are the printed payslip's, the months whose day lines share the
-            // month's pay included.
+            // month's pay included; the holidays settled at the dismissal, the payslip's days.
             Uguale("pagina = cedolino", dove, TotalePagina(k.Pagine[m], "TOTALE LORDO"), p.Calcolo("TotaleCompetenze"));
             Uguale("pagina = cedolino", dove, TotalePagina(k.Pagine[m], "TOTALE NETTO"), p.Calcolo("Netto"));
+            if (p.Calcolo("MeseCessazione") == 1)
+                Uguale("pagina = cedolino: ferie liquidate", dove,
+                       QuantitaRiepilogo(k.Riepiloghi[m], QStringLiteral("INDENNITÀ FERIE NON GODUTE")),
+                       KVTNumeroItaliano(p.Calcolo("FerieLiquidate"), 2, false, true) + QStringLiteral(" GG"));
+
+            // Each line's rate with its own decimals; an hourly pay the same on the ordinary line
+            // in every month.
+            const TKVTDataset* righe = p.Dati.Trova(QStringLiteral("Cedolino"));
+            for (int r = 0; righe && r < righe->NumeroRighe(); ++r)
+            {
+                const auto base = KVTComeNumero(righe->Valore(r, QStringLiteral("Elaborato_ImportoBase")));
+                if (!base || righe->Valore(r, QStringLiteral("Elaborato_UMStampa")).toString().isEmpty())
+                    continue;
+                const QString testo = righe->Valore(r, QStringLiteral("Elaborato_ImportoUnitario")).toString();
+                Uguale("tariffa: un formato", dove, testo, KVTTestoTariffa(*base));
+                if (k.Contratto.MetodoRetribuzione == 1 &&
+                    righe->Valore(r, QStringLiteral("Elaborato_Voce")).toString() == QLatin1String("ORD"))
+                {
+                    QString paga;
+                    ASSERT_TRUE(KVTFormattaValore(p.Dati.Trova(QStringLiteral("Rapporto"))->Primo(QStringLiteral("Contratti_PagaOra")),
+                                                  QStringLiteral("tariffa"), paga));
+                    Uguale("tariffa: un formato", dove, testo, paga);
+                    if (tariffaPaga.isEmpty())
+                        tariffaPaga = testo;
+                    Uguale("tariffa: un formato", dove, testo, tariffaPaga);
+                }
+            }
+
+            // The worker signs for receipt on the page of the net pay.
+            FirmeConLeCifre(p, QStringLiteral("cedolino ") + dove, QStringLiteral("per ricevuta"),
+                            QStringLiteral("NETTO DA CORRISPONDERE"));
         }
-        Uguale("dichiarazione annuale: totali", k.Nome, k.Cud.Calcolo("TotLordo"), lordoAnno.Totale());
-        Uguale("dichiarazione annuale: totali", k.Nome, k.Cud.Calcolo("TotNetto"), nettoAnno.Totale());
+
+        // The thirteenth month paid by its statement: printed only with something to pay, what
+        // the payslips showed accruing less what they paid, and then income of the year.
+        double prospetto = 0;
+        if (!k.Contratto.TredDicAuto)
+        {
+            const double resto = KVTImportoMostrato(rateiAnno.Totale() - tredicesimaAnno.Totale());
+            Vero("tredicesima: nulla da pagare, nessun prospetto", k.Nome,
+                 (k.Tredicesima.Esito == KVT_STAMPA_ESEGUITA) == (resto > 0));
+            if (k.Tredicesima.Esito == KVT_STAMPA_ESEGUITA)
+            {
+                prospetto = k.Tredicesima.Calcolo("DaCorrispondere");
+                Uguale("tredicesima: nulla da pagare, nessun prospetto", k.Nome, prospetto, resto);
+                Uguale("tredicesima: già corrisposta = buste", k.Nome, k.Tredicesima.Calcolo("GiaCorrisposta"),
+                       tredicesimaAnno.Totale());
+                Uguale("dichiarazione annuale: tredicesima del prospetto", k.Nome,
+                       k.Cud.Cerca("CUD_Retribuzione", {{"ProspettoTredicesima", 1}}, "Tredicesima").value_or(QVariant()).toDouble(),
+                       prospetto);
+                FirmeConLeCifre(k.Tredicesima, QStringLiteral("tredicesima ") + k.Nome, QStringLiteral("per quietanza"),
+                                QStringLiteral("DA CORRISPONDERE"));
+            }
+            else
+                EXPECT_EQ(k.Tredicesima.Esito, KVT_STAMPA_VUOTA) << k.Nome.toStdString();
+        }
+        else
+            EXPECT_EQ(k.Tredicesima.Esito, KVT_STAMPA_TREDICESIMA_INCLUSA) << k.Nome.toStdString();
+        Uguale("dichiarazione annuale: tredicesima del prospetto", k.Nome, k.Cud.Calcolo("TotTredicesima"),
+               tredicesimaAnno.Totale() + prospetto);
+        Uguale("dichiarazione annuale: totali", k.Nome, k.Cud.Calcolo("TotLordo"), lordoAnno.Totale() + prospetto);
+        Uguale("dichiarazione annuale: totali", k.Nome, k.Cud.Calcolo("TotNetto"), nettoAnno.Totale() + prospetto);
         Uguale("dichiarazione annuale: totali", k.Nome, k.Cud.Calcolo("TotContributiINPS"), contributiAnno.Totale());
+        FirmeConLeCifre(k.Cud, QStringLiteral("dichiarazione annuale ") + k.Nome, QStringLiteral("_______"),
+                        QStringLiteral("€"));
+        // As printed: the year's gross, and the thirteenth month paid by its statement in its own row.
+        const QString testoCud = KVTTestoPdf(k.Cud.Pdf).simplified();
+        Vero("dichiarazione annuale: totali", k.Nome + QStringLiteral(" stampata"),
+             testoCud.contains(QStringLiteral("Retribuzione lorda corrisposta (compresa la tredicesima) € ") +
+                               KVTTestoImporto(lordoAnno.Totale() + prospetto)));
+        if (prospetto > 0)
+            Vero("dichiarazione annuale: tredicesima del prospetto", k.Nome + QStringLiteral(" stampata"),
+                 testoCud.contains(QRegularExpression(QStringLiteral("Dicembre – (tredicesima \\(prospetto\\) )?") +
+                                                      QRegularExpression::escape(KVTTestoImporto(prospetto) + u' ' +
+                                                                                 KVTTestoImporto(prospetto)))) &&
+                     testoCud.contains(QStringLiteral("tredicesima (prospetto)")));
+
+        for (auto ag = k.Agevolazioni.cbegin(); ag != k.Agevolazioni.cend(); ++ag)
+            if (ag->Esito == KVT_STAMPA_ESEGUITA)
+                FirmeConLeCifre(*ag, QStringLiteral("dichiarazione del datore %1 %2").arg(k.Nome).arg(ag.key()),
+                                QStringLiteral("_______"), QStringLiteral("IMPORTO DEDUCIBILE"));
+
+        // Each quarter's deadline is the one of the quarter's statement, and the quarter counts in
+        // the employer's tax statement of its deadline's year only.
+        for (auto t = k.Trimestri.cbegin(); t != k.Trimestri.cend(); ++t)
+        {
+            const QString dove = QStringLiteral("%1 trimestre %2").arg(k.Nome).arg(t.key());
+            ASSERT_EQ(t->Esito, KVT_STAMPA_ESEGUITA) << dove.toStdString();
+            const QDate scadenza = t->DataCalcolo("Scadenza");
+            ASSERT_TRUE(scadenza.isValid()) << dove.toStdString();
+            for (auto ag = k.Agevolazioni.cbegin(); ag != k.Agevolazioni.cend(); ++ag)
+            {
+                const QList<QPair<const char*, QVariant>> chiave = {{"Anno", kAnno}, {"Trimestre", t.key()}};
+                const auto riga = ag->Cerca("Trimestri", chiave, "Scadenza");
+                Vero("scadenza: prospetto contributi = dichiarazione del datore", dove + QString::number(ag.key()),
+                     riga.has_value() == (ag.key() == scadenza.year()));
+                if (!riga)
+                    continue;
+                Uguale("scadenza: prospetto contributi = dichiarazione del datore", dove,
+                       KVTComeDataOra(*riga)->date().toString(QStringLiteral("dd/MM/yyyy")),
+                       scadenza.toString(QStringLiteral("dd/MM/yyyy")));
+                Uguale("scadenza: prospetto contributi = dichiarazione del datore", dove,
+                       ag->Cerca("Trimestri", chiave, "TotContrDat").value_or(QVariant()).toDouble(), t->Calcolo("TotINPSDat"));
+            }
+        }
     }
 
     const SKVTContrattoAnno& ka = contratti[0];
     const SKVTContrattoAnno& kb = contratti[1];
     const SKVTContrattoAnno& kc = contratti[2];
     const SKVTContrattoAnno& kd = contratti[3];
+    const SKVTContrattoAnno& ke = contratti[4];
+    const SKVTContrattoAnno& kf = contratti[5];
+    const SKVTContrattoAnno& kg = contratti[6];
+
+    // The deadlines of the year, a Saturday staying, a Sunday and a holiday moving on.
+    const auto scadenza = [](const SKVTContrattoAnno& k, int trimestre)
+    { return k.Trimestri.value(trimestre).DataCalcolo("Scadenza"); };
+    EXPECT_EQ(scadenza(ka, 4), QDate(2026, 1, 10));
+    EXPECT_EQ(scadenza(kc, 3), QDate(2025, 9, 27));
+    EXPECT_EQ(scadenza(ke, 4), QDate(2025, 10, 25));
+    EXPECT_EQ(scadenza(kf, 2), QDate(2025, 6, 3));
+    EXPECT_EQ(scadenza(kg, 1), QDate(2025, 3, 17));
+    for (const SKVTContrattoAnno* k : {&kc, &ke, &kf, &kg})
+        EXPECT_EQ(k->Agevolazioni.value(kAnno + 1).Esito, KVT_STAMPA_VUOTA) << k->Nome.toStdString();
+
+    // The unpaid absences: the payslip's gross is lower than its earnings by the absence.
+    for (const auto& [k, mese] : {std::pair{&ke, 3}, std::pair{&kf, 2}})
+    {
+        const SKVTDocumento& p = k->Cedolini[mese];
+        const double assenza = p.Righe("Elaborato_Trattenute", {QStringLiteral("ASS")});
+        EXPECT_GT(assenza, 0) << k->Nome.toStdString();
+        EXPECT_EQ(KVTTestoImporto(p.Calcolo("RetribuzioneLorda")), KVTTestoImporto(p.Calcolo("TotaleCompetenze") - assenza));
+        EXPECT_EQ(KVTTestoImporto(p.Calcolo("AssenzeNonRetribuite")), KVTTestoImporto(assenza));
+    }
 
     // A: the thirteenth month paid in December is the rates its payslips showed.
     TKVTTotaleMostrato rateiA;
@@ -360,7 +662,7 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
            rateiA.Totale());
 
     // B: the thirteenth-month statement against the payslips.
-    const SKVTDocumento tredicesima = Prepara(QStringLiteral("tredicesima"), kb.Contratto.NumContratto, 12);
+    const SKVTDocumento& tredicesima = kb.Tredicesima;
     ASSERT_EQ(tredicesima.Esito, KVT_STAMPA_ESEGUITA);
     TKVTTotaleMostrato rateiB;
     for (int m = 1; m <= 12; ++m)
@@ -378,6 +680,7 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
            maturataDicembre);
     Uguale("tredicesima: spettante = busta", QStringLiteral("B da corrispondere"), tredicesima.Calcolo("DaCorrispondere"),
            maturataDicembre);
+    EXPECT_GT(kb.Cud.Calcolo("TotTredicesima"), 300);
 
     // C: the dismissal settles the fund shown, and its payslip and the yearly statement agree.
     const SKVTDocumento& cessazione = kc.Cedolini[9];
@@ -396,7 +699,8 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
 
     // D: the advance's statement shows the fund of the May payslip, and the advance paid is the
     // yearly statement's.
-    const SKVTDocumento anticipo = Prepara(QStringLiteral("anticipazione_tfr"), kd.Contratto.NumContratto, 5);
+    const SKVTDocumento anticipo = Prepara(QStringLiteral("anticipazione_tfr"), kd.Contratto, 5, cartella,
+                                           QStringLiteral("anticipo_D"));
     ASSERT_EQ(anticipo.Esito, KVT_STAMPA_ESEGUITA);
     const SKVTDocumento& maggio = kd.Cedolini[5];
     Uguale("TFR: anticipo = busta", QStringLiteral("D maturato"), anticipo.Calcolo("TFRMaturatoAnno"),
@@ -410,6 +714,7 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
     Uguale("TFR: anticipo = busta", QStringLiteral("D anticipo in busta"), maggio.Calcolo("AnticipiTFR"), anticipato);
     Uguale("TFR: saldo = dichiarazione", QStringLiteral("D anticipo"), kd.Cud.Mese("CUD_TFR", 5, "TFR_Corrisposto"),
            anticipato);
+    FirmeConLeCifre(anticipo, QStringLiteral("anticipo D"), QStringLiteral("per quietanza"), QStringLiteral("€ "));
 
     // Every relation of the table was checked.
     for (const auto& r : kRelazioni)

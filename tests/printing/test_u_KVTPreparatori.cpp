@@ -2,8 +2,10 @@
 #include "u_KVTImporti.h"
 #include "U_kvtdatatypes.h"
 #include "u_KVTPreparatori.h"
+#include "kvt_test_support.h"
 
 #include <QDate>
+#include <functional>
 #include <gtest/gtest.h>
 
 // The figures the documents print, computed by their preparers from datasets built here: sums of
@@ -28,6 +30,21 @@ QVariant Calcolo(const TKVTInsiemeDati& dati, const char* nome)
 double Numero(const TKVTInsiemeDati& dati, const char* nome)
 {
     return KVTComeNumero(Calcolo(dati, nome)).value_or(-999999);
+}
+
+/// The quarters of the employer's tax statement as "quarter/year deadline", with `altro` appended
+/// to each when given (the row and the dataset "Trimestri").
+QStringList Trimestri(const TKVTInsiemeDati& dati, const std::function<QString(const TKVTDataset&, int)>& altro = {})
+{
+    QStringList elenco;
+    const TKVTDataset* trimestri = dati.Trova(QStringLiteral("Trimestri"));
+    for (int i = 0; trimestri && i < trimestri->NumeroRighe(); ++i)
+        elenco.append(QStringLiteral("%1/%2 %3")
+                          .arg(trimestri->Valore(i, QStringLiteral("Trimestre")).toInt())
+                          .arg(trimestri->Valore(i, QStringLiteral("Anno")).toInt())
+                          .arg(trimestri->Valore(i, QStringLiteral("Scadenza")).toDate().toString(QStringLiteral("dd/MM/yyyy"))) +
+                      (altro ? altro(*trimestri, i) : QString()));
+    return elenco;
 }
 } // namespace
 
@@ -64,7 +81,15 @@ TEST(KVTPreavviso, DependsOnWeeklyHoursAndServicePastTheAnniversary)
     }
 }
 
-TEST(KVTScadenzaContributi, TenthOfTheMonthAfterTheQuarterOrTenDaysAfterTheEnd)
+/// The deadlines of the INPS contributions, the program's holidays read from its database.
+class KVTScadenzaContributiTest : public KVTTestDatabase
+{
+};
+
+/// One rule for every paper: the 10th of the month after the quarter, or ten days after a
+/// dismissal inside the quarter when that comes first; a deadline on a Sunday or a public holiday
+/// moves to the next day that is neither, a Saturday stays.
+TEST_P(KVTScadenzaContributiTest, TenthOfTheMonthAfterTheQuarterOrTenDaysAfterTheEndNeverOnAHoliday)
 {
     struct Caso
     {
@@ -75,22 +100,33 @@ TEST(KVTScadenzaContributi, TenthOfTheMonthAfterTheQuarterOrTenDaysAfterTheEnd)
     const Caso casi[] = {
         {2026, 1, {}, {2026, 4, 10}},
         {2026, 2, {}, {2026, 7, 10}},
-        {2026, 3, {}, {2026, 10, 10}},
-        {2025, 4, {}, {2026, 1, 10}}, // paid in January of the next year
-        {2026, 1, {2026, 3, 20}, {2026, 3, 30}},
+        {2026, 3, {}, {2026, 10, 10}}, // a Saturday stays
+        {2025, 4, {}, {2026, 1, 10}},  // paid in January of the next year (a Saturday)
+        {2022, 1, {}, {2022, 4, 11}},  // 10 April 2022, a Sunday
+        {2020, 4, {}, {2021, 1, 11}},  // 10 January 2021, a Sunday
+        // A dismissal in each quarter.
+        {2025, 1, {2025, 3, 6}, {2025, 3, 17}},   // 16 March, a Sunday
+        {2025, 2, {2025, 4, 15}, {2025, 4, 26}},  // 25 April, a holiday; the 26th a Saturday
+        {2025, 2, {2025, 5, 22}, {2025, 6, 3}},   // 1 June a Sunday, 2 June a holiday
+        {2025, 3, {2025, 9, 17}, {2025, 9, 27}},  // a Saturday stays
+        {2025, 4, {2025, 10, 15}, {2025, 10, 25}}, // due in October, not in January
+        {2025, 4, {2025, 12, 15}, {2025, 12, 27}}, // Christmas and St Stephen's day
+        {2025, 1, {2025, 4, 10}, {2025, 4, 10}},  // a dismissal after the quarter
         {2026, 1, {2026, 3, 31}, {2026, 4, 10}},  // ten days after is the same day
-        {2026, 1, {2026, 4, 5}, {2026, 4, 10}},   // an end after the quarter
         {2026, 1, {1900, 1, 1}, {2026, 4, 10}},   // the no-date
         {2026, 4, {2026, 12, 28}, {2027, 1, 7}},  // across the year end
-        {2026, 4, {2026, 10, 1}, {2026, 10, 11}},
+        {2026, 4, {2026, 10, 1}, {2026, 10, 12}}, // 11 October 2026, a Sunday
+        {2026, 4, {2026, 9, 24}, {2027, 1, 11}},  // 10 January 2027, a Sunday
         {2026, 5, {}, {}},
     };
     for (const Caso& c : casi)
     {
-        SCOPED_TRACE(QStringLiteral("%1/%2").arg(c.trimestre).arg(c.anno).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1/%2 %3").arg(c.trimestre).arg(c.anno).arg(c.cessazione.toString(Qt::ISODate)).toStdString());
         EXPECT_EQ(KVTScadenzaContributi(c.anno, c.trimestre, c.cessazione), c.scadenza);
     }
 }
+
+KVT_SU_ENTRAMBI(KVTScadenzaContributiTest);
 
 /// The printed total is the sum of the printed lines, each rounded to the cent, not the rounded
 /// sum of the unrounded lines; lines with nothing to show are dropped.
@@ -338,6 +374,159 @@ TEST(KVTPreparaCud, PeriodOfTheYearAndItsTotals)
     }
 }
 
+/// The payslip prints the month's gross the yearly statement gives it: the earnings less an unpaid
+/// absence, without the items taxed apart, and says why it is lower than the earnings.
+TEST(KVTPreparaCedolino, TheMonthsGrossAfterAnUnpaidAbsence)
+{
+    struct Caso
+    {
+        const char* nome;
+        QList<QVariantList> righe; // item, earnings, deductions
+        double lordo, assenze;
+        const char* spiegazione;
+    };
+    const QVariantList ordinario = {QStringLiteral("ORD"), 1003.99, 0};
+    const QVariantList inps = {QStringLiteral("_CONTRIBUTI"), 0, 36.27};
+    const Caso casi[] = {
+        {"a whole month", {ordinario, inps}, 1003.99, 0, ""},
+        // 1003.99 - 12.875 printed 12.88 = 991.11
+        {"three hours of unpaid absence", {ordinario, {QStringLiteral("ASS"), 0, 12.875}, inps}, 991.11, 12.88,
+         "totale competenze € 1.003,99 meno assenze non retribuite € 12,88"},
+        // 1003.99 + 260.42 + 10 of the revaluation: 1274.41 earnings, 1003.99 gross
+        {"the TFR paid at the dismissal",
+         {ordinario, {QStringLiteral("TFR"), 260.42, 0}, {QStringLiteral("RIVTFR"), 10, 0}, inps}, 1003.99, 0,
+         "totale competenze € 1.274,41 meno TFR, a tassazione separata, € 270,42"},
+        {"both",
+         {ordinario, {QStringLiteral("ASS"), 0, 12.875}, {QStringLiteral("INDPRE"), 500, 0}, inps}, 991.11, 12.88,
+         "totale competenze € 1.503,99 meno assenze non retribuite € 12,88 e indennità sostitutiva del preavviso, a "
+         "tassazione separata, € 500,00"},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        QList<QVariantList> righe;
+        for (const QVariantList& r : c.righe)
+            righe.append({r[0], QStringLiteral("VALUTA"), 1, r[1], r[2]});
+        TKVTInsiemeDati dati;
+        dati.Aggiungi(Dataset(QStringLiteral("Cedolino"),
+                              {QStringLiteral("Elaborato_Voce"), QStringLiteral("Elaborato_UM"), QStringLiteral("Elaborato_Riferimento"),
+                               QStringLiteral("Elaborato_Competenze"), QStringLiteral("Elaborato_Trattenute")},
+                              righe));
+        KVTPreparaCedolino(dati, SKVTRichiestaStampa());
+        EXPECT_DOUBLE_EQ(Numero(dati, "RetribuzioneLorda"), c.lordo);
+        EXPECT_DOUBLE_EQ(Numero(dati, "AssenzeNonRetribuite"), c.assenze);
+        EXPECT_EQ(Calcolo(dati, "SpiegazioneLordo").toString(), QString::fromUtf8(c.spiegazione));
+    }
+}
+
+/// The thirteenth month paid by its own statement is income of the year: a row after the month it
+/// falls due in (December, or the dismissal's month), in gross, thirteenth month and net, of what
+/// the statement leaves to pay; nothing when December's payslip pays it or the month is not there.
+TEST(KVTPreparaCud, TheThirteenthMonthPaidByItsStatement)
+{
+    struct Caso
+    {
+        const char* nome;
+        QList<int> mesi;   // months of payslips
+        int automatica;    // Contratti_TredDicAuto of the months
+        QDate cessazione;
+        double pagata;     // paid by payslip lines
+        int riga;          // the row of the statement, -1 none
+        int meseRiga;
+    };
+    const Caso casi[] = {
+        // 3 x 102.0825 = 306.2475, due as 306.25 (the statement's running total to the cent).
+        {"paid by its statement in December", {11, 12}, 0, QDate(1900, 1, 1), 0, 2, 12},
+        {"part paid by a payslip", {11, 12}, 0, QDate(1900, 1, 1), 100, 2, 12},
+        {"paid with December's payslip", {11, 12}, 1, QDate(1900, 1, 1), 0, -1, 0},
+        {"December not issued yet", {10, 11}, 0, QDate(1900, 1, 1), 0, -1, 0},
+        {"dismissed in October", {9, 10}, 0, QDate(2025, 10, 15), 0, 2, 10},
+        {"the dismissal's payslip paid it", {9, 10}, 0, QDate(2025, 10, 15), 306.25, -1, 0},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        TKVTInsiemeDati dati;
+        QList<QVariantList> righe;
+        for (int m : c.mesi)
+            righe.append({m, 0, 1000.004, 0, 80.125, 919.875, c.automatica});
+        dati.Aggiungi(Dataset(QStringLiteral("CUD_Retribuzione"),
+                              {QStringLiteral("Elaborato_Mese"), QStringLiteral("Deposito"), QStringLiteral("Lordo"),
+                               QStringLiteral("Tredicesima"), QStringLiteral("ContributiINPS"), QStringLiteral("Netto"),
+                               QStringLiteral("Contratti_TredDicAuto")},
+                              righe));
+        dati.Aggiungi(Dataset(QStringLiteral("Tredicesima_Ratei"), {QStringLiteral("Elaborato_Mese"), QStringLiteral("Rateo")},
+                              {{1, 102.0825}, {2, 102.0825}, {3, 102.0825}}));
+        dati.Aggiungi(Dataset(QStringLiteral("Tredicesima_Liquidata"), {QStringLiteral("Importo")},
+                              c.pagata > 0 ? QList<QVariantList>{{c.pagata}} : QList<QVariantList>{}));
+        dati.Aggiungi(Dataset(QStringLiteral("Rapporto"), {QStringLiteral("Contratti_DataAss"), QStringLiteral("Contratti_DataLic")},
+                              {{QDate(2025, 1, 1), c.cessazione}}));
+        SKVTRichiestaStampa r;
+        r.AnnoCud = 2025;
+        KVTPreparaCud(dati, r);
+        const TKVTDataset* mesi = dati.Trova(QStringLiteral("CUD_Retribuzione"));
+        const double prospetto = c.riga < 0 ? 0 : KVTArrotonda(306.25 - c.pagata, 2);
+        ASSERT_EQ(mesi->NumeroRighe(), c.mesi.size() + (c.riga < 0 ? 0 : 1));
+        for (int i = 0; i < mesi->NumeroRighe(); ++i)
+            EXPECT_EQ(KVTValoreVero(mesi->Valore(i, QStringLiteral("ProspettoTredicesima"))), i == c.riga) << i;
+        if (c.riga >= 0)
+        {
+            EXPECT_EQ(mesi->Valore(c.riga, QStringLiteral("Elaborato_Mese")).toInt(), c.meseRiga);
+            for (const char* colonna : {"Lordo", "Tredicesima", "Netto"})
+                EXPECT_DOUBLE_EQ(mesi->Valore(c.riga, QString::fromLatin1(colonna)).toDouble(), prospetto) << colonna;
+            EXPECT_DOUBLE_EQ(mesi->Valore(c.riga, QStringLiteral("ContributiINPS")).toDouble(), 0);
+        }
+        EXPECT_DOUBLE_EQ(Numero(dati, "TotLordo"), KVTArrotonda(2000.0 + prospetto, 2));
+        EXPECT_DOUBLE_EQ(Numero(dati, "TotTredicesima"), prospetto);
+        EXPECT_DOUBLE_EQ(Numero(dati, "TotNetto"), KVTArrotonda(2 * 919.88 + prospetto, 2));
+        EXPECT_DOUBLE_EQ(Numero(dati, "TotContributiINPS"), 160.26);
+    }
+}
+
+/// A quarter counts in the year its payment falls due: the fourth, due in January, in the next
+/// year, unless the relationship ended in it and its contributions fell due ten days later.
+TEST(KVTPreparaAgevolazioni, AQuarterCountsInTheYearItsPaymentFallsDue)
+{
+    struct Caso
+    {
+        const char* nome;
+        QDate cessazione;
+        int anno;
+        QStringList trimestri; // "quarter/year deadline"
+    };
+    const Caso casi[] = {
+        {"no dismissal", QDate(1900, 1, 1), 2025,
+         {QStringLiteral("4/2024 10/01/2025"), QStringLiteral("1/2025 10/04/2025"), QStringLiteral("2/2025 10/07/2025"),
+          QStringLiteral("3/2025 10/10/2025")}},
+        {"no dismissal, the next year", QDate(1900, 1, 1), 2026, {QStringLiteral("4/2025 10/01/2026")}},
+        {"dismissed in October", QDate(2025, 10, 15), 2025,
+         {QStringLiteral("4/2024 10/01/2025"), QStringLiteral("1/2025 10/04/2025"), QStringLiteral("2/2025 10/07/2025"),
+          QStringLiteral("3/2025 10/10/2025"), QStringLiteral("4/2025 25/10/2025")}},
+        {"dismissed in October, the next year", QDate(2025, 10, 15), 2026, {}},
+        {"dismissed at the end of December", QDate(2025, 12, 29), 2026, {QStringLiteral("4/2025 08/01/2026")}},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        TKVTInsiemeDati dati;
+        const QStringList colonne = {QStringLiteral("Contributi_Anno"), QStringLiteral("Contributi_Trimestre"),
+                                     QStringLiteral("TotContr"), QStringLiteral("TotContrDat")};
+        dati.Aggiungi(Dataset(QStringLiteral("Cassa_Malattia"), colonne.mid(0, 3),
+                              {{2024, 4, 1}, {2025, 1, 1}, {2025, 2, 1}, {2025, 3, 1}, {2025, 4, 1}}));
+        dati.Aggiungi(Dataset(QStringLiteral("Contributi_Datore"), colonne,
+                              {{2024, 4, 10, 7}, {2025, 1, 10, 7}, {2025, 2, 10, 7}, {2025, 3, 10, 7}, {2025, 4, 10, 7}}));
+        dati.Aggiungi(Dataset(QStringLiteral("Rapporto"), {QStringLiteral("Contratti_DataLic")}, {{c.cessazione}}));
+        EXPECT_EQ(KVTTrimestriVersatiNellAnno(dati, c.anno).size(), c.trimestri.size());
+        SKVTRichiestaStampa r;
+        r.AnnoCud = c.anno;
+        KVTPreparaAgevolazioni(dati, r);
+        ASSERT_NE(dati.Trova(QStringLiteral("Trimestri")), nullptr);
+        EXPECT_EQ(Trimestri(dati), c.trimestri);
+        EXPECT_DOUBLE_EQ(Numero(dati, "TotaleDatore"), 7.0 * c.trimestri.size());
+        EXPECT_DOUBLE_EQ(Numero(dati, "TotCassaColf"), 1.0 * c.trimestri.size());
+    }
+}
+
 /// The contributions paid in a year come from two years: the quarters in payment order, each
 /// with its deadline, and the deduction up to the yearly cap.
 TEST(KVTPreparaAgevolazioni, QuartersAcrossTheYearEndAndTheCap)
@@ -380,16 +569,14 @@ TEST(KVTPreparaAgevolazioni, QuartersAcrossTheYearEndAndTheCap)
         r.AnnoCud = 2026;
         KVTPreparaAgevolazioni(dati, r);
 
-        const TKVTDataset* trimestri = dati.Trova(QStringLiteral("Trimestri"));
-        ASSERT_NE(trimestri, nullptr);
-        QStringList ordine;
-        for (int i = 0; i < trimestri->NumeroRighe(); ++i)
-            ordine.append(QStringLiteral("%1/%2 %3 ore %4 cassa %5")
-                              .arg(trimestri->Valore(i, QStringLiteral("Trimestre")).toInt())
-                              .arg(trimestri->Valore(i, QStringLiteral("Anno")).toInt())
-                              .arg(trimestri->Valore(i, QStringLiteral("Scadenza")).toDate().toString(QStringLiteral("dd/MM/yyyy")))
-                              .arg(KVTNumeroItaliano(trimestri->Valore(i, QStringLiteral("Ore")).toDouble(), 2, false, true))
-                              .arg(KVTNumeroItaliano(trimestri->Valore(i, QStringLiteral("CassaColf")).toDouble(), 2, false)));
+        ASSERT_NE(dati.Trova(QStringLiteral("Trimestri")), nullptr);
+        const QStringList ordine = Trimestri(dati,
+                                             [](const TKVTDataset& t, int i)
+                                             {
+                                                 return QStringLiteral(" ore %1 cassa %2")
+                                                     .arg(KVTNumeroItaliano(t.Valore(i, QStringLiteral("Ore")).toDouble(), 2, false, true))
+                                                     .arg(KVTNumeroItaliano(t.Valore(i, QStringLiteral("CassaColf")).toDouble(), 2, false));
+                                             });
         EXPECT_EQ(ordine, (QStringList{QStringLiteral("4/2025 10/01/2026 ore 200,25 cassa 8,02"),
                                        QStringLiteral("1/2026 10/04/2026 ore 100 cassa 3,20"),
                                        QStringLiteral("2/2026 10/07/2026 ore 10 cassa 0,00"),
