@@ -553,6 +553,28 @@ SKVTElencoMovimentiCedolino TKVTCedolino::RiassuntoMovimenti(const QString& numC
     return elenco;
 }
 
+namespace
+{
+/// The meals or nights `conteggio` of a whole month as the month of `giorno` counts them
+/// (TKVTMovimentiElenco::VittoAlloggioDelMese), with the hiring, dismissal and rest day of the
+/// contract's revision in force that day.
+double VittoAlloggioDelMese(const QString& numContratto, const QDate& giorno, double conteggio)
+{
+    TKVTDatabase db;
+    if (!db.Apri(QStringLiteral("SELECT DataAss, DataLic, GiornoRip FROM tb_Contratti WHERE NumContratto = ? AND "
+                                "DataInizioVal <= ? ORDER BY DataInizioVal DESC") +
+                     TKVTDialetto::Limite(1),
+                 {numContratto, giorno}) ||
+        db.Eof())
+        return conteggio;
+    SKVTDatiContratto c = InizializzaDatiContratto();
+    c.DataAss = db.Fields(0).AsDate();
+    c.DataLic = db.Fields(1).AsDate();
+    c.GiornoRip = db.Fields(2).AsInteger();
+    return TKVTMovimentiElenco::VittoAlloggioDelMese(conteggio, c, giorno.month(), giorno.year());
+}
+} // namespace
+
 SKVTElencoRiassuntoMovimenti TKVTCedolino::MovimentiMese(const QString& numContratto, int mese, int anno, int speciale,
                                                          const QString& categoria)
 {
@@ -560,7 +582,7 @@ SKVTElencoRiassuntoMovimenti TKVTCedolino::MovimentiMese(const QString& numContr
     QString sql = QStringLiteral(
         "SELECT MovimentiTipi_Codice, Descrizione, "
         "CASE FissoDaContratto WHEN 'Pasti' THEN Pasti WHEN 'Pernott' THEN Pernott ELSE Quantita END AS QuantitaUtile, "
-        "QuantitaForzata FROM vw_Movimenti WHERE Contratto_Num = ? AND Data >= ? AND Data <= ?");
+        "QuantitaForzata, FissoDaContratto, Data FROM vw_Movimenti WHERE Contratto_Num = ? AND Data >= ? AND Data <= ?");
     QVariantList parametri{numContratto, primo, UltimoDelMese(primo)};
     if (!categoria.isEmpty())
     {
@@ -585,6 +607,10 @@ SKVTElencoRiassuntoMovimenti TKVTCedolino::MovimentiMese(const QString& numContr
         r.MovimentiTipi_Codice = db.FieldByName(QStringLiteral("MovimentiTipi_Codice")).AsString();
         r.Descrizione = db.FieldByName(QStringLiteral("Descrizione")).AsString();
         r.QuantitaUtile = db.FieldByName(QStringLiteral("QuantitaUtile")).AsFloat();
+        const QString fisso = db.FieldByName(QStringLiteral("FissoDaContratto")).AsString();
+        if (fisso == QLatin1String("Pasti") || fisso == QLatin1String("Pernott"))
+            r.QuantitaUtile = VittoAlloggioDelMese(numContratto, db.FieldByName(QStringLiteral("Data")).AsDate(),
+                                                   r.QuantitaUtile);
         const TKVTCampo forzata = db.FieldByName(QStringLiteral("QuantitaForzata"));
         r.QuantitaForzataNotNull = forzata.AsFloat();
         r.Forzato = forzata.IsNull() ? 0 : 1;
