@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <any>
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -555,10 +556,9 @@ SKVTElencoMovimentiCedolino TKVTCedolino::RiassuntoMovimenti(const QString& numC
 
 namespace
 {
-/// The meals or nights `conteggio` of a whole month as the month of `giorno` counts them
-/// (TKVTMovimentiElenco::VittoAlloggioDelMese), with the hiring, dismissal and rest day of the
-/// contract's revision in force that day.
-double VittoAlloggioDelMese(const QString& numContratto, const QDate& giorno, double conteggio)
+/// What the board of a month needs of the contract's revision in force on `giorno`: its hiring,
+/// dismissal and rest day (TKVTMovimentiElenco::VittoAlloggioDelMese); none without a revision.
+std::optional<SKVTDatiContratto> PeriodoDelContratto(const QString& numContratto, const QDate& giorno)
 {
     TKVTDatabase db;
     if (!db.Apri(QStringLiteral("SELECT DataAss, DataLic, GiornoRip FROM tb_Contratti WHERE NumContratto = ? AND "
@@ -566,12 +566,12 @@ double VittoAlloggioDelMese(const QString& numContratto, const QDate& giorno, do
                      TKVTDialetto::Limite(1),
                  {numContratto, giorno}) ||
         db.Eof())
-        return conteggio;
+        return std::nullopt;
     SKVTDatiContratto c = InizializzaDatiContratto();
     c.DataAss = db.Fields(0).AsDate();
     c.DataLic = db.Fields(1).AsDate();
     c.GiornoRip = db.Fields(2).AsInteger();
-    return TKVTMovimentiElenco::VittoAlloggioDelMese(conteggio, c, giorno.month(), giorno.year());
+    return c;
 }
 } // namespace
 
@@ -596,6 +596,8 @@ SKVTElencoRiassuntoMovimenti TKVTCedolino::MovimentiMese(const QString& numContr
     }
     sql += QStringLiteral(" ORDER BY Ordinamento, Data, ID_Giorni");
     SKVTElencoRiassuntoMovimenti elenco;
+    QDate giornoPeriodo;
+    std::optional<SKVTDatiContratto> periodo;
     TKVTDatabase db;
     db.Apri(sql, parametri);
     for (db.First(); !db.Eof(); db.Next())
@@ -609,8 +611,18 @@ SKVTElencoRiassuntoMovimenti TKVTCedolino::MovimentiMese(const QString& numContr
         r.QuantitaUtile = db.FieldByName(QStringLiteral("QuantitaUtile")).AsFloat();
         const QString fisso = db.FieldByName(QStringLiteral("FissoDaContratto")).AsString();
         if (fisso == QLatin1String("Pasti") || fisso == QLatin1String("Pernott"))
-            r.QuantitaUtile = VittoAlloggioDelMese(numContratto, db.FieldByName(QStringLiteral("Data")).AsDate(),
-                                                   r.QuantitaUtile);
+        {
+            // The meals and nights of the revision in force on the row's day, in a part month those
+            // of its days of employment; the monthly values of a month share their day.
+            const QDate giorno = db.FieldByName(QStringLiteral("Data")).AsDate();
+            if (giorno != giornoPeriodo)
+            {
+                giornoPeriodo = giorno;
+                periodo = PeriodoDelContratto(numContratto, giorno);
+            }
+            if (periodo)
+                r.QuantitaUtile = TKVTMovimentiElenco::VittoAlloggioDelMese(r.QuantitaUtile, *periodo, mese, anno);
+        }
         const TKVTCampo forzata = db.FieldByName(QStringLiteral("QuantitaForzata"));
         r.QuantitaForzataNotNull = forzata.AsFloat();
         r.Forzato = forzata.IsNull() ? 0 : 1;

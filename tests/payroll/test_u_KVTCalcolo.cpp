@@ -57,6 +57,21 @@ TKVTDatiStorici Storico(const SKVTDatiContratto& c, const QDate& inizio)
     return storico;
 }
 
+/// The contract hired on `assunzione` when that falls in the month of `primo` or later (its revision
+/// then starts on `primo`), and dismissed on `licenziamento` when that is a date.
+SKVTDatiContratto NelMese(SKVTDatiContratto c, const QDate& primo, const QDate& assunzione, const QDate& licenziamento)
+{
+    if (assunzione >= primo)
+    {
+        c.DataInizioVal = primo;
+        c.DataAss = assunzione;
+        c.DataIni = assunzione;
+    }
+    if (licenziamento.isValid())
+        c.DataLic = licenziamento;
+    return c;
+}
+
 /// The board of the month an hour: (meals x PASTO + nights x PERNOTTAMENTO) / (4.33 x weekly hours).
 double VittoAlloggioOrario(const SKVTDatiContratto& c)
 {
@@ -697,18 +712,11 @@ TEST_P(TKVTCalcoloTest, AMonthOfHiringOrDismissalAccruesByTheFifteenDayRule)
     for (const Caso& caso : casi)
     {
         SCOPED_TRACE(caso.nome);
-        SKVTDatiContratto base = caso.metodo == 0 ? Badante()
-                                                  : Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240,
-                                                              QDate(2025, 1, 1), QDate(2024, 10, 1));
-        if (caso.assunzione > QDate(2025, 3, 1))
-        {
-            base.DataInizioVal = QDate(2025, 3, 1);
-            base.DataAss = caso.assunzione;
-            base.DataIni = caso.assunzione;
-        }
-        if (caso.licenziamento.isValid())
-            base.DataLic = caso.licenziamento;
-        const SKVTDatiContratto c = Registra(base);
+        const SKVTDatiContratto base = caso.metodo == 0 ? Badante()
+                                                        : Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240,
+                                                                    QDate(2025, 1, 1), QDate(2024, 10, 1));
+        const SKVTDatiContratto c =
+            Registra(NelMese(base, QDate(2025, 3, 1), caso.assunzione, caso.licenziamento));
         const QString n = c.NumContratto;
         EmettiMese(c, 3, 2025);
         Elabora(c, 3, 2025);
@@ -933,16 +941,8 @@ TEST_P(TKVTCalcoloTest, BoardOfAPartMonthFollowsItsDaysOfEmployment)
     for (const Caso& caso : casi)
     {
         SCOPED_TRACE(caso.nome);
-        SKVTDatiContratto base = Badante();
-        if (caso.assunzione > QDate(2025, 1, 1))
-        {
-            base.DataInizioVal = QDate(2025, caso.mese, 1);
-            base.DataAss = caso.assunzione;
-            base.DataIni = caso.assunzione;
-        }
-        if (caso.licenziamento.isValid())
-            base.DataLic = caso.licenziamento;
-        const SKVTDatiContratto c = Registra(base);
+        const SKVTDatiContratto c =
+            Registra(NelMese(Badante(), QDate(2025, caso.mese, 1), caso.assunzione, caso.licenziamento));
         const QString n = c.NumContratto;
         EmettiMese(c, caso.mese, 2025);
         if (caso.pastiDigitati >= 0)
