@@ -83,8 +83,9 @@ class TKVTMovimentiElenco
     /// timetable day, or, in a part month of monthly pay, on one of its counted days (a holiday
     /// on the rest day is paid on top); W never falls below 0. The meals and nights ("Pasti",
     /// "Pernott" types) are the contract's counts, a part month's VittoAlloggioDelMese (in
-    /// QuantitaUnita the whole month's count stays). Day rows (and hour rows of a type that follows the pay method
-    /// with hourly pay, for the first row of their day) weigh 1 and share W in whole days;
+    /// QuantitaUnita the whole month's count stays). Day rows (and hour rows of a type that
+    /// follows the pay method with hourly pay, for the first row of their day) weigh 1 and share
+    /// W in whole days;
     /// finally the month's forced quantities replace QuantitaUtile. The accrual balances of the
     /// month's accumulator codes are read in one query.
     void Elabora();

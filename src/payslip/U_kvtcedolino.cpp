@@ -582,7 +582,8 @@ SKVTElencoRiassuntoMovimenti TKVTCedolino::MovimentiMese(const QString& numContr
     QString sql = QStringLiteral(
         "SELECT MovimentiTipi_Codice, Descrizione, "
         "CASE FissoDaContratto WHEN 'Pasti' THEN Pasti WHEN 'Pernott' THEN Pernott ELSE Quantita END AS QuantitaUtile, "
-        "QuantitaForzata, FissoDaContratto, Data FROM vw_Movimenti WHERE Contratto_Num = ? AND Data >= ? AND Data <= ?");
+        "QuantitaForzata, FissoDaContratto, Data FROM vw_Movimenti "
+        "WHERE Contratto_Num = ? AND Data >= ? AND Data <= ?");
     QVariantList parametri{numContratto, primo, UltimoDelMese(primo)};
     if (!categoria.isEmpty())
     {

@@ -157,9 +157,10 @@ QDate Giorno(const QVariant& valore)
     return dt->date();
 }
 
-/// The day whose minimum wage and board values a document speaks of: a payslip its month's 1st, the thirteenth
-/// month the 1st of the newest month it lists, a hiring letter the hiring day (the revision's
-/// first day when the revision begins later), every other document the day it is asked for.
+/// The day whose minimum wage and board values a document speaks of: a payslip its month's 1st,
+/// the thirteenth month the 1st of the newest month it lists, a hiring letter the hiring day (the
+/// revision's first day when the revision begins later), every other document the day it is
+/// asked for.
 QDate GiornoDelDocumento(const SKVTRichiestaReport& richiesta, const TKVTDataset& contratto)
 {
     const SKVTRichiestaStampa& r = richiesta.Richiesta;
@@ -217,8 +218,9 @@ void PagaDelDocumento(TKVTInsiemeDati& dati, const SKVTRichiestaReport& richiest
     for (const auto& [colonna, valore] : valori)
         if (contratto->HaColonna(colonna))
             contratto->Imposta(0, colonna, valore);
-    const QPair<QString, QString> vitto[] = {{QStringLiteral("Parametri_Pasto"), QStringLiteral("PASTO")},
-                                             {QStringLiteral("Parametri_Pernottamento"), QStringLiteral("PERNOTTAMENTO")}};
+    const QPair<QString, QString> vitto[] = {
+        {QStringLiteral("Parametri_Pasto"), QStringLiteral("PASTO")},
+        {QStringLiteral("Parametri_Pernottamento"), QStringLiteral("PERNOTTAMENTO")}};
     for (const auto& [colonna, nome] : vitto)
     {
         if (!contratto->HaColonna(colonna))

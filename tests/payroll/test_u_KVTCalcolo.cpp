@@ -715,8 +715,7 @@ TEST_P(TKVTCalcoloTest, AMonthOfHiringOrDismissalAccruesByTheFifteenDayRule)
         const SKVTDatiContratto base = caso.metodo == 0 ? Badante()
                                                         : Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240,
                                                                     QDate(2025, 1, 1), QDate(2024, 10, 1));
-        const SKVTDatiContratto c =
-            Registra(NelMese(base, QDate(2025, 3, 1), caso.assunzione, caso.licenziamento));
+        const SKVTDatiContratto c = Registra(NelMese(base, QDate(2025, 3, 1), caso.assunzione, caso.licenziamento));
         const QString n = c.NumContratto;
         EmettiMese(c, 3, 2025);
         Elabora(c, 3, 2025);

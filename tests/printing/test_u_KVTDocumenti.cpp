@@ -909,7 +909,8 @@ TEST_P(TKVTDocumentiTest, ADocumentSpeaksOfTheMinimumInForceOnTheDayItNames)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("minimo contrattuale\\s+€ 1\\.053,39 al mese")).match(p.Testo).hasMatch())
         << p.Testo.toStdString();
     EXPECT_FALSE(p.Testo.contains(QStringLiteral("1.003,99")));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("€ 2,33 per pasto e € 2,00 per\\s+pernottamento")).match(p.Testo).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("€ 2,33 per pasto e € 2,00 per\\s+pernottamento")).match(p.Testo).hasMatch())
         << p.Testo.toStdString();
     EXPECT_FALSE(p.Testo.contains(QStringLiteral("2,31")));
 }

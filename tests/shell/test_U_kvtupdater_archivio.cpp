@@ -308,8 +308,7 @@ TEST_P(AggiornamentoArchivioTest, TheStoredWeeklyHoursKeepTheirPartHourAndBoardG
                                   "MetodoRetribuzione, Livello_Cod, PagaCollegataMinimo, PagaMen, PagaOra, OreSett, "
                                   "OreGiorn) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                    {QString::fromLatin1(r.numero), r.inizio, QDate(2024, 10, 1), QDate(2024, 10, 1), r.metodo,
-                    QString::fromLatin1(r.livello), *r.livello ? 1 : 0, r.pagaMen, r.pagaOra, r.oreSett,
-                    r.oreGiorn});
+                    QString::fromLatin1(r.livello), *r.livello ? 1 : 0, r.pagaMen, r.pagaOra, r.oreSett, r.oreGiorn});
         struct Orario
         {
             const char* numero;
@@ -350,7 +349,8 @@ TEST_P(AggiornamentoArchivioTest, TheStoredWeeklyHoursKeepTheirPartHourAndBoardG
         const TKVTOperazioneDiSistema sistema;
         TKVTUpdater updater;
         ASSERT_EQ(updater.AggiornamentiDisponibili(QStringLiteral("4.1.0.37")).value(0), QStringLiteral("4.1.0.38"));
-        ASSERT_EQ(updater.EseguiVersione(QStringLiteral("4.1.0.38")), QString()) << updater.UltimoErrore().toStdString();
+        ASSERT_EQ(updater.EseguiVersione(QStringLiteral("4.1.0.38")), QString())
+            << updater.UltimoErrore().toStdString();
     }
 
     struct Atteso
@@ -401,9 +401,8 @@ TEST_P(AggiornamentoArchivioTest, TheStoredWeeklyHoursKeepTheirPartHourAndBoardG
     EXPECT_EQ(contrattiDopo.size(), contrattiPrima.size());
     EXPECT_EQ(Righe(QStringLiteral("tb_Elaborato"), colonneElaborato), elaboratoPrima);
     // The contract as the payroll reads it: the linked pay converted with the part hour.
-    const SKVTDatiContratto collegato =
-        TKVTContratti().CaricaContratto(QStringLiteral("00003"), QDate(2025, 3, 1), 0, false, false, QDate(2025, 3, 1),
-                                        false);
+    const SKVTDatiContratto collegato = TKVTContratti().CaricaContratto(QStringLiteral("00003"), QDate(2025, 3, 1), 0,
+                                                                        false, false, QDate(2025, 3, 1), false);
     EXPECT_DOUBLE_EQ(collegato.OreSett, 24.5);
     EXPECT_DOUBLE_EQ(collegato.ValoreMinimiRetr, 6.68);
     EXPECT_NEAR(collegato.PagaMen, 6.68 * 4.33 * 24.5, 1e-9); // 708.6478
@@ -417,13 +416,13 @@ TEST_P(AggiornamentoArchivioTest, TheStoredWeeklyHoursKeepTheirPartHourAndBoardG
         versioni << db.Fields(0).AsString() + u' ' + db.Fields(1).AsDate().toString(Qt::ISODate) + u'-' +
                         (db.Fields(2).IsNull() ? QString() : db.Fields(2).AsDate().toString(Qt::ISODate)) + u' ' +
                         QString::number(db.Fields(3).AsFloat());
-    EXPECT_EQ(versioni, (QStringList{QStringLiteral("PASTO 2024-01-01-2025-01-01 2.28"),
-                                     QStringLiteral("PASTO 2025-01-01-2026-01-01 2.31"),
-                                     QStringLiteral("PASTO 2026-01-01- 2.4"),
-                                     QStringLiteral("PERNOTTAMENTO 2024-01-01-2025-01-01 1.96"),
-                                     QStringLiteral("PERNOTTAMENTO 2025-01-01-2026-01-01 1.98"),
-                                     QStringLiteral("PERNOTTAMENTO 2026-01-01-2026-03-01 2"),
-                                     QStringLiteral("PERNOTTAMENTO 2026-03-01- 2.05")}));
+    EXPECT_EQ(versioni,
+              (QStringList{QStringLiteral("PASTO 2024-01-01-2025-01-01 2.28"),
+                           QStringLiteral("PASTO 2025-01-01-2026-01-01 2.31"), QStringLiteral("PASTO 2026-01-01- 2.4"),
+                           QStringLiteral("PERNOTTAMENTO 2024-01-01-2025-01-01 1.96"),
+                           QStringLiteral("PERNOTTAMENTO 2025-01-01-2026-01-01 1.98"),
+                           QStringLiteral("PERNOTTAMENTO 2026-01-01-2026-03-01 2"),
+                           QStringLiteral("PERNOTTAMENTO 2026-03-01- 2.05")}));
 }
 
 KVT_SU_ENTRAMBI(AggiornamentoArchivioTest);
