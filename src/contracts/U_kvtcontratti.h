@@ -52,9 +52,9 @@ class TKVTContratti
 
     // Derived figures and checks --------------------------------------------------------------
 
-    /// The record with its derived pay figures: weekly hours OreSett as whole hours of the
-    /// timetable's minutes; for monthly pay (MetodoRetribuzione 0) daily hours OreGiorn =
-    /// OreSett / 6 and hourly pay PagaOra = PagaMen / (4.33 x OreSett); for hourly pay (1)
+    /// The record with its derived pay figures: weekly hours OreSett = the timetable's minutes
+    /// / 60, a part hour included (10 h 30 gives 10.5); for monthly pay (MetodoRetribuzione 0)
+    /// daily hours OreGiorn = OreSett / 6 and hourly pay PagaOra = PagaMen / (4.33 x OreSett); for hourly pay (1)
     /// OreGiorn = OreSett / working weekdays and PagaMen = PagaOra x 4.33 x OreSett; with the
     /// pay linked to the minimum wage PagaMen and PagaOra become 0; with an automatic
     /// superminimum Superminimo becomes 0, otherwise RetribuzioneLorda does; PagaMen, PagaOra and

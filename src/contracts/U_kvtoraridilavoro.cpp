@@ -174,7 +174,8 @@ int TKVTOrariDiLavoro::MinutiSettimanali(const QList<SKVTOrariDiLavoro>& fasce, 
 
 double TKVTOrariDiLavoro::OreSettimanali(const QList<SKVTOrariDiLavoro>& fasce, int conteggio) const
 {
-    return MinutiSettimanali(fasce, conteggio) / 60;
+    // Minutes that make no whole hour are part of the week: 10 h 30 is 10.5, not 10.
+    return MinutiSettimanali(fasce, conteggio) / 60.0;
 }
 
 bool TKVTOrariDiLavoro::GiornoLavorato(const QList<SKVTOrariDiLavoro>& fasce, int conteggio, const QDate& data)

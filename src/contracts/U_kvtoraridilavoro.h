@@ -77,7 +77,7 @@ class TKVTOrariDiLavoro
     int GiorniLavorativi(const QList<SKVTOrariDiLavoro>& fasce, int conteggio) const;
     /// The total length of the slots in minutes.
     int MinutiSettimanali(const QList<SKVTOrariDiLavoro>& fasce, int conteggio) const;
-    /// The weekly hours: whole hours of the total minutes (450 minutes give 7).
+    /// The weekly hours: the total minutes / 60, fractions included (450 minutes give 7.5).
     double OreSettimanali(const QList<SKVTOrariDiLavoro>& fasce, int conteggio) const;
 
     /// True when the date's weekday (1 Monday .. 7 Sunday) has at least one slot.

@@ -180,7 +180,7 @@ double TKVTCalcolo_accantonamenti::ImponibileTFR(TKVTMovimentiElenco& elenco, TK
         }
     }
     const double base =
-        superminimo + scatti + paga + MalattiaAGiornataNormale(elenco) + tredicesima + VittoAlloggio(elenco);
+        superminimo + scatti + paga + MalattiaAGiornataNormale(elenco) + tredicesima + VittoAlloggioDelMese(elenco);
     const double rateo = MeseMaturato(elenco, GiorniContati(elenco, false)) ? base * 2.0 / 27.0 : 0.0;
     memoria.Imposta(QStringLiteral("_TFR"), rateo);
     memoria.Imposta(QStringLiteral("_TFR-IMPONIBILE"), base);

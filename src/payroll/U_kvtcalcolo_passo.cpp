@@ -316,6 +316,20 @@ double TKVTCalcoloPasso::Quantita(const TKVTMovimentiElenco& elenco, const QStri
 
 double TKVTCalcoloPasso::VittoAlloggio(const TKVTMovimentiElenco& elenco)
 {
+    const auto meseIntero = [&elenco](const QString& codice)
+    {
+        double somma = 0;
+        for (const SKVTMovimentoTotale& t : elenco.Totali.Elementi)
+            if (t.MovimentiTipi_Codice == codice)
+                somma += t.Forzato ? t.QuantitaUtile : t.QuantitaUnita;
+        return somma;
+    };
+    return meseIntero(QStringLiteral("_PASTI")) * elenco.ValorePasto +
+           meseIntero(QStringLiteral("_PERNOTT")) * elenco.ValorePernottamento;
+}
+
+double TKVTCalcoloPasso::VittoAlloggioDelMese(const TKVTMovimentiElenco& elenco)
+{
     return Quantita(elenco, QStringLiteral("_PASTI")) * elenco.ValorePasto +
            Quantita(elenco, QStringLiteral("_PERNOTT")) * elenco.ValorePernottamento;
 }

@@ -139,9 +139,15 @@ class TKVTCalcoloPasso
     /// The paid quantity (the total's QuantitaUtile, a forced quantity included) of every total
     /// of the code, summed; 0 without one.
     static double Quantita(const TKVTMovimentiElenco& elenco, const QString& codice);
-    /// The board and lodging of the month in euro: meals ("_PASTI") x PASTO + nights
-    /// ("_PERNOTT") x PERNOTTAMENTO.
+    /// The board and lodging of a whole month in euro, the rate the day, hour and thirteenth-month
+    /// figures are worked out from: meals ("_PASTI") x PASTO + nights ("_PERNOTT") x
+    /// PERNOTTAMENTO, each count the contract's (the total's QuantitaUnita) or the month's typed
+    /// one. A part month of hiring or dismissal counts the whole month's here.
     static double VittoAlloggio(const TKVTMovimentiElenco& elenco);
+    /// The board and lodging the month gives in euro: the meals and nights of its totals
+    /// (QuantitaUtile: a part month's follow its days of employment, a typed count wins) at PASTO
+    /// and PERNOTTAMENTO. Equal to VittoAlloggio in a whole month.
+    static double VittoAlloggioDelMese(const TKVTMovimentiElenco& elenco);
 
     /// The function allowance of levels D and DS paid in the month (the amount of its line,
     /// "INDENNITAFUNZIONE"); 0 in a month without it. The contract makes it part of the pay of

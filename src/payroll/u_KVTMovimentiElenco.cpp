@@ -211,33 +211,51 @@ int TKVTMovimentiElenco::ContaGiorniLavorativi(const SKVTDatiContratto& contratt
     return giorni;
 }
 
+int TKVTMovimentiElenco::GiorniContatiMese(const SKVTDatiContratto& contratto, int mese, int anno)
+{
+    const QDate primo(anno, mese, 1);
+    const bool licenziato = contratto.DataLic.isValid() && contratto.DataLic != DataNulla();
+    const bool contati = primo <= QDate(contratto.DataAss.year(), contratto.DataAss.month(), 1) ||
+                         (licenziato && primo >= QDate(contratto.DataLic.year(), contratto.DataLic.month(), 1));
+    return contati ? ContaGiorniLavorativi(contratto, mese, anno, false) : -1;
+}
+
+double TKVTMovimentiElenco::VittoAlloggioDeiGiorni(double conteggio, int giorni)
+{
+    if (giorni < 0)
+        return conteggio;
+    return std::round(conteggio * std::min<double>(giorni, kGiorniMese) / kGiorniMese);
+}
+
+double TKVTMovimentiElenco::VittoAlloggioDelMese(double conteggio, const SKVTDatiContratto& contratto, int mese,
+                                                 int anno)
+{
+    const int giorni = GiorniContatiMese(contratto, mese, anno);
+    return VittoAlloggioDeiGiorni(conteggio,
+                                  giorni >= 0 && giorni < GiorniNonDiRiposo(contratto, mese, anno) ? giorni : -1);
+}
+
 void TKVTMovimentiElenco::Elabora()
 {
     const SKVTDatiContratto& c = Contratto;
     const int metodo = c.MetodoRetribuzione;
-    const QDate primo(m_anno, m_mese, 1);
 
     // The month's working days: 26, counted in the months where the employment starts or ends
     // (and outside it). With monthly pay a month in which the worker is employed on every day
     // that is not the rest day is a whole month, whatever its length: 26 as every other month.
     // A part month pays its counted days, never more than 26; a holiday on one of them is among
-    // them, one on the rest day (or outside the employment) on top.
+    // them, one on the rest day (or outside the employment) on top. The board of a part month
+    // (under either pay method) follows its days of employment.
     const bool licenziato = c.DataLic.isValid() && c.DataLic != DataNulla();
-    const bool contati = primo <= QDate(c.DataAss.year(), c.DataAss.month(), 1) ||
-                         (licenziato && primo >= QDate(c.DataLic.year(), c.DataLic.month(), 1));
+    const int giorniContati = GiorniContatiMese(c, m_mese, m_anno);
+    const bool parziale = giorniContati >= 0 && giorniContati < GiorniNonDiRiposo(c, m_mese, m_anno);
+    const bool meseParziale = metodo == 0 && parziale;
     double giorniMese = kGiorniMese;
-    bool meseParziale = false;
-    if (contati)
-    {
-        const int giorniContati = ContaGiorniLavorativi(c, m_mese, m_anno, false);
-        if (metodo != 0)
-            giorniMese = giorniContati;
-        else if (giorniContati < GiorniNonDiRiposo(c, m_mese, m_anno))
-        {
-            giorniMese = std::min<double>(giorniContati, kGiorniMese);
-            meseParziale = true;
-        }
-    }
+    if (giorniContati >= 0 && metodo != 0)
+        giorniMese = giorniContati;
+    else if (meseParziale)
+        giorniMese = std::min<double>(giorniContati, kGiorniMese);
+    const int giorniVitto = parziale ? giorniContati : -1;
     // A day of the part month counted among its working days.
     const auto giornoContato = [&](const QDate& d)
     {
@@ -298,8 +316,8 @@ void TKVTMovimentiElenco::Elabora()
         {
             const double fisso = k.FissoDaContratto == QLatin1String("Pasti") ? c.Pasti : c.Pernott;
             t.QuantitaUnita = fisso;
-            t.QuantitaCalcolata = fisso;
-            t.QuantitaUtile = fisso;
+            t.QuantitaCalcolata = VittoAlloggioDeiGiorni(fisso, giorniVitto);
+            t.QuantitaUtile = t.QuantitaCalcolata;
         }
         else if (k.FissoDaContratto.isEmpty())
         {

@@ -81,8 +81,11 @@ class TKVTMovimentiElenco
     /// on the last such day); otherwise a part month, whose W is the counted days, never more
     /// than 26. Each "PNR" or "FES" row counts one day and lowers W by one when it falls on a
     /// timetable day, or, in a part month of monthly pay, on one of its counted days (a holiday
-    /// on the rest day is paid on top); W never falls below 0. Day rows (and hour rows of a type that follows the pay method
-    /// with hourly pay, for the first row of their day) weigh 1 and share W in whole days;
+    /// on the rest day is paid on top); W never falls below 0. The meals and nights ("Pasti",
+    /// "Pernott" types) are the contract's counts, a part month's VittoAlloggioDelMese (in
+    /// QuantitaUnita the whole month's count stays). Day rows (and hour rows of a type that
+    /// follows the pay method with hourly pay, for the first row of their day) weigh 1 and share
+    /// W in whole days;
     /// finally the month's forced quantities replace QuantitaUtile. The accrual balances of the
     /// month's accumulator codes are read in one query.
     void Elabora();
@@ -118,8 +121,22 @@ class TKVTMovimentiElenco
     /// The days of a month (1..12) whose weekday is not the contract's rest day GiornoRip,
     /// employed or not.
     static int GiorniNonDiRiposo(const SKVTDatiContratto& contratto, int mese, int anno);
+    /// The meals or nights of a month (1..12) for a whole month's `conteggio` (the contract's
+    /// Pasti or Pernott, 52 and 26 for a live-in worker): the count itself, except in a part month
+    /// of hiring or dismissal, whose days of employment that are not the rest day
+    /// (ContaGiorniLavorativi) leave out some of the month's: there a 26th of the count for each of
+    /// them, at most 26, to the nearest whole one (dismissed after 13 such days: 26 meals and 13
+    /// nights).
+    static double VittoAlloggioDelMese(double conteggio, const SKVTDatiContratto& contratto, int mese, int anno);
 
   private:
+    /// In a month where the employment starts or ends, and outside it: the days
+    /// ContaGiorniLavorativi counts by rest day; -1 in every other month.
+    static int GiorniContatiMese(const SKVTDatiContratto& contratto, int mese, int anno);
+    /// `conteggio` of a whole month for a part month of `giorni` days of employment (-1: a whole
+    /// month).
+    static double VittoAlloggioDeiGiorni(double conteggio, int giorni);
+
     /// QuantitaAccumulatori of several codes (upper case) in one query; each code is in the
     /// result, 0 without rows.
     QHash<QString, double> SommeAccumulatori(const QStringList& codici, int primoMese, int primoAnno, int ultimoMese,

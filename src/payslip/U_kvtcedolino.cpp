@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <any>
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -603,6 +604,27 @@ SKVTElencoMovimentiCedolino TKVTCedolino::RiassuntoMovimenti(const QString& numC
     return elenco;
 }
 
+namespace
+{
+/// What the board of a month needs of the contract's revision in force on `giorno`: its hiring,
+/// dismissal and rest day (TKVTMovimentiElenco::VittoAlloggioDelMese); none without a revision.
+std::optional<SKVTDatiContratto> PeriodoDelContratto(const QString& numContratto, const QDate& giorno)
+{
+    TKVTDatabase db;
+    if (!db.Apri(QStringLiteral("SELECT DataAss, DataLic, GiornoRip FROM tb_Contratti WHERE NumContratto = ? AND "
+                                "DataInizioVal <= ? ORDER BY DataInizioVal DESC") +
+                     TKVTDialetto::Limite(1),
+                 {numContratto, giorno}) ||
+        db.Eof())
+        return std::nullopt;
+    SKVTDatiContratto c = InizializzaDatiContratto();
+    c.DataAss = db.Fields(0).AsDate();
+    c.DataLic = db.Fields(1).AsDate();
+    c.GiornoRip = db.Fields(2).AsInteger();
+    return c;
+}
+} // namespace
+
 SKVTElencoRiassuntoMovimenti TKVTCedolino::MovimentiMese(const QString& numContratto, int mese, int anno, int speciale,
                                                          const QString& categoria)
 {
@@ -610,7 +632,8 @@ SKVTElencoRiassuntoMovimenti TKVTCedolino::MovimentiMese(const QString& numContr
     QString sql = QStringLiteral(
         "SELECT MovimentiTipi_Codice, Descrizione, "
         "CASE FissoDaContratto WHEN 'Pasti' THEN Pasti WHEN 'Pernott' THEN Pernott ELSE Quantita END AS QuantitaUtile, "
-        "QuantitaForzata FROM vw_Movimenti WHERE Contratto_Num = ? AND Data >= ? AND Data <= ?");
+        "QuantitaForzata, FissoDaContratto, Data FROM vw_Movimenti "
+        "WHERE Contratto_Num = ? AND Data >= ? AND Data <= ?");
     QVariantList parametri{numContratto, primo, UltimoDelMese(primo)};
     if (!categoria.isEmpty())
     {
@@ -624,6 +647,8 @@ SKVTElencoRiassuntoMovimenti TKVTCedolino::MovimentiMese(const QString& numContr
     }
     sql += QStringLiteral(" ORDER BY Ordinamento, Data, ID_Giorni");
     SKVTElencoRiassuntoMovimenti elenco;
+    QDate giornoPeriodo;
+    std::optional<SKVTDatiContratto> periodo;
     TKVTDatabase db;
     db.Apri(sql, parametri);
     for (db.First(); !db.Eof(); db.Next())
@@ -635,6 +660,20 @@ SKVTElencoRiassuntoMovimenti TKVTCedolino::MovimentiMese(const QString& numContr
         r.MovimentiTipi_Codice = db.FieldByName(QStringLiteral("MovimentiTipi_Codice")).AsString();
         r.Descrizione = db.FieldByName(QStringLiteral("Descrizione")).AsString();
         r.QuantitaUtile = db.FieldByName(QStringLiteral("QuantitaUtile")).AsFloat();
+        const QString fisso = db.FieldByName(QStringLiteral("FissoDaContratto")).AsString();
+        if (fisso == QLatin1String("Pasti") || fisso == QLatin1String("Pernott"))
+        {
+            // The meals and nights of the revision in force on the row's day, in a part month those
+            // of its days of employment; the monthly values of a month share their day.
+            const QDate giorno = db.FieldByName(QStringLiteral("Data")).AsDate();
+            if (giorno != giornoPeriodo)
+            {
+                giornoPeriodo = giorno;
+                periodo = PeriodoDelContratto(numContratto, giorno);
+            }
+            if (periodo)
+                r.QuantitaUtile = TKVTMovimentiElenco::VittoAlloggioDelMese(r.QuantitaUtile, *periodo, mese, anno);
+        }
         const TKVTCampo forzata = db.FieldByName(QStringLiteral("QuantitaForzata"));
         r.QuantitaForzataNotNull = forzata.AsFloat();
         r.Forzato = forzata.IsNull() ? 0 : 1;

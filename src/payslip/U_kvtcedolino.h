@@ -193,8 +193,10 @@ class TKVTCedolino
 
     /// The contract's movements of a month in the types' order, optionally of one Speciale (-1:
     /// any) and one category (empty: any): QuantitaUtile is the contract's meals or nights for a
-    /// type fixed by the contract, else the quantity; QuantitaForzataNotNull the month's forced
-    /// quantity (0 when none) and Forzato 1 when one is set (also when it is 0).
+    /// type fixed by the contract (those of its days of employment in a part month of hiring or
+    /// dismissal, TKVTMovimentiElenco::VittoAlloggioDelMese), else the quantity;
+    /// QuantitaForzataNotNull the month's forced quantity (0 when none) and Forzato 1 when one is
+    /// set (also when it is 0).
     SKVTElencoRiassuntoMovimenti MovimentiMese(const QString& numContratto, int mese, int anno, int speciale,
                                                const QString& categoria);
 

@@ -8,6 +8,7 @@
 #include "u_KVTLog.h"
 #include "u_KVTModelli.h"
 #include "u_KVTModello.h"
+#include "u_KVTParametri.h"
 #include "u_KVTPreparatori.h"
 
 #include <QDateTime>
@@ -149,9 +150,10 @@ QDate Giorno(const QVariant& valore)
     return dt->date();
 }
 
-/// The day whose minimum wage a document speaks of: a payslip its month's 1st, the thirteenth
-/// month the 1st of the newest month it lists, a hiring letter the hiring day (the revision's
-/// first day when the revision begins later), every other document the day it is asked for.
+/// The day whose minimum wage and board values a document speaks of: a payslip its month's 1st,
+/// the thirteenth month the 1st of the newest month it lists, a hiring letter the hiring day (the
+/// revision's first day when the revision begins later), every other document the day it is
+/// asked for.
 QDate GiornoDelDocumento(const SKVTRichiestaReport& richiesta, const TKVTDataset& contratto)
 {
     const SKVTRichiestaStampa& r = richiesta.Richiesta;
@@ -176,8 +178,10 @@ QDate GiornoDelDocumento(const SKVTRichiestaReport& richiesta, const TKVTDataset
 
 /// The pay figures of the document's contract (its first row, the one the document prints as
 /// "Rapporto") made those of the minimum wage in force on the day the document speaks of
-/// (TKVTContratti::PagaAllaData): pay, superminimum, allowance, the minimum and its unit. A
-/// dataset without the revision's ID, or without rows, is left as read.
+/// (TKVTContratti::PagaAllaData): pay, superminimum, allowance, the minimum and its unit; and the
+/// values of a meal and of a night of board and lodging (Parametri_Pasto, Parametri_Pernottamento)
+/// those in force that day, none when no version is. A dataset without the revision's ID, or
+/// without rows, is left as read.
 void PagaDelDocumento(TKVTInsiemeDati& dati, const SKVTRichiestaReport& richiesta)
 {
     TKVTDataset* contratto = richiesta.DatasetRapporto.isEmpty() ? nullptr : dati.Trova(richiesta.DatasetRapporto);
@@ -207,6 +211,19 @@ void PagaDelDocumento(TKVTInsiemeDati& dati, const SKVTRichiestaReport& richiest
     for (const auto& [colonna, valore] : valori)
         if (contratto->HaColonna(colonna))
             contratto->Imposta(0, colonna, valore);
+    const QPair<QString, QString> vitto[] = {
+        {QStringLiteral("Parametri_Pasto"), QStringLiteral("PASTO")},
+        {QStringLiteral("Parametri_Pernottamento"), QStringLiteral("PERNOTTAMENTO")}};
+    for (const auto& [colonna, nome] : vitto)
+    {
+        if (!contratto->HaColonna(colonna))
+            continue;
+        TKVTParametri parametri;
+        contratto->Imposta(0, colonna,
+                           parametri.DataValidita(nome, giorno) == TKVTParametri::DataZero()
+                               ? QVariant()
+                               : QVariant(parametri.Valore(nome, giorno)));
+    }
 }
 } // namespace
 

@@ -466,8 +466,7 @@ SKVTDatiContratto TKVTImport::LeggiContratto(const QString& codDip, const QStrin
         c.PagaMen = 0;
         c.PagaOra = 0;
         Avviso.clear();
-        const double esito = VerificaMinimo(c.Livello_Cod, c.MetodoRetribuzione,
-                                            static_cast<int>(std::trunc(c.OreSett)), f("PagaMen"), f("PagaOra"));
+        const double esito = VerificaMinimo(c.Livello_Cod, c.MetodoRetribuzione, c.OreSett, f("PagaMen"), f("PagaOra"));
         if (esito > 0)
         {
             c.SuperminimoAutomatico = true;
@@ -502,6 +501,12 @@ SKVTDatiContratto TKVTImport::LeggiContratto(const QString& codDip, const QStrin
 }
 
 double TKVTImport::VerificaMinimo(const QString& livello, int tipoPagamento, int oreSettimanali, double pagaMensile,
+                                  double pagaOraria)
+{
+    return VerificaMinimo(livello, tipoPagamento, static_cast<double>(oreSettimanali), pagaMensile, pagaOraria);
+}
+
+double TKVTImport::VerificaMinimo(const QString& livello, int tipoPagamento, double oreSettimanali, double pagaMensile,
                                   double pagaOraria)
 {
     const SKVTMinimoRetributivo minimo = TKVTMinimiRetributivi().Trova(livello, DataOggi());

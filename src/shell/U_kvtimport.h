@@ -114,7 +114,10 @@ class TKVTImport
     /// The excess of the pay over the minimum wage of the level valid today (> 0); -1 when the
     /// pay is below it; 0 when equal, or when no comparison is possible (no row for the level,
     /// a weekly-hour count of 0 for an hourly minimum). `tipoPagamento` 0 monthly pay, 1 hourly;
-    /// weekly hours are whole hours; a month has 4.3333333 weeks.
+    /// weekly hours with their part hour (10 h 30 is 10.5); a month has 4.3333333 weeks.
+    double VerificaMinimo(const QString& livello, int tipoPagamento, double oreSettimanali, double pagaMensile,
+                          double pagaOraria);
+    /// VerificaMinimo of a week of whole hours.
     double VerificaMinimo(const QString& livello, int tipoPagamento, int oreSettimanali, double pagaMensile,
                           double pagaOraria);
 

@@ -67,10 +67,23 @@ TEST(TKVTContrattiDerivati, PayFiguresFromTheTimetable)
          9.2378, 0, 0},
         {"hourly, 1500 minutes on 5 days", 1, Orario({1, 2, 3, 4, 5}, 300), 0, 8, 0, false, false, 0, 0, 25, 5, 866, 8,
          0, 0},
-        {"1530 minutes are 25 hours", 1, Orario({1, 2, 3}, 510), 0, 10, 0, false, false, 0, 0, 25, 25.0 / 3.0, 1082.5,
-         10, 0, 0},
-        {"monthly, 59 minutes", 0, Orario({1}, 59), 1000, 7.5, 3, false, false, 0, 0, 0, 0, 1000, 7.5, 0, 0},
-        {"hourly, 59 minutes", 1, Orario({1}, 59), 500, 8, 3, false, false, 0, 0, 0, 0, 0, 8, 0, 0},
+        // A part hour stays in the week: 1530 minutes are 25.5 hours (not 25), 10 x 4.33 x 25.5 = 1104.15
+        // (not 1082.50).
+        {"1530 minutes are 25.5 hours", 1, Orario({1, 2, 3}, 510), 0, 10, 0, false, false, 0, 0, 25.5, 8.5, 1104.15, 10,
+         0, 0},
+        // 10 h 30 a week at 9.00 an hour: 9 x 4.33 x 10.5 = 409.185 a month (not 9 x 4.33 x 10 = 389.70).
+        {"hourly, 10 h 30 on 3 days", 1, Orario({1, 3, 5}, 210), 0, 9, 0, false, false, 0, 0, 10.5, 3.5, 409.185, 9, 0,
+         0},
+        // 24 h 30 a week at 1000.00 a month: 1000 / (4.33 x 24.5) = 9.42646... cut to 9.4264.
+        {"monthly, 24 h 30 on 5 days", 0, Orario({1, 2, 3, 4, 5}, 294), 1000, 0, 0, false, false, 0, 0, 24.5,
+         24.5 / 6.0, 1000, 9.4264, 0, 0},
+        // 59 minutes are 59 / 60 of an hour: 1000 / (4.33 x 59 / 60) = 234.8612, 8 x 4.33 x 59 / 60 =
+        // 34.0626 (cut to 4 decimals).
+        {"monthly, 59 minutes", 0, Orario({1}, 59), 1000, 7.5, 3, false, false, 0, 0, 59.0 / 60.0, 59.0 / 360.0, 1000,
+         234.8612, 0, 0},
+        {"hourly, 59 minutes", 1, Orario({1}, 59), 500, 8, 3, false, false, 0, 0, 59.0 / 60.0, 59.0 / 60.0, 34.0626, 8,
+         0, 0},
+        {"no slot", 0, {}, 1000, 7.5, 3, false, false, 0, 0, 0, 0, 1000, 7.5, 0, 0},
         {"hourly, slots on weekday 0 only",
          1,
          {Fascia(0, 480, 840)},

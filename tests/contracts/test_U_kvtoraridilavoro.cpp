@@ -87,12 +87,14 @@ TEST(TKVTOrariDiLavoroMemoria, SortAddRemoveAndCounts)
     fasce = o.EliminaFascia(5, 480, fasce, n);
     EXPECT_EQ(n, 4);
 
-    // Five slots of 08:00-09:30: 450 minutes are 7 whole hours.
+    // Five slots of 08:00-09:30: 450 minutes are 7.5 hours, the half hour kept (not 7). Four of
+    // them are 360 minutes, 6 whole hours.
     QList<SKVTOrariDiLavoro> mattine;
     for (int g = 1; g <= 5; ++g)
         mattine.append(Fascia(g, 480, 570));
     EXPECT_EQ(o.MinutiSettimanali(mattine, 5), 450);
-    EXPECT_DOUBLE_EQ(o.OreSettimanali(mattine, 5), 7.0);
+    EXPECT_DOUBLE_EQ(o.OreSettimanali(mattine, 5), 7.5);
+    EXPECT_DOUBLE_EQ(o.OreSettimanali(mattine, 4), 6.0);
     EXPECT_FALSE(TKVTOrariDiLavoro::GiornoLavorato(mattine, 5, QDate(2030, 3, 3))); // a Sunday
     EXPECT_TRUE(TKVTOrariDiLavoro::GiornoLavorato(mattine, 5, QDate(2030, 3, 4)));  // a Monday
     mattine.append(Fascia(7, 600, 660));

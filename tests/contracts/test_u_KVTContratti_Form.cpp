@@ -750,6 +750,37 @@ TEST_P(Tform_KVTContrattiTest, TimetableTypedAsAClerkAndTheWholeWeek)
     EXPECT_EQ(f.sg_orari_lavoro->rowCount(), 1);
 }
 
+// Weekly hours keep their part hour on the window: an hourly contract at 9.00 on Monday, Wednesday
+// and Friday 08:00-11:30 shows 10,5 weekly hours, 3,5 a day and the monthly pay 9 x 4.33 x 10.5 =
+// 409,19 (409.185); a Tuesday of 14 hours more makes 24,5, and 9 x 4.33 x 24.5 = 954.765.
+TEST_P(Tform_KVTContrattiTest, WeeklyHoursShowTheirPartHour)
+{
+    SKVTDatiContratto contratto = Contratto();
+    contratto.Convivenza = 0;
+    contratto.MetodoRetribuzione = 1;
+    contratto.PagaCollegataMinimo = false;
+    contratto.PagaOra = 9;
+    ImpostaOrario(contratto, Orario({1, 3, 5}, 210));
+    const QString numero = Salva(contratto);
+    Tform_KVTContratti f;
+    f.show();
+    f.cmd_Cerca->click();
+    Apri(f, numero);
+    EXPECT_DOUBLE_EQ(f.ContrattoCorrente.OreSett, 10.5);
+    EXPECT_EQ(f.label_ore_settimanali->text(), QStringLiteral("10,5"));
+    EXPECT_EQ(f.label_ore_giornaliere->text(), QStringLiteral("3,5"));
+    EXPECT_EQ(f.edit_paga_mensile->text(), QStringLiteral("409,19"));
+
+    f.pc_contratto->setCurrentWidget(f.ts_Orari_Lavoro);
+    AggiungiOrario(f, QStringLiteral("MARTEDÌ"), QTime(8, 0), QTime(22, 0));
+    EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+    EXPECT_EQ(f.label_ore_settimanali->text(), QStringLiteral("24,5"));
+    EXPECT_DOUBLE_EQ(f.ContrattoCorrente.PagaMen, 954.765);
+    KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("OreConFrazione")));
+    f.pc_contratto->setCurrentWidget(f.ts_Estremi_Contratto);
+    KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("PagaOreConFrazione")));
+}
+
 // Weekly hours above the collective contract's maximum (54 live-in, 40 otherwise) are asked
 // about before the save: No keeps the window as it is, on the timetable; Yes saves.
 TEST_P(Tform_KVTContrattiTest, WeeklyHoursAboveTheMaximumAreAskedBeforeSaving)

@@ -66,6 +66,21 @@ TKVTDatiStorici Storico(const SKVTDatiContratto& c, const QDate& inizio)
     return storico;
 }
 
+/// The contract hired on `assunzione` when that falls in the month of `primo` or later (its revision
+/// then starts on `primo`), and dismissed on `licenziamento` when that is a date.
+SKVTDatiContratto NelMese(SKVTDatiContratto c, const QDate& primo, const QDate& assunzione, const QDate& licenziamento)
+{
+    if (assunzione >= primo)
+    {
+        c.DataInizioVal = primo;
+        c.DataAss = assunzione;
+        c.DataIni = assunzione;
+    }
+    if (licenziamento.isValid())
+        c.DataLic = licenziamento;
+    return c;
+}
+
 /// The board of the month an hour: (meals x PASTO + nights x PERNOTTAMENTO) / (4.33 x weekly hours).
 double VittoAlloggioOrario(const SKVTDatiContratto& c)
 {
@@ -246,6 +261,90 @@ TEST_P(TKVTCalcoloTest, HourlyContractsInEachContributionBand)
         EXPECT_DOUBLE_EQ(contributi.ImportoBase, caso.aliquota);
         EXPECT_NEAR(contributi.Trattenute, caso.oreContributi * caso.aliquota, 1e-9);
         EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_CASSAMAL")).Trattenute, caso.oreContributi * 0.02, 1e-9);
+    }
+}
+
+// Weekly hours keep their part hour: OreSett is the week's minutes / 60. Hourly pay, the second
+// quarter of 2025 (its weeks: Saturdays 5 April to 28 June, 4 + 5 + 4 = 13; holidays hold their
+// hours), the band fixed by the contract's weekly hours (FISSO), 2025 worker's shares an hour.
+//  * 10 h 30 (Monday, Wednesday, Friday 08:00-11:30) at 9.00 an hour: PagaMen 9 x 4.33 x 10.5 =
+//    409.185 (with 10 whole hours 389.70); thirteenth-month base 409.185, accrual 34.09875 (was
+//    32.475); the holidays of Monday 21 and Friday 25 April 2 x 409.185 / 26 = 31.4758 (was
+//    29.9769); effective pay 9 x 13 / 12 = 9.75, band over 9.48 up to 11.54: 0.48, the quarter
+//    13 x 10.5 = 136.5 hours (they were always counted from the rows), 65.52.
+//  * 24 h 30 (Monday to Friday 08:00-12:54), livello CB 6.68: PagaMen 6.68 x 4.33 x 24.5 =
+//    708.6478 (with 24 hours 694.1856); accrual 59.053983; holidays 2 x 708.6478 / 26 = 54.5114;
+//    over 24 hours a week: the fixed band 0.31 (with 24 hours the pay band 0.42), the quarter
+//    13 x 24.5 = 318.5 hours x 0.31 = 98.735 (was 133.77).
+//  * 24 h (Monday to Friday 08:00-12:48), livello CB, whole hours as before: PagaMen 694.1856,
+//    accrual 57.8488, holidays 53.3989, "up to 24 hours": 0.42, 13 x 24 = 312 hours, 131.04.
+TEST_P(TKVTCalcoloTest, WeeklyHoursKeepTheirPartHour)
+{
+    struct Caso
+    {
+        const char* nome;
+        std::initializer_list<int> giorni;
+        int minuti;
+        double pagaOra; // 0: the minimum of livello CB, 6.68
+        double oreSett;
+        double aliquota;
+    };
+    const Caso casi[] = {
+        {"10 h 30 at 9.00", {1, 3, 5}, 210, 9, 10.5, 0.48},
+        {"24 h 30, livello CB", {1, 2, 3, 4, 5}, 294, 0, 24.5, 0.31},
+        {"24 h, livello CB", {1, 2, 3, 4, 5}, 288, 0, 24, 0.42},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base =
+            Contratto(QStringLiteral("CB"), 1, caso.giorni, caso.minuti, QDate(2025, 1, 1), QDate(2024, 10, 1));
+        if (caso.pagaOra > 0)
+        {
+            base.PagaCollegataMinimo = false;
+            base.PagaOra = caso.pagaOra;
+        }
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        const double pagaOra = caso.pagaOra > 0 ? caso.pagaOra : 6.68;
+        const double pagaMen = pagaOra * 4.33 * caso.oreSett;
+        EXPECT_DOUBLE_EQ(c.OreSett, caso.oreSett);
+        EXPECT_NEAR(c.PagaMen, pagaMen, 1e-9);
+        for (int mese = 3; mese <= 6; ++mese)
+            EmettiMese(c, mese, 2025);
+        double ore = 0;
+        double dovuto = 0;
+        for (int mese = 4; mese <= 6; ++mese)
+        {
+            SCOPED_TRACE(mese);
+            Elabora(c, mese, 2025);
+            const Rateo tredicesima = Accantonamento(n, QStringLiteral("_TREDICESIMA"), mese, 2025);
+            EXPECT_NEAR(tredicesima.Imponibile, pagaMen, 1e-9);
+            EXPECT_NEAR(tredicesima.Quantita, pagaMen / 12, 1e-9);
+            const Riga contributi = Voce(n, mese, 2025, QStringLiteral("_CONTRIBUTI"));
+            EXPECT_DOUBLE_EQ(contributi.ImportoBase, caso.aliquota);
+            EXPECT_DOUBLE_EQ(contributi.Riferimento, (mese == 5 ? 5 : 4) * caso.oreSett);
+            ore += contributi.Riferimento;
+            dovuto += contributi.Trattenute;
+        }
+        const Riga festivi = Voce(n, 4, 2025, QStringLiteral("FES"));
+        EXPECT_DOUBLE_EQ(festivi.Riferimento, 2);
+        EXPECT_NEAR(festivi.Competenze, 2 * pagaMen / 26, 1e-9);
+
+        // The quarter statement: 13 weeks of the contract's hours at the band's rate.
+        EXPECT_DOUBLE_EQ(ore, 13 * caso.oreSett);
+        EXPECT_NEAR(dovuto, 13 * caso.oreSett * caso.aliquota, 1e-9);
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT SUM(Quantita), SUM(TotContrDip), MIN(ContrDip), MAX(ContrDip) FROM "
+                               "vw_Stampa_Contributi_Fisso WHERE Contratti_NumContratto = ? AND Contributi_Anno = 2025 "
+                               "AND Contributi_Trimestre = 2"),
+                {n});
+        ASSERT_EQ(db.RecordCount(), 1);
+        db.First();
+        EXPECT_DOUBLE_EQ(db.Fields(0).AsFloat(), 13 * caso.oreSett);
+        EXPECT_NEAR(db.Fields(1).AsFloat(), dovuto, 1e-9);
+        EXPECT_DOUBLE_EQ(db.Fields(2).AsFloat(), caso.aliquota);
+        EXPECT_DOUBLE_EQ(db.Fields(3).AsFloat(), caso.aliquota);
     }
 }
 
@@ -706,10 +805,12 @@ TEST_P(TKVTCalcoloTest, SicknessEntersTheTfrAtThePayOfANormalDay)
 // when the employment covers 15 calendar days of it or more, and nothing otherwise, whatever days
 // it counts; each accrual is the month's on its base. March 2025 has 31 days: dismissed on the
 // 14th (14 days) or the 15th (15), hired on Monday 17 (15 days) or Tuesday 18 (14).
-//  * Live-in (monthly pay 1003.99, board 171.60): thirteenth month 1175.59 / 12 = 97.965833.
-//    Dismissed on Saturday 15: 13 days not Sundays, 13 x 38.615 = 501.995, TFR base 501.995 +
-//    97.965833 + 171.60 = 771.560833, accrual x 2 / 27 = 57.152654 (before, 13 counted days were
-//    too few and the month accrued nothing). Hired on Monday 17: the same 13 days.
+//  * Live-in (monthly pay 1003.99, board 171.60 a whole month): thirteenth month 1175.59 / 12 =
+//    97.965833 (a whole month's board in its base). Dismissed on Saturday 15: 13 days not Sundays,
+//    13 x 38.615 = 501.995, and the board of those 13 days: 26 meals x 2.31 + 13 nights x 1.98 =
+//    85.80; TFR base 501.995 + 97.965833 + 85.80 = 685.760833, accrual x 2 / 27 = 50.797099
+//    (with the whole month's board 771.560833 and 57.152654). Hired on Monday 17: the same 13
+//    days. With 12 days, 24 meals and 12 nights: 79.20.
 //  * Hourly (livello CB, Monday, Wednesday, Friday 4 hours): thirteenth month 6.68 x 4.33 x 12
 //    / 12 = 28.9244. Dismissed on the 15th: 6 days, 24 hours, 160.32; TFR base 160.32 +
 //    28.9244 = 189.2444, accrual 14.018104 (before, 6 days were not more than half of 13).
@@ -731,15 +832,15 @@ TEST_P(TKVTCalcoloTest, AMonthOfHiringOrDismissalAccruesByTheFifteenDayRule)
     const QDate ottobre(2024, 10, 1);
     const double mensile = 1003.99 + kVittoAlloggio2025;
     const double oraria = 6.68 * 4.33 * 12;
+    const double vitto12 = 24 * 2.31 + 12 * 1.98; // 79.20
+    const double vitto13 = 26 * 2.31 + 13 * 1.98; // 85.80
     const Caso casi[] = {
-        {"live-in dismissed on the 14th", 0, ottobre, QDate(2025, 3, 14), false, mensile,
-         12 * 1003.99 / 26 + kVittoAlloggio2025},
+        {"live-in dismissed on the 14th", 0, ottobre, QDate(2025, 3, 14), false, mensile, 12 * 1003.99 / 26 + vitto12},
         {"live-in dismissed on the 15th", 0, ottobre, QDate(2025, 3, 15), true, mensile,
-         13 * 1003.99 / 26 + mensile / 12 + kVittoAlloggio2025},
+         13 * 1003.99 / 26 + mensile / 12 + vitto13},
         {"live-in hired on the 17th", 0, QDate(2025, 3, 17), nessuna, true, mensile,
-         13 * 1003.99 / 26 + mensile / 12 + kVittoAlloggio2025},
-        {"live-in hired on the 18th", 0, QDate(2025, 3, 18), nessuna, false, mensile,
-         12 * 1003.99 / 26 + kVittoAlloggio2025},
+         13 * 1003.99 / 26 + mensile / 12 + vitto13},
+        {"live-in hired on the 18th", 0, QDate(2025, 3, 18), nessuna, false, mensile, 12 * 1003.99 / 26 + vitto12},
         {"hourly dismissed on the 14th", 1, ottobre, QDate(2025, 3, 14), false, oraria, 6 * 4 * 6.68},
         {"hourly dismissed on the 15th", 1, ottobre, QDate(2025, 3, 15), true, oraria, 6 * 4 * 6.68 + oraria / 12},
         {"hourly hired on the 17th", 1, QDate(2025, 3, 17), nessuna, true, oraria, 7 * 4 * 6.68 + oraria / 12},
@@ -748,18 +849,10 @@ TEST_P(TKVTCalcoloTest, AMonthOfHiringOrDismissalAccruesByTheFifteenDayRule)
     for (const Caso& caso : casi)
     {
         SCOPED_TRACE(caso.nome);
-        SKVTDatiContratto base = caso.metodo == 0 ? Badante()
-                                                  : Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240,
-                                                              QDate(2025, 1, 1), QDate(2024, 10, 1));
-        if (caso.assunzione > QDate(2025, 3, 1))
-        {
-            base.DataInizioVal = QDate(2025, 3, 1);
-            base.DataAss = caso.assunzione;
-            base.DataIni = caso.assunzione;
-        }
-        if (caso.licenziamento.isValid())
-            base.DataLic = caso.licenziamento;
-        const SKVTDatiContratto c = Registra(base);
+        const SKVTDatiContratto base = caso.metodo == 0 ? Badante()
+                                                        : Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240,
+                                                                    QDate(2025, 1, 1), QDate(2024, 10, 1));
+        const SKVTDatiContratto c = Registra(NelMese(base, QDate(2025, 3, 1), caso.assunzione, caso.licenziamento));
         const QString n = c.NumContratto;
         EmettiMese(c, 3, 2025);
         Elabora(c, 3, 2025);
@@ -1141,6 +1234,114 @@ TEST_P(TKVTCalcoloTest, HiringAndDismissalMonthsOfMonthlyPay)
     }
 }
 
+// Board in a month of hiring or dismissal: the meals and nights the month gives follow its days of
+// employment that are not Sundays, a 26th of the whole month's 52 meals and 26 nights for each (2
+// meals and a night a day), and enter the TFR base so; the thirteenth-month base, the hourly and
+// day rates keep a whole month's board (171.60), as the pay in them is a whole month's. A count
+// typed on the page wins. Live-in, 2025 (2.31 a meal, 1.98 a night), thirteenth month 1175.59.
+//  * dismissed Saturday 15 March: 13 days, 26 meals and 13 nights = 60.06 + 25.74 = 85.80; TFR base
+//    13 x 38.615 + 97.965833 + 85.80 = 685.760833 (was 771.560833 with 52 and 26);
+//  * hired Monday 17 March: the same 13 days (17-31 March less Sundays 23 and 30), 85.80;
+//  * hired Monday 10 March: 19 days, 38 meals and 19 nights = 87.78 + 37.62 = 125.40, ORD 19 days;
+//  * hired Saturday 1 February, the first day of a whole month of 24 days not Sundays: 52 and 26;
+//  * dismissed on the 15th with 20 meals typed: 20 meals and 13 nights, 46.20 + 25.74 = 71.94; the
+//    typed count is the month's board in the rates too: thirteenth-month base 1003.99 + 46.20 +
+//    51.48 = 1101.67.
+TEST_P(TKVTCalcoloTest, BoardOfAPartMonthFollowsItsDaysOfEmployment)
+{
+    struct Caso
+    {
+        const char* nome;
+        QDate assunzione;
+        QDate licenziamento; // null: not dismissed
+        int mese;
+        double pastiDigitati; // < 0: none typed
+        int giorni;           // ORD days paid
+        double pasti, pernottamenti;
+        double baseTredicesima;
+    };
+    const QDate nessuna;
+    const QDate ottobre(2024, 10, 1);
+    const double mensile = 1003.99 + kVittoAlloggio2025;
+    const Caso casi[] = {
+        {"dismissed on Saturday 15 March", ottobre, QDate(2025, 3, 15), 3, -1, 13, 26, 13, mensile},
+        {"hired on Monday 17 March", QDate(2025, 3, 17), nessuna, 3, -1, 13, 26, 13, mensile},
+        {"hired on Monday 10 March", QDate(2025, 3, 10), nessuna, 3, -1, 19, 38, 19, mensile},
+        {"hired on Saturday 1 February, a whole month", QDate(2025, 2, 1), nessuna, 2, -1, 26, 52, 26, mensile},
+        {"dismissed on the 15th, 20 meals typed", ottobre, QDate(2025, 3, 15), 3, 20, 13, 20, 13,
+         1003.99 + 20 * 2.31 + 26 * 1.98},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        const SKVTDatiContratto c =
+            Registra(NelMese(Badante(), QDate(2025, caso.mese, 1), caso.assunzione, caso.licenziamento));
+        const QString n = c.NumContratto;
+        EmettiMese(c, caso.mese, 2025);
+        if (caso.pastiDigitati >= 0)
+            TKVTMovimentiForzature::Imposta(n, caso.mese, 2025, QStringLiteral("_PASTI"), caso.pastiDigitati,
+                                            QStringLiteral("QTA"), true, false);
+        Elabora(c, caso.mese, 2025);
+
+        TKVTMovimentiElenco elenco;
+        elenco.Carica(c, caso.mese, 2025);
+        const auto totale = [&elenco](const char* codice)
+        {
+            for (const SKVTMovimentoTotale& t : elenco.Totali.Elementi)
+                if (t.MovimentiTipi_Codice == QLatin1String(codice))
+                    return t.QuantitaUtile;
+            return -1.0;
+        };
+        EXPECT_DOUBLE_EQ(totale("_PASTI"), caso.pasti);
+        EXPECT_DOUBLE_EQ(totale("_PERNOTT"), caso.pernottamenti);
+        const double vitto = caso.pasti * 2.31 + caso.pernottamenti * 1.98;
+
+        const double paga = caso.giorni * 1003.99 / 26;
+        EXPECT_NEAR(Voce(n, caso.mese, 2025, QStringLiteral("ORD")).Competenze, paga, 1e-9);
+        const Rateo tredicesima = Accantonamento(n, QStringLiteral("_TREDICESIMA"), caso.mese, 2025);
+        EXPECT_NEAR(tredicesima.Imponibile, caso.baseTredicesima, 1e-9);
+        EXPECT_NEAR(tredicesima.Quantita, caso.baseTredicesima / 12, 1e-9);
+        const Rateo tfr = Accantonamento(n, QStringLiteral("_TFR"), caso.mese, 2025);
+        EXPECT_NEAR(tfr.Imponibile, paga + caso.baseTredicesima / 12 + vitto, 1e-9);
+        EXPECT_NEAR(tfr.Quantita, (paga + caso.baseTredicesima / 12 + vitto) * 2 / 27, 1e-9);
+    }
+}
+
+// A live-in worker in January 2026 prices board at the 2026 values, 2.33 a meal and 2.00 a night:
+// 52 x 2.33 + 26 x 2.00 = 121.16 + 52.00 = 173.16 (with 2025's 171.60). Level BS 1053.39 a month
+// (40.515 a day); 24 working days and the holidays of 1 and 6 January: 26 days. Thirteenth-month
+// base 1053.39 + 173.16 = 1226.55, accrual 102.2125; a holiday day (Friday 9 January) at
+// (1053.39 + 173.16) / 26 = 47.175; TFR base 25 x 40.515 + 47.175 + 102.2125 + 173.16 = 1335.4225,
+// accrual x 2 / 27 = 98.920185; an hour of overtime (Tuesday 13) (1053.39 + 173.16) / (4.33 x 54) x
+// 1.25 = (4.505132 + 0.740570) x 1.25 = 6.557127.
+TEST_P(TKVTCalcoloTest, ALiveInMonthOf2026PricesBoardAtThe2026Values)
+{
+    SKVTDatiContratto base = Badante();
+    base.DataInizioVal = QDate(2026, 1, 1);
+    const SKVTDatiContratto c = Registra(base);
+    const QString n = c.NumContratto;
+    ASSERT_DOUBLE_EQ(c.PagaMen, 1053.39);
+    EmettiMese(c, 1, 2026);
+    Sostituisci(c, QDate(2026, 1, 9), QStringLiteral("FER"));
+    Aggiungi(c, QDate(2026, 1, 13), QStringLiteral("STR25"), 60);
+    Elabora(c, 1, 2026);
+
+    const double vitto = 52 * 2.33 + 26 * 2.00; // 173.16
+    const Rateo tredicesima = Accantonamento(n, QStringLiteral("_TREDICESIMA"), 1, 2026);
+    EXPECT_NEAR(tredicesima.Imponibile, 1053.39 + vitto, 1e-9);
+    EXPECT_NEAR(tredicesima.Imponibile, 1226.55, 1e-9);
+    EXPECT_NEAR(tredicesima.Quantita, 102.2125, 1e-9);
+    const double giornoFerie = (1053.39 + vitto) / 26; // 47.175
+    EXPECT_NEAR(Voce(n, 1, 2026, QStringLiteral("FER")).Competenze, giornoFerie, 1e-9);
+    const Rateo tfr = Accantonamento(n, QStringLiteral("_TFR"), 1, 2026);
+    EXPECT_NEAR(tfr.Imponibile, 23 * 1053.39 / 26 + 2 * 1053.39 / 26 + giornoFerie + 102.2125 + vitto, 1e-9);
+    EXPECT_NEAR(tfr.Imponibile, 1335.4225, 1e-9);
+    EXPECT_NEAR(tfr.Quantita, 1335.4225 * 2 / 27, 1e-9);
+    const Riga straordinario = Voce(n, 1, 2026, QStringLiteral("STR25"));
+    EXPECT_NEAR(straordinario.ImportoBase, (c.PagaOra + vitto / (4.33 * 54)) * 1.25, 1e-9);
+    EXPECT_NEAR(straordinario.ImportoBase, 6.557127, 1e-6);
+}
+
 // Holidays taken in the dismissal month itself are paid by that month's lines and leave the
 // balance: two days on 3 and 4 March leave 4.34 - 2 = 2.34 days to settle. The month's lines
 // are stored together at the end of the run, so the settlement must see those of the month
@@ -1166,9 +1367,11 @@ TEST_P(TKVTCalcoloTest, HolidaysOfTheDismissalMonthCountInItsSettlement)
 // A live-in carer hired in 2023 whose payroll is taken over on 1 March 2025 with its opening
 // balances, and dismissed on Thursday 20 March. Balances: TFR of 2024 1500.00 (15/12/2024), TFR
 // of 2025 200.00 and 100.00 already advanced (15/02/2025), thirteenth month of 2025 195.93,
-// holidays 6.5 days. March counts 17 days (1-20 March less the Sundays): 17 x 38.615 = 656.455;
-// thirteenth 97.965833; TFR (656.455 + 97.965833 + 171.60) x 2 / 27 = 68.594136. The dismissal
-// month pays the TFR balance 1500 + 200 - 100 + 68.594136 = 1668.594136, the thirteenth month
+// holidays 6.5 days. March counts 17 days (1-20 March less the Sundays): 17 x 38.615 = 656.455,
+// and the board of those days, 34 meals x 2.31 + 17 nights x 1.98 = 112.20; thirteenth 97.965833
+// (a whole month's board); TFR (656.455 + 97.965833 + 112.20) x 2 / 27 = 64.194136 (with the whole
+// month's board 171.60, 68.594136). The dismissal month pays the TFR balance 1500 + 200 - 100 +
+// 64.194136 = 1664.194136, the thirteenth month
 // 195.93 + 97.965833 = 293.895833 and the holidays 6.5 + 2.17 = 8.67 days x 45.215 = 392.01405;
 // the TFR of 2024 is revalued up to the advance of February 2025 whole, by February's
 // coefficient (0.811564 %), and less the advance from there to the month of a termination on the
@@ -1201,10 +1404,10 @@ TEST_P(TKVTCalcoloTest, ContractTakenOverWithOpeningBalances)
     EmettiMese(c, 3, 2025);
     Elabora(c, 3, 2025);
     EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("ORD")).Competenze, 656.455, 1e-9);
-    EXPECT_NEAR(Accantonamento(n, QStringLiteral("_TFR"), 3, 2025).Quantita, 68.594136, 1e-6);
-    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TFR")).Competenze, 1600 + (656.455 + 1175.59 / 12 + 171.6) * 2 / 27,
-                1e-9);
-    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TFR")).Competenze, 1668.59, kCent);
+    EXPECT_NEAR(Accantonamento(n, QStringLiteral("_TFR"), 3, 2025).Quantita, 64.194136, 1e-6);
+    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TFR")).Competenze,
+                1600 + (656.455 + 1175.59 / 12 + 34 * 2.31 + 17 * 1.98) * 2 / 27, 1e-9);
+    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TFR")).Competenze, 1664.19, kCent);
     EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, 195.93 + 1175.59 / 12, 1e-9);
     const Riga ferie = Voce(n, 3, 2025, QStringLiteral("FERLIC"));
     EXPECT_NEAR(ferie.Riferimento, 8.67, 1e-9);

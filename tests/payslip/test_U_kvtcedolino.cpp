@@ -769,7 +769,9 @@ TEST_P(TKVTCedolinoTest, MonthSummaries)
                      .arg(r.QuantitaUtile)
                      .arg(r.Forzato)
                      .arg(r.QuantitaForzataNotNull);
-    EXPECT_EQ(righe, (QStringList{"_PASTI 52 0 0", "_PERNOTT 26 0 0", "_PREMIOUT 0 0 0", "TFR 0 1 0"}));
+    // Hired on Monday 17 March: the meals and nights of the month's 13 days of employment (17-31
+    // March less Sundays 23 and 30), 13 x 2 = 26 and 13, not the whole month's 52 and 26.
+    EXPECT_EQ(righe, (QStringList{"_PASTI 26 0 0", "_PERNOTT 13 0 0", "_PREMIOUT 0 0 0", "TFR 0 1 0"}));
     EXPECT_EQ(cedolino.MovimentiMese(conv, 3, 2025, 1, QString()).NumeroElementi, 5);
     EXPECT_EQ(cedolino.MovimentiMese(conv, 3, 2025, -1, QString()).NumeroElementi, 5 + 14);
 }

@@ -592,8 +592,10 @@ TEST_P(TKVTPaginaCedolinoTest, TheFormsOfTheBoxesCarryTheMonthAndTheirKeys)
     }();
     EXPECT_EQ(righeFer, (QStringList{QStringLiteral("FERIE"), QStringLiteral("1 GG"), QStringLiteral("*")}));
 
-    // Bonuses and advances: meals and nights of the contract, the TFR payout as a percentage field
-    // that is empty and not marked forced (it was forced as an amount).
+    // Bonuses and advances: meals and nights of the contract for the days of the hiring month, the
+    // TFR payout as a percentage field that is empty and not marked forced (it was forced as an
+    // amount). Hired on Monday 10 March: 10-31 March less Sundays 16, 23 and 30 = 19 days, 19 x 2 =
+    // 38 meals and 19 nights (not the whole month's 52 and 26).
     const QDomElement valori = Modulo(doc, QStringLiteral("input_valorimensili"));
     mese(valori, "set_totali_forzati");
     QStringList campi;
@@ -601,7 +603,7 @@ TEST_P(TKVTPaginaCedolinoTest, TheFormsOfTheBoxesCarryTheMonthAndTheirKeys)
         if (i.attribute("name").startsWith(QLatin1String("NQ_")))
             campi << i.attribute("name") + u'=' + i.attribute("value");
     EXPECT_EQ(campi,
-              (QStringList{QStringLiteral("NQ__PASTI_52_0_QTA=52"), QStringLiteral("NQ__PERNOTT_26_0_QTA=26"),
+              (QStringList{QStringLiteral("NQ__PASTI_38_0_QTA=38"), QStringLiteral("NQ__PERNOTT_19_0_QTA=19"),
                            QStringLiteral("NQ__PREMIOUT_0_0_VALUTA=0,00"), QStringLiteral("NQ_TFR_0_0_PERCENT=")}));
     EXPECT_TRUE(TestoDi(valori).contains(QStringLiteral("Accantonato: € 100,00")));
 

@@ -919,7 +919,8 @@ TEST_P(TKVTDocumentiTest, ADocumentSpeaksOfTheMinimumInForceOnTheDayItNames)
     }
 
     // The hiring letter of a worker hired on 2 April 2026 under a revision that began in 2025:
-    // the minimum of the hiring day, 1.053,39, both as the pay and as the contract's minimum.
+    // the minimum of the hiring day, 1.053,39, both as the pay and as the contract's minimum, and the
+    // board values of that day, 2,33 a meal and 2,00 a night (not 2025's 2,31 and 1,98).
     ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET DataAss = ? WHERE NumContratto = ?"), 1,
                                      {QDate(2026, 4, 2), kContrattoA}));
     SKVTRichiestaStampa lettera = Richiesta("contratto");
@@ -931,6 +932,10 @@ TEST_P(TKVTDocumentiTest, ADocumentSpeaksOfTheMinimumInForceOnTheDayItNames)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("minimo contrattuale\\s+€ 1\\.053,39 al mese")).match(p.Testo).hasMatch())
         << p.Testo.toStdString();
     EXPECT_FALSE(p.Testo.contains(QStringLiteral("1.003,99")));
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("€ 2,33 per pasto e € 2,00 per\\s+pernottamento")).match(p.Testo).hasMatch())
+        << p.Testo.toStdString();
+    EXPECT_FALSE(p.Testo.contains(QStringLiteral("2,31")));
 }
 
 /// A month whose line amounts have third decimals that make the sums of the stored amounts and of

@@ -39,11 +39,15 @@ TEST_P(TKVTParametriTest, ValuesAtDates)
         {kPasto, QDate(2011, 6, 30), 5, QDate(2010, 1, 1)},
         {kPasto, QDate(2011, 7, 1), 5.5, QDate(2011, 7, 1)}, // first day: the new version
         {kPasto, QDate(2023, 12, 31), 5.5, QDate(2011, 7, 1)},
-        // The board and lodging values loaded with the database.
+        // The board and lodging values loaded with the database: 2024, 2025, and from 1 January
+        // 2026 2.33 a meal and 2.00 a night (the 2025 versions end there).
         {kPasto, QDate(2024, 1, 1), 2.28, QDate(2024, 1, 1)},
         {kPasto, QDate(2025, 6, 1), 2.31, QDate(2025, 1, 1)},
+        {kPasto, QDate(2025, 12, 31), 2.31, QDate(2025, 1, 1)},
+        {kPasto, QDate(2026, 1, 1), 2.33, QDate(2026, 1, 1)},
         {QStringLiteral("PERNOTTAMENTO"), QDate(2024, 12, 31), 1.96, QDate(2024, 1, 1)},
-        {QStringLiteral("PERNOTTAMENTO"), QDate(2026, 3, 1), 1.98, QDate(2025, 1, 1)},
+        {QStringLiteral("PERNOTTAMENTO"), QDate(2025, 12, 31), 1.98, QDate(2025, 1, 1)},
+        {QStringLiteral("PERNOTTAMENTO"), QDate(2026, 3, 1), 2.00, QDate(2026, 1, 1)},
         {QStringLiteral("NESSUNO"), QDate(2025, 1, 1), 0, TKVTParametri::DataZero()},
     };
     for (const Caso& c : casi)
@@ -58,7 +62,11 @@ TEST_P(TKVTParametriTest, ValuesAtDates)
         EXPECT_DOUBLE_EQ(valori.value(QStringLiteral("PERNOTTAMENTO"), -1),
                          p.Valore(QStringLiteral("PERNOTTAMENTO"), c.data));
     }
-    EXPECT_EQ(p.Revisioni(kPasto), QStringLiteral("01/01/2010\r\n01/07/2011\r\n01/01/2024\r\n01/01/2025\r\n"));
+    EXPECT_EQ(p.Revisioni(kPasto),
+              QStringLiteral("01/01/2010\r\n01/07/2011\r\n01/01/2024\r\n01/01/2025\r\n01/01/2026\r\n"));
+    EXPECT_EQ(Fine(kPasto, QDate(2025, 1, 1)), QDate(2026, 1, 1));
+    EXPECT_EQ(Fine(QStringLiteral("PERNOTTAMENTO"), QDate(2025, 1, 1)), QDate(2026, 1, 1));
+    EXPECT_TRUE(Fine(kPasto, QDate(2026, 1, 1)).isNull());
     EXPECT_EQ(TKVTParametri::DataZero(), QDate(1899, 12, 30));
 }
 

@@ -467,14 +467,23 @@ TEST_P(TKVTImportTest, PayAgainstTheMinimumWage)
     {
         const char* livello;
         int tipo;
-        int ore;
+        double ore;
         double mensile, oraria, atteso;
     };
+    // A week of 30 h 30 keeps its half hour: 8.00 x 30.5 x 4.3333333 = 1057.33 is above 850.00 (with
+    // 30 whole hours 1040.00); 320.00 a month over 10.5 hours is 7.03 an hour, above the minimum of
+    // 7.00 (over 10 whole hours 7.38).
     const Caso casi[] = {
-        {"ZM", 0, 40, 900, 0, 50},  {"ZM", 0, 40, 800, 0, -1},
-        {"ZM", 0, 40, 850, 0, 0},   {"ZM", 1, 25, 0, 8, 25 * 8 * 4.3333333 - 850},
-        {"ZO", 1, 25, 0, 7.5, 0.5}, {"ZO", 0, 20, 650, 0, 650 / (20 * 4.3333333) - 7},
-        {"ZO", 0, 0, 650, 0, 0},    {"NESSUNO", 0, 40, 900, 0, 0},
+        {"ZM", 0, 40, 900, 0, 50},
+        {"ZM", 0, 40, 800, 0, -1},
+        {"ZM", 0, 40, 850, 0, 0},
+        {"ZM", 1, 25, 0, 8, 25 * 8 * 4.3333333 - 850},
+        {"ZO", 1, 25, 0, 7.5, 0.5},
+        {"ZO", 0, 20, 650, 0, 650 / (20 * 4.3333333) - 7},
+        {"ZO", 0, 0, 650, 0, 0},
+        {"NESSUNO", 0, 40, 900, 0, 0},
+        {"ZM", 1, 30.5, 0, 8, 30.5 * 8 * 4.3333333 - 850},
+        {"ZO", 0, 10.5, 320, 0, 320 / (10.5 * 4.3333333) - 7},
     };
     for (const Caso& c : casi)
     {
@@ -482,6 +491,8 @@ TEST_P(TKVTImportTest, PayAgainstTheMinimumWage)
         EXPECT_NEAR(import.VerificaMinimo(QString::fromLatin1(c.livello), c.tipo, c.ore, c.mensile, c.oraria), c.atteso,
                     1e-9);
     }
+    // A count of whole hours gives what the same hours as a number give.
+    EXPECT_NEAR(import.VerificaMinimo(QStringLiteral("ZM"), 1, 25, 0, 8), 25 * 8 * 4.3333333 - 850, 1e-9);
 }
 
 /// Cancel, a failed backup answered No, and a user who is not the administrator.

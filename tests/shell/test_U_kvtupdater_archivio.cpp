@@ -97,12 +97,28 @@ class AggiornamentoArchivioTest : public KVTTestDatabase
 {
   protected:
     bool ConSchema() const override { return false; }
+
+    /// The database of a released version: the shipped scripts, copied into the program folder,
+    /// run up to that version.
+    void SchemaFinoA(const QString& versione)
+    {
+        KVTCopiaCartella(QStringLiteral(KVT_RUNTIME_DIR "/Updates"), ambiente->Cartella() + QStringLiteral("Updates"));
+        TKVTUpdater updater;
+        for (const QString& v : updater.AggiornamentiDisponibili(QString()))
+        {
+            const TKVTOperazioneDiSistema sistema;
+            if (TKVTUpdater::ConfrontaVersioni(v, versione) > 0)
+                break;
+            ASSERT_EQ(updater.EseguiVersione(v), QString()) << updater.UltimoErrore().toStdString();
+            ASSERT_TRUE(updater.ScriviVersioneDB(v));
+        }
+        ASSERT_EQ(updater.LeggiVersioneDB(), versione);
+    }
 };
 
 TEST_P(AggiornamentoArchivioTest, AnOfficesDataSurvivesTheUpgradeToThisRelease)
 {
     const QString dir = ambiente->Cartella();
-    KVTCopiaCartella(QStringLiteral(KVT_RUNTIME_DIR "/Updates"), dir + QStringLiteral("Updates"));
     const QString archivio = Testo(kArchivio);
     ASSERT_FALSE(archivio.isEmpty()) << kArchivio.toStdString();
     // The settings file of the office carries the cipher keys its mail password was stored with.
@@ -113,16 +129,8 @@ TEST_P(AggiornamentoArchivioTest, AnOfficesDataSurvivesTheUpgradeToThisRelease)
     ScriviIni(ambiente->FileIni(), QStringLiteral("CIFRATURA"), QStringLiteral("ChiaveSMTP"), chiavi.captured(2));
 
     // The database of the released version: its scripts, then the data its logic wrote.
+    ASSERT_NO_FATAL_FAILURE(SchemaFinoA(kRilascio));
     TKVTUpdater updater;
-    for (const QString& v : updater.AggiornamentiDisponibili(QString()))
-    {
-        const TKVTOperazioneDiSistema sistema;
-        if (TKVTUpdater::ConfrontaVersioni(v, kRilascio) > 0)
-            break;
-        ASSERT_EQ(updater.EseguiVersione(v), QString()) << updater.UltimoErrore().toStdString();
-        ASSERT_TRUE(updater.ScriviVersioneDB(v));
-    }
-    ASSERT_EQ(updater.LeggiVersioneDB(), kRilascio);
     QStringList tabelle;
     {
         TKVTTransazione transazione;
@@ -254,6 +262,167 @@ TEST_P(AggiornamentoArchivioTest, AnOfficesDataSurvivesTheUpgradeToThisRelease)
         EXPECT_EQ(dopo.size(), mesi[i.key()].size());
     }
     EXPECT_NEAR(rivalutazione(QStringLiteral("00002")), 1234.56 * 1.998752 / 100, 1e-9); // 24,68 instead of 25,44
+}
+
+// Schema 4.1.0.38 on the data of 4.1.0.37. Weekly hours: the revisions stored with the whole hours
+// of a timetable holding a part hour get the figures a save derives now, from their own timetable
+// (the version in force on their first day); everything else stays as stored:
+//  * "00001" hourly at 9.00, Monday, Wednesday, Friday 08:00-11:30 (630 minutes), stored 10 hours,
+//    PagaMen 9 x 4.33 x 10 = 389.70: now 10.5, 3.5 a day, 9 x 4.33 x 10.5 = 409.185; its revision
+//    of 1 July at 10.00 an hour has no timetable of its own and takes that one: 433.00 -> 454.65;
+//  * "00002" monthly 1000.00, Monday to Friday 08:00-12:54 (1470 minutes), stored 24 hours, PagaOra
+//    1000 / (4.33 x 24) = 9.6227 cut to 4 decimals: now 24.5, 24.5 / 6 a day, 1000 / (4.33 x 24.5) =
+//    9.42646... cut to 9.4264;
+//  * "00003" hourly linked to the minimum (pay stored as 0), the same 1470 minutes: 24.5, 4.9 a
+//    day, the pay still 0 (vw_Contratti_Paga converts the minimum with the new hours);
+//  * "00004" 54 whole hours, and "00005" whose 11 hours are not the whole hours of its 630 minutes
+//    (10): unchanged, as is the consolidated month of "00001".
+// Board: the office had entered PASTO 2,40 from 1 January 2026 and PERNOTTAMENTO 2,05 from 1 March
+// 2026: both stay; PERNOTTAMENTO 2,00 from 1 January 2026 is added up to 1 March, and the 2025
+// versions end on 1 January 2026.
+TEST_P(AggiornamentoArchivioTest, TheStoredWeeklyHoursKeepTheirPartHourAndBoardGetsIts2026Values)
+{
+    ASSERT_NO_FATAL_FAILURE(SchemaFinoA(QStringLiteral("4.1.0.37")));
+    {
+        TKVTDatabase db;
+        const auto esegui = [&db](const QString& sql, const QVariantList& parametri = {})
+        { ASSERT_TRUE(db.Query(sql, 1, parametri)) << sql.toStdString(); };
+        struct Revisione
+        {
+            const char* numero;
+            QDate inizio;
+            int metodo;
+            const char* livello; // the minimum a linked pay follows
+            double pagaMen, pagaOra, oreSett, oreGiorn;
+        };
+        const Revisione revisioni[] = {
+            {"00001", QDate(2025, 1, 1), 1, "", 389.7, 9, 10, 10.0 / 3},
+            {"00001", QDate(2025, 7, 1), 1, "", 433, 10, 10, 10.0 / 3},
+            {"00002", QDate(2025, 1, 1), 0, "", 1000, 9.6227, 24, 4},
+            {"00003", QDate(2025, 1, 1), 1, "CB", 0, 0, 24, 24.0 / 5},
+            {"00004", QDate(2025, 1, 1), 0, "", 1100, 1100 / (4.33 * 54), 54, 54 * (1.0 / 6.0)},
+            {"00005", QDate(2025, 1, 1), 1, "", 9 * 4.33 * 11, 9, 11, 11.0 / 3},
+        };
+        for (const Revisione& r : revisioni)
+            esegui(QStringLiteral("INSERT INTO tb_Contratti (NumContratto, DataInizioVal, DataAss, DataIni, "
+                                  "MetodoRetribuzione, Livello_Cod, PagaCollegataMinimo, PagaMen, PagaOra, OreSett, "
+                                  "OreGiorn) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {QString::fromLatin1(r.numero), r.inizio, QDate(2024, 10, 1), QDate(2024, 10, 1), r.metodo,
+                    QString::fromLatin1(r.livello), *r.livello ? 1 : 0, r.pagaMen, r.pagaOra, r.oreSett, r.oreGiorn});
+        struct Orario
+        {
+            const char* numero;
+            QList<int> giorni;
+            int minuti;
+        };
+        for (const Orario& o : {Orario{"00001", {1, 3, 5}, 210}, Orario{"00002", {1, 2, 3, 4, 5}, 294},
+                                Orario{"00003", {1, 2, 3, 4, 5}, 294}, Orario{"00004", {1, 2, 3, 4, 5, 6}, 540},
+                                Orario{"00005", {1, 3, 5}, 210}})
+            for (const int g : o.giorni)
+                esegui(QStringLiteral("INSERT INTO tb_OrariLavoroDip (Contratti_NumContratto, DataInizioVal, "
+                                      "NumGiornoSet, OraDa, OraA, NumOre) VALUES (?, ?, ?, ?, ?, ?)"),
+                       {QString::fromLatin1(o.numero), QDate(2025, 1, 1), g, 480, 480 + o.minuti, o.minuti});
+        esegui(QStringLiteral("INSERT INTO tb_Cedolini (Data, Contratti_Num, Trimestre, Stato) VALUES (?, ?, 2, "
+                              "'CONSOLIDATO')"),
+               {QDate(2025, 6, 1), QStringLiteral("00001")});
+        esegui(QStringLiteral("INSERT INTO tb_Elaborato (Contratto_Num, Mese, Anno, Voce, Categoria, Riferimento, "
+                              "UM, ImportoBase, Competenze, Trattenute, Deposito) VALUES (?, 6, 2025, 'FES', "
+                              "'LAVORATO', 1, 'GG', ?, ?, 0, 0)"),
+               {QStringLiteral("00001"), 389.7 / 26, 389.7 / 26});
+        // The values the office entered in the allowances window, with the ends it writes.
+        esegui(QStringLiteral("INSERT INTO tb_Parametri (NomeParametro, DataInizioVal, ValoreNum) VALUES "
+                              "('PASTO', ?, 2.40), ('PERNOTTAMENTO', ?, 2.05)"),
+               {QDate(2026, 1, 1), QDate(2026, 3, 1)});
+        esegui(QStringLiteral("UPDATE tb_Parametri SET DataFineVal = ? WHERE DataInizioVal = ? AND NomeParametro = "
+                              "'PASTO'"),
+               {QDate(2026, 1, 1), QDate(2025, 1, 1)});
+        esegui(QStringLiteral("UPDATE tb_Parametri SET DataFineVal = ? WHERE DataInizioVal = ? AND NomeParametro = "
+                              "'PERNOTTAMENTO'"),
+               {QDate(2026, 3, 1), QDate(2025, 1, 1)});
+    }
+    QStringList colonneContratti;
+    const QStringList contrattiPrima = Righe(QStringLiteral("tb_Contratti"), colonneContratti);
+    QStringList colonneElaborato;
+    const QStringList elaboratoPrima = Righe(QStringLiteral("tb_Elaborato"), colonneElaborato);
+
+    {
+        const TKVTOperazioneDiSistema sistema;
+        TKVTUpdater updater;
+        ASSERT_EQ(updater.AggiornamentiDisponibili(QStringLiteral("4.1.0.37")).value(0), QStringLiteral("4.1.0.38"));
+        ASSERT_EQ(updater.EseguiVersione(QStringLiteral("4.1.0.38")), QString())
+            << updater.UltimoErrore().toStdString();
+    }
+
+    struct Atteso
+    {
+        const char* numero;
+        QDate inizio;
+        double oreSett, oreGiorn, pagaMen, pagaOra;
+    };
+    const Atteso attesi[] = {
+        {"00001", QDate(2025, 1, 1), 10.5, 3.5, 409.185, 9},
+        {"00001", QDate(2025, 7, 1), 10.5, 3.5, 454.65, 10},
+        {"00002", QDate(2025, 1, 1), 24.5, 24.5 * (1.0 / 6.0), 1000, 9.4264},
+        {"00003", QDate(2025, 1, 1), 24.5, 4.9, 0, 0},
+        {"00004", QDate(2025, 1, 1), 54, 54 * (1.0 / 6.0), 1100, 1100 / (4.33 * 54)},
+        {"00005", QDate(2025, 1, 1), 11, 11.0 / 3, 9 * 4.33 * 11, 9},
+    };
+    for (const Atteso& a : attesi)
+    {
+        SCOPED_TRACE(std::string(a.numero) + ' ' + a.inizio.toString(Qt::ISODate).toStdString());
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT OreSett, OreGiorn, PagaMen, PagaOra FROM tb_Contratti WHERE NumContratto = ? "
+                               "AND DataInizioVal = ?"),
+                {QString::fromLatin1(a.numero), a.inizio});
+        ASSERT_EQ(db.RecordCount(), 1);
+        db.First();
+        EXPECT_DOUBLE_EQ(db.Fields(0).AsFloat(), a.oreSett);
+        EXPECT_NEAR(db.Fields(1).AsFloat(), a.oreGiorn, 1e-12);
+        EXPECT_DOUBLE_EQ(db.Fields(2).AsFloat(), a.pagaMen);
+        EXPECT_DOUBLE_EQ(db.Fields(3).AsFloat(), a.pagaOra);
+    }
+    // A real column in both databases: the part hour is stored, not cut.
+    {
+        TKVTDatabase db;
+        db.Apri(GetParam() == KVTBackend::PostgreSQL
+                    ? QStringLiteral("SELECT data_type FROM information_schema.columns WHERE table_schema = "
+                                     "current_schema() AND table_name = 'tb_contratti' AND column_name = 'oresett'")
+                    : QStringLiteral("SELECT type FROM pragma_table_info('tb_Contratti') WHERE name = 'OreSett'"));
+        ASSERT_EQ(db.RecordCount(), 1);
+        db.First();
+        EXPECT_EQ(db.Fields(0).AsString().toLower(), QStringLiteral("double precision"));
+    }
+    // The rows of the whole-hour revisions are exactly as stored; so are the month's lines.
+    QStringList contrattiDopo = Righe(QStringLiteral("tb_Contratti"), colonneContratti);
+    int invariate = 0;
+    for (const QString& r : contrattiPrima)
+        invariate += contrattiDopo.contains(r) ? 1 : 0;
+    EXPECT_EQ(invariate, 2);
+    EXPECT_EQ(contrattiDopo.size(), contrattiPrima.size());
+    EXPECT_EQ(Righe(QStringLiteral("tb_Elaborato"), colonneElaborato), elaboratoPrima);
+    // The contract as the payroll reads it: the linked pay converted with the part hour.
+    const SKVTDatiContratto collegato = TKVTContratti().CaricaContratto(QStringLiteral("00003"), QDate(2025, 3, 1), 0,
+                                                                        false, false, QDate(2025, 3, 1), false);
+    EXPECT_DOUBLE_EQ(collegato.OreSett, 24.5);
+    EXPECT_DOUBLE_EQ(collegato.ValoreMinimiRetr, 6.68);
+    EXPECT_NEAR(collegato.PagaMen, 6.68 * 4.33 * 24.5, 1e-9); // 708.6478
+
+    // Board: each version with its start, end and value.
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT NomeParametro, DataInizioVal, DataFineVal, ValoreNum FROM tb_Parametri WHERE "
+                           "NomeParametro IN ('PASTO', 'PERNOTTAMENTO') ORDER BY NomeParametro, DataInizioVal"));
+    QStringList versioni;
+    for (db.First(); !db.Eof(); db.Next())
+        versioni << db.Fields(0).AsString() + u' ' + db.Fields(1).AsDate().toString(Qt::ISODate) + u'-' +
+                        (db.Fields(2).IsNull() ? QString() : db.Fields(2).AsDate().toString(Qt::ISODate)) + u' ' +
+                        QString::number(db.Fields(3).AsFloat());
+    EXPECT_EQ(versioni,
+              (QStringList{QStringLiteral("PASTO 2024-01-01-2025-01-01 2.28"),
+                           QStringLiteral("PASTO 2025-01-01-2026-01-01 2.31"), QStringLiteral("PASTO 2026-01-01- 2.4"),
+                           QStringLiteral("PERNOTTAMENTO 2024-01-01-2025-01-01 1.96"),
+                           QStringLiteral("PERNOTTAMENTO 2025-01-01-2026-01-01 1.98"),
+                           QStringLiteral("PERNOTTAMENTO 2026-01-01-2026-03-01 2"),
+                           QStringLiteral("PERNOTTAMENTO 2026-03-01- 2.05")}));
 }
 
 KVT_SU_ENTRAMBI(AggiornamentoArchivioTest);
