@@ -748,12 +748,12 @@ TEST_P(TKVTDocumentiAnnoTest, TheRevaluationAfterAnAdvanceIsTheOneThePapersShow)
     ASSERT_FALSE(HasFatalFailure());
 
     const double rivalutazione = 2000 * 1.186356 / 100 + 1500 * (1.436356 - 1.186356) / 100;
-    const SKVTDocumento giugno = Prepara(QStringLiteral("cedolino"), c.NumContratto, 6);
+    const SKVTDocumento giugno = Prepara(QStringLiteral("cedolino"), c, 6);
     ASSERT_EQ(giugno.Esito, KVT_STAMPA_ESEGUITA);
     EXPECT_EQ(giugno.Calcolo("MeseCessazione"), 1);
     EXPECT_EQ(KVTTestoImporto(giugno.Calcolo("RivalutazioneTFR")), KVTTestoImporto(rivalutazione));
     EXPECT_EQ(KVTTestoImporto(giugno.Calcolo("RivalutazioneTFR")), QStringLiteral("27,48"));
-    const SKVTDocumento cud = Prepara(QStringLiteral("cud"), c.NumContratto, 12);
+    const SKVTDocumento cud = Prepara(QStringLiteral("cud"), c, 12);
     ASSERT_EQ(cud.Esito, KVT_STAMPA_ESEGUITA);
     EXPECT_EQ(KVTTestoImporto(cud.Mese("CUD_TFR", 6, "TFR_Rivalutazione")), QStringLiteral("27,48"));
     EXPECT_EQ(KVTTestoImporto(cud.Calcolo("TotRivalutazione")), QStringLiteral("27,48"));
