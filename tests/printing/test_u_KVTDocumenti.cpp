@@ -1341,11 +1341,15 @@ TEST_P(TKVTDocumentiTest, TheNonEuFormAsksFirstForAWorkerBornInTheUnionOrWhereNo
     CambiaPersona(QStringLiteral("L'1%_"), {{QStringLiteral("StatoNascita"), QStringLiteral("ITALIA")},
                                             {QStringLiteral("LuogoNascita"), QStringLiteral("FORLI'")}});
     interazione.Domande.clear();
-    interazione.Risposte = {true, true};
+    // A's paper of the first run is in the folder: the run asks once whether to replace it (No
+    // keeps it and saves the new one beside it) before it asks about B.
+    interazione.Risposte = {true, false, true};
     TKVTStampaModuli si(o);
     si.Esegui(modulo, chiavi);
     ASSERT_EQ(sportello().size(), 2);
     EXPECT_TRUE(interazione.Domande.first().contains(QStringLiteral("è nata in ITALIA.\r\n\r\n")));
+    EXPECT_EQ(interazione.Domande.filter(QStringLiteral("esiste già")).size(), 1)
+        << interazione.Domande.join(u'\n').toStdString();
     EXPECT_EQ(si.PdfScritti(), 2);
 }
 
