@@ -419,6 +419,28 @@ bool ScriviParametriEmail(const SKVTParametriEmail& parametri)
     return true;
 }
 
+bool KVTRiscriviPasswordSMTP(TKVTLetturaSenzaMarca lettura)
+{
+    auto db = NuovoDatabase();
+    db->Apri(QStringLiteral("SELECT Valore FROM tb_ParametriSistema WHERE Descrizione = ?"), {kPassword});
+    if (db->Eof())
+        return true;
+    const QString scritto = db->FieldByName(QStringLiteral("Valore")).AsString();
+    QString riscritto;
+    try
+    {
+        TPasswordEncryptDecrypt cifratura;
+        const QString chiave = ChiavePasswordSMTP();
+        riscritto = cifratura.CifraTestoUnicode(cifratura.DecifraTesto(scritto, chiave, lettura), chiave);
+    }
+    catch (const EKVTCifratura&)
+    {
+        // Damaged, it reads as damaged as before (LeggiParametriEmail says so).
+        return true;
+    }
+    return riscritto == scritto || SalvaParametroSistema(kPassword, riscritto);
+}
+
 QString CartellaPDF()
 {
     const QString daIni = LeggiIni(FileIni(), QStringLiteral("STAMPE"), QStringLiteral("PathPDF"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "U_kvtdatatypes.h"
+#include "u_PasswordEncryptDecrypt.h"
 
 #include <QString>
 #include <QStringList>
@@ -96,6 +97,13 @@ SKVTParametriEmail LeggiParametriEmail();
 /// half a surrogate pair, is refused with the field named as the settings window names it
 /// (KVTRifiutaCaratteriNonAmmessi): false, nothing written.
 bool ScriviParametriEmail(const SKVTParametriEmail& parametri);
+
+/// Stores the SMTP password again in the form that reads back exactly (CifraTestoUnicode), read as
+/// the release that wrote it read it (`lettura`), under the keys it was stored with: the upgrade
+/// of the schema does it once, inside the unit of work of its version. A password already in
+/// that form (ASCII letters, or marked), none, or one that does not decipher is left as it is.
+/// True unless the row could not be written (SalvaParametroSistema).
+bool KVTRiscriviPasswordSMTP(TKVTLetturaSenzaMarca lettura);
 
 /// The folder for the PDF files: STAMPE / PathPDF of the settings file when it names an
 /// existing folder, otherwise the stored PathPDF setting (the mail settings' "Percorso

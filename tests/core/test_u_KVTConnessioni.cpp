@@ -372,10 +372,8 @@ TEST_F(StringaConnessioneTest, ALogLeftBesideTheFileIsReadAndNothingIsMadeBeside
         if (c.indice)
             scrivi(file + QStringLiteral("-shm"), QByteArray());
         const QString causa = KVTDiagnosiDatabase(QStringLiteral("driver=QSQLITE;database=") + file);
-        if (*c.causa == 0)
-            EXPECT_EQ(causa, QString());
-        else
-            EXPECT_TRUE(causa.startsWith(QString::fromUtf8(c.causa))) << causa.toStdString();
+        EXPECT_TRUE(*c.causa == 0 ? causa.isEmpty() : causa.startsWith(QString::fromUtf8(c.causa)))
+            << causa.toStdString();
         EXPECT_EQ(QFileInfo::exists(file + QStringLiteral("-shm")), c.indice);
         EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-journal")));
         QFile f(file);
