@@ -250,7 +250,8 @@ class TKVTCompilatoreModello
         if (m_catena.contains(nome))
             errore(QStringLiteral("inclusione ricorsiva di \"%1\"").arg(file));
         if (profondita + 1 > kProfonditaMassima)
-            errore(QStringLiteral("inclusioni annidate oltre %1 livelli (\"%2\")").arg(kProfonditaMassima).arg(file));
+            errore(QStringLiteral("inclusioni annidate oltre %1 livelli (\"%2\")").arg(kProfonditaMassima).arg(file),
+                   true);
         SKVTFileModello parte;
         if (!m_lettore || !m_lettore(nome, parte))
             errore(QStringLiteral("parte \"%1\" non trovata").arg(file));
@@ -336,13 +337,14 @@ class TKVTGeneratoreModello
         int riga = 0;
     };
 
-    [[noreturn]] void Errore(const Nodo& n, const QString& messaggio) const
+    [[noreturn]] void Errore(const Nodo& n, const QString& messaggio, bool limite = false) const
     {
         SKVTErroreModello e;
         e.File = m_modello.m_nomiFile.value(n.file);
         e.Riga = n.riga;
         e.Colonna = n.colonna;
         e.Messaggio = messaggio;
+        e.Limite = limite;
         throw EKVTModello(e);
     }
 
@@ -408,7 +410,7 @@ class TKVTGeneratoreModello
             dove = m_aperte.back();
         if (!dove)
             dove = m_ultimoValore ? m_ultimoValore : &n;
-        Errore(*dove, QStringLiteral("documento troppo complesso: ") + m_misura.Errore());
+        Errore(*dove, QStringLiteral("documento troppo complesso: ") + m_misura.Errore(), true);
     }
 
     /// A template that would fill memory, or run without end, is stopped at the section that
@@ -418,14 +420,17 @@ class TKVTGeneratoreModello
         if (m_uscita.size() > kUscitaMassima)
             Errore(
                 m_aperte.empty() ? n : *m_aperte.back(),
-                QStringLiteral("documento troppo grande: il testo prodotto supera %1 caratteri").arg(kUscitaMassima));
+                QStringLiteral("documento troppo grande: il testo prodotto supera %1 caratteri").arg(kUscitaMassima),
+                true);
     }
 
     void Ripetizione(const Nodo& n)
     {
         if (++m_ripetizioni > kRipetizioniMassime)
-            Errore(n, QStringLiteral("documento troppo grande: le sezioni si ripetono più di %1 volte")
-                          .arg(kRipetizioniMassime));
+            Errore(n,
+                   QStringLiteral("documento troppo grande: le sezioni si ripetono più di %1 volte")
+                       .arg(kRipetizioniMassime),
+                   true);
     }
 
     void Sezione(const Nodo& n)

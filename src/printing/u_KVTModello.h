@@ -17,8 +17,8 @@ struct SKVTErroreModello
     int Riga = 0;
     int Colonna = 0;
     QString Messaggio;
-    /// The template passes one of its limits (TKVTModello): its size, its sections' nesting or
-    /// what it asks of the layout, rather than being written wrong.
+    /// The template passes one of its limits (TKVTModello): its size, the nesting of its sections
+    /// or parts, or what it asks of the layout, rather than being written wrong.
     bool Limite = false;
 
     /// "rep_log.html, riga 3, colonna 7: nome sconosciuto \"Foo\"".
