@@ -165,38 +165,85 @@ void LogAnnuale(benchmark::State& stato, KVTBackend backend)
 }
 
 /// The worst templates the limits let through: a filled document just under the most characters a
-/// template may produce, in three shapes (paragraphs of text, a table of small cells, one
-/// paragraph), laid out and written to PDF. Run each shape alone
-/// (--benchmark_filter=ModelloAlLimite/celle) to read its peak memory ("picco_mb").
+/// template may produce, in the shapes that cost the layout most, each at the limits of the layout
+/// (TKVTModello), laid out and written to PDF:
+///   paragrafi          paragraphs of text
+///   paragrafo_unico    one paragraph
+///   celle              a table of small cells, up to the most cells a document may hold
+///   tabelle_annidate   three tables one inside another, the innermost of small cells up to the
+///                      most cells (each of its cells counts three times)
+///   colonne_unite      rows of one cell spanning 100 columns, up to the most cells
+///   parole             words of the longest length, in paragraphs
+///   elementi_annidati  blocks nested to the most levels, each holding a paragraph
+///   elenchi_annidati   lists nested to the most levels, each item a line of text
+/// Run each shape alone (--benchmark_filter=ModelloAlLimite/celle) to read its peak memory
+/// ("picco_mb").
 void ModelloAlLimite(benchmark::State& stato, const QString& forma)
 {
     // KVT_BENCH_CARATTERI sets another size, to see how the time grows with it.
     const qsizetype limite = qEnvironmentVariableIsSet("KVT_BENCH_CARATTERI")
                                  ? qEnvironmentVariableIntValue("KVT_BENCH_CARATTERI")
                                  : TKVTModello::CaratteriMassimi - 20'000;
+    const qint64 celle = TKVTModello::CelleMassime;
+    const QString frase = QStringLiteral("Lavoro ordinario del mese di marzo, ore ventisei e minuti trenta; ").repeated(3);
     TKVTInsiemeDati dati;
     QString modello;
+    const auto righe = [&dati](qsizetype quante, const QVariant& valore)
+    {
+        TKVTDataset r(QStringLiteral("R"), {QStringLiteral("T")});
+        for (qsizetype i = 0; i < quante; ++i)
+            r.AggiungiRiga({valore});
+        dati.Aggiungi(r);
+    };
+    // Ten cells of a short number a row: "<tr>" + 10 × "<td>12345</td>" + "</tr>", 149 characters.
+    const QString riga = QStringLiteral("<tr>") + QStringLiteral("<td>12345</td>").repeated(10) + QStringLiteral("</tr>");
     if (forma == QLatin1String("celle"))
     {
-        // Ten cells of a short number a row: "<tr>" + 10 × "<td>12345</td>" + "</tr>".
-        TKVTDataset righe(QStringLiteral("R"), {QStringLiteral("N")});
-        TKVTDataset celle(QStringLiteral("C"), {QStringLiteral("N")});
-        for (int i = 0; i < 10; ++i)
-            celle.AggiungiRiga({12345});
-        for (qsizetype i = 0; i < limite / 149; ++i)
-            righe.AggiungiRiga({static_cast<int>(i)});
-        dati.Aggiungi(righe);
-        dati.Aggiungi(celle);
-        modello = QStringLiteral("<table border=\"1\">{{#R}}<tr>{{#C}}<td>{{C.N}}</td>{{/C}}</tr>{{/R}}</table>");
+        righe(std::min<qint64>(limite / 149, celle / 10), 0);
+        modello = QStringLiteral("<table border=\"1\">{{#R}}") + riga + QStringLiteral("{{/R}}</table>");
+    }
+    else if (forma == QLatin1String("tabelle_annidate"))
+    {
+        // The two outer tables' cells count 1 + 2; each of the innermost's, 3.
+        righe(std::min<qint64>(limite / 149, (celle - 3) / 30), 0);
+        modello = QStringLiteral("<table border=\"1\"><tr><td>esterna</td><td><table border=\"1\"><tr><td>media</td>"
+                                 "<td><table border=\"1\">{{#R}}") +
+                  riga + QStringLiteral("{{/R}}</table></td></tr></table></td></tr></table>");
+    }
+    else if (forma == QLatin1String("colonne_unite"))
+    {
+        righe(celle / TKVTModello::CelleUniteMassime, 0);
+        modello = QStringLiteral("<table border=\"1\">{{#R}}<tr><td colspan=\"%1\">{{R.T}}</td></tr>{{/R}}</table>")
+                      .arg(TKVTModello::CelleUniteMassime);
+    }
+    else if (forma == QLatin1String("parole"))
+    {
+        const QString parola = QString(TKVTModello::ParolaMassima, u'a');
+        righe(limite / (parola.size() + 8), parola);
+        modello = QStringLiteral("{{#R}}<p>{{R.T}}</p>{{/R}}");
+    }
+    else if (forma == QLatin1String("elementi_annidati"))
+    {
+        // The body's own two levels (html, body) and a paragraph's leave 27 blocks.
+        const int livelli = TKVTModello::ElementiAnnidatiMassimi - 3;
+        const QString apri = QStringLiteral("<div style=\"margin-left: 2px\">").repeated(livelli);
+        const QString chiudi = QStringLiteral("</div>").repeated(livelli);
+        righe(limite / (apri.size() + chiudi.size() + frase.size() + 7), frase);
+        modello = QStringLiteral("<html><body>{{#R}}") + apri + QStringLiteral("<p>{{R.T}}</p>") + chiudi +
+                  QStringLiteral("{{/R}}</body></html>");
+    }
+    else if (forma == QLatin1String("elenchi_annidati"))
+    {
+        const int livelli = TKVTModello::ElenchiAnnidatiMassimi;
+        const QString apri = QStringLiteral("<ul><li>{{R.T}}").repeated(livelli);
+        const QString chiudi = QStringLiteral("</li></ul>").repeated(livelli);
+        righe(limite / ((frase.size() + 8) * livelli + chiudi.size()), frase);
+        modello = QStringLiteral("{{#R}}") + apri + chiudi + QStringLiteral("{{/R}}");
     }
     else
     {
-        const QString frase = QStringLiteral("Lavoro ordinario del mese di marzo, ore ventisei e minuti trenta; ").repeated(3);
-        TKVTDataset righe(QStringLiteral("R"), {QStringLiteral("T")});
         const qsizetype perRiga = frase.size() + (forma == QLatin1String("paragrafi") ? 7 : 1);
-        for (qsizetype i = 0; i < limite / perRiga; ++i)
-            righe.AggiungiRiga({frase});
-        dati.Aggiungi(righe);
+        righe(limite / perRiga, frase);
         modello = forma == QLatin1String("paragrafi") ? QStringLiteral("{{#R}}<p>{{R.T}}</p>{{/R}}")
                                                       : QStringLiteral("<p>{{#R}}{{R.T}} {{/R}}</p>");
     }
@@ -204,10 +251,18 @@ void ModelloAlLimite(benchmark::State& stato, const QString& forma)
     QTemporaryDir cartella;
     for (auto _ : stato)
     {
-        const SKVTDocumentoStampa documento = TKVTReporter::ComponiDocumento(*compilato, dati, QStringLiteral("limite"), {});
-        stato.counters["caratteri"] = static_cast<double>(documento.Html.size());
-        if (!KVTScriviPdf(documento, cartella.filePath(QStringLiteral("limite.pdf")), QStringLiteral("limite")))
-            stato.SkipWithError("PDF non scritto");
+        try
+        {
+            const SKVTDocumentoStampa documento =
+                TKVTReporter::ComponiDocumento(*compilato, dati, QStringLiteral("limite"), {});
+            stato.counters["caratteri"] = static_cast<double>(documento.Html.size());
+            if (!KVTScriviPdf(documento, cartella.filePath(QStringLiteral("limite.pdf")), QStringLiteral("limite")))
+                stato.SkipWithError("PDF non scritto");
+        }
+        catch (const EKVTModello& e)
+        {
+            stato.SkipWithError(e.what());
+        }
     }
     stato.counters["pagine"] = KVTPaginePdf(cartella.filePath(QStringLiteral("limite.pdf")));
     rusage uso{};
@@ -241,6 +296,19 @@ BENCHMARK_CAPTURE(LogAnnuale, SQLite, KVTBackend::SQLite)->Unit(benchmark::kMill
 BENCHMARK_CAPTURE(ModelloAlLimite, paragrafi, QStringLiteral("paragrafi"))->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(ModelloAlLimite, celle, QStringLiteral("celle"))->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(ModelloAlLimite, paragrafo_unico, QStringLiteral("paragrafo_unico"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(ModelloAlLimite, tabelle_annidate, QStringLiteral("tabelle_annidate"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(ModelloAlLimite, colonne_unite, QStringLiteral("colonne_unite"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(ModelloAlLimite, parole, QStringLiteral("parole"))->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(ModelloAlLimite, elementi_annidati, QStringLiteral("elementi_annidati"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(ModelloAlLimite, elenchi_annidati, QStringLiteral("elenchi_annidati"))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK_CAPTURE(LogPdf, SQLite_2000, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -15,6 +15,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
 
@@ -570,12 +571,16 @@ QString DiagnosiSQLite(const QString& file)
     // beside it. A database in write-ahead-log mode gets its "-wal" and "-shm" files made by any
     // open, a read-only one too, and a read-only connection cannot remove them; so when neither a
     // log nor a journal is beside it (no program has it open, nothing waits to be written into
-    // it) the file is read as one that does not change. A damaged result of that reading is
-    // checked again with an ordinary read-only open when a log has appeared meanwhile (another
-    // workstation opened the database while it was read).
+    // it) the file is read as one that does not change. A log beside it without its index
+    // ("-shm"), as a program that stopped without closing the database leaves it, needs an index
+    // to be read, which the reading would make beside the file: the file and its log are read as a
+    // copy in a private temporary folder instead. With both beside it a program has it open, and
+    // an ordinary read-only open reads it and makes nothing new. A damaged result of a reading
+    // made without the index is checked again with an ordinary read-only open when the index has
+    // appeared meanwhile (another workstation opened the database while it was read).
     // The whole check (integrity_check, not quick_check) also compares every index with its
     // table: a damaged index would otherwise let the program write into a damaged file.
-    const auto controlla = [&file](bool fisso, QString& errore, QStringList& esito)
+    const auto controlla = [](const QString& percorso, bool fisso, QString& errore, QStringList& esito)
     {
         errore.clear();
         esito.clear();
@@ -584,13 +589,13 @@ QString DiagnosiSQLite(const QString& file)
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connessione);
             if (fisso)
             {
-                db.setDatabaseName(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) +
+                db.setDatabaseName(QUrl::fromLocalFile(percorso).toString(QUrl::FullyEncoded) +
                                    QStringLiteral("?immutable=1"));
                 db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
             }
             else
             {
-                db.setDatabaseName(file);
+                db.setDatabaseName(percorso);
                 db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=15000"));
             }
             if (!db.open())
@@ -608,16 +613,31 @@ QString DiagnosiSQLite(const QString& file)
         }
         QSqlDatabase::removeDatabase(connessione);
     };
-    const auto accanto = [&file]
-    {
-        return QFileInfo::exists(file + QStringLiteral("-wal")) || QFileInfo::exists(file + QStringLiteral("-journal"));
-    };
+    const auto esiste = [&file](const char* accanto) { return QFileInfo::exists(file + QLatin1String(accanto)); };
     QString errore;
     QStringList esito;
-    const bool fisso = !accanto();
-    controlla(fisso, errore, esito);
-    if (fisso && (!errore.isEmpty() || esito != QStringList{QStringLiteral("ok")}) && accanto())
-        controlla(false, errore, esito);
+    const bool log = esiste("-wal");
+    const bool fisso = !log && !esiste("-journal");
+    bool senzaIndice = fisso;
+    if (fisso)
+        controlla(file, true, errore, esito);
+    else if (log && !esiste("-shm"))
+    {
+        // The copy's folder, and the index its reading makes there, go when the check ends.
+        QTemporaryDir copia;
+        const QString copiaFile = copia.filePath(QStringLiteral("controllo.sqlite"));
+        senzaIndice = copia.isValid() && QFile::copy(file, copiaFile) &&
+                      QFile::copy(file + QStringLiteral("-wal"), copiaFile + QStringLiteral("-wal"));
+        if (senzaIndice)
+            controlla(copiaFile, false, errore, esito);
+        else
+            controlla(file, false, errore, esito);
+    }
+    else
+        controlla(file, false, errore, esito);
+    if (senzaIndice && (!errore.isEmpty() || esito != QStringList{QStringLiteral("ok")}) &&
+        (fisso ? esiste("-wal") || esiste("-journal") : esiste("-shm")))
+        controlla(file, false, errore, esito);
 
     const QString ripristino = QStringLiteral("\r\n\r\nRipristinare una copia del database dalla cartella Backup del "
                                               "programma, oppure scegliere un altro database.");

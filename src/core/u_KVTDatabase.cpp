@@ -191,11 +191,23 @@ QString PasswordInUso(const QHash<QString, QString>& sezione)
     return sezione.value(QStringLiteral("password"));
 }
 
+QString StringaDaSezione(const QHash<QString, QString>& chiavi, const QString& nomeDB);
+
+/// The cause the window shows when its password field is left empty for another server, port,
+/// database or user than those the stored password was stored for.
+const QString kPasswordDaScrivere =
+    QStringLiteral("Server, porta, database o utente sono diversi da quelli per cui è stata salvata la password: "
+                   "la password salvata vale solo per quelli. Scrivere la password nel campo \"Password\".");
+
 /// The keys of the settings section as the connection dialog would write them, in their order:
 /// what it holds under the keys they always had; the template of the mode in use follows the
-/// database the dialog chose (a template left as it was is not among them).
+/// database the dialog chose (a template left as it was is not among them). The window never
+/// shows the stored password: a field left empty keeps it, but only for the server, port,
+/// database and user it was stored for (or a SQLite file, which is sent no password); for any
+/// other the password is empty and `daScrivere`, when given, is set: the stored password never
+/// goes to a server it was not stored for.
 QList<QPair<QString, QString>> ImpostazioniDialogo(const QHash<QString, QString>& sezione,
-                                                   const IKVTDialogoConnessione& dialogo)
+                                                   const IKVTDialogoConnessione& dialogo, bool* daScrivere = nullptr)
 {
     QString modo = dialogo.LeggiModoAutenticazione();
     const QString driver = dialogo.LeggiDriver();
@@ -203,12 +215,11 @@ QList<QPair<QString, QString>> ImpostazioniDialogo(const QHash<QString, QString>
     if (!driver.isEmpty() && modo != QLatin1String("WINDOWS"))
         modo = QStringLiteral("SQLSERVER");
     const bool versione2000 = dialogo.LeggiVersioneSQLServer() == QLatin1String("2000");
-    // The window never shows the stored password: a field left empty keeps it.
     const QString digitata = dialogo.LeggiPassword();
     QList<QPair<QString, QString>> chiavi = {
         {QStringLiteral("IPSql"), dialogo.LeggiServer()},
         {QStringLiteral("User"), dialogo.LeggiUtente()},
-        {QStringLiteral("Password"), digitata.isEmpty() ? PasswordInUso(sezione) : digitata},
+        {QStringLiteral("Password"), digitata},
         {QStringLiteral("InstanceName"), dialogo.LeggiNomeIstanza()},
         {QStringLiteral("DDBName"), dialogo.LeggiNomeDB()},
         {QStringLiteral("ModoAut"), modo},
@@ -216,13 +227,31 @@ QList<QPair<QString, QString>> ImpostazioniDialogo(const QHash<QString, QString>
         {QStringLiteral("BoolStrTrue"), versione2000 ? QStringLiteral("1") : QString()},
         {QStringLiteral("BoolStrFalse"), versione2000 ? QStringLiteral("0") : QString()},
     };
-    if (driver.isEmpty())
+    if (!driver.isEmpty())
+    {
+        const QString chiave = ChiaveModello(modo);
+        const QString modello = sezione.value(chiave.toLower());
+        const QString nuovo = KVTModelloConnessione(modello, driver, dialogo.LeggiPorta());
+        if (nuovo != modello)
+            chiavi.append({chiave, nuovo});
+    }
+    if (daScrivere)
+        *daScrivere = false;
+    const QString salvata = PasswordInUso(sezione);
+    if (!digitata.isEmpty() || salvata.isEmpty())
         return chiavi;
-    const QString chiave = ChiaveModello(modo);
-    const QString modello = sezione.value(chiave.toLower());
-    const QString nuovo = KVTModelloConnessione(modello, driver, dialogo.LeggiPorta());
-    if (nuovo != modello)
-        chiavi.append({chiave, nuovo});
+    // The database the values typed reach, against the one of the stored settings.
+    QHash<QString, QString> nuova = sezione;
+    for (const auto& [chiave, valore] : chiavi)
+        nuova.insert(chiave.toLower(), valore);
+    const QString verso = StringaDaSezione(nuova, QString());
+    const bool file = KVTValoreConnessione(KVTAnalizzaStringaConnessione(verso), QStringLiteral("driver"))
+                          .trimmed()
+                          .toUpper() == QLatin1String("QSQLITE");
+    if (file || KVTStessoDatabase(StringaDaSezione(sezione, QString()), verso))
+        chiavi[2].second = salvata;
+    else if (daScrivere)
+        *daScrivere = true;
     return chiavi;
 }
 
@@ -799,7 +828,12 @@ int TKVTDatabase::ParametriConnessione(bool connesso)
             // connect: after a failed test "Annulla" leaves the file as the window found it.
             dialogo->ImpostaVerifica([&]() -> QString {
                 QHash<QString, QString> sezione = file.LeggiSezione(kSezione);
-                for (const auto& [chiave, valore] : ImpostazioniDialogo(sezione, *dialogo))
+                bool daScrivere = false;
+                const QList<QPair<QString, QString>> chiavi = ImpostazioniDialogo(sezione, *dialogo, &daScrivere);
+                // Nothing is sent to a server the stored password was not stored for.
+                if (daScrivere)
+                    return kPasswordDaScrivere;
+                for (const auto& [chiave, valore] : chiavi)
                     sezione.insert(chiave.toLower(), valore);
                 QString errore;
                 bool aperta = false;

@@ -168,8 +168,10 @@ public:
     /// The connection-settings dialog and its test: 1 the test succeeded, -1 it failed,
     /// 0 there is no settings file. `connesso` is the state of the program's own connection,
     /// which the window shows apart from the result of a test. The window gets the stored
-    /// settings without the password (an empty password field keeps the stored one) and, for a
-    /// server, without a proposed database name. Only an administrator, or the start before
+    /// settings without the password and, for a server, without a proposed database name. An
+    /// empty password field keeps the stored password only for the server, port, database and
+    /// user it was stored for; for any other (or another kind of database than a SQLite file)
+    /// the test connects nowhere and the window shows that the password must be typed. Only an administrator, or the start before
     /// anyone logs in, gets the window (TKVTAmbito::Connessione); a logged-in operator or viewer
     /// is told to ask an administrator, and the stored settings are tested unchanged.
     static int ParametriConnessione(bool connesso);

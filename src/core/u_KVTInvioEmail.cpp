@@ -366,9 +366,11 @@ bool ScriviParametriEmail(const SKVTParametriEmail& parametri)
     if (!KVTModificaConsentita(TKVTAmbito::TabelleSistema, kSorgente, QStringLiteral("PARAMETRI E-MAIL")))
         return false;
     // The texts typed in the settings window, named as it names them. The password is
-    // enciphered, so any character of it is stored as letters.
+    // enciphered, so any character of it is stored as letters, but half a surrogate pair, which
+    // has no UTF-8 of its own and would read back changed.
     if (KVTRifiutaCaratteriNonAmmessi({{QStringLiteral("Server"), parametri.SMTPServer},
                                        {QStringLiteral("Username"), parametri.SMTPUser},
+                                       {QStringLiteral("Password"), parametri.SMTPPassword, 0, false, true},
                                        {QStringLiteral("Percorso salvataggio"), parametri.PathPDF}},
                                       kSorgente, QStringLiteral("ERRORE - PARAMETRI E-MAIL: Modifica parametri di invio"),
                                       QStringLiteral("I parametri delle e-mail non sono stati salvati.")))
@@ -415,6 +417,28 @@ bool ScriviParametriEmail(const SKVTParametriEmail& parametri)
         throw;
     }
     return true;
+}
+
+bool KVTRiscriviPasswordSMTP(TKVTLetturaSenzaMarca lettura)
+{
+    auto db = NuovoDatabase();
+    db->Apri(QStringLiteral("SELECT Valore FROM tb_ParametriSistema WHERE Descrizione = ?"), {kPassword});
+    if (db->Eof())
+        return true;
+    const QString scritto = db->FieldByName(QStringLiteral("Valore")).AsString();
+    QString riscritto;
+    try
+    {
+        TPasswordEncryptDecrypt cifratura;
+        const QString chiave = ChiavePasswordSMTP();
+        riscritto = cifratura.CifraTestoUnicode(cifratura.DecifraTesto(scritto, chiave, lettura), chiave);
+    }
+    catch (const EKVTCifratura&)
+    {
+        // Damaged, it reads as damaged as before (LeggiParametriEmail says so).
+        return true;
+    }
+    return riscritto == scritto || SalvaParametroSistema(kPassword, riscritto);
 }
 
 QString CartellaPDF()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "U_kvtdatatypes.h"
+#include "u_PasswordEncryptDecrypt.h"
 
 #include <QString>
 #include <QStringList>
@@ -86,15 +87,23 @@ SKVTParametriEmail LeggiParametriEmail();
 /// (enciphered), SMTPAuthentication, SMTPAuthenticationType as one unit of work: true when all
 /// seven were written, otherwise none is. Any password is taken and reads back exactly
 /// (enciphered with CifraTestoUnicode: a password beyond ASCII as its UTF-8 bytes after a mark;
-/// one stored by an earlier release still reads, see DecifraTesto). A settings file without the cipher keys gets random
+/// one stored by an earlier release still reads, see DecifraTesto), but one holding half a
+/// surrogate pair, which could not, is refused as below. A settings file without the cipher keys gets random
 /// ones, written with the rows, so no password is enciphered with the historical keys. Throws
 /// EKVTCifratura when the settings file cannot take the new keys and EKVTDatabase for a row the
 /// database refuses; nothing is written then. Only an administrator stores them: anyone else
 /// gets false and "ERRORE - PARAMETRI E-MAIL: Operazione non consentita all'utente …" (99).
-/// A server, user name or PDF folder holding a character that is not text is refused with the
-/// field named as the settings window names it (KVTRifiutaCaratteriNonAmmessi): false, nothing
-/// written.
+/// A server, user name or PDF folder holding a character that is not text, or a password holding
+/// half a surrogate pair, is refused with the field named as the settings window names it
+/// (KVTRifiutaCaratteriNonAmmessi): false, nothing written.
 bool ScriviParametriEmail(const SKVTParametriEmail& parametri);
+
+/// Stores the SMTP password again in the form that reads back exactly (CifraTestoUnicode), read as
+/// the release that wrote it read it (`lettura`), under the keys it was stored with: the upgrade
+/// of the schema does it once, inside the unit of work of its version. A password already in
+/// that form (ASCII letters, or marked), none, or one that does not decipher is left as it is.
+/// True unless the row could not be written (SalvaParametroSistema).
+bool KVTRiscriviPasswordSMTP(TKVTLetturaSenzaMarca lettura);
 
 /// The folder for the PDF files: STAMPE / PathPDF of the settings file when it names an
 /// existing folder, otherwise the stored PathPDF setting (the mail settings' "Percorso

@@ -151,7 +151,12 @@ QString KVTCaratteriNonAmmessi(const QList<SKVTLimiteTesto>& testi)
                                       "codice %2).")
                     .arg(t.Etichetta)
                     .arg(c.unicode());
-            if (c.category() != QChar::Other_Control)
+            if (t.Segreto)
+                continue;
+            // The marks that turn the direction of the text ("ROSSI\u202Egpj.exe" would print as
+            // "ROSSIexe.jpg") are no text either.
+            const bool direzione = (c >= u'\u202A' && c <= u'\u202E') || (c >= u'\u2066' && c <= u'\u2069');
+            if (c.category() != QChar::Other_Control && !direzione)
                 continue;
             if (t.MultiRiga && (c == u'\t' || c == u'\n' || c == u'\r'))
                 continue;

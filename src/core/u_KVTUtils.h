@@ -83,22 +83,26 @@ QVariantList KVTTestiVuoti(QVariantList valori);
 QString KVTColonnaOrdine(const QString& voce, const QStringList& colonne);
 
 /// One text of a record with the label the user knows it by and the most characters it may
-/// hold; `MultiRiga` for a note of several lines, which may hold tabs and line breaks.
+/// hold; `MultiRiga` for a note of several lines, which may hold tabs and line breaks; `Segreto`
+/// for a password, whose characters are all kept as typed but half a surrogate pair.
 struct SKVTLimiteTesto
 {
     QString Etichetta;
     QString Testo;
     int Massimo = 0;
     bool MultiRiga = false;
+    bool Segreto = false;
 };
 /// The message for the first text holding a character that is not text: NUL or another control
-/// character (tab, line feed and carriage return only in a note of several lines). The two
+/// character (tab, line feed and carriage return only in a note of several lines), or a mark that
+/// turns the direction of the text (U+202A to U+202E, U+2066 to U+2069), told as a control
+/// character with its code. The two
 /// databases would treat them differently (PostgreSQL refuses NUL, SQLite stores it), and a
 /// stored control character spoils the pages and prints that show the text: 'Il campo "Cognome"
 /// contiene un carattere non ammesso (carattere di controllo con codice 0).'; empty when every
 /// text is clean. Half of a surrogate pair without its other half is no character either (the
-/// databases would store it changed): '… (carattere incompleto con codice 55357).'. The limit
-/// of each text is not looked at here.
+/// databases would store it changed): '… (carattere incompleto con codice 55357).'; in a
+/// password (`Segreto`) only that is refused. The limit of each text is not looked at here.
 QString KVTCaratteriNonAmmessi(const QList<SKVTLimiteTesto>& testi);
 /// Refuses a record with a text holding a character that is not text (KVTCaratteriNonAmmessi)
 /// before a save, for texts without a limit of their own: the error box "ERRORE: " + the reason

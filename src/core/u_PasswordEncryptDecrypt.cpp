@@ -35,6 +35,17 @@ QByteArray BytesDaCifrare(const QString& testo)
 /// no text written without the mark can begin with it.
 const QString kMarcaUTF8 = QStringLiteral("u8:");
 
+/// The bytes as UTF-8 when they are UTF-8 holding a character above code 255 (only a text
+/// enciphered as UTF-8 gives that), else one character per byte.
+QString Utf8OltreLatin1(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString testo = utf8.decode(bytes);
+    if (!utf8.hasError() && std::any_of(testo.cbegin(), testo.cend(), [](QChar c) { return c.unicode() > 255; }))
+        return testo;
+    return QString::fromLatin1(bytes);
+}
+
 /// The text of deciphered bytes written without the mark, as the releases before it wrote
 /// them: one character per byte when every character had a code 0 to 255, the UTF-8 bytes
 /// otherwise. The same bytes may be both ("à°°" is the UTF-8 of one character above 255), so
@@ -50,14 +61,7 @@ QString TestoDecifrato(const QByteArray& bytes)
         const auto x = static_cast<std::uint8_t>(b);
         return x >= 0x80 && x <= 0x9F;
     });
-    if (controlloC1)
-    {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString testo = utf8.decode(bytes);
-        if (!utf8.hasError() && std::any_of(testo.cbegin(), testo.cend(), [](QChar c) { return c.unicode() > 255; }))
-            return testo;
-    }
-    return QString::fromLatin1(bytes);
+    return controlloC1 ? Utf8OltreLatin1(bytes) : QString::fromLatin1(bytes);
 }
 } // namespace
 
@@ -236,6 +240,12 @@ QString TPasswordEncryptDecrypt::CifraTestoUnicode(const QString& testo, const Q
 
 QString TPasswordEncryptDecrypt::DecifraTesto(const QString& cifrato, const QString& chiave)
 {
+    return DecifraTesto(cifrato, chiave, TKVTLetturaSenzaMarca::Attuale);
+}
+
+QString TPasswordEncryptDecrypt::DecifraTesto(const QString& cifrato, const QString& chiave,
+                                              TKVTLetturaSenzaMarca lettura)
+{
     if (cifrato.startsWith(kMarcaUTF8))
     {
         const QByteArray bytes = DecifraBytes(QStringView(cifrato).mid(kMarcaUTF8.size()), chiave);
@@ -245,7 +255,17 @@ QString TPasswordEncryptDecrypt::DecifraTesto(const QString& cifrato, const QStr
             throw EKVTCifratura("Testo cifrato non valido: non dà un testo UTF-8");
         return testo;
     }
-    return TestoDecifrato(DecifraBytes(cifrato, chiave));
+    const QByteArray bytes = DecifraBytes(cifrato, chiave);
+    switch (lettura)
+    {
+    case TKVTLetturaSenzaMarca::Latin1:
+        return QString::fromLatin1(bytes);
+    case TKVTLetturaSenzaMarca::Utf8SeValido:
+        return Utf8OltreLatin1(bytes);
+    case TKVTLetturaSenzaMarca::Attuale:
+        break;
+    }
+    return TestoDecifrato(bytes);
 }
 
 QString CifraPassword(const QString& testo, const QString& chiave)

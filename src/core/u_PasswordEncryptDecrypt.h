@@ -37,6 +37,20 @@ class EKVTCifratura : public std::runtime_error
     using std::runtime_error::runtime_error;
 };
 
+/// How a release read the letters it had written without the mark "u8:". The upgrade of the schema
+/// reads each stored password as the release that wrote it did and stores it again with the mark
+/// (TKVTUpdater), so that every password a release read rightly reads rightly after it.
+enum class TKVTLetturaSenzaMarca
+{
+    /// One character per byte: the releases that enciphered no character above code 255.
+    Latin1,
+    /// The UTF-8 of the bytes when they are UTF-8 holding a character above code 255, else one
+    /// character per byte: the releases that enciphered such a text as its UTF-8 bytes, unmarked.
+    Utf8SeValido,
+    /// As DecifraTesto reads them (the releases that wrote the mark).
+    Attuale,
+};
+
 /// The historical base key text (32 characters).
 inline constexpr char KVT_TESTO_CHIAVE_STORICO[] = "pkxrwmdvtafjqhcznsgbloyiue947261";
 /// The historical key of the stored SMTP password.
@@ -109,6 +123,8 @@ class TPasswordEncryptDecrypt
     /// number of letters, the bytes after the mark are not UTF-8, or the key holds a character
     /// above code 255. Letters outside "a" to "p" give meaningless characters without an error.
     QString DecifraTesto(const QString& cifrato, const QString& chiave);
+    /// DecifraTesto, reading letters without the mark as `lettura` says.
+    QString DecifraTesto(const QString& cifrato, const QString& chiave, TKVTLetturaSenzaMarca lettura);
 
   private:
     QString CifraBytes(const QByteArray& bytes, const QString& chiave);

@@ -189,6 +189,28 @@ bool TKVTModelli::SalvaCopia(const QString& file, const QString& testo)
 {
     if (!Autorizzato() || !NomeValido(file))
         return false;
+    // A template past a limit could never print: it is not stored. One still being written (a
+    // name not known yet, a section left open) is.
+    try
+    {
+        CompilaTesto(testo, file);
+    }
+    catch (const EKVTModello& e)
+    {
+        if (e.Errore().Limite)
+        {
+            KVTScriviLog(kSorgente,
+                         QStringLiteral("ERRORE - STAMPE: Modello personalizzato non salvato, oltre i limiti: ") +
+                             e.Errore().Testo(),
+                         99);
+            KVTInterazione().Messaggio(QStringLiteral("ERRORE: il modello %1 non è stato salvato perché supera un "
+                                                      "limite dei modelli di stampa:\n")
+                                               .arg(file) +
+                                           e.Errore().Testo(),
+                                       TKVTTipoMessaggio::Errore);
+            return false;
+        }
+    }
     const QString cartella = CartellaPersonalizzati();
     QSaveFile f(cartella + file);
     const bool scritto =

@@ -50,7 +50,11 @@ class TKVTModelli
 
     /// Stores the text as the installation copy of the file (the folder is created when
     /// missing). Only the administrator (level 0) may: anyone else is told "Solo un
-    /// amministratore può modificare i modelli di stampa" and nothing is written. Logs
+    /// amministratore può modificare i modelli di stampa" and nothing is written. A text past a
+    /// limit of the templates (SKVTErroreModello::Limite: size, nesting, layout) is not written
+    /// either: the error box "ERRORE: il modello … non è stato salvato perché supera un limite dei
+    /// modelli di stampa:" with the error's file, line, column and limit, and the log line
+    /// "ERRORE - STAMPE: Modello personalizzato non salvato, oltre i limiti: …" (99). Logs
     /// "STAMPE: Salvato modello personalizzato <file>" (level 1); a failure to write shows and
     /// logs "ERRORE - STAMPE: Impossibile salvare il modello personalizzato <file>" (99).
     /// True when written.

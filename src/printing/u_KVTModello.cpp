@@ -1,6 +1,7 @@
 #include "u_KVTModello.h"
 
 #include "u_KVTFormati.h"
+#include "u_KVTMisuraHtml.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -17,164 +18,6 @@ constexpr int kSezioniAnnidateMassime = TKVTModello::SezioniAnnidateMassime;
 /// yearly log of 61 pages is about 311,000 characters).
 constexpr qsizetype kUscitaMassima = TKVTModello::CaratteriMassimi;
 constexpr qint64 kRipetizioniMassime = TKVTModello::RipetizioniMassime;
-
-/// Follows the static HTML of a template closely enough to tell where a value tag stands:
-/// in element text, inside a tag, in a quoted or unquoted attribute, in a comment, or in the
-/// content of <script> or <style>.
-class TKVTStatoHtml
-{
-  public:
-    void Avanza(QStringView testo)
-    {
-        for (const QChar c : testo)
-            Carattere(c);
-    }
-    /// Values may stand only in element text or in a double-quoted attribute.
-    bool ValoreAmmesso() const { return m_stato == Stato::Testo || m_stato == Stato::AttrDoppio; }
-
-  private:
-    enum class Stato
-    {
-        Testo,
-        InizioTag,
-        NomeTag,
-        Tag,
-        DopoUguale,
-        AttrDoppio,
-        AttrSingolo,
-        AttrNudo,
-        Esclamativo,
-        Esclamativo2,
-        Commento,
-        Grezzo,
-        FineGrezzo,
-    };
-
-    void FineTag()
-    {
-        const QString nome = m_nome.toLower();
-        if (!m_chiusura && (nome == QLatin1String("script") || nome == QLatin1String("style")))
-        {
-            m_grezzo = nome;
-            m_stato = Stato::Grezzo;
-        }
-        else
-            m_stato = Stato::Testo;
-    }
-
-    void Carattere(QChar c)
-    {
-        switch (m_stato)
-        {
-        case Stato::Testo:
-            if (c == u'<')
-                m_stato = Stato::InizioTag;
-            break;
-        case Stato::InizioTag:
-            m_nome.clear();
-            m_chiusura = false;
-            if (c.isLetter())
-            {
-                m_nome = c;
-                m_stato = Stato::NomeTag;
-            }
-            else if (c == u'/')
-            {
-                m_chiusura = true;
-                m_stato = Stato::NomeTag;
-            }
-            else if (c == u'!')
-                m_stato = Stato::Esclamativo;
-            else
-                m_stato = c == u'<' ? Stato::InizioTag : Stato::Testo;
-            break;
-        case Stato::NomeTag:
-            if (c.isLetterOrNumber())
-                m_nome += c;
-            else if (c == u'>')
-                FineTag();
-            else
-                m_stato = Stato::Tag;
-            break;
-        case Stato::Tag:
-            if (c == u'"')
-                m_stato = Stato::AttrDoppio;
-            else if (c == u'\'')
-                m_stato = Stato::AttrSingolo;
-            else if (c == u'=')
-                m_stato = Stato::DopoUguale;
-            else if (c == u'>')
-                FineTag();
-            break;
-        case Stato::DopoUguale:
-            if (c == u'"')
-                m_stato = Stato::AttrDoppio;
-            else if (c == u'\'')
-                m_stato = Stato::AttrSingolo;
-            else if (c == u'>')
-                FineTag();
-            else if (!c.isSpace())
-                m_stato = Stato::AttrNudo;
-            break;
-        case Stato::AttrDoppio:
-            if (c == u'"')
-                m_stato = Stato::Tag;
-            break;
-        case Stato::AttrSingolo:
-            if (c == u'\'')
-                m_stato = Stato::Tag;
-            break;
-        case Stato::AttrNudo:
-            if (c.isSpace())
-                m_stato = Stato::Tag;
-            else if (c == u'>')
-                FineTag();
-            break;
-        case Stato::Esclamativo:
-            m_stato = c == u'-' ? Stato::Esclamativo2 : (c == u'>' ? Stato::Testo : Stato::Tag);
-            break;
-        case Stato::Esclamativo2:
-            m_trattini = 0;
-            m_stato = c == u'-' ? Stato::Commento : (c == u'>' ? Stato::Testo : Stato::Tag);
-            break;
-        case Stato::Commento:
-            if (c == u'>' && m_trattini >= 2)
-                m_stato = Stato::Testo;
-            m_trattini = c == u'-' ? m_trattini + 1 : 0;
-            break;
-        case Stato::Grezzo:
-            if (c == u'<')
-            {
-                m_confronto = 0;
-                m_stato = Stato::FineGrezzo;
-            }
-            break;
-        case Stato::FineGrezzo:
-        {
-            const QString atteso = u'/' + m_grezzo;
-            if (c.toLower() == atteso.at(m_confronto))
-            {
-                if (++m_confronto == atteso.size())
-                {
-                    m_nome = m_grezzo;
-                    m_chiusura = true;
-                    m_stato = Stato::NomeTag;
-                }
-            }
-            else
-                m_stato = c == u'<' ? (m_confronto = 0, Stato::FineGrezzo) : Stato::Grezzo;
-            break;
-        }
-        }
-    }
-
-    Stato m_stato = Stato::Testo;
-    QString m_nome;
-    bool m_chiusura = false;
-    QString m_grezzo;
-    int m_confronto = 0;
-    int m_trattini = 0;
-};
 
 bool PercorsoValido(const QString& percorso)
 {
@@ -246,18 +89,19 @@ class TKVTCompilatoreModello
             riga = static_cast<int>(it - inizioRighe.begin());
             colonna = static_cast<int>(offset - *(it - 1)) + 1;
         };
-        auto errore = [&](qsizetype offset, const QString& messaggio)
+        auto errore = [&](qsizetype offset, const QString& messaggio, bool limite = false)
         {
             SKVTErroreModello e;
             e.File = f.Nome;
             e.Messaggio = messaggio;
+            e.Limite = limite;
             posizione(offset, e.Riga, e.Colonna);
             throw EKVTModello(e);
         };
 
         std::vector<Nodo> aperte; // open sections, innermost last
         auto corrente = [&]() -> std::vector<Nodo>& { return aperte.empty() ? uscita : aperte.back().figli; };
-        TKVTStatoHtml html;
+        TKVTLettoreHtml html;
         bool primoTag = true;
         qsizetype pos = 0;
         while (pos < t.size())
@@ -265,6 +109,12 @@ class TKVTCompilatoreModello
             const qsizetype inizio = t.indexOf(QLatin1String("{{"), pos);
             const QStringView testo = QStringView(t).mid(pos, inizio < 0 ? -1 : inizio - pos);
             html.Avanza(testo);
+            // The layout the template's own HTML asks for, read as written: every section once,
+            // every value empty. What the data add is measured again when the template is filled.
+            const qint64 primo = m_misura.Letti();
+            m_misura.Avanza(testo);
+            if (!m_misura.Errore().isEmpty())
+                errore(pos + std::max<qint64>(0, m_misura.PosizioneErrore() - primo), m_misura.Errore(), true);
             AggiungiTesto(corrente(), testo.toString());
             if (inizio < 0)
                 break;
@@ -308,10 +158,12 @@ class TKVTCompilatoreModello
                 leggiPercorso(resto);
                 nodo.tipo = tipo == u'#' ? Nodo::Tipo::Sezione : Nodo::Tipo::Inversa;
                 if (m_sezioniAperte + 1 > kSezioniAnnidateMassime)
-                    errore(inizio, QStringLiteral("sezioni annidate oltre %1 livelli (\"%2%3\")")
-                                       .arg(kSezioniAnnidateMassime)
-                                       .arg(tipo)
-                                       .arg(resto));
+                    errore(inizio,
+                           QStringLiteral("sezioni annidate oltre %1 livelli (\"%2%3\")")
+                               .arg(kSezioniAnnidateMassime)
+                               .arg(tipo)
+                               .arg(resto),
+                           true);
                 ++m_sezioniAperte;
                 aperte.push_back(std::move(nodo));
             }
@@ -337,7 +189,8 @@ class TKVTCompilatoreModello
                 corrente().push_back(std::move(chiusa));
             }
             else if (tipo == u'>')
-                Includi(resto, profondita, corrente(), [&](const QString& m) { errore(inizio, m); });
+                Includi(resto, profondita, corrente(),
+                        [&](const QString& m, bool limite = false) { errore(inizio, m, limite); });
             else
             {
                 const QStringList parti = corpo.split(u'|');
@@ -397,7 +250,8 @@ class TKVTCompilatoreModello
         if (m_catena.contains(nome))
             errore(QStringLiteral("inclusione ricorsiva di \"%1\"").arg(file));
         if (profondita + 1 > kProfonditaMassima)
-            errore(QStringLiteral("inclusioni annidate oltre %1 livelli (\"%2\")").arg(kProfonditaMassima).arg(file));
+            errore(QStringLiteral("inclusioni annidate oltre %1 livelli (\"%2\")").arg(kProfonditaMassima).arg(file),
+                   true);
         SKVTFileModello parte;
         if (!m_lettore || !m_lettore(nome, parte))
             errore(QStringLiteral("parte \"%1\" non trovata").arg(file));
@@ -407,7 +261,8 @@ class TKVTCompilatoreModello
         if (m_caratteriLetti > kUscitaMassima)
             errore(QStringLiteral("modello troppo grande: le parti incluse superano %1 caratteri (\"%2\")")
                        .arg(kUscitaMassima)
-                       .arg(file));
+                       .arg(file),
+                   true);
         m_catena.append(nome);
         std::vector<Nodo> nodi;
         Analizza(parte, profondita + 1, nodi);
@@ -426,6 +281,7 @@ class TKVTCompilatoreModello
     QStringList m_catena;
     int m_sezioniAperte = 0;        // sections open around the tag being read, in every file
     qsizetype m_caratteriLetti = 0; // characters of the parts included so far
+    TKVTMisuraHtml m_misura;        // the static HTML of every file, in the order it is printed
 };
 
 /// Walks the tree over the datasets: checks every name, and unless only checking, writes the
@@ -449,8 +305,10 @@ class TKVTGeneratoreModello
             case Nodo::Tipo::Testo:
                 if (!m_soloVerifica)
                 {
+                    const qsizetype da = m_uscita.size();
                     m_uscita += n.testo;
                     ControllaUscita(n);
+                    Misura(n, da);
                 }
                 break;
             case Nodo::Tipo::Valore:
@@ -479,13 +337,14 @@ class TKVTGeneratoreModello
         int riga = 0;
     };
 
-    [[noreturn]] void Errore(const Nodo& n, const QString& messaggio) const
+    [[noreturn]] void Errore(const Nodo& n, const QString& messaggio, bool limite = false) const
     {
         SKVTErroreModello e;
         e.File = m_modello.m_nomiFile.value(n.file);
         e.Riga = n.riga;
         e.Colonna = n.colonna;
         e.Messaggio = messaggio;
+        e.Limite = limite;
         throw EKVTModello(e);
     }
 
@@ -532,8 +391,26 @@ class TKVTGeneratoreModello
         QString errore;
         if (!KVTFormattaValore(r.dataset->Valore(r.riga, r.colonna), n.formato, testo, &errore))
             Errore(n, QStringLiteral("%1: %2").arg(n.Percorso(), errore));
+        const qsizetype da = m_uscita.size();
         m_uscita += n.formato == QLatin1String("br") ? testo : KVTEscapeHtml(testo);
         ControllaUscita(n);
+        m_ultimoValore = &n;
+        Misura(n, da);
+    }
+
+    /// The layout the filled text asks for (TKVTMisuraHtml), past its limits stopped at the value
+    /// that passed them, or else at the section that repeats, or else at the last value written.
+    void Misura(const Nodo& n, qsizetype da)
+    {
+        m_misura.Avanza(QStringView(m_uscita).mid(da));
+        if (m_misura.Errore().isEmpty())
+            return;
+        const Nodo* dove = n.tipo == Nodo::Tipo::Valore ? &n : nullptr;
+        if (!dove && !m_aperte.empty())
+            dove = m_aperte.back();
+        if (!dove)
+            dove = m_ultimoValore ? m_ultimoValore : &n;
+        Errore(*dove, QStringLiteral("documento troppo complesso: ") + m_misura.Errore(), true);
     }
 
     /// A template that would fill memory, or run without end, is stopped at the section that
@@ -543,14 +420,17 @@ class TKVTGeneratoreModello
         if (m_uscita.size() > kUscitaMassima)
             Errore(
                 m_aperte.empty() ? n : *m_aperte.back(),
-                QStringLiteral("documento troppo grande: il testo prodotto supera %1 caratteri").arg(kUscitaMassima));
+                QStringLiteral("documento troppo grande: il testo prodotto supera %1 caratteri").arg(kUscitaMassima),
+                true);
     }
 
     void Ripetizione(const Nodo& n)
     {
         if (++m_ripetizioni > kRipetizioniMassime)
-            Errore(n, QStringLiteral("documento troppo grande: le sezioni si ripetono più di %1 volte")
-                          .arg(kRipetizioniMassime));
+            Errore(n,
+                   QStringLiteral("documento troppo grande: le sezioni si ripetono più di %1 volte")
+                       .arg(kRipetizioniMassime),
+                   true);
     }
 
     void Sezione(const Nodo& n)
@@ -596,8 +476,10 @@ class TKVTGeneratoreModello
     bool m_soloVerifica;
     std::vector<Ciclo> m_cicli;
     std::vector<const Nodo*> m_aperte; // the sections being filled, innermost last
+    const Nodo* m_ultimoValore = nullptr;
     qint64 m_ripetizioni = 0;
     QString m_uscita;
+    TKVTMisuraHtml m_misura;
 };
 
 std::shared_ptr<const TKVTModello> TKVTModello::Compila(const SKVTFileModello& file, const TKVTLettoreParti& lettore)

@@ -17,6 +17,9 @@ struct SKVTErroreModello
     int Riga = 0;
     int Colonna = 0;
     QString Messaggio;
+    /// The template passes one of its limits (TKVTModello): its size, the nesting of its sections
+    /// or parts, or what it asks of the layout, rather than being written wrong.
+    bool Limite = false;
 
     /// "rep_log.html, riga 3, colonna 7: nome sconosciuto \"Foo\"".
     QString Testo() const;
@@ -60,10 +63,14 @@ using TKVTLettoreParti = std::function<bool(const QString& parte, SKVTFileModell
 /// not exist. Every fault — bad tag, unknown dataset, column or format, a dataset used as a
 /// value, an unclosed or mismatched section, a missing include or one nested more than 8
 /// deep, sections nested more than 5 deep (parts included inside a section counting too), parts
-/// included over 500,000 characters in all — is an EKVTModello with file, line and column.
-/// Filling stops the same way, at the line of the section that repeats, when the document would
-/// exceed 500,000 characters or its sections would be entered more than 1,000,000 times: a
-/// template never runs until memory or time runs out, and what passes prints in seconds.
+/// included over 500,000 characters in all, HTML that asks more of the layout than its limits
+/// allow (tables, lists or elements nested too deep, a cell spanning too many columns or rows,
+/// too many table cells, a word too long) — is an EKVTModello with file, line and column.
+/// Filling stops the same way, at the line of the section that repeats (or of the value that
+/// passed a limit), when the document would exceed 500,000 characters, its sections would be
+/// entered more than 1,000,000 times or its layout would pass a limit ("documento troppo
+/// complesso: …"): a template never runs until memory or time runs out, nor crashes the layout,
+/// and what passes prints in seconds.
 class TKVTModello
 {
   public:
@@ -79,6 +86,27 @@ class TKVTModello
     static constexpr qsizetype CaratteriMassimi = 500'000;
     /// Times the sections of a template may be entered while it is filled.
     static constexpr qint64 RipetizioniMassime = 1'000'000;
+
+    /// The limits of what a document asks of the layout (TKVTMisuraHtml), checked on the template's
+    /// own HTML when it is compiled (every section read once, every value empty) and on the filled
+    /// document. Laying tables out costs most: a table inside another is laid out again for each
+    /// width its cell is tried at, so each level of nesting doubles what it holds (20 levels took
+    /// seconds, 25 did not end, 3,000 crashed the program), and every position of a table's grid
+    /// costs memory and time even when a spanning cell covers it (2,000 cells spanning 30,000
+    /// columns took 1.5 GB). A word without white space is broken letter by letter.
+    /// Tables one inside another (the shipped documents use two).
+    static constexpr int TabelleAnnidateMassime = 3;
+    /// Lists (ul, ol) one inside another.
+    static constexpr int ElenchiAnnidatiMassimi = 5;
+    /// HTML elements one inside another, of every kind together (the shipped documents use nine).
+    static constexpr int ElementiAnnidatiMassimi = 30;
+    /// Columns, or rows, one cell may span (colspan, rowspan).
+    static constexpr int CelleUniteMassime = 100;
+    /// Positions of the tables' grids (rows by columns) in a document, each counted once for every
+    /// table that holds it (the yearly log of 2,200 rows has about 11,000).
+    static constexpr qint64 CelleMassime = 30'000;
+    /// Characters of a word without white space (no-break spaces join words).
+    static constexpr int ParolaMassima = 2'000;
 
     /// Compiles the template and every part it includes. Throws EKVTModello.
     static std::shared_ptr<const TKVTModello> Compila(const SKVTFileModello& file, const TKVTLettoreParti& lettore);

@@ -191,8 +191,14 @@ bool TKVTUpdater::EseguiScript(const QString& file, const QString& versione)
 
 QString TKVTUpdater::EseguiVersione(const QString& versione)
 {
-    // A version is one unit of work: its scripts, its log line and the new schema version are
-    // kept together, or nothing of it is, so a failed version can run again from the start.
+    return EseguiVersione(versione, LeggiVersioneDB());
+}
+
+QString TKVTUpdater::EseguiVersione(const QString& versione, const QString& versionePartenza)
+{
+    // A version is one unit of work: its scripts, its program's step, its log line and the new
+    // schema version are kept together, or nothing of it is, so a failed version can run again
+    // from the start.
     QString scriptFallito;
     m_scriptFallito.clear();
     try
@@ -206,6 +212,8 @@ QString TKVTUpdater::EseguiVersione(const QString& versione)
                 break;
             }
         }
+        if (scriptFallito.isEmpty() && !PassoDelProgramma(versione, versionePartenza))
+            scriptFallito = QStringLiteral("passo del programma: password della posta");
         if (scriptFallito.isEmpty())
         {
             if (LogDisponibile())
@@ -231,6 +239,34 @@ QString TKVTUpdater::EseguiVersione(const QString& versione)
                          QStringLiteral(": Errore nello script ") + scriptFallito,
                      99);
     return versione;
+}
+
+TKVTLetturaSenzaMarca TKVTUpdater::LetturaPasswordDellaVersione(const QString& versione)
+{
+    // The releases of schema 4.1.0.26 and before enciphered no character above code 255; those of
+    // 4.1.0.34 and 4.1.0.35 (the first builds of 4.1.0.35 among them) enciphered such a text as its
+    // UTF-8 bytes without a mark, and took the bytes for UTF-8 whenever they were UTF-8 holding
+    // such a character; the later ones wrote the mark and read as DecifraTesto reads today.
+    if (ConfrontaVersioni(versione, QStringLiteral("4.1.0.26")) <= 0)
+        return TKVTLetturaSenzaMarca::Latin1;
+    if (ConfrontaVersioni(versione, QStringLiteral("4.1.0.35")) <= 0)
+        return TKVTLetturaSenzaMarca::Utf8SeValido;
+    return TKVTLetturaSenzaMarca::Attuale;
+}
+
+bool TKVTUpdater::PassoDelProgramma(const QString& versione, const QString& versionePartenza)
+{
+    // The stored SMTP password, read as the release that wrote the database read it, is stored
+    // again with the mark, which every later release reads back exactly.
+    if (versione == QLatin1String("4.1.0.42"))
+    {
+        if (!KVTRiscriviPasswordSMTP(LetturaPasswordDellaVersione(versionePartenza)))
+        {
+            m_ultimoErrore = QStringLiteral("Password della posta non riscritta");
+            return false;
+        }
+    }
+    return true;
 }
 
 void TKVTUpdater::InizializzaVersione()
@@ -350,7 +386,7 @@ bool TKVTUpdater::Aggiorna()
                 bool riuscita = false;
                 try
                 {
-                    riuscita = EseguiVersione(v).isEmpty();
+                    riuscita = EseguiVersione(v, versioneDB).isEmpty();
                     if (riuscita && !ScriviVersioneDB(v))
                     {
                         m_ultimoErrore = QStringLiteral("Versione dello schema non registrata");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "u_PasswordEncryptDecrypt.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -76,11 +78,21 @@ public:
     /// The versions above the stored one that hold scripts, in ascending order (plain form).
     QStringList AggiornamentiDisponibili(const QString& versioneDB) const;
 
-    /// Runs the scripts of a version in order, stopping at the first that fails, and records the
-    /// version: all in one transaction, so a failed version leaves nothing behind and runs again
-    /// whole at the next start. Logs the outcome in tb_Log. Empty when every script ran,
-    /// otherwise the version itself.
+    /// Runs the scripts of a version in order, stopping at the first that fails, then the
+    /// version's step of the program, if it has one, and records the version: all in one
+    /// transaction, so a failed version leaves nothing behind and runs again whole at the next
+    /// start. Logs the outcome in tb_Log. Empty when every script ran, otherwise the version
+    /// itself. The database's data were written by the release of its stored version.
     QString EseguiVersione(const QString& versione);
+    /// EseguiVersione for a run that began with the database at `versionePartenza` (the stored
+    /// version before the first version of the run), which tells the release that wrote its data.
+    /// The steps of the program: 4.1.0.42 reads the stored SMTP password as that release read it
+    /// and stores it again with the mark (KVTRiscriviPasswordSMTP, LetturaPasswordDellaVersione).
+    QString EseguiVersione(const QString& versione, const QString& versionePartenza);
+    /// How the release that wrote a database of schema `versione` read the passwords it had
+    /// enciphered without the mark: Latin1 up to 4.1.0.26, Utf8SeValido for 4.1.0.34 and
+    /// 4.1.0.35, Attuale after.
+    static TKVTLetturaSenzaMarca LetturaPasswordDellaVersione(const QString& versione);
     /// Runs one script of a version in one transaction. False at the first failing statement,
     /// whose error is then in UltimoErrore(). Refused as Aggiorna is, before the file is read.
     bool EseguiScript(const QString& file, const QString& versione);
@@ -91,6 +103,9 @@ private:
     /// The rights check of the upgrade (the start's own work or an administrator); a refusal is
     /// logged and goes into UltimoErrore().
     bool Consentito();
+    /// The work of a version that scripts cannot do, inside its unit of work; false, with the
+    /// cause in UltimoErrore(), when it failed.
+    bool PassoDelProgramma(const QString& versione, const QString& versionePartenza);
 
     QString m_cartella;
     QString m_ultimoErrore;

@@ -446,6 +446,11 @@ TEST_P(TKVTContrattiTest, ControlCharactersAreRefusedExceptLineBreaksInTheNotes)
          "ERRORE: Il campo \"Sede INPS\" contiene un carattere non ammesso (carattere di controllo con codice 9)."},
         {"notes of several lines with a tab",
          [](SKVTDatiContratto& c) { c.Note = QStringLiteral("prima riga\r\n\tseconda riga\nterza"); }, ""},
+        // Printed as "ROSSIexe.jpg" if stored: a mark that turns the text's direction is refused
+        // like a control character, in a note of several lines too.
+        {"right-to-left override in the notes",
+         [](SKVTDatiContratto& c) { c.Note = QStringLiteral("ROSSI") + QChar(0x202E) + QStringLiteral("gpj.exe"); },
+         "ERRORE: Il campo \"Note\" contiene un carattere non ammesso (carattere di controllo con codice 8238)."},
     };
     TKVTContratti contratti;
     for (const Caso& c : casi)
@@ -468,7 +473,7 @@ TEST_P(TKVTContrattiTest, ControlCharactersAreRefusedExceptLineBreaksInTheNotes)
     db.Apri(QStringLiteral("SELECT COUNT(*) FROM tb_Contratti"));
     db.First();
     EXPECT_EQ(db.Fields(0).AsInteger(), 1);
-    EXPECT_EQ(Log(99).size(), 4);
+    EXPECT_EQ(Log(99).size(), 5);
 }
 
 // Every stored member comes back as it was saved (Convivenza through VittoAlloggio).

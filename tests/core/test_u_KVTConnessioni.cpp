@@ -4,6 +4,9 @@
 #include "u_KVTIni.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -297,4 +300,106 @@ TEST_F(StringaConnessioneTest, ASQLiteFileThatIsNotADatabaseIsToldAndLeftAlone)
                     .startsWith(QStringLiteral("La cartella del database non esiste:\r\n/no/such/dir")));
     EXPECT_EQ(KVTDiagnosiDatabase(QString()), QString());
     EXPECT_EQ(KVTDiagnosiDatabase(QStringLiteral("driver=QODBC;database=x")), QString());
+}
+
+/// The start's check of a SQLite file that a program left with its write-ahead log beside it (it
+/// stopped without closing the database): the rows in the log are read with the file, and the
+/// check makes nothing beside it, not even the log's index ("-shm"), whether the database is sound
+/// or damaged. With the index there too (a program has the database open) it reads as well and
+/// leaves both as they were.
+TEST_F(StringaConnessioneTest, ALogLeftBesideTheFileIsReadAndNothingIsMadeBesideIt)
+{
+    // A database whose newest row is only in its log: the files copied while the connection that
+    // wrote it is open, as a program that stops leaves them.
+    const QString origine = dir.filePath(QStringLiteral("origine.sqlite"));
+    QByteArray dati;
+    QByteArray registro;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("kvt_registro"));
+        db.setDatabaseName(origine);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA journal_mode=WAL")));
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0")));
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE t (n INTEGER PRIMARY KEY, testo TEXT)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE INDEX ix_t ON t (testo)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 2000) "
+                                          "INSERT INTO t SELECT n, printf('riga %05d', n) FROM s")));
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO t VALUES (2001, 'ultima riga')")));
+        QFile f(origine);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        dati = f.readAll();
+        QFile w(origine + QStringLiteral("-wal"));
+        ASSERT_TRUE(w.open(QIODevice::ReadOnly));
+        registro = w.readAll();
+        q = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("kvt_registro"));
+    ASSERT_GT(dati.size(), 40000);
+    ASSERT_GT(registro.size(), 0);
+    // Pages in the middle of the table and its index overwritten; the log is as it was.
+    QByteArray rovinato = dati;
+    rovinato.replace(4 * 4096, 3 * 4096, QByteArray(3 * 4096, '\x5a'));
+
+    struct Caso
+    {
+        const char* caso;
+        QByteArray dati;
+        bool indice;       // the log's index beside it too
+        const char* causa; // the check's first words; empty when the database can be used
+    };
+    const Caso casi[] = {
+        {"a sound database with its log", dati, false, ""},
+        {"a damaged database with its log", rovinato, false, "Il database è danneggiato"},
+        {"a database open in a program", dati, true, ""},
+    };
+    const QString file = dir.filePath(QStringLiteral("studio.sqlite"));
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.caso);
+        for (const char* accanto : {"", "-wal", "-shm"})
+            QFile::remove(file + QLatin1String(accanto));
+        const auto scrivi = [](const QString& percorso, const QByteArray& contenuto)
+        {
+            QFile f(percorso);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(contenuto);
+        };
+        scrivi(file, c.dati);
+        scrivi(file + QStringLiteral("-wal"), registro);
+        if (c.indice)
+            scrivi(file + QStringLiteral("-shm"), QByteArray());
+        const QString causa = KVTDiagnosiDatabase(QStringLiteral("driver=QSQLITE;database=") + file);
+        EXPECT_TRUE(*c.causa == 0 ? causa.isEmpty() : causa.startsWith(QString::fromUtf8(c.causa)))
+            << causa.toStdString();
+        EXPECT_EQ(QFileInfo::exists(file + QStringLiteral("-shm")), c.indice);
+        EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-journal")));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.dati);
+        QFile w(file + QStringLiteral("-wal"));
+        ASSERT_TRUE(w.open(QIODevice::ReadOnly));
+        EXPECT_EQ(w.readAll(), registro);
+    }
+
+    // The row of the log is the database's: the program opens it and finds it.
+    QFile::remove(file + QStringLiteral("-shm"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(dati);
+    }
+    QString errore;
+    const QString nome = KVTPrendiConnessione(QStringLiteral("driver=QSQLITE;database=") + file, &errore);
+    ASSERT_FALSE(nome.isEmpty()) << errore.toStdString();
+    {
+        QSqlQuery q(QSqlDatabase::database(nome, false));
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT testo FROM t WHERE n = 2001")));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("ultima riga"));
+    }
+    KVTRestituisciConnessione(nome);
+    KVTChiudiConnessioni();
 }

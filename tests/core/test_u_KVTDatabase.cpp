@@ -1,3 +1,4 @@
+#include "kvt_server_finto.h"
 #include "kvt_test_support.h"
 #include "u_KVTContatoriDatabase.h"
 #include "u_KVTDatabase.h"
@@ -947,6 +948,99 @@ TEST_F(ConnectionLoopTest, TheStoredPasswordIsNeverShownAndAnEmptyFieldKeepsIt)
     EXPECT_EQ(TKVTDatabase::ParametriConnessione(true), 1);
     EXPECT_EQ(LeggiIni(Ini(), QStringLiteral("DATABASE"), QStringLiteral("Password")), QStringLiteral("Nuova2026"));
     UtenteCorrente = InizializzaUtente();
+}
+
+// The stored password goes only to the server, port, database and user it was stored for. With any
+// of them changed, a password field left empty sends nothing anywhere: the window's test says the
+// password must be typed, and "Annulla" leaves the settings as they were. Typed, the password goes
+// where the values say. Two stand-in servers record whatever reaches them; the stored settings name
+// the first, which also gets the program's own test of them once the window closes.
+TEST_F(ConnectionLoopTest, TheStoredPasswordGoesOnlyToTheServerItWasStoredFor)
+{
+    KVTServerFinto studio;
+    KVTServerFinto altro;
+    ASSERT_GT(studio.Porta(), 0);
+    ASSERT_GT(altro.Porta(), 0);
+    const QString porta = QString::number(studio.Porta());
+    const QString portaAltro = QString::number(altro.Porta());
+    using Dialogo = TKVTInterazioneScriptata::Dialogo;
+    using Accesso = KVTServerFinto::Accesso;
+    const Accesso salvato{QStringLiteral("gruv"), QStringLiteral("studio"), QStringLiteral("Segreta99"), true};
+    struct Caso
+    {
+        const char* caso;
+        std::function<void(Dialogo&)> digita;
+        QList<Accesso> aStudio; // what reaches each stand-in, the program's own test of the stored
+        QList<Accesso> adAltro; // settings last
+        bool daScrivere;        // the window says the password must be typed
+    };
+    const Caso casi[] = {
+        {"the values it was stored for", [](Dialogo&) {}, {salvato, salvato}, {}, false},
+        {"the server's name", [](Dialogo& d) { d.Server = QStringLiteral("localhost"); }, {salvato}, {}, true},
+        {"the port", [&](Dialogo& d) { d.Porta = portaAltro; }, {salvato}, {}, true},
+        {"the database", [](Dialogo& d) { d.NomeDB = QStringLiteral("archivio"); }, {salvato}, {}, true},
+        {"the user", [](Dialogo& d) { d.Utente = QStringLiteral("ospite"); }, {salvato}, {}, true},
+        {"another port with the password typed",
+         [&](Dialogo& d)
+         {
+             d.Porta = portaAltro;
+             d.Password = QStringLiteral("Digitata1");
+         },
+         {salvato},
+         {{QStringLiteral("gruv"), QStringLiteral("studio"), QStringLiteral("Digitata1"), true}},
+         false},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.caso);
+        KVTScriviIniTest(Ini(),
+                         QStringLiteral("driver=QPSQL;host=#IPSQL#;port=") + porta +
+                             QStringLiteral(";database=#DBNAME#;user=#USER#;password=#PASSWORD#"),
+                         QStringLiteral("studio"), QStringLiteral("127.0.0.1"), QStringLiteral("gruv"),
+                         QStringLiteral("Segreta99"));
+        QFile ini(Ini());
+        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+        const QByteArray prima = ini.readAll();
+        ini.close();
+        studio.Azzera();
+        altro.Azzera();
+        interazione.ErroriConnessione.clear();
+        Dialogo d;
+        d.Esito = KVT_MR_OK;
+        c.digita(d);
+        interazione.Dialoghi = {d}; // then Annulla
+        EXPECT_EQ(TKVTDatabase::ParametriConnessione(false), -1);
+        const auto stesso = [](const QList<Accesso>& avuti, const QList<Accesso>& attesi)
+        {
+            if (avuti.size() != attesi.size())
+                return false;
+            for (qsizetype i = 0; i < avuti.size(); ++i)
+                if (avuti[i].Utente != attesi[i].Utente || avuti[i].Database != attesi[i].Database ||
+                    avuti[i].Password != attesi[i].Password || avuti[i].ConPassword != attesi[i].ConPassword)
+                    return false;
+            return true;
+        };
+        EXPECT_TRUE(stesso(studio.Accessi(), c.aStudio)) << studio.Accessi().size() << " accessi allo studio";
+        EXPECT_TRUE(stesso(altro.Accessi(), c.adAltro)) << altro.Accessi().size() << " accessi all'altro server";
+        if (c.adAltro.isEmpty())
+        {
+            EXPECT_FALSE(altro.Ricevuto().contains("Segreta99"));
+        }
+        ASSERT_EQ(interazione.ErroriConnessione.size(), 1);
+        const QString causa = interazione.ErroriConnessione[0];
+        EXPECT_EQ(causa.startsWith(QStringLiteral("Server, porta, database o utente sono diversi da quelli per cui è "
+                                                  "stata salvata la password")),
+                  c.daScrivere)
+            << causa.toStdString();
+        if (!c.daScrivere)
+        {
+            EXPECT_TRUE(causa.startsWith(QStringLiteral("Il server ha rifiutato il nome utente o la password")))
+                << causa.toStdString();
+        }
+        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+        EXPECT_EQ(ini.readAll(), prima);
+        ini.close();
+    }
 }
 
 // A logged-in operator or viewer whose connection fails is not shown the connection window: it is

@@ -184,6 +184,9 @@ TEST_P(ParametriEmailTest, ControlCharactersInTheSettingsAreRefusedWithTheFieldN
         {"Username", [](SKVTParametriEmail& e) { e.SMTPUser = QStringLiteral("uff") + QChar(0x1B) + QStringLiteral("icio"); }},
         {"Username", [](SKVTParametriEmail& e) { e.SMTPUser = QStringLiteral("uff") + QChar(0xD83D) + QStringLiteral("icio"); }},
         {"Percorso salvataggio", [](SKVTParametriEmail& e) { e.PathPDF = QStringLiteral("/srv/pdf\n"); }},
+        // Half a surrogate pair has no UTF-8: the password would be stored as "?" in its place.
+        {"Password", [](SKVTParametriEmail& e) { e.SMTPPassword = QStringLiteral("Posta") + QChar(0xDC00) + QStringLiteral("25"); }},
+        {"Password", [](SKVTParametriEmail& e) { e.SMTPPassword = QStringLiteral("Posta25") + QChar(0xD83D); }},
     };
     for (const auto& c : casi)
     {
@@ -198,6 +201,13 @@ TEST_P(ParametriEmailTest, ControlCharactersInTheSettingsAreRefusedWithTheFieldN
         EXPECT_EQ(Righe(), prima);
         EXPECT_FALSE(KVTRigheLog(QStringLiteral("TKVTInvioEmail"), 99).isEmpty());
     }
+    // Any other character of a password is kept as typed, a control character or a mark of
+    // direction too: it is enciphered, never printed.
+    SKVTParametriEmail segreta = buoni;
+    segreta.SMTPPassword = QStringLiteral("a\tb") + QChar(0x202E) + QStringLiteral("c\U0001F511");
+    ASSERT_TRUE(ScriviParametriEmail(segreta));
+    EXPECT_EQ(LeggiParametriEmail().SMTPPassword, segreta.SMTPPassword);
+    ASSERT_TRUE(ScriviParametriEmail(buoni));
     // A parameter row of the system is checked the same way, name and value.
     EXPECT_FALSE(SalvaParametroSistema(QStringLiteral("Prova") + QChar(0), QStringLiteral("1")));
     EXPECT_FALSE(SalvaParametroSistema(QStringLiteral("Prova"), QStringLiteral("1") + QChar(0x07)));

@@ -88,8 +88,9 @@ TEST(TestiEParametri, FieldsAndNamedValues)
 }
 
 // The check every writer applies to the texts typed: NUL and control characters (tabs and line
-// breaks only in a note of several lines) and half of a surrogate pair without its other half,
-// which the databases would store changed, are named with the field; a whole pair is a character.
+// breaks only in a note of several lines), the marks that turn the direction of the text, and half
+// of a surrogate pair without its other half, which the databases would store changed, are named
+// with the field; a whole pair is a character. A password keeps every character but the half pair.
 TEST(KVTCaratteriNonAmmessi, NamesTheFieldAndTheCharacter)
 {
     const QString emoji = QString::fromUtf16(u"chiave \U0001F511");
@@ -116,6 +117,18 @@ TEST(KVTCaratteriNonAmmessi, NamesTheFieldAndTheCharacter)
          QStringLiteral("carattere incompleto con codice 56593")},
         {"two high halves", QString(QChar(0xD83D)) + QChar(0xD83D) + QChar(0xDD11), false,
          QStringLiteral("carattere incompleto con codice 55357")},
+        // The marks that turn the direction of the text: "ROSSI\u202Egpj.exe" prints as
+        // "ROSSIexe.jpg". Each end of both ranges; the marks of one letter (U+200E) stay.
+        {"right-to-left override", QStringLiteral("ROSSI") + QChar(0x202E) + QStringLiteral("gpj.exe"), true,
+         QStringLiteral("carattere di controllo con codice 8238")},
+        {"left-to-right embedding", QChar(0x202A) + QStringLiteral("Anna"), false,
+         QStringLiteral("carattere di controllo con codice 8234")},
+        {"left-to-right isolate", QStringLiteral("Anna") + QChar(0x2066), false,
+         QStringLiteral("carattere di controllo con codice 8294")},
+        {"pop directional isolate", QStringLiteral("Anna") + QChar(0x2069), true,
+         QStringLiteral("carattere di controllo con codice 8297")},
+        {"left-to-right mark", QStringLiteral("Anna") + QChar(0x200E), false, QString()},
+        {"a letter beyond the ranges", QStringLiteral("Anna") + QChar(0x2070), false, QString()},
     };
     for (const Caso& c : casi)
     {
@@ -126,5 +139,7 @@ TEST(KVTCaratteriNonAmmessi, NamesTheFieldAndTheCharacter)
         EXPECT_EQ(motivo, c.atteso.isEmpty() ? QString()
                                              : QStringLiteral("Il campo \"Nota\" contiene un carattere non ammesso (") +
                                                    c.atteso + QStringLiteral(")."));
+        const bool incompleto = c.atteso.startsWith(QStringLiteral("carattere incompleto"));
+        EXPECT_EQ(KVTCaratteriNonAmmessi({{QStringLiteral("Password"), c.testo, 0, false, true}}).isEmpty(), !incompleto);
     }
 }

@@ -166,6 +166,8 @@ TEST(TKVTModello, ReportsEachFaultWithFileLineAndColumn)
             EXPECT_EQ(e.Errore().Riga, c.riga);
             EXPECT_EQ(e.Errore().Colonna, c.colonna);
             EXPECT_TRUE(e.Errore().Messaggio.startsWith(QString::fromUtf8(c.messaggio))) << e.what();
+            // Only the limits of nesting are limits; the rest is written wrong.
+            EXPECT_EQ(e.Errore().Limite, e.Errore().Messaggio.contains(QStringLiteral("annidate oltre")));
         }
     }
 }
@@ -225,6 +227,7 @@ TEST(TKVTModello, FillingStopsAtTheLimitsWithTheLineOfTheSection)
             EXPECT_EQ(e.Errore().Riga, c.riga);
             EXPECT_EQ(e.Errore().Colonna, c.colonna);
             EXPECT_EQ(e.Errore().Messaggio, QString::fromUtf8(c.messaggio));
+            EXPECT_TRUE(e.Errore().Limite);
         }
     }
 }

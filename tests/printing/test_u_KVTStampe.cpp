@@ -327,6 +327,41 @@ TEST_P(TKVTStampeTest, OnlyTheAdministratorSavesOrRestoresATemplate)
                            QStringLiteral("STAMPE: Ripristinato modello originale rep_log.html")}));
 }
 
+// A template past a limit of the layout is refused when the administrator saves it and when a
+// print loads it (a copy written into the folder by hand), with the limit, line and column named;
+// nothing is laid out.
+TEST_P(TKVTStampeTest, ATemplatePastALayoutLimitIsNeitherSavedNorPrinted)
+{
+    const QString copia = ambiente->Cartella() + QStringLiteral("ReportsPersonalizzati/rep_log.html");
+    // Four tables one inside another: after three "<table><tr><td>" of 15 characters each, the
+    // fourth opens at line 2, column 46.
+    const QString testo = QStringLiteral("{{! versione 1 }}\n<table><tr><td><table><tr><td><table><tr><td>"
+                                         "<table><tr><td>{{Calcoli.Righe}}</td></tr></table></td></tr></table>"
+                                         "</td></tr></table></td></tr></table>");
+    const QString limite = QStringLiteral("rep_log.html, riga 2, colonna 46: tabelle annidate oltre 3 livelli (una "
+                                          "dentro l'altra)");
+    UtenteCorrente.Livello = 0;
+    EXPECT_FALSE(TKVTModelli::SalvaCopia(QStringLiteral("rep_log.html"), testo));
+    EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral("ERRORE: il modello rep_log.html non è stato salvato "
+                                                               "perché supera un limite dei modelli di stampa:\n") +
+                                                limite});
+    EXPECT_FALSE(QFile::exists(copia));
+    EXPECT_EQ(KVTRigheLog(QStringLiteral("TKVTModelli"), 99),
+              QStringList{QStringLiteral("ERRORE - STAMPE: Modello personalizzato non salvato, oltre i limiti: ") +
+                          limite});
+
+    // Written into the folder by hand, it is refused by the print that loads it.
+    KVTScriviFile(copia, testo);
+    interazione.Messaggi.clear();
+    UtenteCorrente.Livello = 10;
+    const SKVTFiltroLog filtro{QDate(2026, 3, 1), QDate(2026, 3, 31), TKVTTipologiaLog::Qualsiasi, QString()};
+    KVTScriviRigaLog(Il(2, 9), QStringLiteral("ROSSI"), QStringLiteral("riga"), 1, QStringLiteral("TKVTContratti"));
+    const SKVTProvaLog prova = ProvaLog(filtro);
+    EXPECT_EQ(prova.Esito, KVT_STAMPA_ERRORE);
+    EXPECT_TRUE(prova.Html.isEmpty());
+    EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral("ERRORE nel modello di stampa\n") + limite});
+}
+
 TEST_P(TKVTStampeTest, PrintDataAreStoredUnderANewCounterEachTime)
 {
     // The accrual details of contract 00012 at March 2026.

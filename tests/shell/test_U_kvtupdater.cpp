@@ -6,6 +6,8 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTIni.h"
+#include "u_KVTInvioEmail.h"
+#include "u_PasswordEncryptDecrypt.h"
 
 #include <QDir>
 #include <QFile>
@@ -438,6 +440,81 @@ TEST_P(TKVTUpdaterTest, TheProgramsOwnScriptsApply)
         TKVTDatabase db;
         db.Apri(QStringLiteral("SELECT reltuples FROM pg_class WHERE relname = 'tb_movimentitipi'"));
         EXPECT_GT(db.Fields(0).AsFloat(), 30);
+    }
+}
+
+// The mail password stored by an earlier release reads after the upgrade as that release read it:
+// the upgrade to 4.1.0.42 reads it as the release of the schema version the run began from and
+// stores it again with the mark "u8:". The releases up to 4.1.0.26 took no character above code
+// 255 (one per byte); those of 4.1.0.34 and 4.1.0.35 wrote such a password as its UTF-8 bytes
+// without the mark and read bytes that are such UTF-8 as UTF-8; the later ones read letters
+// without the mark as the program reads them today, UTF-8 only with a byte of 128 to 159.
+TEST_P(TKVTUpdaterTest, TheMailPasswordReadsAfterTheUpgradeAsTheReleaseThatWroteItReadIt)
+{
+    // The password as a release wrote it: its characters one per byte, or, for a text beyond
+    // Latin-1, its UTF-8 bytes, without the mark.
+    const auto senzaMarca = [](const QString& testo)
+    { return TPasswordEncryptDecrypt().CifraTesto(testo, ChiavePasswordSMTP()); };
+    const auto password = []
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT Valore FROM tb_ParametriSistema WHERE Descrizione = 'SMTPPassword'"));
+        return db.FieldByName(QStringLiteral("Valore")).AsString();
+    };
+
+    // A database of the release of 4.1.0.34, with a Cyrillic password, started by this release.
+    TKVTUpdater updater(QStringLiteral(KVT_RUNTIME_DIR "/Updates/Database"));
+    for (const QString& v : updater.AggiornamentiDisponibili(QString()))
+    {
+        if (TKVTUpdater::ConfrontaVersioni(v, QStringLiteral("4.1.0.34")) > 0)
+            break;
+        ASSERT_EQ(updater.EseguiVersione(v), QString()) << updater.UltimoErrore().toStdString();
+        ASSERT_TRUE(updater.ScriviVersioneDB(v));
+    }
+    const QString dom = QString::fromUtf16(u"дом");
+    ASSERT_TRUE(SalvaParametroSistema(QStringLiteral("SMTPPassword"), senzaMarca(dom)));
+    // As the release before this one read it: the bytes of "дом" one per byte.
+    ASSERT_EQ(LeggiParametriEmail().SMTPPassword, QString::fromUtf16(u"Ð´Ð¾Ð¼"));
+    ASSERT_TRUE(updater.Aggiorna()) << updater.UltimoErrore().toStdString();
+    EXPECT_EQ(updater.LeggiVersioneDB(), updater.ElencoVersioni().last());
+    EXPECT_EQ(LeggiParametriEmail().SMTPPassword, dom);
+    EXPECT_TRUE(password().startsWith(QStringLiteral("u8:")));
+
+    // The version's work over each kind of stored password, from each release.
+    struct Caso
+    {
+        const char* caso;
+        const char* rilascio;
+        QString scritta;  // the stored letters
+        QString letta;    // what the release read, and this one reads after the upgrade
+    };
+    const QString citta = QString::fromUtf16(u"Città°°2024"); // "à°°" is also the UTF-8 of one letter
+    const QString latino = QString::fromUtf16(u"Å¡x");        // "Å¡" is also the UTF-8 of "š"
+    const Caso casi[] = {
+        {"Cyrillic, 4.1.0.34", "4.1.0.34", senzaMarca(dom), dom},
+        {"Latin Extended, 4.1.0.35", "4.1.0.35", senzaMarca(QString::fromUtf16(u"Žena")), QString::fromUtf16(u"Žena")},
+        {"CJK, 4.1.0.34", "4.1.0.34", senzaMarca(QString::fromUtf16(u"中")), QString::fromUtf16(u"中")},
+        {"euro sign, 4.1.0.34", "4.1.0.34", senzaMarca(QString::fromUtf16(u"pässwörd€")),
+         QString::fromUtf16(u"pässwörd€")},
+        {"Latin-1 that is UTF-8 too, 4.1.0.26", "4.1.0.26", senzaMarca(latino), latino},
+        {"Latin-1 that is UTF-8 too, 4.1.0.37", "4.1.0.37", senzaMarca(citta), citta},
+        {"euro sign, 4.1.0.37", "4.1.0.37", senzaMarca(QString::fromUtf16(u"pässwörd€")),
+         QString::fromUtf16(u"pässwörd€")},
+        {"ASCII", "4.1.0.34", senzaMarca(QStringLiteral("Posta2025x")), QStringLiteral("Posta2025x")},
+        {"already marked", "4.1.0.34", TPasswordEncryptDecrypt().CifraTestoUnicode(citta, ChiavePasswordSMTP()), citta},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.caso);
+        ASSERT_TRUE(SalvaParametroSistema(QStringLiteral("SMTPPassword"), c.scritta));
+        ASSERT_EQ(updater.EseguiVersione(QStringLiteral("4.1.0.42"), QString::fromLatin1(c.rilascio)), QString())
+            << updater.UltimoErrore().toStdString();
+        EXPECT_EQ(LeggiParametriEmail().SMTPPassword, c.letta);
+        // Stored with the mark, but a password of ASCII letters or one marked already, left as it was.
+        const bool ascii = std::all_of(c.letta.cbegin(), c.letta.cend(), [](QChar ch) { return ch.unicode() < 128; });
+        EXPECT_EQ(password(), ascii || c.scritta.startsWith(QStringLiteral("u8:"))
+                                  ? c.scritta
+                                  : TPasswordEncryptDecrypt().CifraTestoUnicode(c.letta, ChiavePasswordSMTP()));
     }
 }
 

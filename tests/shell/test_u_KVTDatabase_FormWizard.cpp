@@ -1,12 +1,20 @@
+#include "kvt_interazione_scriptata.h"
+#include "kvt_server_finto.h"
 #include "kvt_test_support.h"
 #include "u_KVTConnessioni.h"
+#include "u_KVTDatabase.h"
 #include "u_KVTDatabase_FormWizard.h"
+#include "u_KVTGlobali.h"
+#include "u_KVTIni.h"
+#include "u_KVTInterazione.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -203,4 +211,83 @@ TEST(Tform_KVTDatabaseParametri, EachKindKeepsItsOwnDatabaseName)
     EXPECT_EQ(server.LeggiNomeDB(), QStringLiteral("Paghe"));
     server.cb_TipoDatabase->setCurrentIndex(0);
     EXPECT_EQ(server.LeggiNomeDB(), QStringLiteral("KVT_GRUV"));
+}
+
+namespace
+{
+/// The scripted interaction, with the program's own connection window.
+class InterazioneConFinestra : public TKVTInterazioneScriptata
+{
+  public:
+    std::unique_ptr<IKVTDialogoConnessione> NuovoDialogoConnessione() override
+    {
+        return std::make_unique<Tform_KVTDatabaseParametri>();
+    }
+};
+} // namespace
+
+// The program's window over the stored settings of a server: a stand-in server typed into "Server"
+// with the password field left empty is sent nothing, and the window says the password must be
+// typed (its hint says so as soon as the server is changed); typed, the password reaches it. The
+// stand-in records whatever reaches it.
+TEST(Tform_KVTDatabaseParametri, AServerTypedInNeverGetsTheStoredPassword)
+{
+    QTemporaryDir dir;
+    ImpostaPercorsoEseguibile(dir.filePath(QStringLiteral("gruv")));
+    InterazioneConFinestra interazione;
+    KVTImpostaInterazione(&interazione);
+    KVTServerFinto finto;
+    ASSERT_GT(finto.Porta(), 0);
+    // The office's server: nothing answers at its address.
+    KVTScriviIniTest(dir.filePath(QStringLiteral("gruv.ini")),
+                     QStringLiteral("driver=QPSQL;host=#IPSQL#;port=%1;database=#DBNAME#;user=#USER#;password=#PASSWORD#")
+                         .arg(finto.Porta()),
+                     QStringLiteral("studio"), QStringLiteral("127.0.0.2"), QStringLiteral("gruv"),
+                     QStringLiteral("Segreta99"));
+    QString suggerimentoPrima;
+    QString suggerimentoDopo;
+    QString vuota;
+    QString digitata;
+    bool mostrata = false;
+    auto* attesa = new QTimer();
+    QObject::connect(attesa, &QTimer::timeout,
+                     [&]
+                     {
+                         auto* f = qobject_cast<Tform_KVTDatabaseParametri*>(QApplication::activeModalWidget());
+                         if (!f || !f->isVisible())
+                             return;
+                         attesa->stop();
+                         mostrata = true;
+                         suggerimentoPrima = f->edit_Password->placeholderText();
+                         f->edit_Server->setText(QStringLiteral("127.0.0.1"));
+                         suggerimentoDopo = f->edit_Password->placeholderText();
+                         f->cmd_ok->click();
+                         vuota = f->label_errore->text();
+                         KVTSalvaSchermata(f, QStringLiteral("connessione_password_da_scrivere"));
+                         f->edit_Password->setText(QStringLiteral("Digitata1"));
+                         f->cmd_ok->click();
+                         digitata = f->label_errore->text();
+                         f->cmd_annulla->click();
+                     });
+    attesa->start(20);
+    EXPECT_EQ(TKVTDatabase::ParametriConnessione(false), -1);
+    delete attesa;
+    ASSERT_TRUE(mostrata);
+    EXPECT_EQ(suggerimentoPrima, QStringLiteral("invariata se lasciata vuota"));
+    EXPECT_EQ(suggerimentoDopo, QStringLiteral("da scrivere: i dati del server sono cambiati"));
+    EXPECT_TRUE(vuota.contains(QStringLiteral("Causa: Server, porta, database o utente sono diversi da quelli per cui "
+                                              "è stata salvata la password")))
+        << vuota.toStdString();
+    EXPECT_TRUE(digitata.contains(QStringLiteral("Causa: Il server ha rifiutato il nome utente o la password")))
+        << digitata.toStdString();
+    const QList<KVTServerFinto::Accesso> accessi = finto.Accessi();
+    ASSERT_EQ(accessi.size(), 1);
+    EXPECT_EQ(accessi[0].Password, QStringLiteral("Digitata1"));
+    EXPECT_EQ(accessi[0].Utente, QStringLiteral("gruv"));
+    EXPECT_FALSE(finto.Ricevuto().contains("Segreta99"));
+    EXPECT_EQ(LeggiIni(dir.filePath(QStringLiteral("gruv.ini")), QStringLiteral("DATABASE"), QStringLiteral("IPSql")),
+              QStringLiteral("127.0.0.2"));
+    KVTImpostaInterazione(nullptr);
+    KVTChiudiConnessioni();
+    ImpostaPercorsoEseguibile(QString());
 }

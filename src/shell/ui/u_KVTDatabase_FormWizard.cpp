@@ -24,6 +24,10 @@ const QString kPostgreSQL = QStringLiteral("QPSQL");
 const QString kPortaPredefinita = QStringLiteral("5432");
 /// The program's own SQLite file, in the program folder.
 const QString kFileSQLite = QStringLiteral("KVT_GRUV");
+/// The hints of the empty password field: with the values shown at the start it keeps the
+/// stored password; with others the password must be typed.
+const QString kPasswordInvariata = QStringLiteral("invariata se lasciata vuota");
+const QString kPasswordDaScrivere = QStringLiteral("da scrivere: i dati del server sono cambiati");
 
 QPixmap Pallino(const QColor& colore)
 {
@@ -86,9 +90,9 @@ Tform_KVTDatabaseParametri::Tform_KVTDatabaseParametri(QWidget* parent)
     edit_Password = new QLineEdit(this);
     edit_Password->setObjectName(QStringLiteral("edit_Password"));
     // The password is never shown, not even as dots: the field starts empty and an empty field
-    // keeps the stored password.
+    // keeps the stored password, for the server, port, database and user shown at the start only.
     edit_Password->setEchoMode(QLineEdit::Password);
-    edit_Password->setPlaceholderText(QStringLiteral("invariata se lasciata vuota"));
+    edit_Password->setPlaceholderText(kPasswordInvariata);
     edit_DBName = new QLineEdit(this);
     edit_DBName->setObjectName(QStringLiteral("edit_DBName"));
     label_nota = new QLabel(this);
@@ -132,8 +136,22 @@ Tform_KVTDatabaseParametri::Tform_KVTDatabaseParametri(QWidget* parent)
     connect(cmd_ok, &QPushButton::clicked, this, &Tform_KVTDatabaseParametri::cmd_okClick);
     connect(cmd_annulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(cb_TipoDatabase, &QComboBox::currentIndexChanged, this, [this] { AggiornaCampi(); });
+    for (QLineEdit* campo : {edit_Server, edit_Porta, edit_UserName, edit_DBName})
+        connect(campo, &QLineEdit::textChanged, this, [this] { AggiornaSuggerimentoPassword(); });
 
     ImpostaDatabase(kSQLite, QString());
+}
+
+QString Tform_KVTDatabaseParametri::DatiServer() const
+{
+    return QStringList{LeggiDriver(), edit_Server->text().trimmed().toLower(), edit_Porta->text().trimmed(),
+                       edit_UserName->text().trimmed(), edit_DBName->text().trimmed()}
+        .join(u'\n');
+}
+
+void Tform_KVTDatabaseParametri::AggiornaSuggerimentoPassword()
+{
+    edit_Password->setPlaceholderText(DatiServer() == m_datiIniziali ? kPasswordInvariata : kPasswordDaScrivere);
 }
 
 void Tform_KVTDatabaseParametri::AggiornaCampi()
@@ -162,6 +180,7 @@ void Tform_KVTDatabaseParametri::AggiornaCampi()
                                                 "viene creato al primo avvio."));
     if (server && edit_Porta->text().isEmpty())
         edit_Porta->setText(kPortaPredefinita);
+    AggiornaSuggerimentoPassword();
 }
 
 void Tform_KVTDatabaseParametri::ImpostaParametri(const QString& server, const QString& utente,
@@ -178,6 +197,8 @@ void Tform_KVTDatabaseParametri::ImpostaParametri(const QString& server, const Q
     m_istanza = istanza;
     m_modo = modoAutenticazione;
     m_versione = versione;
+    m_datiIniziali = DatiServer();
+    AggiornaSuggerimentoPassword();
 }
 
 void Tform_KVTDatabaseParametri::ImpostaDatabase(const QString& driver, const QString& porta)
@@ -193,6 +214,8 @@ void Tform_KVTDatabaseParametri::ImpostaDatabase(const QString& driver, const QS
         AggiornaCampi();
     else
         cb_TipoDatabase->setCurrentIndex(indice);
+    m_datiIniziali = DatiServer();
+    AggiornaSuggerimentoPassword();
 }
 
 void Tform_KVTDatabaseParametri::MostraStatoConnessione(bool connesso)

@@ -22,7 +22,10 @@ class QPushButton;
 /// The state shown at the top is the program's own connection, as the caller gives it; the
 /// result of a test is shown apart, below the fields, and never changes it. The password is
 /// never shown: the field starts empty whatever ImpostaParametri is given, and reads back
-/// empty unless typed over (the caller then keeps the stored one). Each kind of database keeps
+/// empty unless typed over (the caller then keeps the stored one for the server, port, database
+/// and user it was stored for); its hint says "invariata se lasciata vuota" while those values
+/// are the ones shown at the start, "da scrivere: i dati del server sono cambiati" once one of
+/// them or the kind of database is changed. Each kind of database keeps
 /// its own name while the user switches: the stored name for the kind in use, "KVT_GRUV" for
 /// the SQLite file, nothing for a server (whose names are told apart by letter case).
 class Tform_KVTDatabaseParametri : public QDialog, public IKVTDialogoConnessione
@@ -75,11 +78,16 @@ public Q_SLOTS:
 
 private:
     void AggiornaCampi();
+    /// The kind of database, server, port, user and database name as typed, in one text.
+    QString DatiServer() const;
+    void AggiornaSuggerimentoPassword();
 
     QFormLayout* m_campi = nullptr;
     /// The database name of each kind (driver), kept while the other kind is shown.
     QHash<QString, QString> m_nomi;
     QString m_tipoMostrato;
+    /// DatiServer() as the caller filled the window.
+    QString m_datiIniziali;
     bool m_connesso = true;
     QString m_istanza;
     QString m_modo;
