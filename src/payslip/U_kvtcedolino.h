@@ -59,14 +59,16 @@ class TKVTCedolino
     /// are first counted from the contract revision (CalcolaGiorniLavorativi). A month that has
     /// a header is updated (all five columns come from the record: a caller changing one loads
     /// the header first); a new month is inserted together with its hidden monthly-value rows
-    /// (TKVTMovimenti::InserisciValoriMensili), in one unit of work. A new month that would
-    /// leave a gap (state 2) is refused: false, nothing written, nothing logged. False also for
+    /// (TKVTMovimenti::InserisciValoriMensili), in one unit of work under the month's lock
+    /// (TKVTMesiBloccati), its state and the contract's dismissal read under it. A new month that
+    /// would leave a gap (state 2), or that comes after the month of the contract's dismissal as
+    /// the database holds it, is refused: false, nothing written, nothing logged. False also for
     /// a user who may not change payslips, and for a note (Comunicazioni) holding a character
     /// that is not text (KVTRifiutaCaratteriNonAmmessi: the error box naming "Comunicazioni",
     /// the log line, nothing written).
     bool SalvaCedolino(const SKVTDatiContratto& contratto, const SKVTCedolino& cedolino, bool ricalcola);
     /// Writes the note (Comunicazioni) of a month that has a header over the header as it stands
-    /// in the database, read under the contract month's lock (TKVTCalcolo::BloccaMeseContratto):
+    /// in the database, read under the contract month's lock (TKVTMesiBloccati):
     /// a month another workstation consolidated since the caller read it stays consolidated.
     /// `cedolino` receives the header written. False, nothing written, as SalvaCedolino, and
     /// for a month without a header; a database error travels as EKVTDatabase.
@@ -89,7 +91,13 @@ class TKVTCedolino
     /// Deletes the contract's month of `data` and every later month: their headers, every
     /// movement dated from that month's 1st on (deposits included), their forced quantities and
     /// their payslip lines, in one unit of work with the log line "CEDOLINO <number>: Rimosso
-    /// cedolino dd/MM/yyyy" (level 1). True when done; false for a user who may not change
+    /// cedolino dd/MM/yyyy" (level 1). The unit holds the locks of those months and of the month
+    /// after the newest (TKVTMesiBloccati): a month another workstation is issuing or computing
+    /// meanwhile is waited for and deleted with them, and no month can follow them while the
+    /// deletion lasts, so no month is left after a gap. For a contract dismissed before the month,
+    /// the hidden monthly values that months after the dismissal's month dated on the dismissal
+    /// day go too (each code keeps, on that month, the oldest rows of the months left); nothing
+    /// of the months before is touched. True when done; false for a user who may not change
     /// payslips. A statement the database refuses leaves everything as it was, writes
     /// "ERRORE - CEDOLINO <number>: Rimozione cedolino dd/MM/yyyy" (level 99) and is raised.
     bool EliminaCedolino(const QString& numContratto, const QDate& data);
@@ -106,13 +114,15 @@ class TKVTCedolino
 
     // States ----------------------------------------------------------------------------------
 
-    /// The month computation's state update, one unit of work: the contract's month of `data`
-    /// becomes "CONSOLIDATO" and every later month open. Call it only for a month whose
-    /// computation succeeded. False when the month has no header or the user may not change
+    /// The month computation's state update, one unit of work under the month's lock: the
+    /// contract's month of `data` becomes "CONSOLIDATO" and every later month open. Call it only
+    /// for a month whose computation succeeded. False when the month has no header or the user may not change
     /// payslips.
     bool ConsolidaCedolino(const QString& numContratto, const QDate& data);
     /// Reopens the contract's month of `data` and every later month (the empty Stato), one
-    /// statement. True when it ran (also when no month was consolidated); false for a user who
+    /// statement under the locks of those months and of the month after the newest
+    /// (TKVTMesiBloccati), so that a month another workstation is consolidating meanwhile is
+    /// reopened too. True when it ran (also when no month was consolidated); false for a user who
     /// may not change payslips.
     bool RiapriCedolini(const QString& numContratto, const QDate& data);
     /// Stores the sickness days of the contract's month of `data` counted against job retention
@@ -126,12 +136,13 @@ class TKVTCedolino
     /// days counted) with the month's hidden monthly-value rows, then one "ORD" row per working
     /// day of the timetable (TKVTMovimenti::OperazioniAutomatiche: holidays become "FES", days
     /// outside the employment get none). The month's state is read inside that unit, under the
-    /// lock of the contract month that its computation takes (TKVTCalcolo::BloccaMeseContratto),
-    /// so another workstation's issue or computation of the same month is waited for and seen. An
-    /// open month that already has a header is updated (its note replaced, its working days
-    /// recounted) and keeps its movements as they are; a consolidated month is never touched
-    /// (false, nothing written). True when the month was issued; false, with nothing written,
-    /// when the header was refused (a month that would leave a gap), the user may not change
+    /// lock of the contract month that its computation takes (TKVTMesiBloccati), so another
+    /// workstation's issue or computation of the same month is waited for and seen. An open month
+    /// that already has a header is updated (its note replaced, its working days recounted) and
+    /// keeps its movements as they are; a consolidated month is never touched (false, nothing
+    /// written). True when the month was issued; false, with nothing written, when the header was
+    /// refused (a month that would leave a gap, or after the month of the contract's dismissal as
+    /// the database holds it, whatever the revision given), the user may not change
     /// payslips, the day rows failed or were cancelled, or the database raised an error (which is
     /// not passed on). Writes no log line of its own but the refusal of a user.
     bool CreaCedolino(const SKVTDatiContratto& contratto, const SKVTInfoData& info);
