@@ -173,8 +173,9 @@ TEST_P(CancellazioneLottoTest, FreeRoundsOfADeletionAndABatchRun)
 {
     const QString n = kvt_calcolo::Registra(ContrattoLotto(1, kAnno)).NumContratto;
     ASSERT_FALSE(n.isEmpty());
-    const quint32 seme = QRandomGenerator::global()->generate();
-    std::cout << "[ rounds   ] seed " << seme << std::endl;
+    const QByteArray dato = qgetenv("KVT_SEME");
+    const quint32 seme = dato.isEmpty() ? QRandomGenerator::system()->generate() : dato.toUInt();
+    std::cout << "[ rounds   ] seed " << seme << " (KVT_SEME=" << seme << " repeats these rounds)" << std::endl;
     QRandomGenerator caso(seme);
     for (int giro = 0; giro < 3; ++giro)
     {
