@@ -963,7 +963,12 @@ TEST_P(Tform_KVTCedolinoTest, AValueTypedOnAMonthConsolidatedMeanwhileIsRefusedA
     const QStringList prima = Archivio(ore);
     interazione.Messaggi.clear();
     interazione.TipiMessaggi.clear();
-    EXPECT_TRUE(Ricaricata(*f, [&] { Invia(*f, QStringLiteral("input[name=liquida_valuta]"), QStringLiteral("9")); }));
+    const auto totali = [&] { return Js(*f, QStringLiteral("document.body.innerText")).toString(); };
+    ASSERT_TRUE(totali().contains(QStringLiteral("Il totale sarà visibile")));
+    Invia(*f, QStringLiteral("input[name=liquida_valuta]"), QStringLiteral("9"));
+    // The page comes back as the month stands: computed, with its totals.
+    EXPECT_TRUE(KVTAttendiFinche([&] { return totali().contains(QStringLiteral("TOTALE NETTO")); }, 30000));
+    KVTAttendi(300);
     ASSERT_EQ(interazione.Messaggi.size(), 1);
     EXPECT_TRUE(interazione.Messaggi.first().startsWith(
         QStringLiteral("Il cedolino di Gennaio 2025 è stato nel frattempo elaborato e consolidato dall'utente %1 il ")
