@@ -152,6 +152,11 @@ bool TKVTScatti::Ricalcola(const SKVTDatiContratto& contratto, const QDate& data
     if (contratto.NumContratto.isEmpty() || !Consentito(contratto.NumContratto))
         return false;
     TKVTTransazione transazione;
+    // Two workstations bringing one contract's schedule up to date queue up: the second reads the
+    // rows the first has stored and updates them, instead of inserting them again. The number 0 is
+    // no month's, so the months' locks of the contract are not taken.
+    if (!TKVTTransazione::Blocca(contratto.NumContratto, 0))
+        throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
     int numero = 0;
     const QList<SKVTScatto> scatti = ElencoScatti(contratto, dataRiferimento, numero);
     Reimposta(contratto);

@@ -28,7 +28,11 @@ class TKVTScatti
     /// Inserito scatto al contratto NUM " + number at level 1) or updated in place, and the
     /// validity of every row is rewritten, all in one unit of work. Of the contract only
     /// NumContratto and DataAss are read. A contract without number (not stored) is skipped:
-    /// nothing is written and the result is false. True when the schedule was stored.
+    /// nothing is written and the result is false. True when the schedule was stored. Two
+    /// workstations recomputing one contract's schedule at once queue up on a lock of the
+    /// contract (TKVTTransazione::Blocca with the number 0, which no month uses), held until the
+    /// unit of work ends: the second one finds the rows of the first and updates them. A
+    /// database error travels as EKVTDatabase.
     bool Ricalcola(const SKVTDatiContratto& contratto, const QDate& dataRiferimento);
 
     /// The schedule as of the reference date, entry 0 first, and its length in `conteggio`:

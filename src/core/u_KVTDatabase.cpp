@@ -1296,6 +1296,26 @@ void TKVTTransazione::Ricorda(const QString& chiave, const QString& tabella, std
         t.memoria.insert_or_assign(chiave, std::make_pair(tabella, std::move(valore)));
 }
 
+bool TKVTTransazione::Blocca(const QString& nome, int numero, bool* preso)
+{
+    if (preso)
+        *preso = false;
+    TKVTDatabase db;
+    const QString sql = db.Dialetto().SqlBloccoTransazione();
+    if (sql.isEmpty())
+        return true;
+    const QString chiave = QStringLiteral("blocco %1 %2").arg(nome).arg(numero);
+    if (Ricordo(chiave))
+        return true;
+    if (!db.Apri(sql, {nome, numero}))
+        return false;
+    // No statement names this "table": only the end of the unit or an undone savepoint forgets it.
+    Ricorda(chiave, QStringLiteral("(blocco)"), true);
+    if (preso)
+        *preso = true;
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 TKVTPuntoRipristino::TKVTPuntoRipristino()

@@ -247,6 +247,16 @@ public:
     /// the unit that names `tabella` and reads nothing (a write), or a savepoint undone, forgets it.
     static void Ricorda(const QString& chiave, const QString& tabella, std::any valore);
 
+    /// Waits for and takes, for the open unit of work of this thread and until it ends, the lock
+    /// named by a text and a number (a contract and one of its months): two workstations asking
+    /// for the same lock queue up, the second one going on once the first one's unit has ended,
+    /// and then seeing what it committed. PostgreSQL: a transaction-level advisory lock; SQLite:
+    /// nothing, since a unit of work holds the database's write lock from its start. A lock the
+    /// unit already holds is not asked for again (a savepoint undone makes the unit forget it,
+    /// and it is asked for again). False when the database refused it or cannot be reached;
+    /// `preso` (when given) becomes true when the lock was asked for and taken now.
+    static bool Blocca(const QString& nome, int numero, bool* preso = nullptr);
+
 private:
     bool m_conclusa = false;
 };

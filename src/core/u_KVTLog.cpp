@@ -47,6 +47,36 @@ bool KVTScriviLog(const QString& sorgente, const QString& descrizione, int livel
     return Scrivi(momento, utente, sorgente, descrizione, livello);
 }
 
+std::optional<SKVTLog> KVTUltimaRigaLog(const QStringList& descrizioni)
+{
+    if (descrizioni.isEmpty())
+        return std::nullopt;
+    try
+    {
+        TKVTDatabase db;
+        if (!db.Apri(QStringLiteral("SELECT ID_Log, Data, Utente, Sorgente, Descrizione, Livello FROM tb_Log WHERE "
+                                    "Descrizione IN (") +
+                         QStringList(descrizioni.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                         QStringLiteral(") ORDER BY ID_Log DESC") + TKVTDialetto::Limite(1),
+                     QVariantList(descrizioni.cbegin(), descrizioni.cend())) ||
+            db.RecordCount() == 0)
+            return std::nullopt;
+        db.First();
+        SKVTLog riga = InizializzaLog();
+        riga.ID = db.FieldByName(QStringLiteral("ID_Log")).AsInteger();
+        riga.Data = db.FieldByName(QStringLiteral("Data")).AsDateTime();
+        riga.Utente = db.FieldByName(QStringLiteral("Utente")).AsString();
+        riga.Sorgente = db.FieldByName(QStringLiteral("Sorgente")).AsString();
+        riga.Descrizione = db.FieldByName(QStringLiteral("Descrizione")).AsString();
+        riga.Livello = db.FieldByName(QStringLiteral("Livello")).AsInteger();
+        return riga;
+    }
+    catch (const EKVTDatabase&)
+    {
+        return std::nullopt;
+    }
+}
+
 int KVTLivelloTipologiaLog(TKVTTipologiaLog tipologia)
 {
     switch (tipologia)

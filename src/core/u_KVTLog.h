@@ -1,7 +1,11 @@
 #pragma once
 
+#include "U_kvtdatatypes.h"
+
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 /// Appends one row to the audit log tb_Log: the moment (workstation clock), the logged-in
 /// user's name, the acting class (`sorgente`), the text and the level (1 a user action or a
@@ -14,6 +18,10 @@
 /// the moment and the user of the call, so the failure that spoiled the unit stays in the log;
 /// the result is then true.
 bool KVTScriviLog(const QString& sorgente, const QString& descrizione, int livello);
+
+/// The newest row of tb_Log whose text is exactly one of `descrizioni` (the row that tells who
+/// did a thing last, and when); nullopt when there is none or the log cannot be read.
+std::optional<SKVTLog> KVTUltimaRigaLog(const QStringList& descrizioni);
 
 /// The kind of event searched in the system log.
 enum class TKVTTipologiaLog

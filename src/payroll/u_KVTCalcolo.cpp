@@ -29,24 +29,11 @@ const QString kTutti = QStringLiteral("all");
 const QString kMensile = QStringLiteral("elaborazione_paga_mensile");
 const QString kOraria = QStringLiteral("elaborazione_paga_oraria");
 
-/// Takes the lock of a contract month for the unit of work of this thread once: a lock the unit
-/// already holds stays held until it ends, so it is not asked for again (a savepoint undone makes
-/// the unit forget it, and it is asked for again). False when the database refused it.
-bool Blocca(const QString& numContratto, int mese, int anno)
+/// The lock of a contract month for the unit of work of this thread (TKVTTransazione::Blocca):
+/// the contract number and the month as yyyymm. False when the database refused it.
+bool Blocca(const QString& numContratto, int mese, int anno, bool* preso = nullptr)
 {
-    TKVTDatabase db;
-    const QString sql = db.Dialetto().SqlBloccoTransazione();
-    if (sql.isEmpty())
-        return true;
-    const int chiaveMese = anno * 100 + mese;
-    const QString chiave = QStringLiteral("blocco %1 %2").arg(numContratto).arg(chiaveMese);
-    if (TKVTTransazione::Ricordo(chiave))
-        return true;
-    if (!db.Apri(sql, {numContratto, chiaveMese}))
-        return false;
-    // No statement names this "table": only the end of the unit or an undone savepoint forgets it.
-    TKVTTransazione::Ricorda(chiave, QStringLiteral("(blocco del mese)"), true);
-    return true;
+    return TKVTTransazione::Blocca(numContratto, anno * 100 + mese, preso);
 }
 
 int ModoDi(const QString& procedura)
@@ -320,6 +307,14 @@ void TKVTCalcolo::BloccaMeseContratto(const QString& numContratto, int mese, int
 {
     if (!Blocca(numContratto, mese, anno))
         throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+}
+
+bool TKVTCalcolo::PrendiBloccoMese(const QString& numContratto, int mese, int anno)
+{
+    bool preso = false;
+    if (!Blocca(numContratto, mese, anno, &preso))
+        throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+    return preso;
 }
 
 void TKVTCalcolo::BloccaMese()

@@ -77,6 +77,10 @@ class TKVTCalcolo
     /// holds the database's write lock from its start. Call it inside a unit of work. Throws
     /// EKVTDatabase when the database cannot be reached or refuses the lock.
     static void BloccaMeseContratto(const QString& numContratto, int mese, int anno);
+    /// BloccaMeseContratto that tells whether the lock was asked for and taken now: false when
+    /// the unit of work already held it, or on SQLite (where nobody else writes while the unit
+    /// lasts). Throws as BloccaMeseContratto.
+    static bool PrendiBloccoMese(const QString& numContratto, int mese, int anno);
 
     /// Renews the planner statistics of the payroll tables that have doubled since their last
     /// ones (on a server; outside a unit of work; its failure harms nothing but speed): a batch

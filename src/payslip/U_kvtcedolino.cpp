@@ -64,6 +64,63 @@ SKVTCedolino LeggiCedolino(const TKVTDatabase& db)
     return c;
 }
 
+/// "Febbraio 2026".
+QString NomeMese(const QDate& data)
+{
+    return TKVTDate().NomeMese(data.month()) + u' ' + QString::number(data.year());
+}
+
+/// What a unit of work has read of a contract's months under their locks (TKVTMesiBloccati),
+/// kept until the unit writes a header: the states from `Dal` on and the newest month.
+struct SMesiLetti
+{
+    QDate Dal;
+    QMap<QDate, QString> Stati;
+    QDate Ultimo;
+};
+
+/// The 1st of the contract's newest month; a null date when it has none.
+QDate UltimoMese(const QString& numContratto)
+{
+    TKVTDatabase db;
+    if (!db.Apri(QStringLiteral("SELECT MAX(Data) AS Ultimo FROM tb_Cedolini WHERE Contratti_Num = ?"), {numContratto}))
+        throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+    if (db.RecordCount() == 0)
+        return QDate();
+    db.First();
+    const QDate ultimo = db.FieldByName(QStringLiteral("Ultimo")).AsDate();
+    return ultimo.isValid() && ultimo > DataNulla() ? PrimoDelMese(ultimo) : QDate();
+}
+
+/// The deletion of the months from `primo` on, for a contract dismissed on `licenziamento` before
+/// them: the hidden monthly-value rows of a month after the dismissal's month were dated on the
+/// dismissal day (TKVTMovimenti::InserisciValoriMensili), in the dismissal's month, before `primo`.
+/// Each code keeps there as many rows, the oldest, as the months left own: one for the dismissal's
+/// month, one for each later month before `primo`. Nothing for a contract not dismissed, or
+/// dismissed in or after the month of `primo`.
+void EliminaValoriDopoLicenziamento(const QString& numContratto, const QDate& primo, const QDate& licenziamento)
+{
+    const QDate meseLicenziamento = licenziamento.isValid() ? PrimoDelMese(licenziamento) : QDate();
+    if (!meseLicenziamento.isValid() || meseLicenziamento >= primo)
+        return;
+    const QDate fineMese = meseLicenziamento.addMonths(1).addDays(-1);
+    TKVTDatabase db;
+    if (!db.Apri(QStringLiteral("SELECT COUNT(*) FROM tb_Cedolini WHERE Contratti_Num = ? AND Data >= ? AND Data < ?"),
+                 {numContratto, meseLicenziamento, primo}))
+        throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+    db.First();
+    const int restano = db.Eof() ? 0 : db.Fields(0).AsInteger();
+    if (!db.Query(QStringLiteral("DELETE FROM tb_Movimenti WHERE Contratto_Num = ? AND Data >= ? AND Data <= ? AND "
+                                 "Speciale = 1 AND Nascosto = 1 AND MovimentiTipi_Codice IN (SELECT Codice FROM "
+                                 "tb_MovimentiTipi WHERE Categoria IN ('VALORE_MENSILE_AUTOMATICO', 'VALORE_MENSILE')) "
+                                 "AND (SELECT COUNT(*) FROM tb_Movimenti p WHERE p.Contratto_Num = "
+                                 "tb_Movimenti.Contratto_Num AND p.MovimentiTipi_Codice = "
+                                 "tb_Movimenti.MovimentiTipi_Codice AND p.Data >= ? AND p.Data <= ? AND p.Speciale = 1 "
+                                 "AND p.Nascosto = 1 AND p.ID_Giorni < tb_Movimenti.ID_Giorni) >= ?"),
+                  1, {numContratto, meseLicenziamento, fineMese, meseLicenziamento, fineMese, restano}))
+        throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+}
+
 /// The first number a SELECT returns (0 for NULL or no row).
 double Somma(const QString& sql, const QVariantList& parametri)
 {
@@ -119,15 +176,17 @@ bool TKVTCedolino::SalvaCedolino(const SKVTDatiContratto& contratto, const SKVTC
 
 bool TKVTCedolino::SalvaNotaCedolino(const SKVTDatiContratto& contratto, SKVTCedolino& cedolino, const QString& nota)
 {
-    TKVTTransazione transazione;
-    TKVTCalcolo::BloccaMeseContratto(cedolino.Contratti_Num, cedolino.Data.month(), cedolino.Data.year());
+    TKVTMesiBloccati mesi(cedolino.Contratti_Num, cedolino.Data, cedolino.Data);
     SKVTCedolino attuale = CaricaCedolino(cedolino.Contratti_Num, cedolino.Data);
     if (attuale.Contratti_Num.isEmpty())
+    {
+        mesi.Commit(); // nothing written
         return false;
+    }
     attuale.Comunicazioni = nota;
     if (!SalvaCedolino(contratto, attuale, false))
         return false;
-    transazione.Commit();
+    mesi.Commit();
     cedolino = attuale;
     return true;
 }
@@ -141,12 +200,22 @@ bool TKVTCedolino::Salva(const SKVTDatiContratto& contratto, SKVTCedolino cedoli
     if (ricalcola)
         cedolino = CalcolaGiorniLavorativi(cedolino, contratto);
 
-    TKVTTransazione transazione;
-    stato = StatoCedolino(cedolino);
-    if (stato == 2)
+    // The month's state, the one before it and the dismissal read under the month's lock. A new
+    // month that would leave a gap (2), or that comes after the month of the dismissal (4), is
+    // not written.
+    TKVTMesiBloccati mesi(cedolino.Contratti_Num, cedolino.Data, cedolino.Data);
+    if (mesi.Presente(cedolino.Data))
+        stato = 3;
+    else if (!mesi.Ultimo().isValid())
+        stato = 0;
+    else
+        stato = mesi.Presente(cedolino.Data.addMonths(-1)) ? 1 : 2;
+    if (stato != 3 && !mesi.DopoLicenziamento(cedolino.Data).isEmpty())
+        stato = 4;
+    if (stato == 2 || stato == 4)
     {
         // Nothing written: the caller's unit of work, if any, may still commit.
-        transazione.Commit();
+        mesi.Commit();
         return false;
     }
     TKVTDatabase db;
@@ -169,7 +238,7 @@ bool TKVTCedolino::Salva(const SKVTDatiContratto& contratto, SKVTCedolino cedoli
         if (!db.Query(valori.Testo, 1, valori.Parametri))
             return false;
     }
-    transazione.Commit();
+    mesi.Commit();
     return true;
 }
 
@@ -255,7 +324,9 @@ bool TKVTCedolino::EliminaCedolino(const QString& numContratto, const QDate& dat
     const int anno = primo.year();
     try
     {
-        TKVTTransazione transazione;
+        // The month, every later one and the one another workstation is issuing or computing
+        // meanwhile (waited for, then deleted too): no month is left after a gap.
+        TKVTMesiBloccati mesi(numContratto, primo);
         TKVTDatabase db;
         const bool eseguito = db.Query(QStringLiteral("DELETE FROM tb_Cedolini WHERE Contratti_Num = ? AND Data >= ?"),
                                        1, {numContratto, primo}) &&
@@ -269,8 +340,9 @@ bool TKVTCedolino::EliminaCedolino(const QString& numContratto, const QDate& dat
                                        1, {numContratto, mese, anno, anno});
         if (!eseguito)
             throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+        EliminaValoriDopoLicenziamento(numContratto, primo, mesi.Licenziamento());
         KVTScriviLog(kSorgente, Area(numContratto) + QStringLiteral(": Rimosso cedolino ") + Giorno(primo), 1);
-        transazione.Commit();
+        mesi.Commit();
         return true;
     }
     catch (const EKVTDatabase&)
@@ -323,6 +395,7 @@ bool TKVTCedolino::ConsolidaCedolino(const QString& numContratto, const QDate& d
         return false;
     const QDate primo = PrimoDelMese(data);
     TKVTTransazione transazione;
+    TKVTCalcolo::BloccaMeseContratto(numContratto, primo.month(), primo.year());
     TKVTDatabase db;
     // The month and every later one in one statement, only when the month exists.
     if (!db.Query(QStringLiteral("UPDATE tb_Cedolini SET Stato = CASE WHEN Data = ? THEN ? ELSE '' END "
@@ -339,9 +412,14 @@ bool TKVTCedolino::RiapriCedolini(const QString& numContratto, const QDate& data
 {
     if (!Consentito(numContratto))
         return false;
-    return TKVTDatabase().Query(
-        QStringLiteral("UPDATE tb_Cedolini SET Stato = '' WHERE Contratti_Num = ? AND Data >= ?"), 1,
-        {numContratto, PrimoDelMese(data)});
+    // Every later month with it, the one another workstation is consolidating meanwhile included:
+    // no consolidated month is left after an open one.
+    TKVTMesiBloccati mesi(numContratto, data);
+    if (!TKVTDatabase().Query(QStringLiteral("UPDATE tb_Cedolini SET Stato = '' WHERE Contratti_Num = ? AND Data >= ?"),
+                              1, {numContratto, PrimoDelMese(data)}))
+        return false;
+    mesi.Commit();
+    return true;
 }
 
 bool TKVTCedolino::SalvaGiorniMalattia(const QString& numContratto, const QDate& data, double giorni)
@@ -414,6 +492,38 @@ QString TKVTCedolino::NotaLiquidazione(const SKVTDatiContratto& contratto)
                           : QStringLiteral("Gli importi liquidati includono ") + voci.join(QStringLiteral(", "));
 }
 
+QString TKVTCedolino::TestoDopoLicenziamento(const QDate& mese, const QDate& licenziamento, bool emissione)
+{
+    return QStringLiteral("Il cedolino di ") + NomeMese(mese) +
+           (emissione ? QStringLiteral(" non può essere emesso") : QStringLiteral(" non può essere elaborato")) +
+           QStringLiteral(": il contratto è terminato con il licenziamento del ") + Giorno(licenziamento) +
+           QStringLiteral(". Se il licenziamento è errato, annullarlo con \"Annulla licenziamento\" dal cedolino di ") +
+           NomeMese(licenziamento) + QStringLiteral(" e ripetere l'operazione.");
+}
+
+QString TKVTCedolino::MeseDopoLicenziamento(const SKVTDatiContratto& contratto, const QDate& mese, bool emissione)
+{
+    const QDate l = contratto.DataLic;
+    if (!l.isValid() || l <= DataNulla() || l <= contratto.DataAss || PrimoDelMese(mese) <= PrimoDelMese(l))
+        return QString();
+    return TestoDopoLicenziamento(mese, l, emissione);
+}
+
+QString TKVTCedolino::ConsolidatoDa(const QString& numContratto, const QDate& mese)
+{
+    // The lines of the two commands that consolidate a month: the payslip window's computation and
+    // the batch run.
+    const QString mm = PrimoDelMese(mese).toString(QStringLiteral("MM/yyyy"));
+    const std::optional<SKVTLog> riga =
+        KVTUltimaRigaLog({Area(numContratto) + QStringLiteral(": Elaborato ") + mm,
+                          QStringLiteral("Contratto ") + numContratto + QStringLiteral(": Elaborazione cedolino ") + mm});
+    if (!riga || riga->Utente.isEmpty())
+        return QString();
+    return QStringLiteral("dall'utente ") + riga->Utente + QStringLiteral(" il ") +
+           riga->Data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" alle ") +
+           riga->Data.toString(QStringLiteral("HH:mm"));
+}
+
 bool TKVTCedolino::CreaCedolino(const SKVTDatiContratto& contratto, const SKVTInfoData& info)
 {
     return Emetti(contratto, info, false, nullptr);
@@ -435,18 +545,16 @@ bool TKVTCedolino::Emetti(const SKVTDatiContratto& contratto, const SKVTInfoData
         return false;
     try
     {
-        TKVTTransazione transazione;
         // The state is read under the lock of the contract month, after what another workstation
         // has committed: a month it has just consolidated (or, for a new month, issued) is left
         // as it is.
         const QDate primo = PrimoDelMese(info.Data);
-        TKVTCalcolo::BloccaMeseContratto(contratto.NumContratto, primo.month(), primo.year());
-        const QMap<QDate, QString> stati = StatiCedolini(contratto.NumContratto, primo, primo);
-        if (stati.contains(primo) && (soloNuovo || stati.value(primo) == StatoConsolidato))
+        TKVTMesiBloccati mesi(contratto.NumContratto, primo, primo);
+        if (mesi.Presente(primo) && (soloNuovo || mesi.Consolidato(primo)))
         {
             if (presente)
                 *presente = true;
-            transazione.Commit(); // nothing written
+            mesi.Commit(); // nothing written
             return false;
         }
         SKVTCedolino cedolino = InizializzaCedolino();
@@ -457,8 +565,8 @@ bool TKVTCedolino::Emetti(const SKVTDatiContratto& contratto, const SKVTInfoData
         int stato = 0;
         if (!Salva(contratto, cedolino, true, stato))
         {
-            if (stato == 2)
-                transazione.Commit(); // refused before anything was written
+            if (stato == 2 || stato == 4)
+                mesi.Commit(); // refused before anything was written
             return false;
         }
         // A month issued before keeps its movements: writing the day rows again would add the
@@ -477,7 +585,7 @@ bool TKVTCedolino::Emetti(const SKVTDatiContratto& contratto, const SKVTInfoData
             if (!TKVTMovimenti().OperazioniAutomatiche(w))
                 return false;
         }
-        transazione.Commit();
+        mesi.Commit();
         return true;
     }
     catch (const std::exception&)
@@ -776,4 +884,100 @@ SKVTDatiPermesso TKVTCedolino::DatiPermesso(const SKVTDatiContratto& contratto, 
     }
     p.QuantitaResidua = p.QuantitaSpettante - p.QuantitaGoduta;
     return p;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The rule of the commands that write a contract's months
+
+TKVTMesiBloccati::TKVTMesiBloccati(const QString& numContratto, const QDate& dal, const QDate& al)
+{
+    const QDate primo = PrimoDelMese(dal);
+    QDate fine = al.isValid() ? std::max(primo, PrimoDelMese(al)) : primo;
+    bool nuovi = false;
+    const auto blocca = [&](QDate da, const QDate& a)
+    {
+        for (; da <= a; da = da.addMonths(1))
+            nuovi = TKVTCalcolo::PrendiBloccoMese(numContratto, da.month(), da.year()) || nuovi;
+    };
+    blocca(primo, fine);
+    QDate ultimo;
+    if (!al.isValid())
+    {
+        // Up to the month after the newest, read again once its lock is held: a month issued
+        // meanwhile moves the end on, and no month can be issued beyond a month locked here.
+        for (;;)
+        {
+            ultimo = UltimoMese(numContratto);
+            const QDate obiettivo = ultimo.isValid() ? std::max(primo, ultimo.addMonths(1)) : primo;
+            if (obiettivo <= fine)
+                break;
+            blocca(fine.addMonths(1), obiettivo);
+            fine = obiettivo;
+        }
+    }
+
+    // What this unit has read under locks it already held stays true until the unit writes a
+    // header; after a new lock the months are read again.
+    const QDate da = primo.addMonths(-1);
+    const QString chiave = QStringLiteral("mesi bloccati ") + numContratto;
+    const std::any* ricordo = nuovi ? nullptr : TKVTTransazione::Ricordo(chiave);
+    if (ricordo && std::any_cast<const SMesiLetti&>(*ricordo).Dal <= da)
+    {
+        const SMesiLetti& letti = std::any_cast<const SMesiLetti&>(*ricordo);
+        for (auto it = letti.Stati.lowerBound(da); it != letti.Stati.end(); ++it)
+            m_stati.insert(it.key(), it.value());
+        m_ultimo = letti.Ultimo;
+    }
+    else
+    {
+        TKVTDatabase db;
+        if (!db.Apri(QStringLiteral("SELECT Data, Stato FROM tb_Cedolini WHERE Contratti_Num = ? AND Data >= ?"),
+                     {numContratto, da}))
+            throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+        for (db.First(); !db.Eof(); db.Next())
+            m_stati.insert(PrimoDelMese(db.Fields(0).AsDate()), db.Fields(1).AsString());
+        // Without `al` the newest month was read last once every lock was held.
+        m_ultimo = al.isValid() ? UltimoMese(numContratto) : ultimo;
+        TKVTTransazione::Ricorda(chiave, QStringLiteral("tb_Cedolini"), SMesiLetti{da, m_stati, m_ultimo});
+    }
+
+    // The dismissal: a month after its month is neither issued nor computed.
+    const QString chiaveLicenziamento = QStringLiteral("licenziamento ") + numContratto;
+    const std::any* licenziamento = nuovi ? nullptr : TKVTTransazione::Ricordo(chiaveLicenziamento);
+    if (licenziamento)
+        m_licenziamento = std::any_cast<QDate>(*licenziamento);
+    else
+    {
+        TKVTDatabase db;
+        if (!db.Apri(QStringLiteral("SELECT MAX(DataLic) AS DataLic, MIN(DataAss) AS DataAss FROM tb_Contratti "
+                                    "WHERE NumContratto = ?"),
+                     {numContratto}))
+            throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+        if (db.RecordCount() > 0)
+        {
+            db.First();
+            const QDate lic = db.FieldByName(QStringLiteral("DataLic")).AsDate();
+            const QDate ass = db.FieldByName(QStringLiteral("DataAss")).AsDate();
+            if (lic.isValid() && lic > DataNulla() && lic > ass)
+                m_licenziamento = lic;
+        }
+        TKVTTransazione::Ricorda(chiaveLicenziamento, QStringLiteral("tb_Contratti"), m_licenziamento);
+    }
+}
+
+bool TKVTMesiBloccati::Presente(const QDate& mese) const
+{
+    return m_stati.contains(PrimoDelMese(mese));
+}
+
+bool TKVTMesiBloccati::Consolidato(const QDate& mese) const
+{
+    return m_stati.value(PrimoDelMese(mese)) == TKVTCedolino::StatoConsolidato;
+}
+
+QString TKVTMesiBloccati::DopoLicenziamento(const QDate& mese, bool emissione) const
+{
+    if (!m_licenziamento.isValid() || PrimoDelMese(mese) <= PrimoDelMese(m_licenziamento))
+        return QString();
+    return TKVTCedolino::TestoDopoLicenziamento(mese, m_licenziamento, emissione);
 }

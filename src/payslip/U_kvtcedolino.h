@@ -1,6 +1,7 @@
 #pragma once
 
 #include "U_kvtdatatypes.h"
+#include "u_KVTDatabase.h"
 #include "u_KVTIstruzioneSQL.h"
 
 #include <QDate>
@@ -58,14 +59,16 @@ class TKVTCedolino
     /// are first counted from the contract revision (CalcolaGiorniLavorativi). A month that has
     /// a header is updated (all five columns come from the record: a caller changing one loads
     /// the header first); a new month is inserted together with its hidden monthly-value rows
-    /// (TKVTMovimenti::InserisciValoriMensili), in one unit of work. A new month that would
-    /// leave a gap (state 2) is refused: false, nothing written, nothing logged. False also for
+    /// (TKVTMovimenti::InserisciValoriMensili), in one unit of work under the month's lock
+    /// (TKVTMesiBloccati), its state and the contract's dismissal read under it. A new month that
+    /// would leave a gap (state 2), or that comes after the month of the contract's dismissal as
+    /// the database holds it, is refused: false, nothing written, nothing logged. False also for
     /// a user who may not change payslips, and for a note (Comunicazioni) holding a character
     /// that is not text (KVTRifiutaCaratteriNonAmmessi: the error box naming "Comunicazioni",
     /// the log line, nothing written).
     bool SalvaCedolino(const SKVTDatiContratto& contratto, const SKVTCedolino& cedolino, bool ricalcola);
     /// Writes the note (Comunicazioni) of a month that has a header over the header as it stands
-    /// in the database, read under the contract month's lock (TKVTCalcolo::BloccaMeseContratto):
+    /// in the database, read under the contract month's lock (TKVTMesiBloccati):
     /// a month another workstation consolidated since the caller read it stays consolidated.
     /// `cedolino` receives the header written. False, nothing written, as SalvaCedolino, and
     /// for a month without a header; a database error travels as EKVTDatabase.
@@ -88,7 +91,13 @@ class TKVTCedolino
     /// Deletes the contract's month of `data` and every later month: their headers, every
     /// movement dated from that month's 1st on (deposits included), their forced quantities and
     /// their payslip lines, in one unit of work with the log line "CEDOLINO <number>: Rimosso
-    /// cedolino dd/MM/yyyy" (level 1). True when done; false for a user who may not change
+    /// cedolino dd/MM/yyyy" (level 1). The unit holds the locks of those months and of the month
+    /// after the newest (TKVTMesiBloccati): a month another workstation is issuing or computing
+    /// meanwhile is waited for and deleted with them, and no month can follow them while the
+    /// deletion lasts, so no month is left after a gap. For a contract dismissed before the month,
+    /// the hidden monthly values that months after the dismissal's month dated on the dismissal
+    /// day go too (each code keeps, on that month, the oldest rows of the months left); nothing
+    /// of the months before is touched. True when done; false for a user who may not change
     /// payslips. A statement the database refuses leaves everything as it was, writes
     /// "ERRORE - CEDOLINO <number>: Rimozione cedolino dd/MM/yyyy" (level 99) and is raised.
     bool EliminaCedolino(const QString& numContratto, const QDate& data);
@@ -105,13 +114,15 @@ class TKVTCedolino
 
     // States ----------------------------------------------------------------------------------
 
-    /// The month computation's state update, one unit of work: the contract's month of `data`
-    /// becomes "CONSOLIDATO" and every later month open. Call it only for a month whose
-    /// computation succeeded. False when the month has no header or the user may not change
+    /// The month computation's state update, one unit of work under the month's lock: the
+    /// contract's month of `data` becomes "CONSOLIDATO" and every later month open. Call it only
+    /// for a month whose computation succeeded. False when the month has no header or the user may not change
     /// payslips.
     bool ConsolidaCedolino(const QString& numContratto, const QDate& data);
     /// Reopens the contract's month of `data` and every later month (the empty Stato), one
-    /// statement. True when it ran (also when no month was consolidated); false for a user who
+    /// statement under the locks of those months and of the month after the newest
+    /// (TKVTMesiBloccati), so that a month another workstation is consolidating meanwhile is
+    /// reopened too. True when it ran (also when no month was consolidated); false for a user who
     /// may not change payslips.
     bool RiapriCedolini(const QString& numContratto, const QDate& data);
     /// Stores the sickness days of the contract's month of `data` counted against job retention
@@ -125,12 +136,13 @@ class TKVTCedolino
     /// days counted) with the month's hidden monthly-value rows, then one "ORD" row per working
     /// day of the timetable (TKVTMovimenti::OperazioniAutomatiche: holidays become "FES", days
     /// outside the employment get none). The month's state is read inside that unit, under the
-    /// lock of the contract month that its computation takes (TKVTCalcolo::BloccaMeseContratto),
-    /// so another workstation's issue or computation of the same month is waited for and seen. An
-    /// open month that already has a header is updated (its note replaced, its working days
-    /// recounted) and keeps its movements as they are; a consolidated month is never touched
-    /// (false, nothing written). True when the month was issued; false, with nothing written,
-    /// when the header was refused (a month that would leave a gap), the user may not change
+    /// lock of the contract month that its computation takes (TKVTMesiBloccati), so another
+    /// workstation's issue or computation of the same month is waited for and seen. An open month
+    /// that already has a header is updated (its note replaced, its working days recounted) and
+    /// keeps its movements as they are; a consolidated month is never touched (false, nothing
+    /// written). True when the month was issued; false, with nothing written, when the header was
+    /// refused (a month that would leave a gap, or after the month of the contract's dismissal as
+    /// the database holds it, whatever the revision given), the user may not change
     /// payslips, the day rows failed or were cancelled, or the database raised an error (which is
     /// not passed on); false without trying for a record without number (the default record a
     /// load gives for a month no revision is in force in: RevisioneMancante says why). Writes no
@@ -154,6 +166,19 @@ class TKVTCedolino
     /// "nessuna revisione del contratto in vigore da 11/2025 a 12/2025 (la prima vale dal
     /// 01/01/2026): …". Reads one row; writes nothing.
     QString RevisioneMancante(const QString& numContratto, const QDate& data, QString* causa = nullptr);
+    /// The refusal of a month after the month of the contract's dismissal on `licenziamento`
+    /// (`emissione`: the month was to be issued, otherwise computed), one paragraph: "Il cedolino
+    /// di Febbraio 2026 non può essere emesso: il contratto è terminato con il licenziamento del
+    /// 15/01/2026. Se il licenziamento è errato, annullarlo con "Annulla licenziamento" dal
+    /// cedolino di Gennaio 2026 e ripetere l'operazione."
+    static QString TestoDopoLicenziamento(const QDate& mese, const QDate& licenziamento, bool emissione = true);
+    /// TestoDopoLicenziamento for `mese` when it comes after the month of the dismissal of the
+    /// contract as given (its DataLic, a date after DataAss); empty otherwise. No database access.
+    static QString MeseDopoLicenziamento(const SKVTDatiContratto& contratto, const QDate& mese,
+                                         bool emissione = true);
+    /// Who consolidated the contract's month last, as the log tells it: "dall'utente MARIO il
+    /// 12/03/2026 alle 10:15"; empty when the log does not say.
+    static QString ConsolidatoDa(const QString& numContratto, const QDate& mese);
 
     /// The note of the amounts the contract pays with every month's pay: "Gli importi liquidati
     /// includono " followed by "rateo tredicesima mensilità", "rateo TFR" and "rateo ferie" for
@@ -249,4 +274,60 @@ class TKVTCedolino
     /// The rights check of every change: true when the user may change payslips; otherwise the
     /// refusal line for the contract.
     static bool Consentito(const QString& numContratto);
+};
+
+/// The one rule of every command that writes months of a contract: the issue of a month, its
+/// computation and consolidation, reopening, deletion, the dismissal and its undo, the changes
+/// typed on the month page and the note, in the payslip window as in the batch run. The command's
+/// work is one unit of work (inside the caller's, when one is open) that first waits for and
+/// takes the locks of the contract months it writes (TKVTCalcolo::BloccaMeseContratto, the locks
+/// the computation of a month takes), oldest first, and then reads under them what it decides on:
+/// the contract's months and its dismissal date. Whatever another workstation is doing in those
+/// months is waited for, and what it committed is seen; while the unit lasts nobody else issues,
+/// computes, consolidates, reopens or deletes them. Since every command takes its locks oldest
+/// first, two of them never wait for each other in a circle.
+///
+/// A command that writes a month and every later one (deletion, reopening, the dismissal and its
+/// undo) locks up to the month after the contract's newest month, reading the newest again once
+/// the locks are held, until no month can appear beyond them: a month another workstation is
+/// issuing or computing meanwhile is waited for and then taken along, and no month is issued after
+/// them until the unit ends. A batch run or an issue coming afterwards finds the month before its
+/// own gone and stops: the months of a contract never have a gap.
+///
+/// On SQLite the unit holds the database's write lock from its start, which does the same.
+/// Database errors, a lock refused included, travel as EKVTDatabase.
+class TKVTMesiBloccati
+{
+  public:
+    /// Opens the unit of work and takes the locks of the contract's months from the month of
+    /// `dal` to that of `al`; with a null `al`, to the month after the contract's newest month.
+    TKVTMesiBloccati(const QString& numContratto, const QDate& dal, const QDate& al = QDate());
+    TKVTMesiBloccati(const TKVTMesiBloccati&) = delete;
+    TKVTMesiBloccati& operator=(const TKVTMesiBloccati&) = delete;
+
+    /// The states of the contract's months from the month before `dal` on, read under the locks:
+    /// the month's 1st → its Stato ("CONSOLIDATO", or empty while open); a month without header
+    /// is absent.
+    const QMap<QDate, QString>& Stati() const { return m_stati; }
+    bool Presente(const QDate& mese) const;
+    bool Consolidato(const QDate& mese) const;
+    /// The 1st of the contract's newest month; a null date when it has none.
+    QDate Ultimo() const { return m_ultimo; }
+    /// The contract's dismissal date (one after the hiring date), read under the locks; a null
+    /// date when the contract is not dismissed.
+    QDate Licenziamento() const { return m_licenziamento; }
+    /// For a month after the month of the dismissal, the refusal that says so
+    /// (TKVTCedolino::TestoDopoLicenziamento; `emissione`: the month was to be issued, otherwise
+    /// computed); empty for any other month.
+    QString DopoLicenziamento(const QDate& mese, bool emissione = true) const;
+
+    /// Ends the unit of work as TKVTTransazione::Commit does (also when nothing was written: the
+    /// caller's unit may then still commit).
+    void Commit() { m_transazione.Commit(); }
+
+  private:
+    TKVTTransazione m_transazione;
+    QMap<QDate, QString> m_stati;
+    QDate m_ultimo;
+    QDate m_licenziamento;
 };

@@ -2,6 +2,7 @@
 
 #include "U_kvtcedolino.h"
 #include "u_KVTDatabase.h"
+#include "u_KVTDate.h"
 #include "u_KVTImporti.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTLog.h"
@@ -49,9 +50,20 @@ QString Giorno(const QDate& data)
     return data.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+QDate PrimoDelMese(const QDate& data)
+{
+    return QDate(data.year(), data.month(), 1);
+}
+
 QDate UltimoDelMese(const QDate& data)
 {
-    return QDate(data.year(), data.month(), 1).addMonths(1).addDays(-1);
+    return PrimoDelMese(data).addMonths(1).addDays(-1);
+}
+
+/// "Luglio 2025".
+QString NomeMese(const QDate& data)
+{
+    return TKVTDate().NomeMese(data.month()) + u' ' + QString::number(data.year());
 }
 
 /// The line of the movement operation's log, by operation and outcome; empty for no operation.
@@ -261,6 +273,7 @@ bool TKVTAzioniCedolino::EseguiAzione(const QString& testo)
 {
     m_ricarica = false;
     m_riaperto = false;
+    m_rifiutato = false;
     if (testo.isEmpty())
         return false;
     if (!KVTLivelloConsente(TKVTAmbito::Cedolini))
@@ -299,12 +312,95 @@ bool TKVTAzioniCedolino::EseguiAzione(const QString& testo)
             continue;
         if (m_mese.Cedolino.Contratti_Num.isEmpty() || !DelMeseMostrato(azione, resto))
             return false;
-        const bool eseguito = (this->*gestore)(resto);
-        if (eseguito && m_mese.Cedolino.Stato == TKVTCedolino::StatoConsolidato)
-            m_riaperto = TKVTCedolino().RiapriCedolini(m_mese.Cedolino.Contratti_Num, m_mese.Cedolino.Data);
-        return eseguito;
+        return (this->*gestore)(resto);
     }
     return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The rule of every change
+
+bool TKVTAzioniCedolino::Modifica(const QDate& dal, const QDate& al, const std::function<bool()>& scrivi)
+{
+    // A refusal of the user's rights is written before the unit of work, so that it stays.
+    if (!KVTModificaConsentita(TKVTAmbito::Cedolini, kSorgente, Area()))
+        return false;
+    const QString& numero = m_mese.Cedolino.Contratti_Num;
+    const QDate mostrato = PrimoDelMese(m_mese.Cedolino.Data);
+    const QDate da = std::min(PrimoDelMese(dal.isValid() ? dal : mostrato), mostrato);
+    const QDate a = std::max(PrimoDelMese(al.isValid() ? al : mostrato), mostrato);
+    // The months the change writes, read under their locks: what the window shows may be old.
+    TKVTMesiBloccati mesi(numero, da, a);
+    QString rifiuto;
+    QString motivo;
+    if (!mesi.Presente(mostrato))
+    {
+        rifiuto = QStringLiteral("Il cedolino di ") + NomeMese(mostrato) +
+                  QStringLiteral(" è stato nel frattempo cancellato da un'altra postazione: la modifica non è stata "
+                                 "registrata.");
+        motivo = QStringLiteral("cancellato");
+    }
+    else
+    {
+        // A consolidated month takes no change, but the one shown consolidated, which the change
+        // reopens; a month found consolidated by another workstation is told, with how to unlock it.
+        for (auto it = mesi.Stati().lowerBound(da); it != mesi.Stati().end() && it.key() <= a; ++it)
+        {
+            const bool vistoConsolidato =
+                it.key() == mostrato && m_mese.Cedolino.Stato == TKVTCedolino::StatoConsolidato;
+            if (it.value() != TKVTCedolino::StatoConsolidato || vistoConsolidato)
+                continue;
+            rifiuto = TestoConsolidato(it.key(), it.key() == mostrato, it.key() == mesi.Ultimo());
+            motivo = QStringLiteral("consolidato");
+            break;
+        }
+    }
+    if (!rifiuto.isEmpty())
+    {
+        mesi.Commit(); // nothing written
+        m_rifiutato = true;
+        m_ricarica = true;
+        KVTScriviLog(kSorgente,
+                     Area() + QStringLiteral(": Modifica del cedolino ") + mostrato.toString(QStringLiteral("MM/yyyy")) +
+                         QStringLiteral(" non registrata, cedolino ") + motivo,
+                     1);
+        KVTInterazione().Messaggio(rifiuto, TKVTTipoMessaggio::Avviso);
+        return false;
+    }
+    // A change that did nothing, or failed, leaves everything as it was.
+    if (!scrivi())
+        return false;
+    if (mesi.Consolidato(mostrato))
+    {
+        if (!TKVTCedolino().RiapriCedolini(numero, mostrato))
+            return false;
+        m_riaperto = true;
+    }
+    mesi.Commit();
+    return true;
+}
+
+QString TKVTAzioniCedolino::TestoConsolidato(const QDate& mese, bool mostrato, bool ultimo) const
+{
+    const QString chi = TKVTCedolino::ConsolidatoDa(m_mese.Cedolino.Contratti_Num, mese);
+    QString testo;
+    if (mostrato)
+        testo = QStringLiteral("Il cedolino di ") + NomeMese(mese) +
+                QStringLiteral(" è stato nel frattempo elaborato e consolidato ") +
+                (chi.isEmpty() ? QStringLiteral("da un'altra postazione") : chi) +
+                QStringLiteral(": la modifica non è stata registrata.\r\n\r\nLa pagina mostra ora il cedolino come "
+                               "è stato consolidato. ");
+    else
+        testo = QStringLiteral("Il cedolino di ") + NomeMese(mese) + QStringLiteral(" è consolidato") +
+                (chi.isEmpty() ? QString() : QStringLiteral(" (elaborato ") + chi + u')') +
+                QStringLiteral(": la modifica, che riguarda anche quel mese, non è stata registrata.\r\n\r\n");
+    if (ultimo)
+        return testo + QStringLiteral("Per modificarlo, ripetere la modifica: il cedolino verrà sbloccato e andrà "
+                                      "elaborato di nuovo.");
+    return testo + QStringLiteral("Per modificarlo, ") +
+           (mostrato ? QString() : QStringLiteral("selezionare il cedolino di ") + NomeMese(mese) + QStringLiteral(", ")) +
+           QStringLiteral("sbloccarlo con la casella \"Cedolino bloccato\" (anche i cedolini successivi tornano da "
+                          "elaborare) e ripetere la modifica.");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -355,13 +451,15 @@ bool TKVTAzioniCedolino::AzioneSelezionaValore(const QString& righe)
     try
     {
         // The day keeps movements that can stand together: what it holds may refuse the operation.
-        ok = movimenti.OperazioniManuali(scelto);
+        ok = Modifica(scelto.Dal, scelto.Al, [&] { return movimenti.OperazioniManuali(scelto); });
     }
     catch (const EKVTDatabase&)
     {
         KVTScriviLog(kSorgente, RigaLog(scelto, false), 99);
         throw;
     }
+    if (m_rifiutato)
+        return false;
     if (!ok && !movimenti.Rifiuto().isEmpty())
     {
         // Refused for what the day holds: nothing was written, and the user is told why.
@@ -383,8 +481,9 @@ bool TKVTAzioniCedolino::AzioneTotaliForzati(const QString& righe)
     const QString& numero = m_mese.Cedolino.Contratti_Num;
     const int mese = m_mese.Cedolino.Data.month();
     const int anno = m_mese.Cedolino.Data.year();
-    TKVTCedolino cedolino;
-    int cambiati = 0;
+    // The fields that change something: an empty forced field goes back to the quantity of the
+    // month's movements (no value), any other stores the value typed.
+    QList<std::pair<SKVTChiaveForzatura, std::optional<double>>> cambi;
     for (const QString& riga : Righe(righe))
     {
         const SKVTChiaveForzatura chiave = ChiaveForzatura(Nome(riga));
@@ -397,21 +496,27 @@ bool TKVTAzioniCedolino::AzioneTotaliForzati(const QString& righe)
         if (!chiave.Forzato && nuovo == chiave.Precedente)
             continue;
         if (chiave.Forzato && testo.isEmpty())
-        {
-            // An empty forced field: back to the quantity of the month's movements.
-            if (cedolino.RimuoviForzatura(numero, mese, anno, chiave.Codice))
-                ++cambiati;
-        }
+            cambi.append({chiave, std::nullopt});
         else if (chiave.Precedente && nuovo)
-        {
-            if (cedolino.ImpostaForzatura(numero, mese, anno, chiave.Codice, *nuovo, chiave.Unita))
-                ++cambiati;
-        }
+            cambi.append({chiave, nuovo});
     }
-    if (cambiati == 0)
+    if (cambi.isEmpty())
         return false;
-    m_ricarica = true;
-    return true;
+    const QDate primo = m_mese.Cedolino.Data;
+    const bool fatto = Modifica(primo, primo,
+                                [&]
+                                {
+                                    TKVTCedolino cedolino;
+                                    int cambiati = 0;
+                                    for (const auto& [chiave, valore] : cambi)
+                                        if (valore ? cedolino.ImpostaForzatura(numero, mese, anno, chiave.Codice,
+                                                                               *valore, chiave.Unita)
+                                                   : cedolino.RimuoviForzatura(numero, mese, anno, chiave.Codice))
+                                            ++cambiati;
+                                    return cambiati > 0;
+                                });
+    m_ricarica = m_ricarica || fatto;
+    return fatto;
 }
 
 bool TKVTAzioniCedolino::AzioneGgConsPosto(const QString& righe)
@@ -420,7 +525,9 @@ bool TKVTAzioniCedolino::AzioneGgConsPosto(const QString& righe)
     const std::optional<double> giorni = Numero(testo);
     if (!giorni && !testo.trimmed().isEmpty())
         return false;
-    return TKVTCedolino().SalvaGiorniMalattia(m_mese.Cedolino.Contratti_Num, m_mese.Cedolino.Data, giorni.value_or(0));
+    const SKVTCedolino& c = m_mese.Cedolino;
+    return Modifica(c.Data, c.Data,
+                    [&] { return TKVTCedolino().SalvaGiorniMalattia(c.Contratti_Num, c.Data, giorni.value_or(0)); });
 }
 
 bool TKVTAzioniCedolino::AzioneLiquidaAccantonamento(const QString& righe)
@@ -450,18 +557,19 @@ bool TKVTAzioniCedolino::Liquida(const QString& righe, bool soloAnno)
     const int mese = m_mese.Cedolino.Data.month();
     const int anno = m_mese.Cedolino.Data.year();
 
-    TKVTCedolino cedolino;
-    bool ok = false;
-    if (percentuale != 0 || valuta != 0)
-    {
-        const double valore = percentuale != 0 ? percentuale : valuta;
-        const QString unita = percentuale != 0 ? QStringLiteral("PERCENT") : QStringLiteral("VALUTA");
-        // The whole history counts the opening balances in any case; the year alone may leave them out.
-        ok = soloAnno ? cedolino.ImpostaForzatura(numero, mese, anno, codice, valore, unita, includiDepositi, true)
-                      : cedolino.ImpostaForzaturaValore(numero, mese, anno, codice, valore, unita, true);
-    }
-    else
-        ok = cedolino.RimuoviForzatura(numero, mese, anno, codice);
-    m_ricarica = ok;
+    const bool ok = Modifica(
+        m_mese.Cedolino.Data, m_mese.Cedolino.Data,
+        [&]
+        {
+            TKVTCedolino cedolino;
+            if (percentuale == 0 && valuta == 0)
+                return cedolino.RimuoviForzatura(numero, mese, anno, codice);
+            const double valore = percentuale != 0 ? percentuale : valuta;
+            const QString unita = percentuale != 0 ? QStringLiteral("PERCENT") : QStringLiteral("VALUTA");
+            // The whole history counts the opening balances in any case; the year alone may leave them out.
+            return soloAnno ? cedolino.ImpostaForzatura(numero, mese, anno, codice, valore, unita, includiDepositi, true)
+                            : cedolino.ImpostaForzaturaValore(numero, mese, anno, codice, valore, unita, true);
+        });
+    m_ricarica = ok || m_rifiutato;
     return ok;
 }

@@ -55,9 +55,24 @@ struct SKVTChiaveForzatura
 /// must lie in the month. A command that names another contract or month is refused and logged;
 /// the handlers then work on the window's contract, month and year, never on the texts received.
 /// A user who may not change payslips (level 20, nobody logged in) changes nothing: the commands
-/// are refused, with the message that the user may only read the data. After a change to a
-/// consolidated month, that month and every later one are open again (Riaperto). Database errors
-/// travel as EKVTDatabase.
+/// are refused, with the message that the user may only read the data. Database errors travel as
+/// EKVTDatabase.
+///
+/// Every change follows the rule of the commands that write a contract's months (TKVTMesiBloccati):
+/// it is one unit of work that takes the locks of the months it writes (the month shown, and for a
+/// movement over a period every month of the period) and reads their states under them, since
+/// another workstation may have consolidated or deleted one since the page was composed. A month
+/// found consolidated takes no change (nothing is stored that its payslip would not carry), but
+/// the month shown when the window showed it consolidated: the change then reopens it and every
+/// later month (Riaperto). A refused change stores nothing and says why in a warning: "Il cedolino
+/// di <Mese yyyy> è stato nel frattempo elaborato e consolidato dall'utente <user> il dd/MM/yyyy
+/// alle HH:mm: la modifica non è stata registrata." (or "… da un'altra postazione" when the log
+/// does not tell who), with how to unlock the month (repeat the change for the newest month, whose
+/// page then shows it consolidated; otherwise the box "Cedolino bloccato"); for a month deleted
+/// meanwhile "Il cedolino di <Mese yyyy> è stato nel frattempo cancellato da un'altra postazione:
+/// la modifica non è stata registrata."; the log line "CEDOLINO <n>: Modifica del cedolino
+/// <mm/yyyy> non registrata, cedolino consolidato|cancellato" (level 1). Rifiutato() then tells
+/// the window to read the month list again, so that the page shows the month as it stands.
 ///
 /// The object lives for one command. The movement dialog is the window's: the object calls it with
 /// the movement parameters and whether the period may be chosen, and receives them back as the user
@@ -78,6 +93,9 @@ class TKVTAzioniCedolino
     bool Ricarica() const { return m_ricarica; }
     /// The consolidated month shown and every later month were reopened after the change.
     bool Riaperto() const { return m_riaperto; }
+    /// The change was refused because a month it writes was consolidated or deleted by another
+    /// workstation: the window reads its month list again and shows the page as it stands.
+    bool Rifiutato() const { return m_rifiutato; }
 
     // Handlers, given the lines of the command without its action -------------------------------
 
@@ -123,6 +141,15 @@ class TKVTAzioniCedolino
 
   private:
     bool DelMeseMostrato(const QString& azione, const QString& righe) const;
+    /// The rule of every change: `scrivi` runs in one unit of work under the locks of the months
+    /// from `dal` to `al` (the month shown with them) once their states, read under the locks,
+    /// allow it; a consolidated month shown consolidated is reopened after a change. False, and
+    /// nothing kept, when refused (Rifiutato), when the user may not change payslips, or when
+    /// `scrivi` changed nothing or failed.
+    bool Modifica(const QDate& dal, const QDate& al, const std::function<bool()>& scrivi);
+    /// The warning of a change refused for a consolidated month: who consolidated it and how to
+    /// unlock it.
+    QString TestoConsolidato(const QDate& mese, bool mostrato, bool ultimo) const;
     bool Liquida(const QString& righe, bool soloAnno);
     QString Area() const;
 
@@ -130,4 +157,5 @@ class TKVTAzioniCedolino
     DialogoMovimenti m_dialogo;
     bool m_ricarica = false;
     bool m_riaperto = false;
+    bool m_rifiutato = false;
 };

@@ -130,13 +130,16 @@ bool TKVTCedolinoComandi::ElaboraCedolino(const SKVTDatiContratto& contratto, in
         try
         {
             // Left without Commit after a failure, the unit keeps nothing of the month (nor of
-            // the caller's unit it belongs to).
-            TKVTTransazione transazione;
-            if (TKVTCalcolo::ElaboraMese(contratto, mese, anno, &causa))
+            // the caller's unit it belongs to). A month after the month of the dismissal is not
+            // computed: the contract had ended.
+            const QDate primo(anno, mese, 1);
+            TKVTMesiBloccati mesi(contratto.NumContratto, primo, primo);
+            causa = mesi.DopoLicenziamento(primo, false);
+            if (causa.isEmpty() && TKVTCalcolo::ElaboraMese(contratto, mese, anno, &causa))
             {
-                if (TKVTCedolino().ConsolidaCedolino(contratto.NumContratto, QDate(anno, mese, 1)))
+                if (TKVTCedolino().ConsolidaCedolino(contratto.NumContratto, primo))
                 {
-                    transazione.Commit();
+                    mesi.Commit();
                     riuscito = true;
                 }
                 else
@@ -175,6 +178,7 @@ bool TKVTCedolinoComandi::Elabora(const QString& numContratto, bool chiedi, bool
     // batch run of another workstation may consolidate it meanwhile.
     QList<QDate> mesi;
     bool ricalcolo = false;
+    bool emessi = false;
     const auto fallito = [&](const QString& causa)
     {
         m_esito = TKVTEsito::Fallito;
@@ -188,6 +192,7 @@ bool TKVTCedolinoComandi::Elabora(const QString& numContratto, bool chiedi, bool
     {
         int conteggio = 0;
         const QList<SKVTCedolino> tutti = TKVTCedolino().ElencoCedolini(numContratto, DataNulla(), conteggio);
+        emessi = !tutti.isEmpty();
         for (const SKVTCedolino& c : tutti)
             if (c.Stato != TKVTCedolino::StatoConsolidato)
                 mesi.append(PrimoDelMese(c.Data));
@@ -209,6 +214,16 @@ bool TKVTCedolinoComandi::Elabora(const QString& numContratto, bool chiedi, bool
             QStringLiteral("Verranno elaborati tutti i cedolini non elaborati, continuare?"),
             TKVTTipoMessaggio::Informazione))
         return false;
+    if (mesi.isEmpty() && emessi)
+    {
+        // Every month is already computed and consolidated (by another workstation, when the
+        // window still showed one open): nothing runs, and the user is told.
+        interazione.Messaggio(QStringLiteral("Non ci sono cedolini da elaborare: tutti i cedolini del contratto sono "
+                                             "già elaborati e consolidati."),
+                              TKVTTipoMessaggio::Informazione);
+        m_esito = TKVTEsito::Completato;
+        return true;
+    }
     try
     {
         // The seniority increments brought up to date, as of the newest month to compute, before
@@ -266,17 +281,14 @@ bool TKVTCedolinoComandi::Elabora(const QString& numContratto, bool chiedi, bool
         QString causa;
         try
         {
-            TKVTTransazione transazione;
-            const QDate dopo = primo.addMonths(1);
-            TKVTCalcolo::BloccaMeseContratto(numContratto, primo.month(), primo.year());
-            TKVTCalcolo::BloccaMeseContratto(numContratto, dopo.month(), dopo.year());
-            const QMap<QDate, QString> stati = TKVTCedolino().StatiCedolini(numContratto, primo, QDate(9999, 12, 1));
+            TKVTMesiBloccati mesi(numContratto, primo, primo.addMonths(1));
+            const QMap<QDate, QString>& stati = mesi.Stati();
             bool successivi = false;
             for (auto it = stati.upperBound(primo); it != stati.end(); ++it)
                 successivi = successivi || it.value() == TKVTCedolino::StatoConsolidato;
-            if (!stati.contains(primo))
+            if (!mesi.Presente(primo))
                 decisione = Decisione::Assente;
-            else if (stati.value(primo) == TKVTCedolino::StatoConsolidato && !ricalcolo)
+            else if (mesi.Consolidato(primo) && !ricalcolo)
                 decisione = Decisione::Consolidato;
             else if (successivi)
                 decisione = Decisione::Successivi;
@@ -290,7 +302,7 @@ bool TKVTCedolinoComandi::Elabora(const QString& numContratto, bool chiedi, bool
             // A month left as it was has nothing to keep but the locks, which the commit frees; a
             // failed month is rolled back.
             if (decisione != Decisione::Fallito)
-                transazione.Commit();
+                mesi.Commit();
         }
         catch (const EKVTDatabase& e)
         {
@@ -429,7 +441,32 @@ bool TKVTCedolinoComandi::RegistraLicenziamento(SKVTDatiContratto& contratto, co
     const QDate fineMese = UltimoDelMese(data);
     try
     {
-        TKVTTransazione transazione;
+        // The months from the shown one (or the dismissal's, when earlier) on, with every later
+        // one: nobody issues or computes a month of the contract meanwhile.
+        TKVTMesiBloccati mesi(n, std::min(PrimoDelMese(data), PrimoDelMese(cedolino.Data)));
+        QString rifiuto;
+        if (mesi.Licenziamento().isValid())
+            rifiuto = QStringLiteral("ERRORE: il dipendente risulta già licenziato il ") + Giorno(mesi.Licenziamento()) +
+                      QStringLiteral(": annullare prima quel licenziamento.");
+        else if (mesi.Ultimo() > PrimoDelMese(data))
+        {
+            // After the dismissal the contract has no month: those already issued would be left
+            // after the end of the employment.
+            const QDate dopo = PrimoDelMese(data).addMonths(1);
+            rifiuto = QStringLiteral("ERRORE: il licenziamento del ") + Giorno(data) +
+                      QStringLiteral(" non è stato registrato: esistono già i cedolini successivi al mese del "
+                                     "licenziamento (da ") +
+                      NomeMese(dopo) +
+                      QStringLiteral(" in poi), che un contratto terminato non può avere.\r\n\r\nCancellare prima "
+                                     "quei cedolini (\"Cancella\" dal cedolino di ") +
+                      NomeMese(dopo) + QStringLiteral("), poi registrare il licenziamento.");
+        }
+        if (!rifiuto.isEmpty())
+        {
+            mesi.Commit(); // nothing written
+            interazione.Messaggio(rifiuto, TKVTTipoMessaggio::Errore);
+            return false;
+        }
         ScriviDataLicenziamento(n, data);
         AssegnaCompetenza(licenziato, DomenicaDellaSettimana(data), data);
 
@@ -466,7 +503,7 @@ bool TKVTCedolinoComandi::RegistraLicenziamento(SKVTDatiContratto& contratto, co
         if (!TKVTCedolino().RiapriCedolini(n, std::min(PrimoDelMese(data), PrimoDelMese(h.Data))))
             throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
         KVTScriviLog(Sorgente, Area(n) + QStringLiteral(": Licenziato il ") + Giorno(data), 1);
-        transazione.Commit();
+        mesi.Commit();
     }
     catch (const EKVTDatabase& e)
     {
@@ -517,7 +554,11 @@ bool TKVTCedolinoComandi::AnnullaLicenziamento(SKVTDatiContratto& contratto, con
     const int a = mese.year();
     try
     {
-        TKVTTransazione transazione;
+        // The dismissal's month and every later one, the dismissal read again under their locks.
+        TKVTMesiBloccati mesi(n, mese);
+        if (mesi.Licenziamento() != precedente)
+            throw EKVTDatabase(QStringLiteral("il licenziamento è stato nel frattempo modificato da un'altra "
+                                              "postazione: nessun dato è stato modificato"));
         TKVTCedolino cedolini;
         ScriviDataLicenziamento(n, DataNulla());
 
@@ -569,7 +610,7 @@ bool TKVTCedolinoComandi::AnnullaLicenziamento(SKVTDatiContratto& contratto, con
         if (!cedolini.RiapriCedolini(n, mese))
             throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
         KVTScriviLog(Sorgente, Area(n) + QStringLiteral(": Annulla Licenziamento"), 1);
-        transazione.Commit();
+        mesi.Commit();
     }
     catch (const EKVTDatabase& e)
     {

@@ -42,6 +42,9 @@ class TKVTCedolinoComandi
     /// run issues, computes and consolidates a month in one unit of its own). A failure leaves
     /// the month as it was (inside the caller's unit: spoils it, so that nothing of it is kept)
     /// and gives false with the cause in `errore`; the calculation's ERRORE line is in the log.
+    /// A month after the month of the contract's dismissal (read under the month's lock) is not
+    /// computed: the cause is TKVTCedolino::TestoDopoLicenziamento ("… non può essere elaborato
+    /// …").
     /// Checks the user's rights first (the refusal line) without showing anything.
     static bool ElaboraCedolino(const SKVTDatiContratto& contratto, int mese, int anno, QString* errore = nullptr);
 
@@ -53,14 +56,19 @@ class TKVTCedolinoComandi
     ///     "Verranno elaborati tutti i cedolini non elaborati, continuare?" (question, Yes/No,
     ///     Yes the default button):
     ///     anything but Yes ends it; the newest month computed again, or nothing to compute,
-    ///     asks nothing;
+    ///     asks nothing; a contract whose months are all consolidated (another workstation may
+    ///     have just done them) and no newest month to compute again: the information "Non ci sono
+    ///     cedolini da elaborare: tutti i cedolini del contratto sono già elaborati e
+    ///     consolidati.", nothing else, Completato. The window asks for the newest month again
+    ///     only when it shows that month consolidated;
     ///  4. stores the seniority increments as of the newest month planned (TKVTContratti::
-    ///     AggiornaScatti); shows the progress window "Elaborazione cedolini" with one step per
-    ///     open month;
+    ///     AggiornaScatti, which queues up on the contract's lock behind another workstation doing
+    ///     the same); shows the progress window "Elaborazione cedolini" with one step per open
+    ///     month;
     ///  5. for each month: "Elaboro Contratto: <n> - Anno: <yyyy> - Mese: <mm>" in the progress
     ///     window ("Annulla" stops before the month); then, in one unit of work, under the lock of
-    ///     the contract month and of the month after it (TKVTCalcolo::BloccaMeseContratto, the
-    ///     locks the batch run takes), the month's state is read again and decided: a month
+    ///     the contract month and of the month after it (TKVTMesiBloccati, the locks the batch run
+    ///     takes), the month's state is read again and decided: a month
     ///     another workstation has consolidated meanwhile (but the newest month computed again)
     ///     is left as it is ("CEDOLINO <n>: Cedolino <mm>/<yyyy> presente ed elaborato", level 1);
     ///     a month with a consolidated month after it is not computed, since consolidating it
@@ -103,9 +111,14 @@ class TKVTCedolinoComandi
     /// dismissal) and kept aside for the undo; "LICENZIATO IL dd/MM/yyyy" and a line break put in
     /// front of the month's note, its working days counted up to the dismissal; the month (or the
     /// dismissal's month when earlier) and every later month open again; the line "CEDOLINO <n>:
-    /// Licenziato il dd/MM/yyyy" (level 1). Refused with a message, nothing written, when the date
-    /// is not after the hiring date, or the contract is already dismissed. On success `contratto`
-    /// carries the new DataLic.
+    /// Licenziato il dd/MM/yyyy" (level 1). The unit holds the locks of the months from the shown
+    /// one (or the dismissal's, when earlier) to the month after the newest (TKVTMesiBloccati).
+    /// Refused with a message, nothing written, when the date is not after the hiring date, the
+    /// contract is already dismissed (also by another workstation meanwhile), or months after the
+    /// dismissal's month are already issued: "ERRORE: il licenziamento del dd/MM/yyyy non è stato
+    /// registrato: esistono già i cedolini successivi al mese del licenziamento (da <Mese yyyy>
+    /// in poi), che un contratto terminato non può avere. …", since no month follows the
+    /// dismissal's. On success `contratto` carries the new DataLic.
     bool RegistraLicenziamento(SKVTDatiContratto& contratto, const SKVTCedolino& cedolino, const QDate& data);
 
     /// The undo of the dismissal, from the shown month `cedolino`, which must be the dismissal's
@@ -118,7 +131,9 @@ class TKVTCedolinoComandi
     /// 15th, and the hidden holiday and allowance rows of the settlement day when it is not their
     /// usual one) removed; the movements the dismissal removed put back as they were; the
     /// competence of the former dismissal week rewritten; the month and every later month open
-    /// again; the line "CEDOLINO <n>: Annulla Licenziamento" (level 1). On success `contratto`
+    /// again; the line "CEDOLINO <n>: Annulla Licenziamento" (level 1). The unit holds the locks of
+    /// the dismissal's month to the month after the newest (TKVTMesiBloccati), and the dismissal
+    /// read under them must still be the one undone. On success `contratto`
     /// carries DataLic 01/01/1900. Undone right after the dismissal, the contract's data are as
     /// before it; after the dismissal month was computed, they are as before once the month is
     /// computed again.

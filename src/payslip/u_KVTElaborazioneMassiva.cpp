@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QMap>
+#include <QSet>
 #include <QUrl>
 
 #include <memory>
@@ -209,6 +210,8 @@ bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa
 
     SKVTDatiContratto revisione = InizializzaDatiContratto();
     revisione.NumContratto.clear();
+    // The months this run found or left consolidated.
+    QSet<QDate> consolidati;
     const int ultimo = Indice(meseA, annoA);
     for (int indice = std::max(Indice(meseDa, annoDa), Indice(inizio.month(), inizio.year())); indice <= ultimo;
          ++indice)
@@ -232,6 +235,7 @@ bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa
             Elaborato,
             Presente,
             PrecedenteAperto,
+            Terminato, // after the month of the dismissal
             Fallito,
         };
         Esito esito = Esito::Fallito;
@@ -239,15 +243,17 @@ bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa
         bool emesso = false;
         try
         {
-            TKVTTransazione transazione;
-            TKVTCalcolo::BloccaMeseContratto(numero, primo.month(), primo.year());
+            TKVTMesiBloccati mesi(numero, primo, primo);
             // A month needs the month before computed, but the first month the program pays.
             const QDate precedente = primo.addMonths(-1);
-            const QMap<QDate, QString> stati = TKVTCedolino().StatiCedolini(numero, precedente, primo);
-            emesso = stati.contains(primo);
-            if (primo != inizio && stati.value(precedente) != TKVTCedolino::StatoConsolidato)
+            emesso = mesi.Presente(primo);
+            // A month consolidated before the dismissal was recorded stays as it is.
+            causa = emesso && mesi.Consolidato(primo) ? QString() : mesi.DopoLicenziamento(primo, !emesso);
+            if (!causa.isEmpty())
+                esito = Esito::Terminato;
+            else if (primo != inizio && !mesi.Consolidato(precedente))
                 esito = Esito::PrecedenteAperto;
-            else if (emesso && stati.value(primo) == TKVTCedolino::StatoConsolidato)
+            else if (emesso && mesi.Consolidato(primo))
                 esito = Esito::Presente;
             else
             {
@@ -280,7 +286,7 @@ bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa
             // A month left as it was has nothing to keep but the lock, which the commit frees; a
             // failed month is rolled back.
             if (esito != Esito::Fallito)
-                transazione.Commit();
+                mesi.Commit();
         }
         catch (const EKVTDatabase& e)
         {
@@ -291,6 +297,7 @@ bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa
         switch (esito)
         {
         case Esito::Elaborato:
+            consolidati.insert(primo);
             // Written once the month is stored, outside its unit of work: a row of its own, with
             // no savepoint to guard the month's work from it.
             KVTScriviLog(Sorgente, area + QStringLiteral("Elaborazione cedolino ") + mese, 2);
@@ -299,18 +306,32 @@ bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa
             interazione.ElaboraMessaggi();
             continue;
         case Esito::Presente:
+            consolidati.insert(primo);
             Riga(contratto + QStringLiteral("Cedolino ") + mese + QStringLiteral(" presente ed elaborato"));
             KVTScriviLog(Sorgente, area + QStringLiteral("Cedolino ") + mese + QStringLiteral(" presente ed elaborato"), 2);
             interazione.ElaboraMessaggi();
             continue;
         case Esito::PrecedenteAperto:
         {
+            // A month this run consolidated and that is gone now was deleted by another
+            // workstation meanwhile: the contract stops, and the run does not end in success.
             const QString precedente = MeseAnno(primo.addMonths(-1));
-            Problema(numero, QStringLiteral("Cedolino ") + precedente + QStringLiteral(" non CONSOLIDATO"));
-            KVTScriviLog(Sorgente, area + QStringLiteral("Cedolino ") + precedente + QStringLiteral(" non CONSOLIDATO"), 2);
+            const QString testo = consolidati.contains(primo.addMonths(-1))
+                                      ? QStringLiteral("Cedolino ") + precedente +
+                                            QStringLiteral(" cancellato nel frattempo da un'altra postazione: "
+                                                           "elaborazione del contratto interrotta")
+                                      : QStringLiteral("Cedolino ") + precedente + QStringLiteral(" non CONSOLIDATO");
+            Problema(numero, testo);
+            KVTScriviLog(Sorgente, area + testo, 2);
             interazione.ElaboraMessaggi();
             return true;
         }
+        case Esito::Terminato:
+            // The contract ended with the dismissal: its months are all done, nothing failed.
+            Riga(contratto + causa);
+            KVTScriviLog(Sorgente, area + causa, 2);
+            interazione.ElaboraMessaggi();
+            return true;
         case Esito::Fallito:
             break;
         }

@@ -16,15 +16,22 @@ class IKVTProgresso;
 ///
 /// For a contract the run starts at the period's first month, or at the month of the contract's
 /// DataIni when that is later, and goes on while the months are in the period:
+///  - a month after the month of the contract's dismissal ends the contract, which has no more
+///    months (no failure): "Contratto: <n> - Il cedolino di <Mese yyyy> non può essere emesso: il
+///    contratto è terminato con il licenziamento del dd/MM/yyyy. …" (TKVTCedolino::
+///    TestoDopoLicenziamento);
 ///  - a month whose previous month is not "CONSOLIDATO" (and that is not the DataIni month)
 ///    stops the contract: "Contratto: <n> - Cedolino <mm/yyyy> non CONSOLIDATO" naming the
-///    previous month;
+///    previous month, or, when this run had found or left that month consolidated and it is gone
+///    (deleted by another workstation meanwhile), "Contratto: <n> - Cedolino <mm/yyyy> cancellato
+///    nel frattempo da un'altra postazione: elaborazione del contratto interrotta";
 ///  - a "CONSOLIDATO" month is left as it is: "Contratto: <n> - Cedolino <mm/yyyy> presente ed
 ///    elaborato";
 ///  - otherwise "Contratto: <n> - Elaborazione cedolino <mm/yyyy>": the month is issued when it
 ///    has no header (an open month keeps its header, its note and its movements: it is not issued
-///    again), computed and consolidated, all three in one unit of work, so that an interruption
-///    at any moment leaves the month either done whole or untouched. Once a month is computed,
+///    again), computed and consolidated, all three in one unit of work under the month's lock
+///    (TKVTMesiBloccati, which the month's state is read under), so that an interruption at any
+///    moment leaves the month either done whole or untouched. Once a month is computed,
 ///    every later month of the contract is open again and is computed in its turn.
 ///    A month computed whose gross pay falls below the minimum wage in force on its 1st adds
 ///    "Contratto: <n> - Cedolino <mm/yyyy>: Retribuzione lorda inferiore al minimo retributivo in

@@ -23,6 +23,8 @@ const QString kSorgente = QStringLiteral("TKVTUpdater");
 const QString kDBVersion = QStringLiteral("DBVersion");
 const QString kSezioneAggiornamenti = QStringLiteral("AGGIORNAMENTI");
 const QString kChiaveErrori = QStringLiteral("ErrAggDatabase");
+/// The mark of a statement whose rows are lines of the run log.
+const QString kRegistro = QStringLiteral("#REGISTRO#");
 const QString kAggiornamentoRifiutato =
     QStringLiteral("Il database non è aggiornato alla versione richiesta dal programma e l'aggiornamento non è "
                    "stato eseguito.\r\n\r\nIl programma verrà chiuso: al prossimo avvio sarà possibile "
@@ -177,8 +179,20 @@ bool TKVTUpdater::EseguiScript(const QString& file, const QString& versione)
             m_ultimoErrore = QStringLiteral("Database non connesso");
             return false;
         }
-        for (const QString& istruzione : KVTDividiScriptSQL(db.Dialetto().PreparaScript(testo)))
+        for (QString istruzione : KVTDividiScriptSQL(db.Dialetto().PreparaScript(testo)))
+        {
+            // A statement marked for the run log reports what the script found: the text of each
+            // row it returns is a line of the run log.
+            if (istruzione.contains(kRegistro))
+            {
+                istruzione.remove(kRegistro);
+                db.Apri(istruzione);
+                for (db.First(); !db.Eof(); db.Next())
+                    m_registro.append(db.Fields(0).AsString());
+                continue;
+            }
             db.Query(istruzione, 1);
+        }
         transazione.Commit();
     }
     catch (const EKVTDatabase& e)
@@ -201,6 +215,7 @@ QString TKVTUpdater::EseguiVersione(const QString& versione, const QString& vers
     // from the start.
     QString scriptFallito;
     m_scriptFallito.clear();
+    m_registro.clear();
     try
     {
         TKVTTransazione transazione;
@@ -217,10 +232,15 @@ QString TKVTUpdater::EseguiVersione(const QString& versione, const QString& vers
         if (scriptFallito.isEmpty())
         {
             if (LogDisponibile())
+            {
+                for (const QString& r : std::as_const(m_registro))
+                    KVTScriviLog(kSorgente, QStringLiteral("AGGIORNAMENTO DATABASE ") + versione + QStringLiteral(": ") + r,
+                                 1);
                 KVTScriviLog(kSorgente,
                              QStringLiteral("AGGIORNAMENTO DATABASE ") + versione +
                                  QStringLiteral(": Aggiornamento eseguito correttamente"),
                              1);
+            }
             if (!ScriviVersioneDB(versione))
                 throw EKVTDatabase(QStringLiteral("Versione del database non registrata"));
             transazione.Commit();
@@ -232,6 +252,7 @@ QString TKVTUpdater::EseguiVersione(const QString& versione, const QString& vers
         m_ultimoErrore = e.Messaggio();
     }
     m_scriptFallito = scriptFallito;
+    m_registro.clear(); // nothing of what the version found was done
     // Written once the version's work is rolled back, so the line stays.
     if (LogDisponibile())
         KVTScriviLog(kSorgente,
@@ -400,6 +421,8 @@ bool TKVTUpdater::Aggiorna()
                 }
                 if (riuscita)
                 {
+                    for (const QString& r : std::as_const(m_registro))
+                        riga(r);
                     riga(QStringLiteral("Aggiornamento alla versione ") + v + QStringLiteral(" avvenuto con successo"));
                     interazione.ElaboraMessaggi();
                     risultato = true;

@@ -15,7 +15,10 @@
 /// folder, each named by its version in plain form (whole numbers joined by dots, 4.1.0.2).
 /// A folder's ".sql" files run in the order of their names (letters compared without regard to
 /// case); a file named "*.sqlite.sql" or "*.postgresql.sql" runs only on that backend. Every
-/// statement of a script runs; the first error fails the script and its version. A version runs
+/// statement of a script runs; the first error fails the script and its version. A statement
+/// marked "#REGISTRO#" (a SELECT) reports what the script found: the text of each row it returns
+/// becomes a line of the run log, before the version's "avvenuto con successo", and of tb_Log
+/// ("AGGIORNAMENTO DATABASE <version>: <text>", level 1) once the version has run. A version runs
 /// in one transaction with the schema version it records (the row "DBVersion" of
 /// tb_ParametriSistema), so it is applied whole or not at all; versions are compared number by
 /// number.
@@ -98,6 +101,9 @@ public:
     bool EseguiScript(const QString& file, const QString& versione);
 
     QString UltimoErrore() const { return m_ultimoErrore; }
+    /// The lines the "#REGISTRO#" statements of the last version run gave (empty after a version
+    /// that failed).
+    QStringList Registro() const { return m_registro; }
 
 private:
     /// The rights check of the upgrade (the start's own work or an administrator); a refusal is
@@ -110,4 +116,5 @@ private:
     QString m_cartella;
     QString m_ultimoErrore;
     QString m_scriptFallito; // the script that failed in the last EseguiVersione
+    QStringList m_registro;  // what the last version's scripts reported for the run log
 };

@@ -3,21 +3,28 @@
 // administrator, with nobody at the screen (messages go to the diagnostic output, the run log is
 // saved but not opened).
 //
-//   kvt_elaborazione_figlio [--attendi] [--sosta <ms>] <program folder> <from month> <from year> <to month> <to year> <contract>...
+//   kvt_elaborazione_figlio [--attendi] [--sosta <ms>] [--ferma <mm/yyyy>] [--finestra]
+//                           <program folder> <from month> <from year> <to month> <to year> <contract>...
 //
 // With --sosta the run stays <ms> milliseconds inside the unit of work of the first month it
 // computes, holding that month's lock, after its "+" line (another workstation then finds the
-// month being computed).
+// month being computed). With --ferma it stops before the unit of work of that month (the month
+// before it done and committed, nothing of that month begun, no lock held) until a line comes on
+// its input. With --finestra it runs the payslip window's compute command on the first contract
+// instead of the batch (the period is not used): another workstation pressing "Elabora".
 //
 // It tells its parent how far it got, one line at a time on its standard output (flushed at once,
 // so a parent that kills it knows what happened before the kill):
 //   PRONTO                       set up; with --attendi it then waits for a line on its input
 //   INIZIO <ms>                  the run starts (milliseconds since the epoch)
+//   FERMO <contract> <mm/yyyy>   stopped before that month (--ferma), waiting for a line
 //   + <contract> <mm/yyyy>       the month's work starts, inside its unit of work
 //   - <contract> <mm/yyyy>       that unit of work has ended (committed, or rolled back when it failed)
 //   FINE <ms> <months computed>  the run has ended
-// Exit code 0 when every month due was computed, 1 when some were not, 2 for wrong arguments.
+// The messages shown go to the diagnostic output. Exit code 0 when every month due was computed
+// (the window's command: when it reached its end), 1 when some were not, 2 for wrong arguments.
 #include "U_kvtdatatypes.h"
+#include "u_KVTCedolinoComandi.h"
 #include "u_KVTElaborazioneMassiva.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTIni.h"
@@ -51,11 +58,21 @@ QString Adesso()
 class Progresso : public IKVTProgresso
 {
   public:
-    explicit Progresso(int sosta) : m_sosta(sosta) {}
+    Progresso(int sosta, QString ferma) : m_sosta(sosta), m_ferma(std::move(ferma)) {}
     void Avvia(const QString& causa, int) override { m_lotto = causa == QLatin1String("Elaborazione cedolini"); }
-    bool Avanza(const QString&) override
+    bool Avanza(const QString& testo) override
     {
         Esci();
+        // The batch's step of a month, "Contratto: <n> - Cedolino <mm/yyyy>", comes before its unit.
+        static const QString segno = QStringLiteral(" - Cedolino ");
+        const qsizetype i = testo.indexOf(segno);
+        if (m_lotto && !m_ferma.isEmpty() && testo.startsWith(QLatin1String("Contratto: ")) && i > 0 &&
+            testo.mid(i + segno.size()) == m_ferma)
+        {
+            Scrivi(QStringLiteral("FERMO ") + testo.mid(11, i - 11) + u' ' + m_ferma);
+            std::string via;
+            std::getline(std::cin, via);
+        }
         return true;
     }
     void Registra(const QString& riga) override
@@ -84,12 +101,14 @@ class Progresso : public IKVTProgresso
     bool m_lotto = false;
     QString m_mese;
     int m_sosta = 0;
+    QString m_ferma;
 };
 
 class Interazione : public IKVTInterazione
 {
   public:
     int Sosta = 0;
+    QString Ferma;
     void Messaggio(const QString& testo, TKVTTipoMessaggio) override
     {
         std::fprintf(stderr, "%s\n", testo.toUtf8().constData());
@@ -100,7 +119,10 @@ class Interazione : public IKVTInterazione
         return false;
     }
     bool InputBox(const QString&, const QString&, QString&) override { return false; }
-    std::unique_ptr<IKVTProgresso> NuovoProgresso() override { return std::make_unique<Progresso>(std::exchange(Sosta, 0)); }
+    std::unique_ptr<IKVTProgresso> NuovoProgresso() override
+    {
+        return std::make_unique<Progresso>(std::exchange(Sosta, 0), Ferma);
+    }
     QString Seleziona(const SKVTIstruzioneSQL&, const QString&, const QString&, const QString&, int) override
     {
         return QString();
@@ -115,19 +137,28 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStringList argomenti = app.arguments().mid(1);
-    const bool attendi = !argomenti.isEmpty() && argomenti.first() == QLatin1String("--attendi");
-    if (attendi)
-        argomenti.removeFirst();
+    bool attendi = false;
+    bool finestra = false;
     int sosta = 0;
-    if (argomenti.size() > 1 && argomenti.first() == QLatin1String("--sosta"))
+    QString ferma;
+    while (!argomenti.isEmpty() && argomenti.first().startsWith(QLatin1String("--")))
     {
-        sosta = argomenti.at(1).toInt();
-        argomenti = argomenti.mid(2);
+        const QString opzione = argomenti.takeFirst();
+        if (opzione == QLatin1String("--attendi"))
+            attendi = true;
+        else if (opzione == QLatin1String("--finestra"))
+            finestra = true;
+        else if (opzione == QLatin1String("--sosta") && !argomenti.isEmpty())
+            sosta = argomenti.takeFirst().toInt();
+        else if (opzione == QLatin1String("--ferma") && !argomenti.isEmpty())
+            ferma = argomenti.takeFirst();
+        else
+            argomenti.clear();
     }
     if (argomenti.size() < 6)
     {
-        std::fprintf(stderr, "uso: kvt_elaborazione_figlio [--attendi] [--sosta <ms>] <cartella> <mese da> <anno da> <mese a> "
-                             "<anno a> <contratto>...\n");
+        std::fprintf(stderr, "uso: kvt_elaborazione_figlio [--attendi] [--sosta <ms>] [--ferma <mm/yyyy>] [--finestra] "
+                             "<cartella> <mese da> <anno da> <mese a> <anno a> <contratto>...\n");
         return 2;
     }
     ImpostaPercorsoEseguibile(argomenti.at(0) + QStringLiteral("/gruv"));
@@ -137,6 +168,7 @@ int main(int argc, char** argv)
     UtenteCorrente.Stato = 0;
     Interazione interazione;
     interazione.Sosta = sosta;
+    interazione.Ferma = ferma;
     KVTImpostaInterazione(&interazione);
 
     Scrivi(QStringLiteral("PRONTO"));
@@ -146,6 +178,14 @@ int main(int argc, char** argv)
         std::getline(std::cin, via);
     }
     Scrivi(QStringLiteral("INIZIO ") + Adesso());
+    if (finestra)
+    {
+        TKVTCedolinoComandi comandi;
+        const bool completato = comandi.Elabora(argomenti.at(5), false, false);
+        Scrivi(QStringLiteral("FINE ") + Adesso() + u' ' + QString::number(comandi.Elaborati()));
+        KVTImpostaInterazione(nullptr);
+        return completato ? 0 : 1;
+    }
     TKVTElaborazioneMassiva elaborazione;
     elaborazione.ApriLog = false;
     const bool riuscita = elaborazione.Elabora(argomenti.mid(5), argomenti.at(1).toInt(), argomenti.at(2).toInt(),

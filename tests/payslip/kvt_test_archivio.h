@@ -37,3 +37,20 @@ inline QStringList Archivio(const QString& numero, bool conIdentita = true)
     righe.sort();
     return righe;
 }
+
+/// What differs between two contents of Archivio: up to five rows missing and five in excess;
+/// empty when they are the same.
+inline QString DifferenzeArchivio(const QStringList& attese, const QStringList& trovate)
+{
+    QStringList mancanti, inPiu;
+    for (const QString& r : attese)
+        if (!trovate.contains(r) && mancanti.size() < 5)
+            mancanti << r;
+    for (const QString& r : trovate)
+        if (!attese.contains(r) && inPiu.size() < 5)
+            inPiu << r;
+    if (mancanti.isEmpty() && inPiu.isEmpty() && attese.size() == trovate.size())
+        return QString();
+    return QStringLiteral("%1 righe attese, %2 trovate\nmancano:\n  ").arg(attese.size()).arg(trovate.size()) +
+           mancanti.join(QStringLiteral("\n  ")) + QStringLiteral("\nin più:\n  ") + inPiu.join(QStringLiteral("\n  "));
+}

@@ -80,6 +80,15 @@ inline SKVTDatiContratto ContrattoLotto(int i, int anno = 2025)
     return c;
 }
 
+/// The first number a SELECT returns (0 without rows).
+inline double Valore(const QString& sql, const QVariantList& parametri = {})
+{
+    TKVTDatabase db;
+    db.Apri(sql, parametri);
+    db.First();
+    return db.Eof() ? 0 : db.Fields(0).AsFloat();
+}
+
 inline QStringList Stati(const QString& numero)
 {
     int n = 0;

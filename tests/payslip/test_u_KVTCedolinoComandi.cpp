@@ -8,7 +8,9 @@
 #include "u_KVTCedolinoComandi.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTDatiStorici.h"
+#include "u_KVTElaborazioneMassiva.h"
 #include "u_KVTGlobali.h"
+#include "u_KVTMovimenti.h"
 #include "u_KVTUtils.h"
 
 #include <QSet>
@@ -412,10 +414,9 @@ TEST_P(TKVTCedolinoComandiTest, UndoIsRefusedOutsideTheDismissalMonth)
     EXPECT_EQ(interazione.Messaggi.last(), QStringLiteral("ERRORE: il dipendente non risulta licenziato: non c'è "
                                                           "nessun licenziamento da annullare."));
     ASSERT_TRUE(comandi.RegistraLicenziamento(contratto, Mese(n, 3), QDate(2025, 3, 12)));
-    Emetti(n, 1); // April, after the dismissal: no day rows
-    ASSERT_FALSE(HasFatalFailure());
+    // April, after the dismissal, is no month of the contract any more (it was issued here before).
     const QStringList prima = Archivio(n);
-    for (int mese : {2, 4})
+    for (int mese : {2})
     {
         SCOPED_TRACE(mese);
         EXPECT_FALSE(comandi.AnnullaLicenziamento(contratto, Mese(n, mese)));
@@ -489,6 +490,163 @@ TEST_P(TKVTCedolinoComandiTest, DismissalDatesThatAreRefused)
     EXPECT_EQ(interazione.Messaggi.last(), QStringLiteral("ERRORE: il dipendente risulta già licenziato il 20/02/2025: "
                                                           "annullare prima quel licenziamento."));
     EXPECT_EQ(Archivio(n), licenziato);
+}
+
+// A month issued, computed and deleted leaves the contract's rows as they were before it, row for
+// row: the hidden and automatic rows of its issue and of its computation go with it, and nothing of
+// the months before. So too for a month an earlier release issued after the month of the
+// dismissal, which dated its hidden monthly values on the dismissal day, in January.
+TEST_P(TKVTCedolinoComandiTest, AMonthIssuedComputedAndDeletedLeavesTheDataAsBefore)
+{
+    struct Caso
+    {
+        const char* nome;
+        bool convivente;
+        int prima;          // months issued and computed before it
+        bool dopoLicenziamento; // dismissed on 15 January, the month issued as the earlier release did
+    };
+    const Caso casi[] = {
+        {"a live-in carer's April", true, 3, false},
+        {"an hourly carer's first month", false, 0, false},
+        {"a live-in carer's December, with the thirteenth month paid", true, 11, false},
+        {"February after a dismissal on 15 January", true, 1, true},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        const QString n = Registra(caso.convivente ? Badante() : Colf());
+        TKVTCedolinoComandi comandi;
+        if (caso.prima > 0)
+        {
+            Emetti(n, caso.prima);
+            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_TRUE(comandi.Elabora(n, false, true));
+        }
+        if (caso.dopoLicenziamento)
+        {
+            SKVTDatiContratto c = Revisione(n, QDate(2025, 1, 1));
+            ASSERT_TRUE(comandi.RegistraLicenziamento(c, Mese(n, 1), QDate(2025, 1, 15)));
+            ASSERT_TRUE(comandi.Elabora(n, false, true));
+        }
+        const QStringList prima = Archivio(n);
+        const QDate mese(2025, caso.prima + 1, 1);
+        if (caso.dopoLicenziamento)
+        {
+            // The header and the hidden monthly values, as the earlier release issued the month.
+            const SKVTDatiContratto licenziato = Revisione(n, mese);
+            ASSERT_TRUE(TKVTDatabase().Query(
+                QStringLiteral("INSERT INTO tb_Cedolini (Data, Contratti_Num, Trimestre, Stato) VALUES (?, ?, -1, '')"),
+                1, {mese, n}));
+            const SKVTIstruzioneSQL valori = TKVTMovimenti().InserisciValoriMensili(licenziato, 2, 2025);
+            ASSERT_TRUE(TKVTDatabase().Query(valori.Testo, 1, valori.Parametri));
+            ASSERT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ? AND Data = ? "
+                                            "AND MovimentiTipi_Codice = 'TFR'"),
+                             {n, QDate(2025, 1, 15)}),
+                      2);
+        }
+        else
+        {
+            Emetti(n, 1);
+            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_TRUE(comandi.Elabora(n, false, true));
+            ASSERT_EQ(Mese(n, mese.month()).Stato, TKVTCedolino::StatoConsolidato);
+            ASSERT_GT(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_Elaborato WHERE Contratto_Num = ? AND Mese = ?"),
+                             {n, mese.month()}),
+                      0);
+        }
+        ASSERT_TRUE(TKVTCedolino().EliminaCedolino(n, mese));
+        EXPECT_EQ(DifferenzeArchivio(prima, Archivio(n)).toStdString(), "");
+    }
+}
+
+// A contract dismissed on 15 January ends there: February is issued by no entry point (the issue
+// of the window and of the batch run, the header store), and none of them writes anything; the
+// message says the day it ended and how to undo the dismissal, and the batch run, which has nothing
+// more to do for it, ends in success. Undone, the dismissal lets February be issued again.
+TEST_P(TKVTCedolinoComandiTest, NoMonthIsIssuedAfterTheDismissal)
+{
+    const QString n = Registra(Badante());
+    Emetti(n, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    TKVTCedolinoComandi comandi;
+    ASSERT_TRUE(comandi.Elabora(n, false, true));
+    SKVTDatiContratto contratto = Revisione(n, QDate(2025, 1, 1));
+    ASSERT_TRUE(comandi.RegistraLicenziamento(contratto, Mese(n, 1), QDate(2025, 1, 15)));
+    ASSERT_TRUE(comandi.Elabora(n, false, true)); // the dismissal month with its settlements
+    const QStringList prima = Archivio(n);
+    const QDate febbraio(2025, 2, 1);
+    const QString rifiuto = QStringLiteral(
+        "Il cedolino di Febbraio 2025 non può essere emesso: il contratto è terminato con il licenziamento del "
+        "15/01/2025. Se il licenziamento è errato, annullarlo con \"Annulla licenziamento\" dal cedolino di Gennaio "
+        "2025 e ripetere l'operazione.");
+    // The window asks the logic before its question, with the revision it shows.
+    EXPECT_EQ(TKVTCedolino::MeseDopoLicenziamento(Revisione(n, QDate(2025, 1, 1)), febbraio), rifiuto);
+    EXPECT_EQ(TKVTCedolino::MeseDopoLicenziamento(Revisione(n, QDate(2025, 1, 1)), QDate(2025, 1, 1)), QString());
+
+    // A revision read before the dismissal does not get round it: the dismissal is read again.
+    SKVTDatiContratto letta = Revisione(n, febbraio);
+    letta.DataLic = DataNulla();
+    SKVTCedolino testata = InizializzaCedolino();
+    testata.Contratti_Num = n;
+    testata.Data = febbraio;
+    const std::pair<const char*, std::function<bool()>> ingressi[] = {
+        {"issue", [&] { return TKVTCedolino().CreaCedolino(letta, CalcolaInfoData(febbraio)); }},
+        {"issue of a new month",
+         [&]
+         {
+             bool presente = true;
+             const bool emesso = TKVTCedolino().CreaNuovoCedolino(letta, CalcolaInfoData(febbraio), &presente);
+             EXPECT_FALSE(presente);
+             return emesso;
+         }},
+        {"header store", [&] { return TKVTCedolino().SalvaCedolino(letta, testata, true); }},
+        {"compute one month", [&] { return TKVTCedolinoComandi::ElaboraCedolino(letta, 2, 2025); }},
+    };
+    for (const auto& [nome, ingresso] : ingressi)
+    {
+        SCOPED_TRACE(nome);
+        EXPECT_FALSE(ingresso());
+        EXPECT_EQ(Archivio(n), prima);
+    }
+    QString causa;
+    EXPECT_FALSE(TKVTCedolinoComandi::ElaboraCedolino(letta, 2, 2025, &causa));
+    EXPECT_EQ(causa, QString(rifiuto).replace(QStringLiteral("emesso"), QStringLiteral("elaborato")));
+
+    TKVTElaborazioneMassiva lotto;
+    lotto.ApriLog = false;
+    EXPECT_TRUE(lotto.Elabora({n}, 1, 2025, 3, 2025));
+    EXPECT_EQ(lotto.Esito(), QStringLiteral("ELABORAZIONE TERMINATA CON SUCCESSO"));
+    EXPECT_TRUE(lotto.Righe().contains(QStringLiteral("Contratto: ") + n + QStringLiteral(" - ") + rifiuto))
+        << lotto.Righe().join(u'\n').toStdString();
+    EXPECT_EQ(lotto.Righe().filter(QStringLiteral("Cedolino 03/2025")).size(), 0);
+    EXPECT_EQ(Archivio(n), prima);
+
+    // Undone, the contract goes on.
+    ASSERT_TRUE(comandi.AnnullaLicenziamento(contratto, Mese(n, 1)));
+    EXPECT_TRUE(TKVTCedolino().CreaCedolino(Revisione(n, febbraio), CalcolaInfoData(febbraio)));
+}
+
+// A dismissal dated before months already issued would leave them after the end of the contract:
+// it is refused, with the way out, and nothing is written.
+TEST_P(TKVTCedolinoComandiTest, ADismissalBeforeMonthsAlreadyIssuedIsRefused)
+{
+    const QString n = Registra(Badante());
+    Emetti(n, 3);
+    ASSERT_FALSE(HasFatalFailure());
+    const QStringList prima = Archivio(n);
+    TKVTCedolinoComandi comandi;
+    SKVTDatiContratto contratto = Revisione(n, QDate(2025, 3, 1));
+    EXPECT_FALSE(comandi.RegistraLicenziamento(contratto, Mese(n, 3), QDate(2025, 1, 20)));
+    ASSERT_FALSE(interazione.Messaggi.isEmpty());
+    EXPECT_EQ(interazione.Messaggi.last(),
+              QStringLiteral("ERRORE: il licenziamento del 20/01/2025 non è stato registrato: esistono già i cedolini "
+                             "successivi al mese del licenziamento (da Febbraio 2025 in poi), che un contratto "
+                             "terminato non può avere.\r\n\r\nCancellare prima quei cedolini (\"Cancella\" dal "
+                             "cedolino di Febbraio 2025), poi registrare il licenziamento."));
+    EXPECT_EQ(contratto.DataLic, DataNulla());
+    EXPECT_EQ(Archivio(n), prima);
+    // In the newest month, or after it, the dismissal is recorded.
+    EXPECT_TRUE(comandi.RegistraLicenziamento(contratto, Mese(n, 3), QDate(2025, 3, 20)));
 }
 
 // A read-only viewer, or nobody logged in, can neither compute, dismiss nor undo: the logic

@@ -5,11 +5,12 @@
 #include "kvt_test_archivio.h"
 #include "kvt_test_calcolo.h"
 #include "kvt_test_cedolini.h"
+#include "kvt_test_figlio.h"
 #include "kvt_test_support.h"
+#include "U_kvtcontratti.h"
 #include "u_KVTElaborazioneMassiva.h"
 #include "u_KVTInterazione.h"
 
-#include <QElapsedTimer>
 #include <QMap>
 #include <QProcess>
 
@@ -28,63 +29,6 @@ namespace
 {
 using namespace kvt_cedolini;
 constexpr int kAnno = 2025;
-
-/// The batch run in its own process over January to December.
-class Lotto
-{
-  public:
-    Lotto(const QString& cartella, const QString& numero, bool attendi, int sosta = 0)
-    {
-        QStringList argomenti;
-        if (attendi)
-            argomenti << QStringLiteral("--attendi");
-        if (sosta > 0)
-            argomenti << QStringLiteral("--sosta") << QString::number(sosta);
-        argomenti << cartella << QStringLiteral("1") << QString::number(kAnno) << QStringLiteral("12")
-                  << QString::number(kAnno) << numero;
-        m_processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_processo.start(QStringLiteral(KVT_ELABORAZIONE_FIGLIO), argomenti);
-    }
-
-    QProcess& Processo() { return m_processo; }
-
-    /// Waits for an output line beginning with `inizio`; false after a minute or when the process
-    /// has ended without it.
-    bool Attendi(const QString& inizio)
-    {
-        QElapsedTimer orologio;
-        orologio.start();
-        const auto trovata = [&]
-        {
-            const QStringList righe = Righe();
-            return std::any_of(righe.begin(), righe.end(), [&](const QString& r) { return r.startsWith(inizio); });
-        };
-        while (!trovata())
-        {
-            if (orologio.elapsed() > 60000)
-                return false;
-            if (!m_processo.waitForReadyRead(200) && m_processo.state() == QProcess::NotRunning)
-                return trovata();
-        }
-        return true;
-    }
-
-    void Via()
-    {
-        m_processo.write("VIA\n");
-        m_processo.waitForBytesWritten(5000);
-    }
-
-    QStringList Righe()
-    {
-        m_uscita += m_processo.readAllStandardOutput();
-        return QString::fromUtf8(m_uscita).split(u'\n', Qt::SkipEmptyParts);
-    }
-
-  private:
-    QProcess m_processo;
-    QByteArray m_uscita;
-};
 
 /// The scripted interaction whose progress windows run a hook at each step of the window's run,
 /// before the month's unit of work opens: what another workstation does while the user watches
@@ -132,13 +76,6 @@ QString Mm(int mese)
     return QStringLiteral("%1/%2").arg(mese, 2, 10, QLatin1Char('0')).arg(kAnno);
 }
 
-/// The batch run of January to December in this process: the rows a single run leaves.
-void LottoQui(const QString& numero, int finoA)
-{
-    TKVTElaborazioneMassiva e;
-    e.ApriLog = false;
-    ASSERT_TRUE(e.Elabora({numero}, 1, kAnno, finoA, kAnno));
-}
 } // namespace
 
 class ComandiLottoConcorrenzaTest : public KVTTestAmministratore
@@ -193,7 +130,7 @@ TEST_P(ComandiLottoConcorrenzaTest, TheWindowAndABatchRunOverTheSameContract)
     {
         SCOPED_TRACE(caso.nome);
         std::unique_ptr<KVTAmbienteTest> prova = ambiente->Copia();
-        LottoQui(n, 6);
+        KVTLottoQui(n, 6);
         if (caso.intreccio != Intreccio::UltimoRicalcolato)
             Emetti(n, 6); // July to December issued, open
         ASSERT_FALSE(HasFatalFailure());
@@ -203,7 +140,7 @@ TEST_P(ComandiLottoConcorrenzaTest, TheWindowAndABatchRunOverTheSameContract)
         QStringList attese;
         {
             std::unique_ptr<KVTAmbienteTest> singola = prova->Copia();
-            LottoQui(n, 12);
+            KVTLottoQui(n, 12);
             ASSERT_FALSE(HasFatalFailure());
             attese = Archivio(n, false);
         }
@@ -212,7 +149,7 @@ TEST_P(ComandiLottoConcorrenzaTest, TheWindowAndABatchRunOverTheSameContract)
 
         TKVTCedolinoComandi comandi;
         const bool ultimo = caso.intreccio == Intreccio::UltimoRicalcolato;
-        std::unique_ptr<Lotto> lotto;
+        std::unique_ptr<KVTFiglio> lotto;
         QStringList passi;
         bool luglioInCorso = false;
         switch (caso.intreccio)
@@ -225,19 +162,19 @@ TEST_P(ComandiLottoConcorrenzaTest, TheWindowAndABatchRunOverTheSameContract)
                 passi << testo;
                 if (lotto)
                     return;
-                lotto = std::make_unique<Lotto>(prova->Cartella(), n, false);
+                lotto = std::make_unique<KVTFiglio>(prova->Cartella(), n, KVTFiglio::Opzioni());
                 EXPECT_TRUE(lotto->Processo().waitForFinished(300000));
             };
             break;
         case Intreccio::LottoNelMese:
             // The batch waits inside July's unit; the window plans while it is there.
-            lotto = std::make_unique<Lotto>(prova->Cartella(), n, false, 1500);
+            lotto = std::make_unique<KVTFiglio>(prova->Cartella(), n, KVTFiglio::Opzioni().ConSosta(1500));
             ASSERT_TRUE(lotto->Attendi(QStringLiteral("+ ") + n + u' ' + Mm(7)));
             luglioInCorso = !lotto->Righe().contains(QStringLiteral("- ") + n + u' ' + Mm(7));
             conPasso.AlPasso = [&](const QString& testo) { passi << testo; };
             break;
         case Intreccio::Insieme:
-            lotto = std::make_unique<Lotto>(prova->Cartella(), n, true);
+            lotto = std::make_unique<KVTFiglio>(prova->Cartella(), n, KVTFiglio::Opzioni().InAttesa());
             ASSERT_TRUE(lotto->Attendi(QStringLiteral("PRONTO")));
             conPasso.AlPasso = [&](const QString& testo)
             {
@@ -373,6 +310,101 @@ TEST_P(ComandiLottoConcorrenzaTest, AMonthDeletedByAnotherWorkstationMeanwhileIs
     EXPECT_EQ(conPasso.Messaggi.last(), QStringLiteral("Il cedolino di Marzo 2025 è stato nel frattempo cancellato da "
                                                        "un'altra postazione: non è stato elaborato."));
     EXPECT_EQ(KVTRigheLog(TKVTCedolinoComandi::Sorgente, 1).filter(QStringLiteral("non più presente")).size(), 1);
+}
+
+// Two workstations press "Elabora" on one contract at once, the other one a process of its own
+// running the window's command. Both bring the seniority increments up to date first, which now
+// queue up on the contract's lock: the second finds the rows of the first instead of inserting them
+// again. Forced: this workstation holds the increments' unit of work (rows inserted, not committed)
+// while the other one starts and waits for it; then both go on freely. Free: both released at
+// once. Every month is computed once, by one of the two, with the rows and the increments of a
+// single press; neither reports an error, and one that found months done says so in words.
+TEST_P(ComandiLottoConcorrenzaTest, TwoWorkstationsPressElaboraOnOneContractAtOnce)
+{
+    const QString n = kvt_calcolo::Registra(ContrattoLotto(0, kAnno)).NumContratto;
+    ASSERT_FALSE(n.isEmpty());
+    Emetti(n, 6);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto scatti = [&n]
+    {
+        QStringList righe;
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT DataScatto, Numero, Valore, ValoreTotale, ValidoFinoAl FROM tb_Scatti WHERE "
+                               "Contratto_Num = ? ORDER BY DataScatto"),
+                {n});
+        for (db.First(); !db.Eof(); db.Next())
+            righe << db.Fields(0).AsString() + u'|' + db.Fields(1).AsString() + u'|' + db.Fields(2).AsString() +
+                         u'|' + db.Fields(3).AsString() + u'|' + db.Fields(4).AsString();
+        return righe;
+    };
+    ASSERT_TRUE(scatti().isEmpty()); // never stored: both presses insert them
+    QStringList attese, scattiAttesi;
+    {
+        std::unique_ptr<KVTAmbienteTest> singola = ambiente->Copia();
+        ASSERT_TRUE(TKVTCedolinoComandi().Elabora(n, false, false));
+        attese = Archivio(n, false);
+        scattiAttesi = scatti();
+    }
+    ambiente->Attiva();
+    ASSERT_FALSE(scattiAttesi.isEmpty());
+    const QString giaFatto = QStringLiteral("da un'altra postazione");
+    const QString nienteDaFare = QStringLiteral("Non ci sono cedolini da elaborare");
+
+    for (const bool forzato : {true, false, false})
+    {
+        SCOPED_TRACE(forzato ? "increments held by this workstation" : "both released at once");
+        std::unique_ptr<KVTAmbienteTest> prova = ambiente->Copia();
+        KVTFiglio altra(prova->Cartella(), n, KVTFiglio::Opzioni().InAttesa().DellaFinestra());
+        ASSERT_TRUE(altra.Attendi(QStringLiteral("PRONTO")));
+        if (forzato)
+        {
+            TKVTTransazione transazione;
+            const QDate giugno(kAnno, 6, 1);
+            ASSERT_TRUE(TKVTContratti().AggiornaScatti(Revisione(n, giugno), giugno));
+            altra.Via();
+            // The other workstation reaches the increments and waits: on PostgreSQL for a lock this
+            // unit holds; on SQLite for the database's write lock, which nothing here can see.
+            if (GetParam() == KVTBackend::PostgreSQL)
+                EXPECT_TRUE(KVTAttendiFinche(
+                    [] { return Valore(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted")) > 0; },
+                    30000));
+            else
+                KVTAttendi(500);
+            transazione.Commit();
+        }
+        else
+            altra.Via();
+        conPasso.Messaggi.clear();
+        TKVTCedolinoComandi comandi;
+        EXPECT_TRUE(comandi.Elabora(n, false, false)) << comandi.Errore().toStdString();
+        EXPECT_EQ(altra.Fine(), 0) << altra.Messaggi().toStdString();
+        const QStringList fine = altra.Righe().filter(QStringLiteral("FINE "));
+        ASSERT_EQ(fine.size(), 1);
+        const int suoi = fine.first().section(u' ', 2).toInt();
+        std::cout << "[ presses  ] here " << comandi.Elaborati() << ", there " << suoi << std::endl;
+
+        EXPECT_EQ(comandi.Elaborati() + suoi, 6);
+        const QStringList elaborati = KVTRigheLog(TKVTCedolinoComandi::Sorgente, 1);
+        for (int m = 1; m <= 6; ++m)
+            EXPECT_EQ(elaborati.filter(QStringLiteral("CEDOLINO %1: Elaborato %2").arg(n, Mm(m))).size(), 1) << m;
+        for (const char* sorgente : {"Tform_KVTCedolino", "TKVTCalcolo", "TKVTScatti"})
+            EXPECT_TRUE(KVTRigheLog(QString::fromLatin1(sorgente), 99).isEmpty()) << sorgente;
+        EXPECT_EQ(DifferenzeArchivio(attese, Archivio(n, false)).toStdString(), "");
+        EXPECT_EQ(scatti(), scattiAttesi);
+        // A workstation that found months done says so.
+        const auto dettoFatto = [&](const QString& messaggi)
+        { return messaggi.contains(giaFatto) || messaggi.contains(nienteDaFare); };
+        if (comandi.Elaborati() < 6)
+        {
+            EXPECT_TRUE(dettoFatto(conPasso.Messaggi.join(u'\n'))) << conPasso.Messaggi.join(u'\n').toStdString();
+        }
+        if (suoi < 6)
+        {
+            EXPECT_TRUE(dettoFatto(altra.Messaggi())) << altra.Messaggi().toStdString();
+        }
+        prova.reset();
+        ambiente->Attiva();
+    }
 }
 
 KVT_SU_ENTRAMBI(ComandiLottoConcorrenzaTest);

@@ -6,6 +6,7 @@
 #include "u_KVTCedolinoComandi.h"
 #include "u_KVTCedolino_EditMovimento_Form.h"
 #include "u_KVTCedolino_Form.h"
+#include "u_KVTElaborazioneMassiva.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTImporti.h"
 #include "u_KVTIni.h"
@@ -1101,6 +1102,71 @@ TEST_P(Tform_KVTCedolinoTest, ANoteTypedAfterAnotherWorkstationConsolidatedTheMo
     const SKVTCedolino marzo = TKVTCedolino().CaricaCedolino(conv, kMarzo);
     EXPECT_EQ(marzo.Comunicazioni, QStringLiteral("Ferie ad agosto"));
     EXPECT_EQ(marzo.Stato, TKVTCedolino::StatoConsolidato);
+}
+
+// The page of March is on the screen, open, while a batch run consolidates March. A value typed
+// on the page is refused: nothing is stored, the warning names who consolidated the month and how
+// to unlock it, and the page is shown again as the month now stands, consolidated.
+TEST_P(Tform_KVTCedolinoTest, AValueTypedOnAMonthConsolidatedMeanwhileIsRefusedAndThePageShownAsItStands)
+{
+    EmettiMese(ore, QDate(2025, 1, 1));
+    ASSERT_FALSE(HasFatalFailure());
+    auto f = Apri();
+    Scegli(*f, ore);
+    ASSERT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("01/2025  ")});
+    // The batch run of the print window, as another workstation runs it.
+    TKVTElaborazioneMassiva lotto;
+    lotto.ApriLog = false;
+    ASSERT_TRUE(lotto.Elabora({ore}, 1, 2025, 1, 2025));
+    const QStringList prima = Archivio(ore);
+    interazione.Messaggi.clear();
+    interazione.TipiMessaggi.clear();
+    const auto totali = [&] { return Js(*f, QStringLiteral("document.body.innerText")).toString(); };
+    ASSERT_TRUE(totali().contains(QStringLiteral("Il totale sarà visibile")));
+    Invia(*f, QStringLiteral("input[name=liquida_valuta]"), QStringLiteral("9"));
+    // The page comes back as the month stands: computed, with its totals.
+    EXPECT_TRUE(KVTAttendiFinche([&] { return totali().contains(QStringLiteral("TOTALE NETTO")); }, 30000));
+    KVTAttendi(300);
+    ASSERT_EQ(interazione.Messaggi.size(), 1);
+    EXPECT_TRUE(interazione.Messaggi.first().startsWith(
+        QStringLiteral("Il cedolino di Gennaio 2025 è stato nel frattempo elaborato e consolidato dall'utente %1 il ")
+            .arg(UtenteCorrente.Utente)))
+        << interazione.Messaggi.first().toStdString();
+    EXPECT_TRUE(interazione.Messaggi.first().endsWith(
+        QStringLiteral("Per modificarlo, ripetere la modifica: il cedolino verrà sbloccato e andrà elaborato di nuovo.")));
+    EXPECT_EQ(interazione.TipiMessaggi, QList<TKVTTipoMessaggio>{TKVTTipoMessaggio::Avviso});
+    EXPECT_EQ(Archivio(ore), prima);
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("01/2025  CONSOLIDATO")});
+    EXPECT_TRUE(f->aStampa->isEnabled()); // the consolidated month has its payslip
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("consolidato_altrove")));
+}
+
+// A contract dismissed in January has no February: "Nuovo" says that the contract ended on the
+// dismissal day and how to undo the dismissal, asks nothing and issues nothing.
+TEST_P(Tform_KVTCedolinoTest, NoNewMonthAfterTheDismissal)
+{
+    EmettiMese(ore, QDate(2025, 1, 1));
+    ASSERT_FALSE(HasFatalFailure());
+    SKVTDatiContratto contratto = RevisioneMese(ore, QDate(2025, 1, 1));
+    ASSERT_TRUE(TKVTCedolinoComandi().RegistraLicenziamento(
+        contratto, TKVTCedolino().CaricaCedolino(ore, QDate(2025, 1, 1)), QDate(2025, 1, 15)));
+    auto f = Apri();
+    Scegli(*f, ore);
+    interazione.Domande.clear();
+    interazione.DomandeSi.clear();
+    interazione.Messaggi.clear();
+    f->aNuovo->trigger();
+    KVTAttendi(300);
+    EXPECT_TRUE(interazione.Domande.isEmpty()) << interazione.Domande.join(u'\n').toStdString();
+    EXPECT_TRUE(interazione.DomandeSi.isEmpty());
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{QStringLiteral("Il cedolino di Febbraio 2025 non può essere emesso: il contratto è terminato "
+                                         "con il licenziamento del 15/01/2025. Se il licenziamento è errato, "
+                                         "annullarlo con \"Annulla licenziamento\" dal cedolino di Gennaio 2025 e "
+                                         "ripetere l'operazione.")});
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("01/2025  ")});
+    EXPECT_EQ(f->button_licenziamento->text(), QStringLiteral("Annulla licenziamento"));
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("licenziato_nessun_mese_dopo")));
 }
 
 TEST_P(Tform_KVTCedolinoTest, AConsolidatedOlderMonthIsLockedUntilUnlockedAndADismissalIsShown)

@@ -198,6 +198,34 @@ TEST_P(TKVTUpdaterTest, PendingVersionsRunInNumericOrderAndAreRecorded)
     EXPECT_EQ(Backup(), 1);
 }
 
+// A script reports what it found with a statement marked "#REGISTRO#": each row it gives is a line
+// of the run log, before the version's success, and of tb_Log. A version that fails reports
+// nothing, since nothing of it was done.
+TEST_P(TKVTUpdaterTest, AScriptSaysInTheRunLogWhatItFound)
+{
+    Base();
+    Script(QStringLiteral("1.9"), QStringLiteral("a.sql"),
+           QStringLiteral("INSERT INTO t_ordine (Passo) VALUES ('a');\nINSERT INTO t_ordine (Passo) VALUES ('b');\n"
+                          "#REGISTRO# SELECT 'Passi trovati: ' || COUNT(*) FROM t_ordine;\n"
+                          "DELETE FROM t_ordine WHERE Passo = 'b';"));
+    Script(QStringLiteral("2.0"), QStringLiteral("a.sql"),
+           QStringLiteral("#REGISTRO# SELECT 'Passi prima dell''errore: ' || COUNT(*) FROM t_ordine;\n"
+                          "INSERT INTO t_mancante (Passo) VALUES ('c');"));
+    TKVTUpdater updater(cartella.path());
+    EXPECT_FALSE(updater.Aggiorna());
+    EXPECT_EQ(Eseguiti(), QStringList{QStringLiteral("a")});
+    const QStringList registro = RegistroEsecuzione();
+    const qsizetype riga = registro.indexOf(QStringLiteral("Passi trovati: 2"));
+    ASSERT_GT(riga, 0) << registro.join(u'\n').toStdString();
+    EXPECT_EQ(registro.value(riga - 1), QStringLiteral("Aggiornamento alla versione 1.9 in corso"));
+    EXPECT_EQ(registro.value(riga + 1), QStringLiteral("Aggiornamento alla versione 1.9 avvenuto con successo"));
+    EXPECT_TRUE(registro.filter(QStringLiteral("Passi prima")).isEmpty()) << registro.join(u'\n').toStdString();
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Descrizione FROM tb_Log WHERE Descrizione LIKE '%Passi%' ORDER BY ID_Log"));
+    ASSERT_EQ(db.RecordCount(), 1);
+    EXPECT_EQ(db.Fields(0).AsString(), QStringLiteral("AGGIORNAMENTO DATABASE 1.9: Passi trovati: 2"));
+}
+
 TEST_P(TKVTUpdaterTest, FailingStatementRollsBackItsVersionAndStopsLaterVersions)
 {
     Base();

@@ -1,5 +1,8 @@
 #include "U_kvtcontratti.h"
 #include "U_kvtupdater.h"
+#include "kvt_test_archivio.h"
+#include "kvt_test_calcolo.h"
+#include "kvt_test_cedolini.h"
 #include "kvt_pilota_finestre.h"
 #include "kvt_test_support.h"
 #include "u_KVTAvvio.h"
@@ -9,6 +12,7 @@
 #include "u_KVTGlobali.h"
 #include "u_KVTIni.h"
 #include "u_KVTInvioEmail.h"
+#include "u_KVTMovimenti.h"
 #include "u_KVTPermessi.h"
 #include "u_KVTScriptSQL.h"
 #include "u_KVTUtenti.h"
@@ -426,3 +430,83 @@ TEST_P(AggiornamentoArchivioTest, TheStoredWeeklyHoursKeepTheirPartHourAndBoardG
 }
 
 KVT_SU_ENTRAMBI(AggiornamentoArchivioTest);
+
+// The months an earlier release issued after the month of a dismissal dated their hidden monthly
+// values (meals, nights, one-off bonus, TFR, thirteenth month) on the dismissal day, and its
+// deletion of such a month left them there: the dismissal month then listed them twice and paid
+// the TFR twice. The upgrade removes those left by a deleted month, keeps those of a month still
+// issued, and says in the run how many it found. Three contracts dismissed in January with
+// January computed: on the 15th, February issued and deleted by the earlier release (its rows on
+// the 15th, beside January's); on the 15th, February issued and still there; on the 20th,
+// February issued and deleted (January's rows on the 15th, its rows on the 20th).
+class ValoriDopoLicenziamentoTest : public KVTTestAmministratore
+{
+};
+
+TEST_P(ValoriDopoLicenziamentoTest, TheUpgradeRemovesTheMonthlyValuesLeftByMonthsDeletedAfterADismissal)
+{
+    const QDate gennaio(2025, 1, 1), febbraio(2025, 2, 1);
+    struct Caso
+    {
+        const char* nome;
+        QDate licenziamento;
+        bool febbraioCancellato;
+    };
+    const Caso casi[] = {
+        {"dismissed on the 15th, February deleted", QDate(2025, 1, 15), true},
+        {"dismissed on the 15th, February still issued", QDate(2025, 1, 15), false},
+        {"dismissed on the 20th, February deleted", QDate(2025, 1, 20), true},
+    };
+    QMap<QString, QStringList> attesi;
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        const QString n = kvt_calcolo::Registra(kvt_cedolini::Badante()).NumContratto;
+        kvt_cedolini::Emetti(n, 1);
+        ASSERT_FALSE(HasFatalFailure());
+        TKVTCedolinoComandi comandi;
+        ASSERT_TRUE(comandi.Elabora(n, false, true));
+        SKVTDatiContratto contratto = kvt_cedolini::Revisione(n, gennaio);
+        ASSERT_TRUE(comandi.RegistraLicenziamento(contratto, TKVTCedolino().CaricaCedolino(n, gennaio),
+                                                  caso.licenziamento));
+        ASSERT_TRUE(comandi.Elabora(n, false, true));
+        const QStringList dopoGennaio = Archivio(n);
+        // February as the earlier release issued it, and deleted it.
+        TKVTDatabase db;
+        ASSERT_TRUE(db.Query(QStringLiteral("INSERT INTO tb_Cedolini (Data, Contratti_Num, Trimestre, Stato) VALUES "
+                                            "(?, ?, -1, '')"),
+                             1, {febbraio, n}));
+        const SKVTIstruzioneSQL valori =
+            TKVTMovimenti().InserisciValoriMensili(kvt_cedolini::Revisione(n, febbraio), 2, 2025);
+        ASSERT_TRUE(db.Query(valori.Testo, 1, valori.Parametri));
+        if (caso.febbraioCancellato)
+        {
+            ASSERT_TRUE(db.Query(QStringLiteral("DELETE FROM tb_Cedolini WHERE Contratti_Num = ? AND Data >= ?"), 1,
+                                 {n, febbraio}));
+            ASSERT_TRUE(db.Query(QStringLiteral("DELETE FROM tb_Movimenti WHERE Contratto_Num = ? AND Data >= ?"), 1,
+                                 {n, febbraio}));
+            attesi.insert(n, dopoGennaio);
+        }
+        else
+            attesi.insert(n, Archivio(n));
+        ASSERT_EQ(Archivio(n).size(), dopoGennaio.size() + (caso.febbraioCancellato ? 5 : 6));
+    }
+
+    TKVTUpdater updater(QStringLiteral(KVT_RUNTIME_DIR "/Updates/Database"));
+    ASSERT_EQ(updater.EseguiVersione(QStringLiteral("4.1.0.41")), QString()) << updater.UltimoErrore().toStdString();
+    EXPECT_EQ(updater.Registro(), QStringList{QStringLiteral("Valori mensili nascosti rimasti da cedolini cancellati "
+                                                             "dopo il licenziamento: 10 rimossi (contratti "
+                                                             "interessati: 2)")});
+    for (auto i = attesi.cbegin(); i != attesi.cend(); ++i)
+    {
+        SCOPED_TRACE(i.key().toStdString());
+        EXPECT_EQ(Archivio(i.key()), i.value());
+    }
+    // Run again, it finds nothing.
+    ASSERT_EQ(updater.EseguiVersione(QStringLiteral("4.1.0.41")), QString());
+    EXPECT_EQ(updater.Registro(), QStringList{QStringLiteral("Valori mensili nascosti rimasti da cedolini cancellati "
+                                                             "dopo il licenziamento: 0 rimossi (contratti "
+                                                             "interessati: 0)")});
+}
+
+KVT_SU_ENTRAMBI(ValoriDopoLicenziamentoTest);

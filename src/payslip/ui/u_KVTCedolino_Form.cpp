@@ -683,7 +683,7 @@ bool Tform_KVTCedolino::EseguiAzione(const QString& testo, bool ricarica)
     const bool esito = azioni.EseguiAzione(testo);
     if (ricarica && azioni.Ricarica())
         ConfermaElaborazione = false;
-    if (azioni.Riaperto())
+    if (azioni.Riaperto() || azioni.Rifiutato())
         CaricaElencoCedolini(cb_lista_cedolini_emessi->currentIndex());
     else if (ricarica && azioni.Ricarica())
         aLoadCedolinoExecute();
@@ -857,6 +857,14 @@ void Tform_KVTCedolino::EmettiCedolini(bool piuMesi)
         const QDate mese = TKVTCedolino().ProssimoMese(ContrattoCorrente);
         const SKVTInfoData info = TKVTDate(1).InfoData(mese);
         const QString nomeMese = info.TestoMese + u' ' + QString::number(info.Anno);
+        // A dismissed contract has no month after the dismissal's: said before anything is asked.
+        const QString terminato = TKVTCedolino::MeseDopoLicenziamento(ContrattoCorrente, mese);
+        if (!terminato.isEmpty())
+        {
+            KVTInterazione().Messaggio(terminato, TKVTTipoMessaggio::Avviso);
+            stop = true;
+            break;
+        }
         // A month without a revision of the contract in force is not attempted: the user is told
         // which months lack one and how to give them one.
         QString causa;
@@ -971,7 +979,10 @@ void Tform_KVTCedolino::Elabora(bool chiedi)
     aElabora->setEnabled(false);
     const SKVTCedolino* mostrato = CedolinoMostrato();
     TKVTCedolinoComandi comandi;
-    comandi.Elabora(mostrato ? mostrato->Contratti_Num : QString(), chiedi, IndiceCedolino == 0);
+    // The newest month is computed again only when the window shows it consolidated: shown open,
+    // and found consolidated by another workstation meanwhile, it is not computed twice.
+    comandi.Elabora(mostrato ? mostrato->Contratti_Num : QString(), chiedi,
+                    mostrato && IndiceCedolino == 0 && mostrato->Stato == TKVTCedolino::StatoConsolidato);
     if (comandi.Esito() == TKVTCedolinoComandi::TKVTEsito::NonAvviato)
         return;
     // The newest month shown again, with the contract revision in force on its 1st; also after a

@@ -1,0 +1,345 @@
+#include "U_kvtcedolino.h"
+
+#include "kvt_interazione_scriptata.h"
+#include "kvt_test_archivio.h"
+#include "kvt_test_calcolo.h"
+#include "kvt_test_cedolini.h"
+#include "kvt_test_figlio.h"
+#include "kvt_test_support.h"
+#include "u_KVTCedolinoAzioni.h"
+#include "u_KVTCedolinoComandi.h"
+#include "u_KVTElaborazioneMassiva.h"
+#include "u_KVTGlobali.h"
+#include "u_KVTLog.h"
+
+#include <QMap>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <iostream>
+#include <memory>
+
+// Deleting months of a contract, and changing a month on its page, while the batch run of another
+// workstation (a process of its own, kvt_elaborazione_figlio) works on the same contract. The
+// months never have a gap, every consolidated month has its payslip lines, the rows are those of a
+// single run of what is left, and neither side reports what did not happen.
+
+namespace
+{
+using namespace kvt_cedolini;
+constexpr int kAnno = 2025;
+
+QString Mm(int mese)
+{
+    return QStringLiteral("%1/%2").arg(mese, 2, 10, QLatin1Char('0')).arg(kAnno);
+}
+
+/// What is wrong with the contract's months: a month missing after January or between two
+/// months, a month left open, a consolidated month without payslip lines.
+QStringList Difetti(const QString& numero)
+{
+    QStringList difetti;
+    int n = 0;
+    QDate atteso(kAnno, 1, 1);
+    for (const SKVTCedolino& c : TKVTCedolino().ElencoCedolini(numero, DataNulla(), n))
+    {
+        if (c.Data != atteso)
+            difetti << QStringLiteral("manca ") + atteso.toString(QStringLiteral("MM/yyyy"));
+        atteso = c.Data.addMonths(1);
+        if (c.Stato != TKVTCedolino::StatoConsolidato)
+            difetti << c.Data.toString(QStringLiteral("MM/yyyy")) + QStringLiteral(" aperto");
+        else if (Valore(QStringLiteral("SELECT COUNT(*) FROM tb_Elaborato WHERE Contratto_Num = ? AND Mese = ? "
+                                          "AND Anno = ?"),
+                           {numero, c.Data.month(), c.Data.year()}) == 0)
+            difetti << c.Data.toString(QStringLiteral("MM/yyyy")) + QStringLiteral(" consolidato senza righe");
+    }
+    return difetti;
+}
+
+int Mesi(const QString& numero)
+{
+    int n = 0;
+    TKVTCedolino().ElencoCedolini(numero, DataNulla(), n);
+    return n;
+}
+
+/// The batch run's lines (tb_Log, level 2) from the row `da` on.
+QStringList RigheLotto(int da)
+{
+    return KVTRigheLog(TKVTElaborazioneMassiva::Sorgente, 2).mid(da);
+}
+} // namespace
+
+class CancellazioneLottoTest : public KVTTestAmministratore
+{
+  protected:
+    /// The contract's rows once a single batch run has consolidated January to `ultimo` (0: none)
+    /// from `base`, the contract with no month; read on a copy, `base` then active again.
+    QStringList Riferimento(const KVTAmbienteTest& base, const QString& numero, int ultimo)
+    {
+        if (!m_riferimenti.contains(ultimo))
+        {
+            std::unique_ptr<KVTAmbienteTest> copia = base.Copia();
+            if (ultimo > 0)
+                KVTLottoQui(numero, ultimo);
+            m_riferimenti.insert(ultimo, Archivio(numero, false));
+            copia.reset();
+            base.Attiva();
+        }
+        return m_riferimenti.value(ultimo);
+    }
+
+    QMap<int, QStringList> m_riferimenti;
+};
+
+// May deleted (with every later month) while the batch run of another workstation goes over the
+// year, January to June consolidated before: the batch held before July (June done), inside July's
+// unit of work (July's lock held, July being computed), and after July (July done, August not
+// begun). The deletion waits for the month in progress and takes it along; the batch meets the
+// month before its own gone and stops that contract, saying so. January to April are left, as a
+// single run of January to April leaves them. (From inside July the deletion follows the batch
+// month by month until it catches it up, or, when the batch gets every lock first, as SQLite's
+// waiting allows, until the batch has ended its year: either way nothing is left after April.)
+TEST_P(CancellazioneLottoTest, DeletingMayWhileABatchRunGoesOverTheYear)
+{
+    struct Caso
+    {
+        const char* nome;
+        KVTFiglio::Opzioni opzioni;
+        const char* attesa;   // the line the batch is held at
+        int cancellatoVisto;  // the month the batch finds gone; 0: any from July on, or none
+    };
+    const Caso casi[] = {
+        {"batch held before July", KVTFiglio::Opzioni().FermoPrima(Mm(7)), "FERMO ", 6},
+        {"batch inside July's unit of work", KVTFiglio::Opzioni().ConSosta(1500), "+ ", 0},
+        {"batch held after July", KVTFiglio::Opzioni().FermoPrima(Mm(8)), "FERMO ", 7},
+    };
+    const QString n = kvt_calcolo::Registra(ContrattoLotto(0, kAnno)).NumContratto;
+    ASSERT_FALSE(n.isEmpty());
+    const QStringList atteso = Riferimento(*ambiente, n, 4);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(atteso.filter(QStringLiteral("tb_Cedolini:")).size(), 4);
+
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        std::unique_ptr<KVTAmbienteTest> prova = ambiente->Copia();
+        KVTLottoQui(n, 6);
+        ASSERT_FALSE(HasFatalFailure());
+        const int righeLog = static_cast<int>(RigheLotto(0).size());
+
+        KVTFiglio lotto(prova->Cartella(), n, caso.opzioni);
+        ASSERT_TRUE(lotto.Attendi(QString::fromLatin1(caso.attesa) + n))
+            << lotto.Righe().join(u'\n').toStdString() << lotto.Messaggi().toStdString();
+        // Inside July's unit the deletion waits for it to end; held between months, it does not.
+        EXPECT_TRUE(TKVTCedolino().EliminaCedolino(n, QDate(kAnno, 5, 1)));
+        if (!caso.opzioni.Ferma.isEmpty())
+            lotto.Via();
+        const int uscita = lotto.Fine();
+
+        EXPECT_EQ(Stati(n), (QStringList{"01 CONSOLIDATO", "02 CONSOLIDATO", "03 CONSOLIDATO", "04 CONSOLIDATO"}));
+        EXPECT_TRUE(Difetti(n).isEmpty()) << Difetti(n).join(u' ').toStdString();
+        const QStringList righe = RigheLotto(righeLog);
+        const QStringList interrotto = righe.filter(QStringLiteral("cancellato nel frattempo"));
+        const QString testo = QStringLiteral("Contratto %1: Cedolino %2 cancellato nel frattempo da un'altra "
+                                             "postazione: elaborazione del contratto interrotta");
+        if (caso.cancellatoVisto > 0)
+        {
+            EXPECT_EQ(uscita, 1);
+            EXPECT_EQ(interrotto, QStringList{testo.arg(n, Mm(caso.cancellatoVisto))}) << righe.join(u'\n').toStdString();
+        }
+        else if (uscita == 0)
+            EXPECT_TRUE(interrotto.isEmpty()) << righe.join(u'\n').toStdString();
+        else
+        {
+            // Stopped at the month after the last one it consolidated.
+            EXPECT_EQ(uscita, 1);
+            const QStringList fatti = righe.filter(QStringLiteral("Elaborazione cedolino "));
+            ASSERT_FALSE(fatti.isEmpty());
+            EXPECT_EQ(interrotto, QStringList{testo.arg(n, fatti.last().right(7))}) << righe.join(u'\n').toStdString();
+        }
+        std::cout << "[ deletion ] " << caso.nome << ": the batch " << (uscita == 0 ? "ended its year" : "stopped")
+                  << std::endl;
+        EXPECT_EQ(DifferenzeArchivio(atteso, Archivio(n, false)).toStdString(), "");
+        prova.reset();
+        ambiente->Attiva();
+    }
+}
+
+// Free rounds: the batch run from January, a month deleted as soon as the batch is seen working on
+// a later one. Whatever the interleaving, the months left have no gap, all consolidated with their
+// lines, and are those of a single run; a batch that did not end its year says why.
+TEST_P(CancellazioneLottoTest, FreeRoundsOfADeletionAndABatchRun)
+{
+    const QString n = kvt_calcolo::Registra(ContrattoLotto(1, kAnno)).NumContratto;
+    ASSERT_FALSE(n.isEmpty());
+    const QByteArray dato = qgetenv("KVT_SEME");
+    const quint32 seme = dato.isEmpty() ? QRandomGenerator::system()->generate() : dato.toUInt();
+    std::cout << "[ rounds   ] seed " << seme << " (KVT_SEME=" << seme << " repeats these rounds)" << std::endl;
+    QRandomGenerator caso(seme);
+    for (int giro = 0; giro < 3; ++giro)
+    {
+        const int lavora = caso.bounded(3, 10);         // the month the batch is seen working on
+        const int cancella = caso.bounded(2, lavora + 1); // the month deleted, not after it
+        SCOPED_TRACE(QStringLiteral("giro %1: cancellato %2 mentre il lotto elabora %3")
+                         .arg(giro)
+                         .arg(Mm(cancella), Mm(lavora))
+                         .toStdString());
+        const QStringList atteso = Riferimento(*ambiente, n, cancella - 1);
+        ASSERT_FALSE(HasFatalFailure());
+        std::unique_ptr<KVTAmbienteTest> prova = ambiente->Copia();
+        const int righeLog = static_cast<int>(RigheLotto(0).size());
+        KVTFiglio lotto(prova->Cartella(), n, KVTFiglio::Opzioni());
+        ASSERT_TRUE(lotto.Attendi(QStringLiteral("+ ") + n + u' ' + Mm(lavora)))
+            << lotto.Righe().join(u'\n').toStdString();
+        EXPECT_TRUE(TKVTCedolino().EliminaCedolino(n, QDate(kAnno, cancella, 1)));
+        const int uscita = lotto.Fine();
+
+        EXPECT_TRUE(Difetti(n).isEmpty()) << Difetti(n).join(u' ').toStdString();
+        // The batch had passed the month deleted: nothing from it on is left, and what is left is
+        // what a single run leaves.
+        EXPECT_EQ(Mesi(n), cancella - 1);
+        EXPECT_EQ(DifferenzeArchivio(atteso, Archivio(n, false)).toStdString(), "");
+        const QStringList righe = RigheLotto(righeLog);
+        if (uscita == 0)
+        {
+            // It had ended its year before the deletion: it computed every month.
+            EXPECT_EQ(lotto.Righe().filter(QRegularExpression(QStringLiteral("^FINE \\d+ 12$"))).size(), 1)
+                << lotto.Righe().join(u'\n').toStdString();
+            EXPECT_TRUE(righe.filter(QStringLiteral("cancellato")).isEmpty()) << righe.join(u'\n').toStdString();
+        }
+        else
+        {
+            // It stopped at the month after the last one left, and said why.
+            EXPECT_EQ(uscita, 1);
+            EXPECT_EQ(righe.filter(QStringLiteral(" cancellato nel frattempo da un'altra postazione")).size(), 1)
+                << righe.join(u'\n').toStdString();
+        }
+        std::cout << "[ round    ] " << giro << ": " << Mm(cancella).toStdString() << " deleted at "
+                  << Mm(lavora).toStdString() << ", the batch " << (uscita == 0 ? "had ended its year" : "stopped")
+                  << std::endl;
+        prova.reset();
+        ambiente->Attiva();
+    }
+}
+
+KVT_SU_ENTRAMBI(CancellazioneLottoTest);
+
+// The page of July, open, is on the screen while the batch run of another workstation consolidates
+// July. Every change typed on the page is then refused: nothing is stored that July's payslip would
+// not carry, July stays consolidated, and the warning names who consolidated it and how to unlock
+// it. Shown again as it stands (consolidated, the newest month), the same change goes through and
+// reopens July.
+class ModificaMeseConsolidatoTest : public KVTTestAmministratore
+{
+  protected:
+    /// Runs a page command on the month as the window shows it; the movement dialog inserts two
+    /// hours of overtime on the day clicked, or over the month.
+    bool Esegui(const SKVTMeseMostrato& mostrato, const QString& testo, TKVTAzioniCedolino** ultime = nullptr)
+    {
+        m_azioni = std::make_unique<TKVTAzioniCedolino>(mostrato,
+                                                        [](const SKVTWizardMovimenti& w, bool)
+                                                        {
+                                                            SKVTWizardMovimenti r = w;
+                                                            r.Operazione = 2;
+                                                            r.MovimentiTipi_Codice = QStringLiteral("STR25");
+                                                            r.Quantita = 120;
+                                                            return r;
+                                                        });
+        if (ultime)
+            *ultime = m_azioni.get();
+        return m_azioni->EseguiAzione(testo);
+    }
+
+    std::unique_ptr<TKVTAzioniCedolino> m_azioni;
+};
+
+TEST_P(ModificaMeseConsolidatoTest, AChangeToAMonthConsolidatedMeanwhileIsRefusedAndSaysHowToUnlockIt)
+{
+    const QString n = kvt_calcolo::Registra(ContrattoLotto(0, kAnno)).NumContratto;
+    ASSERT_FALSE(n.isEmpty());
+    KVTLottoQui(n, 6);
+    Emetti(n, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    const QDate luglio(kAnno, 7, 1);
+    SKVTMeseMostrato mostrato; // July as the window read it: open
+    mostrato.Cedolino = TKVTCedolino().CaricaCedolino(n, luglio);
+    mostrato.Contratto = Revisione(n, luglio);
+    ASSERT_EQ(mostrato.Cedolino.Stato, QString(""));
+
+    KVTFiglio lotto(ambiente->Cartella(), n, KVTFiglio::Opzioni().FinoA(7));
+    ASSERT_EQ(lotto.Fine(), 0) << lotto.Righe().join(u'\n').toStdString();
+    ASSERT_EQ(TKVTCedolino().CaricaCedolino(n, luglio).Stato, TKVTCedolino::StatoConsolidato);
+    const std::optional<SKVTLog> consolidato =
+        KVTUltimaRigaLog({QStringLiteral("Contratto %1: Elaborazione cedolino 07/2025").arg(n)});
+    ASSERT_TRUE(consolidato.has_value());
+    const QString avviso =
+        QStringLiteral("Il cedolino di Luglio 2025 è stato nel frattempo elaborato e consolidato dall'utente BATCH il ") +
+        consolidato->Data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" alle ") +
+        consolidato->Data.toString(QStringLiteral("HH:mm")) +
+        QStringLiteral(": la modifica non è stata registrata.\r\n\r\nLa pagina mostra ora il cedolino come è stato "
+                       "consolidato. Per modificarlo, ripetere la modifica: il cedolino verrà sbloccato e andrà "
+                       "elaborato di nuovo.");
+    const QStringList prima = Archivio(n);
+
+    const QString intestazione = QStringLiteral("ced=%1\r\nmese=7\r\nanno=2025\r\n").arg(n);
+    const std::pair<const char*, QString> comandi[] = {
+        {"overtime on a day", QStringLiteral("action=select_value\r\n") + intestazione +
+                                  QStringLiteral("date=14/07/2025\r\ncod_mov=ORD\r\nval=09:00\r\nmode=plus_click\r\n")},
+        {"overtime over the month",
+         QStringLiteral("action=select_value\r\n") + intestazione + QStringLiteral("cod_mov=STR25\r\nmode=movtype_click\r\n")},
+        {"a forced quantity", QStringLiteral("action=set_totali_forzati\r\n") + intestazione + QStringLiteral("NQ_FER_0_0=2\r\n")},
+        {"sickness days", QStringLiteral("action=set_gg_cons_posto\r\nnum_contratto=%1\r\nmese=7\r\nanno=2025\r\n"
+                                         "gg_cons_posto=3\r\n")
+                              .arg(n)},
+        {"a payout of the TFR", QStringLiteral("action=liquida_valore_accantonamento\r\n") + intestazione +
+                                    QStringLiteral("codice_voce=TFR\r\ncodice_accumulatore=_TFR\r\nliquida_valuta=100\r\n")},
+        {"a payout of the year's holidays",
+         QStringLiteral("action=liquida_valore_accantonamento_anno\r\n") + intestazione +
+             QStringLiteral("codice_voce=FER\r\ncodice_accumulatore=_FER\r\nliquida_percentuale=50\r\nno_deposito=0\r\n")},
+    };
+    for (const auto& [nome, testo] : comandi)
+    {
+        SCOPED_TRACE(nome);
+        interazione.Messaggi.clear();
+        interazione.TipiMessaggi.clear();
+        TKVTAzioniCedolino* azioni = nullptr;
+        EXPECT_FALSE(Esegui(mostrato, testo, &azioni));
+        EXPECT_TRUE(azioni->Rifiutato());
+        EXPECT_TRUE(azioni->Ricarica());
+        EXPECT_FALSE(azioni->Riaperto());
+        EXPECT_EQ(interazione.Messaggi, QStringList{avviso});
+        EXPECT_EQ(interazione.TipiMessaggi, QList<TKVTTipoMessaggio>{TKVTTipoMessaggio::Avviso});
+        EXPECT_EQ(DifferenzeArchivio(prima, Archivio(n)).toStdString(), "");
+        EXPECT_EQ(KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), 1).last(),
+                  QStringLiteral("CEDOLINO %1: Modifica del cedolino 07/2025 non registrata, cedolino consolidato").arg(n));
+    }
+
+    // Shown again as it stands, the newest month consolidated: the change goes through and July is
+    // open again, to be computed.
+    mostrato.Cedolino = TKVTCedolino().CaricaCedolino(n, luglio);
+    TKVTAzioniCedolino* azioni = nullptr;
+    EXPECT_TRUE(Esegui(mostrato, comandi[2].second, &azioni));
+    EXPECT_TRUE(azioni->Riaperto());
+    EXPECT_FALSE(azioni->Rifiutato());
+    EXPECT_EQ(TKVTCedolino().CaricaCedolino(n, luglio).Stato, QString(""));
+    EXPECT_EQ(kvt_calcolo::Forzatura(n, QStringLiteral("FER"), 7, kAnno), 2.0);
+
+    // A month that is not the newest is unlocked with its box: July computed again from this
+    // workstation and August issued after it, while the page still shows July open.
+    ASSERT_TRUE(TKVTCedolinoComandi().Elabora(n, false, false));
+    Emetti(n, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    mostrato.Cedolino.Stato = QString(); // the page of July read before it was consolidated
+    interazione.Messaggi.clear();
+    EXPECT_FALSE(Esegui(mostrato, comandi[3].second));
+    ASSERT_EQ(interazione.Messaggi.size(), 1);
+    EXPECT_TRUE(interazione.Messaggi.first().endsWith(
+        QStringLiteral("La pagina mostra ora il cedolino come è stato consolidato. Per modificarlo, sbloccarlo con la "
+                       "casella \"Cedolino bloccato\" (anche i cedolini successivi tornano da elaborare) e ripetere "
+                       "la modifica.")))
+        << interazione.Messaggi.first().toStdString();
+    EXPECT_TRUE(interazione.Messaggi.first().contains(QStringLiteral("dall'utente %1 il ").arg(UtenteCorrente.Utente)));
+}
+
+KVT_SU_ENTRAMBI(ModificaMeseConsolidatoTest);
