@@ -240,6 +240,19 @@ void ModelloAlLimite(benchmark::State& stato, const QString& forma)
         righe(limite / ((frase.size() + 8) * livelli + chiudi.size()), frase);
         modello = QStringLiteral("{{#R}}") + apri + chiudi + QStringLiteral("{{/R}}");
     }
+    else if (forma == QLatin1String("paragrafi_alti"))
+    {
+        // Paragraphs as tall as one may be: lines of 13.5 points and the margins (18 points).
+        const int linee = static_cast<int>((TKVTModello::AltezzaMassima - 18) / 13.5);
+        const QString paragrafo = QStringLiteral("<p>") + QStringLiteral("riga<br>").repeated(linee) + QStringLiteral("</p>");
+        righe(1, 0);
+        modello = paragrafo.repeated(static_cast<int>(limite / paragrafo.size()));
+    }
+    else if (forma == QLatin1String("pagine"))
+    {
+        righe(TKVTModello::PagineMassime, frase);
+        modello = QStringLiteral("{{#R}}<p style=\"page-break-after: always\">{{R.T}}</p>{{/R}}");
+    }
     else
     {
         const qsizetype perRiga = frase.size() + (forma == QLatin1String("paragrafi") ? 7 : 1);
@@ -311,6 +324,10 @@ BENCHMARK_CAPTURE(ModelloAlLimite, elementi_annidati, QStringLiteral("elementi_a
 BENCHMARK_CAPTURE(ModelloAlLimite, elenchi_annidati, QStringLiteral("elenchi_annidati"))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+BENCHMARK_CAPTURE(ModelloAlLimite, paragrafi_alti, QStringLiteral("paragrafi_alti"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(ModelloAlLimite, pagine, QStringLiteral("pagine"))->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(LogPdf, SQLite_2000, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(LogPdf, PostgreSQL_2000, KVTBackend::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(LogSenzaUscita, SQLite_2000, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -363,10 +363,13 @@ int TKVTReporter::Uscita(const SKVTRichiestaReport& richiesta)
         if (cartella.isEmpty() || !QFileInfo(cartella).isDir())
             return Errore(QStringLiteral("ERRORE: la cartella dei PDF \"%1\" non esiste").arg(cartella));
         m_filePdf = QDir(cartella).filePath(KVTNomeFileSicuro(m_documento.Titolo) + QStringLiteral(".pdf"));
-        if (!KVTScriviPdf(m_documento, m_filePdf, m_documento.Titolo))
+        QString troppo;
+        if (!KVTScriviPdf(m_documento, m_filePdf, m_documento.Titolo, &troppo))
         {
             const QString file = m_filePdf;
             m_filePdf.clear();
+            if (!troppo.isEmpty())
+                return Errore(QStringLiteral("ERRORE nel modello di stampa\n%1: %2").arg(richiesta.Modello, troppo));
             return Errore(QStringLiteral("ERRORE: impossibile scrivere il file PDF ") + file);
         }
         if (modo == KVT_MODO_PDF_APRI)
@@ -403,13 +406,24 @@ int TKVTReporter::StampaDocumento(const SKVTDocumentoStampa& documento, const QS
     if (nome.isEmpty() || !installate.contains(nome))
         nome = stampante.StampantePredefinita();
 
+    // A document too long to lay out, named as a template's limits are.
+    const auto troppoLungo = [&]
+    { return fallita(QStringLiteral("ERRORE nel modello di stampa\n%1: %2").arg(documento.Titolo, stampante.Errore())); };
     if (modo == KVT_MODO_ANTEPRIMA)
-        return stampante.Anteprima(documento, nome, copie) ? KVT_STAMPA_ESEGUITA : KVT_STAMPA_ERRORE;
+    {
+        if (stampante.Anteprima(documento, nome, copie))
+            return KVT_STAMPA_ESEGUITA;
+        return stampante.Errore().isEmpty() ? KVT_STAMPA_ERRORE : troppoLungo();
+    }
     const bool dialogo = modo == KVT_MODO_STAMPA_DIALOGO || (modo == KVT_MODO_STAMPA_SENZA_DIALOGO && !memorizzata);
     if (dialogo && !stampante.ScegliStampante(nome, copie))
         return KVT_STAMPA_ANNULLATA;
     if (!stampante.Stampa(documento, nome, copie))
+    {
+        if (!stampante.Errore().isEmpty())
+            return troppoLungo();
         return fallita(QStringLiteral("ERRORE: stampa non riuscita sulla stampante ") + nome);
+    }
     if (modo == KVT_MODO_STAMPA_DIALOGO)
         SalvaStampante(nome, copie);
     return KVT_STAMPA_ESEGUITA;

@@ -95,6 +95,9 @@ class IKVTStampante
     virtual bool Anteprima(const SKVTDocumentoStampa& documento, const QString& nome, int copie) = 0;
     /// The modal template designer. False when it cannot be shown.
     virtual bool Designer(const SKVTContestoDesigner& contesto) = 0;
+    /// Why the last Stampa or Anteprima printed nothing when the document itself was the cause
+    /// (longer than a document may be: TKVTImpaginatore::Errore); empty otherwise.
+    virtual QString Errore() const { return QString(); }
 };
 
 /// A name as a file or folder name only: blanks around it dropped, path separators and the

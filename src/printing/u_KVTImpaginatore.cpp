@@ -142,8 +142,21 @@ class TKVTTestoStampa : public QTextDocument
             f.setPageBreakPolicy(regola);
             QTextCursor(b).mergeBlockFormat(f);
         };
-        // A paragraph moved shifts everything after it: lay the text out again and look on from
-        // the block before it (a title it leaves behind), until none is cut.
+        // A paragraph moved shifts everything after it. Qt lays out again only the text a change
+        // names and moves the rest, which can leave it on the wrong page: so the text is laid out
+        // again a stretch at a time (about two pages), from the moved paragraph on, and read only
+        // where laid out since (`giusto`). Each stretch costs Qt a pass over every paragraph after
+        // it; laying the whole text out again for each paragraph moved cost the length of the
+        // document for every page of it (a document of 400 pages of short paragraphs took 20 s).
+        const int tratto = std::max(1000, 2 * characterCount() / std::max(1, pageCount()));
+        int giusto = characterCount();
+        const auto rifai = [&](int da, int fino)
+        {
+            const int quanti = std::min(std::max(tratto, fino - da), characterCount() - da);
+            markContentsDirty(da, quanti);
+            giusto = da + quanti;
+        };
+        const auto fine = [](const QTextBlock& b) { return b.position() + b.length(); };
         QTextBlock da = begin();
         for (int giro = 0; giro < 10000 && da.isValid(); ++giro)
         {
@@ -153,13 +166,16 @@ class TKVTTestoStampa : public QTextDocument
             {
                 if (frameAt(b.position()) != radice)
                     continue;
+                const QTextBlock dopo = b.next();
+                if (fine(dopo.isValid() ? dopo : b) > giusto)
+                    rifai(std::min(b.position(), giusto), fine(dopo.isValid() ? dopo : b));
                 // The rectangle first: it lays the block out.
                 const QRectF r = documentLayout()->blockBoundingRect(b);
                 if (b.layout()->lineCount() > 1 && r.height() < altezza && pagina(r.top()) != pagina(r.bottom() - 1))
                     tagliato = b;
                 else if (b.blockFormat().headingLevel() > 0 &&
-                         b.blockFormat().pageBreakPolicy() != QTextFormat::PageBreak_AlwaysBefore && b.next().isValid() &&
-                         pagina(r.top()) != pagina(documentLayout()->blockBoundingRect(b.next()).top()))
+                         b.blockFormat().pageBreakPolicy() != QTextFormat::PageBreak_AlwaysBefore && dopo.isValid() &&
+                         pagina(r.top()) != pagina(documentLayout()->blockBoundingRect(dopo).top()))
                 {
                     tagliato = b;
                     titolo = true;
@@ -167,13 +183,17 @@ class TKVTTestoStampa : public QTextDocument
             }
             if (!tagliato.isValid())
                 return;
+            // One pass of the layout for the break and the stretch after it.
+            QTextCursor modifica(tagliato);
+            modifica.beginEditBlock();
             interruzione(tagliato, QTextFormat::PageBreak_AlwaysBefore);
             // The paragraph a title heads follows it: a break of its own, set above, would
             // leave the title alone on its page.
             if (titolo && m_spostati.contains(tagliato.next().blockNumber()))
                 interruzione(tagliato.next(), QTextFormat::PageBreak_Auto);
             m_spostati.insert(tagliato.blockNumber());
-            markContentsDirty(0, characterCount());
+            rifai(tagliato.position(), fine(tagliato.next().isValid() ? tagliato.next() : tagliato));
+            modifica.endEditBlock();
             da = tagliato.previous().isValid() ? tagliato.previous() : tagliato.next();
         }
     }
@@ -315,6 +335,28 @@ class TKVTTestoStampa : public QTextDocument
         }
     }
 
+    /// Whether the layout went past the largest coordinate Qt holds (about 33,550,000 units of the
+    /// device: 2,013,000 points at 1200 dpi, some 2,400 pages): past it positions turn round to
+    /// negative values, and the pages would come out wrong or empty. A block above the top of the
+    /// text, or a line above the line before it, tells it.
+    bool Traboccato() const
+    {
+        if (documentLayout()->documentSize().height() < 0)
+            return true;
+        for (QTextBlock b = begin(); b.isValid(); b = b.next())
+        {
+            if (documentLayout()->blockBoundingRect(b).top() < 0)
+                return true;
+            const QTextLayout* righe = b.layout();
+            for (int i = 1; i < righe->lineCount(); ++i)
+            {
+                if (righe->lineAt(i).y() < righe->lineAt(i - 1).y())
+                    return true;
+            }
+        }
+        return false;
+    }
+
   protected:
     QVariant loadResource(int tipo, const QUrl& nome) override
     {
@@ -332,15 +374,17 @@ class TKVTTestoStampa : public QTextDocument
 
 /// Draws the pictures of a document in place of Qt's own handler, which would read any file the
 /// HTML names: only the office logo ("kvt:logo") is drawn, at the size the HTML gives in pixels
-/// of 96 dpi (one side keeps the proportions); any other picture takes no room.
+/// of 96 dpi (one side keeps the proportions), made smaller to fit the page when it would not;
+/// any other picture takes no room. (A picture taller than the pages' coordinates hold would
+/// stop the layout of the table cell holding it: see TKVTModello::AltezzaMassima.)
 class TKVTImmaginiStampa : public QObject, public QTextObjectInterface
 {
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
 
   public:
-    TKVTImmaginiStampa(const QImage& logo, QPaintDevice* dispositivo)
-        : m_logo(logo), m_scala(dispositivo ? dispositivo->logicalDpiY() / 96.0 : 1.0)
+    TKVTImmaginiStampa(const QImage& logo, QPaintDevice* dispositivo, const QSizeF& pagina)
+        : m_logo(logo), m_scala(dispositivo ? dispositivo->logicalDpiY() / 96.0 : 1.0), m_pagina(pagina)
     {
     }
 
@@ -360,7 +404,10 @@ class TKVTImmaginiStampa : public QObject, public QTextObjectInterface
             larghezza = altezza * m_logo.width() / m_logo.height();
         else if (altezza <= 0)
             altezza = larghezza * m_logo.height() / m_logo.width();
-        return QSizeF(larghezza, altezza) * m_scala;
+        const QSizeF dimensione = QSizeF(larghezza, altezza) * m_scala;
+        if (dimensione.width() <= m_pagina.width() && dimensione.height() <= m_pagina.height())
+            return dimensione;
+        return dimensione.scaled(m_pagina, Qt::KeepAspectRatio);
     }
 
     void drawObject(QPainter* painter, const QRectF& rettangolo, QTextDocument*, int,
@@ -373,6 +420,7 @@ class TKVTImmaginiStampa : public QObject, public QTextObjectInterface
   private:
     QImage m_logo;
     qreal m_scala;
+    QSizeF m_pagina; // the page's printable area, in units of the device
 };
 
 namespace
@@ -526,9 +574,19 @@ int TKVTImpaginatore::Disegna(QPagedPaintDevice* dispositivo, int copie)
     const QFontMetricsF metriche(carattere, dispositivo);
     const qreal piede = m_documento.Pagina.NumeriPagina ? metriche.height() * 2 : 0;
 
-    TKVTImmaginiStampa immagini(m_documento.Logo, dispositivo);
-    // The text laid out on pages of the body's height (the page less the foot and the heading).
-    const auto componi = [&](qreal altezza)
+    m_errore.clear();
+    TKVTImmaginiStampa immagini(m_documento.Logo, dispositivo, area.size());
+    // The document is longer than it may be: it is not painted.
+    const auto troppoLungo = [&](const TKVTTestoStampa& testo)
+    {
+        if (!testo.Traboccato() && testo.pageCount() <= TKVTModello::PagineMassime)
+            return false;
+        m_errore = QStringLiteral("documento troppo lungo: oltre %1 pagine").arg(TKVTModello::PagineMassime);
+        return true;
+    };
+    // The text laid out on pages of the body's height (the page less the foot and the heading);
+    // none when it is too long.
+    const auto componi = [&](qreal altezza) -> std::unique_ptr<TKVTTestoStampa>
     {
         auto testo = std::make_unique<TKVTTestoStampa>(m_documento.Logo);
         // The layout must measure on the device before the HTML is read, or point sizes resolve at
@@ -537,16 +595,28 @@ int TKVTImpaginatore::Disegna(QPagedPaintDevice* dispositivo, int copie)
         testo->documentLayout()->registerHandler(QTextFormat::ImageObject, &immagini);
         testo->setDefaultFont(KVTCaratterePredefinitoStampa());
         testo->setDocumentMargin(0);
+        // No layout before the page is known. Without a page, Qt lays the text out on one
+        // endless page whose end is the largest coordinate it holds (8,388,607 units of the device:
+        // 503,316 points at 1200 dpi); a line that passes it is sent to a next page that never
+        // comes, and the layout never ends (one paragraph of 48,000 lines at 9 points, or of
+        // 1,000 at 500 points). A null page lays nothing out.
+        testo->setPageSize(QSizeF(0, 0));
         testo->setHtml(m_documento.Html);
         testo->RifiutaSfondi();
         testo->GiustificatiASinistra();
         testo->DimensioniDeiTitoli();
         testo->setPageSize(QSizeF(area.width(), altezza));
+        if (troppoLungo(*testo))
+            return nullptr;
         testo->ParagrafiInteri();
         testo->FirmeConLeCifre();
+        if (troppoLungo(*testo))
+            return nullptr;
         return testo;
     };
     std::unique_ptr<TKVTTestoStampa> testo = componi(area.height() - piede);
+    if (!testo)
+        return 0;
     // A document that runs over one page and has a heading line: laid out again, every page
     // leaving room for the line at its top (one page stays as it was).
     qreal testata = 0;
@@ -557,6 +627,8 @@ int TKVTImpaginatore::Disegna(QPagedPaintDevice* dispositivo, int copie)
         righeTestata = metriche.horizontalAdvance(m_documento.Testata) > area.width() ? 2 : 1;
         testata = metriche.height() * (righeTestata + 1);
         testo = componi(area.height() - piede - testata);
+        if (!testo)
+            return 0;
     }
     const QSizeF corpo = testo->pageSize();
     const int pagine = std::max(1, testo->pageCount());
@@ -609,6 +681,11 @@ int TKVTImpaginatore::Disegna(QPagedPaintDevice* dispositivo, int copie)
 
 bool KVTScriviPdf(const SKVTDocumentoStampa& documento, const QString& file, const QString& titolo)
 {
+    return KVTScriviPdf(documento, file, titolo, nullptr);
+}
+
+bool KVTScriviPdf(const SKVTDocumentoStampa& documento, const QString& file, const QString& titolo, QString* errore)
+{
     // The documents hold names and pay: the file is readable by its owner only before a page
     // is written into it, also when it replaces an older one.
     QFile uscita(file);
@@ -616,13 +693,23 @@ bool KVTScriviPdf(const SKVTDocumentoStampa& documento, const QString& file, con
         !uscita.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     int pagine = 0;
+    bool rifiutato = false;
     {
         QPdfWriter scrittore(&uscita);
         scrittore.setResolution(1200);
         scrittore.setTitle(titolo);
         scrittore.setCreator(KVTNomeProgramma());
         scrittore.setDocumentXmpMetadata(MetadatiXmp(titolo));
-        pagine = TKVTImpaginatore(documento).Disegna(&scrittore);
+        TKVTImpaginatore impaginatore(documento);
+        pagine = impaginatore.Disegna(&scrittore);
+        if (errore)
+            *errore = impaginatore.Errore();
+        rifiutato = !impaginatore.Errore().isEmpty();
+    }
+    if (rifiutato)
+    {
+        uscita.remove();
+        return false;
     }
     uscita.close();
     return pagine > 0 && uscita.error() == QFileDevice::NoError;

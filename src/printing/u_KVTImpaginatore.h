@@ -60,17 +60,26 @@ class TKVTImpaginatore
 
     /// Sets the document's page on the device and paints every page `copie` times (for devices
     /// that do not make copies themselves). Returns the number of pages of one copy; 0 when the
-    /// device could not be painted on.
+    /// device could not be painted on, or when the laid-out document passes the most pages a
+    /// document may have (TKVTModello::PagineMassime): then nothing is painted and Errore() says
+    /// so.
     int Disegna(QPagedPaintDevice* dispositivo, int copie = 1);
+    /// Why the last Disegna painted nothing, in Italian ("documento troppo lungo: oltre 2000
+    /// pagine"); empty when it painted, or when the device failed.
+    const QString& Errore() const { return m_errore; }
 
   private:
     const SKVTDocumentoStampa& m_documento;
+    QString m_errore;
 };
 
 /// Writes the document as a PDF file (A4 vector pages, fonts embedded) with the title and
 /// subject `titolo` and the author "Mirtane e GRUV 4 PRO", readable by its owner only. False
 /// when the file cannot be written.
 bool KVTScriviPdf(const SKVTDocumentoStampa& documento, const QString& file, const QString& titolo);
+/// The same; when the document is too long to lay out (TKVTImpaginatore::Errore) no file is left
+/// and `errore` says why.
+bool KVTScriviPdf(const SKVTDocumentoStampa& documento, const QString& file, const QString& titolo, QString* errore);
 
 /// The font every document starts from: DejaVu Sans, 9 points, no glyph shaping.
 QFont KVTCaratterePredefinitoStampa();

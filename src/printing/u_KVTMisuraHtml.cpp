@@ -2,6 +2,8 @@
 
 #include "u_KVTModello.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace
@@ -54,6 +56,119 @@ bool Spazio(QChar c)
         return false;
     return c.isSpace() || c == QChar(0x200B);
 }
+
+/// Elements that begin and end paragraphs of their own (the blocks, items, cells and rows).
+bool Paragrafo(const QString& nome)
+{
+    static const QStringList altri = {QStringLiteral("li"), QStringLiteral("dt"), QStringLiteral("dd"),
+                                      QStringLiteral("tr"), QStringLiteral("td"), QStringLiteral("th"),
+                                      QStringLiteral("caption"), QStringLiteral("body")};
+    return Blocco(nome) || altri.contains(nome);
+}
+
+/// The size the layout gives the text in points when the HTML names it by a relative size
+/// (headings, <big>, <font size>, "x-large"): at most 2.4 times the documents' 9 points.
+constexpr double kCarattereRelativo = 9 * 2.4;
+/// The height of a line as a multiple of its font: DejaVu Sans takes 1.17, the common fonts up
+/// to about 1.4.
+constexpr double kAltezzaRiga = 1.5;
+/// The tallest picture: the page of A3 (a picture larger than the page is made smaller).
+constexpr double kAltezzaImmagine = 1191;
+/// Points in a pixel of the HTML (96 to the inch).
+constexpr double kPuntiPixel = 0.75;
+
+/// A length of CSS or of an attribute in points ("12px", "9pt", "1.5em", "12": pixels); -1
+/// for what is not one (a percentage, a keyword). `em` is the font size in force.
+double Lunghezza(QStringView testo, double em)
+{
+    testo = testo.trimmed();
+    qsizetype fine = 0;
+    const auto cifra = [&testo](qsizetype i) { return i < testo.size() && testo.at(i).isDigit(); };
+    const auto segno = [&testo](qsizetype i) { return i < testo.size() && (testo.at(i) == u'+' || testo.at(i) == u'-'); };
+    while (fine < testo.size())
+    {
+        const QChar c = testo.at(fine);
+        if (c.isDigit() || c == u'.' || (fine == 0 && (c == u'+' || c == u'-')))
+            ++fine;
+        // An exponent ("1e6px"), not the unit "em" or "ex".
+        else if ((c == u'e' || c == u'E') &&
+                 (cifra(fine + 1) || (segno(fine + 1) && cifra(fine + 2))))
+            fine += 2;
+        else
+            break;
+    }
+    bool numero = false;
+    const double valore = testo.left(fine).toDouble(&numero);
+    if (!numero || !(valore >= 0))
+        return -1;
+    const QString unita = testo.mid(fine).trimmed().toString().toLower();
+    if (unita.isEmpty() || unita == QLatin1String("px"))
+        return valore * kPuntiPixel;
+    if (unita == QLatin1String("pt"))
+        return valore;
+    if (unita == QLatin1String("em") || unita == QLatin1String("ex") || unita == QLatin1String("rem"))
+        return valore * em * kAltezzaRiga;
+    if (unita == QLatin1String("pc"))
+        return valore * 12;
+    if (unita == QLatin1String("in"))
+        return valore * 72;
+    if (unita == QLatin1String("cm"))
+        return valore * 72 / 2.54;
+    if (unita == QLatin1String("mm"))
+        return valore * 72 / 25.4;
+    return -1;
+}
+
+/// The largest length among the words of a shorthand ("1px solid #7f8c9d", "2px 4px"); the
+/// widths of borders by name count too.
+double LunghezzaMassima(QStringView testo)
+{
+    double massima = -1;
+    for (const QStringView parola : testo.split(u' ', Qt::SkipEmptyParts))
+    {
+        double l = Lunghezza(parola, kCarattereRelativo);
+        if (parola.compare(u"thin", Qt::CaseInsensitive) == 0)
+            l = 1 * kPuntiPixel;
+        else if (parola.compare(u"medium", Qt::CaseInsensitive) == 0)
+            l = 3 * kPuntiPixel;
+        else if (parola.compare(u"thick", Qt::CaseInsensitive) == 0)
+            l = 5 * kPuntiPixel;
+        massima = std::max(massima, l);
+    }
+    return massima;
+}
+
+/// A size attribute of HTML in points ("50", "50px"); -1 without one.
+double Dimensione(const QList<QPair<QString, QString>>& attributi, const char* nome)
+{
+    for (const auto& [n, valore] : attributi)
+    {
+        if (n == QLatin1String(nome))
+            return Lunghezza(valore, kCarattereRelativo);
+    }
+    return -1;
+}
+
+QString Attributo(const QList<QPair<QString, QString>>& attributi, const char* nome)
+{
+    for (const auto& [n, valore] : attributi)
+    {
+        if (n == QLatin1String(nome))
+            return valore;
+    }
+    return QString();
+}
+
+/// The vertical margins the layout gives an element of its own (in pixels, above and below
+/// together), when no rule sets them.
+double MarginiPredefiniti(const QString& nome)
+{
+    if (nome.size() == 2 && nome.at(0) == u'h' && nome.at(1) >= u'1' && nome.at(1) <= u'6')
+        return 30;
+    static const QStringList conMargini = {QStringLiteral("p"),   QStringLiteral("ul"),         QStringLiteral("ol"),
+                                           QStringLiteral("pre"), QStringLiteral("blockquote"), QStringLiteral("dl")};
+    return conMargini.contains(nome) ? 24 : 0;
+}
 } // namespace
 
 void TKVTLettoreHtml::Avanza(QStringView testo)
@@ -85,6 +200,7 @@ void TKVTLettoreHtml::FineTag()
     if (!m_chiusura && (nome == QLatin1String("script") || nome == QLatin1String("style")))
     {
         m_grezzo = nome;
+        m_stile.clear();
         m_stato = Stato::Grezzo;
     }
     else
@@ -230,6 +346,8 @@ void TKVTLettoreHtml::Carattere(QChar c)
             m_confronto = 0;
             m_stato = Stato::FineGrezzo;
         }
+        else if (m_grezzo == QLatin1String("style"))
+            m_stile += c;
         break;
     case Stato::FineGrezzo:
     {
@@ -238,6 +356,9 @@ void TKVTLettoreHtml::Carattere(QChar c)
         {
             if (++m_confronto == atteso.size())
             {
+                if (m_grezzo == QLatin1String("style"))
+                    FoglioDiStile(m_stile);
+                m_stile.clear();
                 m_nome = m_grezzo;
                 m_chiusura = true;
                 m_barra = false;
@@ -246,13 +367,17 @@ void TKVTLettoreHtml::Carattere(QChar c)
                 m_stato = Stato::NomeTag;
             }
         }
-        else if (c == u'<')
-        {
-            m_inizioTag = m_letti;
-            m_confronto = 0;
-        }
         else
-            m_stato = Stato::Grezzo;
+        {
+            // Not the end tag: what was taken for it is text of the element.
+            if (m_grezzo == QLatin1String("style"))
+                m_stile += u'<' + atteso.left(m_confronto) + (c == u'<' ? QString() : QString(c));
+            m_confronto = 0;
+            if (c == u'<')
+                m_inizioTag = m_letti;
+            else
+                m_stato = Stato::Grezzo;
+        }
         break;
     }
     }
@@ -266,6 +391,248 @@ void TKVTMisuraHtml::Limite(const QString& messaggio, qint64 posizione)
         return;
     m_errore = messaggio;
     m_posizioneErrore = posizione;
+}
+
+void TKVTMisuraHtml::Misure::Unisci(const Misure& altre)
+{
+    for (int i = 0; i < Voci; ++i)
+        Valori[i] = std::max(Valori[i], altre.Valori[i]);
+}
+
+TKVTMisuraHtml::Misure TKVTMisuraHtml::Misure::Leggi(QStringView dichiarazioni)
+{
+    Misure m;
+    const auto almeno = [&m](Voce v, double valore) { m.Valori[v] = std::max(m.Valori[v], valore); };
+    for (const QStringView dichiarazione : dichiarazioni.split(u';', Qt::SkipEmptyParts))
+    {
+        const qsizetype due = dichiarazione.indexOf(u':');
+        if (due < 0)
+            continue;
+        const QString nome = dichiarazione.left(due).trimmed().toString().toLower();
+        QString valore = dichiarazione.mid(due + 1).trimmed().toString().toLower();
+        valore.remove(QLatin1String("!important"));
+        if (nome == QLatin1String("font-size") || nome == QLatin1String("font"))
+        {
+            // A size by name (Qt's are at most "xx-large"), or the length among the words of "font".
+            double dimensione = -1;
+            for (const QString& parola : valore.split(QRegularExpression(QStringLiteral("[\\s/]+")), Qt::SkipEmptyParts))
+            {
+                if (parola.endsWith(QLatin1String("pt")) || parola.endsWith(QLatin1String("px")))
+                    dimensione = std::max(dimensione, Lunghezza(parola, kCarattereRelativo));
+                else if (nome == QLatin1String("font-size") &&
+                         (parola.contains(QLatin1String("large")) || parola.contains(QLatin1String("small")) ||
+                          parola == QLatin1String("medium")))
+                    dimensione = std::max(dimensione, kCarattereRelativo);
+            }
+            almeno(Carattere, dimensione);
+        }
+        else if (nome == QLatin1String("line-height"))
+        {
+            bool numero = false;
+            const double proporzione = valore.endsWith(u'%') ? valore.chopped(1).trimmed().toDouble(&numero) / 100
+                                                             : valore.toDouble(&numero);
+            if (numero && proporzione >= 0)
+                almeno(Interlinea, proporzione);
+            // A bare number is a proportion in CSS, pixels to Qt: both.
+            if (!valore.endsWith(u'%'))
+                almeno(InterlineaFissa, Lunghezza(valore, kCarattereRelativo));
+        }
+        else if (nome == QLatin1String("margin-top"))
+            almeno(MargineSopra, LunghezzaMassima(valore));
+        else if (nome == QLatin1String("margin-bottom"))
+            almeno(MargineSotto, LunghezzaMassima(valore));
+        else if (nome == QLatin1String("margin"))
+        {
+            almeno(MargineSopra, LunghezzaMassima(valore));
+            almeno(MargineSotto, LunghezzaMassima(valore));
+        }
+        else if (nome == QLatin1String("padding-top"))
+            almeno(ImbottituraSopra, LunghezzaMassima(valore));
+        else if (nome == QLatin1String("padding-bottom"))
+            almeno(ImbottituraSotto, LunghezzaMassima(valore));
+        else if (nome == QLatin1String("padding"))
+        {
+            almeno(ImbottituraSopra, LunghezzaMassima(valore));
+            almeno(ImbottituraSotto, LunghezzaMassima(valore));
+        }
+        else if (nome == QLatin1String("border-top") || nome == QLatin1String("border-top-width"))
+            almeno(BordoSopra, LunghezzaMassima(valore));
+        else if (nome == QLatin1String("border-bottom") || nome == QLatin1String("border-bottom-width"))
+            almeno(BordoSotto, LunghezzaMassima(valore));
+        else if (nome == QLatin1String("border") || nome == QLatin1String("border-width"))
+        {
+            almeno(BordoSopra, LunghezzaMassima(valore));
+            almeno(BordoSotto, LunghezzaMassima(valore));
+        }
+        else if (nome == QLatin1String("white-space"))
+            m.Valori[Pre] = valore.startsWith(QLatin1String("pre")) ? 1 : 0;
+    }
+    return m;
+}
+
+double TKVTMisuraHtml::Righe::Altezza() const
+{
+    return Carattere * kAltezzaRiga * std::max(1.0, Interlinea) + InterlineaFissa;
+}
+
+void TKVTMisuraHtml::FoglioDiStile(const QString& testo)
+{
+    static const QRegularExpression commenti(QStringLiteral("/\\*.*?\\*/"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    QString foglio = testo;
+    foglio.remove(commenti);
+    qsizetype i = 0;
+    while (i < foglio.size())
+    {
+        const qsizetype apre = foglio.indexOf(u'{', i);
+        if (apre < 0)
+            break;
+        const QString selettori = foglio.mid(i, apre - i).trimmed();
+        // The block of the rule, or of an at-rule ("@media … { p { … } }"), skipped whole.
+        int livello = 0;
+        qsizetype chiude = apre;
+        for (; chiude < foglio.size(); ++chiude)
+        {
+            if (foglio.at(chiude) == u'{')
+                ++livello;
+            else if (foglio.at(chiude) == u'}' && --livello == 0)
+                break;
+        }
+        i = chiude + 1;
+        if (selettori.contains(u'@'))
+            continue;
+        const Misure valori = Misure::Leggi(QStringView(foglio).mid(apre + 1, chiude - apre - 1));
+        for (const QString& selettore : selettori.split(u',', Qt::SkipEmptyParts))
+        {
+            // The compound the selector ends on: "table.elenco td.importo" → td with class importo.
+            static const QRegularExpression combinatori(QStringLiteral("[\\s>+~]+"));
+            const QStringList parti = selettore.trimmed().split(combinatori, Qt::SkipEmptyParts);
+            if (parti.isEmpty())
+                continue;
+            const QString& ultima = parti.last();
+            Regola r;
+            r.Valori = valori;
+            r.Certa = parti.size() == 1;
+            static const QRegularExpression pezzi(QStringLiteral("([.#:\\[]?)([^.#:\\[]*)"));
+            auto it = pezzi.globalMatch(ultima);
+            while (it.hasNext())
+            {
+                const QRegularExpressionMatch m = it.next();
+                if (m.capturedLength(0) == 0)
+                    break;
+                const QString segno = m.captured(1);
+                const QString nome = m.captured(2).trimmed();
+                if (segno.isEmpty())
+                    r.Tag = nome == QLatin1String("*") ? QString() : nome.toLower();
+                else if (segno == QLatin1String("."))
+                    r.Classi.append(nome);
+                else
+                    r.Certa = false; // an id, an attribute or a state narrows it: count it anyway
+            }
+            m_regole.push_back(std::move(r));
+        }
+    }
+}
+
+TKVTMisuraHtml::Misure TKVTMisuraHtml::MisureDi(const QString& nome, const Attributi& attributi, Misure& certe) const
+{
+    Misure m;
+    const QStringList classi = Attributo(attributi, "class").split(u' ', Qt::SkipEmptyParts);
+    for (const Regola& r : m_regole)
+    {
+        if (!r.Tag.isEmpty() && r.Tag != nome)
+            continue;
+        const bool tutte = std::all_of(r.Classi.begin(), r.Classi.end(), [&classi](const QString& c)
+                                       { return classi.contains(c, Qt::CaseInsensitive); });
+        if (!tutte)
+            continue;
+        m.Unisci(r.Valori);
+        if (r.Certa)
+            certe.Unisci(r.Valori);
+    }
+    const QString stile = Attributo(attributi, "style");
+    if (!stile.isEmpty())
+    {
+        // The element's own style wins over the rules.
+        const Misure proprie = Misure::Leggi(stile);
+        for (int v = 0; v < Misure::Voci; ++v)
+        {
+            if (proprie.Valori[v] >= 0)
+                m.Valori[v] = certe.Valori[v] = proprie.Valori[v];
+        }
+    }
+    return m;
+}
+
+void TKVTMisuraHtml::FineParagrafo()
+{
+    m_paragrafo = 0;
+    m_inLinea = false;
+    m_linea = 0;
+}
+
+void TKVTMisuraHtml::NuovaLinea(double altezza)
+{
+    m_inLinea = true;
+    m_linea = altezza;
+    Cresce(altezza, true);
+}
+
+void TKVTMisuraHtml::Cresce(double punti, bool paragrafo)
+{
+    if (paragrafo)
+        m_paragrafo += punti;
+    if (!m_tabelle.empty() && m_tabelle.back().CellaAperta)
+        m_tabelle.back().Cella += punti;
+    ControllaAltezze();
+}
+
+void TKVTMisuraHtml::ChiudiCella(Tabella& tabella)
+{
+    if (!tabella.CellaAperta)
+        return;
+    tabella.Riga = std::max(tabella.Riga, tabella.Cella + tabella.BordiCella);
+    tabella.CellaAperta = false;
+    tabella.Cella = 0;
+    tabella.BordiCella = 0;
+}
+
+void TKVTMisuraHtml::ChiudiRiga(Tabella& tabella)
+{
+    ChiudiCella(tabella);
+    tabella.Altezza += tabella.Riga + tabella.Spaziatura;
+    tabella.Riga = 0;
+}
+
+void TKVTMisuraHtml::ControllaAltezze()
+{
+    if (m_paragrafo > TKVTModello::AltezzaMassima)
+    {
+        Limite(QStringLiteral("paragrafo alto oltre %1 punti (righe e margini)").arg(TKVTModello::AltezzaMassima),
+               Letti());
+        return;
+    }
+    // From the innermost table out: its open cell, with what the tables inside it hold so far,
+    // and with the margins, borders and spacing that the layout of the cell adds around it (its
+    // own and those of the tables around it).
+    double dentro = 0;
+    double intorno = 0;
+    for (const Tabella& t : m_tabelle)
+        intorno += t.Contorno + t.BordiCella;
+    for (auto t = m_tabelle.rbegin(); t != m_tabelle.rend(); ++t)
+    {
+        intorno -= t->BordiCella;
+        const double cella = t->CellaAperta ? t->Cella + dentro + t->BordiCella : 0;
+        if (cella + intorno > TKVTModello::AltezzaMassima)
+        {
+            Limite(QStringLiteral("cella di tabella alta oltre %1 punti (righe, margini e tabelle che contiene)")
+                       .arg(TKVTModello::AltezzaMassima),
+                   Letti());
+            return;
+        }
+        intorno -= t->Contorno;
+        dentro = t->Altezza + std::max(t->Riga, cella) + t->Contorno;
+    }
 }
 
 void TKVTMisuraHtml::Parola(bool carattere)
@@ -292,6 +659,26 @@ void TKVTMisuraHtml::Entita()
 
 void TKVTMisuraHtml::Testo(QChar c)
 {
+    const Righe& righe = m_righe.empty() ? Righe() : m_righe.back();
+    if (righe.Pre && c == u'\n')
+    {
+        // A line of its own, a paragraph of its own to the layout.
+        if (!m_inLinea)
+            NuovaLinea(righe.Altezza());
+        FineParagrafo();
+    }
+    else if (!Spazio(c))
+    {
+        if (!m_inLinea)
+            NuovaLinea(righe.Altezza());
+        else if (righe.Altezza() > m_linea)
+        {
+            Cresce(righe.Altezza() - m_linea, true);
+            m_linea = righe.Altezza();
+        }
+    }
+    if (!m_errore.isEmpty())
+        return;
     if (!m_entita.isEmpty())
     {
         if (c == u';')
@@ -336,10 +723,23 @@ void TKVTMisuraHtml::ChiudiFino(int elemento)
     while (static_cast<int>(m_aperti.size()) > elemento)
     {
         const QString nome = m_aperti.takeLast();
+        if (!m_righe.empty())
+            m_righe.pop_back();
+        if (Paragrafo(nome))
+            FineParagrafo();
         if (nome == QLatin1String("table") && !m_tabelle.empty())
+        {
+            // The table, as tall as its rows, in the cell around it.
+            ChiudiRiga(m_tabelle.back());
+            const double altezza = m_tabelle.back().Altezza + m_tabelle.back().Contorno;
             m_tabelle.pop_back();
+            FineParagrafo();
+            Cresce(altezza, false);
+        }
         else if (nome == QLatin1String("tr") && !m_tabelle.empty())
             m_tabelle.back().RigaAperta = false;
+        else if ((nome == QLatin1String("td") || nome == QLatin1String("th")) && !m_tabelle.empty())
+            ChiudiCella(m_tabelle.back());
         else if (nome == QLatin1String("ul") || nome == QLatin1String("ol"))
             --m_elenchi;
     }
@@ -406,6 +806,7 @@ void TKVTMisuraHtml::ContaCelle(Tabella& tabella)
 
 void TKVTMisuraHtml::NuovaRiga(Tabella& tabella)
 {
+    ChiudiRiga(tabella);
     if (tabella.Righe > 0)
     {
         for (int& occupata : tabella.Occupate)
@@ -417,7 +818,7 @@ void TKVTMisuraHtml::NuovaRiga(Tabella& tabella)
     ContaCelle(tabella);
 }
 
-void TKVTMisuraHtml::Cella(Tabella& tabella, const Attributi& attributi)
+void TKVTMisuraHtml::Cella(Tabella& tabella, const Attributi& attributi, const Misure& misure)
 {
     int colonne = 1;
     int righe = 1;
@@ -455,6 +856,14 @@ void TKVTMisuraHtml::Cella(Tabella& tabella, const Attributi& attributi)
     tabella.Colonna = fine;
     tabella.Colonne = std::max(tabella.Colonne, fine);
     ContaCelle(tabella);
+    // The cell's padding (its own, or the table's cellpadding) and borders.
+    ChiudiCella(tabella);
+    const auto lato = [&misure](Misure::Voce voce, double altrimenti) { return misure[voce] >= 0 ? misure[voce] : altrimenti; };
+    tabella.CellaAperta = true;
+    tabella.Cella = 0;
+    tabella.BordiCella = lato(Misure::ImbottituraSopra, tabella.ImbottituraCelle) +
+                         lato(Misure::ImbottituraSotto, tabella.ImbottituraCelle) + std::max(0.0, misure[Misure::BordoSopra]) +
+                         std::max(0.0, misure[Misure::BordoSotto]) + 2 * tabella.BordoCelle;
 }
 
 void TKVTMisuraHtml::Tag(const QString& nome, bool chiusura, bool vuoto, const Attributi& attributi)
@@ -480,16 +889,47 @@ void TKVTMisuraHtml::Tag(const QString& nome, bool chiusura, bool vuoto, const A
         }
         return;
     }
+    const double linea = m_righe.empty() ? Righe().Altezza() : m_righe.back().Altezza();
     if (Vuoto(nome))
+    {
+        if (nome == QLatin1String("br"))
+        {
+            // It ends the line, an empty one when none has begun.
+            if (!m_inLinea)
+                NuovaLinea(linea);
+            m_inLinea = false;
+        }
+        else if (nome == QLatin1String("img"))
+        {
+            // As tall as the HTML makes it, at most a page; without a height, a page.
+            const double alta = Dimensione(attributi, "height");
+            const double immagine = std::min(kAltezzaImmagine, alta >= 0 ? alta : kAltezzaImmagine);
+            if (!m_inLinea)
+                NuovaLinea(std::max(linea, immagine));
+            else if (immagine > m_linea)
+            {
+                Cresce(immagine - m_linea, true);
+                m_linea = immagine;
+            }
+        }
+        else if (nome == QLatin1String("hr"))
+        {
+            FineParagrafo();
+            NuovaLinea(linea);
+            FineParagrafo();
+        }
         return;
+    }
     ChiusureImplicite(nome);
+    Misure certe;
+    const Misure misure = MisureDi(nome, attributi, certe);
     const bool cella = nome == QLatin1String("td") || nome == QLatin1String("th");
     // The cells and rows of the innermost open table, when they stand in it.
     if (!m_tabelle.empty() && (cella || nome == QLatin1String("tr")))
     {
         Tabella& tabella = m_tabelle.back();
         if (cella)
-            Cella(tabella, attributi);
+            Cella(tabella, attributi, misure);
         else
             NuovaRiga(tabella);
         if (!m_errore.isEmpty())
@@ -514,6 +954,18 @@ void TKVTMisuraHtml::Tag(const QString& nome, bool chiusura, bool vuoto, const A
         }
         Tabella tabella;
         tabella.Livello = static_cast<int>(m_tabelle.size()) + 1;
+        // Qt's defaults: cells 1 pixel from their border, 2 pixels apart, no border.
+        const double spaziatura = Dimensione(attributi, "cellspacing");
+        const double imbottitura = Dimensione(attributi, "cellpadding");
+        const double bordo = Dimensione(attributi, "border");
+        tabella.Spaziatura = spaziatura >= 0 ? spaziatura : 2 * kPuntiPixel;
+        tabella.ImbottituraCelle = imbottitura >= 0 ? imbottitura : kPuntiPixel;
+        tabella.BordoCelle = std::max(0.0, bordo);
+        tabella.Contorno = std::max(0.0, misure[Misure::MargineSopra]) + std::max(0.0, misure[Misure::MargineSotto]) +
+                           std::max(0.0, misure[Misure::ImbottituraSopra]) +
+                           std::max(0.0, misure[Misure::ImbottituraSotto]) +
+                           std::max({0.0, bordo, misure[Misure::BordoSopra]}) +
+                           std::max({0.0, bordo, misure[Misure::BordoSotto]}) + tabella.Spaziatura;
         m_tabelle.push_back(std::move(tabella));
     }
     else if (nome == QLatin1String("ul") || nome == QLatin1String("ol"))
@@ -526,5 +978,26 @@ void TKVTMisuraHtml::Tag(const QString& nome, bool chiusura, bool vuoto, const A
         }
         ++m_elenchi;
     }
+    // The lines of the element: its font size and line height, or those of the element around
+    // it and any the rules give it; headings, <big> and <font size> at their largest.
+    Righe righe = m_righe.empty() ? Righe() : m_righe.back();
+    righe.Carattere = std::max(righe.Carattere, misure[Misure::Carattere]);
+    righe.Interlinea = std::max(righe.Interlinea, misure[Misure::Interlinea]);
+    righe.InterlineaFissa = std::max(righe.InterlineaFissa, misure[Misure::InterlineaFissa]);
+    if (Titolo(nome) || nome == QLatin1String("big") || (nome == QLatin1String("font") && !Attributo(attributi, "size").isEmpty()))
+        righe.Carattere = std::max(righe.Carattere, kCarattereRelativo);
+    righe.Pre = righe.Pre || nome == QLatin1String("pre") || misure[Misure::Pre] > 0;
+    if (Paragrafo(nome))
+    {
+        FineParagrafo();
+        // A block's margins, those the layout gives it unless a rule says otherwise.
+        if (!cella && nome != QLatin1String("tr") && nome != QLatin1String("body"))
+        {
+            const auto margine = [&](Misure::Voce voce)
+            { return std::max({0.0, misure[voce], certe[voce] >= 0 ? 0.0 : MarginiPredefiniti(nome) / 2 * kPuntiPixel}); };
+            Cresce(margine(Misure::MargineSopra) + margine(Misure::MargineSotto), true);
+        }
+    }
     m_aperti.append(nome);
+    m_righe.push_back(righe);
 }

@@ -33,6 +33,8 @@ class TKVTLettoreHtml
     /// whether it closes an element ("</td>"), whether it closes itself ("<br/>"), and its
     /// attributes (names in lower case, values as written).
     virtual void Tag(const QString&, bool, bool, const Attributi&) {}
+    /// The text of a <style> element, read whole at its end tag.
+    virtual void FoglioDiStile(const QString&) {}
     /// Whether the reader wants the rest of the text; false stops Avanza.
     virtual bool Continua() const { return true; }
 
@@ -71,6 +73,7 @@ class TKVTLettoreHtml
     bool m_conAttributo = false;
     Attributi m_attributi;
     QString m_grezzo;
+    QString m_stile; // the text of the <style> element being read
     int m_confronto = 0;
     int m_trattini = 0;
     qint64 m_letti = 0;
@@ -81,11 +84,18 @@ class TKVTLettoreHtml
 /// limit it passes (the limits are TKVTModello's): elements nested one inside another (in all, and
 /// tables and lists apart), columns or rows a cell spans, the cells of the tables (each position of
 /// a table's grid, counted once for every table that holds it: a cell of a table inside another
-/// costs the layout twice), and the characters of a word without white space. Tags the HTML leaves
-/// open close as the layout closes them: a cell at the next cell or row, a row at the next row,
-/// an item at the next item of its list, a paragraph at the next paragraph or block; an end tag
-/// closes the open elements up to its own, and one without an open element of its name is
-/// ignored.
+/// costs the layout twice), the characters of a word without white space, and the height of a
+/// paragraph and of what a table cell holds as the lines are written, without the lines the width
+/// breaks (as a table measures its columns). Tags the HTML leaves open close as the layout closes
+/// them: a cell at the next cell or row, a row at the next row, an item at the next item of its
+/// list, a paragraph at the next paragraph or block; an end tag closes the open elements up to its
+/// own, and one without an open element of its name is ignored.
+///
+/// The heights are taken large rather than small: a line is 1.5 times the largest font in it (at
+/// the line height in force, plus a fixed one), a rule of the style sheet counts for every element
+/// of its tag and classes whatever stands around it, and the margins, paddings and borders add up
+/// where the layout would let them overlap. A <style> counts from where it is read, as in the
+/// layout.
 class TKVTMisuraHtml : public TKVTLettoreHtml
 {
   public:
@@ -97,9 +107,55 @@ class TKVTMisuraHtml : public TKVTLettoreHtml
   protected:
     void Testo(QChar c) override;
     void Tag(const QString& nome, bool chiusura, bool vuoto, const Attributi& attributi) override;
+    void FoglioDiStile(const QString& testo) override;
     bool Continua() const override { return m_errore.isEmpty(); }
 
+  public:
+    /// What an element asks of the height of its lines and of its box, in points; negative where
+    /// it says nothing.
+    struct Misure
+    {
+        enum Voce
+        {
+            Carattere,       // font size
+            Interlinea,      // line height as a multiple of the font's
+            InterlineaFissa, // line height or spacing in points
+            MargineSopra,
+            MargineSotto,
+            ImbottituraSopra,
+            ImbottituraSotto,
+            BordoSopra,
+            BordoSotto,
+            Pre, // 1: white space kept, its line breaks are lines; 0: collapsed
+            Voci
+        };
+        double Valori[Voci] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+        double operator[](Voce v) const { return Valori[v]; }
+        /// The larger of each.
+        void Unisci(const Misure& altre);
+        /// Reads the declarations of a rule or of a style attribute ("margin-top: 4px; …").
+        static Misure Leggi(QStringView dichiarazioni);
+    };
+
   private:
+    /// A rule of a style sheet, by the element its selector ends on: its tag (empty: any) and
+    /// classes; `Certa` when nothing else in the selector could keep it from that element.
+    struct Regola
+    {
+        QString Tag;
+        QStringList Classi;
+        bool Certa = false;
+        Misure Valori;
+    };
+    /// The lines of an open element: the font size and line height in force, white space kept.
+    struct Righe
+    {
+        double Carattere = 9;
+        double Interlinea = 1;
+        double InterlineaFissa = 0;
+        bool Pre = false;
+        double Altezza() const;
+    };
     struct Tabella
     {
         int Livello = 1;  // tables around it, itself included
@@ -109,6 +165,16 @@ class TKVTMisuraHtml : public TKVTLettoreHtml
         qint64 Colonna = 0;
         bool RigaAperta = false;
         std::vector<int> Occupate; // rows still taken in each column by cells spanning rows
+        // Heights, in points.
+        double Contorno = 0;        // its margins, borders, paddings and the spacing around the cells
+        double Spaziatura = 0;      // cellspacing: between rows
+        double BordoCelle = 0;      // the border attribute: also around every cell
+        double ImbottituraCelle = 0; // cellpadding: above and below the text of a cell
+        double Altezza = 0;         // the rows ended
+        double Riga = 0;            // the tallest cell of the row being read
+        bool CellaAperta = false;
+        double Cella = 0;      // what the open cell holds so far
+        double BordiCella = 0; // its paddings and borders
     };
 
     void Limite(const QString& messaggio, qint64 posizione);
@@ -119,15 +185,33 @@ class TKVTMisuraHtml : public TKVTLettoreHtml
     void ChiudiFino(int elemento);
     void ChiusureImplicite(const QString& nome);
     void NuovaRiga(Tabella& tabella);
-    void Cella(Tabella& tabella, const Attributi& attributi);
+    void Cella(Tabella& tabella, const Attributi& attributi, const Misure& misure);
     void ContaCelle(Tabella& tabella);
 
+    /// What the rules of the style sheet and the element's own style ask of it.
+    Misure MisureDi(const QString& nome, const Attributi& attributi, Misure& certe) const;
+    /// A paragraph ends (a block begins or ends): the next text begins another.
+    void FineParagrafo();
+    /// A line begins, as tall as the lines of the innermost element.
+    void NuovaLinea(double altezza);
+    /// Height added to the paragraph (when `paragrafo`) and to the cell being read.
+    void Cresce(double punti, bool paragrafo);
+    void ChiudiCella(Tabella& tabella);
+    void ChiudiRiga(Tabella& tabella);
+    /// The height of the paragraph and of the open cells against the limit.
+    void ControllaAltezze();
+
     QStringList m_aperti;
+    std::vector<Righe> m_righe; // of each open element
     std::vector<Tabella> m_tabelle;
+    std::vector<Regola> m_regole;
     int m_elenchi = 0;
     qint64 m_celle = 0;
     int m_parola = 0;
     QString m_entita; // an entity being read ("&nbsp"), empty outside one
+    double m_paragrafo = 0; // the height of the paragraph being read
+    bool m_inLinea = false; // a line of it has begun
+    double m_linea = 0;     // the height of that line
     QString m_errore;
     qint64 m_posizioneErrore = 0;
 };

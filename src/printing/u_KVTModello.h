@@ -107,6 +107,19 @@ class TKVTModello
     static constexpr qint64 CelleMassime = 30'000;
     /// Characters of a word without white space (no-break spaces join words).
     static constexpr int ParolaMassima = 2'000;
+    /// Points of height of a paragraph, and of what a table cell holds, as the template asks for
+    /// them: the lines written (the first, every <br>, every line of a <pre>) at the size and
+    /// line height in force, the margins of the blocks, the tables inside with their rows,
+    /// paddings, spacing and borders (a page of A4 is 842 points). A table measures its columns by
+    /// laying each cell out on one endless page that ends at the largest coordinate Qt holds
+    /// (503,316 points at 1200 dpi, half at 2400); a line past it never finds its page and the
+    /// layout never ends. The sizes are read from the template's style (a rule counts for every
+    /// element of its tag and classes) and its attributes; a line is 1.5 times its font.
+    static constexpr double AltezzaMassima = 100'000;
+    /// Pages of a laid-out document (TKVTImpaginatore): past them it is not printed. Qt's
+    /// coordinates end at about 2,400 pages of A4 at 1200 dpi; a paragraph over many pages is
+    /// drawn whole again for each of them.
+    static constexpr int PagineMassime = 2000;
 
     /// Compiles the template and every part it includes. Throws EKVTModello.
     static std::shared_ptr<const TKVTModello> Compila(const SKVTFileModello& file, const TKVTLettoreParti& lettore);

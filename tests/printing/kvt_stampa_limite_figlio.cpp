@@ -11,7 +11,8 @@
 // then written to the PDF file. It says how it ended, one line on its standard output:
 //   STAMPATO <peak MB>                        the PDF is written (its peak of memory)
 //   RIFIUTATO <line> <column> <message>       the template was refused (EKVTModello)
-//   NON STAMPATO                              the PDF could not be written
+//   NON STAMPATO [<why>]                      the PDF could not be written (why, when the
+//                                             laid-out document was too long)
 // Exit code 0, or 2 for wrong arguments; a crash ends it with its signal.
 #include "U_kvtreporter.h"
 #include "u_KVTImpaginatore.h"
@@ -60,11 +61,14 @@ int main(int argc, char** argv)
     try
     {
         const auto compilato = TKVTModello::Compila(modello, {});
+        QImage logo(200, 100, QImage::Format_RGB32);
+        logo.fill(Qt::darkBlue);
         const SKVTDocumentoStampa documento =
-            TKVTReporter::ComponiDocumento(*compilato, dati, QStringLiteral("limite"), {});
-        if (!KVTScriviPdf(documento, argomenti.at(2), QStringLiteral("limite")))
+            TKVTReporter::ComponiDocumento(*compilato, dati, QStringLiteral("limite"), logo);
+        QString errore;
+        if (!KVTScriviPdf(documento, argomenti.at(2), QStringLiteral("limite"), &errore))
         {
-            Scrivi(QStringLiteral("NON STAMPATO"));
+            Scrivi((QStringLiteral("NON STAMPATO ") + errore).trimmed());
             return 0;
         }
     }

@@ -332,6 +332,30 @@ TEST_P(TKVTReporterTest, OnlyTheOfficeLogoIsShown)
     EXPECT_EQ(immagini.size(), 1) << immagini.join(u'\n').toStdString();
 }
 
+// A document longer than the pages Qt can lay out is not written: the user reads why, as for a
+// template's limits, and no part of the file is left in the folder.
+TEST_P(TKVTReporterTest, ADocumentTooLongLeavesNoFile)
+{
+    KVTScriviFile(ambiente->Cartella() + QStringLiteral("Reports/rep_lungo.html"),
+                  QStringLiteral("{{#Uno}}<p style=\"page-break-after: always\">{{Valore}}</p>{{/Uno}}"));
+    QVariantList righe;
+    for (int i = 0; i < 2001; ++i)
+        righe.append(i);
+    const QString cartella = ambiente->Cartella() + QStringLiteral("PDF");
+    QDir().mkpath(cartella);
+    const TKVTInsiemeDati dati = Insieme({{"Uno", "Valore", righe}});
+    SKVTRichiestaReport r = Richiesta(dati, QStringLiteral("rep_lungo.html"), KVT_MODO_PDF, TKVTVerificaStampa::PrimoDataset);
+    r.Richiesta.Percorso = cartella;
+    interazione.Messaggi.clear();
+    TKVTReporter reporter;
+    EXPECT_EQ(reporter.Esegui(r, dati), KVT_STAMPA_ERRORE);
+    const QString messaggio =
+        QStringLiteral("ERRORE nel modello di stampa\nrep_lungo.html: documento troppo lungo: oltre 2000 pagine");
+    EXPECT_EQ(reporter.UltimoErrore(), messaggio);
+    EXPECT_EQ(interazione.Messaggi, QStringList{messaggio});
+    EXPECT_TRUE(QDir(cartella).entryList(QDir::Files).isEmpty());
+}
+
 TEST_P(TKVTReporterTest, TheSharedPartsPrintAContract)
 {
     const QString reports = ambiente->Cartella() + QStringLiteral("Reports/");

@@ -50,12 +50,15 @@ TEST(TKVTModelloLimiti, EachTemplateIsRefusedAtItsLimitOrPrintsWithinAFewHundred
     {
         const char* caso;
         QString modello;
-        int riga;      // where it is refused; 0 when it prints
+        int riga;      // where it is refused; 0 when it prints; -1 when it is laid out and then not printed
         int colonna;
-        QString esito; // the message it is refused with
+        QString esito; // the message it is refused with, or why it was not printed
     };
     const QString tabelle = QStringLiteral("tabelle annidate oltre 3 livelli (una dentro l'altra)");
     const QString complesso = QStringLiteral("documento troppo complesso: ");
+    const QString alto = QStringLiteral("paragrafo alto oltre 100000 punti (righe e margini)");
+    const QString cella =
+        QStringLiteral("cella di tabella alta oltre 100000 punti (righe, margini e tabelle che contiene)");
     const Caso casi[] = {
         // 20 tables in about 700 characters took 24 s; 25 never ended; 3,000 crashed the program.
         // The fourth, after three "<table><tr><td>" of 15 characters, opens at column 46.
@@ -105,6 +108,34 @@ TEST(TKVTModelloLimiti, EachTemplateIsRefusedAtItsLimitOrPrintsWithinAFewHundred
         // Tags the template leaves open close as the layout closes them.
         {"paragraphs and cells left open",
          QStringLiteral("<table>{{#Righe}}<tr><td>{{N}}<td><p>{{Testo}}<p>riga{{/Righe}}</table>"), 0, 0, QString()},
+        // A paragraph or a cell taller than Qt's coordinates hold never ended its layout: 47,000
+        // lines at 9 points, or 1,000 at 500 points. A line counts 1.5 times its font (13.5
+        // points at 9) and the paragraph its margins (9 + 9): the 7,407th line passes 100,000
+        // points, at column 3 + 7,406 × 5 + 1.
+        {"one paragraph of 47,000 lines", QStringLiteral("<p>") + Ripeti("x<br>", 47000) + QStringLiteral("</p>"), 1,
+         37034, alto},
+        {"1,000 lines at 500 points",
+         QStringLiteral("<p style='font-size:500pt'>") + Ripeti("x<br>", 1000) + QStringLiteral("</p>"), 1, 693, alto},
+        // Lines of 450 points: the 223rd passes, at column 26 + 222 × 5 + 1 of the third line.
+        {"a size from the style sheet",
+         QStringLiteral("<style>\n.grande { font-size: 300pt }\n</style><p class=\"grande\">") + Ripeti("x<br>", 2000),
+         3, 1137, alto},
+        {"a line of the data for each row at 40 points",
+         QStringLiteral("<p style='font-size:40pt'>{{#Righe}}{{N}}<br>{{/Righe}}</p>"), 1, 37, complesso + alto},
+        {"a line of the data for each row", QStringLiteral("<p>{{#Righe}}{{N}} {{Testo}}<br>{{/Righe}}</p>"), 0, 0,
+         QString()},
+        {"a cell of 10,000 paragraphs",
+         QStringLiteral("<table><tr><td>") + Ripeti("<p>x</p>", 10000) + QStringLiteral("</td></tr></table>"), 1, 25410,
+         cella},
+        {"a table of the data inside a cell, three lines a row",
+         QStringLiteral("<table><tr><td><table>{{#Righe}}<tr><td>{{N}}<br>{{Testo}}<br>x</td></tr>{{/Righe}}</table>"
+                        "</td></tr></table>"),
+         1, 23, complesso + cella},
+        {"a picture taller than the page", QStringLiteral("<table><tr><td><img src=\"kvt:logo\" height=\"900000\">"),
+         0, 0, QString()},
+        // Qt's coordinates end at about 2,400 pages; 3,000 pages, one a row, are not printed.
+        {"a page for each row", QStringLiteral("{{#Righe}}<p style=\"page-break-after: always\">{{N}}</p>{{/Righe}}"),
+         -1, 0, QStringLiteral("documento troppo lungo: oltre 2000 pagine")},
     };
     QTemporaryDir cartella;
     for (const Caso& c : casi)
@@ -129,6 +160,12 @@ TEST(TKVTModelloLimiti, EachTemplateIsRefusedAtItsLimitOrPrintsWithinAFewHundred
             ASSERT_TRUE(uscita.startsWith(QStringLiteral("STAMPATO "))) << uscita.toStdString();
             EXPECT_LT(uscita.mid(9).toInt(), 400) << "MB al massimo";
             EXPECT_GE(KVTPaginePdf(pdf), 1);
+            continue;
+        }
+        if (c.riga < 0)
+        {
+            EXPECT_EQ(uscita, QStringLiteral("NON STAMPATO ") + c.esito);
+            EXPECT_FALSE(QFile::exists(pdf));
             continue;
         }
         EXPECT_EQ(uscita, QStringLiteral("RIFIUTATO %1 %2 %3").arg(c.riga).arg(c.colonna).arg(c.esito));

@@ -90,8 +90,12 @@ Tform_KVTDesigner::Tform_KVTDesigner(const SKVTContestoDesigner& contesto, QWidg
     connect(pv_anteprima, &QPrintPreviewWidget::paintRequested, this,
             [this](QPrinter* stampante)
             {
-                if (!m_documento.Html.isEmpty())
-                    m_pagine = TKVTImpaginatore(m_documento).Disegna(stampante);
+                if (m_documento.Html.isEmpty())
+                    return;
+                TKVTImpaginatore impaginatore(m_documento);
+                m_pagine = impaginatore.Disegna(stampante);
+                if (!impaginatore.Errore().isEmpty())
+                    MostraStato(impaginatore.Errore(), true);
             });
     divisore->setStretchFactor(0, 2);
     divisore->setStretchFactor(1, 4);

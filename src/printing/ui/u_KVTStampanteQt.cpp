@@ -51,13 +51,16 @@ bool TKVTStampanteQt::ScegliStampante(QString& nome, int& copie)
 
 bool TKVTStampanteQt::Stampa(const SKVTDocumentoStampa& documento, const QString& nome, int copie)
 {
+    m_errore.clear();
     QPrinter stampante(QPrinter::HighResolution);
     PreparaStampante(stampante, nome, copie, documento.Titolo);
     if (!stampante.isValid())
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int pagine = TKVTImpaginatore(documento).Disegna(&stampante, CopieDaDisegnare(stampante));
+    TKVTImpaginatore impaginatore(documento);
+    const int pagine = impaginatore.Disegna(&stampante, CopieDaDisegnare(stampante));
     QApplication::restoreOverrideCursor();
+    m_errore = impaginatore.Errore();
     return pagine > 0;
 }
 
@@ -65,6 +68,7 @@ bool TKVTStampanteQt::Anteprima(const SKVTDocumentoStampa& documento, const QStr
 {
     // The pages on screen show one copy; the copies are asked by the printer dialog of the
     // preview's print command.
+    m_errore.clear();
     QPrinter stampante(QPrinter::HighResolution);
     PreparaStampante(stampante, nome, 1, documento.Titolo);
     stampante.setPageLayout(documento.Pagina.Layout());
@@ -72,16 +76,19 @@ bool TKVTStampanteQt::Anteprima(const SKVTDocumentoStampa& documento, const QStr
     anteprima.setObjectName(QStringLiteral("form_KVTAnteprima"));
     anteprima.setWindowTitle(QStringLiteral("Anteprima di stampa - ") + documento.Titolo);
     QObject::connect(&anteprima, &QPrintPreviewDialog::paintRequested, &anteprima,
-                     [&documento](QPrinter* p)
+                     [this, &documento](QPrinter* p)
                      {
                          QApplication::setOverrideCursor(Qt::WaitCursor);
-                         TKVTImpaginatore(documento).Disegna(p, CopieDaDisegnare(*p));
+                         TKVTImpaginatore impaginatore(documento);
+                         impaginatore.Disegna(p, CopieDaDisegnare(*p));
                          QApplication::restoreOverrideCursor();
+                         m_errore = impaginatore.Errore();
                      });
     if (const QScreen* schermo = QGuiApplication::primaryScreen())
         anteprima.resize(schermo->availableGeometry().size() * 0.8);
     anteprima.exec();
-    return true;
+    // A document too long to lay out showed no page: the reporter says why.
+    return m_errore.isEmpty();
 }
 
 bool TKVTStampanteQt::Designer(const SKVTContestoDesigner& contesto)

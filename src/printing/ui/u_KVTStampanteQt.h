@@ -16,11 +16,15 @@ class TKVTStampanteQt : public IKVTStampante
     bool Stampa(const SKVTDocumentoStampa& documento, const QString& nome, int copie) override;
     bool Anteprima(const SKVTDocumentoStampa& documento, const QString& nome, int copie) override;
     bool Designer(const SKVTContestoDesigner& contesto) override;
+    QString Errore() const override { return m_errore; }
 
   protected:
     /// Readies the printer for a job: the named printer (empty: the default one), the copies
     /// and the job's title.
     virtual void PreparaStampante(QPrinter& stampante, const QString& nome, int copie, const QString& titolo);
+
+  private:
+    QString m_errore;
 };
 
 /// Installs the Qt printers as the program's printers (IKVTStampante); called once at start.
