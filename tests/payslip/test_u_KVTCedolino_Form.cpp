@@ -61,17 +61,32 @@ QVariant Js(Tform_KVTCedolino& f, const QString& script)
 bool Ricaricata(Tform_KVTCedolino& f, const std::function<void()>& azione)
 {
     auto caricate = std::make_shared<int>(0);
+    // Loads begun and ended: a command can write the page more than once, and a field typed into
+    // a page about to be replaced would be lost, so the wait ends when no load is under way.
+    auto inizi = std::make_shared<int>(0);
+    auto fini = std::make_shared<int>(0);
     Tform_KVTCedolino* finestra = &f;
     const auto c =
         QObject::connect(f.wb_dettagli_cedolino, &QWebEngineView::loadFinished,
-                         [caricate, finestra](bool ok)
+                         [caricate, fini, finestra](bool ok)
                          {
+                             ++*fini;
                              if (ok && finestra->wb_dettagli_cedolino->url().toLocalFile() == finestra->FilePagina())
                                  ++*caricate;
                          });
+    const auto d = QObject::connect(f.wb_dettagli_cedolino, &QWebEngineView::loadStarted, [inizi] { ++*inizi; });
     azione();
-    const bool ok = KVTAttendiFinche([&] { return *caricate > 0; }, 20000);
+    bool ok = KVTAttendiFinche([&] { return *caricate > 0 && *fini >= *inizi; }, 20000);
+    for (int giro = 0; ok && giro < 20; ++giro)
+    {
+        const int prima = *inizi;
+        KVTAttendi(150);
+        if (*inizi == prima)
+            break;
+        ok = KVTAttendiFinche([&] { return *fini >= *inizi; }, 20000);
+    }
     QObject::disconnect(c);
+    QObject::disconnect(d);
     KVTAttendi(50);
     return ok;
 }
