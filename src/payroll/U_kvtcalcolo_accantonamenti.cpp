@@ -56,12 +56,9 @@ constexpr SKVTNomeTFR kNomiTFR[] = {
 
 constexpr double kSettimaneMese = 4.33;
 
-/// The sickness codes, paid (at half or in full) or not, whose days the TFR values at the pay of
-/// a normal day.
-constexpr const char* kCodiciMalattia[] = {"MAL50", "MAL100", "MAL"};
-
-/// The sickness days of the month at the pay the worker would have had (civil code art. 2120,
-/// third paragraph), whatever the payslip pays for them. Monthly pay: the days the month pays
+/// The sickness days of the month (TKVTCalcoloPasso::CodiciMalattia: MAL50, MAL100 and the unpaid
+/// MAL) at the pay the worker would have had (civil code art. 2120, third paragraph), whatever the
+/// payslip pays for them. Monthly pay: the days the month pays
 /// (forced quantities included) at a 26th of pay, superminimum and seniority. Hourly pay: the
 /// hours of the sick days (the day's scheduled time the row holds, the contract's daily hours for
 /// a row without time) at the hourly pay, superminimum and seniority. Opening balances are not
@@ -74,8 +71,8 @@ double MalattiaAGiornataNormale(const TKVTMovimentiElenco& elenco)
     if (c.MetodoRetribuzione == 0)
     {
         double giorni = 0;
-        for (const char* codice : kCodiciMalattia)
-            giorni += TKVTCalcoloPasso::Quantita(elenco, QString::fromLatin1(codice));
+        for (const QString& codice : TKVTCalcoloPasso::CodiciMalattia())
+            giorni += TKVTCalcoloPasso::Quantita(elenco, codice);
         return giorni * giornata / 26.0;
     }
     if (c.MetodoRetribuzione != 1)
@@ -83,14 +80,9 @@ double MalattiaAGiornataNormale(const TKVTMovimentiElenco& elenco)
     double ore = 0;
     for (const SKVTMovimento& r : elenco.Movimenti.Elementi)
     {
-        if (r.Deposito != 0 || r.Speciale != 0)
-            continue;
-        for (const char* codice : kCodiciMalattia)
-            if (r.MovimentiTipi_Codice.compare(QLatin1String(codice), Qt::CaseInsensitive) == 0)
-            {
-                ore += r.Quantita >= 0.01 ? r.Quantita / 60.0 : c.OreGiorn;
-                break;
-            }
+        if (r.Deposito == 0 && r.Speciale == 0 &&
+            TKVTCalcoloPasso::CodiciMalattia().contains(r.MovimentiTipi_Codice, Qt::CaseInsensitive))
+            ore += r.Quantita >= 0.01 ? r.Quantita / 60.0 : c.OreGiorn;
     }
     return ore * giornata;
 }

@@ -22,8 +22,6 @@ const QStringList kCodiciContati = {
     QStringLiteral("MAT"),    QStringLiteral("FES"),  QStringLiteral("FER"), QStringLiteral("PROR"),
     QStringLiteral("VISMED"), QStringLiteral("FORM"),
 };
-/// The sickness codes, paid in full, at half or not at all: counted while the job is kept.
-const QStringList kCodiciMalattia = {QStringLiteral("MAL100"), QStringLiteral("MAL50"), QStringLiteral("MAL")};
 /// The function allowance of levels D and DS.
 const QString kIndennitaFunzione = QStringLiteral("INDENNITAFUNZIONE");
 constexpr double kGiorniMese = 26.0;
@@ -79,7 +77,7 @@ SKVTCalendarioMalattia CalendarioMalattia(const QString& numContratto, const QDa
             if (const QDate d = db.Fields(0).AsDate(); d.isValid())
             {
                 bool& m = malato[d];
-                m = m || kCodiciMalattia.contains(db.Fields(1).AsString().trimmed().toUpper());
+                m = m || TKVTCalcoloPasso::CodiciMalattia().contains(db.Fields(1).AsString().trimmed().toUpper());
             }
     }
     QDate precedente;
@@ -403,6 +401,12 @@ double TKVTCalcoloPasso::GiorniContati(const TKVTMovimentiElenco& elenco, bool f
     return giorni + MalattiaMese(elenco).QuantitaContata;
 }
 
+const QStringList& TKVTCalcoloPasso::CodiciMalattia()
+{
+    static const QStringList codici = {QStringLiteral("MAL100"), QStringLiteral("MAL50"), QStringLiteral("MAL")};
+    return codici;
+}
+
 TKVTCalcoloPasso::SKVTMalattiaMese TKVTCalcoloPasso::MalattiaMese(const TKVTMovimentiElenco& elenco)
 {
     SKVTMalattiaMese malattia;
@@ -411,12 +415,12 @@ TKVTCalcoloPasso::SKVTMalattiaMese TKVTCalcoloPasso::MalattiaMese(const TKVTMovi
     QHash<QString, int> righe;
     for (const SKVTMovimento& r : elenco.Movimenti.Elementi)
     {
-        if (r.Deposito != 0 || r.Speciale != 0 || !kCodiciMalattia.contains(r.MovimentiTipi_Codice))
+        if (r.Deposito != 0 || r.Speciale != 0 || !CodiciMalattia().contains(r.MovimentiTipi_Codice))
             continue;
         giorni[r.Data].append(r.MovimentiTipi_Codice);
         ++righe[r.MovimentiTipi_Codice];
     }
-    for (const QString& codice : kCodiciMalattia)
+    for (const QString& codice : CodiciMalattia())
         if (!righe.contains(codice))
             malattia.QuantitaContata += Quantita(elenco, codice);
     if (giorni.isEmpty())

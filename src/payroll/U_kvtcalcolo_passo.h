@@ -182,6 +182,9 @@ class TKVTCalcoloPasso
     /// (MalattiaMese).
     static double GiorniContati(const TKVTMovimentiElenco& elenco, bool ferieAzzerateContano);
 
+    /// The sickness codes, paid in full (MAL100), at half (MAL50) or not at all (MAL).
+    static const QStringList& CodiciMalattia();
+
     /// The month's sickness against the job-retention period of the calendar year.
     struct SKVTMalattiaMese
     {

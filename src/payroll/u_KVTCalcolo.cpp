@@ -305,8 +305,7 @@ bool TKVTCalcolo::Protetto(const std::function<bool()>& lavoro)
 
 void TKVTCalcolo::BloccaMeseContratto(const QString& numContratto, int mese, int anno)
 {
-    if (!Blocca(numContratto, mese, anno))
-        throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+    PrendiBloccoMese(numContratto, mese, anno);
 }
 
 bool TKVTCalcolo::PrendiBloccoMese(const QString& numContratto, int mese, int anno)

@@ -849,9 +849,7 @@ TEST_P(TKVTCalcoloTest, AMonthOfHiringOrDismissalAccruesByTheFifteenDayRule)
     for (const Caso& caso : casi)
     {
         SCOPED_TRACE(caso.nome);
-        const SKVTDatiContratto base = caso.metodo == 0 ? Badante()
-                                                        : Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240,
-                                                                    QDate(2025, 1, 1), QDate(2024, 10, 1));
+        const SKVTDatiContratto base = BadanteOColf(caso.metodo);
         const SKVTDatiContratto c = Registra(NelMese(base, QDate(2025, 3, 1), caso.assunzione, caso.licenziamento));
         const QString n = c.NumContratto;
         EmettiMese(c, 3, 2025);
@@ -984,9 +982,7 @@ TEST_P(TKVTCalcoloTest, HolidaysPaidOutAtTheDismissalAreWorthAHolidayDay)
     {
         const Caso& caso = casi[i];
         SCOPED_TRACE(caso.nome);
-        SKVTDatiContratto base = caso.metodo == 0 ? Badante()
-                                                  : Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240,
-                                                              QDate(2025, 1, 1), QDate(2024, 10, 1));
+        SKVTDatiContratto base = BadanteOColf(caso.metodo);
         base.Livello_Cod = QString::fromLatin1(caso.livello);
         base.Superminimo = caso.superminimo;
         base.ValoreScatti = caso.scatti;
