@@ -364,10 +364,16 @@ QDate KVTCessazioneRapporto(const TKVTInsiemeDati& dati)
     return QDate();
 }
 
-QList<QPair<int, int>> KVTTrimestriVersatiNellAnno(const TKVTInsiemeDati& dati, int anno)
+namespace
+{
+/// The quarters (year, quarter) of the rows of "Contributi_Datore" and "Cassa_Malattia" whose
+/// payment falls due in `anno`, each with its deadline (KVTScadenzaContributi with the contract's
+/// dismissal).
+QMap<QPair<int, int>, QDate> ScadenzeNellAnno(const TKVTInsiemeDati& dati, int anno)
 {
     const QDate cessazione = KVTCessazioneRapporto(dati);
-    QList<QPair<int, int>> trimestri;
+    QMap<QPair<int, int>, QDate> scadenze;
+    QList<QPair<int, int>> visti;
     for (const char* nome : {"Contributi_Datore", "Cassa_Malattia"})
     {
         const TKVTDataset* ds = dati.Trova(QString::fromLatin1(nome));
@@ -376,15 +382,21 @@ QList<QPair<int, int>> KVTTrimestriVersatiNellAnno(const TKVTInsiemeDati& dati, 
             const QPair<int, int> t(
                 static_cast<int>(KVTComeNumero(ds->Valore(r, QStringLiteral("Contributi_Anno"))).value_or(0)),
                 static_cast<int>(KVTComeNumero(ds->Valore(r, QStringLiteral("Contributi_Trimestre"))).value_or(0)));
-            if (trimestri.contains(t))
+            if (visti.contains(t))
                 continue;
+            visti.append(t);
             const QDate scadenza = KVTScadenzaContributi(t.first, t.second, cessazione);
             if (scadenza.isValid() && scadenza.year() == anno)
-                trimestri.append(t);
+                scadenze.insert(t, scadenza);
         }
     }
-    std::sort(trimestri.begin(), trimestri.end());
-    return trimestri;
+    return scadenze;
+}
+} // namespace
+
+QList<QPair<int, int>> KVTTrimestriVersatiNellAnno(const TKVTInsiemeDati& dati, int anno)
+{
+    return ScadenzeNellAnno(dati, anno).keys();
 }
 
 void KVTPreparaRapporto(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
@@ -491,9 +503,9 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
             else if (meseCessazione && voce == QLatin1String("FERLIC"))
                 ferieLiquidate += KVTArrotonda(riferimento, 2);
             else if (meseCessazione && voce == QLatin1String("TFR"))
-                tfrLiquidato.Aggiungi(KVTComeNumero(righe->Valore(r, competenze)).value_or(0));
+                tfrLiquidato.Aggiungi(competenza);
             else if (meseCessazione && voce == QLatin1String("RIVTFR"))
-                rivalutazione.Aggiungi(KVTComeNumero(righe->Valore(r, competenze)).value_or(0));
+                rivalutazione.Aggiungi(competenza);
         }
     }
     const double totaleCompetenze = Somma(dati, QStringLiteral("Cedolino"), QStringLiteral("Elaborato_Competenze"));
@@ -809,15 +821,15 @@ void KVTPreparaAgevolazioni(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& ri
     {
         double Ore = 0, TotContr = 0, TotContrDip = 0, TotContrDat = 0, CassaColf = 0;
     };
-    // The quarters whose payment falls due in the year: the cash basis of the deduction.
-    const QList<QPair<int, int>> versati = KVTTrimestriVersatiNellAnno(dati, richiesta.AnnoCud);
-    const QDate cessazione = KVTCessazioneRapporto(dati);
+    // The quarters whose payment falls due in the year, with their deadlines: the cash basis of
+    // the deduction.
+    const QMap<QPair<int, int>, QDate> versati = ScadenzeNellAnno(dati, richiesta.AnnoCud);
     QMap<QPair<int, int>, Trimestre> trimestri; // (year, quarter), in payment order
     bool soloDatore = false;
     const auto chiave = [](const TKVTDataset& ds, int r)
     {
-        return qMakePair(KVTComeNumero(ds.Valore(r, QStringLiteral("Contributi_Anno"))).value_or(0),
-                         KVTComeNumero(ds.Valore(r, QStringLiteral("Contributi_Trimestre"))).value_or(0));
+        return qMakePair(static_cast<int>(KVTComeNumero(ds.Valore(r, QStringLiteral("Contributi_Anno"))).value_or(0)),
+                         static_cast<int>(KVTComeNumero(ds.Valore(r, QStringLiteral("Contributi_Trimestre"))).value_or(0)));
     };
     const auto numero = [](const TKVTDataset& ds, int r, const char* colonna)
     { return KVTComeNumero(ds.Valore(r, QString::fromLatin1(colonna))).value_or(0); };
@@ -826,9 +838,9 @@ void KVTPreparaAgevolazioni(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& ri
         for (int r = 0; r < inps->NumeroRighe(); ++r)
         {
             const auto k = chiave(*inps, r);
-            if (!versati.contains(qMakePair(int(k.first), int(k.second))))
+            if (!versati.contains(k))
                 continue;
-            Trimestre& t = trimestri[qMakePair(int(k.first), int(k.second))];
+            Trimestre& t = trimestri[k];
             t.Ore += numero(*inps, r, "Quantita");
             t.TotContr += Cent(numero(*inps, r, "TotContr"));
             t.TotContrDip += Cent(numero(*inps, r, "TotContrDip"));
@@ -841,9 +853,9 @@ void KVTPreparaAgevolazioni(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& ri
         for (int r = 0; r < cassa->NumeroRighe(); ++r)
         {
             const auto k = chiave(*cassa, r);
-            if (!versati.contains(qMakePair(int(k.first), int(k.second))))
+            if (!versati.contains(k))
                 continue;
-            trimestri[qMakePair(int(k.first), int(k.second))].CassaColf += Cent(numero(*cassa, r, "TotContr"));
+            trimestri[k].CassaColf += Cent(numero(*cassa, r, "TotContr"));
         }
     }
 
@@ -857,7 +869,7 @@ void KVTPreparaAgevolazioni(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& ri
         const Trimestre& t = it.value();
         elenco.AggiungiRiga({it.key().first, it.key().second, KVTArrotonda(t.Ore, 2), Cent(t.TotContr),
                              Cent(t.TotContrDip), Cent(t.TotContrDat), Cent(t.CassaColf),
-                             ValoreData(KVTScadenzaContributi(it.key().first, it.key().second, cessazione))});
+                             ValoreData(versati.value(it.key()))});
         totale.Ore += t.Ore;
         totale.TotContr += Cent(t.TotContr);
         totale.TotContrDip += Cent(t.TotContrDip);
@@ -1052,7 +1064,7 @@ void KVTPreparaContributi(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& rich
     calcoli.Imposta(0, QStringLiteral("CalcoloFisso"), Flag(richiesta.ModContr == 0));
     calcoli.Imposta(0, QStringLiteral("CassaGestita"), Flag(cassaGestita));
     calcoli.Imposta(0, QStringLiteral("Scadenza"),
-                    ValoreData(KVTScadenzaContributi(anno, trimestre, DataPrimo(dati, inps, QStringLiteral("Contratti_DataLic")))));
+                    ValoreData(KVTScadenzaContributi(anno, trimestre, KVTCessazioneRapporto(dati))));
 }
 
 SKVTProspettoTredicesima KVTProspettoTredicesima(const TKVTDataset* ratei, const TKVTDataset* liquidata)

@@ -1256,8 +1256,9 @@ TEST_P(TKVTDocumentiTest, AYearlyStatementNamesWhoseItIsOnItsSecondPage)
         EXPECT_TRUE(testo.trimmed().startsWith(testata)) << testo.toStdString();
         // The worker's name whole, never cut short.
         EXPECT_TRUE(testo.contains(QStringLiteral("Lavoratore: Popescu Elena"))) << testo.toStdString();
+        // The employer signs on the page of the year's totals.
         if (testo.contains(QStringLiteral("La datrice di lavoro")))
-            EXPECT_TRUE(testo.contains(QStringLiteral("€"))) << testo.toStdString();
+            EXPECT_TRUE(testo.contains(QStringLiteral("Retribuzione lorda corrisposta"))) << testo.toStdString();
     }
     if (GetParam() == KVTBackend::SQLite)
         KVTPoppler(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),

@@ -323,7 +323,7 @@ class TKVTDocumentiAnnoTest : public KVTTestStampa
     }
 
     /// The signatures of a printed paper share a page with the figure they sign for: the pages
-    /// holding `firma` hold `cifra` too.
+    /// holding `firma` hold `cifra` too (its words and figures as on the page, spaces aside).
     void FirmeConLeCifre(const SKVTDocumento& d, const QString& dove, const QString& firma, const QString& cifra)
     {
         ASSERT_FALSE(d.Pdf.isEmpty()) << dove.toStdString();
@@ -335,7 +335,7 @@ class TKVTDocumentiAnnoTest : public KVTTestStampa
                 continue;
             ++firme;
             Vero("firme: sulla pagina delle cifre", dove + QStringLiteral(" pagina ") + QString::number(pagina),
-                 testo.contains(cifra));
+                 testo.simplified().contains(cifra));
         }
         EXPECT_EQ(firme, 1) << dove.toStdString();
     }
@@ -580,7 +580,8 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
         Uguale("dichiarazione annuale: totali", k.Nome, k.Cud.Calcolo("TotNetto"), nettoAnno.Totale() + prospetto);
         Uguale("dichiarazione annuale: totali", k.Nome, k.Cud.Calcolo("TotContributiINPS"), contributiAnno.Totale());
         FirmeConLeCifre(k.Cud, QStringLiteral("dichiarazione annuale ") + k.Nome, QStringLiteral("_______"),
-                        QStringLiteral("€"));
+                        QStringLiteral("Retribuzione lorda corrisposta (compresa la tredicesima) € ") +
+                            KVTTestoImporto(k.Cud.Calcolo("TotLordo")));
         // As printed: the year's gross, and the thirteenth month paid by its statement in its own row.
         const QString testoCud = KVTTestoPdf(k.Cud.Pdf).simplified();
         Vero("dichiarazione annuale: totali", k.Nome + QStringLiteral(" stampata"),
