@@ -80,12 +80,6 @@ QString MeseAnno(const QDate& data)
 {
     return data.toString(QStringLiteral("MM/yyyy"));
 }
-
-/// "Marzo 2025".
-QString NomeMese(const QDate& data)
-{
-    return TKVTDate().NomeMese(data.month()) + u' ' + QString::number(data.year());
-}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -798,7 +792,7 @@ void Tform_KVTCedolino::cb_bloccatoClick()
     // Reopening changes figures that may be printed already: asked first, No the default button.
     if (PuoModificare())
     {
-        const QString mese = NomeMese(mostrato->Data);
+        const QString mese = TKVTCedolino::NomeMese(mostrato->Data);
         if (!KVTInterazione().Domanda(
                 QStringLiteral("Sbloccare il cedolino di ") + mese + QStringLiteral("?\r\n\r\nIl cedolino di ") +
                     mese +
@@ -1009,7 +1003,7 @@ void Tform_KVTCedolino::aAnnullaLicenziamentoExecute()
         licenziamento.year() == mostrato->Data.year() && licenziamento.month() == mostrato->Data.month() &&
         !KVTInterazione().Domanda(
             QStringLiteral("Annullare il licenziamento del ") + licenziamento.toString(QStringLiteral("dd/MM/yyyy")) +
-                QStringLiteral("?\r\n\r\nIl cedolino di ") + NomeMese(mostrato->Data) +
+                QStringLiteral("?\r\n\r\nIl cedolino di ") + TKVTCedolino::NomeMese(mostrato->Data) +
                 QStringLiteral(" e i cedolini successivi tornano aperti e vanno elaborati di nuovo: le cifre della "
                                "cessazione già stampate (TFR, ferie e tredicesima liquidati) cambiano."),
             TKVTTipoMessaggio::Avviso))
