@@ -91,6 +91,13 @@ bool Ricaricata(Tform_KVTCedolino& f, const std::function<void()>& azione)
     return ok;
 }
 
+/// The text of the page's block of warnings, no-break spaces as blanks.
+QString AvvisiPagina(Tform_KVTCedolino& f)
+{
+    return Js(f, QStringLiteral("document.querySelector('.c_warning').textContent.replace(/\\u00a0/g, ' ')"))
+        .toString();
+}
+
 /// Clicks the first element of the page the selector finds.
 void Clic(Tform_KVTCedolino& f, const QString& selettore)
 {
@@ -726,12 +733,11 @@ TEST_P(Tform_KVTCedolinoTest, ADecemberPageSaysWhereTheThirteenthMonthIsPaid)
     Scegli(*f, conv);
     EXPECT_EQ(f->MeseCorrente, 12);
     // Ten rates of 83.3333333: 833.333333, shown 833,33.
-    EXPECT_TRUE(Js(*f, QStringLiteral("document.querySelector('.c_warning').textContent.replace(/\\u00a0/g, ' ')"))
-                    .toString()
-                    .contains(QStringLiteral("Il cedolino di Dicembre non comprende la tredicesima (nel contratto non "
-                                             "è selezionata \"Tredicesima automatica nella busta di Dicembre\"): la "
-                                             "tredicesima maturata nel 2025, € 833,33, si corrisponde con il "
-                                             "prospetto \"Tredicesima\" di \"Stampa Modulistica\".")));
+    EXPECT_TRUE(AvvisiPagina(*f).contains(
+        QStringLiteral("Il cedolino di Dicembre non comprende la tredicesima (nel contratto non "
+                       "è selezionata \"Tredicesima automatica nella busta di Dicembre\"): la "
+                       "tredicesima maturata nel 2025, € 833,33, si corrisponde con il "
+                       "prospetto \"Tredicesima\" di \"Stampa Modulistica\".")));
     KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("dicembre")));
     f->close();
 }
@@ -751,11 +757,10 @@ TEST_P(Tform_KVTCedolinoTest, AMonthOfSicknessBeyondTheJobRetentionPeriodSaysSo)
     auto f = Apri();
     Scegli(*f, ore);
     EXPECT_EQ(f->MeseCorrente, 3);
-    EXPECT_TRUE(Js(*f, QStringLiteral("document.querySelector('.c_warning').textContent.replace(/\\u00a0/g, ' ')"))
-                    .toString()
-                    .contains(QStringLiteral("Malattia oltre il periodo di conservazione del posto: i giorni di "
-                                             "malattia del mese oltre il periodo (7) non maturano ferie, "
-                                             "tredicesima e TFR.")));
+    EXPECT_TRUE(
+        AvvisiPagina(*f).contains(QStringLiteral("Malattia oltre il periodo di conservazione del posto: i giorni di "
+                                                 "malattia del mese oltre il periodo (7) non maturano ferie, "
+                                                 "tredicesima e TFR.")));
     KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("malattia-oltre-conservazione")));
     f->close();
 }
