@@ -80,6 +80,7 @@ QString MeseAnno(const QDate& data)
 {
     return data.toString(QStringLiteral("MM/yyyy"));
 }
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -851,12 +852,31 @@ void Tform_KVTCedolino::EmettiCedolini(bool piuMesi)
         const QDate mese = TKVTCedolino().ProssimoMese(ContrattoCorrente);
         const SKVTInfoData info = TKVTDate(1).InfoData(mese);
         const QString nomeMese = info.TestoMese + u' ' + QString::number(info.Anno);
-        // A dismissed contract has no month after the dismissal's: said before anything is asked.
-        const QString terminato = TKVTCedolino::MeseDopoLicenziamento(ContrattoCorrente, mese);
-        if (!terminato.isEmpty())
+        const QDate primo(info.Anno, info.Mese, 1);
+        // The revision in force on the month's 1st as the database holds it now: another
+        // workstation may have dismissed the worker since the window read the contract.
+        TKVTContratti contratti;
+        const auto revisioneAttuale = [&]
+        { return contratti.CaricaCompletoAllaData(NumContrattoSelezionato, primo, 0, false, primo); };
+        // The refusal of a month after the dismissal; a window that did not know of the dismissal
+        // reads the contract again with its list of months (`indice`).
+        const auto dopoLicenziamento = [&](const QString& fine, bool saputo, int indice)
         {
-            KVTInterazione().Messaggio(terminato, TKVTTipoMessaggio::Avviso);
-            stop = true;
+            KVTInterazione().Messaggio(fine, TKVTTipoMessaggio::Avviso);
+            stop = emessi == 0;
+            if (stop && !saputo)
+            {
+                MeseCorrente = 0;
+                AnnoCorrente = 0;
+                CaricaElencoCedolini(indice);
+            }
+        };
+        const SKVTDatiContratto revisione = revisioneAttuale();
+        // A dismissed contract has no month after the dismissal's: said before anything is asked.
+        if (const QString fine = TKVTCedolino::MeseDopoLicenziamento(revisione, mese); !fine.isEmpty())
+        {
+            dopoLicenziamento(fine, !TKVTCedolino::MeseDopoLicenziamento(ContrattoCorrente, mese).isEmpty(),
+                              cb_lista_cedolini_emessi->currentIndex());
             break;
         }
         // A month without a revision of the contract in force is not attempted: the user is told
@@ -884,10 +904,6 @@ void Tform_KVTCedolino::EmettiCedolini(bool piuMesi)
             stop = true;
             break;
         }
-        const QDate primo(info.Anno, info.Mese, 1);
-        TKVTContratti contratti;
-        const SKVTDatiContratto revisione =
-            contratti.CaricaCompletoAllaData(NumContrattoSelezionato, primo, 0, false, primo);
         // The new month is computed with the seniority increments as of its 1st.
         contratti.AggiornaScatti(revisione, primo);
         MeseCorrente = info.Mese;
@@ -917,6 +933,12 @@ void Tform_KVTCedolino::EmettiCedolini(bool piuMesi)
             AnnoCorrente = 0;
             CaricaElencoCedolini(0);
             return;
+        }
+        else if (const QString fine = TKVTCedolino::MeseDopoLicenziamento(revisioneAttuale(), mese); !fine.isEmpty())
+        {
+            // Dismissed by another workstation while the question was open: nothing was written.
+            dopoLicenziamento(fine, false, 0);
+            break;
         }
         else
         {
