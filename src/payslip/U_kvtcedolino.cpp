@@ -64,12 +64,6 @@ SKVTCedolino LeggiCedolino(const TKVTDatabase& db)
     return c;
 }
 
-/// "Febbraio 2026".
-QString NomeMese(const QDate& data)
-{
-    return TKVTDate().NomeMese(data.month()) + u' ' + QString::number(data.year());
-}
-
 /// What a unit of work has read of a contract's months under their locks (TKVTMesiBloccati),
 /// kept until the unit writes a header: the states from `Dal` on and the newest month.
 struct SMesiLetti
@@ -441,27 +435,21 @@ QString TKVTCedolino::RevisioneMancante(const QString& numContratto, const QDate
     const QDate prima = TKVTContratti().InizioPrimaRevisione(numContratto);
     if (prima.isValid() && prima <= primo)
         return QString();
-    TKVTDate date(1);
-    const auto mese = [&date](const QDate& giorno)
-    {
-        const SKVTInfoData info = date.InfoData(giorno);
-        return info.TestoMese + u' ' + QString::number(info.Anno);
-    };
     const QString mm = primo.toString(QStringLiteral("MM/yyyy"));
     const QString rimedio = QStringLiteral("impostare \"Versione attuale\" a ") + mm;
     if (!prima.isValid())
     {
         if (causa)
             *causa = QStringLiteral("il contratto non ha nessuna revisione");
-        return QStringLiteral("Il cedolino di ") + mese(primo) +
+        return QStringLiteral("Il cedolino di ") + NomeMese(primo) +
                QStringLiteral(" non può essere emesso: il contratto ") + numContratto +
                QStringLiteral(" non ha nessuna revisione.");
     }
     // The months before the first revision: up to the one that holds the day before it.
     const QDate ultimo = PrimoDelMese(prima.addDays(-1));
-    const QString mesi = ultimo == primo
-                             ? QStringLiteral("nel mese di ") + mese(primo)
-                             : QStringLiteral("nei mesi da ") + mese(primo) + QStringLiteral(" a ") + mese(ultimo);
+    const QString mesi =
+        ultimo == primo ? QStringLiteral("nel mese di ") + NomeMese(primo)
+                        : QStringLiteral("nei mesi da ") + NomeMese(primo) + QStringLiteral(" a ") + NomeMese(ultimo);
     if (causa)
         *causa = QStringLiteral("nessuna revisione del contratto in vigore ") +
                  (ultimo == primo ? QStringLiteral("nel mese ") + mm
@@ -469,10 +457,10 @@ QString TKVTCedolino::RevisioneMancante(const QString& numContratto, const QDate
                                         ultimo.toString(QStringLiteral("MM/yyyy"))) +
                  QStringLiteral(" (la prima vale dal ") + Giorno(prima) + QStringLiteral("): ") + rimedio +
                  QStringLiteral(" nel contratto e salvare la nuova revisione");
-    return QStringLiteral("Il cedolino di ") + mese(primo) + QStringLiteral(" non può essere emesso: il contratto ") +
-           numContratto + QStringLiteral(" non ha una revisione in vigore ") + mesi +
-           QStringLiteral(" (la prima revisione vale da ") + mese(prima) +
-           QStringLiteral(").\r\n\r\nPer dare una revisione ") +
+    return QStringLiteral("Il cedolino di ") + NomeMese(primo) +
+           QStringLiteral(" non può essere emesso: il contratto ") + numContratto +
+           QStringLiteral(" non ha una revisione in vigore ") + mesi + QStringLiteral(" (la prima revisione vale da ") +
+           NomeMese(prima) + QStringLiteral(").\r\n\r\nPer dare una revisione ") +
            (ultimo == primo ? QStringLiteral("a questo mese") : QStringLiteral("a questi mesi")) +
            QStringLiteral(" aprire il contratto in \"Contratti\", ") + rimedio +
            QStringLiteral(" e salvare, confermando l'inserimento della nuova revisione; poi emettere di nuovo "
@@ -490,6 +478,11 @@ QString TKVTCedolino::NotaLiquidazione(const SKVTDatiContratto& contratto)
         voci << QStringLiteral("rateo ferie");
     return voci.isEmpty() ? QString()
                           : QStringLiteral("Gli importi liquidati includono ") + voci.join(QStringLiteral(", "));
+}
+
+QString TKVTCedolino::NomeMese(const QDate& mese)
+{
+    return TKVTDate().NomeMese(mese.month()) + u' ' + QString::number(mese.year());
 }
 
 QString TKVTCedolino::TestoDopoLicenziamento(const QDate& mese, const QDate& licenziamento, bool emissione)

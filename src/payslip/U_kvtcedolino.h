@@ -176,6 +176,8 @@ class TKVTCedolino
     /// contract as given (its DataLic, a date after DataAss); empty otherwise. No database access.
     static QString MeseDopoLicenziamento(const SKVTDatiContratto& contratto, const QDate& mese,
                                          bool emissione = true);
+    /// The month of `mese` in words with its year: "Febbraio 2026".
+    static QString NomeMese(const QDate& mese);
     /// Who consolidated the contract's month last, as the log tells it: "dall'utente MARIO il
     /// 12/03/2026 alle 10:15"; empty when the log does not say.
     static QString ConsolidatoDa(const QString& numContratto, const QDate& mese);

@@ -2,7 +2,6 @@
 
 #include "U_kvtcedolino.h"
 #include "u_KVTDatabase.h"
-#include "u_KVTDate.h"
 #include "u_KVTImporti.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTLog.h"
@@ -58,12 +57,6 @@ QDate PrimoDelMese(const QDate& data)
 QDate UltimoDelMese(const QDate& data)
 {
     return PrimoDelMese(data).addMonths(1).addDays(-1);
-}
-
-/// "Luglio 2025".
-QString NomeMese(const QDate& data)
-{
-    return TKVTDate().NomeMese(data.month()) + u' ' + QString::number(data.year());
 }
 
 /// The line of the movement operation's log, by operation and outcome; empty for no operation.
@@ -335,7 +328,7 @@ bool TKVTAzioniCedolino::Modifica(const QDate& dal, const QDate& al, const std::
     QString motivo;
     if (!mesi.Presente(mostrato))
     {
-        rifiuto = QStringLiteral("Il cedolino di ") + NomeMese(mostrato) +
+        rifiuto = QStringLiteral("Il cedolino di ") + TKVTCedolino::NomeMese(mostrato) +
                   QStringLiteral(" è stato nel frattempo cancellato da un'altra postazione: la modifica non è stata "
                                  "registrata.");
         motivo = QStringLiteral("cancellato");
@@ -385,20 +378,22 @@ QString TKVTAzioniCedolino::TestoConsolidato(const QDate& mese, bool mostrato, b
     const QString chi = TKVTCedolino::ConsolidatoDa(m_mese.Cedolino.Contratti_Num, mese);
     QString testo;
     if (mostrato)
-        testo = QStringLiteral("Il cedolino di ") + NomeMese(mese) +
+        testo = QStringLiteral("Il cedolino di ") + TKVTCedolino::NomeMese(mese) +
                 QStringLiteral(" è stato nel frattempo elaborato e consolidato ") +
                 (chi.isEmpty() ? QStringLiteral("da un'altra postazione") : chi) +
                 QStringLiteral(": la modifica non è stata registrata.\r\n\r\nLa pagina mostra ora il cedolino come "
                                "è stato consolidato. ");
     else
-        testo = QStringLiteral("Il cedolino di ") + NomeMese(mese) + QStringLiteral(" è consolidato") +
+        testo = QStringLiteral("Il cedolino di ") + TKVTCedolino::NomeMese(mese) + QStringLiteral(" è consolidato") +
                 (chi.isEmpty() ? QString() : QStringLiteral(" (elaborato ") + chi + u')') +
                 QStringLiteral(": la modifica, che riguarda anche quel mese, non è stata registrata.\r\n\r\n");
     if (ultimo)
         return testo + QStringLiteral("Per modificarlo, ripetere la modifica: il cedolino verrà sbloccato e andrà "
                                       "elaborato di nuovo.");
     return testo + QStringLiteral("Per modificarlo, ") +
-           (mostrato ? QString() : QStringLiteral("selezionare il cedolino di ") + NomeMese(mese) + QStringLiteral(", ")) +
+           (mostrato
+                ? QString()
+                : QStringLiteral("selezionare il cedolino di ") + TKVTCedolino::NomeMese(mese) + QStringLiteral(", ")) +
            QStringLiteral("sbloccarlo con la casella \"Cedolino bloccato\" (anche i cedolini successivi tornano da "
                           "elaborare) e ripetere la modifica.");
 }

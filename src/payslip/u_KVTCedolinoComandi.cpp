@@ -36,12 +36,6 @@ QString MeseAnno(const QDate& data)
     return data.toString(QStringLiteral("MM/yyyy"));
 }
 
-/// "Marzo 2025".
-QString NomeMese(const QDate& data)
-{
-    return TKVTDate().NomeMese(data.month()) + u' ' + QString::number(data.year());
-}
-
 QDate PrimoDelMese(const QDate& data)
 {
     return QDate(data.year(), data.month(), 1);
@@ -103,14 +97,16 @@ SKVTCedolino Intestazione(const QString& numContratto, const QDate& mese)
 {
     const SKVTCedolino h = TKVTCedolino().CaricaCedolino(numContratto, mese);
     if (h.Contratti_Num.isEmpty())
-        throw EKVTDatabase(QStringLiteral("il cedolino di ") + NomeMese(mese) + QStringLiteral(" non esiste"));
+        throw EKVTDatabase(QStringLiteral("il cedolino di ") + TKVTCedolino::NomeMese(mese) +
+                           QStringLiteral(" non esiste"));
     return h;
 }
 
 void SalvaIntestazione(const SKVTDatiContratto& contratto, const SKVTCedolino& h)
 {
     if (!TKVTCedolino().SalvaCedolino(contratto, h, true))
-        throw EKVTDatabase(QStringLiteral("il cedolino di ") + NomeMese(h.Data) + QStringLiteral(" non è stato salvato"));
+        throw EKVTDatabase(QStringLiteral("il cedolino di ") + TKVTCedolino::NomeMese(h.Data) +
+                           QStringLiteral(" non è stato salvato"));
 }
 } // namespace
 
@@ -317,15 +313,15 @@ bool TKVTCedolinoComandi::Elabora(const QString& numContratto, bool chiedi, bool
             KVTScriviLog(Sorgente, Area(numContratto) + QStringLiteral(": Elaborato ") + MeseAnno(primo), 1);
             continue;
         case Decisione::Consolidato:
-            giaConsolidati << NomeMese(primo);
+            giaConsolidati << TKVTCedolino::NomeMese(primo);
             salta(primo, QStringLiteral(" presente ed elaborato"));
             continue;
         case Decisione::Successivi:
-            nonRicalcolati << NomeMese(primo);
+            nonRicalcolati << TKVTCedolino::NomeMese(primo);
             salta(primo, QStringLiteral(" non elaborato, cedolini successivi consolidati"));
             continue;
         case Decisione::Assente:
-            eliminati << NomeMese(primo);
+            eliminati << TKVTCedolino::NomeMese(primo);
             salta(primo, QStringLiteral(" non più presente"));
             continue;
         case Decisione::Fallito:
@@ -343,8 +339,9 @@ bool TKVTCedolinoComandi::Elabora(const QString& numContratto, bool chiedi, bool
                      99);
         progresso->Termina(QStringLiteral("Elaborazione interrotta"));
         QString testo = QStringLiteral("Si sono verificati degli errori in elaborazione: \r\n\r\nCedolino di ") +
-                        NomeMese(primo) + QStringLiteral(": ") + causa + QStringLiteral("\r\n\r\nIl cedolino di ") +
-                        NomeMese(primo) + QStringLiteral(" resta aperto");
+                        TKVTCedolino::NomeMese(primo) + QStringLiteral(": ") + causa +
+                        QStringLiteral("\r\n\r\nIl cedolino di ") + TKVTCedolino::NomeMese(primo) +
+                        QStringLiteral(" resta aperto");
         if (i + 1 < mesi.size())
             testo += QStringLiteral(" e i cedolini successivi non sono stati elaborati");
         interazione.Messaggio(testo + u'.', TKVTTipoMessaggio::Errore);
@@ -456,10 +453,10 @@ bool TKVTCedolinoComandi::RegistraLicenziamento(SKVTDatiContratto& contratto, co
             rifiuto = QStringLiteral("ERRORE: il licenziamento del ") + Giorno(data) +
                       QStringLiteral(" non è stato registrato: esistono già i cedolini successivi al mese del "
                                      "licenziamento (da ") +
-                      NomeMese(dopo) +
+                      TKVTCedolino::NomeMese(dopo) +
                       QStringLiteral(" in poi), che un contratto terminato non può avere.\r\n\r\nCancellare prima "
                                      "quei cedolini (\"Cancella\" dal cedolino di ") +
-                      NomeMese(dopo) + QStringLiteral("), poi registrare il licenziamento.");
+                      TKVTCedolino::NomeMese(dopo) + QStringLiteral("), poi registrare il licenziamento.");
         }
         if (!rifiuto.isEmpty())
         {
@@ -541,7 +538,7 @@ bool TKVTCedolinoComandi::AnnullaLicenziamento(SKVTDatiContratto& contratto, con
     if (PrimoDelMese(precedente) != mese)
     {
         interazione.Messaggio(QStringLiteral("ERRORE: il licenziamento del ") + Giorno(precedente) +
-                                  QStringLiteral(" si annulla dal cedolino di ") + NomeMese(precedente) +
+                                  QStringLiteral(" si annulla dal cedolino di ") + TKVTCedolino::NomeMese(precedente) +
                                   QStringLiteral(", il mese del licenziamento: selezionare quel cedolino e ripetere "
                                                  "l'operazione. Nessun dato è stato modificato."),
                               TKVTTipoMessaggio::Errore);

@@ -35,6 +35,12 @@ class KVTFiglio
     };
 
     KVTFiglio(const QString& cartella, const QString& numero, const Opzioni& o)
+        : KVTFiglio(cartella, QStringList{numero}, o)
+    {
+    }
+
+    /// The same over several contracts, in the order given.
+    KVTFiglio(const QString& cartella, const QStringList& numeri, const Opzioni& o)
     {
         QStringList argomenti;
         if (o.Attendi)
@@ -46,7 +52,7 @@ class KVTFiglio
         if (o.Finestra)
             argomenti << QStringLiteral("--finestra");
         argomenti << cartella << QString::number(o.MeseDa) << QString::number(o.Anno) << QString::number(o.MeseA)
-                  << QString::number(o.Anno) << numero;
+                  << QString::number(o.Anno) << numeri;
         m_processo.start(QStringLiteral(KVT_ELABORAZIONE_FIGLIO), argomenti);
     }
 

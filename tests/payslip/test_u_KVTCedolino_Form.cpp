@@ -91,6 +91,13 @@ bool Ricaricata(Tform_KVTCedolino& f, const std::function<void()>& azione)
     return ok;
 }
 
+/// The text of the page's block of warnings, no-break spaces as blanks.
+QString AvvisiPagina(Tform_KVTCedolino& f)
+{
+    return Js(f, QStringLiteral("document.querySelector('.c_warning').textContent.replace(/\\u00a0/g, ' ')"))
+        .toString();
+}
+
 /// Clicks the first element of the page the selector finds.
 void Clic(Tform_KVTCedolino& f, const QString& selettore)
 {
@@ -726,12 +733,11 @@ TEST_P(Tform_KVTCedolinoTest, ADecemberPageSaysWhereTheThirteenthMonthIsPaid)
     Scegli(*f, conv);
     EXPECT_EQ(f->MeseCorrente, 12);
     // Ten rates of 83.3333333: 833.333333, shown 833,33.
-    EXPECT_TRUE(Js(*f, QStringLiteral("document.querySelector('.c_warning').textContent.replace(/\\u00a0/g, ' ')"))
-                    .toString()
-                    .contains(QStringLiteral("Il cedolino di Dicembre non comprende la tredicesima (nel contratto non "
-                                             "è selezionata \"Tredicesima automatica nella busta di Dicembre\"): la "
-                                             "tredicesima maturata nel 2025, € 833,33, si corrisponde con il "
-                                             "prospetto \"Tredicesima\" di \"Stampa Modulistica\".")));
+    EXPECT_TRUE(AvvisiPagina(*f).contains(
+        QStringLiteral("Il cedolino di Dicembre non comprende la tredicesima (nel contratto non "
+                       "è selezionata \"Tredicesima automatica nella busta di Dicembre\"): la "
+                       "tredicesima maturata nel 2025, € 833,33, si corrisponde con il "
+                       "prospetto \"Tredicesima\" di \"Stampa Modulistica\".")));
     KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("dicembre")));
     f->close();
 }
@@ -751,11 +757,10 @@ TEST_P(Tform_KVTCedolinoTest, AMonthOfSicknessBeyondTheJobRetentionPeriodSaysSo)
     auto f = Apri();
     Scegli(*f, ore);
     EXPECT_EQ(f->MeseCorrente, 3);
-    EXPECT_TRUE(Js(*f, QStringLiteral("document.querySelector('.c_warning').textContent.replace(/\\u00a0/g, ' ')"))
-                    .toString()
-                    .contains(QStringLiteral("Malattia oltre il periodo di conservazione del posto: i giorni di "
-                                             "malattia del mese oltre il periodo (7) non maturano ferie, "
-                                             "tredicesima e TFR.")));
+    EXPECT_TRUE(
+        AvvisiPagina(*f).contains(QStringLiteral("Malattia oltre il periodo di conservazione del posto: i giorni di "
+                                                 "malattia del mese oltre il periodo (7) non maturano ferie, "
+                                                 "tredicesima e TFR.")));
     KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("malattia-oltre-conservazione")));
     f->close();
 }
@@ -1182,6 +1187,61 @@ TEST_P(Tform_KVTCedolinoTest, NoNewMonthAfterTheDismissal)
     EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("01/2025  ")});
     EXPECT_EQ(f->button_licenziamento->text(), QStringLiteral("Annulla licenziamento"));
     KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("licenziato_nessun_mese_dopo")));
+}
+
+// The window shows January of a contract that another workstation dismisses on 15/01/2025, before
+// "Nuovo" or while its question is open: February is refused in the same words (not as a database
+// error), nothing is written, and the window then shows the dismissal.
+TEST_P(Tform_KVTCedolinoTest, NoNewMonthAfterADismissalRecordedMeanwhileElsewhere)
+{
+    EmettiMese(ore, QDate(2025, 1, 1));
+    ASSERT_FALSE(HasFatalFailure());
+    const QString rifiuto = QStringLiteral(
+        "Il cedolino di Febbraio 2025 non può essere emesso: il contratto è terminato con il licenziamento del "
+        "15/01/2025. Se il licenziamento è errato, annullarlo con \"Annulla licenziamento\" dal cedolino di "
+        "Gennaio 2025 e ripetere l'operazione.");
+    for (const bool durante : {false, true})
+    {
+        SCOPED_TRACE(durante ? "durante la domanda" : "prima di Nuovo");
+        auto f = Apri();
+        Scegli(*f, ore);
+        ASSERT_EQ(f->button_licenziamento->text(), QStringLiteral("Licenzia"));
+        QStringList lasciato; // the contract's rows once dismissed
+        const auto licenzia = [&]
+        {
+            SKVTDatiContratto contratto = RevisioneMese(ore, QDate(2025, 1, 1));
+            ASSERT_TRUE(TKVTCedolinoComandi().RegistraLicenziamento(
+                contratto, TKVTCedolino().CaricaCedolino(ore, QDate(2025, 1, 1)), QDate(2025, 1, 15)));
+            lasciato = Archivio(ore);
+        };
+        if (!durante)
+            licenzia();
+        interazione.MentreSiDomanda = [&](const QString& domanda)
+        {
+            if (domanda.startsWith(QStringLiteral("Inserire un nuovo cedolino?")))
+                licenzia();
+        };
+        interazione.Domande.clear();
+        interazione.DomandeSi.clear();
+        interazione.Messaggi.clear();
+        f->aNuovo->trigger();
+        KVTAttendi(300);
+        interazione.MentreSiDomanda = nullptr;
+        EXPECT_EQ(interazione.DomandeSi.size(), durante ? 1 : 0);
+        EXPECT_EQ(interazione.Messaggi, QStringList{rifiuto});
+        ASSERT_FALSE(lasciato.isEmpty());
+        EXPECT_EQ(Archivio(ore), lasciato);
+        EXPECT_TRUE(KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), 99).isEmpty());
+        EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("01/2025  ")});
+        EXPECT_TRUE(KVTAttendiFinche(
+            [&] { return f->button_licenziamento->text() == QStringLiteral("Annulla licenziamento"); }, 10000));
+        f->close();
+        f.reset();
+        // Undone for the next round, as the window's "Annulla licenziamento" does.
+        SKVTDatiContratto contratto = RevisioneMese(ore, QDate(2025, 1, 1));
+        ASSERT_TRUE(TKVTCedolinoComandi().AnnullaLicenziamento(contratto,
+                                                               TKVTCedolino().CaricaCedolino(ore, QDate(2025, 1, 1))));
+    }
 }
 
 TEST_P(Tform_KVTCedolinoTest, AConsolidatedOlderMonthIsLockedUntilUnlockedAndADismissalIsShown)

@@ -1,15 +1,12 @@
-#include "u_KVTElaborazioneMassiva.h"
-
 #include "kvt_test_archivio.h"
 #include "kvt_test_calcolo.h"
 #include "kvt_test_cedolini.h"
+#include "kvt_test_figlio.h"
 #include "kvt_test_support.h"
 #include "u_KVTDatabase.h"
+#include "u_KVTElaborazioneMassiva.h"
 
-#include <QElapsedTimer>
 #include <QMap>
-#include <QProcess>
-
 #include <algorithm>
 #include <iostream>
 #include <limits>
@@ -28,70 +25,30 @@ namespace
 constexpr int kContratti = 6;
 constexpr int kAnno = 2025;
 
-/// One batch run in its own process, held until released.
-class Figlio
+/// One batch run of the whole year over the contracts, in its own process, held until released.
+std::unique_ptr<KVTFiglio> Lotto(const QString& cartella, const QStringList& numeri)
 {
-  public:
-    Figlio(const QString& cartella, const QStringList& numeri)
-    {
-        m_processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_processo.start(QStringLiteral(KVT_ELABORAZIONE_FIGLIO),
-                         QStringList{QStringLiteral("--attendi"), cartella, QStringLiteral("1"), QString::number(kAnno),
-                                     QStringLiteral("12"), QString::number(kAnno)} +
-                             numeri);
-    }
+    KVTFiglio::Opzioni anno;
+    anno.Anno = kAnno;
+    return std::make_unique<KVTFiglio>(cartella, numeri, anno.InAttesa());
+}
 
-    QProcess& Processo() { return m_processo; }
+/// The millisecond of the run's line beginning with `parola` ("INIZIO", "FINE"); -1 when missing.
+qint64 Istante(KVTFiglio& f, const QString& parola)
+{
+    for (const QString& r : f.Righe())
+        if (r.startsWith(parola + u' '))
+            return r.section(u' ', 1, 1).toLongLong();
+    return -1;
+}
 
-    /// Waits for the line that says the process is set up and waiting.
-    bool Pronto()
-    {
-        QElapsedTimer orologio;
-        orologio.start();
-        while (!m_uscita.contains("PRONTO\n"))
-        {
-            if (orologio.elapsed() > 60000)
-                return false;
-            if (!m_processo.waitForReadyRead(1000) && m_processo.state() == QProcess::NotRunning)
-                return false;
-            m_uscita += m_processo.readAllStandardOutput();
-        }
-        return true;
-    }
-
-    void Via()
-    {
-        m_processo.write("VIA\n");
-        m_processo.waitForBytesWritten(5000);
-    }
-
-    QStringList Righe()
-    {
-        m_uscita += m_processo.readAllStandardOutput();
-        return QString::fromUtf8(m_uscita).split(u'\n', Qt::SkipEmptyParts);
-    }
-
-    /// The millisecond of the line beginning with `parola` ("INIZIO", "FINE"); -1 when missing.
-    qint64 Istante(const QString& parola)
-    {
-        for (const QString& r : Righe())
-            if (r.startsWith(parola + u' '))
-                return r.section(u' ', 1, 1).toLongLong();
-        return -1;
-    }
-
-    /// The months this run computed ("+" lines).
-    int Calcolati()
-    {
-        const QStringList righe = Righe();
-        return static_cast<int>(std::count_if(righe.begin(), righe.end(),
-                                              [](const QString& r) { return r.startsWith(QLatin1String("+ ")); }));
-    }
-
-  private:
-    QProcess m_processo;
-    QByteArray m_uscita;
-};
+/// The months the run computed ("+" lines).
+int Calcolati(KVTFiglio& f)
+{
+    const QStringList righe = f.Righe();
+    return static_cast<int>(
+        std::count_if(righe.begin(), righe.end(), [](const QString& r) { return r.startsWith(QLatin1String("+ ")); }));
+}
 
 QStringList Righe(const QStringList& numeri)
 {
@@ -117,11 +74,10 @@ TEST_P(ElaborazioneConcorrenteTest, RunsAtOnceComputeEveryMonthOnceAsASingleRunD
     // A single run: the rows every run at once must leave.
     std::unique_ptr<KVTAmbienteTest> singola = ambiente->Copia();
     {
-        Figlio sola(singola->Cartella(), numeri);
-        ASSERT_TRUE(sola.Pronto());
-        sola.Via();
-        ASSERT_TRUE(sola.Processo().waitForFinished(300000));
-        ASSERT_EQ(sola.Processo().exitCode(), 0);
+        const std::unique_ptr<KVTFiglio> sola = Lotto(singola->Cartella(), numeri);
+        ASSERT_TRUE(sola->Attendi(QStringLiteral("PRONTO")));
+        sola->Via();
+        ASSERT_EQ(sola->Fine(), 0) << sola->Messaggi().toStdString();
     }
     singola->Attiva();
     const QStringList attese = Righe(numeri);
@@ -132,19 +88,15 @@ TEST_P(ElaborazioneConcorrenteTest, RunsAtOnceComputeEveryMonthOnceAsASingleRunD
     {
         SCOPED_TRACE(QStringLiteral("%1 elaborazioni insieme").arg(quanti).toStdString());
         std::unique_ptr<KVTAmbienteTest> prova = ambiente->Copia();
-        std::vector<std::unique_ptr<Figlio>> figli;
+        std::vector<std::unique_ptr<KVTFiglio>> figli;
         for (int i = 0; i < quanti; ++i)
-            figli.push_back(std::make_unique<Figlio>(prova->Cartella(), numeri));
+            figli.push_back(Lotto(prova->Cartella(), numeri));
         for (auto& f : figli)
-            ASSERT_TRUE(f->Pronto());
+            ASSERT_TRUE(f->Attendi(QStringLiteral("PRONTO")));
         for (auto& f : figli)
             f->Via();
         for (auto& f : figli)
-        {
-            ASSERT_TRUE(f->Processo().waitForFinished(300000));
-            EXPECT_EQ(f->Processo().exitStatus(), QProcess::NormalExit);
-            EXPECT_EQ(f->Processo().exitCode(), 0) << f->Righe().join(u'\n').toStdString();
-        }
+            EXPECT_EQ(f->Fine(), 0) << f->Righe().join(u'\n').toStdString() << f->Messaggi().toStdString();
 
         // They overlapped: the last of them started before the first of them ended.
         qint64 ultimoInizio = 0;
@@ -153,12 +105,12 @@ TEST_P(ElaborazioneConcorrenteTest, RunsAtOnceComputeEveryMonthOnceAsASingleRunD
         std::cout << "[ runs     ] " << quanti << " at once, months computed by each:";
         for (auto& f : figli)
         {
-            ASSERT_GT(f->Istante(QStringLiteral("INIZIO")), 0);
-            ASSERT_GT(f->Istante(QStringLiteral("FINE")), 0);
-            ultimoInizio = std::max(ultimoInizio, f->Istante(QStringLiteral("INIZIO")));
-            primaFine = std::min(primaFine, f->Istante(QStringLiteral("FINE")));
-            calcolati += f->Calcolati();
-            std::cout << ' ' << f->Calcolati();
+            ASSERT_GT(Istante(*f, QStringLiteral("INIZIO")), 0);
+            ASSERT_GT(Istante(*f, QStringLiteral("FINE")), 0);
+            ultimoInizio = std::max(ultimoInizio, Istante(*f, QStringLiteral("INIZIO")));
+            primaFine = std::min(primaFine, Istante(*f, QStringLiteral("FINE")));
+            calcolati += Calcolati(*f);
+            std::cout << ' ' << Calcolati(*f);
         }
         std::cout << "; all inside their runs for " << primaFine - ultimoInizio << " ms" << std::endl;
         EXPECT_LT(ultimoInizio, primaFine);

@@ -81,11 +81,6 @@ QString MeseAnno(const QDate& data)
     return data.toString(QStringLiteral("MM/yyyy"));
 }
 
-/// "Marzo 2025".
-QString NomeMese(const QDate& data)
-{
-    return TKVTDate().NomeMese(data.month()) + u' ' + QString::number(data.year());
-}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -798,7 +793,7 @@ void Tform_KVTCedolino::cb_bloccatoClick()
     // Reopening changes figures that may be printed already: asked first, No the default button.
     if (PuoModificare())
     {
-        const QString mese = NomeMese(mostrato->Data);
+        const QString mese = TKVTCedolino::NomeMese(mostrato->Data);
         if (!KVTInterazione().Domanda(
                 QStringLiteral("Sbloccare il cedolino di ") + mese + QStringLiteral("?\r\n\r\nIl cedolino di ") +
                     mese +
@@ -857,12 +852,31 @@ void Tform_KVTCedolino::EmettiCedolini(bool piuMesi)
         const QDate mese = TKVTCedolino().ProssimoMese(ContrattoCorrente);
         const SKVTInfoData info = TKVTDate(1).InfoData(mese);
         const QString nomeMese = info.TestoMese + u' ' + QString::number(info.Anno);
-        // A dismissed contract has no month after the dismissal's: said before anything is asked.
-        const QString terminato = TKVTCedolino::MeseDopoLicenziamento(ContrattoCorrente, mese);
-        if (!terminato.isEmpty())
+        const QDate primo(info.Anno, info.Mese, 1);
+        // The revision in force on the month's 1st as the database holds it now: another
+        // workstation may have dismissed the worker since the window read the contract.
+        TKVTContratti contratti;
+        const auto revisioneAttuale = [&]
+        { return contratti.CaricaCompletoAllaData(NumContrattoSelezionato, primo, 0, false, primo); };
+        // The refusal of a month after the dismissal; a window that did not know of the dismissal
+        // reads the contract again with its list of months (`indice`).
+        const auto dopoLicenziamento = [&](const QString& fine, bool saputo, int indice)
         {
-            KVTInterazione().Messaggio(terminato, TKVTTipoMessaggio::Avviso);
-            stop = true;
+            KVTInterazione().Messaggio(fine, TKVTTipoMessaggio::Avviso);
+            stop = emessi == 0;
+            if (stop && !saputo)
+            {
+                MeseCorrente = 0;
+                AnnoCorrente = 0;
+                CaricaElencoCedolini(indice);
+            }
+        };
+        const SKVTDatiContratto revisione = revisioneAttuale();
+        // A dismissed contract has no month after the dismissal's: said before anything is asked.
+        if (const QString fine = TKVTCedolino::MeseDopoLicenziamento(revisione, mese); !fine.isEmpty())
+        {
+            dopoLicenziamento(fine, !TKVTCedolino::MeseDopoLicenziamento(ContrattoCorrente, mese).isEmpty(),
+                              cb_lista_cedolini_emessi->currentIndex());
             break;
         }
         // A month without a revision of the contract in force is not attempted: the user is told
@@ -890,10 +904,6 @@ void Tform_KVTCedolino::EmettiCedolini(bool piuMesi)
             stop = true;
             break;
         }
-        const QDate primo(info.Anno, info.Mese, 1);
-        TKVTContratti contratti;
-        const SKVTDatiContratto revisione =
-            contratti.CaricaCompletoAllaData(NumContrattoSelezionato, primo, 0, false, primo);
         // The new month is computed with the seniority increments as of its 1st.
         contratti.AggiornaScatti(revisione, primo);
         MeseCorrente = info.Mese;
@@ -923,6 +933,12 @@ void Tform_KVTCedolino::EmettiCedolini(bool piuMesi)
             AnnoCorrente = 0;
             CaricaElencoCedolini(0);
             return;
+        }
+        else if (const QString fine = TKVTCedolino::MeseDopoLicenziamento(revisioneAttuale(), mese); !fine.isEmpty())
+        {
+            // Dismissed by another workstation while the question was open: nothing was written.
+            dopoLicenziamento(fine, false, 0);
+            break;
         }
         else
         {
@@ -1009,7 +1025,7 @@ void Tform_KVTCedolino::aAnnullaLicenziamentoExecute()
         licenziamento.year() == mostrato->Data.year() && licenziamento.month() == mostrato->Data.month() &&
         !KVTInterazione().Domanda(
             QStringLiteral("Annullare il licenziamento del ") + licenziamento.toString(QStringLiteral("dd/MM/yyyy")) +
-                QStringLiteral("?\r\n\r\nIl cedolino di ") + NomeMese(mostrato->Data) +
+                QStringLiteral("?\r\n\r\nIl cedolino di ") + TKVTCedolino::NomeMese(mostrato->Data) +
                 QStringLiteral(" e i cedolini successivi tornano aperti e vanno elaborati di nuovo: le cifre della "
                                "cessazione già stampate (TFR, ferie e tredicesima liquidati) cambiano."),
             TKVTTipoMessaggio::Avviso))
