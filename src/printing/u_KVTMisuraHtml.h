@@ -61,6 +61,8 @@ class TKVTLettoreHtml
     };
 
     void Carattere(QChar c);
+    /// A tag begins: nothing of the last one read is left.
+    void NuovoTag(bool chiusura);
     void FineAttributo();
     void FineTag();
 
@@ -180,6 +182,11 @@ class TKVTMisuraHtml : public TKVTLettoreHtml
     void Limite(const QString& messaggio, qint64 posizione);
     void Parola(bool carattere);
     void Entita();
+    /// An entity begun and not ended ("&nbsp" before a tag or a character that ends none): its
+    /// characters are text.
+    void EntitaInterrotta();
+    /// The lines of the innermost open element (of the body's defaults when none is open).
+    Righe RigheInUso() const;
     /// The nearest open element among `nomi`, from the innermost; -1 when none is open.
     int Aperto(std::initializer_list<const char*> nomi) const;
     void ChiudiFino(int elemento);
