@@ -6,14 +6,16 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 #include <vector>
 
 namespace
 {
 /// Whether `nome` is one of `nomi`.
-bool Tra(const QString& nome, std::initializer_list<const char*> nomi)
+bool Tra(const QString& nome, std::initializer_list<std::string_view> nomi)
 {
-    return std::any_of(nomi.begin(), nomi.end(), [&nome](const char* n) { return nome == QLatin1String(n); });
+    return std::any_of(nomi.begin(), nomi.end(), [&nome](std::string_view n)
+                       { return nome.size() == static_cast<qsizetype>(n.size()) && nome == QLatin1String(n.data(), n.size()); });
 }
 
 /// Elements without content: they open nothing.
@@ -688,7 +690,7 @@ void TKVTMisuraHtml::Testo(QChar c)
     Parola(!Spazio(c));
 }
 
-int TKVTMisuraHtml::Aperto(std::initializer_list<const char*> nomi) const
+int TKVTMisuraHtml::Aperto(std::initializer_list<std::string_view> nomi) const
 {
     for (int i = static_cast<int>(m_aperti.size()) - 1; i >= 0; --i)
     {
@@ -727,7 +729,7 @@ void TKVTMisuraHtml::ChiudiFino(int elemento)
 
 void TKVTMisuraHtml::ChiusureImplicite(const QString& nome)
 {
-    const auto chiudiSe = [this](int i, std::initializer_list<const char*> nomi)
+    const auto chiudiSe = [this](int i, std::initializer_list<std::string_view> nomi)
     {
         if (i >= 0 && Tra(m_aperti.at(i), nomi))
             ChiudiFino(i);

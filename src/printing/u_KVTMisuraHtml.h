@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <string_view>
 #include <vector>
 
 /// Follows the HTML of a template or of a filled document character by character, closely enough
@@ -188,7 +189,7 @@ class TKVTMisuraHtml : public TKVTLettoreHtml
     /// The lines of the innermost open element (of the body's defaults when none is open).
     Righe RigheInUso() const;
     /// The nearest open element among `nomi`, from the innermost; -1 when none is open.
-    int Aperto(std::initializer_list<const char*> nomi) const;
+    int Aperto(std::initializer_list<std::string_view> nomi) const;
     void ChiudiFino(int elemento);
     void ChiusureImplicite(const QString& nome);
     void NuovaRiga(Tabella& tabella);
