@@ -422,7 +422,8 @@ bool ScriviParametriEmail(const SKVTParametriEmail& parametri)
 bool KVTRiscriviPasswordSMTP(TKVTLetturaSenzaMarca lettura)
 {
     auto db = NuovoDatabase();
-    db->Apri(QStringLiteral("SELECT Valore FROM tb_ParametriSistema WHERE Descrizione = ?"), {kPassword});
+    if (!db->Apri(QStringLiteral("SELECT Valore FROM tb_ParametriSistema WHERE Descrizione = ?"), {kPassword}))
+        return false;
     if (db->Eof())
         return true;
     const QString scritto = db->FieldByName(QStringLiteral("Valore")).AsString();

@@ -102,7 +102,7 @@ bool ScriviParametriEmail(const SKVTParametriEmail& parametri);
 /// the release that wrote it read it (`lettura`), under the keys it was stored with: the upgrade
 /// of the schema does it once, inside the unit of work of its version. A password already in
 /// that form (ASCII letters, or marked), none, or one that does not decipher is left as it is.
-/// True unless the row could not be written (SalvaParametroSistema).
+/// True unless the row could not be read or written (SalvaParametroSistema).
 bool KVTRiscriviPasswordSMTP(TKVTLetturaSenzaMarca lettura);
 
 /// The folder for the PDF files: STAMPE / PathPDF of the settings file when it names an

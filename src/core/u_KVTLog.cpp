@@ -47,6 +47,18 @@ bool KVTScriviLog(const QString& sorgente, const QString& descrizione, int livel
     return Scrivi(momento, utente, sorgente, descrizione, livello);
 }
 
+SKVTLog KVTRigaLog(const TKVTDatabase& db)
+{
+    SKVTLog riga = InizializzaLog();
+    riga.ID = db.FieldByName(QStringLiteral("ID_Log")).AsInteger();
+    riga.Data = db.FieldByName(QStringLiteral("Data")).AsDateTime();
+    riga.Utente = db.FieldByName(QStringLiteral("Utente")).AsString();
+    riga.Sorgente = db.FieldByName(QStringLiteral("Sorgente")).AsString();
+    riga.Descrizione = db.FieldByName(QStringLiteral("Descrizione")).AsString();
+    riga.Livello = db.FieldByName(QStringLiteral("Livello")).AsInteger();
+    return riga;
+}
+
 std::optional<SKVTLog> KVTUltimaRigaLog(const QStringList& descrizioni)
 {
     if (descrizioni.isEmpty())
@@ -62,14 +74,7 @@ std::optional<SKVTLog> KVTUltimaRigaLog(const QStringList& descrizioni)
             db.RecordCount() == 0)
             return std::nullopt;
         db.First();
-        SKVTLog riga = InizializzaLog();
-        riga.ID = db.FieldByName(QStringLiteral("ID_Log")).AsInteger();
-        riga.Data = db.FieldByName(QStringLiteral("Data")).AsDateTime();
-        riga.Utente = db.FieldByName(QStringLiteral("Utente")).AsString();
-        riga.Sorgente = db.FieldByName(QStringLiteral("Sorgente")).AsString();
-        riga.Descrizione = db.FieldByName(QStringLiteral("Descrizione")).AsString();
-        riga.Livello = db.FieldByName(QStringLiteral("Livello")).AsInteger();
-        return riga;
+        return KVTRigaLog(db);
     }
     catch (const EKVTDatabase&)
     {

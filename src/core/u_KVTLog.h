@@ -19,6 +19,12 @@
 /// the result is then true.
 bool KVTScriviLog(const QString& sorgente, const QString& descrizione, int livello);
 
+class TKVTDatabase;
+
+/// The row at which `db` stands, of a statement that reads the columns ID_Log, Data, Utente,
+/// Sorgente, Descrizione and Livello of tb_Log.
+SKVTLog KVTRigaLog(const TKVTDatabase& db);
+
 /// The newest row of tb_Log whose text is exactly one of `descrizioni` (the row that tells who
 /// did a thing last, and when); nullopt when there is none or the log cannot be read.
 std::optional<SKVTLog> KVTUltimaRigaLog(const QStringList& descrizioni);

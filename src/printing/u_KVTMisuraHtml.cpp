@@ -5,48 +5,48 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <map>
+#include <string_view>
+#include <vector>
 
 namespace
 {
+/// Whether `nome` is one of `nomi`.
+bool Tra(const QString& nome, std::initializer_list<std::string_view> nomi)
+{
+    return std::any_of(nomi.begin(), nomi.end(), [&nome](std::string_view n)
+                       { return nome.size() == static_cast<qsizetype>(n.size()) && nome == QLatin1String(n.data(), n.size()); });
+}
+
 /// Elements without content: they open nothing.
 bool Vuoto(const QString& nome)
 {
-    static const QStringList vuoti = {QStringLiteral("br"),    QStringLiteral("hr"),   QStringLiteral("img"),
-                                      QStringLiteral("meta"),  QStringLiteral("link"), QStringLiteral("input"),
-                                      QStringLiteral("col"),   QStringLiteral("area"), QStringLiteral("base"),
-                                      QStringLiteral("wbr"),   QStringLiteral("param"), QStringLiteral("source"),
-                                      QStringLiteral("track"), QStringLiteral("embed")};
-    return vuoti.contains(nome);
+    return Tra(nome, {"br", "hr", "img", "meta", "link", "input", "col", "area", "base", "wbr", "param", "source",
+                      "track", "embed"});
 }
 
 /// Elements inside a line of text: their tags do not part the words around them.
 bool InLinea(const QString& nome)
 {
-    static const QStringList inLinea = {
-        QStringLiteral("a"),    QStringLiteral("abbr"),  QStringLiteral("b"),      QStringLiteral("big"),
-        QStringLiteral("cite"), QStringLiteral("code"),  QStringLiteral("em"),     QStringLiteral("font"),
-        QStringLiteral("i"),    QStringLiteral("kbd"),   QStringLiteral("nobr"),   QStringLiteral("q"),
-        QStringLiteral("s"),    QStringLiteral("samp"),  QStringLiteral("small"),  QStringLiteral("span"),
-        QStringLiteral("strike"), QStringLiteral("strong"), QStringLiteral("sub"), QStringLiteral("sup"),
-        QStringLiteral("tt"),   QStringLiteral("u"),     QStringLiteral("var")};
-    return inLinea.contains(nome);
+    return Tra(nome, {"a", "abbr", "b", "big", "cite", "code", "em", "font", "i", "kbd", "nobr", "q", "s", "samp",
+                      "small", "span", "strike", "strong", "sub", "sup", "tt", "u", "var"});
 }
 
 /// Elements that end an open paragraph when they begin.
 bool Blocco(const QString& nome)
 {
-    static const QStringList blocchi = {
-        QStringLiteral("p"),   QStringLiteral("div"), QStringLiteral("table"), QStringLiteral("ul"),
-        QStringLiteral("ol"),  QStringLiteral("dl"),  QStringLiteral("h1"),    QStringLiteral("h2"),
-        QStringLiteral("h3"),  QStringLiteral("h4"),  QStringLiteral("h5"),    QStringLiteral("h6"),
-        QStringLiteral("blockquote"), QStringLiteral("pre"), QStringLiteral("hr"), QStringLiteral("center"),
-        QStringLiteral("address")};
-    return blocchi.contains(nome);
+    return Tra(nome, {"p", "div", "table", "ul", "ol", "dl", "h1", "h2", "h3", "h4", "h5", "h6", "blockquote", "pre",
+                      "hr", "center", "address"});
 }
 
 bool Titolo(const QString& nome)
 {
     return nome.size() == 2 && nome.at(0) == u'h' && nome.at(1) >= u'1' && nome.at(1) <= u'6';
+}
+
+bool CellaDiTabella(const QString& nome)
+{
+    return Tra(nome, {"td", "th"});
 }
 
 /// White space, where a line may break: not the spaces that join words (no-break spaces).
@@ -60,10 +60,7 @@ bool Spazio(QChar c)
 /// Elements that begin and end paragraphs of their own (the blocks, items, cells and rows).
 bool Paragrafo(const QString& nome)
 {
-    static const QStringList altri = {QStringLiteral("li"), QStringLiteral("dt"), QStringLiteral("dd"),
-                                      QStringLiteral("tr"), QStringLiteral("td"), QStringLiteral("th"),
-                                      QStringLiteral("caption"), QStringLiteral("body")};
-    return Blocco(nome) || altri.contains(nome);
+    return Blocco(nome) || Tra(nome, {"li", "dt", "dd", "tr", "td", "th", "caption", "body"});
 }
 
 /// The size the layout gives the text in points when the HTML names it by a relative size
@@ -78,8 +75,8 @@ constexpr double kAltezzaImmagine = 1191;
 constexpr double kPuntiPixel = 0.75;
 
 /// A length of CSS or of an attribute in points ("12px", "9pt", "1.5em", "12": pixels); -1
-/// for what is not one (a percentage, a keyword). `em` is the font size in force.
-double Lunghezza(QStringView testo, double em)
+/// for what is not one (a percentage, a keyword). An em is a line of the largest relative size.
+double Lunghezza(QStringView testo)
 {
     testo = testo.trimmed();
     qsizetype fine = 0;
@@ -107,7 +104,7 @@ double Lunghezza(QStringView testo, double em)
     if (unita == QLatin1String("pt"))
         return valore;
     if (unita == QLatin1String("em") || unita == QLatin1String("ex") || unita == QLatin1String("rem"))
-        return valore * em * kAltezzaRiga;
+        return valore * kCarattereRelativo * kAltezzaRiga;
     if (unita == QLatin1String("pc"))
         return valore * 12;
     if (unita == QLatin1String("in"))
@@ -126,7 +123,7 @@ double LunghezzaMassima(QStringView testo)
     double massima = -1;
     for (const QStringView parola : testo.split(u' ', Qt::SkipEmptyParts))
     {
-        double l = Lunghezza(parola, kCarattereRelativo);
+        double l = Lunghezza(parola);
         if (parola.compare(u"thin", Qt::CaseInsensitive) == 0)
             l = 1 * kPuntiPixel;
         else if (parola.compare(u"medium", Qt::CaseInsensitive) == 0)
@@ -138,17 +135,7 @@ double LunghezzaMassima(QStringView testo)
     return massima;
 }
 
-/// A size attribute of HTML in points ("50", "50px"); -1 without one.
-double Dimensione(const QList<QPair<QString, QString>>& attributi, const char* nome)
-{
-    for (const auto& [n, valore] : attributi)
-    {
-        if (n == QLatin1String(nome))
-            return Lunghezza(valore, kCarattereRelativo);
-    }
-    return -1;
-}
-
+/// The value of an attribute as written; empty without it.
 QString Attributo(const QList<QPair<QString, QString>>& attributi, const char* nome)
 {
     for (const auto& [n, valore] : attributi)
@@ -163,11 +150,9 @@ QString Attributo(const QList<QPair<QString, QString>>& attributi, const char* n
 /// together), when no rule sets them.
 double MarginiPredefiniti(const QString& nome)
 {
-    if (nome.size() == 2 && nome.at(0) == u'h' && nome.at(1) >= u'1' && nome.at(1) <= u'6')
+    if (Titolo(nome))
         return 30;
-    static const QStringList conMargini = {QStringLiteral("p"),   QStringLiteral("ul"),         QStringLiteral("ol"),
-                                           QStringLiteral("pre"), QStringLiteral("blockquote"), QStringLiteral("dl")};
-    return conMargini.contains(nome) ? 24 : 0;
+    return Tra(nome, {"p", "ul", "ol", "pre", "blockquote", "dl"}) ? 24 : 0;
 }
 } // namespace
 
@@ -188,6 +173,15 @@ void TKVTLettoreHtml::FineAttributo()
         m_attributi.append({m_attributo.toLower(), m_valore});
     m_attributo.clear();
     m_valore.clear();
+    m_conAttributo = false;
+}
+
+void TKVTLettoreHtml::NuovoTag(bool chiusura)
+{
+    m_nome.clear();
+    m_chiusura = chiusura;
+    m_barra = false;
+    m_attributi.clear();
     m_conAttributo = false;
 }
 
@@ -221,21 +215,14 @@ void TKVTLettoreHtml::Carattere(QChar c)
             Testo(c);
         break;
     case Stato::InizioTag:
-        m_nome.clear();
-        m_chiusura = false;
-        m_barra = false;
-        m_attributi.clear();
-        m_conAttributo = false;
+        NuovoTag(c == u'/');
         if (c.isLetter())
         {
             m_nome = c;
             m_stato = Stato::NomeTag;
         }
         else if (c == u'/')
-        {
-            m_chiusura = true;
             m_stato = Stato::NomeTag;
-        }
         else if (c == u'!')
             m_stato = Stato::Esclamativo;
         else if (c == u'<')
@@ -359,11 +346,8 @@ void TKVTLettoreHtml::Carattere(QChar c)
                 if (m_grezzo == QLatin1String("style"))
                     FoglioDiStile(m_stile);
                 m_stile.clear();
+                NuovoTag(true);
                 m_nome = m_grezzo;
-                m_chiusura = true;
-                m_barra = false;
-                m_attributi.clear();
-                m_conAttributo = false;
                 m_stato = Stato::NomeTag;
             }
         }
@@ -401,6 +385,21 @@ void TKVTMisuraHtml::Misure::Unisci(const Misure& altre)
 
 TKVTMisuraHtml::Misure TKVTMisuraHtml::Misure::Leggi(QStringView dichiarazioni)
 {
+    // The properties of the box's top and bottom, and the sides each sets.
+    static const std::map<QString, std::vector<Voce>> kLati = {
+        {QStringLiteral("margin"), {MargineSopra, MargineSotto}},
+        {QStringLiteral("margin-top"), {MargineSopra}},
+        {QStringLiteral("margin-bottom"), {MargineSotto}},
+        {QStringLiteral("padding"), {ImbottituraSopra, ImbottituraSotto}},
+        {QStringLiteral("padding-top"), {ImbottituraSopra}},
+        {QStringLiteral("padding-bottom"), {ImbottituraSotto}},
+        {QStringLiteral("border"), {BordoSopra, BordoSotto}},
+        {QStringLiteral("border-width"), {BordoSopra, BordoSotto}},
+        {QStringLiteral("border-top"), {BordoSopra}},
+        {QStringLiteral("border-top-width"), {BordoSopra}},
+        {QStringLiteral("border-bottom"), {BordoSotto}},
+        {QStringLiteral("border-bottom-width"), {BordoSotto}},
+    };
     Misure m;
     const auto almeno = [&m](Voce v, double valore) { m.Valori[v] = std::max(m.Valori[v], valore); };
     for (const QStringView dichiarazione : dichiarazioni.split(u';', Qt::SkipEmptyParts))
@@ -414,11 +413,12 @@ TKVTMisuraHtml::Misure TKVTMisuraHtml::Misure::Leggi(QStringView dichiarazioni)
         if (nome == QLatin1String("font-size") || nome == QLatin1String("font"))
         {
             // A size by name (Qt's are at most "xx-large"), or the length among the words of "font".
+            static const QRegularExpression parole(QStringLiteral("[\\s/]+"));
             double dimensione = -1;
-            for (const QString& parola : valore.split(QRegularExpression(QStringLiteral("[\\s/]+")), Qt::SkipEmptyParts))
+            for (const QString& parola : valore.split(parole, Qt::SkipEmptyParts))
             {
                 if (parola.endsWith(QLatin1String("pt")) || parola.endsWith(QLatin1String("px")))
-                    dimensione = std::max(dimensione, Lunghezza(parola, kCarattereRelativo));
+                    dimensione = std::max(dimensione, Lunghezza(parola));
                 else if (nome == QLatin1String("font-size") &&
                          (parola.contains(QLatin1String("large")) || parola.contains(QLatin1String("small")) ||
                           parola == QLatin1String("medium")))
@@ -435,34 +435,12 @@ TKVTMisuraHtml::Misure TKVTMisuraHtml::Misure::Leggi(QStringView dichiarazioni)
                 almeno(Interlinea, proporzione);
             // A bare number is a proportion in CSS, pixels to Qt: both.
             if (!valore.endsWith(u'%'))
-                almeno(InterlineaFissa, Lunghezza(valore, kCarattereRelativo));
+                almeno(InterlineaFissa, Lunghezza(valore));
         }
-        else if (nome == QLatin1String("margin-top"))
-            almeno(MargineSopra, LunghezzaMassima(valore));
-        else if (nome == QLatin1String("margin-bottom"))
-            almeno(MargineSotto, LunghezzaMassima(valore));
-        else if (nome == QLatin1String("margin"))
+        else if (const auto lati = kLati.find(nome); lati != kLati.end())
         {
-            almeno(MargineSopra, LunghezzaMassima(valore));
-            almeno(MargineSotto, LunghezzaMassima(valore));
-        }
-        else if (nome == QLatin1String("padding-top"))
-            almeno(ImbottituraSopra, LunghezzaMassima(valore));
-        else if (nome == QLatin1String("padding-bottom"))
-            almeno(ImbottituraSotto, LunghezzaMassima(valore));
-        else if (nome == QLatin1String("padding"))
-        {
-            almeno(ImbottituraSopra, LunghezzaMassima(valore));
-            almeno(ImbottituraSotto, LunghezzaMassima(valore));
-        }
-        else if (nome == QLatin1String("border-top") || nome == QLatin1String("border-top-width"))
-            almeno(BordoSopra, LunghezzaMassima(valore));
-        else if (nome == QLatin1String("border-bottom") || nome == QLatin1String("border-bottom-width"))
-            almeno(BordoSotto, LunghezzaMassima(valore));
-        else if (nome == QLatin1String("border") || nome == QLatin1String("border-width"))
-        {
-            almeno(BordoSopra, LunghezzaMassima(valore));
-            almeno(BordoSotto, LunghezzaMassima(valore));
+            for (const Voce v : lati->second)
+                almeno(v, LunghezzaMassima(valore));
         }
         else if (nome == QLatin1String("white-space"))
             m.Valori[Pre] = valore.startsWith(QLatin1String("pre")) ? 1 : 0;
@@ -649,17 +627,27 @@ void TKVTMisuraHtml::Parola(bool carattere)
 void TKVTMisuraHtml::Entita()
 {
     // Written as an entity, a character is one; the spaces it may name part words as spaces do.
-    static const QStringList spazi = {QStringLiteral("&ensp;"), QStringLiteral("&emsp;"), QStringLiteral("&thinsp;"),
-                                      QStringLiteral("&#32;"), QStringLiteral("&#x20;"), QStringLiteral("&#9;"),
-                                      QStringLiteral("&#10;"), QStringLiteral("&#13;"), QStringLiteral("&#x9;"),
-                                      QStringLiteral("&#xa;"), QStringLiteral("&#xd;")};
-    Parola(!spazi.contains(m_entita.toLower()));
+    Parola(!Tra(m_entita.toLower(), {"&ensp;", "&emsp;", "&thinsp;", "&#32;", "&#x20;", "&#9;", "&#10;", "&#13;",
+                                     "&#x9;", "&#xa;", "&#xd;"}));
     m_entita.clear();
+}
+
+void TKVTMisuraHtml::EntitaInterrotta()
+{
+    // Not an entity: its characters are text.
+    for (qsizetype i = 0; i < m_entita.size() && m_errore.isEmpty(); ++i)
+        Parola(true);
+    m_entita.clear();
+}
+
+TKVTMisuraHtml::Righe TKVTMisuraHtml::RigheInUso() const
+{
+    return m_righe.empty() ? Righe() : m_righe.back();
 }
 
 void TKVTMisuraHtml::Testo(QChar c)
 {
-    const Righe& righe = m_righe.empty() ? Righe() : m_righe.back();
+    const Righe righe = RigheInUso();
     if (righe.Pre && c == u'\n')
     {
         // A line of its own, a paragraph of its own to the layout.
@@ -692,10 +680,7 @@ void TKVTMisuraHtml::Testo(QChar c)
             m_entita += c;
             return;
         }
-        // Not an entity: its characters are text.
-        for (qsizetype i = 0; i < m_entita.size() && m_errore.isEmpty(); ++i)
-            Parola(true);
-        m_entita.clear();
+        EntitaInterrotta();
     }
     if (c == u'&')
     {
@@ -705,15 +690,12 @@ void TKVTMisuraHtml::Testo(QChar c)
     Parola(!Spazio(c));
 }
 
-int TKVTMisuraHtml::Aperto(std::initializer_list<const char*> nomi) const
+int TKVTMisuraHtml::Aperto(std::initializer_list<std::string_view> nomi) const
 {
     for (int i = static_cast<int>(m_aperti.size()) - 1; i >= 0; --i)
     {
-        for (const char* nome : nomi)
-        {
-            if (m_aperti.at(i) == QLatin1String(nome))
-                return i;
-        }
+        if (Tra(m_aperti.at(i), nomi))
+            return i;
     }
     return -1;
 }
@@ -738,29 +720,21 @@ void TKVTMisuraHtml::ChiudiFino(int elemento)
         }
         else if (nome == QLatin1String("tr") && !m_tabelle.empty())
             m_tabelle.back().RigaAperta = false;
-        else if ((nome == QLatin1String("td") || nome == QLatin1String("th")) && !m_tabelle.empty())
+        else if (CellaDiTabella(nome) && !m_tabelle.empty())
             ChiudiCella(m_tabelle.back());
-        else if (nome == QLatin1String("ul") || nome == QLatin1String("ol"))
+        else if (Tra(nome, {"ul", "ol"}))
             --m_elenchi;
     }
 }
 
 void TKVTMisuraHtml::ChiusureImplicite(const QString& nome)
 {
-    const auto chiudiSe = [this](int i, std::initializer_list<const char*> nomi)
+    const auto chiudiSe = [this](int i, std::initializer_list<std::string_view> nomi)
     {
-        if (i < 0)
-            return;
-        for (const char* n : nomi)
-        {
-            if (m_aperti.at(i) == QLatin1String(n))
-            {
-                ChiudiFino(i);
-                return;
-            }
-        }
+        if (i >= 0 && Tra(m_aperti.at(i), nomi))
+            ChiudiFino(i);
     };
-    if (nome == QLatin1String("td") || nome == QLatin1String("th"))
+    if (CellaDiTabella(nome))
         chiudiSe(Aperto({"td", "th", "tr", "table", "thead", "tbody", "tfoot"}), {"td", "th"});
     else if (nome == QLatin1String("tr"))
     {
@@ -768,7 +742,7 @@ void TKVTMisuraHtml::ChiusureImplicite(const QString& nome)
         chiudiSe(riga, {"tr"});
         chiudiSe(Aperto({"td", "th", "table", "thead", "tbody", "tfoot"}), {"td", "th"});
     }
-    else if (nome == QLatin1String("thead") || nome == QLatin1String("tbody") || nome == QLatin1String("tfoot"))
+    else if (Tra(nome, {"thead", "tbody", "tfoot"}))
     {
         const int tabella = Aperto({"table"});
         if (tabella >= 0 && tabella + 1 < static_cast<int>(m_aperti.size()))
@@ -776,7 +750,7 @@ void TKVTMisuraHtml::ChiusureImplicite(const QString& nome)
     }
     else if (nome == QLatin1String("li"))
         chiudiSe(Aperto({"li", "ul", "ol", "table", "td", "th"}), {"li"});
-    else if (nome == QLatin1String("dt") || nome == QLatin1String("dd"))
+    else if (Tra(nome, {"dt", "dd"}))
         chiudiSe(Aperto({"dt", "dd", "dl", "table", "td", "th"}), {"dt", "dd"});
     else if (nome == QLatin1String("option"))
         chiudiSe(static_cast<int>(m_aperti.size()) - 1, {"option"});
@@ -870,12 +844,7 @@ void TKVTMisuraHtml::Tag(const QString& nome, bool chiusura, bool vuoto, const A
 {
     if (nome.isEmpty())
         return;
-    if (!m_entita.isEmpty())
-    {
-        for (qsizetype i = 0; i < m_entita.size() && m_errore.isEmpty(); ++i)
-            Parola(true);
-        m_entita.clear();
-    }
+    EntitaInterrotta();
     // A tag of a block, a table or a line break parts the words around it.
     if (!InLinea(nome))
         Parola(false);
@@ -889,7 +858,7 @@ void TKVTMisuraHtml::Tag(const QString& nome, bool chiusura, bool vuoto, const A
         }
         return;
     }
-    const double linea = m_righe.empty() ? Righe().Altezza() : m_righe.back().Altezza();
+    const double linea = RigheInUso().Altezza();
     if (Vuoto(nome))
     {
         if (nome == QLatin1String("br"))
@@ -902,7 +871,7 @@ void TKVTMisuraHtml::Tag(const QString& nome, bool chiusura, bool vuoto, const A
         else if (nome == QLatin1String("img"))
         {
             // As tall as the HTML makes it, at most a page; without a height, a page.
-            const double alta = Dimensione(attributi, "height");
+            const double alta = Lunghezza(Attributo(attributi, "height"));
             const double immagine = std::min(kAltezzaImmagine, alta >= 0 ? alta : kAltezzaImmagine);
             if (!m_inLinea)
                 NuovaLinea(std::max(linea, immagine));
@@ -923,7 +892,7 @@ void TKVTMisuraHtml::Tag(const QString& nome, bool chiusura, bool vuoto, const A
     ChiusureImplicite(nome);
     Misure certe;
     const Misure misure = MisureDi(nome, attributi, certe);
-    const bool cella = nome == QLatin1String("td") || nome == QLatin1String("th");
+    const bool cella = CellaDiTabella(nome);
     // The cells and rows of the innermost open table, when they stand in it.
     if (!m_tabelle.empty() && (cella || nome == QLatin1String("tr")))
     {
@@ -955,9 +924,9 @@ void TKVTMisuraHtml::Tag(const QString& nome, bool chiusura, bool vuoto, const A
         Tabella tabella;
         tabella.Livello = static_cast<int>(m_tabelle.size()) + 1;
         // Qt's defaults: cells 1 pixel from their border, 2 pixels apart, no border.
-        const double spaziatura = Dimensione(attributi, "cellspacing");
-        const double imbottitura = Dimensione(attributi, "cellpadding");
-        const double bordo = Dimensione(attributi, "border");
+        const double spaziatura = Lunghezza(Attributo(attributi, "cellspacing"));
+        const double imbottitura = Lunghezza(Attributo(attributi, "cellpadding"));
+        const double bordo = Lunghezza(Attributo(attributi, "border"));
         tabella.Spaziatura = spaziatura >= 0 ? spaziatura : 2 * kPuntiPixel;
         tabella.ImbottituraCelle = imbottitura >= 0 ? imbottitura : kPuntiPixel;
         tabella.BordoCelle = std::max(0.0, bordo);
@@ -968,7 +937,7 @@ void TKVTMisuraHtml::Tag(const QString& nome, bool chiusura, bool vuoto, const A
                            std::max({0.0, bordo, misure[Misure::BordoSotto]}) + tabella.Spaziatura;
         m_tabelle.push_back(std::move(tabella));
     }
-    else if (nome == QLatin1String("ul") || nome == QLatin1String("ol"))
+    else if (Tra(nome, {"ul", "ol"}))
     {
         if (m_elenchi + 1 > TKVTModello::ElenchiAnnidatiMassimi)
         {
@@ -980,7 +949,7 @@ void TKVTMisuraHtml::Tag(const QString& nome, bool chiusura, bool vuoto, const A
     }
     // The lines of the element: its font size and line height, or those of the element around
     // it and any the rules give it; headings, <big> and <font size> at their largest.
-    Righe righe = m_righe.empty() ? Righe() : m_righe.back();
+    Righe righe = RigheInUso();
     righe.Carattere = std::max(righe.Carattere, misure[Misure::Carattere]);
     righe.Interlinea = std::max(righe.Interlinea, misure[Misure::Interlinea]);
     righe.InterlineaFissa = std::max(righe.InterlineaFissa, misure[Misure::InterlineaFissa]);

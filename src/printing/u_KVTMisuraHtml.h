@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <string_view>
 #include <vector>
 
 /// Follows the HTML of a template or of a filled document character by character, closely enough
@@ -61,6 +62,8 @@ class TKVTLettoreHtml
     };
 
     void Carattere(QChar c);
+    /// A tag begins: nothing of the last one read is left.
+    void NuovoTag(bool chiusura);
     void FineAttributo();
     void FineTag();
 
@@ -180,8 +183,13 @@ class TKVTMisuraHtml : public TKVTLettoreHtml
     void Limite(const QString& messaggio, qint64 posizione);
     void Parola(bool carattere);
     void Entita();
+    /// An entity begun and not ended ("&nbsp" before a tag or a character that ends none): its
+    /// characters are text.
+    void EntitaInterrotta();
+    /// The lines of the innermost open element (of the body's defaults when none is open).
+    Righe RigheInUso() const;
     /// The nearest open element among `nomi`, from the innermost; -1 when none is open.
-    int Aperto(std::initializer_list<const char*> nomi) const;
+    int Aperto(std::initializer_list<std::string_view> nomi) const;
     void ChiudiFino(int elemento);
     void ChiusureImplicite(const QString& nome);
     void NuovaRiga(Tabella& tabella);

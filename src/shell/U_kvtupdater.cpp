@@ -264,11 +264,11 @@ QString TKVTUpdater::EseguiVersione(const QString& versione, const QString& vers
 
 TKVTLetturaSenzaMarca TKVTUpdater::LetturaPasswordDellaVersione(const QString& versione)
 {
-    // The releases of schema 4.1.0.26 and before enciphered no character above code 255; those of
+    // The releases of schema 4.1.0.27 and before enciphered no character above code 255; those of
     // 4.1.0.34 and 4.1.0.35 (the first builds of 4.1.0.35 among them) enciphered such a text as its
     // UTF-8 bytes without a mark, and took the bytes for UTF-8 whenever they were UTF-8 holding
     // such a character; the later ones wrote the mark and read as DecifraTesto reads today.
-    if (ConfrontaVersioni(versione, QStringLiteral("4.1.0.26")) <= 0)
+    if (ConfrontaVersioni(versione, QStringLiteral("4.1.0.27")) <= 0)
         return TKVTLetturaSenzaMarca::Latin1;
     if (ConfrontaVersioni(versione, QStringLiteral("4.1.0.35")) <= 0)
         return TKVTLetturaSenzaMarca::Utf8SeValido;

@@ -93,7 +93,7 @@ public:
     /// and stores it again with the mark (KVTRiscriviPasswordSMTP, LetturaPasswordDellaVersione).
     QString EseguiVersione(const QString& versione, const QString& versionePartenza);
     /// How the release that wrote a database of schema `versione` read the passwords it had
-    /// enciphered without the mark: Latin1 up to 4.1.0.26, Utf8SeValido for 4.1.0.34 and
+    /// enciphered without the mark: Latin1 up to 4.1.0.27, Utf8SeValido for 4.1.0.34 and
     /// 4.1.0.35, Attuale after.
     static TKVTLetturaSenzaMarca LetturaPasswordDellaVersione(const QString& versione);
     /// Runs one script of a version in one transaction. False at the first failing statement,

@@ -54,13 +54,8 @@ QList<SKVTLog> TKVTLogSistema::Cerca(const SKVTFiltroLog& filtro, int limite, co
     righe.reserve(db.RecordCount());
     for (db.First(); !db.Eof(); db.Next())
     {
-        SKVTLog r;
-        r.ID = db.FieldByName(QStringLiteral("ID_Log")).AsInteger();
-        r.Data = db.FieldByName(QStringLiteral("Data")).AsDateTime();
-        r.Utente = db.FieldByName(QStringLiteral("Utente")).AsString().toUpper();
-        r.Sorgente = db.FieldByName(QStringLiteral("Sorgente")).AsString();
-        r.Descrizione = db.FieldByName(QStringLiteral("Descrizione")).AsString();
-        r.Livello = db.FieldByName(QStringLiteral("Livello")).AsInteger();
+        SKVTLog r = KVTRigaLog(db);
+        r.Utente = r.Utente.toUpper();
         righe.append(r);
     }
     return righe;

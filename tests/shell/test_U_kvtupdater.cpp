@@ -473,7 +473,7 @@ TEST_P(TKVTUpdaterTest, TheProgramsOwnScriptsApply)
 
 // The mail password stored by an earlier release reads after the upgrade as that release read it:
 // the upgrade to 4.1.0.42 reads it as the release of the schema version the run began from and
-// stores it again with the mark "u8:". The releases up to 4.1.0.26 took no character above code
+// stores it again with the mark "u8:". The releases up to 4.1.0.27 took no character above code
 // 255 (one per byte); those of 4.1.0.34 and 4.1.0.35 wrote such a password as its UTF-8 bytes
 // without the mark and read bytes that are such UTF-8 as UTF-8; the later ones read letters
 // without the mark as the program reads them today, UTF-8 only with a byte of 128 to 159.
@@ -525,6 +525,8 @@ TEST_P(TKVTUpdaterTest, TheMailPasswordReadsAfterTheUpgradeAsTheReleaseThatWrote
         {"euro sign, 4.1.0.34", "4.1.0.34", senzaMarca(QString::fromUtf16(u"pässwörd€")),
          QString::fromUtf16(u"pässwörd€")},
         {"Latin-1 that is UTF-8 too, 4.1.0.26", "4.1.0.26", senzaMarca(latino), latino},
+        // The release of 4.1.0.27 still read one character per byte: "Å¡x", not "šx".
+        {"Latin-1 that is UTF-8 too, 4.1.0.27", "4.1.0.27", senzaMarca(latino), latino},
         {"Latin-1 that is UTF-8 too, 4.1.0.37", "4.1.0.37", senzaMarca(citta), citta},
         {"euro sign, 4.1.0.37", "4.1.0.37", senzaMarca(QString::fromUtf16(u"pässwörd€")),
          QString::fromUtf16(u"pässwörd€")},

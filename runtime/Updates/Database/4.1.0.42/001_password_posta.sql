@@ -4,7 +4,7 @@
 -- No statement of SQL can decipher it: the program does it in this version's unit of work, after
 -- the scripts (TKVTUpdater, its step of the program for 4.1.0.42). It reads the password as the
 -- release that wrote the database read it, which the schema version before the upgrade tells:
--- up to 4.1.0.26 one character per byte (those releases took no character above code 255);
+-- up to 4.1.0.27 one character per byte (those releases took no character above code 255);
 -- 4.1.0.34 and 4.1.0.35 the UTF-8 of the bytes whenever they are UTF-8 holding a character above
 -- code 255 (those releases wrote such a password as its UTF-8 bytes without the mark); later ones
 -- as the program reads letters without the mark today. It then enciphers it again, with the keys
