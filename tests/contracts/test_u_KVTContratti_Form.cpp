@@ -7,6 +7,7 @@
 #include "u_KVTDataPicker_Form.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTDatiStorici.h"
+#include "u_KVTImporti.h"
 #include "u_KVTInterazioneQt.h"
 #include "u_KVTMinimiRetributivi.h"
 #include "u_KVTUtilsQt.h"
@@ -227,14 +228,15 @@ TEST_P(Tform_KVTContrattiTest, NewLiveInContractWrittenAndShownOnEveryTab)
     f.edit_codice_inps->setText(QStringLiteral("1234567890"));
     f.edit_sede_inps->setText(QStringLiteral("MILANO"));
 
-    // A new contract takes pay method, live-in choice, board and the pay from its level.
-    const QDate oggi = QDate::currentDate();
-    const SKVTMinimoRetributivo livello = TKVTMinimiRetributivi().Trova(QStringLiteral("ABS"), oggi);
+    // A new contract takes pay method, live-in choice, board and the pay from its level: the
+    // levels and pay of its revision's first day, 01/03/2025 (they were today's).
+    const QDate inizio(2025, 3, 1);
+    const SKVTMinimoRetributivo livello = TKVTMinimiRetributivi().Trova(QStringLiteral("ABS"), inizio);
     ASSERT_EQ(livello.Tipologia, 0);
-    interazione.RigheScelte = {RigaLivello(QStringLiteral("ABS"), oggi)};
+    interazione.RigheScelte = {RigaLivello(QStringLiteral("ABS"), inizio)};
     f.pc_contratto->setCurrentWidget(f.ts_Estremi_Contratto);
     f.cmd_livello->click();
-    EXPECT_EQ(interazione.SelezioniRichieste.last().Parametri, (QVariantList{oggi, oggi}));
+    EXPECT_EQ(interazione.SelezioniRichieste.last().Parametri, (QVariantList{inizio, inizio}));
     EXPECT_EQ(f.combo_metodo_retribuzione->currentText(), QStringLiteral("PAGA MENSILE"));
     EXPECT_EQ(f.combo_convivenza->currentText(), QStringLiteral("Sì"));
     EXPECT_EQ(f.edit_pasti->text(), QStringLiteral("52"));
@@ -424,9 +426,10 @@ TEST_P(Tform_KVTContrattiTest, NewRevisionFromADateWithAnotherLevel)
     EXPECT_EQ(KVTVociCombo(f.cb_altre_versioni), QStringList{QStringLiteral("01/01/2025")});
 
     f.dtp_data_inizio_val->setDate(QDate(2025, 7, 17));
-    const QDate oggi = QDate::currentDate();
-    interazione.RigheScelte = {RigaLivello(QStringLiteral("ABS"), oggi)};
+    // The levels offered are those of the new revision's first day.
+    interazione.RigheScelte = {RigaLivello(QStringLiteral("ABS"), QDate(2025, 7, 1))};
     f.cmd_livello->click();
+    EXPECT_EQ(interazione.SelezioniRichieste.last().Parametri, (QVariantList{QDate(2025, 7, 1), QDate(2025, 7, 1)}));
     const QString livello = f.edit_livello->text();
     EXPECT_EQ(livello, TKVTContratti().DescrizioneLivello(QStringLiteral("ABS")));
     EXPECT_EQ(f.dtp_data_inizio_val->date(), QDate(2025, 7, 1));
@@ -459,20 +462,61 @@ TEST_P(Tform_KVTContrattiTest, NewRevisionFromADateWithAnotherLevel)
     EXPECT_EQ(f.dtp_data_inizio_val->date(), QDate(2025, 1, 1));
     EXPECT_TRUE(f.pc_contratto->isEnabled());
 
-    // The older revision is in force up to 30/06/2025: its levels and its minimum are of that day.
-    const QDate fine(2025, 6, 30);
+    // The older revision pays the minimum of its first day, as its payslips and the stored
+    // revision read it: its levels and its minimum are of 01/01/2025 (they were of its last day,
+    // 30/06/2025, which the window showed with no date).
+    const QDate inizio(2025, 1, 1);
     interazione.RigheScelte.clear();
     const SKVTDatiContratto prima = f.ContrattoCorrente;
     f.cmd_livello->click(); // cancelled: nothing changes
-    EXPECT_EQ(interazione.SelezioniRichieste.last().Parametri, (QVariantList{fine, fine}));
+    EXPECT_EQ(interazione.SelezioniRichieste.last().Parametri, (QVariantList{inizio, inizio}));
     EXPECT_EQ(f.ContrattoCorrente, prima);
     f.pc_contratto->setCurrentWidget(f.ts_Estremi_Contratto);
     f.check_paga_minimo->click(); // unticked
     EXPECT_TRUE(f.edit_paga_mensile->isEnabled());
     Scrivi(f.edit_paga_mensile, QStringLiteral("1,5"));
-    f.check_paga_minimo->click(); // ticked again: the minimum of 30/06/2025
-    EXPECT_DOUBLE_EQ(f.ContrattoCorrente.PagaMen, TKVTMinimiRetributivi().Trova(QStringLiteral("AB"), fine).Valore);
+    f.check_paga_minimo->click(); // ticked again: the minimum of 01/01/2025
+    EXPECT_DOUBLE_EQ(f.ContrattoCorrente.PagaMen, TKVTMinimiRetributivi().Trova(QStringLiteral("AB"), inizio).Valore);
     EXPECT_FALSE(f.edit_paga_mensile->isEnabled());
+}
+
+// The window shows the minimum wage, and for levels D and DS the function allowance, in force on
+// the first day of the revision shown, with that day: a live-in CS hired in November 2025 is paid
+// the 2025 minimum, 1.137,86 a month, as its 2025 payslips pay it (not the 2026 one, 1.193,84); a
+// new revision typed for January 2026 shows the 2026 figure.
+TEST_P(Tform_KVTContrattiTest, TheMinimumShownIsTheOneOfTheRevisionsFirstDay)
+{
+    SKVTDatiContratto cs = Convivente(QDate(2025, 11, 1));
+    cs.Livello_Cod = QStringLiteral("ACS");
+    cs.DataAss = cs.DataIni = QDate(2025, 11, 10);
+    SKVTDatiContratto ds = cs;
+    ds.Livello_Cod = QStringLiteral("ADS");
+    ds.Dipendente.Codice = QStringLiteral("DIP2");
+    const QString numeroCs = Salva(cs);
+    const QString numeroDs = Salva(ds);
+    Tform_KVTContratti f;
+    f.show();
+    // Level DS: the minimum and the function allowance of 2025.
+    Apri(f, numeroDs);
+    const SKVTMinimoRetributivo minimo = TKVTMinimiRetributivi().Trova(QStringLiteral("ADS"), QDate(2025, 11, 1));
+    ASSERT_GT(minimo.IndennitaValore, 0);
+    EXPECT_NE(minimo.Valore, TKVTMinimiRetributivi().Trova(QStringLiteral("ADS"), QDate(2026, 1, 1)).Valore);
+    EXPECT_EQ(f.label_minimo_in_vigore->text(), QStringLiteral("Minimo retributivo in vigore il 01/11/2025: € ") +
+                                                    KVTTestoImporto(minimo.Valore) +
+                                                    QStringLiteral(" al mese; indennità di funzione € ") +
+                                                    KVTTestoImporto(minimo.IndennitaValore) +
+                                                    QStringLiteral(" al mese"));
+
+    Apri(f, numeroCs);
+    f.pc_contratto->setCurrentWidget(f.ts_Estremi_Contratto);
+    EXPECT_EQ(f.label_minimo_in_vigore->text(),
+              QStringLiteral("Minimo retributivo in vigore il 01/11/2025: € 1.137,86 al mese"));
+    EXPECT_EQ(f.edit_paga_mensile->text(), QStringLiteral("1137,86"));
+    if (GetParam() == KVTBackend::SQLite)
+        KVTSalvaSchermata(&f, QStringLiteral("Tform_KVTContratti-minimo_in_vigore"));
+    f.dtp_data_inizio_val->setDate(QDate(2026, 1, 1));
+    EXPECT_EQ(f.label_minimo_in_vigore->text(),
+              QStringLiteral("Minimo retributivo in vigore il 01/01/2026: € 1.193,84 al mese"));
 }
 
 // The level picker on a contract whose pay method and live-in choice are already set: both
@@ -1129,13 +1173,18 @@ TEST_P(Tform_KVTContrattiTest, AFailedSaveKeepsWhatWasTyped)
     f.cmd_nuovo->click();
     f.edit_indirizzo->setText(QStringLiteral("VIA SOLA 2"));
     f.cmd_salva->click();
-    EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral(
-                                        "I seguenti campi obbligatori non sono stati compilati:\r\n\r\nDatore\r\n"
-                                        "Dipendente\r\nCAP luogo di lavoro\r\nCittà luogo di lavoro\r\nProvincia luogo "
-                                        "di lavoro\r\nLivello\r\nContributi CUAF\r\nOrari di lavoro\r\nMetodo "
-                                        "retribuzione\r\nConvivenza\r\n")});
+    // Each field as the window labels it, with its tab; the focus on the first one.
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{QStringLiteral(
+                  "I seguenti campi obbligatori non sono stati compilati:\r\n\r\nDatore\r\nDipendente\r\n"
+                  "C.A.P. (scheda \"Anagrafica Contratto\")\r\nCittà (scheda \"Anagrafica Contratto\")\r\n"
+                  "Prov (scheda \"Anagrafica Contratto\")\r\nLivello (scheda \"Estremi Contratto\")\r\n"
+                  "Contr. CUAF (scheda \"Anagrafica Contratto\")\r\nOrari di lavoro: nessuna fascia oraria (scheda "
+                  "\"Orari di Lavoro\")\r\nMetodo di retribuzione (scheda \"Estremi Contratto\")\r\nConvivenza "
+                  "(scheda \"Estremi Contratto\")\r\n")});
     EXPECT_EQ(f.edit_indirizzo->text(), QStringLiteral("VIA SOLA 2"));
     EXPECT_TRUE(f.cmd_salva->isEnabled());
+    EXPECT_TRUE(f.cmd_datore->hasFocus());
 
     Apri(f, numero);
     f.edit_citta->setText(QStringLiteral("MONZA"));
@@ -1156,6 +1205,37 @@ TEST_P(Tform_KVTContrattiTest, AFailedSaveKeepsWhatWasTyped)
     EXPECT_EQ(TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false).CittaLuogoLav,
               QStringLiteral("MONZA"));
     EXPECT_FALSE(f.pc_contratto->isEnabled());
+}
+
+// A missing field is named as the window labels it, with its tab, and the clerk lands on it:
+// "Contr. CUAF" on "Anagrafica Contratto" (it was "Contributi CUAF", with no tab); an optional
+// field left empty and the save declined, the same.
+TEST_P(Tform_KVTContrattiTest, AMissingFieldIsNamedAsLabelledAndGetsTheFocus)
+{
+    const QString numero = Salva(Convivente());
+    Tform_KVTContratti f;
+    f.show();
+    Apri(f, numero);
+    f.combo_cuaf->setCurrentIndex(-1);
+    f.pc_contratto->setCurrentWidget(f.ts_Orari_Lavoro);
+    f.cmd_salva->click();
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{QStringLiteral("I seguenti campi obbligatori non sono stati compilati:\r\n\r\nContr. CUAF "
+                                         "(scheda \"Anagrafica Contratto\")\r\n")});
+    EXPECT_EQ(f.pc_contratto->currentWidget(), f.ts_Ana_Contratto);
+    EXPECT_TRUE(f.combo_cuaf->hasFocus());
+
+    KVTScegliVoce(f.combo_cuaf, QStringLiteral("Sì"));
+    f.edit_sede_inps->clear();
+    f.pc_contratto->setCurrentWidget(f.ts_Estremi_Contratto);
+    interazione.Risposte = {false};
+    f.cmd_salva->click();
+    ASSERT_EQ(interazione.Domande.size(), 1);
+    EXPECT_TRUE(interazione.Domande[0].contains(QStringLiteral("\r\n\r\nSede di (scheda \"Anagrafica Contratto\")\r\n")))
+        << interazione.Domande[0].toStdString();
+    EXPECT_EQ(f.pc_contratto->currentWidget(), f.ts_Ana_Contratto);
+    EXPECT_TRUE(f.edit_sede_inps->hasFocus());
+    EXPECT_TRUE(f.cmd_salva->isEnabled());
 }
 
 // The list: its four orders chosen by a header click, the search (a leading "%" looks
@@ -1289,9 +1369,14 @@ TEST_P(Tform_KVTContrattiTest, PayTermsFollowTheirRules)
     KVTAttendiFinche([&f] { return f.ContrattoCorrente.DataInizioVal == QDate(2012, 6, 1); }, 2000);
     EXPECT_EQ(f.ContrattoCorrente.DataInizioVal, QDate(2012, 6, 1)); // once the window is idle
 
-    // The pay linked to the minimum: unticked, it is typed (and the superminimum goes to 0).
+    // The pay linked to the minimum: unticked, it is typed (and the superminimum goes to 0). The
+    // minimum is the one of the revision's first day, back on the contract's own 01/03/2025 (it
+    // was today's).
+    f.dtp_data_inizio_val->setDate(QDate(2025, 3, 1));
+    KVTAttendiFinche([&f] { return f.ContrattoCorrente.DataInizioVal == QDate(2025, 3, 1); }, 2000);
     f.pc_contratto->setCurrentWidget(f.ts_Estremi_Contratto);
-    const double minimo = TKVTMinimiRetributivi().Trova(QStringLiteral("ABS"), QDate::currentDate()).Valore;
+    const double minimo = TKVTMinimiRetributivi().Trova(QStringLiteral("ABS"), QDate(2025, 3, 1)).Valore;
+    ASSERT_GT(minimo, 0);
     Scrivi(f.edit_valore_superminimo, QStringLiteral("15"));
     f.check_paga_minimo->click();
     EXPECT_DOUBLE_EQ(f.ContrattoCorrente.Superminimo, 0);

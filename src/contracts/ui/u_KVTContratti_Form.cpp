@@ -7,6 +7,7 @@
 #include "u_KVTCampiDataOra.h"
 #include "u_KVTDate.h"
 #include "u_KVTDatiStorici.h"
+#include "u_KVTImporti.h"
 #include "u_KVTIni.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTLuoghi.h"
@@ -654,6 +655,12 @@ void Tform_KVTContratti::CostruisciEstremi()
     connect(combo_convivenza, &QComboBox::activated, this, [this] { KVTProtetto([this] { combo_convivenzaChange(); }); });
     check_paga_minimo = Casella(t, "check_paga_minimo", QStringLiteral("Paga collegata al minimo retributivo"), true);
     connect(check_paga_minimo, &QCheckBox::clicked, this, &Tform_KVTContratti::check_paga_minimoClick);
+    label_minimo_in_vigore = new QLabel(t);
+    label_minimo_in_vigore->setObjectName(QStringLiteral("label_minimo_in_vigore"));
+    label_minimo_in_vigore->setTextFormat(Qt::PlainText);
+    label_minimo_in_vigore->setWordWrap(true);
+    // A new revision typed for another month shows the minimum of that month.
+    connect(dtp_data_inizio_val, &QDateEdit::dateChanged, this, [this] { KVTProtetto([this] { MostraMinimoInVigore(); }); });
     edit_paga_oraria = CampoImporto(t, "edit_paga_oraria", 2);
     edit_paga_mensile = CampoImporto(t, "edit_paga_mensile", 2);
     edit_valore_superminimo = CampoImporto(t, "edit_valore_superminimo", 2);
@@ -696,6 +703,7 @@ void Tform_KVTContratti::CostruisciEstremi()
     etichettaLivello->setBuddy(edit_livello);
     g->addWidget(etichettaLivello, r, 0);
     g->addLayout(livello, r++, 1, 1, 3);
+    g->addWidget(label_minimo_in_vigore, r++, 1, 1, 3);
     KVTAggiungiCampo(g, r, 0, QStringLiteral("Metodo di retribuzione"), combo_metodo_retribuzione);
     KVTAggiungiCampo(g, r++, 2, QStringLiteral("Convivenza"), combo_convivenza);
     g->addWidget(check_paga_minimo, r++, 0, 1, 4);
@@ -1278,6 +1286,8 @@ void Tform_KVTContratti::MostraContratto(const SKVTDatiContratto& c)
     dtp_ora_inizio->setTime(QTime(0, 0));
     dtp_ora_fine->setTime(QTime(0, 0));
 
+    MostraMinimoInVigore();
+
     memo_anomalie->setPlainText(Righe(c.TestoAnomalie).join(u'\n').trimmed());
     label_trovate_anomalie->setVisible(!memo_anomalie->toPlainText().isEmpty());
 
@@ -1764,11 +1774,46 @@ void Tform_KVTContratti::aCercaQualificaExecute()
 
 QDate Tform_KVTContratti::DataMinimi() const
 {
-    // An older revision is in force up to the day before its next revision begins.
-    const int n = cb_altre_versioni->count();
-    if (n > 1 && cb_altre_versioni->currentIndex() != n - 1 && ContrattoCorrente.DataFineVal.isValid())
-        return ContrattoCorrente.DataFineVal.addDays(-1);
-    return QDate::currentDate();
+    // A revision pays the minimum in force on its first day, as the payslips of its first month
+    // and the stored contract read it; a later table of minimum wages is paid from its own day
+    // on, month by month.
+    return PrimoDelMese(dtp_data_inizio_val->date());
+}
+
+void Tform_KVTContratti::MostraMinimoInVigore()
+{
+    const QDate giorno = DataMinimi();
+    const QString livello = ContrattoCorrente.Livello_Cod.trimmed();
+    if (livello.isEmpty() || !giorno.isValid())
+    {
+        label_minimo_in_vigore->clear();
+        label_minimo_in_vigore->setVisible(false);
+        return;
+    }
+    SKVTDatiContratto c = ContrattoCorrente;
+    c.DataInizioVal = giorno;
+    c.MinimoCodice.clear();
+    c.ValoreMinimiRetr = 0;
+    c.MetodoRetribuzioneMinimiRetr = -1;
+    c.IndennitaValore = 0;
+    c = TKVTContratti().PagaAllaData(c, giorno);
+    const QString data = giorno.toString(QStringLiteral("dd/MM/yyyy"));
+    QString testo;
+    if (c.MetodoRetribuzioneMinimiRetr == 0 || c.MetodoRetribuzioneMinimiRetr == 1)
+    {
+        const bool orario = c.MetodoRetribuzioneMinimiRetr == 1;
+        testo = QStringLiteral("Minimo retributivo in vigore il ") + data + QStringLiteral(": € ") +
+                (orario ? KVTTestoTariffa(c.ValoreMinimiRetr) + QStringLiteral(" all'ora")
+                        : KVTTestoImporto(c.ValoreMinimiRetr) + QStringLiteral(" al mese"));
+        // Levels D and DS carry the function allowance, paid on top of the minimum.
+        if (c.IndennitaValore > 0)
+            testo += QStringLiteral("; indennità di funzione € ") + KVTTestoImporto(c.IndennitaValore) +
+                     QStringLiteral(" al mese");
+    }
+    else
+        testo = QStringLiteral("Nessun minimo retributivo del livello in vigore il ") + data + u'.';
+    label_minimo_in_vigore->setText(testo);
+    label_minimo_in_vigore->setVisible(true);
 }
 
 void Tform_KVTContratti::ImpostaPagaDaMinimo(double valore, int tipologia)
@@ -1834,30 +1879,95 @@ bool Tform_KVTContratti::ConfermaOreSettimanali()
     return false;
 }
 
+Tform_KVTContratti::SCampoContratto Tform_KVTContratti::CampoMancante(const QString& etichetta) const
+{
+    QWidget* anagrafica = ts_Ana_Contratto;
+    QWidget* estremi = ts_Estremi_Contratto;
+    const struct
+    {
+        const char* logica;
+        const char* finestra;
+        QWidget* scheda;
+        QWidget* controllo;
+    } campi[] = {
+        {"Datore", "Datore", nullptr, cmd_datore},
+        {"Dipendente", "Dipendente", nullptr, cmd_dipendente},
+        {"Indirizzo luogo di lavoro", "Indirizzo", anagrafica, edit_indirizzo},
+        {"CAP luogo di lavoro", "C.A.P.", anagrafica, edit_cap},
+        {"Città luogo di lavoro", "Città", anagrafica, edit_citta},
+        {"Provincia luogo di lavoro", "Prov", anagrafica, combo_provincia},
+        {"Livello", "Livello", estremi, cmd_livello},
+        {"Contributi CUAF", "Contr. CUAF", anagrafica, combo_cuaf},
+        {"Orari di lavoro", "Orari di lavoro: nessuna fascia oraria", ts_Orari_Lavoro,
+         combo_giorno_settimana},
+        {"Metodo retribuzione", "Metodo di retribuzione", estremi, combo_metodo_retribuzione},
+        {"Convivenza", "Convivenza", estremi, combo_convivenza},
+        {"Retribuzione lorda minore della paga base", "Retribuzione lorda minore della paga base", estremi,
+         edit_retribuzione_lorda},
+        {"Qualifica", "Qualifica", anagrafica, cmd_qualifica},
+        {"Giorno di riposo", "Giorno di riposo", anagrafica, combo_giorno_riposo},
+        {"Tipo contratto", "Tipo contratto", anagrafica, combo_tipo_contratto},
+        {"Data patrono", "Data patrono", anagrafica, dtp_data_patrono},
+        {"Sede INPS", "Sede di", anagrafica, edit_sede_inps},
+        {"Codice INPS", "Codice INPS", anagrafica, edit_codice_inps},
+    };
+    for (const auto& c : campi)
+        if (etichetta == QString::fromUtf8(c.logica))
+            return {QString::fromUtf8(c.finestra), c.scheda, c.controllo};
+    return {etichetta, nullptr, nullptr};
+}
+
+QString Tform_KVTContratti::ElencoCampiMancanti(const QString& etichette, SCampoContratto& primo) const
+{
+    QStringList righe;
+    primo = {};
+    for (const QString& e : etichette.split(u'|', Qt::SkipEmptyParts))
+    {
+        const SCampoContratto c = CampoMancante(e);
+        righe.append(c.Scheda ? c.Etichetta + QStringLiteral(" (scheda \"") +
+                                    pc_contratto->tabText(pc_contratto->indexOf(c.Scheda)) + QStringLiteral("\")")
+                              : c.Etichetta);
+        if (!primo.Controllo && c.Controllo)
+            primo = c;
+    }
+    return righe.join(kCrLf) + kCrLf;
+}
+
+void Tform_KVTContratti::VaiAlCampo(const SCampoContratto& campo)
+{
+    if (campo.Scheda)
+        pc_contratto->setCurrentWidget(campo.Scheda);
+    if (campo.Controllo)
+        campo.Controllo->setFocus(Qt::OtherFocusReason);
+}
+
 void Tform_KVTContratti::aSalvaExecute()
 {
     const QString mancanti = TKVTContratti().CampiMancanti(ContrattoCorrente);
     if (mancanti != QStringLiteral("§"))
     {
         const qsizetype separatore = mancanti.indexOf(u'§');
-        QString obbligatori = mancanti.left(separatore);
-        QString facoltativi = mancanti.mid(separatore + 1);
-        if (!obbligatori.isEmpty())
+        SCampoContratto primo;
+        if (const QString obbligatori = mancanti.left(separatore); !obbligatori.isEmpty())
         {
-            obbligatori.replace(u'|', kCrLf);
-            KVTInterazione().Messaggio(
-                QStringLiteral("I seguenti campi obbligatori non sono stati compilati:\r\n\r\n") + obbligatori,
-                TKVTTipoMessaggio::Informazione);
+            KVTInterazione().Messaggio(QStringLiteral("I seguenti campi obbligatori non sono stati compilati:\r\n\r\n") +
+                                           ElencoCampiMancanti(obbligatori, primo),
+                                       TKVTTipoMessaggio::Informazione);
+            // The clerk lands on the first field to fill, on its own tab.
+            VaiAlCampo(primo);
             return;
         }
-        facoltativi.replace(u'|', kCrLf);
-        // Enter saves: the fields are optional.
+        // Enter saves: the fields are optional. No goes to the first of them.
         if (!KVTInterazione().DomandaPredefinitaSi(
-                QStringLiteral("I seguenti campi facoltativi non sono stati compilati:\r\n\r\n") + facoltativi +
+                QStringLiteral("I seguenti campi facoltativi non sono stati compilati:\r\n\r\n") +
+                    ElencoCampiMancanti(mancanti.mid(separatore + 1), primo) +
                     QStringLiteral("\r\nLa mancata compilazione potrebbe inibire alcune "
                                    "funzionalità del software. Continuare il salvataggio?"),
                 TKVTTipoMessaggio::Informazione))
+        {
+            VaiAlCampo(primo);
             return;
+        }
     }
 
     if (!ConfermaOreSettimanali())

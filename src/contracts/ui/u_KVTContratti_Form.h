@@ -180,6 +180,9 @@ class Tform_KVTContratti : public QDialog
     QComboBox* combo_metodo_retribuzione = nullptr;
     QComboBox* combo_convivenza = nullptr;
     QCheckBox* check_paga_minimo = nullptr;
+    /// The minimum wage of the level, and the function allowance of levels D and DS, in force on
+    /// the first day of the revision shown, with that day.
+    QLabel* label_minimo_in_vigore = nullptr;
     QLineEdit* edit_paga_oraria = nullptr;
     QLineEdit* edit_paga_mensile = nullptr;
     QLineEdit* edit_valore_superminimo = nullptr;
@@ -344,9 +347,11 @@ class Tform_KVTContratti : public QDialog
     void IntestazioneOrari();
     void CercaPersona(Ruolo ruolo);
     void TogliPersona(Ruolo ruolo);
-    /// The day whose minimum wages the level picker and the linked pay use: the last day of the
-    /// shown revision when an older revision is shown, today otherwise.
+    /// The day whose minimum wages the level picker, the linked pay and the minimum shown use:
+    /// the first day of the revision shown (of the month typed for a new revision).
     QDate DataMinimi() const;
+    /// Shows in label_minimo_in_vigore the minimum of the level on DataMinimi, with that day.
+    void MostraMinimoInVigore();
     /// Puts a minimum wage (its value per month or per hour by `tipologia`) into the pay of the
     /// contract's own method, converted with 4.33 weeks a month and the weekly hours when the
     /// units differ.
@@ -359,6 +364,22 @@ class Tform_KVTContratti : public QDialog
     /// (54 for a live-in worker, 40 otherwise) are saved only when the user confirms them.
     /// False when the save is to stop (the timetable's tab is then shown).
     bool ConfermaOreSettimanali();
+    /// A field the check before a save names: as the window labels it, the tab it is on (none
+    /// above the tabs) and the control that takes the focus.
+    struct SCampoContratto
+    {
+        QString Etichetta;
+        QWidget* Scheda = nullptr;
+        QWidget* Controllo = nullptr;
+    };
+    /// The field of a label of TKVTContratti::CampiMancanti; a label the window does not know
+    /// stands as it is, with no tab.
+    SCampoContratto CampoMancante(const QString& etichetta) const;
+    /// The missing fields of a list of labels ("|" after each), one a line, each with its tab;
+    /// `primo` gets the first of them that the window can show.
+    QString ElencoCampiMancanti(const QString& etichette, SCampoContratto& primo) const;
+    /// Shows the tab of a field and puts the focus on it.
+    void VaiAlCampo(const SCampoContratto& campo);
 
     QList<QLineEdit*> m_storico;
     QTimer* m_aggiornamento = nullptr;
