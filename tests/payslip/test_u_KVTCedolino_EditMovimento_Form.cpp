@@ -281,6 +281,53 @@ TEST_P(Tform_ModificaDatiCedolinoTest, WithoutATypeOkIsRefused)
     EXPECT_EQ(interazione.Messaggi.size(), 1);
 }
 
+// A sickness code picked: the dialog says which days of an illness take which code and how many
+// paid days the worker has left. Hired on 01/06/2024, on 01/03/2025 the worker has 273 days of
+// service (more than 180, up to 730): 10 paid days in 2025; three days MAL50 and one MAL100 in
+// February leave 10 - 4 = 6. Another type hides the note, and the dialog closes up again.
+TEST_P(Tform_ModificaDatiCedolinoTest, ASicknessCodeTellsItsDaysAndThePaidDaysLeft)
+{
+    SalvaPersona(QStringLiteral("DAT1"), QStringLiteral("ROSSI"), QStringLiteral("MARIO"), true, false);
+    SalvaPersona(QStringLiteral("DIP1"), QStringLiteral("POPESCU"), QStringLiteral("ANA"), false, true);
+    const QString n = SalvaContrattoMese(ContrattoMese(0, {1, 2, 3, 4, 5, 6}, 480, QDate(2024, 6, 1)));
+    for (int giorno : {10, 11, 12})
+        SalvaMovimento(n, QDate(2025, 2, giorno), "MAL50", 480);
+    SalvaMovimento(n, QDate(2025, 2, 13), "MAL100", 480);
+    ASSERT_FALSE(HasFatalFailure());
+    SKVTWizardMovimenti w = Clic(2, QString(), 0);
+    w.Contratto = RevisioneMese(n, QDate(2025, 3, 1));
+    const QString regola = QStringLiteral(
+        "Malattia secondo il CCNL: i primi 3 giorni di ogni malattia MAL50, retribuiti al 50 %; dal 4° giorno "
+        "MAL100, al 100 %, fino ai giorni retribuiti nell'anno (8, 10 o 15 secondo l'anzianità); oltre, MAL, non "
+        "retribuita.");
+    Esegui(w,
+           [&](Tform_ModificaDatiCedolino& d)
+           {
+               EXPECT_FALSE(d.label_nota_malattia->isVisible());
+               const int altezza = d.height();
+               for (const char* codice : {"MAL50", "MAL100", "MAL"})
+               {
+                   SCOPED_TRACE(codice);
+                   interazione.RigheScelte = {RigaTipoMovimento(QString::fromLatin1(codice))};
+                   d.button_tipomovimento->click();
+                   EXPECT_TRUE(d.label_nota_malattia->isVisible());
+                   EXPECT_EQ(d.label_nota_malattia->text(),
+                             regola + QStringLiteral("\nGiorni retribuiti nel 2025 (anzianità da 6 mesi a 2 anni): "
+                                                     "10; già registrati fino a marzo: 4; ne restano 6."));
+                   EXPECT_GT(d.height(), altezza); // the note has room
+               }
+               KVTSalvaSchermata(&d, QStringLiteral("Tform_ModificaDatiCedolino-malattia-") +
+                                         QString::fromStdString(KVTNomeBackend({GetParam(), 0})));
+               interazione.RigheScelte = {RigaTipoMovimento(QStringLiteral("ORD"))};
+               d.button_tipomovimento->click();
+               EXPECT_FALSE(d.label_nota_malattia->isVisible());
+               EXPECT_EQ(d.height(), altezza);
+               d.cmd_annulla->click();
+           });
+    // Without a contract (a bulk change), the rule alone.
+    EXPECT_EQ(Tform_ModificaDatiCedolino::TestoNotaMalattia(InizializzaDatiContratto(), QDate(2025, 3, 12)), regola);
+}
+
 TEST_P(Tform_ModificaDatiCedolinoTest, ThePanelsShownAndThePeriodChosen)
 {
     SKVTWizardMovimenti w = Clic(2, QStringLiteral("FER"), 0);

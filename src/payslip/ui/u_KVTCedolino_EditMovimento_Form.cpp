@@ -1,9 +1,11 @@
 #include "u_KVTCedolino_EditMovimento_Form.h"
 
+#include "U_kvtcedolino.h"
 #include "u_KVTCampiDataOra.h"
 #include "u_KVTDate.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTInterazione.h"
+#include "u_KVTMalattia.h"
 #include "u_KVTMovimenti.h"
 #include "u_KVTMovimentiTipi.h"
 #include "u_KVTUtils.h"
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -167,6 +170,11 @@ Tform_ModificaDatiCedolino::Tform_ModificaDatiCedolino(QWidget* parent)
     label_nota_assenza->setObjectName(QStringLiteral("label_nota_assenza"));
     label_nota_assenza->setVisible(false);
     g->addWidget(label_nota_assenza, 2, 0, 1, 3);
+    label_nota_malattia = Nota(QString(), panel_selezione_tipo_movimento, QStringLiteral("#800000"));
+    label_nota_malattia->setObjectName(QStringLiteral("label_nota_malattia"));
+    label_nota_malattia->setTextFormat(Qt::PlainText);
+    label_nota_malattia->setVisible(false);
+    g->addWidget(label_nota_malattia, 3, 0, 1, 3);
     principale->addWidget(panel_selezione_tipo_movimento);
 
     panel_selezione_quantita = Pannello(this, "panel_selezione_quantita", g);
@@ -234,6 +242,32 @@ QString Tform_ModificaDatiCedolino::TestoPeriodo(const QDate& dal, const QDate& 
     if (dal == al)
         return QStringLiteral("Giorno: ") + TKVTDate(1).InfoData(dal).TestoGiorno + u' ' + dal.toString(formato);
     return QStringLiteral("Periodo: dal ") + dal.toString(formato) + QStringLiteral(" al ") + al.toString(formato);
+}
+
+QString Tform_ModificaDatiCedolino::TestoNotaMalattia(const SKVTDatiContratto& contratto, const QDate& giorno)
+{
+    QString testo = QStringLiteral("Malattia secondo il CCNL: i primi 3 giorni di ogni malattia MAL50, retribuiti "
+                                   "al 50 %; dal 4° giorno MAL100, al 100 %, fino ai giorni retribuiti nell'anno "
+                                   "(8, 10 o 15 secondo l'anzianità); oltre, MAL, non retribuita.");
+    if (contratto.NumContratto.isEmpty() || !giorno.isValid())
+        return testo;
+    // The paid days of the calendar year go by the seniority on the 1st of the month, as the
+    // month's leave box counts them.
+    const QDate primo(giorno.year(), giorno.month(), 1);
+    const qint64 servizio = contratto.DataAss.daysTo(primo);
+    static const char* const kFasce[] = {"fino a 6 mesi", "da 6 mesi a 2 anni", "oltre 2 anni"};
+    const SKVTDatiPermesso p = TKVTCedolino().DatiPermesso(contratto, QStringLiteral("MAL"), giorno.month(),
+                                                          giorno.year());
+    const auto giorni = [](double n) { return QLocale().toString(n, 'f', n == std::floor(n) ? 0 : 2); };
+    testo += QStringLiteral("\nGiorni retribuiti nel %1 (anzianità %2): %3; già registrati fino a %4: %5; ne "
+                            "restano %6.")
+                 .arg(giorno.year())
+                 .arg(QString::fromUtf8(kFasce[KVTFasciaMalattia(servizio)]))
+                 .arg(giorni(p.QuantitaSpettante))
+                 .arg(TKVTDate().NomeMese(giorno.month()).toLower())
+                 .arg(giorni(p.QuantitaGoduta))
+                 .arg(giorni(std::max(0.0, p.QuantitaResidua)));
+    return testo;
 }
 
 void Tform_ModificaDatiCedolino::showEvent(QShowEvent* evento)
@@ -351,11 +385,18 @@ void Tform_ModificaDatiCedolino::LeggiControlli(bool criterio, bool tipoMoviment
     }
     const bool azzerabile = check_azzerato->isVisibleTo(this);
     const bool nota = label_nota_assenza->isVisibleTo(this);
+    const QString malattia = label_nota_malattia->isVisibleTo(this) ? label_nota_malattia->text() : QString();
     AggiornaAzzerato(m_codice);
     label_nota_assenza->setVisible(m_codice == QLatin1String("ASS"));
-    // The dialog grows or shrinks around the box and the note of the type shown.
-    if (m_mostrato &&
-        (azzerabile != check_azzerato->isVisibleTo(this) || nota != label_nota_assenza->isVisibleTo(this)))
+    const bool codiceMalattia = m_codice == QLatin1String("MAL50") || m_codice == QLatin1String("MAL100") ||
+                                m_codice == QLatin1String("MAL");
+    label_nota_malattia->setText(codiceMalattia ? TestoNotaMalattia(m_ricevuto.Contratto, dtp_intervallo_dal->date())
+                                                : QString());
+    label_nota_malattia->setVisible(codiceMalattia);
+    // The dialog grows or shrinks around the box and the notes of the type shown.
+    if (m_mostrato && (azzerabile != check_azzerato->isVisibleTo(this) ||
+                       nota != label_nota_assenza->isVisibleTo(this) ||
+                       malattia != (codiceMalattia ? label_nota_malattia->text() : QString())))
         Adatta();
     w.Dal = dtp_intervallo_dal->date();
     w.Al = dtp_intervallo_al->date();

@@ -82,6 +82,8 @@ class Tform_ModificaDatiCedolino : public QDialog
     QTimeEdit* dtp_qta_movimento = nullptr;
     QCheckBox* check_azzerato = nullptr;
     QLabel* label_nota_assenza = nullptr;
+    /// Which days of an illness take which sickness code, and the paid days left in the year.
+    QLabel* label_nota_malattia = nullptr;
     QPushButton* cmd_annulla = nullptr;
     QPushButton* cmd_ok = nullptr;
 
@@ -90,6 +92,11 @@ class Tform_ModificaDatiCedolino : public QDialog
 
     /// The day or period as the dialog names it.
     static QString TestoPeriodo(const QDate& dal, const QDate& al);
+    /// The note of the sickness codes (MAL50, MAL100, MAL): which days of an illness take which
+    /// code under the collective contract and, for a contract, the paid sickness days of the
+    /// year of `giorno` by its seniority on the 1st of that month, those already booked up to
+    /// the end of that month and those left.
+    static QString TestoNotaMalattia(const SKVTDatiContratto& contratto, const QDate& giorno);
 
   public Q_SLOTS:
     /// OK: the edited copy read from the controls and given back, unless Mancante says why not.
