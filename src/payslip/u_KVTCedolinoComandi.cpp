@@ -202,14 +202,25 @@ bool TKVTCedolinoComandi::Elabora(const QString& numContratto, bool chiedi, bool
     {
         return fallito(e.Messaggio());
     }
-    // The question is about the open months: a newest month computed again, or nothing to do,
-    // asks nothing. Computing the open months is the routine step of the month's work: Enter
-    // goes on.
-    if (chiedi && !ricalcolo && !mesi.isEmpty() &&
-        !interazione.DomandaPredefinitaSi(
-            QStringLiteral("Verranno elaborati tutti i cedolini non elaborati, continuare?"),
-            TKVTTipoMessaggio::Informazione))
-        return false;
+    // Whatever is computed is asked about first, naming the months: the open ones, or the newest
+    // month computed again. Nothing to do asks nothing. Computing the months is the routine step
+    // of the month's work: Enter goes on.
+    if (chiedi && !mesi.isEmpty())
+    {
+        const auto nome = [](const QDate& mese)
+        { return TKVTDate().NomeMese(mese.month()) + u' ' + QString::number(mese.year()); };
+        const QString domanda =
+            ricalcolo ? QStringLiteral("Il cedolino di ") + nome(mesi.first()) +
+                            QStringLiteral(" è già elaborato e consolidato: verrà elaborato di nuovo, continuare?")
+            : mesi.size() == 1
+                ? QStringLiteral("Verrà elaborato 1 cedolino non elaborato (") + nome(mesi.first()) +
+                      QStringLiteral("), continuare?")
+                : QStringLiteral("Verranno elaborati %1 cedolini non elaborati (da %2 a %3), continuare?")
+                      .arg(mesi.size())
+                      .arg(nome(mesi.first()), nome(mesi.last()));
+        if (!interazione.DomandaPredefinitaSi(domanda, TKVTTipoMessaggio::Informazione))
+            return false;
+    }
     if (mesi.isEmpty() && emessi)
     {
         // Every month is already computed and consolidated (by another workstation, when the

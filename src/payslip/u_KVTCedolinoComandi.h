@@ -52,11 +52,13 @@ class TKVTCedolinoComandi
     ///  1. an empty number (no month shown) shows "Nessun cedolino selezionato";
     ///  2. plans every open month of the contract, oldest first, or, when none is open and the
     ///     newest month is shown (`ultimoMostrato`), the newest month again;
-    ///  3. with `chiedi` (the window's ConfermaElaborazione) and open months to compute, asks
-    ///     "Verranno elaborati tutti i cedolini non elaborati, continuare?" (question, Yes/No,
-    ///     Yes the default button):
-    ///     anything but Yes ends it; the newest month computed again, or nothing to compute,
-    ///     asks nothing; a contract whose months are all consolidated (another workstation may
+    ///  3. with `chiedi` (the window always asks) and months to compute, asks about them
+    ///     (question, Yes/No, Yes the default button): "Verranno elaborati <n> cedolini non
+    ///     elaborati (da <Mese aaaa> a <Mese aaaa>), continuare?", for one month "Verrà elaborato 1
+    ///     cedolino non elaborato (<Mese aaaa>), continuare?", for the newest month computed again
+    ///     "Il cedolino di <Mese aaaa> è già elaborato e consolidato: verrà elaborato di nuovo,
+    ///     continuare?"; anything but Yes ends it; nothing to compute asks nothing; a contract
+    ///     whose months are all consolidated (another workstation may
     ///     have just done them) and no newest month to compute again: the information "Non ci sono
     ///     cedolini da elaborare: tutti i cedolini del contratto sono già elaborati e
     ///     consolidati.", nothing else, Completato. The window asks for the newest month again
@@ -81,7 +83,7 @@ class TKVTCedolinoComandi
     ///     errori in elaborazione: " with the month, the cause and what became of the run, and
     ///     the line "ERRORE - CEDOLINO <n>: Elaborazione <mm>/<yyyy>" (level 99).
     /// True when it reached its end (Completato); Esito() tells the rest. The window reloads its
-    /// month list when Esito() is not NonAvviato, and sets ConfermaElaborazione afterwards.
+    /// month list when Esito() is not NonAvviato.
     bool Elabora(const QString& numContratto, bool chiedi, bool ultimoMostrato);
 
     TKVTEsito Esito() const { return m_esito; }

@@ -108,28 +108,36 @@ TEST_P(TKVTCedolinoComandiTest, AYearOfMonthsIssuedAndComputedInOrder)
     // December pays the year's thirteenth month, accrued month by month in date order.
     EXPECT_NEAR(kvt_calcolo::Voce(conv, 12, 2025, QStringLiteral("TREDICESIMA")).Competenze, 1175.59, 1e-9);
 
-    // Nothing open: the newest month again when it is shown, nothing when an older one is; with
-    // every month computed there are no months "non elaborati" to ask about, whatever the window
-    // wants. With an open month the question comes, and No changes nothing.
+    // Nothing open: the newest month again when it is shown, nothing when an older one is. Every
+    // computation is asked about first, naming its months: the newest month again, one open
+    // month, three open months (October to December); No changes nothing.
     const QStringList prima = Archivio(conv, false);
     TKVTCedolinoComandi comandi;
     const qsizetype domande = interazione.Domande.size();
     EXPECT_TRUE(comandi.Elabora(conv, true, false));
     EXPECT_EQ(comandi.Elaborati(), 0);
+    EXPECT_EQ(interazione.Domande.size(), domande); // nothing to compute, nothing asked
     interazione.PassiProgresso.clear();
     EXPECT_TRUE(comandi.Elabora(conv, true, true));
     EXPECT_EQ(comandi.Elaborati(), 1);
-    EXPECT_EQ(interazione.Domande.size(), domande);
+    EXPECT_EQ(interazione.Domande.mid(domande),
+              QStringList{QStringLiteral("Il cedolino di Dicembre 2025 è già elaborato e consolidato: verrà "
+                                         "elaborato di nuovo, continuare?")});
     EXPECT_EQ(interazione.PassiProgresso, QStringList{"Elaboro Contratto: " + conv + " - Anno: 2025 - Mese: 12"});
     EXPECT_EQ(Archivio(conv, false), prima);
     EXPECT_EQ(Stati(conv).last(), QStringLiteral("12 CONSOLIDATO"));
-    ASSERT_TRUE(TKVTCedolino().RiapriCedolini(conv, QDate(2025, 12, 1)));
-    interazione.Risposte = {false};
-    EXPECT_FALSE(comandi.Elabora(conv, true, true));
-    EXPECT_EQ(comandi.Esito(), Esito::NonAvviato);
-    EXPECT_EQ(interazione.Domande.mid(domande),
-              QStringList{QStringLiteral("Verranno elaborati tutti i cedolini non elaborati, continuare?")});
-    EXPECT_EQ(Stati(conv).last(), QStringLiteral("12 "));
+    for (const auto& [mese, domanda] :
+         {std::pair{12, "Verrà elaborato 1 cedolino non elaborato (Dicembre 2025), continuare?"},
+          std::pair{10, "Verranno elaborati 3 cedolini non elaborati (da Ottobre 2025 a Dicembre 2025), continuare?"}})
+    {
+        ASSERT_TRUE(TKVTCedolino().RiapriCedolini(conv, QDate(2025, mese, 1)));
+        interazione.Domande.clear();
+        interazione.Risposte = {false};
+        EXPECT_FALSE(comandi.Elabora(conv, true, true));
+        EXPECT_EQ(comandi.Esito(), Esito::NonAvviato);
+        EXPECT_EQ(interazione.Domande, QStringList{QString::fromUtf8(domanda)});
+        EXPECT_EQ(Stati(conv).last(), QStringLiteral("12 "));
+    }
     // No month shown.
     EXPECT_FALSE(comandi.Elabora(QString(), false, true));
     EXPECT_EQ(interazione.Messaggi.last(), QStringLiteral("Nessun cedolino selezionato"));

@@ -261,9 +261,8 @@ TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
     EXPECT_EQ(interazione.Domande,
               (QStringList{QStringLiteral(
                                "Inserire un nuovo cedolino?\r\n\r\nIl cedolino sarà valido per il mese di Marzo 2025"),
-                           QStringLiteral("Verranno elaborati tutti i cedolini non elaborati, continuare?")}));
+                           QStringLiteral("Verrà elaborato 1 cedolino non elaborato (Marzo 2025), continuare?")}));
     EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  CONSOLIDATO")});
-    EXPECT_TRUE(f->ConfermaElaborazione);
     // The routine question of the computation: the question mark, Enter computes.
     EXPECT_EQ(interazione.DomandeSi, interazione.Domande);
     EXPECT_EQ(interazione.TipiDomande,
@@ -317,7 +316,6 @@ TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
                     .contains(QStringLiteral("CEDOLINO %1: Inserito FERIE - 12/03/2025").arg(conv)));
     EXPECT_EQ(Riga(*f, QStringLiteral("GG FERIE")).value(12), QStringLiteral("X"));
     EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  ")});
-    EXPECT_FALSE(f->ConfermaElaborazione);
 
     // Force the month's holidays to 2 days in the monthly summary.
     EXPECT_TRUE(
@@ -344,12 +342,13 @@ TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
     EXPECT_EQ(Js(*f, QStringLiteral("document.querySelector('input[name=liquida_percentuale]').value")).toString(),
               QStringLiteral("50"));
 
-    // Computed from the window: no question after a change of the page; the forced payout is a line.
+    // Computed from the window: the same question after a change of the page (it asked nothing
+    // there before); the forced payout is a line.
     interazione.Domande.clear();
     EXPECT_TRUE(Ricaricata(*f, [&] { f->aElabora->trigger(); }));
-    EXPECT_TRUE(interazione.Domande.isEmpty());
+    EXPECT_EQ(interazione.Domande,
+              QStringList{QStringLiteral("Verrà elaborato 1 cedolino non elaborato (Marzo 2025), continuare?")});
     EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  CONSOLIDATO")});
-    EXPECT_TRUE(f->ConfermaElaborazione);
     EXPECT_EQ(Riga(*f, QStringLiteral("TRATTAMENTO DI FINE RAPPORTO|")).value(2),
               QStringLiteral("€ ") + KVTTestoImporto(maturato / 2))
         << RighePagina(*f).join(u'\n').toStdString();
@@ -362,12 +361,13 @@ TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
     EXPECT_TRUE(AllaMisuraMinima(*f));
     KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("convivente-minima")));
 
-    // A second computation with every month computed asks nothing (there is no month "non
-    // elaborato"): the newest month, shown, is computed again, to the same rows.
+    // A second computation with every month computed: the newest month, shown, is computed
+    // again after the question that says so (it asked nothing before), to the same rows.
     const QStringList calcolato = Archivio(conv, false);
     interazione.Domande.clear();
     EXPECT_TRUE(Ricaricata(*f, [&] { f->aElabora->trigger(); }));
-    EXPECT_TRUE(interazione.Domande.isEmpty());
+    EXPECT_EQ(interazione.Domande, QStringList{QStringLiteral("Il cedolino di Marzo 2025 è già elaborato e "
+                                                              "consolidato: verrà elaborato di nuovo, continuare?")});
     EXPECT_EQ(Archivio(conv, false), calcolato);
     EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  CONSOLIDATO")});
     EXPECT_TRUE(f->aElabora->isEnabled());
@@ -446,7 +446,8 @@ TEST_P(Tform_KVTCedolinoTest, IssuingAMonthAsksBeforeComputingIt)
                   (QStringList{QStringLiteral("Inserire un nuovo cedolino?\r\n\r\nIl cedolino sarà valido per il "
                                               "mese di ") +
                                    c.mese,
-                               QStringLiteral("Verranno elaborati tutti i cedolini non elaborati, continuare?")}));
+                               QStringLiteral("Verrà elaborato 1 cedolino non elaborato (") + c.mese +
+                                   QStringLiteral("), continuare?")}));
         // Issuing the next month and computing it are routine: the question mark, Enter goes on.
         EXPECT_EQ(interazione.DomandeSi, interazione.Domande);
         EXPECT_EQ(interazione.TipiDomande,
@@ -781,9 +782,9 @@ TEST_P(Tform_KVTCedolinoTest, IssuingSeveralMonthsAtOnce)
     interazione.Domande.clear();
     interazione.RisposteInput = {QStringLiteral("3")};
     EXPECT_TRUE(Ricaricata(*f, [&] { f->EmettiCedolini(true); }));
-    // No question for each month; the one question before they are computed.
-    EXPECT_EQ(interazione.Domande,
-              QStringList{QStringLiteral("Verranno elaborati tutti i cedolini non elaborati, continuare?")});
+    // No question for each month; the one question before they are computed, naming them.
+    EXPECT_EQ(interazione.Domande, QStringList{QStringLiteral("Verranno elaborati 3 cedolini non elaborati (da "
+                                                              "Gennaio 2025 a Marzo 2025), continuare?")});
     EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi),
               (QStringList{QStringLiteral("03/2025  CONSOLIDATO"), QStringLiteral("02/2025  CONSOLIDATO"),
                            QStringLiteral("01/2025  CONSOLIDATO")}));
@@ -883,7 +884,6 @@ TEST_P(Tform_KVTCedolinoTest, ComputingTheOpenMonthsStopsAtAMonthThatFails)
     EXPECT_EQ(
         NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Elaborato WHERE Contratto_Num = ? AND Mese >= 3"), {ore}), 0);
     // The window is ready for the next run, which asks first.
-    EXPECT_TRUE(f->ConfermaElaborazione);
     EXPECT_TRUE(f->aElabora->isEnabled());
 }
 

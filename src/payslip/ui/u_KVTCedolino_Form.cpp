@@ -366,7 +366,6 @@ void Tform_KVTCedolino::FormCreate()
     IndiceCedolino = -1;
     PaginaCaricata = false;
     AggiornaAzioni = true;
-    ConfermaElaborazione = false;
 }
 
 void Tform_KVTCedolino::showEvent(QShowEvent* evento)
@@ -676,8 +675,6 @@ bool Tform_KVTCedolino::EseguiAzione(const QString& testo, bool ricarica)
     TKVTAzioniCedolino azioni(mese, [this](const SKVTWizardMovimenti& w, bool periodo)
                               { return ModificaMovimenti(w, periodo); });
     const bool esito = azioni.EseguiAzione(testo);
-    if (ricarica && azioni.Ricarica())
-        ConfermaElaborazione = false;
     if (azioni.Riaperto() || azioni.Rifiutato())
         CaricaElencoCedolini(cb_lista_cedolini_emessi->currentIndex());
     else if (ricarica && azioni.Ricarica())
@@ -986,7 +983,8 @@ void Tform_KVTCedolino::aCancellaExecute()
 
 void Tform_KVTCedolino::aElaboraExecute()
 {
-    Elabora(ConfermaElaborazione);
+    // One rule: the months to compute are named and asked about every time.
+    Elabora(true);
 }
 
 void Tform_KVTCedolino::Elabora(bool chiedi)
@@ -1006,7 +1004,6 @@ void Tform_KVTCedolino::Elabora(bool chiedi)
     MeseCorrente = 0;
     AnnoCorrente = 0;
     CaricaElencoCedolini(0);
-    ConfermaElaborazione = true;
 }
 
 void Tform_KVTCedolino::aLicenziaExecute()

@@ -97,13 +97,13 @@ class Tform_KVTCedolino : public QDialog
     /// questions), then computes the open months after asking.
     void aNuovoExecute();
     /// Issues the next month, or `piuMesi`: asks how many months and issues them without questions;
-    /// then asks "Verranno elaborati tutti i cedolini non elaborati, continuare?" and, on Yes,
-    /// computes and consolidates the open months (No leaves the months issued open).
+    /// then asks about computing the open months, naming them (TKVTCedolinoComandi::Elabora) and,
+    /// on Yes, computes and consolidates them (No leaves the months issued open).
     void EmettiCedolini(bool piuMesi);
     /// Deletes the month shown and every later month, after confirmation.
     void aCancellaExecute();
-    /// Computes and consolidates the contract's open months (asking first when
-    /// ConfermaElaborazione), then shows the newest month; sets ConfermaElaborazione once it ran.
+    /// Computes and consolidates the contract's open months, or the newest month shown
+    /// consolidated again, after the question that names them; then shows the newest month.
     void aElaboraExecute();
     /// Asks the dismissal date and records it in the month shown, which is shown again.
     void aLicenziaExecute();
@@ -132,7 +132,6 @@ class Tform_KVTCedolino : public QDialog
     int NumCedolini = 0;
     bool PaginaCaricata = false;
     bool AggiornaAzioni = true;
-    bool ConfermaElaborazione = false;
 
     // Components ------------------------------------------------------------------------------------
 
