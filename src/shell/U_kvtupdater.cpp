@@ -25,6 +25,13 @@ const QString kSezioneAggiornamenti = QStringLiteral("AGGIORNAMENTI");
 const QString kChiaveErrori = QStringLiteral("ErrAggDatabase");
 /// The mark of a statement whose rows are lines of the run log.
 const QString kRegistro = QStringLiteral("#REGISTRO#");
+const QString kNuovoArchivio =
+    QStringLiteral("Il database è vuoto: verrà preparato un nuovo archivio (tabelle e dati di riferimento del "
+                   "programma).\r\nProcedere con la preparazione del nuovo archivio?");
+const QString kNuovoArchivioRifiutato =
+    QStringLiteral("Il nuovo archivio non è stato preparato: il programma non può lavorare su un database "
+                   "vuoto.\r\n\r\nIl programma verrà chiuso: al prossimo avvio sarà possibile preparare "
+                   "l'archivio.");
 const QString kAggiornamentoRifiutato =
     QStringLiteral("Il database non è aggiornato alla versione richiesta dal programma e l'aggiornamento non è "
                    "stato eseguito.\r\n\r\nIl programma verrà chiuso: al prossimo avvio sarà possibile "
@@ -342,14 +349,19 @@ bool TKVTUpdater::Aggiorna()
 
     const QString ini = FileIni();
     const bool conErrori = LeggiIni(ini, kSezioneAggiornamenti, kChiaveErrori) == QLatin1String("1");
+    // A database without a schema version holds no archive yet (a new SQLite file, a new server
+    // database): the scripts prepare a new one, and the user is told so, not offered updates.
+    const bool nuovo = versioneDB.isEmpty() && !TKVTDatabase().TabellaEsiste(QStringLiteral("tb_ParametriSistema"));
     const bool procedi =
-        conErrori ? interazione.Domanda(QStringLiteral("ATTENZIONE: Sono disponibili nuovi aggiornamenti, tuttavia "
-                                                       "l'ultimo tentativo si è concluso con errori!\r\n\r\n"
-                                                       "Procedere con l'aggiornamento?"),
-                                        TKVTTipoMessaggio::Avviso)
-                  : interazione.DomandaPredefinitaSi(QStringLiteral("Sono disponibili nuovi aggiornamenti!\r\n"
-                                                                    "Procedere con l'installazione?"),
-                                                     TKVTTipoMessaggio::Informazione);
+        nuovo ? interazione.DomandaPredefinitaSi(kNuovoArchivio, TKVTTipoMessaggio::Informazione)
+        : conErrori
+            ? interazione.Domanda(QStringLiteral("ATTENZIONE: Sono disponibili nuovi aggiornamenti, tuttavia "
+                                                 "l'ultimo tentativo si è concluso con errori!\r\n\r\n"
+                                                 "Procedere con l'aggiornamento?"),
+                                  TKVTTipoMessaggio::Avviso)
+            : interazione.DomandaPredefinitaSi(QStringLiteral("Sono disponibili nuovi aggiornamenti!\r\n"
+                                                              "Procedere con l'installazione?"),
+                                               TKVTTipoMessaggio::Informazione);
     // A termination request that closed the question ends the start-up: nothing runs.
     if (TagApplicazione == KVT_TAG_TERMINA)
         return false;
@@ -357,7 +369,7 @@ bool TKVTUpdater::Aggiorna()
     {
         // The program's logic needs the schema its scripts describe: without it every window
         // would meet missing tables. The user is told, and the start-up ends before the login.
-        interazione.Messaggio(kAggiornamentoRifiutato, TKVTTipoMessaggio::Avviso);
+        interazione.Messaggio(nuovo ? kNuovoArchivioRifiutato : kAggiornamentoRifiutato, TKVTTipoMessaggio::Avviso);
         TagApplicazione = KVT_TAG_TERMINA;
         return false;
     }
@@ -372,7 +384,8 @@ bool TKVTUpdater::Aggiorna()
         progresso->Registra(testo);
         registro.append(testo);
     };
-    const QString causa = QStringLiteral("AGGIORNAMENTO Database");
+    const QString causa =
+        nuovo ? QStringLiteral("PREPARAZIONE nuovo archivio") : QStringLiteral("AGGIORNAMENTO Database");
     progresso->Avvia(causa, static_cast<int>(pendenti.size()) + 1);
     registro.append(causa);
 

@@ -31,7 +31,10 @@ public:
     /// The upgrade run of the start-up. Seeds the schema version (InizializzaVersione); when
     /// versions are pending, asks "Sono disponibili nuovi aggiornamenti!..." with Yes as the
     /// default button (the "ATTENZIONE" wording, default No, when the last run ended with
-    /// errors), shows the progress window, backs the database up and runs the pending versions
+    /// errors; for a database without the program's tables, a new one, "Il database è vuoto:
+    /// verrà preparato un nuovo archivio …", Yes the default, the progress window "PREPARAZIONE
+    /// nuovo archivio" and, on No, the words that the archive was not prepared), shows the
+    /// progress window, backs the database up and runs the pending versions
     /// in ascending order, recording each one that ran cleanly and stopping at the first that
     /// fails (its database error goes into the run log as a line "Errore: ..."). Every run past
     /// the question rewrites the run log, sets ErrAggDatabase ("0" success, "1" errors) and

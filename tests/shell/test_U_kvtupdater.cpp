@@ -39,6 +39,14 @@ TEST(TKVTUpdaterVersions, NormaliseAndCompareNumberByNumber)
 }
 
 /// Upgrades of a database that starts empty, with script folders the test writes.
+namespace
+{
+/// The question of a database without the program's tables.
+const QString kNuovoArchivio = QStringLiteral("Il database è vuoto: verrà preparato un nuovo archivio (tabelle e dati di "
+                                              "riferimento del programma).\r\nProcedere con la preparazione del "
+                                              "nuovo archivio?");
+} // namespace
+
 class TKVTUpdaterTest : public KVTTestDatabase
 {
 protected:
@@ -167,17 +175,18 @@ TEST_P(TKVTUpdaterTest, PendingVersionsRunInNumericOrderAndAreRecorded)
     EXPECT_EQ(db.FieldByName(QStringLiteral("Descrizione")).AsString(),
               QStringLiteral("AGGIORNAMENTO DATABASE 1.9: Aggiornamento eseguito correttamente"));
 
-    // The run asked once, backed up first and kept its log and outcome.
-    EXPECT_EQ(interazione.Domande,
-              QStringList{QStringLiteral("Sono disponibili nuovi aggiornamenti!\r\nProcedere con l'installazione?")});
+    // The run asked once, backed up first and kept its log and outcome. The database had no
+    // tables: a new archive is prepared, and the question and the run say so (they offered
+    // "nuovi aggiornamenti" and ran an "AGGIORNAMENTO Database").
+    EXPECT_EQ(interazione.Domande, QStringList{kNuovoArchivio});
     EXPECT_EQ(interazione.DomandeSi, interazione.Domande); // Yes is the default button
-    EXPECT_EQ(interazione.CauseProgresso, QStringList{QStringLiteral("AGGIORNAMENTO Database")});
+    EXPECT_EQ(interazione.CauseProgresso, QStringList{QStringLiteral("PREPARAZIONE nuovo archivio")});
     // The window ends in its finished state.
     EXPECT_EQ(interazione.EsitiProgresso, QStringList{QStringLiteral("PROCEDURA TERMINATA CON SUCCESSO")});
     EXPECT_EQ(Backup(), 1);
     EXPECT_EQ(ErrAggDatabase(), QStringLiteral("0"));
     EXPECT_EQ(RegistroEsecuzione(),
-              (QStringList{QStringLiteral("AGGIORNAMENTO Database"), QStringLiteral("Backup del database in corso ..."),
+              (QStringList{QStringLiteral("PREPARAZIONE nuovo archivio"), QStringLiteral("Backup del database in corso ..."),
                            QStringLiteral("Backup del database avvenuto con successo"),
                            QStringLiteral("Aggiornamento alla versione 1.8 in corso"),
                            QStringLiteral("Aggiornamento alla versione 1.8 avvenuto con successo"),
@@ -301,11 +310,12 @@ TEST_P(TKVTUpdaterTest, AnsweringNoWritesNothingAndEndsTheStartup)
     interazione.Risposte = {false};
     TKVTUpdater updater(cartella.path());
     EXPECT_FALSE(updater.Aggiorna());
-    EXPECT_EQ(interazione.Domande.size(), 1);
+    EXPECT_EQ(interazione.Domande, QStringList{kNuovoArchivio});
+    // An empty database: the archive was not prepared (it said the database was not updated).
     EXPECT_EQ(interazione.Messaggi,
-              QStringList{QStringLiteral("Il database non è aggiornato alla versione richiesta dal programma e "
-                                         "l'aggiornamento non è stato eseguito.\r\n\r\nIl programma verrà chiuso: "
-                                         "al prossimo avvio sarà possibile eseguire l'aggiornamento.")});
+              QStringList{QStringLiteral("Il nuovo archivio non è stato preparato: il programma non può lavorare su "
+                                         "un database vuoto.\r\n\r\nIl programma verrà chiuso: al prossimo avvio sarà "
+                                         "possibile preparare l'archivio.")});
     EXPECT_EQ(TagApplicazione, KVT_TAG_TERMINA);
     EXPECT_TRUE(interazione.CauseProgresso.isEmpty());
     EXPECT_EQ(updater.LeggiVersioneDB(), QString());

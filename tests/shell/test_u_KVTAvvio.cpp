@@ -118,8 +118,12 @@ TEST_P(StartupTest, FirstStartAsANewOfficeMeetsIt)
             interazione.ErroriConnessione[0].startsWith(QStringLiteral("Il file del database non può essere aperto")))
             << interazione.ErroriConnessione[0].toStdString();
     EXPECT_FALSE(interazione.ErroriConnessione[0].contains(segreto.isEmpty() ? QStringLiteral("§") : segreto));
+    // The database is new: the question says that a new archive is prepared (it offered
+    // "nuovi aggiornamenti").
     EXPECT_EQ(interazione.DomandeSi,
-              QStringList{QStringLiteral("Sono disponibili nuovi aggiornamenti!\r\nProcedere con l'installazione?")});
+              QStringList{QStringLiteral("Il database è vuoto: verrà preparato un nuovo archivio (tabelle e dati di "
+                                         "riferimento del programma).\r\nProcedere con la preparazione del nuovo "
+                                         "archivio?")});
     ASSERT_EQ(interazione.Domande.size(), 2);
     EXPECT_TRUE(interazione.Domande.first().startsWith(GetParam() == KVTBackend::PostgreSQL
                                                            ? QStringLiteral("Impossibile aprire il database")
@@ -127,9 +131,9 @@ TEST_P(StartupTest, FirstStartAsANewOfficeMeetsIt)
         << interazione.Domande.first().toStdString();
     EXPECT_EQ(interazione.Domande.last(), interazione.DomandeSi.first());
     EXPECT_EQ(interazione.Messaggi,
-              QStringList{QStringLiteral("Il database non è aggiornato alla versione richiesta dal programma e "
-                                         "l'aggiornamento non è stato eseguito.\r\n\r\nIl programma verrà chiuso: al "
-                                         "prossimo avvio sarà possibile eseguire l'aggiornamento.")});
+              QStringList{QStringLiteral("Il nuovo archivio non è stato preparato: il programma non può lavorare su "
+                                         "un database vuoto.\r\n\r\nIl programma verrà chiuso: al prossimo avvio sarà "
+                                         "possibile preparare l'archivio.")});
     EXPECT_EQ(TKVTUpdater().LeggiVersioneDB(), QString());
     EXPECT_FALSE(QFileInfo::exists(ambiente->Cartella() + QStringLiteral("Backup")));
     // The start's log tells what was wrong and that the settings were changed; no upgrade ran.
