@@ -232,8 +232,24 @@ TEST_P(StampeFormTest, ModuleBoxesPanelsPrivacyAndFieldRules)
 {
     QPointer<Tform_KVTStampe> f = Apri(QString());
     const QString anno = QString::number(QDate::currentDate().year());
+    // The day of validity only for the papers about the contract on a day (it showed for the CUD
+    // and the TFR advance too, which go by their year).
+    const std::pair<QCheckBox*, bool> validita[] = {
+        {f->check_contratto, true},   {f->check_ass_incarico, true}, {f->check_autocertificazione, true},
+        {f->check_inps, true},        {f->check_sport_imm, true},    {f->check_cessazione, true},
+        {f->check_cud, false},        {f->check_antTFR, false},      {f->check_agev_fiscali, false},
+        {f->check_contributi, false}, {f->check_tredicesima, false},
+    };
+    for (const auto& [casella, mostrato] : validita)
+    {
+        SCOPED_TRACE(casella->text().toStdString());
+        casella->setChecked(true);
+        EXPECT_EQ(f->panel_data_validita->isVisible(), mostrato);
+        casella->setChecked(false);
+        EXPECT_FALSE(f->panel_data_validita->isVisible());
+    }
     f->check_cud->setChecked(true);
-    EXPECT_TRUE(f->panel_cud->isVisible() && f->panel_data_validita->isVisible());
+    EXPECT_TRUE(f->panel_cud->isVisible());
     f->check_contributi->setChecked(true);
     f->check_tredicesima->setChecked(true);
     EXPECT_TRUE(f->panel_contributi->isVisible() && f->panel_tredicesima->isVisible());

@@ -498,9 +498,11 @@ void Tform_KVTStampe::AggiornaPannelli()
     panel_cud->setVisible(spuntato({check_cud, check_agev_fiscali, check_antTFR}));
     panel_tredicesima->setVisible(check_tredicesima->isChecked());
     panel_contributi->setVisible(check_contributi->isChecked());
+    // The day of validity chooses the revision of the contract that a paper about the contract
+    // speaks of; the papers of a year (CUD, TFR advance) go by their year.
     panel_data_validita->setVisible(ModalitaModuli &&
-                                    spuntato({check_autocertificazione, check_cud, check_antTFR, check_ass_incarico,
-                                              check_contratto, check_inps, check_sport_imm, check_cessazione}));
+                                    spuntato({check_autocertificazione, check_ass_incarico, check_contratto, check_inps,
+                                              check_sport_imm, check_cessazione}));
     check_data_assunzione->setVisible(check_contratto->isChecked());
     label_data_lettera->setVisible(check_contratto->isChecked());
     ImpostaValoriPredefiniti();
