@@ -8,6 +8,8 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -151,6 +153,52 @@ TEST(TKVTInterazioneQt, ADayIsAskedInTheDateFieldOfTheWindows)
             conferma);
         if (conferma)
             EXPECT_EQ(valore, QStringLiteral("31/12/2026"));
+    }
+}
+
+// A long request wraps: the dismissal's box, which was 1.627 px wide with its sentence on one
+// line, stays as wide as a message box, its text and both buttons whole; OK gives back what was
+// typed, "Annulla" nothing.
+TEST(TKVTInterazioneQt, ALongRequestWrapsInANarrowBox)
+{
+    TKVTInterazioneQt interazione;
+    const QString richiesta =
+        QStringLiteral("Inserire la data di licenziamento del dipendente nel formato GG/MM/AAAA.\r\n\r\nLa data "
+                       "sarà mostrata nella scheda \"Anagrafica Contratto\" della finestra dei contratti, dove "
+                       "non si può modificare: per correggerla, annullare il licenziamento con \"Annulla "
+                       "licenziamento\" dal cedolino del mese del licenziamento e licenziare di nuovo con la "
+                       "data giusta.");
+    for (const bool conferma : {true, false})
+    {
+        SCOPED_TRACE(conferma);
+        int larghezza = 0;
+        bool interi = false;
+        QTimer::singleShot(
+            50,
+            [&, conferma]
+            {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* d = qobject_cast<QDialog*>(w);
+                        d && d->isVisible() && d->objectName() == QLatin1String("form_InputBox"))
+                    {
+                        larghezza = d->width();
+                        auto* testo = d->findChild<QLabel*>(QStringLiteral("label_richiesta"));
+                        auto* pulsanti = d->findChild<QDialogButtonBox*>();
+                        interi = testo && testo->wordWrap() && testo->height() >= testo->heightForWidth(testo->width()) &&
+                                 d->rect().contains(pulsanti->geometry());
+                        QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("edit_valore")),
+                                         QStringLiteral("15/04/2025"));
+                        if (conferma)
+                            KVTSalvaSchermata(d, QStringLiteral("input_box_licenziamento"));
+                        pulsanti->button(conferma ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+                    }
+            });
+        QString valore;
+        EXPECT_EQ(interazione.InputBox(QStringLiteral("Licenziamento dipendente"), richiesta, valore), conferma);
+        EXPECT_EQ(valore, conferma ? QStringLiteral("15/04/2025") : QString());
+        EXPECT_GT(larghezza, 0);
+        EXPECT_LE(larghezza, 600);
+        EXPECT_TRUE(interi);
     }
 }
 

@@ -11,8 +11,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
@@ -117,12 +117,32 @@ bool TKVTInterazioneQt::DomandaPredefinitaSi(const QString& testo, TKVTTipoMessa
 
 bool TKVTInterazioneQt::InputBox(const QString& titolo, const QString& richiesta, QString& valore)
 {
-    bool ok = false;
-    const QString testo = QInputDialog::getText(QApplication::activeWindow(), titolo,
-                                                TestoSchermo(richiesta), QLineEdit::Normal, valore, &ok);
-    if (ok)
-        valore = testo;
-    return ok;
+    // A long request wraps: the box stays as wide as a message box, whatever the text.
+    QDialog dialogo(QApplication::activeWindow());
+    dialogo.setObjectName(QStringLiteral("form_InputBox"));
+    dialogo.setWindowTitle(titolo);
+    auto* colonna = new QVBoxLayout(&dialogo);
+    auto* testo = new QLabel(TestoSchermo(richiesta), &dialogo);
+    testo->setObjectName(QStringLiteral("label_richiesta"));
+    testo->setTextFormat(Qt::PlainText);
+    testo->setWordWrap(true);
+    testo->setMinimumWidth(360);
+    testo->setMaximumWidth(520);
+    colonna->addWidget(testo);
+    auto* campo = new QLineEdit(valore, &dialogo);
+    campo->setObjectName(QStringLiteral("edit_valore"));
+    testo->setBuddy(campo);
+    colonna->addWidget(campo);
+    auto* pulsanti = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
+    pulsanti->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Annulla"));
+    colonna->addWidget(pulsanti);
+    QObject::connect(pulsanti, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
+    QObject::connect(pulsanti, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+    campo->setFocus();
+    if (dialogo.exec() != QDialog::Accepted)
+        return false;
+    valore = campo->text();
+    return true;
 }
 
 bool TKVTInterazioneQt::InputData(const QString& titolo, const QString& richiesta, QString& valore)
