@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimer>
@@ -310,6 +311,29 @@ TEST_P(MainWindowTest, OneCaptionAndThePlaceAndSizeOfTheLastRun)
     KVTAttendi(50);
     EXPECT_EQ(principale->geometry().size(), QSize(900, 600));
     principale->close();
+}
+
+/// The window left maximised opens maximised, as after the program's own restart on another
+/// database, and stays so once its home page has drawn: the page view made the window's native
+/// window again after it had opened, and under a window manager it came back at its normal size.
+TEST_P(MainWindowTest, TheWindowLeftMaximisedOpensMaximisedWithItsHomePage)
+{
+    InstallaHomePage();
+    ScriviIni(FileIni(), QStringLiteral("PRINCIPALE"), QStringLiteral("Geometria"), QStringLiteral("120,80,1000,640,1"));
+    auto principale = Entra(0);
+    MostraEAttendi(*principale);
+    const QSize schermo = principale->screen()->availableGeometry().size();
+    const auto massimizzata = [&]
+    { return principale->isMaximized() && principale->frameGeometry().size() == schermo; };
+    EXPECT_TRUE(KVTAttendiFinche(massimizzata, 5000));
+    KVTAttendi(1500);
+    EXPECT_TRUE(massimizzata()) << principale->frameGeometry().width() << "x" << principale->frameGeometry().height()
+                                << " su " << schermo.width() << "x" << schermo.height();
+    KVTSalvaSchermata(principale.get(),
+                      QStringLiteral("main_window_maximised-") + QString::fromLatin1(qgetenv("QT_QPA_PLATFORM")));
+    principale->close();
+    EXPECT_EQ(LeggiIni(FileIni(), QStringLiteral("PRINCIPALE"), QStringLiteral("Geometria")),
+              QStringLiteral("120,80,1000,640,1"));
 }
 
 /// Backup and connection settings belong to the administrator: the commands themselves refuse

@@ -90,6 +90,12 @@ Tform_Principale::Tform_Principale(QWidget* parent)
     setWindowTitle(QStringLiteral("Mirtane & GRUV 4"));
     setMinimumSize(638, 436);
     CreaRibbon();
+    // The home page view draws through a surface of its own, for which the window's native
+    // window is made anew when the view gets its first page: given an empty page now, before the
+    // window is first shown, so that the desktop never sees the window made again after it opened
+    // (a window left maximised came back at its normal size).
+    CreaVistaPaginaIniziale();
+    wb_index->setHtml(QString());
     // Wide enough for the whole ribbon; a narrower window folds the groups on the right.
     ribbon_main_menu->ensurePolished();
     resize(qMax(939, ribbon_main_menu->LarghezzaCompleta()), 600);
@@ -507,15 +513,16 @@ bool Tform_Principale::ApriDocumento(const QString& nomeFile)
     return false;
 }
 
+void Tform_Principale::CreaVistaPaginaIniziale()
+{
+    wb_index = new QWebEngineView(centralWidget());
+    wb_index->setObjectName(QStringLiteral("wb_index"));
+    wb_index->setPage(new TKVTPaginaLocale(wb_index));
+    centralWidget()->layout()->addWidget(wb_index);
+}
+
 void Tform_Principale::MostraHomePage()
 {
-    if (!wb_index)
-    {
-        wb_index = new QWebEngineView(centralWidget());
-        wb_index->setObjectName(QStringLiteral("wb_index"));
-        wb_index->setPage(new TKVTPaginaLocale(wb_index));
-        centralWidget()->layout()->addWidget(wb_index);
-    }
     const QString file = CartellaApplicazione() + QStringLiteral("Help/HomeHtml/index.htm");
     if (!QFileInfo(file).isFile())
     {

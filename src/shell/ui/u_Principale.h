@@ -50,8 +50,7 @@ public:
     /// viewer; a missing file, or one the desktop cannot open, gets a message naming it.
     /// True when the document was handed to the desktop.
     bool ApriDocumento(const QString& nomeFile);
-    /// Shows the home page "Help/HomeHtml/index.htm" of the program folder in the browser view
-    /// (made the first time).
+    /// Shows the home page "Help/HomeHtml/index.htm" of the program folder in the browser view.
     void MostraHomePage();
 
     /// The window manager (null once the window has closed).
@@ -126,6 +125,8 @@ protected:
 
 private:
     void CreaRibbon();
+    /// The browser view of the home page, in the central area.
+    void CreaVistaPaginaIniziale();
     QAction* NuovaAzione(const char* nome, const QString& testo, const QString& icona);
     /// A command that opens the window of a class: enabled only when the window is in this build.
     QAction* AzioneFinestra(const char* nome, const QString& testo, const QString& icona, const QString& classe);
