@@ -80,7 +80,7 @@ Tform_KVTDatabaseParametri::Tform_KVTDatabaseParametri(QWidget* parent)
     cb_TipoDatabase->addItem(QStringLiteral("Server PostgreSQL"), kPostgreSQL);
     edit_Server = new QLineEdit(this);
     edit_Server->setObjectName(QStringLiteral("edit_Server"));
-    edit_Server->setPlaceholderText(QStringLiteral("nome o indirizzo del server"));
+    edit_Server->setPlaceholderText(QStringLiteral("nome o indirizzo del server, o cartella del socket"));
     edit_Porta = new QLineEdit(this);
     edit_Porta->setObjectName(QStringLiteral("edit_Porta"));
     edit_Porta->setValidator(new QIntValidator(1, 65535, edit_Porta));
