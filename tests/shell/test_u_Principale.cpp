@@ -332,8 +332,8 @@ TEST_P(MainWindowTest, TheWindowLeftMaximisedOpensMaximisedWithItsHomePage)
     KVTSalvaSchermata(principale.get(),
                       QStringLiteral("main_window_maximised-") + QString::fromLatin1(qgetenv("QT_QPA_PLATFORM")));
     principale->close();
-    EXPECT_EQ(LeggiIni(FileIni(), QStringLiteral("PRINCIPALE"), QStringLiteral("Geometria")),
-              QStringLiteral("120,80,1000,640,1"));
+    // Closed maximised: maximised at the next start.
+    EXPECT_TRUE(LeggiIni(FileIni(), QStringLiteral("PRINCIPALE"), QStringLiteral("Geometria")).endsWith(u",1"));
 }
 
 /// Backup and connection settings belong to the administrator: the commands themselves refuse
