@@ -888,24 +888,36 @@ void KVTPreparaAgevolazioni(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& ri
         }
     }
 
-    TKVTDataset elenco(QStringLiteral("Trimestri"), {QStringLiteral("Anno"), QStringLiteral("Trimestre"),
-                                                     QStringLiteral("Ore"), QStringLiteral("TotContr"),
-                                                     QStringLiteral("TotContrDip"), QStringLiteral("TotContrDat"),
-                                                     QStringLiteral("CassaColf"), QStringLiteral("Scadenza")});
+    const QStringList colonne = {QStringLiteral("Anno"),        QStringLiteral("Trimestre"),   QStringLiteral("Ore"),
+                                 QStringLiteral("TotContr"),    QStringLiteral("TotContrDip"), QStringLiteral("TotContrDat"),
+                                 QStringLiteral("CassaColf"),   QStringLiteral("Scadenza")};
+    TKVTDataset elenco(QStringLiteral("Trimestri"), colonne);
+    // A quarter whose payment falls due after the day of the paper (the year's statement printed
+    // while the year runs) is not yet paid: it is listed apart and not counted.
+    TKVTDataset nonScaduti(QStringLiteral("Trimestri_Non_Scaduti"), colonne);
+    QDate giornoStampa = DataPrimo(dati, kDatiStampa, QStringLiteral("Data"));
+    if (!giornoStampa.isValid())
+        giornoStampa = DataOggi();
     Trimestre totale;
     for (auto it = trimestri.cbegin(); it != trimestri.cend(); ++it)
     {
         const Trimestre& t = it.value();
-        elenco.AggiungiRiga({it.key().first, it.key().second, KVTArrotonda(t.Ore, 2), Cent(t.TotContr),
-                             Cent(t.TotContrDip), Cent(t.TotContrDat), Cent(t.CassaColf),
-                             ValoreData(versati.value(it.key()))});
+        const QDate scadenza = versati.value(it.key());
+        const bool dovuto = !scadenza.isValid() || scadenza <= giornoStampa;
+        (dovuto ? elenco : nonScaduti)
+            .AggiungiRiga({it.key().first, it.key().second, KVTArrotonda(t.Ore, 2), Cent(t.TotContr),
+                           Cent(t.TotContrDip), Cent(t.TotContrDat), Cent(t.CassaColf), ValoreData(scadenza)});
+        if (!dovuto)
+            continue;
         totale.Ore += t.Ore;
         totale.TotContr += Cent(t.TotContr);
         totale.TotContrDip += Cent(t.TotContrDip);
         totale.TotContrDat += Cent(t.TotContrDat);
         totale.CassaColf += Cent(t.CassaColf);
     }
+    const bool conNonScaduti = !nonScaduti.Vuoto();
     dati.Aggiungi(elenco);
+    dati.Aggiungi(nonScaduti);
 
     const TKVTDataset* deduzione = dati.Trova(QStringLiteral("Deduzione"));
     const std::optional<double> valoreLimite =
@@ -924,6 +936,8 @@ void KVTPreparaAgevolazioni(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& ri
     calcoli.Imposta(0, QStringLiteral("LimiteMancante"), Flag(!conLimite));
     calcoli.Imposta(0, QStringLiteral("ImportoDeducibile"), conLimite ? QVariant(std::min(datore, limite)) : QVariant());
     calcoli.Imposta(0, QStringLiteral("QuotaLavoratoreDalDatore"), Flag(soloDatore));
+    calcoli.Imposta(0, QStringLiteral("NonScaduti"), Flag(conNonScaduti));
+    calcoli.Imposta(0, QStringLiteral("GiornoStampa"), ValoreData(giornoStampa));
     // The statement is the office's, signed by it: the office's town beside the date.
     const TKVTDataset* azienda = dati.Trova(QStringLiteral("Azienda"));
     calcoli.Imposta(0, QStringLiteral("LuogoFirma"),

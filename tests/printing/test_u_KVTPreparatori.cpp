@@ -35,10 +35,11 @@ double Numero(const TKVTInsiemeDati& dati, const char* nome)
 
 /// The quarters of the employer's tax statement as "quarter/year deadline", with `altro` appended
 /// to each when given (the row and the dataset "Trimestri").
-QStringList Trimestri(const TKVTInsiemeDati& dati, const std::function<QString(const TKVTDataset&, int)>& altro = {})
+QStringList Trimestri(const TKVTInsiemeDati& dati, const std::function<QString(const TKVTDataset&, int)>& altro = {},
+                      const QString& nome = QStringLiteral("Trimestri"))
 {
     QStringList elenco;
-    const TKVTDataset* trimestri = dati.Trova(QStringLiteral("Trimestri"));
+    const TKVTDataset* trimestri = dati.Trova(nome);
     for (int i = 0; trimestri && i < trimestri->NumeroRighe(); ++i)
         elenco.append(QStringLiteral("%1/%2 %3")
                           .arg(trimestri->Valore(i, QStringLiteral("Trimestre")).toInt())
@@ -597,6 +598,58 @@ TEST(KVTPreparaAgevolazioni, QuartersAcrossTheYearEndAndTheCap)
             EXPECT_DOUBLE_EQ(Numero(dati, "ImportoDeducibile"), c.deducibile.toDouble());
         EXPECT_EQ(Numero(dati, "LimiteMancante"), c.mancante);
         EXPECT_EQ(Numero(dati, "QuotaLavoratoreDalDatore"), 1);
+    }
+}
+
+/// The employer's tax statement printed while the year runs: a quarter whose payment falls due
+/// after the day of the print is listed apart and counts neither among the contributions paid nor
+/// in the deductible amount. Each quarter: 100 in all, 25 the worker's, 75 the employer's.
+TEST(KVTPreparaAgevolazioni, AQuarterNotYetDueOnThePrintDayIsListedApart)
+{
+    struct Caso
+    {
+        QDate stampa;
+        QStringList dovuti, nonScaduti;
+        double datore;
+    };
+    const Caso casi[] = {
+        // In January, before the fourth quarter of the year before falls due on the 10th.
+        {QDate(2026, 1, 5),
+         {},
+         {QStringLiteral("4/2025 10/01/2026"), QStringLiteral("1/2026 10/04/2026"), QStringLiteral("2/2026 10/07/2026"),
+          QStringLiteral("3/2026 10/10/2026")},
+         0},
+        // On the deadline of the second quarter: it is due.
+        {QDate(2026, 7, 10),
+         {QStringLiteral("4/2025 10/01/2026"), QStringLiteral("1/2026 10/04/2026"), QStringLiteral("2/2026 10/07/2026")},
+         {QStringLiteral("3/2026 10/10/2026")},
+         225},
+        {QDate(2026, 12, 31),
+         {QStringLiteral("4/2025 10/01/2026"), QStringLiteral("1/2026 10/04/2026"), QStringLiteral("2/2026 10/07/2026"),
+          QStringLiteral("3/2026 10/10/2026")},
+         {},
+         300},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.stampa.toString(Qt::ISODate).toStdString());
+        TKVTInsiemeDati dati;
+        dati.Aggiungi(Dataset(QStringLiteral("Dati_Stampa"), {QStringLiteral("Data")}, {{QDateTime(c.stampa, QTime(9, 0))}}));
+        dati.Aggiungi(Dataset(QStringLiteral("Contributi_Datore"),
+                              {QStringLiteral("Contributi_Anno"), QStringLiteral("Contributi_Trimestre"),
+                               QStringLiteral("Quantita"), QStringLiteral("TotContr"), QStringLiteral("TotContrDip")},
+                              {{2025, 4, 80, 100, 25}, {2026, 1, 80, 100, 25}, {2026, 2, 80, 100, 25}, {2026, 3, 80, 100, 25}}));
+        dati.Aggiungi(Dataset(QStringLiteral("Deduzione"), {QStringLiteral("ValoreNum")}, {{1549.37}}));
+        SKVTRichiestaStampa r;
+        r.AnnoCud = 2026;
+        KVTPreparaAgevolazioni(dati, r);
+        EXPECT_EQ(Trimestri(dati), c.dovuti);
+        EXPECT_EQ(Trimestri(dati, {}, QStringLiteral("Trimestri_Non_Scaduti")), c.nonScaduti);
+        EXPECT_EQ(Numero(dati, "NonScaduti"), c.nonScaduti.isEmpty() ? 0 : 1);
+        EXPECT_DOUBLE_EQ(Numero(dati, "TotContr"), 100.0 * c.dovuti.size());
+        EXPECT_DOUBLE_EQ(Numero(dati, "TotOre"), 80.0 * c.dovuti.size());
+        EXPECT_DOUBLE_EQ(Numero(dati, "TotaleDatore"), c.datore);
+        EXPECT_DOUBLE_EQ(Numero(dati, "ImportoDeducibile"), c.datore);
     }
 }
 
