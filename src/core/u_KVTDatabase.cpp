@@ -932,6 +932,9 @@ std::unique_ptr<TKVTDatabase> NuovoDatabase()
 namespace
 {
 const QString kSorgenteDatabase = QStringLiteral("TKVTDatabase");
+/// A backup is written under its name followed by this until it is complete: a copy cut short (a
+/// closed program, a full disk) never carries a backup's name.
+const QString kSuffissoParziale = QStringLiteral(".parziale");
 
 /// The database name in a form that is safe as part of a file name: letters, digits, "_",
 /// "-" and "." are kept, anything else (a path separator above all) becomes "_".
@@ -960,7 +963,7 @@ QString NuovoFileBackup()
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyy_MM_dd-HH_mm_ss")) + u'-' +
                          NomeFileSicuro(nomeDB);
     QString file = base + QStringLiteral(".bak");
-    for (int n = 2; QFileInfo::exists(file); ++n)
+    for (int n = 2; QFileInfo::exists(file) || QFileInfo::exists(file + kSuffissoParziale); ++n)
         file = base + u'-' + QString::number(n) + QStringLiteral(".bak");
     return file;
 }
@@ -1027,24 +1030,31 @@ bool TKVTDatabase::EseguiBackup()
                              CartellaApplicazione() + QStringLiteral("Backup");
         else
         {
+            const QString parziale = file + kSuffissoParziale;
             try
             {
-                riuscito = m_dialetto.Tipo() == TKVTTipoDatabase::SQLite ? BackupSQLite(file) : BackupPostgreSQL(file);
+                riuscito = m_dialetto.Tipo() == TKVTTipoDatabase::SQLite ? BackupSQLite(parziale)
+                                                                           : BackupPostgreSQL(parziale);
             }
             catch (...)
             {
                 riuscito = false;
             }
-            if (riuscito && QFileInfo(file).size() > 0)
+            if (riuscito && QFileInfo(parziale).size() > 0)
             {
-                QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-                m_fileBackup = file;
+                QFile::setPermissions(parziale, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+                riuscito = QFile::rename(parziale, file);
+                if (riuscito)
+                    m_fileBackup = file;
+                else
+                    m_erroreBackup = QStringLiteral("il file di backup non può essere rinominato: ") + file;
             }
             else
+                riuscito = false;
+            if (!riuscito)
             {
                 // A partial file is no backup: it would only mislead whoever restores it.
-                riuscito = false;
-                QFile::remove(file);
+                QFile::remove(parziale);
                 if (m_erroreBackup.isEmpty())
                     m_erroreBackup = QStringLiteral("il file di backup non è stato scritto: ") + file;
             }

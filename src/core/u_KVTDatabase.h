@@ -127,7 +127,9 @@ public:
     /// missing, as for the connection); a second backup within the same second gets "-2",
     /// "-3"... before ".bak". SQLite: a consistent copy of the database file (VACUUM INTO),
     /// which opens as a database; PostgreSQL: a pg_dump archive in custom format (restored with
-    /// pg_restore), the password handed over in the environment only. When tb_Log has the
+    /// pg_restore), the password handed over in the environment only. The copy is written as
+    /// "<name>.bak.parziale" and takes its name only once complete, so a backup cut short (the
+    /// program killed, the disk full) leaves no file with a backup's name. When tb_Log has the
     /// column Livello it logs "BACKUP DATABASE: Backup eseguito correttamente" (level 1) or
     /// "ERRORE - BACKUP DATABASE: Errore nell'operazione di backup" (level 99). True when the
     /// file was written; nothing is shown to the user. Only an administrator, or the program

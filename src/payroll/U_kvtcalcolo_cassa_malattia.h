@@ -8,6 +8,9 @@
 class TKVTCalcolo_cassa_malattia : public TKVTCalcoloTrattenute
 {
   public:
-    /// True; nothing written without CassaMalattia.
+    /// True; no line written without CassaMalattia (the month's rows are kept all the same).
     bool Esegui(TKVTMovimentiElenco& elenco, TKVTMemoryArray& memoria) override;
+
+    static const QString kVista;
+    static const QString kVoce;
 };

@@ -11,9 +11,17 @@
 class TKVTCalcoloTrattenute : public TKVTCalcoloPasso
 {
   public:
-    /// Writes the lines of the view's rows of the list's contract month. True.
+    /// Writes the lines of the view's rows of the list's contract month, and keeps the rows
+    /// (RegistraContributi). True.
     bool ScriviTrattenute(TKVTMovimentiElenco& elenco, const QString& vista, const QString& voce,
                           TKVTMemoryArray& memoria);
+    /// Keeps the view's rows of the list's contract month in tb_ContributiCedolino under the item
+    /// word (band or rate, hourly pay, weeks, hours, rates and amounts), in place of those of an
+    /// earlier computation of the month: once the month is consolidated every paper prints them,
+    /// whatever later becomes of the revision or the rate tables. `righe`: the view's rows already
+    /// read (SELECT *), otherwise they are read here.
+    static void RegistraContributi(const TKVTMovimentiElenco& elenco, const QString& vista, const QString& voce,
+                                   TKVTDatabase* righe = nullptr);
 };
 
 /// Step 11 "contributi": the worker's INPS contributions, lines "_CONTRIBUTI", from
@@ -23,5 +31,7 @@ class TKVTCalcoloTrattenute : public TKVTCalcoloPasso
 class TKVTCalcolo_contributi : public TKVTCalcoloTrattenute
 {
   public:
+    /// The view of the contract's way of counting.
+    static QString Vista(const SKVTDatiContratto& contratto);
     bool Esegui(TKVTMovimentiElenco& elenco, TKVTMemoryArray& memoria) override;
 };

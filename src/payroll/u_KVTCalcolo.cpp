@@ -227,9 +227,20 @@ bool TKVTCalcolo::EseguiPasso(const QString& nome)
         return false;
     }
     const SKVTDatiContratto& c = MovimentiElenco.Contratto;
-    if ((nome == QLatin1String("contributi") && c.ContrSoloDatore) ||
-        (nome == QLatin1String("cassa_malattia") && c.CassaSoloDatore))
-        return true;
+    // Nothing withheld when the employer bears the whole contribution, but the month's papers
+    // list it with the figures it was computed with.
+    if (nome == QLatin1String("contributi") && c.ContrSoloDatore)
+        return NelPasso(nome, [&] {
+            TKVTCalcoloTrattenute::RegistraContributi(MovimentiElenco, TKVTCalcolo_contributi::Vista(c),
+                                                      QStringLiteral("_CONTRIBUTI"));
+            return true;
+        });
+    if (nome == QLatin1String("cassa_malattia") && c.CassaSoloDatore)
+        return NelPasso(nome, [&] {
+            TKVTCalcoloTrattenute::RegistraContributi(MovimentiElenco, TKVTCalcolo_cassa_malattia::kVista,
+                                                      TKVTCalcolo_cassa_malattia::kVoce);
+            return true;
+        });
     std::unique_ptr<TKVTCalcoloPasso> passo = CreaPasso(nome);
     if (!passo)
         return false;

@@ -394,6 +394,34 @@ QMap<QPair<int, int>, QDate> ScadenzeNellAnno(const TKVTInsiemeDati& dati, int a
 }
 } // namespace
 
+namespace
+{
+/// The amounts of the contribution rows as paid: the total and the worker's share each to the
+/// cent, the employer's share the difference.
+void QuoteContributi(TKVTInsiemeDati& dati)
+{
+    // A contribution is paid whole and the worker's share is what the payslips withheld, each to
+    // the cent: the employer bears the rest, so the three columns add up in every row and total.
+    for (const char* nome : {"Contributi", "Contributi_Datore", "Cassa_Malattia"})
+    {
+        TKVTDataset* ds = dati.Trova(QString::fromLatin1(nome));
+        if (!ds || ds->Colonna(QStringLiteral("TotContr")) < 0 || ds->Colonna(QStringLiteral("TotContrDip")) < 0)
+            continue;
+        const int totale = ds->Colonna(QStringLiteral("TotContr"));
+        const int lavoratore = ds->Colonna(QStringLiteral("TotContrDip"));
+        const int datore = ds->AggiungiColonna(QStringLiteral("TotContrDat"));
+        for (int r = 0; r < ds->NumeroRighe(); ++r)
+        {
+            const double t = Cent(KVTComeNumero(ds->Valore(r, totale)).value_or(0));
+            const double l = Cent(KVTComeNumero(ds->Valore(r, lavoratore)).value_or(0));
+            ds->Imposta(r, totale, t);
+            ds->Imposta(r, lavoratore, l);
+            ds->Imposta(r, datore, Cent(t - l));
+        }
+    }
+}
+} // namespace
+
 QList<QPair<int, int>> KVTTrimestriVersatiNellAnno(const TKVTInsiemeDati& dati, int anno)
 {
     return ScadenzeNellAnno(dati, anno).keys();
@@ -817,6 +845,7 @@ void KVTPreparaCud(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta)
 void KVTPreparaAgevolazioni(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta)
 {
     KVTCalcoliRapporto(dati);
+    QuoteContributi(dati);
     struct Trimestre
     {
         double Ore = 0, TotContr = 0, TotContrDip = 0, TotContrDat = 0, CassaColf = 0;
@@ -859,24 +888,36 @@ void KVTPreparaAgevolazioni(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& ri
         }
     }
 
-    TKVTDataset elenco(QStringLiteral("Trimestri"), {QStringLiteral("Anno"), QStringLiteral("Trimestre"),
-                                                     QStringLiteral("Ore"), QStringLiteral("TotContr"),
-                                                     QStringLiteral("TotContrDip"), QStringLiteral("TotContrDat"),
-                                                     QStringLiteral("CassaColf"), QStringLiteral("Scadenza")});
+    const QStringList colonne = {QStringLiteral("Anno"),        QStringLiteral("Trimestre"),   QStringLiteral("Ore"),
+                                 QStringLiteral("TotContr"),    QStringLiteral("TotContrDip"), QStringLiteral("TotContrDat"),
+                                 QStringLiteral("CassaColf"),   QStringLiteral("Scadenza")};
+    TKVTDataset elenco(QStringLiteral("Trimestri"), colonne);
+    // A quarter whose payment falls due after the day of the paper (the year's statement printed
+    // while the year runs) is not yet paid: it is listed apart and not counted.
+    TKVTDataset nonScaduti(QStringLiteral("Trimestri_Non_Scaduti"), colonne);
+    QDate giornoStampa = DataPrimo(dati, kDatiStampa, QStringLiteral("Data"));
+    if (!giornoStampa.isValid())
+        giornoStampa = DataOggi();
     Trimestre totale;
     for (auto it = trimestri.cbegin(); it != trimestri.cend(); ++it)
     {
         const Trimestre& t = it.value();
-        elenco.AggiungiRiga({it.key().first, it.key().second, KVTArrotonda(t.Ore, 2), Cent(t.TotContr),
-                             Cent(t.TotContrDip), Cent(t.TotContrDat), Cent(t.CassaColf),
-                             ValoreData(versati.value(it.key()))});
+        const QDate scadenza = versati.value(it.key());
+        const bool dovuto = !scadenza.isValid() || scadenza <= giornoStampa;
+        (dovuto ? elenco : nonScaduti)
+            .AggiungiRiga({it.key().first, it.key().second, KVTArrotonda(t.Ore, 2), Cent(t.TotContr),
+                           Cent(t.TotContrDip), Cent(t.TotContrDat), Cent(t.CassaColf), ValoreData(scadenza)});
+        if (!dovuto)
+            continue;
         totale.Ore += t.Ore;
         totale.TotContr += Cent(t.TotContr);
         totale.TotContrDip += Cent(t.TotContrDip);
         totale.TotContrDat += Cent(t.TotContrDat);
         totale.CassaColf += Cent(t.CassaColf);
     }
+    const bool conNonScaduti = !nonScaduti.Vuoto();
     dati.Aggiungi(elenco);
+    dati.Aggiungi(nonScaduti);
 
     const TKVTDataset* deduzione = dati.Trova(QStringLiteral("Deduzione"));
     const std::optional<double> valoreLimite =
@@ -895,6 +936,8 @@ void KVTPreparaAgevolazioni(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& ri
     calcoli.Imposta(0, QStringLiteral("LimiteMancante"), Flag(!conLimite));
     calcoli.Imposta(0, QStringLiteral("ImportoDeducibile"), conLimite ? QVariant(std::min(datore, limite)) : QVariant());
     calcoli.Imposta(0, QStringLiteral("QuotaLavoratoreDalDatore"), Flag(soloDatore));
+    calcoli.Imposta(0, QStringLiteral("NonScaduti"), Flag(conNonScaduti));
+    calcoli.Imposta(0, QStringLiteral("GiornoStampa"), ValoreData(giornoStampa));
     // The statement is the office's, signed by it: the office's town beside the date.
     const TKVTDataset* azienda = dati.Trova(QStringLiteral("Azienda"));
     calcoli.Imposta(0, QStringLiteral("LuogoFirma"),
@@ -1009,6 +1052,7 @@ void KVTPreparaPrivacy(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
 void KVTPreparaContributi(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta)
 {
     KVTCalcoliRapporto(dati);
+    QuoteContributi(dati);
     bool cassaGestita = false;
     for (const char* nome : {"Contributi", "Cassa_Malattia"})
     {
@@ -1054,10 +1098,10 @@ void KVTPreparaContributi(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& rich
     calcoli.Imposta(0, QStringLiteral("TotSettimane"), Somma(dati, inps, QStringLiteral("NumeroSettimane")));
     calcoli.Imposta(0, QStringLiteral("TotINPS"), totInps);
     calcoli.Imposta(0, QStringLiteral("TotINPSDip"), totInpsDip);
-    calcoli.Imposta(0, QStringLiteral("TotINPSDat"), Somma(dati, inps, QStringLiteral("TotContrDat")));
+    calcoli.Imposta(0, QStringLiteral("TotINPSDat"), Cent(totInps - totInpsDip));
     calcoli.Imposta(0, QStringLiteral("TotCassa"), totCassa);
     calcoli.Imposta(0, QStringLiteral("TotCassaDip"), totCassaDip);
-    calcoli.Imposta(0, QStringLiteral("TotCassaDat"), cassaGestita ? Somma(dati, cassa, QStringLiteral("TotContrDat")) : 0.0);
+    calcoli.Imposta(0, QStringLiteral("TotCassaDat"), Cent(totCassa - totCassaDip));
     calcoli.Imposta(0, QStringLiteral("TotaleDaVersare"), totale);
     calcoli.Imposta(0, QStringLiteral("TotQuotaLavoratore"), lavoratore);
     calcoli.Imposta(0, QStringLiteral("TotQuotaDatore"), Cent(totale - lavoratore));

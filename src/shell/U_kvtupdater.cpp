@@ -21,6 +21,9 @@ namespace
 {
 const QString kSorgente = QStringLiteral("TKVTUpdater");
 const QString kDBVersion = QStringLiteral("DBVersion");
+/// The schema version the database held when the upgrade under way began: its data were written
+/// by the release of that version. Empty (or missing) when no upgrade is under way.
+const QString kDBVersionDati = QStringLiteral("DBVersionDati");
 const QString kSezioneAggiornamenti = QStringLiteral("AGGIORNAMENTI");
 const QString kChiaveErrori = QStringLiteral("ErrAggDatabase");
 /// The mark of a statement whose rows are lines of the run log.
@@ -145,6 +148,16 @@ QString TKVTUpdater::LeggiVersioneDB()
     return db.FieldByName(QStringLiteral("Valore")).AsString();
 }
 
+QString TKVTUpdater::VersioneDeiDati()
+{
+    TKVTDatabase db;
+    if (!db.TabellaEsiste(QStringLiteral("tb_ParametriSistema")))
+        return QString();
+    db.Apri(QStringLiteral("SELECT Valore FROM tb_ParametriSistema WHERE Descrizione = ?"), {kDBVersionDati});
+    const QString registrata = db.Eof() ? QString() : db.FieldByName(QStringLiteral("Valore")).AsString().trimmed();
+    return registrata.isEmpty() ? LeggiVersioneDB() : registrata;
+}
+
 bool TKVTUpdater::ScriviVersioneDB(const QString& versione)
 {
     // The schema's own row, written by the program's own work at the start (nobody logged in,
@@ -212,7 +225,7 @@ bool TKVTUpdater::EseguiScript(const QString& file, const QString& versione)
 
 QString TKVTUpdater::EseguiVersione(const QString& versione)
 {
-    return EseguiVersione(versione, LeggiVersioneDB());
+    return EseguiVersione(versione, VersioneDeiDati());
 }
 
 QString TKVTUpdater::EseguiVersione(const QString& versione, const QString& versionePartenza)
@@ -413,6 +426,33 @@ bool TKVTUpdater::Aggiorna()
         else
         {
             riga(QStringLiteral("Backup del database avvenuto con successo"));
+        }
+        // The release that wrote the data is the one of the schema version at the start of the
+        // first run of this upgrade: a run stopped half way (a failed version, a closed program)
+        // leaves the schema at a version whose release never wrote these data, so the next run
+        // goes on with the version recorded by the first, until the upgrade is complete.
+        const QString versioneDati = VersioneDeiDati();
+        bool registrata = fallimento.isEmpty();
+        if (registrata && db.TabellaEsiste(QStringLiteral("tb_ParametriSistema")))
+        {
+            try
+            {
+                registrata = SalvaParametroSistema(kDBVersionDati, versioneDati);
+            }
+            catch (const EKVTDatabase& e)
+            {
+                registrata = false;
+                registro.append(QStringLiteral("Errore: ") + unaRiga(e.Messaggio()));
+            }
+            if (!registrata)
+            {
+                riga(QStringLiteral("Versione di partenza dell'aggiornamento NON REGISTRATA. Impossibile procedere"));
+                fallimento = QStringLiteral("ERRORE: la versione del database da cui parte l'aggiornamento non può "
+                                            "essere registrata, quindi l'aggiornamento non è stato eseguito.");
+            }
+        }
+        if (registrata)
+        {
             for (const QString& v : pendenti)
             {
                 passo(QStringLiteral("Aggiornamento alla versione ") + v + QStringLiteral(" in corso"));
@@ -420,7 +460,7 @@ bool TKVTUpdater::Aggiorna()
                 bool riuscita = false;
                 try
                 {
-                    riuscita = EseguiVersione(v, versioneDB).isEmpty();
+                    riuscita = EseguiVersione(v, versioneDati).isEmpty();
                     if (riuscita && !ScriviVersioneDB(v))
                     {
                         m_ultimoErrore = QStringLiteral("Versione dello schema non registrata");
@@ -457,6 +497,23 @@ bool TKVTUpdater::Aggiorna()
                 interazione.ElaboraMessaggi();
                 risultato = false;
                 break;
+            }
+            // The upgrade is complete: the data are now this release's.
+            if (risultato && db.TabellaEsiste(QStringLiteral("tb_ParametriSistema")))
+            {
+                bool azzerata = false;
+                try
+                {
+                    azzerata = SalvaParametroSistema(kDBVersionDati, QString());
+                }
+                catch (const EKVTDatabase&)
+                {
+                }
+                if (!azzerata)
+                {
+                    registro.append(QStringLiteral("Errore: versione di partenza dell'aggiornamento non azzerata"));
+                    risultato = false;
+                }
             }
             // New tables and reference data: the server plans on what they hold from now on.
             if (risultato)

@@ -21,7 +21,9 @@
 /// ("AGGIORNAMENTO DATABASE <version>: <text>", level 1) once the version has run. A version runs
 /// in one transaction with the schema version it records (the row "DBVersion" of
 /// tb_ParametriSistema), so it is applied whole or not at all; versions are compared number by
-/// number.
+/// number. The schema version a run starts from is recorded ("DBVersionDati") before the backup
+/// and kept until every pending version has run, so a run that stops half way and is finished at
+/// a later start reads the data as the release that wrote them (VersioneDeiDati).
 class TKVTUpdater
 {
 public:
@@ -64,6 +66,10 @@ public:
 
     /// The stored schema version; empty when the row (or its table) is missing.
     QString LeggiVersioneDB();
+    /// The schema version whose release wrote the database's data: the one recorded (row
+    /// "DBVersionDati") when the upgrade under way began, kept through runs that stop half way
+    /// and emptied when the upgrade completes; the stored schema version when none is under way.
+    QString VersioneDeiDati();
     /// Stores the schema version, inserting the row when missing. True when written. Refused
     /// as SalvaParametroSistema refuses (only the start's own work or an administrator).
     bool ScriviVersioneDB(const QString& versione);
@@ -88,7 +94,7 @@ public:
     /// version's step of the program, if it has one, and records the version: all in one
     /// transaction, so a failed version leaves nothing behind and runs again whole at the next
     /// start. Logs the outcome in tb_Log. Empty when every script ran, otherwise the version
-    /// itself. The database's data were written by the release of its stored version.
+    /// itself. The database's data were written by the release of VersioneDeiDati().
     QString EseguiVersione(const QString& versione);
     /// EseguiVersione for a run that began with the database at `versionePartenza` (the stored
     /// version before the first version of the run), which tells the release that wrote its data.

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -738,6 +739,62 @@ TEST_P(TKVTDatabaseTest, FailedBackupIsLoggedAndLeavesNoFile)
     EXPECT_EQ(db.FileBackup(), QString());
     EXPECT_EQ(RigheLogBackup(),
               QStringList{QStringLiteral("99 ERRORE - BACKUP DATABASE: Errore nell'operazione di backup")});
+}
+
+// A backup cut short leaves no file with a backup's name: the copy is written under a name of its
+// own and renamed once complete. A database of some megabytes is backed up by a process of its
+// own, killed as soon as its copy has begun; over a few tries at least one kill lands while the
+// copy is being written, and no try leaves a ".bak" that is not a complete backup.
+TEST_P(TKVTDatabaseTest, ABackupKilledHalfWayLeavesNoFileWithABackupsName)
+{
+    {
+        TKVTDatabase db;
+        ASSERT_TRUE(db.Query(QStringLiteral("INSERT INTO tb_Contatori (Nome, Valore, Prefisso, Lunghezza) VALUES "
+                                            "('BK', 7, '', 5)"),
+                             1));
+        ASSERT_TRUE(db.Query(QStringLiteral("CREATE TABLE t_zavorra (N INTEGER, Testo TEXT)"), 1));
+        // About 60 MB of text that does not compress much.
+        ASSERT_TRUE(db.Query(GetParam() == KVTBackend::SQLite
+                                 ? QStringLiteral("INSERT INTO t_zavorra WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                                  "SELECT i + 1 FROM n WHERE i < 60000) SELECT i, hex(randomblob(500)) "
+                                                  "FROM n")
+                                 : QStringLiteral("INSERT INTO t_zavorra SELECT i, (SELECT string_agg(md5(random()::text), "
+                                                  "'') FROM generate_series(1, 31) WHERE i > 0) FROM "
+                                                  "generate_series(1, 60000) i"),
+                             1));
+    }
+    KVTChiudiConnessioni();
+    const QDir cartella(ambiente->Cartella() + QStringLiteral("Backup"));
+    int interrotti = 0;
+    for (int prova = 0; prova < 5 && interrotti < 2; ++prova)
+    {
+        SCOPED_TRACE(prova);
+        QProcess figlio;
+        figlio.start(QStringLiteral(KVT_BACKUP_FIGLIO), {ambiente->Cartella()});
+        ASSERT_TRUE(figlio.waitForStarted(30000));
+        ASSERT_TRUE(figlio.waitForReadyRead(30000));
+        ASSERT_TRUE(figlio.readLine().startsWith("PRONTO"));
+        // Killed once its file has appeared, that is while the copy is written.
+        QElapsedTimer attesa;
+        attesa.start();
+        while (figlio.state() == QProcess::Running && attesa.elapsed() < 30000 &&
+               (!cartella.exists() || cartella.entryList(QDir::Files).isEmpty()))
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        figlio.kill();
+        figlio.waitForFinished(30000);
+        const bool finito = figlio.readAll().contains("FINE 1");
+        if (!finito)
+            ++interrotti;
+        // Only a backup that ended has a backup's name, and it is whole.
+        const QStringList nomi = cartella.entryList({QStringLiteral("*.bak")}, QDir::Files);
+        EXPECT_EQ(nomi.size(), finito ? 1 : 0) << nomi.join(u' ').toStdString();
+        for (const QString& f : nomi)
+        {
+            EXPECT_EQ(ContatoriNelBackup(GetParam(), cartella.filePath(f)), QStringList{QStringLiteral("BK=7")});
+            QFile::remove(cartella.filePath(f));
+        }
+    }
+    EXPECT_GE(interrotti, 1);
 }
 
 KVT_SU_ENTRAMBI(TKVTDatabaseTest);

@@ -7,6 +7,7 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTDatiStorici.h"
 #include "u_KVTGlobali.h"
+#include "u_KVTImporti.h"
 #include "u_KVTMovimentiElenco.h"
 #include "u_KVTRivalutazioneTFR.h"
 
@@ -346,6 +347,52 @@ TEST_P(TKVTCalcoloTest, WeeklyHoursKeepTheirPartHour)
         EXPECT_DOUBLE_EQ(db.Fields(2).AsFloat(), caso.aliquota);
         EXPECT_DOUBLE_EQ(db.Fields(3).AsFloat(), caso.aliquota);
     }
+}
+
+// A consolidated month's papers keep the contributions it was computed with, whatever later
+// happens to the revision: 24 h 30 of livello CB, April and May 2025 computed, April consolidated;
+// the revision is then changed to 24 hours and no CUAF. April still prints 4 weeks, 98 hours in the
+// band of more than 24 hours at 0,31 + 0,91 (CUAF); May, still open, follows the revision: the band
+// up to 24 hours without CUAF, 0,42 + 1,27.
+TEST_P(TKVTCalcoloTest, AConsolidatedMonthPrintsTheContributionsItWasComputedWith)
+{
+    const SKVTDatiContratto c =
+        Registra(Contratto(QStringLiteral("CB"), 1, {1, 2, 3, 4, 5}, 294, QDate(2025, 1, 1), QDate(2024, 10, 1)));
+    const QString n = c.NumContratto;
+    for (int mese = 3; mese <= 5; ++mese)
+        EmettiMese(c, mese, 2025);
+    Elabora(c, 4, 2025);
+    Elabora(c, 5, 2025);
+    TKVTDatabase db;
+    ASSERT_TRUE(db.Query(QStringLiteral("UPDATE tb_Cedolini SET Stato = 'CONSOLIDATO' WHERE Contratti_Num = ? AND Data = ?"),
+                         1, {n, QDate(2025, 4, 1)}));
+    ASSERT_TRUE(db.Query(QStringLiteral("UPDATE tb_Contratti SET OreSett = 24, Cuaf = 0 WHERE NumContratto = ?"), 1, {n}));
+    const auto riga = [&](const QString& vista, int mese)
+    {
+        TKVTDatabase v;
+        v.Apri(QStringLiteral("SELECT NumeroSettimane, Quantita, ContrDip, ContrDat, TotContrDip, TotContr FROM ") + vista +
+                   QStringLiteral(" WHERE Contratti_NumContratto = ? AND Elaborato_Anno = 2025 AND Elaborato_Mese = ?"),
+               {n, mese});
+        QStringList r;
+        for (v.First(); !v.Eof(); v.Next())
+        {
+            QStringList campi;
+            for (int i = 0; i < v.FieldCount(); ++i)
+                campi << QString::number(KVTArrotonda(v.Fields(i).AsFloat(), 4));
+            r << campi.join(u' ');
+        }
+        return r;
+    };
+    // Whichever way of counting the paper is asked for: the month's own rows.
+    for (const char* vista : {"vw_Stampa_Contributi_Fisso", "vw_Stampa_Contributi"})
+    {
+        SCOPED_TRACE(vista);
+        EXPECT_EQ(riga(QString::fromLatin1(vista), 4), QStringList{QStringLiteral("4 98 0.31 0.91 30.38 119.56")});
+    }
+    EXPECT_EQ(riga(QStringLiteral("vw_Stampa_Contributi_Fisso"), 5),
+              QStringList{QStringLiteral("5 122.5 0.42 1.27 51.45 207.025")});
+    // The sickness fund of April as computed: 98 hours at the fund's rates.
+    EXPECT_EQ(riga(QStringLiteral("vw_Stampa_Cassa_Malattia"), 4).size(), 1);
 }
 
 // The same part-time hourly contract (Monday to Friday 4 hours, livello CB, effective pay 7.24:
@@ -2156,6 +2203,15 @@ TEST_P(TKVTCalcoloTest, EmployerBearingTheDeductionsWritesNone)
         Elabora(c, 3, 2025);
         EXPECT_EQ(Voci(c.NumContratto, 3, 2025, QStringLiteral("_CONTRIBUTI")).size(), caso.contributi ? 1 : 0);
         EXPECT_EQ(Voci(c.NumContratto, 3, 2025, QStringLiteral("_CASSAMAL")).size(), caso.cassa ? 1 : 0);
+        // Withheld or not, the month keeps both for its papers.
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT Voce FROM tb_ContributiCedolino WHERE Contratto_Num = ? AND Anno = 2025 AND "
+                               "Mese = 3 ORDER BY Voce"),
+                {c.NumContratto});
+        QStringList voci;
+        for (db.First(); !db.Eof(); db.Next())
+            voci << db.Fields(0).AsString();
+        EXPECT_EQ(voci, (QStringList{QStringLiteral("_CASSAMAL"), QStringLiteral("_CONTRIBUTI")}));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "kvt_test_support.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -34,10 +35,11 @@ double Numero(const TKVTInsiemeDati& dati, const char* nome)
 
 /// The quarters of the employer's tax statement as "quarter/year deadline", with `altro` appended
 /// to each when given (the row and the dataset "Trimestri").
-QStringList Trimestri(const TKVTInsiemeDati& dati, const std::function<QString(const TKVTDataset&, int)>& altro = {})
+QStringList Trimestri(const TKVTInsiemeDati& dati, const std::function<QString(const TKVTDataset&, int)>& altro = {},
+                      const QString& nome = QStringLiteral("Trimestri"))
 {
     QStringList elenco;
-    const TKVTDataset* trimestri = dati.Trova(QStringLiteral("Trimestri"));
+    const TKVTDataset* trimestri = dati.Trova(nome);
     for (int i = 0; trimestri && i < trimestri->NumeroRighe(); ++i)
         elenco.append(QStringLiteral("%1/%2 %3")
                           .arg(trimestri->Valore(i, QStringLiteral("Trimestre")).toInt())
@@ -509,13 +511,16 @@ TEST(KVTPreparaAgevolazioni, AQuarterCountsInTheYearItsPaymentFallsDue)
     {
         SCOPED_TRACE(c.nome);
         TKVTInsiemeDati dati;
+        // The employer's share is the total less the worker's: 10 - 3 = 7 a quarter.
         const QStringList colonne = {QStringLiteral("Contributi_Anno"), QStringLiteral("Contributi_Trimestre"),
-                                     QStringLiteral("TotContr"), QStringLiteral("TotContrDat")};
+                                     QStringLiteral("TotContr"), QStringLiteral("TotContrDip")};
         dati.Aggiungi(Dataset(QStringLiteral("Cassa_Malattia"), colonne.mid(0, 3),
                               {{2024, 4, 1}, {2025, 1, 1}, {2025, 2, 1}, {2025, 3, 1}, {2025, 4, 1}}));
         dati.Aggiungi(Dataset(QStringLiteral("Contributi_Datore"), colonne,
-                              {{2024, 4, 10, 7}, {2025, 1, 10, 7}, {2025, 2, 10, 7}, {2025, 3, 10, 7}, {2025, 4, 10, 7}}));
+                              {{2024, 4, 10, 3}, {2025, 1, 10, 3}, {2025, 2, 10, 3}, {2025, 3, 10, 3}, {2025, 4, 10, 3}}));
         dati.Aggiungi(Dataset(QStringLiteral("Rapporto"), {QStringLiteral("Contratti_DataLic")}, {{c.cessazione}}));
+        // Printed once every quarter of the year has fallen due.
+        dati.Aggiungi(Dataset(QStringLiteral("Dati_Stampa"), {QStringLiteral("Data")}, {{QDate(c.anno + 1, 2, 1)}}));
         EXPECT_EQ(KVTTrimestriVersatiNellAnno(dati, c.anno).size(), c.trimestri.size());
         SKVTRichiestaStampa r;
         r.AnnoCud = c.anno;
@@ -552,17 +557,20 @@ TEST(KVTPreparaAgevolazioni, QuartersAcrossTheYearEndAndTheCap)
                                   QStringLiteral("Quantita"),        QStringLiteral("TotContr"),
                                   QStringLiteral("TotContrDip"),     QStringLiteral("TotContrDat"),
                                   QStringLiteral("ContrSoloDatore")};
-        // Rows as the view gives them: by year and month, fourth quarter of the year before first.
+        // Rows as the view gives them: by year and month, fourth quarter of the year before first;
+        // each total the worker's 30 and the employer's share. Printed once the year's quarters
+        // have all fallen due.
+        dati.Aggiungi(Dataset(QStringLiteral("Dati_Stampa"), {QStringLiteral("Data")}, {{QDate(2027, 2, 1)}}));
         dati.Aggiungi(Dataset(QStringLiteral("Cassa_Malattia"),
                               {QStringLiteral("Contributi_Anno"), QStringLiteral("Contributi_Trimestre"), QStringLiteral("TotContr")},
                               {{2025, 4, 4.005}, {2025, 4, 4.005}, {2026, 1, 3.2}}));
         dati.Aggiungi(Dataset(QStringLiteral("Contributi_Datore"), inps,
-                              {{2026, 2, 10, 130, 30, c.datore, 0},
-                               {2025, 4, 100.25, 130, 30, c.datore, 0},
-                               {2026, 1, 50, 130, 30, c.datore, 1},
-                               {2025, 4, 100, 130, 30, c.datore, 0},
-                               {2026, 1, 50, 130, 30, c.datore, 0},
-                               {2026, 3, 10, 130, 30, c.datore, 0}}));
+                              {{2026, 2, 10, 30 + c.datore, 30, c.datore, 0},
+                               {2025, 4, 100.25, 30 + c.datore, 30, c.datore, 0},
+                               {2026, 1, 50, 30 + c.datore, 30, c.datore, 1},
+                               {2025, 4, 100, 30 + c.datore, 30, c.datore, 0},
+                               {2026, 1, 50, 30 + c.datore, 30, c.datore, 0},
+                               {2026, 3, 10, 30 + c.datore, 30, c.datore, 0}}));
         dati.Aggiungi(Dataset(QStringLiteral("Deduzione"), {QStringLiteral("ValoreNum")},
                               c.limite.isNull() ? QList<QVariantList>{} : QList<QVariantList>{{c.limite}}));
         SKVTRichiestaStampa r;
@@ -583,13 +591,125 @@ TEST(KVTPreparaAgevolazioni, QuartersAcrossTheYearEndAndTheCap)
                                        QStringLiteral("3/2026 10/10/2026 ore 10 cassa 0,00")}));
         const double datore = 6 * KVTArrotonda(c.datore, 2);
         EXPECT_DOUBLE_EQ(Numero(dati, "TotaleDatore"), datore);
-        EXPECT_DOUBLE_EQ(Numero(dati, "TotContr"), 780);
+        EXPECT_DOUBLE_EQ(Numero(dati, "TotContr"), 6 * KVTArrotonda(30 + c.datore, 2)); // 780 or 2.580
         EXPECT_DOUBLE_EQ(Numero(dati, "TotCassaColf"), 11.22);
         EXPECT_EQ(Calcolo(dati, "ImportoDeducibile").isNull(), c.deducibile.isNull());
         if (!c.deducibile.isNull())
             EXPECT_DOUBLE_EQ(Numero(dati, "ImportoDeducibile"), c.deducibile.toDouble());
         EXPECT_EQ(Numero(dati, "LimiteMancante"), c.mancante);
         EXPECT_EQ(Numero(dati, "QuotaLavoratoreDalDatore"), 1);
+    }
+}
+
+/// The employer's tax statement printed while the year runs: a quarter whose payment falls due
+/// after the day of the print is listed apart and counts neither among the contributions paid nor
+/// in the deductible amount. Each quarter: 100 in all, 25 the worker's, 75 the employer's.
+TEST(KVTPreparaAgevolazioni, AQuarterNotYetDueOnThePrintDayIsListedApart)
+{
+    struct Caso
+    {
+        QDate stampa;
+        QStringList dovuti, nonScaduti;
+        double datore;
+    };
+    const Caso casi[] = {
+        // In January, before the fourth quarter of the year before falls due on the 10th.
+        {QDate(2026, 1, 5),
+         {},
+         {QStringLiteral("4/2025 10/01/2026"), QStringLiteral("1/2026 10/04/2026"), QStringLiteral("2/2026 10/07/2026"),
+          QStringLiteral("3/2026 10/10/2026")},
+         0},
+        // On the deadline of the second quarter: it is due.
+        {QDate(2026, 7, 10),
+         {QStringLiteral("4/2025 10/01/2026"), QStringLiteral("1/2026 10/04/2026"), QStringLiteral("2/2026 10/07/2026")},
+         {QStringLiteral("3/2026 10/10/2026")},
+         225},
+        {QDate(2026, 12, 31),
+         {QStringLiteral("4/2025 10/01/2026"), QStringLiteral("1/2026 10/04/2026"), QStringLiteral("2/2026 10/07/2026"),
+          QStringLiteral("3/2026 10/10/2026")},
+         {},
+         300},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.stampa.toString(Qt::ISODate).toStdString());
+        TKVTInsiemeDati dati;
+        dati.Aggiungi(Dataset(QStringLiteral("Dati_Stampa"), {QStringLiteral("Data")}, {{QDateTime(c.stampa, QTime(9, 0))}}));
+        dati.Aggiungi(Dataset(QStringLiteral("Contributi_Datore"),
+                              {QStringLiteral("Contributi_Anno"), QStringLiteral("Contributi_Trimestre"),
+                               QStringLiteral("Quantita"), QStringLiteral("TotContr"), QStringLiteral("TotContrDip")},
+                              {{2025, 4, 80, 100, 25}, {2026, 1, 80, 100, 25}, {2026, 2, 80, 100, 25}, {2026, 3, 80, 100, 25}}));
+        dati.Aggiungi(Dataset(QStringLiteral("Deduzione"), {QStringLiteral("ValoreNum")}, {{1549.37}}));
+        SKVTRichiestaStampa r;
+        r.AnnoCud = 2026;
+        KVTPreparaAgevolazioni(dati, r);
+        EXPECT_EQ(Trimestri(dati), c.dovuti);
+        EXPECT_EQ(Trimestri(dati, {}, QStringLiteral("Trimestri_Non_Scaduti")), c.nonScaduti);
+        EXPECT_EQ(Numero(dati, "NonScaduti"), c.nonScaduti.isEmpty() ? 0 : 1);
+        EXPECT_DOUBLE_EQ(Numero(dati, "TotContr"), 100.0 * c.dovuti.size());
+        EXPECT_DOUBLE_EQ(Numero(dati, "TotOre"), 80.0 * c.dovuti.size());
+        EXPECT_DOUBLE_EQ(Numero(dati, "TotaleDatore"), c.datore);
+        EXPECT_DOUBLE_EQ(Numero(dati, "ImportoDeducibile"), c.datore);
+    }
+}
+
+/// Every row of the quarter's statement and of the tax statement: the total and the worker's
+/// share each rounded once, the employer's the difference, so the columns add up to the cent.
+/// January of a half-hour week, 93,5 hours at 0,31 + 0,91: 114,07 in all, 28,985 -> 28,99 the
+/// worker's, 85,08 the employer's (85,085 rounded on its own would be 85,09: 114,08).
+TEST(KVTPreparaContributi, TheEmployersShareIsTheTotalLessTheWorkersInEveryRowAndTotal)
+{
+    const QStringList colonne = {QStringLiteral("Contributi_Anno"), QStringLiteral("Contributi_Trimestre"),
+                                 QStringLiteral("Quantita"), QStringLiteral("ContrDip"), QStringLiteral("ContrDat"),
+                                 QStringLiteral("TotContr"), QStringLiteral("TotContrDip"), QStringLiteral("TotContrDat")};
+    // Hours of January, February and March, as the views multiply them.
+    const double ore[] = {93.5, 85, 93.5};
+    QList<QVariantList> righe;
+    for (const double h : ore)
+        righe.append({2026, 1, h, 0.31, 0.91, h * (0.31 + 0.91), h * 0.31, h * 0.91});
+    struct Caso
+    {
+        const char* preparatore;
+        const char* dataset;
+    };
+    for (const Caso& c : {Caso{"contributi", "Contributi"}, Caso{"agevolazioni", "Contributi_Datore"}})
+    {
+        SCOPED_TRACE(c.preparatore);
+        TKVTInsiemeDati dati;
+        dati.Aggiungi(Dataset(QString::fromLatin1(c.dataset), colonne, righe));
+        dati.Aggiungi(Dataset(QStringLiteral("Dati_Stampa"), {QStringLiteral("Data")}, {{QDate(2026, 5, 1)}}));
+        dati.Aggiungi(Dataset(QStringLiteral("Deduzione"), {QStringLiteral("ValoreNum")}, {{1549.37}}));
+        SKVTRichiestaStampa r;
+        r.Trimestre = 1;
+        r.Anno = 2026;
+        r.AnnoCud = 2026;
+        if (QLatin1String(c.preparatore) == QLatin1String("contributi"))
+            KVTPreparaContributi(dati, r);
+        else
+            KVTPreparaAgevolazioni(dati, r);
+        const TKVTDataset* ds = dati.Trova(QString::fromLatin1(c.dataset));
+        const auto riga = [ds](int i, const char* colonna)
+        { return ds->Valore(i, QString::fromLatin1(colonna)).toDouble(); };
+        EXPECT_DOUBLE_EQ(riga(0, "TotContr"), 114.07);
+        EXPECT_DOUBLE_EQ(riga(0, "TotContrDip"), 28.99);
+        EXPECT_DOUBLE_EQ(riga(0, "TotContrDat"), 85.08);
+        EXPECT_DOUBLE_EQ(riga(1, "TotContrDat"), 77.35); // 103,70 - 26,35
+        // The quarter: 114,07 + 103,70 + 114,07 = 331,84 in all, 28,99 + 26,35 + 28,99 = 84,33 the
+        // worker's, 85,08 + 77,35 + 85,08 = 247,51 the employer's (the three rounded alone: 247,53).
+        if (QLatin1String(c.preparatore) == QLatin1String("contributi"))
+        {
+            EXPECT_DOUBLE_EQ(Numero(dati, "TotINPS"), 331.84);
+            EXPECT_DOUBLE_EQ(Numero(dati, "TotINPSDip"), 84.33);
+            EXPECT_DOUBLE_EQ(Numero(dati, "TotINPSDat"), 247.51);
+            EXPECT_DOUBLE_EQ(Numero(dati, "TotQuotaDatore"), 247.51);
+        }
+        else
+        {
+            EXPECT_DOUBLE_EQ(dati.Trova(QStringLiteral("Trimestri"))->Valore(0, QStringLiteral("TotContrDat")).toDouble(),
+                             247.51);
+            EXPECT_DOUBLE_EQ(Numero(dati, "TotaleDatore"), 247.51);
+            EXPECT_DOUBLE_EQ(Numero(dati, "ImportoDeducibile"), 247.51);
+        }
     }
 }
 

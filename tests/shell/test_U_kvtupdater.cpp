@@ -558,4 +558,59 @@ TEST_P(TKVTUpdaterTest, TheMailPasswordReadsAfterTheUpgradeAsTheReleaseThatWrote
     }
 }
 
+// An upgrade that stops half way is finished at a later start as the release that wrote the data:
+// the schema version the first run began from is recorded before its backup and kept until every
+// version has run. A database of the release of 4.1.0.26, whose mail password is Latin-1 (one
+// character a byte), stops after 4.1.0.35 (a script of 4.1.0.36 fails); at the next start the
+// step of 4.1.0.42 still reads the password as 4.1.0.26 did. Read as 4.1.0.35 read it, the four
+// whose bytes are also UTF-8 beyond Latin-1 would change for good ("Città°°2024" -> "Cittర2024").
+TEST_P(TKVTUpdaterTest, AnUpgradeStoppedHalfWayReadsTheDataAsTheReleaseThatWroteThem)
+{
+    KVTCopiaCartella(QStringLiteral(KVT_RUNTIME_DIR "/Updates/Database"), cartella.path());
+    TKVTUpdater updater(cartella.path());
+    for (const QString& v : updater.AggiornamentiDisponibili(QString()))
+    {
+        if (TKVTUpdater::ConfrontaVersioni(v, QStringLiteral("4.1.0.26")) > 0)
+            break;
+        ASSERT_EQ(updater.EseguiVersione(v), QString()) << updater.UltimoErrore().toStdString();
+        ASSERT_TRUE(updater.ScriviVersioneDB(v));
+    }
+    const auto comeScritta = [](const QString& testo)
+    { return TPasswordEncryptDecrypt().CifraTesto(testo, ChiavePasswordSMTP()); };
+    const QString citta = QString::fromUtf16(u"Città°°2024");
+    ASSERT_TRUE(SalvaParametroSistema(QStringLiteral("SMTPPassword"), comeScritta(citta)));
+
+    Script(QStringLiteral("4.1.0.36"), QStringLiteral("000_arresto.sql"),
+           QStringLiteral("INSERT INTO tabella_mancante VALUES (1);"));
+    EXPECT_FALSE(updater.Aggiorna());
+    TagApplicazione = 0;
+    ASSERT_EQ(updater.LeggiVersioneDB(), QStringLiteral("4.1.0.35"));
+    EXPECT_EQ(updater.VersioneDeiDati(), QStringLiteral("4.1.0.26"));
+    ASSERT_TRUE(QFile::remove(cartella.filePath(QStringLiteral("4.1.0.36/000_arresto.sql"))));
+
+    // The step of 4.1.0.42 on the data of that release, for each password (undone after each).
+    const char16_t* latini[] = {u"Å¡x",      u"Ð´om1",  u"Å½ena",  u"Posta2025x", u"pässwörd", u"Ñandú",
+                                u"Øre§12",   u"caffè½", u"ÀÉÎÕÜ", u"naïve©",     u"£100",     u"Straße"};
+    int lette = 0;
+    for (const char16_t* p : latini)
+    {
+        const QString password = QString::fromUtf16(p);
+        SCOPED_TRACE(password.toStdString());
+        TKVTTransazione annullata;
+        ASSERT_TRUE(SalvaParametroSistema(QStringLiteral("SMTPPassword"), comeScritta(password)));
+        ASSERT_EQ(updater.EseguiVersione(QStringLiteral("4.1.0.42")), QString()) << updater.UltimoErrore().toStdString();
+        lette += LeggiParametriEmail().SMTPPassword == password ? 1 : 0;
+    }
+    ASSERT_EQ(updater.LeggiVersioneDB(), QStringLiteral("4.1.0.35"));
+
+    // The next start finishes the upgrade.
+    interazione.Risposte = {true};
+    ASSERT_TRUE(updater.Aggiorna()) << updater.UltimoErrore().toStdString();
+    EXPECT_EQ(updater.LeggiVersioneDB(), updater.ElencoVersioni().last());
+    lette += LeggiParametriEmail().SMTPPassword == citta ? 1 : 0;
+    EXPECT_EQ(lette, 13);
+    // Complete: the data are now this release's.
+    EXPECT_EQ(updater.VersioneDeiDati(), updater.LeggiVersioneDB());
+}
+
 KVT_SU_ENTRAMBI(TKVTUpdaterTest);

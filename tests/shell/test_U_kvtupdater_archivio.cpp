@@ -1,20 +1,26 @@
 #include "U_kvtcontratti.h"
+#include "U_kvtreporter.h"
 #include "U_kvtupdater.h"
 #include "kvt_test_archivio.h"
 #include "kvt_test_calcolo.h"
 #include "kvt_test_cedolini.h"
 #include "kvt_pilota_finestre.h"
+#include "kvt_stampa_test.h"
 #include "kvt_test_support.h"
 #include "u_KVTAvvio.h"
 #include "u_KVTAzienda.h"
 #include "u_KVTCedolinoComandi.h"
 #include "u_KVTDatabase.h"
+#include "u_KVTDatiReport.h"
+#include "u_KVTFormati.h"
 #include "u_KVTGlobali.h"
+#include "u_KVTImporti.h"
 #include "u_KVTIni.h"
 #include "u_KVTInvioEmail.h"
 #include "u_KVTMovimenti.h"
 #include "u_KVTPermessi.h"
 #include "u_KVTScriptSQL.h"
+#include "u_KVTStampe.h"
 #include "u_KVTUtenti.h"
 
 #include <QDir>
@@ -427,6 +433,145 @@ TEST_P(AggiornamentoArchivioTest, TheStoredWeeklyHoursKeepTheirPartHourAndBoardG
                            QStringLiteral("PERNOTTAMENTO 2025-01-01-2026-01-01 1.98"),
                            QStringLiteral("PERNOTTAMENTO 2026-01-01-2026-03-01 2"),
                            QStringLiteral("PERNOTTAMENTO 2026-03-01- 2.05")}));
+}
+
+// The papers of months consolidated before the upgrade keep their figures. A monthly contract of
+// 24 h 30 a week (Monday to Friday 08:00-12:54, 1470 minutes), stored by the release of 4.1.0.37
+// with the whole hours, 24, and its second quarter of 2025 consolidated: 13 weeks ending on a
+// Saturday of April, May and June, 318,5 hours, in the band up to 24 hours (CUAF, hourly pay
+// 800 x 13 / 12 / (24 x 4,33) = 8,34 up to 9,48): 318,5 x 0,42 = 133,77 withheld, 318,5 x 1,68 =
+// 535,08 in all. 4.1.0.38 stores 24,5, which today's views put in the band of more than 24 hours
+// (318,5 x 0,31 = 98,735): the statements printed after the upgrade still show what was paid.
+TEST_P(AggiornamentoArchivioTest, TheContributionPapersOfConsolidatedMonthsAreTheSameAfterTheUpgrade)
+{
+    ASSERT_NO_FATAL_FAILURE(SchemaFinoA(QStringLiteral("4.1.0.37")));
+    KVTInstallaModelli(ambiente->Cartella());
+    const QString n = QStringLiteral("00024");
+    {
+        TKVTDatabase db;
+        const auto esegui = [&db](const QString& sql, const QVariantList& parametri = {})
+        { ASSERT_TRUE(db.Query(sql, 1, parametri)) << sql.toStdString(); };
+        esegui(QStringLiteral("INSERT INTO tb_Contratti (NumContratto, DataInizioVal, DataAss, DataIni, "
+                              "MetodoRetribuzione, Livello_Cod, PagaCollegataMinimo, PagaMen, PagaOra, OreSett, "
+                              "OreGiorn, Cuaf, TipoAssunzione, ModCalcoloContributi) VALUES (?, ?, ?, ?, 0, '', 0, "
+                              "800, ?, 24, 4, 1, 'TEMPO INDETERMINATO', 0)"),
+               {n, QDate(2025, 1, 1), QDate(2025, 1, 1), QDate(2025, 1, 1), 800 / (4.33 * 24)});
+        for (int g = 1; g <= 5; ++g)
+            esegui(QStringLiteral("INSERT INTO tb_OrariLavoroDip (Contratti_NumContratto, DataInizioVal, "
+                                  "NumGiornoSet, OraDa, OraA, NumOre) VALUES (?, ?, ?, 480, 774, 294)"),
+                   {n, QDate(2025, 1, 1), g});
+        // Every working day of the weeks ending on a Saturday of the quarter, in the month of
+        // their Saturday; the month's thirteenth-month base; the month consolidated with its
+        // INPS line as the release wrote it.
+        for (int mese = 4; mese <= 6; ++mese)
+        {
+            const QDate primo(2025, mese, 1);
+            double ore = 0;
+            for (QDate sabato = primo.addDays((6 - primo.dayOfWeek() + 7) % 7); sabato.month() == mese;
+                 sabato = sabato.addDays(7))
+                for (int g = 5; g >= 1; --g)
+                {
+                    esegui(QStringLiteral("INSERT INTO tb_Movimenti (Contratto_Num, Data, MovimentiTipi_Codice, "
+                                          "Quantita, SettCompetenzaContr, MeseCompetenzaContr, AnnoCompetenzaContr, "
+                                          "Speciale) VALUES (?, ?, 'ORD', 294, ?, ?, 2025, 0)"),
+                           {n, sabato.addDays(-g), sabato.dayOfYear(), mese});
+                    ore += 294 / 60.0;
+                }
+            esegui(QStringLiteral("INSERT INTO tb_Movimenti (Contratto_Num, Data, MovimentiTipi_Codice, Quantita, "
+                                  "Speciale, Imponibile, Deposito) VALUES (?, ?, '_TREDICESIMA', 66.67, -1, 800, 0)"),
+                   {n, primo.addMonths(1).addDays(-1)});
+            esegui(QStringLiteral("INSERT INTO tb_Cedolini (Data, Contratti_Num, Trimestre, Stato) VALUES (?, ?, 2, "
+                                  "'CONSOLIDATO')"),
+                   {primo, n});
+            esegui(QStringLiteral("INSERT INTO tb_Elaborato (Contratto_Num, Mese, Anno, Voce, Categoria, Riferimento, "
+                                  "UM, ImportoBase, Competenze, Trattenute) VALUES (?, ?, 2025, '_CONTRIBUTI', '', ?, "
+                                  "'VALUTA', 0.42, 0, ?)"),
+                   {n, mese, ore, ore * 0.42});
+        }
+    }
+    // The quarter's rows as the views of 4.1.0.37 give them.
+    const auto righe = [&n]
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT Elaborato_Mese, DescrizioneFascia, RetribuzioneOraria, NumeroSettimane, "
+                               "Quantita, ContrDip, ContrDat, TotContrDip, TotContrDat, TotContr FROM "
+                               "vw_Stampa_Contributi_Fisso WHERE Contratti_NumContratto = ? AND Contributi_Anno = 2025 "
+                               "AND Contributi_Trimestre = 2 ORDER BY Elaborato_Mese"),
+                {n});
+        QStringList r;
+        for (db.First(); !db.Eof(); db.Next())
+        {
+            QStringList campi;
+            for (int i = 0; i < db.FieldCount(); ++i)
+                campi << (db.Fields(i).IsNull() ? QStringLiteral("NULL")
+                          : i == 1          ? db.Fields(i).AsString()
+                                            : QString::number(KVTArrotonda(db.Fields(i).AsFloat(), 6)));
+            r << campi.join(u'|');
+        }
+        return r;
+    };
+    const QStringList prima = righe();
+    ASSERT_EQ(prima.size(), 3);
+    EXPECT_TRUE(prima[0].startsWith(QStringLiteral("4|FINO A 24 ORE SETTIMANALI|8.34|4|98|0.42|"))) << prima[0].toStdString();
+
+    // The whole upgrade, as a start runs it.
+    {
+        const TKVTOperazioneDiSistema sistema;
+        TKVTUpdater updater;
+        for (const QString& v : updater.AggiornamentiDisponibili(QStringLiteral("4.1.0.37")))
+        {
+            ASSERT_EQ(updater.EseguiVersione(v), QString()) << v.toStdString() << updater.UltimoErrore().toStdString();
+            ASSERT_TRUE(updater.ScriviVersioneDB(v));
+        }
+    }
+    EXPECT_EQ(TKVTContratti().CaricaContratto(n, QDate(2025, 4, 1), 0, false, false, QDate(2025, 4, 1), false).OreSett,
+              24.5);
+    EXPECT_EQ(righe(), prima);
+
+    // The papers print what was paid: the quarter, and the quarter in the year of its payment.
+    KVTAccedi(0);
+    const auto stampa = [&n](const char* chiave)
+    {
+        SKVTRichiestaStampa r;
+        r.Stampa = QString::fromLatin1(chiave);
+        r.Modo = QStringLiteral("nessuna uscita");
+        r.NumContratto = n;
+        r.Anno = 2025;
+        r.AnnoCud = 2025;
+        r.Trimestre = 2;
+        TKVTStampe stampe;
+        const QString contatore =
+            stampe.CalcolaDatiStampa(QDateTime(QDate(2026, 2, 2), QTime(9, 0)), 2025, QDate(1899, 12, 30), n);
+        TKVTReporter reporter;
+        EXPECT_EQ(reporter.Stampa(TKVTStampe::ComponiRichiesta(contatore, r)), KVT_STAMPA_ESEGUITA)
+            << reporter.UltimoErrore().toStdString();
+        return reporter.Dati();
+    };
+    const auto numero = [](const TKVTDataset* ds, const char* colonna, int riga = 0)
+    { return ds ? KVTComeNumero(ds->Valore(riga, QString::fromLatin1(colonna))).value_or(-1) : -1; };
+    const TKVTInsiemeDati trimestre = stampa("contributi");
+    const TKVTDataset* calcoli = trimestre.Trova(QStringLiteral("Calcoli"));
+    EXPECT_DOUBLE_EQ(numero(calcoli, "TotOre"), 318.5);
+    EXPECT_DOUBLE_EQ(numero(calcoli, "TotINPS"), 535.08);    // 98 x 1,68 = 164,64 + 122,5 x 1,68 = 205,80 + 164,64
+    EXPECT_DOUBLE_EQ(numero(calcoli, "TotINPSDip"), 133.77); // 41,16 + 51,45 + 41,16
+    EXPECT_DOUBLE_EQ(numero(calcoli, "TotINPSDat"), 401.31);
+    const TKVTInsiemeDati anno = stampa("agevolazioni");
+    const TKVTDataset* trimestri = anno.Trova(QStringLiteral("Trimestri"));
+    ASSERT_NE(trimestri, nullptr);
+    ASSERT_EQ(trimestri->NumeroRighe(), 1);
+    EXPECT_DOUBLE_EQ(numero(trimestri, "Trimestre"), 2);
+    EXPECT_DOUBLE_EQ(numero(trimestri, "TotContr"), 535.08);
+    EXPECT_DOUBLE_EQ(numero(trimestri, "TotContrDip"), 133.77);
+    EXPECT_DOUBLE_EQ(numero(trimestri, "TotContrDat"), 401.31);
+    EXPECT_DOUBLE_EQ(numero(anno.Trova(QStringLiteral("Calcoli")), "TotaleDatore"), 401.31);
+
+    // A later edit of the revision (CUAF off, weekly hours) does not reach the consolidated months.
+    {
+        TKVTDatabase db;
+        ASSERT_TRUE(db.Query(QStringLiteral("UPDATE tb_Contratti SET Cuaf = 0, OreSett = 30 WHERE NumContratto = ?"), 1,
+                             {n}));
+    }
+    EXPECT_EQ(righe(), prima);
 }
 
 KVT_SU_ENTRAMBI(AggiornamentoArchivioTest);
