@@ -15,7 +15,6 @@
 
 #include <QStringList>
 #include <algorithm>
-#include <any>
 #include <cmath>
 #include <optional>
 
@@ -226,42 +225,6 @@ SKVTCedolino TKVTCedolino::CaricaCedolino(const QString& numContratto, const QDa
     return LeggiCedolino(db);
 }
 
-QMap<QDate, QString> TKVTCedolino::StatiCedolini(const QString& numContratto, const QDate& dal, const QDate& al)
-{
-    // Inside a unit of work the states read are kept until the unit writes a header: the batch
-    // run reads the month and the one before under the month's lock, and the issue of the month
-    // that follows in the same unit reads its month from them.
-    struct Letti
-    {
-        QDate Dal;
-        QDate Al;
-        QMap<QDate, QString> Stati;
-    };
-    const QDate primo = PrimoDelMese(dal);
-    const QDate ultimo = PrimoDelMese(al);
-    const QString chiave = QStringLiteral("stati cedolini ") + numContratto;
-    if (const std::any* ricordo = TKVTTransazione::Ricordo(chiave))
-    {
-        const Letti& letti = std::any_cast<const Letti&>(*ricordo);
-        if (letti.Dal <= primo && ultimo <= letti.Al)
-        {
-            QMap<QDate, QString> stati;
-            for (auto it = letti.Stati.lowerBound(primo); it != letti.Stati.end() && it.key() <= ultimo; ++it)
-                stati.insert(it.key(), it.value());
-            return stati;
-        }
-    }
-    QMap<QDate, QString> stati;
-    TKVTDatabase db;
-    if (db.Apri(QStringLiteral("SELECT Data, Stato FROM tb_Cedolini WHERE Contratti_Num = ? AND Data >= ? AND "
-                               "Data <= ?"),
-                {numContratto, primo, ultimo}))
-        for (db.First(); !db.Eof(); db.Next())
-            stati.insert(PrimoDelMese(db.Fields(0).AsDate()), db.Fields(1).AsString());
-    TKVTTransazione::Ricorda(chiave, QStringLiteral("tb_Cedolini"), Letti{primo, ultimo, stati});
-    return stati;
-}
-
 QList<SKVTCedolino> TKVTCedolino::ElencoCedolini(const QString& numContratto, const QDate& data, int& conteggio)
 {
     QString sql = QStringLiteral("SELECT ") + kColonneCedolino + QStringLiteral(" FROM tb_Cedolini WHERE 1 = 1");
@@ -340,22 +303,6 @@ QDate TKVTCedolino::ProssimoMese(const SKVTDatiContratto& contratto)
             return PrimoDelMese(ultimo).addMonths(1);
     }
     return PrimoDelMese(contratto.DataIni);
-}
-
-int TKVTCedolino::StatoCedolino(const SKVTCedolino& cedolino)
-{
-    TKVTDatabase db;
-    db.Apri(QStringLiteral("SELECT COUNT(*) AS Totale, "
-                           "SUM(CASE WHEN Data = ? THEN 1 ELSE 0 END) AS Mese, "
-                           "SUM(CASE WHEN Data = ? THEN 1 ELSE 0 END) AS Precedente "
-                           "FROM tb_Cedolini WHERE Contratti_Num = ?"),
-            {cedolino.Data, cedolino.Data.addMonths(-1), cedolino.Contratti_Num});
-    db.First();
-    if (db.FieldByName(QStringLiteral("Mese")).AsInteger() > 0)
-        return 3;
-    if (db.FieldByName(QStringLiteral("Totale")).AsInteger() == 0)
-        return 0;
-    return db.FieldByName(QStringLiteral("Precedente")).AsInteger() > 0 ? 1 : 2;
 }
 
 // ---------------------------------------------------------------------------------------------

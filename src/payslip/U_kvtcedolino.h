@@ -15,8 +15,8 @@
 /// and the month's 1st (`Data`): its state
 /// (the empty text while open, "CONSOLIDATO" once computed and locked), its working days, its
 /// note and the sickness days counted against job retention. A contract's months form an
-/// unbroken run: a month is issued only as the contract's first, or right after a stored month
-/// (StatoCedolino); deleting a month takes every later month with it.
+/// unbroken run: a month is issued only as the contract's first, or right after a stored month;
+/// deleting a month takes every later month with it.
 ///
 /// Beside the headers the class issues a month (CreaCedolino: header, hidden monthly-value
 /// rows, one "ORD" row per working day), counts working days, reads the accrual details, the
@@ -79,11 +79,6 @@ class TKVTCedolino
     /// Data today, Trimestre -1) when the month has none.
     SKVTCedolino CaricaCedolino(const QString& numContratto, const QDate& data);
 
-    /// The states of the contract's months from the month of `dal` to that of `al`, read from
-    /// the headers alone (not through vw_Cedolini): the month's 1st → its `Stato`; a month
-    /// without header is absent.
-    QMap<QDate, QString> StatiCedolini(const QString& numContratto, const QDate& dal, const QDate& al);
-
     /// The headers oldest first, and their number in `conteggio`: of one contract, or of every
     /// contract for the number "0"; of the month of `data` only, or of every month when `data`
     /// is 01/01/1900.
@@ -106,12 +101,6 @@ class TKVTCedolino
     /// The 1st of the month to issue next: the month after the contract's newest header (in
     /// whatever state), or the month of the contract's DataIni when it has none.
     QDate ProssimoMese(const SKVTDatiContratto& contratto);
-
-    /// The state of the header's month (its `Data` taken as given, a month's 1st) for its
-    /// contract: 0 the contract has no header, 1 the month has none but the month before has
-    /// one, 2 neither has one but the contract has others (issuing it would leave a gap), 3 the
-    /// month has a header.
-    int StatoCedolino(const SKVTCedolino& cedolino);
 
     // States ----------------------------------------------------------------------------------
 
@@ -272,7 +261,10 @@ class TKVTCedolino
   private:
     /// CreaCedolino; with `soloNuovo` a month that has a header is left alone too.
     bool Emetti(const SKVTDatiContratto& contratto, const SKVTInfoData& info, bool soloNuovo, bool* presente);
-    /// SalvaCedolino without the rights check; `stato` receives StatoCedolino.
+    /// SalvaCedolino without the rights check; `stato` receives the month's state: 0 the contract
+    /// has no header, 1 the month has none but the month before has one, 2 neither has one but the
+    /// contract has others (issuing it would leave a gap), 3 the month has a header, 4 a new month
+    /// after the month of the dismissal.
     bool Salva(const SKVTDatiContratto& contratto, SKVTCedolino cedolino, bool ricalcola, int& stato);
     /// The rights check of every change: true when the user may change payslips; otherwise the
     /// refusal line for the contract.

@@ -244,7 +244,6 @@ TEST_P(TKVTCedolinoTest, AMonthThatWouldLeaveAGapIsRefusedAndWritesNothing)
         SKVTCedolino h = InizializzaCedolino();
         h.Data = mese;
         h.Contratti_Num = ore;
-        EXPECT_EQ(cedolino.StatoCedolino(h), 2);
         EXPECT_FALSE(cedolino.CreaCedolino(Revisione(ore, mese), CalcolaInfoData(mese)));
         EXPECT_FALSE(cedolino.SalvaCedolino(Revisione(ore, mese), h, true));
     }
@@ -253,16 +252,7 @@ TEST_P(TKVTCedolinoTest, AMonthThatWouldLeaveAGapIsRefusedAndWritesNothing)
     EXPECT_EQ(Conta(QStringLiteral("tb_Movimenti"), QStringLiteral("Contratto_Num"), ore), movimenti);
     EXPECT_EQ(Log(99), QStringList());
 
-    // The other states: the month stored (3), the month after the newest (1), a contract
-    // without months (0), whose first month may be any.
-    SKVTCedolino h = InizializzaCedolino();
-    h.Contratti_Num = ore;
-    h.Data = QDate(2025, 2, 1);
-    EXPECT_EQ(cedolino.StatoCedolino(h), 3);
-    h.Data = QDate(2025, 4, 1);
-    EXPECT_EQ(cedolino.StatoCedolino(h), 1);
-    h.Contratti_Num = conv;
-    EXPECT_EQ(cedolino.StatoCedolino(h), 0);
+    // A contract without months may start with any month.
     EXPECT_EQ(cedolino.ProssimoMese(Revisione(conv, DataNulla())), QDate(2025, 3, 1));
 }
 
@@ -319,41 +309,6 @@ TEST_P(TKVTCedolinoTest, IssuingAMonthAgainNeverTouchesAConsolidatedOne)
     EXPECT_EQ(Numero(QStringLiteral("SELECT SUM(Quantita) FROM tb_Movimenti WHERE Contratto_Num = ?"), {ore}), minuti);
     EXPECT_EQ(cedolino.CaricaCedolino(ore, gennaio).Stato, TKVTCedolino::StatoConsolidato);
     EXPECT_EQ(cedolino.CaricaCedolino(ore, gennaio).Comunicazioni, QStringLiteral("Nota dell'ufficio"));
-}
-
-// Inside a unit of work the months' states are read once: a narrower span comes from what was
-// read, a header written in the unit makes them read again, and outside a unit every call reads.
-TEST_P(TKVTCedolinoTest, MonthStatesAreReadOnceInAUnitOfWork)
-{
-    Emetti(ore, 2);
-    ASSERT_FALSE(HasFatalFailure());
-    TKVTCedolino cedolino;
-    const QDate gennaio(2025, 1, 1), febbraio(2025, 2, 1), marzo(2025, 3, 1);
-    const auto letture = [](const std::function<void()>& azione)
-    {
-        const qint64 prima = KVTContatoriDatabase().Istruzioni;
-        azione();
-        return KVTContatoriDatabase().Istruzioni - prima;
-    };
-    const QMap<QDate, QString> aperti{{gennaio, QString()}, {febbraio, QString()}};
-    QMap<QDate, QString> stati;
-    EXPECT_EQ(letture([&] { stati = cedolino.StatiCedolini(ore, gennaio, marzo); }), 1);
-    EXPECT_EQ(letture([&] { stati = cedolino.StatiCedolini(ore, gennaio, marzo); }), 1);
-    {
-        TKVTTransazione unita;
-        EXPECT_EQ(letture([&] { stati = cedolino.StatiCedolini(ore, gennaio, marzo); }), 1);
-        EXPECT_EQ(stati, aperti);
-        EXPECT_EQ(letture([&] { stati = cedolino.StatiCedolini(ore, febbraio, febbraio); }), 0);
-        EXPECT_EQ(stati, (QMap<QDate, QString>{{febbraio, QString()}}));
-        EXPECT_EQ(letture([&] { stati = cedolino.StatiCedolini(ore, marzo, marzo); }), 0);
-        EXPECT_TRUE(stati.isEmpty());
-        // A wider span is read.
-        EXPECT_EQ(letture([&] { stati = cedolino.StatiCedolini(ore, gennaio.addMonths(-1), febbraio); }), 1);
-        ASSERT_TRUE(cedolino.ConsolidaCedolino(ore, gennaio));
-        EXPECT_EQ(letture([&] { stati = cedolino.StatiCedolini(ore, gennaio, gennaio); }), 1);
-        EXPECT_EQ(stati, (QMap<QDate, QString>{{gennaio, TKVTCedolino::StatoConsolidato}}));
-        unita.Commit();
-    }
 }
 
 TEST_P(TKVTCedolinoTest, AFailedIssueLeavesNothingBehind)
