@@ -583,8 +583,13 @@ bool TKVTMovimenti::OperazioniManuali(const SKVTWizardMovimenti& wizard)
 
 bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
 {
+    m_annullata = false;
     if (!Consentito(richiesta.Contratto.NumContratto))
         return false;
+    // Inside the caller's unit of work (an issue, a dismissal) the days are part of a larger
+    // operation, which holds its month locks: a cancel cancels all of it, and no window message
+    // but the progress window's own runs until that unit ends.
+    const bool interna = TKVTTransazione::Attiva();
     SKVTWizardMovimenti w = richiesta;
     w.MovimentiTipi_Codice = w.MovimentiTipi_Codice.trimmed().toUpper();
     w.MovimentiTipi_CodiceNuovo = w.MovimentiTipi_CodiceNuovo.trimmed().toUpper();
@@ -601,7 +606,8 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
     const std::unique_ptr<IKVTProgresso> progresso = interazione.NuovoProgresso();
     progresso->Avvia(QStringLiteral("Esecuzione operazioni automatiche sui cedolini"),
                      unGiorno || w.Dal > w.Al ? 0 : static_cast<int>(w.Dal.daysTo(w.Al)) + 1);
-    interazione.ElaboraMessaggi();
+    if (!interna)
+        interazione.ElaboraMessaggi();
     if (!unGiorno)
         progresso->Registra(QStringLiteral("Elaborazione Contratto n° ") + numero + QStringLiteral(" (Dip: ") +
                             contratto.Dipendente.Cognome + u' ' + contratto.Dipendente.Nome + u')');
@@ -803,9 +809,6 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
         }
     };
 
-    // Inside the caller's unit of work (an issue, a dismissal) the days are part of a larger
-    // operation: a cancel cancels all of it.
-    const bool interna = TKVTTransazione::Attiva();
     TKVTTransazione transazione;
     if (raccogli)
     {
@@ -836,7 +839,8 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
             annullato = true;
             break;
         }
-        interazione.ElaboraMessaggi();
+        if (!interna)
+            interazione.ElaboraMessaggi();
         const TKVTEsitoGiorno esito = giornata(giorno);
         if (esito == TKVTEsitoGiorno::Fallito)
             return false; // the unit of work is rolled back: the period stays as it was
@@ -846,10 +850,9 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
 
     if (annullato && interna)
     {
-        // Left without Commit, the unit spoils the caller's, which cannot keep anything.
-        interazione.Messaggio(
-            QStringLiteral("Operazione annullata: l'intera operazione è stata annullata e nessun dato è stato modificato."),
-            TKVTTipoMessaggio::Avviso);
+        // Left without Commit, the unit spoils the caller's, which cannot keep anything; the
+        // caller says so once its unit has ended.
+        m_annullata = true;
         return false;
     }
 

@@ -29,7 +29,7 @@
 /// changes nothing. Every value is bound; movement codes are upper-cased before they are bound.
 /// Log lines carry the source "TKVTCedolino". The class holds nothing: a caller creates one per
 /// operation. Nothing here shows a message, except the progress window of the day rows of an
-/// issue (TKVTMovimenti::OperazioniAutomatiche). Database errors travel as EKVTDatabase unless
+/// issue (TKVTMovimenti::OperazioniAutomatiche) and the refusals of the note. Database errors travel as EKVTDatabase unless
 /// an operation says otherwise.
 ///
 /// The month computation builds on it: for each open month of a contract, oldest first
@@ -46,6 +46,10 @@ class TKVTCedolino
   public:
     /// The `Stato` of a computed and locked month.
     static const QString StatoConsolidato;
+    /// What a command says when the day rows it writes were cancelled with "Annulla" (nothing of
+    /// it kept): "Operazione annullata: l'intera operazione è stata annullata e nessun dato è stato
+    /// modificato."; the cause an issue gives, for the caller to show once the unit has ended.
+    static const QString OperazioneAnnullata;
 
     // Header store ----------------------------------------------------------------------------
 
@@ -71,8 +75,11 @@ class TKVTCedolino
     /// Writes the note (Comunicazioni) of a month that has a header over the header as it stands
     /// in the database, read under the contract month's lock (TKVTMesiBloccati):
     /// a month another workstation consolidated since the caller read it stays consolidated.
-    /// `cedolino` receives the header written. False, nothing written, as SalvaCedolino, and
-    /// for a month without a header; a database error travels as EKVTDatabase.
+    /// `cedolino` receives the header written. The rights and the note's characters are checked
+    /// (and a refusal shown) before the lock is taken. A month deleted meanwhile by another
+    /// workstation is said once the lock is free ("La nota del cedolino di <Mese yyyy> non è stata
+    /// salvata: il cedolino è stato nel frattempo cancellato da un'altra postazione.") with its
+    /// ERRORE line; false, nothing written. A database error travels as EKVTDatabase.
     bool SalvaNotaCedolino(const SKVTDatiContratto& contratto, SKVTCedolino& cedolino, const QString& nota);
 
     /// The header of the contract's month of `data`; the default header (empty Contratti_Num,
@@ -104,9 +111,11 @@ class TKVTCedolino
 
     // States ----------------------------------------------------------------------------------
 
-    /// The month computation's state update, one unit of work under the month's lock: the
-    /// contract's month of `data` becomes "CONSOLIDATO" and every later month open. Call it only
-    /// for a month whose computation succeeded. False when the month has no header or the user may not change
+    /// The month computation's state update, one unit of work under the locks of the month and of
+    /// every later one to the month after the newest (TKVTMesiBloccati): the contract's month of
+    /// `data` becomes "CONSOLIDATO", with the user who consolidated it and the moment
+    /// (ConsolidatoDa, ConsolidatoIl), and every later month open. Call it only for a month whose
+    /// computation succeeded. False when the month has no header or the user may not change
     /// payslips.
     bool ConsolidaCedolino(const QString& numContratto, const QDate& data);
     /// Reopens the contract's month of `data` and every later month (the empty Stato), one
@@ -134,16 +143,20 @@ class TKVTCedolino
     /// refused (a month that would leave a gap, or after the month of the contract's dismissal as
     /// the database holds it, whatever the revision given), the user may not change
     /// payslips, the day rows failed or were cancelled, or the database raised an error (which is
-    /// not passed on); false without trying for a record without number (the default record a
+    /// not passed on, its text goes to `causa`); false without trying for a record without number (the default record a
     /// load gives for a month no revision is in force in: RevisioneMancante says why). Writes no
     /// log line of its own but the refusal of a user.
-    bool CreaCedolino(const SKVTDatiContratto& contratto, const SKVTInfoData& info);
+    /// `causa` (when given) receives why the month was not issued, for the caller's log line and
+    /// message: the refusal, the database's error (a month busy on another workstation named as
+    /// TKVTMesiBloccati::TestoOccupato does), or the cancel of the day rows.
+    bool CreaCedolino(const SKVTDatiContratto& contratto, const SKVTInfoData& info, QString* causa = nullptr);
 
     /// CreaCedolino for a month that has no header yet (the next month of the payslip window,
     /// a month of the batch run): when the month has one by the time the lock is taken (another
     /// workstation issued it meanwhile), nothing is written, `presente` (when given) becomes true
     /// and the result is false.
-    bool CreaNuovoCedolino(const SKVTDatiContratto& contratto, const SKVTInfoData& info, bool* presente = nullptr);
+    bool CreaNuovoCedolino(const SKVTDatiContratto& contratto, const SKVTInfoData& info, bool* presente = nullptr,
+                           QString* causa = nullptr);
 
     /// Why the contract's month of `data` cannot be issued for want of a revision: no revision of
     /// the contract is in force on the month's 1st, which happens to the months before the first
@@ -168,8 +181,9 @@ class TKVTCedolino
                                          bool emissione = true);
     /// The month of `mese` in words with its year: "Febbraio 2026".
     static QString NomeMese(const QDate& mese);
-    /// Who consolidated the contract's month last, as the log tells it: "dall'utente MARIO il
-    /// 12/03/2026 alle 10:15"; empty when the log does not say.
+    /// Who consolidated the contract's month last, as stored with the month: "dall'utente MARIO il
+    /// 12/03/2026 alle 10:15"; for a month consolidated before that was stored, as the log tells
+    /// it; empty when neither says.
     static QString ConsolidatoDa(const QString& numContratto, const QDate& mese);
 
     /// The note of the amounts the contract pays with every month's pay: "Gli importi liquidati
@@ -260,11 +274,12 @@ class TKVTCedolino
 
   private:
     /// CreaCedolino; with `soloNuovo` a month that has a header is left alone too.
-    bool Emetti(const SKVTDatiContratto& contratto, const SKVTInfoData& info, bool soloNuovo, bool* presente);
+    bool Emetti(const SKVTDatiContratto& contratto, const SKVTInfoData& info, bool soloNuovo, bool* presente,
+                QString* causa);
     /// SalvaCedolino without the rights check; `stato` receives the month's state: 0 the contract
     /// has no header, 1 the month has none but the month before has one, 2 neither has one but the
     /// contract has others (issuing it would leave a gap), 3 the month has a header, 4 a new month
-    /// after the month of the dismissal.
+    /// after the month of the dismissal, 5 the contract has no revision left (deleted meanwhile).
     bool Salva(const SKVTDatiContratto& contratto, SKVTCedolino cedolino, bool ricalcola, int& stato);
     /// The rights check of every change: true when the user may change payslips; otherwise the
     /// refusal line for the contract.

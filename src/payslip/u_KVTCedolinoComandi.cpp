@@ -46,6 +46,11 @@ QDate UltimoDelMese(const QDate& data)
     return PrimoDelMese(data).addMonths(1).addDays(-1);
 }
 
+/// The cancel of the day rows of a command, told once its unit of work has ended.
+struct Annullato
+{
+};
+
 bool Licenziato(const SKVTDatiContratto& c)
 {
     return c.DataLic.isValid() && c.DataLic > DataNulla() && c.DataLic > c.DataAss;
@@ -127,9 +132,10 @@ bool TKVTCedolinoComandi::ElaboraCedolino(const SKVTDatiContratto& contratto, in
         {
             // Left without Commit after a failure, the unit keeps nothing of the month (nor of
             // the caller's unit it belongs to). A month after the month of the dismissal is not
-            // computed: the contract had ended.
+            // computed: the contract had ended. The locks go to the month after the newest, as
+            // the consolidation that follows reopens the later months.
             const QDate primo(anno, mese, 1);
-            TKVTMesiBloccati mesi(contratto.NumContratto, primo, primo);
+            TKVTMesiBloccati mesi(contratto.NumContratto, primo);
             causa = mesi.DopoLicenziamento(primo, false);
             if (causa.isEmpty() && TKVTCalcolo::ElaboraMese(contratto, mese, anno, &causa))
             {
@@ -484,8 +490,13 @@ bool TKVTCedolinoComandi::RegistraLicenziamento(SKVTDatiContratto& contratto, co
             w.Contratto = licenziato;
             w.Criterio = 0;
             w.Operazione = 0;
-            if (!TKVTMovimenti().OperazioniAutomatiche(w))
-                return false; // cancelled (and said so), or the database could not be reached
+            TKVTMovimenti movimenti;
+            if (!movimenti.OperazioniAutomatiche(w))
+            {
+                if (movimenti.Annullata())
+                    throw Annullato{}; // said once the unit has ended
+                throw EKVTDatabase(QStringLiteral("le righe del resto del mese non sono state tolte"));
+            }
         }
         Esegui(QStringLiteral("DELETE FROM tb_MovimentiLicenziamento WHERE Contratto_Num = ? AND ID_Giorni IN "
                               "(SELECT ID_Giorni FROM tb_Movimenti WHERE Contratto_Num = ? AND Data > ? AND "
@@ -501,6 +512,13 @@ bool TKVTCedolinoComandi::RegistraLicenziamento(SKVTDatiContratto& contratto, co
             throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
         KVTScriviLog(Sorgente, Area(n) + QStringLiteral(": Licenziato il ") + Giorno(data), 1);
         mesi.Commit();
+    }
+    catch (const Annullato&)
+    {
+        interazione.Messaggio(QStringLiteral("Operazione annullata: il licenziamento non è stato registrato e nessun "
+                                             "dato è stato modificato."),
+                              TKVTTipoMessaggio::Avviso);
+        return false;
     }
     catch (const EKVTDatabase& e)
     {

@@ -108,7 +108,8 @@ class TKVTCedolinoComandi
     /// week's day movements up to `data` (TKVTMovimenti::AssegnaCompetenza); the contract's
     /// ordinary movements of the rest of the month of `data` removed (TKVTMovimenti::
     /// OperazioniAutomatiche, its progress window offering "Annulla", which cancels the whole
-    /// dismissal) and kept aside for the undo; "LICENZIATO IL dd/MM/yyyy" and a line break put in
+    /// dismissal: "Operazione annullata: il licenziamento non è stato registrato e nessun dato è
+    /// stato modificato.", shown once the unit has ended) and kept aside for the undo; "LICENZIATO IL dd/MM/yyyy" and a line break put in
     /// front of the month's note, its working days counted up to the dismissal; the month (or the
     /// dismissal's month when earlier) and every later month open again; the line "CEDOLINO <n>:
     /// Licenziato il dd/MM/yyyy" (level 1). The unit holds the locks of the months from the shown
