@@ -118,6 +118,99 @@ void SalvaIntestazione(const SKVTDatiContratto& contratto, const SKVTCedolino& h
 const QString TKVTCedolinoComandi::Sorgente = QStringLiteral("Tform_KVTCedolino");
 
 // ---------------------------------------------------------------------------------------------
+// Issue
+
+TKVTCedolinoComandi::TKVTEmissione TKVTCedolinoComandi::EmettiProssimo(const QString& numContratto,
+                                                                       const SKVTDatiContratto& mostrato, bool chiedi)
+{
+    m_meseEmesso = QDate();
+    m_revisioneEmessa = InizializzaDatiContratto();
+    m_licenziamentoNoto = false;
+    IKVTInterazione& interazione = KVTInterazione();
+    const QDate mese = TKVTCedolino().ProssimoMese(mostrato);
+    const SKVTInfoData info = TKVTDate(1).InfoData(mese);
+    const QString nomeMese = info.TestoMese + u' ' + QString::number(info.Anno);
+    const QDate primo(info.Anno, info.Mese, 1);
+    // The revision in force on the month's 1st as the database holds it now: another
+    // workstation may have dismissed the worker since the window read the contract.
+    TKVTContratti contratti;
+    const auto revisioneAttuale = [&]
+    { return contratti.CaricaCompletoAllaData(numContratto, primo, 0, false, primo); };
+    const SKVTDatiContratto revisione = revisioneAttuale();
+    // A dismissed contract has no month after the dismissal's: said before anything is asked.
+    if (const QString fine = TKVTCedolino::MeseDopoLicenziamento(revisione, mese); !fine.isEmpty())
+    {
+        interazione.Messaggio(fine, TKVTTipoMessaggio::Avviso);
+        m_licenziamentoNoto = !TKVTCedolino::MeseDopoLicenziamento(mostrato, mese).isEmpty();
+        return TKVTEmissione::DopoLicenziamento;
+    }
+    // A month without a revision of the contract in force is not attempted: the user is told
+    // which months lack one and how to give them one.
+    QString causa;
+    const QString mancante = TKVTCedolino().RevisioneMancante(numContratto, mese, &causa);
+    if (!mancante.isEmpty())
+    {
+        interazione.Messaggio(mancante, TKVTTipoMessaggio::Avviso);
+        KVTScriviLog(Sorgente,
+                     QStringLiteral("ERRORE - CEDOLINO ") + numContratto +
+                         QStringLiteral(": Impossibile creare il cedolino di ") + nomeMese + QStringLiteral(" - ") +
+                         causa,
+                     99);
+        return TKVTEmissione::Rifiutato;
+    }
+    // Issuing the next month is the routine step of the month's work: Enter goes on.
+    if (chiedi && !interazione.DomandaPredefinitaSi(
+                      QStringLiteral("Inserire un nuovo cedolino?\r\n\r\nIl cedolino sarà valido per il mese di ") +
+                          nomeMese,
+                      TKVTTipoMessaggio::Informazione))
+        return TKVTEmissione::NonConfermato;
+    // The new month is computed with the seniority increments as of its 1st.
+    contratti.AggiornaScatti(revisione, primo);
+    m_meseEmesso = primo;
+    m_revisioneEmessa = revisione;
+    // The month is issued only when it is still new: another workstation may have issued it
+    // (or even computed it) since the month was chosen, and that month is left as it is. What
+    // happened is said once the month's unit of work has ended.
+    bool presente = false;
+    if (TKVTCedolino().CreaNuovoCedolino(revisione, info, &presente, &causa))
+    {
+        KVTScriviLog(Sorgente,
+                     QStringLiteral("CEDOLINO ") + numContratto + QStringLiteral(": Emesso cedolino di ") + nomeMese, 1);
+        return TKVTEmissione::Emesso;
+    }
+    if (presente)
+    {
+        interazione.Messaggio(QStringLiteral("Il cedolino di ") + nomeMese +
+                                  QStringLiteral(" è stato appena emesso da un'altra postazione: non è stato "
+                                                 "emesso di nuovo.\r\n\r\nL'elenco dei cedolini viene "
+                                                 "aggiornato."),
+                              TKVTTipoMessaggio::Avviso);
+        return TKVTEmissione::Presente;
+    }
+    if (const QString fine = TKVTCedolino::MeseDopoLicenziamento(revisioneAttuale(), mese); !fine.isEmpty())
+    {
+        // Dismissed by another workstation while the question was open: nothing was written.
+        interazione.Messaggio(fine, TKVTTipoMessaggio::Avviso);
+        return TKVTEmissione::DopoLicenziamento;
+    }
+    if (causa == TKVTCedolino::OperazioneAnnullata)
+    {
+        // "Annulla" in the progress window of the day rows.
+        interazione.Messaggio(causa, TKVTTipoMessaggio::Avviso);
+        return TKVTEmissione::Annullato;
+    }
+    // What went wrong, in the message and the log line.
+    interazione.Messaggio(QStringLiteral("ERRORE: il cedolino di ") + nomeMese +
+                              QStringLiteral(" non è stato emesso.\r\n\r\nCausa: ") + causa,
+                          TKVTTipoMessaggio::Errore);
+    KVTScriviLog(Sorgente,
+                 QStringLiteral("ERRORE - CEDOLINO ") + numContratto +
+                     QStringLiteral(": Impossibile creare il cedolino di ") + nomeMese + QStringLiteral(" - ") + causa,
+                 99);
+    return TKVTEmissione::Fallito;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Computation
 
 bool TKVTCedolinoComandi::ElaboraCedolino(const SKVTDatiContratto& contratto, int mese, int anno, QString* errore)
