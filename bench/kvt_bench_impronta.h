@@ -47,8 +47,10 @@ inline QStringList KVTRigheImpronta(const QString& tabella, const QString& colon
                 QStringLiteral(" = ?"),
             {numero});
     QList<int> colonne;
+    // Identities, and who consolidated a month and when, are not the payroll's figures.
     for (int i = 0; i < db.FieldCount(); ++i)
-        if (!db.FieldName(i).startsWith(QLatin1String("id_"), Qt::CaseInsensitive))
+        if (!db.FieldName(i).startsWith(QLatin1String("id_"), Qt::CaseInsensitive) &&
+            !db.FieldName(i).startsWith(QLatin1String("consolidato"), Qt::CaseInsensitive))
             colonne.append(i);
     QStringList righe;
     righe.reserve(db.RecordCount());

@@ -10,6 +10,7 @@
 #include "u_KVTImporti.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTLog.h"
+#include "u_KVTMesiBloccati.h"
 #include "u_KVTPermessi.h"
 #include "u_KVTUtils.h"
 
@@ -219,6 +220,35 @@ bool HaColonna(const TKVTDatabase& db, const QString& nome)
         if (db.FieldName(i).compare(nome, Qt::CaseInsensitive) == 0)
             return true;
     return false;
+}
+/// The months of the contract that any writer may touch, as the database holds them before the
+/// deletion waits: from the earliest of its first payslip month and December of the year before
+/// its first processing month (where the opening balances of a contract taken over lie), to the
+/// latest processing month of its revisions (where its first month is issued). Null dates for a
+/// contract without revisions nor months.
+std::pair<QDate, QDate> MesiDelContratto(const QString& numero)
+{
+    const auto data = [](const TKVTCampo& campo)
+    {
+        const QDate d = campo.AsDate();
+        return d.isValid() && d > DataNulla() ? QDate(d.year(), d.month(), 1) : QDate();
+    };
+    TKVTDatabase db;
+    if (!db.Apri(QStringLiteral("SELECT MIN(Data) FROM tb_Cedolini WHERE Contratti_Num = ?"), {numero}))
+        throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+    db.First();
+    QDate primo = db.Eof() ? QDate() : data(db.Fields(0));
+    if (!db.Apri(QStringLiteral("SELECT MIN(DataIni), MAX(DataIni) FROM tb_Contratti WHERE NumContratto = ?"), {numero}))
+        throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+    db.First();
+    const QDate inizio = db.Eof() ? QDate() : data(db.Fields(0));
+    const QDate ultimo = db.Eof() ? QDate() : data(db.Fields(1));
+    if (inizio.isValid())
+    {
+        const QDate saldi(inizio.year() - 1, 12, 1);
+        primo = primo.isValid() ? std::min(primo, saldi) : saldi;
+    }
+    return {primo, ultimo.isValid() && primo.isValid() ? std::max(primo, ultimo) : primo};
 }
 } // namespace
 
@@ -886,8 +916,15 @@ bool TKVTContratti::EliminaContratto(const SKVTDatiContratto& contratto, bool tu
     const QString riga =
         QStringLiteral("CONTRATTI: Cancellato contratto NUM ") + numero + u' ' + TestoData(contratto.DataInizioVal);
     bool eliminato = false;
+    try
     {
-        TKVTTransazione transazione;
+        // Every month of the contract, to the month after the newest, under the rule of the writers
+        // of a contract's months (TKVTMesiBloccati): a batch run or an issue at work in the contract
+        // is waited for, and what it committed is deleted with the rest; none can write afterwards.
+        const auto [primo, almeno] = MesiDelContratto(numero);
+        const QDate dal = primo.isValid() ? primo : DataOggi();
+        TKVTMesiBloccati finoAlPrimo(numero, dal, almeno.isValid() ? almeno : dal);
+        TKVTMesiBloccati mesi(numero, dal);
         TKVTDatabase db;
         QString condizione = QStringLiteral(" = ?");
         QVariantList parametri = {numero};
@@ -923,8 +960,17 @@ bool TKVTContratti::EliminaContratto(const SKVTDatiContratto& contratto, bool tu
                     db.Query(sql, 1, {numero});
             }
             KVTScriviLog(kSorgente, riga, 1);
-            transazione.Commit();
+            mesi.Commit();
+            finoAlPrimo.Commit();
         }
+    }
+    catch (const EKVTMeseOccupato& e)
+    {
+        // Nothing was deleted; the user is told once the unit of work has ended.
+        KVTScriviLog(kSorgente, QStringLiteral("ERRORE - ") + riga + QStringLiteral(" - ") + e.Messaggio(), 99);
+        KVTInterazione().Messaggio(e.Messaggio() + QStringLiteral("\r\n\r\nIl contratto non è stato cancellato."),
+                                   TKVTTipoMessaggio::Avviso);
+        return false;
     }
     if (!eliminato)
         KVTScriviLog(kSorgente, QStringLiteral("ERRORE - ") + riga, 99);

@@ -15,7 +15,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QHash>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -83,6 +85,18 @@ QString MotivoSenzaValori(const QString& testo)
 /// The text of a database error for the message and the log: the database's reason without
 /// values, the driver's own words, and the statement with its "?" marks (its values are bound,
 /// so never part of it).
+/// True when the statement gave up waiting for another workstation: PostgreSQL's lock_timeout
+/// ("lock_not_available"), SQLite's busy timeout (SQLITE_BUSY, also in its extended forms).
+bool ErroreOccupato(const QSqlQuery& q)
+{
+    const QString codice = q.lastError().nativeErrorCode();
+    if (codice == QLatin1String("55P03"))
+        return true;
+    bool numero = false;
+    const int valore = codice.toInt(&numero);
+    return numero && q.driver() && q.driver()->dbmsType() == QSqlDriver::SQLite && (valore & 0xff) == 5;
+}
+
 QString TestoErrore(const QSqlQuery& q, const QString& sql)
 {
     const QSqlError errore = q.lastError();
@@ -293,8 +307,8 @@ QString StringaDaSezione(const QHash<QString, QString>& chiavi, const QString& n
 
 // ---------------------------------------------------------------------------------------------
 
-EKVTDatabase::EKVTDatabase(const QString& messaggio)
-    : std::runtime_error(messaggio.toStdString())
+EKVTDatabase::EKVTDatabase(const QString& messaggio, bool occupato)
+    : std::runtime_error(messaggio.toStdString()), m_occupato(occupato)
 {
 }
 
@@ -489,6 +503,7 @@ void TKVTDatabase::Esegui(const QString& sql, const QVariantList& parametri, boo
                 return;
             }
             const QString testo = TestoErrore(*preparata, sql);
+            const bool occupato = ErroreOccupato(*preparata);
             preparata->finish();
             // Inside a unit of work the failure stands (PostgreSQL has aborted the unit, which
             // could not even free the statement now): the statement is forgotten once the unit
@@ -499,7 +514,7 @@ void TKVTDatabase::Esegui(const QString& sql, const QVariantList& parametri, boo
             {
                 NotaErrore(m_nome);
                 TKVTTransazione::AlTermine([nome = m_nome, sql] { KVTScartaIstruzione(nome, sql); });
-                throw EKVTDatabase(testo);
+                throw EKVTDatabase(testo, occupato);
             }
             KVTScartaIstruzione(m_nome, sql);
         }
@@ -525,7 +540,7 @@ void TKVTDatabase::Esegui(const QString& sql, const QVariantList& parametri, boo
     if (!ok)
     {
         NotaErrore(m_nome);
-        throw EKVTDatabase(TestoErrore(q, sql));
+        throw EKVTDatabase(TestoErrore(q, sql), ErroreOccupato(q));
     }
     LeggiRisultato(q, leggiRighe);
     // A changed schema (an upgrade script) may change what the kept statements return.
@@ -1174,6 +1189,45 @@ bool TKVTDatabase::BackupPostgreSQL(const QString& file)
 
 // ---------------------------------------------------------------------------------------------
 
+namespace
+{
+/// The longest wait for another workstation's lock set for the tests; 0: the defaults.
+std::atomic<int> g_attesaBlocchi{0};
+constexpr int kAttesaPostgreSQL = 30000;
+constexpr int kAttesaSQLite = 15000; // the busy timeout every SQLite connection is opened with
+
+/// A wait set apart from SQLite's default reaches each connection before its next unit of work.
+void ImpostaAttesaSQLite(QSqlQuery& q, const QString& nome, const TKVTDialetto& dialetto)
+{
+    if (dialetto.Tipo() != TKVTTipoDatabase::SQLite)
+        return;
+    // A wait set for the tests is given to every unit; the default again only where one was set.
+    thread_local QHash<QString, int> applicata;
+    const int impostata = g_attesaBlocchi.load();
+    const int attesa = impostata > 0 ? impostata : kAttesaSQLite;
+    if (impostata <= 0 && applicata.value(nome, kAttesaSQLite) == attesa)
+        return;
+    KVTContaIstruzione();
+    if (q.exec(QStringLiteral("PRAGMA busy_timeout = ") + QString::number(attesa)))
+        applicata.insert(nome, attesa);
+}
+} // namespace
+
+int TKVTTransazione::AttesaBlocchi()
+{
+    const int attesa = g_attesaBlocchi.load();
+    if (attesa > 0)
+        return attesa;
+    return Transazione().profondita > 0 && Transazione().dialetto.Tipo() == TKVTTipoDatabase::SQLite
+               ? kAttesaSQLite
+               : kAttesaPostgreSQL;
+}
+
+void TKVTTransazione::ImpostaAttesaBlocchi(int millisecondi)
+{
+    g_attesaBlocchi.store(std::max(0, millisecondi));
+}
+
 TKVTTransazione::TKVTTransazione()
 {
     TransazioneDelThread& t = Transazione();
@@ -1192,13 +1246,15 @@ TKVTTransazione::TKVTTransazione()
                                    ? QStringLiteral("BEGIN IMMEDIATE")
                                    : QStringLiteral("BEGIN");
         QSqlQuery q(QSqlDatabase::database(nome, false));
+        ImpostaAttesaSQLite(q, nome, dialetto);
         KVTContaIstruzione();
         if (!q.exec(inizio))
         {
             const QString testo = TestoErrore(q, inizio);
+            const bool occupato = ErroreOccupato(q);
             q = QSqlQuery();
             KVTRestituisciConnessione(nome);
-            throw EKVTDatabase(testo);
+            throw EKVTDatabase(testo, occupato);
         }
         t.nome = nome;
         t.dialetto = dialetto;
@@ -1308,22 +1364,38 @@ void TKVTTransazione::Ricorda(const QString& chiave, const QString& tabella, std
 
 bool TKVTTransazione::Blocca(const QString& nome, int numero, bool* preso)
 {
+    if (!TKVTDatabase().Connesso())
+        return false;
+    Blocca(nome, QList<int>{numero}, preso);
+    return true;
+}
+
+void TKVTTransazione::Blocca(const QString& nome, const QList<int>& numeri, bool* preso)
+{
     if (preso)
         *preso = false;
     TKVTDatabase db;
-    const QString sql = db.Dialetto().SqlBloccoTransazione();
+    const QString sql = db.Dialetto().SqlBlocchiTransazione();
     if (sql.isEmpty())
-        return true;
-    const QString chiave = QStringLiteral("blocco %1 %2").arg(nome).arg(numero);
-    if (Ricordo(chiave))
-        return true;
-    if (!db.Apri(sql, {nome, numero}))
-        return false;
-    // No statement names this "table": only the end of the unit or an undone savepoint forgets it.
-    Ricorda(chiave, QStringLiteral("(blocco)"), true);
+        return;
+    QStringList mancanti;
+    QStringList chiavi;
+    for (const int numero : numeri)
+    {
+        const QString chiave = QStringLiteral("blocco %1 %2").arg(nome).arg(numero);
+        if (Ricordo(chiave) || chiavi.contains(chiave))
+            continue;
+        chiavi.append(chiave);
+        mancanti.append(QString::number(numero));
+    }
+    if (mancanti.isEmpty())
+        return;
+    if (!db.Apri(sql, {nome, QString::number(AttesaBlocchi()), mancanti.join(u',')}))
+        throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+    for (const QString& chiave : chiavi)
+        Ricorda(chiave, QStringLiteral("(blocco)"), true);
     if (preso)
         *preso = true;
-    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

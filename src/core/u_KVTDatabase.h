@@ -22,8 +22,15 @@ class QSqlQuery;
 class EKVTDatabase : public std::runtime_error
 {
 public:
-    explicit EKVTDatabase(const QString& messaggio);
+    explicit EKVTDatabase(const QString& messaggio, bool occupato = false);
     QString Messaggio() const;
+    /// True when the statement gave up waiting for what another workstation holds: a lock past
+    /// the longest wait (TKVTTransazione::AttesaBlocchi) on PostgreSQL, the database's write lock
+    /// past its busy timeout on SQLite. Nothing of the unit of work was kept.
+    bool Occupato() const { return m_occupato; }
+
+private:
+    bool m_occupato = false;
 };
 
 /// One field of a result row, read as the caller needs it. A NULL reads as the empty text,
@@ -258,6 +265,18 @@ public:
     /// and it is asked for again). False when the database refused it or cannot be reached;
     /// `preso` (when given) becomes true when the lock was asked for and taken now.
     static bool Blocca(const QString& nome, int numero, bool* preso = nullptr);
+    /// Blocca for several numbers of one name, asked for in the order given, all in one statement
+    /// (those the unit already holds are not asked for again). Throws EKVTDatabase (Occupato()
+    /// when the wait went past AttesaBlocchi); `preso` becomes true when any lock was taken now.
+    static void Blocca(const QString& nome, const QList<int>& numeri, bool* preso = nullptr);
+
+    /// The longest wait, in milliseconds, for a lock another workstation holds: PostgreSQL's
+    /// lock_timeout of the unit's locks (30 seconds), SQLite's busy timeout when a unit of work
+    /// begins (15 seconds). A statement that waits longer fails with EKVTDatabase::Occupato().
+    static int AttesaBlocchi();
+    /// Sets that wait for both databases (0 or less: the defaults again), for the units of work
+    /// begun from now on.
+    static void ImpostaAttesaBlocchi(int millisecondi);
 
 private:
     bool m_conclusa = false;

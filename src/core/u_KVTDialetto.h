@@ -46,11 +46,13 @@ public:
     /// A SELECT with one parameter (table or view) that returns a row when it exists.
     QString SqlTabellaEsiste() const;
 
-    /// A statement with two parameters, a text and an integer, that waits for the lock of that
-    /// pair of keys and holds it until the open transaction ends, so that two workstations doing
-    /// the same work queue up; empty on SQLite, where a transaction takes the write lock of the
+    /// A statement that waits for the locks of a text and several integers (pairs of keys), in the
+    /// order given, and holds them until the open transaction ends, so that two workstations doing
+    /// the same work queue up; it waits at most the milliseconds given, for the rest of the
+    /// transaction. Parameters: the text, the wait as text, the integers as one text of
+    /// comma-separated numbers. Empty on SQLite, where a transaction takes the write lock of the
     /// whole database when it begins and so serialises writers already.
-    QString SqlBloccoTransazione() const;
+    QString SqlBlocchiTransazione() const;
 
     /// The statement that brings the planner's statistics of the tables up to date (the whole
     /// database when none is named), so that a server plans its statements on what the tables

@@ -17,6 +17,7 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTLog.h"
+#include "u_KVTMesiBloccati.h"
 #include "u_KVTPermessi.h"
 
 #include <QDateTime>
@@ -29,11 +30,11 @@ const QString kTutti = QStringLiteral("all");
 const QString kMensile = QStringLiteral("elaborazione_paga_mensile");
 const QString kOraria = QStringLiteral("elaborazione_paga_oraria");
 
-/// The lock of a contract month for the unit of work of this thread (TKVTTransazione::Blocca):
-/// the contract number and the month as yyyymm. False when the database refused it.
-bool Blocca(const QString& numContratto, int mese, int anno, bool* preso = nullptr)
+/// The lock of a contract month for the unit of work of this thread, the one every writer of the
+/// contract's months takes (TKVTMesiBloccati).
+void Blocca(const QString& numContratto, int mese, int anno)
 {
-    return TKVTTransazione::Blocca(numContratto, anno * 100 + mese, preso);
+    TKVTMesiBloccati::BloccaMese(numContratto, QDate(anno, mese, 1));
 }
 
 int ModoDi(const QString& procedura)
@@ -314,25 +315,11 @@ bool TKVTCalcolo::Protetto(const std::function<bool()>& lavoro)
     return false;
 }
 
-void TKVTCalcolo::BloccaMeseContratto(const QString& numContratto, int mese, int anno)
-{
-    PrendiBloccoMese(numContratto, mese, anno);
-}
-
-bool TKVTCalcolo::PrendiBloccoMese(const QString& numContratto, int mese, int anno)
-{
-    bool preso = false;
-    if (!Blocca(numContratto, mese, anno, &preso))
-        throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
-    return preso;
-}
-
 void TKVTCalcolo::BloccaMese()
 {
     if (m_bloccato)
         return;
-    if (!Blocca(m_numContratto, m_mese, m_anno))
-        throw KVT_ERRORE_CALCOLO(QStringLiteral("database non raggiungibile"));
+    Blocca(m_numContratto, m_mese, m_anno);
     m_bloccato = true;
 }
 

@@ -69,19 +69,6 @@ class TKVTCalcolo
     /// line is written once the caller's unit has ended.
     static bool ElaboraMese(const SKVTDatiContratto& contratto, int mese, int anno, QString* errore = nullptr);
 
-    /// Waits for and takes the lock of a contract month (month 1..12) for the unit of work open
-    /// on this thread, until that unit ends: the lock the computation of the month takes, so that
-    /// whoever reads a month's state under it (the batch run, the issue of a month) sees what the
-    /// other workstations have committed and decides alone. PostgreSQL: a transaction-level
-    /// advisory lock of the contract number and month; SQLite: nothing, since a unit of work
-    /// holds the database's write lock from its start. Call it inside a unit of work. Throws
-    /// EKVTDatabase when the database cannot be reached or refuses the lock.
-    static void BloccaMeseContratto(const QString& numContratto, int mese, int anno);
-    /// BloccaMeseContratto that tells whether the lock was asked for and taken now: false when
-    /// the unit of work already held it, or on SQLite (where nobody else writes while the unit
-    /// lasts). Throws as BloccaMeseContratto.
-    static bool PrendiBloccoMese(const QString& numContratto, int mese, int anno);
-
     /// Renews the planner statistics of the payroll tables that have doubled since their last
     /// ones (on a server; outside a unit of work; its failure harms nothing but speed): a batch
     /// run calls it after each contract.

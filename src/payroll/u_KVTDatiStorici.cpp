@@ -5,6 +5,7 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTInterazione.h"
+#include "u_KVTMesiBloccati.h"
 #include "u_KVTMovimenti.h"
 
 namespace
@@ -81,7 +82,16 @@ bool TKVTDatiStorici::Salva()
     const QString numero = d.Contratto.NumContratto;
     const DateStorico date = Date(d.DataIni);
 
-    TKVTTransazione transazione;
+    // The balances count in every month of the contract: they are written under the locks of the
+    // months from theirs to the month after the newest (TKVTMesiBloccati), so a month another
+    // workstation is computing is waited for, and no month is computed while they change. A
+    // contract another workstation has deleted meanwhile gets none.
+    TKVTMesiBloccati mesi(numero, date.D1);
+    if (!mesi.ContrattoPresente())
+    {
+        mesi.Commit(); // nothing written
+        return false;
+    }
     TKVTMovimenti movimenti;
     SKVTWizardMovimenti wizard = InizializzaWizardMovimenti();
     wizard.Contratto = d.Contratto;
@@ -134,7 +144,7 @@ bool TKVTDatiStorici::Salva()
         (d.LavoratoUltimaSett <= 0 || scrivi(QStringLiteral("ORD"), date.D3, d.LavoratoUltimaSett * 60));
     if (!ok)
         return false;
-    transazione.Commit();
+    mesi.Commit();
     return true;
 }
 

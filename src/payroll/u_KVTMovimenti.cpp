@@ -5,6 +5,7 @@
 #include "u_KVTInterazione.h"
 #include "u_KVTMovimentiTipi.h"
 #include "u_KVTPermessi.h"
+#include "u_KVTRegoleGiorno.h"
 
 #include <QHash>
 #include <QSet>
@@ -129,51 +130,18 @@ SKVTIstruzioneSQL InserisciRighe(const QList<SKVTMovimento>& righe, const QList<
     return tutte;
 }
 
-/// The code of unpaid absence, which the calculation withholds and the contribution hours leave out.
-const QString kAssenza = QStringLiteral("ASS");
-/// Minutes compared with this margin (quantities are doubles).
-constexpr double kMargine = 1e-6;
-
-/// An ordinary row of a day, as the rules of a day read it.
-struct RigaGiorno
-{
-    QString Codice;
-    double Quantita = 0;
-    bool Azzerato = false;
-};
-
 /// The ordinary rows (Speciale 0, not opening balances) of a contract's day.
-QList<RigaGiorno> RigheGiorno(const QString& numero, const QDate& giorno)
+QList<SKVTRigaGiorno> RigheGiorno(const QString& numero, const QDate& giorno)
 {
     TKVTDatabase db;
     db.Apri(QStringLiteral("SELECT MovimentiTipi_Codice, Quantita, Azzerato FROM tb_Movimenti WHERE Contratto_Num = ? "
                            "AND Data = ? AND Speciale = 0 AND (Deposito = 0 OR Deposito IS NULL)"),
             {numero, giorno});
-    QList<RigaGiorno> righe;
+    QList<SKVTRigaGiorno> righe;
     for (db.First(); !db.Eof(); db.Next())
         righe.append({db.Fields(0).AsString(), db.Fields(1).AsFloat(), db.Fields(2).AsBoolean()});
     return righe;
 }
-
-/// What a day holds, for the rules of a day: the day's ordinary work (the default worked type),
-/// an absence of the whole day (a type counted in days that is not work, unless zeroed: holidays
-/// paid and not taken stand beside the work), an absence or leave counted in hours, anything else.
-enum class TKVTGenereGiorno
-{
-    Altro,
-    Lavoro,
-    Intera,
-    Oraria,
-};
-
-/// What the rules of a day do once the movement asked for is written: the types whose rows of the
-/// day go, the minutes added to the day's ordinary work, and what to tell the user.
-struct SeguitoGiorno
-{
-    QStringList Elimina;
-    double Ordinario = 0;
-    QString Avviso;
-};
 
 /// What one day of an automatic operation did.
 enum class TKVTEsitoGiorno
@@ -615,8 +583,13 @@ bool TKVTMovimenti::OperazioniManuali(const SKVTWizardMovimenti& wizard)
 
 bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
 {
+    m_annullata = false;
     if (!Consentito(richiesta.Contratto.NumContratto))
         return false;
+    // Inside the caller's unit of work (an issue, a dismissal) the days are part of a larger
+    // operation, which holds its month locks: a cancel cancels all of it, and no window message
+    // but the progress window's own runs until that unit ends.
+    const bool interna = TKVTTransazione::Attiva();
     SKVTWizardMovimenti w = richiesta;
     w.MovimentiTipi_Codice = w.MovimentiTipi_Codice.trimmed().toUpper();
     w.MovimentiTipi_CodiceNuovo = w.MovimentiTipi_CodiceNuovo.trimmed().toUpper();
@@ -633,7 +606,8 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
     const std::unique_ptr<IKVTProgresso> progresso = interazione.NuovoProgresso();
     progresso->Avvia(QStringLiteral("Esecuzione operazioni automatiche sui cedolini"),
                      unGiorno || w.Dal > w.Al ? 0 : static_cast<int>(w.Dal.daysTo(w.Al)) + 1);
-    interazione.ElaboraMessaggi();
+    if (!interna)
+        interazione.ElaboraMessaggi();
     if (!unGiorno)
         progresso->Registra(QStringLiteral("Elaborazione Contratto n° ") + numero + QStringLiteral(" (Dip: ") +
                             contratto.Dipendente.Cognome + u' ' + contratto.Dipendente.Nome + u')');
@@ -659,110 +633,21 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
     QSet<QString> codici;
     QSet<QString> aggiornati;
 
-    // The rules of a day (OperazioniManuali): what a type is to the day, its words, the day's time.
+    // The rules of a day (OperazioniManuali).
     const bool regole = m_regoleGiorno && w.Deposito == 0 && w.Speciale == 0;
-    const auto genere = [&](const QString& codice, bool azzerato)
-    {
-        if (!codiceLavorato.isEmpty() && codice == codiceLavorato)
-            return TKVTGenereGiorno::Lavoro;
-        const SKVTTipoMovimento t = TKVTMovimentiTipi::TrovaInElenco(tipi, codice);
-        if (t.Categoria != QLatin1String("NON_LAVORATO"))
-            return TKVTGenereGiorno::Altro;
-        if (t.Comportamento == 2)
-            return azzerato ? TKVTGenereGiorno::Altro : TKVTGenereGiorno::Intera;
-        return t.Comportamento == 1 ? TKVTGenereGiorno::Oraria : TKVTGenereGiorno::Altro;
-    };
-    const auto nome = [&](const QString& codice)
-    {
-        const QString d = TKVTMovimentiTipi::TrovaInElenco(tipi, codice).Descrizione;
-        return d.isEmpty() ? codice : d;
-    };
-    const auto ore = [&date](double minuti) { return date.MinutiInOra(static_cast<int>(std::lround(minuti))); };
-    const auto testoGiorno = [](const QDate& giorno) { return giorno.toString(QStringLiteral("dd/MM/yyyy")); };
+    const TKVTRegoleGiorno regoleDelGiorno(tipi, codiceLavorato, contratto.MetodoRetribuzione == 1);
     // The day's rules for `quantita` minutes of `codice` (zeroed or not) about to be written on
-    // `giorno`, once the rows of `tolto` (the type a replacement takes away) are gone: the reason
-    // it cannot be written, or empty with what must follow in `seguito`.
+    // `giorno`, once the rows of `tolto` (the type a replacement takes away) are gone.
     const auto regoleGiorno = [&](const QDate& giorno, const QString& codice, double quantita, bool azzerato,
-                                  const QString& tolto, SeguitoGiorno& seguito) -> QString
+                                  const QString& tolto, SKVTSeguitoGiorno& seguito) -> QString
     {
-        QList<RigaGiorno> righe = RigheGiorno(numero, giorno);
-        righe.removeIf([&](const RigaGiorno& r) { return !tolto.isEmpty() && r.Codice == tolto; });
-        const TKVTGenereGiorno g = genere(codice, azzerato);
-        QString intera;
-        double ordinario = 0;
-        double assenza = 0;
-        for (const RigaGiorno& r : std::as_const(righe))
-        {
-            const TKVTGenereGiorno gr = genere(r.Codice, r.Azzerato);
-            if (gr == TKVTGenereGiorno::Intera)
-                intera = r.Codice;
-            else if (gr == TKVTGenereGiorno::Lavoro)
-                ordinario += r.Quantita;
-            if (r.Codice == kAssenza)
-                assenza += r.Quantita;
-        }
-        if (g != TKVTGenereGiorno::Altro && !intera.isEmpty())
-            return QStringLiteral("Il giorno ") + testoGiorno(giorno) + QStringLiteral(" contiene già ") +
-                   nome(intera) + QStringLiteral(", un'assenza per l'intera giornata: non vi si può aggiungere ") +
-                   nome(codice) +
-                   QStringLiteral(". Per cambiare l'assenza del giorno fare clic sul suo valore e scegliere "
-                                  "\"Sostituisci valori\", oppure eliminarla prima.");
-        if (g == TKVTGenereGiorno::Intera)
-        {
-            // The absence takes the place of the day's work and of its hours of leave or absence.
-            for (const RigaGiorno& r : std::as_const(righe))
-            {
-                const TKVTGenereGiorno gr = genere(r.Codice, r.Azzerato);
-                if ((gr == TKVTGenereGiorno::Lavoro || gr == TKVTGenereGiorno::Oraria) &&
-                    !seguito.Elimina.contains(r.Codice))
-                    seguito.Elimina.append(r.Codice);
-            }
-            return QString();
-        }
-        if (codice == kAssenza)
-        {
-            // The absence is taken off the day's ordinary work, which keeps the day's time: by the
-            // timetable with monthly pay; with hourly pay what was lowered by hand is the absence.
-            const double orario = OreGiorno(giorno, contratto);
-            const double nuovo = contratto.MetodoRetribuzione == 1
-                                     ? std::max(ordinario, std::min(orario, ordinario + quantita))
-                                     : std::max(ordinario, orario);
-            const QString regola = QStringLiteral("Le ore di assenza si tolgono dalle ore del giorno: ");
-            if (assenza + quantita > nuovo + kMargine)
-                return nuovo < kMargine
-                           ? regola + QStringLiteral("il giorno ") + testoGiorno(giorno) +
-                                 QStringLiteral(" non ha ore di ") + nome(codiceLavorato) +
-                                 QStringLiteral(" da cui togliere le ore di ") + nome(codice) + u'.'
-                           : regola + QStringLiteral("il giorno ") + testoGiorno(giorno) + QStringLiteral(" ha ") +
-                                 ore(nuovo) + QStringLiteral(" di ") + nome(codiceLavorato) +
-                                 QStringLiteral(" e le ore di ") + nome(codice) + QStringLiteral(" sarebbero ") +
-                                 ore(assenza + quantita) + QStringLiteral(". Indicare al massimo ") +
-                                 ore(nuovo - assenza) + QStringLiteral(" di assenza.");
-            if (nuovo > ordinario + kMargine)
-            {
-                seguito.Ordinario = nuovo - ordinario;
-                seguito.Avviso =
-                    regola +
-                    (ordinario < kMargine
-                         ? QStringLiteral("al giorno ") + testoGiorno(giorno) + QStringLiteral(" è stato rimesso il ") +
-                               nome(codiceLavorato) + QStringLiteral(" di ") + ore(nuovo)
-                         : QStringLiteral("il ") + nome(codiceLavorato) + QStringLiteral(" del giorno ") +
-                               testoGiorno(giorno) + QStringLiteral(" è stato riportato da ") + ore(ordinario) +
-                               QStringLiteral(" a ") + ore(nuovo)) +
-                    QStringLiteral(", così le ore di assenza non sono tolte due volte.");
-            }
-            return QString();
-        }
-        if (g == TKVTGenereGiorno::Lavoro && assenza > ordinario + quantita + kMargine)
-            return QStringLiteral("Il giorno ") + testoGiorno(giorno) + QStringLiteral(" ha ") + ore(assenza) +
-                   QStringLiteral(" di ") + nome(kAssenza) +
-                   QStringLiteral(", che si tolgono dalle ore del giorno: il ") + nome(codiceLavorato) +
-                   QStringLiteral(" non può scendere a ") + ore(ordinario + quantita) +
-                   QStringLiteral(". Ridurre prima l'assenza.");
-        return QString();
+        QList<SKVTRigaGiorno> righe = RigheGiorno(numero, giorno);
+        righe.removeIf([&](const SKVTRigaGiorno& r) { return !tolto.isEmpty() && r.Codice == tolto; });
+        return regoleDelGiorno.Verifica(giorno, righe, OreGiorno(giorno, contratto), codice, quantita, azzerato,
+                                        seguito);
     };
     // What the rules ask once the day's movement is written.
-    const auto seguiGiorno = [&](const QDate& giorno, const SeguitoGiorno& seguito)
+    const auto seguiGiorno = [&](const QDate& giorno, const SKVTSeguitoGiorno& seguito)
     {
         SKVTMovimento r = InizializzaMovimento();
         r.Contratto_Num = numero;
@@ -811,18 +696,11 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
         {
             m.MovimentiTipi_Codice = w.MovimentiTipi_Codice;
             // A day without its ordinary work has no hours to take an absence off.
-            SeguitoGiorno seguito;
-            if (regole && !w.MovimentiTipi_Codice.isEmpty() && w.MovimentiTipi_Codice == codiceLavorato)
-                for (const RigaGiorno& r : RigheGiorno(numero, giorno))
-                    if (r.Codice == kAssenza)
-                    {
-                        seguito.Elimina = {kAssenza};
-                        seguito.Avviso = QStringLiteral("Il giorno ") + testoGiorno(giorno) +
-                                         QStringLiteral(" non ha più ") + nome(codiceLavorato) +
-                                         QStringLiteral(": sono state tolte anche le ") + ore(r.Quantita) +
-                                         QStringLiteral(" di ") + nome(kAssenza) +
-                                         QStringLiteral(", che si toglievano dalle sue ore.");
-                    }
+            const bool ordinario = !w.MovimentiTipi_Codice.isEmpty() && w.MovimentiTipi_Codice == codiceLavorato;
+            const SKVTSeguitoGiorno seguito =
+                regole && ordinario
+                    ? regoleDelGiorno.Rimozione(giorno, RigheGiorno(numero, giorno), w.MovimentiTipi_Codice)
+                    : SKVTSeguitoGiorno();
             if (!Elimina(m) || !seguiGiorno(giorno, seguito))
                 return TKVTEsitoGiorno::Fallito;
             return TKVTEsitoGiorno::Eseguito;
@@ -842,7 +720,7 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
                 nuovo.Quantita =
                     SommaQuantita(numero, w.MovimentiTipi_Codice, giorno, giorno, w.Deposito != 0, false, w.Speciale);
             m.MovimentiTipi_Codice = w.MovimentiTipi_Codice;
-            SeguitoGiorno seguito;
+            SKVTSeguitoGiorno seguito;
             if (regole && nuovo.Quantita != 0)
             {
                 const QString motivo = regoleGiorno(giorno, nuovo.MovimentiTipi_Codice, nuovo.Quantita, nuovo.Azzerato,
@@ -900,7 +778,7 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
                 quantita = tipo.ForzaQuantita;
             m.Quantita = quantita;
             m.Nascosto = w.Nascosto;
-            SeguitoGiorno seguito;
+            SKVTSeguitoGiorno seguito;
             if (regole && quantita != 0)
             {
                 const QString motivo =
@@ -931,9 +809,6 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
         }
     };
 
-    // Inside the caller's unit of work (an issue, a dismissal) the days are part of a larger
-    // operation: a cancel cancels all of it.
-    const bool interna = TKVTTransazione::Attiva();
     TKVTTransazione transazione;
     if (raccogli)
     {
@@ -964,7 +839,8 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
             annullato = true;
             break;
         }
-        interazione.ElaboraMessaggi();
+        if (!interna)
+            interazione.ElaboraMessaggi();
         const TKVTEsitoGiorno esito = giornata(giorno);
         if (esito == TKVTEsitoGiorno::Fallito)
             return false; // the unit of work is rolled back: the period stays as it was
@@ -974,10 +850,9 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
 
     if (annullato && interna)
     {
-        // Left without Commit, the unit spoils the caller's, which cannot keep anything.
-        interazione.Messaggio(
-            QStringLiteral("Operazione annullata: l'intera operazione è stata annullata e nessun dato è stato modificato."),
-            TKVTTipoMessaggio::Avviso);
+        // Left without Commit, the unit spoils the caller's, which cannot keep anything; the
+        // caller says so once its unit has ended.
+        m_annullata = true;
         return false;
     }
 

@@ -184,7 +184,9 @@ class TKVTMovimenti
     /// stay done, the later ones untouched, and the user is told so; inside a unit of work of the
     /// caller (an issue, a dismissal) the cancel cancels the caller's whole operation instead:
     /// the run leaves its unit without Commit, so the caller's unit can no longer commit, and
-    /// the user is told that nothing was changed. The holidays of the period
+    /// Annullata() is true: the caller tells the user once its unit has ended (nothing is shown,
+    /// and no window message is let through but the progress window's own, while the caller's
+    /// month locks are held). The holidays of the period
     /// are read once per month, the catalogue once per run. True when the operation did its work
     /// on every day; false when it failed, was cancelled or had nothing to do (operation -1, an
     /// empty code of a replacement, an empty period).
@@ -218,6 +220,9 @@ class TKVTMovimenti
     /// What the last OperazioniManuali did beside the operation asked, and the days of a period it
     /// left alone and why, one line each.
     const QStringList& Avvisi() const { return m_avvisi; }
+    /// True when the last OperazioniAutomatiche was cancelled with "Annulla" inside a unit of
+    /// work of the caller, which then cannot commit.
+    bool Annullata() const { return m_annullata; }
 
   private:
     /// The TFR paid out of the contract's fund (advances and payouts, vw_MovimentiTFRMese) by year
@@ -227,6 +232,7 @@ class TKVTMovimenti
     bool Scrivi(const SKVTMovimento& movimento, bool creaSeAssente);
 
     bool m_regoleGiorno = false;
+    bool m_annullata = false;
     QString m_rifiuto;
     QStringList m_avvisi;
 };

@@ -2,9 +2,10 @@
 
 #include "U_kvtcontratti.h"
 #include "U_kvtmovimentiforzature.h"
-#include "u_KVTCalcolo.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTDate.h"
+#include "u_KVTGlobali.h"
+#include "u_KVTInterazione.h"
 #include "u_KVTLog.h"
 #include "u_KVTMalattia.h"
 #include "u_KVTMovimenti.h"
@@ -13,9 +14,9 @@
 #include "u_KVTPermessi.h"
 #include "u_KVTUtils.h"
 
+#include <QDateTime>
 #include <QStringList>
 #include <algorithm>
-#include <any>
 #include <cmath>
 #include <optional>
 
@@ -64,28 +65,6 @@ SKVTCedolino LeggiCedolino(const TKVTDatabase& db)
     return c;
 }
 
-/// What a unit of work has read of a contract's months under their locks (TKVTMesiBloccati),
-/// kept until the unit writes a header: the states from `Dal` on and the newest month.
-struct SMesiLetti
-{
-    QDate Dal;
-    QMap<QDate, QString> Stati;
-    QDate Ultimo;
-};
-
-/// The 1st of the contract's newest month; a null date when it has none.
-QDate UltimoMese(const QString& numContratto)
-{
-    TKVTDatabase db;
-    if (!db.Apri(QStringLiteral("SELECT MAX(Data) AS Ultimo FROM tb_Cedolini WHERE Contratti_Num = ?"), {numContratto}))
-        throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
-    if (db.RecordCount() == 0)
-        return QDate();
-    db.First();
-    const QDate ultimo = db.FieldByName(QStringLiteral("Ultimo")).AsDate();
-    return ultimo.isValid() && ultimo > DataNulla() ? PrimoDelMese(ultimo) : QDate();
-}
-
 /// The deletion of the months from `primo` on, for a contract dismissed on `licenziamento` before
 /// them: the hidden monthly-value rows of a month after the dismissal's month were dated on the
 /// dismissal day (TKVTMovimenti::InserisciValoriMensili), in the dismissal's month, before `primo`.
@@ -128,6 +107,8 @@ double Somma(const QString& sql, const QVariantList& parametri)
 } // namespace
 
 const QString TKVTCedolino::StatoConsolidato = QStringLiteral("CONSOLIDATO");
+const QString TKVTCedolino::OperazioneAnnullata =
+    QStringLiteral("Operazione annullata: l'intera operazione è stata annullata e nessun dato è stato modificato.");
 
 bool TKVTCedolino::Consentito(const QString& numContratto)
 {
@@ -170,19 +151,38 @@ bool TKVTCedolino::SalvaCedolino(const SKVTDatiContratto& contratto, const SKVTC
 
 bool TKVTCedolino::SalvaNotaCedolino(const SKVTDatiContratto& contratto, SKVTCedolino& cedolino, const QString& nota)
 {
-    TKVTMesiBloccati mesi(cedolino.Contratti_Num, cedolino.Data, cedolino.Data);
-    SKVTCedolino attuale = CaricaCedolino(cedolino.Contratti_Num, cedolino.Data);
-    if (attuale.Contratti_Num.isEmpty())
+    // The rights and the characters are checked, and said, before the month is locked.
+    if (!Consentito(cedolino.Contratti_Num))
+        return false;
+    if (KVTRifiutaCaratteriNonAmmessi({{QStringLiteral("Comunicazioni"), nota, 0, true}}, kSorgente,
+                                      QStringLiteral("ERRORE - ") + Area(cedolino.Contratti_Num) +
+                                          QStringLiteral(": Salvataggio cedolino ") + Giorno(cedolino.Data),
+                                      QStringLiteral("Il cedolino non è stato salvato.")))
+        return false;
+    SKVTCedolino attuale;
     {
-        mesi.Commit(); // nothing written
-        return false;
+        TKVTMesiBloccati mesi(cedolino.Contratti_Num, cedolino.Data, cedolino.Data);
+        attuale = CaricaCedolino(cedolino.Contratti_Num, cedolino.Data);
+        attuale.Comunicazioni = nota;
+        const bool salvato = !attuale.Contratti_Num.isEmpty() && SalvaCedolino(contratto, attuale, false);
+        mesi.Commit(); // also when nothing was written
+        if (salvato)
+        {
+            cedolino = attuale;
+            return true;
+        }
     }
-    attuale.Comunicazioni = nota;
-    if (!SalvaCedolino(contratto, attuale, false))
-        return false;
-    mesi.Commit();
-    cedolino = attuale;
-    return true;
+    // Said once the month's lock is free again.
+    KVTScriviLog(kSorgente,
+                 QStringLiteral("ERRORE - ") + Area(cedolino.Contratti_Num) +
+                     QStringLiteral(": Nota del cedolino non salvata ") + Giorno(cedolino.Data),
+                 99);
+    KVTInterazione().Messaggio(
+        QStringLiteral("La nota del cedolino di ") + NomeMese(cedolino.Data) +
+            QStringLiteral(" non è stata salvata: il cedolino è stato nel frattempo cancellato da un'altra "
+                           "postazione."),
+        TKVTTipoMessaggio::Avviso);
+    return false;
 }
 
 bool TKVTCedolino::Salva(const SKVTDatiContratto& contratto, SKVTCedolino cedolino, bool ricalcola, int& stato)
@@ -206,7 +206,10 @@ bool TKVTCedolino::Salva(const SKVTDatiContratto& contratto, SKVTCedolino cedoli
         stato = mesi.Presente(cedolino.Data.addMonths(-1)) ? 1 : 2;
     if (stato != 3 && !mesi.DopoLicenziamento(cedolino.Data).isEmpty())
         stato = 4;
-    if (stato == 2 || stato == 4)
+    // A contract another workstation has deleted gets no month.
+    if (!mesi.ContrattoPresente())
+        stato = 5;
+    if (stato == 2 || stato >= 4)
     {
         // Nothing written: the caller's unit of work, if any, may still commit.
         mesi.Commit();
@@ -246,42 +249,6 @@ SKVTCedolino TKVTCedolino::CaricaCedolino(const QString& numContratto, const QDa
         return InizializzaCedolino();
     db.First();
     return LeggiCedolino(db);
-}
-
-QMap<QDate, QString> TKVTCedolino::StatiCedolini(const QString& numContratto, const QDate& dal, const QDate& al)
-{
-    // Inside a unit of work the states read are kept until the unit writes a header: the batch
-    // run reads the month and the one before under the month's lock, and the issue of the month
-    // that follows in the same unit reads its month from them.
-    struct Letti
-    {
-        QDate Dal;
-        QDate Al;
-        QMap<QDate, QString> Stati;
-    };
-    const QDate primo = PrimoDelMese(dal);
-    const QDate ultimo = PrimoDelMese(al);
-    const QString chiave = QStringLiteral("stati cedolini ") + numContratto;
-    if (const std::any* ricordo = TKVTTransazione::Ricordo(chiave))
-    {
-        const Letti& letti = std::any_cast<const Letti&>(*ricordo);
-        if (letti.Dal <= primo && ultimo <= letti.Al)
-        {
-            QMap<QDate, QString> stati;
-            for (auto it = letti.Stati.lowerBound(primo); it != letti.Stati.end() && it.key() <= ultimo; ++it)
-                stati.insert(it.key(), it.value());
-            return stati;
-        }
-    }
-    QMap<QDate, QString> stati;
-    TKVTDatabase db;
-    if (db.Apri(QStringLiteral("SELECT Data, Stato FROM tb_Cedolini WHERE Contratti_Num = ? AND Data >= ? AND "
-                               "Data <= ?"),
-                {numContratto, primo, ultimo}))
-        for (db.First(); !db.Eof(); db.Next())
-            stati.insert(PrimoDelMese(db.Fields(0).AsDate()), db.Fields(1).AsString());
-    TKVTTransazione::Ricorda(chiave, QStringLiteral("tb_Cedolini"), Letti{primo, ultimo, stati});
-    return stati;
 }
 
 QList<SKVTCedolino> TKVTCedolino::ElencoCedolini(const QString& numContratto, const QDate& data, int& conteggio)
@@ -364,22 +331,6 @@ QDate TKVTCedolino::ProssimoMese(const SKVTDatiContratto& contratto)
     return PrimoDelMese(contratto.DataIni);
 }
 
-int TKVTCedolino::StatoCedolino(const SKVTCedolino& cedolino)
-{
-    TKVTDatabase db;
-    db.Apri(QStringLiteral("SELECT COUNT(*) AS Totale, "
-                           "SUM(CASE WHEN Data = ? THEN 1 ELSE 0 END) AS Mese, "
-                           "SUM(CASE WHEN Data = ? THEN 1 ELSE 0 END) AS Precedente "
-                           "FROM tb_Cedolini WHERE Contratti_Num = ?"),
-            {cedolino.Data, cedolino.Data.addMonths(-1), cedolino.Contratti_Num});
-    db.First();
-    if (db.FieldByName(QStringLiteral("Mese")).AsInteger() > 0)
-        return 3;
-    if (db.FieldByName(QStringLiteral("Totale")).AsInteger() == 0)
-        return 0;
-    return db.FieldByName(QStringLiteral("Precedente")).AsInteger() > 0 ? 1 : 2;
-}
-
 // ---------------------------------------------------------------------------------------------
 // States
 
@@ -388,18 +339,26 @@ bool TKVTCedolino::ConsolidaCedolino(const QString& numContratto, const QDate& d
     if (!Consentito(numContratto))
         return false;
     const QDate primo = PrimoDelMese(data);
-    TKVTTransazione transazione;
-    TKVTCalcolo::BloccaMeseContratto(numContratto, primo.month(), primo.year());
-    TKVTDatabase db;
-    // The month and every later one in one statement, only when the month exists.
-    if (!db.Query(QStringLiteral("UPDATE tb_Cedolini SET Stato = CASE WHEN Data = ? THEN ? ELSE '' END "
-                                 "WHERE Contratti_Num = ? AND Data >= ? AND EXISTS (SELECT 1 FROM tb_Cedolini m "
-                                 "WHERE m.Contratti_Num = ? AND m.Data = ?)"),
-                  1, {primo, StatoConsolidato, numContratto, primo, numContratto, primo}))
+    // The month and every later one, which it opens again: a month another workstation is
+    // issuing or computing after it is waited for and opened too.
+    TKVTMesiBloccati mesi(numContratto, primo);
+    if (!mesi.Presente(primo))
+    {
+        mesi.Commit(); // nothing written
         return false;
-    const bool trovato = db.RigheInteressate() > 0;
-    transazione.Commit();
-    return trovato;
+    }
+    // Who consolidated it and when are stored with the month; the later months are open again.
+    TKVTDatabase db;
+    if (!db.Query(QStringLiteral("UPDATE tb_Cedolini SET Stato = CASE WHEN Data = ? THEN ? ELSE '' END, "
+                                 "ConsolidatoDa = CASE WHEN Data = ? THEN ? ELSE ConsolidatoDa END, "
+                                 "ConsolidatoIl = CASE WHEN Data = ? THEN ? ELSE ConsolidatoIl END "
+                                 "WHERE Contratti_Num = ? AND Data >= ?"),
+                  1,
+                  {primo, StatoConsolidato, primo, UtenteCorrente.Utente, primo,
+                   QDateTime::currentDateTime(), numContratto, primo}))
+        return false;
+    mesi.Commit();
+    return true;
 }
 
 bool TKVTCedolino::RiapriCedolini(const QString& numContratto, const QDate& data)
@@ -482,16 +441,12 @@ QString TKVTCedolino::NotaLiquidazione(const SKVTDatiContratto& contratto)
 
 QString TKVTCedolino::NomeMese(const QDate& mese)
 {
-    return TKVTDate().NomeMese(mese.month()) + u' ' + QString::number(mese.year());
+    return TKVTMesiBloccati::NomeMese(mese);
 }
 
 QString TKVTCedolino::TestoDopoLicenziamento(const QDate& mese, const QDate& licenziamento, bool emissione)
 {
-    return QStringLiteral("Il cedolino di ") + NomeMese(mese) +
-           (emissione ? QStringLiteral(" non può essere emesso") : QStringLiteral(" non può essere elaborato")) +
-           QStringLiteral(": il contratto è terminato con il licenziamento del ") + Giorno(licenziamento) +
-           QStringLiteral(". Se il licenziamento è errato, annullarlo con \"Annulla licenziamento\" dal cedolino di ") +
-           NomeMese(licenziamento) + QStringLiteral(" e ripetere l'operazione.");
+    return TKVTMesiBloccati::TestoDopoLicenziamento(mese, licenziamento, emissione);
 }
 
 QString TKVTCedolino::MeseDopoLicenziamento(const SKVTDatiContratto& contratto, const QDate& mese, bool emissione)
@@ -504,38 +459,64 @@ QString TKVTCedolino::MeseDopoLicenziamento(const SKVTDatiContratto& contratto, 
 
 QString TKVTCedolino::ConsolidatoDa(const QString& numContratto, const QDate& mese)
 {
-    // The lines of the two commands that consolidate a month: the payslip window's computation and
-    // the batch run.
-    const QString mm = PrimoDelMese(mese).toString(QStringLiteral("MM/yyyy"));
-    const std::optional<SKVTLog> riga =
-        KVTUltimaRigaLog({Area(numContratto) + QStringLiteral(": Elaborato ") + mm,
-                          QStringLiteral("Contratto ") + numContratto + QStringLiteral(": Elaborazione cedolino ") + mm});
-    if (!riga || riga->Utente.isEmpty())
-        return QString();
-    return QStringLiteral("dall'utente ") + riga->Utente + QStringLiteral(" il ") +
-           riga->Data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" alle ") +
-           riga->Data.toString(QStringLiteral("HH:mm"));
+    QString utente;
+    QDateTime quando;
+    TKVTDatabase db;
+    if (db.Apri(QStringLiteral("SELECT ConsolidatoDa, ConsolidatoIl FROM tb_Cedolini WHERE Contratti_Num = ? AND "
+                               "Data = ?"),
+                {numContratto, PrimoDelMese(mese)}) &&
+        !db.Eof())
+    {
+        db.First();
+        utente = db.Fields(0).AsString();
+        quando = db.Fields(1).AsDateTime();
+    }
+    if (utente.isEmpty())
+    {
+        // A month consolidated before who and when were stored with it: the lines of the two
+        // commands that consolidated months, the payslip window's computation and the batch run.
+        const QString mm = PrimoDelMese(mese).toString(QStringLiteral("MM/yyyy"));
+        const std::optional<SKVTLog> riga = KVTUltimaRigaLog(
+            {Area(numContratto) + QStringLiteral(": Elaborato ") + mm,
+             QStringLiteral("Contratto ") + numContratto + QStringLiteral(": Elaborazione cedolino ") + mm});
+        if (!riga || riga->Utente.isEmpty())
+            return QString();
+        utente = riga->Utente;
+        quando = riga->Data;
+    }
+    return QStringLiteral("dall'utente ") + utente + QStringLiteral(" il ") +
+           quando.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" alle ") +
+           quando.toString(QStringLiteral("HH:mm"));
 }
 
-bool TKVTCedolino::CreaCedolino(const SKVTDatiContratto& contratto, const SKVTInfoData& info)
+bool TKVTCedolino::CreaCedolino(const SKVTDatiContratto& contratto, const SKVTInfoData& info, QString* causa)
 {
-    return Emetti(contratto, info, false, nullptr);
+    return Emetti(contratto, info, false, nullptr, causa);
 }
 
-bool TKVTCedolino::CreaNuovoCedolino(const SKVTDatiContratto& contratto, const SKVTInfoData& info, bool* presente)
+bool TKVTCedolino::CreaNuovoCedolino(const SKVTDatiContratto& contratto, const SKVTInfoData& info, bool* presente,
+                                     QString* causa)
 {
-    return Emetti(contratto, info, true, presente);
+    return Emetti(contratto, info, true, presente, causa);
 }
 
-bool TKVTCedolino::Emetti(const SKVTDatiContratto& contratto, const SKVTInfoData& info, bool soloNuovo, bool* presente)
+bool TKVTCedolino::Emetti(const SKVTDatiContratto& contratto, const SKVTInfoData& info, bool soloNuovo, bool* presente,
+                          QString* causa)
 {
     if (presente)
         *presente = false;
+    QString motivo;
+    const auto rifiutato = [&](const QString& perche)
+    {
+        if (causa)
+            *causa = perche;
+        return false;
+    };
     // A record without number is no revision (none is in force in the month): nothing to issue.
     if (contratto.NumContratto.isEmpty())
-        return false;
+        return rifiutato(QStringLiteral("nessuna revisione del contratto in vigore nel mese"));
     if (!Consentito(contratto.NumContratto))
-        return false;
+        return rifiutato(QStringLiteral("Operazione non consentita all'utente ") + UtenteCorrente.Utente);
     try
     {
         // The state is read under the lock of the contract month, after what another workstation
@@ -548,7 +529,8 @@ bool TKVTCedolino::Emetti(const SKVTDatiContratto& contratto, const SKVTInfoData
             if (presente)
                 *presente = true;
             mesi.Commit(); // nothing written
-            return false;
+            return rifiutato(mesi.Consolidato(primo) ? QStringLiteral("il cedolino è già elaborato e consolidato")
+                                                     : QStringLiteral("il cedolino è già stato emesso"));
         }
         SKVTCedolino cedolino = InizializzaCedolino();
         cedolino.Data = info.Data;
@@ -558,9 +540,18 @@ bool TKVTCedolino::Emetti(const SKVTDatiContratto& contratto, const SKVTInfoData
         int stato = 0;
         if (!Salva(contratto, cedolino, true, stato))
         {
-            if (stato == 2 || stato == 4)
+            if (stato == 2 || stato >= 4)
                 mesi.Commit(); // refused before anything was written
-            return false;
+            if (stato == 2)
+                motivo = QStringLiteral("manca il cedolino del mese precedente: i cedolini di un contratto si "
+                                        "emettono un mese dopo l'altro");
+            else if (stato == 4)
+                motivo = mesi.DopoLicenziamento(primo);
+            else if (stato == 5)
+                motivo = QStringLiteral("il contratto è stato nel frattempo cancellato da un'altra postazione");
+            else
+                motivo = QStringLiteral("l'intestazione del cedolino non è stata salvata");
+            return rifiutato(motivo);
         }
         // A month issued before keeps its movements: writing the day rows again would add the
         // day's time to the rows the user has already corrected.
@@ -575,16 +566,21 @@ bool TKVTCedolino::Emetti(const SKVTDatiContratto& contratto, const SKVTInfoData
             w.MovimentiTipi_Codice = QStringLiteral("ORD");
             w.Quantita = 0;
             w.Nascosto = 0;
-            if (!TKVTMovimenti().OperazioniAutomatiche(w))
-                return false;
+            TKVTMovimenti movimenti;
+            if (!movimenti.OperazioniAutomatiche(w))
+                return rifiutato(movimenti.Annullata()
+                                     ? OperazioneAnnullata
+                                     : QStringLiteral("le righe dei giorni del mese non sono state scritte"));
         }
         mesi.Commit();
         return true;
     }
-    catch (const std::exception&)
+    catch (const std::exception& e)
     {
-        return false;
+        // The unit of work is rolled back; what went wrong goes to the caller's log line and message.
+        motivo = QString::fromUtf8(e.what());
     }
+    return rifiutato(motivo);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -811,7 +807,8 @@ bool TKVTCedolino::RimuoviForzatura(const QString& numContratto, int mese, int a
         return false;
     const QString voce = codice.trimmed().toUpper();
     const QString periodo =
-        QStringLiteral(" %1 %2/%3").arg(TKVTMovimentiTipi().Trova(voce).Descrizione).arg(mese).arg(anno);
+        QStringLiteral(" %1 %2/%3").arg(TKVTMovimentiTipi().Trova(voce).Descrizione, QString::number(mese),
+                                        QString::number(anno));
     try
     {
         TKVTTransazione transazione;
@@ -877,100 +874,4 @@ SKVTDatiPermesso TKVTCedolino::DatiPermesso(const SKVTDatiContratto& contratto, 
     }
     p.QuantitaResidua = p.QuantitaSpettante - p.QuantitaGoduta;
     return p;
-}
-
-// ---------------------------------------------------------------------------------------------
-// The rule of the commands that write a contract's months
-
-TKVTMesiBloccati::TKVTMesiBloccati(const QString& numContratto, const QDate& dal, const QDate& al)
-{
-    const QDate primo = PrimoDelMese(dal);
-    QDate fine = al.isValid() ? std::max(primo, PrimoDelMese(al)) : primo;
-    bool nuovi = false;
-    const auto blocca = [&](QDate da, const QDate& a)
-    {
-        for (; da <= a; da = da.addMonths(1))
-            nuovi = TKVTCalcolo::PrendiBloccoMese(numContratto, da.month(), da.year()) || nuovi;
-    };
-    blocca(primo, fine);
-    QDate ultimo;
-    if (!al.isValid())
-    {
-        // Up to the month after the newest, read again once its lock is held: a month issued
-        // meanwhile moves the end on, and no month can be issued beyond a month locked here.
-        for (;;)
-        {
-            ultimo = UltimoMese(numContratto);
-            const QDate obiettivo = ultimo.isValid() ? std::max(primo, ultimo.addMonths(1)) : primo;
-            if (obiettivo <= fine)
-                break;
-            blocca(fine.addMonths(1), obiettivo);
-            fine = obiettivo;
-        }
-    }
-
-    // What this unit has read under locks it already held stays true until the unit writes a
-    // header; after a new lock the months are read again.
-    const QDate da = primo.addMonths(-1);
-    const QString chiave = QStringLiteral("mesi bloccati ") + numContratto;
-    const std::any* ricordo = nuovi ? nullptr : TKVTTransazione::Ricordo(chiave);
-    if (ricordo && std::any_cast<const SMesiLetti&>(*ricordo).Dal <= da)
-    {
-        const SMesiLetti& letti = std::any_cast<const SMesiLetti&>(*ricordo);
-        for (auto it = letti.Stati.lowerBound(da); it != letti.Stati.end(); ++it)
-            m_stati.insert(it.key(), it.value());
-        m_ultimo = letti.Ultimo;
-    }
-    else
-    {
-        TKVTDatabase db;
-        if (!db.Apri(QStringLiteral("SELECT Data, Stato FROM tb_Cedolini WHERE Contratti_Num = ? AND Data >= ?"),
-                     {numContratto, da}))
-            throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
-        for (db.First(); !db.Eof(); db.Next())
-            m_stati.insert(PrimoDelMese(db.Fields(0).AsDate()), db.Fields(1).AsString());
-        // Without `al` the newest month was read last once every lock was held.
-        m_ultimo = al.isValid() ? UltimoMese(numContratto) : ultimo;
-        TKVTTransazione::Ricorda(chiave, QStringLiteral("tb_Cedolini"), SMesiLetti{da, m_stati, m_ultimo});
-    }
-
-    // The dismissal: a month after its month is neither issued nor computed.
-    const QString chiaveLicenziamento = QStringLiteral("licenziamento ") + numContratto;
-    const std::any* licenziamento = nuovi ? nullptr : TKVTTransazione::Ricordo(chiaveLicenziamento);
-    if (licenziamento)
-        m_licenziamento = std::any_cast<QDate>(*licenziamento);
-    else
-    {
-        TKVTDatabase db;
-        if (!db.Apri(QStringLiteral("SELECT MAX(DataLic) AS DataLic, MIN(DataAss) AS DataAss FROM tb_Contratti "
-                                    "WHERE NumContratto = ?"),
-                     {numContratto}))
-            throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
-        if (db.RecordCount() > 0)
-        {
-            db.First();
-            const QDate lic = db.FieldByName(QStringLiteral("DataLic")).AsDate();
-            const QDate ass = db.FieldByName(QStringLiteral("DataAss")).AsDate();
-            if (lic.isValid() && lic > DataNulla() && lic > ass)
-                m_licenziamento = lic;
-        }
-        TKVTTransazione::Ricorda(chiaveLicenziamento, QStringLiteral("tb_Contratti"), m_licenziamento);
-    }
-}
-
-bool TKVTMesiBloccati::Presente(const QDate& mese) const
-{
-    return m_stati.contains(PrimoDelMese(mese));
-}
-
-bool TKVTMesiBloccati::Consolidato(const QDate& mese) const
-{
-    return m_stati.value(PrimoDelMese(mese)) == TKVTCedolino::StatoConsolidato;
-}
-
-QString TKVTMesiBloccati::DopoLicenziamento(const QDate& mese, bool emissione) const
-{
-    if (!m_licenziamento.isValid() || PrimoDelMese(mese) <= PrimoDelMese(m_licenziamento))
-        return QString();
-    return TKVTCedolino::TestoDopoLicenziamento(mese, m_licenziamento, emissione);
 }

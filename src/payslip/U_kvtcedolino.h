@@ -1,6 +1,7 @@
 #pragma once
 
 #include "U_kvtdatatypes.h"
+#include "u_KVTMesiBloccati.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTIstruzioneSQL.h"
 
@@ -14,8 +15,8 @@
 /// and the month's 1st (`Data`): its state
 /// (the empty text while open, "CONSOLIDATO" once computed and locked), its working days, its
 /// note and the sickness days counted against job retention. A contract's months form an
-/// unbroken run: a month is issued only as the contract's first, or right after a stored month
-/// (StatoCedolino); deleting a month takes every later month with it.
+/// unbroken run: a month is issued only as the contract's first, or right after a stored month;
+/// deleting a month takes every later month with it.
 ///
 /// Beside the headers the class issues a month (CreaCedolino: header, hidden monthly-value
 /// rows, one "ORD" row per working day), counts working days, reads the accrual details, the
@@ -28,7 +29,7 @@
 /// changes nothing. Every value is bound; movement codes are upper-cased before they are bound.
 /// Log lines carry the source "TKVTCedolino". The class holds nothing: a caller creates one per
 /// operation. Nothing here shows a message, except the progress window of the day rows of an
-/// issue (TKVTMovimenti::OperazioniAutomatiche). Database errors travel as EKVTDatabase unless
+/// issue (TKVTMovimenti::OperazioniAutomatiche) and the refusals of the note. Database errors travel as EKVTDatabase unless
 /// an operation says otherwise.
 ///
 /// The month computation builds on it: for each open month of a contract, oldest first
@@ -45,6 +46,10 @@ class TKVTCedolino
   public:
     /// The `Stato` of a computed and locked month.
     static const QString StatoConsolidato;
+    /// What a command says when the day rows it writes were cancelled with "Annulla" (nothing of
+    /// it kept): "Operazione annullata: l'intera operazione è stata annullata e nessun dato è stato
+    /// modificato."; the cause an issue gives, for the caller to show once the unit has ended.
+    static const QString OperazioneAnnullata;
 
     // Header store ----------------------------------------------------------------------------
 
@@ -70,18 +75,16 @@ class TKVTCedolino
     /// Writes the note (Comunicazioni) of a month that has a header over the header as it stands
     /// in the database, read under the contract month's lock (TKVTMesiBloccati):
     /// a month another workstation consolidated since the caller read it stays consolidated.
-    /// `cedolino` receives the header written. False, nothing written, as SalvaCedolino, and
-    /// for a month without a header; a database error travels as EKVTDatabase.
+    /// `cedolino` receives the header written. The rights and the note's characters are checked
+    /// (and a refusal shown) before the lock is taken. A month deleted meanwhile by another
+    /// workstation is said once the lock is free ("La nota del cedolino di <Mese yyyy> non è stata
+    /// salvata: il cedolino è stato nel frattempo cancellato da un'altra postazione.") with its
+    /// ERRORE line; false, nothing written. A database error travels as EKVTDatabase.
     bool SalvaNotaCedolino(const SKVTDatiContratto& contratto, SKVTCedolino& cedolino, const QString& nota);
 
     /// The header of the contract's month of `data`; the default header (empty Contratti_Num,
     /// Data today, Trimestre -1) when the month has none.
     SKVTCedolino CaricaCedolino(const QString& numContratto, const QDate& data);
-
-    /// The states of the contract's months from the month of `dal` to that of `al`, read from
-    /// the headers alone (not through vw_Cedolini): the month's 1st → its `Stato`; a month
-    /// without header is absent.
-    QMap<QDate, QString> StatiCedolini(const QString& numContratto, const QDate& dal, const QDate& al);
 
     /// The headers oldest first, and their number in `conteggio`: of one contract, or of every
     /// contract for the number "0"; of the month of `data` only, or of every month when `data`
@@ -106,17 +109,13 @@ class TKVTCedolino
     /// whatever state), or the month of the contract's DataIni when it has none.
     QDate ProssimoMese(const SKVTDatiContratto& contratto);
 
-    /// The state of the header's month (its `Data` taken as given, a month's 1st) for its
-    /// contract: 0 the contract has no header, 1 the month has none but the month before has
-    /// one, 2 neither has one but the contract has others (issuing it would leave a gap), 3 the
-    /// month has a header.
-    int StatoCedolino(const SKVTCedolino& cedolino);
-
     // States ----------------------------------------------------------------------------------
 
-    /// The month computation's state update, one unit of work under the month's lock: the
-    /// contract's month of `data` becomes "CONSOLIDATO" and every later month open. Call it only
-    /// for a month whose computation succeeded. False when the month has no header or the user may not change
+    /// The month computation's state update, one unit of work under the locks of the month and of
+    /// every later one to the month after the newest (TKVTMesiBloccati): the contract's month of
+    /// `data` becomes "CONSOLIDATO", with the user who consolidated it and the moment
+    /// (ConsolidatoDa, ConsolidatoIl), and every later month open. Call it only for a month whose
+    /// computation succeeded. False when the month has no header or the user may not change
     /// payslips.
     bool ConsolidaCedolino(const QString& numContratto, const QDate& data);
     /// Reopens the contract's month of `data` and every later month (the empty Stato), one
@@ -144,16 +143,20 @@ class TKVTCedolino
     /// refused (a month that would leave a gap, or after the month of the contract's dismissal as
     /// the database holds it, whatever the revision given), the user may not change
     /// payslips, the day rows failed or were cancelled, or the database raised an error (which is
-    /// not passed on); false without trying for a record without number (the default record a
+    /// not passed on, its text goes to `causa`); false without trying for a record without number (the default record a
     /// load gives for a month no revision is in force in: RevisioneMancante says why). Writes no
     /// log line of its own but the refusal of a user.
-    bool CreaCedolino(const SKVTDatiContratto& contratto, const SKVTInfoData& info);
+    /// `causa` (when given) receives why the month was not issued, for the caller's log line and
+    /// message: the refusal, the database's error (a month busy on another workstation named as
+    /// TKVTMesiBloccati::TestoOccupato does), or the cancel of the day rows.
+    bool CreaCedolino(const SKVTDatiContratto& contratto, const SKVTInfoData& info, QString* causa = nullptr);
 
     /// CreaCedolino for a month that has no header yet (the next month of the payslip window,
     /// a month of the batch run): when the month has one by the time the lock is taken (another
     /// workstation issued it meanwhile), nothing is written, `presente` (when given) becomes true
     /// and the result is false.
-    bool CreaNuovoCedolino(const SKVTDatiContratto& contratto, const SKVTInfoData& info, bool* presente = nullptr);
+    bool CreaNuovoCedolino(const SKVTDatiContratto& contratto, const SKVTInfoData& info, bool* presente = nullptr,
+                           QString* causa = nullptr);
 
     /// Why the contract's month of `data` cannot be issued for want of a revision: no revision of
     /// the contract is in force on the month's 1st, which happens to the months before the first
@@ -178,8 +181,9 @@ class TKVTCedolino
                                          bool emissione = true);
     /// The month of `mese` in words with its year: "Febbraio 2026".
     static QString NomeMese(const QDate& mese);
-    /// Who consolidated the contract's month last, as the log tells it: "dall'utente MARIO il
-    /// 12/03/2026 alle 10:15"; empty when the log does not say.
+    /// Who consolidated the contract's month last, as stored with the month: "dall'utente MARIO il
+    /// 12/03/2026 alle 10:15"; for a month consolidated before that was stored, as the log tells
+    /// it; empty when neither says.
     static QString ConsolidatoDa(const QString& numContratto, const QDate& mese);
 
     /// The note of the amounts the contract pays with every month's pay: "Gli importi liquidati
@@ -270,66 +274,14 @@ class TKVTCedolino
 
   private:
     /// CreaCedolino; with `soloNuovo` a month that has a header is left alone too.
-    bool Emetti(const SKVTDatiContratto& contratto, const SKVTInfoData& info, bool soloNuovo, bool* presente);
-    /// SalvaCedolino without the rights check; `stato` receives StatoCedolino.
+    bool Emetti(const SKVTDatiContratto& contratto, const SKVTInfoData& info, bool soloNuovo, bool* presente,
+                QString* causa);
+    /// SalvaCedolino without the rights check; `stato` receives the month's state: 0 the contract
+    /// has no header, 1 the month has none but the month before has one, 2 neither has one but the
+    /// contract has others (issuing it would leave a gap), 3 the month has a header, 4 a new month
+    /// after the month of the dismissal, 5 the contract has no revision left (deleted meanwhile).
     bool Salva(const SKVTDatiContratto& contratto, SKVTCedolino cedolino, bool ricalcola, int& stato);
     /// The rights check of every change: true when the user may change payslips; otherwise the
     /// refusal line for the contract.
     static bool Consentito(const QString& numContratto);
-};
-
-/// The one rule of every command that writes months of a contract: the issue of a month, its
-/// computation and consolidation, reopening, deletion, the dismissal and its undo, the changes
-/// typed on the month page and the note, in the payslip window as in the batch run. The command's
-/// work is one unit of work (inside the caller's, when one is open) that first waits for and
-/// takes the locks of the contract months it writes (TKVTCalcolo::BloccaMeseContratto, the locks
-/// the computation of a month takes), oldest first, and then reads under them what it decides on:
-/// the contract's months and its dismissal date. Whatever another workstation is doing in those
-/// months is waited for, and what it committed is seen; while the unit lasts nobody else issues,
-/// computes, consolidates, reopens or deletes them. Since every command takes its locks oldest
-/// first, two of them never wait for each other in a circle.
-///
-/// A command that writes a month and every later one (deletion, reopening, the dismissal and its
-/// undo) locks up to the month after the contract's newest month, reading the newest again once
-/// the locks are held, until no month can appear beyond them: a month another workstation is
-/// issuing or computing meanwhile is waited for and then taken along, and no month is issued after
-/// them until the unit ends. A batch run or an issue coming afterwards finds the month before its
-/// own gone and stops: the months of a contract never have a gap.
-///
-/// On SQLite the unit holds the database's write lock from its start, which does the same.
-/// Database errors, a lock refused included, travel as EKVTDatabase.
-class TKVTMesiBloccati
-{
-  public:
-    /// Opens the unit of work and takes the locks of the contract's months from the month of
-    /// `dal` to that of `al`; with a null `al`, to the month after the contract's newest month.
-    TKVTMesiBloccati(const QString& numContratto, const QDate& dal, const QDate& al = QDate());
-    TKVTMesiBloccati(const TKVTMesiBloccati&) = delete;
-    TKVTMesiBloccati& operator=(const TKVTMesiBloccati&) = delete;
-
-    /// The states of the contract's months from the month before `dal` on, read under the locks:
-    /// the month's 1st → its Stato ("CONSOLIDATO", or empty while open); a month without header
-    /// is absent.
-    const QMap<QDate, QString>& Stati() const { return m_stati; }
-    bool Presente(const QDate& mese) const;
-    bool Consolidato(const QDate& mese) const;
-    /// The 1st of the contract's newest month; a null date when it has none.
-    QDate Ultimo() const { return m_ultimo; }
-    /// The contract's dismissal date (one after the hiring date), read under the locks; a null
-    /// date when the contract is not dismissed.
-    QDate Licenziamento() const { return m_licenziamento; }
-    /// For a month after the month of the dismissal, the refusal that says so
-    /// (TKVTCedolino::TestoDopoLicenziamento; `emissione`: the month was to be issued, otherwise
-    /// computed); empty for any other month.
-    QString DopoLicenziamento(const QDate& mese, bool emissione = true) const;
-
-    /// Ends the unit of work as TKVTTransazione::Commit does (also when nothing was written: the
-    /// caller's unit may then still commit).
-    void Commit() { m_transazione.Commit(); }
-
-  private:
-    TKVTTransazione m_transazione;
-    QMap<QDate, QString> m_stati;
-    QDate m_ultimo;
-    QDate m_licenziamento;
 };

@@ -455,6 +455,13 @@ bool TKVTAzioniCedolino::AzioneSelezionaValore(const QString& righe)
     }
     if (m_rifiutato)
         return false;
+    if (movimenti.Annullata())
+    {
+        // "Annulla" in the progress window of a period: nothing was written, and the user is told
+        // now that the month locks are free again.
+        KVTInterazione().Messaggio(TKVTCedolino::OperazioneAnnullata, TKVTTipoMessaggio::Avviso);
+        return false;
+    }
     if (!ok && !movimenti.Rifiuto().isEmpty())
     {
         // Refused for what the day holds: nothing was written, and the user is told why.

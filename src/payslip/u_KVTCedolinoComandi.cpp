@@ -46,6 +46,11 @@ QDate UltimoDelMese(const QDate& data)
     return PrimoDelMese(data).addMonths(1).addDays(-1);
 }
 
+/// The cancel of the day rows of a command, told once its unit of work has ended.
+struct Annullato
+{
+};
+
 bool Licenziato(const SKVTDatiContratto& c)
 {
     return c.DataLic.isValid() && c.DataLic > DataNulla() && c.DataLic > c.DataAss;
@@ -113,6 +118,99 @@ void SalvaIntestazione(const SKVTDatiContratto& contratto, const SKVTCedolino& h
 const QString TKVTCedolinoComandi::Sorgente = QStringLiteral("Tform_KVTCedolino");
 
 // ---------------------------------------------------------------------------------------------
+// Issue
+
+TKVTCedolinoComandi::TKVTEmissione TKVTCedolinoComandi::EmettiProssimo(const QString& numContratto,
+                                                                       const SKVTDatiContratto& mostrato, bool chiedi)
+{
+    m_meseEmesso = QDate();
+    m_revisioneEmessa = InizializzaDatiContratto();
+    m_licenziamentoNoto = false;
+    IKVTInterazione& interazione = KVTInterazione();
+    const QDate mese = TKVTCedolino().ProssimoMese(mostrato);
+    const SKVTInfoData info = TKVTDate(1).InfoData(mese);
+    const QString nomeMese = info.TestoMese + u' ' + QString::number(info.Anno);
+    const QDate primo(info.Anno, info.Mese, 1);
+    // The revision in force on the month's 1st as the database holds it now: another
+    // workstation may have dismissed the worker since the window read the contract.
+    TKVTContratti contratti;
+    const auto revisioneAttuale = [&]
+    { return contratti.CaricaCompletoAllaData(numContratto, primo, 0, false, primo); };
+    const SKVTDatiContratto revisione = revisioneAttuale();
+    // A dismissed contract has no month after the dismissal's: said before anything is asked.
+    if (const QString fine = TKVTCedolino::MeseDopoLicenziamento(revisione, mese); !fine.isEmpty())
+    {
+        interazione.Messaggio(fine, TKVTTipoMessaggio::Avviso);
+        m_licenziamentoNoto = !TKVTCedolino::MeseDopoLicenziamento(mostrato, mese).isEmpty();
+        return TKVTEmissione::DopoLicenziamento;
+    }
+    // A month without a revision of the contract in force is not attempted: the user is told
+    // which months lack one and how to give them one.
+    QString causa;
+    const QString mancante = TKVTCedolino().RevisioneMancante(numContratto, mese, &causa);
+    if (!mancante.isEmpty())
+    {
+        interazione.Messaggio(mancante, TKVTTipoMessaggio::Avviso);
+        KVTScriviLog(Sorgente,
+                     QStringLiteral("ERRORE - CEDOLINO ") + numContratto +
+                         QStringLiteral(": Impossibile creare il cedolino di ") + nomeMese + QStringLiteral(" - ") +
+                         causa,
+                     99);
+        return TKVTEmissione::Rifiutato;
+    }
+    // Issuing the next month is the routine step of the month's work: Enter goes on.
+    if (chiedi && !interazione.DomandaPredefinitaSi(
+                      QStringLiteral("Inserire un nuovo cedolino?\r\n\r\nIl cedolino sarà valido per il mese di ") +
+                          nomeMese,
+                      TKVTTipoMessaggio::Informazione))
+        return TKVTEmissione::NonConfermato;
+    // The new month is computed with the seniority increments as of its 1st.
+    contratti.AggiornaScatti(revisione, primo);
+    m_meseEmesso = primo;
+    m_revisioneEmessa = revisione;
+    // The month is issued only when it is still new: another workstation may have issued it
+    // (or even computed it) since the month was chosen, and that month is left as it is. What
+    // happened is said once the month's unit of work has ended.
+    bool presente = false;
+    if (TKVTCedolino().CreaNuovoCedolino(revisione, info, &presente, &causa))
+    {
+        KVTScriviLog(Sorgente,
+                     QStringLiteral("CEDOLINO ") + numContratto + QStringLiteral(": Emesso cedolino di ") + nomeMese, 1);
+        return TKVTEmissione::Emesso;
+    }
+    if (presente)
+    {
+        interazione.Messaggio(QStringLiteral("Il cedolino di ") + nomeMese +
+                                  QStringLiteral(" è stato appena emesso da un'altra postazione: non è stato "
+                                                 "emesso di nuovo.\r\n\r\nL'elenco dei cedolini viene "
+                                                 "aggiornato."),
+                              TKVTTipoMessaggio::Avviso);
+        return TKVTEmissione::Presente;
+    }
+    if (const QString fine = TKVTCedolino::MeseDopoLicenziamento(revisioneAttuale(), mese); !fine.isEmpty())
+    {
+        // Dismissed by another workstation while the question was open: nothing was written.
+        interazione.Messaggio(fine, TKVTTipoMessaggio::Avviso);
+        return TKVTEmissione::DopoLicenziamento;
+    }
+    if (causa == TKVTCedolino::OperazioneAnnullata)
+    {
+        // "Annulla" in the progress window of the day rows.
+        interazione.Messaggio(causa, TKVTTipoMessaggio::Avviso);
+        return TKVTEmissione::Annullato;
+    }
+    // What went wrong, in the message and the log line.
+    interazione.Messaggio(QStringLiteral("ERRORE: il cedolino di ") + nomeMese +
+                              QStringLiteral(" non è stato emesso.\r\n\r\nCausa: ") + causa,
+                          TKVTTipoMessaggio::Errore);
+    KVTScriviLog(Sorgente,
+                 QStringLiteral("ERRORE - CEDOLINO ") + numContratto +
+                     QStringLiteral(": Impossibile creare il cedolino di ") + nomeMese + QStringLiteral(" - ") + causa,
+                 99);
+    return TKVTEmissione::Fallito;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Computation
 
 bool TKVTCedolinoComandi::ElaboraCedolino(const SKVTDatiContratto& contratto, int mese, int anno, QString* errore)
@@ -127,9 +225,10 @@ bool TKVTCedolinoComandi::ElaboraCedolino(const SKVTDatiContratto& contratto, in
         {
             // Left without Commit after a failure, the unit keeps nothing of the month (nor of
             // the caller's unit it belongs to). A month after the month of the dismissal is not
-            // computed: the contract had ended.
+            // computed: the contract had ended. The locks go to the month after the newest, as
+            // the consolidation that follows reopens the later months.
             const QDate primo(anno, mese, 1);
-            TKVTMesiBloccati mesi(contratto.NumContratto, primo, primo);
+            TKVTMesiBloccati mesi(contratto.NumContratto, primo);
             causa = mesi.DopoLicenziamento(primo, false);
             if (causa.isEmpty() && TKVTCalcolo::ElaboraMese(contratto, mese, anno, &causa))
             {
@@ -495,8 +594,13 @@ bool TKVTCedolinoComandi::RegistraLicenziamento(SKVTDatiContratto& contratto, co
             w.Contratto = licenziato;
             w.Criterio = 0;
             w.Operazione = 0;
-            if (!TKVTMovimenti().OperazioniAutomatiche(w))
-                return false; // cancelled (and said so), or the database could not be reached
+            TKVTMovimenti movimenti;
+            if (!movimenti.OperazioniAutomatiche(w))
+            {
+                if (movimenti.Annullata())
+                    throw Annullato{}; // said once the unit has ended
+                throw EKVTDatabase(QStringLiteral("le righe del resto del mese non sono state tolte"));
+            }
         }
         Esegui(QStringLiteral("DELETE FROM tb_MovimentiLicenziamento WHERE Contratto_Num = ? AND ID_Giorni IN "
                               "(SELECT ID_Giorni FROM tb_Movimenti WHERE Contratto_Num = ? AND Data > ? AND "
@@ -512,6 +616,13 @@ bool TKVTCedolinoComandi::RegistraLicenziamento(SKVTDatiContratto& contratto, co
             throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
         KVTScriviLog(Sorgente, Area(n) + QStringLiteral(": Licenziato il ") + Giorno(data), 1);
         mesi.Commit();
+    }
+    catch (const Annullato&)
+    {
+        interazione.Messaggio(QStringLiteral("Operazione annullata: il licenziamento non è stato registrato e nessun "
+                                             "dato è stato modificato."),
+                              TKVTTipoMessaggio::Avviso);
+        return false;
     }
     catch (const EKVTDatabase& e)
     {

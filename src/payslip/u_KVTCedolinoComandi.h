@@ -6,10 +6,11 @@
 #include <QList>
 #include <QString>
 
-/// The commands of the payslip window that work on a contract's months as a whole: computing
-/// and consolidating its open months, recording the worker's dismissal and undoing it. The
-/// window's actions only call them (aElabora: Elabora; aLicenzia: Licenzia; aAnnullaLicenziamento:
-/// AnnullaLicenziamento) and reload the month list afterwards; the questions, the input box, the
+/// The commands of the payslip window that work on a contract's months as a whole: issuing the
+/// next month, computing and consolidating its open months, recording the worker's dismissal and
+/// undoing it. The window's actions only call them (aNuovo: EmettiProssimo; aElabora: Elabora;
+/// aLicenzia: Licenzia; aAnnullaLicenziamento: AnnullaLicenziamento) and reload the month list
+/// afterwards; the questions, the input box, the
 /// progress window and the messages go through the interaction layer (KVTInterazione), so the
 /// commands run the same under a scripted interaction.
 ///
@@ -33,6 +34,54 @@ class TKVTCedolinoComandi
         Annullato,  ///< the user pressed "Annulla": the months before stay consolidated
         Fallito,    ///< a month failed: it stays open and the run stopped there
     };
+
+    // Issue ------------------------------------------------------------------------------------
+
+    /// How the issue of the next month ended (EmettiProssimo).
+    enum class TKVTEmissione
+    {
+        Emesso,            ///< the month was issued
+        NonConfermato,     ///< the question was answered No: nothing was written
+        Rifiutato,         ///< no revision in force in the month: said, with the ERRORE line
+        DopoLicenziamento, ///< a month after the dismissal's: said (LicenziamentoNoto)
+        Presente,          ///< issued meanwhile by another workstation: said
+        Annullato,         ///< "Annulla" in the progress window of the day rows: said
+        Fallito,           ///< not issued for another cause: said, with the ERRORE line
+    };
+
+    /// The issue command of the payslip window for the contract's next month (the month after
+    /// its newest, or the month of DataIni of `mostrato`, the revision the window shows), every
+    /// check before it and every message after it:
+    ///  1. the revision in force on the month's 1st is read from the database (another
+    ///     workstation may have dismissed the worker since the window read it); a month after the
+    ///     month of the dismissal is refused (TKVTCedolino::MeseDopoLicenziamento, a warning):
+    ///     DopoLicenziamento, LicenziamentoNoto() true when `mostrato` already carried it;
+    ///  2. a month without a revision in force is refused with TKVTCedolino::RevisioneMancante (a
+    ///     warning) and the line "ERRORE - CEDOLINO <n>: Impossibile creare il cedolino di <Mese
+    ///     yyyy> - <cause>" (level 99): Rifiutato;
+    ///  3. with `chiedi`, "Inserire un nuovo cedolino?\r\n\r\nIl cedolino sarà valido per il mese di
+    ///     <Mese yyyy>" (Yes the default button); anything but Yes: NonConfermato. The question
+    ///     comes before any lock is taken;
+    ///  4. the seniority increments stored as of the month's 1st; MeseEmesso() and
+    ///     RevisioneEmessa() are set from here on;
+    ///  5. the month issued only while it is still new (TKVTCedolino::CreaNuovoCedolino): the line
+    ///     "CEDOLINO <n>: Emesso cedolino di <Mese yyyy>" (level 1), Emesso. Otherwise, once the
+    ///     month's unit of work has ended: issued meanwhile by another workstation, "Il cedolino di
+    ///     <Mese yyyy> è stato appena emesso da un'altra postazione: non è stato emesso di nuovo.
+    ///     …" (Presente); dismissed meanwhile, the refusal of 1 (DopoLicenziamento,
+    ///     LicenziamentoNoto() false); the day rows cancelled, TKVTCedolino::OperazioneAnnullata
+    ///     (Annullato); any other cause, "ERRORE: il cedolino di <Mese yyyy> non è stato
+    ///     emesso.\r\n\r\nCausa: <cause>" with the ERRORE line of 2 ending with the cause (Fallito;
+    ///     a month busy on another workstation is named as TKVTMesiBloccati::TestoOccupato does).
+    TKVTEmissione EmettiProssimo(const QString& numContratto, const SKVTDatiContratto& mostrato, bool chiedi);
+    /// The 1st of the month the last EmettiProssimo went on to issue (after its question); a null
+    /// date before that.
+    QDate MeseEmesso() const { return m_meseEmesso; }
+    /// The revision it issued the month for (valid with MeseEmesso()).
+    const SKVTDatiContratto& RevisioneEmessa() const { return m_revisioneEmessa; }
+    /// With DopoLicenziamento: true when the revision the window showed already carried the
+    /// dismissal.
+    bool LicenziamentoNoto() const { return m_licenziamentoNoto; }
 
     // Computation ------------------------------------------------------------------------------
 
@@ -110,7 +159,8 @@ class TKVTCedolinoComandi
     /// week's day movements up to `data` (TKVTMovimenti::AssegnaCompetenza); the contract's
     /// ordinary movements of the rest of the month of `data` removed (TKVTMovimenti::
     /// OperazioniAutomatiche, its progress window offering "Annulla", which cancels the whole
-    /// dismissal) and kept aside for the undo; "LICENZIATO IL dd/MM/yyyy" and a line break put in
+    /// dismissal: "Operazione annullata: il licenziamento non è stato registrato e nessun dato è
+    /// stato modificato.", shown once the unit has ended) and kept aside for the undo; "LICENZIATO IL dd/MM/yyyy" and a line break put in
     /// front of the month's note, its working days counted up to the dismissal; the month (or the
     /// dismissal's month when earlier) and every later month open again; the line "CEDOLINO <n>:
     /// Licenziato il dd/MM/yyyy" (level 1). The unit holds the locks of the months from the shown
@@ -143,6 +193,9 @@ class TKVTCedolinoComandi
 
   private:
     TKVTEsito m_esito = TKVTEsito::NonAvviato;
+    QDate m_meseEmesso;
+    SKVTDatiContratto m_revisioneEmessa = InizializzaDatiContratto();
+    bool m_licenziamentoNoto = false;
     int m_elaborati = 0;
     QDate m_meseFallito;
     QString m_errore;

@@ -236,11 +236,13 @@ bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa
             Presente,
             PrecedenteAperto,
             Terminato, // after the month of the dismissal
+            Eliminato, // the contract deleted by another workstation
             Fallito,
         };
         Esito esito = Esito::Fallito;
         QString causa;
         bool emesso = false;
+        bool occupato = false; // the month's lock not obtained in time: nothing is tried again
         try
         {
             TKVTMesiBloccati mesi(numero, primo, primo);
@@ -249,7 +251,9 @@ bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa
             emesso = mesi.Presente(primo);
             // A month consolidated before the dismissal was recorded stays as it is.
             causa = emesso && mesi.Consolidato(primo) ? QString() : mesi.DopoLicenziamento(primo, !emesso);
-            if (!causa.isEmpty())
+            if (!mesi.ContrattoPresente())
+                esito = Esito::Eliminato;
+            else if (!causa.isEmpty())
                 esito = Esito::Terminato;
             else if (primo != inizio && !mesi.Consolidato(precedente))
                 esito = Esito::PrecedenteAperto;
@@ -258,7 +262,6 @@ bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa
             else
             {
                 Riga(contratto + QStringLiteral("Elaborazione cedolino ") + mese);
-                interazione.ElaboraMessaggi();
                 // The revision in force on the month's 1st, as the payslip window computes it (read
                 // again only when the month leaves the one read before); the computation reads no
                 // more of the persons than their codes and names.
@@ -273,8 +276,8 @@ bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa
                 }
                 // An open month is not issued again, so its note and its movements stay as the user
                 // left them.
-                else if (!emesso && !TKVTCedolino().CreaNuovoCedolino(revisione, CalcolaInfoData(primo)))
-                    causa = QStringLiteral("il cedolino non è stato emesso");
+                else if (!emesso && !TKVTCedolino().CreaNuovoCedolino(revisione, CalcolaInfoData(primo), nullptr, &causa))
+                    causa = QStringLiteral("il cedolino non è stato emesso: ") + causa;
                 else
                 {
                     // The revision with the pay of the month (the minimum wage in force on its 1st).
@@ -292,6 +295,7 @@ bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa
         {
             esito = Esito::Fallito;
             causa = e.Messaggio();
+            occupato = e.Occupato();
         }
 
         switch (esito)
@@ -326,6 +330,16 @@ bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa
             interazione.ElaboraMessaggi();
             return true;
         }
+        case Esito::Eliminato:
+        {
+            // Its months went with it: nothing of the contract is left to compute.
+            const QString testo = QStringLiteral("Contratto cancellato nel frattempo da un'altra postazione: "
+                                                 "elaborazione del contratto interrotta");
+            Problema(numero, testo);
+            KVTScriviLog(Sorgente, area + testo, 2);
+            interazione.ElaboraMessaggi();
+            return true;
+        }
         case Esito::Terminato:
             // The contract ended with the dismissal: its months are all done, nothing failed.
             Riga(contratto + causa);
@@ -339,7 +353,7 @@ bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa
         // The month stays as it was; a month that had no header is issued alone, open, for the
         // user to correct in the payslip window (an issue that fails writes nothing, and a month
         // another run has issued or consolidated meanwhile is left as that run left it).
-        if (!emesso && !revisione.NumContratto.isEmpty())
+        if (!emesso && !occupato && !revisione.NumContratto.isEmpty())
             TKVTCedolino().CreaNuovoCedolino(revisione, CalcolaInfoData(primo));
         if (causa.isEmpty())
             causa = QStringLiteral("errore sconosciuto");

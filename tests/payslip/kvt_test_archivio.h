@@ -11,7 +11,8 @@
 
 /// Every row of the contract in the tables a payslip month, a dismissal and its undo touch, as
 /// sorted text rows "table: column=value|…"; `conIdentita` false leaves the movements' identity
-/// out (a computation writes its rows anew).
+/// out (a computation writes its rows anew). Who consolidated a month and when are left out: they
+/// tell who did the work, not what the month holds.
 inline QStringList Archivio(const QString& numero, bool conIdentita = true)
 {
     const std::pair<const char*, const char*> tabelle[] = {
@@ -29,8 +30,11 @@ inline QStringList Archivio(const QString& numero, bool conIdentita = true)
         {
             QStringList campi;
             for (int i = 0; i < db.FieldCount(); ++i)
-                if (conIdentita || db.FieldName(i).compare(QLatin1String("ID_Giorni"), Qt::CaseInsensitive) != 0)
-                    campi << db.FieldName(i).toLower() + u'=' + db.Fields(i).AsString();
+            {
+                const QString nome = db.FieldName(i).toLower();
+                if ((conIdentita || nome != QLatin1String("id_giorni")) && !nome.startsWith(QLatin1String("consolidato")))
+                    campi << nome + u'=' + db.Fields(i).AsString();
+            }
             righe << QLatin1String(tabella) + QStringLiteral(": ") + campi.join(u'|');
         }
     }

@@ -1,4 +1,5 @@
 #include "U_kvtcedolino.h"
+
 #include "U_kvtcontratti.h"
 #include "U_kvtmovimentiforzature.h"
 #include "kvt_test_archivio.h"
@@ -10,6 +11,7 @@
 #include "u_KVTMovimenti.h"
 #include "u_KVTUtils.h"
 
+#include <QDateTime>
 #include <functional>
 #include <initializer_list>
 
@@ -244,7 +246,6 @@ TEST_P(TKVTCedolinoTest, AMonthThatWouldLeaveAGapIsRefusedAndWritesNothing)
         SKVTCedolino h = InizializzaCedolino();
         h.Data = mese;
         h.Contratti_Num = ore;
-        EXPECT_EQ(cedolino.StatoCedolino(h), 2);
         EXPECT_FALSE(cedolino.CreaCedolino(Revisione(ore, mese), CalcolaInfoData(mese)));
         EXPECT_FALSE(cedolino.SalvaCedolino(Revisione(ore, mese), h, true));
     }
@@ -253,16 +254,7 @@ TEST_P(TKVTCedolinoTest, AMonthThatWouldLeaveAGapIsRefusedAndWritesNothing)
     EXPECT_EQ(Conta(QStringLiteral("tb_Movimenti"), QStringLiteral("Contratto_Num"), ore), movimenti);
     EXPECT_EQ(Log(99), QStringList());
 
-    // The other states: the month stored (3), the month after the newest (1), a contract
-    // without months (0), whose first month may be any.
-    SKVTCedolino h = InizializzaCedolino();
-    h.Contratti_Num = ore;
-    h.Data = QDate(2025, 2, 1);
-    EXPECT_EQ(cedolino.StatoCedolino(h), 3);
-    h.Data = QDate(2025, 4, 1);
-    EXPECT_EQ(cedolino.StatoCedolino(h), 1);
-    h.Contratti_Num = conv;
-    EXPECT_EQ(cedolino.StatoCedolino(h), 0);
+    // A contract without months may start with any month.
     EXPECT_EQ(cedolino.ProssimoMese(Revisione(conv, DataNulla())), QDate(2025, 3, 1));
 }
 
@@ -321,41 +313,6 @@ TEST_P(TKVTCedolinoTest, IssuingAMonthAgainNeverTouchesAConsolidatedOne)
     EXPECT_EQ(cedolino.CaricaCedolino(ore, gennaio).Comunicazioni, QStringLiteral("Nota dell'ufficio"));
 }
 
-// Inside a unit of work the months' states are read once: a narrower span comes from what was
-// read, a header written in the unit makes them read again, and outside a unit every call reads.
-TEST_P(TKVTCedolinoTest, MonthStatesAreReadOnceInAUnitOfWork)
-{
-    Emetti(ore, 2);
-    ASSERT_FALSE(HasFatalFailure());
-    TKVTCedolino cedolino;
-    const QDate gennaio(2025, 1, 1), febbraio(2025, 2, 1), marzo(2025, 3, 1);
-    const auto letture = [](const std::function<void()>& azione)
-    {
-        const qint64 prima = KVTContatoriDatabase().Istruzioni;
-        azione();
-        return KVTContatoriDatabase().Istruzioni - prima;
-    };
-    const QMap<QDate, QString> aperti{{gennaio, QString()}, {febbraio, QString()}};
-    QMap<QDate, QString> stati;
-    EXPECT_EQ(letture([&] { stati = cedolino.StatiCedolini(ore, gennaio, marzo); }), 1);
-    EXPECT_EQ(letture([&] { stati = cedolino.StatiCedolini(ore, gennaio, marzo); }), 1);
-    {
-        TKVTTransazione unita;
-        EXPECT_EQ(letture([&] { stati = cedolino.StatiCedolini(ore, gennaio, marzo); }), 1);
-        EXPECT_EQ(stati, aperti);
-        EXPECT_EQ(letture([&] { stati = cedolino.StatiCedolini(ore, febbraio, febbraio); }), 0);
-        EXPECT_EQ(stati, (QMap<QDate, QString>{{febbraio, QString()}}));
-        EXPECT_EQ(letture([&] { stati = cedolino.StatiCedolini(ore, marzo, marzo); }), 0);
-        EXPECT_TRUE(stati.isEmpty());
-        // A wider span is read.
-        EXPECT_EQ(letture([&] { stati = cedolino.StatiCedolini(ore, gennaio.addMonths(-1), febbraio); }), 1);
-        ASSERT_TRUE(cedolino.ConsolidaCedolino(ore, gennaio));
-        EXPECT_EQ(letture([&] { stati = cedolino.StatiCedolini(ore, gennaio, gennaio); }), 1);
-        EXPECT_EQ(stati, (QMap<QDate, QString>{{gennaio, TKVTCedolino::StatoConsolidato}}));
-        unita.Commit();
-    }
-}
-
 TEST_P(TKVTCedolinoTest, AFailedIssueLeavesNothingBehind)
 {
     TKVTCedolino cedolino;
@@ -366,23 +323,28 @@ TEST_P(TKVTCedolinoTest, AFailedIssueLeavesNothingBehind)
         const char* nome;
         const char* guasto;
         const char* riparazione;
+        const char* causa; // part of the cause given
     };
     const Caso casi[] = {
         // The day rows fail on 1 January, after the header and the hidden values were written.
         {"no holiday type for a worked holiday",
          "UPDATE tb_MovimentiTipi SET PredefinitoPer = NULL WHERE Codice = 'FES'",
-         "UPDATE tb_MovimentiTipi SET PredefinitoPer = 'FESTIVO' WHERE Codice = 'FES'"},
-        // The hidden values cannot be written after the header.
+         "UPDATE tb_MovimentiTipi SET PredefinitoPer = 'FESTIVO' WHERE Codice = 'FES'",
+         "le righe dei giorni del mese non sono state scritte"},
+        // The hidden values cannot be written after the header: the database's own words.
         {"no movement table", "ALTER TABLE tb_Movimenti RENAME TO tb_Movimenti_sospesa",
-         "ALTER TABLE tb_Movimenti_sospesa RENAME TO tb_Movimenti"},
+         "ALTER TABLE tb_Movimenti_sospesa RENAME TO tb_Movimenti", "tb_Movimenti"},
     };
     for (const Caso& c : casi)
     {
         SCOPED_TRACE(c.nome);
         sql(c.guasto);
-        const bool emesso = cedolino.CreaCedolino(Revisione(ore, gennaio), CalcolaInfoData(gennaio));
+        QString causa;
+        const bool emesso = cedolino.CreaCedolino(Revisione(ore, gennaio), CalcolaInfoData(gennaio), &causa);
         sql(c.riparazione);
         EXPECT_FALSE(emesso);
+        // What went wrong is told, not only that the month was not issued.
+        EXPECT_EQ(causa.contains(QLatin1String(c.causa)), true) << causa.toStdString();
         EXPECT_EQ(Stati(ore), QStringList());
         EXPECT_EQ(Conta(QStringLiteral("tb_Movimenti"), QStringLiteral("Contratto_Num"), ore), 0);
     }
@@ -391,18 +353,22 @@ TEST_P(TKVTCedolinoTest, AFailedIssueLeavesNothingBehind)
     EXPECT_EQ(Righe(ore, gennaio), (RigheMese{12, 2, 5}));
 }
 
-// "Annulla" in the progress window of the day rows cancels the whole issue, and the message
-// says so (nothing of the month is kept, not even the days before the cancel).
+// "Annulla" in the progress window of the day rows cancels the whole issue, and the cause says
+// so (nothing of the month is kept, not even the days before the cancel). The issue shows
+// nothing while the month's lock is held: its caller shows the cause once the unit has ended
+// (before, the box was shown inside the unit).
 TEST_P(TKVTCedolinoTest, CancellingTheDayRowsCancelsTheWholeIssue)
 {
     TKVTCedolino cedolino;
     const QDate gennaio(2025, 1, 1);
     interazione.AnnullaAlPasso = 11;
-    EXPECT_FALSE(cedolino.CreaCedolino(Revisione(ore, gennaio), CalcolaInfoData(gennaio)));
+    QString causa;
+    EXPECT_FALSE(cedolino.CreaCedolino(Revisione(ore, gennaio), CalcolaInfoData(gennaio), &causa));
     EXPECT_EQ(Stati(ore), QStringList());
     EXPECT_EQ(Conta(QStringLiteral("tb_Movimenti"), QStringLiteral("Contratto_Num"), ore), 0);
-    EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral("Operazione annullata: l'intera operazione è stata "
-                                                               "annullata e nessun dato è stato modificato.")});
+    EXPECT_EQ(causa, QStringLiteral("Operazione annullata: l'intera operazione è stata annullata e nessun dato è "
+                                    "stato modificato."));
+    EXPECT_EQ(interazione.Messaggi, QStringList());
     interazione.AnnullaAlPasso = -1;
     EXPECT_TRUE(cedolino.CreaCedolino(Revisione(ore, gennaio), CalcolaInfoData(gennaio)));
 }
@@ -666,6 +632,61 @@ TEST_P(TKVTCedolinoTest, ForcingsByValueAndByPercentageOfTheBalance)
     EXPECT_EQ(Log(1).mid(Log(1).size() - 2),
               QStringList(2, QStringLiteral("CEDOLINO 00077: Rimossa forzatura ") + kTFR + QStringLiteral(" 3/2025")));
     EXPECT_EQ(Log(99), QStringList());
+}
+
+// A movement description holding "%2" is written into the removal's log line as it is (the line
+// was built by chained replacements, which rewrote it with the month: "TFR 3 quota" for "TFR %2
+// quota").
+TEST_P(TKVTCedolinoTest, TheRemovalOfAForcingLogsTheDescriptionAsItIs)
+{
+    ASSERT_TRUE(TKVTDatabase().Query(
+        QStringLiteral("UPDATE tb_MovimentiTipi SET Descrizione = 'TFR %2 quota %1' WHERE Codice = 'TFR'"), 1));
+    ASSERT_TRUE(TKVTCedolino().RimuoviForzatura(ore, 3, 2025, QStringLiteral("TFR")));
+    EXPECT_EQ(Log(1).last(), QStringLiteral("CEDOLINO ") + ore + QStringLiteral(": Rimossa forzatura TFR %2 quota %1 3/2025"));
+}
+
+// The note of the newest month, consolidated: saved over the consolidated header, which stays
+// consolidated. The month consolidated keeps who consolidated it and when, whatever the log says.
+TEST_P(TKVTCedolinoTest, TheNoteOfAConsolidatedNewestMonthIsSavedAndTheMonthKeepsWhoConsolidatedIt)
+{
+    Emetti(ore, 2);
+    ASSERT_FALSE(HasFatalFailure());
+    TKVTCedolino cedolino;
+    const QDate febbraio(2025, 2, 1);
+    const QDateTime prima = QDateTime::currentDateTime().addSecs(-1);
+    ASSERT_TRUE(cedolino.ConsolidaCedolino(ore, QDate(2025, 1, 1)));
+    ASSERT_TRUE(cedolino.ConsolidaCedolino(ore, febbraio));
+    SKVTCedolino mostrato = cedolino.CaricaCedolino(ore, febbraio);
+    ASSERT_EQ(mostrato.Stato, TKVTCedolino::StatoConsolidato);
+    EXPECT_TRUE(cedolino.SalvaNotaCedolino(Revisione(ore, febbraio), mostrato, QStringLiteral("Pagato in contanti")));
+    const SKVTCedolino salvato = cedolino.CaricaCedolino(ore, febbraio);
+    EXPECT_EQ(salvato.Comunicazioni, QStringLiteral("Pagato in contanti"));
+    EXPECT_EQ(salvato.Stato, TKVTCedolino::StatoConsolidato);
+    EXPECT_EQ(interazione.Messaggi, QStringList());
+
+    // Stored with the month: the log lines reworded or gone change nothing.
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_Log"), 1));
+    const QString chi = TKVTCedolino::ConsolidatoDa(ore, febbraio);
+    const QString utente = QStringLiteral("dall'utente ") + UtenteCorrente.Utente + QStringLiteral(" il ");
+    ASSERT_TRUE(chi.startsWith(utente)) << chi.toStdString();
+    const QDateTime quando =
+        QDateTime::fromString(chi.mid(utente.size()), QStringLiteral("dd/MM/yyyy 'alle' HH:mm"));
+    EXPECT_GE(quando, prima.addSecs(-prima.time().second()));
+    EXPECT_LE(quando, QDateTime::currentDateTime());
+    // A month not consolidated since the columns exist, and without a log line: nobody is named.
+    ASSERT_TRUE(TKVTDatabase().Query(
+        QStringLiteral("UPDATE tb_Cedolini SET ConsolidatoDa = NULL, ConsolidatoIl = NULL WHERE Contratti_Num = ?"), 1,
+        {ore}));
+    EXPECT_EQ(TKVTCedolino::ConsolidatoDa(ore, febbraio), QString());
+
+    // A month deleted meanwhile: said, nothing written.
+    SKVTCedolino marzo = mostrato;
+    marzo.Data = QDate(2025, 3, 1);
+    EXPECT_FALSE(cedolino.SalvaNotaCedolino(Revisione(ore, febbraio), marzo, QStringLiteral("Nota")));
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{QStringLiteral("La nota del cedolino di Marzo 2025 non è stata salvata: il cedolino è stato "
+                                         "nel frattempo cancellato da un'altra postazione.")});
+    EXPECT_EQ(Stati(ore), (QStringList{"01/2025 CONSOLIDATO", "02/2025 CONSOLIDATO"}));
 }
 
 // ---------------------------------------------------------------------------------------------

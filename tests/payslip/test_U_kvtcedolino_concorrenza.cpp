@@ -6,18 +6,22 @@
 #include "kvt_test_cedolini.h"
 #include "kvt_test_figlio.h"
 #include "kvt_test_support.h"
+#include "U_kvtcontratti.h"
 #include "u_KVTCedolinoAzioni.h"
 #include "u_KVTCedolinoComandi.h"
 #include "u_KVTElaborazioneMassiva.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTLog.h"
 
+#include <QDateTime>
 #include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 // Deleting months of a contract, and changing a month on its page, while the batch run of another
 // workstation (a process of its own, kvt_elaborazione_figlio) works on the same contract. The
@@ -223,6 +227,167 @@ TEST_P(CancellazioneLottoTest, FreeRoundsOfADeletionAndABatchRun)
     }
 }
 
+namespace
+{
+/// The rows left in any table under the contract's number.
+int RigheDelContratto(const QString& numero)
+{
+    const std::pair<const char*, const char*> tabelle[] = {
+        {"tb_Contratti", "NumContratto"},          {"tb_OrariLavoroDip", "Contratti_NumContratto"},
+        {"tb_Scatti", "Contratto_Num"},            {"tb_Cedolini", "Contratti_Num"},
+        {"tb_Movimenti", "Contratto_Num"},         {"tb_Elaborato", "Contratto_Num"},
+        {"tb_MovimentiForzature", "Contratto_Num"},
+    };
+    int righe = 0;
+    for (const auto& [tabella, colonna] : tabelle)
+        righe += static_cast<int>(Valore(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                                             .arg(QLatin1String(tabella), QLatin1String(colonna)),
+                                         {numero}));
+    return righe;
+}
+
+/// Deletes the contract as the contract window does (its one revision, and with it everything).
+bool EliminaContratto(const QString& numero)
+{
+    return TKVTContratti().EliminaContratto(Revisione(numero, QDate(kAnno, 1, 1)), false);
+}
+} // namespace
+
+// The contract deleted in the contract window while the batch run of another workstation goes over
+// its year, January to June consolidated before: the batch held before July, inside July's unit of
+// work and after July, then free rounds deleting as soon as the batch is seen working on a month.
+// The deletion waits for the month in progress and removes it too: no row of the contract is left,
+// whatever the interleaving. A batch that meets the contract gone stops it and says so; one that
+// ended its year first ran every month.
+TEST_P(CancellazioneLottoTest, DeletingTheContractWhileABatchRunGoesOverTheYearLeavesNoRowOfIt)
+{
+    struct Caso
+    {
+        std::string nome;
+        KVTFiglio::Opzioni opzioni;
+        QString attesa;
+        bool primaDelLotto; // January to June consolidated before the batch starts
+    };
+    const QString n = kvt_calcolo::Registra(ContrattoLotto(2, kAnno)).NumContratto;
+    ASSERT_FALSE(n.isEmpty());
+    std::vector<Caso> casi = {
+        {"batch held before July", KVTFiglio::Opzioni().FermoPrima(Mm(7)), QStringLiteral("FERMO ") + n, true},
+        {"batch inside July's unit of work", KVTFiglio::Opzioni().ConSosta(1500), QStringLiteral("+ ") + n, true},
+        {"batch held after July", KVTFiglio::Opzioni().FermoPrima(Mm(8)), QStringLiteral("FERMO ") + n, true},
+    };
+    const QByteArray dato = qgetenv("KVT_SEME");
+    const quint32 seme = dato.isEmpty() ? QRandomGenerator::system()->generate() : dato.toUInt();
+    std::cout << "[ rounds   ] seed " << seme << " (KVT_SEME=" << seme << " repeats these rounds)" << std::endl;
+    QRandomGenerator caso(seme);
+    for (int giro = 0; giro < 3; ++giro)
+    {
+        const int lavora = caso.bounded(1, 13); // the month the batch is seen working on
+        casi.push_back({"free round " + std::to_string(giro) + ": deleted while the batch works on " +
+                            Mm(lavora).toStdString(),
+                        KVTFiglio::Opzioni(), QStringLiteral("+ ") + n + u' ' + Mm(lavora), false});
+    }
+    const QString testo = QStringLiteral("Contratto %1: Contratto cancellato nel frattempo da un'altra postazione: "
+                                         "elaborazione del contratto interrotta")
+                              .arg(n);
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        std::unique_ptr<KVTAmbienteTest> prova = ambiente->Copia();
+        if (c.primaDelLotto)
+            KVTLottoQui(n, 6);
+        ASSERT_FALSE(HasFatalFailure());
+        const int righeLog = static_cast<int>(RigheLotto(0).size());
+        ASSERT_GT(RigheDelContratto(n), 0);
+
+        KVTFiglio lotto(prova->Cartella(), n, c.opzioni);
+        ASSERT_TRUE(lotto.Attendi(c.attesa)) << lotto.Righe().join(u'\n').toStdString()
+                                             << lotto.Messaggi().toStdString();
+        EXPECT_TRUE(EliminaContratto(n));
+        if (!c.opzioni.Ferma.isEmpty())
+            lotto.Via();
+        const int uscita = lotto.Fine();
+
+        EXPECT_EQ(RigheDelContratto(n), 0);
+        const QStringList righe = RigheLotto(righeLog);
+        const QStringList interrotto = righe.filter(QStringLiteral("cancellato nel frattempo"));
+        if (uscita == 0)
+        {
+            // It had ended its year before the deletion took the last month.
+            EXPECT_EQ(lotto.Righe().filter(QRegularExpression(QStringLiteral("^FINE \\d+ \\d+$"))).size(), 1);
+            EXPECT_TRUE(interrotto.isEmpty()) << righe.join(u'\n').toStdString();
+        }
+        else
+        {
+            EXPECT_EQ(uscita, 1);
+            EXPECT_EQ(interrotto, QStringList{testo}) << righe.join(u'\n').toStdString();
+        }
+        if (!c.opzioni.Ferma.isEmpty())
+            EXPECT_EQ(uscita, 1);
+        std::cout << "[ contract ] " << c.nome << ": the batch " << (uscita == 0 ? "ended its year" : "stopped")
+                  << std::endl;
+        prova.reset();
+        ambiente->Attiva();
+    }
+}
+
+// Another workstation keeps July's unit of work open past the longest wait (set short here): the
+// issue of July, the deletion of May and the deletion of the contract each end, once the wait is
+// over, with the message that names what is busy, and write nothing; the other workstation then
+// ends its work as if they had never been tried.
+TEST_P(CancellazioneLottoTest, ACommandWaitingPastTheLongestWaitSaysWhatIsBusyAndWritesNothing)
+{
+    const QString n = kvt_calcolo::Registra(ContrattoLotto(0, kAnno)).NumContratto;
+    ASSERT_FALSE(n.isEmpty());
+    const QStringList atteso = Riferimento(*ambiente, n, 7);
+    ASSERT_FALSE(HasFatalFailure());
+    KVTLottoQui(n, 6);
+    ASSERT_FALSE(HasFatalFailure());
+    const QDate luglio(kAnno, 7, 1);
+    const SKVTDatiContratto revisione = Revisione(n, luglio);
+    const QString occupato = QStringLiteral(" è in elaborazione su un'altra postazione: riprovare tra poco.");
+
+    TKVTTransazione::ImpostaAttesaBlocchi(300);
+    struct Ripristino
+    {
+        ~Ripristino() { TKVTTransazione::ImpostaAttesaBlocchi(0); }
+    } ripristino;
+    KVTFiglio lotto(ambiente->Cartella(), n, KVTFiglio::Opzioni().FinoA(7).ConSosta(6000));
+    ASSERT_TRUE(lotto.Attendi(QStringLiteral("+ ") + n + u' ' + Mm(7))) << lotto.Righe().join(u'\n').toStdString();
+
+    bool presente = true;
+    QString causa;
+    EXPECT_FALSE(TKVTCedolino().CreaNuovoCedolino(revisione, CalcolaInfoData(luglio), &presente, &causa));
+    EXPECT_FALSE(presente);
+    EXPECT_EQ(causa, QStringLiteral("Il cedolino di Luglio 2025 del contratto ") + n + occupato);
+
+    // Deleting May waits for May to July (the month after the newest it sees): on PostgreSQL the
+    // months are named, on SQLite the database's write lock is the one waited for, from May on.
+    try
+    {
+        TKVTCedolino().EliminaCedolino(n, QDate(kAnno, 5, 1));
+        ADD_FAILURE() << "deleted while July was being computed";
+    }
+    catch (const EKVTDatabase& e)
+    {
+        EXPECT_TRUE(e.Occupato());
+        EXPECT_TRUE(e.Messaggio() == QStringLiteral("Un cedolino del contratto ") + n +
+                                         QStringLiteral(" da Maggio 2025 a Luglio 2025") + occupato ||
+                    e.Messaggio() == QStringLiteral("Il cedolino di Maggio 2025 del contratto ") + n + occupato)
+            << e.Messaggio().toStdString();
+    }
+
+    interazione.Messaggi.clear();
+    EXPECT_FALSE(EliminaContratto(n));
+    ASSERT_EQ(interazione.Messaggi.size(), 1);
+    EXPECT_TRUE(interazione.Messaggi.first().endsWith(occupato + QStringLiteral("\r\n\r\nIl contratto non è stato "
+                                                                                "cancellato.")))
+        << interazione.Messaggi.first().toStdString();
+
+    // The other workstation was not disturbed: July consolidated, nothing else written.
+    EXPECT_EQ(lotto.Fine(), 0) << lotto.Righe().join(u'\n').toStdString() << lotto.Messaggi().toStdString();
+    EXPECT_EQ(DifferenzeArchivio(atteso, Archivio(n, false)).toStdString(), "");
+}
+
 KVT_SU_ENTRAMBI(CancellazioneLottoTest);
 
 // The page of July, open, is on the screen while the batch run of another workstation consolidates
@@ -270,13 +435,20 @@ TEST_P(ModificaMeseConsolidatoTest, AChangeToAMonthConsolidatedMeanwhileIsRefuse
     KVTFiglio lotto(ambiente->Cartella(), n, KVTFiglio::Opzioni().FinoA(7));
     ASSERT_EQ(lotto.Fine(), 0) << lotto.Righe().join(u'\n').toStdString();
     ASSERT_EQ(TKVTCedolino().CaricaCedolino(n, luglio).Stato, TKVTCedolino::StatoConsolidato);
-    const std::optional<SKVTLog> consolidato =
-        KVTUltimaRigaLog({QStringLiteral("Contratto %1: Elaborazione cedolino 07/2025").arg(n)});
-    ASSERT_TRUE(consolidato.has_value());
+    // Who consolidated July and when are stored with the month (no longer read from the wording of
+    // the batch's log line, written after the commit).
+    TKVTDatabase letto;
+    ASSERT_TRUE(letto.Apri(QStringLiteral("SELECT ConsolidatoDa, ConsolidatoIl FROM tb_Cedolini WHERE "
+                                          "Contratti_Num = ? AND Data = ?"),
+                           {n, luglio}));
+    letto.First();
+    ASSERT_EQ(letto.Fields(0).AsString(), QStringLiteral("BATCH"));
+    const QDateTime consolidato = letto.Fields(1).AsDateTime();
+    ASSERT_TRUE(consolidato.isValid());
     const QString avviso =
         QStringLiteral("Il cedolino di Luglio 2025 è stato nel frattempo elaborato e consolidato dall'utente BATCH il ") +
-        consolidato->Data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" alle ") +
-        consolidato->Data.toString(QStringLiteral("HH:mm")) +
+        consolidato.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" alle ") +
+        consolidato.toString(QStringLiteral("HH:mm")) +
         QStringLiteral(": la modifica non è stata registrata.\r\n\r\nLa pagina mostra ora il cedolino come è stato "
                        "consolidato. Per modificarlo, ripetere la modifica: il cedolino verrà sbloccato e andrà "
                        "elaborato di nuovo.");

@@ -409,6 +409,26 @@ TEST_P(TKVTCedolinoComandiTest, UndoAfterTheDismissalMonthWasComputed)
     EXPECT_EQ(Archivio(n, false), calcolato);
 }
 
+// "Annulla" in the progress window of the days the dismissal removes cancels the whole dismissal:
+// nothing is written, and the user is told once the month locks are free again (the box was
+// shown inside the unit of work, holding them).
+TEST_P(TKVTCedolinoComandiTest, CancellingTheDismissalsDayRowsCancelsTheDismissal)
+{
+    const QString n = Registra(Badante());
+    Emetti(n, 3);
+    ASSERT_FALSE(HasFatalFailure());
+    const QStringList prima = Archivio(n);
+    TKVTCedolinoComandi comandi;
+    SKVTDatiContratto contratto = Revisione(n, QDate(2025, 3, 1));
+    interazione.AnnullaAlPasso = 2;
+    EXPECT_FALSE(comandi.RegistraLicenziamento(contratto, Mese(n, 3), QDate(2025, 3, 10)));
+    interazione.AnnullaAlPasso = -1;
+    EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral("Operazione annullata: il licenziamento non è stato "
+                                                               "registrato e nessun dato è stato modificato.")});
+    EXPECT_EQ(Archivio(n), prima);
+    EXPECT_FALSE(contratto.DataLic > contratto.DataAss);
+}
+
 // The undo works only from the dismissal's month, and only for a dismissed contract; elsewhere
 // it says why and changes nothing.
 TEST_P(TKVTCedolinoComandiTest, UndoIsRefusedOutsideTheDismissalMonth)

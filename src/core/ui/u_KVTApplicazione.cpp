@@ -30,13 +30,21 @@ bool TKVTApplicazione::notify(QObject* destinatario, QEvent* evento)
 void KVTMostraEccezione(std::exception_ptr eccezione)
 {
     QString testo;
+    TKVTTipoMessaggio tipo = TKVTTipoMessaggio::Errore;
     try
     {
         std::rethrow_exception(eccezione);
     }
     catch (const EKVTDatabase& e)
     {
-        testo = QStringLiteral("ERRORE: il database non ha eseguito l'operazione richiesta.\r\n\r\nDettaglio: ") +
+        // A month another workstation is working on: nothing was written, it can be tried again.
+        if (e.Occupato())
+        {
+            testo = e.Messaggio();
+            tipo = TKVTTipoMessaggio::Avviso;
+        }
+        else
+            testo = QStringLiteral("ERRORE: il database non ha eseguito l'operazione richiesta.\r\n\r\nDettaglio: ") +
                 e.Messaggio();
     }
     catch (const std::exception& e)
@@ -47,7 +55,7 @@ void KVTMostraEccezione(std::exception_ptr eccezione)
     {
         testo.clear();
     }
-    KVTInterazione().Messaggio(testo, TKVTTipoMessaggio::Errore);
+    KVTInterazione().Messaggio(testo, tipo);
 }
 
 void KVTProtetto(const std::function<void()>& gestore)

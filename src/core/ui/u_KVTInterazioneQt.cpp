@@ -38,14 +38,15 @@ class TKVTFinestraProgresso : public Tform_please_wait
 };
 
 /// The progress of an operation inside another one's: the outer window shows the run and offers
-/// "Annulla" between its own steps, so this one only lets pending window messages run.
+/// "Annulla" between its own steps, so this one only lets pending window messages run, none of a
+/// user's input (no command can start inside the outer operation's unit of work).
 class TKVTProgressoInterno : public IKVTProgresso
 {
   public:
     void Avvia(const QString&, int) override {}
     bool Avanza(const QString&) override
     {
-        QApplication::processEvents();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return true;
     }
     void Registra(const QString&) override {}

@@ -15,6 +15,9 @@ Tform_please_wait::Tform_please_wait(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("form_please_wait"));
+    // While an operation runs (and may hold the month locks of a unit of work) no other command
+    // of the program can start: only this window takes input, for its "Annulla".
+    setWindowModality(Qt::ApplicationModal);
     setWindowTitle(KVTNomeProgramma());
     setFixedSize(481, 240);
 

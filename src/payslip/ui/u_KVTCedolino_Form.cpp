@@ -846,109 +846,47 @@ void Tform_KVTCedolino::EmettiCedolini(bool piuMesi)
     int emessi = 0;
     while (conteggio > 0 && !stop)
     {
-        const QDate mese = TKVTCedolino().ProssimoMese(ContrattoCorrente);
-        const SKVTInfoData info = TKVTDate(1).InfoData(mese);
-        const QString nomeMese = info.TestoMese + u' ' + QString::number(info.Anno);
-        const QDate primo(info.Anno, info.Mese, 1);
-        // The revision in force on the month's 1st as the database holds it now: another
-        // workstation may have dismissed the worker since the window read the contract.
-        TKVTContratti contratti;
-        const auto revisioneAttuale = [&]
-        { return contratti.CaricaCompletoAllaData(NumContrattoSelezionato, primo, 0, false, primo); };
-        // The refusal of a month after the dismissal; a window that did not know of the dismissal
-        // reads the contract again with its list of months (`indice`).
-        const auto dopoLicenziamento = [&](const QString& fine, bool saputo, int indice)
+        TKVTCedolinoComandi comandi;
+        const TKVTCedolinoComandi::TKVTEmissione esito =
+            comandi.EmettiProssimo(NumContrattoSelezionato, ContrattoCorrente, !senzaDomande);
+        if (comandi.MeseEmesso().isValid())
         {
-            KVTInterazione().Messaggio(fine, TKVTTipoMessaggio::Avviso);
-            stop = emessi == 0;
-            if (stop && !saputo)
-            {
-                MeseCorrente = 0;
-                AnnoCorrente = 0;
-                CaricaElencoCedolini(indice);
-            }
-        };
-        const SKVTDatiContratto revisione = revisioneAttuale();
-        // A dismissed contract has no month after the dismissal's: said before anything is asked.
-        if (const QString fine = TKVTCedolino::MeseDopoLicenziamento(revisione, mese); !fine.isEmpty())
-        {
-            dopoLicenziamento(fine, !TKVTCedolino::MeseDopoLicenziamento(ContrattoCorrente, mese).isEmpty(),
-                              cb_lista_cedolini_emessi->currentIndex());
-            break;
+            MeseCorrente = comandi.MeseEmesso().month();
+            AnnoCorrente = comandi.MeseEmesso().year();
+            DataMeseCorrente = comandi.MeseEmesso();
+            ContrattoCorrente = comandi.RevisioneEmessa();
         }
-        // A month without a revision of the contract in force is not attempted: the user is told
-        // which months lack one and how to give them one.
-        QString causa;
-        const QString mancante = TKVTCedolino().RevisioneMancante(NumContrattoSelezionato, mese, &causa);
-        if (!mancante.isEmpty())
+        if (esito == TKVTCedolinoComandi::TKVTEmissione::Emesso)
         {
-            KVTInterazione().Messaggio(mancante, TKVTTipoMessaggio::Avviso);
-            KVTScriviLog(kSorgente,
-                         QStringLiteral("ERRORE - CEDOLINO ") + NumContrattoSelezionato +
-                             QStringLiteral(": Impossibile creare il cedolino di ") + nomeMese + QStringLiteral(" - ") +
-                             causa,
-                         99);
-            stop = emessi == 0;
-            break;
-        }
-        // Issuing the next month is the routine step of the month's work: Enter goes on.
-        if (!senzaDomande && !KVTInterazione().DomandaPredefinitaSi(
-                                 QStringLiteral("Inserire un nuovo cedolino?\r\n\r\nIl cedolino sarà valido per il "
-                                                "mese di ") +
-                                     nomeMese,
-                                 TKVTTipoMessaggio::Informazione))
-        {
-            stop = true;
-            break;
-        }
-        // The new month is computed with the seniority increments as of its 1st.
-        contratti.AggiornaScatti(revisione, primo);
-        MeseCorrente = info.Mese;
-        AnnoCorrente = info.Anno;
-        DataMeseCorrente = primo;
-        ContrattoCorrente = revisione;
-        // The month is issued only when it is still new: another workstation may have issued it
-        // (or even computed it) since the month was chosen, and that month is left as it is.
-        bool presente = false;
-        if (TKVTCedolino().CreaNuovoCedolino(revisione, info, &presente))
-        {
-            KVTScriviLog(kSorgente,
-                         QStringLiteral("CEDOLINO ") + NumContrattoSelezionato +
-                             QStringLiteral(": Emesso cedolino di ") + nomeMese,
-                         1);
             --conteggio;
             ++emessi;
+            continue;
         }
-        else if (presente)
+        if (esito == TKVTCedolinoComandi::TKVTEmissione::Presente)
         {
-            KVTInterazione().Messaggio(QStringLiteral("Il cedolino di ") + nomeMese +
-                                           QStringLiteral(" è stato appena emesso da un'altra postazione: non è stato "
-                                                          "emesso di nuovo.\r\n\r\nL'elenco dei cedolini viene "
-                                                          "aggiornato."),
-                                       TKVTTipoMessaggio::Avviso);
             MeseCorrente = 0;
             AnnoCorrente = 0;
             CaricaElencoCedolini(0);
             return;
         }
-        else if (const QString fine = TKVTCedolino::MeseDopoLicenziamento(revisioneAttuale(), mese); !fine.isEmpty())
+        if (esito == TKVTCedolinoComandi::TKVTEmissione::DopoLicenziamento)
         {
-            // Dismissed by another workstation while the question was open: nothing was written.
-            dopoLicenziamento(fine, false, 0);
-            break;
+            // A window that did not know of the dismissal reads the contract again with its list
+            // of months (from the newest when the dismissal came while the question was open).
+            stop = emessi == 0;
+            if (stop && !comandi.LicenziamentoNoto())
+            {
+                const int indice = comandi.MeseEmesso().isValid() ? 0 : cb_lista_cedolini_emessi->currentIndex();
+                MeseCorrente = 0;
+                AnnoCorrente = 0;
+                CaricaElencoCedolini(indice);
+            }
         }
-        else
-        {
-            KVTInterazione().Messaggio(
-                QStringLiteral(
-                    "ERRORE: La creazione del dettaglio cedolino si è interrotta per un errore sul database"),
-                TKVTTipoMessaggio::Errore);
-            KVTScriviLog(kSorgente,
-                         QStringLiteral("ERRORE - CEDOLINO ") + NumContrattoSelezionato +
-                             QStringLiteral(": Impossibile creare il cedolino di ") + nomeMese,
-                         99);
-            break;
-        }
+        else if (esito == TKVTCedolinoComandi::TKVTEmissione::Rifiutato)
+            stop = emessi == 0;
+        else if (esito == TKVTCedolinoComandi::TKVTEmissione::NonConfermato)
+            stop = true;
+        break;
     }
     if (stop)
         return;

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "u_KVTDatabase.h"
+
+#include <QDate>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+/// The one rule of every command that writes months of a contract: the issue of a month, its
+/// computation and consolidation, reopening, deletion, the dismissal and its undo, the changes
+/// typed on the month page and the note, in the payslip window as in the batch run, the opening
+/// balances of a contract taken over and the deletion of a contract. The command's work is one
+/// unit of work (inside the caller's, when one is open) that first waits for and takes the locks
+/// of the contract months it writes (BloccaMese, the locks the computation of a month takes),
+/// oldest first, and then reads under them what it decides on: the contract's months and its
+/// dismissal date. Whatever another workstation is doing in those months is waited for, and what
+/// it committed is seen; while the unit lasts nobody else issues, computes, consolidates, reopens
+/// or deletes them. Since every command takes its locks oldest first, two of them never wait for
+/// each other in a circle.
+///
+/// A command that writes a month and every later one (deletion, reopening, consolidation, the
+/// dismissal and its undo) locks up to the month after the contract's newest month, reading the
+/// newest again once the locks are held, until no month can appear beyond them: a month another
+/// workstation is issuing or computing meanwhile is waited for and then taken along, and no month
+/// is issued after them until the unit ends. A batch run or an issue coming afterwards finds the
+/// month before its own gone and stops: the months of a contract never have a gap.
+///
+/// On SQLite the unit holds the database's write lock from its start, which does the same.
+///
+/// A lock is waited for at most TKVTTransazione::AttesaBlocchi (on SQLite the database's busy
+/// timeout): past it the unit is given up, nothing written, and EKVTMeseOccupato names what is
+/// busy. Other database errors travel as EKVTDatabase. The locks are taken in one statement and
+/// the months read in one more; what the unit has read under locks it already held is not read
+/// again until it writes a header or a contract revision.
+class TKVTMesiBloccati
+{
+  public:
+    /// Opens the unit of work and takes the locks of the contract's months from the month of
+    /// `dal` to that of `al`; with a null `al`, to the month after the contract's newest month.
+    TKVTMesiBloccati(const QString& numContratto, const QDate& dal, const QDate& al = QDate());
+    TKVTMesiBloccati(const TKVTMesiBloccati&) = delete;
+    TKVTMesiBloccati& operator=(const TKVTMesiBloccati&) = delete;
+
+    /// The states of the contract's months from the month before `dal` on, read under the locks:
+    /// the month's 1st → its Stato ("CONSOLIDATO", or empty while open); a month without header
+    /// is absent.
+    const QMap<QDate, QString>& Stati() const { return m_stati; }
+    bool Presente(const QDate& mese) const;
+    bool Consolidato(const QDate& mese) const;
+    /// The 1st of the contract's newest month; a null date when it has none.
+    QDate Ultimo() const { return m_ultimo; }
+    /// The contract's dismissal date (one after the hiring date), read under the locks; a null
+    /// date when the contract is not dismissed.
+    QDate Licenziamento() const { return m_licenziamento; }
+    /// True when the contract has a revision, read under the locks: false once another
+    /// workstation has deleted it.
+    bool ContrattoPresente() const { return m_contrattoPresente; }
+    /// For a month after the month of the dismissal, the refusal that says so
+    /// (TestoDopoLicenziamento; `emissione`: the month was to be issued, otherwise computed);
+    /// empty for any other month.
+    QString DopoLicenziamento(const QDate& mese, bool emissione = true) const;
+
+    /// Ends the unit of work as TKVTTransazione::Commit does (also when nothing was written: the
+    /// caller's unit may then still commit).
+    void Commit() { m_transazione->Commit(); }
+
+    /// Waits for and takes the lock of one contract month for the unit of work open on this
+    /// thread, until that unit ends (the key: the contract number and the month as yyyymm). True
+    /// when it was taken now, false when the unit already held it. Throws EKVTMeseOccupato past
+    /// the longest wait, EKVTDatabase when the database cannot be reached.
+    static bool BloccaMese(const QString& numContratto, const QDate& mese);
+
+    /// "Il cedolino di Luglio 2025 del contratto 00012 è in elaborazione su un'altra postazione:
+    /// riprovare tra poco."; for several months "Un cedolino del contratto 00012 da Maggio 2025 a
+    /// Agosto 2025 è in elaborazione …".
+    static QString TestoOccupato(const QString& numContratto, const QDate& dal, const QDate& al);
+    /// The refusal of a month after the month of the contract's dismissal on `licenziamento`
+    /// (`emissione`: the month was to be issued, otherwise computed), one paragraph: "Il cedolino
+    /// di Febbraio 2026 non può essere emesso: il contratto è terminato con il licenziamento del
+    /// 15/01/2026. Se il licenziamento è errato, annullarlo con "Annulla licenziamento" dal
+    /// cedolino di Gennaio 2026 e ripetere l'operazione."
+    static QString TestoDopoLicenziamento(const QDate& mese, const QDate& licenziamento, bool emissione = true);
+    /// The month of `mese` in words with its year: "Febbraio 2026".
+    static QString NomeMese(const QDate& mese);
+    /// The `Stato` of a computed and locked month.
+    static QString StatoConsolidato();
+
+  private:
+    /// Takes the locks of the months from `da` to `a`; true when any was taken now.
+    bool Blocca(const QDate& da, const QDate& a);
+    /// Reads under the locks the states from `da` on, the newest month, the dismissal and whether
+    /// the contract is still there, in one statement.
+    void Leggi(const QDate& da);
+
+    QString m_numContratto;
+    std::optional<TKVTTransazione> m_transazione;
+    QMap<QDate, QString> m_stati;
+    QDate m_ultimo;
+    QDate m_licenziamento;
+    bool m_contrattoPresente = true;
+};
+
+/// A month lock not obtained within the longest wait: another workstation is working on the
+/// month (on SQLite, on the database). The unit of work is given up, nothing of it kept; the
+/// message names the contract and the month.
+class EKVTMeseOccupato : public EKVTDatabase
+{
+  public:
+    explicit EKVTMeseOccupato(const QString& messaggio) : EKVTDatabase(messaggio, true) {}
+};

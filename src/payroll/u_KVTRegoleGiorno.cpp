@@ -1,0 +1,147 @@
+#include "u_KVTRegoleGiorno.h"
+
+#include "u_KVTDate.h"
+#include "u_KVTMovimentiTipi.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace
+{
+/// Minutes compared with this margin (quantities are doubles).
+constexpr double kMargine = 1e-6;
+
+QString TestoGiorno(const QDate& giorno)
+{
+    return giorno.toString(QStringLiteral("dd/MM/yyyy"));
+}
+} // namespace
+
+TKVTRegoleGiorno::TKVTRegoleGiorno(SKVTElencoTipiMovimento tipi, QString codiceLavorato, bool pagaOraria)
+    : m_tipi(std::move(tipi)), m_codiceLavorato(std::move(codiceLavorato)), m_pagaOraria(pagaOraria)
+{
+}
+
+const QString& TKVTRegoleGiorno::CodiceAssenza()
+{
+    static const QString codice = QStringLiteral("ASS");
+    return codice;
+}
+
+TKVTRegoleGiorno::TKVTGenere TKVTRegoleGiorno::Genere(const QString& codice, bool azzerato) const
+{
+    if (!m_codiceLavorato.isEmpty() && codice == m_codiceLavorato)
+        return TKVTGenere::Lavoro;
+    const SKVTTipoMovimento t = TKVTMovimentiTipi::TrovaInElenco(m_tipi, codice);
+    if (t.Categoria != QLatin1String("NON_LAVORATO"))
+        return TKVTGenere::Altro;
+    if (t.Comportamento == 2)
+        return azzerato ? TKVTGenere::Altro : TKVTGenere::Intera;
+    return t.Comportamento == 1 ? TKVTGenere::Oraria : TKVTGenere::Altro;
+}
+
+QString TKVTRegoleGiorno::Nome(const QString& codice) const
+{
+    const QString d = TKVTMovimentiTipi::TrovaInElenco(m_tipi, codice).Descrizione;
+    return d.isEmpty() ? codice : d;
+}
+
+QString TKVTRegoleGiorno::Ore(double minuti) const
+{
+    return TKVTDate(1).MinutiInOra(static_cast<int>(std::lround(minuti)));
+}
+
+QString TKVTRegoleGiorno::Verifica(const QDate& giorno, const QList<SKVTRigaGiorno>& righe, double orario,
+                                   const QString& codice, double quantita, bool azzerato,
+                                   SKVTSeguitoGiorno& seguito) const
+{
+    const QString& kAssenza = CodiceAssenza();
+    const TKVTGenere g = Genere(codice, azzerato);
+    QString intera;
+    double ordinario = 0;
+    double assenza = 0;
+    for (const SKVTRigaGiorno& r : righe)
+    {
+        const TKVTGenere gr = Genere(r.Codice, r.Azzerato);
+        if (gr == TKVTGenere::Intera)
+            intera = r.Codice;
+        else if (gr == TKVTGenere::Lavoro)
+            ordinario += r.Quantita;
+        if (r.Codice == kAssenza)
+            assenza += r.Quantita;
+    }
+    if (g != TKVTGenere::Altro && !intera.isEmpty())
+        return QStringLiteral("Il giorno ") + TestoGiorno(giorno) + QStringLiteral(" contiene già ") + Nome(intera) +
+               QStringLiteral(", un'assenza per l'intera giornata: non vi si può aggiungere ") + Nome(codice) +
+               QStringLiteral(". Per cambiare l'assenza del giorno fare clic sul suo valore e scegliere "
+                              "\"Sostituisci valori\", oppure eliminarla prima.");
+    if (g == TKVTGenere::Intera)
+    {
+        // The absence takes the place of the day's work and of its hours of leave or absence.
+        for (const SKVTRigaGiorno& r : righe)
+        {
+            const TKVTGenere gr = Genere(r.Codice, r.Azzerato);
+            if ((gr == TKVTGenere::Lavoro || gr == TKVTGenere::Oraria) && !seguito.Elimina.contains(r.Codice))
+                seguito.Elimina.append(r.Codice);
+        }
+        return QString();
+    }
+    if (codice == kAssenza)
+    {
+        // The absence is taken off the day's ordinary work, which keeps the day's time: by the
+        // timetable with monthly pay; with hourly pay what was lowered by hand is the absence.
+        const double nuovo = m_pagaOraria ? std::max(ordinario, std::min(orario, ordinario + quantita))
+                                          : std::max(ordinario, orario);
+        const QString regola = QStringLiteral("Le ore di assenza si tolgono dalle ore del giorno: ");
+        if (assenza + quantita > nuovo + kMargine)
+            return nuovo < kMargine
+                       ? regola + QStringLiteral("il giorno ") + TestoGiorno(giorno) +
+                             QStringLiteral(" non ha ore di ") + Nome(m_codiceLavorato) +
+                             QStringLiteral(" da cui togliere le ore di ") + Nome(codice) + u'.'
+                       : regola + QStringLiteral("il giorno ") + TestoGiorno(giorno) + QStringLiteral(" ha ") +
+                             Ore(nuovo) + QStringLiteral(" di ") + Nome(m_codiceLavorato) +
+                             QStringLiteral(" e le ore di ") + Nome(codice) + QStringLiteral(" sarebbero ") +
+                             Ore(assenza + quantita) + QStringLiteral(". Indicare al massimo ") +
+                             Ore(nuovo - assenza) + QStringLiteral(" di assenza.");
+        if (nuovo > ordinario + kMargine)
+        {
+            seguito.Ordinario = nuovo - ordinario;
+            seguito.Avviso =
+                regola +
+                (ordinario < kMargine
+                     ? QStringLiteral("al giorno ") + TestoGiorno(giorno) + QStringLiteral(" è stato rimesso il ") +
+                           Nome(m_codiceLavorato) + QStringLiteral(" di ") + Ore(nuovo)
+                     : QStringLiteral("il ") + Nome(m_codiceLavorato) + QStringLiteral(" del giorno ") +
+                           TestoGiorno(giorno) + QStringLiteral(" è stato riportato da ") + Ore(ordinario) +
+                           QStringLiteral(" a ") + Ore(nuovo)) +
+                QStringLiteral(", così le ore di assenza non sono tolte due volte.");
+        }
+        return QString();
+    }
+    if (g == TKVTGenere::Lavoro && assenza > ordinario + quantita + kMargine)
+        return QStringLiteral("Il giorno ") + TestoGiorno(giorno) + QStringLiteral(" ha ") + Ore(assenza) +
+               QStringLiteral(" di ") + Nome(kAssenza) + QStringLiteral(", che si tolgono dalle ore del giorno: il ") +
+               Nome(m_codiceLavorato) + QStringLiteral(" non può scendere a ") + Ore(ordinario + quantita) +
+               QStringLiteral(". Ridurre prima l'assenza.");
+    return QString();
+}
+
+SKVTSeguitoGiorno TKVTRegoleGiorno::Rimozione(const QDate& giorno, const QList<SKVTRigaGiorno>& righe,
+                                              const QString& codice) const
+{
+    // A day without its ordinary work has no hours to take an absence off.
+    SKVTSeguitoGiorno seguito;
+    if (codice.isEmpty() || codice != m_codiceLavorato)
+        return seguito;
+    for (const SKVTRigaGiorno& r : righe)
+        if (r.Codice == CodiceAssenza())
+        {
+            seguito.Elimina = {CodiceAssenza()};
+            seguito.Avviso = QStringLiteral("Il giorno ") + TestoGiorno(giorno) + QStringLiteral(" non ha più ") +
+                             Nome(m_codiceLavorato) + QStringLiteral(": sono state tolte anche le ") + Ore(r.Quantita) +
+                             QStringLiteral(" di ") + Nome(CodiceAssenza()) +
+                             QStringLiteral(", che si toglievano dalle sue ore.");
+        }
+    return seguito;
+}

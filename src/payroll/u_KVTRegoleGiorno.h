@@ -1,0 +1,81 @@
+#pragma once
+
+#include "U_kvtdatatypes.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+/// An ordinary row of a day (Speciale 0, not an opening balance), as the rules of a day read it.
+struct SKVTRigaGiorno
+{
+    QString Codice;
+    double Quantita = 0; ///< minutes
+    bool Azzerato = false;
+};
+
+/// What the rules of a day do once the movement asked for is written: the types whose rows of the
+/// day go, the minutes added to the day's ordinary work, and what to tell the user.
+struct SKVTSeguitoGiorno
+{
+    QStringList Elimina;
+    double Ordinario = 0;
+    QString Avviso;
+};
+
+/// The rules of one day of the month page's operations (TKVTMovimenti::OperazioniManuali): what a
+/// movement type is to the day, and whether a movement may be written on a day that holds given
+/// rows, with what must follow it. It reads nothing: the caller gives the movement catalogue, the
+/// day's rows and the timetable's minutes of the weekday.
+///
+///  * A whole-day absence (a type counted in days that is not work, Categoria "NON_LAVORATO",
+///    Comportamento 2, not zeroed) replaces the day's ordinary work (the default worked type) and
+///    its hours of leave or absence; it is refused on a day that holds one already, and so are the
+///    ordinary work and the hour absences.
+///  * Unpaid absence ("ASS") is taken off the day's ordinary work, which keeps the day's time: with
+///    monthly pay it is brought back to the timetable's minutes when it holds less; with hourly pay
+///    an ordinary work lowered below the timetable is taken to hold the absence already and is
+///    raised by it, up to the timetable. The day's absence may not exceed its ordinary work, nor
+///    may ordinary work be written below the day's absence.
+class TKVTRegoleGiorno
+{
+  public:
+    /// What a day holds: the day's ordinary work, an absence of the whole day, an absence or leave
+    /// counted in hours, anything else.
+    enum class TKVTGenere
+    {
+        Altro,
+        Lavoro,
+        Intera,
+        Oraria,
+    };
+
+    /// `tipi` the movement catalogue, `codiceLavorato` the default worked type, `pagaOraria` the
+    /// contract's pay by the hour (MetodoRetribuzione 1).
+    TKVTRegoleGiorno(SKVTElencoTipiMovimento tipi, QString codiceLavorato, bool pagaOraria);
+
+    /// The code of unpaid absence.
+    static const QString& CodiceAssenza();
+
+    TKVTGenere Genere(const QString& codice, bool azzerato) const;
+    /// The type's description, or its code when it has none.
+    QString Nome(const QString& codice) const;
+
+    /// The rules for `quantita` minutes of `codice` (zeroed or not) about to be written on `giorno`,
+    /// which holds `righe` (without the rows a replacement takes away) and whose weekday has
+    /// `orario` minutes in the timetable: the reason it cannot be written, or empty with what must
+    /// follow in `seguito`.
+    QString Verifica(const QDate& giorno, const QList<SKVTRigaGiorno>& righe, double orario, const QString& codice,
+                     double quantita, bool azzerato, SKVTSeguitoGiorno& seguito) const;
+    /// Removing the day's ordinary work (`codice`) from a day that holds `righe`: its unpaid
+    /// absence goes too, and the user is told.
+    SKVTSeguitoGiorno Rimozione(const QDate& giorno, const QList<SKVTRigaGiorno>& righe, const QString& codice) const;
+
+  private:
+    QString Ore(double minuti) const;
+
+    SKVTElencoTipiMovimento m_tipi;
+    QString m_codiceLavorato;
+    bool m_pagaOraria = false;
+};
