@@ -111,7 +111,7 @@ QString TKVTDialetto::SqlBlocchiTransazione() const
     // The wait is set for the rest of the transaction before the first lock is asked for (the
     // one-row subquery comes before any joined row); the numbers keep their order.
     return m_tipo == TKVTTipoDatabase::PostgreSQL
-               ? QStringLiteral("SELECT COUNT(pg_advisory_xact_lock(hashtext(?), b.n)) FROM (SELECT "
+               ? QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?), b.n) FROM (SELECT "
                                 "set_config('lock_timeout', ?, true) AS t) a CROSS JOIN "
                                 "unnest(string_to_array(?, ',')::int[]) AS b(n)")
                : QString();
