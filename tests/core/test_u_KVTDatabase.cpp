@@ -1,5 +1,6 @@
 #include "kvt_server_finto.h"
 #include "kvt_test_support.h"
+#include "u_KVTConnessioni.h"
 #include "u_KVTContatoriDatabase.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTGlobali.h"
@@ -769,6 +770,9 @@ TEST_P(TKVTDatabaseTest, ABackupKilledHalfWayLeavesNoFileWithABackupsName)
     for (int prova = 0; prova < 5 && interrotti < 2; ++prova)
     {
         SCOPED_TRACE(prova);
+        // What a try before left (the part of a copy cut short) is not this try's file.
+        for (const QString& f : cartella.entryList(QDir::Files))
+            QFile::remove(cartella.filePath(f));
         QProcess figlio;
         figlio.start(QStringLiteral(KVT_BACKUP_FIGLIO), {ambiente->Cartella()});
         ASSERT_TRUE(figlio.waitForStarted(30000));
