@@ -1,5 +1,6 @@
 #include "kvt_server_finto.h"
 #include "kvt_test_support.h"
+#include "u_KVTConnessioni.h"
 #include "u_KVTContatoriDatabase.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTGlobali.h"
@@ -764,11 +765,18 @@ TEST_P(TKVTDatabaseTest, ABackupKilledHalfWayLeavesNoFileWithABackupsName)
                              1));
     }
     KVTChiudiConnessioni();
-    const QDir cartella(ambiente->Cartella() + QStringLiteral("Backup"));
+    const QString percorso = ambiente->Cartella() + QStringLiteral("Backup");
+    // The folder as it is now (a QDir keeps the listing it read first).
+    const auto file = [&percorso](const QStringList& filtri = {})
+    { return QDir(percorso).entryList(filtri, QDir::Files); };
+    const QDir cartella(percorso);
     int interrotti = 0;
     for (int prova = 0; prova < 5 && interrotti < 2; ++prova)
     {
         SCOPED_TRACE(prova);
+        // What a try before left (the part of a copy cut short) is not this try's file.
+        for (const QString& f : file())
+            QFile::remove(cartella.filePath(f));
         QProcess figlio;
         figlio.start(QStringLiteral(KVT_BACKUP_FIGLIO), {ambiente->Cartella()});
         ASSERT_TRUE(figlio.waitForStarted(30000));
@@ -778,7 +786,7 @@ TEST_P(TKVTDatabaseTest, ABackupKilledHalfWayLeavesNoFileWithABackupsName)
         QElapsedTimer attesa;
         attesa.start();
         while (figlio.state() == QProcess::Running && attesa.elapsed() < 30000 &&
-               (!cartella.exists() || cartella.entryList(QDir::Files).isEmpty()))
+               file().isEmpty())
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         figlio.kill();
         figlio.waitForFinished(30000);
@@ -786,7 +794,7 @@ TEST_P(TKVTDatabaseTest, ABackupKilledHalfWayLeavesNoFileWithABackupsName)
         if (!finito)
             ++interrotti;
         // Only a backup that ended has a backup's name, and it is whole.
-        const QStringList nomi = cartella.entryList({QStringLiteral("*.bak")}, QDir::Files);
+        const QStringList nomi = file({QStringLiteral("*.bak")});
         EXPECT_EQ(nomi.size(), finito ? 1 : 0) << nomi.join(u' ').toStdString();
         for (const QString& f : nomi)
         {
