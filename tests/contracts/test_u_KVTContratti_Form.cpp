@@ -1184,7 +1184,7 @@ TEST_P(Tform_KVTContrattiTest, AFailedSaveKeepsWhatWasTyped)
                   "(scheda \"Estremi Contratto\")\r\n")});
     EXPECT_EQ(f.edit_indirizzo->text(), QStringLiteral("VIA SOLA 2"));
     EXPECT_TRUE(f.cmd_salva->isEnabled());
-    EXPECT_TRUE(f.cmd_datore->hasFocus());
+    EXPECT_EQ(f.focusWidget(), f.cmd_datore);
 
     Apri(f, numero);
     f.edit_citta->setText(QStringLiteral("MONZA"));
@@ -1223,7 +1223,7 @@ TEST_P(Tform_KVTContrattiTest, AMissingFieldIsNamedAsLabelledAndGetsTheFocus)
               QStringList{QStringLiteral("I seguenti campi obbligatori non sono stati compilati:\r\n\r\nContr. CUAF "
                                          "(scheda \"Anagrafica Contratto\")\r\n")});
     EXPECT_EQ(f.pc_contratto->currentWidget(), f.ts_Ana_Contratto);
-    EXPECT_TRUE(f.combo_cuaf->hasFocus());
+    EXPECT_EQ(f.focusWidget(), f.combo_cuaf);
 
     KVTScegliVoce(f.combo_cuaf, QStringLiteral("Sì"));
     f.edit_sede_inps->clear();
@@ -1234,7 +1234,7 @@ TEST_P(Tform_KVTContrattiTest, AMissingFieldIsNamedAsLabelledAndGetsTheFocus)
     EXPECT_TRUE(interazione.Domande[0].contains(QStringLiteral("\r\n\r\nSede di (scheda \"Anagrafica Contratto\")\r\n")))
         << interazione.Domande[0].toStdString();
     EXPECT_EQ(f.pc_contratto->currentWidget(), f.ts_Ana_Contratto);
-    EXPECT_TRUE(f.edit_sede_inps->hasFocus());
+    EXPECT_EQ(f.focusWidget(), f.edit_sede_inps);
     EXPECT_TRUE(f.cmd_salva->isEnabled());
 }
 
