@@ -442,6 +442,34 @@ QString TKVTContratti::AvvisoMinimo(const SKVTDatiContratto& c)
                                   : QStringLiteral("; si paga la retribuzione indicata nel contratto"));
 }
 
+QString TKVTContratti::AvvisoMinimoNonAggiornato(const SKVTDatiContratto& c, int anno)
+{
+    // The minimum read is the level's own (a level without rows keeps what was read before).
+    if (!c.MinimoDal.isValid() || c.MinimoDal.year() >= anno || c.MinimoCodice.trimmed().isEmpty() ||
+        c.MinimoCodice.trimmed().compare(c.Livello_Cod.trimmed(), Qt::CaseInsensitive) != 0)
+        return QString();
+    // The level and its table as the minimum-wage window shows them.
+    QString livello = c.MinimoCodice.trimmed();
+    QString tabella;
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Livello, Tabella FROM tb_MinimiRetributivi WHERE UPPER(Codice) = UPPER(?) AND "
+                           "DataInizioVal = ?"),
+            {c.MinimoCodice, c.MinimoDal});
+    if (db.RecordCount() > 0)
+    {
+        db.First();
+        if (!db.Fields(0).AsString().trimmed().isEmpty())
+            livello = db.Fields(0).AsString().trimmed();
+        tabella = db.Fields(1).AsString().trimmed();
+    }
+    const QString diTabella = tabella.isEmpty() ? QString() : QStringLiteral(" (tabella ") + tabella + u')';
+    return QStringLiteral("Il minimo retributivo del livello ") + livello + diTabella + QStringLiteral(" per il ") +
+           QString::number(anno) +
+           QStringLiteral(" non è nella tabella dei minimi: il cedolino usa quello in vigore dal ") +
+           c.MinimoDal.toString(QStringLiteral("dd/MM/yyyy")) +
+           QStringLiteral(". Aggiornare la tabella in \"Minimi Retributivi\".");
+}
+
 SKVTDatiContratto TKVTContratti::Verifica(SKVTDatiContratto c) const
 {
     auto aggiungi = [&c](bool condizione, const char* riga)

@@ -94,6 +94,14 @@ class TKVTContratti
     /// reaches the minimum, and without a minimum or a pay method.
     static QString AvvisoMinimo(const SKVTDatiContratto& contratto);
 
+    /// The warning of a month of `anno` paid on a minimum wage of an earlier year, because the
+    /// tables hold none newer for the level (the record as PagaAllaData leaves it: MinimoCodice,
+    /// MinimoDal): "Il minimo retributivo del livello CS (tabella D) per il 2027 non è nella
+    /// tabella dei minimi: il cedolino usa quello in vigore dal 01/01/2026. Aggiornare la tabella
+    /// in "Minimi Retributivi"." Empty when the minimum is of the year or no minimum was read.
+    /// Reads the level and its table.
+    static QString AvvisoMinimoNonAggiornato(const SKVTDatiContratto& contratto, int anno);
+
     /// The record with its anomaly check brought up to date: Anomalie set and one line
     /// ("- …" followed by CR LF) appended to TestoAnomalie for each finding (negative
     /// superminimum, no timetable, missing persons, workplace, level, CUAF, pay method or

@@ -32,6 +32,37 @@ double BaseScatto(int metodoContratto, int metodoMinimo, double valoreMinimo, do
     return 0.0;
 }
 
+/// The base of an increment matured before the contract's first revision (a worker hired years
+/// before the office took the contract over): the minimum wage of the first revision's level in
+/// force on the increment's date, or the level's earliest row when the tables begin later, in the
+/// pay unit of that revision. 0 when the contract has no later revision or its level no row.
+double BasePrimaDellaGestione(const QString& numContratto, const QDate& data)
+{
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT MetodoRetribuzione, Livello_Cod, OreSett FROM vw_Contratti WHERE NumContratto = ? "
+                           "AND DataInizioVal > ? ORDER BY DataInizioVal") +
+                TKVTDialetto::Limite(1),
+            {numContratto, data});
+    if (db.RecordCount() == 0)
+        return 0;
+    db.First();
+    const int metodo = db.Fields(0).AsInteger();
+    const QString livello = db.Fields(1).AsString();
+    const double oreSett = db.Fields(2).AsFloat();
+    if (livello.trimmed().isEmpty())
+        return 0;
+    // The row in force on the day comes first; without one, the earliest row of the level.
+    db.Apri(QStringLiteral("SELECT Valore, Tipologia FROM tb_MinimiRetributivi WHERE UPPER(Codice) = UPPER(?) AND "
+                           "(DataFineVal > ? OR DataFineVal IS NULL) ORDER BY CASE WHEN DataInizioVal <= ? THEN 0 "
+                           "ELSE 1 END, CASE WHEN DataInizioVal <= ? THEN DataInizioVal END DESC, DataInizioVal") +
+                TKVTDialetto::Limite(1),
+            {livello, data, data, data});
+    if (db.RecordCount() == 0)
+        return 0;
+    db.First();
+    return BaseScatto(metodo, db.Fields(1).IsNull() ? -1 : db.Fields(1).AsInteger(), db.Fields(0).AsFloat(), oreSett);
+}
+
 /// The increments are part of their contract: only a user who may change contracts stores them.
 bool Consentito(const QString& numContratto)
 {
@@ -85,6 +116,8 @@ QList<SKVTScatto> TKVTScatti::ElencoScatti(const SKVTDatiContratto& contratto, c
                                   db.FieldByName(QStringLiteral("ValoreMinimiRetr")).AsFloat(),
                                   db.FieldByName(QStringLiteral("OreSett")).AsFloat());
             }
+            else if (i > 0)
+                base = BasePrimaDellaGestione(contratto.NumContratto, s.DataScatto);
             if (i > 0)
             {
                 s.Valore = base * kQuotaScatto;

@@ -37,8 +37,11 @@ class TKVTScatti
 
     /// The schedule as of the reference date, entry 0 first, and its length in `conteggio`:
     /// Valore is 4% of the minimum-wage base of the revision in force on the entry's date
-    /// (0 for entry 0 and when no revision or minimum is found), ValoreTotale the running total
-    /// of the increments (euro per month or per hour).
+    /// (0 for entry 0 and when no minimum is found), ValoreTotale the running total of the
+    /// increments (euro per month or per hour). An increment matured before the contract's first
+    /// revision (a contract taken over years after the hiring) is 4% of the minimum of the first
+    /// revision's level in force on its date, or of the level's earliest row when the tables
+    /// begin later, in that revision's pay unit: every increment matured is paid.
     QList<SKVTScatto> ElencoScatti(const SKVTDatiContratto& contratto, const QDate& dataRiferimento, int& conteggio);
 
     /// The number of entries at the reference date: one, plus one for every two full years of

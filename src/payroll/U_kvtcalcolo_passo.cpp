@@ -1,5 +1,6 @@
 #include "U_kvtcalcolo_passo.h"
 
+#include "u_KVTConservazionePosto.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTFrazioneMese.h"
 #include "u_KVTMalattia.h"
@@ -33,72 +34,6 @@ const QStringList kCodiciOrari = {QStringLiteral("ORD"), QStringLiteral("PROR"),
 bool Licenziato(const SKVTDatiContratto& c)
 {
     return c.DataLic.isValid() && c.DataLic > DataNulla();
-}
-
-/// The sickness of a calendar year up to the end of a month, in calendar days as the job-retention
-/// period counts them.
-struct SKVTCalendarioMalattia
-{
-    /// By month (1..12), in order: the days with a sickness row (MAL100, MAL50, MAL) and the days
-    /// without any row (rest days, days off the timetable) between two of them, up to a week,
-    /// through which the illness runs on.
-    std::array<QList<QDate>, 13> Giorni;
-    /// By month: the days the header counts against job retention (GGMalattia).
-    std::array<double, 13> Dichiarati{};
-};
-
-/// Days without rows an illness runs through between two sick days at most.
-constexpr qint64 kGiorniPonte = 7;
-
-SKVTCalendarioMalattia CalendarioMalattia(const QString& numContratto, const QDate& primo)
-{
-    SKVTCalendarioMalattia calendario;
-    const QDate inizio(primo.year(), 1, 1);
-    const QDate fine = primo.addMonths(1).addDays(-1);
-    {
-        TKVTDatabase db;
-        db.Apri(QStringLiteral("SELECT Data, GGMalattia FROM tb_Cedolini WHERE Contratti_Num = ? AND Data >= ? AND "
-                               "Data <= ?"),
-                {numContratto, inizio, fine});
-        for (db.First(); !db.Eof(); db.Next())
-            if (const QDate d = db.Fields(0).AsDate(); d.isValid())
-                calendario.Dichiarati[d.month()] += db.Fields(1).AsFloat();
-    }
-    // The days with visible rows, sick or not; the week after the month tells whether its last
-    // days without rows lie inside an illness.
-    QMap<QDate, bool> malato;
-    {
-        TKVTDatabase db;
-        db.Apri(QStringLiteral("SELECT Data, MovimentiTipi_Codice FROM tb_Movimenti WHERE Contratto_Num = ? AND Data "
-                               ">= ? AND Data <= ? AND (Speciale = 0 OR Speciale IS NULL) AND (Deposito = 0 OR "
-                               "Deposito IS NULL) AND (Nascosto = 0 OR Nascosto IS NULL)"),
-                {numContratto, inizio, fine.addDays(kGiorniPonte)});
-        for (db.First(); !db.Eof(); db.Next())
-            if (const QDate d = db.Fields(0).AsDate(); d.isValid())
-            {
-                bool& m = malato[d];
-                m = m || TKVTCalcoloPasso::CodiciMalattia().contains(db.Fields(1).AsString().trimmed().toUpper());
-            }
-    }
-    QDate precedente;
-    for (auto it = malato.cbegin(); it != malato.cend(); ++it)
-    {
-        if (!it.value())
-        {
-            precedente = QDate();
-            continue;
-        }
-        if (precedente.isValid() && precedente.daysTo(it.key()) <= kGiorniPonte + 1)
-            for (QDate d = precedente.addDays(1); d < it.key(); d = d.addDays(1))
-                if (d <= fine)
-                    calendario.Giorni[d.month()].append(d);
-        if (it.key() <= fine)
-            calendario.Giorni[it.key().month()].append(it.key());
-        precedente = it.key();
-    }
-    for (QList<QDate>& giorni : calendario.Giorni)
-        std::sort(giorni.begin(), giorni.end());
-    return calendario;
 }
 } // namespace
 
@@ -427,22 +362,16 @@ TKVTCalcoloPasso::SKVTMalattiaMese TKVTCalcoloPasso::MalattiaMese(const TKVTMovi
         return malattia;
     malattia.Giorni = static_cast<double>(giorni.size());
 
-    // What is left of the year's retention when the month begins: each earlier month used the days
-    // its header counts or, when more, its calendar days of sickness.
-    const int mese = elenco.Mese();
-    const QDate primo(elenco.Anno(), mese, 1);
-    const SKVTCalendarioMalattia calendario = CalendarioMalattia(elenco.NumContratto(), primo);
-    double residuo = KVTGiorniConservazionePosto(elenco.Contratto.DataAss.daysTo(primo));
-    for (int m = 1; m < mese; ++m)
-        residuo -= std::max(calendario.Dichiarati[m], static_cast<double>(calendario.Giorni[m].size()));
-    residuo = std::max(0.0, residuo);
+    // What is left of the retention when the month begins: the days used in the year of 365 days
+    // ending with the month's last sickness day, before the month.
+    const SKVTConservazionePosto posto =
+        KVTConservazionePosto(elenco.NumContratto(), elenco.Contratto.DataAss, elenco.Mese(), elenco.Anno());
+    const double residuo = std::max(0.0, posto.Spettanti - posto.UsatiPrima);
 
     // The month's calendar days of sickness in order, each using its share of the days the month
     // counts; a sick day counts whole while the period lasts, in part where it ends, then not.
-    const QList<QDate>& delMese = calendario.Giorni[mese];
-    const double peso =
-        delMese.isEmpty() ? 0.0
-                          : std::max(calendario.Dichiarati[mese], static_cast<double>(delMese.size())) / delMese.size();
+    const QList<QDate>& delMese = posto.GiorniMese;
+    const double peso = delMese.isEmpty() ? 0.0 : posto.UsatiMese() / delMese.size();
     double usato = 0;
     double entro = 0;
     QMap<QDate, double> parti;

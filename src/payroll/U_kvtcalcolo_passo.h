@@ -185,7 +185,8 @@ class TKVTCalcoloPasso
     /// The sickness codes, paid in full (MAL100), at half (MAL50) or not at all (MAL).
     static const QStringList& CodiciMalattia();
 
-    /// The month's sickness against the job-retention period of the calendar year.
+    /// The month's sickness against the job-retention period of the year of 365 days ending with
+    /// the month's last sickness day.
     struct SKVTMalattiaMese
     {
         double Giorni = 0;          ///< sickness days recorded in the month (rows of MAL, MAL50, MAL100)
@@ -197,11 +198,12 @@ class TKVTCalcoloPasso
     /// month's 1st). The days a month uses of it are the days its header counts against job
     /// retention (GGMalattia, typed in the page) or, when more, its calendar days of sickness: the
     /// days with a sickness row and the days without rows (rest days, days off the timetable)
-    /// between two of them. The earlier months of the year use it first, and in the month the
-    /// first days come first. The quantity counted is the share of each code's paid quantity
-    /// (QuantitaUtile, a forced quantity included) that its days within the period carry; a code
-    /// with a quantity and no day counts whole. Reads the database only in a month with sickness
-    /// days.
+    /// between two of them. The sickness of the 365 days ending with the month's last sickness
+    /// day before the month (earlier months, the opening balance of a contract taken over) uses it
+    /// first (u_KVTConservazionePosto.h), and in the month the first days come first. The quantity
+    /// counted is the share of each code's paid quantity (QuantitaUtile, a forced quantity
+    /// included) that its days within the period carry; a code with a quantity and no day counts
+    /// whole. Reads the database only in a month with sickness days.
     static SKVTMalattiaMese MalattiaMese(const TKVTMovimentiElenco& elenco);
     /// True when the month earns its accruals. A month of hiring or of dismissal that the
     /// employment does not cover whole earns them when it covers 15 calendar days of it or more

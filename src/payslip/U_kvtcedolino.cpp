@@ -2,6 +2,8 @@
 
 #include "U_kvtcontratti.h"
 #include "U_kvtmovimentiforzature.h"
+#include "u_KVTCalcolo.h"
+#include "u_KVTConservazionePosto.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTDate.h"
 #include "u_KVTGlobali.h"
@@ -844,16 +846,24 @@ SKVTDatiPermesso TKVTCedolino::DatiPermesso(const SKVTDatiContratto& contratto, 
 
     if (codice == QLatin1String("MAL"))
     {
+        // The paid days of the calendar year: a movement of paid sickness counts one, and the
+        // sickness days of the opening balance of a contract taken over count as used.
         p.QuantitaSpettante = KVTGiorniMalattiaPagati(servizio);
-        p.ConsPostoGoduta =
-            Somma(QStringLiteral("SELECT SUM(GGMalattia) FROM tb_Cedolini WHERE Contratti_Num = ? AND Data >= ? "
-                                 "AND Data <= ?"),
-                  periodo);
-        p.ConsPostoResidua = KVTGiorniConservazionePosto(servizio) - p.ConsPostoGoduta;
         p.QuantitaGoduta = Somma(
             QStringLiteral("SELECT COUNT(*) FROM vw_Movimenti WHERE MovimentiTipi_Codice IN ('MAL50', 'MAL100')") +
                 filtro,
             periodo);
+        p.QuantitaGoduta +=
+            Somma(QStringLiteral("SELECT SUM(Quantita) FROM tb_Movimenti WHERE MovimentiTipi_Codice = 'MAL' AND "
+                                 "Deposito = 1") +
+                      filtro,
+                  periodo);
+        // The job retention as the accruals count it: the year of 365 days ending with the month's
+        // last sickness day.
+        const SKVTConservazionePosto posto =
+            KVTConservazionePosto(contratto.NumContratto, contratto.DataAss, mese, anno);
+        p.ConsPostoGoduta = posto.Usati();
+        p.ConsPostoResidua = posto.Residui();
     }
     else
     {

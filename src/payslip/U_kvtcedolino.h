@@ -267,9 +267,11 @@ class TKVTCedolino
     /// 12 hours at the levels "BB", "BBS" and "BC", 16 at the others, otherwise 12 hours from
     /// 30 weekly hours up, below that the whole part of weekly hours x 12 / 30; used: the hours
     /// of the code's movements. "MAL": 8, 10 or 15 paid sickness days for up to 180, 181 to 730,
-    /// more than 730 days of service, used: the number of "MAL50" and "MAL100" movements; with
-    /// the job-retention days (10, 45, 180) less the GGMalattia of the year's headers up to the
-    /// month. Any other code: entitlement 0, the hours used. Codice holds the kind asked.
+    /// more than 730 days of service, used: the number of "MAL50" and "MAL100" movements and the
+    /// sickness days of the opening balance ("Malattia goduta") dated in the year; with the
+    /// job-retention days (10, 45, 180) used and left in the 365 days ending with the month's last
+    /// sickness day, as the accruals count them (KVTConservazionePosto). Any other code:
+    /// entitlement 0, the hours used. Codice holds the kind asked.
     SKVTDatiPermesso DatiPermesso(const SKVTDatiContratto& contratto, const QString& codice, int mese, int anno);
 
   private:

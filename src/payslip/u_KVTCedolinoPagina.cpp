@@ -407,10 +407,13 @@ QString TKVTPaginaCedolino::HtmlAvvisi()
     if (c.DataAss.isValid() && c.DataAss.daysTo(primo) > 365 && livelloTra({"AA", "CA"}))
         righe << QStringLiteral("Al compimento dei dodici mesi di anzianità, il dipendente deve essere inquadrato nel "
                                 "livello B. Creare una nuova revisione di contratto.");
-    // The pay of the month against the minimum wage in force on its 1st.
-    const QString minimo = TKVTContratti::AvvisoMinimo(TKVTContratti().PagaAllaData(c, primo));
-    if (!minimo.isEmpty())
-        righe << minimo.toHtmlEscaped();
+    // The pay of the month against the minimum wage in force on its 1st, and a minimum of an
+    // earlier year when the tables hold none of the month's.
+    const SKVTDatiContratto delMese = TKVTContratti().PagaAllaData(c, primo);
+    for (const QString& minimo :
+         {TKVTContratti::AvvisoMinimo(delMese), TKVTContratti::AvvisoMinimoNonAggiornato(delMese, primo.year())})
+        if (!minimo.isEmpty())
+            righe << minimo.toHtmlEscaped();
 
     struct Documento
     {

@@ -160,21 +160,26 @@ bool TKVTElaborazioneMassiva::Elabora(const QStringList& contratti, int meseDa, 
 void TKVTElaborazioneMassiva::AvvisaMinimo(const SKVTDatiContratto& revisione, const QDate& primo,
                                            const QString& contratto, const QString& area, const QString& mese)
 {
-    QString avviso;
+    QStringList avvisi;
     try
     {
         // The revision carries the month's minimum already: nothing is read again.
-        avviso = TKVTContratti::AvvisoMinimo(TKVTCalcolo::ContrattoDelMese(revisione, primo.year(), primo.month()));
+        const SKVTDatiContratto delMese = TKVTCalcolo::ContrattoDelMese(revisione, primo.year(), primo.month());
+        avvisi << TKVTContratti::AvvisoMinimo(delMese)
+               << TKVTContratti::AvvisoMinimoNonAggiornato(delMese, primo.year());
     }
     catch (const EKVTDatabase&)
     {
         // The month is computed; only the warning could not be worked out.
         return;
     }
-    if (avviso.isEmpty())
-        return;
-    Riga(contratto + QStringLiteral("Cedolino ") + mese + QStringLiteral(": ") + avviso);
-    KVTScriviLog(Sorgente, area + QStringLiteral("Cedolino ") + mese + QStringLiteral(": ") + avviso, 2);
+    for (const QString& avviso : std::as_const(avvisi))
+    {
+        if (avviso.isEmpty())
+            continue;
+        Riga(contratto + QStringLiteral("Cedolino ") + mese + QStringLiteral(": ") + avviso);
+        KVTScriviLog(Sorgente, area + QStringLiteral("Cedolino ") + mese + QStringLiteral(": ") + avviso, 2);
+    }
 }
 
 bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa, int annoDa, int meseA, int annoA)

@@ -242,4 +242,74 @@ TEST_P(TKVTScattiTest, MinimumInTheRevisionsPayUnit)
     }
 }
 
+// A worker hired on 1 June 2018 whose contract the office took over on 1 January 2025 (its first
+// revision): the increments of July 2020, 2022 and 2024 matured before any revision. Each is 4% of
+// the minimum of the first revision's level in force on its date, or of the level's earliest row
+// when the tables begin later. Table T level V: 1000 from 1/1/2021, 1100 from 1/1/2023 (hourly
+// level W: 8.00 from 2021). January 2025 pays the three of them, not 0:
+//  * monthly revision, level V: 2020 on the earliest row 1000 -> 40, 2022 on 1000 -> 40, 2024 on
+//    1100 -> 44; total 124 (before: 0).
+//  * hourly revision, level V, 25 hours: 1000 / (25 x 4.3333) x 0.04 = 0.369234 twice, then
+//    1100 / (25 x 4.3333) x 0.04 = 0.406157.
+//  * monthly revision, hourly level W, 40 hours: 40 x 8 x 4.3333 x 0.04 = 55.466240 each.
+//  * a level the tables lack: 0 as before.
+TEST_P(TKVTScattiTest, IncrementsMaturedBeforeTheFirstRevisionArePaid)
+{
+    TKVTMinimiRetributivi m;
+    ASSERT_TRUE(m.Salva(Minimo(QStringLiteral("V"), QDate(2021, 1, 1), 1000, 0)));
+    ASSERT_TRUE(m.Salva(Minimo(QStringLiteral("V"), QDate(2023, 1, 1), 1100, 0)));
+    ASSERT_TRUE(m.Salva(Minimo(QStringLiteral("W"), QDate(2021, 1, 1), 8.0, 1)));
+    const double orario = 25 * 4.3333;
+    struct Caso
+    {
+        const char* nome;
+        int metodo;
+        const char* livello;
+        int minuti;
+        double scatti[3]; // July 2020, 2022, 2024
+    };
+    const Caso casi[] = {
+        {"monthly revision, monthly level", 0, "TV", 1500, {1000 * 0.04, 1000 * 0.04, 1100 * 0.04}},
+        {"hourly revision, monthly level, 25 hours",
+         1,
+         "TV",
+         1500,
+         {1000 / orario * 0.04, 1000 / orario * 0.04, 1100 / orario * 0.04}},
+        {"monthly revision, hourly level, 40 hours",
+         0,
+         "TW",
+         2400,
+         {40 * 8.0 * 4.3333 * 0.04, 40 * 8.0 * 4.3333 * 0.04, 40 * 8.0 * 4.3333 * 0.04}},
+        {"a level without minimum", 0, "TZ", 1500, {0, 0, 0}},
+    };
+    const QDate assunzione(2018, 6, 1);
+    const QDate gennaio(2025, 1, 1);
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        TKVTContratti contratti;
+        ASSERT_TRUE(contratti.SalvaContratto(
+            Revisione(QString(), gennaio, assunzione, c.metodo, QString::fromLatin1(c.livello), c.minuti), false));
+        const SKVTDatiContratto k = contratti.ContrattoSalvato();
+        ASSERT_TRUE(contratti.AggiornaScatti(k, gennaio));
+        const QList<Riga> righe = RigheScatti(k.NumContratto);
+        ASSERT_EQ(righe.size(), 4);
+        int n = 0;
+        const QList<SKVTScatto> elenco = TKVTScatti().ElencoScatti(k, gennaio, n);
+        ASSERT_EQ(n, 4);
+        double totale = 0;
+        for (int i = 1; i <= 3; ++i)
+        {
+            SCOPED_TRACE(i);
+            totale += c.scatti[i - 1];
+            EXPECT_EQ(righe[i].data, QDate(2018 + 2 * i, 7, 1));
+            EXPECT_NEAR(righe[i].valore, c.scatti[i - 1], 1e-9);
+            EXPECT_NEAR(righe[i].totale, totale, 1e-9);
+            EXPECT_NEAR(elenco[i].Valore, c.scatti[i - 1], 1e-9);
+        }
+        // The total January 2025 pays: the three increments.
+        EXPECT_NEAR(TKVTScatti().ValoreAllaData(k.NumContratto, 1, 2025), totale, 1e-9);
+    }
+}
+
 KVT_SU_ENTRAMBI(TKVTScattiTest);

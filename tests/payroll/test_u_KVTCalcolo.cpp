@@ -1106,7 +1106,12 @@ TEST_P(TKVTCalcoloTest, TheFunctionAllowanceIsPayForTheThirteenthMonthAndTheTfr)
 //    (Sunday 16 among them): 9 sick days count, 8 + 9 = 17 > 13, and 9 are beyond. With the
 //    retention used up in February (ten sick days from 3 to 13 February, 11 calendar days with
 //    Sunday 9, or 10 days typed in February's header) the month counts 8 and accrues nothing; the
-//    bases are still stored (the TFR's without the thirteenth month: 1175.59).
+//    bases are still stored (the TFR's without the thirteenth month: 1175.59). The retention is
+//    counted over the 365 days ending with the month's last sick day (31 March), not from
+//    1 January: ten sick days from 4 to 14 November 2024 (a worker hired on 1 October 2024, 10
+//    days of retention) use it up as February's do (counted from January, 9 of March's days counted
+//    and the month accrued). So do the 10 days of "Malattia goduta" of a contract taken over on
+//    1 March 2025 (its opening balance, before: ignored).
 //  * Hourly (livello CB 6.68, Monday, Wednesday, Friday 4 hours, 13 days in March): 3 days worked
 //    (12 hours), ill without pay the 10 days left. The day rows share the month's 26 days, 2
 //    each: 12 / 4 + 20 = 23 > 6.5 (half of 13): thirteenth month 6.68 x 4.33 x 12 / 12 = 28.9244,
@@ -1118,6 +1123,8 @@ TEST_P(TKVTCalcoloTest, SicknessAccruesWithinTheJobRetentionPeriod)
         Niente,
         MalattiaFebbraio,
         GiorniIntestazione,
+        MalattiaNovembre,
+        SaldoIniziale,
     };
     struct Caso
     {
@@ -1130,11 +1137,14 @@ TEST_P(TKVTCalcoloTest, SicknessAccruesWithinTheJobRetentionPeriod)
     };
     const QDate anziano(2023, 5, 2);
     const QDate nuovo(2024, 12, 1);
+    const QDate autunno(2024, 10, 1);
     const Caso casi[] = {
         {"monthly, 180 days of retention: the 18 days count", 0, anziano, Prima::Niente, true, 0},
         {"monthly, 10 days of retention: 9 of the 18 count", 0, nuovo, Prima::Niente, true, 9},
         {"monthly, retention used by ten sick days of February", 0, nuovo, Prima::MalattiaFebbraio, false, 18},
         {"monthly, retention used by February's header", 0, nuovo, Prima::GiorniIntestazione, false, 18},
+        {"monthly, retention used by ten sick days of November 2024", 0, autunno, Prima::MalattiaNovembre, false, 18},
+        {"monthly, retention used by the opening balance", 0, nuovo, Prima::SaldoIniziale, false, 18},
         {"hourly, 180 days of retention", 1, anziano, Prima::Niente, true, 0},
         {"hourly, retention used by February's header", 1, nuovo, Prima::GiorniIntestazione, false, 10},
     };
@@ -1146,8 +1156,24 @@ TEST_P(TKVTCalcoloTest, SicknessAccruesWithinTheJobRetentionPeriod)
                              : Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240, QDate(2025, 1, 1), caso.assunzione);
         base.DataAss = caso.assunzione;
         base.DataIni = QDate(2025, 1, 1);
+        if (caso.prima == Prima::MalattiaNovembre)
+            base.DataInizioVal = base.DataIni = QDate(2024, 11, 1);
+        if (caso.prima == Prima::SaldoIniziale)
+            base.DataInizioVal = base.DataIni = QDate(2025, 3, 1);
         const SKVTDatiContratto c = Registra(base);
         const QString n = c.NumContratto;
+        if (caso.prima == Prima::MalattiaNovembre)
+        {
+            EmettiMese(c, 11, 2024);
+            for (int giorno : {4, 5, 6, 7, 8, 9, 11, 12, 13, 14})
+                Sostituisci(c, QDate(2024, 11, giorno), QStringLiteral("MAL"));
+        }
+        if (caso.prima == Prima::SaldoIniziale)
+        {
+            TKVTDatiStorici storico = Storico(c, QDate(2025, 3, 1));
+            storico.Dati.MalattiaGoduta = 10;
+            ASSERT_TRUE(storico.Salva());
+        }
         EmettiMese(c, 2, 2025);
         if (caso.prima == Prima::MalattiaFebbraio)
             for (int giorno : {3, 4, 5, 6, 7, 8, 10, 11, 12, 13})

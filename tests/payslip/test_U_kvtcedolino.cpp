@@ -7,6 +7,7 @@
 #include "kvt_test_support.h"
 #include "u_KVTContatoriDatabase.h"
 #include "u_KVTDatabase.h"
+#include "u_KVTDatiStorici.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTMovimenti.h"
 #include "u_KVTUtils.h"
@@ -872,12 +873,90 @@ TEST_P(TKVTCedolinoTest, LeaveEntitlementsByServiceDaysAndHours)
     EXPECT_EQ(malattia.QuantitaSpettante, 10);
     EXPECT_EQ(malattia.QuantitaGoduta, 4);
     EXPECT_EQ(malattia.QuantitaResidua, 6);
-    EXPECT_EQ(malattia.ConsPostoGoduta, 5);
-    EXPECT_EQ(malattia.ConsPostoResidua, 40);
+    // Job retention as the accruals count it, no longer the headers' days alone (3 + 2 = 5, 40
+    // left): February 5 calendar days of sickness (Monday 3 to Friday 7, the days without rows
+    // between included), more than its header's 3, and May its header's 2, more than its one day:
+    // 5 + 2 = 7, 45 - 7 = 38 left.
+    EXPECT_EQ(malattia.ConsPostoGoduta, 7);
+    EXPECT_EQ(malattia.ConsPostoResidua, 38);
     const SKVTDatiPermesso formazione = cedolino.DatiPermesso(k, QStringLiteral("FORM"), 6, 2025);
     EXPECT_EQ(formazione.QuantitaSpettante, 0);
     EXPECT_EQ(formazione.QuantitaGoduta, 45);
     EXPECT_EQ(formazione.QuantitaResidua, -45);
+}
+
+// The sickness box: the paid sickness days of the calendar year and the job retention of the 365
+// days ending with the month's last sickness day, both with the sickness of the opening balance
+// of a contract taken over ("Malattia goduta", dated on the 15th of the month before the
+// take-over). Hourly help, Monday, Wednesday and Friday 3 hours, hired on 1 September 2024: from
+// 181 days of service 10 paid days and 45 days of retention.
+TEST_P(TKVTCedolinoTest, TheSicknessBoxCountsTheOpeningBalanceAndTheYearFromTheEvent)
+{
+    struct Malattia
+    {
+        QDate giorno;
+        const char* codice;
+    };
+    struct Caso
+    {
+        const char* nome;
+        QDate presaInCarico;
+        double malattiaGoduta;
+        int mesi; // issued from the take-over
+        QList<Malattia> malattie;
+        int mese, anno;
+        double pagatiGoduti, postoGoduti; // before: the MAL50/MAL100 rows, the headers' days
+    };
+    const Caso casi[] = {
+        // 4 days of the opening balance (15/02/2025) and one paid day on Monday 10 March: paid
+        // 4 + 1 = 5, 10 - 5 = 5 left; retention 4 + 1 = 5, 45 - 5 = 40 left (before 1 and 0).
+        {"taken over in March", QDate(2025, 3, 1), 4, 1, {{QDate(2025, 3, 10), "MAL100"}}, 3, 2025, 5, 5},
+        // Taken over in January: the opening balance is dated 15/12/2024, a day of the year before:
+        // the paid days of 2025 are 1; the retention of the 365 days ending on 10 March counts it: 5.
+        {"taken over in January", QDate(2025, 1, 1), 4, 3, {{QDate(2025, 3, 10), "MAL100"}}, 3, 2025, 1, 5},
+        // Ill from Monday 3 to Friday 7 November 2025 (5 calendar days) and on Monday 12 and
+        // Wednesday 14 January 2026 (3): January's paid days are its own 2 (8 left); the retention
+        // 5 + 3 = 8, 37 left (before: no header typed, 0 and 45).
+        {"November and January",
+         QDate(2025, 11, 1),
+         0,
+         3,
+         {{QDate(2025, 11, 3), "MAL50"},
+          {QDate(2025, 11, 5), "MAL50"},
+          {QDate(2025, 11, 7), "MAL100"},
+          {QDate(2026, 1, 12), "MAL50"},
+          {QDate(2026, 1, 14), "MAL50"}},
+         1,
+         2026,
+         2,
+         8},
+    };
+    TKVTCedolino cedolino;
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        const QString n = Registra(NuovoContratto(1, {1, 3, 5}, 180, QDate(2024, 9, 1), caso.presaInCarico));
+        if (caso.malattiaGoduta > 0)
+        {
+            TKVTDatiStorici storico;
+            storico.Dati.Contratto = Revisione(n, caso.presaInCarico);
+            storico.Dati.DataInizioVal = storico.Dati.Contratto.DataInizioVal;
+            storico.Dati.DataIni = caso.presaInCarico;
+            storico.Dati.MalattiaGoduta = caso.malattiaGoduta;
+            ASSERT_TRUE(storico.Salva());
+        }
+        Emetti(n, caso.mesi);
+        for (const Malattia& m : caso.malattie)
+            SalvaMovimento(n, m.giorno, m.codice, 180);
+        ASSERT_FALSE(HasFatalFailure());
+        const SKVTDatiPermesso p = cedolino.DatiPermesso(Revisione(n, QDate(caso.anno, caso.mese, 1)),
+                                                         QStringLiteral("MAL"), caso.mese, caso.anno);
+        EXPECT_EQ(p.QuantitaSpettante, 10);
+        EXPECT_EQ(p.QuantitaGoduta, caso.pagatiGoduti);
+        EXPECT_EQ(p.QuantitaResidua, 10 - caso.pagatiGoduti);
+        EXPECT_EQ(p.ConsPostoGoduta, caso.postoGoduti);
+        EXPECT_EQ(p.ConsPostoResidua, 45 - caso.postoGoduti);
+    }
 }
 
 KVT_SU_ENTRAMBI(TKVTCedolinoTest);

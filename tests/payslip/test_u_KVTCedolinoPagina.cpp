@@ -396,6 +396,18 @@ TEST_P(TKVTPaginaCedolinoTest, WarningsAboutTheContract)
                        "nel superminimo.");
     const QString livelloB = QStringLiteral("Al compimento dei dodici mesi di anzianità, il dipendente deve essere "
                                             "inquadrato nel livello B. Creare una nuova revisione di contratto.");
+    // Night assistance, table D level CS, a monthly pay linked to the minimum, in March of a year.
+    const auto notturnaCS = [](int anno)
+    {
+        return [anno](SKVTStatoPagina& s)
+        {
+            s.Anno = anno;
+            s.Contratto.Livello_Cod = QStringLiteral("DCS");
+            s.Contratto.MetodoRetribuzione = 0;
+            s.Contratto.PagaCollegataMinimo = true;
+            s.Contratto.SuperminimoAutomatico = false;
+        };
+    };
     const Caso casi[] = {
         {"level B: none", [](SKVTStatoPagina& s) { s.Contratto.Livello_Cod = QStringLiteral("B"); }, {}},
         {"level AA after 366 days",
@@ -478,6 +490,15 @@ TEST_P(TKVTPaginaCedolinoTest, WarningsAboutTheContract)
              s.Contratto.Superminimo = 70.94;
          },
          {}},
+        // A month paid on a minimum of an earlier year: the tables hold none of 2027 (table D level
+        // CS: 1.372,91 from 1 January 2026), so March 2027 is paid on 2026's and says so.
+        {"table D level CS in March 2027: the minimum of 2026",
+         notturnaCS(2027),
+         {QStringLiteral("Il minimo retributivo del livello CS (tabella D) per il 2027 non è nella tabella dei "
+                         "minimi: il cedolino usa quello in vigore dal 01/01/2026. Aggiornare la tabella in "
+                         "\"Minimi Retributivi\"."),
+          uni}},
+        {"table D level CS in March 2026: its own minimum", notturnaCS(2026), {uni}},
         // A month of hiring or dismissal covered for fewer than 15 of its 31 days accrues nothing.
         {"hired on Tuesday 18 March, 14 days: no accrual",
          [](SKVTStatoPagina& s)

@@ -223,6 +223,53 @@ TEST_P(TKVTElaborazioneMassivaTest, AGrossPayBelowTheMinimumOfTheMonthIsWarned)
     EXPECT_DOUBLE_EQ(kvt_calcolo::Voce(oraria, 1, 2026, QStringLiteral("ORD")).ImportoBase, 6.90);
 }
 
+/// A month whose minimum wage comes from a row of an earlier year (the tables hold none of the
+/// month's year for the level) is computed as the tables stand and warned, in the list and in the
+/// log. Night assistance, Monday to Saturday 9 hours, monthly pay linked to the minimum, from
+/// December 2026 to January 2027: December pays 2026's minimum (table D: BS 1.211,38, CS 1.372,91,
+/// DS 1.695,99) without a word; January pays the same, the minimum in force since 01/01/2026, and
+/// says so.
+TEST_P(TKVTElaborazioneMassivaTest, AMinimumOfAnEarlierYearIsWarned)
+{
+    struct Caso
+    {
+        const char* livello;
+        const char* nome; // the level as the minimum-wage window names it
+        double minimo;
+    };
+    const Caso casi[] = {{"DBS", "BS", 1211.38}, {"DCS", "CS", 1372.91}, {"DDS", "DS", 1695.99}};
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.livello);
+        SKVTDatiContratto notte = kvt_calcolo::Contratto(QString::fromLatin1(caso.livello), 0, {1, 2, 3, 4, 5, 6}, 540,
+                                                         QDate(2026, 12, 1), QDate(2024, 10, 1));
+        notte.DataIni = QDate(2026, 12, 1);
+        const QString n = Registra(notte);
+        TKVTElaborazioneMassiva e;
+        e.ApriLog = false;
+        EXPECT_TRUE(e.Elabora({n}, 12, 2026, 1, 2027));
+        EXPECT_EQ(e.Elaborati(), 2);
+        const QString avviso =
+            QStringLiteral("Cedolino 01/2027: Il minimo retributivo del livello %1 (tabella D) per il 2027 non è "
+                           "nella tabella dei minimi: il cedolino usa quello in vigore dal 01/01/2026. Aggiornare "
+                           "la tabella in \"Minimi Retributivi\".")
+                .arg(QString::fromLatin1(caso.nome));
+        EXPECT_EQ(e.Righe().filter(QStringLiteral("Il minimo retributivo")),
+                  QStringList{QStringLiteral("Contratto: %1 - ").arg(n) + avviso});
+        EXPECT_EQ(
+            Log(2).filter(QStringLiteral("Contratto %1: ").arg(n)).filter(QStringLiteral("Il minimo retributivo")),
+            QStringList{QStringLiteral("Contratto %1: ").arg(n) + avviso});
+        EXPECT_EQ(e.Esito(), QStringLiteral("ELABORAZIONE TERMINATA CON SUCCESSO"));
+        // Both months are paid on 2026's minimum, a 26th a day.
+        for (int mese : {12, 1})
+        {
+            SCOPED_TRACE(mese);
+            EXPECT_NEAR(kvt_calcolo::Voce(n, mese, mese == 12 ? 2026 : 2027, QStringLiteral("ORD")).ImportoBase,
+                        caso.minimo / 26, 1e-9);
+        }
+    }
+}
+
 /// A contract whose month before the period is open stops there; a month that cannot be computed
 /// stays open (issued, without lines), its contract stops there and the next contract is computed
 /// all the same. The summary, the closing line and the level-2 log lines name the months and why;

@@ -176,11 +176,13 @@ TEST_P(TKVTMinimiRetributiviTest, LoadedTablesOfTheContract)
         {"CB", QDate(2026, 1, 1), 7.01},
         {"ABS", QDate(2025, 6, 15), 1003.99},
         {"EUNICO", QDate(2026, 5, 1), 811.09},
-        {"DDS", QDate(2026, 5, 1), 1601.09}, // table D has no newer revision: 2024 stays in force
+        {"DDS", QDate(2024, 5, 1), 1601.09}, // table D, 2024
+        {"DDS", QDate(2025, 5, 1), 1616.46}, // 1601.09 x 1.0096, read in one source
+        {"DDS", QDate(2026, 5, 1), 1695.99}, // 1616.46 x 1.0491996, derived (was 1601.09, of 2024)
         {"BC", QDate(2025, 12, 31), 776.40},
         {"BC", QDate(2026, 5, 1), 814.16}, // table B 2026, as read on one page
         {"CC", QDate(2026, 5, 1), 7.86},   // level C of table C, one page
-        {"GDS", QDate(2026, 5, 1), 10.25}, // level DS of table G: no 2026 figure found, 2025 carried over
+        {"GDS", QDate(2026, 5, 1), 10.75}, // 10.25 x 1.0491996, derived (was 10.25, of 2025)
     };
     for (const Caso& c : casi)
     {
@@ -313,8 +315,14 @@ TEST_P(TKVTMinimiRetributiviTest, The2026FiguresWithTheirSourcesAndMarks)
         {"CDS", d, 9.97, 0, "", "archepsicologia.it"},
         {"EUNICO", d, 811.09, 0, "FONTE UNICA:", "dailymotion.com"},
         {"GCS", d, 8.91, 0, "", "blogsicilia.it"},
-        {"GDS", d, 10.25, 0, "RIPORTATO: importo 2026 NON TROVATO", ""},
-        {"DBS", d, 1143.60, 0, "RIPORTATO: importi 2025 e 2026 NON TROVATI", ""},
+        // Not read in any source: derived by the rule of the 2026 levels, 2025 x 1.0491996 (before,
+        // carried over: 10.25 and table D's 1143.60 of 2024, marked "RIPORTATO").
+        {"GDS", d, 10.75, 0, "DERIVATO: importo 2026 non letto", ""},
+        {"DBS", d, 1211.38, 0, "DERIVATO: importo 2026 non letto", ""},
+        {"DCS", d, 1372.91, 0, "DERIVATO: importo 2026 non letto", ""},
+        {"DDS", d, 1695.99, 0, "DERIVATO: importo 2026 non letto", ""},
+        {"DBS", QDate(2025, 3, 1), 1154.58, 0, "FONTE UNICA: letto in una sola fonte (zetanews.it)", "zetanews.it"},
+        {"DBS", QDate(2024, 3, 1), 1143.60, 0, "", ""},
         {"ABS", QDate(2025, 3, 1), 1003.99, 0, "", ""}, // earlier revisions carry neither
     };
     TKVTMinimiRetributivi m;

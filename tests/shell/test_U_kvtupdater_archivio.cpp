@@ -28,6 +28,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+#include <cmath>
 
 // An office's data survives the upgrade to this release. The office's database is built with the
 // schema scripts of the last released version only and filled with the data that release's logic
@@ -572,6 +573,82 @@ TEST_P(AggiornamentoArchivioTest, TheContributionPapersOfConsolidatedMonthsAreTh
                              {n}));
     }
     EXPECT_EQ(righe(), prima);
+}
+
+// Schema 4.1.0.43 on the data of 4.1.0.42: night assistance (table D) gets its 2025 revision, read
+// (2024 x 1,0096: 1.143,60 -> 1.154,58, 1.601,09 -> 1.616,46), and its 2026 one, derived by the
+// rule of every 2026 level (2025 x (1 + 40 / 1.003,99) x 1,009 = x 1,0491996, to the cent:
+// 1.211,38, 1.372,91, 1.695,99); the carried-over marks of 2024 go. What the office entered stays:
+// its own 2025 row of level CS (1.310,00) and its table G level DS figure of 2026 (10,80, entered
+// in the window, without the mark; as loaded it becomes 10,75). Each revision of table D ends where
+// the next begins.
+TEST_P(AggiornamentoArchivioTest, NightAssistanceGetsIts2025And2026Minimums)
+{
+    ASSERT_NO_FATAL_FAILURE(SchemaFinoA(QStringLiteral("4.1.0.42")));
+    const QDate d2024(2024, 1, 1), d2025(2025, 1, 1), d2026(2026, 1, 1), aperta;
+    {
+        // As the minimum-wage window stores them: a figure of its own drops source and mark.
+        TKVTDatabase db;
+        ASSERT_TRUE(db.Query(QStringLiteral("INSERT INTO tb_MinimiRetributivi (Codice, DataInizioVal, Tabella, "
+                                            "Livello, Valore, Tipologia, Convivenza, GiorniDiProva, "
+                                            "GiorniDiPreavviso, IndennitaValore, IndennitaCodice) VALUES ('DCS', ?, "
+                                            "'D', 'CS', 1310, 0, 0, 8, 0, 0, '')"),
+                             1, {d2025}));
+        ASSERT_TRUE(db.Query(QStringLiteral("UPDATE tb_MinimiRetributivi SET Valore = 10.80, Nota = NULL, Fonte = "
+                                            "NULL WHERE Codice = 'GDS' AND DataInizioVal = ?"),
+                             1, {d2026}));
+    }
+    {
+        const TKVTOperazioneDiSistema sistema;
+        TKVTUpdater updater;
+        ASSERT_EQ(updater.AggiornamentiDisponibili(QStringLiteral("4.1.0.42")).value(0), QStringLiteral("4.1.0.43"));
+        ASSERT_EQ(updater.EseguiVersione(QStringLiteral("4.1.0.43")), QString())
+            << updater.UltimoErrore().toStdString();
+    }
+    struct Atteso
+    {
+        const char* codice;
+        QDate inizio;
+        QDate fine; // null: open
+        double valore;
+        const char* nota; // the mark's first words; "" none
+    };
+    const Atteso attesi[] = {
+        {"DBS", d2024, d2025, 1143.60, ""},
+        {"DBS", d2025, d2026, 1154.58, "FONTE UNICA"},
+        {"DBS", d2026, aperta, 1211.38, "DERIVATO"},
+        {"DCS", d2024, d2025, 1296.09, ""},
+        {"DCS", d2025, d2026, 1310.00, ""},
+        {"DCS", d2026, aperta, 1372.91, "DERIVATO"},
+        {"DDS", d2025, d2026, 1616.46, "FONTE UNICA"},
+        {"DDS", d2026, aperta, 1695.99, "DERIVATO"},
+        {"GDS", d2026, aperta, 10.80, ""},
+    };
+    for (const Atteso& a : attesi)
+    {
+        SCOPED_TRACE(std::string(a.codice) + ' ' + a.inizio.toString(Qt::ISODate).toStdString());
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT DataFineVal, Valore, Nota FROM tb_MinimiRetributivi WHERE Codice = ? AND "
+                               "DataInizioVal = ?"),
+                {QString::fromLatin1(a.codice), a.inizio});
+        ASSERT_EQ(db.RecordCount(), 1);
+        db.First();
+        EXPECT_EQ(db.Fields(0).IsNull() ? QDate() : db.Fields(0).AsDate(), a.fine);
+        EXPECT_DOUBLE_EQ(db.Fields(1).AsFloat(), a.valore);
+        const QString nota = db.Fields(2).IsNull() ? QString() : db.Fields(2).AsString();
+        if (*a.nota)
+            EXPECT_TRUE(nota.startsWith(QString::fromLatin1(a.nota))) << nota.toStdString();
+        else
+            EXPECT_TRUE(nota.isEmpty()) << nota.toStdString();
+    }
+    // The figures loaded, to the cent.
+    const double regola = (1 + 40 / 1003.99) * 1.009;
+    EXPECT_NEAR(regola, 1.0491996, 1e-7);
+    EXPECT_DOUBLE_EQ(std::round(1143.60 * 1.0096 * 100) / 100, 1154.58);
+    EXPECT_DOUBLE_EQ(std::round(1601.09 * 1.0096 * 100) / 100, 1616.46);
+    EXPECT_DOUBLE_EQ(std::round(1154.58 * regola * 100) / 100, 1211.38);
+    EXPECT_DOUBLE_EQ(std::round(1308.53 * regola * 100) / 100, 1372.91);
+    EXPECT_DOUBLE_EQ(std::round(1616.46 * regola * 100) / 100, 1695.99);
 }
 
 KVT_SU_ENTRAMBI(AggiornamentoArchivioTest);
