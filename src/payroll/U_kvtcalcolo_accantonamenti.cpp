@@ -13,7 +13,6 @@ enum class TKVTParteTFR
     Scatti,
     Paga,
     PagaSottratta,
-    GiorniAPagaMensile, ///< days valued at PagaMen / 26
     Tredicesima,
 };
 
@@ -31,12 +30,14 @@ constexpr SKVTNomeTFR kNomiTFR[] = {
     {"_SUPERMINIMO-PROR", TKVTParteTFR::Superminimo, false},
     {"_SUPERMINIMO-VISMED", TKVTParteTFR::Superminimo, false},
     {"_SUPERMINIMO-FORM", TKVTParteTFR::Superminimo, false},
+    {"_SUPERMINIMO-INF", TKVTParteTFR::Superminimo, false},
     {"_SCATTI-ORD", TKVTParteTFR::Scatti, false},
     {"_SCATTI-FES", TKVTParteTFR::Scatti, false},
     {"_SCATTI-PRGG", TKVTParteTFR::Scatti, false},
     {"_SCATTI-PROR", TKVTParteTFR::Scatti, false},
     {"_SCATTI-VISMED", TKVTParteTFR::Scatti, false},
     {"_SCATTI-FORM", TKVTParteTFR::Scatti, false},
+    {"_SCATTI-INF", TKVTParteTFR::Scatti, false},
     {"ORD", TKVTParteTFR::Paga, false},
     {"PRGG", TKVTParteTFR::Paga, false},
     {"PROR", TKVTParteTFR::Paga, false},
@@ -44,10 +45,7 @@ constexpr SKVTNomeTFR kNomiTFR[] = {
     {"FES", TKVTParteTFR::Paga, false},
     {"VISMED", TKVTParteTFR::Paga, false},
     {"FORM", TKVTParteTFR::Paga, false},
-    {"INDENNITAFUNZIONE", TKVTParteTFR::Paga, false},
     {"ASS", TKVTParteTFR::PagaSottratta, false},
-    {"MAT-QTA", TKVTParteTFR::GiorniAPagaMensile, false},
-    {"INAIL-QTA", TKVTParteTFR::GiorniAPagaMensile, false},
     {"_TREDICESIMA", TKVTParteTFR::Tredicesima, false},
     {"_SUPERMINIMO-FER", TKVTParteTFR::Superminimo, true},
     {"_SCATTI-FER", TKVTParteTFR::Scatti, true},
@@ -56,13 +54,13 @@ constexpr SKVTNomeTFR kNomiTFR[] = {
 
 constexpr double kSettimaneMese = 4.33;
 
-/// The sickness days of the month (TKVTCalcoloPasso::CodiciMalattia: MAL50, MAL100 and the unpaid
-/// MAL) at the pay the worker would have had (civil code art. 2120, third paragraph), whatever the
-/// payslip pays for them. Monthly pay: the days the month pays
+/// The days of sickness, maternity and injury paid by INAIL (TKVTCalcoloPasso::CodiciGiornataNormale:
+/// MAL50, MAL100, the unpaid MAL, MAT, INAIL) at the pay the worker would have had (civil code art.
+/// 2120, third paragraph), whatever the payslip pays for them. Monthly pay: the days the month pays
 /// (forced quantities included) at a 26th of pay, superminimum and seniority. Hourly pay: the
-/// hours of the sick days (the day's scheduled time the row holds, the contract's daily hours for
+/// hours of those days (the day's scheduled time the row holds, the contract's daily hours for
 /// a row without time) at the hourly pay, superminimum and seniority. Opening balances are not
-/// days of the month.
+/// days of the month. The function allowance of those days is in IndennitaFunzione.
 double MalattiaAGiornataNormale(const TKVTMovimentiElenco& elenco)
 {
     const SKVTDatiContratto& c = elenco.Contratto;
@@ -71,7 +69,7 @@ double MalattiaAGiornataNormale(const TKVTMovimentiElenco& elenco)
     if (c.MetodoRetribuzione == 0)
     {
         double giorni = 0;
-        for (const QString& codice : TKVTCalcoloPasso::CodiciMalattia())
+        for (const QString& codice : TKVTCalcoloPasso::CodiciGiornataNormale())
             giorni += TKVTCalcoloPasso::Quantita(elenco, codice);
         return giorni * giornata / 26.0;
     }
@@ -81,7 +79,7 @@ double MalattiaAGiornataNormale(const TKVTMovimentiElenco& elenco)
     for (const SKVTMovimento& r : elenco.Movimenti.Elementi)
     {
         if (r.Deposito == 0 && r.Speciale == 0 &&
-            TKVTCalcoloPasso::CodiciMalattia().contains(r.MovimentiTipi_Codice, Qt::CaseInsensitive))
+            TKVTCalcoloPasso::CodiciGiornataNormale().contains(r.MovimentiTipi_Codice, Qt::CaseInsensitive))
             ore += r.Quantita >= 0.01 ? r.Quantita / 60.0 : c.OreGiorn;
     }
     return ore * giornata;
@@ -121,8 +119,11 @@ double TKVTCalcolo_accantonamenti::ImponibileTredicesima(TKVTMovimentiElenco& el
         base = c.PagaMen + c.Superminimo + elenco.ValoreScattiMese;
     else if (c.MetodoRetribuzione == 1)
         base = (c.PagaOra + c.Superminimo + elenco.ValoreScattiMese) * kSettimaneMese * c.OreSett;
-    base += IndennitaFunzione(elenco) + VittoAlloggio(elenco);
-    const double rateo = MeseMaturato(elenco, GiorniContati(elenco, true)) ? base / 12.0 : 0.0;
+    base += IndennitaFunzione(elenco, true) + VittoAlloggio(elenco);
+    // The employer bears a fifth of the thirteenth month of the days of compulsory maternity:
+    // INPS's allowance carries the other four fifths.
+    const double quota = 1.0 - 0.8 * QuotaMaternita(elenco);
+    const double rateo = MeseMaturato(elenco, GiorniContati(elenco, true)) ? base / 12.0 * quota : 0.0;
     memoria.Imposta(QStringLiteral("_TREDICESIMA"), rateo);
     memoria.Imposta(QStringLiteral("_TREDICESIMA-IMPONIBILE"), base);
     return rateo;
@@ -132,7 +133,6 @@ double TKVTCalcolo_accantonamenti::ImponibileTFR(TKVTMovimentiElenco& elenco, TK
 {
     const SKVTMovimentoTotale* ferie = Totale(elenco, QStringLiteral("FER"));
     const bool ferieAzzerate = ferie && ferie->Azzerato;
-    const double pagaGiorno = elenco.Contratto.PagaMen / 26.0;
     double superminimo = 0;
     double scatti = 0;
     double paga = 0;
@@ -161,9 +161,6 @@ double TKVTCalcolo_accantonamenti::ImponibileTFR(TKVTMovimentiElenco& elenco, TK
             case TKVTParteTFR::PagaSottratta:
                 paga -= valore;
                 break;
-            case TKVTParteTFR::GiorniAPagaMensile:
-                paga += valore * pagaGiorno;
-                break;
             case TKVTParteTFR::Tredicesima:
                 tredicesima += valore;
                 break;
@@ -171,8 +168,8 @@ double TKVTCalcolo_accantonamenti::ImponibileTFR(TKVTMovimentiElenco& elenco, TK
             break;
         }
     }
-    const double base =
-        superminimo + scatti + paga + MalattiaAGiornataNormale(elenco) + tredicesima + VittoAlloggioDelMese(elenco);
+    const double base = superminimo + scatti + paga + IndennitaFunzione(elenco, true) +
+                        MalattiaAGiornataNormale(elenco) + tredicesima + VittoAlloggioDelMese(elenco);
     const double rateo = MeseMaturato(elenco, GiorniContati(elenco, false)) ? base * 2.0 / 27.0 : 0.0;
     memoria.Imposta(QStringLiteral("_TFR"), rateo);
     memoria.Imposta(QStringLiteral("_TFR-IMPONIBILE"), base);

@@ -25,6 +25,10 @@ const QStringList kCodiciContati = {
 };
 /// The function allowance of levels D and DS.
 const QString kIndennitaFunzione = QStringLiteral("INDENNITAFUNZIONE");
+/// The day codes the employer pays as days of the monthly pay, at their type's Moltiplicatore.
+const QStringList kCodiciPagati = {QStringLiteral("ORD"),   QStringLiteral("FES"), QStringLiteral("FER"),
+                                   QStringLiteral("PRGG"),  QStringLiteral("INF"), QStringLiteral("MAL50"),
+                                   QStringLiteral("MAL100")};
 constexpr double kGiorniMese = 26.0;
 constexpr double kSettimaneMese = 4.33;
 /// The counted codes held in hours under hourly pay.
@@ -267,9 +271,40 @@ double TKVTCalcoloPasso::VittoAlloggioDelMese(const TKVTMovimentiElenco& elenco)
            Quantita(elenco, QStringLiteral("_PERNOTT")) * elenco.ValorePernottamento;
 }
 
-double TKVTCalcoloPasso::IndennitaFunzione(const TKVTMovimentiElenco& elenco)
+double TKVTCalcoloPasso::IndennitaFunzione(const TKVTMovimentiElenco& elenco, bool giornateNormali)
 {
-    return Quantita(elenco, kIndennitaFunzione);
+    const double valore = Quantita(elenco, kIndennitaFunzione);
+    if (valore == 0 || elenco.Contratto.MetodoRetribuzione != 0)
+        return valore;
+    return valore * QuotaPagaMensile(elenco, giornateNormali);
+}
+
+double TKVTCalcoloPasso::QuotaPagaMensile(const TKVTMovimentiElenco& elenco, bool giornateNormali)
+{
+    const SKVTDatiContratto& c = elenco.Contratto;
+    double giorni = 0;
+    double assenze = 0;
+    for (const SKVTMovimentoTotale& t : elenco.Totali.Elementi)
+    {
+        const QString& codice = t.MovimentiTipi_Codice;
+        if (giornateNormali && CodiciGiornataNormale().contains(codice))
+            giorni += t.QuantitaUtile;
+        else if (kCodiciPagati.contains(codice))
+            giorni += t.QuantitaUtile * t.TipoMovimento.Moltiplicatore;
+        else if (codice == QLatin1String("ASS"))
+            assenze += t.QuantitaUtile * c.PagaOra * t.TipoMovimento.Moltiplicatore;
+    }
+    const double quota = std::min(giorni / kGiorniMese, 1.0) - (c.PagaMen > 0 ? assenze / c.PagaMen : 0.0);
+    return std::max(quota, 0.0);
+}
+
+double TKVTCalcoloPasso::QuotaMaternita(const TKVTMovimentiElenco& elenco)
+{
+    const double giorni = Quantita(elenco, QStringLiteral("MAT"));
+    if (giorni <= 0)
+        return 0;
+    const double delMese = TKVTMovimentiElenco::GiorniDelMese(elenco.Contratto, elenco.Mese(), elenco.Anno());
+    return delMese > 0 ? std::min(giorni / delMese, 1.0) : 1.0;
 }
 
 double TKVTCalcoloPasso::GiornataFerie(const TKVTMovimentiElenco& elenco)
@@ -278,7 +313,7 @@ double TKVTCalcoloPasso::GiornataFerie(const TKVTMovimentiElenco& elenco)
     double quote = c.Superminimo + elenco.ValoreScattiMese;
     if (c.MetodoRetribuzione == 1)
         quote *= kSettimaneMese * c.OreSett;
-    return (c.PagaMen + quote + IndennitaFunzione(elenco) + VittoAlloggio(elenco)) / kGiorniMese;
+    return (c.PagaMen + quote + Quantita(elenco, kIndennitaFunzione) + VittoAlloggio(elenco)) / kGiorniMese;
 }
 
 double TKVTCalcoloPasso::Dividi(double dividendo, double divisore, const QString& cosa)
@@ -339,6 +374,12 @@ double TKVTCalcoloPasso::GiorniContati(const TKVTMovimentiElenco& elenco, bool f
 const QStringList& TKVTCalcoloPasso::CodiciMalattia()
 {
     static const QStringList codici = {QStringLiteral("MAL100"), QStringLiteral("MAL50"), QStringLiteral("MAL")};
+    return codici;
+}
+
+const QStringList& TKVTCalcoloPasso::CodiciGiornataNormale()
+{
+    static const QStringList codici = CodiciMalattia() + QStringList{QStringLiteral("MAT"), QStringLiteral("INAIL")};
     return codici;
 }
 

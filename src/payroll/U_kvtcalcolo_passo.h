@@ -149,14 +149,31 @@ class TKVTCalcoloPasso
     /// and PERNOTTAMENTO. Equal to VittoAlloggio in a whole month.
     static double VittoAlloggioDelMese(const TKVTMovimentiElenco& elenco);
 
-    /// The function allowance of levels D and DS paid in the month (the amount of its line,
-    /// "INDENNITAFUNZIONE"); 0 in a month without it. The contract makes it part of the pay of
-    /// those levels: it enters the thirteenth-month and TFR bases and the holiday day.
-    static double IndennitaFunzione(const TKVTMovimentiElenco& elenco);
+    /// The function allowance of levels D and DS for the month; 0 in a month without it. The
+    /// contract makes it part of the minimum pay of those levels, so with monthly pay it follows
+    /// the monthly pay: the month's value (the quantity of "INDENNITAFUNZIONE", forced to the
+    /// level's allowance) times QuotaPagaMensile. `giornateNormali` false gives the amount its line
+    /// pays; true the amount the thirteenth-month and TFR bases take, where the days of sickness,
+    /// maternity and injury count as normal days (those bases value them at the pay the worker
+    /// would have had). With hourly pay the month's value whole.
+    static double IndennitaFunzione(const TKVTMovimentiElenco& elenco, bool giornateNormali);
+    /// The share of a whole month's pay that the month pays under monthly pay, from 0 to 1: its
+    /// days paid by the employer over 26 (a part month of hiring or dismissal pays its days of
+    /// employment), each at its type's Moltiplicatore (ORD, FES, FER, PRGG, INF whole, MAL100
+    /// whole, MAL50 half), never more than a whole month, less the share the unpaid hours (ASS)
+    /// take off the monthly pay (hours x PagaOra x Moltiplicatore / PagaMen). `giornateNormali`
+    /// counts the days of sickness (MAL, MAL50, MAL100), maternity (MAT) and injury (INAIL) whole.
+    static double QuotaPagaMensile(const TKVTMovimentiElenco& elenco, bool giornateNormali);
+    /// The share of the month spent on compulsory maternity (MAT): its days over the days the
+    /// month shares out (TKVTMovimentiElenco::GiorniDelMese: 26, a part month's days of
+    /// employment), at most 1.
+    static double QuotaMaternita(const TKVTMovimentiElenco& elenco);
     /// What one holiday day is worth, as a day taken in the month is paid: a 26th of the monthly
-    /// pay, superminimum, seniority increments, function allowance and board. With hourly pay the
-    /// monthly pay is PagaMen and the superminimum and increments an hour count for
-    /// 4.33 x the weekly hours, as the holiday lines share them.
+    /// pay, superminimum, seniority increments, the month's function allowance (a day paid carries
+    /// a 26th of it, in a part month too) and board.
+    /// With hourly pay the monthly pay is PagaMen and the superminimum and increments an hour
+    /// count for 4.33 x the weekly hours, as the holiday lines share them. The notice indemnity is
+    /// paid at it too.
     static double GiornataFerie(const TKVTMovimentiElenco& elenco);
 
     /// `dividendo` / `divisore`; a divisor of 0 (or not a number) refuses the month with a cause
@@ -184,6 +201,10 @@ class TKVTCalcoloPasso
 
     /// The sickness codes, paid in full (MAL100), at half (MAL50) or not at all (MAL).
     static const QStringList& CodiciMalattia();
+    /// The codes of the days the thirteenth-month and TFR bases value at the pay of a normal day
+    /// whatever the employer pays for them (civil code art. 2120, third paragraph): sickness
+    /// (CodiciMalattia), compulsory maternity (MAT) and injury paid by INAIL (INAIL).
+    static const QStringList& CodiciGiornataNormale();
 
     /// The month's sickness against the job-retention period of the year of 365 days ending with
     /// the month's last sickness day.

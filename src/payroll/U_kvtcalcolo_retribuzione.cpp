@@ -14,7 +14,9 @@ struct SKVTVocePaga
 };
 
 /// The pay codes in the order of their lines. The function allowance is a forced amount under
-/// both pay methods: priced by the hourly pay it would pay euro times euro per hour.
+/// both pay methods (priced by the hourly pay it would pay euro times euro per hour), paid as the
+/// monthly pay is paid (mode 5). The notice indemnity is the pay of the notice period: a day of it
+/// is worth a holiday day paid out (mode 8).
 constexpr SKVTVocePaga kVoci[] = {
     {"ORD", 0, 1},
     {"PNR", 0, 0},
@@ -24,7 +26,7 @@ constexpr SKVTVocePaga kVoci[] = {
     {"FORM", 3, 1},
     {"MAT", 0, 0},
     {"FES", 0, 0},
-    {"INDPRE", 0, 0},
+    {"INDPRE", 8, 8},
     {"MAL50", 0, 0},
     {"MAL100", 0, 0},
     {"INF", 0, 0},
@@ -38,7 +40,7 @@ constexpr SKVTVocePaga kVoci[] = {
     {"ORD20", 7, 7},
     {"ORD40", 7, 7},
     {"_PREMIOUT", 4, 4},
-    {"INDENNITAFUNZIONE", 4, 4},
+    {"INDENNITAFUNZIONE", 5, 5},
 };
 
 constexpr double kGiorniMese = 26.0;
@@ -98,6 +100,11 @@ std::optional<SKVTRigaElaborato> TKVTCalcolo_retribuzione::ScriviVoce(const TKVT
         riga.ImportoBase = q;
         riga.Riferimento = 1;
         break;
+    case 5:
+        riga.UM = QStringLiteral("VALUTA");
+        riga.ImportoBase = IndennitaFunzione(elenco, false);
+        riga.Riferimento = 1;
+        break;
     case 7:
     {
         const double orarioVittoAlloggio =
@@ -106,6 +113,10 @@ std::optional<SKVTRigaElaborato> TKVTCalcolo_retribuzione::ScriviVoce(const TKVT
         riga.ImportoBase = (c.PagaOra + orarioVittoAlloggio) * k;
         break;
     }
+    case 8:
+        riga.UM = QStringLiteral("GG");
+        riga.ImportoBase = GiornataFerie(elenco) * k;
+        break;
     default:
         throw KVT_ERRORE_CALCOLO(QStringLiteral("modo di calcolo %1 sconosciuto per la voce %2").arg(modo).arg(codice));
     }

@@ -11,8 +11,11 @@
 ///  * 0 "GG": PagaMen / 26 x K a day;       * 1 "ORE": PagaOra x K an hour;
 ///  * 2 no unit, price 0 (INAIL days);       * 3 "ORE", price 0 (hours inside the monthly pay);
 ///  * 4 "VALUTA": quantity 1 at the amount Q (a forced amount);
+///  * 5 "VALUTA": quantity 1 at the function allowance the month pays (IndennitaFunzione: with
+///    monthly pay the forced amount Q for the share of the monthly pay the month pays);
 ///  * 7 "ORE": (PagaOra + board per hour) x K an hour, board per hour = (meals x PASTO + nights x
-///    PERNOTTAMENTO) / (OreSett x 4.33).
+///    PERNOTTAMENTO) / (OreSett x 4.33);
+///  * 8 "GG": a holiday day paid out (GiornataFerie) x K a day (the notice indemnity INDPRE).
 /// The line's amount is quantity x unit price, in euro, not rounded; the line carries the type's
 /// Categoria. The memory gets the amount under the code and the quantity under code + "-QTA".
 /// A line is written for every code that has a total, also with quantity 0; the step's lines are

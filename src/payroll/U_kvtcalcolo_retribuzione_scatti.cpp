@@ -6,11 +6,12 @@
 namespace
 {
 const QStringList kGiorniMensile = {QStringLiteral("FER"),   QStringLiteral("ORD"),    QStringLiteral("FES"),
-                                    QStringLiteral("MAL50"), QStringLiteral("MAL100"), QStringLiteral("PRGG")};
+                                    QStringLiteral("MAL50"), QStringLiteral("MAL100"), QStringLiteral("PRGG"),
+                                    QStringLiteral("INF")};
 const QStringList kStraordinari = {QStringLiteral("STR60"), QStringLiteral("STR25"), QStringLiteral("STR50"),
                                    QStringLiteral("STR10"), QStringLiteral("ORD20"), QStringLiteral("ORD40")};
-const QStringList kGiorniOrario = {QStringLiteral("FES"), QStringLiteral("MAL50"), QStringLiteral("MAL100"),
-                                   QStringLiteral("PRGG"), QStringLiteral("FER")};
+const QStringList kGiorniOrario = {QStringLiteral("FES"),  QStringLiteral("MAL50"), QStringLiteral("MAL100"),
+                                   QStringLiteral("PRGG"), QStringLiteral("FER"),   QStringLiteral("INF")};
 const QStringList kOreOrario = {QStringLiteral("ORD"),   QStringLiteral("PROR"),  QStringLiteral("STR60"),
                                 QStringLiteral("STR25"), QStringLiteral("STR10"), QStringLiteral("STR50"),
                                 QStringLiteral("ORD20"), QStringLiteral("ORD40"), QStringLiteral("VISMED"),

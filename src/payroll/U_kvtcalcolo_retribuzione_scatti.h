@@ -6,9 +6,9 @@
 /// wage (per month under monthly pay, per hour under hourly pay) spread over the month's pay
 /// codes in proportion to the quantities paid, with Q the code's paid quantity and K its type's
 /// Moltiplicatore (26 days and 4.33 weeks a month):
-///  * monthly pay: a day of FER, ORD, FES, MAL50, MAL100, PRGG carries B / 26 x Q x K, an hour of
+///  * monthly pay: a day of FER, ORD, FES, MAL50, MAL100, PRGG, INF carries B / 26 x Q x K, an hour of
 ///    STR60, STR25, STR50, STR10, ORD20, ORD40 carries B / (OreSett x 4.33) x Q x K;
-///  * hourly pay: a day of FES, MAL50, MAL100, PRGG, FER carries B x OreSett x 4.33 / 26 x Q x K
+///  * hourly pay: a day of FES, MAL50, MAL100, PRGG, FER, INF carries B x OreSett x 4.33 / 26 x Q x K
 ///    (the hours of an average day), an hour of ORD, PROR, STR60, STR25, STR10, STR50, ORD20,
 ///    ORD40, VISMED, FORM carries B x Q x K.
 /// Other codes, and every code under another pay method, carry nothing.

@@ -220,6 +220,18 @@ int TKVTMovimentiElenco::GiorniContatiMese(const SKVTDatiContratto& contratto, i
     return contati ? ContaGiorniLavorativi(contratto, mese, anno, false) : -1;
 }
 
+double TKVTMovimentiElenco::GiorniDelMese(const SKVTDatiContratto& contratto, int mese, int anno)
+{
+    const int giorniContati = GiorniContatiMese(contratto, mese, anno);
+    if (giorniContati < 0)
+        return kGiorniMese;
+    if (contratto.MetodoRetribuzione != 0)
+        return giorniContati;
+    if (giorniContati < GiorniNonDiRiposo(contratto, mese, anno))
+        return std::min<double>(giorniContati, kGiorniMese);
+    return kGiorniMese;
+}
+
 double TKVTMovimentiElenco::VittoAlloggioDeiGiorni(double conteggio, int giorni)
 {
     if (giorni < 0)
@@ -250,11 +262,7 @@ void TKVTMovimentiElenco::Elabora()
     const int giorniContati = GiorniContatiMese(c, m_mese, m_anno);
     const bool parziale = giorniContati >= 0 && giorniContati < GiorniNonDiRiposo(c, m_mese, m_anno);
     const bool meseParziale = metodo == 0 && parziale;
-    double giorniMese = kGiorniMese;
-    if (giorniContati >= 0 && metodo != 0)
-        giorniMese = giorniContati;
-    else if (meseParziale)
-        giorniMese = std::min<double>(giorniContati, kGiorniMese);
+    double giorniMese = GiorniDelMese(c, m_mese, m_anno);
     const int giorniVitto = parziale ? giorniContati : -1;
     // A day of the part month counted among its working days.
     const auto giornoContato = [&](const QDate& d)

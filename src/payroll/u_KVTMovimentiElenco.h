@@ -129,6 +129,12 @@ class TKVTMovimentiElenco
     /// nights).
     static double VittoAlloggioDelMese(double conteggio, const SKVTDatiContratto& contratto, int mese, int anno);
 
+    /// W before the holidays take their days (see Elabora): the working days a month (1..12)
+    /// shares out over the day types, 26, or in a month of hiring or dismissal (and outside the
+    /// employment) its days from hiring to dismissal that are not the rest day (with monthly pay
+    /// only in a part month, and never more than 26).
+    static double GiorniDelMese(const SKVTDatiContratto& contratto, int mese, int anno);
+
   private:
     /// In a month where the employment starts or ends, and outside it: the days
     /// ContaGiorniLavorativi counts by rest day; -1 in every other month.

@@ -1093,6 +1093,322 @@ TEST_P(TKVTCalcoloTest, TheFunctionAllowanceIsPayForTheThirteenthMonthAndTheTfr)
     EXPECT_NEAR(ferie.ImportoBase, (paga + indennita + kVittoAlloggio2025) / 26, 1e-9);
 }
 
+// The notice indemnity (INDPRE) is the pay of the notice period: a day of it is worth a holiday
+// day paid out, a 26th of the monthly pay, superminimum, seniority increments, function allowance
+// and board; with hourly pay the average day's hours (4.33 x weekly hours / 26) at the hourly pay
+// with superminimum and increments. Before, a day was PagaMen / 26. Dismissed on Monday 31 March
+// 2025, the notice days forced on the page.
+//  * Live-in BS, superminimum 50: (1003.99 + 50 + 171.60) / 26 = 47.138077; 8 days 377.10 (was
+//    8 x 38.615 = 308.92).
+//  * Live-in BS, one seniority increment of 4 % (40.1596): (1003.99 + 40.1596 + 171.60) / 26 =
+//    46.759600; 8 days 374.08.
+//  * Live-in DS, function allowance 197.95: (1405.58 + 197.95 + 171.60) / 26 = 68.274231; 8 days
+//    546.19 (was 8 x 54.06 = 432.49).
+//  * Hourly CB 6.68, Monday, Wednesday, Friday 4 hours, superminimum 0.50 an hour: (6.68 + 0.50) x
+//    4.33 x 12 / 26 = 14.348954; 4 days 57.40 (was 4 x 13.349723 = 53.40).
+TEST_P(TKVTCalcoloTest, TheNoticeIndemnityIsPaidAtAHolidayDay)
+{
+    struct Caso
+    {
+        const char* nome;
+        int metodo;
+        const char* livello;
+        double superminimo;
+        double scatti;
+        double giorni;
+        double giorno;
+        double importo;
+    };
+    const Caso casi[] = {
+        {"live-in BS, superminimum 50", 0, "ABS", 50, 0, 8, (1003.99 + 50 + kVittoAlloggio2025) / 26, 377.10},
+        {"live-in BS, one seniority increment", 0, "ABS", 0, 0.04 * 1003.99, 8,
+         (1003.99 + 0.04 * 1003.99 + kVittoAlloggio2025) / 26, 374.08},
+        {"live-in DS with its function allowance", 0, "ADS", 0, 0, 8, (1405.58 + 197.95 + kVittoAlloggio2025) / 26,
+         546.19},
+        {"hourly CB, superminimum 0.50 an hour", 1, "CB", 0.5, 0, 4, (6.68 + 0.5) * 4.33 * 12 / 26, 57.40},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = BadanteOColf(caso.metodo);
+        base.Livello_Cod = QString::fromLatin1(caso.livello);
+        base.Superminimo = caso.superminimo;
+        base.ValoreScatti = caso.scatti;
+        base.DataLic = QDate(2025, 3, 31);
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        EmettiMese(c, 3, 2025);
+        Aggiungi(c, QDate(2025, 3, 31), QStringLiteral("INDPRE"), 0);
+        Forza(n, QStringLiteral("INDPRE"), 3, 2025, caso.giorni);
+        Elabora(c, 3, 2025);
+
+        const Riga preavviso = Voce(n, 3, 2025, QStringLiteral("INDPRE"));
+        EXPECT_EQ(preavviso.UM, QStringLiteral("GG"));
+        EXPECT_DOUBLE_EQ(preavviso.Riferimento, caso.giorni);
+        EXPECT_NEAR(preavviso.ImportoBase, caso.giorno, 1e-9);
+        EXPECT_NEAR(preavviso.Competenze, caso.giorni * caso.giorno, 1e-9);
+        EXPECT_NEAR(preavviso.Competenze, caso.importo, kCent);
+        // The day of the holidays paid out on the same payslip.
+        EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("FERLIC")).ImportoBase, caso.giorno, 1e-9);
+    }
+}
+
+// The function allowance of levels D and DS is part of their minimum pay and follows the monthly
+// pay: the days the month pays over 26 (a part month pays its days of employment), nothing in a
+// month without pay from the employer, less the share the unpaid hours take off the monthly pay.
+// The thirteenth-month and TFR bases take the allowance so (the days of maternity counted as
+// normal days, as those bases value them). Live-in level D 2025: 1338.65, allowance 197.95, board
+// 171.60, March 2025 (26 days not Sundays, no holiday).
+//  * Dismissed on Thursday 20 March after 17 days: 197.95 x 17 / 26 = 129.425 (was 197.95);
+//    thirteenth-month base 1338.65 + 129.425 + 171.60 (20 calendar days: a whole month accrued);
+//    TFR base 17 x 1338.65 / 26 + 129.425 + the thirteenth month + the board of 17 days (34 meals
+//    and 17 nights, 112.20).
+//  * A whole month of maternity: no allowance (was 197.95); the bases hold it whole, as they hold
+//    the pay of the maternity days.
+//  * Monday 3 March unpaid (ASS, 9 hours at PagaOra 1338.65 / (4.33 x 54) = 5.725130, 51.526174
+//    withheld): 197.95 x (1 - 51.526174 / 1338.65) = 190.33.
+TEST_P(TKVTCalcoloTest, TheFunctionAllowanceIsPaidForTheDaysTheMonthlyPayIsPaid)
+{
+    enum class Mese
+    {
+        Licenziamento,
+        Maternita,
+        Assenza,
+    };
+    struct Caso
+    {
+        const char* nome;
+        Mese mese;
+    };
+    const double paga = 1338.65;
+    const double indennita = 197.95;
+    const double vitto17 = 34 * 2.31 + 17 * 1.98; // 112.20
+    const Caso casi[] = {
+        {"dismissed after 17 days", Mese::Licenziamento},
+        {"a whole month of maternity", Mese::Maternita},
+        {"nine unpaid hours", Mese::Assenza},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = Badante();
+        base.Livello_Cod = QStringLiteral("AD");
+        if (caso.mese == Mese::Licenziamento)
+            base.DataLic = QDate(2025, 3, 20);
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        ASSERT_DOUBLE_EQ(c.PagaMen, paga);
+        EmettiMese(c, 3, 2025);
+        if (caso.mese == Mese::Maternita)
+            for (QDate d(2025, 3, 1); d.month() == 3; d = d.addDays(1))
+                if (TKVTMovimenti().OreGiorno(d, c) > 0)
+                    Sostituisci(c, d, QStringLiteral("MAT"));
+        if (caso.mese == Mese::Assenza)
+            Sostituisci(c, QDate(2025, 3, 3), QStringLiteral("ASS"));
+        Elabora(c, 3, 2025);
+
+        double pagata = 0;    // the allowance paid
+        double nelleBasi = 0; // the allowance in the thirteenth-month and TFR bases
+        double pagaTfr = 0;   // the pay of the days in the TFR base
+        double vitto = kVittoAlloggio2025;
+        switch (caso.mese)
+        {
+        case Mese::Licenziamento:
+            pagata = nelleBasi = indennita * 17 / 26;
+            pagaTfr = 17 * paga / 26;
+            vitto = vitto17;
+            EXPECT_NEAR(pagata, 129.43, kCent);
+            break;
+        case Mese::Maternita:
+            nelleBasi = indennita;
+            pagaTfr = paga;
+            break;
+        case Mese::Assenza:
+            pagata = nelleBasi = indennita * (1 - 9 * c.PagaOra / paga);
+            pagaTfr = paga - 9 * c.PagaOra;
+            EXPECT_NEAR(c.PagaOra, paga / (4.33 * 54), 1e-9); // 5.725130
+            EXPECT_NEAR(pagata, 190.33, kCent);
+            break;
+        }
+        EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("INDENNITAFUNZIONE")).Competenze, pagata, 1e-9);
+        const double baseTredicesima = paga + nelleBasi + kVittoAlloggio2025;
+        const double tredicesima = baseTredicesima / 12 * (caso.mese == Mese::Maternita ? 0.2 : 1.0);
+        const Rateo t = Accantonamento(n, QStringLiteral("_TREDICESIMA"), 3, 2025);
+        EXPECT_NEAR(t.Imponibile, baseTredicesima, 1e-9);
+        EXPECT_NEAR(t.Quantita, tredicesima, 1e-9);
+        const Rateo tfr = Accantonamento(n, QStringLiteral("_TFR"), 3, 2025);
+        EXPECT_NEAR(tfr.Imponibile, pagaTfr + nelleBasi + tredicesima + vitto, 1e-9);
+    }
+}
+
+// The first three days of an injury at work (INF) are paid by the employer at the whole pay, as a
+// paid sickness day: they carry their share of the superminimum and of the seniority increments,
+// which enter the TFR base. Three INF days in March 2025.
+//  * Live-in BS, superminimum 52, Monday 3 to Wednesday 5: 3 x 52 / 26 = 6.00 (was 0: the line
+//    paid 23 x 52 / 26 = 46.00); the line pays the whole 52.
+//  * Live-in BS, one seniority increment of 4 % (40.1596): 3 x 40.1596 / 26 = 4.633800.
+//  * Hourly CB, Monday, Wednesday, Friday 4 hours (10 days worked, 40 hours), superminimum 0.50 and
+//    increments 0.10 an hour, INF on Monday 3, Wednesday 5 and Friday 7: the three day rows take 6
+//    of the month's 26 days, each an average day of 4.33 x 12 / 26 hours: 6 x 0.50 x 4.33 x 12 /
+//    26 = 5.995385 and 6 x 0.10 x 4.33 x 12 / 26 = 1.199077, on top of 40 x 0.50 and 40 x 0.10.
+// TFR base: the pay of ORD and INF, the two lines, the thirteenth month, the board.
+TEST_P(TKVTCalcoloTest, InjuryDaysPaidByTheEmployerCarryTheSuperminimumAndTheIncrements)
+{
+    struct Caso
+    {
+        const char* nome;
+        int metodo;
+        double superminimo;
+        double scatti;
+        double quotaSuperminimo; // of the INF days
+        double quotaScatti;
+    };
+    const double giornoMedio = 4.33 * 12 / 26;
+    const Caso casi[] = {
+        {"live-in, superminimum 52", 0, 52, 0, 3 * 52.0 / 26, 0},
+        {"live-in, one increment", 0, 0, 0.04 * 1003.99, 0, 3 * 0.04 * 1003.99 / 26},
+        {"hourly, superminimum and increments", 1, 0.5, 0.1, 6 * 0.5 * giornoMedio, 6 * 0.1 * giornoMedio},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = BadanteOColf(caso.metodo);
+        base.Superminimo = caso.superminimo;
+        base.ValoreScatti = caso.scatti;
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        EmettiMese(c, 3, 2025);
+        for (int giorno : caso.metodo == 0 ? QList<int>{3, 4, 5} : QList<int>{3, 5, 7})
+            Sostituisci(c, QDate(2025, 3, giorno), QStringLiteral("INF"));
+        Elabora(c, 3, 2025);
+
+        // The ORD days' shares: 23 of 26 days, or 40 hours.
+        const double ordinario = caso.metodo == 0 ? 23.0 / 26 : 40.0;
+        const double superminimo = Voce(n, 3, 2025, QStringLiteral("_SUPERMINIMO")).Competenze;
+        const double scatti = Voce(n, 3, 2025, QStringLiteral("_SCATTI")).Competenze;
+        EXPECT_NEAR(superminimo, ordinario * caso.superminimo + caso.quotaSuperminimo, 1e-9);
+        EXPECT_NEAR(scatti, ordinario * caso.scatti + caso.quotaScatti, 1e-9);
+        const double paga = caso.metodo == 0 ? 1003.99 : 40 * 6.68 + 6 * c.PagaMen / 26;
+        const double vitto = caso.metodo == 0 ? kVittoAlloggio2025 : 0;
+        const double tredicesima = caso.metodo == 0 ? (1003.99 + caso.superminimo + caso.scatti + vitto) / 12
+                                                    : (6.68 + caso.superminimo + caso.scatti) * 4.33 * 12 / 12;
+        EXPECT_NEAR(Accantonamento(n, QStringLiteral("_TFR"), 3, 2025).Imponibile,
+                    paga + superminimo + scatti + tredicesima + vitto, 1e-9);
+    }
+    EXPECT_NEAR(casi[0].quotaSuperminimo, 6.00, 1e-12);
+}
+
+// Maternity (MAT) and injury paid by INAIL (INAIL) days enter the TFR base at the pay the worker
+// would have had, as sickness days do (civil code art. 2120, third paragraph): a 26th of pay,
+// superminimum and seniority a day (with hourly pay the hours of the day at the hourly pay,
+// superminimum and seniority), the board the month gives. Before, a day was PagaMen / 26. Live-in
+// BS 2025, superminimum 50, March 2025; hourly CB, Monday, Wednesday, Friday 4 hours,
+// superminimum 0.50 an hour.
+//  * A whole month of maternity: 1003.99 + 50 + 171.60 = 1225.59 (was 1003.99 + 171.60), plus
+//    the thirteenth month, of which maternity accrues a fifth: 0.2 x 1225.59 / 12 = 20.4265.
+//  * A whole month of INAIL: 1225.59 plus the whole thirteenth month 102.1325.
+//  * Hourly, 3 MAT days (12 hours): 40 hours worked x 7.18 + 12 hours x 7.18 = 373.36, plus the
+//    thirteenth month (6.68 + 0.50) x 4.33 x 12 / 12 less four fifths of the 6 of 26 days of
+//    maternity: 31.0894 x (1 - 0.8 x 6 / 26) = 25.349972.
+TEST_P(TKVTCalcoloTest, MaternityAndInjuryDaysEnterTheTfrAtThePayOfANormalDay)
+{
+    struct Caso
+    {
+        const char* nome;
+        int metodo;
+        const char* codice;
+        QList<int> giorni; // empty: every working day of the month
+        double paga;
+        double tredicesima;
+    };
+    const double normale = 1003.99 + 50 + kVittoAlloggio2025; // 1225.59
+    const double oraria = (6.68 + 0.5) * 4.33 * 12;
+    const Caso casi[] = {
+        {"live-in, a whole month of maternity", 0, "MAT", {}, normale, 0.2 * normale / 12},
+        {"live-in, a whole month of INAIL", 0, "INAIL", {}, normale, normale / 12},
+        {"hourly, 3 days of maternity", 1, "MAT", {3, 5, 7}, 52 * (6.68 + 0.5), oraria / 12 * (1 - 0.8 * 6 / 26)},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = BadanteOColf(caso.metodo);
+        base.Superminimo = caso.metodo == 0 ? 50 : 0.5;
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        EmettiMese(c, 3, 2025);
+        for (QDate d(2025, 3, 1); d.month() == 3; d = d.addDays(1))
+            if ((caso.giorni.isEmpty() || caso.giorni.contains(d.day())) && TKVTMovimenti().OreGiorno(d, c) > 0)
+                Sostituisci(c, d, QString::fromLatin1(caso.codice));
+        Elabora(c, 3, 2025);
+
+        const Rateo t = Accantonamento(n, QStringLiteral("_TREDICESIMA"), 3, 2025);
+        EXPECT_NEAR(t.Quantita, caso.tredicesima, 1e-9);
+        const Rateo tfr = Accantonamento(n, QStringLiteral("_TFR"), 3, 2025);
+        EXPECT_NEAR(tfr.Imponibile, caso.paga + caso.tredicesima, 1e-9);
+        EXPECT_NEAR(tfr.Quantita, (caso.paga + caso.tredicesima) * 2 / 27, 1e-9);
+        EXPECT_DOUBLE_EQ(Accantonamento(n, QStringLiteral("_FER"), 3, 2025).Quantita, 2.17);
+    }
+    EXPECT_NEAR(casi[0].paga, 1225.59, 1e-9);
+    EXPECT_NEAR(casi[0].tredicesima, 20.43, kCent);
+    EXPECT_NEAR(casi[2].tredicesima, 25.35, kCent);
+}
+
+// During compulsory maternity INPS's allowance carries 80 % of the thirteenth month: a day of
+// maternity accrues a fifth of a normal day's share for the employer (holidays and TFR accrue
+// whole), as the month page reminds ("solo il 20% della 13ma mensilità è a carico del datore di
+// lavoro"), and the thirteenth month paid at the dismissal or in December follows. Live-in BS
+// 2025, superminimum 50: a normal month accrues 1225.59 / 12 = 102.1325.
+//  * March, a whole month of maternity: 0.2 x 102.1325 = 20.4265 (was 102.1325).
+//  * March, maternity from Monday 17 (13 of 26 days): 102.1325 x (1 - 0.8 x 13 / 26) = 61.2795.
+//  * January worked, February a whole month of maternity, dismissed on Monday 31 March: the
+//    thirteenth month paid 102.1325 + 20.4265 + 102.1325 = 224.6915 (was 306.3975).
+TEST_P(TKVTCalcoloTest, AMonthOfMaternityAccruesTheEmployersFifthOfTheThirteenthMonth)
+{
+    struct Caso
+    {
+        const char* nome;
+        int mese;        // the month of maternity
+        int dal;         // its first day
+        bool licenziato; // dismissed on 31 March, months from January computed
+        double rateo;
+    };
+    const double mese = (1003.99 + 50 + kVittoAlloggio2025) / 12; // 102.1325
+    const Caso casi[] = {
+        {"a whole month", 3, 1, false, 0.2 * mese},
+        {"from the 17th", 3, 17, false, mese * (1 - 0.8 * 13 / 26)},
+        {"paid at the dismissal", 2, 1, true, 0.2 * mese},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = Badante();
+        base.Superminimo = 50;
+        if (caso.licenziato)
+            base.DataLic = QDate(2025, 3, 31);
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        for (int m = caso.licenziato ? 1 : 3; m <= 3; ++m)
+        {
+            EmettiMese(c, m, 2025);
+            if (m == caso.mese)
+                for (QDate d(2025, m, caso.dal); d.month() == m; d = d.addDays(1))
+                    if (TKVTMovimenti().OreGiorno(d, c) > 0)
+                        Sostituisci(c, d, QStringLiteral("MAT"));
+            Elabora(c, m, 2025);
+        }
+        const Rateo t = Accantonamento(n, QStringLiteral("_TREDICESIMA"), caso.mese, 2025);
+        EXPECT_NEAR(t.Imponibile, 12 * mese, 1e-9);
+        EXPECT_NEAR(t.Quantita, caso.rateo, 1e-9);
+        EXPECT_DOUBLE_EQ(Accantonamento(n, QStringLiteral("_FER"), caso.mese, 2025).Quantita, 2.17);
+        if (caso.licenziato)
+        {
+            EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, 2 * mese + caso.rateo, 1e-9);
+            EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, 224.69, kCent);
+        }
+    }
+    EXPECT_NEAR(casi[0].rateo, 20.43, kCent);
+}
+
 // Sickness, paid or not, counts toward the month's accruals while the job is kept: the retention
 // period of the calendar year is 10, 45 or 180 calendar days by the service at the month's 1st
 // (here 180 days for a worker hired on 2 May 2023, 10 for one hired on 1 December 2024). A month
@@ -1979,6 +2295,10 @@ TEST_P(TKVTCalcoloTest, EveryPayCodeAndTheNamedValuesEachStepReads)
             case 0:
                 um = QStringLiteral("GG");
                 prezzo = c.PagaMen / 26 * k.k;
+                // The notice indemnity is paid at a holiday day paid out: a 26th of the pay, the
+                // allowance and the board (no superminimum or increments here).
+                if (codice == QLatin1String("INDPRE"))
+                    prezzo = (c.PagaMen + indennita + c.Pasti * 2.31 + c.Pernott * 1.98) / 26 * k.k;
                 break;
             case 1:
                 um = QStringLiteral("ORE");
@@ -1991,6 +2311,12 @@ TEST_P(TKVTCalcoloTest, EveryPayCodeAndTheNamedValuesEachStepReads)
                 um = QStringLiteral("VALUTA");
                 prezzo = codice == QLatin1String("_PREMIOUT") ? 150 : indennita;
                 quantita = 1;
+                // With monthly pay the allowance follows the days the monthly pay pays: ORD 15,
+                // PRGG, FES, MAL100, INF and FER 1 each, MAL50 half a day (PNR, MAT, INAIL,
+                // INDPRE and STR60GG none) = 20.5 of 26, less the half hour withheld (ASS):
+                // 197.95 x (20.5 / 26 - 0.5 x PagaOra / PagaMen).
+                if (codice == QLatin1String("INDENNITAFUNZIONE") && caso.metodo == 0)
+                    prezzo = indennita * (20.5 / 26 - 0.5 * c.PagaOra / c.PagaMen);
                 break;
             case 7:
                 um = QStringLiteral("ORE");

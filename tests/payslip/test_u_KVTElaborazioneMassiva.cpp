@@ -120,7 +120,10 @@ TEST_P(TKVTElaborazioneMassivaTest, MonthsAreComputedAsThePayslipWindowComputesT
         EXPECT_EQ(kvt_calcolo::Righe(lotto, m, 2025), kvt_calcolo::Righe(finestra, m, 2025));
         EXPECT_EQ(kvt_calcolo::Forzatura(lotto, QStringLiteral("INDENNITAFUNZIONE"), m, 2025), 197.95);
     }
-    EXPECT_EQ(kvt_calcolo::Voce(lotto, 1, 2025, QStringLiteral("INDENNITAFUNZIONE")).Competenze, 197.95);
+    // Hired on Monday 20 January: the allowance of the 11 days of employment that are not Sundays,
+    // 197.95 x 11 / 26 = 83.75.
+    EXPECT_NEAR(kvt_calcolo::Voce(lotto, 1, 2025, QStringLiteral("INDENNITAFUNZIONE")).Competenze, 197.95 * 11 / 26,
+                1e-9);
     EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ? AND "
                                     "MovimentiTipi_Codice = 'INDENNITAFUNZIONE' AND Data = ?"),
                      {lotto, QDate(2025, 1, 20)}),
