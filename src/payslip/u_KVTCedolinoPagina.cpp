@@ -814,8 +814,12 @@ QString TKVTPaginaCedolino::HtmlPremiAnticipi(int indice, const QString& icona)
         const bool percentualeForzata = r.Forzato == 1 && forzatura.QuantitaForzataPercentuale != 0;
         const int forzato = percentuale ? (percentualeForzata ? 1 : 0) : r.Forzato;
         // The key carries the quantity before the edit as stored: the forced one of a forced amount
-        // or quantity, which its field shows (to the cent, for money).
-        const double precedente = !percentuale && r.Forzato == 1 ? r.QuantitaForzataNotNull : r.QuantitaUtile;
+        // or quantity, which its field shows (to the cent, for money), and the percentage of a
+        // forced percentage, so that a field sent back as shown changes nothing.
+        const double precedente = percentuale ? (percentualeForzata ? forzatura.QuantitaForzataPercentuale
+                                                                    : r.QuantitaUtile)
+                                  : r.Forzato == 1 ? r.QuantitaForzataNotNull
+                                                   : r.QuantitaUtile;
         const QString nome = QStringLiteral("NQ_") + r.MovimentiTipi_Codice + u'_' + Quantita(precedente) + u'_' +
                              QString::number(forzato) + u'_' + unitaModifica;
 
