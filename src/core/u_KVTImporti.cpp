@@ -2,6 +2,7 @@
 
 #include <QMap>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -111,26 +112,38 @@ QList<TKVTCumulato> KVTImportiCumulatiDaQuote(const QList<double>& quote, double
     return KVTImportiCumulati(progressivi, progressivoIniziale);
 }
 
-QList<double> KVTImportiGiorniMostrati(const QList<SKVTRigaGiorni>& righe)
+QString KVTVoceArrotondamentoPaga()
 {
-    QList<double> mostrati;
+    return QStringLiteral("ARR");
+}
+
+QString KVTDescrizioneArrotondamentoPaga()
+{
+    return QStringLiteral("ARROTONDAMENTO PAGA MENSILE");
+}
+
+SKVTArrotondamentoPaga KVTArrotondamentoPagaMensile(const QList<SKVTRigaGiorni>& righe)
+{
     QMap<double, QList<qsizetype>> gruppi;
     for (qsizetype i = 0; i < righe.size(); ++i)
-    {
-        mostrati.append(KVTImportoMostrato(righe[i].Importo));
         if (righe[i].Giorni && righe[i].Tariffa != 0)
             gruppi[KVTArrotonda(righe[i].Tariffa, 6)].append(i);
-    }
+    SKVTArrotondamentoPaga arrotondamento;
+    TKVTTotaleMostrato totale;
     for (const QList<qsizetype>& gruppo : gruppi)
     {
         QList<double> parti;
         for (qsizetype i : gruppo)
             parti.append(righe[i].Importo);
-        const QList<double> ripartiti = KVTImportiRipartiti(parti);
-        for (qsizetype k = 0; k < gruppo.size(); ++k)
-            mostrati[gruppo[k]] = ripartiti[k];
+        // What the last line would show to make the whole, less what it shows by itself.
+        const double differenza = totale.Aggiungi(KVTImportiRipartiti(parti).last() - KVTImportoMostrato(parti.last()));
+        if (differenza != 0)
+            arrotondamento.Dopo = std::max(arrotondamento.Dopo, gruppo.last());
     }
-    return mostrati;
+    arrotondamento.Importo = totale.Totale();
+    if (arrotondamento.Importo == 0)
+        arrotondamento.Dopo = -1;
+    return arrotondamento;
 }
 
 QList<double> KVTImportiRipartiti(const QList<double>& parti)

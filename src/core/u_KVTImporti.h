@@ -70,12 +70,13 @@ QList<TKVTCumulato> KVTImportiCumulatiDaQuote(const QList<double>& quote, double
 double KVTQuotaCumulata(double progressivoPrima, double progressivoDopo);
 
 /// The lines that share one whole amount (the day lines of a monthly pay: ORD and FES days at the
-/// same day rate), as shown: each line rounded to the cent but the last, which takes the
-/// rounding, so that the lines add up to the whole rounded (25 x 38.615 and 1 x 38.615 show
-/// 965,38 and 38,61: 1.003,99, a month's pay, not 1.004,00).
+/// same day rate), split so that they add up to the whole rounded: each line rounded to the cent
+/// but the last, which takes the rest (25 x 38.615 and 1 x 38.615 give 965,38 and 38,61:
+/// 1.003,99, a month's pay, not 1.004,00). The payslip shows that rest apart from the line
+/// (KVTArrotondamentoPagaMensile).
 QList<double> KVTImportiRipartiti(const QList<double>& parti);
 
-/// One earning line of a month's payslip, for KVTImportiGiorniMostrati: whether it counts days
+/// One earning line of a month's payslip, for KVTArrotondamentoPagaMensile: whether it counts days
 /// (unit "GG"), its day rate and its stored amount.
 struct SKVTRigaGiorni
 {
@@ -84,11 +85,28 @@ struct SKVTRigaGiorni
     double Importo = 0;
 };
 
-/// The amounts shown of a month's earning lines, in their order: the day lines at one day rate
-/// (to the sixth decimal) share the month's pay (KVTImportiRipartiti, the last of them in order
-/// taking the rounding); every other line is rounded to the cent. The payslip, the page and the
-/// yearly statement show the same cents from it.
-QList<double> KVTImportiGiorniMostrati(const QList<SKVTRigaGiorni>& righe);
+/// The rounding of a month's pay, shown as a line of its own.
+struct SKVTArrotondamentoPaga
+{
+    /// To the cent; 0 when the day lines shown add up to what they pay together.
+    double Importo = 0;
+    /// The line after which it is shown (the last day line of the month's pay that needs it);
+    /// -1 when there is no rounding.
+    qsizetype Dopo = -1;
+};
+
+/// The code and the description of the rounding line: "ARR", "ARROTONDAMENTO PAGA MENSILE".
+QString KVTVoceArrotondamentoPaga();
+QString KVTDescrizioneArrotondamentoPaga();
+
+/// Every line of a payslip is shown as its amount (quantity x unit price) rounded once to the
+/// cent. The day lines at one day rate (to the sixth decimal: ORD and FES days of a monthly pay)
+/// together pay the month's pay, which is the whole rounded once; the cents between the lines
+/// shown and that whole are the rounding line (KVTImportiRipartiti less the last line rounded
+/// alone). 25 x 38.615 and 1 x 38.615 show 965,38 and 38,62 with a rounding of -0,01: together
+/// 1.003,99, a month's pay. The payslip, the page and the yearly statement show the same cents
+/// from it.
+SKVTArrotondamentoPaga KVTArrotondamentoPagaMensile(const QList<SKVTRigaGiorni>& righe);
 
 /// An amount in euro as text: two decimals, "." between thousands ("1.147,92", "-0,31", "0,00"),
 /// without the currency sign.

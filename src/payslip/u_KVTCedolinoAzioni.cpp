@@ -484,7 +484,8 @@ bool TKVTAzioniCedolino::AzioneTotaliForzati(const QString& righe)
     const int mese = m_mese.Cedolino.Data.month();
     const int anno = m_mese.Cedolino.Data.year();
     // The fields that change something: an empty forced field goes back to the quantity of the
-    // month's movements (no value), any other stores the value typed.
+    // month's movements (no value), a value other than the one shown is stored as typed; a field
+    // sent back as it was shown, forced or not, changes nothing.
     QList<std::pair<SKVTChiaveForzatura, std::optional<double>>> cambi;
     for (const QString& riga : Righe(righe))
     {
@@ -495,16 +496,32 @@ bool TKVTAzioniCedolino::AzioneTotaliForzati(const QString& righe)
         // A field sent back as the page showed it (days and money to two decimals) keeps the
         // quantity before the edit whole.
         const std::optional<double> nuovo = ComeMostrato(Numero(testo), chiave.Precedente, chiave.Unita);
-        if (!chiave.Forzato && nuovo == chiave.Precedente)
-            continue;
         if (chiave.Forzato && testo.isEmpty())
             cambi.append({chiave, std::nullopt});
-        else if (chiave.Precedente && nuovo)
+        else if (chiave.Precedente && nuovo && nuovo != chiave.Precedente)
             cambi.append({chiave, nuovo});
     }
     if (cambi.isEmpty())
         return false;
     const QDate primo = m_mese.Cedolino.Data;
+    // A consolidated month may be printed already: its boxes change it only once the user has
+    // agreed to unlock it (No the default button); otherwise the page shows it as it stands.
+    if (m_mese.Cedolino.Stato == TKVTCedolino::StatoConsolidato)
+    {
+        const QString nome = TKVTCedolino::NomeMese(primo);
+        if (!KVTInterazione().Domanda(
+                QStringLiteral("Il cedolino di ") + nome +
+                    QStringLiteral(" è consolidato (\"Cedolino bloccato\"): per registrare la modifica va prima "
+                                   "sbloccato.\r\n\r\nSbloccare il cedolino di ") +
+                    nome +
+                    QStringLiteral("? Torna aperto e va elaborato di nuovo: le cifre già stampate o inviate possono "
+                                   "cambiare."),
+                TKVTTipoMessaggio::Avviso))
+        {
+            m_ricarica = true;
+            return false;
+        }
+    }
     const bool fatto = Modifica(primo, primo,
                                 [&]
                                 {

@@ -44,7 +44,8 @@ struct SKVTChiaveForzatura
 ///    (TKVTMovimenti::OperazioniManuali, which keeps each day to movements that stand together);
 ///  * "set_totali_forzati" (the forms of the monthly summary and of the bonuses and advances): one
 ///    line per field "NQ_…" (SKVTChiaveForzatura) stores the value typed as the month's forced
-///    quantity of the type, or removes the forcing when a forced field is left empty;
+///    quantity of the type, or removes the forcing when a forced field is left empty; on a month
+///    shown consolidated only after the unlock question (AzioneTotaliForzati);
 ///  * "set_gg_cons_posto": the month's sickness days counted against job retention;
 ///  * "liquida_valore_accantonamento" and "liquida_valore_accantonamento_anno": the month's payout
 ///    of an accrual, as an amount ("VALUTA") or a percentage ("PERCENT") of what accrued and was
@@ -106,7 +107,13 @@ class TKVTAzioniCedolino
     /// period they left alone, is shown in an information box. Logs "CEDOLINO <n>:
     /// Inserito|Sostituito|Rimosso …" (level 1) or "ERRORE - CEDOLINO <n>: …" (level 99).
     bool AzioneSelezionaValore(const QString& righe);
-    /// "set_totali_forzati". True when at least one forced quantity was stored or removed.
+    /// "set_totali_forzati". True when at least one forced quantity was stored or removed. Fields
+    /// sent back as shown change nothing, and a form that changes nothing does nothing (a
+    /// consolidated month stays consolidated). A change to a month shown consolidated first asks
+    /// "Il cedolino di <Mese yyyy> è consolidato ("Cedolino bloccato"): per registrare la modifica
+    /// va prima sbloccato. Sbloccare il cedolino di <Mese yyyy>? …" (No the default button): No
+    /// stores nothing and the page is composed again as it stands; Yes stores it and reopens the
+    /// month (Riaperto).
     bool AzioneTotaliForzati(const QString& righe);
     /// "set_gg_cons_posto". True when the days were stored; a text that is no number stores nothing.
     bool AzioneGgConsPosto(const QString& righe);

@@ -132,8 +132,9 @@ QList<SRigaElaborato> RigheElaborato(const QString& numContratto, int mese, int 
                            "WHERE e.Contratto_Num = ? AND e.Mese = ? AND e.Anno = ? "
                            "ORDER BY COALESCE(t.Ordinamento, 999999), e.Voce, e.ImportoBase"),
             {numContratto, mese, anno});
-    // The day lines of a monthly pay (ORD and FES days at one day rate) share the month's pay:
-    // they are shown as the payslip prints them, so that they add up to what a whole month pays.
+    // Each line as the payslip prints it, its amount rounded once; the cents the day lines of a
+    // monthly pay (ORD and FES days at one day rate) need to add up to the month's pay stand in
+    // the rounding line, after them.
     QList<SKVTRigaGiorni> importi;
     for (db.First(); !db.Eof(); db.Next())
     {
@@ -144,9 +145,9 @@ QList<SRigaElaborato> RigheElaborato(const QString& numContratto, int mese, int 
         righe.append({db.FieldByName(QStringLiteral("Descrizione")).AsString(),
                       db.FieldByName(QStringLiteral("Trattenute")).AsFloat(), competenze});
     }
-    const QList<double> mostrati = KVTImportiGiorniMostrati(importi);
-    for (qsizetype i = 0; i < righe.size(); ++i)
-        righe[i].Competenze = mostrati[i];
+    const SKVTArrotondamentoPaga arrotondamento = KVTArrotondamentoPagaMensile(importi);
+    if (arrotondamento.Importo != 0)
+        righe.insert(arrotondamento.Dopo + 1, {KVTDescrizioneArrotondamentoPaga(), 0, arrotondamento.Importo});
     return righe;
 }
 
@@ -817,8 +818,12 @@ QString TKVTPaginaCedolino::HtmlPremiAnticipi(int indice, const QString& icona)
         const bool percentualeForzata = r.Forzato == 1 && forzatura.QuantitaForzataPercentuale != 0;
         const int forzato = percentuale ? (percentualeForzata ? 1 : 0) : r.Forzato;
         // The key carries the quantity before the edit as stored: the forced one of a forced amount
-        // or quantity, which its field shows (to the cent, for money).
-        const double precedente = !percentuale && r.Forzato == 1 ? r.QuantitaForzataNotNull : r.QuantitaUtile;
+        // or quantity, which its field shows (to the cent, for money), and the percentage of a
+        // forced percentage, so that a field sent back as shown changes nothing.
+        const double precedente = percentuale ? (percentualeForzata ? forzatura.QuantitaForzataPercentuale
+                                                                    : r.QuantitaUtile)
+                                  : r.Forzato == 1 ? r.QuantitaForzataNotNull
+                                                   : r.QuantitaUtile;
         const QString nome = QStringLiteral("NQ_") + r.MovimentiTipi_Codice + u'_' + Quantita(precedente) + u'_' +
                              QString::number(forzato) + u'_' + unitaModifica;
 

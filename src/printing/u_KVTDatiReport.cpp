@@ -40,6 +40,14 @@ void TKVTDataset::AggiungiRiga(QVariantList valori)
     m_righe.append(std::move(valori));
 }
 
+int TKVTDataset::DuplicaRiga(int riga)
+{
+    if (riga < 0 || riga >= m_righe.size())
+        return -1;
+    m_righe.insert(riga + 1, m_righe.at(riga));
+    return riga + 1;
+}
+
 void TKVTDataset::Imposta(int riga, int colonna, const QVariant& valore)
 {
     if (riga < 0 || riga >= m_righe.size() || colonna < 0 || colonna >= m_colonne.size())

@@ -38,6 +38,9 @@ class TKVTDataset
     int AggiungiColonna(const QString& nome);
     /// Appends a row; missing values read NULL, extra ones are dropped.
     void AggiungiRiga(QVariantList valori);
+    /// Inserts a copy of a row right after it and returns the index of the copy; -1, nothing
+    /// inserted, for a row out of range.
+    int DuplicaRiga(int riga);
     void Imposta(int riga, int colonna, const QVariant& valore);
     void Imposta(int riga, const QString& colonna, const QVariant& valore)
     {

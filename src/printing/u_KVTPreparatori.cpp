@@ -102,7 +102,7 @@ double KVTSommaCentesimi(const TKVTDataset& dataset, const QString& colonna)
     return totale.Totale();
 }
 
-void KVTImportiRigheMostrati(TKVTDataset& righe, const QList<int>& indici)
+SKVTArrotondamentoPaga KVTImportiRigheMostrati(TKVTDataset& righe, const QList<int>& indici)
 {
     const int um = righe.Colonna(QStringLiteral("Elaborato_UM"));
     const int base = righe.Colonna(QStringLiteral("Elaborato_ImportoBase"));
@@ -115,14 +115,17 @@ void KVTImportiRigheMostrati(TKVTDataset& righe, const QList<int>& indici)
         const QVariant importo = righe.Valore(r, competenze);
         importi.append({!importo.isNull() && righe.Valore(r, um).toString().trimmed() == QLatin1String("GG"),
                         KVTComeNumero(righe.Valore(r, base)).value_or(0), KVTComeNumero(importo).value_or(0)});
-        const QVariant v = righe.Valore(r, trattenute);
-        if (trattenute >= 0 && !v.isNull())
-            righe.Imposta(r, trattenute, Cent(KVTComeNumero(v).value_or(0)));
+        for (const int colonna : {competenze, trattenute})
+        {
+            const QVariant v = righe.Valore(r, colonna);
+            if (colonna >= 0 && !v.isNull())
+                righe.Imposta(r, colonna, Cent(KVTComeNumero(v).value_or(0)));
+        }
     }
-    const QList<double> mostrati = KVTImportiGiorniMostrati(importi);
-    for (qsizetype i = 0; i < indici.size(); ++i)
-        if (competenze >= 0 && !righe.Valore(indici[i], competenze).isNull())
-            righe.Imposta(indici[i], competenze, mostrati[i]);
+    SKVTArrotondamentoPaga arrotondamento = KVTArrotondamentoPagaMensile(importi);
+    if (arrotondamento.Dopo >= 0)
+        arrotondamento.Dopo = indici[arrotondamento.Dopo];
+    return arrotondamento;
 }
 
 namespace
@@ -487,7 +490,19 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
         QList<int> tutte;
         for (int r = 0; r < righe->NumeroRighe(); ++r)
             tutte.append(r);
-        KVTImportiRigheMostrati(*righe, tutte);
+        // The rounding of the month's pay, a line of its own after the day lines: its amount
+        // alone, neither quantity nor unit price.
+        const SKVTArrotondamentoPaga arrotondamento = KVTImportiRigheMostrati(*righe, tutte);
+        if (const int r = righe->DuplicaRiga(static_cast<int>(arrotondamento.Dopo)); r >= 0)
+        {
+            righe->Imposta(r, QStringLiteral("Elaborato_Voce"), KVTVoceArrotondamentoPaga());
+            righe->Imposta(r, QStringLiteral("MovimentiTipi_Descrizione"), KVTDescrizioneArrotondamentoPaga());
+            righe->Imposta(r, QStringLiteral("Elaborato_UM"), QStringLiteral("VALUTA"));
+            righe->Imposta(r, QStringLiteral("Elaborato_UMStampa"), QString());
+            for (const char* colonna : {"Elaborato_Riferimento", "Elaborato_ImportoBase", "Elaborato_Trattenute"})
+                righe->Imposta(r, QString::fromLatin1(colonna), QVariant());
+            righe->Imposta(r, QStringLiteral("Elaborato_Competenze"), arrotondamento.Importo);
+        }
         righe->FiltraRighe(
             [&](int r)
             {
@@ -639,8 +654,11 @@ void MesiComeCedolini(TKVTInsiemeDati& dati)
     QMap<int, Mese> importi;
     for (auto it = mesi.cbegin(); it != mesi.cend(); ++it)
     {
-        KVTImportiRigheMostrati(*righe, it.value());
+        const SKVTArrotondamentoPaga arrotondamento = KVTImportiRigheMostrati(*righe, it.value());
         Mese& m = importi[it.key()];
+        // The rounding of the month's pay is pay, as the payslip prints it.
+        m.Lordo.Aggiungi(arrotondamento.Importo);
+        m.Netto.Aggiungi(arrotondamento.Importo);
         for (int r : it.value())
         {
             const QString voce = righe->Valore(r, QStringLiteral("Elaborato_Voce")).toString().trimmed().toUpper();

@@ -18,11 +18,12 @@ TKVTDataset& KVTCalcoli(TKVTInsiemeDati& dati);
 double KVTSommaCentesimi(const TKVTDataset& dataset, const QString& colonna);
 
 /// The payslip lines `indici` of one month of `righe` (in the order printed) with their amounts as
-/// printed: Elaborato_Competenze and Elaborato_Trattenute each to the cent, but the day lines that
-/// share the month's pay (Elaborato_UM "GG", an amount, the same Elaborato_ImportoBase) split by
-/// KVTImportiRipartiti, the last of them taking the rounding: so the payslip, the yearly statement
-/// and every sum of them agree.
-void KVTImportiRigheMostrati(TKVTDataset& righe, const QList<int>& indici);
+/// printed: Elaborato_Competenze and Elaborato_Trattenute each to the cent. Returns the rounding
+/// of the month's pay (KVTArrotondamentoPagaMensile over the day lines: Elaborato_UM "GG", an
+/// amount, the same Elaborato_ImportoBase), its Dopo the row of `righe` it follows: printed as a
+/// line of its own, and counted as pay, so the payslip, the yearly statement and every sum of them
+/// agree.
+SKVTArrotondamentoPaga KVTImportiRigheMostrati(TKVTDataset& righe, const QList<int>& indici);
 
 /// The flags every contract document prints from "Rapporto": PagaMensile
 /// (Contratti_MetodoRetribuzione 0), PagaOraria (1), Convivente (Contratti_Convivenza 1),

@@ -142,19 +142,55 @@ TEST(ImportiMostrati, LinesSharingAMonthlyPayAddUpToTheMonth)
     EXPECT_TRUE(KVTImportiRipartiti({}).isEmpty());
 }
 
-TEST(KVTImportiGiorniMostrati, TheDayLinesAtOneRateShareTheMonthAndTheOthersAreRoundedAlone)
+TEST(KVTArrotondamentoPagaMensile, TheCentsTheDayLinesNeedStandInALineOfTheirOwn)
 {
-    // A June of a monthly pay of 1003.99: ORD 25 days and FES 1 day at 38.615, an hour line and
-    // the sickness days at another rate in between.
-    const double giorno = 1003.99 / 26;
-    const QList<double> mostrati = KVTImportiGiorniMostrati({{true, giorno, 25 * giorno},
-                                                             {false, 7.005, 2 * 7.005},
-                                                             {true, giorno / 2, 2 * giorno / 2},
-                                                             {true, giorno, 1 * giorno}});
-    ASSERT_EQ(mostrati.size(), 4);
-    EXPECT_DOUBLE_EQ(mostrati[0], 965.38);
-    EXPECT_DOUBLE_EQ(mostrati[1], 14.01);
-    EXPECT_DOUBLE_EQ(mostrati[2], 38.62); // 2 x 19.3075, alone at its rate
-    EXPECT_DOUBLE_EQ(mostrati[3], 38.61); // the last day line at 38.615 takes the rounding
-    EXPECT_DOUBLE_EQ(mostrati[0] + mostrati[3], 1003.99);
+    // Each line shows its quantity x its unit price rounded once. Before, the last day line took
+    // the rounding and showed "1 gg 38,615 38,61" (1 x 38.615 = 38,62): now it shows 38,62 and the
+    // rounding line -0,01 follows it.
+    struct Caso
+    {
+        const char* nome;
+        QList<SKVTRigaGiorni> righe;
+        double arrotondamento;
+        qsizetype dopo;
+    };
+    const double giorno = 1003.99 / 26;   // 38.615
+    const double giorno25 = 1137.86 / 26; // 43.763846…, the minimum of 2025 a day
+    const Caso casi[] = {
+        // A June of a monthly pay of 1003.99: ORD 25 days and FES 1 day at 38.615, an hour line and
+        // the sickness days at another rate in between. 965,38 + 38,62 = 1.004,00 against a month
+        // of 1.003,99: -0,01 after the holiday, the last day line at that rate.
+        {"ORD 25 and FES 1",
+         {{true, giorno, 25 * giorno}, {false, 7.005, 2 * 7.005}, {true, giorno / 2, 2 * giorno / 2},
+          {true, giorno, 1 * giorno}},
+         -0.01,
+         3},
+        // 22 ORD days and 3 festivities, 1 day unpaid elsewhere: 22 x 43.763846 = 962,80 (962.8046),
+        // 3 x 43.763846 = 131,29 (131.2915): 1.094,09 shown, 1.094,10 the whole (1094.0962).
+        {"ORD 22 and FES 3", {{true, giorno25, 22 * giorno25}, {true, giorno25, 3 * giorno25}}, 0.01, 1},
+        // Lines that add up as they are shown: no rounding.
+        {"ORD 26", {{true, giorno25, 26 * giorno25}}, 0, -1},
+        {"no day line", {{false, 7.005, 2 * 7.005}}, 0, -1},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        const SKVTArrotondamentoPaga a = KVTArrotondamentoPagaMensile(c.righe);
+        EXPECT_DOUBLE_EQ(a.Importo, c.arrotondamento);
+        EXPECT_EQ(a.Dopo, c.dopo);
+        // The lines shown and the rounding add up to the day lines' whole, rounded once.
+        double intero = 0;
+        TKVTTotaleMostrato mostrati;
+        for (const SKVTRigaGiorni& r : c.righe)
+            if (r.Giorni && r.Tariffa == c.righe.first().Tariffa)
+            {
+                intero += r.Importo;
+                mostrati.Aggiungi(r.Importo);
+            }
+        if (c.righe.first().Giorni)
+        {
+            EXPECT_DOUBLE_EQ(KVTImportoMostrato(mostrati.Totale() + a.Importo), KVTImportoMostrato(intero));
+        }
+    }
+    EXPECT_EQ(KVTDescrizioneArrotondamentoPaga(), QStringLiteral("ARROTONDAMENTO PAGA MENSILE"));
 }

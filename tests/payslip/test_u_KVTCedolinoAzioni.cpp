@@ -477,8 +477,10 @@ TEST_P(TKVTAzioniCedolinoTest, AFieldSentBackAsShownKeepsTheValueStored)
         std::optional<double> ferie;  // the FER forcing after the command
     };
     const Forzatura forzature[] = {
-        // Forced, sent back as shown ("150,56"): stored again as it was.
-        {"NQ__PREMIOUT_150,5555_1_VALUTA=150,56", true, 150.5555, std::nullopt},
+        // Forced, sent back as shown ("150,56"): nothing (it used to be stored again, which counted
+        // as a change and reopened a consolidated month).
+        {"NQ__PREMIOUT_150,5555_1_VALUTA=150,56", false, 150.5555, std::nullopt},
+        {"NQ__PREMIOUT_150,5555_1_VALUTA=150,5555", false, 150.5555, std::nullopt},
         // Not forced, days shown to two decimals and sent back so: nothing.
         {"NQ_FER_2,16666666666667_0=2,17", false, 150.5555, std::nullopt},
         // Typed: stored as typed.
@@ -597,17 +599,41 @@ TEST_P(TKVTAzioniCedolinoTest, AChangeReopensTheConsolidatedMonthShown)
     const QString forza =
         QStringLiteral("action=set_totali_forzati\r\nced=%1\r\nmese=3\r\nanno=2025\r\nNQ_FER_0_0=%2\r\n");
     ASSERT_TRUE(TKVTCedolino().ConsolidaCedolino(numero, kMarzo));
+    // The month may be printed already: the change asks first, and No (the default button)
+    // stores nothing and leaves the month consolidated.
+    const QString domanda = QStringLiteral(
+        "Il cedolino di Marzo 2025 è consolidato (\"Cedolino bloccato\"): per registrare la modifica va prima "
+        "sbloccato.\r\n\r\nSbloccare il cedolino di Marzo 2025? Torna aperto e va elaborato di nuovo: le cifre già "
+        "stampate o inviate possono cambiare.");
+    interazione.Risposte = {false};
+    EXPECT_FALSE(Esegui(forza.arg(numero, QStringLiteral("2"))));
+    EXPECT_EQ(interazione.Domande, QStringList{domanda});
+    EXPECT_TRUE(interazione.DomandeSi.isEmpty());
+    EXPECT_FALSE(riaperto);
+    EXPECT_TRUE(ricarica); // the page shows the month as it stands, without the value typed
+    EXPECT_EQ(TKVTCedolino().CaricaCedolino(numero, kMarzo).Stato, TKVTCedolino::StatoConsolidato);
+    EXPECT_TRUE(ForzaturaMese(numero, QStringLiteral("FER"), 3, 2025).MovimentiTipi_Codice.isEmpty());
+    // Yes: stored, and the month reopened.
+    interazione.Domande.clear();
     EXPECT_TRUE(Esegui(forza.arg(numero, QStringLiteral("2"))));
+    EXPECT_EQ(interazione.Domande, QStringList{domanda});
     EXPECT_TRUE(riaperto);
     EXPECT_EQ(TKVTCedolino().CaricaCedolino(numero, kMarzo).Stato, QString(""));
     // An open month stays as it is.
     EXPECT_TRUE(Esegui(forza.arg(numero, QStringLiteral("3"))));
     EXPECT_FALSE(riaperto);
-    // A command that changes nothing leaves a consolidated month consolidated.
+    // A command that changes nothing leaves a consolidated month consolidated, and asks nothing:
+    // also the forced field sent back as it is shown.
     ASSERT_TRUE(TKVTCedolino().ConsolidaCedolino(numero, kMarzo));
+    interazione.Domande.clear();
     EXPECT_FALSE(Esegui(forza.arg(numero, QStringLiteral("0"))));
+    EXPECT_FALSE(Esegui(QStringLiteral("action=set_totali_forzati\r\nced=%1\r\nmese=3\r\nanno=2025\r\n"
+                                       "NQ_FER_3_1=3\r\n")
+                            .arg(numero)));
     EXPECT_FALSE(riaperto);
+    EXPECT_TRUE(interazione.Domande.isEmpty());
     EXPECT_EQ(TKVTCedolino().CaricaCedolino(numero, kMarzo).Stato, TKVTCedolino::StatoConsolidato);
+    EXPECT_EQ(ForzaturaMese(numero, QStringLiteral("FER"), 3, 2025).QuantitaForzata, 3);
 }
 
 KVT_SU_ENTRAMBI(TKVTAzioniCedolinoTest);

@@ -324,6 +324,36 @@ TEST_P(TKVTPaginaCedolinoTest, TheTotalsAreTheSumsOfTheAmountsShown)
                                }));
 }
 
+/// A month of a monthly pay of 1.003,99 (38.615 a day): 25 ordinary days and a holiday. Each line
+/// shows its quantity x its price rounded once, 965,38 and 38,62 (the holiday used to show 38,61,
+/// taking the rounding), and the cent the day lines need to add up to the month's pay stands in a
+/// line of its own after them, as on the printed payslip: the totals stay 1.003,99 and 932,71.
+TEST_P(TKVTPaginaCedolinoTest, TheRoundingOfTheMonthsPayStandsInALineOfItsOwn)
+{
+    const double giorno = 1003.99 / 26;
+    for (const auto& [voce, giorni] : {std::pair{"ORD", 25}, std::pair{"FES", 1}})
+        ASSERT_TRUE(TKVTDatabase().Query(
+            QStringLiteral("INSERT INTO tb_Elaborato (Contratto_Num, Mese, Anno, Voce, Riferimento, UM, ImportoBase, "
+                           "Competenze, Trattenute) VALUES (?, 3, 2025, ?, ?, 'GG', ?, ?, 0)"),
+            1, {numero, QString::fromLatin1(voce), giorni, giorno, giorni * giorno}));
+    RigaElaborato(numero, 3, 2025, QStringLiteral("_CONTRIBUTI"), 71.28, 0);
+    ASSERT_TRUE(TKVTCedolino().ConsolidaCedolino(numero, kMarzo));
+    const QDomDocument doc = PaginaXml(TKVTPaginaCedolino(Stato()).HtmlRiepilogoTotali(0, QString()));
+    QStringList testi;
+    for (const QDomElement& r : RigheTabella(Elementi(doc, QStringLiteral("table")).first()))
+        testi << Celle(r).join(u'|');
+    EXPECT_EQ(testi.mid(0, 8), (QStringList{
+                                   QStringLiteral("Movimento|Trattenute|Competenze"),
+                                   QStringLiteral("LAVORO ORDINARIO||€ 965,38"),
+                                   QStringLiteral("FESTIVITÀ||€ 38,62"),
+                                   QStringLiteral("ARROTONDAMENTO PAGA MENSILE||€ -0,01"),
+                                   QStringLiteral("CONTRIBUTI INPS (QUOTA LAVORATORE)|€ 71,28|"),
+                                   QString(),
+                                   QStringLiteral("TOTALE LORDO:|€ 1.003,99"),
+                                   QStringLiteral("TOTALE NETTO:|€ 932,71"),
+                               }));
+}
+
 /// No number on the page shows more decimals than its kind has: money to the cent, rates to four
 /// decimals, days and hours in the shortest form of the day grid (an hourly pay of 5.1058078864…
 /// used to show whole).

@@ -1161,6 +1161,56 @@ TEST_P(Tform_KVTCedolinoTest, AValueTypedOnAMonthConsolidatedMeanwhileIsRefusedA
     KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("consolidato_altrove")));
 }
 
+// A consolidated month may be printed already. "Salva" of the monthly summary and of the bonuses
+// box with the values as the page shows them (forced days, a forced amount with more decimals than
+// shown, a forced percentage of the TFR) writes nothing, asks nothing and leaves the month
+// consolidated; a value typed asks to unlock the month first, No the default button.
+TEST_P(Tform_KVTCedolinoTest, SavingTheBoxesOfAConsolidatedMonthAsShownLeavesItConsolidated)
+{
+    EmettiMese(conv, kMarzo);
+    ASSERT_FALSE(HasFatalFailure());
+    SalvaMovimento(conv, QDate(2025, 3, 12), "FER", 480);
+    SalvaMovimento(conv, QDate(2025, 3, 15), "_TFR", 100, -1);
+    TKVTCedolino cedolino;
+    ASSERT_TRUE(cedolino.ImpostaForzatura(conv, 3, 2025, QStringLiteral("FER"), 3, QString()));
+    ASSERT_TRUE(cedolino.ImpostaForzatura(conv, 3, 2025, QStringLiteral("_PREMIOUT"), 150.5555, QStringLiteral("VALUTA")));
+    ASSERT_TRUE(cedolino.ImpostaForzatura(conv, 3, 2025, QStringLiteral("TFR"), 50, QStringLiteral("PERCENT")));
+    TKVTCedolinoComandi comandi;
+    comandi.Elabora(conv, false, false);
+    ASSERT_EQ(cedolino.CaricaCedolino(conv, kMarzo).Stato, TKVTCedolino::StatoConsolidato);
+    auto f = Apri();
+    Scegli(*f, conv);
+    const QStringList prima = Archivio(conv);
+    interazione.Domande.clear();
+    interazione.Messaggi.clear();
+    for (const char* modulo : {"input_riassunto", "input_valorimensili"})
+    {
+        SCOPED_TRACE(modulo);
+        Js(*f, QStringLiteral("document.querySelector('form[name=%1] input[type=submit]').click()")
+                   .arg(QString::fromLatin1(modulo)));
+        KVTAttendi(600);
+        EXPECT_TRUE(interazione.Domande.isEmpty()) << interazione.Domande.join(u'\n').toStdString();
+        EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+        EXPECT_EQ(Archivio(conv), prima) << DifferenzeArchivio(prima, Archivio(conv)).toStdString();
+        EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  CONSOLIDATO")});
+    }
+    // A value typed: the unlock question, answered No (the default button), stores nothing.
+    const QString domanda = QStringLiteral(
+        "Il cedolino di Marzo 2025 è consolidato (\"Cedolino bloccato\"): per registrare la modifica va prima "
+        "sbloccato.\r\n\r\nSbloccare il cedolino di Marzo 2025? Torna aperto e va elaborato di nuovo: le cifre già "
+        "stampate o inviate possono cambiare.");
+    ChiedeConNo([&] { EXPECT_TRUE(Ricaricata(*f, [&] { Invia(*f, QStringLiteral("form[name=input_riassunto] input[name^=NQ_FER_]"), "2"); })); },
+                domanda);
+    EXPECT_EQ(Archivio(conv), prima);
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  CONSOLIDATO")});
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("box_consolidato")));
+    // Yes: the month is unlocked and takes the value.
+    interazione.Risposte = {true};
+    EXPECT_TRUE(Ricaricata(*f, [&] { Invia(*f, QStringLiteral("form[name=input_riassunto] input[name^=NQ_FER_]"), "2"); }));
+    EXPECT_EQ(ForzaturaMese(conv, QStringLiteral("FER"), 3, 2025).QuantitaForzata, 2);
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  ")});
+}
+
 // A contract dismissed in January has no February: "Nuovo" says that the contract ended on the
 // dismissal day and how to undo the dismissal, asks nothing and issues nothing.
 TEST_P(Tform_KVTCedolinoTest, NoNewMonthAfterTheDismissal)

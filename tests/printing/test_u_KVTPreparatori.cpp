@@ -881,8 +881,11 @@ TEST(KVTPreparaTredicesima, WhatIsLeftToPay)
 
 /// The June payslip of a monthly pay of 1.003,99 (38.615 a day): 25 ordinary days and a holiday
 /// printed "965,38 / 38,62 / Totale competenze € 1.004,00 … NETTO € 932,72" while the yearly
-/// statement printed June "1.003,99 … 932,71". The holiday line now takes the rounding (38,61),
-/// and the statement's month is the payslip's own figures: 1.003,99 and 932,71 on both.
+/// statement printed June "1.003,99 … 932,71". The holiday line then took the rounding and printed
+/// "1 gg 38,615 38,61", against its own price (1 x 38.615 = 38,62). Now every line is its quantity
+/// x its price rounded once (965,38 and 38,62) and the cent of difference stands in a line of its
+/// own after the day lines, "ARR ARROTONDAMENTO PAGA MENSILE -0,01": totals 1.003,99 and 932,71,
+/// the statement's month the payslip's own figures.
 TEST(KVTPreparaCedolino, TheDayLinesOfAMonthlyPayAddUpToTheMonthOnThePayslipAndTheYearlyStatement)
 {
     const double giorno = 1003.99 / 26;
@@ -899,10 +902,21 @@ TEST(KVTPreparaCedolino, TheDayLinesOfAMonthlyPayAddUpToTheMonthOnThePayslipAndT
     cedolino.Aggiungi(Dataset(QStringLiteral("Cedolino"), colonne, righe));
     KVTPreparaCedolino(cedolino, SKVTRichiestaStampa());
     const TKVTDataset* stampate = cedolino.Trova(QStringLiteral("Cedolino"));
+    ASSERT_EQ(stampate->NumeroRighe(), 4);
     EXPECT_DOUBLE_EQ(stampate->Valore(0, QStringLiteral("Elaborato_Competenze")).toDouble(), 965.38);
-    EXPECT_DOUBLE_EQ(stampate->Valore(1, QStringLiteral("Elaborato_Competenze")).toDouble(), 38.61); // was 38,62
-    EXPECT_DOUBLE_EQ(Numero(cedolino, "TotaleCompetenze"), 1003.99);                                  // was 1.004,00
-    EXPECT_DOUBLE_EQ(Numero(cedolino, "Netto"), 932.71);                                              // was 932,72
+    EXPECT_DOUBLE_EQ(stampate->Valore(1, QStringLiteral("Elaborato_Competenze")).toDouble(), 38.62); // 1 x 38.615
+    EXPECT_EQ(stampate->Valore(1, QStringLiteral("Elaborato_ImportoUnitario")).toString(), QStringLiteral("38,615"));
+    // The rounding line: its code, its words and its amount alone, neither quantity nor price.
+    EXPECT_EQ(stampate->Valore(2, QStringLiteral("Elaborato_Codice")).toString(), QStringLiteral("ARR"));
+    EXPECT_EQ(stampate->Valore(2, QStringLiteral("MovimentiTipi_Descrizione")).toString(),
+              QStringLiteral("ARROTONDAMENTO PAGA MENSILE"));
+    EXPECT_DOUBLE_EQ(stampate->Valore(2, QStringLiteral("Elaborato_Competenze")).toDouble(), -0.01);
+    EXPECT_TRUE(stampate->Valore(2, QStringLiteral("Elaborato_ImportoUnitario")).isNull());
+    EXPECT_TRUE(stampate->Valore(2, QStringLiteral("Elaborato_UMStampa")).toString().isEmpty());
+    EXPECT_EQ(stampate->Valore(3, QStringLiteral("Elaborato_Codice")).toString(), QStringLiteral("CONTRIBUTI"));
+    EXPECT_DOUBLE_EQ(Numero(cedolino, "TotaleCompetenze"), 1003.99); // 965,38 + 38,62 - 0,01
+    EXPECT_DOUBLE_EQ(Numero(cedolino, "Netto"), 932.71);
+    EXPECT_DOUBLE_EQ(Numero(cedolino, "RetribuzioneLorda"), 1003.99);
 
     TKVTInsiemeDati cud;
     cud.Aggiungi(Dataset(QStringLiteral("CUD_Retribuzione"),
