@@ -84,14 +84,9 @@ bool TKVTDatiStorici::Salva()
 
     // The balances count in every month of the contract: they are written under the locks of the
     // months from theirs to the month after the newest (TKVTMesiBloccati), so a month another
-    // workstation is computing is waited for, and no month is computed while they change. A
-    // contract another workstation has deleted meanwhile gets none.
+    // workstation is computing, or a deletion of the contract, is waited for, and no month is
+    // computed while they change.
     TKVTMesiBloccati mesi(numero, date.D1);
-    if (!mesi.ContrattoPresente())
-    {
-        mesi.Commit(); // nothing written
-        return false;
-    }
     TKVTMovimenti movimenti;
     SKVTWizardMovimenti wizard = InizializzaWizardMovimenti();
     wizard.Contratto = d.Contratto;

@@ -36,7 +36,7 @@ class TKVTDatiStorici
     /// payslip lines updated in place (a line whose amount becomes 0 is deleted), all in one unit
     /// of work under the locks of the contract's months from December of the year before the
     /// take-over to the month after the newest (TKVTMesiBloccati): a month another workstation is
-    /// computing is waited for. False, writing nothing, for a contract deleted meanwhile. The caller sets TotRetribLorda = TotRetribNetta + TotContributiVersati. False,
+    /// computing, or the deletion of the contract, is waited for. The caller sets TotRetribLorda = TotRetribNetta + TotContributiVersati. False,
     /// writing nothing, without a contract number, with DataInizioVal not after 01/01/1900, for a
     /// read-only user (level 20, with a message) and when a write fails.
     bool Salva();

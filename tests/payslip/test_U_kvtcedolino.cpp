@@ -672,7 +672,7 @@ TEST_P(TKVTCedolinoTest, TheNoteOfAConsolidatedNewestMonthIsSavedAndTheMonthKeep
     ASSERT_TRUE(chi.startsWith(utente)) << chi.toStdString();
     const QDateTime quando =
         QDateTime::fromString(chi.mid(utente.size()), QStringLiteral("dd/MM/yyyy 'alle' HH:mm"));
-    EXPECT_GE(quando, prima.addSecs(-prima.time().second()));
+    EXPECT_GE(quando, QDateTime(prima.date(), QTime(prima.time().hour(), prima.time().minute())));
     EXPECT_LE(quando, QDateTime::currentDateTime());
     // A month not consolidated since the columns exist, and without a log line: nobody is named.
     ASSERT_TRUE(TKVTDatabase().Query(

@@ -322,7 +322,9 @@ TEST_P(CancellazioneLottoTest, DeletingTheContractWhileABatchRunGoesOverTheYearL
             EXPECT_EQ(interrotto, QStringList{testo}) << righe.join(u'\n').toStdString();
         }
         if (!c.opzioni.Ferma.isEmpty())
+        {
             EXPECT_EQ(uscita, 1);
+        }
         std::cout << "[ contract ] " << c.nome << ": the batch " << (uscita == 0 ? "ended its year" : "stopped")
                   << std::endl;
         prova.reset();
