@@ -18,25 +18,25 @@ bool Tra(const QString& nome, std::initializer_list<std::string_view> nomi)
                        { return nome.size() == static_cast<qsizetype>(n.size()) && nome == QLatin1String(n.data(), n.size()); });
 }
 
-/// Elements without content: they open nothing.
+/// Elements that Qt's HTML reader closes as soon as they open.
 bool Vuoto(const QString& nome)
 {
-    return Tra(nome, {"br", "hr", "img", "meta", "link", "input", "col", "area", "base", "wbr", "param", "source",
-                      "track", "embed"});
+    return Tra(nome, {"br", "hr", "img", "meta"});
 }
 
-/// Elements inside a line of text: their tags do not part the words around them.
-bool InLinea(const QString& nome)
+/// How Qt's HTML reader shows an element: 'b' a block (a paragraph of its own), 't' a table or
+/// a part of one, 'n' not at all (the head, style sheets, scripts), 'i' inside a line (the text
+/// styles and every element it does not know).
+char Modo(const QString& nome)
 {
-    return Tra(nome, {"a", "abbr", "b", "big", "cite", "code", "em", "font", "i", "kbd", "nobr", "q", "s", "samp",
-                      "small", "span", "strike", "strong", "sub", "sup", "tt", "u", "var"});
-}
-
-/// Elements that end an open paragraph when they begin.
-bool Blocco(const QString& nome)
-{
-    return Tra(nome, {"p", "div", "table", "ul", "ol", "dl", "h1", "h2", "h3", "h4", "h5", "h6", "blockquote", "pre",
-                      "hr", "center", "address"});
+    if (Tra(nome, {"blockquote", "body", "caption", "center", "dd", "div", "dl", "dt", "h1", "h2", "h3", "h4", "h5",
+                   "h6", "hr", "li", "ol", "p", "pre", "qt", "td", "th", "ul"}))
+        return 'b';
+    if (Tra(nome, {"table", "tbody", "tfoot", "thead", "tr"}))
+        return 't';
+    if (Tra(nome, {"head", "link", "meta", "script", "style", "title"}))
+        return 'n';
+    return 'i';
 }
 
 bool Titolo(const QString& nome)
@@ -57,10 +57,36 @@ bool Spazio(QChar c)
     return c.isSpace() || c == QChar(0x200B);
 }
 
-/// Elements that begin and end paragraphs of their own (the blocks, items, cells and rows).
-bool Paragrafo(const QString& nome)
+/// Where Qt's HTML reader lets an element stand: a row in a table (or its head, body or foot), a
+/// cell in a row, those parts and a caption in a table, an item of a definition list in the list.
+bool Ammesso(const QString& nome, const QString& genitore)
 {
-    return Blocco(nome) || Tra(nome, {"li", "dt", "dd", "tr", "td", "th", "caption", "body"});
+    if (Tra(nome, {"dd", "dt"}))
+        return genitore == QLatin1String("dl");
+    if (nome == QLatin1String("tr"))
+        return Tra(genitore, {"table", "thead", "tbody", "tfoot"});
+    if (CellaDiTabella(nome))
+        return genitore == QLatin1String("tr");
+    if (Tra(nome, {"thead", "tbody", "tfoot", "caption"}))
+        return genitore == QLatin1String("table");
+    if (nome == QLatin1String("body"))
+        return genitore != QLatin1String("head");
+    return true;
+}
+
+/// The characters Qt's HTML reader names by a reference, as far as the measure tells them
+/// apart: the spaces (other names are letters, a name it does not know is read as its letters).
+QChar EntitaNominata(QStringView nome)
+{
+    static const std::map<QString, char16_t> kNomi = {
+        {QStringLiteral("nbsp"), 0x00A0}, {QStringLiteral("ensp"), 0x2002}, {QStringLiteral("emsp"), 0x2003},
+        {QStringLiteral("thinsp"), 0x2009}, {QStringLiteral("amp"), u'&'}, {QStringLiteral("lt"), u'<'},
+        {QStringLiteral("gt"), u'>'}, {QStringLiteral("quot"), u'"'}, {QStringLiteral("apos"), u'\''},
+        {QStringLiteral("AMP"), u'&'}, {QStringLiteral("LT"), u'<'}, {QStringLiteral("GT"), u'>'},
+        {QStringLiteral("QUOT"), u'"'}, {QStringLiteral("euro"), 0x20AC}, {QStringLiteral("shy"), 0x00AD},
+        {QStringLiteral("zwnj"), 0x200C}, {QStringLiteral("zwj"), 0x200D}};
+    const auto it = kNomi.find(nome.toString());
+    return it == kNomi.end() ? QChar() : QChar(it->second);
 }
 
 /// The size the layout gives the text in points when the HTML names it by a relative size
@@ -375,6 +401,239 @@ void TKVTMisuraHtml::Limite(const QString& messaggio, qint64 posizione)
         return;
     m_errore = messaggio;
     m_posizioneErrore = posizione;
+    m_rilevato = std::max<qint64>(0, m_pos - 1);
+}
+
+// The reading follows Qt's HTML reader step by step (QTextHtmlParser): what it takes for a tag,
+// a reference or text, this takes so too.
+
+void TKVTMisuraHtml::Misura(QStringView html)
+{
+    m_t = html;
+    m_pos = 0;
+    Leggi();
+}
+
+void TKVTMisuraHtml::Leggi()
+{
+    while (m_pos < m_t.size() && m_errore.isEmpty())
+    {
+        const QChar c = m_t.at(m_pos++);
+        if (c == u'<')
+        {
+            m_inizioTag = m_pos - 1;
+            LeggiTag();
+        }
+        else if (c == u'&')
+        {
+            for (const QChar d : LeggiEntita())
+            {
+                if (!m_errore.isEmpty())
+                    break;
+                Testo(d);
+            }
+        }
+        else
+            Testo(c);
+    }
+}
+
+void TKVTMisuraHtml::SaltaSpazi()
+{
+    while (m_pos < m_t.size() && m_t.at(m_pos).isSpace() && m_t.at(m_pos) != QChar::ParagraphSeparator)
+        ++m_pos;
+}
+
+void TKVTMisuraHtml::LeggiTag()
+{
+    SaltaSpazi();
+    if (Prefisso(u'!'))
+    {
+        LeggiEsclamativo();
+        // The blanks after a comment or a declaration are dropped, but where blanks are kept.
+        if (!RigheInUso().Conservati)
+            SaltaSpazi();
+        return;
+    }
+    if (Prefisso(u'/'))
+    {
+        // The text of a <style> just read is its style sheet, at any end tag.
+        if (m_stileUltimo)
+            FoglioDiStile(m_stile);
+        LeggiChiusura();
+        return;
+    }
+    const QString nome = LeggiParola().toLower();
+    Attributi attributi;
+    // Attributes only after a blank.
+    if (m_pos < m_t.size() && m_t.at(m_pos).isSpace())
+        attributi = LeggiAttributi();
+    // The rest, up to the first ">", whatever quotes stand in it; a "/" in it closes the element.
+    bool chiuso = false;
+    while (m_pos < m_t.size() && m_t.at(m_pos) != u'>')
+    {
+        if (m_t.at(m_pos) == u'/')
+            chiuso = true;
+        ++m_pos;
+    }
+    ++m_pos;
+    Tag(nome, chiuso, attributi);
+}
+
+void TKVTMisuraHtml::LeggiChiusura()
+{
+    ++m_pos;
+    const QString nome = LeggiParola().toLower().trimmed();
+    while (m_pos < m_t.size())
+    {
+        if (m_t.at(m_pos++) == u'>')
+            break;
+    }
+    if (nome.isEmpty())
+        return;
+    const int aperto = static_cast<int>(m_aperti.lastIndexOf(nome));
+    if (aperto < 0)
+        return;
+    m_stileUltimo = false;
+    ChiudiFino(aperto);
+}
+
+void TKVTMisuraHtml::LeggiEsclamativo()
+{
+    ++m_pos;
+    if (Prefisso(u'-') && Prefisso(u'-', 1))
+    {
+        // A comment, to the first "-->".
+        m_pos += 2;
+        const qsizetype fine = m_t.indexOf(u"-->", m_pos);
+        m_pos = fine >= 0 ? fine + 3 : m_t.size();
+        return;
+    }
+    // A declaration, to the first ">".
+    while (m_pos < m_t.size())
+    {
+        if (m_t.at(m_pos++) == u'>')
+            break;
+    }
+}
+
+QString TKVTMisuraHtml::LeggiEntita()
+{
+    // After "&": up to ";" within nine characters and no blank, or else the "&" alone.
+    const qsizetype inizio = m_pos;
+    qsizetype lunghezza = 0;
+    while (m_pos < m_t.size())
+    {
+        const QChar c = m_t.at(m_pos++);
+        if (c.isSpace() || m_pos - inizio > 9)
+        {
+            m_pos = inizio;
+            return QStringLiteral("&");
+        }
+        if (c == u';')
+            break;
+        ++lunghezza;
+    }
+    if (lunghezza > 0)
+    {
+        QStringView nome = m_t.mid(inizio, lunghezza);
+        const QChar nominata = EntitaNominata(nome);
+        if (!nominata.isNull())
+            return QString(nominata);
+        if (nome.size() > 1 && nome.at(0) == u'#')
+        {
+            nome = nome.mid(1);
+            int base = 10;
+            if (nome.at(0).toLower() == u'x')
+            {
+                nome = nome.mid(1);
+                base = 16;
+            }
+            bool numero = false;
+            const uint codice = nome.toUInt(&numero, base);
+            if (numero)
+            {
+                const auto c = QChar::fromUcs4(codice);
+                return QStringView(c).toString();
+            }
+        }
+    }
+    m_pos = inizio;
+    return QStringLiteral("&");
+}
+
+QString TKVTMisuraHtml::LeggiParola()
+{
+    QString parola;
+    if (Prefisso(u'"'))
+    {
+        ++m_pos;
+        while (m_pos < m_t.size())
+        {
+            const QChar c = m_t.at(m_pos++);
+            if (c == u'"')
+                break;
+            if (c == u'&')
+                parola += LeggiEntita();
+            else
+                parola += c;
+        }
+    }
+    else if (Prefisso(u'\''))
+    {
+        // A quote after a backslash does not end it; no references.
+        ++m_pos;
+        while (m_pos < m_t.size())
+        {
+            const QChar c = m_t.at(m_pos++);
+            if (c == u'\'' && m_t.size() > 1 && m_t.at(m_pos - 2) != u'\\')
+                break;
+            parola += c;
+        }
+    }
+    else
+    {
+        while (m_pos < m_t.size())
+        {
+            const QChar c = m_t.at(m_pos++);
+            if (c == u'>' || (c == u'/' && Prefisso(u'>')) || c == u'<' || c == u'=' || c.isSpace())
+            {
+                --m_pos;
+                break;
+            }
+            if (c == u'&')
+                parola += LeggiEntita();
+            else
+                parola += c;
+        }
+    }
+    return parola;
+}
+
+TKVTMisuraHtml::Attributi TKVTMisuraHtml::LeggiAttributi()
+{
+    Attributi attributi;
+    while (m_pos < m_t.size())
+    {
+        SaltaSpazi();
+        if (Prefisso(u'>') || Prefisso(u'/'))
+            break;
+        const QString nome = LeggiParola().toLower();
+        QString valore = QStringLiteral("1");
+        if (nome.isEmpty())
+            break;
+        SaltaSpazi();
+        if (Prefisso(u'='))
+        {
+            ++m_pos;
+            SaltaSpazi();
+            valore = LeggiParola();
+        }
+        if (valore.isEmpty())
+            continue;
+        attributi.append({nome, valore});
+    }
+    return attributi;
 }
 
 void TKVTMisuraHtml::Misure::Unisci(const Misure& altre)
@@ -443,7 +702,7 @@ TKVTMisuraHtml::Misure TKVTMisuraHtml::Misure::Leggi(QStringView dichiarazioni)
                 almeno(v, LunghezzaMassima(valore));
         }
         else if (nome == QLatin1String("white-space"))
-            m.Valori[Pre] = valore.startsWith(QLatin1String("pre")) ? 1 : 0;
+            m.Valori[Pre] = valore == QLatin1String("pre-line") ? 2 : (valore.startsWith(QLatin1String("pre")) ? 1 : 0);
     }
     return m;
 }
@@ -544,6 +803,7 @@ TKVTMisuraHtml::Misure TKVTMisuraHtml::MisureDi(const QString& nome, const Attri
 
 void TKVTMisuraHtml::FineParagrafo()
 {
+    m_parola = 0;
     m_paragrafo = 0;
     m_inLinea = false;
     m_linea = 0;
@@ -624,22 +884,6 @@ void TKVTMisuraHtml::Parola(bool carattere)
         Limite(QStringLiteral("parola di oltre %1 caratteri senza spazi").arg(TKVTModello::ParolaMassima), Letti());
 }
 
-void TKVTMisuraHtml::Entita()
-{
-    // Written as an entity, a character is one; the spaces it may name part words as spaces do.
-    Parola(!Tra(m_entita.toLower(), {"&ensp;", "&emsp;", "&thinsp;", "&#32;", "&#x20;", "&#9;", "&#10;", "&#13;",
-                                     "&#x9;", "&#xa;", "&#xd;"}));
-    m_entita.clear();
-}
-
-void TKVTMisuraHtml::EntitaInterrotta()
-{
-    // Not an entity: its characters are text.
-    for (qsizetype i = 0; i < m_entita.size() && m_errore.isEmpty(); ++i)
-        Parola(true);
-    m_entita.clear();
-}
-
 TKVTMisuraHtml::Righe TKVTMisuraHtml::RigheInUso() const
 {
     return m_righe.empty() ? Righe() : m_righe.back();
@@ -647,6 +891,13 @@ TKVTMisuraHtml::Righe TKVTMisuraHtml::RigheInUso() const
 
 void TKVTMisuraHtml::Testo(QChar c)
 {
+    if (m_stileUltimo)
+    {
+        m_stile += c;
+        return;
+    }
+    if (m_nascosti > 0)
+        return;
     const Righe righe = RigheInUso();
     if (righe.Pre && c == u'\n')
     {
@@ -667,37 +918,7 @@ void TKVTMisuraHtml::Testo(QChar c)
     }
     if (!m_errore.isEmpty())
         return;
-    if (!m_entita.isEmpty())
-    {
-        if (c == u';')
-        {
-            m_entita += c;
-            Entita();
-            return;
-        }
-        if ((c.isLetterOrNumber() || c == u'#') && m_entita.size() < 12)
-        {
-            m_entita += c;
-            return;
-        }
-        EntitaInterrotta();
-    }
-    if (c == u'&')
-    {
-        m_entita = c;
-        return;
-    }
     Parola(!Spazio(c));
-}
-
-int TKVTMisuraHtml::Aperto(std::initializer_list<std::string_view> nomi) const
-{
-    for (int i = static_cast<int>(m_aperti.size()) - 1; i >= 0; --i)
-    {
-        if (Tra(m_aperti.at(i), nomi))
-            return i;
-    }
-    return -1;
 }
 
 void TKVTMisuraHtml::ChiudiFino(int elemento)
@@ -705,9 +926,14 @@ void TKVTMisuraHtml::ChiudiFino(int elemento)
     while (static_cast<int>(m_aperti.size()) > elemento)
     {
         const QString nome = m_aperti.takeLast();
+        const char modo = m_modi.back();
+        m_modi.pop_back();
         if (!m_righe.empty())
             m_righe.pop_back();
-        if (Paragrafo(nome))
+        if (Tra(nome, {"style", "script"}))
+            --m_nascosti;
+        // A block or a table ends the paragraph (and the word) it holds.
+        if (modo == 'b' || modo == 't')
             FineParagrafo();
         if (nome == QLatin1String("table") && !m_tabelle.empty())
         {
@@ -724,46 +950,6 @@ void TKVTMisuraHtml::ChiudiFino(int elemento)
             ChiudiCella(m_tabelle.back());
         else if (Tra(nome, {"ul", "ol"}))
             --m_elenchi;
-    }
-}
-
-void TKVTMisuraHtml::ChiusureImplicite(const QString& nome)
-{
-    const auto chiudiSe = [this](int i, std::initializer_list<std::string_view> nomi)
-    {
-        if (i >= 0 && Tra(m_aperti.at(i), nomi))
-            ChiudiFino(i);
-    };
-    if (CellaDiTabella(nome))
-        chiudiSe(Aperto({"td", "th", "tr", "table", "thead", "tbody", "tfoot"}), {"td", "th"});
-    else if (nome == QLatin1String("tr"))
-    {
-        const int riga = Aperto({"tr", "table", "thead", "tbody", "tfoot"});
-        chiudiSe(riga, {"tr"});
-        chiudiSe(Aperto({"td", "th", "table", "thead", "tbody", "tfoot"}), {"td", "th"});
-    }
-    else if (Tra(nome, {"thead", "tbody", "tfoot"}))
-    {
-        const int tabella = Aperto({"table"});
-        if (tabella >= 0 && tabella + 1 < static_cast<int>(m_aperti.size()))
-            ChiudiFino(tabella + 1);
-    }
-    else if (nome == QLatin1String("li"))
-        chiudiSe(Aperto({"li", "ul", "ol", "table", "td", "th"}), {"li"});
-    else if (Tra(nome, {"dt", "dd"}))
-        chiudiSe(Aperto({"dt", "dd", "dl", "table", "td", "th"}), {"dt", "dd"});
-    else if (nome == QLatin1String("option"))
-        chiudiSe(static_cast<int>(m_aperti.size()) - 1, {"option"});
-    if (Titolo(nome) && !m_aperti.isEmpty() && Titolo(m_aperti.last()))
-        ChiudiFino(static_cast<int>(m_aperti.size()) - 1);
-    if (Blocco(nome))
-    {
-        // The paragraph the block begins in, beneath the text styles open in it.
-        int i = static_cast<int>(m_aperti.size()) - 1;
-        while (i >= 0 && InLinea(m_aperti.at(i)))
-            --i;
-        if (i >= 0 && m_aperti.at(i) == QLatin1String("p"))
-            ChiudiFino(i);
     }
 }
 
@@ -840,37 +1026,28 @@ void TKVTMisuraHtml::Cella(Tabella& tabella, const Attributi& attributi, const M
                          std::max(0.0, misure[Misure::BordoSotto]) + 2 * tabella.BordoCelle;
 }
 
-void TKVTMisuraHtml::Tag(const QString& nome, bool chiusura, bool vuoto, const Attributi& attributi)
+void TKVTMisuraHtml::Tag(const QString& nome, bool chiuso, const Attributi& attributi)
 {
+    m_stileUltimo = false;
     if (nome.isEmpty())
         return;
-    EntitaInterrotta();
-    // A tag of a block, a table or a line break parts the words around it.
-    if (!InLinea(nome))
-        Parola(false);
-    if (chiusura)
-    {
-        if (!Vuoto(nome))
-        {
-            const int aperto = static_cast<int>(m_aperti.lastIndexOf(nome));
-            if (aperto >= 0)
-                ChiudiFino(aperto);
-        }
-        return;
-    }
-    const double linea = RigheInUso().Altezza();
     if (Vuoto(nome))
     {
+        if (m_nascosti > 0)
+            return;
+        const double linea = RigheInUso().Altezza();
         if (nome == QLatin1String("br"))
         {
-            // It ends the line, an empty one when none has begun.
+            // It ends the line, an empty one when none has begun, and the word.
             if (!m_inLinea)
                 NuovaLinea(linea);
             m_inLinea = false;
+            Parola(false);
         }
         else if (nome == QLatin1String("img"))
         {
-            // As tall as the HTML makes it, at most a page; without a height, a page.
+            // As tall as the HTML makes it, at most a page; without a height, a page. In a line
+            // it is one more character of the word around it: no place to break the line.
             const double alta = Lunghezza(Attributo(attributi, "height"));
             const double immagine = std::min(kAltezzaImmagine, alta >= 0 ? alta : kAltezzaImmagine);
             if (!m_inLinea)
@@ -880,6 +1057,8 @@ void TKVTMisuraHtml::Tag(const QString& nome, bool chiusura, bool vuoto, const A
                 Cresce(immagine - m_linea, true);
                 m_linea = immagine;
             }
+            if (m_errore.isEmpty())
+                Parola(true);
         }
         else if (nome == QLatin1String("hr"))
         {
@@ -889,7 +1068,59 @@ void TKVTMisuraHtml::Tag(const QString& nome, bool chiusura, bool vuoto, const A
         }
         return;
     }
-    ChiusureImplicite(nome);
+    // Where Qt's reader puts the element: from the innermost open element, up to one it may
+    // stand in.
+    int p = static_cast<int>(m_aperti.size()) - 1;
+    const auto intorno = [this, &p](const char* antenato)
+    {
+        for (int i = p; i >= 0; --i)
+        {
+            if (m_aperti.at(i) == QLatin1String(antenato))
+                return true;
+        }
+        return false;
+    };
+    if (nome == QLatin1String("td") && !intorno("tr"))
+    {
+        ApriElemento(QStringLiteral("table"), {});
+        if (m_errore.isEmpty())
+            ApriElemento(QStringLiteral("tr"), {});
+        p = static_cast<int>(m_aperti.size()) - 1;
+    }
+    else if (nome == QLatin1String("tr") && !intorno("table"))
+    {
+        ApriElemento(QStringLiteral("table"), {});
+        p = static_cast<int>(m_aperti.size()) - 1;
+    }
+    if (!m_errore.isEmpty())
+        return;
+    if (nome == QLatin1String("p"))
+    {
+        // A paragraph closes the one its text styles stand in.
+        int q = p;
+        while (q >= 0 && !BloccoAperto(q))
+            --q;
+        if (q >= 0 && m_aperti.at(q) == QLatin1String("p"))
+            p = q;
+    }
+    if ((nome == QLatin1String("p") || nome == QLatin1String("li")) && p >= 0 && m_aperti.at(p) == nome)
+        --p;
+    while (p >= 0 && !Ammesso(nome, m_aperti.at(p)))
+        --p;
+    ChiudiFino(p + 1);
+    ApriElemento(nome, attributi);
+    // "<table/>": opened and closed at once.
+    if (chiuso && m_errore.isEmpty())
+        ChiudiFino(static_cast<int>(m_aperti.size()) - 1);
+}
+
+bool TKVTMisuraHtml::BloccoAperto(int i) const
+{
+    return m_modi.at(static_cast<size_t>(i)) == 'b';
+}
+
+void TKVTMisuraHtml::ApriElemento(const QString& nome, const Attributi& attributi)
+{
     Misure certe;
     const Misure misure = MisureDi(nome, attributi, certe);
     const bool cella = CellaDiTabella(nome);
@@ -904,8 +1135,6 @@ void TKVTMisuraHtml::Tag(const QString& nome, bool chiusura, bool vuoto, const A
         if (!m_errore.isEmpty())
             return;
     }
-    if (vuoto)
-        return;
     if (m_aperti.size() + 1 > TKVTModello::ElementiAnnidatiMassimi)
     {
         Limite(QStringLiteral("elementi HTML annidati oltre %1 livelli (<%2>)").arg(TKVTModello::ElementiAnnidatiMassimi).arg(nome),
@@ -955,8 +1184,14 @@ void TKVTMisuraHtml::Tag(const QString& nome, bool chiusura, bool vuoto, const A
     righe.InterlineaFissa = std::max(righe.InterlineaFissa, misure[Misure::InterlineaFissa]);
     if (Titolo(nome) || nome == QLatin1String("big") || (nome == QLatin1String("font") && !Attributo(attributi, "size").isEmpty()))
         righe.Carattere = std::max(righe.Carattere, kCarattereRelativo);
-    righe.Pre = righe.Pre || nome == QLatin1String("pre") || misure[Misure::Pre] > 0;
-    if (Paragrafo(nome))
+    if (nome == QLatin1String("pre") || misure[Misure::Pre] == 1)
+        righe.Pre = righe.Conservati = true;
+    else if (misure[Misure::Pre] == 2)
+        righe.Pre = true, righe.Conservati = false;
+    else if (misure[Misure::Pre] == 0)
+        righe.Pre = righe.Conservati = false;
+    const char modo = !m_modi.empty() && m_modi.back() == 'n' ? 'n' : Modo(nome);
+    if (modo == 'b' || modo == 't')
     {
         FineParagrafo();
         // A block's margins, those the layout gives it unless a rule says otherwise.
@@ -968,5 +1203,10 @@ void TKVTMisuraHtml::Tag(const QString& nome, bool chiusura, bool vuoto, const A
         }
     }
     m_aperti.append(nome);
+    m_modi.push_back(modo);
     m_righe.push_back(righe);
+    if (Tra(nome, {"style", "script"}))
+        ++m_nascosti;
+    m_stileUltimo = nome == QLatin1String("style");
+    m_stile.clear();
 }

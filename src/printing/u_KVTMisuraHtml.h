@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <string_view>
 #include <vector>
 
 /// Follows the HTML of a template or of a filled document character by character, closely enough
@@ -83,35 +82,48 @@ class TKVTLettoreHtml
     qint64 m_inizioTag = 0;
 };
 
-/// Measures what a document asks of the layout while its HTML is read, and stops at the first
-/// limit it passes (the limits are TKVTModello's): elements nested one inside another (in all, and
+/// Measures what a document asks of the layout, and stops at the first limit it passes (the
+/// limits are TKVTModello's). The HTML is read as Qt's HTML reader reads it, character for
+/// character, so that no spelling lays out otherwise than it was measured: a declaration
+/// ("<!x …>") and an end tag ("</b …>") end at their first ">" whatever quotes stand in them, a
+/// comment at the first "-->", blanks after "<" are skipped, tag names and attribute values may
+/// be quoted and hold character references ("colspan=\"&#51;&#48;\"" is 30), a reference is read
+/// only when it ends with ";" within nine characters, <style> and <script> hold tags like any
+/// element, and only <img>, <br>, <hr> and <meta> are empty (an unknown or unclosed tag such as
+/// <wbr> or <link> holds what follows it). Elements close as Qt closes them: an end tag closes the
+/// open elements up to its own and is ignored without one; a <td> with no row around it opens a
+/// table and a row, a <tr> with no table a table; a row, a cell, a head or foot of a table, a
+/// caption, an item of a definition list moves up to the element it belongs in; a <p> or <li>
+/// directly in one of its kind closes it, a <p> closes the paragraph its text styles stand in.
+///
+/// Measured, as the layout will lay them out: elements nested one inside another (in all, and
 /// tables and lists apart), columns or rows a cell spans, the cells of the tables (each position of
 /// a table's grid, counted once for every table that holds it: a cell of a table inside another
-/// costs the layout twice), the characters of a word without white space, and the height of a
-/// paragraph and of what a table cell holds as the lines are written, without the lines the width
-/// breaks (as a table measures its columns). Tags the HTML leaves open close as the layout closes
-/// them: a cell at the next cell or row, a row at the next row, an item at the next item of its
-/// list, a paragraph at the next paragraph or block; an end tag closes the open elements up to its
-/// own, and one without an open element of its name is ignored.
+/// costs the layout twice), the characters of a word (across the tags that do not end a line:
+/// text styles, pictures, unknown tags such as <wbr>; a <br>, a block or a table ends it), and the
+/// height of a paragraph and of what a table cell holds as the lines are written, without the
+/// lines the width breaks (as a table measures its columns).
 ///
 /// The heights are taken large rather than small: a line is 1.5 times the largest font in it (at
 /// the line height in force, plus a fixed one), a rule of the style sheet counts for every element
 /// of its tag and classes whatever stands around it, and the margins, paddings and borders add up
 /// where the layout would let them overlap. A <style> counts from where it is read, as in the
 /// layout.
-class TKVTMisuraHtml : public TKVTLettoreHtml
+class TKVTMisuraHtml
 {
   public:
+    using Attributi = QList<QPair<QString, QString>>;
+
+    /// Reads a whole document (or the whole HTML of a template) and measures it; call once.
+    void Misura(QStringView html);
     /// The limit passed, in Italian ("tabelle annidate oltre 3 livelli …"); empty while none is.
     const QString& Errore() const { return m_errore; }
-    /// Where the limit was passed, as Letti(): the "<" of the tag, or the character of the word.
+    /// Where the limit was passed, as an index of the text: the "<" of the tag, or the character
+    /// of the word.
     qint64 PosizioneErrore() const { return m_posizioneErrore; }
-
-  protected:
-    void Testo(QChar c) override;
-    void Tag(const QString& nome, bool chiusura, bool vuoto, const Attributi& attributi) override;
-    void FoglioDiStile(const QString& testo) override;
-    bool Continua() const override { return m_errore.isEmpty(); }
+    /// The last character read when the limit was found passed (the ">" of the tag, the
+    /// character of the word or line).
+    qint64 PosizioneRilevata() const { return m_rilevato; }
 
   public:
     /// What an element asks of the height of its lines and of its box, in points; negative where
@@ -129,7 +141,7 @@ class TKVTMisuraHtml : public TKVTLettoreHtml
             ImbottituraSotto,
             BordoSopra,
             BordoSotto,
-            Pre, // 1: white space kept, its line breaks are lines; 0: collapsed
+            Pre, // 1: white space kept (pre, pre-wrap), 2: only its line breaks (pre-line); 0: collapsed
             Voci
         };
         double Valori[Voci] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
@@ -156,7 +168,8 @@ class TKVTMisuraHtml : public TKVTLettoreHtml
         double Carattere = 9;
         double Interlinea = 1;
         double InterlineaFissa = 0;
-        bool Pre = false;
+        bool Pre = false;        // line breaks are lines
+        bool Conservati = false; // blanks after a comment are kept (pre, pre-wrap)
         double Altezza() const;
     };
     struct Tabella
@@ -180,18 +193,37 @@ class TKVTMisuraHtml : public TKVTLettoreHtml
         double BordiCella = 0; // its paddings and borders
     };
 
+    // The reading, as Qt's: the text, where it stands, the "<" of the last tag.
+    void Leggi();
+    void LeggiTag();
+    void LeggiChiusura();
+    void LeggiEsclamativo();
+    QString LeggiEntita();
+    QString LeggiParola();
+    Attributi LeggiAttributi();
+    void SaltaSpazi();
+    bool Prefisso(QChar c, qsizetype avanti = 0) const
+    {
+        return m_pos + avanti < m_t.size() && m_t.at(m_pos + avanti) == c;
+    }
+    /// A character of the text, its references resolved.
+    void Testo(QChar c);
+    void Tag(const QString& nome, bool chiuso, const Attributi& attributi);
+    void FoglioDiStile(const QString& testo);
+
+    qint64 InizioTag() const { return m_inizioTag; }
+    /// The index of the character being read.
+    qint64 Letti() const { return m_pos - 1; }
     void Limite(const QString& messaggio, qint64 posizione);
     void Parola(bool carattere);
-    void Entita();
-    /// An entity begun and not ended ("&nbsp" before a tag or a character that ends none): its
-    /// characters are text.
-    void EntitaInterrotta();
     /// The lines of the innermost open element (of the body's defaults when none is open).
     Righe RigheInUso() const;
-    /// The nearest open element among `nomi`, from the innermost; -1 when none is open.
-    int Aperto(std::initializer_list<std::string_view> nomi) const;
     void ChiudiFino(int elemento);
-    void ChiusureImplicite(const QString& nome);
+    /// Opens an element as a child of the innermost open one.
+    void ApriElemento(const QString& nome, const Attributi& attributi);
+    /// Whether the open element `i` is a block to Qt (a paragraph, a cell, an item: not a table
+    /// nor a row).
+    bool BloccoAperto(int i) const;
     void NuovaRiga(Tabella& tabella);
     void Cella(Tabella& tabella, const Attributi& attributi, const Misure& misure);
     void ContaCelle(Tabella& tabella);
@@ -209,17 +241,25 @@ class TKVTMisuraHtml : public TKVTLettoreHtml
     /// The height of the paragraph and of the open cells against the limit.
     void ControllaAltezze();
 
+    QStringView m_t;
+    qsizetype m_pos = 0;
+    qsizetype m_inizioTag = 0;
+    bool m_stileUltimo = false; // the <style> just opened is the last element read: text goes to it
+    QString m_stile;
+    int m_nascosti = 0; // <style> and <script> open: their text is not laid out
+
     QStringList m_aperti;
+    std::vector<char> m_modi;   // of each open element: 'b' block, 't' table, 'i' inline, 'n' not shown
     std::vector<Righe> m_righe; // of each open element
     std::vector<Tabella> m_tabelle;
     std::vector<Regola> m_regole;
     int m_elenchi = 0;
     qint64 m_celle = 0;
     int m_parola = 0;
-    QString m_entita; // an entity being read ("&nbsp"), empty outside one
     double m_paragrafo = 0; // the height of the paragraph being read
     bool m_inLinea = false; // a line of it has begun
     double m_linea = 0;     // the height of that line
     QString m_errore;
     qint64 m_posizioneErrore = 0;
+    qint64 m_rilevato = 0;
 };

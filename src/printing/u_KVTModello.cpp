@@ -19,6 +19,36 @@ constexpr int kSezioniAnnidateMassime = TKVTModello::SezioniAnnidateMassime;
 constexpr qsizetype kUscitaMassima = TKVTModello::CaratteriMassimi;
 constexpr qint64 kRipetizioniMassime = TKVTModello::RipetizioniMassime;
 
+/// A text of the data as it is printed (TKVTModello::ParolaStampata, ValoreStampato).
+QVariant TestoStampato(const QVariant& valore)
+{
+    if (valore.typeId() != QMetaType::QString)
+        return valore;
+    QString testo = valore.toString();
+    if (testo.size() > TKVTModello::ValoreStampato)
+    {
+        testo.truncate(TKVTModello::ValoreStampato);
+        if (testo.back().isHighSurrogate())
+            testo.chop(1);
+        testo += QChar(0x2026);
+    }
+    QString uscita;
+    int parola = 0;
+    for (const QChar c : testo)
+    {
+        const bool unisce = c == QChar(0x00A0) || c == QChar(0x2007) || c == QChar(0x202F);
+        if ((c.isSpace() && !unisce) || c == QChar(0x200B))
+            parola = 0;
+        else if (++parola > TKVTModello::ParolaStampata && !c.isLowSurrogate())
+        {
+            uscita += QChar(0x200B);
+            parola = 1;
+        }
+        uscita += c;
+    }
+    return uscita;
+}
+
 bool PercorsoValido(const QString& percorso)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
@@ -110,11 +140,10 @@ class TKVTCompilatoreModello
             const QStringView testo = QStringView(t).mid(pos, inizio < 0 ? -1 : inizio - pos);
             html.Avanza(testo);
             // The layout the template's own HTML asks for, read as written: every section once,
-            // every value empty. What the data add is measured again when the template is filled.
-            const qint64 primo = m_misura.Letti();
-            m_misura.Avanza(testo);
-            if (!m_misura.Errore().isEmpty())
-                errore(pos + std::max<qint64>(0, m_misura.PosizioneErrore() - primo), m_misura.Errore(), true);
+            // every value empty (measured when the whole template is read). What the data add is
+            // measured again when the template is filled.
+            m_pezzi.push_back({m_html.size(), f.Nome, f.Testo, pos});
+            m_html += testo;
             AggiungiTesto(corrente(), testo.toString());
             if (inizio < 0)
                 break;
@@ -225,7 +254,38 @@ class TKVTCompilatoreModello
         }
     }
 
+    /// Measures the HTML of every file read, in the order it is printed (TKVTMisuraHtml); past a
+    /// limit, throws with the file, line and column where it was passed.
+    void Misura() const
+    {
+        TKVTMisuraHtml misura;
+        misura.Misura(m_html);
+        if (misura.Errore().isEmpty())
+            return;
+        const qint64 dove = misura.PosizioneErrore();
+        const auto pezzo = std::prev(std::upper_bound(m_pezzi.begin(), m_pezzi.end(), dove,
+                                                      [](qint64 d, const Pezzo& p) { return d < p.Inizio; }));
+        const qsizetype offset = pezzo->Offset + (dove - pezzo->Inizio);
+        SKVTErroreModello e;
+        e.File = pezzo->File;
+        e.Riga = static_cast<int>(QStringView(pezzo->Testo).left(offset).count(u'\n')) + 1;
+        e.Colonna = static_cast<int>(offset - (pezzo->Testo.lastIndexOf(u'\n', offset - 1) + 1)) + 1;
+        e.Messaggio = misura.Errore();
+        e.Limite = true;
+        throw EKVTModello(e);
+    }
+
   private:
+    /// A stretch of a file's HTML in the text measured: where it begins there, the file and
+    /// where it begins in the file.
+    struct Pezzo
+    {
+        qsizetype Inizio;
+        QString File;
+        QString Testo;
+        qsizetype Offset;
+    };
+
     static void AggiungiTesto(std::vector<Nodo>& nodi, const QString& testo)
     {
         if (testo.isEmpty())
@@ -281,7 +341,8 @@ class TKVTCompilatoreModello
     QStringList m_catena;
     int m_sezioniAperte = 0;        // sections open around the tag being read, in every file
     qsizetype m_caratteriLetti = 0; // characters of the parts included so far
-    TKVTMisuraHtml m_misura;        // the static HTML of every file, in the order it is printed
+    QString m_html;                 // the static HTML of every file, in the order it is printed
+    std::vector<Pezzo> m_pezzi;     // where each stretch of it comes from
 };
 
 /// Walks the tree over the datasets: checks every name, and unless only checking, writes the
@@ -308,7 +369,7 @@ class TKVTGeneratoreModello
                     const qsizetype da = m_uscita.size();
                     m_uscita += n.testo;
                     ControllaUscita(n);
-                    Misura(n, da);
+                    Segna(n, da);
                 }
                 break;
             case Nodo::Tipo::Valore:
@@ -389,28 +450,48 @@ class TKVTGeneratoreModello
             return;
         QString testo;
         QString errore;
-        if (!KVTFormattaValore(r.dataset->Valore(r.riga, r.colonna), n.formato, testo, &errore))
+        if (!KVTFormattaValore(TestoStampato(r.dataset->Valore(r.riga, r.colonna)), n.formato, testo, &errore))
             Errore(n, QStringLiteral("%1: %2").arg(n.Percorso(), errore));
         const qsizetype da = m_uscita.size();
         m_uscita += n.formato == QLatin1String("br") ? testo : KVTEscapeHtml(testo);
         ControllaUscita(n);
         m_ultimoValore = &n;
-        Misura(n, da);
+        Segna(n, da);
     }
 
+  public:
     /// The layout the filled text asks for (TKVTMisuraHtml), past its limits stopped at the value
     /// that passed them, or else at the section that repeats, or else at the last value written.
-    void Misura(const Nodo& n, qsizetype da)
+    void Misura() const
     {
-        m_misura.Avanza(QStringView(m_uscita).mid(da));
-        if (m_misura.Errore().isEmpty())
+        TKVTMisuraHtml misura;
+        misura.Misura(m_uscita);
+        if (misura.Errore().isEmpty())
             return;
+        const auto segno = std::prev(std::upper_bound(m_segni.begin(), m_segni.end(), misura.PosizioneRilevata(),
+                                                      [](qint64 d, const Segno& s) { return d < s.Inizio; }));
+        Errore(*segno->Dove, QStringLiteral("documento troppo complesso: ") + misura.Errore(), true);
+    }
+
+  private:
+    /// Where each stretch of the filled text comes from, for the line a limit is told at.
+    struct Segno
+    {
+        qsizetype Inizio;
+        const Nodo* Dove;
+    };
+
+    void Segna(const Nodo& n, qsizetype da)
+    {
         const Nodo* dove = n.tipo == Nodo::Tipo::Valore ? &n : nullptr;
         if (!dove && !m_aperte.empty())
             dove = m_aperte.back();
         if (!dove)
             dove = m_ultimoValore ? m_ultimoValore : &n;
-        Errore(*dove, QStringLiteral("documento troppo complesso: ") + m_misura.Errore(), true);
+        if (m_segni.empty() || m_segni.back().Inizio < da)
+            m_segni.push_back({da, dove});
+        else
+            m_segni.back().Dove = dove;
     }
 
     /// A template that would fill memory, or run without end, is stopped at the section that
@@ -479,7 +560,7 @@ class TKVTGeneratoreModello
     const Nodo* m_ultimoValore = nullptr;
     qint64 m_ripetizioni = 0;
     QString m_uscita;
-    TKVTMisuraHtml m_misura;
+    std::vector<Segno> m_segni;
 };
 
 std::shared_ptr<const TKVTModello> TKVTModello::Compila(const SKVTFileModello& file, const TKVTLettoreParti& lettore)
@@ -488,6 +569,7 @@ std::shared_ptr<const TKVTModello> TKVTModello::Compila(const SKVTFileModello& f
     modello->m_testo = file.Testo;
     TKVTCompilatoreModello compilatore(*modello, lettore);
     compilatore.Analizza(file, 0, modello->m_nodi);
+    compilatore.Misura();
     return modello;
 }
 
@@ -502,5 +584,6 @@ QString TKVTModello::Genera(const TKVTInsiemeDati& dati) const
     Verifica(dati);
     TKVTGeneratoreModello generatore(*this, dati, false);
     generatore.Visita(m_nodi);
+    generatore.Misura();
     return std::move(generatore.Uscita());
 }

@@ -116,6 +116,12 @@ class TKVTModello
     /// layout never ends. The sizes are read from the template's style (a rule counts for every
     /// element of its tag and classes) and its attributes; a line is 1.5 times its font.
     static constexpr double AltezzaMassima = 100'000;
+    /// A text of the data is printed with a place to break the line (an invisible space) every
+    /// ParolaStampata characters of a word, and cut with "…" past ValoreStampato characters: the
+    /// fields refuse such texts when typed, but one stored before (a surname of 5,000 letters)
+    /// still prints, and never makes a template too complex.
+    static constexpr int ParolaStampata = 100;
+    static constexpr int ValoreStampato = 10'000;
     /// Pages of a laid-out document (TKVTImpaginatore): past them it is not printed. Qt's
     /// coordinates end at about 2,400 pages of A4 at 1200 dpi; a paragraph over many pages is
     /// drawn whole again for each of them.

@@ -1354,4 +1354,21 @@ TEST_P(TKVTDocumentiTest, TheNonEuFormAsksFirstForAWorkerBornInTheUnionOrWhereNo
     EXPECT_EQ(si.PdfScritti(), 2);
 }
 
+// A surname stored before the fields had their bound (5,000 letters: the window refuses it now)
+// still prints on the shipped payslip: the print breaks it every 100 letters, where the whole
+// word made the payslip fail with "rep_cedolino.html, riga 99: documento troppo complesso: parola
+// di oltre 2000 caratteri senza spazi".
+TEST_P(TKVTDocumentiTest, ASurnameStoredOverLongStillPrints)
+{
+    const QString cognome = QString(5000, u'Z');
+    CambiaPersona(QStringLiteral("L'1%_"), {{QStringLiteral("Cognome"), cognome}});
+    const SKVTStampaProva p = Stampa(InPdf(Richiesta("cedolino"), QStringLiteral("cedolino_cognome_lungo")));
+    ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA) << p.Errore.toStdString();
+    // Every letter comes back: the places to break are invisible.
+    QString testo = p.Testo;
+    testo.remove(QChar(0x200B));
+    EXPECT_GE(testo.count(u'Z'), 5000);
+    EXPECT_TRUE(testo.contains(QString(30, u'Z')));
+}
+
 KVT_SU_ENTRAMBI(TKVTDocumentiTest);

@@ -98,8 +98,9 @@ TEST(TKVTModelloLimiti, EachTemplateIsRefusedAtItsLimitOrPrintsWithinAFewHundred
         // One word of 490,000 letters took 5 s; its 2,001st letter is past the limit.
         {"one word of 490,000 letters", QStringLiteral("<p>") + QString(490000, u'a') + QStringLiteral("</p>"), 1, 2004,
          QStringLiteral("parola di oltre 2000 caratteri senza spazi")},
-        {"a word of the data", QStringLiteral("<p>\n   {{Valori.Parola}}</p>"), 2, 4,
-         complesso + QStringLiteral("parola di oltre 2000 caratteri senza spazi")},
+        // A word of the data (3,000 letters) is printed with a place to break every 100 letters:
+        // it was refused as "parola di oltre 2000 caratteri senza spazi" at line 2, column 4.
+        {"a word of the data", QStringLiteral("<p>\n   {{Valori.Parola}}</p>"), 0, 0, QString()},
         // Numbers and no-break spaces: 9 × 2 + 90 × 3 = 288 characters to 99, then 4 for each number
         // from 100: 428 of them make 2,000, and the first digit of 528, a value, passes the limit.
         {"a word joined by no-break spaces", QStringLiteral("{{#Righe}}{{N}}&nbsp;{{/Righe}}"), 1, 11,
@@ -133,6 +134,35 @@ TEST(TKVTModelloLimiti, EachTemplateIsRefusedAtItsLimitOrPrintsWithinAFewHundred
          1, 23, complesso + cella},
         {"a picture taller than the page", QStringLiteral("<table><tr><td><img src=\"kvt:logo\" height=\"900000\">"),
          0, 0, QString()},
+        // Spellings that Qt's reader reads otherwise than it looks: a declaration ends at its first
+        // ">", an end tag too, whatever quotes stand in them, so the tables after the quote are
+        // laid out (25 of them never ended, 20 took 10.5 s, 3,000 crashed). The fourth table opens
+        // after "<!x \">" (6 characters) or "</b x=\">" (8) and three "<table><tr><td>".
+        {"25 tables in the quotes of a declaration",
+         QStringLiteral("<!x \">") + Tabelle(25, QStringLiteral("fondo")) + QStringLiteral("\">"), 1, 52, tabelle},
+        {"20 tables in the quotes of a declaration",
+         QStringLiteral("<!x \">") + Tabelle(20, QStringLiteral("fondo")) + QStringLiteral("\">"), 1, 52, tabelle},
+        {"3,000 tables in the quotes of a declaration",
+         QStringLiteral("<!x \">") + Tabelle(3000, QStringLiteral("fondo")) + QStringLiteral("\">"), 1, 52, tabelle},
+        {"25 tables in the quotes of an end tag",
+         QStringLiteral("</b x=\">") + Tabelle(25, QStringLiteral("fondo")) + QStringLiteral("\">"), 1, 54, tabelle},
+        // 30,000 written as character references is 30,000 to the layout (it never ended).
+        {"2,000 cells spanning 30,000 columns written as references",
+         QStringLiteral("<table>") + Ripeti("<tr><td colspan=\"&#51;&#48;&#48;&#48;&#48;\">x</td></tr>", 2000) +
+             QStringLiteral("</table>"),
+         1, 12, QStringLiteral("colspan=\"30000\": una cella può unire al massimo 100 colonne")},
+        // A picture does not break a word (400,000 letters took 42 s): it counts one character, so
+        // the 2,001st is the tenth letter after it, at column 3 + 1,990 + 5 + 10. An unknown tag
+        // such as <wbr> breaks nothing either (18 s) and counts none: the eleventh letter.
+        {"a word broken by a picture every 1,990 letters",
+         QStringLiteral("<p>") + (QString(1990, u'a') + QStringLiteral("<img>")).repeated(201), 1, 2008,
+         QStringLiteral("parola di oltre 2000 caratteri senza spazi")},
+        {"a word broken by <wbr> every 1,990 letters",
+         QStringLiteral("<p>") + (QString(1990, u'a') + QStringLiteral("<wbr>")).repeated(201), 1, 2009,
+         QStringLiteral("parola di oltre 2000 caratteri senza spazi")},
+        // A size written with a reference is the size: 500 points, as above, after 31 characters.
+        {"a size written with a reference",
+         QStringLiteral("<p style=\"font-size:&#53;00pt\">") + Ripeti("x<br>", 1000), 1, 697, alto},
         // Qt's coordinates end at about 2,400 pages; 3,000 pages, one a row, are not printed.
         {"a page for each row", QStringLiteral("{{#Righe}}<p style=\"page-break-after: always\">{{N}}</p>{{/Righe}}"),
          -1, 0, QStringLiteral("documento troppo lungo: oltre 2000 pagine")},
@@ -205,6 +235,22 @@ TEST(TKVTModelloLimiti, TheTemplatesOwnHtmlIsMeasuredWhenItIsCompiled)
         {"items left open", "<ul><li>a<li>b<li>c<li>d<li>e<li>f<li>g<li>h<li>i<li>j<li>k<li>l<li>m<li>n<li>o<li>p<li>q"
                             "<li>r<li>s<li>t<li>u<li>v<li>w<li>x<li>y<li>z<li>aa<li>bb<li>cc<li>dd<li>ee</ul>",
          ""},
+        // Tables as Qt's reader finds them, however they are spelt.
+        {"a blank after \"<\"", "< table><tr><td>< table><tr><td>< table><tr><td>< table>", "tabelle annidate oltre 3"},
+        {"names quoted, in capitals or written with references",
+         "<\"table\"><tr><td><t&#97;ble><tr><td><TABLE><tr><td><table x='\\'><table>'>", "tabelle annidate oltre 3"},
+        {"a cell with no row around it opens a table", "<table><tr><td></tr><td></tr><td></tr><td>x",
+         "tabelle annidate oltre 3"},
+        {"a comment ends at its first \"-->\"", "<!-- x --> <table><tr><td><table><tr><td><table><tr><td><table>",
+         "tabelle annidate oltre 3"},
+        {"an end tag with a blank closes nothing", "<table><tr><td><table></ table><tr><td><table><tr><td><table>",
+         "tabelle annidate oltre 3"},
+        {"tags Qt does not know hold what follows", "<wbr><wbr><wbr><wbr><wbr><wbr><wbr><wbr><wbr><wbr><wbr><wbr>"
+                                                    "<wbr><wbr><wbr><wbr><wbr><wbr><wbr><wbr><wbr><wbr><wbr><wbr>"
+                                                    "<wbr><wbr><wbr><wbr><wbr><wbr><wbr>",
+         "elementi HTML annidati oltre 30 livelli (<wbr>)"},
+        {"tables in a style sheet or a script count", "<style><table><tr><td><table><tr><td><table><tr><td><table>",
+         "tabelle annidate oltre 3"},
     };
     TKVTInsiemeDati dati;
     dati.Aggiungi(TKVTDataset(QStringLiteral("Righe"), {QStringLiteral("N")}));
@@ -223,3 +269,4 @@ TEST(TKVTModelloLimiti, TheTemplatesOwnHtmlIsMeasuredWhenItIsCompiled)
         }
     }
 }
+
