@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -121,12 +122,29 @@ QString KVTTestoTroppoLungo(const QList<SKVTLimiteTesto>& testi)
 {
     for (const SKVTLimiteTesto& t : testi)
     {
-        const qsizetype caratteri = t.Testo.toUcs4().size();
-        if (caratteri > t.Massimo)
+        const QList<uint> caratteri = t.Testo.toUcs4();
+        if (caratteri.size() > t.Massimo)
             return QStringLiteral("Il campo \"%1\" può contenere al massimo %2 caratteri (ne contiene %3).")
                 .arg(t.Etichetta)
                 .arg(t.Massimo)
-                .arg(caratteri);
+                .arg(caratteri.size());
+        if (t.Segreto || t.Parola <= 0)
+            continue;
+        // The longest word, as the print breaks lines: at white space, not at no-break spaces.
+        qsizetype parola = 0;
+        qsizetype lunga = 0;
+        for (const uint c : caratteri)
+        {
+            const bool unisce = c == 0x00A0 || c == 0x2007 || c == 0x202F;
+            parola = QChar::isSpace(c) && !unisce ? 0 : parola + 1;
+            lunga = std::max(lunga, parola);
+        }
+        if (lunga > t.Parola)
+            return QStringLiteral("Il campo \"%1\" contiene una parola di %2 caratteri senza spazi: una parola può "
+                                  "averne al massimo %3.")
+                .arg(t.Etichetta)
+                .arg(lunga)
+                .arg(t.Parola);
     }
     return QString();
 }

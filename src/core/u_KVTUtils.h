@@ -92,6 +92,12 @@ struct SKVTLimiteTesto
     int Massimo = 0;
     bool MultiRiga = false;
     bool Segreto = false;
+    /// The most characters of one word (a run without white space; no-break spaces join words):
+    /// no name, address or other printed text has a longer one. 0 for a text without words, such
+    /// as the path of a file.
+    int Parola = kParolaMassima;
+
+    static constexpr int kParolaMassima = 100;
 };
 /// The message for the first text holding a character that is not text: NUL or another control
 /// character (tab, line feed and carriage return only in a note of several lines), or a mark that
@@ -111,8 +117,10 @@ QString KVTCaratteriNonAmmessi(const QList<SKVTLimiteTesto>& testi);
 bool KVTRifiutaCaratteriNonAmmessi(const QList<SKVTLimiteTesto>& testi, const QString& sorgente,
                                    const QString& rigaErrore, const QString& esito);
 /// The same limits hold on every database: the message for the first text longer than its
-/// limit, 'Il campo "Cognome" può contenere al massimo 100 caratteri (ne contiene 2500).';
-/// empty when every text fits. Characters are counted as the user sees them (an accented
+/// limit, 'Il campo "Cognome" può contenere al massimo 100 caratteri (ne contiene 2500).', or
+/// holding a word longer than its limit (a password's words are not looked at), 'Il campo
+/// "Indirizzo" contiene una parola di 150 caratteri senza spazi: una parola può averne al massimo
+/// 100.'; empty when every text fits. Characters are counted as the user sees them (an accented
 /// letter is one).
 QString KVTTestoTroppoLungo(const QList<SKVTLimiteTesto>& testi);
 /// Refuses a record with a text holding a character that is not text (KVTCaratteriNonAmmessi)

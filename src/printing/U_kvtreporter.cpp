@@ -363,14 +363,16 @@ int TKVTReporter::Uscita(const SKVTRichiestaReport& richiesta)
         if (cartella.isEmpty() || !QFileInfo(cartella).isDir())
             return Errore(QStringLiteral("ERRORE: la cartella dei PDF \"%1\" non esiste").arg(cartella));
         m_filePdf = QDir(cartella).filePath(KVTNomeFileSicuro(m_documento.Titolo) + QStringLiteral(".pdf"));
-        QString troppo;
-        if (!KVTScriviPdf(m_documento, m_filePdf, m_documento.Titolo, &troppo))
+        // Laid out by the helper, within the time and memory bounds: a document that does not
+        // end leaves no file.
+        QString errore;
+        if (!KVTImpaginaSeparato(m_documento, m_filePdf, &errore))
         {
             const QString file = m_filePdf;
             m_filePdf.clear();
-            if (!troppo.isEmpty())
-                return Errore(QStringLiteral("ERRORE nel modello di stampa\n%1: %2").arg(richiesta.Modello, troppo));
-            return Errore(QStringLiteral("ERRORE: impossibile scrivere il file PDF ") + file);
+            if (errore.startsWith(QLatin1String("impossibile scrivere il file PDF")))
+                return Errore(QStringLiteral("ERRORE: impossibile scrivere il file PDF ") + file);
+            return ErroreImpaginazione(m_documento, errore);
         }
         if (modo == KVT_MODO_PDF_APRI)
             QDesktopServices::openUrl(QUrl::fromLocalFile(m_filePdf));
@@ -378,6 +380,13 @@ int TKVTReporter::Uscita(const SKVTRichiestaReport& richiesta)
     }
 
     return StampaDocumento(m_documento, modo, &m_errore);
+}
+
+int TKVTReporter::ErroreImpaginazione(const SKVTDocumentoStampa& documento, const QString& errore)
+{
+    const QString modello = documento.Modello.isEmpty() ? documento.Titolo : documento.Modello;
+    KVTScriviLog(kSorgente, QStringLiteral("ERRORE - STAMPE: %1: %2").arg(modello, errore), 99);
+    return Errore(QStringLiteral("ERRORE nel modello di stampa\n%1: %2").arg(modello, errore));
 }
 
 int TKVTReporter::StampaDocumento(const SKVTDocumentoStampa& documento, const QString& modo, QString* errore)
@@ -407,8 +416,18 @@ int TKVTReporter::StampaDocumento(const SKVTDocumentoStampa& documento, const QS
         nome = stampante.StampantePredefinita();
 
     // A document too long to lay out, named as a template's limits are.
-    const auto troppoLungo = [&]
-    { return fallita(QStringLiteral("ERRORE nel modello di stampa\n%1: %2").arg(documento.Titolo, stampante.Errore())); };
+    const QString modello = documento.Modello.isEmpty() ? documento.Titolo : documento.Modello;
+    const auto impaginazione = [&](const QString& motivo)
+    {
+        KVTScriviLog(kSorgente, QStringLiteral("ERRORE - STAMPE: %1: %2").arg(modello, motivo), 99);
+        return fallita(QStringLiteral("ERRORE nel modello di stampa\n%1: %2").arg(modello, motivo));
+    };
+    const auto troppoLungo = [&] { return impaginazione(stampante.Errore()); };
+    // The helper lays the document out first, within the time and memory bounds: what it could
+    // not lay out is never laid out by the program.
+    QString motivo;
+    if (!KVTImpaginaSeparato(documento, QString(), &motivo))
+        return impaginazione(motivo);
     if (modo == KVT_MODO_ANTEPRIMA)
     {
         if (stampante.Anteprima(documento, nome, copie))
@@ -442,6 +461,7 @@ SKVTDocumentoStampa TKVTReporter::ComponiDocumento(const TKVTModello& modello, c
     SKVTDocumentoStampa documento;
     documento.Pagina = KVTLeggiImpostazioniPagina(modello.Testo(), modello.NomeFile());
     documento.Html = modello.Genera(dati);
+    documento.Modello = modello.NomeFile();
     documento.Testata = KVTLeggiTestata(documento.Html);
     documento.Titolo = titolo;
     documento.Logo = logo;

@@ -164,6 +164,8 @@ class TKVTReporter
 
   private:
     int Errore(const QString& testo);
+    /// A document the layout could not end (KVTImpaginaSeparato): told and logged with its template.
+    int ErroreImpaginazione(const SKVTDocumentoStampa& documento, const QString& errore);
     int Uscita(const SKVTRichiestaReport& richiesta);
 
     TKVTInsiemeDati m_dati;

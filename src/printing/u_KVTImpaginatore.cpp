@@ -5,8 +5,16 @@
 #include "u_KVTModello.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QDataStream>
 #include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryFile>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -22,9 +30,16 @@
 #include <QTextObjectInterface>
 #include <QUrl>
 #include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <new>
 #include <optional>
 #include <vector>
+
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <csignal>
 
 namespace
 {
@@ -713,6 +728,263 @@ bool KVTScriviPdf(const SKVTDocumentoStampa& documento, const QString& file, con
     }
     uscita.close();
     return pagine > 0 && uscita.error() == QFileDevice::NoError;
+}
+
+namespace
+{
+SKVTLimitiImpaginazione g_limiti;
+QString g_impaginatore;
+/// The exit code of the helper that ran out of memory.
+constexpr int kUscitaMemoria = 3;
+/// Address space the helper may map beyond its resident bound (libraries, fonts, buffers
+/// reserved and not used): past it an allocation fails, a last guard behind the resident bound.
+constexpr qint64 kSpazioOltreMB = 1024;
+
+qint64 ResidenteMB(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/statm").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> campi = f.readAll().split(' ');
+    if (campi.size() < 2)
+        return 0;
+    return campi.at(1).toLongLong() * sysconf(_SC_PAGESIZE) / (1024 * 1024);
+}
+
+QByteArray Serializza(const SKVTDocumentoStampa& d)
+{
+    QByteArray dati;
+    QDataStream out(&dati, QIODevice::WriteOnly);
+    out << d.Html << d.Modello << d.Titolo << d.Testata << d.Logo << static_cast<qint32>(d.Pagina.Formato)
+        << static_cast<qint32>(d.Pagina.Orientamento) << d.Pagina.Margini.left() << d.Pagina.Margini.top()
+        << d.Pagina.Margini.right() << d.Pagina.Margini.bottom() << d.Pagina.NumeriPagina;
+    return dati;
+}
+
+bool Deserializza(const QByteArray& dati, SKVTDocumentoStampa& d)
+{
+    QDataStream in(dati);
+    qint32 formato = 0;
+    qint32 orientamento = 0;
+    qreal sinistra = 0, sopra = 0, destra = 0, sotto = 0;
+    in >> d.Html >> d.Modello >> d.Titolo >> d.Testata >> d.Logo >> formato >> orientamento >> sinistra >> sopra >>
+        destra >> sotto >> d.Pagina.NumeriPagina;
+    d.Pagina.Formato = static_cast<QPageSize::PageSizeId>(formato);
+    d.Pagina.Orientamento = static_cast<QPageLayout::Orientation>(orientamento);
+    d.Pagina.Margini = QMarginsF(sinistra, sopra, destra, sotto);
+    return in.status() == QDataStream::Ok;
+}
+
+void RigaUscita(const QString& testo)
+{
+    QString t = testo;
+    t.replace(u'\n', u' ').replace(u'\r', u' ');
+    std::fputs((t + u'\n').toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+void MemoriaEsaurita()
+{
+    static const char messaggio[] = "ERRORE memoria esaurita\n";
+    [[maybe_unused]] const ssize_t scritti = ::write(STDOUT_FILENO, messaggio, sizeof messaggio - 1);
+    _exit(kUscitaMemoria);
+}
+} // namespace
+
+void KVTImpostaLimitiImpaginazione(const SKVTLimitiImpaginazione& limiti)
+{
+    g_limiti = limiti;
+}
+
+SKVTLimitiImpaginazione KVTLimitiImpaginazione()
+{
+    return g_limiti;
+}
+
+void KVTImpostaImpaginatore(const QString& percorso)
+{
+    g_impaginatore = percorso;
+}
+
+QString KVTImpaginatore()
+{
+    if (!g_impaginatore.isEmpty())
+        return g_impaginatore;
+    const QString nome = QStringLiteral("gruv-impaginatore");
+    const QString accanto = QCoreApplication::applicationDirPath() + u'/' + nome;
+    if (QFileInfo(accanto).isExecutable())
+        return accanto;
+#ifdef KVT_CARTELLA_PROGRAMMA
+    // Programs run from the build (the tests) find it in the build's program folder.
+    const QString costruito = QStringLiteral(KVT_CARTELLA_PROGRAMMA "/") + nome;
+    if (QFileInfo(costruito).isExecutable())
+        return costruito;
+#endif
+    return accanto;
+}
+
+bool KVTImpaginaSeparato(const SKVTDocumentoStampa& documento, const QString& file, QString* errore)
+{
+    const auto fallita = [errore](const QString& testo)
+    {
+        if (errore)
+            *errore = testo;
+        return false;
+    };
+    if (errore)
+        errore->clear();
+    const QString eseguibile = KVTImpaginatore();
+    if (!QFileInfo(eseguibile).isExecutable())
+        return fallita(QStringLiteral("impossibile impaginare il documento: manca il programma di impaginazione ") +
+                       eseguibile);
+    // The new file is written beside the old one and takes its place only when whole.
+    std::unique_ptr<QTemporaryFile> parziale;
+    if (!file.isEmpty())
+    {
+        const QFileInfo info(file);
+        parziale = std::make_unique<QTemporaryFile>(info.absolutePath() + QStringLiteral("/.") + info.completeBaseName() +
+                                                    QStringLiteral("-XXXXXX.pdf"));
+        if (!parziale->open())
+            return fallita(QStringLiteral("impossibile scrivere il file PDF ") + file);
+        parziale->close();
+    }
+    const SKVTLimitiImpaginazione limiti = g_limiti;
+    QProcess processo;
+    processo.setProgram(eseguibile);
+    processo.setArguments({parziale ? parziale->fileName() : QStringLiteral("-")});
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    // The helper shows no window: it needs no display.
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    processo.setProcessEnvironment(ambiente);
+    // Its warnings go where the program's go, so that a full pipe never holds it up.
+    processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const rlim_t spazio = static_cast<rlim_t>(limiti.MemoriaMB + kSpazioOltreMB) * 1024 * 1024;
+    processo.setChildProcessModifier(
+        [spazio]
+        {
+            const rlimit limite{spazio, spazio};
+            setrlimit(RLIMIT_AS, &limite);
+            // The helper does not outlive the program.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+        });
+    processo.start();
+    if (!processo.waitForStarted(30000))
+        return fallita(QStringLiteral("impossibile impaginare il documento: il programma di impaginazione non si avvia (") +
+                       processo.errorString() + u')');
+    processo.write(Serializza(documento));
+    processo.closeWriteChannel();
+
+    QElapsedTimer tempo;
+    tempo.start();
+    bool tempoScaduto = false;
+    bool memoriaSuperata = false;
+    while (processo.state() != QProcess::NotRunning)
+    {
+        processo.waitForFinished(50);
+        if (processo.state() == QProcess::NotRunning)
+            break;
+        tempoScaduto = tempo.elapsed() > limiti.Millisecondi;
+        memoriaSuperata = !tempoScaduto && ResidenteMB(processo.processId()) > limiti.MemoriaMB;
+        if (tempoScaduto || memoriaSuperata)
+        {
+            processo.kill();
+            processo.waitForFinished(30000);
+            break;
+        }
+    }
+    const QString uscita = QString::fromUtf8(processo.readAllStandardOutput()).trimmed();
+    const QString riga = uscita.section(u'\n', -1).trimmed();
+    if (tempoScaduto)
+    {
+        const qint64 secondi = (limiti.Millisecondi + 999) / 1000;
+        return fallita(secondi == 1
+                           ? QStringLiteral("impaginazione interrotta: il documento non è stato impaginato entro un "
+                                            "secondo")
+                           : QStringLiteral("impaginazione interrotta: il documento non è stato impaginato entro %1 "
+                                            "secondi")
+                                 .arg(secondi));
+    }
+    const bool memoriaEsaurita =
+        processo.exitStatus() == QProcess::NormalExit && processo.exitCode() == kUscitaMemoria;
+    if (memoriaSuperata || memoriaEsaurita)
+        return fallita(QStringLiteral("impaginazione interrotta: il documento ha superato il limite di memoria di %1 MB")
+                           .arg(limiti.MemoriaMB));
+    if (processo.exitStatus() == QProcess::CrashExit)
+        return fallita(QStringLiteral("impaginazione interrotta in modo anomalo: il programma di impaginazione si è "
+                                      "chiuso per un errore"));
+    if (riga.startsWith(QLatin1String("NON STAMPATO ")))
+        return fallita(riga.mid(13));
+    if (!riga.startsWith(QLatin1String("PAGINE ")) || processo.exitCode() != 0)
+        return fallita(file.isEmpty() ? QStringLiteral("impossibile impaginare il documento")
+                                      : QStringLiteral("impossibile scrivere il file PDF ") + file);
+    if (parziale)
+    {
+        // The whole file takes the place of the older one.
+        QFile::remove(file);
+        if (!parziale->rename(file))
+            return fallita(QStringLiteral("impossibile scrivere il file PDF ") + file);
+        parziale->setAutoRemove(false);
+    }
+    return true;
+}
+
+int KVTMainImpaginatore(int argc, char** argv)
+{
+    // Out of memory, the helper says so and ends, rather than crash halfway.
+    std::set_new_handler(MemoriaEsaurita);
+    QGuiApplication app(argc, argv);
+    const QStringList argomenti = QCoreApplication::arguments();
+    if (argomenti.size() != 2)
+    {
+        RigaUscita(QStringLiteral("ERRORE uso: gruv-impaginatore <file PDF | ->"));
+        return 2;
+    }
+    QFile ingresso;
+    if (!ingresso.open(stdin, QIODevice::ReadOnly))
+        return 2;
+    SKVTDocumentoStampa documento;
+    if (!Deserializza(ingresso.readAll(), documento))
+    {
+        RigaUscita(QStringLiteral("ERRORE documento illeggibile"));
+        return 2;
+    }
+    try
+    {
+        const QString file = argomenti.at(1);
+        int pagine = 0;
+        QString errore;
+        if (file == QLatin1String("-"))
+        {
+            // Laid out on pages that go nowhere.
+            QFile nulla(QStringLiteral("/dev/null"));
+            if (!nulla.open(QIODevice::WriteOnly))
+                return 2;
+            QPdfWriter scrittore(&nulla);
+            scrittore.setResolution(1200);
+            TKVTImpaginatore impaginatore(documento);
+            pagine = impaginatore.Disegna(&scrittore);
+            errore = impaginatore.Errore();
+        }
+        else if (KVTScriviPdf(documento, file, documento.Titolo, &errore))
+            pagine = 1;
+        if (!errore.isEmpty())
+        {
+            RigaUscita(QStringLiteral("NON STAMPATO ") + errore);
+            return 0;
+        }
+        if (pagine <= 0)
+        {
+            RigaUscita(QStringLiteral("ERRORE documento non scritto"));
+            return 1;
+        }
+        RigaUscita(QStringLiteral("PAGINE %1").arg(pagine));
+        return 0;
+    }
+    catch (const std::bad_alloc&)
+    {
+        MemoriaEsaurita();
+    }
+    return 1;
 }
 
 #include "u_KVTImpaginatore.moc"

@@ -29,6 +29,8 @@ struct SKVTImpostazioniPagina
 struct SKVTDocumentoStampa
 {
     QString Html;
+    /// The template's file name ("rep_cedolino.html"), for the messages of a layout stopped.
+    QString Modello;
     SKVTImpostazioniPagina Pagina;
     QString Titolo;
     QImage Logo;
@@ -80,6 +82,36 @@ bool KVTScriviPdf(const SKVTDocumentoStampa& documento, const QString& file, con
 /// The same; when the document is too long to lay out (TKVTImpaginatore::Errore) no file is left
 /// and `errore` says why.
 bool KVTScriviPdf(const SKVTDocumentoStampa& documento, const QString& file, const QString& titolo, QString* errore);
+
+/// The bounds of the layout of one document in its own process (KVTImpaginaSeparato): the time
+/// it may take and its resident memory.
+struct SKVTLimitiImpaginazione
+{
+    qint64 Millisecondi = 30000;
+    qint64 MemoriaMB = 1024;
+};
+/// Sets the bounds of every later layout (the tests make them small); the bounds in force.
+void KVTImpostaLimitiImpaginazione(const SKVTLimitiImpaginazione& limiti);
+SKVTLimitiImpaginazione KVTLimitiImpaginazione();
+/// The program's helper that lays documents out ("gruv-impaginatore", beside the executable):
+/// the path set (empty goes back to the search), or the one found.
+void KVTImpostaImpaginatore(const QString& percorso);
+QString KVTImpaginatore();
+
+/// Lays the document out in a process of its own, the program's helper, so that no template and
+/// no data can hang or crash the program: with `file`, writes it there as PDF (KVTScriviPdf; an
+/// older file is replaced only when the new one is whole); without, lays it out only, to see
+/// that it ends, before it is printed or previewed. The document goes to the helper through a
+/// pipe, never through a file. A layout past the time or memory bound (KVTLimitiImpaginazione)
+/// is stopped; a layout that crashes ends here too. False when the document was not laid out
+/// (or the file not written): `errore` says why in Italian ("impaginazione interrotta: il
+/// documento non è stato impaginato entro 30 secondi", "documento troppo lungo: oltre 2000
+/// pagine", …) and no file is left.
+bool KVTImpaginaSeparato(const SKVTDocumentoStampa& documento, const QString& file, QString* errore);
+/// The helper's main: reads the document from its standard input and lays it out, to the PDF
+/// file its argument names ("-": laid out only); one line on its standard output says how it
+/// ended ("PAGINE <n>", "NON STAMPATO <why>", "ERRORE <why>").
+int KVTMainImpaginatore(int argc, char** argv);
 
 /// The font every document starts from: DejaVu Sans, 9 points, no glyph shaping.
 QFont KVTCaratterePredefinitoStampa();

@@ -44,19 +44,19 @@ bool TKVTAzienda::Salva(const SKVTDatiAzienda& azienda)
 {
     if (!KVTModificaConsentita(TKVTAmbito::TabelleSistema, kSorgente, QStringLiteral("ANAGRAFICA AZIENDA")))
         return false;
-    // The office's texts head every paper and mail: a character that is not text is named,
-    // not stored.
-    if (KVTRifiutaCaratteriNonAmmessi({{QStringLiteral("Ragione sociale"), azienda.RagioneSociale},
-                                       {QStringLiteral("Convenzionata con"), azienda.Convenzionata},
-                                       {QStringLiteral("Indirizzo"), azienda.Indirizzo},
-                                       {QStringLiteral("Città"), azienda.Citta},
-                                       {QStringLiteral("CAP"), azienda.Cap},
-                                       {QStringLiteral("Prov"), azienda.Prov},
-                                       {QStringLiteral("Telefono"), azienda.Tel},
-                                       {QStringLiteral("E-Mail"), azienda.Email},
-                                       {QStringLiteral("Logo"), azienda.Logo}},
-                                      kSorgente, QStringLiteral("ERRORE - ANAGRAFICA AZIENDA: Modifica dati azienda"),
-                                      QStringLiteral("I dati dell'azienda non sono stati salvati.")))
+    // The office's texts head every paper and mail: a character that is not text, or a length
+    // no real value has, is named, not stored. The logo is the path of a picture, not printed.
+    if (KVTRifiutaTestiNonValidi({{QStringLiteral("Ragione sociale"), azienda.RagioneSociale, 200},
+                                  {QStringLiteral("Convenzionata con"), azienda.Convenzionata, 200},
+                                  {QStringLiteral("Indirizzo"), azienda.Indirizzo, 200},
+                                  {QStringLiteral("Città"), azienda.Citta, 100},
+                                  {QStringLiteral("CAP"), azienda.Cap, 10},
+                                  {QStringLiteral("Prov"), azienda.Prov, 10},
+                                  {QStringLiteral("Telefono"), azienda.Tel, 50},
+                                  {QStringLiteral("E-Mail"), azienda.Email, 200},
+                                  {QStringLiteral("Logo"), azienda.Logo, 1000, false, false, 0}},
+                                 kSorgente, QStringLiteral("ERRORE - ANAGRAFICA AZIENDA: Modifica dati azienda"),
+                                 QStringLiteral("I dati dell'azienda non sono stati salvati.")))
         return false;
     bool eseguita = false;
     try

@@ -356,6 +356,43 @@ TEST_P(TKVTReporterTest, ADocumentTooLongLeavesNoFile)
     EXPECT_TRUE(QDir(cartella).entryList(QDir::Files).isEmpty());
 }
 
+// A document within every limit of the templates whose layout takes longer than the time bound (a
+// small one here, 30 s in the program) is stopped by the helper that lays it out: the user reads
+// why, naming the template, and nothing is printed, previewed or left in the folder.
+TEST_P(TKVTReporterTest, ALayoutPastItsTimeIsStoppedNamingTheTemplate)
+{
+    TKVTStampanteTest* stampante = Stampante();
+    // Three tables, the innermost of 3,000 rows of two cells: 18,003 cells, within the limits.
+    KVTScriviFile(ambiente->Cartella() + QStringLiteral("Reports/rep_lento.html"),
+                  QStringLiteral("<table><tr><td><table><tr><td><table>{{#Uno}}<tr><td>{{Valore}}</td><td>riga "
+                                 "{{Valore}}</td></tr>{{/Uno}}</table></td></tr></table></td></tr></table>"));
+    QVariantList righe;
+    for (int i = 0; i < 3000; ++i)
+        righe.append(i);
+    const QString cartella = ambiente->Cartella() + QStringLiteral("PDF");
+    QDir().mkpath(cartella);
+    const TKVTInsiemeDati dati = Insieme({{"Uno", "Valore", righe}});
+    const SKVTLimitiImpaginazione predefiniti = KVTLimitiImpaginazione();
+    KVTImpostaLimitiImpaginazione({100, predefiniti.MemoriaMB});
+    const QString messaggio = QStringLiteral("ERRORE nel modello di stampa\nrep_lento.html: impaginazione interrotta: "
+                                             "il documento non è stato impaginato entro un secondo");
+    for (const QString& modo : {KVT_MODO_PDF, KVT_MODO_ANTEPRIMA, KVT_MODO_STAMPA_RAPIDA})
+    {
+        SCOPED_TRACE(modo.toStdString());
+        interazione.Messaggi.clear();
+        SKVTRichiestaReport r = Richiesta(dati, QStringLiteral("rep_lento.html"), modo, TKVTVerificaStampa::PrimoDataset);
+        r.Richiesta.Percorso = cartella;
+        TKVTReporter reporter;
+        EXPECT_EQ(reporter.Esegui(r, dati), KVT_STAMPA_ERRORE);
+        EXPECT_EQ(interazione.Messaggi, QStringList{messaggio});
+        EXPECT_TRUE(reporter.FilePdf().isEmpty());
+    }
+    KVTImpostaLimitiImpaginazione(predefiniti);
+    EXPECT_TRUE(QDir(cartella).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(stampante->Lavori.isEmpty());
+    EXPECT_TRUE(stampante->FilePdf.isEmpty());
+}
+
 TEST_P(TKVTReporterTest, TheSharedPartsPrintAContract)
 {
     const QString reports = ambiente->Cartella() + QStringLiteral("Reports/");

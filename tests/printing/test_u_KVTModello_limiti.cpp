@@ -1,7 +1,10 @@
+#include "U_kvtreporter.h"
 #include "kvt_stampa_test.h"
 #include "kvt_test_support.h"
+#include "u_KVTImpaginatore.h"
 #include "u_KVTModello.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -270,3 +273,48 @@ TEST(TKVTModelloLimiti, TheTemplatesOwnHtmlIsMeasuredWhenItIsCompiled)
     }
 }
 
+// A template within every limit may still take its time to lay out: the layout runs in the
+// program's helper and is stopped at the time bound (a small one here, 30 s in the program) with
+// the reason; no new PDF is left, not even in part, and the older file it would have replaced is
+// kept as it was. Within the bound the same document prints.
+TEST(TKVTModelloLimiti, ALayoutPastItsTimeIsStoppedAndLeavesNoFile)
+{
+    // Three tables, the innermost of 3,000 rows of two cells: 18,003 cells, within the limits.
+    TKVTInsiemeDati dati;
+    TKVTDataset righe(QStringLiteral("Righe"), {QStringLiteral("N"), QStringLiteral("Testo")});
+    for (int i = 1; i <= 3000; ++i)
+        righe.AggiungiRiga({i, QStringLiteral("riga %1").arg(i)});
+    dati.Aggiungi(righe);
+    const QString testo =
+        Tabelle(2, QStringLiteral("<table>{{#Righe}}<tr><td>{{N}}</td><td>{{Testo}}</td></tr>{{/Righe}}</table>"));
+    const auto modello = TKVTModello::Compila({QStringLiteral("lento.html"), QString(), testo}, {});
+    const SKVTDocumentoStampa documento =
+        TKVTReporter::ComponiDocumento(*modello, dati, QStringLiteral("lento"), QImage());
+    EXPECT_EQ(documento.Modello, QStringLiteral("lento.html"));
+
+    QTemporaryDir cartella;
+    const QString pdf = cartella.filePath(QStringLiteral("lento.pdf"));
+    {
+        QFile vecchio(pdf);
+        ASSERT_TRUE(vecchio.open(QIODevice::WriteOnly));
+        vecchio.write("%PDF vecchio");
+    }
+    const SKVTLimitiImpaginazione predefiniti = KVTLimitiImpaginazione();
+    KVTImpostaLimitiImpaginazione({100, predefiniti.MemoriaMB});
+    QString errore;
+    EXPECT_FALSE(KVTImpaginaSeparato(documento, pdf, &errore));
+    EXPECT_FALSE(KVTImpaginaSeparato(documento, QString(), &errore));
+    KVTImpostaLimitiImpaginazione(predefiniti);
+    EXPECT_EQ(errore, QStringLiteral("impaginazione interrotta: il documento non è stato impaginato entro un secondo"));
+    EXPECT_EQ(QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("lento.pdf")})
+        << "nessun file parziale";
+    {
+        QFile vecchio(pdf);
+        ASSERT_TRUE(vecchio.open(QIODevice::ReadOnly));
+        EXPECT_EQ(vecchio.readAll(), QByteArray("%PDF vecchio"));
+    }
+
+    ASSERT_TRUE(KVTImpaginaSeparato(documento, pdf, &errore)) << errore.toStdString();
+    EXPECT_GE(KVTPaginePdf(pdf), 2);
+    EXPECT_TRUE(KVTImpaginaSeparato(documento, QString(), &errore)) << errore.toStdString();
+}

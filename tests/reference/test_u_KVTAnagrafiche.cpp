@@ -294,7 +294,13 @@ TEST_P(TKVTAnagraficheTest, TextsLongerThanTheirLimitAreRefusedAlike)
         {"address", QStringLiteral("ROSSI"), QStringLiteral("MARIO"), QString(201, u'V'),
          "ERRORE: Il campo \"Indirizzo\" può contenere al massimo 200 caratteri (ne contiene 201).\r\n\r\n"
          "L'anagrafica non è stata salvata."},
-        {"at the limit", cento, cento, QString(200, u'V'), ""},
+        // No address has a word of 101 letters; the surname of 100 letters is one word at its limit.
+        {"a word no address has", QStringLiteral("ROSSI"), QStringLiteral("MARIO"),
+         QStringLiteral("VIA ") + QString(101, u'V'),
+         "ERRORE: Il campo \"Indirizzo\" contiene una parola di 101 caratteri senza spazi: una parola può averne al "
+         "massimo 100.\r\n\r\nL'anagrafica non è stata salvata."},
+        // The address at its limit in words of four letters (it was one word of 200 letters).
+        {"at the limit", cento, cento, QStringLiteral("VIA ").repeated(50), ""},
     };
     TKVTAnagrafiche a;
     for (const Caso& c : casi)
@@ -313,7 +319,7 @@ TEST_P(TKVTAnagraficheTest, TextsLongerThanTheirLimitAreRefusedAlike)
         else
             EXPECT_EQ(interazione.Messaggi, QStringList{QString::fromUtf8(c.messaggio)});
     }
-    EXPECT_EQ(Log(99).size(), 3);
+    EXPECT_EQ(Log(99).size(), 4);
     EXPECT_TRUE(Log(99).first().startsWith(
         QStringLiteral("ERRORE - ANAGRAFICHE PERSONE: Salvataggio anagrafica -  - Il campo \"Cognome\"")));
 }

@@ -205,6 +205,17 @@ void Tform_KVTDesigner::Aggiorna()
         const auto modello = TKVTModelli::CompilaTesto(memo_modello->toPlainText(), m_contesto.Modello);
         m_documento = TKVTReporter::ComponiDocumento(*modello, m_contesto.Dati, m_contesto.Titolo, m_contesto.Logo);
         m_errore = SKVTErroreModello();
+        // The helper lays it out first, within the time and memory bounds: what it could not lay
+        // out is not previewed.
+        QString motivo;
+        if (!KVTImpaginaSeparato(m_documento, QString(), &motivo))
+        {
+            m_documento.Html.clear();
+            MostraStato(m_contesto.Modello + QStringLiteral(": ") + motivo, true);
+            pv_anteprima->updatePreview();
+            memo_modello->setExtraSelections(evidenziate);
+            return;
+        }
         const QString avviso = TKVTModelli::AvvisoVersione(m_contesto.Modello);
         QString stato = avviso;
         if (stato.isEmpty() && TKVTModelli::EsisteCopia(m_contesto.Modello))
