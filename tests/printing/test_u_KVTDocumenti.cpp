@@ -1138,8 +1138,10 @@ TEST_P(TKVTDocumentiTest, PapersSpeakOfHerSayAnEndedEmploymentWasAndSpellPlacesO
          {forli, QStringLiteral("il datore")}},
         {"contratto", kContrattoA, {QStringLiteral("20100 FORLÌ")}, {forli}},
         {"sportello_immigrazione", kContrattoA, {QStringLiteral("20100 FORLÌ")}, {forli}},
-        {"autocertificazione", kContrattoA, {QStringLiteral("DICHIARA"), QStringLiteral("di avere alle proprie dipendenze")},
-         {QStringLiteral("avuto")}},
+        {"autocertificazione", kContrattoA,
+         {QStringLiteral("La sottoscritta"), QStringLiteral("DICHIARA"), QStringLiteral("di avere alle proprie dipendenze"),
+          QStringLiteral("copia del documento di identità della dichiarante"), QStringLiteral("La dichiarante")},
+         {QStringLiteral("avuto"), QStringLiteral("del dichiarante"), QStringLiteral("Il dichiarante")}},
         {"autocertificazione", kContrattoB,
          {QStringLiteral("di avere avuto alle proprie dipendenze"), QStringLiteral("e cessato il 20/03/2026")}, {}},
     };
