@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 // The fifteen documents printed from a real archive (kvt_documenti_test.h): the datasets each
 // print key reads on both backends, the result codes of their emptiness rules, and every
@@ -1190,6 +1191,27 @@ TEST_P(TKVTDocumentiTest, TheUnitAmountsOfAPayslipKeepTheirOwnDecimals)
         EXPECT_FALSE(p.Testo.contains(QLatin1String(lungo))) << lungo;
     if (GetParam() == KVTBackend::SQLite)
         EXPECT_TRUE(KVTPrimaPaginaPng(p.Pdf, KVTCartellaArtefatti() + QStringLiteral("documento_cedolino_importi_unitari.png")));
+}
+
+/// The code column holds the longest code of the catalogue on one line: "INDENNITAFUNZIONE" is one
+/// word of the page, left of its description (before, it was cut into "INDENNITAFUNZI" and "ONE").
+TEST_P(TKVTDocumentiTest, TheCodeColumnHoldsTheLongestCode)
+{
+    AggiungiRiga(kContrattoA, 3, 2026, QStringLiteral("INDENNITAFUNZIONE"), 197.95);
+    const SKVTStampaProva p = Stampa(InPdf(Richiesta("cedolino"), QStringLiteral("cedolino_codici")));
+    ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA) << p.Errore.toStdString();
+    const QList<SKVTParola> parole = ParolePdf(p.Pdf);
+    const auto codice = std::find_if(parole.begin(), parole.end(),
+                                     [](const SKVTParola& w) { return w.Testo == QLatin1String("INDENNITAFUNZIONE"); });
+    ASSERT_NE(codice, parole.end()) << p.Testo.toStdString();
+    // The description on the same line, to its right.
+    const auto descrizione = std::find_if(codice, parole.end(), [](const SKVTParola& w)
+                                          { return w.Testo == QStringLiteral("INDENNITÀ"); });
+    ASSERT_NE(descrizione, parole.end());
+    EXPECT_GT(descrizione->Box.left(), codice->Box.right());
+    EXPECT_NEAR(descrizione->Box.top(), codice->Box.top(), 2);
+    if (GetParam() == KVTBackend::SQLite)
+        EXPECT_TRUE(KVTPrimaPaginaPng(p.Pdf, KVTCartellaArtefatti() + QStringLiteral("documento_cedolino_codici.png")));
 }
 
 /// However long the dismissal payslip grows, its signatures share their page with its totals (the
