@@ -19,6 +19,7 @@
 namespace
 {
 const QString kNotaLicenziamento = QStringLiteral("LICENZIATO IL ");
+const QString kNotaLicenziata = QStringLiteral("LICENZIATA IL ");
 
 QString Area(const QString& numContratto)
 {
@@ -50,6 +51,23 @@ QDate UltimoDelMese(const QDate& data)
 struct Annullato
 {
 };
+
+/// The note a dismissal writes in front of its month's note, in the worker's sex: "LICENZIATO IL
+/// dd/MM/yyyy", "LICENZIATA IL dd/MM/yyyy" for a woman. The sex is the worker's record's, read
+/// from the archive when the contract was loaded without its persons.
+QString NotaLicenziamento(const SKVTDatiContratto& c, const QDate& data)
+{
+    QString sesso = c.Dipendente.Sesso.trimmed();
+    if (sesso.isEmpty() && !c.Dipendente.Codice.trimmed().isEmpty())
+    {
+        TKVTDatabase db;
+        if (db.Apri(QStringLiteral("SELECT Sesso FROM tb_Anagrafiche WHERE Codice = ?"), {c.Dipendente.Codice}) &&
+            !db.Eof())
+            sesso = db.Fields(0).AsString().trimmed();
+    }
+    return (sesso.compare(QLatin1String("F"), Qt::CaseInsensitive) == 0 ? kNotaLicenziata : kNotaLicenziamento) +
+           data.toString(QStringLiteral("dd/MM/yyyy"));
+}
 
 bool Licenziato(const SKVTDatiContratto& c)
 {
@@ -608,7 +626,7 @@ bool TKVTCedolinoComandi::RegistraLicenziamento(SKVTDatiContratto& contratto, co
                QVariantList{n} + resto);
 
         SKVTCedolino h = Intestazione(n, cedolino.Data);
-        h.Comunicazioni = kNotaLicenziamento + Giorno(data) + QStringLiteral("\r\n") + h.Comunicazioni;
+        h.Comunicazioni = NotaLicenziamento(contratto, data) + QStringLiteral("\r\n") + h.Comunicazioni;
         SalvaIntestazione(licenziato, h);
         // The shown month and every later one (from the dismissal's month when that is earlier)
         // are computed again.
@@ -682,9 +700,12 @@ bool TKVTCedolinoComandi::AnnullaLicenziamento(SKVTDatiContratto& contratto, con
         ScriviDataLicenziamento(n, DataNulla());
 
         SKVTCedolino h = Intestazione(n, mese);
-        const qsizetype riga = h.Comunicazioni.indexOf(kNotaLicenziamento + Giorno(precedente));
-        if (riga >= 0)
-            h.Comunicazioni.remove(riga, kNotaLicenziamento.size() + 10);
+        for (const QString& nota : {kNotaLicenziamento, kNotaLicenziata})
+        {
+            const qsizetype riga = h.Comunicazioni.indexOf(nota + Giorno(precedente));
+            if (riga >= 0)
+                h.Comunicazioni.remove(riga, nota.size() + 10);
+        }
         static const QString kSpazi = QStringLiteral(" \t\r\n");
         qsizetype inizio = 0, fine = h.Comunicazioni.size();
         while (inizio < fine && kSpazi.contains(h.Comunicazioni[inizio]))

@@ -160,8 +160,9 @@ class TKVTCedolinoComandi
     /// ordinary movements of the rest of the month of `data` removed (TKVTMovimenti::
     /// OperazioniAutomatiche, its progress window offering "Annulla", which cancels the whole
     /// dismissal: "Operazione annullata: il licenziamento non è stato registrato e nessun dato è
-    /// stato modificato.", shown once the unit has ended) and kept aside for the undo; "LICENZIATO IL dd/MM/yyyy" and a line break put in
-    /// front of the month's note, its working days counted up to the dismissal; the month (or the
+    /// stato modificato.", shown once the unit has ended) and kept aside for the undo; "LICENZIATO IL
+    /// dd/MM/yyyy" ("LICENZIATA IL …" for a woman) and a line break put in front of the month's note,
+    /// its working days counted up to the dismissal; the month (or the
     /// dismissal's month when earlier) and every later month open again; the line "CEDOLINO <n>:
     /// Licenziato il dd/MM/yyyy" (level 1). The unit holds the locks of the months from the shown
     /// one (or the dismissal's, when earlier) to the month after the newest (TKVTMesiBloccati).
@@ -176,7 +177,7 @@ class TKVTCedolinoComandi
     /// The undo of the dismissal, from the shown month `cedolino`, which must be the dismissal's
     /// month (otherwise refused with a message naming that month; also refused when the contract
     /// is not dismissed), one unit of work, without any question: DataLic of every revision back
-    /// to 01/01/1900; the note line "LICENZIATO IL dd/MM/yyyy" removed (blanks and line breaks
+    /// to 01/01/1900; the note line "LICENZIATO IL dd/MM/yyyy" (or "LICENZIATA IL …") removed (blanks and line breaks
     /// trimmed at both ends) and the working days counted again for the whole month; the forced
     /// payouts of "TFR", "TREDICESIMA" and "FER" of the month removed; the movements the
     /// computation of the dismissal month booked ("FERLIC" on the settlement day, "RIVTFR" on the

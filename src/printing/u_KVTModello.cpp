@@ -585,5 +585,8 @@ QString TKVTModello::Genera(const TKVTInsiemeDati& dati) const
     TKVTGeneratoreModello generatore(*this, dati, false);
     generatore.Visita(m_nodi);
     generatore.Misura();
-    return std::move(generatore.Uscita());
+    // An amount never starts a line apart from its euro sign: the space after the sign does not break.
+    QString uscita = std::move(generatore.Uscita());
+    uscita.replace(QStringLiteral("€ "), QStringLiteral("€\u00A0"));
+    return uscita;
 }

@@ -135,7 +135,8 @@ class TKVTModello
     /// every section whether or not it would be printed. Throws EKVTModello.
     void Verifica(const TKVTInsiemeDati& dati) const;
     /// Checks the names (Verifica), then fills the template with the datasets. Throws EKVTModello,
-    /// also for a value that does not suit its format.
+    /// also for a value that does not suit its format. A euro sign followed by a space is joined
+    /// to what follows by a no-break space ("€ 1.003,99" never breaks after the sign).
     QString Genera(const TKVTInsiemeDati& dati) const;
 
     /// The number of the first comment "{{! versione N }}" of the main file; 0 without one.

@@ -437,6 +437,31 @@ void KVTPreparaRapporto(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
 
 namespace
 {
+/// A paper of a month tells the relationship as it stood at that month's end. The dismissal day is
+/// written into every revision of the contract, so a reprint of a month before the dismissal would
+/// announce an end that had not yet come: there the day is taken out of "Rapporto", and the paper
+/// reads as it did when it was issued. The dismissal month and the later ones keep it.
+void RapportoAlMese(TKVTInsiemeDati& dati, int mese, int anno)
+{
+    TKVTDataset* rapporto = dati.Trova(kRapporto);
+    if (!rapporto || rapporto->Vuoto() || mese < 1 || mese > 12 || anno < 1)
+        return;
+    const QString colonna = QStringLiteral("Contratti_DataLic");
+    const QDate cessazione = Data(rapporto->Primo(colonna));
+    if (cessazione.isValid() && cessazione > QDate(anno, mese, 1).addMonths(1).addDays(-1))
+        rapporto->Imposta(0, colonna, QVariant());
+}
+
+/// The month of the payslip lines "Rapporto" was read from (its first row).
+void RapportoAlMeseDelleRighe(TKVTInsiemeDati& dati)
+{
+    RapportoAlMese(dati, static_cast<int>(Primo(dati, kRapporto, QStringLiteral("Elaborato_Mese"))),
+                   static_cast<int>(Primo(dati, kRapporto, QStringLiteral("Elaborato_Anno"))));
+}
+} // namespace
+
+namespace
+{
 /// The unit amounts of the payslip lines (Elaborato_ImportoUnitario), each written as a rate is on
 /// every paper and on the page, with the decimals it has, two to four (KVTTestoTariffa): 38,615 /
 /// 6,68 / 13,3497, the same text in every month whatever the other lines need.
@@ -457,6 +482,7 @@ void ImportiUnitari(TKVTInsiemeDati& dati)
 
 void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
 {
+    RapportoAlMeseDelleRighe(dati);
     KVTCalcoliRapporto(dati);
     double oreInps = 0;
     double oreCassa = 0;
@@ -973,12 +999,18 @@ void KVTPreparaAssunzioneIncarico(TKVTInsiemeDati& dati, const SKVTRichiestaStam
 
 void KVTPreparaAnticipoTfr(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta)
 {
-    KVTCalcoliRapporto(dati);
     const TKVTDataset* ultimo = dati.Trova(QStringLiteral("Ultimo_TFR"));
     const bool richiesto = ultimo && !ultimo->Vuoto();
     const double percentuale = Primo(dati, QStringLiteral("Ultimo_TFR"), QStringLiteral("QuantitaForzataPercentuale"));
     const int mese = static_cast<int>(Primo(dati, QStringLiteral("Ultimo_TFR"), QStringLiteral("Mese")));
     const QDate cessazione = DataPrimo(dati, kRapporto, QStringLiteral("Contratti_DataLic"));
+    // The receipt of an advance is a paper of the month it was paid in (without one, of the month
+    // asked for).
+    if (richiesto)
+        RapportoAlMese(dati, mese, richiesta.AnnoCud);
+    else
+        RapportoAlMese(dati, richiesta.Mese, richiesta.Anno);
+    KVTCalcoliRapporto(dati);
 
     // The fund as it stood when the advance asked for was paid: what accrued up to its month
     // (that month included, as the advance is a share of it), less the payouts of the year before
@@ -1157,6 +1189,8 @@ SKVTProspettoTredicesima KVTProspettoTredicesima(const TKVTDataset* ratei, const
 
 void KVTPreparaTredicesima(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta)
 {
+    // The statement speaks of the year up to the newest month it lists.
+    RapportoAlMeseDelleRighe(dati);
     KVTCalcoliRapporto(dati);
     const SKVTProspettoTredicesima p =
         KVTProspettoTredicesima(dati.Trova(QStringLiteral("Tredicesima")), dati.Trova(QStringLiteral("Tredicesima_Liquidata")));

@@ -40,7 +40,8 @@ QString TestoEsitoStampa(int esito);
 /// without extension of the PDF modes. The selection values each key reads:
 ///   contratto, assunzione_incarico, autocertificazione, inps, sportello_immigrazione,
 ///   cessazione: `NumContratto` and `DataValidita` (the revision in force on that day);
-///   anticipazione_tfr: the same, and `AnnoCud` (the year of the latest TFR payout forced);
+///   anticipazione_tfr: the same, and `AnnoCud` (the year of the latest TFR payout forced; when
+///   `Anno` is that year, the latest up to the month `Mese`);
 ///   cedolino: `NumContratto`, `Mese`, `Anno`;
 ///   cud: `NumContratto`, `AnnoCud` (the year of the statement), `DataValidita`;
 ///   agevolazioni: `NumContratto`, `AnnoCud` (the contributions paid in that year: its first

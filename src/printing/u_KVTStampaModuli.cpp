@@ -558,11 +558,18 @@ bool TKVTStampaModuli::Esegui(const QStringList& moduli, const QStringList& chia
                 else if (esito != KVT_STAMPA_ESEGUITA)
                 {
                     QString testo = TestoEsitoStampa(esito);
-                    // The settlement's paper is the payslip of the dismissal month: say which.
-                    if (esito == KVT_STAMPA_LIQUIDAZIONE_TFR && contratto.DataLic.isValid() &&
-                        contratto.DataLic > DataNulla())
-                        testo += QStringLiteral(" (il cedolino di ") + TKVTDate().NomeMese(contratto.DataLic.month()) +
-                                 u' ' + QString::number(contratto.DataLic.year()) + u')';
+                    // The settlement's paper is the payslip of the dismissal month: say which. So is
+                    // the thirteenth month's of a worker dismissed in its year, paid with that payslip.
+                    const bool licenziato = contratto.DataLic.isValid() && contratto.DataLic > DataNulla();
+                    const QString meseCessazione = licenziato ? TKVTDate().NomeMese(contratto.DataLic.month()) + u' ' +
+                                                                    QString::number(contratto.DataLic.year())
+                                                              : QString();
+                    if (esito == KVT_STAMPA_LIQUIDAZIONE_TFR && licenziato)
+                        testo += QStringLiteral(" (il cedolino di ") + meseCessazione + u')';
+                    else if (esito == KVT_STAMPA_TREDICESIMA_INCLUSA && licenziato &&
+                             contratto.DataLic.year() == lavoro.Richiesta.Anno)
+                        testo = QStringLiteral("TREDICESIMA GIÀ INCLUSA nel cedolino di ") + meseCessazione +
+                                QStringLiteral(", mese della cessazione");
                     Riga(testo);
                     m_problemi.append(QStringLiteral("Codice: ") + chiave + PerChi(contratto) + QStringLiteral(" - ") +
                                       lavoro.Richiesta.FilePdf + QStringLiteral(": ") + testo);

@@ -176,11 +176,15 @@ QList<SKVTVoceStampa> Documenti()
     deduzione.Colonne = QStringLiteral("ValoreNum");
     deduzione.Limite = 1;
 
-    // The latest TFR payout forced in the year.
+    // The latest TFR payout forced in the year, up to the month asked for when it is of that year:
+    // the receipt of a month's advance is that month's, whatever was paid out after it (the
+    // settlement of a later dismissal included).
     SKVTDefinizioneDataset ultimoTfr =
         Dataset(QStringLiteral("Ultimo_TFR"), QStringLiteral("vw_MovimentiForzature"),
                 {DelContratto(QStringLiteral("Contratto_Num")), Condizione(QStringLiteral("Anno = ?"), annoCud),
-                 {QStringLiteral("MovimentiTipi_Codice = 'TFR'"), {}, {}}},
+                 {QStringLiteral("MovimentiTipi_Codice = 'TFR'"), {}, {}},
+                 {QStringLiteral("Mese <= ?"), [](const SKVTRichiestaStampa& r) { return QVariantList{r.Mese}; },
+                  [](const SKVTRichiestaStampa& r) { return r.Anno == r.AnnoCud && r.Mese >= 1 && r.Mese <= 12; }}},
                 QStringLiteral("Mese DESC"));
     ultimoTfr.Colonne = QStringLiteral("Mese, QuantitaForzata, QuantitaForzataPercentuale");
     ultimoTfr.Limite = 1;

@@ -297,19 +297,25 @@ TEST_P(TKVTCedolinoComandiTest, DismissalThenUndoLeavesTheDataAsBefore)
         const char* data; // the dismissal date typed
         int righeDopo;    // the month's ordinary rows after the dismissal day, before it
         double giorni;    // GGLavMese of the month once dismissed
+        const char* nota; // the note's first line, in the worker's sex
     };
     const Caso casi[] = {
         // Monday 10 March, in a week of March alone.
-        {"mid-month", 3, "10/03/2025", 20, 8},
+        {"mid-month", 3, "10/03/2025", 20, 8, "LICENZIATO IL "},
         // Tuesday 29 April: the week of 27 April - 3 May belongs to April once dismissed.
-        {"end of April, week across two months", 4, "29/04/2025", 2, 25},
-        // 31 March: nothing after it in its month.
-        {"last day of the month", 3, "31/03/2025", 0, 26},
+        {"end of April, week across two months", 4, "29/04/2025", 2, 25, "LICENZIATO IL "},
+        // 31 March: nothing after it in its month. A woman: the note reads as she is.
+        {"last day of the month", 3, "31/03/2025", 0, 26, "LICENZIATA IL "},
     };
     for (const Caso& caso : casi)
     {
         SCOPED_TRACE(caso.nome);
         const QString n = Registra(Badante());
+        if (QString::fromLatin1(caso.nota).contains(QLatin1String("LICENZIATA")))
+            ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Anagrafiche SET Sesso = 'F' WHERE Codice IN "
+                                                            "(SELECT Anagrafiche_Dip_Codice FROM tb_Contratti WHERE "
+                                                            "NumContratto = ?)"),
+                                             1, {n}));
         // A second revision: the dismissal date goes into every one.
         SKVTDatiContratto febbraio = Revisione(n, QDate(2025, 1, 1));
         febbraio.DataInizioVal = QDate(2025, 2, 1);
@@ -341,7 +347,7 @@ TEST_P(TKVTCedolinoComandiTest, DismissalThenUndoLeavesTheDataAsBefore)
                   2);
         EXPECT_EQ(Ordinari(n, data.addDays(1), primo.addMonths(1).addDays(-1)), 0);
         const SKVTCedolino licenziato = TKVTCedolino().CaricaCedolino(n, primo);
-        EXPECT_EQ(licenziato.Comunicazioni, QStringLiteral("LICENZIATO IL ") + QString::fromLatin1(caso.data) +
+        EXPECT_EQ(licenziato.Comunicazioni, QString::fromLatin1(caso.nota) + QString::fromLatin1(caso.data) +
                                                 QStringLiteral("\r\nNota dell'ufficio\r\nseconda riga"));
         EXPECT_EQ(licenziato.GGLavMese, caso.giorni);
         EXPECT_EQ(licenziato.Stato, QString(""));

@@ -393,6 +393,40 @@ TEST_P(TKVTReporterTest, ALayoutPastItsTimeIsStoppedNamingTheTemplate)
     EXPECT_TRUE(stampante->FilePdf.isEmpty());
 }
 
+// An amount never starts a line apart from its euro sign: a paragraph of amounts that wraps over
+// many lines breaks between them, never between a sign and its amount (before, about every other
+// line ended with "€").
+TEST_P(TKVTReporterTest, AnAmountNeverStartsALineApartFromItsEuroSign)
+{
+    KVTScriviFile(ambiente->Cartella() + QStringLiteral("Reports/rep_importi.html"),
+                  QStringLiteral("<p>{{#Uno}}€ {{Valore|euro}} {{/Uno}}</p>"));
+    QVariantList righe;
+    for (int i = 0; i < 120; ++i)
+        righe.append(1234.5 + i * 101.01);
+    const QString cartella = ambiente->Cartella() + QStringLiteral("PDF");
+    QDir().mkpath(cartella);
+    const TKVTInsiemeDati dati = Insieme({{"Uno", "Valore", righe}});
+    SKVTRichiestaReport r = Richiesta(dati, QStringLiteral("rep_importi.html"), KVT_MODO_PDF, TKVTVerificaStampa::PrimoDataset);
+    r.Richiesta.Percorso = cartella;
+    TKVTReporter reporter;
+    ASSERT_EQ(reporter.Esegui(r, dati), KVT_STAMPA_ESEGUITA);
+    const QStringList linee = KVTTestoPdf(reporter.FilePdf()).split(u'\n', Qt::SkipEmptyParts);
+    int importi = 0;
+    for (const QString& linea : linee)
+    {
+        // The lines of amounts (the foot of the page has none): each starts with a sign and ends
+        // with an amount.
+        const QString testo = QString(linea).replace(QChar(0x00A0), u' ').trimmed();
+        if (!testo.contains(QStringLiteral("€")))
+            continue;
+        EXPECT_FALSE(testo.endsWith(QStringLiteral("€"))) << testo.toStdString();
+        EXPECT_TRUE(testo.startsWith(QStringLiteral("€"))) << testo.toStdString();
+        importi += static_cast<int>(testo.count(QStringLiteral("€")));
+    }
+    EXPECT_GT(linee.size(), 8);
+    EXPECT_EQ(importi, 120);
+}
+
 TEST_P(TKVTReporterTest, TheSharedPartsPrintAContract)
 {
     const QString reports = ambiente->Cartella() + QStringLiteral("Reports/");

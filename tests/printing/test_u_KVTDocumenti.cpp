@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 // The fifteen documents printed from a real archive (kvt_documenti_test.h): the datasets each
 // print key reads on both backends, the result codes of their emptiness rules, and every
@@ -1138,8 +1139,10 @@ TEST_P(TKVTDocumentiTest, PapersSpeakOfHerSayAnEndedEmploymentWasAndSpellPlacesO
          {forli, QStringLiteral("il datore")}},
         {"contratto", kContrattoA, {QStringLiteral("20100 FORLÌ")}, {forli}},
         {"sportello_immigrazione", kContrattoA, {QStringLiteral("20100 FORLÌ")}, {forli}},
-        {"autocertificazione", kContrattoA, {QStringLiteral("DICHIARA"), QStringLiteral("di avere alle proprie dipendenze")},
-         {QStringLiteral("avuto")}},
+        {"autocertificazione", kContrattoA,
+         {QStringLiteral("La sottoscritta"), QStringLiteral("DICHIARA"), QStringLiteral("di avere alle proprie dipendenze"),
+          QStringLiteral("copia del documento di identità della dichiarante"), QStringLiteral("La dichiarante")},
+         {QStringLiteral("avuto"), QStringLiteral("del dichiarante"), QStringLiteral("Il dichiarante")}},
         {"autocertificazione", kContrattoB,
          {QStringLiteral("di avere avuto alle proprie dipendenze"), QStringLiteral("e cessato il 20/03/2026")}, {}},
     };
@@ -1188,6 +1191,27 @@ TEST_P(TKVTDocumentiTest, TheUnitAmountsOfAPayslipKeepTheirOwnDecimals)
         EXPECT_FALSE(p.Testo.contains(QLatin1String(lungo))) << lungo;
     if (GetParam() == KVTBackend::SQLite)
         EXPECT_TRUE(KVTPrimaPaginaPng(p.Pdf, KVTCartellaArtefatti() + QStringLiteral("documento_cedolino_importi_unitari.png")));
+}
+
+/// The code column holds the longest code of the catalogue on one line: "INDENNITAFUNZIONE" is one
+/// word of the page, left of its description (before, it was cut into "INDENNITAFUNZI" and "ONE").
+TEST_P(TKVTDocumentiTest, TheCodeColumnHoldsTheLongestCode)
+{
+    AggiungiRiga(kContrattoA, 3, 2026, QStringLiteral("INDENNITAFUNZIONE"), 197.95);
+    const SKVTStampaProva p = Stampa(InPdf(Richiesta("cedolino"), QStringLiteral("cedolino_codici")));
+    ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA) << p.Errore.toStdString();
+    const QList<SKVTParola> parole = ParolePdf(p.Pdf);
+    const auto codice = std::find_if(parole.begin(), parole.end(),
+                                     [](const SKVTParola& w) { return w.Testo == QLatin1String("INDENNITAFUNZIONE"); });
+    ASSERT_NE(codice, parole.end()) << p.Testo.toStdString();
+    // The description on the same line, to its right.
+    const auto descrizione = std::find_if(codice, parole.end(), [](const SKVTParola& w)
+                                          { return w.Testo == QStringLiteral("INDENNITÀ"); });
+    ASSERT_NE(descrizione, parole.end());
+    EXPECT_GT(descrizione->Box.left(), codice->Box.right());
+    EXPECT_NEAR(descrizione->Box.top(), codice->Box.top(), 2);
+    if (GetParam() == KVTBackend::SQLite)
+        EXPECT_TRUE(KVTPrimaPaginaPng(p.Pdf, KVTCartellaArtefatti() + QStringLiteral("documento_cedolino_codici.png")));
 }
 
 /// However long the dismissal payslip grows, its signatures share their page with its totals (the
@@ -1292,6 +1316,108 @@ TEST_P(TKVTDocumentiTest, TheSettlementOfTheDismissalMonthIsNoAdvanceRequest)
                                                     "IL CEDOLINO DEL MESE DI CESSAZIONE (il cedolino di Marzo 2026)")))
         << run.Righe().join(u'\n').toStdString();
     EXPECT_EQ(run.PdfScritti(), 0);
+}
+
+/// A paper of a month says what was so at that month's end, whatever came after it. A's worker is
+/// dismissed on 10 March 2026 with the fund settled in March, after February's advance: the payslip
+/// and the advance receipt of February, and the thirteenth-month statement of 2025, print word for
+/// word as before the dismissal; the papers of March (the 2026 statement lists up to March) tell
+/// the dismissal, and the receipt asked for March is the settlement's, which the payslip pays.
+TEST_P(TKVTDocumentiTest, APaperOfAMonthBeforeTheDismissalPrintsAsItWasIssued)
+{
+    struct Caso
+    {
+        const char* chiave;
+        int mese;
+        int anno;
+        int esito;       // once dismissed
+        bool cessazione; // once dismissed the paper tells the dismissal
+    };
+    const Caso casi[] = {
+        {"cedolino", 2, 2026, KVT_STAMPA_ESEGUITA, false},
+        {"cedolino", 3, 2026, KVT_STAMPA_ESEGUITA, true},
+        {"anticipazione_tfr", 2, 2026, KVT_STAMPA_ESEGUITA, false},
+        {"anticipazione_tfr", 3, 2026, KVT_STAMPA_LIQUIDAZIONE_TFR, false},
+        {"tredicesima", 12, 2025, KVT_STAMPA_ESEGUITA, false},
+        {"tredicesima", 3, 2026, KVT_STAMPA_ESEGUITA, true},
+    };
+    const auto stampa = [&](const Caso& c, const char* quando)
+    {
+        SKVTRichiestaStampa r = Richiesta(c.chiave);
+        r.Mese = c.mese;
+        r.Anno = c.anno;
+        r.AnnoCud = c.anno;
+        return Stampa(InPdf(r, QStringLiteral("al_mese_%1_%2_%3_%4")
+                                   .arg(QLatin1String(c.chiave))
+                                   .arg(c.anno)
+                                   .arg(c.mese)
+                                   .arg(QLatin1String(quando))));
+    };
+    // The text of a paper but the moment it was printed.
+    const auto testo = [](const SKVTStampaProva& p)
+    {
+        static const QRegularExpression momento(QStringLiteral("Stampato da ROSSI il [\\d/]+ [\\d:]+"));
+        return QString(p.Testo).remove(momento).simplified();
+    };
+    QStringList prima;
+    for (const Caso& c : casi)
+    {
+        const SKVTStampaProva p = stampa(c, "prima");
+        ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA) << c.chiave << " " << c.mese << p.Errore.toStdString();
+        prima.append(testo(p));
+    }
+
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET DataLic = ? WHERE NumContratto = ?"), 1,
+                                     {QDate(2026, 3, 10), kContrattoA}));
+    TKVTMovimentiForzature::Imposta(kContrattoA, 3, 2026, QStringLiteral("TFR"), 100, QStringLiteral("PERCENT"), true,
+                                    false);
+    const QString cessazione = QStringLiteral("CESSAZIONE 10/03/2026");
+    for (qsizetype i = 0; i < prima.size(); ++i)
+    {
+        const Caso& c = casi[i];
+        SCOPED_TRACE(QStringLiteral("%1 %2/%3").arg(QLatin1String(c.chiave)).arg(c.mese).arg(c.anno).toStdString());
+        const SKVTStampaProva p = stampa(c, "dopo");
+        ASSERT_EQ(p.Esito, c.esito) << p.Errore.toStdString();
+        EXPECT_FALSE(prima[i].contains(cessazione)) << prima[i].toStdString();
+        if (c.esito != KVT_STAMPA_ESEGUITA)
+            continue;
+        if (c.cessazione)
+            EXPECT_TRUE(testo(p).contains(cessazione)) << p.Testo.toStdString();
+        else
+            EXPECT_EQ(testo(p), prima[i]);
+    }
+    // February's receipt: the advance asked in February, not the settlement.
+    EXPECT_TRUE(prima[2].contains(QStringLiteral("da corrispondere con il prospetto paga di Febbraio 2026"))) << prima[2].toStdString();
+    EXPECT_FALSE(prima[2].contains(QStringLiteral("liquidazione finale")));
+}
+
+/// The thirteenth month a payslip paid is refused by the print run naming that payslip: December's
+/// for a worker still employed, the dismissal month's for one dismissed in the year (before, both
+/// read "… NELLA BUSTA DI DICEMBRE").
+TEST_P(TKVTDocumentiTest, TheThirteenthMonthPaidByAPayslipIsRefusedNamingThatPayslip)
+{
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET TredDicAuto = 1 WHERE NumContratto = ?"), 1,
+                                     {kContrattoA}));
+    const QPair<QString, QString> casi[] = {
+        {kContrattoA, QStringLiteral("TREDICESIMA GIÀ INCLUSA NELLA BUSTA DI DICEMBRE")},
+        // B is dismissed on 20 March 2026: the payslip of March paid the thirteenth month.
+        {kContrattoB, QStringLiteral("TREDICESIMA GIÀ INCLUSA nel cedolino di Marzo 2026, mese della cessazione")},
+    };
+    for (const auto& [contratto, rifiuto] : casi)
+    {
+        SCOPED_TRACE(contratto.toStdString());
+        SKVTOpzioniStampaModuli o;
+        o.MeseDa = 3;
+        o.AnnoDa = QStringLiteral("2026");
+        o.AnnoTredicesima = QStringLiteral("2026");
+        o.DataStampa = kDataStampa;
+        o.DataValidita = kValidita;
+        o.TipoStampa = TKVTTipoStampa::FilePdf;
+        TKVTStampaModuli run(o);
+        EXPECT_FALSE(run.Esegui({QStringLiteral("tredicesima")}, {contratto}));
+        EXPECT_TRUE(run.Righe().contains(rifiuto)) << run.Righe().join(u'\n').toStdString();
+        EXPECT_EQ(run.PdfScritti(), 0);
+    }
 }
 
 /// The form for non-EU workers asks first when the worker was born in Italy or in a state of the

@@ -79,6 +79,9 @@ const char* const kRelazioni[][2] = {
      "Ogni trimestre sta nella dichiarazione del datore dell'anno della sua scadenza, con la scadenza e la quota "
      "del datore del prospetto contributi, e in nessun'altra"},
     {"firme: sulla pagina delle cifre", "Le firme stanno sulla pagina delle cifre per cui si firma"},
+    {"cessazione: dal suo mese",
+     "Un cedolino stampa la cessazione soltanto dal mese in cui avviene: la ristampa di un mese precedente è il "
+     "cedolino come fu emesso"},
     {"pagina = cedolino", "Totale lordo e netto della pagina = quelli del cedolino stampato"},
     {"pagina = cedolino: ferie liquidate", "I giorni di ferie liquidati alla cessazione nella pagina = quelli del cedolino"},
     {"tariffa: un formato",
@@ -547,6 +550,15 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
             // The worker signs for receipt on the page of the net pay.
             FirmeConLeCifre(p, QStringLiteral("cedolino ") + dove, QStringLiteral("per ricevuta"),
                             QStringLiteral("NETTO DA CORRISPONDERE"));
+            // The dismissal is printed from its own month on: a month before it reads as issued.
+            const QDate cessazione = k.Contratto.DataLic;
+            const bool licenziato = cessazione.isValid() && cessazione > DataNulla();
+            static const QRegularExpression stampata(QStringLiteral("CESSAZIONE \\d\\d/\\d\\d/\\d{4}"));
+            const QString cedolino = KVTTestoPdf(p.Pdf).simplified();
+            Vero("cessazione: dal suo mese", dove,
+                 cedolino.contains(stampata) == (licenziato && m >= cessazione.month()) &&
+                     (!licenziato || m < cessazione.month() ||
+                      cedolino.contains(QStringLiteral("CESSAZIONE ") + cessazione.toString(QStringLiteral("dd/MM/yyyy")))));
         }
 
         // The thirteenth month paid by its statement: printed only with something to pay, what
