@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QQuickWindow>
 #include <QWebEngineScript>
 
 #include <unistd.h>
@@ -25,6 +26,11 @@ void KVTImpostaMotoreWeb()
     g_sandboxTolta = ::geteuid() == 0;
     if (g_sandboxTolta)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The pages are text and tables: the views draw them with the processor, so that the program's
+    // process does not load the graphics driver (on a machine without a graphics card, its software
+    // emulation with its compiler), about 75 MB. QT_QUICK_BACKEND, when set, keeps the last word.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     // The pages' scripts are a few lines each: the script engine without its optimising
     // compilers, which keep large code and heap reserves.
     QByteArray opzioni = QByteArrayLiteral("--renderer-process-limit=1 --js-flags=--lite-mode");

@@ -18,9 +18,10 @@
 /// with the engine's sandbox off (QTWEBENGINE_DISABLE_SANDBOX) the page process is started
 /// directly, without the two processes that prepare sandboxed ones. The options are added to those
 /// of QTWEBENGINE_CHROMIUM_FLAGS, which keep the last word. About 140 MB less in all with the
-/// payslip window open (see the README). A process of the system administrator (root), in which
-/// the engine would refuse its sandbox and end the program at the first page, gets the sandbox off
-/// (QTWEBENGINE_DISABLE_SANDBOX=1).
+/// payslip window open (see the README). The views draw with the processor (Qt Quick's software
+/// backend, unless QT_QUICK_BACKEND says otherwise), without OpenGL in the program's process. A
+/// process of the system administrator (root), in which the engine would refuse its sandbox and
+/// end the program at the first page, gets the sandbox off (QTWEBENGINE_DISABLE_SANDBOX=1).
 void KVTImpostaMotoreWeb();
 
 /// True when KVTImpostaMotoreWeb turned the engine's sandbox off for a process of the system
