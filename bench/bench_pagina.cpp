@@ -7,10 +7,13 @@
 //  * the whole month load of the window before the page is written: the month's movement list,
 //    the three leave records and the composition;
 //  * from an in-page command (a forced total sent by the monthly summary's form) to the new page
-//    loaded in the window's browser, offscreen.
+//    loaded in the window's browser, offscreen;
+//  * the memory of the program as an office has it open (MemoriaProgramma).
 // Run by hand: build/bench/bench_pagina (PostgreSQL through KVT_TEST_PG, as for the tests;
-// QT_QPA_PLATFORM=offscreen and, as root, QTWEBENGINE_DISABLE_SANDBOX=1).
+// QT_QPA_PLATFORM=offscreen, or on a desktop's X server for the memory, see the README).
 #include "kvt_bench_archivio.h"
+#include "kvt_pilota_finestre.h"
+#include "kvt_stampa_test.h"
 #include "kvt_test_cedolino.h"
 #include "kvt_test_movimenti.h"
 #include "kvt_test_support.h"
@@ -18,8 +21,14 @@
 #include "u_KVTCedolinoPagina.h"
 #include "u_KVTCedolino_Form.h"
 #include "u_KVTContatoriDatabase.h"
+#include "u_KVTContratti_Form.h"
+#include "u_KVTFonteAccumulatori.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTMovimentiElenco.h"
+#include "u_KVTStampaModuli.h"
+#include "u_KVTStampe.h"
+#include "u_KVTUtenti.h"
+#include "u_Principale.h"
 
 #include <QApplication>
 #include <QDir>
@@ -168,8 +177,34 @@ void MostraUltimoMese(Tform_KVTCedolino& f, const QString& numero, bool& caricat
     KVTAttendiFinche([&] { return caricata; });
 }
 
-/// From the command of the monthly summary's form (its URL, as the browser sends it) to the new
-/// page loaded; the forced quantity alternates so that every command changes the month.
+/// One command of the monthly summary's form (its URL, as the browser sends it) to the new page
+/// loaded; the forced quantity alternates with `giro` so that every command changes the month.
+/// False when the page did not load.
+bool Comando(Tform_KVTCedolino& f, const QString& numero, int giro, bool& caricata)
+{
+    caricata = false;
+    const QString indirizzo = QUrl::fromLocalFile(f.FilePagina()).toString() +
+                              QStringLiteral("?action=set_totali_forzati&ced=%1&mese=3&anno=2025&NQ_FER_1_1=%2#")
+                                  .arg(numero)
+                                  .arg(3 + giro % 2);
+    f.wb_dettagli_cedolinoNavigateComplete2(indirizzo);
+    return KVTAttendiFinche([&] { return caricata; });
+}
+
+/// What the program's processes hold, as counters: the program's own process and every helper it
+/// started (see the README).
+void ContaMemoria(benchmark::State& stato)
+{
+    const auto [rss, picco] = KVTMemoriaProcesso();
+    stato.counters["rss_MB"] = rss;
+    stato.counters["picco_MB"] = picco;
+    const SKVTMemoriaProgramma programma = KVTMemoriaProgramma();
+    stato.counters["programma_rss_MB"] = programma.rss;
+    stato.counters["programma_pss_MB"] = programma.pss;
+    stato.counters["processi"] = programma.processi;
+}
+
+/// From the command of the monthly summary's form to the new page loaded.
 void ComandoFinoAllaPagina(benchmark::State& stato, KVTBackend backend)
 {
     Archivio& a = ArchivioDi(backend);
@@ -181,15 +216,9 @@ void ComandoFinoAllaPagina(benchmark::State& stato, KVTBackend backend)
     int giro = 0;
     for (auto _ : stato)
     {
-        caricata = false;
-        const QString indirizzo = QUrl::fromLocalFile(f.FilePagina()).toString() +
-                                  QStringLiteral("?action=set_totali_forzati&ced=%1&mese=3&anno=2025&NQ_FER_1_1=%2#")
-                                      .arg(a.numero)
-                                      .arg(3 + giro++ % 2);
         QElapsedTimer orologio;
         orologio.start();
-        f.wb_dettagli_cedolinoNavigateComplete2(indirizzo);
-        if (!KVTAttendiFinche([&] { return caricata; }))
+        if (!Comando(f, a.numero, giro++, caricata))
         {
             stato.SkipWithError("pagina non caricata");
             break;
@@ -198,44 +227,74 @@ void ComandoFinoAllaPagina(benchmark::State& stato, KVTBackend backend)
     }
     // The process with the window open and its page shown, then with the web engine's helper
     // processes that draw the page.
-    const auto [rss, picco] = KVTMemoriaProcesso();
-    stato.counters["rss_MB"] = rss;
-    stato.counters["picco_MB"] = picco;
-    const SKVTMemoriaProgramma programma = KVTMemoriaProgramma();
-    stato.counters["programma_rss_MB"] = programma.rss;
-    stato.counters["programma_pss_MB"] = programma.pss;
-    stato.counters["processi"] = programma.processi;
+    ContaMemoria(stato);
     f.close();
 }
 
-/// The memory of the program as the office has it with the payslip window open: the main window's
-/// home page (its own page view) and the payslip window with the newest month's page, at the
-/// sizes they open with. The figures are counters of a single iteration (see the README).
+/// The memory of the program as the office has it open: the main window after the login with its
+/// home page, the contract window, the payslip window with the newest month's page after 30
+/// commands of the page, and that month's payslip printed to PDF, all at the sizes they open with.
+/// The figures are counters of a single iteration (see the README).
 void MemoriaProgramma(benchmark::State& stato, KVTBackend backend)
 {
     Archivio& a = ArchivioDi(backend);
-    QWebEngineView principale;
-    principale.setPage(new TKVTPaginaLocale(&principale));
-    principale.resize(1280, 800);
+    const QString cartella = a.ambiente->Cartella();
+    KVTCopiaCartella(QStringLiteral(KVT_RUNTIME_DIR "/Help"), cartella + QStringLiteral("Help"));
+    KVTInstallaModelli(cartella);
+    // ROSSI, an administrator, logs in.
+    SKVTUtente rossi;
+    rossi.Utente = QStringLiteral("ROSSI");
+    rossi.Password = QStringLiteral("Giusta11");
+    rossi.Livello = 0;
+    rossi.Stato = 0;
+    TKVTUtenti().Salva(rossi);
+    UtenteCorrente = InizializzaUtente();
+    auto pilota = std::make_unique<KVTPilotaFinestre>();
+    pilota->Login = {{QStringLiteral("ROSSI"), QStringLiteral("Giusta11")}};
+    pilota->ChiudiPrincipale = false;
+    Tform_Principale principale;
+    pilota.reset();
     principale.show();
-    bool inizio = false;
-    QObject::connect(&principale, &QWebEngineView::loadFinished, [&](bool ok) { inizio = ok; });
-    QUrl home = QUrl::fromLocalFile(QStringLiteral(KVT_RUNTIME_DIR "/Help/HomeHtml/index.htm"));
-    home.setQuery(QStringLiteral("versione=4.1&livello=10"));
-    principale.load(home);
-    KVTAttendiFinche([&] { return inizio; });
+    KVTAttendiFinche([&] { return principale.wb_index && principale.wb_index->title() == QStringLiteral("Mirtane & GRUV 4"); });
+    Tform_KVTContratti contratti;
+    contratti.show();
+    contratti.MostraContratto(RevisioneMese(a.numero, kPrimoMese.addMonths(kMesi - 1)));
     Tform_KVTCedolino f;
     f.show();
     bool caricata = false;
     MostraUltimoMese(f, a.numero, caricata);
+    for (int giro = 0; giro < 30; ++giro)
+        if (!Comando(f, a.numero, giro, caricata))
+        {
+            stato.SkipWithError("pagina non caricata");
+            return;
+        }
+    // The month's payslip, as "Stampa" prints it: its print data, then the paper to PDF.
+    TKVTStampe stampe(KVTFonteAccumulatori());
+    const QDate mese = kPrimoMese.addMonths(kMesi - 1);
+    SKVTRichiestaStampa r;
+    r.Stampa = QStringLiteral("cedolino");
+    r.Modo = KVT_MODO_PDF;
+    r.Percorso = cartella + QStringLiteral("PDF");
+    QDir(cartella).mkpath(QStringLiteral("PDF"));
+    r.FilePdf = QStringLiteral("cedolino");
+    r.NumContratto = a.numero;
+    r.Mese = mese.month();
+    r.Anno = mese.year();
+    TKVTCedolino().ConsolidaCedolino(a.numero, mese);
+    if (stampe.EseguiStampa(stampe.CalcolaDatiStampa(QDateTime::currentDateTime(), 0, mese.addMonths(1).addDays(-1),
+                                                     a.numero),
+                            r) != KVT_STAMPA_ESEGUITA)
+    {
+        stato.SkipWithError(("cedolino non stampato: " + stampe.UltimoErrore().toStdString()).c_str());
+        return;
+    }
     for (auto _ : stato)
         KVTAttendi(2000); // the helpers settle
-    const SKVTMemoriaProgramma programma = KVTMemoriaProgramma();
-    stato.counters["rss_MB"] = KVTMemoriaProcesso().first;
-    stato.counters["programma_rss_MB"] = programma.rss;
-    stato.counters["programma_pss_MB"] = programma.pss;
-    stato.counters["processi"] = programma.processi;
+    ContaMemoria(stato);
     f.close();
+    contratti.close();
+    principale.close();
 }
 } // namespace
 

@@ -1,8 +1,12 @@
 #include "U_dll_handler.h"
 #include "U_kvtupdater.h"
+#include "kvt_interazione_scriptata.h"
 #include "kvt_pilota_finestre.h"
+#include "kvt_test_calcolo.h"
+#include "kvt_test_cedolini.h"
 #include "kvt_test_support.h"
 #include "kvt_versione.h"
+#include "u_KVTAnagrafiche.h"
 #include "u_KVTAvvio.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTFonteAccumulatori.h"
@@ -24,6 +28,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <csignal>
+#include <unistd.h>
 
 namespace
 {
@@ -781,4 +786,83 @@ TEST_F(Executable, TerminationAtTheLoginEndsCleanlyWithoutEnteringTheProgram)
               versione);
     EXPECT_EQ(Valori(QStringLiteral("SELECT Descrizione FROM tb_Log ORDER BY ID_Log")), log);
     EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("Backup")));
+}
+
+// Started by root, as the README allows, without QTWEBENGINE_DISABLE_SANDBOX: the web engine, which
+// refuses its sandbox to root, runs without it, and the program reaches a month's page (it used to
+// end at the first page after the login with "Running as root without --no-sandbox is not
+// supported"). The program's start runs whole in a process of its own (kvt_avvio_figlio: KVTMain,
+// all the executable's main runs, with a pilot for the office worker): the first login of ADMIN,
+// the office data declined, "Cedolino", the contract, its March. The log says once why the pages
+// run without the sandbox.
+TEST_F(Executable, StartedByRootWithoutTheSandboxVariableItShowsAMonthPage)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only a process of root meets the engine's refusal";
+    SchemaAggiornato();
+    ASSERT_FALSE(HasFatalFailure());
+    // The folders of the program's pages, as the build installs them.
+    for (const char* cartella : {"Help", "Data", "Icone"})
+        KVTCopiaCartella(QStringLiteral(KVT_RUNTIME_DIR) + u'/' + QString::fromLatin1(cartella),
+                         dir + QString::fromLatin1(cartella));
+    QDir(dir).mkpath(QStringLiteral("Temp"));
+    QString numero;
+    {
+        // A live-in carer with March 2025 issued, stored as an administrator would.
+        ImpostaPercorsoEseguibile(dir + QStringLiteral("gruv"));
+        TKVTInterazioneScriptata interazione;
+        KVTImpostaInterazione(&interazione);
+        UtenteCorrente.Livello = 0;
+        for (const auto& [codice, cognome, datore] :
+             {std::tuple{"DAT1", "ROSSI", true}, std::tuple{"DIP1", "POPESCU", false}})
+        {
+            SKVTDatiAnagrafica a = InizializzaDatiAnagrafica();
+            a.Codice = QString::fromLatin1(codice);
+            a.Cognome = QString::fromLatin1(cognome);
+            a.Nome = QStringLiteral("ANA");
+            a.FlgDatore = datore;
+            a.FlgDipendente = !datore;
+            a.DataNascita = QDate(1970, 4, 2);
+            ASSERT_TRUE(TKVTAnagrafiche().Salva(a));
+        }
+        numero = kvt_calcolo::Registra(kvt_cedolini::Badante()).NumContratto;
+        kvt_cedolini::Emetti(numero, 3);
+        UtenteCorrente = InizializzaUtente();
+        KVTImpostaInterazione(nullptr);
+        KVTChiudiConnessioni();
+        ImpostaPercorsoEseguibile(QString());
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    QProcess figlio;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+    env.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    figlio.setProcessEnvironment(env);
+    figlio.start(QStringLiteral(KVT_AVVIO_FIGLIO), {dir, numero});
+    ASSERT_TRUE(figlio.waitForStarted(10000));
+    const bool finito = figlio.waitForFinished(150000);
+    if (!finito)
+        figlio.kill();
+    const QString uscita = QString::fromUtf8(figlio.readAllStandardOutput());
+    const QString errori = QString::fromUtf8(figlio.readAllStandardError());
+    ASSERT_TRUE(finito) << uscita.toStdString() << errori.toStdString();
+    EXPECT_EQ(figlio.exitStatus(), QProcess::NormalExit) << errori.toStdString();
+    EXPECT_EQ(figlio.exitCode(), 0) << errori.toStdString();
+    EXPECT_FALSE(errori.contains(QStringLiteral("--no-sandbox"))) << errori.toStdString();
+    QStringList pagine, messaggi;
+    for (const QString& riga : uscita.split(u'\n', Qt::SkipEmptyParts))
+        if (riga.startsWith(QStringLiteral("PAGINA ")))
+            pagine.append(riga);
+        else if (riga.startsWith(QStringLiteral("MESSAGGIO ")))
+            messaggi.append(riga);
+    EXPECT_TRUE(uscita.contains(QStringLiteral("HOME Mirtane & GRUV 4"))) << uscita.toStdString();
+    ASSERT_EQ(pagine.size(), 1) << uscita.toStdString() << errori.toStdString();
+    EXPECT_TRUE(pagine.first().contains(QStringLiteral("Cedolino del mese di Marzo 2025"))) << pagine.first().toStdString();
+    // The only box: the offer of the office data of a new database, declined.
+    ASSERT_EQ(messaggi.size(), 1) << uscita.toStdString();
+    EXPECT_TRUE(messaggi.first().startsWith(QStringLiteral("MESSAGGIO I dati anagrafici dell'azienda")));
+    EXPECT_EQ(Valori(QStringLiteral("SELECT Descrizione FROM tb_Log WHERE Descrizione LIKE 'AVVIO:%'")),
+              QStringList{QStringLiteral("AVVIO: programma avviato come root (amministratore di sistema): le pagine "
+                                         "del programma sono mostrate senza la sandbox del motore web")});
 }

@@ -7,10 +7,30 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QQuickWindow>
 #include <QWebEngineScript>
+
+#include <unistd.h>
+
+namespace
+{
+bool g_sandboxTolta = false;
+} // namespace
 
 void KVTImpostaMotoreWeb()
 {
+    // The engine refuses to run its sandbox in a process of the system administrator and ends the
+    // whole program when its first page opens: such a process runs the engine without it (the
+    // program shows only its own local pages). The engine counts the variable as set whatever
+    // its value.
+    g_sandboxTolta = ::geteuid() == 0;
+    if (g_sandboxTolta)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The pages are text and tables: the views draw them with the processor, so that the program's
+    // process does not load the graphics driver (on a machine without a graphics card, its software
+    // emulation with its compiler), about 75 MB. QT_QUICK_BACKEND, when set, keeps the last word.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     // The pages' scripts are a few lines each: the script engine without its optimising
     // compilers, which keep large code and heap reserves.
     QByteArray opzioni = QByteArrayLiteral("--renderer-process-limit=1 --js-flags=--lite-mode");
@@ -21,6 +41,11 @@ void KVTImpostaMotoreWeb()
     if (!proprie.isEmpty())
         opzioni += ' ' + proprie;
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", opzioni);
+}
+
+bool KVTSandboxToltaPerRoot()
+{
+    return g_sandboxTolta;
 }
 
 TKVTPaginaWeb::TKVTPaginaWeb(QObject* parent) : QWebEnginePage(parent)

@@ -15,11 +15,18 @@
 /// engine reads them when it starts): the program's pages (the home page, the payslip page, the
 /// previews) are all its own local files, so one page process draws them all instead of one per
 /// view, and their few lines of script run without the script engine's optimising compilers;
-/// with the engine's sandbox off (QTWEBENGINE_DISABLE_SANDBOX, as for root) the page process
-/// is started directly, without the two processes that prepare sandboxed ones. The options are
-/// added to those of QTWEBENGINE_CHROMIUM_FLAGS, which keep the last word. About 140 MB less in
-/// all with the payslip window open (see the README).
+/// with the engine's sandbox off (QTWEBENGINE_DISABLE_SANDBOX) the page process is started
+/// directly, without the two processes that prepare sandboxed ones. The options are added to those
+/// of QTWEBENGINE_CHROMIUM_FLAGS, which keep the last word. About 140 MB less in all with the
+/// payslip window open (see the README). The views draw with the processor (Qt Quick's software
+/// backend, unless QT_QUICK_BACKEND says otherwise), without OpenGL in the program's process. A
+/// process of the system administrator (root), in which the engine would refuse its sandbox and
+/// end the program at the first page, gets the sandbox off (QTWEBENGINE_DISABLE_SANDBOX=1).
 void KVTImpostaMotoreWeb();
+
+/// True when KVTImpostaMotoreWeb turned the engine's sandbox off for a process of the system
+/// administrator: the start writes it in the system log.
+bool KVTSandboxToltaPerRoot();
 
 /// The page of a browser view that shows generated pages and catches their commands.
 /// Script errors of the page are kept silent.

@@ -10,6 +10,7 @@
 #include "u_KVTIni.h"
 #include "u_KVTInterazioneGruv.h"
 #include "u_KVTLetturaSeparata.h"
+#include "u_KVTLog.h"
 #include "u_KVTStampaModuli.h"
 #include "u_KVTStampanteQt.h"
 #include "u_Principale.h"
@@ -31,6 +32,8 @@ int g_segnale[2] = {-1, -1};
 bool g_riavvio = false;
 /// The system asked the program to end (shutdown, logout): the start-up ends without a word.
 bool g_chiusuraDalSistema = false;
+/// The program runs as root, its web engine without the sandbox: the log says so after the login.
+bool g_senzaSandbox = false;
 
 void GestoreSegnale(int)
 {
@@ -111,6 +114,11 @@ int KVTEseguiAvvio()
         Tform_Principale principale;
         if (TagApplicazione == KVT_TAG_TERMINA)
             return 0;
+        if (g_senzaSandbox)
+            KVTScriviLog(QStringLiteral("Tform_Principale"),
+                         QStringLiteral("AVVIO: programma avviato come root (amministratore di sistema): le pagine "
+                                        "del programma sono mostrate senza la sandbox del motore web"),
+                         1);
         principale.show();
         QApplication::exec();
     }
@@ -124,6 +132,7 @@ int KVTEseguiAvvio()
 int KVTMain(int argc, char** argv)
 {
     KVTImpostaMotoreWeb();
+    g_senzaSandbox = KVTSandboxToltaPerRoot();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     TKVTApplicazione app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("gruv"));
