@@ -246,7 +246,7 @@ TEST_P(TKVTScattiTest, MinimumInTheRevisionsPayUnit)
 // revision): the increments of July 2020, 2022 and 2024 matured before any revision. Each is 4% of
 // the minimum of the first revision's level in force on its date, or of the level's earliest row
 // when the tables begin later. Table T level V: 1000 from 1/1/2021, 1100 from 1/1/2023 (hourly
-// level W: 8.00 from 2021). January 2025 pays the three of them, not 0:
+// level W: 8.00 in both revisions). January 2025 pays the three of them, not 0:
 //  * monthly revision, level V: 2020 on the earliest row 1000 -> 40, 2022 on 1000 -> 40, 2024 on
 //    1100 -> 44; total 124 (before: 0).
 //  * hourly revision, level V, 25 hours: 1000 / (25 x 4.3333) x 0.04 = 0.369234 twice, then
@@ -259,6 +259,7 @@ TEST_P(TKVTScattiTest, IncrementsMaturedBeforeTheFirstRevisionArePaid)
     ASSERT_TRUE(m.Salva(Minimo(QStringLiteral("V"), QDate(2021, 1, 1), 1000, 0)));
     ASSERT_TRUE(m.Salva(Minimo(QStringLiteral("V"), QDate(2023, 1, 1), 1100, 0)));
     ASSERT_TRUE(m.Salva(Minimo(QStringLiteral("W"), QDate(2021, 1, 1), 8.0, 1)));
+    ASSERT_TRUE(m.Salva(Minimo(QStringLiteral("W"), QDate(2023, 1, 1), 8.0, 1)));
     const double orario = 25 * 4.3333;
     struct Caso
     {

@@ -261,7 +261,7 @@ TEST_P(TKVTMinimiRetributiviTest, MinimumsRiseWithTheLevelInEveryLoadedRevision)
         revisioni[chiave].insert(static_cast<int>(ordine.indexOf(livello)),
                                  db.FieldByName(QStringLiteral("Valore")).AsFloat());
     }
-    EXPECT_EQ(revisioni.size(), 16); // A, B, C, E, G: 2024, 2025, 2026; D: 2024
+    EXPECT_EQ(revisioni.size(), 18); // A, B, C, D, E, G: 2024, 2025, 2026 (D had 2024 only: 16)
     for (auto it = revisioni.cbegin(); it != revisioni.cend(); ++it)
     {
         SCOPED_TRACE(it.key().toStdString());
