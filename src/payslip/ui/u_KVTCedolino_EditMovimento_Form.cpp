@@ -309,7 +309,9 @@ void Tform_ModificaDatiCedolino::Adatta()
     setMinimumHeight(0);
     setMaximumHeight(QWIDGETSIZE_MAX);
     adjustSize();
-    setFixedHeight(sizeHint().height());
+    // A note of several lines wraps: its height is the one it takes at the dialog's width.
+    const int altezza = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : 0;
+    setFixedHeight(std::max(altezza, sizeHint().height()));
 }
 
 int Tform_ModificaDatiCedolino::MinutiScelti() const
