@@ -312,10 +312,18 @@ TEST_P(TKVTCedolinoComandiTest, DismissalThenUndoLeavesTheDataAsBefore)
         SCOPED_TRACE(caso.nome);
         const QString n = Registra(Badante());
         if (QString::fromLatin1(caso.nota).contains(QLatin1String("LICENZIATA")))
-            ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Anagrafiche SET Sesso = 'F' WHERE Codice IN "
-                                                            "(SELECT Anagrafiche_Dip_Codice FROM tb_Contratti WHERE "
-                                                            "NumContratto = ?)"),
-                                             1, {n}));
+        {
+            // The worker's record, a woman's.
+            TKVTDatabase db;
+            ASSERT_TRUE(db.Apri(QStringLiteral("SELECT Anagrafiche_Dip_Codice FROM tb_Contratti WHERE NumContratto = ?"), {n}));
+            const QString dipendente = db.Fields(0).AsString();
+            ASSERT_FALSE(dipendente.isEmpty());
+            ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_Anagrafiche WHERE Codice = ?"), 1, {dipendente}));
+            ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_Anagrafiche (Codice, Cognome, Nome, FlgDatore, "
+                                                            "FlgDipendente, FlgPersAssistita, Sesso) VALUES (?, 'Rossi', "
+                                                            "'Anna', 0, 1, 0, 'F')"),
+                                             1, {dipendente}));
+        }
         // A second revision: the dismissal date goes into every one.
         SKVTDatiContratto febbraio = Revisione(n, QDate(2025, 1, 1));
         febbraio.DataInizioVal = QDate(2025, 2, 1);
