@@ -8,6 +8,7 @@
 #include "u_KVTDatiStorici.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTImporti.h"
+#include "u_KVTMesiBloccati.h"
 #include "u_KVTMovimentiElenco.h"
 #include "u_KVTRivalutazioneTFR.h"
 
@@ -2641,7 +2642,7 @@ TEST_P(TKVTCalcoloConcorrenzaTest, AUnitOfWorkAsksForAMonthsLockOnce)
         azione();
         return KVTContatoriDatabase().Istruzioni - prima;
     };
-    const auto blocca = [&](int mese) { return [&n, mese] { TKVTCalcolo::BloccaMeseContratto(n, mese, 2025); }; };
+    const auto blocca = [&](int mese) { return [&n, mese] { TKVTMesiBloccati::BloccaMese(n, QDate(2025, mese, 1)); }; };
     const auto libero = [&](int mese)
     {
         bool risposta = false;
