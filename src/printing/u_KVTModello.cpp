@@ -22,7 +22,9 @@ constexpr qint64 kRipetizioniMassime = TKVTModello::RipetizioniMassime;
 /// A text of the data as it is printed (TKVTModello::ParolaStampata, ValoreStampato).
 QVariant TestoStampato(const QVariant& valore)
 {
-    if (valore.typeId() != QMetaType::QString)
+    // A missing value stays missing (SQLite reads a NULL as a null text): a number printed from it
+    // is blank, never an empty text that is not a number.
+    if (valore.typeId() != QMetaType::QString || valore.isNull())
         return valore;
     QString testo = valore.toString();
     if (testo.size() > TKVTModello::ValoreStampato)

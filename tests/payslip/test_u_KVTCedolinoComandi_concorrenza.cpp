@@ -191,18 +191,25 @@ TEST_P(ComandiLottoConcorrenzaTest, TheWindowAndABatchRunOverTheSameContract)
         conPasso.TipiMessaggi.clear();
         conPasso.Domande.clear();
         // The first press after the window opened asks nothing; the newest month computed again
-        // asks nothing either.
+        // asks first, naming the month.
         const bool riuscito = comandi.Elabora(n, ultimo, ultimo);
         conPasso.AlPasso = nullptr;
         ASSERT_TRUE(lotto);
         ASSERT_TRUE(lotto->Processo().state() == QProcess::NotRunning || lotto->Processo().waitForFinished(300000));
         EXPECT_EQ(lotto->Processo().exitCode(), 0) << lotto->Righe().join(u'\n').toStdString();
 
-        // Both sides report success; the window asks nothing (it is the first press, or the newest
-        // month computed again).
+        // Both sides report success; the window asks only before computing the newest month again.
         EXPECT_TRUE(riuscito) << comandi.Errore().toStdString();
         EXPECT_EQ(comandi.Esito(), TKVTCedolinoComandi::TKVTEsito::Completato);
-        EXPECT_TRUE(conPasso.Domande.isEmpty());
+        if (ultimo)
+        {
+            ASSERT_EQ(conPasso.Domande.size(), 1);
+            EXPECT_TRUE(conPasso.Domande.first().contains(
+                QStringLiteral(" è già elaborato e consolidato: verrà elaborato di nuovo, continuare?")))
+                << conPasso.Domande.first().toStdString();
+        }
+        else
+            EXPECT_TRUE(conPasso.Domande.isEmpty());
         EXPECT_TRUE(conPasso.TipiMessaggi.indexOf(TKVTTipoMessaggio::Errore) < 0) << conPasso.Messaggi.join(u'\n').toStdString();
 
         // How the two met, as forced.
