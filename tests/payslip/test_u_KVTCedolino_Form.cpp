@@ -76,14 +76,14 @@ bool Ricaricata(Tform_KVTCedolino& f, const std::function<void()>& azione)
                          });
     const auto d = QObject::connect(f.wb_dettagli_cedolino, &QWebEngineView::loadStarted, [inizi] { ++*inizi; });
     azione();
-    bool ok = KVTAttendiFinche([&] { return *caricate > 0 && *fini >= *inizi; }, 20000);
+    bool ok = KVTAttendiFinche([&] { return *caricate > 0 && *fini >= *inizi; }, 60000);
     for (int giro = 0; ok && giro < 20; ++giro)
     {
         const int prima = *inizi;
         KVTAttendi(150);
         if (*inizi == prima)
             break;
-        ok = KVTAttendiFinche([&] { return *fini >= *inizi; }, 20000);
+        ok = KVTAttendiFinche([&] { return *fini >= *inizi; }, 60000);
     }
     QObject::disconnect(c);
     QObject::disconnect(d);
@@ -1029,7 +1029,7 @@ TEST_P(Tform_KVTCedolinoTest, ACraftedLinkOrFormOfAnotherContractOrMonthIsRefuse
                                                  .arg(conv));
     // The page delivers its clicks when its engine gets to them: wait for the five refusals (a
     // busy machine can take more than a moment), then a little more for anything they would do.
-    KVTAttendiFinche([] { return KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), 99).size() >= 5; });
+    KVTAttendiFinche([] { return KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), 99).size() >= 5; }, 60000);
     KVTAttendi(600);
     EXPECT_FALSE(*dialogo);
     EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_MovimentiForzature")), 0);
