@@ -1006,12 +1006,23 @@ TEST_P(Tform_KVTCedolinoTest, ACraftedLinkOrFormOfAnotherContractOrMonthIsRefuse
         {"a day of another month",
          QStringLiteral("#?action=select_value&date=12%2F04%2F2025&ced=%1&mese=3&anno=2025&mode=date_click").arg(conv)},
     };
+    // The page delivers its clicks when its engine gets to them: each refusal is awaited before the
+    // next click (a busy machine can take more than a moment, and a page replaced meanwhile would
+    // drop a click not yet delivered).
+    int rifiuti = 0;
+    const auto rifiutato = [&rifiuti]
+    {
+        ++rifiuti;
+        return KVTAttendiFinche([&rifiuti] { return KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), 99).size() >= rifiuti; },
+                                60000);
+    };
     for (const Caso& c : casi)
     {
         SCOPED_TRACE(c.nome);
         Js(*f, QStringLiteral("var a = document.createElement('a'); a.id = 'falso'; a.href = '%1'; "
                               "document.body.appendChild(a); a.click(); a.remove();")
                    .arg(c.href));
+        EXPECT_TRUE(rifiutato());
     }
     // A form whose contract was changed in the page.
     Js(*f, QStringLiteral("var m = document.querySelector('form[name=input_riassunto]'); "
@@ -1019,6 +1030,7 @@ TEST_P(Tform_KVTCedolinoTest, ACraftedLinkOrFormOfAnotherContractOrMonthIsRefuse
                           "m.querySelector('input[name^=NQ_]').value = '7'; "
                           "m.querySelector('input[type=submit]').click()")
                .arg(ore));
+    EXPECT_TRUE(rifiutato());
     // A command of an older page of the window is not this page's.
     const QString vecchia = f->FilePagina();
     EXPECT_TRUE(Ricaricata(*f, [&] { f->aLoadCedolinoExecute(); }));
