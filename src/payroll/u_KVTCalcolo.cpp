@@ -131,8 +131,9 @@ bool TKVTCalcolo::ElaboraMese(const SKVTDatiContratto& contratto, int mese, int 
     // Months issued and computed one at a time on a new database fill its payroll tables from
     // nothing, and the server would keep running the month's statements as it planned them on
     // the first, nearly empty tables: every so many months the statistics of the tables that
-    // have grown to twice their size are renewed, once the unit of work has ended.
-    if (riuscito && ++t_mesiDaStatistiche >= kMesiFraStatistiche)
+    // have grown to twice their size are renewed, once the unit of work has ended (once, however
+    // many months the unit computes).
+    if (riuscito && ++t_mesiDaStatistiche == kMesiFraStatistiche)
         TKVTTransazione::AlTermine([] { AggiornaStatistiche(); });
     return riuscito;
 }
