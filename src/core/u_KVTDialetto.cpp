@@ -131,9 +131,12 @@ QString TKVTDialetto::SqlTabelleCresciute(int tabelle) const
     QStringList segnaposti;
     for (int i = 0; i < tabelle; ++i)
         segnaposti.append(QStringLiteral("?"));
-    return QStringLiteral("SELECT relname FROM pg_stat_user_tables WHERE schemaname = current_schema() AND relname IN (") +
+    // reltuples is -1 for a table never measured.
+    return QStringLiteral("SELECT s.relname FROM pg_stat_user_tables s JOIN pg_class c ON c.oid = s.relid "
+                          "WHERE s.schemaname = current_schema() AND s.relname IN (") +
            segnaposti.join(QStringLiteral(", ")) +
-           QStringLiteral(") AND n_mod_since_analyze >= 100 AND 2 * n_mod_since_analyze >= n_live_tup ORDER BY relname");
+           QStringLiteral(") AND s.n_mod_since_analyze >= 100 AND s.n_live_tup >= 2 * GREATEST(c.reltuples, 0) "
+                          "ORDER BY s.relname");
 }
 
 QString TKVTDialetto::SqlTabellaEsiste() const

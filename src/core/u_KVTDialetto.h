@@ -59,8 +59,9 @@ public:
     /// hold now; empty on SQLite, whose plans do not depend on them.
     QString SqlAggiornaStatistiche(const QStringList& tabelle = {}) const;
     /// A SELECT with `tabelle` parameters (table names in lower case) that returns the name of
-    /// each of them whose rows changed since its last statistics at least half as many times as
-    /// the rows it holds, and at least 100 times; empty on SQLite.
+    /// each of them that has grown to at least twice the rows of its last statistics, with at
+    /// least 100 rows changed since; empty on SQLite. Rows rewritten in place (a month computed
+    /// again) make no table grow.
     QString SqlTabelleCresciute(int tabelle) const;
 
     /// Escapes "\", "%" and "_" of user-typed text for "LIKE ? ESCAPE '\'".

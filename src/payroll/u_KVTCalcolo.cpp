@@ -37,6 +37,10 @@ void Blocca(const QString& numContratto, int mese, int anno)
     TKVTMesiBloccati::BloccaMese(numContratto, QDate(anno, mese, 1));
 }
 
+/// Months computed by this process since it last looked at the payroll tables' statistics.
+thread_local int t_mesiDaStatistiche = 0;
+constexpr int kMesiFraStatistiche = 64;
+
 int ModoDi(const QString& procedura)
 {
     if (procedura == kMensile)
@@ -124,6 +128,13 @@ bool TKVTCalcolo::ElaboraMese(const SKVTDatiContratto& contratto, int mese, int 
     calcolo.Traccia.append(RigaTraccia(riuscito, procedura, kTutti));
     if (errore)
         *errore = calcolo.Errore();
+    // Months issued and computed one at a time on a new database fill its payroll tables from
+    // nothing, and the server would keep running the month's statements as it planned them on
+    // the first, nearly empty tables: every so many months the statistics of the tables that
+    // have grown to twice their size are renewed, once the unit of work has ended (once, however
+    // many months the unit computes).
+    if (riuscito && ++t_mesiDaStatistiche == kMesiFraStatistiche)
+        TKVTTransazione::AlTermine([] { AggiornaStatistiche(); });
     return riuscito;
 }
 
@@ -325,11 +336,12 @@ void TKVTCalcolo::BloccaMese()
 
 void TKVTCalcolo::AggiornaStatistiche()
 {
+    t_mesiDaStatistiche = 0;
     try
     {
         TKVTDatabase().AggiornaStatistiche({QStringLiteral("tb_Cedolini"), QStringLiteral("tb_Movimenti"),
                                             QStringLiteral("tb_Elaborato"), QStringLiteral("tb_MovimentiForzature"),
-                                            QStringLiteral("tb_Contratti")},
+                                            QStringLiteral("tb_Contratti"), QStringLiteral("tb_ContributiCedolino")},
                                            true);
     }
     catch (const EKVTDatabase&)

@@ -71,7 +71,8 @@ class TKVTCalcolo
 
     /// Renews the planner statistics of the payroll tables that have doubled since their last
     /// ones (on a server; outside a unit of work; its failure harms nothing but speed): a batch
-    /// run calls it after each contract.
+    /// run calls it after each contract, the months computed one at a time every so many months
+    /// once their unit of work has ended.
     static void AggiornaStatistiche();
 
     TKVTCalcolo() = default;

@@ -461,25 +461,38 @@ TEST_P(TKVTDatabaseTest, PlannerStatisticsAreRenewedOnAServer)
     }
     EXPECT_EQ(righeStimate(), -1); // never measured
 
+    const auto misurazioni = []
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT analyze_count FROM pg_stat_user_tables WHERE relname = 't_statistiche'"));
+        return db.Fields(0).AsInteger();
+    };
     struct Passo
     {
         const char* nome;
         int aggiunte;
+        bool riscritte; // every row updated in place first
         bool soloCresciute;
         double stimate;
+        int misurazioni; // the statistics renewed so far
     };
     const Passo passi[] = {
-        {"a new table of 300 rows", 300, true, 300},
-        {"50 more: too few", 50, true, 300},
-        {"300 more: it has doubled", 300, true, 650},
-        {"100 more, named", 100, false, 750},
+        {"a new table of 300 rows", 300, false, true, 300, 1},
+        {"50 more: too few", 50, false, true, 300, 1},
+        {"300 more: it has doubled", 300, false, true, 650, 2},
+        // 650 rows changed, as many as it holds, but 650 rows are not twice the 650 measured.
+        {"every row rewritten: it has not grown", 0, true, true, 650, 2},
+        {"100 more, named", 100, false, false, 750, 3},
     };
     for (const Passo& p : passi)
     {
         SCOPED_TRACE(p.nome);
+        if (p.riscritte)
+            TKVTDatabase().Query(QStringLiteral("UPDATE t_statistiche SET Valore = Valore + 1"), 1);
         aggiungi(p.aggiunte);
         EXPECT_TRUE(TKVTDatabase().AggiornaStatistiche(tabella, p.soloCresciute));
         EXPECT_EQ(righeStimate(), p.stimate);
+        EXPECT_EQ(misurazioni(), p.misurazioni);
     }
 
     // The statements kept before are prepared afresh, so they are planned on the new figures.
