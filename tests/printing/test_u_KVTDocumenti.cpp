@@ -218,7 +218,7 @@ TEST_P(TKVTDocumentiTest, EachPrintKeyReadsItsDatasetsOfItsOwnContractOnly)
     const auto nulla = [](SKVTRichiestaStampa&) {};
     const Caso casi[] = {
         {"contratto", kContrattoA, nulla, {{"Contratto", 1}, {"Orari_Lavoro", 6}}},
-        {"cedolino", kContrattoA, nulla, {{"Cedolino", -1}}},
+        {"cedolino", kContrattoA, nulla, {{"Cedolino", -1}, {"Presa_In_Carico", 1}, {"Presa_Ore", 0}}},
         {"cud", kContrattoA, [](SKVTRichiestaStampa& r) { r.AnnoCud = 2025; },
          {{"CUD_Retribuzione", 4}, {"CUD_TFR", 0}, {"Contratto", 1}, {"Cassa_Malattia", 1}, {"Righe_Anno", -1},
           {"Tredicesima_Ratei", 4}, {"Tredicesima_Liquidata", 0}}},
@@ -227,7 +227,8 @@ TEST_P(TKVTDocumentiTest, EachPrintKeyReadsItsDatasetsOfItsOwnContractOnly)
           {"Tredicesima_Ratei", 2}, {"Tredicesima_Liquidata", 1}}},
         // Paid in 2026: the fourth quarter of 2025 and the first of 2026.
         {"agevolazioni", kContrattoA, nulla,
-         {{"Cassa_Malattia", 6}, {"Contributi_Datore", 6}, {"Contratto", 1}, {"Deduzione", 1}}},
+         {{"Cassa_Malattia", 6}, {"Contributi_Datore", 6}, {"Contratto", 1}, {"Deduzione", 1}, {"Presa_In_Carico", 1},
+          {"Presa_Ore", 0}}},
         {"assunzione_incarico", kContrattoA, nulla, {{"Contratto", 1}}},
         {"autocertificazione", kContrattoA, nulla, {{"Contratto", 1}}},
         {"anticipazione_tfr", kContrattoA, nulla, {{"Contratto", 1}, {"Ultimo_TFR", 1}, {"Movimenti_TFR", -1}}},
@@ -235,8 +236,11 @@ TEST_P(TKVTDocumentiTest, EachPrintKeyReadsItsDatasetsOfItsOwnContractOnly)
         {"privacy", kContrattoA, [](SKVTRichiestaStampa& r) { r.CodiceAnagrafica = QStringLiteral("d'1%_"); },
          {{"Anagrafica", 1}}},
         {"sportello_immigrazione", kContrattoA, nulla, {{"Contratto", 1}}},
-        {"contributi", kContrattoA, nulla, {{"Contributi", 3}, {"Cassa_Malattia", 3}}},
-        {"contributi", kContrattoB, nulla, {{"Contributi", -1}, {"Cassa_Malattia", 2}}},
+        {"contributi", kContrattoA, nulla,
+         {{"Contributi", 3}, {"Cassa_Malattia", 3}, {"Presa_In_Carico", 1}, {"Presa_Ore", 0}}},
+        // Taken over on 1 February 2026 with the hours of the quarter and of the last week.
+        {"contributi", kContrattoB, nulla,
+         {{"Contributi", -1}, {"Cassa_Malattia", 2}, {"Presa_In_Carico", 1}, {"Presa_Ore", 2}}},
         {"tredicesima", kContrattoA, nulla, {{"Tredicesima", 3}, {"Tredicesima_Liquidata", 0}, {"Cedolino", -1}}},
         {"tredicesima", kContrattoB, nulla, {{"Tredicesima", 2}, {"Tredicesima_Liquidata", 1}, {"Cedolino", -1}}},
         {"cessazione", kContrattoB, nulla, {{"Contratto", 1}}},
