@@ -47,10 +47,14 @@ QString KVTTestoSettimanaPresaInCarico(const SKVTSettimanaPresaInCarico& s)
                                     : QStringLiteral("giorni dal %1 al %2").arg(Giorno(s.PrimaDal), Giorno(s.PrimaAl));
     // The row of the days before decides: it is what the contributions of the week counted.
     if (s.OreRegistrate)
-        return settimana + QStringLiteral(" contata per intero (%1 prima della presa in carico: %2 ore %3)")
-                               .arg(giorni, KVTNumeroItaliano(s.OrePrima, 2, true, true),
-                                    s.OreDalloStorico ? QStringLiteral("indicate nello storico del contratto")
-                                                      : QStringLiteral("dall'orario di lavoro"));
+    {
+        const QString ore = KVTNumeroItaliano(s.OrePrima, 2, true, true);
+        const QString quali = ore == QLatin1String("0") ? QStringLiteral("nessuna ora nell'orario di lavoro")
+                              : s.OreDalloStorico ? ore + QStringLiteral(" ore indicate nello storico del contratto")
+                                                  : ore + QStringLiteral(" ore dall'orario di lavoro");
+        return settimana +
+               QStringLiteral(" contata per intero (%1 prima della presa in carico: %2)").arg(giorni, quali);
+    }
     const QString dal =
         settimana + QStringLiteral(" contata dal %1, giorno della presa in carico ").arg(Giorno(s.PresaInCarico));
     if (s.GiaDenunciati)
@@ -75,7 +79,7 @@ SKVTSettimanaPresaInCarico KVTLeggiSettimanaPresaInCarico(const QString& numCont
         return s;
     s.GiaDenunciati = db.Fields(2).AsInteger() != 0;
     if (!db.Apri(QStringLiteral("SELECT Quantita, Automatico FROM tb_Movimenti WHERE Contratto_Num = ? AND "
-                                "Deposito = 1 AND MovimentiTipi_Codice = 'ORD' AND Data = ? AND Quantita >= 0.01 "
+                                "Deposito = 1 AND MovimentiTipi_Codice = 'ORD' AND Data = ? "
                                 "ORDER BY ID_Giorni"),
                  {numContratto, s.PrimaAl}))
         throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));

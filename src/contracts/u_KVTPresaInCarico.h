@@ -23,7 +23,7 @@ struct SKVTSettimanaPresaInCarico
     /// Those days were declared to INPS by the earlier payroll.
     bool GiaDenunciati = false;
     /// A row of those days is stored, with OrePrima hours: typed in the opening balances
-    /// (OreDalloStorico) or written from the timetable.
+    /// (OreDalloStorico) or written from the timetable (0 when it has none on those days).
     bool OreRegistrate = false;
     bool OreDalloStorico = false;
     double OrePrima = 0;

@@ -225,8 +225,8 @@ void TKVTDatiStorici::ContaSettimanaPresaInCarico(const SKVTDatiContratto& contr
     int minuti = 0;
     for (QDate giorno = s.PrimaDal; giorno <= s.PrimaAl; giorno = giorno.addDays(1))
         minuti += movimenti.OreGiorno(giorno, contratto);
-    if (minuti <= 0)
-        return;
+    // Days without hours in the timetable are stored too (a row of 0, which no contribution
+    // counts): the papers then say the week was counted whole.
     SKVTMovimento m = InizializzaMovimento();
     m.Contratto_Num = numero;
     m.Data = s.PrimaAl;

@@ -56,7 +56,7 @@ class TKVTDatiStorici
     /// the month, days before the hiring left out), is written again, so that the week counts
     /// whole in the quarter of its Saturday. No row when the opening balances say those days were
     /// declared elsewhere, when hours for them were typed ("Lavorato nell'ultima settimana",
-    /// whose row counts instead), or when the timetable has none. Run by the computation of the
+    /// whose row counts instead); a row of 0 when the timetable has no hours on those days. Run by the computation of the
     /// month under its lock; database errors travel as EKVTDatabase.
     static void ContaSettimanaPresaInCarico(const SKVTDatiContratto& contratto, int mese, int anno);
 

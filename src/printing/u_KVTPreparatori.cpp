@@ -88,7 +88,7 @@ void SettimanaPresaInCarico(TKVTInsiemeDati& dati, const std::function<bool(int,
                 for (int r = 0; r < ore->NumeroRighe(); ++r)
                 {
                     const double minuti = KVTComeNumero(ore->Valore(r, QStringLiteral("Quantita"))).value_or(0);
-                    if (Data(ore->Valore(r, QStringLiteral("Data"))) != s.PrimaAl || minuti < 0.01)
+                    if (Data(ore->Valore(r, QStringLiteral("Data"))) != s.PrimaAl)
                         continue;
                     s.OreRegistrate = true;
                     s.OrePrima = minuti / 60.0;

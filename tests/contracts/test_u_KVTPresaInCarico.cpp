@@ -75,6 +75,11 @@ TEST(TKVTPresaInCarico, LineSaysWhichDaysWereCounted)
     EXPECT_EQ(KVTTestoSettimanaPresaInCarico(lunedi),
               QStringLiteral("Settimana dal 31/08/2025 al 06/09/2025 contata dal 01/09/2025, giorno della presa in "
                              "carico (giorno 31/08/2025 già denunciato all'INPS)"));
+    lunedi.OreRegistrate = true; // the timetable has no hours on Sundays
+    EXPECT_EQ(KVTTestoSettimanaPresaInCarico(lunedi),
+              QStringLiteral("Settimana dal 31/08/2025 al 06/09/2025 contata per intero (giorno 31/08/2025 prima "
+                             "della presa in carico: nessuna ora nell'orario di lavoro)"));
+    lunedi.OreRegistrate = false;
     lunedi.GiaDenunciati = false;
     EXPECT_EQ(KVTTestoSettimanaPresaInCarico(lunedi),
               QStringLiteral("Settimana dal 31/08/2025 al 06/09/2025 contata dal 01/09/2025, giorno della presa in "
