@@ -289,6 +289,9 @@ struct SKVTDatiStorici : SKVTBaseStruct
     double LavoratoTrimestre = 0;
     double MalattiaGoduta = 0;
     double LavoratoUltimaSett = 0;
+    /// The days of the week across the take-over, before it, were already declared to INPS by
+    /// whoever managed the employment before: that week counts from the take-over day only.
+    bool GiorniPresaDenunciati = false;
 
     bool operator==(const SKVTDatiStorici&) const = default;
 };

@@ -15,6 +15,7 @@
 #include "U_kvtcontratti.h"
 #include "U_kvtmovimentiforzature.h"
 #include "u_KVTDatabase.h"
+#include "u_KVTDatiStorici.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTLog.h"
 #include "u_KVTMesiBloccati.h"
@@ -115,6 +116,13 @@ bool TKVTCalcolo::ElaboraMese(const SKVTDatiContratto& contratto, int mese, int 
         {
             calcolo.BloccaMese();
             const SKVTDatiContratto delMese = ContrattoDelMese(contratto, anno, mese);
+            // The week across the take-over of a contract taken over counts whole in its month.
+            calcolo.NelPasso(QStringLiteral("presa_in_carico"),
+                             [&]
+                             {
+                                 TKVTDatiStorici::ContaSettimanaPresaInCarico(delMese, mese, anno);
+                                 return true;
+                             });
             if (delMese.IndennitaValore > 0)
                 calcolo.NelPasso(QStringLiteral("indennita"),
                                  [&]

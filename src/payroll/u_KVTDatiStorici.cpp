@@ -7,6 +7,7 @@
 #include "u_KVTInterazione.h"
 #include "u_KVTMesiBloccati.h"
 #include "u_KVTMovimenti.h"
+#include "u_KVTPresaInCarico.h"
 
 namespace
 {
@@ -119,8 +120,15 @@ bool TKVTDatiStorici::Salva()
     };
 
     {
+        // The row of the days before the take-over that the computation of the take-over month
+        // wrote from the timetable stays: it is what that month counted, until it is computed
+        // again (hours typed here for those days replace it).
         TKVTDatabase db;
-        if (!db.Query(QStringLiteral("DELETE FROM tb_Movimenti WHERE Contratto_Num = ? AND Deposito = 1"), 1, {numero}))
+        if (!db.Query(QStringLiteral("DELETE FROM tb_Movimenti WHERE Contratto_Num = ? AND Deposito = 1 AND "
+                                     "(COALESCE(Automatico, 0) <> 1 OR MovimentiTipi_Codice <> 'ORD')"),
+                      1, {numero}) ||
+            !db.Query(QStringLiteral("UPDATE tb_Contratti SET GiorniPresaDenunciati = ? WHERE NumContratto = ?"), 1,
+                      {d.GiorniPresaDenunciati ? 1 : 0, numero}))
             return false;
     }
     // With a January take-over the current year has no TFR of its own (D2 is D1).
@@ -136,7 +144,9 @@ bool TKVTDatiStorici::Salva()
         (d.MalattiaGoduta <= 0 || scrivi(QStringLiteral("MAL"), date.D2, d.MalattiaGoduta)) &&
         riga(QStringLiteral("ORD"), QStringLiteral("LAVORATO"), d.TotRetribLorda) &&
         riga(QStringLiteral("_CONTRIBUTI"), QStringLiteral(""), d.TotRetribNetta - d.TotRetribLorda) &&
-        (d.LavoratoUltimaSett <= 0 || scrivi(QStringLiteral("ORD"), date.D3, d.LavoratoUltimaSett * 60));
+        // Days already declared elsewhere bring no hours into the week across the take-over.
+        (d.LavoratoUltimaSett <= 0 || d.GiorniPresaDenunciati ||
+         scrivi(QStringLiteral("ORD"), date.D3, d.LavoratoUltimaSett * 60));
     if (!ok)
         return false;
     mesi.Commit();
@@ -153,7 +163,7 @@ bool TKVTDatiStorici::Carica()
     const auto movimento = [&](const char* codice, const QDate& data)
     {
         db.Apri(QStringLiteral("SELECT Quantita FROM tb_Movimenti WHERE Deposito = 1 AND MovimentiTipi_Codice = ? AND "
-                               "Contratto_Num = ? AND Data = ? ORDER BY ID_Giorni"),
+                               "Contratto_Num = ? AND Data = ? AND COALESCE(Automatico, 0) <> 1 ORDER BY ID_Giorni"),
                 {QString::fromLatin1(codice), numero, data});
         db.First();
         return db.FieldByName(QStringLiteral("Quantita")).AsFloat();
@@ -178,5 +188,53 @@ bool TKVTDatiStorici::Carica()
     d.TotRetribLorda = riga("ORD", "Competenze");
     d.TotContributiVersati = riga("_CONTRIBUTI", "Trattenute");
     d.TotRetribNetta = d.TotRetribLorda - d.TotContributiVersati;
+    db.Apri(QStringLiteral("SELECT MAX(GiorniPresaDenunciati) FROM tb_Contratti WHERE NumContratto = ?"), {numero});
+    db.First();
+    d.GiorniPresaDenunciati = !db.Eof() && db.Fields(0).AsInteger() != 0;
     return true;
+}
+
+void TKVTDatiStorici::ContaSettimanaPresaInCarico(const SKVTDatiContratto& contratto, int mese, int anno)
+{
+    const auto delMese = [&](const SKVTSettimanaPresaInCarico& s)
+    { return s.Presente() && s.Sabato.month() == mese && s.Sabato.year() == anno; };
+    // Any other month of any other contract is told by the revision alone, without a query.
+    if (!delMese(KVTSettimanaPresaInCarico(contratto.DataIni, contratto.DataAss)))
+        return;
+    const QString numero = contratto.NumContratto;
+    const SKVTSettimanaPresaInCarico s = KVTLeggiSettimanaPresaInCarico(numero);
+    if (!delMese(s))
+        return;
+    const auto esegui = [](TKVTDatabase& db, const QString& sql, const QVariantList& parametri)
+    {
+        if (!db.Query(sql, 1, parametri))
+            throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+    };
+    // The row of an earlier computation goes first: the flag, the hours typed in the opening
+    // balances or the timetable may have changed since.
+    TKVTDatabase db;
+    esegui(db,
+           QStringLiteral("DELETE FROM tb_Movimenti WHERE Contratto_Num = ? AND Deposito = 1 AND Automatico = 1 AND "
+                          "MovimentiTipi_Codice = 'ORD' AND Data = ?"),
+           {numero, s.PrimaAl});
+    if (s.GiaDenunciati || (s.OreRegistrate && s.OreDalloStorico))
+        return;
+    // The days before the take-over as the contract's timetable has them: the hours the worker
+    // was due to work and was paid for by the earlier payroll.
+    TKVTMovimenti movimenti;
+    int minuti = 0;
+    for (QDate giorno = s.PrimaDal; giorno <= s.PrimaAl; giorno = giorno.addDays(1))
+        minuti += movimenti.OreGiorno(giorno, contratto);
+    // Days without hours in the timetable are stored too (a row of 0, which no contribution
+    // counts): the papers then say the week was counted whole.
+    SKVTMovimento m = InizializzaMovimento();
+    m.Contratto_Num = numero;
+    m.Data = s.PrimaAl;
+    m.MovimentiTipi_Codice = QStringLiteral("ORD");
+    m.Quantita = minuti;
+    m.Deposito = 1;
+    m.Nascosto = 1;
+    m.Automatico = 1;
+    const SKVTIstruzioneSQL inserisci = movimenti.Inserisci(m);
+    esegui(db, inserisci.Testo, inserisci.Parametri);
 }

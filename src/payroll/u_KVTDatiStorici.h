@@ -18,10 +18,14 @@
 ///  * "_TFR" at D1 (TFRMaturatoAnnoPrecedente); "_TFR" and "TFR" at D2 (TFRMaturatoAnnoCorrente,
 ///    TFRAnticipato) unless the take-over month is January; "_FER" (days), "_TREDICESIMA", "ORD"
 ///    (LavoratoTrimestre, hours stored as minutes) and "MAL" (days) at D2; "ORD" at D3
-///    (LavoratoUltimaSett, hours stored as minutes). Amounts in euro. A value of 0, or below 0
+///    (LavoratoUltimaSett, hours stored as minutes; not stored when GiorniPresaDenunciati).
+///    Amounts in euro. A value of 0, or below 0
 ///    for anything but the holidays, stores no row;
 ///  * payslip lines "ORD" (category "LAVORATO", gross pay TotRetribLorda) and "_CONTRIBUTI"
-///    (net minus gross: the worker's contributions as a deduction) of D2's month.
+///    (net minus gross: the worker's contributions as a deduction) of D2's month;
+///  * GiorniPresaDenunciati in tb_Contratti, on every revision of the contract.
+/// The automatic row of the days before the take-over (ContaSettimanaPresaInCarico) is not an
+/// opening balance typed here: saving keeps it.
 ///
 /// A caller creates the object, fills `Dati`, calls Salva or Carica and reads `Dati`. Nothing is
 /// logged or shown except the refusal of a read-only user; database errors travel as
@@ -45,6 +49,16 @@ class TKVTDatiStorici
     /// = gross pay - contributions. Contratto, the two dates and ID stay as set. False, reading
     /// nothing, without a contract number or with DataInizioVal not after 01/01/1900.
     bool Carica();
+
+    /// The week across the take-over (KVTSettimanaPresaInCarico), when `mese`/`anno` is its
+    /// month: the automatic opening-balance row of "ORD" on the day before the take-over, with the
+    /// minutes of the days of that week before it in the timetable of `contratto` (the revision of
+    /// the month, days before the hiring left out), is written again, so that the week counts
+    /// whole in the quarter of its Saturday. No row when the opening balances say those days were
+    /// declared elsewhere, when hours for them were typed ("Lavorato nell'ultima settimana",
+    /// whose row counts instead); a row of 0 when the timetable has no hours on those days. Run by the computation of the
+    /// month under its lock; database errors travel as EKVTDatabase.
+    static void ContaSettimanaPresaInCarico(const SKVTDatiContratto& contratto, int mese, int anno);
 
     /// The query of the opening-balance payslip line of a code, contract and month.
     SKVTIstruzioneSQL EsisteElaborato(const QString& voce, const QString& numContratto, int mese, int anno) const;

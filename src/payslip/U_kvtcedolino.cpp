@@ -295,6 +295,13 @@ bool TKVTCedolino::EliminaCedolino(const QString& numContratto, const QDate& dat
                                        1, {numContratto, primo}) &&
                               db.Query(QStringLiteral("DELETE FROM tb_Movimenti WHERE Contratto_Num = ? AND Data >= ?"),
                                        1, {numContratto, primo}) &&
+                              // The row of the days before the take-over, dated before the month
+                              // whose computation wrote it (TKVTDatiStorici::ContaSettimanaPresaInCarico).
+                              db.Query(QStringLiteral("DELETE FROM tb_Movimenti WHERE Contratto_Num = ? AND Deposito = 1 "
+                                                      "AND Automatico = 1 AND MovimentiTipi_Codice = 'ORD' AND "
+                                                      "(AnnoCompetenzaContr > ? OR (AnnoCompetenzaContr = ? AND "
+                                                      "MeseCompetenzaContr >= ?))"),
+                                       1, {numContratto, anno, anno, mese}) &&
                               db.Query(QStringLiteral("DELETE FROM tb_MovimentiForzature WHERE Contratto_Num = ? AND "
                                                       "((Mese >= ? AND Anno = ?) OR Anno > ?)"),
                                        1, {numContratto, mese, anno, anno}) &&

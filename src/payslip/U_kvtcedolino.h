@@ -92,7 +92,8 @@ class TKVTCedolino
     QList<SKVTCedolino> ElencoCedolini(const QString& numContratto, const QDate& data, int& conteggio);
 
     /// Deletes the contract's month of `data` and every later month: their headers, every
-    /// movement dated from that month's 1st on (deposits included), their forced quantities and
+    /// movement dated from that month's 1st on (deposits included), the automatic row of the days
+    /// before the take-over that the computation of one of them wrote, their forced quantities and
     /// their payslip lines, in one unit of work with the log line "CEDOLINO <number>: Rimosso
     /// cedolino dd/MM/yyyy" (level 1). The unit holds the locks of those months and of the month
     /// after the newest (TKVTMesiBloccati): a month another workstation is issuing or computing

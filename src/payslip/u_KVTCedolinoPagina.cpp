@@ -10,6 +10,7 @@
 #include "u_KVTMovimentiTipi.h"
 #include "u_KVTPaginaHTML.h"
 #include "u_KVTPermessi.h"
+#include "u_KVTPresaInCarico.h"
 #include "u_KVTUtils.h"
 
 #include <QUrl>
@@ -468,6 +469,13 @@ QString TKVTPaginaCedolino::HtmlAvvisi()
         }
     if (const QString nota = HtmlNotaTredicesima(); !nota.isEmpty())
         righe << nota;
+    // The week across the take-over of a contract taken over, in the month of its Saturday: which
+    // of its days the contributions counted.
+    const auto nelMese = [&](const SKVTSettimanaPresaInCarico& s)
+    { return s.Presente() && s.Sabato.month() == primo.month() && s.Sabato.year() == primo.year(); };
+    if (!c.NumContratto.isEmpty() && nelMese(KVTSettimanaPresaInCarico(c.DataIni, c.DataAss)))
+        if (const SKVTSettimanaPresaInCarico s = KVTLeggiSettimanaPresaInCarico(c.NumContratto); nelMese(s))
+            righe << KVTTestoSettimanaPresaInCarico(s).toHtmlEscaped() + u'.';
 
     if (righe.isEmpty())
         return QString();

@@ -94,7 +94,9 @@ class TKVTPaginaCedolino
     /// beyond the job-retention period, the level after
     /// twelve months, a gross pay below the minimum wage in force on the month's 1st
     /// (TKVTContratti::AvvisoMinimo), expired identity documents and residence permits, the
-    /// allowances of the BS and care levels, the maternity note of a forced thirteenth month);
+    /// allowances of the BS and care levels, the maternity note of a forced thirteenth month, in
+    /// the month of the week across the take-over of a contract taken over the days of that week
+    /// the contributions counted, KVTTestoSettimanaPresaInCarico);
     /// empty without warnings.
     QString HtmlAvvisi();
     /// The grid of days `primo` to `ultimo` (at most the month's last day) of the header at

@@ -4,11 +4,13 @@
 #include "u_KVTDate.h"
 #include "u_KVTFormati.h"
 #include "u_KVTFrazioneMese.h"
+#include "u_KVTPresaInCarico.h"
 
 #include <QDateTime>
 #include <QMap>
 #include <QPair>
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace
@@ -66,6 +68,38 @@ QVariant ValoreData(const QDate& data)
 
 const QString kRapporto = QStringLiteral("Rapporto");
 const QString kDatiStampa = QStringLiteral("Dati_Stampa");
+
+/// The week across the take-over of a contract taken over ("Presa_In_Carico": DataIni, DataAss,
+/// GiorniPresaDenunciati; "Presa_Ore": the opening-balance "ORD" rows, Data, Quantita in minutes,
+/// Automatico): in "Calcoli" SettimanaPresaInCarico, the line that says which days of it were
+/// counted, when the week's month (that of its Saturday) is one the paper lists (`delDocumento`
+/// of year and month); blank otherwise.
+void SettimanaPresaInCarico(TKVTInsiemeDati& dati, const std::function<bool(int, int)>& delDocumento)
+{
+    QString testo;
+    if (const TKVTDataset* presa = dati.Trova(QStringLiteral("Presa_In_Carico")); presa && !presa->Vuoto())
+    {
+        SKVTSettimanaPresaInCarico s = KVTSettimanaPresaInCarico(Data(presa->Primo(QStringLiteral("DataIni"))),
+                                                                 Data(presa->Primo(QStringLiteral("DataAss"))));
+        if (s.Presente() && delDocumento(s.Sabato.year(), s.Sabato.month()))
+        {
+            s.GiaDenunciati = KVTComeNumero(presa->Primo(QStringLiteral("GiorniPresaDenunciati"))).value_or(0) != 0;
+            if (const TKVTDataset* ore = dati.Trova(QStringLiteral("Presa_Ore")))
+                for (int r = 0; r < ore->NumeroRighe(); ++r)
+                {
+                    const double minuti = KVTComeNumero(ore->Valore(r, QStringLiteral("Quantita"))).value_or(0);
+                    if (Data(ore->Valore(r, QStringLiteral("Data"))) != s.PrimaAl)
+                        continue;
+                    s.OreRegistrate = true;
+                    s.OrePrima = minuti / 60.0;
+                    s.OreDalloStorico = KVTComeNumero(ore->Valore(r, QStringLiteral("Automatico"))).value_or(0) != 1;
+                    break;
+                }
+            testo = KVTTestoSettimanaPresaInCarico(s);
+        }
+    }
+    KVTCalcoli(dati).Imposta(0, QStringLiteral("SettimanaPresaInCarico"), testo);
+}
 
 /// The items taxed apart from the month's pay: the TFR, its revaluation and the notice indemnity.
 bool VoceTassazioneSeparata(const QString& voce)
@@ -480,7 +514,7 @@ void ImportiUnitari(TKVTInsiemeDati& dati)
 }
 } // namespace
 
-void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
+void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta)
 {
     RapportoAlMeseDelleRighe(dati);
     KVTCalcoliRapporto(dati);
@@ -631,6 +665,7 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
                          Cent(stampa("TFR_MeseCorrente")) - anticipi - liquidato));
     calcoli.Imposta(0, QStringLiteral("Provvisorio"), Flag(stato.compare(QLatin1String("CONSOLIDATO"), Qt::CaseInsensitive) != 0));
     ImportiUnitari(dati);
+    SettimanaPresaInCarico(dati, [&](int anno, int mese) { return anno == richiesta.Anno && mese == richiesta.Mese; });
 }
 
 void KVTPreparaContratto(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
@@ -986,6 +1021,8 @@ void KVTPreparaAgevolazioni(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& ri
     const TKVTDataset* azienda = dati.Trova(QStringLiteral("Azienda"));
     calcoli.Imposta(0, QStringLiteral("LuogoFirma"),
                     KVTNomeLuogo(azienda ? azienda->Primo(QStringLiteral("Citta")).toString().trimmed() : QString()));
+    SettimanaPresaInCarico(dati,
+                           [&](int anno, int mese) { return trimestri.contains(qMakePair(anno, (mese + 2) / 3)); });
 }
 
 void KVTPreparaAssunzioneIncarico(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
@@ -1159,6 +1196,7 @@ void KVTPreparaContributi(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& rich
     calcoli.Imposta(0, QStringLiteral("CassaGestita"), Flag(cassaGestita));
     calcoli.Imposta(0, QStringLiteral("Scadenza"),
                     ValoreData(KVTScadenzaContributi(anno, trimestre, KVTCessazioneRapporto(dati))));
+    SettimanaPresaInCarico(dati, [&](int a, int mese) { return a == anno && (mese + 2) / 3 == trimestre; });
 }
 
 SKVTProspettoTredicesima KVTProspettoTredicesima(const TKVTDataset* ratei, const TKVTDataset* liquidata)

@@ -103,7 +103,9 @@ QList<QPair<int, int>> KVTTrimestriVersatiNellAnno(const TKVTInsiemeDati& dati, 
 /// FrazioneMeseSenzaRatei 1 in a month of hiring or dismissal that the employment covers for
 /// fewer than 15 days (Contratti_DataAss, Contratti_DataLic), which accrues nothing;
 /// the derived column Elaborato_ImportoUnitario, the unit amount with the decimals it has, two to
-/// four (KVTTestoTariffa), as every paper writes a rate.
+/// four (KVTTestoTariffa), as every paper writes a rate; SettimanaPresaInCarico, the days counted
+/// of the week across the take-over of a contract taken over ("Presa_In_Carico", "Presa_Ore",
+/// KVTTestoSettimanaPresaInCarico) when the month is that week's, blank otherwise.
 void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
 /// The hiring letter ("Contratto", "Orari_Lavoro"): MinutiOrario (the week's minutes),
 /// MinimoMensile / MinimoOrario (the minimum's unit), Patrono ("7 dicembre"; blank without one),
@@ -129,7 +131,8 @@ void KVTPreparaCud(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
 /// (TotOre, TotContr, TotContrDip, TotaleDatore, TotCassaColf), LimiteDeduzione (the yearly cap
 /// of the parameter in force at the year's end), ImportoDeducibile (TotaleDatore up to the cap;
 /// blank and LimiteMancante 1 without the parameter), QuotaLavoratoreDalDatore (the employer pays
-/// the worker's share in some month); LuogoFirma, the office's town (the statement is the office's).
+/// the worker's share in some month); LuogoFirma, the office's town (the statement is the office's);
+/// SettimanaPresaInCarico as for the payslip, when a quarter listed holds that week.
 void KVTPreparaAgevolazioni(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
 /// The documents that print only the contract ("Contratto"): the flags of KVTCalcoliRapporto.
 void KVTPreparaRapporto(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
@@ -151,7 +154,8 @@ void KVTPreparaPrivacy(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richies
 /// (worker's + employer's rate) on both; TotOre, TotSettimane, TotINPS, TotINPSDip, TotINPSDat,
 /// TotCassa, TotCassaDip, TotCassaDat, TotaleDaVersare, Trimestre and Anno (of the request, else of
 /// the rows), TotQuotaLavoratore, TotQuotaDatore,
-/// CalcoloFisso (ModContr 0), CassaGestita (a month with the sickness fund), Scadenza.
+/// CalcoloFisso (ModContr 0), CassaGestita (a month with the sickness fund), Scadenza;
+/// SettimanaPresaInCarico as for the payslip, when the quarter holds that week.
 void KVTPreparaContributi(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
 /// The figures of a year's thirteenth-month statement, from the year's accruals (`ratei`, rows of
 /// vw_Stampa_Tredicesima: Rateo of each month, Tredicesima_Deposito) and the payslips'

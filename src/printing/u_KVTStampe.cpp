@@ -88,6 +88,30 @@ SKVTDefinizioneDataset Contributi(const QString& nome, QList<SKVTCondizione> con
     return d;
 }
 
+/// The take-over of the request's contract: its earliest first managed month and hiring day, and
+/// whether the days before the take-over were declared elsewhere.
+SKVTDefinizioneDataset PresaInCarico()
+{
+    SKVTDefinizioneDataset d = Dataset(QStringLiteral("Presa_In_Carico"), QStringLiteral("tb_Contratti"),
+                                       {DelContratto(QStringLiteral("NumContratto"))});
+    d.Colonne = QStringLiteral(
+        "MIN(DataIni) AS DataIni, MIN(DataAss) AS DataAss, MAX(GiorniPresaDenunciati) AS GiorniPresaDenunciati");
+    return d;
+}
+
+/// The opening-balance "ORD" rows of the request's contract, among them the hours of the days
+/// before the take-over.
+SKVTDefinizioneDataset OrePresaInCarico()
+{
+    SKVTDefinizioneDataset d = Dataset(QStringLiteral("Presa_Ore"), QStringLiteral("tb_Movimenti"),
+                                       {DelContratto(QStringLiteral("Contratto_Num")),
+                                        {QStringLiteral("Deposito = 1"), {}, {}},
+                                        {QStringLiteral("MovimentiTipi_Codice = 'ORD'"), {}, {}}},
+                                       QStringLiteral("Data, ID_Giorni"));
+    d.Colonne = QStringLiteral("Data, Quantita, Automatico");
+    return d;
+}
+
 /// The documents of the persons of open contracts expiring on the request's day or before:
 /// `scadenza` and `numero` are the expiry and number columns of the document.
 SKVTDefinizioneDataset Scadenze(const QString& nome, const QString& scadenza, const QString& numero)
@@ -198,6 +222,11 @@ QList<SKVTVoceStampa> Documenti()
                 QStringLiteral("Anno, Mese"));
     movimentiTfr.Colonne = QStringLiteral("MovimentiTipi_Codice, Mese, Anno, Quantita, QuantitaForzata");
 
+    // The papers that list the hours of the week across a take-over say which of its days were
+    // counted.
+    const SKVTDefinizioneDataset presaInCarico = PresaInCarico();
+    const SKVTDefinizioneDataset orePresa = OrePresaInCarico();
+
     return {
         {QStringLiteral("contratto"),
          QStringLiteral("rep_contratto.html"),
@@ -209,7 +238,7 @@ QList<SKVTVoceStampa> Documenti()
          KVTPreparaContratto},
         {QStringLiteral("cedolino"),
          QStringLiteral("rep_cedolino.html"),
-         {Cedolino(false)},
+         {Cedolino(false), presaInCarico, orePresa},
          QStringLiteral("Cedolino"),
          V::PrimoDataset,
          KVTPreparaCedolino},
@@ -234,7 +263,7 @@ QList<SKVTVoceStampa> Documenti()
                   {DelContratto(), cassaPagata}, QStringLiteral("Elaborato_Anno, Elaborato_Mese")),
           Contributi(QStringLiteral("Contributi_Datore"), {DelContratto(), inpsPagata},
                      QStringLiteral("Contributi_Anno, Elaborato_Mese, ID_FasceContributi")),
-          revisioni, deduzione},
+          revisioni, deduzione, presaInCarico, orePresa},
          contratto,
          V::ContributiVersati,
          KVTPreparaAgevolazioni},
@@ -281,7 +310,8 @@ QList<SKVTVoceStampa> Documenti()
           Dataset(QStringLiteral("Cassa_Malattia"), QStringLiteral("vw_Stampa_Cassa_Malattia"),
                   {DelContratto(), Condizione(QStringLiteral("Elaborato_Anno = ?"), anno),
                    Condizione(QStringLiteral("Contributi_Trimestre = ?"), trimestre)},
-                  QStringLiteral("Elaborato_Mese"))},
+                  QStringLiteral("Elaborato_Mese")),
+          presaInCarico, orePresa},
          QStringLiteral("Contributi"),
          V::PrimoDataset,
          KVTPreparaContributi},

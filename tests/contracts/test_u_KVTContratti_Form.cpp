@@ -1078,6 +1078,49 @@ TEST_P(Tform_KVTContrattiTest, OpeningBalancesRoundTrip)
         EXPECT_EQ(edit->text(), QStringLiteral("0,0000")) << edit->objectName().toStdString();
 }
 
+// The days of the week across the take-over already declared by the earlier payroll: the box on
+// the tab "Storico" is saved with the balances on every revision of the contract and shown again;
+// ticked, it leaves the hours of the last week out (the field is disabled and they are not stored).
+TEST_P(Tform_KVTContrattiTest, DaysBeforeTheTakeOverDeclaredElsewhere)
+{
+    const QString numero = Salva(Convivente());
+    Tform_KVTContratti f;
+    f.show();
+    Apri(f, numero);
+    f.pc_contratto->setCurrentWidget(f.ts_Storico);
+    EXPECT_FALSE(f.check_storico_giorni_denunciati->isChecked());
+    EXPECT_TRUE(f.edit_storico_lavorato_ultima_sett->isEnabled());
+    Scrivi(f.edit_storico_lavorato_ultima_sett, QStringLiteral("12"));
+    f.check_storico_giorni_denunciati->click();
+    EXPECT_FALSE(f.edit_storico_lavorato_ultima_sett->isEnabled());
+    EXPECT_FALSE(KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("5-Storico-giorni_denunciati"))).isEmpty());
+    f.cmd_salva->click();
+    EXPECT_FALSE(f.pc_contratto->isEnabled());
+
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT MIN(GiorniPresaDenunciati), COUNT(*) FROM tb_Contratti WHERE NumContratto = ?"),
+            {numero});
+    db.First();
+    EXPECT_EQ(db.Fields(0).AsInteger(), 1);
+    TKVTDatiStorici storici;
+    storici.Dati.Contratto = TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false);
+    storici.Dati.DataInizioVal = QDate(2025, 3, 1);
+    storici.Dati.DataIni = storici.Dati.Contratto.DataIni;
+    ASSERT_TRUE(storici.Carica());
+    EXPECT_TRUE(storici.Dati.GiorniPresaDenunciati);
+    EXPECT_EQ(storici.Dati.LavoratoUltimaSett, 0);
+
+    Apri(f, numero);
+    EXPECT_TRUE(f.check_storico_giorni_denunciati->isChecked());
+    EXPECT_FALSE(f.edit_storico_lavorato_ultima_sett->isEnabled());
+    // Unticked and saved: the whole week counts again.
+    f.check_storico_giorni_denunciati->click();
+    EXPECT_TRUE(f.edit_storico_lavorato_ultima_sett->isEnabled());
+    f.cmd_salva->click();
+    Apri(f, numero);
+    EXPECT_FALSE(f.check_storico_giorni_denunciati->isChecked());
+}
+
 // Deleting: one revision of three (the chain closes over it), then the only revision of
 // another contract, which takes every row of that contract with it.
 TEST_P(Tform_KVTContrattiTest, DeleteOneRevisionAndAWholeContract)

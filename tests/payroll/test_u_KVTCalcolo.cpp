@@ -1812,6 +1812,79 @@ TEST_P(TKVTCalcoloTest, ContractTakenOverWithOpeningBalances)
     EXPECT_EQ(febbraio, depositi);
 }
 
+// The week across a take-over. Hourly carer (level CB), Monday to Saturday 4 h 15 (25,5 hours a
+// week, band "OLTRE 24 ORE SETTIMANALI": 1,22 an hour, 0,31 the worker's), hired on 1 June 2018 and
+// taken over on Wednesday 1 January 2025. The week from Sunday 29 December to Saturday 4 January
+// belongs to January by its Saturday: counted whole, 25,5 hours (29/12 Sunday 0, 30 and 31
+// December 4,25 each from the timetable, 8,5 hours, plus 1 to 4 January 4 x 4,25 = 17, New Year's
+// Day paid as a holiday); January has the weeks of 4, 11, 18 and 25 January: 4 x 25,5 = 102 hours,
+// 102 x 0,31 = 31,62 withheld (was 93,5 hours and 28,99: the first week from the take-over day
+// only). The quarter: February 4 weeks (1 to 22 February) 102 hours, March 5 (1 to 29 March) 127,5:
+// 331,5 hours and 331,5 x 1,22 = 404,43 (was 323 and 394,06). With the opening balances saying
+// the days before the take-over were declared elsewhere, or for a worker hired on 1 January, the
+// week counts from 1 January: 93,5 hours in January.
+TEST_P(TKVTCalcoloTest, WeekAcrossTheTakeOverCountsWholeInItsQuarter)
+{
+    struct Caso
+    {
+        const char* nome;
+        QDate assunzione;
+        bool denunciati;
+        double oreGennaio;
+        double oreTrimestre;
+        bool riga; // the row of the days before the take-over
+    };
+    const Caso casi[] = {
+        {"taken over", QDate(2018, 6, 1), false, 4 * 25.5, 4 * 25.5 + 4 * 25.5 + 5 * 25.5, true},
+        {"days before declared elsewhere", QDate(2018, 6, 1), true, 4 * 4.25 + 3 * 25.5,
+         4 * 4.25 + 3 * 25.5 + 4 * 25.5 + 5 * 25.5, false},
+        {"new hire on 1 January", QDate(2025, 1, 1), false, 4 * 4.25 + 3 * 25.5,
+         4 * 4.25 + 3 * 25.5 + 4 * 25.5 + 5 * 25.5, false},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base =
+            Contratto(QStringLiteral("CB"), 1, {1, 2, 3, 4, 5, 6}, 255, QDate(2025, 1, 1), caso.assunzione);
+        base.DataIni = QDate(2025, 1, 1);
+        base.OreSett = 25.5;
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        TKVTDatiStorici storico = Storico(c, QDate(2025, 1, 1));
+        storico.Dati.GiorniPresaDenunciati = caso.denunciati;
+        ASSERT_TRUE(storico.Salva());
+        for (int mese = 1; mese <= 3; ++mese)
+        {
+            EmettiMese(c, mese, 2025);
+            Elabora(c, mese, 2025);
+        }
+        // The days before the take-over are one opening-balance row of 2 x 255 minutes on 31
+        // December, however many times January is computed.
+        Elabora(c, 1, 2025);
+        QList<RigaMovimento> depositi = Righe(n, QStringLiteral("ORD"));
+        depositi.removeIf([](const RigaMovimento& r) { return r.Deposito != 1; });
+        QList<RigaMovimento> attesi;
+        if (caso.riga)
+            attesi.append({QDate(2024, 12, 31), QStringLiteral("ORD"), 2 * 255, 1, 0});
+        EXPECT_EQ(depositi, attesi);
+
+        const Riga gennaio = Voce(n, 1, 2025, QStringLiteral("_CONTRIBUTI"));
+        EXPECT_NEAR(gennaio.Riferimento, caso.oreGennaio, 1e-9);
+        EXPECT_NEAR(gennaio.ImportoBase, 0.31, 1e-9);
+        EXPECT_NEAR(gennaio.Trattenute, caso.oreGennaio * 0.31, 1e-9);
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT SUM(Quantita), SUM(TotContr), SUM(NumeroSettimane) FROM vw_MovimentiContrFisso "
+                               "WHERE Contratto_Num = ? AND Anno = 2025 AND Trimestre = 1"),
+                {n});
+        db.First();
+        EXPECT_NEAR(db.Fields(0).AsFloat(), caso.oreTrimestre, 1e-9);
+        EXPECT_NEAR(db.Fields(1).AsFloat(), caso.oreTrimestre * 1.22, 1e-9);
+        EXPECT_EQ(db.Fields(2).AsInteger(), 13);
+    }
+    EXPECT_NEAR(KVTImportoMostrato(331.5 * 1.22), 404.43, 1e-9);
+    EXPECT_NEAR(KVTImportoMostrato(102 * 0.31), 31.62, 1e-9);
+}
+
 // TFR over three years: taken over on 1 January 2024 with 2000.00 accrued up to 2023, paid 1300.00
 // a month (Monday to Friday, no board), 500.00 advanced in September 2024, dismissed on Friday 20
 // June 2025. A month accrues (1300 + 1300 / 12) x 2 / 27 = 104.320988; a month with a holiday on

@@ -249,4 +249,97 @@ TEST_P(TKVTDatiStoriciTest, RefusedWithoutContractOrStartAndForAReadOnlyUser)
     EXPECT_TRUE(interazione.Messaggi.first().startsWith(QStringLiteral("ERRORE: ")));
 }
 
+// Taken over on Wednesday 1 January 2025, Monday to Saturday 8 hours: the days of the week before
+// the take-over are 29 December (Sunday, no hours), 30 and 31 December, 2 x 480 minutes. The
+// computation of January writes them as an automatic opening-balance row on 31 December; hours
+// typed as "Lavorato nell'ultima settimana" take their place; the flag "already declared" (kept on
+// every revision) leaves neither. Saving the balances keeps the automatic row: it is what January
+// counted until January is computed again.
+TEST_P(TKVTDatiStoriciTest, DaysBeforeTheTakeOverDeclaredElsewhereOrFromTheTimetable)
+{
+    SKVTDatiContratto c = Convivente();
+    c.DataIni = QDate(2025, 1, 1);
+    c.DataInizioVal = QDate(2025, 1, 1);
+    RegistraContratto(c);
+    SKVTDatiContratto giugno = c;
+    giugno.DataInizioVal = QDate(2025, 6, 1);
+    RegistraContratto(giugno);
+    const QDate d3(2024, 12, 31);
+    const auto depositi = [&]
+    {
+        QList<RigaMovimento> r = Depositi();
+        r.removeIf([&](const RigaMovimento& m) { return m.Data != d3; });
+        return r;
+    };
+    const auto automatico = [&]
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT Automatico FROM tb_Movimenti WHERE Deposito = 1 AND Data = ?"), {d3});
+        db.First();
+        return db.Eof() ? -1 : db.Fields(0).AsInteger();
+    };
+    const auto salva = [&](bool denunciati, double ore)
+    {
+        TKVTDatiStorici s;
+        s.Dati.Contratto = c;
+        s.Dati.DataInizioVal = c.DataInizioVal;
+        s.Dati.DataIni = c.DataIni;
+        s.Dati.LavoratoUltimaSett = ore;
+        s.Dati.GiorniPresaDenunciati = denunciati;
+        ASSERT_TRUE(s.Salva());
+    };
+    const auto carica = [&]
+    {
+        TKVTDatiStorici s;
+        s.Dati.Contratto = c;
+        s.Dati.DataInizioVal = c.DataInizioVal;
+        s.Dati.DataIni = c.DataIni;
+        EXPECT_TRUE(s.Carica());
+        return s.Dati;
+    };
+    const QList<RigaMovimento> orario = {D(d3, "ORD", 2 * 480)};
+    const QList<RigaMovimento> digitate = {D(d3, "ORD", 12 * 60)};
+
+    // February is not the week's month: nothing; January writes the row once.
+    TKVTDatiStorici::ContaSettimanaPresaInCarico(c, 2, 2025);
+    EXPECT_TRUE(depositi().isEmpty());
+    TKVTDatiStorici::ContaSettimanaPresaInCarico(c, 1, 2025);
+    TKVTDatiStorici::ContaSettimanaPresaInCarico(c, 1, 2025);
+    EXPECT_EQ(depositi(), orario);
+    EXPECT_EQ(automatico(), 1);
+    EXPECT_EQ(carica().LavoratoUltimaSett, 0); // not typed
+
+    // Declared elsewhere: the typed hours are not stored, the flag is on both revisions, the row
+    // of the last computation stays until January is computed again.
+    salva(true, 12);
+    EXPECT_EQ(depositi(), orario);
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT COUNT(*) FROM tb_Contratti WHERE NumContratto = ? AND GiorniPresaDenunciati = 1"),
+            {kNum});
+    db.First();
+    EXPECT_EQ(db.Fields(0).AsInteger(), 2);
+    SKVTDatiStorici letti = carica();
+    EXPECT_TRUE(letti.GiorniPresaDenunciati);
+    EXPECT_EQ(letti.LavoratoUltimaSett, 0);
+    TKVTDatiStorici::ContaSettimanaPresaInCarico(c, 1, 2025);
+    EXPECT_TRUE(depositi().isEmpty());
+
+    // Typed hours count instead of the timetable.
+    salva(false, 12);
+    TKVTDatiStorici::ContaSettimanaPresaInCarico(c, 1, 2025);
+    EXPECT_EQ(depositi(), digitate);
+    EXPECT_EQ(automatico(), 0);
+    letti = carica();
+    EXPECT_FALSE(letti.GiorniPresaDenunciati);
+    EXPECT_EQ(letti.LavoratoUltimaSett, 12);
+
+    // Hours typed over the automatic row replace it.
+    salva(false, 0);
+    TKVTDatiStorici::ContaSettimanaPresaInCarico(c, 1, 2025);
+    EXPECT_EQ(depositi(), orario);
+    salva(false, 12);
+    EXPECT_EQ(depositi(), digitate);
+    EXPECT_EQ(automatico(), 0);
+}
+
 KVT_SU_ENTRAMBI(TKVTDatiStoriciTest);

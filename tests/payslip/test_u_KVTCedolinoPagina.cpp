@@ -1,6 +1,7 @@
 #include "kvt_test_cedolino.h"
 #include "kvt_test_support.h"
 #include "u_KVTCedolinoPagina.h"
+#include "u_KVTDatiStorici.h"
 #include "u_KVTMovimentiElenco.h"
 
 #include <QRegularExpression>
@@ -866,6 +867,38 @@ TEST_P(TKVTPaginaCedolinoTest, ADecemberWithoutTheThirteenthMonthSaysWhereItIsPa
             c.nota)
             << avvisi.toStdString();
     }
+}
+
+// Hired in 2018 and taken over on Saturday 1 March 2025: the week from Sunday 23 February belongs to
+// March. Its days before the take-over, Monday to Friday 24-28 February, 5 x 8 = 40 hours of the
+// timetable, are counted by March's computation; the page of March says so, the page of April does
+// not; with the days declared elsewhere the week counts from 1 March and the page says that.
+TEST_P(TKVTPaginaCedolinoTest, TheMonthOfTheWeekAcrossTheTakeOverSaysWhichDaysWereCounted)
+{
+    ASSERT_TRUE(
+        TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET DataAss = ?, DataIni = ? WHERE NumContratto = ?"),
+                             1, {QDate(2018, 6, 1), kMarzo, numero}));
+    SKVTStatoPagina stato = Stato();
+    ASSERT_EQ(stato.Contratto.DataIni, kMarzo);
+    TKVTDatiStorici::ContaSettimanaPresaInCarico(stato.Contratto, 3, 2025);
+    const auto testo = [&](int mese)
+    {
+        stato.Mese = mese;
+        const QString avvisi = TKVTPaginaCedolino(stato).HtmlAvvisi();
+        return TestoDi(PaginaXml(avvisi.isEmpty() ? QStringLiteral("<p/>") : avvisi).documentElement());
+    };
+    EXPECT_TRUE(testo(3).contains(QStringLiteral(
+        "Settimana dal 23/02/2025 al 01/03/2025 contata per intero (giorni dal 23/02/2025 al 28/02/2025 prima della "
+        "presa in carico: 40 ore dall'orario di lavoro).")))
+        << testo(3).toStdString();
+    EXPECT_FALSE(testo(4).contains(QStringLiteral("presa in carico")));
+
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET GiorniPresaDenunciati = 1"), 1));
+    TKVTDatiStorici::ContaSettimanaPresaInCarico(stato.Contratto, 3, 2025);
+    EXPECT_TRUE(testo(3).contains(QStringLiteral(
+        "Settimana dal 23/02/2025 al 01/03/2025 contata dal 01/03/2025, giorno della presa in carico (giorni dal "
+        "23/02/2025 al 28/02/2025 già denunciati all'INPS).")))
+        << testo(3).toStdString();
 }
 
 /// A viewer's page: its fields read-only, its "Salva" buttons disabled, a line that says why.

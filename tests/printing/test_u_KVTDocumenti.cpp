@@ -2,6 +2,8 @@
 #include "kvt_stampa_test.h"
 #include "kvt_test_support.h"
 #include "U_kvtcedolino.h"
+#include "U_kvtcontratti.h"
+#include "u_KVTDatiStorici.h"
 #include "U_kvtmovimentiforzature.h"
 #include "u_KVTCedolinoPagina.h"
 #include "u_KVTDatabase.h"
@@ -218,7 +220,7 @@ TEST_P(TKVTDocumentiTest, EachPrintKeyReadsItsDatasetsOfItsOwnContractOnly)
     const auto nulla = [](SKVTRichiestaStampa&) {};
     const Caso casi[] = {
         {"contratto", kContrattoA, nulla, {{"Contratto", 1}, {"Orari_Lavoro", 6}}},
-        {"cedolino", kContrattoA, nulla, {{"Cedolino", -1}}},
+        {"cedolino", kContrattoA, nulla, {{"Cedolino", -1}, {"Presa_In_Carico", 1}, {"Presa_Ore", 0}}},
         {"cud", kContrattoA, [](SKVTRichiestaStampa& r) { r.AnnoCud = 2025; },
          {{"CUD_Retribuzione", 4}, {"CUD_TFR", 0}, {"Contratto", 1}, {"Cassa_Malattia", 1}, {"Righe_Anno", -1},
           {"Tredicesima_Ratei", 4}, {"Tredicesima_Liquidata", 0}}},
@@ -227,7 +229,8 @@ TEST_P(TKVTDocumentiTest, EachPrintKeyReadsItsDatasetsOfItsOwnContractOnly)
           {"Tredicesima_Ratei", 2}, {"Tredicesima_Liquidata", 1}}},
         // Paid in 2026: the fourth quarter of 2025 and the first of 2026.
         {"agevolazioni", kContrattoA, nulla,
-         {{"Cassa_Malattia", 6}, {"Contributi_Datore", 6}, {"Contratto", 1}, {"Deduzione", 1}}},
+         {{"Cassa_Malattia", 6}, {"Contributi_Datore", 6}, {"Contratto", 1}, {"Deduzione", 1}, {"Presa_In_Carico", 1},
+          {"Presa_Ore", 0}}},
         {"assunzione_incarico", kContrattoA, nulla, {{"Contratto", 1}}},
         {"autocertificazione", kContrattoA, nulla, {{"Contratto", 1}}},
         {"anticipazione_tfr", kContrattoA, nulla, {{"Contratto", 1}, {"Ultimo_TFR", 1}, {"Movimenti_TFR", -1}}},
@@ -235,8 +238,11 @@ TEST_P(TKVTDocumentiTest, EachPrintKeyReadsItsDatasetsOfItsOwnContractOnly)
         {"privacy", kContrattoA, [](SKVTRichiestaStampa& r) { r.CodiceAnagrafica = QStringLiteral("d'1%_"); },
          {{"Anagrafica", 1}}},
         {"sportello_immigrazione", kContrattoA, nulla, {{"Contratto", 1}}},
-        {"contributi", kContrattoA, nulla, {{"Contributi", 3}, {"Cassa_Malattia", 3}}},
-        {"contributi", kContrattoB, nulla, {{"Contributi", -1}, {"Cassa_Malattia", 2}}},
+        {"contributi", kContrattoA, nulla,
+         {{"Contributi", 3}, {"Cassa_Malattia", 3}, {"Presa_In_Carico", 1}, {"Presa_Ore", 0}}},
+        // Taken over on 1 February 2026 with the hours of the quarter and of the last week.
+        {"contributi", kContrattoB, nulla,
+         {{"Contributi", -1}, {"Cassa_Malattia", 2}, {"Presa_In_Carico", 1}, {"Presa_Ore", 2}}},
         {"tredicesima", kContrattoA, nulla, {{"Tredicesima", 3}, {"Tredicesima_Liquidata", 0}, {"Cedolino", -1}}},
         {"tredicesima", kContrattoB, nulla, {{"Tredicesima", 2}, {"Tredicesima_Liquidata", 1}, {"Cedolino", -1}}},
         {"cessazione", kContrattoB, nulla, {{"Contratto", 1}}},
@@ -747,6 +753,50 @@ TEST_P(TKVTDocumentiTest, TheQuarterOfTheLongestMonthsKeepsEveryFigureWhole)
         EXPECT_TRUE(p.Testo.contains(QLatin1String(mese)));
     if (GetParam() == KVTBackend::SQLite)
         EXPECT_TRUE(KVTPrimaPaginaPng(p.Pdf, KVTCartellaArtefatti() + QStringLiteral("documento_contributi_ott_dic.png")));
+}
+
+// Worker A, hired in May 2020, taken over on Monday 1 September 2025, the day before (Sunday 31
+// August) declared to INPS by the earlier payroll: the papers that list the hours of September say
+// that the week from 31 August counted from the take-over day (September's payslip, the quarter
+// statement of the third quarter, the tax statement of 2025); October's payslip says nothing.
+TEST_P(TKVTDocumentiTest, ThePapersOfTheWeekAcrossTheTakeOverSayWhichDaysWereCounted)
+{
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET DataAss = ? WHERE NumContratto = ?"), 1,
+                                     {QDate(2020, 5, 4), kContrattoA}));
+    TKVTDatiStorici storico;
+    storico.Dati.Contratto = TKVTContratti().CaricaCompleto(kContrattoA, QDate(2025, 9, 1), 0, false);
+    storico.Dati.DataInizioVal = QDate(2025, 9, 1);
+    storico.Dati.DataIni = QDate(2025, 9, 1);
+    storico.Dati.GiorniPresaDenunciati = true;
+    ASSERT_TRUE(storico.Salva());
+    const QString riga = QStringLiteral("Settimana dal 31/08/2025 al 06/09/2025 contata dal 01/09/2025, giorno della "
+                                        "presa in carico (giorno 31/08/2025 già denunciato all'INPS).");
+    struct Caso
+    {
+        const char* chiave;
+        int mese, trimestre, annoCud;
+        bool riga;
+    };
+    const Caso casi[] = {{"cedolino", 9, 0, 2026, true},
+                         {"cedolino", 10, 0, 2026, false},
+                         {"contributi", 0, 3, 2026, true},
+                         {"agevolazioni", 0, 0, 2025, true}};
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.chiave)).arg(c.mese).toStdString());
+        SKVTRichiestaStampa r = Richiesta(c.chiave);
+        r.Anno = 2025;
+        r.Mese = c.mese > 0 ? c.mese : r.Mese;
+        r.Trimestre = c.trimestre;
+        r.AnnoCud = c.annoCud;
+        const SKVTStampaProva p =
+            Stampa(InPdf(r, QStringLiteral("presa_in_carico_%1_%2").arg(QLatin1String(c.chiave)).arg(c.mese)));
+        ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA) << p.Errore.toStdString();
+        EXPECT_EQ(p.Testo.simplified().contains(riga), c.riga) << p.Testo.toStdString();
+        if (GetParam() == KVTBackend::SQLite && c.trimestre > 0)
+            EXPECT_TRUE(KVTPrimaPaginaPng(p.Pdf, KVTCartellaArtefatti() +
+                                                     QStringLiteral("documento_contributi_presa_in_carico.png")));
+    }
 }
 
 /// The labels say what the lines say: the month of the dismissal settles the holidays and the TFR

@@ -713,6 +713,69 @@ TEST(KVTPreparaContributi, TheEmployersShareIsTheTotalLessTheWorkersInEveryRowAn
     }
 }
 
+// Taken over on Wednesday 1 January 2025: the week from Sunday 29 December to Saturday 4 January
+// is January's, and the papers that list January's hours say which of its days were counted: the
+// payslip of January, the quarter statement of the first quarter of 2025 and the tax statement of
+// 2025, which lists that quarter. The opening-balance rows are those of the quarter's hours (15
+// December) and of the days before the take-over (31 December: 8,5 hours from the timetable).
+TEST(KVTPreparaContributi, ThePapersOfTheWeekAcrossTheTakeOverSayWhichDaysWereCounted)
+{
+    const QString intero = QStringLiteral(
+        "Settimana dal 29/12/2024 al 04/01/2025 contata per intero (giorni dal 29/12/2024 al 31/12/2024 prima della "
+        "presa in carico: 8,5 ore dall'orario di lavoro)");
+    const QString denunciati = QStringLiteral(
+        "Settimana dal 29/12/2024 al 04/01/2025 contata dal 01/01/2025, giorno della presa in carico (giorni dal "
+        "29/12/2024 al 31/12/2024 già denunciati all'INPS)");
+    struct Caso
+    {
+        const char* nome;
+        int anno, trimestre, mese; // of the paper
+        bool giaDenunciati;
+        QString atteso;
+    };
+    const Caso casi[] = {
+        {"January's payslip", 2025, 1, 1, false, intero},
+        {"February's payslip", 2025, 1, 2, false, QString()},
+        {"the first quarter", 2025, 1, 0, false, intero},
+        {"the second quarter", 2025, 2, 0, false, QString()},
+        {"the tax statement of 2025", 2025, 0, 0, false, intero},
+        {"the tax statement of 2026", 2026, 0, 0, false, QString()},
+        {"declared elsewhere, the first quarter", 2025, 1, 0, true, denunciati},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        TKVTInsiemeDati dati;
+        dati.Aggiungi(
+            Dataset(QStringLiteral("Presa_In_Carico"),
+                    {QStringLiteral("DataIni"), QStringLiteral("DataAss"), QStringLiteral("GiorniPresaDenunciati")},
+                    {{QDate(2025, 1, 1), QDate(2018, 6, 1), c.giaDenunciati ? 1 : 0}}));
+        QList<QVariantList> ore = {{QDate(2024, 12, 15), 6000, 0}};
+        if (!c.giaDenunciati)
+            ore.append({QDate(2024, 12, 31), 510, 1});
+        dati.Aggiungi(Dataset(QStringLiteral("Presa_Ore"),
+                              {QStringLiteral("Data"), QStringLiteral("Quantita"), QStringLiteral("Automatico")}, ore));
+        const QStringList colonne = {QStringLiteral("Contributi_Anno"), QStringLiteral("Contributi_Trimestre"),
+                                     QStringLiteral("Quantita"), QStringLiteral("TotContr"),
+                                     QStringLiteral("TotContrDip")};
+        dati.Aggiungi(Dataset(QStringLiteral("Contributi_Datore"), colonne,
+                              {{2024, 4, 300, 366, 93}, {2025, 1, 102, 124.44, 31.62}, {2025, 4, 300, 366, 93}}));
+        dati.Aggiungi(Dataset(QStringLiteral("Dati_Stampa"), {QStringLiteral("Data")}, {{QDate(2027, 2, 1)}}));
+        SKVTRichiestaStampa r;
+        r.Anno = c.anno;
+        r.AnnoCud = c.anno;
+        r.Trimestre = c.trimestre;
+        r.Mese = c.mese;
+        if (c.mese > 0)
+            KVTPreparaCedolino(dati, r);
+        else if (c.trimestre > 0)
+            KVTPreparaContributi(dati, r);
+        else
+            KVTPreparaAgevolazioni(dati, r);
+        EXPECT_EQ(Calcolo(dati, "SettimanaPresaInCarico").toString(), c.atteso);
+    }
+}
+
 TEST(KVTPreparaAnticipoTfr, SeventyPercentLimitAndFinalPayout)
 {
     struct Caso

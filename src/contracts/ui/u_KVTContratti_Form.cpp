@@ -885,6 +885,13 @@ void Tform_KVTContratti::CostruisciStorico()
         KVTAggiungiCampo(g, r++, 0, QString::fromUtf8(voce.etichetta),
                          ConUnita(*voce.edit, QString::fromUtf8(voce.unita), t));
     }
+    // Days already declared by the earlier payroll bring no hours of their own.
+    check_storico_giorni_denunciati =
+        Casella(t, "check_storico_giorni_denunciati",
+                QStringLiteral("Giorni della settimana prima della presa in carico già denunciati all'INPS"));
+    connect(check_storico_giorni_denunciati, &QCheckBox::toggled, this,
+            [this](bool denunciati) { edit_storico_lavorato_ultima_sett->setEnabled(!denunciati); });
+    g->addWidget(check_storico_giorni_denunciati, r++, 0, 1, 2);
     g->setRowStretch(r, 1);
 
     auto* note = new QVBoxLayout();
@@ -898,7 +905,15 @@ void Tform_KVTContratti::CostruisciStorico()
                                   "trimestre incompleto. Se l'ultimo trimestre è completo, lasciare il campo "
                                   "vuoto"),
                    t);
-    for (QLabel* l : {Label58, Label63})
+    label_storico_settimana = new QLabel(
+        QStringLiteral("Se la presa in carico cade a metà settimana, la settimana (da domenica a sabato) è contata per "
+                       "intero nel trimestre del suo sabato: per i giorni precedenti la presa in carico valgono le ore "
+                       "di \"Lavorato nell'ultima settimana\" o, se il campo è vuoto, quelle dell'orario di lavoro. "
+                       "Spuntare la casella se quei giorni sono già stati denunciati all'INPS da chi gestiva prima il "
+                       "rapporto: la settimana è allora contata dal giorno della presa in carico."),
+        t);
+    label_storico_settimana->setObjectName(QStringLiteral("label_storico_settimana"));
+    for (QLabel* l : {Label58, Label63, label_storico_settimana})
     {
         l->setWordWrap(true);
         QPalette grigio = l->palette();
@@ -1314,6 +1329,8 @@ void Tform_KVTContratti::MostraStorico(const SKVTDatiContratto& c)
         d.LavoratoUltimaSett,        d.MalattiaGoduta};
     for (int i = 0; i < m_storico.size(); ++i)
         m_storico.at(i)->setText(TestoImporto(importi[i], 4));
+    check_storico_giorni_denunciati->setChecked(d.GiorniPresaDenunciati);
+    edit_storico_lavorato_ultima_sett->setEnabled(!d.GiorniPresaDenunciati);
 }
 
 SKVTDatiStorici Tform_KVTContratti::LeggiStorico() const
@@ -1333,6 +1350,7 @@ SKVTDatiStorici Tform_KVTContratti::LeggiStorico() const
     d.LavoratoTrimestre = ImportoDaTesto(edit_storico_lavorato_trimestre->text());
     d.MalattiaGoduta = ImportoDaTesto(edit_storico_malattia_goduta->text());
     d.LavoratoUltimaSett = ImportoDaTesto(edit_storico_lavorato_ultima_sett->text());
+    d.GiorniPresaDenunciati = check_storico_giorni_denunciati->isChecked();
     return d;
 }
 

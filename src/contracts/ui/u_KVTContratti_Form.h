@@ -228,6 +228,8 @@ class Tform_KVTContratti : public QDialog
     QLineEdit* edit_storico_lavorato_trimestre = nullptr;
     QLineEdit* edit_storico_lavorato_ultima_sett = nullptr;
     QLineEdit* edit_storico_malattia_goduta = nullptr;
+    QCheckBox* check_storico_giorni_denunciati = nullptr;
+    QLabel* label_storico_settimana = nullptr;
     QLabel* Label58 = nullptr;
     QLabel* Label63 = nullptr;
 
