@@ -283,26 +283,26 @@ class TKVTTestoStampa : public QTextDocument
                         break;
                     }
                 }
+                const auto interruzione = [&](const Voce& v, QTextFormat::PageBreakFlags regola)
+                {
+                    if (v.Cornice)
+                    {
+                        QTextFrameFormat f = v.Cornice->frameFormat();
+                        f.setPageBreakPolicy(regola);
+                        v.Cornice->setFrameFormat(f);
+                    }
+                    else
+                    {
+                        QTextBlockFormat f;
+                        f.setPageBreakPolicy(regola);
+                        QTextCursor(v.Blocco).mergeBlockFormat(f);
+                    }
+                };
                 const auto sposta = [&](size_t k)
                 {
                     // A title heading what moves goes with it.
                     if (k > 0 && !voci[k - 1].Cornice && voci[k - 1].Blocco.blockFormat().headingLevel() > 0)
                         --k;
-                    const auto interruzione = [&](const Voce& v, QTextFormat::PageBreakFlags regola)
-                    {
-                        if (v.Cornice)
-                        {
-                            QTextFrameFormat f = v.Cornice->frameFormat();
-                            f.setPageBreakPolicy(regola);
-                            v.Cornice->setFrameFormat(f);
-                        }
-                        else
-                        {
-                            QTextBlockFormat f;
-                            f.setPageBreakPolicy(regola);
-                            QTextCursor(v.Blocco).mergeBlockFormat(f);
-                        }
-                    };
                     interruzione(voci[k], QTextFormat::PageBreak_AlwaysBefore);
                     // What follows it up to the signatures now shares its page: a break that sent
                     // a paragraph of it to the next page (ParagrafiInteri) would part them again.
@@ -313,7 +313,29 @@ class TKVTTestoStampa : public QTextDocument
                 const auto daSpostare = [&](size_t k)
                 {
                     const QRectF r = rettangolo(voci[k]);
-                    return pagina(r.top()) < paginaFirme && fineFirme - r.top() < altezza;
+                    if (pagina(r.top()) >= paginaFirme)
+                        return false;
+                    if (fineFirme - r.top() < altezza)
+                        return true;
+                    // A paragraph of it sent to the next page (ParagrafiInteri) can make it look
+                    // taller than a page, and even leave a page empty (Qt turns the page from the
+                    // end of the table before it, bottom margin included, which may already lie
+                    // on the next page): moved whole, without breaks of its own, it may fit. It
+                    // is tried, and the breaks put back when it does not.
+                    const size_t da = k > 0 ? k - 1 : k;
+                    std::vector<QTextFormat::PageBreakFlags> regole;
+                    for (size_t j = da; j <= fine; ++j)
+                        regole.push_back(voci[j].Cornice ? voci[j].Cornice->frameFormat().pageBreakPolicy()
+                                                         : voci[j].Blocco.blockFormat().pageBreakPolicy());
+                    sposta(k);
+                    markContentsDirty(0, characterCount());
+                    if (pagina(rettangolo(voci[k]).top()) == pagina(rettangolo(voci[fine]).bottom() - 1))
+                        return true;
+                    for (size_t j = da; j <= fine; ++j)
+                        interruzione(voci[j], regole[j - da]);
+                    markContentsDirty(0, characterCount());
+                    spostato = false;
+                    return false;
                 };
                 // The figures the paper marks as those signed for, wherever they start.
                 std::optional<size_t> firmate;

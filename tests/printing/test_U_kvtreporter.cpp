@@ -696,3 +696,34 @@ TEST(TKVTImpaginatore, ATitleStaysOnThePageOfWhatItHeads)
         EXPECT_EQ(titolo, testo) << i;
     }
 }
+
+/// The figures signed for go to the signatures' page with the notes between them wherever the
+/// page ends. A payslip as filled (tests/data/stampa) whose page, under its heading line of two
+/// lines, ended in the bottom margin of the totals, on the first line of the note after them: the
+/// note's own break turned a page more from there, and the payslip printed the totals on page 1,
+/// nothing on page 2 and the signatures on page 3. Now the totals go whole to page 2 with the
+/// note and the signatures.
+TEST(TKVTImpaginatore, TheFiguresSignedForMoveWithTheSignaturesLeavingNoPageEmpty)
+{
+    QFile modello(QStringLiteral(KVT_DATI_STAMPA "/cedolino_totali_a_fine_pagina.html"));
+    ASSERT_TRUE(modello.open(QIODevice::ReadOnly));
+    SKVTDocumentoStampa documento;
+    documento.Html = QString::fromUtf8(modello.readAll());
+    documento.Pagina = KVTLeggiImpostazioniPagina(documento.Html, modello.fileName());
+    documento.Testata = KVTLeggiTestata(documento.Html);
+    ASSERT_FALSE(documento.Testata.isEmpty());
+    const QString pdf = QDir::temp().filePath(QStringLiteral("kvt_cifre_%1.pdf").arg(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(KVTScriviPdf(documento, pdf, QStringLiteral("cifre")));
+    const QString testo = KVTTestoPdf(pdf);
+    KVTPoppler(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), pdf,
+                                            KVTCartellaArtefatti() + QStringLiteral("impaginatore_totali_a_fine_pagina")});
+    QFile::remove(pdf);
+    const QStringList pagine = testo.split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(pagine.size(), 2) << testo.toStdString();
+    EXPECT_TRUE(pagine.first().contains(QStringLiteral("LICENZIATO IL 20/03/2026")));
+    for (const char* cifra : {"Totale competenze", "NETTO DA CORRISPONDERE", "Le trattenute comprendono", "per ricevuta"})
+    {
+        EXPECT_TRUE(pagine.last().simplified().contains(QLatin1String(cifra))) << cifra << "\n" << pagine.last().toStdString();
+        EXPECT_FALSE(pagine.first().contains(QLatin1String(cifra))) << cifra;
+    }
+}

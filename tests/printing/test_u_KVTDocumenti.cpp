@@ -1,10 +1,12 @@
 #include "kvt_documenti_test.h"
 #include "kvt_stampa_test.h"
+#include "kvt_test_calcolo.h"
 #include "kvt_test_support.h"
 #include "U_kvtcedolino.h"
 #include "U_kvtcontratti.h"
 #include "u_KVTDatiStorici.h"
 #include "U_kvtmovimentiforzature.h"
+#include "u_KVTCedolinoComandi.h"
 #include "u_KVTCedolinoPagina.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTFonteAccumulatori.h"
@@ -151,11 +153,12 @@ struct SKVTParola
     QRectF Box;
 };
 
-/// The words of the first page of a PDF, in reading order.
-QList<SKVTParola> ParolePdf(const QString& pdf)
+/// The words of a page of a PDF (the first unless told), in reading order.
+QList<SKVTParola> ParolePdf(const QString& pdf, int pagina = 1)
 {
-    const QString xml = KVTPoppler(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
-                                                                 QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    const QString numero = QString::number(pagina);
+    const QString xml = KVTPoppler(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), numero,
+                                                                 QStringLiteral("-l"), numero, pdf, QStringLiteral("-")});
     static const QRegularExpression parola(QStringLiteral(
         "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
     QList<SKVTParola> parole;
@@ -170,6 +173,44 @@ QList<SKVTParola> ParolePdf(const QString& pdf)
                                      QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
     }
     return parole;
+}
+/// Where the text of a PDF page ends, in points from the top: the lowest word above the page
+/// number; and where its body ends, a line above the page number's line (the foot takes two).
+struct SKVTFondoPagina
+{
+    double Testo = 0;
+    double Corpo = 0;
+};
+
+SKVTFondoPagina FondoPagina(const QString& pdf, int pagina)
+{
+    const QList<SKVTParola> parole = ParolePdf(pdf, pagina);
+    SKVTFondoPagina fondo;
+    const auto numero = std::find_if(parole.rbegin(), parole.rend(),
+                                     [](const SKVTParola& w) { return w.Testo == QLatin1String("Pagina"); });
+    if (numero == parole.rend())
+        return fondo;
+    fondo.Corpo = numero->Box.top() - numero->Box.height();
+    for (const SKVTParola& w : parole)
+        if (w.Box.bottom() < numero->Box.top())
+            fondo.Testo = std::max(fondo.Testo, w.Box.bottom());
+    return fondo;
+}
+
+/// The top of the first word of a page that reads `testo` (the words of the text in a row),
+/// in points from the top; -1 when the page has none.
+double Cima(const QString& pdf, int pagina, const QStringList& testo)
+{
+    const QList<SKVTParola> parole = ParolePdf(pdf, pagina);
+    for (qsizetype i = 0; i + testo.size() <= parole.size(); ++i)
+    {
+        bool uguale = true;
+        for (qsizetype k = 0; k < testo.size() && uguale; ++k)
+            uguale = parole.at(i + k).Testo == testo.at(k);
+        if (uguale)
+            return parole.at(i).Box.top();
+    }
+    return -1;
 }
 } // namespace
 
@@ -428,9 +469,11 @@ TEST_P(TKVTDocumentiTest, EachLayoutReadsBackInReadingOrder)
           QStringLiteral("Popescu Elena"), QStringLiteral("C.F. DMCGLI60A41F205X"), QStringLiteral("C.F. PPSLNE80E50Z129K"),
           QStringLiteral("O'K%_1"), QStringLiteral("LAVORO ORDINARIO"),
           QStringLiteral("26 gg"), QStringLiteral("CONTRIBUTI INPS (QUOTA LAVORATORE)"), QStringLiteral("216 ore"),
-          QStringLiteral("Totali"), Euro(competenze), Euro(trattenute), QStringLiteral("NETTO DA CORRISPONDERE"),
-          QStringLiteral("€ ") + Euro(competenze - trattenute), QStringLiteral("FERIE (GIORNI)"),
-          QStringLiteral("Fondo TFR"), QStringLiteral("La datrice di lavoro"), QStringLiteral("La lavoratrice per ricevuta"),
+          QStringLiteral("Totali"), Euro(competenze), Euro(trattenute),
+          // The boxes under the lines; the totals with the net pay just above the signatures.
+          QStringLiteral("FERIE (GIORNI)"), QStringLiteral("Fondo TFR"), QStringLiteral("NETTO DA CORRISPONDERE"),
+          QStringLiteral("€ ") + Euro(competenze - trattenute), QStringLiteral("La datrice di lavoro"),
+          QStringLiteral("La lavoratrice per ricevuta"),
           QStringLiteral("Stampato da ROSSI il "), QStringLiteral("Pagina 1 di 1")},
          {QStringLiteral("PROVVISORIO"), QStringLiteral("PREMIO UNA TANTUM"), QStringLiteral("O'KX%A1")}},
         {"contratto",
@@ -1264,43 +1307,122 @@ TEST_P(TKVTDocumentiTest, TheCodeColumnHoldsTheLongestCode)
         EXPECT_TRUE(KVTPrimaPaginaPng(p.Pdf, KVTCartellaArtefatti() + QStringLiteral("documento_cedolino_codici.png")));
 }
 
-/// However long the dismissal payslip grows, its signatures share their page with its totals (the
-/// net pay signed for) and its last boxes of figures (the TFR settled and what is left), with the
-/// dismissal's note between them, and every page after the first says whose it is.
+/// However long the dismissal payslip grows, its signatures share their page with its totals and
+/// the net pay signed for, and that block goes to the next page whole only when it does not fit
+/// under the lines and the boxes before it: the page it leaves is never emptier than the block is
+/// tall. The boxes (holidays, TFR settled and what is left) and the dismissal's note stay under
+/// the lines as far as they fit, a box's title never apart from its first line. Every page after
+/// the first says whose it is. From three lines more at a time the page breaks before the totals,
+/// before the note, inside the boxes and inside the lines.
 TEST_P(TKVTDocumentiTest, TheSignaturesOfAPayslipStayWithItsLastFigures)
 {
     ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Cedolini SET Comunicazioni = ? WHERE Contratti_Num = ?"), 1,
                                      {QStringLiteral("LICENZIATO IL 20/03/2026"), kContrattoB}));
     const QString testata = QStringLiteral("Prospetto paga di Marzo 2026 – contratto n. O'KX%A1");
-    int dueFogli = 0;
-    for (int righe = 0; righe < 60 && dueFogli < 8; ++righe)
+    const QStringList ordine = {QStringLiteral("Totali"),
+                                QStringLiteral("FERIE (GIORNI)"),
+                                QStringLiteral("Fondo TFR residuo"),
+                                QStringLiteral("LICENZIATO IL 20/03/2026"),
+                                QStringLiteral("Totale competenze"),
+                                QStringLiteral("NETTO DA CORRISPONDERE"),
+                                QStringLiteral("per ricevuta")};
+    QSet<QString> rotture; // what ends the page before the signatures' one
+    for (int righe = 0; righe <= 36; righe += 3)
     {
         SCOPED_TRACE(righe);
-        if (righe > 0)
-            AggiungiRiga(kContrattoB, 3, 2026, QStringLiteral("_PREMIOUT"), righe);
+        for (int r = std::max(1, righe - 2); r <= righe; ++r)
+            AggiungiRiga(kContrattoB, 3, 2026, QStringLiteral("_PREMIOUT"), r);
         const SKVTStampaProva p = Stampa(InPdf(Richiesta("cedolino", kContrattoB), QStringLiteral("cedolino_firme")));
         ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA) << p.Errore.toStdString();
+        EXPECT_EQ(KVTMancantiInOrdine(p.Testo.simplified(), ordine), QStringList()) << p.Testo.toStdString();
         const int pagine = KVTPaginePdf(p.Pdf);
-        if (pagine < 2)
-            continue;
-        ++dueFogli;
+        int firme = 0;
         for (int pagina = 1; pagina <= pagine; ++pagina)
         {
             const QString testo = KVTTestoPaginaPdf(p.Pdf, pagina);
             if (pagina > 1)
                 EXPECT_TRUE(testo.trimmed().startsWith(testata)) << testo.toStdString();
-            if (testo.contains(QStringLiteral("per ricevuta")))
-                for (const char* cifra : {"NETTO DA CORRISPONDERE", "Fondo TFR residuo", "LICENZIATO IL 20/03/2026"})
-                    EXPECT_TRUE(testo.contains(QLatin1String(cifra))) << cifra << " pagina " << pagina << "\n"
-                                                                     << testo.toStdString();
+            // A box's title never ends a page without what it heads.
+            if (testo.contains(QStringLiteral("COMUNICAZIONI")))
+                EXPECT_TRUE(testo.contains(QStringLiteral("LICENZIATO IL 20/03/2026"))) << testo.toStdString();
+            if (!testo.contains(QStringLiteral("per ricevuta")))
+                continue;
+            ++firme;
+            for (const char* cifra : {"Totale competenze", "NETTO DA CORRISPONDERE", "Retribuzione lorda del mese"})
+                EXPECT_TRUE(testo.contains(QLatin1String(cifra))) << cifra << " pagina " << pagina << "\n"
+                                                                 << testo.toStdString();
+            if (pagina == 1)
+                continue;
+            // The block from the totals to the foot, and the room left under the page before.
+            const double altezza = FondoPagina(p.Pdf, pagina).Testo -
+                                   Cima(p.Pdf, pagina, {QStringLiteral("Totale"), QStringLiteral("competenze")});
+            const SKVTFondoPagina prima = FondoPagina(p.Pdf, pagina - 1);
+            // A few points for the box's border and padding above its first words.
+            EXPECT_LT(prima.Corpo - prima.Testo, altezza + 12)
+                << "pagina " << pagina - 1 << " vuota per " << prima.Corpo - prima.Testo << " punti";
+            const QString precedente = KVTTestoPaginaPdf(p.Pdf, pagina - 1);
+            const QString rottura = precedente.contains(QStringLiteral("LICENZIATO"))        ? QStringLiteral("prima dei totali")
+                                    : precedente.contains(QStringLiteral("Fondo TFR residuo")) ? QStringLiteral("prima della nota")
+                                    : precedente.contains(QStringLiteral("FERIE (GIORNI)"))    ? QStringLiteral("nei riquadri")
+                                                                                                : QStringLiteral("dopo le righe");
+            // The pages of the first payslip of each kind, to be looked at.
+            if (GetParam() == KVTBackend::SQLite && !rotture.contains(rottura))
+                KVTPoppler(QStringLiteral("pdftoppm"),
+                           {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), p.Pdf,
+                            KVTCartellaArtefatti() + QStringLiteral("documento_cedolino_firme_") +
+                                QString(rottura).replace(u' ', u'_')});
+            rotture.insert(rottura);
         }
-        if (dueFogli == 1 && GetParam() == KVTBackend::SQLite)
-            KVTPoppler(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
-                                                    QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),
-                                                    QStringLiteral("2"), QStringLiteral("-singlefile"), p.Pdf,
-                                                    KVTCartellaArtefatti() + QStringLiteral("documento_cedolino_firme_pagina2")});
+        EXPECT_EQ(firme, 1);
     }
-    EXPECT_EQ(dueFogli, 8);
+    EXPECT_EQ(rotture, (QSet<QString>{QStringLiteral("prima dei totali"), QStringLiteral("prima della nota"),
+                                      QStringLiteral("nei riquadri"), QStringLiteral("dopo le righe")}));
+}
+
+/// A dismissal payslip runs over a page. The lines and the boxes of holidays, thirteenth month
+/// and TFR fill the first page as far as they fit; only the totals with the net pay, their notes
+/// and the signatures go together to the next page when they do not fit below them. The live-in
+/// carer dismissed on Tuesday 17 March 2026 with eight days of notice indemnity, her holidays left
+/// paid out, her thirteenth month and her TFR settled: before, the totals, the boxes, the
+/// dismissal's note and the signatures went to page 2 together, and page 1's text ended 506 points
+/// down a body that ends at 790 (285 of its 756 points empty, 38 %); now the boxes and the note
+/// stay on page 1, whose text ends at 674 (116 points empty, 15 %), less than the 186 points of
+/// the block that did not fit.
+TEST_P(TKVTDocumentiTest, ADismissalPayslipFillsItsFirstPage)
+{
+    SKVTDatiContratto a =
+        TKVTContratti().CaricaContratto(kContrattoA, QDate(2026, 3, 1), 0, false, false, QDate(2026, 3, 1), false);
+    ASSERT_TRUE(TKVTCedolinoComandi().RegistraLicenziamento(
+        a, TKVTCedolino().CaricaCedolino(kContrattoA, QDate(2026, 3, 1)), QDate(2026, 3, 17)));
+    kvt_calcolo::Aggiungi(a, QDate(2026, 3, 17), QStringLiteral("INDPRE"), 0);
+    Forza(kContrattoA, QStringLiteral("INDPRE"), 3, 2026, 8);
+    kvt_calcolo::Elabora(a, 3, 2026);
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Cedolini SET Stato = 'CONSOLIDATO' WHERE Contratti_Num = ?"),
+                                     1, {kContrattoA}));
+    const SKVTStampaProva p = Stampa(InPdf(Richiesta("cedolino"), QStringLiteral("cedolino_licenziamento")));
+    ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA) << p.Errore.toStdString();
+    ASSERT_EQ(KVTPaginePdf(p.Pdf), 2) << p.Testo.toStdString();
+    const QString prima = KVTTestoPaginaPdf(p.Pdf, 1);
+    const QString seconda = KVTTestoPaginaPdf(p.Pdf, 2);
+    for (const char* testo : {"INDENNITÀ SOSTITUTIVA DEL PREAVVISO", "INDENNITÀ FERIE NON GODUTE", "Totali",
+                              "FERIE (GIORNI)", "Liquidate alla cessazione", "Totale TFR liquidato", "Fondo TFR residuo",
+                              "LICENZIATA IL 17/03/2026"})
+        EXPECT_TRUE(prima.contains(QString::fromUtf8(testo))) << testo << "\n" << prima.toStdString();
+    for (const char* testo : {"Totale competenze", "Totale trattenute", "NETTO DA CORRISPONDERE",
+                              "Retribuzione lorda del mese", "La datrice di lavoro", "La lavoratrice per ricevuta"})
+    {
+        EXPECT_TRUE(seconda.contains(QLatin1String(testo))) << testo << "\n" << seconda.toStdString();
+        EXPECT_FALSE(prima.contains(QLatin1String(testo))) << testo;
+    }
+    const SKVTFondoPagina fondo = FondoPagina(p.Pdf, 1);
+    const double vuoto = fondo.Corpo - fondo.Testo;
+    const double blocco = FondoPagina(p.Pdf, 2).Testo - Cima(p.Pdf, 2, {QStringLiteral("Totale"), QStringLiteral("competenze")});
+    // The body starts under the top margin of 12 mm (34 points).
+    EXPECT_LT(vuoto / (fondo.Corpo - 34.0), 0.2) << vuoto << " punti vuoti";
+    EXPECT_LT(vuoto, blocco) << blocco;
+    if (GetParam() == KVTBackend::SQLite)
+        KVTPoppler(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), p.Pdf,
+                                                KVTCartellaArtefatti() + QStringLiteral("documento_cedolino_licenziamento")});
 }
 
 /// A yearly statement of twelve months runs over a page: the second names the year, the contract
