@@ -66,11 +66,11 @@ QStringList Tagli(QWidget* finestra)
     if (!area.contains(finestra->frameGeometry()))
         tagli << QStringLiteral("finestra %1 oltre lo schermo %2").arg(Testo(finestra->frameGeometry()), Testo(area));
     for (const QAbstractButton* b : finestra->findChildren<QAbstractButton*>())
-        if (b->isVisibleTo(finestra) && !Intero(b, finestra))
+        if (b->window() == finestra && b->isVisibleTo(finestra) && !Intero(b, finestra))
             tagli << QStringLiteral("pulsante %1 \"%2\" tagliato").arg(b->objectName(), b->text());
     for (const QLabel* l : finestra->findChildren<QLabel*>())
     {
-        if (!l->isVisibleTo(finestra) || l->text().isEmpty())
+        if (l->window() != finestra || !l->isVisibleTo(finestra) || l->text().isEmpty())
             continue;
         const bool corto = l->wordWrap() ? l->height() < l->heightForWidth(l->width())
                                          : l->width() < l->minimumSizeHint().width();

@@ -27,6 +27,8 @@ const QString kScorrimentoFinestra = QStringLiteral("scroll_contenuto_finestra")
 const QString kScorrimentoMessaggio = QStringLiteral("scroll_testo_messaggio");
 /// A window already waiting for the rule, after it grew while shown.
 const char* const kInAttesa = "kvt_limite_schermo_in_attesa";
+/// A window shown before the desktop had told its frame: its place is checked again once it has.
+const char* const kCorniceStimata = "kvt_limite_schermo_cornice_stimata";
 
 /// The program's windows and dialogs; popups, tooltips and menus place themselves.
 bool FinestraDaLimitare(const QWidget* finestra)
@@ -305,36 +307,70 @@ bool Eccede(const QWidget* finestra, bool posto)
 }
 } // namespace
 
+namespace
+{
+/// The rule again once pending changes have settled (a window that grew while shown, that the
+/// program moved beyond its screen, that came back from maximised at the size it had on a larger
+/// screen, or that the desktop has just framed).
+void Accoda(QWidget* finestra)
+{
+    if (finestra->property(kInAttesa).toBool())
+        return;
+    finestra->setProperty(kInAttesa, true);
+    QTimer::singleShot(0, finestra,
+                       [f = QPointer<QWidget>(finestra)]
+                       {
+                           if (!f)
+                               return;
+                           f->setProperty(kInAttesa, false);
+                           if (f->isVisible() && !IngranditaDalSistema(f))
+                               Adatta(f, false);
+                       });
+}
+
+/// True, once, when a window shown with a frame estimated has now its real frame from the desktop.
+bool CorniceGiunta(QWidget* finestra)
+{
+    if (!finestra->property(kCorniceStimata).toBool())
+        return false;
+    const QWindow* nativa = finestra->windowHandle();
+    if (!nativa || nativa->frameMargins().isNull())
+        return false;
+    finestra->setProperty(kCorniceStimata, false);
+    return true;
+}
+} // namespace
+
 bool TKVTLimiteSchermo::eventFilter(QObject* oggetto, QEvent* evento)
 {
     const QEvent::Type tipo = evento->type();
-    if ((tipo == QEvent::Show || tipo == QEvent::Resize || tipo == QEvent::Move || tipo == QEvent::WindowStateChange) &&
-        oggetto->isWidgetType())
+    if (tipo == QEvent::Expose && oggetto->isWindowType())
     {
-        auto* finestra = static_cast<QWidget*>(oggetto);
-        if (!FinestraDaLimitare(finestra))
-            return false;
-        if (tipo == QEvent::Show)
-            Adatta(finestra, true);
-        else if (finestra->isVisible() && !IngranditaDalSistema(finestra) && !finestra->property(kInAttesa).toBool() &&
-                 // Where the user drags a window is the user's choice; where the program puts it is not.
-                 Eccede(finestra, tipo == QEvent::Move && !evento->spontaneous()))
-        {
-            // A window that grew while shown, that the program moved beyond the screen, or that
-            // came back from maximised at the size it had on a larger screen: brought back inside
-            // once the change has settled.
-            finestra->setProperty(kInAttesa, true);
-            QTimer::singleShot(0, finestra,
-                               [f = QPointer<QWidget>(finestra)]
-                               {
-                                   if (!f)
-                                       return;
-                                   f->setProperty(kInAttesa, false);
-                                   if (f->isVisible() && !IngranditaDalSistema(f))
-                                       Adatta(f, false);
-                               });
-        }
+        // A window on screen for the first time: the desktop has framed it, and where the window
+        // stands is checked with its real frame.
+        for (QWidget* finestra : QApplication::topLevelWidgets())
+            if (finestra->windowHandle() == oggetto && CorniceGiunta(finestra) && finestra->isVisible() &&
+                !IngranditaDalSistema(finestra) && Eccede(finestra, true))
+                Accoda(finestra);
+        return false;
     }
+    if ((tipo != QEvent::Show && tipo != QEvent::Resize && tipo != QEvent::Move && tipo != QEvent::WindowStateChange) ||
+        !oggetto->isWidgetType())
+        return false;
+    auto* finestra = static_cast<QWidget*>(oggetto);
+    if (!FinestraDaLimitare(finestra))
+        return false;
+    if (tipo == QEvent::Show)
+    {
+        const QWindow* nativa = finestra->windowHandle();
+        finestra->setProperty(kCorniceStimata, !nativa || nativa->frameMargins().isNull());
+        Adatta(finestra, true);
+        return false;
+    }
+    // Where the user drags a window is the user's choice; where the program puts it is not.
+    const bool posto = (tipo == QEvent::Move && !evento->spontaneous()) || CorniceGiunta(finestra);
+    if (finestra->isVisible() && !IngranditaDalSistema(finestra) && Eccede(finestra, posto))
+        Accoda(finestra);
     return false;
 }
 
