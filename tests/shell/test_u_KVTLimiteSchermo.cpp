@@ -2,6 +2,7 @@
 // (the offscreen platform given a screen of 1024 x 600 or 1280 x 720, tests/data/schermi): each
 // window whole inside the screen, its buttons and texts whole inside it, a picture of each saved.
 #include "kvt_principale_test.h"
+#include "u_KVTApplicazione.h"
 #include "u_KVTCedolino_EditMovimento_Form.h"
 #include "u_KVTChangePassword_Form.h"
 #include "u_KVTDatabase_FormWizard.h"
@@ -232,6 +233,8 @@ KVT_SU_ENTRAMBI(LimiteSchermoTest);
 TEST(LimiteSchermo, LongMessagesWrapAndScrollInsideTheScreen)
 {
     KVTInstallaLimiteSchermo(*qApp);
+    // "Sì" and "No" as the program shows them.
+    KVTCaricaTraduzioniQt(*qApp);
     TKVTInterazioneQt interazione;
     QStringList righe;
     for (int i = 1; i <= 80; ++i)
