@@ -151,7 +151,8 @@ class LimiteSchermoTest : public KVTTestPrincipale
 
 // The main window, left on a larger screen (1.900 x 1.150 at 200, 150), opens inside this one; every
 // window the main window opens by name, the print window, the designer, the connection, login,
-// password, progress and day windows: each whole inside the screen, its buttons and texts whole.
+// password, progress, row picker and day windows: each whole inside the screen, its buttons and
+// texts whole.
 TEST_P(LimiteSchermoTest, EveryWindowOfTheProgramFitsTheScreen)
 {
     ScriviIni(FileIni(), QStringLiteral("PRINCIPALE"), QStringLiteral("Geometria"), QStringLiteral("200,150,1900,1150,0"));
@@ -192,6 +193,15 @@ TEST_P(LimiteSchermoTest, EveryWindowOfTheProgramFitsTheScreen)
                     {
                         Tform_ModificaDatiCedolino dati(principale.get());
                         dati.Esegui(SKVTWizardMovimenti{}, false, true, true, true, true);
+                    });
+    // The row picker of the movement types, as wide as a caller may ask (1.440 px).
+    ControllaModale(Nome(QStringLiteral("Tform_DataPicker")),
+                    [&]
+                    {
+                        TKVTInterazioneQt qt;
+                        qt.Seleziona({QStringLiteral("SELECT Codice, Descrizione FROM vw_MovimentiTipi"), {}},
+                                     QStringLiteral("#Codice#"), QStringLiteral("Codice,Descrizione"),
+                                     QStringLiteral("20,80"), 1440);
                     });
     const std::function<QDialog*()> dialoghi[] = {
         [&]() -> QDialog* { return new Tform_KVTDatabaseParametri(principale.get()); },
