@@ -39,7 +39,8 @@ bool FinestraDaLimitare(const QWidget* finestra)
     return tipo == Qt::Window || tipo == Qt::Dialog || tipo == Qt::Tool;
 }
 
-bool IngranditaDalSistema(const QWidget* finestra)
+/// Maximised, full screen or minimised: the desktop sizes the window.
+bool MisuraDelDesktop(const QWidget* finestra)
 {
     return finestra->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized);
 }
@@ -101,7 +102,8 @@ QSize Richiesta(const QWidget* finestra, int larghezza)
 void RicalcolaLayout(QWidget* finestra)
 {
     for (QLayout* layout : finestra->findChildren<QLayout*>())
-        layout->invalidate();
+        if (layout->parentWidget() && layout->parentWidget()->window() == finestra)
+            layout->invalidate();
     if (QLayout* layout = finestra->layout())
         layout->activate();
 }
@@ -113,7 +115,8 @@ bool AvvolgiTestiLunghi(QWidget* finestra, int larghezza)
     bool avvolti = false;
     for (QLabel* etichetta : finestra->findChildren<QLabel*>())
     {
-        if (etichetta->wordWrap() || etichetta->text().isEmpty() || !etichetta->isVisibleTo(finestra) ||
+        if (etichetta->window() != finestra || etichetta->wordWrap() || etichetta->text().isEmpty() ||
+            !etichetta->isVisibleTo(finestra) ||
             etichetta->sizeHint().width() <= larghezza / 3)
             continue;
         bool inGriglia = false;
@@ -194,6 +197,7 @@ void AdattaMessaggio(QMessageBox* box, const QSize& spazio)
     copia->setObjectName(QStringLiteral("label_testo_messaggio"));
     copia->setTextFormat(testo->textFormat());
     copia->setTextInteractionFlags(testo->textInteractionFlags());
+    copia->setOpenExternalLinks(testo->openExternalLinks());
     copia->setWordWrap(true);
     copia->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* scorrimento = new QScrollArea(box);
@@ -254,10 +258,10 @@ void Adatta(QWidget* finestra, bool allaMostra)
     QSize richiesta = Richiesta(finestra, spazio.width());
     if ((richiesta.width() > spazio.width() || richiesta.height() > spazio.height()) && MettiInScorrimento(finestra))
         RicalcolaLayout(finestra);
-    // The window may not be made smaller than its screen: its least size is bounded by it too.
+    // Nor may the window's least size be more than the screen gives.
     if (finestra->minimumWidth() > spazio.width() || finestra->minimumHeight() > spazio.height())
         finestra->setMinimumSize(finestra->minimumSize().boundedTo(spazio));
-    if (IngranditaDalSistema(finestra))
+    if (MisuraDelDesktop(finestra))
         return;
 
     richiesta = Richiesta(finestra, spazio.width());
@@ -323,7 +327,7 @@ void Accoda(QWidget* finestra)
                            if (!f)
                                return;
                            f->setProperty(kInAttesa, false);
-                           if (f->isVisible() && !IngranditaDalSistema(f))
+                           if (f->isVisible() && !MisuraDelDesktop(f))
                                Adatta(f, false);
                        });
 }
@@ -350,7 +354,7 @@ bool TKVTLimiteSchermo::eventFilter(QObject* oggetto, QEvent* evento)
         // stands is checked with its real frame.
         for (QWidget* finestra : QApplication::topLevelWidgets())
             if (finestra->windowHandle() == oggetto && CorniceGiunta(finestra) && finestra->isVisible() &&
-                !IngranditaDalSistema(finestra) && Eccede(finestra, true))
+                !MisuraDelDesktop(finestra) && Eccede(finestra, true))
                 Accoda(finestra);
         return false;
     }
@@ -369,7 +373,7 @@ bool TKVTLimiteSchermo::eventFilter(QObject* oggetto, QEvent* evento)
     }
     // Where the user drags a window is the user's choice; where the program puts it is not.
     const bool posto = (tipo == QEvent::Move && !evento->spontaneous()) || CorniceGiunta(finestra);
-    if (finestra->isVisible() && !IngranditaDalSistema(finestra) && Eccede(finestra, posto))
+    if (finestra->isVisible() && !MisuraDelDesktop(finestra) && Eccede(finestra, posto))
         Accoda(finestra);
     return false;
 }
@@ -385,6 +389,6 @@ void KVTInstallaLimiteSchermo(QApplication& applicazione)
 
 void KVTAdattaAlloSchermo(QWidget* finestra)
 {
-    if (finestra && !IngranditaDalSistema(finestra))
+    if (finestra && !MisuraDelDesktop(finestra))
         Adatta(finestra, false);
 }
