@@ -1,6 +1,7 @@
 // The rule of the screen on every window of the program, on the small screen the test runs on
 // (the offscreen platform given a screen of 1024 x 600 or 1280 x 720, tests/data/schermi): each
 // window whole inside the screen, its buttons and texts whole inside it, a picture of each saved.
+#include "U_kvtformsmanager.h"
 #include "kvt_principale_test.h"
 #include "u_KVTApplicazione.h"
 #include "u_KVTCedolino_EditMovimento_Form.h"
@@ -12,7 +13,6 @@
 #include "u_KVTLimiteSchermo.h"
 #include "u_KVTLogin_Form.h"
 #include "u_KVTPleaseWait_Form.h"
-#include "U_kvtformsmanager.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -73,8 +73,8 @@ QStringList Tagli(QWidget* finestra)
     {
         if (l->window() != finestra || !l->isVisibleTo(finestra) || l->text().isEmpty())
             continue;
-        const bool corto = l->wordWrap() ? l->height() < l->heightForWidth(l->width())
-                                         : l->width() < l->minimumSizeHint().width();
+        const bool corto =
+            l->wordWrap() ? l->height() < l->heightForWidth(l->width()) : l->width() < l->minimumSizeHint().width();
         if (corto || !Intero(l, finestra))
             tagli << QStringLiteral("testo %1 \"%2\" tagliato (%3)")
                          .arg(l->objectName(), l->text().left(60), Testo(l->geometry()));
@@ -155,7 +155,8 @@ class LimiteSchermoTest : public KVTTestPrincipale
 // texts whole.
 TEST_P(LimiteSchermoTest, EveryWindowOfTheProgramFitsTheScreen)
 {
-    ScriviIni(FileIni(), QStringLiteral("PRINCIPALE"), QStringLiteral("Geometria"), QStringLiteral("200,150,1900,1150,0"));
+    ScriviIni(FileIni(), QStringLiteral("PRINCIPALE"), QStringLiteral("Geometria"),
+              QStringLiteral("200,150,1900,1150,0"));
     auto principale = Entra(0);
     ASSERT_TRUE(principale);
     MostraEAttendi(*principale);
@@ -224,14 +225,15 @@ TEST_P(LimiteSchermoTest, EveryWindowOfTheProgramFitsTheScreen)
     // Left maximised with the place and size of a larger screen: restored, inside this one.
     principale->close();
     principale.reset();
-    ScriviIni(FileIni(), QStringLiteral("PRINCIPALE"), QStringLiteral("Geometria"), QStringLiteral("200,150,1900,1150,1"));
+    ScriviIni(FileIni(), QStringLiteral("PRINCIPALE"), QStringLiteral("Geometria"),
+              QStringLiteral("200,150,1900,1150,1"));
     principale = Entra(0);
     MostraEAttendi(*principale);
     EXPECT_TRUE(principale->isMaximized());
     principale->showNormal();
     const QRect area = principale->screen()->availableGeometry();
-    EXPECT_TRUE(KVTAttendiFinche([&] { return !principale->isMaximized() && area.contains(principale->frameGeometry()); },
-                                 5000))
+    EXPECT_TRUE(KVTAttendiFinche(
+        [&] { return !principale->isMaximized() && area.contains(principale->frameGeometry()); }, 5000))
         << Testo(principale->frameGeometry()).toStdString();
 }
 
@@ -257,33 +259,33 @@ TEST(LimiteSchermo, LongMessagesWrapAndScrollInsideTheScreen)
                         interazione.Domanda(QStringLiteral("Il cedolino di Marzo 2025 è consolidato (\"Cedolino "
                                                            "bloccato\"): per registrare la modifica va prima "
                                                            "sbloccato. ")
-                                                .repeated(12) +
-                                            QStringLiteral("\r\n\r\nSbloccare il cedolino di Marzo 2025?"),
-                                        TKVTTipoMessaggio::Informazione);
+                                                    .repeated(12) +
+                                                QStringLiteral("\r\n\r\nSbloccare il cedolino di Marzo 2025?"),
+                                            TKVTTipoMessaggio::Informazione);
                     });
     ControllaModale(QStringLiteral("percorso_lungo"),
                     [&]
                     {
-                        interazione.Messaggio(QStringLiteral("Impossibile aprire il file ") +
-                                                  QStringLiteral("/home/ufficio/Documenti/Paghe/Archivio_2025/")
-                                                      .repeated(6) +
-                                                  QStringLiteral("cedolino.pdf"),
-                                              TKVTTipoMessaggio::Avviso);
+                        interazione.Messaggio(
+                            QStringLiteral("Impossibile aprire il file ") +
+                                QStringLiteral("/home/ufficio/Documenti/Paghe/Archivio_2025/").repeated(6) +
+                                QStringLiteral("cedolino.pdf"),
+                            TKVTTipoMessaggio::Avviso);
                     });
-    ControllaModale(QStringLiteral("licenziamento_dipendente"),
-                    [&]
-                    {
-                        QString valore;
-                        interazione.InputBox(
-                            QStringLiteral("Licenziamento dipendente"),
-                            QStringLiteral(
-                                "Inserire la data di licenziamento del dipendente nel formato GG/MM/AAAA.\r\n\r\nLa "
-                                "data sarà mostrata nella scheda \"Anagrafica Contratto\" della finestra dei "
-                                "contratti, dove non si può modificare: per correggerla, annullare il licenziamento "
-                                "con \"Annulla licenziamento\" dal cedolino del mese del licenziamento e licenziare "
-                                "di nuovo con la data giusta."),
-                            valore);
-                    });
+    ControllaModale(
+        QStringLiteral("licenziamento_dipendente"),
+        [&]
+        {
+            QString valore;
+            interazione.InputBox(
+                QStringLiteral("Licenziamento dipendente"),
+                QStringLiteral("Inserire la data di licenziamento del dipendente nel formato GG/MM/AAAA.\r\n\r\nLa "
+                               "data sarà mostrata nella scheda \"Anagrafica Contratto\" della finestra dei "
+                               "contratti, dove non si può modificare: per correggerla, annullare il licenziamento "
+                               "con \"Annulla licenziamento\" dal cedolino del mese del licenziamento e licenziare "
+                               "di nuovo con la data giusta."),
+                valore);
+        });
 }
 
 // The rule itself: a dialog whose one line of text is twice the screen's width wraps it and fits,

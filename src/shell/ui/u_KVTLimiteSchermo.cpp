@@ -16,7 +16,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
-
 #include <algorithm>
 
 namespace
@@ -116,8 +115,7 @@ bool AvvolgiTestiLunghi(QWidget* finestra, int larghezza)
     for (QLabel* etichetta : finestra->findChildren<QLabel*>())
     {
         if (etichetta->window() != finestra || etichetta->wordWrap() || etichetta->text().isEmpty() ||
-            !etichetta->isVisibleTo(finestra) ||
-            etichetta->sizeHint().width() <= larghezza / 3)
+            !etichetta->isVisibleTo(finestra) || etichetta->sizeHint().width() <= larghezza / 3)
             continue;
         bool inGriglia = false;
         for (const QWidget* w = etichetta->parentWidget(); w && w != finestra && !inGriglia; w = w->parentWidget())
@@ -182,8 +180,8 @@ void AdattaMessaggio(QMessageBox* box, const QSize& spazio)
     const QMargins margini = griglia->contentsMargins();
     const int spaziatura = std::max(griglia->horizontalSpacing(), 0);
     const int icona = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
-    const int larghezza = std::min({spazio.width(), massimaBox, 640}) - icona - margini.left() - margini.right() -
-                          3 * spaziatura;
+    const int larghezza =
+        std::min({spazio.width(), massimaBox, 640}) - icona - margini.left() - margini.right() - 3 * spaziatura;
     const auto* pulsanti = box->findChild<QDialogButtonBox*>();
     const int altezzaMassima = spazio.height() - margini.top() - margini.bottom() -
                                3 * std::max(griglia->verticalSpacing(), 6) -
