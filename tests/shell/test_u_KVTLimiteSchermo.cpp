@@ -33,11 +33,11 @@ QString Testo(const QRect& r)
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
-/// The screen the test runs on, as "1024x600".
+/// The screen the test runs on, as "offscreen_1024x600" (platform and size).
 QString NomeSchermo()
 {
     const QSize s = QGuiApplication::primaryScreen()->size();
-    return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
+    return QStringLiteral("%1_%2x%3").arg(QGuiApplication::platformName()).arg(s.width()).arg(s.height());
 }
 
 /// True when the widget is whole inside each part that holds it up to its window; the content of
@@ -82,7 +82,7 @@ QStringList Tagli(QWidget* finestra)
     return tagli;
 }
 
-/// Checks a window once it shows and saves its picture as "schermo_<screen>_<name>".
+/// Checks a window once it shows and saves its picture as "schermo_<platform>_<screen>_<name>".
 void Controlla(QWidget* finestra, const QString& nome)
 {
     ASSERT_TRUE(KVTAttendiFinche([&] { return finestra->isVisible(); }, 10000)) << nome.toStdString();
