@@ -3,6 +3,7 @@
 # places, sizes and maximises the windows: an Xvfb server on a free display and Openbox on it,
 # started here and stopped when the program ends (both installed by scripts/install-deps.sh).
 #   kvt_gestore_finestre.sh <program> [arguments]
+# The screen is 1280 x 1024, or the size in KVT_SCHERMO ("1024x600").
 set -euo pipefail
 for comando in Xvfb openbox xprop; do
     if ! command -v "$comando" >/dev/null; then
@@ -22,7 +23,7 @@ fine() {
 trap fine EXIT
 
 # Xvfb chooses a free display and writes its number once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$cartella/display" 2>"$cartella/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${KVT_SCHERMO:-1280x1024}x24" -nolisten tcp 3>"$cartella/display" 2>"$cartella/xvfb.log" &
 xvfb=$!
 for _ in $(seq 1 100); do
     [ -s "$cartella/display" ] && break

@@ -10,6 +10,7 @@
 #include "u_KVTIni.h"
 #include "u_KVTInterazioneGruv.h"
 #include "u_KVTLetturaSeparata.h"
+#include "u_KVTLimiteSchermo.h"
 #include "u_KVTLog.h"
 #include "u_KVTStampaModuli.h"
 #include "u_KVTStampanteQt.h"
@@ -138,6 +139,8 @@ int KVTMain(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("gruv"));
     KVTCaricaTraduzioniQt(app);
     QApplication::setQuitOnLastWindowClosed(false);
+    // No window is larger than the screen it shows on, however small the screen.
+    KVTInstallaLimiteSchermo(app);
     InstallaChiusuraSuSegnale(&app);
     TKVTInterazioneGruv interazione;
     KVTImpostaInterazione(&interazione);

@@ -1,0 +1,392 @@
+#include "u_KVTLimiteSchermo.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
+
+namespace
+{
+/// The scroll area that takes the content of a window too large for its screen.
+const QString kScorrimentoFinestra = QStringLiteral("scroll_contenuto_finestra");
+/// The scroll area that takes the text of a message too long for its screen.
+const QString kScorrimentoMessaggio = QStringLiteral("scroll_testo_messaggio");
+/// A window already waiting for the rule, after it grew while shown.
+const char* const kInAttesa = "kvt_limite_schermo_in_attesa";
+/// A window shown before the desktop had told its frame: its place is checked again once it has.
+const char* const kCorniceStimata = "kvt_limite_schermo_cornice_stimata";
+
+/// The program's windows and dialogs; popups, tooltips and menus place themselves.
+bool FinestraDaLimitare(const QWidget* finestra)
+{
+    if (!finestra || !finestra->isWindow())
+        return false;
+    const Qt::WindowType tipo = finestra->windowType();
+    return tipo == Qt::Window || tipo == Qt::Dialog || tipo == Qt::Tool;
+}
+
+/// Maximised, full screen or minimised: the desktop sizes the window.
+bool MisuraDelDesktop(const QWidget* finestra)
+{
+    return finestra->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized);
+}
+
+/// The screen the window shows on: the one under a place of its own, else its own.
+QScreen* SchermoDi(const QWidget* finestra)
+{
+    if (finestra->testAttribute(Qt::WA_Moved))
+        if (QScreen* schermo = QGuiApplication::screenAt(finestra->geometry().center()))
+            return schermo;
+    if (QScreen* schermo = finestra->screen())
+        return schermo;
+    return QGuiApplication::primaryScreen();
+}
+
+/// The desktop's frame around a window: the window's own once it is on screen; before, the frame
+/// another window of the program has; with none yet, a frame as the style draws one.
+QMargins Cornice(const QWidget* finestra)
+{
+    if (finestra->windowFlags() & Qt::FramelessWindowHint)
+        return {};
+    if (const QWindow* nativa = finestra->windowHandle(); nativa && !nativa->frameMargins().isNull())
+        return nativa->frameMargins();
+    for (const QWidget* altra : QApplication::topLevelWidgets())
+    {
+        if (altra == finestra || !altra->isVisible() || !FinestraDaLimitare(altra) ||
+            (altra->windowFlags() & Qt::FramelessWindowHint))
+            continue;
+        if (const QWindow* nativa = altra->windowHandle(); nativa && !nativa->frameMargins().isNull())
+            return nativa->frameMargins();
+    }
+    const QString piattaforma = QGuiApplication::platformName();
+    if (piattaforma == QLatin1String("offscreen") || piattaforma == QLatin1String("minimal"))
+        return {};
+    const int bordo = finestra->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, finestra);
+    const int titolo = std::max(finestra->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, finestra),
+                                finestra->fontMetrics().height() * 2);
+    return QMargins(bordo, titolo, bordo, bordo);
+}
+
+/// The room a window's content needs: its minimum size, or its layout's when larger, the height
+/// taken at the width it gets (a wrapped text grows taller as the window narrows).
+QSize Richiesta(const QWidget* finestra, int larghezza)
+{
+    QSize richiesta = finestra->minimumSize();
+    if (const QLayout* layout = finestra->layout())
+    {
+        richiesta = richiesta.expandedTo(layout->totalMinimumSize());
+        if (layout->hasHeightForWidth())
+        {
+            const int data = std::max(richiesta.width(), std::min(finestra->width(), larghezza));
+            richiesta.setHeight(std::max(richiesta.height(), layout->totalHeightForWidth(data)));
+        }
+    }
+    return richiesta;
+}
+
+/// The layouts of the window learn at once what changed in their widgets.
+void RicalcolaLayout(QWidget* finestra)
+{
+    for (QLayout* layout : finestra->findChildren<QLayout*>())
+        if (layout->parentWidget() && layout->parentWidget()->window() == finestra)
+            layout->invalidate();
+    if (QLayout* layout = finestra->layout())
+        layout->activate();
+}
+
+/// The long texts of a window too wide for its screen break into lines: a label whose one line
+/// takes more than a third of the room wraps. True when any did.
+bool AvvolgiTestiLunghi(QWidget* finestra, int larghezza)
+{
+    bool avvolti = false;
+    for (QLabel* etichetta : finestra->findChildren<QLabel*>())
+    {
+        if (etichetta->window() != finestra || etichetta->wordWrap() || etichetta->text().isEmpty() ||
+            !etichetta->isVisibleTo(finestra) || etichetta->sizeHint().width() <= larghezza / 3)
+            continue;
+        bool inGriglia = false;
+        for (const QWidget* w = etichetta->parentWidget(); w && w != finestra && !inGriglia; w = w->parentWidget())
+            inGriglia = qobject_cast<const QAbstractItemView*>(w) != nullptr;
+        if (inGriglia)
+            continue;
+        etichetta->setWordWrap(true);
+        avvolti = true;
+    }
+    if (avvolti)
+        RicalcolaLayout(finestra);
+    return avvolti;
+}
+
+/// The content of a window that needs more room than its screen gives goes into a scroll area
+/// filling the window; the window's fields, buttons and layout stay as they are inside it. A
+/// main window scrolls its central part, its toolbars stay. True when the content was moved.
+bool MettiInScorrimento(QWidget* finestra)
+{
+    if (finestra->findChild<QScrollArea*>(kScorrimentoFinestra, Qt::FindDirectChildrenOnly))
+        return false;
+    auto* principale = qobject_cast<QMainWindow*>(finestra);
+    if (principale ? !principale->centralWidget() : !finestra->layout())
+        return false;
+    auto* scorrimento = new QScrollArea(finestra);
+    scorrimento->setObjectName(kScorrimentoFinestra);
+    scorrimento->setWidgetResizable(true);
+    scorrimento->setFrameShape(QFrame::NoFrame);
+    if (principale)
+    {
+        QWidget* centrale = principale->takeCentralWidget();
+        scorrimento->setWidget(centrale);
+        principale->setCentralWidget(scorrimento);
+        centrale->show();
+    }
+    else
+    {
+        auto* contenuto = new QWidget;
+        contenuto->setObjectName(QStringLiteral("panel_contenuto_finestra"));
+        // The window's layout, with every field in it, passes to the content.
+        contenuto->setLayout(finestra->layout());
+        scorrimento->setWidget(contenuto);
+        auto* colonna = new QVBoxLayout(finestra);
+        colonna->setContentsMargins(0, 0, 0, 0);
+        colonna->addWidget(scorrimento);
+    }
+    scorrimento->show();
+    return true;
+}
+
+/// A message box whose text is taller than its screen shows the text in a scroll area, its
+/// buttons in sight below it. The box keeps the width it takes on that screen.
+void AdattaMessaggio(QMessageBox* box, const QSize& spazio)
+{
+    auto* griglia = qobject_cast<QGridLayout*>(box->layout());
+    auto* testo = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!griglia || !testo || griglia->indexOf(testo) < 0)
+        return;
+    // As wide as the box may grow on this screen, less the icon and the margins.
+    const QSize schermo = SchermoDi(box)->availableGeometry().size();
+    const int massimaBox = schermo.width() <= 1024 ? schermo.width() : std::min(schermo.width() - 480, 1000);
+    const QMargins margini = griglia->contentsMargins();
+    const int spaziatura = std::max(griglia->horizontalSpacing(), 0);
+    const int icona = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
+    const int larghezza =
+        std::min({spazio.width(), massimaBox, 640}) - icona - margini.left() - margini.right() - 3 * spaziatura;
+    const auto* pulsanti = box->findChild<QDialogButtonBox*>();
+    const int altezzaMassima = spazio.height() - margini.top() - margini.bottom() -
+                               3 * std::max(griglia->verticalSpacing(), 6) -
+                               (pulsanti ? pulsanti->sizeHint().height() : 40);
+    testo->setWordWrap(true);
+    if (larghezza <= 0 || testo->heightForWidth(larghezza) <= altezzaMassima)
+        return;
+    // The box sets the size of its own text when it shows: the text that scrolls is a copy, the
+    // box's own stays aside, hidden.
+    auto* copia = new QLabel(testo->text());
+    copia->setObjectName(QStringLiteral("label_testo_messaggio"));
+    copia->setTextFormat(testo->textFormat());
+    copia->setTextInteractionFlags(testo->textInteractionFlags());
+    copia->setOpenExternalLinks(testo->openExternalLinks());
+    copia->setWordWrap(true);
+    copia->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* scorrimento = new QScrollArea(box);
+    scorrimento->setObjectName(kScorrimentoMessaggio);
+    scorrimento->setWidgetResizable(true);
+    scorrimento->setFrameShape(QFrame::NoFrame);
+    scorrimento->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scorrimento->setWidget(copia);
+    scorrimento->setFixedSize(larghezza, altezzaMassima);
+    delete griglia->replaceWidget(testo, scorrimento);
+    testo->hide();
+    scorrimento->show();
+}
+
+/// The room the screen gives a window: the free area of its screen less the desktop's frame.
+QSize Spazio(const QWidget* finestra, QRect* area = nullptr, QMargins* cornice = nullptr)
+{
+    const QScreen* schermo = SchermoDi(finestra);
+    if (!schermo)
+        return {};
+    const QRect libera = schermo->availableGeometry();
+    const QMargins bordo = Cornice(finestra);
+    if (area)
+        *area = libera;
+    if (cornice)
+        *cornice = bordo;
+    return QSize(libera.width() - bordo.left() - bordo.right(), libera.height() - bordo.top() - bordo.bottom());
+}
+
+/// The window's rule: long texts wrap, content larger than the screen scrolls, the window (its
+/// frame too) fits in the free area of its screen and a window placed by the program stays inside
+/// it. `allaMostra`: the window is being shown (a window the program did not place is then left
+/// where the desktop puts it, a dialog centred over its window).
+void Adatta(QWidget* finestra, bool allaMostra)
+{
+    if (!FinestraDaLimitare(finestra))
+        return;
+    QRect area;
+    QMargins cornice;
+    const QSize spazio = Spazio(finestra, &area, &cornice);
+    if (spazio.width() <= 0 || spazio.height() <= 0)
+        return;
+
+    if (auto* box = qobject_cast<QMessageBox*>(finestra))
+    {
+        // A message box sizes itself when it shows: its text is made to fit beforehand.
+        if (allaMostra)
+        {
+            AdattaMessaggio(box, spazio);
+            return;
+        }
+    }
+
+    if (QLayout* layout = finestra->layout())
+        layout->activate();
+    if (Richiesta(finestra, spazio.width()).width() > spazio.width() || finestra->width() > spazio.width())
+        AvvolgiTestiLunghi(finestra, spazio.width());
+    QSize richiesta = Richiesta(finestra, spazio.width());
+    if ((richiesta.width() > spazio.width() || richiesta.height() > spazio.height()) && MettiInScorrimento(finestra))
+        RicalcolaLayout(finestra);
+    // Nor may the window's least size be more than the screen gives.
+    if (finestra->minimumWidth() > spazio.width() || finestra->minimumHeight() > spazio.height())
+        finestra->setMinimumSize(finestra->minimumSize().boundedTo(spazio));
+    if (MisuraDelDesktop(finestra))
+        return;
+
+    richiesta = Richiesta(finestra, spazio.width());
+    if (const auto* scorrimento = finestra->findChild<QScrollArea*>(kScorrimentoFinestra, Qt::FindDirectChildrenOnly);
+        scorrimento && scorrimento->widget())
+    {
+        // A window whose content scrolls is as large as its content wants, as far as the screen
+        // lets it: a scroll bar only where the screen is short.
+        const QWidget* contenuto = scorrimento->widget();
+        QSize voluta = contenuto->minimumSizeHint().expandedTo(contenuto->minimumSize()) +
+                       (finestra->size() - scorrimento->size());
+        const int barra = scorrimento->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scorrimento);
+        if (voluta.height() > spazio.height())
+            voluta.rwidth() += barra;
+        if (voluta.width() > spazio.width())
+            voluta.rheight() += barra;
+        richiesta = richiesta.expandedTo(voluta);
+    }
+    richiesta = richiesta.boundedTo(spazio);
+    const QSize dimensione = finestra->size().boundedTo(spazio).expandedTo(richiesta);
+    if (dimensione != finestra->size())
+        finestra->resize(dimensione);
+
+    if (!finestra->testAttribute(Qt::WA_Moved) && allaMostra)
+        return;
+    const QRect interno = finestra->geometry();
+    QPoint angolo = interno.topLeft() - QPoint(cornice.left(), cornice.top());
+    const QSize esterno = interno.size().grownBy(cornice);
+    angolo.setX(std::clamp(angolo.x(), area.left(), std::max(area.left(), area.right() + 1 - esterno.width())));
+    angolo.setY(std::clamp(angolo.y(), area.top(), std::max(area.top(), area.bottom() + 1 - esterno.height())));
+    const QPoint nuovo = angolo + QPoint(cornice.left(), cornice.top());
+    if (nuovo != interno.topLeft())
+        finestra->move(finestra->pos() + (nuovo - interno.topLeft()));
+}
+
+/// The window, frame included, is larger than the free area of its screen; with `posto`, also
+/// when it stands partly beyond it.
+bool Eccede(const QWidget* finestra, bool posto)
+{
+    QRect area;
+    QMargins cornice;
+    const QSize spazio = Spazio(finestra, &area, &cornice);
+    if (spazio.isEmpty())
+        return false;
+    return finestra->width() > spazio.width() || finestra->height() > spazio.height() ||
+           (posto && !area.contains(finestra->geometry().marginsAdded(cornice)));
+}
+} // namespace
+
+namespace
+{
+/// The rule again once pending changes have settled (a window that grew while shown, that the
+/// program moved beyond its screen, that came back from maximised at the size it had on a larger
+/// screen, or that the desktop has just framed).
+void Accoda(QWidget* finestra)
+{
+    if (finestra->property(kInAttesa).toBool())
+        return;
+    finestra->setProperty(kInAttesa, true);
+    QTimer::singleShot(0, finestra,
+                       [f = QPointer<QWidget>(finestra)]
+                       {
+                           if (!f)
+                               return;
+                           f->setProperty(kInAttesa, false);
+                           if (f->isVisible() && !MisuraDelDesktop(f))
+                               Adatta(f, false);
+                       });
+}
+
+/// True, once, when a window shown with a frame estimated has now its real frame from the desktop.
+bool CorniceGiunta(QWidget* finestra)
+{
+    if (!finestra->property(kCorniceStimata).toBool())
+        return false;
+    const QWindow* nativa = finestra->windowHandle();
+    if (!nativa || nativa->frameMargins().isNull())
+        return false;
+    finestra->setProperty(kCorniceStimata, false);
+    return true;
+}
+} // namespace
+
+bool TKVTLimiteSchermo::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    const QEvent::Type tipo = evento->type();
+    if (tipo == QEvent::Expose && oggetto->isWindowType())
+    {
+        // A window on screen for the first time: the desktop has framed it, and where the window
+        // stands is checked with its real frame.
+        for (QWidget* finestra : QApplication::topLevelWidgets())
+            if (finestra->windowHandle() == oggetto && CorniceGiunta(finestra) && finestra->isVisible() &&
+                !MisuraDelDesktop(finestra) && Eccede(finestra, true))
+                Accoda(finestra);
+        return false;
+    }
+    if ((tipo != QEvent::Show && tipo != QEvent::Resize && tipo != QEvent::Move && tipo != QEvent::WindowStateChange) ||
+        !oggetto->isWidgetType())
+        return false;
+    auto* finestra = static_cast<QWidget*>(oggetto);
+    if (!FinestraDaLimitare(finestra))
+        return false;
+    if (tipo == QEvent::Show)
+    {
+        const QWindow* nativa = finestra->windowHandle();
+        finestra->setProperty(kCorniceStimata, !nativa || nativa->frameMargins().isNull());
+        Adatta(finestra, true);
+        return false;
+    }
+    // Where the user drags a window is the user's choice; where the program puts it is not.
+    const bool posto = (tipo == QEvent::Move && !evento->spontaneous()) || CorniceGiunta(finestra);
+    if (finestra->isVisible() && !MisuraDelDesktop(finestra) && Eccede(finestra, posto))
+        Accoda(finestra);
+    return false;
+}
+
+void KVTInstallaLimiteSchermo(QApplication& applicazione)
+{
+    static const char* const installato = "kvt_limite_schermo";
+    if (applicazione.property(installato).toBool())
+        return;
+    applicazione.setProperty(installato, true);
+    applicazione.installEventFilter(new TKVTLimiteSchermo(&applicazione));
+}
+
+void KVTAdattaAlloSchermo(QWidget* finestra)
+{
+    if (finestra && !MisuraDelDesktop(finestra))
+        Adatta(finestra, false);
+}

@@ -1,0 +1,330 @@
+// The rule of the screen on every window of the program, on the small screen the test runs on
+// (the offscreen platform given a screen of 1024 x 600 or 1280 x 720, tests/data/schermi): each
+// window whole inside the screen, its buttons and texts whole inside it, a picture of each saved.
+#include "U_kvtformsmanager.h"
+#include "kvt_principale_test.h"
+#include "u_KVTApplicazione.h"
+#include "u_KVTCedolino_EditMovimento_Form.h"
+#include "u_KVTChangePassword_Form.h"
+#include "u_KVTDatabase_FormWizard.h"
+#include "u_KVTDesigner_Form.h"
+#include "u_KVTIni.h"
+#include "u_KVTInterazioneQt.h"
+#include "u_KVTLimiteSchermo.h"
+#include "u_KVTLogin_Form.h"
+#include "u_KVTPleaseWait_Form.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace
+{
+QString Testo(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+/// The screen the test runs on, as "offscreen_1024x600" (platform and size).
+QString NomeSchermo()
+{
+    const QSize s = QGuiApplication::primaryScreen()->size();
+    return QStringLiteral("%1_%2x%3").arg(QGuiApplication::platformName()).arg(s.width()).arg(s.height());
+}
+
+/// True when the widget is whole inside each part that holds it up to its window; the content of
+/// a scroll area counts as whole (the user scrolls to it).
+bool Intero(const QWidget* w, const QWidget* finestra)
+{
+    for (const QWidget* p = w; p != finestra; p = p->parentWidget())
+    {
+        const QWidget* genitore = p->parentWidget();
+        if (!genitore)
+            return false;
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(genitore->parentWidget());
+            area && area->viewport() == genitore)
+            return true;
+        if (!genitore->rect().contains(p->geometry()))
+            return false;
+    }
+    return true;
+}
+
+/// What stands cut in a window: its frame beyond the free area of its screen, a button or a
+/// text not whole (a text shorter than its one line, a wrapped text lower than its lines).
+QStringList Tagli(QWidget* finestra)
+{
+    QStringList tagli;
+    const QRect area = finestra->screen()->availableGeometry();
+    if (!area.contains(finestra->frameGeometry()))
+        tagli << QStringLiteral("finestra %1 oltre lo schermo %2").arg(Testo(finestra->frameGeometry()), Testo(area));
+    for (const QAbstractButton* b : finestra->findChildren<QAbstractButton*>())
+        if (b->window() == finestra && b->isVisibleTo(finestra) && !Intero(b, finestra))
+            tagli << QStringLiteral("pulsante %1 \"%2\" tagliato").arg(b->objectName(), b->text());
+    for (const QLabel* l : finestra->findChildren<QLabel*>())
+    {
+        if (l->window() != finestra || !l->isVisibleTo(finestra) || l->text().isEmpty())
+            continue;
+        const bool corto =
+            l->wordWrap() ? l->height() < l->heightForWidth(l->width()) : l->width() < l->minimumSizeHint().width();
+        if (corto || !Intero(l, finestra))
+            tagli << QStringLiteral("testo %1 \"%2\" tagliato (%3)")
+                         .arg(l->objectName(), l->text().left(60), Testo(l->geometry()));
+    }
+    return tagli;
+}
+
+/// Checks a window once it shows and saves its picture as "schermo_<platform>_<screen>_<name>".
+void Controlla(QWidget* finestra, const QString& nome)
+{
+    ASSERT_TRUE(KVTAttendiFinche([&] { return finestra->isVisible(); }, 10000)) << nome.toStdString();
+    KVTAttendi(250);
+    EXPECT_EQ(Tagli(finestra), QStringList()) << nome.toStdString();
+    KVTSalvaSchermata(finestra, QStringLiteral("schermo_") + NomeSchermo() + u'_' + nome);
+}
+
+/// Runs `apri`, which shows a modal window and waits for it; the window is checked when it shows,
+/// then closed as with "Annulla".
+void ControllaModale(const QString& nome, const std::function<void()>& apri)
+{
+    bool vista = false;
+    QTimer attesa;
+    attesa.setInterval(50);
+    QObject::connect(&attesa, &QTimer::timeout,
+                     [&]
+                     {
+                         QWidget* modale = QApplication::activeModalWidget();
+                         if (!modale || vista)
+                             return;
+                         vista = true;
+                         attesa.stop();
+                         Controlla(modale, nome);
+                         if (auto* dialogo = qobject_cast<QDialog*>(modale))
+                             dialogo->reject();
+                         else
+                             modale->close();
+                     });
+    attesa.start();
+    apri();
+    attesa.stop();
+    EXPECT_TRUE(vista) << nome.toStdString();
+}
+
+QWidget* FinestraAperta(const QString& classe)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && QLatin1String(w->metaObject()->className()) == classe)
+            return w;
+    return nullptr;
+}
+} // namespace
+
+class LimiteSchermoTest : public KVTTestPrincipale
+{
+  protected:
+    void SetUp() override
+    {
+        KVTTestPrincipale::SetUp();
+        if (HasFatalFailure())
+            return;
+        KVTInstallaLimiteSchermo(*qApp);
+        InstallaHomePage();
+        for (const char* cartella : {"Data", "Icone"})
+            KVTCopiaCartella(QStringLiteral(KVT_RUNTIME_DIR) + u'/' + QString::fromLatin1(cartella),
+                             ambiente->Cartella() + QString::fromLatin1(cartella));
+        QDir(ambiente->Cartella()).mkpath(QStringLiteral("Temp"));
+    }
+
+    QString Nome(const QString& finestra) const
+    {
+        return finestra + u'-' + QString::fromStdString(KVTNomeBackend({GetParam(), 0}));
+    }
+};
+
+// The main window, left on a larger screen (1.900 x 1.150 at 200, 150), opens inside this one; every
+// window the main window opens by name, the print window, the designer, the connection, login,
+// password, progress, row picker and day windows: each whole inside the screen, its buttons and
+// texts whole.
+TEST_P(LimiteSchermoTest, EveryWindowOfTheProgramFitsTheScreen)
+{
+    ScriviIni(FileIni(), QStringLiteral("PRINCIPALE"), QStringLiteral("Geometria"),
+              QStringLiteral("200,150,1900,1150,0"));
+    auto principale = Entra(0);
+    ASSERT_TRUE(principale);
+    MostraEAttendi(*principale);
+    Controlla(principale.get(), Nome(QStringLiteral("Tform_Principale")));
+
+    TKVTFormsManager gestore(principale.get());
+    for (const QString& classe : TKVTFormsManager::Classi())
+    {
+        SCOPED_TRACE(classe.toStdString());
+        if (TKVTFormsManager::Modale(classe))
+        {
+            ControllaModale(Nome(classe), [&] { gestore.MostraForm(classe); });
+            continue;
+        }
+        gestore.MostraForm(classe);
+        QWidget* finestra = FinestraAperta(classe);
+        ASSERT_TRUE(finestra);
+        Controlla(finestra, Nome(classe));
+        finestra->close();
+        KVTAttendi(50);
+    }
+
+    QWidget* stampe = principale->ApriStampe(QString());
+    Controlla(stampe, Nome(QStringLiteral("Tform_KVTStampe")));
+    stampe->close();
+
+    ControllaModale(Nome(QStringLiteral("Tform_KVTDesigner")),
+                    [&]
+                    {
+                        Tform_KVTDesigner designer(SKVTContestoDesigner{}, principale.get());
+                        designer.exec();
+                    });
+    ControllaModale(Nome(QStringLiteral("Tform_ModificaDatiCedolino")),
+                    [&]
+                    {
+                        Tform_ModificaDatiCedolino dati(principale.get());
+                        dati.Esegui(SKVTWizardMovimenti{}, false, true, true, true, true);
+                    });
+    // The row picker of the movement types, as wide as a caller may ask (1.440 px).
+    ControllaModale(Nome(QStringLiteral("Tform_DataPicker")),
+                    [&]
+                    {
+                        TKVTInterazioneQt qt;
+                        qt.Seleziona({QStringLiteral("SELECT Codice, Descrizione FROM vw_MovimentiTipi"), {}},
+                                     QStringLiteral("#Codice#"), QStringLiteral("Codice,Descrizione"),
+                                     QStringLiteral("20,80"), 1440);
+                    });
+    const std::function<QDialog*()> dialoghi[] = {
+        [&]() -> QDialog* { return new Tform_KVTDatabaseParametri(principale.get()); },
+        [&]() -> QDialog* { return new Tform_KVTChangePassword(principale.get()); },
+        [&]() -> QDialog* { return new Tform_KVTLogin(principale.get()); },
+    };
+    for (const auto& nuovo : dialoghi)
+    {
+        const std::unique_ptr<QDialog> dialogo(nuovo());
+        ControllaModale(Nome(QString::fromLatin1(dialogo->metaObject()->className())), [&] { dialogo->exec(); });
+    }
+    {
+        Tform_please_wait attesa(principale.get());
+        attesa.show();
+        Controlla(&attesa, Nome(QStringLiteral("Tform_please_wait")));
+    }
+    // The login window closed without a user ends the program: not in this test.
+    TagApplicazione = 0;
+
+    // Left maximised with the place and size of a larger screen: restored, inside this one.
+    principale->close();
+    principale.reset();
+    ScriviIni(FileIni(), QStringLiteral("PRINCIPALE"), QStringLiteral("Geometria"),
+              QStringLiteral("200,150,1900,1150,1"));
+    principale = Entra(0);
+    MostraEAttendi(*principale);
+    EXPECT_TRUE(principale->isMaximized());
+    principale->showNormal();
+    const QRect area = principale->screen()->availableGeometry();
+    EXPECT_TRUE(KVTAttendiFinche(
+        [&] { return !principale->isMaximized() && area.contains(principale->frameGeometry()); }, 5000))
+        << Testo(principale->frameGeometry()).toStdString();
+}
+
+KVT_SU_ENTRAMBI(LimiteSchermoTest);
+
+// The program's own boxes with long texts: a message of eighty lines scrolls inside a box whose
+// "OK" stays in sight, a question of one long paragraph and a file path with no blank wrap, and the
+// dismissal's request wraps in its input box, "Annulla" whole.
+TEST(LimiteSchermo, LongMessagesWrapAndScrollInsideTheScreen)
+{
+    KVTInstallaLimiteSchermo(*qApp);
+    // "Sì" and "No" as the program shows them.
+    KVTCaricaTraduzioniQt(*qApp);
+    TKVTInterazioneQt interazione;
+    QStringList righe;
+    for (int i = 1; i <= 80; ++i)
+        righe << QStringLiteral("Contratto N° %1: manca la data di assunzione.").arg(i);
+    ControllaModale(QStringLiteral("messaggio_ottanta_righe"),
+                    [&] { interazione.Messaggio(righe.join(QStringLiteral("\r\n")), TKVTTipoMessaggio::Errore); });
+    ControllaModale(QStringLiteral("domanda_lunga"),
+                    [&]
+                    {
+                        interazione.Domanda(QStringLiteral("Il cedolino di Marzo 2025 è consolidato (\"Cedolino "
+                                                           "bloccato\"): per registrare la modifica va prima "
+                                                           "sbloccato. ")
+                                                    .repeated(12) +
+                                                QStringLiteral("\r\n\r\nSbloccare il cedolino di Marzo 2025?"),
+                                            TKVTTipoMessaggio::Informazione);
+                    });
+    ControllaModale(QStringLiteral("percorso_lungo"),
+                    [&]
+                    {
+                        interazione.Messaggio(
+                            QStringLiteral("Impossibile aprire il file ") +
+                                QStringLiteral("/home/ufficio/Documenti/Paghe/Archivio_2025/").repeated(6) +
+                                QStringLiteral("cedolino.pdf"),
+                            TKVTTipoMessaggio::Avviso);
+                    });
+    ControllaModale(
+        QStringLiteral("licenziamento_dipendente"),
+        [&]
+        {
+            QString valore;
+            interazione.InputBox(
+                QStringLiteral("Licenziamento dipendente"),
+                QStringLiteral("Inserire la data di licenziamento del dipendente nel formato GG/MM/AAAA.\r\n\r\nLa "
+                               "data sarà mostrata nella scheda \"Anagrafica Contratto\" della finestra dei "
+                               "contratti, dove non si può modificare: per correggerla, annullare il licenziamento "
+                               "con \"Annulla licenziamento\" dal cedolino del mese del licenziamento e licenziare "
+                               "di nuovo con la data giusta."),
+                valore);
+        });
+}
+
+// The rule itself: a dialog whose one line of text is twice the screen's width wraps it and fits,
+// and a dialog whose fields need more height than the screen keeps them in a scroll area, its
+// buttons whole; a small dialog keeps its size.
+TEST(LimiteSchermo, ADialogTooLargeWrapsAndScrollsASmallOneStaysAsItIs)
+{
+    KVTInstallaLimiteSchermo(*qApp);
+    const QSize schermo = QGuiApplication::primaryScreen()->availableGeometry().size();
+
+    QDialog largo;
+    auto* colonna = new QVBoxLayout(&largo);
+    auto* testo = new QLabel(QStringLiteral("Il contratto va rinnovato. ").repeated(schermo.width() / 60), &largo);
+    colonna->addWidget(testo);
+    auto* pulsanti = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &largo);
+    colonna->addWidget(pulsanti);
+    ASSERT_GT(testo->sizeHint().width(), schermo.width());
+    largo.show();
+    Controlla(&largo, QStringLiteral("dialogo_largo"));
+    EXPECT_TRUE(testo->wordWrap());
+
+    QDialog alto;
+    auto* griglia = new QVBoxLayout(&alto);
+    for (int i = 0; i < 40; ++i)
+        griglia->addWidget(new QLineEdit(QStringLiteral("Campo %1").arg(i + 1), &alto));
+    auto* chiudi = new QPushButton(QStringLiteral("Chiudi"), &alto);
+    griglia->addWidget(chiudi);
+    alto.setMinimumHeight(schermo.height() + 200);
+    alto.show();
+    Controlla(&alto, QStringLiteral("dialogo_alto"));
+    auto* scorrimento = alto.findChild<QScrollArea*>();
+    ASSERT_TRUE(scorrimento);
+    EXPECT_TRUE(scorrimento->widget()->isAncestorOf(chiudi));
+
+    QDialog piccolo;
+    new QLabel(QStringLiteral("Nessun cedolino selezionato"), &piccolo);
+    piccolo.resize(300, 200);
+    piccolo.show();
+    KVTAttendi(100);
+    EXPECT_EQ(piccolo.size(), QSize(300, 200));
+    EXPECT_FALSE(piccolo.findChild<QScrollArea*>());
+}
