@@ -69,7 +69,15 @@ QStringList Verifica(const QStringList& numeri, int& fatti)
         Mesi(QStringLiteral("SELECT DISTINCT Contratto_Num, Anno, Mese FROM tb_Elaborato"), false);
     const QSet<QString> forzature =
         Mesi(QStringLiteral("SELECT DISTINCT Contratto_Num, Anno, Mese FROM tb_MovimentiForzature"), false);
-    const QSet<QString> movimenti = Mesi(QStringLiteral("SELECT DISTINCT Contratto_Num, Data FROM tb_Movimenti"), true);
+    // The contracts are taken over on Wednesday 1 January: January's computation writes the row of
+    // the days before the take-over, dated 31 December and counted in January, its month.
+    const QSet<QString> movimenti =
+        Mesi(QStringLiteral("SELECT DISTINCT Contratto_Num, Data FROM tb_Movimenti WHERE NOT (Deposito = 1 AND "
+                            "Automatico = 1)"),
+             true) +
+        Mesi(QStringLiteral("SELECT DISTINCT Contratto_Num, AnnoCompetenzaContr, MeseCompetenzaContr FROM "
+                            "tb_Movimenti WHERE Deposito = 1 AND Automatico = 1"),
+             false);
     const QSet<QString> accantonamenti =
         Mesi(QStringLiteral("SELECT DISTINCT Contratto_Num, Data FROM tb_Movimenti WHERE Speciale = -1"), true);
     const QSet<QString> ordinari =
