@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -28,6 +29,19 @@ const QString kScorrimentoMessaggio = QStringLiteral("scroll_testo_messaggio");
 const char* const kInAttesa = "kvt_limite_schermo_in_attesa";
 /// A window shown before the desktop had told its frame: its place is checked again once it has.
 const char* const kCorniceStimata = "kvt_limite_schermo_cornice_stimata";
+/// When a window was last shown: in its first moments on screen the desktop places and frames it
+/// (answering the program's own requests late), and every place it reports then is checked.
+const char* const kMostrataIl = "kvt_limite_schermo_mostrata_il";
+constexpr qint64 kAssestamentoMs = 2000;
+
+/// Milliseconds on a clock that only goes forward.
+qint64 Adesso()
+{
+    static QElapsedTimer orologio;
+    if (!orologio.isValid())
+        orologio.start();
+    return orologio.elapsed();
+}
 
 /// The program's windows and dialogs; popups, tooltips and menus place themselves.
 bool FinestraDaLimitare(const QWidget* finestra)
@@ -292,7 +306,7 @@ void Adatta(QWidget* finestra, bool allaMostra)
     angolo.setY(std::clamp(angolo.y(), area.top(), std::max(area.top(), area.bottom() + 1 - esterno.height())));
     const QPoint nuovo = angolo + QPoint(cornice.left(), cornice.top());
     if (nuovo != interno.topLeft())
-        finestra->move(finestra->pos() + (nuovo - interno.topLeft()));
+        finestra->setGeometry(QRect(nuovo, interno.size()));
 }
 
 /// The window, frame included, is larger than the free area of its screen; with `posto`, also
@@ -366,11 +380,16 @@ bool TKVTLimiteSchermo::eventFilter(QObject* oggetto, QEvent* evento)
     {
         const QWindow* nativa = finestra->windowHandle();
         finestra->setProperty(kCorniceStimata, !nativa || nativa->frameMargins().isNull());
+        finestra->setProperty(kMostrataIl, Adesso());
         Adatta(finestra, true);
         return false;
     }
-    // Where the user drags a window is the user's choice; where the program puts it is not.
-    const bool posto = (tipo == QEvent::Move && !evento->spontaneous()) || CorniceGiunta(finestra);
+    // Where the user drags a window is the user's choice; where the program puts it is not, nor
+    // where the desktop puts it as it opens.
+    const QVariant mostrata = finestra->property(kMostrataIl);
+    const bool posto =
+        (tipo == QEvent::Move && !evento->spontaneous()) || CorniceGiunta(finestra) ||
+        (evento->spontaneous() && mostrata.isValid() && Adesso() - mostrata.toLongLong() < kAssestamentoMs);
     if (finestra->isVisible() && !MisuraDelDesktop(finestra) && Eccede(finestra, posto))
         Accoda(finestra);
     return false;
