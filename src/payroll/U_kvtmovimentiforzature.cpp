@@ -2,11 +2,79 @@
 
 #include "U_kvtcalcolo_passo.h"
 #include "u_KVTDatabase.h"
+#include "u_KVTImporti.h"
 #include "u_KVTLog.h"
 #include "u_KVTMovimentiElenco.h"
 #include "u_KVTPermessi.h"
 
+#include <QMap>
+#include <QSet>
+
 #include <algorithm>
+
+namespace
+{
+/// The accumulator code behind a payout code (TFR: _TFR), upper-cased; empty for none.
+QString CodiceAccumulatore(const QString& tipo)
+{
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT CodiceAccumulatore FROM tb_MovimentiTipi WHERE Codice = ?"), {tipo});
+    return db.RecordCount() > 0 ? db.FieldByName(QStringLiteral("CodiceAccumulatore")).AsString().trimmed().toUpper()
+                                : QString();
+}
+
+/// The TFR fund as the payslips, the advance and settlement papers and the yearly statement show
+/// it, before the month's payout: what accrued up to the end of the month to the cent (the
+/// running total, cumulatively rounded) less what was paid in each month before, each month's
+/// payout to the cent as its payslip line paid it. A payout worked out on this balance pays the
+/// cents the papers show: 630,56 accrued less an advance paid as 288,53 settles 342,03, where
+/// the unrounded balance (630,556358 - 288,531975 = 342,024383) would pay 342,02 and leave a
+/// cent in the fund.
+double SaldoMostratoTFR(const QString& numContratto, int mese, int anno, bool includiDepositi, bool soloAnno)
+{
+    const QString accumulatore = CodiceAccumulatore(QStringLiteral("TFR"));
+    if (accumulatore.isEmpty())
+        return 0;
+    const int primoAnno = soloAnno ? anno : 1900;
+    TKVTMovimentiElenco elenco;
+    elenco.ImpostaNumContratto(numContratto);
+    const double maturato = elenco.QuantitaAccumulatori(accumulatore, 1, primoAnno, mese, anno, includiDepositi ? 0 : 1);
+
+    // The payouts month by month: a month with a forced quantity carries it on each of its rows
+    // and counts it once, as the balance counts it.
+    const QDate fine = QDate(anno, mese, 1).addDays(-1);
+    QString sql = QStringLiteral("SELECT Anno, Mese, QuantitaAccumulatori, QuantitaForzata FROM vw_Movimenti WHERE "
+                                 "Contratto_Num = ? AND MovimentiTipi_Codice = ? AND Data <= ?");
+    QVariantList parametri{numContratto, QStringLiteral("TFR"), fine};
+    if (soloAnno)
+    {
+        sql += QStringLiteral(" AND Data >= ?");
+        parametri << QDate(anno, 1, 1);
+    }
+    if (!includiDepositi)
+        sql += QStringLiteral(" AND (Deposito = 0 OR Deposito IS NULL)");
+    sql += QStringLiteral(" ORDER BY Anno, Mese");
+    TKVTDatabase db;
+    db.Apri(sql, parametri);
+    QMap<int, double> pagati;
+    QSet<int> forzati;
+    for (db.First(); !db.Eof(); db.Next())
+    {
+        const int chiave = db.Fields(0).AsInteger() * 100 + db.Fields(1).AsInteger();
+        if (!db.Fields(3).IsNull())
+        {
+            if (forzati.contains(chiave))
+                continue;
+            forzati.insert(chiave);
+        }
+        pagati[chiave] += db.Fields(2).AsFloat();
+    }
+    TKVTTotaleMostrato pagato;
+    for (double p : std::as_const(pagati))
+        pagato.Aggiungi(p);
+    return KVTImportoMostrato(KVTImportoMostrato(maturato) - pagato.Totale());
+}
+} // namespace
 
 QList<SKVTMovimentiForzature> TKVTMovimentiForzature::Carica(const QString& numContratto, int mese, int anno)
 {
@@ -51,13 +119,7 @@ double TKVTMovimentiForzature::Saldo(const QString& numContratto, const QString&
                                      bool includiDepositi, bool soloAnno, bool pagatoNelMese)
 {
     const QString tipo = codice.trimmed().toUpper();
-    QString accumulatore;
-    {
-        TKVTDatabase db;
-        db.Apri(QStringLiteral("SELECT CodiceAccumulatore FROM tb_MovimentiTipi WHERE Codice = ?"), {tipo});
-        if (db.RecordCount() > 0)
-            accumulatore = db.FieldByName(QStringLiteral("CodiceAccumulatore")).AsString().trimmed().toUpper();
-    }
+    const QString accumulatore = CodiceAccumulatore(tipo);
     if (accumulatore.isEmpty())
         return 0;
 
@@ -108,7 +170,13 @@ double TKVTMovimentiForzature::Imposta(const QString& numContratto, int mese, in
     if (unita == QLatin1String("PERCENT"))
     {
         percentuale = quantita;
-        forzata = std::max(0.0, quantita * Saldo(numContratto, tipo, mese, anno, includiDepositi, soloAnno) * 0.01);
+        // The TFR is money paid to the cent: a share of the fund as shown, itself to the cent.
+        if (tipo == QLatin1String("TFR"))
+            forzata = std::max(
+                0.0, KVTImportoMostrato(quantita * SaldoMostratoTFR(numContratto, mese, anno, includiDepositi, soloAnno) *
+                                        0.01));
+        else
+            forzata = std::max(0.0, quantita * Saldo(numContratto, tipo, mese, anno, includiDepositi, soloAnno) * 0.01);
     }
     QString descrizione;
     {

@@ -45,7 +45,10 @@ class TKVTMovimentiForzature
     /// Stores the forced quantity of a movement code (upper-cased) in a contract month, replacing
     /// the month's earlier one. With the unit "PERCENT" the quantity is a percentage of the
     /// balance (Saldo up to the month before): forced = quantity x balance / 100, 0 when the
-    /// balance is negative, and the percentage is kept in QuantitaForzataPercentuale; with any
+    /// balance is negative, and the percentage is kept in QuantitaForzataPercentuale. The TFR is
+    /// paid to the cent of the fund as the papers show it: its balance is the accrued running total
+    /// to the cent less each earlier month's payout to the cent, and the forced amount is rounded
+    /// to the cent, so a settlement of 100 % leaves the fund at 0,00; with any
     /// other unit ("VALUTA", "QTA") the quantity is stored as it is, percentage 0. Logs "CEDOLINO
     /// <number>: Inserita forzatura <type description> <month>/<year>" at level 1, or the
     /// "ERRORE - CEDOLINO <number>: Inserimento forzatura …" line at level 99 before the database

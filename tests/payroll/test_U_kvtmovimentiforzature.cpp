@@ -113,4 +113,42 @@ TEST_P(TKVTMovimentiForzatureTest, PayoutsArePercentagesOfTheBalance)
                 1e-9);
 }
 
+// The TFR is paid to the cent, as a share of the fund as every paper shows it: the running total
+// to the cent less each month's payout to the cent. 577,06395 accrued by February and 53,492408 in
+// March (630,556358, shown 630,56): February's advance of half the fund pays 577,06 x 0,5 = 288,53
+// (not 288,531975); the settlement in March pays 630,56 - 288,53 = 342,03, also after an advance
+// stored unrounded by an earlier run (630,556358 - 288,531975 = 342,024383 paid 342,02 and left a
+// cent in the fund).
+TEST_P(TKVTMovimentiForzatureTest, TheTfrIsPaidToTheCentOfTheFundShown)
+{
+    const QString n = QStringLiteral("00001");
+    TKVTDatabase db;
+    const auto movimento = [&](const char* data, const char* codice, double quantita, int speciale)
+    {
+        db.Query(QStringLiteral("INSERT INTO tb_Movimenti (Contratto_Num, Data, MovimentiTipi_Codice, Quantita, "
+                                "Speciale, Deposito) VALUES (?, ?, ?, ?, ?, 0)"),
+                 1,
+                 {n, QDate::fromString(QString::fromLatin1(data), Qt::ISODate), QString::fromLatin1(codice), quantita,
+                  speciale});
+    };
+    movimento("2026-01-15", "_TFR", 577.06395, -1);
+    movimento("2026-03-15", "_TFR", 53.492408, -1);
+    movimento("2026-02-15", "TFR", 0, 1);
+    movimento("2026-03-15", "TFR", 0, 1);
+
+    EXPECT_NEAR(TKVTMovimentiForzature::Imposta(n, 2, 2026, QStringLiteral("TFR"), 50, QStringLiteral("PERCENT"), true,
+                                                false),
+                288.53, 1e-9);
+    EXPECT_NEAR(TKVTMovimentiForzature::Imposta(n, 3, 2026, QStringLiteral("TFR"), 100, QStringLiteral("PERCENT"), true,
+                                                false),
+                342.03, 1e-9);
+    ASSERT_TRUE(db.Query(QStringLiteral("UPDATE tb_MovimentiForzature SET QuantitaForzata = ? WHERE "
+                                        "Contratto_Num = ? AND Anno = 2026 AND Mese = 2"),
+                         1, {288.531975, n}));
+    EXPECT_NEAR(TKVTMovimentiForzature::Imposta(n, 3, 2026, QStringLiteral("TFR"), 100, QStringLiteral("PERCENT"), true,
+                                                false),
+                342.03, 1e-9);
+    EXPECT_NEAR(TKVTMovimentiForzature().Carica(n, 3, 2026).first().QuantitaForzata, 342.03, 1e-9);
+}
+
 KVT_SU_ENTRAMBI(TKVTMovimentiForzatureTest);

@@ -966,7 +966,9 @@ TEST_P(TKVTCalcoloTest, DismissalMidMonthSettlesTheHolidayBalance)
         EXPECT_NEAR(tredicesima.Imponibile, 1175.59, 1e-9);
         EXPECT_EQ(Accantonamento(n, QStringLiteral("_TFR"), 3, 2025).Quantita, 0);
 
-        EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TFR")).Competenze, caso.tfr, 1e-9);
+        // The fund is paid to the cent: 2 x 94,337469 = 188,674938 pays 188,67; 94,337469 +
+        // 96,781914 = 191,119383 pays 191,12.
+        EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TFR")).Competenze, KVTArrotonda(caso.tfr, 2), 1e-9);
         EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, 2 * 1175.59 / 12, 1e-9);
         const Riga ferie = Voce(n, 3, 2025, QStringLiteral("FERLIC"));
         EXPECT_EQ(ferie.Categoria, QStringLiteral("VALORE_MENSILE"));
@@ -1087,7 +1089,8 @@ TEST_P(TKVTCalcoloTest, TheFunctionAllowanceIsPayForTheThirteenthMonthAndTheTfr)
     }
     EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, 3 * tredicesima, 1e-9);
     EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, 443.78, kCent);
-    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TFR")).Competenze, 3 * imponibileTfr * 2 / 27, 1e-9);
+    // The fund is paid to the cent: 3 x 142,448704 = 427,346111 pays 427,35.
+    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TFR")).Competenze, KVTArrotonda(3 * imponibileTfr * 2 / 27, 2), 1e-9);
     EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TFR")).Competenze, 427.35, kCent);
     const Riga ferie = Voce(n, 3, 2025, QStringLiteral("FERLIC"));
     EXPECT_NEAR(ferie.Riferimento, 6.51, 1e-6);
@@ -1791,8 +1794,9 @@ TEST_P(TKVTCalcoloTest, ContractTakenOverWithOpeningBalances)
     Elabora(c, 3, 2025);
     EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("ORD")).Competenze, 656.455, 1e-9);
     EXPECT_NEAR(Accantonamento(n, QStringLiteral("_TFR"), 3, 2025).Quantita, 64.194136, 1e-6);
+    // The fund is paid to the cent: 1.600 + 64,194136 = 1.664,194136 pays 1.664,19.
     EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TFR")).Competenze,
-                1600 + (656.455 + 1175.59 / 12 + 34 * 2.31 + 17 * 1.98) * 2 / 27, 1e-9);
+                KVTArrotonda(1600 + (656.455 + 1175.59 / 12 + 34 * 2.31 + 17 * 1.98) * 2 / 27, 2), 1e-9);
     EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TFR")).Competenze, 1664.19, kCent);
     EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, 195.93 + 1175.59 / 12, 1e-9);
     const Riga ferie = Voce(n, 3, 2025, QStringLiteral("FERLIC"));
@@ -1934,7 +1938,10 @@ TEST_P(TKVTCalcoloTest, TfrRevaluationOverSeveralYearsWithAnAdvance)
     EXPECT_NEAR(Voce(n, 12, 2024, QStringLiteral("TREDICESIMA")).Competenze, 1300, 1e-9);
     const double anno2024 = 9 * mese + 3 * meseLungo;
     const double anno2025 = 5 * mese + (850 + 1300.0 / 12) * 2 / 27;
-    EXPECT_NEAR(Voce(n, 6, 2025, QStringLiteral("TFR")).Competenze, 2000 + anno2024 + anno2025 - 500, 1e-9);
+    // The fund to the cent less the advance as paid: 3.855,555556 shown 3.855,56, less 500,00,
+    // pays 3.355,56.
+    EXPECT_NEAR(Voce(n, 6, 2025, QStringLiteral("TFR")).Competenze, KVTArrotonda(2000 + anno2024 + anno2025, 2) - 500,
+                1e-9);
     EXPECT_NEAR(Voce(n, 6, 2025, QStringLiteral("TFR")).Competenze, 3355.56, kCent);
     EXPECT_NEAR(Voce(n, 6, 2025, QStringLiteral("TREDICESIMA")).Competenze, 6 * 1300.0 / 12, 1e-9);
     const double primo = 2000 * 1.818860 / 100 + 1500 * (2.320017 - 1.818860) / 100;

@@ -333,7 +333,9 @@ TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
     ASSERT_GT(maturato, 400);
     EXPECT_TRUE(Ricaricata(*f, [&] { Invia(*f, QStringLiteral("input[name=liquida_percentuale]"), "50"); }));
     const SKVTMovimentiForzature tfr = ForzaturaMese(conv, QStringLiteral("TFR"), 3, 2025);
-    EXPECT_NEAR(tfr.QuantitaForzata, maturato / 2, 0.00005);
+    // Half of the fund as shown, to the cent: 470,892654 shows 470,89, half of it 235,445 pays
+    // 235,45 (not 235,446327).
+    EXPECT_NEAR(tfr.QuantitaForzata, KVTArrotonda(KVTArrotonda(maturato, 2) / 2, 2), 1e-9);
     EXPECT_EQ(tfr.QuantitaForzataPercentuale, 50);
     // The amount paid shows to the cent in its field (it showed four decimals), without the
     // thousands dot so that it reads back as it is.

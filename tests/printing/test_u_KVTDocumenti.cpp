@@ -1425,6 +1425,78 @@ TEST_P(TKVTDocumentiTest, ADismissalPayslipFillsItsFirstPage)
                                                 KVTCartellaArtefatti() + QStringLiteral("documento_cedolino_licenziamento")});
 }
 
+/// The dismissal settles the whole TFR fund, to the cent: A's worker, a live-in carer dismissed on
+/// Tuesday 17 March 2026 after February's advance of half the fund, with 8 days of notice indemnity
+/// and the holidays, the thirteenth month and the fund settled. The settlement is the fund as the
+/// payslips show it (the balance before the year, the year's months and March's share, each to the
+/// cent) less the advance as its payslip paid it; nothing is left in the fund, and the payslip, the
+/// advance's receipt and the yearly statement show the same cents.
+TEST_P(TKVTDocumentiTest, TheDismissalSettlesTheFundLessTheAdvanceToTheCent)
+{
+    SKVTDatiContratto a =
+        TKVTContratti().CaricaContratto(kContrattoA, QDate(2026, 3, 1), 0, false, false, QDate(2026, 3, 1), false);
+    ASSERT_TRUE(TKVTCedolinoComandi().RegistraLicenziamento(
+        a, TKVTCedolino().CaricaCedolino(kContrattoA, QDate(2026, 3, 1)), QDate(2026, 3, 17)));
+    kvt_calcolo::Aggiungi(a, QDate(2026, 3, 17), QStringLiteral("INDPRE"), 0);
+    Forza(kContrattoA, QStringLiteral("INDPRE"), 3, 2026, 8);
+    kvt_calcolo::Elabora(a, 3, 2026);
+    const auto riga = [](int mese)
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT Competenze FROM tb_Elaborato WHERE Contratto_Num = ? AND Anno = 2026 AND "
+                               "Mese = ? AND Voce = 'TFR'"),
+                {kContrattoA, mese});
+        return db.Eof() ? 0.0 : db.Fields(0).AsFloat();
+    };
+    const double anticipo = KVTArrotonda(riga(2), 2);
+    const double liquidato = KVTArrotonda(riga(3), 2);
+    ASSERT_GT(anticipo, 100);
+
+    const SKVTStampaProva p = Stampa(InPdf(Richiesta("cedolino"), QStringLiteral("cedolino_fondo_liquidato")));
+    ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA) << p.Errore.toStdString();
+    const auto numero = [&](const char* dataset, const char* colonna)
+    { return KVTComeNumero(p.Dati.Trova(QString::fromLatin1(dataset))->Primo(QString::fromLatin1(colonna))).value_or(-1); };
+    // The fund: before the year + the year's months + March's share, each as printed (380,21 +
+    // 196,85 + 53,50 = 630,56); paid: that less the advance (630,56 - 288,53 = 342,03, not 342,02).
+    const double fondo = KVTArrotonda(KVTArrotonda(numero("Dati_Stampa", "TFR_AnnoPrecedente"), 2) +
+                                          KVTArrotonda(numero("Dati_Stampa", "TFR_AnnoCorrente"), 2) +
+                                          KVTArrotonda(numero("Dati_Stampa", "TFR_MeseCorrente"), 2),
+                                      2);
+    EXPECT_DOUBLE_EQ(liquidato, KVTArrotonda(fondo - anticipo, 2));
+    EXPECT_DOUBLE_EQ(numero("Calcoli", "AnticipiTFR"), anticipo);
+    EXPECT_DOUBLE_EQ(numero("Calcoli", "TFRLiquidato"), liquidato);
+    EXPECT_DOUBLE_EQ(numero("Calcoli", "FondoTFR"), 0);
+    EXPECT_EQ(KVTMancantiInOrdine(p.Testo, {QStringLiteral("Anticipi dell'anno"), QStringLiteral("€ ") + Euro(anticipo),
+                                            QStringLiteral("Liquidato alla cessazione"),
+                                            QStringLiteral("€ ") + Euro(liquidato), QStringLiteral("Fondo TFR residuo"),
+                                            QStringLiteral("€ 0,00")}),
+              QStringList())
+        << p.Testo.toStdString();
+
+    // February's receipt: the advance is half the fund as it stood then (380,21 + 196,85 = 577,06),
+    // to the cent, as its payslip paid it.
+    SKVTRichiestaStampa febbraio = Richiesta("anticipazione_tfr");
+    febbraio.Mese = 2;
+    const SKVTStampaProva ricevuta = Stampa(febbraio);
+    ASSERT_EQ(ricevuta.Esito, KVT_STAMPA_ESEGUITA) << ricevuta.Errore.toStdString();
+    const double disponibile =
+        KVTComeNumero(ricevuta.Dati.Trova(QStringLiteral("Calcoli"))->Primo(QStringLiteral("TFRDisponibile"))).value_or(-1);
+    EXPECT_DOUBLE_EQ(KVTArrotonda(disponibile * 0.5, 2), anticipo);
+    EXPECT_DOUBLE_EQ(KVTComeNumero(ricevuta.Dati.Trova(QStringLiteral("Ultimo_TFR"))->Primo(QStringLiteral("QuantitaForzata")))
+                         .value_or(-1),
+                     anticipo);
+
+    // The yearly statement pays the advance and the settlement as the payslips did, together the
+    // whole fund (its TFR total counts the revaluation paid with the fund too).
+    const SKVTStampaProva cud = Stampa(Richiesta("cud"));
+    ASSERT_EQ(cud.Esito, KVT_STAMPA_ESEGUITA) << cud.Errore.toStdString();
+    const TKVTDataset* totali = cud.Dati.Trova(QStringLiteral("Calcoli"));
+    EXPECT_DOUBLE_EQ(KVTArrotonda(KVTComeNumero(totali->Primo(QStringLiteral("TotTFR"))).value_or(-1) -
+                                      KVTComeNumero(totali->Primo(QStringLiteral("TotRivalutazione"))).value_or(0),
+                                  2),
+                     fondo);
+}
+
 /// A yearly statement of twelve months runs over a page: the second names the year, the contract
 /// and the two persons, and the signature is not alone there.
 TEST_P(TKVTDocumentiTest, AYearlyStatementNamesWhoseItIsOnItsSecondPage)

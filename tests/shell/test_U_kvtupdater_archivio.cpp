@@ -241,11 +241,22 @@ TEST_P(AggiornamentoArchivioTest, AnOfficesDataSurvivesTheUpgradeToThisRelease)
     // accruals, and the month consolidated. One figure is meant to change: the TFR revaluation of
     // the dismissal on 15/10/2025. Its fund, the 1.234,56 carried over at the end of 2024, is
     // revalued with October 2025's published coefficient, 1,998752 %, which the table now holds;
-    // the release before had no October coefficient and took September's, 2,060940 %.
+    // the release before had no October coefficient and took September's, 2,060940 %. And the
+    // fund it settles is paid to the cent of the fund shown: 1.549,894063 then, 1.549,89 now.
     const auto senzaRivalutazione = [](QStringList righe)
     {
         righe.removeIf([](const QString& r) { return r.contains(QLatin1String("|RIVTFR|")) ||
                                                      r.startsWith(QLatin1String("riga: RIVTFR|")); });
+        for (QString& r : righe)
+        {
+            if (!r.startsWith(QLatin1String("riga: TFR|")))
+                continue;
+            // Voce, Categoria, Riferimento, UM, ImportoBase, Competenze, ...: the amounts to the cent.
+            QStringList campi = r.split(u'|');
+            for (int i : {4, 5})
+                campi[i] = QString::number(KVTArrotonda(campi[i].toDouble(), 2), 'f', 2);
+            r = campi.join(u'|');
+        }
         return righe;
     };
     const auto rivalutazione = [](const QString& numero)
