@@ -35,9 +35,11 @@ constexpr int kMesi = 12;
 constexpr int kAnno = 2025;
 
 /// The fingerprint of the year's stored rows (headers, movements, payslip lines, forced quantities)
-/// as the program wrote them before the statements of a month were cut down and set-based: the
-/// same on both backends, and the same for the months issued one at a time and for the batch.
-const QString kImprontaAttesa = QStringLiteral("609120526ec10afd03af7ca78edd27bba9e4822e770120c5423aeeb453031f08");
+/// as the program wrote them before the statements of a month were cut down and set-based, with
+/// the one row each contract (taken over on Wednesday 1 January) now stores for the days of its
+/// first week before the take-over: the same on both backends, and the same for the months issued
+/// one at a time and for the batch.
+const QString kImprontaAttesa = QStringLiteral("19703ce955b72fd6c334c40f9b013a3035de8f598fe8c283800ade5c9795739f");
 
 /// The fingerprint of the year's rows, as the label; a run that stored other rows than the
 /// expected ones fails.
@@ -49,7 +51,9 @@ void ControllaImpronta(benchmark::State& stato)
     stato.SetLabel(impronta.left(16).toStdString());
     if (impronta != kImprontaAttesa)
     {
-        const std::string causa = ("righe dell'anno diverse da quelle attese: " + impronta).toStdString();
+        const std::string causa = ("righe dell'anno diverse da quelle attese (" + QString::number(righe) +
+                                   " righe): " + impronta)
+                                      .toStdString();
         stato.SkipWithError(causa.c_str());
     }
 }

@@ -1845,6 +1845,9 @@ TEST_P(TKVTCalcoloTest, WeekAcrossTheTakeOverCountsWholeInItsQuarter)
         {"new hire on 1 January", QDate(2025, 1, 1), false, 4 * 4.25 + 3 * 25.5,
          4 * 4.25 + 3 * 25.5 + 4 * 25.5 + 5 * 25.5, false},
     };
+    // January's earnings of the two contracts hired in 2018: the days before the take-over were
+    // paid by the payroll before, so counting them for the contributions pays nothing more.
+    QList<QList<Riga>> competenzeGennaio;
     for (const Caso& caso : casi)
     {
         SCOPED_TRACE(caso.nome);
@@ -1884,7 +1887,13 @@ TEST_P(TKVTCalcoloTest, WeekAcrossTheTakeOverCountsWholeInItsQuarter)
         EXPECT_NEAR(db.Fields(0).AsFloat(), caso.oreTrimestre, 1e-9);
         EXPECT_NEAR(db.Fields(1).AsFloat(), caso.oreTrimestre * 1.22, 1e-9);
         EXPECT_EQ(db.Fields(2).AsInteger(), 13);
+        QList<Riga> competenze = Righe(n, 1, 2025);
+        competenze.removeIf([](const Riga& r) { return r.Competenze == 0; });
+        competenzeGennaio.append(competenze);
     }
+    ASSERT_EQ(competenzeGennaio.size(), 3);
+    EXPECT_FALSE(competenzeGennaio[0].isEmpty());
+    EXPECT_EQ(competenzeGennaio[0], competenzeGennaio[1]);
     EXPECT_NEAR(KVTImportoMostrato(331.5 * 1.22), 404.43, 1e-9);
     EXPECT_NEAR(KVTImportoMostrato(102 * 0.31), 31.62, 1e-9);
 }
