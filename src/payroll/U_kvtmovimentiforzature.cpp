@@ -23,6 +23,16 @@ QString CodiceAccumulatore(const QString& tipo)
                                 : QString();
 }
 
+/// What accrued on an accumulator up to the end of the month, since the contract began or, for a
+/// year-only balance, since January.
+double Maturato(const QString& numContratto, const QString& accumulatore, int mese, int anno, bool includiDepositi,
+                bool soloAnno)
+{
+    TKVTMovimentiElenco elenco;
+    elenco.ImpostaNumContratto(numContratto);
+    return elenco.QuantitaAccumulatori(accumulatore, 1, soloAnno ? anno : 1900, mese, anno, includiDepositi ? 0 : 1);
+}
+
 /// The TFR fund as the payslips, the advance and settlement papers and the yearly statement show
 /// it, before the month's payout: what accrued up to the end of the month to the cent (the
 /// running total, cumulatively rounded) less what was paid in each month before, each month's
@@ -35,10 +45,7 @@ double SaldoMostratoTFR(const QString& numContratto, int mese, int anno, bool in
     const QString accumulatore = CodiceAccumulatore(QStringLiteral("TFR"));
     if (accumulatore.isEmpty())
         return 0;
-    const int primoAnno = soloAnno ? anno : 1900;
-    TKVTMovimentiElenco elenco;
-    elenco.ImpostaNumContratto(numContratto);
-    const double maturato = elenco.QuantitaAccumulatori(accumulatore, 1, primoAnno, mese, anno, includiDepositi ? 0 : 1);
+    const double maturato = Maturato(numContratto, accumulatore, mese, anno, includiDepositi, soloAnno);
 
     // The payouts month by month: a month with a forced quantity carries it on each of its rows
     // and counts it once, as the balance counts it.
@@ -124,10 +131,7 @@ double TKVTMovimentiForzature::Saldo(const QString& numContratto, const QString&
         return 0;
 
     const int primoAnno = soloAnno ? anno : 1900;
-    const int soloOrdinari = includiDepositi ? 0 : 1;
-    TKVTMovimentiElenco elenco;
-    elenco.ImpostaNumContratto(numContratto);
-    const double maturato = elenco.QuantitaAccumulatori(accumulatore, 1, primoAnno, mese, anno, soloOrdinari);
+    const double maturato = Maturato(numContratto, accumulatore, mese, anno, includiDepositi, soloAnno);
 
     // The paid span ends with the month, or with the month before (nothing in January of a
     // year-only balance).
