@@ -15,6 +15,7 @@
 #include "u_KVTUtils.h"
 
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -572,6 +573,21 @@ bool TKVTContratti::SalvaContratto(const SKVTDatiContratto& contratto)
 
 bool TKVTContratti::SalvaContratto(const SKVTDatiContratto& contratto, bool conferma)
 {
+    return Salva(contratto, conferma, QDate(), {});
+}
+
+bool TKVTContratti::SalvaContratto(const SKVTDatiContratto& contratto, const QDate& mesiDal,
+                                   const std::function<void(const SKVTDatiContratto&)>& insieme)
+{
+    const TKVTMesiBloccati::Comando comando(contratto.NumContratto == QLatin1String("0") ? QString()
+                                                                                         : contratto.NumContratto,
+                                            mesiDal);
+    return Salva(contratto, true, mesiDal, insieme);
+}
+
+bool TKVTContratti::Salva(const SKVTDatiContratto& contratto, bool conferma, const QDate& mesiDal,
+                          const std::function<void(const SKVTDatiContratto&)>& insieme)
+{
     // Only operators and administrators change contracts; the refusal comes before any question.
     if (!KVTModificaConsentita(TKVTAmbito::DatiAnagrafici, kSorgente, kArea))
     {
@@ -624,6 +640,11 @@ bool TKVTContratti::SalvaContratto(const SKVTDatiContratto& contratto, bool conf
         TKVTDatabase db;
         if (nuovoContratto)
             c.NumContratto = TKVTContatori().Prossimo(kContatore);
+        // The months the work saved with the revision counts in are locked before anything is
+        // written: a month another workstation is computing is waited for.
+        std::optional<TKVTMesiBloccati> mesi;
+        if (insieme && !c.NumContratto.isEmpty())
+            mesi.emplace(c.NumContratto, mesiDal);
         if (!c.NumContratto.isEmpty())
         {
             const SKVTIstruzioneSQL i = nuova ? TestoInserimento(c) : TestoAggiornamento(c);
@@ -646,6 +667,8 @@ bool TKVTContratti::SalvaContratto(const SKVTDatiContratto& contratto, bool conf
         }
         if (eseguita)
             eseguita = AggiornaCatena(db, c.NumContratto);
+        if (eseguita && insieme)
+            insieme(c);
         if (eseguita)
         {
             QString riga;
@@ -657,6 +680,8 @@ bool TKVTContratti::SalvaContratto(const SKVTDatiContratto& contratto, bool conf
             else
                 riga = QStringLiteral("CONTRATTI: Modifica contratto NUM ") + c.NumContratto;
             KVTScriviLog(kSorgente, riga, 1);
+            if (mesi)
+                mesi->Commit();
             transazione.Commit();
         }
     }
@@ -944,6 +969,8 @@ bool TKVTContratti::EliminaContratto(const SKVTDatiContratto& contratto, bool tu
     const QString riga =
         QStringLiteral("CONTRATTI: Cancellato contratto NUM ") + numero + u' ' + TestoData(contratto.DataInizioVal);
     bool eliminato = false;
+    // Past the longest wait the deletion ends with the busy message, its log row not waiting.
+    std::optional<TKVTMesiBloccati::Comando> comando;
     try
     {
         // Every month of the contract, to the month after the newest, under the rule of the writers
@@ -951,6 +978,7 @@ bool TKVTContratti::EliminaContratto(const SKVTDatiContratto& contratto, bool tu
         // is waited for, and what it committed is deleted with the rest; none can write afterwards.
         const auto [primo, almeno] = MesiDelContratto(numero);
         const QDate dal = primo.isValid() ? primo : DataOggi();
+        comando.emplace(numero, dal);
         TKVTMesiBloccati finoAlPrimo(numero, dal, almeno.isValid() ? almeno : dal);
         TKVTMesiBloccati mesi(numero, dal);
         TKVTDatabase db;

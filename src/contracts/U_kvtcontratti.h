@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class TKVTDatabase;
 
 /// The contracts: a contract is a number with one or more revisions, each stored as one row of
@@ -158,6 +160,18 @@ class TKVTContratti
     /// (99) and the result is false.
     bool SalvaContratto(const SKVTDatiContratto& contratto, bool conferma);
 
+    /// SalvaContratto with the user's confirmation asked, and with work that belongs with the
+    /// revision in its unit of work (the contracts window's opening balances): the unit, once
+    /// every check and question is behind it, first takes the locks of the contract's months from
+    /// the month of `mesiDal` to the month after the newest (TKVTMesiBloccati: a month another
+    /// workstation is computing is waited for), then writes the revision, then runs `insieme` with
+    /// the revision as stored, then commits: both or neither. An error `insieme` throws, like a
+    /// refused statement, leaves nothing of either (the ERRORE line is written) and goes on to the
+    /// caller. The whole save is a TKVTMesiBloccati::Comando of the contract from `mesiDal`: past
+    /// the longest wait it ends with EKVTDatabase::Occupato() and the busy message.
+    bool SalvaContratto(const SKVTDatiContratto& contratto, const QDate& mesiDal,
+                        const std::function<void(const SKVTDatiContratto&)>& insieme);
+
     /// The revision stored by the last successful SalvaContratto of this object: derived
     /// figures applied, the number filled in and the timetable slots stamped with number and
     /// first day (its ID and DataFineVal are not read back). The default record before.
@@ -238,6 +252,11 @@ class TKVTContratti
     int ContrattiDiAnagrafica(const QString& codice);
 
   private:
+    /// SalvaContratto, and with `insieme` the work saved with it under the locks of the months from
+    /// `mesiDal`.
+    bool Salva(const SKVTDatiContratto& contratto, bool conferma, const QDate& mesiDal,
+               const std::function<void(const SKVTDatiContratto&)>& insieme);
+
     SKVTDatiContratto m_contratto{};
 };
 

@@ -2,6 +2,7 @@
 
 #include "u_KVTDatabase.h"
 #include "u_KVTLog.h"
+#include "u_KVTMesiBloccati.h"
 #include "u_KVTPermessi.h"
 
 #include <algorithm>
@@ -186,10 +187,8 @@ bool TKVTScatti::Ricalcola(const SKVTDatiContratto& contratto, const QDate& data
         return false;
     TKVTTransazione transazione;
     // Two workstations bringing one contract's schedule up to date queue up: the second reads the
-    // rows the first has stored and updates them, instead of inserting them again. The number 0 is
-    // no month's, so the months' locks of the contract are not taken.
-    if (!TKVTTransazione::Blocca(contratto.NumContratto, 0))
-        throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+    // rows the first has stored and updates them, instead of inserting them again.
+    TKVTMesiBloccati::BloccaContratto(contratto.NumContratto);
     int numero = 0;
     const QList<SKVTScatto> scatti = ElencoScatti(contratto, dataRiferimento, numero);
     Reimposta(contratto);

@@ -65,11 +65,8 @@ QDate UltimoMese(const QString& numContratto)
 // ---------------------------------------------------------------------------------------------
 // The rule of the commands that write a contract's months
 
-TKVTMesiBloccati::TKVTMesiBloccati(const QString& numContratto, const QDate& dal, const QDate& al)
-    : m_numContratto(numContratto)
+void TKVTMesiBloccati::Apri(const QDate& dal, const QDate& al)
 {
-    const QDate primo = PrimoDelMese(dal);
-    QDate fine = al.isValid() ? std::max(primo, PrimoDelMese(al)) : primo;
     try
     {
         m_transazione.emplace();
@@ -78,9 +75,45 @@ TKVTMesiBloccati::TKVTMesiBloccati(const QString& numContratto, const QDate& dal
     {
         // SQLite: another workstation's unit of work held the database past the busy timeout.
         if (e.Occupato())
-            throw EKVTMeseOccupato(TestoOccupato(numContratto, primo, fine));
+            throw EKVTMeseOccupato(TestoOccupato(m_numContratto, dal, al));
         throw;
     }
+}
+
+TKVTMesiBloccati::TKVTMesiBloccati(const QString& numContratto, const QDate& dal, SoloBlocchi)
+    : m_numContratto(numContratto), m_primo(PrimoDelMese(dal)), m_fine(m_primo)
+{
+    Apri(m_primo, m_primo);
+    if (TKVTDatabase().Dialetto().Tipo() == TKVTTipoDatabase::SQLite)
+        return;
+    // Up to the month after the newest as known before waiting (as this unit has read it under
+    // its locks, when it has).
+    const std::any* mesi = TKVTTransazione::Ricordo(ChiaveMesi(numContratto));
+    const SMesiLetti* letti = mesi ? std::any_cast<SMesiLetti>(mesi) : nullptr;
+    const QDate ultimo = letti ? letti->Ultimo : UltimoMese(numContratto);
+    m_fine = ultimo.isValid() ? std::max(m_primo, ultimo.addMonths(1)) : m_primo;
+    Blocca(m_primo, m_fine);
+}
+
+bool TKVTMesiBloccati::Copre(const QDate& ultimo)
+{
+    if (!ultimo.isValid() || TKVTDatabase().Dialetto().Tipo() == TKVTTipoDatabase::SQLite)
+        return true;
+    const QDate obiettivo = std::max(m_primo, PrimoDelMese(ultimo).addMonths(1));
+    if (obiettivo <= m_fine)
+        return true;
+    Blocca(m_fine.addMonths(1), obiettivo);
+    m_fine = obiettivo;
+    return false;
+}
+
+TKVTMesiBloccati::TKVTMesiBloccati(const QString& numContratto, const QDate& dal, const QDate& al)
+    : m_numContratto(numContratto)
+{
+    const QDate primo = PrimoDelMese(dal);
+    QDate fine = al.isValid() ? std::max(primo, PrimoDelMese(al)) : primo;
+    m_primo = primo;
+    Apri(primo, fine);
 
     const QDate da = primo.addMonths(-1);
     const std::any* mesi = TKVTTransazione::Ricordo(ChiaveMesi(numContratto));
@@ -118,6 +151,7 @@ TKVTMesiBloccati::TKVTMesiBloccati(const QString& numContratto, const QDate& dal
         if (altri)
             Leggi(da);
     }
+    m_fine = fine;
 }
 
 bool TKVTMesiBloccati::Blocca(const QDate& da, const QDate& a)
@@ -204,6 +238,12 @@ QString TKVTMesiBloccati::DopoLicenziamento(const QDate& mese, bool emissione) c
     return TestoDopoLicenziamento(mese, m_licenziamento, emissione);
 }
 
+void TKVTMesiBloccati::BloccaContratto(const QString& numContratto)
+{
+    // The number 0 is no month's.
+    TKVTTransazione::Blocca(numContratto, QList<int>{0});
+}
+
 bool TKVTMesiBloccati::BloccaMese(const QString& numContratto, const QDate& mese)
 {
     bool preso = false;
@@ -220,8 +260,15 @@ bool TKVTMesiBloccati::BloccaMese(const QString& numContratto, const QDate& mese
     return preso;
 }
 
+TKVTMesiBloccati::Comando::Comando(const QString& numContratto, const QDate& dal, const QDate& al)
+    : m_attesa(TestoOccupato(numContratto, dal, al))
+{
+}
+
 QString TKVTMesiBloccati::TestoOccupato(const QString& numContratto, const QDate& dal, const QDate& al)
 {
+    if (numContratto.isEmpty() || !dal.isValid())
+        return TKVTAttesaComando::TestoOccupatoGenerico();
     const QDate primo = PrimoDelMese(dal);
     const QDate ultimo = al.isValid() ? std::max(primo, PrimoDelMese(al)) : primo;
     const QString altrove = QStringLiteral(" è in elaborazione su un'altra postazione: riprovare tra poco.");

@@ -34,12 +34,53 @@
 /// busy. Other database errors travel as EKVTDatabase. The locks are taken in one statement and
 /// the months read in one more; what the unit has read under locks it already held is not read
 /// again until it writes a header or a contract revision.
+///
+/// A command of the user that writes a contract's months runs as a Comando: however many units
+/// and locks it goes through, it waits in vain once at most, and ends with the busy message.
 class TKVTMesiBloccati
 {
   public:
+    /// One command of the user that writes the months of a contract from the month of `dal` (to
+    /// that of `al`): the issue of the next month, "Elabora", the deletion of a month, the
+    /// dismissal and its undo, the deletion of the contract, the contracts window's "Salva" with
+    /// the opening balances. While it lasts on this thread (TKVTAttesaComando) a wait for another
+    /// workstation that runs past the longest wait, whichever unit of work began first and
+    /// whatever it waited for (its months' locks, the contract's own lock of the seniority
+    /// increments, SQLite's write lock), ends with EKVTDatabase::Occupato() and the busy message:
+    /// TestoOccupato of the contract and of `dal`..`al`, or of the months a TKVTMesiBloccati
+    /// inside it was taking. From then on nothing of the command waits again: whatever another
+    /// workstation holds is given up at once, and the refusal's log row is kept until the
+    /// database is free (KVTScriviLog). Reads wait for nothing and go on as before.
+    class Comando
+    {
+      public:
+        Comando(const QString& numContratto, const QDate& dal, const QDate& al = QDate());
+
+        /// True once a wait of the command has run past the bound: the command was refused.
+        static bool Occupato() { return TKVTAttesaComando::Scaduta(); }
+
+      private:
+        TKVTAttesaComando m_attesa;
+    };
+
     /// Opens the unit of work and takes the locks of the contract's months from the month of
     /// `dal` to that of `al`; with a null `al`, to the month after the contract's newest month.
     TKVTMesiBloccati(const QString& numContratto, const QDate& dal, const QDate& al = QDate());
+
+    /// For a command whose one statement writes the month of `dal` and every later one and tells
+    /// which months it wrote (the consolidation, which reopens the later months): the unit of work
+    /// and the locks from the month of `dal` to the month after the newest as known before the wait,
+    /// nothing read under them (Stati() and the rest stay empty). Once the statement has run,
+    /// Copre() with the newest month it wrote tells whether the locks reach the month after it.
+    struct SoloBlocchi
+    {
+    };
+    TKVTMesiBloccati(const QString& numContratto, const QDate& dal, SoloBlocchi);
+    /// True when the locks held reach the month after `ultimo`, the newest month the command's
+    /// statement wrote: no month can be issued beyond them. Otherwise (a month was issued while the
+    /// locks were waited for) takes the missing locks and gives false: the statement is run again,
+    /// under them. Always true on SQLite, whose unit holds the database.
+    bool Copre(const QDate& ultimo);
     TKVTMesiBloccati(const TKVTMesiBloccati&) = delete;
     TKVTMesiBloccati& operator=(const TKVTMesiBloccati&) = delete;
 
@@ -66,6 +107,14 @@ class TKVTMesiBloccati
     /// caller's unit may then still commit).
     void Commit() { m_transazione->Commit(); }
 
+    /// Waits for and takes, for the unit of work open on this thread and until it ends, the
+    /// contract's own lock: the one its seniority increments are brought up to date under, so that
+    /// two workstations do it one after the other. It comes before the locks of the contract's
+    /// months: a unit that takes both takes it first, so that two units never wait for each other in
+    /// a circle. Past the longest wait EKVTDatabase::Occupato(), with the busy message of the command
+    /// at work (Comando).
+    static void BloccaContratto(const QString& numContratto);
+
     /// Waits for and takes the lock of one contract month for the unit of work open on this
     /// thread, until that unit ends (the key: the contract number and the month as yyyymm). True
     /// when it was taken now, false when the unit already held it. Throws EKVTMeseOccupato past
@@ -74,7 +123,8 @@ class TKVTMesiBloccati
 
     /// "Il cedolino di Luglio 2025 del contratto 00012 è in elaborazione su un'altra postazione:
     /// riprovare tra poco."; for several months "Un cedolino del contratto 00012 da Maggio 2025 a
-    /// Agosto 2025 è in elaborazione …".
+    /// Agosto 2025 è in elaborazione …". Without a contract number (a contract not saved yet),
+    /// TKVTAttesaComando::TestoOccupatoGenerico().
     static QString TestoOccupato(const QString& numContratto, const QDate& dal, const QDate& al);
     /// The refusal of a month after the month of the contract's dismissal on `licenziamento`
     /// (`emissione`: the month was to be issued, otherwise computed), one paragraph: "Il cedolino
@@ -94,8 +144,13 @@ class TKVTMesiBloccati
     /// the contract is still there, in one statement.
     void Leggi(const QDate& da);
 
+    /// Opens the unit of work; SQLite's write lock not obtained is the busy month of `dal`..`al`.
+    void Apri(const QDate& dal, const QDate& al);
+
     QString m_numContratto;
     std::optional<TKVTTransazione> m_transazione;
+    QDate m_primo;
+    QDate m_fine; // the newest month locked
     QMap<QDate, QString> m_stati;
     QDate m_ultimo;
     QDate m_licenziamento;

@@ -11,6 +11,9 @@ struct SKVTContatoriDatabase
 {
     qint64 Istruzioni = 0;
     qint64 Preparazioni = 0;
+    /// Waits for what another workstation holds that ran to the longest wait and gave up
+    /// (TKVTTransazione::AttesaBlocchi): what a command kept the user waiting for in vain.
+    qint64 AtteseScadute = 0;
 
     /// The round trips: statements run and prepared.
     qint64 Viaggi() const { return Istruzioni + Preparazioni; }

@@ -30,6 +30,7 @@ namespace
 {
 std::atomic<qint64> g_istruzioni{0};
 std::atomic<qint64> g_preparazioni{0};
+std::atomic<qint64> g_atteseScadute{0};
 
 const QString kSezione = QStringLiteral("DATABASE");
 
@@ -53,6 +54,37 @@ TransazioneDelThread& Transazione()
 {
     thread_local TransazioneDelThread t;
     return t;
+}
+
+/// The command of the user at work on this thread (TKVTAttesaComando).
+struct ComandoDelThread
+{
+    int profondita = 0;
+    QString testoOccupato;
+    // A wait of the command has run past the bound: nothing waits again until the command ends.
+    bool scaduta = false;
+};
+
+ComandoDelThread& Comando()
+{
+    thread_local ComandoDelThread c;
+    return c;
+}
+
+/// The error of a wait for another workstation that ran past the bound: counted, the command at
+/// work (if any) waits no more, and the text is the command's busy message, never the driver's.
+EKVTDatabase AttesaScaduta()
+{
+    ComandoDelThread& c = Comando();
+    // Once the command has waited in vain its units and locks give up at once: no wait ran out.
+    if (c.profondita == 0 || !c.scaduta)
+        g_atteseScadute.fetch_add(1, std::memory_order_relaxed);
+    if (c.profondita > 0)
+    {
+        c.scaduta = true;
+        return EKVTDatabase(c.testoOccupato, true);
+    }
+    return EKVTDatabase(TKVTAttesaComando::TestoOccupatoGenerico(), true);
 }
 
 bool NomeSemplice(const QString& nome)
@@ -514,9 +546,18 @@ void TKVTDatabase::Esegui(const QString& sql, const QVariantList& parametri, boo
             {
                 NotaErrore(m_nome);
                 TKVTTransazione::AlTermine([nome = m_nome, sql] { KVTScartaIstruzione(nome, sql); });
+                if (occupato)
+                    throw AttesaScaduta();
                 throw EKVTDatabase(testo, occupato);
             }
             KVTScartaIstruzione(m_nome, sql);
+            // A busy database is not a changed table: preparing afresh would only wait again.
+            if (occupato)
+            {
+                if (m_senzaAttesa)
+                    throw EKVTDatabase(TKVTAttesaComando::TestoOccupatoGenerico(), true);
+                throw AttesaScaduta();
+            }
         }
     }
     QSqlQuery q(QSqlDatabase::database(m_nome, false));
@@ -540,7 +581,11 @@ void TKVTDatabase::Esegui(const QString& sql, const QVariantList& parametri, boo
     if (!ok)
     {
         NotaErrore(m_nome);
-        throw EKVTDatabase(TestoErrore(q, sql), ErroreOccupato(q));
+        if (!ErroreOccupato(q))
+            throw EKVTDatabase(TestoErrore(q, sql));
+        if (m_senzaAttesa)
+            throw EKVTDatabase(TKVTAttesaComando::TestoOccupatoGenerico(), true);
+        throw AttesaScaduta();
     }
     LeggiRisultato(q, leggiRighe);
     // A changed schema (an upgrade script) may change what the kept statements return.
@@ -933,7 +978,8 @@ void KVTContaPreparazione()
 
 SKVTContatoriDatabase KVTContatoriDatabase()
 {
-    return {g_istruzioni.load(std::memory_order_relaxed), g_preparazioni.load(std::memory_order_relaxed)};
+    return {g_istruzioni.load(std::memory_order_relaxed), g_preparazioni.load(std::memory_order_relaxed),
+            g_atteseScadute.load(std::memory_order_relaxed)};
 }
 
 std::unique_ptr<TKVTDatabase> NuovoDatabase()
@@ -1196,20 +1242,39 @@ std::atomic<int> g_attesaBlocchi{0};
 constexpr int kAttesaPostgreSQL = 30000;
 constexpr int kAttesaSQLite = 15000; // the busy timeout every SQLite connection is opened with
 
+/// The busy timeout each SQLite connection of this thread was last given.
+QHash<QString, int>& AttesaApplicata()
+{
+    thread_local QHash<QString, int> applicata;
+    return applicata;
+}
+
+/// SQLite's wait for the database's write lock: the busy timeout, or the wait set for the tests.
+int AttesaNormaleSQLite()
+{
+    const int impostata = g_attesaBlocchi.load();
+    return impostata > 0 ? impostata : kAttesaSQLite;
+}
+
+/// The wait of a unit of work begun now on SQLite: none once the command at work has waited in
+/// vain.
+int AttesaSQLite()
+{
+    return Comando().profondita > 0 && Comando().scaduta ? 0 : AttesaNormaleSQLite();
+}
+
 /// A wait set apart from SQLite's default reaches each connection before its next unit of work.
-void ImpostaAttesaSQLite(QSqlQuery& q, const QString& nome, const TKVTDialetto& dialetto)
+void ImpostaAttesaSQLite(QSqlQuery& q, const QString& nome, const TKVTDialetto& dialetto, int attesa)
 {
     if (dialetto.Tipo() != TKVTTipoDatabase::SQLite)
         return;
-    // A wait set for the tests is given to every unit; the default again only where one was set.
-    thread_local QHash<QString, int> applicata;
-    const int impostata = g_attesaBlocchi.load();
-    const int attesa = impostata > 0 ? impostata : kAttesaSQLite;
-    if (impostata <= 0 && applicata.value(nome, kAttesaSQLite) == attesa)
+    // A wait set apart is given to every unit (a connection opened again under a name has the
+    // default); the default again only where another one was set.
+    if (attesa == kAttesaSQLite && AttesaApplicata().value(nome, kAttesaSQLite) == attesa)
         return;
     KVTContaIstruzione();
     if (q.exec(QStringLiteral("PRAGMA busy_timeout = ") + QString::number(attesa)))
-        applicata.insert(nome, attesa);
+        AttesaApplicata().insert(nome, attesa);
 }
 } // namespace
 
@@ -1246,15 +1311,22 @@ TKVTTransazione::TKVTTransazione()
                                    ? QStringLiteral("BEGIN IMMEDIATE")
                                    : QStringLiteral("BEGIN");
         QSqlQuery q(QSqlDatabase::database(nome, false));
-        ImpostaAttesaSQLite(q, nome, dialetto);
+        const int attesa = AttesaSQLite();
+        ImpostaAttesaSQLite(q, nome, dialetto, attesa);
         KVTContaIstruzione();
-        if (!q.exec(inizio))
+        const bool iniziata = q.exec(inizio);
+        // A unit begun without waiting leaves the connection waiting as usual afterwards.
+        if (attesa == 0)
+            ImpostaAttesaSQLite(q, nome, dialetto, AttesaNormaleSQLite());
+        if (!iniziata)
         {
             const QString testo = TestoErrore(q, inizio);
             const bool occupato = ErroreOccupato(q);
             q = QSqlQuery();
             KVTRestituisciConnessione(nome);
-            throw EKVTDatabase(testo, occupato);
+            if (occupato)
+                throw AttesaScaduta();
+            throw EKVTDatabase(testo);
         }
         t.nome = nome;
         t.dialetto = dialetto;
@@ -1317,6 +1389,8 @@ void TKVTTransazione::Commit()
     q = QSqlQuery();
     KVTRestituisciConnessione(nome);
     EseguiAlTermine();
+    // The database took this unit's work: log rows kept while it was busy are written now.
+    KVTScriviLogInSospeso();
 }
 
 bool TKVTTransazione::Attiva()
@@ -1390,12 +1464,80 @@ void TKVTTransazione::Blocca(const QString& nome, const QList<int>& numeri, bool
     }
     if (mancanti.isEmpty())
         return;
-    if (!db.Apri(sql, {nome, QString::number(AttesaBlocchi()), mancanti.join(u',')}))
+    // Once the command at work has waited in vain, a lock held elsewhere is given up at once (1 ms:
+    // PostgreSQL's 0 would wait without end).
+    const bool scaduta = Comando().profondita > 0 && Comando().scaduta;
+    if (!db.Apri(sql, {nome, QString::number(scaduta ? 1 : AttesaBlocchi()), mancanti.join(u',')}))
         throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
     for (const QString& chiave : chiavi)
         Ricorda(chiave, QStringLiteral("(blocco)"), true);
     if (preso)
         *preso = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TKVTAttesaComando::TKVTAttesaComando(const QString& testoOccupato)
+{
+    ComandoDelThread& c = Comando();
+    m_testoPrecedente = c.testoOccupato;
+    c.testoOccupato = testoOccupato;
+    if (c.profondita++ == 0)
+        c.scaduta = false;
+}
+
+TKVTAttesaComando::~TKVTAttesaComando()
+{
+    ComandoDelThread& c = Comando();
+    c.testoOccupato = m_testoPrecedente;
+    if (--c.profondita == 0)
+        c.scaduta = false;
+}
+
+bool TKVTAttesaComando::Scaduta()
+{
+    return Comando().profondita > 0 && Comando().scaduta;
+}
+
+QString TKVTAttesaComando::TestoOccupatoGenerico()
+{
+    return QStringLiteral("I dati richiesti sono in uso su un'altra postazione: l'operazione non è stata eseguita, "
+                          "riprovare tra poco.");
+}
+
+bool TKVTDatabase::ScriviSenzaAttesa(const QString& sql, const QVariantList& parametri)
+{
+    if (!m_connesso)
+        return false;
+    const bool sqlite = !m_condivisa && m_dialetto.Tipo() == TKVTTipoDatabase::SQLite;
+    QSqlQuery q(QSqlDatabase::database(m_nome, false));
+    if (sqlite)
+    {
+        KVTContaIstruzione();
+        q.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+        AttesaApplicata().insert(m_nome, 0);
+    }
+    m_senzaAttesa = true;
+    bool scritta = true;
+    try
+    {
+        Esegui(sql, parametri, false);
+    }
+    catch (const EKVTDatabase& e)
+    {
+        if (!e.Occupato())
+        {
+            m_senzaAttesa = false;
+            if (sqlite)
+                ImpostaAttesaSQLite(q, m_nome, m_dialetto, AttesaNormaleSQLite());
+            throw;
+        }
+        scritta = false;
+    }
+    m_senzaAttesa = false;
+    if (sqlite)
+        ImpostaAttesaSQLite(q, m_nome, m_dialetto, AttesaNormaleSQLite());
+    return scritta;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -107,6 +107,11 @@ public:
     TKVTCampo FieldByName(const QString& nome) const;
     /// Rows changed by the last executed statement.
     int RigheInteressate() const { return m_righeInteressate; }
+    /// Query (mode 1) of a write that must not wait for another workstation: on SQLite outside a
+    /// unit of work the database's write lock is not waited for. False, nothing written, when it is
+    /// held by another workstation or the object is not connected; any other refusal throws
+    /// EKVTDatabase as Query does.
+    bool ScriviSenzaAttesa(const QString& sql, const QVariantList& parametri);
     /// The columns of the last statement that returned rows, also when it returned none.
     int FieldCount() const { return m_colonne.count(); }
     /// The name of column i (as the database spells it: PostgreSQL folds names to lower case);
@@ -201,6 +206,7 @@ private:
     QString m_nome;
     bool m_connesso = false;
     bool m_condivisa = false; // the connection belongs to the open unit of work
+    bool m_senzaAttesa = false; // a busy database is an answer, not a wait that ran out
     std::vector<QSqlRecord> m_righe;
     QSqlRecord m_colonne;
     size_t m_posizione = 0;
@@ -280,6 +286,36 @@ public:
 
 private:
     bool m_conclusa = false;
+};
+
+/// The waits of one command of the user on this thread (a command that writes a contract's
+/// months, TKVTMesiBloccati::Comando): the command waits in vain for another workstation once at
+/// most, and no driver's text reaches the user. While an object lives on this thread (objects
+/// nest; the outermost one ends the command):
+///  - a wait that runs past TKVTTransazione::AttesaBlocchi (a unit of work begun on SQLite, a lock
+///    asked for on PostgreSQL, any statement that gives up waiting) fails with
+///    EKVTDatabase::Occupato() and the busy message of the innermost object as its text;
+///  - from then on, until the outermost object ends, nothing on this thread waits for another
+///    workstation: a unit of work begun, or a lock asked for, that another workstation holds gives
+///    up at once (Occupato(), the same message); a log row is written only when the database
+///    takes it at once, otherwise it is kept and written once the database is free (KVTScriviLog).
+/// Outside any command a statement that gives up waiting fails with TestoOccupatoGenerico().
+class TKVTAttesaComando
+{
+public:
+    explicit TKVTAttesaComando(const QString& testoOccupato);
+    ~TKVTAttesaComando();
+    TKVTAttesaComando(const TKVTAttesaComando&) = delete;
+    TKVTAttesaComando& operator=(const TKVTAttesaComando&) = delete;
+
+    /// True while a command is open on this thread and one of its waits has run past the bound.
+    static bool Scaduta();
+    /// "I dati richiesti sono in uso su un'altra postazione: l'operazione non è stata eseguita,
+    /// riprovare tra poco."
+    static QString TestoOccupatoGenerico();
+
+private:
+    QString m_testoPrecedente;
 };
 
 /// A savepoint in the open unit of work of this thread, for work that may fail without

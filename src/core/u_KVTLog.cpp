@@ -3,10 +3,19 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTGlobali.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <mutex>
 
 namespace
 {
+const QString kInserimento = QStringLiteral("INSERT INTO tb_Log (Data, Utente, Sorgente, Descrizione, Livello) "
+                                            "VALUES (?, ?, ?, ?, ?)");
+
 bool Scrivi(const QDateTime& momento, const QString& utente, const QString& sorgente, const QString& descrizione,
             int livello)
 {
@@ -16,10 +25,7 @@ bool Scrivi(const QDateTime& momento, const QString& utente, const QString& sorg
         // commits as if the line had never been tried.
         TKVTPuntoRipristino punto;
         TKVTDatabase db;
-        const bool scritta =
-            db.Query(QStringLiteral("INSERT INTO tb_Log (Data, Utente, Sorgente, Descrizione, Livello) "
-                                    "VALUES (?, ?, ?, ?, ?)"),
-                     2, {momento, utente, sorgente, descrizione, livello});
+        const bool scritta = db.Query(kInserimento, 2, {momento, utente, sorgente, descrizione, livello});
         if (scritta)
             punto.Rilascia();
         return scritta;
@@ -29,22 +35,133 @@ bool Scrivi(const QDateTime& momento, const QString& utente, const QString& sorg
         return false;
     }
 }
+
+/// A row kept while the database was busy.
+struct SRigaInSospeso
+{
+    QDateTime Momento;
+    QString Utente;
+    QString Sorgente;
+    QString Descrizione;
+    int Livello = 0;
+};
+
+std::mutex g_sospese;
+QList<SRigaInSospeso> g_righeInSospeso;
+std::atomic<int> g_numeroInSospeso{0};
+std::atomic<bool> g_ritentoPianificato{false};
+
+/// The row written without waiting for the database; false when it is busy (or unreachable).
+bool ScriviSenzaAttesa(const SRigaInSospeso& r)
+{
+    try
+    {
+        TKVTDatabase db;
+        return db.ScriviSenzaAttesa(kInserimento, {r.Momento, r.Utente, r.Sorgente, r.Descrizione, r.Livello});
+    }
+    catch (const EKVTDatabase&)
+    {
+        // Refused for itself: waiting would not help.
+        return true;
+    }
+}
+
+/// A retry in a second on the program's main thread, while rows are kept.
+void PianificaRitento()
+{
+    QCoreApplication* applicazione = QCoreApplication::instance();
+    if (!applicazione || QThread::currentThread() != applicazione->thread() || g_ritentoPianificato.exchange(true))
+        return;
+    QTimer::singleShot(1000, applicazione,
+                       []
+                       {
+                           g_ritentoPianificato = false;
+                           if (!KVTScriviLogInSospeso())
+                               PianificaRitento();
+                       });
+}
+
+void Sospendi(SRigaInSospeso riga)
+{
+    {
+        const std::lock_guard<std::mutex> blocco(g_sospese);
+        g_righeInSospeso.append(std::move(riga));
+        g_numeroInSospeso = static_cast<int>(g_righeInSospeso.size());
+    }
+    PianificaRitento();
+}
+} // namespace
+
+bool KVTScriviLogInSospeso(bool attendi)
+{
+    if (g_numeroInSospeso.load() == 0)
+        return true;
+    // Inside a unit of work the rows would share its fate; a command that has waited in vain does
+    // not wait again.
+    if (TKVTTransazione::Attiva() || TKVTAttesaComando::Scaduta())
+        return false;
+    QList<SRigaInSospeso> righe;
+    {
+        const std::lock_guard<std::mutex> blocco(g_sospese);
+        righe.swap(g_righeInSospeso);
+        g_numeroInSospeso = 0;
+    }
+    qsizetype scritte = 0;
+    for (; scritte < righe.size(); ++scritte)
+    {
+        const SRigaInSospeso& r = righe.at(scritte);
+        if (!ScriviSenzaAttesa(r) &&
+            !(attendi && Scrivi(r.Momento, r.Utente, r.Sorgente, r.Descrizione, r.Livello)))
+            break;
+    }
+    if (scritte == righe.size())
+        return true;
+    // What is left goes back in front of any row kept meanwhile.
+    const std::lock_guard<std::mutex> blocco(g_sospese);
+    g_righeInSospeso = righe.mid(scritte) + g_righeInSospeso;
+    g_numeroInSospeso = static_cast<int>(g_righeInSospeso.size());
+    return false;
+}
+
+namespace
+{
+/// The row of KVTScriviLog as the database is found when it is written.
+bool Registra(const SRigaInSospeso& riga)
+{
+    if (!TKVTTransazione::Attiva())
+    {
+        // A command that waited in vain for another workstation does not wait for the database
+        // to log its refusal: a row the database does not take at once is kept for later.
+        if (TKVTAttesaComando::Scaduta())
+        {
+            if (!ScriviSenzaAttesa(riga))
+                Sospendi(riga);
+            return true;
+        }
+        // Rows kept earlier come first, and a row comes after them.
+        if (!KVTScriviLogInSospeso())
+        {
+            Sospendi(riga);
+            return true;
+        }
+    }
+    return Scrivi(riga.Momento, riga.Utente, riga.Sorgente, riga.Descrizione, riga.Livello);
+}
 } // namespace
 
 bool KVTScriviLog(const QString& sorgente, const QString& descrizione, int livello)
 {
     if (livello <= 0)
         return false;
-    const QDateTime momento = QDateTime::currentDateTime();
-    const QString utente = UtenteCorrente.Utente;
+    const SRigaInSospeso riga{QDateTime::currentDateTime(), UtenteCorrente.Utente, sorgente, descrizione, livello};
     if (TKVTTransazione::Compromessa())
     {
         // The unit will be rolled back: the row waits for its end, so that the failure that
         // spoiled it stays in the log.
-        TKVTTransazione::AlTermine([=] { Scrivi(momento, utente, sorgente, descrizione, livello); });
+        TKVTTransazione::AlTermine([riga] { Registra(riga); });
         return true;
     }
-    return Scrivi(momento, utente, sorgente, descrizione, livello);
+    return Registra(riga);
 }
 
 SKVTLog KVTRigaLog(const TKVTDatabase& db)

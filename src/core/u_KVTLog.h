@@ -17,7 +17,19 @@
 /// failed, or an inner unit was left without Commit) is written once that unit has ended, with
 /// the moment and the user of the call, so the failure that spoiled the unit stays in the log;
 /// the result is then true.
+///
+/// A row written while a command is refused for waiting in vain for another workstation
+/// (TKVTAttesaComando::Scaduta) does not wait for the database: on SQLite, whose write lock the
+/// other workstation may be holding, it is written only when the database takes it at once,
+/// otherwise kept (with its moment and user) and written once the database is free: before the
+/// next row, after the next unit of work of this program that commits, by a retry every second
+/// while the program runs its event loop, or at the end of the program (KVTScriviLogInSospeso).
 bool KVTScriviLog(const QString& sorgente, const QString& descrizione, int livello);
+
+/// Writes the rows kept while the database was busy, oldest first, without waiting for it (with
+/// `attendi`, waiting once as long as a unit of work would: the end of the program); outside a
+/// unit of work only. True when none is left.
+bool KVTScriviLogInSospeso(bool attendi = false);
 
 class TKVTDatabase;
 

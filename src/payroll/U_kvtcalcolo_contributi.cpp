@@ -4,7 +4,9 @@
 #include "u_KVTMemoryArray.h"
 #include "u_KVTMovimentiElenco.h"
 
+#include <QHash>
 #include <QLocale>
+#include <algorithm>
 #include <span>
 
 namespace
@@ -26,6 +28,23 @@ constexpr const char* kColonneComuni[] = {"NumeroSettimane", "Quantita", "ContrD
                                           "ContrDat",        "TotContrDat", "TotContr"};
 } // namespace
 
+const QStringList& TKVTCalcoloTrattenute::ColonneContributi()
+{
+    static const QStringList colonne = []
+    {
+        QStringList c;
+        for (const auto& proprie : {std::span<const SKVTColonnaContributi>(kColonneINPS),
+                                    std::span<const SKVTColonnaContributi>(kColonneCassa)})
+            for (const SKVTColonnaContributi& colonna : proprie)
+                if (!c.contains(QString::fromLatin1(colonna.Tabella)))
+                    c.append(QString::fromLatin1(colonna.Tabella));
+        for (const char* colonna : kColonneComuni)
+            c.append(QString::fromLatin1(colonna));
+        return c;
+    }();
+    return colonne;
+}
+
 void TKVTCalcoloTrattenute::RegistraContributi(const TKVTMovimentiElenco& elenco, const QString& vista,
                                                const QString& voce, TKVTDatabase* righe)
 {
@@ -39,40 +58,74 @@ void TKVTCalcoloTrattenute::RegistraContributi(const TKVTMovimentiElenco& elenco
             throw KVT_ERRORE_CALCOLO(QStringLiteral("database non raggiungibile"));
         righe = &db;
     }
-    QStringList colonne = {QStringLiteral("Contratto_Num"), QStringLiteral("Anno"), QStringLiteral("Mese"),
-                           QStringLiteral("Voce")};
-    QList<QPair<QString, QString>> lette; // view column, table column
+    // Each stored column from the view's column of the item's kind; the other kind's stay NULL.
     const bool cassa = voce == QLatin1String("_CASSAMAL");
-    std::span<const SKVTColonnaContributi> proprie = kColonneINPS;
-    if (cassa)
-        proprie = kColonneCassa;
-    for (const SKVTColonnaContributi& c : proprie)
-        lette.append({QString::fromLatin1(c.Vista), QString::fromLatin1(c.Tabella)});
+    QHash<QString, QString> vistaDi; // table column -> view column
+    for (const SKVTColonnaContributi& c : cassa ? std::span<const SKVTColonnaContributi>(kColonneCassa)
+                                                : std::span<const SKVTColonnaContributi>(kColonneINPS))
+        vistaDi.insert(QString::fromLatin1(c.Tabella), QString::fromLatin1(c.Vista));
     for (const char* c : kColonneComuni)
-        lette.append({QString::fromLatin1(c), QString::fromLatin1(c)});
-    for (const auto& c : std::as_const(lette))
-        colonne.append(c.second);
-
-    // The month's rows replace those of an earlier computation of it.
-    TKVTDatabase scrittura;
-    Comando(scrittura,
-            QStringLiteral("DELETE FROM tb_ContributiCedolino WHERE Contratto_Num = ? AND Anno = ? AND Mese = ? AND Voce = ?"),
-            {elenco.NumContratto(), elenco.Anno(), elenco.Mese(), voce});
-    QStringList valori;
-    QVariantList parametri;
-    const QString segnaposti = u'(' + QStringList(colonne.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')';
+        vistaDi.insert(QString::fromLatin1(c), QString::fromLatin1(c));
+    SKVTRigheContributi contributi{elenco.NumContratto(), elenco.Anno(), elenco.Mese(), voce, {}};
     for (righe->First(); !righe->Eof(); righe->Next())
     {
-        parametri << elenco.NumContratto() << elenco.Anno() << elenco.Mese() << voce;
-        for (const auto& c : std::as_const(lette))
-            parametri << righe->FieldByName(c.first).Valore();
-        valori.append(segnaposti);
+        QVariantList valori;
+        for (const QString& colonna : ColonneContributi())
+            valori << (vistaDi.contains(colonna) ? righe->FieldByName(vistaDi.value(colonna)).Valore() : QVariant());
+        contributi.Righe.append(valori);
     }
+    // The month's rows replace those of an earlier computation of it, with the run's lines.
+    if (TKVTRaccoltaRighe* raccolta = TKVTRaccoltaRighe::Attiva())
+        raccolta->AggiungiContributi(std::move(contributi));
+    else
+        ScriviContributi({contributi});
+}
+
+void TKVTCalcoloTrattenute::ScriviContributi(const QList<SKVTRigheContributi>& contributi)
+{
+    if (contributi.isEmpty())
+        return;
+    // One deletion for each contract month, of its item words; one insert of every row.
+    QList<const SKVTRigheContributi*> mesi;
+    QHash<const SKVTRigheContributi*, QStringList> vociDi;
+    for (const SKVTRigheContributi& c : contributi)
+    {
+        const auto stesso = std::find_if(mesi.cbegin(), mesi.cend(),
+                                         [&c](const SKVTRigheContributi* m)
+                                         { return m->NumContratto == c.NumContratto && m->Anno == c.Anno &&
+                                                  m->Mese == c.Mese; });
+        const SKVTRigheContributi* mese = stesso == mesi.cend() ? &c : *stesso;
+        if (stesso == mesi.cend())
+            mesi.append(mese);
+        if (!vociDi[mese].contains(c.Voce))
+            vociDi[mese].append(c.Voce);
+    }
+    TKVTDatabase scrittura;
+    for (const SKVTRigheContributi* mese : std::as_const(mesi))
+    {
+        const QStringList& voci = vociDi.value(mese);
+        Comando(scrittura,
+                QStringLiteral("DELETE FROM tb_ContributiCedolino WHERE Contratto_Num = ? AND Anno = ? AND Mese = ? "
+                               "AND Voce IN (") +
+                    QStringList(voci.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')',
+                QVariantList{mese->NumContratto, mese->Anno, mese->Mese} + QVariantList(voci.cbegin(), voci.cend()));
+    }
+    const QStringList& colonne = ColonneContributi();
+    const QString segnaposti =
+        u'(' + QStringList(colonne.size() + 4, QStringLiteral("?")).join(QStringLiteral(", ")) + u')';
+    QStringList valori;
+    QVariantList parametri;
+    for (const SKVTRigheContributi& c : contributi)
+        for (const QVariantList& riga : c.Righe)
+        {
+            parametri << c.NumContratto << c.Anno << c.Mese << c.Voce << riga;
+            valori.append(segnaposti);
+        }
     if (valori.isEmpty())
         return;
     Comando(scrittura,
-            QStringLiteral("INSERT INTO tb_ContributiCedolino (") + colonne.join(QStringLiteral(", ")) +
-                QStringLiteral(") VALUES ") + valori.join(QStringLiteral(", ")),
+            QStringLiteral("INSERT INTO tb_ContributiCedolino (Contratto_Num, Anno, Mese, Voce, ") +
+                colonne.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ") + valori.join(QStringLiteral(", ")),
             parametri);
 }
 

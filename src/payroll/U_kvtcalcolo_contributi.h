@@ -20,8 +20,16 @@ class TKVTCalcoloTrattenute : public TKVTCalcoloPasso
     /// earlier computation of the month: once the month is consolidated every paper prints them,
     /// whatever later becomes of the revision or the rate tables. `righe`: the view's rows already
     /// read (SELECT *), otherwise they are read here.
+    /// Inside a calculation run the rows are kept with its lines and stored with them
+    /// (TKVTRaccoltaRighe), otherwise at once (ScriviContributi).
     static void RegistraContributi(const TKVTMovimentiElenco& elenco, const QString& vista, const QString& voce,
                                    TKVTDatabase* righe = nullptr);
+    /// The columns of tb_ContributiCedolino a row's values fill, after Contratto_Num, Anno, Mese
+    /// and Voce: the band or rate, the INPS band's own, the sickness fund's own, then the figures.
+    static const QStringList& ColonneContributi();
+    /// Stores the rows of each contract month in place of those its item words had: one deletion
+    /// for each month, one insert of every row.
+    static void ScriviContributi(const QList<SKVTRigheContributi>& contributi);
 };
 
 /// Step 11 "contributi": the worker's INPS contributions, lines "_CONTRIBUTI", from

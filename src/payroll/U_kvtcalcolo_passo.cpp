@@ -1,5 +1,6 @@
 #include "U_kvtcalcolo_passo.h"
 
+#include "U_kvtcalcolo_contributi.h"
 #include "u_KVTConservazionePosto.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTFrazioneMese.h"
@@ -136,7 +137,45 @@ void TKVTRaccoltaRighe::ScriviRaccolte()
         t_raccolta->Scrivi();
 }
 
+void TKVTRaccoltaRighe::AggiungiContributi(SKVTRigheContributi righe)
+{
+    for (SKVTRigheContributi& r : m_contributi)
+        if (r.NumContratto == righe.NumContratto && r.Anno == righe.Anno && r.Mese == righe.Mese && r.Voce == righe.Voce)
+        {
+            r = std::move(righe);
+            return;
+        }
+    m_contributi.append(std::move(righe));
+}
+
 void TKVTRaccoltaRighe::Scrivi()
+{
+    ScriviGruppi();
+    // The contribution rows once the lines are stored; a refusal names the step that keeps them.
+    if (m_contributi.isEmpty())
+        return;
+    const QList<SKVTRigheContributi> contributi = std::move(m_contributi);
+    m_contributi.clear();
+    try
+    {
+        TKVTCalcoloTrattenute::ScriviContributi(contributi);
+    }
+    catch (EKVTCalcolo& e)
+    {
+        e.ImpostaContesto(QStringLiteral("contributi"), contributi.first().NumContratto, contributi.first().Mese,
+                          contributi.first().Anno);
+        throw;
+    }
+    catch (const EKVTDatabase& e)
+    {
+        EKVTCalcolo errore(e.Messaggio(), __FILE__, __LINE__);
+        errore.ImpostaContesto(QStringLiteral("contributi"), contributi.first().NumContratto,
+                               contributi.first().Mese, contributi.first().Anno);
+        throw errore;
+    }
+}
+
+void TKVTRaccoltaRighe::ScriviGruppi()
 {
     if (m_gruppi.isEmpty())
         return;

@@ -61,12 +61,26 @@ struct SKVTRigaElaborato
     bool Trattenuta = false; ///< the amount is withheld (Trattenute) rather than earned (Competenze)
 };
 
+/// The contribution rows (INPS or the sickness fund) a computed month used, under their item word
+/// ("_CONTRIBUTI", "_CASSAMAL"): each row's values in the order of
+/// TKVTCalcoloTrattenute::ColonneContributi().
+struct SKVTRigheContributi
+{
+    QString NumContratto;
+    int Anno = 0;
+    int Mese = 0;
+    QString Voce;
+    QList<QVariantList> Righe;
+};
+
 /// The payslip lines of a calculation run, kept while it lasts and stored together at its end:
 /// one statement instead of one per step. While one lives on this thread, ScriviRighe keeps the
 /// lines of each step (checked as they come) with the step's name; Scrivi() stores them all, and
 /// a read of the month's lines during the run (the holidays paid) stores them first
 /// (ScriviRaccolte). When the database refuses the statement, the lines are stored again step by
 /// step, so that the failure names the step whose line was refused, as a write of its own would.
+/// The month's contribution rows are kept the same way and stored after the lines, replacing those
+/// of an earlier computation: one statement to delete, one to insert, whatever the steps.
 class TKVTRaccoltaRighe
 {
   public:
@@ -78,6 +92,9 @@ class TKVTRaccoltaRighe
 
     /// The step whose lines come next.
     void ImpostaPasso(const QString& passo) { m_passo = passo; }
+    /// Keeps the contribution rows of a contract month under their item word, in place of any
+    /// kept before under the same month and word.
+    void AggiungiContributi(SKVTRigheContributi righe);
     /// Stores the lines kept; throws EKVTCalcolo (with its step) or EKVTDatabase.
     void Scrivi();
 
@@ -88,6 +105,9 @@ class TKVTRaccoltaRighe
 
   private:
     friend class TKVTCalcoloPasso;
+    /// Stores the payslip lines kept.
+    void ScriviGruppi();
+
     struct Gruppo
     {
         QString Passo;
@@ -97,6 +117,7 @@ class TKVTRaccoltaRighe
         QList<SKVTRigaElaborato> Righe;
     };
     QList<Gruppo> m_gruppi;
+    QList<SKVTRigheContributi> m_contributi;
     QString m_passo;
     TKVTRaccoltaRighe* m_precedente = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "u_KVTDatiStorici.h"
 
+#include "U_kvtcontratti.h"
 #include "u_KVTPermessi.h"
 
 #include "u_KVTDatabase.h"
@@ -8,6 +9,8 @@
 #include "u_KVTMesiBloccati.h"
 #include "u_KVTMovimenti.h"
 #include "u_KVTPresaInCarico.h"
+
+#include <memory>
 
 namespace
 {
@@ -151,6 +154,25 @@ bool TKVTDatiStorici::Salva()
         return false;
     mesi.Commit();
     return true;
+}
+
+bool TKVTDatiStorici::SalvaConContratto(TKVTContratti& contratti, const SKVTDatiContratto& contratto)
+{
+    std::unique_ptr<IKVTProgresso> progresso;
+    const bool salvato = contratti.SalvaContratto(
+        contratto, Dati.DataIni.isValid() ? Date(Dati.DataIni).D1 : contratto.DataInizioVal,
+        [&](const SKVTDatiContratto& salvato)
+        {
+            progresso = KVTInterazione().NuovoProgresso();
+            progresso->Avvia(QStringLiteral("Esecuzione operazioni in corso. Attendere"), 0);
+            progresso->Avanza(QStringLiteral("Salvataggio dei dati del contratto in corso..."));
+            Dati.Contratto = salvato;
+            if (!Salva())
+                throw EKVTDatabase(QStringLiteral("i movimenti storici del dipendente non sono stati scritti"));
+        });
+    if (salvato)
+        Dati.Contratto = contratti.ContrattoSalvato();
+    return salvato;
 }
 
 bool TKVTDatiStorici::Carica()

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class TKVTContratti;
+
 /// The opening balances of a contract that was managed elsewhere before its first month here
 /// (taken over from another payroll or imported from the earlier database): severance pay (TFR)
 /// of past years and of the current year, TFR advanced, thirteenth month accrued, holiday balance
@@ -44,6 +46,17 @@ class TKVTDatiStorici
     /// writing nothing, without a contract number, with DataInizioVal not after 01/01/1900, for a
     /// read-only user (level 20, with a message) and when a write fails.
     bool Salva();
+
+    /// The contracts window's "Salva": the revision `contratto` (TKVTContratti::SalvaContratto,
+    /// its checks and question first) and these opening balances (as Salva writes them) in one
+    /// unit of work under the locks of the contract's months from December of the year before
+    /// DataIni, with the progress window "Esecuzione operazioni in corso. Attendere" while they are
+    /// written: both are saved, or neither. False, nothing saved, where SalvaContratto gives false
+    /// (a refusal it has said, the answer No). An error of either, a month busy on another
+    /// workstation past the longest wait included (EKVTDatabase::Occupato(), with the busy message
+    /// naming the contract and the month), leaves nothing of both and goes on to the caller. On
+    /// success `Dati.Contratto` is the revision as stored (contratti.ContrattoSalvato()).
+    bool SalvaConContratto(TKVTContratti& contratti, const SKVTDatiContratto& contratto);
 
     /// Reads the opening balances of the contract into `Dati` (0 for each one not stored); net pay
     /// = gross pay - contributions. Contratto, the two dates and ID stay as set. False, reading

@@ -285,6 +285,8 @@ bool TKVTCedolino::EliminaCedolino(const QString& numContratto, const QDate& dat
     const QDate primo = PrimoDelMese(data);
     const int mese = primo.month();
     const int anno = primo.year();
+    // Past the longest wait the deletion ends with the busy message, its log row not waiting.
+    const TKVTMesiBloccati::Comando comando(numContratto, primo);
     try
     {
         // The month, every later one and the one another workstation is issuing or computing
@@ -349,23 +351,34 @@ bool TKVTCedolino::ConsolidaCedolino(const QString& numContratto, const QDate& d
         return false;
     const QDate primo = PrimoDelMese(data);
     // The month and every later one, which it opens again: a month another workstation is
-    // issuing or computing after it is waited for and opened too.
-    TKVTMesiBloccati mesi(numContratto, primo);
-    if (!mesi.Presente(primo))
-    {
-        mesi.Commit(); // nothing written
-        return false;
-    }
-    // Who consolidated it and when are stored with the month; the later months are open again.
+    // issuing or computing after it is waited for and opened too. One statement writes them, only
+    // when the month exists, and tells the newest it met; a month issued while the locks were
+    // waited for is locked in turn and the statement run again.
+    TKVTMesiBloccati mesi(numContratto, primo, TKVTMesiBloccati::SoloBlocchi{});
     TKVTDatabase db;
-    if (!db.Query(QStringLiteral("UPDATE tb_Cedolini SET Stato = CASE WHEN Data = ? THEN ? ELSE '' END, "
-                                 "ConsolidatoDa = CASE WHEN Data = ? THEN ? ELSE ConsolidatoDa END, "
-                                 "ConsolidatoIl = CASE WHEN Data = ? THEN ? ELSE ConsolidatoIl END "
-                                 "WHERE Contratti_Num = ? AND Data >= ?"),
-                  1,
-                  {primo, StatoConsolidato, primo, UtenteCorrente.Utente, primo,
-                   QDateTime::currentDateTime(), numContratto, primo}))
-        return false;
+    for (;;)
+    {
+        // Who consolidated it and when are stored with the month; the later months are open again.
+        if (!db.Query(QStringLiteral("UPDATE tb_Cedolini SET Stato = CASE WHEN Data = ? THEN ? ELSE '' END, "
+                                     "ConsolidatoDa = CASE WHEN Data = ? THEN ? ELSE ConsolidatoDa END, "
+                                     "ConsolidatoIl = CASE WHEN Data = ? THEN ? ELSE ConsolidatoIl END "
+                                     "WHERE Contratti_Num = ? AND Data >= ? AND EXISTS (SELECT 1 FROM tb_Cedolini m "
+                                     "WHERE m.Contratti_Num = ? AND m.Data = ?) RETURNING Data"),
+                      1,
+                      {primo, StatoConsolidato, primo, UtenteCorrente.Utente, primo, QDateTime::currentDateTime(),
+                       numContratto, primo, numContratto, primo}))
+            return false;
+        if (db.RecordCount() == 0)
+        {
+            mesi.Commit(); // nothing written: the month is not there
+            return false;
+        }
+        QDate ultimo;
+        for (db.First(); !db.Eof(); db.Next())
+            ultimo = std::max(ultimo, db.Fields(0).AsDate());
+        if (mesi.Copre(ultimo))
+            break;
+    }
     mesi.Commit();
     return true;
 }

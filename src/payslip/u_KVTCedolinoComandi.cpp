@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -149,6 +150,8 @@ TKVTCedolinoComandi::TKVTEmissione TKVTCedolinoComandi::EmettiProssimo(const QSt
     const SKVTInfoData info = TKVTDate(1).InfoData(mese);
     const QString nomeMese = info.TestoMese + u' ' + QString::number(info.Anno);
     const QDate primo(info.Anno, info.Mese, 1);
+    // The whole issue waits in vain for another workstation once at most.
+    const TKVTMesiBloccati::Comando comando(numContratto, primo);
     // The revision in force on the month's 1st as the database holds it now: another
     // workstation may have dismissed the worker since the window read the contract.
     TKVTContratti contratti;
@@ -182,15 +185,53 @@ TKVTCedolinoComandi::TKVTEmissione TKVTCedolinoComandi::EmettiProssimo(const QSt
                           nomeMese,
                       TKVTTipoMessaggio::Informazione))
         return TKVTEmissione::NonConfermato;
-    // The new month is computed with the seniority increments as of its 1st.
-    contratti.AggiornaScatti(revisione, primo);
-    m_meseEmesso = primo;
-    m_revisioneEmessa = revisione;
-    // The month is issued only when it is still new: another workstation may have issued it
-    // (or even computed it) since the month was chosen, and that month is left as it is. What
-    // happened is said once the month's unit of work has ended.
+    // What went wrong, in the message and the log line; a month or contract busy on another
+    // workstation past the longest wait is said as such, and nothing was written.
+    const auto fallito = [&](const QString& motivo)
+    {
+        KVTScriviLog(Sorgente,
+                     QStringLiteral("ERRORE - CEDOLINO ") + numContratto +
+                         QStringLiteral(": Impossibile creare il cedolino di ") + nomeMese + QStringLiteral(" - ") +
+                         motivo,
+                     99);
+        if (TKVTMesiBloccati::Comando::Occupato())
+        {
+            interazione.Messaggio(motivo + QStringLiteral("\r\n\r\nIl cedolino di ") + nomeMese +
+                                      QStringLiteral(" non è stato emesso."),
+                                  TKVTTipoMessaggio::Avviso);
+            return TKVTEmissione::Occupato;
+        }
+        interazione.Messaggio(QStringLiteral("ERRORE: il cedolino di ") + nomeMese +
+                                  QStringLiteral(" non è stato emesso.\r\n\r\nCausa: ") + motivo,
+                              TKVTTipoMessaggio::Errore);
+        return TKVTEmissione::Fallito;
+    };
+    // The new month is computed with the seniority increments as of its 1st, brought up to date in
+    // the month's unit of work under the contract's own lock (taken before the month's): a month
+    // that is not issued leaves them as they were. The month is issued only when it is still new:
+    // another workstation may have issued it (or even computed it) since the month was chosen, and
+    // that month is left as it is. What happened is said once the month's unit of work has ended.
     bool presente = false;
-    if (TKVTCedolino().CreaNuovoCedolino(revisione, info, &presente, &causa))
+    bool emesso = false;
+    try
+    {
+        TKVTTransazione unita;
+        TKVTMesiBloccati::BloccaContratto(numContratto);
+        contratti.AggiornaScatti(revisione, primo);
+        m_meseEmesso = primo;
+        m_revisioneEmessa = revisione;
+        emesso = TKVTCedolino().CreaNuovoCedolino(revisione, info, &presente, &causa);
+        if (emesso)
+            unita.Commit();
+    }
+    catch (const EKVTDatabase& e)
+    {
+        emesso = false;
+        causa = e.Messaggio();
+    }
+    if (!m_meseEmesso.isValid())
+        return fallito(causa);
+    if (emesso)
     {
         KVTScriviLog(Sorgente,
                      QStringLiteral("CEDOLINO ") + numContratto + QStringLiteral(": Emesso cedolino di ") + nomeMese, 1);
@@ -217,15 +258,7 @@ TKVTCedolinoComandi::TKVTEmissione TKVTCedolinoComandi::EmettiProssimo(const QSt
         interazione.Messaggio(causa, TKVTTipoMessaggio::Avviso);
         return TKVTEmissione::Annullato;
     }
-    // What went wrong, in the message and the log line.
-    interazione.Messaggio(QStringLiteral("ERRORE: il cedolino di ") + nomeMese +
-                              QStringLiteral(" non è stato emesso.\r\n\r\nCausa: ") + causa,
-                          TKVTTipoMessaggio::Errore);
-    KVTScriviLog(Sorgente,
-                 QStringLiteral("ERRORE - CEDOLINO ") + numContratto +
-                     QStringLiteral(": Impossibile creare il cedolino di ") + nomeMese + QStringLiteral(" - ") + causa,
-                 99);
-    return TKVTEmissione::Fallito;
+    return fallito(causa);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -348,22 +381,17 @@ bool TKVTCedolinoComandi::Elabora(const QString& numContratto, bool chiedi, bool
         m_esito = TKVTEsito::Completato;
         return true;
     }
-    try
-    {
-        // The seniority increments brought up to date, as of the newest month to compute, before
-        // the months read them: loading a contract stores nothing.
-        if (!mesi.isEmpty())
-        {
-            const QDate ultimo = mesi.last();
-            TKVTContratti contratti;
-            contratti.AggiornaScatti(contratti.CaricaContratto(numContratto, ultimo, 0, false, false, ultimo, false),
-                                     ultimo);
-        }
-    }
-    catch (const EKVTDatabase& e)
-    {
-        return fallito(e.Messaggio());
-    }
+    // From here the run waits in vain for another workstation once at most: a month, or the
+    // contract's increments, busy past the longest wait ends it with the busy message.
+    std::optional<TKVTMesiBloccati::Comando> comando;
+    if (!mesi.isEmpty())
+        comando.emplace(numContratto, mesi.first(), mesi.last());
+    // The seniority increments are brought up to date, as of the newest month to compute, in the
+    // unit of work of the first month, before the months read them (loading a contract stores
+    // nothing): under the contract's own lock and the first month's locks, so that a month busy
+    // on another workstation leaves them as they were too.
+    bool scattiAggiornati = mesi.isEmpty();
+    const QDate ultimoPianificato = mesi.isEmpty() ? QDate() : mesi.last();
 
     const std::unique_ptr<IKVTProgresso> progresso = interazione.NuovoProgresso();
     progresso->Avvia(QStringLiteral("Elaborazione cedolini"), ricalcolo ? 0 : static_cast<int>(mesi.size()));
@@ -405,7 +433,21 @@ bool TKVTCedolinoComandi::Elabora(const QString& numContratto, bool chiedi, bool
         QString causa;
         try
         {
+            std::optional<TKVTTransazione> conScatti;
+            if (!scattiAggiornati)
+            {
+                conScatti.emplace();
+                TKVTMesiBloccati::BloccaContratto(numContratto);
+            }
             TKVTMesiBloccati mesi(numContratto, primo, primo.addMonths(1));
+            if (!scattiAggiornati)
+            {
+                TKVTContratti contratti;
+                contratti.AggiornaScatti(contratti.CaricaContratto(numContratto, ultimoPianificato, 0, false, false,
+                                                                   ultimoPianificato, false),
+                                         ultimoPianificato);
+                scattiAggiornati = true;
+            }
             const QMap<QDate, QString>& stati = mesi.Stati();
             bool successivi = false;
             for (auto it = stati.upperBound(primo); it != stati.end(); ++it)
@@ -423,10 +465,14 @@ bool TKVTCedolinoComandi::Elabora(const QString& numContratto, bool chiedi, bool
                 if (ElaboraCedolino(revisione, primo.month(), primo.year(), &causa))
                     decisione = Decisione::Elaborato;
             }
-            // A month left as it was has nothing to keep but the locks, which the commit frees; a
-            // failed month is rolled back.
+            // A month left as it was has nothing to keep but the locks (and the increments), which
+            // the commit frees; a failed month is rolled back.
             if (decisione != Decisione::Fallito)
+            {
                 mesi.Commit();
+                if (conScatti)
+                    conScatti->Commit();
+            }
         }
         catch (const EKVTDatabase& e)
         {
@@ -564,6 +610,7 @@ bool TKVTCedolinoComandi::RegistraLicenziamento(SKVTDatiContratto& contratto, co
     SKVTDatiContratto licenziato = contratto;
     licenziato.DataLic = data;
     const QDate fineMese = UltimoDelMese(data);
+    const TKVTMesiBloccati::Comando comando(n, std::min(PrimoDelMese(data), PrimoDelMese(cedolino.Data)));
     try
     {
         // The months from the shown one (or the dismissal's, when earlier) on, with every later
@@ -689,6 +736,7 @@ bool TKVTCedolinoComandi::AnnullaLicenziamento(SKVTDatiContratto& contratto, con
     riassunto.DataLic = DataNulla();
     const int m = mese.month();
     const int a = mese.year();
+    const TKVTMesiBloccati::Comando comando(n, mese);
     try
     {
         // The dismissal's month and every later one, the dismissal read again under their locks.

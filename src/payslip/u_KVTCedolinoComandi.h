@@ -46,6 +46,8 @@ class TKVTCedolinoComandi
         DopoLicenziamento, ///< a month after the dismissal's: said (LicenziamentoNoto)
         Presente,          ///< issued meanwhile by another workstation: said
         Annullato,         ///< "Annulla" in the progress window of the day rows: said
+        Occupato,          ///< the month or the contract busy on another workstation past the longest
+                           ///< wait: said, with the ERRORE line; nothing was written
         Fallito,           ///< not issued for another cause: said, with the ERRORE line
     };
 
@@ -62,8 +64,8 @@ class TKVTCedolinoComandi
     ///  3. with `chiedi`, "Inserire un nuovo cedolino?\r\n\r\nIl cedolino sarà valido per il mese di
     ///     <Mese yyyy>" (Yes the default button); anything but Yes: NonConfermato. The question
     ///     comes before any lock is taken;
-    ///  4. the seniority increments stored as of the month's 1st; MeseEmesso() and
-    ///     RevisioneEmessa() are set from here on;
+    ///  4. the seniority increments stored as of the month's 1st (a failure ends the command as in
+    ///     5); MeseEmesso() and RevisioneEmessa() are set from here on;
     ///  5. the month issued only while it is still new (TKVTCedolino::CreaNuovoCedolino): the line
     ///     "CEDOLINO <n>: Emesso cedolino di <Mese yyyy>" (level 1), Emesso. Otherwise, once the
     ///     month's unit of work has ended: issued meanwhile by another workstation, "Il cedolino di
@@ -71,8 +73,12 @@ class TKVTCedolinoComandi
     ///     …" (Presente); dismissed meanwhile, the refusal of 1 (DopoLicenziamento,
     ///     LicenziamentoNoto() false); the day rows cancelled, TKVTCedolino::OperazioneAnnullata
     ///     (Annullato); any other cause, "ERRORE: il cedolino di <Mese yyyy> non è stato
-    ///     emesso.\r\n\r\nCausa: <cause>" with the ERRORE line of 2 ending with the cause (Fallito;
-    ///     a month busy on another workstation is named as TKVTMesiBloccati::TestoOccupato does).
+    ///     emesso.\r\n\r\nCausa: <cause>" with the ERRORE line of 2 ending with the cause (Fallito).
+    /// The command is a TKVTMesiBloccati::Comando of the month: past the longest wait for another
+    /// workstation (the month's lock, the contract's lock of the increments, SQLite's write lock),
+    /// the warning "<busy message>\r\n\r\nIl cedolino di <Mese yyyy> non è stato emesso." and the
+    /// ERRORE line ending with the busy message, written without waiting for the database
+    /// (Occupato); nothing is written.
     TKVTEmissione EmettiProssimo(const QString& numContratto, const SKVTDatiContratto& mostrato, bool chiedi);
     /// The 1st of the month the last EmettiProssimo went on to issue (after its question); a null
     /// date before that.

@@ -1078,6 +1078,67 @@ TEST_P(Tform_KVTContrattiTest, OpeningBalancesRoundTrip)
         EXPECT_EQ(edit->text(), QStringLiteral("0,0000")) << edit->objectName().toStdString();
 }
 
+// "Salva" of a contract with opening balances the database refuses (a trigger on the balances'
+// payslip lines stands in for any refusal, a busy month included): before, the revision was stored
+// and only the balances were said lost; now neither is stored, the message says so and why, and the
+// window keeps what was typed, still open for a further save, which then stores both.
+TEST_P(Tform_KVTContrattiTest, ASaveWithOpeningBalancesKeepsBothOrNeither)
+{
+    const QString numero = Salva(Convivente());
+    const QString notaPrima = TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false).Note;
+    Tform_KVTContratti f;
+    f.show();
+    Apri(f, numero);
+    f.pc_contratto->setCurrentWidget(f.ts_Storico);
+    Scrivi(f.edit_storico_tfr_maturato_anno_precedente, QStringLiteral("1500,25"));
+    Scrivi(f.edit_storico_tot_retrib_netta, QStringLiteral("2000"));
+    f.pc_contratto->setCurrentWidget(f.ts_Note_Contratto);
+    f.combo_descrizione_nota->setEditText(QStringLiteral("Nota aggiunta prima del salvataggio"));
+    f.cmd_inserisci_nota->click();
+
+    const bool pg = GetParam() == KVTBackend::PostgreSQL;
+    TKVTDatabase db;
+    if (pg)
+        ASSERT_TRUE(db.EseguiComando(QStringLiteral("CREATE FUNCTION kvt_rifiuta() RETURNS trigger AS $$ BEGIN RAISE "
+                                                    "EXCEPTION 'riga rifiutata'; END $$ LANGUAGE plpgsql")));
+    ASSERT_TRUE(db.EseguiComando(
+        pg ? QStringLiteral("CREATE TRIGGER kvt_rifiuto BEFORE INSERT ON tb_Elaborato FOR EACH ROW WHEN (NEW.Deposito "
+                            "= 1) EXECUTE FUNCTION kvt_rifiuta()")
+           : QStringLiteral("CREATE TRIGGER kvt_rifiuto BEFORE INSERT ON tb_Elaborato WHEN NEW.Deposito = 1 BEGIN "
+                            "SELECT RAISE(ABORT, 'riga rifiutata'); END")));
+    interazione.Messaggi.clear();
+    f.cmd_salva->click();
+    ASSERT_EQ(interazione.Messaggi.size(), 1);
+    EXPECT_TRUE(interazione.Messaggi.first().startsWith(
+        QStringLiteral("ERRORE: Il contratto e i suoi movimenti storici non sono stati salvati: i dati scritti restano "
+                       "nella finestra.\r\n\r\nCausa: ")))
+        << interazione.Messaggi.first().toStdString();
+    EXPECT_TRUE(f.pc_contratto->isEnabled());
+    EXPECT_EQ(f.edit_storico_tfr_maturato_anno_precedente->text(), QStringLiteral("1500,2500"));
+    EXPECT_EQ(TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false).Note, notaPrima);
+    TKVTDatiStorici storici;
+    storici.Dati.Contratto = TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false);
+    storici.Dati.DataInizioVal = QDate(2025, 3, 1);
+    storici.Dati.DataIni = QDate(2025, 3, 10);
+    ASSERT_TRUE(storici.Carica());
+    EXPECT_EQ(storici.Dati.TFRMaturatoAnnoPrecedente, 0);
+    KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("salvataggio_rifiutato")));
+
+    // Saved again once the database takes the rows: both.
+    ASSERT_TRUE(db.EseguiComando(pg ? QStringLiteral("DROP TRIGGER kvt_rifiuto ON tb_Elaborato")
+                                    : QStringLiteral("DROP TRIGGER kvt_rifiuto")));
+    interazione.Messaggi.clear();
+    f.cmd_salva->click();
+    EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+    EXPECT_FALSE(f.pc_contratto->isEnabled());
+    EXPECT_TRUE(TKVTContratti()
+                    .CaricaCompleto(numero, QDate(2025, 3, 1), 0, false)
+                    .Note.contains(QStringLiteral("Nota aggiunta prima del salvataggio")));
+    storici.Dati.Contratto = TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false);
+    ASSERT_TRUE(storici.Carica());
+    EXPECT_NEAR(storici.Dati.TFRMaturatoAnnoPrecedente, 1500.25, 1e-9);
+}
+
 // The days of the week across the take-over already declared by the earlier payroll: the box on
 // the tab "Storico" is saved with the balances on every revision of the contract and shown again;
 // ticked, it leaves the hours of the last week out (the field is disabled and they are not stored).
@@ -1238,7 +1299,13 @@ TEST_P(Tform_KVTContrattiTest, AFailedSaveKeepsWhatWasTyped)
     f.cmd_salva->click();
     TKVTDatabase().Query(QStringLiteral("ALTER TABLE tb_OrariLavoroDip_sospesa RENAME TO tb_OrariLavoroDip"), 1);
     ASSERT_EQ(interazione.Messaggi.size(), 1);
-    EXPECT_TRUE(interazione.Messaggi[0].startsWith(QStringLiteral("ERRORE: il database non ha eseguito")));
+    // The window says what it did not save (the revision and its balances, saved together or not at
+    // all) before the database's cause, where the general error box said only that the database
+    // did not run the operation.
+    EXPECT_TRUE(interazione.Messaggi[0].startsWith(
+        QStringLiteral("ERRORE: Il contratto e i suoi movimenti storici non sono stati salvati: i dati scritti restano "
+                       "nella finestra.\r\n\r\nCausa: ")))
+        << interazione.Messaggi[0].toStdString();
     EXPECT_EQ(TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false).CittaLuogoLav,
               QStringLiteral("MILANO"));
     EXPECT_EQ(f.edit_citta->text(), QStringLiteral("MONZA"));

@@ -13,6 +13,7 @@
 #include "u_KVTRivalutazioneTFR.h"
 
 #include <QSet>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -2654,6 +2655,61 @@ TEST_P(TKVTCalcoloTest, EmployerBearingTheDeductionsWritesNone)
         for (db.First(); !db.Eof(); db.Next())
             voci << db.Fields(0).AsString();
         EXPECT_EQ(voci, (QStringList{QStringLiteral("_CASSAMAL"), QStringLiteral("_CONTRIBUTI")}));
+    }
+}
+
+// The contribution rows a month keeps are stored with its payslip lines, INPS and sickness fund
+// together (one deletion and one insert a month): computed again, the month keeps one set of rows,
+// the figures of its views, each row with its own kind's columns and the other kind's left empty.
+TEST_P(TKVTCalcoloTest, AMonthComputedAgainKeepsOneSetOfContributionRows)
+{
+    const SKVTDatiContratto c = Registra(Badante());
+    EmettiMese(c, 3, 2025);
+    const auto righe = [&c]
+    {
+        QStringList r;
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT Voce, ID_Fascia, FasceOreSettContributi_ID, CassaMalattia, Quantita, ContrDip, "
+                               "TotContrDip, ContrDat, TotContr FROM tb_ContributiCedolino WHERE Contratto_Num = ? AND "
+                               "Anno = 2025 AND Mese = 3 ORDER BY Voce, ContrDip, Quantita"),
+                {c.NumContratto});
+        for (db.First(); !db.Eof(); db.Next())
+        {
+            QStringList campi;
+            for (int i = 0; i < db.FieldCount(); ++i)
+                campi << (db.Fields(i).IsNull() ? QStringLiteral("NULL") : db.Fields(i).AsString());
+            r << campi.join(u'|');
+        }
+        return r;
+    };
+    const auto vista = [&c](const char* nome)
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Contratto_Num = ? AND Anno = 2025 AND Mese = 3")
+                    .arg(QLatin1String(nome)),
+                {c.NumContratto});
+        db.First();
+        return db.Fields(0).AsInteger();
+    };
+    const auto diVoce = [](const QStringList& r, const char* voce)
+    {
+        return static_cast<int>(std::count_if(r.cbegin(), r.cend(), [voce](const QString& riga)
+                                              { return riga.startsWith(QLatin1String(voce) + u'|'); }));
+    };
+    Elabora(c, 3, 2025);
+    const QStringList prima = righe();
+    Elabora(c, 3, 2025);
+    EXPECT_EQ(righe(), prima);
+    ASSERT_EQ(diVoce(prima, "_CONTRIBUTI"), vista("vw_MovimentiContrFisso"));
+    ASSERT_EQ(diVoce(prima, "_CASSAMAL"), vista("vw_MovimentiCassaMalattia"));
+    ASSERT_FALSE(prima.isEmpty());
+    for (const QString& r : prima)
+    {
+        const QStringList campi = r.split(u'|');
+        const bool cassa = campi.at(0) == QLatin1String("_CASSAMAL");
+        EXPECT_EQ(campi.at(2) == QLatin1String("NULL"), cassa) << r.toStdString(); // the INPS band's hours
+        EXPECT_EQ(campi.at(3) == QLatin1String("NULL"), !cassa) << r.toStdString(); // the fund's own
+        EXPECT_NE(campi.at(1), QStringLiteral("NULL")) << r.toStdString();
     }
 }
 

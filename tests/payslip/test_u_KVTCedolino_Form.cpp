@@ -10,6 +10,7 @@
 #include "u_KVTGlobali.h"
 #include "u_KVTImporti.h"
 #include "u_KVTIni.h"
+#include "u_KVTInterazioneQt.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -841,6 +843,64 @@ TEST_P(Tform_KVTCedolinoTest, ANextMonthIssuedMeanwhileByAnotherWorkstationIsLef
               (QStringList{QStringLiteral("02/2025  CONSOLIDATO"), QStringLiteral("01/2025  CONSOLIDATO")}));
     EXPECT_EQ(f->MeseCorrente, 2);
     KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("mese_emesso_altrove")));
+}
+
+// A click on "Nuovo" queued while the program is busy issuing a month (here: while the question
+// is answered, before the unit of work begins), waiting when the month's unit of work shows the
+// first step of its progress window. Before, that window let the waiting click run before it was
+// shown: a second issue began inside the first one's unit and locks. Now the window is shown, modal,
+// before any window message runs, and the user's input to any other window is discarded while a
+// unit of work is open: the click never runs inside the unit (here it is discarded).
+TEST_P(Tform_KVTCedolinoTest, AClickQueuedBeforeTheFirstStepDoesNotRunInsideTheUnitOfWork)
+{
+    // The scripted answers with the program's own progress windows.
+    class ConFinestraProgresso : public TKVTInterazioneScriptata
+    {
+      public:
+        std::unique_ptr<IKVTProgresso> NuovoProgresso() override { return TKVTInterazioneQt().NuovoProgresso(); }
+    } conFinestra;
+    conFinestra.RispostaPredefinita = true;
+    auto f = Apri();
+    Scegli(*f, ore);
+    KVTImpostaInterazione(&conFinestra);
+    struct Ripristino
+    {
+        TKVTInterazioneScriptata& i;
+        ~Ripristino() { KVTImpostaInterazione(&i); }
+    } ripristino{interazione};
+    QPushButton* nuovo = f->button_nuovo;
+    ASSERT_TRUE(nuovo->isVisible() && nuovo->isEnabled());
+    int volte = 0;
+    int dentro = 0;
+    QObject::connect(f->aNuovo, &QAction::triggered, f.get(),
+                     [&]
+                     {
+                         ++volte;
+                         dentro += TKVTTransazione::Attiva() ? 1 : 0;
+                     });
+    bool accodato = false;
+    conFinestra.MentreSiDomanda = [&](const QString& domanda)
+    {
+        if (accodato || !domanda.startsWith(QStringLiteral("Inserire un nuovo cedolino?")))
+            return;
+        accodato = true;
+        const QPointF centro = QRectF(nuovo->rect()).center();
+        for (const QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(nuovo, new QMouseEvent(tipo, centro, nuovo->mapToGlobal(centro), Qt::LeftButton,
+                                                               tipo == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                                                : Qt::NoButton,
+                                                               Qt::NoModifier));
+    };
+    // Issued, then not computed.
+    conFinestra.Risposte = {true, false};
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aNuovo->trigger(); }));
+    conFinestra.MentreSiDomanda = nullptr;
+    EXPECT_TRUE(accodato);
+    EXPECT_EQ(dentro, 0);
+    EXPECT_EQ(volte, 1) << "the queued click ran after the unit of work";
+    EXPECT_EQ(conFinestra.Domande.filter(QStringLiteral("Inserire un nuovo cedolino?")).size(), 1);
+    EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Cedolini WHERE Contratti_Num = ?"), {ore}), 1);
+    EXPECT_TRUE(conFinestra.CauseProgresso.isEmpty()); // the progress shown is the program's own
 }
 
 // The open months of a contract computed oldest first from the window, whichever month is shown; a

@@ -5,6 +5,7 @@
 #include "u_KVTAnagrafiche.h"
 #include "u_KVTApplicazione.h"
 #include "u_KVTCampiDataOra.h"
+#include "u_KVTDatabase.h"
 #include "u_KVTDate.h"
 #include "u_KVTDatiStorici.h"
 #include "u_KVTImporti.h"
@@ -1991,31 +1992,29 @@ void Tform_KVTContratti::aSalvaExecute()
     if (!ConfermaOreSettimanali())
         return;
 
+    // The revision and its opening balances are saved together, or neither is: the window then
+    // keeps what the user typed, for a further save.
     TKVTContratti contratti;
-    if (!contratti.SalvaContratto(ContrattoCorrente))
-        return; // the window keeps what the user typed
-    // A new contract has its number now: a further save of this window is a change of it, and
-    // the opening balances typed with it are stored under it.
-    const SKVTDatiContratto salvato = contratti.ContrattoSalvato();
-    ContrattoCorrente.NumContratto = salvato.NumContratto;
-    edit_codice->setText(salvato.NumContratto);
-    m_numeroStorico = salvato.NumContratto;
-
-    std::unique_ptr<IKVTProgresso> progresso = KVTInterazione().NuovoProgresso();
-    progresso->Avvia(QStringLiteral("Esecuzione operazioni in corso. Attendere"), 0);
-    progresso->Avanza(QStringLiteral("Salvataggio dei dati del contratto in corso..."));
-
     TKVTDatiStorici storici;
     storici.Dati = LeggiStorico();
-    storici.Dati.Contratto = salvato;
-    if (!storici.Salva())
+    try
     {
-        // The contract is stored; the balances stay typed in the window for a further save.
-        KVTInterazione().Messaggio(QStringLiteral("ERRORE: i movimenti storici del dipendente non sono stati salvati."),
-                                   TKVTTipoMessaggio::Errore);
+        if (!storici.SalvaConContratto(contratti, ContrattoCorrente))
+            return;
+    }
+    catch (const EKVTDatabase& e)
+    {
+        const QString nonSalvati = QStringLiteral("Il contratto e i suoi movimenti storici non sono stati salvati: i "
+                                                  "dati scritti restano nella finestra.");
+        if (e.Occupato())
+            KVTInterazione().Messaggio(e.Messaggio() + QStringLiteral("\r\n\r\n") + nonSalvati,
+                                       TKVTTipoMessaggio::Avviso);
+        else
+            KVTInterazione().Messaggio(QStringLiteral("ERRORE: ") + nonSalvati + QStringLiteral("\r\n\r\nCausa: ") +
+                                           e.Messaggio(),
+                                       TKVTTipoMessaggio::Errore);
         return;
     }
-
     ContrattoCorrente = InizializzaDatiContratto();
     Reimposta();
     BloccaModifica();

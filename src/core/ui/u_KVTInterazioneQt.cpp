@@ -2,6 +2,7 @@
 
 #include "u_KVTCampiDataOra.h"
 #include "u_KVTDataPicker_Form.h"
+#include "u_KVTDatabase.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTPleaseWait_Form.h"
 #include "u_KVTUtilsQt.h"
@@ -217,9 +218,19 @@ std::unique_ptr<IKVTDialogoConnessione> TKVTInterazioneQt::NuovoDialogoConnessio
     return nullptr;
 }
 
+namespace
+{
+/// The window messages that may run now: inside a unit of work none of the user's input, which
+/// waits for the unit's end (no command starts inside another one's unit and its locks).
+QEventLoop::ProcessEventsFlags MessaggiAmmessi()
+{
+    return TKVTTransazione::Attiva() ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents;
+}
+} // namespace
+
 void TKVTInterazioneQt::ElaboraMessaggi()
 {
-    QApplication::processEvents();
+    QApplication::processEvents(MessaggiAmmessi());
 }
 
 void TKVTInterazioneQt::Pausa(int millisecondi)
@@ -227,7 +238,7 @@ void TKVTInterazioneQt::Pausa(int millisecondi)
     const QDeadlineTimer scadenza(millisecondi);
     while (!scadenza.hasExpired())
     {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QApplication::processEvents(MessaggiAmmessi(), 20);
         QThread::msleep(10);
     }
 }

@@ -1,5 +1,6 @@
 #include "u_KVTPleaseWait_Form.h"
 
+#include "u_KVTDatabase.h"
 #include "u_KVTGlobali.h"
 
 #include <QAction>
@@ -10,11 +11,78 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QPointer>
+#include <QWindow>
+
+namespace
+{
+/// Discards the user's input to the program's windows while a unit of work is open on the
+/// program's thread, but for the program's modal window (the progress window that offers
+/// "Annulla"): no command starts inside another one's unit of work and its locks.
+class TKVTInputFuoriUnita : public QObject
+{
+  public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* destinatario, QEvent* evento) override
+    {
+        if (!Input(evento->type()) || !TKVTTransazione::Attiva())
+            return false;
+        const QWidget* modale = QApplication::activeModalWidget();
+        if (!modale)
+            return true;
+        if (auto* finestra = qobject_cast<QWindow*>(destinatario))
+            return finestra != modale->windowHandle();
+        if (auto* widget = qobject_cast<QWidget*>(destinatario))
+            return widget != modale && !modale->isAncestorOf(widget);
+        return false;
+    }
+
+  private:
+    static bool Input(QEvent::Type tipo)
+    {
+        switch (tipo)
+        {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+/// The filter, installed on the application the first time a progress window is made.
+void InstallaFiltroInput()
+{
+    static QPointer<TKVTInputFuoriUnita> filtro;
+    if (filtro || !qApp)
+        return;
+    filtro = new TKVTInputFuoriUnita(qApp);
+    qApp->installEventFilter(filtro);
+}
+} // namespace
 
 Tform_please_wait::Tform_please_wait(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("form_please_wait"));
+    InstallaFiltroInput();
     // While an operation runs (and may hold the month locks of a unit of work) no other command
     // of the program can start: only this window takes input, for its "Annulla".
     setWindowModality(Qt::ApplicationModal);
@@ -92,13 +160,14 @@ void Tform_please_wait::Avvia(const QString& causa, int passi)
 
 bool Tform_please_wait::Avanza(const QString& testo)
 {
-    QApplication::processEvents();
     label_wait_current_operation->setText(testo);
     pb_avanzamento->setValue(qMin(pb_avanzamento->value() + 1, pb_avanzamento->maximum()));
+    // Shown (and modal) before any message runs: a click waiting since the program was busy then
+    // meets the window, not the program's other windows.
     if (!isVisible())
         show();
     raise();
-    QApplication::processEvents();
+    ElaboraEventi();
     return m_avanti;
 }
 
@@ -108,7 +177,7 @@ void Tform_please_wait::Registra(const QString& riga)
     lb_log->setCurrentRow(lb_log->count() - 1);
     lb_log->scrollToBottom();
     lb_log->repaint();
-    QApplication::processEvents();
+    ElaboraEventi();
 }
 
 void Tform_please_wait::Termina(const QString& esito)
@@ -119,7 +188,12 @@ void Tform_please_wait::Termina(const QString& esito)
     // Nothing is left to cancel.
     Button1->hide();
     aAnnulla->setEnabled(false);
-    QApplication::processEvents();
+    ElaboraEventi();
+}
+
+void Tform_please_wait::ElaboraEventi()
+{
+    QApplication::processEvents(isVisible() && isModal() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
 void Tform_please_wait::aAnnullaExecute()

@@ -884,12 +884,18 @@ void Tform_KVTCedolino::EmettiCedolini(bool piuMesi)
         }
         else if (esito == TKVTCedolinoComandi::TKVTEmissione::Rifiutato)
             stop = emessi == 0;
-        else if (esito == TKVTCedolinoComandi::TKVTEmissione::NonConfermato)
-            stop = true;
+        else if (esito == TKVTCedolinoComandi::TKVTEmissione::NonConfermato ||
+                 esito == TKVTCedolinoComandi::TKVTEmissione::Occupato)
+            stop = true; // busy elsewhere: the months issued are computed once it is free again
         break;
     }
     if (stop)
+    {
+        // Busy after some months were issued: they are listed, and computed once it is free.
+        if (emessi > 0)
+            CaricaElencoCedolini(0);
         return;
+    }
     CaricaElencoCedolini(0);
     // The months issued are computed and consolidated only after the question, whatever the
     // contract's pay: a No leaves them open.

@@ -1,0 +1,71 @@
+// Another workstation holding what the commands that write a contract's months wait for, in a
+// process of its own: run from a program folder (its settings file names the database).
+//
+//   kvt_blocco_figlio [--contratto] <program folder> <contract> <from yyyymm> <to yyyymm>
+//
+// It opens a unit of work, which on SQLite holds the database's write lock from its start, and
+// takes on PostgreSQL the locks of the contract's months from <from> to <to> (the ones every writer
+// of the months takes, TKVTMesiBloccati); with --contratto the contract's own lock instead, the one
+// the seniority increments are brought up to date under. It writes nothing.
+//
+// It tells its parent on its standard output (flushed at once):
+//   TENGO      it holds them
+//   LASCIATO   it has let them go (its unit rolled back): at a line on its input, or when its input
+//              closes (the parent gone)
+// Exit code 0, 1 when it could not take them, 2 for wrong arguments.
+#include "u_KVTDatabase.h"
+#include "u_KVTIni.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QStringList>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace
+{
+void Scrivi(const char* riga)
+{
+    std::fputs(riga, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList argomenti = app.arguments().mid(1);
+    const bool contratto = !argomenti.isEmpty() && argomenti.first() == QLatin1String("--contratto");
+    if (contratto)
+        argomenti.removeFirst();
+    if (argomenti.size() != 4)
+    {
+        std::fprintf(stderr, "uso: kvt_blocco_figlio [--contratto] <cartella> <contratto> <da yyyymm> <a yyyymm>\n");
+        return 2;
+    }
+    ImpostaPercorsoEseguibile(argomenti.at(0) + QStringLiteral("/gruv"));
+    const QString numero = argomenti.at(1);
+    QList<int> mesi;
+    if (contratto)
+        mesi.append(0);
+    else
+        for (int m = argomenti.at(2).toInt(); m <= argomenti.at(3).toInt(); m = m % 100 == 12 ? m + 89 : m + 1)
+            mesi.append(m);
+    try
+    {
+        TKVTTransazione transazione;
+        TKVTTransazione::Blocca(numero, mesi);
+        Scrivi("TENGO");
+        std::string riga;
+        std::getline(std::cin, riga);
+    }
+    catch (const EKVTDatabase& e)
+    {
+        std::fprintf(stderr, "%s\n", e.Messaggio().toUtf8().constData());
+        return 1;
+    }
+    Scrivi("LASCIATO");
+    return 0;
+}

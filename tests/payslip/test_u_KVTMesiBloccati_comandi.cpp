@@ -1,0 +1,339 @@
+#include "u_KVTMesiBloccati.h"
+
+#include "U_kvtcedolino.h"
+#include "U_kvtcontratti.h"
+#include "kvt_interazione_scriptata.h"
+#include "kvt_test_archivio.h"
+#include "kvt_test_calcolo.h"
+#include "kvt_test_cedolini.h"
+#include "kvt_test_figlio.h"
+#include "kvt_test_support.h"
+#include "u_KVTCedolinoComandi.h"
+#include "u_KVTContatoriDatabase.h"
+#include "u_KVTDatiStorici.h"
+#include "u_KVTLog.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <algorithm>
+#include <functional>
+#include <iostream>
+#include <memory>
+
+// Every window command that writes a contract's months, while another workstation (a process of
+// its own, kvt_blocco_figlio) holds what the command needs past the longest wait: on SQLite the
+// database's write lock, on PostgreSQL the locks of the contract's months or the contract's own
+// lock of the seniority increments. Whatever unit of work the command begins first, it waits in
+// vain once, ends with the busy message naming the contract and the month (never the driver's
+// text), logs its refusal without waiting for the lock that caused it, and writes nothing else.
+
+namespace
+{
+using namespace kvt_cedolini;
+constexpr int kAnno = 2025;
+/// The longest wait of the tests (the program's is 15 s on SQLite, 30 s on PostgreSQL).
+constexpr int kAttesa = 500;
+const QString kOccupato = QStringLiteral(" è in elaborazione su un'altra postazione: riprovare tra poco.");
+
+/// Another workstation holding, in a process of its own, the database's write lock (SQLite) and
+/// the locks of the contract's months from `dal` to `al` or, with `contratto`, the contract's own
+/// lock (PostgreSQL), until Lascia() or its end.
+class KVTBloccoAltrove
+{
+  public:
+    KVTBloccoAltrove(const QString& cartella, const QString& numero, const QDate& dal, const QDate& al, bool contratto)
+    {
+        QStringList argomenti;
+        if (contratto)
+            argomenti << QStringLiteral("--contratto");
+        argomenti << cartella << numero << dal.toString(QStringLiteral("yyyyMM")) << al.toString(QStringLiteral("yyyyMM"));
+        m_processo.start(QStringLiteral(KVT_BLOCCO_FIGLIO), argomenti);
+    }
+    ~KVTBloccoAltrove()
+    {
+        if (m_processo.state() != QProcess::NotRunning)
+        {
+            m_processo.kill();
+            m_processo.waitForFinished(10000);
+        }
+    }
+
+    /// Waits until it holds them; false after a minute, or when it ended without.
+    bool Tiene() { return Attendi("TENGO"); }
+    /// Lets them go; true once it has.
+    bool Lascia()
+    {
+        m_processo.write("VIA\n");
+        m_processo.waitForBytesWritten(5000);
+        return Attendi("LASCIATO") && m_processo.waitForFinished(60000);
+    }
+    QString Errori() { return QString::fromUtf8(m_processo.readAllStandardError()); }
+
+  private:
+    bool Attendi(const char* riga)
+    {
+        QElapsedTimer orologio;
+        orologio.start();
+        while (!m_uscita.contains(riga))
+        {
+            if (orologio.elapsed() > 60000)
+                return false;
+            if (!m_processo.waitForReadyRead(200) && m_processo.state() == QProcess::NotRunning)
+            {
+                m_uscita += m_processo.readAllStandardOutput();
+                return m_uscita.contains(riga);
+            }
+            m_uscita += m_processo.readAllStandardOutput();
+        }
+        return true;
+    }
+
+    QProcess m_processo;
+    QByteArray m_uscita;
+};
+
+/// Every row of tb_Log, as "source|level|text".
+QStringList RigheLog()
+{
+    QStringList righe;
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Sorgente, Livello, Descrizione FROM tb_Log ORDER BY ID_Log"));
+    for (db.First(); !db.Eof(); db.Next())
+        righe << db.Fields(0).AsString() + u'|' + db.Fields(1).AsString() + u'|' + db.Fields(2).AsString();
+    return righe;
+}
+
+/// The seniority increments of the contract, which "Elabora" and the issue store before their months.
+QStringList Scatti(const QString& numero)
+{
+    QStringList righe;
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT DataScatto, Numero, Valore, ValoreTotale, ValidoFinoAl FROM tb_Scatti WHERE "
+                           "Contratto_Num = ? ORDER BY DataScatto"),
+            {numero});
+    for (db.First(); !db.Eof(); db.Next())
+        righe << db.Fields(0).AsString() + u'|' + db.Fields(1).AsString() + u'|' + db.Fields(3).AsString() + u'|' +
+                     db.Fields(4).AsString();
+    return righe;
+}
+
+/// The opening balances of the contract as the window reads them.
+SKVTDatiStorici Saldi(const SKVTDatiContratto& contratto)
+{
+    TKVTDatiStorici storici;
+    storici.Dati.Contratto = contratto;
+    storici.Dati.DataInizioVal = contratto.DataInizioVal;
+    storici.Dati.DataIni = contratto.DataIni;
+    storici.Carica();
+    return storici.Dati;
+}
+
+/// The shortest wait of the tests, for both databases, until the test ends.
+struct AttesaBreve
+{
+    AttesaBreve() { TKVTTransazione::ImpostaAttesaBlocchi(kAttesa); }
+    ~AttesaBreve() { TKVTTransazione::ImpostaAttesaBlocchi(0); }
+};
+} // namespace
+
+class ComandiOccupatiTest : public KVTTestAmministratore
+{
+};
+
+// January to June consolidated, July issued and open. Another workstation holds, past the longest
+// wait, the database's write lock (SQLite) or the locks of the contract's months from December
+// 2024 (the opening balances' month) to August, the month after the newest (PostgreSQL); for the
+// two commands that first bring the seniority increments up to date, also the contract's own lock
+// alone (PostgreSQL: the months free). Each command:
+//  - shows one message, the busy message naming the contract and a month of the command, and
+//    nothing of the driver's ("database is locked", "canceling statement due to lock timeout");
+//  - waits in vain once, whatever unit of work it began first (the counter of waits that ran out
+//    goes up by 1: before, SQLite waited again for its next unit, its later write and its log row);
+//  - logs its refusal (one ERRORE row) without waiting for the other workstation: written at once
+//    where the database takes it (PostgreSQL), otherwise once the other workstation lets go;
+//  - writes nothing else: the contract's rows, its increments and its balances are as before.
+TEST_P(ComandiOccupatiTest, EveryCommandPastTheLongestWaitEndsWithTheBusyMessageAndWritesNothing)
+{
+    const QString n = kvt_calcolo::Registra(ContrattoLotto(0, kAnno)).NumContratto;
+    ASSERT_FALSE(n.isEmpty());
+    KVTLottoQui(n, 6);
+    Emetti(n, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    const QDate luglio(kAnno, 7, 1);
+
+    struct Caso
+    {
+        const char* nome;
+        bool contratto;       // PostgreSQL: the contract's own lock held instead of its months
+        const char* mese;     // the month the message names
+        QString coda;         // a part of the message beside the busy message
+        std::function<bool(TKVTInterazioneScriptata&)> comando; // false: refused
+    };
+    const Caso casi[] = {
+        {"Elabora", false, "Luglio 2025", QStringLiteral("Si sono verificati degli errori in elaborazione"),
+         [&](TKVTInterazioneScriptata&) { return TKVTCedolinoComandi().Elabora(n, false, false); }},
+        {"Elabora, the increments' lock held", true, "Luglio 2025", QStringLiteral("Si sono verificati degli errori in elaborazione"),
+         [&](TKVTInterazioneScriptata&) { return TKVTCedolinoComandi().Elabora(n, false, false); }},
+        {"the issue of the next month", false, "Agosto 2025", QStringLiteral("\r\n\r\nIl cedolino di Agosto 2025 non è stato emesso."),
+         [&](TKVTInterazioneScriptata&)
+         {
+             TKVTCedolinoComandi comandi;
+             const auto esito = comandi.EmettiProssimo(n, Revisione(n, luglio), false);
+             EXPECT_EQ(esito, TKVTCedolinoComandi::TKVTEmissione::Occupato);
+             return esito == TKVTCedolinoComandi::TKVTEmissione::Emesso;
+         }},
+        {"the issue, the increments' lock held", true, "Agosto 2025",
+         QStringLiteral("\r\n\r\nIl cedolino di Agosto 2025 non è stato emesso."),
+         [&](TKVTInterazioneScriptata&)
+         {
+             return TKVTCedolinoComandi().EmettiProssimo(n, Revisione(n, luglio), false) ==
+                    TKVTCedolinoComandi::TKVTEmissione::Emesso;
+         }},
+        {"the deletion of May", false, "Maggio 2025", kOccupato,
+         [&](TKVTInterazioneScriptata& i)
+         {
+             // The window's handler shows what the command throws (KVTProtetto).
+             try
+             {
+                 return TKVTCedolino().EliminaCedolino(n, QDate(kAnno, 5, 1));
+             }
+             catch (const EKVTDatabase& e)
+             {
+                 EXPECT_TRUE(e.Occupato());
+                 i.Messaggio(e.Messaggio(), TKVTTipoMessaggio::Avviso);
+                 return false;
+             }
+         }},
+        {"the dismissal", false, "Luglio 2025", kOccupato,
+         [&](TKVTInterazioneScriptata&)
+         {
+             SKVTDatiContratto contratto = Revisione(n, luglio);
+             return TKVTCedolinoComandi().RegistraLicenziamento(contratto, TKVTCedolino().CaricaCedolino(n, luglio),
+                                                                QDate(kAnno, 7, 15));
+         }},
+        {"the deletion of the contract", false, "Dicembre 2024", QStringLiteral("\r\n\r\nIl contratto non è stato cancellato."),
+         [&](TKVTInterazioneScriptata&) { return TKVTContratti().EliminaContratto(Revisione(n, luglio), false); }},
+        {"the contracts window's Salva with the opening balances", false, "Dicembre 2024", kOccupato,
+         [&](TKVTInterazioneScriptata& i)
+         {
+             SKVTDatiContratto c = Revisione(n, luglio);
+             c.Note = QStringLiteral("Nota cambiata");
+             TKVTDatiStorici storici;
+             storici.Dati = Saldi(c);
+             storici.Dati.TFRMaturatoAnnoPrecedente = 321.5;
+             TKVTContratti contratti;
+             try
+             {
+                 return storici.SalvaConContratto(contratti, c);
+             }
+             catch (const EKVTDatabase& e)
+             {
+                 EXPECT_TRUE(e.Occupato());
+                 i.Messaggio(e.Messaggio(), TKVTTipoMessaggio::Avviso);
+                 return false;
+             }
+         }},
+    };
+
+    const AttesaBreve attesa;
+    for (const Caso& caso : casi)
+    {
+        if (caso.contratto && GetParam() == KVTBackend::SQLite)
+            continue; // one write lock for the whole database: the cases above
+        SCOPED_TRACE(caso.nome);
+        std::unique_ptr<KVTAmbienteTest> prova = ambiente->Copia();
+        const QStringList prima = Archivio(n);
+        const QStringList scattiPrima = Scatti(n);
+        const SKVTDatiStorici saldiPrima = Saldi(Revisione(n, luglio));
+        const QStringList logPrima = RigheLog();
+
+        KVTBloccoAltrove altrove(prova->Cartella(), n, QDate(kAnno - 1, 12, 1), QDate(kAnno, 8, 1), caso.contratto);
+        ASSERT_TRUE(altrove.Tiene()) << altrove.Errori().toStdString();
+        interazione.Messaggi.clear();
+        const qint64 scadute = KVTContatoriDatabase().AtteseScadute;
+        EXPECT_FALSE(caso.comando(interazione));
+
+        // Waited in vain once, and said so.
+        EXPECT_EQ(KVTContatoriDatabase().AtteseScadute - scadute, 1);
+        ASSERT_EQ(interazione.Messaggi.size(), 1) << interazione.Messaggi.join(u'\n').toStdString();
+        const QString messaggio = interazione.Messaggi.first();
+        EXPECT_TRUE(messaggio.contains(QStringLiteral("contratto ") + n)) << messaggio.toStdString();
+        EXPECT_TRUE(messaggio.contains(QString::fromUtf8(caso.mese))) << messaggio.toStdString();
+        EXPECT_TRUE(messaggio.contains(kOccupato)) << messaggio.toStdString();
+        EXPECT_TRUE(messaggio.contains(caso.coda)) << messaggio.toStdString();
+        for (const char* driver : {"database is locked", "lock timeout", "canceling", "Unable to", "BEGIN", "SELECT"})
+            EXPECT_FALSE(messaggio.contains(QLatin1String(driver))) << messaggio.toStdString();
+
+        // The refusal's row: at once where the database takes it, in any case once the other
+        // workstation has let go; nothing else.
+        const auto rifiuti = [&]
+        {
+            const QStringList dopo = RigheLog();
+            return dopo.mid(std::min(logPrima.size(), dopo.size()));
+        };
+        if (GetParam() == KVTBackend::PostgreSQL)
+        {
+            EXPECT_EQ(rifiuti().size(), 1) << rifiuti().join(u'\n').toStdString();
+        }
+        ASSERT_TRUE(altrove.Lascia());
+        EXPECT_TRUE(KVTAttendiFinche([&] { return !rifiuti().isEmpty(); }, 30000));
+        const QStringList nuove = rifiuti();
+        ASSERT_EQ(nuove.size(), 1) << nuove.join(u'\n').toStdString();
+        EXPECT_TRUE(nuove.first().contains(QStringLiteral("|99|ERRORE - "))) << nuove.first().toStdString();
+        EXPECT_EQ(DifferenzeArchivio(prima, Archivio(n)).toStdString(), "");
+        EXPECT_EQ(Scatti(n), scattiPrima);
+        const SKVTDatiStorici saldi = Saldi(Revisione(n, luglio));
+        EXPECT_EQ(saldi.TFRMaturatoAnnoPrecedente, saldiPrima.TFRMaturatoAnnoPrecedente);
+        std::cout << "[ busy     ] " << caso.nome << ": " << messaggio.toStdString() << std::endl;
+        prova.reset();
+        ambiente->Attiva();
+    }
+}
+
+// The contracts window's "Salva" of a contract with opening balances keeps both or neither: the
+// database refusing a balance row (a trigger stands in for any refusal) leaves the revision as it
+// was too, where before the revision was stored and only the balances were lost.
+TEST_P(ComandiOccupatiTest, TheRevisionAndItsOpeningBalancesAreSavedTogetherOrNeither)
+{
+    const QString n = kvt_calcolo::Registra(ContrattoLotto(0, kAnno)).NumContratto;
+    ASSERT_FALSE(n.isEmpty());
+    const SKVTDatiContratto c = Revisione(n, QDate(kAnno, 1, 1));
+    const QStringList prima = Archivio(n);
+
+    SKVTDatiContratto cambiato = c;
+    cambiato.Note = QStringLiteral("Nota cambiata");
+    TKVTDatiStorici storici;
+    storici.Dati = Saldi(c);
+    storici.Dati.TFRMaturatoAnnoPrecedente = 321.5;
+    storici.Dati.TotRetribNetta = 900;
+    storici.Dati.TotContributiVersati = 100;
+    storici.Dati.TotRetribLorda = 1000;
+
+    // The balances' payslip line refused by the database.
+    const bool pg = GetParam() == KVTBackend::PostgreSQL;
+    TKVTDatabase db;
+    ASSERT_TRUE(db.EseguiComando(
+        pg ? QStringLiteral("CREATE FUNCTION kvt_rifiuta() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'riga "
+                            "rifiutata'; END $$ LANGUAGE plpgsql; CREATE TRIGGER kvt_rifiuto BEFORE INSERT ON "
+                            "tb_Elaborato FOR EACH ROW WHEN (NEW.Deposito = 1) EXECUTE FUNCTION kvt_rifiuta()")
+           : QStringLiteral("CREATE TRIGGER kvt_rifiuto BEFORE INSERT ON tb_Elaborato WHEN NEW.Deposito = 1 BEGIN "
+                            "SELECT RAISE(ABORT, 'riga rifiutata'); END")));
+    TKVTContratti contratti;
+    EXPECT_THROW(storici.SalvaConContratto(contratti, cambiato), EKVTDatabase);
+    // Neither: the revision keeps its note, no balance row was written.
+    EXPECT_EQ(DifferenzeArchivio(prima, Archivio(n)).toStdString(), "");
+    EXPECT_EQ(Revisione(n, QDate(kAnno, 1, 1)).Note, c.Note);
+    EXPECT_EQ(KVTRigheLog(QStringLiteral("TKVTContratti"), 99).size(), 1);
+
+    // Both, once the database takes them.
+    ASSERT_TRUE(db.EseguiComando(pg ? QStringLiteral("DROP TRIGGER kvt_rifiuto ON tb_Elaborato")
+                                    : QStringLiteral("DROP TRIGGER kvt_rifiuto")));
+    ASSERT_TRUE(storici.SalvaConContratto(contratti, cambiato));
+    EXPECT_EQ(Revisione(n, QDate(kAnno, 1, 1)).Note, QStringLiteral("Nota cambiata"));
+    const SKVTDatiStorici saldi = Saldi(c);
+    EXPECT_EQ(saldi.TFRMaturatoAnnoPrecedente, 321.5);
+    EXPECT_EQ(saldi.TotRetribLorda, 1000);
+}
+
+KVT_SU_ENTRAMBI(ComandiOccupatiTest);
