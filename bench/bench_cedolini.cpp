@@ -2,11 +2,13 @@
 // each issued January to December, one month at a time in date order as the issue command and
 // the batch run do (header, hidden monthly values, one "ORD" row per working day, one unit of
 // work per month); then the same with the month consolidated right after it is issued. Months
-// per second in the counter "mesi/s".
+// per second in the counter "mesi/s", statements and round trips a month in "istruzioni/mese" and
+// "viaggi/mese".
 // Run by hand: build/bench/bench_cedolini (PostgreSQL through KVT_TEST_PG, as for the tests).
 #include "U_kvtcedolino.h"
 #include "kvt_test_movimenti.h"
 #include "kvt_test_support.h"
+#include "u_KVTContatoriDatabase.h"
 #include "u_KVTUtils.h"
 
 #include <QCoreApplication>
@@ -56,6 +58,7 @@ void EmissioneMese(benchmark::State& stato, KVTBackend backend, bool consolida)
     Archivio a(backend);
     TKVTCedolino cedolino;
     int i = 0;
+    const SKVTContatoriDatabase prima = KVTContatoriDatabase();
     for (auto _ : stato)
     {
         const SKVTDatiContratto& c = a.contratti[i % kContratti];
@@ -69,6 +72,13 @@ void EmissioneMese(benchmark::State& stato, KVTBackend backend, bool consolida)
         ++i;
     }
     stato.counters["mesi/s"] = benchmark::Counter(static_cast<double>(i), benchmark::Counter::kIsRate);
+    // The statements and round trips a month, figures that do not depend on the machine's load.
+    const SKVTContatoriDatabase dopo = KVTContatoriDatabase();
+    if (i > 0)
+    {
+        stato.counters["istruzioni/mese"] = static_cast<double>(dopo.Istruzioni - prima.Istruzioni) / i;
+        stato.counters["viaggi/mese"] = static_cast<double>(dopo.Viaggi() - prima.Viaggi()) / i;
+    }
 }
 } // namespace
 

@@ -86,13 +86,34 @@ TKVTMesiBloccati::TKVTMesiBloccati(const QString& numContratto, const QDate& dal
     Apri(m_primo, m_primo);
     if (TKVTDatabase().Dialetto().Tipo() == TKVTTipoDatabase::SQLite)
         return;
-    // Up to the month after the newest as known before waiting (as this unit has read it under
-    // its locks, when it has).
+    // Up to the month after the newest as known before waiting: as this unit has read it under
+    // its locks, when it has; otherwise as the statement that takes the locks finds it, the months
+    // counted on the server (PostgreSQL) as yyyymm.
     const std::any* mesi = TKVTTransazione::Ricordo(ChiaveMesi(numContratto));
-    const SMesiLetti* letti = mesi ? std::any_cast<SMesiLetti>(mesi) : nullptr;
-    const QDate ultimo = letti ? letti->Ultimo : UltimoMese(numContratto);
-    m_fine = ultimo.isValid() ? std::max(m_primo, ultimo.addMonths(1)) : m_primo;
-    Blocca(m_primo, m_fine);
+    if (const SMesiLetti* letti = mesi ? std::any_cast<SMesiLetti>(mesi) : nullptr)
+    {
+        m_fine = letti->Ultimo.isValid() ? std::max(m_primo, letti->Ultimo.addMonths(1)) : m_primo;
+        Blocca(m_primo, m_fine);
+        return;
+    }
+    QList<int> presi;
+    try
+    {
+        presi = TKVTTransazione::BloccaElenco(
+            numContratto,
+            QStringLiteral("SELECT CAST(EXTRACT(YEAR FROM m) * 100 + EXTRACT(MONTH FROM m) AS INTEGER) FROM "
+                           "generate_series(CAST(? AS TIMESTAMP), GREATEST(CAST(? AS TIMESTAMP), (SELECT MAX(Data) FROM "
+                           "tb_Cedolini WHERE Contratti_Num = ?) + INTERVAL '1 month'), INTERVAL '1 month') AS m"),
+            {m_primo, m_primo, numContratto});
+    }
+    catch (const EKVTDatabase& e)
+    {
+        if (e.Occupato())
+            throw EKVTMeseOccupato(TestoOccupato(numContratto, m_primo, m_primo));
+        throw;
+    }
+    if (!presi.isEmpty())
+        m_fine = QDate(presi.last() / 100, presi.last() % 100, 1);
 }
 
 bool TKVTMesiBloccati::Copre(const QDate& ultimo)

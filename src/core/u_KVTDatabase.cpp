@@ -1475,6 +1475,24 @@ void TKVTTransazione::Blocca(const QString& nome, const QList<int>& numeri, bool
         *preso = true;
 }
 
+QList<int> TKVTTransazione::BloccaElenco(const QString& nome, const QString& numeri, const QVariantList& parametri)
+{
+    TKVTDatabase db;
+    const QString sql = db.Dialetto().SqlBlocchiElenco(numeri);
+    if (sql.isEmpty())
+        return {};
+    const bool scaduta = Comando().profondita > 0 && Comando().scaduta;
+    if (!db.Apri(sql, QVariantList{nome, QString::number(scaduta ? 1 : AttesaBlocchi())} + parametri))
+        throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+    QList<int> presi;
+    for (db.First(); !db.Eof(); db.Next())
+    {
+        presi.append(db.Fields(0).AsInteger());
+        Ricorda(QStringLiteral("blocco %1 %2").arg(nome).arg(presi.last()), QStringLiteral("(blocco)"), true);
+    }
+    return presi;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 TKVTAttesaComando::TKVTAttesaComando(const QString& testoOccupato)

@@ -275,6 +275,11 @@ public:
     /// (those the unit already holds are not asked for again). Throws EKVTDatabase (Occupato()
     /// when the wait went past AttesaBlocchi); `preso` becomes true when any lock was taken now.
     static void Blocca(const QString& nome, const QList<int>& numeri, bool* preso = nullptr);
+    /// Blocca for the numbers a query gives (`numeri`: a SELECT of one integer column, in the order
+    /// the locks are taken, its values bound from `parametri`), read and locked in one statement:
+    /// numbers the unit already holds are taken again, which waits for nothing. The numbers locked,
+    /// in order; none on SQLite, where the query does not run. Throws as Blocca.
+    static QList<int> BloccaElenco(const QString& nome, const QString& numeri, const QVariantList& parametri);
 
     /// The longest wait, in milliseconds, for a lock another workstation holds: PostgreSQL's
     /// lock_timeout of the unit's locks (30 seconds), SQLite's busy timeout when a unit of work

@@ -117,6 +117,15 @@ QString TKVTDialetto::SqlBlocchiTransazione() const
                : QString();
 }
 
+QString TKVTDialetto::SqlBlocchiElenco(const QString& numeri) const
+{
+    return m_tipo == TKVTTipoDatabase::PostgreSQL
+               ? QStringLiteral("SELECT b.n, pg_advisory_xact_lock(hashtext(?), b.n) FROM (SELECT "
+                                "set_config('lock_timeout', ?, true) AS t) a CROSS JOIN (") +
+                     numeri + QStringLiteral(") AS b(n)")
+               : QString();
+}
+
 QString TKVTDialetto::SqlAggiornaStatistiche(const QStringList& tabelle) const
 {
     if (m_tipo != TKVTTipoDatabase::PostgreSQL)

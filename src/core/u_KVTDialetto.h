@@ -53,6 +53,10 @@ public:
     /// comma-separated numbers. Empty on SQLite, where a transaction takes the write lock of the
     /// whole database when it begins and so serialises writers already.
     QString SqlBlocchiTransazione() const;
+    /// The same for the integers a query gives (`numeri`: a SELECT of one integer column, in the
+    /// order the locks are taken), read and locked in one statement; each row gives the integer
+    /// locked. Parameters: the text, the wait as text, then those of the query. Empty on SQLite.
+    QString SqlBlocchiElenco(const QString& numeri) const;
 
     /// The statement that brings the planner's statistics of the tables up to date (the whole
     /// database when none is named), so that a server plans its statements on what the tables
