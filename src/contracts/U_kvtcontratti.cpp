@@ -1020,9 +1020,12 @@ bool TKVTContratti::EliminaContratto(const SKVTDatiContratto& contratto, bool tu
             finoAlPrimo.Commit();
         }
     }
-    catch (const EKVTMeseOccupato& e)
+    catch (const EKVTDatabase& e)
     {
-        // Nothing was deleted; the user is told once the unit of work has ended.
+        // Busy on another workstation (a month's lock, or any other wait past the longest):
+        // nothing was deleted; the user is told once the unit of work has ended.
+        if (!e.Occupato())
+            throw;
         KVTScriviLog(kSorgente, QStringLiteral("ERRORE - ") + riga + QStringLiteral(" - ") + e.Messaggio(), 99);
         KVTInterazione().Messaggio(e.Messaggio() + QStringLiteral("\r\n\r\nIl contratto non è stato cancellato."),
                                    TKVTTipoMessaggio::Avviso);

@@ -14,6 +14,7 @@
 #include "u_KVTIni.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTLog.h"
+#include "u_KVTMesiBloccati.h"
 #include "u_KVTModificheFinestra.h"
 #include "u_KVTMovimentiElenco.h"
 #include "u_KVTPermessi.h"
@@ -750,6 +751,11 @@ void Tform_KVTCedolino::memo_note_cedolinoExit()
     {
         TKVTCedolino().SalvaNotaCedolino(ContrattoCorrente, cedolino, nota);
     }
+    catch (const EKVTDatabase& e)
+    {
+        // A month busy on another workstation is a warning: nothing was written, it can be tried again.
+        KVTInterazione().Messaggio(e.Messaggio(), e.Occupato() ? TKVTTipoMessaggio::Avviso : TKVTTipoMessaggio::Errore);
+    }
     catch (const std::exception& e)
     {
         KVTInterazione().Messaggio(QString::fromUtf8(e.what()), TKVTTipoMessaggio::Errore);
@@ -979,8 +985,13 @@ void Tform_KVTCedolino::Licenziamento(bool (TKVTCedolinoComandi::*comando)(SKVTD
     const SKVTCedolino* mostrato = CedolinoMostrato();
     if (!mostrato)
         return;
-    // The note of the month first: the dismissal's line goes in front of what the user wrote.
+    // The note of the month first: the dismissal's line goes in front of what the user wrote. The
+    // note and the dismissal are one command: a note refused as busy on another workstation past
+    // the longest wait ends it there, without a second wait.
+    const TKVTMesiBloccati::Comando attesa(mostrato->Contratti_Num, mostrato->Data);
     memo_note_cedolinoExit();
+    if (TKVTMesiBloccati::Comando::Occupato())
+        return;
     TKVTCedolinoComandi comandi;
     if (!(comandi.*comando)(ContrattoCorrente, *mostrato))
         return;
