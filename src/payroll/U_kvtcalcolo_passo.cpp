@@ -279,6 +279,11 @@ double TKVTCalcoloPasso::IndennitaFunzione(const TKVTMovimentiElenco& elenco, bo
     return valore * QuotaPagaMensile(elenco, giornateNormali);
 }
 
+double TKVTCalcoloPasso::IndennitaFunzioneIntera(const TKVTMovimentiElenco& elenco)
+{
+    return Quantita(elenco, kIndennitaFunzione);
+}
+
 double TKVTCalcoloPasso::QuotaPagaMensile(const TKVTMovimentiElenco& elenco, bool giornateNormali)
 {
     const SKVTDatiContratto& c = elenco.Contratto;
@@ -303,7 +308,13 @@ double TKVTCalcoloPasso::QuotaMaternita(const TKVTMovimentiElenco& elenco)
     const double giorni = Quantita(elenco, QStringLiteral("MAT"));
     if (giorni <= 0)
         return 0;
-    const double delMese = TKVTMovimentiElenco::GiorniDelMese(elenco.Contratto, elenco.Mese(), elenco.Anno());
+    // Monthly pay shares its days out of 26; hourly pay counts the days typed, out of the days of
+    // the timetable the month's employment holds.
+    const SKVTDatiContratto& c = elenco.Contratto;
+    const double delMese =
+        c.MetodoRetribuzione == 1
+            ? TKVTMovimentiElenco::ContaGiorniLavorativi(c, elenco.Mese(), elenco.Anno(), true)
+            : TKVTMovimentiElenco::GiorniDelMese(c, elenco.Mese(), elenco.Anno());
     return delMese > 0 ? std::min(giorni / delMese, 1.0) : 1.0;
 }
 
@@ -313,7 +324,7 @@ double TKVTCalcoloPasso::GiornataFerie(const TKVTMovimentiElenco& elenco)
     double quote = c.Superminimo + elenco.ValoreScattiMese;
     if (c.MetodoRetribuzione == 1)
         quote *= kSettimaneMese * c.OreSett;
-    return (c.PagaMen + quote + Quantita(elenco, kIndennitaFunzione) + VittoAlloggio(elenco)) / kGiorniMese;
+    return (c.PagaMen + quote + IndennitaFunzioneIntera(elenco) + VittoAlloggio(elenco)) / kGiorniMese;
 }
 
 double TKVTCalcoloPasso::Dividi(double dividendo, double divisore, const QString& cosa)

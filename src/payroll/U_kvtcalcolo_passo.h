@@ -157,6 +157,10 @@ class TKVTCalcoloPasso
     /// maternity and injury count as normal days (those bases value them at the pay the worker
     /// would have had). With hourly pay the month's value whole.
     static double IndennitaFunzione(const TKVTMovimentiElenco& elenco, bool giornateNormali);
+    /// The function allowance of a whole month (the quantity of "INDENNITAFUNZIONE", forced to the
+    /// level's allowance), whatever days the month pays: the figure a day's rate and the
+    /// thirteenth-month base take. 0 in a month without it.
+    static double IndennitaFunzioneIntera(const TKVTMovimentiElenco& elenco);
     /// The share of a whole month's pay that the month pays under monthly pay, from 0 to 1: its
     /// days paid by the employer over 26 (a part month of hiring or dismissal pays its days of
     /// employment), each at its type's Moltiplicatore (ORD, FES, FER, PRGG, INF whole, MAL100
@@ -164,9 +168,10 @@ class TKVTCalcoloPasso
     /// take off the monthly pay (hours x PagaOra x Moltiplicatore / PagaMen). `giornateNormali`
     /// counts the days of sickness (MAL, MAL50, MAL100), maternity (MAT) and injury (INAIL) whole.
     static double QuotaPagaMensile(const TKVTMovimentiElenco& elenco, bool giornateNormali);
-    /// The share of the month spent on compulsory maternity (MAT): its days over the days the
-    /// month shares out (TKVTMovimentiElenco::GiorniDelMese: 26, a part month's days of
-    /// employment), at most 1.
+    /// The share of the month spent on compulsory maternity (MAT), at most 1: under monthly pay its
+    /// days over the days the month shares out (TKVTMovimentiElenco::GiorniDelMese: 26, a part
+    /// month's days of employment); under hourly pay the days typed over the timetable's days of
+    /// the month's employment (TKVTMovimentiElenco::ContaGiorniLavorativi by timetable).
     static double QuotaMaternita(const TKVTMovimentiElenco& elenco);
     /// What one holiday day is worth, as a day taken in the month is paid: a 26th of the monthly
     /// pay, superminimum, seniority increments, the month's function allowance (a day paid carries

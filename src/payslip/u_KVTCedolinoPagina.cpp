@@ -399,6 +399,13 @@ QString TKVTPaginaCedolino::HtmlAvvisi()
         righe << QStringLiteral("Sono stati liquidati più giorni di malattia rispetto a quelli disponibili.");
     if (const double oltre = m_stato.GiorniMalattiaOltreConservazione; KVTArrotonda(oltre, 2) > 0)
         righe << QString::fromUtf8(kKVTMalattiaOltreConservazione).arg(Giorni(oltre));
+    for (const QDate& festivita : m_stato.FestivitaNonPagate)
+        righe << QStringLiteral("La festività del %1 cade in un periodo di permesso non retribuito: non è retribuita "
+                                "e non conta ore per i contributi.")
+                     .arg(Giorno(festivita));
+    if (!m_stato.SenzaPreavviso.isEmpty())
+        righe << QStringLiteral("L'indennità sostitutiva del preavviso non è dovuta: %1.")
+                     .arg(m_stato.SenzaPreavviso.toHtmlEscaped());
     if (m_stato.PermessoVisiteMediche.QuantitaResidua < 0)
         righe << QStringLiteral("Sono state liquidate più ore di permesso per visita medica di quelle disponibili.");
     if (m_stato.PermessoFormazione.QuantitaResidua < 0)

@@ -4,6 +4,8 @@
 #include "u_KVTDate.h"
 #include "u_KVTFormati.h"
 #include "u_KVTFrazioneMese.h"
+#include "U_kvtoraridilavoro.h"
+#include "u_KVTPreavviso.h"
 #include "u_KVTPresaInCarico.h"
 
 #include <QDateTime>
@@ -1247,6 +1249,29 @@ void KVTPreparaTredicesima(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& ric
     calcoli.Imposta(0, QStringLiteral("Deposito"), p.Deposito);
 }
 
+namespace
+{
+/// Whether the relationship ending on `fine` carries notice (KVTSenzaPreavviso): the contract's
+/// hiring, kind of hiring, term and rest day and the level's trial days as the document reads
+/// them, with the timetable in force on `fine`.
+TKVTSenzaPreavviso SenzaPreavviso(const TKVTInsiemeDati& dati, const QDate& fine)
+{
+    const TKVTDataset* rapporto = dati.Trova(kRapporto);
+    if (!rapporto || !fine.isValid())
+        return TKVTSenzaPreavviso::Dovuto;
+    SKVTDatiContratto c = InizializzaDatiContratto();
+    c.NumContratto = rapporto->Primo(QStringLiteral("Contratti_NumContratto")).toString();
+    c.DataAss = DataPrimo(dati, kRapporto, QStringLiteral("Contratti_DataAss"));
+    c.DataFineContratto = DataPrimo(dati, kRapporto, QStringLiteral("Contratti_DataFineContratto"));
+    c.TipoAssunzione = rapporto->Primo(QStringLiteral("Contratti_TipoAssunzione")).toString();
+    c.GiornoRip = static_cast<int>(Primo(dati, kRapporto, QStringLiteral("Contratti_GiornoRip")));
+    if (!c.NumContratto.isEmpty())
+        c.OrariDiLavoro = TKVTOrariDiLavoro().CaricaOrario(fine, c.NumContratto, c.OrariDiLavoroCount);
+    return KVTSenzaPreavviso(c, fine,
+                             static_cast<int>(Primo(dati, kRapporto, QStringLiteral("MinimiRetributivi_GiorniDiProva"))));
+}
+} // namespace
+
 void KVTPreparaCessazione(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
 {
     KVTCalcoliRapporto(dati);
@@ -1257,10 +1282,13 @@ void KVTPreparaCessazione(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
         KVTPreavviso(Primo(dati, kRapporto, QStringLiteral("Contratti_OreSett")),
                      DataPrimo(dati, kRapporto, QStringLiteral("Contratti_DataAss")), fine,
                      static_cast<int>(Primo(dati, kRapporto, QStringLiteral("MinimiRetributivi_GiorniDiPreavviso"))));
+    const TKVTSenzaPreavviso senza = SenzaPreavviso(dati, fine);
+    const bool dovuto = senza == TKVTSenzaPreavviso::Dovuto;
     TKVTDataset& calcoli = KVTCalcoli(dati);
     calcoli.Imposta(0, QStringLiteral("AnniAnzianita"), p.AnniAnzianita);
-    calcoli.Imposta(0, QStringLiteral("PreavvisoLicenziamento"), p.Licenziamento);
-    calcoli.Imposta(0, QStringLiteral("PreavvisoDimissioni"), p.Dimissioni);
+    calcoli.Imposta(0, QStringLiteral("PreavvisoLicenziamento"), dovuto ? p.Licenziamento : 0.0);
+    calcoli.Imposta(0, QStringLiteral("PreavvisoDimissioni"), dovuto ? p.Dimissioni : 0.0);
+    calcoli.Imposta(0, QStringLiteral("SenzaPreavviso"), KVTTestoSenzaPreavviso(senza));
 }
 
 void KVTPreparaDocumentiScaduti(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)

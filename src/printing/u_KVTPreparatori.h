@@ -182,7 +182,8 @@ SKVTProspettoTredicesima KVTProspettoTredicesima(const TKVTDataset* ratei, const
 void KVTPreparaTredicesima(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
 /// The end of the relationship ("Contratto", "Dati_Stampa"): AnniAnzianita,
 /// PreavvisoLicenziamento and PreavvisoDimissioni (KVTPreavviso, up to the dismissal day or the
-/// print date).
+/// print date; 0 when the end carries no notice, in the trial period or at a fixed term's end:
+/// KVTSenzaPreavviso) and SenzaPreavviso, the words saying why (empty when notice is due).
 void KVTPreparaCessazione(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
 /// The expired documents ("Documenti_Identita", "Permessi_Soggiorno"): the derived columns Ruolo
 /// ("Datore", "Lavoratore", "Assistito", joined by " / "), Scaduto (expired before today) and

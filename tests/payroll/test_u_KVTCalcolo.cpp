@@ -446,10 +446,10 @@ TEST_P(TKVTCalcoloTest, FixedAndVariableContributionsInAWeekWithOvertime)
 }
 
 // Hourly pay, Monday, Wednesday and Friday 4 hours (12 a week, livello CB 6.68): a sickness day
-// at 100 % on Wednesday 12 March. Day types share the month's 26 days with the worked days (13
-// in March: 12 worked, 1 sick), so the sick day weighs 26 / 13 = 2 days of PagaMen / 26 =
-// 6.68 x 4.33 x 12 / 26: 2 x 13.349538 = 26.70, the pay of the 4 hours it replaces (26.72). In
-// the holiday threshold the sick day then counts 2 against half the month's 13 working days.
+// at 100 % on Wednesday 12 March. Under hourly pay there is no monthly pay to share out: the day
+// counts as typed, 1 day at the program's day rate PagaMen / 26 = 6.68 x 4.33 x 12 / 26 =
+// 13.349538 (shared with the 12 worked days over the month's 26 it weighed 26 / 13 = 2 days,
+// 26.70). In the holiday threshold the sick day counts 1 against half the month's 13 working days.
 TEST_P(TKVTCalcoloTest, HourlySicknessDayIsPaidAsTheWorkingDayItReplaces)
 {
     const SKVTDatiContratto c =
@@ -459,9 +459,9 @@ TEST_P(TKVTCalcoloTest, HourlySicknessDayIsPaidAsTheWorkingDayItReplaces)
     Sostituisci(c, QDate(2025, 3, 12), QStringLiteral("MAL100"));
     Elabora(c, 3, 2025);
     const Riga malattia = Voce(n, 3, 2025, QStringLiteral("MAL100"));
-    EXPECT_EQ(malattia.Riferimento, 2);
+    EXPECT_EQ(malattia.Riferimento, 1);
     EXPECT_NEAR(malattia.ImportoBase, 6.68 * 4.33 * 12 / 26, 1e-12);
-    EXPECT_NEAR(malattia.Competenze, 26.70, kCent);
+    EXPECT_NEAR(malattia.Competenze, 13.35, kCent);
     EXPECT_EQ(Voce(n, 3, 2025, QStringLiteral("ORD")).Riferimento, 12 * 4);
 }
 
@@ -525,16 +525,18 @@ TEST_P(TKVTCalcoloTest, AMonthOfSicknessLeaveAndHolidaysWithSuperminimumAndSenio
     EXPECT_NEAR(Accantonamento(n, QStringLiteral("_TREDICESIMA"), 3, 2025).Quantita, baseTredicesima / 12, 1e-9);
     // TFR base: the worked and holiday days' pay and shares (not the overtime, not the unpaid
     // day), the five sick days at the pay of a normal day, (1003.99 + 100 + 80.3192) / 26 =
-    // 45.550354 each whatever was paid for them, the thirteenth accrual and the board:
-    // 180.3192 / 26 x 20 = 138.707077 + 695.07 + 90.43 + 5 x 45.550354 = 227.751769 +
-    // 112.992433 + 171.60 = 1436.551279, accrual x 2 / 27 = 106.41 (with the sick days at what
-    // was paid, 1368.2258 and 101.35).
+    // 45.550354 each whatever was paid for them, the thirteenth accrual and the board given in
+    // kind, the month's less the 2 holiday days' that their pay carries in cash (2 x 171.60 / 26 =
+    // 13.20): 180.3192 / 26 x 20 = 138.707077 + 695.07 + 90.43 + 5 x 45.550354 = 227.751769 +
+    // 112.992433 + 171.60 - 13.20 = 1423.351279, accrual x 2 / 27 = 105.43 (with the board of the
+    // holidays counted twice, 1436.551279 and 106.41).
     const double baseTfr = 100.0 / 26 * 20 + 80.3192 / 26 * 20 + 18 * g + 5 * (1003.99 + 100 + 80.3192) / 26 +
-                           2 * (1003.99 + kVittoAlloggio2025) / 26 + baseTredicesima / 12 + kVittoAlloggio2025;
+                           2 * (1003.99 + kVittoAlloggio2025) / 26 + baseTredicesima / 12 + kVittoAlloggio2025 -
+                           2 * kVittoAlloggio2025 / 26;
     const Rateo tfr = Accantonamento(n, QStringLiteral("_TFR"), 3, 2025);
     EXPECT_NEAR(tfr.Imponibile, baseTfr, 1e-9);
-    EXPECT_NEAR(tfr.Imponibile, 1436.55, kCent);
-    EXPECT_NEAR(tfr.Quantita, 106.41, kCent);
+    EXPECT_NEAR(tfr.Imponibile, 1423.35, kCent);
+    EXPECT_NEAR(tfr.Quantita, 105.43, kCent);
 
     // Contribution hours: the five weeks of 54 hours, less the unpaid day (9), plus the overtime.
     const Riga contributi = Voce(n, 3, 2025, QStringLiteral("_CONTRIBUTI"));
@@ -670,10 +672,11 @@ TEST_P(TKVTCalcoloTest, UnpaidAbsenceHoursComeOffTheContributionHoursOfTheirWeek
 //    - ORD + FER zeroed (holidays paid and not taken): they stand together, 26 days and the day
 //      of holiday paid on top, 1003.99 + 45.215 = 1049.205, 270 hours.
 //  * Hourly, table C level B 6.68 an hour, Monday, Wednesday and Friday 4 hours: 13 days, 52
-//    hours, 347.36, 60 contribution hours (12 a week). A day type takes its share of the 26 days
-//    against the days worked, 26 / 13 = 2 days of 6.68 x 4.33 x 12 / 26 = 13.349723.
-//    - ORD + FER: 48 hours and 2 days, 320.64 + 26.699446 = 347.339446; 60 hours (booked twice
-//      the day's 4 hours were paid besides the holiday, and 64 hours charged);
+//    hours, 347.36, 60 contribution hours (12 a week). A day type counts the days typed (there is
+//    no monthly pay to share out), a day of 6.68 x 4.33 x 12 / 26 = 13.349723.
+//    - ORD + FER: 48 hours and 1 day, 320.64 + 13.349723 = 333.989723; 60 hours (booked twice
+//      the day's 4 hours were paid besides the holiday, and 64 hours charged; shared out with
+//      the days worked the holiday took 26 / 13 = 2 days, 347.339446);
 //    - ORD + MAL: 48 hours, 320.64; 56 hours;
 //    - ORD lowered to 2 hours + 2 hours ASS: the lowering is the absence, ORD back to 4 hours:
 //      52 x 6.68 - 2 x 6.68 = 334.00, 58 hours (docked twice: 320.64 and 56 hours);
@@ -715,7 +718,7 @@ TEST_P(TKVTCalcoloTest, ADayBookedTwiceIsPaidAndChargedOnce)
          268},
         {"monthly, ASS alone", 0, Giorno::SoloAssenza, {{"ORD", 26}, {"ASS", 2}}, 26 * g - 2 * orariaMensile, 268},
         {"monthly, ORD + FER zeroed", 0, Giorno::FerieNonGodute, {{"ORD", 26}, {"FER", 1}}, 26 * g + ferie, 270},
-        {"hourly, ORD + FER", 1, Giorno::Ferie, {{"ORD", 48}, {"FER", 2}}, 48 * 6.68 + 2 * giornoOrario, 60},
+        {"hourly, ORD + FER", 1, Giorno::Ferie, {{"ORD", 48}, {"FER", 1}}, 48 * 6.68 + giornoOrario, 60},
         {"hourly, ORD + MAL", 1, Giorno::Malattia, {{"ORD", 48}}, 48 * 6.68, 56},
         {"hourly, ORD lowered + ASS", 1, Giorno::AbbassatoEAssenza, {{"ORD", 52}, {"ASS", 2}}, 50 * 6.68, 58},
         {"hourly, ASS alone", 1, Giorno::SoloAssenza, {{"ORD", 50}, {"ASS", 2}}, 48 * 6.68, 56},
@@ -794,8 +797,8 @@ TEST_P(TKVTCalcoloTest, ADayBookedTwiceIsPaidAndChargedOnce)
 //  * Hourly, livello CB 6.68, Monday, Wednesday, Friday 4 hours: 13 days of 4 hours in March;
 //    thirteenth month 6.68 x 4.33 x 12 / 12 = 28.9244. A sick day weighs its 4 hours at 6.68:
 //    13 x 4 x 6.68 = 347.36 in all three cases, base 376.2844, accrual 27.872919. At half pay the
-//    three sick days weigh 6 of 26 days of 6.68 x 4.33 x 12 / 26 at 50 %: 40.05, and the base
-//    was 336.17.
+//    payslip pays the three sick days typed at 6.68 x 4.33 x 12 / 26 x 50 %: 20.02 (shared out
+//    over the month's 26 days they weighed 6, 40.05), and the base was 336.17.
 // The payslip's sickness lines and the accrual test do not change.
 TEST_P(TKVTCalcoloTest, SicknessEntersTheTfrAtThePayOfANormalDay)
 {
@@ -838,12 +841,12 @@ TEST_P(TKVTCalcoloTest, SicknessEntersTheTfrAtThePayOfANormalDay)
             EXPECT_TRUE(Voci(n, 3, 2025, codice).isEmpty() || Voce(n, 3, 2025, codice).Competenze == 0);
             continue;
         }
-        // What the payslip pays for sickness is unchanged: a 26th of the monthly pay a day (for
-        // hourly pay the month's 26 days shared over the 13 timetable days, 2 each), at the type's
-        // rate.
+        // What the payslip pays for sickness: a 26th of the monthly pay a day, at the type's rate,
+        // for the days typed (under hourly pay too: the days are not shared out over the month's
+        // 26, where the 13 timetable days took 2 each).
         const Riga malattia = Voce(n, 3, 2025, codice);
         const double quota = codice == QLatin1String("MAL50") ? 0.5 : 1.0;
-        const double giorni = caso.metodo == 0 ? caso.giorni.size() : 2.0 * caso.giorni.size();
+        const double giorni = caso.giorni.size();
         EXPECT_DOUBLE_EQ(malattia.Riferimento, giorni);
         EXPECT_NEAR(malattia.Competenze, giorni * c.PagaMen / 26 * quota, 1e-9);
     }
@@ -921,7 +924,9 @@ TEST_P(TKVTCalcoloTest, AMonthOfHiringOrDismissalAccruesByTheFifteenDayRule)
 // (1003.99 + 171.60) / 26 = 45.215 a day, booked on the dismissal day. Balance: 2.17 + 2.17 days
 // accrued; with five holiday days taken in February, 4.34 - 5 = -0.66 days, withheld.
 // January TFR (1003.99 + 97.965833 + 171.60) x 2 / 27 = 94.337469; February with five holiday
-// days: (21 x 38.615 + 5 x 45.215 + 97.965833 + 171.60) x 2 / 27 = 96.781914.
+// days the same, the board of the holidays paid in cash coming off the board in kind: (21 x
+// 38.615 + 5 x 45.215 + 97.965833 + 171.60 - 5 x 171.60 / 26) x 2 / 27 = 94.337469 (with that
+// board counted twice, 96.781914).
 TEST_P(TKVTCalcoloTest, DismissalMidMonthSettlesTheHolidayBalance)
 {
     struct Caso
@@ -933,7 +938,9 @@ TEST_P(TKVTCalcoloTest, DismissalMidMonthSettlesTheHolidayBalance)
     };
     const double tfrGennaio = (1003.99 + 1175.59 / 12 + kVittoAlloggio2025) * 2 / 27;
     const double tfrFebbraioFerie =
-        (21 * 1003.99 / 26 + 5 * (1003.99 + kVittoAlloggio2025) / 26 + 1175.59 / 12 + kVittoAlloggio2025) * 2 / 27;
+        (21 * 1003.99 / 26 + 5 * (1003.99 + kVittoAlloggio2025) / 26 + 1175.59 / 12 + kVittoAlloggio2025 -
+         5 * kVittoAlloggio2025 / 26) *
+        2 / 27;
     const Caso casi[] = {
         {"no holidays taken: 4.34 days paid", false, 4.34, 2 * tfrGennaio},
         {"five days taken in February: 0.66 days withheld", true, -0.66, tfrGennaio + tfrFebbraioFerie},
@@ -966,8 +973,8 @@ TEST_P(TKVTCalcoloTest, DismissalMidMonthSettlesTheHolidayBalance)
         EXPECT_NEAR(tredicesima.Imponibile, 1175.59, 1e-9);
         EXPECT_EQ(Accantonamento(n, QStringLiteral("_TFR"), 3, 2025).Quantita, 0);
 
-        // The fund is paid to the cent: 2 x 94,337469 = 188,674938 pays 188,67; 94,337469 +
-        // 96,781914 = 191,119383 pays 191,12.
+        // The fund is paid to the cent: 2 x 94,337469 = 188,674938 pays 188,67, with or without
+        // the holidays of February.
         EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TFR")).Competenze, KVTArrotonda(caso.tfr, 2), 1e-9);
         EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, 2 * 1175.59 / 12, 1e-9);
         const Riga ferie = Voce(n, 3, 2025, QStringLiteral("FERLIC"));
@@ -1160,17 +1167,18 @@ TEST_P(TKVTCalcoloTest, TheNoticeIndemnityIsPaidAtAHolidayDay)
 // The function allowance of levels D and DS is part of their minimum pay and follows the monthly
 // pay: the days the month pays over 26 (a part month pays its days of employment), nothing in a
 // month without pay from the employer, less the share the unpaid hours take off the monthly pay.
-// The thirteenth-month and TFR bases take the allowance so (the days of maternity counted as
-// normal days, as those bases value them). Live-in level D 2025: 1338.65, allowance 197.95, board
-// 171.60, March 2025 (26 days not Sundays, no holiday).
+// The TFR base takes the allowance so (the days of maternity counted as normal days, as it values
+// them); the thirteenth-month base, a whole month's pay, takes it whole with the monthly pay and
+// the board. Live-in level D 2025: 1338.65, allowance 197.95, board 171.60, March 2025 (26 days not
+// Sundays, no holiday).
 //  * Dismissed on Thursday 20 March after 17 days: 197.95 x 17 / 26 = 129.425 (was 197.95);
-//    thirteenth-month base 1338.65 + 129.425 + 171.60 (20 calendar days: a whole month accrued);
+//    thirteenth-month base 1338.65 + 197.95 + 171.60 (20 calendar days: a whole month accrued);
 //    TFR base 17 x 1338.65 / 26 + 129.425 + the thirteenth month + the board of 17 days (34 meals
 //    and 17 nights, 112.20).
 //  * A whole month of maternity: no allowance (was 197.95); the bases hold it whole, as they hold
-//    the pay of the maternity days.
+//    the pay of the maternity days, and the TFR base the thirteenth-month share of a normal month.
 //  * Monday 3 March unpaid (ASS, 9 hours at PagaOra 1338.65 / (4.33 x 54) = 5.725130, 51.526174
-//    withheld): 197.95 x (1 - 51.526174 / 1338.65) = 190.33.
+//    withheld): 197.95 x (1 - 51.526174 / 1338.65) = 190.33, in the TFR base too.
 TEST_P(TKVTCalcoloTest, TheFunctionAllowanceIsPaidForTheDaysTheMonthlyPayIsPaid)
 {
     enum class Mese
@@ -1235,13 +1243,15 @@ TEST_P(TKVTCalcoloTest, TheFunctionAllowanceIsPaidForTheDaysTheMonthlyPayIsPaid)
             break;
         }
         EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("INDENNITAFUNZIONE")).Competenze, pagata, 1e-9);
-        const double baseTredicesima = paga + nelleBasi + kVittoAlloggio2025;
+        // A whole month's pay: the allowance whole (1338.65 + 197.95 + 171.60 = 1708.20).
+        const double baseTredicesima = paga + indennita + kVittoAlloggio2025;
         const double tredicesima = baseTredicesima / 12 * (caso.mese == Mese::Maternita ? 0.2 : 1.0);
         const Rateo t = Accantonamento(n, QStringLiteral("_TREDICESIMA"), 3, 2025);
         EXPECT_NEAR(t.Imponibile, baseTredicesima, 1e-9);
         EXPECT_NEAR(t.Quantita, tredicesima, 1e-9);
+        // The TFR takes the allowance of the days paid and a normal month's thirteenth share.
         const Rateo tfr = Accantonamento(n, QStringLiteral("_TFR"), 3, 2025);
-        EXPECT_NEAR(tfr.Imponibile, pagaTfr + nelleBasi + tredicesima + vitto, 1e-9);
+        EXPECT_NEAR(tfr.Imponibile, pagaTfr + nelleBasi + baseTredicesima / 12 + vitto, 1e-9);
     }
 }
 
@@ -1252,9 +1262,11 @@ TEST_P(TKVTCalcoloTest, TheFunctionAllowanceIsPaidForTheDaysTheMonthlyPayIsPaid)
 //    paid 23 x 52 / 26 = 46.00); the line pays the whole 52.
 //  * Live-in BS, one seniority increment of 4 % (40.1596): 3 x 40.1596 / 26 = 4.633800.
 //  * Hourly CB, Monday, Wednesday, Friday 4 hours (10 days worked, 40 hours), superminimum 0.50 and
-//    increments 0.10 an hour, INF on Monday 3, Wednesday 5 and Friday 7: the three day rows take 6
-//    of the month's 26 days, each an average day of 4.33 x 12 / 26 hours: 6 x 0.50 x 4.33 x 12 /
-//    26 = 5.995385 and 6 x 0.10 x 4.33 x 12 / 26 = 1.199077, on top of 40 x 0.50 and 40 x 0.10.
+//    increments 0.10 an hour, INF on Monday 3, Wednesday 5 and Friday 7: under hourly pay the day
+//    rows count the 3 days typed (shared out with the 10 days of hours they took 6 of the month's
+//    26), each an average day of 4.33 x 12 / 26 hours: 3 x 0.50 x 4.33 x 12 / 26 = 2.997692 and
+//    3 x 0.10 x 4.33 x 12 / 26 = 0.599538, on top of 40 x 0.50 and 40 x 0.10; the INF line pays
+//    3 x PagaMen / 26.
 // TFR base: the pay of ORD and INF, the two lines, the thirteenth month, the board.
 TEST_P(TKVTCalcoloTest, InjuryDaysPaidByTheEmployerCarryTheSuperminimumAndTheIncrements)
 {
@@ -1271,7 +1283,7 @@ TEST_P(TKVTCalcoloTest, InjuryDaysPaidByTheEmployerCarryTheSuperminimumAndTheInc
     const Caso casi[] = {
         {"live-in, superminimum 52", 0, 52, 0, 3 * 52.0 / 26, 0},
         {"live-in, one increment", 0, 0, 0.04 * 1003.99, 0, 3 * 0.04 * 1003.99 / 26},
-        {"hourly, superminimum and increments", 1, 0.5, 0.1, 6 * 0.5 * giornoMedio, 6 * 0.1 * giornoMedio},
+        {"hourly, superminimum and increments", 1, 0.5, 0.1, 3 * 0.5 * giornoMedio, 3 * 0.1 * giornoMedio},
     };
     for (const Caso& caso : casi)
     {
@@ -1292,7 +1304,7 @@ TEST_P(TKVTCalcoloTest, InjuryDaysPaidByTheEmployerCarryTheSuperminimumAndTheInc
         const double scatti = Voce(n, 3, 2025, QStringLiteral("_SCATTI")).Competenze;
         EXPECT_NEAR(superminimo, ordinario * caso.superminimo + caso.quotaSuperminimo, 1e-9);
         EXPECT_NEAR(scatti, ordinario * caso.scatti + caso.quotaScatti, 1e-9);
-        const double paga = caso.metodo == 0 ? 1003.99 : 40 * 6.68 + 6 * c.PagaMen / 26;
+        const double paga = caso.metodo == 0 ? 1003.99 : 40 * 6.68 + 3 * c.PagaMen / 26;
         const double vitto = caso.metodo == 0 ? kVittoAlloggio2025 : 0;
         const double tredicesima = caso.metodo == 0 ? (1003.99 + caso.superminimo + caso.scatti + vitto) / 12
                                                     : (6.68 + caso.superminimo + caso.scatti) * 4.33 * 12 / 12;
@@ -1308,12 +1320,14 @@ TEST_P(TKVTCalcoloTest, InjuryDaysPaidByTheEmployerCarryTheSuperminimumAndTheInc
 // superminimum and seniority), the board the month gives. Before, a day was PagaMen / 26. Live-in
 // BS 2025, superminimum 50, March 2025; hourly CB, Monday, Wednesday, Friday 4 hours,
 // superminimum 0.50 an hour.
-//  * A whole month of maternity: 1003.99 + 50 + 171.60 = 1225.59 (was 1003.99 + 171.60), plus
-//    the thirteenth month, of which maternity accrues a fifth: 0.2 x 1225.59 / 12 = 20.4265.
+//  * A whole month of maternity: 1003.99 + 50 + 171.60 = 1225.59 (was 1003.99 + 171.60); the
+//    thirteenth month, of which maternity accrues a fifth, 0.2 x 1225.59 / 12 = 20.4265, and the
+//    TFR base holds the share of a normal month, 1225.59 / 12 = 102.1325: 1327.7225.
 //  * A whole month of INAIL: 1225.59 plus the whole thirteenth month 102.1325.
-//  * Hourly, 3 MAT days (12 hours): 40 hours worked x 7.18 + 12 hours x 7.18 = 373.36, plus the
-//    thirteenth month (6.68 + 0.50) x 4.33 x 12 / 12 less four fifths of the 6 of 26 days of
-//    maternity: 31.0894 x (1 - 0.8 x 6 / 26) = 25.349972.
+//  * Hourly, 3 MAT days (12 hours): 40 hours worked x 7.18 + 12 hours x 7.18 = 373.36; the
+//    thirteenth month (6.68 + 0.50) x 4.33 x 12 / 12 less four fifths of the 3 of the month's 13
+//    days of the timetable on maternity: 31.0894 x (1 - 0.8 x 3 / 13) = 25.349972, and the TFR
+//    base holds the share of a normal month, 31.0894: 404.4494.
 TEST_P(TKVTCalcoloTest, MaternityAndInjuryDaysEnterTheTfrAtThePayOfANormalDay)
 {
     struct Caso
@@ -1330,7 +1344,7 @@ TEST_P(TKVTCalcoloTest, MaternityAndInjuryDaysEnterTheTfrAtThePayOfANormalDay)
     const Caso casi[] = {
         {"live-in, a whole month of maternity", 0, "MAT", {}, normale, 0.2 * normale / 12},
         {"live-in, a whole month of INAIL", 0, "INAIL", {}, normale, normale / 12},
-        {"hourly, 3 days of maternity", 1, "MAT", {3, 5, 7}, 52 * (6.68 + 0.5), oraria / 12 * (1 - 0.8 * 6 / 26)},
+        {"hourly, 3 days of maternity", 1, "MAT", {3, 5, 7}, 52 * (6.68 + 0.5), oraria / 12 * (1 - 0.8 * 3 / 13)},
     };
     for (const Caso& caso : casi)
     {
@@ -1347,9 +1361,11 @@ TEST_P(TKVTCalcoloTest, MaternityAndInjuryDaysEnterTheTfrAtThePayOfANormalDay)
 
         const Rateo t = Accantonamento(n, QStringLiteral("_TREDICESIMA"), 3, 2025);
         EXPECT_NEAR(t.Quantita, caso.tredicesima, 1e-9);
+        // The TFR takes the thirteenth-month share of a normal month.
+        const double tredicesimaNormale = caso.metodo == 0 ? normale / 12 : oraria / 12;
         const Rateo tfr = Accantonamento(n, QStringLiteral("_TFR"), 3, 2025);
-        EXPECT_NEAR(tfr.Imponibile, caso.paga + caso.tredicesima, 1e-9);
-        EXPECT_NEAR(tfr.Quantita, (caso.paga + caso.tredicesima) * 2 / 27, 1e-9);
+        EXPECT_NEAR(tfr.Imponibile, caso.paga + tredicesimaNormale, 1e-9);
+        EXPECT_NEAR(tfr.Quantita, (caso.paga + tredicesimaNormale) * 2 / 27, 1e-9);
         EXPECT_DOUBLE_EQ(Accantonamento(n, QStringLiteral("_FER"), 3, 2025).Quantita, 2.17);
     }
     EXPECT_NEAR(casi[0].paga, 1225.59, 1e-9);
@@ -1411,6 +1427,356 @@ TEST_P(TKVTCalcoloTest, AMonthOfMaternityAccruesTheEmployersFifthOfTheThirteenth
         }
     }
     EXPECT_NEAR(casi[0].rateo, 20.43, kCent);
+}
+
+// The TFR of a month of compulsory maternity holds the pay of a normal month (civil code art.
+// 2120, third paragraph): the days at a normal day's pay and the thirteenth-month share a normal
+// month accrues, a twelfth of its base, whatever share of the thirteenth month the employer bears.
+// Live-in level CS 2025, no superminimum: normal pay and board 1137.86 + 171.60 = 1309.46.
+//  * A whole month of maternity: TFR base 1309.46 + 1309.46 / 12 = 1418.58, accrual 1418.58 x 2 /
+//    27 = 105.08 (the base took the employer's fifth of the share, 1309.46 + 21.82 = 1331.28, and
+//    accrued 98.61); the thirteenth month accrues 0.2 x 1309.46 / 12 = 21.82 as before.
+//  * Maternity from Monday 17 March (13 of 26 days): the same TFR base; the thirteenth month
+//    1309.46 / 12 x (1 - 0.8 x 13 / 26) = 65.47.
+TEST_P(TKVTCalcoloTest, TheTfrOfAMaternityMonthIsANormalMonths)
+{
+    struct Caso
+    {
+        const char* nome;
+        int dal;            // first day of maternity in March 2025
+        double quotaDatore; // the employer's share of the month's thirteenth month
+    };
+    const double normale = 1137.86 + kVittoAlloggio2025; // 1309.46
+    const Caso casi[] = {{"a whole month", 1, 0.2}, {"from Monday 17", 17, 1 - 0.8 * 13 / 26}};
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = Badante();
+        base.Livello_Cod = QStringLiteral("ACS");
+        const SKVTDatiContratto c = Registra(base);
+        ASSERT_DOUBLE_EQ(c.PagaMen, 1137.86);
+        const QString n = c.NumContratto;
+        EmettiMese(c, 3, 2025);
+        for (QDate d(2025, 3, caso.dal); d.month() == 3; d = d.addDays(1))
+            if (TKVTMovimenti().OreGiorno(d, c) > 0)
+                Sostituisci(c, d, QStringLiteral("MAT"));
+        Elabora(c, 3, 2025);
+
+        EXPECT_NEAR(Accantonamento(n, QStringLiteral("_TREDICESIMA"), 3, 2025).Quantita,
+                    normale / 12 * caso.quotaDatore, 1e-9);
+        const Rateo tfr = Accantonamento(n, QStringLiteral("_TFR"), 3, 2025);
+        EXPECT_NEAR(tfr.Imponibile, normale + normale / 12, 1e-9);
+        EXPECT_NEAR(tfr.Quantita, (normale + normale / 12) * 2 / 27, 1e-9);
+    }
+    EXPECT_NEAR(normale + normale / 12, 1418.58, kCent);
+    EXPECT_NEAR((normale + normale / 12) * 2 / 27, 105.08, kCent);
+    EXPECT_NEAR(0.2 * normale / 12, 21.82, kCent);
+    EXPECT_NEAR(normale / 12 * casi[1].quotaDatore, 65.47, kCent);
+}
+
+// Board is counted once in the TFR base. A holiday day is paid at (monthly pay + board) / 26, the
+// day's board in cash, so the board in kind enters the base for the other days only, and a month
+// with holidays has the base of a month of work. March 2025.
+//  * Live-in CS 2025 (1137.86, board 171.60), holidays Monday 3 to Thursday 13 (10 days): ORD 16 x
+//    1137.86 / 26 + FER 10 x 1309.46 / 26 + board 171.60 - 10 x 171.60 / 26 + 1309.46 / 12 =
+//    1418.58, as without holidays (the base held 10 x 171.60 / 26 = 66.00 more, 4.89 of TFR).
+//  * Hourly CB (6.68), Monday, Wednesday, Friday 4 hours, a meal a working day (13 meals x 2.31 =
+//    30.03), holidays on Monday 3, Wednesday 5, Friday 7: ORD 40 hours x 6.68 + FER 3 x (PagaMen +
+//    30.03) / 26 + 30.03 - 3 x 30.03 / 26 + (PagaMen + 30.03) / 12, PagaMen = 6.68 x 4.33 x 12.
+TEST_P(TKVTCalcoloTest, BoardIsCountedOnceInTheTfrBaseOfAMonthWithHolidays)
+{
+    struct Caso
+    {
+        const char* nome;
+        int metodo;
+        QList<int> ferie; // days of March 2025
+    };
+    const Caso casi[] = {
+        {"live-in, no holidays", 0, {}},
+        {"live-in, 10 holidays", 0, {3, 4, 5, 6, 7, 8, 10, 11, 12, 13}},
+        {"hourly with meals, 3 holidays", 1, {3, 5, 7}},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = BadanteOColf(caso.metodo);
+        if (caso.metodo == 0)
+            base.Livello_Cod = QStringLiteral("ACS");
+        else
+            base.Pasti = 13;
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        EmettiMese(c, 3, 2025);
+        for (int giorno : caso.ferie)
+            Sostituisci(c, QDate(2025, 3, giorno), QStringLiteral("FER"));
+        Elabora(c, 3, 2025);
+
+        const double vitto = c.Pasti * 2.31 + c.Pernott * 1.98;
+        const double ferie = caso.ferie.size();
+        double attesa = 0;
+        if (caso.metodo == 0)
+        {
+            // The base of a month of work whatever the holidays.
+            attesa = (26 - ferie) * c.PagaMen / 26 + ferie * (c.PagaMen + vitto) / 26 + vitto - ferie * vitto / 26 +
+                     (c.PagaMen + vitto) / 12;
+            EXPECT_NEAR(attesa, 1137.86 + 171.60 + (1137.86 + 171.60) / 12, 1e-9);
+        }
+        else
+        {
+            EXPECT_NEAR(c.PagaMen, 6.68 * 4.33 * 12, 1e-9);
+            EXPECT_NEAR(vitto, 30.03, 1e-9);
+            attesa = 40 * 6.68 + ferie * (c.PagaMen + vitto) / 26 + vitto - ferie * vitto / 26 +
+                     (6.68 * 4.33 * 12 + vitto) / 12;
+        }
+        const Rateo tfr = Accantonamento(n, QStringLiteral("_TFR"), 3, 2025);
+        EXPECT_NEAR(tfr.Imponibile, attesa, 1e-9);
+        EXPECT_NEAR(tfr.Quantita, attesa * 2 / 27, 1e-9);
+    }
+    EXPECT_NEAR(10 * kVittoAlloggio2025 / 26, 66.00, kCent);
+    EXPECT_NEAR(10 * kVittoAlloggio2025 / 26 * 2 / 27, 4.89, kCent);
+}
+
+// A festivity inside unpaid leave is not paid: the relationship is suspended without pay, so the
+// festivity adds neither pay nor INPS and sickness-fund hours (its row is kept present without
+// hours, as a festivity off the timetable is). August 2025, Friday 15 the festivity.
+//  * Live-in CS, every working day unpaid leave (PNR): FES 0 (was 1137.86 / 26 = 43.76), no
+//    contribution hours (were 9).
+//  * Hourly CB, Monday to Friday 4 hours, every working day PNR: FES 0 (was 6.68 x 4.33 x 20 / 26
+//    = 22.25), no contribution hours (were 4).
+//  * Live-in CS, unpaid leave on Thursday 14 and Saturday 16: FES 0, ORD 26 - 3 = 23 days, 23 x 9 =
+//    207 contribution hours. With the leave turned back into work the festivity is paid again and
+//    its 9 hours come back: 26 x 9 = 234.
+//  * Live-in CS, unpaid leave on Thursday 14 only: the festivity is paid, 43.76.
+TEST_P(TKVTCalcoloTest, AFestivityInsideUnpaidLeaveIsNotPaid)
+{
+    struct Caso
+    {
+        const char* nome;
+        int metodo;
+        QList<int> permessi; // empty: every working day of August but the 15th
+        double festivita;    // days of FES paid
+        double ore;          // contribution hours of August
+    };
+    const Caso casi[] = {
+        {"live-in, a month of unpaid leave", 0, {}, 0, 0},
+        {"hourly, a month of unpaid leave", 1, {}, 0, 0},
+        {"live-in, Thursday 14 and Saturday 16", 0, {14, 16}, 0, 23 * 9},
+        {"live-in, Thursday 14 only", 0, {14}, 1, 25 * 9},
+    };
+    const auto oreContributi = [](const QString& n)
+    {
+        double ore = 0;
+        for (const Riga& r : Voci(n, 8, 2025, QStringLiteral("_CONTRIBUTI")))
+            ore += r.Riferimento;
+        return ore;
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = caso.metodo == 0 ? Badante()
+                                                  : Contratto(QStringLiteral("CB"), 1, {1, 2, 3, 4, 5}, 240,
+                                                              QDate(2025, 1, 1), QDate(2024, 10, 1));
+        if (caso.metodo == 0)
+            base.Livello_Cod = QStringLiteral("ACS");
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        EmettiMese(c, 8, 2025);
+        QList<QDate> permessi;
+        for (QDate d(2025, 8, 1); d.month() == 8; d = d.addDays(1))
+            if (d.day() != 15 && TKVTMovimenti().OreGiorno(d, c) > 0 &&
+                (caso.permessi.isEmpty() || caso.permessi.contains(d.day())))
+                permessi.append(d);
+        for (const QDate& d : permessi)
+            Sostituisci(c, d, QStringLiteral("PNR"));
+        Elabora(c, 8, 2025);
+
+        const double giorno = c.PagaMen / 26;
+        const Riga fes = Voce(n, 8, 2025, QStringLiteral("FES"));
+        EXPECT_DOUBLE_EQ(fes.Riferimento, caso.festivita);
+        EXPECT_NEAR(fes.Competenze, caso.festivita * giorno, 1e-9);
+        EXPECT_NEAR(oreContributi(n), caso.ore, 1e-9);
+        EXPECT_NEAR(giorno, caso.metodo == 0 ? 43.76 : 22.25, kCent);
+        if (caso.permessi == QList<int>{14, 16})
+        {
+            EXPECT_DOUBLE_EQ(Voce(n, 8, 2025, QStringLiteral("ORD")).Riferimento, 23);
+            // The leave turned back into work: the festivity is paid again, with its hours.
+            for (const QDate& d : permessi)
+            {
+                SKVTWizardMovimenti w = Wizard(c, 1, QStringLiteral("PNR"), d, d);
+                w.MovimentiTipi_CodiceNuovo = QStringLiteral("ORD");
+                ASSERT_TRUE(TKVTMovimenti().OperazioniAutomatiche(w));
+            }
+            Elabora(c, 8, 2025);
+            EXPECT_DOUBLE_EQ(Voce(n, 8, 2025, QStringLiteral("FES")).Riferimento, 1);
+            EXPECT_NEAR(Voce(n, 8, 2025, QStringLiteral("FES")).Competenze, giorno, 1e-9);
+            EXPECT_NEAR(oreContributi(n), 26 * 9, 1e-9);
+        }
+    }
+}
+
+// No notice in the trial period nor at a fixed term: either party may end the relationship at any
+// moment in the trial (30 days of actual work for a live-in worker), and a fixed-term contract ends
+// at its term. The notice indemnity typed in the dismissal month (15 days) is then not paid; past
+// the trial, and before a fixed term, it is: 15 x (1137.86 + 171.60) / 26 = 755.46. Live-in CS.
+TEST_P(TKVTCalcoloTest, NoNoticeIndemnityInTheTrialPeriodNorAtAFixedTerm)
+{
+    struct Caso
+    {
+        const char* nome;
+        QDate assunzione;
+        QDate licenziamento;
+        QDate termine; // of a fixed-term contract
+        bool pagata;
+    };
+    const Caso casi[] = {
+        {"hired Monday 1 September, dismissed Friday 5", QDate(2025, 9, 1), QDate(2025, 9, 5), QDate(), false},
+        {"hired 1 October 2024, dismissed Friday 5 September", QDate(2024, 10, 1), QDate(2025, 9, 5), QDate(), true},
+        {"fixed term ended on its term", QDate(2024, 10, 1), QDate(2025, 9, 30), QDate(2025, 9, 30), false},
+        {"fixed term ended before its term", QDate(2024, 10, 1), QDate(2025, 9, 26), QDate(2025, 9, 30), true},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = NelMese(Badante(), QDate(2025, 9, 1), caso.assunzione, caso.licenziamento);
+        base.Livello_Cod = QStringLiteral("ACS");
+        if (caso.termine.isValid())
+        {
+            base.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+            base.DataFineContratto = caso.termine;
+        }
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        EmettiMese(c, 9, 2025);
+        Aggiungi(c, caso.licenziamento, QStringLiteral("INDPRE"), 0);
+        Forza(n, QStringLiteral("INDPRE"), 9, 2025, 15);
+        Elabora(c, 9, 2025);
+
+        const QList<Riga> preavviso = Voci(n, 9, 2025, QStringLiteral("INDPRE"));
+        ASSERT_EQ(preavviso.size(), caso.pagata ? 1 : 0);
+        if (caso.pagata)
+        {
+            EXPECT_NEAR(preavviso.first().Competenze, 755.46, kCent);
+        }
+    }
+}
+
+// The thirteenth-month base is a whole month's pay: the function allowance of levels D and DS
+// enters whole, with the monthly pay and the board, whatever days a part month pays; the month's
+// pay and the TFR base keep the allowance of the days paid. Live-in level D hired on Monday 15
+// September 2025 (14 days of 26, 16 calendar days: a whole month accrued): the allowance paid
+// 197.95 x 14 / 26 = 106.59; thirteenth-month base 1338.65 + 197.95 + 171.60 = 1708.20, accrual
+// 142.35 (the base took 106.59, and December's thirteenth month came out 197.95 x 12 / 26 / 12 =
+// 7.61 short); TFR base 14 x 1338.65 / 26 + 106.59 + 142.35 + the board of 14 days (28 meals and
+// 14 nights, 92.40).
+TEST_P(TKVTCalcoloTest, TheThirteenthMonthOfAPartMonthTakesTheWholeFunctionAllowance)
+{
+    const double paga = 1338.65;
+    const double indennita = 197.95;
+    SKVTDatiContratto base = NelMese(Badante(), QDate(2025, 9, 1), QDate(2025, 9, 15), QDate());
+    base.Livello_Cod = QStringLiteral("AD");
+    const SKVTDatiContratto c = Registra(base);
+    ASSERT_DOUBLE_EQ(c.PagaMen, paga);
+    const QString n = c.NumContratto;
+    EmettiMese(c, 9, 2025);
+    Elabora(c, 9, 2025);
+
+    const double pagata = indennita * 14 / 26;
+    EXPECT_NEAR(Voce(n, 9, 2025, QStringLiteral("INDENNITAFUNZIONE")).Competenze, pagata, 1e-9);
+    EXPECT_NEAR(pagata, 106.59, kCent);
+    const Rateo t = Accantonamento(n, QStringLiteral("_TREDICESIMA"), 9, 2025);
+    EXPECT_NEAR(t.Imponibile, paga + indennita + kVittoAlloggio2025, 1e-9);
+    EXPECT_NEAR(t.Quantita, (paga + indennita + kVittoAlloggio2025) / 12, 1e-9);
+    EXPECT_NEAR(t.Quantita, 142.35, kCent);
+    EXPECT_NEAR(indennita * 12 / 26 / 12, 7.61, kCent);
+    const double vitto14 = 28 * 2.31 + 14 * 1.98; // 92.40
+    const Rateo tfr = Accantonamento(n, QStringLiteral("_TFR"), 9, 2025);
+    EXPECT_NEAR(tfr.Imponibile, 14 * paga / 26 + pagata + t.Quantita + vitto14, 1e-9);
+}
+
+// Under hourly pay there is no monthly pay to share out: a day code counts the days typed, at the
+// program's day rate (PagaMen / 26 x the type's multiplier). Hourly CB (6.68), Monday to Friday 5
+// hours (25 a week, PagaMen 6.68 x 4.33 x 25 = 723.11, a day 27.8119), June 2025 (Monday 2 a
+// festivity): 3 days of the code (Tuesday 3 to Thursday 5), 7 of INAIL (Monday 9 to Tuesday 17)
+// and 10 of ORD hours. Shared over the month's 25 days the 20 day rows stretched 3 days to 4: INF
+// paid 4 x 27.8119 = 111.25, now 3 x 27.8119 = 83.44. Holidays likewise: 3 days at (PagaMen +
+// board) / 26.
+TEST_P(TKVTCalcoloTest, AnHourlyWorkersDayCodesCountTheDaysTyped)
+{
+    struct Caso
+    {
+        const char* codice;
+        double k;
+    };
+    const Caso casi[] = {{"INF", 1}, {"MAL100", 1}, {"MAL50", 0.5}, {"PRGG", 1}, {"MAT", 0}, {"FER", 1}};
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.codice);
+        const SKVTDatiContratto c = Registra(
+            Contratto(QStringLiteral("CB"), 1, {1, 2, 3, 4, 5}, 300, QDate(2025, 1, 1), QDate(2024, 10, 1)));
+        const QString n = c.NumContratto;
+        EXPECT_NEAR(c.PagaMen, 6.68 * 4.33 * 25, 1e-9);
+        EmettiMese(c, 6, 2025);
+        for (int giorno : {3, 4, 5})
+            Sostituisci(c, QDate(2025, 6, giorno), QString::fromLatin1(caso.codice));
+        for (int giorno : {9, 10, 11, 12, 13, 16, 17})
+            Sostituisci(c, QDate(2025, 6, giorno), QStringLiteral("INAIL"));
+        Elabora(c, 6, 2025);
+
+        const Riga r = Voce(n, 6, 2025, QString::fromLatin1(caso.codice));
+        EXPECT_DOUBLE_EQ(r.Riferimento, 3);
+        EXPECT_NEAR(r.Competenze, 3 * c.PagaMen / 26 * caso.k, 1e-9);
+        EXPECT_DOUBLE_EQ(Voce(n, 6, 2025, QStringLiteral("INAIL")).Riferimento, 7);
+        EXPECT_DOUBLE_EQ(Voce(n, 6, 2025, QStringLiteral("ORD")).Riferimento, 10 * 5);
+        if (QLatin1String(caso.codice) == QLatin1String("INF"))
+        {
+            EXPECT_NEAR(r.Competenze, 83.44, kCent);
+        }
+    }
+}
+
+// A whole day worked on the rest day or a festivity (STR60GG) is paid on top of the month's 26
+// days at the global pay of a day, a holiday day's (GiornataFerie, with the board of a live-in
+// worker), increased by 60 %; the month's ordinary pay stays whole. Sunday 9 March 2025.
+//  * Live-in CS 2025: (1137.86 + 171.60) / 26 x 1.6 = 80.58, ORD 26 days, 1137.86.
+//  * Hourly CB, Monday, Wednesday, Friday 4 hours: 6.68 x 4.33 x 12 / 26 x 1.6 = 21.36, ORD 13
+//    days of 4 hours.
+TEST_P(TKVTCalcoloTest, AWholeSundayWorkedIsPaidOnTopOfTheMonth)
+{
+    struct Caso
+    {
+        const char* nome;
+        int metodo;
+        double giorno;
+        double importo;
+    };
+    const Caso casi[] = {
+        {"live-in CS", 0, (1137.86 + kVittoAlloggio2025) / 26 * 1.6, 80.58},
+        {"hourly CB", 1, 6.68 * 4.33 * 12 / 26 * 1.6, 21.36},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = BadanteOColf(caso.metodo);
+        if (caso.metodo == 0)
+            base.Livello_Cod = QStringLiteral("ACS");
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        EmettiMese(c, 3, 2025);
+        Aggiungi(c, QDate(2025, 3, 9), QStringLiteral("STR60GG"), 540);
+        Elabora(c, 3, 2025);
+
+        const Riga r = Voce(n, 3, 2025, QStringLiteral("STR60GG"));
+        EXPECT_EQ(r.UM, QStringLiteral("GG"));
+        EXPECT_DOUBLE_EQ(r.Riferimento, 1);
+        EXPECT_NEAR(r.ImportoBase, caso.giorno, 1e-9);
+        EXPECT_NEAR(r.Competenze, caso.importo, kCent);
+        const Riga ordinario = Voce(n, 3, 2025, QStringLiteral("ORD"));
+        EXPECT_DOUBLE_EQ(ordinario.Riferimento, caso.metodo == 0 ? 26 : 13 * 4);
+        if (caso.metodo == 0)
+        {
+            EXPECT_NEAR(ordinario.Competenze, 1137.86, 1e-9);
+        }
+    }
 }
 
 // Sickness, paid or not, counts toward the month's accruals while the job is kept: the retention
@@ -1700,8 +2066,9 @@ TEST_P(TKVTCalcoloTest, BoardOfAPartMonthFollowsItsDaysOfEmployment)
 // 52 x 2.33 + 26 x 2.00 = 121.16 + 52.00 = 173.16 (with 2025's 171.60). Level BS 1053.39 a month
 // (40.515 a day); 24 working days and the holidays of 1 and 6 January: 26 days. Thirteenth-month
 // base 1053.39 + 173.16 = 1226.55, accrual 102.2125; a holiday day (Friday 9 January) at
-// (1053.39 + 173.16) / 26 = 47.175; TFR base 25 x 40.515 + 47.175 + 102.2125 + 173.16 = 1335.4225,
-// accrual x 2 / 27 = 98.920185; an hour of overtime (Tuesday 13) (1053.39 + 173.16) / (4.33 x 54) x
+// (1053.39 + 173.16) / 26 = 47.175; TFR base 25 x 40.515 + 47.175 + 102.2125 + 173.16 less the
+// board the holiday carries in cash, 173.16 / 26 = 6.66: 1328.7625, accrual x 2 / 27 = 98.426852
+// (the board counted twice gave 1335.4225 and 98.920185); an hour of overtime (Tuesday 13) (1053.39 + 173.16) / (4.33 x 54) x
 // 1.25 = (4.505132 + 0.740570) x 1.25 = 6.557127.
 TEST_P(TKVTCalcoloTest, ALiveInMonthOf2026PricesBoardAtThe2026Values)
 {
@@ -1723,9 +2090,10 @@ TEST_P(TKVTCalcoloTest, ALiveInMonthOf2026PricesBoardAtThe2026Values)
     const double giornoFerie = (1053.39 + vitto) / 26; // 47.175
     EXPECT_NEAR(Voce(n, 1, 2026, QStringLiteral("FER")).Competenze, giornoFerie, 1e-9);
     const Rateo tfr = Accantonamento(n, QStringLiteral("_TFR"), 1, 2026);
-    EXPECT_NEAR(tfr.Imponibile, 23 * 1053.39 / 26 + 2 * 1053.39 / 26 + giornoFerie + 102.2125 + vitto, 1e-9);
-    EXPECT_NEAR(tfr.Imponibile, 1335.4225, 1e-9);
-    EXPECT_NEAR(tfr.Quantita, 1335.4225 * 2 / 27, 1e-9);
+    EXPECT_NEAR(tfr.Imponibile, 23 * 1053.39 / 26 + 2 * 1053.39 / 26 + giornoFerie + 102.2125 + vitto - vitto / 26,
+                1e-9);
+    EXPECT_NEAR(tfr.Imponibile, 1328.7625, 1e-9);
+    EXPECT_NEAR(tfr.Quantita, 1328.7625 * 2 / 27, 1e-9);
     const Riga straordinario = Voce(n, 1, 2026, QStringLiteral("STR25"));
     EXPECT_NEAR(straordinario.ImportoBase, (c.PagaOra + vitto / (4.33 * 54)) * 1.25, 1e-9);
     EXPECT_NEAR(straordinario.ImportoBase, 6.557127, 1e-6);
@@ -2310,13 +2678,13 @@ TEST_P(TKVTCalcoloTest, EveryPayCodeAndTheNamedValuesEachStepReads)
         {"FORM", 1, 3, 1, 3},
         {"MAT", 0, 0, 0, 1},
         {"FES", 1, 0, 0, 1},
-        {"INDPRE", 1, 0, 0, 1},
+        {"INDPRE", 1, 8, 8, 1},
         {"MAL50", 0.5, 0, 0, 1},
         {"MAL100", 1, 0, 0, 1},
         {"INF", 1, 0, 0, 1},
         {"INAIL", 0, 2, 2, 1},
         {"ASS", 1, 1, 1, 0.5},
-        {"STR60GG", 1.6, 0, 0, 1},
+        {"STR60GG", 1.6, 8, 8, 1},
         {"STR60", 1.6, 7, 7, 1},
         {"STR50", 1.5, 7, 7, 1},
         {"STR25", 1.25, 7, 7, 1},
@@ -2353,13 +2721,15 @@ TEST_P(TKVTCalcoloTest, EveryPayCodeAndTheNamedValuesEachStepReads)
         const QString n = c.NumContratto;
         EmettiMese(c, 2, 2025);
         EmettiMese(c, 3, 2025);
-        // Monday 3 to Friday 14, Sunday 9 left out.
+        // Monday 3 to Friday 14, Sunday 9 and Wednesday 12 left out; a whole day of work on
+        // Sunday 9 (STR60GG, paid on top of the month's days).
         const QList<QPair<int, QString>> giorni = {
-            {3, "PNR"},  {4, "PRGG"},   {5, "MAT"},      {6, "INDPRE"}, {7, "MAL50"}, {8, "MAL100"},
-            {10, "INF"}, {11, "INAIL"}, {12, "STR60GG"}, {13, "FER"},   {14, "FES"},
+            {3, "PNR"},  {4, "PRGG"},   {5, "MAT"}, {6, "INDPRE"}, {7, "MAL50"},
+            {8, "MAL100"}, {10, "INF"}, {11, "INAIL"}, {13, "FER"}, {14, "FES"},
         };
         for (const auto& [giorno, codice] : giorni)
             Sostituisci(c, QDate(2025, 3, giorno), codice);
+        Aggiungi(c, QDate(2025, 3, 9), QStringLiteral("STR60GG"), 240);
         for (const auto& [codice, minuti] : {std::pair{"PROR", 60}, {"VISMED", 120}, {"FORM", 180}, {"ASS", 30}})
             Aggiungi(c, QDate(2025, 3, 17), QString::fromLatin1(codice), minuti);
         for (const auto& [codice, minuti] :
@@ -2376,8 +2746,9 @@ TEST_P(TKVTCalcoloTest, EveryPayCodeAndTheNamedValuesEachStepReads)
             const Riga r = Voce(n, 3, 2025, codice);
             const int modo = caso.metodo == 0 ? k.modoMensile : k.modoOrario;
             double quantita = k.quantita;
-            if (codice == QLatin1String("ORD") && caso.metodo == 1)
-                quantita = 15 * 4;
+            // 24 days shared out (26 less PNR and FES): 8 day codes and ORD on the other 16.
+            if (codice == QLatin1String("ORD"))
+                quantita = caso.metodo == 1 ? 16 * 4 : 16;
             double prezzo = 0;
             QString um;
             switch (modo)
@@ -2385,10 +2756,12 @@ TEST_P(TKVTCalcoloTest, EveryPayCodeAndTheNamedValuesEachStepReads)
             case 0:
                 um = QStringLiteral("GG");
                 prezzo = c.PagaMen / 26 * k.k;
-                // The notice indemnity is paid at a holiday day paid out: a 26th of the pay, the
-                // allowance and the board (no superminimum or increments here).
-                if (codice == QLatin1String("INDPRE"))
-                    prezzo = (c.PagaMen + indennita + c.Pasti * 2.31 + c.Pernott * 1.98) / 26 * k.k;
+                break;
+            case 8:
+                // A holiday day paid out: a 26th of the pay, the allowance and the board (no
+                // superminimum or increments here).
+                um = QStringLiteral("GG");
+                prezzo = (c.PagaMen + indennita + c.Pasti * 2.31 + c.Pernott * 1.98) / 26 * k.k;
                 break;
             case 1:
                 um = QStringLiteral("ORE");
@@ -2401,12 +2774,12 @@ TEST_P(TKVTCalcoloTest, EveryPayCodeAndTheNamedValuesEachStepReads)
                 um = QStringLiteral("VALUTA");
                 prezzo = codice == QLatin1String("_PREMIOUT") ? 150 : indennita;
                 quantita = 1;
-                // With monthly pay the allowance follows the days the monthly pay pays: ORD 15,
+                // With monthly pay the allowance follows the days the monthly pay pays: ORD 16,
                 // PRGG, FES, MAL100, INF and FER 1 each, MAL50 half a day (PNR, MAT, INAIL,
-                // INDPRE and STR60GG none) = 20.5 of 26, less the half hour withheld (ASS):
-                // 197.95 x (20.5 / 26 - 0.5 x PagaOra / PagaMen).
+                // INDPRE and STR60GG none) = 21.5 of 26, less the half hour withheld (ASS):
+                // 197.95 x (21.5 / 26 - 0.5 x PagaOra / PagaMen).
                 if (codice == QLatin1String("INDENNITAFUNZIONE") && caso.metodo == 0)
-                    prezzo = indennita * (20.5 / 26 - 0.5 * c.PagaOra / c.PagaMen);
+                    prezzo = indennita * (21.5 / 26 - 0.5 * c.PagaOra / c.PagaMen);
                 break;
             case 7:
                 um = QStringLiteral("ORE");

@@ -901,6 +901,45 @@ TEST_P(TKVTPaginaCedolinoTest, TheMonthOfTheWeekAcrossTheTakeOverSaysWhichDaysWe
         << testo(3).toStdString();
 }
 
+/// The page says why a festivity inside unpaid leave and a notice indemnity after a trial period
+/// are not paid.
+TEST_P(TKVTPaginaCedolinoTest, AFestivityInUnpaidLeaveAndANoticeNotDueSayWhy)
+{
+    struct Caso
+    {
+        const char* nome;
+        QList<QDate> festivita;
+        QString preavviso;
+        QStringList attese;
+    };
+    const Caso casi[] = {
+        {"nothing to say", {}, QString(), {}},
+        {"15 August inside unpaid leave",
+         {QDate(2025, 8, 15)},
+         QString(),
+         {QStringLiteral("La festività del 15/08/2025 cade in un periodo di permesso non retribuito: non è retribuita "
+                         "e non conta ore per i contributi.")}},
+        {"a dismissal in the trial period",
+         {},
+         QStringLiteral("il rapporto cessa durante il periodo di prova"),
+         {QStringLiteral("L'indennità sostitutiva del preavviso non è dovuta: il rapporto cessa durante il periodo "
+                         "di prova.")}},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        SKVTStatoPagina stato = Stato();
+        stato.FestivitaNonPagate = c.festivita;
+        stato.SenzaPreavviso = c.preavviso;
+        const QString avvisi = TKVTPaginaCedolino(stato).HtmlAvvisi();
+        const QString testo = TestoDi(PaginaXml(avvisi.isEmpty() ? QStringLiteral("<p/>") : avvisi).documentElement());
+        for (const QString& attesa : c.attese)
+            EXPECT_TRUE(testo.contains(attesa)) << testo.toStdString();
+        EXPECT_EQ(testo.contains(QStringLiteral("permesso non retribuito")), !c.festivita.isEmpty());
+        EXPECT_EQ(testo.contains(QStringLiteral("preavviso")), !c.preavviso.isEmpty());
+    }
+}
+
 /// A viewer's page: its fields read-only, its "Salva" buttons disabled, a line that says why.
 TEST_P(TKVTPaginaCedolinoTest, AViewersPageIsOnlyRead)
 {

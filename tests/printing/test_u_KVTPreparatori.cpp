@@ -83,6 +83,54 @@ TEST(KVTPreavviso, DependsOnWeeklyHoursAndServicePastTheAnniversary)
     }
 }
 
+/// The end-of-employment letter, its contract's timetable read from the database.
+class KVTPreparaCessazioneTest : public KVTTestDatabase
+{
+};
+
+/// No notice in the trial period nor at a fixed term: the letter gives 0 days for a dismissal and
+/// for a resignation, and says why; an open-ended contract past its trial keeps its notice (54
+/// hours a week, under 5 years: 15 days, 7,5 for a resignation). Live-in, rest day Sunday, 30 days
+/// of trial (a contract without a stored timetable counts the days that are not the rest day).
+TEST_P(KVTPreparaCessazioneTest, NoNoticeInTheTrialPeriodNorAtAFixedTerm)
+{
+    struct Caso
+    {
+        const char* nome;
+        QDate assunzione, licenziamento;
+        QVariant termine;
+        const char* tipo;
+        double licenziamentoGiorni, dimissioniGiorni;
+        const char* motivo;
+    };
+    const Caso casi[] = {
+        {"hired Monday 1 September, dismissed Friday 5", {2025, 9, 1}, {2025, 9, 5}, QVariant(), "TEMPO INDETERMINATO",
+         0, 0, "il rapporto cessa durante il periodo di prova"},
+        {"past the trial", {2024, 10, 1}, {2025, 9, 5}, QVariant(), "TEMPO INDETERMINATO", 15, 7.5, ""},
+        {"fixed term on its term", {2024, 10, 1}, {2025, 9, 30}, QDate(2025, 9, 30), "TEMPO DETERMINATO", 0, 0,
+         "il contratto a tempo determinato cessa alla scadenza del termine"},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        TKVTInsiemeDati dati;
+        dati.Aggiungi(Dataset(QStringLiteral("Rapporto"),
+                              {QStringLiteral("Contratti_NumContratto"), QStringLiteral("Contratti_OreSett"),
+                               QStringLiteral("Contratti_DataAss"), QStringLiteral("Contratti_DataLic"),
+                               QStringLiteral("Contratti_DataFineContratto"), QStringLiteral("Contratti_TipoAssunzione"),
+                               QStringLiteral("Contratti_GiornoRip"), QStringLiteral("MinimiRetributivi_GiorniDiProva"),
+                               QStringLiteral("MinimiRetributivi_GiorniDiPreavviso")},
+                              {{QStringLiteral("00099"), 54, c.assunzione, c.licenziamento, c.termine,
+                                QString::fromLatin1(c.tipo), 7, 30, 0}}));
+        KVTPreparaCessazione(dati, SKVTRichiestaStampa());
+        EXPECT_DOUBLE_EQ(Numero(dati, "PreavvisoLicenziamento"), c.licenziamentoGiorni);
+        EXPECT_DOUBLE_EQ(Numero(dati, "PreavvisoDimissioni"), c.dimissioniGiorni);
+        EXPECT_EQ(Calcolo(dati, "SenzaPreavviso").toString(), QString::fromUtf8(c.motivo));
+    }
+}
+
+KVT_SU_ENTRAMBI(KVTPreparaCessazioneTest);
+
 /// The deadlines of the INPS contributions, the program's holidays read from its database.
 class KVTScadenzaContributiTest : public KVTTestDatabase
 {

@@ -17,6 +17,7 @@
 #include "u_KVTModificheFinestra.h"
 #include "u_KVTMovimentiElenco.h"
 #include "u_KVTPermessi.h"
+#include "u_KVTPreavviso.h"
 #include "u_KVTUtilsQt.h"
 
 #include <QAction>
@@ -576,6 +577,12 @@ void Tform_KVTCedolino::aLoadCedolinoExecute()
         TKVTMovimentiElenco elenco;
         elenco.Carica(ContrattoCorrente, MeseCorrente, AnnoCorrente);
         GiorniMalattiaOltreConservazione = TKVTCalcoloPasso::MalattiaMese(elenco).GiorniOltre;
+        FestivitaNonPagate = elenco.FestivitaNonPagate;
+        SenzaPreavviso.clear();
+        const SKVTDatiContratto& c = elenco.Contratto;
+        if (TKVTCalcoloPasso::Totale(elenco, QStringLiteral("INDPRE")) && c.DataLic.isValid() &&
+            c.DataLic != DataNulla() && c.DataLic >= c.DataAss)
+            SenzaPreavviso = KVTTestoSenzaPreavviso(KVTSenzaPreavviso(c, c.DataLic, KVTGiorniProva(c)));
         TotaliMovimenti = std::move(elenco.Totali.Elementi);
         NumTotaliMovimenti = static_cast<int>(TotaliMovimenti.size());
     }
@@ -630,6 +637,8 @@ QString Tform_KVTCedolino::ComponiPagina(int indice)
     stato.PermessoFormazione = PermessoFormazione;
     stato.TotaliMovimenti = TotaliMovimenti;
     stato.GiorniMalattiaOltreConservazione = GiorniMalattiaOltreConservazione;
+    stato.FestivitaNonPagate = FestivitaNonPagate;
+    stato.SenzaPreavviso = SenzaPreavviso;
     for (const auto& [pulsante, box] : Interruttori())
         stato.Box.at(static_cast<size_t>(box)) = pulsante->isChecked();
     stato.BoxPerRiga = box_colonne->currentIndex() < 0 ? 1 : box_colonne->currentIndex() + 2;
