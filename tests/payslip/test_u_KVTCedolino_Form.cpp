@@ -1225,6 +1225,62 @@ TEST_P(Tform_KVTCedolinoTest, SavingTheBoxesOfAConsolidatedMonthAsShownLeavesItC
     EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  ")});
 }
 
+// The boxes of a consolidated March take only what the month can hold: 1e308 days of holiday, -5
+// days, a payout of two millions are refused naming the field before the unlock question, though
+// "Sì" would be the answer; nothing is stored and the month stays consolidated. A value within the
+// month asks, and "Sì" unlocks the month and stores it.
+TEST_P(Tform_KVTCedolinoTest, ABoxOfAConsolidatedMonthRefusesWhatTheMonthCannotHold)
+{
+    EmettiMese(conv, kMarzo);
+    ASSERT_FALSE(HasFatalFailure());
+    SalvaMovimento(conv, QDate(2025, 3, 12), "FER", 480);
+    SalvaMovimento(conv, QDate(2025, 3, 15), "_TFR", 100, -1);
+    TKVTCedolinoComandi comandi;
+    comandi.Elabora(conv, false, false);
+    ASSERT_EQ(TKVTCedolino().CaricaCedolino(conv, kMarzo).Stato, TKVTCedolino::StatoConsolidato);
+    auto f = Apri();
+    Scegli(*f, conv);
+    const QStringList prima = Archivio(conv);
+    const QString ferie = QStringLiteral("form[name=input_riassunto] input[name^=NQ_FER_]");
+    struct Caso
+    {
+        QString campo;
+        const char* valore;
+        QString motivo;
+    };
+    const Caso casi[] = {
+        {ferie, "1e308",
+         QStringLiteral("Il campo \"FERIE\" può valere da 0 a 31 (i giorni di Marzo 2025): il valore 1e+308 non è "
+                        "ammesso.")},
+        {ferie, "-5",
+         QStringLiteral(
+             "Il campo \"FERIE\" può valere da 0 a 31 (i giorni di Marzo 2025): il valore -5 non è ammesso.")},
+        {QStringLiteral("input[name=liquida_valuta]"), "2.000.000",
+         QStringLiteral("Il campo \"Liquida (€)\" può valere da 0 a 1.000.000 (euro): il valore 2.000.000 non è "
+                        "ammesso.")},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.valore);
+        interazione.Domande.clear();
+        interazione.Messaggi.clear();
+        interazione.Risposte = {true};
+        EXPECT_TRUE(Ricaricata(*f, [&] { Invia(*f, c.campo, QString::fromLatin1(c.valore)); }));
+        EXPECT_EQ(interazione.Messaggi,
+                  QStringList{c.motivo + QStringLiteral("\r\n\r\nLa modifica non è stata registrata.")});
+        EXPECT_TRUE(interazione.Domande.isEmpty()) << interazione.Domande.join(u'\n').toStdString();
+        EXPECT_EQ(Archivio(conv), prima) << DifferenzeArchivio(prima, Archivio(conv)).toStdString();
+        EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  CONSOLIDATO")});
+    }
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("box_valore_rifiutato")));
+    // Within the month: the question, "Sì", the value stored and the month open.
+    interazione.Risposte = {true};
+    EXPECT_TRUE(Ricaricata(*f, [&] { Invia(*f, ferie, QStringLiteral("31")); }));
+    EXPECT_EQ(interazione.Domande.size(), 1);
+    EXPECT_EQ(ForzaturaMese(conv, QStringLiteral("FER"), 3, 2025).QuantitaForzata, 31);
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  ")});
+}
+
 // A contract dismissed in January has no February: "Nuovo" says that the contract ended on the
 // dismissal day and how to undo the dismissal, asks nothing and issues nothing.
 TEST_P(Tform_KVTCedolinoTest, NoNewMonthAfterTheDismissal)
