@@ -1637,19 +1637,28 @@ TEST_P(TKVTDocumentiTest, APaperOfAMonthBeforeTheDismissalPrintsAsItWasIssued)
 
 /// The thirteenth month a payslip paid is refused by the print run naming that payslip: December's
 /// for a worker still employed, the dismissal month's for one dismissed in the year (before, both
-/// read "… NELLA BUSTA DI DICEMBRE").
+/// read "… NELLA BUSTA DI DICEMBRE"), whether the thirteenth month goes into December's payslip by
+/// itself or not: B's is paid with the dismissal payslip of March either way (without the automatic
+/// thirteenth month the run used to say only "REPORT VUOTO").
 TEST_P(TKVTDocumentiTest, TheThirteenthMonthPaidByAPayslipIsRefusedNamingThatPayslip)
 {
-    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET TredDicAuto = 1 WHERE NumContratto = ?"), 1,
-                                     {kContrattoA}));
-    const QPair<QString, QString> casi[] = {
-        {kContrattoA, QStringLiteral("TREDICESIMA GIÀ INCLUSA NELLA BUSTA DI DICEMBRE")},
-        // B is dismissed on 20 March 2026: the payslip of March paid the thirteenth month.
-        {kContrattoB, QStringLiteral("TREDICESIMA GIÀ INCLUSA nel cedolino di Marzo 2026, mese della cessazione")},
-    };
-    for (const auto& [contratto, rifiuto] : casi)
+    struct Caso
     {
-        SCOPED_TRACE(contratto.toStdString());
+        QString contratto;
+        int automatica;
+        QString rifiuto;
+    };
+    const Caso casi[] = {
+        {kContrattoA, 1, QStringLiteral("TREDICESIMA GIÀ INCLUSA NELLA BUSTA DI DICEMBRE")},
+        // B is dismissed on 20 March 2026: the payslip of March paid the thirteenth month.
+        {kContrattoB, 1, QStringLiteral("TREDICESIMA GIÀ INCLUSA nel cedolino di Marzo 2026, mese della cessazione")},
+        {kContrattoB, 0, QStringLiteral("TREDICESIMA GIÀ INCLUSA nel cedolino di Marzo 2026, mese della cessazione")},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(QStringLiteral("%1, automatica %2").arg(caso.contratto).arg(caso.automatica).toStdString());
+        ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET TredDicAuto = ? WHERE NumContratto = ?"),
+                                         1, {caso.automatica, caso.contratto}));
         SKVTOpzioniStampaModuli o;
         o.MeseDa = 3;
         o.AnnoDa = QStringLiteral("2026");
@@ -1658,8 +1667,8 @@ TEST_P(TKVTDocumentiTest, TheThirteenthMonthPaidByAPayslipIsRefusedNamingThatPay
         o.DataValidita = kValidita;
         o.TipoStampa = TKVTTipoStampa::FilePdf;
         TKVTStampaModuli run(o);
-        EXPECT_FALSE(run.Esegui({QStringLiteral("tredicesima")}, {contratto}));
-        EXPECT_TRUE(run.Righe().contains(rifiuto)) << run.Righe().join(u'\n').toStdString();
+        EXPECT_FALSE(run.Esegui({QStringLiteral("tredicesima")}, {caso.contratto}));
+        EXPECT_TRUE(run.Righe().contains(caso.rifiuto)) << run.Righe().join(u'\n').toStdString();
         EXPECT_EQ(run.PdfScritti(), 0);
     }
 }
