@@ -1281,7 +1281,7 @@ TEST_P(Tform_KVTContrattiTest, AFailedSaveKeepsWhatWasTyped)
     EXPECT_EQ(TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false).CittaLuogoLav,
               QStringLiteral("MILANO"));
     EXPECT_EQ(f.edit_citta->text(), QStringLiteral("MONZA"));
-    EXPECT_EQ(f.edit_storico_tfr_anticipato->text(), QStringLiteral("77,0000"));
+    EXPECT_EQ(f.edit_storico_tfr_anticipato->text(), QStringLiteral("77,00")); // an amount: two decimals
     EXPECT_TRUE(f.cmd_salva->isEnabled());
     f.cmd_salva->click(); // the same again, the database back
     EXPECT_EQ(TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false).CittaLuogoLav,

@@ -368,9 +368,10 @@ TEST_P(TKVTPaginaCedolinoTest, TheRoundingOfTheMonthsPayStandsInALineOfItsOwn)
           {"FES", 3, "GG", 43.7638, 131.29},
           {"_SCATTI", 1, "SC", 37.13, 37.13},
           {"ARR", 1, "VALUTA", 0.01, 0.01}},
-         {QStringLiteral("LAVORO ORDINARIO||€ 962,80"), QStringLiteral("FESTIVITÀ||€ 131,29"),
-          QStringLiteral("ARROTONDAMENTO PAGA MENSILE||€ 0,01"),
-          QStringLiteral("SCATTI DI ANZIANITÀ (1 × 37,13)||€ 37,13"),
+         // The catalogue lists the increments before the holidays; the rounding follows the last
+         // day line.
+         {QStringLiteral("LAVORO ORDINARIO||€ 962,80"), QStringLiteral("SCATTI DI ANZIANITÀ (1 × 37,13)||€ 37,13"),
+          QStringLiteral("FESTIVITÀ||€ 131,29"), QStringLiteral("ARROTONDAMENTO PAGA MENSILE||€ 0,01"),
           QStringLiteral("CONTRIBUTI INPS (QUOTA LAVORATORE)|€ 71,28|"), QString(),
           // 962,80 + 131,29 + 0,01 + 37,13 = 1.131,23; less 71,28: 1.059,95.
           QStringLiteral("TOTALE LORDO:|€ 1.131,23"), QStringLiteral("TOTALE NETTO:|€ 1.059,95")}},

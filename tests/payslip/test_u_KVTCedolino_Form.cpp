@@ -617,7 +617,8 @@ TEST_P(Tform_KVTCedolinoTest, ATakenOverMonthShowsItsIncrementsItsOpeningSicknes
     EXPECT_EQ(Riga(*f, QStringLiteral("SCATTI DI ANZIANITÀ")),
               (QStringList{QStringLiteral("SCATTI DI ANZIANITÀ (1 × 39,7776)"), QString(), QStringLiteral("€ 39,78")}))
         << righe.join(u'\n').toStdString();
-    EXPECT_EQ(Riga(*f, QStringLiteral("PREMIO UNA TANTUM|")).value(1), QStringLiteral("€ 150,56"))
+    // The box of the month's values (the totals list the bonus too, as a line of the payslip).
+    EXPECT_EQ(Riga(*f, QStringLiteral("PREMIO UNA TANTUM|€")).value(1), QStringLiteral("€ 150,56"))
         << righe.join(u'\n').toStdString();
     EXPECT_EQ(Riga(*f, QStringLiteral("di cui dallo storico")).value(1), QStringLiteral("4"))
         << righe.join(u'\n').toStdString();

@@ -62,6 +62,7 @@ struct SKVTStampaProva
     QString Pdf;
     QString Testo;
     QString Errore;
+    QString Motivo;
 };
 
 /// Stores the print data as the callers do (the month's figures for a contract from the installed
@@ -87,6 +88,7 @@ SKVTStampaProva Stampa(const SKVTRichiestaStampa& r)
     p.Dati = reporter.Dati();
     p.Pdf = reporter.FilePdf();
     p.Errore = reporter.UltimoErrore();
+    p.Motivo = reporter.Motivo();
     if (!p.Pdf.isEmpty())
         p.Testo = KVTTestoPdf(p.Pdf);
     return p;
@@ -364,15 +366,24 @@ TEST_P(TKVTDocumentiTest, ResultCodesFollowEachDocumentsEmptinessRule)
     }
     EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
 
-    // The thirteenth month of A: 3 months accrued; paid exactly, or more, there is nothing to print.
+    // The thirteenth month of A: 3 months accrued; paid exactly, or more, there is nothing to print,
+    // and the refusal says which payslip paid it (it was "REPORT VUOTO", with no reason).
     const SKVTStampaProva dovuta = Stampa(Richiesta("tredicesima"));
     const double spettante =
         KVTComeNumero(dovuta.Dati.Trova(QStringLiteral("Calcoli"))->Primo(QStringLiteral("Spettante"))).value_or(0);
     EXPECT_GT(spettante, 250);
     AggiungiRiga(kContrattoA, 3, 2026, QStringLiteral("TREDICESIMA"), spettante);
-    EXPECT_EQ(Stampa(Richiesta("tredicesima")).Esito, KVT_STAMPA_VUOTA);
-    AggiungiRiga(kContrattoA, 3, 2026, QStringLiteral("TREDICESIMA"), 1);
-    EXPECT_EQ(Stampa(Richiesta("tredicesima")).Esito, KVT_STAMPA_VUOTA);
+    for (int volta = 0; volta < 2; ++volta)
+    {
+        const SKVTStampaProva pagata = Stampa(Richiesta("tredicesima"));
+        EXPECT_EQ(pagata.Esito, KVT_STAMPA_TREDICESIMA_INCLUSA);
+        EXPECT_EQ(pagata.Motivo, QStringLiteral("TREDICESIMA GIÀ INCLUSA nel cedolino di Marzo 2026"));
+        AggiungiRiga(kContrattoA, 3, 2026, QStringLiteral("TREDICESIMA"), 1);
+    }
+    // Paid by two payslips: both named.
+    AggiungiRiga(kContrattoA, 2, 2026, QStringLiteral("TREDICESIMA"), 1);
+    EXPECT_EQ(Stampa(Richiesta("tredicesima")).Motivo,
+              QStringLiteral("TREDICESIMA GIÀ INCLUSA nei cedolini di Febbraio 2026 e Marzo 2026"));
 }
 
 /// Every template is filled with real data and laid out: no error, no tag left, one picture of

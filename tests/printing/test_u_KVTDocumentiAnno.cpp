@@ -73,6 +73,8 @@ const char* const kRelazioni[][2] = {
     {"tredicesima: spettante = busta", "Spettante del prospetto = ratei mostrati = maturata in busta di dicembre"},
     {"tredicesima: pagata = ratei", "La tredicesima pagata a dicembre = i ratei mostrati nelle buste"},
     {"tredicesima: già corrisposta = buste", "Già corrisposta del prospetto = la tredicesima pagata nelle buste"},
+    {"tredicesima: il rifiuto nomina il cedolino",
+     "Il prospetto della tredicesima rifiutato perché già pagata nomina il cedolino che l'ha pagata"},
     {"tredicesima: nulla da pagare, nessun prospetto",
      "Un prospetto della tredicesima si stampa soltanto con qualcosa da corrispondere: ratei mostrati meno "
      "tredicesima pagata nelle buste"},
@@ -101,6 +103,7 @@ struct SKVTDocumento
     int Esito = 0;
     TKVTInsiemeDati Dati;
     QString Pdf;
+    QString Motivo;
 
     double Calcolo(const char* nome) const
     {
@@ -198,6 +201,7 @@ SKVTDocumento Prepara(const QString& chiave, const SKVTDatiContratto& contratto,
     d.Esito = reporter.Stampa(TKVTStampe::ComponiRichiesta(contatore, r));
     d.Dati = reporter.Dati();
     d.Pdf = reporter.FilePdf();
+    d.Motivo = reporter.Motivo();
     return d;
 }
 
@@ -617,7 +621,19 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
                                 QStringLiteral("DA CORRISPONDERE"));
             }
             else
-                EXPECT_EQ(k.Tredicesima.Esito, KVT_STAMPA_VUOTA) << k.Nome.toStdString();
+            {
+                // Refused, naming the payslips that paid it when some did: the dismissal payslip
+                // of a worker dismissed in the year.
+                EXPECT_EQ(k.Tredicesima.Esito, tredicesimaAnno.Totale() != 0 ? KVT_STAMPA_TREDICESIMA_INCLUSA
+                                                                             : KVT_STAMPA_VUOTA)
+                    << k.Nome.toStdString();
+                const QDate cessazione = k.Contratto.DataLic;
+                if (cessazione.isValid() && cessazione.year() == kAnno && tredicesimaAnno.Totale() != 0)
+                    Uguale("tredicesima: il rifiuto nomina il cedolino", k.Nome, k.Tredicesima.Motivo,
+                           QStringLiteral("TREDICESIMA GIÀ INCLUSA nel cedolino di %1 %2, mese della cessazione")
+                               .arg(KVTNomeMese(cessazione.month()))
+                               .arg(kAnno));
+            }
         }
         else
             EXPECT_EQ(k.Tredicesima.Esito, KVT_STAMPA_TREDICESIMA_INCLUSA) << k.Nome.toStdString();
