@@ -152,12 +152,14 @@ QList<SRigaElaborato> RigheElaborato(const QString& numContratto, int mese, int 
         importi.append({!db.FieldByName(QStringLiteral("Competenze")).IsNull() && um == QLatin1String("GG"), base,
                         competenze});
         QString descrizione = db.FieldByName(QStringLiteral("Descrizione")).AsString();
-        // The seniority increments say how many at what amount each, as the payslip prints them.
-        if (um == QLatin1String("SC"))
-            descrizione += QStringLiteral(" (%1 × %2)")
+        // The seniority increments say how many at what amount each (with hourly pay, the hours at
+        // what amount an hour), as the payslip prints them.
+        if (voce == QLatin1String("_SCATTI") && (um == QLatin1String("SC") || um == QLatin1String("ORE")))
+            descrizione += QStringLiteral(" (%1%2 × %3)")
                                .arg(KVTNumeroItaliano(KVTQuantitaMostrata(
                                                           db.FieldByName(QStringLiteral("Riferimento")).AsFloat()),
                                                       4, true, true),
+                                    um == QLatin1String("ORE") ? QStringLiteral(" ore") : QString(),
                                     KVTTestoTariffa(base));
         righe.append({descrizione, db.FieldByName(QStringLiteral("Trattenute")).AsFloat(), competenze});
     }

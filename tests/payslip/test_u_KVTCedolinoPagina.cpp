@@ -331,8 +331,9 @@ TEST_P(TKVTPaginaCedolinoTest, TheTotalsAreTheSumsOfTheAmountsShown)
 /// line of its own after them, as on the printed payslip: the totals stay 1.003,99 and 932,71.
 /// The same month as the computation now stores it, the lines rounded and the rounding a line of
 /// its own ("ARR", listed last by the catalogue), shows the same; so does a month of 1.137,86 (22
-/// + 3 days at 43,7638: 962,80 + 131,29 and the rounding 0,01) with its seniority increment, which
-/// says how many at what amount each.
+/// + 3 days at 43,7638: 962,80 + 131,29 and the rounding 0,01) with its seniority increments, which
+/// say how many at what amount each (two lines of the one item, for the test: one counted, one
+/// in hours).
 TEST_P(TKVTPaginaCedolinoTest, TheRoundingOfTheMonthsPayStandsInALineOfItsOwn)
 {
     struct Riga
@@ -367,14 +368,17 @@ TEST_P(TKVTPaginaCedolinoTest, TheRoundingOfTheMonthsPayStandsInALineOfItsOwn)
          {{"ORD", 22, "GG", 43.7638, 962.80},
           {"FES", 3, "GG", 43.7638, 131.29},
           {"_SCATTI", 1, "SC", 37.13, 37.13},
+          // An hourly pay's increment: the hours at its amount an hour, 86.6667 x 0.2648 = 22.9493.
+          {"_SCATTI", 86 + 40 / 60.0, "ORE", 0.2648, 22.95},
           {"ARR", 1, "VALUTA", 0.01, 0.01}},
          // The catalogue lists the increments before the holidays; the rounding follows the last
          // day line.
-         {QStringLiteral("LAVORO ORDINARIO||€ 962,80"), QStringLiteral("SCATTI DI ANZIANITÀ (1 × 37,13)||€ 37,13"),
+         {QStringLiteral("LAVORO ORDINARIO||€ 962,80"), QStringLiteral("SCATTI DI ANZIANITÀ (86,6667 ore × 0,2648)||€ 22,95"),
+          QStringLiteral("SCATTI DI ANZIANITÀ (1 × 37,13)||€ 37,13"),
           QStringLiteral("FESTIVITÀ||€ 131,29"), QStringLiteral("ARROTONDAMENTO PAGA MENSILE||€ 0,01"),
           QStringLiteral("CONTRIBUTI INPS (QUOTA LAVORATORE)|€ 71,28|"), QString(),
-          // 962,80 + 131,29 + 0,01 + 37,13 = 1.131,23; less 71,28: 1.059,95.
-          QStringLiteral("TOTALE LORDO:|€ 1.131,23"), QStringLiteral("TOTALE NETTO:|€ 1.059,95")}},
+          // 962,80 + 37,13 + 22,95 + 131,29 + 0,01 = 1.154,18; less 71,28: 1.082,90.
+          QStringLiteral("TOTALE LORDO:|€ 1.154,18"), QStringLiteral("TOTALE NETTO:|€ 1.082,90")}},
     };
     ASSERT_TRUE(TKVTCedolino().ConsolidaCedolino(numero, kMarzo));
     for (const Caso& caso : casi)
