@@ -478,7 +478,10 @@ TEST_P(TKVTDocumentiTest, EachLayoutReadsBackInReadingOrder)
          {QStringLiteral("Studio Paghe Bianchi & Figli"), QStringLiteral("PROSPETTO PAGA – LAVORO DOMESTICO"),
           QStringLiteral("Periodo di paga: Marzo 2026"), QStringLiteral("D'Amico Giulia"),
           QStringLiteral("Popescu Elena"), QStringLiteral("C.F. DMCGLI60A41F205X"), QStringLiteral("C.F. PPSLNE80E50Z129K"),
-          QStringLiteral("O'K%_1"), QStringLiteral("LAVORO ORDINARIO"),
+          QStringLiteral("O'K%_1"),
+          // The days the box counts are the calendar's working days (the rest days left out), not
+          // the days the pay shares out: it said "GIORNI LAVORATIVI DEL MESE".
+          QStringLiteral("GIORNI LAVORATIVI DI"), QStringLiteral("LAVORO ORDINARIO"),
           QStringLiteral("26 gg"), QStringLiteral("CONTRIBUTI INPS (QUOTA LAVORATORE)"), QStringLiteral("216 ore"),
           QStringLiteral("Totali"), Euro(competenze), Euro(trattenute),
           // The boxes under the lines; the totals with the net pay just above the signatures.
@@ -486,7 +489,8 @@ TEST_P(TKVTDocumentiTest, EachLayoutReadsBackInReadingOrder)
           QStringLiteral("€ ") + Euro(competenze - trattenute), QStringLiteral("La datrice di lavoro"),
           QStringLiteral("La lavoratrice per ricevuta"),
           QStringLiteral("Stampato da ROSSI il "), QStringLiteral("Pagina 1 di 1")},
-         {QStringLiteral("PROVVISORIO"), QStringLiteral("PREMIO UNA TANTUM"), QStringLiteral("O'KX%A1")}},
+         {QStringLiteral("PROVVISORIO"), QStringLiteral("PREMIO UNA TANTUM"), QStringLiteral("O'KX%A1"),
+          QStringLiteral("DEL MESE")}},
         {"contratto",
          kContrattoA,
          false,
