@@ -95,6 +95,34 @@ namespace
 {
 thread_local TKVTRaccoltaRighe* t_raccolta = nullptr;
 
+/// The day codes paid apart from the month's pay: the notice indemnity (taxed apart) and the
+/// overtime days. Their lines are rounded alone, without a share of the pay's rounding line.
+const QStringList kGiorniFuoriPaga = {QStringLiteral("INDPRE"), QStringLiteral("STR60GG")};
+
+/// True for a day line of the month's pay: an earning in days at a day rate.
+bool RigaPagaMensile(const SKVTRigaElaborato& riga)
+{
+    return !riga.Trattenuta && riga.UM.trimmed().toUpper() == QLatin1String("GG") && riga.ImportoBase != 0 &&
+           !kGiorniFuoriPaga.contains(riga.Voce.trimmed().toUpper());
+}
+
+/// The line as it is stored and printed (TKVTCalcoloPasso::ScriviRighe).
+SKVTRigaElaborato RigaArrotondata(SKVTRigaElaborato riga)
+{
+    if (KVTRigaConQuantita(riga.Voce, riga.UM))
+    {
+        riga.Importo = KVTImportoRiga(riga.Riferimento, riga.ImportoBase);
+        riga.ImportoBase = KVTPrezzoMostrato(riga.ImportoBase);
+    }
+    else
+    {
+        riga.Importo = KVTImportoMostrato(riga.Importo);
+        if (riga.Riferimento == 1)
+            riga.ImportoBase = riga.Importo;
+    }
+    return riga;
+}
+
 /// Adds lines of a contract's month to one INSERT of tb_Elaborato.
 void AggiungiRighe(const QString& numContratto, int mese, int anno, const QList<SKVTRigaElaborato>& righe,
                    QString& sql, QVariantList& parametri)
@@ -134,6 +162,22 @@ void TKVTRaccoltaRighe::ScriviRaccolte()
 {
     if (t_raccolta)
         t_raccolta->Scrivi();
+}
+
+void TKVTRaccoltaRighe::Chiudi()
+{
+    const QList<PagaMensile> paghe = std::move(m_paghe);
+    m_paghe.clear();
+    for (const PagaMensile& p : paghe)
+    {
+        const SKVTArrotondamentoPaga arrotondamento = KVTArrotondamentoPagaMensile(p.Righe);
+        if (arrotondamento.Importo == 0)
+            continue;
+        SKVTRigaElaborato riga = TKVTCalcoloPasso::RigaImporto(KVTVoceArrotondamentoPaga(), p.Categoria,
+                                                               arrotondamento.Importo);
+        m_gruppi.append({p.Passo, p.NumContratto, p.Mese, p.Anno, {riga}});
+    }
+    Scrivi();
 }
 
 void TKVTRaccoltaRighe::Scrivi()
@@ -194,11 +238,14 @@ void TKVTCalcoloPasso::ScriviRighe(const TKVTMovimentiElenco& elenco, const QLis
 {
     if (righe.isEmpty())
         return;
+    QList<SKVTRigaElaborato> arrotondate;
+    arrotondate.reserve(righe.size());
     for (const SKVTRigaElaborato& riga : righe)
     {
         RichiediFinito(riga.Riferimento, QStringLiteral("la quantità della voce ") + riga.Voce);
         RichiediFinito(riga.ImportoBase, QStringLiteral("l'importo base della voce ") + riga.Voce);
         RichiediFinito(riga.Importo, QStringLiteral("l'importo della voce ") + riga.Voce);
+        arrotondate.append(RigaArrotondata(riga));
     }
     if (TKVTRaccoltaRighe* raccolta = TKVTRaccoltaRighe::Attiva())
     {
@@ -207,12 +254,36 @@ void TKVTCalcoloPasso::ScriviRighe(const TKVTMovimentiElenco& elenco, const QLis
             gruppi.last().NumContratto != elenco.NumContratto() || gruppi.last().Mese != elenco.Mese() ||
             gruppi.last().Anno != elenco.Anno())
             gruppi.append({raccolta->m_passo, elenco.NumContratto(), elenco.Mese(), elenco.Anno(), {}});
-        gruppi.last().Righe += righe;
+        gruppi.last().Righe += arrotondate;
+        // The day lines of the month's pay, as computed, for the run's rounding line.
+        for (qsizetype i = 0; i < righe.size(); ++i)
+        {
+            const SKVTRigaElaborato& riga = righe[i];
+            if (!RigaPagaMensile(riga))
+                continue;
+            QList<TKVTRaccoltaRighe::PagaMensile>& paghe = raccolta->m_paghe;
+            qsizetype p = 0;
+            while (p < paghe.size() && (paghe[p].NumContratto != elenco.NumContratto() ||
+                                        paghe[p].Mese != elenco.Mese() || paghe[p].Anno != elenco.Anno()))
+                ++p;
+            if (p == paghe.size())
+            {
+                TKVTRaccoltaRighe::PagaMensile nuova;
+                nuova.NumContratto = elenco.NumContratto();
+                nuova.Mese = elenco.Mese();
+                nuova.Anno = elenco.Anno();
+                nuova.Categoria = riga.Categoria;
+                paghe.append(nuova);
+            }
+            paghe[p].Passo = raccolta->m_passo;
+            paghe[p].Righe.append(
+                {true, riga.ImportoBase, riga.Riferimento * riga.ImportoBase, arrotondate[i].Importo});
+        }
         return;
     }
     QString sql;
     QVariantList parametri;
-    AggiungiRighe(elenco.NumContratto(), elenco.Mese(), elenco.Anno(), righe, sql, parametri);
+    AggiungiRighe(elenco.NumContratto(), elenco.Mese(), elenco.Anno(), arrotondate, sql, parametri);
     TKVTDatabase db;
     Comando(db, sql, parametri);
 }

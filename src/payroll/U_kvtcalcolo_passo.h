@@ -1,6 +1,7 @@
 #pragma once
 
 #include "U_kvtdatatypes.h"
+#include "u_KVTImporti.h"
 
 #include <QDate>
 #include <QString>
@@ -67,6 +68,8 @@ struct SKVTRigaElaborato
 /// a read of the month's lines during the run (the holidays paid) stores them first
 /// (ScriviRaccolte). When the database refuses the statement, the lines are stored again step by
 /// step, so that the failure names the step whose line was refused, as a write of its own would.
+/// It also keeps the day lines of each month's pay, whatever step wrote them, so that Chiudi
+/// writes the month's rounding line once every day line is known.
 class TKVTRaccoltaRighe
 {
   public:
@@ -80,6 +83,11 @@ class TKVTRaccoltaRighe
     void ImpostaPasso(const QString& passo) { m_passo = passo; }
     /// Stores the lines kept; throws EKVTCalcolo (with its step) or EKVTDatabase.
     void Scrivi();
+    /// The end of the run: adds the rounding line of each month's pay the run wrote (code "ARR",
+    /// KVTArrotondamentoPagaMensile over its day lines: the cents between the whole the days pay
+    /// at the unrounded day rate and the lines as they are stored; none when they agree), under
+    /// the step of the month's last day line, then stores every line (Scrivi).
+    void Chiudi();
 
     /// The collection of this thread, nullptr when none is open.
     static TKVTRaccoltaRighe* Attiva();
@@ -96,7 +104,18 @@ class TKVTRaccoltaRighe
         int Anno = 0;
         QList<SKVTRigaElaborato> Righe;
     };
+    /// The day lines of one month's pay, unrounded, as KVTArrotondamentoPagaMensile reads them.
+    struct PagaMensile
+    {
+        QString Passo;
+        QString NumContratto;
+        int Mese = 0;
+        int Anno = 0;
+        QString Categoria;
+        QList<SKVTRigaGiorni> Righe;
+    };
     QList<Gruppo> m_gruppi;
+    QList<PagaMensile> m_paghe;
     QString m_passo;
     TKVTRaccoltaRighe* m_precedente = nullptr;
 };
@@ -104,8 +123,9 @@ class TKVTRaccoltaRighe
 /// Base of the twelve steps of a calculation run (TKVTCalcolo). A step reads the month's
 /// movement list and the run's named values, writes payslip lines into tb_Elaborato and accrual
 /// movements into tb_Movimenti, and leaves named values for the steps after it. Amounts are
-/// euro in double precision and are never rounded; hours are hours (stored minutes / 60), days
-/// are days.
+/// euro in double precision and a step never rounds them: the payslip lines are rounded where
+/// they are written (ScriviRighe), the named values and accruals stay unrounded; hours are hours
+/// (stored minutes / 60), days are days.
 ///
 /// Esegui returns true when the step did its work or had nothing to do in the month, false only
 /// where the rules give a step's result as false (nothing due in the month); a step that cannot
@@ -127,7 +147,13 @@ class TKVTCalcoloPasso
 
     /// Writes payslip lines of the list's contract and month, all in one statement (nothing for
     /// an empty list). Refuses (EKVTCalcolo), writing none of them, a figure that is not a finite
-    /// number, so no infinite or NaN amount is ever stored.
+    /// number, so no infinite or NaN amount is ever stored. Every line is stored as the papers
+    /// print it, whatever step computed it: a line that prints its quantity and unit price
+    /// (KVTRigaConQuantita) gets the unit price to four decimals and the amount quantity x that
+    /// price rounded once to the cent (KVTImportoRiga); any other line its amount rounded to the
+    /// cent (and, with a quantity of 1, the same unit price). The quantity stays as computed. The
+    /// day lines of the month's pay (earnings in days, the notice indemnity and the overtime days
+    /// apart) are kept, unrounded, for the rounding line of the run (TKVTRaccoltaRighe::Chiudi).
     static void ScriviRighe(const TKVTMovimentiElenco& elenco, const QList<SKVTRigaElaborato>& righe);
     /// A line of an amount: quantity 1, "VALUTA", unit price and amount the amount.
     static SKVTRigaElaborato RigaImporto(const QString& voce, const QString& categoria, double importo);

@@ -948,6 +948,7 @@ SKVTDatiPermesso TKVTCedolino::DatiPermesso(const SKVTDatiContratto& contratto, 
             KVTConservazionePosto(contratto.NumContratto, contratto.DataAss, mese, anno);
         p.ConsPostoGoduta = posto.Usati();
         p.ConsPostoResidua = posto.Residui();
+        p.ConsPostoStorico = posto.UsatiStorico;
     }
     else
     {

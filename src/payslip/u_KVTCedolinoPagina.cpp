@@ -128,27 +128,49 @@ QList<SRigaElaborato> RigheElaborato(const QString& numContratto, int mese, int 
     QList<SRigaElaborato> righe;
     TKVTDatabase db;
     db.Apri(QStringLiteral("SELECT COALESCE(t.Descrizione, e.Voce) AS Descrizione, e.Trattenute, e.Competenze, "
-                           "e.UM, e.ImportoBase "
+                           "e.UM, e.ImportoBase, e.Voce, e.Riferimento "
                            "FROM tb_Elaborato e LEFT JOIN tb_MovimentiTipi t ON t.Codice = e.Voce "
                            "WHERE e.Contratto_Num = ? AND e.Mese = ? AND e.Anno = ? "
                            "ORDER BY COALESCE(t.Ordinamento, 999999), e.Voce, e.ImportoBase"),
             {numContratto, mese, anno});
     // Each line as the payslip prints it, its amount rounded once; the cents the day lines of a
     // monthly pay (ORD and FES days at one day rate) need to add up to the month's pay stand in
-    // the rounding line, after them.
+    // the rounding line, after them (stored by the computation, or worked out from a month
+    // stored without it).
     QList<SKVTRigaGiorni> importi;
     for (db.First(); !db.Eof(); db.Next())
     {
         const double competenze = db.FieldByName(QStringLiteral("Competenze")).AsFloat();
-        importi.append({!db.FieldByName(QStringLiteral("Competenze")).IsNull() &&
-                            db.FieldByName(QStringLiteral("UM")).AsString().trimmed() == QLatin1String("GG"),
-                        db.FieldByName(QStringLiteral("ImportoBase")).AsFloat(), competenze});
-        righe.append({db.FieldByName(QStringLiteral("Descrizione")).AsString(),
-                      db.FieldByName(QStringLiteral("Trattenute")).AsFloat(), competenze});
+        const QString voce = db.FieldByName(QStringLiteral("Voce")).AsString().trimmed().toUpper();
+        const QString um = db.FieldByName(QStringLiteral("UM")).AsString().trimmed().toUpper();
+        const double base = db.FieldByName(QStringLiteral("ImportoBase")).AsFloat();
+        if (voce == KVTVoceArrotondamentoPaga())
+        {
+            importi.append({false, 0, competenze, std::nullopt, true});
+            continue;
+        }
+        importi.append({!db.FieldByName(QStringLiteral("Competenze")).IsNull() && um == QLatin1String("GG"), base,
+                        competenze});
+        QString descrizione = db.FieldByName(QStringLiteral("Descrizione")).AsString();
+        // The seniority increments say how many at what amount each (with hourly pay, the hours at
+        // what amount an hour), as the payslip prints them.
+        if (voce == QLatin1String("_SCATTI") && (um == QLatin1String("SC") || um == QLatin1String("ORE")))
+            descrizione += QStringLiteral(" (%1%2 × %3)")
+                               .arg(KVTNumeroItaliano(KVTQuantitaMostrata(
+                                                          db.FieldByName(QStringLiteral("Riferimento")).AsFloat()),
+                                                      4, true, true),
+                                    um == QLatin1String("ORE") ? QStringLiteral(" ore") : QString(),
+                                    KVTTestoTariffa(base));
+        righe.append({descrizione, db.FieldByName(QStringLiteral("Trattenute")).AsFloat(), competenze});
     }
+    // The index of each line among those shown (the stored rounding is not one of them).
+    QList<qsizetype> mostrate;
+    for (qsizetype i = 0, r = 0; i < importi.size(); ++i)
+        mostrate.append(importi[i].Arrotondamento ? r - 1 : r++);
     const SKVTArrotondamentoPaga arrotondamento = KVTArrotondamentoPagaMensile(importi);
     if (arrotondamento.Importo != 0)
-        righe.insert(arrotondamento.Dopo + 1, {KVTDescrizioneArrotondamentoPaga(), 0, arrotondamento.Importo});
+        righe.insert(mostrate.value(arrotondamento.Dopo, righe.size() - 1) + 1,
+                     {KVTDescrizioneArrotondamentoPaga(), 0, arrotondamento.Importo});
     return righe;
 }
 
@@ -855,11 +877,16 @@ QString TKVTPaginaCedolino::HtmlPremiAnticipi(int indice, const QString& icona)
                      Euro(Saldo(d.SaldoIniziale + d.MaturatoMese)) +
                      QStringLiteral("</b></td>");
         }
-        else if (unitaVista == QLatin1String("VALUTA"))
-            righe += Euro(r.QuantitaUtile) + QStringLiteral("</b></td>");
         else
-            righe += Giorni(r.QuantitaUtile) + QStringLiteral("</b>&nbsp;") + SimboloUnita(unitaVista) +
-                     QStringLiteral("</td>");
+        {
+            // What the month pays: the forced value when there is one, the month's own otherwise.
+            const double pagato = r.Forzato == 1 ? r.QuantitaForzataNotNull : r.QuantitaUtile;
+            if (unitaVista == QLatin1String("VALUTA"))
+                righe += Euro(pagato) + QStringLiteral("</b></td>");
+            else
+                righe += Giorni(pagato) + QStringLiteral("</b>&nbsp;") + SimboloUnita(unitaVista) +
+                         QStringLiteral("</td>");
+        }
 
         if (sola)
             righe += QStringLiteral("<td><i></i></td>");
@@ -1045,8 +1072,14 @@ QString TKVTPaginaCedolino::HtmlPermesso(const SKVTDatiPermesso& permesso, const
             QStringLiteral("</div></form>");
     html += InizioTabellaValori() +
             RigaValore(0, QStringLiteral("Goduti mant. posto:&nbsp;&nbsp;&nbsp;&nbsp;"),
-                       Giorni(permesso.ConsPostoGoduta), false) +
-            RigaValore(1, QStringLiteral("Residui mant. posto:&nbsp;&nbsp;&nbsp;&nbsp;"),
+                       Giorni(permesso.ConsPostoGoduta), false);
+    // The sickness of the opening balances the retention counts, beside the days it takes.
+    int riga = 1;
+    if (KVTArrotonda(permesso.ConsPostoStorico, 2) != 0)
+        html += RigaValore(riga++ % 2,
+                           QStringLiteral("di cui dallo storico (malattia goduta nell'anno):&nbsp;&nbsp;&nbsp;&nbsp;"),
+                           Giorni(permesso.ConsPostoStorico), false);
+    html += RigaValore(riga % 2, QStringLiteral("Residui mant. posto:&nbsp;&nbsp;&nbsp;&nbsp;"),
                        Giorni(permesso.ConsPostoResidua), KVTArrotonda(permesso.ConsPostoResidua, 2) < 0) +
             QStringLiteral("</table><hr/>");
     return html;

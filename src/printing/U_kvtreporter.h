@@ -161,6 +161,10 @@ class TKVTReporter
     const QString& FilePdf() const { return m_filePdf; }
     const QString& UltimoErrore() const { return m_errore; }
     const QStringList& Avvisi() const { return m_avvisi; }
+    /// Why the last request printed nothing, when the refusal has more to tell than its result
+    /// code (the thirteenth month already paid: "TREDICESIMA GIÀ INCLUSA nel cedolino di Marzo
+    /// 2026, mese della cessazione"); empty otherwise.
+    const QString& Motivo() const { return m_motivo; }
 
   private:
     int Errore(const QString& testo);
@@ -173,4 +177,5 @@ class TKVTReporter
     QString m_filePdf;
     QString m_errore;
     QStringList m_avvisi;
+    QString m_motivo;
 };

@@ -144,13 +144,25 @@ SKVTArrotondamentoPaga KVTImportiRigheMostrati(TKVTDataset& righe, const QList<i
     const int base = righe.Colonna(QStringLiteral("Elaborato_ImportoBase"));
     const int competenze = righe.Colonna(QStringLiteral("Elaborato_Competenze"));
     const int trattenute = righe.Colonna(QStringLiteral("Elaborato_Trattenute"));
+    const int voce = righe.Colonna(QStringLiteral("Elaborato_Voce"));
     // The day lines of the month's pay: the same day rate, one whole between them.
     QList<SKVTRigaGiorni> importi;
     for (int r : indici)
     {
         const QVariant importo = righe.Valore(r, competenze);
+        const bool arrotondamento =
+            voce >= 0 && righe.Valore(r, voce).toString().trimmed().toUpper() == KVTVoceArrotondamentoPaga();
         importi.append({!importo.isNull() && righe.Valore(r, um).toString().trimmed() == QLatin1String("GG"),
-                        KVTComeNumero(righe.Valore(r, base)).value_or(0), KVTComeNumero(importo).value_or(0)});
+                        KVTComeNumero(righe.Valore(r, base)).value_or(0), KVTComeNumero(importo).value_or(0),
+                        std::nullopt, arrotondamento});
+        if (arrotondamento)
+        {
+            // Shown once, where the rounding of the month's pay stands.
+            for (const int colonna : {competenze, trattenute})
+                if (colonna >= 0)
+                    righe.Imposta(r, colonna, 0.0);
+            continue;
+        }
         for (const int colonna : {competenze, trattenute})
         {
             const QVariant v = righe.Valore(r, colonna);
@@ -500,18 +512,36 @@ namespace
 {
 /// The unit amounts of the payslip lines (Elaborato_ImportoUnitario), each written as a rate is on
 /// every paper and on the page, with the decimals it has, two to four (KVTTestoTariffa): 38,615 /
-/// 6,68 / 13,3497, the same text in every month whatever the other lines need.
+/// 6,68 / 13,3497, the same text in every month whatever the other lines need; and the quantity
+/// printed beside a unit (Elaborato_QuantitaStampata), with the decimals it has up to four
+/// (KVTQuantitaMostrata: 19 / 2,5 / 86,6667), the quantity the amount was worked out from. The
+/// seniority increments counted by number (unit "SC") print their number with "scatto" or
+/// "scatti".
 void ImportiUnitari(TKVTInsiemeDati& dati)
 {
     TKVTDataset* righe = dati.Trova(QStringLiteral("Cedolino"));
     if (!righe)
         return;
     const int base = righe->Colonna(QStringLiteral("Elaborato_ImportoBase"));
+    const int um = righe->Colonna(QStringLiteral("Elaborato_UM"));
+    const int riferimento = righe->Colonna(QStringLiteral("Elaborato_Riferimento"));
+    const int quantita = righe->AggiungiColonna(QStringLiteral("Elaborato_Quantita"));
+    const int umStampa = righe->AggiungiColonna(QStringLiteral("Elaborato_UMStampa"));
     const int unitario = righe->AggiungiColonna(QStringLiteral("Elaborato_ImportoUnitario"));
+    const int stampata = righe->AggiungiColonna(QStringLiteral("Elaborato_QuantitaStampata"));
     for (int r = 0; r < righe->NumeroRighe(); ++r)
     {
         const auto v = KVTComeNumero(righe->Valore(r, base));
         righe->Imposta(r, unitario, v ? QVariant(KVTTestoTariffa(*v)) : QVariant());
+        if (um >= 0 && riferimento >= 0 && righe->Valore(r, um).toString().trimmed().toUpper() == QLatin1String("SC"))
+        {
+            const double n = KVTComeNumero(righe->Valore(r, riferimento)).value_or(0);
+            righe->Imposta(r, quantita, n);
+            righe->Imposta(r, umStampa, KVTQuantitaMostrata(n) == 1 ? QStringLiteral("scatto") : QStringLiteral("scatti"));
+        }
+        const auto q = KVTComeNumero(righe->Valore(r, quantita));
+        righe->Imposta(r, stampata,
+                       q ? QVariant(KVTNumeroItaliano(KVTQuantitaMostrata(*q), 4, true, true)) : QVariant());
     }
 }
 } // namespace

@@ -22,7 +22,8 @@ double KVTSommaCentesimi(const TKVTDataset& dataset, const QString& colonna);
 /// of the month's pay (KVTArrotondamentoPagaMensile over the day lines: Elaborato_UM "GG", an
 /// amount, the same Elaborato_ImportoBase), its Dopo the row of `righe` it follows: printed as a
 /// line of its own, and counted as pay, so the payslip, the yearly statement and every sum of them
-/// agree.
+/// agree. A rounding line the computation stored (Elaborato_Voce "ARR") is that rounding: its
+/// amounts are emptied in `righe` and it is returned here instead, to stand after the day lines.
 SKVTArrotondamentoPaga KVTImportiRigheMostrati(TKVTDataset& righe, const QList<int>& indici);
 
 /// The flags every contract document prints from "Rapporto": PagaMensile

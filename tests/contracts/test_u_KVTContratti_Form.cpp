@@ -30,6 +30,7 @@
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <limits>
 
 namespace
 {
@@ -268,7 +269,8 @@ TEST_P(Tform_KVTContrattiTest, NewLiveInContractWrittenAndShownOnEveryTab)
     // Opening balances typed with the first save are stored under the new number.
     f.pc_contratto->setCurrentWidget(f.ts_Storico);
     Scrivi(f.edit_storico_tfr_maturato_anno_precedente, QStringLiteral("1234,5"));
-    EXPECT_EQ(f.edit_storico_tfr_maturato_anno_precedente->text(), QStringLiteral("1234,5000"));
+    // An amount in euro with two decimals at least (was "1234,5000").
+    EXPECT_EQ(f.edit_storico_tfr_maturato_anno_precedente->text(), QStringLiteral("1234,50"));
     Scrivi(f.edit_storico_ferie_accantonate, QStringLiteral("3,25"));
 
     f.pc_contratto->setCurrentWidget(f.ts_Varie);
@@ -312,7 +314,7 @@ TEST_P(Tform_KVTContrattiTest, NewLiveInContractWrittenAndShownOnEveryTab)
     Apri(f, QStringLiteral("00001"));
     EXPECT_TRUE(f.pc_contratto->isEnabled());
     EXPECT_EQ(KVTVociCombo(f.cb_altre_versioni), QStringList{QStringLiteral("01/03/2025")});
-    EXPECT_EQ(f.edit_storico_tfr_maturato_anno_precedente->text(), QStringLiteral("1234,5000"));
+    EXPECT_EQ(f.edit_storico_tfr_maturato_anno_precedente->text(), QStringLiteral("1234,50"));
     const QList<QPair<QWidget*, QString>> schede = {
         {f.ts_Ana_Contratto, QStringLiteral("1-Anagrafica")}, {f.ts_Estremi_Contratto, QStringLiteral("2-Estremi")},
         {f.ts_Note_Contratto, QStringLiteral("3-Note")},      {f.ts_Orari_Lavoro, QStringLiteral("4-Orari")},
@@ -1021,7 +1023,10 @@ TEST_P(Tform_KVTContrattiTest, NotesAreAddedMovedAndRemoved)
 }
 
 // Opening balances typed in the tab "Storico" are saved with the contract and shown again; a
-// change of the pay terms meanwhile keeps what was typed.
+// change of the pay terms meanwhile keeps what was typed. Each field shows its number with the
+// decimals it has (amounts in euro with two at least), and a field left empty stays empty (it
+// showed "0,0000", although the note says what an empty field means): for the hours a typed 0 is
+// stored as 0, and an empty field as nothing.
 TEST_P(Tform_KVTContrattiTest, OpeningBalancesRoundTrip)
 {
     const QString numero = Salva(Convivente());
@@ -1029,53 +1034,86 @@ TEST_P(Tform_KVTContrattiTest, OpeningBalancesRoundTrip)
     f.show();
     Apri(f, numero);
     f.pc_contratto->setCurrentWidget(f.ts_Storico);
-    const QList<QPair<QLineEdit*, QString>> importi = {
-        {f.edit_storico_tfr_maturato_anno_precedente, QStringLiteral("1500,25")},
-        {f.edit_storico_tfr_maturato_anno_corrente, QStringLiteral("210,5")},
-        {f.edit_storico_tfr_anticipato, QStringLiteral("50")},
-        {f.edit_storico_tredicesima_maturata, QStringLiteral("180,1234")},
-        {f.edit_storico_ferie_accantonate, QStringLiteral("-2,5")},
-        {f.edit_storico_tot_retrib_netta, QStringLiteral("2000")},
-        {f.edit_storico_tot_contributi_versati, QStringLiteral("120,4")},
-        {f.edit_storico_lavorato_trimestre, QStringLiteral("96,5")},
-        {f.edit_storico_lavorato_ultima_sett, QStringLiteral("30")},
-        {f.edit_storico_malattia_goduta, QStringLiteral("3")},
+    // Nothing typed yet: every field empty.
+    for (QLineEdit* edit : f.ts_Storico->findChildren<QLineEdit*>())
+        EXPECT_EQ(edit->text(), QString()) << edit->objectName().toStdString();
+    struct Campo
+    {
+        QLineEdit* edit;
+        QString scritto;
+        QString mostrato;
+        double valore;
     };
-    for (const auto& [edit, testo] : importi)
-        Scrivi(edit, testo);
-    EXPECT_EQ(f.edit_storico_ferie_accantonate->text(), QStringLiteral("-2,5000"));
+    const QList<Campo> campi = {
+        {f.edit_storico_tfr_maturato_anno_precedente, QStringLiteral("1500,25"), QStringLiteral("1500,25"), 1500.25},
+        {f.edit_storico_tfr_maturato_anno_corrente, QStringLiteral("210,5"), QStringLiteral("210,50"), 210.5},
+        {f.edit_storico_tfr_anticipato, QStringLiteral("50"), QStringLiteral("50,00"), 50},
+        {f.edit_storico_tredicesima_maturata, QStringLiteral("180,1234"), QStringLiteral("180,1234"), 180.1234},
+        {f.edit_storico_ferie_accantonate, QStringLiteral("-2,50"), QStringLiteral("-2,5"), -2.5},
+        {f.edit_storico_tot_retrib_netta, QStringLiteral("2000"), QStringLiteral("2000,00"), 2000},
+        {f.edit_storico_tot_contributi_versati, QStringLiteral("120,4"), QStringLiteral("120,40"), 120.4},
+        {f.edit_storico_lavorato_trimestre, QStringLiteral("96,5"), QStringLiteral("96,5"), 96.5},
+        {f.edit_storico_lavorato_ultima_sett, QStringLiteral("30,0"), QStringLiteral("30"), 30},
+        {f.edit_storico_malattia_goduta, QStringLiteral("12"), QStringLiteral("12"), 12},
+    };
+    for (const Campo& c : campi)
+    {
+        Scrivi(c.edit, c.scritto);
+        EXPECT_EQ(c.edit->text(), c.mostrato) << c.edit->objectName().toStdString();
+    }
     KVTScegliVoce(f.combo_convivenza, QStringLiteral("No")); // shows the contract again
-    EXPECT_EQ(f.edit_storico_tfr_maturato_anno_corrente->text(), QStringLiteral("210,5000"));
+    EXPECT_EQ(f.edit_storico_tfr_maturato_anno_corrente->text(), QStringLiteral("210,50"));
     KVTScegliVoce(f.combo_convivenza, QStringLiteral("Sì"));
+    EXPECT_FALSE(KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("5-Storico-saldi"))).isEmpty());
     f.cmd_salva->click();
     EXPECT_FALSE(f.pc_contratto->isEnabled());
 
-    TKVTDatiStorici storici;
-    storici.Dati.Contratto = TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false);
-    storici.Dati.DataInizioVal = QDate(2025, 3, 1);
-    storici.Dati.DataIni = QDate(2025, 3, 10);
-    ASSERT_TRUE(storici.Carica());
-    const SKVTDatiStorici& d = storici.Dati;
-    const double attesi[] = {1500.25, 210.5, 50, 180.1234, -2.5, 2000, 120.4, 96.5, 30, 3};
-    const double letti[] = {
-        d.TFRMaturatoAnnoPrecedente, d.TFRMaturatoAnnoCorrente, d.TFRAnticipato,        d.TredicesimaMaturata,
-        d.FerieAccantonate,          d.TotRetribNetta,          d.TotContributiVersati, d.LavoratoTrimestre,
-        d.LavoratoUltimaSett,        d.MalattiaGoduta};
+    const auto carica = [&]
+    {
+        TKVTDatiStorici storici;
+        storici.Dati.Contratto = TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false);
+        storici.Dati.DataInizioVal = QDate(2025, 3, 1);
+        storici.Dati.DataIni = QDate(2025, 3, 10);
+        EXPECT_TRUE(storici.Carica());
+        return storici.Dati;
+    };
+    const SKVTDatiStorici d = carica();
+    const double nessuno = std::numeric_limits<double>::quiet_NaN();
+    const double letti[] = {d.TFRMaturatoAnnoPrecedente,
+                            d.TFRMaturatoAnnoCorrente,
+                            d.TFRAnticipato,
+                            d.TredicesimaMaturata,
+                            d.FerieAccantonate,
+                            d.TotRetribNetta,
+                            d.TotContributiVersati,
+                            d.LavoratoTrimestre.value_or(nessuno),
+                            d.LavoratoUltimaSett.value_or(nessuno),
+                            d.MalattiaGoduta};
     for (int i = 0; i < 10; ++i)
-        EXPECT_NEAR(letti[i], attesi[i], 1e-9) << i;
+        EXPECT_NEAR(letti[i], campi[i].valore, 1e-9) << i;
     EXPECT_NEAR(d.TotRetribLorda, 2120.4, 1e-9);
 
     Apri(f, numero);
-    EXPECT_EQ(f.edit_storico_tredicesima_maturata->text(), QStringLiteral("180,1234"));
-    EXPECT_EQ(f.edit_storico_tot_contributi_versati->text(), QStringLiteral("120,4000"));
-    // Emptied and saved: the balances go.
-    for (const auto& [edit, testo] : importi)
-        Scrivi(edit, QString());
-    EXPECT_EQ(f.edit_storico_tfr_anticipato->text(), QStringLiteral("0,0000"));
+    for (const Campo& c : campi)
+        EXPECT_EQ(c.edit->text(), c.mostrato) << c.edit->objectName().toStdString();
+    // The hours of the last week given as 0 (none worked), the other balances emptied and saved:
+    // the balances go, the 0 stays a 0.
+    for (const Campo& c : campi)
+        Scrivi(c.edit, c.edit == f.edit_storico_lavorato_ultima_sett ? QStringLiteral("0") : QString());
+    EXPECT_EQ(f.edit_storico_tfr_anticipato->text(), QString());
+    EXPECT_EQ(f.edit_storico_lavorato_ultima_sett->text(), QStringLiteral("0"));
     f.cmd_salva->click();
     Apri(f, numero);
-    for (const auto& [edit, testo] : importi)
-        EXPECT_EQ(edit->text(), QStringLiteral("0,0000")) << edit->objectName().toStdString();
+    for (const Campo& c : campi)
+        EXPECT_EQ(c.edit->text(), c.edit == f.edit_storico_lavorato_ultima_sett ? QStringLiteral("0") : QString())
+            << c.edit->objectName().toStdString();
+    f.pc_contratto->setCurrentWidget(f.ts_Storico);
+    EXPECT_FALSE(KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("5-Storico-zero_ore"))).isEmpty());
+    const SKVTDatiStorici vuoti = carica();
+    EXPECT_FALSE(vuoti.LavoratoTrimestre.has_value());
+    ASSERT_TRUE(vuoti.LavoratoUltimaSett.has_value());
+    EXPECT_EQ(*vuoti.LavoratoUltimaSett, 0);
+    EXPECT_EQ(vuoti.TFRAnticipato, 0);
 }
 
 // The days of the week across the take-over already declared by the earlier payroll: the box on
@@ -1108,7 +1146,8 @@ TEST_P(Tform_KVTContrattiTest, DaysBeforeTheTakeOverDeclaredElsewhere)
     storici.Dati.DataIni = storici.Dati.Contratto.DataIni;
     ASSERT_TRUE(storici.Carica());
     EXPECT_TRUE(storici.Dati.GiorniPresaDenunciati);
-    EXPECT_EQ(storici.Dati.LavoratoUltimaSett, 0);
+    // Not stored: none (it read 0 when no hours were stored).
+    EXPECT_FALSE(storici.Dati.LavoratoUltimaSett.has_value());
 
     Apri(f, numero);
     EXPECT_TRUE(f.check_storico_giorni_denunciati->isChecked());
@@ -1242,7 +1281,7 @@ TEST_P(Tform_KVTContrattiTest, AFailedSaveKeepsWhatWasTyped)
     EXPECT_EQ(TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false).CittaLuogoLav,
               QStringLiteral("MILANO"));
     EXPECT_EQ(f.edit_citta->text(), QStringLiteral("MONZA"));
-    EXPECT_EQ(f.edit_storico_tfr_anticipato->text(), QStringLiteral("77,0000"));
+    EXPECT_EQ(f.edit_storico_tfr_anticipato->text(), QStringLiteral("77,00")); // an amount: two decimals
     EXPECT_TRUE(f.cmd_salva->isEnabled());
     f.cmd_salva->click(); // the same again, the database back
     EXPECT_EQ(TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false).CittaLuogoLav,

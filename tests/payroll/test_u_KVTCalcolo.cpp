@@ -24,8 +24,10 @@
 // national contract for domestic work, the INPS contribution bands of 2025 (circular 29/2025),
 // the sickness fund rate (0.02 an hour for the worker), the board values of 2025 (PASTO 2.31 a
 // meal, PERNOTTAMENTO 1.98 a night) and the ISTAT revaluation coefficients of the TFR. Every
-// expected figure is worked out by hand in the test from the published rule; amounts are not
-// rounded by the engine, so they are compared to the cent (0.005) unless said otherwise.
+// expected figure is worked out by hand in the test from the published rule. The payslip lines are
+// stored as printed (quantity x unit price to four decimals, rounded once to the cent; an amount
+// alone to the cent); accruals and named values are not rounded, and are compared to the cent
+// (0.005) unless said otherwise.
 
 using namespace kvt_calcolo;
 
@@ -142,15 +144,20 @@ TEST_P(TKVTCalcoloTest, LiveInMonthlyContractOverAYear)
         EmettiMese(c, m.mese, 2025);
         Elabora(c, m.mese, 2025);
 
+        // Each day line its days x 38,615 rounded once (25 x 38.615 = 965.375 is stored 965.38), and
+        // the rounding line what the lines miss of the month's pay: 965,38 + 38,62 = 1.004,00 less
+        // 0,01 in the months of 25 + 1 days.
         const Riga ord = Voce(n, m.mese, 2025, QStringLiteral("ORD"));
         EXPECT_EQ(ord, (Riga{QStringLiteral("ORD"), QStringLiteral("LAVORATO"), double(m.ord), QStringLiteral("GG"),
-                             giorno, m.ord * giorno, 0, 0}));
-        if (m.fes > 0)
-        {
-            EXPECT_NEAR(Voce(n, m.mese, 2025, QStringLiteral("FES")).Competenze, m.fes * giorno, 1e-9);
-        }
+                             KVTPrezzoMostrato(giorno), KVTImportoRiga(m.ord, giorno), 0, 0}));
+        const double festivi = m.fes > 0 ? Voce(n, m.mese, 2025, QStringLiteral("FES")).Competenze : 0;
+        EXPECT_DOUBLE_EQ(festivi, KVTImportoRiga(m.fes, giorno));
+        const QList<Riga> arr = Voci(n, m.mese, 2025, QStringLiteral("ARR"));
+        const double arrotondamento = arr.isEmpty() ? 0 : arr.first().Competenze;
+        EXPECT_DOUBLE_EQ(arrotondamento, m.ord == 25 && m.fes == 1 ? -0.01 : 0);
         const double paga = (m.ord + m.fes) * giorno;
         EXPECT_NEAR(paga, m.mese == 12 ? 1042.605 : 1003.99, 1e-9);
+        EXPECT_DOUBLE_EQ(KVTImportoMostrato(ord.Competenze + festivi + arrotondamento), KVTImportoMostrato(paga));
 
         EXPECT_DOUBLE_EQ(Accantonamento(n, QStringLiteral("_FER"), m.mese, 2025).Quantita, 2.17);
         const Rateo tr = Accantonamento(n, QStringLiteral("_TREDICESIMA"), m.mese, 2025);
@@ -242,10 +249,11 @@ TEST_P(TKVTCalcoloTest, HourlyContractsInEachContributionBand)
         const double oreSett = c.OreSett;
         const Riga ord = Voce(n, 3, 2025, QStringLiteral("ORD"));
         EXPECT_EQ(ord, (Riga{QStringLiteral("ORD"), QStringLiteral("LAVORATO"), caso.oreOrd, QStringLiteral("ORE"),
-                             pagaOra, caso.oreOrd * pagaOra, 0, 0}));
-        // The superminimum of hourly pay is per hour: every ORD hour carries it.
+                             KVTPrezzoMostrato(pagaOra), KVTImportoRiga(caso.oreOrd, pagaOra), 0, 0}));
+        // The superminimum of hourly pay is per hour: every ORD hour carries it (its line an amount
+        // to the cent).
         const double superminimo = caso.superminimo * caso.oreOrd;
-        EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_SUPERMINIMO")).Competenze, superminimo, 1e-9);
+        EXPECT_DOUBLE_EQ(Voce(n, 3, 2025, QStringLiteral("_SUPERMINIMO")).Competenze, KVTImportoMostrato(superminimo));
         // Thirteenth month: (hourly pay + superminimum) x 4.33 weeks x weekly hours, a twelfth a month.
         const double baseTredicesima = (pagaOra + caso.superminimo) * 4.33 * oreSett;
         const Rateo tredicesima = Accantonamento(n, QStringLiteral("_TREDICESIMA"), 3, 2025);
@@ -331,11 +339,14 @@ TEST_P(TKVTCalcoloTest, WeeklyHoursKeepTheirPartHour)
         }
         const Riga festivi = Voce(n, 4, 2025, QStringLiteral("FES"));
         EXPECT_DOUBLE_EQ(festivi.Riferimento, 2);
-        EXPECT_NEAR(festivi.Competenze, 2 * pagaMen / 26, 1e-9);
+        // 2 days at the day rate to four decimals, rounded once (2 x 15.7379 = 31,48 for 10 h 30).
+        EXPECT_DOUBLE_EQ(festivi.Competenze, KVTImportoRiga(2, pagaMen / 26));
 
-        // The quarter statement: 13 weeks of the contract's hours at the band's rate.
+        // The quarter statement: 13 weeks of the contract's hours at the band's rate, each month's
+        // line withheld to the cent (24 h 30: 98 x 0.31 = 30.38, 122.5 x 0.31 = 37.975 → 37.98,
+        // 98 x 0.31 = 30.38: 98.74 against 98.735 for the quarter unrounded).
         EXPECT_DOUBLE_EQ(ore, 13 * caso.oreSett);
-        EXPECT_NEAR(dovuto, 13 * caso.oreSett * caso.aliquota, 1e-9);
+        EXPECT_NEAR(dovuto, 13 * caso.oreSett * caso.aliquota, 3 * kCent);
         TKVTDatabase db;
         db.Apri(QStringLiteral("SELECT SUM(Quantita), SUM(TotContrDip), MIN(ContrDip), MAX(ContrDip) FROM "
                                "vw_Stampa_Contributi_Fisso WHERE Contratti_NumContratto = ? AND Contributi_Anno = 2025 "
@@ -344,7 +355,7 @@ TEST_P(TKVTCalcoloTest, WeeklyHoursKeepTheirPartHour)
         ASSERT_EQ(db.RecordCount(), 1);
         db.First();
         EXPECT_DOUBLE_EQ(db.Fields(0).AsFloat(), 13 * caso.oreSett);
-        EXPECT_NEAR(db.Fields(1).AsFloat(), dovuto, 1e-9);
+        EXPECT_NEAR(db.Fields(1).AsFloat(), 13 * caso.oreSett * caso.aliquota, 1e-9);
         EXPECT_DOUBLE_EQ(db.Fields(2).AsFloat(), caso.aliquota);
         EXPECT_DOUBLE_EQ(db.Fields(3).AsFloat(), caso.aliquota);
     }
@@ -430,18 +441,18 @@ TEST_P(TKVTCalcoloTest, FixedAndVariableContributionsInAWeekWithOvertime)
         {
             EXPECT_DOUBLE_EQ(contributi[i].Riferimento, caso.bande[i].first);
             EXPECT_DOUBLE_EQ(contributi[i].ImportoBase, caso.bande[i].second);
-            EXPECT_NEAR(contributi[i].Trattenute, caso.bande[i].first * caso.bande[i].second, 1e-9);
+            EXPECT_DOUBLE_EQ(contributi[i].Trattenute, KVTImportoRiga(caso.bande[i].first, caso.bande[i].second));
         }
         // The sickness fund is per hour, without bands: 106 x 0.02.
         EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_CASSAMAL")).Trattenute, 2.12, 1e-9);
 
         EXPECT_EQ(Voce(n, 3, 2025, QStringLiteral("STR25")),
-                  (Riga{QStringLiteral("STR25"), QStringLiteral("LAVORATO"), 6, QStringLiteral("ORE"), 6.68 * 1.25,
-                        6 * 6.68 * 1.25, 0, 0}));
-        EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("STR25")).Competenze, 50.10, 1e-9);
+                  (Riga{QStringLiteral("STR25"), QStringLiteral("LAVORATO"), 6, QStringLiteral("ORE"),
+                        KVTPrezzoMostrato(6.68 * 1.25), 50.10, 0, 0}));
+        // The night increase: 0.1 hours x 1.336 = 0.1336, stored as printed: 0,13.
         const Riga notturno = Voce(n, 3, 2025, QStringLiteral("ORD20"));
         EXPECT_EQ(notturno.Riferimento, 0.1);
-        EXPECT_NEAR(notturno.Competenze, 0.1336, 1e-12);
+        EXPECT_DOUBLE_EQ(notturno.Competenze, 0.13);
     }
 }
 
@@ -460,7 +471,7 @@ TEST_P(TKVTCalcoloTest, HourlySicknessDayIsPaidAsTheWorkingDayItReplaces)
     Elabora(c, 3, 2025);
     const Riga malattia = Voce(n, 3, 2025, QStringLiteral("MAL100"));
     EXPECT_EQ(malattia.Riferimento, 1);
-    EXPECT_NEAR(malattia.ImportoBase, 6.68 * 4.33 * 12 / 26, 1e-12);
+    EXPECT_DOUBLE_EQ(malattia.ImportoBase, KVTPrezzoMostrato(6.68 * 4.33 * 12 / 26)); // 13.3497
     EXPECT_NEAR(malattia.Competenze, 13.35, kCent);
     EXPECT_EQ(Voce(n, 3, 2025, QStringLiteral("ORD")).Riferimento, 12 * 4);
 }
@@ -497,26 +508,27 @@ TEST_P(TKVTCalcoloTest, AMonthOfSicknessLeaveAndHolidaysWithSuperminimumAndSenio
     const Riga mal50 = Voce(n, 3, 2025, QStringLiteral("MAL50"));
     EXPECT_EQ(mal50.Riferimento, 3);
     EXPECT_NEAR(mal50.ImportoBase, g * 0.5, 1e-12); // 19.3075
-    EXPECT_NEAR(mal50.Competenze, 57.9225, 1e-9);
+    EXPECT_DOUBLE_EQ(mal50.Competenze, 57.92); // 3 x 19.3075 = 57.9225, rounded once
     EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("MAL100")).Competenze, 77.23, 1e-9);
     const Riga pnr = Voce(n, 3, 2025, QStringLiteral("PNR"));
     EXPECT_EQ(pnr.Riferimento, 1);
     EXPECT_EQ(pnr.Competenze, 0);
     const Riga ferie = Voce(n, 3, 2025, QStringLiteral("FER"));
     EXPECT_EQ(ferie, (Riga{QStringLiteral("FER"), QStringLiteral("NON_LAVORATO"), 2, QStringLiteral("GG"),
-                           (1003.99 + kVittoAlloggio2025) / 26, 2 * (1003.99 + kVittoAlloggio2025) / 26, 0, 0}));
-    EXPECT_NEAR(ferie.Competenze, 90.43, 1e-9);
+                           KVTPrezzoMostrato((1003.99 + kVittoAlloggio2025) / 26),
+                           KVTImportoRiga(2, (1003.99 + kVittoAlloggio2025) / 26), 0, 0}));
+    EXPECT_DOUBLE_EQ(ferie.Competenze, 90.43);
     const double orario = 1003.99 / (4.33 * 54) + kVittoAlloggio2025 / (4.33 * 54);
     const Riga straordinario = Voce(n, 3, 2025, QStringLiteral("STR25"));
-    EXPECT_NEAR(straordinario.ImportoBase, orario * 1.25, 1e-12);
+    EXPECT_DOUBLE_EQ(straordinario.ImportoBase, KVTPrezzoMostrato(orario * 1.25)); // 6.2847
     EXPECT_NEAR(straordinario.Competenze, 12.57, kCent);
 
     // Superminimum and seniority: a 26th of the amount per paid day (MAL50 at half), and per
     // overtime hour the amount / (4.33 x 54) x 1.25: 18 + 1.5 + 2 + 2 = 23.5 days, 2.5 hours.
     const auto quote = [](double b) { return b / 26 * 23.5 + b / (4.33 * 54) * 2 * 1.25; };
-    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_SUPERMINIMO")).Competenze, quote(100), 1e-9);
+    EXPECT_DOUBLE_EQ(Voce(n, 3, 2025, QStringLiteral("_SUPERMINIMO")).Competenze, KVTImportoMostrato(quote(100)));
     EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_SUPERMINIMO")).Competenze, 91.45, kCent);
-    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_SCATTI")).Competenze, quote(80.3192), 1e-9);
+    EXPECT_DOUBLE_EQ(Voce(n, 3, 2025, QStringLiteral("_SCATTI")).Competenze, KVTImportoMostrato(quote(80.3192)));
     EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_SCATTI")).Competenze, 73.45, kCent);
 
     // 18 + 3 + 2 + 2 = 25 counted days: every accrual is earned.
@@ -613,7 +625,8 @@ TEST_P(TKVTCalcoloTest, UnpaidAbsenceHoursComeOffTheContributionHoursOfTheirWeek
         {
             const Riga assenza = Voce(n, 3, 2025, QStringLiteral("ASS"));
             EXPECT_DOUBLE_EQ(assenza.Riferimento, caso.oreAssenza);
-            EXPECT_NEAR(assenza.Trattenute, caso.oreAssenza * c.PagaOra, 1e-9);
+            // The hours at the hourly pay to four decimals, rounded once.
+            EXPECT_DOUBLE_EQ(assenza.Trattenute, KVTImportoRiga(caso.oreAssenza, c.PagaOra));
         }
         double ore = 0;
         const QList<Riga> contributi = Voci(n, 3, 2025, QStringLiteral("_CONTRIBUTI"));
@@ -622,7 +635,7 @@ TEST_P(TKVTCalcoloTest, UnpaidAbsenceHoursComeOffTheContributionHoursOfTheirWeek
         {
             EXPECT_DOUBLE_EQ(contributi[i].Riferimento, caso.bande[i].first);
             EXPECT_DOUBLE_EQ(contributi[i].ImportoBase, caso.bande[i].second);
-            EXPECT_NEAR(contributi[i].Trattenute, caso.bande[i].first * caso.bande[i].second, 1e-9);
+            EXPECT_DOUBLE_EQ(contributi[i].Trattenute, KVTImportoRiga(caso.bande[i].first, caso.bande[i].second));
             ore += caso.bande[i].first;
         }
         const Riga cassa = Voce(n, 3, 2025, QStringLiteral("_CASSAMAL"));
@@ -707,26 +720,30 @@ TEST_P(TKVTCalcoloTest, ADayBookedTwiceIsPaidAndChargedOnce)
     const double ferie = (1003.99 + kVittoAlloggio2025) / 26;
     const double orariaMensile = 1003.99 / (4.33 * 54);
     const double giornoOrario = 6.68 * 4.33 * 12 / 26;
+    // Each line is stored as printed, its quantity x its unit price to four decimals rounded once:
+    // the pay is the sum of those (ORD + FER: 965,38 + 45,22 = 1.010,60; an absence of 2 hours at
+    // 4,2939 = 8,59; the hourly holiday day 13,3497: 2 days 26,70, 1 day 13,35).
+    const auto r = [](double quantita, double prezzo) { return KVTImportoRiga(quantita, prezzo); };
     const Caso casi[] = {
-        {"monthly, ORD + FER", 0, Giorno::Ferie, {{"ORD", 25}, {"FER", 1}}, 25 * g + ferie, 270},
-        {"monthly, ORD + MAL", 0, Giorno::Malattia, {{"ORD", 25}}, 25 * g, 261},
+        {"monthly, ORD + FER", 0, Giorno::Ferie, {{"ORD", 25}, {"FER", 1}}, r(25, g) + r(1, ferie), 270},
+        {"monthly, ORD + MAL", 0, Giorno::Malattia, {{"ORD", 25}}, r(25, g), 261},
         {"monthly, ORD lowered + ASS",
          0,
          Giorno::AbbassatoEAssenza,
          {{"ORD", 26}, {"ASS", 2}},
-         26 * g - 2 * orariaMensile,
+         r(26, g) - r(2, orariaMensile),
          268},
-        {"monthly, ASS alone", 0, Giorno::SoloAssenza, {{"ORD", 26}, {"ASS", 2}}, 26 * g - 2 * orariaMensile, 268},
-        {"monthly, ORD + FER zeroed", 0, Giorno::FerieNonGodute, {{"ORD", 26}, {"FER", 1}}, 26 * g + ferie, 270},
-        {"hourly, ORD + FER", 1, Giorno::Ferie, {{"ORD", 48}, {"FER", 1}}, 48 * 6.68 + giornoOrario, 60},
-        {"hourly, ORD + MAL", 1, Giorno::Malattia, {{"ORD", 48}}, 48 * 6.68, 56},
-        {"hourly, ORD lowered + ASS", 1, Giorno::AbbassatoEAssenza, {{"ORD", 52}, {"ASS", 2}}, 50 * 6.68, 58},
-        {"hourly, ASS alone", 1, Giorno::SoloAssenza, {{"ORD", 50}, {"ASS", 2}}, 48 * 6.68, 56},
+        {"monthly, ASS alone", 0, Giorno::SoloAssenza, {{"ORD", 26}, {"ASS", 2}}, r(26, g) - r(2, orariaMensile), 268},
+        {"monthly, ORD + FER zeroed", 0, Giorno::FerieNonGodute, {{"ORD", 26}, {"FER", 1}}, r(26, g) + r(1, ferie), 270},
+        {"hourly, ORD + FER", 1, Giorno::Ferie, {{"ORD", 48}, {"FER", 1}}, r(48, 6.68) + r(1, giornoOrario), 60},
+        {"hourly, ORD + MAL", 1, Giorno::Malattia, {{"ORD", 48}}, r(48, 6.68), 56},
+        {"hourly, ORD lowered + ASS", 1, Giorno::AbbassatoEAssenza, {{"ORD", 52}, {"ASS", 2}}, r(52, 6.68) - r(2, 6.68), 58},
+        {"hourly, ASS alone", 1, Giorno::SoloAssenza, {{"ORD", 50}, {"ASS", 2}}, r(50, 6.68) - r(2, 6.68), 56},
         {"hourly, ORD + FER zeroed",
          1,
          Giorno::FerieNonGodute,
          {{"ORD", 52}, {"FER", 1}},
-         52 * 6.68 + giornoOrario,
+         r(52, 6.68) + r(1, giornoOrario),
          60},
     };
     for (const Caso& caso : casi)
@@ -843,12 +860,12 @@ TEST_P(TKVTCalcoloTest, SicknessEntersTheTfrAtThePayOfANormalDay)
         }
         // What the payslip pays for sickness: a 26th of the monthly pay a day, at the type's rate,
         // for the days typed (under hourly pay too: the days are not shared out over the month's
-        // 26, where the 13 timetable days took 2 each).
+        // 26), the line its days x that rate to four decimals rounded once.
         const Riga malattia = Voce(n, 3, 2025, codice);
         const double quota = codice == QLatin1String("MAL50") ? 0.5 : 1.0;
         const double giorni = caso.giorni.size();
         EXPECT_DOUBLE_EQ(malattia.Riferimento, giorni);
-        EXPECT_NEAR(malattia.Competenze, giorni * c.PagaMen / 26 * quota, 1e-9);
+        EXPECT_DOUBLE_EQ(malattia.Competenze, KVTImportoRiga(giorni, c.PagaMen / 26 * quota));
     }
 }
 
@@ -963,7 +980,8 @@ TEST_P(TKVTCalcoloTest, DismissalMidMonthSettlesTheHolidayBalance)
         }
         if (caso.ferieFebbraio)
         {
-            EXPECT_NEAR(Voce(n, 2, 2025, QStringLiteral("FER")).Competenze, 5 * giornoFerie, 1e-9); // 226.075
+            // 5 x 45.215 = 226.075, rounded once.
+            EXPECT_DOUBLE_EQ(Voce(n, 2, 2025, QStringLiteral("FER")).Competenze, 226.08);
         }
 
         EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("ORD")).Competenze, 308.92, 1e-9);
@@ -976,13 +994,15 @@ TEST_P(TKVTCalcoloTest, DismissalMidMonthSettlesTheHolidayBalance)
         // The fund is paid to the cent: 2 x 94,337469 = 188,674938 pays 188,67, with or without
         // the holidays of February.
         EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TFR")).Competenze, KVTArrotonda(caso.tfr, 2), 1e-9);
-        EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, 2 * 1175.59 / 12, 1e-9);
+        // The thirteenth month to the cent too: 2 x 1175.59 / 12 = 195.931667 pays 195,93.
+        EXPECT_DOUBLE_EQ(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, KVTImportoMostrato(2 * 1175.59 / 12));
         const Riga ferie = Voce(n, 3, 2025, QStringLiteral("FERLIC"));
         EXPECT_EQ(ferie.Categoria, QStringLiteral("VALORE_MENSILE"));
         EXPECT_EQ(ferie.UM, QStringLiteral("VALUTA"));
         EXPECT_NEAR(ferie.Riferimento, caso.saldo, 1e-9);
-        EXPECT_NEAR(ferie.ImportoBase, giornoFerie, 1e-12);
-        EXPECT_NEAR(ferie.Competenze, caso.saldo * giornoFerie, 1e-9);
+        EXPECT_DOUBLE_EQ(ferie.ImportoBase, KVTPrezzoMostrato(giornoFerie));
+        // 4.34 x 45.215 = 196.2331, rounded once.
+        EXPECT_DOUBLE_EQ(ferie.Competenze, KVTImportoRiga(caso.saldo, giornoFerie));
         EXPECT_NEAR(ferie.Competenze, caso.ferieFebbraio ? -29.84 : 196.23, kCent);
         TKVTDatabase db;
         db.Apri(QStringLiteral("SELECT Data, Quantita, Speciale, Nascosto, Automatico FROM tb_Movimenti WHERE "
@@ -1053,9 +1073,10 @@ TEST_P(TKVTCalcoloTest, HolidaysPaidOutAtTheDismissalAreWorthAHolidayDay)
         }
         const Riga ferie = Voce(n, 3, 2025, QStringLiteral("FERLIC"));
         EXPECT_NEAR(ferie.Riferimento, 4.34, 1e-6);
-        EXPECT_NEAR(ferie.ImportoBase, caso.giorno, 1e-9);
+        // The day's worth to four decimals (48.291923 is stored 48.2919), the days at it rounded once.
+        EXPECT_DOUBLE_EQ(ferie.ImportoBase, KVTPrezzoMostrato(caso.giorno));
         EXPECT_NEAR(ferie.ImportoBase, arrotondati[i], kCent);
-        EXPECT_NEAR(ferie.Competenze, ferie.Riferimento * caso.giorno, 1e-9);
+        EXPECT_DOUBLE_EQ(ferie.Competenze, KVTImportoRiga(ferie.Riferimento, caso.giorno));
     }
 }
 
@@ -1094,14 +1115,15 @@ TEST_P(TKVTCalcoloTest, TheFunctionAllowanceIsPayForTheThirteenthMonthAndTheTfr)
         EXPECT_NEAR(tfr.Quantita, imponibileTfr * 2 / 27, 1e-9);
         EXPECT_NEAR(tfr.Quantita, 142.45, kCent);
     }
-    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, 3 * tredicesima, 1e-9);
-    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, 443.78, kCent);
+    // 3 x 147.9275 = 443.7825, paid to the cent.
+    EXPECT_DOUBLE_EQ(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, KVTImportoMostrato(3 * tredicesima));
+    EXPECT_DOUBLE_EQ(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, 443.78);
     // The fund is paid to the cent: 3 x 142,448704 = 427,346111 pays 427,35.
     EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TFR")).Competenze, KVTArrotonda(3 * imponibileTfr * 2 / 27, 2), 1e-9);
     EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TFR")).Competenze, 427.35, kCent);
     const Riga ferie = Voce(n, 3, 2025, QStringLiteral("FERLIC"));
     EXPECT_NEAR(ferie.Riferimento, 6.51, 1e-6);
-    EXPECT_NEAR(ferie.ImportoBase, (paga + indennita + kVittoAlloggio2025) / 26, 1e-9);
+    EXPECT_DOUBLE_EQ(ferie.ImportoBase, KVTPrezzoMostrato((paga + indennita + kVittoAlloggio2025) / 26)); // 68.2742
 }
 
 // The notice indemnity (INDPRE) is the pay of the notice period: a day of it is worth a holiday
@@ -1156,11 +1178,12 @@ TEST_P(TKVTCalcoloTest, TheNoticeIndemnityIsPaidAtAHolidayDay)
         const Riga preavviso = Voce(n, 3, 2025, QStringLiteral("INDPRE"));
         EXPECT_EQ(preavviso.UM, QStringLiteral("GG"));
         EXPECT_DOUBLE_EQ(preavviso.Riferimento, caso.giorni);
-        EXPECT_NEAR(preavviso.ImportoBase, caso.giorno, 1e-9);
-        EXPECT_NEAR(preavviso.Competenze, caso.giorni * caso.giorno, 1e-9);
-        EXPECT_NEAR(preavviso.Competenze, caso.importo, kCent);
+        // The day to four decimals, the days at it rounded once: 8 x 47.1381 = 377.1048, 377,10.
+        EXPECT_DOUBLE_EQ(preavviso.ImportoBase, KVTPrezzoMostrato(caso.giorno));
+        EXPECT_DOUBLE_EQ(preavviso.Competenze, KVTImportoRiga(caso.giorni, caso.giorno));
+        EXPECT_DOUBLE_EQ(preavviso.Competenze, caso.importo);
         // The day of the holidays paid out on the same payslip.
-        EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("FERLIC")).ImportoBase, caso.giorno, 1e-9);
+        EXPECT_DOUBLE_EQ(Voce(n, 3, 2025, QStringLiteral("FERLIC")).ImportoBase, KVTPrezzoMostrato(caso.giorno));
     }
 }
 
@@ -1242,7 +1265,8 @@ TEST_P(TKVTCalcoloTest, TheFunctionAllowanceIsPaidForTheDaysTheMonthlyPayIsPaid)
             EXPECT_NEAR(pagata, 190.33, kCent);
             break;
         }
-        EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("INDENNITAFUNZIONE")).Competenze, pagata, 1e-9);
+        // Paid to the cent (129.425 pays 129,43).
+        EXPECT_DOUBLE_EQ(Voce(n, 3, 2025, QStringLiteral("INDENNITAFUNZIONE")).Competenze, KVTImportoMostrato(pagata));
         // A whole month's pay: the allowance whole (1338.65 + 197.95 + 171.60 = 1708.20).
         const double baseTredicesima = paga + indennita + kVittoAlloggio2025;
         const double tredicesima = baseTredicesima / 12 * (caso.mese == Mese::Maternita ? 0.2 : 1.0);
@@ -1300,10 +1324,11 @@ TEST_P(TKVTCalcoloTest, InjuryDaysPaidByTheEmployerCarryTheSuperminimumAndTheInc
 
         // The ORD days' shares: 23 of 26 days, or 40 hours.
         const double ordinario = caso.metodo == 0 ? 23.0 / 26 : 40.0;
-        const double superminimo = Voce(n, 3, 2025, QStringLiteral("_SUPERMINIMO")).Competenze;
-        const double scatti = Voce(n, 3, 2025, QStringLiteral("_SCATTI")).Competenze;
-        EXPECT_NEAR(superminimo, ordinario * caso.superminimo + caso.quotaSuperminimo, 1e-9);
-        EXPECT_NEAR(scatti, ordinario * caso.scatti + caso.quotaScatti, 1e-9);
+        // The lines pay the shares to the cent; the TFR base holds them as computed.
+        const double superminimo = ordinario * caso.superminimo + caso.quotaSuperminimo;
+        const double scatti = ordinario * caso.scatti + caso.quotaScatti;
+        EXPECT_DOUBLE_EQ(Voce(n, 3, 2025, QStringLiteral("_SUPERMINIMO")).Competenze, KVTImportoMostrato(superminimo));
+        EXPECT_DOUBLE_EQ(Voce(n, 3, 2025, QStringLiteral("_SCATTI")).Competenze, KVTImportoMostrato(scatti));
         const double paga = caso.metodo == 0 ? 1003.99 : 40 * 6.68 + 3 * c.PagaMen / 26;
         const double vitto = caso.metodo == 0 ? kVittoAlloggio2025 : 0;
         const double tredicesima = caso.metodo == 0 ? (1003.99 + caso.superminimo + caso.scatti + vitto) / 12
@@ -1422,8 +1447,10 @@ TEST_P(TKVTCalcoloTest, AMonthOfMaternityAccruesTheEmployersFifthOfTheThirteenth
         EXPECT_DOUBLE_EQ(Accantonamento(n, QStringLiteral("_FER"), caso.mese, 2025).Quantita, 2.17);
         if (caso.licenziato)
         {
-            EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, 2 * mese + caso.rateo, 1e-9);
-            EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, 224.69, kCent);
+            // 2 x 102.1325 + 20.4265 = 224.6915, paid to the cent.
+            EXPECT_DOUBLE_EQ(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze,
+                             KVTImportoMostrato(2 * mese + caso.rateo));
+            EXPECT_DOUBLE_EQ(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, 224.69);
         }
     }
     EXPECT_NEAR(casi[0].rateo, 20.43, kCent);
@@ -1920,36 +1947,48 @@ TEST_P(TKVTCalcoloTest, HiringAndDismissalMonthsOfMonthlyPay)
         int ord;
         int fes;
         double paga; // the level's monthly minimum
-        double atteso; // ORD + FES, to the cent
+        double atteso; // ORD + FES (and the rounding line), to the cent
+        double arrotondamento; // the rounding line: the whole less ORD and FES as printed
     };
     const QDate nessuna;
     const Caso casi[] = {
         {"hired Monday 1 January 2024, 27 days not Sundays, 1 and 6 January holidays: whole month, "
          "24 + 2 = 26 days = 1127.04 (not 27 / 26 x 1127.04 = 1170.39)",
-         "ACS", QDate(2024, 1, 1), nessuna, 1, 2024, 24, 2, 1127.04, 1127.04},
+         "ACS", QDate(2024, 1, 1), nessuna, 1, 2024, 24, 2, 1127.04, 1127.04, 0},
         {"hired Monday 1 September 2025, 26 days not Sundays, no holiday: 26 x 38.615 = 1003.99", "ABS",
-         QDate(2025, 9, 1), nessuna, 9, 2025, 26, 0, 1003.99, 1003.99},
+         QDate(2025, 9, 1), nessuna, 9, 2025, 26, 0, 1003.99, 1003.99, 0},
         {"hired Saturday 1 February 2025, 24 days not Sundays: whole month, 24 worked days shared over 26 = "
          "1003.99 (not 24 x 38.615 = 926.76)",
-         "ABS", QDate(2025, 2, 1), nessuna, 2, 2025, 26, 0, 1003.99, 1003.99},
+         "ABS", QDate(2025, 2, 1), nessuna, 2, 2025, 26, 0, 1003.99, 1003.99, 0},
         {"hired Monday 14 April 2025: part month, 14-30 April less Sundays 20 and 27 = 15 days, Easter "
          "Monday 21 and 25 April among them: (13 + 2) x 38.615 = 579.225",
-         "ABS", QDate(2025, 4, 14), nessuna, 4, 2025, 13, 2, 1003.99, 579.225},
+         "ABS", QDate(2025, 4, 14), nessuna, 4, 2025, 13, 2, 1003.99, 579.225, 0},
         {"hired Sunday 1 November 2026, All Saints on that Sunday: whole month of 25 days, 26 days + the "
          "holiday on the rest day = 27 x 1193.84 / 26 = 1239.76 (not 25 + 1 = 1193.84)",
-         "ACS", QDate(2026, 11, 1), nessuna, 11, 2026, 26, 1, 1193.84, 1239.76},
+         "ACS", QDate(2026, 11, 1), nessuna, 11, 2026, 26, 1, 1193.84, 1239.76, 0},
         {"hired Monday 2 November 2026, the first day not a Sunday: whole month, 26 days = 1193.84 (All "
          "Saints came before the hiring)",
-         "ACS", QDate(2026, 11, 2), nessuna, 11, 2026, 26, 0, 1193.84, 1193.84},
+         "ACS", QDate(2026, 11, 2), nessuna, 11, 2026, 26, 0, 1193.84, 1193.84, 0},
         {"dismissed Friday 31 January 2025, the last day of a 27-day month, 1 and 6 January holidays: "
          "whole month, 24 + 2 = 26 days = 1003.99 (not 27 x 38.615 = 1042.61)",
-         "ABS", QDate(2024, 10, 1), QDate(2025, 1, 31), 1, 2025, 24, 2, 1003.99, 1003.99},
+         "ABS", QDate(2024, 10, 1), QDate(2025, 1, 31), 1, 2025, 24, 2, 1003.99, 1003.99, 0},
         {"dismissed Saturday 29 November 2025, the last day not a Sunday, 1 November (Saturday) holiday: "
-         "whole month, 25 + 1 = 26 days = 1003.99 (not 25 x 38.615 = 965.38)",
-         "ABS", QDate(2024, 10, 1), QDate(2025, 11, 29), 11, 2025, 25, 1, 1003.99, 1003.99},
+         "whole month, 25 + 1 = 26 days = 1003.99 (not 25 x 38.615 = 965.38); the lines print 25 x 38,615 = "
+         "965,38 and 1 x 38,615 = 38,62, 1.004,00: the rounding line -0,01",
+         "ABS", QDate(2024, 10, 1), QDate(2025, 11, 29), 11, 2025, 25, 1, 1003.99, 1003.99, -0.01},
         {"dismissed Monday 10 March 2025: part month, 1-10 March less Sundays 2 and 9 = 8 days, 8 x 38.615 "
          "= 308.92",
-         "ABS", QDate(2024, 10, 1), QDate(2025, 3, 10), 3, 2025, 8, 0, 1003.99, 308.92},
+         "ABS", QDate(2024, 10, 1), QDate(2025, 3, 10), 3, 2025, 8, 0, 1003.99, 308.92, 0},
+        // Level DS of 2025, 1405.58 / 26 = 54.060769 a day, printed 54,0608.
+        {"dismissed Wednesday 23 April 2025, level DS: part month, 1-23 April less Sundays 6, 13 and 20 = 20 "
+         "days, Easter Monday 21 among them: 19 x 54,0608 = 1.027,16 and 1 x 54,0608 = 54,06, 1.081,22 = "
+         "1405.58 x 20 / 26 (1081.2154): no rounding line (the unrounded rate printed 1.027,15 and a rounding "
+         "of 0,01)",
+         "ADS", QDate(2024, 10, 1), QDate(2025, 4, 23), 4, 2025, 19, 1, 1405.58, 1081.22, 0},
+        // Level CS of 2025, 1137.86 / 26 = 43.763846 a day, printed 43,7638.
+        {"dismissed Wednesday 23 April 2025, level CS: 19 x 43,7638 = 831,51 and 1 x 43,7638 = 43,76, "
+         "875,27 against 1137.86 x 20 / 26 = 875.2769: the rounding line 0,01",
+         "ACS", QDate(2024, 10, 1), QDate(2025, 4, 23), 4, 2025, 19, 1, 1137.86, 875.28, 0.01},
     };
     for (const Caso& caso : casi)
     {
@@ -1968,10 +2007,13 @@ TEST_P(TKVTCalcoloTest, HiringAndDismissalMonthsOfMonthlyPay)
         EmettiMese(c, caso.mese, caso.anno);
         Elabora(c, caso.mese, caso.anno);
 
+        // Each line is its quantity x the day rate to four decimals, rounded once to the cent (the
+        // lines held the unrounded quantity x rate before).
         const double giorno = caso.paga / 26;
         const Riga ord = Voce(n, caso.mese, caso.anno, QStringLiteral("ORD"));
         EXPECT_EQ(ord.Riferimento, caso.ord);
-        EXPECT_NEAR(ord.Competenze, caso.ord * giorno, 1e-9);
+        EXPECT_DOUBLE_EQ(ord.ImportoBase, KVTPrezzoMostrato(giorno));
+        EXPECT_DOUBLE_EQ(ord.Competenze, KVTImportoRiga(caso.ord, giorno));
         const QList<Riga> fes = Voci(n, caso.mese, caso.anno, QStringLiteral("FES"));
         const double festivi = fes.isEmpty() ? 0 : fes.first().Competenze;
         if (caso.fes == 0)
@@ -1982,10 +2024,104 @@ TEST_P(TKVTCalcoloTest, HiringAndDismissalMonthsOfMonthlyPay)
         {
             ASSERT_EQ(fes.size(), 1);
             EXPECT_EQ(fes.first().Riferimento, caso.fes);
-            EXPECT_NEAR(festivi, caso.fes * giorno, 1e-9);
+            EXPECT_DOUBLE_EQ(fes.first().ImportoBase, KVTPrezzoMostrato(giorno));
+            EXPECT_DOUBLE_EQ(festivi, KVTImportoRiga(caso.fes, giorno));
         }
-        EXPECT_NEAR(ord.Competenze + festivi, (caso.ord + caso.fes) * giorno, 1e-9);
-        EXPECT_NEAR(ord.Competenze + festivi, caso.atteso, kCent);
+        // The rounding line takes what is left to reach the days' whole, (ORD + FES) x the
+        // unrounded rate rounded once: an amount alone.
+        const QList<Riga> arr = Voci(n, caso.mese, caso.anno, QStringLiteral("ARR"));
+        ASSERT_EQ(arr.size(), caso.arrotondamento != 0 ? 1 : 0);
+        const double arrotondamento = arr.isEmpty() ? 0 : arr.first().Competenze;
+        EXPECT_DOUBLE_EQ(arrotondamento, caso.arrotondamento);
+        if (!arr.isEmpty())
+        {
+            EXPECT_EQ(arr.first().UM, QStringLiteral("VALUTA"));
+            EXPECT_EQ(arr.first().Riferimento, 1);
+            EXPECT_DOUBLE_EQ(arr.first().ImportoBase, caso.arrotondamento);
+            EXPECT_EQ(arr.first().Trattenute, 0);
+        }
+        EXPECT_DOUBLE_EQ(KVTImportoMostrato(ord.Competenze + festivi + arrotondamento),
+                         KVTImportoMostrato((caso.ord + caso.fes) * giorno));
+        EXPECT_DOUBLE_EQ(KVTImportoMostrato(ord.Competenze + festivi + arrotondamento), KVTImportoMostrato(caso.atteso));
+    }
+}
+
+// The seniority increments say how many at what amount each, so that quantity x unit price is the
+// line's amount: each increment is 4% of the minimum in force when it matured, which need not be
+// the month's. Taken over on 1 January 2025, hired on 1 March 2021: the schedule starts on 1 April
+// 2021, increments on 1 April 2023 (before the tables, 4% of the level's earliest minimum, of 2024)
+// and on 1 April 2025 (4% of the minimum of 2025).
+//  * Live-in BS: 4% of 994.44 = 39.7776 and 4% of 1003.99 = 40.1596 a month.
+//    - March, a whole month (26 days): one increment, 1 SC x 39,7776 = 39,78 (was one amount line
+//      of 39.7776 without quantity or price);
+//    - May, a whole month (25 + 1 days): one line for each amount, 1 x 39,7776 = 39,78 and 1 x
+//      40,1596 = 40,16;
+//    - dismissed Wednesday 23 April, 19 + 1 days of 26: each increment 20 / 26 = 0.769231 of the
+//      month, printed 0,7692: 0.7692 x 39.7776 = 30.5969, 30,60, and 0.7692 x 40.1596 = 30.8908,
+//      30,89.
+//  * Hourly help CB, Monday, Wednesday and Friday 4 hours: 4% of 6.62 = 0.2648 an hour; March, 13
+//    days of 4 hours: 52 ore x 0,2648 = 13.7696, 13,77.
+TEST_P(TKVTCalcoloTest, SeniorityLinesCountTheIncrementsAtTheirAmount)
+{
+    struct Linea
+    {
+        const char* um;
+        double riferimento;
+        double base;
+        double competenze;
+    };
+    struct Caso
+    {
+        const char* nome;
+        int metodo;
+        int mese;
+        QDate licenziamento;
+        QList<Linea> righe;
+        double quote; // the shares of the pay codes, unrounded
+    };
+    const double parte = 20.0 / 26;
+    const Caso casi[] = {
+        {"live-in, March", 0, 3, QDate(), {{"SC", 1, 39.7776, 39.78}}, 39.7776},
+        {"live-in, May", 0, 5, QDate(), {{"SC", 1, 39.7776, 39.78}, {"SC", 1, 40.1596, 40.16}}, 79.9372},
+        {"live-in, dismissed on 23 April",
+         0,
+         4,
+         QDate(2025, 4, 23),
+         {{"SC", parte, 39.7776, 30.60}, {"SC", parte, 40.1596, 30.89}},
+         79.9372 * parte},
+        {"hourly, March", 1, 3, QDate(), {{"ORE", 52, 0.2648, 13.77}}, 52 * 0.2648},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base =
+            caso.metodo == 0 ? Badante() : Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240, QDate(2025, 1, 1), QDate(2021, 3, 1));
+        base.DataAss = QDate(2021, 3, 1);
+        base.DataIni = QDate(2025, 1, 1);
+        base.ScattiAutomatici = true;
+        if (caso.licenziamento.isValid())
+            base.DataLic = caso.licenziamento;
+        const SKVTDatiContratto c = Registra(base);
+        ASSERT_TRUE(TKVTContratti().AggiornaScatti(c, QDate(2025, 12, 31)));
+        EmettiMese(c, caso.mese, 2025);
+        Elabora(c, caso.mese, 2025);
+
+        const QList<Riga> righe = Voci(c.NumContratto, caso.mese, 2025, QStringLiteral("_SCATTI"));
+        ASSERT_EQ(righe.size(), caso.righe.size());
+        double somma = 0;
+        for (qsizetype i = 0; i < righe.size(); ++i)
+        {
+            const Linea& attesa = caso.righe[i];
+            EXPECT_EQ(righe[i].UM, QString::fromLatin1(attesa.um)) << i;
+            EXPECT_NEAR(righe[i].Riferimento, attesa.riferimento, 1e-9) << i;
+            EXPECT_DOUBLE_EQ(righe[i].ImportoBase, attesa.base) << i;
+            EXPECT_DOUBLE_EQ(righe[i].Competenze, attesa.competenze) << i;
+            // Quantity x unit price as printed gives the amount.
+            EXPECT_DOUBLE_EQ(righe[i].Competenze, KVTImportoRiga(righe[i].Riferimento, righe[i].ImportoBase)) << i;
+            somma += righe[i].Competenze;
+        }
+        // Within a cent a line of the month's increments, unrounded.
+        EXPECT_NEAR(somma, caso.quote, 0.005 * righe.size() + 1e-9);
     }
 }
 
@@ -2051,8 +2187,11 @@ TEST_P(TKVTCalcoloTest, BoardOfAPartMonthFollowsItsDaysOfEmployment)
         EXPECT_DOUBLE_EQ(totale("_PERNOTT"), caso.pernottamenti);
         const double vitto = caso.pasti * 2.31 + caso.pernottamenti * 1.98;
 
+        // The line its days x 38,615 rounded once (13 x 38.615 = 501.995 pays 502,00); the TFR base
+        // the days' pay as computed.
         const double paga = caso.giorni * 1003.99 / 26;
-        EXPECT_NEAR(Voce(n, caso.mese, 2025, QStringLiteral("ORD")).Competenze, paga, 1e-9);
+        EXPECT_DOUBLE_EQ(Voce(n, caso.mese, 2025, QStringLiteral("ORD")).Competenze,
+                         KVTImportoRiga(caso.giorni, 1003.99 / 26));
         const Rateo tredicesima = Accantonamento(n, QStringLiteral("_TREDICESIMA"), caso.mese, 2025);
         EXPECT_NEAR(tredicesima.Imponibile, caso.baseTredicesima, 1e-9);
         EXPECT_NEAR(tredicesima.Quantita, caso.baseTredicesima / 12, 1e-9);
@@ -2088,15 +2227,16 @@ TEST_P(TKVTCalcoloTest, ALiveInMonthOf2026PricesBoardAtThe2026Values)
     EXPECT_NEAR(tredicesima.Imponibile, 1226.55, 1e-9);
     EXPECT_NEAR(tredicesima.Quantita, 102.2125, 1e-9);
     const double giornoFerie = (1053.39 + vitto) / 26; // 47.175
-    EXPECT_NEAR(Voce(n, 1, 2026, QStringLiteral("FER")).Competenze, giornoFerie, 1e-9);
+    EXPECT_DOUBLE_EQ(Voce(n, 1, 2026, QStringLiteral("FER")).Competenze, 47.18); // 1 x 47.175, rounded once
     const Rateo tfr = Accantonamento(n, QStringLiteral("_TFR"), 1, 2026);
     EXPECT_NEAR(tfr.Imponibile, 23 * 1053.39 / 26 + 2 * 1053.39 / 26 + giornoFerie + 102.2125 + vitto - vitto / 26,
                 1e-9);
     EXPECT_NEAR(tfr.Imponibile, 1328.7625, 1e-9);
     EXPECT_NEAR(tfr.Quantita, 1328.7625 * 2 / 27, 1e-9);
     const Riga straordinario = Voce(n, 1, 2026, QStringLiteral("STR25"));
-    EXPECT_NEAR(straordinario.ImportoBase, (c.PagaOra + vitto / (4.33 * 54)) * 1.25, 1e-9);
-    EXPECT_NEAR(straordinario.ImportoBase, 6.557127, 1e-6);
+    // The hour's worth to four decimals.
+    EXPECT_DOUBLE_EQ(straordinario.ImportoBase, KVTPrezzoMostrato((c.PagaOra + vitto / (4.33 * 54)) * 1.25));
+    EXPECT_DOUBLE_EQ(straordinario.ImportoBase, 6.5571);
 }
 
 // Holidays taken in the dismissal month itself are paid by that month's lines and leave the
@@ -2160,20 +2300,24 @@ TEST_P(TKVTCalcoloTest, ContractTakenOverWithOpeningBalances)
 
     EmettiMese(c, 3, 2025);
     Elabora(c, 3, 2025);
-    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("ORD")).Competenze, 656.455, 1e-9);
+    EXPECT_DOUBLE_EQ(Voce(n, 3, 2025, QStringLiteral("ORD")).Competenze, 656.46); // 17 x 38.615 = 656.455, rounded once
     EXPECT_NEAR(Accantonamento(n, QStringLiteral("_TFR"), 3, 2025).Quantita, 64.194136, 1e-6);
     // The fund is paid to the cent: 1.600 + 64,194136 = 1.664,194136 pays 1.664,19.
     EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TFR")).Competenze,
                 KVTArrotonda(1600 + (656.455 + 1175.59 / 12 + 34 * 2.31 + 17 * 1.98) * 2 / 27, 2), 1e-9);
     EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TFR")).Competenze, 1664.19, kCent);
-    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, 195.93 + 1175.59 / 12, 1e-9);
+    // Each amount to the cent: 195.93 + 97.965833 = 293.895833 pays 293,90; 8.67 days x 45.215 =
+    // 392.01405 pays 392,01; the revaluation 16.544092 pays 16,54.
+    EXPECT_DOUBLE_EQ(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze,
+                     KVTImportoMostrato(195.93 + 1175.59 / 12));
     const Riga ferie = Voce(n, 3, 2025, QStringLiteral("FERLIC"));
     EXPECT_NEAR(ferie.Riferimento, 8.67, 1e-9);
-    EXPECT_NEAR(ferie.Competenze, 392.01405, 1e-9);
+    EXPECT_DOUBLE_EQ(ferie.Competenze, 392.01);
     const Riga rivalutazione = Voce(n, 3, 2025, QStringLiteral("RIVTFR"));
     EXPECT_EQ(rivalutazione.Categoria, QStringLiteral("VALORE_MENSILE"));
-    EXPECT_NEAR(rivalutazione.Competenze, 1500 * 0.811564 / 100 + 1400 * (1.123752 - 0.811564) / 100, 1e-9);
-    EXPECT_NEAR(rivalutazione.Competenze, 16.54, kCent);
+    EXPECT_DOUBLE_EQ(rivalutazione.Competenze,
+                     KVTImportoMostrato(1500 * 0.811564 / 100 + 1400 * (1.123752 - 0.811564) / 100));
+    EXPECT_DOUBLE_EQ(rivalutazione.Competenze, 16.54);
 
     // Computing the month of the opening balances leaves their two lines as they were.
     Elabora(c, 2, 2025);
@@ -2246,7 +2390,7 @@ TEST_P(TKVTCalcoloTest, WeekAcrossTheTakeOverCountsWholeInItsQuarter)
         const Riga gennaio = Voce(n, 1, 2025, QStringLiteral("_CONTRIBUTI"));
         EXPECT_NEAR(gennaio.Riferimento, caso.oreGennaio, 1e-9);
         EXPECT_NEAR(gennaio.ImportoBase, 0.31, 1e-9);
-        EXPECT_NEAR(gennaio.Trattenute, caso.oreGennaio * 0.31, 1e-9);
+        EXPECT_DOUBLE_EQ(gennaio.Trattenute, KVTImportoRiga(caso.oreGennaio, 0.31)); // 93.5 x 0.31 = 28.985: 28,99
         TKVTDatabase db;
         db.Apri(QStringLiteral("SELECT SUM(Quantita), SUM(TotContr), SUM(NumeroSettimane) FROM vw_MovimentiContrFisso "
                                "WHERE Contratto_Num = ? AND Anno = 2025 AND Trimestre = 1"),
@@ -2323,7 +2467,8 @@ TEST_P(TKVTCalcoloTest, TfrRevaluationOverSeveralYearsWithAnAdvance)
     EXPECT_NEAR(Voce(n, 6, 2025, QStringLiteral("TREDICESIMA")).Competenze, 6 * 1300.0 / 12, 1e-9);
     const double primo = 2000 * 1.818860 / 100 + 1500 * (2.320017 - 1.818860) / 100;
     const double rivalutazione = primo + (2000 + primo + anno2024 - 500) * 1.436356 / 100;
-    EXPECT_NEAR(Voce(n, 6, 2025, QStringLiteral("RIVTFR")).Competenze, rivalutazione, 1e-9);
+    // Paid to the cent: 84.211021 pays 84,21.
+    EXPECT_DOUBLE_EQ(Voce(n, 6, 2025, QStringLiteral("RIVTFR")).Competenze, KVTImportoMostrato(rivalutazione));
     EXPECT_NEAR(rivalutazione, 84.21, kCent);
 
     // The revaluation belongs to the dismissal month: computing an earlier month, or the dismissal
@@ -2393,7 +2538,8 @@ TEST_P(TKVTCalcoloTest, AnAdvanceInTheYearOfTheDismissalIsNotRevaluedAfterItIsPa
             EXPECT_NEAR(Voce(n, 4, 2025, QStringLiteral("TFR")).Competenze, caso.anticipo, 1e-9);
         }
         const Riga rivalutazione = Voce(n, 6, 2025, QStringLiteral("RIVTFR"));
-        EXPECT_NEAR(rivalutazione.Competenze, caso.rivalutazione, 1e-9);
+        // The line pays the revaluation to the cent; the settlement's figures hold it as computed.
+        EXPECT_DOUBLE_EQ(rivalutazione.Competenze, KVTImportoMostrato(caso.rivalutazione));
         EXPECT_NEAR(rivalutazione.Competenze, caso.arrotondata, kCent);
         const SKVTLiquidazioneTFR liquidazione = TKVTMovimenti().DateLiquidazioneTFR(n);
         EXPECT_NEAR(liquidazione.Rivalutazione, caso.rivalutazione, 1e-9);
@@ -2474,8 +2620,9 @@ TEST_P(TKVTCalcoloTest, ADismissalFromMidJuneToMidJuly2025TakesTheJuneCoefficien
         EmettiMese(c, primo.month(), primo.year());
         Elabora(c, primo.month(), primo.year());
         const Riga rivalutazione = Voce(n, primo.month(), primo.year(), QStringLiteral("RIVTFR"));
-        EXPECT_NEAR(rivalutazione.Competenze, 1500 * 1.436356 / 100, 1e-9);
-        EXPECT_NEAR(rivalutazione.Competenze, 21.55, kCent);
+        // 1500 x 1.436356 % = 21.54534, paid to the cent.
+        EXPECT_DOUBLE_EQ(rivalutazione.Competenze, KVTImportoMostrato(1500 * 1.436356 / 100));
+        EXPECT_DOUBLE_EQ(rivalutazione.Competenze, 21.55);
     }
 }
 
@@ -2558,12 +2705,17 @@ TEST_P(TKVTCalcoloTest, APayLinkedToTheMinimumFollowsTheMinimumOfTheMonth)
             SCOPED_TRACE(QStringLiteral("%1/%2").arg(mese).arg(anno).toStdString());
             EmettiMese(c, mese, anno);
             Elabora(c, mese, anno);
+            // The day rate to four decimals, the days at it rounded once; with the rounding line
+            // they pay the month's pay.
             const Riga ord = Voce(n, mese, anno, QStringLiteral("ORD"));
-            EXPECT_NEAR(ord.ImportoBase, atteso.tariffa, 1e-9);
-            EXPECT_NEAR(ord.Competenze, ord.Riferimento * atteso.tariffa, 1e-9);
+            EXPECT_DOUBLE_EQ(ord.ImportoBase, KVTPrezzoMostrato(atteso.tariffa));
+            EXPECT_DOUBLE_EQ(ord.Competenze, KVTImportoRiga(ord.Riferimento, atteso.tariffa));
             if (!std::isnan(atteso.paga))
             {
-                EXPECT_NEAR(ord.Competenze + Voce(n, mese, anno, QStringLiteral("FES")).Competenze, atteso.paga, 1e-9);
+                const QList<Riga> arr = Voci(n, mese, anno, QStringLiteral("ARR"));
+                EXPECT_DOUBLE_EQ(KVTImportoMostrato(ord.Competenze + Voce(n, mese, anno, QStringLiteral("FES")).Competenze +
+                                                    (arr.isEmpty() ? 0 : arr.first().Competenze)),
+                                 KVTImportoMostrato(atteso.paga));
             }
             EXPECT_NEAR(Voce(n, mese, anno, QStringLiteral("_SUPERMINIMO")).Competenze, atteso.superminimo, 1e-4);
             EXPECT_NEAR(Accantonamento(n, QStringLiteral("_TREDICESIMA"), mese, anno).Imponibile, atteso.tredicesima,
@@ -2637,8 +2789,8 @@ TEST_P(TKVTCalcoloTest, ThirteenthMonthIsBookedAsPaidOnlyWhenALinePaysIt)
         {
             if (std::isnan(atteso))
                 EXPECT_TRUE(std::isnan(ottenuto)) << ottenuto;
-            else
-                EXPECT_NEAR(ottenuto, atteso, 1e-9);
+            else // paid to the cent
+                EXPECT_DOUBLE_EQ(ottenuto, KVTImportoMostrato(atteso));
         };
         confronta(importo(11), caso.novembre);
         confronta(importo(12), caso.dicembreRiga);
@@ -2788,9 +2940,20 @@ TEST_P(TKVTCalcoloTest, EveryPayCodeAndTheNamedValuesEachStepReads)
             }
             EXPECT_EQ(r.UM, um);
             EXPECT_DOUBLE_EQ(r.Riferimento, quantita);
-            EXPECT_NEAR(r.ImportoBase, prezzo, 1e-12);
+            // Stored as printed: a line in hours or days its price to four decimals and quantity
+            // x that price rounded once; an amount alone to the cent, its price the amount.
+            const bool conQuantita = KVTRigaConQuantita(codice, um);
             const double importo = codice == QLatin1String("ASS") ? r.Trattenute : r.Competenze;
-            EXPECT_NEAR(importo, quantita * prezzo, 1e-9);
+            if (conQuantita)
+            {
+                EXPECT_NEAR(r.ImportoBase, KVTPrezzoMostrato(prezzo), 1e-12);
+                EXPECT_NEAR(importo, KVTImportoRiga(quantita, prezzo), 1e-9);
+            }
+            else
+            {
+                EXPECT_NEAR(r.ImportoBase, quantita == 1 ? KVTImportoMostrato(prezzo) : prezzo, 1e-12);
+                EXPECT_NEAR(importo, KVTImportoMostrato(quantita * prezzo), 1e-9);
+            }
         }
 
         TKVTCalcolo calcolo;
@@ -2862,7 +3025,9 @@ TEST_P(TKVTCalcoloTest, ComputingAMonthTwiceGivesTheSameMonth)
         if (caso.ferieCompreso)
         {
             EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("FER")).Riferimento, 2.17, 1e-12);
-            EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_SUPERMINIMO")).Competenze, 100.0 / 26 * (26 + 2.17), 1e-9);
+            // 100 / 26 x 28.17 = 108.346154, paid to the cent.
+            EXPECT_DOUBLE_EQ(Voce(n, 3, 2025, QStringLiteral("_SUPERMINIMO")).Competenze,
+                             KVTImportoMostrato(100.0 / 26 * (26 + 2.17)));
         }
     }
 }

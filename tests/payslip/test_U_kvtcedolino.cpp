@@ -970,6 +970,9 @@ TEST_P(TKVTCedolinoTest, TheSicknessBoxCountsTheOpeningBalanceAndTheYearFromTheE
         EXPECT_EQ(p.QuantitaResidua, 10 - caso.pagatiGoduti);
         EXPECT_EQ(p.ConsPostoGoduta, caso.postoGoduti);
         EXPECT_EQ(p.ConsPostoResidua, 45 - caso.postoGoduti);
+        // Of the retention used, the opening balance's days, which the page shows beside it: all
+        // of them, since 15 February and 15 December 2024 are within the 365 days.
+        EXPECT_EQ(p.ConsPostoStorico, caso.malattiaGoduta);
     }
 }
 

@@ -329,30 +329,76 @@ TEST_P(TKVTPaginaCedolinoTest, TheTotalsAreTheSumsOfTheAmountsShown)
 /// shows its quantity x its price rounded once, 965,38 and 38,62 (the holiday used to show 38,61,
 /// taking the rounding), and the cent the day lines need to add up to the month's pay stands in a
 /// line of its own after them, as on the printed payslip: the totals stay 1.003,99 and 932,71.
+/// The same month as the computation now stores it, the lines rounded and the rounding a line of
+/// its own ("ARR", listed last by the catalogue), shows the same; so does a month of 1.137,86 (22
+/// + 3 days at 43,7638: 962,80 + 131,29 and the rounding 0,01) with its seniority increments, which
+/// say how many at what amount each (two lines of the one item, for the test: one counted, one
+/// in hours).
 TEST_P(TKVTPaginaCedolinoTest, TheRoundingOfTheMonthsPayStandsInALineOfItsOwn)
 {
+    struct Riga
+    {
+        const char* voce;
+        double riferimento;
+        const char* um;
+        double base;
+        double competenze;
+    };
+    struct Caso
+    {
+        const char* nome;
+        QList<Riga> righe;
+        QStringList attese;
+    };
     const double giorno = 1003.99 / 26;
-    for (const auto& [voce, giorni] : {std::pair{"ORD", 25}, std::pair{"FES", 1}})
-        ASSERT_TRUE(TKVTDatabase().Query(
-            QStringLiteral("INSERT INTO tb_Elaborato (Contratto_Num, Mese, Anno, Voce, Riferimento, UM, ImportoBase, "
-                           "Competenze, Trattenute) VALUES (?, 3, 2025, ?, ?, 'GG', ?, ?, 0)"),
-            1, {numero, QString::fromLatin1(voce), giorni, giorno, giorni * giorno}));
-    RigaElaborato(numero, 3, 2025, QStringLiteral("_CONTRIBUTI"), 71.28, 0);
+    const Caso casi[] = {
+        {"stored unrounded",
+         {{"ORD", 25, "GG", giorno, 25 * giorno}, {"FES", 1, "GG", giorno, giorno}},
+         {QStringLiteral("LAVORO ORDINARIO||€ 965,38"), QStringLiteral("FESTIVITÀ||€ 38,62"),
+          QStringLiteral("ARROTONDAMENTO PAGA MENSILE||€ -0,01"),
+          QStringLiteral("CONTRIBUTI INPS (QUOTA LAVORATORE)|€ 71,28|"), QString(),
+          QStringLiteral("TOTALE LORDO:|€ 1.003,99"), QStringLiteral("TOTALE NETTO:|€ 932,71")}},
+        {"stored as printed, with the rounding",
+         {{"ARR", 1, "VALUTA", -0.01, -0.01}, {"ORD", 25, "GG", 38.615, 965.38}, {"FES", 1, "GG", 38.615, 38.62}},
+         {QStringLiteral("LAVORO ORDINARIO||€ 965,38"), QStringLiteral("FESTIVITÀ||€ 38,62"),
+          QStringLiteral("ARROTONDAMENTO PAGA MENSILE||€ -0,01"),
+          QStringLiteral("CONTRIBUTI INPS (QUOTA LAVORATORE)|€ 71,28|"), QString(),
+          QStringLiteral("TOTALE LORDO:|€ 1.003,99"), QStringLiteral("TOTALE NETTO:|€ 932,71")}},
+        {"level CS stored as printed, with an increment",
+         {{"ORD", 22, "GG", 43.7638, 962.80},
+          {"FES", 3, "GG", 43.7638, 131.29},
+          {"_SCATTI", 1, "SC", 37.13, 37.13},
+          // An hourly pay's increment: the hours at its amount an hour, 86.6667 x 0.2648 = 22.9493.
+          {"_SCATTI", 86 + 40 / 60.0, "ORE", 0.2648, 22.95},
+          {"ARR", 1, "VALUTA", 0.01, 0.01}},
+         // The catalogue lists the increments before the holidays; the rounding follows the last
+         // day line.
+         {QStringLiteral("LAVORO ORDINARIO||€ 962,80"), QStringLiteral("SCATTI DI ANZIANITÀ (86,6667 ore × 0,2648)||€ 22,95"),
+          QStringLiteral("SCATTI DI ANZIANITÀ (1 × 37,13)||€ 37,13"),
+          QStringLiteral("FESTIVITÀ||€ 131,29"), QStringLiteral("ARROTONDAMENTO PAGA MENSILE||€ 0,01"),
+          QStringLiteral("CONTRIBUTI INPS (QUOTA LAVORATORE)|€ 71,28|"), QString(),
+          // 962,80 + 37,13 + 22,95 + 131,29 + 0,01 = 1.154,18; less 71,28: 1.082,90.
+          QStringLiteral("TOTALE LORDO:|€ 1.154,18"), QStringLiteral("TOTALE NETTO:|€ 1.082,90")}},
+    };
     ASSERT_TRUE(TKVTCedolino().ConsolidaCedolino(numero, kMarzo));
-    const QDomDocument doc = PaginaXml(TKVTPaginaCedolino(Stato()).HtmlRiepilogoTotali(0, QString()));
-    QStringList testi;
-    for (const QDomElement& r : RigheTabella(Elementi(doc, QStringLiteral("table")).first()))
-        testi << Celle(r).join(u'|');
-    EXPECT_EQ(testi.mid(0, 8), (QStringList{
-                                   QStringLiteral("Movimento|Trattenute|Competenze"),
-                                   QStringLiteral("LAVORO ORDINARIO||€ 965,38"),
-                                   QStringLiteral("FESTIVITÀ||€ 38,62"),
-                                   QStringLiteral("ARROTONDAMENTO PAGA MENSILE||€ -0,01"),
-                                   QStringLiteral("CONTRIBUTI INPS (QUOTA LAVORATORE)|€ 71,28|"),
-                                   QString(),
-                                   QStringLiteral("TOTALE LORDO:|€ 1.003,99"),
-                                   QStringLiteral("TOTALE NETTO:|€ 932,71"),
-                               }));
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_Elaborato WHERE Contratto_Num = ?"), 1, {numero}));
+        for (const Riga& r : caso.righe)
+            ASSERT_TRUE(TKVTDatabase().Query(
+                QStringLiteral("INSERT INTO tb_Elaborato (Contratto_Num, Mese, Anno, Voce, Riferimento, UM, "
+                               "ImportoBase, Competenze, Trattenute) VALUES (?, 3, 2025, ?, ?, ?, ?, ?, 0)"),
+                1,
+                {numero, QString::fromLatin1(r.voce), r.riferimento, QString::fromLatin1(r.um), r.base,
+                 r.competenze}));
+        RigaElaborato(numero, 3, 2025, QStringLiteral("_CONTRIBUTI"), 71.28, 0);
+        const QDomDocument doc = PaginaXml(TKVTPaginaCedolino(Stato()).HtmlRiepilogoTotali(0, QString()));
+        QStringList testi;
+        for (const QDomElement& r : RigheTabella(Elementi(doc, QStringLiteral("table")).first()))
+            testi << Celle(r).join(u'|');
+        EXPECT_EQ(testi.mid(1, caso.attese.size()), caso.attese);
+    }
 }
 
 /// No number on the page shows more decimals than its kind has: money to the cent, rates to four
@@ -694,6 +740,44 @@ TEST_P(TKVTPaginaCedolinoTest, TheFormsOfTheBoxesCarryTheMonthAndTheirKeys)
 /// hours as hours, money to the cent, the payout fields to the cent, the holidays settled with a
 /// final balance of 0 as the payslip prints them ("Liquidate alla cessazione 22,20 / Residuo
 /// finale 0,00"), and in the month's summary as the days the payslip pays out.
+/// The boxes show what the month pays and what the retention counts. A bonus forced to 150,56 shows
+/// 150,56 in its "Tot" column (it showed "€ 0,00", the month's own value, beside the forced field).
+/// The sickness of the opening balances ("Malattia goduta nell'anno", 4 days on 15 February of a
+/// contract taken over in March) shows beside the retention days it uses, among which it counts.
+TEST_P(TKVTPaginaCedolinoTest, TheBoxesShowWhatTheMonthPaysAndWhatTheRetentionCounts)
+{
+    ASSERT_TRUE(
+        TKVTCedolino().ImpostaForzatura(numero, 3, 2025, QStringLiteral("_PREMIOUT"), 150.56, QStringLiteral("VALUTA")));
+    TKVTDatiStorici storico;
+    storico.Dati.Contratto = RevisioneMese(numero, kMarzo);
+    storico.Dati.DataInizioVal = storico.Dati.Contratto.DataInizioVal;
+    storico.Dati.DataIni = storico.Dati.Contratto.DataIni;
+    storico.Dati.MalattiaGoduta = 4;
+    ASSERT_TRUE(storico.Salva());
+    using B = TKVTBoxCedolino;
+    const SKVTStatoPagina stato = Stato({B::PremiAnticipiLiquidazioni, B::RiepilogoFerie});
+    const QString html = TKVTPaginaCedolino(stato).ComponiPagina(0);
+    const QDomDocument doc = PaginaXml(html);
+
+    QStringList premio;
+    for (const QDomElement& r : Elementi(Modulo(doc, QStringLiteral("input_valorimensili")), QStringLiteral("tr")))
+        if (const QStringList celle = Celle(r); !celle.isEmpty() && celle.first().startsWith(QLatin1String("PREMIO")))
+            premio = celle;
+    ASSERT_FALSE(premio.isEmpty());
+    EXPECT_EQ(premio.value(1), QStringLiteral("€ 150,56"));
+
+    QStringList malattia;
+    for (const QDomElement& r : Elementi(doc, QStringLiteral("tr")))
+        if (const QStringList celle = Celle(r);
+            celle.size() == 2 && (celle.first().contains(QLatin1String("mant. posto")) ||
+                                  celle.first().contains(QLatin1String("dallo storico"))))
+            malattia << celle.join(u'|').simplified();
+    EXPECT_EQ(malattia, (QStringList{QStringLiteral("Goduti mant. posto:|4"),
+                                     QStringLiteral("di cui dallo storico (malattia goduta nell'anno):|4"),
+                                     QStringLiteral("Residui mant. posto:|6")}))
+        << malattia.join(u'\n').toStdString();
+}
+
 TEST_P(TKVTPaginaCedolinoTest, TheDismissalMonthInThePagesFormats)
 {
     TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET DataLic = ? WHERE NumContratto = ?"), 1,

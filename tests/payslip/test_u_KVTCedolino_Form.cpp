@@ -6,6 +6,7 @@
 #include "u_KVTCedolinoComandi.h"
 #include "u_KVTCedolino_EditMovimento_Form.h"
 #include "u_KVTCedolino_Form.h"
+#include "u_KVTDatiStorici.h"
 #include "u_KVTElaborazioneMassiva.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTImporti.h"
@@ -583,6 +584,49 @@ TEST_P(Tform_KVTCedolinoTest, TheHeaderFollowsTheContractAndTheKeysDoNoHarm)
     EXPECT_TRUE(f.isNull());
     EXPECT_TRUE(interazione.Domande.isEmpty());
     EXPECT_EQ(TKVTCedolino().CaricaCedolino(conv, kMarzo).Comunicazioni, QStringLiteral("Chiamare la famiglia"));
+}
+
+// A month of a contract taken over, as a clerk checks it: live-in BS hired on 1 March 2021 and
+// taken over on 1 March 2025 with automatic increments and 4 days of sickness in its opening
+// balances, a one-off bonus of 150,56 typed in the box of the month's values. The totals say how
+// many increments at what amount each (one increment of 4% of 994,44, the earliest minimum of the
+// tables, 39,7776: "1 × 39,7776", where the page showed an amount without its base), the bonus
+// box shows the 150,56 the month pays (it showed € 0,00 beside the forced field), and the sickness
+// box the opening balance's days beside the retention days they use.
+TEST_P(Tform_KVTCedolinoTest, ATakenOverMonthShowsItsIncrementsItsOpeningSicknessAndTheBonusPaid)
+{
+    SKVTDatiContratto c = ContrattoMese(0, {1, 2, 3, 4, 5, 6}, 480, QDate(2025, 3, 1));
+    c.DataAss = QDate(2021, 3, 1);
+    c.DataIni = QDate(2025, 3, 1);
+    c.ScattiAutomatici = true;
+    const QString n = SalvaContrattoMese(c);
+    TKVTDatiStorici storico;
+    storico.Dati.Contratto = RevisioneMese(n, kMarzo);
+    storico.Dati.DataInizioVal = storico.Dati.Contratto.DataInizioVal;
+    storico.Dati.DataIni = QDate(2025, 3, 1);
+    storico.Dati.MalattiaGoduta = 4;
+    ASSERT_TRUE(storico.Salva());
+
+    auto f = Apri();
+    Scegli(*f, n);
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aNuovo->trigger(); }));
+    EXPECT_TRUE(Ricaricata(*f, [&] { Invia(*f, QStringLiteral("input[name^=NQ__PREMIOUT]"), QStringLiteral("150,56")); }));
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aElabora->trigger(); }));
+
+    const QStringList righe = RighePagina(*f);
+    EXPECT_EQ(Riga(*f, QStringLiteral("SCATTI DI ANZIANITÀ")),
+              (QStringList{QStringLiteral("SCATTI DI ANZIANITÀ (1 × 39,7776)"), QString(), QStringLiteral("€ 39,78")}))
+        << righe.join(u'\n').toStdString();
+    // The box of the month's values (the totals list the bonus too, as a line of the payslip).
+    EXPECT_EQ(Riga(*f, QStringLiteral("PREMIO UNA TANTUM|€")).value(1), QStringLiteral("€ 150,56"))
+        << righe.join(u'\n').toStdString();
+    EXPECT_EQ(Riga(*f, QStringLiteral("di cui dallo storico")).value(1), QStringLiteral("4"))
+        << righe.join(u'\n').toStdString();
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("presa_in_carico-scatti-premio-malattia")));
+    // The boxes further down the page.
+    Js(*f, QStringLiteral("window.scrollTo(0, document.body.scrollHeight)"));
+    KVTAttendi(300);
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("presa_in_carico-scatti-premio-malattia-sotto")));
 }
 
 TEST_P(Tform_KVTCedolinoTest, AComputedHourlyMonthWithEveryBoxOn)

@@ -62,6 +62,7 @@ struct SKVTStampaProva
     QString Pdf;
     QString Testo;
     QString Errore;
+    QString Motivo;
 };
 
 /// Stores the print data as the callers do (the month's figures for a contract from the installed
@@ -87,6 +88,7 @@ SKVTStampaProva Stampa(const SKVTRichiestaStampa& r)
     p.Dati = reporter.Dati();
     p.Pdf = reporter.FilePdf();
     p.Errore = reporter.UltimoErrore();
+    p.Motivo = reporter.Motivo();
     if (!p.Pdf.isEmpty())
         p.Testo = KVTTestoPdf(p.Pdf);
     return p;
@@ -364,15 +366,24 @@ TEST_P(TKVTDocumentiTest, ResultCodesFollowEachDocumentsEmptinessRule)
     }
     EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
 
-    // The thirteenth month of A: 3 months accrued; paid exactly, or more, there is nothing to print.
+    // The thirteenth month of A: 3 months accrued; paid exactly, or more, there is nothing to print,
+    // and the refusal says which payslip paid it (it was "REPORT VUOTO", with no reason).
     const SKVTStampaProva dovuta = Stampa(Richiesta("tredicesima"));
     const double spettante =
         KVTComeNumero(dovuta.Dati.Trova(QStringLiteral("Calcoli"))->Primo(QStringLiteral("Spettante"))).value_or(0);
     EXPECT_GT(spettante, 250);
     AggiungiRiga(kContrattoA, 3, 2026, QStringLiteral("TREDICESIMA"), spettante);
-    EXPECT_EQ(Stampa(Richiesta("tredicesima")).Esito, KVT_STAMPA_VUOTA);
-    AggiungiRiga(kContrattoA, 3, 2026, QStringLiteral("TREDICESIMA"), 1);
-    EXPECT_EQ(Stampa(Richiesta("tredicesima")).Esito, KVT_STAMPA_VUOTA);
+    for (int volta = 0; volta < 2; ++volta)
+    {
+        const SKVTStampaProva pagata = Stampa(Richiesta("tredicesima"));
+        EXPECT_EQ(pagata.Esito, KVT_STAMPA_TREDICESIMA_INCLUSA);
+        EXPECT_EQ(pagata.Motivo, QStringLiteral("TREDICESIMA GIÀ INCLUSA nel cedolino di Marzo 2026"));
+        AggiungiRiga(kContrattoA, 3, 2026, QStringLiteral("TREDICESIMA"), 1);
+    }
+    // Paid by two payslips: both named.
+    AggiungiRiga(kContrattoA, 2, 2026, QStringLiteral("TREDICESIMA"), 1);
+    EXPECT_EQ(Stampa(Richiesta("tredicesima")).Motivo,
+              QStringLiteral("TREDICESIMA GIÀ INCLUSA nei cedolini di Febbraio 2026 e Marzo 2026"));
 }
 
 /// Every template is filled with real data and laid out: no error, no tag left, one picture of
@@ -467,7 +478,10 @@ TEST_P(TKVTDocumentiTest, EachLayoutReadsBackInReadingOrder)
          {QStringLiteral("Studio Paghe Bianchi & Figli"), QStringLiteral("PROSPETTO PAGA – LAVORO DOMESTICO"),
           QStringLiteral("Periodo di paga: Marzo 2026"), QStringLiteral("D'Amico Giulia"),
           QStringLiteral("Popescu Elena"), QStringLiteral("C.F. DMCGLI60A41F205X"), QStringLiteral("C.F. PPSLNE80E50Z129K"),
-          QStringLiteral("O'K%_1"), QStringLiteral("LAVORO ORDINARIO"),
+          QStringLiteral("O'K%_1"),
+          // The days the box counts are the calendar's working days (the rest days left out), not
+          // the days the pay shares out: it said "GIORNI LAVORATIVI DEL MESE".
+          QStringLiteral("GIORNI LAVORATIVI DI"), QStringLiteral("LAVORO ORDINARIO"),
           QStringLiteral("26 gg"), QStringLiteral("CONTRIBUTI INPS (QUOTA LAVORATORE)"), QStringLiteral("216 ore"),
           QStringLiteral("Totali"), Euro(competenze), Euro(trattenute),
           // The boxes under the lines; the totals with the net pay just above the signatures.
@@ -475,7 +489,8 @@ TEST_P(TKVTDocumentiTest, EachLayoutReadsBackInReadingOrder)
           QStringLiteral("€ ") + Euro(competenze - trattenute), QStringLiteral("La datrice di lavoro"),
           QStringLiteral("La lavoratrice per ricevuta"),
           QStringLiteral("Stampato da ROSSI il "), QStringLiteral("Pagina 1 di 1")},
-         {QStringLiteral("PROVVISORIO"), QStringLiteral("PREMIO UNA TANTUM"), QStringLiteral("O'KX%A1")}},
+         {QStringLiteral("PROVVISORIO"), QStringLiteral("PREMIO UNA TANTUM"), QStringLiteral("O'KX%A1"),
+          QStringLiteral("DEL MESE")}},
         {"contratto",
          kContrattoA,
          false,
@@ -1637,19 +1652,28 @@ TEST_P(TKVTDocumentiTest, APaperOfAMonthBeforeTheDismissalPrintsAsItWasIssued)
 
 /// The thirteenth month a payslip paid is refused by the print run naming that payslip: December's
 /// for a worker still employed, the dismissal month's for one dismissed in the year (before, both
-/// read "… NELLA BUSTA DI DICEMBRE").
+/// read "… NELLA BUSTA DI DICEMBRE"), whether the thirteenth month goes into December's payslip by
+/// itself or not: B's is paid with the dismissal payslip of March either way (without the automatic
+/// thirteenth month the run used to say only "REPORT VUOTO").
 TEST_P(TKVTDocumentiTest, TheThirteenthMonthPaidByAPayslipIsRefusedNamingThatPayslip)
 {
-    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET TredDicAuto = 1 WHERE NumContratto = ?"), 1,
-                                     {kContrattoA}));
-    const QPair<QString, QString> casi[] = {
-        {kContrattoA, QStringLiteral("TREDICESIMA GIÀ INCLUSA NELLA BUSTA DI DICEMBRE")},
-        // B is dismissed on 20 March 2026: the payslip of March paid the thirteenth month.
-        {kContrattoB, QStringLiteral("TREDICESIMA GIÀ INCLUSA nel cedolino di Marzo 2026, mese della cessazione")},
-    };
-    for (const auto& [contratto, rifiuto] : casi)
+    struct Caso
     {
-        SCOPED_TRACE(contratto.toStdString());
+        QString contratto;
+        int automatica;
+        QString rifiuto;
+    };
+    const Caso casi[] = {
+        {kContrattoA, 1, QStringLiteral("TREDICESIMA GIÀ INCLUSA NELLA BUSTA DI DICEMBRE")},
+        // B is dismissed on 20 March 2026: the payslip of March paid the thirteenth month.
+        {kContrattoB, 1, QStringLiteral("TREDICESIMA GIÀ INCLUSA nel cedolino di Marzo 2026, mese della cessazione")},
+        {kContrattoB, 0, QStringLiteral("TREDICESIMA GIÀ INCLUSA nel cedolino di Marzo 2026, mese della cessazione")},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(QStringLiteral("%1, automatica %2").arg(caso.contratto).arg(caso.automatica).toStdString());
+        ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET TredDicAuto = ? WHERE NumContratto = ?"),
+                                         1, {caso.automatica, caso.contratto}));
         SKVTOpzioniStampaModuli o;
         o.MeseDa = 3;
         o.AnnoDa = QStringLiteral("2026");
@@ -1658,8 +1682,8 @@ TEST_P(TKVTDocumentiTest, TheThirteenthMonthPaidByAPayslipIsRefusedNamingThatPay
         o.DataValidita = kValidita;
         o.TipoStampa = TKVTTipoStampa::FilePdf;
         TKVTStampaModuli run(o);
-        EXPECT_FALSE(run.Esegui({QStringLiteral("tredicesima")}, {contratto}));
-        EXPECT_TRUE(run.Righe().contains(rifiuto)) << run.Righe().join(u'\n').toStdString();
+        EXPECT_FALSE(run.Esegui({QStringLiteral("tredicesima")}, {caso.contratto}));
+        EXPECT_TRUE(run.Righe().contains(caso.rifiuto)) << run.Righe().join(u'\n').toStdString();
         EXPECT_EQ(run.PdfScritti(), 0);
     }
 }

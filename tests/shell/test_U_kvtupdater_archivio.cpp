@@ -325,20 +325,29 @@ TEST_P(AggiornamentoArchivioTest, AnOfficesDataSurvivesTheUpgradeToThisRelease)
     // accruals, and the month consolidated. One figure is meant to change: the TFR revaluation of
     // the dismissal on 15/10/2025. Its fund, the 1.234,56 carried over at the end of 2024, is
     // revalued with October 2025's published coefficient, 1,998752 %, which the table now holds;
-    // the release before had no October coefficient and took September's, 2,060940 %. And the
-    // fund it settles is paid to the cent of the fund shown: 1.549,894063 then, 1.549,89 now.
+    // the release before had no October coefficient and took September's, 2,060940 %. And every
+    // line is now stored as the payslip printed it: its unit price to four decimals (an amount
+    // alone to the cent) and its amount to the cent, the fund it settles paid to the cent of the
+    // fund shown (1.549,894063 then, 1.549,89 now), the holidays settled 28,2 x 17,7996 = 501,95
+    // (stored 501,949588 and printed 501,95 before): the lines compare as printed.
     const auto senzaRivalutazione = [](QStringList righe)
     {
         righe.removeIf([](const QString& r) { return r.contains(QLatin1String("|RIVTFR|")) ||
                                                      r.startsWith(QLatin1String("riga: RIVTFR|")); });
         for (QString& r : righe)
         {
-            if (!r.startsWith(QLatin1String("riga: TFR|")))
+            if (!r.startsWith(QLatin1String("riga: ")))
                 continue;
-            // Voce, Categoria, Riferimento, UM, ImportoBase, Competenze, ...: the amounts to the cent.
+            // Voce, Categoria, Riferimento, UM, ImportoBase, Competenze, Trattenute, Deposito.
             QStringList campi = r.split(u'|');
-            for (int i : {4, 5})
-                campi[i] = QString::number(KVTArrotonda(campi[i].toDouble(), 2), 'f', 2);
+            const QString voce = campi[0].mid(6);
+            const double base = campi[4].toDouble();
+            const double prezzo = KVTRigaConQuantita(voce, campi[3]) ? KVTPrezzoMostrato(base)
+                                  : campi[2].toDouble() == 1      ? KVTImportoMostrato(base)
+                                                                  : base;
+            campi[4] = QString::number(prezzo, 'f', 4);
+            for (int i : {5, 6})
+                campi[i] = QString::number(KVTImportoMostrato(campi[i].toDouble()), 'f', 2);
             r = campi.join(u'|');
         }
         return righe;
@@ -367,7 +376,8 @@ TEST_P(AggiornamentoArchivioTest, AnOfficesDataSurvivesTheUpgradeToThisRelease)
         EXPECT_EQ(senzaRivalutazione(dopo), senzaRivalutazione(mesi[i.key()]));
         EXPECT_EQ(dopo.size(), mesi[i.key()].size());
     }
-    EXPECT_NEAR(rivalutazione(QStringLiteral("00002")), 1234.56 * 1.998752 / 100, 1e-9); // 24,68 instead of 25,44
+    // 24,68 instead of 25,44 (24.675793, paid to the cent).
+    EXPECT_DOUBLE_EQ(rivalutazione(QStringLiteral("00002")), KVTImportoMostrato(1234.56 * 1.998752 / 100));
 }
 
 // An office's consolidated quarters print after the upgrade what the release of 4.1.0.37 printed.

@@ -204,6 +204,52 @@ QWidget* ConUnita(QWidget* campo, const QString& unita, QWidget* genitore)
     return riga;
 }
 
+/// An opening balance as its field shows it: empty when none was given; days and hours with the
+/// decimals they have, at most four ("12", "6,5", "37,25"); an amount in euro the same, but with
+/// two decimals at least ("1500,00", "180,1234").
+QString TestoStorico(std::optional<double> valore, bool euro)
+{
+    if (!valore)
+        return QString();
+    QString testo = TestoImporto(KVTArrotonda(*valore, 4), 4);
+    const QString separatore = QLocale().decimalPoint();
+    const qsizetype virgola = separatore.isEmpty() ? -1 : testo.indexOf(separatore);
+    if (virgola >= 0)
+    {
+        const qsizetype minimo = virgola + separatore.size() + (euro ? 2 : 0);
+        while (testo.size() > minimo && testo.endsWith(u'0'))
+            testo.chop(1);
+        if (testo.endsWith(separatore))
+            testo.chop(separatore.size());
+    }
+    return testo;
+}
+
+/// A field of an opening balance: leaving it writes its number again as TestoStorico does; left
+/// empty, it stays empty (nothing given).
+QLineEdit* CampoStorico(QWidget* genitore, const char* nome, bool euro)
+{
+    QLineEdit* edit = KVTNuovoCampo(genitore, QString::fromLatin1(nome));
+    FiltroTastiNumerici(edit, false);
+    edit->setAlignment(Qt::AlignRight);
+    edit->setMaximumWidth(120);
+    QObject::connect(edit, &QLineEdit::editingFinished, edit,
+                     [edit, euro]
+                     {
+                         if (!edit->text().trimmed().isEmpty())
+                             edit->setText(TestoStorico(ImportoDaTesto(edit->text()), euro));
+                     });
+    return edit;
+}
+
+/// The number of an opening balance's field; none when the field is empty.
+std::optional<double> ValoreStorico(const QLineEdit* edit)
+{
+    if (edit->text().trimmed().isEmpty())
+        return std::nullopt;
+    return ImportoDaTesto(edit->text());
+}
+
 /// The first day of the date's month.
 QDate PrimoDelMese(const QDate& d)
 {
@@ -880,7 +926,7 @@ void Tform_KVTContratti::CostruisciStorico()
     g->addWidget(titolo, r++, 0, 1, 2);
     for (const Voce& voce : voci)
     {
-        *voce.edit = CampoImporto(t, voce.nome, 4);
+        *voce.edit = CampoStorico(t, voce.nome, QString::fromUtf8(voce.unita) == QStringLiteral("€"));
         m_storico.append(*voce.edit);
         KVTAggiungiCampo(g, r++, 0, QString::fromUtf8(voce.etichetta),
                          ConUnita(*voce.edit, QString::fromUtf8(voce.unita), t));
@@ -1323,12 +1369,17 @@ void Tform_KVTContratti::MostraStorico(const SKVTDatiContratto& c)
     storici.Dati.DataIni = c.DataIni;
     storici.Carica();
     const SKVTDatiStorici& d = storici.Dati;
-    const double importi[] = {
-        d.TFRMaturatoAnnoPrecedente, d.TFRMaturatoAnnoCorrente, d.TFRAnticipato,        d.TredicesimaMaturata,
-        d.FerieAccantonate,          d.TotRetribNetta,          d.TotContributiVersati, d.LavoratoTrimestre,
-        d.LavoratoUltimaSett,        d.MalattiaGoduta};
+    // An amount or a count of 0 is no balance: its field stays empty. The hours are shown as
+    // given, 0 too, since an empty field has a meaning of its own (the timetable's hours).
+    const auto dato = [](double v) { return v != 0 ? std::optional<double>(v) : std::nullopt; };
+    const std::optional<double> importi[] = {
+        dato(d.TFRMaturatoAnnoPrecedente), dato(d.TFRMaturatoAnnoCorrente), dato(d.TFRAnticipato),
+        dato(d.TredicesimaMaturata),       dato(d.FerieAccantonate),        dato(d.TotRetribNetta),
+        dato(d.TotContributiVersati),      d.LavoratoTrimestre,             d.LavoratoUltimaSett,
+        dato(d.MalattiaGoduta)};
+    const bool euro[] = {true, true, true, true, false, true, true, false, false, false};
     for (int i = 0; i < m_storico.size(); ++i)
-        m_storico.at(i)->setText(TestoImporto(importi[i], 4));
+        m_storico.at(i)->setText(TestoStorico(importi[i], euro[i]));
     check_storico_giorni_denunciati->setChecked(d.GiorniPresaDenunciati);
     edit_storico_lavorato_ultima_sett->setEnabled(!d.GiorniPresaDenunciati);
 }
@@ -1347,9 +1398,9 @@ SKVTDatiStorici Tform_KVTContratti::LeggiStorico() const
     d.TotRetribNetta = ImportoDaTesto(edit_storico_tot_retrib_netta->text());
     d.TotContributiVersati = ImportoDaTesto(edit_storico_tot_contributi_versati->text());
     d.TotRetribLorda = d.TotRetribNetta + d.TotContributiVersati;
-    d.LavoratoTrimestre = ImportoDaTesto(edit_storico_lavorato_trimestre->text());
+    d.LavoratoTrimestre = ValoreStorico(edit_storico_lavorato_trimestre);
     d.MalattiaGoduta = ImportoDaTesto(edit_storico_malattia_goduta->text());
-    d.LavoratoUltimaSett = ImportoDaTesto(edit_storico_lavorato_ultima_sett->text());
+    d.LavoratoUltimaSett = ValoreStorico(edit_storico_lavorato_ultima_sett);
     d.GiorniPresaDenunciati = check_storico_giorni_denunciati->isChecked();
     return d;
 }
