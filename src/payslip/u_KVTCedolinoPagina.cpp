@@ -458,10 +458,10 @@ QString TKVTPaginaCedolino::HtmlAvvisi()
         righe << QStringLiteral("Nel caso il dipendente sia in possesso della certificazione di qualità di cui alla "
                                 "norma tecnica UNI 11766:2019 in corso di validità, gli spetta un'indennità del "
                                 "valore definito nell'articolo 34 comma 7 del CCNL, assorbibile nel superminimo.");
-    // Maternity concerns a worker who is a woman only.
-    const bool lavoratrice = c.Dipendente.Sesso.trimmed().compare(QLatin1String("F"), Qt::CaseInsensitive) == 0;
+    // The thirteenth month of the days of compulsory maternity is four fifths INPS's: said in a
+    // month that holds such days (the days the computation reduced the accrual by), and only there.
     for (const SKVTMovimentoTotale& t : m_stato.TotaliMovimenti)
-        if (lavoratrice && t.MovimentiTipi_Codice == QLatin1String("TREDICESIMA") && t.Forzato == 1)
+        if (t.MovimentiTipi_Codice == QLatin1String("MAT") && KVTArrotonda(t.QuantitaUtile, 2) > 0)
         {
             righe << QStringLiteral("Si ricorda che <u>in caso di maternità</u> solo il 20% della 13ma mensilità è a "
                                     "carico del datore di lavoro.");
@@ -1077,7 +1077,8 @@ QString TKVTPaginaCedolino::HtmlDatiContratto(const QString& icona)
         {QStringLiteral("Contratto n°"), QStringLiteral("<b>") + Testo(c.NumContratto) + QStringLiteral("</b>")},
         {QStringLiteral("Data assunzione"), QStringLiteral("<b>") + Giorno(c.DataAss) + QStringLiteral("</b>")},
         {QStringLiteral("Nome dipendente"), QStringLiteral("<i>") + nome(c.Dipendente) + QStringLiteral("</i>")},
-        {QStringLiteral("Datore di lavoro"), QStringLiteral("<i>") + nome(c.Datore) + QStringLiteral("</i>")},
+        {KVTDonna(c.Datore) ? QStringLiteral("Datrice di lavoro") : QStringLiteral("Datore di lavoro"),
+         QStringLiteral("<i>") + nome(c.Datore) + QStringLiteral("</i>")},
         {QStringLiteral("Persona assistita"),
          QStringLiteral("<i>") + nome(c.PersonaAssistita) + QStringLiteral("</i>")},
         {QStringLiteral("Metodo di retribuzione"),
