@@ -26,7 +26,6 @@
 #include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QWebEngineView>
@@ -133,15 +132,21 @@ TEST_P(LoginLoopTest, TheAdministratorOpensTheUserManagementModally)
 
     QString titolo;
     QString sottotitolo;
-    QTimer::singleShot(50, &principale, [&] {
+    const auto finestra = []() -> QWidget*
+    {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && QLatin1String(w->metaObject()->className()) == QLatin1String("Tform_KVTGestioneUtenti"))
-            {
-                titolo = w->windowTitle();
-                sottotitolo = w->findChild<QLabel*>(QStringLiteral("label_title"))->text();
-                w->findChild<QPushButton*>(QStringLiteral("cmd_annulla"))->click();
-            }
-    });
+                return w;
+        return nullptr;
+    };
+    KVTQuandoPronto([&] { return finestra() != nullptr; },
+                    [&]
+                    {
+                        QWidget* w = finestra();
+                        titolo = w->windowTitle();
+                        sottotitolo = w->findChild<QLabel*>(QStringLiteral("label_title"))->text();
+                        w->findChild<QPushButton*>(QStringLiteral("cmd_annulla"))->click();
+                    });
     principale.aGestioneUtenti->trigger(); // returns once the window has closed
     EXPECT_EQ(titolo, QStringLiteral("Mirtane & GRUV  "));
     EXPECT_EQ(sottotitolo, QStringLiteral("Gestione Utenti"));
@@ -701,15 +706,21 @@ TEST_P(MainWindowTest, PrintCommandsOpenANewPrintWindowInTheirMode)
 
     QString titolo;
     QString sottotitolo;
-    QTimer::singleShot(50, principale.get(), [&] {
+    const auto finestra = []() -> QWidget*
+    {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && QLatin1String(w->metaObject()->className()) == QLatin1String("Tform_KVTEmail"))
-            {
-                titolo = w->windowTitle();
-                sottotitolo = w->findChild<QLabel*>(QStringLiteral("label_title"))->text();
-                w->findChild<QPushButton*>(QStringLiteral("cmd_Annulla"))->click();
-            }
-    });
+                return w;
+        return nullptr;
+    };
+    KVTQuandoPronto([&] { return finestra() != nullptr; },
+                    [&]
+                    {
+                        QWidget* w = finestra();
+                        titolo = w->windowTitle();
+                        sottotitolo = w->findChild<QLabel*>(QStringLiteral("label_title"))->text();
+                        w->findChild<QPushButton*>(QStringLiteral("cmd_Annulla"))->click();
+                    });
     principale->eImpostazioniEmail->trigger(); // returns once the window has closed
     EXPECT_EQ(titolo, QStringLiteral("Mirtane & GRUV  "));
     EXPECT_EQ(sottotitolo, QStringLiteral("Email"));
