@@ -475,6 +475,45 @@ TEST_P(TKVTPaginaCedolinoTest, WarningsAboutTheContract)
                          "un'indennità del valore definito nell'articolo 34 comma 4 del CCNL, assorbibile nel "
                          "superminimo."),
           uni}},
+        // A woman worker and a woman employer are named so.
+        {"a woman of level GCS whose employer's document has expired",
+         [](SKVTStatoPagina& s)
+         {
+             s.Contratto.Livello_Cod = QStringLiteral("GCS");
+             s.Contratto.Dipendente.Sesso = QStringLiteral("F");
+             s.Contratto.Datore.Sesso = QStringLiteral("F");
+             s.Contratto.Datore.NumDocId = QStringLiteral("AB123");
+             s.Contratto.Datore.ScadDocId = QDate(2025, 3, 31);
+         },
+         {QStringLiteral("Il documento d'identità della datrice risulta scaduto il 31/03/2025."),
+          QStringLiteral("Nel caso la dipendente assista più di una persona non autosufficiente, le spetta "
+                         "un'indennità del valore definito nell'articolo 34 comma 4 del CCNL, assorbibile nel "
+                         "superminimo."),
+          QStringLiteral("Nel caso la dipendente sia in possesso della certificazione di qualità di cui alla norma "
+                         "tecnica UNI 11766:2019 in corso di validità, le spetta un'indennità del valore definito "
+                         "nell'articolo 34 comma 7 del CCNL, assorbibile nel superminimo.")}},
+        {"a woman of level BBS without the child's birth",
+         [&](SKVTStatoPagina& s)
+         {
+             s.Contratto.Livello_Cod = QStringLiteral("BBS");
+             s.Contratto.Dipendente.Sesso = QStringLiteral("F");
+             s.Contratto.PersonaAssistita.DataNascita = DataNulla();
+         },
+         {QStringLiteral("La dipendente è inquadrata nel livello BS. Inserendo la data di nascita della persona "
+                         "assistita, il software potrà controllare la clausola del contratto all'articolo 34 comma 3 "
+                         "del CCNL."),
+          QStringLiteral("Nel caso la dipendente sia in possesso della certificazione di qualità di cui alla norma "
+                         "tecnica UNI 11766:2019 in corso di validità, le spetta un'indennità del valore definito "
+                         "nell'articolo 34 comma 7 del CCNL, assorbibile nel superminimo.")}},
+        {"a woman of level AA after 366 days",
+         [&](SKVTStatoPagina& s)
+         {
+             s.Contratto.Livello_Cod = QStringLiteral("AA");
+             s.Contratto.Dipendente.Sesso = QStringLiteral("F");
+             s.Contratto.DataAss = primo.addDays(-366);
+         },
+         {QStringLiteral("Al compimento dei dodici mesi di anzianità, la dipendente deve essere inquadrata nel "
+                         "livello B. Creare una nuova revisione di contratto.")}},
         {"sickness used beyond the entitlement; documents expiring on the last day and the next month's first",
          [](SKVTStatoPagina& s)
          {
