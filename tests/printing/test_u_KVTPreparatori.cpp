@@ -28,6 +28,15 @@ QVariant Calcolo(const TKVTInsiemeDati& dati, const char* nome)
     return dati.Trova(QStringLiteral("Calcoli"))->Primo(QString::fromLatin1(nome));
 }
 
+/// The columns of a payslip's lines with the month, the year and the contract's dismissal day.
+QStringList ColonneRigheConCessazione()
+{
+    return {QStringLiteral("Elaborato_Voce"),       QStringLiteral("Elaborato_UM"),
+            QStringLiteral("Elaborato_Riferimento"), QStringLiteral("Elaborato_Competenze"),
+            QStringLiteral("Elaborato_Trattenute"), QStringLiteral("Elaborato_Mese"),
+            QStringLiteral("Elaborato_Anno"),       QStringLiteral("Contratti_DataLic")};
+}
+
 double Numero(const TKVTInsiemeDati& dati, const char* nome)
 {
     return KVTComeNumero(Calcolo(dati, nome)).value_or(-999999);
@@ -194,10 +203,7 @@ TEST(KVTPreparaCedolino, TotalsAreSumsOfThePrintedLines)
 /// boxes show them as settled, not as holidays left or as an advance, and what is left after them.
 TEST(KVTPreparaCedolino, TheDismissalMonthShowsWhatItSettles)
 {
-    const QStringList colonne = {QStringLiteral("Elaborato_Voce"),       QStringLiteral("Elaborato_UM"),
-                                 QStringLiteral("Elaborato_Riferimento"), QStringLiteral("Elaborato_Competenze"),
-                                 QStringLiteral("Elaborato_Trattenute"), QStringLiteral("Elaborato_Mese"),
-                                 QStringLiteral("Elaborato_Anno"),       QStringLiteral("Contratti_DataLic")};
+    const QStringList colonne = ColonneRigheConCessazione();
     struct Caso
     {
         const char* nome;
@@ -281,10 +287,7 @@ TEST(KVTPreparaCedolino, APartMonthOfFewerThanFifteenDaysSaysItAccruesNothing)
 // other: not in a dismissal month without them, not for a MAT line of no day.
 TEST(KVTPreparaCedolino, TheMaternityReminderOnlyInAMonthWithMaternityDays)
 {
-    const QStringList colonne = {QStringLiteral("Elaborato_Voce"),       QStringLiteral("Elaborato_UM"),
-                                 QStringLiteral("Elaborato_Riferimento"), QStringLiteral("Elaborato_Competenze"),
-                                 QStringLiteral("Elaborato_Trattenute"), QStringLiteral("Elaborato_Mese"),
-                                 QStringLiteral("Elaborato_Anno"),       QStringLiteral("Contratti_DataLic")};
+    const QStringList colonne = ColonneRigheConCessazione();
     struct Caso
     {
         const char* nome;
