@@ -102,6 +102,10 @@ struct SKVTDatiAnagrafica : SKVTBaseStruct
 
 SKVTDatiAnagrafica InizializzaDatiAnagrafica();
 
+/// True when the person's record says she is a woman (Sesso "F", letter case and blanks not
+/// counting): the words that name her take the feminine ("lavoratrice", "datrice di lavoro").
+bool KVTDonna(const SKVTDatiAnagrafica& persona);
+
 /// The office's own data: the newest row of vw_AnagraficaAzienda. `Logo` is the path of the
 /// file the logo picture was taken from; `LogoImmagine` is the picture itself as stored with
 /// the row (PNG, at most 550 x 100 pixels), empty when there is none.

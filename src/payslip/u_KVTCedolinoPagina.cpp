@@ -416,6 +416,11 @@ QString TKVTPaginaCedolino::HtmlAvvisi()
                            [&livello](const char* l) { return livello == QLatin1String(l); });
     };
 
+    // The worker and the employer named in their sex.
+    const bool lavoratrice = KVTDonna(c.Dipendente);
+    const auto dip = [lavoratrice](const char* uomo, const char* donna)
+    { return QString::fromUtf8(lavoratrice ? donna : uomo); };
+
     QStringList righe;
     if (m_stato.PermessoMalattia.QuantitaResidua < 0)
         righe << QStringLiteral("Sono stati liquidati più giorni di malattia rispetto a quelli disponibili.");
@@ -436,8 +441,9 @@ QString TKVTPaginaCedolino::HtmlAvvisi()
     if (KVTFrazioneMeseSenzaRatei(c.DataAss, c.DataLic, primo.month(), primo.year()))
         righe << QString::fromUtf8(kKVTFrazioneMeseSenzaRatei);
     if (c.DataAss.isValid() && c.DataAss.daysTo(primo) > 365 && livelloTra({"AA", "CA"}))
-        righe << QStringLiteral("Al compimento dei dodici mesi di anzianità, il dipendente deve essere inquadrato nel "
-                                "livello B. Creare una nuova revisione di contratto.");
+        righe << QStringLiteral("Al compimento dei dodici mesi di anzianità, %1 deve essere %2 nel livello B. Creare "
+                                "una nuova revisione di contratto.")
+                     .arg(dip("il dipendente", "la dipendente"), dip("inquadrato", "inquadrata"));
     // The pay of the month against the minimum wage in force on its 1st, and a minimum of an
     // earlier year when the tables hold none of the month's.
     const SKVTDatiContratto delMese = TKVTContratti().PagaAllaData(c, primo);
@@ -451,8 +457,9 @@ QString TKVTPaginaCedolino::HtmlAvvisi()
         const SKVTDatiAnagrafica& persona;
         const char* chi;
     };
-    const Documento persone[] = {
-        {c.Datore, "del datore"}, {c.Dipendente, "del dipendente"}, {c.PersonaAssistita, "della persona assistita"}};
+    const Documento persone[] = {{c.Datore, KVTDonna(c.Datore) ? "della datrice" : "del datore"},
+                                 {c.Dipendente, lavoratrice ? "della dipendente" : "del dipendente"},
+                                 {c.PersonaAssistita, "della persona assistita"}};
     for (const Documento& d : persone)
     {
         if (DocumentoScaduto(d.persona.NumDocId, d.persona.ScadDocId, ultimo))
@@ -467,30 +474,33 @@ QString TKVTPaginaCedolino::HtmlAvvisi()
     {
         const QDate nascita = c.PersonaAssistita.DataNascita;
         if (!nascita.isValid() || nascita == DataNulla())
-            righe << QStringLiteral("Il dipendente è inquadrato nel livello BS. Inserendo la data di nascita della "
-                                    "persona assistita, il software potrà controllare la clausola del contratto "
-                                    "all'articolo 34 comma 3 del CCNL.");
+            righe << QStringLiteral("%1 nel livello BS. Inserendo la data di nascita della persona assistita, il "
+                                    "software potrà controllare la clausola del contratto all'articolo 34 comma 3 del "
+                                    "CCNL.")
+                         .arg(dip("Il dipendente è inquadrato", "La dipendente è inquadrata"));
         else if (nascita.daysTo(primo) / 365 < 6)
-            righe << QStringLiteral("<b>Al dipendente, essendo inquadrato nel livello BS e considerato che il bambino "
-                                    "assistito ha meno di 6 anni, spetta un'indennità del valore definito "
-                                    "nell'articolo 34 comma 3 del CCNL, assorbibile nel superminimo.</b>");
+            righe << QStringLiteral("<b>%1 nel livello BS e considerato che il bambino assistito ha meno di 6 anni, "
+                                    "spetta un'indennità del valore definito nell'articolo 34 comma 3 del CCNL, "
+                                    "assorbibile nel superminimo.</b>")
+                         .arg(dip("Al dipendente, essendo inquadrato", "Alla dipendente, essendo inquadrata"));
         else
-            righe << QStringLiteral("<b>Al dipendente, essendo inquadrato nel livello BS e considerato che il bambino "
-                                    "assistito ha più di 6 anni, non spetta più l'indennità come da articolo 34 "
-                                    "comma 3 del CCNL.</b>");
+            righe << QStringLiteral("<b>%1 nel livello BS e considerato che il bambino assistito ha più di 6 anni, "
+                                    "non spetta più l'indennità come da articolo 34 comma 3 del CCNL.</b>")
+                         .arg(dip("Al dipendente, essendo inquadrato", "Alla dipendente, essendo inquadrata"));
     }
     if (livelloTra({"GCS", "GDS"}))
-        righe << QStringLiteral("Nel caso il dipendente assista più di una persona non autosufficiente, gli spetta "
-                                "un'indennità del valore definito nell'articolo 34 comma 4 del CCNL, assorbibile nel "
-                                "superminimo.");
+        righe << QStringLiteral("Nel caso %1 assista più di una persona non autosufficiente, %2 spetta un'indennità "
+                                "del valore definito nell'articolo 34 comma 4 del CCNL, assorbibile nel superminimo.")
+                     .arg(dip("il dipendente", "la dipendente"), dip("gli", "le"));
     if (livelloTra({"AB", "ABS", "ACS", "ADS", "CB", "CBS", "CCS", "CDS", "BBS", "DBS", "DCS", "DDS", "GCS", "GDS"}))
-        righe << QStringLiteral("Nel caso il dipendente sia in possesso della certificazione di qualità di cui alla "
-                                "norma tecnica UNI 11766:2019 in corso di validità, gli spetta un'indennità del "
-                                "valore definito nell'articolo 34 comma 7 del CCNL, assorbibile nel superminimo.");
-    // Maternity concerns a worker who is a woman only.
-    const bool lavoratrice = c.Dipendente.Sesso.trimmed().compare(QLatin1String("F"), Qt::CaseInsensitive) == 0;
+        righe << QStringLiteral("Nel caso %1 sia in possesso della certificazione di qualità di cui alla norma "
+                                "tecnica UNI 11766:2019 in corso di validità, %2 spetta un'indennità del valore "
+                                "definito nell'articolo 34 comma 7 del CCNL, assorbibile nel superminimo.")
+                     .arg(dip("il dipendente", "la dipendente"), dip("gli", "le"));
+    // The thirteenth month of the days of compulsory maternity is four fifths INPS's: said in a
+    // month that holds such days (the days the computation reduced the accrual by), and only there.
     for (const SKVTMovimentoTotale& t : m_stato.TotaliMovimenti)
-        if (lavoratrice && t.MovimentiTipi_Codice == QLatin1String("TREDICESIMA") && t.Forzato == 1)
+        if (t.MovimentiTipi_Codice == QLatin1String("MAT") && KVTArrotonda(t.QuantitaUtile, 2) > 0)
         {
             righe << QStringLiteral("Si ricorda che <u>in caso di maternità</u> solo il 20% della 13ma mensilità è a "
                                     "carico del datore di lavoro.");
@@ -1117,7 +1127,8 @@ QString TKVTPaginaCedolino::HtmlDatiContratto(const QString& icona)
         {QStringLiteral("Contratto n°"), QStringLiteral("<b>") + Testo(c.NumContratto) + QStringLiteral("</b>")},
         {QStringLiteral("Data assunzione"), QStringLiteral("<b>") + Giorno(c.DataAss) + QStringLiteral("</b>")},
         {QStringLiteral("Nome dipendente"), QStringLiteral("<i>") + nome(c.Dipendente) + QStringLiteral("</i>")},
-        {QStringLiteral("Datore di lavoro"), QStringLiteral("<i>") + nome(c.Datore) + QStringLiteral("</i>")},
+        {KVTDonna(c.Datore) ? QStringLiteral("Datrice di lavoro") : QStringLiteral("Datore di lavoro"),
+         QStringLiteral("<i>") + nome(c.Datore) + QStringLiteral("</i>")},
         {QStringLiteral("Persona assistita"),
          QStringLiteral("<i>") + nome(c.PersonaAssistita) + QStringLiteral("</i>")},
         {QStringLiteral("Metodo di retribuzione"),

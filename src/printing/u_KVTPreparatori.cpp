@@ -265,6 +265,11 @@ void KVTCalcoliRapporto(TKVTInsiemeDati& dati)
         {"Assunto", Parola(dip, "assunto", "assunta", "assunto/a")},
         {"SottoscrittoDip", Parola(dip, "Il sottoscritto", "La sottoscritta", "Il/La sottoscritto/a")},
         {"Datore", Parola(dat, "datore di lavoro", "datrice di lavoro", "datore di lavoro")},
+        // The headings that name the two persons: the running header, the boxes of their data.
+        {"TitoloDatore", Parola(dat, "Datore di lavoro", "Datrice di lavoro", "Datore di lavoro")},
+        {"TitoloLavoratore", Parola(dip, "Lavoratore", "Lavoratrice", "Lavoratore")},
+        {"RiquadroDatore", Parola(dat, "DATORE DI LAVORO", "DATRICE DI LAVORO", "DATORE DI LAVORO")},
+        {"RiquadroLavoratore", Parola(dip, "LAVORATORE", "LAVORATRICE", "LAVORATORE")},
         {"IlDatore", Parola(dat, "Il datore di lavoro", "La datrice di lavoro", "Il datore di lavoro")},
         {"DatoreArt", Parola(dat, "il datore di lavoro", "la datrice di lavoro", "il datore di lavoro")},
         {"AlDatore", Parola(dat, "al datore di lavoro", "alla datrice di lavoro", "al datore di lavoro")},
@@ -565,6 +570,7 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richie
     QString stato;
     bool meseCessazione = false;
     bool frazioneSenzaRatei = false;
+    bool maternita = false;
     if (TKVTDataset* righe = dati.Trova(QStringLiteral("Cedolino")))
     {
         stato = righe->Primo(QStringLiteral("Cedolini_Stato")).toString().trimmed();
@@ -641,6 +647,8 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richie
                 tfrLiquidato.Aggiungi(competenza);
             else if (meseCessazione && voce == QLatin1String("RIVTFR"))
                 rivalutazione.Aggiungi(competenza);
+            else if (voce == QLatin1String("MAT") && KVTArrotonda(riferimento, 2) > 0)
+                maternita = true;
         }
     }
     const double totaleCompetenze = Somma(dati, QStringLiteral("Cedolino"), QStringLiteral("Elaborato_Competenze"));
@@ -696,6 +704,9 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richie
                     Cent(Cent(stampa("TFR_AnnoPrecedente")) + Cent(stampa("TFR_AnnoCorrente")) +
                          Cent(stampa("TFR_MeseCorrente")) - anticipi - liquidato));
     calcoli.Imposta(0, QStringLiteral("Provvisorio"), Flag(stato.compare(QLatin1String("CONSOLIDATO"), Qt::CaseInsensitive) != 0));
+    // A month with days of compulsory maternity: the thirteenth month of those days is four
+    // fifths INPS's, which the paper reminds of (no other month does).
+    calcoli.Imposta(0, QStringLiteral("Maternita"), Flag(maternita));
     ImportiUnitari(dati);
     SettimanaPresaInCarico(dati, [&](int anno, int mese) { return anno == richiesta.Anno && mese == richiesta.Mese; });
 }
@@ -1334,13 +1345,18 @@ void KVTPreparaDocumentiScaduti(TKVTInsiemeDati& dati, const SKVTRichiestaStampa
         const int altri = ds->AggiungiColonna(QStringLiteral("AltriContratti"));
         for (int r = 0; r < ds->NumeroRighe(); ++r)
         {
+            // The roles of the person of the row, in her or his sex.
+            const char sesso =
+                ds->Valore(r, QStringLiteral("Anagrafiche_Sesso")).toString().trimmed().toUpper() == QLatin1String("F")
+                    ? 'F'
+                    : 'M';
             QStringList ruoli;
             if (KVTValoreVero(ds->Valore(r, QStringLiteral("Anagrafiche_FlgDatore"))))
-                ruoli.append(QStringLiteral("Datore"));
+                ruoli.append(Parola(sesso, "Datore", "Datrice", "Datore"));
             if (KVTValoreVero(ds->Valore(r, QStringLiteral("Anagrafiche_FlgDipendente"))))
-                ruoli.append(QStringLiteral("Lavoratore"));
+                ruoli.append(Parola(sesso, "Lavoratore", "Lavoratrice", "Lavoratore"));
             if (KVTValoreVero(ds->Valore(r, QStringLiteral("Anagrafiche_FlgPersAssistita"))))
-                ruoli.append(QStringLiteral("Assistito"));
+                ruoli.append(Parola(sesso, "Assistito", "Assistita", "Assistito"));
             ds->Imposta(r, ruolo, ruoli.join(QStringLiteral(" / ")));
             const QDate data = Data(ds->Valore(r, scadenza));
             ds->Imposta(r, scaduto, Flag(data.isValid() && data < oggi));

@@ -34,7 +34,9 @@ SKVTArrotondamentoPaga KVTImportiRigheMostrati(TKVTDataset& righe, const QList<i
 /// woman), Lavoratore ("lavoratrice"), IlLavoratore ("La lavoratrice"), LavoratoreArt ("la
 /// lavoratrice"), AlLavoratore, DelLavoratore, Assunto ("assunta"), SottoscrittoDip ("La
 /// sottoscritta", "Il/La sottoscritto/a" when not known), Datore ("datrice di lavoro"), IlDatore,
-/// DatoreArt, AlDatore, DalDatore, DelDatore, SottoscrittoDat, the employer as the office's client:
+/// DatoreArt, AlDatore, DalDatore, DelDatore, SottoscrittoDat, the headings that name the two
+/// persons: TitoloDatore ("Datrice di lavoro"), TitoloLavoratore ("Lavoratrice"), RiquadroDatore
+/// ("DATRICE DI LAVORO"), RiquadroLavoratore ("LAVORATRICE"), the employer as the office's client:
 /// IlCommittente ("La committente"), CommittenteArt, AlCommittente, DelCommittente; NascitaDip / NascitaDat ("Nata a MILANO il 01/01/1960",
 /// "Nato in ROMANIA il 11/11/1988": the state stands for a place not known) and LuogoNascitaDip /
 /// LuogoNascitaDat (the place alone, with the state when abroad), places as KVTNomeLuogo writes
@@ -102,7 +104,8 @@ QList<QPair<int, int>> KVTTrimestriVersatiNellAnno(const TKVTInsiemeDati& dati, 
 /// payouts but the settlement) and FondoTFR (previous years + months before + month - advances -
 /// settlement, each to the cent: what is left); Provvisorio 1 while the month is not consolidated;
 /// FrazioneMeseSenzaRatei 1 in a month of hiring or dismissal that the employment covers for
-/// fewer than 15 days (Contratti_DataAss, Contratti_DataLic), which accrues nothing;
+/// fewer than 15 days (Contratti_DataAss, Contratti_DataLic), which accrues nothing; Maternita
+/// 1 in a month with days of compulsory maternity (a MAT line with its days);
 /// the derived column Elaborato_ImportoUnitario, the unit amount with the decimals it has, two to
 /// four (KVTTestoTariffa), as every paper writes a rate; SettimanaPresaInCarico, the days counted
 /// of the week across the take-over of a contract taken over ("Presa_In_Carico", "Presa_Ore",

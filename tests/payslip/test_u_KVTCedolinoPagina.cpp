@@ -438,6 +438,10 @@ TEST_P(TKVTPaginaCedolinoTest, HostileTextsShowAsText)
     for (const QDomElement& tr : Elementi(doc, QStringLiteral("tr")))
         righe << Celle(tr).join(u'|');
     EXPECT_TRUE(righe.contains(QStringLiteral("Datore di lavoro|D'Angelo <script>alert(1)</script> Renée & \"Zoë\"")));
+    // A woman employer is named so.
+    SKVTStatoPagina datrice = stato;
+    datrice.Contratto.Datore.Sesso = QStringLiteral("F");
+    EXPECT_TRUE(TKVTPaginaCedolino(datrice).ComponiPagina(0).contains(QStringLiteral("<td>Datrice di lavoro</td>")));
     EXPECT_TRUE(righe.contains(QStringLiteral("Nome dipendente|POPESCU ANA <b>MARIA</b>")));
     EXPECT_TRUE(righe.contains(QStringLiteral("Contratto n°|") + numero));
     EXPECT_TRUE(
@@ -517,6 +521,45 @@ TEST_P(TKVTPaginaCedolinoTest, WarningsAboutTheContract)
                          "un'indennità del valore definito nell'articolo 34 comma 4 del CCNL, assorbibile nel "
                          "superminimo."),
           uni}},
+        // A woman worker and a woman employer are named so.
+        {"a woman of level GCS whose employer's document has expired",
+         [](SKVTStatoPagina& s)
+         {
+             s.Contratto.Livello_Cod = QStringLiteral("GCS");
+             s.Contratto.Dipendente.Sesso = QStringLiteral("F");
+             s.Contratto.Datore.Sesso = QStringLiteral("F");
+             s.Contratto.Datore.NumDocId = QStringLiteral("AB123");
+             s.Contratto.Datore.ScadDocId = QDate(2025, 3, 31);
+         },
+         {QStringLiteral("Il documento d'identità della datrice risulta scaduto il 31/03/2025."),
+          QStringLiteral("Nel caso la dipendente assista più di una persona non autosufficiente, le spetta "
+                         "un'indennità del valore definito nell'articolo 34 comma 4 del CCNL, assorbibile nel "
+                         "superminimo."),
+          QStringLiteral("Nel caso la dipendente sia in possesso della certificazione di qualità di cui alla norma "
+                         "tecnica UNI 11766:2019 in corso di validità, le spetta un'indennità del valore definito "
+                         "nell'articolo 34 comma 7 del CCNL, assorbibile nel superminimo.")}},
+        {"a woman of level BBS without the child's birth",
+         [&](SKVTStatoPagina& s)
+         {
+             s.Contratto.Livello_Cod = QStringLiteral("BBS");
+             s.Contratto.Dipendente.Sesso = QStringLiteral("F");
+             s.Contratto.PersonaAssistita.DataNascita = DataNulla();
+         },
+         {QStringLiteral("La dipendente è inquadrata nel livello BS. Inserendo la data di nascita della persona "
+                         "assistita, il software potrà controllare la clausola del contratto all'articolo 34 comma 3 "
+                         "del CCNL."),
+          QStringLiteral("Nel caso la dipendente sia in possesso della certificazione di qualità di cui alla norma "
+                         "tecnica UNI 11766:2019 in corso di validità, le spetta un'indennità del valore definito "
+                         "nell'articolo 34 comma 7 del CCNL, assorbibile nel superminimo.")}},
+        {"a woman of level AA after 366 days",
+         [&](SKVTStatoPagina& s)
+         {
+             s.Contratto.Livello_Cod = QStringLiteral("AA");
+             s.Contratto.Dipendente.Sesso = QStringLiteral("F");
+             s.Contratto.DataAss = primo.addDays(-366);
+         },
+         {QStringLiteral("Al compimento dei dodici mesi di anzianità, la dipendente deve essere inquadrata nel "
+                         "livello B. Creare una nuova revisione di contratto.")}},
         {"sickness used beyond the entitlement; documents expiring on the last day and the next month's first",
          [](SKVTStatoPagina& s)
          {
@@ -607,26 +650,44 @@ TEST_P(TKVTPaginaCedolinoTest, WarningsAboutTheContract)
              s.Contratto.DataLic = QDate(2025, 3, 15);
          },
          {}},
-        {"a man's forced thirteenth month: no maternity line",
-         [](SKVTStatoPagina& s)
+        // The reminder about maternity belongs to the months that hold maternity days: a woman's
+        // dismissal month, whose thirteenth month is forced, has none and says nothing of it.
+        {"a woman's dismissal month, the thirteenth forced: no maternity line",
+         [&](SKVTStatoPagina& s)
          {
              s.Contratto.Livello_Cod = QStringLiteral("B");
-             s.Contratto.Dipendente.Sesso = QStringLiteral("M");
+             s.Contratto.Dipendente.Sesso = QStringLiteral("F");
+             s.Contratto.DataAss = primo.addDays(-400);
+             s.Contratto.DataLic = QDate(2025, 3, 20);
              SKVTMovimentoTotale t = InizializzaMovimentoTotale();
              t.MovimentiTipi_Codice = QStringLiteral("TREDICESIMA");
              t.Forzato = 1;
              s.TotaliMovimenti = {t};
          },
          {}},
-        {"two forced thirteenth months of a woman: the maternity line once",
+        {"maternity rows of no day: no maternity line",
+         [](SKVTStatoPagina& s)
+         {
+             s.Contratto.Livello_Cod = QStringLiteral("B");
+             SKVTMovimentoTotale t = InizializzaMovimentoTotale();
+             t.MovimentiTipi_Codice = QStringLiteral("MAT");
+             t.NumeroMovimenti = 2;
+             s.TotaliMovimenti = {t};
+         },
+         {}},
+        {"a month with 12 days of maternity: the maternity line once",
          [](SKVTStatoPagina& s)
          {
              s.Contratto.Livello_Cod = QStringLiteral("B");
              s.Contratto.Dipendente.Sesso = QStringLiteral("F");
              SKVTMovimentoTotale t = InizializzaMovimentoTotale();
-             t.MovimentiTipi_Codice = QStringLiteral("TREDICESIMA");
-             t.Forzato = 1;
-             s.TotaliMovimenti = {t, t};
+             t.MovimentiTipi_Codice = QStringLiteral("MAT");
+             t.NumeroMovimenti = 12;
+             t.QuantitaUtile = 12;
+             SKVTMovimentoTotale tredicesima = InizializzaMovimentoTotale();
+             tredicesima.MovimentiTipi_Codice = QStringLiteral("TREDICESIMA");
+             tredicesima.Forzato = 1;
+             s.TotaliMovimenti = {t, tredicesima, t};
          },
          {QStringLiteral(
              "Si ricorda che in caso di maternità solo il 20% della 13ma mensilità è a carico del datore di "

@@ -1408,6 +1408,45 @@ TEST_P(Tform_KVTCedolinoTest, NoNewMonthAfterADismissalRecordedMeanwhileElsewher
     }
 }
 
+// The window's words for the two persons follow their recorded sex: a woman dismissed is
+// "LICENZIATA" in the label over the page as in the month's note, a woman employer "Datrice di
+// lavoro" in the header; a man, or a person whose sex is not recorded, keeps the man's words.
+TEST_P(Tform_KVTCedolinoTest, TheLabelsNameEachPersonInTheirSex)
+{
+    EmettiMese(ore, QDate(2025, 4, 1));
+    ASSERT_FALSE(HasFatalFailure());
+    TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET DataLic = ? WHERE NumContratto = ?"), 1,
+                         {QDate(2025, 4, 15), ore});
+    struct Caso
+    {
+        const char* nome;
+        const char* dipendente;
+        const char* datore;
+        const char* etichetta;
+        const char* intestazione;
+    };
+    const Caso casi[] = {
+        {"two women", "F", "f", "DIPENDENTE LICENZIATA IL 15/04/2025", "Datrice di lavoro: "},
+        {"two men", "M", "M", "DIPENDENTE LICENZIATO IL 15/04/2025", "Datore di lavoro: "},
+        {"sex not recorded", "", "", "DIPENDENTE LICENZIATO IL 15/04/2025", "Datore di lavoro: "},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        for (const auto& [codice, sesso] : {std::pair{"DIP1", c.dipendente}, std::pair{"DAT1", c.datore}})
+            TKVTDatabase().Query(QStringLiteral("UPDATE tb_Anagrafiche SET Sesso = ? WHERE Codice = ?"), 1,
+                                 {QString::fromLatin1(sesso), QString::fromLatin1(codice)});
+        auto f = Apri();
+        Scegli(*f, ore);
+        EXPECT_TRUE(f->label_licenziamento->isVisible());
+        EXPECT_EQ(f->label_licenziamento->text(), QString::fromLatin1(c.etichetta));
+        EXPECT_EQ(f->l_contratto_riga2->text(), QString::fromLatin1(c.intestazione) + kDatore + u' ' + kNomeDatore);
+        EXPECT_EQ(f->l_contratto_riga3->text(), QStringLiteral("Dipendente: POPESCU ANA MARIA"));
+        if (QLatin1String(c.dipendente) == QLatin1String("F"))
+            KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("LicenziataDatrice")));
+    }
+}
+
 TEST_P(Tform_KVTCedolinoTest, AConsolidatedOlderMonthIsLockedUntilUnlockedAndADismissalIsShown)
 {
     for (int m : {2, 3, 4})

@@ -537,7 +537,7 @@ TEST_P(TKVTDocumentiTest, EachLayoutReadsBackInReadingOrder)
          true,
          {QStringLiteral("DOCUMENTI SCADUTI O IN SCADENZA ENTRO IL 31/12/2998"),
           QStringLiteral("Documenti di identità (1)"), QStringLiteral("Codice"), QStringLiteral("Recapiti"),
-          QStringLiteral("L'1%_"), QStringLiteral("Popescu Elena"), QStringLiteral("Lavoratore"),
+          QStringLiteral("L'1%_"), QStringLiteral("Popescu Elena"), QStringLiteral("Lavoratrice"),
           QStringLiteral("O'K%_1"), QStringLiteral("Passaporto"), QStringLiteral("MD0012345"),
           QStringLiteral("01/05/2997"), QStringLiteral("IN SCADENZA"), QStringLiteral("333 1234567"),
           QStringLiteral("Permessi di soggiorno (1)"), QStringLiteral("I0987654"), QStringLiteral("30/06/2020"),
@@ -953,8 +953,9 @@ TEST_P(TKVTDocumentiTest, LabelsSayWhatTheLinesSay)
 /// a single page has no such line.
 TEST_P(TKVTDocumentiTest, ALongPayslipRepeatsWhoseItIsOnEveryPage)
 {
-    const QString testata = QStringLiteral("Prospetto paga di Marzo 2026 – contratto n. O'K%_1 – Datore di lavoro: "
-                                           "D'Amico Giulia – Lavoratore: Popescu Elena");
+    // Both persons are women: the header names them so.
+    const QString testata = QStringLiteral("Prospetto paga di Marzo 2026 – contratto n. O'K%_1 – Datrice di lavoro: "
+                                           "D'Amico Giulia – Lavoratrice: Popescu Elena");
     const SKVTStampaProva breve = Stampa(InPdf(Richiesta("cedolino"), QStringLiteral("cedolino_una_pagina")));
     ASSERT_EQ(KVTPaginePdf(breve.Pdf), 1);
     EXPECT_FALSE(breve.Testo.contains(QStringLiteral("Prospetto paga di Marzo")));
@@ -985,6 +986,32 @@ TEST_P(TKVTDocumentiTest, ALongPayslipRepeatsWhoseItIsOnEveryPage)
                                                 QStringLiteral("2"), QStringLiteral("-singlefile"), lungo.Pdf,
                                                 KVTCartellaArtefatti() + QStringLiteral("documento_cedolino_pagina2")});
     }
+}
+
+// The payslip of a month that holds days of compulsory maternity reminds that the employer bears
+// a fifth of their thirteenth month (the employer of A is a woman: "della datrice di lavoro"); the
+// payslip of a month without them says nothing of it.
+TEST_P(TKVTDocumentiTest, OnlyAPayslipWithMaternityDaysRemindsOfTheThirteenth)
+{
+    const QString promemoria = QStringLiteral("Si ricorda che in caso di maternità solo il 20% della 13ma mensilità è "
+                                              "a carico della datrice di lavoro.");
+    const SKVTStampaProva senza = Stampa(InPdf(Richiesta("cedolino"), QStringLiteral("cedolino_senza_maternita")));
+    ASSERT_EQ(senza.Esito, KVT_STAMPA_ESEGUITA) << senza.Errore.toStdString();
+    EXPECT_FALSE(senza.Testo.simplified().contains(QStringLiteral("in caso di maternità"))) << senza.Testo.toStdString();
+
+    ASSERT_TRUE(TKVTDatabase().Query(
+        QStringLiteral("INSERT INTO tb_Elaborato (Contratto_Num, Mese, Anno, Voce, Categoria, Riferimento, UM, "
+                       "ImportoBase, Competenze, Trattenute, Deposito) VALUES (?, 3, 2026, 'MAT', 'LAVORATO', 12, "
+                       "'GG', 0, 0, 0, 0)"),
+        1, {kContrattoA}));
+    const SKVTStampaProva con = Stampa(InPdf(Richiesta("cedolino"), QStringLiteral("cedolino_maternita")));
+    ASSERT_EQ(con.Esito, KVT_STAMPA_ESEGUITA) << con.Errore.toStdString();
+    EXPECT_TRUE(con.Testo.simplified().contains(promemoria)) << con.Testo.toStdString();
+    if (GetParam() == KVTBackend::SQLite)
+        KVTPoppler(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                                QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                QStringLiteral("1"), QStringLiteral("-singlefile"), con.Pdf,
+                                                KVTCartellaArtefatti() + QStringLiteral("documento_cedolino_maternita")});
 }
 
 // A document speaks of the minimum wage in force on the day it names. Contract A is paid the
@@ -1530,7 +1557,7 @@ TEST_P(TKVTDocumentiTest, AYearlyStatementNamesWhoseItIsOnItsSecondPage)
     const int pagine = KVTPaginePdf(p.Pdf);
     ASSERT_GE(pagine, 2) << p.Testo.toStdString();
     const QString testata =
-        QStringLiteral("Somme erogate nell'anno 2025 – contratto n. O'K%_1 – Datore di lavoro: D'Amico Giulia");
+        QStringLiteral("Somme erogate nell'anno 2025 – contratto n. O'K%_1 – Datrice di lavoro: D'Amico Giulia");
     EXPECT_FALSE(KVTTestoPaginaPdf(p.Pdf, 1).contains(testata));
     for (int pagina = 2; pagina <= pagine; ++pagina)
     {
@@ -1538,7 +1565,7 @@ TEST_P(TKVTDocumentiTest, AYearlyStatementNamesWhoseItIsOnItsSecondPage)
         const QString testo = KVTTestoPaginaPdf(p.Pdf, pagina);
         EXPECT_TRUE(testo.trimmed().startsWith(testata)) << testo.toStdString();
         // The worker's name whole, never cut short.
-        EXPECT_TRUE(testo.contains(QStringLiteral("Lavoratore: Popescu Elena"))) << testo.toStdString();
+        EXPECT_TRUE(testo.contains(QStringLiteral("Lavoratrice: Popescu Elena"))) << testo.toStdString();
         // The employer signs on the page of the year's totals.
         if (testo.contains(QStringLiteral("La datrice di lavoro")))
             EXPECT_TRUE(testo.contains(QStringLiteral("Retribuzione lorda corrisposta"))) << testo.toStdString();

@@ -184,7 +184,14 @@ TEST(TKVTModelloLimiti, EachTemplateIsRefusedAtItsLimitOrPrintsWithinAFewHundred
         }
         QProcess figlio;
         figlio.start(QStringLiteral(KVT_STAMPA_LIMITE_FIGLIO), {modello, pdf});
-        ASSERT_TRUE(figlio.waitForFinished(-1));
+        // Bounded: a document within the limits prints in seconds; one still running after five
+        // minutes is stopped and fails the case.
+        if (!figlio.waitForFinished(300000))
+        {
+            figlio.kill();
+            figlio.waitForFinished(10000);
+            FAIL() << "la stampa non è finita in cinque minuti";
+        }
         ASSERT_EQ(figlio.exitStatus(), QProcess::NormalExit) << "il processo è caduto";
         ASSERT_EQ(figlio.exitCode(), 0);
         const QString uscita = QString::fromUtf8(figlio.readAllStandardOutput()).trimmed();

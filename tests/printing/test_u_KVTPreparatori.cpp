@@ -28,6 +28,15 @@ QVariant Calcolo(const TKVTInsiemeDati& dati, const char* nome)
     return dati.Trova(QStringLiteral("Calcoli"))->Primo(QString::fromLatin1(nome));
 }
 
+/// The columns of a payslip's lines with the month, the year and the contract's dismissal day.
+QStringList ColonneRigheConCessazione()
+{
+    return {QStringLiteral("Elaborato_Voce"),       QStringLiteral("Elaborato_UM"),
+            QStringLiteral("Elaborato_Riferimento"), QStringLiteral("Elaborato_Competenze"),
+            QStringLiteral("Elaborato_Trattenute"), QStringLiteral("Elaborato_Mese"),
+            QStringLiteral("Elaborato_Anno"),       QStringLiteral("Contratti_DataLic")};
+}
+
 double Numero(const TKVTInsiemeDati& dati, const char* nome)
 {
     return KVTComeNumero(Calcolo(dati, nome)).value_or(-999999);
@@ -242,10 +251,7 @@ TEST(KVTPreparaCedolino, TotalsAreSumsOfThePrintedLines)
 /// boxes show them as settled, not as holidays left or as an advance, and what is left after them.
 TEST(KVTPreparaCedolino, TheDismissalMonthShowsWhatItSettles)
 {
-    const QStringList colonne = {QStringLiteral("Elaborato_Voce"),       QStringLiteral("Elaborato_UM"),
-                                 QStringLiteral("Elaborato_Riferimento"), QStringLiteral("Elaborato_Competenze"),
-                                 QStringLiteral("Elaborato_Trattenute"), QStringLiteral("Elaborato_Mese"),
-                                 QStringLiteral("Elaborato_Anno"),       QStringLiteral("Contratti_DataLic")};
+    const QStringList colonne = ColonneRigheConCessazione();
     struct Caso
     {
         const char* nome;
@@ -321,6 +327,38 @@ TEST(KVTPreparaCedolino, APartMonthOfFewerThanFifteenDaysSaysItAccruesNothing)
                                 c.cessazione}}));
         KVTPreparaCedolino(dati, SKVTRichiestaStampa());
         EXPECT_EQ(Numero(dati, "FrazioneMeseSenzaRatei"), c.frazione);
+    }
+}
+
+// The reminder that INPS bears four fifths of the thirteenth month of the days of compulsory
+// maternity is printed in a month that holds such days (a MAT line with its days), and in no
+// other: not in a dismissal month without them, not for a MAT line of no day.
+TEST(KVTPreparaCedolino, TheMaternityReminderOnlyInAMonthWithMaternityDays)
+{
+    const QStringList colonne = ColonneRigheConCessazione();
+    struct Caso
+    {
+        const char* nome;
+        const char* voce;
+        double giorni;
+        QDate cessazione;
+        int maternita;
+    };
+    const Caso casi[] = {
+        {"12 days of maternity", "MAT", 12, QDate(1900, 1, 1), 1},
+        {"a maternity line of no day", "MAT", 0, QDate(1900, 1, 1), 0},
+        {"a dismissal month with its thirteenth", "TREDICESIMA", 1, QDate(2026, 3, 20), 0},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        TKVTInsiemeDati dati;
+        dati.Aggiungi(Dataset(QStringLiteral("Cedolino"), colonne,
+                              {{QStringLiteral("ORD"), QStringLiteral("ORE"), 40, 300, 0, 3, 2026, c.cessazione},
+                               {QString::fromLatin1(c.voce), QStringLiteral("GG"), c.giorni, 0, 0, 3, 2026,
+                                c.cessazione}}));
+        KVTPreparaCedolino(dati, SKVTRichiestaStampa());
+        EXPECT_EQ(Numero(dati, "Maternita"), c.maternita);
     }
 }
 
@@ -1080,20 +1118,24 @@ TEST(KVTPreparaDocumentiScaduti, RolesExpiryAndOtherContracts)
 {
     const QStringList colonne = {QStringLiteral("Anagrafiche_FlgDatore"), QStringLiteral("Anagrafiche_FlgDipendente"),
                                  QStringLiteral("Anagrafiche_FlgPersAssistita"), QStringLiteral("Anagrafiche_ScadDocId"),
-                                 QStringLiteral("Anagrafiche_PermSoggScad"), QStringLiteral("NumContrattiAttivi")};
+                                 QStringLiteral("Anagrafiche_PermSoggScad"), QStringLiteral("NumContrattiAttivi"),
+                                 QStringLiteral("Anagrafiche_Sesso")};
     TKVTInsiemeDati dati;
     dati.Aggiungi(Dataset(QStringLiteral("Documenti_Identita"), colonne,
-                          {{1, 0, 0, QDate(2000, 1, 1), QDate(1900, 1, 1), 1},
-                           {1, 1, 1, QDate(2999, 1, 1), QDate(1900, 1, 1), 2}}));
+                          {{1, 0, 0, QDate(2000, 1, 1), QDate(1900, 1, 1), 1, QStringLiteral("M")},
+                           {1, 1, 1, QDate(2999, 1, 1), QDate(1900, 1, 1), 2, QString()},
+                           {1, 1, 0, QDate(2999, 1, 1), QDate(1900, 1, 1), 1, QStringLiteral("f ")}}));
     dati.Aggiungi(Dataset(QStringLiteral("Permessi_Soggiorno"), colonne));
     KVTPreparaDocumentiScaduti(dati, SKVTRichiestaStampa());
     const TKVTDataset* d = dati.Trova(QStringLiteral("Documenti_Identita"));
     EXPECT_EQ(d->Valore(0, QStringLiteral("Ruolo")).toString(), QStringLiteral("Datore"));
     EXPECT_EQ(d->Valore(1, QStringLiteral("Ruolo")).toString(), QStringLiteral("Datore / Lavoratore / Assistito"));
+    // A woman's roles in her sex.
+    EXPECT_EQ(d->Valore(2, QStringLiteral("Ruolo")).toString(), QStringLiteral("Datrice / Lavoratrice"));
     EXPECT_EQ(d->Valore(0, QStringLiteral("Scaduto")).toInt(), 1);
     EXPECT_EQ(d->Valore(1, QStringLiteral("Scaduto")).toInt(), 0);
     EXPECT_EQ(d->Valore(0, QStringLiteral("AltriContratti")).toInt(), 0);
     EXPECT_EQ(d->Valore(1, QStringLiteral("AltriContratti")).toInt(), 1);
-    EXPECT_EQ(Numero(dati, "NumDocumenti"), 2);
+    EXPECT_EQ(Numero(dati, "NumDocumenti"), 3);
     EXPECT_EQ(Numero(dati, "NumPermessi"), 0);
 }

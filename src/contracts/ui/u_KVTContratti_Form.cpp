@@ -136,7 +136,7 @@ QDateEdit* Data(QWidget* genitore, const char* nome, const char* formato)
     return data;
 }
 
-QTimeEdit* Ora(QWidget* genitore, const char* nome)
+TKVTCampoOra* Ora(QWidget* genitore, const char* nome)
 {
     auto* ora = new TKVTCampoOra(genitore);
     ora->setObjectName(QString::fromLatin1(nome));
@@ -848,7 +848,11 @@ void Tform_KVTContratti::CostruisciOrari()
     cb_tutti_i_giorni = Casella(t, "cb_tutti_i_giorni", QStringLiteral("Tutti i giorni"));
     connect(cb_tutti_i_giorni, &QCheckBox::toggled, this, &Tform_KVTContratti::cb_tutti_i_giorniClick);
     dtp_ora_inizio = Ora(t, "dtp_ora_inizio");
-    dtp_ora_fine = Ora(t, "dtp_ora_fine");
+    TKVTCampoOra* fine = Ora(t, "dtp_ora_fine");
+    fine->ImpostaFineGiornata(true);
+    fine->setToolTip(QStringLiteral("00:00 (o 24:00) come fine è la mezzanotte che chiude il giorno; una fine prima "
+                                    "dell'inizio è una notte, inserita come sera e mattina del giorno dopo"));
+    dtp_ora_fine = fine;
     label_ore_settimanali = KVTEtichettaGrassetto(QString(), t);
     label_ore_settimanali->setObjectName(QStringLiteral("label_ore_settimanali"));
     label_ore_giornaliere = KVTEtichettaGrassetto(QString(), t);
@@ -1343,18 +1347,19 @@ void Tform_KVTContratti::MostraContratto(const SKVTDatiContratto& c)
     MostraNote(c);
     MostraOrari(c);
 
-    cb_tutti_i_giorni->setChecked(false);
-    dtp_ora_inizio->setTime(QTime(0, 0));
-    dtp_ora_fine->setTime(QTime(0, 0));
-
     MostraMinimoInVigore();
 
     memo_anomalie->setPlainText(Righe(c.TestoAnomalie).join(u'\n').trimmed());
     label_trovate_anomalie->setVisible(!memo_anomalie->toPlainText().isEmpty());
 
-    // Balances typed for the contract shown stay until it is saved, left or shown afresh.
+    // Balances typed for the contract shown stay until it is saved, left or shown afresh; so do
+    // the day and times being typed into the timetable ("Tutti i giorni" stays ticked while the
+    // slots of a week go in).
     if (!m_storicoLetto || c.NumContratto != m_numeroStorico)
     {
+        cb_tutti_i_giorni->setChecked(false);
+        dtp_ora_inizio->setTime(QTime(0, 0));
+        dtp_ora_fine->setTime(QTime(0, 0));
         MostraStorico(c);
         m_storicoLetto = true;
         m_numeroStorico = c.NumContratto;
@@ -1654,10 +1659,56 @@ void Tform_KVTContratti::aInserisciOrarioExecute()
     const bool tutti = cb_tutti_i_giorni->isChecked();
     const int primo = tutti ? 1 : combo_giorno_settimana->currentIndex() + 1;
     const int ultimo = tutti ? 7 : primo;
-    bool conflitto = false;
     TKVTOrariDiLavoro orari;
+    // A slot cannot cross midnight: a night (an end before the start) is offered as the evening
+    // up to 24:00 on the day typed and the morning from 00:00 on the next day.
+    if (TKVTOrariDiLavoro::Notturna(fascia))
+    {
+        const QString da = date.MinutiInOra(fascia.OraDa);
+        const QString a = date.MinutiInOra(fascia.OraA);
+        QString giorni;
+        if (tutti)
+        {
+            // Every day but the rest day, as "Tutti i giorni" inserts.
+            const int riposo = ContrattoCorrente.GiornoRip;
+            const bool conRiposo = riposo >= 1 && riposo <= 7;
+            giorni = QStringLiteral("dalle ") + da + QStringLiteral(" alle 24:00 di ogni giorno") +
+                     (conRiposo ? QStringLiteral(" tranne il giorno di riposo (") + date.NomeGiorno(riposo).toLower() +
+                                      u')'
+                                : QString()) +
+                     QStringLiteral(" e dalle 00:00 alle ") + a + QStringLiteral(" del giorno dopo") +
+                     (riposo != 7 ? QStringLiteral(" (la notte della domenica finisce il lunedì)") : QString());
+        }
+        else
+        {
+            fascia.NumGiornoSet = primo;
+            const QList<SKVTOrariDiLavoro> parti = orari.DividiNotte(fascia);
+            giorni = TKVTOrariDiLavoro::Descrizione(parti.constFirst());
+            if (parti.size() > 1)
+                giorni += QStringLiteral(" e ") + TKVTOrariDiLavoro::Descrizione(parti.constLast());
+        }
+        if (!KVTInterazione().DomandaPredefinitaSi(
+                QStringLiteral("L'orario dalle ") + da + QStringLiteral(" alle ") + a +
+                    QStringLiteral(" passa la mezzanotte: un orario di lavoro finisce nel giorno in cui comincia, "
+                                   "quindi la notte si inserisce in due orari, ") +
+                    giorni + QStringLiteral(".\r\n\r\nInserire la notte così?"),
+                TKVTTipoMessaggio::Avviso))
+        {
+            KVTInterazione().Messaggio(
+                QStringLiteral("Orario non inserito: la fine ") + a + QStringLiteral(" viene prima dell'inizio ") + da +
+                    QStringLiteral(" e un orario di lavoro non può passare la mezzanotte.\r\n\r\nPer una notte "
+                                   "inserire la sera fino alle 24:00 (fine 00:00) e la mattina dalle 00:00 nel "
+                                   "giorno dopo, oppure rispondere Sì alla domanda."),
+                TKVTTipoMessaggio::Avviso);
+            dtp_ora_fine->setFocus();
+            return;
+        }
+    }
+
+    QStringList conflitti;
     for (int giorno = primo; giorno <= ultimo; ++giorno)
     {
+        // The rest day is the day a slot starts on: a night before it ends on it all the same.
         if (giorno == ContrattoCorrente.GiornoRip)
         {
             if (tutti)
@@ -1668,15 +1719,43 @@ void Tform_KVTContratti::aInserisciOrarioExecute()
                 continue;
         }
         fascia.NumGiornoSet = giorno;
-        if (orari.FasciaCompatibile(fascia, ContrattoCorrente.OrariDiLavoro, ContrattoCorrente.OrariDiLavoroCount))
+        const QList<SKVTOrariDiLavoro> parti = orari.DividiNotte(fascia);
+        for (const SKVTOrariDiLavoro& parte : parti)
+            if (const QString motivo = orari.MotivoNonValida(parte); !motivo.isEmpty())
+            {
+                KVTInterazione().Messaggio(QStringLiteral("Inserire un orario valido: ") + motivo + u'.',
+                                           TKVTTipoMessaggio::Avviso);
+                MostraOrari(ContrattoCorrente);
+                RicalcolaContratto();
+                return;
+            }
+        // A night goes in whole or not at all.
+        QStringList urti;
+        for (const SKVTOrariDiLavoro& parte : parti)
+        {
+            const int altro =
+                orari.FasciaInConflitto(parte, ContrattoCorrente.OrariDiLavoro, ContrattoCorrente.OrariDiLavoroCount);
+            if (altro < 0)
+                continue;
+            const SKVTOrariDiLavoro& esistente = ContrattoCorrente.OrariDiLavoro.at(altro);
+            const bool tocca = parte.OraA == esistente.OraDa || parte.OraDa == esistente.OraA;
+            urti.append(QStringLiteral("- ") + TKVTOrariDiLavoro::Descrizione(parte) +
+                        (tocca ? QStringLiteral(": tocca l'orario ") : QStringLiteral(": si sovrappone all'orario ")) +
+                        TKVTOrariDiLavoro::Descrizione(esistente));
+        }
+        if (!urti.isEmpty())
+        {
+            conflitti += urti;
+            continue;
+        }
+        for (const SKVTOrariDiLavoro& parte : parti)
             ContrattoCorrente.OrariDiLavoro =
-                orari.AggiungiFascia(fascia, ContrattoCorrente.OrariDiLavoro, ContrattoCorrente.OrariDiLavoroCount);
-        else
-            conflitto = true;
+                orari.AggiungiFascia(parte, ContrattoCorrente.OrariDiLavoro, ContrattoCorrente.OrariDiLavoroCount);
     }
-    if (conflitto)
+    if (!conflitti.isEmpty())
         KVTInterazione().Messaggio(QStringLiteral("Non tutti gli orari inseriti sono stati salvati correttamente a "
-                                                  "causa di conflitti con altri orari esistenti"),
+                                                  "causa di conflitti con altri orari esistenti:\r\n\r\n") +
+                                       conflitti.join(QStringLiteral("\r\n")),
                                    TKVTTipoMessaggio::Avviso);
     MostraOrari(ContrattoCorrente);
     RicalcolaContratto();

@@ -610,9 +610,12 @@ void Tform_KVTCedolino::aLoadCedolinoExecute()
 
     const bool licenziato =
         ContrattoCorrente.DataLic.isValid() && ContrattoCorrente.DataLic > ContrattoCorrente.DataAss;
-    label_licenziamento->setText(licenziato ? QStringLiteral("DIPENDENTE LICENZIATO IL ") +
+    // In the worker's sex, as the month's note says it.
+    const QString parola = KVTDonna(ContrattoCorrente.Dipendente) ? QStringLiteral("DIPENDENTE LICENZIATA")
+                                                                  : QStringLiteral("DIPENDENTE LICENZIATO");
+    label_licenziamento->setText(licenziato ? parola + QStringLiteral(" IL ") +
                                                   ContrattoCorrente.DataLic.toString(QStringLiteral("dd/MM/yyyy"))
-                                            : QStringLiteral("DIPENDENTE LICENZIATO"));
+                                            : parola);
     label_licenziamento->setVisible(licenziato);
     AssegnaLicenziamento(licenziato ? aAnnullaLicenziamento : aLicenzia);
 }
@@ -621,7 +624,9 @@ void Tform_KVTCedolino::AggiornaIntestazione()
 {
     const SKVTDatiContratto& c = ContrattoCorrente;
     l_contratto_riga1->setText(QStringLiteral("Contratto N° ") + c.NumContratto);
-    l_contratto_riga2->setText(QStringLiteral("Datore di lavoro: ") + c.Datore.Cognome + u' ' + c.Datore.Nome);
+    l_contratto_riga2->setText((KVTDonna(c.Datore) ? QStringLiteral("Datrice di lavoro: ")
+                                                   : QStringLiteral("Datore di lavoro: ")) +
+                               c.Datore.Cognome + u' ' + c.Datore.Nome);
     l_contratto_riga3->setText(QStringLiteral("Dipendente: ") + c.Dipendente.Cognome + u' ' + c.Dipendente.Nome);
 }
 
