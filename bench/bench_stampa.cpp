@@ -1,7 +1,7 @@
 // Cost of printed documents from their requests, on both backends: a payslip (print data with the
 // month's accrual details stored, datasets read, preparer, template, pages laid out, PDF written)
-// on an archive of 400 contracts with a year of computed months each; a hundred payslips of as many
-// contracts; the 2,000-row log. Run by hand: build/bench/bench_stampa (PostgreSQL through
+// on an archive of 400 contracts with a year of computed months each; the same as the first
+// document after the program starts; a hundred payslips of as many contracts; the 2,000-row log. Run by hand: build/bench/bench_stampa (PostgreSQL through
 // KVT_TEST_PG, as for the tests).
 #include "kvt_bench_paghe.h"
 #include "kvt_stampa_test.h"
@@ -12,7 +12,7 @@
 #include "u_KVTStampe.h"
 
 #include "U_kvtreporter.h"
-#include "u_KVTImpaginatore.h"
+#include "u_KVTImpaginazioneSeparata.h"
 #include "u_KVTModello.h"
 
 #include <QApplication>
@@ -89,6 +89,22 @@ void CedolinoPdf(benchmark::State& stato, KVTBackend backend, const QString& mod
     for (auto _ : stato)
     {
         if (Cedolino(a, i++, modo) != KVT_STAMPA_ESEGUITA)
+            stato.SkipWithError("stampa non riuscita");
+    }
+}
+
+/// One payslip to PDF as the first document after the program starts: the layout helper is not
+/// running yet and starts for it (its start is timed).
+void CedolinoPdfPrimo(benchmark::State& stato, KVTBackend backend)
+{
+    KVTArchivioBench& a = PreparaPaghe(backend);
+    int i = 0;
+    for (auto _ : stato)
+    {
+        stato.PauseTiming();
+        KVTChiudiImpaginatore();
+        stato.ResumeTiming();
+        if (Cedolino(a, i++, KVT_MODO_PDF) != KVT_STAMPA_ESEGUITA)
             stato.SkipWithError("stampa non riuscita");
     }
 }
@@ -298,6 +314,7 @@ BENCHMARK_CAPTURE(CedolinoPdf, SQLite_senza_uscita, KVTBackend::SQLite, QStringL
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200);
 BENCHMARK_CAPTURE(CentoCedolini, SQLite, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(CedolinoPdfPrimo, SQLite, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(CedolinoPdf, PostgreSQL, KVTBackend::PostgreSQL, KVT_MODO_PDF)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200);
