@@ -395,6 +395,10 @@ TEST_P(TKVTReporterTest, ALayoutPastItsTimeIsStoppedAsADocumentTooLarge)
     EXPECT_TRUE(QDir(cartella).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_TRUE(stampante->Lavori.isEmpty());
     EXPECT_TRUE(stampante->FilePdf.isEmpty());
+    // The log names the document and the template it was filled from, for whoever looks into it.
+    const QString riga = QStringLiteral("ERRORE - STAMPE: documento \"rep_lento\" (modello rep_lento.html): ") +
+                         QString(messaggio).replace(u'\n', u' ');
+    EXPECT_EQ(KVTRigheLog(QStringLiteral("TKVTReporter"), 99), QStringList({riga, riga, riga}));
 }
 
 // An amount never starts a line apart from its euro sign: a paragraph of amounts that wraps over
