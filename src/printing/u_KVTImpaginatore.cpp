@@ -791,7 +791,9 @@ SKVTPagineStampa TKVTImpaginatore::Registra()
             return SKVTPagineStampa();
         DisegnaPagina(painter, m_documento, *composizione, pagina);
         painter.end();
-        pagine.Pagine.append(QByteArray(registrata.data(), registrata.size()));
+        // A recorded page repeats its fonts and pens at every piece of text: it is kept compressed.
+        pagine.Pagine.append(qCompress(reinterpret_cast<const uchar*>(registrata.data()),
+                                       static_cast<qsizetype>(registrata.size()), 1));
     }
     return pagine;
 }
@@ -811,11 +813,12 @@ int KVTDisegnaPagine(const SKVTPagineStampa& pagine, QPagedPaintDevice* disposit
     bool prima = true;
     for (int copia = 0; copia < std::max(1, copie); ++copia)
     {
-        for (const QByteArray& dati : pagine.Pagine)
+        for (const QByteArray& compressa : pagine.Pagine)
         {
             if (!prima)
                 dispositivo->newPage();
             prima = false;
+            const QByteArray dati = qUncompress(compressa);
             QPicture pagina;
             pagina.setData(dati.constData(), static_cast<uint>(dati.size()));
             painter.save();

@@ -49,8 +49,9 @@ SKVTImpostazioniPagina KVTLeggiImpostazioniPagina(const QString& testo, const QS
 QString KVTLeggiTestata(const QString& html);
 
 /// The pages of a document laid out: its page, and each page's painting as recorded at
-/// KVT_RISOLUZIONE_PAGINE dots per inch on the page's printable area (the data of a QPicture).
-/// They hold the document's words: kept in memory, handed on through pipes only.
+/// KVT_RISOLUZIONE_PAGINE dots per inch on the page's printable area (the data of a QPicture,
+/// compressed by qCompress). They hold the document's words: kept in memory, handed on through
+/// pipes only.
 struct SKVTPagineStampa
 {
     QPageLayout Layout;

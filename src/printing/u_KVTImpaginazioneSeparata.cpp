@@ -260,7 +260,7 @@ SKVTImpaginazione Impagina(const SKVTDocumentoStampa& documento, const QString& 
         const bool pagineIntere =
             in.status() == QDataStream::Ok && in.atEnd() && r.Fogli.Pagine.size() == quante &&
             std::all_of(r.Fogli.Pagine.cbegin(), r.Fogli.Pagine.cend(),
-                        [](const QByteArray& p) { return p.startsWith("QPIC"); });
+                        [](const QByteArray& p) { return qUncompress(p).startsWith("QPIC"); });
         if (!pagineIntere)
             return guasto(QStringLiteral("ha registrato le pagine in modo incompleto"));
         r.Fogli.Layout = documento.Pagina.Layout();
