@@ -4,17 +4,16 @@
 // document after the program starts; its pages for a printer; a hundred payslips of as many
 // contracts; the 2,000-row log. Run by hand: build/bench/bench_stampa (PostgreSQL through
 // KVT_TEST_PG, as for the tests).
+#include "U_kvtreporter.h"
 #include "kvt_bench_paghe.h"
 #include "kvt_stampa_test.h"
 #include "kvt_test_support.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTFonteAccumulatori.h"
-#include "u_KVTStampaModuli.h"
-#include "u_KVTStampe.h"
-
-#include "U_kvtreporter.h"
 #include "u_KVTImpaginazioneSeparata.h"
 #include "u_KVTModello.h"
+#include "u_KVTStampaModuli.h"
+#include "u_KVTStampe.h"
 
 #include <QApplication>
 #include <QDir>

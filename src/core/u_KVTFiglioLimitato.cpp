@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
-
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -143,7 +142,7 @@ TKVTFineFiglio TKVTFiglioLimitato::Attendi(const SKVTLimitiFiglio& limiti,
                 return TKVTFineFiglio::Risposta;
             }
             return Fine(m_processo->exitStatus() == QProcess::CrashExit ? TKVTFineFiglio::Caduto
-                                                                         : TKVTFineFiglio::Uscito);
+                                                                        : TKVTFineFiglio::Uscito);
         }
         if (orologio.elapsed() - controllato < kControlloMs)
             continue;
@@ -228,7 +227,8 @@ int KVTPaginePdfFile(const QString& file)
     if (!f.open(QIODevice::ReadOnly))
         return 0;
     const QByteArray dati = f.readAll();
-    const auto bianco = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0'; };
+    const auto bianco = [](char c)
+    { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0'; };
     // A name ends at a blank or a delimiter: "/Pages" is the tree, not a page.
     const auto fineNome = [&bianco](char c)
     { return bianco(c) || c == '/' || c == '<' || c == '>' || c == '[' || c == ']' || c == '(' || c == ')'; };

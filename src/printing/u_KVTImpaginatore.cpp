@@ -27,7 +27,6 @@
 #include <optional>
 #include <vector>
 
-
 namespace
 {
 const QString kAutore = QStringLiteral("Mirtane e GRUV 4 PRO");
@@ -792,8 +791,8 @@ SKVTPagineStampa TKVTImpaginatore::Registra()
         DisegnaPagina(painter, m_documento, *composizione, pagina);
         painter.end();
         // A recorded page repeats its fonts and pens at every piece of text: it is kept compressed.
-        pagine.Pagine.append(qCompress(reinterpret_cast<const uchar*>(registrata.data()),
-                                       static_cast<qsizetype>(registrata.size()), 1));
+        pagine.Pagine.append(
+            qCompress(reinterpret_cast<const uchar*>(registrata.data()), static_cast<qsizetype>(registrata.size()), 1));
     }
     return pagine;
 }

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <memory>
 #include <new>
-
 #include <unistd.h>
 
 namespace
@@ -186,10 +185,9 @@ SKVTImpaginazione Impagina(const SKVTDocumentoStampa& documento, const QString& 
         uscita.remove(0, attesi);
         return true;
     };
-    const TKVTFineFiglio fine =
-        s.Figlio.Attendi({limiti.Millisecondi, limiti.MillisecondiOrologio, limiti.MemoriaMB,
-                          (pagine ? pagineMassime : 0) + kRigaMassima},
-                         risposta);
+    const TKVTFineFiglio fine = s.Figlio.Attendi({limiti.Millisecondi, limiti.MillisecondiOrologio, limiti.MemoriaMB,
+                                                  (pagine ? pagineMassime : 0) + kRigaMassima},
+                                                 risposta);
     switch (fine)
     {
     case TKVTFineFiglio::Processore:
@@ -234,7 +232,8 @@ SKVTImpaginazione Impagina(const SKVTDocumentoStampa& documento, const QString& 
     if (testo == QLatin1String("ERRORE memoria esaurita"))
     {
         s.Figlio.Termina();
-        return Esito(TKVTEsitoImpaginazione::TroppoGrande, QStringLiteral("oltre %1 MB di memoria").arg(limiti.MemoriaMB));
+        return Esito(TKVTEsitoImpaginazione::TroppoGrande,
+                     QStringLiteral("oltre %1 MB di memoria").arg(limiti.MemoriaMB));
     }
     if (testo == QLatin1String("ERRORE file non scritto") && !pagine)
         return Esito(TKVTEsitoImpaginazione::FileNonScritto, QString());
@@ -257,10 +256,9 @@ SKVTImpaginazione Impagina(const SKVTDocumentoStampa& documento, const QString& 
             return guasto(QStringLiteral("ha registrato le pagine per uno schermo diverso"));
         QDataStream in(fogli);
         in >> r.Fogli.Pagine;
-        const bool pagineIntere =
-            in.status() == QDataStream::Ok && in.atEnd() && r.Fogli.Pagine.size() == quante &&
-            std::all_of(r.Fogli.Pagine.cbegin(), r.Fogli.Pagine.cend(),
-                        [](const QByteArray& p) { return qUncompress(p).startsWith("QPIC"); });
+        const bool pagineIntere = in.status() == QDataStream::Ok && in.atEnd() && r.Fogli.Pagine.size() == quante &&
+                                  std::all_of(r.Fogli.Pagine.cbegin(), r.Fogli.Pagine.cend(),
+                                              [](const QByteArray& p) { return qUncompress(p).startsWith("QPIC"); });
         if (!pagineIntere)
             return guasto(QStringLiteral("ha registrato le pagine in modo incompleto"));
         r.Fogli.Layout = documento.Pagina.Layout();

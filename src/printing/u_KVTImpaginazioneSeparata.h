@@ -31,10 +31,10 @@ QString KVTImpaginatore();
 /// How the layout of a document in the helper ended.
 enum class TKVTEsitoImpaginazione
 {
-    Impaginato,   ///< laid out: the PDF file written, or the pages ready
-    TroppoGrande, ///< the document passes a bound of its own: processor time, memory, pages
-    Occupato,     ///< the computer was too busy: the wall-clock backstop passed, not the document's time
-    Guasto,       ///< the helper failed, or is missing: not the document's fault
+    Impaginato,     ///< laid out: the PDF file written, or the pages ready
+    TroppoGrande,   ///< the document passes a bound of its own: processor time, memory, pages
+    Occupato,       ///< the computer was too busy: the wall-clock backstop passed, not the document's time
+    Guasto,         ///< the helper failed, or is missing: not the document's fault
     FileNonScritto, ///< the PDF file cannot be written where it was asked for
 };
 

@@ -4,9 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
-
 #include <csignal>
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -91,14 +90,14 @@ TEST_F(TKVTFiglioLimitatoTest, EachFaultEndsTheWorkWithItsName)
          {0, 30000, 100, 0},
          TKVTFineFiglio::Memoria},
         // Past its address space an allocation fails: Python ends with its memory error (1).
-        {"maps past its address space", "exec /usr/bin/python3 -c 'b = bytearray(600 << 20)' 2>/dev/null",
+        {"maps past its address space",
+         "exec /usr/bin/python3 -c 'b = bytearray(600 << 20)' 2>/dev/null",
          {0, 30000, 0, 0},
          TKVTFineFiglio::Uscito,
          1,
          200},
         {"floods its output", "exec cat /dev/zero", {0, 30000, 0, 1 << 20}, TKVTFineFiglio::UscitaEccessiva},
-        {"floods its error output", "exec cat /dev/zero >&2", {0, 30000, 0, 1 << 20},
-         TKVTFineFiglio::UscitaEccessiva},
+        {"floods its error output", "exec cat /dev/zero >&2", {0, 30000, 0, 1 << 20}, TKVTFineFiglio::UscitaEccessiva},
     };
     for (const Caso& c : casi)
     {

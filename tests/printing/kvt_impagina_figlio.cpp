@@ -14,7 +14,6 @@
 #include "u_KVTModello.h"
 
 #include <QGuiApplication>
-
 #include <cstdio>
 
 int main(int argc, char** argv)

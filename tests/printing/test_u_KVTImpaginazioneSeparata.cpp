@@ -12,9 +12,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <memory>
 #include <sched.h>
 
@@ -33,12 +32,12 @@ SKVTDocumentoStampa Documento(int righe)
     for (int i = 1; i <= righe; ++i)
         elenco.AggiungiRiga({i, QStringLiteral("LAVORO ORDINARIO riga %1: caffè, “ffi”, già").arg(i)});
     dati.Aggiungi(elenco);
-    const QString testo = QStringLiteral(
-        "<html><head><meta name=\"testata\" content=\"Prospetto di prova – Rossi Maria\"></head><body>"
-        "<h2>Prospetto di prova</h2><p><img src=\"kvt:logo\" width=\"120\"></p>"
-        "<table border=\"1\" width=\"100%\">{{#Righe}}<tr><td>{{N}}</td><td>{{Testo}}</td>"
-        "<td align=\"right\">€ 1.027,{{N}}</td></tr>{{/Righe}}</table><p>Firma del datore di lavoro</p>"
-        "</body></html>");
+    const QString testo =
+        QStringLiteral("<html><head><meta name=\"testata\" content=\"Prospetto di prova – Rossi Maria\"></head><body>"
+                       "<h2>Prospetto di prova</h2><p><img src=\"kvt:logo\" width=\"120\"></p>"
+                       "<table border=\"1\" width=\"100%\">{{#Righe}}<tr><td>{{N}}</td><td>{{Testo}}</td>"
+                       "<td align=\"right\">€ 1.027,{{N}}</td></tr>{{/Righe}}</table><p>Firma del datore di lavoro</p>"
+                       "</body></html>");
     const auto modello = TKVTModello::Compila({QStringLiteral("prova.html"), QString(), testo}, {});
     QImage logo(240, 120, QImage::Format_RGB32);
     logo.fill(QColor(0x20, 0x40, 0x80));
@@ -129,8 +128,9 @@ TEST_F(TKVTImpaginazioneSeparataTest, AHelperThatLiesFloodsOrDiesCostsNothing)
     const Caso casi[] = {
         {"says done and writes nothing", richiesta + "echo PAGINE 1; exec sleep 60", false, normali,
          TKVTEsitoImpaginazione::Guasto, QStringLiteral("ha scritto un file PDF incompleto")},
-        {"says done and writes 19 bytes", richiesta + "printf '%%PDF-1.4\\n%%%%EOF\\n\\n\\n\\n\\n' > \"$f\"; echo PAGINE 1",
-         false, normali, TKVTEsitoImpaginazione::Guasto, QStringLiteral("ha scritto un file PDF incompleto")},
+        {"says done and writes 19 bytes",
+         richiesta + "printf '%%PDF-1.4\\n%%%%EOF\\n\\n\\n\\n\\n' > \"$f\"; echo PAGINE 1", false, normali,
+         TKVTEsitoImpaginazione::Guasto, QStringLiteral("ha scritto un file PDF incompleto")},
         {"writes one page and says two",
          richiesta + "printf '%%PDF-1.4\\n1 0 obj << /Type /Page >> endobj\\n%%%%EOF\\n' > \"$f\"; echo PAGINE 2",
          false, normali, TKVTEsitoImpaginazione::Guasto, QStringLiteral("ha scritto un file PDF incompleto")},
@@ -150,14 +150,25 @@ TEST_F(TKVTImpaginazioneSeparataTest, AHelperThatLiesFloodsOrDiesCostsNothing)
         {"ends without a word", richiesta + "exit 0", true, normali, TKVTEsitoImpaginazione::Guasto,
          QStringLiteral("si è chiuso senza rispondere")},
         // Busy on its own for longer than a document may take: the document is too large.
-        {"works past its processor time", richiesta + "while :; do :; done", false, {300, 1024, 60000},
-         TKVTEsitoImpaginazione::TroppoGrande, QStringLiteral("oltre un secondo di calcolo")},
+        {"works past its processor time",
+         richiesta + "while :; do :; done",
+         false,
+         {300, 1024, 60000},
+         TKVTEsitoImpaginazione::TroppoGrande,
+         QStringLiteral("oltre un secondo di calcolo")},
         // Waiting, it uses no processor time: the computer did not give it the time.
-        {"waits past the clock", richiesta + "exec sleep 60", true, {300, 1024, 1000},
-         TKVTEsitoImpaginazione::Occupato, QStringLiteral("un secondo")},
+        {"waits past the clock",
+         richiesta + "exec sleep 60",
+         true,
+         {300, 1024, 1000},
+         TKVTEsitoImpaginazione::Occupato,
+         QStringLiteral("un secondo")},
         {"takes too much memory",
-         richiesta + "exec /usr/bin/python3 -c 'import time; b = bytearray(300 << 20); time.sleep(60)'", false,
-         {30000, 100, 60000}, TKVTEsitoImpaginazione::TroppoGrande, QStringLiteral("oltre 100 MB di memoria")},
+         richiesta + "exec /usr/bin/python3 -c 'import time; b = bytearray(300 << 20); time.sleep(60)'",
+         false,
+         {30000, 100, 60000},
+         TKVTEsitoImpaginazione::TroppoGrande,
+         QStringLiteral("oltre 100 MB di memoria")},
     };
     const SKVTDocumentoStampa documento = Documento(40);
     int n = 0;
@@ -168,8 +179,9 @@ TEST_F(TKVTImpaginazioneSeparataTest, AHelperThatLiesFloodsOrDiesCostsNothing)
         KVTImpostaImpaginatore(Script(QStringLiteral("finto%1").arg(++n), c.corpo));
         KVTImpostaLimitiImpaginazione(c.limiti);
         const QString cartella = CartellaConVecchio(QStringLiteral("pdf%1").arg(n));
-        const SKVTImpaginazione esito =
-            c.pagine ? KVTImpaginaPagine(documento) : KVTImpaginaPdf(documento, cartella + QStringLiteral("/cedolino.pdf"));
+        const SKVTImpaginazione esito = c.pagine
+                                            ? KVTImpaginaPagine(documento)
+                                            : KVTImpaginaPdf(documento, cartella + QStringLiteral("/cedolino.pdf"));
         EXPECT_EQ(esito.Esito, c.esito);
         EXPECT_EQ(esito.Motivo, c.motivo);
         EXPECT_TRUE(esito.Fogli.Pagine.isEmpty());
@@ -245,9 +257,10 @@ TEST_F(TKVTImpaginazioneSeparataTest, EachOutcomeIsToldInWordsTheOfficeCanActOn)
 TEST_F(TKVTImpaginazioneSeparataTest, OneHelperServesARunAndAFailedOneIsReplaced)
 {
     const QString avvii = m_cartella.filePath(QStringLiteral("avvii"));
-    KVTImpostaImpaginatore(Script(QStringLiteral("contato"), "echo avvio >> " + QFile::encodeName(avvii) + "; exec " +
-                                                                   QFile::encodeName(QStringLiteral(KVT_PROGRAM_DIR "/gruv-impaginatore")) +
-                                                                   " \"$@\""));
+    KVTImpostaImpaginatore(
+        Script(QStringLiteral("contato"), "echo avvio >> " + QFile::encodeName(avvii) + "; exec " +
+                                              QFile::encodeName(QStringLiteral(KVT_PROGRAM_DIR "/gruv-impaginatore")) +
+                                              " \"$@\""));
     const auto quanti = [&avvii] { return Contenuto(avvii).count("avvio"); };
     const SKVTDocumentoStampa breve = Documento(5);
     const SKVTDocumentoStampa lungo = Documento(150);
@@ -294,9 +307,9 @@ QList<SKVTParola> Parole(const QString& pdf, int pagina)
     static const QRegularExpression parola(QStringLiteral(
         "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
     QList<SKVTParola> parole;
-    const QString testo =
-        KVTPoppler(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(pagina),
-                                                 QStringLiteral("-l"), QString::number(pagina), pdf, QStringLiteral("-")});
+    const QString testo = KVTPoppler(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(pagina),
+                                      QStringLiteral("-l"), QString::number(pagina), pdf, QStringLiteral("-")});
     auto it = parola.globalMatch(testo);
     while (it.hasNext())
     {
@@ -353,7 +366,8 @@ TEST_F(TKVTImpaginazioneSeparataTest, ThePagesOfAPrintAreThoseOfThePdf)
         }
         EXPECT_TRUE(KVTTestoPaginaPdf(stampato, 2).contains(QStringLiteral("Prospetto di prova – Rossi Maria")));
         EXPECT_TRUE(KVTTestoPaginaPdf(stampato, 1).contains(QStringLiteral("Pagina 1 di %1").arg(scritto.Pagine)));
-        KVTPrimaPaginaPng(stampato, KVTCartellaArtefatti() + QStringLiteral("impaginazione_stampa_%1dpi.png").arg(risoluzione));
+        KVTPrimaPaginaPng(stampato,
+                          KVTCartellaArtefatti() + QStringLiteral("impaginazione_stampa_%1dpi.png").arg(risoluzione));
     }
     KVTPrimaPaginaPng(pdf, KVTCartellaArtefatti() + QStringLiteral("impaginazione_pdf.png"));
 }
@@ -374,7 +388,8 @@ TEST_F(TKVTImpaginazioneSeparataTest, EightPrintsAtOnceOnABusyComputerAreNotRefu
     for (int i = 0; i < 2; ++i)
     {
         occupati.push_back(std::make_unique<QProcess>());
-        occupati.back()->start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+        occupati.back()->start(QStringLiteral("/bin/sh"),
+                               {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
     }
     std::vector<std::unique_ptr<QProcess>> stampe;
     for (int i = 0; i < 8; ++i)
@@ -393,7 +408,8 @@ TEST_F(TKVTImpaginazioneSeparataTest, EightPrintsAtOnceOnABusyComputerAreNotRefu
         QProcess& p = *stampe.at(static_cast<size_t>(i));
         ASSERT_TRUE(p.waitForFinished(600000));
         const QString riga = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-        EXPECT_TRUE(riga.startsWith(QStringLiteral("ESITO %1 ").arg(static_cast<int>(TKVTEsitoImpaginazione::Impaginato))))
+        EXPECT_TRUE(
+            riga.startsWith(QStringLiteral("ESITO %1 ").arg(static_cast<int>(TKVTEsitoImpaginazione::Impaginato))))
             << riga.toStdString();
         const int pagine = riga.section(u' ', 2, 2).toInt();
         EXPECT_GE(pagine, 2);

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 // Templates that ask much of the layout, each filled and printed to PDF in a process of its own

@@ -162,7 +162,8 @@ TEST_F(TKVTLetturaSeparataTest, LimitsCrashesAndCancelEndTheReading)
          prefisso +
              QStringLiteral("la lettura non è terminata entro 2 secondi durante la lettura della tabella AnaDip")},
         {"eats memory",
-         helper("vorace", "exec /usr/bin/python3 -c 'import time; b = bytearray(300 << 20); time.sleep(60)'"), false,
+         helper("vorace", "exec /usr/bin/python3 -c 'import time; b = bytearray(300 << 20); time.sleep(60)'"),
+         false,
          prefisso + QStringLiteral("la lettura ha superato il limite di memoria di 100 MB"),
          {20, 0, 100, 0}},
         {"crashes", helper("guasto", "echo 'TABELLA 1 3 Cedolini'; kill -SEGV $$"), false,
