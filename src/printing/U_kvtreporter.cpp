@@ -31,8 +31,8 @@ class TKVTStampanteAssente : public IKVTStampante
     QStringList Stampanti() override { return {}; }
     QString StampantePredefinita() override { return {}; }
     bool ScegliStampante(QString&, int&) override { return false; }
-    bool Stampa(const SKVTDocumentoStampa&, const QString&, int) override { return false; }
-    bool Anteprima(const SKVTDocumentoStampa&, const QString&, int) override
+    bool Stampa(const SKVTDocumentoStampa&, const SKVTPagineStampa&, const QString&, int) override { return false; }
+    bool Anteprima(const SKVTDocumentoStampa&, const SKVTPagineStampa&, const QString&, int) override
     {
         KVTInterazione().Messaggio(QStringLiteral("Anteprima di stampa non disponibile"), TKVTTipoMessaggio::Errore);
         return false;
@@ -425,15 +425,12 @@ int TKVTReporter::Uscita(const SKVTRichiestaReport& richiesta)
             return Errore(QStringLiteral("ERRORE: la cartella dei PDF \"%1\" non esiste").arg(cartella));
         m_filePdf = QDir(cartella).filePath(KVTNomeFileSicuro(m_documento.Titolo) + QStringLiteral(".pdf"));
         // Laid out by the helper, within the time and memory bounds: a document that does not
-        // end leaves no file.
-        QString errore;
-        if (!KVTImpaginaSeparato(m_documento, m_filePdf, &errore))
+        // end leaves no file, and an older file of the same name is kept.
+        const SKVTImpaginazione esito = KVTImpaginaPdf(m_documento, m_filePdf);
+        if (!esito.Riuscita())
         {
-            const QString file = m_filePdf;
             m_filePdf.clear();
-            if (errore.startsWith(QLatin1String("impossibile scrivere il file PDF")))
-                return Errore(QStringLiteral("ERRORE: impossibile scrivere il file PDF ") + file);
-            return ErroreImpaginazione(m_documento, errore);
+            return ErroreImpaginazione(m_documento, esito);
         }
         if (modo == KVT_MODO_PDF_APRI)
             QDesktopServices::openUrl(QUrl::fromLocalFile(m_filePdf));
@@ -443,14 +440,29 @@ int TKVTReporter::Uscita(const SKVTRichiestaReport& richiesta)
     return StampaDocumento(m_documento, modo, &m_errore);
 }
 
-int TKVTReporter::ErroreImpaginazione(const SKVTDocumentoStampa& documento, const QString& errore)
+namespace
 {
-    const QString modello = documento.Modello.isEmpty() ? documento.Titolo : documento.Modello;
-    KVTScriviLog(kSorgente, QStringLiteral("ERRORE - STAMPE: %1: %2").arg(modello, errore), 99);
-    return Errore(QStringLiteral("ERRORE nel modello di stampa\n%1: %2").arg(modello, errore));
+/// The log line of a document the helper did not lay out: the document, the template it was
+/// filled from (for whoever looks into it) and what happened, on one line.
+void RegistraImpaginazione(const SKVTDocumentoStampa& documento, const SKVTImpaginazione& esito)
+{
+    QString testo = esito.Messaggio();
+    testo.replace(u'\n', u' ');
+    KVTScriviLog(kSorgente,
+                 QStringLiteral("ERRORE - STAMPE: documento \"%1\" (modello %2): %3")
+                     .arg(documento.Titolo, documento.Modello, testo),
+                 99);
+}
+} // namespace
+
+int TKVTReporter::ErroreImpaginazione(const SKVTDocumentoStampa& documento, const SKVTImpaginazione& esito)
+{
+    RegistraImpaginazione(documento, esito);
+    return Errore(esito.Messaggio());
 }
 
-int TKVTReporter::StampaDocumento(const SKVTDocumentoStampa& documento, const QString& modo, QString* errore)
+int TKVTReporter::StampaDocumento(const SKVTDocumentoStampa& documento, const QString& modo, QString* errore,
+                                  const SKVTPagineStampa* pagine)
 {
     auto fallita = [&](const QString& testo)
     {
@@ -476,34 +488,26 @@ int TKVTReporter::StampaDocumento(const SKVTDocumentoStampa& documento, const QS
     if (nome.isEmpty() || !installate.contains(nome))
         nome = stampante.StampantePredefinita();
 
-    // A document too long to lay out, named as a template's limits are.
-    const QString modello = documento.Modello.isEmpty() ? documento.Titolo : documento.Modello;
-    const auto impaginazione = [&](const QString& motivo)
+    // The helper lays the document out, within the time and memory bounds, and the printer or
+    // the preview paints its pages: what it could not lay out is never laid out by the program.
+    SKVTImpaginazione esito;
+    if (!pagine)
     {
-        KVTScriviLog(kSorgente, QStringLiteral("ERRORE - STAMPE: %1: %2").arg(modello, motivo), 99);
-        return fallita(QStringLiteral("ERRORE nel modello di stampa\n%1: %2").arg(modello, motivo));
-    };
-    const auto troppoLungo = [&] { return impaginazione(stampante.Errore()); };
-    // The helper lays the document out first, within the time and memory bounds: what it could
-    // not lay out is never laid out by the program.
-    QString motivo;
-    if (!KVTImpaginaSeparato(documento, QString(), &motivo))
-        return impaginazione(motivo);
-    if (modo == KVT_MODO_ANTEPRIMA)
-    {
-        if (stampante.Anteprima(documento, nome, copie))
-            return KVT_STAMPA_ESEGUITA;
-        return stampante.Errore().isEmpty() ? KVT_STAMPA_ERRORE : troppoLungo();
+        esito = KVTImpaginaPagine(documento);
+        if (!esito.Riuscita())
+        {
+            RegistraImpaginazione(documento, esito);
+            return fallita(esito.Messaggio());
+        }
+        pagine = &esito.Fogli;
     }
+    if (modo == KVT_MODO_ANTEPRIMA)
+        return stampante.Anteprima(documento, *pagine, nome, copie) ? KVT_STAMPA_ESEGUITA : KVT_STAMPA_ERRORE;
     const bool dialogo = modo == KVT_MODO_STAMPA_DIALOGO || (modo == KVT_MODO_STAMPA_SENZA_DIALOGO && !memorizzata);
     if (dialogo && !stampante.ScegliStampante(nome, copie))
         return KVT_STAMPA_ANNULLATA;
-    if (!stampante.Stampa(documento, nome, copie))
-    {
-        if (!stampante.Errore().isEmpty())
-            return troppoLungo();
+    if (!stampante.Stampa(documento, *pagine, nome, copie))
         return fallita(QStringLiteral("ERRORE: stampa non riuscita sulla stampante ") + nome);
-    }
     if (modo == KVT_MODO_STAMPA_DIALOGO)
         SalvaStampante(nome, copie);
     return KVT_STAMPA_ESEGUITA;
