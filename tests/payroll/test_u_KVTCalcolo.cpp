@@ -1620,7 +1620,8 @@ TEST_P(TKVTCalcoloTest, AFestivityInsideUnpaidLeaveIsNotPaid)
         const double giorno = c.PagaMen / 26;
         const Riga fes = Voce(n, 8, 2025, QStringLiteral("FES"));
         EXPECT_DOUBLE_EQ(fes.Riferimento, caso.festivita);
-        EXPECT_NEAR(fes.Competenze, caso.festivita * giorno, 1e-9);
+        // A day at the printed day rate: 1137.86 / 26 = 43.763846 prints 43.7638, 43,76.
+        EXPECT_DOUBLE_EQ(fes.Competenze, KVTImportoRiga(caso.festivita, KVTPrezzoMostrato(giorno)));
         EXPECT_NEAR(oreContributi(n), caso.ore, 1e-9);
         EXPECT_NEAR(giorno, caso.metodo == 0 ? 43.76 : 22.25, kCent);
         if (caso.permessi == QList<int>{14, 16})
@@ -1635,7 +1636,7 @@ TEST_P(TKVTCalcoloTest, AFestivityInsideUnpaidLeaveIsNotPaid)
             }
             Elabora(c, 8, 2025);
             EXPECT_DOUBLE_EQ(Voce(n, 8, 2025, QStringLiteral("FES")).Riferimento, 1);
-            EXPECT_NEAR(Voce(n, 8, 2025, QStringLiteral("FES")).Competenze, giorno, 1e-9);
+            EXPECT_DOUBLE_EQ(Voce(n, 8, 2025, QStringLiteral("FES")).Competenze, KVTImportoRiga(1, KVTPrezzoMostrato(giorno)));
             EXPECT_NEAR(oreContributi(n), 26 * 9, 1e-9);
         }
     }
@@ -1708,7 +1709,8 @@ TEST_P(TKVTCalcoloTest, TheThirteenthMonthOfAPartMonthTakesTheWholeFunctionAllow
     Elabora(c, 9, 2025);
 
     const double pagata = indennita * 14 / 26;
-    EXPECT_NEAR(Voce(n, 9, 2025, QStringLiteral("INDENNITAFUNZIONE")).Competenze, pagata, 1e-9);
+    // Paid to the cent: 197.95 x 14 / 26 = 106.588462, 106,59.
+    EXPECT_DOUBLE_EQ(Voce(n, 9, 2025, QStringLiteral("INDENNITAFUNZIONE")).Competenze, KVTImportoMostrato(pagata));
     EXPECT_NEAR(pagata, 106.59, kCent);
     const Rateo t = Accantonamento(n, QStringLiteral("_TREDICESIMA"), 9, 2025);
     EXPECT_NEAR(t.Imponibile, paga + indennita + kVittoAlloggio2025, 1e-9);
@@ -1751,7 +1753,9 @@ TEST_P(TKVTCalcoloTest, AnHourlyWorkersDayCodesCountTheDaysTyped)
 
         const Riga r = Voce(n, 6, 2025, QString::fromLatin1(caso.codice));
         EXPECT_DOUBLE_EQ(r.Riferimento, 3);
-        EXPECT_NEAR(r.Competenze, 3 * c.PagaMen / 26 * caso.k, 1e-9);
+        // Three days at the printed day rate: 6.68 x 4.33 x 25 / 26 = 27.811923 prints 27.8119
+        // (MAL50 at half: 13.905962 prints 13.9060); 3 x 27.8119 = 83.4357, 83,44.
+        EXPECT_DOUBLE_EQ(r.Competenze, KVTImportoRiga(3, KVTPrezzoMostrato(c.PagaMen / 26 * caso.k)));
         EXPECT_DOUBLE_EQ(Voce(n, 6, 2025, QStringLiteral("INAIL")).Riferimento, 7);
         EXPECT_DOUBLE_EQ(Voce(n, 6, 2025, QStringLiteral("ORD")).Riferimento, 10 * 5);
         if (QLatin1String(caso.codice) == QLatin1String("INF"))
@@ -1795,7 +1799,8 @@ TEST_P(TKVTCalcoloTest, AWholeSundayWorkedIsPaidOnTopOfTheMonth)
         const Riga r = Voce(n, 3, 2025, QStringLiteral("STR60GG"));
         EXPECT_EQ(r.UM, QStringLiteral("GG"));
         EXPECT_DOUBLE_EQ(r.Riferimento, 1);
-        EXPECT_NEAR(r.ImportoBase, caso.giorno, 1e-9);
+        // The day rate as printed: (1137.86 + 171.60) / 26 x 1.6 = 80.582154 prints 80.5822.
+        EXPECT_DOUBLE_EQ(r.ImportoBase, KVTPrezzoMostrato(caso.giorno));
         EXPECT_NEAR(r.Competenze, caso.importo, kCent);
         const Riga ordinario = Voce(n, 3, 2025, QStringLiteral("ORD"));
         EXPECT_DOUBLE_EQ(ordinario.Riferimento, caso.metodo == 0 ? 26 : 13 * 4);
