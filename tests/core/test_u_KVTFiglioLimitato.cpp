@@ -1,3 +1,4 @@
+#include "kvt_test_support.h"
 #include "u_KVTFiglioLimitato.h"
 
 #include <QDir>
@@ -37,17 +38,6 @@ class TKVTFiglioLimitatoTest : public ::testing::Test
 
     QTemporaryDir m_cartella;
 };
-
-/// True once the process has ended (gone, or a zombie waiting for its parent to collect it).
-bool Finito(qint64 pid)
-{
-    QFile stato(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stato.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray riga = stato.readAll();
-    const qsizetype parentesi = riga.lastIndexOf(')');
-    return parentesi < 0 || riga.mid(parentesi + 2, 1) == "Z";
-}
 
 /// The first line of the output taken away: what a stand-in says before it does the rest.
 std::function<bool(QByteArray&)> PrimaRiga(QByteArray& riga)
@@ -186,7 +176,7 @@ TEST_F(TKVTFiglioLimitatoTest, WhatAHelperStartsEndsWithIt)
         bool numerico = false;
         const qint64 dormiente = riga.toLongLong(&numerico);
         ASSERT_TRUE(numerico) << riga.toStdString();
-        EXPECT_TRUE(QTest::qWaitFor([dormiente] { return Finito(dormiente); }, 10000)) << "processo " << dormiente;
+        EXPECT_TRUE(QTest::qWaitFor([dormiente] { return KVTProcessoFinito(dormiente); }, 10000)) << "processo " << dormiente;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "U_kvtreporter.h"
 #include "kvt_stampa_test.h"
+#include "kvt_test_support.h"
 #include "u_KVTFiglioLimitato.h"
 #include "u_KVTImpaginazioneSeparata.h"
 #include "u_KVTModello.h"
@@ -92,17 +93,6 @@ class TKVTImpaginazioneSeparataTest : public ::testing::Test
     QTemporaryDir m_cartella;
     SKVTLimitiImpaginazione m_limiti;
 };
-
-/// True once the process has ended (gone, or a zombie waiting to be collected).
-bool Finito(qint64 pid)
-{
-    QFile stato(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stato.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray riga = stato.readAll();
-    const qsizetype parentesi = riga.lastIndexOf(')');
-    return parentesi < 0 || riga.mid(parentesi + 2, 1) == "Z";
-}
 } // namespace
 
 // Stand-in helpers that fail each in its own way: the document is not written, the office reads
@@ -191,7 +181,7 @@ TEST_F(TKVTImpaginazioneSeparataTest, AHelperThatLiesFloodsOrDiesCostsNothing)
         if (QFile::exists(dormiente))
         {
             const qint64 pid = Contenuto(dormiente).trimmed().toLongLong();
-            EXPECT_TRUE(QTest::qWaitFor([pid] { return Finito(pid); }, 10000)) << "processo " << pid;
+            EXPECT_TRUE(QTest::qWaitFor([pid] { return KVTProcessoFinito(pid); }, 10000)) << "processo " << pid;
         }
     }
     EXPECT_EQ(n, static_cast<int>(std::size(casi)));

@@ -408,6 +408,16 @@ bool KVTSoloProprietario(const QString& percorso)
     return QFileInfo::exists(percorso) && (QFile::permissions(percorso) & altri) == 0;
 }
 
+bool KVTProcessoFinito(qint64 pid)
+{
+    QFile stato(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stato.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray riga = stato.readAll();
+    const qsizetype parentesi = riga.lastIndexOf(')');
+    return parentesi < 0 || riga.mid(parentesi + 2, 1) == "Z";
+}
+
 quint32 KVTSeme()
 {
     const QByteArray dato = qgetenv("KVT_SEME");

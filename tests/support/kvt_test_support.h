@@ -150,6 +150,9 @@ class QWidget;
 /// or enter it.
 bool KVTSoloProprietario(const QString& percorso);
 
+/// True once the process has ended: gone, or a zombie waiting for its parent to collect it.
+bool KVTProcessoFinito(qint64 pid);
+
 /// The seed of a test's rounds drawn at random: the number in KVT_SEME when it is set (to repeat a
 /// run), otherwise a new one; printed either way with the line that repeats the run, and kept as
 /// the test's property "seme" in the test's report.
