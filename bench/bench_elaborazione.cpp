@@ -37,9 +37,11 @@ constexpr int kAnno = 2025;
 /// The fingerprint of the year's stored rows (headers, movements, payslip lines, forced quantities)
 /// as the program wrote them before the statements of a month were cut down and set-based, with
 /// the one row each contract (taken over on Wednesday 1 January) now stores for the days of its
-/// first week before the take-over: the same on both backends, and the same for the months issued
-/// one at a time and for the batch.
-const QString kImprontaAttesa = QStringLiteral("19703ce955b72fd6c334c40f9b013a3035de8f598fe8c283800ade5c9795739f");
+/// first week before the take-over, and the payslip lines stored as printed (quantity x unit price
+/// to four decimals rounded once, the rounding line of the month's pay where the day lines need
+/// one): the same on both backends, and the same for the months issued one at a time and for the
+/// batch.
+const QString kImprontaAttesa = QStringLiteral("162b41c0add6cfb42f0554703a1f68285ba887c4ba77ba679641d26afdbd357a");
 
 /// The fingerprint of the year's rows, as the label; a run that stored other rows than the
 /// expected ones fails.

@@ -27,11 +27,16 @@
 #include "u_KVTMovimentiElenco.h"
 #include "u_KVTStampaModuli.h"
 #include "u_KVTStampe.h"
+#include "U_kvtstampe_form.h"
+#include "u_KVTApplicazione.h"
+#include "u_KVTLimiteSchermo.h"
+#include "u_KVTStampanteQt.h"
 #include "u_KVTUtenti.h"
 #include "u_Principale.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QUrl>
 #include <QWebEngineView>
@@ -233,8 +238,10 @@ void ComandoFinoAllaPagina(benchmark::State& stato, KVTBackend backend)
 
 /// The memory of the program as the office has it open: the main window after the login with its
 /// home page, the contract window, the payslip window with the newest month's page after 30
-/// commands of the page, and that month's payslip printed to PDF, all at the sizes they open with.
-/// The figures are counters of a single iteration (see the README).
+/// commands of the page, and that month's payslip printed to PDF, first as "Stampa" prints it and
+/// then from the payslip window's "Stampa" through the print window as "File PDF" (the window left
+/// open), all at the sizes they open with. The figures are counters of a single iteration (see the
+/// README).
 void MemoriaProgramma(benchmark::State& stato, KVTBackend backend)
 {
     Archivio& a = ArchivioDi(backend);
@@ -289,9 +296,29 @@ void MemoriaProgramma(benchmark::State& stato, KVTBackend backend)
         stato.SkipWithError(("cedolino non stampato: " + stampe.UltimoErrore().toStdString()).c_str());
         return;
     }
+    // The same month from the payslip window's "Stampa" (which opens the print window on the month
+    // shown), in the print window, as "File PDF".
+    auto* finestraStampe = new Tform_KVTStampe(&principale);
+    finestraStampe->ApriModalita(QStringLiteral("cedolino"));
+    finestraStampe->PreselezionaContratto(a.numero, mese.month(), mese.year());
+    finestraStampe->show();
+    KVTScegliVoce(finestraStampe->combo_tipo_stampa, QStringLiteral("File PDF"));
+    finestraStampe->aStampa->trigger();
+    if (!KVTAttendiFinche([&] { return !finestraStampe->InEsecuzione(); }, 60000))
+    {
+        stato.SkipWithError("stampa della finestra non conclusa");
+        return;
+    }
+    // The PDF files written in the session (the first one and those of the print window).
+    int pdf = 0;
+    for (QDirIterator it(cartella, {QStringLiteral("*.pdf")}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext(); it.next())
+        ++pdf;
+    stato.counters["pdf"] = pdf;
     for (auto _ : stato)
         KVTAttendi(2000); // the helpers settle
     ContaMemoria(stato);
+    finestraStampe->close(); // it frees itself
     f.close();
     contratti.close();
     principale.close();
@@ -320,6 +347,10 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    // As the program starts: Qt's own translations, the screen limit of its windows, the printer.
+    KVTCaricaTraduzioniQt(app);
+    KVTInstallaLimiteSchermo(app);
+    KVTAttivaStampanteQt();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,19 +1,19 @@
 // Cost of printed documents from their requests, on both backends: a payslip (print data with the
 // month's accrual details stored, datasets read, preparer, template, pages laid out, PDF written)
-// on an archive of 400 contracts with a year of computed months each; a hundred payslips of as many
+// on an archive of 400 contracts with a year of computed months each; the same as the first
+// document after the program starts; its pages for a printer; a hundred payslips of as many
 // contracts; the 2,000-row log. Run by hand: build/bench/bench_stampa (PostgreSQL through
 // KVT_TEST_PG, as for the tests).
+#include "U_kvtreporter.h"
 #include "kvt_bench_paghe.h"
 #include "kvt_stampa_test.h"
 #include "kvt_test_support.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTFonteAccumulatori.h"
+#include "u_KVTImpaginazioneSeparata.h"
+#include "u_KVTModello.h"
 #include "u_KVTStampaModuli.h"
 #include "u_KVTStampe.h"
-
-#include "U_kvtreporter.h"
-#include "u_KVTImpaginatore.h"
-#include "u_KVTModello.h"
 
 #include <QApplication>
 #include <QDir>
@@ -93,6 +93,54 @@ void CedolinoPdf(benchmark::State& stato, KVTBackend backend, const QString& mod
     }
 }
 
+/// One payslip to PDF as the first document after the program starts: the layout helper is not
+/// running yet and starts for it (its start is timed).
+void CedolinoPdfPrimo(benchmark::State& stato, KVTBackend backend)
+{
+    KVTArchivioBench& a = PreparaPaghe(backend);
+    int i = 0;
+    for (auto _ : stato)
+    {
+        stato.PauseTiming();
+        KVTChiudiImpaginatore();
+        stato.ResumeTiming();
+        if (Cedolino(a, i++, KVT_MODO_PDF) != KVT_STAMPA_ESEGUITA)
+            stato.SkipWithError("stampa non riuscita");
+    }
+}
+
+/// The pages of one payslip for a printer or the preview, laid out by the helper (the document is
+/// filled once, before); the size of a recorded page ("kb_pagina").
+void CedolinoPagine(benchmark::State& stato, KVTBackend backend)
+{
+    KVTArchivioBench& a = PreparaPaghe(backend);
+    const SKVTDatiContratto& c = a.contratti.front();
+    TKVTStampe stampe(KVTFonteAccumulatori());
+    SKVTRichiestaStampa r;
+    r.Stampa = QStringLiteral("cedolino");
+    r.Modo = QStringLiteral("nessuna uscita");
+    r.NumContratto = c.NumContratto;
+    r.Mese = 3;
+    r.Anno = kAnno;
+    TKVTReporter reporter;
+    reporter.Stampa(TKVTStampe::ComponiRichiesta(
+        stampe.CalcolaDatiStampa(QDateTime::currentDateTime(), 0, QDate(kAnno, 3, 31), c.NumContratto), r));
+    qint64 byte = 0;
+    int pagine = 0;
+    for (auto _ : stato)
+    {
+        const SKVTImpaginazione esito = KVTImpaginaPagine(reporter.Documento());
+        if (!esito.Riuscita())
+            stato.SkipWithError("pagine non impaginate");
+        pagine = esito.Pagine;
+        byte = 0;
+        for (const QByteArray& p : esito.Fogli.Pagine)
+            byte += p.size();
+    }
+    stato.counters["pagine"] = pagine;
+    stato.counters["kb_pagina"] = pagine > 0 ? static_cast<double>(byte) / pagine / 1024 : 0;
+}
+
 /// A hundred payslips of a hundred contracts to PDF, one step.
 void CentoCedolini(benchmark::State& stato, KVTBackend backend)
 {
@@ -162,6 +210,12 @@ void LogAnnuale(benchmark::State& stato, KVTBackend backend)
     reporter.Stampa(TKVTStampe::ComponiRichiesta(
         stampe.CalcolaDatiStampa(QDateTime::currentDateTime(), 0, QDate(1900, 1, 1), QString()), r));
     stato.counters["caratteri"] = static_cast<double>(reporter.Documento().Html.size());
+    // The same document's pages for a printer, as recorded.
+    const SKVTImpaginazione fogli = KVTImpaginaPagine(reporter.Documento());
+    qint64 byte = 0;
+    for (const QByteArray& p : fogli.Fogli.Pagine)
+        byte += p.size();
+    stato.counters["kb_pagina_stampa"] = fogli.Pagine > 0 ? static_cast<double>(byte) / fogli.Pagine / 1024 : 0;
 }
 
 /// The worst templates the limits let through: a filled document just under the most characters a
@@ -298,6 +352,8 @@ BENCHMARK_CAPTURE(CedolinoPdf, SQLite_senza_uscita, KVTBackend::SQLite, QStringL
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200);
 BENCHMARK_CAPTURE(CentoCedolini, SQLite, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(CedolinoPdfPrimo, SQLite, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(CedolinoPagine, SQLite, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK_CAPTURE(CedolinoPdf, PostgreSQL, KVTBackend::PostgreSQL, KVT_MODO_PDF)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200);

@@ -189,19 +189,20 @@ QList<SKVTLimiteTesto> Limiti(const SKVTDatiContratto& c)
     auto l = [](const char* etichetta, const QString& testo, int massimo) {
         return SKVTLimiteTesto{QString::fromUtf8(etichetta), testo, massimo};
     };
-    return {l("Numero contratto", c.NumContratto, TKVTContratti::KVT_LUNGHEZZA_NUMERO),
-            l("Dipendente", c.Dipendente.Codice, TKVTAnagrafiche::KVT_LUNGHEZZA_CODICE),
-            l("Datore", c.Datore.Codice, TKVTAnagrafiche::KVT_LUNGHEZZA_CODICE),
-            l("Persona assistita", c.PersonaAssistita.Codice, TKVTAnagrafiche::KVT_LUNGHEZZA_CODICE),
-            l("Indirizzo luogo di lavoro", c.IndLuogoLav, TKVTContratti::KVT_LUNGHEZZA_INDIRIZZO),
-            l("CAP luogo di lavoro", c.CapLuogoLav, TKVTContratti::KVT_LUNGHEZZA_CAP),
-            l("Città luogo di lavoro", c.CittaLuogoLav, TKVTContratti::KVT_LUNGHEZZA_CITTA),
-            l("Provincia luogo di lavoro", c.ProvLuogoLav, TKVTContratti::KVT_LUNGHEZZA_PROVINCIA),
-            l("Livello", c.Livello_Cod, TKVTContratti::KVT_LUNGHEZZA_LIVELLO),
-            l("Tipo contratto", c.TipoAssunzione, TKVTContratti::KVT_LUNGHEZZA_TIPO),
-            l("Sede INPS", c.SedeInps, TKVTContratti::KVT_LUNGHEZZA_SEDE_INPS),
-            l("Codice INPS", c.CodInps, TKVTContratti::KVT_LUNGHEZZA_CODICE_INPS),
-            {QStringLiteral("Note"), c.Note, TKVTContratti::KVT_LUNGHEZZA_NOTE, true}};
+    // Every text of a revision may appear on a paper (the contract, the letters, the payslip).
+    return KVTTestiStampati({l("Numero contratto", c.NumContratto, TKVTContratti::KVT_LUNGHEZZA_NUMERO),
+                             l("Dipendente", c.Dipendente.Codice, TKVTAnagrafiche::KVT_LUNGHEZZA_CODICE),
+                             l("Datore", c.Datore.Codice, TKVTAnagrafiche::KVT_LUNGHEZZA_CODICE),
+                             l("Persona assistita", c.PersonaAssistita.Codice, TKVTAnagrafiche::KVT_LUNGHEZZA_CODICE),
+                             l("Indirizzo luogo di lavoro", c.IndLuogoLav, TKVTContratti::KVT_LUNGHEZZA_INDIRIZZO),
+                             l("CAP luogo di lavoro", c.CapLuogoLav, TKVTContratti::KVT_LUNGHEZZA_CAP),
+                             l("Città luogo di lavoro", c.CittaLuogoLav, TKVTContratti::KVT_LUNGHEZZA_CITTA),
+                             l("Provincia luogo di lavoro", c.ProvLuogoLav, TKVTContratti::KVT_LUNGHEZZA_PROVINCIA),
+                             l("Livello", c.Livello_Cod, TKVTContratti::KVT_LUNGHEZZA_LIVELLO),
+                             l("Tipo contratto", c.TipoAssunzione, TKVTContratti::KVT_LUNGHEZZA_TIPO),
+                             l("Sede INPS", c.SedeInps, TKVTContratti::KVT_LUNGHEZZA_SEDE_INPS),
+                             l("Codice INPS", c.CodInps, TKVTContratti::KVT_LUNGHEZZA_CODICE_INPS),
+                             {QStringLiteral("Note"), c.Note, TKVTContratti::KVT_LUNGHEZZA_NOTE, true}});
 }
 
 /// The error line of a save that stored nothing.
@@ -1011,6 +1012,7 @@ bool TKVTContratti::EliminaContratto(const SKVTDatiContratto& contratto, bool tu
                     QStringLiteral("DELETE FROM tb_Elaborato WHERE Contratto_Num = ?"),
                     QStringLiteral("DELETE FROM tb_Cedolini WHERE Contratti_Num = ?"),
                     QStringLiteral("DELETE FROM tb_MovimentiForzature WHERE Contratto_Num = ?"),
+                    QStringLiteral("DELETE FROM tb_ContributiCedolino WHERE Contratto_Num = ?"),
                 };
                 for (const QString& sql : dipendenti)
                     db.Query(sql, 1, {numero});

@@ -236,7 +236,7 @@ class TKVTContratti
     /// Deletes the revision of the record's number and first day, or every revision of the
     /// number with `tutteLeRevisioni`, together with the timetable of what is deleted; when no
     /// revision of the number remains, the contract's increments, movements, payslip lines,
-    /// payslip months and forced quantities go too. The end dates of the remaining revisions
+    /// payslip months, forced quantities and stored contribution rows go too. The end dates of the remaining revisions
     /// are rewritten. One unit of work; logs "CONTRATTI: Cancellato contratto NUM " + number +
     /// " " + first day (level 1), or the "ERRORE - " form at level 99 when nothing was deleted.
     /// True when a revision was deleted. Refused as SalvaContratto is ("… il contratto non è

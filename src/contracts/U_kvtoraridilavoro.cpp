@@ -8,6 +8,9 @@
 
 namespace
 {
+/// The midnight that ends a day, in minutes.
+constexpr int kMezzanotte = 1440;
+
 qsizetype Limite(const QList<SKVTOrariDiLavoro>& fasce, int conteggio)
 {
     return std::clamp<qsizetype>(conteggio, 0, fasce.size());
@@ -34,6 +37,49 @@ SKVTOrariDiLavoro TKVTOrariDiLavoro::NormalizzaFascia(const SKVTOrariDiLavoro& f
 bool TKVTOrariDiLavoro::FasciaValida(const SKVTOrariDiLavoro& f) const
 {
     return Dentro(f.OraDa, 0, 1440) && Dentro(f.OraA, 0, 1440) && f.OraA >= f.OraDa && Dentro(f.NumGiornoSet, 0, 7);
+}
+
+QString TKVTOrariDiLavoro::MotivoNonValida(const SKVTOrariDiLavoro& f) const
+{
+    const TKVTDate date;
+    const auto ora = [&date](int minuti)
+    { return Dentro(minuti, 0, 1440) ? date.MinutiInOra(minuti) : QString::number(minuti) + QStringLiteral(" minuti"); };
+    if (!Dentro(f.NumGiornoSet, 0, 7))
+        return QStringLiteral("il giorno della settimana %1 non esiste (da 1, lunedì, a 7, domenica)")
+            .arg(f.NumGiornoSet);
+    if (!Dentro(f.OraDa, 0, 1440))
+        return QStringLiteral("l'inizio %1 non è un'ora del giorno (dalle 00:00 alle 24:00)").arg(ora(f.OraDa));
+    if (!Dentro(f.OraA, 0, 1440))
+        return QStringLiteral("la fine %1 non è un'ora del giorno (dalle 00:00 alle 24:00)").arg(ora(f.OraA));
+    if (f.OraA < f.OraDa)
+        return QStringLiteral("la fine %1 viene prima dell'inizio %2: un orario finisce nel giorno in cui comincia "
+                              "(alle 24:00 al più tardi)")
+            .arg(ora(f.OraA), ora(f.OraDa));
+    return QString();
+}
+
+bool TKVTOrariDiLavoro::Notturna(const SKVTOrariDiLavoro& f)
+{
+    return f.OraA < f.OraDa;
+}
+
+QList<SKVTOrariDiLavoro> TKVTOrariDiLavoro::DividiNotte(const SKVTOrariDiLavoro& f) const
+{
+    if (!Notturna(f))
+        return {f};
+    SKVTOrariDiLavoro sera = f;
+    sera.OraA = kMezzanotte;
+    sera.NumOre = sera.OraA - sera.OraDa;
+    QList<SKVTOrariDiLavoro> parti{sera};
+    if (f.OraA > 0)
+    {
+        SKVTOrariDiLavoro mattina = f;
+        mattina.NumGiornoSet = f.NumGiornoSet % 7 + 1; // Sunday's night ends on Monday
+        mattina.OraDa = 0;
+        mattina.NumOre = mattina.OraA;
+        parti.append(mattina);
+    }
+    return parti;
 }
 
 SKVTIstruzioneSQL TKVTOrariDiLavoro::TestoInserimento(const SKVTOrariDiLavoro& f) const
@@ -104,7 +150,12 @@ bool TKVTOrariDiLavoro::EliminaOrario(const QDate& data, const QString& numContr
 bool TKVTOrariDiLavoro::FasciaCompatibile(const SKVTOrariDiLavoro& nuova, const QList<SKVTOrariDiLavoro>& fasce,
                                           int conteggio) const
 {
-    bool risultato = true;
+    return FasciaInConflitto(nuova, fasce, conteggio) < 0 && FasciaValida(nuova);
+}
+
+int TKVTOrariDiLavoro::FasciaInConflitto(const SKVTOrariDiLavoro& nuova, const QList<SKVTOrariDiLavoro>& fasce,
+                                         int conteggio) const
+{
     for (qsizetype i = 0; i < Limite(fasce, conteggio); ++i)
     {
         const SKVTOrariDiLavoro& x = fasce.at(i);
@@ -112,9 +163,16 @@ bool TKVTOrariDiLavoro::FasciaCompatibile(const SKVTOrariDiLavoro& nuova, const 
             continue;
         if (Dentro(nuova.OraDa, x.OraDa, x.OraA) || Dentro(nuova.OraA, x.OraDa, x.OraA) ||
             (nuova.OraDa <= x.OraDa && x.OraA <= nuova.OraA))
-            risultato = false;
+            return static_cast<int>(i);
     }
-    return risultato && FasciaValida(nuova);
+    return -1;
+}
+
+QString TKVTOrariDiLavoro::Descrizione(const SKVTOrariDiLavoro& f)
+{
+    const TKVTDate date;
+    return date.NomeGiorno(f.NumGiornoSet).toLower() + QStringLiteral(" dalle ") + date.MinutiInOra(f.OraDa) +
+           QStringLiteral(" alle ") + date.MinutiInOra(f.OraA);
 }
 
 QList<SKVTOrariDiLavoro> TKVTOrariDiLavoro::OrdinaFasce(const QList<SKVTOrariDiLavoro>& fasce, int conteggio) const

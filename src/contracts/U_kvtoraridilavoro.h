@@ -30,6 +30,19 @@ class TKVTOrariDiLavoro
     /// weekday within 0 .. 7.
     bool FasciaValida(const SKVTOrariDiLavoro& fascia) const;
 
+    /// Why the slot is not valid, as the window tells it ("l'inizio 25:00 non è un'ora del giorno"),
+    /// or an empty text when FasciaValida accepts it.
+    QString MotivoNonValida(const SKVTOrariDiLavoro& fascia) const;
+
+    /// True when the slot ends before it starts: a night that crosses midnight (20:00 to 08:00).
+    static bool Notturna(const SKVTOrariDiLavoro& fascia);
+
+    /// The slots a night is stored as: the evening on its own weekday up to the midnight that
+    /// ends it (1440) and the morning from 00:00 on the next weekday, Sunday's on Monday (20:00 to
+    /// 08:00 of a Monday gives Monday 1200-1440 and Tuesday 0-480). A slot that is no night comes
+    /// back alone, unchanged; a night ending at 00:00 keeps no empty morning.
+    QList<SKVTOrariDiLavoro> DividiNotte(const SKVTOrariDiLavoro& fascia) const;
+
     /// The insert of one slot into tb_OrariLavoroDip (contract number, version date, weekday,
     /// start, end and the length end - start in minutes; the slot's own NumOre is not used).
     SKVTIstruzioneSQL TestoInserimento(const SKVTOrariDiLavoro& fascia) const;
@@ -60,6 +73,14 @@ class TKVTOrariDiLavoro
     /// ending at 12:00 and one starting at 12:00 conflict). Only the first `conteggio` slots of
     /// the array are looked at.
     bool FasciaCompatibile(const SKVTOrariDiLavoro& fascia, const QList<SKVTOrariDiLavoro>& fasce, int conteggio) const;
+
+    /// The position of the first of the `conteggio` slots of the array that the slot overlaps or
+    /// touches on its weekday (the test of FasciaCompatibile, bounds included), -1 when none does.
+    /// Its validity is not looked at.
+    int FasciaInConflitto(const SKVTOrariDiLavoro& fascia, const QList<SKVTOrariDiLavoro>& fasce, int conteggio) const;
+
+    /// "lunedì dalle 08:00 alle 12:00": a slot as the window's messages name it.
+    static QString Descrizione(const SKVTOrariDiLavoro& fascia);
 
     /// The slots sorted by weekday, then start, ascending.
     QList<SKVTOrariDiLavoro> OrdinaFasce(const QList<SKVTOrariDiLavoro>& fasce, int conteggio) const;

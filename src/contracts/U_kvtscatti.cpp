@@ -214,3 +214,18 @@ double TKVTScatti::ValoreAllaData(const QString& numContratto, int mese, int ann
     db.First();
     return db.FieldByName(QStringLiteral("ValoreTotale")).AsFloat();
 }
+
+QList<double> TKVTScatti::ScattiAllaData(const QString& numContratto, int mese, int anno)
+{
+    QList<double> valori;
+    const QDate quindici(anno, mese, 15);
+    if (!quindici.isValid())
+        return valori;
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Valore FROM tb_Scatti WHERE Contratto_Num = ? AND DataScatto <= ? AND Numero > 0 "
+                           "AND Valore <> 0 ORDER BY DataScatto"),
+            {numContratto, quindici});
+    for (db.First(); !db.Eof(); db.Next())
+        valori.append(db.FieldByName(QStringLiteral("Valore")).AsFloat());
+    return valori;
+}

@@ -68,6 +68,11 @@ class TKVTScatti
     /// 0 when no row is valid then.
     double ValoreAllaData(const QString& numContratto, int mese, int anno);
 
+    /// The increments matured by the 15th of the month, oldest first: the amount of each (euro
+    /// per month or per hour, 4% of the minimum in force when it matured), the schedule's entry 0
+    /// and increments of 0 left out; empty when none. Their sum is ValoreAllaData.
+    QList<double> ScattiAllaData(const QString& numContratto, int mese, int anno);
+
     /// The starting date of the schedule: the 1st of the month after the hiring date.
     static QDate DataBase(const QDate& dataAssunzione);
 };

@@ -49,9 +49,9 @@ QString KVTTestoSettimanaPresaInCarico(const SKVTSettimanaPresaInCarico& s)
     if (s.OreRegistrate)
     {
         const QString ore = KVTNumeroItaliano(s.OrePrima, 2, true, true);
-        const QString quali = ore == QLatin1String("0") ? QStringLiteral("nessuna ora nell'orario di lavoro")
-                              : s.OreDalloStorico ? ore + QStringLiteral(" ore indicate nello storico del contratto")
-                                                  : ore + QStringLiteral(" ore dall'orario di lavoro");
+        const QString quali = s.OreDalloStorico ? ore + QStringLiteral(" ore indicate nello storico del contratto")
+                              : ore == QLatin1String("0") ? QStringLiteral("nessuna ora nell'orario di lavoro")
+                                                          : ore + QStringLiteral(" ore dall'orario di lavoro");
         return settimana +
                QStringLiteral(" contata per intero (%1 prima della presa in carico: %2)").arg(giorni, quali);
     }

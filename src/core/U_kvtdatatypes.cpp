@@ -50,6 +50,11 @@ SKVTDatiAnagrafica InizializzaDatiAnagrafica()
     return SKVTDatiAnagrafica{};
 }
 
+bool KVTDonna(const SKVTDatiAnagrafica& persona)
+{
+    return persona.Sesso.trimmed().compare(QLatin1String("F"), Qt::CaseInsensitive) == 0;
+}
+
 SKVTDatiAzienda InizializzaDatiAzienda()
 {
     return SKVTDatiAzienda{};

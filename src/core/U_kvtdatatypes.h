@@ -7,6 +7,7 @@
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The plain value records that every subsystem passes around. Each record derives from
 // SKVTBaseStruct, is copied whole (arrays included: a copy never shares its rows with the
@@ -100,6 +101,10 @@ struct SKVTDatiAnagrafica : SKVTBaseStruct
 };
 
 SKVTDatiAnagrafica InizializzaDatiAnagrafica();
+
+/// True when the person's record says she is a woman (Sesso "F", letter case and blanks not
+/// counting): the words that name her take the feminine ("lavoratrice", "datrice di lavoro").
+bool KVTDonna(const SKVTDatiAnagrafica& persona);
 
 /// The office's own data: the newest row of vw_AnagraficaAzienda. `Logo` is the path of the
 /// file the logo picture was taken from; `LogoImmagine` is the picture itself as stored with
@@ -286,9 +291,13 @@ struct SKVTDatiStorici : SKVTBaseStruct
     double TotRetribLorda = 0;
     double TotRetribNetta = 0;
     double TotContributiVersati = 0;
-    double LavoratoTrimestre = 0;
+    /// Hours worked in the incomplete quarter before the take-over; none when not given (the
+    /// quarter was complete), 0 when given as 0.
+    std::optional<double> LavoratoTrimestre;
     double MalattiaGoduta = 0;
-    double LavoratoUltimaSett = 0;
+    /// Hours worked in the days of the take-over's week before it; none when not given (the
+    /// timetable's hours count for those days), 0 when given as 0 (no hours).
+    std::optional<double> LavoratoUltimaSett;
     /// The days of the week across the take-over, before it, were already declared to INPS by
     /// whoever managed the employment before: that week counts from the take-over day only.
     bool GiorniPresaDenunciati = false;
@@ -637,6 +646,9 @@ struct SKVTDatiPermesso : SKVTBaseStruct
     double QuantitaResidua = 0;
     double ConsPostoResidua = 0;
     double ConsPostoGoduta = 0;
+    /// Of ConsPostoGoduta, the sickness days of the opening balances of a contract taken over
+    /// ("Malattia goduta nell'anno").
+    double ConsPostoStorico = 0;
 
     bool operator==(const SKVTDatiPermesso&) const = default;
 };

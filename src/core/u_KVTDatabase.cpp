@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QHash>
@@ -996,6 +997,8 @@ const QString kSorgenteDatabase = QStringLiteral("TKVTDatabase");
 /// A backup is written under its name followed by this until it is complete: a copy cut short (a
 /// closed program, a full disk) never carries a backup's name.
 const QString kSuffissoParziale = QStringLiteral(".parziale");
+/// How long a backup waits for another one writing into the same folder to end (milliseconds).
+constexpr int kAttesaBackup = 30000;
 
 /// The database name in a form that is safe as part of a file name: letters, digits, "_",
 /// "-" and "." are kept, anything else (a path separator above all) becomes "_".
@@ -1085,11 +1088,27 @@ bool TKVTDatabase::EseguiBackup()
         m_erroreBackup = QStringLiteral("database non connesso");
     else
     {
-        const QString file = NuovoFileBackup();
-        if (file.isEmpty())
+        // One backup at a time in the folder: the one that holds its lock removes what a backup cut
+        // short left there (".parziale" files), which no other backup can be writing meanwhile. A
+        // lock left by a program that was killed is taken over at once.
+        const QString cartella = CartellaRiservata(QStringLiteral("Backup"));
+        QLockFile blocco(cartella + QStringLiteral(".backup.lock"));
+        blocco.setStaleLockTime(0);
+        QString file;
+        if (cartella.isEmpty() || !QFileInfo(cartella).isDir())
             m_erroreBackup = QStringLiteral("la cartella Backup del programma non può essere creata: ") +
                              CartellaApplicazione() + QStringLiteral("Backup");
+        else if (!blocco.tryLock(kAttesaBackup))
+            m_erroreBackup = QStringLiteral("un altro backup è in corso nella cartella ") + cartella +
+                             QStringLiteral(": riprovare al suo termine");
         else
+        {
+            for (const QString& resto :
+                 QDir(cartella).entryList({u'*' + kSuffissoParziale}, QDir::Files | QDir::Hidden))
+                QFile::remove(cartella + resto);
+            file = NuovoFileBackup();
+        }
+        if (!file.isEmpty())
         {
             const QString parziale = file + kSuffissoParziale;
             try

@@ -141,7 +141,11 @@ public:
     /// which opens as a database; PostgreSQL: a pg_dump archive in custom format (restored with
     /// pg_restore), the password handed over in the environment only. The copy is written as
     /// "<name>.bak.parziale" and takes its name only once complete, so a backup cut short (the
-    /// program killed, the disk full) leaves no file with a backup's name. When tb_Log has the
+    /// program killed, the disk full) leaves no file with a backup's name; the next backup removes
+    /// what it left. Backups into one folder run one at a time (the lock file ".backup.lock" of
+    /// the folder, taken over from a program that died holding it): a backup that finds another
+    /// one running for 30 seconds fails ("un altro backup è in corso nella cartella …: riprovare
+    /// al suo termine"). When tb_Log has the
     /// column Livello it logs "BACKUP DATABASE: Backup eseguito correttamente" (level 1) or
     /// "ERRORE - BACKUP DATABASE: Errore nell'operazione di backup" (level 99). True when the
     /// file was written; nothing is shown to the user. Only an administrator, or the program

@@ -122,27 +122,66 @@ QString KVTDescrizioneArrotondamentoPaga()
     return QStringLiteral("ARROTONDAMENTO PAGA MENSILE");
 }
 
+double KVTPrezzoMostrato(double prezzo)
+{
+    return KVTArrotonda(prezzo, 4);
+}
+
+double KVTQuantitaMostrata(double quantita)
+{
+    return KVTArrotonda(quantita, 4);
+}
+
+double KVTImportoRiga(double quantita, double prezzo)
+{
+    return KVTImportoMostrato(KVTQuantitaMostrata(quantita) * KVTPrezzoMostrato(prezzo));
+}
+
+bool KVTRigaConQuantita(const QString& voce, const QString& um)
+{
+    const QString unita = um.trimmed().toUpper();
+    const QString codice = voce.trimmed().toUpper();
+    return unita == QLatin1String("ORE") || unita == QLatin1String("GG") || unita == QLatin1String("SC") ||
+           codice == QLatin1String("FERLIC") || codice == QLatin1String("_CONTRIBUTI") ||
+           codice == QLatin1String("_CASSAMAL");
+}
+
 SKVTArrotondamentoPaga KVTArrotondamentoPagaMensile(const QList<SKVTRigaGiorni>& righe)
 {
     QMap<double, QList<qsizetype>> gruppi;
-    for (qsizetype i = 0; i < righe.size(); ++i)
-        if (righe[i].Giorni && righe[i].Tariffa != 0)
-            gruppi[KVTArrotonda(righe[i].Tariffa, 6)].append(i);
-    SKVTArrotondamentoPaga arrotondamento;
+    qsizetype ultimaGiorni = -1;
     TKVTTotaleMostrato totale;
+    for (qsizetype i = 0; i < righe.size(); ++i)
+    {
+        if (righe[i].Arrotondamento)
+            totale.Aggiungi(righe[i].Importo);
+        else if (righe[i].Giorni && righe[i].Tariffa != 0)
+        {
+            gruppi[KVTArrotonda(righe[i].Tariffa, 6)].append(i);
+            ultimaGiorni = i;
+        }
+    }
+    SKVTArrotondamentoPaga arrotondamento;
+    const bool registrato = totale.Totale() != 0;
     for (const QList<qsizetype>& gruppo : gruppi)
     {
-        QList<double> parti;
+        double intero = 0;
+        TKVTTotaleMostrato mostrati;
         for (qsizetype i : gruppo)
-            parti.append(righe[i].Importo);
-        // What the last line would show to make the whole, less what it shows by itself.
-        const double differenza = totale.Aggiungi(KVTImportiRipartiti(parti).last() - KVTImportoMostrato(parti.last()));
+        {
+            intero += righe[i].Importo;
+            mostrati.Aggiungi(righe[i].Mostrato.value_or(righe[i].Importo));
+        }
+        // The whole the lines pay together, less what they show one by one.
+        const double differenza = totale.Aggiungi(KVTImportoMostrato(intero) - mostrati.Totale());
         if (differenza != 0)
             arrotondamento.Dopo = std::max(arrotondamento.Dopo, gruppo.last());
     }
     arrotondamento.Importo = totale.Totale();
     if (arrotondamento.Importo == 0)
         arrotondamento.Dopo = -1;
+    else if (registrato && arrotondamento.Dopo < 0)
+        arrotondamento.Dopo = ultimaGiorni >= 0 ? ultimaGiorni : righe.size() - 1;
     return arrotondamento;
 }
 

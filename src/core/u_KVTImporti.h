@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // Amounts as the user sees them, in one place for the month page of the payslip window, the
 // printed documents and the run summaries. Stored amounts stay unrounded doubles; what is shown
 // is rounded to the cent, halves away from zero, and a total shown under a column of amounts is
@@ -76,13 +78,38 @@ double KVTQuotaCumulata(double progressivoPrima, double progressivoDopo);
 /// (KVTArrotondamentoPagaMensile).
 QList<double> KVTImportiRipartiti(const QList<double>& parti);
 
-/// One earning line of a month's payslip, for KVTArrotondamentoPagaMensile: whether it counts days
-/// (unit "GG"), its day rate and its stored amount.
+/// A unit price (a day rate, an hourly pay, a contribution an hour) as every paper and the page
+/// print it: to four decimals (1405.58 / 26 = 54.060769… gives 54.0608).
+double KVTPrezzoMostrato(double prezzo);
+
+/// A quantity of a payslip line (days, hours) as the payslip prints it: to four decimals, so that
+/// hours from minutes print what the pay counts (86 h 40 min = 86.666667 gives 86.6667).
+double KVTQuantitaMostrata(double quantita);
+
+/// The amount of a payslip line that prints its quantity and unit price: the quantity as printed
+/// times the unit price as printed, rounded once to the cent. 19 days at 1405.58 / 26: 19 x
+/// 54.0608 = 1027.1552, 1.027,16 (the unrounded day rate would give 1027.1546, 1.027,15, a cent a
+/// clerk who multiplies finds missing).
+double KVTImportoRiga(double quantita, double prezzo);
+
+/// True when the payslip prints the line's quantity and unit price beside its amount: the lines in
+/// hours or days ("ORE", "GG"), the seniority increments counted by number ("SC"), the holidays
+/// settled at the dismissal (FERLIC) and the contribution lines (_CONTRIBUTI, _CASSAMAL), whose
+/// quantity is the hours paid. Every other line is an amount alone.
+bool KVTRigaConQuantita(const QString& voce, const QString& um);
+
+/// One earning line of a month's payslip, for KVTArrotondamentoPagaMensile: whether it is a day
+/// line of the month's pay (unit "GG"), its day rate, its amount (the stored one, or the unrounded
+/// quantity x rate while the month is computed) and, when known, the amount it shows
+/// (KVTImportoRiga); without it the line shows its amount rounded to the cent. A rounding line
+/// already stored (Arrotondamento) counts with its amount.
 struct SKVTRigaGiorni
 {
     bool Giorni = false;
     double Tariffa = 0;
     double Importo = 0;
+    std::optional<double> Mostrato;
+    bool Arrotondamento = false;
 };
 
 /// The rounding of a month's pay, shown as a line of its own.
@@ -90,8 +117,8 @@ struct SKVTArrotondamentoPaga
 {
     /// To the cent; 0 when the day lines shown add up to what they pay together.
     double Importo = 0;
-    /// The line after which it is shown (the last day line of the month's pay that needs it);
-    /// -1 when there is no rounding.
+    /// The line after which it is shown (the last day line of the month's pay that needs it, or
+    /// the last day line when the rounding was stored); -1 when there is no rounding.
     qsizetype Dopo = -1;
 };
 
@@ -99,13 +126,15 @@ struct SKVTArrotondamentoPaga
 QString KVTVoceArrotondamentoPaga();
 QString KVTDescrizioneArrotondamentoPaga();
 
-/// Every line of a payslip is shown as its amount (quantity x unit price) rounded once to the
-/// cent. The day lines at one day rate (to the sixth decimal: ORD and FES days of a monthly pay)
-/// together pay the month's pay, which is the whole rounded once; the cents between the lines
-/// shown and that whole are the rounding line (KVTImportiRipartiti less the last line rounded
-/// alone). 25 x 38.615 and 1 x 38.615 show 965,38 and 38,62 with a rounding of -0,01: together
-/// 1.003,99, a month's pay. The payslip, the page and the yearly statement show the same cents
-/// from it.
+/// Every line of a payslip is shown as its amount: quantity x unit price as printed, rounded once
+/// to the cent (KVTImportoRiga). The day lines at one day rate (to the sixth decimal: ORD and FES
+/// days of a monthly pay) together pay the month's pay, which is their whole (quantity x the
+/// unrounded rate, added up) rounded once; the cents between the lines shown and that whole are
+/// the rounding line. 19 + 1 days at 1405.58 / 26: 1.027,16 + 54,06 = 1.081,22 = 1405.58 x 20 /
+/// 26 rounded, no rounding; 22 + 3 days at 1137.86 / 26 = 43.7638: 962,80 + 131,29 = 1.094,09
+/// against 1.094,10, a rounding of 0,01. The computation stores that line (code "ARR"); months
+/// stored before it show it from their unrounded lines the same way. The payslip, the page and
+/// the yearly statement show the same cents from it.
 SKVTArrotondamentoPaga KVTArrotondamentoPagaMensile(const QList<SKVTRigaGiorni>& righe);
 
 /// An amount in euro as text: two decimals, "." between thousands ("1.147,92", "-0,31", "0,00"),

@@ -1,5 +1,6 @@
 #include "u_KVTUtils.h"
 
+#include "u_KVTCaratteriStampa.h"
 #include "u_KVTDate.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTLog.h"
@@ -149,6 +150,25 @@ QString KVTTestoTroppoLungo(const QList<SKVTLimiteTesto>& testi)
     return QString();
 }
 
+QList<SKVTLimiteTesto> KVTTestiStampati(QList<SKVTLimiteTesto> testi)
+{
+    for (SKVTLimiteTesto& t : testi)
+        t.Stampato = true;
+    return testi;
+}
+
+namespace
+{
+/// A character of a printed text that the papers cannot print, named with its code.
+QString NonStampabile(const QString& etichetta, char32_t codice)
+{
+    return QStringLiteral("Il campo \"%1\" contiene il carattere \"%2\" (codice U+%3), che i documenti stampati non "
+                          "possono riportare.")
+        .arg(etichetta, QString::fromUcs4(&codice, 1),
+             QStringLiteral("%1").arg(static_cast<uint>(codice), 4, 16, QLatin1Char('0')).toUpper());
+}
+} // namespace
+
 QString KVTCaratteriNonAmmessi(const QList<SKVTLimiteTesto>& testi)
 {
     for (const SKVTLimiteTesto& t : testi)
@@ -161,7 +181,10 @@ QString KVTCaratteriNonAmmessi(const QList<SKVTLimiteTesto>& testi)
             const bool coppia = c.isHighSurrogate() && i + 1 < t.Testo.size() && t.Testo.at(i + 1).isLowSurrogate();
             if (coppia)
             {
+                const char32_t codice = QChar::surrogateToUcs4(c, t.Testo.at(i + 1));
                 ++i;
+                if (t.Stampato && !KVTCarattereStampabile(codice))
+                    return NonStampabile(t.Etichetta, codice);
                 continue;
             }
             if (c.isSurrogate())
@@ -175,7 +198,11 @@ QString KVTCaratteriNonAmmessi(const QList<SKVTLimiteTesto>& testi)
             // "ROSSIexe.jpg") are no text either.
             const bool direzione = (c >= u'\u202A' && c <= u'\u202E') || (c >= u'\u2066' && c <= u'\u2069');
             if (c.category() != QChar::Other_Control && !direzione)
+            {
+                if (t.Stampato && !KVTCarattereStampabile(c.unicode()))
+                    return NonStampabile(t.Etichetta, c.unicode());
                 continue;
+            }
             if (t.MultiRiga && (c == u'\t' || c == u'\n' || c == u'\r'))
                 continue;
             return QStringLiteral("Il campo \"%1\" contiene un carattere non ammesso (carattere di controllo con "

@@ -96,9 +96,14 @@ struct SKVTLimiteTesto
     /// no name, address or other printed text has a longer one. 0 for a text without words, such
     /// as the path of a file.
     int Parola = kParolaMassima;
+    /// A text the papers print (a name, an address, a note): it may hold only characters the
+    /// papers can print (KVTCarattereStampabile).
+    bool Stampato = false;
 
     static constexpr int kParolaMassima = 100;
 };
+/// The texts, each marked as one the papers print (SKVTLimiteTesto::Stampato).
+QList<SKVTLimiteTesto> KVTTestiStampati(QList<SKVTLimiteTesto> testi);
 /// The message for the first text holding a character that is not text: NUL or another control
 /// character (tab, line feed and carriage return only in a note of several lines), or a mark that
 /// turns the direction of the text (U+202A to U+202E, U+2066 to U+2069), told as a control
@@ -108,7 +113,10 @@ struct SKVTLimiteTesto
 /// contiene un carattere non ammesso (carattere di controllo con codice 0).'; empty when every
 /// text is clean. Half of a surrogate pair without its other half is no character either (the
 /// databases would store it changed): '… (carattere incompleto con codice 55357).'; in a
-/// password (`Segreto`) only that is refused. The limit of each text is not looked at here.
+/// password (`Segreto`) only that is refused. A text the papers print (`Stampato`) holds only
+/// characters they can print (tabs and line breaks of a note aside): 'Il campo "Cognome"
+/// contiene il carattere "中" (codice U+4E2D), che i documenti stampati non possono riportare.'.
+/// The limit of each text is not looked at here.
 QString KVTCaratteriNonAmmessi(const QList<SKVTLimiteTesto>& testi);
 /// Refuses a record with a text holding a character that is not text (KVTCaratteriNonAmmessi)
 /// before a save, for texts without a limit of their own: the error box "ERRORE: " + the reason

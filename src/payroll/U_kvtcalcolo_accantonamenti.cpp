@@ -4,6 +4,8 @@
 #include "u_KVTMemoryArray.h"
 #include "u_KVTMovimentiElenco.h"
 
+#include <algorithm>
+
 namespace
 {
 /// How a named value of the memory enters the TFR base.
@@ -46,7 +48,7 @@ constexpr SKVTNomeTFR kNomiTFR[] = {
     {"VISMED", TKVTParteTFR::Paga, false},
     {"FORM", TKVTParteTFR::Paga, false},
     {"ASS", TKVTParteTFR::PagaSottratta, false},
-    {"_TREDICESIMA", TKVTParteTFR::Tredicesima, false},
+    {"_TREDICESIMA-NORMALE", TKVTParteTFR::Tredicesima, false},
     {"_SUPERMINIMO-FER", TKVTParteTFR::Superminimo, true},
     {"_SCATTI-FER", TKVTParteTFR::Scatti, true},
     {"FER", TKVTParteTFR::Paga, true},
@@ -119,12 +121,16 @@ double TKVTCalcolo_accantonamenti::ImponibileTredicesima(TKVTMovimentiElenco& el
         base = c.PagaMen + c.Superminimo + elenco.ValoreScattiMese;
     else if (c.MetodoRetribuzione == 1)
         base = (c.PagaOra + c.Superminimo + elenco.ValoreScattiMese) * kSettimaneMese * c.OreSett;
-    base += IndennitaFunzione(elenco, true) + VittoAlloggio(elenco);
+    // The base is a whole month's pay: the allowance of levels D and DS enters whole, as the
+    // monthly pay and the board do, whatever days a part month pays.
+    base += IndennitaFunzioneIntera(elenco) + VittoAlloggio(elenco);
+    const double normale = MeseMaturato(elenco, GiorniContati(elenco, true)) ? base / 12.0 : 0.0;
     // The employer bears a fifth of the thirteenth month of the days of compulsory maternity:
     // INPS's allowance carries the other four fifths.
-    const double quota = 1.0 - 0.8 * QuotaMaternita(elenco);
-    const double rateo = MeseMaturato(elenco, GiorniContati(elenco, true)) ? base / 12.0 * quota : 0.0;
+    const double rateo = normale * (1.0 - 0.8 * QuotaMaternita(elenco));
     memoria.Imposta(QStringLiteral("_TREDICESIMA"), rateo);
+    // The TFR takes the share a normal month accrues (civil code art. 2120, third paragraph).
+    memoria.Imposta(QStringLiteral("_TREDICESIMA-NORMALE"), normale);
     memoria.Imposta(QStringLiteral("_TREDICESIMA-IMPONIBILE"), base);
     return rateo;
 }
@@ -168,8 +174,14 @@ double TKVTCalcolo_accantonamenti::ImponibileTFR(TKVTMovimentiElenco& elenco, TK
             break;
         }
     }
+    // Board enters for the days it was given in kind: the holiday days paid it in cash, in their
+    // amount (a 26th of the month's board a day), so their share of the month's board comes off.
+    double vitto = VittoAlloggioDelMese(elenco);
+    if (ferie && !ferieAzzerate)
+        vitto = std::max(0.0, vitto - ferie->QuantitaUtile * ferie->TipoMovimento.Moltiplicatore *
+                                          VittoAlloggio(elenco) / 26.0);
     const double base = superminimo + scatti + paga + IndennitaFunzione(elenco, true) +
-                        MalattiaAGiornataNormale(elenco) + tredicesima + VittoAlloggioDelMese(elenco);
+                        MalattiaAGiornataNormale(elenco) + tredicesima + vitto;
     const double rateo = MeseMaturato(elenco, GiorniContati(elenco, false)) ? base * 2.0 / 27.0 : 0.0;
     memoria.Imposta(QStringLiteral("_TFR"), rateo);
     memoria.Imposta(QStringLiteral("_TFR-IMPONIBILE"), base);

@@ -7,18 +7,21 @@
 /// Imponibile, also when the accrual is 0) and in the memory, then the payouts of the month.
 ///
 /// Thirteenth month: base = PagaMen + Superminimo + seniority (monthly pay) or (PagaOra +
-/// Superminimo + seniority) x 4.33 x OreSett (hourly pay), plus the function allowance of the
-/// month (levels D and DS: the contract makes it part of their pay; IndennitaFunzione, its days of
-/// sickness, maternity and injury counted whole) and a whole month's board and lodging
-/// (VittoAlloggio); accrual = base / 12, of which the days of compulsory maternity (MAT) accrue a
-/// fifth (the employer's share: INPS pays the rest), base / 12 x (1 - 0.8 x QuotaMaternita). TFR:
-/// base = the month's pay items the earlier steps left in the memory (ordinary pay of ORD, PRGG,
-/// PROR, INF, FES, VISMED, FORM less ASS, their superminimum and seniority shares, the holiday pay
-/// with its shares unless the holidays are zeroed, the thirteenth-month accrual just computed),
-/// the function allowance as in the thirteenth month, the days of sickness (MAL50, MAL100 and the
-/// unpaid MAL), maternity (MAT) and injury paid by INAIL at the pay of a normal day whatever was
-/// paid for them, plus the board and lodging the month gives (VittoAlloggioDelMese: a part
-/// month's follows its days of employment); accrual = base / 13.5.
+/// Superminimo + seniority) x 4.33 x OreSett (hourly pay), plus the whole function allowance of
+/// the month (levels D and DS: the contract makes it part of their pay; IndennitaFunzioneIntera,
+/// in a part month too) and a whole month's board and lodging (VittoAlloggio); accrual = base /
+/// 12, of which the days of compulsory maternity (MAT) accrue a fifth (the employer's share: INPS
+/// pays the rest), base / 12 x (1 - 0.8 x QuotaMaternita). TFR: base = the month's pay items the
+/// earlier steps left in the memory (ordinary pay of ORD, PRGG, PROR, INF, FES, VISMED, FORM less
+/// ASS, their superminimum and seniority shares, the holiday pay with its shares unless the
+/// holidays are zeroed), the thirteenth-month share of a normal month (base / 12 when the month
+/// accrues, whatever share the maternity days leave the employer: civil code art. 2120, third
+/// paragraph), the function allowance of the days paid (IndennitaFunzione, its days of sickness,
+/// maternity and injury counted whole), the days of sickness (MAL50, MAL100 and the unpaid MAL),
+/// maternity (MAT) and injury paid by INAIL at the pay of a normal day whatever was paid for them,
+/// plus the board and lodging the month gives in kind (VittoAlloggioDelMese: a part month's
+/// follows its days of employment) less the board the holiday days paid in cash (days x
+/// VittoAlloggio / 26, holidays not zeroed), so that board enters once; accrual = base / 13.5.
 /// Both accrue only when the month earns its accruals (MeseMaturato: the 15-day rule in a part
 /// month of hiring or dismissal, otherwise the threshold of the holiday accrual, GiorniContati; the
 /// thirteenth month counts zeroed holidays, the TFR does not), otherwise 0.

@@ -96,6 +96,34 @@ namespace
 {
 thread_local TKVTRaccoltaRighe* t_raccolta = nullptr;
 
+/// The day codes paid apart from the month's pay: the notice indemnity (taxed apart) and the
+/// overtime days. Their lines are rounded alone, without a share of the pay's rounding line.
+const QStringList kGiorniFuoriPaga = {QStringLiteral("INDPRE"), QStringLiteral("STR60GG")};
+
+/// True for a day line of the month's pay: an earning in days at a day rate.
+bool RigaPagaMensile(const SKVTRigaElaborato& riga)
+{
+    return !riga.Trattenuta && riga.UM.trimmed().toUpper() == QLatin1String("GG") && riga.ImportoBase != 0 &&
+           !kGiorniFuoriPaga.contains(riga.Voce.trimmed().toUpper());
+}
+
+/// The line as it is stored and printed (TKVTCalcoloPasso::ScriviRighe).
+SKVTRigaElaborato RigaArrotondata(SKVTRigaElaborato riga)
+{
+    if (KVTRigaConQuantita(riga.Voce, riga.UM))
+    {
+        riga.Importo = KVTImportoRiga(riga.Riferimento, riga.ImportoBase);
+        riga.ImportoBase = KVTPrezzoMostrato(riga.ImportoBase);
+    }
+    else
+    {
+        riga.Importo = KVTImportoMostrato(riga.Importo);
+        if (riga.Riferimento == 1)
+            riga.ImportoBase = riga.Importo;
+    }
+    return riga;
+}
+
 /// Adds lines of a contract's month to one INSERT of tb_Elaborato.
 void AggiungiRighe(const QString& numContratto, int mese, int anno, const QList<SKVTRigaElaborato>& righe,
                    QString& sql, QVariantList& parametri)
@@ -146,6 +174,22 @@ void TKVTRaccoltaRighe::AggiungiContributi(SKVTRigheContributi righe)
             return;
         }
     m_contributi.append(std::move(righe));
+}
+
+void TKVTRaccoltaRighe::Chiudi()
+{
+    const QList<PagaMensile> paghe = std::move(m_paghe);
+    m_paghe.clear();
+    for (const PagaMensile& p : paghe)
+    {
+        const SKVTArrotondamentoPaga arrotondamento = KVTArrotondamentoPagaMensile(p.Righe);
+        if (arrotondamento.Importo == 0)
+            continue;
+        SKVTRigaElaborato riga = TKVTCalcoloPasso::RigaImporto(KVTVoceArrotondamentoPaga(), p.Categoria,
+                                                               arrotondamento.Importo);
+        m_gruppi.append({p.Passo, p.NumContratto, p.Mese, p.Anno, {riga}});
+    }
+    Scrivi();
 }
 
 void TKVTRaccoltaRighe::Scrivi()
@@ -233,11 +277,14 @@ void TKVTCalcoloPasso::ScriviRighe(const TKVTMovimentiElenco& elenco, const QLis
 {
     if (righe.isEmpty())
         return;
+    QList<SKVTRigaElaborato> arrotondate;
+    arrotondate.reserve(righe.size());
     for (const SKVTRigaElaborato& riga : righe)
     {
         RichiediFinito(riga.Riferimento, QStringLiteral("la quantità della voce ") + riga.Voce);
         RichiediFinito(riga.ImportoBase, QStringLiteral("l'importo base della voce ") + riga.Voce);
         RichiediFinito(riga.Importo, QStringLiteral("l'importo della voce ") + riga.Voce);
+        arrotondate.append(RigaArrotondata(riga));
     }
     if (TKVTRaccoltaRighe* raccolta = TKVTRaccoltaRighe::Attiva())
     {
@@ -246,12 +293,36 @@ void TKVTCalcoloPasso::ScriviRighe(const TKVTMovimentiElenco& elenco, const QLis
             gruppi.last().NumContratto != elenco.NumContratto() || gruppi.last().Mese != elenco.Mese() ||
             gruppi.last().Anno != elenco.Anno())
             gruppi.append({raccolta->m_passo, elenco.NumContratto(), elenco.Mese(), elenco.Anno(), {}});
-        gruppi.last().Righe += righe;
+        gruppi.last().Righe += arrotondate;
+        // The day lines of the month's pay, as computed, for the run's rounding line.
+        for (qsizetype i = 0; i < righe.size(); ++i)
+        {
+            const SKVTRigaElaborato& riga = righe[i];
+            if (!RigaPagaMensile(riga))
+                continue;
+            QList<TKVTRaccoltaRighe::PagaMensile>& paghe = raccolta->m_paghe;
+            qsizetype p = 0;
+            while (p < paghe.size() && (paghe[p].NumContratto != elenco.NumContratto() ||
+                                        paghe[p].Mese != elenco.Mese() || paghe[p].Anno != elenco.Anno()))
+                ++p;
+            if (p == paghe.size())
+            {
+                TKVTRaccoltaRighe::PagaMensile nuova;
+                nuova.NumContratto = elenco.NumContratto();
+                nuova.Mese = elenco.Mese();
+                nuova.Anno = elenco.Anno();
+                nuova.Categoria = riga.Categoria;
+                paghe.append(nuova);
+            }
+            paghe[p].Passo = raccolta->m_passo;
+            paghe[p].Righe.append(
+                {true, riga.ImportoBase, riga.Riferimento * riga.ImportoBase, arrotondate[i].Importo});
+        }
         return;
     }
     QString sql;
     QVariantList parametri;
-    AggiungiRighe(elenco.NumContratto(), elenco.Mese(), elenco.Anno(), righe, sql, parametri);
+    AggiungiRighe(elenco.NumContratto(), elenco.Mese(), elenco.Anno(), arrotondate, sql, parametri);
     TKVTDatabase db;
     Comando(db, sql, parametri);
 }
@@ -318,6 +389,11 @@ double TKVTCalcoloPasso::IndennitaFunzione(const TKVTMovimentiElenco& elenco, bo
     return valore * QuotaPagaMensile(elenco, giornateNormali);
 }
 
+double TKVTCalcoloPasso::IndennitaFunzioneIntera(const TKVTMovimentiElenco& elenco)
+{
+    return Quantita(elenco, kIndennitaFunzione);
+}
+
 double TKVTCalcoloPasso::QuotaPagaMensile(const TKVTMovimentiElenco& elenco, bool giornateNormali)
 {
     const SKVTDatiContratto& c = elenco.Contratto;
@@ -342,7 +418,13 @@ double TKVTCalcoloPasso::QuotaMaternita(const TKVTMovimentiElenco& elenco)
     const double giorni = Quantita(elenco, QStringLiteral("MAT"));
     if (giorni <= 0)
         return 0;
-    const double delMese = TKVTMovimentiElenco::GiorniDelMese(elenco.Contratto, elenco.Mese(), elenco.Anno());
+    // Monthly pay shares its days out of 26; hourly pay counts the days typed, out of the days of
+    // the timetable the month's employment holds.
+    const SKVTDatiContratto& c = elenco.Contratto;
+    const double delMese =
+        c.MetodoRetribuzione == 1
+            ? TKVTMovimentiElenco::ContaGiorniLavorativi(c, elenco.Mese(), elenco.Anno(), true)
+            : TKVTMovimentiElenco::GiorniDelMese(c, elenco.Mese(), elenco.Anno());
     return delMese > 0 ? std::min(giorni / delMese, 1.0) : 1.0;
 }
 
@@ -352,7 +434,7 @@ double TKVTCalcoloPasso::GiornataFerie(const TKVTMovimentiElenco& elenco)
     double quote = c.Superminimo + elenco.ValoreScattiMese;
     if (c.MetodoRetribuzione == 1)
         quote *= kSettimaneMese * c.OreSett;
-    return (c.PagaMen + quote + Quantita(elenco, kIndennitaFunzione) + VittoAlloggio(elenco)) / kGiorniMese;
+    return (c.PagaMen + quote + IndennitaFunzioneIntera(elenco) + VittoAlloggio(elenco)) / kGiorniMese;
 }
 
 double TKVTCalcoloPasso::Dividi(double dividendo, double divisore, const QString& cosa)

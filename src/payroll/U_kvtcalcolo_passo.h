@@ -1,6 +1,7 @@
 #pragma once
 
 #include "U_kvtdatatypes.h"
+#include "u_KVTImporti.h"
 
 #include <QDate>
 #include <QString>
@@ -81,6 +82,8 @@ struct SKVTRigheContributi
 /// step, so that the failure names the step whose line was refused, as a write of its own would.
 /// The month's contribution rows are kept the same way and stored after the lines, replacing those
 /// of an earlier computation: one statement to delete, one to insert, whatever the steps.
+/// It also keeps the day lines of each month's pay, whatever step wrote them, so that Chiudi
+/// writes the month's rounding line once every day line is known.
 class TKVTRaccoltaRighe
 {
   public:
@@ -97,6 +100,11 @@ class TKVTRaccoltaRighe
     void AggiungiContributi(SKVTRigheContributi righe);
     /// Stores the lines kept; throws EKVTCalcolo (with its step) or EKVTDatabase.
     void Scrivi();
+    /// The end of the run: adds the rounding line of each month's pay the run wrote (code "ARR",
+    /// KVTArrotondamentoPagaMensile over its day lines: the cents between the whole the days pay
+    /// at the unrounded day rate and the lines as they are stored; none when they agree), under
+    /// the step of the month's last day line, then stores every line (Scrivi).
+    void Chiudi();
 
     /// The collection of this thread, nullptr when none is open.
     static TKVTRaccoltaRighe* Attiva();
@@ -116,8 +124,19 @@ class TKVTRaccoltaRighe
         int Anno = 0;
         QList<SKVTRigaElaborato> Righe;
     };
+    /// The day lines of one month's pay, unrounded, as KVTArrotondamentoPagaMensile reads them.
+    struct PagaMensile
+    {
+        QString Passo;
+        QString NumContratto;
+        int Mese = 0;
+        int Anno = 0;
+        QString Categoria;
+        QList<SKVTRigaGiorni> Righe;
+    };
     QList<Gruppo> m_gruppi;
     QList<SKVTRigheContributi> m_contributi;
+    QList<PagaMensile> m_paghe;
     QString m_passo;
     TKVTRaccoltaRighe* m_precedente = nullptr;
 };
@@ -125,8 +144,9 @@ class TKVTRaccoltaRighe
 /// Base of the twelve steps of a calculation run (TKVTCalcolo). A step reads the month's
 /// movement list and the run's named values, writes payslip lines into tb_Elaborato and accrual
 /// movements into tb_Movimenti, and leaves named values for the steps after it. Amounts are
-/// euro in double precision and are never rounded; hours are hours (stored minutes / 60), days
-/// are days.
+/// euro in double precision and a step never rounds them: the payslip lines are rounded where
+/// they are written (ScriviRighe), the named values and accruals stay unrounded; hours are hours
+/// (stored minutes / 60), days are days.
 ///
 /// Esegui returns true when the step did its work or had nothing to do in the month, false only
 /// where the rules give a step's result as false (nothing due in the month); a step that cannot
@@ -148,7 +168,13 @@ class TKVTCalcoloPasso
 
     /// Writes payslip lines of the list's contract and month, all in one statement (nothing for
     /// an empty list). Refuses (EKVTCalcolo), writing none of them, a figure that is not a finite
-    /// number, so no infinite or NaN amount is ever stored.
+    /// number, so no infinite or NaN amount is ever stored. Every line is stored as the papers
+    /// print it, whatever step computed it: a line that prints its quantity and unit price
+    /// (KVTRigaConQuantita) gets the unit price to four decimals and the amount quantity x that
+    /// price rounded once to the cent (KVTImportoRiga); any other line its amount rounded to the
+    /// cent (and, with a quantity of 1, the same unit price). The quantity stays as computed. The
+    /// day lines of the month's pay (earnings in days, the notice indemnity and the overtime days
+    /// apart) are kept, unrounded, for the rounding line of the run (TKVTRaccoltaRighe::Chiudi).
     static void ScriviRighe(const TKVTMovimentiElenco& elenco, const QList<SKVTRigaElaborato>& righe);
     /// A line of an amount: quantity 1, "VALUTA", unit price and amount the amount.
     static SKVTRigaElaborato RigaImporto(const QString& voce, const QString& categoria, double importo);
@@ -178,6 +204,10 @@ class TKVTCalcoloPasso
     /// maternity and injury count as normal days (those bases value them at the pay the worker
     /// would have had). With hourly pay the month's value whole.
     static double IndennitaFunzione(const TKVTMovimentiElenco& elenco, bool giornateNormali);
+    /// The function allowance of a whole month (the quantity of "INDENNITAFUNZIONE", forced to the
+    /// level's allowance), whatever days the month pays: the figure a day's rate and the
+    /// thirteenth-month base take. 0 in a month without it.
+    static double IndennitaFunzioneIntera(const TKVTMovimentiElenco& elenco);
     /// The share of a whole month's pay that the month pays under monthly pay, from 0 to 1: its
     /// days paid by the employer over 26 (a part month of hiring or dismissal pays its days of
     /// employment), each at its type's Moltiplicatore (ORD, FES, FER, PRGG, INF whole, MAL100
@@ -185,9 +215,10 @@ class TKVTCalcoloPasso
     /// take off the monthly pay (hours x PagaOra x Moltiplicatore / PagaMen). `giornateNormali`
     /// counts the days of sickness (MAL, MAL50, MAL100), maternity (MAT) and injury (INAIL) whole.
     static double QuotaPagaMensile(const TKVTMovimentiElenco& elenco, bool giornateNormali);
-    /// The share of the month spent on compulsory maternity (MAT): its days over the days the
-    /// month shares out (TKVTMovimentiElenco::GiorniDelMese: 26, a part month's days of
-    /// employment), at most 1.
+    /// The share of the month spent on compulsory maternity (MAT), at most 1: under monthly pay its
+    /// days over the days the month shares out (TKVTMovimentiElenco::GiorniDelMese: 26, a part
+    /// month's days of employment); under hourly pay the days typed over the timetable's days of
+    /// the month's employment (TKVTMovimentiElenco::ContaGiorniLavorativi by timetable).
     static double QuotaMaternita(const TKVTMovimentiElenco& elenco);
     /// What one holiday day is worth, as a day taken in the month is paid: a 26th of the monthly
     /// pay, superminimum, seniority increments, the month's function allowance (a day paid carries

@@ -1,7 +1,12 @@
 #include "U_kvtcalcolo_retribuzione.h"
 
+#include "u_KVTDatabase.h"
 #include "u_KVTMemoryArray.h"
 #include "u_KVTMovimentiElenco.h"
+#include "u_KVTPreavviso.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace
 {
@@ -16,7 +21,9 @@ struct SKVTVocePaga
 /// The pay codes in the order of their lines. The function allowance is a forced amount under
 /// both pay methods (priced by the hourly pay it would pay euro times euro per hour), paid as the
 /// monthly pay is paid (mode 5). The notice indemnity is the pay of the notice period: a day of it
-/// is worth a holiday day paid out (mode 8).
+/// is worth a holiday day paid out (mode 8). A whole day worked on the rest day or a festivity
+/// (STR60GG) is paid on top of the month's days at the global pay of a day, a holiday day's, with
+/// its increase (mode 8, K 1.6).
 constexpr SKVTVocePaga kVoci[] = {
     {"ORD", 0, 1},
     {"PNR", 0, 0},
@@ -32,7 +39,7 @@ constexpr SKVTVocePaga kVoci[] = {
     {"INF", 0, 0},
     {"INAIL", 2, 2},
     {"ASS", 1, 1},
-    {"STR60GG", 0, 0},
+    {"STR60GG", 8, 8},
     {"STR60", 7, 7},
     {"STR50", 7, 7},
     {"STR25", 7, 7},
@@ -45,6 +52,44 @@ constexpr SKVTVocePaga kVoci[] = {
 
 constexpr double kGiorniMese = 26.0;
 constexpr double kSettimaneMese = 4.33;
+
+/// A row present without a quantity: it counts no minutes of paid time.
+constexpr double kPresenteSenzaQuantita = 1e-08;
+
+/// A festivity inside unpaid leave is not paid, so its row holds no paid time for the INPS and
+/// sickness-fund hours: it is kept present without a quantity, its minutes left in
+/// QuantitaOriginale; a festivity paid again gets its minutes back.
+void OreFestivita(const TKVTMovimentiElenco& elenco)
+{
+    std::optional<TKVTDatabase> db;
+    for (const SKVTMovimento& r : elenco.Movimenti.Elementi)
+    {
+        if (r.Speciale != 0 || r.Deposito != 0 || r.MovimentiTipi_Codice != QLatin1String("FES"))
+            continue;
+        double quantita = r.Quantita;
+        if (elenco.FestivitaNonPagate.contains(r.Data))
+            quantita = std::min(r.Quantita, kPresenteSenzaQuantita);
+        else if (r.Quantita < 0.01 && r.QuantitaOriginale >= 0.01)
+            quantita = r.QuantitaOriginale;
+        if (quantita == r.Quantita)
+            continue;
+        if (!db)
+            db.emplace();
+        TKVTCalcoloPasso::Comando(*db,
+                                  QStringLiteral("UPDATE tb_Movimenti SET Quantita = ? WHERE Contratto_Num = ? AND "
+                                                 "Data = ? AND MovimentiTipi_Codice = ? AND Speciale = 0 AND "
+                                                 "(Deposito = 0 OR Deposito IS NULL)"),
+                                  {quantita, elenco.NumContratto(), r.Data, r.MovimentiTipi_Codice});
+    }
+}
+/// Whether the relationship's end carries notice, and so its indemnity: a contract not
+/// dismissed yet keeps it.
+bool PreavvisoDovuto(const SKVTDatiContratto& c)
+{
+    if (!c.DataLic.isValid() || c.DataLic == DataNulla() || c.DataLic < c.DataAss)
+        return true;
+    return KVTSenzaPreavviso(c, c.DataLic, KVTGiorniProva(c)) == TKVTSenzaPreavviso::Dovuto;
+}
 } // namespace
 
 bool TKVTCalcolo_retribuzione::Esegui(TKVTMovimentiElenco& elenco, TKVTMemoryArray& memoria)
@@ -52,10 +97,13 @@ bool TKVTCalcolo_retribuzione::Esegui(TKVTMovimentiElenco& elenco, TKVTMemoryArr
     const int metodo = elenco.Contratto.MetodoRetribuzione;
     if (metodo != 0 && metodo != 1)
         throw KVT_ERRORE_CALCOLO(QStringLiteral("metodo di retribuzione del contratto non definito"));
+    OreFestivita(elenco);
     QList<SKVTRigaElaborato> righe;
     for (const SKVTVocePaga& v : kVoci)
     {
         const QString codice = QString::fromLatin1(v.Codice);
+        if (codice == QLatin1String("INDPRE") && Totale(elenco, codice) && !PreavvisoDovuto(elenco.Contratto))
+            continue;
         if (const std::optional<SKVTRigaElaborato> riga = ScriviVoce(
                 elenco, codice, metodo == 1 ? v.ModoOrario : v.ModoMensile, codice == QLatin1String("ASS"), memoria))
             righe.append(*riga);

@@ -15,11 +15,16 @@
 ///    monthly pay the forced amount Q for the share of the monthly pay the month pays);
 ///  * 7 "ORE": (PagaOra + board per hour) x K an hour, board per hour = (meals x PASTO + nights x
 ///    PERNOTTAMENTO) / (OreSett x 4.33);
-///  * 8 "GG": a holiday day paid out (GiornataFerie) x K a day (the notice indemnity INDPRE).
+///  * 8 "GG": a holiday day paid out (GiornataFerie) x K a day (the notice indemnity INDPRE, a
+///    whole day worked on the rest day or a festivity STR60GG).
 /// The line's amount is quantity x unit price, in euro, not rounded; the line carries the type's
 /// Categoria. The memory gets the amount under the code and the quantity under code + "-QTA".
 /// A line is written for every code that has a total, also with quantity 0; the step's lines are
-/// written together.
+/// written together. A festivity inside unpaid leave (TKVTMovimentiElenco::FestivitaNonPagate)
+/// counts no day, and its row is kept present without a quantity so that it adds no INPS or
+/// sickness-fund hours (its minutes stay in QuantitaOriginale and come back when it is paid).
+/// The notice indemnity is not paid when the relationship ends without notice (in the trial
+/// period, at a fixed term's end: KVTMotivoSenzaPreavviso): no line is written for it.
 class TKVTCalcolo_retribuzione : public TKVTCalcoloPasso
 {
   public:

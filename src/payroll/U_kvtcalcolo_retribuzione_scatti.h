@@ -15,18 +15,42 @@
 class TKVTCalcoloQuote : public TKVTCalcoloPasso
 {
   public:
+    /// The shares of a month.
+    struct SKVTQuote
+    {
+        double Somma = 0;  ///< S, the sum of the shares, euro
+        double Parte = 0;  ///< S / B: the part of a month's B paid (monthly pay: 1 for a whole month
+                           ///< of 26 days), or the hours of B paid (hourly pay)
+        QString Categoria; ///< the Categoria of the first total whose type has one
+    };
+    /// Stores each code's share under `prefisso` + code and returns them.
+    SKVTQuote CalcolaQuote(TKVTMovimentiElenco& elenco, const QString& prefisso, double base, TKVTMemoryArray& memoria);
     /// Stores each code's share under `prefisso` + code and writes one line `voce`: quantity 1,
-    /// "VALUTA", unit price and amount the sum S of the shares (not rounded), with the Categoria
-    /// of the first total whose type has one. The line is written also when S is 0. Overtime of a
-    /// monthly contract without weekly hours refuses the month.
+    /// "VALUTA", unit price and amount the sum S of the shares (to the cent, as ScriviRighe
+    /// stores it), with the Categoria of the first total whose type has one. The line is written
+    /// also when S is 0. Overtime of a monthly contract without weekly hours refuses the month.
     bool CalcolaVoce(TKVTMovimentiElenco& elenco, const QString& voce, const QString& prefisso, double base,
                      TKVTMemoryArray& memoria);
 };
 
 /// Step 3 "retribuzione_scatti": the seniority increments of the month (ValoreScattiMese of the
-/// list) spread over the pay codes; line "_SCATTI", memory "_SCATTI-" + code.
+/// list) spread over the pay codes; memory "_SCATTI-" + code. The lines "_SCATTI" show how many
+/// increments at what amount each, so that quantity x unit price is the amount: with automatic
+/// increments (TKVTScatti::ScattiAllaData adding up to the month's amount) one line per amount of
+/// increment (4% of the minimum in force when it matured, which need not be the month's minimum):
+///  * monthly pay: unit "SC", quantity the number of increments of that amount x the part of the
+///    month paid P (1 in a whole month; 24 days of 26 give 0.9231), unit price the amount of one;
+///  * hourly pay: unit "ORE", quantity the hours paid P, unit price the amount an hour of the
+///    increments of that amount.
+/// One increment of 37.13 (4% of 928.25) in a whole month: 1 SC x 37.13 = 37,13. An amount typed
+/// in the contract, or none, is one amount line as CalcolaVoce writes it.
 class TKVTCalcolo_retribuzione_scatti : public TKVTCalcoloQuote
 {
   public:
     bool Esegui(TKVTMovimentiElenco& elenco, TKVTMemoryArray& memoria) override;
+
+    /// The lines of the increments `scatti` (their amounts, oldest first) with the part of the
+    /// month P `parte` under pay method `metodo` (0 monthly, 1 hourly), as said above; unrounded.
+    static QList<SKVTRigaElaborato> RigheScatti(const QString& categoria, int metodo, const QList<double>& scatti,
+                                                double parte);
 };

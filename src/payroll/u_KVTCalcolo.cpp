@@ -301,10 +301,11 @@ bool TKVTCalcolo::Protetto(const std::function<bool()>& lavoro)
     try
     {
         TKVTTransazione transazione;
-        // The payslip lines of the steps are stored together at the end.
+        // The payslip lines of the steps are stored together at the end, with the rounding line
+        // of the month's pay.
         TKVTRaccoltaRighe righe;
         const bool risultato = lavoro();
-        righe.Scrivi();
+        righe.Chiudi();
         transazione.Commit();
         m_bloccato = false;
         m_elencoSottoBlocco = false;

@@ -109,6 +109,7 @@ SKVTConservazionePosto KVTConservazionePosto(const QString& numContratto, const 
     }
     for (auto it = storico.cbegin(); it != storico.cend(); ++it)
         if (it.key() >= inizio && it.key() < primo)
-            posto.UsatiPrima += it.value();
+            posto.UsatiStorico += it.value();
+    posto.UsatiPrima += posto.UsatiStorico;
     return posto;
 }

@@ -30,6 +30,8 @@ struct SKVTConservazionePosto
     double DichiaratiMese = 0;
     /// The days used in the 365 days before the month: earlier months and opening balance.
     double UsatiPrima = 0;
+    /// Of UsatiPrima, the days of the opening balance ("Malattia goduta nell'anno").
+    double UsatiStorico = 0;
 
     /// The days the month uses: its header's, or its calendar days when more.
     double UsatiMese() const { return std::max(DichiaratiMese, static_cast<double>(GiorniMese.size())); }

@@ -10,6 +10,7 @@
 #include "u_KVTMovimenti.h"
 #include "u_KVTPresaInCarico.h"
 
+#include <cmath>
 #include <memory>
 
 namespace
@@ -33,6 +34,9 @@ bool Rifiutato(const SKVTDatiStorici& dati)
 {
     return dati.Contratto.NumContratto.isEmpty() || !dati.DataInizioVal.isValid() || dati.DataInizioVal <= DataNulla();
 }
+
+/// The minutes of a row of hours given as 0 (a row of 0 minutes would be read as the timetable's).
+constexpr double kNessunMinuto = 1e-08;
 
 const QString kCondizioneRiga =
     QStringLiteral(" WHERE Deposito = 1 AND Voce = ? AND Contratto_Num = ? AND Mese = ? AND Anno = ?");
@@ -98,6 +102,9 @@ bool TKVTDatiStorici::Salva()
     wizard.Operazione = 2;
     wizard.Deposito = 1;
     wizard.Nascosto = 1;
+    // Hours given as 0 are stored as a row of no time: a quantity of 0 would stand for the day's
+    // scheduled minutes.
+    const auto minuti = [](double ore) { return ore != 0 ? ore * 60 : kNessunMinuto; };
     const auto scrivi = [&](const QString& codice, const QDate& data, double quantita)
     {
         wizard.Dal = data;
@@ -143,13 +150,14 @@ bool TKVTDatiStorici::Salva()
         (!annoCorrente || d.TFRAnticipato <= 0 || scrivi(QStringLiteral("TFR"), date.D2, d.TFRAnticipato)) &&
         (d.FerieAccantonate == 0 || scrivi(QStringLiteral("_FER"), date.D2, d.FerieAccantonate)) &&
         (d.TredicesimaMaturata <= 0 || scrivi(QStringLiteral("_TREDICESIMA"), date.D2, d.TredicesimaMaturata)) &&
-        (d.LavoratoTrimestre <= 0 || scrivi(QStringLiteral("ORD"), date.D2, d.LavoratoTrimestre * 60)) &&
+        (!d.LavoratoTrimestre || *d.LavoratoTrimestre < 0 ||
+         scrivi(QStringLiteral("ORD"), date.D2, minuti(*d.LavoratoTrimestre))) &&
         (d.MalattiaGoduta <= 0 || scrivi(QStringLiteral("MAL"), date.D2, d.MalattiaGoduta)) &&
         riga(QStringLiteral("ORD"), QStringLiteral("LAVORATO"), d.TotRetribLorda) &&
         riga(QStringLiteral("_CONTRIBUTI"), QStringLiteral(""), d.TotRetribNetta - d.TotRetribLorda) &&
         // Days already declared elsewhere bring no hours into the week across the take-over.
-        (d.LavoratoUltimaSett <= 0 || d.GiorniPresaDenunciati ||
-         scrivi(QStringLiteral("ORD"), date.D3, d.LavoratoUltimaSett * 60));
+        (!d.LavoratoUltimaSett || *d.LavoratoUltimaSett < 0 || d.GiorniPresaDenunciati ||
+         scrivi(QStringLiteral("ORD"), date.D3, minuti(*d.LavoratoUltimaSett)));
     if (!ok)
         return false;
     mesi.Commit();
@@ -182,13 +190,23 @@ bool TKVTDatiStorici::Carica()
     const QString numero = Dati.Contratto.NumContratto;
     const DateStorico date = Date(Dati.DataIni);
     TKVTDatabase db;
-    const auto movimento = [&](const char* codice, const QDate& data)
+    // The row stored for a balance, none when none was stored.
+    const auto indicato = [&](const char* codice, const QDate& data) -> std::optional<double>
     {
         db.Apri(QStringLiteral("SELECT Quantita FROM tb_Movimenti WHERE Deposito = 1 AND MovimentiTipi_Codice = ? AND "
                                "Contratto_Num = ? AND Data = ? AND COALESCE(Automatico, 0) <> 1 ORDER BY ID_Giorni"),
                 {QString::fromLatin1(codice), numero, data});
+        if (db.RecordCount() == 0)
+            return std::nullopt;
         db.First();
         return db.FieldByName(QStringLiteral("Quantita")).AsFloat();
+    };
+    const auto movimento = [&](const char* codice, const QDate& data) { return indicato(codice, data).value_or(0); };
+    const auto ore = [&](const char* codice, const QDate& data) -> std::optional<double>
+    {
+        if (const std::optional<double> minuti = indicato(codice, data))
+            return std::fabs(*minuti) <= kNessunMinuto ? 0.0 : *minuti / 60;
+        return std::nullopt;
     };
     const auto riga = [&](const char* voce, const char* colonna)
     {
@@ -204,8 +222,8 @@ bool TKVTDatiStorici::Carica()
     d.TFRMaturatoAnnoCorrente = date.D1 != date.D2 ? movimento("_TFR", date.D2) : 0;
     d.FerieAccantonate = movimento("_FER", date.D2);
     d.TredicesimaMaturata = movimento("_TREDICESIMA", date.D2);
-    d.LavoratoTrimestre = movimento("ORD", date.D2) / 60;
-    d.LavoratoUltimaSett = movimento("ORD", date.D3) / 60;
+    d.LavoratoTrimestre = ore("ORD", date.D2);
+    d.LavoratoUltimaSett = ore("ORD", date.D3);
     d.MalattiaGoduta = movimento("MAL", date.D2);
     d.TotRetribLorda = riga("ORD", "Competenze");
     d.TotContributiVersati = riga("_CONTRIBUTI", "Trattenute");

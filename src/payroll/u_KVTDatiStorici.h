@@ -22,7 +22,8 @@ class TKVTContratti;
 ///    (LavoratoTrimestre, hours stored as minutes) and "MAL" (days) at D2; "ORD" at D3
 ///    (LavoratoUltimaSett, hours stored as minutes; not stored when GiorniPresaDenunciati).
 ///    Amounts in euro. A value of 0, or below 0
-///    for anything but the holidays, stores no row;
+///    for anything but the holidays, stores no row; but the hours, when given, are stored even as
+///    0: 0 hours in the days before the take-over are not the timetable's hours;
 ///  * payslip lines "ORD" (category "LAVORATO", gross pay TotRetribLorda) and "_CONTRIBUTI"
 ///    (net minus gross: the worker's contributions as a deduction) of D2's month;
 ///  * GiorniPresaDenunciati in tb_Contratti, on every revision of the contract.
@@ -58,7 +59,8 @@ class TKVTDatiStorici
     /// success `Dati.Contratto` is the revision as stored (contratti.ContrattoSalvato()).
     bool SalvaConContratto(TKVTContratti& contratti, const SKVTDatiContratto& contratto);
 
-    /// Reads the opening balances of the contract into `Dati` (0 for each one not stored); net pay
+    /// Reads the opening balances of the contract into `Dati` (0 for each one not stored, none for
+    /// the hours not stored); net pay
     /// = gross pay - contributions. Contratto, the two dates and ID stay as set. False, reading
     /// nothing, without a contract number or with DataInizioVal not after 01/01/1900.
     bool Carica();

@@ -3,9 +3,11 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTDate.h"
 #include "u_KVTInterazione.h"
+#include "u_KVTLog.h"
 #include "u_KVTMovimentiTipi.h"
 #include "u_KVTPermessi.h"
 #include "u_KVTRegoleGiorno.h"
+#include "u_KVTValoriMese.h"
 
 #include <QHash>
 #include <QSet>
@@ -572,6 +574,15 @@ bool TKVTMovimenti::OperazioniManuali(const SKVTWizardMovimenti& wizard)
 {
     m_rifiuto.clear();
     m_avvisi.clear();
+    // A day's row holds the minutes of one day at most, whatever reached here.
+    const TKVTValoriMese valori(wizard.Dal);
+    const QString campo = wizard.Descrizione.isEmpty() ? wizard.MovimentiTipi_Codice : wizard.Descrizione;
+    for (const double minuti : {wizard.Quantita, wizard.QuantitaNuova})
+        if (const QString motivo = valori.Minuti(campo, minuti); !motivo.isEmpty())
+        {
+            m_rifiuto = motivo;
+            return false;
+        }
     m_regoleGiorno = true;
     struct Ripristino
     {
@@ -586,6 +597,16 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
     m_annullata = false;
     if (!Consentito(richiesta.Contratto.NumContratto))
         return false;
+    // A quantity that is no number is never stored.
+    if (!std::isfinite(richiesta.Quantita) || !std::isfinite(richiesta.QuantitaNuova))
+    {
+        KVTScriviLog(kSorgente,
+                     QStringLiteral("ERRORE - CEDOLINO ") + richiesta.Contratto.NumContratto +
+                         QStringLiteral(": Movimento ") + richiesta.MovimentiTipi_Codice +
+                         QStringLiteral(" non registrato - la quantità non è un numero"),
+                     99);
+        return false;
+    }
     // Inside the caller's unit of work (an issue, a dismissal) the days are part of a larger
     // operation, which holds its month locks: a cancel cancels all of it, and no window message
     // but the progress window's own runs until that unit ends.

@@ -189,7 +189,9 @@ class TKVTMovimenti
     /// month locks are held). The holidays of the period
     /// are read once per month, the catalogue once per run. True when the operation did its work
     /// on every day; false when it failed, was cancelled or had nothing to do (operation -1, an
-    /// empty code of a replacement, an empty period).
+    /// empty code of a replacement, an empty period), and when a quantity is no number (NaN,
+    /// infinity: nothing written, "ERRORE - CEDOLINO <n>: Movimento <code> non registrato - la
+    /// quantità non è un numero" logged at level 99).
     bool OperazioniAutomatiche(const SKVTWizardMovimenti& wizard);
 
     /// OperazioniAutomatiche for an operation the user asks for on the month page (the movement
@@ -212,6 +214,9 @@ class TKVTMovimenti
     ///    ORD written below the day's absence. Removing a day's ORD removes its absence too.
     /// A day the rules refuse fails the operation of one day, nothing written, and Rifiuto() says
     /// why; over a period such a day is left as it was and named in Avvisi(), the others done.
+    /// A quantity (or replacing quantity) that is no number or outside the minutes of one day
+    /// (TKVTValoriMese::Minuti, naming the movement type) fails the operation before anything is
+    /// read, Rifiuto() saying why.
     /// Avvisi() also tells an ORD brought up or an absence removed with its ORD. The result is
     /// that of OperazioniAutomatiche; false when the one day was refused.
     bool OperazioniManuali(const SKVTWizardMovimenti& wizard);

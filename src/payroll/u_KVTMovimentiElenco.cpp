@@ -247,6 +247,80 @@ double TKVTMovimentiElenco::VittoAlloggioDelMese(double conteggio, const SKVTDat
                                   giorni >= 0 && giorni < GiorniNonDiRiposo(contratto, mese, anno) ? giorni : -1);
 }
 
+QList<QDate> TKVTMovimentiElenco::FestivitaInPermesso(const SKVTDatiContratto& c, int mese, int anno,
+                                                     const QSet<QDate>& festivita, const QSet<QDate>& permessi)
+{
+    QList<QDate> nonPagate;
+    if (festivita.isEmpty() || permessi.isEmpty())
+        return nonPagate;
+    const int fasce = NumeroFasce(c);
+    const bool licenziato = c.DataLic.isValid() && c.DataLic != DataNulla();
+    // A working day of the timetable within the employment that is not itself a festivity.
+    const auto lavorativo = [&](const QDate& d)
+    {
+        return d >= c.DataAss && (!licenziato || d <= c.DataLic) && !festivita.contains(d) &&
+               (fasce > 0 ? TKVTOrariDiLavoro::GiornoLavorato(c.OrariDiLavoro, fasce, d) : d.dayOfWeek() != c.GiornoRip);
+    };
+    // The nearest such day within a week, one way or the other; null when none.
+    const auto vicino = [&](const QDate& giorno, int verso)
+    {
+        for (int i = 1; i <= 7; ++i)
+            if (const QDate d = giorno.addDays(i * verso); lavorativo(d))
+                return d;
+        return QDate();
+    };
+    const QDate primo(anno, mese, 1);
+    bool meseInPermesso = false;
+    for (QDate d = primo; d.month() == mese; d = d.addDays(1))
+        if (lavorativo(d))
+        {
+            meseInPermesso = permessi.contains(d);
+            if (!meseInPermesso)
+                break;
+        }
+    QList<QDate> giorni(festivita.cbegin(), festivita.cend());
+    std::sort(giorni.begin(), giorni.end());
+    for (const QDate& f : std::as_const(giorni))
+    {
+        if (f.year() != anno || f.month() != mese)
+            continue;
+        const QDate prima = vicino(f, -1);
+        const QDate dopo = vicino(f, 1);
+        if (meseInPermesso || (prima.isValid() && dopo.isValid() && permessi.contains(prima) && permessi.contains(dopo)))
+            nonPagate.append(f);
+    }
+    return nonPagate;
+}
+
+QList<QDate> TKVTMovimentiElenco::LeggiFestivitaNonPagate() const
+{
+    QSet<QDate> festivita;
+    QSet<QDate> permessi;
+    for (const SKVTMovimento& r : Movimenti.Elementi)
+    {
+        if (r.Speciale != 0 || r.Deposito != 0)
+            continue;
+        if (r.MovimentiTipi_Codice.compare(QLatin1String("FES"), Qt::CaseInsensitive) == 0)
+            festivita.insert(r.Data);
+        else if (r.MovimentiTipi_Codice.compare(QLatin1String("PNR"), Qt::CaseInsensitive) == 0)
+            permessi.insert(r.Data);
+    }
+    if (festivita.isEmpty() || permessi.isEmpty())
+        return {};
+    // The week on either side: the nearest working days of a festivity near the month's ends.
+    const QDate primo(m_anno, m_mese, 1);
+    const QDate ultimo = primo.addMonths(1).addDays(-1);
+    TKVTDatabase db;
+    if (db.Apri(QStringLiteral("SELECT Data, MovimentiTipi_Codice FROM tb_Movimenti WHERE Contratto_Num = ? AND "
+                               "((Data >= ? AND Data < ?) OR (Data > ? AND Data <= ?)) AND "
+                               "MovimentiTipi_Codice IN ('FES', 'PNR') AND Speciale = 0 AND "
+                               "(Deposito = 0 OR Deposito IS NULL)"),
+                {m_numContratto, primo.addDays(-7), primo, ultimo, ultimo.addDays(7)}))
+        for (db.First(); !db.Eof(); db.Next())
+            (db.Fields(1).AsString() == QLatin1String("FES") ? festivita : permessi).insert(db.Fields(0).AsDate());
+    return FestivitaInPermesso(Contratto, m_mese, m_anno, festivita, permessi);
+}
+
 void TKVTMovimentiElenco::Elabora()
 {
     const SKVTDatiContratto& c = Contratto;
@@ -270,6 +344,7 @@ void TKVTMovimentiElenco::Elabora()
         return d >= c.DataAss && (!licenziato || d <= c.DataLic) && d.dayOfWeek() != c.GiornoRip;
     };
 
+    FestivitaNonPagate = LeggiFestivitaNonPagate();
     const QList<SKVTMovimentiForzature> forzature = TKVTMovimentiForzature().Carica(m_numContratto, m_mese, m_anno);
     const double baseMensile = metodo == 1 ? (c.PagaOra + c.Superminimo + ValoreScattiMese) * 4.33 * c.OreSett
                                            : c.PagaMen + c.Superminimo + ValoreScattiMese;
@@ -278,7 +353,6 @@ void TKVTMovimentiElenco::Elabora()
     QHash<QString, int> indici;                 // code in upper case -> total
     QHash<QString, SKVTTipoMovimento> catalogo; // code -> type
     TKVTRiproporzionamento riparto;
-    QDate precedente = DataNulla();
     const int fasce = NumeroFasce(c);
 
     const auto tipoDi = [&](const QString& codice) -> SKVTTipoMovimento
@@ -333,9 +407,14 @@ void TKVTMovimentiElenco::Elabora()
             if (chiave == QLatin1String("PNR") || chiave == QLatin1String("FES"))
             {
                 // A holiday is paid one day outside the apportioning; on a timetable day it
-                // takes that day from the days shared out.
-                t.QuantitaCalcolata += 1;
-                t.QuantitaUtile += 1;
+                // takes that day from the days shared out. A festivity inside unpaid leave is
+                // not paid.
+                if (chiave == QLatin1String("PNR") || r.Speciale != 0 || r.Deposito != 0 ||
+                    !FestivitaNonPagate.contains(r.Data))
+                {
+                    t.QuantitaCalcolata += 1;
+                    t.QuantitaUtile += 1;
+                }
                 if (meseParziale ? giornoContato(r.Data)
                                  : TKVTOrariDiLavoro::GiornoLavorato(c.OrariDiLavoro, fasce, r.Data))
                     giorniMese -= 1;
@@ -344,15 +423,19 @@ void TKVTMovimentiElenco::Elabora()
             {
                 t.QuantitaCalcolata += q / 60;
                 t.QuantitaUtile += q / 60;
-                if (comportamento == 0 && r.Data != precedente)
-                    riparto.Aggiungi(chiave, 1);
             }
             else if (giorni)
             {
                 if ((chiave != QLatin1String("FER") || !c.FerieCompreso) && !r.Azzerato)
                 {
                     t.QuantitaCalcolata += 1;
-                    riparto.Aggiungi(chiave, 1);
+                    // Under hourly pay there is no monthly pay to share out: a day counts as
+                    // typed. So does a whole day worked on the rest day or a festivity, paid on
+                    // top of the month's days.
+                    if (metodo == 1 || chiave == QLatin1String("STR60GG"))
+                        t.QuantitaUtile += 1;
+                    else
+                        riparto.Aggiungi(chiave, 1);
                 }
                 else if (!c.FerieCompreso)
                 {
@@ -366,7 +449,6 @@ void TKVTMovimentiElenco::Elabora()
                 t.QuantitaCalcolata += q / 60;
                 t.QuantitaUtile += q / 60;
             }
-            precedente = r.Data;
         }
 
         t.QuantitaForzataPercentuale = 0;

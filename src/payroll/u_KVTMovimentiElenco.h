@@ -2,7 +2,9 @@
 
 #include "U_kvtdatatypes.h"
 
+#include <QDate>
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -51,6 +53,9 @@ class TKVTMovimentiElenco
     SKVTElencoMovimenti Movimenti;         ///< the month's rows: monthly values, accruals, ordinary rows
     SKVTElencoMovimentiTotali Totali;      ///< one total per code, in the order of the code's first row
     SKVTElencoTipiMovimento TipiMovimento; ///< the whole catalogue, hidden types included
+    /// The month's festivities ("FES" rows) that fall inside unpaid leave and are not paid
+    /// (FestivitaInPermesso), in order of day.
+    QList<QDate> FestivitaNonPagate;
 
     // Operations ------------------------------------------------------------------------------
 
@@ -81,11 +86,13 @@ class TKVTMovimentiElenco
     /// on the last such day); otherwise a part month, whose W is the counted days, never more
     /// than 26. Each "PNR" or "FES" row counts one day and lowers W by one when it falls on a
     /// timetable day, or, in a part month of monthly pay, on one of its counted days (a holiday
-    /// on the rest day is paid on top); W never falls below 0. The meals and nights ("Pasti",
+    /// on the rest day is paid on top); W never falls below 0. A festivity inside unpaid leave
+    /// (FestivitaNonPagate) lowers W as the others but counts no day: it is not paid. The meals and nights ("Pasti",
     /// "Pernott" types) are the contract's counts, a part month's VittoAlloggioDelMese (in
-    /// QuantitaUnita the whole month's count stays). Day rows (and hour rows of a type that
-    /// follows the pay method with hourly pay, for the first row of their day) weigh 1 and share
-    /// W in whole days;
+    /// QuantitaUnita the whole month's count stays). With monthly pay the day rows weigh 1 and
+    /// share W in whole days; with hourly pay, which has no monthly pay to share out, a day row
+    /// counts one day as typed, and so does a row of a whole day worked on the rest day or a
+    /// festivity ("STR60GG", paid on top of the month's days) under either pay method;
     /// finally the month's forced quantities replace QuantitaUtile. The accrual balances of the
     /// month's accumulator codes are read in one query.
     void Elabora();
@@ -129,6 +136,16 @@ class TKVTMovimentiElenco
     /// nights).
     static double VittoAlloggioDelMese(double conteggio, const SKVTDatiContratto& contratto, int mese, int anno);
 
+    /// The festivities of a month (1..12) that fall inside unpaid leave, so that no pay is due for
+    /// them: the relationship is suspended. A festivity is inside unpaid leave when the nearest
+    /// working day of the timetable before it and the nearest after it (within a week, within the
+    /// employment, other festivities passed over) both hold unpaid leave, or when every working day
+    /// of the timetable the month's employment holds (festivities aside) does. `festivita` are the
+    /// days of the festivity rows, `permessi` the days of unpaid leave, each of the month and of
+    /// the week on either side of it. Reads nothing.
+    static QList<QDate> FestivitaInPermesso(const SKVTDatiContratto& contratto, int mese, int anno,
+                                            const QSet<QDate>& festivita, const QSet<QDate>& permessi);
+
     /// W before the holidays take their days (see Elabora): the working days a month (1..12)
     /// shares out over the day types, 26, or in a month of hiring or dismissal (and outside the
     /// employment) its days from hiring to dismissal that are not the rest day (with monthly pay
@@ -142,6 +159,10 @@ class TKVTMovimentiElenco
     /// `conteggio` of a whole month for a part month of `giorni` days of employment (-1: a whole
     /// month).
     static double VittoAlloggioDeiGiorni(double conteggio, int giorni);
+
+    /// The days of the month's festivities inside unpaid leave (FestivitaInPermesso) from the
+    /// rows read; the week on either side of the month is read only when the month holds both.
+    QList<QDate> LeggiFestivitaNonPagate() const;
 
     /// QuantitaAccumulatori of several codes (upper case) in one query; each code is in the
     /// result, 0 without rows.

@@ -15,6 +15,7 @@
 #include "u_KVTMovimentiTipi.h"
 #include "u_KVTPermessi.h"
 #include "u_KVTUtils.h"
+#include "u_KVTValoriMese.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -25,6 +26,8 @@
 namespace
 {
 const QString kSorgente = QStringLiteral("TKVTCedolino");
+/// The sickness days of a month counted against job retention, as the page names them.
+const QString kCampoGiorniMalattia = QStringLiteral("GG. cons. posto");
 /// The header's own columns. They are read from tb_Cedolini itself: vw_Cedolini has one row per
 /// header too, and its contract columns, which these reads do not need, would have a server work
 /// out the revision and its minimum wage for every month of the contract.
@@ -136,19 +139,59 @@ SKVTIstruzioneSQL TKVTCedolino::TestoAggiornamento(const SKVTCedolino& cedolino)
                            cedolino.GGLavContr, cedolino.Contratti_Num, PrimoDelMese(cedolino.Data)})};
 }
 
+QString TKVTCedolino::ValoriNonAmmessi(const SKVTCedolino& cedolino, bool ricalcola)
+{
+    if (cedolino.Stato != QLatin1String("") && cedolino.Stato != StatoConsolidato)
+        return QStringLiteral("Il campo \"Stato\" vale \"") + cedolino.Stato +
+               QStringLiteral("\": un cedolino è aperto (stato vuoto) o \"") + StatoConsolidato + QStringLiteral("\".");
+    if (cedolino.Trimestre < -1 || cedolino.Trimestre > 4)
+        return QStringLiteral("Il campo \"Trimestre\" può valere da -1 a 4: il valore ") +
+               QString::number(cedolino.Trimestre) + QStringLiteral(" non è ammesso.");
+    // The working days are counted again from the revision when asked.
+    if (ricalcola)
+        return QString();
+    const TKVTValoriMese valori(cedolino.Data);
+    QString motivo = valori.Giorni(QStringLiteral("Giorni lavorativi del mese"), cedolino.GGLavMese);
+    if (motivo.isEmpty())
+        motivo = valori.Giorni(QStringLiteral("Giorni lavorativi del contratto"), cedolino.GGLavContr);
+    return motivo;
+}
+
 bool TKVTCedolino::SalvaCedolino(const SKVTDatiContratto& contratto, const SKVTCedolino& cedolino, bool ricalcola)
 {
     if (!Consentito(cedolino.Contratti_Num))
         return false;
+    const QString rigaErrore = QStringLiteral("ERRORE - ") + Area(cedolino.Contratti_Num) +
+                               QStringLiteral(": Salvataggio cedolino ") + Giorno(cedolino.Data);
+    const QString esito = QStringLiteral("Il cedolino non è stato salvato.");
     // The month's note is typed in the window: a character that is not text is named, not
     // stored (the two databases would not treat it alike).
-    if (KVTRifiutaCaratteriNonAmmessi({{QStringLiteral("Comunicazioni"), cedolino.Comunicazioni, 0, true}}, kSorgente,
-                                      QStringLiteral("ERRORE - ") + Area(cedolino.Contratti_Num) +
-                                          QStringLiteral(": Salvataggio cedolino ") + Giorno(cedolino.Data),
-                                      QStringLiteral("Il cedolino non è stato salvato.")))
+    if (KVTRifiutaCaratteriNonAmmessi(
+            KVTTestiStampati({{QStringLiteral("Comunicazioni"), cedolino.Comunicazioni, 0, true}}), kSorgente,
+            rigaErrore, esito))
         return false;
+    const auto rifiuta = [&](const QString& motivo)
+    {
+        KVTScriviLog(kSorgente, rigaErrore + QStringLiteral(" - ") + motivo, 99);
+        KVTInterazione().Messaggio(QStringLiteral("ERRORE: ") + motivo + QStringLiteral("\r\n\r\n") + esito,
+                                   TKVTTipoMessaggio::Errore);
+        return false;
+    };
+    // Only numbers the month can hold, and only its two states.
+    if (const QString motivo = ValoriNonAmmessi(cedolino, ricalcola); !motivo.isEmpty())
+        return rifiuta(motivo);
     int stato = 0;
-    return Salva(contratto, cedolino, ricalcola, stato);
+    if (Salva(contratto, cedolino, ricalcola, stato))
+        return true;
+    // A month is consolidated by its computation and unlocked with every later month: a save of
+    // its header changes neither.
+    if (stato == 6)
+        return rifiuta(QStringLiteral("Il cedolino di ") + NomeMese(cedolino.Data) +
+                       (cedolino.Stato.isEmpty()
+                            ? QStringLiteral(" è consolidato: si sblocca con la casella \"Cedolino bloccato\", "
+                                             "insieme ai cedolini successivi, non salvandone l'intestazione.")
+                            : QStringLiteral(" non è consolidato: lo diventa solo con l'elaborazione.")));
+    return false;
 }
 
 bool TKVTCedolino::SalvaNotaCedolino(const SKVTDatiContratto& contratto, SKVTCedolino& cedolino, const QString& nota)
@@ -156,7 +199,7 @@ bool TKVTCedolino::SalvaNotaCedolino(const SKVTDatiContratto& contratto, SKVTCed
     // The rights and the characters are checked, and said, before the month is locked.
     if (!Consentito(cedolino.Contratti_Num))
         return false;
-    if (KVTRifiutaCaratteriNonAmmessi({{QStringLiteral("Comunicazioni"), nota, 0, true}}, kSorgente,
+    if (KVTRifiutaCaratteriNonAmmessi(KVTTestiStampati({{QStringLiteral("Comunicazioni"), nota, 0, true}}), kSorgente,
                                       QStringLiteral("ERRORE - ") + Area(cedolino.Contratti_Num) +
                                           QStringLiteral(": Salvataggio cedolino ") + Giorno(cedolino.Data),
                                       QStringLiteral("Il cedolino non è stato salvato.")))
@@ -211,6 +254,12 @@ bool TKVTCedolino::Salva(const SKVTDatiContratto& contratto, SKVTCedolino cedoli
     // A contract another workstation has deleted gets no month.
     if (!mesi.ContrattoPresente())
         stato = 5;
+    // The state of a month changes with its computation (ConsolidaCedolino) and its unlocking
+    // (RiapriCedolini), never with a save of its header: a new month opens (6).
+    const bool cambiaStato =
+        stato == 3 ? mesi.Stati().value(cedolino.Data) != cedolino.Stato : !cedolino.Stato.isEmpty();
+    if (cambiaStato && (stato == 0 || stato == 1 || stato == 3))
+        stato = 6;
     if (stato == 2 || stato >= 4)
     {
         // Nothing written: the caller's unit of work, if any, may still commit.
@@ -293,23 +342,28 @@ bool TKVTCedolino::EliminaCedolino(const QString& numContratto, const QDate& dat
         // meanwhile (waited for, then deleted too): no month is left after a gap.
         TKVTMesiBloccati mesi(numContratto, primo);
         TKVTDatabase db;
-        const bool eseguito = db.Query(QStringLiteral("DELETE FROM tb_Cedolini WHERE Contratti_Num = ? AND Data >= ?"),
-                                       1, {numContratto, primo}) &&
-                              db.Query(QStringLiteral("DELETE FROM tb_Movimenti WHERE Contratto_Num = ? AND Data >= ?"),
-                                       1, {numContratto, primo}) &&
-                              // The row of the days before the take-over, dated before the month
-                              // whose computation wrote it (TKVTDatiStorici::ContaSettimanaPresaInCarico).
-                              db.Query(QStringLiteral("DELETE FROM tb_Movimenti WHERE Contratto_Num = ? AND Deposito = 1 "
-                                                      "AND Automatico = 1 AND MovimentiTipi_Codice = 'ORD' AND "
-                                                      "(AnnoCompetenzaContr > ? OR (AnnoCompetenzaContr = ? AND "
-                                                      "MeseCompetenzaContr >= ?))"),
-                                       1, {numContratto, anno, anno, mese}) &&
-                              db.Query(QStringLiteral("DELETE FROM tb_MovimentiForzature WHERE Contratto_Num = ? AND "
-                                                      "((Mese >= ? AND Anno = ?) OR Anno > ?)"),
-                                       1, {numContratto, mese, anno, anno}) &&
-                              db.Query(QStringLiteral("DELETE FROM tb_Elaborato WHERE Contratto_Num = ? AND "
-                                                      "((Mese >= ? AND Anno = ?) OR Anno > ?)"),
-                                       1, {numContratto, mese, anno, anno});
+        const bool eseguito =
+            db.Query(QStringLiteral("DELETE FROM tb_Cedolini WHERE Contratti_Num = ? AND Data >= ?"), 1,
+                     {numContratto, primo}) &&
+            db.Query(QStringLiteral("DELETE FROM tb_Movimenti WHERE Contratto_Num = ? AND Data >= ?"), 1,
+                     {numContratto, primo}) &&
+            // The row of the days before the take-over, dated before the month
+            // whose computation wrote it (TKVTDatiStorici::ContaSettimanaPresaInCarico).
+            db.Query(QStringLiteral("DELETE FROM tb_Movimenti WHERE Contratto_Num = ? AND Deposito = 1 "
+                                    "AND Automatico = 1 AND MovimentiTipi_Codice = 'ORD' AND "
+                                    "(AnnoCompetenzaContr > ? OR (AnnoCompetenzaContr = ? AND "
+                                    "MeseCompetenzaContr >= ?))"),
+                     1, {numContratto, anno, anno, mese}) &&
+            db.Query(QStringLiteral("DELETE FROM tb_MovimentiForzature WHERE Contratto_Num = ? AND "
+                                    "((Mese >= ? AND Anno = ?) OR Anno > ?)"),
+                     1, {numContratto, mese, anno, anno}) &&
+            db.Query(QStringLiteral("DELETE FROM tb_Elaborato WHERE Contratto_Num = ? AND "
+                                    "((Mese >= ? AND Anno = ?) OR Anno > ?)"),
+                     1, {numContratto, mese, anno, anno}) &&
+            // The contribution rows the months' computations kept.
+            db.Query(QStringLiteral("DELETE FROM tb_ContributiCedolino WHERE Contratto_Num = ? AND "
+                                    "((Mese >= ? AND Anno = ?) OR Anno > ?)"),
+                     1, {numContratto, mese, anno, anno});
         if (!eseguito)
             throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
         EliminaValoriDopoLicenziamento(numContratto, primo, mesi.Licenziamento());
@@ -401,6 +455,15 @@ bool TKVTCedolino::SalvaGiorniMalattia(const QString& numContratto, const QDate&
 {
     if (!Consentito(numContratto))
         return false;
+    if (const QString motivo = TKVTValoriMese(data).Giorni(kCampoGiorniMalattia, giorni); !motivo.isEmpty())
+    {
+        KVTScriviLog(kSorgente,
+                     QStringLiteral("ERRORE - ") + Area(numContratto) +
+                         QStringLiteral(": Giorni di malattia del cedolino ") + Giorno(PrimoDelMese(data)) +
+                         QStringLiteral(" non salvati - ") + motivo,
+                     99);
+        return false;
+    }
     TKVTDatabase db;
     return db.Query(QStringLiteral("UPDATE tb_Cedolini SET GGMalattia = ? WHERE Contratti_Num = ? AND Data = ?"), 1,
                     {giorni, numContratto, PrimoDelMese(data)}) &&
@@ -810,6 +873,20 @@ bool TKVTCedolino::ImpostaForzatura(const QString& numContratto, int mese, int a
 {
     if (!Consentito(numContratto))
         return false;
+    // What no month holds: not a number, below 0, a percentage above 100, anything above the
+    // largest amount of a month. The boxes of the page check each field more closely first.
+    const TKVTValoriMese valori(QDate(anno, mese, 1));
+    const QString voce = codice.trimmed().toUpper();
+    const QString motivo =
+        unita == QLatin1String("PERCENT") ? valori.Percentuale(voce, quantita) : valori.Importo(voce, quantita);
+    if (!motivo.isEmpty())
+    {
+        KVTScriviLog(kSorgente,
+                     QStringLiteral("ERRORE - ") + Area(numContratto) + QStringLiteral(": Inserimento forzatura ") +
+                         voce + QStringLiteral(" %1/%2 non eseguito - ").arg(mese).arg(anno) + motivo,
+                     99);
+        return false;
+    }
     TKVTTransazione transazione;
     TKVTMovimentiForzature::Imposta(numContratto, mese, anno, codice, quantita, unita, includiDepositi, soloAnno,
                                     kSorgente);
@@ -884,6 +961,7 @@ SKVTDatiPermesso TKVTCedolino::DatiPermesso(const SKVTDatiContratto& contratto, 
             KVTConservazionePosto(contratto.NumContratto, contratto.DataAss, mese, anno);
         p.ConsPostoGoduta = posto.Usati();
         p.ConsPostoResidua = posto.Residui();
+        p.ConsPostoStorico = posto.UsatiStorico;
     }
     else
     {

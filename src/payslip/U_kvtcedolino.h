@@ -70,8 +70,17 @@ class TKVTCedolino
     /// the database holds it, is refused: false, nothing written, nothing logged. False also for
     /// a user who may not change payslips, and for a note (Comunicazioni) holding a character
     /// that is not text (KVTRifiutaCaratteriNonAmmessi: the error box naming "Comunicazioni",
-    /// the log line, nothing written).
+    /// the log line, nothing written). So is a header the month cannot hold (ValoriNonAmmessi), or
+    /// one whose state differs from the month's as stored (a consolidated month is unlocked with
+    /// RiapriCedolini, consolidated by its computation; a new month is open): the error box naming
+    /// the field ("ERRORE: " + why + "Il cedolino non è stato salvato."), the log line "ERRORE -
+    /// CEDOLINO <n>: Salvataggio cedolino dd/MM/yyyy - <why>" (99), false.
     bool SalvaCedolino(const SKVTDatiContratto& contratto, const SKVTCedolino& cedolino, bool ricalcola);
+    /// Why a header cannot be stored, naming the field; empty when it can: a state other than open
+    /// (empty) and "CONSOLIDATO", a quarter outside -1 to 4, and, unless the working days are to
+    /// be counted again (`ricalcola`), working days of the month or of the contract that are no
+    /// number or outside 0 to the days of the month (TKVTValoriMese).
+    static QString ValoriNonAmmessi(const SKVTCedolino& cedolino, bool ricalcola);
     /// Writes the note (Comunicazioni) of a month that has a header over the header as it stands
     /// in the database, read under the contract month's lock (TKVTMesiBloccati):
     /// a month another workstation consolidated since the caller read it stays consolidated.
@@ -93,9 +102,9 @@ class TKVTCedolino
 
     /// Deletes the contract's month of `data` and every later month: their headers, every
     /// movement dated from that month's 1st on (deposits included), the automatic row of the days
-    /// before the take-over that the computation of one of them wrote, their forced quantities and
-    /// their payslip lines, in one unit of work with the log line "CEDOLINO <number>: Rimosso
-    /// cedolino dd/MM/yyyy" (level 1). The unit holds the locks of those months and of the month
+    /// before the take-over that the computation of one of them wrote, their forced quantities,
+    /// their payslip lines and their stored contribution rows, in one unit of work with the log line "CEDOLINO
+    /// <number>: Rimosso cedolino dd/MM/yyyy" (level 1). The unit holds the locks of those months and of the month
     /// after the newest (TKVTMesiBloccati): a month another workstation is issuing or computing
     /// meanwhile is waited for and deleted with them, and no month can follow them while the
     /// deletion lasts, so no month is left after a gap. For a contract dismissed before the month,
@@ -126,7 +135,10 @@ class TKVTCedolino
     /// may not change payslips.
     bool RiapriCedolini(const QString& numContratto, const QDate& data);
     /// Stores the sickness days of the contract's month of `data` counted against job retention
-    /// (GGMalattia). False when the month has no header or the user may not change payslips.
+    /// (GGMalattia). False when the month has no header or the user may not change payslips, and
+    /// for days that are no number or outside 0 to the days of the month (the log line "ERRORE -
+    /// CEDOLINO <n>: Giorni di malattia del cedolino dd/MM/yyyy non salvati - <why>", 99; nothing
+    /// shown: the page checks the field first).
     bool SalvaGiorniMalattia(const QString& numContratto, const QDate& data, double giorni);
 
     // Issue -----------------------------------------------------------------------------------
@@ -245,7 +257,10 @@ class TKVTCedolino
     /// are left out of both. Any other unit stores `quantita` itself with percentage 0. Without
     /// the two flags: opening balances included, from the start of the records. Logs "CEDOLINO
     /// <number>: Inserita forzatura <description> m/yyyy" (level 1). True when stored; false for
-    /// a user who may not change payslips. A statement the database refuses writes "ERRORE -
+    /// a user who may not change payslips, and for a quantity no month holds (no number, below 0,
+    /// a percentage above 100, anything above TKVTValoriMese::kImportoMassimo), with the log line
+    /// "ERRORE - CEDOLINO <number>: Inserimento forzatura <code> m/yyyy non eseguito - <why>" (99)
+    /// and nothing shown (the page checks each field first). A statement the database refuses writes "ERRORE -
     /// CEDOLINO <number>: Inserimento forzatura <description> m/yyyy" (level 99, kept after the
     /// rollback) and is raised.
     bool ImpostaForzatura(const QString& numContratto, int mese, int anno, const QString& codice, double quantita,

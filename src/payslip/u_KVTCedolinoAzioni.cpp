@@ -9,6 +9,7 @@
 #include "u_KVTMovimentiTipi.h"
 #include "u_KVTPermessi.h"
 #include "u_KVTUtils.h"
+#include "u_KVTValoriMese.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -478,6 +479,31 @@ bool TKVTAzioniCedolino::AzioneSelezionaValore(const QString& righe)
     return ok;
 }
 
+QString TKVTAzioniCedolino::ValoreNonAmmesso(const SKVTChiaveForzatura& chiave, double valore) const
+{
+    const TKVTValoriMese valori(m_mese.Cedolino.Data);
+    const SKVTTipoMovimento tipo = TKVTMovimentiTipi().Trova(chiave.Codice);
+    const QString campo = tipo.Descrizione.isEmpty() ? chiave.Codice : tipo.Descrizione;
+    if (chiave.Unita == QLatin1String("PERCENT"))
+        return valori.Percentuale(campo, valore);
+    if (chiave.Unita == QLatin1String("QTA"))
+        // A night once a day; meals twice (lunch or breakfast, and dinner).
+        return valori.Quantita(campo, valore, tipo.FissoDaContratto == QLatin1String("Pernott") ? 1 : 2);
+    if (chiave.Unita.isEmpty())
+        // The days of the monthly summary: of the month, but the days of notice a dismissal pays.
+        return tipo.Categoria == QLatin1String("LIQUIDAZIONE") ? valori.GiorniLiquidati(campo, valore)
+                                                               : valori.Giorni(campo, valore);
+    return valori.Importo(campo, valore);
+}
+
+bool TKVTAzioniCedolino::Rifiuta(const QString& motivo)
+{
+    KVTInterazione().Messaggio(motivo + QStringLiteral("\r\n\r\nLa modifica non è stata registrata."),
+                               TKVTTipoMessaggio::Avviso);
+    m_ricarica = true;
+    return false;
+}
+
 bool TKVTAzioniCedolino::AzioneTotaliForzati(const QString& righe)
 {
     const QString& numero = m_mese.Cedolino.Contratti_Num;
@@ -485,7 +511,8 @@ bool TKVTAzioniCedolino::AzioneTotaliForzati(const QString& righe)
     const int anno = m_mese.Cedolino.Data.year();
     // The fields that change something: an empty forced field goes back to the quantity of the
     // month's movements (no value), a value other than the one shown is stored as typed; a field
-    // sent back as it was shown, forced or not, changes nothing.
+    // sent back as it was shown, forced or not, changes nothing. A value the month cannot hold, or
+    // a text that is no number, stores nothing of the form and is named.
     QList<std::pair<SKVTChiaveForzatura, std::optional<double>>> cambi;
     for (const QString& riga : Righe(righe))
     {
@@ -493,13 +520,20 @@ bool TKVTAzioniCedolino::AzioneTotaliForzati(const QString& righe)
         if (!chiave.Valida)
             continue;
         const QString testo = Valore(riga);
+        const std::optional<double> digitato = Numero(testo);
+        if (!digitato && !testo.trimmed().isEmpty())
+            return Rifiuta(ValoreNonAmmesso(chiave, std::nan("")));
         // A field sent back as the page showed it (days and money to two decimals) keeps the
         // quantity before the edit whole.
-        const std::optional<double> nuovo = ComeMostrato(Numero(testo), chiave.Precedente, chiave.Unita);
-        if (chiave.Forzato && testo.isEmpty())
+        const std::optional<double> nuovo = ComeMostrato(digitato, chiave.Precedente, chiave.Unita);
+        if (chiave.Forzato && testo.trimmed().isEmpty())
             cambi.append({chiave, std::nullopt});
         else if (chiave.Precedente && nuovo && nuovo != chiave.Precedente)
+        {
+            if (const QString motivo = ValoreNonAmmesso(chiave, *nuovo); !motivo.isEmpty())
+                return Rifiuta(motivo);
             cambi.append({chiave, nuovo});
+        }
     }
     if (cambi.isEmpty())
         return false;
@@ -542,9 +576,12 @@ bool TKVTAzioniCedolino::AzioneGgConsPosto(const QString& righe)
 {
     const QString testo = ValoreDaLista(QStringLiteral("gg_cons_posto"), righe);
     const std::optional<double> giorni = Numero(testo);
-    if (!giorni && !testo.trimmed().isEmpty())
-        return false;
     const SKVTCedolino& c = m_mese.Cedolino;
+    // The days of the month, or none (an empty field).
+    if (const QString motivo = TKVTValoriMese(c.Data).Giorni(
+            QStringLiteral("GG. cons. posto"), testo.trimmed().isEmpty() ? 0 : giorni.value_or(std::nan("")));
+        !motivo.isEmpty())
+        return Rifiuta(motivo);
     return Modifica(c.Data, c.Data,
                     [&] { return TKVTCedolino().SalvaGiorniMalattia(c.Contratti_Num, c.Data, giorni.value_or(0)); });
 }
@@ -571,6 +608,17 @@ bool TKVTAzioniCedolino::Liquida(const QString& righe, bool soloAnno)
                                        QStringLiteral("VALUTA"))
                               .value_or(0);
     const double percentuale = Numero(ValoreDaLista(QStringLiteral("liquida_percentuale"), righe)).value_or(0);
+    // The amount and the percentage typed, as the box names them: what is no number, below 0,
+    // above 100 % or above the largest amount of a month stores nothing.
+    const TKVTValoriMese valori(m_mese.Cedolino.Data);
+    const auto campo = [&](const char* nome) { return ValoreDaLista(QString::fromLatin1(nome), righe).trimmed(); };
+    const auto numeroCampo = [&](const char* nome)
+    { return campo(nome).isEmpty() ? 0 : Numero(campo(nome)).value_or(std::nan("")); };
+    QString motivo = valori.Importo(QStringLiteral("Liquida (€)"), numeroCampo("liquida_valuta"));
+    if (motivo.isEmpty())
+        motivo = valori.Percentuale(QStringLiteral("Liquida (%)"), numeroCampo("liquida_percentuale"));
+    if (!motivo.isEmpty())
+        return Rifiuta(motivo);
     const bool includiDepositi = Intero(ValoreDaLista(QStringLiteral("no_deposito"), righe)) == 0;
     const QString& numero = m_mese.Cedolino.Contratti_Num;
     const int mese = m_mese.Cedolino.Data.month();

@@ -113,12 +113,18 @@ class TKVTAzioniCedolino
     /// "Il cedolino di <Mese yyyy> è consolidato ("Cedolino bloccato"): per registrare la modifica
     /// va prima sbloccato. Sbloccare il cedolino di <Mese yyyy>? …" (No the default button): No
     /// stores nothing and the page is composed again as it stands; Yes stores it and reopens the
-    /// month (Riaperto).
+    /// month (Riaperto). A field holding a text that is no number, or a value the month cannot
+    /// hold (ValoreNonAmmesso), stores nothing of the form, open month or consolidated, before any
+    /// question: the warning names the field, 'Il campo "FERIE" può valere da 0 a 30 (i giorni di
+    /// Giugno 2025): il valore 1e+308 non è ammesso.' + "La modifica non è stata registrata.".
     bool AzioneTotaliForzati(const QString& righe);
-    /// "set_gg_cons_posto". True when the days were stored; a text that is no number stores nothing.
+    /// "set_gg_cons_posto". True when the days were stored; a text that is no number, or days
+    /// outside 0 to the days of the month, store nothing and are told (field "GG. cons. posto").
     bool AzioneGgConsPosto(const QString& righe);
     /// "liquida_valore_accantonamento". True when the payout was stored or removed; an incomplete
-    /// request (no code or accumulator code) does nothing.
+    /// request (no code or accumulator code) does nothing; an amount ("Liquida (€)") or a
+    /// percentage ("Liquida (%)") that is no number or outside its range (TKVTValoriMese) stores
+    /// nothing and is told.
     bool AzioneLiquidaAccantonamento(const QString& righe);
     /// "liquida_valore_accantonamento_anno": the same over the year of the month only, the opening
     /// balances left out with "no_deposito" not 0.
@@ -148,6 +154,14 @@ class TKVTAzioniCedolino
 
   private:
     bool DelMeseMostrato(const QString& azione, const QString& righe) const;
+    /// Why the value of a forced-quantity field cannot be stored in the month shown, naming the
+    /// field by its movement type (TKVTValoriMese): the days of the monthly summary within the
+    /// month (the days of notice settled at a dismissal within a year), meals and nights by the
+    /// day, amounts, percentages; empty when it can.
+    QString ValoreNonAmmesso(const SKVTChiaveForzatura& chiave, double valore) const;
+    /// A value refused: the warning with why and that nothing was stored; the page is composed
+    /// again as it stands. False.
+    bool Rifiuta(const QString& motivo);
     /// The rule of every change: `scrivi` runs in one unit of work under the locks of the months
     /// from `dal` to `al` (the month shown with them) once their states, read under the locks,
     /// allow it; a consolidated month shown consolidated is reopened after a change. False, and

@@ -128,27 +128,49 @@ QList<SRigaElaborato> RigheElaborato(const QString& numContratto, int mese, int 
     QList<SRigaElaborato> righe;
     TKVTDatabase db;
     db.Apri(QStringLiteral("SELECT COALESCE(t.Descrizione, e.Voce) AS Descrizione, e.Trattenute, e.Competenze, "
-                           "e.UM, e.ImportoBase "
+                           "e.UM, e.ImportoBase, e.Voce, e.Riferimento "
                            "FROM tb_Elaborato e LEFT JOIN tb_MovimentiTipi t ON t.Codice = e.Voce "
                            "WHERE e.Contratto_Num = ? AND e.Mese = ? AND e.Anno = ? "
                            "ORDER BY COALESCE(t.Ordinamento, 999999), e.Voce, e.ImportoBase"),
             {numContratto, mese, anno});
     // Each line as the payslip prints it, its amount rounded once; the cents the day lines of a
     // monthly pay (ORD and FES days at one day rate) need to add up to the month's pay stand in
-    // the rounding line, after them.
+    // the rounding line, after them (stored by the computation, or worked out from a month
+    // stored without it).
     QList<SKVTRigaGiorni> importi;
     for (db.First(); !db.Eof(); db.Next())
     {
         const double competenze = db.FieldByName(QStringLiteral("Competenze")).AsFloat();
-        importi.append({!db.FieldByName(QStringLiteral("Competenze")).IsNull() &&
-                            db.FieldByName(QStringLiteral("UM")).AsString().trimmed() == QLatin1String("GG"),
-                        db.FieldByName(QStringLiteral("ImportoBase")).AsFloat(), competenze});
-        righe.append({db.FieldByName(QStringLiteral("Descrizione")).AsString(),
-                      db.FieldByName(QStringLiteral("Trattenute")).AsFloat(), competenze});
+        const QString voce = db.FieldByName(QStringLiteral("Voce")).AsString().trimmed().toUpper();
+        const QString um = db.FieldByName(QStringLiteral("UM")).AsString().trimmed().toUpper();
+        const double base = db.FieldByName(QStringLiteral("ImportoBase")).AsFloat();
+        if (voce == KVTVoceArrotondamentoPaga())
+        {
+            importi.append({false, 0, competenze, std::nullopt, true});
+            continue;
+        }
+        importi.append({!db.FieldByName(QStringLiteral("Competenze")).IsNull() && um == QLatin1String("GG"), base,
+                        competenze});
+        QString descrizione = db.FieldByName(QStringLiteral("Descrizione")).AsString();
+        // The seniority increments say how many at what amount each (with hourly pay, the hours at
+        // what amount an hour), as the payslip prints them.
+        if (voce == QLatin1String("_SCATTI") && (um == QLatin1String("SC") || um == QLatin1String("ORE")))
+            descrizione += QStringLiteral(" (%1%2 × %3)")
+                               .arg(KVTNumeroItaliano(KVTQuantitaMostrata(
+                                                          db.FieldByName(QStringLiteral("Riferimento")).AsFloat()),
+                                                      4, true, true),
+                                    um == QLatin1String("ORE") ? QStringLiteral(" ore") : QString(),
+                                    KVTTestoTariffa(base));
+        righe.append({descrizione, db.FieldByName(QStringLiteral("Trattenute")).AsFloat(), competenze});
     }
+    // The index of each line among those shown (the stored rounding is not one of them).
+    QList<qsizetype> mostrate;
+    for (qsizetype i = 0, r = 0; i < importi.size(); ++i)
+        mostrate.append(importi[i].Arrotondamento ? r - 1 : r++);
     const SKVTArrotondamentoPaga arrotondamento = KVTArrotondamentoPagaMensile(importi);
     if (arrotondamento.Importo != 0)
-        righe.insert(arrotondamento.Dopo + 1, {KVTDescrizioneArrotondamentoPaga(), 0, arrotondamento.Importo});
+        righe.insert(mostrate.value(arrotondamento.Dopo, righe.size() - 1) + 1,
+                     {KVTDescrizioneArrotondamentoPaga(), 0, arrotondamento.Importo});
     return righe;
 }
 
@@ -394,11 +416,23 @@ QString TKVTPaginaCedolino::HtmlAvvisi()
                            [&livello](const char* l) { return livello == QLatin1String(l); });
     };
 
+    // The worker and the employer named in their sex.
+    const bool lavoratrice = KVTDonna(c.Dipendente);
+    const auto dip = [lavoratrice](const char* uomo, const char* donna)
+    { return QString::fromUtf8(lavoratrice ? donna : uomo); };
+
     QStringList righe;
     if (m_stato.PermessoMalattia.QuantitaResidua < 0)
         righe << QStringLiteral("Sono stati liquidati più giorni di malattia rispetto a quelli disponibili.");
     if (const double oltre = m_stato.GiorniMalattiaOltreConservazione; KVTArrotonda(oltre, 2) > 0)
         righe << QString::fromUtf8(kKVTMalattiaOltreConservazione).arg(Giorni(oltre));
+    for (const QDate& festivita : m_stato.FestivitaNonPagate)
+        righe << QStringLiteral("La festività del %1 cade in un periodo di permesso non retribuito: non è retribuita "
+                                "e non conta ore per i contributi.")
+                     .arg(Giorno(festivita));
+    if (!m_stato.SenzaPreavviso.isEmpty())
+        righe << QStringLiteral("L'indennità sostitutiva del preavviso non è dovuta: %1.")
+                     .arg(m_stato.SenzaPreavviso.toHtmlEscaped());
     if (m_stato.PermessoVisiteMediche.QuantitaResidua < 0)
         righe << QStringLiteral("Sono state liquidate più ore di permesso per visita medica di quelle disponibili.");
     if (m_stato.PermessoFormazione.QuantitaResidua < 0)
@@ -407,8 +441,9 @@ QString TKVTPaginaCedolino::HtmlAvvisi()
     if (KVTFrazioneMeseSenzaRatei(c.DataAss, c.DataLic, primo.month(), primo.year()))
         righe << QString::fromUtf8(kKVTFrazioneMeseSenzaRatei);
     if (c.DataAss.isValid() && c.DataAss.daysTo(primo) > 365 && livelloTra({"AA", "CA"}))
-        righe << QStringLiteral("Al compimento dei dodici mesi di anzianità, il dipendente deve essere inquadrato nel "
-                                "livello B. Creare una nuova revisione di contratto.");
+        righe << QStringLiteral("Al compimento dei dodici mesi di anzianità, %1 deve essere %2 nel livello B. Creare "
+                                "una nuova revisione di contratto.")
+                     .arg(dip("il dipendente", "la dipendente"), dip("inquadrato", "inquadrata"));
     // The pay of the month against the minimum wage in force on its 1st, and a minimum of an
     // earlier year when the tables hold none of the month's.
     const SKVTDatiContratto delMese = TKVTContratti().PagaAllaData(c, primo);
@@ -422,8 +457,9 @@ QString TKVTPaginaCedolino::HtmlAvvisi()
         const SKVTDatiAnagrafica& persona;
         const char* chi;
     };
-    const Documento persone[] = {
-        {c.Datore, "del datore"}, {c.Dipendente, "del dipendente"}, {c.PersonaAssistita, "della persona assistita"}};
+    const Documento persone[] = {{c.Datore, KVTDonna(c.Datore) ? "della datrice" : "del datore"},
+                                 {c.Dipendente, lavoratrice ? "della dipendente" : "del dipendente"},
+                                 {c.PersonaAssistita, "della persona assistita"}};
     for (const Documento& d : persone)
     {
         if (DocumentoScaduto(d.persona.NumDocId, d.persona.ScadDocId, ultimo))
@@ -438,30 +474,33 @@ QString TKVTPaginaCedolino::HtmlAvvisi()
     {
         const QDate nascita = c.PersonaAssistita.DataNascita;
         if (!nascita.isValid() || nascita == DataNulla())
-            righe << QStringLiteral("Il dipendente è inquadrato nel livello BS. Inserendo la data di nascita della "
-                                    "persona assistita, il software potrà controllare la clausola del contratto "
-                                    "all'articolo 34 comma 3 del CCNL.");
+            righe << QStringLiteral("%1 nel livello BS. Inserendo la data di nascita della persona assistita, il "
+                                    "software potrà controllare la clausola del contratto all'articolo 34 comma 3 del "
+                                    "CCNL.")
+                         .arg(dip("Il dipendente è inquadrato", "La dipendente è inquadrata"));
         else if (nascita.daysTo(primo) / 365 < 6)
-            righe << QStringLiteral("<b>Al dipendente, essendo inquadrato nel livello BS e considerato che il bambino "
-                                    "assistito ha meno di 6 anni, spetta un'indennità del valore definito "
-                                    "nell'articolo 34 comma 3 del CCNL, assorbibile nel superminimo.</b>");
+            righe << QStringLiteral("<b>%1 nel livello BS e considerato che il bambino assistito ha meno di 6 anni, "
+                                    "spetta un'indennità del valore definito nell'articolo 34 comma 3 del CCNL, "
+                                    "assorbibile nel superminimo.</b>")
+                         .arg(dip("Al dipendente, essendo inquadrato", "Alla dipendente, essendo inquadrata"));
         else
-            righe << QStringLiteral("<b>Al dipendente, essendo inquadrato nel livello BS e considerato che il bambino "
-                                    "assistito ha più di 6 anni, non spetta più l'indennità come da articolo 34 "
-                                    "comma 3 del CCNL.</b>");
+            righe << QStringLiteral("<b>%1 nel livello BS e considerato che il bambino assistito ha più di 6 anni, "
+                                    "non spetta più l'indennità come da articolo 34 comma 3 del CCNL.</b>")
+                         .arg(dip("Al dipendente, essendo inquadrato", "Alla dipendente, essendo inquadrata"));
     }
     if (livelloTra({"GCS", "GDS"}))
-        righe << QStringLiteral("Nel caso il dipendente assista più di una persona non autosufficiente, gli spetta "
-                                "un'indennità del valore definito nell'articolo 34 comma 4 del CCNL, assorbibile nel "
-                                "superminimo.");
+        righe << QStringLiteral("Nel caso %1 assista più di una persona non autosufficiente, %2 spetta un'indennità "
+                                "del valore definito nell'articolo 34 comma 4 del CCNL, assorbibile nel superminimo.")
+                     .arg(dip("il dipendente", "la dipendente"), dip("gli", "le"));
     if (livelloTra({"AB", "ABS", "ACS", "ADS", "CB", "CBS", "CCS", "CDS", "BBS", "DBS", "DCS", "DDS", "GCS", "GDS"}))
-        righe << QStringLiteral("Nel caso il dipendente sia in possesso della certificazione di qualità di cui alla "
-                                "norma tecnica UNI 11766:2019 in corso di validità, gli spetta un'indennità del "
-                                "valore definito nell'articolo 34 comma 7 del CCNL, assorbibile nel superminimo.");
-    // Maternity concerns a worker who is a woman only.
-    const bool lavoratrice = c.Dipendente.Sesso.trimmed().compare(QLatin1String("F"), Qt::CaseInsensitive) == 0;
+        righe << QStringLiteral("Nel caso %1 sia in possesso della certificazione di qualità di cui alla norma "
+                                "tecnica UNI 11766:2019 in corso di validità, %2 spetta un'indennità del valore "
+                                "definito nell'articolo 34 comma 7 del CCNL, assorbibile nel superminimo.")
+                     .arg(dip("il dipendente", "la dipendente"), dip("gli", "le"));
+    // The thirteenth month of the days of compulsory maternity is four fifths INPS's: said in a
+    // month that holds such days (the days the computation reduced the accrual by), and only there.
     for (const SKVTMovimentoTotale& t : m_stato.TotaliMovimenti)
-        if (lavoratrice && t.MovimentiTipi_Codice == QLatin1String("TREDICESIMA") && t.Forzato == 1)
+        if (t.MovimentiTipi_Codice == QLatin1String("MAT") && KVTArrotonda(t.QuantitaUtile, 2) > 0)
         {
             righe << QStringLiteral("Si ricorda che <u>in caso di maternità</u> solo il 20% della 13ma mensilità è a "
                                     "carico del datore di lavoro.");
@@ -848,11 +887,16 @@ QString TKVTPaginaCedolino::HtmlPremiAnticipi(int indice, const QString& icona)
                      Euro(Saldo(d.SaldoIniziale + d.MaturatoMese)) +
                      QStringLiteral("</b></td>");
         }
-        else if (unitaVista == QLatin1String("VALUTA"))
-            righe += Euro(r.QuantitaUtile) + QStringLiteral("</b></td>");
         else
-            righe += Giorni(r.QuantitaUtile) + QStringLiteral("</b>&nbsp;") + SimboloUnita(unitaVista) +
-                     QStringLiteral("</td>");
+        {
+            // What the month pays: the forced value when there is one, the month's own otherwise.
+            const double pagato = r.Forzato == 1 ? r.QuantitaForzataNotNull : r.QuantitaUtile;
+            if (unitaVista == QLatin1String("VALUTA"))
+                righe += Euro(pagato) + QStringLiteral("</b></td>");
+            else
+                righe += Giorni(pagato) + QStringLiteral("</b>&nbsp;") + SimboloUnita(unitaVista) +
+                         QStringLiteral("</td>");
+        }
 
         if (sola)
             righe += QStringLiteral("<td><i></i></td>");
@@ -1038,8 +1082,14 @@ QString TKVTPaginaCedolino::HtmlPermesso(const SKVTDatiPermesso& permesso, const
             QStringLiteral("</div></form>");
     html += InizioTabellaValori() +
             RigaValore(0, QStringLiteral("Goduti mant. posto:&nbsp;&nbsp;&nbsp;&nbsp;"),
-                       Giorni(permesso.ConsPostoGoduta), false) +
-            RigaValore(1, QStringLiteral("Residui mant. posto:&nbsp;&nbsp;&nbsp;&nbsp;"),
+                       Giorni(permesso.ConsPostoGoduta), false);
+    // The sickness of the opening balances the retention counts, beside the days it takes.
+    int riga = 1;
+    if (KVTArrotonda(permesso.ConsPostoStorico, 2) != 0)
+        html += RigaValore(riga++ % 2,
+                           QStringLiteral("di cui dallo storico (malattia goduta nell'anno):&nbsp;&nbsp;&nbsp;&nbsp;"),
+                           Giorni(permesso.ConsPostoStorico), false);
+    html += RigaValore(riga % 2, QStringLiteral("Residui mant. posto:&nbsp;&nbsp;&nbsp;&nbsp;"),
                        Giorni(permesso.ConsPostoResidua), KVTArrotonda(permesso.ConsPostoResidua, 2) < 0) +
             QStringLiteral("</table><hr/>");
     return html;
@@ -1077,7 +1127,8 @@ QString TKVTPaginaCedolino::HtmlDatiContratto(const QString& icona)
         {QStringLiteral("Contratto n°"), QStringLiteral("<b>") + Testo(c.NumContratto) + QStringLiteral("</b>")},
         {QStringLiteral("Data assunzione"), QStringLiteral("<b>") + Giorno(c.DataAss) + QStringLiteral("</b>")},
         {QStringLiteral("Nome dipendente"), QStringLiteral("<i>") + nome(c.Dipendente) + QStringLiteral("</i>")},
-        {QStringLiteral("Datore di lavoro"), QStringLiteral("<i>") + nome(c.Datore) + QStringLiteral("</i>")},
+        {KVTDonna(c.Datore) ? QStringLiteral("Datrice di lavoro") : QStringLiteral("Datore di lavoro"),
+         QStringLiteral("<i>") + nome(c.Datore) + QStringLiteral("</i>")},
         {QStringLiteral("Persona assistita"),
          QStringLiteral("<i>") + nome(c.PersonaAssistita) + QStringLiteral("</i>")},
         {QStringLiteral("Metodo di retribuzione"),

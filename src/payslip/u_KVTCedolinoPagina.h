@@ -45,6 +45,12 @@ struct SKVTStatoPagina
     /// The month's sickness days beyond the job-retention period, which accrue nothing
     /// (TKVTCalcoloPasso::MalattiaMese); a warning says so.
     double GiorniMalattiaOltreConservazione = 0;
+    /// The month's festivities inside unpaid leave, not paid (TKVTMovimentiElenco::FestivitaNonPagate);
+    /// a warning says so.
+    QList<QDate> FestivitaNonPagate;
+    /// Why the notice indemnity of the month is not due (KVTTestoSenzaPreavviso), empty when it is
+    /// or the month has none; a warning says so.
+    QString SenzaPreavviso;
     /// Which boxes the page shows, in page order (TKVTBoxCedolino).
     std::array<bool, KVT_NUMERO_BOX_CEDOLINO> Box{true, true, true, true, true, true, true, true, true};
     /// Boxes per row of the box table, 2 to 6; 1 (a row break after every box) when none is chosen.

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
+#include <algorithm>
 #include <optional>
 
 namespace
@@ -30,8 +31,8 @@ class TKVTStampanteAssente : public IKVTStampante
     QStringList Stampanti() override { return {}; }
     QString StampantePredefinita() override { return {}; }
     bool ScegliStampante(QString&, int&) override { return false; }
-    bool Stampa(const SKVTDocumentoStampa&, const QString&, int) override { return false; }
-    bool Anteprima(const SKVTDocumentoStampa&, const QString&, int) override
+    bool Stampa(const SKVTDocumentoStampa&, const SKVTPagineStampa&, const QString&, int) override { return false; }
+    bool Anteprima(const SKVTDocumentoStampa&, const SKVTPagineStampa&, const QString&, int) override
     {
         KVTInterazione().Messaggio(QStringLiteral("Anteprima di stampa non disponibile"), TKVTTipoMessaggio::Errore);
         return false;
@@ -68,8 +69,59 @@ double NumeroPrimaRiga(const TKVTDataset* ds, const QString& colonna)
     return KVTComeNumero(ds->Primo(colonna)).value_or(0);
 }
 
-/// The result the emptiness rule gives, or nothing when there is something to print.
-std::optional<int> Verifica(const SKVTRichiestaReport& richiesta, const TKVTInsiemeDati& dati)
+/// The months of a year as a paper names them: "Marzo 2026", "Giugno 2026 e Dicembre 2026", "da
+/// Gennaio 2026 a Dicembre 2026" for three months or more in a row.
+QString NomiMesi(QList<int> mesi, int anno)
+{
+    std::sort(mesi.begin(), mesi.end());
+    const auto nome = [anno](int mese) { return KVTNomeMese(mese) + u' ' + QString::number(anno); };
+    if (mesi.size() >= 3 && mesi.last() - mesi.first() == mesi.size() - 1)
+        return QStringLiteral("da ") + nome(mesi.first()) + QStringLiteral(" a ") + nome(mesi.last());
+    QStringList nomi;
+    for (int m : mesi)
+        nomi.append(nome(m));
+    const QString ultimo = nomi.isEmpty() ? QString() : nomi.takeLast();
+    return nomi.isEmpty() ? ultimo : nomi.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultimo;
+}
+
+/// Why the thirteenth-month statement of `anno` is not printed although the year accrued one: the
+/// payslips that paid it. With "Tredicesima automatica nella busta di Dicembre" December's payslip
+/// pays it ("TREDICESIMA GIÀ INCLUSA NELLA BUSTA DI DICEMBRE"), or the dismissal month's for a
+/// worker dismissed in the year; otherwise the months whose payslips hold the thirteenth-month
+/// lines (`liquidata`, one row a month with its Importo), the dismissal month said as such:
+/// "TREDICESIMA GIÀ INCLUSA nel cedolino di Marzo 2026, mese della cessazione". Empty when no
+/// payslip paid it.
+QString TredicesimaGiaPagata(bool automatica, const TKVTDataset* liquidata, const TKVTDataset* cedolino, int anno)
+{
+    const auto lic = cedolino ? KVTComeDataOra(cedolino->Primo(QStringLiteral("Contratti_DataLic"))) : std::nullopt;
+    const QDate cessazione = lic && lic->isValid() && !KVTDataNulla(lic->date()) ? lic->date() : QDate();
+    const bool licenziatoNellAnno = cessazione.isValid() && cessazione.year() == anno;
+    const QString inclusa = QStringLiteral("TREDICESIMA GIÀ INCLUSA ");
+    const auto delMese = [&](const QList<int>& mesi)
+    {
+        const QString nomi = NomiMesi(mesi, anno);
+        if (mesi.size() == 1)
+            return inclusa + QStringLiteral("nel cedolino di ") + nomi +
+                   (licenziatoNellAnno && mesi.first() == cessazione.month() ? QStringLiteral(", mese della cessazione")
+                                                                            : QString());
+        return inclusa + QStringLiteral("nei cedolini ") + (nomi.startsWith(QLatin1String("da ")) ? QString()
+                                                                                                   : QStringLiteral("di ")) +
+               nomi;
+    };
+    if (automatica)
+        return licenziatoNellAnno ? delMese({cessazione.month()}) : TestoEsitoStampa(KVT_STAMPA_TREDICESIMA_INCLUSA);
+    QList<int> mesi;
+    for (int r = 0; liquidata && r < liquidata->NumeroRighe(); ++r)
+        if (KVTArrotonda(KVTComeNumero(liquidata->Valore(r, QStringLiteral("Importo"))).value_or(0), 2) != 0)
+            if (const int m = static_cast<int>(KVTComeNumero(liquidata->Valore(r, QStringLiteral("Elaborato_Mese"))).value_or(0));
+                m >= 1 && m <= 12 && !mesi.contains(m))
+                mesi.append(m);
+    return mesi.isEmpty() ? QString() : delMese(mesi);
+}
+
+/// The result the emptiness rule gives, or nothing when there is something to print; `motivo` the
+/// reason of a refusal that has one to tell (the thirteenth month already paid).
+std::optional<int> Verifica(const SKVTRichiestaReport& richiesta, const TKVTInsiemeDati& dati, QString& motivo)
 {
     const QList<const TKVTDataset*> ds = DatasetDocumento(richiesta, dati);
     const TKVTDataset* primo = dati.Numero() > 0 ? &dati.At(0) : nullptr;
@@ -107,8 +159,12 @@ std::optional<int> Verifica(const SKVTRichiestaReport& richiesta, const TKVTInsi
         if (ds.isEmpty() || ds.at(0)->Vuoto())
             return KVT_STAMPA_VUOTA;
         const TKVTDataset* cedolino = ds.value(2);
+        const int anno = richiesta.Richiesta.Anno;
         if (cedolino && KVTValoreVero(cedolino->Primo(QStringLiteral("Contratti_TredDicAuto"))))
+        {
+            motivo = TredicesimaGiaPagata(true, ds.value(1), cedolino, anno);
             return KVT_STAMPA_TREDICESIMA_INCLUSA;
+        }
         const QString totale = QStringLiteral("Totale_Tredicesima_Forzata");
         double resto = NumeroPrimaRiga(ds.at(0), totale) - NumeroPrimaRiga(ds.value(1), totale);
         // What the statement prints as still to pay, figured as the statement figures it: with
@@ -116,7 +172,11 @@ std::optional<int> Verifica(const SKVTRichiestaReport& richiesta, const TKVTInsi
         if (ds.at(0)->HaColonna(QStringLiteral("Rateo")))
             resto = KVTProspettoTredicesima(ds.at(0), ds.value(1)).DaCorrispondere;
         if (KVTArrotonda(resto, 2) <= 0)
-            return KVT_STAMPA_VUOTA;
+        {
+            // Nothing left to pay: say which payslips paid it, when some did.
+            motivo = TredicesimaGiaPagata(false, ds.value(1), cedolino, anno);
+            return motivo.isEmpty() ? KVT_STAMPA_VUOTA : KVT_STAMPA_TREDICESIMA_INCLUSA;
+        }
         return std::nullopt;
     }
     }
@@ -273,9 +333,10 @@ int TKVTReporter::Esegui(const SKVTRichiestaReport& richiesta, TKVTInsiemeDati d
     m_filePdf.clear();
     m_errore.clear();
     m_avvisi.clear();
+    m_motivo.clear();
     if (richiesta.Dataset.isEmpty())
         return KVT_STAMPA_ERRORE;
-    if (const std::optional<int> vuoto = Verifica(richiesta, dati))
+    if (const std::optional<int> vuoto = Verifica(richiesta, dati, m_motivo))
         return *vuoto;
 
     const bool designer = richiesta.Richiesta.Modo == KVT_MODO_DESIGNER;
@@ -364,15 +425,12 @@ int TKVTReporter::Uscita(const SKVTRichiestaReport& richiesta)
             return Errore(QStringLiteral("ERRORE: la cartella dei PDF \"%1\" non esiste").arg(cartella));
         m_filePdf = QDir(cartella).filePath(KVTNomeFileSicuro(m_documento.Titolo) + QStringLiteral(".pdf"));
         // Laid out by the helper, within the time and memory bounds: a document that does not
-        // end leaves no file.
-        QString errore;
-        if (!KVTImpaginaSeparato(m_documento, m_filePdf, &errore))
+        // end leaves no file, and an older file of the same name is kept.
+        const SKVTImpaginazione esito = KVTImpaginaPdf(m_documento, m_filePdf);
+        if (!esito.Riuscita())
         {
-            const QString file = m_filePdf;
             m_filePdf.clear();
-            if (errore.startsWith(QLatin1String("impossibile scrivere il file PDF")))
-                return Errore(QStringLiteral("ERRORE: impossibile scrivere il file PDF ") + file);
-            return ErroreImpaginazione(m_documento, errore);
+            return ErroreImpaginazione(m_documento, esito);
         }
         if (modo == KVT_MODO_PDF_APRI)
             QDesktopServices::openUrl(QUrl::fromLocalFile(m_filePdf));
@@ -382,14 +440,29 @@ int TKVTReporter::Uscita(const SKVTRichiestaReport& richiesta)
     return StampaDocumento(m_documento, modo, &m_errore);
 }
 
-int TKVTReporter::ErroreImpaginazione(const SKVTDocumentoStampa& documento, const QString& errore)
+namespace
 {
-    const QString modello = documento.Modello.isEmpty() ? documento.Titolo : documento.Modello;
-    KVTScriviLog(kSorgente, QStringLiteral("ERRORE - STAMPE: %1: %2").arg(modello, errore), 99);
-    return Errore(QStringLiteral("ERRORE nel modello di stampa\n%1: %2").arg(modello, errore));
+/// The log line of a document the helper did not lay out: the document, the template it was
+/// filled from (for whoever looks into it) and what happened, on one line.
+void RegistraImpaginazione(const SKVTDocumentoStampa& documento, const SKVTImpaginazione& esito)
+{
+    QString testo = esito.Messaggio();
+    testo.replace(u'\n', u' ');
+    KVTScriviLog(kSorgente,
+                 QStringLiteral("ERRORE - STAMPE: documento \"%1\" (modello %2): %3")
+                     .arg(documento.Titolo, documento.Modello, testo),
+                 99);
+}
+} // namespace
+
+int TKVTReporter::ErroreImpaginazione(const SKVTDocumentoStampa& documento, const SKVTImpaginazione& esito)
+{
+    RegistraImpaginazione(documento, esito);
+    return Errore(esito.Messaggio());
 }
 
-int TKVTReporter::StampaDocumento(const SKVTDocumentoStampa& documento, const QString& modo, QString* errore)
+int TKVTReporter::StampaDocumento(const SKVTDocumentoStampa& documento, const QString& modo, QString* errore,
+                                  const SKVTPagineStampa* pagine)
 {
     auto fallita = [&](const QString& testo)
     {
@@ -415,34 +488,26 @@ int TKVTReporter::StampaDocumento(const SKVTDocumentoStampa& documento, const QS
     if (nome.isEmpty() || !installate.contains(nome))
         nome = stampante.StampantePredefinita();
 
-    // A document too long to lay out, named as a template's limits are.
-    const QString modello = documento.Modello.isEmpty() ? documento.Titolo : documento.Modello;
-    const auto impaginazione = [&](const QString& motivo)
+    // The helper lays the document out, within the time and memory bounds, and the printer or
+    // the preview paints its pages: what it could not lay out is never laid out by the program.
+    SKVTImpaginazione esito;
+    if (!pagine)
     {
-        KVTScriviLog(kSorgente, QStringLiteral("ERRORE - STAMPE: %1: %2").arg(modello, motivo), 99);
-        return fallita(QStringLiteral("ERRORE nel modello di stampa\n%1: %2").arg(modello, motivo));
-    };
-    const auto troppoLungo = [&] { return impaginazione(stampante.Errore()); };
-    // The helper lays the document out first, within the time and memory bounds: what it could
-    // not lay out is never laid out by the program.
-    QString motivo;
-    if (!KVTImpaginaSeparato(documento, QString(), &motivo))
-        return impaginazione(motivo);
-    if (modo == KVT_MODO_ANTEPRIMA)
-    {
-        if (stampante.Anteprima(documento, nome, copie))
-            return KVT_STAMPA_ESEGUITA;
-        return stampante.Errore().isEmpty() ? KVT_STAMPA_ERRORE : troppoLungo();
+        esito = KVTImpaginaPagine(documento);
+        if (!esito.Riuscita())
+        {
+            RegistraImpaginazione(documento, esito);
+            return fallita(esito.Messaggio());
+        }
+        pagine = &esito.Fogli;
     }
+    if (modo == KVT_MODO_ANTEPRIMA)
+        return stampante.Anteprima(documento, *pagine, nome, copie) ? KVT_STAMPA_ESEGUITA : KVT_STAMPA_ERRORE;
     const bool dialogo = modo == KVT_MODO_STAMPA_DIALOGO || (modo == KVT_MODO_STAMPA_SENZA_DIALOGO && !memorizzata);
     if (dialogo && !stampante.ScegliStampante(nome, copie))
         return KVT_STAMPA_ANNULLATA;
-    if (!stampante.Stampa(documento, nome, copie))
-    {
-        if (!stampante.Errore().isEmpty())
-            return troppoLungo();
+    if (!stampante.Stampa(documento, *pagine, nome, copie))
         return fallita(QStringLiteral("ERRORE: stampa non riuscita sulla stampante ") + nome);
-    }
     if (modo == KVT_MODO_STAMPA_DIALOGO)
         SalvaStampante(nome, copie);
     return KVT_STAMPA_ESEGUITA;

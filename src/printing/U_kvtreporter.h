@@ -1,7 +1,7 @@
 #pragma once
 
 #include "u_KVTDatiReport.h"
-#include "u_KVTImpaginatore.h"
+#include "u_KVTImpaginazioneSeparata.h"
 #include "u_KVTIstruzioneSQL.h"
 #include "u_KVTRichiestaStampa.h"
 
@@ -88,16 +88,16 @@ class IKVTStampante
     /// The printer dialog, showing `nome` and `copie` first; after OK they hold the choice and
     /// the result is true; Annulla gives false.
     virtual bool ScegliStampante(QString& nome, int& copie) = 0;
-    /// Prints the document on the printer; false when the printer refused it.
-    virtual bool Stampa(const SKVTDocumentoStampa& documento, const QString& nome, int copie) = 0;
-    /// The modal print preview; its print command asks for the printer, starting from `nome`
-    /// and `copie`. False when no preview can be shown.
-    virtual bool Anteprima(const SKVTDocumentoStampa& documento, const QString& nome, int copie) = 0;
+    /// Prints the pages of the document, laid out once by the helper (KVTImpaginaPagine), on the
+    /// printer; false when the printer refused it.
+    virtual bool Stampa(const SKVTDocumentoStampa& documento, const SKVTPagineStampa& pagine, const QString& nome,
+                        int copie) = 0;
+    /// The modal print preview of the pages; its print command asks for the printer, starting
+    /// from `nome` and `copie`. False when no preview can be shown.
+    virtual bool Anteprima(const SKVTDocumentoStampa& documento, const SKVTPagineStampa& pagine, const QString& nome,
+                           int copie) = 0;
     /// The modal template designer. False when it cannot be shown.
     virtual bool Designer(const SKVTContestoDesigner& contesto) = 0;
-    /// Why the last Stampa or Anteprima printed nothing when the document itself was the cause
-    /// (longer than a document may be: TKVTImpaginatore::Errore); empty otherwise.
-    virtual QString Errore() const { return QString(); }
 };
 
 /// A name as a file or folder name only: blanks around it dropped, path separators and the
@@ -143,10 +143,12 @@ class TKVTReporter
     /// Previews or prints a document in a print mode (print_preview, fast_print, print_dialog,
     /// print_no_dialog) on the installed printers: the printer stored in the settings file, or
     /// the default one when none is stored or it is no longer installed; print_dialog asks and
-    /// remembers the choice, print_no_dialog asks only when nothing is stored. Results 0, 2
-    /// (dialog cancelled) or -1 (no printer installed, printing failed), errors told to the
-    /// user; 0 for any other mode, which does nothing.
-    static int StampaDocumento(const SKVTDocumentoStampa& documento, const QString& modo, QString* errore = nullptr);
+    /// remembers the choice, print_no_dialog asks only when nothing is stored. The document is
+    /// laid out once, by the helper (KVTImpaginaPagine), unless its pages are given. Results 0, 2
+    /// (dialog cancelled) or -1 (no printer installed, not laid out, printing failed), errors
+    /// told to the user; 0 for any other mode, which does nothing.
+    static int StampaDocumento(const SKVTDocumentoStampa& documento, const QString& modo, QString* errore = nullptr,
+                               const SKVTPagineStampa* pagine = nullptr);
 
     /// The printer and copies stored in the settings file: true when a printer setting is
     /// stored (an empty name means the default printer); copies 1 when missing.
@@ -161,11 +163,16 @@ class TKVTReporter
     const QString& FilePdf() const { return m_filePdf; }
     const QString& UltimoErrore() const { return m_errore; }
     const QStringList& Avvisi() const { return m_avvisi; }
+    /// Why the last request printed nothing, when the refusal has more to tell than its result
+    /// code (the thirteenth month already paid: "TREDICESIMA GIÀ INCLUSA nel cedolino di Marzo
+    /// 2026, mese della cessazione"); empty otherwise.
+    const QString& Motivo() const { return m_motivo; }
 
   private:
     int Errore(const QString& testo);
-    /// A document the layout could not end (KVTImpaginaSeparato): told and logged with its template.
-    int ErroreImpaginazione(const SKVTDocumentoStampa& documento, const QString& errore);
+    /// A document the helper did not lay out: told as the outcome says, logged with the template
+    /// it was filled from.
+    int ErroreImpaginazione(const SKVTDocumentoStampa& documento, const SKVTImpaginazione& esito);
     int Uscita(const SKVTRichiestaReport& richiesta);
 
     TKVTInsiemeDati m_dati;
@@ -173,4 +180,5 @@ class TKVTReporter
     QString m_filePdf;
     QString m_errore;
     QStringList m_avvisi;
+    QString m_motivo;
 };

@@ -5,21 +5,14 @@
 #include "u_KVTModello.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QCoreApplication>
-#include <QDataStream>
 #include <QDateTime>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
-#include <QGuiApplication>
-#include <QProcess>
-#include <QTemporaryFile>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPen>
+#include <QPicture>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextBlock>
@@ -30,16 +23,9 @@
 #include <QTextObjectInterface>
 #include <QUrl>
 #include <algorithm>
-#include <cstdio>
 #include <memory>
-#include <new>
 #include <optional>
 #include <vector>
-
-#include <sys/prctl.h>
-#include <sys/resource.h>
-#include <unistd.h>
-#include <csignal>
 
 namespace
 {
@@ -600,36 +586,54 @@ QString KVTLeggiTestata(const QString& html)
     return testo.simplified();
 }
 
-int TKVTImpaginatore::Disegna(QPagedPaintDevice* dispositivo, int copie)
+namespace
 {
-    const QPageLayout layout = m_documento.Pagina.Layout();
-    dispositivo->setPageLayout(layout);
-    const QRectF area = dispositivo->pageLayout().paintRectPixels(dispositivo->logicalDpiX());
+/// A document laid out on pages of a device: the text, the room of the heading line and of the
+/// foot, the size of a page's body and the number of pages.
+struct SKVTComposizione
+{
+    std::unique_ptr<TKVTImmaginiStampa> Immagini;
+    std::unique_ptr<TKVTTestoStampa> Testo;
+    QFont Carattere;
+    qreal AltezzaRiga = 0;
+    qreal Piede = 0;
+    qreal Testata = 0;
+    int RigheTestata = 1;
+    QSizeF Corpo;
+    int Pagine = 0;
+};
 
-    QFont carattere = KVTCaratterePredefinitoStampa();
-    carattere.setPointSizeF(7.5);
-    const QFontMetricsF metriche(carattere, dispositivo);
-    const qreal piede = m_documento.Pagina.NumeriPagina ? metriche.height() * 2 : 0;
+/// Lays the document out for a device whose printable area is `area` (in its units); nothing
+/// when it is longer than a document may be (`errore` says why).
+std::optional<SKVTComposizione> Componi(const SKVTDocumentoStampa& documento, QPaintDevice* dispositivo,
+                                        const QSizeF& area, QString& errore)
+{
+    SKVTComposizione c;
+    c.Carattere = KVTCaratterePredefinitoStampa();
+    c.Carattere.setPointSizeF(7.5);
+    const QFontMetricsF metriche(c.Carattere, dispositivo);
+    c.AltezzaRiga = metriche.height();
+    c.Piede = documento.Pagina.NumeriPagina ? metriche.height() * 2 : 0;
 
-    m_errore.clear();
-    TKVTImmaginiStampa immagini(m_documento.Logo, dispositivo, area.size());
+    errore.clear();
+    c.Immagini = std::make_unique<TKVTImmaginiStampa>(documento.Logo, dispositivo, area);
     // The document is longer than it may be: it is not painted.
     const auto troppoLungo = [&](const TKVTTestoStampa& testo)
     {
         if (!testo.Traboccato() && testo.pageCount() <= TKVTModello::PagineMassime)
             return false;
-        m_errore = QStringLiteral("documento troppo lungo: oltre %1 pagine").arg(TKVTModello::PagineMassime);
+        errore = QStringLiteral("documento troppo lungo: oltre %1 pagine").arg(TKVTModello::PagineMassime);
         return true;
     };
     // The text laid out on pages of the body's height (the page less the foot and the heading);
     // none when it is too long.
     const auto componi = [&](qreal altezza) -> std::unique_ptr<TKVTTestoStampa>
     {
-        auto testo = std::make_unique<TKVTTestoStampa>(m_documento.Logo);
+        auto testo = std::make_unique<TKVTTestoStampa>(documento.Logo);
         // The layout must measure on the device before the HTML is read, or point sizes resolve at
         // screen resolution and the text comes out tiny.
         testo->documentLayout()->setPaintDevice(dispositivo);
-        testo->documentLayout()->registerHandler(QTextFormat::ImageObject, &immagini);
+        testo->documentLayout()->registerHandler(QTextFormat::ImageObject, c.Immagini.get());
         testo->setDefaultFont(KVTCaratterePredefinitoStampa());
         testo->setDocumentMargin(0);
         // No layout before the page is known. Without a page, Qt lays the text out on one
@@ -638,7 +642,7 @@ int TKVTImpaginatore::Disegna(QPagedPaintDevice* dispositivo, int copie)
         // comes, and the layout never ends (one paragraph of 48,000 lines at 9 points, or of
         // 1,000 at 500 points). A null page lays nothing out.
         testo->setPageSize(QSizeF(0, 0));
-        testo->setHtml(m_documento.Html);
+        testo->setHtml(documento.Html);
         testo->RifiutaSfondi();
         testo->GiustificatiASinistra();
         testo->DimensioniDeiTitoli();
@@ -651,89 +655,199 @@ int TKVTImpaginatore::Disegna(QPagedPaintDevice* dispositivo, int copie)
             return nullptr;
         return testo;
     };
-    std::unique_ptr<TKVTTestoStampa> testo = componi(area.height() - piede);
-    if (!testo)
-        return 0;
+    c.Testo = componi(area.height() - c.Piede);
+    if (!c.Testo)
+        return std::nullopt;
     // A document that runs over one page and has a heading line: laid out again, every page
     // leaving room for the line at its top (one page stays as it was).
-    qreal testata = 0;
-    int righeTestata = 1;
-    if (!m_documento.Testata.isEmpty() && testo->pageCount() > 1)
+    if (!documento.Testata.isEmpty() && c.Testo->pageCount() > 1)
     {
         // A line too long for the width takes two lines rather than losing the worker's name.
-        righeTestata = metriche.horizontalAdvance(m_documento.Testata) > area.width() ? 2 : 1;
-        testata = metriche.height() * (righeTestata + 1);
-        testo = componi(area.height() - piede - testata);
-        if (!testo)
-            return 0;
+        c.RigheTestata = metriche.horizontalAdvance(documento.Testata) > area.width() ? 2 : 1;
+        c.Testata = metriche.height() * (c.RigheTestata + 1);
+        c.Testo = componi(area.height() - c.Piede - c.Testata);
+        if (!c.Testo)
+            return std::nullopt;
     }
-    const QSizeF corpo = testo->pageSize();
-    const int pagine = std::max(1, testo->pageCount());
+    c.Corpo = c.Testo->pageSize();
+    c.Pagine = std::max(1, c.Testo->pageCount());
+    return c;
+}
 
+/// Paints one page of a laid-out document, its origin at the top left of the printable area.
+void DisegnaPagina(QPainter& painter, const SKVTDocumentoStampa& documento, const SKVTComposizione& c, int pagina)
+{
+    const QFontMetricsF metriche(c.Carattere, painter.device());
+    if (c.Testata > 0 && pagina > 0)
+    {
+        painter.setFont(c.Carattere);
+        painter.setPen(Qt::black);
+        const QRectF riga(0, 0, c.Corpo.width(), c.AltezzaRiga * (c.RigheTestata + 0.4));
+        if (c.RigheTestata > 1)
+            painter.drawText(riga, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                             metriche.elidedText(documento.Testata, Qt::ElideRight, riga.width() * 1.8));
+        else
+            painter.drawText(riga, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, documento.Testata);
+        painter.setPen(QPen(QColor(0x7f, 0x8c, 0x9d), 0));
+        painter.drawLine(QPointF(0, riga.bottom()), QPointF(c.Corpo.width(), riga.bottom()));
+    }
+    QAbstractTextDocumentLayout::PaintContext contesto;
+    contesto.palette.setColor(QPalette::Text, Qt::black);
+    painter.save();
+    painter.translate(0, c.Testata - pagina * c.Corpo.height());
+    contesto.clip = QRectF(0, pagina * c.Corpo.height(), c.Corpo.width(), c.Corpo.height());
+    painter.setClipRect(contesto.clip);
+    c.Testo->documentLayout()->draw(&painter, contesto);
+    painter.restore();
+    if (documento.Pagina.NumeriPagina)
+    {
+        painter.setFont(c.Carattere);
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(0, c.Testata + c.Corpo.height(), c.Corpo.width(), c.Piede),
+                         Qt::AlignRight | Qt::AlignBottom,
+                         QStringLiteral("Pagina %1 di %2").arg(pagina + 1).arg(c.Pagine));
+    }
+}
+
+/// One page recorded: a picture that measures as the printable area of the page at
+/// KVT_RISOLUZIONE_PAGINE dots per inch, so that the text is laid out as on the PDF file.
+class TKVTPaginaRegistrata : public QPicture
+{
+  public:
+    explicit TKVTPaginaRegistrata(const QSize& area) : m_area(area) {}
+
+  protected:
+    int metric(PaintDeviceMetric misura) const override
+    {
+        switch (misura)
+        {
+        case PdmWidth:
+            return m_area.width();
+        case PdmHeight:
+            return m_area.height();
+        case PdmWidthMM:
+            return qRound(m_area.width() * 25.4 / KVT_RISOLUZIONE_PAGINE);
+        case PdmHeightMM:
+            return qRound(m_area.height() * 25.4 / KVT_RISOLUZIONE_PAGINE);
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return KVT_RISOLUZIONE_PAGINE;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
+        default:
+            return QPicture::metric(misura);
+        }
+    }
+
+  private:
+    QSize m_area;
+};
+} // namespace
+
+int TKVTImpaginatore::Disegna(QPagedPaintDevice* dispositivo, int copie)
+{
+    dispositivo->setPageLayout(m_documento.Pagina.Layout());
+    const QRectF area = dispositivo->pageLayout().paintRectPixels(dispositivo->logicalDpiX());
+    const std::optional<SKVTComposizione> composizione = Componi(m_documento, dispositivo, area.size(), m_errore);
+    if (!composizione)
+        return 0;
     QPainter painter;
     if (!painter.begin(dispositivo))
         return 0;
-    QAbstractTextDocumentLayout::PaintContext contesto;
-    contesto.palette.setColor(QPalette::Text, Qt::black);
     bool prima = true;
     for (int copia = 0; copia < std::max(1, copie); ++copia)
     {
-        for (int pagina = 0; pagina < pagine; ++pagina)
+        for (int pagina = 0; pagina < composizione->Pagine; ++pagina)
         {
             if (!prima)
                 dispositivo->newPage();
             prima = false;
-            if (testata > 0 && pagina > 0)
-            {
-                painter.setFont(carattere);
-                painter.setPen(Qt::black);
-                const QRectF riga(0, 0, corpo.width(), metriche.height() * (righeTestata + 0.4));
-                if (righeTestata > 1)
-                    painter.drawText(riga, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                                     metriche.elidedText(m_documento.Testata, Qt::ElideRight, riga.width() * 1.8));
-                else
-                    painter.drawText(riga, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_documento.Testata);
-                painter.setPen(QPen(QColor(0x7f, 0x8c, 0x9d), 0));
-                painter.drawLine(QPointF(0, riga.bottom()), QPointF(corpo.width(), riga.bottom()));
-            }
-            painter.save();
-            painter.translate(0, testata - pagina * corpo.height());
-            contesto.clip = QRectF(0, pagina * corpo.height(), corpo.width(), corpo.height());
-            painter.setClipRect(contesto.clip);
-            testo->documentLayout()->draw(&painter, contesto);
-            painter.restore();
-            if (m_documento.Pagina.NumeriPagina)
-            {
-                painter.setFont(carattere);
-                painter.setPen(Qt::black);
-                painter.drawText(QRectF(0, testata + corpo.height(), corpo.width(), piede),
-                                 Qt::AlignRight | Qt::AlignBottom,
-                                 QStringLiteral("Pagina %1 di %2").arg(pagina + 1).arg(pagine));
-            }
+            DisegnaPagina(painter, m_documento, *composizione, pagina);
         }
     }
     painter.end();
+    return composizione->Pagine;
+}
+
+SKVTPagineStampa TKVTImpaginatore::Registra()
+{
+    SKVTPagineStampa pagine;
+    pagine.Layout = m_documento.Pagina.Layout();
+    const QSize area = pagine.Layout.paintRectPixels(KVT_RISOLUZIONE_PAGINE).size();
+    TKVTPaginaRegistrata misura(area);
+    const std::optional<SKVTComposizione> composizione = Componi(m_documento, &misura, area, m_errore);
+    if (!composizione)
+        return pagine;
+    for (int pagina = 0; pagina < composizione->Pagine; ++pagina)
+    {
+        TKVTPaginaRegistrata registrata(area);
+        QPainter painter;
+        if (!painter.begin(&registrata))
+            return SKVTPagineStampa();
+        DisegnaPagina(painter, m_documento, *composizione, pagina);
+        painter.end();
+        // A recorded page repeats its fonts and pens at every piece of text: it is kept compressed.
+        pagine.Pagine.append(
+            qCompress(reinterpret_cast<const uchar*>(registrata.data()), static_cast<qsizetype>(registrata.size()), 1));
+    }
     return pagine;
+}
+
+int KVTDisegnaPagine(const SKVTPagineStampa& pagine, QPagedPaintDevice* dispositivo, int copie)
+{
+    dispositivo->setPageLayout(pagine.Layout);
+    QPainter painter;
+    if (pagine.Pagine.isEmpty() || !painter.begin(dispositivo))
+        return 0;
+    // A picture played on a device is scaled from the program's own screen resolution to the
+    // device's; the pages were recorded at KVT_RISOLUZIONE_PAGINE, so they are brought from that
+    // one instead.
+    const QPicture schermo;
+    const qreal scalaX = static_cast<qreal>(schermo.logicalDpiX()) / KVT_RISOLUZIONE_PAGINE;
+    const qreal scalaY = static_cast<qreal>(schermo.logicalDpiY()) / KVT_RISOLUZIONE_PAGINE;
+    bool prima = true;
+    for (int copia = 0; copia < std::max(1, copie); ++copia)
+    {
+        for (const QByteArray& compressa : pagine.Pagine)
+        {
+            if (!prima)
+                dispositivo->newPage();
+            prima = false;
+            const QByteArray dati = qUncompress(compressa);
+            QPicture pagina;
+            pagina.setData(dati.constData(), static_cast<uint>(dati.size()));
+            painter.save();
+            painter.scale(scalaX, scalaY);
+            pagina.play(&painter);
+            painter.restore();
+        }
+    }
+    painter.end();
+    return static_cast<int>(pagine.Pagine.size());
 }
 
 bool KVTScriviPdf(const SKVTDocumentoStampa& documento, const QString& file, const QString& titolo)
 {
-    return KVTScriviPdf(documento, file, titolo, nullptr);
+    return KVTScriviPdf(documento, file, titolo, nullptr) > 0;
 }
 
-bool KVTScriviPdf(const SKVTDocumentoStampa& documento, const QString& file, const QString& titolo, QString* errore)
+int KVTScriviPdf(const SKVTDocumentoStampa& documento, const QString& file, const QString& titolo, QString* errore)
 {
     // The documents hold names and pay: the file is readable by its owner only before a page
     // is written into it, also when it replaces an older one.
     QFile uscita(file);
     if (!uscita.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         !uscita.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return false;
+        return 0;
     int pagine = 0;
     bool rifiutato = false;
     {
         QPdfWriter scrittore(&uscita);
-        scrittore.setResolution(1200);
+        scrittore.setResolution(KVT_RISOLUZIONE_PAGINE);
         scrittore.setTitle(titolo);
         scrittore.setCreator(KVTNomeProgramma());
         scrittore.setDocumentXmpMetadata(MetadatiXmp(titolo));
@@ -746,267 +860,10 @@ bool KVTScriviPdf(const SKVTDocumentoStampa& documento, const QString& file, con
     if (rifiutato)
     {
         uscita.remove();
-        return false;
+        return 0;
     }
     uscita.close();
-    return pagine > 0 && uscita.error() == QFileDevice::NoError;
-}
-
-namespace
-{
-SKVTLimitiImpaginazione g_limiti;
-QString g_impaginatore;
-/// The exit code of the helper that ran out of memory.
-constexpr int kUscitaMemoria = 3;
-/// Address space the helper may map beyond its resident bound (libraries, fonts, buffers
-/// reserved and not used): past it an allocation fails, a last guard behind the resident bound.
-constexpr qint64 kSpazioOltreMB = 1024;
-
-qint64 ResidenteMB(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/statm").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> campi = f.readAll().split(' ');
-    if (campi.size() < 2)
-        return 0;
-    return campi.at(1).toLongLong() * sysconf(_SC_PAGESIZE) / (1024 * 1024);
-}
-
-QByteArray Serializza(const SKVTDocumentoStampa& d)
-{
-    QByteArray dati;
-    QDataStream out(&dati, QIODevice::WriteOnly);
-    out << d.Html << d.Modello << d.Titolo << d.Testata << d.Logo << static_cast<qint32>(d.Pagina.Formato)
-        << static_cast<qint32>(d.Pagina.Orientamento) << d.Pagina.Margini.left() << d.Pagina.Margini.top()
-        << d.Pagina.Margini.right() << d.Pagina.Margini.bottom() << d.Pagina.NumeriPagina;
-    return dati;
-}
-
-bool Deserializza(const QByteArray& dati, SKVTDocumentoStampa& d)
-{
-    QDataStream in(dati);
-    qint32 formato = 0;
-    qint32 orientamento = 0;
-    qreal sinistra = 0, sopra = 0, destra = 0, sotto = 0;
-    in >> d.Html >> d.Modello >> d.Titolo >> d.Testata >> d.Logo >> formato >> orientamento >> sinistra >> sopra >>
-        destra >> sotto >> d.Pagina.NumeriPagina;
-    d.Pagina.Formato = static_cast<QPageSize::PageSizeId>(formato);
-    d.Pagina.Orientamento = static_cast<QPageLayout::Orientation>(orientamento);
-    d.Pagina.Margini = QMarginsF(sinistra, sopra, destra, sotto);
-    return in.status() == QDataStream::Ok;
-}
-
-void RigaUscita(const QString& testo)
-{
-    QString t = testo;
-    t.replace(u'\n', u' ').replace(u'\r', u' ');
-    std::fputs((t + u'\n').toUtf8().constData(), stdout);
-    std::fflush(stdout);
-}
-
-void MemoriaEsaurita()
-{
-    static const char messaggio[] = "ERRORE memoria esaurita\n";
-    [[maybe_unused]] const ssize_t scritti = ::write(STDOUT_FILENO, messaggio, sizeof messaggio - 1);
-    _exit(kUscitaMemoria);
-}
-} // namespace
-
-void KVTImpostaLimitiImpaginazione(const SKVTLimitiImpaginazione& limiti)
-{
-    g_limiti = limiti;
-}
-
-SKVTLimitiImpaginazione KVTLimitiImpaginazione()
-{
-    return g_limiti;
-}
-
-void KVTImpostaImpaginatore(const QString& percorso)
-{
-    g_impaginatore = percorso;
-}
-
-QString KVTImpaginatore()
-{
-    if (!g_impaginatore.isEmpty())
-        return g_impaginatore;
-    const QString nome = QStringLiteral("gruv-impaginatore");
-    const QString accanto = QCoreApplication::applicationDirPath() + u'/' + nome;
-    if (QFileInfo(accanto).isExecutable())
-        return accanto;
-#ifdef KVT_CARTELLA_PROGRAMMA
-    // Programs run from the build (the tests) find it in the build's program folder.
-    const QString costruito = QStringLiteral(KVT_CARTELLA_PROGRAMMA "/") + nome;
-    if (QFileInfo(costruito).isExecutable())
-        return costruito;
-#endif
-    return accanto;
-}
-
-bool KVTImpaginaSeparato(const SKVTDocumentoStampa& documento, const QString& file, QString* errore)
-{
-    const auto fallita = [errore](const QString& testo)
-    {
-        if (errore)
-            *errore = testo;
-        return false;
-    };
-    if (errore)
-        errore->clear();
-    const QString eseguibile = KVTImpaginatore();
-    if (!QFileInfo(eseguibile).isExecutable())
-        return fallita(QStringLiteral("impossibile impaginare il documento: manca il programma di impaginazione ") +
-                       eseguibile);
-    // The new file is written beside the old one and takes its place only when whole.
-    std::unique_ptr<QTemporaryFile> parziale;
-    if (!file.isEmpty())
-    {
-        const QFileInfo info(file);
-        parziale = std::make_unique<QTemporaryFile>(info.absolutePath() + QStringLiteral("/.") + info.completeBaseName() +
-                                                    QStringLiteral("-XXXXXX.pdf"));
-        if (!parziale->open())
-            return fallita(QStringLiteral("impossibile scrivere il file PDF ") + file);
-        parziale->close();
-    }
-    const SKVTLimitiImpaginazione limiti = g_limiti;
-    QProcess processo;
-    processo.setProgram(eseguibile);
-    processo.setArguments({parziale ? parziale->fileName() : QStringLiteral("-")});
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    // The helper shows no window: it needs no display.
-    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    processo.setProcessEnvironment(ambiente);
-    // Its warnings go where the program's go, so that a full pipe never holds it up.
-    processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const rlim_t spazio = static_cast<rlim_t>(limiti.MemoriaMB + kSpazioOltreMB) * 1024 * 1024;
-    processo.setChildProcessModifier(
-        [spazio]
-        {
-            const rlimit limite{spazio, spazio};
-            setrlimit(RLIMIT_AS, &limite);
-            // The helper does not outlive the program.
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-        });
-    processo.start();
-    if (!processo.waitForStarted(30000))
-        return fallita(QStringLiteral("impossibile impaginare il documento: il programma di impaginazione non si avvia (") +
-                       processo.errorString() + u')');
-    processo.write(Serializza(documento));
-    processo.closeWriteChannel();
-
-    QElapsedTimer tempo;
-    tempo.start();
-    bool tempoScaduto = false;
-    bool memoriaSuperata = false;
-    while (processo.state() != QProcess::NotRunning)
-    {
-        processo.waitForFinished(50);
-        if (processo.state() == QProcess::NotRunning)
-            break;
-        tempoScaduto = tempo.elapsed() > limiti.Millisecondi;
-        memoriaSuperata = !tempoScaduto && ResidenteMB(processo.processId()) > limiti.MemoriaMB;
-        if (tempoScaduto || memoriaSuperata)
-        {
-            processo.kill();
-            processo.waitForFinished(30000);
-            break;
-        }
-    }
-    const QString uscita = QString::fromUtf8(processo.readAllStandardOutput()).trimmed();
-    const QString riga = uscita.section(u'\n', -1).trimmed();
-    if (tempoScaduto)
-    {
-        const qint64 secondi = (limiti.Millisecondi + 999) / 1000;
-        return fallita(secondi == 1
-                           ? QStringLiteral("impaginazione interrotta: il documento non è stato impaginato entro un "
-                                            "secondo")
-                           : QStringLiteral("impaginazione interrotta: il documento non è stato impaginato entro %1 "
-                                            "secondi")
-                                 .arg(secondi));
-    }
-    const bool memoriaEsaurita =
-        processo.exitStatus() == QProcess::NormalExit && processo.exitCode() == kUscitaMemoria;
-    if (memoriaSuperata || memoriaEsaurita)
-        return fallita(QStringLiteral("impaginazione interrotta: il documento ha superato il limite di memoria di %1 MB")
-                           .arg(limiti.MemoriaMB));
-    if (processo.exitStatus() == QProcess::CrashExit)
-        return fallita(QStringLiteral("impaginazione interrotta in modo anomalo: il programma di impaginazione si è "
-                                      "chiuso per un errore"));
-    if (riga.startsWith(QLatin1String("NON STAMPATO ")))
-        return fallita(riga.mid(13));
-    if (!riga.startsWith(QLatin1String("PAGINE ")) || processo.exitCode() != 0)
-        return fallita(file.isEmpty() ? QStringLiteral("impossibile impaginare il documento")
-                                      : QStringLiteral("impossibile scrivere il file PDF ") + file);
-    if (parziale)
-    {
-        // The whole file takes the place of the older one.
-        QFile::remove(file);
-        if (!parziale->rename(file))
-            return fallita(QStringLiteral("impossibile scrivere il file PDF ") + file);
-        parziale->setAutoRemove(false);
-    }
-    return true;
-}
-
-int KVTMainImpaginatore(int argc, char** argv)
-{
-    // Out of memory, the helper says so and ends, rather than crash halfway.
-    std::set_new_handler(MemoriaEsaurita);
-    QGuiApplication app(argc, argv);
-    const QStringList argomenti = QCoreApplication::arguments();
-    if (argomenti.size() != 2)
-    {
-        RigaUscita(QStringLiteral("ERRORE uso: gruv-impaginatore <file PDF | ->"));
-        return 2;
-    }
-    QFile ingresso;
-    if (!ingresso.open(stdin, QIODevice::ReadOnly))
-        return 2;
-    SKVTDocumentoStampa documento;
-    if (!Deserializza(ingresso.readAll(), documento))
-    {
-        RigaUscita(QStringLiteral("ERRORE documento illeggibile"));
-        return 2;
-    }
-    try
-    {
-        const QString file = argomenti.at(1);
-        int pagine = 0;
-        QString errore;
-        if (file == QLatin1String("-"))
-        {
-            // Laid out on pages that go nowhere.
-            QFile nulla(QStringLiteral("/dev/null"));
-            if (!nulla.open(QIODevice::WriteOnly))
-                return 2;
-            QPdfWriter scrittore(&nulla);
-            scrittore.setResolution(1200);
-            TKVTImpaginatore impaginatore(documento);
-            pagine = impaginatore.Disegna(&scrittore);
-            errore = impaginatore.Errore();
-        }
-        else if (KVTScriviPdf(documento, file, documento.Titolo, &errore))
-            pagine = 1;
-        if (!errore.isEmpty())
-        {
-            RigaUscita(QStringLiteral("NON STAMPATO ") + errore);
-            return 0;
-        }
-        if (pagine <= 0)
-        {
-            RigaUscita(QStringLiteral("ERRORE documento non scritto"));
-            return 1;
-        }
-        RigaUscita(QStringLiteral("PAGINE %1").arg(pagine));
-        return 0;
-    }
-    catch (const std::bad_alloc&)
-    {
-        MemoriaEsaurita();
-    }
-    return 1;
+    return uscita.error() == QFileDevice::NoError ? pagine : 0;
 }
 
 #include "u_KVTImpaginatore.moc"

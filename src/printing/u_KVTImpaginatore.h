@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -46,6 +48,18 @@ SKVTImpostazioniPagina KVTLeggiImpostazioniPagina(const QString& testo, const QS
 /// by the template like any attribute); plain text, empty without the directive.
 QString KVTLeggiTestata(const QString& html);
 
+/// The pages of a document laid out: its page, and each page's painting as recorded at
+/// KVT_RISOLUZIONE_PAGINE dots per inch on the page's printable area (the data of a QPicture,
+/// compressed by qCompress). They hold the document's words: kept in memory, handed on through
+/// pipes only.
+struct SKVTPagineStampa
+{
+    QPageLayout Layout;
+    QList<QByteArray> Pagine;
+};
+/// The resolution at which pages are laid out and recorded, that of the PDF files.
+constexpr int KVT_RISOLUZIONE_PAGINE = 1200;
+
 /// Lays a document out on a paged device (PDF writer, printer, print preview) and paints it
 /// page by page, with "Pagina n di m" at the foot of each page when the document asks for
 /// page numbers and, for a document with a heading line longer than one page, that line at the
@@ -66,6 +80,9 @@ class TKVTImpaginatore
     /// document may have (TKVTModello::PagineMassime): then nothing is painted and Errore() says
     /// so.
     int Disegna(QPagedPaintDevice* dispositivo, int copie = 1);
+    /// Lays the document out once and records its pages, to be painted later on any device
+    /// (KVTDisegnaPagine) without laying it out again; no pages when it is too long (Errore()).
+    SKVTPagineStampa Registra();
     /// Why the last Disegna painted nothing, in Italian ("documento troppo lungo: oltre 2000
     /// pagine"); empty when it painted, or when the device failed.
     const QString& Errore() const { return m_errore; }
@@ -79,39 +96,15 @@ class TKVTImpaginatore
 /// subject `titolo` and the author "Mirtane e GRUV 4 PRO", readable by its owner only. False
 /// when the file cannot be written.
 bool KVTScriviPdf(const SKVTDocumentoStampa& documento, const QString& file, const QString& titolo);
-/// The same; when the document is too long to lay out (TKVTImpaginatore::Errore) no file is left
-/// and `errore` says why.
-bool KVTScriviPdf(const SKVTDocumentoStampa& documento, const QString& file, const QString& titolo, QString* errore);
+/// The same, returning the pages written (0 when none); when the document is too long to lay out
+/// (TKVTImpaginatore::Errore) no file is left and `errore` says why.
+int KVTScriviPdf(const SKVTDocumentoStampa& documento, const QString& file, const QString& titolo, QString* errore);
 
-/// The bounds of the layout of one document in its own process (KVTImpaginaSeparato): the time
-/// it may take and its resident memory.
-struct SKVTLimitiImpaginazione
-{
-    qint64 Millisecondi = 30000;
-    qint64 MemoriaMB = 1024;
-};
-/// Sets the bounds of every later layout (the tests make them small); the bounds in force.
-void KVTImpostaLimitiImpaginazione(const SKVTLimitiImpaginazione& limiti);
-SKVTLimitiImpaginazione KVTLimitiImpaginazione();
-/// The program's helper that lays documents out ("gruv-impaginatore", beside the executable):
-/// the path set (empty goes back to the search), or the one found.
-void KVTImpostaImpaginatore(const QString& percorso);
-QString KVTImpaginatore();
-
-/// Lays the document out in a process of its own, the program's helper, so that no template and
-/// no data can hang or crash the program: with `file`, writes it there as PDF (KVTScriviPdf; an
-/// older file is replaced only when the new one is whole); without, lays it out only, to see
-/// that it ends, before it is printed or previewed. The document goes to the helper through a
-/// pipe, never through a file. A layout past the time or memory bound (KVTLimitiImpaginazione)
-/// is stopped; a layout that crashes ends here too. False when the document was not laid out
-/// (or the file not written): `errore` says why in Italian ("impaginazione interrotta: il
-/// documento non è stato impaginato entro 30 secondi", "documento troppo lungo: oltre 2000
-/// pagine", …) and no file is left.
-bool KVTImpaginaSeparato(const SKVTDocumentoStampa& documento, const QString& file, QString* errore);
-/// The helper's main: reads the document from its standard input and lays it out, to the PDF
-/// file its argument names ("-": laid out only); one line on its standard output says how it
-/// ended ("PAGINE <n>", "NON STAMPATO <why>", "ERRORE <why>").
-int KVTMainImpaginatore(int argc, char** argv);
+/// Paints pages laid out once (TKVTImpaginatore::Registra) on a paged device, a printer or a
+/// print preview, at its own resolution: the document's page set on it, every page `copie` times
+/// (for devices that do not make copies themselves). Returns the pages of one copy painted; 0
+/// when the device could not be painted on.
+int KVTDisegnaPagine(const SKVTPagineStampa& pagine, QPagedPaintDevice* dispositivo, int copie = 1);
 
 /// The font every document starts from: DejaVu Sans, 9 points, no glyph shaping.
 QFont KVTCaratterePredefinitoStampa();

@@ -4,6 +4,7 @@
 #include "u_KVTMisuraHtml.h"
 
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 
 namespace
@@ -19,7 +20,12 @@ constexpr int kSezioniAnnidateMassime = TKVTModello::SezioniAnnidateMassime;
 constexpr qsizetype kUscitaMassima = TKVTModello::CaratteriMassimi;
 constexpr qint64 kRipetizioniMassime = TKVTModello::RipetizioniMassime;
 
-/// A text of the data as it is printed (TKVTModello::ParolaStampata, ValoreStampato).
+/// A text of the data as it is printed (TKVTModello::ParolaStampata, ValoreStampato). The breaks
+/// and the cut fall between whole characters as a reader sees them (grapheme clusters): a letter
+/// keeps its combining accents, an emoji its joined parts, a flag its two letters. A break goes
+/// before the character that would take a word past ParolaStampata code units; only a single
+/// character longer than that (a letter under a hundred accents) is broken inside, between its
+/// code points, so that no word of the print outgrows the measure's bound.
 QVariant TestoStampato(const QVariant& valore)
 {
     // A missing value stays missing (SQLite reads a NULL as a null text): a number printed from it
@@ -29,24 +35,74 @@ QVariant TestoStampato(const QVariant& valore)
     QString testo = valore.toString();
     if (testo.size() > TKVTModello::ValoreStampato)
     {
-        testo.truncate(TKVTModello::ValoreStampato);
-        if (testo.back().isHighSurrogate())
-            testo.chop(1);
+        QTextBoundaryFinder confini(QTextBoundaryFinder::Grapheme, testo);
+        confini.setPosition(TKVTModello::ValoreStampato);
+        if (!confini.isAtBoundary())
+            confini.toPreviousBoundary();
+        testo.truncate(std::max<qsizetype>(confini.position(), 0));
         testo += QChar(0x2026);
     }
-    QString uscita;
-    int parola = 0;
-    for (const QChar c : testo)
+    const auto spazio = [](QChar c)
     {
         const bool unisce = c == QChar(0x00A0) || c == QChar(0x2007) || c == QChar(0x202F);
-        if ((c.isSpace() && !unisce) || c == QChar(0x200B))
-            parola = 0;
-        else if (++parola > TKVTModello::ParolaStampata && !c.isLowSurrogate())
+        return (c.isSpace() && !unisce) || c == QChar(0x200B);
+    };
+    // Most texts have no word that long: printed as they are.
+    qsizetype lunga = 0;
+    bool daSpezzare = false;
+    for (const QChar c : std::as_const(testo))
+        if (spazio(c))
+            lunga = 0;
+        else if (++lunga > TKVTModello::ParolaStampata)
+        {
+            daSpezzare = true;
+            break;
+        }
+    if (!daSpezzare)
+        return testo;
+    QString uscita;
+    uscita.reserve(testo.size() + testo.size() / TKVTModello::ParolaStampata + 1);
+    qsizetype parola = 0;
+    QTextBoundaryFinder confini(QTextBoundaryFinder::Grapheme, testo);
+    for (qsizetype inizio = 0; inizio < testo.size();)
+    {
+        qsizetype fine = confini.toNextBoundary();
+        if (fine <= inizio)
+            fine = testo.size();
+        const QStringView carattere = QStringView(testo).mid(inizio, fine - inizio);
+        // A space (with what a writer joined to it) ends the word: a line may break there.
+        if (spazio(carattere.front()))
+        {
+            uscita += carattere;
+            parola = carattere.size() - 1;
+            inizio = fine;
+            continue;
+        }
+        if (parola > 0 && parola + carattere.size() > TKVTModello::ParolaStampata)
         {
             uscita += QChar(0x200B);
-            parola = 1;
+            parola = 0;
         }
-        uscita += c;
+        if (carattere.size() <= TKVTModello::ParolaStampata)
+        {
+            uscita += carattere;
+            parola += carattere.size();
+        }
+        else
+        {
+            // One character longer than a word may be: broken between its code points.
+            for (qsizetype i = 0; i < carattere.size(); ++i)
+            {
+                if (parola >= TKVTModello::ParolaStampata && !carattere[i].isLowSurrogate())
+                {
+                    uscita += QChar(0x200B);
+                    parola = 0;
+                }
+                uscita += carattere[i];
+                ++parola;
+            }
+        }
+        inizio = fine;
     }
     return uscita;
 }

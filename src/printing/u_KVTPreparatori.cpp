@@ -4,6 +4,8 @@
 #include "u_KVTDate.h"
 #include "u_KVTFormati.h"
 #include "u_KVTFrazioneMese.h"
+#include "U_kvtoraridilavoro.h"
+#include "u_KVTPreavviso.h"
 #include "u_KVTPresaInCarico.h"
 
 #include <QDateTime>
@@ -142,13 +144,25 @@ SKVTArrotondamentoPaga KVTImportiRigheMostrati(TKVTDataset& righe, const QList<i
     const int base = righe.Colonna(QStringLiteral("Elaborato_ImportoBase"));
     const int competenze = righe.Colonna(QStringLiteral("Elaborato_Competenze"));
     const int trattenute = righe.Colonna(QStringLiteral("Elaborato_Trattenute"));
+    const int voce = righe.Colonna(QStringLiteral("Elaborato_Voce"));
     // The day lines of the month's pay: the same day rate, one whole between them.
     QList<SKVTRigaGiorni> importi;
     for (int r : indici)
     {
         const QVariant importo = righe.Valore(r, competenze);
+        const bool arrotondamento =
+            voce >= 0 && righe.Valore(r, voce).toString().trimmed().toUpper() == KVTVoceArrotondamentoPaga();
         importi.append({!importo.isNull() && righe.Valore(r, um).toString().trimmed() == QLatin1String("GG"),
-                        KVTComeNumero(righe.Valore(r, base)).value_or(0), KVTComeNumero(importo).value_or(0)});
+                        KVTComeNumero(righe.Valore(r, base)).value_or(0), KVTComeNumero(importo).value_or(0),
+                        std::nullopt, arrotondamento});
+        if (arrotondamento)
+        {
+            // Shown once, where the rounding of the month's pay stands.
+            for (const int colonna : {competenze, trattenute})
+                if (colonna >= 0)
+                    righe.Imposta(r, colonna, 0.0);
+            continue;
+        }
         for (const int colonna : {competenze, trattenute})
         {
             const QVariant v = righe.Valore(r, colonna);
@@ -251,6 +265,11 @@ void KVTCalcoliRapporto(TKVTInsiemeDati& dati)
         {"Assunto", Parola(dip, "assunto", "assunta", "assunto/a")},
         {"SottoscrittoDip", Parola(dip, "Il sottoscritto", "La sottoscritta", "Il/La sottoscritto/a")},
         {"Datore", Parola(dat, "datore di lavoro", "datrice di lavoro", "datore di lavoro")},
+        // The headings that name the two persons: the running header, the boxes of their data.
+        {"TitoloDatore", Parola(dat, "Datore di lavoro", "Datrice di lavoro", "Datore di lavoro")},
+        {"TitoloLavoratore", Parola(dip, "Lavoratore", "Lavoratrice", "Lavoratore")},
+        {"RiquadroDatore", Parola(dat, "DATORE DI LAVORO", "DATRICE DI LAVORO", "DATORE DI LAVORO")},
+        {"RiquadroLavoratore", Parola(dip, "LAVORATORE", "LAVORATRICE", "LAVORATORE")},
         {"IlDatore", Parola(dat, "Il datore di lavoro", "La datrice di lavoro", "Il datore di lavoro")},
         {"DatoreArt", Parola(dat, "il datore di lavoro", "la datrice di lavoro", "il datore di lavoro")},
         {"AlDatore", Parola(dat, "al datore di lavoro", "alla datrice di lavoro", "al datore di lavoro")},
@@ -498,18 +517,36 @@ namespace
 {
 /// The unit amounts of the payslip lines (Elaborato_ImportoUnitario), each written as a rate is on
 /// every paper and on the page, with the decimals it has, two to four (KVTTestoTariffa): 38,615 /
-/// 6,68 / 13,3497, the same text in every month whatever the other lines need.
+/// 6,68 / 13,3497, the same text in every month whatever the other lines need; and the quantity
+/// printed beside a unit (Elaborato_QuantitaStampata), with the decimals it has up to four
+/// (KVTQuantitaMostrata: 19 / 2,5 / 86,6667), the quantity the amount was worked out from. The
+/// seniority increments counted by number (unit "SC") print their number with "scatto" or
+/// "scatti".
 void ImportiUnitari(TKVTInsiemeDati& dati)
 {
     TKVTDataset* righe = dati.Trova(QStringLiteral("Cedolino"));
     if (!righe)
         return;
     const int base = righe->Colonna(QStringLiteral("Elaborato_ImportoBase"));
+    const int um = righe->Colonna(QStringLiteral("Elaborato_UM"));
+    const int riferimento = righe->Colonna(QStringLiteral("Elaborato_Riferimento"));
+    const int quantita = righe->AggiungiColonna(QStringLiteral("Elaborato_Quantita"));
+    const int umStampa = righe->AggiungiColonna(QStringLiteral("Elaborato_UMStampa"));
     const int unitario = righe->AggiungiColonna(QStringLiteral("Elaborato_ImportoUnitario"));
+    const int stampata = righe->AggiungiColonna(QStringLiteral("Elaborato_QuantitaStampata"));
     for (int r = 0; r < righe->NumeroRighe(); ++r)
     {
         const auto v = KVTComeNumero(righe->Valore(r, base));
         righe->Imposta(r, unitario, v ? QVariant(KVTTestoTariffa(*v)) : QVariant());
+        if (um >= 0 && riferimento >= 0 && righe->Valore(r, um).toString().trimmed().toUpper() == QLatin1String("SC"))
+        {
+            const double n = KVTComeNumero(righe->Valore(r, riferimento)).value_or(0);
+            righe->Imposta(r, quantita, n);
+            righe->Imposta(r, umStampa, KVTQuantitaMostrata(n) == 1 ? QStringLiteral("scatto") : QStringLiteral("scatti"));
+        }
+        const auto q = KVTComeNumero(righe->Valore(r, quantita));
+        righe->Imposta(r, stampata,
+                       q ? QVariant(KVTNumeroItaliano(KVTQuantitaMostrata(*q), 4, true, true)) : QVariant());
     }
 }
 } // namespace
@@ -533,6 +570,7 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richie
     QString stato;
     bool meseCessazione = false;
     bool frazioneSenzaRatei = false;
+    bool maternita = false;
     if (TKVTDataset* righe = dati.Trova(QStringLiteral("Cedolino")))
     {
         stato = righe->Primo(QStringLiteral("Cedolini_Stato")).toString().trimmed();
@@ -609,6 +647,8 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richie
                 tfrLiquidato.Aggiungi(competenza);
             else if (meseCessazione && voce == QLatin1String("RIVTFR"))
                 rivalutazione.Aggiungi(competenza);
+            else if (voce == QLatin1String("MAT") && KVTArrotonda(riferimento, 2) > 0)
+                maternita = true;
         }
     }
     const double totaleCompetenze = Somma(dati, QStringLiteral("Cedolino"), QStringLiteral("Elaborato_Competenze"));
@@ -664,6 +704,9 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richie
                     Cent(Cent(stampa("TFR_AnnoPrecedente")) + Cent(stampa("TFR_AnnoCorrente")) +
                          Cent(stampa("TFR_MeseCorrente")) - anticipi - liquidato));
     calcoli.Imposta(0, QStringLiteral("Provvisorio"), Flag(stato.compare(QLatin1String("CONSOLIDATO"), Qt::CaseInsensitive) != 0));
+    // A month with days of compulsory maternity: the thirteenth month of those days is four
+    // fifths INPS's, which the paper reminds of (no other month does).
+    calcoli.Imposta(0, QStringLiteral("Maternita"), Flag(maternita));
     ImportiUnitari(dati);
     SettimanaPresaInCarico(dati, [&](int anno, int mese) { return anno == richiesta.Anno && mese == richiesta.Mese; });
 }
@@ -1247,6 +1290,29 @@ void KVTPreparaTredicesima(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& ric
     calcoli.Imposta(0, QStringLiteral("Deposito"), p.Deposito);
 }
 
+namespace
+{
+/// Whether the relationship ending on `fine` carries notice (KVTSenzaPreavviso): the contract's
+/// hiring, kind of hiring, term and rest day and the level's trial days as the document reads
+/// them, with the timetable in force on `fine`.
+TKVTSenzaPreavviso SenzaPreavviso(const TKVTInsiemeDati& dati, const QDate& fine)
+{
+    const TKVTDataset* rapporto = dati.Trova(kRapporto);
+    if (!rapporto || !fine.isValid())
+        return TKVTSenzaPreavviso::Dovuto;
+    SKVTDatiContratto c = InizializzaDatiContratto();
+    c.NumContratto = rapporto->Primo(QStringLiteral("Contratti_NumContratto")).toString();
+    c.DataAss = DataPrimo(dati, kRapporto, QStringLiteral("Contratti_DataAss"));
+    c.DataFineContratto = DataPrimo(dati, kRapporto, QStringLiteral("Contratti_DataFineContratto"));
+    c.TipoAssunzione = rapporto->Primo(QStringLiteral("Contratti_TipoAssunzione")).toString();
+    c.GiornoRip = static_cast<int>(Primo(dati, kRapporto, QStringLiteral("Contratti_GiornoRip")));
+    if (!c.NumContratto.isEmpty())
+        c.OrariDiLavoro = TKVTOrariDiLavoro().CaricaOrario(fine, c.NumContratto, c.OrariDiLavoroCount);
+    return KVTSenzaPreavviso(c, fine,
+                             static_cast<int>(Primo(dati, kRapporto, QStringLiteral("MinimiRetributivi_GiorniDiProva"))));
+}
+} // namespace
+
 void KVTPreparaCessazione(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
 {
     KVTCalcoliRapporto(dati);
@@ -1257,10 +1323,13 @@ void KVTPreparaCessazione(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
         KVTPreavviso(Primo(dati, kRapporto, QStringLiteral("Contratti_OreSett")),
                      DataPrimo(dati, kRapporto, QStringLiteral("Contratti_DataAss")), fine,
                      static_cast<int>(Primo(dati, kRapporto, QStringLiteral("MinimiRetributivi_GiorniDiPreavviso"))));
+    const TKVTSenzaPreavviso senza = SenzaPreavviso(dati, fine);
+    const bool dovuto = senza == TKVTSenzaPreavviso::Dovuto;
     TKVTDataset& calcoli = KVTCalcoli(dati);
     calcoli.Imposta(0, QStringLiteral("AnniAnzianita"), p.AnniAnzianita);
-    calcoli.Imposta(0, QStringLiteral("PreavvisoLicenziamento"), p.Licenziamento);
-    calcoli.Imposta(0, QStringLiteral("PreavvisoDimissioni"), p.Dimissioni);
+    calcoli.Imposta(0, QStringLiteral("PreavvisoLicenziamento"), dovuto ? p.Licenziamento : 0.0);
+    calcoli.Imposta(0, QStringLiteral("PreavvisoDimissioni"), dovuto ? p.Dimissioni : 0.0);
+    calcoli.Imposta(0, QStringLiteral("SenzaPreavviso"), KVTTestoSenzaPreavviso(senza));
 }
 
 void KVTPreparaDocumentiScaduti(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
@@ -1276,13 +1345,18 @@ void KVTPreparaDocumentiScaduti(TKVTInsiemeDati& dati, const SKVTRichiestaStampa
         const int altri = ds->AggiungiColonna(QStringLiteral("AltriContratti"));
         for (int r = 0; r < ds->NumeroRighe(); ++r)
         {
+            // The roles of the person of the row, in her or his sex.
+            const char sesso =
+                ds->Valore(r, QStringLiteral("Anagrafiche_Sesso")).toString().trimmed().toUpper() == QLatin1String("F")
+                    ? 'F'
+                    : 'M';
             QStringList ruoli;
             if (KVTValoreVero(ds->Valore(r, QStringLiteral("Anagrafiche_FlgDatore"))))
-                ruoli.append(QStringLiteral("Datore"));
+                ruoli.append(Parola(sesso, "Datore", "Datrice", "Datore"));
             if (KVTValoreVero(ds->Valore(r, QStringLiteral("Anagrafiche_FlgDipendente"))))
-                ruoli.append(QStringLiteral("Lavoratore"));
+                ruoli.append(Parola(sesso, "Lavoratore", "Lavoratrice", "Lavoratore"));
             if (KVTValoreVero(ds->Valore(r, QStringLiteral("Anagrafiche_FlgPersAssistita"))))
-                ruoli.append(QStringLiteral("Assistito"));
+                ruoli.append(Parola(sesso, "Assistito", "Assistita", "Assistito"));
             ds->Imposta(r, ruolo, ruoli.join(QStringLiteral(" / ")));
             const QDate data = Data(ds->Valore(r, scadenza));
             ds->Imposta(r, scaduto, Flag(data.isValid() && data < oggi));

@@ -22,7 +22,8 @@ double KVTSommaCentesimi(const TKVTDataset& dataset, const QString& colonna);
 /// of the month's pay (KVTArrotondamentoPagaMensile over the day lines: Elaborato_UM "GG", an
 /// amount, the same Elaborato_ImportoBase), its Dopo the row of `righe` it follows: printed as a
 /// line of its own, and counted as pay, so the payslip, the yearly statement and every sum of them
-/// agree.
+/// agree. A rounding line the computation stored (Elaborato_Voce "ARR") is that rounding: its
+/// amounts are emptied in `righe` and it is returned here instead, to stand after the day lines.
 SKVTArrotondamentoPaga KVTImportiRigheMostrati(TKVTDataset& righe, const QList<int>& indici);
 
 /// The flags every contract document prints from "Rapporto": PagaMensile
@@ -33,7 +34,9 @@ SKVTArrotondamentoPaga KVTImportiRigheMostrati(TKVTDataset& righe, const QList<i
 /// woman), Lavoratore ("lavoratrice"), IlLavoratore ("La lavoratrice"), LavoratoreArt ("la
 /// lavoratrice"), AlLavoratore, DelLavoratore, Assunto ("assunta"), SottoscrittoDip ("La
 /// sottoscritta", "Il/La sottoscritto/a" when not known), Datore ("datrice di lavoro"), IlDatore,
-/// DatoreArt, AlDatore, DalDatore, DelDatore, SottoscrittoDat, the employer as the office's client:
+/// DatoreArt, AlDatore, DalDatore, DelDatore, SottoscrittoDat, the headings that name the two
+/// persons: TitoloDatore ("Datrice di lavoro"), TitoloLavoratore ("Lavoratrice"), RiquadroDatore
+/// ("DATRICE DI LAVORO"), RiquadroLavoratore ("LAVORATRICE"), the employer as the office's client:
 /// IlCommittente ("La committente"), CommittenteArt, AlCommittente, DelCommittente; NascitaDip / NascitaDat ("Nata a MILANO il 01/01/1960",
 /// "Nato in ROMANIA il 11/11/1988": the state stands for a place not known) and LuogoNascitaDip /
 /// LuogoNascitaDat (the place alone, with the state when abroad), places as KVTNomeLuogo writes
@@ -101,7 +104,8 @@ QList<QPair<int, int>> KVTTrimestriVersatiNellAnno(const TKVTInsiemeDati& dati, 
 /// payouts but the settlement) and FondoTFR (previous years + months before + month - advances -
 /// settlement, each to the cent: what is left); Provvisorio 1 while the month is not consolidated;
 /// FrazioneMeseSenzaRatei 1 in a month of hiring or dismissal that the employment covers for
-/// fewer than 15 days (Contratti_DataAss, Contratti_DataLic), which accrues nothing;
+/// fewer than 15 days (Contratti_DataAss, Contratti_DataLic), which accrues nothing; Maternita
+/// 1 in a month with days of compulsory maternity (a MAT line with its days);
 /// the derived column Elaborato_ImportoUnitario, the unit amount with the decimals it has, two to
 /// four (KVTTestoTariffa), as every paper writes a rate; SettimanaPresaInCarico, the days counted
 /// of the week across the take-over of a contract taken over ("Presa_In_Carico", "Presa_Ore",
@@ -182,7 +186,8 @@ SKVTProspettoTredicesima KVTProspettoTredicesima(const TKVTDataset* ratei, const
 void KVTPreparaTredicesima(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
 /// The end of the relationship ("Contratto", "Dati_Stampa"): AnniAnzianita,
 /// PreavvisoLicenziamento and PreavvisoDimissioni (KVTPreavviso, up to the dismissal day or the
-/// print date).
+/// print date; 0 when the end carries no notice, in the trial period or at a fixed term's end:
+/// KVTSenzaPreavviso) and SenzaPreavviso, the words saying why (empty when notice is due).
 void KVTPreparaCessazione(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
 /// The expired documents ("Documenti_Identita", "Permessi_Soggiorno"): the derived columns Ruolo
 /// ("Datore", "Lavoratore", "Assistito", joined by " / "), Scaduto (expired before today) and

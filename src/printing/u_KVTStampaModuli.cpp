@@ -557,19 +557,14 @@ bool TKVTStampaModuli::Esegui(const QStringList& moduli, const QStringList& chia
                 }
                 else if (esito != KVT_STAMPA_ESEGUITA)
                 {
-                    QString testo = TestoEsitoStampa(esito);
-                    // The settlement's paper is the payslip of the dismissal month: say which. So is
-                    // the thirteenth month's of a worker dismissed in its year, paid with that payslip.
+                    // The runner's reason when it told one: the payslips that paid the thirteenth
+                    // month.
+                    QString testo = stampe.Motivo().isEmpty() ? TestoEsitoStampa(esito) : stampe.Motivo();
+                    // The settlement's paper is the payslip of the dismissal month: say which.
                     const bool licenziato = contratto.DataLic.isValid() && contratto.DataLic > DataNulla();
-                    const QString meseCessazione = licenziato ? TKVTDate().NomeMese(contratto.DataLic.month()) + u' ' +
-                                                                    QString::number(contratto.DataLic.year())
-                                                              : QString();
                     if (esito == KVT_STAMPA_LIQUIDAZIONE_TFR && licenziato)
-                        testo += QStringLiteral(" (il cedolino di ") + meseCessazione + u')';
-                    else if (esito == KVT_STAMPA_TREDICESIMA_INCLUSA && licenziato &&
-                             contratto.DataLic.year() == lavoro.Richiesta.Anno)
-                        testo = QStringLiteral("TREDICESIMA GIÀ INCLUSA nel cedolino di ") + meseCessazione +
-                                QStringLiteral(", mese della cessazione");
+                        testo += QStringLiteral(" (il cedolino di ") + TKVTDate().NomeMese(contratto.DataLic.month()) +
+                                 u' ' + QString::number(contratto.DataLic.year()) + u')';
                     Riga(testo);
                     m_problemi.append(QStringLiteral("Codice: ") + chiave + PerChi(contratto) + QStringLiteral(" - ") +
                                       lavoro.Richiesta.FilePdf + QStringLiteral(": ") + testo);

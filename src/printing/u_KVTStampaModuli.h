@@ -92,8 +92,10 @@ TKVTFonteAccumulatori KVTFonteAccumulatori();
 /// folder that cannot be written is reported, with where to change it, for each key),
 /// the request (ParametriStampa) and its result; a result other than 0 ends the key's months (for
 /// the TFR settled at the dismissal, 4, the line names the payslip of that month; for the
-/// thirteenth month already paid, 3, of a worker dismissed in its year, the line is "TREDICESIMA
-/// GIÀ INCLUSA nel cedolino di <Month> <year>, mese della cessazione"), but a month of
+/// thirteenth month already paid, 3, the line is the runner's reason, which names the payslips
+/// that paid it: "TREDICESIMA GIÀ INCLUSA nel cedolino di <Month> <year>, mese della cessazione"
+/// for a worker dismissed in its year, whether the thirteenth month was paid automatically or by
+/// the clerk's settlement), but a month of
 /// the payslip period without a payslip (1) is the line "Nessun cedolino per <month> <year>" and
 /// the months go on: the end message lists those months as information, not as a failure;
 /// -1 (an error) and 2 (the printer dialog cancelled) end the run after a pause of 2 seconds.

@@ -534,6 +534,7 @@ int TKVTStampe::EseguiStampa(const QString& contatore, const SKVTRichiestaStampa
     m_filePdf = reporter.FilePdf();
     m_errore = reporter.UltimoErrore();
     m_avvisi = reporter.Avvisi();
+    m_motivo = reporter.Motivo();
     return esito;
 }
 

@@ -123,12 +123,15 @@ class TKVTStampe
     const QString& FilePdf() const { return m_filePdf; }
     const QString& UltimoErrore() const { return m_errore; }
     const QStringList& Avvisi() const { return m_avvisi; }
+    /// Of the last EseguiStampa: why nothing was printed, when the runner told (TKVTReporter::Motivo).
+    const QString& Motivo() const { return m_motivo; }
 
   private:
     TKVTFonteAccumulatori m_fonte;
     QString m_filePdf;
     QString m_errore;
     QStringList m_avvisi;
+    QString m_motivo;
 };
 
 /// Prints the log rows the filter selects (the log viewer's print): stores the print data

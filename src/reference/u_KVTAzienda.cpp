@@ -45,17 +45,18 @@ bool TKVTAzienda::Salva(const SKVTDatiAzienda& azienda)
     if (!KVTModificaConsentita(TKVTAmbito::TabelleSistema, kSorgente, QStringLiteral("ANAGRAFICA AZIENDA")))
         return false;
     // The office's texts head every paper and mail: a character that is not text, or a length
-    // no real value has, is named, not stored. The logo is the path of a picture, not printed.
-    if (KVTRifiutaTestiNonValidi({{QStringLiteral("Ragione sociale"), azienda.RagioneSociale, 200},
-                                  {QStringLiteral("Convenzionata con"), azienda.Convenzionata, 200},
-                                  {QStringLiteral("Indirizzo"), azienda.Indirizzo, 200},
-                                  {QStringLiteral("Città"), azienda.Citta, 100},
-                                  {QStringLiteral("CAP"), azienda.Cap, 10},
-                                  {QStringLiteral("Prov"), azienda.Prov, 10},
-                                  {QStringLiteral("Telefono"), azienda.Tel, 50},
-                                  {QStringLiteral("E-Mail"), azienda.Email, 200},
-                                  {QStringLiteral("Logo"), azienda.Logo, 1000, false, false, 0}},
-                                 kSorgente, QStringLiteral("ERRORE - ANAGRAFICA AZIENDA: Modifica dati azienda"),
+    // no real value has, is named, not stored; so is a character the papers cannot print. The
+    // logo is the path of a picture, not printed.
+    QList<SKVTLimiteTesto> testi = KVTTestiStampati({{QStringLiteral("Ragione sociale"), azienda.RagioneSociale, 200},
+                                                     {QStringLiteral("Convenzionata con"), azienda.Convenzionata, 200},
+                                                     {QStringLiteral("Indirizzo"), azienda.Indirizzo, 200},
+                                                     {QStringLiteral("Città"), azienda.Citta, 100},
+                                                     {QStringLiteral("CAP"), azienda.Cap, 10},
+                                                     {QStringLiteral("Prov"), azienda.Prov, 10},
+                                                     {QStringLiteral("Telefono"), azienda.Tel, 50},
+                                                     {QStringLiteral("E-Mail"), azienda.Email, 200}});
+    testi.append({QStringLiteral("Logo"), azienda.Logo, 1000, false, false, 0});
+    if (KVTRifiutaTestiNonValidi(testi, kSorgente, QStringLiteral("ERRORE - ANAGRAFICA AZIENDA: Modifica dati azienda"),
                                  QStringLiteral("I dati dell'azienda non sono stati salvati.")))
         return false;
     bool eseguita = false;

@@ -670,9 +670,10 @@ bool TKVTImport::ImportaDatiStorici(const SKVTDatiContratto& contratto, const QS
         d.TotRetribLorda = netto + contributi;
         d.TotRetribNetta = netto;
         d.TotContributiVersati = contributi;
-        d.LavoratoTrimestre = 0;
         d.MalattiaGoduta = malattia;
-        d.LavoratoUltimaSett = ultimaSettimana;
+        // The earlier database tells no hours as 0: the timetable's count then.
+        if (ultimaSettimana != 0)
+            d.LavoratoUltimaSett = ultimaSettimana;
         return storici.Salva();
     }
     catch (const std::exception&)

@@ -69,6 +69,16 @@ bool LogDisponibile()
     TKVTDatabase db;
     return db.ColonnaEsiste(QStringLiteral("tb_Log"), QStringLiteral("Livello"));
 }
+
+/// Empties the starting version of the upgrade (the row stays, as the start of a run wrote it),
+/// inside the caller's unit of work when one is open.
+void AzzeraVersioneDeiDati()
+{
+    TKVTDatabase db;
+    if (db.TabellaEsiste(QStringLiteral("tb_ParametriSistema")))
+        db.Query(QStringLiteral("UPDATE tb_ParametriSistema SET Valore = '' WHERE Descrizione = ? AND Valore <> ''"), 1,
+                 {kDBVersionDati});
+}
 } // namespace
 
 TKVTUpdater::TKVTUpdater(QString cartellaAggiornamenti)
@@ -263,6 +273,11 @@ QString TKVTUpdater::EseguiVersione(const QString& versione, const QString& vers
             }
             if (!ScriviVersioneDB(versione))
                 throw EKVTDatabase(QStringLiteral("Versione del database non registrata"));
+            // The last version completes the upgrade: from its commit on the data are this
+            // release's, so the starting version goes in the same unit (a run stopped right after
+            // it would otherwise leave it for the next release to read the data as older ones).
+            if (AggiornamentiDisponibili(versione).isEmpty())
+                AzzeraVersioneDeiDati();
             transazione.Commit();
             return QString();
         }
@@ -358,7 +373,19 @@ bool TKVTUpdater::Aggiorna()
     }
     const QStringList pendenti = AggiornamentiDisponibili(versioneDB);
     if (pendenti.isEmpty())
+    {
+        // An upgrade completed by a release that emptied the starting version only after its
+        // last version's unit (and stopped in between) left it set: the data are this release's.
+        // Tried again at the next start when the database refuses it now.
+        try
+        {
+            AzzeraVersioneDeiDati();
+        }
+        catch (const EKVTDatabase&)
+        {
+        }
         return false;
+    }
 
     const QString ini = FileIni();
     const bool conErrori = LeggiIni(ini, kSezioneAggiornamenti, kChiaveErrori) == QLatin1String("1");
@@ -497,23 +524,6 @@ bool TKVTUpdater::Aggiorna()
                 interazione.ElaboraMessaggi();
                 risultato = false;
                 break;
-            }
-            // The upgrade is complete: the data are now this release's.
-            if (risultato && db.TabellaEsiste(QStringLiteral("tb_ParametriSistema")))
-            {
-                bool azzerata = false;
-                try
-                {
-                    azzerata = SalvaParametroSistema(kDBVersionDati, QString());
-                }
-                catch (const EKVTDatabase&)
-                {
-                }
-                if (!azzerata)
-                {
-                    registro.append(QStringLiteral("Errore: versione di partenza dell'aggiornamento non azzerata"));
-                    risultato = false;
-                }
             }
             // New tables and reference data: the server plans on what they hold from now on.
             if (risultato)

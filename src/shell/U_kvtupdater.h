@@ -23,7 +23,8 @@
 /// tb_ParametriSistema), so it is applied whole or not at all; versions are compared number by
 /// number. The schema version a run starts from is recorded ("DBVersionDati") before the backup
 /// and kept until every pending version has run, so a run that stops half way and is finished at
-/// a later start reads the data as the release that wrote them (VersioneDeiDati).
+/// a later start reads the data as the release that wrote them (VersioneDeiDati); it is emptied
+/// in the unit of work of the last version, or at a start that finds nothing pending.
 class TKVTUpdater
 {
 public:
@@ -68,7 +69,7 @@ public:
     QString LeggiVersioneDB();
     /// The schema version whose release wrote the database's data: the one recorded (row
     /// "DBVersionDati") when the upgrade under way began, kept through runs that stop half way
-    /// and emptied when the upgrade completes; the stored schema version when none is under way.
+    /// and emptied with the last version; the stored schema version when none is under way.
     QString VersioneDeiDati();
     /// Stores the schema version, inserting the row when missing. True when written. Refused
     /// as SalvaParametroSistema refuses (only the start's own work or an administrator).
@@ -91,7 +92,8 @@ public:
     QStringList AggiornamentiDisponibili(const QString& versioneDB) const;
 
     /// Runs the scripts of a version in order, stopping at the first that fails, then the
-    /// version's step of the program, if it has one, and records the version: all in one
+    /// version's step of the program, if it has one, and records the version (for the newest
+    /// version of the scripts, emptying the starting version "DBVersionDati"): all in one
     /// transaction, so a failed version leaves nothing behind and runs again whole at the next
     /// start. Logs the outcome in tb_Log. Empty when every script ran, otherwise the version
     /// itself. The database's data were written by the release of VersioneDeiDati().

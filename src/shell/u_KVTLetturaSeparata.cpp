@@ -1,23 +1,19 @@
 #include "u_KVTLetturaSeparata.h"
 
 #include "u_KVTDatabase.h"
+#include "u_KVTFiglioLimitato.h"
 #include "u_KVTIni.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryFile>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <new>
 #include <sys/file.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace
@@ -32,18 +28,8 @@ constexpr int kUscitaErrore = 4;
 /// Address space the helper may map beyond its resident limit (libraries, buffers reserved but
 /// not used): past it an allocation fails, a last guard behind the resident limit.
 constexpr qint64 kSpazioOltreMB = 1024;
-
-/// Resident memory of a process, in MB (0 when unknown).
-qint64 ResidenteMB(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/statm").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> campi = f.readAll().split(' ');
-    if (campi.size() < 2)
-        return 0;
-    return campi.at(1).toLongLong() * sysconf(_SC_PAGESIZE) / (1024 * 1024);
-}
+/// What the helper may say in one reading: a line for each table and one at the end.
+constexpr qint64 kUscitaMassima = 4 * 1024 * 1024;
 
 /// A text on one line of the helper's protocol.
 QByteArray Riga(const QString& testo)
@@ -144,38 +130,23 @@ std::unique_ptr<TKVTCopiaAccess> TKVTLetturaSeparata::Leggi(const QString& perco
 
     const qint64 millisecondi = Limiti.Millisecondi(info.size());
     const qint64 memoria = Limiti.MemoriaMB(info.size());
-    QProcess processo;
-    processo.setProgram(eseguibile);
-    processo.setArguments({percorso, file.fileName()});
-    const rlim_t spazio = static_cast<rlim_t>(memoria + kSpazioOltreMB) * 1024 * 1024;
-    processo.setChildProcessModifier(
-        [spazio]
-        {
-            const rlimit limite{spazio, spazio};
-            setrlimit(RLIMIT_AS, &limite);
-            // The helper does not outlive the program.
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-        });
-    processo.start(QIODevice::ReadOnly);
-    if (!processo.waitForStarted(30000))
+    TKVTFiglioLimitato figlio;
+    if (!figlio.Avvia(eseguibile, {percorso, file.fileName()}, QProcessEnvironment(), memoria + kSpazioOltreMB))
     {
         m_errore = QStringLiteral("Impossibile leggere il file ") + percorso +
-                   QStringLiteral(": il programma di lettura non si avvia (") + processo.errorString() + u')';
+                   QStringLiteral(": il programma di lettura non si avvia (") + figlio.Errore() + u')';
         return nullptr;
     }
+    figlio.ChiudiIngresso();
 
-    QElapsedTimer tempo;
-    tempo.start();
-    QByteArray uscita;
-    QByteArray errori;
     int lette = 0;
     int tabelle = 0;
     QString tabella;
     QString causaLettore;
     bool finita = false;
-    auto leggiUscite = [&]
+    // One line for each table, one at the end: what it says is taken as it comes.
+    const auto righe = [&](QByteArray& uscita)
     {
-        uscita += processo.readAllStandardOutput();
         qsizetype fine = 0;
         while ((fine = uscita.indexOf('\n')) >= 0)
         {
@@ -193,49 +164,20 @@ std::unique_ptr<TKVTCopiaAccess> TKVTLetturaSeparata::Leggi(const QString& perco
             else if (riga == QLatin1String("FINE"))
                 finita = true;
         }
-        // The library's warnings on the error output are kept only at the end, for the cause.
-        errori += processo.readAllStandardError();
-        if (errori.size() > 65536)
-            errori = errori.right(65536);
+        return false;
     };
-
-    enum class Fine
-    {
-        Propria,
-        Tempo,
-        Memoria,
-        Annullo,
-    };
-    Fine fine = Fine::Propria;
-    while (processo.state() != QProcess::NotRunning)
-    {
-        processo.waitForFinished(50);
-        leggiUscite();
-        if (processo.state() == QProcess::NotRunning)
-            break;
-        if (tempo.elapsed() > millisecondi)
-            fine = Fine::Tempo;
-        else if (ResidenteMB(processo.processId()) > memoria)
-            fine = Fine::Memoria;
-        else if (Avanzamento && !Avanzamento(lette, tabelle, tabella))
-            fine = Fine::Annullo;
-        if (fine != Fine::Propria)
-        {
-            processo.kill();
-            processo.waitForFinished(30000);
-            break;
-        }
-    }
-    leggiUscite();
+    const TKVTFineFiglio fine = figlio.Attendi({0, millisecondi, memoria, kUscitaMassima}, righe,
+                                               [&] { return !Avanzamento || Avanzamento(lette, tabelle, tabella); });
 
     const QString dove = tabella.isEmpty() ? QString() : QStringLiteral(" durante la lettura della tabella ") + tabella;
-    const bool memoriaEsaurita = processo.exitStatus() == QProcess::NormalExit && processo.exitCode() == kUscitaMemoria;
+    const QByteArray& errori = figlio.Errori();
     switch (fine)
     {
-    case Fine::Annullo:
+    case TKVTFineFiglio::Annullato:
         m_annullata = true;
         return nullptr;
-    case Fine::Tempo:
+    case TKVTFineFiglio::Orologio:
+    case TKVTFineFiglio::Processore:
     {
         const qint64 secondi = (millisecondi + 999) / 1000;
         Fallita(percorso, (secondi == 1 ? QStringLiteral("la lettura non è terminata entro un secondo")
@@ -243,29 +185,42 @@ std::unique_ptr<TKVTCopiaAccess> TKVTLetturaSeparata::Leggi(const QString& perco
                               dove);
         return nullptr;
     }
-    case Fine::Memoria:
+    case TKVTFineFiglio::Memoria:
         Fallita(percorso, QStringLiteral("la lettura ha superato il limite di memoria di %1 MB").arg(memoria) + dove);
         return nullptr;
-    case Fine::Propria:
+    case TKVTFineFiglio::UscitaEccessiva:
+        Fallita(percorso, QStringLiteral("il programma di lettura ha scritto troppi dati") + dove);
+        return nullptr;
+    case TKVTFineFiglio::Caduto:
+        if (errori.contains("failed to allocate"))
+            break;
+        Fallita(percorso, QStringLiteral("la lettura si è interrotta in modo anomalo") + dove);
+        return nullptr;
+    case TKVTFineFiglio::NonAvviato:
+    case TKVTFineFiglio::Risposta:
+    case TKVTFineFiglio::Uscito:
         break;
     }
-    if (memoriaEsaurita || (processo.exitStatus() == QProcess::CrashExit && errori.contains("failed to allocate")))
+    const bool memoriaEsaurita = (fine == TKVTFineFiglio::Uscito && figlio.CodiceUscita() == kUscitaMemoria) ||
+                                 (fine == TKVTFineFiglio::Caduto && errori.contains("failed to allocate"));
+    if (memoriaEsaurita)
     {
         Fallita(percorso, QStringLiteral("la lettura ha esaurito la memoria concessa (%1 MB)").arg(memoria) + dove);
         return nullptr;
     }
-    if (processo.exitStatus() == QProcess::CrashExit)
-    {
-        Fallita(percorso, QStringLiteral("la lettura si è interrotta in modo anomalo") + dove);
-        return nullptr;
-    }
-    if (processo.exitCode() != 0 || !finita)
+    if (fine != TKVTFineFiglio::Uscito || figlio.CodiceUscita() != 0 || !finita)
     {
         Fallita(percorso,
                 !causaLettore.isEmpty()
                     ? causaLettore
-                    : QStringLiteral("la lettura si è interrotta (codice di uscita %1)").arg(processo.exitCode()) +
+                    : QStringLiteral("la lettura si è interrotta (codice di uscita %1)").arg(figlio.CodiceUscita()) +
                           dove);
+        return nullptr;
+    }
+    // The helper said it wrote the copy: it is opened only when it is one.
+    if (!KVTFileIntero(file.fileName(), QByteArrayLiteral("SQLite format 3\0"), QByteArray()))
+    {
+        Fallita(percorso, QStringLiteral("il programma di lettura non ha scritto la copia del file"));
         return nullptr;
     }
     try

@@ -26,9 +26,11 @@ struct SKVTLimitiLettura
 /// "gruv-lettore-access" of the program folder, which writes the copy into a temporary SQLite
 /// file of the folder "Temp" of the program folder; the copy is then loaded into memory and the
 /// file deleted. A damaged file can make the reading hang, eat memory or crash: the helper is
-/// then ended (past the time limit or the memory limit, or when the caller cancels) and the
-/// program goes on, with the message "Il file … è danneggiato o non è un database Access
-/// leggibile: " and the cause. Nothing is written anywhere else.
+/// then ended with whatever it started (past the time limit or the memory limit, or when the
+/// caller cancels; the bounded helper of TKVTFiglioLimitato) and the program goes on, with the
+/// message "Il file … è danneggiato o non è un database Access leggibile: " and the cause. The
+/// copy is opened only when the helper said it wrote it and the file is an SQLite database.
+/// Nothing is written anywhere else.
 class TKVTLetturaSeparata
 {
   public:

@@ -41,31 +41,85 @@ TEST(TKVTOrariDiLavoroMemoria, ValidityAndOverlapInMemory)
         SKVTOrariDiLavoro fascia;
         bool valida;
         bool compatibile; // with Monday 08:00-12:00 and Monday 14:00-18:00
+        int conflitto;    // the first of the two it overlaps or touches, -1 none
+        const char* motivo;
     };
     const Caso casi[] = {
-        {"touches both", Fascia(1, 720, 840), true, false},
-        {"between them", Fascia(1, 721, 839), true, true},
-        {"contains the morning", Fascia(1, 420, 780), true, false},
-        {"inside the morning", Fascia(1, 540, 600), true, false},
-        {"same hours on Tuesday", Fascia(2, 480, 720), true, true},
-        {"evening to midnight", Fascia(1, 1200, 1440), true, true},
-        {"whole day on Sunday", Fascia(7, 0, 1440), true, true},
-        {"zero length", Fascia(3, 540, 540), true, true},
-        {"across midnight", Fascia(3, 1320, 360), false, false},
-        {"past midnight", Fascia(3, 1320, 1441), false, false},
-        {"negative start", Fascia(3, -1, 60), false, false},
-        {"weekday 0", Fascia(0, 480, 720), true, true},
-        {"weekday 8", Fascia(8, 480, 720), false, false},
+        {"touches both", Fascia(1, 720, 840), true, false, 0, ""},
+        {"between them", Fascia(1, 721, 839), true, true, -1, ""},
+        {"contains the morning", Fascia(1, 420, 780), true, false, 0, ""},
+        {"inside the afternoon", Fascia(1, 900, 960), true, false, 1, ""},
+        {"same hours on Tuesday", Fascia(2, 480, 720), true, true, -1, ""},
+        {"evening to midnight", Fascia(1, 1200, 1440), true, true, -1, ""},
+        {"whole day on Sunday", Fascia(7, 0, 1440), true, true, -1, ""},
+        {"zero length", Fascia(3, 540, 540), true, true, -1, ""},
+        {"across midnight", Fascia(3, 1320, 360), false, false, -1,
+         "la fine 06:00 viene prima dell'inizio 22:00: un orario finisce nel giorno in cui comincia (alle 24:00 al "
+         "più tardi)"},
+        {"past midnight", Fascia(3, 1320, 1441), false, false, -1,
+         "la fine 1441 minuti non è un'ora del giorno (dalle 00:00 alle 24:00)"},
+        {"negative start", Fascia(3, -1, 60), false, false, -1,
+         "l'inizio -1 minuti non è un'ora del giorno (dalle 00:00 alle 24:00)"},
+        {"weekday 0", Fascia(0, 480, 720), true, true, -1, ""},
+        {"weekday 8", Fascia(8, 480, 720), false, false, -1,
+         "il giorno della settimana 8 non esiste (da 1, lunedì, a 7, domenica)"},
+        // An invalid slot that lies on a stored one: both are told apart.
+        {"backwards on Monday", Fascia(1, 600, 540), false, false, 0,
+         "la fine 09:00 viene prima dell'inizio 10:00: un orario finisce nel giorno in cui comincia (alle 24:00 al "
+         "più tardi)"},
     };
     const QList<SKVTOrariDiLavoro> lunedi = {Fascia(1, 480, 720), Fascia(1, 840, 1080)};
     for (const Caso& c : casi)
     {
         SCOPED_TRACE(c.nome);
         EXPECT_EQ(o.FasciaValida(c.fascia), c.valida);
+        EXPECT_EQ(o.MotivoNonValida(c.fascia), QString::fromUtf8(c.motivo));
         EXPECT_EQ(o.FasciaCompatibile(c.fascia, lunedi, 2), c.compatibile);
+        EXPECT_EQ(o.FasciaInConflitto(c.fascia, lunedi, 2), c.conflitto);
     }
+    EXPECT_EQ(TKVTOrariDiLavoro::Descrizione(lunedi[1]), QStringLiteral("lunedì dalle 14:00 alle 18:00"));
+    EXPECT_EQ(TKVTOrariDiLavoro::Descrizione(Fascia(7, 1200, 1440)), QStringLiteral("domenica dalle 20:00 alle 24:00"));
     // Only the first `conteggio` slots count.
     EXPECT_TRUE(o.FasciaCompatibile(Fascia(1, 900, 960), lunedi, 1));
+}
+
+// A night, a slot that ends before it starts, is stored as the evening up to the midnight that
+// ends its day and the morning from 00:00 on the next day; Sunday's morning is Monday's.
+TEST(TKVTOrariDiLavoroMemoria, ANightIsTheEveningAndTheNextMorning)
+{
+    TKVTOrariDiLavoro o;
+    struct Caso
+    {
+        const char* nome;
+        SKVTOrariDiLavoro fascia;
+        bool notturna;
+        const char* parti;
+        QList<int> minuti;
+    };
+    const Caso casi[] = {
+        // 20:00-24:00 is 240 minutes, 00:00-08:00 480: 12 hours in all.
+        {"Monday 20:00 to 08:00", Fascia(1, 1200, 480), true, "1:1200-1440 2:0-480", {240, 480}},
+        {"Saturday 21:00 to 07:00", Fascia(6, 1260, 420), true, "6:1260-1440 7:0-420", {180, 420}},
+        {"Sunday 22:00 to 06:00", Fascia(7, 1320, 360), true, "7:1320-1440 1:0-360", {120, 360}},
+        {"one minute past midnight", Fascia(3, 1439, 1), true, "3:1439-1440 4:0-1", {1, 1}},
+        {"an end of 0 minutes", Fascia(3, 1200, 0), true, "3:1200-1440", {240}},
+        {"evening to midnight", Fascia(3, 1200, 1440), false, "3:1200-1440", {240}},
+        {"a morning", Fascia(3, 480, 720), false, "3:480-720", {240}},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(TKVTOrariDiLavoro::Notturna(c.fascia), c.notturna);
+        const QList<SKVTOrariDiLavoro> parti = o.DividiNotte(c.fascia);
+        EXPECT_EQ(Testo(parti), QString::fromUtf8(c.parti));
+        QList<int> minuti;
+        for (const SKVTOrariDiLavoro& p : parti)
+        {
+            minuti.append(p.NumOre);
+            EXPECT_TRUE(o.FasciaValida(p));
+        }
+        EXPECT_EQ(minuti, c.minuti);
+    }
 }
 
 TEST(TKVTOrariDiLavoroMemoria, SortAddRemoveAndCounts)

@@ -3,6 +3,7 @@
 #include "kvt_test_contratti.h"
 #include "kvt_test_support.h"
 #include "u_KVTAnagrafiche.h"
+#include "u_KVTCalcolo.h"
 #include "u_KVTContratti_Form.h"
 #include "u_KVTDataPicker_Form.h"
 #include "u_KVTDatabase.h"
@@ -30,6 +31,7 @@
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <limits>
 
 namespace
 {
@@ -147,6 +149,69 @@ void AggiungiOrario(Tform_KVTContratti& f, const QString& giorno, const QTime& d
 QString Schermata(KVTBackend backend, const QString& nome)
 {
     return QStringLiteral("Tform_KVTContratti-") + nome + u'-' + QString::fromStdString(KVTNomeBackend({backend, 0}));
+}
+/// A night assistance contract of table D (level DCS, paid by the month, not live-in), hired on
+/// Monday 3 March 2025, rest day Sunday.
+SKVTDatiContratto Notturno()
+{
+    SKVTDatiContratto c = Contratto(QDate(2025, 3, 1));
+    c.Livello_Cod = QStringLiteral("DCS");
+    c.Convivenza = 0;
+    c.DataAss = c.DataIni = QDate(2025, 3, 3);
+    ImpostaOrario(c, {});
+    return c;
+}
+
+/// The stored slots of a contract's timetable as "weekday:start-end", in order.
+QStringList FasceSalvate(const QString& numero)
+{
+    QStringList fasce;
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT NumGiornoSet, OraDa, OraA, NumOre FROM tb_OrariLavoroDip WHERE "
+                           "Contratti_NumContratto = ? ORDER BY NumGiornoSet, OraDa"),
+            {numero});
+    for (db.First(); !db.Eof(); db.Next())
+        fasce.append(QStringLiteral("%1:%2-%3 (%4)")
+                         .arg(db.Fields(0).AsInteger())
+                         .arg(db.Fields(1).AsInteger())
+                         .arg(db.Fields(2).AsInteger())
+                         .arg(db.Fields(3).AsInteger()));
+    return fasce;
+}
+
+/// What a computed month of a contract holds, the contract's number left out: its day rows
+/// (day, type, minutes), its INPS rows (weeks, hours, band) and its payslip lines.
+QStringList MeseCalcolato(const QString& numero, const QDate& mese)
+{
+    QStringList righe;
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Data, MovimentiTipi_Codice, Quantita FROM tb_Movimenti WHERE Contratto_Num = ? AND "
+                           "Data >= ? AND Data <= ? AND Speciale = 0 ORDER BY Data, MovimentiTipi_Codice"),
+            {numero, mese, mese.addMonths(1).addDays(-1)});
+    for (db.First(); !db.Eof(); db.Next())
+        righe.append(QStringLiteral("giorno %1 %2 %3")
+                         .arg(db.Fields(0).AsDate().toString(QStringLiteral("ddd dd")), db.Fields(1).AsString())
+                         .arg(db.Fields(2).AsFloat()));
+    db.Apri(QStringLiteral("SELECT Voce, NumeroSettimane, Quantita, ID_Fascia, TotContr FROM tb_ContributiCedolino "
+                           "WHERE Contratto_Num = ? AND Anno = ? AND Mese = ? ORDER BY Voce, Quantita"),
+            {numero, mese.year(), mese.month()});
+    for (db.First(); !db.Eof(); db.Next())
+        righe.append(QStringLiteral("contributi %1: %2 settimane, %3 ore, fascia %4, %5 €")
+                         .arg(db.Fields(0).AsString())
+                         .arg(db.Fields(1).AsInteger())
+                         .arg(db.Fields(2).AsFloat())
+                         .arg(db.Fields(3).AsInteger())
+                         .arg(db.Fields(4).AsFloat()));
+    db.Apri(QStringLiteral("SELECT Voce, Riferimento, Competenze, Trattenute FROM tb_Elaborato WHERE Contratto_Num = ? "
+                           "AND Anno = ? AND Mese = ? ORDER BY Voce, Riferimento"),
+            {numero, mese.year(), mese.month()});
+    for (db.First(); !db.Eof(); db.Next())
+        righe.append(QStringLiteral("riga %1 %2: +%3 -%4")
+                         .arg(db.Fields(0).AsString())
+                         .arg(db.Fields(1).AsFloat())
+                         .arg(db.Fields(2).AsFloat())
+                         .arg(db.Fields(3).AsFloat()));
+    return righe;
 }
 } // namespace
 
@@ -268,7 +333,8 @@ TEST_P(Tform_KVTContrattiTest, NewLiveInContractWrittenAndShownOnEveryTab)
     // Opening balances typed with the first save are stored under the new number.
     f.pc_contratto->setCurrentWidget(f.ts_Storico);
     Scrivi(f.edit_storico_tfr_maturato_anno_precedente, QStringLiteral("1234,5"));
-    EXPECT_EQ(f.edit_storico_tfr_maturato_anno_precedente->text(), QStringLiteral("1234,5000"));
+    // An amount in euro with two decimals at least (was "1234,5000").
+    EXPECT_EQ(f.edit_storico_tfr_maturato_anno_precedente->text(), QStringLiteral("1234,50"));
     Scrivi(f.edit_storico_ferie_accantonate, QStringLiteral("3,25"));
 
     f.pc_contratto->setCurrentWidget(f.ts_Varie);
@@ -312,7 +378,7 @@ TEST_P(Tform_KVTContrattiTest, NewLiveInContractWrittenAndShownOnEveryTab)
     Apri(f, QStringLiteral("00001"));
     EXPECT_TRUE(f.pc_contratto->isEnabled());
     EXPECT_EQ(KVTVociCombo(f.cb_altre_versioni), QStringList{QStringLiteral("01/03/2025")});
-    EXPECT_EQ(f.edit_storico_tfr_maturato_anno_precedente->text(), QStringLiteral("1234,5000"));
+    EXPECT_EQ(f.edit_storico_tfr_maturato_anno_precedente->text(), QStringLiteral("1234,50"));
     const QList<QPair<QWidget*, QString>> schede = {
         {f.ts_Ana_Contratto, QStringLiteral("1-Anagrafica")}, {f.ts_Estremi_Contratto, QStringLiteral("2-Estremi")},
         {f.ts_Note_Contratto, QStringLiteral("3-Note")},      {f.ts_Orari_Lavoro, QStringLiteral("4-Orari")},
@@ -662,13 +728,18 @@ TEST_P(Tform_KVTContrattiTest, TimetableEditorRefusesConflictingSlots)
     EXPECT_EQ(f.sg_orari_lavoro->rowCount(), 0);
 
     AggiungiOrario(f, QStringLiteral("LUNEDÌ"), QTime(8, 0), QTime(12, 0));
-    // Every day: Monday touches its morning, Sunday is the rest day; one warning.
+    // Every day: Monday touches its morning, and the warning names both; Sunday is the rest day.
+    // "Tutti i giorni" stays ticked for the next slot of the week.
     interazione.Messaggi.clear();
     f.cb_tutti_i_giorni->setChecked(true);
     EXPECT_FALSE(f.combo_giorno_settimana->isEnabled());
     AggiungiOrario(f, QString(), QTime(12, 0), QTime(14, 0));
-    EXPECT_TRUE(f.combo_giorno_settimana->isEnabled()); // the contract shown again: one day
-    EXPECT_EQ(interazione.Messaggi, QStringList{kConflitto});
+    EXPECT_TRUE(f.cb_tutti_i_giorni->isChecked());
+    EXPECT_FALSE(f.combo_giorno_settimana->isEnabled());
+    EXPECT_EQ(f.dtp_ora_inizio->time(), QTime(12, 0));
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{kConflitto + QStringLiteral(":\r\n\r\n- lunedì dalle 12:00 alle 14:00: tocca l'orario "
+                                                      "lunedì dalle 08:00 alle 12:00")});
     EXPECT_TRUE(interazione.Domande.isEmpty());
     EXPECT_EQ(f.sg_orari_lavoro->rowCount(), 6);
     EXPECT_EQ(f.label_ore_settimanali->text(), QStringLiteral("14"));
@@ -679,15 +750,33 @@ TEST_P(Tform_KVTContrattiTest, TimetableEditorRefusesConflictingSlots)
         const char* giorno;
         QTime da, a;
         QList<bool> risposte;
-        bool avviso;
+        const char* domanda; // besides the rest day's
+        const char* avviso;
         int righe;
     };
+    const char* notte = "L'orario dalle 22:00 alle 06:00 passa la mezzanotte: un orario di lavoro finisce nel giorno "
+                        "in cui comincia, quindi la notte si inserisce in due orari, martedì dalle 22:00 alle 24:00 e "
+                        "mercoledì dalle 00:00 alle 06:00.\r\n\r\nInserire la notte così?";
     const Caso casi[] = {
-        {"crosses midnight", "MARTEDÌ", QTime(22, 0), QTime(6, 0), {}, true, 6},
-        {"contains a slot", "MERCOLEDÌ", QTime(11, 0), QTime(15, 0), {}, true, 6},
-        {"rest day, No", "DOMENICA", QTime(9, 0), QTime(10, 0), {false}, false, 6},
-        {"rest day, Yes", "DOMENICA", QTime(9, 0), QTime(10, 0), {true}, false, 7},
-        {"until midnight", "GIOVEDÌ", QTime(20, 0), QTime(0, 0), {}, false, 8},
+        {"a night, No", "MARTEDÌ", QTime(22, 0), QTime(6, 0), {false}, notte,
+         "Orario non inserito: la fine 06:00 viene prima dell'inizio 22:00 e un orario di lavoro non può passare la "
+         "mezzanotte.\r\n\r\nPer una notte inserire la sera fino alle 24:00 (fine 00:00) e la mattina dalle 00:00 "
+         "nel giorno dopo, oppure rispondere Sì alla domanda.",
+         6},
+        {"a night, Yes", "MARTEDÌ", QTime(22, 0), QTime(6, 0), {true}, notte, "", 8},
+        {"contains a slot", "MERCOLEDÌ", QTime(11, 0), QTime(15, 0), {}, "",
+         ":\r\n\r\n- mercoledì dalle 11:00 alle 15:00: si sovrappone all'orario mercoledì dalle 12:00 alle 14:00", 8},
+        // Both halves lie on the night already there: neither goes in, and both are named.
+        {"a night on a morning", "MARTEDÌ", QTime(23, 0), QTime(0, 30), {true},
+         "L'orario dalle 23:00 alle 00:30 passa la mezzanotte: un orario di lavoro finisce nel giorno in cui "
+         "comincia, quindi la notte si inserisce in due orari, martedì dalle 23:00 alle 24:00 e mercoledì dalle "
+         "00:00 alle 00:30.\r\n\r\nInserire la notte così?",
+         ":\r\n\r\n- martedì dalle 23:00 alle 24:00: si sovrappone all'orario martedì dalle 22:00 alle 24:00\r\n"
+         "- mercoledì dalle 00:00 alle 00:30: si sovrappone all'orario mercoledì dalle 00:00 alle 06:00",
+         8},
+        {"rest day, No", "DOMENICA", QTime(9, 0), QTime(10, 0), {false}, "", "", 8},
+        {"rest day, Yes", "DOMENICA", QTime(9, 0), QTime(10, 0), {true}, "", "", 9},
+        {"until midnight", "GIOVEDÌ", QTime(20, 0), QTime(0, 0), {}, "", "", 10},
     };
     const QString riposo = QStringLiteral("Il giorno selezionato per l'inserimento corrisponde al giorno di "
                                           "riposo\r\n\r\nContinuare l'inserimento?");
@@ -698,22 +787,161 @@ TEST_P(Tform_KVTContrattiTest, TimetableEditorRefusesConflictingSlots)
         interazione.Domande.clear();
         interazione.Risposte = c.risposte;
         AggiungiOrario(f, QString::fromUtf8(c.giorno), c.da, c.a);
-        EXPECT_EQ(interazione.Messaggi, c.avviso ? QStringList{kConflitto} : QStringList());
-        EXPECT_EQ(interazione.Domande, c.risposte.isEmpty() ? QStringList() : QStringList{riposo});
+        const QString avviso = QString::fromUtf8(c.avviso);
+        EXPECT_EQ(interazione.Messaggi, avviso.isEmpty()        ? QStringList()
+                                        : avviso.startsWith(u':') ? QStringList{kConflitto + avviso}
+                                                                  : QStringList{avviso});
+        const QString domanda = QString::fromUtf8(c.domanda);
+        EXPECT_EQ(interazione.Domande, !domanda.isEmpty()       ? QStringList{domanda}
+                                       : c.risposte.isEmpty() ? QStringList()
+                                                              : QStringList{riposo});
         EXPECT_EQ(f.sg_orari_lavoro->rowCount(), c.righe);
     }
-    EXPECT_EQ(KVTRigaGriglia(f.sg_orari_lavoro, 4), (QStringList{QStringLiteral("Giovedì"), QStringLiteral("20:00"),
+    EXPECT_EQ(KVTRigaGriglia(f.sg_orari_lavoro, 2), (QStringList{QStringLiteral("Martedì"), QStringLiteral("22:00"),
+                                                                 QStringLiteral("24:00"), QStringLiteral("02:00")}));
+    EXPECT_EQ(KVTRigaGriglia(f.sg_orari_lavoro, 3), (QStringList{QStringLiteral("Mercoledì"), QStringLiteral("00:00"),
+                                                                 QStringLiteral("06:00"), QStringLiteral("06:00")}));
+    EXPECT_EQ(KVTRigaGriglia(f.sg_orari_lavoro, 6), (QStringList{QStringLiteral("Giovedì"), QStringLiteral("20:00"),
                                                                  QStringLiteral("24:00"), QStringLiteral("04:00")}));
-    EXPECT_EQ(f.label_ore_settimanali->text(), QStringLiteral("19"));
+    // 6 x 2 h at noon, the night's 2 + 6 h, Sunday's hour and Thursday's evening of 4 h.
+    EXPECT_EQ(f.label_ore_settimanali->text(), QStringLiteral("27"));
 
     // The Monday morning removed: the hours follow.
     f.sg_orari_lavoro->setCurrentCell(0, 0);
     f.cmd_cancella_orario->click();
-    EXPECT_EQ(f.sg_orari_lavoro->rowCount(), 7);
+    EXPECT_EQ(f.sg_orari_lavoro->rowCount(), 9);
     EXPECT_EQ(KVTRigaGriglia(f.sg_orari_lavoro, 0).mid(0, 2),
               (QStringList{QStringLiteral("Martedì"), QStringLiteral("12:00")}));
-    EXPECT_EQ(f.label_ore_settimanali->text(), QStringLiteral("15"));
-    EXPECT_EQ(f.ContrattoCorrente.OrariDiLavoroCount, 7);
+    EXPECT_EQ(f.label_ore_settimanali->text(), QStringLiteral("23"));
+    EXPECT_EQ(f.ContrattoCorrente.OrariDiLavoroCount, 9);
+}
+
+// A night assistance contract, Monday to Saturday from 21:00 to 07:00, typed as a clerk does:
+// "Tutti i giorni", 21:00 to 07:00, "Inserisci", Yes. Each night is 3 hours in the evening of its
+// day and 7 the next morning; Sunday is the rest day, so no night starts on it and Monday has no
+// morning, while Saturday's night ends on Sunday morning: 12 slots, 6 x (3 + 7) = 60 hours a
+// week. Saved and computed, the contract has the weekly hours, the INPS weeks and the rest day of
+// the same slots typed one by one.
+TEST_P(Tform_KVTContrattiTest, ANightTimetableComesOutAsTypedByHand)
+{
+    QList<SKVTOrariDiLavoro> aMano;
+    for (int g = 1; g <= 6; ++g)
+        aMano.append(Fascia(g, 1260, 1440));
+    for (int g = 2; g <= 7; ++g)
+        aMano.append(Fascia(g, 0, 420));
+    SKVTDatiContratto contratto = Notturno();
+    ImpostaOrario(contratto, aMano);
+    const QString mano = Salva(contratto);
+    const QString notte = Salva(Notturno());
+
+    Tform_KVTContratti f;
+    f.show();
+    f.cmd_Cerca->click();
+    Apri(f, notte);
+    f.pc_contratto->setCurrentWidget(f.ts_Orari_Lavoro);
+    ASSERT_EQ(f.sg_orari_lavoro->rowCount(), 0);
+    f.cb_tutti_i_giorni->setChecked(true);
+    KVTDigitaCampo(f.dtp_ora_inizio, QStringLiteral("2100"));
+    KVTDigitaCampo(f.dtp_ora_fine, QStringLiteral("07:00"));
+    interazione.Risposte = {true};
+    f.cmd_inserisci_orario->click();
+    EXPECT_EQ(interazione.Domande,
+              QStringList{QStringLiteral("L'orario dalle 21:00 alle 07:00 passa la mezzanotte: un orario di lavoro "
+                                         "finisce nel giorno in cui comincia, quindi la notte si inserisce in due "
+                                         "orari, dalle 21:00 alle 24:00 di ogni giorno tranne il giorno di riposo "
+                                         "(domenica) e dalle 00:00 alle 07:00 del giorno dopo.\r\n\r\nInserire la "
+                                         "notte così?")});
+    EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+    EXPECT_TRUE(f.cb_tutti_i_giorni->isChecked());
+    EXPECT_EQ(f.sg_orari_lavoro->rowCount(), 12);
+    EXPECT_EQ(KVTRigaGriglia(f.sg_orari_lavoro, 0), (QStringList{QStringLiteral("Lunedì"), QStringLiteral("21:00"),
+                                                                 QStringLiteral("24:00"), QStringLiteral("03:00")}));
+    EXPECT_EQ(KVTRigaGriglia(f.sg_orari_lavoro, 11), (QStringList{QStringLiteral("Domenica"), QStringLiteral("00:00"),
+                                                                  QStringLiteral("07:00"), QStringLiteral("07:00")}));
+    EXPECT_EQ(f.label_ore_settimanali->text(), QStringLiteral("60"));
+    KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("OrarioNotturno")));
+    // Saved with Yes to the change and to the 60 hours, above the 54 of the collective contract.
+    interazione.Domande.clear();
+    f.cmd_salva->click();
+    EXPECT_EQ(interazione.Domande.size(), 2) << interazione.Domande.join(u'\n').toStdString();
+    ASSERT_EQ(FasceSalvate(notte), FasceSalvate(mano));
+    EXPECT_EQ(FasceSalvate(notte).size(), 12);
+
+    // March 2025 of both, issued and computed as the payslip window does.
+    const QDate marzo(2025, 3, 1);
+    QStringList calcolati[2];
+    int i = 0;
+    for (const QString& numero : {mano, notte})
+    {
+        SCOPED_TRACE(numero.toStdString());
+        const SKVTDatiContratto revisione = TKVTContratti().CaricaContratto(numero, marzo, 0, false, false, marzo, true);
+        EXPECT_DOUBLE_EQ(revisione.OreSett, 60);
+        EXPECT_EQ(revisione.GiorniLavorativiSettimana, 7);
+        EXPECT_EQ(revisione.GiornoRip, 7);
+        ASSERT_TRUE(TKVTCedolino().CreaNuovoCedolino(revisione, CalcolaInfoData(marzo)));
+        QString errore;
+        ASSERT_TRUE(TKVTCalcolo::ElaboraMese(revisione, 3, 2025, &errore)) << errore.toStdString();
+        calcolati[i++] = MeseCalcolato(numero, marzo);
+    }
+    EXPECT_EQ(calcolati[1], calcolati[0]);
+    // Worked days: Monday the evening of its night, 180 minutes; Tuesday to Saturday the morning
+    // of the night before and the evening of their own, 420 + 180 = 600; Sunday, the rest day,
+    // none, by hand as from the window. The INPS weeks of March are those of its Saturdays 8, 15,
+    // 22 and 29 (the week of Saturday 1 ends before the hiring on Monday 3; Monday 31 belongs to
+    // April's first week): 4 weeks of 3 + 5 x 10 = 53 hours, 212 hours.
+    const QStringList giorni = calcolati[1].filter(QRegularExpression(QStringLiteral("^giorno ")));
+    EXPECT_EQ(giorni.filter(QStringLiteral(" ORD 180")).size(), 5); // the five Mondays
+    EXPECT_EQ(giorni.filter(QStringLiteral(" ORD 600")).size(), 20);
+    EXPECT_EQ(giorni.size(), 25);
+    EXPECT_TRUE(calcolati[1].contains(QStringLiteral("contributi _CONTRIBUTI: 4 settimane, 212 ore, fascia 24, 260.76 €")))
+        << calcolati[1].join(u'\n').toStdString();
+    EXPECT_TRUE(calcolati[1].contains(QStringLiteral("riga ORD 25: +1258.2 -0"))) << calcolati[1].join(u'\n').toStdString();
+}
+
+// With the rest day on Saturday the nights of "Tutti i giorni" start on the other six days, and
+// Sunday's ends on Monday morning: Monday has its morning from Sunday and its own evening. An end
+// typed as 24:00 is the midnight that ends the day.
+TEST_P(Tform_KVTContrattiTest, SundaysNightEndsOnMondayMorning)
+{
+    Tform_KVTContratti f;
+    f.show();
+    f.cmd_nuovo->click();
+    KVTScegliVoce(f.combo_giorno_riposo, QStringLiteral("Sabato"));
+    f.pc_contratto->setCurrentWidget(f.ts_Orari_Lavoro);
+    interazione.Risposte = {true};
+    AggiungiOrario(f, QString(), QTime(22, 0), QTime(6, 0));
+    EXPECT_EQ(interazione.Domande,
+              QStringList{QStringLiteral("L'orario dalle 22:00 alle 06:00 passa la mezzanotte: un orario di lavoro "
+                                         "finisce nel giorno in cui comincia, quindi la notte si inserisce in due "
+                                         "orari, dalle 22:00 alle 24:00 di ogni giorno tranne il giorno di riposo "
+                                         "(sabato) e dalle 00:00 alle 06:00 del giorno dopo (la notte della domenica "
+                                         "finisce il lunedì).\r\n\r\nInserire la notte così?")});
+    EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+    QStringList righe;
+    for (int r = 0; r < f.sg_orari_lavoro->rowCount(); ++r)
+        righe << KVTRigaGriglia(f.sg_orari_lavoro, r).mid(0, 3).join(u' ');
+    // Six nights of 2 + 6 hours: Monday to Friday and Sunday; Saturday's morning is Friday's.
+    EXPECT_EQ(righe, (QStringList{"Lunedì 00:00 06:00", "Lunedì 22:00 24:00", "Martedì 00:00 06:00",
+                                  "Martedì 22:00 24:00", "Mercoledì 00:00 06:00", "Mercoledì 22:00 24:00",
+                                  "Giovedì 00:00 06:00", "Giovedì 22:00 24:00", "Venerdì 00:00 06:00",
+                                  "Venerdì 22:00 24:00", "Sabato 00:00 06:00", "Domenica 22:00 24:00"}));
+    EXPECT_EQ(f.label_ore_settimanali->text(), QStringLiteral("48"));
+
+    // 24:00 typed as the end of Saturday's evening: 20:00 to midnight, 4 hours more.
+    interazione.Domande.clear();
+    f.cb_tutti_i_giorni->setChecked(false);
+    KVTScegliVoce(f.combo_giorno_settimana, QStringLiteral("SABATO"));
+    KVTDigitaCampo(f.dtp_ora_inizio, QStringLiteral("20:00"));
+    KVTDigitaCampo(f.dtp_ora_fine, QStringLiteral("24:00"));
+    EXPECT_EQ(f.dtp_ora_fine->time(), QTime(0, 0));
+    EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+    interazione.Risposte = {true}; // Saturday is the rest day: inserted all the same
+    f.cmd_inserisci_orario->click();
+    EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+    EXPECT_EQ(KVTRigaGriglia(f.sg_orari_lavoro, 11), (QStringList{QStringLiteral("Sabato"), QStringLiteral("20:00"),
+                                                                  QStringLiteral("24:00"), QStringLiteral("04:00")}));
+    EXPECT_EQ(f.label_ore_settimanali->text(), QStringLiteral("52"));
+    KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("NotteDomenica")));
 }
 
 // The timetable as a clerk fills it: times typed after a click or a Tab, with or without the
@@ -757,7 +985,9 @@ TEST_P(Tform_KVTContrattiTest, TimetableTypedAsAClerkAndTheWholeWeek)
     KVTDigitaCampo(f.dtp_ora_inizio, QStringLiteral("800"));
     KVTDigitaCampo(f.dtp_ora_fine, QStringLiteral("1300"));
     f.cmd_inserisci_orario->click();
-    EXPECT_EQ(interazione.Messaggi, QStringList{kConflitto});
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{kConflitto + QStringLiteral(":\r\n\r\n- lunedì dalle 08:00 alle 13:00: si sovrappone "
+                                                      "all'orario lunedì dalle 08:00 alle 13:00")});
     EXPECT_EQ(f.sg_orari_lavoro->rowCount(), 6);
     EXPECT_EQ(f.label_ore_settimanali->text(), QStringLiteral("30"));
     AggiungiOrario(f, QStringLiteral("MERCOLEDÌ"), QTime(15, 0), QTime(18, 0));
@@ -1021,7 +1251,10 @@ TEST_P(Tform_KVTContrattiTest, NotesAreAddedMovedAndRemoved)
 }
 
 // Opening balances typed in the tab "Storico" are saved with the contract and shown again; a
-// change of the pay terms meanwhile keeps what was typed.
+// change of the pay terms meanwhile keeps what was typed. Each field shows its number with the
+// decimals it has (amounts in euro with two at least), and a field left empty stays empty (it
+// showed "0,0000", although the note says what an empty field means): for the hours a typed 0 is
+// stored as 0, and an empty field as nothing.
 TEST_P(Tform_KVTContrattiTest, OpeningBalancesRoundTrip)
 {
     const QString numero = Salva(Convivente());
@@ -1029,53 +1262,86 @@ TEST_P(Tform_KVTContrattiTest, OpeningBalancesRoundTrip)
     f.show();
     Apri(f, numero);
     f.pc_contratto->setCurrentWidget(f.ts_Storico);
-    const QList<QPair<QLineEdit*, QString>> importi = {
-        {f.edit_storico_tfr_maturato_anno_precedente, QStringLiteral("1500,25")},
-        {f.edit_storico_tfr_maturato_anno_corrente, QStringLiteral("210,5")},
-        {f.edit_storico_tfr_anticipato, QStringLiteral("50")},
-        {f.edit_storico_tredicesima_maturata, QStringLiteral("180,1234")},
-        {f.edit_storico_ferie_accantonate, QStringLiteral("-2,5")},
-        {f.edit_storico_tot_retrib_netta, QStringLiteral("2000")},
-        {f.edit_storico_tot_contributi_versati, QStringLiteral("120,4")},
-        {f.edit_storico_lavorato_trimestre, QStringLiteral("96,5")},
-        {f.edit_storico_lavorato_ultima_sett, QStringLiteral("30")},
-        {f.edit_storico_malattia_goduta, QStringLiteral("3")},
+    // Nothing typed yet: every field empty.
+    for (QLineEdit* edit : f.ts_Storico->findChildren<QLineEdit*>())
+        EXPECT_EQ(edit->text(), QString()) << edit->objectName().toStdString();
+    struct Campo
+    {
+        QLineEdit* edit;
+        QString scritto;
+        QString mostrato;
+        double valore;
     };
-    for (const auto& [edit, testo] : importi)
-        Scrivi(edit, testo);
-    EXPECT_EQ(f.edit_storico_ferie_accantonate->text(), QStringLiteral("-2,5000"));
+    const QList<Campo> campi = {
+        {f.edit_storico_tfr_maturato_anno_precedente, QStringLiteral("1500,25"), QStringLiteral("1500,25"), 1500.25},
+        {f.edit_storico_tfr_maturato_anno_corrente, QStringLiteral("210,5"), QStringLiteral("210,50"), 210.5},
+        {f.edit_storico_tfr_anticipato, QStringLiteral("50"), QStringLiteral("50,00"), 50},
+        {f.edit_storico_tredicesima_maturata, QStringLiteral("180,1234"), QStringLiteral("180,1234"), 180.1234},
+        {f.edit_storico_ferie_accantonate, QStringLiteral("-2,50"), QStringLiteral("-2,5"), -2.5},
+        {f.edit_storico_tot_retrib_netta, QStringLiteral("2000"), QStringLiteral("2000,00"), 2000},
+        {f.edit_storico_tot_contributi_versati, QStringLiteral("120,4"), QStringLiteral("120,40"), 120.4},
+        {f.edit_storico_lavorato_trimestre, QStringLiteral("96,5"), QStringLiteral("96,5"), 96.5},
+        {f.edit_storico_lavorato_ultima_sett, QStringLiteral("30,0"), QStringLiteral("30"), 30},
+        {f.edit_storico_malattia_goduta, QStringLiteral("12"), QStringLiteral("12"), 12},
+    };
+    for (const Campo& c : campi)
+    {
+        Scrivi(c.edit, c.scritto);
+        EXPECT_EQ(c.edit->text(), c.mostrato) << c.edit->objectName().toStdString();
+    }
     KVTScegliVoce(f.combo_convivenza, QStringLiteral("No")); // shows the contract again
-    EXPECT_EQ(f.edit_storico_tfr_maturato_anno_corrente->text(), QStringLiteral("210,5000"));
+    EXPECT_EQ(f.edit_storico_tfr_maturato_anno_corrente->text(), QStringLiteral("210,50"));
     KVTScegliVoce(f.combo_convivenza, QStringLiteral("Sì"));
+    EXPECT_FALSE(KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("5-Storico-saldi"))).isEmpty());
     f.cmd_salva->click();
     EXPECT_FALSE(f.pc_contratto->isEnabled());
 
-    TKVTDatiStorici storici;
-    storici.Dati.Contratto = TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false);
-    storici.Dati.DataInizioVal = QDate(2025, 3, 1);
-    storici.Dati.DataIni = QDate(2025, 3, 10);
-    ASSERT_TRUE(storici.Carica());
-    const SKVTDatiStorici& d = storici.Dati;
-    const double attesi[] = {1500.25, 210.5, 50, 180.1234, -2.5, 2000, 120.4, 96.5, 30, 3};
-    const double letti[] = {
-        d.TFRMaturatoAnnoPrecedente, d.TFRMaturatoAnnoCorrente, d.TFRAnticipato,        d.TredicesimaMaturata,
-        d.FerieAccantonate,          d.TotRetribNetta,          d.TotContributiVersati, d.LavoratoTrimestre,
-        d.LavoratoUltimaSett,        d.MalattiaGoduta};
+    const auto carica = [&]
+    {
+        TKVTDatiStorici storici;
+        storici.Dati.Contratto = TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false);
+        storici.Dati.DataInizioVal = QDate(2025, 3, 1);
+        storici.Dati.DataIni = QDate(2025, 3, 10);
+        EXPECT_TRUE(storici.Carica());
+        return storici.Dati;
+    };
+    const SKVTDatiStorici d = carica();
+    const double nessuno = std::numeric_limits<double>::quiet_NaN();
+    const double letti[] = {d.TFRMaturatoAnnoPrecedente,
+                            d.TFRMaturatoAnnoCorrente,
+                            d.TFRAnticipato,
+                            d.TredicesimaMaturata,
+                            d.FerieAccantonate,
+                            d.TotRetribNetta,
+                            d.TotContributiVersati,
+                            d.LavoratoTrimestre.value_or(nessuno),
+                            d.LavoratoUltimaSett.value_or(nessuno),
+                            d.MalattiaGoduta};
     for (int i = 0; i < 10; ++i)
-        EXPECT_NEAR(letti[i], attesi[i], 1e-9) << i;
+        EXPECT_NEAR(letti[i], campi[i].valore, 1e-9) << i;
     EXPECT_NEAR(d.TotRetribLorda, 2120.4, 1e-9);
 
     Apri(f, numero);
-    EXPECT_EQ(f.edit_storico_tredicesima_maturata->text(), QStringLiteral("180,1234"));
-    EXPECT_EQ(f.edit_storico_tot_contributi_versati->text(), QStringLiteral("120,4000"));
-    // Emptied and saved: the balances go.
-    for (const auto& [edit, testo] : importi)
-        Scrivi(edit, QString());
-    EXPECT_EQ(f.edit_storico_tfr_anticipato->text(), QStringLiteral("0,0000"));
+    for (const Campo& c : campi)
+        EXPECT_EQ(c.edit->text(), c.mostrato) << c.edit->objectName().toStdString();
+    // The hours of the last week given as 0 (none worked), the other balances emptied and saved:
+    // the balances go, the 0 stays a 0.
+    for (const Campo& c : campi)
+        Scrivi(c.edit, c.edit == f.edit_storico_lavorato_ultima_sett ? QStringLiteral("0") : QString());
+    EXPECT_EQ(f.edit_storico_tfr_anticipato->text(), QString());
+    EXPECT_EQ(f.edit_storico_lavorato_ultima_sett->text(), QStringLiteral("0"));
     f.cmd_salva->click();
     Apri(f, numero);
-    for (const auto& [edit, testo] : importi)
-        EXPECT_EQ(edit->text(), QStringLiteral("0,0000")) << edit->objectName().toStdString();
+    for (const Campo& c : campi)
+        EXPECT_EQ(c.edit->text(), c.edit == f.edit_storico_lavorato_ultima_sett ? QStringLiteral("0") : QString())
+            << c.edit->objectName().toStdString();
+    f.pc_contratto->setCurrentWidget(f.ts_Storico);
+    EXPECT_FALSE(KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("5-Storico-zero_ore"))).isEmpty());
+    const SKVTDatiStorici vuoti = carica();
+    EXPECT_FALSE(vuoti.LavoratoTrimestre.has_value());
+    ASSERT_TRUE(vuoti.LavoratoUltimaSett.has_value());
+    EXPECT_EQ(*vuoti.LavoratoUltimaSett, 0);
+    EXPECT_EQ(vuoti.TFRAnticipato, 0);
 }
 
 // "Salva" of a contract with opening balances the database refuses (a trigger on the balances'
@@ -1114,7 +1380,8 @@ TEST_P(Tform_KVTContrattiTest, ASaveWithOpeningBalancesKeepsBothOrNeither)
                        "nella finestra.\r\n\r\nCausa: ")))
         << interazione.Messaggi.first().toStdString();
     EXPECT_TRUE(f.pc_contratto->isEnabled());
-    EXPECT_EQ(f.edit_storico_tfr_maturato_anno_precedente->text(), QStringLiteral("1500,2500"));
+    // What was typed stays, as the field writes an amount once left (two decimals at least).
+    EXPECT_EQ(f.edit_storico_tfr_maturato_anno_precedente->text(), QStringLiteral("1500,25"));
     EXPECT_EQ(TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false).Note, notaPrima);
     TKVTDatiStorici storici;
     storici.Dati.Contratto = TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false);
@@ -1169,7 +1436,8 @@ TEST_P(Tform_KVTContrattiTest, DaysBeforeTheTakeOverDeclaredElsewhere)
     storici.Dati.DataIni = storici.Dati.Contratto.DataIni;
     ASSERT_TRUE(storici.Carica());
     EXPECT_TRUE(storici.Dati.GiorniPresaDenunciati);
-    EXPECT_EQ(storici.Dati.LavoratoUltimaSett, 0);
+    // Not stored: none (it read 0 when no hours were stored).
+    EXPECT_FALSE(storici.Dati.LavoratoUltimaSett.has_value());
 
     Apri(f, numero);
     EXPECT_TRUE(f.check_storico_giorni_denunciati->isChecked());
@@ -1309,7 +1577,7 @@ TEST_P(Tform_KVTContrattiTest, AFailedSaveKeepsWhatWasTyped)
     EXPECT_EQ(TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false).CittaLuogoLav,
               QStringLiteral("MILANO"));
     EXPECT_EQ(f.edit_citta->text(), QStringLiteral("MONZA"));
-    EXPECT_EQ(f.edit_storico_tfr_anticipato->text(), QStringLiteral("77,0000"));
+    EXPECT_EQ(f.edit_storico_tfr_anticipato->text(), QStringLiteral("77,00")); // an amount: two decimals
     EXPECT_TRUE(f.cmd_salva->isEnabled());
     f.cmd_salva->click(); // the same again, the database back
     EXPECT_EQ(TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false).CittaLuogoLav,

@@ -134,9 +134,11 @@ TEST(Record, Contract)
     EXPECT_EQ(s.DataIni, QDate(1900, 1, 1));
     EXPECT_EQ(s.Contratto, InizializzaDatiContratto());
     for (double v : {s.TFRMaturatoAnnoPrecedente, s.TFRMaturatoAnnoCorrente, s.TFRAnticipato, s.TredicesimaMaturata,
-                     s.FerieAccantonate, s.TotRetribLorda, s.TotRetribNetta, s.TotContributiVersati,
-                     s.LavoratoTrimestre, s.MalattiaGoduta, s.LavoratoUltimaSett})
+                     s.FerieAccantonate, s.TotRetribLorda, s.TotRetribNetta, s.TotContributiVersati, s.MalattiaGoduta})
         EXPECT_EQ(v, 0.0);
+    // The hours are not given until typed (0 hours is a value of its own).
+    EXPECT_FALSE(s.LavoratoTrimestre.has_value());
+    EXPECT_FALSE(s.LavoratoUltimaSett.has_value());
 
     const SKVTScatto sc{};
     EXPECT_EQ(sc.ID, -1);

@@ -18,6 +18,7 @@ enum class Campo
     Mese,
     GiornoMese,
     Ora,
+    Fine, ///< the end of an interval of the day, which takes 24:00
 };
 } // namespace
 
@@ -38,6 +39,10 @@ protected:
         ora = new TKVTCampoOra(&finestra);
         ora->setObjectName(QStringLiteral("ora"));
         ora->setDisplayFormat(QStringLiteral("HH:mm"));
+        fine = new TKVTCampoOra(&finestra);
+        fine->setObjectName(QStringLiteral("fine"));
+        fine->setDisplayFormat(QStringLiteral("HH:mm"));
+        fine->ImpostaFineGiornata(true);
         dopo = new QLineEdit(&finestra);
         ok = new QPushButton(QStringLiteral("OK"), &finestra);
         ok->setDefault(true);
@@ -47,6 +52,7 @@ protected:
         modulo->addRow(QStringLiteral("Mese"), mese);
         modulo->addRow(QStringLiteral("Giorno e mese"), giornoMese);
         modulo->addRow(QStringLiteral("Ora"), ora);
+        modulo->addRow(QStringLiteral("Fine"), fine);
         modulo->addRow(QStringLiteral("Dopo"), dopo);
         modulo->addRow(ok);
         Azzera();
@@ -69,6 +75,7 @@ protected:
         mese->setDate(QDate(2026, 12, 1));
         giornoMese->setDate(QDate(1900, 1, 1));
         ora->setTime(QTime(0, 0));
+        fine->setTime(QTime(8, 0));
         interazione.Messaggi.clear();
         interazione.TipiMessaggi.clear();
     }
@@ -82,6 +89,8 @@ protected:
             return mese;
         case Campo::GiornoMese:
             return giornoMese;
+        case Campo::Fine:
+            return fine;
         case Campo::Ora:
             break;
         }
@@ -95,6 +104,7 @@ protected:
     TKVTCampoData* mese = nullptr;
     TKVTCampoData* giornoMese = nullptr;
     TKVTCampoOra* ora = nullptr;
+    TKVTCampoOra* fine = nullptr;
     QLineEdit* dopo = nullptr;
     QPushButton* ok = nullptr;
     int premuto = 0;
@@ -135,6 +145,13 @@ TEST_F(CampiDataOraTest, TypedValueReplacesTheWholeValueOrIsRefused)
         {Campo::Ora, KVTIngresso::Clic, "8", "08:00", ""},
         {Campo::Ora, KVTIngresso::Clic, "2400", "00:00", "Ora non valida: \"2400\"."},
         {Campo::Ora, KVTIngresso::Clic, "12:60", "00:00", "Ora non valida: \"12:60\"."},
+        // The end of an interval takes the midnight that ends the day, shown as 00:00.
+        {Campo::Fine, KVTIngresso::Clic, "24:00", "00:00", ""},
+        {Campo::Fine, KVTIngresso::Clic, "2400", "00:00", ""},
+        {Campo::Fine, KVTIngresso::Tab, "24", "00:00", ""},
+        {Campo::Fine, KVTIngresso::Clic, "1730", "17:30", ""},
+        {Campo::Fine, KVTIngresso::Clic, "24:30", "08:00", "Ora non valida: \"24:30\"."},
+        {Campo::Fine, KVTIngresso::Clic, "25", "08:00", "Ora non valida: \"25\"."},
     };
     for (const Caso& c : casi)
     {

@@ -16,6 +16,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <algorithm>
 #include <memory>
 #include <thread>
@@ -816,6 +817,45 @@ TEST_P(TKVTDatabaseTest, ABackupKilledHalfWayLeavesNoFileWithABackupsName)
         }
     }
     EXPECT_GE(interrotti, 1);
+}
+
+// What a backup cut short left in the folder (its ".parziale" files, and the lock of the folder held
+// by a program that died) goes with the next backup, which then writes its own file; the lock is
+// let go when it ends. A file of the folder that is no partial copy stays.
+TEST_P(TKVTDatabaseTest, TheNextBackupRemovesWhatABackupCutShortLeft)
+{
+    KVTAccedi(0);
+    const QDir cartella(ambiente->Cartella() + QStringLiteral("Backup"));
+    ASSERT_TRUE(cartella.mkpath(QStringLiteral(".")));
+    const QStringList resti = {QStringLiteral("2025_06_01-10_00_00-KVT_GRUV.bak.parziale"),
+                               QStringLiteral("2025_06_01-10_00_05-KVT_GRUV-2.bak.parziale")};
+    for (const QString& nome : resti + QStringList{QStringLiteral("2025_05_01-09_00_00-KVT_GRUV.bak")})
+    {
+        QFile f(cartella.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("copia");
+    }
+    // The lock of a backup whose program has ended without letting it go.
+    QProcess finito;
+    finito.start(QStringLiteral("/bin/true"), {});
+    ASSERT_TRUE(finito.waitForStarted(30000));
+    const qint64 pid = finito.processId();
+    ASSERT_TRUE(finito.waitForFinished(30000));
+    {
+        QFile blocco(cartella.filePath(QStringLiteral(".backup.lock")));
+        ASSERT_TRUE(blocco.open(QIODevice::WriteOnly));
+        blocco.write(QStringLiteral("%1\ntrue\n%2\n").arg(pid).arg(QSysInfo::machineHostName()).toUtf8());
+    }
+    TKVTDatabase db;
+    ASSERT_TRUE(db.Backup()) << db.ErroreBackup().toStdString();
+    const QStringList dopo = QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& nome : resti)
+        EXPECT_FALSE(dopo.contains(nome)) << nome.toStdString();
+    EXPECT_TRUE(dopo.contains(QStringLiteral("2025_05_01-09_00_00-KVT_GRUV.bak")));
+    EXPECT_TRUE(dopo.contains(QFileInfo(db.FileBackup()).fileName()));
+    EXPECT_FALSE(dopo.contains(QStringLiteral(".backup.lock")));
+    EXPECT_EQ(dopo.size(), 2) << dopo.join(u' ').toStdString();
+    EXPECT_EQ(ContatoriNelBackup(GetParam(), db.FileBackup()), QStringList());
 }
 
 KVT_SU_ENTRAMBI(TKVTDatabaseTest);

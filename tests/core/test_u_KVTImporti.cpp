@@ -1,6 +1,7 @@
 #include "kvt_test_support.h"
 #include "u_KVTImporti.h"
 #include <cmath>
+#include <tuple>
 
 // The one rule of the amounts shown: each rounded to the cent, halves away from zero, on the
 // decimal value the number stands for; a total shown is the sum of the amounts shown.
@@ -156,6 +157,7 @@ TEST(KVTArrotondamentoPagaMensile, TheCentsTheDayLinesNeedStandInALineOfTheirOwn
     };
     const double giorno = 1003.99 / 26;   // 38.615
     const double giorno25 = 1137.86 / 26; // 43.763846…, the minimum of 2025 a day
+    const double giornoDS = 1405.58 / 26; // 54.060769…, level DS of 2025 a day
     const Caso casi[] = {
         // A June of a monthly pay of 1003.99: ORD 25 days and FES 1 day at 38.615, an hour line and
         // the sickness days at another rate in between. 965,38 + 38,62 = 1.004,00 against a month
@@ -171,6 +173,30 @@ TEST(KVTArrotondamentoPagaMensile, TheCentsTheDayLinesNeedStandInALineOfTheirOwn
         // Lines that add up as they are shown: no rounding.
         {"ORD 26", {{true, giorno25, 26 * giorno25}}, 0, -1},
         {"no day line", {{false, 7.005, 2 * 7.005}}, 0, -1},
+        // As the computation writes them, each line quantity x the rate to four decimals: 19 x
+        // 54.0608 = 1.027,16 and 1 x 54.0608 = 54,06 add up to 1.081,22 = 1405.58 x 20 / 26
+        // (1081.2154): no rounding (the lines rounded from the unrounded rate show 1.027,15 and
+        // need 0,01).
+        {"ORD 19 and FES 1 of level DS as computed",
+         {{true, giornoDS, 19 * giornoDS, KVTImportoRiga(19, giornoDS)},
+          {true, giornoDS, 1 * giornoDS, KVTImportoRiga(1, giornoDS)}},
+         0,
+         -1},
+        {"ORD 19 and FES 1 of level DS as stored before", {{true, giornoDS, 19 * giornoDS}, {true, giornoDS, giornoDS}},
+         0.01,
+         1},
+        // 22 x 43.7638 = 962.8036 and 3 x 43.7638 = 131.2914: 962,80 + 131,29 = 1.094,09 against
+        // 1.094,10.
+        {"ORD 22 and FES 3 as computed",
+         {{true, giorno25, 22 * giorno25, KVTImportoRiga(22, giorno25)},
+          {true, giorno25, 3 * giorno25, KVTImportoRiga(3, giorno25)}},
+         0.01,
+         1},
+        // A rounding the computation stored is the rounding, after the last day line.
+        {"ORD 22 and FES 3 as stored, with their rounding",
+         {{true, 43.7638, 962.80}, {true, 43.7638, 131.29}, {false, 7.005, 14.01}, {false, 0, 0.01, std::nullopt, true}},
+         0.01,
+         1},
     };
     for (const Caso& c : casi)
     {
@@ -181,16 +207,59 @@ TEST(KVTArrotondamentoPagaMensile, TheCentsTheDayLinesNeedStandInALineOfTheirOwn
         // The lines shown and the rounding add up to the day lines' whole, rounded once.
         double intero = 0;
         TKVTTotaleMostrato mostrati;
+        bool registrato = false;
         for (const SKVTRigaGiorni& r : c.righe)
+        {
+            registrato = registrato || r.Arrotondamento;
             if (r.Giorni && r.Tariffa == c.righe.first().Tariffa)
             {
                 intero += r.Importo;
-                mostrati.Aggiungi(r.Importo);
+                mostrati.Aggiungi(r.Mostrato.value_or(r.Importo));
             }
-        if (c.righe.first().Giorni)
+        }
+        if (c.righe.first().Giorni && !registrato)
         {
             EXPECT_DOUBLE_EQ(KVTImportoMostrato(mostrati.Totale() + a.Importo), KVTImportoMostrato(intero));
         }
     }
     EXPECT_EQ(KVTDescrizioneArrotondamentoPaga(), QStringLiteral("ARROTONDAMENTO PAGA MENSILE"));
+}
+
+TEST(KVTImportoRiga, ALineIsItsPrintedQuantityTimesItsPrintedPriceRoundedOnce)
+{
+    struct Caso
+    {
+        const char* nome;
+        double quantita;
+        double prezzo;
+        double prezzoMostrato;
+        double importo;
+    };
+    const Caso casi[] = {
+        // 19 x 54.0608 = 1027.1552 (the unrounded rate, 19 x 54.060769 = 1027.1546, gave 1.027,15).
+        {"19 days of level DS", 19, 1405.58 / 26, 54.0608, 1027.16},
+        {"1 day of level DS", 1, 1405.58 / 26, 54.0608, 54.06},
+        // 86 h 40 min = 86.666667 h, printed 86,6667: 86.6667 x 7.5 = 650.00025.
+        {"86 hours 40 minutes at 7.50", 86 + 40 / 60.0, 7.5, 7.5, 650.00},
+        // 3 x 0.335 = 1.005: a half, away from zero.
+        {"a half cent", 3, 0.335, 0.335, 1.01},
+        {"nothing", 0, 54.0608, 54.0608, 0},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        EXPECT_DOUBLE_EQ(KVTPrezzoMostrato(c.prezzo), c.prezzoMostrato);
+        EXPECT_DOUBLE_EQ(KVTImportoRiga(c.quantita, c.prezzo), c.importo);
+    }
+    EXPECT_DOUBLE_EQ(KVTQuantitaMostrata(86 + 40 / 60.0), 86.6667);
+
+    // The lines printed with their quantity and unit price; any other is an amount alone.
+    const std::tuple<const char*, const char*, bool> righe[] = {
+        {"ORD", "GG", true},           {"ORD", "ORE", true},          {"_SCATTI", "SC", true},
+        {"FERLIC", "VALUTA", true},    {"_CONTRIBUTI", "VALUTA", true}, {"_CASSAMAL", "VALUTA", true},
+        {"_SCATTI", "VALUTA", false},  {"TREDICESIMA", "VALUTA", false}, {"INAIL", "", false},
+    };
+    for (const auto& [voce, um, conQuantita] : righe)
+        EXPECT_EQ(KVTRigaConQuantita(QString::fromLatin1(voce), QString::fromLatin1(um)), conQuantita)
+            << voce << " " << um;
 }

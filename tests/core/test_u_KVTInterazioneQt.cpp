@@ -13,7 +13,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace
@@ -28,24 +27,33 @@ struct Visto
     int larghezzaTitolo = 0;
 };
 
-/// Answers the next question box with No, noting what it showed.
+/// The message box on screen, or null.
+QMessageBox* BoxVisibile()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            return box;
+    return nullptr;
+}
+
+/// Answers the next question box with No once it is shown, noting what it showed.
 void RispondiNo(Visto& visto, const QString& schermata)
 {
-    QTimer::singleShot(50, [&visto, schermata] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
-            {
-                visto.testoSi = box->button(QMessageBox::Yes)->text();
-                visto.testoNo = box->button(QMessageBox::No)->text();
-                visto.siPredefinito = static_cast<QAbstractButton*>(box->defaultButton()) == box->button(QMessageBox::Yes);
-                visto.icona = box->icon();
-                visto.larghezza = box->width();
-                visto.larghezzaTitolo = box->fontMetrics().horizontalAdvance(box->windowTitle());
-                if (!schermata.isEmpty())
-                    KVTSalvaSchermata(box, schermata);
-                box->button(QMessageBox::No)->click();
-            }
-    });
+    KVTQuandoPronto([] { return BoxVisibile() != nullptr; },
+                    [&visto, schermata]
+                    {
+                        QMessageBox* box = BoxVisibile();
+                        visto.testoSi = box->button(QMessageBox::Yes)->text();
+                        visto.testoNo = box->button(QMessageBox::No)->text();
+                        visto.siPredefinito =
+                            static_cast<QAbstractButton*>(box->defaultButton()) == box->button(QMessageBox::Yes);
+                        visto.icona = box->icon();
+                        visto.larghezza = box->width();
+                        visto.larghezzaTitolo = box->fontMetrics().horizontalAdvance(box->windowTitle());
+                        if (!schermata.isEmpty())
+                            KVTSalvaSchermata(box, schermata);
+                        box->button(QMessageBox::No)->click();
+                    });
 }
 } // namespace
 
@@ -103,47 +111,48 @@ TEST(TKVTInterazioneQt, RoutineQuestionsAskDestructiveOnesWarnAndTheTitleIsNever
 
     // A message box with a word of text.
     int larghezza = 0;
-    QTimer::singleShot(50,
-                       [&]
-                       {
-                           for (QWidget* w : QApplication::topLevelWidgets())
-                               if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
-                               {
-                                   larghezza = box->width();
-                                   KVTSalvaSchermata(box, QStringLiteral("messaggio_breve"));
-                                   box->button(QMessageBox::Ok)->click();
-                               }
-                       });
+    KVTQuandoPronto([] { return BoxVisibile() != nullptr; },
+                    [&]
+                    {
+                        QMessageBox* box = BoxVisibile();
+                        larghezza = box->width();
+                        KVTSalvaSchermata(box, QStringLiteral("messaggio_breve"));
+                        box->button(QMessageBox::Ok)->click();
+                    });
     interazione.Messaggio(QStringLiteral("Fatto."), TKVTTipoMessaggio::Informazione);
     EXPECT_GE(larghezza, 360);
 }
 
+/// The field of a dialog of the program on screen, or null.
+template <class Campo>
+Campo* CampoDi(const char* dialogo, const char* campo)
+{
+    QWidget* d = KVTFinestraVisibile(QString::fromLatin1(dialogo));
+    return d ? d->findChild<Campo*>(QString::fromLatin1(campo)) : nullptr;
+}
+
 // A day is asked in the date field of the windows: typed as in any of them (here without
-// separators), confirmed with OK; "Annulla" gives nothing.
+// separators), confirmed with OK; "Annulla" gives nothing. The day is typed once the box is the
+// active window with its field focused, as a clerk's keys reach it: typed earlier, the activation
+// that an X server's window manager brings later would start the field afresh and drop it.
 TEST(TKVTInterazioneQt, ADayIsAskedInTheDateFieldOfTheWindows)
 {
     TKVTInterazioneQt interazione;
     for (const bool conferma : {true, false})
     {
         SCOPED_TRACE(conferma);
-        QTimer::singleShot(
-            50,
-            [conferma]
-            {
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (auto* d = qobject_cast<QDialog*>(w);
-                        d && d->isVisible() && d->objectName() == QLatin1String("form_InputData"))
-                    {
-                        auto* giorno = d->findChild<QDateEdit*>(QStringLiteral("dtp_data"));
-                        ASSERT_NE(giorno, nullptr);
-                        EXPECT_EQ(giorno->date(), QDate(2026, 7, 31)); // the day proposed
-                        QTest::keyClicks(giorno, QStringLiteral("31122026"));
-                        if (conferma)
-                            KVTSalvaSchermata(d, QStringLiteral("data_report_documenti_scaduti"));
-                        auto* pulsanti = d->findChild<QDialogButtonBox*>();
-                        pulsanti->button(conferma ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
-                    }
-            });
+        KVTQuandoPronto([] { return KVTPronto(CampoDi<QDateEdit>("form_InputData", "dtp_data")); },
+                        [conferma]
+                        {
+                            auto* giorno = CampoDi<QDateEdit>("form_InputData", "dtp_data");
+                            QWidget* d = giorno->window();
+                            EXPECT_EQ(giorno->date(), QDate(2026, 7, 31)); // the day proposed
+                            QTest::keyClicks(giorno, QStringLiteral("31122026"));
+                            if (conferma)
+                                KVTSalvaSchermata(d, QStringLiteral("data_report_documenti_scaduti"));
+                            auto* pulsanti = d->findChild<QDialogButtonBox*>();
+                            pulsanti->button(conferma ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+                        });
         QString valore = QStringLiteral("31/07/2026");
         EXPECT_EQ(
             interazione.InputData(QStringLiteral("Report Documenti Scaduti"),
@@ -173,26 +182,22 @@ TEST(TKVTInterazioneQt, ALongRequestWrapsInANarrowBox)
         SCOPED_TRACE(conferma);
         int larghezza = 0;
         bool interi = false;
-        QTimer::singleShot(
-            50,
-            [&, conferma]
-            {
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (auto* d = qobject_cast<QDialog*>(w);
-                        d && d->isVisible() && d->objectName() == QLatin1String("form_InputBox"))
-                    {
-                        larghezza = d->width();
-                        auto* testo = d->findChild<QLabel*>(QStringLiteral("label_richiesta"));
-                        auto* pulsanti = d->findChild<QDialogButtonBox*>();
-                        interi = testo && testo->wordWrap() && testo->height() >= testo->heightForWidth(testo->width()) &&
-                                 d->rect().contains(pulsanti->geometry());
-                        QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("edit_valore")),
-                                         QStringLiteral("15/04/2025"));
-                        if (conferma)
-                            KVTSalvaSchermata(d, QStringLiteral("input_box_licenziamento"));
-                        pulsanti->button(conferma ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
-                    }
-            });
+        KVTQuandoPronto([] { return KVTPronto(CampoDi<QLineEdit>("form_InputBox", "edit_valore")); },
+                        [&, conferma]
+                        {
+                            auto* valore = CampoDi<QLineEdit>("form_InputBox", "edit_valore");
+                            QWidget* d = valore->window();
+                            larghezza = d->width();
+                            auto* testo = d->findChild<QLabel*>(QStringLiteral("label_richiesta"));
+                            auto* pulsanti = d->findChild<QDialogButtonBox*>();
+                            interi = testo && testo->wordWrap() &&
+                                     testo->height() >= testo->heightForWidth(testo->width()) &&
+                                     d->rect().contains(pulsanti->geometry());
+                            QTest::keyClicks(valore, QStringLiteral("15/04/2025"));
+                            if (conferma)
+                                KVTSalvaSchermata(d, QStringLiteral("input_box_licenziamento"));
+                            pulsanti->button(conferma ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+                        });
         QString valore;
         EXPECT_EQ(interazione.InputBox(QStringLiteral("Licenziamento dipendente"), richiesta, valore), conferma);
         EXPECT_EQ(valore, conferma ? QStringLiteral("15/04/2025") : QString());

@@ -143,3 +143,49 @@ TEST(KVTCaratteriNonAmmessi, NamesTheFieldAndTheCharacter)
         EXPECT_EQ(KVTCaratteriNonAmmessi({{QStringLiteral("Password"), c.testo, 0, false, true}}).isEmpty(), !incompleto);
     }
 }
+
+// A text the papers print (a name, an address, a note) holds only characters DejaVu Sans, the font
+// of every paper, draws: Chinese characters and most emoji would print as empty boxes, and are
+// named with their code. Latin letters of every alphabet a worker's name comes in, Greek, Cyrillic,
+// the euro sign and the emoticons the font has print. A text that is not printed (a user name, a
+// mail text) keeps them all.
+TEST(KVTCaratteriNonAmmessi, APrintedTextHoldsOnlyWhatThePapersPrint)
+{
+    struct Caso
+    {
+        const char* caso;
+        QString testo;
+        QString atteso; // the character refused and its code, empty when the text prints
+    };
+    const Caso casi[] = {
+        {"Italian", QStringLiteral("D'Angelo Zoë, via Roma 1"), QString()},
+        {"Romanian, Polish, Turkish", QString::fromUtf16(u"Ștefănescu Łucja Öztürk"), QString()},
+        {"Cyrillic and Greek", QString::fromUtf16(u"Коваленко Οδυσσέας"), QString()},
+        {"money and quotes", QString::fromUtf16(u"€ 1.234,56 – “nota”"), QString()},
+        {"an emoticon the font draws", QString::fromUtf16(u"grazie \U0001F600"), QString()},
+        {"a Chinese surname", QString::fromUtf16(u"王"), QString::fromUtf16(u"\"王\" (codice U+738B)")},
+        {"a Chinese name after Latin letters", QString::fromUtf16(u"LI 明"),
+         QString::fromUtf16(u"\"明\" (codice U+660E)")},
+        {"an emoji beyond the basic plane", QString::fromUtf16(u"festa \U0001F389"),
+         QString::fromUtf16(u"\"\U0001F389\" (codice U+1F389)")},
+        {"Korean", QString::fromUtf16(u"김"), QString::fromUtf16(u"\"김\" (codice U+AE40)")},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.caso);
+        for (const bool multiRiga : {false, true})
+        {
+            SKVTLimiteTesto testo{QStringLiteral("Cognome"),
+                                  multiRiga ? c.testo + QStringLiteral("\r\n\tseconda riga") : c.testo, 0, multiRiga};
+            EXPECT_EQ(KVTCaratteriNonAmmessi(KVTTestiStampati({testo})),
+                      c.atteso.isEmpty() ? QString()
+                                         : QStringLiteral("Il campo \"Cognome\" contiene il carattere ") + c.atteso +
+                                               QStringLiteral(", che i documenti stampati non possono riportare."));
+            EXPECT_EQ(KVTCaratteriNonAmmessi({testo}), QString());
+        }
+    }
+    // A control character is told first, as for any text.
+    EXPECT_EQ(KVTCaratteriNonAmmessi(KVTTestiStampati({{QStringLiteral("Nome"), QStringLiteral("a\nb")}})),
+              QStringLiteral("Il campo \"Nome\" contiene un carattere non ammesso (carattere di controllo con codice "
+                             "10)."));
+}

@@ -25,8 +25,10 @@
 // national contract for domestic work, the INPS contribution bands of 2025 (circular 29/2025),
 // the sickness fund rate (0.02 an hour for the worker), the board values of 2025 (PASTO 2.31 a
 // meal, PERNOTTAMENTO 1.98 a night) and the ISTAT revaluation coefficients of the TFR. Every
-// expected figure is worked out by hand in the test from the published rule; amounts are not
-// rounded by the engine, so they are compared to the cent (0.005) unless said otherwise.
+// expected figure is worked out by hand in the test from the published rule. The payslip lines are
+// stored as printed (quantity x unit price to four decimals, rounded once to the cent; an amount
+// alone to the cent); accruals and named values are not rounded, and are compared to the cent
+// (0.005) unless said otherwise.
 
 using namespace kvt_calcolo;
 
@@ -143,15 +145,20 @@ TEST_P(TKVTCalcoloTest, LiveInMonthlyContractOverAYear)
         EmettiMese(c, m.mese, 2025);
         Elabora(c, m.mese, 2025);
 
+        // Each day line its days x 38,615 rounded once (25 x 38.615 = 965.375 is stored 965.38), and
+        // the rounding line what the lines miss of the month's pay: 965,38 + 38,62 = 1.004,00 less
+        // 0,01 in the months of 25 + 1 days.
         const Riga ord = Voce(n, m.mese, 2025, QStringLiteral("ORD"));
         EXPECT_EQ(ord, (Riga{QStringLiteral("ORD"), QStringLiteral("LAVORATO"), double(m.ord), QStringLiteral("GG"),
-                             giorno, m.ord * giorno, 0, 0}));
-        if (m.fes > 0)
-        {
-            EXPECT_NEAR(Voce(n, m.mese, 2025, QStringLiteral("FES")).Competenze, m.fes * giorno, 1e-9);
-        }
+                             KVTPrezzoMostrato(giorno), KVTImportoRiga(m.ord, giorno), 0, 0}));
+        const double festivi = m.fes > 0 ? Voce(n, m.mese, 2025, QStringLiteral("FES")).Competenze : 0;
+        EXPECT_DOUBLE_EQ(festivi, KVTImportoRiga(m.fes, giorno));
+        const QList<Riga> arr = Voci(n, m.mese, 2025, QStringLiteral("ARR"));
+        const double arrotondamento = arr.isEmpty() ? 0 : arr.first().Competenze;
+        EXPECT_DOUBLE_EQ(arrotondamento, m.ord == 25 && m.fes == 1 ? -0.01 : 0);
         const double paga = (m.ord + m.fes) * giorno;
         EXPECT_NEAR(paga, m.mese == 12 ? 1042.605 : 1003.99, 1e-9);
+        EXPECT_DOUBLE_EQ(KVTImportoMostrato(ord.Competenze + festivi + arrotondamento), KVTImportoMostrato(paga));
 
         EXPECT_DOUBLE_EQ(Accantonamento(n, QStringLiteral("_FER"), m.mese, 2025).Quantita, 2.17);
         const Rateo tr = Accantonamento(n, QStringLiteral("_TREDICESIMA"), m.mese, 2025);
@@ -243,10 +250,11 @@ TEST_P(TKVTCalcoloTest, HourlyContractsInEachContributionBand)
         const double oreSett = c.OreSett;
         const Riga ord = Voce(n, 3, 2025, QStringLiteral("ORD"));
         EXPECT_EQ(ord, (Riga{QStringLiteral("ORD"), QStringLiteral("LAVORATO"), caso.oreOrd, QStringLiteral("ORE"),
-                             pagaOra, caso.oreOrd * pagaOra, 0, 0}));
-        // The superminimum of hourly pay is per hour: every ORD hour carries it.
+                             KVTPrezzoMostrato(pagaOra), KVTImportoRiga(caso.oreOrd, pagaOra), 0, 0}));
+        // The superminimum of hourly pay is per hour: every ORD hour carries it (its line an amount
+        // to the cent).
         const double superminimo = caso.superminimo * caso.oreOrd;
-        EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_SUPERMINIMO")).Competenze, superminimo, 1e-9);
+        EXPECT_DOUBLE_EQ(Voce(n, 3, 2025, QStringLiteral("_SUPERMINIMO")).Competenze, KVTImportoMostrato(superminimo));
         // Thirteenth month: (hourly pay + superminimum) x 4.33 weeks x weekly hours, a twelfth a month.
         const double baseTredicesima = (pagaOra + caso.superminimo) * 4.33 * oreSett;
         const Rateo tredicesima = Accantonamento(n, QStringLiteral("_TREDICESIMA"), 3, 2025);
@@ -332,11 +340,14 @@ TEST_P(TKVTCalcoloTest, WeeklyHoursKeepTheirPartHour)
         }
         const Riga festivi = Voce(n, 4, 2025, QStringLiteral("FES"));
         EXPECT_DOUBLE_EQ(festivi.Riferimento, 2);
-        EXPECT_NEAR(festivi.Competenze, 2 * pagaMen / 26, 1e-9);
+        // 2 days at the day rate to four decimals, rounded once (2 x 15.7379 = 31,48 for 10 h 30).
+        EXPECT_DOUBLE_EQ(festivi.Competenze, KVTImportoRiga(2, pagaMen / 26));
 
-        // The quarter statement: 13 weeks of the contract's hours at the band's rate.
+        // The quarter statement: 13 weeks of the contract's hours at the band's rate, each month's
+        // line withheld to the cent (24 h 30: 98 x 0.31 = 30.38, 122.5 x 0.31 = 37.975 → 37.98,
+        // 98 x 0.31 = 30.38: 98.74 against 98.735 for the quarter unrounded).
         EXPECT_DOUBLE_EQ(ore, 13 * caso.oreSett);
-        EXPECT_NEAR(dovuto, 13 * caso.oreSett * caso.aliquota, 1e-9);
+        EXPECT_NEAR(dovuto, 13 * caso.oreSett * caso.aliquota, 3 * kCent);
         TKVTDatabase db;
         db.Apri(QStringLiteral("SELECT SUM(Quantita), SUM(TotContrDip), MIN(ContrDip), MAX(ContrDip) FROM "
                                "vw_Stampa_Contributi_Fisso WHERE Contratti_NumContratto = ? AND Contributi_Anno = 2025 "
@@ -345,7 +356,7 @@ TEST_P(TKVTCalcoloTest, WeeklyHoursKeepTheirPartHour)
         ASSERT_EQ(db.RecordCount(), 1);
         db.First();
         EXPECT_DOUBLE_EQ(db.Fields(0).AsFloat(), 13 * caso.oreSett);
-        EXPECT_NEAR(db.Fields(1).AsFloat(), dovuto, 1e-9);
+        EXPECT_NEAR(db.Fields(1).AsFloat(), 13 * caso.oreSett * caso.aliquota, 1e-9);
         EXPECT_DOUBLE_EQ(db.Fields(2).AsFloat(), caso.aliquota);
         EXPECT_DOUBLE_EQ(db.Fields(3).AsFloat(), caso.aliquota);
     }
@@ -431,26 +442,26 @@ TEST_P(TKVTCalcoloTest, FixedAndVariableContributionsInAWeekWithOvertime)
         {
             EXPECT_DOUBLE_EQ(contributi[i].Riferimento, caso.bande[i].first);
             EXPECT_DOUBLE_EQ(contributi[i].ImportoBase, caso.bande[i].second);
-            EXPECT_NEAR(contributi[i].Trattenute, caso.bande[i].first * caso.bande[i].second, 1e-9);
+            EXPECT_DOUBLE_EQ(contributi[i].Trattenute, KVTImportoRiga(caso.bande[i].first, caso.bande[i].second));
         }
         // The sickness fund is per hour, without bands: 106 x 0.02.
         EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_CASSAMAL")).Trattenute, 2.12, 1e-9);
 
         EXPECT_EQ(Voce(n, 3, 2025, QStringLiteral("STR25")),
-                  (Riga{QStringLiteral("STR25"), QStringLiteral("LAVORATO"), 6, QStringLiteral("ORE"), 6.68 * 1.25,
-                        6 * 6.68 * 1.25, 0, 0}));
-        EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("STR25")).Competenze, 50.10, 1e-9);
+                  (Riga{QStringLiteral("STR25"), QStringLiteral("LAVORATO"), 6, QStringLiteral("ORE"),
+                        KVTPrezzoMostrato(6.68 * 1.25), 50.10, 0, 0}));
+        // The night increase: 0.1 hours x 1.336 = 0.1336, stored as printed: 0,13.
         const Riga notturno = Voce(n, 3, 2025, QStringLiteral("ORD20"));
         EXPECT_EQ(notturno.Riferimento, 0.1);
-        EXPECT_NEAR(notturno.Competenze, 0.1336, 1e-12);
+        EXPECT_DOUBLE_EQ(notturno.Competenze, 0.13);
     }
 }
 
 // Hourly pay, Monday, Wednesday and Friday 4 hours (12 a week, livello CB 6.68): a sickness day
-// at 100 % on Wednesday 12 March. Day types share the month's 26 days with the worked days (13
-// in March: 12 worked, 1 sick), so the sick day weighs 26 / 13 = 2 days of PagaMen / 26 =
-// 6.68 x 4.33 x 12 / 26: 2 x 13.349538 = 26.70, the pay of the 4 hours it replaces (26.72). In
-// the holiday threshold the sick day then counts 2 against half the month's 13 working days.
+// at 100 % on Wednesday 12 March. Under hourly pay there is no monthly pay to share out: the day
+// counts as typed, 1 day at the program's day rate PagaMen / 26 = 6.68 x 4.33 x 12 / 26 =
+// 13.349538 (shared with the 12 worked days over the month's 26 it weighed 26 / 13 = 2 days,
+// 26.70). In the holiday threshold the sick day counts 1 against half the month's 13 working days.
 TEST_P(TKVTCalcoloTest, HourlySicknessDayIsPaidAsTheWorkingDayItReplaces)
 {
     const SKVTDatiContratto c =
@@ -460,9 +471,9 @@ TEST_P(TKVTCalcoloTest, HourlySicknessDayIsPaidAsTheWorkingDayItReplaces)
     Sostituisci(c, QDate(2025, 3, 12), QStringLiteral("MAL100"));
     Elabora(c, 3, 2025);
     const Riga malattia = Voce(n, 3, 2025, QStringLiteral("MAL100"));
-    EXPECT_EQ(malattia.Riferimento, 2);
-    EXPECT_NEAR(malattia.ImportoBase, 6.68 * 4.33 * 12 / 26, 1e-12);
-    EXPECT_NEAR(malattia.Competenze, 26.70, kCent);
+    EXPECT_EQ(malattia.Riferimento, 1);
+    EXPECT_DOUBLE_EQ(malattia.ImportoBase, KVTPrezzoMostrato(6.68 * 4.33 * 12 / 26)); // 13.3497
+    EXPECT_NEAR(malattia.Competenze, 13.35, kCent);
     EXPECT_EQ(Voce(n, 3, 2025, QStringLiteral("ORD")).Riferimento, 12 * 4);
 }
 
@@ -498,26 +509,27 @@ TEST_P(TKVTCalcoloTest, AMonthOfSicknessLeaveAndHolidaysWithSuperminimumAndSenio
     const Riga mal50 = Voce(n, 3, 2025, QStringLiteral("MAL50"));
     EXPECT_EQ(mal50.Riferimento, 3);
     EXPECT_NEAR(mal50.ImportoBase, g * 0.5, 1e-12); // 19.3075
-    EXPECT_NEAR(mal50.Competenze, 57.9225, 1e-9);
+    EXPECT_DOUBLE_EQ(mal50.Competenze, 57.92); // 3 x 19.3075 = 57.9225, rounded once
     EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("MAL100")).Competenze, 77.23, 1e-9);
     const Riga pnr = Voce(n, 3, 2025, QStringLiteral("PNR"));
     EXPECT_EQ(pnr.Riferimento, 1);
     EXPECT_EQ(pnr.Competenze, 0);
     const Riga ferie = Voce(n, 3, 2025, QStringLiteral("FER"));
     EXPECT_EQ(ferie, (Riga{QStringLiteral("FER"), QStringLiteral("NON_LAVORATO"), 2, QStringLiteral("GG"),
-                           (1003.99 + kVittoAlloggio2025) / 26, 2 * (1003.99 + kVittoAlloggio2025) / 26, 0, 0}));
-    EXPECT_NEAR(ferie.Competenze, 90.43, 1e-9);
+                           KVTPrezzoMostrato((1003.99 + kVittoAlloggio2025) / 26),
+                           KVTImportoRiga(2, (1003.99 + kVittoAlloggio2025) / 26), 0, 0}));
+    EXPECT_DOUBLE_EQ(ferie.Competenze, 90.43);
     const double orario = 1003.99 / (4.33 * 54) + kVittoAlloggio2025 / (4.33 * 54);
     const Riga straordinario = Voce(n, 3, 2025, QStringLiteral("STR25"));
-    EXPECT_NEAR(straordinario.ImportoBase, orario * 1.25, 1e-12);
+    EXPECT_DOUBLE_EQ(straordinario.ImportoBase, KVTPrezzoMostrato(orario * 1.25)); // 6.2847
     EXPECT_NEAR(straordinario.Competenze, 12.57, kCent);
 
     // Superminimum and seniority: a 26th of the amount per paid day (MAL50 at half), and per
     // overtime hour the amount / (4.33 x 54) x 1.25: 18 + 1.5 + 2 + 2 = 23.5 days, 2.5 hours.
     const auto quote = [](double b) { return b / 26 * 23.5 + b / (4.33 * 54) * 2 * 1.25; };
-    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_SUPERMINIMO")).Competenze, quote(100), 1e-9);
+    EXPECT_DOUBLE_EQ(Voce(n, 3, 2025, QStringLiteral("_SUPERMINIMO")).Competenze, KVTImportoMostrato(quote(100)));
     EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_SUPERMINIMO")).Competenze, 91.45, kCent);
-    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_SCATTI")).Competenze, quote(80.3192), 1e-9);
+    EXPECT_DOUBLE_EQ(Voce(n, 3, 2025, QStringLiteral("_SCATTI")).Competenze, KVTImportoMostrato(quote(80.3192)));
     EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_SCATTI")).Competenze, 73.45, kCent);
 
     // 18 + 3 + 2 + 2 = 25 counted days: every accrual is earned.
@@ -526,16 +538,18 @@ TEST_P(TKVTCalcoloTest, AMonthOfSicknessLeaveAndHolidaysWithSuperminimumAndSenio
     EXPECT_NEAR(Accantonamento(n, QStringLiteral("_TREDICESIMA"), 3, 2025).Quantita, baseTredicesima / 12, 1e-9);
     // TFR base: the worked and holiday days' pay and shares (not the overtime, not the unpaid
     // day), the five sick days at the pay of a normal day, (1003.99 + 100 + 80.3192) / 26 =
-    // 45.550354 each whatever was paid for them, the thirteenth accrual and the board:
-    // 180.3192 / 26 x 20 = 138.707077 + 695.07 + 90.43 + 5 x 45.550354 = 227.751769 +
-    // 112.992433 + 171.60 = 1436.551279, accrual x 2 / 27 = 106.41 (with the sick days at what
-    // was paid, 1368.2258 and 101.35).
+    // 45.550354 each whatever was paid for them, the thirteenth accrual and the board given in
+    // kind, the month's less the 2 holiday days' that their pay carries in cash (2 x 171.60 / 26 =
+    // 13.20): 180.3192 / 26 x 20 = 138.707077 + 695.07 + 90.43 + 5 x 45.550354 = 227.751769 +
+    // 112.992433 + 171.60 - 13.20 = 1423.351279, accrual x 2 / 27 = 105.43 (with the board of the
+    // holidays counted twice, 1436.551279 and 106.41).
     const double baseTfr = 100.0 / 26 * 20 + 80.3192 / 26 * 20 + 18 * g + 5 * (1003.99 + 100 + 80.3192) / 26 +
-                           2 * (1003.99 + kVittoAlloggio2025) / 26 + baseTredicesima / 12 + kVittoAlloggio2025;
+                           2 * (1003.99 + kVittoAlloggio2025) / 26 + baseTredicesima / 12 + kVittoAlloggio2025 -
+                           2 * kVittoAlloggio2025 / 26;
     const Rateo tfr = Accantonamento(n, QStringLiteral("_TFR"), 3, 2025);
     EXPECT_NEAR(tfr.Imponibile, baseTfr, 1e-9);
-    EXPECT_NEAR(tfr.Imponibile, 1436.55, kCent);
-    EXPECT_NEAR(tfr.Quantita, 106.41, kCent);
+    EXPECT_NEAR(tfr.Imponibile, 1423.35, kCent);
+    EXPECT_NEAR(tfr.Quantita, 105.43, kCent);
 
     // Contribution hours: the five weeks of 54 hours, less the unpaid day (9), plus the overtime.
     const Riga contributi = Voce(n, 3, 2025, QStringLiteral("_CONTRIBUTI"));
@@ -612,7 +626,8 @@ TEST_P(TKVTCalcoloTest, UnpaidAbsenceHoursComeOffTheContributionHoursOfTheirWeek
         {
             const Riga assenza = Voce(n, 3, 2025, QStringLiteral("ASS"));
             EXPECT_DOUBLE_EQ(assenza.Riferimento, caso.oreAssenza);
-            EXPECT_NEAR(assenza.Trattenute, caso.oreAssenza * c.PagaOra, 1e-9);
+            // The hours at the hourly pay to four decimals, rounded once.
+            EXPECT_DOUBLE_EQ(assenza.Trattenute, KVTImportoRiga(caso.oreAssenza, c.PagaOra));
         }
         double ore = 0;
         const QList<Riga> contributi = Voci(n, 3, 2025, QStringLiteral("_CONTRIBUTI"));
@@ -621,7 +636,7 @@ TEST_P(TKVTCalcoloTest, UnpaidAbsenceHoursComeOffTheContributionHoursOfTheirWeek
         {
             EXPECT_DOUBLE_EQ(contributi[i].Riferimento, caso.bande[i].first);
             EXPECT_DOUBLE_EQ(contributi[i].ImportoBase, caso.bande[i].second);
-            EXPECT_NEAR(contributi[i].Trattenute, caso.bande[i].first * caso.bande[i].second, 1e-9);
+            EXPECT_DOUBLE_EQ(contributi[i].Trattenute, KVTImportoRiga(caso.bande[i].first, caso.bande[i].second));
             ore += caso.bande[i].first;
         }
         const Riga cassa = Voce(n, 3, 2025, QStringLiteral("_CASSAMAL"));
@@ -671,10 +686,11 @@ TEST_P(TKVTCalcoloTest, UnpaidAbsenceHoursComeOffTheContributionHoursOfTheirWeek
 //    - ORD + FER zeroed (holidays paid and not taken): they stand together, 26 days and the day
 //      of holiday paid on top, 1003.99 + 45.215 = 1049.205, 270 hours.
 //  * Hourly, table C level B 6.68 an hour, Monday, Wednesday and Friday 4 hours: 13 days, 52
-//    hours, 347.36, 60 contribution hours (12 a week). A day type takes its share of the 26 days
-//    against the days worked, 26 / 13 = 2 days of 6.68 x 4.33 x 12 / 26 = 13.349723.
-//    - ORD + FER: 48 hours and 2 days, 320.64 + 26.699446 = 347.339446; 60 hours (booked twice
-//      the day's 4 hours were paid besides the holiday, and 64 hours charged);
+//    hours, 347.36, 60 contribution hours (12 a week). A day type counts the days typed (there is
+//    no monthly pay to share out), a day of 6.68 x 4.33 x 12 / 26 = 13.349723.
+//    - ORD + FER: 48 hours and 1 day, 320.64 + 13.349723 = 333.989723; 60 hours (booked twice
+//      the day's 4 hours were paid besides the holiday, and 64 hours charged; shared out with
+//      the days worked the holiday took 26 / 13 = 2 days, 347.339446);
 //    - ORD + MAL: 48 hours, 320.64; 56 hours;
 //    - ORD lowered to 2 hours + 2 hours ASS: the lowering is the absence, ORD back to 4 hours:
 //      52 x 6.68 - 2 x 6.68 = 334.00, 58 hours (docked twice: 320.64 and 56 hours);
@@ -705,26 +721,30 @@ TEST_P(TKVTCalcoloTest, ADayBookedTwiceIsPaidAndChargedOnce)
     const double ferie = (1003.99 + kVittoAlloggio2025) / 26;
     const double orariaMensile = 1003.99 / (4.33 * 54);
     const double giornoOrario = 6.68 * 4.33 * 12 / 26;
+    // Each line is stored as printed, its quantity x its unit price to four decimals rounded once:
+    // the pay is the sum of those (ORD + FER: 965,38 + 45,22 = 1.010,60; an absence of 2 hours at
+    // 4,2939 = 8,59; the hourly holiday day 13,3497: 2 days 26,70, 1 day 13,35).
+    const auto r = [](double quantita, double prezzo) { return KVTImportoRiga(quantita, prezzo); };
     const Caso casi[] = {
-        {"monthly, ORD + FER", 0, Giorno::Ferie, {{"ORD", 25}, {"FER", 1}}, 25 * g + ferie, 270},
-        {"monthly, ORD + MAL", 0, Giorno::Malattia, {{"ORD", 25}}, 25 * g, 261},
+        {"monthly, ORD + FER", 0, Giorno::Ferie, {{"ORD", 25}, {"FER", 1}}, r(25, g) + r(1, ferie), 270},
+        {"monthly, ORD + MAL", 0, Giorno::Malattia, {{"ORD", 25}}, r(25, g), 261},
         {"monthly, ORD lowered + ASS",
          0,
          Giorno::AbbassatoEAssenza,
          {{"ORD", 26}, {"ASS", 2}},
-         26 * g - 2 * orariaMensile,
+         r(26, g) - r(2, orariaMensile),
          268},
-        {"monthly, ASS alone", 0, Giorno::SoloAssenza, {{"ORD", 26}, {"ASS", 2}}, 26 * g - 2 * orariaMensile, 268},
-        {"monthly, ORD + FER zeroed", 0, Giorno::FerieNonGodute, {{"ORD", 26}, {"FER", 1}}, 26 * g + ferie, 270},
-        {"hourly, ORD + FER", 1, Giorno::Ferie, {{"ORD", 48}, {"FER", 2}}, 48 * 6.68 + 2 * giornoOrario, 60},
-        {"hourly, ORD + MAL", 1, Giorno::Malattia, {{"ORD", 48}}, 48 * 6.68, 56},
-        {"hourly, ORD lowered + ASS", 1, Giorno::AbbassatoEAssenza, {{"ORD", 52}, {"ASS", 2}}, 50 * 6.68, 58},
-        {"hourly, ASS alone", 1, Giorno::SoloAssenza, {{"ORD", 50}, {"ASS", 2}}, 48 * 6.68, 56},
+        {"monthly, ASS alone", 0, Giorno::SoloAssenza, {{"ORD", 26}, {"ASS", 2}}, r(26, g) - r(2, orariaMensile), 268},
+        {"monthly, ORD + FER zeroed", 0, Giorno::FerieNonGodute, {{"ORD", 26}, {"FER", 1}}, r(26, g) + r(1, ferie), 270},
+        {"hourly, ORD + FER", 1, Giorno::Ferie, {{"ORD", 48}, {"FER", 1}}, r(48, 6.68) + r(1, giornoOrario), 60},
+        {"hourly, ORD + MAL", 1, Giorno::Malattia, {{"ORD", 48}}, r(48, 6.68), 56},
+        {"hourly, ORD lowered + ASS", 1, Giorno::AbbassatoEAssenza, {{"ORD", 52}, {"ASS", 2}}, r(52, 6.68) - r(2, 6.68), 58},
+        {"hourly, ASS alone", 1, Giorno::SoloAssenza, {{"ORD", 50}, {"ASS", 2}}, r(50, 6.68) - r(2, 6.68), 56},
         {"hourly, ORD + FER zeroed",
          1,
          Giorno::FerieNonGodute,
          {{"ORD", 52}, {"FER", 1}},
-         52 * 6.68 + giornoOrario,
+         r(52, 6.68) + r(1, giornoOrario),
          60},
     };
     for (const Caso& caso : casi)
@@ -795,8 +815,8 @@ TEST_P(TKVTCalcoloTest, ADayBookedTwiceIsPaidAndChargedOnce)
 //  * Hourly, livello CB 6.68, Monday, Wednesday, Friday 4 hours: 13 days of 4 hours in March;
 //    thirteenth month 6.68 x 4.33 x 12 / 12 = 28.9244. A sick day weighs its 4 hours at 6.68:
 //    13 x 4 x 6.68 = 347.36 in all three cases, base 376.2844, accrual 27.872919. At half pay the
-//    three sick days weigh 6 of 26 days of 6.68 x 4.33 x 12 / 26 at 50 %: 40.05, and the base
-//    was 336.17.
+//    payslip pays the three sick days typed at 6.68 x 4.33 x 12 / 26 x 50 %: 20.02 (shared out
+//    over the month's 26 days they weighed 6, 40.05), and the base was 336.17.
 // The payslip's sickness lines and the accrual test do not change.
 TEST_P(TKVTCalcoloTest, SicknessEntersTheTfrAtThePayOfANormalDay)
 {
@@ -839,14 +859,14 @@ TEST_P(TKVTCalcoloTest, SicknessEntersTheTfrAtThePayOfANormalDay)
             EXPECT_TRUE(Voci(n, 3, 2025, codice).isEmpty() || Voce(n, 3, 2025, codice).Competenze == 0);
             continue;
         }
-        // What the payslip pays for sickness is unchanged: a 26th of the monthly pay a day (for
-        // hourly pay the month's 26 days shared over the 13 timetable days, 2 each), at the type's
-        // rate.
+        // What the payslip pays for sickness: a 26th of the monthly pay a day, at the type's rate,
+        // for the days typed (under hourly pay too: the days are not shared out over the month's
+        // 26), the line its days x that rate to four decimals rounded once.
         const Riga malattia = Voce(n, 3, 2025, codice);
         const double quota = codice == QLatin1String("MAL50") ? 0.5 : 1.0;
-        const double giorni = caso.metodo == 0 ? caso.giorni.size() : 2.0 * caso.giorni.size();
+        const double giorni = caso.giorni.size();
         EXPECT_DOUBLE_EQ(malattia.Riferimento, giorni);
-        EXPECT_NEAR(malattia.Competenze, giorni * c.PagaMen / 26 * quota, 1e-9);
+        EXPECT_DOUBLE_EQ(malattia.Competenze, KVTImportoRiga(giorni, c.PagaMen / 26 * quota));
     }
 }
 
@@ -922,7 +942,9 @@ TEST_P(TKVTCalcoloTest, AMonthOfHiringOrDismissalAccruesByTheFifteenDayRule)
 // (1003.99 + 171.60) / 26 = 45.215 a day, booked on the dismissal day. Balance: 2.17 + 2.17 days
 // accrued; with five holiday days taken in February, 4.34 - 5 = -0.66 days, withheld.
 // January TFR (1003.99 + 97.965833 + 171.60) x 2 / 27 = 94.337469; February with five holiday
-// days: (21 x 38.615 + 5 x 45.215 + 97.965833 + 171.60) x 2 / 27 = 96.781914.
+// days the same, the board of the holidays paid in cash coming off the board in kind: (21 x
+// 38.615 + 5 x 45.215 + 97.965833 + 171.60 - 5 x 171.60 / 26) x 2 / 27 = 94.337469 (with that
+// board counted twice, 96.781914).
 TEST_P(TKVTCalcoloTest, DismissalMidMonthSettlesTheHolidayBalance)
 {
     struct Caso
@@ -934,7 +956,9 @@ TEST_P(TKVTCalcoloTest, DismissalMidMonthSettlesTheHolidayBalance)
     };
     const double tfrGennaio = (1003.99 + 1175.59 / 12 + kVittoAlloggio2025) * 2 / 27;
     const double tfrFebbraioFerie =
-        (21 * 1003.99 / 26 + 5 * (1003.99 + kVittoAlloggio2025) / 26 + 1175.59 / 12 + kVittoAlloggio2025) * 2 / 27;
+        (21 * 1003.99 / 26 + 5 * (1003.99 + kVittoAlloggio2025) / 26 + 1175.59 / 12 + kVittoAlloggio2025 -
+         5 * kVittoAlloggio2025 / 26) *
+        2 / 27;
     const Caso casi[] = {
         {"no holidays taken: 4.34 days paid", false, 4.34, 2 * tfrGennaio},
         {"five days taken in February: 0.66 days withheld", true, -0.66, tfrGennaio + tfrFebbraioFerie},
@@ -957,7 +981,8 @@ TEST_P(TKVTCalcoloTest, DismissalMidMonthSettlesTheHolidayBalance)
         }
         if (caso.ferieFebbraio)
         {
-            EXPECT_NEAR(Voce(n, 2, 2025, QStringLiteral("FER")).Competenze, 5 * giornoFerie, 1e-9); // 226.075
+            // 5 x 45.215 = 226.075, rounded once.
+            EXPECT_DOUBLE_EQ(Voce(n, 2, 2025, QStringLiteral("FER")).Competenze, 226.08);
         }
 
         EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("ORD")).Competenze, 308.92, 1e-9);
@@ -967,16 +992,18 @@ TEST_P(TKVTCalcoloTest, DismissalMidMonthSettlesTheHolidayBalance)
         EXPECT_NEAR(tredicesima.Imponibile, 1175.59, 1e-9);
         EXPECT_EQ(Accantonamento(n, QStringLiteral("_TFR"), 3, 2025).Quantita, 0);
 
-        // The fund is paid to the cent: 2 x 94,337469 = 188,674938 pays 188,67; 94,337469 +
-        // 96,781914 = 191,119383 pays 191,12.
+        // The fund is paid to the cent: 2 x 94,337469 = 188,674938 pays 188,67, with or without
+        // the holidays of February.
         EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TFR")).Competenze, KVTArrotonda(caso.tfr, 2), 1e-9);
-        EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, 2 * 1175.59 / 12, 1e-9);
+        // The thirteenth month to the cent too: 2 x 1175.59 / 12 = 195.931667 pays 195,93.
+        EXPECT_DOUBLE_EQ(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, KVTImportoMostrato(2 * 1175.59 / 12));
         const Riga ferie = Voce(n, 3, 2025, QStringLiteral("FERLIC"));
         EXPECT_EQ(ferie.Categoria, QStringLiteral("VALORE_MENSILE"));
         EXPECT_EQ(ferie.UM, QStringLiteral("VALUTA"));
         EXPECT_NEAR(ferie.Riferimento, caso.saldo, 1e-9);
-        EXPECT_NEAR(ferie.ImportoBase, giornoFerie, 1e-12);
-        EXPECT_NEAR(ferie.Competenze, caso.saldo * giornoFerie, 1e-9);
+        EXPECT_DOUBLE_EQ(ferie.ImportoBase, KVTPrezzoMostrato(giornoFerie));
+        // 4.34 x 45.215 = 196.2331, rounded once.
+        EXPECT_DOUBLE_EQ(ferie.Competenze, KVTImportoRiga(caso.saldo, giornoFerie));
         EXPECT_NEAR(ferie.Competenze, caso.ferieFebbraio ? -29.84 : 196.23, kCent);
         TKVTDatabase db;
         db.Apri(QStringLiteral("SELECT Data, Quantita, Speciale, Nascosto, Automatico FROM tb_Movimenti WHERE "
@@ -1047,9 +1074,10 @@ TEST_P(TKVTCalcoloTest, HolidaysPaidOutAtTheDismissalAreWorthAHolidayDay)
         }
         const Riga ferie = Voce(n, 3, 2025, QStringLiteral("FERLIC"));
         EXPECT_NEAR(ferie.Riferimento, 4.34, 1e-6);
-        EXPECT_NEAR(ferie.ImportoBase, caso.giorno, 1e-9);
+        // The day's worth to four decimals (48.291923 is stored 48.2919), the days at it rounded once.
+        EXPECT_DOUBLE_EQ(ferie.ImportoBase, KVTPrezzoMostrato(caso.giorno));
         EXPECT_NEAR(ferie.ImportoBase, arrotondati[i], kCent);
-        EXPECT_NEAR(ferie.Competenze, ferie.Riferimento * caso.giorno, 1e-9);
+        EXPECT_DOUBLE_EQ(ferie.Competenze, KVTImportoRiga(ferie.Riferimento, caso.giorno));
     }
 }
 
@@ -1088,14 +1116,15 @@ TEST_P(TKVTCalcoloTest, TheFunctionAllowanceIsPayForTheThirteenthMonthAndTheTfr)
         EXPECT_NEAR(tfr.Quantita, imponibileTfr * 2 / 27, 1e-9);
         EXPECT_NEAR(tfr.Quantita, 142.45, kCent);
     }
-    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, 3 * tredicesima, 1e-9);
-    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, 443.78, kCent);
+    // 3 x 147.9275 = 443.7825, paid to the cent.
+    EXPECT_DOUBLE_EQ(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, KVTImportoMostrato(3 * tredicesima));
+    EXPECT_DOUBLE_EQ(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, 443.78);
     // The fund is paid to the cent: 3 x 142,448704 = 427,346111 pays 427,35.
     EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TFR")).Competenze, KVTArrotonda(3 * imponibileTfr * 2 / 27, 2), 1e-9);
     EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TFR")).Competenze, 427.35, kCent);
     const Riga ferie = Voce(n, 3, 2025, QStringLiteral("FERLIC"));
     EXPECT_NEAR(ferie.Riferimento, 6.51, 1e-6);
-    EXPECT_NEAR(ferie.ImportoBase, (paga + indennita + kVittoAlloggio2025) / 26, 1e-9);
+    EXPECT_DOUBLE_EQ(ferie.ImportoBase, KVTPrezzoMostrato((paga + indennita + kVittoAlloggio2025) / 26)); // 68.2742
 }
 
 // The notice indemnity (INDPRE) is the pay of the notice period: a day of it is worth a holiday
@@ -1150,28 +1179,30 @@ TEST_P(TKVTCalcoloTest, TheNoticeIndemnityIsPaidAtAHolidayDay)
         const Riga preavviso = Voce(n, 3, 2025, QStringLiteral("INDPRE"));
         EXPECT_EQ(preavviso.UM, QStringLiteral("GG"));
         EXPECT_DOUBLE_EQ(preavviso.Riferimento, caso.giorni);
-        EXPECT_NEAR(preavviso.ImportoBase, caso.giorno, 1e-9);
-        EXPECT_NEAR(preavviso.Competenze, caso.giorni * caso.giorno, 1e-9);
-        EXPECT_NEAR(preavviso.Competenze, caso.importo, kCent);
+        // The day to four decimals, the days at it rounded once: 8 x 47.1381 = 377.1048, 377,10.
+        EXPECT_DOUBLE_EQ(preavviso.ImportoBase, KVTPrezzoMostrato(caso.giorno));
+        EXPECT_DOUBLE_EQ(preavviso.Competenze, KVTImportoRiga(caso.giorni, caso.giorno));
+        EXPECT_DOUBLE_EQ(preavviso.Competenze, caso.importo);
         // The day of the holidays paid out on the same payslip.
-        EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("FERLIC")).ImportoBase, caso.giorno, 1e-9);
+        EXPECT_DOUBLE_EQ(Voce(n, 3, 2025, QStringLiteral("FERLIC")).ImportoBase, KVTPrezzoMostrato(caso.giorno));
     }
 }
 
 // The function allowance of levels D and DS is part of their minimum pay and follows the monthly
 // pay: the days the month pays over 26 (a part month pays its days of employment), nothing in a
 // month without pay from the employer, less the share the unpaid hours take off the monthly pay.
-// The thirteenth-month and TFR bases take the allowance so (the days of maternity counted as
-// normal days, as those bases value them). Live-in level D 2025: 1338.65, allowance 197.95, board
-// 171.60, March 2025 (26 days not Sundays, no holiday).
+// The TFR base takes the allowance so (the days of maternity counted as normal days, as it values
+// them); the thirteenth-month base, a whole month's pay, takes it whole with the monthly pay and
+// the board. Live-in level D 2025: 1338.65, allowance 197.95, board 171.60, March 2025 (26 days not
+// Sundays, no holiday).
 //  * Dismissed on Thursday 20 March after 17 days: 197.95 x 17 / 26 = 129.425 (was 197.95);
-//    thirteenth-month base 1338.65 + 129.425 + 171.60 (20 calendar days: a whole month accrued);
+//    thirteenth-month base 1338.65 + 197.95 + 171.60 (20 calendar days: a whole month accrued);
 //    TFR base 17 x 1338.65 / 26 + 129.425 + the thirteenth month + the board of 17 days (34 meals
 //    and 17 nights, 112.20).
 //  * A whole month of maternity: no allowance (was 197.95); the bases hold it whole, as they hold
-//    the pay of the maternity days.
+//    the pay of the maternity days, and the TFR base the thirteenth-month share of a normal month.
 //  * Monday 3 March unpaid (ASS, 9 hours at PagaOra 1338.65 / (4.33 x 54) = 5.725130, 51.526174
-//    withheld): 197.95 x (1 - 51.526174 / 1338.65) = 190.33.
+//    withheld): 197.95 x (1 - 51.526174 / 1338.65) = 190.33, in the TFR base too.
 TEST_P(TKVTCalcoloTest, TheFunctionAllowanceIsPaidForTheDaysTheMonthlyPayIsPaid)
 {
     enum class Mese
@@ -1235,14 +1266,17 @@ TEST_P(TKVTCalcoloTest, TheFunctionAllowanceIsPaidForTheDaysTheMonthlyPayIsPaid)
             EXPECT_NEAR(pagata, 190.33, kCent);
             break;
         }
-        EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("INDENNITAFUNZIONE")).Competenze, pagata, 1e-9);
-        const double baseTredicesima = paga + nelleBasi + kVittoAlloggio2025;
+        // Paid to the cent (129.425 pays 129,43).
+        EXPECT_DOUBLE_EQ(Voce(n, 3, 2025, QStringLiteral("INDENNITAFUNZIONE")).Competenze, KVTImportoMostrato(pagata));
+        // A whole month's pay: the allowance whole (1338.65 + 197.95 + 171.60 = 1708.20).
+        const double baseTredicesima = paga + indennita + kVittoAlloggio2025;
         const double tredicesima = baseTredicesima / 12 * (caso.mese == Mese::Maternita ? 0.2 : 1.0);
         const Rateo t = Accantonamento(n, QStringLiteral("_TREDICESIMA"), 3, 2025);
         EXPECT_NEAR(t.Imponibile, baseTredicesima, 1e-9);
         EXPECT_NEAR(t.Quantita, tredicesima, 1e-9);
+        // The TFR takes the allowance of the days paid and a normal month's thirteenth share.
         const Rateo tfr = Accantonamento(n, QStringLiteral("_TFR"), 3, 2025);
-        EXPECT_NEAR(tfr.Imponibile, pagaTfr + nelleBasi + tredicesima + vitto, 1e-9);
+        EXPECT_NEAR(tfr.Imponibile, pagaTfr + nelleBasi + baseTredicesima / 12 + vitto, 1e-9);
     }
 }
 
@@ -1253,9 +1287,11 @@ TEST_P(TKVTCalcoloTest, TheFunctionAllowanceIsPaidForTheDaysTheMonthlyPayIsPaid)
 //    paid 23 x 52 / 26 = 46.00); the line pays the whole 52.
 //  * Live-in BS, one seniority increment of 4 % (40.1596): 3 x 40.1596 / 26 = 4.633800.
 //  * Hourly CB, Monday, Wednesday, Friday 4 hours (10 days worked, 40 hours), superminimum 0.50 and
-//    increments 0.10 an hour, INF on Monday 3, Wednesday 5 and Friday 7: the three day rows take 6
-//    of the month's 26 days, each an average day of 4.33 x 12 / 26 hours: 6 x 0.50 x 4.33 x 12 /
-//    26 = 5.995385 and 6 x 0.10 x 4.33 x 12 / 26 = 1.199077, on top of 40 x 0.50 and 40 x 0.10.
+//    increments 0.10 an hour, INF on Monday 3, Wednesday 5 and Friday 7: under hourly pay the day
+//    rows count the 3 days typed (shared out with the 10 days of hours they took 6 of the month's
+//    26), each an average day of 4.33 x 12 / 26 hours: 3 x 0.50 x 4.33 x 12 / 26 = 2.997692 and
+//    3 x 0.10 x 4.33 x 12 / 26 = 0.599538, on top of 40 x 0.50 and 40 x 0.10; the INF line pays
+//    3 x PagaMen / 26.
 // TFR base: the pay of ORD and INF, the two lines, the thirteenth month, the board.
 TEST_P(TKVTCalcoloTest, InjuryDaysPaidByTheEmployerCarryTheSuperminimumAndTheIncrements)
 {
@@ -1272,7 +1308,7 @@ TEST_P(TKVTCalcoloTest, InjuryDaysPaidByTheEmployerCarryTheSuperminimumAndTheInc
     const Caso casi[] = {
         {"live-in, superminimum 52", 0, 52, 0, 3 * 52.0 / 26, 0},
         {"live-in, one increment", 0, 0, 0.04 * 1003.99, 0, 3 * 0.04 * 1003.99 / 26},
-        {"hourly, superminimum and increments", 1, 0.5, 0.1, 6 * 0.5 * giornoMedio, 6 * 0.1 * giornoMedio},
+        {"hourly, superminimum and increments", 1, 0.5, 0.1, 3 * 0.5 * giornoMedio, 3 * 0.1 * giornoMedio},
     };
     for (const Caso& caso : casi)
     {
@@ -1289,11 +1325,12 @@ TEST_P(TKVTCalcoloTest, InjuryDaysPaidByTheEmployerCarryTheSuperminimumAndTheInc
 
         // The ORD days' shares: 23 of 26 days, or 40 hours.
         const double ordinario = caso.metodo == 0 ? 23.0 / 26 : 40.0;
-        const double superminimo = Voce(n, 3, 2025, QStringLiteral("_SUPERMINIMO")).Competenze;
-        const double scatti = Voce(n, 3, 2025, QStringLiteral("_SCATTI")).Competenze;
-        EXPECT_NEAR(superminimo, ordinario * caso.superminimo + caso.quotaSuperminimo, 1e-9);
-        EXPECT_NEAR(scatti, ordinario * caso.scatti + caso.quotaScatti, 1e-9);
-        const double paga = caso.metodo == 0 ? 1003.99 : 40 * 6.68 + 6 * c.PagaMen / 26;
+        // The lines pay the shares to the cent; the TFR base holds them as computed.
+        const double superminimo = ordinario * caso.superminimo + caso.quotaSuperminimo;
+        const double scatti = ordinario * caso.scatti + caso.quotaScatti;
+        EXPECT_DOUBLE_EQ(Voce(n, 3, 2025, QStringLiteral("_SUPERMINIMO")).Competenze, KVTImportoMostrato(superminimo));
+        EXPECT_DOUBLE_EQ(Voce(n, 3, 2025, QStringLiteral("_SCATTI")).Competenze, KVTImportoMostrato(scatti));
+        const double paga = caso.metodo == 0 ? 1003.99 : 40 * 6.68 + 3 * c.PagaMen / 26;
         const double vitto = caso.metodo == 0 ? kVittoAlloggio2025 : 0;
         const double tredicesima = caso.metodo == 0 ? (1003.99 + caso.superminimo + caso.scatti + vitto) / 12
                                                     : (6.68 + caso.superminimo + caso.scatti) * 4.33 * 12 / 12;
@@ -1309,12 +1346,14 @@ TEST_P(TKVTCalcoloTest, InjuryDaysPaidByTheEmployerCarryTheSuperminimumAndTheInc
 // superminimum and seniority), the board the month gives. Before, a day was PagaMen / 26. Live-in
 // BS 2025, superminimum 50, March 2025; hourly CB, Monday, Wednesday, Friday 4 hours,
 // superminimum 0.50 an hour.
-//  * A whole month of maternity: 1003.99 + 50 + 171.60 = 1225.59 (was 1003.99 + 171.60), plus
-//    the thirteenth month, of which maternity accrues a fifth: 0.2 x 1225.59 / 12 = 20.4265.
+//  * A whole month of maternity: 1003.99 + 50 + 171.60 = 1225.59 (was 1003.99 + 171.60); the
+//    thirteenth month, of which maternity accrues a fifth, 0.2 x 1225.59 / 12 = 20.4265, and the
+//    TFR base holds the share of a normal month, 1225.59 / 12 = 102.1325: 1327.7225.
 //  * A whole month of INAIL: 1225.59 plus the whole thirteenth month 102.1325.
-//  * Hourly, 3 MAT days (12 hours): 40 hours worked x 7.18 + 12 hours x 7.18 = 373.36, plus the
-//    thirteenth month (6.68 + 0.50) x 4.33 x 12 / 12 less four fifths of the 6 of 26 days of
-//    maternity: 31.0894 x (1 - 0.8 x 6 / 26) = 25.349972.
+//  * Hourly, 3 MAT days (12 hours): 40 hours worked x 7.18 + 12 hours x 7.18 = 373.36; the
+//    thirteenth month (6.68 + 0.50) x 4.33 x 12 / 12 less four fifths of the 3 of the month's 13
+//    days of the timetable on maternity: 31.0894 x (1 - 0.8 x 3 / 13) = 25.349972, and the TFR
+//    base holds the share of a normal month, 31.0894: 404.4494.
 TEST_P(TKVTCalcoloTest, MaternityAndInjuryDaysEnterTheTfrAtThePayOfANormalDay)
 {
     struct Caso
@@ -1331,7 +1370,7 @@ TEST_P(TKVTCalcoloTest, MaternityAndInjuryDaysEnterTheTfrAtThePayOfANormalDay)
     const Caso casi[] = {
         {"live-in, a whole month of maternity", 0, "MAT", {}, normale, 0.2 * normale / 12},
         {"live-in, a whole month of INAIL", 0, "INAIL", {}, normale, normale / 12},
-        {"hourly, 3 days of maternity", 1, "MAT", {3, 5, 7}, 52 * (6.68 + 0.5), oraria / 12 * (1 - 0.8 * 6 / 26)},
+        {"hourly, 3 days of maternity", 1, "MAT", {3, 5, 7}, 52 * (6.68 + 0.5), oraria / 12 * (1 - 0.8 * 3 / 13)},
     };
     for (const Caso& caso : casi)
     {
@@ -1348,9 +1387,11 @@ TEST_P(TKVTCalcoloTest, MaternityAndInjuryDaysEnterTheTfrAtThePayOfANormalDay)
 
         const Rateo t = Accantonamento(n, QStringLiteral("_TREDICESIMA"), 3, 2025);
         EXPECT_NEAR(t.Quantita, caso.tredicesima, 1e-9);
+        // The TFR takes the thirteenth-month share of a normal month.
+        const double tredicesimaNormale = caso.metodo == 0 ? normale / 12 : oraria / 12;
         const Rateo tfr = Accantonamento(n, QStringLiteral("_TFR"), 3, 2025);
-        EXPECT_NEAR(tfr.Imponibile, caso.paga + caso.tredicesima, 1e-9);
-        EXPECT_NEAR(tfr.Quantita, (caso.paga + caso.tredicesima) * 2 / 27, 1e-9);
+        EXPECT_NEAR(tfr.Imponibile, caso.paga + tredicesimaNormale, 1e-9);
+        EXPECT_NEAR(tfr.Quantita, (caso.paga + tredicesimaNormale) * 2 / 27, 1e-9);
         EXPECT_DOUBLE_EQ(Accantonamento(n, QStringLiteral("_FER"), 3, 2025).Quantita, 2.17);
     }
     EXPECT_NEAR(casi[0].paga, 1225.59, 1e-9);
@@ -1407,11 +1448,368 @@ TEST_P(TKVTCalcoloTest, AMonthOfMaternityAccruesTheEmployersFifthOfTheThirteenth
         EXPECT_DOUBLE_EQ(Accantonamento(n, QStringLiteral("_FER"), caso.mese, 2025).Quantita, 2.17);
         if (caso.licenziato)
         {
-            EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, 2 * mese + caso.rateo, 1e-9);
-            EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, 224.69, kCent);
+            // 2 x 102.1325 + 20.4265 = 224.6915, paid to the cent.
+            EXPECT_DOUBLE_EQ(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze,
+                             KVTImportoMostrato(2 * mese + caso.rateo));
+            EXPECT_DOUBLE_EQ(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, 224.69);
         }
     }
     EXPECT_NEAR(casi[0].rateo, 20.43, kCent);
+}
+
+// The TFR of a month of compulsory maternity holds the pay of a normal month (civil code art.
+// 2120, third paragraph): the days at a normal day's pay and the thirteenth-month share a normal
+// month accrues, a twelfth of its base, whatever share of the thirteenth month the employer bears.
+// Live-in level CS 2025, no superminimum: normal pay and board 1137.86 + 171.60 = 1309.46.
+//  * A whole month of maternity: TFR base 1309.46 + 1309.46 / 12 = 1418.58, accrual 1418.58 x 2 /
+//    27 = 105.08 (the base took the employer's fifth of the share, 1309.46 + 21.82 = 1331.28, and
+//    accrued 98.61); the thirteenth month accrues 0.2 x 1309.46 / 12 = 21.82 as before.
+//  * Maternity from Monday 17 March (13 of 26 days): the same TFR base; the thirteenth month
+//    1309.46 / 12 x (1 - 0.8 x 13 / 26) = 65.47.
+TEST_P(TKVTCalcoloTest, TheTfrOfAMaternityMonthIsANormalMonths)
+{
+    struct Caso
+    {
+        const char* nome;
+        int dal;            // first day of maternity in March 2025
+        double quotaDatore; // the employer's share of the month's thirteenth month
+    };
+    const double normale = 1137.86 + kVittoAlloggio2025; // 1309.46
+    const Caso casi[] = {{"a whole month", 1, 0.2}, {"from Monday 17", 17, 1 - 0.8 * 13 / 26}};
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = Badante();
+        base.Livello_Cod = QStringLiteral("ACS");
+        const SKVTDatiContratto c = Registra(base);
+        ASSERT_DOUBLE_EQ(c.PagaMen, 1137.86);
+        const QString n = c.NumContratto;
+        EmettiMese(c, 3, 2025);
+        for (QDate d(2025, 3, caso.dal); d.month() == 3; d = d.addDays(1))
+            if (TKVTMovimenti().OreGiorno(d, c) > 0)
+                Sostituisci(c, d, QStringLiteral("MAT"));
+        Elabora(c, 3, 2025);
+
+        EXPECT_NEAR(Accantonamento(n, QStringLiteral("_TREDICESIMA"), 3, 2025).Quantita,
+                    normale / 12 * caso.quotaDatore, 1e-9);
+        const Rateo tfr = Accantonamento(n, QStringLiteral("_TFR"), 3, 2025);
+        EXPECT_NEAR(tfr.Imponibile, normale + normale / 12, 1e-9);
+        EXPECT_NEAR(tfr.Quantita, (normale + normale / 12) * 2 / 27, 1e-9);
+    }
+    EXPECT_NEAR(normale + normale / 12, 1418.58, kCent);
+    EXPECT_NEAR((normale + normale / 12) * 2 / 27, 105.08, kCent);
+    EXPECT_NEAR(0.2 * normale / 12, 21.82, kCent);
+    EXPECT_NEAR(normale / 12 * casi[1].quotaDatore, 65.47, kCent);
+}
+
+// Board is counted once in the TFR base. A holiday day is paid at (monthly pay + board) / 26, the
+// day's board in cash, so the board in kind enters the base for the other days only, and a month
+// with holidays has the base of a month of work. March 2025.
+//  * Live-in CS 2025 (1137.86, board 171.60), holidays Monday 3 to Thursday 13 (10 days): ORD 16 x
+//    1137.86 / 26 + FER 10 x 1309.46 / 26 + board 171.60 - 10 x 171.60 / 26 + 1309.46 / 12 =
+//    1418.58, as without holidays (the base held 10 x 171.60 / 26 = 66.00 more, 4.89 of TFR).
+//  * Hourly CB (6.68), Monday, Wednesday, Friday 4 hours, a meal a working day (13 meals x 2.31 =
+//    30.03), holidays on Monday 3, Wednesday 5, Friday 7: ORD 40 hours x 6.68 + FER 3 x (PagaMen +
+//    30.03) / 26 + 30.03 - 3 x 30.03 / 26 + (PagaMen + 30.03) / 12, PagaMen = 6.68 x 4.33 x 12.
+TEST_P(TKVTCalcoloTest, BoardIsCountedOnceInTheTfrBaseOfAMonthWithHolidays)
+{
+    struct Caso
+    {
+        const char* nome;
+        int metodo;
+        QList<int> ferie; // days of March 2025
+    };
+    const Caso casi[] = {
+        {"live-in, no holidays", 0, {}},
+        {"live-in, 10 holidays", 0, {3, 4, 5, 6, 7, 8, 10, 11, 12, 13}},
+        {"hourly with meals, 3 holidays", 1, {3, 5, 7}},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = BadanteOColf(caso.metodo);
+        if (caso.metodo == 0)
+            base.Livello_Cod = QStringLiteral("ACS");
+        else
+            base.Pasti = 13;
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        EmettiMese(c, 3, 2025);
+        for (int giorno : caso.ferie)
+            Sostituisci(c, QDate(2025, 3, giorno), QStringLiteral("FER"));
+        Elabora(c, 3, 2025);
+
+        const double vitto = c.Pasti * 2.31 + c.Pernott * 1.98;
+        const double ferie = caso.ferie.size();
+        double attesa = 0;
+        if (caso.metodo == 0)
+        {
+            // The base of a month of work whatever the holidays.
+            attesa = (26 - ferie) * c.PagaMen / 26 + ferie * (c.PagaMen + vitto) / 26 + vitto - ferie * vitto / 26 +
+                     (c.PagaMen + vitto) / 12;
+            EXPECT_NEAR(attesa, 1137.86 + 171.60 + (1137.86 + 171.60) / 12, 1e-9);
+        }
+        else
+        {
+            EXPECT_NEAR(c.PagaMen, 6.68 * 4.33 * 12, 1e-9);
+            EXPECT_NEAR(vitto, 30.03, 1e-9);
+            attesa = 40 * 6.68 + ferie * (c.PagaMen + vitto) / 26 + vitto - ferie * vitto / 26 +
+                     (6.68 * 4.33 * 12 + vitto) / 12;
+        }
+        const Rateo tfr = Accantonamento(n, QStringLiteral("_TFR"), 3, 2025);
+        EXPECT_NEAR(tfr.Imponibile, attesa, 1e-9);
+        EXPECT_NEAR(tfr.Quantita, attesa * 2 / 27, 1e-9);
+    }
+    EXPECT_NEAR(10 * kVittoAlloggio2025 / 26, 66.00, kCent);
+    EXPECT_NEAR(10 * kVittoAlloggio2025 / 26 * 2 / 27, 4.89, kCent);
+}
+
+// A festivity inside unpaid leave is not paid: the relationship is suspended without pay, so the
+// festivity adds neither pay nor INPS and sickness-fund hours (its row is kept present without
+// hours, as a festivity off the timetable is). August 2025, Friday 15 the festivity.
+//  * Live-in CS, every working day unpaid leave (PNR): FES 0 (was 1137.86 / 26 = 43.76), no
+//    contribution hours (were 9).
+//  * Hourly CB, Monday to Friday 4 hours, every working day PNR: FES 0 (was 6.68 x 4.33 x 20 / 26
+//    = 22.25), no contribution hours (were 4).
+//  * Live-in CS, unpaid leave on Thursday 14 and Saturday 16: FES 0, ORD 26 - 3 = 23 days, 23 x 9 =
+//    207 contribution hours. With the leave turned back into work the festivity is paid again and
+//    its 9 hours come back: 26 x 9 = 234.
+//  * Live-in CS, unpaid leave on Thursday 14 only: the festivity is paid, 43.76.
+TEST_P(TKVTCalcoloTest, AFestivityInsideUnpaidLeaveIsNotPaid)
+{
+    struct Caso
+    {
+        const char* nome;
+        int metodo;
+        QList<int> permessi; // empty: every working day of August but the 15th
+        double festivita;    // days of FES paid
+        double ore;          // contribution hours of August
+    };
+    const Caso casi[] = {
+        {"live-in, a month of unpaid leave", 0, {}, 0, 0},
+        {"hourly, a month of unpaid leave", 1, {}, 0, 0},
+        {"live-in, Thursday 14 and Saturday 16", 0, {14, 16}, 0, 23 * 9},
+        {"live-in, Thursday 14 only", 0, {14}, 1, 25 * 9},
+    };
+    const auto oreContributi = [](const QString& n)
+    {
+        double ore = 0;
+        for (const Riga& r : Voci(n, 8, 2025, QStringLiteral("_CONTRIBUTI")))
+            ore += r.Riferimento;
+        return ore;
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = caso.metodo == 0 ? Badante()
+                                                  : Contratto(QStringLiteral("CB"), 1, {1, 2, 3, 4, 5}, 240,
+                                                              QDate(2025, 1, 1), QDate(2024, 10, 1));
+        if (caso.metodo == 0)
+            base.Livello_Cod = QStringLiteral("ACS");
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        EmettiMese(c, 8, 2025);
+        QList<QDate> permessi;
+        for (QDate d(2025, 8, 1); d.month() == 8; d = d.addDays(1))
+            if (d.day() != 15 && TKVTMovimenti().OreGiorno(d, c) > 0 &&
+                (caso.permessi.isEmpty() || caso.permessi.contains(d.day())))
+                permessi.append(d);
+        for (const QDate& d : permessi)
+            Sostituisci(c, d, QStringLiteral("PNR"));
+        Elabora(c, 8, 2025);
+
+        const double giorno = c.PagaMen / 26;
+        const Riga fes = Voce(n, 8, 2025, QStringLiteral("FES"));
+        EXPECT_DOUBLE_EQ(fes.Riferimento, caso.festivita);
+        // A day at the printed day rate: 1137.86 / 26 = 43.763846 prints 43.7638, 43,76.
+        EXPECT_DOUBLE_EQ(fes.Competenze, KVTImportoRiga(caso.festivita, KVTPrezzoMostrato(giorno)));
+        EXPECT_NEAR(oreContributi(n), caso.ore, 1e-9);
+        EXPECT_NEAR(giorno, caso.metodo == 0 ? 43.76 : 22.25, kCent);
+        if (caso.permessi == QList<int>{14, 16})
+        {
+            EXPECT_DOUBLE_EQ(Voce(n, 8, 2025, QStringLiteral("ORD")).Riferimento, 23);
+            // The leave turned back into work: the festivity is paid again, with its hours.
+            for (const QDate& d : permessi)
+            {
+                SKVTWizardMovimenti w = Wizard(c, 1, QStringLiteral("PNR"), d, d);
+                w.MovimentiTipi_CodiceNuovo = QStringLiteral("ORD");
+                ASSERT_TRUE(TKVTMovimenti().OperazioniAutomatiche(w));
+            }
+            Elabora(c, 8, 2025);
+            EXPECT_DOUBLE_EQ(Voce(n, 8, 2025, QStringLiteral("FES")).Riferimento, 1);
+            EXPECT_DOUBLE_EQ(Voce(n, 8, 2025, QStringLiteral("FES")).Competenze, KVTImportoRiga(1, KVTPrezzoMostrato(giorno)));
+            EXPECT_NEAR(oreContributi(n), 26 * 9, 1e-9);
+        }
+    }
+}
+
+// No notice in the trial period nor at a fixed term: either party may end the relationship at any
+// moment in the trial (30 days of actual work for a live-in worker), and a fixed-term contract ends
+// at its term. The notice indemnity typed in the dismissal month (15 days) is then not paid; past
+// the trial, and before a fixed term, it is: 15 x (1137.86 + 171.60) / 26 = 755.46. Live-in CS.
+TEST_P(TKVTCalcoloTest, NoNoticeIndemnityInTheTrialPeriodNorAtAFixedTerm)
+{
+    struct Caso
+    {
+        const char* nome;
+        QDate assunzione;
+        QDate licenziamento;
+        QDate termine; // of a fixed-term contract
+        bool pagata;
+    };
+    const Caso casi[] = {
+        {"hired Monday 1 September, dismissed Friday 5", QDate(2025, 9, 1), QDate(2025, 9, 5), QDate(), false},
+        {"hired 1 October 2024, dismissed Friday 5 September", QDate(2024, 10, 1), QDate(2025, 9, 5), QDate(), true},
+        {"fixed term ended on its term", QDate(2024, 10, 1), QDate(2025, 9, 30), QDate(2025, 9, 30), false},
+        {"fixed term ended before its term", QDate(2024, 10, 1), QDate(2025, 9, 26), QDate(2025, 9, 30), true},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = NelMese(Badante(), QDate(2025, 9, 1), caso.assunzione, caso.licenziamento);
+        base.Livello_Cod = QStringLiteral("ACS");
+        if (caso.termine.isValid())
+        {
+            base.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+            base.DataFineContratto = caso.termine;
+        }
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        EmettiMese(c, 9, 2025);
+        Aggiungi(c, caso.licenziamento, QStringLiteral("INDPRE"), 0);
+        Forza(n, QStringLiteral("INDPRE"), 9, 2025, 15);
+        Elabora(c, 9, 2025);
+
+        const QList<Riga> preavviso = Voci(n, 9, 2025, QStringLiteral("INDPRE"));
+        ASSERT_EQ(preavviso.size(), caso.pagata ? 1 : 0);
+        if (caso.pagata)
+        {
+            EXPECT_NEAR(preavviso.first().Competenze, 755.46, kCent);
+        }
+    }
+}
+
+// The thirteenth-month base is a whole month's pay: the function allowance of levels D and DS
+// enters whole, with the monthly pay and the board, whatever days a part month pays; the month's
+// pay and the TFR base keep the allowance of the days paid. Live-in level D hired on Monday 15
+// September 2025 (14 days of 26, 16 calendar days: a whole month accrued): the allowance paid
+// 197.95 x 14 / 26 = 106.59; thirteenth-month base 1338.65 + 197.95 + 171.60 = 1708.20, accrual
+// 142.35 (the base took 106.59, and December's thirteenth month came out 197.95 x 12 / 26 / 12 =
+// 7.61 short); TFR base 14 x 1338.65 / 26 + 106.59 + 142.35 + the board of 14 days (28 meals and
+// 14 nights, 92.40).
+TEST_P(TKVTCalcoloTest, TheThirteenthMonthOfAPartMonthTakesTheWholeFunctionAllowance)
+{
+    const double paga = 1338.65;
+    const double indennita = 197.95;
+    SKVTDatiContratto base = NelMese(Badante(), QDate(2025, 9, 1), QDate(2025, 9, 15), QDate());
+    base.Livello_Cod = QStringLiteral("AD");
+    const SKVTDatiContratto c = Registra(base);
+    ASSERT_DOUBLE_EQ(c.PagaMen, paga);
+    const QString n = c.NumContratto;
+    EmettiMese(c, 9, 2025);
+    Elabora(c, 9, 2025);
+
+    const double pagata = indennita * 14 / 26;
+    // Paid to the cent: 197.95 x 14 / 26 = 106.588462, 106,59.
+    EXPECT_DOUBLE_EQ(Voce(n, 9, 2025, QStringLiteral("INDENNITAFUNZIONE")).Competenze, KVTImportoMostrato(pagata));
+    EXPECT_NEAR(pagata, 106.59, kCent);
+    const Rateo t = Accantonamento(n, QStringLiteral("_TREDICESIMA"), 9, 2025);
+    EXPECT_NEAR(t.Imponibile, paga + indennita + kVittoAlloggio2025, 1e-9);
+    EXPECT_NEAR(t.Quantita, (paga + indennita + kVittoAlloggio2025) / 12, 1e-9);
+    EXPECT_NEAR(t.Quantita, 142.35, kCent);
+    EXPECT_NEAR(indennita * 12 / 26 / 12, 7.61, kCent);
+    const double vitto14 = 28 * 2.31 + 14 * 1.98; // 92.40
+    const Rateo tfr = Accantonamento(n, QStringLiteral("_TFR"), 9, 2025);
+    EXPECT_NEAR(tfr.Imponibile, 14 * paga / 26 + pagata + t.Quantita + vitto14, 1e-9);
+}
+
+// Under hourly pay there is no monthly pay to share out: a day code counts the days typed, at the
+// program's day rate (PagaMen / 26 x the type's multiplier). Hourly CB (6.68), Monday to Friday 5
+// hours (25 a week, PagaMen 6.68 x 4.33 x 25 = 723.11, a day 27.8119), June 2025 (Monday 2 a
+// festivity): 3 days of the code (Tuesday 3 to Thursday 5), 7 of INAIL (Monday 9 to Tuesday 17)
+// and 10 of ORD hours. Shared over the month's 25 days the 20 day rows stretched 3 days to 4: INF
+// paid 4 x 27.8119 = 111.25, now 3 x 27.8119 = 83.44. Holidays likewise: 3 days at (PagaMen +
+// board) / 26.
+TEST_P(TKVTCalcoloTest, AnHourlyWorkersDayCodesCountTheDaysTyped)
+{
+    struct Caso
+    {
+        const char* codice;
+        double k;
+    };
+    const Caso casi[] = {{"INF", 1}, {"MAL100", 1}, {"MAL50", 0.5}, {"PRGG", 1}, {"MAT", 0}, {"FER", 1}};
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.codice);
+        const SKVTDatiContratto c = Registra(
+            Contratto(QStringLiteral("CB"), 1, {1, 2, 3, 4, 5}, 300, QDate(2025, 1, 1), QDate(2024, 10, 1)));
+        const QString n = c.NumContratto;
+        EXPECT_NEAR(c.PagaMen, 6.68 * 4.33 * 25, 1e-9);
+        EmettiMese(c, 6, 2025);
+        for (int giorno : {3, 4, 5})
+            Sostituisci(c, QDate(2025, 6, giorno), QString::fromLatin1(caso.codice));
+        for (int giorno : {9, 10, 11, 12, 13, 16, 17})
+            Sostituisci(c, QDate(2025, 6, giorno), QStringLiteral("INAIL"));
+        Elabora(c, 6, 2025);
+
+        const Riga r = Voce(n, 6, 2025, QString::fromLatin1(caso.codice));
+        EXPECT_DOUBLE_EQ(r.Riferimento, 3);
+        // Three days at the printed day rate: 6.68 x 4.33 x 25 / 26 = 27.811923 prints 27.8119
+        // (MAL50 at half: 13.905962 prints 13.9060); 3 x 27.8119 = 83.4357, 83,44.
+        EXPECT_DOUBLE_EQ(r.Competenze, KVTImportoRiga(3, KVTPrezzoMostrato(c.PagaMen / 26 * caso.k)));
+        EXPECT_DOUBLE_EQ(Voce(n, 6, 2025, QStringLiteral("INAIL")).Riferimento, 7);
+        EXPECT_DOUBLE_EQ(Voce(n, 6, 2025, QStringLiteral("ORD")).Riferimento, 10 * 5);
+        if (QLatin1String(caso.codice) == QLatin1String("INF"))
+        {
+            EXPECT_NEAR(r.Competenze, 83.44, kCent);
+        }
+    }
+}
+
+// A whole day worked on the rest day or a festivity (STR60GG) is paid on top of the month's 26
+// days at the global pay of a day, a holiday day's (GiornataFerie, with the board of a live-in
+// worker), increased by 60 %; the month's ordinary pay stays whole. Sunday 9 March 2025.
+//  * Live-in CS 2025: (1137.86 + 171.60) / 26 x 1.6 = 80.58, ORD 26 days, 1137.86.
+//  * Hourly CB, Monday, Wednesday, Friday 4 hours: 6.68 x 4.33 x 12 / 26 x 1.6 = 21.36, ORD 13
+//    days of 4 hours.
+TEST_P(TKVTCalcoloTest, AWholeSundayWorkedIsPaidOnTopOfTheMonth)
+{
+    struct Caso
+    {
+        const char* nome;
+        int metodo;
+        double giorno;
+        double importo;
+    };
+    const Caso casi[] = {
+        {"live-in CS", 0, (1137.86 + kVittoAlloggio2025) / 26 * 1.6, 80.58},
+        {"hourly CB", 1, 6.68 * 4.33 * 12 / 26 * 1.6, 21.36},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = BadanteOColf(caso.metodo);
+        if (caso.metodo == 0)
+            base.Livello_Cod = QStringLiteral("ACS");
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        EmettiMese(c, 3, 2025);
+        Aggiungi(c, QDate(2025, 3, 9), QStringLiteral("STR60GG"), 540);
+        Elabora(c, 3, 2025);
+
+        const Riga r = Voce(n, 3, 2025, QStringLiteral("STR60GG"));
+        EXPECT_EQ(r.UM, QStringLiteral("GG"));
+        EXPECT_DOUBLE_EQ(r.Riferimento, 1);
+        // The day rate as printed: (1137.86 + 171.60) / 26 x 1.6 = 80.582154 prints 80.5822.
+        EXPECT_DOUBLE_EQ(r.ImportoBase, KVTPrezzoMostrato(caso.giorno));
+        EXPECT_NEAR(r.Competenze, caso.importo, kCent);
+        const Riga ordinario = Voce(n, 3, 2025, QStringLiteral("ORD"));
+        EXPECT_DOUBLE_EQ(ordinario.Riferimento, caso.metodo == 0 ? 26 : 13 * 4);
+        if (caso.metodo == 0)
+        {
+            EXPECT_NEAR(ordinario.Competenze, 1137.86, 1e-9);
+        }
+    }
 }
 
 // Sickness, paid or not, counts toward the month's accruals while the job is kept: the retention
@@ -1555,36 +1953,48 @@ TEST_P(TKVTCalcoloTest, HiringAndDismissalMonthsOfMonthlyPay)
         int ord;
         int fes;
         double paga; // the level's monthly minimum
-        double atteso; // ORD + FES, to the cent
+        double atteso; // ORD + FES (and the rounding line), to the cent
+        double arrotondamento; // the rounding line: the whole less ORD and FES as printed
     };
     const QDate nessuna;
     const Caso casi[] = {
         {"hired Monday 1 January 2024, 27 days not Sundays, 1 and 6 January holidays: whole month, "
          "24 + 2 = 26 days = 1127.04 (not 27 / 26 x 1127.04 = 1170.39)",
-         "ACS", QDate(2024, 1, 1), nessuna, 1, 2024, 24, 2, 1127.04, 1127.04},
+         "ACS", QDate(2024, 1, 1), nessuna, 1, 2024, 24, 2, 1127.04, 1127.04, 0},
         {"hired Monday 1 September 2025, 26 days not Sundays, no holiday: 26 x 38.615 = 1003.99", "ABS",
-         QDate(2025, 9, 1), nessuna, 9, 2025, 26, 0, 1003.99, 1003.99},
+         QDate(2025, 9, 1), nessuna, 9, 2025, 26, 0, 1003.99, 1003.99, 0},
         {"hired Saturday 1 February 2025, 24 days not Sundays: whole month, 24 worked days shared over 26 = "
          "1003.99 (not 24 x 38.615 = 926.76)",
-         "ABS", QDate(2025, 2, 1), nessuna, 2, 2025, 26, 0, 1003.99, 1003.99},
+         "ABS", QDate(2025, 2, 1), nessuna, 2, 2025, 26, 0, 1003.99, 1003.99, 0},
         {"hired Monday 14 April 2025: part month, 14-30 April less Sundays 20 and 27 = 15 days, Easter "
          "Monday 21 and 25 April among them: (13 + 2) x 38.615 = 579.225",
-         "ABS", QDate(2025, 4, 14), nessuna, 4, 2025, 13, 2, 1003.99, 579.225},
+         "ABS", QDate(2025, 4, 14), nessuna, 4, 2025, 13, 2, 1003.99, 579.225, 0},
         {"hired Sunday 1 November 2026, All Saints on that Sunday: whole month of 25 days, 26 days + the "
          "holiday on the rest day = 27 x 1193.84 / 26 = 1239.76 (not 25 + 1 = 1193.84)",
-         "ACS", QDate(2026, 11, 1), nessuna, 11, 2026, 26, 1, 1193.84, 1239.76},
+         "ACS", QDate(2026, 11, 1), nessuna, 11, 2026, 26, 1, 1193.84, 1239.76, 0},
         {"hired Monday 2 November 2026, the first day not a Sunday: whole month, 26 days = 1193.84 (All "
          "Saints came before the hiring)",
-         "ACS", QDate(2026, 11, 2), nessuna, 11, 2026, 26, 0, 1193.84, 1193.84},
+         "ACS", QDate(2026, 11, 2), nessuna, 11, 2026, 26, 0, 1193.84, 1193.84, 0},
         {"dismissed Friday 31 January 2025, the last day of a 27-day month, 1 and 6 January holidays: "
          "whole month, 24 + 2 = 26 days = 1003.99 (not 27 x 38.615 = 1042.61)",
-         "ABS", QDate(2024, 10, 1), QDate(2025, 1, 31), 1, 2025, 24, 2, 1003.99, 1003.99},
+         "ABS", QDate(2024, 10, 1), QDate(2025, 1, 31), 1, 2025, 24, 2, 1003.99, 1003.99, 0},
         {"dismissed Saturday 29 November 2025, the last day not a Sunday, 1 November (Saturday) holiday: "
-         "whole month, 25 + 1 = 26 days = 1003.99 (not 25 x 38.615 = 965.38)",
-         "ABS", QDate(2024, 10, 1), QDate(2025, 11, 29), 11, 2025, 25, 1, 1003.99, 1003.99},
+         "whole month, 25 + 1 = 26 days = 1003.99 (not 25 x 38.615 = 965.38); the lines print 25 x 38,615 = "
+         "965,38 and 1 x 38,615 = 38,62, 1.004,00: the rounding line -0,01",
+         "ABS", QDate(2024, 10, 1), QDate(2025, 11, 29), 11, 2025, 25, 1, 1003.99, 1003.99, -0.01},
         {"dismissed Monday 10 March 2025: part month, 1-10 March less Sundays 2 and 9 = 8 days, 8 x 38.615 "
          "= 308.92",
-         "ABS", QDate(2024, 10, 1), QDate(2025, 3, 10), 3, 2025, 8, 0, 1003.99, 308.92},
+         "ABS", QDate(2024, 10, 1), QDate(2025, 3, 10), 3, 2025, 8, 0, 1003.99, 308.92, 0},
+        // Level DS of 2025, 1405.58 / 26 = 54.060769 a day, printed 54,0608.
+        {"dismissed Wednesday 23 April 2025, level DS: part month, 1-23 April less Sundays 6, 13 and 20 = 20 "
+         "days, Easter Monday 21 among them: 19 x 54,0608 = 1.027,16 and 1 x 54,0608 = 54,06, 1.081,22 = "
+         "1405.58 x 20 / 26 (1081.2154): no rounding line (the unrounded rate printed 1.027,15 and a rounding "
+         "of 0,01)",
+         "ADS", QDate(2024, 10, 1), QDate(2025, 4, 23), 4, 2025, 19, 1, 1405.58, 1081.22, 0},
+        // Level CS of 2025, 1137.86 / 26 = 43.763846 a day, printed 43,7638.
+        {"dismissed Wednesday 23 April 2025, level CS: 19 x 43,7638 = 831,51 and 1 x 43,7638 = 43,76, "
+         "875,27 against 1137.86 x 20 / 26 = 875.2769: the rounding line 0,01",
+         "ACS", QDate(2024, 10, 1), QDate(2025, 4, 23), 4, 2025, 19, 1, 1137.86, 875.28, 0.01},
     };
     for (const Caso& caso : casi)
     {
@@ -1603,10 +2013,13 @@ TEST_P(TKVTCalcoloTest, HiringAndDismissalMonthsOfMonthlyPay)
         EmettiMese(c, caso.mese, caso.anno);
         Elabora(c, caso.mese, caso.anno);
 
+        // Each line is its quantity x the day rate to four decimals, rounded once to the cent (the
+        // lines held the unrounded quantity x rate before).
         const double giorno = caso.paga / 26;
         const Riga ord = Voce(n, caso.mese, caso.anno, QStringLiteral("ORD"));
         EXPECT_EQ(ord.Riferimento, caso.ord);
-        EXPECT_NEAR(ord.Competenze, caso.ord * giorno, 1e-9);
+        EXPECT_DOUBLE_EQ(ord.ImportoBase, KVTPrezzoMostrato(giorno));
+        EXPECT_DOUBLE_EQ(ord.Competenze, KVTImportoRiga(caso.ord, giorno));
         const QList<Riga> fes = Voci(n, caso.mese, caso.anno, QStringLiteral("FES"));
         const double festivi = fes.isEmpty() ? 0 : fes.first().Competenze;
         if (caso.fes == 0)
@@ -1617,10 +2030,104 @@ TEST_P(TKVTCalcoloTest, HiringAndDismissalMonthsOfMonthlyPay)
         {
             ASSERT_EQ(fes.size(), 1);
             EXPECT_EQ(fes.first().Riferimento, caso.fes);
-            EXPECT_NEAR(festivi, caso.fes * giorno, 1e-9);
+            EXPECT_DOUBLE_EQ(fes.first().ImportoBase, KVTPrezzoMostrato(giorno));
+            EXPECT_DOUBLE_EQ(festivi, KVTImportoRiga(caso.fes, giorno));
         }
-        EXPECT_NEAR(ord.Competenze + festivi, (caso.ord + caso.fes) * giorno, 1e-9);
-        EXPECT_NEAR(ord.Competenze + festivi, caso.atteso, kCent);
+        // The rounding line takes what is left to reach the days' whole, (ORD + FES) x the
+        // unrounded rate rounded once: an amount alone.
+        const QList<Riga> arr = Voci(n, caso.mese, caso.anno, QStringLiteral("ARR"));
+        ASSERT_EQ(arr.size(), caso.arrotondamento != 0 ? 1 : 0);
+        const double arrotondamento = arr.isEmpty() ? 0 : arr.first().Competenze;
+        EXPECT_DOUBLE_EQ(arrotondamento, caso.arrotondamento);
+        if (!arr.isEmpty())
+        {
+            EXPECT_EQ(arr.first().UM, QStringLiteral("VALUTA"));
+            EXPECT_EQ(arr.first().Riferimento, 1);
+            EXPECT_DOUBLE_EQ(arr.first().ImportoBase, caso.arrotondamento);
+            EXPECT_EQ(arr.first().Trattenute, 0);
+        }
+        EXPECT_DOUBLE_EQ(KVTImportoMostrato(ord.Competenze + festivi + arrotondamento),
+                         KVTImportoMostrato((caso.ord + caso.fes) * giorno));
+        EXPECT_DOUBLE_EQ(KVTImportoMostrato(ord.Competenze + festivi + arrotondamento), KVTImportoMostrato(caso.atteso));
+    }
+}
+
+// The seniority increments say how many at what amount each, so that quantity x unit price is the
+// line's amount: each increment is 4% of the minimum in force when it matured, which need not be
+// the month's. Taken over on 1 January 2025, hired on 1 March 2021: the schedule starts on 1 April
+// 2021, increments on 1 April 2023 (before the tables, 4% of the level's earliest minimum, of 2024)
+// and on 1 April 2025 (4% of the minimum of 2025).
+//  * Live-in BS: 4% of 994.44 = 39.7776 and 4% of 1003.99 = 40.1596 a month.
+//    - March, a whole month (26 days): one increment, 1 SC x 39,7776 = 39,78 (was one amount line
+//      of 39.7776 without quantity or price);
+//    - May, a whole month (25 + 1 days): one line for each amount, 1 x 39,7776 = 39,78 and 1 x
+//      40,1596 = 40,16;
+//    - dismissed Wednesday 23 April, 19 + 1 days of 26: each increment 20 / 26 = 0.769231 of the
+//      month, printed 0,7692: 0.7692 x 39.7776 = 30.5969, 30,60, and 0.7692 x 40.1596 = 30.8908,
+//      30,89.
+//  * Hourly help CB, Monday, Wednesday and Friday 4 hours: 4% of 6.62 = 0.2648 an hour; March, 13
+//    days of 4 hours: 52 ore x 0,2648 = 13.7696, 13,77.
+TEST_P(TKVTCalcoloTest, SeniorityLinesCountTheIncrementsAtTheirAmount)
+{
+    struct Linea
+    {
+        const char* um;
+        double riferimento;
+        double base;
+        double competenze;
+    };
+    struct Caso
+    {
+        const char* nome;
+        int metodo;
+        int mese;
+        QDate licenziamento;
+        QList<Linea> righe;
+        double quote; // the shares of the pay codes, unrounded
+    };
+    const double parte = 20.0 / 26;
+    const Caso casi[] = {
+        {"live-in, March", 0, 3, QDate(), {{"SC", 1, 39.7776, 39.78}}, 39.7776},
+        {"live-in, May", 0, 5, QDate(), {{"SC", 1, 39.7776, 39.78}, {"SC", 1, 40.1596, 40.16}}, 79.9372},
+        {"live-in, dismissed on 23 April",
+         0,
+         4,
+         QDate(2025, 4, 23),
+         {{"SC", parte, 39.7776, 30.60}, {"SC", parte, 40.1596, 30.89}},
+         79.9372 * parte},
+        {"hourly, March", 1, 3, QDate(), {{"ORE", 52, 0.2648, 13.77}}, 52 * 0.2648},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base =
+            caso.metodo == 0 ? Badante() : Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240, QDate(2025, 1, 1), QDate(2021, 3, 1));
+        base.DataAss = QDate(2021, 3, 1);
+        base.DataIni = QDate(2025, 1, 1);
+        base.ScattiAutomatici = true;
+        if (caso.licenziamento.isValid())
+            base.DataLic = caso.licenziamento;
+        const SKVTDatiContratto c = Registra(base);
+        ASSERT_TRUE(TKVTContratti().AggiornaScatti(c, QDate(2025, 12, 31)));
+        EmettiMese(c, caso.mese, 2025);
+        Elabora(c, caso.mese, 2025);
+
+        const QList<Riga> righe = Voci(c.NumContratto, caso.mese, 2025, QStringLiteral("_SCATTI"));
+        ASSERT_EQ(righe.size(), caso.righe.size());
+        double somma = 0;
+        for (qsizetype i = 0; i < righe.size(); ++i)
+        {
+            const Linea& attesa = caso.righe[i];
+            EXPECT_EQ(righe[i].UM, QString::fromLatin1(attesa.um)) << i;
+            EXPECT_NEAR(righe[i].Riferimento, attesa.riferimento, 1e-9) << i;
+            EXPECT_DOUBLE_EQ(righe[i].ImportoBase, attesa.base) << i;
+            EXPECT_DOUBLE_EQ(righe[i].Competenze, attesa.competenze) << i;
+            // Quantity x unit price as printed gives the amount.
+            EXPECT_DOUBLE_EQ(righe[i].Competenze, KVTImportoRiga(righe[i].Riferimento, righe[i].ImportoBase)) << i;
+            somma += righe[i].Competenze;
+        }
+        // Within a cent a line of the month's increments, unrounded.
+        EXPECT_NEAR(somma, caso.quote, 0.005 * righe.size() + 1e-9);
     }
 }
 
@@ -1686,8 +2193,11 @@ TEST_P(TKVTCalcoloTest, BoardOfAPartMonthFollowsItsDaysOfEmployment)
         EXPECT_DOUBLE_EQ(totale("_PERNOTT"), caso.pernottamenti);
         const double vitto = caso.pasti * 2.31 + caso.pernottamenti * 1.98;
 
+        // The line its days x 38,615 rounded once (13 x 38.615 = 501.995 pays 502,00); the TFR base
+        // the days' pay as computed.
         const double paga = caso.giorni * 1003.99 / 26;
-        EXPECT_NEAR(Voce(n, caso.mese, 2025, QStringLiteral("ORD")).Competenze, paga, 1e-9);
+        EXPECT_DOUBLE_EQ(Voce(n, caso.mese, 2025, QStringLiteral("ORD")).Competenze,
+                         KVTImportoRiga(caso.giorni, 1003.99 / 26));
         const Rateo tredicesima = Accantonamento(n, QStringLiteral("_TREDICESIMA"), caso.mese, 2025);
         EXPECT_NEAR(tredicesima.Imponibile, caso.baseTredicesima, 1e-9);
         EXPECT_NEAR(tredicesima.Quantita, caso.baseTredicesima / 12, 1e-9);
@@ -1701,8 +2211,9 @@ TEST_P(TKVTCalcoloTest, BoardOfAPartMonthFollowsItsDaysOfEmployment)
 // 52 x 2.33 + 26 x 2.00 = 121.16 + 52.00 = 173.16 (with 2025's 171.60). Level BS 1053.39 a month
 // (40.515 a day); 24 working days and the holidays of 1 and 6 January: 26 days. Thirteenth-month
 // base 1053.39 + 173.16 = 1226.55, accrual 102.2125; a holiday day (Friday 9 January) at
-// (1053.39 + 173.16) / 26 = 47.175; TFR base 25 x 40.515 + 47.175 + 102.2125 + 173.16 = 1335.4225,
-// accrual x 2 / 27 = 98.920185; an hour of overtime (Tuesday 13) (1053.39 + 173.16) / (4.33 x 54) x
+// (1053.39 + 173.16) / 26 = 47.175; TFR base 25 x 40.515 + 47.175 + 102.2125 + 173.16 less the
+// board the holiday carries in cash, 173.16 / 26 = 6.66: 1328.7625, accrual x 2 / 27 = 98.426852
+// (the board counted twice gave 1335.4225 and 98.920185); an hour of overtime (Tuesday 13) (1053.39 + 173.16) / (4.33 x 54) x
 // 1.25 = (4.505132 + 0.740570) x 1.25 = 6.557127.
 TEST_P(TKVTCalcoloTest, ALiveInMonthOf2026PricesBoardAtThe2026Values)
 {
@@ -1722,14 +2233,16 @@ TEST_P(TKVTCalcoloTest, ALiveInMonthOf2026PricesBoardAtThe2026Values)
     EXPECT_NEAR(tredicesima.Imponibile, 1226.55, 1e-9);
     EXPECT_NEAR(tredicesima.Quantita, 102.2125, 1e-9);
     const double giornoFerie = (1053.39 + vitto) / 26; // 47.175
-    EXPECT_NEAR(Voce(n, 1, 2026, QStringLiteral("FER")).Competenze, giornoFerie, 1e-9);
+    EXPECT_DOUBLE_EQ(Voce(n, 1, 2026, QStringLiteral("FER")).Competenze, 47.18); // 1 x 47.175, rounded once
     const Rateo tfr = Accantonamento(n, QStringLiteral("_TFR"), 1, 2026);
-    EXPECT_NEAR(tfr.Imponibile, 23 * 1053.39 / 26 + 2 * 1053.39 / 26 + giornoFerie + 102.2125 + vitto, 1e-9);
-    EXPECT_NEAR(tfr.Imponibile, 1335.4225, 1e-9);
-    EXPECT_NEAR(tfr.Quantita, 1335.4225 * 2 / 27, 1e-9);
+    EXPECT_NEAR(tfr.Imponibile, 23 * 1053.39 / 26 + 2 * 1053.39 / 26 + giornoFerie + 102.2125 + vitto - vitto / 26,
+                1e-9);
+    EXPECT_NEAR(tfr.Imponibile, 1328.7625, 1e-9);
+    EXPECT_NEAR(tfr.Quantita, 1328.7625 * 2 / 27, 1e-9);
     const Riga straordinario = Voce(n, 1, 2026, QStringLiteral("STR25"));
-    EXPECT_NEAR(straordinario.ImportoBase, (c.PagaOra + vitto / (4.33 * 54)) * 1.25, 1e-9);
-    EXPECT_NEAR(straordinario.ImportoBase, 6.557127, 1e-6);
+    // The hour's worth to four decimals.
+    EXPECT_DOUBLE_EQ(straordinario.ImportoBase, KVTPrezzoMostrato((c.PagaOra + vitto / (4.33 * 54)) * 1.25));
+    EXPECT_DOUBLE_EQ(straordinario.ImportoBase, 6.5571);
 }
 
 // Holidays taken in the dismissal month itself are paid by that month's lines and leave the
@@ -1793,20 +2306,24 @@ TEST_P(TKVTCalcoloTest, ContractTakenOverWithOpeningBalances)
 
     EmettiMese(c, 3, 2025);
     Elabora(c, 3, 2025);
-    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("ORD")).Competenze, 656.455, 1e-9);
+    EXPECT_DOUBLE_EQ(Voce(n, 3, 2025, QStringLiteral("ORD")).Competenze, 656.46); // 17 x 38.615 = 656.455, rounded once
     EXPECT_NEAR(Accantonamento(n, QStringLiteral("_TFR"), 3, 2025).Quantita, 64.194136, 1e-6);
     // The fund is paid to the cent: 1.600 + 64,194136 = 1.664,194136 pays 1.664,19.
     EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TFR")).Competenze,
                 KVTArrotonda(1600 + (656.455 + 1175.59 / 12 + 34 * 2.31 + 17 * 1.98) * 2 / 27, 2), 1e-9);
     EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TFR")).Competenze, 1664.19, kCent);
-    EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze, 195.93 + 1175.59 / 12, 1e-9);
+    // Each amount to the cent: 195.93 + 97.965833 = 293.895833 pays 293,90; 8.67 days x 45.215 =
+    // 392.01405 pays 392,01; the revaluation 16.544092 pays 16,54.
+    EXPECT_DOUBLE_EQ(Voce(n, 3, 2025, QStringLiteral("TREDICESIMA")).Competenze,
+                     KVTImportoMostrato(195.93 + 1175.59 / 12));
     const Riga ferie = Voce(n, 3, 2025, QStringLiteral("FERLIC"));
     EXPECT_NEAR(ferie.Riferimento, 8.67, 1e-9);
-    EXPECT_NEAR(ferie.Competenze, 392.01405, 1e-9);
+    EXPECT_DOUBLE_EQ(ferie.Competenze, 392.01);
     const Riga rivalutazione = Voce(n, 3, 2025, QStringLiteral("RIVTFR"));
     EXPECT_EQ(rivalutazione.Categoria, QStringLiteral("VALORE_MENSILE"));
-    EXPECT_NEAR(rivalutazione.Competenze, 1500 * 0.811564 / 100 + 1400 * (1.123752 - 0.811564) / 100, 1e-9);
-    EXPECT_NEAR(rivalutazione.Competenze, 16.54, kCent);
+    EXPECT_DOUBLE_EQ(rivalutazione.Competenze,
+                     KVTImportoMostrato(1500 * 0.811564 / 100 + 1400 * (1.123752 - 0.811564) / 100));
+    EXPECT_DOUBLE_EQ(rivalutazione.Competenze, 16.54);
 
     // Computing the month of the opening balances leaves their two lines as they were.
     Elabora(c, 2, 2025);
@@ -1879,7 +2396,7 @@ TEST_P(TKVTCalcoloTest, WeekAcrossTheTakeOverCountsWholeInItsQuarter)
         const Riga gennaio = Voce(n, 1, 2025, QStringLiteral("_CONTRIBUTI"));
         EXPECT_NEAR(gennaio.Riferimento, caso.oreGennaio, 1e-9);
         EXPECT_NEAR(gennaio.ImportoBase, 0.31, 1e-9);
-        EXPECT_NEAR(gennaio.Trattenute, caso.oreGennaio * 0.31, 1e-9);
+        EXPECT_DOUBLE_EQ(gennaio.Trattenute, KVTImportoRiga(caso.oreGennaio, 0.31)); // 93.5 x 0.31 = 28.985: 28,99
         TKVTDatabase db;
         db.Apri(QStringLiteral("SELECT SUM(Quantita), SUM(TotContr), SUM(NumeroSettimane) FROM vw_MovimentiContrFisso "
                                "WHERE Contratto_Num = ? AND Anno = 2025 AND Trimestre = 1"),
@@ -1956,7 +2473,8 @@ TEST_P(TKVTCalcoloTest, TfrRevaluationOverSeveralYearsWithAnAdvance)
     EXPECT_NEAR(Voce(n, 6, 2025, QStringLiteral("TREDICESIMA")).Competenze, 6 * 1300.0 / 12, 1e-9);
     const double primo = 2000 * 1.818860 / 100 + 1500 * (2.320017 - 1.818860) / 100;
     const double rivalutazione = primo + (2000 + primo + anno2024 - 500) * 1.436356 / 100;
-    EXPECT_NEAR(Voce(n, 6, 2025, QStringLiteral("RIVTFR")).Competenze, rivalutazione, 1e-9);
+    // Paid to the cent: 84.211021 pays 84,21.
+    EXPECT_DOUBLE_EQ(Voce(n, 6, 2025, QStringLiteral("RIVTFR")).Competenze, KVTImportoMostrato(rivalutazione));
     EXPECT_NEAR(rivalutazione, 84.21, kCent);
 
     // The revaluation belongs to the dismissal month: computing an earlier month, or the dismissal
@@ -2026,7 +2544,8 @@ TEST_P(TKVTCalcoloTest, AnAdvanceInTheYearOfTheDismissalIsNotRevaluedAfterItIsPa
             EXPECT_NEAR(Voce(n, 4, 2025, QStringLiteral("TFR")).Competenze, caso.anticipo, 1e-9);
         }
         const Riga rivalutazione = Voce(n, 6, 2025, QStringLiteral("RIVTFR"));
-        EXPECT_NEAR(rivalutazione.Competenze, caso.rivalutazione, 1e-9);
+        // The line pays the revaluation to the cent; the settlement's figures hold it as computed.
+        EXPECT_DOUBLE_EQ(rivalutazione.Competenze, KVTImportoMostrato(caso.rivalutazione));
         EXPECT_NEAR(rivalutazione.Competenze, caso.arrotondata, kCent);
         const SKVTLiquidazioneTFR liquidazione = TKVTMovimenti().DateLiquidazioneTFR(n);
         EXPECT_NEAR(liquidazione.Rivalutazione, caso.rivalutazione, 1e-9);
@@ -2107,8 +2626,9 @@ TEST_P(TKVTCalcoloTest, ADismissalFromMidJuneToMidJuly2025TakesTheJuneCoefficien
         EmettiMese(c, primo.month(), primo.year());
         Elabora(c, primo.month(), primo.year());
         const Riga rivalutazione = Voce(n, primo.month(), primo.year(), QStringLiteral("RIVTFR"));
-        EXPECT_NEAR(rivalutazione.Competenze, 1500 * 1.436356 / 100, 1e-9);
-        EXPECT_NEAR(rivalutazione.Competenze, 21.55, kCent);
+        // 1500 x 1.436356 % = 21.54534, paid to the cent.
+        EXPECT_DOUBLE_EQ(rivalutazione.Competenze, KVTImportoMostrato(1500 * 1.436356 / 100));
+        EXPECT_DOUBLE_EQ(rivalutazione.Competenze, 21.55);
     }
 }
 
@@ -2191,12 +2711,17 @@ TEST_P(TKVTCalcoloTest, APayLinkedToTheMinimumFollowsTheMinimumOfTheMonth)
             SCOPED_TRACE(QStringLiteral("%1/%2").arg(mese).arg(anno).toStdString());
             EmettiMese(c, mese, anno);
             Elabora(c, mese, anno);
+            // The day rate to four decimals, the days at it rounded once; with the rounding line
+            // they pay the month's pay.
             const Riga ord = Voce(n, mese, anno, QStringLiteral("ORD"));
-            EXPECT_NEAR(ord.ImportoBase, atteso.tariffa, 1e-9);
-            EXPECT_NEAR(ord.Competenze, ord.Riferimento * atteso.tariffa, 1e-9);
+            EXPECT_DOUBLE_EQ(ord.ImportoBase, KVTPrezzoMostrato(atteso.tariffa));
+            EXPECT_DOUBLE_EQ(ord.Competenze, KVTImportoRiga(ord.Riferimento, atteso.tariffa));
             if (!std::isnan(atteso.paga))
             {
-                EXPECT_NEAR(ord.Competenze + Voce(n, mese, anno, QStringLiteral("FES")).Competenze, atteso.paga, 1e-9);
+                const QList<Riga> arr = Voci(n, mese, anno, QStringLiteral("ARR"));
+                EXPECT_DOUBLE_EQ(KVTImportoMostrato(ord.Competenze + Voce(n, mese, anno, QStringLiteral("FES")).Competenze +
+                                                    (arr.isEmpty() ? 0 : arr.first().Competenze)),
+                                 KVTImportoMostrato(atteso.paga));
             }
             EXPECT_NEAR(Voce(n, mese, anno, QStringLiteral("_SUPERMINIMO")).Competenze, atteso.superminimo, 1e-4);
             EXPECT_NEAR(Accantonamento(n, QStringLiteral("_TREDICESIMA"), mese, anno).Imponibile, atteso.tredicesima,
@@ -2270,8 +2795,8 @@ TEST_P(TKVTCalcoloTest, ThirteenthMonthIsBookedAsPaidOnlyWhenALinePaysIt)
         {
             if (std::isnan(atteso))
                 EXPECT_TRUE(std::isnan(ottenuto)) << ottenuto;
-            else
-                EXPECT_NEAR(ottenuto, atteso, 1e-9);
+            else // paid to the cent
+                EXPECT_DOUBLE_EQ(ottenuto, KVTImportoMostrato(atteso));
         };
         confronta(importo(11), caso.novembre);
         confronta(importo(12), caso.dicembreRiga);
@@ -2311,13 +2836,13 @@ TEST_P(TKVTCalcoloTest, EveryPayCodeAndTheNamedValuesEachStepReads)
         {"FORM", 1, 3, 1, 3},
         {"MAT", 0, 0, 0, 1},
         {"FES", 1, 0, 0, 1},
-        {"INDPRE", 1, 0, 0, 1},
+        {"INDPRE", 1, 8, 8, 1},
         {"MAL50", 0.5, 0, 0, 1},
         {"MAL100", 1, 0, 0, 1},
         {"INF", 1, 0, 0, 1},
         {"INAIL", 0, 2, 2, 1},
         {"ASS", 1, 1, 1, 0.5},
-        {"STR60GG", 1.6, 0, 0, 1},
+        {"STR60GG", 1.6, 8, 8, 1},
         {"STR60", 1.6, 7, 7, 1},
         {"STR50", 1.5, 7, 7, 1},
         {"STR25", 1.25, 7, 7, 1},
@@ -2354,13 +2879,15 @@ TEST_P(TKVTCalcoloTest, EveryPayCodeAndTheNamedValuesEachStepReads)
         const QString n = c.NumContratto;
         EmettiMese(c, 2, 2025);
         EmettiMese(c, 3, 2025);
-        // Monday 3 to Friday 14, Sunday 9 left out.
+        // Monday 3 to Friday 14, Sunday 9 and Wednesday 12 left out; a whole day of work on
+        // Sunday 9 (STR60GG, paid on top of the month's days).
         const QList<QPair<int, QString>> giorni = {
-            {3, "PNR"},  {4, "PRGG"},   {5, "MAT"},      {6, "INDPRE"}, {7, "MAL50"}, {8, "MAL100"},
-            {10, "INF"}, {11, "INAIL"}, {12, "STR60GG"}, {13, "FER"},   {14, "FES"},
+            {3, "PNR"},  {4, "PRGG"},   {5, "MAT"}, {6, "INDPRE"}, {7, "MAL50"},
+            {8, "MAL100"}, {10, "INF"}, {11, "INAIL"}, {13, "FER"}, {14, "FES"},
         };
         for (const auto& [giorno, codice] : giorni)
             Sostituisci(c, QDate(2025, 3, giorno), codice);
+        Aggiungi(c, QDate(2025, 3, 9), QStringLiteral("STR60GG"), 240);
         for (const auto& [codice, minuti] : {std::pair{"PROR", 60}, {"VISMED", 120}, {"FORM", 180}, {"ASS", 30}})
             Aggiungi(c, QDate(2025, 3, 17), QString::fromLatin1(codice), minuti);
         for (const auto& [codice, minuti] :
@@ -2377,8 +2904,9 @@ TEST_P(TKVTCalcoloTest, EveryPayCodeAndTheNamedValuesEachStepReads)
             const Riga r = Voce(n, 3, 2025, codice);
             const int modo = caso.metodo == 0 ? k.modoMensile : k.modoOrario;
             double quantita = k.quantita;
-            if (codice == QLatin1String("ORD") && caso.metodo == 1)
-                quantita = 15 * 4;
+            // 24 days shared out (26 less PNR and FES): 8 day codes and ORD on the other 16.
+            if (codice == QLatin1String("ORD"))
+                quantita = caso.metodo == 1 ? 16 * 4 : 16;
             double prezzo = 0;
             QString um;
             switch (modo)
@@ -2386,10 +2914,12 @@ TEST_P(TKVTCalcoloTest, EveryPayCodeAndTheNamedValuesEachStepReads)
             case 0:
                 um = QStringLiteral("GG");
                 prezzo = c.PagaMen / 26 * k.k;
-                // The notice indemnity is paid at a holiday day paid out: a 26th of the pay, the
-                // allowance and the board (no superminimum or increments here).
-                if (codice == QLatin1String("INDPRE"))
-                    prezzo = (c.PagaMen + indennita + c.Pasti * 2.31 + c.Pernott * 1.98) / 26 * k.k;
+                break;
+            case 8:
+                // A holiday day paid out: a 26th of the pay, the allowance and the board (no
+                // superminimum or increments here).
+                um = QStringLiteral("GG");
+                prezzo = (c.PagaMen + indennita + c.Pasti * 2.31 + c.Pernott * 1.98) / 26 * k.k;
                 break;
             case 1:
                 um = QStringLiteral("ORE");
@@ -2402,12 +2932,12 @@ TEST_P(TKVTCalcoloTest, EveryPayCodeAndTheNamedValuesEachStepReads)
                 um = QStringLiteral("VALUTA");
                 prezzo = codice == QLatin1String("_PREMIOUT") ? 150 : indennita;
                 quantita = 1;
-                // With monthly pay the allowance follows the days the monthly pay pays: ORD 15,
+                // With monthly pay the allowance follows the days the monthly pay pays: ORD 16,
                 // PRGG, FES, MAL100, INF and FER 1 each, MAL50 half a day (PNR, MAT, INAIL,
-                // INDPRE and STR60GG none) = 20.5 of 26, less the half hour withheld (ASS):
-                // 197.95 x (20.5 / 26 - 0.5 x PagaOra / PagaMen).
+                // INDPRE and STR60GG none) = 21.5 of 26, less the half hour withheld (ASS):
+                // 197.95 x (21.5 / 26 - 0.5 x PagaOra / PagaMen).
                 if (codice == QLatin1String("INDENNITAFUNZIONE") && caso.metodo == 0)
-                    prezzo = indennita * (20.5 / 26 - 0.5 * c.PagaOra / c.PagaMen);
+                    prezzo = indennita * (21.5 / 26 - 0.5 * c.PagaOra / c.PagaMen);
                 break;
             case 7:
                 um = QStringLiteral("ORE");
@@ -2416,9 +2946,20 @@ TEST_P(TKVTCalcoloTest, EveryPayCodeAndTheNamedValuesEachStepReads)
             }
             EXPECT_EQ(r.UM, um);
             EXPECT_DOUBLE_EQ(r.Riferimento, quantita);
-            EXPECT_NEAR(r.ImportoBase, prezzo, 1e-12);
+            // Stored as printed: a line in hours or days its price to four decimals and quantity
+            // x that price rounded once; an amount alone to the cent, its price the amount.
+            const bool conQuantita = KVTRigaConQuantita(codice, um);
             const double importo = codice == QLatin1String("ASS") ? r.Trattenute : r.Competenze;
-            EXPECT_NEAR(importo, quantita * prezzo, 1e-9);
+            if (conQuantita)
+            {
+                EXPECT_NEAR(r.ImportoBase, KVTPrezzoMostrato(prezzo), 1e-12);
+                EXPECT_NEAR(importo, KVTImportoRiga(quantita, prezzo), 1e-9);
+            }
+            else
+            {
+                EXPECT_NEAR(r.ImportoBase, quantita == 1 ? KVTImportoMostrato(prezzo) : prezzo, 1e-12);
+                EXPECT_NEAR(importo, KVTImportoMostrato(quantita * prezzo), 1e-9);
+            }
         }
 
         TKVTCalcolo calcolo;
@@ -2490,7 +3031,9 @@ TEST_P(TKVTCalcoloTest, ComputingAMonthTwiceGivesTheSameMonth)
         if (caso.ferieCompreso)
         {
             EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("FER")).Riferimento, 2.17, 1e-12);
-            EXPECT_NEAR(Voce(n, 3, 2025, QStringLiteral("_SUPERMINIMO")).Competenze, 100.0 / 26 * (26 + 2.17), 1e-9);
+            // 100 / 26 x 28.17 = 108.346154, paid to the cent.
+            EXPECT_DOUBLE_EQ(Voce(n, 3, 2025, QStringLiteral("_SUPERMINIMO")).Competenze,
+                             KVTImportoMostrato(100.0 / 26 * (26 + 2.17)));
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTDatiStorici.h"
 #include "u_KVTGlobali.h"
+#include "u_KVTPresaInCarico.h"
 
 #include <algorithm>
 
@@ -17,7 +18,10 @@ SKVTDatiStorici Storico(const QDate& dataIni, double valore, double netto, doubl
     d.DataInizioVal = QDate(dataIni.year(), dataIni.month(), 1);
     d.DataIni = dataIni;
     d.TFRMaturatoAnnoPrecedente = d.TFRMaturatoAnnoCorrente = d.TFRAnticipato = d.TredicesimaMaturata = valore;
-    d.FerieAccantonate = d.LavoratoTrimestre = d.MalattiaGoduta = d.LavoratoUltimaSett = valore;
+    d.FerieAccantonate = d.MalattiaGoduta = valore;
+    // Hours of 0 are hours given as 0: a value of 0 leaves them not given.
+    if (valore != 0)
+        d.LavoratoTrimestre = d.LavoratoUltimaSett = valore;
     d.TotRetribNetta = netto;
     d.TotContributiVersati = contributi;
     d.TotRetribLorda = netto + contributi;
@@ -278,7 +282,7 @@ TEST_P(TKVTDatiStoriciTest, DaysBeforeTheTakeOverDeclaredElsewhereOrFromTheTimet
         db.First();
         return db.Eof() ? -1 : db.Fields(0).AsInteger();
     };
-    const auto salva = [&](bool denunciati, double ore)
+    const auto salva = [&](bool denunciati, std::optional<double> ore)
     {
         TKVTDatiStorici s;
         s.Dati.Contratto = c;
@@ -307,7 +311,7 @@ TEST_P(TKVTDatiStoriciTest, DaysBeforeTheTakeOverDeclaredElsewhereOrFromTheTimet
     TKVTDatiStorici::ContaSettimanaPresaInCarico(c, 1, 2025);
     EXPECT_EQ(depositi(), orario);
     EXPECT_EQ(automatico(), 1);
-    EXPECT_EQ(carica().LavoratoUltimaSett, 0); // not typed
+    EXPECT_FALSE(carica().LavoratoUltimaSett.has_value()); // not typed (read 0 before)
 
     // Declared elsewhere: the typed hours are not stored, the flag is on both revisions, the row
     // of the last computation stays until January is computed again.
@@ -320,7 +324,7 @@ TEST_P(TKVTDatiStoriciTest, DaysBeforeTheTakeOverDeclaredElsewhereOrFromTheTimet
     EXPECT_EQ(db.Fields(0).AsInteger(), 2);
     SKVTDatiStorici letti = carica();
     EXPECT_TRUE(letti.GiorniPresaDenunciati);
-    EXPECT_EQ(letti.LavoratoUltimaSett, 0);
+    EXPECT_FALSE(letti.LavoratoUltimaSett.has_value()); // not stored (read 0 before)
     TKVTDatiStorici::ContaSettimanaPresaInCarico(c, 1, 2025);
     EXPECT_TRUE(depositi().isEmpty());
 
@@ -334,12 +338,27 @@ TEST_P(TKVTDatiStoriciTest, DaysBeforeTheTakeOverDeclaredElsewhereOrFromTheTimet
     EXPECT_EQ(letti.LavoratoUltimaSett, 12);
 
     // Hours typed over the automatic row replace it.
-    salva(false, 0);
+    salva(false, std::nullopt);
     TKVTDatiStorici::ContaSettimanaPresaInCarico(c, 1, 2025);
     EXPECT_EQ(depositi(), orario);
     salva(false, 12);
     EXPECT_EQ(depositi(), digitate);
     EXPECT_EQ(automatico(), 0);
+
+    // Hours given as 0 are no hours, not the timetable's (a 0 was taken as nothing typed): a row
+    // of no time, which the computation of January keeps, read back as 0.
+    salva(false, 0);
+    TKVTDatiStorici::ContaSettimanaPresaInCarico(c, 1, 2025);
+    ASSERT_EQ(depositi().size(), 1);
+    EXPECT_LT(depositi().first().Quantita, 1e-6);
+    EXPECT_EQ(automatico(), 0);
+    letti = carica();
+    ASSERT_TRUE(letti.LavoratoUltimaSett.has_value());
+    EXPECT_EQ(*letti.LavoratoUltimaSett, 0);
+    const SKVTSettimanaPresaInCarico settimana = KVTLeggiSettimanaPresaInCarico(kNum);
+    EXPECT_TRUE(settimana.OreRegistrate);
+    EXPECT_TRUE(KVTTestoSettimanaPresaInCarico(settimana).contains(QStringLiteral("0 ore indicate nello storico del contratto")))
+        << KVTTestoSettimanaPresaInCarico(settimana).toStdString();
 }
 
 KVT_SU_ENTRAMBI(TKVTDatiStoriciTest);

@@ -5,6 +5,7 @@
 #include "u_KVTMovimentiElenco.h"
 #include "u_KVTParametri.h"
 
+#include <QSet>
 #include <algorithm>
 
 // December 2024: Sundays 1, 8, 15, 22, 29 (the rest day); Sunday 8, Wednesday 25 and Thursday 26
@@ -161,9 +162,10 @@ TEST_P(TKVTMovimentiElencoTest, HourlyContract)
     EXPECT_DOUBLE_EQ(fes.QuantitaUtile, 4);
     EXPECT_EQ(fes.UnitaMisura, QStringLiteral("GG"));
 
-    // The sickness day shares the 24 days (26 less two holidays on timetable days) against the
-    // 10 worked days: 24 x 1/11 rounds, after the worked days' rounding, to 2.
-    EXPECT_DOUBLE_EQ(Totale(e, "MAL100").QuantitaUtile, 2);
+    // Hourly pay has no monthly pay to share out: the sickness day counts as typed, 1 (shared
+    // with the 10 worked days over the 24 days, 26 less two holidays on timetable days, it took
+    // 24 x 1/11, rounded after the worked days to 2).
+    EXPECT_DOUBLE_EQ(Totale(e, "MAL100").QuantitaUtile, 1);
     EXPECT_DOUBLE_EQ(Totale(e, "MAL100").QuantitaUnita, 1);
 }
 
@@ -301,6 +303,67 @@ TEST(TKVTMovimentiElencoGiorni, WorkingDaysOfTheTimetableAndOfTheEmployment)
     EXPECT_EQ(TKVTMovimentiElenco::ContaGiorniLavorativi(c, 4, 2024, false), 9);
     EXPECT_EQ(TKVTMovimentiElenco::ContaGiorniLavorativi(c, 4, 2024, true), 3);
     EXPECT_EQ(TKVTMovimentiElenco::ContaGiorniLavorativi(c, 5, 2024, false), 0);
+}
+
+// A festivity inside unpaid leave is not paid: the nearest working day of the timetable before it
+// and the nearest after it (other festivities passed over, within a week, within the employment)
+// both hold unpaid leave, or every working day of the month does. August 2025: Friday 15 is the
+// festivity, Sundays 10 and 17 are rest days; 1 November 2025 is a Saturday, 25 and 26 December
+// 2025 a Thursday and a Friday.
+TEST(TKVTMovimentiElenco, AFestivityInsideUnpaidLeaveIsNotPaid)
+{
+    const auto giorni = [](int anno, int mese, std::initializer_list<int> dei)
+    {
+        QSet<QDate> d;
+        for (int g : dei)
+            d.insert(QDate(anno, mese, g));
+        return d;
+    };
+    const auto agosto = [&](std::initializer_list<int> dei) { return giorni(2025, 8, dei); };
+    QSet<QDate> tuttoAgosto;
+    for (QDate d(2025, 8, 1); d.month() == 8; d = d.addDays(1))
+        if (d.dayOfWeek() != 7 && d.day() != 15)
+            tuttoAgosto.insert(d);
+    const SKVTDatiContratto convivente = Convivente(); // Monday to Saturday
+    const SKVTDatiContratto aOre = AOre();             // Monday, Wednesday, Friday
+    SKVTDatiContratto dalSedici = Convivente();
+    dalSedici.DataAss = QDate(2025, 8, 16);
+    struct Caso
+    {
+        const char* nome;
+        const SKVTDatiContratto& contratto;
+        int mese;
+        QSet<QDate> festivita;
+        QSet<QDate> permessi;
+        QList<QDate> nonPagate;
+    };
+    const QDate ferragosto(2025, 8, 15);
+    const Caso casi[] = {
+        {"every working day of August", convivente, 8, agosto({15}), tuttoAgosto, {ferragosto}},
+        {"Thursday 14 and Saturday 16", convivente, 8, agosto({15}), agosto({14, 16}), {ferragosto}},
+        {"Thursday 14 only", convivente, 8, agosto({15}), agosto({11, 12, 13, 14}), {}},
+        {"Saturday 16 only", convivente, 8, agosto({15}), agosto({16, 18, 19}), {}},
+        // The hourly worker's nearest days of work are Wednesday 13 and Monday 18.
+        {"hourly, Wednesday 13 and Monday 18", aOre, 8, agosto({15}), agosto({13, 18}), {ferragosto}},
+        {"hourly, Wednesday 13 and Friday 22", aOre, 8, agosto({15}), agosto({13, 22}), {}},
+        // Friday 31 October and Monday 3 November, across the month's end.
+        {"1 November between two months", convivente, 11, giorni(2025, 11, {1}),
+         giorni(2025, 10, {31}) + giorni(2025, 11, {3}), {QDate(2025, 11, 1)}},
+        // Wednesday 24 and Saturday 27: the other festivity is passed over.
+        {"two festivities in a row", convivente, 12, giorni(2025, 12, {25, 26}), giorni(2025, 12, {24, 27}),
+         {QDate(2025, 12, 25), QDate(2025, 12, 26)}},
+        {"no unpaid leave", convivente, 8, agosto({15}), {}, {}},
+        // Hired on Saturday 16: no working day of the employment before the festivity, and the
+        // month's working days are not all unpaid leave (the 16th is worked).
+        {"before the hiring", dalSedici, 8, agosto({15}), agosto({14, 18}), {}},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(TKVTMovimentiElenco::FestivitaInPermesso(c.contratto, c.mese, 2025,
+                                                           c.festivita, c.permessi),
+                  c.nonPagate);
+    }
 }
 
 KVT_SU_ENTRAMBI(TKVTMovimentiElencoTest);

@@ -3,12 +3,12 @@
 // administrator, with nobody at the screen (messages go to the diagnostic output, the run log is
 // saved but not opened).
 //
-//   kvt_elaborazione_figlio [--attendi] [--sosta <ms>] [--ferma <mm/yyyy>] [--finestra]
+//   kvt_elaborazione_figlio [--attendi] [--tieni] [--ferma <mm/yyyy>] [--finestra]
 //                           <program folder> <from month> <from year> <to month> <to year> <contract>...
 //
-// With --sosta the run stays <ms> milliseconds inside the unit of work of the first month it
-// computes, holding that month's lock, after its "+" line (another workstation then finds the
-// month being computed). With --ferma it stops before the unit of work of that month (the month
+// With --tieni the run stays inside the unit of work of the first month it computes, holding that
+// month's lock, after its "+" line, until a line comes on its input (another workstation then finds
+// the month being computed, for as long as it needs). With --ferma it stops before the unit of work of that month (the month
 // before it done and committed, nothing of that month begun, no lock held) until a line comes on
 // its input. With --finestra it runs the payslip window's compute command on the first contract
 // instead of the batch (the period is not used): another workstation pressing "Elabora".
@@ -33,7 +33,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QStringList>
-#include <QThread>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -58,7 +57,7 @@ QString Adesso()
 class Progresso : public IKVTProgresso
 {
   public:
-    Progresso(int sosta, QString ferma) : m_sosta(sosta), m_ferma(std::move(ferma)) {}
+    Progresso(bool tieni, QString ferma) : m_tieni(tieni), m_ferma(std::move(ferma)) {}
     void Avvia(const QString& causa, int) override { m_lotto = causa == QLatin1String("Elaborazione cedolini"); }
     bool Avanza(const QString& testo) override
     {
@@ -84,8 +83,11 @@ class Progresso : public IKVTProgresso
         {
             m_mese = riga.mid(11, i - 11) + u' ' + riga.mid(i + segno.size());
             Scrivi(QStringLiteral("+ ") + m_mese);
-            if (m_sosta > 0)
-                QThread::msleep(static_cast<unsigned long>(std::exchange(m_sosta, 0)));
+            if (std::exchange(m_tieni, false))
+            {
+                std::string via;
+                std::getline(std::cin, via);
+            }
         }
     }
     void Termina(const QString&) override { Esci(); }
@@ -100,14 +102,14 @@ class Progresso : public IKVTProgresso
 
     bool m_lotto = false;
     QString m_mese;
-    int m_sosta = 0;
+    bool m_tieni = false;
     QString m_ferma;
 };
 
 class Interazione : public IKVTInterazione
 {
   public:
-    int Sosta = 0;
+    bool Tieni = false;
     QString Ferma;
     void Messaggio(const QString& testo, TKVTTipoMessaggio) override
     {
@@ -121,7 +123,7 @@ class Interazione : public IKVTInterazione
     bool InputBox(const QString&, const QString&, QString&) override { return false; }
     std::unique_ptr<IKVTProgresso> NuovoProgresso() override
     {
-        return std::make_unique<Progresso>(std::exchange(Sosta, 0), Ferma);
+        return std::make_unique<Progresso>(std::exchange(Tieni, false), Ferma);
     }
     QString Seleziona(const SKVTIstruzioneSQL&, const QString&, const QString&, const QString&, int) override
     {
@@ -139,7 +141,7 @@ int main(int argc, char** argv)
     QStringList argomenti = app.arguments().mid(1);
     bool attendi = false;
     bool finestra = false;
-    int sosta = 0;
+    bool tieni = false;
     QString ferma;
     while (!argomenti.isEmpty() && argomenti.first().startsWith(QLatin1String("--")))
     {
@@ -148,8 +150,8 @@ int main(int argc, char** argv)
             attendi = true;
         else if (opzione == QLatin1String("--finestra"))
             finestra = true;
-        else if (opzione == QLatin1String("--sosta") && !argomenti.isEmpty())
-            sosta = argomenti.takeFirst().toInt();
+        else if (opzione == QLatin1String("--tieni"))
+            tieni = true;
         else if (opzione == QLatin1String("--ferma") && !argomenti.isEmpty())
             ferma = argomenti.takeFirst();
         else
@@ -157,7 +159,7 @@ int main(int argc, char** argv)
     }
     if (argomenti.size() < 6)
     {
-        std::fprintf(stderr, "uso: kvt_elaborazione_figlio [--attendi] [--sosta <ms>] [--ferma <mm/yyyy>] [--finestra] "
+        std::fprintf(stderr, "uso: kvt_elaborazione_figlio [--attendi] [--tieni] [--ferma <mm/yyyy>] [--finestra] "
                              "<cartella> <mese da> <anno da> <mese a> <anno a> <contratto>...\n");
         return 2;
     }
@@ -167,7 +169,7 @@ int main(int argc, char** argv)
     UtenteCorrente.Livello = 0;
     UtenteCorrente.Stato = 0;
     Interazione interazione;
-    interazione.Sosta = sosta;
+    interazione.Tieni = tieni;
     interazione.Ferma = ferma;
     KVTImpostaInterazione(&interazione);
 

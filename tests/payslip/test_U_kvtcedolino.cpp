@@ -13,8 +13,10 @@
 #include "u_KVTUtils.h"
 
 #include <QDateTime>
+#include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 
 namespace
 {
@@ -436,6 +438,11 @@ TEST_P(TKVTCedolinoTest, DeletingAMiddleMonthTakesEveryLaterMonth)
             Riga(numero, mese.year(), mese.month(), "ORD", 20);
             ASSERT_TRUE(cedolino.ImpostaForzaturaValore(numero, mese.month(), mese.year(), QStringLiteral("TFR"), 10,
                                                         QStringLiteral("VALUTA")));
+            // The contribution rows its computation kept.
+            ASSERT_TRUE(TKVTDatabase().Query(
+                QStringLiteral("INSERT INTO tb_ContributiCedolino (Contratto_Num, Anno, Mese, Voce, Quantita) VALUES "
+                               "(?, ?, ?, '_CONTRIBUTI', 52), (?, ?, ?, '_CASSAMAL', 52)"),
+                1, {numero, mese.year(), mese.month(), numero, mese.year(), mese.month()}));
         }
     const int movimentiConv = Conta(QStringLiteral("tb_Movimenti"), QStringLiteral("Contratto_Num"), conv);
     const RigheMese maggio = Righe(ore, QDate(2025, 5, 1));
@@ -451,6 +458,12 @@ TEST_P(TKVTCedolinoTest, DeletingAMiddleMonthTakesEveryLaterMonth)
     EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_Elaborato WHERE Contratto_Num = ? AND Mese = 5"), {ore}),
               1);
     EXPECT_EQ(Conta(QStringLiteral("tb_Elaborato"), QStringLiteral("Contratto_Num"), ore), 1);
+    // The contribution rows of June and January 2026 went with their months, May's stayed.
+    EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_ContributiCedolino WHERE Contratto_Num = ? AND Mese = 5 "
+                                    "AND Anno = 2025"),
+                     {ore}),
+              2);
+    EXPECT_EQ(Conta(QStringLiteral("tb_ContributiCedolino"), QStringLiteral("Contratto_Num"), ore), 2);
     EXPECT_EQ(Log(1).last(), QStringLiteral("CEDOLINO ") + ore + QStringLiteral(": Rimosso cedolino 01/06/2025"));
     EXPECT_EQ(cedolino.ProssimoMese(Revisione(ore, DataNulla())), QDate(2025, 6, 1));
     // The other contract keeps everything.
@@ -458,6 +471,7 @@ TEST_P(TKVTCedolinoTest, DeletingAMiddleMonthTakesEveryLaterMonth)
     EXPECT_EQ(Conta(QStringLiteral("tb_Movimenti"), QStringLiteral("Contratto_Num"), conv), movimentiConv);
     EXPECT_EQ(Conta(QStringLiteral("tb_MovimentiForzature"), QStringLiteral("Contratto_Num"), conv), 3);
     EXPECT_EQ(Conta(QStringLiteral("tb_Elaborato"), QStringLiteral("Contratto_Num"), conv), 3);
+    EXPECT_EQ(Conta(QStringLiteral("tb_ContributiCedolino"), QStringLiteral("Contratto_Num"), conv), 6);
 }
 
 TEST_P(TKVTCedolinoTest, ConsolidatingAMonthReopensTheLaterOnes)
@@ -956,7 +970,116 @@ TEST_P(TKVTCedolinoTest, TheSicknessBoxCountsTheOpeningBalanceAndTheYearFromTheE
         EXPECT_EQ(p.QuantitaResidua, 10 - caso.pagatiGoduti);
         EXPECT_EQ(p.ConsPostoGoduta, caso.postoGoduti);
         EXPECT_EQ(p.ConsPostoResidua, 45 - caso.postoGoduti);
+        // Of the retention used, the opening balance's days, which the page shows beside it: all
+        // of them, since 15 February and 15 December 2024 are within the 365 days.
+        EXPECT_EQ(p.ConsPostoStorico, caso.malattiaGoduta);
     }
+}
+
+// The primitives that store a month's figures refuse what the month cannot hold, whoever calls them.
+// A header: working days that are no number (NaN, infinity), 1e300 days, days below 0 or beyond its
+// month, a quarter that is none, a state that is neither open nor "CONSOLIDATO", and a save that
+// would change the state stored (a consolidated January unlocked without its later months, an open
+// February consolidated without its computation): the error box names the field, the log line
+// tells it, nothing is written. The sickness days of job retention and the forced quantities
+// likewise, with the log line only (the page has told the user already).
+TEST_P(TKVTCedolinoTest, ThePrimitivesStoreOnlyWhatTheMonthCanHold)
+{
+    Emetti(ore, 3);
+    ASSERT_FALSE(HasFatalFailure());
+    TKVTCedolino cedolino;
+    const QDate gennaio(2025, 1, 1), febbraio(2025, 2, 1);
+    ASSERT_TRUE(cedolino.ConsolidaCedolino(ore, gennaio));
+    const QStringList prima = Archivio(ore);
+    const double nan = std::nan("");
+    const double infinito = std::numeric_limits<double>::infinity();
+    struct Caso
+    {
+        const char* caso;
+        QDate mese;
+        std::function<void(SKVTCedolino&)> cambia;
+        QString motivo;
+    };
+    const QString giorniFebbraio = QStringLiteral("può valere da 0 a 28 (i giorni di Febbraio 2025): il valore ");
+    const Caso casi[] = {
+        {"NaN working days", febbraio, [&](SKVTCedolino& h) { h.GGLavMese = nan; },
+         QStringLiteral("Il campo \"Giorni lavorativi del mese\" non contiene un numero.")},
+        {"infinite working days of the contract", febbraio, [&](SKVTCedolino& h) { h.GGLavContr = infinito; },
+         QStringLiteral("Il campo \"Giorni lavorativi del contratto\" non contiene un numero.")},
+        {"1e300 working days", febbraio, [](SKVTCedolino& h) { h.GGLavMese = 1e300; },
+         QStringLiteral("Il campo \"Giorni lavorativi del mese\" ") + giorniFebbraio +
+             QStringLiteral("1e+300 non è ammesso.")},
+        {"-1 working days of the contract", febbraio, [](SKVTCedolino& h) { h.GGLavContr = -1; },
+         QStringLiteral("Il campo \"Giorni lavorativi del contratto\" ") + giorniFebbraio +
+             QStringLiteral("-1 non è ammesso.")},
+        {"29 days in February", febbraio, [](SKVTCedolino& h) { h.GGLavMese = 29; },
+         QStringLiteral("Il campo \"Giorni lavorativi del mese\" ") + giorniFebbraio +
+             QStringLiteral("29 non è ammesso.")},
+        {"a quarter of 9", febbraio, [](SKVTCedolino& h) { h.Trimestre = 9; },
+         QStringLiteral("Il campo \"Trimestre\" può valere da -1 a 4: il valore 9 non è ammesso.")},
+        {"a state of no month", febbraio, [](SKVTCedolino& h) { h.Stato = QStringLiteral("CHIUSO"); },
+         QStringLiteral("Il campo \"Stato\" vale \"CHIUSO\": un cedolino è aperto (stato vuoto) o \"CONSOLIDATO\".")},
+        {"a consolidated month unlocked by a save", gennaio, [](SKVTCedolino& h) { h.Stato = QStringLiteral(""); },
+         QStringLiteral("Il cedolino di Gennaio 2025 è consolidato: si sblocca con la casella \"Cedolino bloccato\", "
+                        "insieme ai cedolini successivi, non salvandone l'intestazione.")},
+        {"an open month consolidated by a save", febbraio,
+         [](SKVTCedolino& h) { h.Stato = TKVTCedolino::StatoConsolidato; },
+         QStringLiteral("Il cedolino di Febbraio 2025 non è consolidato: lo diventa solo con l'elaborazione.")},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.caso);
+        interazione.Messaggi.clear();
+        SKVTCedolino h = cedolino.CaricaCedolino(ore, c.mese);
+        ASSERT_EQ(h.Contratti_Num, ore);
+        c.cambia(h);
+        EXPECT_FALSE(cedolino.SalvaCedolino(Revisione(ore, c.mese), h, false));
+        EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral("ERRORE: ") + c.motivo +
+                                                    QStringLiteral("\r\n\r\nIl cedolino non è stato salvato.")});
+        EXPECT_EQ(Log(99).value(Log(99).size() - 1), QStringLiteral("ERRORE - CEDOLINO %1: Salvataggio cedolino %2 - ")
+                                                             .arg(ore, c.mese.toString(QStringLiteral("dd/MM/yyyy"))) +
+                                                         c.motivo);
+        EXPECT_EQ(Archivio(ore), prima) << DifferenzeArchivio(prima, Archivio(ore)).toStdString();
+    }
+    // The same headers within their month are stored; a consolidated month keeps its state.
+    SKVTCedolino h = cedolino.CaricaCedolino(ore, febbraio);
+    h.GGLavMese = 28;
+    h.GGLavContr = 0.5;
+    EXPECT_TRUE(cedolino.SalvaCedolino(Revisione(ore, febbraio), h, false));
+    SKVTCedolino g = cedolino.CaricaCedolino(ore, gennaio);
+    g.Comunicazioni = QStringLiteral("Nota");
+    EXPECT_TRUE(cedolino.SalvaCedolino(Revisione(ore, gennaio), g, false));
+    EXPECT_EQ(cedolino.CaricaCedolino(ore, gennaio).Stato, TKVTCedolino::StatoConsolidato);
+
+    // Sickness days and forced quantities: refused with the log line, nothing shown or stored.
+    interazione.Messaggi.clear();
+    const int errori = Log(99).size();
+    for (const double giorni : {nan, infinito, -1.0, 29.0, 1e300})
+        EXPECT_FALSE(cedolino.SalvaGiorniMalattia(ore, febbraio, giorni)) << giorni;
+    EXPECT_TRUE(cedolino.SalvaGiorniMalattia(ore, febbraio, 28));
+    struct Valore
+    {
+        double quantita;
+        const char* unita;
+        bool esito;
+    };
+    for (const Valore& f : {Valore{nan, "VALUTA", false}, Valore{infinito, "", false}, Valore{-1, "QTA", false},
+                            Valore{1e300, "VALUTA", false}, Valore{101, "PERCENT", false}, Valore{100, "PERCENT", true},
+                            Valore{1000000, "VALUTA", true}})
+    {
+        SCOPED_TRACE(std::to_string(f.quantita) + f.unita);
+        EXPECT_EQ(
+            cedolino.ImpostaForzatura(ore, 2, 2025, QStringLiteral("TFR"), f.quantita, QString::fromLatin1(f.unita)),
+            f.esito);
+    }
+    EXPECT_EQ(Log(99).size(), errori + 10);
+    EXPECT_EQ(Log(99).last(), QStringLiteral("ERRORE - CEDOLINO %1: Inserimento forzatura TFR 2/2025 non eseguito - Il "
+                                             "campo \"TFR\" può valere da 0 a 100 (per cento): il valore 101 non è "
+                                             "ammesso.")
+                                  .arg(ore));
+    EXPECT_TRUE(interazione.Messaggi.isEmpty());
+    EXPECT_EQ(cedolino.CaricaCedolino(ore, febbraio).GGMalattia, 28);
+    EXPECT_EQ(Forzatura(ore, "TFR", 2, 2025).QuantitaForzata, 1000000);
 }
 
 KVT_SU_ENTRAMBI(TKVTCedolinoTest);

@@ -115,7 +115,7 @@ TEST_P(CancellazioneLottoTest, DeletingMayWhileABatchRunGoesOverTheYear)
     };
     const Caso casi[] = {
         {"batch held before July", KVTFiglio::Opzioni().FermoPrima(Mm(7)), "FERMO ", 6},
-        {"batch inside July's unit of work", KVTFiglio::Opzioni().ConSosta(1500), "+ ", 0},
+        {"batch inside July's unit of work", KVTFiglio::Opzioni().TenutoNelMese(), "+ ", 0},
         {"batch held after July", KVTFiglio::Opzioni().FermoPrima(Mm(8)), "FERMO ", 7},
     };
     const QString n = kvt_calcolo::Registra(ContrattoLotto(0, kAnno)).NumContratto;
@@ -135,8 +135,13 @@ TEST_P(CancellazioneLottoTest, DeletingMayWhileABatchRunGoesOverTheYear)
         KVTFiglio lotto(prova->Cartella(), n, caso.opzioni);
         ASSERT_TRUE(lotto.Attendi(QString::fromLatin1(caso.attesa) + n))
             << lotto.Righe().join(u'\n').toStdString() << lotto.Messaggi().toStdString();
-        // Inside July's unit the deletion waits for it to end; held between months, it does not.
-        EXPECT_TRUE(TKVTCedolino().EliminaCedolino(n, QDate(kAnno, 5, 1)));
+        // Inside July's unit the deletion waits for it to end, which it does once the deletion is
+        // seen waiting; held between months, the deletion does not wait.
+        const auto elimina = [&] { return TKVTCedolino().EliminaCedolino(n, QDate(kAnno, 5, 1)); };
+        if (caso.opzioni.Tieni)
+            EXPECT_TRUE(lotto.ViaQuandoAtteso(elimina));
+        else
+            EXPECT_TRUE(elimina());
         if (!caso.opzioni.Ferma.isEmpty())
             lotto.Via();
         const int uscita = lotto.Fine();
@@ -177,10 +182,7 @@ TEST_P(CancellazioneLottoTest, FreeRoundsOfADeletionAndABatchRun)
 {
     const QString n = kvt_calcolo::Registra(ContrattoLotto(1, kAnno)).NumContratto;
     ASSERT_FALSE(n.isEmpty());
-    const QByteArray dato = qgetenv("KVT_SEME");
-    const quint32 seme = dato.isEmpty() ? QRandomGenerator::system()->generate() : dato.toUInt();
-    std::cout << "[ rounds   ] seed " << seme << " (KVT_SEME=" << seme << " repeats these rounds)" << std::endl;
-    QRandomGenerator caso(seme);
+    QRandomGenerator caso(KVTSeme());
     for (int giro = 0; giro < 3; ++giro)
     {
         const int lavora = caso.bounded(3, 10);         // the month the batch is seen working on
@@ -272,13 +274,10 @@ TEST_P(CancellazioneLottoTest, DeletingTheContractWhileABatchRunGoesOverTheYearL
     ASSERT_FALSE(n.isEmpty());
     std::vector<Caso> casi = {
         {"batch held before July", KVTFiglio::Opzioni().FermoPrima(Mm(7)), QStringLiteral("FERMO ") + n, true},
-        {"batch inside July's unit of work", KVTFiglio::Opzioni().ConSosta(1500), QStringLiteral("+ ") + n, true},
+        {"batch inside July's unit of work", KVTFiglio::Opzioni().TenutoNelMese(), QStringLiteral("+ ") + n, true},
         {"batch held after July", KVTFiglio::Opzioni().FermoPrima(Mm(8)), QStringLiteral("FERMO ") + n, true},
     };
-    const QByteArray dato = qgetenv("KVT_SEME");
-    const quint32 seme = dato.isEmpty() ? QRandomGenerator::system()->generate() : dato.toUInt();
-    std::cout << "[ rounds   ] seed " << seme << " (KVT_SEME=" << seme << " repeats these rounds)" << std::endl;
-    QRandomGenerator caso(seme);
+    QRandomGenerator caso(KVTSeme());
     for (int giro = 0; giro < 3; ++giro)
     {
         const int lavora = caso.bounded(1, 13); // the month the batch is seen working on
@@ -302,7 +301,10 @@ TEST_P(CancellazioneLottoTest, DeletingTheContractWhileABatchRunGoesOverTheYearL
         KVTFiglio lotto(prova->Cartella(), n, c.opzioni);
         ASSERT_TRUE(lotto.Attendi(c.attesa)) << lotto.Righe().join(u'\n').toStdString()
                                              << lotto.Messaggi().toStdString();
-        EXPECT_TRUE(EliminaContratto(n));
+        if (c.opzioni.Tieni)
+            EXPECT_TRUE(lotto.ViaQuandoAtteso([&] { return EliminaContratto(n); }));
+        else
+            EXPECT_TRUE(EliminaContratto(n));
         if (!c.opzioni.Ferma.isEmpty())
             lotto.Via();
         const int uscita = lotto.Fine();
@@ -353,7 +355,8 @@ TEST_P(CancellazioneLottoTest, ACommandWaitingPastTheLongestWaitSaysWhatIsBusyAn
     {
         ~Ripristino() { TKVTTransazione::ImpostaAttesaBlocchi(0); }
     } ripristino;
-    KVTFiglio lotto(ambiente->Cartella(), n, KVTFiglio::Opzioni().FinoA(7).ConSosta(6000));
+    // Held inside July's unit until the three commands have ended.
+    KVTFiglio lotto(ambiente->Cartella(), n, KVTFiglio::Opzioni().FinoA(7).TenutoNelMese());
     ASSERT_TRUE(lotto.Attendi(QStringLiteral("+ ") + n + u' ' + Mm(7))) << lotto.Righe().join(u'\n').toStdString();
 
     bool presente = true;
@@ -386,6 +389,7 @@ TEST_P(CancellazioneLottoTest, ACommandWaitingPastTheLongestWaitSaysWhatIsBusyAn
         << interazione.Messaggi.first().toStdString();
 
     // The other workstation was not disturbed: July consolidated, nothing else written.
+    lotto.Via();
     EXPECT_EQ(lotto.Fine(), 0) << lotto.Righe().join(u'\n').toStdString() << lotto.Messaggi().toStdString();
     EXPECT_EQ(DifferenzeArchivio(atteso, Archivio(n, false)).toStdString(), "");
 }

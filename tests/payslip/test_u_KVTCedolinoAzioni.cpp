@@ -1,6 +1,9 @@
+#include "U_kvtcedolino.h"
+#include "kvt_test_archivio.h"
 #include "kvt_test_cedolino.h"
 #include "kvt_test_support.h"
 #include "u_KVTCedolinoAzioni.h"
+#include "u_KVTDatabase.h"
 #include "u_KVTGlobali.h"
 
 #include <optional>
@@ -634,6 +637,107 @@ TEST_P(TKVTAzioniCedolinoTest, AChangeReopensTheConsolidatedMonthShown)
     EXPECT_TRUE(interazione.Domande.isEmpty());
     EXPECT_EQ(TKVTCedolino().CaricaCedolino(numero, kMarzo).Stato, TKVTCedolino::StatoConsolidato);
     EXPECT_EQ(ForzaturaMese(numero, QStringLiteral("FER"), 3, 2025).QuantitaForzata, 3);
+}
+
+// Every box of the page takes only what March 2025 (31 days) can hold, open or consolidated: the
+// value refused names its field and stores nothing of the form, before the question that unlocks a
+// consolidated month (answered Yes here), which then stays consolidated. What the month can hold is
+// stored: 31 days, the 45 days of notice a dismissal may pay, 62 meals, 100 %.
+TEST_P(TKVTAzioniCedolinoTest, EveryBoxTakesOnlyWhatTheMonthCanHold)
+{
+    SalvaMovimento(numero, QDate(2025, 3, 15), "_TFR", 400, -1);
+    const QString intestazione = QStringLiteral("ced=%1\r\nmese=3\r\nanno=2025\r\n").arg(numero);
+    const QString forza = QStringLiteral("action=set_totali_forzati\r\n") + intestazione;
+    const QString liquida = QStringLiteral("action=liquida_valore_accantonamento\r\ncodice_voce=TFR\r\n"
+                                           "codice_accumulatore=_TFR\r\n") +
+                            intestazione;
+    const QString malattia =
+        QStringLiteral("action=set_gg_cons_posto\r\nnum_contratto=%1\r\nmese=3\r\nanno=2025\r\n").arg(numero);
+    const QString marzo = QStringLiteral("(i giorni di Marzo 2025): il valore ");
+    struct Caso
+    {
+        const char* caso;
+        QString testo;
+        QString motivo; // empty: stored
+    };
+    const Caso casi[] = {
+        {"1e308 days of holiday", forza + QStringLiteral("NQ_FER_2_0=1e308"),
+         QStringLiteral("Il campo \"FERIE\" può valere da 0 a 31 ") + marzo + QStringLiteral("1e+308 non è ammesso.")},
+        {"-5 days of holiday", forza + QStringLiteral("NQ_FER_2_0=-5"),
+         QStringLiteral("Il campo \"FERIE\" può valere da 0 a 31 ") + marzo + QStringLiteral("-5 non è ammesso.")},
+        {"32 days of sickness", forza + QStringLiteral("NQ_MAL100_2_0=32"),
+         QStringLiteral("Il campo \"MALATTIA RETRIBUITA AL 100%\" può valere da 0 a 31 ") + marzo +
+             QStringLiteral("32 non è ammesso.")},
+        {"no number among numbers", forza + QStringLiteral("NQ_FER_2_0=3\r\nNQ_MAL100_2_0=tre"),
+         QStringLiteral("Il campo \"MALATTIA RETRIBUITA AL 100%\" non contiene un numero.")},
+        {"a number too large to read", forza + QStringLiteral("NQ_FER_2_0=1e400"),
+         QStringLiteral("Il campo \"FERIE\" non contiene un numero.")},
+        {"367 days of notice", forza + QStringLiteral("NQ_INDPRE_0_0=367"),
+         QStringLiteral("Il campo \"INDENNITÀ SOSTITUTIVA DEL PREAVVISO\" può valere da 0 a 366 (i giorni di un anno): "
+                        "il valore 367 non è ammesso.")},
+        {"63 meals", forza + QStringLiteral("NQ__PASTI_52_0_QTA=63"),
+         QStringLiteral(
+             "Il campo \"VITTO - PASTI DEL MESE\" può valere da 0 a 62 (2 al giorno per i 31 giorni di Marzo "
+             "2025): il valore 63 non è ammesso.")},
+        {"32 nights", forza + QStringLiteral("NQ__PERNOTT_26_0_QTA=32"),
+         QStringLiteral("Il campo \"ALLOGGIO - PERNOTTAMENTI DEL MESE\" può valere da 0 a 31 (1 al giorno per i 31 "
+                        "giorni di Marzo 2025): il valore 32 non è ammesso.")},
+        {"a bonus of two millions", forza + QStringLiteral("NQ__PREMIOUT_0_0_VALUTA=2.000.000"),
+         QStringLiteral("Il campo \"PREMIO UNA TANTUM\" può valere da 0 a 1.000.000 (euro): il valore 2.000.000 non è "
+                        "ammesso.")},
+        {"101 % of the TFR", forza + QStringLiteral("NQ_TFR_0_0_PERCENT=101"),
+         QStringLiteral(
+             "Il campo \"TRATTAMENTO DI FINE RAPPORTO\" può valere da 0 a 100 (per cento): il valore 101 non "
+             "è ammesso.")},
+        {"a payout of 1e308", liquida + QStringLiteral("liquida_valuta=1e308\r\nliquida_percentuale="),
+         QStringLiteral(
+             "Il campo \"Liquida (€)\" può valere da 0 a 1.000.000 (euro): il valore 1e+308 non è ammesso.")},
+        {"a payout of -10 %", liquida + QStringLiteral("liquida_valuta=\r\nliquida_percentuale=-10"),
+         QStringLiteral("Il campo \"Liquida (%)\" può valere da 0 a 100 (per cento): il valore -10 non è ammesso.")},
+        {"a payout that is no number", liquida + QStringLiteral("liquida_valuta=molto\r\nliquida_percentuale="),
+         QStringLiteral("Il campo \"Liquida (€)\" non contiene un numero.")},
+        {"40 days of job retention", malattia + QStringLiteral("gg_cons_posto=40"),
+         QStringLiteral("Il campo \"GG. cons. posto\" può valere da 0 a 31 ") + marzo +
+             QStringLiteral("40 non è ammesso.")},
+        {"job retention that is no number", malattia + QStringLiteral("gg_cons_posto=quattro"),
+         QStringLiteral("Il campo \"GG. cons. posto\" non contiene un numero.")},
+        // Within the month: stored.
+        {"31 days of holiday", forza + QStringLiteral("NQ_FER_2_0=31"), QString()},
+        {"45 days of notice", forza + QStringLiteral("NQ_INDPRE_0_0=45"), QString()},
+        {"62 meals", forza + QStringLiteral("NQ__PASTI_52_0_QTA=62"), QString()},
+        {"100 % of the TFR", liquida + QStringLiteral("liquida_valuta=\r\nliquida_percentuale=100"), QString()},
+        {"31 days of job retention", malattia + QStringLiteral("gg_cons_posto=31"), QString()},
+    };
+    for (const bool consolidato : {false, true})
+        for (const Caso& c : casi)
+        {
+            SCOPED_TRACE(std::string(consolidato ? "consolidated, " : "open, ") + c.caso);
+            ASSERT_TRUE(TKVTCedolino().RiapriCedolini(numero, kMarzo));
+            ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_MovimentiForzature"), 1));
+            ASSERT_TRUE(TKVTCedolino().SalvaGiorniMalattia(numero, kMarzo, 0));
+            if (consolidato)
+                ASSERT_TRUE(TKVTCedolino().ConsolidaCedolino(numero, kMarzo));
+            const QStringList prima = Archivio(numero);
+            interazione.Messaggi.clear();
+            interazione.Domande.clear();
+            interazione.Risposte = {true};
+            const bool esito = Esegui(c.testo);
+            if (c.motivo.isEmpty())
+            {
+                EXPECT_TRUE(esito);
+                EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+                EXPECT_NE(Archivio(numero), prima);
+                continue;
+            }
+            EXPECT_FALSE(esito);
+            EXPECT_EQ(interazione.Messaggi,
+                      QStringList{c.motivo + QStringLiteral("\r\n\r\nLa modifica non è stata registrata.")});
+            EXPECT_EQ(interazione.TipiMessaggi.value(interazione.TipiMessaggi.size() - 1), TKVTTipoMessaggio::Avviso);
+            EXPECT_TRUE(interazione.Domande.isEmpty()) << "refused before the unlock question";
+            EXPECT_TRUE(ricarica) << "the page shows the month as it stands";
+            EXPECT_FALSE(riaperto);
+            EXPECT_EQ(Archivio(numero), prima) << DifferenzeArchivio(prima, Archivio(numero)).toStdString();
+        }
 }
 
 KVT_SU_ENTRAMBI(TKVTAzioniCedolinoTest);

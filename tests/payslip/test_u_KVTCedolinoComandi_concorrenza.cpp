@@ -13,6 +13,7 @@
 
 #include <QMap>
 #include <QProcess>
+#include <atomic>
 
 #include <algorithm>
 #include <functional>
@@ -152,6 +153,7 @@ TEST_P(ComandiLottoConcorrenzaTest, TheWindowAndABatchRunOverTheSameContract)
         std::unique_ptr<KVTFiglio> lotto;
         QStringList passi;
         bool luglioInCorso = false;
+        std::atomic<bool> primoPasso{false};
         switch (caso.intreccio)
         {
         case Intreccio::LottoPrimaDelMese:
@@ -167,11 +169,16 @@ TEST_P(ComandiLottoConcorrenzaTest, TheWindowAndABatchRunOverTheSameContract)
             };
             break;
         case Intreccio::LottoNelMese:
-            // The batch waits inside July's unit; the window plans while it is there.
-            lotto = std::make_unique<KVTFiglio>(prova->Cartella(), n, KVTFiglio::Opzioni().ConSosta(1500));
+            // The batch waits inside July's unit; the window plans while it is there, and the
+            // batch goes on once the window has planned (its first step) or waits for a lock.
+            lotto = std::make_unique<KVTFiglio>(prova->Cartella(), n, KVTFiglio::Opzioni().TenutoNelMese());
             ASSERT_TRUE(lotto->Attendi(QStringLiteral("+ ") + n + u' ' + Mm(7)));
             luglioInCorso = !lotto->Righe().contains(QStringLiteral("- ") + n + u' ' + Mm(7));
-            conPasso.AlPasso = [&](const QString& testo) { passi << testo; };
+            conPasso.AlPasso = [&](const QString& testo)
+            {
+                passi << testo;
+                primoPasso = true;
+            };
             break;
         case Intreccio::Insieme:
             lotto = std::make_unique<KVTFiglio>(prova->Cartella(), n, KVTFiglio::Opzioni().InAttesa());
@@ -192,7 +199,10 @@ TEST_P(ComandiLottoConcorrenzaTest, TheWindowAndABatchRunOverTheSameContract)
         conPasso.Domande.clear();
         // The first press after the window opened asks nothing; the newest month computed again
         // asks first, naming the month.
-        const bool riuscito = comandi.Elabora(n, ultimo, ultimo);
+        const auto elabora = [&] { return comandi.Elabora(n, ultimo, ultimo); };
+        const bool riuscito = caso.intreccio == Intreccio::LottoNelMese
+                                  ? lotto->ViaQuandoAtteso(elabora, [&] { return primoPasso.load(); })
+                                  : elabora();
         conPasso.AlPasso = nullptr;
         ASSERT_TRUE(lotto);
         ASSERT_TRUE(lotto->Processo().state() == QProcess::NotRunning || lotto->Processo().waitForFinished(300000));
@@ -370,13 +380,8 @@ TEST_P(ComandiLottoConcorrenzaTest, TwoWorkstationsPressElaboraOnOneContractAtOn
             ASSERT_TRUE(TKVTContratti().AggiornaScatti(Revisione(n, giugno), giugno));
             altra.Via();
             // The other workstation reaches the increments and waits: on PostgreSQL for a lock this
-            // unit holds; on SQLite for the database's write lock, which nothing here can see.
-            if (GetParam() == KVTBackend::PostgreSQL)
-                EXPECT_TRUE(KVTAttendiFinche(
-                    [] { return Valore(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted")) > 0; },
-                    30000));
-            else
-                KVTAttendi(500);
+            // unit holds, on SQLite for the database's write lock (its wait seen in the process).
+            EXPECT_TRUE(KVTAttendiFinche([&] { return altra.AttendeUnBlocco(); }, 30000));
             transazione.Commit();
         }
         else

@@ -329,30 +329,76 @@ TEST_P(TKVTPaginaCedolinoTest, TheTotalsAreTheSumsOfTheAmountsShown)
 /// shows its quantity x its price rounded once, 965,38 and 38,62 (the holiday used to show 38,61,
 /// taking the rounding), and the cent the day lines need to add up to the month's pay stands in a
 /// line of its own after them, as on the printed payslip: the totals stay 1.003,99 and 932,71.
+/// The same month as the computation now stores it, the lines rounded and the rounding a line of
+/// its own ("ARR", listed last by the catalogue), shows the same; so does a month of 1.137,86 (22
+/// + 3 days at 43,7638: 962,80 + 131,29 and the rounding 0,01) with its seniority increments, which
+/// say how many at what amount each (two lines of the one item, for the test: one counted, one
+/// in hours).
 TEST_P(TKVTPaginaCedolinoTest, TheRoundingOfTheMonthsPayStandsInALineOfItsOwn)
 {
+    struct Riga
+    {
+        const char* voce;
+        double riferimento;
+        const char* um;
+        double base;
+        double competenze;
+    };
+    struct Caso
+    {
+        const char* nome;
+        QList<Riga> righe;
+        QStringList attese;
+    };
     const double giorno = 1003.99 / 26;
-    for (const auto& [voce, giorni] : {std::pair{"ORD", 25}, std::pair{"FES", 1}})
-        ASSERT_TRUE(TKVTDatabase().Query(
-            QStringLiteral("INSERT INTO tb_Elaborato (Contratto_Num, Mese, Anno, Voce, Riferimento, UM, ImportoBase, "
-                           "Competenze, Trattenute) VALUES (?, 3, 2025, ?, ?, 'GG', ?, ?, 0)"),
-            1, {numero, QString::fromLatin1(voce), giorni, giorno, giorni * giorno}));
-    RigaElaborato(numero, 3, 2025, QStringLiteral("_CONTRIBUTI"), 71.28, 0);
+    const Caso casi[] = {
+        {"stored unrounded",
+         {{"ORD", 25, "GG", giorno, 25 * giorno}, {"FES", 1, "GG", giorno, giorno}},
+         {QStringLiteral("LAVORO ORDINARIO||€ 965,38"), QStringLiteral("FESTIVITÀ||€ 38,62"),
+          QStringLiteral("ARROTONDAMENTO PAGA MENSILE||€ -0,01"),
+          QStringLiteral("CONTRIBUTI INPS (QUOTA LAVORATORE)|€ 71,28|"), QString(),
+          QStringLiteral("TOTALE LORDO:|€ 1.003,99"), QStringLiteral("TOTALE NETTO:|€ 932,71")}},
+        {"stored as printed, with the rounding",
+         {{"ARR", 1, "VALUTA", -0.01, -0.01}, {"ORD", 25, "GG", 38.615, 965.38}, {"FES", 1, "GG", 38.615, 38.62}},
+         {QStringLiteral("LAVORO ORDINARIO||€ 965,38"), QStringLiteral("FESTIVITÀ||€ 38,62"),
+          QStringLiteral("ARROTONDAMENTO PAGA MENSILE||€ -0,01"),
+          QStringLiteral("CONTRIBUTI INPS (QUOTA LAVORATORE)|€ 71,28|"), QString(),
+          QStringLiteral("TOTALE LORDO:|€ 1.003,99"), QStringLiteral("TOTALE NETTO:|€ 932,71")}},
+        {"level CS stored as printed, with an increment",
+         {{"ORD", 22, "GG", 43.7638, 962.80},
+          {"FES", 3, "GG", 43.7638, 131.29},
+          {"_SCATTI", 1, "SC", 37.13, 37.13},
+          // An hourly pay's increment: the hours at its amount an hour, 86.6667 x 0.2648 = 22.9493.
+          {"_SCATTI", 86 + 40 / 60.0, "ORE", 0.2648, 22.95},
+          {"ARR", 1, "VALUTA", 0.01, 0.01}},
+         // The catalogue lists the increments before the holidays; the rounding follows the last
+         // day line.
+         {QStringLiteral("LAVORO ORDINARIO||€ 962,80"), QStringLiteral("SCATTI DI ANZIANITÀ (86,6667 ore × 0,2648)||€ 22,95"),
+          QStringLiteral("SCATTI DI ANZIANITÀ (1 × 37,13)||€ 37,13"),
+          QStringLiteral("FESTIVITÀ||€ 131,29"), QStringLiteral("ARROTONDAMENTO PAGA MENSILE||€ 0,01"),
+          QStringLiteral("CONTRIBUTI INPS (QUOTA LAVORATORE)|€ 71,28|"), QString(),
+          // 962,80 + 37,13 + 22,95 + 131,29 + 0,01 = 1.154,18; less 71,28: 1.082,90.
+          QStringLiteral("TOTALE LORDO:|€ 1.154,18"), QStringLiteral("TOTALE NETTO:|€ 1.082,90")}},
+    };
     ASSERT_TRUE(TKVTCedolino().ConsolidaCedolino(numero, kMarzo));
-    const QDomDocument doc = PaginaXml(TKVTPaginaCedolino(Stato()).HtmlRiepilogoTotali(0, QString()));
-    QStringList testi;
-    for (const QDomElement& r : RigheTabella(Elementi(doc, QStringLiteral("table")).first()))
-        testi << Celle(r).join(u'|');
-    EXPECT_EQ(testi.mid(0, 8), (QStringList{
-                                   QStringLiteral("Movimento|Trattenute|Competenze"),
-                                   QStringLiteral("LAVORO ORDINARIO||€ 965,38"),
-                                   QStringLiteral("FESTIVITÀ||€ 38,62"),
-                                   QStringLiteral("ARROTONDAMENTO PAGA MENSILE||€ -0,01"),
-                                   QStringLiteral("CONTRIBUTI INPS (QUOTA LAVORATORE)|€ 71,28|"),
-                                   QString(),
-                                   QStringLiteral("TOTALE LORDO:|€ 1.003,99"),
-                                   QStringLiteral("TOTALE NETTO:|€ 932,71"),
-                               }));
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_Elaborato WHERE Contratto_Num = ?"), 1, {numero}));
+        for (const Riga& r : caso.righe)
+            ASSERT_TRUE(TKVTDatabase().Query(
+                QStringLiteral("INSERT INTO tb_Elaborato (Contratto_Num, Mese, Anno, Voce, Riferimento, UM, "
+                               "ImportoBase, Competenze, Trattenute) VALUES (?, 3, 2025, ?, ?, ?, ?, ?, 0)"),
+                1,
+                {numero, QString::fromLatin1(r.voce), r.riferimento, QString::fromLatin1(r.um), r.base,
+                 r.competenze}));
+        RigaElaborato(numero, 3, 2025, QStringLiteral("_CONTRIBUTI"), 71.28, 0);
+        const QDomDocument doc = PaginaXml(TKVTPaginaCedolino(Stato()).HtmlRiepilogoTotali(0, QString()));
+        QStringList testi;
+        for (const QDomElement& r : RigheTabella(Elementi(doc, QStringLiteral("table")).first()))
+            testi << Celle(r).join(u'|');
+        EXPECT_EQ(testi.mid(1, caso.attese.size()), caso.attese);
+    }
 }
 
 /// No number on the page shows more decimals than its kind has: money to the cent, rates to four
@@ -392,6 +438,10 @@ TEST_P(TKVTPaginaCedolinoTest, HostileTextsShowAsText)
     for (const QDomElement& tr : Elementi(doc, QStringLiteral("tr")))
         righe << Celle(tr).join(u'|');
     EXPECT_TRUE(righe.contains(QStringLiteral("Datore di lavoro|D'Angelo <script>alert(1)</script> Renée & \"Zoë\"")));
+    // A woman employer is named so.
+    SKVTStatoPagina datrice = stato;
+    datrice.Contratto.Datore.Sesso = QStringLiteral("F");
+    EXPECT_TRUE(TKVTPaginaCedolino(datrice).ComponiPagina(0).contains(QStringLiteral("<td>Datrice di lavoro</td>")));
     EXPECT_TRUE(righe.contains(QStringLiteral("Nome dipendente|POPESCU ANA <b>MARIA</b>")));
     EXPECT_TRUE(righe.contains(QStringLiteral("Contratto n°|") + numero));
     EXPECT_TRUE(
@@ -471,6 +521,45 @@ TEST_P(TKVTPaginaCedolinoTest, WarningsAboutTheContract)
                          "un'indennità del valore definito nell'articolo 34 comma 4 del CCNL, assorbibile nel "
                          "superminimo."),
           uni}},
+        // A woman worker and a woman employer are named so.
+        {"a woman of level GCS whose employer's document has expired",
+         [](SKVTStatoPagina& s)
+         {
+             s.Contratto.Livello_Cod = QStringLiteral("GCS");
+             s.Contratto.Dipendente.Sesso = QStringLiteral("F");
+             s.Contratto.Datore.Sesso = QStringLiteral("F");
+             s.Contratto.Datore.NumDocId = QStringLiteral("AB123");
+             s.Contratto.Datore.ScadDocId = QDate(2025, 3, 31);
+         },
+         {QStringLiteral("Il documento d'identità della datrice risulta scaduto il 31/03/2025."),
+          QStringLiteral("Nel caso la dipendente assista più di una persona non autosufficiente, le spetta "
+                         "un'indennità del valore definito nell'articolo 34 comma 4 del CCNL, assorbibile nel "
+                         "superminimo."),
+          QStringLiteral("Nel caso la dipendente sia in possesso della certificazione di qualità di cui alla norma "
+                         "tecnica UNI 11766:2019 in corso di validità, le spetta un'indennità del valore definito "
+                         "nell'articolo 34 comma 7 del CCNL, assorbibile nel superminimo.")}},
+        {"a woman of level BBS without the child's birth",
+         [&](SKVTStatoPagina& s)
+         {
+             s.Contratto.Livello_Cod = QStringLiteral("BBS");
+             s.Contratto.Dipendente.Sesso = QStringLiteral("F");
+             s.Contratto.PersonaAssistita.DataNascita = DataNulla();
+         },
+         {QStringLiteral("La dipendente è inquadrata nel livello BS. Inserendo la data di nascita della persona "
+                         "assistita, il software potrà controllare la clausola del contratto all'articolo 34 comma 3 "
+                         "del CCNL."),
+          QStringLiteral("Nel caso la dipendente sia in possesso della certificazione di qualità di cui alla norma "
+                         "tecnica UNI 11766:2019 in corso di validità, le spetta un'indennità del valore definito "
+                         "nell'articolo 34 comma 7 del CCNL, assorbibile nel superminimo.")}},
+        {"a woman of level AA after 366 days",
+         [&](SKVTStatoPagina& s)
+         {
+             s.Contratto.Livello_Cod = QStringLiteral("AA");
+             s.Contratto.Dipendente.Sesso = QStringLiteral("F");
+             s.Contratto.DataAss = primo.addDays(-366);
+         },
+         {QStringLiteral("Al compimento dei dodici mesi di anzianità, la dipendente deve essere inquadrata nel "
+                         "livello B. Creare una nuova revisione di contratto.")}},
         {"sickness used beyond the entitlement; documents expiring on the last day and the next month's first",
          [](SKVTStatoPagina& s)
          {
@@ -561,26 +650,44 @@ TEST_P(TKVTPaginaCedolinoTest, WarningsAboutTheContract)
              s.Contratto.DataLic = QDate(2025, 3, 15);
          },
          {}},
-        {"a man's forced thirteenth month: no maternity line",
-         [](SKVTStatoPagina& s)
+        // The reminder about maternity belongs to the months that hold maternity days: a woman's
+        // dismissal month, whose thirteenth month is forced, has none and says nothing of it.
+        {"a woman's dismissal month, the thirteenth forced: no maternity line",
+         [&](SKVTStatoPagina& s)
          {
              s.Contratto.Livello_Cod = QStringLiteral("B");
-             s.Contratto.Dipendente.Sesso = QStringLiteral("M");
+             s.Contratto.Dipendente.Sesso = QStringLiteral("F");
+             s.Contratto.DataAss = primo.addDays(-400);
+             s.Contratto.DataLic = QDate(2025, 3, 20);
              SKVTMovimentoTotale t = InizializzaMovimentoTotale();
              t.MovimentiTipi_Codice = QStringLiteral("TREDICESIMA");
              t.Forzato = 1;
              s.TotaliMovimenti = {t};
          },
          {}},
-        {"two forced thirteenth months of a woman: the maternity line once",
+        {"maternity rows of no day: no maternity line",
+         [](SKVTStatoPagina& s)
+         {
+             s.Contratto.Livello_Cod = QStringLiteral("B");
+             SKVTMovimentoTotale t = InizializzaMovimentoTotale();
+             t.MovimentiTipi_Codice = QStringLiteral("MAT");
+             t.NumeroMovimenti = 2;
+             s.TotaliMovimenti = {t};
+         },
+         {}},
+        {"a month with 12 days of maternity: the maternity line once",
          [](SKVTStatoPagina& s)
          {
              s.Contratto.Livello_Cod = QStringLiteral("B");
              s.Contratto.Dipendente.Sesso = QStringLiteral("F");
              SKVTMovimentoTotale t = InizializzaMovimentoTotale();
-             t.MovimentiTipi_Codice = QStringLiteral("TREDICESIMA");
-             t.Forzato = 1;
-             s.TotaliMovimenti = {t, t};
+             t.MovimentiTipi_Codice = QStringLiteral("MAT");
+             t.NumeroMovimenti = 12;
+             t.QuantitaUtile = 12;
+             SKVTMovimentoTotale tredicesima = InizializzaMovimentoTotale();
+             tredicesima.MovimentiTipi_Codice = QStringLiteral("TREDICESIMA");
+             tredicesima.Forzato = 1;
+             s.TotaliMovimenti = {t, tredicesima, t};
          },
          {QStringLiteral(
              "Si ricorda che in caso di maternità solo il 20% della 13ma mensilità è a carico del datore di "
@@ -694,6 +801,44 @@ TEST_P(TKVTPaginaCedolinoTest, TheFormsOfTheBoxesCarryTheMonthAndTheirKeys)
 /// hours as hours, money to the cent, the payout fields to the cent, the holidays settled with a
 /// final balance of 0 as the payslip prints them ("Liquidate alla cessazione 22,20 / Residuo
 /// finale 0,00"), and in the month's summary as the days the payslip pays out.
+/// The boxes show what the month pays and what the retention counts. A bonus forced to 150,56 shows
+/// 150,56 in its "Tot" column (it showed "€ 0,00", the month's own value, beside the forced field).
+/// The sickness of the opening balances ("Malattia goduta nell'anno", 4 days on 15 February of a
+/// contract taken over in March) shows beside the retention days it uses, among which it counts.
+TEST_P(TKVTPaginaCedolinoTest, TheBoxesShowWhatTheMonthPaysAndWhatTheRetentionCounts)
+{
+    ASSERT_TRUE(
+        TKVTCedolino().ImpostaForzatura(numero, 3, 2025, QStringLiteral("_PREMIOUT"), 150.56, QStringLiteral("VALUTA")));
+    TKVTDatiStorici storico;
+    storico.Dati.Contratto = RevisioneMese(numero, kMarzo);
+    storico.Dati.DataInizioVal = storico.Dati.Contratto.DataInizioVal;
+    storico.Dati.DataIni = storico.Dati.Contratto.DataIni;
+    storico.Dati.MalattiaGoduta = 4;
+    ASSERT_TRUE(storico.Salva());
+    using B = TKVTBoxCedolino;
+    const SKVTStatoPagina stato = Stato({B::PremiAnticipiLiquidazioni, B::RiepilogoFerie});
+    const QString html = TKVTPaginaCedolino(stato).ComponiPagina(0);
+    const QDomDocument doc = PaginaXml(html);
+
+    QStringList premio;
+    for (const QDomElement& r : Elementi(Modulo(doc, QStringLiteral("input_valorimensili")), QStringLiteral("tr")))
+        if (const QStringList celle = Celle(r); !celle.isEmpty() && celle.first().startsWith(QLatin1String("PREMIO")))
+            premio = celle;
+    ASSERT_FALSE(premio.isEmpty());
+    EXPECT_EQ(premio.value(1), QStringLiteral("€ 150,56"));
+
+    QStringList malattia;
+    for (const QDomElement& r : Elementi(doc, QStringLiteral("tr")))
+        if (const QStringList celle = Celle(r);
+            celle.size() == 2 && (celle.first().contains(QLatin1String("mant. posto")) ||
+                                  celle.first().contains(QLatin1String("dallo storico"))))
+            malattia << celle.join(u'|').simplified();
+    EXPECT_EQ(malattia, (QStringList{QStringLiteral("Goduti mant. posto:|4"),
+                                     QStringLiteral("di cui dallo storico (malattia goduta nell'anno):|4"),
+                                     QStringLiteral("Residui mant. posto:|6")}))
+        << malattia.join(u'\n').toStdString();
+}
+
 TEST_P(TKVTPaginaCedolinoTest, TheDismissalMonthInThePagesFormats)
 {
     TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET DataLic = ? WHERE NumContratto = ?"), 1,
@@ -899,6 +1044,45 @@ TEST_P(TKVTPaginaCedolinoTest, TheMonthOfTheWeekAcrossTheTakeOverSaysWhichDaysWe
         "Settimana dal 23/02/2025 al 01/03/2025 contata dal 01/03/2025, giorno della presa in carico (giorni dal "
         "23/02/2025 al 28/02/2025 già denunciati all'INPS).")))
         << testo(3).toStdString();
+}
+
+/// The page says why a festivity inside unpaid leave and a notice indemnity after a trial period
+/// are not paid.
+TEST_P(TKVTPaginaCedolinoTest, AFestivityInUnpaidLeaveAndANoticeNotDueSayWhy)
+{
+    struct Caso
+    {
+        const char* nome;
+        QList<QDate> festivita;
+        QString preavviso;
+        QStringList attese;
+    };
+    const Caso casi[] = {
+        {"nothing to say", {}, QString(), {}},
+        {"15 August inside unpaid leave",
+         {QDate(2025, 8, 15)},
+         QString(),
+         {QStringLiteral("La festività del 15/08/2025 cade in un periodo di permesso non retribuito: non è retribuita "
+                         "e non conta ore per i contributi.")}},
+        {"a dismissal in the trial period",
+         {},
+         QStringLiteral("il rapporto cessa durante il periodo di prova"),
+         {QStringLiteral("L'indennità sostitutiva del preavviso non è dovuta: il rapporto cessa durante il periodo "
+                         "di prova.")}},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        SKVTStatoPagina stato = Stato();
+        stato.FestivitaNonPagate = c.festivita;
+        stato.SenzaPreavviso = c.preavviso;
+        const QString avvisi = TKVTPaginaCedolino(stato).HtmlAvvisi();
+        const QString testo = TestoDi(PaginaXml(avvisi.isEmpty() ? QStringLiteral("<p/>") : avvisi).documentElement());
+        for (const QString& attesa : c.attese)
+            EXPECT_TRUE(testo.contains(attesa)) << testo.toStdString();
+        EXPECT_EQ(testo.contains(QStringLiteral("permesso non retribuito")), !c.festivita.isEmpty());
+        EXPECT_EQ(testo.contains(QStringLiteral("preavviso")), !c.preavviso.isEmpty());
+    }
 }
 
 /// A viewer's page: its fields read-only, its "Salva" buttons disabled, a line that says why.

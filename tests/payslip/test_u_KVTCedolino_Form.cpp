@@ -6,6 +6,7 @@
 #include "u_KVTCedolinoComandi.h"
 #include "u_KVTCedolino_EditMovimento_Form.h"
 #include "u_KVTCedolino_Form.h"
+#include "u_KVTDatiStorici.h"
 #include "u_KVTElaborazioneMassiva.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTImporti.h"
@@ -585,6 +586,49 @@ TEST_P(Tform_KVTCedolinoTest, TheHeaderFollowsTheContractAndTheKeysDoNoHarm)
     EXPECT_TRUE(f.isNull());
     EXPECT_TRUE(interazione.Domande.isEmpty());
     EXPECT_EQ(TKVTCedolino().CaricaCedolino(conv, kMarzo).Comunicazioni, QStringLiteral("Chiamare la famiglia"));
+}
+
+// A month of a contract taken over, as a clerk checks it: live-in BS hired on 1 March 2021 and
+// taken over on 1 March 2025 with automatic increments and 4 days of sickness in its opening
+// balances, a one-off bonus of 150,56 typed in the box of the month's values. The totals say how
+// many increments at what amount each (one increment of 4% of 994,44, the earliest minimum of the
+// tables, 39,7776: "1 × 39,7776", where the page showed an amount without its base), the bonus
+// box shows the 150,56 the month pays (it showed € 0,00 beside the forced field), and the sickness
+// box the opening balance's days beside the retention days they use.
+TEST_P(Tform_KVTCedolinoTest, ATakenOverMonthShowsItsIncrementsItsOpeningSicknessAndTheBonusPaid)
+{
+    SKVTDatiContratto c = ContrattoMese(0, {1, 2, 3, 4, 5, 6}, 480, QDate(2025, 3, 1));
+    c.DataAss = QDate(2021, 3, 1);
+    c.DataIni = QDate(2025, 3, 1);
+    c.ScattiAutomatici = true;
+    const QString n = SalvaContrattoMese(c);
+    TKVTDatiStorici storico;
+    storico.Dati.Contratto = RevisioneMese(n, kMarzo);
+    storico.Dati.DataInizioVal = storico.Dati.Contratto.DataInizioVal;
+    storico.Dati.DataIni = QDate(2025, 3, 1);
+    storico.Dati.MalattiaGoduta = 4;
+    ASSERT_TRUE(storico.Salva());
+
+    auto f = Apri();
+    Scegli(*f, n);
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aNuovo->trigger(); }));
+    EXPECT_TRUE(Ricaricata(*f, [&] { Invia(*f, QStringLiteral("input[name^=NQ__PREMIOUT]"), QStringLiteral("150,56")); }));
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aElabora->trigger(); }));
+
+    const QStringList righe = RighePagina(*f);
+    EXPECT_EQ(Riga(*f, QStringLiteral("SCATTI DI ANZIANITÀ")),
+              (QStringList{QStringLiteral("SCATTI DI ANZIANITÀ (1 × 39,7776)"), QString(), QStringLiteral("€ 39,78")}))
+        << righe.join(u'\n').toStdString();
+    // The box of the month's values (the totals list the bonus too, as a line of the payslip).
+    EXPECT_EQ(Riga(*f, QStringLiteral("PREMIO UNA TANTUM|€")).value(1), QStringLiteral("€ 150,56"))
+        << righe.join(u'\n').toStdString();
+    EXPECT_EQ(Riga(*f, QStringLiteral("di cui dallo storico")).value(1), QStringLiteral("4"))
+        << righe.join(u'\n').toStdString();
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("presa_in_carico-scatti-premio-malattia")));
+    // The boxes further down the page.
+    Js(*f, QStringLiteral("window.scrollTo(0, document.body.scrollHeight)"));
+    KVTAttendi(300);
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("presa_in_carico-scatti-premio-malattia-sotto")));
 }
 
 TEST_P(Tform_KVTCedolinoTest, AComputedHourlyMonthWithEveryBoxOn)
@@ -1285,6 +1329,62 @@ TEST_P(Tform_KVTCedolinoTest, SavingTheBoxesOfAConsolidatedMonthAsShownLeavesItC
     EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  ")});
 }
 
+// The boxes of a consolidated March take only what the month can hold: 1e308 days of holiday, -5
+// days, a payout of two millions are refused naming the field before the unlock question, though
+// "Sì" would be the answer; nothing is stored and the month stays consolidated. A value within the
+// month asks, and "Sì" unlocks the month and stores it.
+TEST_P(Tform_KVTCedolinoTest, ABoxOfAConsolidatedMonthRefusesWhatTheMonthCannotHold)
+{
+    EmettiMese(conv, kMarzo);
+    ASSERT_FALSE(HasFatalFailure());
+    SalvaMovimento(conv, QDate(2025, 3, 12), "FER", 480);
+    SalvaMovimento(conv, QDate(2025, 3, 15), "_TFR", 100, -1);
+    TKVTCedolinoComandi comandi;
+    comandi.Elabora(conv, false, false);
+    ASSERT_EQ(TKVTCedolino().CaricaCedolino(conv, kMarzo).Stato, TKVTCedolino::StatoConsolidato);
+    auto f = Apri();
+    Scegli(*f, conv);
+    const QStringList prima = Archivio(conv);
+    const QString ferie = QStringLiteral("form[name=input_riassunto] input[name^=NQ_FER_]");
+    struct Caso
+    {
+        QString campo;
+        const char* valore;
+        QString motivo;
+    };
+    const Caso casi[] = {
+        {ferie, "1e308",
+         QStringLiteral("Il campo \"FERIE\" può valere da 0 a 31 (i giorni di Marzo 2025): il valore 1e+308 non è "
+                        "ammesso.")},
+        {ferie, "-5",
+         QStringLiteral(
+             "Il campo \"FERIE\" può valere da 0 a 31 (i giorni di Marzo 2025): il valore -5 non è ammesso.")},
+        {QStringLiteral("input[name=liquida_valuta]"), "2.000.000",
+         QStringLiteral("Il campo \"Liquida (€)\" può valere da 0 a 1.000.000 (euro): il valore 2.000.000 non è "
+                        "ammesso.")},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.valore);
+        interazione.Domande.clear();
+        interazione.Messaggi.clear();
+        interazione.Risposte = {true};
+        EXPECT_TRUE(Ricaricata(*f, [&] { Invia(*f, c.campo, QString::fromLatin1(c.valore)); }));
+        EXPECT_EQ(interazione.Messaggi,
+                  QStringList{c.motivo + QStringLiteral("\r\n\r\nLa modifica non è stata registrata.")});
+        EXPECT_TRUE(interazione.Domande.isEmpty()) << interazione.Domande.join(u'\n').toStdString();
+        EXPECT_EQ(Archivio(conv), prima) << DifferenzeArchivio(prima, Archivio(conv)).toStdString();
+        EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  CONSOLIDATO")});
+    }
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("box_valore_rifiutato")));
+    // Within the month: the question, "Sì", the value stored and the month open.
+    interazione.Risposte = {true};
+    EXPECT_TRUE(Ricaricata(*f, [&] { Invia(*f, ferie, QStringLiteral("31")); }));
+    EXPECT_EQ(interazione.Domande.size(), 1);
+    EXPECT_EQ(ForzaturaMese(conv, QStringLiteral("FER"), 3, 2025).QuantitaForzata, 31);
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  ")});
+}
+
 // A contract dismissed in January has no February: "Nuovo" says that the contract ended on the
 // dismissal day and how to undo the dismissal, asks nothing and issues nothing.
 TEST_P(Tform_KVTCedolinoTest, NoNewMonthAfterTheDismissal)
@@ -1365,6 +1465,45 @@ TEST_P(Tform_KVTCedolinoTest, NoNewMonthAfterADismissalRecordedMeanwhileElsewher
         SKVTDatiContratto contratto = RevisioneMese(ore, QDate(2025, 1, 1));
         ASSERT_TRUE(TKVTCedolinoComandi().AnnullaLicenziamento(contratto,
                                                                TKVTCedolino().CaricaCedolino(ore, QDate(2025, 1, 1))));
+    }
+}
+
+// The window's words for the two persons follow their recorded sex: a woman dismissed is
+// "LICENZIATA" in the label over the page as in the month's note, a woman employer "Datrice di
+// lavoro" in the header; a man, or a person whose sex is not recorded, keeps the man's words.
+TEST_P(Tform_KVTCedolinoTest, TheLabelsNameEachPersonInTheirSex)
+{
+    EmettiMese(ore, QDate(2025, 4, 1));
+    ASSERT_FALSE(HasFatalFailure());
+    TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET DataLic = ? WHERE NumContratto = ?"), 1,
+                         {QDate(2025, 4, 15), ore});
+    struct Caso
+    {
+        const char* nome;
+        const char* dipendente;
+        const char* datore;
+        const char* etichetta;
+        const char* intestazione;
+    };
+    const Caso casi[] = {
+        {"two women", "F", "f", "DIPENDENTE LICENZIATA IL 15/04/2025", "Datrice di lavoro: "},
+        {"two men", "M", "M", "DIPENDENTE LICENZIATO IL 15/04/2025", "Datore di lavoro: "},
+        {"sex not recorded", "", "", "DIPENDENTE LICENZIATO IL 15/04/2025", "Datore di lavoro: "},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        for (const auto& [codice, sesso] : {std::pair{"DIP1", c.dipendente}, std::pair{"DAT1", c.datore}})
+            TKVTDatabase().Query(QStringLiteral("UPDATE tb_Anagrafiche SET Sesso = ? WHERE Codice = ?"), 1,
+                                 {QString::fromLatin1(sesso), QString::fromLatin1(codice)});
+        auto f = Apri();
+        Scegli(*f, ore);
+        EXPECT_TRUE(f->label_licenziamento->isVisible());
+        EXPECT_EQ(f->label_licenziamento->text(), QString::fromLatin1(c.etichetta));
+        EXPECT_EQ(f->l_contratto_riga2->text(), QString::fromLatin1(c.intestazione) + kDatore + u' ' + kNomeDatore);
+        EXPECT_EQ(f->l_contratto_riga3->text(), QStringLiteral("Dipendente: POPESCU ANA MARIA"));
+        if (QLatin1String(c.dipendente) == QLatin1String("F"))
+            KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("LicenziataDatrice")));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "kvt_test_support.h"
 #include "u_KVTCedolinoComandi.h"
 #include "u_KVTDatabase.h"
+#include "u_KVTImporti.h"
 #include "u_KVTIni.h"
 #include "u_KVTUtils.h"
 
@@ -121,9 +122,8 @@ TEST_P(TKVTElaborazioneMassivaTest, MonthsAreComputedAsThePayslipWindowComputesT
         EXPECT_EQ(kvt_calcolo::Forzatura(lotto, QStringLiteral("INDENNITAFUNZIONE"), m, 2025), 197.95);
     }
     // Hired on Monday 20 January: the allowance of the 11 days of employment that are not Sundays,
-    // 197.95 x 11 / 26 = 83.75.
-    EXPECT_NEAR(kvt_calcolo::Voce(lotto, 1, 2025, QStringLiteral("INDENNITAFUNZIONE")).Competenze, 197.95 * 11 / 26,
-                1e-9);
+    // 197.95 x 11 / 26 = 83.748077, paid to the cent: 83.75.
+    EXPECT_DOUBLE_EQ(kvt_calcolo::Voce(lotto, 1, 2025, QStringLiteral("INDENNITAFUNZIONE")).Competenze, 83.75);
     EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ? AND "
                                     "MovimentiTipi_Codice = 'INDENNITAFUNZIONE' AND Data = ?"),
                      {lotto, QDate(2025, 1, 20)}),
@@ -215,11 +215,10 @@ TEST_P(TKVTElaborazioneMassivaTest, AGrossPayBelowTheMinimumOfTheMonthIsWarned)
     EXPECT_EQ(e.Esito(), QStringLiteral("ELABORAZIONE TERMINATA CON SUCCESSO"));
 
     // December pays 1003.99 a month and a superminimum of 16.01, both by the day (a 26th) for its
-    // 27 days paid (the patron saint on Sunday 7 December on top): 16.01 / 26 x 27 = 16.625769;
-    // January the minimum, 1053.39, and no superminimum.
+    // 27 days paid (the patron saint on Sunday 7 December on top): 16.01 / 26 x 27 = 16.625769,
+    // paid 16,63; January the minimum, 1053.39 (40.515 a day), and no superminimum.
     EXPECT_NEAR(kvt_calcolo::Voce(convivente, 12, 2025, QStringLiteral("ORD")).ImportoBase, 1003.99 / 26, 1e-9);
-    EXPECT_NEAR(kvt_calcolo::Voce(convivente, 12, 2025, QStringLiteral("_SUPERMINIMO")).Competenze, 16.01 / 26 * 27,
-                1e-4);
+    EXPECT_DOUBLE_EQ(kvt_calcolo::Voce(convivente, 12, 2025, QStringLiteral("_SUPERMINIMO")).Competenze, 16.63);
     EXPECT_NEAR(kvt_calcolo::Voce(convivente, 1, 2026, QStringLiteral("ORD")).ImportoBase, 1053.39 / 26, 1e-9);
     EXPECT_NEAR(kvt_calcolo::Voce(convivente, 1, 2026, QStringLiteral("_SUPERMINIMO")).Competenze, 0, 1e-9);
     // The hourly pay typed is paid as typed.
@@ -263,12 +262,12 @@ TEST_P(TKVTElaborazioneMassivaTest, AMinimumOfAnEarlierYearIsWarned)
             Log(2).filter(QStringLiteral("Contratto %1: ").arg(n)).filter(QStringLiteral("Il minimo retributivo")),
             QStringList{QStringLiteral("Contratto %1: ").arg(n) + avviso});
         EXPECT_EQ(e.Esito(), QStringLiteral("ELABORAZIONE TERMINATA CON SUCCESSO"));
-        // Both months are paid on 2026's minimum, a 26th a day.
+        // Both months are paid on 2026's minimum, a 26th a day (its rate to four decimals).
         for (int mese : {12, 1})
         {
             SCOPED_TRACE(mese);
-            EXPECT_NEAR(kvt_calcolo::Voce(n, mese, mese == 12 ? 2026 : 2027, QStringLiteral("ORD")).ImportoBase,
-                        caso.minimo / 26, 1e-9);
+            EXPECT_DOUBLE_EQ(kvt_calcolo::Voce(n, mese, mese == 12 ? 2026 : 2027, QStringLiteral("ORD")).ImportoBase,
+                             KVTPrezzoMostrato(caso.minimo / 26));
         }
     }
 }

@@ -249,10 +249,7 @@ TEST_P(ElaborazioneInterrottaTest, AKilledRunLeavesEveryMonthWholeOrUntouched)
 {
     const bool sqlite = GetParam() == KVTBackend::SQLite;
     const int uccisioniAttese = sqlite ? 100 : 20;
-    const QByteArray dato = qgetenv("KVT_SEME");
-    const quint32 seme = dato.isEmpty() ? QRandomGenerator::system()->generate() : dato.toUInt();
-    std::cout << "[ seed     ] " << seme << " (KVT_SEME=" << seme << " repeats this run)" << std::endl;
-    RecordProperty("seme", static_cast<int>(seme & 0x7fffffff));
+    const quint32 seme = KVTSeme();
     QRandomGenerator caso(seme);
 
     QStringList numeri;

@@ -118,27 +118,12 @@ QStringList KVTMancantiInOrdine(const QString& testo, const QStringList& attesi)
 
 void KVTQuandoModale(const char* classe, std::function<void(QWidget*)> azione)
 {
-    auto* timer = new QTimer();
-    auto inizio = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout,
-                     [timer, classe, azione, inizio]
-                     {
-                         QWidget* modale = QApplication::activeModalWidget();
-                         if (modale && modale->isVisible() && modale->inherits(classe))
-                         {
-                             timer->stop();
-                             timer->deleteLater();
-                             azione(modale);
-                             return;
-                         }
-                         if (++*inizio > 1000)
-                         {
-                             timer->stop();
-                             timer->deleteLater();
-                             ADD_FAILURE() << "finestra " << classe << " mai mostrata";
-                         }
-                     });
-    timer->start(10);
+    const auto modale = [classe]() -> QWidget*
+    {
+        QWidget* m = QApplication::activeModalWidget();
+        return m && m->isVisible() && m->inherits(classe) ? m : nullptr;
+    };
+    KVTQuandoPronto([modale] { return modale() != nullptr; }, [modale, azione] { azione(modale()); });
 }
 
 TKVTStampanteTest::TKVTStampanteTest(QString cartella) : m_cartella(std::move(cartella))

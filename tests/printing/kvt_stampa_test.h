@@ -49,8 +49,8 @@ bool KVTPrimaPaginaPng(const QString& pdf, const QString& png);
 /// first one missing on (for "in reading order" checks).
 QStringList KVTMancantiInOrdine(const QString& testo, const QStringList& attesi);
 
-/// Runs `azione` on the first visible modal window of class T once it shows (within 10 s),
-/// while the caller's modal loop runs.
+/// Runs `azione` on the first visible modal window of class T once it shows, while the caller's
+/// modal loop runs (bounded as KVTQuandoPronto is).
 void KVTQuandoModale(const char* classe, std::function<void(QWidget*)> azione);
 
 /// The printers of the tests: one printer "PDF di prova" (the default) that writes each job

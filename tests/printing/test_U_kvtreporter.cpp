@@ -332,8 +332,9 @@ TEST_P(TKVTReporterTest, OnlyTheOfficeLogoIsShown)
     EXPECT_EQ(immagini.size(), 1) << immagini.join(u'\n').toStdString();
 }
 
-// A document longer than the pages Qt can lay out is not written: the user reads why, as for a
-// template's limits, and no part of the file is left in the folder.
+// A document longer than the pages Qt can lay out is not written: the user reads that the
+// document is too large (its data, not the template), and no part of the file is left in the
+// folder.
 TEST_P(TKVTReporterTest, ADocumentTooLongLeavesNoFile)
 {
     KVTScriviFile(ambiente->Cartella() + QStringLiteral("Reports/rep_lungo.html"),
@@ -350,16 +351,18 @@ TEST_P(TKVTReporterTest, ADocumentTooLongLeavesNoFile)
     TKVTReporter reporter;
     EXPECT_EQ(reporter.Esegui(r, dati), KVT_STAMPA_ERRORE);
     const QString messaggio =
-        QStringLiteral("ERRORE nel modello di stampa\nrep_lungo.html: documento troppo lungo: oltre 2000 pagine");
+        QStringLiteral("ERRORE: il documento è troppo grande per essere impaginato (oltre 2000 pagine).\nStampare "
+                       "meno dati alla volta, per esempio un periodo più breve.");
     EXPECT_EQ(reporter.UltimoErrore(), messaggio);
     EXPECT_EQ(interazione.Messaggi, QStringList{messaggio});
     EXPECT_TRUE(QDir(cartella).entryList(QDir::Files).isEmpty());
 }
 
-// A document within every limit of the templates whose layout takes longer than the time bound (a
-// small one here, 30 s in the program) is stopped by the helper that lays it out: the user reads
-// why, naming the template, and nothing is printed, previewed or left in the folder.
-TEST_P(TKVTReporterTest, ALayoutPastItsTimeIsStoppedNamingTheTemplate)
+// A document within every limit of the templates whose layout takes more processor time than
+// its bound (a small one here, 30 s in the program) is stopped by the helper that lays it out:
+// the user reads that the document is too large to lay out, the template not blamed, and nothing
+// is printed, previewed or left in the folder.
+TEST_P(TKVTReporterTest, ALayoutPastItsTimeIsStoppedAsADocumentTooLarge)
 {
     TKVTStampanteTest* stampante = Stampante();
     // Three tables, the innermost of 3,000 rows of two cells: 18,003 cells, within the limits.
@@ -373,9 +376,10 @@ TEST_P(TKVTReporterTest, ALayoutPastItsTimeIsStoppedNamingTheTemplate)
     QDir().mkpath(cartella);
     const TKVTInsiemeDati dati = Insieme({{"Uno", "Valore", righe}});
     const SKVTLimitiImpaginazione predefiniti = KVTLimitiImpaginazione();
-    KVTImpostaLimitiImpaginazione({100, predefiniti.MemoriaMB});
-    const QString messaggio = QStringLiteral("ERRORE nel modello di stampa\nrep_lento.html: impaginazione interrotta: "
-                                             "il documento non è stato impaginato entro un secondo");
+    KVTImpostaLimitiImpaginazione({100, predefiniti.MemoriaMB, predefiniti.MillisecondiOrologio});
+    const QString messaggio = QStringLiteral("ERRORE: il documento è troppo grande per essere impaginato (oltre un "
+                                             "secondo di calcolo).\nStampare meno dati alla volta, per esempio un "
+                                             "periodo più breve.");
     for (const QString& modo : {KVT_MODO_PDF, KVT_MODO_ANTEPRIMA, KVT_MODO_STAMPA_RAPIDA})
     {
         SCOPED_TRACE(modo.toStdString());
@@ -391,6 +395,10 @@ TEST_P(TKVTReporterTest, ALayoutPastItsTimeIsStoppedNamingTheTemplate)
     EXPECT_TRUE(QDir(cartella).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_TRUE(stampante->Lavori.isEmpty());
     EXPECT_TRUE(stampante->FilePdf.isEmpty());
+    // The log names the document and the template it was filled from, for whoever looks into it.
+    const QString riga = QStringLiteral("ERRORE - STAMPE: documento \"rep_lento\" (modello rep_lento.html): ") +
+                         QString(messaggio).replace(u'\n', u' ');
+    EXPECT_EQ(KVTRigheLog(QStringLiteral("TKVTReporter"), 99), QStringList({riga, riga, riga}));
 }
 
 // An amount never starts a line apart from its euro sign: a paragraph of amounts that wraps over

@@ -480,7 +480,8 @@ TEST_P(StampeFormTest, OneMonthFromThePayslipWindowOpensThePreviewAndMailsNothin
     EXPECT_FALSE(interazione.RigheProgresso.contains(QStringLiteral("Invio dell'email in corso...")));
     EXPECT_TRUE(stampante.DialoghiMostrati.isEmpty());
     EXPECT_TRUE(QDir(cartellaPdf).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
-    KVTAttendi(500);
+    // A mail is sent before the command ends, and the server files it before it accepts it: none
+    // is there now, none was sent.
     EXPECT_EQ(KVTContaMessaggi(segno), 0);
 }
 

@@ -111,7 +111,7 @@ TEST_P(Tform_KVTDesignerTest, TheAdministratorEditsSeesTheErrorLineAndSaves)
             // A mistake on line 3 is shown at its line once typing stops; the preview keeps its pages.
             QTextCursor riga3(f.memo_modello->document()->findBlockByNumber(2));
             riga3.insertText(QStringLiteral("  {{Calcoli.Pippo}}"));
-            KVTAttendi(500);
+            EXPECT_TRUE(KVTAttendiFinche([&] { return f.ErroreCorrente().Riga == 3; }, 10000));
             EXPECT_EQ(f.ErroreCorrente().Riga, 3);
             EXPECT_EQ(f.ErroreCorrente().Colonna, 3);
             EXPECT_EQ(f.label_stato->text(),

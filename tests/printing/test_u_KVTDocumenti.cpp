@@ -62,6 +62,7 @@ struct SKVTStampaProva
     QString Pdf;
     QString Testo;
     QString Errore;
+    QString Motivo;
 };
 
 /// Stores the print data as the callers do (the month's figures for a contract from the installed
@@ -87,6 +88,7 @@ SKVTStampaProva Stampa(const SKVTRichiestaStampa& r)
     p.Dati = reporter.Dati();
     p.Pdf = reporter.FilePdf();
     p.Errore = reporter.UltimoErrore();
+    p.Motivo = reporter.Motivo();
     if (!p.Pdf.isEmpty())
         p.Testo = KVTTestoPdf(p.Pdf);
     return p;
@@ -364,15 +366,24 @@ TEST_P(TKVTDocumentiTest, ResultCodesFollowEachDocumentsEmptinessRule)
     }
     EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
 
-    // The thirteenth month of A: 3 months accrued; paid exactly, or more, there is nothing to print.
+    // The thirteenth month of A: 3 months accrued; paid exactly, or more, there is nothing to print,
+    // and the refusal says which payslip paid it (it was "REPORT VUOTO", with no reason).
     const SKVTStampaProva dovuta = Stampa(Richiesta("tredicesima"));
     const double spettante =
         KVTComeNumero(dovuta.Dati.Trova(QStringLiteral("Calcoli"))->Primo(QStringLiteral("Spettante"))).value_or(0);
     EXPECT_GT(spettante, 250);
     AggiungiRiga(kContrattoA, 3, 2026, QStringLiteral("TREDICESIMA"), spettante);
-    EXPECT_EQ(Stampa(Richiesta("tredicesima")).Esito, KVT_STAMPA_VUOTA);
-    AggiungiRiga(kContrattoA, 3, 2026, QStringLiteral("TREDICESIMA"), 1);
-    EXPECT_EQ(Stampa(Richiesta("tredicesima")).Esito, KVT_STAMPA_VUOTA);
+    for (int volta = 0; volta < 2; ++volta)
+    {
+        const SKVTStampaProva pagata = Stampa(Richiesta("tredicesima"));
+        EXPECT_EQ(pagata.Esito, KVT_STAMPA_TREDICESIMA_INCLUSA);
+        EXPECT_EQ(pagata.Motivo, QStringLiteral("TREDICESIMA GIÀ INCLUSA nel cedolino di Marzo 2026"));
+        AggiungiRiga(kContrattoA, 3, 2026, QStringLiteral("TREDICESIMA"), 1);
+    }
+    // Paid by two payslips: both named.
+    AggiungiRiga(kContrattoA, 2, 2026, QStringLiteral("TREDICESIMA"), 1);
+    EXPECT_EQ(Stampa(Richiesta("tredicesima")).Motivo,
+              QStringLiteral("TREDICESIMA GIÀ INCLUSA nei cedolini di Febbraio 2026 e Marzo 2026"));
 }
 
 /// Every template is filled with real data and laid out: no error, no tag left, one picture of
@@ -467,7 +478,10 @@ TEST_P(TKVTDocumentiTest, EachLayoutReadsBackInReadingOrder)
          {QStringLiteral("Studio Paghe Bianchi & Figli"), QStringLiteral("PROSPETTO PAGA – LAVORO DOMESTICO"),
           QStringLiteral("Periodo di paga: Marzo 2026"), QStringLiteral("D'Amico Giulia"),
           QStringLiteral("Popescu Elena"), QStringLiteral("C.F. DMCGLI60A41F205X"), QStringLiteral("C.F. PPSLNE80E50Z129K"),
-          QStringLiteral("O'K%_1"), QStringLiteral("LAVORO ORDINARIO"),
+          QStringLiteral("O'K%_1"),
+          // The days the box counts are the calendar's working days (the rest days left out), not
+          // the days the pay shares out: it said "GIORNI LAVORATIVI DEL MESE".
+          QStringLiteral("GIORNI LAVORATIVI DI"), QStringLiteral("LAVORO ORDINARIO"),
           QStringLiteral("26 gg"), QStringLiteral("CONTRIBUTI INPS (QUOTA LAVORATORE)"), QStringLiteral("216 ore"),
           QStringLiteral("Totali"), Euro(competenze), Euro(trattenute),
           // The boxes under the lines; the totals with the net pay just above the signatures.
@@ -475,7 +489,8 @@ TEST_P(TKVTDocumentiTest, EachLayoutReadsBackInReadingOrder)
           QStringLiteral("€ ") + Euro(competenze - trattenute), QStringLiteral("La datrice di lavoro"),
           QStringLiteral("La lavoratrice per ricevuta"),
           QStringLiteral("Stampato da ROSSI il "), QStringLiteral("Pagina 1 di 1")},
-         {QStringLiteral("PROVVISORIO"), QStringLiteral("PREMIO UNA TANTUM"), QStringLiteral("O'KX%A1")}},
+         {QStringLiteral("PROVVISORIO"), QStringLiteral("PREMIO UNA TANTUM"), QStringLiteral("O'KX%A1"),
+          QStringLiteral("DEL MESE")}},
         {"contratto",
          kContrattoA,
          false,
@@ -522,7 +537,7 @@ TEST_P(TKVTDocumentiTest, EachLayoutReadsBackInReadingOrder)
          true,
          {QStringLiteral("DOCUMENTI SCADUTI O IN SCADENZA ENTRO IL 31/12/2998"),
           QStringLiteral("Documenti di identità (1)"), QStringLiteral("Codice"), QStringLiteral("Recapiti"),
-          QStringLiteral("L'1%_"), QStringLiteral("Popescu Elena"), QStringLiteral("Lavoratore"),
+          QStringLiteral("L'1%_"), QStringLiteral("Popescu Elena"), QStringLiteral("Lavoratrice"),
           QStringLiteral("O'K%_1"), QStringLiteral("Passaporto"), QStringLiteral("MD0012345"),
           QStringLiteral("01/05/2997"), QStringLiteral("IN SCADENZA"), QStringLiteral("333 1234567"),
           QStringLiteral("Permessi di soggiorno (1)"), QStringLiteral("I0987654"), QStringLiteral("30/06/2020"),
@@ -938,8 +953,9 @@ TEST_P(TKVTDocumentiTest, LabelsSayWhatTheLinesSay)
 /// a single page has no such line.
 TEST_P(TKVTDocumentiTest, ALongPayslipRepeatsWhoseItIsOnEveryPage)
 {
-    const QString testata = QStringLiteral("Prospetto paga di Marzo 2026 – contratto n. O'K%_1 – Datore di lavoro: "
-                                           "D'Amico Giulia – Lavoratore: Popescu Elena");
+    // Both persons are women: the header names them so.
+    const QString testata = QStringLiteral("Prospetto paga di Marzo 2026 – contratto n. O'K%_1 – Datrice di lavoro: "
+                                           "D'Amico Giulia – Lavoratrice: Popescu Elena");
     const SKVTStampaProva breve = Stampa(InPdf(Richiesta("cedolino"), QStringLiteral("cedolino_una_pagina")));
     ASSERT_EQ(KVTPaginePdf(breve.Pdf), 1);
     EXPECT_FALSE(breve.Testo.contains(QStringLiteral("Prospetto paga di Marzo")));
@@ -970,6 +986,32 @@ TEST_P(TKVTDocumentiTest, ALongPayslipRepeatsWhoseItIsOnEveryPage)
                                                 QStringLiteral("2"), QStringLiteral("-singlefile"), lungo.Pdf,
                                                 KVTCartellaArtefatti() + QStringLiteral("documento_cedolino_pagina2")});
     }
+}
+
+// The payslip of a month that holds days of compulsory maternity reminds that the employer bears
+// a fifth of their thirteenth month (the employer of A is a woman: "della datrice di lavoro"); the
+// payslip of a month without them says nothing of it.
+TEST_P(TKVTDocumentiTest, OnlyAPayslipWithMaternityDaysRemindsOfTheThirteenth)
+{
+    const QString promemoria = QStringLiteral("Si ricorda che in caso di maternità solo il 20% della 13ma mensilità è "
+                                              "a carico della datrice di lavoro.");
+    const SKVTStampaProva senza = Stampa(InPdf(Richiesta("cedolino"), QStringLiteral("cedolino_senza_maternita")));
+    ASSERT_EQ(senza.Esito, KVT_STAMPA_ESEGUITA) << senza.Errore.toStdString();
+    EXPECT_FALSE(senza.Testo.simplified().contains(QStringLiteral("in caso di maternità"))) << senza.Testo.toStdString();
+
+    ASSERT_TRUE(TKVTDatabase().Query(
+        QStringLiteral("INSERT INTO tb_Elaborato (Contratto_Num, Mese, Anno, Voce, Categoria, Riferimento, UM, "
+                       "ImportoBase, Competenze, Trattenute, Deposito) VALUES (?, 3, 2026, 'MAT', 'LAVORATO', 12, "
+                       "'GG', 0, 0, 0, 0)"),
+        1, {kContrattoA}));
+    const SKVTStampaProva con = Stampa(InPdf(Richiesta("cedolino"), QStringLiteral("cedolino_maternita")));
+    ASSERT_EQ(con.Esito, KVT_STAMPA_ESEGUITA) << con.Errore.toStdString();
+    EXPECT_TRUE(con.Testo.simplified().contains(promemoria)) << con.Testo.toStdString();
+    if (GetParam() == KVTBackend::SQLite)
+        KVTPoppler(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                                QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                QStringLiteral("1"), QStringLiteral("-singlefile"), con.Pdf,
+                                                KVTCartellaArtefatti() + QStringLiteral("documento_cedolino_maternita")});
 }
 
 // A document speaks of the minimum wage in force on the day it names. Contract A is paid the
@@ -1515,7 +1557,7 @@ TEST_P(TKVTDocumentiTest, AYearlyStatementNamesWhoseItIsOnItsSecondPage)
     const int pagine = KVTPaginePdf(p.Pdf);
     ASSERT_GE(pagine, 2) << p.Testo.toStdString();
     const QString testata =
-        QStringLiteral("Somme erogate nell'anno 2025 – contratto n. O'K%_1 – Datore di lavoro: D'Amico Giulia");
+        QStringLiteral("Somme erogate nell'anno 2025 – contratto n. O'K%_1 – Datrice di lavoro: D'Amico Giulia");
     EXPECT_FALSE(KVTTestoPaginaPdf(p.Pdf, 1).contains(testata));
     for (int pagina = 2; pagina <= pagine; ++pagina)
     {
@@ -1523,7 +1565,7 @@ TEST_P(TKVTDocumentiTest, AYearlyStatementNamesWhoseItIsOnItsSecondPage)
         const QString testo = KVTTestoPaginaPdf(p.Pdf, pagina);
         EXPECT_TRUE(testo.trimmed().startsWith(testata)) << testo.toStdString();
         // The worker's name whole, never cut short.
-        EXPECT_TRUE(testo.contains(QStringLiteral("Lavoratore: Popescu Elena"))) << testo.toStdString();
+        EXPECT_TRUE(testo.contains(QStringLiteral("Lavoratrice: Popescu Elena"))) << testo.toStdString();
         // The employer signs on the page of the year's totals.
         if (testo.contains(QStringLiteral("La datrice di lavoro")))
             EXPECT_TRUE(testo.contains(QStringLiteral("Retribuzione lorda corrisposta"))) << testo.toStdString();
@@ -1637,19 +1679,28 @@ TEST_P(TKVTDocumentiTest, APaperOfAMonthBeforeTheDismissalPrintsAsItWasIssued)
 
 /// The thirteenth month a payslip paid is refused by the print run naming that payslip: December's
 /// for a worker still employed, the dismissal month's for one dismissed in the year (before, both
-/// read "… NELLA BUSTA DI DICEMBRE").
+/// read "… NELLA BUSTA DI DICEMBRE"), whether the thirteenth month goes into December's payslip by
+/// itself or not: B's is paid with the dismissal payslip of March either way (without the automatic
+/// thirteenth month the run used to say only "REPORT VUOTO").
 TEST_P(TKVTDocumentiTest, TheThirteenthMonthPaidByAPayslipIsRefusedNamingThatPayslip)
 {
-    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET TredDicAuto = 1 WHERE NumContratto = ?"), 1,
-                                     {kContrattoA}));
-    const QPair<QString, QString> casi[] = {
-        {kContrattoA, QStringLiteral("TREDICESIMA GIÀ INCLUSA NELLA BUSTA DI DICEMBRE")},
-        // B is dismissed on 20 March 2026: the payslip of March paid the thirteenth month.
-        {kContrattoB, QStringLiteral("TREDICESIMA GIÀ INCLUSA nel cedolino di Marzo 2026, mese della cessazione")},
-    };
-    for (const auto& [contratto, rifiuto] : casi)
+    struct Caso
     {
-        SCOPED_TRACE(contratto.toStdString());
+        QString contratto;
+        int automatica;
+        QString rifiuto;
+    };
+    const Caso casi[] = {
+        {kContrattoA, 1, QStringLiteral("TREDICESIMA GIÀ INCLUSA NELLA BUSTA DI DICEMBRE")},
+        // B is dismissed on 20 March 2026: the payslip of March paid the thirteenth month.
+        {kContrattoB, 1, QStringLiteral("TREDICESIMA GIÀ INCLUSA nel cedolino di Marzo 2026, mese della cessazione")},
+        {kContrattoB, 0, QStringLiteral("TREDICESIMA GIÀ INCLUSA nel cedolino di Marzo 2026, mese della cessazione")},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(QStringLiteral("%1, automatica %2").arg(caso.contratto).arg(caso.automatica).toStdString());
+        ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET TredDicAuto = ? WHERE NumContratto = ?"),
+                                         1, {caso.automatica, caso.contratto}));
         SKVTOpzioniStampaModuli o;
         o.MeseDa = 3;
         o.AnnoDa = QStringLiteral("2026");
@@ -1658,8 +1709,8 @@ TEST_P(TKVTDocumentiTest, TheThirteenthMonthPaidByAPayslipIsRefusedNamingThatPay
         o.DataValidita = kValidita;
         o.TipoStampa = TKVTTipoStampa::FilePdf;
         TKVTStampaModuli run(o);
-        EXPECT_FALSE(run.Esegui({QStringLiteral("tredicesima")}, {contratto}));
-        EXPECT_TRUE(run.Righe().contains(rifiuto)) << run.Righe().join(u'\n').toStdString();
+        EXPECT_FALSE(run.Esegui({QStringLiteral("tredicesima")}, {caso.contratto}));
+        EXPECT_TRUE(run.Righe().contains(caso.rifiuto)) << run.Righe().join(u'\n').toStdString();
         EXPECT_EQ(run.PdfScritti(), 0);
     }
 }

@@ -36,10 +36,11 @@
 //     in the December payslip;
 //  B  hourly help whose hours change in April and October, the thirteenth month paid by its
 //     statement;
-//  C  hourly help taken over with the TFR of the years before, dismissed on Wednesday 17 September
-//     (contributions due on Saturday the 27th): TFR, its revaluation and the holidays left paid
-//     out;
-//  D  monthly help with a TFR advance of half the fund in May;
+//  C  hourly help taken over with the TFR of the years before and its seniority increments
+//     (hours x the increments' amount an hour), dismissed on Wednesday 17 September (contributions
+//     due on Saturday the 27th): TFR, its revaluation and the holidays left paid out;
+//  D  monthly help taken over with its seniority increments (how many at what amount each) and a
+//     TFR advance of half the fund in May;
 //  E  hourly help with an unpaid absence in March, the thirteenth month by its statement,
 //     dismissed on 15 October in the payslip window (contributions due on the 25th, in the year);
 //  F  monthly help with an unpaid absence in February, the thirteenth month by its statement,
@@ -72,6 +73,8 @@ const char* const kRelazioni[][2] = {
     {"tredicesima: spettante = busta", "Spettante del prospetto = ratei mostrati = maturata in busta di dicembre"},
     {"tredicesima: pagata = ratei", "La tredicesima pagata a dicembre = i ratei mostrati nelle buste"},
     {"tredicesima: già corrisposta = buste", "Già corrisposta del prospetto = la tredicesima pagata nelle buste"},
+    {"tredicesima: il rifiuto nomina il cedolino",
+     "Il prospetto della tredicesima rifiutato perché già pagata nomina il cedolino che l'ha pagata"},
     {"tredicesima: nulla da pagare, nessun prospetto",
      "Un prospetto della tredicesima si stampa soltanto con qualcosa da corrispondere: ratei mostrati meno "
      "tredicesima pagata nelle buste"},
@@ -86,6 +89,12 @@ const char* const kRelazioni[][2] = {
     {"pagina = cedolino: ferie liquidate", "I giorni di ferie liquidati alla cessazione nella pagina = quelli del cedolino"},
     {"tariffa: un formato",
      "Una tariffa si scrive con i suoi decimali, almeno due, in ogni riga e in ogni mese, come la paga oraria"},
+    {"riga: quantità × importo unitario",
+     "L'importo di ogni riga stampata con quantità e importo unitario è la quantità stampata per l'importo unitario "
+     "stampato, arrotondato una volta al centesimo"},
+    {"cedolino = righe registrate",
+     "Totale competenze e trattenute del cedolino = le righe registrate del mese, l'arrotondamento della paga "
+     "mensile compreso"},
 };
 
 /// The prepared datasets of one printed document, and its PDF when it was written.
@@ -94,6 +103,7 @@ struct SKVTDocumento
     int Esito = 0;
     TKVTInsiemeDati Dati;
     QString Pdf;
+    QString Motivo;
 
     double Calcolo(const char* nome) const
     {
@@ -191,6 +201,7 @@ SKVTDocumento Prepara(const QString& chiave, const SKVTDatiContratto& contratto,
     d.Esito = reporter.Stampa(TKVTStampe::ComponiRichiesta(contatore, r));
     d.Dati = reporter.Dati();
     d.Pdf = reporter.FilePdf();
+    d.Motivo = reporter.Motivo();
     return d;
 }
 
@@ -382,11 +393,14 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
                         kvt_calcolo::Aggiungi(b, QDate(kAnno, m, g), QStringLiteral("ORD"), 95);
             });
 
-    // C: hourly help taken over with its fund, dismissed on 17 September.
+    // C: hourly help taken over with its fund and its seniority increments, dismissed on 17
+    // September.
     SKVTDatiContratto c = kvt_calcolo::Contratto(QStringLiteral("CB"), 1, {1, 2, 4}, 300, QDate(kAnno, 1, 1),
                                                  QDate(2021, 3, 1));
+    c.ScattiAutomatici = true;
     c = RilevatoConFondo(c, QDate(kAnno, 9, 17), 2873.4567, 6.5);
     ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(TKVTContratti().AggiornaScatti(c, QDate(kAnno, 12, 31)));
     ASSERT_TRUE(TKVTDatabase().Query(
         QStringLiteral("DELETE FROM tb_RivalutazioneTFR WHERE Anno = ? AND Mese IN (9, 10)"), 1, {kAnno}));
     for (int mese : {9, 10})
@@ -395,11 +409,15 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
                                          1, {kAnno, mese}));
     Elabora(c, 9);
 
-    // D: monthly help, half the fund advanced in May.
+    // D: monthly help hired in 2021 and taken over with its seniority increments, half the fund
+    // advanced in May.
     SKVTDatiContratto d = kvt_calcolo::Contratto(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5}, 420, QDate(kAnno, 1, 1),
-                                                 QDate(kAnno, 1, 1));
+                                                 QDate(2021, 3, 1));
+    d.DataIni = QDate(kAnno, 1, 1);
+    d.ScattiAutomatici = true;
     d.TredDicAuto = true;
     d = kvt_calcolo::Registra(d);
+    ASSERT_TRUE(TKVTContratti().AggiornaScatti(d, QDate(kAnno, 12, 31)));
     Elabora(d, 12,
             [&](int m)
             {
@@ -524,6 +542,18 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
                        QuantitaRiepilogo(k.Riepiloghi[m], QStringLiteral("INDENNITÀ FERIE NON GODUTE")),
                        KVTNumeroItaliano(p.Calcolo("FerieLiquidate"), 2, false, true) + QStringLiteral(" GG"));
 
+            // The lines as they are stored add up to the payslip's totals: each amount as printed,
+            // and the rounding of the month's pay a stored line too.
+            {
+                TKVTDatabase db;
+                db.Apri(QStringLiteral("SELECT SUM(Competenze), SUM(Trattenute) FROM tb_Elaborato WHERE "
+                                       "Contratto_Num = ? AND Anno = ? AND Mese = ? AND COALESCE(Deposito, 0) = 0"),
+                        {k.Contratto.NumContratto, kAnno, m});
+                db.First();
+                Uguale("cedolino = righe registrate", dove, db.Fields(0).AsFloat(), p.Calcolo("TotaleCompetenze"));
+                Uguale("cedolino = righe registrate", dove, db.Fields(1).AsFloat(), p.Calcolo("TotaleTrattenute"));
+            }
+
             // Each line's rate with its own decimals; an hourly pay the same on the ordinary line
             // in every month.
             const TKVTDataset* righe = p.Dati.Trova(QStringLiteral("Cedolino"));
@@ -533,6 +563,15 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
                 if (!base || righe->Valore(r, QStringLiteral("Elaborato_UMStampa")).toString().isEmpty())
                     continue;
                 const QString testo = righe->Valore(r, QStringLiteral("Elaborato_ImportoUnitario")).toString();
+                // What a clerk multiplies: the quantity and the unit amount as printed.
+                const auto numero = [](QString t) { return t.remove(u'.').replace(u',', u'.').toDouble(); };
+                const double quantita = numero(righe->Valore(r, QStringLiteral("Elaborato_QuantitaStampata")).toString());
+                const double importo =
+                    KVTComeNumero(righe->Valore(r, QStringLiteral("Elaborato_Competenze"))).value_or(0) +
+                    KVTComeNumero(righe->Valore(r, QStringLiteral("Elaborato_Trattenute"))).value_or(0);
+                Uguale("riga: quantità × importo unitario",
+                       dove + u' ' + righe->Valore(r, QStringLiteral("Elaborato_Voce")).toString(), importo,
+                       KVTImportoMostrato(quantita * numero(testo)));
                 Uguale("tariffa: un formato", dove, testo, KVTTestoTariffa(*base));
                 if (k.Contratto.MetodoRetribuzione == 1 &&
                     righe->Valore(r, QStringLiteral("Elaborato_Voce")).toString() == QLatin1String("ORD"))
@@ -582,7 +621,19 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
                                 QStringLiteral("DA CORRISPONDERE"));
             }
             else
-                EXPECT_EQ(k.Tredicesima.Esito, KVT_STAMPA_VUOTA) << k.Nome.toStdString();
+            {
+                // Refused, naming the payslips that paid it when some did: the dismissal payslip
+                // of a worker dismissed in the year.
+                EXPECT_EQ(k.Tredicesima.Esito, tredicesimaAnno.Totale() != 0 ? KVT_STAMPA_TREDICESIMA_INCLUSA
+                                                                             : KVT_STAMPA_VUOTA)
+                    << k.Nome.toStdString();
+                const QDate cessazione = k.Contratto.DataLic;
+                if (cessazione.isValid() && cessazione.year() == kAnno && tredicesimaAnno.Totale() != 0)
+                    Uguale("tredicesima: il rifiuto nomina il cedolino", k.Nome, k.Tredicesima.Motivo,
+                           QStringLiteral("TREDICESIMA GIÀ INCLUSA nel cedolino di %1 %2, mese della cessazione")
+                               .arg(KVTNomeMese(cessazione.month()))
+                               .arg(kAnno));
+            }
         }
         else
             EXPECT_EQ(k.Tredicesima.Esito, KVT_STAMPA_TREDICESIMA_INCLUSA) << k.Nome.toStdString();

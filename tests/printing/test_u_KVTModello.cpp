@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QTextBoundaryFinder>
 
 namespace
 {
@@ -228,6 +229,72 @@ TEST(TKVTModello, FillingStopsAtTheLimitsWithTheLineOfTheSection)
             EXPECT_EQ(e.Errore().Colonna, c.colonna);
             EXPECT_EQ(e.Errore().Messaggio, QString::fromUtf8(c.messaggio));
             EXPECT_TRUE(e.Errore().Limite);
+        }
+    }
+}
+
+// A stored text prints with an invisible break every ParolaStampata (100) characters of a long
+// word, and cut with "…" past ValoreStampato: breaks and cut fall only between whole characters
+// as a reader sees them, never between a letter and its accent (the break used to fall between "e"
+// and U+0301), inside an emoji joined from several or inside a flag. A single character longer
+// than a word may be is broken between its code points, so that no word outgrows the bound.
+TEST(TKVTModello, BreaksALongWordOnlyBetweenWholeCharacters)
+{
+    const QString eAccento = QStringLiteral("e") + QChar(0x0301);
+    const QString famiglia = QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7");
+    const QString bandiera = QString::fromUtf8("\xF0\x9F\x87\xAE\xF0\x9F\x87\xB9");
+    const QString accenti = QStringLiteral("a") + QString(150, QChar(0x0301));
+    struct Caso
+    {
+        const char* nome;
+        QString testo;
+        QString stampato;    // the text printed, breaks aside
+        bool dentroUnCarattere; // the one character over 100 code units is broken inside
+    };
+    const Caso casi[] = {
+        {"letters", QString(250, u'Z'), QString(250, u'Z'), false},
+        {"letters with combining accents", eAccento.repeated(60), eAccento.repeated(60), false},
+        {"an emoji joined from three", famiglia.repeated(30), famiglia.repeated(30), false},
+        {"flags", bandiera.repeated(40), bandiera.repeated(40), false},
+        {"short words", QStringLiteral("caff") + eAccento + QStringLiteral(" ") + eAccento.repeated(10),
+         QStringLiteral("caff") + eAccento + QStringLiteral(" ") + eAccento.repeated(10), false},
+        // 1 + 2 x 5000 = 10.001 code units: the cut at 10.000 would split the last e from its accent.
+        {"cut past 10.000", QStringLiteral("x") + eAccento.repeated(5000),
+         QStringLiteral("x") + eAccento.repeated(4999) + QChar(0x2026), false},
+        {"one letter under 150 accents", accenti, accenti, true},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        TKVTInsiemeDati dati;
+        TKVTDataset d(QStringLiteral("D"), {QStringLiteral("Testo")});
+        d.AggiungiRiga({c.testo});
+        dati.Aggiungi(d);
+        const QString uscita =
+            TKVTModello::Compila({QStringLiteral("prova.html"), QString(), QStringLiteral("{{D.Testo}}")}, Parti)
+                ->Genera(dati);
+        // Every character comes back, in order: the breaks are invisible.
+        EXPECT_EQ(QString(uscita).remove(QChar(0x200B)), c.stampato);
+        // Each break stands where the printed text has a boundary between whole characters, and
+        // no word runs past 100 code units.
+        QTextBoundaryFinder confini(QTextBoundaryFinder::Grapheme, c.stampato);
+        qsizetype posizione = 0;
+        int interni = 0;
+        const QStringList parole = uscita.split(QChar(0x200B));
+        for (qsizetype i = 0; i < parole.size(); ++i)
+        {
+            EXPECT_LE(parole[i].size(), TKVTModello::ParolaStampata) << i;
+            posizione += parole[i].size();
+            if (i + 1 < parole.size())
+            {
+                confini.setPosition(posizione);
+                interni += confini.isAtBoundary() ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(interni > 0, c.dentroUnCarattere) << interni;
+        if (c.testo.size() > TKVTModello::ParolaStampata && !c.testo.contains(u' '))
+        {
+            EXPECT_GT(parole.size(), 1);
         }
     }
 }

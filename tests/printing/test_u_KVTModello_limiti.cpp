@@ -1,14 +1,13 @@
 #include "U_kvtreporter.h"
 #include "kvt_stampa_test.h"
 #include "kvt_test_support.h"
-#include "u_KVTImpaginatore.h"
+#include "u_KVTImpaginazioneSeparata.h"
 #include "u_KVTModello.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 // Templates that ask much of the layout, each filled and printed to PDF in a process of its own
@@ -184,7 +183,14 @@ TEST(TKVTModelloLimiti, EachTemplateIsRefusedAtItsLimitOrPrintsWithinAFewHundred
         }
         QProcess figlio;
         figlio.start(QStringLiteral(KVT_STAMPA_LIMITE_FIGLIO), {modello, pdf});
-        ASSERT_TRUE(figlio.waitForFinished(-1));
+        // Bounded: a document within the limits prints in seconds; one still running after five
+        // minutes is stopped and fails the case.
+        if (!figlio.waitForFinished(300000))
+        {
+            figlio.kill();
+            figlio.waitForFinished(10000);
+            FAIL() << "la stampa non è finita in cinque minuti";
+        }
         ASSERT_EQ(figlio.exitStatus(), QProcess::NormalExit) << "il processo è caduto";
         ASSERT_EQ(figlio.exitCode(), 0);
         const QString uscita = QString::fromUtf8(figlio.readAllStandardOutput()).trimmed();
@@ -274,9 +280,10 @@ TEST(TKVTModelloLimiti, TheTemplatesOwnHtmlIsMeasuredWhenItIsCompiled)
 }
 
 // A template within every limit may still take its time to lay out: the layout runs in the
-// program's helper and is stopped at the time bound (a small one here, 30 s in the program) with
-// the reason; no new PDF is left, not even in part, and the older file it would have replaced is
-// kept as it was. Within the bound the same document prints.
+// program's helper and is stopped at the bound of its processor time (a small one here, 30 s in
+// the program) with the reason, a document too large to lay out; no new PDF is left, not even in
+// part, and the older file it would have replaced is kept as it was. Within the bound the same
+// document prints, and its pages for a printer are as many as the PDF's.
 TEST(TKVTModelloLimiti, ALayoutPastItsTimeIsStoppedAndLeavesNoFile)
 {
     // Three tables, the innermost of 3,000 rows of two cells: 18,003 cells, within the limits.
@@ -300,12 +307,19 @@ TEST(TKVTModelloLimiti, ALayoutPastItsTimeIsStoppedAndLeavesNoFile)
         vecchio.write("%PDF vecchio");
     }
     const SKVTLimitiImpaginazione predefiniti = KVTLimitiImpaginazione();
-    KVTImpostaLimitiImpaginazione({100, predefiniti.MemoriaMB});
-    QString errore;
-    EXPECT_FALSE(KVTImpaginaSeparato(documento, pdf, &errore));
-    EXPECT_FALSE(KVTImpaginaSeparato(documento, QString(), &errore));
+    KVTImpostaLimitiImpaginazione({100, predefiniti.MemoriaMB, predefiniti.MillisecondiOrologio});
+    const SKVTImpaginazione nelFile = KVTImpaginaPdf(documento, pdf);
+    const SKVTImpaginazione inPagine = KVTImpaginaPagine(documento);
     KVTImpostaLimitiImpaginazione(predefiniti);
-    EXPECT_EQ(errore, QStringLiteral("impaginazione interrotta: il documento non è stato impaginato entro un secondo"));
+    for (const SKVTImpaginazione& esito : {nelFile, inPagine})
+    {
+        EXPECT_EQ(esito.Esito, TKVTEsitoImpaginazione::TroppoGrande);
+        // 100 ms, said in whole seconds.
+        EXPECT_EQ(esito.Messaggio(), QStringLiteral("ERRORE: il documento è troppo grande per essere impaginato (oltre "
+                                                    "un secondo di calcolo).\nStampare meno dati alla volta, per "
+                                                    "esempio un periodo più breve."));
+        EXPECT_TRUE(esito.Fogli.Pagine.isEmpty());
+    }
     EXPECT_EQ(QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("lento.pdf")})
         << "nessun file parziale";
     {
@@ -314,7 +328,11 @@ TEST(TKVTModelloLimiti, ALayoutPastItsTimeIsStoppedAndLeavesNoFile)
         EXPECT_EQ(vecchio.readAll(), QByteArray("%PDF vecchio"));
     }
 
-    ASSERT_TRUE(KVTImpaginaSeparato(documento, pdf, &errore)) << errore.toStdString();
-    EXPECT_GE(KVTPaginePdf(pdf), 2);
-    EXPECT_TRUE(KVTImpaginaSeparato(documento, QString(), &errore)) << errore.toStdString();
+    const SKVTImpaginazione scritto = KVTImpaginaPdf(documento, pdf);
+    ASSERT_TRUE(scritto.Riuscita()) << scritto.Messaggio().toStdString();
+    EXPECT_GE(scritto.Pagine, 2);
+    EXPECT_EQ(KVTPaginePdf(pdf), scritto.Pagine);
+    const SKVTImpaginazione pagine = KVTImpaginaPagine(documento);
+    ASSERT_TRUE(pagine.Riuscita()) << pagine.Messaggio().toStdString();
+    EXPECT_EQ(pagine.Fogli.Pagine.size(), scritto.Pagine);
 }

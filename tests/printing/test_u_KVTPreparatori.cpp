@@ -28,6 +28,15 @@ QVariant Calcolo(const TKVTInsiemeDati& dati, const char* nome)
     return dati.Trova(QStringLiteral("Calcoli"))->Primo(QString::fromLatin1(nome));
 }
 
+/// The columns of a payslip's lines with the month, the year and the contract's dismissal day.
+QStringList ColonneRigheConCessazione()
+{
+    return {QStringLiteral("Elaborato_Voce"),       QStringLiteral("Elaborato_UM"),
+            QStringLiteral("Elaborato_Riferimento"), QStringLiteral("Elaborato_Competenze"),
+            QStringLiteral("Elaborato_Trattenute"), QStringLiteral("Elaborato_Mese"),
+            QStringLiteral("Elaborato_Anno"),       QStringLiteral("Contratti_DataLic")};
+}
+
 double Numero(const TKVTInsiemeDati& dati, const char* nome)
 {
     return KVTComeNumero(Calcolo(dati, nome)).value_or(-999999);
@@ -82,6 +91,54 @@ TEST(KVTPreavviso, DependsOnWeeklyHoursAndServicePastTheAnniversary)
         EXPECT_EQ(p.AnniAnzianita, c.anni);
     }
 }
+
+/// The end-of-employment letter, its contract's timetable read from the database.
+class KVTPreparaCessazioneTest : public KVTTestDatabase
+{
+};
+
+/// No notice in the trial period nor at a fixed term: the letter gives 0 days for a dismissal and
+/// for a resignation, and says why; an open-ended contract past its trial keeps its notice (54
+/// hours a week, under 5 years: 15 days, 7,5 for a resignation). Live-in, rest day Sunday, 30 days
+/// of trial (a contract without a stored timetable counts the days that are not the rest day).
+TEST_P(KVTPreparaCessazioneTest, NoNoticeInTheTrialPeriodNorAtAFixedTerm)
+{
+    struct Caso
+    {
+        const char* nome;
+        QDate assunzione, licenziamento;
+        QVariant termine;
+        const char* tipo;
+        double licenziamentoGiorni, dimissioniGiorni;
+        const char* motivo;
+    };
+    const Caso casi[] = {
+        {"hired Monday 1 September, dismissed Friday 5", {2025, 9, 1}, {2025, 9, 5}, QVariant(), "TEMPO INDETERMINATO",
+         0, 0, "il rapporto cessa durante il periodo di prova"},
+        {"past the trial", {2024, 10, 1}, {2025, 9, 5}, QVariant(), "TEMPO INDETERMINATO", 15, 7.5, ""},
+        {"fixed term on its term", {2024, 10, 1}, {2025, 9, 30}, QDate(2025, 9, 30), "TEMPO DETERMINATO", 0, 0,
+         "il contratto a tempo determinato cessa alla scadenza del termine"},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        TKVTInsiemeDati dati;
+        dati.Aggiungi(Dataset(QStringLiteral("Rapporto"),
+                              {QStringLiteral("Contratti_NumContratto"), QStringLiteral("Contratti_OreSett"),
+                               QStringLiteral("Contratti_DataAss"), QStringLiteral("Contratti_DataLic"),
+                               QStringLiteral("Contratti_DataFineContratto"), QStringLiteral("Contratti_TipoAssunzione"),
+                               QStringLiteral("Contratti_GiornoRip"), QStringLiteral("MinimiRetributivi_GiorniDiProva"),
+                               QStringLiteral("MinimiRetributivi_GiorniDiPreavviso")},
+                              {{QStringLiteral("00099"), 54, c.assunzione, c.licenziamento, c.termine,
+                                QString::fromLatin1(c.tipo), 7, 30, 0}}));
+        KVTPreparaCessazione(dati, SKVTRichiestaStampa());
+        EXPECT_DOUBLE_EQ(Numero(dati, "PreavvisoLicenziamento"), c.licenziamentoGiorni);
+        EXPECT_DOUBLE_EQ(Numero(dati, "PreavvisoDimissioni"), c.dimissioniGiorni);
+        EXPECT_EQ(Calcolo(dati, "SenzaPreavviso").toString(), QString::fromUtf8(c.motivo));
+    }
+}
+
+KVT_SU_ENTRAMBI(KVTPreparaCessazioneTest);
 
 /// The deadlines of the INPS contributions, the program's holidays read from its database.
 class KVTScadenzaContributiTest : public KVTTestDatabase
@@ -194,10 +251,7 @@ TEST(KVTPreparaCedolino, TotalsAreSumsOfThePrintedLines)
 /// boxes show them as settled, not as holidays left or as an advance, and what is left after them.
 TEST(KVTPreparaCedolino, TheDismissalMonthShowsWhatItSettles)
 {
-    const QStringList colonne = {QStringLiteral("Elaborato_Voce"),       QStringLiteral("Elaborato_UM"),
-                                 QStringLiteral("Elaborato_Riferimento"), QStringLiteral("Elaborato_Competenze"),
-                                 QStringLiteral("Elaborato_Trattenute"), QStringLiteral("Elaborato_Mese"),
-                                 QStringLiteral("Elaborato_Anno"),       QStringLiteral("Contratti_DataLic")};
+    const QStringList colonne = ColonneRigheConCessazione();
     struct Caso
     {
         const char* nome;
@@ -273,6 +327,38 @@ TEST(KVTPreparaCedolino, APartMonthOfFewerThanFifteenDaysSaysItAccruesNothing)
                                 c.cessazione}}));
         KVTPreparaCedolino(dati, SKVTRichiestaStampa());
         EXPECT_EQ(Numero(dati, "FrazioneMeseSenzaRatei"), c.frazione);
+    }
+}
+
+// The reminder that INPS bears four fifths of the thirteenth month of the days of compulsory
+// maternity is printed in a month that holds such days (a MAT line with its days), and in no
+// other: not in a dismissal month without them, not for a MAT line of no day.
+TEST(KVTPreparaCedolino, TheMaternityReminderOnlyInAMonthWithMaternityDays)
+{
+    const QStringList colonne = ColonneRigheConCessazione();
+    struct Caso
+    {
+        const char* nome;
+        const char* voce;
+        double giorni;
+        QDate cessazione;
+        int maternita;
+    };
+    const Caso casi[] = {
+        {"12 days of maternity", "MAT", 12, QDate(1900, 1, 1), 1},
+        {"a maternity line of no day", "MAT", 0, QDate(1900, 1, 1), 0},
+        {"a dismissal month with its thirteenth", "TREDICESIMA", 1, QDate(2026, 3, 20), 0},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        TKVTInsiemeDati dati;
+        dati.Aggiungi(Dataset(QStringLiteral("Cedolino"), colonne,
+                              {{QStringLiteral("ORD"), QStringLiteral("ORE"), 40, 300, 0, 3, 2026, c.cessazione},
+                               {QString::fromLatin1(c.voce), QStringLiteral("GG"), c.giorni, 0, 0, 3, 2026,
+                                c.cessazione}}));
+        KVTPreparaCedolino(dati, SKVTRichiestaStampa());
+        EXPECT_EQ(Numero(dati, "Maternita"), c.maternita);
     }
 }
 
@@ -1032,20 +1118,24 @@ TEST(KVTPreparaDocumentiScaduti, RolesExpiryAndOtherContracts)
 {
     const QStringList colonne = {QStringLiteral("Anagrafiche_FlgDatore"), QStringLiteral("Anagrafiche_FlgDipendente"),
                                  QStringLiteral("Anagrafiche_FlgPersAssistita"), QStringLiteral("Anagrafiche_ScadDocId"),
-                                 QStringLiteral("Anagrafiche_PermSoggScad"), QStringLiteral("NumContrattiAttivi")};
+                                 QStringLiteral("Anagrafiche_PermSoggScad"), QStringLiteral("NumContrattiAttivi"),
+                                 QStringLiteral("Anagrafiche_Sesso")};
     TKVTInsiemeDati dati;
     dati.Aggiungi(Dataset(QStringLiteral("Documenti_Identita"), colonne,
-                          {{1, 0, 0, QDate(2000, 1, 1), QDate(1900, 1, 1), 1},
-                           {1, 1, 1, QDate(2999, 1, 1), QDate(1900, 1, 1), 2}}));
+                          {{1, 0, 0, QDate(2000, 1, 1), QDate(1900, 1, 1), 1, QStringLiteral("M")},
+                           {1, 1, 1, QDate(2999, 1, 1), QDate(1900, 1, 1), 2, QString()},
+                           {1, 1, 0, QDate(2999, 1, 1), QDate(1900, 1, 1), 1, QStringLiteral("f ")}}));
     dati.Aggiungi(Dataset(QStringLiteral("Permessi_Soggiorno"), colonne));
     KVTPreparaDocumentiScaduti(dati, SKVTRichiestaStampa());
     const TKVTDataset* d = dati.Trova(QStringLiteral("Documenti_Identita"));
     EXPECT_EQ(d->Valore(0, QStringLiteral("Ruolo")).toString(), QStringLiteral("Datore"));
     EXPECT_EQ(d->Valore(1, QStringLiteral("Ruolo")).toString(), QStringLiteral("Datore / Lavoratore / Assistito"));
+    // A woman's roles in her sex.
+    EXPECT_EQ(d->Valore(2, QStringLiteral("Ruolo")).toString(), QStringLiteral("Datrice / Lavoratrice"));
     EXPECT_EQ(d->Valore(0, QStringLiteral("Scaduto")).toInt(), 1);
     EXPECT_EQ(d->Valore(1, QStringLiteral("Scaduto")).toInt(), 0);
     EXPECT_EQ(d->Valore(0, QStringLiteral("AltriContratti")).toInt(), 0);
     EXPECT_EQ(d->Valore(1, QStringLiteral("AltriContratti")).toInt(), 1);
-    EXPECT_EQ(Numero(dati, "NumDocumenti"), 2);
+    EXPECT_EQ(Numero(dati, "NumDocumenti"), 3);
     EXPECT_EQ(Numero(dati, "NumPermessi"), 0);
 }

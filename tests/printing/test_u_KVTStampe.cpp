@@ -243,9 +243,9 @@ TEST_P(TKVTStampeTest, TheLogPreviewShowsThePages)
     KVTQuandoModale("QPrintPreviewDialog",
                     [&](QWidget* finestra)
                     {
-                        KVTAttendi(300);
                         auto* anteprima = finestra->findChild<QPrintPreviewWidget*>();
                         ASSERT_NE(anteprima, nullptr);
+                        KVTAttendiFinche([&] { return anteprima->pageCount() > 0; }, 10000);
                         pagine = anteprima->pageCount();
                         EXPECT_TRUE(finestra->windowTitle().endsWith(QStringLiteral("rep_log")));
                         if (GetParam() == KVTBackend::SQLite)

@@ -308,6 +308,56 @@ TEST_P(Tform_KVTAnagraficheTest, MissingMandatoryFieldsKeepTheEditor)
     EXPECT_EQ(Elenco(f).size(), 4);
 }
 
+// A surname in Chinese characters, or an address with an emoji the font lacks, would print as empty
+// boxes on every paper: the save is refused naming the field and the character, and the editor
+// keeps what was typed so that it can be written in Latin letters, which is saved.
+TEST_P(Tform_KVTAnagraficheTest, ATextThePapersCannotPrintIsRefusedWhereItIsTyped)
+{
+    Tform_KVTAnagrafiche f;
+    f.show();
+    Apri(f, QStringLiteral("P1"));
+    struct Caso
+    {
+        QLineEdit* campo;
+        QString testo;
+        QString motivo;
+    };
+    const Caso casi[] = {
+        {f.edit_cognome, QString::fromUtf16(u"王"),
+         QString::fromUtf16(u"Il campo \"Cognome\" contiene il carattere \"王\" (codice U+738B)")},
+        {f.edit_indirizzo, QString::fromUtf16(u"VIA ROMA 1 🏠"),
+         QString::fromUtf16(u"Il campo \"Indirizzo\" contiene il carattere \"🏠\" (codice U+1F3E0)")},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.testo.toStdString());
+        interazione.Messaggi.clear();
+        const QString prima = c.campo->text();
+        c.campo->setText(c.testo);
+        f.cmd_salva->click();
+        // The logic's box names the field and the character; the window's own follows, as for
+        // every save the logic refuses.
+        EXPECT_EQ(
+            interazione.Messaggi,
+            (QStringList{QStringLiteral("ERRORE: ") + c.motivo +
+                             QStringLiteral(", che i documenti stampati non possono riportare.\r\n\r\nL'anagrafica "
+                                            "non è stata salvata."),
+                         QStringLiteral("ERRORE durante l'inserimento o la modifica dell'anagrafica")}));
+        EXPECT_EQ(c.campo->text(), c.testo);
+        EXPECT_TRUE(f.cmd_salva->isEnabled());
+        if (c.campo == f.edit_cognome)
+            KVTSalvaSchermata(&f, QStringLiteral("Tform_KVTAnagrafiche-CarattereNonStampabile-") +
+                                      QString::fromStdString(KVTNomeBackend({GetParam(), 0})));
+        c.campo->setText(prima);
+    }
+    EXPECT_EQ(TKVTAnagrafiche().Carica(QStringLiteral("P1")).Cognome, QStringLiteral("ROSSI"));
+    // Written in Latin letters, with the accents of any alphabet: saved.
+    interazione.Messaggi.clear();
+    f.edit_cognome->setText(QString::fromUtf16(u"WANG ȘTEFĂNESCU"));
+    f.cmd_salva->click();
+    EXPECT_EQ(TKVTAnagrafiche().Carica(QStringLiteral("P1")).Cognome, QString::fromUtf16(u"WANG ȘTEFĂNESCU"));
+}
+
 // A read-only viewer looks at a person but changes nothing, also when a save reaches the logic.
 TEST_P(Tform_KVTAnagraficheTest, AViewerOnlyLooks)
 {

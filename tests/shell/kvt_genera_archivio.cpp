@@ -11,11 +11,20 @@
 // revisions and their timetables, the hourly one taken over from another payroll with its opening
 // balances, a year of 2025 issued, computed and consolidated (the batch run for some months, the
 // payslip window's way with holidays, sickness and overtime typed in for others), and the hourly
-// worker dismissed on 15 October 2025. It then writes every table whose rows differ from a fresh
-// database of the same version, whole: "DELETE FROM t;" and one INSERT with column names per row,
-// values as SQL literals (texts quoted, numbers with 17 significant digits, dates as ISO text),
-// and "#RESEED t col#" for each identity column, so that the script loads on SQLite and on
-// PostgreSQL with the program's script runner.
+// worker dismissed on 15 October 2025. From schema 4.1.0.37 on the office also has a house helper
+// of 10 h 30 a week paid by the month, hired on 1 April 2025, whose second quarter is issued,
+// computed and consolidated by the batch (the releases up to 4.1.0.37 kept her weekly hours as
+// 10). It then writes every table whose rows differ from a fresh database of the same version,
+// whole: "DELETE FROM t;" and one INSERT with column names per row, values as SQL literals (texts
+// quoted, numbers with 17 significant digits, dates as ISO text), and "#RESEED t col#" for each
+// identity column, so that the script loads on SQLite and on PostgreSQL with the program's script
+// runner.
+//
+// Beside it, in the file of the same name ending ".stampe.txt" instead of ".sql", it writes what
+// that release prints on the contribution papers of every contract: the quarter statement of each
+// quarter of 2025 with a consolidated month ("contributi") and the employer's tax statement of
+// 2025 and 2026 ("agevolazioni"), one line per value of their datasets (ValoreStampato), so that the
+// upgrade test can print them again after the upgrade and find the same figures.
 //
 // The settings file of the tool carries the cipher keys written at the top of the output (the
 // SMTP password of the fixture is enciphered with them): the test writes the same keys.
@@ -24,12 +33,20 @@
 // fixture of 4.1.0.26, build this tool in a checkout of that release (commit b852e89, this file
 // and its CMake lines copied in) and run it there:
 //
-//   git worktree add /tmp/rilascio b852e89 && cp tests/shell/kvt_genera_archivio.cpp /tmp/rilascio/tests/shell/
-//   (add the two CMake lines of kvt_genera_archivio from tests/shell/CMakeLists.txt, build the target)
+//   git worktree add /tmp/rilascio b852e89
+//   cp tests/shell/kvt_genera_archivio.cpp tests/shell/kvt_archivio_stampe.h /tmp/rilascio/tests/shell/
+//   (add the CMake lines of kvt_genera_archivio from tests/shell/CMakeLists.txt, build the target)
 //   /tmp/rilascio/build/tests/shell/kvt_genera_archivio tests/data/aggiornamento/archivio_4.1.0.26.sql
+//
+// The fixture of 4.1.0.37 (archivio_4.1.0.37.sql and .stampe.txt) the same way, from commit
+// da80843 (kvt_archivio_stampe.h copied in too), with the version given:
+//
+//   .../kvt_genera_archivio tests/data/aggiornamento/archivio_4.1.0.37.sql 4.1.0.37
 #include "U_kvtcedolino.h"
 #include "U_kvtcontratti.h"
+#include "U_kvtreporter.h"
 #include "U_kvtupdater.h"
+#include "kvt_archivio_stampe.h"
 #include "u_KVTAnagrafiche.h"
 #include "u_KVTAzienda.h"
 #include "u_KVTCedolinoComandi.h"
@@ -42,11 +59,14 @@
 #include "u_KVTInvioEmail.h"
 #include "u_KVTMovimenti.h"
 #include "u_KVTPermessi.h"
+#include "u_KVTStampe.h"
 #include "u_KVTUtenti.h"
 #include "u_KVTUtils.h"
 
-#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMap>
 #include <QSet>
 #include <QSqlDatabase>
@@ -54,6 +74,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -284,7 +305,7 @@ void Lotto(const QStringList& numeri, int meseDa, int meseA)
              QStringLiteral("elaborazione massiva non riuscita: ") + lotto.Problemi().join(QStringLiteral("; ")));
 }
 
-void RiempiArchivio()
+void RiempiArchivio(const QString& versione)
 {
     UtenteCorrente = InizializzaUtente();
     UtenteCorrente.Utente = QStringLiteral("ADMIN");
@@ -455,6 +476,105 @@ void RiempiArchivio()
     Aggiungi(convivente, QDate(2025, 11, 8), QStringLiteral("STR25"), 120);
     Elabora(convivente);
     Lotto({convivente}, 12, 12);
+
+    if (TKVTUpdater::ConfrontaVersioni(versione, QStringLiteral("4.1.0.37")) < 0)
+        return;
+    // A house helper of 10 h 30 a week (Monday, Wednesday and Friday 08:00-11:30) paid 800,00 a
+    // month, hired on 1 April 2025: April to June run by the batch.
+    const QString datore3 =
+        SalvaPersona(Persona(QStringLiteral("RICCI"), QStringLiteral("LUCA"), QStringLiteral("M"), QDate(1965, 2, 14),
+                             QStringLiteral("RCCLCU65B14F205K"), true, false, false));
+    const QString aiuto =
+        SalvaPersona(Persona(QStringLiteral("REYES"), QStringLiteral("ANA"), QStringLiteral("F"), QDate(1988, 8, 9),
+                             QStringLiteral("RYSNAA88M49Z216P"), false, true, false));
+    SKVTDatiContratto p = InizializzaDatiContratto();
+    p.DataInizioVal = QDate(2025, 4, 1);
+    p.Datore.Codice = datore3;
+    p.Dipendente.Codice = aiuto;
+    p.IndLuogoLav = QStringLiteral("Via Paolo Sarpi 8");
+    p.CapLuogoLav = QStringLiteral("20154");
+    p.CittaLuogoLav = QStringLiteral("MILANO");
+    p.ProvLuogoLav = QStringLiteral("MI");
+    p.Livello_Cod = QStringLiteral("CB");
+    p.Cuaf = 1;
+    p.DataAss = QDate(2025, 4, 1);
+    p.DataIni = QDate(2025, 4, 1);
+    p.TipoAssunzione = QStringLiteral("TEMPO INDETERMINATO");
+    p.DataPatrono = QDate(2000, 12, 7);
+    p.GiornoRip = 7;
+    p.Convivenza = 0;
+    p.MetodoRetribuzione = 0;
+    p.PagaCollegataMinimo = false;
+    p.PagaMen = 800;
+    p.ScattiAutomatici = false;
+    Orario(p, {1, 3, 5}, 480, 210);
+    p = SalvaRevisione(p);
+    Lotto({p.NumContratto}, 4, 6);
+}
+
+/// Prints a paper with no output, as the print window would, and returns its lines: its outcome
+/// ("<head> | esito | 0 | codice | <the runner's result code>"), then, when printed, "<head> |
+/// <dataset> | <row> | <column> | <value>" (the head: TestaStampa).
+QStringList Stampa(const QString& chiave, const QString& numero, int anno, int trimestre)
+{
+    SKVTRichiestaStampa r;
+    r.Stampa = chiave;
+    r.Modo = QStringLiteral("nessuna uscita");
+    r.NumContratto = numero;
+    r.ModContr = Revisione(numero, QDate(anno, 12, 31)).ModCalcoloContributi;
+    r.Anno = anno;
+    r.AnnoCud = anno;
+    r.Trimestre = trimestre;
+    TKVTStampe stampe;
+    const QString contatore =
+        stampe.CalcolaDatiStampa(QDateTime(QDate(2026, 2, 2), QTime(9, 0)), anno, QDate(1899, 12, 30), numero);
+    TKVTReporter reporter;
+    const int esito = reporter.Stampa(TKVTStampe::ComponiRichiesta(contatore, r));
+    const QString testa = TestaStampa(chiave, numero, anno, trimestre);
+    // A paper with nothing to print (a year without contributions due) says so, and has no data.
+    QStringList righe{testa + QStringLiteral(" | esito | 0 | codice | ") + QString::number(esito)};
+    if (esito != KVT_STAMPA_ESEGUITA)
+        return righe;
+    for (const TKVTDataset& ds : reporter.Dati().Elenco())
+    {
+        if (ds.Nome() == QLatin1String("Dati_Stampa") || ds.Nome() == QLatin1String("Azienda"))
+            continue;
+        for (int riga = 0; riga < ds.NumeroRighe(); ++riga)
+            for (int colonna = 0; colonna < ds.Colonne().size(); ++colonna)
+                righe << QStringLiteral("%1 | %2 | %3 | %4 | %5")
+                             .arg(testa, ds.Nome())
+                             .arg(riga)
+                             .arg(ds.Colonne().at(colonna), ValoreStampato(ds.Valore(riga, colonna)));
+    }
+    return righe;
+}
+
+/// The contribution papers of every contract with consolidated months in 2025.
+void ScriviStampe(const QString& file)
+{
+    QStringList righe;
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Contratti_Num, Data FROM tb_Cedolini WHERE Stato = 'CONSOLIDATO' ORDER BY "
+                           "Contratti_Num, Data"));
+    QMap<QString, QSet<int>> trimestri;
+    for (db.First(); !db.Eof(); db.Next())
+    {
+        const QDate mese = db.Fields(1).AsDate();
+        if (mese.year() == 2025)
+            trimestri[db.Fields(0).AsString()].insert((mese.month() + 2) / 3);
+    }
+    for (auto it = trimestri.cbegin(); it != trimestri.cend(); ++it)
+    {
+        QList<int> elenco(it.value().cbegin(), it.value().cend());
+        std::sort(elenco.begin(), elenco.end());
+        for (int t : elenco)
+            righe << Stampa(QStringLiteral("contributi"), it.key(), 2025, t);
+        for (int anno : {2025, 2026})
+            righe << Stampa(QStringLiteral("agevolazioni"), it.key(), anno, 0);
+    }
+    QFile f(file);
+    Richiedi(f.open(QIODevice::WriteOnly | QIODevice::Truncate), QStringLiteral("file non scritto: ") + file);
+    f.write((righe.join(u'\n') + u'\n').toUtf8());
 }
 
 void ScriviFile(const QString& file, const QString& versione, const QList<Tabella>& prima, const QList<Tabella>& dopo)
@@ -491,7 +611,9 @@ void ScriviFile(const QString& file, const QString& versione, const QList<Tabell
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The papers are laid out as the program lays them out, without a screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QStringList argomenti = app.arguments();
     if (argomenti.size() < 2)
     {
@@ -517,9 +639,21 @@ int main(int argc, char** argv)
         KVTChiudiConnessioni();
         const QString database = dir + QStringLiteral("KVT_GRUV.sqlite");
         const QList<Tabella> prima = LeggiTabelle(database);
-        RiempiArchivio();
+        RiempiArchivio(versione);
         KVTChiudiConnessioni();
         ScriviFile(uscita, versione, prima, LeggiTabelle(database));
+        // The templates of the release, in its program folder.
+        QDir().mkpath(dir + QStringLiteral("Reports"));
+        for (QDirIterator it(QStringLiteral(KVT_RUNTIME_DIR "/Reports"), QDir::Files); it.hasNext();)
+        {
+            it.next();
+            QFile::copy(it.filePath(), dir + QStringLiteral("Reports/") + it.fileName());
+        }
+        QString stampe = uscita;
+        if (stampe.endsWith(QLatin1String(".sql")))
+            stampe.chop(4);
+        ScriviStampe(stampe + QStringLiteral(".stampe.txt"));
+        KVTChiudiConnessioni();
     }
     catch (const std::exception& e)
     {

@@ -60,6 +60,6 @@ protected:
         ASSERT_TRUE(KVTAttendiFinche([&] {
             return principale.wb_index && principale.wb_index->title() == QStringLiteral("Mirtane & GRUV 4");
         }));
-        KVTAttendi(400); // let the page paint
+        EXPECT_TRUE(KVTAttendiDisegno(principale.wb_index)); // the page painted
     }
 };

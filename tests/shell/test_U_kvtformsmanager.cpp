@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 
 namespace
@@ -122,20 +121,22 @@ TEST_P(FormsManagerTest, AModalWindowReturnsWhenClosedAndStaysTheOnlyOne)
     TKVTFormsManager manager(&principale);
     int aperteDurante = -1;
     QString sottotitolo;
-    QTimer::singleShot(100, &principale, [&] {
-        manager.MostraForm(QStringLiteral("Tform_KVTGestioneUtenti"));
-        const QList<QWidget*> aperte = Aperte("Tform_KVTGestioneUtenti");
-        aperteDurante = static_cast<int>(aperte.size());
-        if (aperte.isEmpty())
-            return;
-        sottotitolo = aperte.first()->findChild<QLabel*>(QStringLiteral("label_title"))->text();
-        aperte.first()->close();
-    });
+    // Asked again once the window shows.
+    KVTQuandoPronto([] { return !Aperte("Tform_KVTGestioneUtenti").isEmpty(); },
+                    [&]
+                    {
+                        manager.MostraForm(QStringLiteral("Tform_KVTGestioneUtenti"));
+                        const QList<QWidget*> aperte = Aperte("Tform_KVTGestioneUtenti");
+                        aperteDurante = static_cast<int>(aperte.size());
+                        if (aperte.isEmpty())
+                            return;
+                        sottotitolo = aperte.first()->findChild<QLabel*>(QStringLiteral("label_title"))->text();
+                        aperte.first()->close();
+                    });
     manager.MostraForm(QStringLiteral("Tform_KVTGestioneUtenti"));
     EXPECT_EQ(aperteDurante, 1);
     EXPECT_EQ(sottotitolo, QStringLiteral("Gestione Utenti"));
-    KVTAttendi(30);
-    EXPECT_TRUE(Aperte("Tform_KVTGestioneUtenti").isEmpty());
+    EXPECT_TRUE(KVTAttendiFinche([] { return Aperte("Tform_KVTGestioneUtenti").isEmpty(); }, 10000));
 }
 
 /// A window registered with one line opens by its name, built with the main window as parent; a
@@ -192,7 +193,8 @@ TEST_P(FormsManagerTest, EnterPressesNoCommandAndEscClosesEveryWorkingWindow)
         };
         if (TKVTFormsManager::Modale(nome))
         {
-            QTimer::singleShot(100, &principale, controlla);
+            const QByteArray classe = nome.toLatin1();
+            KVTQuandoPronto([classe] { return !Aperte(classe.constData()).isEmpty(); }, controlla);
             manager.MostraForm(nome);
         }
         else

@@ -247,7 +247,7 @@ TEST_P(TKVTImportTest, ImportOfWorkersOfEveryKind)
     EXPECT_DOUBLE_EQ(storici.Dati.TotRetribNetta, 4 * 800);
     EXPECT_DOUBLE_EQ(storici.Dati.TotRetribLorda, 4 * 820);
     EXPECT_DOUBLE_EQ(storici.Dati.MalattiaGoduta, 1);
-    EXPECT_DOUBLE_EQ(storici.Dati.LavoratoUltimaSett, 20 - 2 + 1 * 9);
+    EXPECT_DOUBLE_EQ(storici.Dati.LavoratoUltimaSett.value_or(0), 20 - 2 + 1 * 9);
 
     const Contratto c2 = ContrattoDi(QStringLiteral("Popescu"));
     EXPECT_EQ(c2.campi.value(QStringLiteral("anagrafiche_dat_codice")).toString(),
@@ -366,7 +366,7 @@ TEST_P(TKVTImportTest, ColumnTypesOfTheEarlierDatabase)
         ASSERT_TRUE(storici.Carica());
         EXPECT_DOUBLE_EQ(storici.Dati.TFRMaturatoAnnoPrecedente, 550);
         EXPECT_DOUBLE_EQ(storici.Dati.FerieAccantonate, 3);
-        EXPECT_DOUBLE_EQ(storici.Dati.LavoratoUltimaSett, 27);
+        EXPECT_DOUBLE_EQ(storici.Dati.LavoratoUltimaSett.value_or(0), 27);
         const Contratto c2 = ContrattoDi(QStringLiteral("Popescu"));
         EXPECT_EQ(c2.campi.value(QStringLiteral("metodoretribuzione")).toInt(), 1);
     }

@@ -16,7 +16,6 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace
@@ -226,14 +225,15 @@ TEST_P(Tform_KVTImportDBAccessTest, ReadingShowsItsProgressAndAnnullaEndsIt)
     f.show();
     bool annullabile = false;
     QString barra;
-    QTimer::singleShot(1500, &f,
-                       [&]
-                       {
-                           annullabile = f.aAnnullaImport->isEnabled() && !f.aSfoglia->isEnabled();
-                           barra = f.pg_import->text();
-                           KVTSalvaSchermata(&f, QStringLiteral("importazione_database_lettura"));
-                           f.aAnnullaImport->trigger();
-                       });
+    // Once the bar shows the helper's first table.
+    KVTQuandoPronto([&] { return f.pg_import->text() == QStringLiteral("Lettura tabelle: 2 di 9"); },
+                    [&]
+                    {
+                        annullabile = f.aAnnullaImport->isEnabled() && !f.aSfoglia->isEnabled();
+                        barra = f.pg_import->text();
+                        KVTSalvaSchermata(&f, QStringLiteral("importazione_database_lettura"));
+                        f.aAnnullaImport->trigger();
+                    });
     QElapsedTimer tempo;
     tempo.start();
     f.aSfoglia->trigger();

@@ -207,6 +207,49 @@ TEST_P(TKVTUpdaterTest, PendingVersionsRunInNumericOrderAndAreRecorded)
     EXPECT_EQ(Backup(), 1);
 }
 
+// The schema version an upgrade began from ("DBVersionDati") goes in the unit of work of its last
+// version: a run stopped right after that version's commit leaves nothing that would make a later
+// release read these data as an older one's. A version before the last keeps it. A database that an
+// earlier release left with it set and nothing pending has it emptied at the next start, which asks,
+// backs up and runs nothing.
+TEST_P(TKVTUpdaterTest, TheStartingVersionGoesWithTheLastVersion)
+{
+    Base();
+    Script(QStringLiteral("1.9"), QStringLiteral("a.sql"),
+           QStringLiteral("INSERT INTO t_ordine (Passo) VALUES ('1.9');"));
+    Script(QStringLiteral("2.0"), QStringLiteral("a.sql"),
+           QStringLiteral("INSERT INTO t_ordine (Passo) VALUES ('2.0');"));
+    TKVTUpdater updater(cartella.path());
+    ASSERT_EQ(updater.EseguiVersione(QStringLiteral("1.8")), QString()) << updater.UltimoErrore().toStdString();
+    ASSERT_TRUE(updater.ScriviVersioneDB(QStringLiteral("1.8")));
+    const auto registrata = []
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT Valore FROM tb_ParametriSistema WHERE Descrizione = 'DBVersionDati'"));
+        return db.Eof() ? QStringLiteral("(nessuna riga)") : db.Fields(0).AsString();
+    };
+    // The run began at 1.8, as Aggiorna records it before its backup.
+    ASSERT_TRUE(SalvaParametroSistema(QStringLiteral("DBVersionDati"), QStringLiteral("1.8")));
+    ASSERT_EQ(updater.EseguiVersione(QStringLiteral("1.9")), QString()) << updater.UltimoErrore().toStdString();
+    EXPECT_EQ(registrata(), QStringLiteral("1.8"));
+    EXPECT_EQ(updater.VersioneDeiDati(), QStringLiteral("1.8"));
+    // The last version, and the run stops at once.
+    ASSERT_EQ(updater.EseguiVersione(QStringLiteral("2.0")), QString()) << updater.UltimoErrore().toStdString();
+    EXPECT_EQ(updater.LeggiVersioneDB(), QStringLiteral("2.0"));
+    EXPECT_EQ(registrata(), QString());
+    EXPECT_EQ(updater.VersioneDeiDati(), QStringLiteral("2.0"));
+
+    // Left set by an earlier release: the next start empties it, and does nothing else.
+    ASSERT_TRUE(SalvaParametroSistema(QStringLiteral("DBVersionDati"), QStringLiteral("1.8")));
+    EXPECT_FALSE(updater.Aggiorna());
+    EXPECT_EQ(registrata(), QString());
+    EXPECT_EQ(updater.VersioneDeiDati(), QStringLiteral("2.0"));
+    EXPECT_TRUE(interazione.Domande.isEmpty());
+    EXPECT_TRUE(interazione.Messaggi.isEmpty());
+    EXPECT_EQ(Backup(), 0);
+    EXPECT_EQ(Eseguiti(), (QStringList{QStringLiteral("1.9"), QStringLiteral("2.0")}));
+}
+
 // A script reports what it found with a statement marked "#REGISTRO#": each row it gives is a line
 // of the run log, before the version's success, and of tb_Log. A version that fails reports
 // nothing, since nothing of it was done.

@@ -1,6 +1,7 @@
 #include "U_kvtcontratti.h"
 #include "U_kvtreporter.h"
 #include "U_kvtupdater.h"
+#include "kvt_archivio_stampe.h"
 #include "kvt_test_archivio.h"
 #include "kvt_test_calcolo.h"
 #include "kvt_test_cedolini.h"
@@ -102,6 +103,83 @@ QStringList Mese(const QString& numero, const QDate& primo)
     righe.sort();
     return righe;
 }
+
+/// A monthly contract of 2025 as the release of 4.1.0.37 left it: its revision (pay by the month,
+/// the weekly hours it stored, CUAF, band by the contract's hours), its timetable of `minuti` on the
+/// weekdays `giorni`, and its second quarter issued, computed and consolidated: every working day of
+/// the weeks ending on a Saturday of April, May and June, in the month of their Saturday; each
+/// month's thirteenth-month base (the monthly pay); each month's INPS lines as the views of that
+/// release gave them.
+void TrimestreConsolidato(const QString& n, double pagaMen, double oreSett, const QList<int>& giorni, int minuti)
+{
+    TKVTDatabase db;
+    const auto esegui = [&db](const QString& sql, const QVariantList& parametri = {})
+    { ASSERT_TRUE(db.Query(sql, 1, parametri)) << sql.toStdString(); };
+    esegui(
+        QStringLiteral("INSERT INTO tb_Contratti (NumContratto, DataInizioVal, DataAss, DataIni, MetodoRetribuzione, "
+                       "Livello_Cod, PagaCollegataMinimo, PagaMen, PagaOra, OreSett, OreGiorn, Cuaf, TipoAssunzione, "
+                       "ModCalcoloContributi) VALUES (?, ?, ?, ?, 0, '', 0, ?, ?, ?, ?, 1, 'TEMPO INDETERMINATO', 0)"),
+        {n, QDate(2025, 1, 1), QDate(2025, 1, 1), QDate(2025, 1, 1), pagaMen, pagaMen / (4.33 * oreSett), oreSett,
+         oreSett / 6});
+    for (const int g : giorni)
+        esegui(QStringLiteral("INSERT INTO tb_OrariLavoroDip (Contratti_NumContratto, DataInizioVal, NumGiornoSet, "
+                              "OraDa, OraA, NumOre) VALUES (?, ?, ?, 480, ?, ?)"),
+               {n, QDate(2025, 1, 1), g, 480 + minuti, minuti});
+    for (int mese = 4; mese <= 6; ++mese)
+    {
+        const QDate primo(2025, mese, 1);
+        for (QDate sabato = primo.addDays((6 - primo.dayOfWeek() + 7) % 7); sabato.month() == mese;
+             sabato = sabato.addDays(7))
+            for (const int g : giorni)
+                esegui(QStringLiteral("INSERT INTO tb_Movimenti (Contratto_Num, Data, MovimentiTipi_Codice, Quantita, "
+                                      "SettCompetenzaContr, MeseCompetenzaContr, AnnoCompetenzaContr, Speciale) VALUES "
+                                      "(?, ?, 'ORD', ?, ?, ?, 2025, 0)"),
+                       {n, sabato.addDays(g - 6), minuti, sabato.dayOfYear(), mese});
+        esegui(
+            QStringLiteral("INSERT INTO tb_Movimenti (Contratto_Num, Data, MovimentiTipi_Codice, Quantita, Speciale, "
+                           "Imponibile, Deposito) VALUES (?, ?, '_TREDICESIMA', ?, -1, ?, 0)"),
+            {n, primo.addMonths(1).addDays(-1), pagaMen / 12, pagaMen});
+        esegui(QStringLiteral("INSERT INTO tb_Cedolini (Data, Contratti_Num, Trimestre, Stato) VALUES (?, ?, 2, "
+                              "'CONSOLIDATO')"),
+               {primo, n});
+        TKVTDatabase vista;
+        vista.Apri(QStringLiteral("SELECT Quantita, ContrDip, TotContrDip FROM vw_MovimentiContrFisso WHERE "
+                                  "Contratto_Num = ? AND Anno = 2025 AND Mese = ?"),
+                   {n, mese});
+        ASSERT_FALSE(vista.Eof());
+        for (; !vista.Eof(); vista.Next())
+            esegui(
+                QStringLiteral("INSERT INTO tb_Elaborato (Contratto_Num, Mese, Anno, Voce, Categoria, Riferimento, UM, "
+                               "ImportoBase, Competenze, Trattenute) VALUES (?, ?, 2025, '_CONTRIBUTI', '', ?, "
+                               "'VALUTA', ?, 0, ?)"),
+                {n, mese, vista.Fields(0).AsFloat(), vista.Fields(1).AsFloat(), vista.Fields(2).AsFloat()});
+    }
+}
+
+/// The rows of the contract's quarter 2 of 2025 that the quarter's statement prints, each as
+/// "month|band|hourly pay|weeks|hours|worker's rate|employer's rate|amounts…" (numbers to six
+/// decimals).
+QStringList RigheTrimestre(const QString& n)
+{
+    TKVTDatabase db;
+    db.Apri(
+        QStringLiteral("SELECT Elaborato_Mese, DescrizioneFascia, RetribuzioneOraria, NumeroSettimane, Quantita, "
+                       "ContrDip, ContrDat, TotContrDip, TotContrDat, TotContr FROM vw_Stampa_Contributi_Fisso WHERE "
+                       "Contratti_NumContratto = ? AND Contributi_Anno = 2025 AND Contributi_Trimestre = 2 ORDER BY "
+                       "Elaborato_Mese"),
+        {n});
+    QStringList r;
+    for (db.First(); !db.Eof(); db.Next())
+    {
+        QStringList campi;
+        for (int i = 0; i < db.FieldCount(); ++i)
+            campi << (db.Fields(i).IsNull() ? QStringLiteral("NULL")
+                      : i == 1              ? db.Fields(i).AsString()
+                                            : QString::number(KVTArrotonda(db.Fields(i).AsFloat(), 6)));
+        r << campi.join(u'|');
+    }
+    return r;
+}
 } // namespace
 
 class AggiornamentoArchivioTest : public KVTTestDatabase
@@ -125,6 +203,25 @@ class AggiornamentoArchivioTest : public KVTTestDatabase
         }
         ASSERT_EQ(updater.LeggiVersioneDB(), versione);
     }
+
+    /// The data of an office, a script of kvt_genera_archivio, loaded over the schema of its release
+    /// in one unit of work; the names of the tables it fills.
+    static QStringList CaricaArchivio(const QString& archivio)
+    {
+        QStringList tabelle;
+        TKVTTransazione transazione;
+        TKVTDatabase db;
+        for (const QString& istruzione : KVTDividiScriptSQL(db.Dialetto().PreparaScript(archivio)))
+        {
+            db.Query(istruzione, 1);
+            static const QRegularExpression cancella(QStringLiteral("^\\s*DELETE FROM (\\w+)"));
+            const QRegularExpressionMatch m = cancella.match(istruzione);
+            if (m.hasMatch())
+                tabelle << m.captured(1);
+        }
+        transazione.Commit();
+        return tabelle;
+    }
 };
 
 TEST_P(AggiornamentoArchivioTest, AnOfficesDataSurvivesTheUpgradeToThisRelease)
@@ -142,20 +239,7 @@ TEST_P(AggiornamentoArchivioTest, AnOfficesDataSurvivesTheUpgradeToThisRelease)
     // The database of the released version: its scripts, then the data its logic wrote.
     ASSERT_NO_FATAL_FAILURE(SchemaFinoA(kRilascio));
     TKVTUpdater updater;
-    QStringList tabelle;
-    {
-        TKVTTransazione transazione;
-        TKVTDatabase db;
-        for (const QString& istruzione : KVTDividiScriptSQL(db.Dialetto().PreparaScript(archivio)))
-        {
-            db.Query(istruzione, 1);
-            static const QRegularExpression cancella(QStringLiteral("^\\s*DELETE FROM (\\w+)"));
-            const QRegularExpressionMatch m = cancella.match(istruzione);
-            if (m.hasMatch())
-                tabelle << m.captured(1);
-        }
-        transazione.Commit();
-    }
+    const QStringList tabelle = CaricaArchivio(archivio);
     ASSERT_TRUE(tabelle.contains(QStringLiteral("tb_Cedolini")));
 
     // What the office has before the upgrade.
@@ -241,20 +325,29 @@ TEST_P(AggiornamentoArchivioTest, AnOfficesDataSurvivesTheUpgradeToThisRelease)
     // accruals, and the month consolidated. One figure is meant to change: the TFR revaluation of
     // the dismissal on 15/10/2025. Its fund, the 1.234,56 carried over at the end of 2024, is
     // revalued with October 2025's published coefficient, 1,998752 %, which the table now holds;
-    // the release before had no October coefficient and took September's, 2,060940 %. And the
-    // fund it settles is paid to the cent of the fund shown: 1.549,894063 then, 1.549,89 now.
+    // the release before had no October coefficient and took September's, 2,060940 %. And every
+    // line is now stored as the payslip printed it: its unit price to four decimals (an amount
+    // alone to the cent) and its amount to the cent, the fund it settles paid to the cent of the
+    // fund shown (1.549,894063 then, 1.549,89 now), the holidays settled 28,2 x 17,7996 = 501,95
+    // (stored 501,949588 and printed 501,95 before): the lines compare as printed.
     const auto senzaRivalutazione = [](QStringList righe)
     {
         righe.removeIf([](const QString& r) { return r.contains(QLatin1String("|RIVTFR|")) ||
                                                      r.startsWith(QLatin1String("riga: RIVTFR|")); });
         for (QString& r : righe)
         {
-            if (!r.startsWith(QLatin1String("riga: TFR|")))
+            if (!r.startsWith(QLatin1String("riga: ")))
                 continue;
-            // Voce, Categoria, Riferimento, UM, ImportoBase, Competenze, ...: the amounts to the cent.
+            // Voce, Categoria, Riferimento, UM, ImportoBase, Competenze, Trattenute, Deposito.
             QStringList campi = r.split(u'|');
-            for (int i : {4, 5})
-                campi[i] = QString::number(KVTArrotonda(campi[i].toDouble(), 2), 'f', 2);
+            const QString voce = campi[0].mid(6);
+            const double base = campi[4].toDouble();
+            const double prezzo = KVTRigaConQuantita(voce, campi[3]) ? KVTPrezzoMostrato(base)
+                                  : campi[2].toDouble() == 1      ? KVTImportoMostrato(base)
+                                                                  : base;
+            campi[4] = QString::number(prezzo, 'f', 4);
+            for (int i : {5, 6})
+                campi[i] = QString::number(KVTImportoMostrato(campi[i].toDouble()), 'f', 2);
             r = campi.join(u'|');
         }
         return righe;
@@ -283,7 +376,206 @@ TEST_P(AggiornamentoArchivioTest, AnOfficesDataSurvivesTheUpgradeToThisRelease)
         EXPECT_EQ(senzaRivalutazione(dopo), senzaRivalutazione(mesi[i.key()]));
         EXPECT_EQ(dopo.size(), mesi[i.key()].size());
     }
-    EXPECT_NEAR(rivalutazione(QStringLiteral("00002")), 1234.56 * 1.998752 / 100, 1e-9); // 24,68 instead of 25,44
+    // 24,68 instead of 25,44 (24.675793, paid to the cent).
+    EXPECT_DOUBLE_EQ(rivalutazione(QStringLiteral("00002")), KVTImportoMostrato(1234.56 * 1.998752 / 100));
+}
+
+// An office's consolidated quarters print after the upgrade what the release of 4.1.0.37 printed.
+// The fixture holds, beside that release's data, what it printed on the quarter statement of each
+// quarter of 2025 with a consolidated month and on the employer's tax statements of 2025 and 2026,
+// for each contract; among them a house helper of 10 h 30 a week at 800,00 a month, whose quarter
+// that release computed with the whole hours: 800 x 13 / 12 / (10 x 4,33) = 20,02 an hour, 133
+// hours at 0,58 (the band above 11,54), 77,14 withheld. This release upgrades the data as a start
+// does and prints every paper again:
+//  * each quarter statement: the same contribution rows (band, hourly pay, weeks, hours, rates,
+//    amounts) and sickness-fund rows, and the same totals;
+//  * the tax statements: every quarter with the same hours and amounts, and every month's row as
+//    printed. Which year's statement counts a quarter follows today's rule of its deadline: the
+//    quarter of the dismissal of 15/10/2025 falls due ten days after it, in 2025, where the
+//    release of 4.1.0.37 counted it in 2026 (44 hours, 73,92); so the two years are compared
+//    together, quarter by quarter.
+// The words of the papers (how a worker is named) follow the release and are not compared.
+TEST_P(AggiornamentoArchivioTest, TheConsolidatedQuartersPrintAfterTheUpgradeWhatTheyPrintedBefore)
+{
+    const QString archivio = Testo(QStringLiteral(KVT_DATI_AGGIORNAMENTO "/archivio_4.1.0.37.sql"));
+    const QStringList stampate =
+        Testo(QStringLiteral(KVT_DATI_AGGIORNAMENTO "/archivio_4.1.0.37.stampe.txt")).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(archivio.isEmpty());
+    ASSERT_GT(stampate.size(), 1000);
+    const QRegularExpressionMatch chiavi =
+        QRegularExpression(QStringLiteral("TestoChiave=(\\S+) ChiaveSMTP=(\\S+)")).match(archivio);
+    ASSERT_TRUE(chiavi.hasMatch());
+    ScriviIni(ambiente->FileIni(), QStringLiteral("CIFRATURA"), QStringLiteral("TestoChiave"), chiavi.captured(1));
+    ScriviIni(ambiente->FileIni(), QStringLiteral("CIFRATURA"), QStringLiteral("ChiaveSMTP"), chiavi.captured(2));
+    ASSERT_NO_FATAL_FAILURE(SchemaFinoA(QStringLiteral("4.1.0.37")));
+    ASSERT_TRUE(CaricaArchivio(archivio).contains(QStringLiteral("tb_Cedolini")));
+    KVTChiudiConnessioni();
+    {
+        KVTPilotaFinestre pilota;
+        pilota.Login = {{QStringLiteral("ADMIN"), QStringLiteral("Studio2025")}};
+        EXPECT_EQ(KVTEseguiAvvio(), 0);
+        EXPECT_EQ(interazione.EsitiProgresso, QStringList{QStringLiteral("PROCEDURA TERMINATA CON SUCCESSO")});
+    }
+    KVTInstallaModelli(ambiente->Cartella());
+    KVTAccedi(0);
+
+    // Each paper as printed then ("<head> | <dataset> | <row> | <column> | <value>") and now:
+    // "dataset|row|column" -> value, the column in lower case (as PostgreSQL names it).
+    QMap<QString, QMap<QString, QString>> prima, dopo;
+    QStringList teste;
+    for (const QString& riga : stampate)
+    {
+        const QStringList parti = riga.split(QStringLiteral(" | "));
+        ASSERT_EQ(parti.size(), 5) << riga.toStdString();
+        if (!prima.contains(parti[0]))
+            teste << parti[0];
+        prima[parti[0]][parti[1] + u'|' + parti[2] + u'|' + parti[3].toLower()] = parti[4];
+    }
+    ASSERT_EQ(teste.size(), 15);
+    for (const QString& testa : std::as_const(teste))
+    {
+        SCOPED_TRACE(testa.toStdString());
+        const QStringList parti = testa.split(u' ');
+        SKVTRichiestaStampa r;
+        r.Stampa = parti[0];
+        r.Modo = QStringLiteral("nessuna uscita");
+        r.NumContratto = parti[1];
+        r.Anno = parti[2].toInt();
+        r.AnnoCud = r.Anno;
+        r.Trimestre = parti[3].toInt();
+        TKVTStampe stampe;
+        const QString contatore = stampe.CalcolaDatiStampa(QDateTime(QDate(2026, 2, 2), QTime(9, 0)), r.Anno,
+                                                           QDate(1899, 12, 30), r.NumContratto);
+        TKVTReporter reporter;
+        const int esito = reporter.Stampa(TKVTStampe::ComponiRichiesta(contatore, r));
+        dopo[testa][QStringLiteral("esito|0|codice")] = QString::number(esito);
+        for (const TKVTDataset& ds : reporter.Dati().Elenco())
+            for (int riga = 0; riga < ds.NumeroRighe(); ++riga)
+                for (int colonna = 0; colonna < ds.Colonne().size(); ++colonna)
+                    dopo[testa][ds.Nome() + u'|' + QString::number(riga) + u'|' + ds.Colonne().at(colonna).toLower()] =
+                        ValoreStampato(ds.Valore(riga, colonna));
+    }
+
+    // The rows of a dataset of some papers, each as its columns' values, keyed by the values of
+    // `chiave`; the columns of `senza` left out.
+    using Righe = QMap<QString, QMap<QString, QString>>;
+    const auto righe = [](const QList<const QMap<QString, QString>*>& carte, const QString& dataset,
+                          const QStringList& chiave, const QStringList& senza = {})
+    {
+        Righe perChiave;
+        for (const QMap<QString, QString>* carta : carte)
+        {
+            QMap<QString, QMap<QString, QString>> perRiga;
+            for (auto v = carta->cbegin(); v != carta->cend(); ++v)
+                if (v.key().section(u'|', 0, 0) == dataset &&
+                    !senza.contains(v.key().section(u'|', 2, 2), Qt::CaseInsensitive))
+                    perRiga[v.key().section(u'|', 1, 1)][v.key().section(u'|', 2, 2)] = v.value();
+            for (const auto& colonne : std::as_const(perRiga))
+            {
+                QStringList k;
+                for (const QString& c : chiave)
+                    k << colonne.value(c.toLower());
+                perChiave[k.join(u'/')] = colonne;
+            }
+        }
+        return perChiave;
+    };
+    // Every row printed before, printed again with the same values.
+    const auto stesse = [](const Righe& vecchie, const Righe& nuove, const char* cosa)
+    {
+        SCOPED_TRACE(cosa);
+        int diverse = 0;
+        for (auto v = vecchie.cbegin(); v != vecchie.cend(); ++v)
+            for (auto c = v.value().cbegin(); c != v.value().cend(); ++c)
+            {
+                const QString ora = nuove.value(v.key()).value(c.key(), QStringLiteral("(assente)"));
+                if (ora != c.value() && ++diverse <= 5)
+                    ADD_FAILURE() << v.key().toStdString() << " " << c.key().toStdString() << ": "
+                                  << c.value().toStdString() << " -> " << ora.toStdString();
+            }
+        EXPECT_EQ(diverse, 0);
+        return static_cast<int>(vecchie.size());
+    };
+    const QStringList totaliTrimestre = {QStringLiteral("Trimestre"),       QStringLiteral("Anno"),
+                                         QStringLiteral("TotOre"),          QStringLiteral("TotSettimane"),
+                                         QStringLiteral("TotINPS"),         QStringLiteral("TotINPSDip"),
+                                         QStringLiteral("TotINPSDat"),      QStringLiteral("TotCassa"),
+                                         QStringLiteral("TotCassaDip"),     QStringLiteral("TotCassaDat"),
+                                         QStringLiteral("TotaleDaVersare"), QStringLiteral("TotQuotaLavoratore"),
+                                         QStringLiteral("TotQuotaDatore"),  QStringLiteral("CalcoloFisso"),
+                                         QStringLiteral("CassaGestita"),    QStringLiteral("Scadenza")};
+    int confrontate = 0;
+    QMap<QString, QList<const QMap<QString, QString>*>> dichiarazioniPrima, dichiarazioniDopo; // by contract
+    for (const QString& testa : std::as_const(teste))
+    {
+        SCOPED_TRACE(testa.toStdString());
+        const QMap<QString, QString>& allora = prima[testa];
+        const QMap<QString, QString>& ora = dopo[testa];
+        if (testa.startsWith(QLatin1String("agevolazioni")))
+        {
+            dichiarazioniPrima[testa.section(u' ', 1, 1)] << &allora;
+            dichiarazioniDopo[testa.section(u' ', 1, 1)] << &ora;
+            continue;
+        }
+        EXPECT_EQ(ora.value(QStringLiteral("esito|0|codice")), allora.value(QStringLiteral("esito|0|codice")));
+        const QStringList mese = {QStringLiteral("Elaborato_Anno"), QStringLiteral("Elaborato_Mese")};
+        confrontate += stesse(
+            righe({&allora}, QStringLiteral("Contributi"), mese + QStringList{QStringLiteral("ID_FasceContributi")}),
+            righe({&ora}, QStringLiteral("Contributi"), mese + QStringList{QStringLiteral("ID_FasceContributi")}),
+            "contribuzioni INPS");
+        EXPECT_EQ(
+            righe({&ora}, QStringLiteral("Contributi"), mese + QStringList{QStringLiteral("ID_FasceContributi")})
+                .size(),
+            righe({&allora}, QStringLiteral("Contributi"), mese + QStringList{QStringLiteral("ID_FasceContributi")})
+                .size());
+        confrontate += stesse(righe({&allora}, QStringLiteral("Cassa_Malattia"), mese),
+                              righe({&ora}, QStringLiteral("Cassa_Malattia"), mese), "cassa malattia");
+        Righe totaliPrima = righe({&allora}, QStringLiteral("Calcoli"), {});
+        Righe totaliDopo = righe({&ora}, QStringLiteral("Calcoli"), {});
+        for (QMap<QString, QString>& t : totaliPrima)
+            for (const QString& c : t.keys())
+                if (!totaliTrimestre.contains(c, Qt::CaseInsensitive))
+                    t.remove(c);
+        confrontate += stesse(totaliPrima, totaliDopo, "totali");
+    }
+    // The tax statements of 2025 and 2026 together: the same quarters with the same figures (the
+    // year of each by its deadline, Scadenza), and every month's row printed before.
+    for (auto c = dichiarazioniPrima.cbegin(); c != dichiarazioniPrima.cend(); ++c)
+    {
+        SCOPED_TRACE(c.key().toStdString());
+        const QList<const QMap<QString, QString>*>& allora = c.value();
+        const QList<const QMap<QString, QString>*>& ora = dichiarazioniDopo[c.key()];
+        const QStringList trimestre = {QStringLiteral("Anno"), QStringLiteral("Trimestre")};
+        const Righe trimestriPrima =
+            righe(allora, QStringLiteral("Trimestri"), trimestre, {QStringLiteral("Scadenza")});
+        const Righe trimestriDopo = righe(ora, QStringLiteral("Trimestri"), trimestre, {QStringLiteral("Scadenza")});
+        confrontate += stesse(trimestriPrima, trimestriDopo, "trimestri");
+        EXPECT_EQ(trimestriDopo.keys(), trimestriPrima.keys());
+        confrontate += stesse(righe(allora, QStringLiteral("Contributi_Datore"),
+                                    {QStringLiteral("Contributi_Anno"), QStringLiteral("Elaborato_Mese"),
+                                     QStringLiteral("ID_FasceContributi")}),
+                              righe(ora, QStringLiteral("Contributi_Datore"),
+                                    {QStringLiteral("Contributi_Anno"), QStringLiteral("Elaborato_Mese"),
+                                     QStringLiteral("ID_FasceContributi")}),
+                              "contribuzioni INPS dell'anno");
+        confrontate += stesse(righe(allora, QStringLiteral("Cassa_Malattia"),
+                                    {QStringLiteral("Elaborato_Anno"), QStringLiteral("Elaborato_Mese")}),
+                              righe(ora, QStringLiteral("Cassa_Malattia"),
+                                    {QStringLiteral("Elaborato_Anno"), QStringLiteral("Elaborato_Mese")}),
+                              "cassa malattia dell'anno");
+    }
+    EXPECT_GT(confrontate, 100);
+    // The house helper's quarter, as printed before and now.
+    const QMap<QString, QString>& aiuto = dopo[QStringLiteral("contributi 00003 2025 2")];
+    for (int mese = 0; mese < 3; ++mese)
+        EXPECT_EQ(aiuto.value(QStringLiteral("Contributi|%1|retribuzioneoraria").arg(mese)), QStringLiteral("20.02"));
+    EXPECT_EQ(aiuto.value(QStringLiteral("Calcoli|0|totore")), QStringLiteral("133"));
+    EXPECT_EQ(aiuto.value(QStringLiteral("Calcoli|0|totinpsdip")), QStringLiteral("77.14"));
+    EXPECT_EQ(
+        TKVTContratti()
+            .CaricaContratto(QStringLiteral("00003"), QDate(2025, 6, 1), 0, false, false, QDate(2025, 6, 1), false)
+            .OreSett,
+        10.5);
 }
 
 // Schema 4.1.0.38 on the data of 4.1.0.37. Weekly hours: the revisions stored with the whole hours
@@ -459,69 +751,9 @@ TEST_P(AggiornamentoArchivioTest, TheContributionPapersOfConsolidatedMonthsAreTh
     ASSERT_NO_FATAL_FAILURE(SchemaFinoA(QStringLiteral("4.1.0.37")));
     KVTInstallaModelli(ambiente->Cartella());
     const QString n = QStringLiteral("00024");
-    {
-        TKVTDatabase db;
-        const auto esegui = [&db](const QString& sql, const QVariantList& parametri = {})
-        { ASSERT_TRUE(db.Query(sql, 1, parametri)) << sql.toStdString(); };
-        esegui(QStringLiteral("INSERT INTO tb_Contratti (NumContratto, DataInizioVal, DataAss, DataIni, "
-                              "MetodoRetribuzione, Livello_Cod, PagaCollegataMinimo, PagaMen, PagaOra, OreSett, "
-                              "OreGiorn, Cuaf, TipoAssunzione, ModCalcoloContributi) VALUES (?, ?, ?, ?, 0, '', 0, "
-                              "800, ?, 24, 4, 1, 'TEMPO INDETERMINATO', 0)"),
-               {n, QDate(2025, 1, 1), QDate(2025, 1, 1), QDate(2025, 1, 1), 800 / (4.33 * 24)});
-        for (int g = 1; g <= 5; ++g)
-            esegui(QStringLiteral("INSERT INTO tb_OrariLavoroDip (Contratti_NumContratto, DataInizioVal, "
-                                  "NumGiornoSet, OraDa, OraA, NumOre) VALUES (?, ?, ?, 480, 774, 294)"),
-                   {n, QDate(2025, 1, 1), g});
-        // Every working day of the weeks ending on a Saturday of the quarter, in the month of
-        // their Saturday; the month's thirteenth-month base; the month consolidated with its
-        // INPS line as the release wrote it.
-        for (int mese = 4; mese <= 6; ++mese)
-        {
-            const QDate primo(2025, mese, 1);
-            double ore = 0;
-            for (QDate sabato = primo.addDays((6 - primo.dayOfWeek() + 7) % 7); sabato.month() == mese;
-                 sabato = sabato.addDays(7))
-                for (int g = 5; g >= 1; --g)
-                {
-                    esegui(QStringLiteral("INSERT INTO tb_Movimenti (Contratto_Num, Data, MovimentiTipi_Codice, "
-                                          "Quantita, SettCompetenzaContr, MeseCompetenzaContr, AnnoCompetenzaContr, "
-                                          "Speciale) VALUES (?, ?, 'ORD', 294, ?, ?, 2025, 0)"),
-                           {n, sabato.addDays(-g), sabato.dayOfYear(), mese});
-                    ore += 294 / 60.0;
-                }
-            esegui(QStringLiteral("INSERT INTO tb_Movimenti (Contratto_Num, Data, MovimentiTipi_Codice, Quantita, "
-                                  "Speciale, Imponibile, Deposito) VALUES (?, ?, '_TREDICESIMA', 66.67, -1, 800, 0)"),
-                   {n, primo.addMonths(1).addDays(-1)});
-            esegui(QStringLiteral("INSERT INTO tb_Cedolini (Data, Contratti_Num, Trimestre, Stato) VALUES (?, ?, 2, "
-                                  "'CONSOLIDATO')"),
-                   {primo, n});
-            esegui(QStringLiteral("INSERT INTO tb_Elaborato (Contratto_Num, Mese, Anno, Voce, Categoria, Riferimento, "
-                                  "UM, ImportoBase, Competenze, Trattenute) VALUES (?, ?, 2025, '_CONTRIBUTI', '', ?, "
-                                  "'VALUTA', 0.42, 0, ?)"),
-                   {n, mese, ore, ore * 0.42});
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(TrimestreConsolidato(n, 800, 24, {1, 2, 3, 4, 5}, 294));
     // The quarter's rows as the views of 4.1.0.37 give them.
-    const auto righe = [&n]
-    {
-        TKVTDatabase db;
-        db.Apri(QStringLiteral("SELECT Elaborato_Mese, DescrizioneFascia, RetribuzioneOraria, NumeroSettimane, "
-                               "Quantita, ContrDip, ContrDat, TotContrDip, TotContrDat, TotContr FROM "
-                               "vw_Stampa_Contributi_Fisso WHERE Contratti_NumContratto = ? AND Contributi_Anno = 2025 "
-                               "AND Contributi_Trimestre = 2 ORDER BY Elaborato_Mese"),
-                {n});
-        QStringList r;
-        for (db.First(); !db.Eof(); db.Next())
-        {
-            QStringList campi;
-            for (int i = 0; i < db.FieldCount(); ++i)
-                campi << (db.Fields(i).IsNull() ? QStringLiteral("NULL")
-                          : i == 1          ? db.Fields(i).AsString()
-                                            : QString::number(KVTArrotonda(db.Fields(i).AsFloat(), 6)));
-            r << campi.join(u'|');
-        }
-        return r;
-    };
+    const auto righe = [&n] { return RigheTrimestre(n); };
     const QStringList prima = righe();
     ASSERT_EQ(prima.size(), 3);
     EXPECT_TRUE(prima[0].startsWith(QStringLiteral("4|FINO A 24 ORE SETTIMANALI|8.34|4|98|0.42|"))) << prima[0].toStdString();
@@ -584,6 +816,101 @@ TEST_P(AggiornamentoArchivioTest, TheContributionPapersOfConsolidatedMonthsAreTh
                              {n}));
     }
     EXPECT_EQ(righe(), prima);
+}
+
+// Every column of a consolidated month's contribution rows is what the month was computed with.
+// Two monthly contracts at 800,00 a month of 10 h 30 a week (Monday, Wednesday and Friday
+// 08:00-11:30), their second quarter of 2025 consolidated by the release of 4.1.0.37:
+//  * stored with the whole hours, 10, as the release's save stored them: the months were computed
+//    with 800 x 13 / 12 / (10 x 4,33) = 20,02 an hour; 4.1.0.38 stores 10,5, which gives 19,06 in
+//    the same band (above 11,54 an hour: 0,58 withheld an hour), and the rows keep 20,02;
+//  * stored with 10,5, as an import could (4.1.0.38 leaves it): computed with 19,06, kept.
+// Every column is as before the upgrade; the revisions hold their part hour after it, and the
+// upgrade leaves no table of its own behind.
+TEST_P(AggiornamentoArchivioTest, AConsolidatedMonthKeepsTheHourlyPayItWasComputedWith)
+{
+    ASSERT_NO_FATAL_FAILURE(SchemaFinoA(QStringLiteral("4.1.0.37")));
+    struct Caso
+    {
+        const char* caso;
+        const char* numero;
+        double oreSett;
+        double oraria;
+    };
+    const Caso casi[] = {
+        {"10 h 30 stored as 10", "00101", 10, 20.02},
+        {"10 h 30 stored as 10,5", "00102", 10.5, 19.06},
+    };
+    QMap<QString, QStringList> prima;
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.caso);
+        const QString n = QString::fromLatin1(c.numero);
+        ASSERT_NO_FATAL_FAILURE(TrimestreConsolidato(n, 800, c.oreSett, {1, 3, 5}, 210));
+        prima[n] = RigheTrimestre(n);
+        ASSERT_EQ(prima[n].size(), 3);
+        for (const QString& riga : prima[n])
+            EXPECT_EQ(riga.section(u'|', 2, 2), QString::number(c.oraria)) << riga.toStdString();
+        // April: 4 weeks of 10,5 hours, 42 hours at 0,58.
+        EXPECT_TRUE(prima[n][0].startsWith(
+            QStringLiteral("4|FINO A 24 ORE SETTIMANALI|%1|4|42|0.58|1.72|24.36|").arg(c.oraria)))
+            << prima[n][0].toStdString();
+    }
+    {
+        const TKVTOperazioneDiSistema sistema;
+        TKVTUpdater updater;
+        for (const QString& v : updater.AggiornamentiDisponibili(QStringLiteral("4.1.0.37")))
+        {
+            ASSERT_EQ(updater.EseguiVersione(v), QString()) << v.toStdString() << updater.UltimoErrore().toStdString();
+            ASSERT_TRUE(updater.ScriviVersioneDB(v));
+        }
+    }
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.caso);
+        const QString n = QString::fromLatin1(c.numero);
+        EXPECT_EQ(RigheTrimestre(n), prima[n]);
+        EXPECT_EQ(
+            TKVTContratti().CaricaContratto(n, QDate(2025, 4, 1), 0, false, false, QDate(2025, 4, 1), false).OreSett,
+            10.5);
+    }
+    EXPECT_FALSE(TKVTDatabase().TabellaEsiste(QStringLiteral("tb_OreSettimanaliPrecedenti")));
+}
+
+// A deleted month or contract took its stored contribution rows with it only from this release on:
+// the upgrade removes the rows of months that have no header any more, and keeps every other.
+TEST_P(AggiornamentoArchivioTest, TheContributionRowsOfDeletedMonthsGo)
+{
+    ASSERT_NO_FATAL_FAILURE(SchemaFinoA(QStringLiteral("4.1.0.46")));
+    {
+        TKVTDatabase db;
+        ASSERT_TRUE(db.Query(QStringLiteral("INSERT INTO tb_Cedolini (Data, Contratti_Num, Trimestre, Stato) VALUES "
+                                            "(?, '00001', -1, 'CONSOLIDATO'), (?, '00001', -1, '')"),
+                             1, {QDate(2025, 3, 1), QDate(2025, 4, 1)}));
+        // March and April of 00001 have their months; May of 00001 and every month of 00002 were
+        // deleted.
+        for (const auto& [numero, mese] :
+             {std::pair{"00001", 3}, std::pair{"00001", 4}, std::pair{"00001", 5}, std::pair{"00002", 3}})
+            ASSERT_TRUE(db.Query(QStringLiteral("INSERT INTO tb_ContributiCedolino (Contratto_Num, Anno, Mese, Voce, "
+                                                "Quantita) VALUES (?, 2025, ?, '_CONTRIBUTI', 52), (?, 2025, ?, "
+                                                "'_CASSAMAL', 52)"),
+                                 1, {QString::fromLatin1(numero), mese, QString::fromLatin1(numero), mese}));
+    }
+    {
+        const TKVTOperazioneDiSistema sistema;
+        TKVTUpdater updater;
+        for (const QString& v : updater.AggiornamentiDisponibili(QStringLiteral("4.1.0.46")))
+        {
+            ASSERT_EQ(updater.EseguiVersione(v), QString()) << v.toStdString() << updater.UltimoErrore().toStdString();
+            ASSERT_TRUE(updater.ScriviVersioneDB(v));
+        }
+    }
+    QStringList colonne{QStringLiteral("contratto_num"), QStringLiteral("mese"), QStringLiteral("voce")};
+    EXPECT_EQ(Righe(QStringLiteral("tb_ContributiCedolino"), colonne),
+              (QStringList{QStringLiteral("contratto_num=00001|mese=3|voce=_CASSAMAL"),
+                           QStringLiteral("contratto_num=00001|mese=3|voce=_CONTRIBUTI"),
+                           QStringLiteral("contratto_num=00001|mese=4|voce=_CASSAMAL"),
+                           QStringLiteral("contratto_num=00001|mese=4|voce=_CONTRIBUTI")}));
 }
 
 // Schema 4.1.0.43 on the data of 4.1.0.42: night assistance (table D) gets its 2025 revision, read

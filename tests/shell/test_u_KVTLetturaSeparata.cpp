@@ -130,9 +130,10 @@ TEST_F(TKVTLetturaSeparataTest, RealFilesReadInTheHelperAsInTheProgram)
     }
 }
 
-/// A helper that does not answer, grows without end or crashes is ended, and the file is named
-/// damaged with the cause; "Annulla" ends the reading; a file that is no Access database and a
-/// missing helper are reported. Stand-in helpers play the faulty ones.
+/// A helper that does not answer, grows without end, crashes, floods its output or says it wrote
+/// a copy it did not write is ended, and the file is named damaged with the cause; "Annulla" ends
+/// the reading; a file that is no Access database and a missing helper are reported. Stand-in
+/// helpers play the faulty ones.
 TEST_F(TKVTLetturaSeparataTest, LimitsCrashesAndCancelEndTheReading)
 {
     const QString file = FileAccess(QStringLiteral("users-jet4.mdb"));
@@ -161,7 +162,8 @@ TEST_F(TKVTLetturaSeparataTest, LimitsCrashesAndCancelEndTheReading)
          prefisso +
              QStringLiteral("la lettura non è terminata entro 2 secondi durante la lettura della tabella AnaDip")},
         {"eats memory",
-         helper("vorace", "exec /usr/bin/python3 -c 'import time; b = bytearray(300 << 20); time.sleep(60)'"), false,
+         helper("vorace", "exec /usr/bin/python3 -c 'import time; b = bytearray(300 << 20); time.sleep(60)'"),
+         false,
          prefisso + QStringLiteral("la lettura ha superato il limite di memoria di 100 MB"),
          {20, 0, 100, 0}},
         {"crashes", helper("guasto", "echo 'TABELLA 1 3 Cedolini'; kill -SEGV $$"), false,
@@ -169,6 +171,11 @@ TEST_F(TKVTLetturaSeparataTest, LimitsCrashesAndCancelEndTheReading)
              QStringLiteral("la lettura si è interrotta in modo anomalo durante la lettura della tabella Cedolini")},
         {"stops without a word", helper("muto", "exit 1"), false,
          prefisso + QStringLiteral("la lettura si è interrotta (codice di uscita 1)")},
+        // It says it wrote the copy and wrote nothing: the empty file is not opened as one.
+        {"says done and writes nothing", helper("bugiardo", "echo FINE; exit 0"), false,
+         prefisso + QStringLiteral("il programma di lettura non ha scritto la copia del file")},
+        {"floods its output", helper("fiume", "exec cat /dev/zero"), false,
+         prefisso + QStringLiteral("il programma di lettura ha scritto troppi dati")},
         {"cancelled", helper("lento", "exec sleep 60"), true, QString()},
         {"no helper", m_cartella.filePath(QStringLiteral("manca")), false,
          QStringLiteral("Impossibile leggere il file ") + file + QStringLiteral(": manca il programma di lettura ") +

@@ -213,9 +213,9 @@ TEST_P(LogFormTest, ThePrintShowsTheLastSearch)
     bool png = false;
     const auto contaPagine = [&](QWidget* anteprima)
     {
-        KVTAttendi(300);
         auto* pagina = anteprima->findChild<QPrintPreviewWidget*>();
         ASSERT_NE(pagina, nullptr);
+        KVTAttendiFinche([&] { return pagina->pageCount() > 0; }, 10000);
         pagine = pagina->pageCount();
         if (!png && GetParam() == KVTBackend::SQLite)
             png = !KVTSalvaSchermata(anteprima, QStringLiteral("log_anteprima_stampa")).isEmpty();

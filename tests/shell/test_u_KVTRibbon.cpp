@@ -95,7 +95,7 @@ TEST_P(RibbonTest, ANarrowWindowFoldsTheGroupsOnTheRight)
         return testo.contains(QStringLiteral("La pagina iniziale non è presente"));
     }));
     EXPECT_TRUE(testo.contains(ambiente->Cartella() + QStringLiteral("Help/HomeHtml/index.htm")));
-    KVTAttendi(300); // let the page paint
+    EXPECT_TRUE(KVTAttendiDisegno(principale->wb_index)); // the page painted
     EXPECT_EQ(compatti(), (QStringList{QStringLiteral("Stampe"), QStringLiteral("Tabelle"), QStringLiteral("Utilità")}));
     KVTSalvaSchermata(principale.get(), QStringLiteral("main_window_narrow"));
     auto* utilita = ribbon->findChild<QToolButton*>(QStringLiteral("btn_rg_utilita"));

@@ -26,10 +26,10 @@
 #include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QWebEngineView>
+#include <memory>
 
 namespace
 {
@@ -43,6 +43,34 @@ QStringList LogLogin()
         r.append(db.FieldByName(QStringLiteral("Utente")).AsString() + u'|' +
                  db.FieldByName(QStringLiteral("Descrizione")).AsString());
     return r;
+}
+
+/// The caption and title of the modal window of a class that the caller's next command opens,
+/// read once it shows; it is then closed with its button.
+struct Intestazione
+{
+    QString titolo;
+    QString sottotitolo;
+};
+std::shared_ptr<Intestazione> LeggiEChiudi(const char* classe, const char* pulsante)
+{
+    auto letta = std::make_shared<Intestazione>();
+    const auto finestra = [classe]() -> QWidget*
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && QLatin1String(w->metaObject()->className()) == QLatin1String(classe))
+                return w;
+        return nullptr;
+    };
+    KVTQuandoPronto([finestra] { return finestra() != nullptr; },
+                    [finestra, letta, pulsante]
+                    {
+                        QWidget* w = finestra();
+                        letta->titolo = w->windowTitle();
+                        letta->sottotitolo = w->findChild<QLabel*>(QStringLiteral("label_title"))->text();
+                        w->findChild<QPushButton*>(QString::fromLatin1(pulsante))->click();
+                    });
+    return letta;
 }
 } // namespace
 
@@ -131,20 +159,10 @@ TEST_P(LoginLoopTest, TheAdministratorOpensTheUserManagementModally)
     Tform_Principale principale;
     ASSERT_NE(principale.rp_strumenti, nullptr);
 
-    QString titolo;
-    QString sottotitolo;
-    QTimer::singleShot(50, &principale, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && QLatin1String(w->metaObject()->className()) == QLatin1String("Tform_KVTGestioneUtenti"))
-            {
-                titolo = w->windowTitle();
-                sottotitolo = w->findChild<QLabel*>(QStringLiteral("label_title"))->text();
-                w->findChild<QPushButton*>(QStringLiteral("cmd_annulla"))->click();
-            }
-    });
+    const auto letta = LeggiEChiudi("Tform_KVTGestioneUtenti", "cmd_annulla");
     principale.aGestioneUtenti->trigger(); // returns once the window has closed
-    EXPECT_EQ(titolo, QStringLiteral("Mirtane & GRUV  "));
-    EXPECT_EQ(sottotitolo, QStringLiteral("Gestione Utenti"));
+    EXPECT_EQ(letta->titolo, QStringLiteral("Mirtane & GRUV  "));
+    EXPECT_EQ(letta->sottotitolo, QStringLiteral("Gestione Utenti"));
 }
 
 KVT_SU_ENTRAMBI(LoginLoopTest);
@@ -699,20 +717,10 @@ TEST_P(MainWindowTest, PrintCommandsOpenANewPrintWindowInTheirMode)
                                    QStringLiteral("Stampa Modulistica"),
                                    QStringLiteral("Stampa dei Cedolini"), QStringLiteral("Stampa dei Cedolini")}));
 
-    QString titolo;
-    QString sottotitolo;
-    QTimer::singleShot(50, principale.get(), [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && QLatin1String(w->metaObject()->className()) == QLatin1String("Tform_KVTEmail"))
-            {
-                titolo = w->windowTitle();
-                sottotitolo = w->findChild<QLabel*>(QStringLiteral("label_title"))->text();
-                w->findChild<QPushButton*>(QStringLiteral("cmd_Annulla"))->click();
-            }
-    });
+    const auto letta = LeggiEChiudi("Tform_KVTEmail", "cmd_Annulla");
     principale->eImpostazioniEmail->trigger(); // returns once the window has closed
-    EXPECT_EQ(titolo, QStringLiteral("Mirtane & GRUV  "));
-    EXPECT_EQ(sottotitolo, QStringLiteral("Email"));
+    EXPECT_EQ(letta->titolo, QStringLiteral("Mirtane & GRUV  "));
+    EXPECT_EQ(letta->sottotitolo, QStringLiteral("Email"));
 
     principale->close();
     principale.reset();

@@ -8,12 +8,14 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLocale>
 #include <QLockFile>
 #include <QScopeGuard>
@@ -23,10 +25,14 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QTableWidget>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
+
+#include <iostream>
 
 namespace
 {
@@ -402,6 +408,29 @@ bool KVTSoloProprietario(const QString& percorso)
     return QFileInfo::exists(percorso) && (QFile::permissions(percorso) & altri) == 0;
 }
 
+bool KVTProcessoFinito(qint64 pid)
+{
+    QFile stato(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stato.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray riga = stato.readAll();
+    const qsizetype parentesi = riga.lastIndexOf(')');
+    return parentesi < 0 || riga.mid(parentesi + 2, 1) == "Z";
+}
+
+quint32 KVTSeme()
+{
+    const QByteArray dato = qgetenv("KVT_SEME");
+    bool ok = false;
+    const quint32 letto = dato.trimmed().toUInt(&ok);
+    if (!dato.isEmpty() && !ok)
+        ADD_FAILURE() << "KVT_SEME is not a number: \"" << dato.toStdString() << '"';
+    const quint32 seme = ok ? letto : QRandomGenerator::system()->generate();
+    std::cout << "[ seed     ] " << seme << " (KVT_SEME=" << seme << " repeats these rounds)" << std::endl;
+    ::testing::Test::RecordProperty("seme", static_cast<int>(seme & 0x7fffffff));
+    return seme;
+}
+
 void KVTAttendi(int millisecondi)
 {
     const QDeadlineTimer scadenza(millisecondi);
@@ -410,6 +439,71 @@ void KVTAttendi(int millisecondi)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(5);
     }
+}
+
+std::shared_ptr<bool> KVTQuandoPronto(const std::function<bool()>& pronto, const std::function<void()>& azione,
+                                      int millisecondi)
+{
+    auto fatto = std::make_shared<bool>(false);
+    auto* timer = new QTimer(QCoreApplication::instance());
+    timer->setInterval(10);
+    const QDeadlineTimer scadenza(millisecondi);
+    QObject::connect(timer, &QTimer::timeout, timer,
+                     [timer, pronto, azione, fatto, scadenza]
+                     {
+                         if (pronto())
+                         {
+                             timer->stop();
+                             timer->deleteLater();
+                             *fatto = true;
+                             azione();
+                             return;
+                         }
+                         if (!scadenza.hasExpired())
+                             return;
+                         timer->stop();
+                         timer->deleteLater();
+                         ADD_FAILURE() << "the window the test waits for was not ready within the time allowed";
+                         if (auto* modale = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                             modale->reject();
+                         else if (QWidget* finestra = QApplication::activeModalWidget())
+                             finestra->close();
+                     });
+    timer->start();
+    return fatto;
+}
+
+bool KVTAttendiDisegno(QWidget* vista, int millisecondi)
+{
+    const auto disegnata = [vista]
+    {
+        if (!vista || !vista->isVisible())
+            return false;
+        const QImage immagine = vista->grab().toImage();
+        if (immagine.isNull())
+            return false;
+        const QRgb primo = immagine.pixel(0, 0);
+        // Every fourth pixel of every fourth row is enough to find a second colour.
+        for (int y = 0; y < immagine.height(); y += 4)
+            for (int x = 0; x < immagine.width(); x += 4)
+                if (immagine.pixel(x, y) != primo)
+                    return true;
+        return false;
+    };
+    return KVTAttendiFinche(disegnata, millisecondi);
+}
+
+QWidget* KVTFinestraVisibile(const QString& nomeOggetto)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == nomeOggetto)
+            return w;
+    return nullptr;
+}
+
+bool KVTPronto(QWidget* campo)
+{
+    return campo && campo->isVisible() && campo->window()->isActiveWindow() && campo->hasFocus();
 }
 
 void KVTCopiaCartella(const QString& da, const QString& a)

@@ -150,11 +150,40 @@ class QWidget;
 /// or enter it.
 bool KVTSoloProprietario(const QString& percorso);
 
+/// True once the process has ended: gone, or a zombie waiting for its parent to collect it.
+bool KVTProcessoFinito(qint64 pid);
+
+/// The seed of a test's rounds drawn at random: the number in KVT_SEME when it is set (to repeat a
+/// run), otherwise a new one; printed either way with the line that repeats the run, and kept as
+/// the test's property "seme" in the test's report.
+quint32 KVTSeme();
+
 /// Runs pending window messages for a while (for tests of real windows).
 void KVTAttendi(int millisecondi);
 /// Runs pending window messages until the condition holds or the time is up; the condition's
 /// last answer.
 bool KVTAttendiFinche(const std::function<bool()>& condizione, int millisecondi = 20000);
+
+/// Acts on a window that a modal loop shows (a dialog's exec, a message box, a picker) once it
+/// is in the state the test needs: `pronto` is asked every 10 ms from the event loop and, the
+/// first time it holds, `azione` runs once. The wait is bounded: past `millisecondi` the test
+/// fails and the active modal window, if any, is rejected, so that the call that opened it
+/// returns instead of waiting for ever. The flag becomes true once the action has run.
+std::shared_ptr<bool> KVTQuandoPronto(const std::function<bool()>& pronto, const std::function<void()>& azione,
+                                      int millisecondi = 20000);
+
+/// The visible top-level window of that object name (a dialog of the program), or null.
+QWidget* KVTFinestraVisibile(const QString& nomeOggetto);
+
+/// True when the window is the active one and the field has its keyboard focus: the state in
+/// which what a clerk types reaches the field (on an X server the window manager activates a
+/// window some time after it is shown).
+bool KVTPronto(QWidget* campo);
+
+/// Runs pending window messages until the widget shows something drawn (its picture holds more
+/// than one colour: a page view that has painted its page), at most `millisecondi`; true once it
+/// does.
+bool KVTAttendiDisegno(QWidget* vista, int millisecondi = 20000);
 
 /// Copies every file below the folder `da` to the same place below `a` (a program folder's
 /// runtime files, for instance).

@@ -137,7 +137,7 @@ QDateEdit* Data(QWidget* genitore, const char* nome, const char* formato)
     return data;
 }
 
-QTimeEdit* Ora(QWidget* genitore, const char* nome)
+TKVTCampoOra* Ora(QWidget* genitore, const char* nome)
 {
     auto* ora = new TKVTCampoOra(genitore);
     ora->setObjectName(QString::fromLatin1(nome));
@@ -203,6 +203,52 @@ QWidget* ConUnita(QWidget* campo, const QString& unita, QWidget* genitore)
     layout->addWidget(Unita(unita, riga));
     layout->addStretch(1);
     return riga;
+}
+
+/// An opening balance as its field shows it: empty when none was given; days and hours with the
+/// decimals they have, at most four ("12", "6,5", "37,25"); an amount in euro the same, but with
+/// two decimals at least ("1500,00", "180,1234").
+QString TestoStorico(std::optional<double> valore, bool euro)
+{
+    if (!valore)
+        return QString();
+    QString testo = TestoImporto(KVTArrotonda(*valore, 4), 4);
+    const QString separatore = QLocale().decimalPoint();
+    const qsizetype virgola = separatore.isEmpty() ? -1 : testo.indexOf(separatore);
+    if (virgola >= 0)
+    {
+        const qsizetype minimo = virgola + separatore.size() + (euro ? 2 : 0);
+        while (testo.size() > minimo && testo.endsWith(u'0'))
+            testo.chop(1);
+        if (testo.endsWith(separatore))
+            testo.chop(separatore.size());
+    }
+    return testo;
+}
+
+/// A field of an opening balance: leaving it writes its number again as TestoStorico does; left
+/// empty, it stays empty (nothing given).
+QLineEdit* CampoStorico(QWidget* genitore, const char* nome, bool euro)
+{
+    QLineEdit* edit = KVTNuovoCampo(genitore, QString::fromLatin1(nome));
+    FiltroTastiNumerici(edit, false);
+    edit->setAlignment(Qt::AlignRight);
+    edit->setMaximumWidth(120);
+    QObject::connect(edit, &QLineEdit::editingFinished, edit,
+                     [edit, euro]
+                     {
+                         if (!edit->text().trimmed().isEmpty())
+                             edit->setText(TestoStorico(ImportoDaTesto(edit->text()), euro));
+                     });
+    return edit;
+}
+
+/// The number of an opening balance's field; none when the field is empty.
+std::optional<double> ValoreStorico(const QLineEdit* edit)
+{
+    if (edit->text().trimmed().isEmpty())
+        return std::nullopt;
+    return ImportoDaTesto(edit->text());
 }
 
 /// The first day of the date's month.
@@ -803,7 +849,11 @@ void Tform_KVTContratti::CostruisciOrari()
     cb_tutti_i_giorni = Casella(t, "cb_tutti_i_giorni", QStringLiteral("Tutti i giorni"));
     connect(cb_tutti_i_giorni, &QCheckBox::toggled, this, &Tform_KVTContratti::cb_tutti_i_giorniClick);
     dtp_ora_inizio = Ora(t, "dtp_ora_inizio");
-    dtp_ora_fine = Ora(t, "dtp_ora_fine");
+    TKVTCampoOra* fine = Ora(t, "dtp_ora_fine");
+    fine->ImpostaFineGiornata(true);
+    fine->setToolTip(QStringLiteral("00:00 (o 24:00) come fine è la mezzanotte che chiude il giorno; una fine prima "
+                                    "dell'inizio è una notte, inserita come sera e mattina del giorno dopo"));
+    dtp_ora_fine = fine;
     label_ore_settimanali = KVTEtichettaGrassetto(QString(), t);
     label_ore_settimanali->setObjectName(QStringLiteral("label_ore_settimanali"));
     label_ore_giornaliere = KVTEtichettaGrassetto(QString(), t);
@@ -881,7 +931,7 @@ void Tform_KVTContratti::CostruisciStorico()
     g->addWidget(titolo, r++, 0, 1, 2);
     for (const Voce& voce : voci)
     {
-        *voce.edit = CampoImporto(t, voce.nome, 4);
+        *voce.edit = CampoStorico(t, voce.nome, QString::fromUtf8(voce.unita) == QStringLiteral("€"));
         m_storico.append(*voce.edit);
         KVTAggiungiCampo(g, r++, 0, QString::fromUtf8(voce.etichetta),
                          ConUnita(*voce.edit, QString::fromUtf8(voce.unita), t));
@@ -1298,18 +1348,19 @@ void Tform_KVTContratti::MostraContratto(const SKVTDatiContratto& c)
     MostraNote(c);
     MostraOrari(c);
 
-    cb_tutti_i_giorni->setChecked(false);
-    dtp_ora_inizio->setTime(QTime(0, 0));
-    dtp_ora_fine->setTime(QTime(0, 0));
-
     MostraMinimoInVigore();
 
     memo_anomalie->setPlainText(Righe(c.TestoAnomalie).join(u'\n').trimmed());
     label_trovate_anomalie->setVisible(!memo_anomalie->toPlainText().isEmpty());
 
-    // Balances typed for the contract shown stay until it is saved, left or shown afresh.
+    // Balances typed for the contract shown stay until it is saved, left or shown afresh; so do
+    // the day and times being typed into the timetable ("Tutti i giorni" stays ticked while the
+    // slots of a week go in).
     if (!m_storicoLetto || c.NumContratto != m_numeroStorico)
     {
+        cb_tutti_i_giorni->setChecked(false);
+        dtp_ora_inizio->setTime(QTime(0, 0));
+        dtp_ora_fine->setTime(QTime(0, 0));
         MostraStorico(c);
         m_storicoLetto = true;
         m_numeroStorico = c.NumContratto;
@@ -1324,12 +1375,17 @@ void Tform_KVTContratti::MostraStorico(const SKVTDatiContratto& c)
     storici.Dati.DataIni = c.DataIni;
     storici.Carica();
     const SKVTDatiStorici& d = storici.Dati;
-    const double importi[] = {
-        d.TFRMaturatoAnnoPrecedente, d.TFRMaturatoAnnoCorrente, d.TFRAnticipato,        d.TredicesimaMaturata,
-        d.FerieAccantonate,          d.TotRetribNetta,          d.TotContributiVersati, d.LavoratoTrimestre,
-        d.LavoratoUltimaSett,        d.MalattiaGoduta};
+    // An amount or a count of 0 is no balance: its field stays empty. The hours are shown as
+    // given, 0 too, since an empty field has a meaning of its own (the timetable's hours).
+    const auto dato = [](double v) { return v != 0 ? std::optional<double>(v) : std::nullopt; };
+    const std::optional<double> importi[] = {
+        dato(d.TFRMaturatoAnnoPrecedente), dato(d.TFRMaturatoAnnoCorrente), dato(d.TFRAnticipato),
+        dato(d.TredicesimaMaturata),       dato(d.FerieAccantonate),        dato(d.TotRetribNetta),
+        dato(d.TotContributiVersati),      d.LavoratoTrimestre,             d.LavoratoUltimaSett,
+        dato(d.MalattiaGoduta)};
+    const bool euro[] = {true, true, true, true, false, true, true, false, false, false};
     for (int i = 0; i < m_storico.size(); ++i)
-        m_storico.at(i)->setText(TestoImporto(importi[i], 4));
+        m_storico.at(i)->setText(TestoStorico(importi[i], euro[i]));
     check_storico_giorni_denunciati->setChecked(d.GiorniPresaDenunciati);
     edit_storico_lavorato_ultima_sett->setEnabled(!d.GiorniPresaDenunciati);
 }
@@ -1348,9 +1404,9 @@ SKVTDatiStorici Tform_KVTContratti::LeggiStorico() const
     d.TotRetribNetta = ImportoDaTesto(edit_storico_tot_retrib_netta->text());
     d.TotContributiVersati = ImportoDaTesto(edit_storico_tot_contributi_versati->text());
     d.TotRetribLorda = d.TotRetribNetta + d.TotContributiVersati;
-    d.LavoratoTrimestre = ImportoDaTesto(edit_storico_lavorato_trimestre->text());
+    d.LavoratoTrimestre = ValoreStorico(edit_storico_lavorato_trimestre);
     d.MalattiaGoduta = ImportoDaTesto(edit_storico_malattia_goduta->text());
-    d.LavoratoUltimaSett = ImportoDaTesto(edit_storico_lavorato_ultima_sett->text());
+    d.LavoratoUltimaSett = ValoreStorico(edit_storico_lavorato_ultima_sett);
     d.GiorniPresaDenunciati = check_storico_giorni_denunciati->isChecked();
     return d;
 }
@@ -1604,10 +1660,56 @@ void Tform_KVTContratti::aInserisciOrarioExecute()
     const bool tutti = cb_tutti_i_giorni->isChecked();
     const int primo = tutti ? 1 : combo_giorno_settimana->currentIndex() + 1;
     const int ultimo = tutti ? 7 : primo;
-    bool conflitto = false;
     TKVTOrariDiLavoro orari;
+    // A slot cannot cross midnight: a night (an end before the start) is offered as the evening
+    // up to 24:00 on the day typed and the morning from 00:00 on the next day.
+    if (TKVTOrariDiLavoro::Notturna(fascia))
+    {
+        const QString da = date.MinutiInOra(fascia.OraDa);
+        const QString a = date.MinutiInOra(fascia.OraA);
+        QString giorni;
+        if (tutti)
+        {
+            // Every day but the rest day, as "Tutti i giorni" inserts.
+            const int riposo = ContrattoCorrente.GiornoRip;
+            const bool conRiposo = riposo >= 1 && riposo <= 7;
+            giorni = QStringLiteral("dalle ") + da + QStringLiteral(" alle 24:00 di ogni giorno") +
+                     (conRiposo ? QStringLiteral(" tranne il giorno di riposo (") + date.NomeGiorno(riposo).toLower() +
+                                      u')'
+                                : QString()) +
+                     QStringLiteral(" e dalle 00:00 alle ") + a + QStringLiteral(" del giorno dopo") +
+                     (riposo != 7 ? QStringLiteral(" (la notte della domenica finisce il lunedì)") : QString());
+        }
+        else
+        {
+            fascia.NumGiornoSet = primo;
+            const QList<SKVTOrariDiLavoro> parti = orari.DividiNotte(fascia);
+            giorni = TKVTOrariDiLavoro::Descrizione(parti.constFirst());
+            if (parti.size() > 1)
+                giorni += QStringLiteral(" e ") + TKVTOrariDiLavoro::Descrizione(parti.constLast());
+        }
+        if (!KVTInterazione().DomandaPredefinitaSi(
+                QStringLiteral("L'orario dalle ") + da + QStringLiteral(" alle ") + a +
+                    QStringLiteral(" passa la mezzanotte: un orario di lavoro finisce nel giorno in cui comincia, "
+                                   "quindi la notte si inserisce in due orari, ") +
+                    giorni + QStringLiteral(".\r\n\r\nInserire la notte così?"),
+                TKVTTipoMessaggio::Avviso))
+        {
+            KVTInterazione().Messaggio(
+                QStringLiteral("Orario non inserito: la fine ") + a + QStringLiteral(" viene prima dell'inizio ") + da +
+                    QStringLiteral(" e un orario di lavoro non può passare la mezzanotte.\r\n\r\nPer una notte "
+                                   "inserire la sera fino alle 24:00 (fine 00:00) e la mattina dalle 00:00 nel "
+                                   "giorno dopo, oppure rispondere Sì alla domanda."),
+                TKVTTipoMessaggio::Avviso);
+            dtp_ora_fine->setFocus();
+            return;
+        }
+    }
+
+    QStringList conflitti;
     for (int giorno = primo; giorno <= ultimo; ++giorno)
     {
+        // The rest day is the day a slot starts on: a night before it ends on it all the same.
         if (giorno == ContrattoCorrente.GiornoRip)
         {
             if (tutti)
@@ -1618,15 +1720,43 @@ void Tform_KVTContratti::aInserisciOrarioExecute()
                 continue;
         }
         fascia.NumGiornoSet = giorno;
-        if (orari.FasciaCompatibile(fascia, ContrattoCorrente.OrariDiLavoro, ContrattoCorrente.OrariDiLavoroCount))
+        const QList<SKVTOrariDiLavoro> parti = orari.DividiNotte(fascia);
+        for (const SKVTOrariDiLavoro& parte : parti)
+            if (const QString motivo = orari.MotivoNonValida(parte); !motivo.isEmpty())
+            {
+                KVTInterazione().Messaggio(QStringLiteral("Inserire un orario valido: ") + motivo + u'.',
+                                           TKVTTipoMessaggio::Avviso);
+                MostraOrari(ContrattoCorrente);
+                RicalcolaContratto();
+                return;
+            }
+        // A night goes in whole or not at all.
+        QStringList urti;
+        for (const SKVTOrariDiLavoro& parte : parti)
+        {
+            const int altro =
+                orari.FasciaInConflitto(parte, ContrattoCorrente.OrariDiLavoro, ContrattoCorrente.OrariDiLavoroCount);
+            if (altro < 0)
+                continue;
+            const SKVTOrariDiLavoro& esistente = ContrattoCorrente.OrariDiLavoro.at(altro);
+            const bool tocca = parte.OraA == esistente.OraDa || parte.OraDa == esistente.OraA;
+            urti.append(QStringLiteral("- ") + TKVTOrariDiLavoro::Descrizione(parte) +
+                        (tocca ? QStringLiteral(": tocca l'orario ") : QStringLiteral(": si sovrappone all'orario ")) +
+                        TKVTOrariDiLavoro::Descrizione(esistente));
+        }
+        if (!urti.isEmpty())
+        {
+            conflitti += urti;
+            continue;
+        }
+        for (const SKVTOrariDiLavoro& parte : parti)
             ContrattoCorrente.OrariDiLavoro =
-                orari.AggiungiFascia(fascia, ContrattoCorrente.OrariDiLavoro, ContrattoCorrente.OrariDiLavoroCount);
-        else
-            conflitto = true;
+                orari.AggiungiFascia(parte, ContrattoCorrente.OrariDiLavoro, ContrattoCorrente.OrariDiLavoroCount);
     }
-    if (conflitto)
+    if (!conflitti.isEmpty())
         KVTInterazione().Messaggio(QStringLiteral("Non tutti gli orari inseriti sono stati salvati correttamente a "
-                                                  "causa di conflitti con altri orari esistenti"),
+                                                  "causa di conflitti con altri orari esistenti:\r\n\r\n") +
+                                       conflitti.join(QStringLiteral("\r\n")),
                                    TKVTTipoMessaggio::Avviso);
     MostraOrari(ContrattoCorrente);
     RicalcolaContratto();

@@ -386,7 +386,8 @@ class Tform_KVTContratti : public QDialog
     QList<QLineEdit*> m_storico;
     QTimer* m_aggiornamento = nullptr;
     /// Whether the tab "Storico" shows the balances read for the contract number
-    /// m_numeroStorico; false when they must be read again at the next MostraContratto.
+    /// m_numeroStorico; false when they must be read again at the next MostraContratto, which
+    /// then also clears the timetable's "Tutti i giorni" and time fields.
     bool m_storicoLetto = false;
     QString m_numeroStorico;
     /// The start of processing as the window last proposed it (shown with the contract, or

@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -269,7 +270,10 @@ TKVTCampoOra::TKVTCampoOra(QWidget* parent)
 
 QString TKVTCampoOra::Accetta(const QString& testo)
 {
-    const QTime ora = KVTOraDigitata(testo);
+    static const QRegularExpression mezzanotte(QStringLiteral("^24(?:[:.]?00)?$"));
+    QTime ora = KVTOraDigitata(testo);
+    if (m_fineGiornata && mezzanotte.match(testo.trimmed()).hasMatch())
+        ora = QTime(0, 0);
     if (ora.isValid() && ora >= minimumTime() && ora <= maximumTime())
     {
         setTime(ora);

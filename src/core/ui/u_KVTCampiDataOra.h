@@ -116,8 +116,15 @@ class TKVTCampoOra : public TKVTCampoDigitato<QTimeEdit>
 public:
     explicit TKVTCampoOra(QWidget* parent = nullptr);
 
+    /// The field is the end of an interval of the day: "24:00" ("24", "2400") is taken too, as the
+    /// midnight that ends the day, and shown as 00:00 (which as an end means that midnight).
+    void ImpostaFineGiornata(bool fine) { m_fineGiornata = fine; }
+
 protected:
     QString Accetta(const QString& testo) override;
+
+private:
+    bool m_fineGiornata = false;
 };
 
 /// Confirms a value being typed into a date or time field of the window, as leaving the field

@@ -18,6 +18,7 @@
 #include "u_KVTModificheFinestra.h"
 #include "u_KVTMovimentiElenco.h"
 #include "u_KVTPermessi.h"
+#include "u_KVTPreavviso.h"
 #include "u_KVTUtilsQt.h"
 
 #include <QAction>
@@ -577,6 +578,12 @@ void Tform_KVTCedolino::aLoadCedolinoExecute()
         TKVTMovimentiElenco elenco;
         elenco.Carica(ContrattoCorrente, MeseCorrente, AnnoCorrente);
         GiorniMalattiaOltreConservazione = TKVTCalcoloPasso::MalattiaMese(elenco).GiorniOltre;
+        FestivitaNonPagate = elenco.FestivitaNonPagate;
+        SenzaPreavviso.clear();
+        const SKVTDatiContratto& c = elenco.Contratto;
+        if (TKVTCalcoloPasso::Totale(elenco, QStringLiteral("INDPRE")) && c.DataLic.isValid() &&
+            c.DataLic != DataNulla() && c.DataLic >= c.DataAss)
+            SenzaPreavviso = KVTTestoSenzaPreavviso(KVTSenzaPreavviso(c, c.DataLic, KVTGiorniProva(c)));
         TotaliMovimenti = std::move(elenco.Totali.Elementi);
         NumTotaliMovimenti = static_cast<int>(TotaliMovimenti.size());
     }
@@ -604,9 +611,12 @@ void Tform_KVTCedolino::aLoadCedolinoExecute()
 
     const bool licenziato =
         ContrattoCorrente.DataLic.isValid() && ContrattoCorrente.DataLic > ContrattoCorrente.DataAss;
-    label_licenziamento->setText(licenziato ? QStringLiteral("DIPENDENTE LICENZIATO IL ") +
+    // In the worker's sex, as the month's note says it.
+    const QString parola = KVTDonna(ContrattoCorrente.Dipendente) ? QStringLiteral("DIPENDENTE LICENZIATA")
+                                                                  : QStringLiteral("DIPENDENTE LICENZIATO");
+    label_licenziamento->setText(licenziato ? parola + QStringLiteral(" IL ") +
                                                   ContrattoCorrente.DataLic.toString(QStringLiteral("dd/MM/yyyy"))
-                                            : QStringLiteral("DIPENDENTE LICENZIATO"));
+                                            : parola);
     label_licenziamento->setVisible(licenziato);
     AssegnaLicenziamento(licenziato ? aAnnullaLicenziamento : aLicenzia);
 }
@@ -615,7 +625,9 @@ void Tform_KVTCedolino::AggiornaIntestazione()
 {
     const SKVTDatiContratto& c = ContrattoCorrente;
     l_contratto_riga1->setText(QStringLiteral("Contratto N° ") + c.NumContratto);
-    l_contratto_riga2->setText(QStringLiteral("Datore di lavoro: ") + c.Datore.Cognome + u' ' + c.Datore.Nome);
+    l_contratto_riga2->setText((KVTDonna(c.Datore) ? QStringLiteral("Datrice di lavoro: ")
+                                                   : QStringLiteral("Datore di lavoro: ")) +
+                               c.Datore.Cognome + u' ' + c.Datore.Nome);
     l_contratto_riga3->setText(QStringLiteral("Dipendente: ") + c.Dipendente.Cognome + u' ' + c.Dipendente.Nome);
 }
 
@@ -631,6 +643,8 @@ QString Tform_KVTCedolino::ComponiPagina(int indice)
     stato.PermessoFormazione = PermessoFormazione;
     stato.TotaliMovimenti = TotaliMovimenti;
     stato.GiorniMalattiaOltreConservazione = GiorniMalattiaOltreConservazione;
+    stato.FestivitaNonPagate = FestivitaNonPagate;
+    stato.SenzaPreavviso = SenzaPreavviso;
     for (const auto& [pulsante, box] : Interruttori())
         stato.Box.at(static_cast<size_t>(box)) = pulsante->isChecked();
     stato.BoxPerRiga = box_colonne->currentIndex() < 0 ? 1 : box_colonne->currentIndex() + 2;

@@ -125,6 +125,9 @@ class Tform_KVTCedolino : public QDialog
     SKVTDatiPermesso PermessoMalattia = InizializzaDatiPermesso();
     /// The shown month's sickness days beyond the job-retention period.
     double GiorniMalattiaOltreConservazione = 0;
+    /// The shown month's festivities inside unpaid leave, and why its notice indemnity is not due.
+    QList<QDate> FestivitaNonPagate;
+    QString SenzaPreavviso;
     SKVTDatiPermesso PermessoVisiteMediche = InizializzaDatiPermesso();
     SKVTDatiPermesso PermessoFormazione = InizializzaDatiPermesso();
     QList<SKVTCedolino> CedoliniEmessi;

@@ -90,12 +90,10 @@ Tform_KVTDesigner::Tform_KVTDesigner(const SKVTContestoDesigner& contesto, QWidg
     connect(pv_anteprima, &QPrintPreviewWidget::paintRequested, this,
             [this](QPrinter* stampante)
             {
-                if (m_documento.Html.isEmpty())
+                // The pages the helper laid out, painted: the document is not laid out again.
+                if (m_documento.Html.isEmpty() || m_fogli.Pagine.isEmpty())
                     return;
-                TKVTImpaginatore impaginatore(m_documento);
-                m_pagine = impaginatore.Disegna(stampante);
-                if (!impaginatore.Errore().isEmpty())
-                    MostraStato(impaginatore.Errore(), true);
+                m_pagine = KVTDisegnaPagine(m_fogli, stampante);
             });
     divisore->setStretchFactor(0, 2);
     divisore->setStretchFactor(1, 4);
@@ -205,13 +203,14 @@ void Tform_KVTDesigner::Aggiorna()
         const auto modello = TKVTModelli::CompilaTesto(memo_modello->toPlainText(), m_contesto.Modello);
         m_documento = TKVTReporter::ComponiDocumento(*modello, m_contesto.Dati, m_contesto.Titolo, m_contesto.Logo);
         m_errore = SKVTErroreModello();
-        // The helper lays it out first, within the time and memory bounds: what it could not lay
-        // out is not previewed.
-        QString motivo;
-        if (!KVTImpaginaSeparato(m_documento, QString(), &motivo))
+        // The helper lays it out, within the time and memory bounds, and the preview paints its
+        // pages: what it could not lay out is not previewed.
+        SKVTImpaginazione esito = KVTImpaginaPagine(m_documento);
+        m_fogli = std::move(esito.Fogli);
+        if (!esito.Riuscita())
         {
             m_documento.Html.clear();
-            MostraStato(m_contesto.Modello + QStringLiteral(": ") + motivo, true);
+            MostraStato(esito.Messaggio(), true);
             pv_anteprima->updatePreview();
             memo_modello->setExtraSelections(evidenziate);
             return;
@@ -275,7 +274,7 @@ void Tform_KVTDesigner::aStampaProvaExecute()
                                    TKVTTipoMessaggio::Avviso);
         return;
     }
-    TKVTReporter::StampaDocumento(m_documento, KVT_MODO_STAMPA_DIALOGO);
+    TKVTReporter::StampaDocumento(m_documento, KVT_MODO_STAMPA_DIALOGO, nullptr, &m_fogli);
 }
 
 void Tform_KVTDesigner::aChiudiExecute()

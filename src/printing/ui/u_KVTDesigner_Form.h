@@ -67,6 +67,7 @@ class Tform_KVTDesigner : public QDialog
 
     SKVTContestoDesigner m_contesto;
     SKVTDocumentoStampa m_documento; // the last good one
+    SKVTPagineStampa m_fogli;        // its pages, laid out by the helper
     SKVTErroreModello m_errore;
     std::unique_ptr<QPrinter> m_stampante;
     QTimer m_attesa;

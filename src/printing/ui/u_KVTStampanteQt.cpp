@@ -49,46 +49,36 @@ bool TKVTStampanteQt::ScegliStampante(QString& nome, int& copie)
     return true;
 }
 
-bool TKVTStampanteQt::Stampa(const SKVTDocumentoStampa& documento, const QString& nome, int copie)
+bool TKVTStampanteQt::Stampa(const SKVTDocumentoStampa& documento, const SKVTPagineStampa& pagine, const QString& nome,
+                             int copie)
 {
-    m_errore.clear();
     QPrinter stampante(QPrinter::HighResolution);
     PreparaStampante(stampante, nome, copie, documento.Titolo);
     if (!stampante.isValid())
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    TKVTImpaginatore impaginatore(documento);
-    const int pagine = impaginatore.Disegna(&stampante, CopieDaDisegnare(stampante));
+    const int stampate = KVTDisegnaPagine(pagine, &stampante, CopieDaDisegnare(stampante));
     QApplication::restoreOverrideCursor();
-    m_errore = impaginatore.Errore();
-    return pagine > 0;
+    return stampate > 0;
 }
 
-bool TKVTStampanteQt::Anteprima(const SKVTDocumentoStampa& documento, const QString& nome, int)
+bool TKVTStampanteQt::Anteprima(const SKVTDocumentoStampa& documento, const SKVTPagineStampa& pagine,
+                                const QString& nome, int)
 {
     // The pages on screen show one copy; the copies are asked by the printer dialog of the
     // preview's print command.
-    m_errore.clear();
     QPrinter stampante(QPrinter::HighResolution);
     PreparaStampante(stampante, nome, 1, documento.Titolo);
-    stampante.setPageLayout(documento.Pagina.Layout());
+    stampante.setPageLayout(pagine.Layout);
     QPrintPreviewDialog anteprima(&stampante, QApplication::activeWindow());
     anteprima.setObjectName(QStringLiteral("form_KVTAnteprima"));
     anteprima.setWindowTitle(QStringLiteral("Anteprima di stampa - ") + documento.Titolo);
     QObject::connect(&anteprima, &QPrintPreviewDialog::paintRequested, &anteprima,
-                     [this, &documento](QPrinter* p)
-                     {
-                         QApplication::setOverrideCursor(Qt::WaitCursor);
-                         TKVTImpaginatore impaginatore(documento);
-                         impaginatore.Disegna(p, CopieDaDisegnare(*p));
-                         QApplication::restoreOverrideCursor();
-                         m_errore = impaginatore.Errore();
-                     });
+                     [&pagine](QPrinter* p) { KVTDisegnaPagine(pagine, p, CopieDaDisegnare(*p)); });
     if (const QScreen* schermo = QGuiApplication::primaryScreen())
         anteprima.resize(schermo->availableGeometry().size() * 0.8);
     anteprima.exec();
-    // A document too long to lay out showed no page: the reporter says why.
-    return m_errore.isEmpty();
+    return true;
 }
 
 bool TKVTStampanteQt::Designer(const SKVTContestoDesigner& contesto)

@@ -44,6 +44,19 @@ DELETE FROM tmp_OreSettimanali
 
 UPDATE tmp_OreSettimanali SET Ore = CAST(Minuti AS DOUBLE PRECISION) / 60;
 
+-- The months these revisions consolidated were computed with the whole hours: their contribution
+-- figures (the band and hourly pay of the weekly hours) are kept by schema 4.1.0.44, which reads
+-- here the hours each revision had before and after this version, and then drops the table.
+CREATE TABLE tb_OreSettimanaliPrecedenti (
+    ID_Contratti INTEGER NOT NULL PRIMARY KEY,
+    OreSett DOUBLE PRECISION,
+    OreSettNuove DOUBLE PRECISION NOT NULL
+);
+INSERT INTO tb_OreSettimanaliPrecedenti (ID_Contratti, OreSett, OreSettNuove)
+SELECT t.ID_Contratti, c.OreSett, t.Ore
+  FROM tmp_OreSettimanali t
+  JOIN tb_Contratti c ON c.ID_Contratti = t.ID_Contratti;
+
 -- The pay figures first, from the stored pay and the new hours; then the hours.
 UPDATE tb_Contratti
    SET PagaOra = (SELECT CAST(ROUND(CAST(tb_Contratti.PagaMen / (4.33 * t.Ore) * 10000 - 0.4999999 AS NUMERIC), 0)

@@ -10,12 +10,18 @@
 -- views read them for every consolidated month and work out only the months still open.
 --
 -- The months consolidated before this version get their rows here, from what the month was
--- consolidated with: its INPS rows are those of today's views when these give the hours and the
--- worker's rates of the month's payslip lines (the INPS lines "_CONTRIBUTI"); otherwise they are
--- rebuilt from those lines (hours, the worker's rate and amount), the band being the one of the
--- month's CUAF and kind of hiring in force with that worker's rate, and the hourly pay worked out
--- with the whole weekly hours the month was computed with when the revision now holds a part
--- hour. The sickness fund's rows are those of today's view. Payslip lines are not touched.
+-- consolidated with. The views work them out with the weekly hours the month was computed with:
+-- a revision whose part hour schema 4.1.0.38 restored in this same upgrade (its table
+-- tb_OreSettimanaliPrecedenti) consolidated its months with the whole hours, so it takes them back
+-- while the rows are copied, and its part hour again afterwards (10 h 30 a week at 800,00 a
+-- month: 800 x 13 / 12 / (10 x 4,33) = 20,02 an hour, as the papers printed it, not 19,06).
+-- A month's INPS rows are those of the views when these give the hours and the worker's rates of
+-- the month's payslip lines (the INPS lines "_CONTRIBUTI"); otherwise (the revision was changed
+-- after the month was consolidated) they are rebuilt from those lines (hours, the worker's rate
+-- and amount), the band being the one of the month's CUAF and kind of hiring in force with that
+-- worker's rate, and the hourly pay worked out with the whole weekly hours the month was computed
+-- with when the revision now holds a part hour. The sickness fund's rows are those of the view.
+-- Payslip lines and revisions are left as they were.
 
 CREATE TABLE tb_ContributiCedolino (
     Contratto_Num TEXT NOT NULL,
@@ -50,6 +56,18 @@ FROM tb_ContributiCedolino s
 WHERE EXISTS (SELECT 1 FROM tb_Cedolini h
                WHERE h.Contratti_Num = s.Contratto_Num AND h.Stato = 'CONSOLIDATO'
                  AND #ANNO h.Data# = s.Anno AND #MESE h.Data# = s.Mese);
+
+-- The weekly hours the months were computed with. The table is there when 4.1.0.38 ran in this
+-- upgrade; a database upgraded past 4.1.0.38 before computed its later months with the hours its
+-- revisions hold, which its papers printed until now.
+CREATE TABLE IF NOT EXISTS tb_OreSettimanaliPrecedenti (
+    ID_Contratti INTEGER NOT NULL PRIMARY KEY,
+    OreSett DOUBLE PRECISION,
+    OreSettNuove DOUBLE PRECISION NOT NULL
+);
+UPDATE tb_Contratti
+   SET OreSett = (SELECT p.OreSett FROM tb_OreSettimanaliPrecedenti p WHERE p.ID_Contratti = tb_Contratti.ID_Contratti)
+ WHERE ID_Contratti IN (SELECT p.ID_Contratti FROM tb_OreSettimanaliPrecedenti p);
 
 -- The consolidated months that have no rows yet.
 CREATE TEMPORARY TABLE tmp_MesiConsolidati AS
@@ -160,3 +178,10 @@ DROP TABLE tmp_MesiRicostruiti;
 DROP TABLE tmp_RigheINPS;
 DROP TABLE tmp_ContributiOggi;
 DROP TABLE tmp_MesiConsolidati;
+
+-- The revisions hold their part hour again, as 4.1.0.38 stored it.
+UPDATE tb_Contratti
+   SET OreSett = (SELECT p.OreSettNuove FROM tb_OreSettimanaliPrecedenti p
+                   WHERE p.ID_Contratti = tb_Contratti.ID_Contratti)
+ WHERE ID_Contratti IN (SELECT p.ID_Contratti FROM tb_OreSettimanaliPrecedenti p);
+DROP TABLE tb_OreSettimanaliPrecedenti;

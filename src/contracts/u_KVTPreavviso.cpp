@@ -1,0 +1,54 @@
+#include "u_KVTPreavviso.h"
+
+#include "U_kvtoraridilavoro.h"
+#include "u_KVTMinimiRetributivi.h"
+
+#include <algorithm>
+
+namespace
+{
+bool DataValida(const QDate& d)
+{
+    return d.isValid() && d != DataNulla();
+}
+} // namespace
+
+TKVTSenzaPreavviso KVTSenzaPreavviso(const SKVTDatiContratto& c, const QDate& fine, int giorniProva)
+{
+    if (!DataValida(fine) || !DataValida(c.DataAss) || fine < c.DataAss)
+        return TKVTSenzaPreavviso::Dovuto;
+    if (c.TipoAssunzione.trimmed().compare(QLatin1String("TEMPO DETERMINATO"), Qt::CaseInsensitive) == 0 &&
+        DataValida(c.DataFineContratto) && fine == c.DataFineContratto)
+        return TKVTSenzaPreavviso::Termine;
+    if (giorniProva <= 0)
+        return TKVTSenzaPreavviso::Dovuto;
+    // The days of actual work from the hiring day to the end, up to the trial's length.
+    const int fasce = std::clamp(c.OrariDiLavoroCount, 0, static_cast<int>(c.OrariDiLavoro.size()));
+    int lavorati = 0;
+    for (QDate d = c.DataAss; d <= fine && lavorati <= giorniProva; d = d.addDays(1))
+        if (fasce > 0 ? TKVTOrariDiLavoro::GiornoLavorato(c.OrariDiLavoro, fasce, d) : d.dayOfWeek() != c.GiornoRip)
+            ++lavorati;
+    return lavorati <= giorniProva ? TKVTSenzaPreavviso::PeriodoDiProva : TKVTSenzaPreavviso::Dovuto;
+}
+
+QString KVTTestoSenzaPreavviso(TKVTSenzaPreavviso motivo)
+{
+    switch (motivo)
+    {
+    case TKVTSenzaPreavviso::PeriodoDiProva:
+        return QStringLiteral("il rapporto cessa durante il periodo di prova");
+    case TKVTSenzaPreavviso::Termine:
+        return QStringLiteral("il contratto a tempo determinato cessa alla scadenza del termine");
+    case TKVTSenzaPreavviso::Dovuto:
+        break;
+    }
+    return {};
+}
+
+int KVTGiorniProva(const SKVTDatiContratto& c)
+{
+    const QString livello = c.Livello_Cod.trimmed();
+    if (livello.isEmpty() || !DataValida(c.DataAss))
+        return 0;
+    return std::max(0, TKVTMinimiRetributivi().Trova(livello, c.DataAss).GiorniDiProva);
+}

@@ -1,0 +1,98 @@
+#include "u_KVTGlobali.h"
+#include "u_KVTPreavviso.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+/// A contract hired on `assunzione` working the weekdays given (1 Monday .. 7 Sunday), rest day
+/// Sunday, open-ended unless a term is given.
+SKVTDatiContratto Contratto(const QDate& assunzione, std::initializer_list<int> giorni, const QDate& termine = QDate())
+{
+    SKVTDatiContratto c = InizializzaDatiContratto();
+    c.DataAss = assunzione;
+    c.GiornoRip = 7;
+    c.TipoAssunzione = QStringLiteral("TEMPO INDETERMINATO");
+    for (int g : giorni)
+    {
+        SKVTOrariDiLavoro f = InizializzaOrariDiLavoro();
+        f.NumGiornoSet = g;
+        f.OraDa = 480;
+        f.OraA = 720;
+        c.OrariDiLavoro.append(f);
+    }
+    c.OrariDiLavoroCount = static_cast<int>(c.OrariDiLavoro.size());
+    if (termine.isValid())
+    {
+        c.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+        c.DataFineContratto = termine;
+    }
+    return c;
+}
+} // namespace
+
+// Either party may end the relationship at any moment in the trial period (the level's days of
+// actual work, the days of the timetable counted from the hiring day, the last one included), and a
+// fixed-term contract ends at its term: no notice then. Past the trial an open-ended contract keeps
+// its notice; so does a fixed-term one ended before or after its term.
+TEST(TKVTPreavviso, NoNoticeInTheTrialPeriodNorAtAFixedTerm)
+{
+    const QDate settembre(2025, 9, 1); // a Monday
+    const auto livein = {1, 2, 3, 4, 5, 6};
+    const auto treGiorni = {1, 3, 5};
+    struct Caso
+    {
+        const char* nome;
+        SKVTDatiContratto contratto;
+        QDate fine;
+        int prova;
+        TKVTSenzaPreavviso atteso;
+    };
+    const Caso casi[] = {
+        // Monday 1 to Friday 5 September: 5 days of work of 30.
+        {"live-in dismissed on the fifth day", Contratto(settembre, livein), QDate(2025, 9, 5), 30,
+         TKVTSenzaPreavviso::PeriodoDiProva},
+        // Monday to Saturday: 26 days in September, the 30th falls on Saturday 4 October (26 + 4).
+        {"the thirtieth day of work", Contratto(settembre, livein), QDate(2025, 10, 4), 30,
+         TKVTSenzaPreavviso::PeriodoDiProva},
+        {"the thirty-first day of work", Contratto(settembre, livein), QDate(2025, 10, 6), 30,
+         TKVTSenzaPreavviso::Dovuto},
+        // Eight days of trial: Monday 1 to Tuesday 9 September (Sunday 7 is not a day of work).
+        {"level of eight days, the eighth day", Contratto(settembre, livein), QDate(2025, 9, 9), 8,
+         TKVTSenzaPreavviso::PeriodoDiProva},
+        {"level of eight days, the ninth day", Contratto(settembre, livein), QDate(2025, 9, 10), 8,
+         TKVTSenzaPreavviso::Dovuto},
+        // Monday, Wednesday, Friday: 1, 3, 5, 8, 10, 12, 15, 17 September, the eighth day of work
+        // is Wednesday 17, the ninth Friday 19.
+        {"three days a week, the eighth day", Contratto(settembre, treGiorni), QDate(2025, 9, 17), 8,
+         TKVTSenzaPreavviso::PeriodoDiProva},
+        {"three days a week, the ninth day", Contratto(settembre, treGiorni), QDate(2025, 9, 19), 8,
+         TKVTSenzaPreavviso::Dovuto},
+        {"a level without trial days", Contratto(settembre, livein), QDate(2025, 9, 5), 0,
+         TKVTSenzaPreavviso::Dovuto},
+        {"fixed term ended on its term", Contratto(QDate(2025, 1, 1), livein, QDate(2025, 6, 30)),
+         QDate(2025, 6, 30), 30, TKVTSenzaPreavviso::Termine},
+        {"fixed term ended before its term", Contratto(QDate(2025, 1, 1), livein, QDate(2025, 6, 30)),
+         QDate(2025, 5, 30), 30, TKVTSenzaPreavviso::Dovuto},
+        {"fixed term ended on its term within the trial", Contratto(settembre, livein, QDate(2025, 9, 12)),
+         QDate(2025, 9, 12), 30, TKVTSenzaPreavviso::Termine},
+        {"open-ended past its trial", Contratto(QDate(2020, 3, 2), livein), QDate(2025, 9, 5), 30,
+         TKVTSenzaPreavviso::Dovuto},
+        {"no end", Contratto(settembre, livein), DataNulla(), 30, TKVTSenzaPreavviso::Dovuto},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(KVTSenzaPreavviso(c.contratto, c.fine, c.prova), c.atteso);
+    }
+    // Without a timetable the days that are not the rest day are the days of work.
+    SKVTDatiContratto senzaOrario = Contratto(settembre, {});
+    EXPECT_EQ(KVTSenzaPreavviso(senzaOrario, QDate(2025, 9, 9), 8), TKVTSenzaPreavviso::PeriodoDiProva);
+    EXPECT_EQ(KVTSenzaPreavviso(senzaOrario, QDate(2025, 9, 10), 8), TKVTSenzaPreavviso::Dovuto);
+
+    EXPECT_EQ(KVTTestoSenzaPreavviso(TKVTSenzaPreavviso::PeriodoDiProva),
+              QStringLiteral("il rapporto cessa durante il periodo di prova"));
+    EXPECT_EQ(KVTTestoSenzaPreavviso(TKVTSenzaPreavviso::Termine),
+              QStringLiteral("il contratto a tempo determinato cessa alla scadenza del termine"));
+    EXPECT_EQ(KVTTestoSenzaPreavviso(TKVTSenzaPreavviso::Dovuto), QString());
+}
