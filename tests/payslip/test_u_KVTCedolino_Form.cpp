@@ -1,4 +1,5 @@
 #include "U_kvtstampe_form.h"
+#include "kvt_blocco_altrove.h"
 #include "kvt_test_archivio.h"
 #include "kvt_test_cedolino.h"
 #include "kvt_test_support.h"
@@ -6,6 +7,7 @@
 #include "u_KVTCedolinoComandi.h"
 #include "u_KVTCedolino_EditMovimento_Form.h"
 #include "u_KVTCedolino_Form.h"
+#include "u_KVTContatoriDatabase.h"
 #include "u_KVTDatiStorici.h"
 #include "u_KVTElaborazioneMassiva.h"
 #include "u_KVTGlobali.h"
@@ -766,6 +768,87 @@ TEST_P(Tform_KVTCedolinoTest, AReadOnlyUserClickingTheSameLinksChangesNothing)
     EXPECT_EQ(marzo.Stato, TKVTCedolino::StatoConsolidato);
     EXPECT_EQ(marzo.Comunicazioni, QString());
     EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Cedolini")), 1);
+    f->close();
+}
+
+// The window's commands while another workstation (a process of its own) holds, past the longest
+// wait, the database's write lock (SQLite) or the contract's month locks from February to May, the
+// month after the newest (PostgreSQL). February and March consolidated, April open. Each command,
+// run as the user runs it (its button, its action), waits in vain once and shows one message: the
+// busy message naming the contract and a month of the command, nothing of the driver's; it writes
+// nothing but the log row of its refusal, kept until the other workstation lets go where the
+// database is held (the unlocking of a month logs none). The lock box of a month whose unlocking
+// was refused stays ticked over the month still consolidated (before, it stayed unticked).
+TEST_P(Tform_KVTCedolinoTest, EveryCommandOfTheWindowPastTheLongestWaitSaysTheBusyMessage)
+{
+    for (int m : {2, 3, 4})
+        EmettiMese(ore, QDate(2025, m, 1));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(TKVTCedolino().ConsolidaCedolino(ore, QDate(2025, 2, 1)));
+    ASSERT_TRUE(TKVTCedolino().ConsolidaCedolino(ore, QDate(2025, 3, 1)));
+    auto f = Apri();
+    Scegli(*f, ore);
+    const QStringList prima = Archivio(ore);
+
+    struct Caso
+    {
+        const char* nome;
+        const char* voce; // the month shown
+        const char* mese; // a month the message names
+        int righeLog;     // the refusal's log rows
+        bool ricarica;    // the command shows the list of months again
+        std::function<void()> comando;
+    };
+    const Caso casi[] = {
+        {"unlocking March", "03/2025  CONSOLIDATO", "Marzo 2025", 0, false, [&] { f->cb_bloccato->click(); }},
+        {"Elabora", "04/2025  ", "Aprile 2025", 1, true, [&] { f->aElabora->trigger(); }},
+        {"Nuovo", "04/2025  ", "Maggio 2025", 1, false, [&] { f->aNuovo->trigger(); }},
+        {"Cancella", "04/2025  ", "Aprile 2025", 1, false, [&] { f->aCancella->trigger(); }},
+        {"Licenzia", "04/2025  ", "Aprile 2025", 1, false,
+         [&]
+         {
+             interazione.RisposteInput = {QStringLiteral("15/04/2025")};
+             f->aLicenzia->trigger();
+         }},
+    };
+    const auto rifiuti = [] { return NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Log WHERE Livello = 99")); };
+    const KVTAttesaBreve attesa;
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        if (f->cb_lista_cedolini_emessi->currentText() != QLatin1String(caso.voce))
+            ASSERT_TRUE(Ricaricata(
+                *f, [&] { KVTScegliVoce(f->cb_lista_cedolini_emessi, QString::fromLatin1(caso.voce)); }));
+        const double rifiutiPrima = rifiuti();
+        KVTBloccoAltrove altrove(ambiente->Cartella(), ore, QDate(2025, 2, 1), QDate(2025, 5, 1));
+        ASSERT_TRUE(altrove.Tiene()) << altrove.Errori().toStdString();
+        interazione.Messaggi.clear();
+        const qint64 scadute = KVTContatoriDatabase().AtteseScadute;
+        if (caso.ricarica)
+            EXPECT_TRUE(Ricaricata(*f, caso.comando));
+        else
+            caso.comando();
+
+        EXPECT_EQ(KVTContatoriDatabase().AtteseScadute - scadute, 1);
+        ASSERT_EQ(interazione.Messaggi.size(), 1) << interazione.Messaggi.join(u'\n').toStdString();
+        const QString messaggio = interazione.Messaggi.first();
+        EXPECT_TRUE(messaggio.contains(QStringLiteral("contratto ") + ore)) << messaggio.toStdString();
+        EXPECT_TRUE(messaggio.contains(QString::fromUtf8(caso.mese))) << messaggio.toStdString();
+        EXPECT_TRUE(messaggio.contains(kKVTOccupato)) << messaggio.toStdString();
+        for (const char* driver : kKVTTestiDriver)
+            EXPECT_FALSE(messaggio.contains(QLatin1String(driver))) << messaggio.toStdString();
+        EXPECT_EQ(DifferenzeArchivio(prima, Archivio(ore)).toStdString(), "");
+        if (f->cb_lista_cedolini_emessi->currentText() == QLatin1String("03/2025  CONSOLIDATO"))
+        {
+            EXPECT_TRUE(f->cb_bloccato->isVisible());
+            EXPECT_TRUE(f->cb_bloccato->isChecked());
+            KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("sblocco_occupato")));
+        }
+
+        ASSERT_TRUE(altrove.Lascia());
+        EXPECT_TRUE(KVTAttendiFinche([&] { return rifiuti() >= rifiutiPrima + caso.righeLog; }, 30000));
+        EXPECT_EQ(rifiuti(), rifiutiPrima + caso.righeLog);
+    }
     f->close();
 }
 

@@ -2,6 +2,7 @@
 
 #include "U_kvtcedolino.h"
 #include "U_kvtcontratti.h"
+#include "kvt_blocco_altrove.h"
 #include "kvt_interazione_scriptata.h"
 #include "kvt_test_archivio.h"
 #include "kvt_test_calcolo.h"
@@ -12,9 +13,6 @@
 #include "u_KVTContatoriDatabase.h"
 #include "u_KVTDatiStorici.h"
 #include "u_KVTLog.h"
-
-#include <QElapsedTimer>
-#include <QProcess>
 
 #include <algorithm>
 #include <functional>
@@ -32,66 +30,6 @@ namespace
 {
 using namespace kvt_cedolini;
 constexpr int kAnno = 2025;
-/// The longest wait of the tests (the program's is 15 s on SQLite, 30 s on PostgreSQL).
-constexpr int kAttesa = 500;
-const QString kOccupato = QStringLiteral(" è in elaborazione su un'altra postazione: riprovare tra poco.");
-
-/// Another workstation holding, in a process of its own, the database's write lock (SQLite) and
-/// the locks of the contract's months from `dal` to `al` or, with `contratto`, the contract's own
-/// lock (PostgreSQL), until Lascia() or its end.
-class KVTBloccoAltrove
-{
-  public:
-    KVTBloccoAltrove(const QString& cartella, const QString& numero, const QDate& dal, const QDate& al, bool contratto)
-    {
-        QStringList argomenti;
-        if (contratto)
-            argomenti << QStringLiteral("--contratto");
-        argomenti << cartella << numero << dal.toString(QStringLiteral("yyyyMM")) << al.toString(QStringLiteral("yyyyMM"));
-        m_processo.start(QStringLiteral(KVT_BLOCCO_FIGLIO), argomenti);
-    }
-    ~KVTBloccoAltrove()
-    {
-        if (m_processo.state() != QProcess::NotRunning)
-        {
-            m_processo.kill();
-            m_processo.waitForFinished(10000);
-        }
-    }
-
-    /// Waits until it holds them; false after a minute, or when it ended without.
-    bool Tiene() { return Attendi("TENGO"); }
-    /// Lets them go; true once it has.
-    bool Lascia()
-    {
-        m_processo.write("VIA\n");
-        m_processo.waitForBytesWritten(5000);
-        return Attendi("LASCIATO") && m_processo.waitForFinished(60000);
-    }
-    QString Errori() { return QString::fromUtf8(m_processo.readAllStandardError()); }
-
-  private:
-    bool Attendi(const char* riga)
-    {
-        QElapsedTimer orologio;
-        orologio.start();
-        while (!m_uscita.contains(riga))
-        {
-            if (orologio.elapsed() > 60000)
-                return false;
-            if (!m_processo.waitForReadyRead(200) && m_processo.state() == QProcess::NotRunning)
-            {
-                m_uscita += m_processo.readAllStandardOutput();
-                return m_uscita.contains(riga);
-            }
-            m_uscita += m_processo.readAllStandardOutput();
-        }
-        return true;
-    }
-
-    QProcess m_processo;
-    QByteArray m_uscita;
-};
 
 /// Every row of tb_Log, as "source|level|text".
 QStringList RigheLog()
@@ -129,12 +67,6 @@ SKVTDatiStorici Saldi(const SKVTDatiContratto& contratto)
     return storici.Dati;
 }
 
-/// The shortest wait of the tests, for both databases, until the test ends.
-struct AttesaBreve
-{
-    AttesaBreve() { TKVTTransazione::ImpostaAttesaBlocchi(kAttesa); }
-    ~AttesaBreve() { TKVTTransazione::ImpostaAttesaBlocchi(0); }
-};
 } // namespace
 
 class ComandiOccupatiTest : public KVTTestAmministratore
@@ -190,7 +122,7 @@ TEST_P(ComandiOccupatiTest, EveryCommandPastTheLongestWaitEndsWithTheBusyMessage
              return TKVTCedolinoComandi().EmettiProssimo(n, Revisione(n, luglio), false) ==
                     TKVTCedolinoComandi::TKVTEmissione::Emesso;
          }},
-        {"the deletion of May", false, "Maggio 2025", kOccupato,
+        {"the deletion of May", false, "Maggio 2025", kKVTOccupato,
          [&](TKVTInterazioneScriptata& i)
          {
              // The window's handler shows what the command throws (KVTProtetto).
@@ -205,7 +137,7 @@ TEST_P(ComandiOccupatiTest, EveryCommandPastTheLongestWaitEndsWithTheBusyMessage
                  return false;
              }
          }},
-        {"the dismissal", false, "Luglio 2025", kOccupato,
+        {"the dismissal", false, "Luglio 2025", kKVTOccupato,
          [&](TKVTInterazioneScriptata&)
          {
              SKVTDatiContratto contratto = Revisione(n, luglio);
@@ -214,7 +146,7 @@ TEST_P(ComandiOccupatiTest, EveryCommandPastTheLongestWaitEndsWithTheBusyMessage
          }},
         {"the deletion of the contract", false, "Dicembre 2024", QStringLiteral("\r\n\r\nIl contratto non è stato cancellato."),
          [&](TKVTInterazioneScriptata&) { return TKVTContratti().EliminaContratto(Revisione(n, luglio), false); }},
-        {"the contracts window's Salva with the opening balances", false, "Dicembre 2024", kOccupato,
+        {"the contracts window's Salva with the opening balances", false, "Dicembre 2024", kKVTOccupato,
          [&](TKVTInterazioneScriptata& i)
          {
              SKVTDatiContratto c = Revisione(n, luglio);
@@ -236,7 +168,7 @@ TEST_P(ComandiOccupatiTest, EveryCommandPastTheLongestWaitEndsWithTheBusyMessage
          }},
     };
 
-    const AttesaBreve attesa;
+    const KVTAttesaBreve attesa;
     for (const Caso& caso : casi)
     {
         if (caso.contratto && GetParam() == KVTBackend::SQLite)
@@ -260,9 +192,9 @@ TEST_P(ComandiOccupatiTest, EveryCommandPastTheLongestWaitEndsWithTheBusyMessage
         const QString messaggio = interazione.Messaggi.first();
         EXPECT_TRUE(messaggio.contains(QStringLiteral("contratto ") + n)) << messaggio.toStdString();
         EXPECT_TRUE(messaggio.contains(QString::fromUtf8(caso.mese))) << messaggio.toStdString();
-        EXPECT_TRUE(messaggio.contains(kOccupato)) << messaggio.toStdString();
+        EXPECT_TRUE(messaggio.contains(kKVTOccupato)) << messaggio.toStdString();
         EXPECT_TRUE(messaggio.contains(caso.coda)) << messaggio.toStdString();
-        for (const char* driver : {"database is locked", "lock timeout", "canceling", "Unable to", "BEGIN", "SELECT"})
+        for (const char* driver : kKVTTestiDriver)
             EXPECT_FALSE(messaggio.contains(QLatin1String(driver))) << messaggio.toStdString();
 
         // The refusal's row: at once where the database takes it, in any case once the other

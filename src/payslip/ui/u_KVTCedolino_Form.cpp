@@ -824,8 +824,19 @@ void Tform_KVTCedolino::cb_bloccatoClick()
             return;
         }
     }
-    // The logic refuses a user who may not change payslips; the box then stays ticked.
-    if (!TKVTCedolino().RiapriCedolini(mostrato->Contratti_Num, mostrato->Data))
+    // The logic refuses a user who may not change payslips, or the month busy on another
+    // workstation (said by the handler); the box then stays ticked, the month consolidated.
+    bool riaperti = false;
+    try
+    {
+        riaperti = TKVTCedolino().RiapriCedolini(mostrato->Contratti_Num, mostrato->Data);
+    }
+    catch (const EKVTDatabase&)
+    {
+        cb_bloccato->setChecked(true);
+        throw;
+    }
+    if (!riaperti)
     {
         cb_bloccato->setChecked(true);
         return;
