@@ -16,6 +16,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -1279,7 +1280,7 @@ int AttesaNormaleSQLite()
 /// vain.
 int AttesaSQLite()
 {
-    return Comando().profondita > 0 && Comando().scaduta ? 0 : AttesaNormaleSQLite();
+    return TKVTAttesaComando::Scaduta() ? 0 : AttesaNormaleSQLite();
 }
 
 /// A wait set apart from SQLite's default reaches each connection before its next unit of work.
@@ -1463,6 +1464,16 @@ bool TKVTTransazione::Blocca(const QString& nome, int numero, bool* preso)
     return true;
 }
 
+namespace
+{
+/// The wait for a lock held elsewhere: the usual one, or, once the command at work has waited in
+/// vain, none (1 ms: PostgreSQL's 0 would wait without end).
+int AttesaBloccoComando()
+{
+    return TKVTAttesaComando::Scaduta() ? 1 : TKVTTransazione::AttesaBlocchi();
+}
+} // namespace
+
 void TKVTTransazione::Blocca(const QString& nome, const QList<int>& numeri, bool* preso)
 {
     if (preso)
@@ -1483,10 +1494,7 @@ void TKVTTransazione::Blocca(const QString& nome, const QList<int>& numeri, bool
     }
     if (mancanti.isEmpty())
         return;
-    // Once the command at work has waited in vain, a lock held elsewhere is given up at once (1 ms:
-    // PostgreSQL's 0 would wait without end).
-    const bool scaduta = Comando().profondita > 0 && Comando().scaduta;
-    if (!db.Apri(sql, {nome, QString::number(scaduta ? 1 : AttesaBlocchi()), mancanti.join(u',')}))
+    if (!db.Apri(sql, {nome, QString::number(AttesaBloccoComando()), mancanti.join(u',')}))
         throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
     for (const QString& chiave : chiavi)
         Ricorda(chiave, QStringLiteral("(blocco)"), true);
@@ -1500,8 +1508,7 @@ QList<int> TKVTTransazione::BloccaElenco(const QString& nome, const QString& num
     const QString sql = db.Dialetto().SqlBlocchiElenco(numeri);
     if (sql.isEmpty())
         return {};
-    const bool scaduta = Comando().profondita > 0 && Comando().scaduta;
-    if (!db.Apri(sql, QVariantList{nome, QString::number(scaduta ? 1 : AttesaBlocchi())} + parametri))
+    if (!db.Apri(sql, QVariantList{nome, QString::number(AttesaBloccoComando())} + parametri))
         throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
     QList<int> presi;
     for (db.First(); !db.Eof(); db.Next())
@@ -1555,26 +1562,25 @@ bool TKVTDatabase::ScriviSenzaAttesa(const QString& sql, const QVariantList& par
         AttesaApplicata().insert(m_nome, 0);
     }
     m_senzaAttesa = true;
-    bool scritta = true;
-    try
-    {
-        Esegui(sql, parametri, false);
-    }
-    catch (const EKVTDatabase& e)
-    {
-        if (!e.Occupato())
+    // The connection waits as usual again, whatever the statement did.
+    const auto ripristina = qScopeGuard(
+        [&]
         {
             m_senzaAttesa = false;
             if (sqlite)
                 ImpostaAttesaSQLite(q, m_nome, m_dialetto, AttesaNormaleSQLite());
-            throw;
-        }
-        scritta = false;
+        });
+    try
+    {
+        Esegui(sql, parametri, false);
+        return true;
     }
-    m_senzaAttesa = false;
-    if (sqlite)
-        ImpostaAttesaSQLite(q, m_nome, m_dialetto, AttesaNormaleSQLite());
-    return scritta;
+    catch (const EKVTDatabase& e)
+    {
+        if (!e.Occupato())
+            throw;
+        return false;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
