@@ -3,11 +3,22 @@
 // Builders and readers shared by the calculation tests and its benchmark: contracts stored and
 // read back as the payroll reads them, payslip months issued as the payslip months are, and the
 // month's lines, accruals and forced quantities read back.
+//
+// The calculation tests (test_u_KVTCalcolo_*.cpp, one file a step of the engine) compute payslip
+// months over the shipped rates: the 2025 minimum wages of the national contract for domestic
+// work, the INPS contribution bands of 2025 (circular 29/2025), the sickness fund rate (0.02 an
+// hour for the worker), the board values of 2025 (PASTO 2.31 a meal, PERNOTTAMENTO 1.98 a night)
+// and the ISTAT revaluation coefficients of the TFR. Every expected figure is worked out by hand in
+// the test from the published rule. The payslip lines are stored as printed (quantity x unit
+// price to four decimals, rounded once to the cent; an amount alone to the cent); accruals and
+// named values are not rounded, and are compared to the cent (kCent) unless said otherwise.
 
 #include "U_kvtcontratti.h"
 #include "kvt_test_movimenti.h"
+#include "kvt_test_support.h"
 #include "u_KVTCalcolo.h"
 #include "u_KVTDatabase.h"
+#include "u_KVTDatiStorici.h"
 #include "u_KVTMovimenti.h"
 
 #include <QDate>
@@ -40,6 +51,66 @@ inline SKVTDatiContratto Contratto(const QString& livello, int metodo, std::init
     c.Convivenza = 0;
     c.ScattiAutomatici = false;
     return c;
+}
+
+/// Half a cent: accruals and named values compared to the cent.
+constexpr double kCent = 0.005;
+
+/// Board of a live-in worker in 2025: 52 meals x 2.31 + 26 nights x 1.98 = 120.12 + 51.48.
+constexpr double kVittoAlloggio2025 = 52 * 2.31 + 26 * 1.98; // 171.60
+
+/// Live-in carer, table A level BS (2025: 1003.99 a month), monthly pay, Monday to Saturday
+/// 9 hours (54 a week), board 52 meals and 26 nights, patron saint 7 December (Milan), hired on
+/// 1 October 2024.
+inline SKVTDatiContratto Badante()
+{
+    SKVTDatiContratto c =
+        Contratto(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5, 6}, 540, QDate(2025, 1, 1), QDate(2024, 10, 1));
+    c.DataPatrono = QDate(2000, 12, 7);
+    c.Convivenza = 1;
+    c.Pasti = 52;
+    c.Pernott = 26;
+    return c;
+}
+
+/// The live-in carer for monthly pay (0); for hourly pay (1) a help of table C level B (2025: 6.68
+/// an hour), Monday, Wednesday and Friday 4 hours, hired on 1 October 2024.
+inline SKVTDatiContratto BadanteOColf(int metodo)
+{
+    return metodo == 0 ? Badante()
+                       : Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240, QDate(2025, 1, 1), QDate(2024, 10, 1));
+}
+
+/// The opening balances of a contract taken over from the month of `inizio`, all still 0.
+inline TKVTDatiStorici Storico(const SKVTDatiContratto& c, const QDate& inizio)
+{
+    TKVTDatiStorici storico;
+    storico.Dati.Contratto = c;
+    storico.Dati.DataInizioVal = c.DataInizioVal;
+    storico.Dati.DataIni = inizio;
+    return storico;
+}
+
+/// The contract hired on `assunzione` when that falls in the month of `primo` or later (its revision
+/// then starts on `primo`), and dismissed on `licenziamento` when that is a date.
+inline SKVTDatiContratto NelMese(SKVTDatiContratto c, const QDate& primo, const QDate& assunzione,
+                                 const QDate& licenziamento)
+{
+    if (assunzione >= primo)
+    {
+        c.DataInizioVal = primo;
+        c.DataAss = assunzione;
+        c.DataIni = assunzione;
+    }
+    if (licenziamento.isValid())
+        c.DataLic = licenziamento;
+    return c;
+}
+
+/// The board of the month an hour: (meals x PASTO + nights x PERNOTTAMENTO) / (4.33 x weekly hours).
+inline double VittoAlloggioOrario(const SKVTDatiContratto& c)
+{
+    return (c.Pasti * 2.31 + c.Pernott * 1.98) / (4.33 * c.OreSett);
 }
 
 /// Stores the revision (a new contract: the next number) and reads it back from vw_Contratti
@@ -213,3 +284,8 @@ inline QStringList Stato(const QString& numero)
     return stato;
 }
 } // namespace kvt_calcolo
+
+/// The calculation tests' fixture: an administrator logged in, on SQLite and on PostgreSQL.
+class TKVTCalcoloTest : public KVTTestAmministratore
+{
+};
