@@ -1,10 +1,12 @@
 #pragma once
 
 #include "U_kvtdatatypes.h"
+#include "u_KVTRegoleElaborazione.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class IKVTProgresso;
 
@@ -90,6 +92,27 @@ class TKVTElaborazioneMassiva
   private:
     /// The months of one contract; false when the user cancelled.
     bool ElaboraContratto(const QString& numero, int meseDa, int annoDa, int meseA, int annoA);
+
+    /// How one month of a contract ended.
+    struct SEsitoMese
+    {
+        /// What was decided on the month and done; none when the month failed.
+        std::optional<TKVTRegoleElaborazione::SKVTDecisione> Decisione;
+        /// Why the month failed.
+        QString Causa;
+        /// The month had a header when it was read.
+        bool Emesso = false;
+        /// The month's lock was not obtained in time: nothing is tried again.
+        bool Occupato = false;
+    };
+    /// One month of the contract `numero` in one unit of work: its state is read under the lock of
+    /// the contract month that its computation takes (another run of the same months, on another
+    /// workstation, is waited for, and what it committed is seen), decided
+    /// (TKVTRegoleElaborazione::ElaborazioneMassiva, `inizio` the first month the program pays),
+    /// and when it is to be computed issued, computed and consolidated in that same unit, all or
+    /// nothing. `revisione` is the revision read last, read again when the month leaves it.
+    SEsitoMese ElaboraMese(const QString& numero, const QDate& primo, const QDate& inizio,
+                           SKVTDatiContratto& revisione);
     void Riga(const QString& testo);
     /// The warning of a month computed with a gross pay below the minimum wage in force on its
     /// 1st: the list and the log (level 2).
