@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class IKVTProgresso;
+
 /// Brings the database to the schema described by the SQL scripts beside the program.
 ///
 /// At every start, before the login, Aggiorna() offers the pending versions to the user, backs
@@ -123,6 +125,12 @@ private:
     /// The work of a version that scripts cannot do, inside its unit of work; false, with the
     /// cause in UltimoErrore(), when it failed.
     bool PassoDelProgramma(const QString& versione, const QString& versionePartenza);
+    /// The run of Aggiorna past its question: the backup, the starting version recorded, then the
+    /// pending versions in order, stopping at the first that fails; each step shown in `progresso`
+    /// and added to the run log `registro`. True when every version ran; otherwise false, with
+    /// what the user is told in `fallimento`.
+    bool EseguiAggiornamenti(const QStringList& pendenti, IKVTProgresso& progresso, QStringList& registro,
+                             QString& fallimento);
 
     QString m_cartella;
     QString m_ultimoErrore;
