@@ -17,7 +17,8 @@ class IKVTProgresso;
 /// computation succeeded).
 ///
 /// For a contract the run starts at the period's first month, or at the month of the contract's
-/// DataIni when that is later, and goes on while the months are in the period:
+/// DataIni when that is later, and goes on while the months are in the period, each month decided
+/// on its state read under its lock (TKVTRegoleElaborazione::ElaborazioneMassiva):
 ///  - a month after the month of the contract's dismissal ends the contract, which has no more
 ///    months (no failure): "Contratto: <n> - Il cedolino di <Mese yyyy> non può essere emesso: il
 ///    contratto è terminato con il licenziamento del dd/MM/yyyy. …" (TKVTCedolino::

@@ -33,9 +33,10 @@ public:
     /// `cartellaAggiornamenti` replaces "Updates/Database" of the program folder.
     explicit TKVTUpdater(QString cartellaAggiornamenti = QString());
 
-    /// The upgrade run of the start-up. Seeds the schema version (InizializzaVersione); when
-    /// versions are pending, asks "Sono disponibili nuovi aggiornamenti!..." with Yes as the
-    /// default button (the "ATTENZIONE" wording, default No, when the last run ended with
+    /// The upgrade run of the start-up, its decisions and words those of TKVTRegoleAggiornamento.
+    /// Seeds the schema version (InizializzaVersione); when versions are pending, asks "Sono
+    /// disponibili nuovi aggiornamenti!..." with Yes as the default button (the "ATTENZIONE"
+    /// wording, default No, when the last run ended with
     /// errors; for a database without the program's tables, a new one, "Il database è vuoto:
     /// verrà preparato un nuovo archivio …", Yes the default, the progress window "PREPARAZIONE
     /// nuovo archivio" and, on No, the words that the archive was not prepared), shows the
