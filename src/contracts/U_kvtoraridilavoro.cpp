@@ -63,23 +63,52 @@ bool TKVTOrariDiLavoro::Notturna(const SKVTOrariDiLavoro& f)
     return f.OraA < f.OraDa;
 }
 
-QList<SKVTOrariDiLavoro> TKVTOrariDiLavoro::DividiNotte(const SKVTOrariDiLavoro& f) const
+QList<SKVTParteFascia> TKVTOrariDiLavoro::DividiNotte(const SKVTOrariDiLavoro& f) const
 {
     if (!Notturna(f))
-        return {f};
+        return {{f}};
     SKVTOrariDiLavoro sera = f;
     sera.OraA = kMezzanotte;
     sera.NumOre = sera.OraA - sera.OraDa;
-    QList<SKVTOrariDiLavoro> parti{sera};
+    QList<SKVTParteFascia> parti{{sera}};
     if (f.OraA > 0)
     {
         SKVTOrariDiLavoro mattina = f;
         mattina.NumGiornoSet = f.NumGiornoSet % 7 + 1; // Sunday's night ends on Monday
         mattina.OraDa = 0;
         mattina.NumOre = mattina.OraA;
-        parti.append(mattina);
+        parti.append({mattina, true});
     }
     return parti;
+}
+
+SKVTInserimentoFascia TKVTOrariDiLavoro::Inserimento(const SKVTOrariDiLavoro& fascia,
+                                                     const QList<SKVTOrariDiLavoro>& fasce, int conteggio) const
+{
+    SKVTInserimentoFascia esito;
+    esito.Parti = DividiNotte(fascia);
+    esito.Fasce = fasce;
+    esito.Conteggio = conteggio;
+    for (const SKVTParteFascia& parte : std::as_const(esito.Parti))
+    {
+        esito.MotivoNonValida = MotivoNonValida(parte.Fascia);
+        if (!esito.MotivoNonValida.isEmpty())
+            return esito;
+    }
+    for (const SKVTParteFascia& parte : std::as_const(esito.Parti))
+    {
+        const int altra = FasciaInConflitto(parte.Fascia, fasce, conteggio);
+        if (altra < 0)
+            continue;
+        const SKVTOrariDiLavoro& esistente = fasce.at(altra);
+        const bool tocca = parte.Fascia.OraA == esistente.OraDa || parte.Fascia.OraDa == esistente.OraA;
+        esito.Conflitti.append({parte.Fascia, esistente, tocca ? TKVTUrtoFascia::Tocca : TKVTUrtoFascia::Sovrapposta});
+    }
+    if (!esito.Conflitti.isEmpty())
+        return esito;
+    for (const SKVTParteFascia& parte : std::as_const(esito.Parti))
+        esito.Fasce = AggiungiFascia(parte.Fascia, esito.Fasce, esito.Conteggio);
+    return esito;
 }
 
 SKVTIstruzioneSQL TKVTOrariDiLavoro::TestoInserimento(const SKVTOrariDiLavoro& f) const

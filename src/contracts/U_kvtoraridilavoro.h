@@ -7,6 +7,55 @@
 #include <QList>
 #include <QString>
 
+/// A part of a slot as the timetable stores it: the slot itself, or the evening or the morning of a
+/// night (a slot that ends before it starts).
+struct SKVTParteFascia
+{
+    SKVTOrariDiLavoro Fascia;
+    /// The morning of a night, from 00:00 on the weekday after the one the night began on (Monday
+    /// for Sunday's night): it continues the night begun the day before.
+    bool SeguitoNotte = false;
+
+    bool operator==(const SKVTParteFascia&) const = default;
+};
+
+/// How a slot meets a slot of the timetable on its weekday.
+enum class TKVTUrtoFascia
+{
+    Tocca,       ///< one ends where the other starts
+    Sovrapposta, ///< they share some time, or one lies within the other
+};
+
+/// A slot that cannot join the timetable: the slot, the first slot of the timetable it meets, and
+/// how.
+struct SKVTConflittoFascia
+{
+    SKVTOrariDiLavoro Fascia;
+    SKVTOrariDiLavoro Altra;
+    TKVTUrtoFascia Urto = TKVTUrtoFascia::Sovrapposta;
+
+    bool operator==(const SKVTConflittoFascia&) const = default;
+};
+
+/// A slot typed in the contracts window for one weekday, checked against the timetable in memory
+/// (TKVTOrariDiLavoro::Inserimento).
+struct SKVTInserimentoFascia
+{
+    /// The slot as it is stored (DividiNotte).
+    QList<SKVTParteFascia> Parti;
+    /// Why a part is not valid (MotivoNonValida of the first that is not); nothing goes in.
+    QString MotivoNonValida;
+    /// The parts that meet a slot of the timetable, each with the first it meets; nothing goes in,
+    /// since a night goes in whole or not at all.
+    QList<SKVTConflittoFascia> Conflitti;
+    /// The timetable with the parts added and sorted, and its count, when they went in; the
+    /// timetable given otherwise.
+    QList<SKVTOrariDiLavoro> Fasce;
+    int Conteggio = 0;
+
+    bool Inserita() const { return MotivoNonValida.isEmpty() && Conflitti.isEmpty(); }
+};
+
 /// The weekly working timetable of a contract revision: slots of one weekday (1 Monday ..
 /// 7 Sunday) with a start and an end in minutes after midnight (0 .. 1440, 1440 being the
 /// midnight that ends a day). The slots of one contract number stored under one date (the
@@ -39,9 +88,18 @@ class TKVTOrariDiLavoro
 
     /// The slots a night is stored as: the evening on its own weekday up to the midnight that
     /// ends it (1440) and the morning from 00:00 on the next weekday, Sunday's on Monday (20:00 to
-    /// 08:00 of a Monday gives Monday 1200-1440 and Tuesday 0-480). A slot that is no night comes
-    /// back alone, unchanged; a night ending at 00:00 keeps no empty morning.
-    QList<SKVTOrariDiLavoro> DividiNotte(const SKVTOrariDiLavoro& fascia) const;
+    /// 08:00 of a Monday gives Monday 1200-1440 and Tuesday 0-480, the morning marked as the
+    /// night's continuation). A slot that is no night comes back alone, unchanged; a night ending
+    /// at 00:00 keeps no empty morning. Each part's NumOre is its length.
+    QList<SKVTParteFascia> DividiNotte(const SKVTOrariDiLavoro& fascia) const;
+
+    /// The slot typed for one weekday (its NumGiornoSet) joined to the first `conteggio` slots of
+    /// the timetable in memory: split as DividiNotte splits it; refused whole when a part is not
+    /// valid, or when any part overlaps or touches a slot of the timetable on its weekday (the test
+    /// of FasciaInConflitto, each conflict with the slot it meets and whether they only touch);
+    /// otherwise the timetable with its parts (AggiungiFascia).
+    SKVTInserimentoFascia Inserimento(const SKVTOrariDiLavoro& fascia, const QList<SKVTOrariDiLavoro>& fasce,
+                                      int conteggio) const;
 
     /// The insert of one slot into tb_OrariLavoroDip (contract number, version date, weekday,
     /// start, end and the length end - start in minutes; the slot's own NumOre is not used).

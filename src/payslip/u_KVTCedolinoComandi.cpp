@@ -11,6 +11,7 @@
 #include "u_KVTLog.h"
 #include "u_KVTMovimenti.h"
 #include "u_KVTPermessi.h"
+#include "u_KVTRegoleElaborazione.h"
 #include "u_KVTUtils.h"
 
 #include <algorithm>
@@ -302,228 +303,118 @@ bool TKVTCedolinoComandi::ElaboraCedolino(const SKVTDatiContratto& contratto, in
     return riuscito;
 }
 
-bool TKVTCedolinoComandi::Elabora(const QString& numContratto, bool chiedi, bool ultimoMostrato)
+namespace
 {
-    m_esito = TKVTEsito::NonAvviato;
-    m_elaborati = 0;
-    m_meseFallito = QDate();
-    m_errore.clear();
-    m_saltati.clear();
-    IKVTInterazione& interazione = KVTInterazione();
-    if (!Consentito(numContratto, QStringLiteral("i cedolini non sono stati elaborati.")))
-        return false;
-    if (numContratto.isEmpty())
-    {
-        interazione.Messaggio(QStringLiteral("Nessun cedolino selezionato"), TKVTTipoMessaggio::Avviso);
-        return false;
-    }
-    interazione.ElaboraMessaggi();
+/// The months "Elabora" plans, oldest first: every open month or, when none is open and the newest
+/// month is shown, the newest month computed again.
+struct SPianoElabora
+{
+    QList<QDate> Mesi;
+    /// The newest month, consolidated, is computed again.
+    bool Ricalcolo = false;
+    /// The contract has months.
+    bool Emessi = false;
+};
 
-    // Every open month, oldest first; with none open and the newest shown, the newest again. The
-    // list is only the plan: each month is read again and decided under its lock below, since a
-    // batch run of another workstation may consolidate it meanwhile.
-    QList<QDate> mesi;
-    bool ricalcolo = false;
-    bool emessi = false;
-    const auto fallito = [&](const QString& causa)
+SPianoElabora Pianifica(const QList<SKVTCedolino>& cedolini, bool ultimoMostrato)
+{
+    SPianoElabora piano;
+    piano.Emessi = !cedolini.isEmpty();
+    for (const SKVTCedolino& c : cedolini)
+        if (c.Stato != TKVTCedolino::StatoConsolidato)
+            piano.Mesi.append(PrimoDelMese(c.Data));
+    if (piano.Mesi.isEmpty() && ultimoMostrato && !cedolini.isEmpty())
     {
-        m_esito = TKVTEsito::Fallito;
-        m_errore = causa;
-        interazione.Messaggio(QStringLiteral("Si sono verificati degli errori in elaborazione: \r\n\r\n") + m_errore,
-                              TKVTTipoMessaggio::Errore);
-        KVTScriviLog(Sorgente, QStringLiteral("ERRORE - ") + Area(numContratto) + QStringLiteral(": Elaborazione"), 99);
-        return false;
-    };
+        piano.Mesi.append(PrimoDelMese(cedolini.last().Data));
+        piano.Ricalcolo = true;
+    }
+    return piano;
+}
+
+/// The question before the planned months are computed, naming them.
+QString DomandaElabora(const SPianoElabora& piano)
+{
+    const auto nome = [](const QDate& mese)
+    { return TKVTDate().NomeMese(mese.month()) + u' ' + QString::number(mese.year()); };
+    const QList<QDate>& mesi = piano.Mesi;
+    if (piano.Ricalcolo)
+        return QStringLiteral("Il cedolino di ") + nome(mesi.first()) +
+               QStringLiteral(" è già elaborato e consolidato: verrà elaborato di nuovo, continuare?");
+    if (mesi.size() == 1)
+        return QStringLiteral("Verrà elaborato 1 cedolino non elaborato (") + nome(mesi.first()) +
+               QStringLiteral("), continuare?");
+    return QStringLiteral("Verranno elaborati %1 cedolini non elaborati (da %2 a %3), continuare?")
+        .arg(mesi.size())
+        .arg(nome(mesi.first()), nome(mesi.last()));
+}
+
+/// One month of "Elabora", in one unit of work: the month's state is read under the lock of the
+/// contract month that the batch run and the computation take, and under the lock of the month
+/// after it, whose batch computation reads this month's state: what another workstation committed
+/// is seen, and it waits for this month. Reading, computing and consolidating the month are one
+/// unit. With a valid `scatti` the seniority increments are brought up to date as of that month
+/// first, in the same unit, under the contract's own lock and the month's locks, so that a month
+/// busy on another workstation leaves them as they were too. The decision carried out; none when
+/// the month failed (rolled back), with the cause in `causa`.
+std::optional<TKVTRegoleElaborazione::TKVTScelta> ElaboraMese(const QString& numContratto, const QDate& primo,
+                                                              bool ricalcolo, const QDate& scatti, QString& causa)
+{
     try
     {
-        int conteggio = 0;
-        const QList<SKVTCedolino> tutti = TKVTCedolino().ElencoCedolini(numContratto, DataNulla(), conteggio);
-        emessi = !tutti.isEmpty();
-        for (const SKVTCedolino& c : tutti)
-            if (c.Stato != TKVTCedolino::StatoConsolidato)
-                mesi.append(PrimoDelMese(c.Data));
-        if (mesi.isEmpty() && ultimoMostrato && !tutti.isEmpty())
+        std::optional<TKVTTransazione> conScatti;
+        if (scatti.isValid())
         {
-            mesi.append(PrimoDelMese(tutti.last().Data));
-            ricalcolo = true;
+            conScatti.emplace();
+            TKVTMesiBloccati::BloccaContratto(numContratto);
         }
+        TKVTMesiBloccati mesi(numContratto, primo, primo.addMonths(1));
+        if (scatti.isValid())
+        {
+            TKVTContratti contratti;
+            contratti.AggiornaScatti(contratti.CaricaContratto(numContratto, scatti, 0, false, false, scatti, false),
+                                     scatti);
+        }
+        const TKVTRegoleElaborazione::TKVTScelta scelta =
+            TKVTRegoleElaborazione({primo, mesi.Stati(), mesi.ContrattoPresente(), mesi.Licenziamento()})
+                .Elabora(ricalcolo)
+                .Scelta;
+        if (scelta == TKVTRegoleElaborazione::TKVTScelta::Elabora)
+        {
+            const SKVTDatiContratto revisione =
+                TKVTContratti().CaricaContratto(numContratto, primo, 0, false, false, primo, true);
+            if (!TKVTCedolinoComandi::ElaboraCedolino(revisione, primo.month(), primo.year(), &causa))
+                return std::nullopt;
+        }
+        // A month left as it was has nothing to keep but the locks (and the increments), which
+        // the commit frees; a failed month is rolled back.
+        mesi.Commit();
+        if (conScatti)
+            conScatti->Commit();
+        return scelta;
     }
     catch (const EKVTDatabase& e)
     {
-        return fallito(e.Messaggio());
+        causa = e.Messaggio();
+        return std::nullopt;
     }
-    // Whatever is computed is asked about first, naming the months: the open ones, or the newest
-    // month computed again. Nothing to do asks nothing. Computing the months is the routine step
-    // of the month's work: Enter goes on.
-    if (chiedi && !mesi.isEmpty())
-    {
-        const auto nome = [](const QDate& mese)
-        { return TKVTDate().NomeMese(mese.month()) + u' ' + QString::number(mese.year()); };
-        const QString domanda =
-            ricalcolo ? QStringLiteral("Il cedolino di ") + nome(mesi.first()) +
-                            QStringLiteral(" è già elaborato e consolidato: verrà elaborato di nuovo, continuare?")
-            : mesi.size() == 1
-                ? QStringLiteral("Verrà elaborato 1 cedolino non elaborato (") + nome(mesi.first()) +
-                      QStringLiteral("), continuare?")
-                : QStringLiteral("Verranno elaborati %1 cedolini non elaborati (da %2 a %3), continuare?")
-                      .arg(mesi.size())
-                      .arg(nome(mesi.first()), nome(mesi.last()));
-        if (!interazione.DomandaPredefinitaSi(domanda, TKVTTipoMessaggio::Informazione))
-            return false;
-    }
-    if (mesi.isEmpty() && emessi)
-    {
-        // Every month is already computed and consolidated (by another workstation, when the
-        // window still showed one open): nothing runs, and the user is told.
-        interazione.Messaggio(QStringLiteral("Non ci sono cedolini da elaborare: tutti i cedolini del contratto sono "
-                                             "già elaborati e consolidati."),
-                              TKVTTipoMessaggio::Informazione);
-        m_esito = TKVTEsito::Completato;
-        return true;
-    }
-    // From here the run waits in vain for another workstation once at most: a month, or the
-    // contract's increments, busy past the longest wait ends it with the busy message.
-    std::optional<TKVTMesiBloccati::Comando> comando;
-    if (!mesi.isEmpty())
-        comando.emplace(numContratto, mesi.first(), mesi.last());
-    // The seniority increments are brought up to date, as of the newest month to compute, in the
-    // unit of work of the first month, before the months read them (loading a contract stores
-    // nothing): under the contract's own lock and the first month's locks, so that a month busy
-    // on another workstation leaves them as they were too.
-    bool scattiAggiornati = mesi.isEmpty();
-    const QDate ultimoPianificato = mesi.isEmpty() ? QDate() : mesi.last();
+}
 
-    const std::unique_ptr<IKVTProgresso> progresso = interazione.NuovoProgresso();
-    progresso->Avvia(QStringLiteral("Elaborazione cedolini"), ricalcolo ? 0 : static_cast<int>(mesi.size()));
-    m_esito = TKVTEsito::Completato;
-    QStringList giaConsolidati, nonRicalcolati, eliminati;
-    // A month left as it is: kept in the list of the months skipped, and the reason logged.
-    const auto salta = [&](const QDate& mese, const QString& motivo)
-    {
-        m_saltati.append(mese);
-        KVTScriviLog(Sorgente, Area(numContratto) + QStringLiteral(": Cedolino ") + MeseAnno(mese) + motivo, 1);
-    };
-    for (qsizetype i = 0; i < mesi.size(); ++i)
-    {
-        const QDate primo = mesi[i];
-        const QString mm = primo.toString(QStringLiteral("MM"));
-        const QString yyyy = primo.toString(QStringLiteral("yyyy"));
-        interazione.ElaboraMessaggi();
-        if (!progresso->Avanza(QStringLiteral("Elaboro Contratto: ") + numContratto + QStringLiteral(" - Anno: ") +
-                               yyyy + QStringLiteral(" - Mese: ") + mm))
-        {
-            m_esito = TKVTEsito::Annullato;
-            break;
-        }
+/// The error box of a month that failed, with its cause; `seguono`: planned months after it were
+/// not computed.
+QString TestoFallimento(const QDate& mese, const QString& causa, bool seguono)
+{
+    return QStringLiteral("Si sono verificati degli errori in elaborazione: \r\n\r\nCedolino di ") +
+           TKVTCedolino::NomeMese(mese) + QStringLiteral(": ") + causa + QStringLiteral("\r\n\r\nIl cedolino di ") +
+           TKVTCedolino::NomeMese(mese) + QStringLiteral(" resta aperto") +
+           (seguono ? QStringLiteral(" e i cedolini successivi non sono stati elaborati") : QString()) + u'.';
+}
 
-        // The month's state is read inside its unit of work, under the lock of the contract month
-        // that the batch run and the computation take, and under the lock of the month after it,
-        // whose batch computation reads this month's state: what another workstation committed
-        // is seen, and it waits for this month. Reading, computing and consolidating the month
-        // are one unit.
-        enum class Decisione
-        {
-            Elaborato,
-            Consolidato,    // found consolidated by another run: left as it is
-            Successivi,     // a later month is consolidated: computing this one would reopen it
-            Assente,        // deleted meanwhile
-            Fallito,
-        };
-        Decisione decisione = Decisione::Fallito;
-        QString causa;
-        try
-        {
-            std::optional<TKVTTransazione> conScatti;
-            if (!scattiAggiornati)
-            {
-                conScatti.emplace();
-                TKVTMesiBloccati::BloccaContratto(numContratto);
-            }
-            TKVTMesiBloccati mesi(numContratto, primo, primo.addMonths(1));
-            if (!scattiAggiornati)
-            {
-                TKVTContratti contratti;
-                contratti.AggiornaScatti(contratti.CaricaContratto(numContratto, ultimoPianificato, 0, false, false,
-                                                                   ultimoPianificato, false),
-                                         ultimoPianificato);
-                scattiAggiornati = true;
-            }
-            const QMap<QDate, QString>& stati = mesi.Stati();
-            bool successivi = false;
-            for (auto it = stati.upperBound(primo); it != stati.end(); ++it)
-                successivi = successivi || it.value() == TKVTCedolino::StatoConsolidato;
-            if (!mesi.Presente(primo))
-                decisione = Decisione::Assente;
-            else if (mesi.Consolidato(primo) && !ricalcolo)
-                decisione = Decisione::Consolidato;
-            else if (successivi)
-                decisione = Decisione::Successivi;
-            else
-            {
-                const SKVTDatiContratto revisione =
-                    TKVTContratti().CaricaContratto(numContratto, primo, 0, false, false, primo, true);
-                if (ElaboraCedolino(revisione, primo.month(), primo.year(), &causa))
-                    decisione = Decisione::Elaborato;
-            }
-            // A month left as it was has nothing to keep but the locks (and the increments), which
-            // the commit frees; a failed month is rolled back.
-            if (decisione != Decisione::Fallito)
-            {
-                mesi.Commit();
-                if (conScatti)
-                    conScatti->Commit();
-            }
-        }
-        catch (const EKVTDatabase& e)
-        {
-            decisione = Decisione::Fallito;
-            causa = e.Messaggio();
-        }
-
-        switch (decisione)
-        {
-        case Decisione::Elaborato:
-            ++m_elaborati;
-            KVTScriviLog(Sorgente, Area(numContratto) + QStringLiteral(": Elaborato ") + MeseAnno(primo), 1);
-            continue;
-        case Decisione::Consolidato:
-            giaConsolidati << TKVTCedolino::NomeMese(primo);
-            salta(primo, QStringLiteral(" presente ed elaborato"));
-            continue;
-        case Decisione::Successivi:
-            nonRicalcolati << TKVTCedolino::NomeMese(primo);
-            salta(primo, QStringLiteral(" non elaborato, cedolini successivi consolidati"));
-            continue;
-        case Decisione::Assente:
-            eliminati << TKVTCedolino::NomeMese(primo);
-            salta(primo, QStringLiteral(" non più presente"));
-            continue;
-        case Decisione::Fallito:
-            break;
-        }
-
-        if (causa.isEmpty())
-            causa = QStringLiteral("errore sconosciuto");
-        m_esito = TKVTEsito::Fallito;
-        m_meseFallito = primo;
-        m_errore = causa;
-        KVTScriviLog(Sorgente,
-                     QStringLiteral("ERRORE - ") + Area(numContratto) + QStringLiteral(": Elaborazione ") +
-                         MeseAnno(primo),
-                     99);
-        progresso->Termina(QStringLiteral("Elaborazione interrotta"));
-        QString testo = QStringLiteral("Si sono verificati degli errori in elaborazione: \r\n\r\nCedolino di ") +
-                        TKVTCedolino::NomeMese(primo) + QStringLiteral(": ") + causa +
-                        QStringLiteral("\r\n\r\nIl cedolino di ") + TKVTCedolino::NomeMese(primo) +
-                        QStringLiteral(" resta aperto");
-        if (i + 1 < mesi.size())
-            testo += QStringLiteral(" e i cedolini successivi non sono stati elaborati");
-        interazione.Messaggio(testo + u'.', TKVTTipoMessaggio::Errore);
-        break;
-    }
-    interazione.ElaboraMessaggi();
-
-    // What was found done by another workstation meanwhile is told, once, after the run.
+/// What "Elabora" found done by another workstation meanwhile, told once after the run: the months
+/// consolidated, those left since a later month is consolidated, those deleted (each "Febbraio
+/// 2025"); empty when none.
+QString AvvisoSaltati(const QStringList& giaConsolidati, const QStringList& nonRicalcolati,
+                      const QStringList& eliminati)
+{
     QStringList avvisi;
     if (!giaConsolidati.isEmpty())
         avvisi << (giaConsolidati.size() == 1
@@ -542,8 +433,138 @@ bool TKVTCedolinoComandi::Elabora(const QString& numContratto, bool chiedi, bool
         avvisi << QStringLiteral("Il cedolino di ") + eliminati.join(QStringLiteral(", ")) +
                       QStringLiteral(" è stato nel frattempo cancellato da un'altra postazione: non è stato "
                                      "elaborato.");
-    if (!avvisi.isEmpty())
-        interazione.Messaggio(avvisi.join(QStringLiteral("\r\n\r\n")), TKVTTipoMessaggio::Informazione);
+    return avvisi.join(QStringLiteral("\r\n\r\n"));
+}
+} // namespace
+
+bool TKVTCedolinoComandi::Elabora(const QString& numContratto, bool chiedi, bool ultimoMostrato)
+{
+    m_esito = TKVTEsito::NonAvviato;
+    m_elaborati = 0;
+    m_meseFallito = QDate();
+    m_errore.clear();
+    m_saltati.clear();
+    IKVTInterazione& interazione = KVTInterazione();
+    if (!Consentito(numContratto, QStringLiteral("i cedolini non sono stati elaborati.")))
+        return false;
+    if (numContratto.isEmpty())
+    {
+        interazione.Messaggio(QStringLiteral("Nessun cedolino selezionato"), TKVTTipoMessaggio::Avviso);
+        return false;
+    }
+    interazione.ElaboraMessaggi();
+
+    // The list is only the plan: each month is read again and decided under its lock below, since
+    // a batch run of another workstation may consolidate it meanwhile.
+    SPianoElabora piano;
+    try
+    {
+        int conteggio = 0;
+        piano = Pianifica(TKVTCedolino().ElencoCedolini(numContratto, DataNulla(), conteggio), ultimoMostrato);
+    }
+    catch (const EKVTDatabase& e)
+    {
+        m_esito = TKVTEsito::Fallito;
+        m_errore = e.Messaggio();
+        interazione.Messaggio(QStringLiteral("Si sono verificati degli errori in elaborazione: \r\n\r\n") + m_errore,
+                              TKVTTipoMessaggio::Errore);
+        KVTScriviLog(Sorgente, QStringLiteral("ERRORE - ") + Area(numContratto) + QStringLiteral(": Elaborazione"), 99);
+        return false;
+    }
+    const QList<QDate>& mesi = piano.Mesi;
+    // Whatever is computed is asked about first, naming the months. Nothing to do asks nothing.
+    // Computing the months is the routine step of the month's work: Enter goes on.
+    if (chiedi && !mesi.isEmpty() &&
+        !interazione.DomandaPredefinitaSi(DomandaElabora(piano), TKVTTipoMessaggio::Informazione))
+        return false;
+    if (mesi.isEmpty() && piano.Emessi)
+    {
+        // Every month is already computed and consolidated (by another workstation, when the
+        // window still showed one open): nothing runs, and the user is told.
+        interazione.Messaggio(QStringLiteral("Non ci sono cedolini da elaborare: tutti i cedolini del contratto sono "
+                                             "già elaborati e consolidati."),
+                              TKVTTipoMessaggio::Informazione);
+        m_esito = TKVTEsito::Completato;
+        return true;
+    }
+    // From here the run waits in vain for another workstation once at most: a month, or the
+    // contract's increments, busy past the longest wait ends it with the busy message.
+    std::optional<TKVTMesiBloccati::Comando> comando;
+    if (!mesi.isEmpty())
+        comando.emplace(numContratto, mesi.first(), mesi.last());
+    // The seniority increments are brought up to date, as of the newest month to compute, in the
+    // unit of work of the first month, before the months read them (loading a contract stores
+    // nothing).
+    QDate scatti = mesi.isEmpty() ? QDate() : mesi.last();
+
+    const std::unique_ptr<IKVTProgresso> progresso = interazione.NuovoProgresso();
+    progresso->Avvia(QStringLiteral("Elaborazione cedolini"), piano.Ricalcolo ? 0 : static_cast<int>(mesi.size()));
+    m_esito = TKVTEsito::Completato;
+    QStringList giaConsolidati, nonRicalcolati, eliminati;
+    // A month left as it is: kept in the list of the months skipped, and the reason logged.
+    const auto salta = [&](QStringList& elenco, const QDate& mese, const QString& motivo)
+    {
+        elenco << TKVTCedolino::NomeMese(mese);
+        m_saltati.append(mese);
+        KVTScriviLog(Sorgente, Area(numContratto) + QStringLiteral(": Cedolino ") + MeseAnno(mese) + motivo, 1);
+    };
+    for (qsizetype i = 0; i < mesi.size(); ++i)
+    {
+        const QDate primo = mesi[i];
+        interazione.ElaboraMessaggi();
+        if (!progresso->Avanza(QStringLiteral("Elaboro Contratto: ") + numContratto + QStringLiteral(" - Anno: ") +
+                               primo.toString(QStringLiteral("yyyy")) + QStringLiteral(" - Mese: ") +
+                               primo.toString(QStringLiteral("MM"))))
+        {
+            m_esito = TKVTEsito::Annullato;
+            break;
+        }
+
+        QString causa;
+        const std::optional<TKVTRegoleElaborazione::TKVTScelta> scelta =
+            ElaboraMese(numContratto, primo, piano.Ricalcolo, scatti, causa);
+        scatti = QDate();
+        if (scelta == TKVTRegoleElaborazione::TKVTScelta::Elabora)
+        {
+            ++m_elaborati;
+            KVTScriviLog(Sorgente, Area(numContratto) + QStringLiteral(": Elaborato ") + MeseAnno(primo), 1);
+            continue;
+        }
+        if (scelta == TKVTRegoleElaborazione::TKVTScelta::Consolidato)
+        {
+            salta(giaConsolidati, primo, QStringLiteral(" presente ed elaborato"));
+            continue;
+        }
+        if (scelta == TKVTRegoleElaborazione::TKVTScelta::Successivi)
+        {
+            salta(nonRicalcolati, primo, QStringLiteral(" non elaborato, cedolini successivi consolidati"));
+            continue;
+        }
+        if (scelta == TKVTRegoleElaborazione::TKVTScelta::Assente)
+        {
+            salta(eliminati, primo, QStringLiteral(" non più presente"));
+            continue;
+        }
+
+        // The month failed: it stays open and the run stops there.
+        if (causa.isEmpty())
+            causa = QStringLiteral("errore sconosciuto");
+        m_esito = TKVTEsito::Fallito;
+        m_meseFallito = primo;
+        m_errore = causa;
+        KVTScriviLog(Sorgente,
+                     QStringLiteral("ERRORE - ") + Area(numContratto) + QStringLiteral(": Elaborazione ") +
+                         MeseAnno(primo),
+                     99);
+        progresso->Termina(QStringLiteral("Elaborazione interrotta"));
+        interazione.Messaggio(TestoFallimento(primo, causa, i + 1 < mesi.size()), TKVTTipoMessaggio::Errore);
+        break;
+    }
+    interazione.ElaboraMessaggi();
+
+    // What was found done by another workstation meanwhile is told, once, after the run.
+    if (const QString avviso = AvvisoSaltati(giaConsolidati, nonRicalcolati, eliminati); !avviso.isEmpty())
+        interazione.Messaggio(avviso, TKVTTipoMessaggio::Informazione);
     return m_esito == TKVTEsito::Completato;
 }
 

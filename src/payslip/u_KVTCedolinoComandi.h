@@ -125,8 +125,8 @@ class TKVTCedolinoComandi
     ///  5. for each month: "Elaboro Contratto: <n> - Anno: <yyyy> - Mese: <mm>" in the progress
     ///     window ("Annulla" stops before the month); then, in one unit of work, under the lock of
     ///     the contract month and of the month after it (TKVTMesiBloccati, the locks the batch run
-    ///     takes), the month's state is read again and decided: a month
-    ///     another workstation has consolidated meanwhile (but the newest month computed again)
+    ///     takes), the month's state is read again and decided (TKVTRegoleElaborazione::Elabora):
+    ///     a month another workstation has consolidated meanwhile (but the newest month computed again)
     ///     is left as it is ("CEDOLINO <n>: Cedolino <mm>/<yyyy> presente ed elaborato", level 1);
     ///     a month with a consolidated month after it is not computed, since consolidating it
     ///     would reopen that month ("… non elaborato, cedolini successivi consolidati", level 1);

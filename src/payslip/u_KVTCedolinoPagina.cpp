@@ -554,6 +554,17 @@ QString TKVTPaginaCedolino::HtmlNotaTredicesima()
 // ---------------------------------------------------------------------------------------------
 // The day grid
 
+QString TKVTPaginaCedolino::CollegamentoGiorno(const SKVTCedolino& cedolino, const QString& data, const QString& modo,
+                                               const QList<QPair<QString, QString>>& altri) const
+{
+    QList<QPair<QString, QString>> p{{QStringLiteral("action"), QStringLiteral("select_value")},
+                                     {QStringLiteral("date"), data}};
+    p += ParametriMese(cedolino);
+    p += altri;
+    p.append({QStringLiteral("mode"), modo});
+    return Collegamento(p);
+}
+
 QString TKVTPaginaCedolino::HtmlGrigliaMese(int indice, int primo, int ultimo, bool titolo)
 {
     m_indice = indice;
@@ -562,155 +573,154 @@ QString TKVTPaginaCedolino::HtmlGrigliaMese(int indice, int primo, int ultimo, b
         return QString();
     const SKVTDatiContratto& contratto = m_stato.Contratto;
     const SKVTInfoData info = m_date.InfoData(cedolino->Data);
-    const int giorni = info.GiorniMese;
-    const int fine = std::min(ultimo, giorni);
-    const QString dataNulla = Giorno(DataNulla());
-    const auto parametri =
-        [&](const QString& data, const QString& modo, const QList<QPair<QString, QString>>& altri = {})
-    {
-        QList<QPair<QString, QString>> p{{QStringLiteral("action"), QStringLiteral("select_value")},
-                                         {QStringLiteral("date"), data}};
-        p += ParametriMese(*cedolino);
-        p += altri;
-        p.append({QStringLiteral("mode"), modo});
-        return Collegamento(p);
-    };
+    SKVTGiorniGriglia giorni;
+    giorni.Primo = primo;
+    giorni.Fine = std::min(ultimo, info.GiorniMese);
 
     QString html;
     if (titolo)
         html += QStringLiteral("<h1>Cedolino del mese di ") + info.TestoMese + u' ' + QString::number(info.Anno) +
-                QStringLiteral(" <small>[<a href=\"") + parametri(dataNulla, QStringLiteral("title_click")) +
+                QStringLiteral(" <small>[<a href=\"") +
+                CollegamentoGiorno(*cedolino, Giorno(DataNulla()), QStringLiteral("title_click")) +
                 QStringLiteral("\">azioni sul mese</a>]</small></h1>");
 
     // The class of each day column, worked out once: a holiday (or rest day, or patron saint's day)
     // and a day outside the employment. The date service reads the month's holidays once.
-    std::vector<QString> classi(static_cast<size_t>(giorni) + 1);
-    std::vector<QDate> date(static_cast<size_t>(giorni) + 1);
+    giorni.Classi.resize(static_cast<size_t>(info.GiorniMese) + 1);
+    giorni.Date.resize(static_cast<size_t>(info.GiorniMese) + 1);
     const bool licenziato = contratto.DataLic.isValid() && contratto.DataLic > contratto.DataAss;
-    for (int c = std::max(primo, 1); c <= fine; ++c)
+    for (int c = std::max(primo, 1); c <= giorni.Fine; ++c)
     {
         const QDate giorno(info.Anno, info.Mese, c);
-        date[c] = giorno;
+        giorni.Date[c] = giorno;
         QString descrizione;
         QStringList k;
         if (m_date.GiornoFestivo(giorno, descrizione, contratto) > 0)
             k << QStringLiteral("c_festivo");
         if (giorno < contratto.DataAss || (licenziato && giorno > contratto.DataLic))
             k << QStringLiteral("c_fuori_contratto");
-        classi[c] = k.join(u' ');
+        giorni.Classi[c] = k.join(u' ');
     }
 
     html += QStringLiteral("<div class=\"c_main_table\"><table><tr><th class=\"\"></th>");
-    for (int c = primo; c <= fine; ++c)
+    for (int c = primo; c <= giorni.Fine; ++c)
     {
-        const QString giorno = Giorno(date[c]);
-        html += QStringLiteral("<th class=\"") + classi[c] +
+        const QString giorno = Giorno(giorni.Date[c]);
+        html += QStringLiteral("<th class=\"") + giorni.Classi[c] +
                 QStringLiteral("\"><a title=\"Cliccare qui per modificare tutti i dati relativi al giorno ") + giorno +
-                QStringLiteral("\" href=\"") + parametri(giorno, QStringLiteral("date_click")) + QStringLiteral("\">") +
-                m_date.NomeGiornoIso(date[c].dayOfWeek()).left(2) + kNbsp + QString::number(c) +
-                QStringLiteral("</a></th>");
+                QStringLiteral("\" href=\"") + CollegamentoGiorno(*cedolino, giorno, QStringLiteral("date_click")) +
+                QStringLiteral("\">") + m_date.NomeGiornoIso(giorni.Date[c].dayOfWeek()).left(2) + kNbsp +
+                QString::number(c) + QStringLiteral("</a></th>");
     }
     html += QStringLiteral("</tr>");
 
     const SKVTElencoMovimentiCedolino mese =
         TKVTCedolino().RiassuntoMovimenti(cedolino->Contratti_Num, cedolino->Data, true);
-    const SKVTElencoTipiMovimento& catalogo = Catalogo();
     for (const QString& codice : mese.Codici)
-    {
-        std::vector<QString> testi(static_cast<size_t>(giorni) + 1);
-        std::vector<double> valori(static_cast<size_t>(giorni) + 1, 0.0);
-        std::vector<bool> azzerati(static_cast<size_t>(giorni) + 1, false);
-        for (const SKVTMovimento& m : mese.Elementi)
-        {
-            if (m.MovimentiTipi_Codice != codice || !m.Data.isValid())
-                continue;
-            const int d = m.Data.day();
-            testi[d] = Quantita(m.QuantitaNonAzzerata);
-            valori[d] = m.QuantitaNonAzzerata;
-            azzerati[d] = m.Azzerato;
-        }
-        const SKVTTipoMovimento tipo = TKVTMovimentiTipi::TrovaInElenco(catalogo, codice);
-        const int comportamento = tipo.Comportamento;
-        // The unit of the row: hours, days, a number or an amount; a type counted in days for monthly
-        // pay is counted in hours for hourly pay.
-        QString unita;
-        if (comportamento == 1 || (comportamento == 0 && contratto.MetodoRetribuzione == 1))
-            unita = QStringLiteral("Ore");
-        else if (comportamento == 2 || comportamento == 0)
-            unita = QStringLiteral("GG");
-        else if (comportamento == 3)
-            unita = QStringLiteral("NUM");
-        else if (comportamento == 4)
-            unita = QStringLiteral("EUR");
-        const QString descrizione = tipo.Codice.isEmpty() ? codice : tipo.Descrizione;
-        const QString titoloRiga = unita.isEmpty() ? descrizione : unita + u' ' + descrizione;
-        QString etichetta = TestoUnito(titoloRiga);
-
-        const auto cella =
-            [&](const QString& classe, const QString& suggerimento, const QString& href, const QString& testo)
-        {
-            return QStringLiteral("<td class=\"") + classe + QStringLiteral("\"><a title=\"") + suggerimento +
-                   QStringLiteral("\" href=\"") + href + QStringLiteral("\">") + testo + QStringLiteral("</a></td>");
-        };
-        const auto altri = [&](bool azzerato, const QString& valore) -> QList<QPair<QString, QString>>
-        {
-            return {{QStringLiteral("cod_mov"), codice},
-                    {QStringLiteral("azzerato"), TKVTDatabase::BoolStr(azzerato)},
-                    {QStringLiteral("val"), valore}};
-        };
-
-        html += QStringLiteral("<tr>");
-        // The row title: the month's values of the type.
-        html += cella(QString(),
-                      QStringLiteral("Clicca qui per modificare il valore di [") + etichetta +
-                          QStringLiteral("] di tutto il mese corrente"),
-                      parametri(dataNulla, QStringLiteral("movtype_click"), altri(false, titoloRiga)),
-                      QStringLiteral("<b>") + etichetta + QStringLiteral("&nbsp;</b>"));
-        for (int c = primo; c <= fine; ++c)
-        {
-            const QString giorno = Giorno(date[c]);
-            const QString& v = testi[c];
-            if (v.isEmpty() || v == QLatin1String("0"))
-            {
-                html += cella((classi[c] + QStringLiteral(" c_only_hover_visible")).trimmed(),
-                              QStringLiteral("Clicca qui per inserire [") + etichetta +
-                                  QStringLiteral("] nel giorno ") + giorno,
-                              parametri(giorno, QStringLiteral("plus_click"), altri(azzerati[c], v)),
-                              QStringLiteral("&nbsp;&nbsp;&nbsp;<b>+</b>&nbsp;&nbsp;&nbsp;"));
-                continue;
-            }
-            const double numero = valori[c];
-            if (numero > -1)
-            {
-                QString testo;
-                if (comportamento == 0 || comportamento == 1)
-                    testo = m_date.MinutiInOra(static_cast<int>(std::lround(numero)));
-                else if (comportamento == 2)
-                    testo = azzerati[c] ? QStringLiteral("<strong>O</strong>") : QStringLiteral("<strong>X</strong>");
-                else if (comportamento == 4)
-                    testo = KVTTestoImporto(numero);
-                else
-                    testo = Giorni(numero);
-                html += cella(classi[c],
-                              QStringLiteral("Clicca qui per modificare il valore di [") + etichetta +
-                                  QStringLiteral("] nel giorno ") + giorno,
-                              parametri(giorno, QStringLiteral("value_click"), altri(azzerati[c], v)), testo);
-            }
-            else
-            {
-                // A value of -1 or less stands for the type's values of the month, as the title.
-                etichetta = v;
-                html += cella(classi[c],
-                              QStringLiteral("Clicca qui per modificare il valore di [") + v +
-                                  QStringLiteral("] di tutto il mese corrente"),
-                              parametri(giorno, QStringLiteral("movtype_click"), altri(azzerati[c], v)),
-                              QStringLiteral("<b>") + v + QStringLiteral("&nbsp;</b>"));
-            }
-        }
-        html += QStringLiteral("</tr>");
-    }
+        html += HtmlRigaGriglia(*cedolino, mese, codice, giorni);
     html += QStringLiteral("</table></div>");
     return html;
+}
+
+QString TKVTPaginaCedolino::HtmlRigaGriglia(const SKVTCedolino& cedolino, const SKVTElencoMovimentiCedolino& mese,
+                                            const QString& codice, const SKVTGiorniGriglia& giorni)
+{
+    const SKVTDatiContratto& contratto = m_stato.Contratto;
+    const QString dataNulla = Giorno(DataNulla());
+    const size_t colonne = giorni.Date.size();
+    std::vector<QString> testi(colonne);
+    std::vector<double> valori(colonne, 0.0);
+    std::vector<bool> azzerati(colonne, false);
+    for (const SKVTMovimento& m : mese.Elementi)
+    {
+        if (m.MovimentiTipi_Codice != codice || !m.Data.isValid())
+            continue;
+        const int d = m.Data.day();
+        testi[d] = Quantita(m.QuantitaNonAzzerata);
+        valori[d] = m.QuantitaNonAzzerata;
+        azzerati[d] = m.Azzerato;
+    }
+    const SKVTTipoMovimento tipo = TKVTMovimentiTipi::TrovaInElenco(Catalogo(), codice);
+    const int comportamento = tipo.Comportamento;
+    // The unit of the row: hours, days, a number or an amount; a type counted in days for monthly
+    // pay is counted in hours for hourly pay.
+    QString unita;
+    if (comportamento == 1 || (comportamento == 0 && contratto.MetodoRetribuzione == 1))
+        unita = QStringLiteral("Ore");
+    else if (comportamento == 2 || comportamento == 0)
+        unita = QStringLiteral("GG");
+    else if (comportamento == 3)
+        unita = QStringLiteral("NUM");
+    else if (comportamento == 4)
+        unita = QStringLiteral("EUR");
+    const QString descrizione = tipo.Codice.isEmpty() ? codice : tipo.Descrizione;
+    const QString titoloRiga = unita.isEmpty() ? descrizione : unita + u' ' + descrizione;
+    QString etichetta = TestoUnito(titoloRiga);
+
+    const auto cella =
+        [&](const QString& classe, const QString& suggerimento, const QString& href, const QString& testo)
+    {
+        return QStringLiteral("<td class=\"") + classe + QStringLiteral("\"><a title=\"") + suggerimento +
+               QStringLiteral("\" href=\"") + href + QStringLiteral("\">") + testo + QStringLiteral("</a></td>");
+    };
+    const auto altri = [&](bool azzerato, const QString& valore) -> QList<QPair<QString, QString>>
+    {
+        return {{QStringLiteral("cod_mov"), codice},
+                {QStringLiteral("azzerato"), TKVTDatabase::BoolStr(azzerato)},
+                {QStringLiteral("val"), valore}};
+    };
+
+    QString html = QStringLiteral("<tr>");
+    // The row title: the month's values of the type.
+    html += cella(QString(),
+                  QStringLiteral("Clicca qui per modificare il valore di [") + etichetta +
+                      QStringLiteral("] di tutto il mese corrente"),
+                  CollegamentoGiorno(cedolino, dataNulla, QStringLiteral("movtype_click"), altri(false, titoloRiga)),
+                  QStringLiteral("<b>") + etichetta + QStringLiteral("&nbsp;</b>"));
+    for (int c = giorni.Primo; c <= giorni.Fine; ++c)
+    {
+        const QString giorno = Giorno(giorni.Date[c]);
+        const QString& classe = giorni.Classi[c];
+        const QString& v = testi[c];
+        if (v.isEmpty() || v == QLatin1String("0"))
+        {
+            html += cella((classe + QStringLiteral(" c_only_hover_visible")).trimmed(),
+                          QStringLiteral("Clicca qui per inserire [") + etichetta + QStringLiteral("] nel giorno ") +
+                              giorno,
+                          CollegamentoGiorno(cedolino, giorno, QStringLiteral("plus_click"), altri(azzerati[c], v)),
+                          QStringLiteral("&nbsp;&nbsp;&nbsp;<b>+</b>&nbsp;&nbsp;&nbsp;"));
+            continue;
+        }
+        const double numero = valori[c];
+        if (numero > -1)
+        {
+            QString testo;
+            if (comportamento == 0 || comportamento == 1)
+                testo = m_date.MinutiInOra(static_cast<int>(std::lround(numero)));
+            else if (comportamento == 2)
+                testo = azzerati[c] ? QStringLiteral("<strong>O</strong>") : QStringLiteral("<strong>X</strong>");
+            else if (comportamento == 4)
+                testo = KVTTestoImporto(numero);
+            else
+                testo = Giorni(numero);
+            html += cella(classe,
+                          QStringLiteral("Clicca qui per modificare il valore di [") + etichetta +
+                              QStringLiteral("] nel giorno ") + giorno,
+                          CollegamentoGiorno(cedolino, giorno, QStringLiteral("value_click"), altri(azzerati[c], v)),
+                          testo);
+        }
+        else
+        {
+            // A value of -1 or less stands for the type's values of the month, as the title.
+            etichetta = v;
+            html += cella(classe,
+                          QStringLiteral("Clicca qui per modificare il valore di [") + v +
+                              QStringLiteral("] di tutto il mese corrente"),
+                          CollegamentoGiorno(cedolino, giorno, QStringLiteral("movtype_click"), altri(azzerati[c], v)),
+                          QStringLiteral("<b>") + v + QStringLiteral("&nbsp;</b>"));
+        }
+    }
+    return html + QStringLiteral("</tr>");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <vector>
 
 /// The nine boxes of the month page, in the order the page places them. Each has its toggle in
 /// the payslip window and its key in the section BoxCedolino of the settings file.
@@ -178,9 +179,26 @@ class TKVTPaginaCedolino
     static QString Collegamento(const QList<QPair<QString, QString>>& parametri);
 
   private:
+    /// The day columns of the grid: the days shown (`Primo` to `Fine`) and, by day of the month,
+    /// each day's date and the classes of its cells (a holiday, a day outside the employment).
+    struct SKVTGiorniGriglia
+    {
+        int Primo = 1;
+        int Fine = 0;
+        std::vector<QDate> Date;
+        std::vector<QString> Classi;
+    };
+
     const SKVTCedolino* Cedolino(int indice) const;
     const SKVTElencoTipiMovimento& Catalogo();
     QList<QPair<QString, QString>> ParametriMese(const SKVTCedolino& cedolino) const;
+    /// The href of a command of the day grid on the day `data` (dd/MM/yyyy) of the month: the
+    /// action "select_value", the month's pairs, `altri` and the mode.
+    QString CollegamentoGiorno(const SKVTCedolino& cedolino, const QString& data, const QString& modo,
+                               const QList<QPair<QString, QString>>& altri = {}) const;
+    /// The grid's row of the movement type `codice`: its title, then a cell for each day shown.
+    QString HtmlRigaGriglia(const SKVTCedolino& cedolino, const SKVTElencoMovimentiCedolino& mese,
+                            const QString& codice, const SKVTGiorniGriglia& giorni);
     QString CampiNascostiMese(const QString& azione, const SKVTCedolino& cedolino) const;
 
     QString Campo(const QString& nome, const QString& valore, int dimensione) const;

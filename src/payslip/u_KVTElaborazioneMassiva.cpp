@@ -182,6 +182,62 @@ void TKVTElaborazioneMassiva::AvvisaMinimo(const SKVTDatiContratto& revisione, c
     }
 }
 
+TKVTElaborazioneMassiva::SEsitoMese TKVTElaborazioneMassiva::ElaboraMese(const QString& numero, const QDate& primo,
+                                                                         const QDate& inizio,
+                                                                         SKVTDatiContratto& revisione)
+{
+    SEsitoMese esito;
+    try
+    {
+        TKVTMesiBloccati mesi(numero, primo, primo);
+        esito.Emesso = mesi.Presente(primo);
+        const TKVTRegoleElaborazione::SKVTDecisione decisione =
+            TKVTRegoleElaborazione({primo, mesi.Stati(), mesi.ContrattoPresente(), mesi.Licenziamento()})
+                .ElaborazioneMassiva(inizio);
+        if (decisione.Scelta == TKVTRegoleElaborazione::TKVTScelta::Elabora)
+        {
+            const QString mese = MeseAnno(primo);
+            Riga(QStringLiteral("Contratto: ") + numero + QStringLiteral(" - Elaborazione cedolino ") + mese);
+            // The revision in force on the month's 1st, as the payslip window computes it (read
+            // again only when the month leaves the one read before); the computation reads no
+            // more of the persons than their codes and names.
+            if (!InVigore(revisione, primo))
+                revisione = TKVTContratti().CaricaContratto(numero, primo, 0, false, false, primo, false);
+            if (revisione.NumContratto.isEmpty())
+            {
+                // Which months lack a revision and how to give them one.
+                if (TKVTCedolino().RevisioneMancante(numero, primo, &esito.Causa).isEmpty())
+                    esito.Causa = QStringLiteral("nessuna revisione del contratto in vigore il ") +
+                                  primo.toString(QStringLiteral("dd/MM/yyyy"));
+                return esito;
+            }
+            // An open month is not issued again, so its note and its movements stay as the user
+            // left them.
+            if (decisione.Emetti &&
+                !TKVTCedolino().CreaNuovoCedolino(revisione, CalcolaInfoData(primo), nullptr, &esito.Causa))
+            {
+                esito.Causa = QStringLiteral("il cedolino non è stato emesso: ") + esito.Causa;
+                return esito;
+            }
+            // The revision with the pay of the month (the minimum wage in force on its 1st).
+            revisione = TKVTCalcolo::ContrattoDelMese(revisione, primo.year(), primo.month());
+            if (!TKVTCedolinoComandi::ElaboraCedolino(revisione, primo.month(), primo.year(), &esito.Causa))
+                return esito;
+        }
+        // A month left as it was has nothing to keep but the lock, which the commit frees; a
+        // failed month is rolled back.
+        mesi.Commit();
+        esito.Decisione = decisione;
+    }
+    catch (const EKVTDatabase& e)
+    {
+        esito.Decisione.reset();
+        esito.Causa = e.Messaggio();
+        esito.Occupato = e.Occupato();
+    }
+    return esito;
+}
+
 bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa, int annoDa, int meseA, int annoA)
 {
     IKVTInterazione& interazione = KVTInterazione();
@@ -231,137 +287,72 @@ bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa
             return false;
         }
 
-        // The month's state is read inside its unit of work, under the lock of the contract month
-        // that its computation takes: another run of the same months (another workstation) is
-        // waited for, and what it committed is seen. Issue, computation and consolidation are in
-        // that same unit, all or nothing.
-        enum class Esito
+        const SEsitoMese esito = ElaboraMese(numero, primo, inizio, revisione);
+        if (esito.Decisione)
         {
-            Elaborato,
-            Presente,
-            PrecedenteAperto,
-            Terminato, // after the month of the dismissal
-            Eliminato, // the contract deleted by another workstation
-            Fallito,
-        };
-        Esito esito = Esito::Fallito;
-        QString causa;
-        bool emesso = false;
-        bool occupato = false; // the month's lock not obtained in time: nothing is tried again
-        try
-        {
-            TKVTMesiBloccati mesi(numero, primo, primo);
-            // A month needs the month before computed, but the first month the program pays.
-            const QDate precedente = primo.addMonths(-1);
-            emesso = mesi.Presente(primo);
-            // A month consolidated before the dismissal was recorded stays as it is.
-            causa = emesso && mesi.Consolidato(primo) ? QString() : mesi.DopoLicenziamento(primo, !emesso);
-            if (!mesi.ContrattoPresente())
-                esito = Esito::Eliminato;
-            else if (!causa.isEmpty())
-                esito = Esito::Terminato;
-            else if (primo != inizio && !mesi.Consolidato(precedente))
-                esito = Esito::PrecedenteAperto;
-            else if (emesso && mesi.Consolidato(primo))
-                esito = Esito::Presente;
-            else
+            switch (esito.Decisione->Scelta)
             {
-                Riga(contratto + QStringLiteral("Elaborazione cedolino ") + mese);
-                // The revision in force on the month's 1st, as the payslip window computes it (read
-                // again only when the month leaves the one read before); the computation reads no
-                // more of the persons than their codes and names.
-                if (!InVigore(revisione, primo))
-                    revisione = TKVTContratti().CaricaContratto(numero, primo, 0, false, false, primo, false);
-                if (revisione.NumContratto.isEmpty())
-                {
-                    // Which months lack a revision and how to give them one.
-                    if (TKVTCedolino().RevisioneMancante(numero, primo, &causa).isEmpty())
-                        causa = QStringLiteral("nessuna revisione del contratto in vigore il ") +
-                                primo.toString(QStringLiteral("dd/MM/yyyy"));
-                }
-                // An open month is not issued again, so its note and its movements stay as the user
-                // left them.
-                else if (!emesso && !TKVTCedolino().CreaNuovoCedolino(revisione, CalcolaInfoData(primo), nullptr, &causa))
-                    causa = QStringLiteral("il cedolino non è stato emesso: ") + causa;
-                else
-                {
-                    // The revision with the pay of the month (the minimum wage in force on its 1st).
-                    revisione = TKVTCalcolo::ContrattoDelMese(revisione, primo.year(), primo.month());
-                    if (TKVTCedolinoComandi::ElaboraCedolino(revisione, primo.month(), primo.year(), &causa))
-                        esito = Esito::Elaborato;
-                }
+            case TKVTRegoleElaborazione::TKVTScelta::Elabora:
+                consolidati.insert(primo);
+                // Written once the month is stored, outside its unit of work: a row of its own, with
+                // no savepoint to guard the month's work from it.
+                KVTScriviLog(Sorgente, area + QStringLiteral("Elaborazione cedolino ") + mese, 2);
+                AvvisaMinimo(revisione, primo, contratto, area, mese);
+                ++m_elaborati;
+                interazione.ElaboraMessaggi();
+                continue;
+            case TKVTRegoleElaborazione::TKVTScelta::Consolidato:
+                consolidati.insert(primo);
+                Riga(contratto + QStringLiteral("Cedolino ") + mese + QStringLiteral(" presente ed elaborato"));
+                KVTScriviLog(Sorgente,
+                             area + QStringLiteral("Cedolino ") + mese + QStringLiteral(" presente ed elaborato"), 2);
+                interazione.ElaboraMessaggi();
+                continue;
+            case TKVTRegoleElaborazione::TKVTScelta::PrecedenteAperto:
+            {
+                // A month this run consolidated and that is gone now was deleted by another
+                // workstation meanwhile: the contract stops, and the run does not end in success.
+                const QString precedente = MeseAnno(primo.addMonths(-1));
+                const QString testo =
+                    consolidati.contains(primo.addMonths(-1))
+                        ? QStringLiteral("Cedolino ") + precedente +
+                              QStringLiteral(" cancellato nel frattempo da un'altra postazione: "
+                                             "elaborazione del contratto interrotta")
+                        : QStringLiteral("Cedolino ") + precedente + QStringLiteral(" non CONSOLIDATO");
+                Problema(numero, testo);
+                KVTScriviLog(Sorgente, area + testo, 2);
+                interazione.ElaboraMessaggi();
+                return true;
             }
-            // A month left as it was has nothing to keep but the lock, which the commit frees; a
-            // failed month is rolled back.
-            if (esito != Esito::Fallito)
-                mesi.Commit();
-        }
-        catch (const EKVTDatabase& e)
-        {
-            esito = Esito::Fallito;
-            causa = e.Messaggio();
-            occupato = e.Occupato();
-        }
-
-        switch (esito)
-        {
-        case Esito::Elaborato:
-            consolidati.insert(primo);
-            // Written once the month is stored, outside its unit of work: a row of its own, with
-            // no savepoint to guard the month's work from it.
-            KVTScriviLog(Sorgente, area + QStringLiteral("Elaborazione cedolino ") + mese, 2);
-            AvvisaMinimo(revisione, primo, contratto, area, mese);
-            ++m_elaborati;
-            interazione.ElaboraMessaggi();
-            continue;
-        case Esito::Presente:
-            consolidati.insert(primo);
-            Riga(contratto + QStringLiteral("Cedolino ") + mese + QStringLiteral(" presente ed elaborato"));
-            KVTScriviLog(Sorgente, area + QStringLiteral("Cedolino ") + mese + QStringLiteral(" presente ed elaborato"), 2);
-            interazione.ElaboraMessaggi();
-            continue;
-        case Esito::PrecedenteAperto:
-        {
-            // A month this run consolidated and that is gone now was deleted by another
-            // workstation meanwhile: the contract stops, and the run does not end in success.
-            const QString precedente = MeseAnno(primo.addMonths(-1));
-            const QString testo = consolidati.contains(primo.addMonths(-1))
-                                      ? QStringLiteral("Cedolino ") + precedente +
-                                            QStringLiteral(" cancellato nel frattempo da un'altra postazione: "
-                                                           "elaborazione del contratto interrotta")
-                                      : QStringLiteral("Cedolino ") + precedente + QStringLiteral(" non CONSOLIDATO");
-            Problema(numero, testo);
-            KVTScriviLog(Sorgente, area + testo, 2);
-            interazione.ElaboraMessaggi();
-            return true;
-        }
-        case Esito::Eliminato:
-        {
-            // Its months went with it: nothing of the contract is left to compute.
-            const QString testo = QStringLiteral("Contratto cancellato nel frattempo da un'altra postazione: "
-                                                 "elaborazione del contratto interrotta");
-            Problema(numero, testo);
-            KVTScriviLog(Sorgente, area + testo, 2);
-            interazione.ElaboraMessaggi();
-            return true;
-        }
-        case Esito::Terminato:
-            // The contract ended with the dismissal: its months are all done, nothing failed.
-            Riga(contratto + causa);
-            KVTScriviLog(Sorgente, area + causa, 2);
-            interazione.ElaboraMessaggi();
-            return true;
-        case Esito::Fallito:
-            break;
+            case TKVTRegoleElaborazione::TKVTScelta::ContrattoEliminato:
+            {
+                // Its months went with it: nothing of the contract is left to compute.
+                const QString testo = QStringLiteral("Contratto cancellato nel frattempo da un'altra postazione: "
+                                                     "elaborazione del contratto interrotta");
+                Problema(numero, testo);
+                KVTScriviLog(Sorgente, area + testo, 2);
+                interazione.ElaboraMessaggi();
+                return true;
+            }
+            case TKVTRegoleElaborazione::TKVTScelta::Terminato:
+                // The contract ended with the dismissal: its months are all done, nothing failed.
+                Riga(contratto + esito.Decisione->Causa);
+                KVTScriviLog(Sorgente, area + esito.Decisione->Causa, 2);
+                interazione.ElaboraMessaggi();
+                return true;
+            case TKVTRegoleElaborazione::TKVTScelta::Assente:
+            case TKVTRegoleElaborazione::TKVTScelta::Successivi:
+                // The batch decides no month so.
+                break;
+            }
         }
 
         // The month stays as it was; a month that had no header is issued alone, open, for the
         // user to correct in the payslip window (an issue that fails writes nothing, and a month
         // another run has issued or consolidated meanwhile is left as that run left it).
-        if (!emesso && !occupato && !revisione.NumContratto.isEmpty())
+        if (!esito.Emesso && !esito.Occupato && !revisione.NumContratto.isEmpty())
             TKVTCedolino().CreaNuovoCedolino(revisione, CalcolaInfoData(primo));
-        if (causa.isEmpty())
-            causa = QStringLiteral("errore sconosciuto");
+        const QString causa = esito.Causa.isEmpty() ? QStringLiteral("errore sconosciuto") : esito.Causa;
         Problema(numero, QStringLiteral("ERRORE: cedolino ") + mese + QStringLiteral(" non elaborato: ") + causa);
         KVTScriviLog(Sorgente,
                      QStringLiteral("ERRORE - ") + area + QStringLiteral("Elaborazione cedolino ") + mese +

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "U_kvtdatatypes.h"
+#include "u_KVTRegoleElaborazione.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class IKVTProgresso;
 
@@ -15,7 +17,8 @@ class IKVTProgresso;
 /// computation succeeded).
 ///
 /// For a contract the run starts at the period's first month, or at the month of the contract's
-/// DataIni when that is later, and goes on while the months are in the period:
+/// DataIni when that is later, and goes on while the months are in the period, each month decided
+/// on its state read under its lock (TKVTRegoleElaborazione::ElaborazioneMassiva):
 ///  - a month after the month of the contract's dismissal ends the contract, which has no more
 ///    months (no failure): "Contratto: <n> - Il cedolino di <Mese yyyy> non può essere emesso: il
 ///    contratto è terminato con il licenziamento del dd/MM/yyyy. …" (TKVTCedolino::
@@ -90,6 +93,27 @@ class TKVTElaborazioneMassiva
   private:
     /// The months of one contract; false when the user cancelled.
     bool ElaboraContratto(const QString& numero, int meseDa, int annoDa, int meseA, int annoA);
+
+    /// How one month of a contract ended.
+    struct SEsitoMese
+    {
+        /// What was decided on the month and done; none when the month failed.
+        std::optional<TKVTRegoleElaborazione::SKVTDecisione> Decisione;
+        /// Why the month failed.
+        QString Causa;
+        /// The month had a header when it was read.
+        bool Emesso = false;
+        /// The month's lock was not obtained in time: nothing is tried again.
+        bool Occupato = false;
+    };
+    /// One month of the contract `numero` in one unit of work: its state is read under the lock of
+    /// the contract month that its computation takes (another run of the same months, on another
+    /// workstation, is waited for, and what it committed is seen), decided
+    /// (TKVTRegoleElaborazione::ElaborazioneMassiva, `inizio` the first month the program pays),
+    /// and when it is to be computed issued, computed and consolidated in that same unit, all or
+    /// nothing. `revisione` is the revision read last, read again when the month leaves it.
+    SEsitoMese ElaboraMese(const QString& numero, const QDate& primo, const QDate& inizio,
+                           SKVTDatiContratto& revisione);
     void Riga(const QString& testo);
     /// The warning of a month computed with a gross pay below the minimum wage in force on its
     /// 1st: the list and the log (level 2).

@@ -9,6 +9,7 @@
 #include "u_KVTInvioEmail.h"
 #include "u_KVTLog.h"
 #include "u_KVTPermessi.h"
+#include "u_KVTRegoleAggiornamento.h"
 #include "u_KVTScriptSQL.h"
 
 #include <QDir>
@@ -28,17 +29,6 @@ const QString kSezioneAggiornamenti = QStringLiteral("AGGIORNAMENTI");
 const QString kChiaveErrori = QStringLiteral("ErrAggDatabase");
 /// The mark of a statement whose rows are lines of the run log.
 const QString kRegistro = QStringLiteral("#REGISTRO#");
-const QString kNuovoArchivio =
-    QStringLiteral("Il database è vuoto: verrà preparato un nuovo archivio (tabelle e dati di riferimento del "
-                   "programma).\r\nProcedere con la preparazione del nuovo archivio?");
-const QString kNuovoArchivioRifiutato =
-    QStringLiteral("Il nuovo archivio non è stato preparato: il programma non può lavorare su un database "
-                   "vuoto.\r\n\r\nIl programma verrà chiuso: al prossimo avvio sarà possibile preparare "
-                   "l'archivio.");
-const QString kAggiornamentoRifiutato =
-    QStringLiteral("Il database non è aggiornato alla versione richiesta dal programma e l'aggiornamento non è "
-                   "stato eseguito.\r\n\r\nIl programma verrà chiuso: al prossimo avvio sarà possibile "
-                   "eseguire l'aggiornamento.");
 
 std::optional<QList<qint64>> Numeri(const QString& versione)
 {
@@ -353,21 +343,12 @@ bool TKVTUpdater::Aggiorna()
     IKVTInterazione& interazione = KVTInterazione();
     InizializzaVersione();
     const QString versioneDB = LeggiVersioneDB();
-    // A database that a newer release has upgraded is not this program's: its logic would meet
-    // tables it does not know. The program's own version (which seeds a version never set) is
-    // never newer than the program.
-    const QStringList tutte = AggiornamentiDisponibili(QString());
-    QString propria = KVTVersioneBreve(VerInfo().FileVersion());
-    if (!tutte.isEmpty() && ConfrontaVersioni(tutte.last(), propria) > 0)
-        propria = tutte.last();
-    if (!tutte.isEmpty() && ConfrontaVersioni(versioneDB, propria) > 0)
+    QStringList versioni = AggiornamentiDisponibili(QString());
+    QString programma = KVTVersioneBreve(VerInfo().FileVersion());
+    const TKVTRegoleAggiornamento regole(versioneDB, std::move(versioni), std::move(programma));
+    if (const QString rifiuto = regole.Rifiuto(); !rifiuto.isEmpty())
     {
-        interazione.Messaggio(QStringLiteral("ERRORE: il database è alla versione ") + versioneDB +
-                                  QStringLiteral(", più recente di quella di questo programma (") + propria +
-                                  QStringLiteral(").\r\n\r\nIl database è stato aggiornato da una versione più "
-                                                 "recente del programma: installare quella versione su questo "
-                                                 "computer.\r\n\r\nIl programma verrà chiuso."),
-                              TKVTTipoMessaggio::Errore);
+        interazione.Messaggio(rifiuto, TKVTTipoMessaggio::Errore);
         TagApplicazione = KVT_TAG_TERMINA;
         return false;
     }
@@ -392,16 +373,9 @@ bool TKVTUpdater::Aggiorna()
     // A database without a schema version holds no archive yet (a new SQLite file, a new server
     // database): the scripts prepare a new one, and the user is told so, not offered updates.
     const bool nuovo = versioneDB.isEmpty() && !TKVTDatabase().TabellaEsiste(QStringLiteral("tb_ParametriSistema"));
-    const bool procedi =
-        nuovo ? interazione.DomandaPredefinitaSi(kNuovoArchivio, TKVTTipoMessaggio::Informazione)
-        : conErrori
-            ? interazione.Domanda(QStringLiteral("ATTENZIONE: Sono disponibili nuovi aggiornamenti, tuttavia "
-                                                 "l'ultimo tentativo si è concluso con errori!\r\n\r\n"
-                                                 "Procedere con l'aggiornamento?"),
-                                  TKVTTipoMessaggio::Avviso)
-            : interazione.DomandaPredefinitaSi(QStringLiteral("Sono disponibili nuovi aggiornamenti!\r\n"
-                                                              "Procedere con l'installazione?"),
-                                               TKVTTipoMessaggio::Informazione);
+    const TKVTRegoleAggiornamento::SKVTDomanda domanda = TKVTRegoleAggiornamento::Domanda(nuovo, conErrori);
+    const bool procedi = domanda.PredefinitaSi ? interazione.DomandaPredefinitaSi(domanda.Testo, domanda.Tipo)
+                                               : interazione.Domanda(domanda.Testo, domanda.Tipo);
     // A termination request that closed the question ends the start-up: nothing runs.
     if (TagApplicazione == KVT_TAG_TERMINA)
         return false;
@@ -409,131 +383,23 @@ bool TKVTUpdater::Aggiorna()
     {
         // The program's logic needs the schema its scripts describe: without it every window
         // would meet missing tables. The user is told, and the start-up ends before the login.
-        interazione.Messaggio(nuovo ? kNuovoArchivioRifiutato : kAggiornamentoRifiutato, TKVTTipoMessaggio::Avviso);
+        interazione.Messaggio(domanda.Rifiutata, TKVTTipoMessaggio::Avviso);
         TagApplicazione = KVT_TAG_TERMINA;
         return false;
     }
 
     std::unique_ptr<IKVTProgresso> progresso = interazione.NuovoProgresso();
     QStringList registro;
-    auto passo = [&](const QString& testo) {
-        progresso->Avanza(testo);
-        registro.append(testo);
-    };
-    auto riga = [&](const QString& testo) {
-        progresso->Registra(testo);
-        registro.append(testo);
-    };
-    const QString causa =
-        nuovo ? QStringLiteral("PREPARAZIONE nuovo archivio") : QStringLiteral("AGGIORNAMENTO Database");
-    progresso->Avvia(causa, static_cast<int>(pendenti.size()) + 1);
-    registro.append(causa);
-
-    bool risultato = false;
+    progresso->Avvia(domanda.Titolo, static_cast<int>(pendenti.size()) + 1);
+    registro.append(domanda.Titolo);
     // What the user is told when the run fails: the cause, before the name of the run log.
     QString fallimento;
-    auto unaRiga = [](QString testo) {
-        testo = testo.trimmed();
-        const qsizetype aCapo = testo.indexOf(u'\n');
-        return (aCapo < 0 ? testo : testo.left(aCapo)).trimmed();
-    };
-    {
-        TKVTDatabase db;
-        passo(QStringLiteral("Backup del database in corso ..."));
-        // Taken before any login: at an office's first start nobody can log in yet.
-        if (!db.BackupAggiornamento())
-        {
-            const QString causa = db.ErroreBackup().isEmpty() ? QStringLiteral("causa sconosciuta") : db.ErroreBackup();
-            registro.append(QStringLiteral("Errore: ") + unaRiga(causa));
-            riga(QStringLiteral("Backup del database NON RIUSCITO. Impossibile procedere"));
-            fallimento = QStringLiteral("ERRORE: il backup del database non è riuscito, quindi l'aggiornamento non è "
-                                        "stato eseguito.\r\n\r\nCausa: ") +
-                         unaRiga(causa);
-        }
-        else
-        {
-            riga(QStringLiteral("Backup del database avvenuto con successo"));
-        }
-        // The release that wrote the data is the one of the schema version at the start of the
-        // first run of this upgrade: a run stopped half way (a failed version, a closed program)
-        // leaves the schema at a version whose release never wrote these data, so the next run
-        // goes on with the version recorded by the first, until the upgrade is complete.
-        const QString versioneDati = VersioneDeiDati();
-        bool registrata = fallimento.isEmpty();
-        if (registrata && db.TabellaEsiste(QStringLiteral("tb_ParametriSistema")))
-        {
-            try
-            {
-                registrata = SalvaParametroSistema(kDBVersionDati, versioneDati);
-            }
-            catch (const EKVTDatabase& e)
-            {
-                registrata = false;
-                registro.append(QStringLiteral("Errore: ") + unaRiga(e.Messaggio()));
-            }
-            if (!registrata)
-            {
-                riga(QStringLiteral("Versione di partenza dell'aggiornamento NON REGISTRATA. Impossibile procedere"));
-                fallimento = QStringLiteral("ERRORE: la versione del database da cui parte l'aggiornamento non può "
-                                            "essere registrata, quindi l'aggiornamento non è stato eseguito.");
-            }
-        }
-        if (registrata)
-        {
-            for (const QString& v : pendenti)
-            {
-                passo(QStringLiteral("Aggiornamento alla versione ") + v + QStringLiteral(" in corso"));
-                interazione.ElaboraMessaggi();
-                bool riuscita = false;
-                try
-                {
-                    riuscita = EseguiVersione(v, versioneDati).isEmpty();
-                    if (riuscita && !ScriviVersioneDB(v))
-                    {
-                        m_ultimoErrore = QStringLiteral("Versione dello schema non registrata");
-                        riuscita = false;
-                    }
-                }
-                catch (const EKVTDatabase& e)
-                {
-                    m_ultimoErrore = e.Messaggio();
-                    riuscita = false;
-                }
-                if (riuscita)
-                {
-                    for (const QString& r : std::as_const(m_registro))
-                        riga(r);
-                    riga(QStringLiteral("Aggiornamento alla versione ") + v + QStringLiteral(" avvenuto con successo"));
-                    interazione.ElaboraMessaggi();
-                    risultato = true;
-                    continue;
-                }
-                // The reason goes to the run log, where whoever repairs the script looks.
-                QString motivo = m_ultimoErrore;
-                motivo.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ');
-                registro.append(QStringLiteral("Errore: ") + motivo);
-                riga(QStringLiteral("Aggiornamento alla versione ") + v + QStringLiteral(" non riuscito"));
-                fallimento = QStringLiteral("ERRORE: l'aggiornamento del database alla versione ") + v +
-                             QStringLiteral(" non è riuscito.\r\n\r\n");
-                if (!m_scriptFallito.isEmpty())
-                    fallimento += QStringLiteral("Script: ") + m_scriptFallito + QStringLiteral("\r\n");
-                fallimento += QStringLiteral("Causa: ") + unaRiga(m_ultimoErrore) +
-                              QStringLiteral("\r\n\r\nNessuna modifica della versione ") + v +
-                              QStringLiteral(" è stata applicata: il database è rimasto alla versione ") +
-                              LeggiVersioneDB() + u'.';
-                interazione.ElaboraMessaggi();
-                risultato = false;
-                break;
-            }
-            // New tables and reference data: the server plans on what they hold from now on.
-            if (risultato)
-                db.AggiornaStatistiche();
-        }
-    }
+    const bool risultato = EseguiAggiornamenti(pendenti, *progresso, registro, fallimento);
 
     const QString esito =
         risultato ? QStringLiteral("PROCEDURA TERMINATA CON SUCCESSO") : QStringLiteral("PROCEDURA TERMINATA CON ERRORI");
-    riga(esito);
+    progresso->Registra(esito);
+    registro.append(esito);
     progresso->Termina(esito);
     ScriviIni(ini, kSezioneAggiornamenti, kChiaveErrori, risultato ? QStringLiteral("0") : QStringLiteral("1"));
 
@@ -551,16 +417,103 @@ bool TKVTUpdater::Aggiorna()
     {
         // The program cannot work on a schema behind its own: the start ends, and the user knows
         // why and where the run's lines are.
-        if (fallimento.isEmpty())
-            fallimento = QStringLiteral("ERRORE: l'aggiornamento del database non è riuscito.");
-        fallimento += QStringLiteral("\r\n\r\nIl programma verrà chiuso: non può lavorare su un database non "
-                                     "aggiornato.\r\n");
-        fallimento += fileLog.isEmpty()
-                          ? QStringLiteral("Il registro dell'aggiornamento non è stato scritto nella cartella Log del "
-                                           "programma.")
-                          : QStringLiteral("Il dettaglio è nel file:\r\n") + QDir::toNativeSeparators(fileLog);
-        interazione.Messaggio(fallimento, TKVTTipoMessaggio::Errore);
+        interazione.Messaggio(TKVTRegoleAggiornamento::Chiusura(fallimento, fileLog), TKVTTipoMessaggio::Errore);
         TagApplicazione = KVT_TAG_TERMINA;
     }
     return risultato;
+}
+
+bool TKVTUpdater::EseguiAggiornamenti(const QStringList& pendenti, IKVTProgresso& progresso, QStringList& registro,
+                                      QString& fallimento)
+{
+    IKVTInterazione& interazione = KVTInterazione();
+    auto passo = [&](const QString& testo)
+    {
+        progresso.Avanza(testo);
+        registro.append(testo);
+    };
+    auto riga = [&](const QString& testo)
+    {
+        progresso.Registra(testo);
+        registro.append(testo);
+    };
+    TKVTDatabase db;
+    passo(QStringLiteral("Backup del database in corso ..."));
+    // Taken before any login: at an office's first start nobody can log in yet.
+    if (!db.BackupAggiornamento())
+    {
+        const QString causa = db.ErroreBackup().isEmpty() ? QStringLiteral("causa sconosciuta") : db.ErroreBackup();
+        registro.append(QStringLiteral("Errore: ") + TKVTRegoleAggiornamento::UnaRiga(causa));
+        riga(QStringLiteral("Backup del database NON RIUSCITO. Impossibile procedere"));
+        fallimento = TKVTRegoleAggiornamento::BackupFallito(causa);
+    }
+    else
+    {
+        riga(QStringLiteral("Backup del database avvenuto con successo"));
+    }
+    // The release that wrote the data is the one of the schema version at the start of the
+    // first run of this upgrade: a run stopped half way (a failed version, a closed program)
+    // leaves the schema at a version whose release never wrote these data, so the next run
+    // goes on with the version recorded by the first, until the upgrade is complete.
+    const QString versioneDati = VersioneDeiDati();
+    bool registrata = fallimento.isEmpty();
+    if (registrata && db.TabellaEsiste(QStringLiteral("tb_ParametriSistema")))
+    {
+        try
+        {
+            registrata = SalvaParametroSistema(kDBVersionDati, versioneDati);
+        }
+        catch (const EKVTDatabase& e)
+        {
+            registrata = false;
+            registro.append(QStringLiteral("Errore: ") + TKVTRegoleAggiornamento::UnaRiga(e.Messaggio()));
+        }
+        if (!registrata)
+        {
+            riga(QStringLiteral("Versione di partenza dell'aggiornamento NON REGISTRATA. Impossibile procedere"));
+            fallimento = QStringLiteral("ERRORE: la versione del database da cui parte l'aggiornamento non può "
+                                        "essere registrata, quindi l'aggiornamento non è stato eseguito.");
+        }
+    }
+    if (!registrata)
+        return false;
+    for (const QString& v : pendenti)
+    {
+        passo(QStringLiteral("Aggiornamento alla versione ") + v + QStringLiteral(" in corso"));
+        interazione.ElaboraMessaggi();
+        bool riuscita = false;
+        try
+        {
+            riuscita = EseguiVersione(v, versioneDati).isEmpty();
+            if (riuscita && !ScriviVersioneDB(v))
+            {
+                m_ultimoErrore = QStringLiteral("Versione dello schema non registrata");
+                riuscita = false;
+            }
+        }
+        catch (const EKVTDatabase& e)
+        {
+            m_ultimoErrore = e.Messaggio();
+            riuscita = false;
+        }
+        if (!riuscita)
+        {
+            // The reason goes to the run log, where whoever repairs the script looks.
+            QString motivo = m_ultimoErrore;
+            motivo.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ');
+            registro.append(QStringLiteral("Errore: ") + motivo);
+            riga(QStringLiteral("Aggiornamento alla versione ") + v + QStringLiteral(" non riuscito"));
+            fallimento =
+                TKVTRegoleAggiornamento::VersioneFallita(v, m_scriptFallito, m_ultimoErrore, LeggiVersioneDB());
+            interazione.ElaboraMessaggi();
+            return false;
+        }
+        for (const QString& r : std::as_const(m_registro))
+            riga(r);
+        riga(QStringLiteral("Aggiornamento alla versione ") + v + QStringLiteral(" avvenuto con successo"));
+        interazione.ElaboraMessaggi();
+    }
+    // New tables and reference data: the server plans on what they hold from now on.
+    db.AggiornaStatistiche();
+    return true;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class IKVTProgresso;
+
 /// Brings the database to the schema described by the SQL scripts beside the program.
 ///
 /// At every start, before the login, Aggiorna() offers the pending versions to the user, backs
@@ -31,9 +33,10 @@ public:
     /// `cartellaAggiornamenti` replaces "Updates/Database" of the program folder.
     explicit TKVTUpdater(QString cartellaAggiornamenti = QString());
 
-    /// The upgrade run of the start-up. Seeds the schema version (InizializzaVersione); when
-    /// versions are pending, asks "Sono disponibili nuovi aggiornamenti!..." with Yes as the
-    /// default button (the "ATTENZIONE" wording, default No, when the last run ended with
+    /// The upgrade run of the start-up, its decisions and words those of TKVTRegoleAggiornamento.
+    /// Seeds the schema version (InizializzaVersione); when versions are pending, asks "Sono
+    /// disponibili nuovi aggiornamenti!..." with Yes as the default button (the "ATTENZIONE"
+    /// wording, default No, when the last run ended with
     /// errors; for a database without the program's tables, a new one, "Il database è vuoto:
     /// verrà preparato un nuovo archivio …", Yes the default, the progress window "PREPARAZIONE
     /// nuovo archivio" and, on No, the words that the archive was not prepared), shows the
@@ -123,6 +126,12 @@ private:
     /// The work of a version that scripts cannot do, inside its unit of work; false, with the
     /// cause in UltimoErrore(), when it failed.
     bool PassoDelProgramma(const QString& versione, const QString& versionePartenza);
+    /// The run of Aggiorna past its question: the backup, the starting version recorded, then the
+    /// pending versions in order, stopping at the first that fails; each step shown in `progresso`
+    /// and added to the run log `registro`. True when every version ran; otherwise false, with
+    /// what the user is told in `fallimento`.
+    bool EseguiAggiornamenti(const QStringList& pendenti, IKVTProgresso& progresso, QStringList& registro,
+                             QString& fallimento);
 
     QString m_cartella;
     QString m_ultimoErrore;

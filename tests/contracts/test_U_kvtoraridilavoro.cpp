@@ -25,6 +25,15 @@ QString Testo(const QList<SKVTOrariDiLavoro>& fasce)
     return t.join(u' ');
 }
 
+/// The parts of a slot as stored, "+" in front of the morning that continues a night.
+QString Testo(const QList<SKVTParteFascia>& parti)
+{
+    QStringList t;
+    for (const SKVTParteFascia& p : parti)
+        t.append((p.SeguitoNotte ? QStringLiteral("+") : QString()) + Testo({p.Fascia}));
+    return t.join(u' ');
+}
+
 const QString kNum = QStringLiteral("00042");
 const QDate kMarzo(2030, 3, 1);
 const QDate kAprile(2030, 4, 1);
@@ -84,7 +93,8 @@ TEST(TKVTOrariDiLavoroMemoria, ValidityAndOverlapInMemory)
 }
 
 // A night, a slot that ends before it starts, is stored as the evening up to the midnight that
-// ends its day and the morning from 00:00 on the next day; Sunday's morning is Monday's.
+// ends its day and the morning from 00:00 on the next day, which continues the night ("+");
+// Sunday's morning is Monday's.
 TEST(TKVTOrariDiLavoroMemoria, ANightIsTheEveningAndTheNextMorning)
 {
     TKVTOrariDiLavoro o;
@@ -98,10 +108,10 @@ TEST(TKVTOrariDiLavoroMemoria, ANightIsTheEveningAndTheNextMorning)
     };
     const Caso casi[] = {
         // 20:00-24:00 is 240 minutes, 00:00-08:00 480: 12 hours in all.
-        {"Monday 20:00 to 08:00", Fascia(1, 1200, 480), true, "1:1200-1440 2:0-480", {240, 480}},
-        {"Saturday 21:00 to 07:00", Fascia(6, 1260, 420), true, "6:1260-1440 7:0-420", {180, 420}},
-        {"Sunday 22:00 to 06:00", Fascia(7, 1320, 360), true, "7:1320-1440 1:0-360", {120, 360}},
-        {"one minute past midnight", Fascia(3, 1439, 1), true, "3:1439-1440 4:0-1", {1, 1}},
+        {"Monday 20:00 to 08:00", Fascia(1, 1200, 480), true, "1:1200-1440 +2:0-480", {240, 480}},
+        {"Saturday 21:00 to 07:00", Fascia(6, 1260, 420), true, "6:1260-1440 +7:0-420", {180, 420}},
+        {"Sunday 22:00 to 06:00", Fascia(7, 1320, 360), true, "7:1320-1440 +1:0-360", {120, 360}},
+        {"one minute past midnight", Fascia(3, 1439, 1), true, "3:1439-1440 +4:0-1", {1, 1}},
         {"an end of 0 minutes", Fascia(3, 1200, 0), true, "3:1200-1440", {240}},
         {"evening to midnight", Fascia(3, 1200, 1440), false, "3:1200-1440", {240}},
         {"a morning", Fascia(3, 480, 720), false, "3:480-720", {240}},
@@ -110,16 +120,107 @@ TEST(TKVTOrariDiLavoroMemoria, ANightIsTheEveningAndTheNextMorning)
     {
         SCOPED_TRACE(c.nome);
         EXPECT_EQ(TKVTOrariDiLavoro::Notturna(c.fascia), c.notturna);
-        const QList<SKVTOrariDiLavoro> parti = o.DividiNotte(c.fascia);
+        const QList<SKVTParteFascia> parti = o.DividiNotte(c.fascia);
         EXPECT_EQ(Testo(parti), QString::fromUtf8(c.parti));
         QList<int> minuti;
-        for (const SKVTOrariDiLavoro& p : parti)
+        for (const SKVTParteFascia& p : parti)
         {
-            minuti.append(p.NumOre);
-            EXPECT_TRUE(o.FasciaValida(p));
+            minuti.append(p.Fascia.NumOre);
+            EXPECT_TRUE(o.FasciaValida(p.Fascia));
         }
         EXPECT_EQ(minuti, c.minuti);
     }
+}
+
+// A slot typed for one weekday joins the timetable whole or not at all: a part that is not valid,
+// or that meets a slot of the timetable on its weekday, keeps every part out; each conflict names
+// the part, the slot it meets first and whether they only touch.
+TEST(TKVTOrariDiLavoroMemoria, ATypedSlotJoinsTheTimetableWholeOrNotAtAll)
+{
+    TKVTOrariDiLavoro o;
+    // Monday 08:00-12:00, Tuesday's morning 00:00-06:00 and evening 22:00-24:00.
+    const QList<SKVTOrariDiLavoro> orario = {Fascia(1, 480, 720), Fascia(2, 0, 360), Fascia(2, 1320, 1440)};
+    struct Caso
+    {
+        const char* nome;
+        SKVTOrariDiLavoro fascia;
+        const char* parti;
+        const char* motivo;
+        QList<SKVTConflittoFascia> conflitti;
+        const char* dopo; // the timetable afterwards
+    };
+    const char* invariato = "1:480-720 2:0-360 2:1320-1440";
+    const Caso casi[] = {
+        {"an afternoon", Fascia(1, 840, 1080), "1:840-1080", "", {}, "1:480-720 1:840-1080 2:0-360 2:1320-1440"},
+        {"touches the morning",
+         Fascia(1, 720, 840),
+         "1:720-840",
+         "",
+         {{Fascia(1, 720, 840), Fascia(1, 480, 720), TKVTUrtoFascia::Tocca}},
+         invariato},
+        {"ends where the morning starts",
+         Fascia(1, 360, 480),
+         "1:360-480",
+         "",
+         {{Fascia(1, 360, 480), Fascia(1, 480, 720), TKVTUrtoFascia::Tocca}},
+         invariato},
+        {"contains the morning",
+         Fascia(1, 420, 780),
+         "1:420-780",
+         "",
+         {{Fascia(1, 420, 780), Fascia(1, 480, 720), TKVTUrtoFascia::Sovrapposta}},
+         invariato},
+        {"a night into Wednesday",
+         Fascia(3, 1260, 420),
+         "3:1260-1440 +4:0-420",
+         "",
+         {},
+         "1:480-720 2:0-360 2:1320-1440 3:1260-1440 4:0-420"},
+        {"Sunday's night ends on Monday",
+         Fascia(7, 1320, 360),
+         "7:1320-1440 +1:0-360",
+         "",
+         {},
+         "1:0-360 1:480-720 2:0-360 2:1320-1440 7:1320-1440"},
+        // The evening is free, the morning lies on Tuesday's: neither goes in.
+        {"a night whose morning meets",
+         Fascia(1, 1200, 300),
+         "1:1200-1440 +2:0-300",
+         "",
+         {{Fascia(2, 0, 300), Fascia(2, 0, 360), TKVTUrtoFascia::Sovrapposta}},
+         invariato},
+        {"a night whose evening meets",
+         Fascia(2, 1380, 30),
+         "2:1380-1440 +3:0-30",
+         "",
+         {{Fascia(2, 1380, 1440), Fascia(2, 1320, 1440), TKVTUrtoFascia::Sovrapposta}},
+         invariato},
+        {"a night ending at 00:00",
+         Fascia(5, 1200, 0),
+         "5:1200-1440",
+         "",
+         {},
+         "1:480-720 2:0-360 2:1320-1440 5:1200-1440"},
+        {"a start past the day",
+         Fascia(4, 1500, 1560),
+         "4:1500-1560",
+         "l'inizio 1500 minuti non è un'ora del giorno (dalle 00:00 alle 24:00)",
+         {},
+         invariato},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        const SKVTInserimentoFascia esito = o.Inserimento(c.fascia, orario, 3);
+        EXPECT_EQ(Testo(esito.Parti), QString::fromLatin1(c.parti));
+        EXPECT_EQ(esito.MotivoNonValida, QString::fromUtf8(c.motivo));
+        EXPECT_EQ(esito.Conflitti, c.conflitti);
+        EXPECT_EQ(esito.Inserita(), esito.MotivoNonValida.isEmpty() && c.conflitti.isEmpty());
+        EXPECT_EQ(Testo(esito.Fasce), QString::fromLatin1(c.dopo));
+        EXPECT_EQ(esito.Conteggio, esito.Fasce.size());
+    }
+    // Only the first `conteggio` slots of the timetable are looked at.
+    EXPECT_TRUE(o.Inserimento(Fascia(2, 60, 120), orario, 1).Inserita());
 }
 
 TEST(TKVTOrariDiLavoroMemoria, SortAddRemoveAndCounts)

@@ -289,6 +289,36 @@ class Caricamento
   private:
     bool& m_flag;
 };
+/// The question of a night typed in the timetable: `notte` the slot typed, on the day chosen (the
+/// first day of the week for "Tutti i giorni", `tutti`), `riposo` the contract's rest day.
+QString DomandaNotte(const SKVTOrariDiLavoro& notte, bool tutti, int riposo)
+{
+    const TKVTDate date;
+    const QString da = date.MinutiInOra(notte.OraDa);
+    const QString a = date.MinutiInOra(notte.OraA);
+    QString giorni;
+    if (tutti)
+    {
+        // Every day but the rest day, as "Tutti i giorni" inserts.
+        const bool conRiposo = riposo >= 1 && riposo <= 7;
+        giorni = QStringLiteral("dalle ") + da + QStringLiteral(" alle 24:00 di ogni giorno") +
+                 (conRiposo ? QStringLiteral(" tranne il giorno di riposo (") + date.NomeGiorno(riposo).toLower() + u')'
+                            : QString()) +
+                 QStringLiteral(" e dalle 00:00 alle ") + a + QStringLiteral(" del giorno dopo") +
+                 (riposo != 7 ? QStringLiteral(" (la notte della domenica finisce il lunedì)") : QString());
+    }
+    else
+    {
+        const QList<SKVTParteFascia> parti = TKVTOrariDiLavoro().DividiNotte(notte);
+        giorni = TKVTOrariDiLavoro::Descrizione(parti.constFirst().Fascia);
+        if (parti.size() > 1)
+            giorni += QStringLiteral(" e ") + TKVTOrariDiLavoro::Descrizione(parti.constLast().Fascia);
+    }
+    return QStringLiteral("L'orario dalle ") + da + QStringLiteral(" alle ") + a +
+           QStringLiteral(" passa la mezzanotte: un orario di lavoro finisce nel giorno in cui comincia, quindi la "
+                          "notte si inserisce in due orari, ") +
+           giorni + QStringLiteral(".\r\n\r\nInserire la notte così?");
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -1665,36 +1695,12 @@ void Tform_KVTContratti::aInserisciOrarioExecute()
     // up to 24:00 on the day typed and the morning from 00:00 on the next day.
     if (TKVTOrariDiLavoro::Notturna(fascia))
     {
-        const QString da = date.MinutiInOra(fascia.OraDa);
-        const QString a = date.MinutiInOra(fascia.OraA);
-        QString giorni;
-        if (tutti)
+        fascia.NumGiornoSet = primo;
+        if (!KVTInterazione().DomandaPredefinitaSi(DomandaNotte(fascia, tutti, ContrattoCorrente.GiornoRip),
+                                                   TKVTTipoMessaggio::Avviso))
         {
-            // Every day but the rest day, as "Tutti i giorni" inserts.
-            const int riposo = ContrattoCorrente.GiornoRip;
-            const bool conRiposo = riposo >= 1 && riposo <= 7;
-            giorni = QStringLiteral("dalle ") + da + QStringLiteral(" alle 24:00 di ogni giorno") +
-                     (conRiposo ? QStringLiteral(" tranne il giorno di riposo (") + date.NomeGiorno(riposo).toLower() +
-                                      u')'
-                                : QString()) +
-                     QStringLiteral(" e dalle 00:00 alle ") + a + QStringLiteral(" del giorno dopo") +
-                     (riposo != 7 ? QStringLiteral(" (la notte della domenica finisce il lunedì)") : QString());
-        }
-        else
-        {
-            fascia.NumGiornoSet = primo;
-            const QList<SKVTOrariDiLavoro> parti = orari.DividiNotte(fascia);
-            giorni = TKVTOrariDiLavoro::Descrizione(parti.constFirst());
-            if (parti.size() > 1)
-                giorni += QStringLiteral(" e ") + TKVTOrariDiLavoro::Descrizione(parti.constLast());
-        }
-        if (!KVTInterazione().DomandaPredefinitaSi(
-                QStringLiteral("L'orario dalle ") + da + QStringLiteral(" alle ") + a +
-                    QStringLiteral(" passa la mezzanotte: un orario di lavoro finisce nel giorno in cui comincia, "
-                                   "quindi la notte si inserisce in due orari, ") +
-                    giorni + QStringLiteral(".\r\n\r\nInserire la notte così?"),
-                TKVTTipoMessaggio::Avviso))
-        {
+            const QString da = date.MinutiInOra(fascia.OraDa);
+            const QString a = date.MinutiInOra(fascia.OraA);
             KVTInterazione().Messaggio(
                 QStringLiteral("Orario non inserito: la fine ") + a + QStringLiteral(" viene prima dell'inizio ") + da +
                     QStringLiteral(" e un orario di lavoro non può passare la mezzanotte.\r\n\r\nPer una notte "
@@ -1720,38 +1726,27 @@ void Tform_KVTContratti::aInserisciOrarioExecute()
                 continue;
         }
         fascia.NumGiornoSet = giorno;
-        const QList<SKVTOrariDiLavoro> parti = orari.DividiNotte(fascia);
-        for (const SKVTOrariDiLavoro& parte : parti)
-            if (const QString motivo = orari.MotivoNonValida(parte); !motivo.isEmpty())
-            {
-                KVTInterazione().Messaggio(QStringLiteral("Inserire un orario valido: ") + motivo + u'.',
-                                           TKVTTipoMessaggio::Avviso);
-                MostraOrari(ContrattoCorrente);
-                RicalcolaContratto();
-                return;
-            }
-        // A night goes in whole or not at all.
-        QStringList urti;
-        for (const SKVTOrariDiLavoro& parte : parti)
+        const SKVTInserimentoFascia inserimento =
+            orari.Inserimento(fascia, ContrattoCorrente.OrariDiLavoro, ContrattoCorrente.OrariDiLavoroCount);
+        if (!inserimento.MotivoNonValida.isEmpty())
         {
-            const int altro =
-                orari.FasciaInConflitto(parte, ContrattoCorrente.OrariDiLavoro, ContrattoCorrente.OrariDiLavoroCount);
-            if (altro < 0)
-                continue;
-            const SKVTOrariDiLavoro& esistente = ContrattoCorrente.OrariDiLavoro.at(altro);
-            const bool tocca = parte.OraA == esistente.OraDa || parte.OraDa == esistente.OraA;
-            urti.append(QStringLiteral("- ") + TKVTOrariDiLavoro::Descrizione(parte) +
-                        (tocca ? QStringLiteral(": tocca l'orario ") : QStringLiteral(": si sovrappone all'orario ")) +
-                        TKVTOrariDiLavoro::Descrizione(esistente));
+            KVTInterazione().Messaggio(QStringLiteral("Inserire un orario valido: ") + inserimento.MotivoNonValida +
+                                           u'.',
+                                       TKVTTipoMessaggio::Avviso);
+            MostraOrari(ContrattoCorrente);
+            RicalcolaContratto();
+            return;
         }
-        if (!urti.isEmpty())
+        for (const SKVTConflittoFascia& c : inserimento.Conflitti)
+            conflitti.append(QStringLiteral("- ") + TKVTOrariDiLavoro::Descrizione(c.Fascia) +
+                             (c.Urto == TKVTUrtoFascia::Tocca ? QStringLiteral(": tocca l'orario ")
+                                                              : QStringLiteral(": si sovrappone all'orario ")) +
+                             TKVTOrariDiLavoro::Descrizione(c.Altra));
+        if (inserimento.Inserita())
         {
-            conflitti += urti;
-            continue;
+            ContrattoCorrente.OrariDiLavoro = inserimento.Fasce;
+            ContrattoCorrente.OrariDiLavoroCount = inserimento.Conteggio;
         }
-        for (const SKVTOrariDiLavoro& parte : parti)
-            ContrattoCorrente.OrariDiLavoro =
-                orari.AggiungiFascia(parte, ContrattoCorrente.OrariDiLavoro, ContrattoCorrente.OrariDiLavoroCount);
     }
     if (!conflitti.isEmpty())
         KVTInterazione().Messaggio(QStringLiteral("Non tutti gli orari inseriti sono stati salvati correttamente a "

@@ -101,106 +101,11 @@ Tform_ModificaDatiCedolino::Tform_ModificaDatiCedolino(QWidget* parent)
     label_giorno->setVisible(false);
     principale->addWidget(label_giorno);
 
-    QGridLayout* g = nullptr;
-    panel_selezione_sorgente = Pannello(this, "panel_selezione_sorgente", g);
-    cb_criterio_selezione = KVTNuovaCombo(panel_selezione_sorgente, QStringLiteral("cb_criterio_selezione"), false);
-    cb_criterio_selezione->addItems({QStringLiteral("Selezione diretta del contratto"),
-                                     QStringLiteral("Selezione gruppo contratti per anagrafica datore"),
-                                     QStringLiteral("Selezione gruppo contratti per anagrafica dipendente"),
-                                     QStringLiteral("Selezione gruppo contratti per anagrafica persona assistita")});
-    KVTAggiungiCampo(g, 0, 0, QStringLiteral("Criterio"), cb_criterio_selezione, 2);
-    edit_elemento_selezionato = KVTNuovoCampo(panel_selezione_sorgente, QStringLiteral("edit_elemento_selezionato"));
-    edit_elemento_selezionato->setReadOnly(true);
-    button_selezione = PulsanteRicerca(aCercaPerCriterio, panel_selezione_sorgente, "button_selezione");
-    KVTAggiungiCampo(g, 1, 0, QStringLiteral("Selezione"), edit_elemento_selezionato);
-    g->addWidget(button_selezione, 1, 2);
-    g->addWidget(Nota(QStringLiteral("ATTENZIONE: in caso di mancata selezione di un criterio, l'operazione in corso "
-                                     "verrà effettuata su TUTTI i contratti in essere"),
-                      panel_selezione_sorgente, QStringLiteral("#800000")),
-                 2, 0, 1, 3);
-    principale->addWidget(panel_selezione_sorgente);
-
-    panel_selezione_intervallo = Pannello(this, "panel_selezione_intervallo", g);
-    const auto data = [this](const char* nome)
-    {
-        auto* d = new TKVTCampoData(panel_selezione_intervallo);
-        d->setObjectName(QString::fromLatin1(nome));
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
-        d->setMinimumDate(QDate(1899, 12, 30));
-        return d;
-    };
-    dtp_intervallo_dal = data("dtp_intervallo_dal");
-    dtp_intervallo_al = data("dtp_intervallo_al");
-    g->addWidget(KVTEtichettaGrassetto(QStringLiteral("Periodo"), panel_selezione_intervallo), 0, 0);
-    auto* periodo = new QHBoxLayout();
-    periodo->addWidget(new QLabel(QStringLiteral("dal"), panel_selezione_intervallo));
-    periodo->addWidget(dtp_intervallo_dal);
-    periodo->addSpacing(8);
-    periodo->addWidget(new QLabel(QStringLiteral("al"), panel_selezione_intervallo));
-    periodo->addWidget(dtp_intervallo_al);
-    periodo->addStretch(1);
-    g->addLayout(periodo, 0, 1, 1, 2);
-    principale->addWidget(panel_selezione_intervallo);
-
-    panel_selezione_operazione = Pannello(this, "panel_selezione_operazione", g);
-    cb_operazione = KVTNuovaCombo(panel_selezione_operazione, QStringLiteral("cb_operazione"), false);
-    cb_operazione->addItems(
-        {QStringLiteral("Elimina valori"), QStringLiteral("Sostituisci valori"), QStringLiteral("Inserisci valori")});
-    g->addWidget(KVTEtichettaGrassetto(QStringLiteral("Operazione"), panel_selezione_operazione), 0, 0);
-    g->addWidget(cb_operazione, 0, 1, 1, 2);
-    principale->addWidget(panel_selezione_operazione);
-
-    panel_selezione_tipo_movimento = Pannello(this, "panel_selezione_tipo_movimento", g);
-    edit_tipo_movimento = KVTNuovoCampo(panel_selezione_tipo_movimento, QStringLiteral("edit_tipo_movimento"));
-    edit_tipo_movimento->setReadOnly(true);
-    button_tipomovimento = PulsanteRicerca(aCercaTipoMovimento, panel_selezione_tipo_movimento, "button_tipomovimento");
-    g->addWidget(KVTEtichettaGrassetto(QStringLiteral("Tipo movimento"), panel_selezione_tipo_movimento), 0, 0);
-    g->addWidget(edit_tipo_movimento, 0, 1);
-    g->addWidget(button_tipomovimento, 0, 2);
-    g->addWidget(Nota(QStringLiteral("Il tipo di movimento è obbligatorio: sceglierlo con il pulsante \"...\""),
-                      panel_selezione_tipo_movimento),
-                 1, 0, 1, 3);
-    // How an unpaid absence works, while it is the type chosen.
-    label_nota_assenza = Nota(QStringLiteral("Assenza non retribuita: le ore di assenza si tolgono dalle ore del "
-                                             "giorno. Lasciare il lavoro ordinario del giorno come da orario: se è "
-                                             "stato abbassato a mano, viene rialzato delle ore di assenza, così "
-                                             "nessuna ora è tolta due volte."),
-                              panel_selezione_tipo_movimento, QStringLiteral("#800000"));
-    label_nota_assenza->setObjectName(QStringLiteral("label_nota_assenza"));
-    label_nota_assenza->setVisible(false);
-    g->addWidget(label_nota_assenza, 2, 0, 1, 3);
-    label_nota_malattia = Nota(QString(), panel_selezione_tipo_movimento, QStringLiteral("#800000"));
-    label_nota_malattia->setObjectName(QStringLiteral("label_nota_malattia"));
-    label_nota_malattia->setTextFormat(Qt::PlainText);
-    label_nota_malattia->setVisible(false);
-    g->addWidget(label_nota_malattia, 3, 0, 1, 3);
-    principale->addWidget(panel_selezione_tipo_movimento);
-
-    panel_selezione_quantita = Pannello(this, "panel_selezione_quantita", g);
-    dtp_qta_movimento = new TKVTCampoOra(panel_selezione_quantita);
-    dtp_qta_movimento->setObjectName(QStringLiteral("dtp_qta_movimento"));
-    dtp_qta_movimento->setDisplayFormat(QStringLiteral("HH:mm"));
-    check_azzerato = new QCheckBox(QStringLiteral("Azzerato"), panel_selezione_quantita);
-    check_azzerato->setObjectName(QStringLiteral("check_azzerato"));
-    check_azzerato->setVisible(false);
-    g->addWidget(KVTEtichettaGrassetto(QStringLiteral("Quantità"), panel_selezione_quantita), 0, 0);
-    auto* quantita = new QHBoxLayout();
-    quantita->addWidget(dtp_qta_movimento);
-    quantita->addStretch(1);
-    g->addLayout(quantita, 0, 1, 1, 2);
-    // The caption of the box is the type's own phrase: a row of its own.
-    g->addWidget(check_azzerato, 1, 1, 1, 2);
-    g->addWidget(Nota(QStringLiteral("In caso di mancato inserimento della durata del movimento, verrà inserito un "
-                                     "quantitativo pari al teorico previsto da contratto"),
-                      panel_selezione_quantita),
-                 2, 0, 1, 3);
-    g->addWidget(Nota(QStringLiteral("Nel caso di codici orario gestiti a giorni interi (es: Ferie) la quantità qui "
-                                     "indicata rappresenta il teorico orario di quel giorno della settimana ma i "
-                                     "calcoli verranno sempre eseguiti a giornate piene"),
-                      panel_selezione_quantita),
-                 3, 0, 1, 3);
-    principale->addWidget(panel_selezione_quantita);
+    principale->addWidget(CostruisciSorgente());
+    principale->addWidget(CostruisciIntervallo());
+    principale->addWidget(CostruisciOperazione());
+    principale->addWidget(CostruisciTipoMovimento());
+    principale->addWidget(CostruisciQuantita());
 
     auto* pulsanti = new QHBoxLayout();
     pulsanti->setContentsMargins(12, 10, 12, 0);
@@ -235,6 +140,126 @@ Tform_ModificaDatiCedolino::Tform_ModificaDatiCedolino(QWidget* parent)
 }
 
 Tform_ModificaDatiCedolino::~Tform_ModificaDatiCedolino() = default;
+
+QFrame* Tform_ModificaDatiCedolino::CostruisciSorgente()
+{
+    QGridLayout* g = nullptr;
+    panel_selezione_sorgente = Pannello(this, "panel_selezione_sorgente", g);
+    cb_criterio_selezione = KVTNuovaCombo(panel_selezione_sorgente, QStringLiteral("cb_criterio_selezione"), false);
+    cb_criterio_selezione->addItems({QStringLiteral("Selezione diretta del contratto"),
+                                     QStringLiteral("Selezione gruppo contratti per anagrafica datore"),
+                                     QStringLiteral("Selezione gruppo contratti per anagrafica dipendente"),
+                                     QStringLiteral("Selezione gruppo contratti per anagrafica persona assistita")});
+    KVTAggiungiCampo(g, 0, 0, QStringLiteral("Criterio"), cb_criterio_selezione, 2);
+    edit_elemento_selezionato = KVTNuovoCampo(panel_selezione_sorgente, QStringLiteral("edit_elemento_selezionato"));
+    edit_elemento_selezionato->setReadOnly(true);
+    button_selezione = PulsanteRicerca(aCercaPerCriterio, panel_selezione_sorgente, "button_selezione");
+    KVTAggiungiCampo(g, 1, 0, QStringLiteral("Selezione"), edit_elemento_selezionato);
+    g->addWidget(button_selezione, 1, 2);
+    g->addWidget(Nota(QStringLiteral("ATTENZIONE: in caso di mancata selezione di un criterio, l'operazione in corso "
+                                     "verrà effettuata su TUTTI i contratti in essere"),
+                      panel_selezione_sorgente, QStringLiteral("#800000")),
+                 2, 0, 1, 3);
+    return panel_selezione_sorgente;
+}
+
+QFrame* Tform_ModificaDatiCedolino::CostruisciIntervallo()
+{
+    QGridLayout* g = nullptr;
+    panel_selezione_intervallo = Pannello(this, "panel_selezione_intervallo", g);
+    const auto data = [this](const char* nome)
+    {
+        auto* d = new TKVTCampoData(panel_selezione_intervallo);
+        d->setObjectName(QString::fromLatin1(nome));
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setCalendarPopup(true);
+        d->setMinimumDate(QDate(1899, 12, 30));
+        return d;
+    };
+    dtp_intervallo_dal = data("dtp_intervallo_dal");
+    dtp_intervallo_al = data("dtp_intervallo_al");
+    g->addWidget(KVTEtichettaGrassetto(QStringLiteral("Periodo"), panel_selezione_intervallo), 0, 0);
+    auto* periodo = new QHBoxLayout();
+    periodo->addWidget(new QLabel(QStringLiteral("dal"), panel_selezione_intervallo));
+    periodo->addWidget(dtp_intervallo_dal);
+    periodo->addSpacing(8);
+    periodo->addWidget(new QLabel(QStringLiteral("al"), panel_selezione_intervallo));
+    periodo->addWidget(dtp_intervallo_al);
+    periodo->addStretch(1);
+    g->addLayout(periodo, 0, 1, 1, 2);
+    return panel_selezione_intervallo;
+}
+
+QFrame* Tform_ModificaDatiCedolino::CostruisciOperazione()
+{
+    QGridLayout* g = nullptr;
+    panel_selezione_operazione = Pannello(this, "panel_selezione_operazione", g);
+    cb_operazione = KVTNuovaCombo(panel_selezione_operazione, QStringLiteral("cb_operazione"), false);
+    cb_operazione->addItems(
+        {QStringLiteral("Elimina valori"), QStringLiteral("Sostituisci valori"), QStringLiteral("Inserisci valori")});
+    g->addWidget(KVTEtichettaGrassetto(QStringLiteral("Operazione"), panel_selezione_operazione), 0, 0);
+    g->addWidget(cb_operazione, 0, 1, 1, 2);
+    return panel_selezione_operazione;
+}
+
+QFrame* Tform_ModificaDatiCedolino::CostruisciTipoMovimento()
+{
+    QGridLayout* g = nullptr;
+    panel_selezione_tipo_movimento = Pannello(this, "panel_selezione_tipo_movimento", g);
+    edit_tipo_movimento = KVTNuovoCampo(panel_selezione_tipo_movimento, QStringLiteral("edit_tipo_movimento"));
+    edit_tipo_movimento->setReadOnly(true);
+    button_tipomovimento = PulsanteRicerca(aCercaTipoMovimento, panel_selezione_tipo_movimento, "button_tipomovimento");
+    g->addWidget(KVTEtichettaGrassetto(QStringLiteral("Tipo movimento"), panel_selezione_tipo_movimento), 0, 0);
+    g->addWidget(edit_tipo_movimento, 0, 1);
+    g->addWidget(button_tipomovimento, 0, 2);
+    g->addWidget(Nota(QStringLiteral("Il tipo di movimento è obbligatorio: sceglierlo con il pulsante \"...\""),
+                      panel_selezione_tipo_movimento),
+                 1, 0, 1, 3);
+    // How an unpaid absence works, while it is the type chosen.
+    label_nota_assenza = Nota(QStringLiteral("Assenza non retribuita: le ore di assenza si tolgono dalle ore del "
+                                             "giorno. Lasciare il lavoro ordinario del giorno come da orario: se è "
+                                             "stato abbassato a mano, viene rialzato delle ore di assenza, così "
+                                             "nessuna ora è tolta due volte."),
+                              panel_selezione_tipo_movimento, QStringLiteral("#800000"));
+    label_nota_assenza->setObjectName(QStringLiteral("label_nota_assenza"));
+    label_nota_assenza->setVisible(false);
+    g->addWidget(label_nota_assenza, 2, 0, 1, 3);
+    label_nota_malattia = Nota(QString(), panel_selezione_tipo_movimento, QStringLiteral("#800000"));
+    label_nota_malattia->setObjectName(QStringLiteral("label_nota_malattia"));
+    label_nota_malattia->setTextFormat(Qt::PlainText);
+    label_nota_malattia->setVisible(false);
+    g->addWidget(label_nota_malattia, 3, 0, 1, 3);
+    return panel_selezione_tipo_movimento;
+}
+
+QFrame* Tform_ModificaDatiCedolino::CostruisciQuantita()
+{
+    QGridLayout* g = nullptr;
+    panel_selezione_quantita = Pannello(this, "panel_selezione_quantita", g);
+    dtp_qta_movimento = new TKVTCampoOra(panel_selezione_quantita);
+    dtp_qta_movimento->setObjectName(QStringLiteral("dtp_qta_movimento"));
+    dtp_qta_movimento->setDisplayFormat(QStringLiteral("HH:mm"));
+    check_azzerato = new QCheckBox(QStringLiteral("Azzerato"), panel_selezione_quantita);
+    check_azzerato->setObjectName(QStringLiteral("check_azzerato"));
+    check_azzerato->setVisible(false);
+    g->addWidget(KVTEtichettaGrassetto(QStringLiteral("Quantità"), panel_selezione_quantita), 0, 0);
+    auto* quantita = new QHBoxLayout();
+    quantita->addWidget(dtp_qta_movimento);
+    quantita->addStretch(1);
+    g->addLayout(quantita, 0, 1, 1, 2);
+    // The caption of the box is the type's own phrase: a row of its own.
+    g->addWidget(check_azzerato, 1, 1, 1, 2);
+    g->addWidget(Nota(QStringLiteral("In caso di mancato inserimento della durata del movimento, verrà inserito un "
+                                     "quantitativo pari al teorico previsto da contratto"),
+                      panel_selezione_quantita),
+                 2, 0, 1, 3);
+    g->addWidget(Nota(QStringLiteral("Nel caso di codici orario gestiti a giorni interi (es: Ferie) la quantità qui "
+                                     "indicata rappresenta il teorico orario di quel giorno della settimana ma i "
+                                     "calcoli verranno sempre eseguiti a giornate piene"),
+                      panel_selezione_quantita),
+                 3, 0, 1, 3);
+    return panel_selezione_quantita;
+}
 
 QString Tform_ModificaDatiCedolino::TestoPeriodo(const QDate& dal, const QDate& al)
 {

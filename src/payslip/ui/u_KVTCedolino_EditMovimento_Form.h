@@ -106,6 +106,13 @@ class Tform_ModificaDatiCedolino : public QDialog
     void showEvent(QShowEvent* evento) override;
 
   private:
+    /// The five panels, from the top: each built with its controls and returned.
+    QFrame* CostruisciSorgente();
+    QFrame* CostruisciIntervallo();
+    QFrame* CostruisciOperazione();
+    QFrame* CostruisciTipoMovimento();
+    QFrame* CostruisciQuantita();
+
     void ControlloCambiato();
     /// The dialog's height closed up around the panels and notes shown.
     void Adatta();
