@@ -117,21 +117,30 @@ void Invia(Tform_KVTCedolino& f, const QString& campo, const QString& valore)
               .arg(campo, valore));
 }
 
-/// Acts on the movement dialog as soon as it shows; true once it was handled.
+/// Acts on the movement dialog as soon as it shows; true once it was handled. The wait lasts as long
+/// as the flag it returns: a test that ends without the dialog it waited for leaves no wait behind to
+/// act on a later test's dialog.
 std::shared_ptr<bool> QuandoDialogo(const std::function<void(Tform_ModificaDatiCedolino&)>& azione)
 {
     auto fatto = std::make_shared<bool>(false);
     auto* timer = new QTimer;
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout,
-                     [timer, azione, fatto]
+                     [timer, azione, atteso = std::weak_ptr<bool>(fatto)]
                      {
+                         const std::shared_ptr<bool> flag = atteso.lock();
+                         if (!flag)
+                         {
+                             timer->stop();
+                             timer->deleteLater();
+                             return;
+                         }
                          for (QWidget* w : QApplication::topLevelWidgets())
                              if (auto* d = qobject_cast<Tform_ModificaDatiCedolino*>(w); d && d->isVisible())
                              {
                                  timer->stop();
                                  timer->deleteLater();
-                                 *fatto = true;
+                                 *flag = true;
                                  azione(*d);
                                  return;
                              }
