@@ -173,6 +173,8 @@ bool TKVTDatiStorici::SalvaConContratto(TKVTContratti& contratti, const SKVTDati
         {
             progresso = KVTInterazione().NuovoProgresso();
             progresso->Avvia(QStringLiteral("Esecuzione operazioni in corso. Attendere"), 0);
+            // The unit commits whole or not at all: nothing to stop on the way.
+            progresso->SenzaAnnulla();
             progresso->Avanza(QStringLiteral("Salvataggio dei dati del contratto in corso..."));
             Dati.Contratto = salvato;
             if (!Salva())

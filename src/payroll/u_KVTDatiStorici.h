@@ -52,7 +52,8 @@ class TKVTDatiStorici
     /// its checks and question first) and these opening balances (as Salva writes them) in one
     /// unit of work under the locks of the contract's months from December of the year before
     /// DataIni, with the progress window "Esecuzione operazioni in corso. Attendere" while they are
-    /// written: both are saved, or neither. False, nothing saved, where SalvaContratto gives false
+    /// written (without "Annulla": the unit is stored whole once begun): both are saved, or
+    /// neither. False, nothing saved, where SalvaContratto gives false
     /// (a refusal it has said, the answer No). An error of either, a month busy on another
     /// workstation past the longest wait included (EKVTDatabase::Occupato(), with the busy message
     /// naming the contract and the month), leaves nothing of both and goes on to the caller. On
