@@ -41,6 +41,9 @@ public:
     /// Shows the run as ended: the outcome in place of the operation in progress, the bar
     /// full and no "Annulla" any more.
     virtual void Termina(const QString& esito) { (void)esito; }
+    /// Offers no "Annulla" for the run begun with Avvia: an operation stored whole or not at all,
+    /// which cannot stop once begun, shows no button that would not stop it.
+    virtual void SenzaAnnulla() {}
 };
 
 /// The connection-settings dialog: filled by the caller, shown modally, read back after OK.

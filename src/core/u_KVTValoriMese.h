@@ -14,6 +14,12 @@
 ///    the days of the month (30 in June, 28 or 29 in February);
 ///  * days settled when the employment ends (the notice indemnity): from 0 to 366, a year, since
 ///    they are days of notice, not of the month;
+///  * days counted over a year (the sickness of the year brought in by a contract taken over):
+///    from 0 to 366;
+///  * a holiday balance brought in: from -26, the holidays of a year (national contract art. 18)
+///    taken ahead of their accrual, to 366;
+///  * hours brought in for a week or a quarter: from 0 to the hours of its days (168 a week, 2.208
+///    the 92 days of the longest quarter);
 ///  * the minutes of one day's movement: from 0 to 24 hours (1.440 minutes);
 ///  * things counted by the day (meals, nights): from 0 to the days of the month times how many a
 ///    day holds (a night one, meals two: lunch or breakfast, and dinner);
@@ -28,10 +34,15 @@ class TKVTValoriMese
   public:
     /// The most an amount of a month may be, in euro.
     static constexpr double kImportoMassimo = 1000000;
-    /// The most days of notice a settlement may pay.
-    static constexpr double kGiorniLiquidatiMassimo = 366;
     /// The minutes of one day.
     static constexpr double kMinutiGiorno = 24 * 60;
+    /// The days of the longest year, also the most days of notice a settlement may pay.
+    static constexpr double kGiorniAnno = 366;
+    /// The holidays a year earns, in days.
+    static constexpr double kFerieAnno = 26;
+    /// The hours of a week and of the longest quarter (92 days).
+    static constexpr double kOreSettimana = 7 * 24;
+    static constexpr double kOreTrimestre = 92 * 24;
 
     /// The month of `mese` (any day of it).
     explicit TKVTValoriMese(const QDate& mese);
@@ -53,9 +64,18 @@ class TKVTValoriMese
     QString Importo(const QString& campo, double valore) const;
     /// A percentage.
     QString Percentuale(const QString& campo, double valore) const;
+    /// Days counted over a year.
+    QString GiorniAnno(const QString& campo, double valore) const;
+    /// A holiday balance in days, negative for holidays taken ahead of their accrual.
+    QString SaldoFerie(const QString& campo, double valore) const;
+    /// Hours of a week.
+    QString OreSettimana(const QString& campo, double valore) const;
+    /// Hours of a quarter.
+    QString OreTrimestre(const QString& campo, double valore) const;
 
   private:
-    QString Intervallo(const QString& campo, double valore, double massimo, const QString& spiegazione) const;
+    QString Intervallo(const QString& campo, double valore, double minimo, double massimo,
+                       const QString& spiegazione) const;
 
     QDate m_mese;
 };

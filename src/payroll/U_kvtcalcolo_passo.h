@@ -270,13 +270,14 @@ class TKVTCalcoloPasso
     /// retention period (u_KVTMalattia.h: 10, 45 or 180 calendar days by the service at the
     /// month's 1st). The days a month uses of it are the days its header counts against job
     /// retention (GGMalattia, typed in the page) or, when more, its calendar days of sickness: the
-    /// days with a sickness row and the days without rows (rest days, days off the timetable)
-    /// between two of them. The sickness of the 365 days ending with the month's last sickness
-    /// day before the month (earlier months, the opening balance of a contract taken over) uses it
-    /// first (u_KVTConservazionePosto.h), and in the month the first days come first. The quantity
-    /// counted is the share of each code's paid quantity (QuantitaUtile, a forced quantity
-    /// included) that its days within the period carry; a code with a quantity and no day counts
-    /// whole. Reads the database only in a month with sickness days.
+    /// days with a sickness row and the days between two of them without rows or with only a
+    /// festivity (rest days, days off the timetable, holidays). The sickness of the 365 days
+    /// ending with the month's last sickness day before the month (earlier months, the opening
+    /// balance of a contract taken over) uses it first (u_KVTConservazionePosto.h), and in the
+    /// month the first days come first. The quantity counted is the share of each code's paid
+    /// quantity (QuantitaUtile, a forced quantity included) that its days within the period carry;
+    /// a code with a quantity and no day counts whole. Reads the database only in a month with
+    /// sickness days.
     static SKVTMalattiaMese MalattiaMese(const TKVTMovimentiElenco& elenco);
     /// True when the month earns its accruals. A month of hiring or of dismissal that the
     /// employment does not cover whole earns them when it covers 15 calendar days of it or more

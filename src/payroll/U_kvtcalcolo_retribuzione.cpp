@@ -3,8 +3,11 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTMemoryArray.h"
 #include "u_KVTMovimentiElenco.h"
+#include "u_KVTMovimentiTipi.h"
 #include "u_KVTPreavviso.h"
+#include "u_KVTRegoleGiorno.h"
 
+#include <QMap>
 #include <algorithm>
 #include <optional>
 
@@ -82,6 +85,22 @@ void OreFestivita(const TKVTMovimentiElenco& elenco)
                                   {quantita, elenco.NumContratto(), r.Data, r.MovimentiTipi_Codice});
     }
 }
+/// A day stored with more than 24 hours (by an earlier version, an import) is not paid: the month
+/// is refused, naming the first such day, until its movements are corrected.
+void RichiediGiorniEntro24Ore(const TKVTMovimentiElenco& elenco)
+{
+    QMap<QDate, QList<SKVTRigaGiorno>> giorni;
+    for (const SKVTMovimento& r : elenco.Movimenti.Elementi)
+        if (r.Speciale == 0 && r.Deposito == 0)
+            giorni[r.Data].append({r.MovimentiTipi_Codice, r.Quantita, r.Azzerato});
+    const TKVTRegoleGiorno regole(elenco.TipiMovimento,
+                                  TKVTMovimentiTipi::CodicePredefinito(QStringLiteral("LAVORATO")),
+                                  elenco.Contratto.MetodoRetribuzione == 1);
+    for (auto it = giorni.cbegin(); it != giorni.cend(); ++it)
+        if (const QString motivo = regole.OltreIlGiorno(it.key(), it.value()); !motivo.isEmpty())
+            throw KVT_ERRORE_CALCOLO(motivo);
+}
+
 /// Whether the relationship's end carries notice, and so its indemnity: a contract not
 /// dismissed yet keeps it.
 bool PreavvisoDovuto(const SKVTDatiContratto& c)
@@ -97,6 +116,7 @@ bool TKVTCalcolo_retribuzione::Esegui(TKVTMovimentiElenco& elenco, TKVTMemoryArr
     const int metodo = elenco.Contratto.MetodoRetribuzione;
     if (metodo != 0 && metodo != 1)
         throw KVT_ERRORE_CALCOLO(QStringLiteral("metodo di retribuzione del contratto non definito"));
+    RichiediGiorniEntro24Ore(elenco);
     OreFestivita(elenco);
     QList<SKVTRigaElaborato> righe;
     for (const SKVTVocePaga& v : kVoci)

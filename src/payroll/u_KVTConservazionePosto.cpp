@@ -3,6 +3,7 @@
 #include "U_kvtcalcolo_passo.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTMalattia.h"
+#include "u_KVTMovimentiTipi.h"
 
 #include <QMap>
 
@@ -44,7 +45,10 @@ SKVTConservazionePosto KVTConservazionePosto(const QString& numContratto, const 
                 dichiarati[ChiaveMese(d)] += db.Fields(1).AsFloat();
     }
     // The days with visible rows, sick or not (the week after the month tells whether its last days
-    // without rows lie inside an illness), and the sickness of the opening balance.
+    // without rows lie inside an illness), and the sickness of the opening balance. A festivity is
+    // a day of the illness it falls in, as a rest day is: its row (the one the month's issue writes
+    // on a holiday) ends no illness, and the day counts when sick days lie on both sides of it.
+    const QString festivo = TKVTMovimentiTipi::CodicePredefinito(QStringLiteral("FESTIVO"));
     QMap<QDate, bool> malato;
     QMap<QDate, double> storico;
     {
@@ -64,8 +68,11 @@ SKVTConservazionePosto KVTConservazionePosto(const QString& numContratto, const 
                 storico[d] += db.Fields(3).AsFloat();
                 continue;
             }
+            const QString codice = db.Fields(1).AsString().trimmed().toUpper();
+            if (!festivo.isEmpty() && codice == festivo)
+                continue;
             bool& m = malato[d];
-            m = m || TKVTCalcoloPasso::CodiciMalattia().contains(db.Fields(1).AsString().trimmed().toUpper());
+            m = m || TKVTCalcoloPasso::CodiciMalattia().contains(codice);
         }
     }
     // The calendar days of sickness by month.

@@ -12,12 +12,13 @@
 /// December that goes on in January does not start again from zero.
 ///
 /// A month counts the days its header counts against job retention (GGMalattia, typed in the page)
-/// or, when more, its calendar days of sickness: the days with a sickness row (MAL100, MAL50, MAL)
-/// and the days without any row (rest days, days off the timetable) between two of them, up to a
-/// week. An earlier month counts its calendar days that fall in the 365 days, and the days its
-/// header counts beyond its calendar days when its last day falls in them. The sickness of the
-/// opening balances of a contract taken over ("Malattia goduta", dated on the 15th of the month
-/// before the take-over) counts when that day falls in the 365 days.
+/// or, when more, its calendar days of sickness (national contract art. 26): the days with a
+/// sickness row (MAL100, MAL50, MAL) and the days between two of them, up to a week, that hold no
+/// row or only a festivity (rest days, days off the timetable, the holidays inside the illness):
+/// a festivity does not end an illness. An earlier month counts its calendar days that fall in
+/// the 365 days, and the days its header counts beyond its calendar days when its last day falls in
+/// them. The sickness of the opening balances of a contract taken over ("Malattia goduta", dated on
+/// the 15th of the month before the take-over) counts when that day falls in the 365 days.
 struct SKVTConservazionePosto
 {
     /// The retention days due by the service at the month's 1st.

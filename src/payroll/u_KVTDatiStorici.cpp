@@ -9,6 +9,7 @@
 #include "u_KVTMesiBloccati.h"
 #include "u_KVTMovimenti.h"
 #include "u_KVTPresaInCarico.h"
+#include "u_KVTValoriMese.h"
 
 #include <cmath>
 #include <memory>
@@ -41,6 +42,47 @@ constexpr double kNessunMinuto = 1e-08;
 const QString kCondizioneRiga =
     QStringLiteral(" WHERE Deposito = 1 AND Voce = ? AND Contratto_Num = ? AND Mese = ? AND Anno = ?");
 } // namespace
+
+std::optional<SKVTStoricoNonAmmesso> TKVTDatiStorici::ValoreNonAmmesso(const SKVTDatiStorici& d)
+{
+    using Campo = TKVTCampoStorico;
+    const TKVTValoriMese valori(d.DataIni);
+    using Verifica = QString (TKVTValoriMese::*)(const QString&, double) const;
+    struct Numero
+    {
+        Campo campo;
+        const char* nome; // as the contracts window names it
+        std::optional<double> valore;
+        Verifica verifica;
+    };
+    const Numero numeri[] = {
+        {Campo::TFRMaturatoAnnoPrecedente, "TFR maturato fino all'anno preced.", d.TFRMaturatoAnnoPrecedente,
+         &TKVTValoriMese::Importo},
+        {Campo::TFRMaturatoAnnoCorrente, "TFR maturato anno corrente", d.TFRMaturatoAnnoCorrente,
+         &TKVTValoriMese::Importo},
+        {Campo::TFRAnticipato, "TFR anticipato anno corrente", d.TFRAnticipato, &TKVTValoriMese::Importo},
+        {Campo::TredicesimaMaturata, "Importo tredicesima maturato", d.TredicesimaMaturata, &TKVTValoriMese::Importo},
+        {Campo::FerieAccantonate, "Ferie accantonate", d.FerieAccantonate, &TKVTValoriMese::SaldoFerie},
+        {Campo::TotRetribNetta, "Totale retrib. ricevuta netta", d.TotRetribNetta, &TKVTValoriMese::Importo},
+        {Campo::TotContributiVersati, "Totale contributi versati", d.TotContributiVersati, &TKVTValoriMese::Importo},
+        {Campo::LavoratoTrimestre, "Totale lavorato nel trimestre", d.LavoratoTrimestre, &TKVTValoriMese::OreTrimestre},
+        {Campo::LavoratoUltimaSett, "Lavorato nell'ultima settimana", d.LavoratoUltimaSett,
+         &TKVTValoriMese::OreSettimana},
+        {Campo::MalattiaGoduta, "Malattia goduta nell'anno", d.MalattiaGoduta, &TKVTValoriMese::GiorniAnno},
+        {Campo::TotRetribLorda, "Totale retribuzione lorda (netta più contributi versati)", d.TotRetribLorda,
+         &TKVTValoriMese::Importo},
+    };
+    for (const Numero& n : numeri)
+        if (n.valore)
+            if (QString motivo = (valori.*n.verifica)(QString::fromUtf8(n.nome), *n.valore); !motivo.isEmpty())
+                return SKVTStoricoNonAmmesso{n.campo, std::move(motivo)};
+    return std::nullopt;
+}
+
+QString TKVTDatiStorici::RifiutoConContratto(const SKVTStoricoNonAmmesso& errato)
+{
+    return errato.Motivo + QStringLiteral("\r\n\r\nIl contratto e i suoi movimenti storici non sono stati salvati.");
+}
 
 SKVTIstruzioneSQL TKVTDatiStorici::EsisteElaborato(const QString& voce, const QString& numContratto, int mese,
                                                    int anno) const
@@ -84,6 +126,13 @@ bool TKVTDatiStorici::Salva()
         KVTInterazione().Messaggio(QStringLiteral("ERRORE: l'utente collegato può solo consultare i dati: i movimenti "
                                                   "storici del dipendente non sono stati salvati."),
                                    TKVTTipoMessaggio::Errore);
+        return false;
+    }
+    if (const std::optional<SKVTStoricoNonAmmesso> errato = ValoreNonAmmesso(Dati))
+    {
+        KVTInterazione().Messaggio(errato->Motivo + QStringLiteral("\r\n\r\nI movimenti storici del dipendente non "
+                                                                   "sono stati salvati."),
+                                   TKVTTipoMessaggio::Avviso);
         return false;
     }
     const SKVTDatiStorici& d = Dati;
@@ -166,6 +215,12 @@ bool TKVTDatiStorici::Salva()
 
 bool TKVTDatiStorici::SalvaConContratto(TKVTContratti& contratti, const SKVTDatiContratto& contratto)
 {
+    // A number out of range stops the save before the contract's checks and questions.
+    if (const std::optional<SKVTStoricoNonAmmesso> errato = ValoreNonAmmesso(Dati))
+    {
+        KVTInterazione().Messaggio(RifiutoConContratto(*errato), TKVTTipoMessaggio::Avviso);
+        return false;
+    }
     std::unique_ptr<IKVTProgresso> progresso;
     const bool salvato = contratti.SalvaContratto(
         contratto, Dati.DataIni.isValid() ? Date(Dati.DataIni).D1 : contratto.DataInizioVal,
@@ -173,6 +228,8 @@ bool TKVTDatiStorici::SalvaConContratto(TKVTContratti& contratti, const SKVTDati
         {
             progresso = KVTInterazione().NuovoProgresso();
             progresso->Avvia(QStringLiteral("Esecuzione operazioni in corso. Attendere"), 0);
+            // The unit commits whole or not at all: nothing to stop on the way.
+            progresso->SenzaAnnulla();
             progresso->Avanza(QStringLiteral("Salvataggio dei dati del contratto in corso..."));
             Dati.Contratto = salvato;
             if (!Salva())

@@ -4,8 +4,34 @@
 #include "u_KVTIstruzioneSQL.h"
 
 #include <QString>
+#include <optional>
 
 class TKVTContratti;
+
+/// The numbers of the opening balances, in the order of the contracts window's tab "Storico"
+/// (the gross pay last: the window derives it from the net pay and the contributions).
+enum class TKVTCampoStorico
+{
+    TFRMaturatoAnnoPrecedente,
+    TFRMaturatoAnnoCorrente,
+    TFRAnticipato,
+    TredicesimaMaturata,
+    FerieAccantonate,
+    TotRetribNetta,
+    TotContributiVersati,
+    LavoratoTrimestre,
+    LavoratoUltimaSett,
+    MalattiaGoduta,
+    TotRetribLorda,
+};
+
+/// A number of the opening balances that no contract can bring in: which one, and the message
+/// that names it and says what it may hold.
+struct SKVTStoricoNonAmmesso
+{
+    TKVTCampoStorico Campo = TKVTCampoStorico::TFRMaturatoAnnoPrecedente;
+    QString Motivo;
+};
 
 /// The opening balances of a contract that was managed elsewhere before its first month here
 /// (taken over from another payroll or imported from the earlier database): severance pay (TFR)
@@ -30,9 +56,15 @@ class TKVTContratti;
 /// The automatic row of the days before the take-over (ContaSettimanaPresaInCarico) is not an
 /// opening balance typed here: saving keeps it.
 ///
+/// Every number is checked before anything is written, as the month's boxes check theirs
+/// (TKVTValoriMese): finite; the amounts from 0 to the most a month may hold; the holiday balance
+/// from a year's holidays taken ahead to the days of a year; the sickness of the year within the
+/// days of a year; the hours within those of a quarter and of a week. No negative count is
+/// brought in but the holidays.
+///
 /// A caller creates the object, fills `Dati`, calls Salva or Carica and reads `Dati`. Nothing is
-/// logged or shown except the refusal of a read-only user; database errors travel as
-/// EKVTDatabase.
+/// logged or shown except the refusals of a number out of range and of a read-only user; database
+/// errors travel as EKVTDatabase.
 class TKVTDatiStorici
 {
   public:
@@ -52,12 +84,21 @@ class TKVTDatiStorici
     /// its checks and question first) and these opening balances (as Salva writes them) in one
     /// unit of work under the locks of the contract's months from December of the year before
     /// DataIni, with the progress window "Esecuzione operazioni in corso. Attendere" while they are
-    /// written: both are saved, or neither. False, nothing saved, where SalvaContratto gives false
-    /// (a refusal it has said, the answer No). An error of either, a month busy on another
+    /// written (without "Annulla": the unit is stored whole once begun): both are saved, or
+    /// neither. False, nothing saved, for a number of the balances out of range (before anything
+    /// is asked, with the message of RifiutoConContratto) and where SalvaContratto gives false (a
+    /// refusal it has said, the answer No). An error of either, a month busy on another
     /// workstation past the longest wait included (EKVTDatabase::Occupato(), with the busy message
     /// naming the contract and the month), leaves nothing of both and goes on to the caller. On
     /// success `Dati.Contratto` is the revision as stored (contratti.ContrattoSalvato()).
     bool SalvaConContratto(TKVTContratti& contratti, const SKVTDatiContratto& contratto);
+
+    /// The first number of `dati` out of its range, in the order of TKVTCampoStorico (the hours only
+    /// when given); none when every one fits. Reads nothing.
+    static std::optional<SKVTStoricoNonAmmesso> ValoreNonAmmesso(const SKVTDatiStorici& dati);
+    /// What the contracts window says of a save refused for that number: its message, then "Il
+    /// contratto e i suoi movimenti storici non sono stati salvati."
+    static QString RifiutoConContratto(const SKVTStoricoNonAmmesso& errato);
 
     /// Reads the opening balances of the contract into `Dati` (0 for each one not stored, none for
     /// the hours not stored); net pay

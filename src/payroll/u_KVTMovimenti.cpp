@@ -583,6 +583,20 @@ bool TKVTMovimenti::OperazioniManuali(const SKVTWizardMovimenti& wizard)
             m_rifiuto = motivo;
             return false;
         }
+    // Only a type of the catalogue is written: the type inserted, the type that replaces another
+    // (a type that is not there may still be removed, or replaced by one that is).
+    const QString scritto = (wizard.Operazione == 2   ? wizard.MovimentiTipi_Codice
+                             : wizard.Operazione == 1 ? wizard.MovimentiTipi_CodiceNuovo
+                                                      : QString())
+                                .trimmed();
+    if (!scritto.isEmpty() &&
+        TKVTMovimentiTipi::TrovaInElenco(TKVTMovimentiTipi::Elenco(true), scritto.toUpper()).Codice.isEmpty())
+    {
+        m_rifiuto = QStringLiteral("Il tipo di movimento \"") + scritto +
+                    QStringLiteral("\" non è tra i tipi di movimento: il movimento non è stato registrato. Scegliere "
+                                   "il tipo di movimento dall'elenco.");
+        return false;
+    }
     m_regoleGiorno = true;
     struct Ripristino
     {

@@ -216,7 +216,9 @@ class TKVTMovimenti
     /// why; over a period such a day is left as it was and named in Avvisi(), the others done.
     /// A quantity (or replacing quantity) that is no number or outside the minutes of one day
     /// (TKVTValoriMese::Minuti, naming the movement type) fails the operation before anything is
-    /// read, Rifiuto() saying why.
+    /// read, Rifiuto() saying why; so does a code written (the type inserted, the type replacing
+    /// another) that is no movement type of the catalogue: "Il tipo di movimento "XYZ" non è tra i
+    /// tipi di movimento: …". A day's hours stay within 24 (TKVTRegoleGiorno).
     /// Avvisi() also tells an ORD brought up or an absence removed with its ORD. The result is
     /// that of OperazioniAutomatiche; false when the one day was refused.
     bool OperazioniManuali(const SKVTWizardMovimenti& wizard);

@@ -2,6 +2,7 @@
 
 #include "u_KVTDate.h"
 #include "u_KVTMovimentiTipi.h"
+#include "u_KVTValoriMese.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,9 +53,79 @@ QString TKVTRegoleGiorno::Ore(double minuti) const
     return TKVTDate(1).MinutiInOra(static_cast<int>(std::lround(minuti)));
 }
 
+bool TKVTRegoleGiorno::OreDelGiorno(const QString& codice, bool azzerato) const
+{
+    switch (Genere(codice, azzerato))
+    {
+    case TKVTGenere::Lavoro:
+        return true;
+    case TKVTGenere::Oraria:
+        return codice != CodiceAssenza();
+    case TKVTGenere::Intera:
+        return false;
+    case TKVTGenere::Altro:
+        break;
+    }
+    const SKVTTipoMovimento t = TKVTMovimentiTipi::TrovaInElenco(m_tipi, codice);
+    return t.Categoria == QLatin1String("LAVORATO") && t.Comportamento >= 0 && t.Comportamento <= 2 &&
+           t.Moltiplicatore >= 1;
+}
+
+double TKVTRegoleGiorno::MinutiDelGiorno(const QList<SKVTRigaGiorno>& righe) const
+{
+    double minuti = 0;
+    for (const SKVTRigaGiorno& r : righe)
+        if (OreDelGiorno(r.Codice, r.Azzerato))
+            minuti += r.Quantita;
+    return minuti;
+}
+
+QString TKVTRegoleGiorno::OltreIlGiorno(const QDate& giorno, const QList<SKVTRigaGiorno>& righe) const
+{
+    const double minuti = MinutiDelGiorno(righe);
+    if (minuti <= TKVTValoriMese::kMinutiGiorno + kMargine)
+        return QString();
+    return QStringLiteral("il giorno ") + TestoGiorno(giorno) + QStringLiteral(" ha ") + Ore(minuti) +
+           QStringLiteral(" di lavoro e di permessi a ore, più delle 24 ore di un giorno: correggere i movimenti del "
+                          "giorno nella pagina del cedolino.");
+}
+
 QString TKVTRegoleGiorno::Verifica(const QDate& giorno, const QList<SKVTRigaGiorno>& righe, double orario,
                                    const QString& codice, double quantita, bool azzerato,
                                    SKVTSeguitoGiorno& seguito) const
+{
+    QString motivo = Compatibile(giorno, righe, orario, codice, quantita, azzerato, seguito);
+    if (motivo.isEmpty())
+        motivo = Entro24Ore(giorno, righe, codice, quantita, azzerato, seguito);
+    if (!motivo.isEmpty())
+        seguito = SKVTSeguitoGiorno();
+    return motivo;
+}
+
+QString TKVTRegoleGiorno::Entro24Ore(const QDate& giorno, const QList<SKVTRigaGiorno>& righe, const QString& codice,
+                                     double quantita, bool azzerato, const SKVTSeguitoGiorno& seguito) const
+{
+    // The day as it stands once the rows that go are gone and the ordinary work put back is there.
+    QList<SKVTRigaGiorno> restano = righe;
+    restano.removeIf([&](const SKVTRigaGiorno& r) { return seguito.Elimina.contains(r.Codice); });
+    const double gia = MinutiDelGiorno(restano);
+    // The hours the movement brings: its own, and the ordinary work it puts back.
+    const double nuovo = (OreDelGiorno(codice, azzerato) ? quantita : 0) + std::max(0.0, seguito.Ordinario);
+    if (nuovo <= kMargine || gia + nuovo <= TKVTValoriMese::kMinutiGiorno + kMargine)
+        return QString();
+    const QString regola = QStringLiteral("Un giorno ha al massimo 24 ore: il giorno ") + TestoGiorno(giorno) +
+                           QStringLiteral(" ha già ") + Ore(gia) + QStringLiteral(" di lavoro e di permessi a ore");
+    const double resto = TKVTValoriMese::kMinutiGiorno - gia;
+    if (std::lround(resto) <= 0)
+        return regola + QStringLiteral(": non vi si possono aggiungere ore di ") + Nome(codice) + u'.';
+    return regola + QStringLiteral(" e con ") + Ore(nuovo) + QStringLiteral(" di ") + Nome(codice) +
+           QStringLiteral(" sarebbero ") + Ore(gia + nuovo) + QStringLiteral(". Indicare al massimo ") + Ore(resto) +
+           QStringLiteral(" di ") + Nome(codice) + u'.';
+}
+
+QString TKVTRegoleGiorno::Compatibile(const QDate& giorno, const QList<SKVTRigaGiorno>& righe, double orario,
+                                      const QString& codice, double quantita, bool azzerato,
+                                      SKVTSeguitoGiorno& seguito) const
 {
     const QString& kAssenza = CodiceAssenza();
     const TKVTGenere g = Genere(codice, azzerato);

@@ -38,6 +38,13 @@ struct SKVTSeguitoGiorno
 ///    an ordinary work lowered below the timetable is taken to hold the absence already and is
 ///    raised by it, up to the timetable. The day's absence may not exceed its ordinary work, nor
 ///    may ordinary work be written below the day's absence.
+///  * A day holds 24 hours at most: the hours of its ordinary work, of its overtime and other work
+///    paid by the whole hour (Categoria "LAVORATO", Moltiplicatore 1 or more: a type paid at a
+///    fraction of the hour, such as the night supplement ORD20, is an increase on hours another row
+///    holds), and of its leave and absences counted in hours (Categoria "NON_LAVORATO", counted in
+///    hours) but unpaid absence, whose hours are taken off the ordinary work. A movement that would
+///    bring them past 24 hours is refused, naming the day, the hours it holds and the most it may
+///    take; a day stored with more cannot be paid (OltreIlGiorno).
 class TKVTRegoleGiorno
 {
   public:
@@ -72,8 +79,23 @@ class TKVTRegoleGiorno
     /// absence goes too, and the user is told.
     SKVTSeguitoGiorno Rimozione(const QDate& giorno, const QList<SKVTRigaGiorno>& righe, const QString& codice) const;
 
+    /// True when the minutes of a row of `codice` (zeroed or not) are hours the day holds.
+    bool OreDelGiorno(const QString& codice, bool azzerato) const;
+    /// The minutes of `righe` that are hours of the day.
+    double MinutiDelGiorno(const QList<SKVTRigaGiorno>& righe) const;
+    /// Why a day stored with `righe` cannot be paid: "il giorno 10/07/2025 ha 50:00 …" when they
+    /// hold more than 24 hours; empty when they fit.
+    QString OltreIlGiorno(const QDate& giorno, const QList<SKVTRigaGiorno>& righe) const;
+
   private:
     QString Ore(double minuti) const;
+    /// Verifica without the bound of 24 hours.
+    QString Compatibile(const QDate& giorno, const QList<SKVTRigaGiorno>& righe, double orario, const QString& codice,
+                        double quantita, bool azzerato, SKVTSeguitoGiorno& seguito) const;
+    /// The bound of 24 hours for `quantita` minutes of `codice` written on a day that holds `righe`,
+    /// with what `seguito` asks.
+    QString Entro24Ore(const QDate& giorno, const QList<SKVTRigaGiorno>& righe, const QString& codice, double quantita,
+                       bool azzerato, const SKVTSeguitoGiorno& seguito) const;
 
     SKVTElencoTipiMovimento m_tipi;
     QString m_codiceLavorato;

@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -1404,6 +1405,103 @@ TEST_P(Tform_KVTContrattiTest, ASaveWithOpeningBalancesKeepsBothOrNeither)
     storici.Dati.Contratto = TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false);
     ASSERT_TRUE(storici.Carica());
     EXPECT_NEAR(storici.Dati.TFRMaturatoAnnoPrecedente, 1500.25, 1e-9);
+}
+
+// Opening balances no contract can bring in are refused at "Salva" before anything is asked or
+// stored, with the field named as the tab names it, and the clerk lands on that field of the tab
+// "Storico" with what was typed selected; the window keeps everything typed. A TFR of 99.999.999
+// euro, -40 days of holidays, 400 days of sickness, 200 hours in a week. Once corrected, the
+// contract and its balances are saved, under a progress window that offers no "Annulla" (the save
+// is stored whole or not at all).
+TEST_P(Tform_KVTContrattiTest, OpeningBalancesOutOfRangeAreRefusedWithTheFieldNamed)
+{
+    const QString numero = Salva(Convivente());
+    const QStringList prima = Righe(numero);
+    Tform_KVTContratti f;
+    f.show();
+    Apri(f, numero);
+    struct Caso
+    {
+        QLineEdit* edit;
+        QString scritto;
+        QString motivo;
+    };
+    const Caso casi[] = {
+        {f.edit_storico_tfr_maturato_anno_precedente, QStringLiteral("99999999"),
+         QStringLiteral("Il campo \"TFR maturato fino all'anno preced.\" può valere da 0 a 1.000.000 (euro): il valore "
+                        "99.999.999 non è ammesso.")},
+        {f.edit_storico_ferie_accantonate, QStringLiteral("-40"),
+         QStringLiteral("Il campo \"Ferie accantonate\" può valere da -26 a 366 (dalle ferie di un anno godute in "
+                        "anticipo ai giorni di un anno): il valore -40 non è ammesso.")},
+        {f.edit_storico_malattia_goduta, QStringLiteral("400"),
+         QStringLiteral("Il campo \"Malattia goduta nell'anno\" può valere da 0 a 366 (i giorni di un anno): il valore "
+                        "400 non è ammesso.")},
+        {f.edit_storico_lavorato_ultima_sett, QStringLiteral("200"),
+         QStringLiteral("Il campo \"Lavorato nell'ultima settimana\" può valere da 0 a 168 (le ore di una settimana): "
+                        "il valore 200 non è ammesso.")},
+    };
+    const QString nonSalvati =
+        QStringLiteral("\r\n\r\nIl contratto e i suoi movimenti storici non sono stati salvati.");
+    f.pc_contratto->setCurrentWidget(f.ts_Storico);
+    Scrivi(f.edit_storico_tot_retrib_netta, QStringLiteral("2000"));
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.scritto.toStdString());
+        f.pc_contratto->setCurrentWidget(f.ts_Storico);
+        Scrivi(c.edit, c.scritto);
+        f.pc_contratto->setCurrentWidget(f.ts_Ana_Contratto);
+        interazione.Messaggi.clear();
+        interazione.Domande.clear();
+        f.cmd_salva->click();
+        EXPECT_EQ(interazione.Messaggi, QStringList{c.motivo + nonSalvati});
+        EXPECT_TRUE(interazione.Domande.isEmpty()) << interazione.Domande.join(u'\n').toStdString();
+        EXPECT_TRUE(interazione.ProgressiSenzaAnnulla.isEmpty());
+        EXPECT_EQ(f.pc_contratto->currentWidget(), f.ts_Storico);
+        EXPECT_EQ(f.focusWidget(), c.edit);
+        EXPECT_EQ(c.edit->selectedText(), c.edit->text());
+        EXPECT_TRUE(f.pc_contratto->isEnabled());
+        EXPECT_EQ(Righe(numero), prima);
+        Scrivi(c.edit, QString());
+    }
+
+    // Shown as the clerk sees it: the message box, then the window on the field.
+    TKVTInterazioneQt qt;
+    KVTImpostaInterazione(&qt);
+    Scrivi(f.edit_storico_malattia_goduta, QStringLiteral("400"));
+    f.pc_contratto->setCurrentWidget(f.ts_Ana_Contratto);
+    QString mostrato;
+    const auto letto = KVTQuandoPronto(
+        [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+        [&]
+        {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            mostrato = box->text();
+            KVTSalvaSchermata(box, Schermata(GetParam(), QStringLiteral("5-Storico-rifiutato-messaggio")));
+            box->button(QMessageBox::Ok)->click();
+        });
+    f.cmd_salva->click();
+    KVTImpostaInterazione(&interazione);
+    EXPECT_TRUE(*letto);
+    EXPECT_EQ(mostrato, casi[2].motivo + QStringLiteral("\n\nIl contratto e i suoi movimenti storici non sono stati "
+                                                        "salvati."));
+    EXPECT_EQ(f.focusWidget(), f.edit_storico_malattia_goduta);
+    EXPECT_FALSE(KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("5-Storico-rifiutato"))).isEmpty());
+
+    // Corrected: saved, without "Annulla" on the way.
+    Scrivi(f.edit_storico_malattia_goduta, QStringLiteral("12"));
+    interazione.Messaggi.clear();
+    f.cmd_salva->click();
+    EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+    EXPECT_EQ(interazione.ProgressiSenzaAnnulla,
+              QStringList{QStringLiteral("Esecuzione operazioni in corso. Attendere")});
+    EXPECT_FALSE(f.pc_contratto->isEnabled());
+    TKVTDatiStorici storici;
+    storici.Dati.Contratto = TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false);
+    storici.Dati.DataInizioVal = QDate(2025, 3, 1);
+    storici.Dati.DataIni = QDate(2025, 3, 10);
+    ASSERT_TRUE(storici.Carica());
+    EXPECT_EQ(storici.Dati.MalattiaGoduta, 12);
+    EXPECT_EQ(storici.Dati.TotRetribNetta, 2000);
 }
 
 // The days of the week across the take-over already declared by the earlier payroll: the box on

@@ -67,3 +67,29 @@ TEST(Tform_please_wait, EndedRunShowsItsOutcomeWithoutAnnulla)
     w.Avanza(QStringLiteral("passo"));
     EXPECT_TRUE(w.Button1->isVisible());
 }
+
+// A run stored whole or not at all (the save of a contract with its opening balances) shows no
+// "Annulla" that would not stop it: the button is gone and its action does nothing; the next run
+// offers it again.
+TEST(Tform_please_wait, ARunThatCannotBeCancelledOffersNoAnnulla)
+{
+    Tform_please_wait w;
+    w.Avvia(QStringLiteral("Esecuzione operazioni in corso. Attendere"), 0);
+    w.SenzaAnnulla();
+    EXPECT_TRUE(w.Avanza(QStringLiteral("Salvataggio dei dati del contratto in corso...")));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.Button1->isVisible());
+    EXPECT_FALSE(w.aAnnulla->isEnabled());
+    EXPECT_GE(w.height(), w.label_wait_current_operation->geometry().bottom() + 8);
+    EXPECT_LT(w.height(), 110);
+    KVTSalvaSchermata(&w, QStringLiteral("Tform_please_wait-senza_annulla"));
+    w.aAnnulla->trigger();
+    EXPECT_TRUE(w.Avanza(QStringLiteral("passo")));
+    EXPECT_TRUE(w.isVisible());
+
+    w.Avvia(QStringLiteral("Altro"), 0);
+    w.Avanza(QStringLiteral("passo"));
+    EXPECT_TRUE(w.Button1->isVisible());
+    EXPECT_TRUE(w.aAnnulla->isEnabled());
+    EXPECT_EQ(w.height(), 110);
+}

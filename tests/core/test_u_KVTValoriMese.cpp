@@ -5,7 +5,9 @@
 #include <limits>
 
 // What a payslip month can hold: days of its month, days of notice within a year, a day's minutes,
-// meals and nights by the day, amounts and percentages; what is no number never.
+// meals and nights by the day, amounts and percentages; what the opening balances of a contract
+// taken over can hold: days of a year, a holiday balance down to a year's holidays taken ahead,
+// the hours of a week and of a quarter; what is no number never.
 TEST(TKVTValoriMese, EachKindOfFigureWithinItsRange)
 {
     const TKVTValoriMese giugno(QDate(2025, 6, 18));
@@ -55,6 +57,26 @@ TEST(TKVTValoriMese, EachKindOfFigureWithinItsRange)
         {"100 %", giugno.Percentuale(QStringLiteral("X"), 100), QString()},
         {"101 %", giugno.Percentuale(QStringLiteral("X"), 101),
          campo + QStringLiteral("può valere da 0 a 100 (per cento): il valore 101 non è ammesso.")},
+        {"a leap year's sickness", giugno.GiorniAnno(QStringLiteral("X"), 366), QString()},
+        {"400 days of sickness in a year", giugno.GiorniAnno(QStringLiteral("X"), 400),
+         campo + QStringLiteral("può valere da 0 a 366 (i giorni di un anno): il valore 400 non è ammesso.")},
+        {"a year's holidays taken ahead", giugno.SaldoFerie(QStringLiteral("X"), -26), QString()},
+        {"-40 days of holidays", giugno.SaldoFerie(QStringLiteral("X"), -40),
+         campo + QStringLiteral("può valere da -26 a 366 (dalle ferie di un anno godute in anticipo ai giorni di un "
+                                "anno): il valore -40 non è ammesso.")},
+        {"367 days of holidays", giugno.SaldoFerie(QStringLiteral("X"), 367),
+         campo + QStringLiteral("può valere da -26 a 366 (dalle ferie di un anno godute in anticipo ai giorni di un "
+                                "anno): il valore 367 non è ammesso.")},
+        {"NaN days of holidays", giugno.SaldoFerie(QStringLiteral("X"), nan),
+         campo + QStringLiteral("non contiene un numero.")},
+        {"a whole week's hours", giugno.OreSettimana(QStringLiteral("X"), 168), QString()},
+        {"an hour more than a week", giugno.OreSettimana(QStringLiteral("X"), 169),
+         campo + QStringLiteral("può valere da 0 a 168 (le ore di una settimana): il valore 169 non è ammesso.")},
+        {"negative hours of a week", giugno.OreSettimana(QStringLiteral("X"), -1),
+         campo + QStringLiteral("può valere da 0 a 168 (le ore di una settimana): il valore -1 non è ammesso.")},
+        {"a whole quarter's hours", giugno.OreTrimestre(QStringLiteral("X"), 2208), QString()},
+        {"an hour more than a quarter", giugno.OreTrimestre(QStringLiteral("X"), 2209),
+         campo + QStringLiteral("può valere da 0 a 2.208 (le ore di un trimestre): il valore 2.209 non è ammesso.")},
     };
     for (const Caso& c : casi)
     {

@@ -157,3 +157,67 @@ TEST_P(TKVTConservazionePostoTest, TheYearOf365DaysFromTheEvent)
 }
 
 KVT_SU_ENTRAMBI(TKVTConservazionePostoTest);
+
+// An illness's retention days are its calendar days (national contract art. 26): the festivities
+// inside it (whose rows the month's issue writes) and the rest days count, and a festivity does not
+// end it. A live-in worker of level CS, Monday to Saturday. Sick from Monday 29/12/2025 to Saturday
+// 3/1/2026 (1 January a festivity): 6 days, not 5. Sick from Wednesday 23 to Tuesday 29/12/2026
+// (25 and 26 festivities, 27 a Sunday): 7, not 4. Hired on 1/10/2025, so 10 days of retention, sick
+// for 10 days from Wednesday 24/12/2025 to Friday 2/1/2026: all 10 used, none left (it counted 7,
+// and the page showed 3 left).
+TEST_P(TKVTConservazionePostoTest, AFestivityInsideAnIllnessDoesNotEndIt)
+{
+    struct Caso
+    {
+        const char* nome;
+        QDate assunzione;
+        QDate dal, al;
+        int mese, anno; // the month asked
+        double spettanti, prima, delMese;
+        QList<QDate> giorniMese;
+    };
+    const auto giorni = [](const QDate& dal, const QDate& al)
+    {
+        QList<QDate> g;
+        for (QDate d = dal; d <= al; d = d.addDays(1))
+            g.append(d);
+        return g;
+    };
+    const Caso casi[] = {
+        {"New Year's Day inside", QDate(2023, 5, 2), QDate(2025, 12, 29), QDate(2026, 1, 3), 1, 2026, 180, 3, 3,
+         giorni(QDate(2026, 1, 1), QDate(2026, 1, 3))},
+        {"Christmas, St Stephen and a Sunday inside", QDate(2023, 5, 2), QDate(2026, 12, 23), QDate(2026, 12, 29), 12,
+         2026, 180, 0, 7, giorni(QDate(2026, 12, 23), QDate(2026, 12, 29))},
+        {"ten days over Christmas use the whole retention", QDate(2025, 10, 1), QDate(2025, 12, 24), QDate(2026, 1, 2),
+         1, 2026, 10, 8, 2, giorni(QDate(2026, 1, 1), QDate(2026, 1, 2))},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base =
+            Contratto(QStringLiteral("ACS"), 0, {1, 2, 3, 4, 5, 6}, 540, QDate(2025, 10, 1), caso.assunzione);
+        base.Convivenza = 1;
+        base.DataIni = QDate(2025, 10, 1);
+        const SKVTDatiContratto c = Registra(base);
+        for (QDate mese(caso.dal.year(), caso.dal.month(), 1); mese <= caso.al; mese = mese.addMonths(1))
+            EmettiMese(c, mese.month(), mese.year());
+        Malato(c, caso.dal, caso.al);
+        ASSERT_FALSE(HasFatalFailure());
+        // The festivities keep their own rows: the illness runs through them.
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ? AND MovimentiTipi_Codice = "
+                               "'FES' AND Data >= ? AND Data <= ?"),
+                {c.NumContratto, caso.dal, caso.al});
+        db.First();
+        EXPECT_GE(db.Fields(0).AsInteger(), 1);
+
+        const SKVTConservazionePosto posto = KVTConservazionePosto(c.NumContratto, c.DataAss, caso.mese, caso.anno);
+        EXPECT_EQ(posto.Spettanti, caso.spettanti);
+        EXPECT_EQ(posto.Fine, caso.al);
+        EXPECT_EQ(posto.GiorniMese, caso.giorniMese);
+        EXPECT_EQ(posto.UsatiPrima, caso.prima);
+        EXPECT_EQ(posto.UsatiMese(), caso.delMese);
+        EXPECT_EQ(posto.Usati(), static_cast<double>(caso.dal.daysTo(caso.al) + 1));
+        EXPECT_EQ(posto.Residui(), caso.spettanti - caso.prima - caso.delMese);
+    }
+}

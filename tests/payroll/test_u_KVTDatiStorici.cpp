@@ -6,6 +6,9 @@
 #include "u_KVTPresaInCarico.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
 
 namespace
 {
@@ -84,14 +87,12 @@ TEST_P(TKVTDatiStoriciTest, OpeningBalancesSavedAndLoadedBack)
     const SKVTDatiStorici gennaio = Storico(QDate(2024, 1, 15), 10, 900, 80);
     SKVTDatiStorici gennaioCaricato = gennaio;
     gennaioCaricato.TFRMaturatoAnnoCorrente = gennaioCaricato.TFRAnticipato = 0;
-    // A negative holiday balance is kept, a negative advance is not stored.
+    // A negative holiday balance is kept (a negative advance is refused: NumbersOutOfRangeAreRefused).
     SKVTDatiStorici negativi = Storico(QDate(2024, 3, 20), 0, 0, 0);
     negativi.TFRMaturatoAnnoPrecedente = 1000;
     negativi.FerieAccantonate = -2.5;
-    negativi.TFRAnticipato = -5;
     negativi.LavoratoTrimestre = 37.5;
-    SKVTDatiStorici negativiCaricati = negativi;
-    negativiCaricati.TFRAnticipato = 0;
+    const SKVTDatiStorici negativiCaricati = negativi;
 
     const QDate dic15(2023, 12, 15), feb15(2024, 2, 15);
     const Caso casi[] = {
@@ -214,6 +215,105 @@ TEST_P(TKVTDatiStoriciTest, ASaveThatFailsLeavesTheEarlierBalances)
     EXPECT_THROW(s.Salva(), EKVTDatabase);
     EXPECT_EQ(Depositi(), primi);
     EXPECT_EQ(Linee(), righe);
+}
+
+// Every number of the opening balances is checked as the month's boxes check theirs, before
+// anything is written: what is no number, an amount beyond the most a month holds or below 0, a
+// holiday balance beyond a year's holidays taken ahead, a year's sickness beyond its days, hours
+// beyond a quarter's or a week's. The message names the field as the contracts window does; the
+// balances stored before stay as they were. At their bounds they are stored.
+TEST_P(TKVTDatiStoriciTest, NumbersOutOfRangeAreRefused)
+{
+    const double nan = std::nan("");
+    const double infinito = std::numeric_limits<double>::infinity();
+    using Campo = TKVTCampoStorico;
+    struct Caso
+    {
+        const char* nome;
+        std::function<void(SKVTDatiStorici&)> imposta;
+        Campo campo;
+        QString motivo;
+    };
+    const QString euro = QStringLiteral(" può valere da 0 a 1.000.000 (euro): il valore ");
+    const Caso casi[] = {
+        {"a TFR of 1e308", [](SKVTDatiStorici& d) { d.TFRMaturatoAnnoPrecedente = 1e308; },
+         Campo::TFRMaturatoAnnoPrecedente,
+         "Il campo \"TFR maturato fino all'anno preced.\"" + euro + "1e+308 non è ammesso."},
+        {"a cent past the most", [](SKVTDatiStorici& d) { d.TFRMaturatoAnnoCorrente = 1000000.01; },
+         Campo::TFRMaturatoAnnoCorrente,
+         "Il campo \"TFR maturato anno corrente\"" + euro + "1.000.000,01 non è ammesso."},
+        {"a negative advance", [](SKVTDatiStorici& d) { d.TFRAnticipato = -5; }, Campo::TFRAnticipato,
+         "Il campo \"TFR anticipato anno corrente\"" + euro + "-5 non è ammesso."},
+        {"a thirteenth month that is no number", [&](SKVTDatiStorici& d) { d.TredicesimaMaturata = nan; },
+         Campo::TredicesimaMaturata, "Il campo \"Importo tredicesima maturato\" non contiene un numero."},
+        {"-40 days of holidays", [](SKVTDatiStorici& d) { d.FerieAccantonate = -40; }, Campo::FerieAccantonate,
+         "Il campo \"Ferie accantonate\" può valere da -26 a 366 (dalle ferie di un anno godute in anticipo ai "
+         "giorni di un anno): il valore -40 non è ammesso."},
+        {"an infinite net pay", [&](SKVTDatiStorici& d) { d.TotRetribNetta = d.TotRetribLorda = infinito; },
+         Campo::TotRetribNetta, "Il campo \"Totale retrib. ricevuta netta\" non contiene un numero."},
+        {"negative contributions",
+         [](SKVTDatiStorici& d)
+         {
+             d.TotContributiVersati = -1;
+             d.TotRetribLorda = d.TotRetribNetta - 1;
+         },
+         Campo::TotContributiVersati, "Il campo \"Totale contributi versati\"" + euro + "-1 non è ammesso."},
+        {"more hours than a quarter", [](SKVTDatiStorici& d) { d.LavoratoTrimestre = 2209; }, Campo::LavoratoTrimestre,
+         "Il campo \"Totale lavorato nel trimestre\" può valere da 0 a 2.208 (le ore di un trimestre): il valore "
+         "2.209 non è ammesso."},
+        {"more hours than a week", [](SKVTDatiStorici& d) { d.LavoratoUltimaSett = 169; }, Campo::LavoratoUltimaSett,
+         "Il campo \"Lavorato nell'ultima settimana\" può valere da 0 a 168 (le ore di una settimana): il valore 169 "
+         "non è ammesso."},
+        {"400 days of sickness", [](SKVTDatiStorici& d) { d.MalattiaGoduta = 400; }, Campo::MalattiaGoduta,
+         "Il campo \"Malattia goduta nell'anno\" può valere da 0 a 366 (i giorni di un anno): il valore 400 non è "
+         "ammesso."},
+        {"a gross pay beyond the most",
+         [](SKVTDatiStorici& d)
+         {
+             d.TotRetribNetta = d.TotContributiVersati = 600000;
+             d.TotRetribLorda = 1200000;
+         },
+         Campo::TotRetribLorda,
+         "Il campo \"Totale retribuzione lorda (netta più contributi versati)\"" + euro + "1.200.000 non è ammesso."},
+    };
+    // Balances stored before, which a refused save leaves as they are.
+    TKVTDatiStorici prima;
+    prima.Dati = Storico(QDate(2024, 3, 20), 10, 1000, 100);
+    ASSERT_TRUE(prima.Salva());
+    const QList<RigaMovimento> depositi = Depositi();
+    const QStringList linee = Linee();
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        interazione.Messaggi.clear();
+        TKVTDatiStorici s;
+        s.Dati = Storico(QDate(2024, 3, 20), 20, 2000, 200);
+        c.imposta(s.Dati);
+        const std::optional<SKVTStoricoNonAmmesso> errato = TKVTDatiStorici::ValoreNonAmmesso(s.Dati);
+        ASSERT_TRUE(errato.has_value());
+        EXPECT_EQ(errato->Campo, c.campo);
+        EXPECT_EQ(errato->Motivo, c.motivo);
+        EXPECT_FALSE(s.Salva());
+        EXPECT_EQ(interazione.Messaggi,
+                  QStringList{c.motivo + "\r\n\r\nI movimenti storici del dipendente non sono stati salvati."});
+        EXPECT_EQ(Depositi(), depositi);
+        EXPECT_EQ(Linee(), linee);
+    }
+
+    // At their bounds.
+    TKVTDatiStorici limiti;
+    limiti.Dati = Storico(QDate(2024, 3, 20), 0, 0, 0);
+    limiti.Dati.TFRMaturatoAnnoPrecedente = 1000000;
+    limiti.Dati.FerieAccantonate = -26;
+    limiti.Dati.MalattiaGoduta = 366;
+    limiti.Dati.LavoratoTrimestre = 2208;
+    limiti.Dati.LavoratoUltimaSett = 168;
+    EXPECT_FALSE(TKVTDatiStorici::ValoreNonAmmesso(limiti.Dati).has_value());
+    EXPECT_TRUE(limiti.Salva());
+    const QDate feb15(2024, 2, 15);
+    EXPECT_EQ(Depositi(), (QList<RigaMovimento>{D(QDate(2023, 12, 15), "_TFR", 1000000), D(feb15, "MAL", 366),
+                                                D(feb15, "ORD", 2208 * 60), D(feb15, "_FER", -26),
+                                                D(QDate(2024, 2, 29), "ORD", 168 * 60)}));
 }
 
 TEST_P(TKVTDatiStoriciTest, RefusedWithoutContractOrStartAndForAReadOnlyUser)

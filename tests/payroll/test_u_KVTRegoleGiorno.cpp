@@ -8,13 +8,15 @@
 
 namespace
 {
-SKVTTipoMovimento Tipo(const char* codice, const char* descrizione, const char* categoria, int comportamento)
+SKVTTipoMovimento Tipo(const char* codice, const char* descrizione, const char* categoria, int comportamento,
+                       double moltiplicatore = 1)
 {
     SKVTTipoMovimento t = InizializzaTipoMovimento();
     t.Codice = QString::fromLatin1(codice);
     t.Descrizione = QString::fromLatin1(descrizione);
     t.Categoria = QString::fromLatin1(categoria);
     t.Comportamento = comportamento;
+    t.Moltiplicatore = moltiplicatore;
     return t;
 }
 
@@ -27,7 +29,13 @@ SKVTElencoTipiMovimento Catalogo()
         Tipo("MAL", "MALATTIA", "NON_LAVORATO", 2),
         Tipo("ASS", "ASSENZA NON RETRIBUITA", "NON_LAVORATO", 1),
         Tipo("PROR", "PERMESSO RETRIBUITO", "NON_LAVORATO", 1),
-        Tipo("STR25", "STRAORDINARIO 25%", "LAVORATO", 0),
+        Tipo("STR25", "STRAORDINARIO 25%", "LAVORATO", 1, 1.25),
+        Tipo("STR50", "STRAORDINARIO 50%", "LAVORATO", 1, 1.5),
+        Tipo("STR60", "STRAORDINARIO 60%", "LAVORATO", 1, 1.6),
+        Tipo("ORD40", "RIPOSO 40%", "LAVORATO", 1, 1.4),
+        Tipo("ORD20", "NOTTURNO 20%", "LAVORATO", 1, 0.2),
+        Tipo("STR60GG", "FESTIVO A GIORNATA", "LAVORATO", 2, 1.6),
+        Tipo("INDPRE", "PREAVVISO", "LIQUIDAZIONE", 2),
     };
     tipi.NumeroElementi = static_cast<int>(tipi.Elementi.size());
     return tipi;
@@ -128,4 +136,87 @@ TEST(TKVTRegoleGiorno, RemovingTheDaysWorkTakesItsAbsenceAlong)
                                              "02:00 di ASSENZA NON RETRIBUITA, che si toglievano dalle sue ore."));
     EXPECT_TRUE(regole.Rimozione(kGiorno, {{"ORD", 540}}, QStringLiteral("ORD")).Elimina.isEmpty());
     EXPECT_TRUE(regole.Rimozione(kGiorno, {{"PROR", 60}, {"ASS", 120}}, QStringLiteral("PROR")).Elimina.isEmpty());
+}
+
+// A day holds 24 hours at most: its ordinary work, its overtime and work on the rest day, its
+// leave counted in hours. The night supplement (paid at a fraction of the hour) is an increase on
+// hours already there and unpaid absence is taken off the ordinary work: neither adds hours; nor
+// do whole-day absences and the days of notice. Hourly pay, Thursday 10/07/2025 (the day's rows
+// ORD, STR25, STR50, STR60 and ORD40 of 10 hours each once paid 50 hours).
+TEST(TKVTRegoleGiorno, ADayHoldsTwentyFourHoursAtMost)
+{
+    const QDate giovedi(2025, 7, 10);
+    const QString limite = QStringLiteral("Un giorno ha al massimo 24 ore: il giorno 10/07/2025 ha già ");
+    struct Caso
+    {
+        const char* nome;
+        QList<SKVTRigaGiorno> righe;
+        const char* codice;
+        double quantita;
+        QString rifiuto;
+    };
+    const Caso casi[] = {
+        {"work and overtime of 10 h each, the second", {{"ORD", 600}}, "STR25", 600, {}},
+        {"the third: 30 h",
+         {{"ORD", 600}, {"STR25", 600}},
+         "STR50",
+         600,
+         limite + "20:00 di lavoro e di permessi a ore e con 10:00 di STRAORDINARIO 50% sarebbero 30:00. Indicare al "
+                  "massimo 04:00 di STRAORDINARIO 50%."},
+        {"exactly 24 h", {{"ORD", 600}, {"STR25", 600}}, "STR50", 240, {}},
+        {"a minute past a full day",
+         {{"ORD", 600}, {"STR25", 600}, {"STR50", 240}},
+         "ORD40",
+         1,
+         limite + "24:00 di lavoro e di permessi a ore: non vi si possono aggiungere ore di RIPOSO 40%."},
+        {"hour leave counts",
+         {{"ORD", 1200}, {"PROR", 180}},
+         "STR60",
+         120,
+         limite + "23:00 di lavoro e di permessi a ore e con 02:00 di STRAORDINARIO 60% sarebbero 25:00. Indicare al "
+                  "massimo 01:00 di STRAORDINARIO 60%."},
+        {"work written on a day of hour leave",
+         {{"PROR", 600}},
+         "ORD",
+         900,
+         limite + "10:00 di lavoro e di permessi a ore e con 15:00 di ORDINARIO sarebbero 25:00. Indicare al massimo "
+                  "14:00 di ORDINARIO."},
+        {"a whole day's work on the rest day counts",
+         {{"ORD", 1200}},
+         "STR60GG",
+         300,
+         limite + "20:00 di lavoro e di permessi a ore e con 05:00 di FESTIVO A GIORNATA sarebbero 25:00. Indicare al "
+                  "massimo 04:00 di FESTIVO A GIORNATA."},
+        {"the night supplement adds no hours", {{"ORD", 1440}}, "ORD20", 480, {}},
+        {"unpaid absence adds no hours", {{"ORD", 1440}}, "ASS", 120, {}},
+        {"days of notice add no hours", {{"ORD", 1440}}, "INDPRE", 480, {}},
+        {"a whole-day absence on a full day", {{"ORD", 900}, {"STR25", 540}}, "FER", 1, {}},
+        {"an absence raising the work past the day",
+         {{"ORD", 120}, {"STR25", 1260}},
+         "ASS",
+         120,
+         limite + "23:00 di lavoro e di permessi a ore e con 02:00 di ASSENZA NON RETRIBUITA sarebbero 25:00. Indicare "
+                  "al massimo 01:00 di ASSENZA NON RETRIBUITA."},
+    };
+    const TKVTRegoleGiorno regole(Catalogo(), QStringLiteral("ORD"), true);
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        SKVTSeguitoGiorno seguito;
+        EXPECT_EQ(regole.Verifica(giovedi, c.righe, 240, QString::fromLatin1(c.codice), c.quantita, false, seguito),
+                  c.rifiuto);
+        if (!c.rifiuto.isEmpty())
+        {
+            EXPECT_TRUE(seguito.Elimina.isEmpty());
+            EXPECT_EQ(seguito.Ordinario, 0);
+        }
+    }
+
+    // A day stored with more (by an earlier version, an import) cannot be paid.
+    EXPECT_EQ(
+        regole.OltreIlGiorno(
+            giovedi, {{"ORD", 600}, {"STR25", 600}, {"STR50", 600}, {"STR60", 600}, {"ORD40", 600}, {"ORD20", 600}}),
+        QStringLiteral("il giorno 10/07/2025 ha 50:00 di lavoro e di permessi a ore, più delle 24 ore di un "
+                       "giorno: correggere i movimenti del giorno nella pagina del cedolino."));
+    EXPECT_EQ(regole.OltreIlGiorno(giovedi, {{"ORD", 1440}, {"ORD20", 480}, {"ASS", 60}, {"FER", 1}}), QString());
 }

@@ -24,12 +24,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QTime>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -117,21 +119,30 @@ void Invia(Tform_KVTCedolino& f, const QString& campo, const QString& valore)
               .arg(campo, valore));
 }
 
-/// Acts on the movement dialog as soon as it shows; true once it was handled.
+/// Acts on the movement dialog as soon as it shows; true once it was handled. The wait lasts as long
+/// as the flag it returns: a test that ends without the dialog it waited for leaves no wait behind to
+/// act on a later test's dialog.
 std::shared_ptr<bool> QuandoDialogo(const std::function<void(Tform_ModificaDatiCedolino&)>& azione)
 {
     auto fatto = std::make_shared<bool>(false);
     auto* timer = new QTimer;
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout,
-                     [timer, azione, fatto]
+                     [timer, azione, atteso = std::weak_ptr<bool>(fatto)]
                      {
+                         const std::shared_ptr<bool> flag = atteso.lock();
+                         if (!flag)
+                         {
+                             timer->stop();
+                             timer->deleteLater();
+                             return;
+                         }
                          for (QWidget* w : QApplication::topLevelWidgets())
                              if (auto* d = qobject_cast<Tform_ModificaDatiCedolino*>(w); d && d->isVisible())
                              {
                                  timer->stop();
                                  timer->deleteLater();
-                                 *fatto = true;
+                                 *flag = true;
                                  azione(*d);
                                  return;
                              }
@@ -1410,6 +1421,94 @@ TEST_P(Tform_KVTCedolinoTest, SavingTheBoxesOfAConsolidatedMonthAsShownLeavesItC
     EXPECT_TRUE(Ricaricata(*f, [&] { Invia(*f, QStringLiteral("form[name=input_riassunto] input[name^=NQ_FER_]"), "2"); }));
     EXPECT_EQ(ForzaturaMese(conv, QStringLiteral("FER"), 3, 2025).QuantitaForzata, 2);
     EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  ")});
+}
+
+// What a day cannot take is refused where the clerk types it, and nothing is stored: 22 hours of
+// daytime overtime on Wednesday 08/01/2025, which holds 3 hours of work (25 hours), and a movement
+// type the catalogue does not have, sent by a link of the page made by hand. The message boxes are
+// photographed as the clerk sees them.
+TEST_P(Tform_KVTCedolinoTest, ADayPastTwentyFourHoursAndAnUnknownTypeAreRefused)
+{
+    auto f = Apri();
+    Scegli(*f, ore);
+    interazione.Risposte = {true, false}; // issued, not computed
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aNuovo->trigger(); }));
+    const auto giorno = [&](const QDate& data)
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT MovimentiTipi_Codice, Quantita FROM tb_Movimenti WHERE Contratto_Num = ? AND "
+                               "Data = ? AND Speciale = 0 ORDER BY MovimentiTipi_Codice"),
+                {ore, data});
+        QStringList righe;
+        for (db.First(); !db.Eof(); db.Next())
+            righe << db.Fields(0).AsString() + u' ' + QString::number(db.Fields(1).AsFloat());
+        return righe;
+    };
+    TKVTInterazioneQt qt;
+    QStringList mostrati;
+    // Reads the message box the refusal shows, photographs it and closes it with OK.
+    const auto messaggio = [&](const QString& nome)
+    {
+        return KVTQuandoPronto([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+                               [&, nome]
+                               {
+                                   auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                                   mostrati << box->text();
+                                   KVTSalvaSchermata(box, Schermata(GetParam(), nome));
+                                   box->button(QMessageBox::Ok)->click();
+                               });
+    };
+
+    std::shared_ptr<bool> visto;
+    auto gestito = QuandoDialogo(
+        [&](Tform_ModificaDatiCedolino& d)
+        {
+            interazione.RigheScelte = {RigaTipoMovimento(QStringLiteral("STR25"))};
+            d.button_tipomovimento->click();
+            d.dtp_qta_movimento->setTime(QTime(22, 0));
+            KVTImpostaInterazione(&qt);
+            visto = messaggio(QStringLiteral("25_ore-messaggio"));
+            d.cmd_ok->click();
+        });
+    EXPECT_TRUE(Ricaricata(*f, [&] { Clic(*f, QStringLiteral("th a[title$='08/01/2025']")); }));
+    KVTImpostaInterazione(&interazione);
+    EXPECT_TRUE(*gestito);
+    ASSERT_TRUE(visto && *visto);
+    EXPECT_EQ(mostrati, QStringList{QStringLiteral(
+                            "Un giorno ha al massimo 24 ore: il giorno 08/01/2025 ha già 03:00 di lavoro e di permessi "
+                            "a ore e con 22:00 di STRAORDINARIO DIURNO +25% sarebbero 25:00. Indicare al massimo 21:00 "
+                            "di STRAORDINARIO DIURNO +25%.")});
+    EXPECT_EQ(giorno(QDate(2025, 1, 8)), QStringList{QStringLiteral("ORD 180")});
+
+    // A link made by hand with a code that is no movement type: the dialog shows no type, and OK is
+    // refused.
+    mostrati.clear();
+    visto.reset();
+    gestito = QuandoDialogo(
+        [&](Tform_ModificaDatiCedolino& d)
+        {
+            EXPECT_EQ(d.edit_tipo_movimento->text(), QString());
+            KVTImpostaInterazione(&qt);
+            visto = messaggio(QStringLiteral("codice_sconosciuto-messaggio"));
+            d.dtp_qta_movimento->setTime(QTime(1, 0));
+            d.cmd_ok->click();
+        });
+    EXPECT_TRUE(Ricaricata(*f,
+                           [&]
+                           {
+                               Js(*f,
+                                  QStringLiteral("var a = document.querySelector(\"th a[title$='10/01/2025']\"); "
+                                                 "a.href = a.href.replace('mode=', 'cod_mov=XYZ&mode='); a.click()"));
+                           }));
+    KVTImpostaInterazione(&interazione);
+    EXPECT_TRUE(*gestito);
+    ASSERT_TRUE(visto && *visto);
+    EXPECT_EQ(mostrati, QStringList{QStringLiteral("Il tipo di movimento \"XYZ\" non è tra i tipi di movimento: il "
+                                                   "movimento non è stato registrato. Scegliere il tipo di movimento "
+                                                   "dall'elenco.")});
+    EXPECT_EQ(giorno(QDate(2025, 1, 10)), QStringList{QStringLiteral("ORD 180")});
+    EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE MovimentiTipi_Codice = 'XYZ'")), 0);
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("giorno_rifiutato")));
 }
 
 // The boxes of a consolidated March take only what the month can hold: 1e308 days of holiday, -5

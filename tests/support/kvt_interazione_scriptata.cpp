@@ -27,6 +27,7 @@ public:
     }
     void Registra(const QString& riga) override { m_i.RigheProgresso.append(riga); }
     void Termina(const QString& esito) override { m_i.EsitiProgresso.append(esito); }
+    void SenzaAnnulla() override { m_i.ProgressiSenzaAnnulla.append(m_causa); }
 
 private:
     TKVTInterazioneScriptata& m_i;

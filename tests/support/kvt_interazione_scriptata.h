@@ -39,6 +39,8 @@ public:
     QStringList PassiProgresso;
     QStringList RigheProgresso;
     QStringList EsitiProgresso;
+    /// The causes of the progress windows started without "Annulla".
+    QStringList ProgressiSenzaAnnulla;
     /// The questions asked with Yes as the default button (also listed in Domande).
     QStringList DomandeSi;
     QList<DialogoMostrato> DialoghiMostrati;

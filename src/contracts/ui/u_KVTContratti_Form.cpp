@@ -2087,6 +2087,23 @@ void Tform_KVTContratti::VaiAlCampo(const SCampoContratto& campo)
 
 void Tform_KVTContratti::aSalvaExecute()
 {
+    // An opening balance no contract can bring in is said first, and the clerk lands on its field.
+    const SKVTDatiStorici storico = LeggiStorico();
+    if (const std::optional<SKVTStoricoNonAmmesso> errato = TKVTDatiStorici::ValoreNonAmmesso(storico))
+    {
+        KVTInterazione().Messaggio(TKVTDatiStorici::RifiutoConContratto(*errato), TKVTTipoMessaggio::Avviso);
+        // The gross pay is the net pay and the contributions: its field is the net pay's.
+        const int campo = errato->Campo == TKVTCampoStorico::TotRetribLorda
+                              ? static_cast<int>(TKVTCampoStorico::TotRetribNetta)
+                              : static_cast<int>(errato->Campo);
+        pc_contratto->setCurrentWidget(ts_Storico);
+        if (campo < m_storico.size())
+        {
+            m_storico.at(campo)->setFocus(Qt::OtherFocusReason);
+            m_storico.at(campo)->selectAll();
+        }
+        return;
+    }
     const QString mancanti = TKVTContratti().CampiMancanti(ContrattoCorrente);
     if (mancanti != QStringLiteral("§"))
     {

@@ -191,6 +191,15 @@ void Tform_please_wait::Termina(const QString& esito)
     ElaboraEventi();
 }
 
+void Tform_please_wait::SenzaAnnulla()
+{
+    Button1->hide();
+    aAnnulla->setEnabled(false);
+    // The compact window closes up under its two lines.
+    if (pb_avanzamento->isHidden())
+        setFixedHeight(84);
+}
+
 void Tform_please_wait::ElaboraEventi()
 {
     QApplication::processEvents(isVisible() && isModal() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);

@@ -32,6 +32,7 @@ public:
     bool Avanza(const QString& testo) override;
     void Registra(const QString& riga) override;
     void Termina(const QString& esito) override;
+    void SenzaAnnulla() override;
 
     QLabel* label_title = nullptr;
     QLabel* label_wait_cause = nullptr;

@@ -1,0 +1,247 @@
+#include "kvt_test_calcolo.h"
+#include "kvt_test_support.h"
+#include "u_KVTDatabase.h"
+#include "u_KVTMovimenti.h"
+
+// The edges of what a day of the month page takes: 24 hours at most of work, overtime and leave
+// counted in hours, and only the movement types of the catalogue. Hourly pay, Monday to Friday 10
+// hours from 08:00, Thursday 10 July 2025: typed as ORD, STR25, STR50, STR60 and ORD40 of 10 hours
+// each, the day once held 50 hours and the month paid them all.
+
+using namespace kvt_calcolo;
+
+namespace
+{
+const QDate kGiovedi(2025, 7, 10);
+const QString kLimite = QStringLiteral("Un giorno ha al massimo 24 ore: il giorno 10/07/2025 ha già ");
+
+class TKVTLimitiGiornoTest : public KVTTestAmministratore
+{
+  protected:
+    /// The hourly contract, stored with its July 2025 issued (a row of ORD of 10 hours on every
+    /// working day).
+    SKVTDatiContratto ContrattoConLuglio()
+    {
+        const SKVTDatiContratto c =
+            Registra(Contratto(QStringLiteral("CB"), 1, {1, 2, 3, 4, 5}, 600, QDate(2025, 1, 1), QDate(2024, 10, 1)));
+        EmettiMese(c, 7, 2025);
+        return c;
+    }
+};
+
+/// The contract's ordinary rows of a day, "code minutes", in the order of the codes.
+QStringList Giorno(const QString& numero, const QDate& giorno)
+{
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT MovimentiTipi_Codice, Quantita FROM tb_Movimenti WHERE Contratto_Num = ? AND "
+                           "Data = ? AND Speciale = 0 AND (Deposito = 0 OR Deposito IS NULL) ORDER BY "
+                           "MovimentiTipi_Codice"),
+            {numero, giorno});
+    QStringList righe;
+    for (db.First(); !db.Eof(); db.Next())
+        righe.append(db.Fields(0).AsString() + u' ' + QString::number(db.Fields(1).AsFloat()));
+    return righe;
+}
+} // namespace
+
+// The day's movements typed one after the other as on the month page: the work and the daytime
+// overtime fit (20 hours), the night overtime of 10 hours would make 30 and is refused with the
+// most it may take, and so are the others; 4 hours fill the day, after which not a minute more
+// goes in. The night supplement, an increase on hours already worked, still does. Nothing refused
+// is stored.
+TEST_P(TKVTLimitiGiornoTest, ATwentyFifthHourInADayIsRefused)
+{
+    const SKVTDatiContratto c = ContrattoConLuglio();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString n = c.NumContratto;
+    ASSERT_EQ(Giorno(n, kGiovedi), QStringList{QStringLiteral("ORD 600")});
+    struct Passo
+    {
+        const char* codice;
+        double minuti;
+        QString rifiuto;
+        QStringList giorno; // the day's rows after it
+    };
+    const Passo passi[] = {
+        {"STR25", 600, {}, {"ORD 600", "STR25 600"}},
+        {"STR50",
+         600,
+         kLimite + "20:00 di lavoro e di permessi a ore e con 10:00 di STRAORDINARIO NOTTURNO +50% sarebbero 30:00. "
+                   "Indicare al massimo 04:00 di STRAORDINARIO NOTTURNO +50%.",
+         {"ORD 600", "STR25 600"}},
+        {"STR60",
+         600,
+         kLimite + "20:00 di lavoro e di permessi a ore e con 10:00 di STRAORDINARIO DOMENICALE/FESTIVO +60% "
+                   "sarebbero 30:00. Indicare al massimo 04:00 di STRAORDINARIO DOMENICALE/FESTIVO +60%.",
+         {"ORD 600", "STR25 600"}},
+        {"ORD40",
+         600,
+         kLimite + "20:00 di lavoro e di permessi a ore e con 10:00 di LAVORO NEL RIPOSO NON DOMENICALE +40% "
+                   "sarebbero 30:00. Indicare al massimo 04:00 di LAVORO NEL RIPOSO NON DOMENICALE +40%.",
+         {"ORD 600", "STR25 600"}},
+        {"STR50", 240, {}, {"ORD 600", "STR25 600", "STR50 240"}},
+        {"VISMED",
+         1,
+         kLimite + "24:00 di lavoro e di permessi a ore: non vi si possono aggiungere ore di PERMESSO PER VISITE "
+                   "MEDICHE.",
+         {"ORD 600", "STR25 600", "STR50 240"}},
+        {"ORD20", 480, {}, {"ORD 600", "ORD20 480", "STR25 600", "STR50 240"}},
+    };
+    for (const Passo& p : passi)
+    {
+        SCOPED_TRACE(std::string(p.codice) + ' ' + std::to_string(p.minuti));
+        TKVTMovimenti mov;
+        EXPECT_EQ(mov.OperazioniManuali(Wizard(c, 2, QString::fromLatin1(p.codice), kGiovedi, kGiovedi, p.minuti)),
+                  p.rifiuto.isEmpty());
+        EXPECT_EQ(mov.Rifiuto(), p.rifiuto);
+        EXPECT_EQ(Giorno(n, kGiovedi), p.giorno);
+    }
+
+    // A replacement counts the day without the rows it takes away: the 10 hours of daytime
+    // overtime may become 10 of night overtime, not 11.
+    SKVTWizardMovimenti sostituisci = Wizard(c, 1, QStringLiteral("STR25"), kGiovedi, kGiovedi);
+    sostituisci.MovimentiTipi_CodiceNuovo = QStringLiteral("STR60");
+    sostituisci.QuantitaNuova = 660;
+    TKVTMovimenti mov;
+    EXPECT_FALSE(mov.OperazioniManuali(sostituisci));
+    EXPECT_EQ(mov.Rifiuto(), kLimite + "14:00 di lavoro e di permessi a ore e con 11:00 di STRAORDINARIO "
+                                       "DOMENICALE/FESTIVO +60% sarebbero 25:00. Indicare al massimo 10:00 di "
+                                       "STRAORDINARIO DOMENICALE/FESTIVO +60%.");
+    sostituisci.QuantitaNuova = 600;
+    EXPECT_TRUE(mov.OperazioniManuali(sostituisci));
+    EXPECT_EQ(Giorno(n, kGiovedi), (QStringList{QStringLiteral("ORD 600"), QStringLiteral("ORD20 480"),
+                                                QStringLiteral("STR50 240"), QStringLiteral("STR60 600")}));
+
+    // Over a period the full day is left alone and named; the others take the overtime.
+    EXPECT_TRUE(
+        mov.OperazioniManuali(Wizard(c, 2, QStringLiteral("STR25"), QDate(2025, 7, 9), QDate(2025, 7, 11), 120)));
+    EXPECT_EQ(mov.Avvisi(),
+              QStringList{kLimite + QStringLiteral("24:00 di lavoro e di permessi a ore: non vi si possono aggiungere "
+                                                   "ore di STRAORDINARIO DIURNO +25%.")});
+    EXPECT_EQ(Giorno(n, QDate(2025, 7, 9)), (QStringList{QStringLiteral("ORD 600"), QStringLiteral("STR25 120")}));
+    EXPECT_EQ(Giorno(n, QDate(2025, 7, 11)), (QStringList{QStringLiteral("ORD 600"), QStringLiteral("STR25 120")}));
+    EXPECT_EQ(Giorno(n, kGiovedi).size(), 4);
+}
+
+// Only the types of the catalogue are written where the page and the dialog write: an unknown
+// code is refused whether inserted or put in the place of another, in any letter case, and nothing
+// is stored; a row of an unknown code stored before (by an earlier version) may still be removed or
+// replaced by a type of the catalogue.
+TEST_P(TKVTLimitiGiornoTest, AnUnknownCodeIsRefusedWhereItIsWritten)
+{
+    const SKVTDatiContratto c = ContrattoConLuglio();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString n = c.NumContratto;
+    const QDate mercoledi(2025, 7, 9);
+    // A row of an unknown code as an earlier version could store it.
+    ASSERT_TRUE(TKVTMovimenti().Salva(Movimento(n, mercoledi, QStringLiteral("VECCHIO"), 60), true));
+    const auto sostituzione = [&](const char* da, const char* a, const QDate& giorno)
+    {
+        SKVTWizardMovimenti w = Wizard(c, 1, QString::fromLatin1(da), giorno, giorno);
+        w.MovimentiTipi_CodiceNuovo = QString::fromLatin1(a);
+        w.QuantitaNuova = 60;
+        return w;
+    };
+    const auto rifiuto = [](const char* codice)
+    {
+        return QStringLiteral("Il tipo di movimento \"%1\" non è tra i tipi di movimento: il movimento non è stato "
+                              "registrato. Scegliere il tipo di movimento dall'elenco.")
+            .arg(QString::fromLatin1(codice));
+    };
+    struct Caso
+    {
+        const char* nome;
+        SKVTWizardMovimenti wizard;
+        QString rifiuto;
+        QStringList mercoledi, giovedi; // the two days' rows after it
+    };
+    const Caso casi[] = {
+        {"inserted",
+         Wizard(c, 2, QStringLiteral("XYZ"), kGiovedi, kGiovedi, 60),
+         rifiuto("XYZ"),
+         {"ORD 600", "VECCHIO 60"},
+         {"ORD 600"}},
+        {"inserted in lower case",
+         Wizard(c, 2, QStringLiteral("xyz"), kGiovedi, kGiovedi, 60),
+         rifiuto("xyz"),
+         {"ORD 600", "VECCHIO 60"},
+         {"ORD 600"}},
+        {"inserted over a period",
+         Wizard(c, 2, QStringLiteral("XYZ"), mercoledi, kGiovedi, 60),
+         rifiuto("XYZ"),
+         {"ORD 600", "VECCHIO 60"},
+         {"ORD 600"}},
+        {"in the place of the day's work",
+         sostituzione("ORD", "XYZ", kGiovedi),
+         rifiuto("XYZ"),
+         {"ORD 600", "VECCHIO 60"},
+         {"ORD 600"}},
+        {"an unknown row replaced by a type of the catalogue",
+         sostituzione("VECCHIO", "PROR", mercoledi),
+         {},
+         {"ORD 600", "PROR 60"},
+         {"ORD 600"}},
+        {"a type of the catalogue",
+         Wizard(c, 2, QStringLiteral("vismed"), kGiovedi, kGiovedi, 60),
+         {},
+         {"ORD 600", "PROR 60"},
+         {"ORD 600", "VISMED 60"}},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        TKVTMovimenti mov;
+        EXPECT_EQ(mov.OperazioniManuali(caso.wizard), caso.rifiuto.isEmpty());
+        EXPECT_EQ(mov.Rifiuto(), caso.rifiuto);
+        EXPECT_EQ(Giorno(n, mercoledi), caso.mercoledi);
+        EXPECT_EQ(Giorno(n, kGiovedi), caso.giovedi);
+    }
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE UPPER(MovimentiTipi_Codice) = 'XYZ'"));
+        db.First();
+        EXPECT_EQ(db.Fields(0).AsInteger(), 0);
+    }
+
+    // A row of an unknown code removed.
+    ASSERT_TRUE(TKVTMovimenti().Salva(Movimento(n, kGiovedi, QStringLiteral("VECCHIO"), 30), true));
+    TKVTMovimenti mov;
+    EXPECT_TRUE(mov.OperazioniManuali(Wizard(c, 0, QStringLiteral("VECCHIO"), kGiovedi, kGiovedi)));
+    EXPECT_EQ(Giorno(n, kGiovedi), (QStringList{QStringLiteral("ORD 600"), QStringLiteral("VISMED 60")}));
+}
+
+// A month that holds a day of more than 24 hours, stored before the bound was checked where the
+// day is typed, is not computed: the calculation says which day and what it holds, and the month
+// stays as it was. Once the day is corrected the month computes.
+TEST_P(TKVTLimitiGiornoTest, AMonthWithADayOfMoreThanTwentyFourHoursIsNotComputed)
+{
+    const SKVTDatiContratto c = ContrattoConLuglio();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString n = c.NumContratto;
+    TKVTMovimenti mov;
+    for (const char* codice : {"STR25", "STR50", "STR60", "ORD40"})
+        ASSERT_TRUE(mov.Salva(Movimento(n, kGiovedi, QString::fromLatin1(codice), 600), true));
+    const QStringList prima = Stato(n);
+
+    QString errore;
+    EXPECT_FALSE(TKVTCalcolo::ElaboraMese(c, 7, 2025, &errore));
+    EXPECT_EQ(errore, QStringLiteral("Passo \"retribuzione\", contratto %1, mese 07/2025: il giorno 10/07/2025 ha "
+                                     "50:00 di lavoro e di permessi a ore, più delle 24 ore di un giorno: correggere i "
+                                     "movimenti del giorno nella pagina del cedolino.")
+                          .arg(n));
+    EXPECT_EQ(Stato(n), prima);
+    EXPECT_TRUE(Righe(n, 7, 2025).isEmpty());
+
+    // The day brought back to 24 hours: the month computes and pays them.
+    TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_Movimenti WHERE Contratto_Num = ? AND Data = ? AND "
+                                        "MovimentiTipi_Codice IN ('STR60', 'ORD40')"),
+                         1, {n, kGiovedi});
+    TKVTDatabase().Query(QStringLiteral("UPDATE tb_Movimenti SET Quantita = 240 WHERE Contratto_Num = ? AND Data = ? "
+                                        "AND MovimentiTipi_Codice = 'STR50'"),
+                         1, {n, kGiovedi});
+    Elabora(c, 7, 2025);
+    EXPECT_DOUBLE_EQ(Voce(n, 7, 2025, QStringLiteral("STR25")).Riferimento, 10);
+    EXPECT_DOUBLE_EQ(Voce(n, 7, 2025, QStringLiteral("STR50")).Riferimento, 4);
+}
+
+KVT_SU_ENTRAMBI(TKVTLimitiGiornoTest);
