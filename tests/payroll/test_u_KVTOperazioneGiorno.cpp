@@ -89,7 +89,7 @@ std::string Descrivi(const std::optional<SKVTMovimento>& m)
 {
     if (!m)
         return "-";
-    return QStringLiteral("%1 %2 %3 dep %4 spec %5 azz %6 aut %7 nasc %8")
+    return QStringLiteral("%1 %2 %3 dep %4 spe %5 azz %6 aut %7 nasc %8")
         .arg(m->Data.toString(QStringLiteral("dd/MM")), m->MovimentiTipi_Codice, QString::number(m->Quantita, 'g', 15))
         .arg(m->Deposito)
         .arg(m->Speciale)
@@ -191,47 +191,47 @@ TEST(TKVTOperazioneGiorno, AnInsertOverAPeriodFollowsTheDaysAndTheEmployment)
 {
     const Caso casi[] = {
         {"a working day takes the timetable's minutes", Contratto::Convivente, 2, "ORD", 0, true, kMer12, 0,
-         TKVTEsito::Eseguito, "-", "12/03 ORD 480 dep 0 spec 0 azz 0 aut 0 nasc 0", true},
+         TKVTEsito::Eseguito, "-", "12/03 ORD 480 dep 0 spe 0 azz 0 aut 0 nasc 0", true},
         {"a working day outside the timetable gets nothing, not created", Contratto::AOre, 2, "ORD", 0, true, kMar11, 0,
-         TKVTEsito::Eseguito, "-", "11/03 ORD 0 dep 0 spec 0 azz 0 aut 0 nasc 0", false},
+         TKVTEsito::Eseguito, "-", "11/03 ORD 0 dep 0 spe 0 azz 0 aut 0 nasc 0", false},
         {"a quantity given is kept on a working day", Contratto::Convivente, 2, "STR25", 90, true, kMer12, 0,
-         TKVTEsito::Eseguito, "-", "12/03 STR25 90 dep 0 spec 0 azz 0 aut 0 nasc 0", true},
+         TKVTEsito::Eseguito, "-", "12/03 STR25 90 dep 0 spe 0 azz 0 aut 0 nasc 0", true},
         // -1e-08 is the contract's minutes a day, whatever the timetable holds that weekday.
         {"the contract's minutes a day", Contratto::AOre, 2, "ORD", -1e-08, true, kMar11, 0, TKVTEsito::Eseguito, "-",
-         "11/03 ORD 180 dep 0 spec 0 azz 0 aut 0 nasc 0", true},
+         "11/03 ORD 180 dep 0 spe 0 azz 0 aut 0 nasc 0", true},
         {"the rest day gets nothing", Contratto::Convivente, 2, "ORD", 0, true, kDom9, 2, TKVTEsito::Eseguito, "-",
-         "09/03 ORD 0 dep 0 spec 0 azz 0 aut 0 nasc 0", false},
+         "09/03 ORD 0 dep 0 spe 0 azz 0 aut 0 nasc 0", false},
         {"a holiday worked is a FESTIVO row of the day's minutes", Contratto::Convivente, 2, "ORD", 0, true, kMer12, 1,
-         TKVTEsito::Eseguito, "-", "12/03 FES 480 dep 0 spec 0 azz 0 aut 0 nasc 0", true},
+         TKVTEsito::Eseguito, "-", "12/03 FES 480 dep 0 spe 0 azz 0 aut 0 nasc 0", true},
         {"the patron saint as a holiday", Contratto::Convivente, 2, "ORD", 0, true, kMer12, 4, TKVTEsito::Eseguito, "-",
-         "12/03 FES 480 dep 0 spec 0 azz 0 aut 0 nasc 0", true},
+         "12/03 FES 480 dep 0 spe 0 azz 0 aut 0 nasc 0", true},
         {"a holiday outside the timetable is a day present", Contratto::AOre, 2, "ORD", 0, true, kMar11, 1,
-         TKVTEsito::Eseguito, "-", "11/03 FES 1e-08 dep 0 spec 0 azz 0 aut 0 nasc 0", true},
+         TKVTEsito::Eseguito, "-", "11/03 FES 1e-08 dep 0 spe 0 azz 0 aut 0 nasc 0", true},
         {"a quantity given on a holiday outside the timetable is a day present", Contratto::AOre, 2, "ORD", 120, true,
-         kMar11, 1, TKVTEsito::Eseguito, "-", "11/03 FES 1e-08 dep 0 spec 0 azz 0 aut 0 nasc 0", true},
+         kMar11, 1, TKVTEsito::Eseguito, "-", "11/03 FES 1e-08 dep 0 spe 0 azz 0 aut 0 nasc 0", true},
         {"a holiday on the rest day is a day present", Contratto::Convivente, 2, "ORD", 0, true, kDom9, 3,
-         TKVTEsito::Eseguito, "-", "09/03 FES 1e-08 dep 0 spec 0 azz 0 aut 0 nasc 0", true},
+         TKVTEsito::Eseguito, "-", "09/03 FES 1e-08 dep 0 spe 0 azz 0 aut 0 nasc 0", true},
         {"a holiday on the rest day charged is the contract's minutes a day", Contratto::ConviventeAddebito, 2, "ORD",
-         0, true, kDom9, 3, TKVTEsito::Eseguito, "-", "09/03 FES 400 dep 0 spec 0 azz 0 aut 0 nasc 0", true},
+         0, true, kDom9, 3, TKVTEsito::Eseguito, "-", "09/03 FES 400 dep 0 spe 0 azz 0 aut 0 nasc 0", true},
         {"a holiday of another type gets nothing", Contratto::Convivente, 2, "STR25", 120, true, kMer12, 1,
-         TKVTEsito::Eseguito, "-", "12/03 STR25 0 dep 0 spec 0 azz 0 aut 0 nasc 0", false},
+         TKVTEsito::Eseguito, "-", "12/03 STR25 0 dep 0 spe 0 azz 0 aut 0 nasc 0", false},
         {"before the hiring", Contratto::AssuntoIl15, 2, "ORD", 0, true, kMer12, 0, TKVTEsito::Eseguito, "-",
-         "12/03 ORD 0 dep 0 spec 0 azz 0 aut 0 nasc 0", false},
+         "12/03 ORD 0 dep 0 spe 0 azz 0 aut 0 nasc 0", false},
         {"the hiring day", Contratto::AssuntoIl15, 2, "ORD", 0, true, QDate(2025, 3, 15), 0, TKVTEsito::Eseguito, "-",
-         "15/03 ORD 480 dep 0 spec 0 azz 0 aut 0 nasc 0", true},
+         "15/03 ORD 480 dep 0 spe 0 azz 0 aut 0 nasc 0", true},
         {"the dismissal day", Contratto::LicenziatoIl20, 2, "ORD", 0, true, QDate(2025, 3, 20), 0, TKVTEsito::Eseguito,
-         "-", "20/03 ORD 480 dep 0 spec 0 azz 0 aut 0 nasc 0", true},
+         "-", "20/03 ORD 480 dep 0 spe 0 azz 0 aut 0 nasc 0", true},
         {"after the dismissal", Contratto::LicenziatoIl20, 2, "ORD", 0, true, QDate(2025, 3, 21), 0,
-         TKVTEsito::Eseguito, "-", "21/03 ORD 0 dep 0 spec 0 azz 0 aut 0 nasc 0", false},
+         TKVTEsito::Eseguito, "-", "21/03 ORD 0 dep 0 spe 0 azz 0 aut 0 nasc 0", false},
         {"a holiday after the dismissal", Contratto::LicenziatoIl20, 2, "ORD", 0, true, QDate(2025, 3, 21), 1,
-         TKVTEsito::Eseguito, "-", "21/03 ORD 0 dep 0 spec 0 azz 0 aut 0 nasc 0", false},
+         TKVTEsito::Eseguito, "-", "21/03 ORD 0 dep 0 spe 0 azz 0 aut 0 nasc 0", false},
         {"a forced quantity whatever the day", Contratto::Convivente, 2, "VITTO", 0, true, kDom9, 2,
-         TKVTEsito::Eseguito, "-", "09/03 VITTO 1 dep 0 spec 0 azz 0 aut 0 nasc 0", true},
+         TKVTEsito::Eseguito, "-", "09/03 VITTO 1 dep 0 spe 0 azz 0 aut 0 nasc 0", true},
         {"an opening balance of nothing is created", Contratto::AssuntoIl15, 2, "ORD", 0, true, kMer12, 0,
-         TKVTEsito::Eseguito, "-", "12/03 ORD 0 dep 1 spec 0 azz 0 aut 0 nasc 0", true, "", 0, 0, 1},
+         TKVTEsito::Eseguito, "-", "12/03 ORD 0 dep 1 spe 0 azz 0 aut 0 nasc 0", true, "", 0, 0, 1},
         {"an empty code fails", Contratto::Convivente, 2, "", 0, true, kMer12, 0, TKVTEsito::Fallito, "-", "-", false},
         {"codes are taken trimmed in upper case", Contratto::Convivente, 2, " ord ", 0, true, kMer12, 1,
-         TKVTEsito::Eseguito, "-", "12/03 FES 480 dep 0 spec 0 azz 0 aut 0 nasc 0", true},
+         TKVTEsito::Eseguito, "-", "12/03 FES 480 dep 0 spe 0 azz 0 aut 0 nasc 0", true},
     };
     for (const Caso& c : casi)
         Verifica(c);
@@ -250,13 +250,13 @@ TEST(TKVTOperazioneGiorno, AnInsertOfOneDayWritesWhatIsAsked)
 {
     const Caso casi[] = {
         {"the rest day present", Contratto::Convivente, 2, "ORD", 0, false, kDom9, 2, TKVTEsito::Eseguito, "-",
-         "09/03 ORD 1e-08 dep 0 spec 0 azz 0 aut 0 nasc 0", true},
+         "09/03 ORD 1e-08 dep 0 spe 0 azz 0 aut 0 nasc 0", true},
         {"a holiday stays of the type asked", Contratto::Convivente, 2, "ORD", 0, false, kMer12, 1, TKVTEsito::Eseguito,
-         "-", "12/03 ORD 480 dep 0 spec 0 azz 0 aut 0 nasc 0", true},
+         "-", "12/03 ORD 480 dep 0 spe 0 azz 0 aut 0 nasc 0", true},
         {"a day before the hiring", Contratto::AssuntoIl15, 2, "ORD", 60, false, kMer12, 0, TKVTEsito::Eseguito, "-",
-         "12/03 ORD 60 dep 0 spec 0 azz 0 aut 0 nasc 0", true},
+         "12/03 ORD 60 dep 0 spe 0 azz 0 aut 0 nasc 0", true},
         {"a day outside the timetable at 0", Contratto::AOre, 2, "ORD", 0, false, kMar11, 0, TKVTEsito::Eseguito, "-",
-         "11/03 ORD 0 dep 0 spec 0 azz 0 aut 0 nasc 0", false},
+         "11/03 ORD 0 dep 0 spe 0 azz 0 aut 0 nasc 0", false},
     };
     for (const Caso& c : casi)
         Verifica(c);
@@ -267,20 +267,20 @@ TEST(TKVTOperazioneGiorno, RemovingAndReplacing)
 {
     const Caso casi[] = {
         {"a type removed", Contratto::Convivente, 0, "FER", 0, true, kMer12, 0, TKVTEsito::Eseguito,
-         "12/03 FER 0 dep 0 spec 0 azz 0 aut 0 nasc 0", "-", false},
+         "12/03 FER 0 dep 0 spe 0 azz 0 aut 0 nasc 0", "-", false},
         {"every type removed", Contratto::Convivente, 0, "", 0, true, kMer12, 0, TKVTEsito::Eseguito,
-         "12/03  0 dep 0 spec 0 azz 0 aut 0 nasc 0", "-", false},
+         "12/03  0 dep 0 spe 0 azz 0 aut 0 nasc 0", "-", false},
         {"opening balances removed", Contratto::Convivente, 0, "ORD", 0, false, kMer12, 0, TKVTEsito::Eseguito,
-         "12/03 ORD 0 dep 1 spec 0 azz 0 aut 0 nasc 0", "-", false, "", 0, 0, 1},
+         "12/03 ORD 0 dep 1 spe 0 azz 0 aut 0 nasc 0", "-", false, "", 0, 0, 1},
         {"the quantity replaced moves to the new type", Contratto::Convivente, 1, "FER", 0, true, kMer12, 0,
-         TKVTEsito::Eseguito, "12/03 FER 0 dep 0 spec 0 azz 0 aut 0 nasc 0",
-         "12/03 MAL 1 dep 0 spec 0 azz 0 aut 0 nasc 0", true, "mal", 0, 1},
+         TKVTEsito::Eseguito, "12/03 FER 0 dep 0 spe 0 azz 0 aut 0 nasc 0",
+         "12/03 MAL 1 dep 0 spe 0 azz 0 aut 0 nasc 0", true, "mal", 0, 1},
         {"a new quantity given", Contratto::Convivente, 1, "ORD", 0, true, kMer12, 0, TKVTEsito::Eseguito,
-         "12/03 ORD 0 dep 0 spec 0 azz 0 aut 0 nasc 0", "12/03 STR25 240 dep 0 spec 0 azz 0 aut 0 nasc 0", true,
-         "STR25", 240, 480},
+         "12/03 ORD 0 dep 0 spe 0 azz 0 aut 0 nasc 0", "12/03 STR25 240 dep 0 spe 0 azz 0 aut 0 nasc 0", true, "STR25",
+         240, 480},
         {"the new row is ordinary, the removed ones of the operation's kind", Contratto::Convivente, 1, "ORD", 0, true,
-         kMer12, 0, TKVTEsito::Eseguito, "12/03 ORD 0 dep 1 spec 0 azz 0 aut 0 nasc 0",
-         "12/03 STR25 60 dep 0 spec 0 azz 0 aut 0 nasc 0", true, "STR25", 0, 60, 1},
+         kMer12, 0, TKVTEsito::Eseguito, "12/03 ORD 0 dep 1 spe 0 azz 0 aut 0 nasc 0",
+         "12/03 STR25 60 dep 0 spe 0 azz 0 aut 0 nasc 0", true, "STR25", 0, 60, 1},
         {"a replacement without the new type does nothing", Contratto::Convivente, 1, "FER", 0, true, kMer12, 0,
          TKVTEsito::Nulla, "-", "-", false},
         {"a replacement without the type replaced does nothing", Contratto::Convivente, 1, "", 0, true, kMer12, 0,
@@ -306,8 +306,8 @@ TEST(TKVTOperazioneGiorno, TheRulesOfADayCheckTheRowWritten)
     sostituzioneRifiutata.motivo = kGiaFerie.arg(QStringLiteral("MALATTIA"));
 
     Caso sostituzioneSenzaTolti{"the rows replaced do not count", Contratto::Convivente, 1, "FER", 0, false, kMer12, 0,
-                                TKVTEsito::Eseguito, "12/03 FER 0 dep 0 spec 0 azz 0 aut 0 nasc 0",
-                                "12/03 MAL 1 dep 0 spec 0 azz 0 aut 0 nasc 0", true, "MAL", 0, 1};
+                                TKVTEsito::Eseguito, "12/03 FER 0 dep 0 spe 0 azz 0 aut 0 nasc 0",
+                                "12/03 MAL 1 dep 0 spe 0 azz 0 aut 0 nasc 0", true, "MAL", 0, 1};
     sostituzioneSenzaTolti.regole = true;
     sostituzioneSenzaTolti.righe = {{"FER", 1}};
 
@@ -319,14 +319,14 @@ TEST(TKVTOperazioneGiorno, TheRulesOfADayCheckTheRowWritten)
 
     // Holidays replace the day's work: its row goes once the holidays are written.
     Caso intera{"holidays replace the day's work", Contratto::Convivente, 2, "FER", 1, false, kMer12, 0,
-                TKVTEsito::Eseguito, "-", "12/03 FER 1 dep 0 spec 0 azz 0 aut 0 nasc 0", true};
+                TKVTEsito::Eseguito, "-", "12/03 FER 1 dep 0 spe 0 azz 0 aut 0 nasc 0", true};
     intera.regole = true;
     intera.righe = {{"ORD", 480}};
     intera.seguitoElimina = {QStringLiteral("ORD")};
 
     // Monthly pay: the day's work lowered to 6 h goes back to the timetable's 8 h.
     Caso assenza{"an absence brings the day's work back", Contratto::Convivente, 2, "ASS", 120, false, kMer12, 0,
-                 TKVTEsito::Eseguito, "-", "12/03 ASS 120 dep 0 spec 0 azz 0 aut 0 nasc 0", true};
+                 TKVTEsito::Eseguito, "-", "12/03 ASS 120 dep 0 spe 0 azz 0 aut 0 nasc 0", true};
     assenza.regole = true;
     assenza.righe = {{"ORD", 360}};
     assenza.seguitoOrdinario = 120;
@@ -334,12 +334,12 @@ TEST(TKVTOperazioneGiorno, TheRulesOfADayCheckTheRowWritten)
                                              "così le ore di assenza non sono tolte due volte.");
 
     Caso zero{"a row of 0 over a period is not checked", Contratto::Convivente, 2, "ORD", 0, true, kDom9, 2,
-              TKVTEsito::Eseguito, "-", "09/03 ORD 0 dep 0 spec 0 azz 0 aut 0 nasc 0", false};
+              TKVTEsito::Eseguito, "-", "09/03 ORD 0 dep 0 spe 0 azz 0 aut 0 nasc 0", false};
     zero.regole = true;
     zero.righe = {{"FER", 1}};
 
     Caso rimozione{"removing the day's work takes its absence along", Contratto::Convivente, 0, "ORD", 0, false,
-                   kMer12, 0, TKVTEsito::Eseguito, "12/03 ORD 0 dep 0 spec 0 azz 0 aut 0 nasc 0", "-", false};
+                   kMer12, 0, TKVTEsito::Eseguito, "12/03 ORD 0 dep 0 spe 0 azz 0 aut 0 nasc 0", "-", false};
     rimozione.regole = true;
     rimozione.righe = {{"ORD", 480}, {"ASS", 120}};
     rimozione.seguitoElimina = {QStringLiteral("ASS")};
@@ -348,7 +348,7 @@ TEST(TKVTOperazioneGiorno, TheRulesOfADayCheckTheRowWritten)
 
     // Opening balances are not the day's ordinary rows: the rules leave them alone.
     Caso deposito{"an opening balance is not checked", Contratto::Convivente, 2, "ORD", 480, false, kMer12, 0,
-                  TKVTEsito::Eseguito, "-", "12/03 ORD 480 dep 1 spec 0 azz 0 aut 0 nasc 0", true, "", 0, 0, 1};
+                  TKVTEsito::Eseguito, "-", "12/03 ORD 480 dep 1 spe 0 azz 0 aut 0 nasc 0", true, "", 0, 0, 1};
     deposito.regole = true;
     deposito.righe = {{"FER", 1}};
     // clang-format on
@@ -370,7 +370,7 @@ TEST(TKVTOperazioneGiorno, AnInsertCarriesTheOperationsFlags)
     SKVTGiornoOperazione giorno;
     giorno.Data = kMer12;
     const SKVTDecisioneGiorno d = decisione.Decidi(giorno);
-    EXPECT_EQ(Descrivi(d.Scrivi), "12/03 ORD 60 dep 0 spec 1 azz 1 aut 1 nasc 1");
+    EXPECT_EQ(Descrivi(d.Scrivi), "12/03 ORD 60 dep 0 spe 1 azz 1 aut 1 nasc 1");
 }
 
 // What each day needs read: its holiday class for an insert, its rows when the rules of a day
