@@ -137,15 +137,6 @@ double KVTImportoRiga(double quantita, double prezzo)
     return KVTImportoMostrato(KVTQuantitaMostrata(quantita) * KVTPrezzoMostrato(prezzo));
 }
 
-bool KVTRigaConQuantita(const QString& voce, const QString& um)
-{
-    const QString unita = um.trimmed().toUpper();
-    const QString codice = voce.trimmed().toUpper();
-    return unita == QLatin1String("ORE") || unita == QLatin1String("GG") || unita == QLatin1String("SC") ||
-           codice == QLatin1String("FERLIC") || codice == QLatin1String("_CONTRIBUTI") ||
-           codice == QLatin1String("_CASSAMAL");
-}
-
 SKVTArrotondamentoPaga KVTArrotondamentoPagaMensile(const QList<SKVTRigaGiorni>& righe)
 {
     QMap<double, QList<qsizetype>> gruppi;

@@ -92,12 +92,6 @@ double KVTQuantitaMostrata(double quantita);
 /// clerk who multiplies finds missing).
 double KVTImportoRiga(double quantita, double prezzo);
 
-/// True when the payslip prints the line's quantity and unit price beside its amount: the lines in
-/// hours or days ("ORE", "GG"), the seniority increments counted by number ("SC"), the holidays
-/// settled at the dismissal (FERLIC) and the contribution lines (_CONTRIBUTI, _CASSAMAL), whose
-/// quantity is the hours paid. Every other line is an amount alone.
-bool KVTRigaConQuantita(const QString& voce, const QString& um);
-
 /// One earning line of a month's payslip, for KVTArrotondamentoPagaMensile: whether it is a day
 /// line of the month's pay (unit "GG"), its day rate, its amount (the stored one, or the unrounded
 /// quantity x rate while the month is computed) and, when known, the amount it shows

@@ -2,6 +2,7 @@
 
 #include "U_kvtdatatypes.h"
 #include "u_KVTImporti.h"
+#include "u_KVTRigheConQuantita.h"
 
 #include <QDate>
 #include <QString>

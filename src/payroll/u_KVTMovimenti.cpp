@@ -6,7 +6,6 @@
 #include "u_KVTLog.h"
 #include "u_KVTMovimentiTipi.h"
 #include "u_KVTPermessi.h"
-#include "u_KVTRegoleGiorno.h"
 #include "u_KVTValoriMese.h"
 
 #include <QHash>
@@ -20,11 +19,6 @@ namespace
 {
 const QString kSorgente = QStringLiteral("TKVTMovimenti");
 const QString kOrd = QStringLiteral("ORD");
-/// A day present with no time: not 0, so the clean-up of zero rows keeps it.
-constexpr double kPresenteSenzaQuantita = 1e-08;
-/// Given as the quantity of an automatic insert: the contract's minutes per working day.
-constexpr double kMinutiGiornalieri = -1e-08;
-
 /// Movements belong to the payslip months: only a user who may change them writes any. The
 /// refusal is logged under "CEDOLINO <number>".
 bool Consentito(const QString& numContratto)
@@ -144,14 +138,6 @@ QList<SKVTRigaGiorno> RigheGiorno(const QString& numero, const QDate& giorno)
         righe.append({db.Fields(0).AsString(), db.Fields(1).AsFloat(), db.Fields(2).AsBoolean()});
     return righe;
 }
-
-/// What one day of an automatic operation did.
-enum class TKVTEsitoGiorno
-{
-    Nulla,    ///< nothing to do (operation -1, a replacement without codes)
-    Eseguito, ///< the day's work is stored
-    Fallito,  ///< the day's work could not be done: the run fails
-};
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -415,13 +401,7 @@ bool TKVTMovimenti::AssegnaCompetenza(const SKVTDatiContratto& contratto, const 
 
 int TKVTMovimenti::OreGiorno(const QDate& data, const SKVTDatiContratto& contratto) const
 {
-    const int giorno = data.dayOfWeek();
-    const int righe = std::min(contratto.OrariDiLavoroCount, static_cast<int>(contratto.OrariDiLavoro.size()));
-    int minuti = 0;
-    for (int i = 0; i < righe; ++i)
-        if (contratto.OrariDiLavoro[i].NumGiornoSet == giorno)
-            minuti += contratto.OrariDiLavoro[i].NumOre;
-    return minuti;
+    return TKVTOperazioneGiorno::MinutiProgrammati(data, contratto);
 }
 
 QString TKVTMovimenti::DescrizioneCriterio(const SKVTWizardMovimenti& wizard)
@@ -606,6 +586,30 @@ bool TKVTMovimenti::OperazioniManuali(const SKVTWizardMovimenti& wizard)
     return OperazioniAutomatiche(wizard);
 }
 
+/// What a bulk operation gathers while its days run.
+struct TKVTMovimenti::SKVTCorsa
+{
+    /// An insert over several days writes the rows its days lack in one statement at the end: the
+    /// period's ordinary rows of the operation's kind are read once, and a day with a row adds to
+    /// it.
+    bool Raccogli = false;
+    QSet<QString> Esistenti; ///< day (ISO) and code of the rows already there
+    QList<SKVTMovimento> Nuove;
+    /// A row of the period as it was before the run, for the competence of the types written.
+    struct RigaPeriodo
+    {
+        qint64 ID = 0;
+        QDate Data;
+        QString Codice;
+        int Mese = 0;
+        int Anno = 0;
+    };
+    QList<RigaPeriodo> Periodo;
+    /// The types whose rows were written, and those of which a row already there was written.
+    QSet<QString> Codici;
+    QSet<QString> Aggiornati;
+};
+
 bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
 {
     m_annullata = false;
@@ -625,19 +629,17 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
     // operation, which holds its month locks: a cancel cancels all of it, and no window message
     // but the progress window's own runs until that unit ends.
     const bool interna = TKVTTransazione::Attiva();
-    SKVTWizardMovimenti w = richiesta;
-    w.MovimentiTipi_Codice = w.MovimentiTipi_Codice.trimmed().toUpper();
-    w.MovimentiTipi_CodiceNuovo = w.MovimentiTipi_CodiceNuovo.trimmed().toUpper();
-    const SKVTDatiContratto& contratto = w.Contratto;
-    const QString numero = contratto.NumContratto;
-
     const QString codiceLavorato = TKVTMovimentiTipi::CodicePredefinito(QStringLiteral("LAVORATO"));
     const QString codiceFestivo = TKVTMovimentiTipi::CodicePredefinito(QStringLiteral("FESTIVO"));
-    const SKVTElencoTipiMovimento tipi = TKVTMovimentiTipi::Elenco(true);
+    const TKVTOperazioneGiorno decisione(richiesta, TKVTMovimentiTipi::Elenco(true), codiceLavorato, codiceFestivo,
+                                         m_regoleGiorno);
+    const SKVTWizardMovimenti& w = decisione.Operazione();
+    const SKVTDatiContratto& contratto = w.Contratto;
+    const QString numero = contratto.NumContratto;
     TKVTDate date(1);
 
     IKVTInterazione& interazione = KVTInterazione();
-    const bool unGiorno = w.Dal == w.Al;
+    const bool unGiorno = decisione.UnGiorno();
     const std::unique_ptr<IKVTProgresso> progresso = interazione.NuovoProgresso();
     progresso->Avvia(QStringLiteral("Esecuzione operazioni automatiche sui cedolini"),
                      unGiorno || w.Dal > w.Al ? 0 : static_cast<int>(w.Dal.daysTo(w.Al)) + 1);
@@ -647,222 +649,11 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
         progresso->Registra(QStringLiteral("Elaborazione Contratto n° ") + numero + QStringLiteral(" (Dip: ") +
                             contratto.Dipendente.Cognome + u' ' + contratto.Dipendente.Nome + u')');
 
-    // An insert over several days writes the rows its days lack in one statement at the end: the
-    // period's ordinary rows of the operation's kind are read once, and a day with a row adds to it.
-    const bool raccogli = w.Operazione == 2 && w.Deposito == 0 && !unGiorno && w.Dal <= w.Al;
-    QSet<QString> esistenti; // day (ISO) and code of the rows already there
-    QList<SKVTMovimento> nuove;
-    // Every row of the period as it was before the run, for the competence of the types written.
-    struct RigaPeriodo
-    {
-        qint64 ID = 0;
-        QDate Data;
-        QString Codice;
-        int Mese = 0;
-        int Anno = 0;
-    };
-    QList<RigaPeriodo> periodo;
-
-    // One day of the operation; `codici` collects the types whose rows were written, `aggiornati`
-    // those of which a row already there was written.
-    QSet<QString> codici;
-    QSet<QString> aggiornati;
-
-    // The rules of a day (OperazioniManuali).
-    const bool regole = m_regoleGiorno && w.Deposito == 0 && w.Speciale == 0;
-    const TKVTRegoleGiorno regoleDelGiorno(tipi, codiceLavorato, contratto.MetodoRetribuzione == 1);
-    // The day's rules for `quantita` minutes of `codice` (zeroed or not) about to be written on
-    // `giorno`, once the rows of `tolto` (the type a replacement takes away) are gone.
-    const auto regoleGiorno = [&](const QDate& giorno, const QString& codice, double quantita, bool azzerato,
-                                  const QString& tolto, SKVTSeguitoGiorno& seguito) -> QString
-    {
-        QList<SKVTRigaGiorno> righe = RigheGiorno(numero, giorno);
-        righe.removeIf([&](const SKVTRigaGiorno& r) { return !tolto.isEmpty() && r.Codice == tolto; });
-        return regoleDelGiorno.Verifica(giorno, righe, OreGiorno(giorno, contratto), codice, quantita, azzerato,
-                                        seguito);
-    };
-    // What the rules ask once the day's movement is written.
-    const auto seguiGiorno = [&](const QDate& giorno, const SKVTSeguitoGiorno& seguito)
-    {
-        SKVTMovimento r = InizializzaMovimento();
-        r.Contratto_Num = numero;
-        r.Data = giorno;
-        for (const QString& codice : seguito.Elimina)
-        {
-            r.MovimentiTipi_Codice = codice;
-            if (!Elimina(r))
-                return false;
-        }
-        if (seguito.Ordinario > 0)
-        {
-            r.MovimentiTipi_Codice = codiceLavorato;
-            r.Quantita = seguito.Ordinario;
-            if (!Scrivi(r, true))
-                return false;
-            codici.insert(codiceLavorato);
-            aggiornati.insert(codiceLavorato);
-        }
-        if (!seguito.Avviso.isEmpty())
-            m_avvisi.append(seguito.Avviso);
-        return true;
-    };
-    // A day the rules refuse: the operation of one day fails, a longer one leaves the day alone.
-    const auto rifiuta = [&](const QString& motivo)
-    {
-        if (unGiorno)
-        {
-            m_rifiuto = motivo;
-            return TKVTEsitoGiorno::Fallito;
-        }
-        m_avvisi.append(motivo);
-        return TKVTEsitoGiorno::Nulla;
-    };
-
-    const auto giornata = [&](const QDate& giorno) -> TKVTEsitoGiorno
-    {
-        SKVTMovimento m = InizializzaMovimento();
-        m.Contratto_Num = numero;
-        m.Data = giorno;
-        m.Deposito = w.Deposito;
-        m.Speciale = w.Speciale;
-        switch (w.Operazione)
-        {
-        case 0:
-        {
-            m.MovimentiTipi_Codice = w.MovimentiTipi_Codice;
-            // A day without its ordinary work has no hours to take an absence off.
-            const bool ordinario = !w.MovimentiTipi_Codice.isEmpty() && w.MovimentiTipi_Codice == codiceLavorato;
-            const SKVTSeguitoGiorno seguito =
-                regole && ordinario
-                    ? regoleDelGiorno.Rimozione(giorno, RigheGiorno(numero, giorno), w.MovimentiTipi_Codice)
-                    : SKVTSeguitoGiorno();
-            if (!Elimina(m) || !seguiGiorno(giorno, seguito))
-                return TKVTEsitoGiorno::Fallito;
-            return TKVTEsitoGiorno::Eseguito;
-        }
-        case 1:
-        {
-            if (w.MovimentiTipi_Codice.isEmpty() || w.MovimentiTipi_CodiceNuovo.isEmpty())
-                return TKVTEsitoGiorno::Nulla;
-            SKVTMovimento nuovo = InizializzaMovimento();
-            nuovo.Contratto_Num = numero;
-            nuovo.Data = giorno;
-            nuovo.MovimentiTipi_Codice = w.MovimentiTipi_CodiceNuovo;
-            nuovo.Azzerato = w.Azzerato;
-            nuovo.Quantita = w.QuantitaNuova;
-            // The replaced quantity is that of the rows the replacement removes.
-            if (nuovo.Quantita == 0)
-                nuovo.Quantita =
-                    SommaQuantita(numero, w.MovimentiTipi_Codice, giorno, giorno, w.Deposito != 0, false, w.Speciale);
-            m.MovimentiTipi_Codice = w.MovimentiTipi_Codice;
-            SKVTSeguitoGiorno seguito;
-            if (regole && nuovo.Quantita != 0)
-            {
-                const QString motivo = regoleGiorno(giorno, nuovo.MovimentiTipi_Codice, nuovo.Quantita, nuovo.Azzerato,
-                                                    w.MovimentiTipi_Codice, seguito);
-                if (!motivo.isEmpty())
-                    return rifiuta(motivo);
-            }
-            if (!Elimina(m) || !Salva(nuovo, false) || !seguiGiorno(giorno, seguito))
-                return TKVTEsitoGiorno::Fallito;
-            codici.insert(nuovo.MovimentiTipi_Codice);
-            return TKVTEsitoGiorno::Eseguito;
-        }
-        case 2:
-        {
-            if (w.MovimentiTipi_Codice.isEmpty())
-                return TKVTEsitoGiorno::Fallito;
-            m.MovimentiTipi_Codice = w.MovimentiTipi_Codice;
-            m.Azzerato = w.Azzerato;
-            m.Automatico = w.Automatico;
-            const int programmati = OreGiorno(giorno, contratto);
-            QString descrizione;
-            const int classe = date.GiornoFestivo(giorno, descrizione, contratto);
-            double q = w.Quantita;
-            if (q == 0)
-                q = programmati == 0 && classe >= 1 ? kPresenteSenzaQuantita : programmati;
-            else if (q == kMinutiGiornalieri)
-                q = contratto.MinutiGiornalieri;
-
-            double quantita = q;
-            if (!unGiorno)
-            {
-                const bool lavorato = !codiceLavorato.isEmpty() && m.MovimentiTipi_Codice == codiceLavorato;
-                if (giorno < contratto.DataAss || (giorno > contratto.DataLic && contratto.DataLic > contratto.DataAss))
-                    quantita = 0;
-                else if (classe == 0)
-                    quantita = q;
-                else if (classe == 3 && lavorato)
-                {
-                    m.MovimentiTipi_Codice = codiceFestivo;
-                    quantita = contratto.AddebitoFERNG ? contratto.MinutiGiornalieri : kPresenteSenzaQuantita;
-                }
-                else if ((classe == 1 || classe == 4) && lavorato)
-                {
-                    m.MovimentiTipi_Codice = codiceFestivo;
-                    quantita = programmati == 0 ? kPresenteSenzaQuantita : q;
-                }
-                else
-                    quantita = 0;
-            }
-            // Without a holiday type in the catalogue a worked holiday cannot be written.
-            if (m.MovimentiTipi_Codice.isEmpty())
-                return TKVTEsitoGiorno::Fallito;
-            const SKVTTipoMovimento tipo = TKVTMovimentiTipi::TrovaInElenco(tipi, m.MovimentiTipi_Codice);
-            if (tipo.ForzaQuantita != 0)
-                quantita = tipo.ForzaQuantita;
-            m.Quantita = quantita;
-            m.Nascosto = w.Nascosto;
-            SKVTSeguitoGiorno seguito;
-            if (regole && quantita != 0)
-            {
-                const QString motivo =
-                    regoleGiorno(giorno, m.MovimentiTipi_Codice, quantita, m.Azzerato, QString(), seguito);
-                if (!motivo.isEmpty())
-                    return rifiuta(motivo);
-            }
-            // A zero ordinary row would only be removed by the clean-up: an existing row takes
-            // the flags, a missing one is not created.
-            if (raccogli && !esistenti.contains(giorno.toString(Qt::ISODate) + m.MovimentiTipi_Codice.toUpper()))
-            {
-                if (quantita != 0)
-                    nuove.append(m);
-            }
-            else
-            {
-                if (!Scrivi(m, quantita != 0 || m.Deposito != 0))
-                    return TKVTEsitoGiorno::Fallito;
-                aggiornati.insert(m.MovimentiTipi_Codice);
-            }
-            if (!seguiGiorno(giorno, seguito))
-                return TKVTEsitoGiorno::Fallito;
-            codici.insert(m.MovimentiTipi_Codice);
-            return TKVTEsitoGiorno::Eseguito;
-        }
-        default:
-            return TKVTEsitoGiorno::Nulla;
-        }
-    };
-
+    SKVTCorsa corsa;
+    corsa.Raccogli = w.Operazione == 2 && w.Deposito == 0 && !unGiorno && w.Dal <= w.Al;
     TKVTTransazione transazione;
-    if (raccogli)
-    {
-        TKVTDatabase db;
-        if (!db.Apri(QStringLiteral("SELECT ID_Giorni, Data, MovimentiTipi_Codice, Speciale, Deposito, "
-                                    "MeseCompetenzaContr, AnnoCompetenzaContr FROM tb_Movimenti WHERE Contratto_Num = ? "
-                                    "AND Data >= ? AND Data <= ?"),
-                     {numero, w.Dal, w.Al}))
-            return false;
-        for (db.First(); !db.Eof(); db.Next())
-        {
-            const RigaPeriodo r{db.Fields(0).AsLargeInt(), db.Fields(1).AsDate(), db.Fields(2).AsString(),
-                                db.Fields(5).AsInteger(), db.Fields(6).AsInteger()};
-            periodo.append(r);
-            // The ordinary rows of the operation's kind are the ones a day adds to.
-            if (!db.Fields(3).IsNull() && db.Fields(3).AsInteger() == w.Speciale && db.Fields(4).AsInteger() == 0)
-                esistenti.insert(r.Data.toString(Qt::ISODate) + r.Codice);
-        }
-    }
+    if (corsa.Raccogli && !LeggiPeriodo(w, corsa))
+        return false;
     bool fatto = false;
     bool annullato = false;
     QDate ultimo;
@@ -876,10 +667,10 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
         }
         if (!interna)
             interazione.ElaboraMessaggi();
-        const TKVTEsitoGiorno esito = giornata(giorno);
-        if (esito == TKVTEsitoGiorno::Fallito)
+        const SKVTDecisioneGiorno::TKVTEsito esito = Giornata(decisione, giorno, date, corsa);
+        if (esito == SKVTDecisioneGiorno::TKVTEsito::Fallito)
             return false; // the unit of work is rolled back: the period stays as it was
-        fatto = fatto || esito == TKVTEsitoGiorno::Eseguito;
+        fatto = fatto || esito == SKVTDecisioneGiorno::TKVTEsito::Eseguito;
         ultimo = giorno;
     }
 
@@ -890,44 +681,8 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
         m_annullata = true;
         return false;
     }
-
-    // The rows the days lacked (those of the days done, also when the run was cancelled), with
-    // the competence AssegnaCompetenza gives.
-    TKVTDate settimane = SettimanaDaDomenica();
-    const QDate domenicaLicenziamento = settimane.LimiteSettimana(contratto.DataLic, 0).Data;
-    QList<QDate> riferimenti;
-    riferimenti.reserve(nuove.size());
-    for (const SKVTMovimento& m : std::as_const(nuove))
-        riferimenti.append(RiferimentoCompetenza(settimane, contratto, domenicaLicenziamento, m.Data));
-    constexpr qsizetype kRighePerIstruzione = 50;
-    for (qsizetype i = 0; i < nuove.size(); i += kRighePerIstruzione)
-        if (!Esegui(InserisciRighe(nuove.mid(i, kRighePerIstruzione), riferimenti.mid(i, kRighePerIstruzione))))
-            return false;
-
-    // The competence of the rows written, type by type over the days done. A type of which only
-    // new rows were written needs it only for the other rows of the period read before the run.
-    if (ultimo.isValid())
-        for (const QString& codice : std::as_const(codici))
-        {
-            if (!raccogli || aggiornati.contains(codice))
-            {
-                if (!AssegnaCompetenza(contratto, codice, w.Dal, ultimo))
-                    return false;
-                continue;
-            }
-            for (const RigaPeriodo& r : std::as_const(periodo))
-            {
-                if (r.Codice != codice || r.Data < w.Dal || r.Data > ultimo)
-                    continue;
-                const QDate riferimento = RiferimentoCompetenza(settimane, contratto, domenicaLicenziamento, r.Data);
-                if (r.Mese == riferimento.month() && r.Anno == riferimento.year())
-                    continue;
-                if (!Esegui({QStringLiteral("UPDATE tb_Movimenti SET MeseCompetenzaContr = ?, AnnoCompetenzaContr = ? "
-                                            "WHERE ID_Giorni = ?"),
-                             {riferimento.month(), riferimento.year(), r.ID}}))
-                    return false;
-            }
-        }
+    if (!ScriviPeriodo(w, ultimo, corsa))
+        return false;
 
     SKVTMovimento pulizia = InizializzaMovimento();
     pulizia.Contratto_Num = numero;
@@ -943,4 +698,149 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
                 : QStringLiteral("Operazione annullata: nessun giorno è stato modificato."),
             TKVTTipoMessaggio::Avviso);
     return fatto && pulito && !annullato;
+}
+
+bool TKVTMovimenti::LeggiPeriodo(const SKVTWizardMovimenti& w, SKVTCorsa& corsa)
+{
+    TKVTDatabase db;
+    if (!db.Apri(QStringLiteral("SELECT ID_Giorni, Data, MovimentiTipi_Codice, Speciale, Deposito, "
+                                "MeseCompetenzaContr, AnnoCompetenzaContr FROM tb_Movimenti WHERE Contratto_Num = ? "
+                                "AND Data >= ? AND Data <= ?"),
+                 {w.Contratto.NumContratto, w.Dal, w.Al}))
+        return false;
+    for (db.First(); !db.Eof(); db.Next())
+    {
+        const SKVTCorsa::RigaPeriodo r{db.Fields(0).AsLargeInt(), db.Fields(1).AsDate(), db.Fields(2).AsString(),
+                                       db.Fields(5).AsInteger(), db.Fields(6).AsInteger()};
+        corsa.Periodo.append(r);
+        // The ordinary rows of the operation's kind are the ones a day adds to.
+        if (!db.Fields(3).IsNull() && db.Fields(3).AsInteger() == w.Speciale && db.Fields(4).AsInteger() == 0)
+            corsa.Esistenti.insert(r.Data.toString(Qt::ISODate) + r.Codice);
+    }
+    return true;
+}
+
+SKVTDecisioneGiorno::TKVTEsito TKVTMovimenti::Giornata(const TKVTOperazioneGiorno& decisione, const QDate& giorno,
+                                                       TKVTDate& date, SKVTCorsa& corsa)
+{
+    using TKVTEsito = SKVTDecisioneGiorno::TKVTEsito;
+    const SKVTWizardMovimenti& w = decisione.Operazione();
+    const QString& numero = w.Contratto.NumContratto;
+    SKVTGiornoOperazione letto;
+    letto.Data = giorno;
+    if (decisione.LeggeClasse())
+    {
+        QString descrizione;
+        letto.Classe = date.GiornoFestivo(giorno, descrizione, w.Contratto);
+    }
+    if (decisione.LeggeQuantitaSostituita())
+        letto.QuantitaSostituita =
+            SommaQuantita(numero, w.MovimentiTipi_Codice, giorno, giorno, w.Deposito != 0, false, w.Speciale);
+    if (decisione.LeggeRighe())
+        letto.Righe = RigheGiorno(numero, giorno);
+
+    const SKVTDecisioneGiorno d = decisione.Decidi(letto);
+    if (d.Esito == TKVTEsito::Rifiutato)
+    {
+        // A day the rules refuse: the operation of one day fails, a longer one leaves the day alone.
+        if (decisione.UnGiorno())
+        {
+            m_rifiuto = d.Motivo;
+            return TKVTEsito::Fallito;
+        }
+        m_avvisi.append(d.Motivo);
+        return TKVTEsito::Nulla;
+    }
+    if (d.Esito != TKVTEsito::Eseguito)
+        return d.Esito;
+    if (d.Elimina && !Elimina(*d.Elimina))
+        return TKVTEsito::Fallito;
+    if (d.Scrivi)
+    {
+        const SKVTMovimento& m = *d.Scrivi;
+        if (corsa.Raccogli &&
+            !corsa.Esistenti.contains(giorno.toString(Qt::ISODate) + m.MovimentiTipi_Codice.toUpper()))
+        {
+            if (d.Crea)
+                corsa.Nuove.append(m);
+        }
+        else
+        {
+            if (!Scrivi(m, d.Crea))
+                return TKVTEsito::Fallito;
+            corsa.Aggiornati.insert(m.MovimentiTipi_Codice);
+        }
+        corsa.Codici.insert(m.MovimentiTipi_Codice);
+    }
+    return Segui(decisione, giorno, d.Seguito, corsa) ? TKVTEsito::Eseguito : TKVTEsito::Fallito;
+}
+
+bool TKVTMovimenti::Segui(const TKVTOperazioneGiorno& decisione, const QDate& giorno, const SKVTSeguitoGiorno& seguito,
+                          SKVTCorsa& corsa)
+{
+    SKVTMovimento r = InizializzaMovimento();
+    r.Contratto_Num = decisione.Operazione().Contratto.NumContratto;
+    r.Data = giorno;
+    for (const QString& codice : seguito.Elimina)
+    {
+        r.MovimentiTipi_Codice = codice;
+        if (!Elimina(r))
+            return false;
+    }
+    if (seguito.Ordinario > 0)
+    {
+        r.MovimentiTipi_Codice = decisione.CodiceLavorato();
+        r.Quantita = seguito.Ordinario;
+        if (!Scrivi(r, true))
+            return false;
+        corsa.Codici.insert(r.MovimentiTipi_Codice);
+        corsa.Aggiornati.insert(r.MovimentiTipi_Codice);
+    }
+    if (!seguito.Avviso.isEmpty())
+        m_avvisi.append(seguito.Avviso);
+    return true;
+}
+
+bool TKVTMovimenti::ScriviPeriodo(const SKVTWizardMovimenti& w, const QDate& ultimo, SKVTCorsa& corsa)
+{
+    const SKVTDatiContratto& contratto = w.Contratto;
+    // The rows the days lacked (those of the days done, also when the run was cancelled), with
+    // the competence AssegnaCompetenza gives.
+    TKVTDate settimane = SettimanaDaDomenica();
+    const QDate domenicaLicenziamento = settimane.LimiteSettimana(contratto.DataLic, 0).Data;
+    QList<QDate> riferimenti;
+    riferimenti.reserve(corsa.Nuove.size());
+    for (const SKVTMovimento& m : std::as_const(corsa.Nuove))
+        riferimenti.append(RiferimentoCompetenza(settimane, contratto, domenicaLicenziamento, m.Data));
+    constexpr qsizetype kRighePerIstruzione = 50;
+    for (qsizetype i = 0; i < corsa.Nuove.size(); i += kRighePerIstruzione)
+        if (!Esegui(InserisciRighe(corsa.Nuove.mid(i, kRighePerIstruzione), riferimenti.mid(i, kRighePerIstruzione))))
+            return false;
+
+    // The competence of the rows written, type by type over the days done. A type of which only
+    // new rows were written needs it only for the other rows of the period read before the run.
+    if (!ultimo.isValid())
+        return true;
+    for (const QString& codice : std::as_const(corsa.Codici))
+    {
+        if (!corsa.Raccogli || corsa.Aggiornati.contains(codice))
+        {
+            if (!AssegnaCompetenza(contratto, codice, w.Dal, ultimo))
+                return false;
+            continue;
+        }
+        for (const SKVTCorsa::RigaPeriodo& r : std::as_const(corsa.Periodo))
+        {
+            if (r.Codice != codice || r.Data < w.Dal || r.Data > ultimo)
+                continue;
+            const QDate riferimento = RiferimentoCompetenza(settimane, contratto, domenicaLicenziamento, r.Data);
+            if (r.Mese == riferimento.month() && r.Anno == riferimento.year())
+                continue;
+            if (!Esegui({QStringLiteral("UPDATE tb_Movimenti SET MeseCompetenzaContr = ?, AnnoCompetenzaContr = ? "
+                                        "WHERE ID_Giorni = ?"),
+                         {riferimento.month(), riferimento.year(), r.ID}}))
+                return false;
+        }
+    }
+    return true;
 }

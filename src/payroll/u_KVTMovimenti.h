@@ -2,6 +2,7 @@
 
 #include "U_kvtdatatypes.h"
 #include "u_KVTIstruzioneSQL.h"
+#include "u_KVTOperazioneGiorno.h"
 
 #include <QDate>
 #include <QList>
@@ -9,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+class TKVTDate;
 
 /// Whether and when a contract's severance fund (TFR) was settled, with its revaluation.
 /// Amounts in euro.
@@ -157,27 +160,13 @@ class TKVTMovimenti
     // Automatic operations --------------------------------------------------------------------
 
     /// Applies one bulk operation to the movements of the wizard's contract, day by day from
-    /// `Dal` to `Al` (no day when Dal is after Al):
-    ///  * 0 "Elimina valori": removes the day's rows of `MovimentiTipi_Codice` (every type when
-    ///    empty) with the wizard's Speciale and deposit kind;
-    ///  * 1 "Sostituisci valori": moves the day's quantity of `MovimentiTipi_Codice` (or
-    ///    `QuantitaNuova` when not 0) onto an ordinary row of `MovimentiTipi_CodiceNuovo`; nothing
-    ///    when either code is empty;
-    ///  * 2 "Inserisci valori": adds `Quantita` to the day's row of `MovimentiTipi_Codice` (an
-    ///    opening balance is overwritten when `Deposito` is set). `Quantita` 0 stands for the
-    ///    minutes the timetable schedules that day (1e-08 on a holiday without schedule), -1e-08
-    ///    for the contract's MinutiGiornalieri. Over more than one day, days before the hiring or
-    ///    after a dismissal get 0, and with the default "LAVORATO" type a worked holiday becomes
-    ///    a row of the default "FESTIVO" type (the holiday's minutes, or 1e-08; on the rest day
-    ///    1e-08, or MinutiGiornalieri with AddebitoFERNG), the rest day and other holidays 0. A
-    ///    type's ForzaQuantita replaces the quantity whatever the day. An empty code fails;
-    ///  * any other value does nothing.
-    /// The rows written get their competence (AssegnaCompetenza) and the run ends by removing the
+    /// `Dal` to `Al` (no day when Dal is after Al): 0 "Elimina valori", 1 "Sostituisci valori", 2
+    /// "Inserisci valori", any other value nothing. What each day holds after it is decided by
+    /// TKVTOperazioneGiorno, whose header states the operations' rules (the quantity an insert
+    /// stands for, the days outside the employment, the holidays worked, the forced quantities);
+    /// this run reads for each day what that decision asks and writes what it decides. The rows
+    /// written get their competence (AssegnaCompetenza) and the run ends by removing the
     /// contract's ordinary zero rows of Speciale 0 (EliminaVuoti), on every day.
-    ///
-    /// In the rules' words the wizard's MovimentiTipi_Codice is CodiceMovimento,
-    /// MovimentiTipi_CodiceNuovo CodiceSostitutivo, QuantitaNuova QuantitaSostitutiva (minutes),
-    /// and the contract's MinutiGiornalieri MinutiGiorn.
     ///
     /// The whole run is one unit of work: a day that fails fails the run and leaves every row as
     /// it was. The progress window (multi-day runs) offers "Annulla": the days before the cancel
@@ -237,6 +226,25 @@ class TKVTMovimenti
     QMap<int, QMap<int, double>> PagatiTFR(const QString& numContratto, int dalAnno, int alAnno);
     /// Aggiorna; without `creaSeAssente` a missing row is not created (true all the same).
     bool Scrivi(const SKVTMovimento& movimento, bool creaSeAssente);
+
+    /// What a bulk operation gathers while its days run.
+    struct SKVTCorsa;
+    /// Reads the period's rows of an insert over several days (the rows a day adds to, and each
+    /// row's competence as it was). False when the query could not run.
+    bool LeggiPeriodo(const SKVTWizardMovimenti& operazione, SKVTCorsa& corsa);
+    /// One day of OperazioniAutomatiche: reads what the decision asks, decides the day and writes
+    /// it (or keeps its new row for ScriviPeriodo); a day the rules refuse fails the operation of
+    /// one day (Rifiuto) and is left alone over a period (Avvisi).
+    SKVTDecisioneGiorno::TKVTEsito Giornata(const TKVTOperazioneGiorno& decisione, const QDate& giorno, TKVTDate& date,
+                                            SKVTCorsa& corsa);
+    /// What the rules of a day ask once its row is written: rows removed, ordinary work put back,
+    /// the user told. False when a write failed.
+    bool Segui(const TKVTOperazioneGiorno& decisione, const QDate& giorno, const SKVTSeguitoGiorno& seguito,
+               SKVTCorsa& corsa);
+    /// Writes the rows kept for the end of the run with their competence, and gives the rows
+    /// written up to `ultimo` (the last day done; none when invalid) their competence. False when
+    /// a statement failed.
+    bool ScriviPeriodo(const SKVTWizardMovimenti& operazione, const QDate& ultimo, SKVTCorsa& corsa);
 
     bool m_regoleGiorno = false;
     bool m_annullata = false;

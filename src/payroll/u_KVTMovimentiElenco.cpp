@@ -6,7 +6,7 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTMovimentiTipi.h"
 #include "u_KVTParametri.h"
-#include "u_KVTRiproporzionamento.h"
+#include "u_KVTTotaliMese.h"
 
 #include <QSet>
 #include <algorithm>
@@ -323,185 +323,14 @@ QList<QDate> TKVTMovimentiElenco::LeggiFestivitaNonPagate() const
 
 void TKVTMovimentiElenco::Elabora()
 {
-    const SKVTDatiContratto& c = Contratto;
-    const int metodo = c.MetodoRetribuzione;
-
-    // The month's working days: 26, counted in the months where the employment starts or ends
-    // (and outside it). With monthly pay a month in which the worker is employed on every day
-    // that is not the rest day is a whole month, whatever its length: 26 as every other month.
-    // A part month pays its counted days, never more than 26; a holiday on one of them is among
-    // them, one on the rest day (or outside the employment) on top. The board of a part month
-    // (under either pay method) follows its days of employment.
-    const bool licenziato = c.DataLic.isValid() && c.DataLic != DataNulla();
-    const int giorniContati = GiorniContatiMese(c, m_mese, m_anno);
-    const bool parziale = giorniContati >= 0 && giorniContati < GiorniNonDiRiposo(c, m_mese, m_anno);
-    const bool meseParziale = metodo == 0 && parziale;
-    double giorniMese = GiorniDelMese(c, m_mese, m_anno);
-    const int giorniVitto = parziale ? giorniContati : -1;
-    // A day of the part month counted among its working days.
-    const auto giornoContato = [&](const QDate& d)
-    {
-        return d >= c.DataAss && (!licenziato || d <= c.DataLic) && d.dayOfWeek() != c.GiornoRip;
-    };
-
+    // The month's reads around its decision (TKVTTotaliMese): the festivities inside unpaid leave,
+    // the forced quantities and the balances of the accumulator codes, in one query.
+    const TKVTTotaliMese mese(Contratto, m_mese, m_anno, TipiMovimento, ValoreScattiMese);
     FestivitaNonPagate = LeggiFestivitaNonPagate();
     const QList<SKVTMovimentiForzature> forzature = TKVTMovimentiForzature().Carica(m_numContratto, m_mese, m_anno);
-    const double baseMensile = metodo == 1 ? (c.PagaOra + c.Superminimo + ValoreScattiMese) * 4.33 * c.OreSett
-                                           : c.PagaMen + c.Superminimo + ValoreScattiMese;
-
-    SKVTElencoMovimentiTotali totali;
-    QHash<QString, int> indici;                 // code in upper case -> total
-    QHash<QString, SKVTTipoMovimento> catalogo; // code -> type
-    TKVTRiproporzionamento riparto;
-    const int fasce = NumeroFasce(c);
-
-    const auto tipoDi = [&](const QString& codice) -> SKVTTipoMovimento
-    {
-        auto tipo = catalogo.constFind(codice);
-        if (tipo == catalogo.constEnd())
-            tipo = catalogo.insert(codice, TKVTMovimentiTipi::TrovaInElenco(TipiMovimento, codice));
-        return *tipo;
-    };
-    // The balances of the month's accumulator codes, in one query.
-    QStringList codiciAccumulatore;
-    for (const SKVTMovimento& r : std::as_const(Movimenti.Elementi))
-    {
-        const QString accumulatore = tipoDi(r.MovimentiTipi_Codice).CodiceAccumulatore;
-        if (!accumulatore.isEmpty() && !codiciAccumulatore.contains(accumulatore))
-            codiciAccumulatore.append(accumulatore);
-    }
-    const QHash<QString, double> accumulatori = SommeAccumulatori(codiciAccumulatore, 1, 1900, m_mese, m_anno, 1);
-
-    for (const SKVTMovimento& r : std::as_const(Movimenti.Elementi))
-    {
-        const QString chiave = r.MovimentiTipi_Codice.toUpper();
-        auto indice = indici.constFind(chiave);
-        if (indice == indici.constEnd())
-        {
-            indice = indici.insert(chiave, static_cast<int>(totali.Elementi.size()));
-            totali.Elementi.append(InizializzaMovimentoTotale());
-        }
-        SKVTMovimentoTotale& t = totali.Elementi[*indice];
-        const SKVTTipoMovimento k = tipoDi(r.MovimentiTipi_Codice);
-        const int comportamento = k.Comportamento;
-        const double q = r.Quantita;
-        const bool ore = comportamento == 1 || (comportamento == 0 && metodo == 1);
-        const bool giorni = comportamento == 2 || (comportamento == 0 && metodo == 0);
-
-        t.MovimentiTipi_Codice = r.MovimentiTipi_Codice;
-        t.TipoMovimento = k;
-        t.Speciale = r.Speciale;
-        t.NumeroMovimenti += 1;
-        t.Quantita += q;
-
-        if (k.FissoDaContratto == QLatin1String("Pasti") || k.FissoDaContratto == QLatin1String("Pernott"))
-        {
-            const double fisso = k.FissoDaContratto == QLatin1String("Pasti") ? c.Pasti : c.Pernott;
-            t.QuantitaUnita = fisso;
-            t.QuantitaCalcolata = VittoAlloggioDeiGiorni(fisso, giorniVitto);
-            t.QuantitaUtile = t.QuantitaCalcolata;
-        }
-        else if (k.FissoDaContratto.isEmpty())
-        {
-            t.QuantitaUnita += ore ? q / 60 : giorni ? 1 : q;
-            if (chiave == QLatin1String("PNR") || chiave == QLatin1String("FES"))
-            {
-                // A holiday is paid one day outside the apportioning; on a timetable day it
-                // takes that day from the days shared out. A festivity inside unpaid leave is
-                // not paid.
-                if (chiave == QLatin1String("PNR") || r.Speciale != 0 || r.Deposito != 0 ||
-                    !FestivitaNonPagate.contains(r.Data))
-                {
-                    t.QuantitaCalcolata += 1;
-                    t.QuantitaUtile += 1;
-                }
-                if (meseParziale ? giornoContato(r.Data)
-                                 : TKVTOrariDiLavoro::GiornoLavorato(c.OrariDiLavoro, fasce, r.Data))
-                    giorniMese -= 1;
-            }
-            else if (chiave != QLatin1String("FERLIC") && ore)
-            {
-                t.QuantitaCalcolata += q / 60;
-                t.QuantitaUtile += q / 60;
-            }
-            else if (giorni)
-            {
-                if ((chiave != QLatin1String("FER") || !c.FerieCompreso) && !r.Azzerato)
-                {
-                    t.QuantitaCalcolata += 1;
-                    // Under hourly pay there is no monthly pay to share out: a day counts as
-                    // typed. So does a whole day worked on the rest day or a festivity, paid on
-                    // top of the month's days.
-                    if (metodo == 1 || chiave == QLatin1String("STR60GG"))
-                        t.QuantitaUtile += 1;
-                    else
-                        riparto.Aggiungi(chiave, 1);
-                }
-                else if (!c.FerieCompreso)
-                {
-                    // A zeroed holiday day is paid as it stands, outside the apportioning.
-                    t.QuantitaCalcolata += 1;
-                    t.QuantitaUtile += 1;
-                }
-            }
-            else
-            {
-                t.QuantitaCalcolata += q / 60;
-                t.QuantitaUtile += q / 60;
-            }
-        }
-
-        t.QuantitaForzataPercentuale = 0;
-        t.Forzato = 0;
-        t.QuantitaAccumulatori = k.CodiceAccumulatore.isEmpty() ? 0 : accumulatori.value(k.CodiceAccumulatore);
-
-        switch (r.Comportamento)
-        {
-        case 1:
-            t.CodiceUnitaMisura = 1;
-            t.UnitaMisura = QStringLiteral("ORE");
-            break;
-        case 2:
-            t.CodiceUnitaMisura = 2;
-            t.UnitaMisura = QStringLiteral("GG");
-            break;
-        case 0:
-            t.CodiceUnitaMisura = metodo == 0 ? 2 : metodo == 1 ? 1 : 0;
-            t.UnitaMisura = metodo == 0 ? QStringLiteral("GG") : metodo == 1 ? QStringLiteral("ORE") : QString();
-            break;
-        default:
-            t.CodiceUnitaMisura = r.Comportamento;
-            t.UnitaMisura.clear();
-            break;
-        }
-        t.BaseMensile = baseMensile;
-        t.Azzerato = r.Azzerato;
-    }
-
-    // The days shared out: never fewer than none (a hiring month can count fewer days than its
-    // holidays).
-    riparto.Ordina();
-    riparto.Riproporziona(static_cast<int>(std::max(giorniMese, 0.0)));
-    for (SKVTMovimentoTotale& t : totali.Elementi)
-    {
-        const QString chiave = t.MovimentiTipi_Codice.toUpper();
-        if (riparto.Indice(chiave) >= 0)
-        {
-            if (t.CodiceUnitaMisura == 1)
-                t.QuantitaUtile = t.QuantitaCalcolata;
-            else
-                t.QuantitaCalcolata = t.QuantitaUtile = riparto.Valore(chiave, true);
-        }
-        const SKVTMovimentiForzature forzata = TKVTMovimentiForzature::Trova(forzature, t.MovimentiTipi_Codice);
-        if (!forzata.MovimentiTipi_Codice.isEmpty())
-        {
-            t.QuantitaUtile = forzata.QuantitaForzata;
-            t.QuantitaForzataPercentuale = forzata.QuantitaForzataPercentuale;
-            t.Forzato = 1;
-        }
-    }
-    totali.NumeroElementi = static_cast<int>(totali.Elementi.size());
-    Totali = std::move(totali);
+    const QHash<QString, double> accumulatori =
+        SommeAccumulatori(mese.CodiciAccumulatore(Movimenti.Elementi), 1, 1900, m_mese, m_anno, 1);
+    Totali = mese.Totali(Movimenti.Elementi, FestivitaNonPagate, forzature, accumulatori);
 }
 
 SKVTCedolino TKVTMovimentiElenco::Cedolino()

@@ -78,7 +78,8 @@ class TKVTMovimentiElenco
     /// x 4.33333333, rounded (1 to 7 weekdays give 4, 9, 13, 17, 22, 26, 30).
     int GiorniMensili() const;
 
-    /// Rebuilds the totals from the rows. W, the working days shared over the day types, is 26;
+    /// Rebuilds the totals from the rows (TKVTTotaliMese, with the month's reads). W, the working
+    /// days shared over the day types, is 26;
     /// in the month of hiring, in the month of dismissal and in months outside the employment
     /// it is the days from hiring to dismissal that are not the rest day (ContaGiorniLavorativi).
     /// With monthly pay such a month is a whole month (W 26) when those days are all the days of
@@ -152,7 +153,6 @@ class TKVTMovimentiElenco
     /// only in a part month, and never more than 26).
     static double GiorniDelMese(const SKVTDatiContratto& contratto, int mese, int anno);
 
-  private:
     /// In a month where the employment starts or ends, and outside it: the days
     /// ContaGiorniLavorativi counts by rest day; -1 in every other month.
     static int GiorniContatiMese(const SKVTDatiContratto& contratto, int mese, int anno);
@@ -160,6 +160,7 @@ class TKVTMovimentiElenco
     /// month).
     static double VittoAlloggioDeiGiorni(double conteggio, int giorni);
 
+  private:
     /// The days of the month's festivities inside unpaid leave (FestivitaInPermesso) from the
     /// rows read; the week on either side of the month is read only when the month holds both.
     QList<QDate> LeggiFestivitaNonPagate() const;

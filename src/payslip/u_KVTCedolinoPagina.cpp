@@ -11,6 +11,7 @@
 #include "u_KVTPaginaHTML.h"
 #include "u_KVTPermessi.h"
 #include "u_KVTPresaInCarico.h"
+#include "u_KVTRigheConQuantita.h"
 #include "u_KVTUtils.h"
 
 #include <QUrl>
@@ -154,13 +155,13 @@ QList<SRigaElaborato> RigheElaborato(const QString& numContratto, int mese, int 
         QString descrizione = db.FieldByName(QStringLiteral("Descrizione")).AsString();
         // The seniority increments say how many at what amount each (with hourly pay, the hours at
         // what amount an hour), as the payslip prints them.
-        if (voce == QLatin1String("_SCATTI") && (um == QLatin1String("SC") || um == QLatin1String("ORE")))
-            descrizione += QStringLiteral(" (%1%2 × %3)")
-                               .arg(KVTNumeroItaliano(KVTQuantitaMostrata(
-                                                          db.FieldByName(QStringLiteral("Riferimento")).AsFloat()),
-                                                      4, true, true),
-                                    um == QLatin1String("ORE") ? QStringLiteral(" ore") : QString(),
-                                    KVTTestoTariffa(base));
+        const TKVTUnitaRiga unita = KVTUnitaRiga(voce, um);
+        if (voce == QLatin1String("_SCATTI") && unita != TKVTUnitaRiga::Nessuna)
+            descrizione +=
+                QStringLiteral(" (%1%2 × %3)")
+                    .arg(KVTNumeroItaliano(KVTQuantitaMostrata(db.FieldByName(QStringLiteral("Riferimento")).AsFloat()),
+                                           4, true, true),
+                         unita == TKVTUnitaRiga::Ore ? QStringLiteral(" ore") : QString(), KVTTestoTariffa(base));
         righe.append({descrizione, db.FieldByName(QStringLiteral("Trattenute")).AsFloat(), competenze});
     }
     // The index of each line among those shown (the stored rounding is not one of them).

@@ -1,12 +1,13 @@
 #include "u_KVTPreparatori.h"
 
 #include "U_kvtdatatypes.h"
+#include "U_kvtoraridilavoro.h"
 #include "u_KVTDate.h"
 #include "u_KVTFormati.h"
 #include "u_KVTFrazioneMese.h"
-#include "U_kvtoraridilavoro.h"
 #include "u_KVTPreavviso.h"
 #include "u_KVTPresaInCarico.h"
+#include "u_KVTRigheConQuantita.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -515,35 +516,47 @@ void RapportoAlMeseDelleRighe(TKVTInsiemeDati& dati)
 
 namespace
 {
+/// The quantity and unit of the payslip lines `righe` (Elaborato_Voce, Elaborato_UM,
+/// Elaborato_Riferimento), as the payroll's table says which lines print them (KVTUnitaRiga):
+/// Elaborato_UMStampa the unit printed beside the quantity ("ore", "gg", "scatto", "scatti"; empty
+/// for a line that is an amount alone) and Elaborato_Quantita the line's quantity (none for such
+/// a line).
+void UnitaRighe(TKVTDataset& righe)
+{
+    const int voce = righe.Colonna(QStringLiteral("Elaborato_Voce"));
+    const int um = righe.Colonna(QStringLiteral("Elaborato_UM"));
+    const int riferimento = righe.Colonna(QStringLiteral("Elaborato_Riferimento"));
+    const int quantita = righe.AggiungiColonna(QStringLiteral("Elaborato_Quantita"));
+    const int umStampa = righe.AggiungiColonna(QStringLiteral("Elaborato_UMStampa"));
+    for (int r = 0; r < righe.NumeroRighe(); ++r)
+    {
+        const TKVTUnitaRiga unita = KVTUnitaRiga(righe.Valore(r, voce).toString(), righe.Valore(r, um).toString());
+        const QVariant n = righe.Valore(r, riferimento);
+        righe.Imposta(r, umStampa, KVTTestoUnitaRiga(unita, KVTComeNumero(n).value_or(0)));
+        righe.Imposta(r, quantita, unita == TKVTUnitaRiga::Nessuna ? QVariant() : n);
+    }
+}
+
 /// The unit amounts of the payslip lines (Elaborato_ImportoUnitario), each written as a rate is on
 /// every paper and on the page, with the decimals it has, two to four (KVTTestoTariffa): 38,615 /
-/// 6,68 / 13,3497, the same text in every month whatever the other lines need; and the quantity
-/// printed beside a unit (Elaborato_QuantitaStampata), with the decimals it has up to four
-/// (KVTQuantitaMostrata: 19 / 2,5 / 86,6667), the quantity the amount was worked out from. The
-/// seniority increments counted by number (unit "SC") print their number with "scatto" or
-/// "scatti".
+/// 6,68 / 13,3497, the same text in every month whatever the other lines need; the quantity and
+/// the unit of the lines that print them (UnitaRighe), and the quantity printed beside the unit
+/// (Elaborato_QuantitaStampata), with the decimals it has up to four (KVTQuantitaMostrata: 19 /
+/// 2,5 / 86,6667), the quantity the amount was worked out from.
 void ImportiUnitari(TKVTInsiemeDati& dati)
 {
     TKVTDataset* righe = dati.Trova(QStringLiteral("Cedolino"));
     if (!righe)
         return;
+    UnitaRighe(*righe);
     const int base = righe->Colonna(QStringLiteral("Elaborato_ImportoBase"));
-    const int um = righe->Colonna(QStringLiteral("Elaborato_UM"));
-    const int riferimento = righe->Colonna(QStringLiteral("Elaborato_Riferimento"));
-    const int quantita = righe->AggiungiColonna(QStringLiteral("Elaborato_Quantita"));
-    const int umStampa = righe->AggiungiColonna(QStringLiteral("Elaborato_UMStampa"));
+    const int quantita = righe->Colonna(QStringLiteral("Elaborato_Quantita"));
     const int unitario = righe->AggiungiColonna(QStringLiteral("Elaborato_ImportoUnitario"));
     const int stampata = righe->AggiungiColonna(QStringLiteral("Elaborato_QuantitaStampata"));
     for (int r = 0; r < righe->NumeroRighe(); ++r)
     {
         const auto v = KVTComeNumero(righe->Valore(r, base));
         righe->Imposta(r, unitario, v ? QVariant(KVTTestoTariffa(*v)) : QVariant());
-        if (um >= 0 && riferimento >= 0 && righe->Valore(r, um).toString().trimmed().toUpper() == QLatin1String("SC"))
-        {
-            const double n = KVTComeNumero(righe->Valore(r, riferimento)).value_or(0);
-            righe->Imposta(r, quantita, n);
-            righe->Imposta(r, umStampa, KVTQuantitaMostrata(n) == 1 ? QStringLiteral("scatto") : QStringLiteral("scatti"));
-        }
         const auto q = KVTComeNumero(righe->Valore(r, quantita));
         righe->Imposta(r, stampata,
                        q ? QVariant(KVTNumeroItaliano(KVTQuantitaMostrata(*q), 4, true, true)) : QVariant());
@@ -596,7 +609,6 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richie
             righe->Imposta(r, QStringLiteral("Elaborato_Voce"), KVTVoceArrotondamentoPaga());
             righe->Imposta(r, QStringLiteral("MovimentiTipi_Descrizione"), KVTDescrizioneArrotondamentoPaga());
             righe->Imposta(r, QStringLiteral("Elaborato_UM"), QStringLiteral("VALUTA"));
-            righe->Imposta(r, QStringLiteral("Elaborato_UMStampa"), QString());
             for (const char* colonna : {"Elaborato_Riferimento", "Elaborato_ImportoBase", "Elaborato_Trattenute"})
                 righe->Imposta(r, QString::fromLatin1(colonna), QVariant());
             righe->Imposta(r, QStringLiteral("Elaborato_Competenze"), arrotondamento.Importo);
@@ -1275,6 +1287,8 @@ void KVTPreparaTredicesima(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& ric
     KVTCalcoliRapporto(dati);
     const SKVTProspettoTredicesima p =
         KVTProspettoTredicesima(dati.Trova(QStringLiteral("Tredicesima")), dati.Trova(QStringLiteral("Tredicesima_Liquidata")));
+    if (TKVTDataset* righe = dati.Trova(QStringLiteral("Cedolino")))
+        UnitaRighe(*righe);
     if (TKVTDataset* ratei = dati.Trova(QStringLiteral("Tredicesima")))
     {
         const int rateo = ratei->AggiungiColonna(QStringLiteral("Rateo"));

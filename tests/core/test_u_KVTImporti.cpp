@@ -1,7 +1,7 @@
 #include "kvt_test_support.h"
 #include "u_KVTImporti.h"
+
 #include <cmath>
-#include <tuple>
 
 // The one rule of the amounts shown: each rounded to the cent, halves away from zero, on the
 // decimal value the number stands for; a total shown is the sum of the amounts shown.
@@ -252,14 +252,4 @@ TEST(KVTImportoRiga, ALineIsItsPrintedQuantityTimesItsPrintedPriceRoundedOnce)
         EXPECT_DOUBLE_EQ(KVTImportoRiga(c.quantita, c.prezzo), c.importo);
     }
     EXPECT_DOUBLE_EQ(KVTQuantitaMostrata(86 + 40 / 60.0), 86.6667);
-
-    // The lines printed with their quantity and unit price; any other is an amount alone.
-    const std::tuple<const char*, const char*, bool> righe[] = {
-        {"ORD", "GG", true},           {"ORD", "ORE", true},          {"_SCATTI", "SC", true},
-        {"FERLIC", "VALUTA", true},    {"_CONTRIBUTI", "VALUTA", true}, {"_CASSAMAL", "VALUTA", true},
-        {"_SCATTI", "VALUTA", false},  {"TREDICESIMA", "VALUTA", false}, {"INAIL", "", false},
-    };
-    for (const auto& [voce, um, conQuantita] : righe)
-        EXPECT_EQ(KVTRigaConQuantita(QString::fromLatin1(voce), QString::fromLatin1(um)), conQuantita)
-            << voce << " " << um;
 }

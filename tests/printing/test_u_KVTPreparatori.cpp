@@ -1139,3 +1139,65 @@ TEST(KVTPreparaDocumentiScaduti, RolesExpiryAndOtherContracts)
     EXPECT_EQ(Numero(dati, "NumDocumenti"), 3);
     EXPECT_EQ(Numero(dati, "NumPermessi"), 0);
 }
+
+// The payslip prints the quantity and unit of the lines the payroll's table names (days, hours,
+// seniority increments counted by number, the hours of the contribution lines, the days of the
+// holidays settled at the dismissal) and the amount alone of every other; the thirteenth-month
+// statement's lines carry the same columns.
+TEST(KVTPreparaCedolino, TheLinesPrintTheQuantityAndUnitThePayrollsTableNames)
+{
+    const QStringList colonne = {QStringLiteral("Elaborato_Voce"),        QStringLiteral("Elaborato_UM"),
+                                 QStringLiteral("Elaborato_Riferimento"), QStringLiteral("Elaborato_ImportoBase"),
+                                 QStringLiteral("Elaborato_Competenze"),  QStringLiteral("Elaborato_Trattenute"),
+                                 QStringLiteral("Elaborato_Mese"),        QStringLiteral("Deposito")};
+    struct Riga
+    {
+        const char* voce;
+        const char* um;
+        double quantita;
+        const char* unita;    // Elaborato_UMStampa
+        const char* stampata; // Elaborato_QuantitaStampata; "" for none
+    };
+    const Riga righe[] = {
+        {"ORD", "GG", 19, "gg", "19"},
+        {"STR25", "ORE", 86 + 40 / 60.0, "ore", "86,6667"},
+        {"_SCATTI", "SC", 2, "scatti", "2"},
+        {"_SCATTI", "SC", 1, "scatto", "1"},
+        {"FERLIC", "VALUTA", 28.2, "gg", "28,2"},
+        {"_CONTRIBUTI", "VALUTA", 156, "ore", "156"},
+        {"_CASSAMAL", "VALUTA", 156, "ore", "156"},
+        {"TREDICESIMA", "VALUTA", 1, "", ""},
+    };
+    QList<QVariantList> valori;
+    for (const Riga& r : righe)
+    {
+        const bool trattenuta = QByteArray(r.voce).startsWith("_C");
+        valori.append({QString::fromLatin1(r.voce), QString::fromLatin1(r.um), r.quantita, 10.0,
+                       trattenuta ? QVariant() : QVariant(100.0), trattenuta ? QVariant(10.0) : QVariant(), 6, 0});
+    }
+    TKVTInsiemeDati cedolino;
+    cedolino.Aggiungi(Dataset(QStringLiteral("Cedolino"), colonne, valori));
+    KVTPreparaCedolino(cedolino, SKVTRichiestaStampa());
+    TKVTInsiemeDati tredicesima;
+    tredicesima.Aggiungi(Dataset(QStringLiteral("Cedolino"), colonne, valori));
+    KVTPreparaTredicesima(tredicesima, SKVTRichiestaStampa());
+    const TKVTDataset* stampate = cedolino.Trova(QStringLiteral("Cedolino"));
+    const TKVTDataset* anno = tredicesima.Trova(QStringLiteral("Cedolino"));
+    ASSERT_EQ(stampate->NumeroRighe(), static_cast<int>(std::size(righe)));
+    for (int i = 0; i < stampate->NumeroRighe(); ++i)
+    {
+        const Riga& r = righe[i];
+        SCOPED_TRACE(std::string(r.voce) + " " + r.um);
+        EXPECT_EQ(stampate->Valore(i, QStringLiteral("Elaborato_Voce")).toString(), QString::fromLatin1(r.voce));
+        EXPECT_EQ(stampate->Valore(i, QStringLiteral("Elaborato_UMStampa")).toString(), QString::fromLatin1(r.unita));
+        EXPECT_EQ(stampate->Valore(i, QStringLiteral("Elaborato_QuantitaStampata")).toString(),
+                  QString::fromLatin1(r.stampata));
+        const QVariant quantita = stampate->Valore(i, QStringLiteral("Elaborato_Quantita"));
+        if (*r.unita)
+            EXPECT_DOUBLE_EQ(quantita.toDouble(), r.quantita);
+        else
+            EXPECT_TRUE(quantita.isNull());
+        EXPECT_EQ(anno->Valore(i, QStringLiteral("Elaborato_UMStampa")).toString(), QString::fromLatin1(r.unita));
+        EXPECT_EQ(anno->Valore(i, QStringLiteral("Elaborato_Quantita")), quantita);
+    }
+}

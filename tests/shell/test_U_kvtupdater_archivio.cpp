@@ -20,6 +20,7 @@
 #include "u_KVTInvioEmail.h"
 #include "u_KVTMovimenti.h"
 #include "u_KVTPermessi.h"
+#include "u_KVTRigheConQuantita.h"
 #include "u_KVTScriptSQL.h"
 #include "u_KVTStampe.h"
 #include "u_KVTUtenti.h"
