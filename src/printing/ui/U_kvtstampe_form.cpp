@@ -471,6 +471,8 @@ void Tform_KVTStampe::ApriModalita(const QString& modalita)
         break;
     }
     AggiornaPannelli();
+    // A window of its own on the desktop: it minimises alone.
+    KVTFinestraIndipendente(this);
     show();
 }
 
