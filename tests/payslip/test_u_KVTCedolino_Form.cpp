@@ -1590,6 +1590,51 @@ TEST_P(Tform_KVTCedolinoTest, TheLabelsNameEachPersonInTheirSex)
     }
 }
 
+// The caption over the page says the end by its cause, as the month's note does: "LICENZIATA"
+// only for a dismissal; a resignation "DIMISSIONI DEL …"; a fixed-term contract ended on its term
+// "CESSATA IL … — SCADENZA DEL TERMINE", recorded as such or not (an end recorded before the causes
+// were, its term told by the contract).
+TEST_P(Tform_KVTCedolinoTest, TheCaptionOfAnEndSaysItsCause)
+{
+    EmettiMese(ore, QDate(2025, 4, 1));
+    ASSERT_FALSE(HasFatalFailure());
+    TKVTDatabase().Query(QStringLiteral("UPDATE tb_Anagrafiche SET Sesso = 'F' WHERE Codice = 'DIP1'"), 1);
+    struct Caso
+    {
+        const char* nome;
+        const char* tipo;
+        int causa; // -1: none recorded
+        const char* etichetta;
+        const char* schermata;
+    };
+    const Caso casi[] = {
+        {"a dismissal", "TEMPO INDETERMINATO", 0, "DIPENDENTE LICENZIATA IL 15/04/2025", nullptr},
+        {"a resignation", "TEMPO INDETERMINATO", 1, "DIMISSIONI DEL 15/04/2025", "Dimissioni"},
+        {"a fixed term on its term", "TEMPO DETERMINATO", 2, "DIPENDENTE CESSATA IL 15/04/2025 — SCADENZA DEL TERMINE",
+         "ScadenzaDelTermine"},
+        {"a fixed term on its term, no cause recorded", "TEMPO DETERMINATO", -1,
+         "DIPENDENTE CESSATA IL 15/04/2025 — SCADENZA DEL TERMINE", nullptr},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET DataLic = ?, DataFineContratto = ?, "
+                                            "TipoAssunzione = ? WHERE NumContratto = ?"),
+                             1, {QDate(2025, 4, 15), QDate(2025, 4, 15), QString::fromLatin1(c.tipo), ore});
+        TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_CessazioniContratti"), 1);
+        if (c.causa >= 0)
+            TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_CessazioniContratti (Contratto_Num, DataLic, Causa) "
+                                                "VALUES (?, ?, ?)"),
+                                 1, {ore, QDate(2025, 4, 15), c.causa});
+        auto f = Apri();
+        Scegli(*f, ore);
+        EXPECT_TRUE(f->label_licenziamento->isVisible());
+        EXPECT_EQ(f->label_licenziamento->text(), QString::fromUtf8(c.etichetta));
+        if (c.schermata)
+            KVTSalvaSchermata(f.get(), Schermata(GetParam(), QString::fromLatin1(c.schermata)));
+    }
+}
+
 TEST_P(Tform_KVTCedolinoTest, AConsolidatedOlderMonthIsLockedUntilUnlockedAndADismissalIsShown)
 {
     for (int m : {2, 3, 4})
