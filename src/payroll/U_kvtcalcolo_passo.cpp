@@ -96,9 +96,10 @@ namespace
 {
 thread_local TKVTRaccoltaRighe* t_raccolta = nullptr;
 
-/// The day codes paid apart from the month's pay: the notice indemnity (taxed apart) and the
-/// overtime days. Their lines are rounded alone, without a share of the pay's rounding line.
-const QStringList kGiorniFuoriPaga = {QStringLiteral("INDPRE"), QStringLiteral("STR60GG")};
+/// The day lines paid apart from the month's pay: the notice indemnity (taxed apart), the
+/// overtime days and the seniority increments of a festivity on the rest day. Their lines are
+/// rounded alone, without a share of the pay's rounding line.
+const QStringList kGiorniFuoriPaga = {QStringLiteral("INDPRE"), QStringLiteral("STR60GG"), QStringLiteral("_SCATTI")};
 
 /// True for a day line of the month's pay: an earning in days at a day rate.
 bool RigaPagaMensile(const SKVTRigaElaborato& riga)

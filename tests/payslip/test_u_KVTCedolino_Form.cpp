@@ -1551,6 +1551,64 @@ TEST_P(Tform_KVTCedolinoTest, NoNewMonthAfterADismissalRecordedMeanwhileElsewher
     }
 }
 
+// The page of a month that pays a festivity on top of its 26 days reads the increments as a whole
+// number at their amount, and the festivity's share on a line in days: a live-in carer hired on
+// 1 March 2021 (automatic increments of 4 % of the minimum: 39,7776 from April 2023, 40,1596 from
+// April 2025), taken over on 1 December 2025, patron saint on Sunday 7 December.
+TEST_P(Tform_KVTCedolinoTest, ThePageCountsTheIncrementsWholeWithTheFestivityOnItsOwnLine)
+{
+    SKVTDatiContratto c = ContrattoMese(0, {1, 2, 3, 4, 5, 6}, 480, QDate(2021, 3, 1));
+    c.DataInizioVal = QDate(2025, 12, 1);
+    c.DataIni = QDate(2025, 12, 1);
+    c.DataPatrono = QDate(2000, 12, 7);
+    c.ScattiAutomatici = true;
+    const QString n = SalvaContrattoMese(c);
+    ASSERT_TRUE(TKVTContratti().AggiornaScatti(RevisioneMese(n, QDate(2025, 12, 1)), QDate(2025, 12, 31)));
+    EmettiMese(n, QDate(2025, 12, 1));
+    ASSERT_FALSE(HasFatalFailure());
+    auto f = Apri();
+    Scegli(*f, n);
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aElabora->trigger(); }));
+    QStringList scatti;
+    for (const QString& r : RighePagina(*f))
+        if (r.startsWith(QStringLiteral("SCATTI DI ANZIANITÀ")))
+            scatti.append(r.section(u'|', 0, 0));
+    EXPECT_EQ(scatti, (QStringList{QStringLiteral("SCATTI DI ANZIANITÀ (1 gg × 3,0745)"),
+                                   QStringLiteral("SCATTI DI ANZIANITÀ (1 × 39,7776)"),
+                                   QStringLiteral("SCATTI DI ANZIANITÀ (1 × 40,1596)")}))
+        << RighePagina(*f).join(u'\n').toStdString();
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("scatti-festivita-di-domenica")));
+}
+
+// A month's warnings say what the month will hold once computed: in December of a dismissal, whose
+// payslip pays the thirteenth month, the page does not say before "Elabora" that the statement pays
+// it; after "Elabora" the thirteenth month is a line of the page. The hourly help, its thirteenth
+// month otherwise paid by its statement, with 83,33 accrued in March.
+TEST_P(Tform_KVTCedolinoTest, ADismissalDecemberSaysNothingOfTheStatementBeforeItIsComputed)
+{
+    SalvaMovimento(ore, QDate(2025, 3, 15), "_TREDICESIMA", 83.3333333, -1);
+    EmettiMese(ore, QDate(2025, 12, 1));
+    ASSERT_FALSE(HasFatalFailure());
+    auto f = Apri();
+    Scegli(*f, ore);
+    EXPECT_TRUE(AvvisiPagina(*f).contains(QStringLiteral("non comprende la tredicesima")));
+    // Dismissed on Friday 19 December from the window (a dismissal: Yes).
+    interazione.RisposteInput = {QStringLiteral("19/12/2025")};
+    interazione.Risposte = {true};
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->button_licenziamento->click(); }));
+    EXPECT_EQ(f->label_licenziamento->text(), QStringLiteral("DIPENDENTE LICENZIATO IL 19/12/2025"));
+    EXPECT_FALSE(Js(*f, QStringLiteral("String(document.body.textContent)"))
+                     .toString()
+                     .contains(QStringLiteral("non comprende la tredicesima")));
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("licenziamento-dicembre-prima")));
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aElabora->trigger(); }));
+    EXPECT_FALSE(Riga(*f, QStringLiteral("TREDICESIMA MENSILITÀ|")).isEmpty())
+        << RighePagina(*f).join(u'\n').toStdString();
+    EXPECT_FALSE(Js(*f, QStringLiteral("String(document.body.textContent)"))
+                     .toString()
+                     .contains(QStringLiteral("non comprende la tredicesima")));
+}
+
 // The window's words for the two persons follow their recorded sex: a woman dismissed is
 // "LICENZIATA" in the label over the page as in the month's note, a woman employer "Datrice di
 // lavoro" in the header; a man, or a person whose sex is not recorded, keeps the man's words.
