@@ -1,12 +1,13 @@
 #include "u_KVTPreparatori.h"
 
 #include "U_kvtdatatypes.h"
+#include "U_kvtoraridilavoro.h"
 #include "u_KVTDate.h"
 #include "u_KVTFormati.h"
 #include "u_KVTFrazioneMese.h"
-#include "U_kvtoraridilavoro.h"
 #include "u_KVTPreavviso.h"
 #include "u_KVTPresaInCarico.h"
+#include "u_KVTVociNetto.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -110,12 +111,14 @@ bool VoceTassazioneSeparata(const QString& voce)
 }
 
 /// The items of a payslip line that make the month's gross: every item but the worker's INPS and
-/// sickness-fund shares and the items taxed apart. An unpaid absence is among them, as a
+/// sickness-fund shares, the items taxed apart and the deductions a month's pay could not bear
+/// (carried to the next payslip, withheld from the previous one's). An unpaid absence is among them, as a
 /// deduction: the gross is the pay due after it (the figure of the yearly statement and of the
 /// contributions).
 bool VoceDelLordo(const QString& voce)
 {
-    return voce != QLatin1String("_CONTRIBUTI") && voce != QLatin1String("_CASSAMAL") && !VoceTassazioneSeparata(voce);
+    return voce != QLatin1String("_CONTRIBUTI") && voce != QLatin1String("_CASSAMAL") &&
+           !VoceTassazioneSeparata(voce) && !KVTVoceNetto(voce);
 }
 } // namespace
 
@@ -566,6 +569,9 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richie
     TKVTTotaleMostrato separata;
     bool conTfr = false;
     bool conPreavviso = false;
+    TKVTTotaleMostrato nonRecuperate;
+    TKVTTotaleMostrato dovute;
+    TKVTTotaleMostrato recupero;
     double ferieLiquidate = 0;
     QString stato;
     bool meseCessazione = false;
@@ -631,6 +637,12 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richie
                 separata.Aggiungi(competenza - trattenuta);
                 (voce == QLatin1String("INDPRE") ? conPreavviso : conTfr) = true;
             }
+            if (voce == KVTVoceTrattenuteNonRecuperate())
+                nonRecuperate.Aggiungi(competenza);
+            else if (voce == KVTVoceTrattenuteDovute())
+                dovute.Aggiungi(competenza);
+            else if (voce == KVTVoceRecuperoTrattenute())
+                recupero.Aggiungi(trattenuta);
             if (voce == QLatin1String("_CONTRIBUTI"))
             {
                 inps.Aggiungi(trattenuta);
@@ -682,10 +694,21 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richie
                      : conTfr              ? QStringLiteral("TFR")
                                            : QStringLiteral("indennità sostitutiva del preavviso")) +
                     QStringLiteral(", a tassazione separata, € ") + KVTTestoImporto(separata.Totale()));
+    // The deductions the month could not bear stand among the earnings, and are no pay.
+    if (nonRecuperate.Totale() != 0)
+        meno.append(QStringLiteral("trattenute non recuperate nel mese € ") + KVTTestoImporto(nonRecuperate.Totale()));
+    if (dovute.Totale() != 0)
+        meno.append(QStringLiteral("trattenute non recuperate a fine rapporto € ") + KVTTestoImporto(dovute.Totale()));
     calcoli.Imposta(0, QStringLiteral("SpiegazioneLordo"),
                     meno.isEmpty() ? QString()
                                    : QStringLiteral("totale competenze € ") + KVTTestoImporto(totaleCompetenze) +
                                          QStringLiteral(" meno ") + meno.join(QStringLiteral(" e ")));
+    // A net that would fall below 0,00: 0,00, and the amount carried to the next payslip or, in
+    // the month the relationship ends, owed by the worker; the amount withheld from the previous
+    // payslip.
+    calcoli.Imposta(0, QStringLiteral("TrattenuteNonRecuperate"), nonRecuperate.Totale());
+    calcoli.Imposta(0, QStringLiteral("TrattenuteDovute"), dovute.Totale());
+    calcoli.Imposta(0, QStringLiteral("RecuperoTrattenute"), recupero.Totale());
     calcoli.Imposta(0, QStringLiteral("ContributiINPS"), inps.Totale());
     calcoli.Imposta(0, QStringLiteral("OreContributiINPS"), KVTArrotonda(oreInps, 2));
     calcoli.Imposta(0, QStringLiteral("CassaColf"), cassa.Totale());
