@@ -554,6 +554,33 @@ void ImportiUnitari(TKVTInsiemeDati& dati)
 }
 } // namespace
 
+namespace
+{
+/// The rows of a dataset of the year's months up to `mese` (Elaborato_Mese), in a dataset of the
+/// same name; no rows for a missing dataset.
+TKVTDataset FinoAlMese(const TKVTDataset* ds, int mese)
+{
+    if (!ds)
+        return TKVTDataset();
+    TKVTDataset copia = *ds;
+    copia.FiltraRighe([&](int r)
+                      { return KVTComeNumero(ds->Valore(r, QStringLiteral("Elaborato_Mese"))).value_or(13) <= mese; });
+    return copia;
+}
+
+/// The thirteenth month accrued and not paid at the end of the month `mese` of the payslip: what
+/// the year accrued up to the month as the papers print it (the running total to the cent, from
+/// what was brought in before a take-over: KVTProspettoTredicesima of "Tredicesima_Ratei") less
+/// what the year's payslips paid of it up to the month, each payment as paid
+/// ("Tredicesima_Liquidata"). 0,00 once it is paid whole.
+double TredicesimaNonCorrisposta(const TKVTInsiemeDati& dati, int mese)
+{
+    const TKVTDataset ratei = FinoAlMese(dati.Trova(QStringLiteral("Tredicesima_Ratei")), mese);
+    const TKVTDataset pagata = FinoAlMese(dati.Trova(QStringLiteral("Tredicesima_Liquidata")), mese);
+    return KVTProspettoTredicesima(&ratei, &pagata).DaCorrispondere;
+}
+} // namespace
+
 void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta)
 {
     RapportoAlMeseDelleRighe(dati);
@@ -730,6 +757,9 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richie
     // A month with days of compulsory maternity: the thirteenth month of those days is four
     // fifths INPS's, which the paper reminds of (no other month does).
     calcoli.Imposta(0, QStringLiteral("Maternita"), Flag(maternita));
+    calcoli.Imposta(0, QStringLiteral("TredicesimaNonCorrisposta"),
+                    TredicesimaNonCorrisposta(dati, static_cast<int>(Primo(dati, QStringLiteral("Cedolino"),
+                                                                           QStringLiteral("Elaborato_Mese")))));
     ImportiUnitari(dati);
     SettimanaPresaInCarico(dati, [&](int anno, int mese) { return anno == richiesta.Anno && mese == richiesta.Mese; });
 }
