@@ -1,6 +1,7 @@
 #include "u_KVTPreavviso.h"
 
 #include "U_kvtoraridilavoro.h"
+#include "u_KVTDatabase.h"
 #include "u_KVTMinimiRetributivi.h"
 
 #include <algorithm>
@@ -51,4 +52,69 @@ int KVTGiorniProva(const SKVTDatiContratto& c)
     if (livello.isEmpty() || !DataValida(c.DataAss))
         return 0;
     return std::max(0, TKVTMinimiRetributivi().Trova(livello, c.DataAss).GiorniDiProva);
+}
+
+TKVTCausaCessazione KVTCausaCessazione(const SKVTDatiContratto& contratto, const QDate& fine,
+                                       TKVTCausaCessazione dichiarata)
+{
+    if (KVTSenzaPreavviso(contratto, fine, 0) == TKVTSenzaPreavviso::Termine)
+        return TKVTCausaCessazione::Termine;
+    return dichiarata == TKVTCausaCessazione::Dimissioni ? TKVTCausaCessazione::Dimissioni
+                                                         : TKVTCausaCessazione::Licenziamento;
+}
+
+QString KVTNotaCessazione(TKVTCausaCessazione causa, bool donna, const QDate& fine)
+{
+    const QString giorno = fine.toString(QStringLiteral("dd/MM/yyyy"));
+    switch (causa)
+    {
+    case TKVTCausaCessazione::Dimissioni:
+        return QStringLiteral("DIMISSIONI DEL ") + giorno;
+    case TKVTCausaCessazione::Termine:
+        return (donna ? QStringLiteral("CESSATA IL ") : QStringLiteral("CESSATO IL ")) + giorno +
+               QStringLiteral(" — scadenza del termine");
+    case TKVTCausaCessazione::Licenziamento:
+        break;
+    }
+    return (donna ? QStringLiteral("LICENZIATA IL ") : QStringLiteral("LICENZIATO IL ")) + giorno;
+}
+
+QStringList KVTNoteCessazione(const QDate& fine)
+{
+    QStringList note;
+    for (TKVTCausaCessazione causa :
+         {TKVTCausaCessazione::Licenziamento, TKVTCausaCessazione::Dimissioni, TKVTCausaCessazione::Termine})
+        for (bool donna : {false, true})
+            if (const QString nota = KVTNotaCessazione(causa, donna, fine); !note.contains(nota))
+                note.append(nota);
+    return note;
+}
+
+QString KVTEtichettaCessazione(TKVTCausaCessazione causa, bool donna, const QDate& fine)
+{
+    if (causa == TKVTCausaCessazione::Dimissioni)
+        return KVTNotaCessazione(causa, donna, fine);
+    return QStringLiteral("DIPENDENTE ") + KVTNotaCessazione(causa, donna, fine).toUpper();
+}
+
+TKVTCausaCessazione KVTCausaCessazioneRegistrata(const SKVTDatiContratto& contratto)
+{
+    const TKVTCausaCessazione regola =
+        KVTCausaCessazione(contratto, contratto.DataLic, TKVTCausaCessazione::Licenziamento);
+    if (contratto.NumContratto.isEmpty() || !DataValida(contratto.DataLic))
+        return regola;
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Causa FROM tb_CessazioniContratti WHERE Contratto_Num = ? AND DataLic = ?"),
+            {contratto.NumContratto, contratto.DataLic});
+    if (db.Eof())
+        return regola;
+    switch (db.Fields(0).AsInteger())
+    {
+    case static_cast<int>(TKVTCausaCessazione::Dimissioni):
+        return TKVTCausaCessazione::Dimissioni;
+    case static_cast<int>(TKVTCausaCessazione::Termine):
+        return TKVTCausaCessazione::Termine;
+    default:
+        return TKVTCausaCessazione::Licenziamento;
+    }
 }

@@ -31,3 +31,38 @@ QString KVTTestoSenzaPreavviso(TKVTSenzaPreavviso motivo);
 /// The days of trial of the contract's level: GiorniDiProva of its minimum-wage row in force on
 /// the hiring day; 0 when the level has none. Database errors travel as EKVTDatabase.
 int KVTGiorniProva(const SKVTDatiContratto& contratto);
+
+/// Why a relationship ended, as the dismissal command records it with the end's day
+/// (tb_CessazioniContratti): a dismissal by the employer, a resignation by the worker, or a
+/// fixed-term contract that ends on its term. Stored as its number.
+enum class TKVTCausaCessazione
+{
+    Licenziamento = 0,
+    Dimissioni = 1,
+    Termine = 2,
+};
+
+/// The cause of an end on `fine` that the user says is `dichiarata` (a dismissal or a
+/// resignation): a fixed-term contract ending on its term ends at the term whatever is said.
+/// Reads nothing.
+TKVTCausaCessazione KVTCausaCessazione(const SKVTDatiContratto& contratto, const QDate& fine,
+                                       TKVTCausaCessazione dichiarata);
+
+/// The line an end writes in front of its month's note, in the worker's sex (`donna`): "LICENZIATO
+/// IL 15/03/2025" ("LICENZIATA IL …"), "DIMISSIONI DEL 15/03/2025", "CESSATO IL 30/06/2025 —
+/// scadenza del termine" ("CESSATA IL …"). Only a dismissal reads "LICENZIATO".
+QString KVTNotaCessazione(TKVTCausaCessazione causa, bool donna, const QDate& fine);
+
+/// Every line an end on `fine` may have written in its month's note (each cause, each sex), so
+/// that undoing the end finds it whatever was written.
+QStringList KVTNoteCessazione(const QDate& fine);
+
+/// The payslip window's caption of an ended relationship, in the worker's sex: "DIPENDENTE
+/// LICENZIATO IL 15/03/2025" ("LICENZIATA"), "DIMISSIONI DEL 15/03/2025", "DIPENDENTE CESSATO IL
+/// 30/06/2025 — SCADENZA DEL TERMINE" ("CESSATA").
+QString KVTEtichettaCessazione(TKVTCausaCessazione causa, bool donna, const QDate& fine);
+
+/// The cause recorded for the end of `contratto` on its DataLic (tb_CessazioniContratti); for an
+/// end recorded without one (before the causes were recorded), the term when a fixed-term contract
+/// ended on it, else a dismissal. Database errors travel as EKVTDatabase.
+TKVTCausaCessazione KVTCausaCessazioneRegistrata(const SKVTDatiContratto& contratto);

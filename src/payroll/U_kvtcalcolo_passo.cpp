@@ -96,9 +96,10 @@ namespace
 {
 thread_local TKVTRaccoltaRighe* t_raccolta = nullptr;
 
-/// The day codes paid apart from the month's pay: the notice indemnity (taxed apart) and the
-/// overtime days. Their lines are rounded alone, without a share of the pay's rounding line.
-const QStringList kGiorniFuoriPaga = {QStringLiteral("INDPRE"), QStringLiteral("STR60GG")};
+/// The day lines paid apart from the month's pay: the notice indemnity (taxed apart), the
+/// overtime days and the seniority increments of a festivity on the rest day. Their lines are
+/// rounded alone, without a share of the pay's rounding line.
+const QStringList kGiorniFuoriPaga = {QStringLiteral("INDPRE"), QStringLiteral("STR60GG"), QStringLiteral("_SCATTI")};
 
 /// True for a day line of the month's pay: an earning in days at a day rate.
 bool RigaPagaMensile(const SKVTRigaElaborato& riga)
@@ -190,6 +191,18 @@ void TKVTRaccoltaRighe::Chiudi()
         m_gruppi.append({p.Passo, p.NumContratto, p.Mese, p.Anno, {riga}});
     }
     Scrivi();
+}
+
+double TKVTRaccoltaRighe::Netto(const QString& numContratto, int mese, int anno) const
+{
+    double netto = 0;
+    for (const Importi& i : m_importi)
+        if (i.NumContratto == numContratto && i.Mese == mese && i.Anno == anno)
+            netto += i.Competenze - i.Trattenute;
+    for (const PagaMensile& p : m_paghe)
+        if (p.NumContratto == numContratto && p.Mese == mese && p.Anno == anno)
+            netto += KVTArrotondamentoPagaMensile(p.Righe).Importo;
+    return KVTImportoMostrato(netto);
 }
 
 void TKVTRaccoltaRighe::Scrivi()
@@ -294,6 +307,16 @@ void TKVTCalcoloPasso::ScriviRighe(const TKVTMovimentiElenco& elenco, const QLis
             gruppi.last().Anno != elenco.Anno())
             gruppi.append({raccolta->m_passo, elenco.NumContratto(), elenco.Mese(), elenco.Anno(), {}});
         gruppi.last().Righe += arrotondate;
+        // The month's amounts as stored, for its net.
+        QList<TKVTRaccoltaRighe::Importi>& importi = raccolta->m_importi;
+        qsizetype m = 0;
+        while (m < importi.size() && (importi[m].NumContratto != elenco.NumContratto() ||
+                                      importi[m].Mese != elenco.Mese() || importi[m].Anno != elenco.Anno()))
+            ++m;
+        if (m == importi.size())
+            importi.append({elenco.NumContratto(), elenco.Mese(), elenco.Anno()});
+        for (const SKVTRigaElaborato& riga : arrotondate)
+            (riga.Trattenuta ? importi[m].Trattenute : importi[m].Competenze) += riga.Importo;
         // The day lines of the month's pay, as computed, for the run's rounding line.
         for (qsizetype i = 0; i < righe.size(); ++i)
         {

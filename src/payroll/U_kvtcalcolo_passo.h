@@ -106,6 +106,9 @@ class TKVTRaccoltaRighe
     /// at the unrounded day rate and the lines as they are stored; none when they agree), under
     /// the step of the month's last day line, then stores every line (Scrivi).
     void Chiudi();
+    /// The net of a contract month as its payslip will print it: the earnings less the deductions
+    /// of the lines this run wrote for it (each as stored), with the rounding line Chiudi will add.
+    double Netto(const QString& numContratto, int mese, int anno) const;
 
     /// The collection of this thread, nullptr when none is open.
     static TKVTRaccoltaRighe* Attiva();
@@ -135,9 +138,19 @@ class TKVTRaccoltaRighe
         QString Categoria;
         QList<SKVTRigaGiorni> Righe;
     };
+    /// The amounts of the lines of one contract month, as stored.
+    struct Importi
+    {
+        QString NumContratto;
+        int Mese = 0;
+        int Anno = 0;
+        double Competenze = 0;
+        double Trattenute = 0;
+    };
     QList<Gruppo> m_gruppi;
     QList<SKVTRigheContributi> m_contributi;
     QList<PagaMensile> m_paghe;
+    QList<Importi> m_importi;
     QString m_passo;
     TKVTRaccoltaRighe* m_precedente = nullptr;
 };

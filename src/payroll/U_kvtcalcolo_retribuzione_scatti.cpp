@@ -64,6 +64,8 @@ TKVTCalcoloQuote::SKVTQuote TKVTCalcoloQuote::CalcolaQuote(TKVTMovimentiElenco& 
         memoria.Imposta(prefisso + codice, quota);
         quote.Somma += quota;
         quote.Parte += parte;
+        const bool giorni = (c.MetodoRetribuzione == 0 ? kGiorniMensile : kGiorniOrario).contains(codice);
+        quote.Voci.append({codice, t.QuantitaUtile, t.TipoMovimento.Moltiplicatore, giorni});
     }
     return quote;
 }
@@ -77,12 +79,16 @@ bool TKVTCalcoloQuote::CalcolaVoce(TKVTMovimentiElenco& elenco, const QString& v
 }
 
 QList<SKVTRigaElaborato> TKVTCalcolo_retribuzione_scatti::RigheScatti(const QString& categoria, int metodo,
-                                                                      const QList<double>& scatti, double parte)
+                                                                      const QList<double>& scatti,
+                                                                      const QList<SKVTQuotaVoce>& voci,
+                                                                      double oreSettimanali)
 {
-    // The increments of one amount together, in the order they matured.
+    // The increments of one amount together, in the order they matured; all of them together.
     QList<QPair<double, int>> gruppi;
+    double totale = 0;
     for (double valore : scatti)
     {
+        totale += valore;
         auto g = std::find_if(gruppi.begin(), gruppi.end(), [&](const QPair<double, int>& p)
                               { return KVTPrezzoMostrato(p.first) == KVTPrezzoMostrato(valore); });
         if (g == gruppi.end())
@@ -90,28 +96,72 @@ QList<SKVTRigaElaborato> TKVTCalcolo_retribuzione_scatti::RigheScatti(const QStr
         else
             ++g->second;
     }
+    const auto riga = [&](const QString& um, double quantita, double prezzo)
+    {
+        SKVTRigaElaborato r;
+        r.Voce = QStringLiteral("_SCATTI");
+        r.Categoria = categoria;
+        r.UM = um;
+        r.Riferimento = quantita;
+        r.ImportoBase = prezzo;
+        r.Importo = quantita * prezzo;
+        return r;
+    };
+    const double oreMese = oreSettimanali * kSettimaneMese;
+    // The month's ordinary pay: with monthly pay the part of the month its days pay (a whole month
+    // at most: the days on top of it are festivities on the rest day), with hourly pay the hours
+    // paid at the ordinary rate.
+    double ordinaria = 0;
+    double giorniInPiu = 0;
+    QList<SKVTRigaElaborato> altre;
+    if (metodo == 0)
+    {
+        double giorni = 0;
+        for (const SKVTQuotaVoce& v : voci)
+            if (v.Giorni)
+                giorni += v.Quantita * v.Moltiplicatore;
+        ordinaria = std::min(giorni / kGiorniMese, 1.0);
+        giorniInPiu = std::max(giorni - kGiorniMese, 0.0);
+        if (giorniInPiu > 1e-9)
+            altre.append(riga(QStringLiteral("GG"), giorniInPiu, totale / kGiorniMese));
+        for (const SKVTQuotaVoce& v : voci)
+            if (!v.Giorni)
+                altre.append(riga(QStringLiteral("ORE"), v.Quantita,
+                                  Dividi(totale, oreMese, QStringLiteral("ore settimanali")) * v.Moltiplicatore));
+    }
+    else
+    {
+        // The day codes by K, and each hour code of another K than the ordinary hours'.
+        QList<QPair<double, double>> giorni; // K, days
+        for (const SKVTQuotaVoce& v : voci)
+        {
+            if (v.Giorni)
+            {
+                auto g = std::find_if(giorni.begin(), giorni.end(),
+                                      [&](const QPair<double, double>& p) { return p.first == v.Moltiplicatore; });
+                if (g == giorni.end())
+                    giorni.append({v.Moltiplicatore, v.Quantita});
+                else
+                    g->second += v.Quantita;
+            }
+            else if (v.Moltiplicatore == 1)
+                ordinaria += v.Quantita;
+            else
+                altre.append(riga(QStringLiteral("ORE"), v.Quantita, totale * v.Moltiplicatore));
+        }
+        for (const auto& [k, quanti] : giorni)
+            altre.append(riga(QStringLiteral("GG"), quanti, totale * oreMese / kGiorniMese * k));
+    }
     QList<SKVTRigaElaborato> righe;
     for (const auto& [valore, numero] : gruppi)
-    {
-        SKVTRigaElaborato riga;
-        riga.Voce = QStringLiteral("_SCATTI");
-        riga.Categoria = categoria;
-        if (metodo == 1)
-        {
-            riga.UM = QStringLiteral("ORE");
-            riga.Riferimento = parte;
-            riga.ImportoBase = valore * numero;
-        }
-        else
-        {
-            riga.UM = QStringLiteral("SC");
-            riga.Riferimento = parte * numero;
-            riga.ImportoBase = valore;
-        }
-        riga.Importo = riga.Riferimento * riga.ImportoBase;
-        righe.append(riga);
-    }
-    return righe;
+        righe.append(metodo == 1 ? riga(QStringLiteral("ORE"), ordinaria, valore * numero)
+                                 : riga(QStringLiteral("SC"), ordinaria * numero, valore));
+    // A line of no quantity says nothing, unless no line would be written.
+    QList<SKVTRigaElaborato> scritte;
+    for (const SKVTRigaElaborato& r : righe + altre)
+        if (r.Riferimento != 0)
+            scritte.append(r);
+    return scritte.isEmpty() ? righe : scritte;
 }
 
 bool TKVTCalcolo_retribuzione_scatti::Esegui(TKVTMovimentiElenco& elenco, TKVTMemoryArray& memoria)
@@ -131,6 +181,6 @@ bool TKVTCalcolo_retribuzione_scatti::Esegui(TKVTMovimentiElenco& elenco, TKVTMe
     if (scatti.isEmpty() || std::fabs(somma - valore) > 1e-6)
         ScriviRiga(elenco, RigaImporto(voce, quote.Categoria, quote.Somma));
     else
-        ScriviRighe(elenco, RigheScatti(quote.Categoria, c.MetodoRetribuzione, scatti, quote.Parte));
+        ScriviRighe(elenco, RigheScatti(quote.Categoria, c.MetodoRetribuzione, scatti, quote.Voci, c.OreSett));
     return true;
 }

@@ -15,6 +15,15 @@
 class TKVTCalcoloQuote : public TKVTCalcoloPasso
 {
   public:
+    /// The quantity of one pay code that carries a share: Q, its type's K, and whether it is
+    /// counted in days (else in hours).
+    struct SKVTQuotaVoce
+    {
+        QString Codice;
+        double Quantita = 0;
+        double Moltiplicatore = 0;
+        bool Giorni = false;
+    };
     /// The shares of a month.
     struct SKVTQuote
     {
@@ -22,6 +31,7 @@ class TKVTCalcoloQuote : public TKVTCalcoloPasso
         double Parte = 0;  ///< S / B: the part of a month's B paid (monthly pay: 1 for a whole month
                            ///< of 26 days), or the hours of B paid (hourly pay)
         QString Categoria; ///< the Categoria of the first total whose type has one
+        QList<SKVTQuotaVoce> Voci; ///< the codes that carry a share, in list order
     };
     /// Stores each code's share under `prefisso` + code and returns them.
     SKVTQuote CalcolaQuote(TKVTMovimentiElenco& elenco, const QString& prefisso, double base, TKVTMemoryArray& memoria);
@@ -35,22 +45,34 @@ class TKVTCalcoloQuote : public TKVTCalcoloPasso
 
 /// Step 3 "retribuzione_scatti": the seniority increments of the month (ValoreScattiMese of the
 /// list) spread over the pay codes; memory "_SCATTI-" + code. The lines "_SCATTI" show how many
-/// increments at what amount each, so that quantity x unit price is the amount: with automatic
-/// increments (TKVTScatti::ScattiAllaData adding up to the month's amount) one line per amount of
-/// increment (4% of the minimum in force when it matured, which need not be the month's minimum):
+/// increments at what amount each, on the quantities the month's pay lines count, so that quantity
+/// x unit price is the amount: with automatic increments (TKVTScatti::ScattiAllaData adding up to
+/// the month's amount) one line per amount of increment (4% of the minimum in force when it
+/// matured, which need not be the month's minimum) for the month's ordinary pay, and the rest at
+/// the amount of all the increments together (T):
 ///  * monthly pay: unit "SC", quantity the number of increments of that amount x the part of the
-///    month paid P (1 in a whole month; 24 days of 26 give 0.9231), unit price the amount of one;
-///  * hourly pay: unit "ORE", quantity the hours paid P, unit price the amount an hour of the
-///    increments of that amount.
-/// One increment of 37.13 (4% of 928.25) in a whole month: 1 SC x 37.13 = 37,13. An amount typed
-/// in the contract, or none, is one amount line as CalcolaVoce writes it.
+///    month the days pay (their days x K over 26), a whole number in a month paid whole (24 days
+///    of 26 give 0.9231), unit price the amount of one; a festivity on the rest day, paid on top
+///    of the month's 26 days, on a line of its own: unit "GG", quantity the days on top, unit
+///    price T / 26; each overtime code on a line of its own: unit "ORE", its hours, unit price
+///    T / (OreSett x 4.33) x K;
+///  * hourly pay: unit "ORE", quantity the hours the month pays at the ordinary rate (the hours of
+///    the hour codes of K 1, as their pay lines count them), unit price the amount an hour of the
+///    increments of that amount; the day codes on a line of their own for each K: unit "GG",
+///    their days, unit price T x OreSett x 4.33 / 26 x K (an average day's hours); each hour code
+///    of another K (overtime) on a line of its own: unit "ORE", its hours, unit price T x K.
+/// One increment of 37.13 (4% of 928.25) in a whole month: 1 SC x 37.13 = 37,13; with a festivity
+/// on the rest day too: 1 SC x 37.13 and 1 GG x 1.4281. A line of no quantity is not written,
+/// unless no line would be. An amount typed in the contract, or none, is one amount line as
+/// CalcolaVoce writes it.
 class TKVTCalcolo_retribuzione_scatti : public TKVTCalcoloQuote
 {
   public:
     bool Esegui(TKVTMovimentiElenco& elenco, TKVTMemoryArray& memoria) override;
 
-    /// The lines of the increments `scatti` (their amounts, oldest first) with the part of the
-    /// month P `parte` under pay method `metodo` (0 monthly, 1 hourly), as said above; unrounded.
+    /// The lines of the increments `scatti` (their amounts, oldest first) over the codes `voci`
+    /// that carry a share, under pay method `metodo` (0 monthly, 1 hourly) with the contract's
+    /// weekly hours `oreSettimanali`, as said above; unrounded.
     static QList<SKVTRigaElaborato> RigheScatti(const QString& categoria, int metodo, const QList<double>& scatti,
-                                                double parte);
+                                                const QList<SKVTQuotaVoce>& voci, double oreSettimanali);
 };

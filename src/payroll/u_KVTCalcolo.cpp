@@ -14,6 +14,7 @@
 #include "U_kvtcalcolo_retribuzione_superminimo.h"
 #include "U_kvtcontratti.h"
 #include "U_kvtmovimentiforzature.h"
+#include "u_KVTCalcoloNetto.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTDatiStorici.h"
 #include "u_KVTGlobali.h"
@@ -234,6 +235,13 @@ bool TKVTCalcolo::EseguiPassi(const QString& passo)
         if (nome == Passi().constFirst() && MovimentiElenco.Contratto.FerieCompreso)
             EseguiPasso(QStringLiteral("accantonamenti_ferie"));
     }
+    // The payslip never asks the worker to sign a negative net.
+    NelPasso(QStringLiteral("netto"),
+             [&]
+             {
+                 TKVTCalcoloNetto::Esegui(MovimentiElenco);
+                 return true;
+             });
     return true;
 }
 

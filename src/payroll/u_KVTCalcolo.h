@@ -20,6 +20,9 @@
 ///   7 "accantonamenti", 8 "retribuzione_accantonamenti", 9 "liquidazione_TFR",
 ///   10 "liquidazione_Ferie", 11 "contributi", 12 "cassa_malattia".
 ///
+/// After the twelve steps a whole run settles the month's net (TKVTCalcoloNetto): it withholds what
+/// the previous payslip could not, and carries what the month's pay cannot bear of its deductions.
+///
 /// Entry point for the payslip months and the batch runs: ElaboraMese. A caller may also create
 /// one object per contract month, call ImpostaContratto and then Esegui once with the procedure
 /// (Procedura) and the step "all".
@@ -90,7 +93,8 @@ class TKVTCalcolo
     static SKVTDatiContratto ContrattoDelMese(const SKVTDatiContratto& contratto, int anno, int mese);
 
     /// Runs the steps of a procedure: with "all" every step in order (the month's lines deleted
-    /// first), otherwise the one step of that name ("cancella_elaborato" never runs alone).
+    /// first) and then the month's net (TKVTCalcoloNetto), otherwise the one step of that name
+    /// ("cancella_elaborato" never runs alone).
     /// `procedura` sets ModoPaga (0 "elaborazione_paga_mensile", 1 "elaborazione_paga_oraria",
     /// -1 any other); the steps follow the contract's MetodoRetribuzione. Adds one line to
     /// Traccia. With "all": true when every step did its work (a step with nothing due in the

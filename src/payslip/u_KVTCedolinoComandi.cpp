@@ -12,6 +12,7 @@
 #include "u_KVTMovimenti.h"
 #include "u_KVTPermessi.h"
 #include "u_KVTRegoleElaborazione.h"
+#include "u_KVTPreavviso.h"
 #include "u_KVTUtils.h"
 
 #include <algorithm>
@@ -20,8 +21,6 @@
 
 namespace
 {
-const QString kNotaLicenziamento = QStringLiteral("LICENZIATO IL ");
-const QString kNotaLicenziata = QStringLiteral("LICENZIATA IL ");
 
 QString Area(const QString& numContratto)
 {
@@ -54,10 +53,9 @@ struct Annullato
 {
 };
 
-/// The note a dismissal writes in front of its month's note, in the worker's sex: "LICENZIATO IL
-/// dd/MM/yyyy", "LICENZIATA IL dd/MM/yyyy" for a woman. The sex is the worker's record's, read
-/// from the archive when the contract was loaded without its persons.
-QString NotaLicenziamento(const SKVTDatiContratto& c, const QDate& data)
+/// Whether the contract's worker is a woman: the worker's record's sex, read from the archive when
+/// the contract was loaded without its persons.
+bool Lavoratrice(const SKVTDatiContratto& c)
 {
     QString sesso = c.Dipendente.Sesso.trimmed();
     if (sesso.isEmpty() && !c.Dipendente.Codice.trimmed().isEmpty())
@@ -67,8 +65,7 @@ QString NotaLicenziamento(const SKVTDatiContratto& c, const QDate& data)
             !db.Eof())
             sesso = db.Fields(0).AsString().trimmed();
     }
-    return (sesso.compare(QLatin1String("F"), Qt::CaseInsensitive) == 0 ? kNotaLicenziata : kNotaLicenziamento) +
-           data.toString(QStringLiteral("dd/MM/yyyy"));
+    return sesso.compare(QLatin1String("F"), Qt::CaseInsensitive) == 0;
 }
 
 bool Licenziato(const SKVTDatiContratto& c)
@@ -593,11 +590,28 @@ bool TKVTCedolinoComandi::Licenzia(SKVTDatiContratto& contratto, const SKVTCedol
                                    TKVTTipoMessaggio::Avviso);
         return false;
     }
-    return RegistraLicenziamento(contratto, cedolino, data);
+    // A fixed-term contract ending on its term ends at the term; any other end is a dismissal, as
+    // the command says, or the worker's resignation when the user answers No.
+    // A user who may not change payslips is refused (RegistraLicenziamento) without a question.
+    TKVTCausaCessazione causa = TKVTCausaCessazione::Licenziamento;
+    if (KVTLivelloConsente(TKVTAmbito::Cedolini) && data > contratto.DataAss &&
+        KVTCausaCessazione(contratto, data, causa) != TKVTCausaCessazione::Termine)
+    {
+        const bool donna = Lavoratrice(contratto);
+        if (!KVTInterazione().DomandaPredefinitaSi(
+                QStringLiteral("Il rapporto di lavoro termina il %1 per licenziamento?\r\n\r\nSì: licenziamento "
+                               "(nel cedolino \"%2\").\r\nNo: dimissioni %3 (\"%4\").")
+                    .arg(Giorno(data), KVTNotaCessazione(TKVTCausaCessazione::Licenziamento, donna, data),
+                         donna ? QStringLiteral("della lavoratrice") : QStringLiteral("del lavoratore"),
+                         KVTNotaCessazione(TKVTCausaCessazione::Dimissioni, donna, data)),
+                TKVTTipoMessaggio::Informazione))
+            causa = TKVTCausaCessazione::Dimissioni;
+    }
+    return RegistraLicenziamento(contratto, cedolino, data, causa);
 }
 
 bool TKVTCedolinoComandi::RegistraLicenziamento(SKVTDatiContratto& contratto, const SKVTCedolino& cedolino,
-                                                const QDate& data)
+                                                const QDate& data, TKVTCausaCessazione causa)
 {
     const QString n = contratto.NumContratto;
     IKVTInterazione& interazione = KVTInterazione();
@@ -693,8 +707,15 @@ bool TKVTCedolinoComandi::RegistraLicenziamento(SKVTDatiContratto& contratto, co
                               "Data <= ?)"),
                QVariantList{n} + resto);
 
+        // The end's cause, and its line in front of the month's note: "LICENZIATO" only for a
+        // dismissal.
+        const TKVTCausaCessazione effettiva = KVTCausaCessazione(licenziato, data, causa);
+        Esegui(QStringLiteral("DELETE FROM tb_CessazioniContratti WHERE Contratto_Num = ?"), {n});
+        Esegui(QStringLiteral("INSERT INTO tb_CessazioniContratti (Contratto_Num, DataLic, Causa) VALUES (?, ?, ?)"),
+               {n, data, static_cast<int>(effettiva)});
         SKVTCedolino h = Intestazione(n, cedolino.Data);
-        h.Comunicazioni = NotaLicenziamento(contratto, data) + QStringLiteral("\r\n") + h.Comunicazioni;
+        h.Comunicazioni =
+            KVTNotaCessazione(effettiva, Lavoratrice(contratto), data) + QStringLiteral("\r\n") + h.Comunicazioni;
         SalvaIntestazione(licenziato, h);
         // The shown month and every later one (from the dismissal's month when that is earlier)
         // are computed again.
@@ -768,12 +789,14 @@ bool TKVTCedolinoComandi::AnnullaLicenziamento(SKVTDatiContratto& contratto, con
         TKVTCedolino cedolini;
         ScriviDataLicenziamento(n, DataNulla());
 
+        Esegui(QStringLiteral("DELETE FROM tb_CessazioniContratti WHERE Contratto_Num = ?"), {n});
         SKVTCedolino h = Intestazione(n, mese);
-        for (const QString& nota : {kNotaLicenziamento, kNotaLicenziata})
+        // The end's line, whatever its cause and the worker's sex.
+        for (const QString& nota : KVTNoteCessazione(precedente))
         {
-            const qsizetype riga = h.Comunicazioni.indexOf(nota + Giorno(precedente));
+            const qsizetype riga = h.Comunicazioni.indexOf(nota);
             if (riga >= 0)
-                h.Comunicazioni.remove(riga, nota.size() + 10);
+                h.Comunicazioni.remove(riga, nota.size());
         }
         static const QString kSpazi = QStringLiteral(" \t\r\n");
         qsizetype inizio = 0, fine = h.Comunicazioni.size();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "U_kvtdatatypes.h"
+#include "u_KVTPreavviso.h"
 
 #include <QDate>
 #include <QList>
@@ -157,7 +158,10 @@ class TKVTCedolinoComandi
     /// The dismissal command: asks the date with the input box "Licenziamento dipendente"
     /// ("Inserire la data di licenziamento del dipendente nel formato GG/MM/AAAA. …"); an empty
     /// answer, a cancelled box, a text that is no date or a date not after 01/01/1900 end it
-    /// silently; otherwise RegistraLicenziamento. True when the dismissal was recorded.
+    /// silently; otherwise, unless a fixed-term contract ends on its term, asks whether the
+    /// relationship ends by dismissal ("Il rapporto di lavoro termina il … per licenziamento?", a
+    /// routine question, Yes the default; No: the worker's resignation), and RegistraLicenziamento
+    /// with that cause. True when the end was recorded.
     bool Licenzia(SKVTDatiContratto& contratto, const SKVTCedolino& cedolino);
 
     /// Records the dismissal of `contratto` on `data`, noted in the shown month `cedolino`, as one
@@ -166,8 +170,11 @@ class TKVTCedolinoComandi
     /// ordinary movements of the rest of the month of `data` removed (TKVTMovimenti::
     /// OperazioniAutomatiche, its progress window offering "Annulla", which cancels the whole
     /// dismissal: "Operazione annullata: il licenziamento non è stato registrato e nessun dato è
-    /// stato modificato.", shown once the unit has ended) and kept aside for the undo; "LICENZIATO IL
-    /// dd/MM/yyyy" ("LICENZIATA IL …" for a woman) and a line break put in front of the month's note,
+    /// stato modificato.", shown once the unit has ended) and kept aside for the undo; the end's
+    /// cause recorded (tb_CessazioniContratti: `causa`, or the term when a fixed-term contract ends
+    /// on it, KVTCausaCessazione) and its line (KVTNotaCessazione: "LICENZIATO IL dd/MM/yyyy",
+    /// "LICENZIATA IL …" for a woman, "DIMISSIONI DEL dd/MM/yyyy", "CESSATO IL dd/MM/yyyy — scadenza
+    /// del termine") and a line break put in front of the month's note,
     /// its working days counted up to the dismissal; the month (or the
     /// dismissal's month when earlier) and every later month open again; the line "CEDOLINO <n>:
     /// Licenziato il dd/MM/yyyy" (level 1). The unit holds the locks of the months from the shown
@@ -178,13 +185,15 @@ class TKVTCedolinoComandi
     /// registrato: esistono già i cedolini successivi al mese del licenziamento (da <Mese yyyy>
     /// in poi), che un contratto terminato non può avere. …", since no month follows the
     /// dismissal's. On success `contratto` carries the new DataLic.
-    bool RegistraLicenziamento(SKVTDatiContratto& contratto, const SKVTCedolino& cedolino, const QDate& data);
+    bool RegistraLicenziamento(SKVTDatiContratto& contratto, const SKVTCedolino& cedolino, const QDate& data,
+                               TKVTCausaCessazione causa = TKVTCausaCessazione::Licenziamento);
 
     /// The undo of the dismissal, from the shown month `cedolino`, which must be the dismissal's
     /// month (otherwise refused with a message naming that month; also refused when the contract
     /// is not dismissed), one unit of work, without any question: DataLic of every revision back
-    /// to 01/01/1900; the note line "LICENZIATO IL dd/MM/yyyy" (or "LICENZIATA IL …") removed (blanks and line breaks
-    /// trimmed at both ends) and the working days counted again for the whole month; the forced
+    /// to 01/01/1900; the end's recorded cause and its note line (any of KVTNoteCessazione) removed
+    /// (blanks and line breaks trimmed at both ends) and the working days counted again for the
+    /// whole month; the forced
     /// payouts of "TFR", "TREDICESIMA" and "FER" of the month removed; the movements the
     /// computation of the dismissal month booked ("FERLIC" on the settlement day, "RIVTFR" on the
     /// 15th, and the hidden holiday and allowance rows of the settlement day when it is not their

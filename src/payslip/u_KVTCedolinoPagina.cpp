@@ -153,15 +153,18 @@ QList<SRigaElaborato> RigheElaborato(const QString& numContratto, int mese, int 
         importi.append({!db.FieldByName(QStringLiteral("Competenze")).IsNull() && um == QLatin1String("GG"), base,
                         competenze});
         QString descrizione = db.FieldByName(QStringLiteral("Descrizione")).AsString();
-        // The seniority increments say how many at what amount each (with hourly pay, the hours at
-        // what amount an hour), as the payslip prints them.
+        // The seniority increments say how many at what amount each (the hours at what amount an
+        // hour, the days at what amount a day), as the payslip prints them.
         const TKVTUnitaRiga unita = KVTUnitaRiga(voce, um);
         if (voce == QLatin1String("_SCATTI") && unita != TKVTUnitaRiga::Nessuna)
             descrizione +=
                 QStringLiteral(" (%1%2 × %3)")
                     .arg(KVTNumeroItaliano(KVTQuantitaMostrata(db.FieldByName(QStringLiteral("Riferimento")).AsFloat()),
                                            4, true, true),
-                         unita == TKVTUnitaRiga::Ore ? QStringLiteral(" ore") : QString(), KVTTestoTariffa(base));
+                         unita == TKVTUnitaRiga::Ore      ? QStringLiteral(" ore")
+                         : unita == TKVTUnitaRiga::Giorni ? QStringLiteral(" gg")
+                                                          : QString(),
+                         KVTTestoTariffa(base));
         righe.append({descrizione, db.FieldByName(QStringLiteral("Trattenute")).AsFloat(), competenze});
     }
     // The index of each line among those shown (the stored rounding is not one of them).
@@ -474,20 +477,23 @@ QString TKVTPaginaCedolino::HtmlAvvisi()
     if (livelloTra({"ABS", "BBS", "CBS", "DBS"}))
     {
         const QDate nascita = c.PersonaAssistita.DataNascita;
+        // The child assisted, in her or his sex.
+        const QString bambino = KVTDonna(c.PersonaAssistita) ? QStringLiteral("la bambina assistita")
+                                                             : QStringLiteral("il bambino assistito");
         if (!nascita.isValid() || nascita == DataNulla())
             righe << QStringLiteral("%1 nel livello BS. Inserendo la data di nascita della persona assistita, il "
                                     "software potrà controllare la clausola del contratto all'articolo 34 comma 3 del "
                                     "CCNL.")
                          .arg(dip("Il dipendente è inquadrato", "La dipendente è inquadrata"));
         else if (nascita.daysTo(primo) / 365 < 6)
-            righe << QStringLiteral("<b>%1 nel livello BS e considerato che il bambino assistito ha meno di 6 anni, "
-                                    "spetta un'indennità del valore definito nell'articolo 34 comma 3 del CCNL, "
-                                    "assorbibile nel superminimo.</b>")
-                         .arg(dip("Al dipendente, essendo inquadrato", "Alla dipendente, essendo inquadrata"));
+            righe << QStringLiteral("<b>%1 nel livello BS e considerato che %2 ha meno di 6 anni, spetta "
+                                    "un'indennità del valore definito nell'articolo 34 comma 3 del CCNL, assorbibile "
+                                    "nel superminimo.</b>")
+                         .arg(dip("Al dipendente, essendo inquadrato", "Alla dipendente, essendo inquadrata"), bambino);
         else
-            righe << QStringLiteral("<b>%1 nel livello BS e considerato che il bambino assistito ha più di 6 anni, "
-                                    "non spetta più l'indennità come da articolo 34 comma 3 del CCNL.</b>")
-                         .arg(dip("Al dipendente, essendo inquadrato", "Alla dipendente, essendo inquadrata"));
+            righe << QStringLiteral("<b>%1 nel livello BS e considerato che %2 ha più di 6 anni, non spetta più "
+                                    "l'indennità come da articolo 34 comma 3 del CCNL.</b>")
+                         .arg(dip("Al dipendente, essendo inquadrato", "Alla dipendente, essendo inquadrata"), bambino);
     }
     if (livelloTra({"GCS", "GDS"}))
         righe << QStringLiteral("Nel caso %1 assista più di una persona non autosufficiente, %2 spetta un'indennità "
@@ -504,7 +510,9 @@ QString TKVTPaginaCedolino::HtmlAvvisi()
         if (t.MovimentiTipi_Codice == QLatin1String("MAT") && KVTArrotonda(t.QuantitaUtile, 2) > 0)
         {
             righe << QStringLiteral("Si ricorda che <u>in caso di maternità</u> solo il 20% della 13ma mensilità è a "
-                                    "carico del datore di lavoro.");
+                                    "carico %1.")
+                         .arg(KVTDonna(c.Datore) ? QStringLiteral("della datrice di lavoro")
+                                                 : QStringLiteral("del datore di lavoro"));
             break;
         }
     if (const QString nota = HtmlNotaTredicesima(); !nota.isEmpty())
@@ -530,8 +538,12 @@ QString TKVTPaginaCedolino::HtmlNotaTredicesima()
 {
     const SKVTDatiContratto& c = m_stato.Contratto;
     // The thirteenth month is paid with December's pay only when the contract asks for it (or
-    // when its monthly pay already includes it); otherwise its own statement pays it.
-    if (m_stato.Mese != 12 || c.TredDicAuto || c.TredicesimaCompreso || c.NumContratto.isEmpty())
+    // when its monthly pay already includes it); otherwise its own statement pays it. The month of
+    // the dismissal pays it whatever the contract says, once computed: its page says nothing of a
+    // statement, before the computation as after it.
+    const bool meseCessazione = c.DataLic.isValid() && c.DataLic > c.DataAss && c.DataLic.month() == m_stato.Mese &&
+                                c.DataLic.year() == m_stato.Anno;
+    if (m_stato.Mese != 12 || c.TredDicAuto || c.TredicesimaCompreso || c.NumContratto.isEmpty() || meseCessazione)
         return QString();
     const SKVTDettaglioAccumulatore d = TKVTCedolino().DettaglioAccumulatore(
         c.NumContratto, QStringLiteral("TREDICESIMA"), QDate(m_stato.Anno, 12, 31));

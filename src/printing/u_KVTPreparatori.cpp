@@ -8,6 +8,7 @@
 #include "u_KVTPreavviso.h"
 #include "u_KVTPresaInCarico.h"
 #include "u_KVTRigheConQuantita.h"
+#include "u_KVTVociNetto.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -111,12 +112,14 @@ bool VoceTassazioneSeparata(const QString& voce)
 }
 
 /// The items of a payslip line that make the month's gross: every item but the worker's INPS and
-/// sickness-fund shares and the items taxed apart. An unpaid absence is among them, as a
+/// sickness-fund shares, the items taxed apart and the deductions a month's pay could not bear
+/// (carried to the next payslip, withheld from the previous one's). An unpaid absence is among them, as a
 /// deduction: the gross is the pay due after it (the figure of the yearly statement and of the
 /// contributions).
 bool VoceDelLordo(const QString& voce)
 {
-    return voce != QLatin1String("_CONTRIBUTI") && voce != QLatin1String("_CASSAMAL") && !VoceTassazioneSeparata(voce);
+    return voce != QLatin1String("_CONTRIBUTI") && voce != QLatin1String("_CASSAMAL") &&
+           !VoceTassazioneSeparata(voce) && !KVTVoceNetto(voce);
 }
 } // namespace
 
@@ -564,6 +567,33 @@ void ImportiUnitari(TKVTInsiemeDati& dati)
 }
 } // namespace
 
+namespace
+{
+/// The rows of a dataset of the year's months up to `mese` (Elaborato_Mese), in a dataset of the
+/// same name; no rows for a missing dataset.
+TKVTDataset FinoAlMese(const TKVTDataset* ds, int mese)
+{
+    if (!ds)
+        return TKVTDataset();
+    TKVTDataset copia = *ds;
+    copia.FiltraRighe([&](int r)
+                      { return KVTComeNumero(ds->Valore(r, QStringLiteral("Elaborato_Mese"))).value_or(13) <= mese; });
+    return copia;
+}
+
+/// The thirteenth month accrued and not paid at the end of the month `mese` of the payslip: what
+/// the year accrued up to the month as the papers print it (the running total to the cent, from
+/// what was brought in before a take-over: KVTProspettoTredicesima of "Tredicesima_Ratei") less
+/// what the year's payslips paid of it up to the month, each payment as paid
+/// ("Tredicesima_Liquidata"). 0,00 once it is paid whole.
+double TredicesimaNonCorrisposta(const TKVTInsiemeDati& dati, int mese)
+{
+    const TKVTDataset ratei = FinoAlMese(dati.Trova(QStringLiteral("Tredicesima_Ratei")), mese);
+    const TKVTDataset pagata = FinoAlMese(dati.Trova(QStringLiteral("Tredicesima_Liquidata")), mese);
+    return KVTProspettoTredicesima(&ratei, &pagata).DaCorrispondere;
+}
+} // namespace
+
 void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta)
 {
     RapportoAlMeseDelleRighe(dati);
@@ -579,6 +609,9 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richie
     TKVTTotaleMostrato separata;
     bool conTfr = false;
     bool conPreavviso = false;
+    TKVTTotaleMostrato nonRecuperate;
+    TKVTTotaleMostrato dovute;
+    TKVTTotaleMostrato recupero;
     double ferieLiquidate = 0;
     QString stato;
     bool meseCessazione = false;
@@ -643,6 +676,12 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richie
                 separata.Aggiungi(competenza - trattenuta);
                 (voce == QLatin1String("INDPRE") ? conPreavviso : conTfr) = true;
             }
+            if (voce == KVTVoceTrattenuteNonRecuperate())
+                nonRecuperate.Aggiungi(competenza);
+            else if (voce == KVTVoceTrattenuteDovute())
+                dovute.Aggiungi(competenza);
+            else if (voce == KVTVoceRecuperoTrattenute())
+                recupero.Aggiungi(trattenuta);
             if (voce == QLatin1String("_CONTRIBUTI"))
             {
                 inps.Aggiungi(trattenuta);
@@ -694,10 +733,21 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richie
                      : conTfr              ? QStringLiteral("TFR")
                                            : QStringLiteral("indennità sostitutiva del preavviso")) +
                     QStringLiteral(", a tassazione separata, € ") + KVTTestoImporto(separata.Totale()));
+    // The deductions the month could not bear stand among the earnings, and are no pay.
+    if (nonRecuperate.Totale() != 0)
+        meno.append(QStringLiteral("trattenute non recuperate nel mese € ") + KVTTestoImporto(nonRecuperate.Totale()));
+    if (dovute.Totale() != 0)
+        meno.append(QStringLiteral("trattenute non recuperate a fine rapporto € ") + KVTTestoImporto(dovute.Totale()));
     calcoli.Imposta(0, QStringLiteral("SpiegazioneLordo"),
                     meno.isEmpty() ? QString()
                                    : QStringLiteral("totale competenze € ") + KVTTestoImporto(totaleCompetenze) +
                                          QStringLiteral(" meno ") + meno.join(QStringLiteral(" e ")));
+    // A net that would fall below 0,00: 0,00, and the amount carried to the next payslip or, in
+    // the month the relationship ends, owed by the worker; the amount withheld from the previous
+    // payslip.
+    calcoli.Imposta(0, QStringLiteral("TrattenuteNonRecuperate"), nonRecuperate.Totale());
+    calcoli.Imposta(0, QStringLiteral("TrattenuteDovute"), dovute.Totale());
+    calcoli.Imposta(0, QStringLiteral("RecuperoTrattenute"), recupero.Totale());
     calcoli.Imposta(0, QStringLiteral("ContributiINPS"), inps.Totale());
     calcoli.Imposta(0, QStringLiteral("OreContributiINPS"), KVTArrotonda(oreInps, 2));
     calcoli.Imposta(0, QStringLiteral("CassaColf"), cassa.Totale());
@@ -719,6 +769,9 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richie
     // A month with days of compulsory maternity: the thirteenth month of those days is four
     // fifths INPS's, which the paper reminds of (no other month does).
     calcoli.Imposta(0, QStringLiteral("Maternita"), Flag(maternita));
+    calcoli.Imposta(0, QStringLiteral("TredicesimaNonCorrisposta"),
+                    TredicesimaNonCorrisposta(dati, static_cast<int>(Primo(dati, QStringLiteral("Cedolino"),
+                                                                           QStringLiteral("Elaborato_Mese")))));
     ImportiUnitari(dati);
     SettimanaPresaInCarico(dati, [&](int anno, int mese) { return anno == richiesta.Anno && mese == richiesta.Mese; });
 }

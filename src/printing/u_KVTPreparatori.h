@@ -94,8 +94,12 @@ QList<QPair<int, int>> KVTTrimestriVersatiNellAnno(const TKVTInsiemeDati& dati, 
 /// items taxed apart, an unpaid absence deducted), with AssenzeNonRetribuite (the deductions among
 /// those lines), TassazioneSeparata (TFR, its revaluation and the notice indemnity) and
 /// SpiegazioneLordo ("totale competenze € 1.003,99 meno assenze non retribuite € 12,88", "… meno
-/// TFR, a tassazione separata, € 260,42"; blank when the gross is the earnings); ContributiINPS and OreContributiINPS (the worker's INPS line:
-/// amounts and hours), CassaColf and OreCassaColf (the sickness-fund line); MeseCessazione 1 in the
+/// TFR, a tassazione separata, € 260,42", "… meno trattenute non recuperate nel mese € 13,20";
+/// blank when the gross is the earnings); TrattenuteNonRecuperate (the deductions the month could
+/// not bear, carried to the next payslip: the line "_NONRECUPERATE"), TrattenuteDovute (the same in
+/// the month the relationship ends, owed by the worker: "_DOVUTO") and RecuperoTrattenute (what the
+/// previous payslip carried, withheld: "_RECUPERO"); ContributiINPS and OreContributiINPS (the
+/// worker's INPS line: amounts and hours), CassaColf and OreCassaColf (the sickness-fund line); MeseCessazione 1 in the
 /// month of the dismissal (Contratti_DataLic), where the payslip settles the holidays not taken
 /// (FerieLiquidate, the days of the FERLIC line) and the TFR fund (TFRLiquidato, the TFR line) with
 /// its revaluation (RivalutazioneTFR, the RIVTFR line; TFRLiquidatoTotale the two as printed);
@@ -106,6 +110,9 @@ QList<QPair<int, int>> KVTTrimestriVersatiNellAnno(const TKVTInsiemeDati& dati, 
 /// FrazioneMeseSenzaRatei 1 in a month of hiring or dismissal that the employment covers for
 /// fewer than 15 days (Contratti_DataAss, Contratti_DataLic), which accrues nothing; Maternita
 /// 1 in a month with days of compulsory maternity (a MAT line with its days);
+/// TredicesimaNonCorrisposta, the thirteenth month accrued in the year up to the month as the
+/// papers print it less what the year's payslips paid of it up to the month ("Tredicesima_Ratei",
+/// "Tredicesima_Liquidata", figured as KVTProspettoTredicesima figures them): 0,00 once paid whole;
 /// the derived column Elaborato_ImportoUnitario, the unit amount with the decimals it has, two to
 /// four (KVTTestoTariffa), as every paper writes a rate; SettimanaPresaInCarico, the days counted
 /// of the week across the take-over of a contract taken over ("Presa_In_Carico", "Presa_Ore",

@@ -21,6 +21,13 @@
 
 namespace
 {
+/// The refusals of the runner that are the expected answer: the thirteenth month or the TFR
+/// settlement that a payslip already paid, named by the runner's reason.
+bool RifiutoAtteso(int esito)
+{
+    return esito == KVT_STAMPA_TREDICESIMA_INCLUSA || esito == KVT_STAMPA_LIQUIDAZIONE_TFR;
+}
+
 const QString kSorgente = QStringLiteral("TKVTStampaModuli");
 const QString kPrivacy = QStringLiteral("privacy");
 const QString kNonAbilitato = QStringLiteral("ERRORE: l'utente collegato non è abilitato all'invio di e-mail");
@@ -365,6 +372,7 @@ bool TKVTStampaModuli::Esegui(const QStringList& moduli, const QStringList& chia
     m_righe.clear();
     m_problemi.clear();
     m_vuoti.clear();
+    m_nonDovuti.clear();
     m_fileLog.clear();
     m_rifiutoRegistrato = false;
     m_sostituisci = -1;
@@ -566,8 +574,18 @@ bool TKVTStampaModuli::Esegui(const QStringList& moduli, const QStringList& chia
                         testo += QStringLiteral(" (il cedolino di ") + TKVTDate().NomeMese(contratto.DataLic.month()) +
                                  u' ' + QString::number(contratto.DataLic.year()) + u')';
                     Riga(testo);
-                    m_problemi.append(QStringLiteral("Codice: ") + chiave + PerChi(contratto) + QStringLiteral(" - ") +
-                                      lavoro.Richiesta.FilePdf + QStringLiteral(": ") + testo);
+                    const QString riga = QStringLiteral("Codice: ") + chiave + PerChi(contratto) +
+                                         QStringLiteral(" - ") + lavoro.Richiesta.FilePdf + QStringLiteral(": ") +
+                                         testo;
+                    // A paper not due because a payslip paid what it would pay is the expected
+                    // answer, told as information; anything else is a document not produced.
+                    if (RifiutoAtteso(esito))
+                    {
+                        m_nonDovuti.append(riga);
+                        esito = KVT_STAMPA_ESEGUITA;
+                    }
+                    else
+                        m_problemi.append(riga);
                     break;
                 }
                 else
@@ -683,9 +701,12 @@ void TKVTStampaModuli::Termina(const QDateTime& inizio, bool avvisi, bool annull
             testo += QStringLiteral("\r\n… e altri ") + QString::number(righe.size() - kProblemiMostrati);
         return testo;
     };
-    // The months of the period without a payslip: information, not a failure.
-    const QString vuoti =
-        m_vuoti.isEmpty() ? QString() : QStringLiteral("Nessun cedolino per:\r\n") + elenco(m_vuoti);
+    // The months of the period without a payslip, and the papers not due because a payslip paid
+    // what they would pay: information, not a failure.
+    QString vuoti = m_vuoti.isEmpty() ? QString() : QStringLiteral("Nessun cedolino per:\r\n") + elenco(m_vuoti);
+    if (!m_nonDovuti.isEmpty())
+        vuoti += (vuoti.isEmpty() ? QString() : QStringLiteral("\r\n\r\n")) +
+                 QStringLiteral("Documenti non stampati perché non dovuti:\r\n") + elenco(m_nonDovuti);
     if (!avvisi)
     {
         if (m_pdfScritti > 0)

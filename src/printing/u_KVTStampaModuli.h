@@ -95,7 +95,8 @@ TKVTFonteAccumulatori KVTFonteAccumulatori();
 /// thirteenth month already paid, 3, the line is the runner's reason, which names the payslips
 /// that paid it: "TREDICESIMA GIÀ INCLUSA nel cedolino di <Month> <year>, mese della cessazione"
 /// for a worker dismissed in its year, whether the thirteenth month was paid automatically or by
-/// the clerk's settlement), but a month of
+/// the clerk's settlement; these two are the expected answer, not a failure: the end message
+/// lists them as information, "Documenti non stampati perché non dovuti:"), but a month of
 /// the payslip period without a payslip (1) is the line "Nessun cedolino per <month> <year>" and
 /// the months go on: the end message lists those months as information, not as a failure;
 /// -1 (an error) and 2 (the printer dialog cancelled) end the run after a pause of 2 seconds.
@@ -195,6 +196,8 @@ class TKVTStampaModuli
     bool m_rifiutoRegistrato = false;
     /// Per contract, the months of the period without a payslip.
     QStringList m_vuoti;
+    /// The papers not due because a payslip paid what they would pay, one line each.
+    QStringList m_nonDovuti;
     /// What a run ended early did not reach: "<module>: <keys>".
     QStringList m_nonRaggiunti;
     /// Files already there: -1 not asked yet in this run, 1 replaced, 0 kept.

@@ -227,6 +227,18 @@ QList<SKVTVoceStampa> Documenti()
     const SKVTDefinizioneDataset presaInCarico = PresaInCarico();
     const SKVTDefinizioneDataset orePresa = OrePresaInCarico();
 
+    // The payslip's thirteenth-month box: the year's accruals and the thirteenth month the year's
+    // payslips paid, figured as the thirteenth-month statement figures them (the preparer keeps
+    // the months up to the payslip's).
+    SKVTDefinizioneDataset rateiCedolino =
+        Dataset(QStringLiteral("Tredicesima_Ratei"), QStringLiteral("vw_Stampa_Tredicesima"),
+                NellAnno(&SKVTRichiestaStampa::Anno), QStringLiteral("Elaborato_Mese"));
+    rateiCedolino.Colonne = QStringLiteral("Contratti_NumContratto, Elaborato_Mese, Rateo, Tredicesima_Deposito");
+    SKVTDefinizioneDataset pagataCedolino =
+        Dataset(QStringLiteral("Tredicesima_Liquidata"), QStringLiteral("vw_Stampa_Tredicesima_Liquidata"),
+                NellAnno(&SKVTRichiestaStampa::Anno), QStringLiteral("Elaborato_Mese"));
+    pagataCedolino.Colonne = QStringLiteral("Contratti_NumContratto, Elaborato_Mese, Importo");
+
     return {
         {QStringLiteral("contratto"),
          QStringLiteral("rep_contratto.html"),
@@ -238,7 +250,7 @@ QList<SKVTVoceStampa> Documenti()
          KVTPreparaContratto},
         {QStringLiteral("cedolino"),
          QStringLiteral("rep_cedolino.html"),
-         {Cedolino(false), presaInCarico, orePresa},
+         {Cedolino(false), presaInCarico, orePresa, rateiCedolino, pagataCedolino},
          QStringLiteral("Cedolino"),
          V::PrimoDataset,
          KVTPreparaCedolino},
@@ -246,8 +258,8 @@ QList<SKVTVoceStampa> Documenti()
          QStringLiteral("rep_cud.html"),
          {Dataset(QStringLiteral("CUD_Retribuzione"), QStringLiteral("vw_Stampa_CUD_Retribuzione"),
                   NellAnno(&SKVTRichiestaStampa::AnnoCud), QStringLiteral("Elaborato_Mese")),
-          Dataset(QStringLiteral("CUD_TFR"), QStringLiteral("vw_Stampa_CUD_TFR"), NellAnno(&SKVTRichiestaStampa::AnnoCud),
-                  QStringLiteral("Elaborato_Mese")),
+          Dataset(QStringLiteral("CUD_TFR"), QStringLiteral("vw_Stampa_CUD_TFR"),
+                  NellAnno(&SKVTRichiestaStampa::AnnoCud), QStringLiteral("Elaborato_Mese")),
           Contratto(), cassaAnno, righeAnno,
           // The thirteenth month of the year (a name that is not a column of the months).
           Dataset(QStringLiteral("Tredicesima_Ratei"), QStringLiteral("vw_Stampa_Tredicesima"),
@@ -285,7 +297,11 @@ QList<SKVTVoceStampa> Documenti()
          contratto,
          V::AnticipoTfr,
          KVTPreparaAnticipoTfr},
-        {QStringLiteral("inps"), QStringLiteral("rep_inps.html"), {Contratto()}, contratto, V::PrimoDataset,
+        {QStringLiteral("inps"),
+         QStringLiteral("rep_inps.html"),
+         {Contratto()},
+         contratto,
+         V::PrimoDataset,
          KVTPreparaRapporto},
         {QStringLiteral("privacy"),
          QStringLiteral("rep_privacy.html"),

@@ -96,3 +96,52 @@ TEST(TKVTPreavviso, NoNoticeInTheTrialPeriodNorAtAFixedTerm)
               QStringLiteral("il contratto a tempo determinato cessa alla scadenza del termine"));
     EXPECT_EQ(KVTTestoSenzaPreavviso(TKVTSenzaPreavviso::Dovuto), QString());
 }
+
+// The end of a relationship in the words of its cause and of the worker's sex: "LICENZIATO" only
+// for a dismissal; a fixed-term contract ending on its term ends at the term whatever the user
+// says, a resignation is said as such.
+TEST(TKVTPreavviso, TheEndIsSaidByItsCauseInTheWorkersSex)
+{
+    const QDate termine(2025, 6, 30);
+    const SKVTDatiContratto determinato = Contratto(QDate(2025, 1, 1), {1, 2, 3, 4, 5, 6}, termine);
+    const SKVTDatiContratto indeterminato = Contratto(QDate(2025, 1, 1), {1, 2, 3, 4, 5, 6});
+    struct Caso
+    {
+        const char* nome;
+        const SKVTDatiContratto& contratto;
+        QDate fine;
+        TKVTCausaCessazione detta;
+        bool donna;
+        TKVTCausaCessazione causa;
+        const char* nota;
+        const char* etichetta;
+    };
+    using C = TKVTCausaCessazione;
+    const Caso casi[] = {
+        {"a dismissal, a man", indeterminato, QDate(2025, 4, 15), C::Licenziamento, false, C::Licenziamento,
+         "LICENZIATO IL 15/04/2025", "DIPENDENTE LICENZIATO IL 15/04/2025"},
+        {"a dismissal, a woman", indeterminato, QDate(2025, 4, 15), C::Licenziamento, true, C::Licenziamento,
+         "LICENZIATA IL 15/04/2025", "DIPENDENTE LICENZIATA IL 15/04/2025"},
+        {"a resignation", indeterminato, QDate(2025, 4, 15), C::Dimissioni, true, C::Dimissioni,
+         "DIMISSIONI DEL 15/04/2025", "DIMISSIONI DEL 15/04/2025"},
+        {"a fixed term on its term, said a dismissal", determinato, termine, C::Licenziamento, true, C::Termine,
+         "CESSATA IL 30/06/2025 — scadenza del termine", "DIPENDENTE CESSATA IL 30/06/2025 — SCADENZA DEL TERMINE"},
+        {"a fixed term on its term, a man", determinato, termine, C::Dimissioni, false, C::Termine,
+         "CESSATO IL 30/06/2025 — scadenza del termine", "DIPENDENTE CESSATO IL 30/06/2025 — SCADENZA DEL TERMINE"},
+        {"a fixed term before its term", determinato, QDate(2025, 5, 30), C::Licenziamento, false, C::Licenziamento,
+         "LICENZIATO IL 30/05/2025", "DIPENDENTE LICENZIATO IL 30/05/2025"},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        const TKVTCausaCessazione causa = KVTCausaCessazione(c.contratto, c.fine, c.detta);
+        EXPECT_EQ(causa, c.causa);
+        EXPECT_EQ(KVTNotaCessazione(causa, c.donna, c.fine), QString::fromUtf8(c.nota));
+        EXPECT_EQ(KVTEtichettaCessazione(causa, c.donna, c.fine), QString::fromUtf8(c.etichetta));
+        // Undoing the end finds its line whatever was written.
+        EXPECT_TRUE(KVTNoteCessazione(c.fine).contains(QString::fromUtf8(c.nota)));
+        EXPECT_EQ(KVTNotaCessazione(causa, c.donna, c.fine).contains(QLatin1String("LICENZIAT")),
+                  causa == C::Licenziamento);
+    }
+    EXPECT_EQ(KVTNoteCessazione(termine).size(), 5); // the resignation reads the same for both
+}

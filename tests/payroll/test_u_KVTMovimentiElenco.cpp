@@ -92,7 +92,8 @@ TEST_P(TKVTMovimentiElencoTest, LiveInMonthlyContract)
     EXPECT_DOUBLE_EQ(e.ValoreScattiMese, 20);
     EXPECT_EQ(e.DatiCedolino.Stato, QStringLiteral("CONSOLIDATO"));
     EXPECT_EQ(e.DatiCedolino.Data, QDate(2024, 12, 1));
-    EXPECT_EQ(e.TipiMovimento.NumeroElementi, 38);
+    // The catalogue's 38 types and the three lines of deductions a month's pay cannot bear.
+    EXPECT_EQ(e.TipiMovimento.NumeroElementi, 41);
 
     // The hidden monthly values come first, then the days in order.
     EXPECT_EQ(Codici(e), (QStringList{"_PASTI", "_PERNOTT", "_PREMIOUT", "TFR", "TREDICESIMA", "ORD", "FES"}));

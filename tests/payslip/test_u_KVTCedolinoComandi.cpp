@@ -11,6 +11,7 @@
 #include "u_KVTElaborazioneMassiva.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTMovimenti.h"
+#include "u_KVTPreavviso.h"
 #include "u_KVTUtils.h"
 
 #include <QSet>
@@ -375,6 +376,96 @@ TEST_P(TKVTCedolinoComandiTest, DismissalThenUndoLeavesTheDataAsBefore)
         EXPECT_EQ(TKVTCedolino().CaricaCedolino(n, primo).GGLavMese, giorniPrima);
         EXPECT_EQ(Log(TKVTCedolinoComandi::Sorgente, 1).last(), "CEDOLINO " + n + ": Annulla Licenziamento");
         EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+    }
+}
+
+// The end of the relationship is noted by its cause: the command asks, on a relationship that
+// does not end at a fixed term's term, whether it ends by dismissal (a routine question, Yes the
+// default; No: the worker's resignation); a fixed-term contract ending on its term is not asked
+// about and ends at its term. "LICENZIATO" only for a dismissal. The undo takes the line and the
+// cause away whatever they were. The window's caption says the same (Tform_KVTCedolino).
+TEST_P(TKVTCedolinoComandiTest, TheEndIsNotedByItsCause)
+{
+    struct Caso
+    {
+        const char* nome;
+        bool determinato; // a fixed term ending on 31 March
+        bool donna;
+        QList<bool> risposte;
+        int domande;
+        const char* nota;
+        TKVTCausaCessazione causa;
+    };
+    const Caso casi[] = {
+        {"a dismissal", false, false, {true}, 1, "LICENZIATO IL 31/03/2025", TKVTCausaCessazione::Licenziamento},
+        {"a resignation", false, true, {false}, 1, "DIMISSIONI DEL 31/03/2025", TKVTCausaCessazione::Dimissioni},
+        {"a fixed term on its term",
+         true,
+         true,
+         {},
+         0,
+         "CESSATA IL 31/03/2025 — scadenza del termine",
+         TKVTCausaCessazione::Termine},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = Badante();
+        if (caso.determinato)
+        {
+            base.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+            base.DataFineContratto = QDate(2025, 3, 31);
+        }
+        const QString n = Registra(base);
+        if (caso.donna)
+        {
+            TKVTDatabase db;
+            ASSERT_TRUE(
+                db.Apri(QStringLiteral("SELECT Anagrafiche_Dip_Codice FROM tb_Contratti WHERE NumContratto = ?"), {n}));
+            const QString dipendente = db.Fields(0).AsString();
+            ASSERT_TRUE(
+                TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_Anagrafiche WHERE Codice = ?"), 1, {dipendente}));
+            ASSERT_TRUE(
+                TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_Anagrafiche (Codice, Cognome, Nome, FlgDatore, "
+                                                    "FlgDipendente, FlgPersAssistita, Sesso) VALUES (?, 'Rossi', "
+                                                    "'Anna', 0, 1, 0, 'F')"),
+                                     1, {dipendente}));
+        }
+        Emetti(n, 3);
+        ASSERT_FALSE(HasFatalFailure());
+        const QDate marzo(2025, 3, 1);
+        SKVTDatiContratto contratto = Revisione(n, marzo);
+        interazione.RisposteInput = {QStringLiteral("31/03/2025")};
+        interazione.Risposte = caso.risposte;
+        interazione.Domande.clear();
+        interazione.DomandeSi.clear();
+        TKVTCedolinoComandi comandi;
+        ASSERT_TRUE(comandi.Licenzia(contratto, Mese(n, 3)));
+        ASSERT_EQ(interazione.Domande.size(), caso.domande);
+        if (caso.domande > 0)
+        {
+            // Routine: Yes, a dismissal, is the default; the question names both notes.
+            EXPECT_EQ(interazione.DomandeSi, interazione.Domande);
+            EXPECT_EQ(interazione.Domande.value(0),
+                      QStringLiteral("Il rapporto di lavoro termina il 31/03/2025 per licenziamento?\r\n\r\nSì: "
+                                     "licenziamento (nel cedolino \"%1 IL 31/03/2025\").\r\nNo: dimissioni %2 "
+                                     "(\"DIMISSIONI DEL 31/03/2025\").")
+                          .arg(caso.donna ? QStringLiteral("LICENZIATA") : QStringLiteral("LICENZIATO"),
+                               caso.donna ? QStringLiteral("della lavoratrice") : QStringLiteral("del lavoratore")));
+        }
+        EXPECT_TRUE(Mese(n, 3).Comunicazioni.startsWith(QString::fromUtf8(caso.nota)))
+            << Mese(n, 3).Comunicazioni.toStdString();
+        EXPECT_EQ(Mese(n, 3).Comunicazioni.contains(QLatin1String("LICENZIAT")),
+                  caso.causa == TKVTCausaCessazione::Licenziamento);
+        EXPECT_EQ(KVTCausaCessazioneRegistrata(contratto), caso.causa);
+        EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_CessazioniContratti WHERE Contratto_Num = ?"), {n}),
+                  1);
+
+        ASSERT_TRUE(comandi.AnnullaLicenziamento(contratto, Mese(n, 3)));
+        EXPECT_FALSE(Mese(n, 3).Comunicazioni.contains(QString::fromUtf8(caso.nota)))
+            << Mese(n, 3).Comunicazioni.toStdString();
+        EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_CessazioniContratti WHERE Contratto_Num = ?"), {n}),
+                  0);
     }
 }
 

@@ -692,6 +692,45 @@ TEST_P(TKVTPaginaCedolinoTest, WarningsAboutTheContract)
          {QStringLiteral(
              "Si ricorda che in caso di maternità solo il 20% della 13ma mensilità è a carico del datore di "
              "lavoro.")}},
+        // Every sentence that names the employer, the worker or the child assisted takes the words
+        // of the sex recorded.
+        {"a woman employer in a month of maternity",
+         [](SKVTStatoPagina& s)
+         {
+             s.Contratto.Livello_Cod = QStringLiteral("B");
+             s.Contratto.Dipendente.Sesso = QStringLiteral("F");
+             s.Contratto.Datore.Sesso = QStringLiteral("F");
+             SKVTMovimentoTotale t = InizializzaMovimentoTotale();
+             t.MovimentiTipi_Codice = QStringLiteral("MAT");
+             t.QuantitaUtile = 26;
+             s.TotaliMovimenti = {t};
+         },
+         {QStringLiteral("Si ricorda che in caso di maternità solo il 20% della 13ma mensilità è a carico della "
+                         "datrice di lavoro.")}},
+        {"level BBS, a girl under 6 assisted by a woman",
+         [&](SKVTStatoPagina& s)
+         {
+             s.Contratto.Livello_Cod = QStringLiteral("BBS");
+             s.Contratto.Dipendente.Sesso = QStringLiteral("F");
+             s.Contratto.PersonaAssistita.Sesso = QStringLiteral("F");
+             s.Contratto.PersonaAssistita.DataNascita = primo.addYears(-3);
+         },
+         {QStringLiteral("Alla dipendente, essendo inquadrata nel livello BS e considerato che la bambina "
+                         "assistita ha meno di 6 anni, spetta un'indennità del valore definito nell'articolo 34 "
+                         "comma 3 del CCNL, assorbibile nel superminimo."),
+          QStringLiteral("Nel caso la dipendente sia in possesso della certificazione di qualità di cui alla norma "
+                         "tecnica UNI 11766:2019 in corso di validità, le spetta un'indennità del valore definito "
+                         "nell'articolo 34 comma 7 del CCNL, assorbibile nel superminimo.")}},
+        {"level BBS, a boy over 6",
+         [&](SKVTStatoPagina& s)
+         {
+             s.Contratto.Livello_Cod = QStringLiteral("BBS");
+             s.Contratto.PersonaAssistita.Sesso = QStringLiteral("M");
+             s.Contratto.PersonaAssistita.DataNascita = primo.addYears(-8);
+         },
+         {QStringLiteral("Al dipendente, essendo inquadrato nel livello BS e considerato che il bambino assistito "
+                         "ha più di 6 anni, non spetta più l'indennità come da articolo 34 comma 3 del CCNL."),
+          uni}},
     };
     for (const Caso& c : casi)
     {
@@ -997,6 +1036,15 @@ TEST_P(TKVTPaginaCedolinoTest, ADecemberWithoutTheThirteenthMonthSaysWhereItIsPa
         {"November", 11, [](SKVTDatiContratto&) {}, false},
         {"December, paid with December's pay", 12, [](SKVTDatiContratto& c) { c.TredDicAuto = true; }, false},
         {"December, included in the monthly pay", 12, [](SKVTDatiContratto& c) { c.TredicesimaCompreso = true; },
+         false},
+        // The month of the dismissal pays the thirteenth month once computed: before "Elabora" its
+        // page does not say that the statement pays it.
+        {"December, the month of the dismissal", 12,
+         [](SKVTDatiContratto& c)
+         {
+             c.DataAss = QDate(2020, 1, 1);
+             c.DataLic = QDate(2025, 12, 19);
+         },
          false},
     };
     for (const Caso& c : casi)

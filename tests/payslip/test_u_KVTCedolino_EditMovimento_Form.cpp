@@ -363,4 +363,67 @@ TEST_P(Tform_ModificaDatiCedolinoTest, ThePanelsShownAndThePeriodChosen)
     EXPECT_EQ(r.Operazione, 2);
 }
 
+// Over a period, the operations offered are those that can work on what was clicked. From the
+// month's title (no value, no type) there is nothing to replace: "Elimina valori" and "Inserisci
+// valori", which inserts the type over the period (a whole-day absence replacing the days' work);
+// "Sostituisci valori" would be refused on every day. From a row's title (a type over the month)
+// replacing that type is offered too. Over one day the three are offered, as before.
+TEST_P(Tform_ModificaDatiCedolinoTest, OverAPeriodOnlyTheOperationsThatCanWorkAreOffered)
+{
+    const QStringList tutte = {QStringLiteral("Elimina valori"), QStringLiteral("Sostituisci valori"),
+                               QStringLiteral("Inserisci valori")};
+    struct Caso
+    {
+        const char* nome;
+        QString codice;
+        bool periodo;
+        QStringList offerte;
+    };
+    const Caso casi[] = {
+        {"the month's title", QString(), true, {QStringLiteral("Elimina valori"), QStringLiteral("Inserisci valori")}},
+        {"a row's title", QStringLiteral("ORD"), true, tutte},
+        {"a day's heading", QString(), false, tutte},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        SKVTWizardMovimenti w = Clic(2, c.codice, 0);
+        w.Dal = QDate(2025, 3, 1);
+        w.Al = c.periodo ? QDate(2025, 3, 31) : QDate(2025, 3, 1);
+        const SKVTWizardMovimenti r = Esegui(
+            w,
+            [&](Tform_ModificaDatiCedolino& d)
+            {
+                EXPECT_EQ(KVTVociCombo(d.cb_operazione), c.offerte);
+                EXPECT_EQ(d.cb_operazione->currentText(), QStringLiteral("Inserisci valori"));
+                interazione.RigheScelte = {RigaTipoMovimento(QStringLiteral("FER"))};
+                d.button_tipomovimento->click();
+                if (c.periodo && c.codice.isEmpty())
+                    KVTSalvaSchermata(&d, QStringLiteral("Tform_ModificaDatiCedolino-periodo-dal-titolo-") +
+                                              QString::fromStdString(KVTNomeBackend({GetParam(), 0})));
+                d.cmd_ok->click();
+            },
+            c.periodo);
+        // The operation given back is the one shown, whatever its place in the list.
+        EXPECT_EQ(r.Operazione, 2);
+        EXPECT_EQ(r.MovimentiTipi_Codice, QStringLiteral("FER"));
+        EXPECT_EQ(r.Dal, QDate(2025, 3, 1));
+    }
+    // "Elimina valori" from the title gives back the deletion.
+    SKVTWizardMovimenti w = Clic(2, QString(), 0);
+    w.Dal = QDate(2025, 3, 1);
+    w.Al = QDate(2025, 3, 31);
+    const SKVTWizardMovimenti r = Esegui(
+        w,
+        [&](Tform_ModificaDatiCedolino& d)
+        {
+            KVTScegliVoce(d.cb_operazione, QStringLiteral("Elimina valori"));
+            interazione.RigheScelte = {RigaTipoMovimento(QStringLiteral("FER"))};
+            d.button_tipomovimento->click();
+            d.cmd_ok->click();
+        },
+        true);
+    EXPECT_EQ(r.Operazione, 0);
+}
+
 KVT_SU_ENTRAMBI(Tform_ModificaDatiCedolinoTest);

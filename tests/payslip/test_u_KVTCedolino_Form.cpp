@@ -1650,6 +1650,64 @@ TEST_P(Tform_KVTCedolinoTest, NoNewMonthAfterADismissalRecordedMeanwhileElsewher
     }
 }
 
+// The page of a month that pays a festivity on top of its 26 days reads the increments as a whole
+// number at their amount, and the festivity's share on a line in days: a live-in carer hired on
+// 1 March 2021 (automatic increments of 4 % of the minimum: 39,7776 from April 2023, 40,1596 from
+// April 2025), taken over on 1 December 2025, patron saint on Sunday 7 December.
+TEST_P(Tform_KVTCedolinoTest, ThePageCountsTheIncrementsWholeWithTheFestivityOnItsOwnLine)
+{
+    SKVTDatiContratto c = ContrattoMese(0, {1, 2, 3, 4, 5, 6}, 480, QDate(2021, 3, 1));
+    c.DataInizioVal = QDate(2025, 12, 1);
+    c.DataIni = QDate(2025, 12, 1);
+    c.DataPatrono = QDate(2000, 12, 7);
+    c.ScattiAutomatici = true;
+    const QString n = SalvaContrattoMese(c);
+    ASSERT_TRUE(TKVTContratti().AggiornaScatti(RevisioneMese(n, QDate(2025, 12, 1)), QDate(2025, 12, 31)));
+    EmettiMese(n, QDate(2025, 12, 1));
+    ASSERT_FALSE(HasFatalFailure());
+    auto f = Apri();
+    Scegli(*f, n);
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aElabora->trigger(); }));
+    QStringList scatti;
+    for (const QString& r : RighePagina(*f))
+        if (r.startsWith(QStringLiteral("SCATTI DI ANZIANITÀ")))
+            scatti.append(r.section(u'|', 0, 0));
+    EXPECT_EQ(scatti, (QStringList{QStringLiteral("SCATTI DI ANZIANITÀ (1 gg × 3,0745)"),
+                                   QStringLiteral("SCATTI DI ANZIANITÀ (1 × 39,7776)"),
+                                   QStringLiteral("SCATTI DI ANZIANITÀ (1 × 40,1596)")}))
+        << RighePagina(*f).join(u'\n').toStdString();
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("scatti-festivita-di-domenica")));
+}
+
+// A month's warnings say what the month will hold once computed: in December of a dismissal, whose
+// payslip pays the thirteenth month, the page does not say before "Elabora" that the statement pays
+// it; after "Elabora" the thirteenth month is a line of the page. The hourly help, its thirteenth
+// month otherwise paid by its statement, with 83,33 accrued in March.
+TEST_P(Tform_KVTCedolinoTest, ADismissalDecemberSaysNothingOfTheStatementBeforeItIsComputed)
+{
+    SalvaMovimento(ore, QDate(2025, 3, 15), "_TREDICESIMA", 83.3333333, -1);
+    EmettiMese(ore, QDate(2025, 12, 1));
+    ASSERT_FALSE(HasFatalFailure());
+    auto f = Apri();
+    Scegli(*f, ore);
+    EXPECT_TRUE(AvvisiPagina(*f).contains(QStringLiteral("non comprende la tredicesima")));
+    // Dismissed on Friday 19 December from the window (a dismissal: Yes).
+    interazione.RisposteInput = {QStringLiteral("19/12/2025")};
+    interazione.Risposte = {true};
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->button_licenziamento->click(); }));
+    EXPECT_EQ(f->label_licenziamento->text(), QStringLiteral("DIPENDENTE LICENZIATO IL 19/12/2025"));
+    EXPECT_FALSE(Js(*f, QStringLiteral("String(document.body.textContent)"))
+                     .toString()
+                     .contains(QStringLiteral("non comprende la tredicesima")));
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("licenziamento-dicembre-prima")));
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aElabora->trigger(); }));
+    EXPECT_FALSE(Riga(*f, QStringLiteral("TREDICESIMA MENSILITÀ|")).isEmpty())
+        << RighePagina(*f).join(u'\n').toStdString();
+    EXPECT_FALSE(Js(*f, QStringLiteral("String(document.body.textContent)"))
+                     .toString()
+                     .contains(QStringLiteral("non comprende la tredicesima")));
+}
+
 // The window's words for the two persons follow their recorded sex: a woman dismissed is
 // "LICENZIATA" in the label over the page as in the month's note, a woman employer "Datrice di
 // lavoro" in the header; a man, or a person whose sex is not recorded, keeps the man's words.
@@ -1686,6 +1744,51 @@ TEST_P(Tform_KVTCedolinoTest, TheLabelsNameEachPersonInTheirSex)
         EXPECT_EQ(f->l_contratto_riga3->text(), QStringLiteral("Dipendente: POPESCU ANA MARIA"));
         if (QLatin1String(c.dipendente) == QLatin1String("F"))
             KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("LicenziataDatrice")));
+    }
+}
+
+// The caption over the page says the end by its cause, as the month's note does: "LICENZIATA"
+// only for a dismissal; a resignation "DIMISSIONI DEL …"; a fixed-term contract ended on its term
+// "CESSATA IL … — SCADENZA DEL TERMINE", recorded as such or not (an end recorded before the causes
+// were, its term told by the contract).
+TEST_P(Tform_KVTCedolinoTest, TheCaptionOfAnEndSaysItsCause)
+{
+    EmettiMese(ore, QDate(2025, 4, 1));
+    ASSERT_FALSE(HasFatalFailure());
+    TKVTDatabase().Query(QStringLiteral("UPDATE tb_Anagrafiche SET Sesso = 'F' WHERE Codice = 'DIP1'"), 1);
+    struct Caso
+    {
+        const char* nome;
+        const char* tipo;
+        int causa; // -1: none recorded
+        const char* etichetta;
+        const char* schermata;
+    };
+    const Caso casi[] = {
+        {"a dismissal", "TEMPO INDETERMINATO", 0, "DIPENDENTE LICENZIATA IL 15/04/2025", nullptr},
+        {"a resignation", "TEMPO INDETERMINATO", 1, "DIMISSIONI DEL 15/04/2025", "Dimissioni"},
+        {"a fixed term on its term", "TEMPO DETERMINATO", 2, "DIPENDENTE CESSATA IL 15/04/2025 — SCADENZA DEL TERMINE",
+         "ScadenzaDelTermine"},
+        {"a fixed term on its term, no cause recorded", "TEMPO DETERMINATO", -1,
+         "DIPENDENTE CESSATA IL 15/04/2025 — SCADENZA DEL TERMINE", nullptr},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET DataLic = ?, DataFineContratto = ?, "
+                                            "TipoAssunzione = ? WHERE NumContratto = ?"),
+                             1, {QDate(2025, 4, 15), QDate(2025, 4, 15), QString::fromLatin1(c.tipo), ore});
+        TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_CessazioniContratti"), 1);
+        if (c.causa >= 0)
+            TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_CessazioniContratti (Contratto_Num, DataLic, Causa) "
+                                                "VALUES (?, ?, ?)"),
+                                 1, {ore, QDate(2025, 4, 15), c.causa});
+        auto f = Apri();
+        Scegli(*f, ore);
+        EXPECT_TRUE(f->label_licenziamento->isVisible());
+        EXPECT_EQ(f->label_licenziamento->text(), QString::fromUtf8(c.etichetta));
+        if (c.schermata)
+            KVTSalvaSchermata(f.get(), Schermata(GetParam(), QString::fromLatin1(c.schermata)));
     }
 }
 

@@ -2,13 +2,17 @@
 #include "U_kvtemail_form.h"
 #include "kvt_moduli_test.h"
 #include "u_KVTDatabase.h"
+#include "u_KVTInterazioneQt.h"
 #include "u_KVTInvioEmail.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -74,11 +78,14 @@ TEST_P(EmailFormTest, TheTestMailUsesTheValuesOnScreenAndSaveStoresThem)
     // A refused login: the reason is shown.
     f->cmd_Test->click();
     EXPECT_EQ(interazione.Messaggi.value(0),
-              QStringLiteral("2:ERRORE: Connessione SMTP non riuscita (il server ha rifiutato il nome utente o la "
+              QStringLiteral("ERRORE: Connessione SMTP non riuscita (il server ha rifiutato il nome utente o la "
                              "password)"));
+    EXPECT_EQ(interazione.TipiMessaggi.value(0), TKVTTipoMessaggio::Errore);
     f->edit_password->setText(server.Password);
     f->cmd_Test->click();
-    EXPECT_EQ(interazione.Messaggi.value(1), QStringLiteral("0:E-mail inviata correttamente"));
+    // The box says what happened, without the outcome's code in front.
+    EXPECT_EQ(interazione.Messaggi.value(1), QStringLiteral("E-mail inviata correttamente"));
+    EXPECT_EQ(interazione.TipiMessaggi.value(1), TKVTTipoMessaggio::Informazione);
     const KVTMessaggioRicevuto m = KVTAttendiMessaggio(Indirizzo(QStringLiteral("ufficio")));
     ASSERT_TRUE(m.Trovato);
     EXPECT_EQ(m.Intestazioni.value(QStringLiteral("subject")), QStringLiteral("Test invio e-mail Mirtane"));
@@ -100,6 +107,62 @@ TEST_P(EmailFormTest, TheTestMailUsesTheValuesOnScreenAndSaveStoresThem)
     EXPECT_EQ(p.SMTPPassword, server.Password);
     EXPECT_EQ(p.SMTPAuthenticationType, 2);
     EXPECT_EQ(p.PathPDF, QStringLiteral("/srv/pdf"));
+}
+
+/// The test mail's box, as the office sees it: the outcome in words, without its code ("0:" or
+/// "2:") in front; the information icon when the mail went, the error icon when it did not.
+TEST_P(EmailFormTest, TheTestMailBoxSaysWhatHappened)
+{
+    ASSERT_TRUE(ScriviParametriEmail(InizializzaParametriEmail()));
+    auto f = std::make_unique<Tform_KVTEmail>();
+    f->show();
+    f->edit_server->setText(server.Host);
+    f->edit_port->setText(QString::number(server.PortaStartTLS));
+    f->check_authentication->setChecked(true);
+    f->edit_username->setText(server.Utente);
+    KVTScegliVoce(f->combo_authentication_type, QStringLiteral("TLS"));
+    struct Caso
+    {
+        const char* nome;
+        QString password;
+        QString testo;
+        QMessageBox::Icon icona;
+    };
+    const Caso casi[] = {
+        {"inviata", server.Password, QStringLiteral("E-mail inviata correttamente"), QMessageBox::Information},
+        {"rifiutata", QStringLiteral("sbagliata"),
+         QStringLiteral("ERRORE: Connessione SMTP non riuscita (il server ha rifiutato il nome utente o la password)"),
+         QMessageBox::Critical},
+    };
+    TKVTInterazioneQt qt;
+    KVTImpostaInterazione(&qt);
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        f->edit_password->setText(c.password);
+        QString testo;
+        QMessageBox::Icon icona = QMessageBox::NoIcon;
+        const auto box = []() -> QMessageBox*
+        {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
+                    return b;
+            return nullptr;
+        };
+        KVTQuandoPronto([&] { return box() != nullptr; },
+                        [&]
+                        {
+                            QMessageBox* b = box();
+                            testo = b->text();
+                            icona = b->icon();
+                            KVTSalvaSchermata(b, QStringLiteral("email_prova_") + QLatin1String(c.nome));
+                            b->button(QMessageBox::Ok)->click();
+                        });
+        f->cmd_Test->click();
+        EXPECT_EQ(testo, c.testo);
+        EXPECT_EQ(icona, c.icona);
+    }
+    KVTImpostaInterazione(&interazione);
 }
 
 /// The communication texts: added by name (blanks kept, an existing name refused, a blank

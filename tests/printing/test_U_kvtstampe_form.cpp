@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 namespace
@@ -48,13 +49,28 @@ QStringList Colonna(const QTableWidget* g, int colonna)
     return valori;
 }
 
-/// Marks the row of a key with a double click, as a user does.
-void Segna(QTableWidget* g, const QString& chiave)
+/// Clicks a cell of a grid with the mouse, as a user does; with `doppio` a double click as the
+/// desktop delivers it: a press and its release, then the second press as a double click, and its
+/// release.
+void Clicca(QTableWidget* g, int riga, int colonna, bool doppio = false)
+{
+    g->scrollToItem(g->item(riga, colonna));
+    const QPoint punto = g->visualItemRect(g->item(riga, colonna)).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, punto);
+    if (doppio)
+    {
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, punto);
+        QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, punto);
+    }
+}
+
+/// Marks the row of a key with a click on its "SEL." cell, as a user does.
+void Segna(QTableWidget* g, const QString& chiave, int colonna = 0)
 {
     for (int r = 0; r < g->rowCount(); ++r)
         if (g->item(r, 1)->text() == chiave)
         {
-            emit g->cellDoubleClicked(r, 0);
+            Clicca(g, r, colonna);
             return;
         }
     ADD_FAILURE() << "nessuna riga " << chiave.toStdString();
@@ -181,7 +197,7 @@ TEST_P(StampeFormTest, EachModeShowsItsTitlesListsAndPanels)
 }
 
 /// The lists: header clicks reorder (the mark column changes nothing, any other reload clears
-/// the marks); double clicks toggle a mark; the selection commands; the marked keys in grid order.
+/// the marks); a click toggles a mark; the selection commands; the marked keys in grid order.
 TEST_P(StampeFormTest, ListsSortMarkAndSelect)
 {
     QPointer<Tform_KVTStampe> f = Apri(QString());
@@ -192,6 +208,23 @@ TEST_P(StampeFormTest, ListsSortMarkAndSelect)
     Segna(f->sg_contratti, rossi.Numero);
     EXPECT_EQ(f->ContrattiSelezionati(), rossi.Numero + u'|' + verdi.Numero + u'|');
     Segna(f->sg_contratti, rossi.Numero); // toggled off
+    EXPECT_EQ(f->ContrattiSelezionati(), verdi.Numero + u'|');
+
+    // One click marks a row, on any of its cells, as in every mode of the window; a double click is
+    // one click.
+    Segna(f->sg_contratti, rossi.Numero, 2);
+    EXPECT_EQ(f->ContrattiSelezionati(), rossi.Numero + u'|' + verdi.Numero + u'|');
+    for (int r = 0; r < f->sg_contratti->rowCount(); ++r)
+        if (f->sg_contratti->item(r, 1)->text() == rossi.Numero)
+            Clicca(f->sg_contratti, r, 3, true);
+    EXPECT_EQ(f->ContrattiSelezionati(), verdi.Numero + u'|');
+    EXPECT_EQ(f->findChild<QLabel*>(QStringLiteral("sg_contratti_nota"))->text(),
+              QStringLiteral("Un clic su una riga la seleziona (X nella colonna SEL.) o la deseleziona"));
+    EXPECT_TRUE(f->findChild<QLabel*>(QStringLiteral("sg_contratti_nota"))->isVisible());
+    Segna(f->sg_contratti, amico.Numero, 1);
+    KVTSalvaSchermata(f, QStringLiteral("Tform_KVTStampe-modulistica-un-clic-") +
+                             QString::fromStdString(KVTNomeBackend({GetParam(), 0})));
+    Segna(f->sg_contratti, amico.Numero);
     EXPECT_EQ(f->ContrattiSelezionati(), verdi.Numero + u'|');
 
     emit f->sg_contratti->horizontalHeader()->sectionClicked(0); // "SEL.": nothing changes

@@ -1,23 +1,27 @@
+#include "U_kvtcedolino.h"
+#include "U_kvtcontratti.h"
+#include "U_kvtmovimentiforzature.h"
 #include "kvt_documenti_test.h"
 #include "kvt_stampa_test.h"
 #include "kvt_test_calcolo.h"
 #include "kvt_test_support.h"
-#include "U_kvtcedolino.h"
-#include "U_kvtcontratti.h"
-#include "u_KVTDatiStorici.h"
-#include "U_kvtmovimentiforzature.h"
 #include "u_KVTCedolinoComandi.h"
 #include "u_KVTCedolinoPagina.h"
 #include "u_KVTDatabase.h"
+#include "u_KVTDatiStorici.h"
 #include "u_KVTFonteAccumulatori.h"
 #include "u_KVTFormati.h"
 #include "u_KVTGlobali.h"
+#include "u_KVTInterazioneQt.h"
 #include "u_KVTStampaModuli.h"
 #include "u_KVTStampe.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
-#include <QRectF>
 #include <QFile>
+#include <QMessageBox>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -263,28 +267,61 @@ TEST_P(TKVTDocumentiTest, EachPrintKeyReadsItsDatasetsOfItsOwnContractOnly)
     const auto nulla = [](SKVTRichiestaStampa&) {};
     const Caso casi[] = {
         {"contratto", kContrattoA, nulla, {{"Contratto", 1}, {"Orari_Lavoro", 6}}},
-        {"cedolino", kContrattoA, nulla, {{"Cedolino", -1}, {"Presa_In_Carico", 1}, {"Presa_Ore", 0}}},
-        {"cud", kContrattoA, [](SKVTRichiestaStampa& r) { r.AnnoCud = 2025; },
-         {{"CUD_Retribuzione", 4}, {"CUD_TFR", 0}, {"Contratto", 1}, {"Cassa_Malattia", 1}, {"Righe_Anno", -1},
-          {"Tredicesima_Ratei", 4}, {"Tredicesima_Liquidata", 0}}},
-        {"cud", kContrattoB, nulla,
-         {{"CUD_Retribuzione", 3}, {"CUD_TFR", 1}, {"Contratto", 1}, {"Cassa_Malattia", 1}, {"Righe_Anno", -1},
-          {"Tredicesima_Ratei", 2}, {"Tredicesima_Liquidata", 1}}},
+        {"cedolino",
+         kContrattoA,
+         nulla,
+         {{"Cedolino", -1},
+          {"Presa_In_Carico", 1},
+          {"Presa_Ore", 0},
+          {"Tredicesima_Ratei", 3},
+          {"Tredicesima_Liquidata", 0}}},
+        {"cud",
+         kContrattoA,
+         [](SKVTRichiestaStampa& r) { r.AnnoCud = 2025; },
+         {{"CUD_Retribuzione", 4},
+          {"CUD_TFR", 0},
+          {"Contratto", 1},
+          {"Cassa_Malattia", 1},
+          {"Righe_Anno", -1},
+          {"Tredicesima_Ratei", 4},
+          {"Tredicesima_Liquidata", 0}}},
+        {"cud",
+         kContrattoB,
+         nulla,
+         {{"CUD_Retribuzione", 3},
+          {"CUD_TFR", 1},
+          {"Contratto", 1},
+          {"Cassa_Malattia", 1},
+          {"Righe_Anno", -1},
+          {"Tredicesima_Ratei", 2},
+          {"Tredicesima_Liquidata", 1}}},
         // Paid in 2026: the fourth quarter of 2025 and the first of 2026.
-        {"agevolazioni", kContrattoA, nulla,
-         {{"Cassa_Malattia", 6}, {"Contributi_Datore", 6}, {"Contratto", 1}, {"Deduzione", 1}, {"Presa_In_Carico", 1},
+        {"agevolazioni",
+         kContrattoA,
+         nulla,
+         {{"Cassa_Malattia", 6},
+          {"Contributi_Datore", 6},
+          {"Contratto", 1},
+          {"Deduzione", 1},
+          {"Presa_In_Carico", 1},
           {"Presa_Ore", 0}}},
         {"assunzione_incarico", kContrattoA, nulla, {{"Contratto", 1}}},
         {"autocertificazione", kContrattoA, nulla, {{"Contratto", 1}}},
         {"anticipazione_tfr", kContrattoA, nulla, {{"Contratto", 1}, {"Ultimo_TFR", 1}, {"Movimenti_TFR", -1}}},
         {"inps", kContrattoA, nulla, {{"Contratto", 1}}},
-        {"privacy", kContrattoA, [](SKVTRichiestaStampa& r) { r.CodiceAnagrafica = QStringLiteral("d'1%_"); },
+        {"privacy",
+         kContrattoA,
+         [](SKVTRichiestaStampa& r) { r.CodiceAnagrafica = QStringLiteral("d'1%_"); },
          {{"Anagrafica", 1}}},
         {"sportello_immigrazione", kContrattoA, nulla, {{"Contratto", 1}}},
-        {"contributi", kContrattoA, nulla,
+        {"contributi",
+         kContrattoA,
+         nulla,
          {{"Contributi", 3}, {"Cassa_Malattia", 3}, {"Presa_In_Carico", 1}, {"Presa_Ore", 0}}},
         // Taken over on 1 February 2026 with the hours of the quarter and of the last week.
-        {"contributi", kContrattoB, nulla,
+        {"contributi",
+         kContrattoB,
+         nulla,
          {{"Contributi", -1}, {"Cassa_Malattia", 2}, {"Presa_In_Carico", 1}, {"Presa_Ore", 2}}},
         {"tredicesima", kContrattoA, nulla, {{"Tredicesima", 3}, {"Tredicesima_Liquidata", 0}, {"Cedolino", -1}}},
         {"tredicesima", kContrattoB, nulla, {{"Tredicesima", 2}, {"Tredicesima_Liquidata", 1}, {"Cedolino", -1}}},
@@ -1596,12 +1633,25 @@ TEST_P(TKVTDocumentiTest, TheSettlementOfTheDismissalMonthIsNoAdvanceRequest)
     o.DataValidita = kValidita;
     o.TipoStampa = TKVTTipoStampa::FilePdf;
     interazione.RispostaPredefinita = false;
+    interazione.Messaggi.clear();
+    interazione.TipiMessaggi.clear();
+    interazione.Domande.clear();
     TKVTStampaModuli run(o);
-    EXPECT_FALSE(run.Esegui({QStringLiteral("anticipazione_tfr")}, {kContrattoB}));
+    // The expected answer, told as information: no error box, no question about the log.
+    EXPECT_TRUE(run.Esegui({QStringLiteral("anticipazione_tfr")}, {kContrattoB}));
     EXPECT_TRUE(run.Righe().contains(QStringLiteral("TFR LIQUIDATO ALLA CESSAZIONE: IL DOCUMENTO DELLA LIQUIDAZIONE È "
                                                     "IL CEDOLINO DEL MESE DI CESSAZIONE (il cedolino di Marzo 2026)")))
         << run.Righe().join(u'\n').toStdString();
     EXPECT_EQ(run.PdfScritti(), 0);
+    EXPECT_TRUE(run.Problemi().isEmpty());
+    ASSERT_EQ(interazione.Messaggi.size(), 1);
+    EXPECT_EQ(interazione.TipiMessaggi.value(0), TKVTTipoMessaggio::Informazione);
+    EXPECT_TRUE(interazione.Messaggi.value(0).startsWith(
+        QStringLiteral(
+            "Operazione TERMINATA CON SUCCESSO.\r\n\r\nDocumenti non stampati perché non dovuti:\r\nCodice: ") +
+        kContrattoB))
+        << interazione.Messaggi.value(0).toStdString();
+    EXPECT_TRUE(interazione.Domande.isEmpty()) << interazione.Domande.join(u'\n').toStdString();
 }
 
 /// A paper of a month says what was so at that month's end, whatever came after it. A's worker is
@@ -1708,11 +1758,56 @@ TEST_P(TKVTDocumentiTest, TheThirteenthMonthPaidByAPayslipIsRefusedNamingThatPay
         o.DataStampa = kDataStampa;
         o.DataValidita = kValidita;
         o.TipoStampa = TKVTTipoStampa::FilePdf;
+        interazione.Messaggi.clear();
+        interazione.TipiMessaggi.clear();
+        interazione.Domande.clear();
         TKVTStampaModuli run(o);
-        EXPECT_FALSE(run.Esegui({QStringLiteral("tredicesima")}, {caso.contratto}));
+        // The expected answer: information naming the payslip, not an error with the log offered.
+        EXPECT_TRUE(run.Esegui({QStringLiteral("tredicesima")}, {caso.contratto}));
         EXPECT_TRUE(run.Righe().contains(caso.rifiuto)) << run.Righe().join(u'\n').toStdString();
         EXPECT_EQ(run.PdfScritti(), 0);
+        ASSERT_EQ(interazione.Messaggi.size(), 1);
+        EXPECT_EQ(interazione.TipiMessaggi.value(0), TKVTTipoMessaggio::Informazione);
+        EXPECT_TRUE(interazione.Messaggi.value(0).endsWith(caso.rifiuto))
+            << interazione.Messaggi.value(0).toStdString();
+        EXPECT_TRUE(interazione.Domande.isEmpty());
     }
+
+    // As the office sees it: an information box, its only button OK.
+    SKVTOpzioniStampaModuli o;
+    o.AnnoTredicesima = QStringLiteral("2026");
+    o.DataStampa = kDataStampa;
+    o.DataValidita = kValidita;
+    o.TipoStampa = TKVTTipoStampa::FilePdf;
+    TKVTInterazioneQt qt;
+    KVTImpostaInterazione(&qt);
+    QMessageBox::Icon icona = QMessageBox::NoIcon;
+    QString testo;
+    int pulsanti = 0;
+    const auto box = []() -> QMessageBox*
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
+                return b;
+        return nullptr;
+    };
+    KVTQuandoPronto([&] { return box() != nullptr; },
+                    [&]
+                    {
+                        QMessageBox* b = box();
+                        icona = b->icon();
+                        testo = b->text();
+                        pulsanti = static_cast<int>(b->buttons().size());
+                        KVTSalvaSchermata(b, QStringLiteral("stampa_moduli_tredicesima_non_dovuta"));
+                        b->buttons().first()->click();
+                    });
+    TKVTStampaModuli(o).Esegui({QStringLiteral("tredicesima")}, {kContrattoB});
+    KVTImpostaInterazione(&interazione);
+    EXPECT_EQ(icona, QMessageBox::Information);
+    EXPECT_EQ(pulsanti, 1);
+    EXPECT_TRUE(
+        testo.contains(QStringLiteral("TREDICESIMA GIÀ INCLUSA nel cedolino di Marzo 2026, mese della cessazione")))
+        << testo.toStdString();
 }
 
 /// The form for non-EU workers asks first when the worker was born in Italy or in a state of the

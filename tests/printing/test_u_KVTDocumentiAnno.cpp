@@ -1,28 +1,32 @@
-#include "kvt_documenti_test.h"
-#include "kvt_stampa_test.h"
-#include "kvt_test_calcolo.h"
-#include "kvt_test_support.h"
 #include "U_kvtcedolino.h"
 #include "U_kvtcontratti.h"
 #include "U_kvtmovimentiforzature.h"
 #include "U_kvtreporter.h"
+#include "kvt_documenti_test.h"
+#include "kvt_stampa_test.h"
+#include "kvt_test_calcolo.h"
+#include "kvt_test_support.h"
 #include "u_KVTCedolinoComandi.h"
 #include "u_KVTCedolinoPagina.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTDatiStorici.h"
 #include "u_KVTFonteAccumulatori.h"
 #include "u_KVTFormati.h"
+#include "u_KVTFrazioneMese.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTImporti.h"
 #include "u_KVTMovimentiElenco.h"
+#include "u_KVTPreavviso.h"
 #include "u_KVTStampaModuli.h"
 #include "u_KVTStampe.h"
+#include "u_KVTVociNetto.h"
 
 #include <QDir>
 #include <QMap>
 #include <QRegularExpression>
+#include <cmath>
 
-// A year of seven contracts computed by the payroll and every document of it prepared as it is
+// A year of eleven contracts computed by the payroll and every document of it prepared as it is
 // printed: the payslips of every month, the yearly statement, the thirteenth-month statement, the
 // quarters' contribution statements, the employer's tax statements of the year and of the next,
 // the TFR advance, and the totals and monthly summary of the payslip window's page. The same money
@@ -46,7 +50,18 @@
 //  F  monthly help with an unpaid absence in February, the thirteenth month by its statement,
 //     dismissed on Thursday 22 May (ten days after is Sunday 1 June, then the 2 June holiday:
 //     due on the 3rd);
-//  G  hourly help dismissed on Thursday 6 March (ten days after is a Sunday: due on the 17th).
+//  G  hourly help dismissed on Thursday 6 March (ten days after is a Sunday: due on the 17th);
+//  H  live-in carer, a woman, employed by a woman, on a fixed term that ends on Monday 30 June:
+//     no notice, the relationship ceases at its term;
+//  I  live-in carer, a woman, employed by a woman, on compulsory maternity all October: October's
+//     deductions (the week across September by its Saturday) pass its pay and go to November's
+//     payslip;
+//  J  hourly help who resigns on Friday 19 December, the thirteenth month otherwise paid by its
+//     statement: December's payslip pays it;
+//  K  live-in carer hired on Thursday 2 January, dismissed within the trial on Friday 10 January:
+//     no notice.
+// D has its patron saint on Sunday 7 December and 1 November falls on its free Saturday: two months
+// that pay a festivity on top of their 26 days.
 
 namespace
 {
@@ -86,7 +101,8 @@ const char* const kRelazioni[][2] = {
      "Un cedolino stampa la cessazione soltanto dal mese in cui avviene: la ristampa di un mese precedente è il "
      "cedolino come fu emesso"},
     {"pagina = cedolino", "Totale lordo e netto della pagina = quelli del cedolino stampato"},
-    {"pagina = cedolino: ferie liquidate", "I giorni di ferie liquidati alla cessazione nella pagina = quelli del cedolino"},
+    {"pagina = cedolino: ferie liquidate",
+     "I giorni di ferie liquidati alla cessazione nella pagina = quelli del cedolino"},
     {"tariffa: un formato",
      "Una tariffa si scrive con i suoi decimali, almeno due, in ogni riga e in ogni mese, come la paga oraria"},
     {"riga: quantità × importo unitario",
@@ -95,6 +111,25 @@ const char* const kRelazioni[][2] = {
     {"cedolino = righe registrate",
      "Totale competenze e trattenute del cedolino = le righe registrate del mese, l'arrotondamento della paga "
      "mensile compreso"},
+    {"tredicesima: maturata e non corrisposta",
+     "«Maturata e non corrisposta» = i ratei mostrati fino al mese (con il maturato prima della presa in carico) "
+     "meno la tredicesima pagata nelle buste fino al mese: 0,00 quando è pagata per intero"},
+    {"netto: mai negativo",
+     "Nessun cedolino stampa un netto negativo: le trattenute che il mese non sopporta stanno in una riga loro e il "
+     "cedolino successivo le trattiene in una riga sua; la dichiarazione annuale ha gli stessi netti"},
+    {"scatti: numero intero",
+     "In un mese pagato per intero il numero degli scatti è un numero intero; la festività oltre i 26 giorni ha la "
+     "sua riga in giorni"},
+    {"cessazione: nessun preavviso non dovuto",
+     "Dove il preavviso non è dovuto la lettera di cessazione lo dice una volta e non parla d'altro preavviso né "
+     "della sua indennità (chi convive lascia l'alloggio al termine del rapporto); dove è dovuto ne dà i giorni"},
+    {"cessazione: la sua causa",
+     "La scadenza del termine o le dimissioni non sono mai «LICENZIATO»: la nota del mese dice la causa"},
+    {"parole della persona",
+     "Ogni frase dei documenti e della pagina che nomina la datrice o la lavoratrice usa le loro parole"},
+    {"tredicesima: avviso della pagina",
+     "La pagina del mese dice ciò che il mese conterrà una volta elaborato: nel mese della cessazione non dice "
+     "che la tredicesima si paga con il prospetto, e il cedolino la paga"},
 };
 
 /// The prepared datasets of one printed document, and its PDF when it was written.
@@ -250,14 +285,17 @@ struct SKVTContrattoAnno
 {
     QString Nome;
     SKVTDatiContratto Contratto;
+    int PrimoMese = 1;
     int UltimoMese = 12;
     QMap<int, SKVTDocumento> Cedolini;
+    QMap<int, QString> Avvisi; // the page's warnings
     QMap<int, QString> Pagine;
     QMap<int, QString> Riepiloghi;
     QMap<int, SKVTDocumento> Trimestri;     // the quarters' contribution statements
     QMap<int, SKVTDocumento> Agevolazioni; // the employer's tax statements, by year
     SKVTDocumento Cud;
     SKVTDocumento Tredicesima;
+    SKVTDocumento Cessazione; // the end-of-employment letter of an ended relationship
 };
 
 /// Issues and computes the months of a contract up to `ultimo`, `prima` run on each month before
@@ -275,9 +313,12 @@ void Elabora(SKVTDatiContratto& c, int ultimo, const std::function<void(int)>& p
 
 /// A help hired on 1 January whose thirteenth month is paid by its statement, with three hours of
 /// unpaid absence on `assenza` (when valid), dismissed on `licenziamento` as the payslip window
-/// records it (in its month, once issued); its months computed up to the dismissal's.
+/// records it (in its month, once issued, with the cause `causa`); its months computed up to the
+/// dismissal's, `prima` run on each month before it is computed.
 SKVTDatiContratto Licenziato(const QString& livello, int metodo, std::initializer_list<int> giorni, int minuti,
-                             const QDate& assenza, const QDate& licenziamento)
+                             const QDate& assenza, const QDate& licenziamento,
+                             TKVTCausaCessazione causa = TKVTCausaCessazione::Licenziamento,
+                             const std::function<void(const SKVTDatiContratto&, int)>& prima = {})
 {
     SKVTDatiContratto c = kvt_calcolo::Contratto(livello, metodo, giorni, minuti, QDate(kAnno, 1, 1), QDate(kAnno, 1, 1));
     c.TredDicAuto = false;
@@ -290,11 +331,43 @@ SKVTDatiContratto Licenziato(const QString& livello, int metodo, std::initialize
                 if (m == licenziamento.month())
                 {
                     const SKVTCedolino cedolino = TKVTCedolino().CaricaCedolino(c.NumContratto, QDate(kAnno, m, 1));
-                    ASSERT_TRUE(TKVTCedolinoComandi().RegistraLicenziamento(c, cedolino, licenziamento));
+                    ASSERT_TRUE(TKVTCedolinoComandi().RegistraLicenziamento(c, cedolino, licenziamento, causa));
                 }
+                if (prima)
+                    prima(c, m);
             });
     return c;
 }
+
+/// A woman of the archive, employer or worker, with her code.
+void Donna(const QString& codice, const QString& cognome, const QString& nome, bool datrice)
+{
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_Anagrafiche (Codice, Cognome, Nome, FlgDatore, "
+                                                    "FlgDipendente, FlgPersAssistita, Sesso) VALUES (?, ?, ?, ?, ?, 0, "
+                                                    "'F')"),
+                                     1, {codice, cognome, nome, datrice ? 1 : 0, datrice ? 0 : 1}));
+}
+
+/// The page's warnings of a contract's month, as the payslip window shows them.
+QString AvvisiPagina(const QString& numero, int mese)
+{
+    SKVTStatoPagina stato;
+    stato.Cedolini = {TKVTCedolino().CaricaCedolino(numero, QDate(kAnno, mese, 1))};
+    stato.Mese = mese;
+    stato.Anno = kAnno;
+    stato.Contratto = TKVTContratti().CaricaCompleto(numero, QDate(kAnno, mese, 1), -1, false);
+    TKVTMovimentiElenco movimenti;
+    movimenti.Carica(stato.Contratto, mese, kAnno);
+    stato.TotaliMovimenti = movimenti.Totali.Elementi;
+    return TKVTPaginaCedolino(stato).HtmlAvvisi();
+}
+
+/// The man's words a sentence of a paper for a woman must not hold.
+const QStringList kParoleUomo = {QStringLiteral("Il lavoratore"), QStringLiteral("il lavoratore"),
+                                 QStringLiteral("al lavoratore"), QStringLiteral("del lavoratore"),
+                                 QStringLiteral("Il datore"),     QStringLiteral("il datore"),
+                                 QStringLiteral("al datore"),     QStringLiteral("del datore"),
+                                 QStringLiteral("dal datore"),    QStringLiteral("LICENZIATO")};
 } // namespace
 
 class TKVTDocumentiAnnoTest : public KVTTestStampa
@@ -416,6 +489,7 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
     d.DataIni = QDate(kAnno, 1, 1);
     d.ScattiAutomatici = true;
     d.TredDicAuto = true;
+    d.DataPatrono = QDate(2000, 12, 7);
     d = kvt_calcolo::Registra(d);
     ASSERT_TRUE(TKVTContratti().AggiornaScatti(d, QDate(kAnno, 12, 31)));
     Elabora(d, 12,
@@ -436,14 +510,82 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
         Licenziato(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5}, 360, QDate(kAnno, 2, 11), QDate(kAnno, 5, 22));
     // G: hourly help on Tuesdays and Thursdays, dismissed on 6 March.
     SKVTDatiContratto g = Licenziato(QStringLiteral("CB"), 1, {2, 4}, 180, QDate(), QDate(kAnno, 3, 6));
+
+    // H: a live-in carer and her employer, women, on a fixed term to Monday 30 June: the end is
+    // recorded as the payslip window records a dismissal, and it is the term.
+    Donna(QStringLiteral("DATF"), QStringLiteral("Conti"), QStringLiteral("Laura"), true);
+    Donna(QStringLiteral("DIPF"), QStringLiteral("Moraru"), QStringLiteral("Ana"), false);
+    SKVTDatiContratto hh = kvt_calcolo::Contratto(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5, 6}, 480, QDate(kAnno, 1, 1),
+                                                  QDate(kAnno, 1, 1));
+    hh.Datore.Codice = QStringLiteral("DATF");
+    hh.Dipendente.Codice = QStringLiteral("DIPF");
+    hh.Convivenza = 1;
+    hh.Pasti = 52;
+    hh.Pernott = 26;
+    hh.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+    hh.DataFineContratto = QDate(kAnno, 6, 30);
+    hh = kvt_calcolo::Registra(hh);
+    Elabora(hh, 6,
+            [&](int m)
+            {
+                if (m == 6)
+                    ASSERT_TRUE(TKVTCedolinoComandi().RegistraLicenziamento(
+                        hh, TKVTCedolino().CaricaCedolino(hh.NumContratto, QDate(kAnno, 6, 1)), QDate(kAnno, 6, 30)));
+            });
+
+    // I: a live-in carer and her employer, women, on compulsory maternity every day of October.
+    SKVTDatiContratto ii = kvt_calcolo::Contratto(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5, 6}, 540, QDate(kAnno, 1, 1),
+                                                  QDate(kAnno, 1, 1));
+    ii.Datore.Codice = QStringLiteral("DATF");
+    ii.Dipendente.Codice = QStringLiteral("DIPF");
+    ii.Convivenza = 1;
+    ii.Pasti = 52;
+    ii.Pernott = 26;
+    ii.TredDicAuto = true;
+    ii = kvt_calcolo::Registra(ii);
+    Elabora(ii, 12,
+            [&](int m)
+            {
+                if (m == 10)
+                    for (QDate giorno(kAnno, 10, 1); giorno.month() == 10; giorno = giorno.addDays(1))
+                        if (giorno.dayOfWeek() != 7)
+                            kvt_calcolo::Sostituisci(ii, giorno, QStringLiteral("MAT"));
+            });
+
+    // J: hourly help who resigns on Friday 19 December; the thirteenth month otherwise paid by its
+    // statement. December's page, before its computation, says nothing of the statement.
+    QString avvisiDicembreJ;
+    SKVTDatiContratto jj = Licenziato(QStringLiteral("CB"), 1, {1, 3, 5}, 240, QDate(), QDate(kAnno, 12, 19),
+                                      TKVTCausaCessazione::Dimissioni,
+                                      [&](const SKVTDatiContratto& c, int m)
+                                      {
+                                          if (m == 12)
+                                              avvisiDicembreJ = AvvisiPagina(c.NumContratto, 12);
+                                      });
+
+    // K: a live-in carer hired on Thursday 2 January, dismissed within the trial on Friday 10
+    // January.
+    SKVTDatiContratto kk = kvt_calcolo::Contratto(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5, 6}, 540, QDate(kAnno, 1, 1),
+                                                  QDate(kAnno, 1, 2));
+    kk.Convivenza = 1;
+    kk.Pasti = 52;
+    kk.Pernott = 26;
+    kk = kvt_calcolo::Registra(kk);
+    Elabora(kk, 1,
+            [&](int)
+            {
+                ASSERT_TRUE(TKVTCedolinoComandi().RegistraLicenziamento(
+                    kk, TKVTCedolino().CaricaCedolino(kk.NumContratto, QDate(kAnno, 1, 1)), QDate(kAnno, 1, 10)));
+            });
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Cedolini SET Stato = 'CONSOLIDATO'"), 1));
 
     const QString cartella = CartellaAnno(GetParam());
     QList<SKVTContrattoAnno> contratti;
-    const std::tuple<const char*, SKVTDatiContratto, int> elenco[] = {{"A", a, 12}, {"B", b, 12}, {"C", c, 9}, {"D", d, 12},
-                                                                      {"E", e, 10}, {"F", f, 5},  {"G", g, 3}};
+    const std::tuple<const char*, SKVTDatiContratto, int> elenco[] = {
+        {"A", a, 12}, {"B", b, 12}, {"C", c, 9},   {"D", d, 12},  {"E", e, 10}, {"F", f, 5},
+        {"G", g, 3},  {"H", hh, 6}, {"I", ii, 12}, {"J", jj, 12}, {"K", kk, 1}};
     for (const auto& [nome, contratto, ultimo] : elenco)
     {
         SKVTContrattoAnno k;
@@ -469,10 +611,14 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
             stato.TotaliMovimenti = movimenti.Totali.Elementi;
             TKVTPaginaCedolino pagina(stato);
             k.Pagine[m] = pagina.HtmlRiepilogoTotali(0, QString());
+            k.Avvisi[m] = pagina.HtmlAvvisi();
             k.Riepiloghi[m] = pagina.HtmlRiepilogoMensile(0, QString());
             if (m % 3 == 0 || m == k.UltimoMese)
                 k.Trimestri[(m + 2) / 3] = Prepara(QStringLiteral("contributi"), n, m);
         }
+        if (n.DataLic.isValid() && n.DataLic > DataNulla())
+            k.Cessazione = Prepara(QStringLiteral("cessazione"), n, n.DataLic.month(), cartella,
+                                   QStringLiteral("cessazione_") + k.Nome);
         k.Cud = Prepara(QStringLiteral("cud"), n, 12, cartella, QStringLiteral("cud_") + k.Nome);
         ASSERT_EQ(k.Cud.Esito, KVT_STAMPA_ESEGUITA) << k.Nome.toStdString();
         k.Tredicesima = Prepara(QStringLiteral("tredicesima"), n, 12, cartella, QStringLiteral("tredicesima_") + k.Nome);
@@ -482,8 +628,12 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
                                            [anno](SKVTRichiestaStampa& r) { r.AnnoCud = anno; });
     }
     const QStringList tfr = {QStringLiteral("TFR"), QStringLiteral("RIVTFR")};
-    const QStringList fuoriLordo = {QStringLiteral("_CONTRIBUTI"), QStringLiteral("_CASSAMAL"), QStringLiteral("TFR"),
-                                    QStringLiteral("RIVTFR"), QStringLiteral("INDPRE")};
+    // The gross leaves out the worker's shares, what is taxed apart and the deductions a month could
+    // not bear (no pay: carried to the next payslip, withheld from the previous one's).
+    const QStringList fuoriLordo = {QStringLiteral("_CONTRIBUTI"), QStringLiteral("_CASSAMAL"),
+                                    QStringLiteral("TFR"),         QStringLiteral("RIVTFR"),
+                                    QStringLiteral("INDPRE"),      KVTVoceTrattenuteNonRecuperate(),
+                                    KVTVoceRecuperoTrattenute(),   KVTVoceTrattenuteDovute()};
 
     for (const SKVTContrattoAnno& k : contratti)
     {
@@ -598,6 +748,55 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
                  cedolino.contains(stampata) == (licenziato && m >= cessazione.month()) &&
                      (!licenziato || m < cessazione.month() ||
                       cedolino.contains(QStringLiteral("CESSAZIONE ") + cessazione.toString(QStringLiteral("dd/MM/yyyy")))));
+
+            // The thirteenth month accrued and not paid: the rates shown up to the month less what
+            // the payslips paid, as printed; 0,00 once paid whole.
+            const double nonCorrisposta = KVTImportoMostrato(rateiAnno.Totale() - tredicesimaAnno.Totale());
+            Uguale("tredicesima: maturata e non corrisposta", dove, p.Calcolo("TredicesimaNonCorrisposta"),
+                   nonCorrisposta);
+            Vero("tredicesima: maturata e non corrisposta", dove + QStringLiteral(" stampata"),
+                 cedolino.contains(QStringLiteral("Maturata e non corrisposta € ") + KVTTestoImporto(nonCorrisposta)));
+
+            // No negative net: what the month cannot bear stands on a line of its own, said in words,
+            // and the next payslip withholds it.
+            Vero("netto: mai negativo", dove,
+                 p.Calcolo("Netto") >= 0 && !cedolino.contains(QStringLiteral("CORRISPONDERE € -")));
+            const double riportato = p.Calcolo("TrattenuteNonRecuperate");
+            if (riportato > 0)
+            {
+                Vero("netto: mai negativo", dove + QStringLiteral(" in parole"),
+                     cedolino.contains(QStringLiteral("Trattenute non recuperate nel mese, da recuperare nel cedolino "
+                                                      "successivo: € ") +
+                                       KVTTestoImporto(riportato)));
+                Uguale("netto: mai negativo", dove + QStringLiteral(" netto"), p.Calcolo("Netto"), 0);
+            }
+            if (m > 1)
+                Uguale("netto: mai negativo", dove + QStringLiteral(" trattenute dal cedolino precedente"),
+                       p.Calcolo("RecuperoTrattenute"), k.Cedolini[m - 1].Calcolo("TrattenuteNonRecuperate"));
+
+            // The increments counted by number: a whole number in a month paid whole, the
+            // festivities on top in days.
+            if (const TKVTDataset* righe = p.Dati.Trova(QStringLiteral("Cedolino"));
+                righe && !KVTFrazioneMeseSenzaRatei(k.Contratto.DataAss, k.Contratto.DataLic, m, kAnno) &&
+                !(licenziato && cessazione.month() == m) && k.Contratto.DataAss < QDate(kAnno, m, 1))
+                for (int r = 0; r < righe->NumeroRighe(); ++r)
+                    if (righe->Valore(r, QStringLiteral("Elaborato_Voce")).toString() == QLatin1String("_SCATTI") &&
+                        righe->Valore(r, QStringLiteral("Elaborato_UM")).toString() == QLatin1String("SC"))
+                    {
+                        const double n =
+                            KVTComeNumero(righe->Valore(r, QStringLiteral("Elaborato_Riferimento"))).value_or(0);
+                        Vero("scatti: numero intero", dove, n == std::round(n));
+                    }
+
+            // The words of a woman employer and a woman worker, on the payslip and on the page.
+            if (k.Nome == QLatin1String("H") || k.Nome == QLatin1String("I"))
+                for (const QString& parola : kParoleUomo)
+                {
+                    Vero("parole della persona", dove + QStringLiteral(" cedolino: ") + parola,
+                         !cedolino.contains(parola));
+                    Vero("parole della persona", dove + QStringLiteral(" pagina: ") + parola,
+                         !k.Avvisi[m].contains(parola));
+                }
         }
 
         // The thirteenth month paid by its statement: printed only with something to pay, what
@@ -656,6 +855,54 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
                                                       QRegularExpression::escape(KVTTestoImporto(prospetto) + u' ' +
                                                                                  KVTTestoImporto(prospetto)))) &&
                      testoCud.contains(QStringLiteral("tredicesima (prospetto)")));
+
+        // The end of the relationship: the letter speaks of a notice only where one is owed, and the
+        // month's note says the cause.
+        if (const QDate fine = k.Contratto.DataLic; fine.isValid() && fine > DataNulla())
+        {
+            const QString dove = k.Nome + QStringLiteral(" cessazione");
+            ASSERT_EQ(k.Cessazione.Esito, KVT_STAMPA_ESEGUITA) << dove.toStdString();
+            const QString lettera = KVTTestoPdf(k.Cessazione.Pdf).simplified();
+            const TKVTSenzaPreavviso senza = KVTSenzaPreavviso(k.Contratto, fine, KVTGiorniProva(k.Contratto));
+            if (senza != TKVTSenzaPreavviso::Dovuto)
+            {
+                Uguale("cessazione: nessun preavviso non dovuto", dove,
+                       QString::number(lettera.count(QStringLiteral("Non è dovuto alcun preavviso né l'indennità "
+                                                                    "sostitutiva: ") +
+                                                     KVTTestoSenzaPreavviso(senza)) +
+                                       lettera.count(QStringLiteral("preavviso"))),
+                       QStringLiteral("2"));
+                for (const char* parola : {"Il preavviso non dato", "del preavviso", "giorni di calendario"})
+                    Vero("cessazione: nessun preavviso non dovuto", dove + u' ' + QLatin1String(parola),
+                         !lettera.contains(QLatin1String(parola)));
+                if (k.Contratto.Convivenza == 1)
+                    Vero("cessazione: nessun preavviso non dovuto", dove + QStringLiteral(" alloggio"),
+                         lettera.contains(QStringLiteral("lascia l'alloggio al termine del rapporto")));
+            }
+            else
+                Vero("cessazione: nessun preavviso non dovuto", dove + QStringLiteral(" dovuto"),
+                     lettera.contains(QStringLiteral("Il preavviso non dato")) &&
+                         lettera.contains(QStringLiteral("giorni di calendario")));
+            // The note of the end's month, by its cause: "LICENZIATO" only for a dismissal (an end
+            // recorded by the payslip window's command, which writes the note; C's end came with
+            // its opening balances).
+            const TKVTCausaCessazione causa = KVTCausaCessazioneRegistrata(k.Contratto);
+            TKVTDatabase registrata;
+            registrata.Apri(QStringLiteral("SELECT COUNT(*) FROM tb_CessazioniContratti WHERE Contratto_Num = ?"),
+                            {k.Contratto.NumContratto});
+            const QString nota =
+                KVTNotaCessazione(causa, k.Nome == QLatin1String("H") || k.Nome == QLatin1String("I"), fine);
+            const QString cedolino = KVTTestoPdf(k.Cedolini[fine.month()].Pdf).simplified();
+            if (registrata.Fields(0).AsInteger() == 1)
+            {
+                Vero("cessazione: la sua causa", dove + QStringLiteral(" nota"), cedolino.contains(nota));
+                Vero("cessazione: la sua causa", dove + QStringLiteral(" LICENZIATO"),
+                     cedolino.contains(QLatin1String("LICENZIAT")) == (causa == TKVTCausaCessazione::Licenziamento));
+            }
+            if (k.Nome == QLatin1String("H") || k.Nome == QLatin1String("I"))
+                for (const QString& parola : kParoleUomo)
+                    Vero("parole della persona", dove + QStringLiteral(": ") + parola, !lettera.contains(parola));
+        }
 
         for (auto ag = k.Agevolazioni.cbegin(); ag != k.Agevolazioni.cend(); ++ag)
             if (ag->Esito == KVT_STAMPA_ESEGUITA)
@@ -779,6 +1026,50 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
     Uguale("TFR: saldo = dichiarazione", QStringLiteral("D anticipo"), kd.Cud.Mese("CUD_TFR", 5, "TFR_Corrisposto"),
            anticipato);
     FirmeConLeCifre(anticipo, QStringLiteral("anticipo D"), QStringLiteral("per quietanza"), QStringLiteral("€ "));
+
+    const SKVTContrattoAnno& kh = contratti[7];
+    const SKVTContrattoAnno& ki = contratti[8];
+    const SKVTContrattoAnno& kj = contratti[9];
+    const SKVTContrattoAnno& kprova = contratti[10];
+    // H ends at its term, J resigns, K is dismissed within the trial.
+    EXPECT_EQ(KVTCausaCessazioneRegistrata(kh.Contratto), TKVTCausaCessazione::Termine);
+    EXPECT_EQ(KVTCausaCessazioneRegistrata(kj.Contratto), TKVTCausaCessazione::Dimissioni);
+    EXPECT_EQ(KVTSenzaPreavviso(kprova.Contratto, kprova.Contratto.DataLic, KVTGiorniProva(kprova.Contratto)),
+              TKVTSenzaPreavviso::PeriodoDiProva);
+    EXPECT_EQ(KVTSenzaPreavviso(kh.Contratto, kh.Contratto.DataLic, KVTGiorniProva(kh.Contratto)),
+              TKVTSenzaPreavviso::Termine);
+
+    // I: October's maternity carries its deductions to November, which withholds them; the yearly
+    // statement's months are the payslips'. The page reminds of the employer's fifth of the
+    // thirteenth month in her words.
+    const double riportato = ki.Cedolini[10].Calcolo("TrattenuteNonRecuperate");
+    EXPECT_GT(riportato, 0);
+    EXPECT_EQ(KVTTestoImporto(ki.Cedolini[11].Calcolo("RecuperoTrattenute")), KVTTestoImporto(riportato));
+    EXPECT_EQ(KVTTestoImporto(ki.Cud.Mese("CUD_Retribuzione", 10, "Netto")), QStringLiteral("0,00"));
+    Vero("parole della persona", QStringLiteral("I ottobre pagina"),
+         ki.Avvisi[10].contains(QStringLiteral("è a carico della datrice di lavoro")));
+
+    // J: before December was computed its page said nothing of the thirteenth-month statement, and
+    // December's payslip pays the thirteenth month.
+    Vero("tredicesima: avviso della pagina", QStringLiteral("J dicembre prima di Elabora"),
+         !avvisiDicembreJ.contains(QStringLiteral("non comprende la tredicesima")));
+    Vero("tredicesima: avviso della pagina", QStringLiteral("J dicembre"),
+         kj.Cedolini[12].Righe("Elaborato_Competenze", {QStringLiteral("TREDICESIMA")}) > 0 &&
+             !kj.Avvisi[12].contains(QStringLiteral("non comprende la tredicesima")));
+
+    // D: November (1 November on its free Saturday) and December (the patron saint on Sunday 7)
+    // pay a festivity on top of their 26 days: its increments on a line in days.
+    for (int m : {11, 12})
+    {
+        const TKVTDataset* righe = kd.Cedolini[m].Dati.Trova(QStringLiteral("Cedolino"));
+        ASSERT_NE(righe, nullptr);
+        int giorni = 0;
+        for (int r = 0; r < righe->NumeroRighe(); ++r)
+            if (righe->Valore(r, QStringLiteral("Elaborato_Voce")).toString() == QLatin1String("_SCATTI") &&
+                righe->Valore(r, QStringLiteral("Elaborato_UM")).toString() == QLatin1String("GG"))
+                ++giorni;
+        Vero("scatti: numero intero", QStringLiteral("D %1 festività").arg(m), giorni == 1);
+    }
 
     // Every relation of the table was checked.
     for (const auto& r : kRelazioni)

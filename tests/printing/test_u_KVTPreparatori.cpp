@@ -293,6 +293,52 @@ TEST(KVTPreparaCedolino, TheDismissalMonthShowsWhatItSettles)
     }
 }
 
+// "Maturata e non corrisposta": the thirteenth month accrued in the year up to the payslip's month
+// as the papers print it (the running total to the cent, from what was brought in before a
+// take-over) less what the payslips paid of it up to that month. Twelve rates of 69.29125 make
+// 831.495, printed 831,50 and paid 831,50 in December: 0,00 (the accruals added unrounded less the
+// line paid gave -0,005, printed -0,01). A month is what was accrued up to it; a payment of a later
+// month does not count; an opening balance of 100.004 counts.
+TEST(KVTPreparaCedolino, TheThirteenthMonthNotPaidIsWhatThePapersShowAccruedLessWhatWasPaid)
+{
+    struct Caso
+    {
+        const char* nome;
+        int mese;
+        double deposito;
+        QList<QPair<int, double>> pagati; // month, amount of the thirteenth-month line
+        double atteso;
+    };
+    const Caso casi[] = {
+        {"paid whole in December", 12, 0, {{12, 831.50}}, 0},
+        {"not paid yet", 12, 0, {}, 831.50},
+        {"June, paid in December", 6, 0, {{12, 831.50}}, 415.75},           // 6 x 69.29125 = 415.7475
+        {"September, paid in full at a dismissal", 9, 0, {{9, 623.62}}, 0}, // 9 x 69.29125 = 623.62125
+        {"with an opening balance", 3, 100.004, {}, 307.88},                // 100.004 + 207.87375 = 307.87775
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        TKVTInsiemeDati dati;
+        dati.Aggiungi(Dataset(QStringLiteral("Cedolino"), ColonneRigheConCessazione(),
+                              {{QStringLiteral("ORD"), QStringLiteral("GG"), 26, 1000, 0, c.mese, 2025, QVariant()}}));
+        QList<QVariantList> ratei;
+        for (int m = 1; m <= 12; ++m)
+            ratei.append({m, 69.29125, c.deposito});
+        dati.Aggiungi(
+            Dataset(QStringLiteral("Tredicesima_Ratei"),
+                    {QStringLiteral("Elaborato_Mese"), QStringLiteral("Rateo"), QStringLiteral("Tredicesima_Deposito")},
+                    ratei));
+        QList<QVariantList> pagati;
+        for (const auto& [mese, importo] : c.pagati)
+            pagati.append({mese, importo});
+        dati.Aggiungi(Dataset(QStringLiteral("Tredicesima_Liquidata"),
+                              {QStringLiteral("Elaborato_Mese"), QStringLiteral("Importo")}, pagati));
+        KVTPreparaCedolino(dati, SKVTRichiestaStampa());
+        EXPECT_EQ(KVTTestoImporto(Numero(dati, "TredicesimaNonCorrisposta")), KVTTestoImporto(c.atteso));
+    }
+}
+
 // A month of hiring or dismissal that the employment covers for fewer than 15 of its days accrues
 // nothing, and the payslip says so (March 2026 has 31 days).
 TEST(KVTPreparaCedolino, APartMonthOfFewerThanFifteenDaysSaysItAccruesNothing)

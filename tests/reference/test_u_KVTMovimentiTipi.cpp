@@ -129,7 +129,8 @@ class TKVTMovimentiTipiCatalogoTest : public KVTTestDatabase
 
 TEST_P(TKVTMovimentiTipiCatalogoTest, TheShippedCatalogue)
 {
-    EXPECT_EQ(TKVTMovimentiTipi::Elenco(true).NumeroElementi, 38);
+    // 38 types, and the three lines of deductions a month's pay cannot bear.
+    EXPECT_EQ(TKVTMovimentiTipi::Elenco(true).NumeroElementi, 41);
     EXPECT_EQ(TKVTMovimentiTipi::ElencoDefault().NumeroElementi, 22);
     EXPECT_EQ(TKVTMovimentiTipi::CodicePredefinito(QStringLiteral("LAVORATO")), QStringLiteral("ORD"));
     EXPECT_EQ(TKVTMovimentiTipi::CodicePredefinito(QStringLiteral("FESTIVO")), QStringLiteral("FES"));

@@ -1,4 +1,5 @@
 #include "U_kvtformsmanager.h"
+#include "U_kvtstampe_form.h"
 #include "kvt_test_support.h"
 #include "u_KVTContratti_Form.h"
 #include "u_KVTGestioneUtenti_Form.h"
@@ -8,11 +9,16 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QPixmap>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace
 {
@@ -246,6 +252,101 @@ TEST_P(FormsManagerTest, ThePayslipWindowLeftMaximisedOpensMaximised)
     KVTAttendi(1500);
     EXPECT_FALSE(cedolino->isMaximized());
     EXPECT_EQ(cedolino->size(), QSize(984, 702));
+}
+
+/// Whether the native window of a top-level window says it is transient for another (its X
+/// property WM_TRANSIENT_FOR, read with xprop), on a real X server; on any other platform the
+/// window's own record of it.
+bool TransitoriaPerIlDesktop(QWidget* finestra)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return finestra->windowHandle() && finestra->windowHandle()->transientParent() != nullptr;
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(finestra->winId()), QStringLiteral("WM_TRANSIENT_FOR")});
+    if (!xprop.waitForFinished(10000))
+        return true;
+    return xprop.readAllStandardOutput().contains("window id");
+}
+
+/// The state the desktop gives a top-level window (its X property WM_STATE, read with xprop):
+/// "Iconic", "Normal", or empty when it has none; on any other platform the window's own state.
+QString StatoPerIlDesktop(QWidget* finestra)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return finestra->isMinimized() ? QStringLiteral("Iconic") : QStringLiteral("Normal");
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(finestra->winId()), QStringLiteral("WM_STATE")});
+    if (!xprop.waitForFinished(10000))
+        return QString();
+    const QString testo = QString::fromLatin1(xprop.readAllStandardOutput());
+    return testo.contains(QLatin1String("Iconic"))   ? QStringLiteral("Iconic")
+           : testo.contains(QLatin1String("Normal")) ? QStringLiteral("Normal")
+                                                     : QString();
+}
+
+/// Each working window minimises alone: minimising the payslip window, or any other window the
+/// main window opens by name, or a print window, leaves the main window as it is (under a desktop
+/// without a task bar, the main window gone with it left an empty screen). No such window is
+/// transient for the main window, whose transients the desktop would minimise with it. Run also
+/// on a real X server with a window manager (kvt_gestore_finestre.sh), where the desktop reads the
+/// windows' properties; the screen after each is saved.
+TEST_P(FormsManagerTest, EachWorkingWindowMinimisesAlone)
+{
+    principale.resize(900, 600);
+    principale.setWindowTitle(QStringLiteral("Mirtane & GRUV"));
+    auto* testo = new QLabel(QStringLiteral("La finestra principale resta aperta"), &principale);
+    testo->setGeometry(20, 20, 600, 40);
+    principale.show();
+    ASSERT_TRUE(KVTAttendiFinche([&] { return principale.isVisible() && !principale.isMinimized(); }, 5000));
+    TKVTFormsManager manager(&principale);
+    QStringList finestre;
+    for (const QString& nome : TKVTFormsManager::Classi())
+        if (!TKVTFormsManager::Modale(nome))
+            finestre.append(nome);
+    finestre.append(QStringLiteral("Tform_KVTStampe"));
+    const QString piattaforma = QGuiApplication::platformName();
+    for (const QString& nome : finestre)
+    {
+        SCOPED_TRACE(nome.toStdString());
+        QPointer<QWidget> finestra;
+        if (nome == QLatin1String("Tform_KVTStampe"))
+        {
+            auto* stampe = new Tform_KVTStampe(&principale);
+            stampe->setAttribute(Qt::WA_DeleteOnClose);
+            stampe->ApriModalita(QString());
+            finestra = stampe;
+        }
+        else
+        {
+            manager.MostraForm(nome);
+            const QList<QWidget*> aperte = Aperte(nome.toLatin1().constData());
+            ASSERT_EQ(aperte.size(), 1);
+            finestra = aperte.first();
+        }
+        ASSERT_TRUE(KVTAttendiFinche([&] { return finestra->isVisible() && finestra->windowHandle(); }, 5000));
+        EXPECT_FALSE(TransitoriaPerIlDesktop(finestra)) << "transitoria per la finestra principale";
+        // A window manager minimises only a window it has taken in hand (its state "Normal").
+        EXPECT_TRUE(KVTAttendiFinche([&] { return StatoPerIlDesktop(finestra) == QLatin1String("Normal"); }, 20000));
+        finestra->showMinimized();
+        // Once the desktop has minimised it (and whatever it minimises with it), the main window is
+        // as it was.
+        EXPECT_TRUE(KVTAttendiFinche([&] { return StatoPerIlDesktop(finestra) == QLatin1String("Iconic"); }, 20000));
+        EXPECT_EQ(StatoPerIlDesktop(&principale), QStringLiteral("Normal"));
+        EXPECT_FALSE(principale.isMinimized());
+        EXPECT_TRUE(principale.isVisible());
+        if (piattaforma == QLatin1String("xcb") && nome == QLatin1String("Tform_KVTCedolino"))
+        {
+            QDir().mkpath(QStringLiteral(KVT_ARTIFACTS_DIR));
+            principale.screen()->grabWindow(0).save(QStringLiteral(KVT_ARTIFACTS_DIR) +
+                                                    QStringLiteral("/cedolino_ridotto_a_icona-schermo.png"));
+        }
+        finestra->showNormal();
+        finestra->close();
+        KVTAttendi(30);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backend, FormsManagerTest, ::testing::Values(KVTBackend::SQLite), KVTNomeBackend);

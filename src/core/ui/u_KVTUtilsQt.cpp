@@ -22,6 +22,7 @@
 #include <QTableWidget>
 #include <QToolTip>
 #include <QUrl>
+#include <QWindow>
 
 namespace
 {
@@ -232,6 +233,17 @@ QFrame* KVTTestataFinestra(QWidget* finestra, const QString& testo, QLabel** tit
     if (titolo)
         *titolo = etichetta;
     return testata;
+}
+
+void KVTFinestraIndipendente(QWidget* finestra)
+{
+    if (!finestra || !finestra->isWindow())
+        return;
+    // Qt makes a top-level window with a parent transient for the parent's window when it creates
+    // its native window: the window is created here, and the relation undone.
+    finestra->winId();
+    if (QWindow* nativa = finestra->windowHandle())
+        nativa->setTransientParent(nullptr);
 }
 
 void FiltroTastiNumerici(QLineEdit* edit, bool soloInteri)

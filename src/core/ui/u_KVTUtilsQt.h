@@ -27,6 +27,12 @@ class TKVTDatabase;
 /// receives the label.
 QFrame* KVTTestataFinestra(QWidget* finestra, const QString& testo, QLabel** titolo);
 
+/// A working window of the program (a top-level window with a parent, kept and freed by it) that
+/// the desktop treats as a window of its own: not transient for its parent, so that minimising it
+/// minimises it alone (a window manager minimises a window's transients with it, and some the
+/// window a transient stands for). Call it once the window has its flags, before it is shown.
+void KVTFinestraIndipendente(QWidget* finestra);
+
 /// The input rule of the numeric fields: digits, a minus sign only as the first character and
 /// only once, and, unless only whole numbers are allowed, one decimal separator. A ",", "." or
 /// "|" typed becomes the regional decimal separator (a comma under Italian settings); a

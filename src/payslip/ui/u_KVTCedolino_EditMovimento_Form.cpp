@@ -195,8 +195,10 @@ QFrame* Tform_ModificaDatiCedolino::CostruisciOperazione()
     QGridLayout* g = nullptr;
     panel_selezione_operazione = Pannello(this, "panel_selezione_operazione", g);
     cb_operazione = KVTNuovaCombo(panel_selezione_operazione, QStringLiteral("cb_operazione"), false);
-    cb_operazione->addItems(
-        {QStringLiteral("Elimina valori"), QStringLiteral("Sostituisci valori"), QStringLiteral("Inserisci valori")});
+    // Each item carries its operation: the list offers only the operations that can work.
+    cb_operazione->addItem(QStringLiteral("Elimina valori"), 0);
+    cb_operazione->addItem(QStringLiteral("Sostituisci valori"), 1);
+    cb_operazione->addItem(QStringLiteral("Inserisci valori"), 2);
     g->addWidget(KVTEtichettaGrassetto(QStringLiteral("Operazione"), panel_selezione_operazione), 0, 0);
     g->addWidget(cb_operazione, 0, 1, 1, 2);
     return panel_selezione_operazione;
@@ -315,6 +317,11 @@ SKVTWizardMovimenti Tform_ModificaDatiCedolino::Esegui(const SKVTWizardMovimenti
     panel_selezione_operazione->setVisible(operazione);
     panel_selezione_tipo_movimento->setVisible(tipoMovimento);
     panel_selezione_quantita->setVisible(quantita);
+    // Over a period with no value clicked (the month's title) there is nothing to replace: only
+    // deleting and inserting are offered, and inserting a whole-day absence replaces the days.
+    if (periodo && wizard.MovimentiTipi_Codice.trimmed().isEmpty())
+        if (const int sostituisci = cb_operazione->findData(1); sostituisci >= 0)
+            cb_operazione->removeItem(sostituisci);
     ImpostaControlli(wizard);
     label_giorno->setVisible(!periodo);
     label_giorno->setText(periodo ? QString() : TestoPeriodo(wizard.Dal, wizard.Al));
@@ -362,8 +369,7 @@ void Tform_ModificaDatiCedolino::ImpostaControlli(const SKVTWizardMovimenti& wiz
     edit_elemento_selezionato->setText(TKVTMovimenti().DescrizioneCriterio(m_modificato));
     dtp_intervallo_dal->setDate(wizard.Dal);
     dtp_intervallo_al->setDate(wizard.Al);
-    cb_operazione->setCurrentIndex(
-        wizard.Operazione >= 0 && wizard.Operazione < cb_operazione->count() ? wizard.Operazione : -1);
+    cb_operazione->setCurrentIndex(cb_operazione->findData(wizard.Operazione));
     // Whole minutes of a day: a fraction of a minute is dropped.
     const int minuti = std::clamp(static_cast<int>(std::floor(wizard.Quantita)), 0, 24 * 60 - 1);
     dtp_qta_movimento->setTime(QTime(minuti / 60, minuti % 60));
@@ -375,7 +381,7 @@ void Tform_ModificaDatiCedolino::LeggiControlli(bool criterio, bool tipoMoviment
 {
     SKVTWizardMovimenti& w = m_modificato;
     w.Criterio = cb_criterio_selezione->currentIndex();
-    w.Operazione = cb_operazione->currentIndex();
+    w.Operazione = cb_operazione->currentIndex() < 0 ? -1 : cb_operazione->currentData().toInt();
     if (criterio)
         edit_elemento_selezionato->setText(TKVTMovimenti().DescrizioneCriterio(w));
     if (tipoMovimento)
@@ -437,7 +443,8 @@ QString Tform_ModificaDatiCedolino::Mancante() const
     if (m_codice.isEmpty() && !panel_selezione_tipo_movimento->isHidden())
         return QStringLiteral("Scegliere il tipo di movimento con il pulsante \"...\" accanto a \"Tipo movimento\": "
                               "senza un tipo l'operazione non può essere eseguita.");
-    if (cb_operazione->currentIndex() == 1 && m_ricevuto.MovimentiTipi_Codice.isEmpty())
+    if (cb_operazione->currentIndex() >= 0 && cb_operazione->currentData().toInt() == 1 &&
+        m_ricevuto.MovimentiTipi_Codice.isEmpty())
         return QStringLiteral("\"Sostituisci valori\" sostituisce il valore su cui si è fatto clic, e qui non ce n'è "
                               "uno: per aggiungere un movimento scegliere \"Inserisci valori\".");
     return QString();

@@ -44,7 +44,9 @@ class Tform_ModificaDatiCedolino : public QDialog
     /// Shows the dialog modally on the parameters, with the panels whose flag is set, and returns
     /// the parameters as the user left them (operation -1 when cancelled). Without the period
     /// panel the dialog names the day it works on under its title ("Giorno: Mercoledì
-    /// 12/03/2025"; a longer period "Periodo: dal … al …").
+    /// 12/03/2025"; a longer period "Periodo: dal … al …"). With the period panel and no value
+    /// received (the month's title), "Sostituisci valori" is not offered: there is nothing to
+    /// replace, and "Inserisci valori" of a whole-day absence replaces the days' work.
     SKVTWizardMovimenti Esegui(const SKVTWizardMovimenti& wizard, bool selezione, bool periodo, bool operazione,
                                bool tipoMovimento, bool quantita);
     /// Fills the controls from the parameters (received and edited copies both set to them).

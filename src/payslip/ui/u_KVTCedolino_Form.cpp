@@ -611,12 +611,12 @@ void Tform_KVTCedolino::aLoadCedolinoExecute()
 
     const bool licenziato =
         ContrattoCorrente.DataLic.isValid() && ContrattoCorrente.DataLic > ContrattoCorrente.DataAss;
-    // In the worker's sex, as the month's note says it.
-    const QString parola = KVTDonna(ContrattoCorrente.Dipendente) ? QStringLiteral("DIPENDENTE LICENZIATA")
-                                                                  : QStringLiteral("DIPENDENTE LICENZIATO");
-    label_licenziamento->setText(licenziato ? parola + QStringLiteral(" IL ") +
-                                                  ContrattoCorrente.DataLic.toString(QStringLiteral("dd/MM/yyyy"))
-                                            : parola);
+    // The end by its cause and in the worker's sex, as the month's note says it: "LICENZIATO" only
+    // for a dismissal.
+    label_licenziamento->setText(licenziato ? KVTEtichettaCessazione(KVTCausaCessazioneRegistrata(ContrattoCorrente),
+                                                                     KVTDonna(ContrattoCorrente.Dipendente),
+                                                                     ContrattoCorrente.DataLic)
+                                            : QString());
     label_licenziamento->setVisible(licenziato);
     AssegnaLicenziamento(licenziato ? aAnnullaLicenziamento : aLicenzia);
 }

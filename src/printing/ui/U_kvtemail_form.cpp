@@ -254,8 +254,10 @@ void Tform_KVTEmail::aTestEmailExecute()
         throw;
     }
     QApplication::restoreOverrideCursor();
-    KVTInterazione().Messaggio(esito,
-                               esito.startsWith(u'0') ? TKVTTipoMessaggio::Informazione : TKVTTipoMessaggio::Errore);
+    // The outcome is "<code>:<text>": the box shows the text, the code chooses its icon.
+    const bool inviata = esito.startsWith(QLatin1String("0:"));
+    const QString testo = esito.size() > 1 && esito.at(0).isDigit() && esito.at(1) == u':' ? esito.mid(2) : esito;
+    KVTInterazione().Messaggio(testo, inviata ? TKVTTipoMessaggio::Informazione : TKVTTipoMessaggio::Errore);
 }
 
 QString Tform_KVTEmail::NomeScelto() const

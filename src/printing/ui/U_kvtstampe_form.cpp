@@ -218,12 +218,20 @@ Tform_KVTStampe::Tform_KVTStampe(QWidget* parent) : QWidget(parent, Qt::Window)
         colonna->addWidget(griglia, 1);
         connect(griglia, &QTableWidget::currentCellChanged, this,
                 [this](int riga, int, int, int) { RigaSelezionata = riga; });
-        connect(griglia, &QTableWidget::cellDoubleClicked, this,
+        // One click on a row, its "SEL." cell included, marks it or clears its mark; a double click
+        // is that one click (its second press is no click of its own).
+        connect(griglia, &QTableWidget::cellClicked, this,
                 [this, griglia](int riga, int)
                 {
                     RigaSelezionata = riga;
                     CommutaSegno(griglia, RigaSelezionata);
                 });
+        const QString aiuto =
+            QStringLiteral("Un clic su una riga la seleziona (X nella colonna SEL.) o la deseleziona");
+        griglia->setToolTip(aiuto);
+        auto* nota = Nota(aiuto, pannello);
+        nota->setObjectName(griglia->objectName() + QStringLiteral("_nota"));
+        colonna->addWidget(nota);
         auto* comandi = new QHBoxLayout();
         colonna->addLayout(comandi);
         return comandi;
@@ -471,6 +479,8 @@ void Tform_KVTStampe::ApriModalita(const QString& modalita)
         break;
     }
     AggiornaPannelli();
+    // A window of its own on the desktop: it minimises alone.
+    KVTFinestraIndipendente(this);
     show();
 }
 

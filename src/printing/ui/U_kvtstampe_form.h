@@ -21,7 +21,8 @@ class QTableWidget;
 /// payslips of marked contracts over a period of months ("cedolino"), the batch computation of
 /// payslips ("elaborazione_cedolini") and one message
 /// e-mailed to the employers of marked contracts ("invio_comunicazioni"). It lists persons or
-/// contracts with a mark column ("  X"), sort orders by header and the selection commands, the
+/// contracts with a mark column ("  X"; one click on a row marks it or clears its mark), sort
+/// orders by header and the selection commands, the
 /// twelve module boxes, the option panels the ticked modules need with their field rules, and
 /// runs the modules (TKVTStampaModuli), the batch computation (TKVTElaborazioneMassiva) or the mass
 /// e-mail (TKVTInvioComunicazioni) on "Stampa".

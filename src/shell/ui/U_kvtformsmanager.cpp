@@ -12,6 +12,7 @@
 #include "u_KVTInterazione.h"
 #include "u_KVTLog_Form.h"
 #include "u_KVTMinimiRetributivi_Form.h"
+#include "u_KVTUtilsQt.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -139,6 +140,8 @@ void TKVTFormsManager::MostraForm(const QString& nome)
     Centra(finestra, m_principale);
     if (!Modale(nome))
     {
+        // A working window minimises alone, leaving the main window as it is.
+        KVTFinestraIndipendente(finestra);
         finestra->show();
         finestra->raise();
         finestra->activateWindow();

@@ -1,0 +1,171 @@
+#include "kvt_test_calcolo.h"
+#include "kvt_test_support.h"
+#include "u_KVTCalcoloNetto.h"
+#include "u_KVTDatabase.h"
+#include "u_KVTImporti.h"
+#include "u_KVTVociNetto.h"
+
+#include <QList>
+
+// A payslip never asks the worker to sign a negative net: what the month's pay cannot bear of its
+// deductions is carried to the next payslip of the contract, which withholds it on a line of its
+// own; in the month the relationship ends, with no payslip after it, it is what the worker owes
+// the employer. The contributions stay the month's.
+
+using namespace kvt_calcolo;
+
+namespace
+{
+/// The net of a month as its payslip prints it: its lines' earnings less their deductions.
+double Netto(const QString& numero, int mese, int anno)
+{
+    TKVTTotaleMostrato competenze, trattenute;
+    for (const Riga& r : Righe(numero, mese, anno))
+        if (!r.Deposito)
+        {
+            competenze.Aggiungi(r.Competenze);
+            trattenute.Aggiungi(r.Trattenute);
+        }
+    return KVTImportoMostrato(competenze.Totale() - trattenute.Totale());
+}
+
+/// The amount of a month's line of an item; 0 when the month has none.
+double Importo(const QString& numero, int mese, int anno, const QString& voce)
+{
+    double importo = 0;
+    for (const Riga& r : Voci(numero, mese, anno, voce))
+        importo += r.Competenze + r.Trattenute;
+    return importo;
+}
+
+/// A live-in carer (monthly pay, Monday to Saturday 9 hours, 54 a week) hired on Monday 1 September
+/// 2025, a woman.
+SKVTDatiContratto Convivente2025()
+{
+    SKVTDatiContratto c =
+        Contratto(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5, 6}, 540, QDate(2025, 9, 1), QDate(2025, 9, 1));
+    c.Convivenza = 1;
+    c.Pasti = 52;
+    c.Pernott = 26;
+    return c;
+}
+
+/// Issues October and books every day of it as compulsory maternity.
+void OttobreDiMaternita(const SKVTDatiContratto& c)
+{
+    EmettiMese(c, 10, 2025);
+    for (QDate d(2025, 10, 1); d.month() == 10; d = d.addDays(1))
+        if (d.dayOfWeek() != 7)
+            Sostituisci(c, d, QStringLiteral("MAT"));
+}
+} // namespace
+
+class TKVTCalcoloNettoTest : public KVTTestAmministratore
+{
+};
+
+// The amount a month carries is what its net falls below 0,00, to the cent.
+TEST(TKVTCalcoloNetto, AMonthCarriesWhatItsNetFallsBelowNothing)
+{
+    const struct
+    {
+        double netto, riporto;
+    } casi[] = {{-5.94, 5.94}, {-0.004, 0}, {-0.005, 0.01}, {0, 0}, {12.5, 0}};
+    for (const auto& c : casi)
+    {
+        SCOPED_TRACE(c.netto);
+        EXPECT_DOUBLE_EQ(TKVTCalcoloNetto::DaRiportare(c.netto), c.riporto);
+    }
+}
+
+// A whole October of maternity: no pay from the employer, but the week from Sunday 28 September to
+// Saturday 4 October belongs to October by its Saturday, and its hours worked on Monday 29 and
+// Tuesday 30 September, 18, make October's contributions: 18 x 0,31 = 5,58 and the sickness fund
+// 18 x 0,02 = 0,36. October's net is 0,00, with the 5,94 on a line of its own (it read -5,94);
+// November withholds them on a line of its own; the contributions are October's as computed.
+TEST_P(TKVTCalcoloNettoTest, AMonthOfMaternityCarriesItsDeductionsToTheNextPayslip)
+{
+    const SKVTDatiContratto c = Registra(Convivente2025());
+    const QString n = c.NumContratto;
+    EmettiMese(c, 9, 2025);
+    Elabora(c, 9, 2025);
+    OttobreDiMaternita(c);
+    Elabora(c, 10, 2025);
+    ASSERT_FALSE(HasFatalFailure());
+
+    const Riga contributi = Voce(n, 10, 2025, QStringLiteral("_CONTRIBUTI"));
+    EXPECT_DOUBLE_EQ(contributi.Riferimento, 18);
+    EXPECT_DOUBLE_EQ(contributi.Trattenute, 5.58);
+    EXPECT_DOUBLE_EQ(Importo(n, 10, 2025, QStringLiteral("_CASSAMAL")), 0.36);
+    EXPECT_DOUBLE_EQ(Importo(n, 10, 2025, KVTVoceTrattenuteNonRecuperate()), 5.94);
+    EXPECT_DOUBLE_EQ(Netto(n, 10, 2025), 0);
+    EXPECT_TRUE(Voci(n, 10, 2025, KVTVoceTrattenuteDovute()).isEmpty());
+    EXPECT_TRUE(Voci(n, 10, 2025, KVTVoceRecuperoTrattenute()).isEmpty());
+
+    EmettiMese(c, 11, 2025);
+    Elabora(c, 11, 2025);
+    ASSERT_FALSE(HasFatalFailure());
+    const Riga recupero = Voce(n, 11, 2025, KVTVoceRecuperoTrattenute());
+    EXPECT_DOUBLE_EQ(recupero.Trattenute, 5.94);
+    EXPECT_DOUBLE_EQ(recupero.Competenze, 0);
+    EXPECT_TRUE(Voci(n, 11, 2025, KVTVoceTrattenuteNonRecuperate()).isEmpty());
+    EXPECT_GT(Netto(n, 11, 2025), 0);
+    // Computing October again changes nothing: the same lines.
+    const QStringList prima = Stato(n);
+    Elabora(c, 10, 2025);
+    Elabora(c, 11, 2025);
+    EXPECT_EQ(Stato(n), prima);
+}
+
+// The month the relationship ends has no payslip after it: what its pay cannot bear, here what
+// the payslip before it carried (2.000,00 for the test, more than the month pays with its settlements), is what the
+// worker owes the employer, on the line "_DOVUTO"; the net is 0,00. Resignation on Wednesday 5
+// November.
+TEST_P(TKVTCalcoloNettoTest, TheMonthTheRelationshipEndsSaysWhatTheWorkerOwes)
+{
+    SKVTDatiContratto c = Registra(Convivente2025());
+    const QString n = c.NumContratto;
+    EmettiMese(c, 9, 2025);
+    Elabora(c, 9, 2025);
+    OttobreDiMaternita(c);
+    Elabora(c, 10, 2025);
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Elaborato SET Competenze = 2000 WHERE Contratto_Num = ? "
+                                                    "AND Mese = 10 AND Anno = 2025 AND Voce = ?"),
+                                     1, {n, KVTVoceTrattenuteNonRecuperate()}));
+    // The end is the contract's (every revision's) before November is issued: its days after the
+    // 5th are not worked.
+    c.DataLic = QDate(2025, 11, 5);
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET DataLic = ? WHERE NumContratto = ?"), 1,
+                                     {c.DataLic, n}));
+    EmettiMese(c, 11, 2025);
+    Elabora(c, 11, 2025);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_DOUBLE_EQ(Importo(n, 11, 2025, KVTVoceRecuperoTrattenute()), 2000);
+    const double dovuto = Importo(n, 11, 2025, KVTVoceTrattenuteDovute());
+    EXPECT_GT(dovuto, 0);
+    EXPECT_LT(dovuto, 2000);
+    EXPECT_TRUE(Voci(n, 11, 2025, KVTVoceTrattenuteNonRecuperate()).isEmpty());
+    EXPECT_DOUBLE_EQ(Netto(n, 11, 2025), 0);
+}
+
+// A month stored without the line carries nothing: a month computed before the lines existed
+// (its net printed below 0,00, as it was) is kept as it is, and the next month computed withholds
+// nothing of it.
+TEST_P(TKVTCalcoloNettoTest, AMonthStoredWithoutTheLineCarriesNothing)
+{
+    const SKVTDatiContratto c = Registra(Convivente2025());
+    const QString n = c.NumContratto;
+    EmettiMese(c, 9, 2025);
+    Elabora(c, 9, 2025);
+    OttobreDiMaternita(c);
+    Elabora(c, 10, 2025);
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_Elaborato WHERE Contratto_Num = ? AND Mese = 10 "
+                                                    "AND Anno = 2025 AND Voce = ?"),
+                                     1, {n, KVTVoceTrattenuteNonRecuperate()}));
+    ASSERT_DOUBLE_EQ(Netto(n, 10, 2025), -5.94);
+    EmettiMese(c, 11, 2025);
+    Elabora(c, 11, 2025);
+    EXPECT_TRUE(Voci(n, 11, 2025, KVTVoceRecuperoTrattenute()).isEmpty());
+}
+
+KVT_SU_ENTRAMBI(TKVTCalcoloNettoTest);
