@@ -775,9 +775,9 @@ void Tform_KVTCedolino::memo_note_cedolinoExit()
     const QString nota = testo.trimmed().isEmpty() ? QStringLiteral(" ") : testo;
     if (nota == cedolino.Comunicazioni || (cedolino.Comunicazioni.trimmed().isEmpty() && testo.trimmed().isEmpty()))
         return;
-    cedolino.Comunicazioni = nota;
     // The note is written over the header as it stands now: a batch on another workstation may
-    // have consolidated the month since the window read it.
+    // have consolidated the month since the window read it. A note refused stays in the field as
+    // typed, and is offered again when the field is left next.
     try
     {
         TKVTCedolino().SalvaNotaCedolino(ContrattoCorrente, cedolino, nota);
