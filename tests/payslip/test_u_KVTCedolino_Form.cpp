@@ -732,7 +732,7 @@ TEST_P(Tform_KVTCedolinoTest, AReadOnlyUserClickingTheSameLinksChangesNothing)
     interazione.Messaggi.clear();
     Clic(*f, QStringLiteral("th a[title$='12/03/2025']"));
     // A link followed is refused with the level message.
-    EXPECT_TRUE(KVTAttendiFinche([&] { return !interazione.Messaggi.isEmpty(); }, 5000));
+    EXPECT_TRUE(KVTAttendiFinche([&] { return !interazione.Messaggi.isEmpty(); }));
     EXPECT_EQ(interazione.Messaggi.value(0),
               QStringLiteral("ERRORE: l'utente collegato può solo consultare i dati: il cedolino non è stato "
                              "modificato."));
