@@ -2,11 +2,13 @@
 
 #include "u_KVTFiglioLimitato.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPdfWriter>
 #include <QPicture>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -377,6 +379,23 @@ void SchermoDelProgramma(int risoluzione, const QString& cartella)
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(file));
 }
 
+/// Lays a small page out once, into memory, as the helper starts: Qt loads the font, the layout's
+/// and the PDF engine's parts at the first document, and the helper does it while it waits for the
+/// program's first request, not while the clerk waits for the first print.
+void PrimaImpaginazione()
+{
+    SKVTDocumentoStampa prova;
+    prova.Html = QStringLiteral("<html><body><h2>Cedolino paga</h2><p>Retribuzione del mese: <b>€ 1.234,56</b></p>"
+                                "<table border=\"1\" width=\"100%\"><tr><td>LAVORO ORDINARIO</td>"
+                                "<td align=\"right\">36,00</td></tr></table></body></html>");
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    QPdfWriter scrittore(&pdf);
+    scrittore.setResolution(KVT_RISOLUZIONE_PAGINE);
+    TKVTImpaginatore(prova).Disegna(&scrittore);
+    TKVTImpaginatore(prova).Registra();
+}
+
 /// Lays out one document of a request and answers.
 void Rispondi(const SKVTDocumentoStampa& documento, const QString& file, int risoluzione)
 {
@@ -513,6 +532,13 @@ void KVTChiudiImpaginatore()
     Servizio().Figlio.Termina();
 }
 
+void KVTPreparaImpaginatore()
+{
+    QString motivo;
+    // A helper that cannot start is told by the document that needs it.
+    HelperPronto(Servizio(), motivo);
+}
+
 int KVTMainImpaginatore(int argc, char** argv)
 {
     // Out of memory, the helper says so and ends, rather than crash halfway.
@@ -528,6 +554,7 @@ int KVTMainImpaginatore(int argc, char** argv)
     QGuiApplication app(argc, argv);
     schermo.remove();
     const int registrata = QPicture().logicalDpiX();
+    PrimaImpaginazione();
 
     QByteArray intestazione;
     // One request after another, until the program closes the input.

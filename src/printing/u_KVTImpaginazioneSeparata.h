@@ -86,10 +86,16 @@ SKVTImpaginazione KVTImpaginaPdf(const SKVTDocumentoStampa& documento, const QSt
 SKVTImpaginazione KVTImpaginaPagine(const SKVTDocumentoStampa& documento);
 /// Ends the helper (and whatever it started). The program's end does it too.
 void KVTChiudiImpaginatore();
+/// Starts the helper when none runs, without waiting for it: it gets ready (and lays a small page
+/// out once) while the program goes on, so that the first document costs what the next ones do.
+/// The program calls it once it is up, and the print window when it opens. A helper started and
+/// never used waits for its input, using no processor time.
+void KVTPreparaImpaginatore();
 
-/// The helper's main. It reads requests from its standard input, one after another, until the
-/// input ends, and answers each on its standard output (anything a library prints there goes to
-/// the error output instead):
+/// The helper's main. As it starts it lays a small page out into memory, so that what Qt loads at
+/// the first layout is loaded before the first request comes. It then reads requests from its
+/// standard input, one after another, until the input ends, and answers each on its standard
+/// output (anything a library prints there goes to the error output instead):
 ///   "PDF <bytes> <file, percent-encoded>\n" and the document: writes the PDF file, answers
 ///       "PAGINE <n>\n";
 ///   "PAGINE <bytes>\n" and the document: answers "PAGINE <n> <bytes> <dpi>\n" and the recorded

@@ -304,6 +304,37 @@ TEST_F(TKVTImpaginazioneSeparataTest, OneHelperServesARunAndAFailedOneIsReplaced
     EXPECT_EQ(quanti(), 2);
 }
 
+// The helper started before the first document (as the program starts it once it is up, and the
+// print window when it opens) gets ready on its own and then waits for its input: the first
+// document goes to it, and preparing it again while it runs starts no other.
+TEST_F(TKVTImpaginazioneSeparataTest, APreparedHelperServesTheFirstDocument)
+{
+    const QString avvii = m_cartella.filePath(QStringLiteral("avvii"));
+    KVTImpostaImpaginatore(
+        Script(QStringLiteral("contato"), "echo $$ >> " + QFile::encodeName(avvii) + "; exec " +
+                                              QFile::encodeName(QStringLiteral(KVT_PROGRAM_DIR "/gruv-impaginatore")) +
+                                              " \"$@\""));
+    KVTPreparaImpaginatore();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Contenuto(avvii).isEmpty(); }, 30000));
+    const qint64 pid = Contenuto(avvii).trimmed().toLongLong();
+    // Ready, it waits for its input (asleep), not working.
+    const auto addormentato = [pid]
+    {
+        QFile stato(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stato.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray testo = stato.readAll();
+        return testo.mid(testo.lastIndexOf(')') + 2, 1) == "S";
+    };
+    EXPECT_TRUE(QTest::qWaitFor(addormentato, 30000));
+    KVTPreparaImpaginatore();
+    const QString file = m_cartella.filePath(QStringLiteral("primo.pdf"));
+    const SKVTImpaginazione esito = KVTImpaginaPdf(Documento(5), file);
+    ASSERT_TRUE(esito.Riuscita()) << esito.Messaggio().toStdString();
+    EXPECT_TRUE(KVTPdfIntero(file, esito.Pagine));
+    EXPECT_EQ(Contenuto(avvii).trimmed(), QByteArray::number(pid));
+}
+
 // A run of documents on one helper that is killed, crashes or stops between two of them, or is
 // killed while it lays one out: a helper found ended when a document comes is replaced and the
 // document printed by the new one; a document whose helper dies under it is sent once more, to a
