@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QThread>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -93,9 +94,11 @@ void CedolinoPdf(benchmark::State& stato, KVTBackend backend, const QString& mod
     }
 }
 
-/// One payslip to PDF as the first document after the program starts: the layout helper is not
-/// running yet and starts for it (its start is timed).
-void CedolinoPdfPrimo(benchmark::State& stato, KVTBackend backend)
+/// One payslip to PDF as the first document after the program starts. `preparato`: as the program
+/// does it, the layout helper was started once the program was up (KVTPreparaImpaginatore) and has
+/// had a second to get ready, the clerk's time to reach the print; otherwise the helper starts for
+/// the document (its start is timed).
+void CedolinoPdfPrimo(benchmark::State& stato, KVTBackend backend, bool preparato)
 {
     KVTArchivioBench& a = PreparaPaghe(backend);
     int i = 0;
@@ -103,6 +106,11 @@ void CedolinoPdfPrimo(benchmark::State& stato, KVTBackend backend)
     {
         stato.PauseTiming();
         KVTChiudiImpaginatore();
+        if (preparato)
+        {
+            KVTPreparaImpaginatore();
+            QThread::msleep(1000);
+        }
         stato.ResumeTiming();
         if (Cedolino(a, i++, KVT_MODO_PDF) != KVT_STAMPA_ESEGUITA)
             stato.SkipWithError("stampa non riuscita");
@@ -352,7 +360,10 @@ BENCHMARK_CAPTURE(CedolinoPdf, SQLite_senza_uscita, KVTBackend::SQLite, QStringL
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200);
 BENCHMARK_CAPTURE(CentoCedolini, SQLite, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(CedolinoPdfPrimo, SQLite, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(CedolinoPdfPrimo, SQLite, KVTBackend::SQLite, true)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(CedolinoPdfPrimo, SQLite_aiutante_non_preparato, KVTBackend::SQLite, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 BENCHMARK_CAPTURE(CedolinoPagine, SQLite, KVTBackend::SQLite)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK_CAPTURE(CedolinoPdf, PostgreSQL, KVTBackend::PostgreSQL, KVT_MODO_PDF)
     ->Unit(benchmark::kMillisecond)

@@ -1,11 +1,14 @@
 #include "u_KVTFiglioLimitato.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -19,6 +22,35 @@ constexpr qint64 kErroriMassimi = 16 * 1024 * 1024;
 constexpr qint64 kControlloMs = 50;
 /// How long a read waits for output before the bounds are looked at again.
 constexpr int kAttesaMs = 20;
+
+/// The fields of /proc/<pid>/stat from the third (the state) on: the program's name before them,
+/// in brackets, may hold blanks. Empty when there is no such process.
+QList<QByteArray> CampiStato(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray stato = f.readAll();
+    const qsizetype parentesi = stato.lastIndexOf(')');
+    if (parentesi < 0)
+        return {};
+    return stato.mid(parentesi + 2).split(' ');
+}
+
+/// True when a process, running or ended and not yet collected, belongs to the process group.
+bool GruppoConProcessi(qint64 gruppo)
+{
+    const QStringList voci = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& voce : voci)
+    {
+        bool numero = false;
+        const qint64 pid = voce.toLongLong(&numero);
+        // The fifth field, the third read: the process group.
+        if (numero && CampiStato(pid).value(2).toLongLong() == gruppo)
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 TKVTFiglioLimitato::TKVTFiglioLimitato() = default;
@@ -42,8 +74,9 @@ bool TKVTFiglioLimitato::Avvia(const QString& programma, const QStringList& argo
     if (!ambiente.isEmpty())
         m_processo->setProcessEnvironment(ambiente);
     const rlim_t spazio = spazioMB > 0 ? static_cast<rlim_t>(spazioMB) * 1024 * 1024 : RLIM_INFINITY;
+    const pid_t genitore = ::getpid();
     m_processo->setChildProcessModifier(
-        [spazio]
+        [spazio, genitore]
         {
             // A group of its own: ending the group ends whatever the helper started too.
             setpgid(0, 0);
@@ -52,8 +85,11 @@ bool TKVTFiglioLimitato::Avvia(const QString& programma, const QStringList& argo
                 const rlimit limite{spazio, spazio};
                 setrlimit(RLIMIT_AS, &limite);
             }
-            // The helper does not outlive the program.
+            // The helper does not outlive the program; a program that died before the signal was
+            // asked for has left the helper to another parent already: it ends at once.
             prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != genitore)
+                _exit(127);
         });
     m_processo->start();
     if (!m_processo->waitForStarted(30000))
@@ -63,12 +99,23 @@ bool TKVTFiglioLimitato::Avvia(const QString& programma, const QStringList& argo
         return false;
     }
     m_gruppo = m_processo->processId();
+    m_avvioGruppo = AvvioProcesso(m_gruppo);
     return true;
 }
 
 bool TKVTFiglioLimitato::Attivo() const
 {
     return m_processo && m_processo->state() == QProcess::Running;
+}
+
+bool TKVTFiglioLimitato::Vivo()
+{
+    if (!Attivo())
+        return false;
+    // An end nobody has waited for is learnt now (the helper is collected): no wait, no output lost
+    // (what it wrote stays to be read).
+    m_processo->waitForFinished(0);
+    return Attivo();
 }
 
 qint64 TKVTFiglioLimitato::Pid() const
@@ -122,12 +169,21 @@ TKVTFineFiglio TKVTFiglioLimitato::Attendi(const SKVTLimitiFiglio& limiti,
     qint64 controllato = 0;
     qint64 letti = 0;
     m_erroriLetti = 0;
+    // The last moment the helper was seen working (processor time spent, output written).
+    qint64 progresso = 0;
+    qint64 usato = processore;
+    qint64 lettiPrima = 0;
     for (;;)
     {
         const bool vivo = m_processo->state() != QProcess::NotRunning;
         if (vivo)
             m_processo->waitForReadyRead(kAttesaMs);
         Leggi(letti);
+        if (letti + m_erroriLetti != lettiPrima)
+        {
+            lettiPrima = letti + m_erroriLetti;
+            progresso = orologio.elapsed();
+        }
         if ((limiti.UscitaByte > 0 && letti > limiti.UscitaByte) || m_erroriLetti > kErroriMassimi)
             return Fine(TKVTFineFiglio::UscitaEccessiva);
         if (risposta && risposta(m_uscita))
@@ -149,10 +205,18 @@ TKVTFineFiglio TKVTFiglioLimitato::Attendi(const SKVTLimitiFiglio& limiti,
         controllato = orologio.elapsed();
         // The work's own cost first: a helper past its processor time is stopped for that, even
         // when the clock passed its bound too.
-        if (limiti.ProcessoreMs > 0 && ProcessoreMs(pid) - processore > limiti.ProcessoreMs)
+        if (const qint64 adesso = ProcessoreMs(pid); adesso != usato)
+        {
+            usato = adesso;
+            progresso = controllato;
+        }
+        if (limiti.ProcessoreMs > 0 && usato - processore > limiti.ProcessoreMs)
             return Fine(TKVTFineFiglio::Processore);
-        if (limiti.OrologioMs > 0 && orologio.elapsed() > limiti.OrologioMs)
-            return Fine(TKVTFineFiglio::Orologio);
+        // Past the clock: a helper that worked lately waited for a busy computer; one that did
+        // nothing for the last quarter of the time allowed is stopped or hung.
+        if (limiti.OrologioMs > 0 && controllato > limiti.OrologioMs)
+            return Fine(controllato - progresso >= limiti.OrologioMs / 4 ? TKVTFineFiglio::Fermo
+                                                                         : TKVTFineFiglio::Orologio);
         if (limiti.MemoriaMB > 0 && ResidenteMB(pid) - memoria > limiti.MemoriaMB)
             return Fine(TKVTFineFiglio::Memoria);
         if (continua && !continua())
@@ -164,10 +228,18 @@ void TKVTFiglioLimitato::Termina()
 {
     if (!m_processo)
         return;
-    // The group first: a process the helper started ends even when the helper has already ended
-    // (the group lives on while any of it does).
+    // The group first, while its number is the helper's: a process the helper started ends even
+    // when the helper has already ended. The number is the helper's while the helper is not yet
+    // collected (the same process by its start time), or while any process of the group runs,
+    // which keeps the number from going to another process; otherwise it may be another
+    // program's group by now.
     if (m_gruppo > 0)
-        ::kill(-static_cast<pid_t>(m_gruppo), SIGKILL);
+    {
+        const bool capo = m_processo->state() != QProcess::NotRunning && m_avvioGruppo > 0 &&
+                          AvvioProcesso(m_gruppo) == m_avvioGruppo;
+        if (capo || GruppoConProcessi(m_gruppo))
+            ::kill(-static_cast<pid_t>(m_gruppo), SIGKILL);
+    }
     if (m_processo->state() != QProcess::NotRunning)
     {
         m_processo->kill();
@@ -175,6 +247,7 @@ void TKVTFiglioLimitato::Termina()
     }
     m_processo.reset();
     m_gruppo = 0;
+    m_avvioGruppo = 0;
 }
 
 qint64 TKVTFiglioLimitato::ResidenteMB(qint64 pid)
@@ -190,20 +263,18 @@ qint64 TKVTFiglioLimitato::ResidenteMB(qint64 pid)
 
 qint64 TKVTFiglioLimitato::ProcessoreMs(qint64 pid)
 {
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    // The program's name, in brackets, may hold blanks: the fields are counted after it, from the
-    // third (the state); user time is the 14th, system time the 15th, in clock ticks.
-    const QByteArray stato = f.readAll();
-    const qsizetype parentesi = stato.lastIndexOf(')');
-    if (parentesi < 0)
-        return 0;
-    const QList<QByteArray> campi = stato.mid(parentesi + 2).split(' ');
+    // User time is the 14th field, system time the 15th, in clock ticks.
+    const QList<QByteArray> campi = CampiStato(pid);
     if (campi.size() < 13)
         return 0;
     const qint64 scatti = campi.at(11).toLongLong() + campi.at(12).toLongLong();
     return scatti * 1000 / sysconf(_SC_CLK_TCK);
+}
+
+qint64 TKVTFiglioLimitato::AvvioProcesso(qint64 pid)
+{
+    // The 22nd field.
+    return CampiStato(pid).value(19).toLongLong();
 }
 
 bool KVTFileIntero(const QString& file, const QByteArray& inizio, const QByteArray& fine)
@@ -250,9 +321,34 @@ bool KVTPdfIntero(const QString& file, int pagine)
            KVTPaginePdfFile(file) == pagine;
 }
 
+namespace
+{
+/// Waits until what was written to the file or folder is on the disk; false when it cannot.
+bool SuDisco(const QByteArray& percorso, int modo)
+{
+    const int fd = ::open(percorso.constData(), modo | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool fatto = ::fsync(fd) == 0;
+    ::close(fd);
+    return fatto;
+}
+} // namespace
+
 bool KVTSostituisciFile(const QString& nuovo, const QString& file)
 {
+    const QByteArray da = QFile::encodeName(nuovo);
+    const QByteArray a = QFile::encodeName(file);
+    // The new contents on the disk before the name points at them: otherwise, after a power loss,
+    // the name could point at a file the disk never received.
+    if (!SuDisco(da, O_RDONLY))
+        return false;
     // rename() puts the new file in the old one's place in one step; removing the old file first
     // would lose both if the rename then failed.
-    return ::rename(QFile::encodeName(nuovo).constData(), QFile::encodeName(file).constData()) == 0;
+    if (::rename(da.constData(), a.constData()) != 0)
+        return false;
+    // The rename itself lives in the folder: on the disk once the folder is. A folder that cannot
+    // be synced (a file system that does not sync folders) still holds the new file whole.
+    SuDisco(QFile::encodeName(QFileInfo(file).absolutePath()), O_RDONLY | O_DIRECTORY);
+    return true;
 }

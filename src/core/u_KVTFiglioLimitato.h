@@ -17,7 +17,9 @@ struct SKVTLimitiFiglio
     /// milliseconds: what the work costs, whatever else the computer is doing.
     qint64 ProcessoreMs = 0;
     /// Wall-clock time the work may take, in milliseconds: with a processor bound, a backstop
-    /// well above it for a helper that waits instead of working.
+    /// well above it for a helper that waits instead of working. At the bound a helper that made
+    /// no progress in the last quarter of it (no processor time, no output: stopped, or hung
+    /// waiting for what never comes) ends as Fermo, one that worked as Orologio.
     qint64 OrologioMs = 0;
     /// Resident memory the helper may take for the work above what it held when the work
     /// began, in MB.
@@ -35,7 +37,8 @@ enum class TKVTFineFiglio
     Uscito,          ///< the helper ended by itself (CodiceUscita)
     Caduto,          ///< the helper was ended by a signal (a crash)
     Processore,      ///< it passed the processor-time bound and was ended
-    Orologio,        ///< it passed the wall-clock bound and was ended
+    Orologio,        ///< it passed the wall-clock bound, working, and was ended
+    Fermo,           ///< it passed the wall-clock bound having made no progress (stopped or hung) and was ended
     Memoria,         ///< it passed the memory bound and was ended
     UscitaEccessiva, ///< it wrote more than its bound and was ended
     Annullato,       ///< the caller asked to stop and it was ended
@@ -44,8 +47,9 @@ enum class TKVTFineFiglio
 
 /// A helper process kept within bounds: the one harness of the program's helpers (the layout of
 /// printed documents, the reading of Access files). The helper runs in a process group of its
-/// own, so that whatever it starts ends with it; it ends if the program dies; its address space
-/// is bounded (a last guard behind the memory bound, which is read from the system as it works).
+/// own, so that whatever it starts ends with it; it ends if the program dies (also when the
+/// program died while it was being started); its address space is bounded (a last guard behind
+/// the memory bound, which is read from the system as it works).
 /// Its standard output is read as it comes, never more than the bound of the work; of its error
 /// output the last 64 KB are kept, and a helper writing more than 16 MB there in one work is
 /// ended. A helper may do one piece of work and end, or answer one request after another
@@ -64,8 +68,12 @@ class TKVTFiglioLimitato
     /// space (0: no bound). False when it does not start: Errore() says why.
     bool Avvia(const QString& programma, const QStringList& argomenti = {},
                const QProcessEnvironment& ambiente = QProcessEnvironment(), qint64 spazioMB = 0);
-    /// True while the helper runs.
+    /// True while the helper runs, as last noticed.
     bool Attivo() const;
+    /// True while the helper runs, looked at now: a helper that has ended since it last worked
+    /// (killed, crashed while waiting for a request) is noticed and collected, and is not running.
+    /// A stopped helper is running.
+    bool Vivo();
     /// The helper's process id (and its group's); 0 when none runs.
     qint64 Pid() const;
 
@@ -92,7 +100,11 @@ class TKVTFiglioLimitato
     /// Why the helper did not start.
     const QString& Errore() const { return m_errore; }
 
-    /// Ends the helper and everything in its process group, and waits for it.
+    /// Ends the helper and everything in its process group, and waits for it. The group is ended
+    /// only while its number is known to be the helper's: its leader, the helper, not yet collected
+    /// (the same process, by its start time), or processes of the group still running, which keep
+    /// the number from going to another program; a helper collected long before, with nothing of
+    /// its group left, leaves a number that may since be another program's group, not ended.
     void Termina();
 
     /// The resident memory of a process in MB (0 when unknown).
@@ -100,6 +112,9 @@ class TKVTFiglioLimitato
     /// The processor time a process has used, its own (user and system), in milliseconds (0 when
     /// unknown).
     static qint64 ProcessoreMs(qint64 pid);
+    /// When a process started, in clock ticks since the system's boot (0 when there is no such
+    /// process): with its number, it tells one process from a later one given the same number.
+    static qint64 AvvioProcesso(qint64 pid);
 
   private:
     TKVTFineFiglio Fine(TKVTFineFiglio fine);
@@ -107,6 +122,8 @@ class TKVTFiglioLimitato
 
     std::unique_ptr<QProcess> m_processo;
     qint64 m_gruppo = 0;
+    /// When the helper (the group's leader) started, in the system's clock ticks since boot.
+    qint64 m_avvioGruppo = 0;
     qint64 m_erroriLetti = 0;
     QByteArray m_uscita;
     QByteArray m_errori;
@@ -123,6 +140,8 @@ bool KVTPdfIntero(const QString& file, int pagine);
 /// The page objects of a PDF file ("/Type /Page"); 0 for a file that cannot be read.
 int KVTPaginePdfFile(const QString& file);
 /// Puts the file `nuovo` in the place of `file` by one rename, atomic: whoever opens `file` finds
-/// the old file or the new one, never none and never a part. False when it cannot (the old file
-/// and the new one are then both kept).
+/// the old file or the new one, never none and never a part. The new file's contents reach the
+/// disk before the rename, and the rename before the call returns (the folder is synced too), so
+/// that after a power loss the name holds the old file or the whole new one, never an empty one.
+/// False when it cannot (the old file and the new one are then both kept).
 bool KVTSostituisciFile(const QString& nuovo, const QString& file);

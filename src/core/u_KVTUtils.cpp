@@ -197,13 +197,16 @@ QString KVTCaratteriNonAmmessi(const QList<SKVTLimiteTesto>& testi)
             // The marks that turn the direction of the text ("ROSSI\u202Egpj.exe" would print as
             // "ROSSIexe.jpg") are no text either.
             const bool direzione = (c >= u'\u202A' && c <= u'\u202E') || (c >= u'\u2066' && c <= u'\u2069');
-            if (c.category() != QChar::Other_Control && !direzione)
+            // The line and paragraph separators break a line as a line feed does: a name would
+            // print on two lines.
+            const bool aCapo = c == u'\u2028' || c == u'\u2029';
+            if (c.category() != QChar::Other_Control && !direzione && !aCapo)
             {
                 if (t.Stampato && !KVTCarattereStampabile(c.unicode()))
                     return NonStampabile(t.Etichetta, c.unicode());
                 continue;
             }
-            if (t.MultiRiga && (c == u'\t' || c == u'\n' || c == u'\r'))
+            if (t.MultiRiga && (c == u'\t' || c == u'\n' || c == u'\r' || aCapo))
                 continue;
             return QStringLiteral("Il campo \"%1\" contiene un carattere non ammesso (carattere di controllo con "
                                   "codice %2).")

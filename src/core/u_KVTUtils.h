@@ -105,9 +105,9 @@ struct SKVTLimiteTesto
 /// The texts, each marked as one the papers print (SKVTLimiteTesto::Stampato).
 QList<SKVTLimiteTesto> KVTTestiStampati(QList<SKVTLimiteTesto> testi);
 /// The message for the first text holding a character that is not text: NUL or another control
-/// character (tab, line feed and carriage return only in a note of several lines), or a mark that
-/// turns the direction of the text (U+202A to U+202E, U+2066 to U+2069), told as a control
-/// character with its code. The two
+/// character (tab, line feed, carriage return and the line and paragraph separators U+2028 and
+/// U+2029 only in a note of several lines), or a mark that turns the direction of the text (U+202A
+/// to U+202E, U+2066 to U+2069), told as a control character with its code. The two
 /// databases would treat them differently (PostgreSQL refuses NUL, SQLite stores it), and a
 /// stored control character spoils the pages and prints that show the text: 'Il campo "Cognome"
 /// contiene un carattere non ammesso (carattere di controllo con codice 0).'; empty when every

@@ -199,10 +199,13 @@ bool TKVTCedolino::SalvaNotaCedolino(const SKVTDatiContratto& contratto, SKVTCed
     // The rights and the characters are checked, and said, before the month is locked.
     if (!Consentito(cedolino.Contratti_Num))
         return false;
-    if (KVTRifiutaCaratteriNonAmmessi(KVTTestiStampati({{QStringLiteral("Comunicazioni"), nota, 0, true}}), kSorgente,
-                                      QStringLiteral("ERRORE - ") + Area(cedolino.Contratti_Num) +
-                                          QStringLiteral(": Salvataggio cedolino ") + Giorno(cedolino.Data),
-                                      QStringLiteral("Il cedolino non è stato salvato.")))
+    // The note the user wrote is bounded as every printed text is; the header's own save checks
+    // only its characters, so that the dismissal's line may go in front of a note at its bound.
+    if (KVTRifiutaTestiNonValidi(KVTTestiStampati({{QStringLiteral("Comunicazioni"), nota, KVT_LUNGHEZZA_NOTA, true}}),
+                                 kSorgente,
+                                 QStringLiteral("ERRORE - ") + Area(cedolino.Contratti_Num) +
+                                     QStringLiteral(": Salvataggio cedolino ") + Giorno(cedolino.Data),
+                                 QStringLiteral("Il cedolino non è stato salvato.")))
         return false;
     SKVTCedolino attuale;
     {

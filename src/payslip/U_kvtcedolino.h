@@ -50,6 +50,9 @@ class TKVTCedolino
     /// it kept): "Operazione annullata: l'intera operazione è stata annullata e nessun dato è stato
     /// modificato."; the cause an issue gives, for the caller to show once the unit has ended.
     static const QString OperazioneAnnullata;
+    /// The most characters of a month's note as the user writes it (the payslip prints it whole);
+    /// no word of it longer than SKVTLimiteTesto::kParolaMassima, as in every printed text.
+    static constexpr int KVT_LUNGHEZZA_NOTA = 8000;
 
     // Header store ----------------------------------------------------------------------------
 
@@ -84,8 +87,10 @@ class TKVTCedolino
     /// Writes the note (Comunicazioni) of a month that has a header over the header as it stands
     /// in the database, read under the contract month's lock (TKVTMesiBloccati):
     /// a month another workstation consolidated since the caller read it stays consolidated.
-    /// `cedolino` receives the header written. The rights and the note's characters are checked
-    /// (and a refusal shown) before the lock is taken. A month deleted meanwhile by another
+    /// `cedolino` receives the header written. The rights and the note are checked (and a refusal
+    /// shown, naming the field "Comunicazioni") before the lock is taken: its characters, its
+    /// length (KVT_LUNGHEZZA_NOTA) and its longest word; a refused note leaves `cedolino` as it
+    /// was. A month deleted meanwhile by another
     /// workstation is said once the lock is free ("La nota del cedolino di <Mese yyyy> non è stata
     /// salvata: il cedolino è stato nel frattempo cancellato da un'altra postazione.") with its
     /// ERRORE line; false, nothing written. A database error travels as EKVTDatabase.

@@ -268,6 +268,7 @@ bool TKVTAzioniCedolino::EseguiAzione(const QString& testo)
     m_ricarica = false;
     m_riaperto = false;
     m_rifiutato = false;
+    m_estraneo = false;
     if (testo.isEmpty())
         return false;
     if (!KVTLivelloConsente(TKVTAmbito::Cedolini))
@@ -305,7 +306,10 @@ bool TKVTAzioniCedolino::EseguiAzione(const QString& testo)
         if (azione != nome)
             continue;
         if (m_mese.Cedolino.Contratti_Num.isEmpty() || !DelMeseMostrato(azione, resto))
+        {
+            m_estraneo = true;
             return false;
+        }
         return (this->*gestore)(resto);
     }
     return false;

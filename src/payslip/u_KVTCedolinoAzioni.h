@@ -97,6 +97,8 @@ class TKVTAzioniCedolino
     /// The change was refused because a month it writes was consolidated or deleted by another
     /// workstation: the window reads its month list again and shows the page as it stands.
     bool Rifiutato() const { return m_rifiutato; }
+    /// The command was refused as one of a contract or month other than the month shown.
+    bool Estraneo() const { return m_estraneo; }
 
     // Handlers, given the lines of the command without its action -------------------------------
 
@@ -179,4 +181,5 @@ class TKVTAzioniCedolino
     bool m_ricarica = false;
     bool m_riaperto = false;
     bool m_rifiutato = false;
+    bool m_estraneo = false;
 };

@@ -2,15 +2,18 @@
 
 #include "u_KVTFiglioLimitato.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPdfWriter>
 #include <QPicture>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <new>
 #include <unistd.h>
@@ -101,7 +104,9 @@ bool HelperPronto(SKVTServizio& s, QString& motivo)
     // one before it is replaced.
     const qint64 spazio = g_limiti.MemoriaMB + SogliaRicambioMB(g_limiti) + kSpazioOltreMB;
     const int risoluzione = RisoluzioneProgramma();
-    if (s.Figlio.Attivo() && s.Eseguibile == eseguibile && s.SpazioMB == spazio && s.Risoluzione == risoluzione &&
+    // A helper that ended while it waited for this request (killed, crashed) is replaced, and the
+    // document goes to the new one.
+    if (s.Figlio.Vivo() && s.Eseguibile == eseguibile && s.SpazioMB == spazio && s.Risoluzione == risoluzione &&
         s.Figlio.Uscita().isEmpty())
         return true;
     s.Figlio.Termina();
@@ -133,6 +138,27 @@ SKVTImpaginazione Esito(TKVTEsitoImpaginazione esito, const QString& motivo)
     return r;
 }
 
+/// One attempt at a document: how it ended, and whether the helper died under it, so that a new
+/// helper may lay it out again.
+struct SKVTTentativo
+{
+    SKVTImpaginazione Esito;
+    bool Ripetibile = false;
+};
+
+SKVTTentativo Ripetibile(const SKVTImpaginazione& esito)
+{
+    return {esito, true};
+}
+
+/// A document whose helper died under it (killed, crashed, ended without an answer) is sent once
+/// more, to a new helper; any other outcome is the document's.
+SKVTImpaginazione ConUnaRipetizione(const std::function<SKVTTentativo()>& tentativo)
+{
+    const SKVTTentativo primo = tentativo();
+    return primo.Ripetibile ? tentativo().Esito : primo.Esito;
+}
+
 QString Secondi(qint64 millisecondi)
 {
     const qint64 secondi = (millisecondi + 999) / 1000;
@@ -141,12 +167,12 @@ QString Secondi(qint64 millisecondi)
 
 /// Lays the document out in the helper: into the PDF file `file`, or, with an empty `file`, into
 /// recorded pages. The PDF file is taken as the helper wrote it: its caller checks it.
-SKVTImpaginazione Impagina(const SKVTDocumentoStampa& documento, const QString& file)
+SKVTTentativo Impagina(const SKVTDocumentoStampa& documento, const QString& file)
 {
     SKVTServizio& s = Servizio();
     QString motivo;
     if (!HelperPronto(s, motivo))
-        return Esito(TKVTEsitoImpaginazione::Guasto, motivo);
+        return {Esito(TKVTEsitoImpaginazione::Guasto, motivo)};
     const SKVTLimitiImpaginazione limiti = g_limiti;
     const bool pagine = file.isEmpty();
     const QByteArray dati = Serializza(documento);
@@ -191,35 +217,38 @@ SKVTImpaginazione Impagina(const SKVTDocumentoStampa& documento, const QString& 
     switch (fine)
     {
     case TKVTFineFiglio::Processore:
-        return Esito(TKVTEsitoImpaginazione::TroppoGrande,
-                     QStringLiteral("oltre %1 di calcolo").arg(Secondi(limiti.Millisecondi)));
+        return {Esito(TKVTEsitoImpaginazione::TroppoGrande,
+                      QStringLiteral("oltre %1 di calcolo").arg(Secondi(limiti.Millisecondi)))};
     case TKVTFineFiglio::Memoria:
-        return Esito(TKVTEsitoImpaginazione::TroppoGrande,
-                     QStringLiteral("oltre %1 MB di memoria").arg(limiti.MemoriaMB));
+        return {Esito(TKVTEsitoImpaginazione::TroppoGrande,
+                      QStringLiteral("oltre %1 MB di memoria").arg(limiti.MemoriaMB))};
     case TKVTFineFiglio::Orologio:
-        return Esito(TKVTEsitoImpaginazione::Occupato, Secondi(limiti.MillisecondiOrologio));
+        return {Esito(TKVTEsitoImpaginazione::Occupato, Secondi(limiti.MillisecondiOrologio))};
+    case TKVTFineFiglio::Fermo:
+        // Stopped or hung: it was ended, and the next document gets a new one.
+        return {Esito(TKVTEsitoImpaginazione::Guasto, QStringLiteral("non risponde"))};
     case TKVTFineFiglio::UscitaEccessiva:
-        return Esito(TKVTEsitoImpaginazione::Guasto, QStringLiteral("ha scritto più dati del previsto"));
+        return {Esito(TKVTEsitoImpaginazione::Guasto, QStringLiteral("ha scritto più dati del previsto"))};
     case TKVTFineFiglio::Caduto:
-        return Esito(TKVTEsitoImpaginazione::Guasto, QStringLiteral("si è chiuso per un errore"));
+        return Ripetibile(Esito(TKVTEsitoImpaginazione::Guasto, QStringLiteral("si è chiuso per un errore")));
     case TKVTFineFiglio::Uscito:
         if (s.Figlio.CodiceUscita() == kUscitaMemoria)
-            return Esito(TKVTEsitoImpaginazione::TroppoGrande,
-                         QStringLiteral("oltre %1 MB di memoria").arg(limiti.MemoriaMB));
-        return Esito(TKVTEsitoImpaginazione::Guasto, QStringLiteral("si è chiuso senza rispondere"));
+            return {Esito(TKVTEsitoImpaginazione::TroppoGrande,
+                          QStringLiteral("oltre %1 MB di memoria").arg(limiti.MemoriaMB))};
+        return Ripetibile(Esito(TKVTEsitoImpaginazione::Guasto, QStringLiteral("si è chiuso senza rispondere")));
     case TKVTFineFiglio::NonAvviato:
     case TKVTFineFiglio::Annullato:
-        return Esito(TKVTEsitoImpaginazione::Guasto, QStringLiteral("non è in funzione"));
+        return Ripetibile(Esito(TKVTEsitoImpaginazione::Guasto, QStringLiteral("non è in funzione")));
     case TKVTFineFiglio::Risposta:
         break;
     }
 
     // What the helper said is believed only once looked at; a helper that says what it should
     // not is replaced.
-    const auto guasto = [&s](const QString& motivo)
+    const auto guasto = [&s](const QString& motivo) -> SKVTTentativo
     {
         s.Figlio.Termina();
-        return Esito(TKVTEsitoImpaginazione::Guasto, motivo);
+        return {Esito(TKVTEsitoImpaginazione::Guasto, motivo)};
     };
     const QString testo = QString::fromUtf8(riga);
     if (testo.startsWith(QLatin1String("NON STAMPATO ")))
@@ -227,16 +256,16 @@ SKVTImpaginazione Impagina(const SKVTDocumentoStampa& documento, const QString& 
         QString perche = testo.mid(13);
         if (perche.startsWith(kTroppoLungo))
             perche = perche.mid(kTroppoLungo.size());
-        return Esito(TKVTEsitoImpaginazione::TroppoGrande, perche);
+        return {Esito(TKVTEsitoImpaginazione::TroppoGrande, perche)};
     }
     if (testo == QLatin1String("ERRORE memoria esaurita"))
     {
         s.Figlio.Termina();
-        return Esito(TKVTEsitoImpaginazione::TroppoGrande,
-                     QStringLiteral("oltre %1 MB di memoria").arg(limiti.MemoriaMB));
+        return {Esito(TKVTEsitoImpaginazione::TroppoGrande,
+                      QStringLiteral("oltre %1 MB di memoria").arg(limiti.MemoriaMB))};
     }
     if (testo == QLatin1String("ERRORE file non scritto") && !pagine)
-        return Esito(TKVTEsitoImpaginazione::FileNonScritto, QString());
+        return {Esito(TKVTEsitoImpaginazione::FileNonScritto, QString())};
     const QStringList parti = testo.split(u' ');
     bool numero = false;
     const int quante = parti.value(1).toInt(&numero);
@@ -249,8 +278,8 @@ SKVTImpaginazione Impagina(const SKVTDocumentoStampa& documento, const QString& 
         if (attesi > pagineMassime)
         {
             s.Figlio.Termina();
-            return Esito(TKVTEsitoImpaginazione::TroppoGrande,
-                         QStringLiteral("pagine oltre %1 MB").arg(limiti.MemoriaMB));
+            return {Esito(TKVTEsitoImpaginazione::TroppoGrande,
+                          QStringLiteral("pagine oltre %1 MB").arg(limiti.MemoriaMB))};
         }
         if (parti.at(3).toInt() != s.Risoluzione)
             return guasto(QStringLiteral("ha registrato le pagine per uno schermo diverso"));
@@ -266,7 +295,7 @@ SKVTImpaginazione Impagina(const SKVTDocumentoStampa& documento, const QString& 
     // A helper that keeps much memory after a large document makes way for a new one.
     if (TKVTFiglioLimitato::ResidenteMB(s.Figlio.Pid()) > SogliaRicambioMB(limiti))
         s.Figlio.Termina();
-    return r;
+    return {r};
 }
 
 // --- The helper's side ---------------------------------------------------------------------
@@ -348,6 +377,23 @@ void SchermoDelProgramma(int risoluzione, const QString& cartella)
                              .toUtf8());
     configurazione.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(file));
+}
+
+/// Lays a small page out once, into memory, as the helper starts: Qt loads the font, the layout's
+/// and the PDF engine's parts at the first document, and the helper does it while it waits for the
+/// program's first request, not while the clerk waits for the first print.
+void PrimaImpaginazione()
+{
+    SKVTDocumentoStampa prova;
+    prova.Html = QStringLiteral("<html><body><h2>Cedolino paga</h2><p>Retribuzione del mese: <b>€ 1.234,56</b></p>"
+                                "<table border=\"1\" width=\"100%\"><tr><td>LAVORO ORDINARIO</td>"
+                                "<td align=\"right\">36,00</td></tr></table></body></html>");
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    QPdfWriter scrittore(&pdf);
+    scrittore.setResolution(KVT_RISOLUZIONE_PAGINE);
+    TKVTImpaginatore(prova).Disegna(&scrittore);
+    TKVTImpaginatore(prova).Registra();
 }
 
 /// Lays out one document of a request and answers.
@@ -454,17 +500,22 @@ SKVTImpaginazione KVTImpaginaPdf(const SKVTDocumentoStampa& documento, const QSt
     if (!parziale.open())
         return nonScritto();
     parziale.close();
-    SKVTImpaginazione r = Impagina(documento, parziale.fileName());
+    const SKVTImpaginazione r = ConUnaRipetizione(
+        [&]() -> SKVTTentativo
+        {
+            SKVTTentativo t = Impagina(documento, parziale.fileName());
+            if (t.Esito.Riuscita() && !KVTPdfIntero(parziale.fileName(), t.Esito.Pagine))
+            {
+                // It said it wrote what it did not: it is not asked again.
+                Servizio().Figlio.Termina();
+                return {Esito(TKVTEsitoImpaginazione::Guasto, QStringLiteral("ha scritto un file PDF incompleto"))};
+            }
+            return t;
+        });
     if (r.Esito == TKVTEsitoImpaginazione::FileNonScritto)
         return nonScritto();
     if (!r.Riuscita())
         return r;
-    if (!KVTPdfIntero(parziale.fileName(), r.Pagine))
-    {
-        // It said it wrote what it did not: it is not asked again.
-        Servizio().Figlio.Termina();
-        return Esito(TKVTEsitoImpaginazione::Guasto, QStringLiteral("ha scritto un file PDF incompleto"));
-    }
     if (!KVTSostituisciFile(parziale.fileName(), file))
         return nonScritto();
     parziale.setAutoRemove(false);
@@ -473,12 +524,19 @@ SKVTImpaginazione KVTImpaginaPdf(const SKVTDocumentoStampa& documento, const QSt
 
 SKVTImpaginazione KVTImpaginaPagine(const SKVTDocumentoStampa& documento)
 {
-    return Impagina(documento, QString());
+    return ConUnaRipetizione([&documento] { return Impagina(documento, QString()); });
 }
 
 void KVTChiudiImpaginatore()
 {
     Servizio().Figlio.Termina();
+}
+
+void KVTPreparaImpaginatore()
+{
+    QString motivo;
+    // A helper that cannot start is told by the document that needs it.
+    HelperPronto(Servizio(), motivo);
 }
 
 int KVTMainImpaginatore(int argc, char** argv)
@@ -496,6 +554,7 @@ int KVTMainImpaginatore(int argc, char** argv)
     QGuiApplication app(argc, argv);
     schermo.remove();
     const int registrata = QPicture().logicalDpiX();
+    PrimaImpaginazione();
 
     QByteArray intestazione;
     // One request after another, until the program closes the input.

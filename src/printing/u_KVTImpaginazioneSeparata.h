@@ -33,7 +33,7 @@ enum class TKVTEsitoImpaginazione
 {
     Impaginato,     ///< laid out: the PDF file written, or the pages ready
     TroppoGrande,   ///< the document passes a bound of its own: processor time, memory, pages
-    Occupato,       ///< the computer was too busy: the wall-clock backstop passed, not the document's time
+    Occupato,       ///< the computer was too busy: the wall-clock backstop passed, the helper working
     Guasto,         ///< the helper failed, or is missing: not the document's fault
     FileNonScritto, ///< the PDF file cannot be written where it was asked for
 };
@@ -73,7 +73,12 @@ struct SKVTImpaginazione
 /// (KVTLimitiImpaginazione). A helper that fails in any way (past a bound, crashed, a file not
 /// whole, an answer it should not give, a flood of output) is ended with whatever it started,
 /// and the next document gets a new one; so is a helper that holds too much memory after a large
-/// document. The document goes to the helper through a pipe, never through a file.
+/// document. A helper found ended when a document comes (killed, crashed while it waited) is
+/// replaced and the document goes to the new one; a document whose helper dies under it (crashed,
+/// killed, ended without an answer) is sent once more, to a new helper. A helper that passes the
+/// clock having made no progress (stopped, hung) is ended and the document refused as "non
+/// risponde"; one that worked and passed the clock, as a computer too busy. The document goes to
+/// the helper through a pipe, never through a file.
 SKVTImpaginazione KVTImpaginaPdf(const SKVTDocumentoStampa& documento, const QString& file);
 /// Lays the document out in the helper, as KVTImpaginaPdf, for a printer or a print preview:
 /// its pages come back recorded (Fogli), to be painted on the device without laying the
@@ -81,10 +86,16 @@ SKVTImpaginazione KVTImpaginaPdf(const SKVTDocumentoStampa& documento, const QSt
 SKVTImpaginazione KVTImpaginaPagine(const SKVTDocumentoStampa& documento);
 /// Ends the helper (and whatever it started). The program's end does it too.
 void KVTChiudiImpaginatore();
+/// Starts the helper when none runs, without waiting for it: it gets ready (and lays a small page
+/// out once) while the program goes on, so that the first document costs what the next ones do.
+/// The program calls it once it is up, and the print window when it opens. A helper started and
+/// never used waits for its input, using no processor time.
+void KVTPreparaImpaginatore();
 
-/// The helper's main. It reads requests from its standard input, one after another, until the
-/// input ends, and answers each on its standard output (anything a library prints there goes to
-/// the error output instead):
+/// The helper's main. As it starts it lays a small page out into memory, so that what Qt loads at
+/// the first layout is loaded before the first request comes. It then reads requests from its
+/// standard input, one after another, until the input ends, and answers each on its standard
+/// output (anything a library prints there goes to the error output instead):
 ///   "PDF <bytes> <file, percent-encoded>\n" and the document: writes the PDF file, answers
 ///       "PAGINE <n>\n";
 ///   "PAGINE <bytes>\n" and the document: answers "PAGINE <n> <bytes> <dpi>\n" and the recorded

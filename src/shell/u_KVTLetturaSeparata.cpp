@@ -177,6 +177,7 @@ std::unique_ptr<TKVTCopiaAccess> TKVTLetturaSeparata::Leggi(const QString& perco
         m_annullata = true;
         return nullptr;
     case TKVTFineFiglio::Orologio:
+    case TKVTFineFiglio::Fermo:
     case TKVTFineFiglio::Processore:
     {
         const qint64 secondi = (millisecondi + 999) / 1000;

@@ -1842,14 +1842,14 @@ TEST_P(Tform_KVTContrattiTest, PayTermsFollowTheirRules)
         EXPECT_EQ(f.ContrattoCorrente.DataIni, d.attesa) << d.inizio.toString(Qt::ISODate).toStdString();
     }
     f.dtp_data_inizio_val->setDate(QDate(2012, 6, 17));
-    KVTAttendiFinche([&f] { return f.ContrattoCorrente.DataInizioVal == QDate(2012, 6, 1); }, 2000);
+    KVTAttendiFinche([&f] { return f.ContrattoCorrente.DataInizioVal == QDate(2012, 6, 1); });
     EXPECT_EQ(f.ContrattoCorrente.DataInizioVal, QDate(2012, 6, 1)); // once the window is idle
 
     // The pay linked to the minimum: unticked, it is typed (and the superminimum goes to 0). The
     // minimum is the one of the revision's first day, back on the contract's own 01/03/2025 (it
     // was today's).
     f.dtp_data_inizio_val->setDate(QDate(2025, 3, 1));
-    KVTAttendiFinche([&f] { return f.ContrattoCorrente.DataInizioVal == QDate(2025, 3, 1); }, 2000);
+    KVTAttendiFinche([&f] { return f.ContrattoCorrente.DataInizioVal == QDate(2025, 3, 1); });
     f.pc_contratto->setCurrentWidget(f.ts_Estremi_Contratto);
     const double minimo = TKVTMinimiRetributivi().Trova(QStringLiteral("ABS"), QDate(2025, 3, 1)).Valore;
     ASSERT_GT(minimo, 0);

@@ -170,7 +170,7 @@ TEST_F(CampiDataOraTest, TypedValueReplacesTheWholeValueOrIsRefused)
         EXPECT_TRUE(interazione.Messaggi[0].startsWith(messaggio)) << interazione.Messaggi[0].toStdString();
         EXPECT_EQ(interazione.TipiMessaggi[0], TKVTTipoMessaggio::Avviso);
         // The field takes the focus back, its value selected for the correction.
-        KVTAttendiFinche([campo] { return campo->hasFocus(); }, 2000);
+        KVTAttendiFinche([campo] { return campo->hasFocus(); });
         EXPECT_TRUE(campo->hasFocus());
     }
     EXPECT_EQ(premuto, 0);

@@ -1,10 +1,12 @@
 #include "kvt_test_support.h"
 #include "u_KVTFiglioLimitato.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -55,8 +57,9 @@ std::function<bool(QByteArray&)> PrimaRiga(QByteArray& riga)
 } // namespace
 
 // Each way a helper can go wrong ends the work with its own name, within the bounds: the time a
-// helper spends working (processor) and the time it takes (clock) are told apart, memory is read
-// as it grows, a flood of output is cut at its bound with no more than one read beyond it kept.
+// helper spends working (processor) and the time it takes (clock) are told apart, and at the clock
+// a helper that worked from one that did nothing lately (asleep, stopped); memory is read as it
+// grows, a flood of output is cut at its bound with no more than one read beyond it kept.
 TEST_F(TKVTFiglioLimitatoTest, EachFaultEndsTheWorkWithItsName)
 {
     struct Caso
@@ -73,8 +76,16 @@ TEST_F(TKVTFiglioLimitatoTest, EachFaultEndsTheWorkWithItsName)
         {"crashes", "kill -SEGV $$", {}, TKVTFineFiglio::Caduto},
         // Busy on its own: 300 ms of processor time, long before the clock's 60 s.
         {"works past its processor time", "while :; do :; done", {300, 60000, 0, 0}, TKVTFineFiglio::Processore},
-        // Asleep, it spends no processor time: the clock's backstop ends it.
-        {"waits past the clock", "exec sleep 60", {300, 1000, 0, 0}, TKVTFineFiglio::Orologio},
+        // Working, within its processor time, past the clock: the computer did not give it time.
+        {"works past the clock", "while :; do :; done", {0, 1000, 0, 0}, TKVTFineFiglio::Orologio},
+        // Asleep or stopped, it spends no processor time and writes nothing: the clock's backstop
+        // ends it as stuck.
+        {"waits past the clock", "exec sleep 60", {300, 1000, 0, 0}, TKVTFineFiglio::Fermo},
+        {"stops itself", "kill -STOP $$", {300, 1000, 0, 0}, TKVTFineFiglio::Fermo},
+        {"works, then waits past the clock",
+         "i=0; while [ $i -lt 20000 ]; do i=$((i+1)); done; exec sleep 60",
+         {0, 2000, 0, 0},
+         TKVTFineFiglio::Fermo},
         {"takes too much memory",
          "exec /usr/bin/python3 -c 'import time; b = bytearray(300 << 20); time.sleep(60)'",
          {0, 30000, 100, 0},
@@ -136,6 +147,38 @@ TEST_F(TKVTFiglioLimitatoTest, AHelperServesRequestsUntilTheCallerStopsIt)
     EXPECT_EQ(mancante.Attendi({}), TKVTFineFiglio::NonAvviato);
 }
 
+// A helper that ends while it waits for its next request (killed, crashed) is noticed when it is
+// looked at, before a request would be written to it; a stopped one still runs. The program is not
+// told in between: no window message runs.
+TEST_F(TKVTFiglioLimitatoTest, AHelperEndedWhileWaitingIsNoticedBeforeTheNextRequest)
+{
+    const struct
+    {
+        const char* nome;
+        int segnale;
+        bool vivo;
+    } casi[] = {{"killed", SIGKILL, false}, {"crashed", SIGSEGV, false}, {"stopped", SIGSTOP, true}};
+    for (const auto& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        TKVTFiglioLimitato figlio;
+        ASSERT_TRUE(figlio.Avvia(Script(QStringLiteral("eco"), "while read riga; do echo \"ECO $riga\"; done")));
+        const qint64 pid = figlio.Pid();
+        ASSERT_EQ(::kill(static_cast<pid_t>(pid), c.segnale), 0);
+        if (!c.vivo)
+        {
+            const QDeadlineTimer limite(10000);
+            while (!KVTProcessoFinito(pid) && !limite.hasExpired())
+                QThread::msleep(5);
+            ASSERT_TRUE(KVTProcessoFinito(pid));
+        }
+        EXPECT_EQ(figlio.Vivo(), c.vivo);
+        EXPECT_EQ(figlio.Attivo(), c.vivo);
+        figlio.Termina();
+        EXPECT_TRUE(KVTProcessoFinito(pid));
+    }
+}
+
 // Whatever a helper starts ends with it: when the helper ends by itself, crashes, passes a bound,
 // or is ended by the caller after answering. Each stand-in starts a process that would sleep for
 // five minutes and says its number first.
@@ -152,7 +195,8 @@ TEST_F(TKVTFiglioLimitatoTest, WhatAHelperStartsEndsWithIt)
     const Caso casi[] = {
         {"ends by itself", avvia + "exit 0", {}, TKVTFineFiglio::Uscito},
         {"crashes", avvia + "kill -SEGV $$", {}, TKVTFineFiglio::Caduto},
-        {"waits past the clock", avvia + "exec sleep 60", {0, 1000, 0, 0}, TKVTFineFiglio::Orologio},
+        {"waits past the clock", avvia + "exec sleep 60", {0, 1000, 0, 0}, TKVTFineFiglio::Fermo},
+        {"stops itself", avvia + "kill -STOP $$", {0, 1000, 0, 0}, TKVTFineFiglio::Fermo},
         {"answers and is ended by the caller", avvia + "exec sleep 60", {0, 30000, 0, 0}, TKVTFineFiglio::Risposta},
     };
     for (const Caso& c : casi)

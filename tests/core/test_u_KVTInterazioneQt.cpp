@@ -13,6 +13,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace
@@ -219,4 +222,40 @@ TEST(TKVTInterazioneQt, DatabaseErrorsComeWithAnItalianSentence)
               QStringLiteral("ERRORE: il database non ha eseguito l'operazione richiesta.\r\n\r\nDettaglio: no such "
                              "table: tb_Utenti\r\nSELECT 1"));
     EXPECT_EQ(interazione.TipiMessaggi[0], TKVTTipoMessaggio::Errore);
+}
+
+// The tests' wait for a modal window ends with its test: a wait whose window never came fails the
+// test that set it, and its check, which reads the test's own variables, never runs again (in a
+// later test it would read what this one has freed, or misreport that test).
+TEST(KVTQuandoPronto, AWaitLeftOpenEndsWithItsTest)
+{
+    bool eseguita = false;
+    int controlli = 0;
+    // The waits' timers still running.
+    const auto timer = []
+    {
+        const QList<QTimer*> timer = qApp->findChildren<QTimer*>(QStringLiteral("kvt_quando_pronto"));
+        return std::count_if(timer.begin(), timer.end(), [](const QTimer* t) { return t->isActive(); });
+    };
+    const auto prima = timer();
+    {
+        auto finestra = std::make_unique<QWidget>();
+        KVTQuandoPronto(
+            [&controlli, w = finestra.get()]
+            {
+                ++controlli;
+                return w->isVisible();
+            },
+            [&eseguita] { eseguita = true; }, 600000);
+        ASSERT_TRUE(KVTAttendiFinche([&] { return controlli > 0; }));
+        EXPECT_EQ(timer(), prima + 1);
+    }
+    EXPECT_NONFATAL_FAILURE(KVTChiudiAtteseDelTest(), "was not ready before the test ended");
+    // Its timer is gone: nothing asks the freed window again.
+    EXPECT_EQ(timer(), prima);
+    EXPECT_FALSE(eseguita);
+    // A wait whose action ran is no failure.
+    auto fatto = KVTQuandoPronto([] { return true; }, [] {});
+    ASSERT_TRUE(KVTAttendiFinche([&] { return *fatto; }));
+    KVTChiudiAtteseDelTest();
 }

@@ -88,8 +88,8 @@ TEST(TestiEParametri, FieldsAndNamedValues)
 }
 
 // The check every writer applies to the texts typed: NUL and control characters (tabs and line
-// breaks only in a note of several lines), the marks that turn the direction of the text, and half
-// of a surrogate pair without its other half, which the databases would store changed, are named
+// breaks, the line and paragraph separators too, only in a note of several lines), the marks that turn the direction of
+// the text, and half of a surrogate pair without its other half, which the databases would store changed, are named
 // with the field; a whole pair is a character. A password keeps every character but the half pair.
 TEST(KVTCaratteriNonAmmessi, NamesTheFieldAndTheCharacter)
 {
@@ -109,6 +109,14 @@ TEST(KVTCaratteriNonAmmessi, NamesTheFieldAndTheCharacter)
         {"a line break in a single line", QStringLiteral("a\nb"), false,
          QStringLiteral("carattere di controllo con codice 10")},
         {"line breaks and tabs in a note", QStringLiteral("a\r\n\tb"), true, QString()},
+        // The line and paragraph separators break a line as a line feed does: "ROSSI" and "MARIA"
+        // would print on two lines.
+        {"a line separator in a single line", QStringLiteral("ROSSI") + QChar(0x2028) + QStringLiteral("MARIA"), false,
+         QStringLiteral("carattere di controllo con codice 8232")},
+        {"a paragraph separator in a single line", QStringLiteral("ROSSI") + QChar(0x2029), false,
+         QStringLiteral("carattere di controllo con codice 8233")},
+        {"line and paragraph separators in a note",
+         QStringLiteral("prima riga") + QChar(0x2028) + QStringLiteral("seconda") + QChar(0x2029), true, QString()},
         {"a high half alone", QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b"), false,
          QStringLiteral("carattere incompleto con codice 55357")},
         {"a high half at the end", QStringLiteral("a") + QChar(0xD83D), true,

@@ -704,6 +704,58 @@ TEST_P(TKVTCedolinoTest, TheNoteOfAConsolidatedNewestMonthIsSavedAndTheMonthKeep
     EXPECT_EQ(Stati(ore), (QStringList{"01/2025 CONSOLIDATO", "02/2025 CONSOLIDATO"}));
 }
 
+// The note the user writes is bounded as every printed text is, with the field named: a word of
+// 1.048.576 letters (the paper would print its first 10.000 with "…"), a note past 8.000
+// characters, a word past 100 letters are refused, nothing stored and the header given back as it
+// was; a note at the bounds, and a line separator in it, are stored.
+TEST_P(TKVTCedolinoTest, TheNoteIsBoundedAtItsSaveNamingTheField)
+{
+    Emetti(ore, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    const QDate gennaio(2025, 1, 1);
+    const QString parola100 = QString(100, u'a');
+    struct Caso
+    {
+        const char* caso;
+        QString nota;
+        QString motivo; // empty: stored
+    };
+    const Caso casi[] = {
+        {"a word of 1.048.576 letters", QString(1048576, u'a'),
+         QStringLiteral("Il campo \"Comunicazioni\" può contenere al massimo 8000 caratteri (ne contiene 1048576).")},
+        {"8.001 characters", (parola100 + u' ').repeated(79) + QString(22, u'b'),
+         QStringLiteral("Il campo \"Comunicazioni\" può contenere al massimo 8000 caratteri (ne contiene 8001).")},
+        {"a word of 101 letters", QStringLiteral("Pagato in contanti: ") + QString(101, u'x'),
+         QStringLiteral("Il campo \"Comunicazioni\" contiene una parola di 101 caratteri senza spazi: una parola "
+                        "può averne al massimo 100.")},
+        {"8.000 characters, words of 100", (parola100 + u' ').repeated(79) + QString(21, u'b'), QString()},
+        {"two lines", QStringLiteral("Pagato in contanti.\r\nFerie") + QChar(0x2028) + QStringLiteral("a agosto"),
+         QString()},
+    };
+    TKVTCedolino cedolino;
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.caso);
+        interazione.Messaggi.clear();
+        const SKVTCedolino prima = cedolino.CaricaCedolino(ore, gennaio);
+        SKVTCedolino mostrato = prima;
+        const bool salvata = cedolino.SalvaNotaCedolino(Revisione(ore, gennaio), mostrato, c.nota);
+        EXPECT_EQ(salvata, c.motivo.isEmpty());
+        if (c.motivo.isEmpty())
+        {
+            EXPECT_EQ(interazione.Messaggi, QStringList());
+            EXPECT_EQ(cedolino.CaricaCedolino(ore, gennaio).Comunicazioni, c.nota);
+            continue;
+        }
+        EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral("ERRORE: ") + c.motivo +
+                                                    QStringLiteral("\r\n\r\nIl cedolino non è stato salvato.")});
+        EXPECT_EQ(mostrato, prima);
+        EXPECT_EQ(cedolino.CaricaCedolino(ore, gennaio), prima);
+        EXPECT_EQ(Log(99).last(),
+                  QStringLiteral("ERRORE - CEDOLINO %1: Salvataggio cedolino 01/01/2025 - ").arg(ore) + c.motivo);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Accrual details and summaries
 

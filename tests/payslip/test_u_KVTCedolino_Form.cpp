@@ -743,7 +743,7 @@ TEST_P(Tform_KVTCedolinoTest, AReadOnlyUserClickingTheSameLinksChangesNothing)
     interazione.Messaggi.clear();
     Clic(*f, QStringLiteral("th a[title$='12/03/2025']"));
     // A link followed is refused with the level message.
-    EXPECT_TRUE(KVTAttendiFinche([&] { return !interazione.Messaggi.isEmpty(); }, 5000));
+    EXPECT_TRUE(KVTAttendiFinche([&] { return !interazione.Messaggi.isEmpty(); }));
     EXPECT_EQ(interazione.Messaggi.value(0),
               QStringLiteral("ERRORE: l'utente collegato può solo consultare i dati: il cedolino non è stato "
                              "modificato."));
@@ -1039,6 +1039,89 @@ TEST_P(Tform_KVTCedolinoTest, AClickQueuedBeforeTheFirstStepDoesNotRunInsideTheU
     EXPECT_EQ(conFinestra.Domande.filter(QStringLiteral("Inserire un nuovo cedolino?")).size(), 1);
     EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Cedolini WHERE Contratti_Num = ?"), {ore}), 1);
     EXPECT_TRUE(conFinestra.CauseProgresso.isEmpty()); // the progress shown is the program's own
+}
+
+namespace
+{
+/// The page's own handling of a navigation, as the browser calls it.
+class TKVTNavigazione : public TKVTPaginaWeb
+{
+  public:
+    using TKVTPaginaWeb::acceptNavigationRequest;
+};
+} // namespace
+
+// The page's "GG. cons. posto" sent just before "Nuovo": the command is on its way (queued) when the
+// issue's unit of work begins, and the unit's progress window lets the window messages run. It ran
+// inside the issue's unit (January unlocked and given its sick days with February's issue); now it
+// waits for the unit's end. By then the window is reading the new month: the command, meant for
+// January's page, is not run, and the clerk is told; January stays as it was, consolidated, and the
+// issue stores February alone.
+TEST_P(Tform_KVTCedolinoTest, APageCommandSentBeforeNuovoDoesNotRunInsideTheIssuesUnitOfWork)
+{
+    // The scripted answers with the program's own progress windows.
+    class ConFinestraProgresso : public TKVTInterazioneScriptata
+    {
+      public:
+        std::unique_ptr<IKVTProgresso> NuovoProgresso() override { return TKVTInterazioneQt().NuovoProgresso(); }
+    } conFinestra;
+    conFinestra.RispostaPredefinita = true;
+    const QDate gennaio(2025, 1, 1);
+    EmettiMese(ore, gennaio);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(TKVTCedolino().ConsolidaCedolino(ore, gennaio));
+    auto f = Apri();
+    Scegli(*f, ore);
+    ASSERT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("01/2025  CONSOLIDATO")});
+    KVTImpostaInterazione(&conFinestra);
+    struct Ripristino
+    {
+        TKVTInterazioneScriptata& i;
+        ~Ripristino() { KVTImpostaInterazione(&i); }
+    } ripristino{interazione};
+    int consegne = 0;
+    int dentro = 0;
+    QObject::connect(f->wb_dettagli_cedolino->Pagina(), &TKVTPaginaWeb::Comando, f.get(),
+                     [&]
+                     {
+                         ++consegne;
+                         dentro += TKVTTransazione::Attiva() ? 1 : 0;
+                     });
+    // The form of the sick days sent as the browser sends it: a GET form of the page written last.
+    const QUrl comando(
+        QUrl::fromLocalFile(f->FilePagina()).toString() +
+        QStringLiteral("?action=set_gg_cons_posto&num_contratto=%1&mese=1&anno=2025&gg_cons_posto=5").arg(ore));
+    bool inviato = false;
+    conFinestra.MentreSiDomanda = [&](const QString& domanda)
+    {
+        if (inviato || !domanda.startsWith(QStringLiteral("Inserire un nuovo cedolino?")))
+            return;
+        inviato = true;
+        TKVTPaginaWeb* pagina = f->wb_dettagli_cedolino->Pagina();
+        const auto naviga = &TKVTNavigazione::acceptNavigationRequest;
+        EXPECT_FALSE((pagina->*naviga)(comando, QWebEnginePage::NavigationTypeFormSubmitted, true));
+    };
+    // Issued, then not computed.
+    conFinestra.Risposte = {true, false};
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aNuovo->trigger(); }));
+    conFinestra.MentreSiDomanda = nullptr;
+    ASSERT_TRUE(inviato);
+    EXPECT_TRUE(KVTAttendiFinche([&] { return consegne > 0; }));
+    EXPECT_EQ(consegne, 1);
+    EXPECT_EQ(dentro, 0) << "the page's command ran inside the issue's unit of work";
+    EXPECT_EQ(conFinestra.Messaggi,
+              QStringList{QStringLiteral("Il comando inviato dalla pagina non è stato eseguito: è arrivato mentre il "
+                                         "programma completava un'altra operazione, che ha cambiato il cedolino "
+                                         "mostrato.\r\n\r\nSe serve, ripeterlo sulla pagina ora mostrata.")});
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi),
+              (QStringList{QStringLiteral("02/2025  "), QStringLiteral("01/2025  CONSOLIDATO")}));
+    EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Cedolini WHERE Contratti_Num = ? AND Data = ? AND "
+                                       "Stato = 'CONSOLIDATO' AND GGMalattia = 0"),
+                        {ore, gennaio}),
+              1);
+    EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Cedolini WHERE Contratti_Num = ?"), {ore}), 2);
+    EXPECT_TRUE(conFinestra.CauseProgresso.isEmpty()); // the progress shown is the program's own
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("comando_pagina_dopo_nuovo")));
 }
 
 // The open months of a contract computed oldest first from the window, whichever month is shown; a

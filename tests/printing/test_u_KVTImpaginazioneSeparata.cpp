@@ -5,6 +5,7 @@
 #include "u_KVTImpaginazioneSeparata.h"
 #include "u_KVTModello.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -13,7 +14,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <algorithm>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sched.h>
@@ -146,13 +149,28 @@ TEST_F(TKVTImpaginazioneSeparataTest, AHelperThatLiesFloodsOrDiesCostsNothing)
          {300, 1024, 60000},
          TKVTEsitoImpaginazione::TroppoGrande,
          QStringLiteral("oltre un secondo di calcolo")},
-        // Waiting, it uses no processor time: the computer did not give it the time.
+        // Working past the clock, within its processor time: the computer did not give it the
+        // time it needed.
+        {"works past the clock",
+         richiesta + "while :; do :; done",
+         true,
+         {60000, 1024, 1000},
+         TKVTEsitoImpaginazione::Occupato,
+         QStringLiteral("un secondo")},
+        // Waiting, it uses no processor time and writes nothing: it is not the computer that is
+        // busy, the helper is stuck.
         {"waits past the clock",
          richiesta + "exec sleep 60",
          true,
          {300, 1024, 1000},
-         TKVTEsitoImpaginazione::Occupato,
-         QStringLiteral("un secondo")},
+         TKVTEsitoImpaginazione::Guasto,
+         QStringLiteral("non risponde")},
+        {"stops itself",
+         richiesta + "kill -STOP $$",
+         false,
+         {300, 1024, 1000},
+         TKVTEsitoImpaginazione::Guasto,
+         QStringLiteral("non risponde")},
         {"takes too much memory",
          richiesta + "exec /usr/bin/python3 -c 'import time; b = bytearray(300 << 20); time.sleep(60)'",
          false,
@@ -217,6 +235,9 @@ TEST_F(TKVTImpaginazioneSeparataTest, EachOutcomeIsToldInWordsTheOfficeCanActOn)
         {TKVTEsitoImpaginazione::Guasto, "si è chiuso per un errore",
          "ERRORE: il documento non è stato impaginato perché il programma di impaginazione si è chiuso per un "
          "errore.\nRiprovare; se l'errore si ripete, rivolgersi all'assistenza."},
+        {TKVTEsitoImpaginazione::Guasto, "non risponde",
+         "ERRORE: il documento non è stato impaginato perché il programma di impaginazione non risponde.\nRiprovare; "
+         "se l'errore si ripete, rivolgersi all'assistenza."},
         {TKVTEsitoImpaginazione::FileNonScritto, "/dati/PDF/cedolino.pdf",
          "ERRORE: impossibile scrivere il file PDF /dati/PDF/cedolino.pdf"},
     };
@@ -281,6 +302,137 @@ TEST_F(TKVTImpaginazioneSeparataTest, OneHelperServesARunAndAFailedOneIsReplaced
     for (int i = 0; i < 2; ++i)
         EXPECT_TRUE(KVTImpaginaPdf(breve, m_cartella.filePath(QStringLiteral("dopo_%1.pdf").arg(i))).Riuscita());
     EXPECT_EQ(quanti(), 2);
+}
+
+// The helper started before the first document (as the program starts it once it is up, and the
+// print window when it opens) gets ready on its own and then waits for its input: the first
+// document goes to it, and preparing it again while it runs starts no other.
+TEST_F(TKVTImpaginazioneSeparataTest, APreparedHelperServesTheFirstDocument)
+{
+    const QString avvii = m_cartella.filePath(QStringLiteral("avvii"));
+    KVTImpostaImpaginatore(
+        Script(QStringLiteral("contato"), "echo $$ >> " + QFile::encodeName(avvii) + "; exec " +
+                                              QFile::encodeName(QStringLiteral(KVT_PROGRAM_DIR "/gruv-impaginatore")) +
+                                              " \"$@\""));
+    KVTPreparaImpaginatore();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Contenuto(avvii).isEmpty(); }, 30000));
+    const qint64 pid = Contenuto(avvii).trimmed().toLongLong();
+    // Ready, it waits for its input (asleep), not working.
+    const auto addormentato = [pid]
+    {
+        QFile stato(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stato.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray testo = stato.readAll();
+        return testo.mid(testo.lastIndexOf(')') + 2, 1) == "S";
+    };
+    EXPECT_TRUE(QTest::qWaitFor(addormentato, 30000));
+    KVTPreparaImpaginatore();
+    const QString file = m_cartella.filePath(QStringLiteral("primo.pdf"));
+    const SKVTImpaginazione esito = KVTImpaginaPdf(Documento(5), file);
+    ASSERT_TRUE(esito.Riuscita()) << esito.Messaggio().toStdString();
+    EXPECT_TRUE(KVTPdfIntero(file, esito.Pagine));
+    EXPECT_EQ(Contenuto(avvii).trimmed(), QByteArray::number(pid));
+}
+
+// A run of documents on one helper that is killed, crashes or stops between two of them, or is
+// killed while it lays one out: a helper found ended when a document comes is replaced and the
+// document printed by the new one; a document whose helper dies under it is sent once more, to a
+// new helper; a stopped helper is told as one that does not answer ("non risponde", not a busy
+// computer), ended, and the next document gets a new helper. No document of the run is lost but the
+// one refused in words, and no helper is left behind. The helpers are the program's own, started
+// through a script that keeps their numbers; the one named in `muore` dies as its first request
+// comes.
+TEST_F(TKVTImpaginazioneSeparataTest, AHelperKilledOrStoppedBetweenPrintsIsReplaced)
+{
+    const QString avvii = m_cartella.filePath(QStringLiteral("avvii"));
+    const QString muore = m_cartella.filePath(QStringLiteral("muore"));
+    KVTImpostaImpaginatore(Script(
+        QStringLiteral("numerato"),
+        "echo $$ >> " + QFile::encodeName(avvii) + "\n" + "if [ \"$(wc -l < " + QFile::encodeName(avvii) +
+            ")\" = \"$(cat " + QFile::encodeName(muore) + " 2>/dev/null)\" ]; then read testa; kill -KILL $$; fi\n" +
+            "exec " + QFile::encodeName(QStringLiteral(KVT_PROGRAM_DIR "/gruv-impaginatore")) + " \"$@\""));
+    // The numbers of the helpers started, in order.
+    const auto helper = [&avvii] { return Contenuto(avvii).trimmed().split('\n'); };
+    // A stopped helper is found out at the clock's bound, shortened here.
+    KVTImpostaLimitiImpaginazione({m_limiti.Millisecondi, m_limiti.MemoriaMB, 3000});
+    const SKVTDocumentoStampa documento = Documento(20);
+    struct Passo
+    {
+        const char* nome;
+        int segnale;    // sent to the helper before the document; 0 none
+        int muore;      // the helper of this start dies as its first request comes; 0 none
+        QString motivo; // the document refused with this reason; empty when printed
+        int avvii;      // helpers started so far
+    };
+    const QString nonRisponde = QStringLiteral("non risponde");
+    const Passo passi[] = {
+        {"the first document", 0, 0, QString(), 1},
+        {"the next one, on the same helper", 0, 0, QString(), 1},
+        {"after the helper was killed", SIGKILL, 0, QString(), 2},
+        {"the next one, on the new helper", 0, 0, QString(), 2},
+        {"after the helper crashed", SIGSEGV, 0, QString(), 3},
+        {"when the helper dies under the document", SIGKILL, 4, QString(), 5},
+        {"after the helper was stopped", SIGSTOP, 0, nonRisponde, 5},
+        {"after a stopped helper", 0, 0, QString(), 6},
+        {"a PDF after the helper was killed", SIGKILL, 0, QString(), 7},
+    };
+    for (const Passo& p : passi)
+    {
+        SCOPED_TRACE(p.nome);
+        QFile::remove(muore);
+        if (p.muore > 0)
+        {
+            QFile f(muore);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray::number(p.muore) + '\n');
+        }
+        const QList<QByteArray> prima = helper();
+        if (p.segnale != 0)
+        {
+            const qint64 pid = prima.last().toLongLong();
+            ASSERT_EQ(::kill(static_cast<pid_t>(pid), p.segnale), 0);
+            // Ended before the document comes, and the program not told yet: no window message
+            // runs between the two, as in a run of prints.
+            if (p.segnale != SIGSTOP)
+            {
+                const QDeadlineTimer limite(10000);
+                while (!KVTProcessoFinito(pid) && !limite.hasExpired())
+                    QThread::msleep(5);
+                ASSERT_TRUE(KVTProcessoFinito(pid));
+            }
+        }
+        const bool pdf = QByteArray(p.nome).startsWith("a PDF");
+        const QString file = m_cartella.filePath(QStringLiteral("passo_%1.pdf").arg(prima.size()));
+        const SKVTImpaginazione esito = pdf ? KVTImpaginaPdf(documento, file) : KVTImpaginaPagine(documento);
+        if (p.motivo.isEmpty())
+        {
+            EXPECT_TRUE(esito.Riuscita()) << esito.Messaggio().toStdString();
+            EXPECT_EQ(esito.Pagine, pdf ? KVTPaginePdfFile(file) : esito.Fogli.Pagine.size());
+            EXPECT_GE(esito.Pagine, 1);
+            if (pdf)
+            {
+                EXPECT_TRUE(KVTPdfIntero(file, esito.Pagine));
+            }
+        }
+        else
+        {
+            EXPECT_EQ(esito.Esito, TKVTEsitoImpaginazione::Guasto);
+            EXPECT_EQ(esito.Motivo, p.motivo);
+            EXPECT_EQ(esito.Messaggio(),
+                      QStringLiteral("ERRORE: il documento non è stato impaginato perché il programma di "
+                                     "impaginazione non risponde.\nRiprovare; se l'errore si ripete, rivolgersi "
+                                     "all'assistenza."));
+        }
+        EXPECT_EQ(helper().size(), p.avvii);
+        // Every helper but the one serving is gone.
+        const QList<QByteArray> tutti = helper();
+        for (qsizetype i = 0; i + 1 < tutti.size(); ++i)
+        {
+            const qint64 pid = tutti.at(i).toLongLong();
+            EXPECT_TRUE(QTest::qWaitFor([pid] { return KVTProcessoFinito(pid); }, 10000)) << "aiutante " << pid;
+        }
+    }
 }
 
 namespace

@@ -324,8 +324,9 @@ TEST_P(TKVTAnagraficheTest, TextsLongerThanTheirLimitAreRefusedAlike)
         QStringLiteral("ERRORE - ANAGRAFICHE PERSONE: Salvataggio anagrafica -  - Il campo \"Cognome\"")));
 }
 
-// NUL and the other control characters are no text: refused alike on both databases (PostgreSQL
-// would refuse NUL with its own error, SQLite would store it), naming the field; nothing stored.
+// NUL and the other control characters, and the line and paragraph separators in a field of one
+// line, are no text: refused alike on both databases (PostgreSQL would refuse NUL with its own
+// error, SQLite would store it), naming the field; nothing stored.
 TEST_P(TKVTAnagraficheTest, ControlCharactersAreRefusedNamingTheField)
 {
     struct Caso
@@ -347,6 +348,12 @@ TEST_P(TKVTAnagraficheTest, ControlCharactersAreRefusedNamingTheField)
         {"DEL in the e-mail", "E-mail", [](SKVTDatiAnagrafica& p) { p.Email = QStringLiteral("a\x7f@b.it"); }, 127},
         {"C1 control in the city", "Città",
          [](SKVTDatiAnagrafica& p) { p.Citta = QStringLiteral("ROMA") + QChar(0x85); }, 133},
+        // The line and paragraph separators would print a name on two lines of the payslip.
+        {"line separator in the surname", "Cognome",
+         [](SKVTDatiAnagrafica& p) { p.Cognome = QStringLiteral("ROSSI") + QChar(0x2028) + QStringLiteral("BIANCHI"); },
+         8232},
+        {"paragraph separator in the name", "Nome",
+         [](SKVTDatiAnagrafica& p) { p.Nome = QStringLiteral("MARIA") + QChar(0x2029); }, 8233},
     };
     TKVTAnagrafiche a;
     for (const Caso& c : casi)

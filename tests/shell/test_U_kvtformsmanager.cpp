@@ -233,7 +233,7 @@ TEST_P(FormsManagerTest, ThePayslipWindowLeftMaximisedOpensMaximised)
     const QSize schermo = cedolino->screen()->availableGeometry().size();
     const auto massimizzata = [&]
     { return cedolino->isMaximized() && cedolino->frameGeometry().size() == schermo; };
-    EXPECT_TRUE(KVTAttendiFinche(massimizzata, 5000));
+    EXPECT_TRUE(KVTAttendiFinche(massimizzata));
     // Still so once the desktop has handled the window and its page view has drawn.
     KVTAttendi(1500);
     EXPECT_TRUE(massimizzata()) << cedolino->frameGeometry().width() << "x" << cedolino->frameGeometry().height()
@@ -241,7 +241,7 @@ TEST_P(FormsManagerTest, ThePayslipWindowLeftMaximisedOpensMaximised)
     KVTSalvaSchermata(cedolino, QStringLiteral("Tform_KVTCedolino-massimizzata-") +
                                     QString::fromLatin1(qgetenv("QT_QPA_PLATFORM")));
     cedolino->showNormal();
-    KVTAttendiFinche([&] { return !cedolino->isMaximized(); }, 5000);
+    KVTAttendiFinche([&] { return !cedolino->isMaximized(); });
     cedolino->close();
     KVTAttendi(50);
     EXPECT_EQ(LeggiIni(FileIni(), QStringLiteral("CEDOLINO"), QStringLiteral("Massimizzata")), QStringLiteral("0"));

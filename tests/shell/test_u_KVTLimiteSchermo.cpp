@@ -20,11 +20,14 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace
 {
@@ -58,14 +61,49 @@ bool Intero(const QWidget* w, const QWidget* finestra)
     return true;
 }
 
+/// The output of an X tool run on the window (on an X server), empty when it fails.
+QString UscitaX(const QString& programma, const QStringList& argomenti)
+{
+    QProcess p;
+    p.start(programma, argomenti);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QString();
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+/// The window with its frame where the desktop shows it. On an X server it is read from the server:
+/// the window's place and size (xwininfo) with the frame the window manager says it drew round it
+/// (_NET_FRAME_EXTENTS, xprop). Qt keeps a copy of the frame's size, and one read while the window
+/// manager was still framing the window stays until the window moves again. Elsewhere Qt's own.
+QRect Riquadro(QWidget* finestra)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return finestra->frameGeometry();
+    const QString id = QString::number(finestra->winId());
+    const QString info = UscitaX(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    const auto valore = [&info](const char* nome)
+    {
+        const QRegularExpression re(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(nome)));
+        return re.match(info).captured(1).toInt();
+    };
+    QRect riquadro(valore("Absolute upper-left X"), valore("Absolute upper-left Y"), valore("Width"), valore("Height"));
+    const QRegularExpression bordi(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)"));
+    const QRegularExpressionMatch m = bordi.match(
+        UscitaX(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")}));
+    if (m.hasMatch())
+        riquadro = riquadro.marginsAdded(
+            QMargins(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(2).toInt(), m.captured(4).toInt()));
+    return riquadro;
+}
+
 /// What stands cut in a window: its frame beyond the free area of its screen, a button or a
 /// text not whole (a text shorter than its one line, a wrapped text lower than its lines).
 QStringList Tagli(QWidget* finestra)
 {
     QStringList tagli;
     const QRect area = finestra->screen()->availableGeometry();
-    if (!area.contains(finestra->frameGeometry()))
-        tagli << QStringLiteral("finestra %1 oltre lo schermo %2").arg(Testo(finestra->frameGeometry()), Testo(area));
+    if (const QRect riquadro = Riquadro(finestra); !area.contains(riquadro))
+        tagli << QStringLiteral("finestra %1 oltre lo schermo %2").arg(Testo(riquadro), Testo(area));
     for (const QAbstractButton* b : finestra->findChildren<QAbstractButton*>())
         if (b->window() == finestra && b->isVisibleTo(finestra) && !Intero(b, finestra))
             tagli << QStringLiteral("pulsante %1 \"%2\" tagliato").arg(b->objectName(), b->text());
@@ -82,11 +120,24 @@ QStringList Tagli(QWidget* finestra)
     return tagli;
 }
 
-/// Checks a window once it shows and saves its picture as "schermo_<platform>_<screen>_<name>".
+/// True once the desktop has put the window on screen: exposed and, where a window manager frames
+/// the windows (an X server), framed (a window without a frame of its own aside).
+bool SulloSchermo(const QWidget* finestra)
+{
+    const QWindow* nativa = finestra->windowHandle();
+    const bool cornice =
+        QGuiApplication::platformName() == QLatin1String("xcb") && !(finestra->windowFlags() & Qt::FramelessWindowHint);
+    return finestra->isVisible() && nativa && nativa->isExposed() && (!cornice || !nativa->frameMargins().isNull());
+}
+
+/// Checks a window once the desktop has put it on screen and saves its picture as
+/// "schermo_<platform>_<screen>_<name>". A busy desktop places and frames a window, and answers the
+/// program's own placing, some time after it shows: nothing may stay cut once it has (a bounded
+/// wait), and where it failed, what stands cut is told.
 void Controlla(QWidget* finestra, const QString& nome)
 {
-    ASSERT_TRUE(KVTAttendiFinche([&] { return finestra->isVisible(); }, 10000)) << nome.toStdString();
-    KVTAttendi(250);
+    ASSERT_TRUE(KVTAttendiFinche([&] { return SulloSchermo(finestra); })) << nome.toStdString();
+    KVTAttendiFinche([&] { return Tagli(finestra).isEmpty(); });
     EXPECT_EQ(Tagli(finestra), QStringList()) << nome.toStdString();
     KVTSalvaSchermata(finestra, QStringLiteral("schermo_") + NomeSchermo() + u'_' + nome);
 }
@@ -232,9 +283,9 @@ TEST_P(LimiteSchermoTest, EveryWindowOfTheProgramFitsTheScreen)
     EXPECT_TRUE(principale->isMaximized());
     principale->showNormal();
     const QRect area = principale->screen()->availableGeometry();
-    EXPECT_TRUE(KVTAttendiFinche(
-        [&] { return !principale->isMaximized() && area.contains(principale->frameGeometry()); }, 5000))
-        << Testo(principale->frameGeometry()).toStdString();
+    EXPECT_TRUE(
+        KVTAttendiFinche([&] { return !principale->isMaximized() && area.contains(Riquadro(principale.get())); }))
+        << Testo(Riquadro(principale.get())).toStdString();
 }
 
 KVT_SU_ENTRAMBI(LimiteSchermoTest);

@@ -49,7 +49,8 @@ TEST_P(RibbonTest, KeyTipsRunTheCommandsFromTheKeyboard)
     KVTSalvaSchermata(ribbon, QStringLiteral("ribbon_key_tips"));
     Tasto(ribbon, QEvent::KeyPress, Qt::Key_L);
     EXPECT_EQ(ribbon->LivelloKeyTips(), 0);
-    ASSERT_TRUE(KVTAttendiFinche([&] { return principale->FormsManager()->FormAperta(QStringLiteral("Tform_KVTLog")); }, 2000));
+    ASSERT_TRUE(
+        KVTAttendiFinche([&] { return principale->FormsManager()->FormAperta(QStringLiteral("Tform_KVTLog")); }));
 
     // Esc goes back one level at a time; Alt with a tab's letter opens it at once.
     Tasto(ribbon, QEvent::KeyPress, Qt::Key_F10);

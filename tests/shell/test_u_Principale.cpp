@@ -343,7 +343,7 @@ TEST_P(MainWindowTest, TheWindowLeftMaximisedOpensMaximisedWithItsHomePage)
     const QSize schermo = principale->screen()->availableGeometry().size();
     const auto massimizzata = [&]
     { return principale->isMaximized() && principale->frameGeometry().size() == schermo; };
-    EXPECT_TRUE(KVTAttendiFinche(massimizzata, 5000));
+    EXPECT_TRUE(KVTAttendiFinche(massimizzata));
     KVTAttendi(1500);
     EXPECT_TRUE(massimizzata()) << principale->frameGeometry().width() << "x" << principale->frameGeometry().height()
                                 << " su " << schermo.width() << "x" << schermo.height();
@@ -541,12 +541,12 @@ TEST_P(MainWindowTest, TheHomePageAndThePlaceNamesComeWithTheWindow)
         QString versione;
         principale->wb_index->page()->runJavaScript(QStringLiteral("document.getElementById('versione').textContent"),
                                                     [&](const QVariant& v) { versione = v.toString(); });
-        ASSERT_TRUE(KVTAttendiFinche([&] { return !versione.isEmpty(); }, 5000));
+        ASSERT_TRUE(KVTAttendiFinche([&] { return !versione.isEmpty(); }));
         EXPECT_EQ(versione, QStringLiteral("Versione ") + KVTVersioneBreve(VerInfo().FileVersion()));
         QString mostrato;
         principale->wb_index->page()->runJavaScript(QStringLiteral("document.body.innerText"),
                                                     [&](const QVariant& v) { mostrato = v.toString(); });
-        ASSERT_TRUE(KVTAttendiFinche([&] { return !mostrato.isEmpty(); }, 5000));
+        ASSERT_TRUE(KVTAttendiFinche([&] { return !mostrato.isEmpty(); }));
         for (const QString& t : c.presenti)
             EXPECT_TRUE(mostrato.contains(t)) << t.toStdString();
         for (const QString& t : c.assenti)
@@ -555,7 +555,7 @@ TEST_P(MainWindowTest, TheHomePageAndThePlaceNamesComeWithTheWindow)
 
         const QUrl home = principale->wb_index->url();
         principale->wb_index->page()->runJavaScript(QStringLiteral("document.getElementById('link_inps').click()"));
-        ASSERT_TRUE(KVTAttendiFinche([&] { return !browser.Aperti.isEmpty(); }, 5000));
+        ASSERT_TRUE(KVTAttendiFinche([&] { return !browser.Aperti.isEmpty(); }));
         EXPECT_EQ(browser.Aperti.takeFirst(), QUrl(QStringLiteral("https://www.inps.it/")));
         KVTAttendi(100);
         EXPECT_EQ(principale->wb_index->url(), home);

@@ -1,18 +1,28 @@
 // The main of every test program: windows run under the offscreen platform.
+#include "kvt_test_support.h"
 #include "u_KVTAnteprimaHTML.h"
 #include "u_KVTConnessioni.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
-
 #include <unistd.h>
+
+namespace
+{
+/// At the end of every test, before its result is printed: the waits it left open are closed.
+class TKVTFineTest : public ::testing::EmptyTestEventListener
+{
+    void OnTestEnd(const ::testing::TestInfo&) override { KVTChiudiAtteseDelTest(); }
+};
+} // namespace
 
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // Appended after the printer, it hears of a test's end before the printer does.
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TKVTFineTest);
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

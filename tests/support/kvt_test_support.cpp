@@ -6,33 +6,34 @@
 #include "u_KVTIni.h"
 #include "u_KVTPermessi.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QLockFile>
+#include <QPointer>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QApplication>
-#include <QKeyEvent>
-#include <QPointer>
-#include <QRandomGenerator>
 #include <QTableWidget>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
-
+#include <algorithm>
 #include <iostream>
+#include <vector>
 
 namespace
 {
@@ -441,11 +442,28 @@ void KVTAttendi(int millisecondi)
     }
 }
 
+namespace
+{
+/// A wait of KVTQuandoPronto still open: its timer and whether its action has run.
+struct SKVTAttesaAperta
+{
+    QPointer<QTimer> Timer;
+    std::shared_ptr<bool> Fatto;
+};
+
+std::vector<SKVTAttesaAperta>& AtteseAperte()
+{
+    static std::vector<SKVTAttesaAperta> attese;
+    return attese;
+}
+} // namespace
+
 std::shared_ptr<bool> KVTQuandoPronto(const std::function<bool()>& pronto, const std::function<void()>& azione,
                                       int millisecondi)
 {
     auto fatto = std::make_shared<bool>(false);
     auto* timer = new QTimer(QCoreApplication::instance());
+    timer->setObjectName(QStringLiteral("kvt_quando_pronto"));
     timer->setInterval(10);
     const QDeadlineTimer scadenza(millisecondi);
     QObject::connect(timer, &QTimer::timeout, timer,
@@ -470,7 +488,26 @@ std::shared_ptr<bool> KVTQuandoPronto(const std::function<bool()>& pronto, const
                              finestra->close();
                      });
     timer->start();
+    auto& attese = AtteseAperte();
+    attese.erase(std::remove_if(attese.begin(), attese.end(), [](const SKVTAttesaAperta& a) { return !a.Timer; }),
+                 attese.end());
+    attese.push_back({timer, fatto});
     return fatto;
+}
+
+void KVTChiudiAtteseDelTest()
+{
+    std::vector<SKVTAttesaAperta> attese;
+    attese.swap(AtteseAperte());
+    for (const SKVTAttesaAperta& a : attese)
+    {
+        if (!a.Timer || !a.Timer->isActive())
+            continue;
+        // Its action would run in the next test, on what this one has freed.
+        delete a.Timer.data();
+        if (!*a.Fatto)
+            ADD_FAILURE() << "the window the test waited for was not ready before the test ended";
+    }
 }
 
 bool KVTAttendiDisegno(QWidget* vista, int millisecondi)

@@ -169,8 +169,14 @@ bool KVTAttendiFinche(const std::function<bool()>& condizione, int millisecondi 
 /// first time it holds, `azione` runs once. The wait is bounded: past `millisecondi` the test
 /// fails and the active modal window, if any, is rejected, so that the call that opened it
 /// returns instead of waiting for ever. The flag becomes true once the action has run.
+/// A wait still open when its test ends is closed then, failing that test: its action never runs
+/// in a later test (on the windows and variables of a test that has ended). Its timer, a child of
+/// the application, is named "kvt_quando_pronto".
 std::shared_ptr<bool> KVTQuandoPronto(const std::function<bool()>& pronto, const std::function<void()>& azione,
                                       int millisecondi = 20000);
+/// Closes the waits of KVTQuandoPronto still open, failing the running test for each whose action
+/// has not run. The test programs' main calls it at the end of every test.
+void KVTChiudiAtteseDelTest();
 
 /// The visible top-level window of that object name (a dialog of the program), or null.
 QWidget* KVTFinestraVisibile(const QString& nomeOggetto);

@@ -1,5 +1,6 @@
 #include "u_KVTAnteprimaHTML.h"
 
+#include "u_KVTDatabase.h"
 #include "u_KVTIni.h"
 #include "u_KVTPaginaHTML.h"
 
@@ -7,9 +8,9 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QWebEngineScript>
-
 #include <unistd.h>
 
 namespace
@@ -108,9 +109,31 @@ void TKVTPaginaWeb::IndirizzoCambiato(const QUrl& url)
 void TKVTPaginaWeb::SegnalaComando(const QUrl& url)
 {
     m_comando = url.toString(QUrl::FullyEncoded);
-    const QString indirizzo = m_comando;
+    ConsegnaComando(m_comando, false);
+}
+
+void TKVTPaginaWeb::ConsegnaComando(const QString& indirizzo, bool atteso)
+{
     QMetaObject::invokeMethod(
-        this, [this, indirizzo] { emit Comando(indirizzo); }, Qt::QueuedConnection);
+        this,
+        [this, indirizzo, atteso]
+        {
+            // A command that comes while a unit of work of another command is open (its progress
+            // window lets the window messages run) waits for the unit's end, and comes again
+            // through the event loop: it never runs inside another command's unit and locks.
+            if (TKVTTransazione::Attiva())
+            {
+                TKVTTransazione::AlTermine(
+                    [pagina = QPointer<TKVTPaginaWeb>(this), indirizzo]
+                    {
+                        if (pagina)
+                            pagina->ConsegnaComando(indirizzo, true);
+                    });
+                return;
+            }
+            emit Comando(indirizzo, atteso);
+        },
+        Qt::QueuedConnection);
 }
 
 TKVTBrowser::TKVTBrowser(QWidget* parent) : QWebEngineView(parent), m_pagina(new TKVTPaginaWeb(this))

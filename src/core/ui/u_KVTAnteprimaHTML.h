@@ -43,8 +43,10 @@ class TKVTPaginaWeb : public QWebEnginePage
 
   signals:
     /// A command of the page: its address, query included. Delivered from the event loop,
-    /// after the browser has finished handling the click.
-    void Comando(const QString& indirizzo);
+    /// after the browser has finished handling the click, and never while a unit of work is open
+    /// on the program's thread: a command that comes then is delivered once the unit has ended,
+    /// `atteso` true (what the window shows may have changed meanwhile).
+    void Comando(const QString& indirizzo, bool atteso);
 
   protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType tipo, bool framePrincipale) override;
@@ -53,6 +55,8 @@ class TKVTPaginaWeb : public QWebEnginePage
 
   private:
     void SegnalaComando(const QUrl& url);
+    /// Delivers the command from the event loop, outside any unit of work.
+    void ConsegnaComando(const QString& indirizzo, bool atteso);
     void IndirizzoCambiato(const QUrl& url);
 
     QString m_comando;
@@ -70,7 +74,7 @@ class TKVTBrowser : public QWebEngineView
     TKVTPaginaWeb* Pagina() const { return m_pagina; }
 
   signals:
-    void Comando(const QString& indirizzo);
+    void Comando(const QString& indirizzo, bool atteso);
 
   private:
     TKVTPaginaWeb* m_pagina;

@@ -179,6 +179,12 @@ QString Tform_DataPicker::Seleziona(const SKVTIstruzioneSQL& select, const QStri
         KVTInterazione().Messaggio(QStringLiteral("Nessun dato per la selezione"), TKVTTipoMessaggio::Avviso);
         return QString();
     }
+    // Its width and its place at the middle of the screen before it shows: the rule of the screen
+    // (the program's) then fits a width larger than a small screen once, before the desktop puts
+    // the window on screen; sized when shown, the desktop could keep the larger width.
+    resize(LarghezzaDaApplicare, height());
+    if (const QScreen* schermo = QApplication::primaryScreen())
+        move(schermo->availableGeometry().center() - rect().center());
     if (exec() != KVT_MR_OK || RigaScelta < 0 || RigaScelta >= sg_Dati->rowCount())
         return QString();
     QStringList titoli;
@@ -282,14 +288,6 @@ void Tform_DataPicker::cmd_CercaClick()
 void Tform_DataPicker::edit_trovaExit()
 {
     TestoRicerca = edit_trova->text().trimmed();
-}
-
-void Tform_DataPicker::showEvent(QShowEvent* evento)
-{
-    resize(LarghezzaDaApplicare, height());
-    if (const QScreen* schermo = QApplication::primaryScreen())
-        move(schermo->availableGeometry().center() - rect().center());
-    QDialog::showEvent(evento);
 }
 
 void Tform_DataPicker::resizeEvent(QResizeEvent* evento)

@@ -30,7 +30,7 @@ class Tform_DataPicker : public QDialog
   public:
     explicit Tform_DataPicker(QWidget* parent = nullptr);
 
-    /// The width in pixels the window takes when shown, kept between 200 and 1440.
+    /// The width in pixels the window takes when Seleziona shows it, kept between 200 and 1440.
     void ImpostaLarghezza(int larghezza);
 
     /// Loads the rows of the SELECT and, when there are any, shows the window modally; returns
@@ -85,7 +85,6 @@ class Tform_DataPicker : public QDialog
     void edit_trovaExit();
 
   protected:
-    void showEvent(QShowEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
 
   private:

@@ -323,9 +323,9 @@ void Tform_KVTCedolino::CostruisciCorpo()
     wb_dettagli_cedolino = new TKVTBrowser(panel_cedolino_body);
     wb_dettagli_cedolino->setObjectName(QStringLiteral("wb_dettagli_cedolino"));
     connect(wb_dettagli_cedolino, &TKVTBrowser::Comando, this,
-            [this](const QString& indirizzo)
+            [this](const QString& indirizzo, bool atteso)
             {
-                KVTProtetto([this, &indirizzo] { wb_dettagli_cedolinoNavigateComplete2(indirizzo); });
+                KVTProtetto([this, &indirizzo, atteso] { wb_dettagli_cedolinoNavigateComplete2(indirizzo, atteso); });
                 alCedolinoUpdate();
             });
     corpo->addWidget(wb_dettagli_cedolino, 1);
@@ -662,24 +662,39 @@ void Tform_KVTCedolino::MostraPagina(const QString& corpo)
 // ---------------------------------------------------------------------------------------------
 // In-page commands
 
-void Tform_KVTCedolino::wb_dettagli_cedolinoNavigateComplete2(const QString& indirizzo)
+void Tform_KVTCedolino::wb_dettagli_cedolinoNavigateComplete2(const QString& indirizzo, bool atteso)
 {
+    // A command sent just before another operation waited for that operation's unit of work: what
+    // the window shows may have changed meanwhile. Not run on what it was not meant for, and told.
+    const auto nonEseguito = [atteso]
+    {
+        if (atteso)
+            KVTInterazione().Messaggio(
+                QStringLiteral("Il comando inviato dalla pagina non è stato eseguito: è arrivato mentre il programma "
+                               "completava un'altra operazione, che ha cambiato il cedolino mostrato.\r\n\r\nSe "
+                               "serve, ripeterlo sulla pagina ora mostrata."),
+                TKVTTipoMessaggio::Avviso);
+    };
     const SKVTCedolino* mostrato = CedolinoMostrato();
     if (!mostrato)
-        return;
+        return nonEseguito();
     // A consolidated month can be changed only while it is the newest.
     if (mostrato->Stato == TKVTCedolino::StatoConsolidato && IndiceCedolino > 0)
-        return;
+        return nonEseguito();
     // Only the page written last: a command of an older page (another month, or the same month
-    // before a change) is not this month's any more.
+    // before a change) is not this month's any more; nor one that comes while the month is read.
     const QUrl url(indirizzo);
     if (!url.isLocalFile() || m_filePagina.isEmpty() ||
-        QFileInfo(url.toLocalFile()).canonicalFilePath() != QFileInfo(m_filePagina).canonicalFilePath())
-        return;
-    EseguiAzione(TKVTAzioniCedolino::TestoDaIndirizzo(indirizzo), true);
+        QFileInfo(url.toLocalFile()).canonicalFilePath() != QFileInfo(m_filePagina).canonicalFilePath() ||
+        (atteso && !PaginaCaricata))
+        return nonEseguito();
+    bool estraneo = false;
+    EseguiAzione(TKVTAzioniCedolino::TestoDaIndirizzo(indirizzo), true, &estraneo);
+    if (estraneo)
+        nonEseguito();
 }
 
-bool Tform_KVTCedolino::EseguiAzione(const QString& testo, bool ricarica)
+bool Tform_KVTCedolino::EseguiAzione(const QString& testo, bool ricarica, bool* estraneo)
 {
     const SKVTCedolino* mostrato = CedolinoMostrato();
     if (!mostrato)
@@ -690,6 +705,8 @@ bool Tform_KVTCedolino::EseguiAzione(const QString& testo, bool ricarica)
     TKVTAzioniCedolino azioni(mese, [this](const SKVTWizardMovimenti& w, bool periodo)
                               { return ModificaMovimenti(w, periodo); });
     const bool esito = azioni.EseguiAzione(testo);
+    if (estraneo)
+        *estraneo = azioni.Estraneo();
     if (azioni.Riaperto() || azioni.Rifiutato())
         CaricaElencoCedolini(cb_lista_cedolini_emessi->currentIndex());
     else if (ricarica && azioni.Ricarica())
@@ -758,9 +775,9 @@ void Tform_KVTCedolino::memo_note_cedolinoExit()
     const QString nota = testo.trimmed().isEmpty() ? QStringLiteral(" ") : testo;
     if (nota == cedolino.Comunicazioni || (cedolino.Comunicazioni.trimmed().isEmpty() && testo.trimmed().isEmpty()))
         return;
-    cedolino.Comunicazioni = nota;
     // The note is written over the header as it stands now: a batch on another workstation may
-    // have consolidated the month since the window read it.
+    // have consolidated the month since the window read it. A note refused stays in the field as
+    // typed, and is offered again when the field is left next.
     try
     {
         TKVTCedolino().SalvaNotaCedolino(ContrattoCorrente, cedolino, nota);

@@ -73,12 +73,15 @@ class Tform_KVTCedolino : public QDialog
 
     /// A command address from the page: refused unless a month is shown, the month is open or the
     /// newest, and the address belongs to the page this window wrote last; otherwise run with the
-    /// reload on.
-    void wb_dettagli_cedolinoNavigateComplete2(const QString& indirizzo);
+    /// reload on. A command that waited for another operation's unit of work (`atteso`) may find
+    /// the window showing another month, or reading it: refused then too, and the user is told
+    /// ("Il comando inviato dalla pagina non è stato eseguito: …").
+    void wb_dettagli_cedolinoNavigateComplete2(const QString& indirizzo, bool atteso = false);
     /// Runs a command text on the month shown (TKVTAzioniCedolino); with `ricarica` the page is
     /// composed again after a change. The month list is reloaded when a consolidated month was
-    /// reopened. True when data changed.
-    bool EseguiAzione(const QString& testo, bool ricarica);
+    /// reopened. True when data changed; `estraneo` (when given) true when the command was
+    /// refused as one of another contract or month.
+    bool EseguiAzione(const QString& testo, bool ricarica, bool* estraneo = nullptr);
     /// The movement dialog on the parameters of a click; the period panel only when `periodo`.
     SKVTWizardMovimenti ModificaMovimenti(const SKVTWizardMovimenti& wizard, bool periodo);
 

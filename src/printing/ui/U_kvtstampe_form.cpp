@@ -6,6 +6,7 @@
 #include "u_KVTCampiDataOra.h"
 #include "u_KVTDate.h"
 #include "u_KVTElaborazioneMassiva.h"
+#include "u_KVTImpaginazioneSeparata.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTInvioComunicazioni.h"
 #include "u_KVTUtilsQt.h"
@@ -779,6 +780,9 @@ void Tform_KVTStampe::showEvent(QShowEvent* evento)
     QWidget::showEvent(evento);
     if (!evento->spontaneous() && combo_tipo_email->count() == 1)
         FormShow();
+    // The layout helper gets ready while the clerk chooses what to print.
+    if (!evento->spontaneous())
+        KVTPreparaImpaginatore();
 }
 
 void Tform_KVTStampe::FormShow()

@@ -7,6 +7,7 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTFonteAccumulatori.h"
 #include "u_KVTGlobali.h"
+#include "u_KVTImpaginazioneSeparata.h"
 #include "u_KVTIni.h"
 #include "u_KVTInterazioneGruv.h"
 #include "u_KVTLetturaSeparata.h"
@@ -14,15 +15,15 @@
 #include "u_KVTLog.h"
 #include "u_KVTStampaModuli.h"
 #include "u_KVTStampanteQt.h"
-#include "u_Principale.h"
 #include "u_PasswordEncryptDecrypt.h"
+#include "u_Principale.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QSocketNotifier>
-
+#include <QTimer>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -121,6 +122,9 @@ int KVTEseguiAvvio()
                                         "del programma sono mostrate senza la sandbox del motore web"),
                          1);
         principale.show();
+        // The layout helper starts once the program is up, so that the first print costs what
+        // the next ones do.
+        QTimer::singleShot(0, &principale, [] { KVTPreparaImpaginatore(); });
         QApplication::exec();
     }
     catch (...)

@@ -29,8 +29,10 @@ const QString kScorrimentoMessaggio = QStringLiteral("scroll_testo_messaggio");
 const char* const kInAttesa = "kvt_limite_schermo_in_attesa";
 /// A window shown before the desktop had told its frame: its place is checked again once it has.
 const char* const kCorniceStimata = "kvt_limite_schermo_cornice_stimata";
-/// When a window was last shown: in its first moments on screen the desktop places and frames it
-/// (answering the program's own requests late), and every place it reports then is checked.
+/// When a window shown last came on screen (-1 while the desktop has not yet put it there): until
+/// then, and in its first moments on screen, the desktop places and frames it (answering the
+/// program's own requests late), and every place it reports then is checked. A busy desktop may
+/// take seconds to put a window on screen: the moments count from when it has.
 const char* const kMostrataIl = "kvt_limite_schermo_mostrata_il";
 constexpr qint64 kAssestamentoMs = 2000;
 
@@ -365,9 +367,15 @@ bool TKVTLimiteSchermo::eventFilter(QObject* oggetto, QEvent* evento)
         // A window on screen for the first time: the desktop has framed it, and where the window
         // stands is checked with its real frame.
         for (QWidget* finestra : QApplication::topLevelWidgets())
-            if (finestra->windowHandle() == oggetto && CorniceGiunta(finestra) && finestra->isVisible() &&
-                !MisuraDelDesktop(finestra) && Eccede(finestra, true))
+        {
+            if (finestra->windowHandle() != oggetto)
+                continue;
+            if (finestra->windowHandle()->isExposed() && finestra->property(kMostrataIl).toLongLong() < 0)
+                finestra->setProperty(kMostrataIl, Adesso());
+            if (CorniceGiunta(finestra) && finestra->isVisible() && !MisuraDelDesktop(finestra) &&
+                Eccede(finestra, true))
                 Accoda(finestra);
+        }
         return false;
     }
     if ((tipo != QEvent::Show && tipo != QEvent::Resize && tipo != QEvent::Move && tipo != QEvent::WindowStateChange) ||
@@ -380,16 +388,18 @@ bool TKVTLimiteSchermo::eventFilter(QObject* oggetto, QEvent* evento)
     {
         const QWindow* nativa = finestra->windowHandle();
         finestra->setProperty(kCorniceStimata, !nativa || nativa->frameMargins().isNull());
-        finestra->setProperty(kMostrataIl, Adesso());
+        finestra->setProperty(kMostrataIl, nativa && nativa->isExposed() ? Adesso() : qint64(-1));
         Adatta(finestra, true);
         return false;
     }
     // Where the user drags a window is the user's choice; where the program puts it is not, nor
-    // where the desktop puts it as it opens.
+    // where the desktop puts it as it opens (before it is on screen, where no user can drag it, and
+    // in its first moments there).
     const QVariant mostrata = finestra->property(kMostrataIl);
-    const bool posto =
-        (tipo == QEvent::Move && !evento->spontaneous()) || CorniceGiunta(finestra) ||
-        (evento->spontaneous() && mostrata.isValid() && Adesso() - mostrata.toLongLong() < kAssestamentoMs);
+    const bool assestamento =
+        mostrata.isValid() && (mostrata.toLongLong() < 0 || Adesso() - mostrata.toLongLong() < kAssestamentoMs);
+    const bool posto = (tipo == QEvent::Move && !evento->spontaneous()) || CorniceGiunta(finestra) ||
+                       (evento->spontaneous() && assestamento);
     if (finestra->isVisible() && !MisuraDelDesktop(finestra) && Eccede(finestra, posto))
         Accoda(finestra);
     return false;
