@@ -108,22 +108,41 @@ QList<SKVTRigaElaborato> TKVTCalcolo_retribuzione_scatti::RigheScatti(const QStr
         return r;
     };
     const double oreMese = oreSettimanali * kSettimaneMese;
-    // The month's ordinary pay: with monthly pay the part of the month its days pay (a whole month
-    // at most: the days on top of it are festivities on the rest day), with hourly pay the hours
-    // paid at the ordinary rate.
+    // The month's ordinary pay: with monthly pay a whole month when its days pay it whole (the days
+    // on top of it are festivities on the rest day), with hourly pay the hours paid at the ordinary
+    // rate.
     double ordinaria = 0;
-    double giorniInPiu = 0;
     QList<SKVTRigaElaborato> altre;
     if (metodo == 0)
     {
         double giorni = 0;
+        QList<QPair<double, double>> perQuota; // K, days
         for (const SKVTQuotaVoce& v : voci)
             if (v.Giorni)
+            {
                 giorni += v.Quantita * v.Moltiplicatore;
-        ordinaria = std::min(giorni / kGiorniMese, 1.0);
-        giorniInPiu = std::max(giorni - kGiorniMese, 0.0);
-        if (giorniInPiu > 1e-9)
-            altre.append(riga(QStringLiteral("GG"), giorniInPiu, totale / kGiorniMese));
+                auto g = std::find_if(perQuota.begin(), perQuota.end(),
+                                      [&](const QPair<double, double>& p) { return p.first == v.Moltiplicatore; });
+                if (g == perQuota.end())
+                    perQuota.append({v.Moltiplicatore, v.Quantita});
+                else
+                    g->second += v.Quantita;
+            }
+        if (giorni < kGiorniMese - 1e-9)
+        {
+            // A month its days do not pay whole: the increments are paid on the days its pay lines
+            // pay, a line for each share of the day (sickness at half its own), so that no count
+            // of increments is a fraction of one.
+            for (const auto& [k, quanti] : perQuota)
+                if (k != 0)
+                    altre.append(riga(QStringLiteral("GG"), quanti, totale / kGiorniMese * k));
+        }
+        else
+        {
+            ordinaria = 1;
+            if (const double giorniInPiu = giorni - kGiorniMese; giorniInPiu > 1e-9)
+                altre.append(riga(QStringLiteral("GG"), giorniInPiu, totale / kGiorniMese));
+        }
         for (const SKVTQuotaVoce& v : voci)
             if (!v.Giorni)
                 altre.append(riga(QStringLiteral("ORE"), v.Quantita,

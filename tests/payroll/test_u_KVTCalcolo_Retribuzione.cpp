@@ -480,9 +480,9 @@ TEST_P(TKVTCalcoloTest, HiringAndDismissalMonthsOfMonthlyPay)
 //      of 39.7776 without quantity or price);
 //    - May, a whole month (25 + 1 days): one line for each amount, 1 x 39,7776 = 39,78 and 1 x
 //      40,1596 = 40,16;
-//    - dismissed Wednesday 23 April, 19 + 1 days of 26: each increment 20 / 26 = 0.769231 of the
-//      month, printed 0,7692: 0.7692 x 39.7776 = 30.5969, 30,60, and 0.7692 x 40.1596 = 30.8908,
-//      30,89.
+//    - dismissed Wednesday 23 April, 19 + 1 days of 26: a month its days do not pay whole has its
+//      increments on those days, 20 gg x 79.9372 / 26 = 3.074508, 3,0745: 61,49 (not a fraction
+//      of a count, 0,7692 x 39,7776 and 0,7692 x 40,1596).
 //  * Hourly help CB, Monday, Wednesday and Friday 4 hours: 4% of 6.62 = 0.2648 an hour; March, 13
 //    days of 4 hours: 52 ore x 0,2648 = 13.7696, 13,77.
 TEST_P(TKVTCalcoloTest, SeniorityLinesCountTheIncrementsAtTheirAmount)
@@ -503,7 +503,6 @@ TEST_P(TKVTCalcoloTest, SeniorityLinesCountTheIncrementsAtTheirAmount)
         QList<Linea> righe;
         double quote; // the shares of the pay codes, unrounded
     };
-    const double parte = 20.0 / 26;
     const Caso casi[] = {
         {"live-in, March", 0, 3, QDate(), {{"SC", 1, 39.7776, 39.78}}, 39.7776},
         {"live-in, May", 0, 5, QDate(), {{"SC", 1, 39.7776, 39.78}, {"SC", 1, 40.1596, 40.16}}, 79.9372},
@@ -511,8 +510,8 @@ TEST_P(TKVTCalcoloTest, SeniorityLinesCountTheIncrementsAtTheirAmount)
          0,
          4,
          QDate(2025, 4, 23),
-         {{"SC", parte, 39.7776, 30.60}, {"SC", parte, 40.1596, 30.89}},
-         79.9372 * parte},
+         {{"GG", 20, 3.0745, 61.49}},
+         79.9372 * 20 / 26},
         {"hourly, March", 1, 3, QDate(), {{"ORE", 52, 0.2648, 13.77}}, 52 * 0.2648},
     };
     for (const Caso& caso : casi)

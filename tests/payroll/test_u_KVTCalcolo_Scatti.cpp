@@ -49,18 +49,22 @@ class TKVTCalcoloScattiTest : public KVTTestAmministratore
 {
 };
 
-// The count of increments is a whole number in every month paid whole; what the month pays beyond
-// its 26 days and its ordinary hours stands on lines of its own, in the units of the pay lines:
+// The count of increments is a whole number in every month paid whole, and a month its days do not
+// pay whole has them on its days; what the month pays beyond its 26 days and its ordinary hours
+// stands on lines of its own, in the units of the pay lines:
 //  * live-in, December (7 December, the patron saint, is a Sunday: 26 days and the festivity on
 //    the rest day on top): 1 x 39,7776 = 39,78 and 1 x 40,1596 = 40,16, and the festivity's day
-//    1 gg x 79.9372 / 26 = 3.074508, 3,0745: 3,07 (one line of 27 / 26 = 1,0385 increments read
-//    "1,0385 x 39,7776" before);
+//    1 gg x 79.9372 / 26 = 3.074508, 3,0745: 3,07 (not one line of 27 / 26 = 1,0385 increments);
 //  * live-in, March with 10 hours of daytime overtime (+25%): 1 x 39,7776 = 39,78 and the 10 hours
 //    at 39.7776 / (54 x 4.33) x 1.25 = 0.212653, 0,2127: 2,13;
 //  * hourly, April (Easter Monday 21 and Friday 25 are festivities on timetable days: 11 days of 4
 //    hours worked, 2 festivity days): 44 ore x 0,2648 = 11,65 and 44 ore x 0,2672 = 11,76, the
-//    festivities 2 gg x 0.532 x 12 x 4.33 / 26 = 1.063182, 1,0632: 2,13 (one line of 44 + 2 x
-//    1.998462 = 47,9969 hours read before, against pay lines of 44 hours and 2 days).
+//    festivities 2 gg x 0.532 x 12 x 4.33 / 26 = 1.063182, 1,0632: 2,13 (not one line of 44 + 2 x
+//    1.998462 = 47,9969 hours against pay lines of 44 hours and 2 days);
+//  * live-in, March (26 days of work) with Monday 10 unpaid and Monday 3 and Tuesday 4 sick at
+//    half: the days pay 23 + 2 x 0.5 = 24 of 26, and the increments stand on those days, 23 gg x
+//    39.7776 / 26 = 1.529908, 1,5299: 35,19, and 2 gg x 0.764954, 0,7650: 1,53 (not one line of 24 / 26
+//    = 0,9231 increments).
 TEST_P(TKVTCalcoloScattiTest, TheIncrementsArePaidOnTheQuantitiesOfThePayLines)
 {
     struct Caso
@@ -70,6 +74,7 @@ TEST_P(TKVTCalcoloScattiTest, TheIncrementsArePaidOnTheQuantitiesOfThePayLines)
         int mese;
         double straordinario; // minutes of STR25 on Wednesday 12 March
         QList<Linea> righe;
+        QList<QPair<int, const char*>> assenze{}; // days of the month whose work another type replaces
     };
     const Caso casi[] = {
         {"live-in, December with the patron saint on the rest day",
@@ -83,6 +88,12 @@ TEST_P(TKVTCalcoloScattiTest, TheIncrementsArePaidOnTheQuantitiesOfThePayLines)
          4,
          0,
          {{"GG", 2, 1.0632, 2.13}, {"ORE", 44, 0.2648, 11.65}, {"ORE", 44, 0.2672, 11.76}}},
+        {"live-in, March with unpaid leave and sickness at half",
+         0,
+         3,
+         0,
+         {{"GG", 2, 0.7650, 1.53}, {"GG", 23, 1.5299, 35.19}},
+         {{10, "PNR"}, {3, "MAL50"}, {4, "MAL50"}}},
     };
     for (const Caso& caso : casi)
     {
@@ -92,6 +103,8 @@ TEST_P(TKVTCalcoloScattiTest, TheIncrementsArePaidOnTheQuantitiesOfThePayLines)
         EmettiMese(c, caso.mese, 2025);
         if (caso.straordinario > 0)
             Aggiungi(c, QDate(2025, 3, 12), QStringLiteral("STR25"), caso.straordinario);
+        for (const auto& [giorno, codice] : caso.assenze)
+            Sostituisci(c, QDate(2025, caso.mese, giorno), QString::fromLatin1(codice));
         Elabora(c, caso.mese, 2025);
         ASSERT_FALSE(HasFatalFailure());
 
