@@ -1051,6 +1051,53 @@ TEST_P(TKVTDocumentiTest, OnlyAPayslipWithMaternityDaysRemindsOfTheThirteenth)
                                                 KVTCartellaArtefatti() + QStringLiteral("documento_cedolino_maternita")});
 }
 
+// The deductions a month's pay cannot bear are said under the net in words: carried to the next
+// payslip, or, in the month the relationship ends, owed by the worker to the employer; a payslip
+// without them says neither.
+TEST_P(TKVTDocumentiTest, ThePayslipSaysInWordsTheDeductionsItCouldNotBear)
+{
+    const QString riportate = QStringLiteral("Trattenute non recuperate nel mese, da recuperare nel cedolino "
+                                             "successivo: € 5,94");
+    const QString dovute = QStringLiteral("Trattenute non recuperate a fine rapporto: ");
+    const SKVTStampaProva senza = Stampa(InPdf(Richiesta("cedolino"), QStringLiteral("cedolino_senza_trattenute")));
+    ASSERT_EQ(senza.Esito, KVT_STAMPA_ESEGUITA) << senza.Errore.toStdString();
+    EXPECT_FALSE(senza.Testo.simplified().contains(QStringLiteral("Trattenute non recuperate")));
+
+    const struct
+    {
+        const char* voce;
+        QString frase;
+    } casi[] = {{"_NONRECUPERATE", riportate}, {"_DOVUTO", dovute}};
+    for (const auto& caso : casi)
+    {
+        SCOPED_TRACE(caso.voce);
+        ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_Elaborato WHERE Contratto_Num = ? AND Mese = 3 "
+                                                        "AND Anno = 2026 AND Voce IN ('_NONRECUPERATE', '_DOVUTO')"),
+                                         1, {kContrattoA}));
+        ASSERT_TRUE(TKVTDatabase().Query(
+            QStringLiteral("INSERT INTO tb_Elaborato (Contratto_Num, Mese, Anno, Voce, Categoria, Riferimento, UM, "
+                           "ImportoBase, Competenze, Trattenute, Deposito) VALUES (?, 3, 2026, ?, NULL, 0, NULL, 0, "
+                           "5.94, 0, 0)"),
+            1, {kContrattoA, QString::fromLatin1(caso.voce)}));
+        const SKVTStampaProva con =
+            Stampa(InPdf(Richiesta("cedolino"), QStringLiteral("cedolino_trattenute") + QString::fromLatin1(caso.voce)));
+        ASSERT_EQ(con.Esito, KVT_STAMPA_ESEGUITA) << con.Errore.toStdString();
+        const QString testo = con.Testo.simplified();
+        EXPECT_TRUE(testo.contains(caso.frase)) << testo.toStdString();
+        if (caso.frase == dovute)
+        {
+            // Who owes whom, in the words of the persons, and how much.
+            static const QRegularExpression chi(
+                QStringLiteral("a fine rapporto: (Il lavoratore|La lavoratrice) deve (al datore|alla datrice) di "
+                               "lavoro € 5,94"));
+            EXPECT_TRUE(chi.match(testo).hasMatch()) << testo.toStdString();
+            EXPECT_FALSE(testo.contains(riportate));
+        }
+        else
+            EXPECT_FALSE(testo.contains(dovute));
+    }
+}
+
 // A document speaks of the minimum wage in force on the day it names. Contract A is paid the
 // minimum of table A level BS (1003.99 a month in 2025, 1053.39 in 2026) from a revision of
 // 1 September 2025: the payslip of December 2025 prints 1.003,99, that of January 2026 1.053,39;
