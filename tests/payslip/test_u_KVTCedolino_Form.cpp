@@ -69,28 +69,36 @@ bool Ricaricata(Tform_KVTCedolino& f, const std::function<void()>& azione)
 {
     auto caricate = std::make_shared<int>(0);
     // Loads begun and ended: a command can write the page more than once, and a field typed into
-    // a page about to be replaced would be lost, so the wait ends when no load is under way.
+    // a page about to be replaced would be lost, so the wait ends when no load is under way and
+    // the page loaded last is the one the window wrote last (on a busy machine the load of a
+    // page just written can start well after the write).
     auto inizi = std::make_shared<int>(0);
     auto fini = std::make_shared<int>(0);
+    auto scritturaCaricata = std::make_shared<int>(-1);
     Tform_KVTCedolino* finestra = &f;
-    const auto c =
-        QObject::connect(f.wb_dettagli_cedolino, &QWebEngineView::loadFinished,
-                         [caricate, fini, finestra](bool ok)
-                         {
-                             ++*fini;
-                             if (ok && finestra->wb_dettagli_cedolino->url().toLocalFile() == finestra->FilePagina())
-                                 ++*caricate;
-                         });
+    const auto c = QObject::connect(f.wb_dettagli_cedolino, &QWebEngineView::loadFinished,
+                                    [caricate, fini, scritturaCaricata, finestra](bool ok)
+                                    {
+                                        ++*fini;
+                                        if (ok && finestra->wb_dettagli_cedolino->url().toLocalFile() ==
+                                                      finestra->FilePagina())
+                                        {
+                                            ++*caricate;
+                                            *scritturaCaricata = finestra->PagineScritte();
+                                        }
+                                    });
     const auto d = QObject::connect(f.wb_dettagli_cedolino, &QWebEngineView::loadStarted, [inizi] { ++*inizi; });
     azione();
-    bool ok = KVTAttendiFinche([&] { return *caricate > 0 && *fini >= *inizi; }, 60000);
+    const auto pronta = [&]
+    { return *caricate > 0 && *fini >= *inizi && *scritturaCaricata == finestra->PagineScritte(); };
+    bool ok = KVTAttendiFinche(pronta, 60000);
     for (int giro = 0; ok && giro < 20; ++giro)
     {
         const int prima = *inizi;
         KVTAttendi(150);
-        if (*inizi == prima)
+        if (*inizi == prima && pronta())
             break;
-        ok = KVTAttendiFinche([&] { return *fini >= *inizi; }, 60000);
+        ok = KVTAttendiFinche(pronta, 60000);
     }
     QObject::disconnect(c);
     QObject::disconnect(d);

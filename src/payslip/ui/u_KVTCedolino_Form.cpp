@@ -657,6 +657,7 @@ QString Tform_KVTCedolino::ComponiPagina(int indice)
 void Tform_KVTCedolino::MostraPagina(const QString& corpo)
 {
     m_filePagina = AnteprimaHTML(wb_dettagli_cedolino, corpo, kNomePagina);
+    ++m_pagineScritte;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -185,6 +185,8 @@ class Tform_KVTCedolino : public QDialog
 
     /// The page file shown last.
     QString FilePagina() const { return m_filePagina; }
+    /// How many times the window has written its page: each write loads the page anew.
+    int PagineScritte() const { return m_pagineScritte; }
 
   protected:
     void showEvent(QShowEvent* evento) override;
@@ -213,6 +215,7 @@ class Tform_KVTCedolino : public QDialog
     void MeseDaElenco(int& mese, int& anno) const;
 
     QString m_filePagina;
+    int m_pagineScritte = 0;
     QAction* m_azioneLicenziamento = nullptr;
     QString m_anomalieMostrate;
     bool m_mostrata = false;
