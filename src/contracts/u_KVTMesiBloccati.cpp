@@ -67,17 +67,8 @@ QDate UltimoMese(const QString& numContratto)
 
 void TKVTMesiBloccati::Apri(const QDate& dal, const QDate& al)
 {
-    try
-    {
-        m_transazione.emplace();
-    }
-    catch (const EKVTDatabase& e)
-    {
-        // SQLite: another workstation's unit of work held the database past the busy timeout.
-        if (e.Occupato())
-            throw EKVTMeseOccupato(TestoOccupato(m_numContratto, dal, al));
-        throw;
-    }
+    // SQLite: another workstation's unit of work may hold the database past the busy timeout.
+    m_transazione.emplace(TestoOccupato(m_numContratto, dal, al));
 }
 
 TKVTMesiBloccati::TKVTMesiBloccati(const QString& numContratto, const QDate& dal, SoloBlocchi)
@@ -96,24 +87,15 @@ TKVTMesiBloccati::TKVTMesiBloccati(const QString& numContratto, const QDate& dal
         Blocca(m_primo, m_fine);
         return;
     }
-    QList<int> presi;
-    try
-    {
-        presi = TKVTTransazione::BloccaElenco(
-            numContratto,
-            QStringLiteral("SELECT CAST(EXTRACT(YEAR FROM m) * 100 + EXTRACT(MONTH FROM m) AS INTEGER) FROM "
-                           "generate_series(CAST(? AS TIMESTAMP), GREATEST(CAST(? AS TIMESTAMP), (SELECT MAX(Data) FROM "
-                           "tb_Cedolini WHERE Contratti_Num = ?) + INTERVAL '1 month'), INTERVAL '1 month') AS m"),
-            {m_primo, m_primo, numContratto});
-    }
-    catch (const EKVTDatabase& e)
-    {
-        if (e.Occupato())
-            throw EKVTMeseOccupato(TestoOccupato(numContratto, m_primo, m_primo));
-        throw;
-    }
+    const QList<int> presi = TKVTBlocchi::BloccaElenco(
+        numContratto,
+        QStringLiteral("SELECT ") + TKVTBlocchi::SqlNumeroMese(QStringLiteral("m")) +
+            QStringLiteral(" FROM generate_series(CAST(? AS TIMESTAMP), GREATEST(CAST(? AS TIMESTAMP), (SELECT "
+                           "MAX(Data) FROM tb_Cedolini WHERE Contratti_Num = ?) + INTERVAL '1 month'), INTERVAL "
+                           "'1 month') AS m"),
+        {m_primo, m_primo, numContratto}, TestoOccupato(numContratto, m_primo, m_primo));
     if (!presi.isEmpty())
-        m_fine = QDate(presi.last() / 100, presi.last() % 100, 1);
+        m_fine = TKVTBlocchi::MeseDelNumero(presi.last());
 }
 
 bool TKVTMesiBloccati::Copre(const QDate& ultimo)
@@ -179,18 +161,9 @@ bool TKVTMesiBloccati::Blocca(const QDate& da, const QDate& a)
 {
     QList<int> mesi;
     for (QDate mese = da; mese <= a; mese = mese.addMonths(1))
-        mesi.append(mese.year() * 100 + mese.month());
+        mesi.append(TKVTBlocchi::NumeroMese(mese));
     bool preso = false;
-    try
-    {
-        TKVTTransazione::Blocca(m_numContratto, mesi, &preso);
-    }
-    catch (const EKVTDatabase& e)
-    {
-        if (e.Occupato())
-            throw EKVTMeseOccupato(TestoOccupato(m_numContratto, da, a));
-        throw;
-    }
+    TKVTBlocchi::Blocca(m_numContratto, mesi, &preso, TestoOccupato(m_numContratto, da, a));
     return preso;
 }
 
@@ -261,23 +234,14 @@ QString TKVTMesiBloccati::DopoLicenziamento(const QDate& mese, bool emissione) c
 
 void TKVTMesiBloccati::BloccaContratto(const QString& numContratto)
 {
-    // The number 0 is no month's.
-    TKVTTransazione::Blocca(numContratto, QList<int>{0});
+    TKVTBlocchi::Blocca(numContratto, QList<int>{TKVTBlocchi::Proprio});
 }
 
 bool TKVTMesiBloccati::BloccaMese(const QString& numContratto, const QDate& mese)
 {
     bool preso = false;
-    try
-    {
-        TKVTTransazione::Blocca(numContratto, QList<int>{mese.year() * 100 + mese.month()}, &preso);
-    }
-    catch (const EKVTDatabase& e)
-    {
-        if (e.Occupato())
-            throw EKVTMeseOccupato(TestoOccupato(numContratto, mese, mese));
-        throw;
-    }
+    TKVTBlocchi::Blocca(numContratto, QList<int>{TKVTBlocchi::NumeroMese(mese)}, &preso,
+                        TestoOccupato(numContratto, mese, mese));
     return preso;
 }
 

@@ -29,9 +29,9 @@
 ///
 /// On SQLite the unit holds the database's write lock from its start, which does the same.
 ///
-/// A lock is waited for at most TKVTTransazione::AttesaBlocchi (on SQLite the database's busy
-/// timeout): past it the unit is given up, nothing written, and EKVTMeseOccupato names what is
-/// busy. Other database errors travel as EKVTDatabase. The locks are taken in one statement and
+/// A lock is waited for at most TKVTBlocchi::AttesaBlocchi (on SQLite the database's busy
+/// timeout): past it the unit is given up, nothing written, and EKVTDatabase::Occupato() names
+/// what is busy (TestoOccupato). Other database errors travel as EKVTDatabase. The locks are taken in one statement and
 /// the months read in one more; what the unit has read under locks it already held is not read
 /// again until it writes a header or a contract revision.
 ///
@@ -116,9 +116,10 @@ class TKVTMesiBloccati
     static void BloccaContratto(const QString& numContratto);
 
     /// Waits for and takes the lock of one contract month for the unit of work open on this
-    /// thread, until that unit ends (the key: the contract number and the month as yyyymm). True
-    /// when it was taken now, false when the unit already held it. Throws EKVTMeseOccupato past
-    /// the longest wait, EKVTDatabase when the database cannot be reached.
+    /// thread, until that unit ends (the key: the contract number and TKVTBlocchi::NumeroMese).
+    /// True when it was taken now, false when the unit already held it. Throws
+    /// EKVTDatabase::Occupato() with TestoOccupato of the month past the longest wait, EKVTDatabase
+    /// when the database cannot be reached.
     static bool BloccaMese(const QString& numContratto, const QDate& mese);
 
     /// "Il cedolino di Luglio 2025 del contratto 00012 è in elaborazione su un'altra postazione:
@@ -155,13 +156,4 @@ class TKVTMesiBloccati
     QDate m_ultimo;
     QDate m_licenziamento;
     bool m_contrattoPresente = true;
-};
-
-/// A month lock not obtained within the longest wait: another workstation is working on the
-/// month (on SQLite, on the database). The unit of work is given up, nothing of it kept; the
-/// message names the contract and the month.
-class EKVTMeseOccupato : public EKVTDatabase
-{
-  public:
-    explicit EKVTMeseOccupato(const QString& messaggio) : EKVTDatabase(messaggio, true) {}
 };

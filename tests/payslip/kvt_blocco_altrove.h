@@ -77,8 +77,8 @@ class KVTBloccoAltrove
 struct KVTAttesaBreve
 {
     static constexpr int Millisecondi = 500;
-    KVTAttesaBreve() { TKVTTransazione::ImpostaAttesaBlocchi(Millisecondi); }
-    ~KVTAttesaBreve() { TKVTTransazione::ImpostaAttesaBlocchi(0); }
+    KVTAttesaBreve() { TKVTBlocchi::ImpostaAttesaBlocchi(Millisecondi); }
+    ~KVTAttesaBreve() { TKVTBlocchi::ImpostaAttesaBlocchi(0); }
     KVTAttesaBreve(const KVTAttesaBreve&) = delete;
     KVTAttesaBreve& operator=(const KVTAttesaBreve&) = delete;
 };

@@ -17,6 +17,7 @@
 #include "u_KVTIni.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QList>
 #include <QStringList>
 #include <cstdio>
@@ -49,14 +50,15 @@ int main(int argc, char** argv)
     const QString numero = argomenti.at(1);
     QList<int> mesi;
     if (contratto)
-        mesi.append(0);
+        mesi.append(TKVTBlocchi::Proprio);
     else
-        for (int m = argomenti.at(2).toInt(); m <= argomenti.at(3).toInt(); m = m % 100 == 12 ? m + 89 : m + 1)
-            mesi.append(m);
+        for (QDate m = TKVTBlocchi::MeseDelNumero(argomenti.at(2).toInt());
+             m <= TKVTBlocchi::MeseDelNumero(argomenti.at(3).toInt()); m = m.addMonths(1))
+            mesi.append(TKVTBlocchi::NumeroMese(m));
     try
     {
         TKVTTransazione transazione;
-        TKVTTransazione::Blocca(numero, mesi);
+        TKVTBlocchi::Blocca(numero, mesi);
         Scrivi("TENGO");
         std::string riga;
         std::getline(std::cin, riga);
