@@ -36,17 +36,19 @@
 /// again until it writes a header or a contract revision.
 ///
 /// A command of the user that writes a contract's months runs as a Comando: however many units
-/// and locks it goes through, it waits in vain once at most, and ends with the busy message.
+/// and locks it goes through, its waits share one bound, and it ends with the busy message once
+/// one of them runs out.
 class TKVTMesiBloccati
 {
   public:
     /// One command of the user that writes the months of a contract from the month of `dal` (to
     /// that of `al`): the issue of the next month, "Elabora", the deletion of a month, the
     /// dismissal and its undo, the deletion of the contract, the contracts window's "Salva" with
-    /// the opening balances. While it lasts on this thread (TKVTAttesaComando) a wait for another
-    /// workstation that runs past the longest wait, whichever unit of work began first and
-    /// whatever it waited for (its months' locks, the contract's own lock of the seniority
-    /// increments, SQLite's write lock), ends with EKVTDatabase::Occupato() and the busy message:
+    /// the opening balances. While it lasts on this thread (TKVTAttesaComando) its waits for other
+    /// workstations share the longest wait, each one getting what the earlier ones left of it;
+    /// a wait that runs past it, whichever unit of work began first and whatever it waited for
+    /// (its months' locks, the contract's own lock of the seniority increments, SQLite's write
+    /// lock), ends with EKVTDatabase::Occupato() and the busy message:
     /// TestoOccupato of the contract and of `dal`..`al`, or of the months a TKVTMesiBloccati
     /// inside it was taking. From then on nothing of the command waits again: whatever another
     /// workstation holds is given up at once, and the refusal's log row is kept until the

@@ -25,6 +25,9 @@ struct ComandoDelThread
     QString testoOccupato;
     // A wait of the command has run past the bound: nothing waits again until the command ends.
     bool scaduta = false;
+    // How long the command has waited for other workstations so far (milliseconds), whatever each
+    // wait ended with: its waits share one bound.
+    qint64 atteso = 0;
 };
 
 ComandoDelThread& Comando()
@@ -40,11 +43,24 @@ QHash<QString, int>& AttesaApplicata()
     return applicata;
 }
 
-/// The wait for a lock held elsewhere: the usual one, or, once the command at work has waited in
-/// vain, none (1 ms: PostgreSQL's 0 would wait without end).
+/// What is left of the bound `attesa` to the command at work on this thread, once its waits so
+/// far are taken off (0 when they have used it up, or when one ran out); the whole bound outside a
+/// command.
+qint64 Residuo(int attesa)
+{
+    const ComandoDelThread& c = Comando();
+    if (c.profondita == 0)
+        return attesa;
+    if (c.scaduta)
+        return 0;
+    return std::max<qint64>(0, attesa - c.atteso);
+}
+
+/// The wait for a lock held elsewhere: what is left of the bound to the command at work, at least
+/// 1 ms (PostgreSQL's 0 would wait without end).
 int AttesaBloccoComando()
 {
-    return TKVTAttesaComando::Scaduta() ? 1 : TKVTBlocchi::AttesaBlocchi();
+    return static_cast<int>(std::max<qint64>(1, Residuo(TKVTBlocchi::AttesaBlocchi())));
 }
 
 /// The key under which the open unit of work remembers a lock it holds.
@@ -89,7 +105,19 @@ int AttesaNormaleSQLite()
 
 int AttesaSQLite()
 {
-    return TKVTAttesaComando::Scaduta() ? 0 : AttesaNormaleSQLite();
+    return static_cast<int>(Residuo(AttesaNormaleSQLite()));
+}
+
+TKVTMisuraAttesa::TKVTMisuraAttesa()
+{
+    m_orologio.start();
+}
+
+TKVTMisuraAttesa::~TKVTMisuraAttesa()
+{
+    ComandoDelThread& c = Comando();
+    if (c.profondita > 0)
+        c.atteso += m_orologio.elapsed();
 }
 
 void ImpostaAttesaSQLite(QSqlQuery& q, const QString& nome, const TKVTDialetto& dialetto, int attesa)
@@ -177,6 +205,7 @@ void TKVTBlocchi::Blocca(const QString& nome, const QList<int>& numeri, bool* pr
         return;
     try
     {
+        const kvt_database::TKVTMisuraAttesa misura;
         if (!db.Apri(sql, {nome, QString::number(AttesaBloccoComando()), mancanti.join(u',')}))
             throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
     }
@@ -199,6 +228,7 @@ QList<int> TKVTBlocchi::BloccaElenco(const QString& nome, const QString& numeri,
         return {};
     try
     {
+        const kvt_database::TKVTMisuraAttesa misura;
         if (!db.Apri(sql, QVariantList{nome, QString::number(AttesaBloccoComando())} + parametri))
             throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
     }
@@ -224,7 +254,10 @@ TKVTAttesaComando::TKVTAttesaComando(const QString& testoOccupato)
     m_testoPrecedente = c.testoOccupato;
     c.testoOccupato = testoOccupato;
     if (c.profondita++ == 0)
+    {
         c.scaduta = false;
+        c.atteso = 0;
+    }
 }
 
 TKVTAttesaComando::~TKVTAttesaComando()
@@ -232,7 +265,10 @@ TKVTAttesaComando::~TKVTAttesaComando()
     ComandoDelThread& c = Comando();
     c.testoOccupato = m_testoPrecedente;
     if (--c.profondita == 0)
+    {
         c.scaduta = false;
+        c.atteso = 0;
+    }
 }
 
 bool TKVTAttesaComando::Scaduta()

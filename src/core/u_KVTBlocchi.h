@@ -60,11 +60,13 @@ class TKVTBlocchi
 };
 
 /// The waits of one command of the user on this thread (a command that writes a contract's
-/// months, TKVTMesiBloccati::Comando): the command waits in vain for another workstation once at
-/// most, and no driver's text reaches the user. While an object lives on this thread (objects
-/// nest; the outermost one ends the command):
-///  - a wait that runs past TKVTBlocchi::AttesaBlocchi (a unit of work begun on SQLite, a lock
-///    asked for on PostgreSQL, any statement that gives up waiting) fails with
+/// months, TKVTMesiBloccati::Comando): the command waits for other workstations within one bound,
+/// whichever of its waits runs out first, and no driver's text reaches the user. While an object
+/// lives on this thread (objects nest; the outermost one ends the command):
+///  - its waits (a unit of work begun on SQLite, a lock asked for on PostgreSQL) share one bound,
+///    TKVTBlocchi::AttesaBlocchi: each one gets what the earlier ones have left of it, however they
+///    ended (a lock obtained after 20 of 30 seconds leaves 10 to the next);
+///  - a wait that runs past what it got (or any statement that gives up waiting) fails with
 ///    EKVTDatabase::Occupato() and the busy message of the innermost object as its text;
 ///  - from then on, until the outermost object ends, nothing on this thread waits for another
 ///    workstation: a unit of work begun, or a lock asked for, that another workstation holds gives

@@ -6,6 +6,7 @@
 
 #include "u_KVTDialetto.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
 class EKVTDatabase;
@@ -44,8 +45,8 @@ void DimenticaScritti(const QString& sql);
 /// command at work (if any) waits no more, and the text is `testo` or, when empty, the command's
 /// busy message (TKVTAttesaComando::TestoOccupatoGenerico outside a command), never the driver's.
 EKVTDatabase AttesaScaduta(const QString& testo = QString());
-/// The wait of a unit of work begun now on SQLite (milliseconds): none once the command at work
-/// has waited in vain.
+/// The wait of a unit of work begun now on SQLite (milliseconds): what is left of the bound to the
+/// command at work (none once one of its waits ran out), the whole bound outside a command.
 int AttesaSQLite();
 /// SQLite's wait for the database's write lock when nothing cuts it short: the busy timeout, or
 /// the wait set for the tests.
@@ -55,4 +56,19 @@ int AttesaNormaleSQLite();
 void ImpostaAttesaSQLite(QSqlQuery& q, const QString& nome, const TKVTDialetto& dialetto, int attesa);
 /// Gives the SQLite connection `nome` no wait at all (a write that must not wait).
 void TogliAttesaSQLite(QSqlQuery& q, const QString& nome);
+
+/// While it lives, a wait for another workstation (a lock asked for, SQLite's write lock at the
+/// start of a unit of work): its time, however the wait ends, is taken off the one bound of the
+/// command at work on this thread (TKVTAttesaComando), whose later waits get what is left.
+class TKVTMisuraAttesa
+{
+  public:
+    TKVTMisuraAttesa();
+    ~TKVTMisuraAttesa();
+    TKVTMisuraAttesa(const TKVTMisuraAttesa&) = delete;
+    TKVTMisuraAttesa& operator=(const TKVTMisuraAttesa&) = delete;
+
+  private:
+    QElapsedTimer m_orologio;
+};
 } // namespace kvt_database

@@ -126,7 +126,11 @@ void TKVTTransazione::Inizia(const QString& testoOccupato)
         const int attesa = kvt_database::AttesaSQLite();
         kvt_database::ImpostaAttesaSQLite(q, nome, dialetto, attesa);
         KVTContaIstruzione();
-        const bool iniziata = q.exec(inizio);
+        bool iniziata = false;
+        {
+            const kvt_database::TKVTMisuraAttesa misura;
+            iniziata = q.exec(inizio);
+        }
         // A unit begun without waiting leaves the connection waiting as usual afterwards.
         if (attesa == 0)
             kvt_database::ImpostaAttesaSQLite(q, nome, dialetto, kvt_database::AttesaNormaleSQLite());

@@ -18,6 +18,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 // Every window command that writes a contract's months, while another workstation (a process of
 // its own, kvt_blocco_figlio) holds what the command needs past the longest wait: on SQLite the
@@ -218,6 +219,105 @@ TEST_P(ComandiOccupatiTest, EveryCommandPastTheLongestWaitEndsWithTheBusyMessage
         const SKVTDatiStorici saldi = Saldi(Revisione(n, luglio));
         EXPECT_EQ(saldi.TFRMaturatoAnnoPrecedente, saldiPrima.TFRMaturatoAnnoPrecedente);
         std::cout << "[ busy     ] " << caso.nome << ": " << messaggio.toStdString() << std::endl;
+        prova.reset();
+        ambiente->Attiva();
+    }
+}
+
+// A command's waits for other workstations share one bound, whichever of them runs out first: a
+// wait that ends after half the bound leaves the other half to the next one, which runs out there,
+// and the command ends with the busy message after the bound, never after twice it. Another
+// workstation (a process of its own) holds what the command's first wait needs for half the bound,
+// and what its next wait needs for four fifths of it or more: long enough that a next wait given
+// the whole bound again would outlast it and succeed.
+//  - "Elabora" of July and August (both databases): July's unit waits for the database's write lock
+//    (SQLite) or for July's lock (PostgreSQL), held for half the bound; once July is computed and
+//    before August's unit begins (the run's progress reaching August), another workstation takes
+//    the write lock or August's and September's locks for four fifths of the bound;
+//  - the issue of August (PostgreSQL): the contract's own lock of the seniority increments held for
+//    half the bound, the months' locks for five fourths of it.
+// Each command waits in vain once, ends with the busy message naming the month it could not take,
+// and leaves that month as it was.
+TEST_P(ComandiOccupatiTest, ACommandsWaitsShareOneBound)
+{
+    constexpr int kLimite = 5000;
+    const QString n = kvt_calcolo::Registra(ContrattoLotto(0, kAnno)).NumContratto;
+    ASSERT_FALSE(n.isEmpty());
+    KVTLottoQui(n, 6);
+    const QDate luglio(kAnno, 7, 1);
+    const QDate agosto(kAnno, 8, 1);
+    const QDate settembre(kAnno, 9, 1);
+    const auto righeDi = [&n](const QDate& mese)
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT COUNT(*) FROM tb_Elaborato WHERE Contratto_Num = ? AND Mese = ? AND Anno = ?"),
+                {n, mese.month(), mese.year()});
+        db.First();
+        return db.Fields(0).AsInteger();
+    };
+    const auto emesso = [&n](const QDate& mese)
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT COUNT(*) FROM tb_Cedolini WHERE Contratti_Num = ? AND Data = ?"), {n, mese});
+        db.First();
+        return db.Fields(0).AsInteger() > 0;
+    };
+
+    const KVTAttesaBreve attesa(kLimite);
+    const bool pg = GetParam() == KVTBackend::PostgreSQL;
+    for (const bool elabora : {true, false})
+    {
+        if (!elabora && !pg)
+            continue; // SQLite: the issue is one unit of work, its one wait the write lock's
+        SCOPED_TRACE(elabora ? "Elabora of July and August" : "the issue of August");
+        std::unique_ptr<KVTAmbienteTest> prova = ambiente->Copia();
+        Emetti(n, elabora ? 2 : 1);
+        ASSERT_FALSE(HasFatalFailure());
+        interazione.Messaggi.clear();
+
+        std::vector<std::unique_ptr<KVTBloccoAltrove>> altrove;
+        const auto tieni = [&](const QDate& dal, const QDate& al, bool contratto, int per)
+        {
+            altrove.push_back(std::make_unique<KVTBloccoAltrove>(prova->Cartella(), n, dal, al, contratto, per));
+            EXPECT_TRUE(altrove.back()->Tiene()) << altrove.back()->Errori().toStdString();
+        };
+        bool esito = false;
+        const qint64 scadute = KVTContatoriDatabase().AtteseScadute;
+        if (elabora)
+        {
+            tieni(luglio, luglio, false, kLimite / 2);
+            interazione.MentreAvanza = [&](int)
+            {
+                if (altrove.size() == 1 && interazione.PassiProgresso.last().contains(QStringLiteral("Mese: 08")))
+                    tieni(agosto, settembre, false, kLimite * 4 / 5);
+            };
+            esito = TKVTCedolinoComandi().Elabora(n, false, false);
+            interazione.MentreAvanza = nullptr;
+            ASSERT_EQ(altrove.size(), 2u);
+        }
+        else
+        {
+            tieni(luglio, luglio, true, kLimite / 2);
+            tieni(QDate(kAnno - 1, 12, 1), settembre, false, kLimite * 5 / 4);
+            esito = TKVTCedolinoComandi().EmettiProssimo(n, Revisione(n, luglio), false) ==
+                    TKVTCedolinoComandi::TKVTEmissione::Emesso;
+        }
+        EXPECT_FALSE(esito);
+        EXPECT_EQ(KVTContatoriDatabase().AtteseScadute - scadute, 1);
+        ASSERT_EQ(interazione.Messaggi.size(), 1) << interazione.Messaggi.join(u'\n').toStdString();
+        const QString messaggio = interazione.Messaggi.first();
+        EXPECT_TRUE(messaggio.contains(QStringLiteral("Agosto 2025"))) << messaggio.toStdString();
+        EXPECT_TRUE(messaggio.contains(kKVTOccupato)) << messaggio.toStdString();
+        if (elabora)
+        {
+            EXPECT_GT(righeDi(luglio), 0);
+            EXPECT_EQ(righeDi(agosto), 0);
+        }
+        else
+            EXPECT_FALSE(emesso(agosto));
+        for (const auto& a : altrove)
+            EXPECT_TRUE(a->Lascia());
+        altrove.clear();
         prova.reset();
         ambiente->Attiva();
     }
