@@ -175,14 +175,6 @@ void TKVTBlocchi::ImpostaAttesaBlocchi(int millisecondi)
     g_attesaBlocchi.store(std::max(0, millisecondi));
 }
 
-bool TKVTBlocchi::Blocca(const QString& nome, int numero, bool* preso)
-{
-    if (!TKVTDatabase().Connesso())
-        return false;
-    Blocca(nome, QList<int>{numero}, preso);
-    return true;
-}
-
 void TKVTBlocchi::Blocca(const QString& nome, const QList<int>& numeri, bool* preso, const QString& testoOccupato)
 {
     if (preso)

@@ -33,14 +33,11 @@ class TKVTBlocchi
     /// expression `data`, as NumeroMese gives it.
     static QString SqlNumeroMese(const QString& data);
 
-    /// Waits for and takes, for the open unit of work of this thread and until it ends, the lock
-    /// of `nome` and `numero`. False when the database refused it or cannot be reached; `preso`
-    /// (when given) becomes true when the lock was asked for and taken now.
-    static bool Blocca(const QString& nome, int numero, bool* preso = nullptr);
-    /// The locks of several numbers of one name, asked for in the order given, all in one statement
-    /// (those the unit already holds are not asked for again). Throws EKVTDatabase (Occupato()
-    /// when the wait went past AttesaBlocchi, with `testoOccupato` as its text when given); `preso`
-    /// becomes true when any lock was taken now.
+    /// Waits for and takes, for the open unit of work of this thread and until it ends, the locks
+    /// of several numbers of one name, asked for in the order given, all in one statement (those
+    /// the unit already holds are not asked for again). Throws EKVTDatabase (Occupato() when the
+    /// wait went past AttesaBlocchi, with `testoOccupato` as its text when given); `preso` becomes
+    /// true when any lock was taken now.
     static void Blocca(const QString& nome, const QList<int>& numeri, bool* preso = nullptr,
                        const QString& testoOccupato = QString());
     /// The locks of the numbers a query gives (`numeri`: a SELECT of one integer column, in the
