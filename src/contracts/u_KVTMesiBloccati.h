@@ -48,9 +48,9 @@ class TKVTMesiBloccati
     /// workstations share the longest wait, each one getting what the earlier ones left of it;
     /// a wait that runs past it, whichever unit of work began first and whatever it waited for
     /// (its months' locks, the contract's own lock of the seniority increments, SQLite's write
-    /// lock), ends with EKVTDatabase::Occupato() and the busy message:
-    /// TestoOccupato of the contract and of `dal`..`al`, or of the months a TKVTMesiBloccati
-    /// inside it was taking. From then on nothing of the command waits again: whatever another
+    /// lock), ends with EKVTDatabase::Occupato() and the busy message: TestoOccupatoDelContratto
+    /// of the contract and of `dal`..`al`, or of the months a TKVTMesiBloccati inside it was
+    /// taking. From then on nothing of the command waits again: whatever another
     /// workstation holds is given up at once, and the refusal's log row is kept until the
     /// database is free (KVTScriviLog). Reads wait for nothing and go on as before.
     class Comando
@@ -120,8 +120,8 @@ class TKVTMesiBloccati
     /// Waits for and takes the lock of one contract month for the unit of work open on this
     /// thread, until that unit ends (the key: the contract number and TKVTBlocchi::NumeroMese).
     /// True when it was taken now, false when the unit already held it. Throws
-    /// EKVTDatabase::Occupato() with TestoOccupato of the month past the longest wait, EKVTDatabase
-    /// when the database cannot be reached.
+    /// EKVTDatabase::Occupato() with TestoOccupatoDelContratto of the month past the longest wait,
+    /// EKVTDatabase when the database cannot be reached.
     static bool BloccaMese(const QString& numContratto, const QDate& mese);
 
     /// "Il cedolino di Luglio 2025 del contratto 00012 è in elaborazione su un'altra postazione:
@@ -129,6 +129,15 @@ class TKVTMesiBloccati
     /// Agosto 2025 è in elaborazione …". Without a contract number (a contract not saved yet),
     /// TKVTAttesaComando::TestoOccupatoGenerico().
     static QString TestoOccupato(const QString& numContratto, const QDate& dal, const QDate& al);
+    /// The busy message of the months from `dal` to `al` that the contract has, read when it is
+    /// worded (with a connection of its own: the unit of work that waited may no longer read): its
+    /// months run from its first (its first payslip, its opening balances, or the first month the
+    /// program pays it) to its newest payslip. A range past the newest month names its first month
+    /// (the month to be issued); a range none of whose months the contract has, or a contract that
+    /// has none, gets TKVTAttesaComando::TestoOccupatoGenerico(). A read that fails leaves the range
+    /// as it is. "Un cedolino del contratto 00012 da Dicembre 2024 a Gennaio 2025 …" for a contract
+    /// whose first month is January 2025 is "Il cedolino di Gennaio 2025 del contratto 00012 …".
+    static QString TestoOccupatoDelContratto(const QString& numContratto, const QDate& dal, const QDate& al);
     /// The refusal of a month after the month of the contract's dismissal on `licenziamento`
     /// (`emissione`: the month was to be issued, otherwise computed), one paragraph: "Il cedolino
     /// di Febbraio 2026 non può essere emesso: il contratto è terminato con il licenziamento del

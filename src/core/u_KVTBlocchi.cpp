@@ -22,7 +22,7 @@ constexpr int kAttesaSQLite = 15000; // the busy timeout every SQLite connection
 struct ComandoDelThread
 {
     int profondita = 0;
-    QString testoOccupato;
+    TKVTTestoOccupato testoOccupato;
     // A wait of the command has run past the bound: nothing waits again until the command ends.
     bool scaduta = false;
     // How long the command has waited for other workstations so far (milliseconds), whatever each
@@ -71,10 +71,10 @@ QString ChiaveBlocco(const QString& nome, int numero)
 
 /// Called while a lock statement's error is handled: a busy one is refused with the caller's
 /// message, when it gives one (the wait was counted when it ran out); any other goes on as it is.
-[[noreturn]] void RifiutaOccupato(const EKVTDatabase& e, const QString& testoOccupato)
+[[noreturn]] void RifiutaOccupato(const EKVTDatabase& e, const TKVTTestoOccupato& testoOccupato)
 {
-    if (e.Occupato() && !testoOccupato.isEmpty())
-        throw EKVTDatabase(testoOccupato, true);
+    if (e.Occupato() && testoOccupato)
+        throw EKVTDatabase(testoOccupato(), true);
     throw;
 }
 } // namespace
@@ -84,7 +84,7 @@ QString ChiaveBlocco(const QString& nome, int numero)
 
 namespace kvt_database
 {
-EKVTDatabase AttesaScaduta(const QString& testo)
+EKVTDatabase AttesaScaduta(const TKVTTestoOccupato& testo)
 {
     ComandoDelThread& c = Comando();
     // Once the command has waited in vain its units and locks give up at once: no wait ran out.
@@ -92,9 +92,11 @@ EKVTDatabase AttesaScaduta(const QString& testo)
         KVTContaAttesaScaduta();
     if (c.profondita > 0)
         c.scaduta = true;
-    if (!testo.isEmpty())
-        return EKVTDatabase(testo, true);
-    return EKVTDatabase(c.profondita > 0 ? c.testoOccupato : TKVTAttesaComando::TestoOccupatoGenerico(), true);
+    if (testo)
+        return EKVTDatabase(testo(), true);
+    if (c.profondita > 0 && c.testoOccupato)
+        return EKVTDatabase(c.testoOccupato(), true);
+    return EKVTDatabase(TKVTAttesaComando::TestoOccupatoGenerico(), true);
 }
 
 int AttesaNormaleSQLite()
@@ -175,7 +177,8 @@ void TKVTBlocchi::ImpostaAttesaBlocchi(int millisecondi)
     g_attesaBlocchi.store(std::max(0, millisecondi));
 }
 
-void TKVTBlocchi::Blocca(const QString& nome, const QList<int>& numeri, bool* preso, const QString& testoOccupato)
+void TKVTBlocchi::Blocca(const QString& nome, const QList<int>& numeri, bool* preso,
+                         const TKVTTestoOccupato& testoOccupato)
 {
     if (preso)
         *preso = false;
@@ -212,7 +215,7 @@ void TKVTBlocchi::Blocca(const QString& nome, const QList<int>& numeri, bool* pr
 }
 
 QList<int> TKVTBlocchi::BloccaElenco(const QString& nome, const QString& numeri, const QVariantList& parametri,
-                                     const QString& testoOccupato)
+                                     const TKVTTestoOccupato& testoOccupato)
 {
     TKVTDatabase db;
     const QString sql = db.Dialetto().SqlBlocchiElenco(numeri);
@@ -241,10 +244,15 @@ QList<int> TKVTBlocchi::BloccaElenco(const QString& nome, const QString& numeri,
 // The command of the user
 
 TKVTAttesaComando::TKVTAttesaComando(const QString& testoOccupato)
+    : TKVTAttesaComando(TKVTTestoOccupato([testoOccupato] { return testoOccupato; }))
+{
+}
+
+TKVTAttesaComando::TKVTAttesaComando(TKVTTestoOccupato testoOccupato)
 {
     ComandoDelThread& c = Comando();
-    m_testoPrecedente = c.testoOccupato;
-    c.testoOccupato = testoOccupato;
+    m_testoPrecedente = std::move(c.testoOccupato);
+    c.testoOccupato = std::move(testoOccupato);
     if (c.profondita++ == 0)
     {
         c.scaduta = false;
@@ -255,7 +263,7 @@ TKVTAttesaComando::TKVTAttesaComando(const QString& testoOccupato)
 TKVTAttesaComando::~TKVTAttesaComando()
 {
     ComandoDelThread& c = Comando();
-    c.testoOccupato = m_testoPrecedente;
+    c.testoOccupato = std::move(m_testoPrecedente);
     if (--c.profondita == 0)
     {
         c.scaduta = false;

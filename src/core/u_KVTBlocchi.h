@@ -5,6 +5,13 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
+/// The busy message of a wait that ran out, worded only then: it may read what it names (the months
+/// a contract has) with a connection of its own (TKVTDatabase::FuoriDallUnita), since the unit of
+/// work the wait belonged to can no longer read.
+using TKVTTestoOccupato = std::function<QString()>;
+
 /// The locks of the units of work and the waits for what another workstation holds.
 ///
 /// A lock is named by a text and a number: a contract's number and one of its months
@@ -39,13 +46,13 @@ class TKVTBlocchi
     /// wait went past AttesaBlocchi, with `testoOccupato` as its text when given); `preso` becomes
     /// true when any lock was taken now.
     static void Blocca(const QString& nome, const QList<int>& numeri, bool* preso = nullptr,
-                       const QString& testoOccupato = QString());
+                       const TKVTTestoOccupato& testoOccupato = {});
     /// The locks of the numbers a query gives (`numeri`: a SELECT of one integer column, in the
     /// order the locks are taken, its values bound from `parametri`), read and locked in one
     /// statement: numbers the unit already holds are taken again, which waits for nothing. The
     /// numbers locked, in order; none on SQLite, where the query does not run. Throws as Blocca.
     static QList<int> BloccaElenco(const QString& nome, const QString& numeri, const QVariantList& parametri,
-                                   const QString& testoOccupato = QString());
+                                   const TKVTTestoOccupato& testoOccupato = {});
 
     /// The longest wait, in milliseconds, for a lock another workstation holds: PostgreSQL's
     /// lock_timeout of the unit's locks (30 seconds), SQLite's busy timeout when a unit of work
@@ -74,6 +81,8 @@ class TKVTAttesaComando
 {
   public:
     explicit TKVTAttesaComando(const QString& testoOccupato);
+    /// A command whose busy message is worded when a wait runs out.
+    explicit TKVTAttesaComando(TKVTTestoOccupato testoOccupato);
     ~TKVTAttesaComando();
     TKVTAttesaComando(const TKVTAttesaComando&) = delete;
     TKVTAttesaComando& operator=(const TKVTAttesaComando&) = delete;
@@ -85,5 +94,5 @@ class TKVTAttesaComando
     static QString TestoOccupatoGenerico();
 
   private:
-    QString m_testoPrecedente;
+    TKVTTestoOccupato m_testoPrecedente;
 };

@@ -379,6 +379,11 @@ TKVTDatabase::TKVTDatabase()
     }
 }
 
+TKVTDatabase::TKVTDatabase(FuoriDallUnita) : m_fuoriDallUnita(true)
+{
+    Connetti();
+}
+
 TKVTDatabase::~TKVTDatabase()
 {
     m_righe.clear();
@@ -392,7 +397,7 @@ bool TKVTDatabase::Connetti()
     m_righe.clear();
     if (m_nome.isEmpty())
     {
-        const QString unita = kvt_database::ConnessioneUnita();
+        const QString unita = m_fuoriDallUnita ? QString() : kvt_database::ConnessioneUnita();
         if (!unita.isEmpty())
         {
             m_nome = unita;

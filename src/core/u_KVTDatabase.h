@@ -84,6 +84,14 @@ public:
     /// without a successful test, sets the application's tag to 2. The object stays
     /// unconnected after a failure: only objects created afterwards use repaired settings.
     TKVTDatabase();
+    /// A connection of its own even while a unit of work is open on this thread, for a read that
+    /// must neither see nor spoil the unit (the wording of a refusal once the unit has failed): it
+    /// waits for nothing a unit holds (PostgreSQL and SQLite's write-ahead log let it read). A
+    /// connection that fails leaves it unconnected, without the connection-settings loop.
+    struct FuoriDallUnita
+    {
+    };
+    explicit TKVTDatabase(FuoriDallUnita);
     ~TKVTDatabase();
     TKVTDatabase(const TKVTDatabase&) = delete;
     TKVTDatabase& operator=(const TKVTDatabase&) = delete;
@@ -198,6 +206,7 @@ private:
     QString m_nome;
     bool m_connesso = false;
     bool m_condivisa = false; // the connection belongs to the open unit of work
+    bool m_fuoriDallUnita = false; // never the open unit of work's connection
     bool m_senzaAttesa = false; // a busy database is an answer, not a wait that ran out
     std::vector<QSqlRecord> m_righe;
     QSqlRecord m_colonne;

@@ -4,6 +4,7 @@
 // (u_KVTDatabase), the unit of work (u_KVTTransazione), the locks and the waits for other
 // workstations (u_KVTBlocchi) and the backup (u_KVTBackup). No other unit includes it.
 
+#include "u_KVTBlocchi.h"
 #include "u_KVTDialetto.h"
 
 #include <QElapsedTimer>
@@ -42,9 +43,9 @@ void DimenticaScritti(const QString& sql);
 // ---- The waits for another workstation (u_KVTBlocchi.cpp)
 
 /// The error of a wait for another workstation that ran past the bound: counted once a command, the
-/// command at work (if any) waits no more, and the text is `testo` or, when empty, the command's
+/// command at work (if any) waits no more, and the text is `testo`'s or, without it, the command's
 /// busy message (TKVTAttesaComando::TestoOccupatoGenerico outside a command), never the driver's.
-EKVTDatabase AttesaScaduta(const QString& testo = QString());
+EKVTDatabase AttesaScaduta(const TKVTTestoOccupato& testo = {});
 /// The wait of a unit of work begun now on SQLite (milliseconds): what is left of the bound to the
 /// command at work (none once one of its waits ran out), the whole bound outside a command.
 int AttesaSQLite();

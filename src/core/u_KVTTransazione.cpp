@@ -98,15 +98,15 @@ void DimenticaScritti(const QString& sql)
 
 TKVTTransazione::TKVTTransazione()
 {
-    Inizia(QString());
+    Inizia({});
 }
 
-TKVTTransazione::TKVTTransazione(const QString& testoOccupato)
+TKVTTransazione::TKVTTransazione(const TKVTTestoOccupato& testoOccupato)
 {
     Inizia(testoOccupato);
 }
 
-void TKVTTransazione::Inizia(const QString& testoOccupato)
+void TKVTTransazione::Inizia(const TKVTTestoOccupato& testoOccupato)
 {
     TransazioneDelThread& t = Transazione();
     if (t.profondita == 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "u_KVTBlocchi.h"
+
 #include <QString>
 #include <any>
 #include <functional>
@@ -21,10 +23,10 @@ class TKVTTransazione
 {
   public:
     /// Throws EKVTDatabase when the database cannot be reached, and EKVTDatabase::Occupato() when
-    /// SQLite's write lock was not obtained within the longest wait: its text is `testoOccupato`
-    /// or, when empty, the busy message of the command at work (TKVTAttesaComando).
+    /// SQLite's write lock was not obtained within the longest wait: its text is `testoOccupato`'s
+    /// or, without it, the busy message of the command at work (TKVTAttesaComando).
     TKVTTransazione();
-    explicit TKVTTransazione(const QString& testoOccupato);
+    explicit TKVTTransazione(const TKVTTestoOccupato& testoOccupato);
     ~TKVTTransazione();
     TKVTTransazione(const TKVTTransazione&) = delete;
     TKVTTransazione& operator=(const TKVTTransazione&) = delete;
@@ -56,7 +58,7 @@ class TKVTTransazione
     static void Ricorda(const QString& chiave, const QString& tabella, std::any valore);
 
   private:
-    void Inizia(const QString& testoOccupato);
+    void Inizia(const TKVTTestoOccupato& testoOccupato);
 
     bool m_conclusa = false;
 };

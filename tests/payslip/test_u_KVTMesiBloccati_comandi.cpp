@@ -323,6 +323,84 @@ TEST_P(ComandiOccupatiTest, ACommandsWaitsShareOneBound)
     }
 }
 
+// The busy message names the months the contract has, of those the command was waiting for: from
+// its first (its first payslip, its opening balances, or the first month the program pays it) to
+// its newest payslip. A contract paid by the program from January 2025 without opening balances,
+// January to March issued, its months held by another workstation past the longest wait:
+//  - its deletion waits from December 2024 (where a contract taken over keeps its opening balances)
+//    to January: "Il cedolino di Gennaio 2025 …", not "Un cedolino … da Dicembre 2024 a Gennaio
+//    2025 …";
+//  - "Elabora" of March (January and February consolidated) waits for March and April: "Il cedolino
+//    di Marzo 2025 …", not "… da Marzo 2025 a Aprile 2025 …";
+//  - the deletion of February waits to the month after the newest: "… da Febbraio 2025 a Marzo
+//    2025 …", not "… a Aprile 2025 …" (on SQLite it waits for the write lock in February's own
+//    unit of work first: "Il cedolino di Febbraio 2025 …").
+TEST_P(ComandiOccupatiTest, TheBusyMessageNamesTheMonthsTheContractHas)
+{
+    const QString n = kvt_calcolo::Registra(Badante()).NumContratto;
+    ASSERT_FALSE(n.isEmpty());
+    Emetti(n, 3);
+    ASSERT_FALSE(HasFatalFailure());
+    const QDate marzo(kAnno, 3, 1);
+    struct Caso
+    {
+        const char* nome;
+        bool consolida; // January and February consolidated before the other workstation takes its locks
+        std::function<bool(TKVTInterazioneScriptata&)> comando;
+        QString mesi;       // the busy message less its end
+        QString mesiSQLite; // on SQLite, when it differs
+    };
+    const Caso casi[] = {
+        {"the deletion of the contract", false,
+         [&](TKVTInterazioneScriptata&) { return TKVTContratti().EliminaContratto(Revisione(n, marzo), false); },
+         QStringLiteral("Il cedolino di Gennaio 2025 del contratto ") + n, {}},
+        {"Elabora of March", true,
+         [&](TKVTInterazioneScriptata&) { return TKVTCedolinoComandi().Elabora(n, false, false); },
+         QStringLiteral("Il cedolino di Marzo 2025 del contratto ") + n, {}},
+        {"the deletion of February", false,
+         [&](TKVTInterazioneScriptata& i)
+         {
+             try
+             {
+                 return TKVTCedolino().EliminaCedolino(n, QDate(kAnno, 2, 1));
+             }
+             catch (const EKVTDatabase& e)
+             {
+                 EXPECT_TRUE(e.Occupato());
+                 i.Messaggio(e.Messaggio(), TKVTTipoMessaggio::Avviso);
+                 return false;
+             }
+         },
+         QStringLiteral("Un cedolino del contratto ") + n + QStringLiteral(" da Febbraio 2025 a Marzo 2025"),
+         QStringLiteral("Il cedolino di Febbraio 2025 del contratto ") + n},
+    };
+
+    const KVTAttesaBreve attesa;
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        std::unique_ptr<KVTAmbienteTest> prova = ambiente->Copia();
+        if (caso.consolida)
+        {
+            ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Cedolini SET Stato = 'CONSOLIDATO' WHERE "
+                                                            "Contratti_Num = ? AND Data < ?"),
+                                             1, {n, marzo}));
+        }
+        KVTBloccoAltrove altrove(prova->Cartella(), n, QDate(kAnno - 1, 12, 1), QDate(kAnno, 5, 1));
+        ASSERT_TRUE(altrove.Tiene()) << altrove.Errori().toStdString();
+        interazione.Messaggi.clear();
+        EXPECT_FALSE(caso.comando(interazione));
+        ASSERT_EQ(interazione.Messaggi.size(), 1) << interazione.Messaggi.join(u'\n').toStdString();
+        const QString mesi =
+            GetParam() == KVTBackend::SQLite && !caso.mesiSQLite.isEmpty() ? caso.mesiSQLite : caso.mesi;
+        EXPECT_TRUE(interazione.Messaggi.first().contains(mesi + kKVTOccupato))
+            << interazione.Messaggi.first().toStdString();
+        ASSERT_TRUE(altrove.Lascia());
+        prova.reset();
+        ambiente->Attiva();
+    }
+}
+
 // The contracts window's "Salva" of a contract with opening balances keeps both or neither: the
 // database refusing a balance row (a trigger stands in for any refusal) leaves the revision as it
 // was too, where before the revision was stored and only the balances were lost.
