@@ -77,8 +77,8 @@ class ComandiOccupatiTest : public KVTTestAmministratore
 // January to June consolidated, July issued and open. Another workstation holds, past the longest
 // wait, the database's write lock (SQLite) or the locks of the contract's months from December
 // 2024 (the opening balances' month) to August, the month after the newest (PostgreSQL); for the
-// two commands that first bring the seniority increments up to date, also the contract's own lock
-// alone (PostgreSQL: the months free). Each command:
+// two commands that first bring the seniority increments up to date and for the contract's
+// deletion, also the contract's own lock alone (PostgreSQL: the months free). Each command:
 //  - shows one message, the busy message naming the contract and a month of the command, and
 //    nothing of the driver's ("database is locked", "canceling statement due to lock timeout");
 //  - waits in vain once, whatever unit of work it began first (the counter of waits that ran out
@@ -146,6 +146,9 @@ TEST_P(ComandiOccupatiTest, EveryCommandPastTheLongestWaitEndsWithTheBusyMessage
                                                                 QDate(kAnno, 7, 15));
          }},
         {"the deletion of the contract", false, "Dicembre 2024", QStringLiteral("\r\n\r\nIl contratto non è stato cancellato."),
+         [&](TKVTInterazioneScriptata&) { return TKVTContratti().EliminaContratto(Revisione(n, luglio), false); }},
+        {"the deletion of the contract, the increments' lock held", true, "Dicembre 2024",
+         QStringLiteral("\r\n\r\nIl contratto non è stato cancellato."),
          [&](TKVTInterazioneScriptata&) { return TKVTContratti().EliminaContratto(Revisione(n, luglio), false); }},
         {"the contracts window's Salva with the opening balances", false, "Dicembre 2024", kKVTOccupato,
          [&](TKVTInterazioneScriptata& i)
