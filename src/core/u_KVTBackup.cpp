@@ -27,6 +27,8 @@ const QString kSorgenteDatabase = QStringLiteral("TKVTDatabase");
 /// A backup is written under its name followed by this until it is complete: a copy cut short (a
 /// closed program, a full disk) never carries a backup's name.
 const QString kSuffissoParziale = QStringLiteral(".parziale");
+/// The file SQLite keeps beside a copy while it writes it; left behind when the copy is cut short.
+const QString kSuffissoJournal = QStringLiteral("-journal");
 /// How long a backup waits for another one writing into the same folder to end (milliseconds).
 constexpr int kAttesaBackup = 30000;
 
@@ -128,8 +130,8 @@ bool TKVTBackup::Esegui(TKVTDatabase& db)
     else
     {
         // One backup at a time in the folder: the one that holds its lock removes what a backup cut
-        // short left there (".parziale" files), which no other backup can be writing meanwhile. A
-        // lock left by a program that was killed is taken over at once.
+        // short left there (".parziale" files and their "-journal"), which no other backup can be
+        // writing meanwhile. A lock left by a program that was killed is taken over at once.
         const QString cartella = CartellaRiservata(QStringLiteral("Backup"));
         QLockFile blocco(cartella + QStringLiteral(".backup.lock"));
         blocco.setStaleLockTime(0);
@@ -143,7 +145,8 @@ bool TKVTBackup::Esegui(TKVTDatabase& db)
         else
         {
             for (const QString& resto :
-                 QDir(cartella).entryList({u'*' + kSuffissoParziale}, QDir::Files | QDir::Hidden))
+                 QDir(cartella).entryList({u'*' + kSuffissoParziale, u'*' + kSuffissoParziale + kSuffissoJournal},
+                                          QDir::Files | QDir::Hidden))
                 QFile::remove(cartella + resto);
             file = NuovoFileBackup();
         }
@@ -174,6 +177,7 @@ bool TKVTBackup::Esegui(TKVTDatabase& db)
             {
                 // A partial file is no backup: it would only mislead whoever restores it.
                 QFile::remove(parziale);
+                QFile::remove(parziale + kSuffissoJournal);
                 if (m_errore.isEmpty())
                     m_errore = QStringLiteral("il file di backup non è stato scritto: ") + file;
             }

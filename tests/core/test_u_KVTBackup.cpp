@@ -228,16 +228,18 @@ TEST_P(TKVTBackupTest, ABackupKilledHalfWayLeavesNoFileWithABackupsName)
     EXPECT_GE(interrotti, 1);
 }
 
-// What a backup cut short left in the folder (its ".parziale" files, and the lock of the folder held
-// by a program that died) goes with the next backup, which then writes its own file; the lock is
-// let go when it ends. A file of the folder that is no partial copy stays.
+// What a backup cut short left in the folder (its ".parziale" files with the "-journal" SQLite wrote
+// beside one, and the lock of the folder held by a program that died) goes with the next backup,
+// which then writes its own file; the lock is let go when it ends. A file of the folder that is no
+// partial copy stays.
 TEST_P(TKVTBackupTest, TheNextBackupRemovesWhatABackupCutShortLeft)
 {
     KVTAccedi(0);
     const QDir cartella(ambiente->Cartella() + QStringLiteral("Backup"));
     ASSERT_TRUE(cartella.mkpath(QStringLiteral(".")));
     const QStringList resti = {QStringLiteral("2025_06_01-10_00_00-KVT_GRUV.bak.parziale"),
-                               QStringLiteral("2025_06_01-10_00_05-KVT_GRUV-2.bak.parziale")};
+                               QStringLiteral("2025_06_01-10_00_05-KVT_GRUV-2.bak.parziale"),
+                               QStringLiteral("2025_06_01-10_00_05-KVT_GRUV-2.bak.parziale-journal")};
     for (const QString& nome : resti + QStringList{QStringLiteral("2025_05_01-09_00_00-KVT_GRUV.bak")})
     {
         QFile f(cartella.filePath(nome));
