@@ -14,6 +14,8 @@
 #include "u_KVTDatiStorici.h"
 #include "u_KVTLog.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <functional>
 #include <iostream>
@@ -399,6 +401,111 @@ TEST_P(ComandiOccupatiTest, TheBusyMessageNamesTheMonthsTheContractHas)
         EXPECT_TRUE(interazione.Messaggi.first().contains(mesi + kKVTOccupato))
             << interazione.Messaggi.first().toStdString();
         ASSERT_TRUE(altrove.Lascia());
+        prova.reset();
+        ambiente->Attiva();
+    }
+}
+
+// A refusal's log row that cannot reach the database is never lost, and never counted as written.
+// A contract's deletion refused past the longest wait (another workstation holds its months) logs
+// its refusal, an "ERRORE - " row:
+//  - at the close, the other workstation still holding the database: the close waits for nothing
+//    (no wait runs out) and keeps nothing; on SQLite, whose write lock is held, the row goes to the
+//    program's file log "Log/LogSistema.txt" and never reaches tb_Log afterwards; on PostgreSQL it
+//    was written at once;
+//  - the database refusing the row for itself (a trigger on tb_Log stands in for any refusal): it is
+//    not in tb_Log, it is in the file log, and nothing is kept (on SQLite once the other workstation
+//    has let go and the kept row was tried again).
+TEST_P(ComandiOccupatiTest, ARefusalsLogRowThatCannotReachTheDatabaseGoesToTheFileLog)
+{
+    const QString n = kvt_calcolo::Registra(Badante()).NumContratto;
+    ASSERT_FALSE(n.isEmpty());
+    Emetti(n, 2);
+    ASSERT_FALSE(HasFatalFailure());
+    const bool pg = GetParam() == KVTBackend::PostgreSQL;
+    const QString riga = QStringLiteral("ERRORE - CONTRATTI: Cancellato contratto NUM ") + n;
+    struct Caso
+    {
+        const char* nome;
+        bool rifiuta;  // tb_Log refuses the refusal's row
+        bool chiusura; // the program closes while the other workstation holds the database
+    };
+    const Caso casi[] = {
+        {"the close while the database is held", false, true},
+        {"the row refused by the database", true, false},
+    };
+
+    const KVTAttesaBreve attesa;
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        std::unique_ptr<KVTAmbienteTest> prova = ambiente->Copia();
+        const QString fileLog = KVTFileLogSistema();
+        ASSERT_FALSE(fileLog.isEmpty());
+        QFile::remove(fileLog);
+        const auto nelFile = [&]
+        {
+            QFile f(fileLog);
+            if (!f.open(QIODevice::ReadOnly))
+                return QStringList();
+            QStringList righe;
+            for (const QString& r : QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+                if (r.contains(riga))
+                    righe << r;
+            return righe;
+        };
+        const auto inTbLog = [&]
+        {
+            QStringList righe;
+            for (const QString& r : RigheLog())
+                if (r.contains(riga))
+                    righe << r;
+            return righe;
+        };
+        if (caso.rifiuta)
+        {
+            TKVTDatabase db;
+            ASSERT_TRUE(db.EseguiComando(
+                pg ? QStringLiteral("CREATE FUNCTION kvt_rifiuta_log() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
+                                    "'riga rifiutata'; END $$ LANGUAGE plpgsql; CREATE TRIGGER kvt_rifiuto_log BEFORE "
+                                    "INSERT ON tb_Log FOR EACH ROW WHEN (NEW.Descrizione LIKE 'ERRORE - %') EXECUTE "
+                                    "FUNCTION kvt_rifiuta_log()")
+                   : QStringLiteral("CREATE TRIGGER kvt_rifiuto_log BEFORE INSERT ON tb_Log WHEN NEW.Descrizione LIKE "
+                                    "'ERRORE - %' BEGIN SELECT RAISE(ABORT, 'riga rifiutata'); END")));
+        }
+        KVTBloccoAltrove altrove(prova->Cartella(), n, QDate(kAnno - 1, 12, 1), QDate(kAnno, 3, 1));
+        ASSERT_TRUE(altrove.Tiene()) << altrove.Errori().toStdString();
+        interazione.Messaggi.clear();
+        EXPECT_FALSE(TKVTContratti().EliminaContratto(Revisione(n, QDate(kAnno, 2, 1)), false));
+        ASSERT_EQ(interazione.Messaggi.size(), 1) << interazione.Messaggi.join(u'\n').toStdString();
+        EXPECT_TRUE(interazione.Messaggi.first().contains(kKVTOccupato)) << interazione.Messaggi.first().toStdString();
+
+        if (caso.chiusura)
+        {
+            const qint64 scadute = KVTContatoriDatabase().AtteseScadute;
+            EXPECT_TRUE(KVTScriviLogInSospeso(true));
+            EXPECT_EQ(KVTContatoriDatabase().AtteseScadute, scadute);
+            ASSERT_TRUE(altrove.Lascia());
+            EXPECT_TRUE(KVTScriviLogInSospeso());
+            EXPECT_EQ(inTbLog().size(), pg ? 1 : 0) << inTbLog().join(u'\n').toStdString();
+            EXPECT_EQ(nelFile().size(), pg ? 0 : 1) << nelFile().join(u'\n').toStdString();
+        }
+        else
+        {
+            ASSERT_TRUE(altrove.Lascia());
+            EXPECT_TRUE(KVTAttendiFinche([] { return KVTScriviLogInSospeso(); }, 30000));
+            EXPECT_EQ(inTbLog(), QStringList());
+            EXPECT_EQ(nelFile().size(), 1) << nelFile().join(u'\n').toStdString();
+        }
+        if (!nelFile().isEmpty())
+        {
+            const QStringList campi = nelFile().first().split(u'\t');
+            ASSERT_EQ(campi.size(), 5) << nelFile().first().toStdString();
+            EXPECT_EQ(campi.at(2), QStringLiteral("TKVTContratti"));
+            EXPECT_EQ(campi.at(3), QStringLiteral("99"));
+            EXPECT_TRUE(campi.at(4).startsWith(riga)) << campi.at(4).toStdString();
+            EXPECT_FALSE(campi.at(4).contains(u'\r') || campi.at(4).contains(u'\n'));
+        }
         prova.reset();
         ambiente->Attiva();
     }
