@@ -276,7 +276,7 @@ QString TKVTMesiBloccati::TestoOccupatoDelContratto(const QString& numContratto,
         return TKVTAttesaComando::TestoOccupatoGenerico();
     const QDate primo = PrimoDelMese(dal);
     const QDate ultimo = al.isValid() ? std::max(primo, PrimoDelMese(al)) : primo;
-    // The contract's first and newest months.
+    // The contract's first month, and the month after its newest payslip (the month to be issued).
     QDate inizio, fine;
     try
     {
@@ -294,7 +294,7 @@ QString TKVTMesiBloccati::TestoOccupatoDelContratto(const QString& numContratto,
                 inizio = PrimoDelMese(prima);
             const QDate ultima = Letta(db.Fields(1));
             if (ultima.isValid())
-                fine = PrimoDelMese(ultima);
+                fine = PrimoDelMese(ultima).addMonths(1);
         }
     }
     catch (const EKVTDatabase&)

@@ -131,10 +131,10 @@ class TKVTMesiBloccati
     static QString TestoOccupato(const QString& numContratto, const QDate& dal, const QDate& al);
     /// The busy message of the months from `dal` to `al` that the contract has, read when it is
     /// worded (with a connection of its own: the unit of work that waited may no longer read): its
-    /// months run from its first (its first payslip, its opening balances, or the first month the
-    /// program pays it) to its newest payslip. A range past the newest month names its first month
-    /// (the month to be issued); a range none of whose months the contract has, or a contract that
-    /// has none, gets TKVTAttesaComando::TestoOccupatoGenerico(). A read that fails leaves the range
+    /// months run from its first (its first payslip, its opening balances, or its hiring) to the
+    /// month after its newest payslip (the month to be issued, which another workstation may be
+    /// issuing). A range past that month names its first month; a range none of whose months the
+    /// contract has, or a contract that has none, gets TKVTAttesaComando::TestoOccupatoGenerico(). A read that fails leaves the range
     /// as it is. "Un cedolino del contratto 00012 da Dicembre 2024 a Gennaio 2025 …" for a contract
     /// whose first month is January 2025 is "Il cedolino di Gennaio 2025 del contratto 00012 …".
     static QString TestoOccupatoDelContratto(const QString& numContratto, const QDate& dal, const QDate& al);

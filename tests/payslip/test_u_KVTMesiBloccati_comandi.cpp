@@ -329,17 +329,17 @@ TEST_P(ComandiOccupatiTest, ACommandsWaitsShareOneBound)
 }
 
 // The busy message names the months the contract has, of those the command was waiting for: from
-// its first (its first payslip, its opening balances, or the first month the program pays it) to
-// its newest payslip. A contract paid by the program from January 2025 without opening balances,
+// its first (its first payslip, its opening balances, or its hiring) to the month after its newest
+// payslip (the month to be issued). A contract hired in January 2025 without opening balances,
 // January to March issued, its months held by another workstation past the longest wait:
 //  - its deletion waits from December 2024 (where a contract taken over keeps its opening balances)
 //    to January: "Il cedolino di Gennaio 2025 …", not "Un cedolino … da Dicembre 2024 a Gennaio
 //    2025 …";
-//  - "Elabora" of March (January and February consolidated) waits for March and April: "Il cedolino
-//    di Marzo 2025 …", not "… da Marzo 2025 a Aprile 2025 …";
-//  - the deletion of February waits to the month after the newest: "… da Febbraio 2025 a Marzo
-//    2025 …", not "… a Aprile 2025 …" (on SQLite it waits for the write lock in February's own
-//    unit of work first: "Il cedolino di Febbraio 2025 …").
+//  - "Elabora" of March (January and February consolidated) waits for March and April, the month
+//    to be issued: "… da Marzo 2025 a Aprile 2025 …" (on SQLite for the write lock in March's own
+//    unit of work first: "Il cedolino di Marzo 2025 …");
+//  - the deletion of February waits to the month after the newest: "… da Febbraio 2025 a Aprile
+//    2025 …" (on SQLite "Il cedolino di Febbraio 2025 …", as above).
 TEST_P(ComandiOccupatiTest, TheBusyMessageNamesTheMonthsTheContractHas)
 {
     const QString n = kvt_calcolo::Registra(Badante()).NumContratto;
@@ -361,7 +361,8 @@ TEST_P(ComandiOccupatiTest, TheBusyMessageNamesTheMonthsTheContractHas)
          QStringLiteral("Il cedolino di Gennaio 2025 del contratto ") + n, {}},
         {"Elabora of March", true,
          [&](TKVTInterazioneScriptata&) { return TKVTCedolinoComandi().Elabora(n, false, false); },
-         QStringLiteral("Il cedolino di Marzo 2025 del contratto ") + n, {}},
+         QStringLiteral("Un cedolino del contratto ") + n + QStringLiteral(" da Marzo 2025 a Aprile 2025"),
+         QStringLiteral("Il cedolino di Marzo 2025 del contratto ") + n},
         {"the deletion of February", false,
          [&](TKVTInterazioneScriptata& i)
          {
@@ -376,7 +377,7 @@ TEST_P(ComandiOccupatiTest, TheBusyMessageNamesTheMonthsTheContractHas)
                  return false;
              }
          },
-         QStringLiteral("Un cedolino del contratto ") + n + QStringLiteral(" da Febbraio 2025 a Marzo 2025"),
+         QStringLiteral("Un cedolino del contratto ") + n + QStringLiteral(" da Febbraio 2025 a Aprile 2025"),
          QStringLiteral("Il cedolino di Febbraio 2025 del contratto ") + n},
     };
 
