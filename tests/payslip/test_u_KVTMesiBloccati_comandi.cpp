@@ -84,7 +84,7 @@ class ComandiOccupatiTest : public KVTTestAmministratore
 //  - shows one message, the busy message naming the contract and a month of the command, and
 //    nothing of the driver's ("database is locked", "canceling statement due to lock timeout");
 //  - waits in vain once, whatever unit of work it began first (the counter of waits that ran out
-//    goes up by 1: before, SQLite waited again for its next unit, its later write and its log row);
+//    goes up by 1: on SQLite neither its next unit, nor its later write, nor its log row waits again);
 //  - logs its refusal (one ERRORE row) without waiting for the other workstation: written at once
 //    where the database takes it (PostgreSQL), otherwise once the other workstation lets go;
 //  - writes nothing else: the contract's rows, its increments and its balances are as before.
@@ -514,7 +514,7 @@ TEST_P(ComandiOccupatiTest, ARefusalsLogRowThatCannotReachTheDatabaseGoesToTheFi
 
 // The contracts window's "Salva" of a contract with opening balances keeps both or neither: the
 // database refusing a balance row (a trigger stands in for any refusal) leaves the revision as it
-// was too, where before the revision was stored and only the balances were lost.
+// was too: the revision is never stored without its balances.
 TEST_P(ComandiOccupatiTest, TheRevisionAndItsOpeningBalancesAreSavedTogetherOrNeither)
 {
     const QString n = kvt_calcolo::Registra(ContrattoLotto(0, kAnno)).NumContratto;
