@@ -977,10 +977,15 @@ bool TKVTContratti::EliminaContratto(const SKVTDatiContratto& contratto, bool tu
         // Every month of the contract, to the month after the newest, under the rule of the writers
         // of a contract's months (TKVTMesiBloccati): a batch run or an issue at work in the contract
         // is waited for, and what it committed is deleted with the rest; none can write afterwards.
+        // The contract's own lock comes first, as for every writer of a contract: its seniority
+        // increments brought up to date elsewhere are waited for too, within the command's one wait.
         const auto [primo, almeno] = MesiDelContratto(numero);
         const QDate dal = primo.isValid() ? primo : DataOggi();
-        comando.emplace(numero, dal);
-        TKVTMesiBloccati finoAlPrimo(numero, dal, almeno.isValid() ? almeno : dal);
+        const QDate al = almeno.isValid() ? almeno : dal;
+        comando.emplace(numero, dal, al);
+        TKVTTransazione unita;
+        TKVTMesiBloccati::BloccaContratto(numero);
+        TKVTMesiBloccati finoAlPrimo(numero, dal, al);
         TKVTMesiBloccati mesi(numero, dal);
         TKVTDatabase db;
         QString condizione = QStringLiteral(" = ?");
@@ -1021,6 +1026,7 @@ bool TKVTContratti::EliminaContratto(const SKVTDatiContratto& contratto, bool tu
             KVTScriviLog(kSorgente, riga, 1);
             mesi.Commit();
             finoAlPrimo.Commit();
+            unita.Commit();
         }
     }
     catch (const EKVTDatabase& e)

@@ -30,7 +30,7 @@ class TKVTScatti
     /// NumContratto and DataAss are read. A contract without number (not stored) is skipped:
     /// nothing is written and the result is false. True when the schedule was stored. Two
     /// workstations recomputing one contract's schedule at once queue up on a lock of the
-    /// contract (TKVTTransazione::Blocca with the number 0, which no month uses), held until the
+    /// contract (TKVTBlocchi::Proprio, which no month uses), held until the
     /// unit of work ends: the second one finds the rows of the first and updates them. A
     /// database error travels as EKVTDatabase.
     bool Ricalcola(const SKVTDatiContratto& contratto, const QDate& dataRiferimento);

@@ -22,6 +22,12 @@ QDate Letta(const TKVTCampo& campo)
     return data.isValid() && data > DataNulla() ? data : QDate();
 }
 
+/// The busy message of the contract's months from `dal` to `al`, worded when a wait runs out.
+TKVTTestoOccupato RifiutoOccupato(const QString& numContratto, const QDate& dal, const QDate& al)
+{
+    return [numContratto, dal, al] { return TKVTMesiBloccati::TestoOccupatoDelContratto(numContratto, dal, al); };
+}
+
 /// What a unit of work has read of a contract's months under their locks, kept until the unit
 /// writes a header: the states from `Dal` on and the newest month.
 struct SMesiLetti
@@ -67,17 +73,8 @@ QDate UltimoMese(const QString& numContratto)
 
 void TKVTMesiBloccati::Apri(const QDate& dal, const QDate& al)
 {
-    try
-    {
-        m_transazione.emplace();
-    }
-    catch (const EKVTDatabase& e)
-    {
-        // SQLite: another workstation's unit of work held the database past the busy timeout.
-        if (e.Occupato())
-            throw EKVTMeseOccupato(TestoOccupato(m_numContratto, dal, al));
-        throw;
-    }
+    // SQLite: another workstation's unit of work may hold the database past the busy timeout.
+    m_transazione.emplace(RifiutoOccupato(m_numContratto, dal, al));
 }
 
 TKVTMesiBloccati::TKVTMesiBloccati(const QString& numContratto, const QDate& dal, SoloBlocchi)
@@ -96,24 +93,15 @@ TKVTMesiBloccati::TKVTMesiBloccati(const QString& numContratto, const QDate& dal
         Blocca(m_primo, m_fine);
         return;
     }
-    QList<int> presi;
-    try
-    {
-        presi = TKVTTransazione::BloccaElenco(
-            numContratto,
-            QStringLiteral("SELECT CAST(EXTRACT(YEAR FROM m) * 100 + EXTRACT(MONTH FROM m) AS INTEGER) FROM "
-                           "generate_series(CAST(? AS TIMESTAMP), GREATEST(CAST(? AS TIMESTAMP), (SELECT MAX(Data) FROM "
-                           "tb_Cedolini WHERE Contratti_Num = ?) + INTERVAL '1 month'), INTERVAL '1 month') AS m"),
-            {m_primo, m_primo, numContratto});
-    }
-    catch (const EKVTDatabase& e)
-    {
-        if (e.Occupato())
-            throw EKVTMeseOccupato(TestoOccupato(numContratto, m_primo, m_primo));
-        throw;
-    }
+    const QList<int> presi = TKVTBlocchi::BloccaElenco(
+        numContratto,
+        QStringLiteral("SELECT ") + TKVTBlocchi::SqlNumeroMese(QStringLiteral("m")) +
+            QStringLiteral(" FROM generate_series(CAST(? AS TIMESTAMP), GREATEST(CAST(? AS TIMESTAMP), (SELECT "
+                           "MAX(Data) FROM tb_Cedolini WHERE Contratti_Num = ?) + INTERVAL '1 month'), INTERVAL "
+                           "'1 month') AS m"),
+        {m_primo, m_primo, numContratto}, RifiutoOccupato(numContratto, m_primo, m_primo));
     if (!presi.isEmpty())
-        m_fine = QDate(presi.last() / 100, presi.last() % 100, 1);
+        m_fine = TKVTBlocchi::MeseDelNumero(presi.last());
 }
 
 bool TKVTMesiBloccati::Copre(const QDate& ultimo)
@@ -179,18 +167,9 @@ bool TKVTMesiBloccati::Blocca(const QDate& da, const QDate& a)
 {
     QList<int> mesi;
     for (QDate mese = da; mese <= a; mese = mese.addMonths(1))
-        mesi.append(mese.year() * 100 + mese.month());
+        mesi.append(TKVTBlocchi::NumeroMese(mese));
     bool preso = false;
-    try
-    {
-        TKVTTransazione::Blocca(m_numContratto, mesi, &preso);
-    }
-    catch (const EKVTDatabase& e)
-    {
-        if (e.Occupato())
-            throw EKVTMeseOccupato(TestoOccupato(m_numContratto, da, a));
-        throw;
-    }
+    TKVTBlocchi::Blocca(m_numContratto, mesi, &preso, RifiutoOccupato(m_numContratto, da, a));
     return preso;
 }
 
@@ -261,28 +240,19 @@ QString TKVTMesiBloccati::DopoLicenziamento(const QDate& mese, bool emissione) c
 
 void TKVTMesiBloccati::BloccaContratto(const QString& numContratto)
 {
-    // The number 0 is no month's.
-    TKVTTransazione::Blocca(numContratto, QList<int>{0});
+    TKVTBlocchi::Blocca(numContratto, QList<int>{TKVTBlocchi::Proprio});
 }
 
 bool TKVTMesiBloccati::BloccaMese(const QString& numContratto, const QDate& mese)
 {
     bool preso = false;
-    try
-    {
-        TKVTTransazione::Blocca(numContratto, QList<int>{mese.year() * 100 + mese.month()}, &preso);
-    }
-    catch (const EKVTDatabase& e)
-    {
-        if (e.Occupato())
-            throw EKVTMeseOccupato(TestoOccupato(numContratto, mese, mese));
-        throw;
-    }
+    TKVTBlocchi::Blocca(numContratto, QList<int>{TKVTBlocchi::NumeroMese(mese)}, &preso,
+                        RifiutoOccupato(numContratto, mese, mese));
     return preso;
 }
 
 TKVTMesiBloccati::Comando::Comando(const QString& numContratto, const QDate& dal, const QDate& al)
-    : m_attesa(TestoOccupato(numContratto, dal, al))
+    : m_attesa(RifiutoOccupato(numContratto, dal, al))
 {
 }
 
@@ -298,6 +268,46 @@ QString TKVTMesiBloccati::TestoOccupato(const QString& numContratto, const QDate
                altrove;
     return QStringLiteral("Un cedolino del contratto ") + numContratto + QStringLiteral(" da ") + NomeMese(primo) +
            QStringLiteral(" a ") + NomeMese(ultimo) + altrove;
+}
+
+QString TKVTMesiBloccati::TestoOccupatoDelContratto(const QString& numContratto, const QDate& dal, const QDate& al)
+{
+    if (numContratto.isEmpty() || !dal.isValid())
+        return TKVTAttesaComando::TestoOccupatoGenerico();
+    const QDate primo = PrimoDelMese(dal);
+    const QDate ultimo = al.isValid() ? std::max(primo, PrimoDelMese(al)) : primo;
+    // The contract's first month, and the month after its newest payslip (the month to be issued).
+    QDate inizio, fine;
+    try
+    {
+        TKVTDatabase db(TKVTDatabase::FuoriDallUnita{});
+        if (!db.Apri(QStringLiteral("SELECT MIN(Data), MAX(Data) FROM tb_Cedolini WHERE Contratti_Num = ? "
+                                    "UNION ALL SELECT MIN(Data), NULL FROM tb_Movimenti WHERE Contratto_Num = ? AND "
+                                    "Deposito = 1 "
+                                    "UNION ALL SELECT MIN(DataIni), NULL FROM tb_Contratti WHERE NumContratto = ?"),
+                     {numContratto, numContratto, numContratto}))
+            return TestoOccupato(numContratto, primo, ultimo);
+        for (db.First(); !db.Eof(); db.Next())
+        {
+            const QDate prima = Letta(db.Fields(0));
+            if (prima.isValid() && (!inizio.isValid() || prima < inizio))
+                inizio = PrimoDelMese(prima);
+            const QDate ultima = Letta(db.Fields(1));
+            if (ultima.isValid())
+                fine = PrimoDelMese(ultima).addMonths(1);
+        }
+    }
+    catch (const EKVTDatabase&)
+    {
+        return TestoOccupato(numContratto, primo, ultimo);
+    }
+    if (!inizio.isValid())
+        return TKVTAttesaComando::TestoOccupatoGenerico();
+    const QDate da = std::max(primo, inizio);
+    const QDate a = std::min(ultimo, fine.isValid() ? std::max(fine, da) : da);
+    if (a < da)
+        return TKVTAttesaComando::TestoOccupatoGenerico();
+    return TestoOccupato(numContratto, da, a);
 }
 
 QString TKVTMesiBloccati::TestoDopoLicenziamento(const QDate& mese, const QDate& licenziamento, bool emissione)

@@ -29,26 +29,28 @@
 ///
 /// On SQLite the unit holds the database's write lock from its start, which does the same.
 ///
-/// A lock is waited for at most TKVTTransazione::AttesaBlocchi (on SQLite the database's busy
-/// timeout): past it the unit is given up, nothing written, and EKVTMeseOccupato names what is
-/// busy. Other database errors travel as EKVTDatabase. The locks are taken in one statement and
+/// A lock is waited for at most TKVTBlocchi::AttesaBlocchi (on SQLite the database's busy
+/// timeout): past it the unit is given up, nothing written, and EKVTDatabase::Occupato() names
+/// what is busy (TestoOccupato). Other database errors travel as EKVTDatabase. The locks are taken in one statement and
 /// the months read in one more; what the unit has read under locks it already held is not read
 /// again until it writes a header or a contract revision.
 ///
 /// A command of the user that writes a contract's months runs as a Comando: however many units
-/// and locks it goes through, it waits in vain once at most, and ends with the busy message.
+/// and locks it goes through, its waits share one bound, and it ends with the busy message once
+/// one of them runs out.
 class TKVTMesiBloccati
 {
   public:
     /// One command of the user that writes the months of a contract from the month of `dal` (to
     /// that of `al`): the issue of the next month, "Elabora", the deletion of a month, the
     /// dismissal and its undo, the deletion of the contract, the contracts window's "Salva" with
-    /// the opening balances. While it lasts on this thread (TKVTAttesaComando) a wait for another
-    /// workstation that runs past the longest wait, whichever unit of work began first and
-    /// whatever it waited for (its months' locks, the contract's own lock of the seniority
-    /// increments, SQLite's write lock), ends with EKVTDatabase::Occupato() and the busy message:
-    /// TestoOccupato of the contract and of `dal`..`al`, or of the months a TKVTMesiBloccati
-    /// inside it was taking. From then on nothing of the command waits again: whatever another
+    /// the opening balances. While it lasts on this thread (TKVTAttesaComando) its waits for other
+    /// workstations share the longest wait, each one getting what the earlier ones left of it;
+    /// a wait that runs past it, whichever unit of work began first and whatever it waited for
+    /// (its months' locks, the contract's own lock of the seniority increments, SQLite's write
+    /// lock), ends with EKVTDatabase::Occupato() and the busy message: TestoOccupatoDelContratto
+    /// of the contract and of `dal`..`al`, or of the months a TKVTMesiBloccati inside it was
+    /// taking. From then on nothing of the command waits again: whatever another
     /// workstation holds is given up at once, and the refusal's log row is kept until the
     /// database is free (KVTScriviLog). Reads wait for nothing and go on as before.
     class Comando
@@ -116,9 +118,10 @@ class TKVTMesiBloccati
     static void BloccaContratto(const QString& numContratto);
 
     /// Waits for and takes the lock of one contract month for the unit of work open on this
-    /// thread, until that unit ends (the key: the contract number and the month as yyyymm). True
-    /// when it was taken now, false when the unit already held it. Throws EKVTMeseOccupato past
-    /// the longest wait, EKVTDatabase when the database cannot be reached.
+    /// thread, until that unit ends (the key: the contract number and TKVTBlocchi::NumeroMese).
+    /// True when it was taken now, false when the unit already held it. Throws
+    /// EKVTDatabase::Occupato() with TestoOccupatoDelContratto of the month past the longest wait,
+    /// EKVTDatabase when the database cannot be reached.
     static bool BloccaMese(const QString& numContratto, const QDate& mese);
 
     /// "Il cedolino di Luglio 2025 del contratto 00012 è in elaborazione su un'altra postazione:
@@ -126,6 +129,15 @@ class TKVTMesiBloccati
     /// Agosto 2025 è in elaborazione …". Without a contract number (a contract not saved yet),
     /// TKVTAttesaComando::TestoOccupatoGenerico().
     static QString TestoOccupato(const QString& numContratto, const QDate& dal, const QDate& al);
+    /// The busy message of the months from `dal` to `al` that the contract has, read when it is
+    /// worded (with a connection of its own: the unit of work that waited may no longer read): its
+    /// months run from its first (its first payslip, its opening balances, or its hiring) to the
+    /// month after its newest payslip (the month to be issued, which another workstation may be
+    /// issuing). A range past that month names its first month; a range none of whose months the
+    /// contract has, or a contract that has none, gets TKVTAttesaComando::TestoOccupatoGenerico(). A read that fails leaves the range
+    /// as it is. "Un cedolino del contratto 00012 da Dicembre 2024 a Gennaio 2025 …" for a contract
+    /// whose first month is January 2025 is "Il cedolino di Gennaio 2025 del contratto 00012 …".
+    static QString TestoOccupatoDelContratto(const QString& numContratto, const QDate& dal, const QDate& al);
     /// The refusal of a month after the month of the contract's dismissal on `licenziamento`
     /// (`emissione`: the month was to be issued, otherwise computed), one paragraph: "Il cedolino
     /// di Febbraio 2026 non può essere emesso: il contratto è terminato con il licenziamento del
@@ -155,13 +167,4 @@ class TKVTMesiBloccati
     QDate m_ultimo;
     QDate m_licenziamento;
     bool m_contrattoPresente = true;
-};
-
-/// A month lock not obtained within the longest wait: another workstation is working on the
-/// month (on SQLite, on the database). The unit of work is given up, nothing of it kept; the
-/// message names the contract and the month.
-class EKVTMeseOccupato : public EKVTDatabase
-{
-  public:
-    explicit EKVTMeseOccupato(const QString& messaggio) : EKVTDatabase(messaggio, true) {}
 };

@@ -12,7 +12,7 @@ struct SKVTContatoriDatabase
     qint64 Istruzioni = 0;
     qint64 Preparazioni = 0;
     /// Waits for what another workstation holds that ran to the longest wait and gave up
-    /// (TKVTTransazione::AttesaBlocchi): what a command kept the user waiting for in vain.
+    /// (TKVTBlocchi::AttesaBlocchi): what a command kept the user waiting for in vain.
     qint64 AtteseScadute = 0;
 
     /// The round trips: statements run and prepared.
@@ -25,3 +25,5 @@ SKVTContatoriDatabase KVTContatoriDatabase();
 /// Counts, for the database layer: a statement run, a statement prepared.
 void KVTContaIstruzione();
 void KVTContaPreparazione();
+/// Counts, for the waits of the database layer: a wait for another workstation that ran out.
+void KVTContaAttesaScaduta();

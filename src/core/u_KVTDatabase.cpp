@@ -2,31 +2,23 @@
 
 #include "u_KVTConnessioni.h"
 #include "u_KVTContatoriDatabase.h"
+#include "u_KVTDatabaseInterno.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTIni.h"
 #include "u_KVTInterazione.h"
-#include "u_KVTLog.h"
 #include "u_KVTPermessi.h"
 #include "u_KVTScriptSQL.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QLockFile>
-#include <QProcess>
+#include <QHash>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
-#include <QStandardPaths>
-
 #include <atomic>
-#include <map>
 
 namespace
 {
@@ -35,59 +27,6 @@ std::atomic<qint64> g_preparazioni{0};
 std::atomic<qint64> g_atteseScadute{0};
 
 const QString kSezione = QStringLiteral("DATABASE");
-
-struct TransazioneDelThread
-{
-    QString nome;
-    int profondita = 0;
-    bool annullata = false;
-    // A statement of the unit failed outside a savepoint that undid it: PostgreSQL has
-    // aborted the transaction, and SQLite is made to behave alike, so the unit cannot commit.
-    bool fallita = false;
-    int puntiRipristino = 0;
-    TKVTDialetto dialetto;
-    // What the unit has read and keeps: key -> (table it comes from, value).
-    std::map<QString, std::pair<QString, std::any>> memoria;
-    // What runs once the outermost unit has ended.
-    std::vector<std::function<void()>> alTermine;
-};
-
-TransazioneDelThread& Transazione()
-{
-    thread_local TransazioneDelThread t;
-    return t;
-}
-
-/// The command of the user at work on this thread (TKVTAttesaComando).
-struct ComandoDelThread
-{
-    int profondita = 0;
-    QString testoOccupato;
-    // A wait of the command has run past the bound: nothing waits again until the command ends.
-    bool scaduta = false;
-};
-
-ComandoDelThread& Comando()
-{
-    thread_local ComandoDelThread c;
-    return c;
-}
-
-/// The error of a wait for another workstation that ran past the bound: counted, the command at
-/// work (if any) waits no more, and the text is the command's busy message, never the driver's.
-EKVTDatabase AttesaScaduta()
-{
-    ComandoDelThread& c = Comando();
-    // Once the command has waited in vain its units and locks give up at once: no wait ran out.
-    if (c.profondita == 0 || !c.scaduta)
-        g_atteseScadute.fetch_add(1, std::memory_order_relaxed);
-    if (c.profondita > 0)
-    {
-        c.scaduta = true;
-        return EKVTDatabase(c.testoOccupato, true);
-    }
-    return EKVTDatabase(TKVTAttesaComando::TestoOccupatoGenerico(), true);
-}
 
 bool NomeSemplice(const QString& nome)
 {
@@ -114,84 +53,6 @@ QString MotivoSenzaValori(const QString& testo)
     riga.remove(vicino);
     riga.remove(citato);
     return riga.trimmed();
-}
-
-/// The text of a database error for the message and the log: the database's reason without
-/// values, the driver's own words, and the statement with its "?" marks (its values are bound,
-/// so never part of it).
-/// True when the statement gave up waiting for another workstation: PostgreSQL's lock_timeout
-/// ("lock_not_available"), SQLite's busy timeout (SQLITE_BUSY, also in its extended forms).
-bool ErroreOccupato(const QSqlQuery& q)
-{
-    const QString codice = q.lastError().nativeErrorCode();
-    if (codice == QLatin1String("55P03"))
-        return true;
-    bool numero = false;
-    const int valore = codice.toInt(&numero);
-    return numero && q.driver() && q.driver()->dbmsType() == QSqlDriver::SQLite && (valore & 0xff) == 5;
-}
-
-QString TestoErrore(const QSqlQuery& q, const QString& sql)
-{
-    const QSqlError errore = q.lastError();
-    QStringList parti;
-    for (const QString& parte : {MotivoSenzaValori(errore.databaseText()), errore.driverText().trimmed()})
-    {
-        if (!parte.isEmpty() && !parti.contains(parte))
-            parti.append(parte);
-    }
-    const QString testo = parti.isEmpty() ? QStringLiteral("Errore del database") : parti.join(u' ');
-    return testo + QStringLiteral("\r\n") + sql;
-}
-
-bool EseguiSemplice(const QString& nomeConnessione, const QString& sql)
-{
-    KVTContaIstruzione();
-    QSqlQuery q(QSqlDatabase::database(nomeConnessione, false));
-    return q.exec(sql);
-}
-
-/// Forgets what the unit of work of this thread keeps from a table that `sql` writes: a statement
-/// that names the table and is no SELECT.
-void DimenticaScritti(const QString& sql)
-{
-    auto& memoria = Transazione().memoria;
-    if (memoria.empty())
-        return;
-    qsizetype i = 0;
-    while (i < sql.size() && sql.at(i).isSpace())
-        ++i;
-    if (QStringView(sql).mid(i, 6).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0)
-        return;
-    for (auto it = memoria.begin(); it != memoria.end();)
-        it = sql.contains(it->second.first, Qt::CaseInsensitive) ? memoria.erase(it) : std::next(it);
-}
-
-/// Runs what waited for the end of the unit of work of this thread (which has just ended).
-void EseguiAlTermine()
-{
-    std::vector<std::function<void()>> azioni;
-    azioni.swap(Transazione().alTermine);
-    for (const std::function<void()>& azione : azioni)
-    {
-        try
-        {
-            azione();
-        }
-        catch (...)
-        {
-            // One failed action does not keep the others from running.
-        }
-    }
-}
-
-/// Notes that a statement on the connection `nome` failed: when the connection is the one of
-/// the open unit of work, the unit can no longer commit.
-void NotaErrore(const QString& nome)
-{
-    TransazioneDelThread& t = Transazione();
-    if (t.profondita > 0 && !nome.isEmpty() && t.nome == nome)
-        t.fallita = true;
 }
 
 /// Fills the five placeholders in one pass, so a value that happens to hold a placeholder
@@ -340,6 +201,42 @@ QString StringaDaSezione(const QHash<QString, QString>& chiavi, const QString& n
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
+// What the rooms of the database share
+
+namespace kvt_database
+{
+bool ErroreOccupato(const QSqlQuery& q)
+{
+    const QString codice = q.lastError().nativeErrorCode();
+    if (codice == QLatin1String("55P03"))
+        return true;
+    bool numero = false;
+    const int valore = codice.toInt(&numero);
+    return numero && q.driver() && q.driver()->dbmsType() == QSqlDriver::SQLite && (valore & 0xff) == 5;
+}
+
+QString TestoErrore(const QSqlQuery& q, const QString& sql)
+{
+    const QSqlError errore = q.lastError();
+    QStringList parti;
+    for (const QString& parte : {MotivoSenzaValori(errore.databaseText()), errore.driverText().trimmed()})
+    {
+        if (!parte.isEmpty() && !parti.contains(parte))
+            parti.append(parte);
+    }
+    const QString testo = parti.isEmpty() ? QStringLiteral("Errore del database") : parti.join(u' ');
+    return testo + QStringLiteral("\r\n") + sql;
+}
+
+bool EseguiSemplice(const QString& nomeConnessione, const QString& sql)
+{
+    KVTContaIstruzione();
+    QSqlQuery q(QSqlDatabase::database(nomeConnessione, false));
+    return q.exec(sql);
+}
+} // namespace kvt_database
+
+// ---------------------------------------------------------------------------------------------
 
 EKVTDatabase::EKVTDatabase(const QString& messaggio, bool occupato)
     : std::runtime_error(messaggio.toStdString()), m_occupato(occupato)
@@ -482,6 +379,11 @@ TKVTDatabase::TKVTDatabase()
     }
 }
 
+TKVTDatabase::TKVTDatabase(FuoriDallUnita) : m_fuoriDallUnita(true)
+{
+    Connetti();
+}
+
 TKVTDatabase::~TKVTDatabase()
 {
     m_righe.clear();
@@ -495,10 +397,10 @@ bool TKVTDatabase::Connetti()
     m_righe.clear();
     if (m_nome.isEmpty())
     {
-        TransazioneDelThread& t = Transazione();
-        if (t.profondita > 0)
+        const QString unita = m_fuoriDallUnita ? QString() : kvt_database::ConnessioneUnita();
+        if (!unita.isEmpty())
         {
-            m_nome = t.nome;
+            m_nome = unita;
             m_condivisa = true;
         }
         else
@@ -510,14 +412,14 @@ bool TKVTDatabase::Connetti()
         }
     }
     if (m_condivisa)
-        m_dialetto = Transazione().dialetto;
+        m_dialetto = kvt_database::DialettoUnita();
     m_connesso = !m_nome.isEmpty() && QSqlDatabase::database(m_nome, false).isOpen();
     return m_connesso;
 }
 
 void TKVTDatabase::Esegui(const QString& sql, const QVariantList& parametri, bool leggiRighe)
 {
-    DimenticaScritti(sql);
+    kvt_database::DimenticaScritti(sql);
     m_righe.clear();
     m_colonne.clear();
     m_posizione = 0;
@@ -536,8 +438,8 @@ void TKVTDatabase::Esegui(const QString& sql, const QVariantList& parametri, boo
                 preparata->finish();
                 return;
             }
-            const QString testo = TestoErrore(*preparata, sql);
-            const bool occupato = ErroreOccupato(*preparata);
+            const QString testo = kvt_database::TestoErrore(*preparata, sql);
+            const bool occupato = kvt_database::ErroreOccupato(*preparata);
             preparata->finish();
             // Inside a unit of work the failure stands (PostgreSQL has aborted the unit, which
             // could not even free the statement now): the statement is forgotten once the unit
@@ -546,10 +448,10 @@ void TKVTDatabase::Esegui(const QString& sql, const QVariantList& parametri, boo
             // statement the database refuses for itself fails again below.
             if (m_condivisa)
             {
-                NotaErrore(m_nome);
+                kvt_database::NotaErrore(m_nome);
                 TKVTTransazione::AlTermine([nome = m_nome, sql] { KVTScartaIstruzione(nome, sql); });
                 if (occupato)
-                    throw AttesaScaduta();
+                    throw kvt_database::AttesaScaduta();
                 throw EKVTDatabase(testo, occupato);
             }
             KVTScartaIstruzione(m_nome, sql);
@@ -558,7 +460,7 @@ void TKVTDatabase::Esegui(const QString& sql, const QVariantList& parametri, boo
             {
                 if (m_senzaAttesa)
                     throw EKVTDatabase(TKVTAttesaComando::TestoOccupatoGenerico(), true);
-                throw AttesaScaduta();
+                throw kvt_database::AttesaScaduta();
             }
         }
     }
@@ -582,12 +484,12 @@ void TKVTDatabase::Esegui(const QString& sql, const QVariantList& parametri, boo
     }
     if (!ok)
     {
-        NotaErrore(m_nome);
-        if (!ErroreOccupato(q))
-            throw EKVTDatabase(TestoErrore(q, sql));
+        kvt_database::NotaErrore(m_nome);
+        if (!kvt_database::ErroreOccupato(q))
+            throw EKVTDatabase(kvt_database::TestoErrore(q, sql));
         if (m_senzaAttesa)
             throw EKVTDatabase(TKVTAttesaComando::TestoOccupatoGenerico(), true);
-        throw AttesaScaduta();
+        throw kvt_database::AttesaScaduta();
     }
     LeggiRisultato(q, leggiRighe);
     // A changed schema (an upgrade script) may change what the kept statements return.
@@ -753,7 +655,7 @@ bool TKVTDatabase::ColonnaEsiste(const QString& tabella, const QString& colonna)
     q.addBindValue(colonna);
     if (!q.exec())
     {
-        NotaErrore(m_nome);
+        kvt_database::NotaErrore(m_nome);
         return false;
     }
     return q.next();
@@ -770,7 +672,7 @@ bool TKVTDatabase::TabellaEsiste(const QString& tabella)
     q.addBindValue(tabella);
     if (!q.exec())
     {
-        NotaErrore(m_nome);
+        kvt_database::NotaErrore(m_nome);
         return false;
     }
     return q.next();
@@ -978,6 +880,11 @@ void KVTContaPreparazione()
     g_preparazioni.fetch_add(1, std::memory_order_relaxed);
 }
 
+void KVTContaAttesaScaduta()
+{
+    g_atteseScadute.fetch_add(1, std::memory_order_relaxed);
+}
+
 SKVTContatoriDatabase KVTContatoriDatabase()
 {
     return {g_istruzioni.load(std::memory_order_relaxed), g_preparazioni.load(std::memory_order_relaxed),
@@ -989,566 +896,6 @@ std::unique_ptr<TKVTDatabase> NuovoDatabase()
     return std::make_unique<TKVTDatabase>();
 }
 
-// ---------------------------------------------------------------------------------------------
-// Backup
-
-namespace
-{
-const QString kSorgenteDatabase = QStringLiteral("TKVTDatabase");
-/// A backup is written under its name followed by this until it is complete: a copy cut short (a
-/// closed program, a full disk) never carries a backup's name.
-const QString kSuffissoParziale = QStringLiteral(".parziale");
-/// How long a backup waits for another one writing into the same folder to end (milliseconds).
-constexpr int kAttesaBackup = 30000;
-
-/// The database name in a form that is safe as part of a file name: letters, digits, "_",
-/// "-" and "." are kept, anything else (a path separator above all) becomes "_".
-QString NomeFileSicuro(const QString& nome)
-{
-    QString r;
-    for (const QChar c : nome)
-        r += (c.isLetterOrNumber() && c.unicode() < 128) || c == u'_' || c == u'-' || c == u'.' ? c : u'_';
-    if (r.isEmpty() || r.startsWith(u'.'))
-        r.prepend(u'_');
-    return r;
-}
-
-/// The next backup file: "YYYY_MM_DD-HH_NN_SS-<database>.bak" in the folder "Backup" of the
-/// program folder, which is created (owner only) when missing. Empty when the folder cannot
-/// be made.
-QString NuovoFileBackup()
-{
-    const QString cartella = CartellaRiservata(QStringLiteral("Backup"));
-    if (cartella.isEmpty())
-        return QString();
-    QString nomeDB = LeggiIni(FileIni(), kSezione, QStringLiteral("DDBName"));
-    if (nomeDB.trimmed().isEmpty())
-        nomeDB = QStringLiteral("KVT_GRUV");
-    const QString base = cartella +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy_MM_dd-HH_mm_ss")) + u'-' +
-                         NomeFileSicuro(nomeDB);
-    QString file = base + QStringLiteral(".bak");
-    for (int n = 2; QFileInfo::exists(file) || QFileInfo::exists(file + kSuffissoParziale); ++n)
-        file = base + u'-' + QString::number(n) + QStringLiteral(".bak");
-    return file;
-}
-
-/// A libpq connection value, quoted so that blanks and quotes stay inside it.
-QString ValoreConninfo(const QString& valore)
-{
-    QString v = valore;
-    v.replace(QStringLiteral("\\"), QStringLiteral("\\\\"));
-    v.replace(QStringLiteral("'"), QStringLiteral("\\'"));
-    return u'\'' + v + u'\'';
-}
-
-/// pg_dump on the search path, else the newest one of the PostgreSQL installation.
-QString ProgrammaPgDump()
-{
-    QString programma = QStandardPaths::findExecutable(QStringLiteral("pg_dump"));
-    if (!programma.isEmpty())
-        return programma;
-    QDir radice(QStringLiteral("/usr/lib/postgresql"));
-    QStringList versioni = radice.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    std::sort(versioni.begin(), versioni.end(),
-              [](const QString& a, const QString& b) { return a.toInt() > b.toInt(); });
-    for (const QString& v : versioni)
-    {
-        const QString candidato = radice.filePath(v + QStringLiteral("/bin/pg_dump"));
-        if (QFileInfo(candidato).isExecutable())
-            return candidato;
-    }
-    return QString();
-}
-} // namespace
-
-bool TKVTDatabase::Backup()
-{
-    // An administrator's work; the backup before an update at the start is BackupAggiornamento.
-    if (!KVTModificaConsentita(TKVTAmbito::Backup, kSorgenteDatabase, QStringLiteral("BACKUP DATABASE")))
-    {
-        m_fileBackup.clear();
-        m_erroreBackup = QStringLiteral("operazione non consentita all'utente");
-        return false;
-    }
-    return EseguiBackup();
-}
-
-bool TKVTDatabase::BackupAggiornamento()
-{
-    // The start's own work (TKVTOperazioneDiSistema) or an administrator's, as Backup.
-    return Backup();
-}
-
-bool TKVTDatabase::EseguiBackup()
-{
-    m_fileBackup.clear();
-    m_erroreBackup.clear();
-    bool riuscito = false;
-    if (!m_connesso)
-        m_erroreBackup = QStringLiteral("database non connesso");
-    else
-    {
-        // One backup at a time in the folder: the one that holds its lock removes what a backup cut
-        // short left there (".parziale" files), which no other backup can be writing meanwhile. A
-        // lock left by a program that was killed is taken over at once.
-        const QString cartella = CartellaRiservata(QStringLiteral("Backup"));
-        QLockFile blocco(cartella + QStringLiteral(".backup.lock"));
-        blocco.setStaleLockTime(0);
-        QString file;
-        if (cartella.isEmpty() || !QFileInfo(cartella).isDir())
-            m_erroreBackup = QStringLiteral("la cartella Backup del programma non può essere creata: ") +
-                             CartellaApplicazione() + QStringLiteral("Backup");
-        else if (!blocco.tryLock(kAttesaBackup))
-            m_erroreBackup = QStringLiteral("un altro backup è in corso nella cartella ") + cartella +
-                             QStringLiteral(": riprovare al suo termine");
-        else
-        {
-            for (const QString& resto :
-                 QDir(cartella).entryList({u'*' + kSuffissoParziale}, QDir::Files | QDir::Hidden))
-                QFile::remove(cartella + resto);
-            file = NuovoFileBackup();
-        }
-        if (!file.isEmpty())
-        {
-            const QString parziale = file + kSuffissoParziale;
-            try
-            {
-                riuscito = m_dialetto.Tipo() == TKVTTipoDatabase::SQLite ? BackupSQLite(parziale)
-                                                                           : BackupPostgreSQL(parziale);
-            }
-            catch (...)
-            {
-                riuscito = false;
-            }
-            if (riuscito && QFileInfo(parziale).size() > 0)
-            {
-                QFile::setPermissions(parziale, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-                riuscito = QFile::rename(parziale, file);
-                if (riuscito)
-                    m_fileBackup = file;
-                else
-                    m_erroreBackup = QStringLiteral("il file di backup non può essere rinominato: ") + file;
-            }
-            else
-                riuscito = false;
-            if (!riuscito)
-            {
-                // A partial file is no backup: it would only mislead whoever restores it.
-                QFile::remove(parziale);
-                if (m_erroreBackup.isEmpty())
-                    m_erroreBackup = QStringLiteral("il file di backup non è stato scritto: ") + file;
-            }
-        }
-    }
-    if (ColonnaEsiste(QStringLiteral("tb_Log"), QStringLiteral("Livello")))
-    {
-        if (riuscito)
-            KVTScriviLog(kSorgenteDatabase, QStringLiteral("BACKUP DATABASE: Backup eseguito correttamente"), 1);
-        else
-            KVTScriviLog(kSorgenteDatabase,
-                         QStringLiteral("ERRORE - BACKUP DATABASE: Errore nell'operazione di backup"), 99);
-    }
-    return riuscito;
-}
-
-bool TKVTDatabase::BackupSQLite(const QString& file)
-{
-    // A connection of its own: VACUUM cannot run inside the unit of work this object may
-    // belong to, and it copies the last committed state, which is what a backup must hold.
-    QString errore;
-    const QString nome = KVTPrendiConnessione(StringaConnessione(), &errore);
-    if (nome.isEmpty())
-    {
-        m_erroreBackup = QStringLiteral("il database non può essere aperto: ") + errore;
-        return false;
-    }
-    bool ok = false;
-    {
-        QSqlQuery q(QSqlDatabase::database(nome, false));
-        ok = q.prepare(QStringLiteral("VACUUM INTO ?"));
-        if (ok)
-        {
-            q.addBindValue(file);
-            ok = q.exec();
-        }
-        if (!ok)
-            m_erroreBackup = QStringLiteral("la copia del database non è riuscita: ") + q.lastError().text().trimmed();
-    }
-    KVTRestituisciConnessione(nome);
-    return ok;
-}
-
-bool TKVTDatabase::BackupPostgreSQL(const QString& file)
-{
-    const QString programma = ProgrammaPgDump();
-    if (programma.isEmpty())
-    {
-        m_erroreBackup = QStringLiteral("il programma pg_dump di PostgreSQL non è installato su questo computer");
-        return false;
-    }
-    const TKVTCoppieConnessione coppie = KVTAnalizzaStringaConnessione(StringaConnessione());
-    // The connection goes to pg_dump as one libpq connection text with every value quoted;
-    // the password never appears among the arguments.
-    QStringList conninfo;
-    const QList<QPair<QString, QString>> chiavi = {{QStringLiteral("host"), QStringLiteral("host")},
-                                                   {QStringLiteral("port"), QStringLiteral("port")},
-                                                   {QStringLiteral("user"), QStringLiteral("user")},
-                                                   {QStringLiteral("database"), QStringLiteral("dbname")}};
-    for (const auto& [nostra, libpq] : chiavi)
-    {
-        const QString valore = KVTValoreConnessione(coppie, nostra);
-        if (!valore.isEmpty())
-            conninfo.append(libpq + u'=' + ValoreConninfo(valore));
-    }
-    bool timeout = false;
-    const QStringList opzioni =
-        KVTValoreConnessione(coppie, QStringLiteral("options")).split(u';', Qt::SkipEmptyParts);
-    for (const QString& opzione : opzioni)
-    {
-        const qsizetype uguale = opzione.indexOf(u'=');
-        if (uguale <= 0)
-            continue;
-        const QString chiave = opzione.left(uguale).trimmed();
-        static const QRegularExpression reChiave(QStringLiteral("^[a-z_]+$"));
-        if (!reChiave.match(chiave).hasMatch())
-            continue;
-        timeout = timeout || chiave == QLatin1String("connect_timeout");
-        conninfo.append(chiave + u'=' + ValoreConninfo(opzione.mid(uguale + 1).trimmed()));
-    }
-    if (!timeout)
-        conninfo.append(QStringLiteral("connect_timeout=10"));
-
-    QProcess pgDump;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    const QString password = KVTValoreConnessione(coppie, QStringLiteral("password"));
-    if (password.isEmpty())
-        ambiente.remove(QStringLiteral("PGPASSWORD"));
-    else
-        ambiente.insert(QStringLiteral("PGPASSWORD"), password);
-    pgDump.setProcessEnvironment(ambiente);
-    pgDump.setProcessChannelMode(QProcess::SeparateChannels);
-    pgDump.setStandardInputFile(QProcess::nullDevice());
-    pgDump.start(programma, {QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
-                             QStringLiteral("--file=") + file, QStringLiteral("--dbname=") + conninfo.join(u' ')});
-    if (!pgDump.waitForStarted(30000))
-    {
-        m_erroreBackup = QStringLiteral("il programma pg_dump non si è avviato: ") + programma;
-        return false;
-    }
-    // The window stays alive while the server writes the dump.
-    while (!pgDump.waitForFinished(100))
-    {
-        if (pgDump.state() == QProcess::NotRunning)
-            break;
-        KVTInterazione().ElaboraMessaggi();
-    }
-    if (pgDump.exitStatus() == QProcess::NormalExit && pgDump.exitCode() == 0)
-        return true;
-    // What pg_dump said (it never repeats the password, which it had in its environment only).
-    QString detto = QString::fromLocal8Bit(pgDump.readAllStandardError()).trimmed();
-    detto.replace(u'\n', u' ');
-    m_erroreBackup = QStringLiteral("pg_dump non è riuscito") +
-                     (detto.isEmpty() ? QString() : QStringLiteral(": ") + detto.left(500));
-    return false;
-}
-
-// ---------------------------------------------------------------------------------------------
-
-namespace
-{
-/// The longest wait for another workstation's lock set for the tests; 0: the defaults.
-std::atomic<int> g_attesaBlocchi{0};
-constexpr int kAttesaPostgreSQL = 30000;
-constexpr int kAttesaSQLite = 15000; // the busy timeout every SQLite connection is opened with
-
-/// The busy timeout each SQLite connection of this thread was last given.
-QHash<QString, int>& AttesaApplicata()
-{
-    thread_local QHash<QString, int> applicata;
-    return applicata;
-}
-
-/// SQLite's wait for the database's write lock: the busy timeout, or the wait set for the tests.
-int AttesaNormaleSQLite()
-{
-    const int impostata = g_attesaBlocchi.load();
-    return impostata > 0 ? impostata : kAttesaSQLite;
-}
-
-/// The wait of a unit of work begun now on SQLite: none once the command at work has waited in
-/// vain.
-int AttesaSQLite()
-{
-    return TKVTAttesaComando::Scaduta() ? 0 : AttesaNormaleSQLite();
-}
-
-/// A wait set apart from SQLite's default reaches each connection before its next unit of work.
-void ImpostaAttesaSQLite(QSqlQuery& q, const QString& nome, const TKVTDialetto& dialetto, int attesa)
-{
-    if (dialetto.Tipo() != TKVTTipoDatabase::SQLite)
-        return;
-    // A wait set apart is given to every unit (a connection opened again under a name has the
-    // default); the default again only where another one was set.
-    if (attesa == kAttesaSQLite && AttesaApplicata().value(nome, kAttesaSQLite) == attesa)
-        return;
-    KVTContaIstruzione();
-    if (q.exec(QStringLiteral("PRAGMA busy_timeout = ") + QString::number(attesa)))
-        AttesaApplicata().insert(nome, attesa);
-}
-} // namespace
-
-int TKVTTransazione::AttesaBlocchi()
-{
-    const int attesa = g_attesaBlocchi.load();
-    if (attesa > 0)
-        return attesa;
-    return Transazione().profondita > 0 && Transazione().dialetto.Tipo() == TKVTTipoDatabase::SQLite
-               ? kAttesaSQLite
-               : kAttesaPostgreSQL;
-}
-
-void TKVTTransazione::ImpostaAttesaBlocchi(int millisecondi)
-{
-    g_attesaBlocchi.store(std::max(0, millisecondi));
-}
-
-TKVTTransazione::TKVTTransazione()
-{
-    TransazioneDelThread& t = Transazione();
-    if (t.profondita == 0)
-    {
-        const QString stringa = TKVTDatabase::StringaConnessione();
-        QString errore;
-        const QString nome = KVTPrendiConnessione(stringa, &errore);
-        if (nome.isEmpty())
-            throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database: ") + errore);
-        const TKVTDialetto dialetto = TKVTDialetto::DaDriver(
-            KVTValoreConnessione(KVTAnalizzaStringaConnessione(stringa), QStringLiteral("driver")));
-        // SQLite takes the write lock at once, so two workstations never deadlock upgrading a
-        // read lock.
-        const QString inizio = dialetto.Tipo() == TKVTTipoDatabase::SQLite
-                                   ? QStringLiteral("BEGIN IMMEDIATE")
-                                   : QStringLiteral("BEGIN");
-        QSqlQuery q(QSqlDatabase::database(nome, false));
-        const int attesa = AttesaSQLite();
-        ImpostaAttesaSQLite(q, nome, dialetto, attesa);
-        KVTContaIstruzione();
-        const bool iniziata = q.exec(inizio);
-        // A unit begun without waiting leaves the connection waiting as usual afterwards.
-        if (attesa == 0)
-            ImpostaAttesaSQLite(q, nome, dialetto, AttesaNormaleSQLite());
-        if (!iniziata)
-        {
-            const QString testo = TestoErrore(q, inizio);
-            const bool occupato = ErroreOccupato(q);
-            q = QSqlQuery();
-            KVTRestituisciConnessione(nome);
-            if (occupato)
-                throw AttesaScaduta();
-            throw EKVTDatabase(testo);
-        }
-        t.nome = nome;
-        t.dialetto = dialetto;
-        t.annullata = false;
-        t.fallita = false;
-        t.puntiRipristino = 0;
-        t.memoria.clear();
-    }
-    ++t.profondita;
-}
-
-TKVTTransazione::~TKVTTransazione()
-{
-    if (m_conclusa)
-        return;
-    TransazioneDelThread& t = Transazione();
-    if (--t.profondita > 0)
-    {
-        t.annullata = true;
-        return;
-    }
-    EseguiSemplice(t.nome, QStringLiteral("ROLLBACK"));
-    KVTRestituisciConnessione(t.nome);
-    t.nome.clear();
-    t.memoria.clear();
-    EseguiAlTermine();
-}
-
-void TKVTTransazione::Commit()
-{
-    if (m_conclusa)
-        return;
-    m_conclusa = true;
-    TransazioneDelThread& t = Transazione();
-    if (--t.profondita > 0)
-        return;
-    const QString nome = t.nome;
-    t.nome.clear();
-    t.memoria.clear();
-    if (t.annullata || t.fallita)
-    {
-        EseguiSemplice(nome, QStringLiteral("ROLLBACK"));
-        KVTRestituisciConnessione(nome);
-        EseguiAlTermine();
-        throw EKVTDatabase(t.fallita ? QStringLiteral("Operazione non riuscita: il database ha rifiutato un'istruzione "
-                                                      "e le modifiche non sono state salvate")
-                                     : QStringLiteral("Operazione annullata: le modifiche non sono state salvate"));
-    }
-    QSqlQuery q(QSqlDatabase::database(nome, false));
-    KVTContaIstruzione();
-    if (!q.exec(QStringLiteral("COMMIT")))
-    {
-        const QString testo = TestoErrore(q, QStringLiteral("COMMIT"));
-        EseguiSemplice(nome, QStringLiteral("ROLLBACK"));
-        q = QSqlQuery();
-        KVTRestituisciConnessione(nome);
-        EseguiAlTermine();
-        throw EKVTDatabase(testo);
-    }
-    q = QSqlQuery();
-    KVTRestituisciConnessione(nome);
-    EseguiAlTermine();
-    // The database took this unit's work: log rows kept while it was busy are written now.
-    KVTScriviLogInSospeso();
-}
-
-bool TKVTTransazione::Attiva()
-{
-    return Transazione().profondita > 0;
-}
-
-bool TKVTTransazione::Fallita()
-{
-    const TransazioneDelThread& t = Transazione();
-    return t.profondita > 0 && t.fallita;
-}
-
-bool TKVTTransazione::Compromessa()
-{
-    const TransazioneDelThread& t = Transazione();
-    return t.profondita > 0 && (t.fallita || t.annullata);
-}
-
-void TKVTTransazione::AlTermine(std::function<void()> azione)
-{
-    if (!azione)
-        return;
-    if (Transazione().profondita == 0)
-        azione();
-    else
-        Transazione().alTermine.push_back(std::move(azione));
-}
-
-const std::any* TKVTTransazione::Ricordo(const QString& chiave)
-{
-    const TransazioneDelThread& t = Transazione();
-    if (t.profondita == 0)
-        return nullptr;
-    const auto it = t.memoria.find(chiave);
-    return it == t.memoria.end() ? nullptr : &it->second.second;
-}
-
-void TKVTTransazione::Ricorda(const QString& chiave, const QString& tabella, std::any valore)
-{
-    TransazioneDelThread& t = Transazione();
-    if (t.profondita > 0)
-        t.memoria.insert_or_assign(chiave, std::make_pair(tabella, std::move(valore)));
-}
-
-bool TKVTTransazione::Blocca(const QString& nome, int numero, bool* preso)
-{
-    if (!TKVTDatabase().Connesso())
-        return false;
-    Blocca(nome, QList<int>{numero}, preso);
-    return true;
-}
-
-namespace
-{
-/// The wait for a lock held elsewhere: the usual one, or, once the command at work has waited in
-/// vain, none (1 ms: PostgreSQL's 0 would wait without end).
-int AttesaBloccoComando()
-{
-    return TKVTAttesaComando::Scaduta() ? 1 : TKVTTransazione::AttesaBlocchi();
-}
-} // namespace
-
-void TKVTTransazione::Blocca(const QString& nome, const QList<int>& numeri, bool* preso)
-{
-    if (preso)
-        *preso = false;
-    TKVTDatabase db;
-    const QString sql = db.Dialetto().SqlBlocchiTransazione();
-    if (sql.isEmpty())
-        return;
-    QStringList mancanti;
-    QStringList chiavi;
-    for (const int numero : numeri)
-    {
-        const QString chiave = QStringLiteral("blocco %1 %2").arg(nome).arg(numero);
-        if (Ricordo(chiave) || chiavi.contains(chiave))
-            continue;
-        chiavi.append(chiave);
-        mancanti.append(QString::number(numero));
-    }
-    if (mancanti.isEmpty())
-        return;
-    if (!db.Apri(sql, {nome, QString::number(AttesaBloccoComando()), mancanti.join(u',')}))
-        throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
-    for (const QString& chiave : chiavi)
-        Ricorda(chiave, QStringLiteral("(blocco)"), true);
-    if (preso)
-        *preso = true;
-}
-
-QList<int> TKVTTransazione::BloccaElenco(const QString& nome, const QString& numeri, const QVariantList& parametri)
-{
-    TKVTDatabase db;
-    const QString sql = db.Dialetto().SqlBlocchiElenco(numeri);
-    if (sql.isEmpty())
-        return {};
-    if (!db.Apri(sql, QVariantList{nome, QString::number(AttesaBloccoComando())} + parametri))
-        throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
-    QList<int> presi;
-    for (db.First(); !db.Eof(); db.Next())
-    {
-        presi.append(db.Fields(0).AsInteger());
-        Ricorda(QStringLiteral("blocco %1 %2").arg(nome).arg(presi.last()), QStringLiteral("(blocco)"), true);
-    }
-    return presi;
-}
-
-// ---------------------------------------------------------------------------------------------
-
-TKVTAttesaComando::TKVTAttesaComando(const QString& testoOccupato)
-{
-    ComandoDelThread& c = Comando();
-    m_testoPrecedente = c.testoOccupato;
-    c.testoOccupato = testoOccupato;
-    if (c.profondita++ == 0)
-        c.scaduta = false;
-}
-
-TKVTAttesaComando::~TKVTAttesaComando()
-{
-    ComandoDelThread& c = Comando();
-    c.testoOccupato = m_testoPrecedente;
-    if (--c.profondita == 0)
-        c.scaduta = false;
-}
-
-bool TKVTAttesaComando::Scaduta()
-{
-    return Comando().profondita > 0 && Comando().scaduta;
-}
-
-QString TKVTAttesaComando::TestoOccupatoGenerico()
-{
-    return QStringLiteral("I dati richiesti sono in uso su un'altra postazione: l'operazione non è stata eseguita, "
-                          "riprovare tra poco.");
-}
-
 bool TKVTDatabase::ScriviSenzaAttesa(const QString& sql, const QVariantList& parametri)
 {
     if (!m_connesso)
@@ -1556,11 +903,7 @@ bool TKVTDatabase::ScriviSenzaAttesa(const QString& sql, const QVariantList& par
     const bool sqlite = !m_condivisa && m_dialetto.Tipo() == TKVTTipoDatabase::SQLite;
     QSqlQuery q(QSqlDatabase::database(m_nome, false));
     if (sqlite)
-    {
-        KVTContaIstruzione();
-        q.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
-        AttesaApplicata().insert(m_nome, 0);
-    }
+        kvt_database::TogliAttesaSQLite(q, m_nome);
     m_senzaAttesa = true;
     // The connection waits as usual again, whatever the statement did.
     const auto ripristina = qScopeGuard(
@@ -1568,7 +911,7 @@ bool TKVTDatabase::ScriviSenzaAttesa(const QString& sql, const QVariantList& par
         {
             m_senzaAttesa = false;
             if (sqlite)
-                ImpostaAttesaSQLite(q, m_nome, m_dialetto, AttesaNormaleSQLite());
+                kvt_database::ImpostaAttesaSQLite(q, m_nome, m_dialetto, kvt_database::AttesaNormaleSQLite());
         });
     try
     {
@@ -1581,61 +924,4 @@ bool TKVTDatabase::ScriviSenzaAttesa(const QString& sql, const QVariantList& par
             throw;
         return false;
     }
-}
-
-// ---------------------------------------------------------------------------------------------
-
-TKVTPuntoRipristino::TKVTPuntoRipristino()
-{
-    TransazioneDelThread& t = Transazione();
-    if (t.profondita == 0)
-        return;
-    const QString nome = QStringLiteral("kvt_punto_%1").arg(++t.puntiRipristino);
-    QSqlQuery q(QSqlDatabase::database(t.nome, false));
-    const QString sql = QStringLiteral("SAVEPOINT ") + nome;
-    KVTContaIstruzione();
-    if (!q.exec(sql))
-    {
-        // A unit whose transaction has already failed takes no savepoint: nothing more can
-        // run in it.
-        t.fallita = true;
-        throw EKVTDatabase(TestoErrore(q, sql));
-    }
-    m_nome = nome;
-    m_connessione = t.nome;
-    m_fallitaPrima = t.fallita;
-}
-
-TKVTPuntoRipristino::~TKVTPuntoRipristino()
-{
-    if (m_nome.isEmpty() || m_concluso)
-        return;
-    TransazioneDelThread& t = Transazione();
-    if (t.profondita == 0 || t.nome != m_connessione)
-        return;
-    // Undoes the work done under the point, the failed statement included: the unit of work
-    // is as it was when the point was taken. What the unit read meanwhile may be undone too.
-    t.memoria.clear();
-    if (EseguiSemplice(m_connessione, QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_nome) &&
-        EseguiSemplice(m_connessione, QStringLiteral("RELEASE SAVEPOINT ") + m_nome))
-        t.fallita = m_fallitaPrima;
-    else
-        t.fallita = true;
-}
-
-void TKVTPuntoRipristino::Mantieni()
-{
-    m_concluso = true;
-}
-
-void TKVTPuntoRipristino::Rilascia()
-{
-    if (m_nome.isEmpty() || m_concluso)
-        return;
-    m_concluso = true;
-    TransazioneDelThread& t = Transazione();
-    if (t.profondita == 0 || t.nome != m_connessione)
-        return;
-    if (!EseguiSemplice(m_connessione, QStringLiteral("RELEASE SAVEPOINT ") + m_nome))
-        t.fallita = true;
 }

@@ -106,24 +106,31 @@ QString TKVTDialetto::SqlColonnaEsiste() const
     return QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE UPPER(name) = UPPER(?)");
 }
 
+namespace
+{
+/// The lock of the name bound first and of the number b.n, each lock's key on the server, after
+/// the wait bound second is set for the rest of the transaction (the one-row subquery comes
+/// before any joined row, so before the first lock is asked for); the numbers keep their order.
+QString BloccoTransazione(const QString& colonne, const QString& numeri)
+{
+    return QStringLiteral("SELECT ") + colonne +
+           QStringLiteral("pg_advisory_xact_lock(hashtext(?), b.n) FROM (SELECT set_config('lock_timeout', ?, true) AS "
+                          "t) a CROSS JOIN ") +
+           numeri + QStringLiteral(" AS b(n)");
+}
+} // namespace
+
 QString TKVTDialetto::SqlBlocchiTransazione() const
 {
-    // The wait is set for the rest of the transaction before the first lock is asked for (the
-    // one-row subquery comes before any joined row); the numbers keep their order.
     return m_tipo == TKVTTipoDatabase::PostgreSQL
-               ? QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?), b.n) FROM (SELECT "
-                                "set_config('lock_timeout', ?, true) AS t) a CROSS JOIN "
-                                "unnest(string_to_array(?, ',')::int[]) AS b(n)")
+               ? BloccoTransazione(QString(), QStringLiteral("unnest(string_to_array(?, ',')::int[])"))
                : QString();
 }
 
 QString TKVTDialetto::SqlBlocchiElenco(const QString& numeri) const
 {
-    return m_tipo == TKVTTipoDatabase::PostgreSQL
-               ? QStringLiteral("SELECT b.n, pg_advisory_xact_lock(hashtext(?), b.n) FROM (SELECT "
-                                "set_config('lock_timeout', ?, true) AS t) a CROSS JOIN (") +
-                     numeri + QStringLiteral(") AS b(n)")
-               : QString();
+    return m_tipo == TKVTTipoDatabase::PostgreSQL ? BloccoTransazione(QStringLiteral("b.n, "), u'(' + numeri + u')')
+                                                  : QString();
 }
 
 QString TKVTDialetto::SqlAggiornaStatistiche(const QStringList& tabelle) const

@@ -2,9 +2,11 @@
 
 #include "u_KVTDatabase.h"
 #include "u_KVTGlobali.h"
+#include "u_KVTIni.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QThread>
 #include <QTimer>
 
@@ -51,19 +53,59 @@ QList<SRigaInSospeso> g_righeInSospeso;
 std::atomic<int> g_numeroInSospeso{0};
 std::atomic<bool> g_ritentoPianificato{false};
 
-/// The row written without waiting for the database; false when it is busy (or unreachable).
-bool ScriviSenzaAttesa(const SRigaInSospeso& r)
+/// What became of a row tried without waiting for the database.
+enum class TEsitoRiga
+{
+    Scritta,
+    Occupato,  // busy (or unreachable): the row may be written later
+    Rifiutata, // refused for itself: waiting would not help
+};
+
+TEsitoRiga ScriviSenzaAttesa(const SRigaInSospeso& r)
 {
     try
     {
         TKVTDatabase db;
-        return db.ScriviSenzaAttesa(kInserimento, {r.Momento, r.Utente, r.Sorgente, r.Descrizione, r.Livello});
+        return db.ScriviSenzaAttesa(kInserimento, {r.Momento, r.Utente, r.Sorgente, r.Descrizione, r.Livello})
+                   ? TEsitoRiga::Scritta
+                   : TEsitoRiga::Occupato;
     }
     catch (const EKVTDatabase&)
     {
-        // Refused for itself: waiting would not help.
-        return true;
+        return TEsitoRiga::Rifiutata;
     }
+}
+
+std::mutex g_file;
+
+/// Appends the rows to the program's file log (KVTFileLogSistema), one line each: the moment, the
+/// user, the source, the level and the text, separated by tabs, the text on one line. True when
+/// all of them were written.
+bool SalvaSuFile(const QList<SRigaInSospeso>& righe)
+{
+    if (righe.isEmpty())
+        return true;
+    const QString percorso = KVTFileLogSistema();
+    if (percorso.isEmpty())
+        return false;
+    QByteArray dati;
+    for (const SRigaInSospeso& r : righe)
+    {
+        QString testo = r.Descrizione;
+        testo.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        testo.replace(u'\r', u' ');
+        testo.replace(u'\n', u' ');
+        dati += (r.Momento.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u'\t' + r.Utente + u'\t' + r.Sorgente +
+                 u'\t' + QString::number(r.Livello) + u'\t' + testo)
+                    .toUtf8() +
+                "\r\n";
+    }
+    const std::lock_guard<std::mutex> blocco(g_file);
+    QFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return file.write(dati) == dati.size() && file.flush();
 }
 
 /// A retry in a second on the program's main thread, while rows are kept.
@@ -92,7 +134,13 @@ void Sospendi(SRigaInSospeso riga)
 }
 } // namespace
 
-bool KVTScriviLogInSospeso(bool attendi)
+QString KVTFileLogSistema()
+{
+    const QString cartella = CartellaLog();
+    return cartella.isEmpty() ? QString() : cartella + QStringLiteral("LogSistema.txt");
+}
+
+bool KVTScriviLogInSospeso(bool chiusura)
 {
     if (g_numeroInSospeso.load() == 0)
         return true;
@@ -106,19 +154,33 @@ bool KVTScriviLogInSospeso(bool attendi)
         righe.swap(g_righeInSospeso);
         g_numeroInSospeso = 0;
     }
-    qsizetype scritte = 0;
-    for (; scritte < righe.size(); ++scritte)
+    // A row the database refuses for itself goes to the file log; the first busy one stops the
+    // writing (the rows keep their order), and at the close it and the rest go to the file log.
+    QList<SRigaInSospeso> rifiutate;
+    qsizetype provate = 0;
+    for (; provate < righe.size(); ++provate)
     {
-        const SRigaInSospeso& r = righe.at(scritte);
-        if (!ScriviSenzaAttesa(r) &&
-            !(attendi && Scrivi(r.Momento, r.Utente, r.Sorgente, r.Descrizione, r.Livello)))
+        const SRigaInSospeso& r = righe.at(provate);
+        const TEsitoRiga esito = ScriviSenzaAttesa(r);
+        if (esito == TEsitoRiga::Occupato)
             break;
+        if (esito == TEsitoRiga::Rifiutata)
+            rifiutate.append(r);
     }
-    if (scritte == righe.size())
+    QList<SRigaInSospeso> rimaste = righe.mid(provate);
+    if (chiusura)
+    {
+        rifiutate += rimaste;
+        rimaste.clear();
+    }
+    // A row the file log does not take either is kept.
+    if (!SalvaSuFile(rifiutate))
+        rimaste = rifiutate + rimaste;
+    if (rimaste.isEmpty())
         return true;
     // What is left goes back in front of any row kept meanwhile.
     const std::lock_guard<std::mutex> blocco(g_sospese);
-    g_righeInSospeso = righe.mid(scritte) + g_righeInSospeso;
+    g_righeInSospeso = rimaste + g_righeInSospeso;
     g_numeroInSospeso = static_cast<int>(g_righeInSospeso.size());
     return false;
 }
@@ -134,9 +196,20 @@ bool Registra(const SRigaInSospeso& riga)
         // to log its refusal: a row the database does not take at once is kept for later.
         if (TKVTAttesaComando::Scaduta())
         {
-            if (!ScriviSenzaAttesa(riga))
+            switch (ScriviSenzaAttesa(riga))
+            {
+            case TEsitoRiga::Scritta:
+                return true;
+            case TEsitoRiga::Occupato:
                 Sospendi(riga);
-            return true;
+                return true;
+            case TEsitoRiga::Rifiutata:
+                break;
+            }
+            // Refused for itself: not written, but not lost either.
+            if (!SalvaSuFile({riga}))
+                Sospendi(riga);
+            return false;
         }
         // Rows kept earlier come first, and a row comes after them.
         if (!KVTScriviLogInSospeso())

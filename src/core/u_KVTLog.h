@@ -24,12 +24,22 @@
 /// otherwise kept (with its moment and user) and written once the database is free: before the
 /// next row, after the next unit of work of this program that commits, by a retry every second
 /// while the program runs its event loop, or at the end of the program (KVTScriviLogInSospeso).
+/// Such a row that the database refuses for any cause but "busy" is not written (false) and not
+/// lost: it goes to the program's file log (KVTFileLogSistema), or is kept when that fails too.
 bool KVTScriviLog(const QString& sorgente, const QString& descrizione, int livello);
 
-/// Writes the rows kept while the database was busy, oldest first, without waiting for it (with
-/// `attendi`, waiting once as long as a unit of work would: the end of the program); outside a
-/// unit of work only. True when none is left.
-bool KVTScriviLogInSospeso(bool attendi = false);
+/// Writes the rows kept while the database was busy, oldest first, without waiting for it; outside
+/// a unit of work only. A row the database refuses for any cause but "busy" goes to the program's
+/// file log. With `chiusura` (the end of the program) nothing is kept: the rows the database does
+/// not take at once go to the file log too, still without waiting for it. A row the file log does
+/// not take either is kept. True when none is left.
+bool KVTScriviLogInSospeso(bool chiusura = false);
+
+/// The program's file log of the rows of tb_Log that could not reach the database:
+/// "Log/LogSistema.txt" of the program folder (readable by its owner only), one line a row (the
+/// moment "yyyy-MM-dd HH:mm:ss", the user, the source, the level and the text, separated by tabs;
+/// UTF-8, CR LF), rows appended. Empty when the folder cannot be made.
+QString KVTFileLogSistema();
 
 class TKVTDatabase;
 

@@ -268,7 +268,8 @@ TEST_P(TKVTCalcoloConcorrenzaTest, AUnitOfWorkAsksForAMonthsLockOnce)
             [&]
             {
                 TKVTDatabase db;
-                db.Apri(QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext(?), ?)"), {n, 202500 + mese});
+                db.Apri(QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext(?), ?)"),
+                        {n, TKVTBlocchi::NumeroMese(QDate(2025, mese, 1))});
                 risposta = db.Fields(0).AsBoolean();
                 KVTChiudiConnessioni();
             });

@@ -13,17 +13,19 @@
 
 /// Another workstation holding, in a process of its own, the database's write lock (SQLite) and
 /// the locks of the contract's months from `dal` to `al` or, with `contratto`, the contract's own
-/// lock (PostgreSQL), until Lascia() or its end. `cartella`: the program folder whose settings
-/// name the database.
+/// lock (PostgreSQL), until Lascia() or its end, or, with `per` (milliseconds), until that time
+/// has passed since it took them. `cartella`: the program folder whose settings name the database.
 class KVTBloccoAltrove
 {
   public:
     KVTBloccoAltrove(const QString& cartella, const QString& numero, const QDate& dal, const QDate& al,
-                     bool contratto = false)
+                     bool contratto = false, int per = -1)
     {
         QStringList argomenti;
         if (contratto)
             argomenti << QStringLiteral("--contratto");
+        if (per >= 0)
+            argomenti << QStringLiteral("--per") << QString::number(per);
         argomenti << cartella << numero << dal.toString(QStringLiteral("yyyyMM")) << al.toString(QStringLiteral("yyyyMM"));
         m_processo.start(QStringLiteral(KVT_BLOCCO_FIGLIO), argomenti);
     }
@@ -43,6 +45,8 @@ class KVTBloccoAltrove
     /// Lets them go; true once it has.
     bool Lascia()
     {
+        if (m_processo.state() == QProcess::NotRunning)
+            return Attendi("LASCIATO");
         m_processo.write("VIA\n");
         m_processo.waitForBytesWritten(5000);
         return Attendi("LASCIATO") && m_processo.waitForFinished(60000);
@@ -77,8 +81,8 @@ class KVTBloccoAltrove
 struct KVTAttesaBreve
 {
     static constexpr int Millisecondi = 500;
-    KVTAttesaBreve() { TKVTTransazione::ImpostaAttesaBlocchi(Millisecondi); }
-    ~KVTAttesaBreve() { TKVTTransazione::ImpostaAttesaBlocchi(0); }
+    explicit KVTAttesaBreve(int millisecondi = Millisecondi) { TKVTBlocchi::ImpostaAttesaBlocchi(millisecondi); }
+    ~KVTAttesaBreve() { TKVTBlocchi::ImpostaAttesaBlocchi(0); }
     KVTAttesaBreve(const KVTAttesaBreve&) = delete;
     KVTAttesaBreve& operator=(const KVTAttesaBreve&) = delete;
 };

@@ -350,10 +350,10 @@ TEST_P(CancellazioneLottoTest, ACommandWaitingPastTheLongestWaitSaysWhatIsBusyAn
     const SKVTDatiContratto revisione = Revisione(n, luglio);
     const QString occupato = QStringLiteral(" è in elaborazione su un'altra postazione: riprovare tra poco.");
 
-    TKVTTransazione::ImpostaAttesaBlocchi(300);
+    TKVTBlocchi::ImpostaAttesaBlocchi(300);
     struct Ripristino
     {
-        ~Ripristino() { TKVTTransazione::ImpostaAttesaBlocchi(0); }
+        ~Ripristino() { TKVTBlocchi::ImpostaAttesaBlocchi(0); }
     } ripristino;
     // Held inside July's unit until the three commands have ended.
     KVTFiglio lotto(ambiente->Cartella(), n, KVTFiglio::Opzioni().FinoA(7).TenutoNelMese());

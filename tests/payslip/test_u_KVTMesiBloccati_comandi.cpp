@@ -14,10 +14,13 @@
 #include "u_KVTDatiStorici.h"
 #include "u_KVTLog.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 // Every window command that writes a contract's months, while another workstation (a process of
 // its own, kvt_blocco_figlio) holds what the command needs past the longest wait: on SQLite the
@@ -76,12 +79,12 @@ class ComandiOccupatiTest : public KVTTestAmministratore
 // January to June consolidated, July issued and open. Another workstation holds, past the longest
 // wait, the database's write lock (SQLite) or the locks of the contract's months from December
 // 2024 (the opening balances' month) to August, the month after the newest (PostgreSQL); for the
-// two commands that first bring the seniority increments up to date, also the contract's own lock
-// alone (PostgreSQL: the months free). Each command:
+// two commands that first bring the seniority increments up to date and for the contract's
+// deletion, also the contract's own lock alone (PostgreSQL: the months free). Each command:
 //  - shows one message, the busy message naming the contract and a month of the command, and
 //    nothing of the driver's ("database is locked", "canceling statement due to lock timeout");
 //  - waits in vain once, whatever unit of work it began first (the counter of waits that ran out
-//    goes up by 1: before, SQLite waited again for its next unit, its later write and its log row);
+//    goes up by 1: on SQLite neither its next unit, nor its later write, nor its log row waits again);
 //  - logs its refusal (one ERRORE row) without waiting for the other workstation: written at once
 //    where the database takes it (PostgreSQL), otherwise once the other workstation lets go;
 //  - writes nothing else: the contract's rows, its increments and its balances are as before.
@@ -145,6 +148,9 @@ TEST_P(ComandiOccupatiTest, EveryCommandPastTheLongestWaitEndsWithTheBusyMessage
                                                                 QDate(kAnno, 7, 15));
          }},
         {"the deletion of the contract", false, "Dicembre 2024", QStringLiteral("\r\n\r\nIl contratto non è stato cancellato."),
+         [&](TKVTInterazioneScriptata&) { return TKVTContratti().EliminaContratto(Revisione(n, luglio), false); }},
+        {"the deletion of the contract, the increments' lock held", true, "Dicembre 2024",
+         QStringLiteral("\r\n\r\nIl contratto non è stato cancellato."),
          [&](TKVTInterazioneScriptata&) { return TKVTContratti().EliminaContratto(Revisione(n, luglio), false); }},
         {"the contracts window's Salva with the opening balances", false, "Dicembre 2024", kKVTOccupato,
          [&](TKVTInterazioneScriptata& i)
@@ -223,9 +229,292 @@ TEST_P(ComandiOccupatiTest, EveryCommandPastTheLongestWaitEndsWithTheBusyMessage
     }
 }
 
+// A command's waits for other workstations share one bound, whichever of them runs out first: a
+// wait that ends after half the bound leaves the other half to the next one, which runs out there,
+// and the command ends with the busy message after the bound, never after twice it. Another
+// workstation (a process of its own) holds what the command's first wait needs for half the bound,
+// and what its next wait needs for four fifths of it or more: long enough that a next wait given
+// the whole bound again would outlast it and succeed.
+//  - "Elabora" of July and August (both databases): July's unit waits for the database's write lock
+//    (SQLite) or for July's lock (PostgreSQL), held for half the bound; once July is computed and
+//    before August's unit begins (the run's progress reaching August), another workstation takes
+//    the write lock or August's and September's locks for four fifths of the bound;
+//  - the issue of August (PostgreSQL): the contract's own lock of the seniority increments held for
+//    half the bound, the months' locks for five fourths of it.
+// Each command waits in vain once, ends with the busy message naming the month it could not take,
+// and leaves that month as it was.
+TEST_P(ComandiOccupatiTest, ACommandsWaitsShareOneBound)
+{
+    constexpr int kLimite = 5000;
+    const QString n = kvt_calcolo::Registra(ContrattoLotto(0, kAnno)).NumContratto;
+    ASSERT_FALSE(n.isEmpty());
+    KVTLottoQui(n, 6);
+    const QDate luglio(kAnno, 7, 1);
+    const QDate agosto(kAnno, 8, 1);
+    const QDate settembre(kAnno, 9, 1);
+    const auto righeDi = [&n](const QDate& mese)
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT COUNT(*) FROM tb_Elaborato WHERE Contratto_Num = ? AND Mese = ? AND Anno = ?"),
+                {n, mese.month(), mese.year()});
+        db.First();
+        return db.Fields(0).AsInteger();
+    };
+    const auto emesso = [&n](const QDate& mese)
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT COUNT(*) FROM tb_Cedolini WHERE Contratti_Num = ? AND Data = ?"), {n, mese});
+        db.First();
+        return db.Fields(0).AsInteger() > 0;
+    };
+
+    const KVTAttesaBreve attesa(kLimite);
+    const bool pg = GetParam() == KVTBackend::PostgreSQL;
+    for (const bool elabora : {true, false})
+    {
+        if (!elabora && !pg)
+            continue; // SQLite: the issue is one unit of work, its one wait the write lock's
+        SCOPED_TRACE(elabora ? "Elabora of July and August" : "the issue of August");
+        std::unique_ptr<KVTAmbienteTest> prova = ambiente->Copia();
+        Emetti(n, elabora ? 2 : 1);
+        ASSERT_FALSE(HasFatalFailure());
+        interazione.Messaggi.clear();
+
+        std::vector<std::unique_ptr<KVTBloccoAltrove>> altrove;
+        const auto tieni = [&](const QDate& dal, const QDate& al, bool contratto, int per)
+        {
+            altrove.push_back(std::make_unique<KVTBloccoAltrove>(prova->Cartella(), n, dal, al, contratto, per));
+            EXPECT_TRUE(altrove.back()->Tiene()) << altrove.back()->Errori().toStdString();
+        };
+        bool esito = false;
+        const qint64 scadute = KVTContatoriDatabase().AtteseScadute;
+        if (elabora)
+        {
+            tieni(luglio, luglio, false, kLimite / 2);
+            interazione.MentreAvanza = [&](int)
+            {
+                if (altrove.size() == 1 && interazione.PassiProgresso.last().contains(QStringLiteral("Mese: 08")))
+                    tieni(agosto, settembre, false, kLimite * 4 / 5);
+            };
+            esito = TKVTCedolinoComandi().Elabora(n, false, false);
+            interazione.MentreAvanza = nullptr;
+            ASSERT_EQ(altrove.size(), 2u);
+        }
+        else
+        {
+            tieni(luglio, luglio, true, kLimite / 2);
+            tieni(QDate(kAnno - 1, 12, 1), settembre, false, kLimite * 5 / 4);
+            esito = TKVTCedolinoComandi().EmettiProssimo(n, Revisione(n, luglio), false) ==
+                    TKVTCedolinoComandi::TKVTEmissione::Emesso;
+        }
+        EXPECT_FALSE(esito);
+        EXPECT_EQ(KVTContatoriDatabase().AtteseScadute - scadute, 1);
+        ASSERT_EQ(interazione.Messaggi.size(), 1) << interazione.Messaggi.join(u'\n').toStdString();
+        const QString messaggio = interazione.Messaggi.first();
+        EXPECT_TRUE(messaggio.contains(QStringLiteral("Agosto 2025"))) << messaggio.toStdString();
+        EXPECT_TRUE(messaggio.contains(kKVTOccupato)) << messaggio.toStdString();
+        if (elabora)
+        {
+            EXPECT_GT(righeDi(luglio), 0);
+            EXPECT_EQ(righeDi(agosto), 0);
+        }
+        else
+            EXPECT_FALSE(emesso(agosto));
+        for (const auto& a : altrove)
+            EXPECT_TRUE(a->Lascia());
+        altrove.clear();
+        prova.reset();
+        ambiente->Attiva();
+    }
+}
+
+// The busy message names the months the contract has, of those the command was waiting for: from
+// its first (its first payslip, its opening balances, or its hiring) to the month after its newest
+// payslip (the month to be issued). A contract hired in January 2025 without opening balances,
+// January to March issued, its months held by another workstation past the longest wait:
+//  - its deletion waits from December 2024 (where a contract taken over keeps its opening balances)
+//    to January: "Il cedolino di Gennaio 2025 …", not "Un cedolino … da Dicembre 2024 a Gennaio
+//    2025 …";
+//  - "Elabora" of March (January and February consolidated) waits for March and April, the month
+//    to be issued: "… da Marzo 2025 a Aprile 2025 …" (on SQLite for the write lock in March's own
+//    unit of work first: "Il cedolino di Marzo 2025 …");
+//  - the deletion of February waits to the month after the newest: "… da Febbraio 2025 a Aprile
+//    2025 …" (on SQLite "Il cedolino di Febbraio 2025 …", as above).
+TEST_P(ComandiOccupatiTest, TheBusyMessageNamesTheMonthsTheContractHas)
+{
+    const QString n = kvt_calcolo::Registra(Badante()).NumContratto;
+    ASSERT_FALSE(n.isEmpty());
+    Emetti(n, 3);
+    ASSERT_FALSE(HasFatalFailure());
+    const QDate marzo(kAnno, 3, 1);
+    struct Caso
+    {
+        const char* nome;
+        bool consolida; // January and February consolidated before the other workstation takes its locks
+        std::function<bool(TKVTInterazioneScriptata&)> comando;
+        QString mesi;       // the busy message less its end
+        QString mesiSQLite; // on SQLite, when it differs
+    };
+    const Caso casi[] = {
+        {"the deletion of the contract", false,
+         [&](TKVTInterazioneScriptata&) { return TKVTContratti().EliminaContratto(Revisione(n, marzo), false); },
+         QStringLiteral("Il cedolino di Gennaio 2025 del contratto ") + n, {}},
+        {"Elabora of March", true,
+         [&](TKVTInterazioneScriptata&) { return TKVTCedolinoComandi().Elabora(n, false, false); },
+         QStringLiteral("Un cedolino del contratto ") + n + QStringLiteral(" da Marzo 2025 a Aprile 2025"),
+         QStringLiteral("Il cedolino di Marzo 2025 del contratto ") + n},
+        {"the deletion of February", false,
+         [&](TKVTInterazioneScriptata& i)
+         {
+             try
+             {
+                 return TKVTCedolino().EliminaCedolino(n, QDate(kAnno, 2, 1));
+             }
+             catch (const EKVTDatabase& e)
+             {
+                 EXPECT_TRUE(e.Occupato());
+                 i.Messaggio(e.Messaggio(), TKVTTipoMessaggio::Avviso);
+                 return false;
+             }
+         },
+         QStringLiteral("Un cedolino del contratto ") + n + QStringLiteral(" da Febbraio 2025 a Aprile 2025"),
+         QStringLiteral("Il cedolino di Febbraio 2025 del contratto ") + n},
+    };
+
+    const KVTAttesaBreve attesa;
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        std::unique_ptr<KVTAmbienteTest> prova = ambiente->Copia();
+        if (caso.consolida)
+        {
+            ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Cedolini SET Stato = 'CONSOLIDATO' WHERE "
+                                                            "Contratti_Num = ? AND Data < ?"),
+                                             1, {n, marzo}));
+        }
+        KVTBloccoAltrove altrove(prova->Cartella(), n, QDate(kAnno - 1, 12, 1), QDate(kAnno, 5, 1));
+        ASSERT_TRUE(altrove.Tiene()) << altrove.Errori().toStdString();
+        interazione.Messaggi.clear();
+        EXPECT_FALSE(caso.comando(interazione));
+        ASSERT_EQ(interazione.Messaggi.size(), 1) << interazione.Messaggi.join(u'\n').toStdString();
+        const QString mesi =
+            GetParam() == KVTBackend::SQLite && !caso.mesiSQLite.isEmpty() ? caso.mesiSQLite : caso.mesi;
+        EXPECT_TRUE(interazione.Messaggi.first().contains(mesi + kKVTOccupato))
+            << interazione.Messaggi.first().toStdString();
+        ASSERT_TRUE(altrove.Lascia());
+        prova.reset();
+        ambiente->Attiva();
+    }
+}
+
+// A refusal's log row that cannot reach the database is never lost, and never counted as written.
+// A contract's deletion refused past the longest wait (another workstation holds its months) logs
+// its refusal, an "ERRORE - " row:
+//  - at the close, the other workstation still holding the database: the close waits for nothing
+//    (no wait runs out) and keeps nothing; on SQLite, whose write lock is held, the row goes to the
+//    program's file log "Log/LogSistema.txt" and never reaches tb_Log afterwards; on PostgreSQL it
+//    was written at once;
+//  - the database refusing the row for itself (a trigger on tb_Log stands in for any refusal): it is
+//    not in tb_Log, it is in the file log, and nothing is kept (on SQLite once the other workstation
+//    has let go and the kept row was tried again).
+TEST_P(ComandiOccupatiTest, ARefusalsLogRowThatCannotReachTheDatabaseGoesToTheFileLog)
+{
+    const QString n = kvt_calcolo::Registra(Badante()).NumContratto;
+    ASSERT_FALSE(n.isEmpty());
+    Emetti(n, 2);
+    ASSERT_FALSE(HasFatalFailure());
+    const bool pg = GetParam() == KVTBackend::PostgreSQL;
+    const QString riga = QStringLiteral("ERRORE - CONTRATTI: Cancellato contratto NUM ") + n;
+    struct Caso
+    {
+        const char* nome;
+        bool rifiuta;  // tb_Log refuses the refusal's row
+        bool chiusura; // the program closes while the other workstation holds the database
+    };
+    const Caso casi[] = {
+        {"the close while the database is held", false, true},
+        {"the row refused by the database", true, false},
+    };
+
+    const KVTAttesaBreve attesa;
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        std::unique_ptr<KVTAmbienteTest> prova = ambiente->Copia();
+        const QString fileLog = KVTFileLogSistema();
+        ASSERT_FALSE(fileLog.isEmpty());
+        QFile::remove(fileLog);
+        const auto nelFile = [&]
+        {
+            QFile f(fileLog);
+            if (!f.open(QIODevice::ReadOnly))
+                return QStringList();
+            QStringList righe;
+            for (const QString& r : QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+                if (r.contains(riga))
+                    righe << r;
+            return righe;
+        };
+        const auto inTbLog = [&]
+        {
+            QStringList righe;
+            for (const QString& r : RigheLog())
+                if (r.contains(riga))
+                    righe << r;
+            return righe;
+        };
+        if (caso.rifiuta)
+        {
+            TKVTDatabase db;
+            ASSERT_TRUE(db.EseguiComando(
+                pg ? QStringLiteral("CREATE FUNCTION kvt_rifiuta_log() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
+                                    "'riga rifiutata'; END $$ LANGUAGE plpgsql; CREATE TRIGGER kvt_rifiuto_log BEFORE "
+                                    "INSERT ON tb_Log FOR EACH ROW WHEN (NEW.Descrizione LIKE 'ERRORE - %') EXECUTE "
+                                    "FUNCTION kvt_rifiuta_log()")
+                   : QStringLiteral("CREATE TRIGGER kvt_rifiuto_log BEFORE INSERT ON tb_Log WHEN NEW.Descrizione LIKE "
+                                    "'ERRORE - %' BEGIN SELECT RAISE(ABORT, 'riga rifiutata'); END")));
+        }
+        KVTBloccoAltrove altrove(prova->Cartella(), n, QDate(kAnno - 1, 12, 1), QDate(kAnno, 3, 1));
+        ASSERT_TRUE(altrove.Tiene()) << altrove.Errori().toStdString();
+        interazione.Messaggi.clear();
+        EXPECT_FALSE(TKVTContratti().EliminaContratto(Revisione(n, QDate(kAnno, 2, 1)), false));
+        ASSERT_EQ(interazione.Messaggi.size(), 1) << interazione.Messaggi.join(u'\n').toStdString();
+        EXPECT_TRUE(interazione.Messaggi.first().contains(kKVTOccupato)) << interazione.Messaggi.first().toStdString();
+
+        if (caso.chiusura)
+        {
+            const qint64 scadute = KVTContatoriDatabase().AtteseScadute;
+            EXPECT_TRUE(KVTScriviLogInSospeso(true));
+            EXPECT_EQ(KVTContatoriDatabase().AtteseScadute, scadute);
+            ASSERT_TRUE(altrove.Lascia());
+            EXPECT_TRUE(KVTScriviLogInSospeso());
+            EXPECT_EQ(inTbLog().size(), pg ? 1 : 0) << inTbLog().join(u'\n').toStdString();
+            EXPECT_EQ(nelFile().size(), pg ? 0 : 1) << nelFile().join(u'\n').toStdString();
+        }
+        else
+        {
+            ASSERT_TRUE(altrove.Lascia());
+            EXPECT_TRUE(KVTAttendiFinche([] { return KVTScriviLogInSospeso(); }, 30000));
+            EXPECT_EQ(inTbLog(), QStringList());
+            EXPECT_EQ(nelFile().size(), 1) << nelFile().join(u'\n').toStdString();
+        }
+        if (!nelFile().isEmpty())
+        {
+            const QStringList campi = nelFile().first().split(u'\t');
+            ASSERT_EQ(campi.size(), 5) << nelFile().first().toStdString();
+            EXPECT_EQ(campi.at(2), QStringLiteral("TKVTContratti"));
+            EXPECT_EQ(campi.at(3), QStringLiteral("99"));
+            EXPECT_TRUE(campi.at(4).startsWith(riga)) << campi.at(4).toStdString();
+            EXPECT_FALSE(campi.at(4).contains(u'\r') || campi.at(4).contains(u'\n'));
+        }
+        prova.reset();
+        ambiente->Attiva();
+    }
+}
+
 // The contracts window's "Salva" of a contract with opening balances keeps both or neither: the
 // database refusing a balance row (a trigger stands in for any refusal) leaves the revision as it
-// was too, where before the revision was stored and only the balances were lost.
+// was too: the revision is never stored without its balances.
 TEST_P(ComandiOccupatiTest, TheRevisionAndItsOpeningBalancesAreSavedTogetherOrNeither)
 {
     const QString n = kvt_calcolo::Registra(ContrattoLotto(0, kAnno)).NumContratto;

@@ -21,6 +21,8 @@ public:
     {
         m_i.PassiProgresso.append(testo);
         ++m_passi;
+        if (m_i.MentreAvanza)
+            m_i.MentreAvanza(m_passi);
         if (!m_i.CausaDaAnnullare.isEmpty() && m_causa != m_i.CausaDaAnnullare)
             return true;
         return m_i.AnnullaAlPasso < 0 || m_passi < m_i.AnnullaAlPasso;

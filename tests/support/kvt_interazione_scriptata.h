@@ -59,6 +59,9 @@ public:
     QList<Dialogo> Dialoghi;   // in order; once used up every dialog is cancelled
     bool DialogoDisponibile = true;
     int AnnullaAlPasso = -1;   // the progress returns false from this step on (1-based)
+    /// Runs at each step of a progress window, before the step is answered (what happens
+    /// elsewhere meanwhile): the step's number in its window, from 1.
+    std::function<void(int)> MentreAvanza;
     // When set, only the progress windows started with this cause are cancelled (a run whose
     // steps open progress windows of their own).
     QString CausaDaAnnullare;

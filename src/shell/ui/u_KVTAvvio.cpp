@@ -152,7 +152,8 @@ int KVTMain(int argc, char** argv)
     const int risultato = KVTEseguiAvvio();
     KVTImpostaFonteAccumulatori({});
     KVTImpostaStampante(nullptr);
-    // Log rows kept while another workstation held the database, waiting for it once more.
+    // Log rows kept while another workstation held the database: what it does not take at once goes
+    // to the file log, without waiting for it.
     KVTScriviLogInSospeso(true);
     KVTChiudiConnessioni();
     // A changed connection: the program starts again, once this one has let its database go.
