@@ -1,5 +1,6 @@
 #include "u_KVTOperazioneGiorno.h"
 
+#include "U_kvtoraridilavoro.h"
 #include "u_KVTMovimentiTipi.h"
 
 #include <algorithm>
@@ -79,13 +80,7 @@ bool TKVTOperazioneGiorno::LeggeQuantitaSostituita() const
 
 int TKVTOperazioneGiorno::MinutiProgrammati(const QDate& data, const SKVTDatiContratto& contratto)
 {
-    const int giorno = data.dayOfWeek();
-    const int righe = std::min(contratto.OrariDiLavoroCount, static_cast<int>(contratto.OrariDiLavoro.size()));
-    int minuti = 0;
-    for (int i = 0; i < righe; ++i)
-        if (contratto.OrariDiLavoro[i].NumGiornoSet == giorno)
-            minuti += contratto.OrariDiLavoro[i].NumOre;
-    return minuti;
+    return TKVTOrariDiLavoro::MinutiDelGiorno(contratto.OrariDiLavoro, contratto.OrariDiLavoroCount, data.dayOfWeek());
 }
 
 SKVTMovimento TKVTOperazioneGiorno::Riga(const QDate& giorno) const

@@ -112,8 +112,9 @@ class TKVTOperazioneGiorno
     /// What the operation does on the day `giorno` (read as the Legge… functions ask).
     SKVTDecisioneGiorno Decidi(const SKVTGiornoOperazione& giorno) const;
 
-    /// The minutes the contract's timetable schedules on the date's weekday (its first
-    /// OrariDiLavoroCount slots); 0 when none.
+    /// The minutes the contract's timetable schedules for the work of the date's weekday (its first
+    /// OrariDiLavoroCount slots, TKVTOrariDiLavoro::MinutiDelGiorno): a night's morning on the next
+    /// day is the night's work; 0 when none.
     static int MinutiProgrammati(const QDate& data, const SKVTDatiContratto& contratto);
 
   private:

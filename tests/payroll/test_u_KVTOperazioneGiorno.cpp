@@ -428,4 +428,15 @@ TEST(TKVTOperazioneGiorno, TheMinutesTheTimetableSchedules)
     EXPECT_EQ(TKVTOperazioneGiorno::MinutiProgrammati(kMar11, c), 0);
     c.OrariDiLavoroCount = 2;
     EXPECT_EQ(TKVTOperazioneGiorno::MinutiProgrammati(QDate(2025, 3, 10), c), 120);
+
+    // Saturday's night 20:00 to 08:00, stored as Saturday 20:00-24:00 and Sunday 00:00-08:00: its
+    // morning is Saturday's work, the rest day schedules nothing.
+    SKVTDatiContratto notte = ContrattoProva(kNum, 1, {6, 7}, 240, QDate(2020, 1, 1));
+    notte.OrariDiLavoro[0].OraDa = 1200;
+    notte.OrariDiLavoro[0].OraA = 1440;
+    notte.OrariDiLavoro[1].OraDa = 0;
+    notte.OrariDiLavoro[1].OraA = 480;
+    notte.OrariDiLavoro[1].NumOre = 480;
+    EXPECT_EQ(TKVTOperazioneGiorno::MinutiProgrammati(QDate(2025, 3, 15), notte), 720); // Saturday
+    EXPECT_EQ(TKVTOperazioneGiorno::MinutiProgrammati(QDate(2025, 3, 16), notte), 0);   // Sunday
 }
