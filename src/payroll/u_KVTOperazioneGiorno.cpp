@@ -132,6 +132,11 @@ SKVTDecisioneGiorno TKVTOperazioneGiorno::Sostituisci(const SKVTGiornoOperazione
     nuovo.Azzerato = w.Azzerato;
     // The replaced quantity is that of the rows the replacement removes.
     nuovo.Quantita = w.QuantitaNuova != 0 ? w.QuantitaNuova : giorno.QuantitaSostituita;
+    // No row is typed for a day outside the relationship: refused on its own, left over a period.
+    if (const QString motivo =
+            m_regoleGiorno.RifiutoFuoriDalRapporto(giorno.Data, w.Contratto, nuovo.MovimentiTipi_Codice);
+        !motivo.isEmpty())
+        return m_unGiorno ? Rifiuto(motivo) : Esito(TKVTEsito::Nulla);
     SKVTDecisioneGiorno d = Esito(TKVTEsito::Eseguito);
     if (m_regole && nuovo.Quantita != 0)
     {
@@ -192,6 +197,13 @@ SKVTDecisioneGiorno TKVTOperazioneGiorno::Inserisci(const SKVTGiornoOperazione& 
     // Without a holiday type in the catalogue a worked holiday cannot be written.
     if (m.MovimentiTipi_Codice.isEmpty())
         return Esito(TKVTEsito::Fallito);
+    // No row is typed for a day outside the relationship, whatever its type forces: refused on its
+    // own, left over a period.
+    if (TKVTRegoleGiorno::RigaDelGiorno(m))
+        if (const QString motivo =
+                m_regoleGiorno.RifiutoFuoriDalRapporto(giorno.Data, w.Contratto, m.MovimentiTipi_Codice);
+            !motivo.isEmpty())
+            return m_unGiorno ? Rifiuto(motivo) : Esito(TKVTEsito::Nulla);
     const SKVTTipoMovimento tipo = TKVTMovimentiTipi::TrovaInElenco(m_tipi, m.MovimentiTipi_Codice);
     if (tipo.ForzaQuantita != 0)
         quantita = tipo.ForzaQuantita;

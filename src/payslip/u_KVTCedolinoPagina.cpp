@@ -603,7 +603,7 @@ QString TKVTPaginaCedolino::HtmlGrigliaMese(int indice, int primo, int ultimo, b
         giorni.Classi[c] = k.join(u' ');
     }
 
-    html += QStringLiteral("<div class=\"c_main_table\"><table><tr><th class=\"\"></th>");
+    html += QStringLiteral("<div class=\"c_main_table\"><table><tr><th class=\"c_titolo_riga\"></th>");
     for (int c = primo; c <= giorni.Fine; ++c)
     {
         const QString giorno = Giorno(giorni.Date[c]);
@@ -672,12 +672,13 @@ QString TKVTPaginaCedolino::HtmlRigaGriglia(const SKVTCedolino& cedolino, const 
     };
 
     QString html = QStringLiteral("<tr>");
-    // The row title: the month's values of the type.
-    html += cella(QString(),
+    // The row title: the month's values of the type. Its column has one width whatever the titles
+    // (c_titolo_riga): a long title wraps within it, so that no day cell moves when a row is added.
+    html += cella(QStringLiteral("c_titolo_riga"),
                   QStringLiteral("Clicca qui per modificare il valore di [") + etichetta +
                       QStringLiteral("] di tutto il mese corrente"),
                   CollegamentoGiorno(cedolino, dataNulla, QStringLiteral("movtype_click"), altri(false, titoloRiga)),
-                  QStringLiteral("<b>") + etichetta + QStringLiteral("&nbsp;</b>"));
+                  QStringLiteral("<b>") + EscapeHTML(titoloRiga) + QStringLiteral("&nbsp;</b>"));
     for (int c = giorni.Primo; c <= giorni.Fine; ++c)
     {
         const QString giorno = Giorno(giorni.Date[c]);

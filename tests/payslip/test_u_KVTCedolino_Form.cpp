@@ -908,6 +908,44 @@ TEST_P(Tform_KVTCedolinoTest, AMonthOfSicknessBeyondTheJobRetentionPeriodSaysSo)
     f->close();
 }
 
+// The grid of the month keeps its days where they are while rows are added: the column of the row
+// titles has one width, so that a row with a long title ("GG INFORTUNIO A CARICO DEL DATORE")
+// wraps within it instead of widening it and moving every day cell away from the pointer. The
+// title's full text stays on the row, and in the hint of its link.
+TEST_P(Tform_KVTCedolinoTest, ARowWithALongTitleLeavesTheDaysWhereTheyAre)
+{
+    EmettiMese(conv, kMarzo);
+    ASSERT_FALSE(HasFatalFailure());
+    // The left edge of every day heading of both half months, and the width of the titles column.
+    const QString misura = QStringLiteral(
+        "Array.from(document.querySelectorAll('.c_main_table table')).map(function(t) { return "
+        "Array.from(t.rows[0].cells).map(function(c) { return Math.round(c.getBoundingClientRect().left); })"
+        ".join(' '); }).join(' / ')");
+    QString prima;
+    {
+        auto f = Apri();
+        Scegli(*f, conv);
+        prima = Js(*f, misura).toString();
+        KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("griglia-prima-della-riga")));
+        f->close();
+    }
+    ASSERT_FALSE(prima.isEmpty());
+    SalvaMovimento(conv, QDate(2025, 3, 12), "INF", 1);
+    auto f = Apri();
+    Scegli(*f, conv);
+    EXPECT_EQ(Js(*f, misura).toString(), prima);
+    const QString titolo =
+        Js(*f, QStringLiteral("Array.from(document.querySelectorAll('.c_main_table .c_titolo_riga a'))"
+                              ".map(function(a) { return a.textContent + ' | ' + a.title; })"
+                              ".filter(function(t) { return t.indexOf('INFORTUNIO') >= 0; })[0]"))
+            .toString()
+            .replace(QChar(0xa0), u' ');
+    EXPECT_EQ(titolo, QStringLiteral("GG INFORTUNIO A CARICO DEL DATORE  | Clicca qui per modificare il valore di [GG "
+                                     "INFORTUNIO A CARICO DEL DATORE] di tutto il mese corrente"));
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("griglia-dopo-la-riga")));
+    f->close();
+}
+
 // With the Shift key held, issuing asks how many months and issues them without questions.
 TEST_P(Tform_KVTCedolinoTest, IssuingSeveralMonthsAtOnce)
 {
