@@ -11,6 +11,7 @@
 #include "u_KVTLog.h"
 #include "u_KVTMovimenti.h"
 #include "u_KVTPermessi.h"
+#include "u_KVTPreavviso.h"
 #include "u_KVTRegoleElaborazione.h"
 #include "u_KVTUtils.h"
 
@@ -593,11 +594,54 @@ bool TKVTCedolinoComandi::Licenzia(SKVTDatiContratto& contratto, const SKVTCedol
                                    TKVTTipoMessaggio::Avviso);
         return false;
     }
-    return RegistraLicenziamento(contratto, cedolino, data);
+    // The notice, asked before any lock is taken: a dismissal that owes none says so; otherwise the
+    // clerk says whether it was worked or is paid in lieu, in the dismissal's month.
+    double giorniIndennita = 0;
+    if (!Consentito(contratto.NumContratto, QStringLiteral("il licenziamento non è stato registrato.")))
+        return false;
+    if (!contratto.NumContratto.isEmpty() && cedolino.Contratti_Num == contratto.NumContratto &&
+        !Licenziato(contratto) && data > contratto.DataAss)
+    {
+        SKVTDatiContratto licenziato = contratto;
+        licenziato.DataLic = data;
+        try
+        {
+            const QString senza =
+                KVTTestoSenzaPreavviso(KVTSenzaPreavviso(licenziato, data, KVTGiorniProva(licenziato)));
+            if (!senza.isEmpty())
+                KVTInterazione().Messaggio(QStringLiteral("Il licenziamento del ") + Giorno(data) +
+                                               QStringLiteral(" non comporta preavviso né indennità sostitutiva: ") +
+                                               senza + u'.',
+                                           TKVTTipoMessaggio::Informazione);
+            else
+            {
+                const double giorni =
+                    KVTPreavviso(contratto.OreSett, contratto.DataAss, data, KVTGiorniPreavvisoLivello(licenziato))
+                        .Licenziamento;
+                if (KVTInterazione().Domanda(
+                        QStringLiteral("Il licenziamento del ") + Giorno(data) +
+                            QStringLiteral(" comporta un preavviso di %1 giorni di calendario.\r\n\r\nIl preavviso è "
+                                           "pagato con l'indennità sostitutiva?\r\n\r\nSì: l'indennità sostitutiva "
+                                           "del preavviso (%1 giorni) è pagata nel cedolino di ")
+                                .arg(KVTNumeroItaliano(giorni, 2, true, true)) +
+                            TKVTCedolino::NomeMese(data) + QStringLiteral(".\r\nNo: il preavviso è stato lavorato."),
+                        TKVTTipoMessaggio::Avviso))
+                    giorniIndennita = giorni;
+            }
+        }
+        catch (const EKVTDatabase& e)
+        {
+            KVTInterazione().Messaggio(QStringLiteral("ERRORE: il licenziamento non è stato registrato:\r\n\r\n") +
+                                           e.Messaggio(),
+                                       TKVTTipoMessaggio::Errore);
+            return false;
+        }
+    }
+    return RegistraLicenziamento(contratto, cedolino, data, giorniIndennita);
 }
 
 bool TKVTCedolinoComandi::RegistraLicenziamento(SKVTDatiContratto& contratto, const SKVTCedolino& cedolino,
-                                                const QDate& data)
+                                                const QDate& data, double giorniIndennita)
 {
     const QString n = contratto.NumContratto;
     IKVTInterazione& interazione = KVTInterazione();
@@ -692,6 +736,21 @@ bool TKVTCedolinoComandi::RegistraLicenziamento(SKVTDatiContratto& contratto, co
                               "(SELECT ID_Giorni FROM tb_Movimenti WHERE Contratto_Num = ? AND Data > ? AND "
                               "Data <= ?)"),
                QVariantList{n} + resto);
+        // The notice paid in lieu: a row of the indemnity on the dismissal day, its days forced in
+        // the month, paid on top of the days worked.
+        if (giorniIndennita > 0)
+        {
+            SKVTWizardMovimenti w = InizializzaWizardMovimenti();
+            w.Dal = data;
+            w.Al = data;
+            w.Contratto = licenziato;
+            w.Operazione = 2;
+            w.MovimentiTipi_Codice = QStringLiteral("INDPRE");
+            if (!TKVTMovimenti().OperazioniAutomatiche(w) ||
+                !TKVTCedolino().ImpostaForzatura(n, data.month(), data.year(), QStringLiteral("INDPRE"),
+                                                 giorniIndennita, QStringLiteral("QTA")))
+                throw EKVTDatabase(QStringLiteral("l'indennità sostitutiva del preavviso non è stata registrata"));
+        }
 
         SKVTCedolino h = Intestazione(n, cedolino.Data);
         h.Comunicazioni = NotaLicenziamento(contratto, data) + QStringLiteral("\r\n") + h.Comunicazioni;
@@ -786,8 +845,14 @@ bool TKVTCedolinoComandi::AnnullaLicenziamento(SKVTDatiContratto& contratto, con
         SalvaIntestazione(riassunto, h);
 
         // The payouts and settlement movements the computation of the dismissal month wrote.
-        for (const QString& codice : {QStringLiteral("TFR"), QStringLiteral("TREDICESIMA"), QStringLiteral("FER")})
+        for (const QString& codice :
+             {QStringLiteral("TFR"), QStringLiteral("TREDICESIMA"), QStringLiteral("FER"), QStringLiteral("INDPRE")})
             cedolini.RimuoviForzatura(n, m, a, codice);
+        // The notice indemnity belongs to the dismissal: it goes with it.
+        Esegui(QStringLiteral("DELETE FROM tb_Movimenti WHERE Contratto_Num = ? AND Data >= ? AND Data <= ? AND "
+                              "MovimentiTipi_Codice = 'INDPRE' AND Speciale = 0 AND (Deposito = 0 OR Deposito IS "
+                              "NULL)"),
+               {n, mese, UltimoDelMese(mese)});
         const QDate liquidazione = TKVTCalcoloPasso::GiornoLiquidazione(contratto, m, a);
         QVariantList codici{QStringLiteral("FERLIC")};
         // Settled on the dismissal day, the month's hidden holiday and allowance rows lie there

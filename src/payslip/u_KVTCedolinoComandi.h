@@ -157,7 +157,13 @@ class TKVTCedolinoComandi
     /// The dismissal command: asks the date with the input box "Licenziamento dipendente"
     /// ("Inserire la data di licenziamento del dipendente nel formato GG/MM/AAAA. …"); an empty
     /// answer, a cancelled box, a text that is no date or a date not after 01/01/1900 end it
-    /// silently; otherwise RegistraLicenziamento. True when the dismissal was recorded.
+    /// silently. For a date after the hiring of a contract not dismissed, before any lock: where
+    /// the end owes no notice (KVTSenzaPreavviso) the information "Il licenziamento del dd/MM/yyyy
+    /// non comporta preavviso né indennità sostitutiva: <the papers' reason>." and no question;
+    /// otherwise the question whether the notice of KVTPreavviso's dismissal days ("Il
+    /// licenziamento del … comporta un preavviso di 15 giorni di calendario. … Il preavviso è pagato
+    /// con l'indennità sostitutiva? …"), Yes paying them. Then RegistraLicenziamento. True when the
+    /// dismissal was recorded.
     bool Licenzia(SKVTDatiContratto& contratto, const SKVTCedolino& cedolino);
 
     /// Records the dismissal of `contratto` on `data`, noted in the shown month `cedolino`, as one
@@ -177,15 +183,19 @@ class TKVTCedolinoComandi
     /// dismissal's month are already issued: "ERRORE: il licenziamento del dd/MM/yyyy non è stato
     /// registrato: esistono già i cedolini successivi al mese del licenziamento (da <Mese yyyy>
     /// in poi), che un contratto terminato non può avere. …", since no month follows the
-    /// dismissal's. On success `contratto` carries the new DataLic.
-    bool RegistraLicenziamento(SKVTDatiContratto& contratto, const SKVTCedolino& cedolino, const QDate& data);
+    /// dismissal's. With `giorniIndennita` above 0 the notice is paid in lieu: in the same unit a row
+    /// of "INDPRE" on `data` and its quantity forced to those days in the month, paid at the day
+    /// rate on top of the days worked. On success `contratto` carries the new DataLic.
+    bool RegistraLicenziamento(SKVTDatiContratto& contratto, const SKVTCedolino& cedolino, const QDate& data,
+                               double giorniIndennita = 0);
 
     /// The undo of the dismissal, from the shown month `cedolino`, which must be the dismissal's
     /// month (otherwise refused with a message naming that month; also refused when the contract
     /// is not dismissed), one unit of work, without any question: DataLic of every revision back
     /// to 01/01/1900; the note line "LICENZIATO IL dd/MM/yyyy" (or "LICENZIATA IL …") removed (blanks and line breaks
     /// trimmed at both ends) and the working days counted again for the whole month; the forced
-    /// payouts of "TFR", "TREDICESIMA" and "FER" of the month removed; the movements the
+    /// payouts of "TFR", "TREDICESIMA", "FER" and the notice indemnity "INDPRE" of the month
+    /// removed, with the month's "INDPRE" day rows (the indemnity goes with the dismissal); the movements the
     /// computation of the dismissal month booked ("FERLIC" on the settlement day, "RIVTFR" on the
     /// 15th, and the hidden holiday and allowance rows of the settlement day when it is not their
     /// usual one) removed; the movements the dismissal removed put back as they were; the

@@ -135,9 +135,9 @@ QList<SRigaElaborato> RigheElaborato(const QString& numContratto, int mese, int 
                            "ORDER BY COALESCE(t.Ordinamento, 999999), e.Voce, e.ImportoBase"),
             {numContratto, mese, anno});
     // Each line as the payslip prints it, its amount rounded once; the cents the day lines of a
-    // monthly pay (ORD and FES days at one day rate) need to add up to the month's pay stand in
-    // the rounding line, after them (stored by the computation, or worked out from a month
-    // stored without it).
+    // monthly pay (ORD and FES days at one day rate; not the days paid apart, KVTGiornoFuoriPaga)
+    // need to add up to the month's pay stand in the rounding line, after them (stored by the computation, or worked
+    // out from a month stored without it).
     QList<SKVTRigaGiorni> importi;
     for (db.First(); !db.Eof(); db.Next())
     {
@@ -150,8 +150,9 @@ QList<SRigaElaborato> RigheElaborato(const QString& numContratto, int mese, int 
             importi.append({false, 0, competenze, std::nullopt, true});
             continue;
         }
-        importi.append({!db.FieldByName(QStringLiteral("Competenze")).IsNull() && um == QLatin1String("GG"), base,
-                        competenze});
+        importi.append({!db.FieldByName(QStringLiteral("Competenze")).IsNull() && um == QLatin1String("GG") &&
+                            !KVTGiornoFuoriPaga(voce),
+                        base, competenze});
         QString descrizione = db.FieldByName(QStringLiteral("Descrizione")).AsString();
         // The seniority increments say how many at what amount each (with hourly pay, the hours at
         // what amount an hour), as the payslip prints them.

@@ -1144,10 +1144,20 @@ TEST_P(Tform_KVTCedolinoTest, ADismissalThroughTheInputBoxAndItsUndo)
     EXPECT_TRUE(f->aLicenzia->isEnabled());
 
     // Dismissed on Tuesday 15 April: April open again, the movements after the 15th gone. The box
-    // that asks the day says where the day is shown and how it is corrected.
+    // that asks the day says where the day is shown and how it is corrected. Past the trial (32
+    // days of work from Monday 10 March), 48 hours a week: the clerk is asked whether the 15 days
+    // of notice are paid in lieu, and answers Yes.
     interazione.RisposteInput = {QStringLiteral("15/04/2025")};
     interazione.Visti.clear();
+    interazione.Domande.clear();
+    interazione.Risposte = {true};
     EXPECT_TRUE(Ricaricata(*f, [&] { f->button_licenziamento->click(); }));
+    EXPECT_EQ(
+        interazione.Domande,
+        QStringList{QStringLiteral(
+            "Il licenziamento del 15/04/2025 comporta un preavviso di 15 giorni di calendario.\r\n\r\nIl "
+            "preavviso è pagato con l'indennità sostitutiva?\r\n\r\nSì: l'indennità sostitutiva del "
+            "preavviso (15 giorni) è pagata nel cedolino di Aprile 2025.\r\nNo: il preavviso è stato lavorato.")});
     EXPECT_EQ(interazione.Visti.value(0),
               QStringLiteral("Inserire la data di licenziamento del dipendente nel formato GG/MM/AAAA.\r\n\r\nLa "
                              "data sarà mostrata nella scheda \"Anagrafica Contratto\" della finestra dei contratti, "
@@ -1192,6 +1202,12 @@ TEST_P(Tform_KVTCedolinoTest, ADismissalThroughTheInputBoxAndItsUndo)
         EXPECT_EQ(cessazione.filter(QRegularExpression(QStringLiteral("^Liquidate alla cessazione:\\|\\d"))).size(), 1)
             << testo.toStdString();
         EXPECT_TRUE(cessazione.contains(QStringLiteral("Residuo:|0"))) << testo.toStdString();
+        // The notice paid in lieu, 15 days, on the payslip lines.
+        EXPECT_EQ(
+            cessazione.filter(QRegularExpression(QStringLiteral("^INDENNITÀ SOSTITUTIVA DEL PREAVVISO\\|\\|€ \\d")))
+                .size(),
+            1)
+            << testo.toStdString();
         const QString liquida =
             Js(*f, QStringLiteral("document.querySelector('input[name=liquida_valuta]').value")).toString();
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+,\\d\\d$")).match(liquida).hasMatch())
