@@ -823,7 +823,6 @@ SKVTDatiContratto TKVTContratti::CaricaContratto(const QString& numContratto, co
             if (!tabella)
                 c.Stato = db.FieldByName(QStringLiteral("Stato")).AsString();
             c = LeggiCampi(c, db);
-            const QDate inizioOrario = db.FieldByName(QStringLiteral("DataInizioVal_Contratto")).AsDate();
             if (persone)
             {
                 TKVTAnagrafiche anagrafiche;
@@ -840,10 +839,8 @@ SKVTDatiContratto TKVTContratti::CaricaContratto(const QString& numContratto, co
             for (const SKVTOrariDiLavoro& f : c.OrariDiLavoro)
                 minuti += f.NumOre;
 
-            db.Apri(QStringLiteral("SELECT NumGiornoSet FROM tb_OrariLavoroDip WHERE Contratti_NumContratto = ? AND "
-                                   "DataInizioVal = ? GROUP BY NumGiornoSet"),
-                    {c.NumContratto, inizioOrario});
-            c.GiorniLavorativiSettimana = db.RecordCount();
+            // The weekdays with work: the morning of a night is the night's day.
+            c.GiorniLavorativiSettimana = orari.GiorniLavorativi(c.OrariDiLavoro, numeroFasce);
             if (c.GiorniLavorativiSettimana <= 0)
                 c.MinutiGiornalieri = 0;
             else if (c.MetodoRetribuzione == 0)

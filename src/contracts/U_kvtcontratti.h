@@ -187,7 +187,8 @@ class TKVTContratti
     /// vw_Contratti; every other column comes from vw_Contratti. `persone` loads the three
     /// persons whole (otherwise only their codes and names). The timetable is the revision's
     /// own, MinutiGiornalieri its minutes per working day (total / 6 for monthly pay, total /
-    /// working weekdays otherwise) and GiorniLavorativiSettimana its weekdays; the anomaly
+    /// working weekdays otherwise) and GiorniLavorativiSettimana its weekdays with work
+    /// (TKVTOrariDiLavoro::GiorniLavorativi: a night's morning is the night's day); the anomaly
     /// check is applied. The default record (InizializzaDatiContratto) when none matches. A
     /// load writes nothing: `ricalcola` and `dataScatti` are kept for the callers and no longer
     /// store the seniority increments, which the operations that store bring up to date

@@ -4,6 +4,7 @@
 #include "u_KVTDate.h"
 #include "u_KVTPermessi.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace
@@ -234,21 +235,45 @@ QList<SKVTOrariDiLavoro> TKVTOrariDiLavoro::EliminaFascia(int giorno, int oraDa,
     return rimaste;
 }
 
+bool TKVTOrariDiLavoro::SeguitoNotte(const QList<SKVTOrariDiLavoro>& fasce, int conteggio, qsizetype indice)
+{
+    if (indice < 0 || indice >= Limite(fasce, conteggio))
+        return false;
+    const SKVTOrariDiLavoro& mattina = fasce.at(indice);
+    if (mattina.OraDa != 0 || mattina.OraA <= 0 || mattina.OraA >= kMezzanotte || !Dentro(mattina.NumGiornoSet, 1, 7))
+        return false;
+    const int vigilia = (mattina.NumGiornoSet + 5) % 7 + 1; // Sunday before Monday
+    for (qsizetype i = 0; i < Limite(fasce, conteggio); ++i)
+    {
+        const SKVTOrariDiLavoro& sera = fasce.at(i);
+        if (sera.NumGiornoSet == vigilia && sera.OraA == kMezzanotte && sera.OraDa > mattina.OraA)
+            return true;
+    }
+    return false;
+}
+
+int TKVTOrariDiLavoro::GiornoDelLavoro(const QList<SKVTOrariDiLavoro>& fasce, int conteggio, qsizetype indice)
+{
+    const int giorno = fasce.at(indice).NumGiornoSet;
+    return SeguitoNotte(fasce, conteggio, indice) ? (giorno + 5) % 7 + 1 : giorno;
+}
+
+int TKVTOrariDiLavoro::MinutiDelGiorno(const QList<SKVTOrariDiLavoro>& fasce, int conteggio, int giorno)
+{
+    int minuti = 0;
+    for (qsizetype i = 0; i < Limite(fasce, conteggio); ++i)
+        if (GiornoDelLavoro(fasce, conteggio, i) == giorno)
+            minuti += fasce.at(i).NumOre;
+    return minuti;
+}
+
 int TKVTOrariDiLavoro::GiorniLavorativi(const QList<SKVTOrariDiLavoro>& fasce, int conteggio) const
 {
-    int giorni = 0;
-    for (int g = 1; g <= 7; ++g)
-    {
-        for (qsizetype i = 0; i < Limite(fasce, conteggio); ++i)
-        {
-            if (fasce.at(i).NumGiornoSet == g)
-            {
-                ++giorni;
-                break;
-            }
-        }
-    }
-    return giorni;
+    QSet<int> giorni;
+    for (qsizetype i = 0; i < Limite(fasce, conteggio); ++i)
+        if (const int g = GiornoDelLavoro(fasce, conteggio, i); Dentro(g, 1, 7))
+            giorni.insert(g);
+    return static_cast<int>(giorni.size());
 }
 
 int TKVTOrariDiLavoro::MinutiSettimanali(const QList<SKVTOrariDiLavoro>& fasce, int conteggio) const
@@ -269,7 +294,7 @@ bool TKVTOrariDiLavoro::GiornoLavorato(const QList<SKVTOrariDiLavoro>& fasce, in
 {
     const int giorno = TKVTDate(1).InfoData(data).GiornoSettimana;
     for (qsizetype i = 0; i < Limite(fasce, conteggio); ++i)
-        if (fasce.at(i).NumGiornoSet == giorno)
+        if (GiornoDelLavoro(fasce, conteggio, i) == giorno)
             return true;
     return false;
 }

@@ -152,13 +152,30 @@ class TKVTOrariDiLavoro
     QList<SKVTOrariDiLavoro> EliminaFascia(int giorno, int oraDa, const QList<SKVTOrariDiLavoro>& fasce,
                                            int& conteggio) const;
 
-    /// The number of weekdays 1 .. 7 that have at least one slot (0 .. 7).
+    /// True when the slot at `indice` (of the first `conteggio`) continues a night begun the day
+    /// before: it runs from 00:00 to before 24:00 on weekday 1 .. 7, and the weekday before it
+    /// (Sunday for Monday) has a slot that ends at 24:00 and starts after this one ends, so that the
+    /// two make one night of less than 24 hours: the morning DividiNotte stores, or the same slots
+    /// typed by hand (Tuesday 00:00-08:00 after Monday 20:00-24:00).
+    static bool SeguitoNotte(const QList<SKVTOrariDiLavoro>& fasce, int conteggio, qsizetype indice);
+    /// The weekday whose work the slot at `indice` is: the morning of a night is that night's work,
+    /// so it belongs to the weekday before (SeguitoNotte); any other slot to its own weekday.
+    static int GiornoDelLavoro(const QList<SKVTOrariDiLavoro>& fasce, int conteggio, qsizetype indice);
+    /// The minutes of the work of weekday `giorno` (1 Monday .. 7 Sunday): its slots, but the
+    /// morning that ends the night of the day before, and the morning that ends its own night on
+    /// the next weekday. Monday to Saturday 20:00 to 08:00 gives 720 each day and 0 on Sunday, whose
+    /// morning is Saturday's night.
+    static int MinutiDelGiorno(const QList<SKVTOrariDiLavoro>& fasce, int conteggio, int giorno);
+
+    /// The number of weekdays 1 .. 7 with work (GiornoDelLavoro of some slot): 0 .. 7. The morning
+    /// of a night makes no working day of its own.
     int GiorniLavorativi(const QList<SKVTOrariDiLavoro>& fasce, int conteggio) const;
     /// The total length of the slots in minutes.
     int MinutiSettimanali(const QList<SKVTOrariDiLavoro>& fasce, int conteggio) const;
     /// The weekly hours: the total minutes / 60, fractions included (450 minutes give 7.5).
     double OreSettimanali(const QList<SKVTOrariDiLavoro>& fasce, int conteggio) const;
 
-    /// True when the date's weekday (1 Monday .. 7 Sunday) has at least one slot.
+    /// True when the date's weekday (1 Monday .. 7 Sunday) has work (GiornoDelLavoro of some slot):
+    /// a weekday holding only the morning of the night before is no working day.
     static bool GiornoLavorato(const QList<SKVTOrariDiLavoro>& fasce, int conteggio, const QDate& data);
 };

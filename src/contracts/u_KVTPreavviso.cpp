@@ -118,3 +118,34 @@ TKVTCausaCessazione KVTCausaCessazioneRegistrata(const SKVTDatiContratto& contra
         return TKVTCausaCessazione::Licenziamento;
     }
 }
+
+SKVTPreavviso KVTPreavviso(double oreSettimanali, const QDate& assunzione, const QDate& fine, int giorniLivello)
+{
+    SKVTPreavviso p;
+    if (assunzione.isValid() && fine.isValid() && fine >= assunzione)
+    {
+        int anni = fine.year() - assunzione.year();
+        if (fine < AggiungiAnni(assunzione, anni))
+            --anni;
+        p.AnniAnzianita = anni;
+    }
+    const auto oltre = [&](int anni)
+    { return assunzione.isValid() && fine.isValid() && fine > AggiungiAnni(assunzione, anni); };
+    if (oreSettimanali >= 25)
+        p.Licenziamento = oltre(5) ? 30 : 15;
+    else
+        p.Licenziamento = oltre(2) ? 15 : 8;
+    if (giorniLivello > 0)
+        p.Licenziamento = giorniLivello;
+    p.Dimissioni = p.Licenziamento / 2;
+    return p;
+}
+
+int KVTGiorniPreavvisoLivello(const SKVTDatiContratto& c)
+{
+    const QString livello = c.Livello_Cod.trimmed();
+    const QDate giorno = DataValida(c.DataInizioVal) ? c.DataInizioVal : c.DataAss;
+    if (livello.isEmpty() || !DataValida(giorno))
+        return 0;
+    return std::max(0, TKVTMinimiRetributivi().Trova(livello, giorno).GiorniDiPreavviso);
+}

@@ -66,3 +66,22 @@ QString KVTEtichettaCessazione(TKVTCausaCessazione causa, bool donna, const QDat
 /// end recorded without one (before the causes were recorded), the term when a fixed-term contract
 /// ended on it, else a dismissal. Database errors travel as EKVTDatabase.
 TKVTCausaCessazione KVTCausaCessazioneRegistrata(const SKVTDatiContratto& contratto);
+
+/// The notice of a dismissal and of a resignation, in calendar days, for a worker hired on
+/// `assunzione` at `oreSettimanali` hours a week whose relationship ends on `fine`: from 25 hours
+/// a week 15 days up to 5 years of service and 30 beyond; below 25 hours 8 days up to 2 years
+/// and 15 beyond ("beyond" once the end is past the anniversary). The notice of the worker's
+/// level (`giorniLivello`, when above 0) replaces the dismissal figure. A resignation gives half
+/// of the dismissal figure.
+struct SKVTPreavviso
+{
+    double Licenziamento = 0;
+    double Dimissioni = 0;
+    int AnniAnzianita = 0; ///< whole years of service at `fine`
+};
+SKVTPreavviso KVTPreavviso(double oreSettimanali, const QDate& assunzione, const QDate& fine, int giorniLivello);
+
+/// The notice of the level (GiorniDiPreavviso of its minimum-wage row in force on the revision's
+/// first day, as the papers read it); 0 when the level has none. Database errors travel as
+/// EKVTDatabase.
+int KVTGiorniPreavvisoLivello(const SKVTDatiContratto& contratto);

@@ -96,16 +96,11 @@ namespace
 {
 thread_local TKVTRaccoltaRighe* t_raccolta = nullptr;
 
-/// The day lines paid apart from the month's pay: the notice indemnity (taxed apart), the
-/// overtime days and the seniority increments of a festivity on the rest day. Their lines are
-/// rounded alone, without a share of the pay's rounding line.
-const QStringList kGiorniFuoriPaga = {QStringLiteral("INDPRE"), QStringLiteral("STR60GG"), QStringLiteral("_SCATTI")};
-
 /// True for a day line of the month's pay: an earning in days at a day rate.
 bool RigaPagaMensile(const SKVTRigaElaborato& riga)
 {
     return !riga.Trattenuta && riga.UM.trimmed().toUpper() == QLatin1String("GG") && riga.ImportoBase != 0 &&
-           !kGiorniFuoriPaga.contains(riga.Voce.trimmed().toUpper());
+           !KVTGiornoFuoriPaga(riga.Voce);
 }
 
 /// The line as it is stored and printed (TKVTCalcoloPasso::ScriviRighe).

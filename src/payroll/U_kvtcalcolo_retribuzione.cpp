@@ -101,6 +101,16 @@ void RichiediGiorniEntro24Ore(const TKVTMovimentiElenco& elenco)
             throw KVT_ERRORE_CALCOLO(motivo);
 }
 
+/// A movement typed for a day outside the relationship (stored by an earlier version, an import)
+/// is not paid: the month is refused, naming the first such day, until the row is removed.
+void RichiediGiorniNelRapporto(const TKVTMovimentiElenco& elenco)
+{
+    const TKVTRegoleGiorno regole(elenco.TipiMovimento, QString(), elenco.Contratto.MetodoRetribuzione == 1);
+    for (const SKVTMovimento& r : elenco.Movimenti.Elementi)
+        if (const QString motivo = regole.MeseConGiornoFuori(r, elenco.Contratto); !motivo.isEmpty())
+            throw KVT_ERRORE_CALCOLO(motivo);
+}
+
 /// Whether the relationship's end carries notice, and so its indemnity: a contract not
 /// dismissed yet keeps it.
 bool PreavvisoDovuto(const SKVTDatiContratto& c)
@@ -116,6 +126,7 @@ bool TKVTCalcolo_retribuzione::Esegui(TKVTMovimentiElenco& elenco, TKVTMemoryArr
     const int metodo = elenco.Contratto.MetodoRetribuzione;
     if (metodo != 0 && metodo != 1)
         throw KVT_ERRORE_CALCOLO(QStringLiteral("metodo di retribuzione del contratto non definito"));
+    RichiediGiorniNelRapporto(elenco);
     RichiediGiorniEntro24Ore(elenco);
     OreFestivita(elenco);
     QList<SKVTRigaElaborato> righe;

@@ -31,7 +31,8 @@ class TKVTCalcolo_retribuzione : public TKVTCalcoloPasso
     /// Writes the lines in the order of the pay codes. A contract whose pay method is neither
     /// monthly (0) nor hourly (1) refuses the month; so does a month with overtime (mode 7) for a
     /// contract without weekly hours, and a month with a day of more than 24 hours of work and
-    /// leave counted in hours (TKVTRegoleGiorno::OltreIlGiorno), naming the day.
+    /// leave counted in hours (TKVTRegoleGiorno::OltreIlGiorno), and one with a movement typed for
+    /// a day outside the relationship (TKVTRegoleGiorno::MeseConGiornoFuori), naming the day.
     bool Esegui(TKVTMovimentiElenco& elenco, TKVTMemoryArray& memoria) override;
 
     /// The line of one code with the mode given (amount to Trattenute when `trattenuta`), its

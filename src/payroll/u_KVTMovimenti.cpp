@@ -6,6 +6,7 @@
 #include "u_KVTLog.h"
 #include "u_KVTMovimentiTipi.h"
 #include "u_KVTPermessi.h"
+#include "u_KVTPreavviso.h"
 #include "u_KVTValoriMese.h"
 
 #include <QHash>
@@ -576,6 +577,20 @@ bool TKVTMovimenti::OperazioniManuali(const SKVTWizardMovimenti& wizard)
                     QStringLiteral("\" non è tra i tipi di movimento: il movimento non è stato registrato. Scegliere "
                                    "il tipo di movimento dall'elenco.");
         return false;
+    }
+    // The notice indemnity of a relationship whose end owes no notice (the trial period, a fixed
+    // term at its term) is not paid: it is not typed either.
+    if (scritto.compare(QLatin1String("INDPRE"), Qt::CaseInsensitive) == 0)
+    {
+        const SKVTDatiContratto& c = wizard.Contratto;
+        if (c.DataLic.isValid() && c.DataLic != DataNulla() && c.DataLic >= c.DataAss)
+            if (const QString perche = KVTTestoSenzaPreavviso(KVTSenzaPreavviso(c, c.DataLic, KVTGiorniProva(c)));
+                !perche.isEmpty())
+            {
+                m_rifiuto = QStringLiteral("L'indennità sostitutiva del preavviso non è dovuta: ") + perche +
+                            QStringLiteral(". Il movimento non è stato registrato.");
+                return false;
+            }
     }
     m_regoleGiorno = true;
     struct Ripristino

@@ -207,7 +207,10 @@ class TKVTMovimenti
     /// (TKVTValoriMese::Minuti, naming the movement type) fails the operation before anything is
     /// read, Rifiuto() saying why; so does a code written (the type inserted, the type replacing
     /// another) that is no movement type of the catalogue: "Il tipo di movimento "XYZ" non è tra i
-    /// tipi di movimento: …". A day's hours stay within 24 (TKVTRegoleGiorno).
+    /// tipi di movimento: …". A day's hours stay within 24 (TKVTRegoleGiorno). The notice
+    /// indemnity (INDPRE) of a contract whose end owes no notice (KVTSenzaPreavviso: the trial
+    /// period, a fixed term at its term) is refused with the papers' reason ("L'indennità
+    /// sostitutiva del preavviso non è dovuta: il rapporto cessa durante il periodo di prova. …").
     /// Avvisi() also tells an ORD brought up or an absence removed with its ORD. The result is
     /// that of OperazioniAutomatiche; false when the one day was refused.
     bool OperazioniManuali(const SKVTWizardMovimenti& wizard);

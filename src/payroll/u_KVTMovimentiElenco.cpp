@@ -177,7 +177,7 @@ int TKVTMovimentiElenco::GiorniMensili() const
     QSet<int> giorni;
     const int fasce = NumeroFasce(Contratto);
     for (int i = 0; i < fasce; ++i)
-        giorni.insert(Contratto.OrariDiLavoro[i].NumGiornoSet);
+        giorni.insert(TKVTOrariDiLavoro::GiornoDelLavoro(Contratto.OrariDiLavoro, fasce, i));
     return static_cast<int>(std::nearbyint(giorni.size() * 4.33333333));
 }
 
@@ -195,7 +195,7 @@ int TKVTMovimentiElenco::ContaGiorniLavorativi(const SKVTDatiContratto& contratt
     QSet<int> giorniOrario;
     const int fasce = NumeroFasce(contratto);
     for (int i = 0; i < fasce; ++i)
-        giorniOrario.insert(contratto.OrariDiLavoro[i].NumGiornoSet);
+        giorniOrario.insert(TKVTOrariDiLavoro::GiornoDelLavoro(contratto.OrariDiLavoro, fasce, i));
     const bool licenziato = contratto.DataLic.isValid() && contratto.DataLic != DataNulla();
     const QDate primo(anno, mese, 1);
     int giorni = 0;

@@ -74,8 +74,9 @@ class TKVTMovimentiElenco
     /// type's order. False, rows unchanged, when the query could not run.
     bool CaricaMovimenti();
 
-    /// The working days of the month from the timetable: the distinct weekdays with a slot
-    /// x 4.33333333, rounded (1 to 7 weekdays give 4, 9, 13, 17, 22, 26, 30).
+    /// The working days of the month from the timetable: the distinct weekdays with work
+    /// (TKVTOrariDiLavoro::GiornoDelLavoro: a night's morning is the night's day) x 4.33333333,
+    /// rounded (1 to 7 weekdays give 4, 9, 13, 17, 22, 26, 30).
     int GiorniMensili() const;
 
     /// Rebuilds the totals from the rows (TKVTTotaliMese, with the month's reads). W, the working
@@ -122,7 +123,8 @@ class TKVTMovimentiElenco
     int Anno() const { return m_anno; }
 
     /// The days of a month (1..12) from the contract's hiring day on and, when it is dismissed,
-    /// up to its dismissal day, whose weekday has a timetable slot (`perOrario`) or is not the
+    /// up to its dismissal day, whose weekday has work in the timetable (`perOrario`,
+    /// TKVTOrariDiLavoro::GiornoDelLavoro) or is not the
     /// rest day GiornoRip (otherwise). Holidays are not set apart. The payslip months count
     /// their working days with it.
     static int ContaGiorniLavorativi(const SKVTDatiContratto& contratto, int mese, int anno, bool perOrario);

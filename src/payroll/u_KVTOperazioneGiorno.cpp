@@ -1,5 +1,6 @@
 #include "u_KVTOperazioneGiorno.h"
 
+#include "U_kvtoraridilavoro.h"
 #include "u_KVTMovimentiTipi.h"
 
 #include <algorithm>
@@ -79,13 +80,7 @@ bool TKVTOperazioneGiorno::LeggeQuantitaSostituita() const
 
 int TKVTOperazioneGiorno::MinutiProgrammati(const QDate& data, const SKVTDatiContratto& contratto)
 {
-    const int giorno = data.dayOfWeek();
-    const int righe = std::min(contratto.OrariDiLavoroCount, static_cast<int>(contratto.OrariDiLavoro.size()));
-    int minuti = 0;
-    for (int i = 0; i < righe; ++i)
-        if (contratto.OrariDiLavoro[i].NumGiornoSet == giorno)
-            minuti += contratto.OrariDiLavoro[i].NumOre;
-    return minuti;
+    return TKVTOrariDiLavoro::MinutiDelGiorno(contratto.OrariDiLavoro, contratto.OrariDiLavoroCount, data.dayOfWeek());
 }
 
 SKVTMovimento TKVTOperazioneGiorno::Riga(const QDate& giorno) const
@@ -137,6 +132,11 @@ SKVTDecisioneGiorno TKVTOperazioneGiorno::Sostituisci(const SKVTGiornoOperazione
     nuovo.Azzerato = w.Azzerato;
     // The replaced quantity is that of the rows the replacement removes.
     nuovo.Quantita = w.QuantitaNuova != 0 ? w.QuantitaNuova : giorno.QuantitaSostituita;
+    // No row is typed for a day outside the relationship: refused on its own, left over a period.
+    if (const QString motivo =
+            m_regoleGiorno.RifiutoFuoriDalRapporto(giorno.Data, w.Contratto, nuovo.MovimentiTipi_Codice);
+        !motivo.isEmpty())
+        return m_unGiorno ? Rifiuto(motivo) : Esito(TKVTEsito::Nulla);
     SKVTDecisioneGiorno d = Esito(TKVTEsito::Eseguito);
     if (m_regole && nuovo.Quantita != 0)
     {
@@ -197,6 +197,13 @@ SKVTDecisioneGiorno TKVTOperazioneGiorno::Inserisci(const SKVTGiornoOperazione& 
     // Without a holiday type in the catalogue a worked holiday cannot be written.
     if (m.MovimentiTipi_Codice.isEmpty())
         return Esito(TKVTEsito::Fallito);
+    // No row is typed for a day outside the relationship, whatever its type forces: refused on its
+    // own, left over a period.
+    if (TKVTRegoleGiorno::RigaDelGiorno(m))
+        if (const QString motivo =
+                m_regoleGiorno.RifiutoFuoriDalRapporto(giorno.Data, w.Contratto, m.MovimentiTipi_Codice);
+            !motivo.isEmpty())
+            return m_unGiorno ? Rifiuto(motivo) : Esito(TKVTEsito::Nulla);
     const SKVTTipoMovimento tipo = TKVTMovimentiTipi::TrovaInElenco(m_tipi, m.MovimentiTipi_Codice);
     if (tipo.ForzaQuantita != 0)
         quantita = tipo.ForzaQuantita;

@@ -57,15 +57,19 @@ struct SKVTDecisioneGiorno
 ///    the operation's Speciale and deposit kind, are removed.
 ///  * 1 "Sostituisci valori": nothing when either code is empty; otherwise the day's rows of the
 ///    code are removed and their quantity (or `QuantitaNuova` when not 0) is added to an
-///    ordinary row of the new code, with the operation's Azzerato.
+///    ordinary row of the new code, with the operation's Azzerato; a day outside the relationship
+///    is refused on its own and left over a period, as an insert's.
 ///  * 2 "Inserisci valori": `Quantita` is added to the day's row of the code (an opening balance
 ///    is overwritten when `Deposito` is set), with the operation's Deposito, Speciale, Azzerato,
-///    Automatico and Nascosto; an empty code fails. `Quantita` 0 stands for the minutes the
+///    Automatico and Nascosto; an empty code fails. A row typed for its day (TKVTRegoleGiorno::
+///    RigaDelGiorno: Speciale 0, no opening balance, not hidden) on a day outside the relationship
+///    (before DataAss, after DataLic) is refused on its own (Rifiutato, naming the day and the date
+///    it falls outside) and left, whatever its type forces, over a period. `Quantita` 0 stands for the minutes the
 ///    timetable schedules on the weekday (MinutiProgrammati), or 1e-08 (a day present with no
 ///    time) on a holiday, a rest day or a patron saint without schedule; -1e-08 stands for the
 ///    contract's MinutiGiornalieri. Over more than one day:
 ///     - a day before the hiring (DataAss) or after the dismissal (DataLic, when after the
-///       hiring) gets 0;
+///       hiring) gets nothing;
 ///     - a working day keeps the quantity;
 ///     - with the default "LAVORATO" type, a holiday on the rest day becomes a row of the default
 ///       "FESTIVO" type of 1e-08, or of MinutiGiornalieri when the contract charges it
@@ -73,7 +77,8 @@ struct SKVTDecisioneGiorno
 ///       or 1e-08 when the timetable schedules nothing that day; without a "FESTIVO" type in the
 ///       catalogue the day fails;
 ///     - the rest day, and the holidays of any other type, get 0.
-///    A type's ForzaQuantita, when not 0, replaces the quantity whatever the day. A row of 0 is
+///    A type's ForzaQuantita, when not 0, replaces the quantity of a day within the relationship
+///    (of any day for the rows the program keeps apart: opening balances, hidden rows). A row of 0 is
 ///    not created where missing (an opening balance is).
 ///  * any other operation does nothing.
 /// In the rules' words the operation's MovimentiTipi_Codice is CodiceMovimento,
@@ -112,8 +117,9 @@ class TKVTOperazioneGiorno
     /// What the operation does on the day `giorno` (read as the Legge… functions ask).
     SKVTDecisioneGiorno Decidi(const SKVTGiornoOperazione& giorno) const;
 
-    /// The minutes the contract's timetable schedules on the date's weekday (its first
-    /// OrariDiLavoroCount slots); 0 when none.
+    /// The minutes the contract's timetable schedules for the work of the date's weekday (its first
+    /// OrariDiLavoroCount slots, TKVTOrariDiLavoro::MinutiDelGiorno): a night's morning on the next
+    /// day is the night's work; 0 when none.
     static int MinutiProgrammati(const QDate& data, const SKVTDatiContratto& contratto);
 
   private:

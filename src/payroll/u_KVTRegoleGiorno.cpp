@@ -90,6 +90,46 @@ QString TKVTRegoleGiorno::OltreIlGiorno(const QDate& giorno, const QList<SKVTRig
                           "giorno nella pagina del cedolino.");
 }
 
+bool TKVTRegoleGiorno::RigaDelGiorno(const SKVTMovimento& r)
+{
+    return r.Speciale == 0 && r.Deposito == 0 && r.Nascosto == 0;
+}
+
+QString TKVTRegoleGiorno::FuoriDalRapporto(const QDate& giorno, const SKVTDatiContratto& c)
+{
+    if (!giorno.isValid())
+        return QString();
+    if (c.DataAss.isValid() && c.DataAss > DataNulla() && giorno < c.DataAss)
+        return QStringLiteral("il giorno ") + TestoGiorno(giorno) +
+               QStringLiteral(" viene prima dell'assunzione del ") + TestoGiorno(c.DataAss);
+    if (c.DataLic.isValid() && c.DataLic > DataNulla() && c.DataLic > c.DataAss && giorno > c.DataLic)
+        return QStringLiteral("il giorno ") + TestoGiorno(giorno) +
+               QStringLiteral(" viene dopo la cessazione del rapporto del ") + TestoGiorno(c.DataLic);
+    return QString();
+}
+
+QString TKVTRegoleGiorno::RifiutoFuoriDalRapporto(const QDate& giorno, const SKVTDatiContratto& contratto,
+                                                  const QString& codice) const
+{
+    const QString fuori = FuoriDalRapporto(giorno, contratto);
+    if (fuori.isEmpty())
+        return QString();
+    return u'I' + fuori.mid(1) + QStringLiteral(": non vi si può registrare ") + Nome(codice) +
+           QStringLiteral(". I giorni fuori dal rapporto di lavoro (in grigio nella pagina del cedolino) non hanno "
+                          "movimenti.");
+}
+
+QString TKVTRegoleGiorno::MeseConGiornoFuori(const SKVTMovimento& riga, const SKVTDatiContratto& contratto) const
+{
+    if (!RigaDelGiorno(riga))
+        return QString();
+    const QString fuori = FuoriDalRapporto(riga.Data, contratto);
+    if (fuori.isEmpty())
+        return QString();
+    return fuori + QStringLiteral(" e ha un movimento di ") + Nome(riga.MovimentiTipi_Codice) +
+           QStringLiteral(", che non si paga: eliminarlo nella pagina del cedolino.");
+}
+
 QString TKVTRegoleGiorno::Verifica(const QDate& giorno, const QList<SKVTRigaGiorno>& righe, double orario,
                                    const QString& codice, double quantita, bool azzerato,
                                    SKVTSeguitoGiorno& seguito) const

@@ -45,6 +45,11 @@ struct SKVTSeguitoGiorno
 ///    hours) but unpaid absence, whose hours are taken off the ordinary work. A movement that would
 ///    bring them past 24 hours is refused, naming the day, the hours it holds and the most it may
 ///    take; a day stored with more cannot be paid (OltreIlGiorno).
+///  * A day typed for a movement lies within the relationship: not before the hiring (DataAss),
+///    not after its end (DataLic, when after the hiring). Only what a clerk or an import types for
+///    a day is bound so (RigaDelGiorno); the program's own rows that stand for a month or a balance
+///    are not: the hidden monthly values and the accruals (Speciale 1, -1), the opening balances
+///    and the row of the take-over week (Deposito 1), the hidden rows a settlement books (Nascosto).
 class TKVTRegoleGiorno
 {
   public:
@@ -83,6 +88,23 @@ class TKVTRegoleGiorno
     bool OreDelGiorno(const QString& codice, bool azzerato) const;
     /// The minutes of `righe` that are hours of the day.
     double MinutiDelGiorno(const QList<SKVTRigaGiorno>& righe) const;
+    /// True for a row typed for its day: an ordinary row (Speciale 0, not an opening balance) that
+    /// is not hidden.
+    static bool RigaDelGiorno(const SKVTMovimento& riga);
+    /// How `giorno` lies outside the relationship of `contratto`, in words that name the day and the
+    /// date it falls outside ("il giorno 04/10/2026 viene prima dell'assunzione del 05/10/2026", "il
+    /// giorno 25/11/2025 viene dopo la cessazione del rapporto del 21/11/2025"); empty within it.
+    static QString FuoriDalRapporto(const QDate& giorno, const SKVTDatiContratto& contratto);
+    /// Why a day typed outside the relationship cannot take a movement of `codice` ("Il giorno
+    /// 04/10/2026 viene prima dell'assunzione del 05/10/2026: non vi si può registrare …"); empty
+    /// within it.
+    QString RifiutoFuoriDalRapporto(const QDate& giorno, const SKVTDatiContratto& contratto,
+                                    const QString& codice) const;
+    /// Why a month holding `riga` cannot be paid: the row typed for a day outside the relationship
+    /// ("il giorno 04/10/2026 viene prima dell'assunzione del 05/10/2026 e ha un movimento di …");
+    /// empty for a row within it or for one the rule leaves alone (RigaDelGiorno).
+    QString MeseConGiornoFuori(const SKVTMovimento& riga, const SKVTDatiContratto& contratto) const;
+
     /// Why a day stored with `righe` cannot be paid: "il giorno 10/07/2025 ha 50:00 …" when they
     /// hold more than 24 hours; empty when they fit.
     QString OltreIlGiorno(const QDate& giorno, const QList<SKVTRigaGiorno>& righe) const;

@@ -53,3 +53,11 @@ QString KVTTestoUnitaRiga(TKVTUnitaRiga unita, double quantita)
     }
     return QString();
 }
+
+bool KVTGiornoFuoriPaga(const QString& voce)
+{
+    const QString v = voce.trimmed();
+    return v.compare(QLatin1String("INDPRE"), Qt::CaseInsensitive) == 0 ||
+           v.compare(QLatin1String("STR60GG"), Qt::CaseInsensitive) == 0 ||
+           v.compare(QLatin1String("_SCATTI"), Qt::CaseInsensitive) == 0;
+}

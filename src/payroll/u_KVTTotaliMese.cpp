@@ -4,6 +4,7 @@
 #include "U_kvtoraridilavoro.h"
 #include "u_KVTMovimentiElenco.h"
 #include "u_KVTMovimentiTipi.h"
+#include "u_KVTRigheConQuantita.h"
 
 #include <algorithm>
 
@@ -162,8 +163,9 @@ void TKVTTotaliMese::Conta(const SKVTMovimento& r, const SKVTTipoMovimento& k, c
         {
             t.QuantitaCalcolata += 1;
             // Under hourly pay there is no monthly pay to share out: a day counts as typed. So does
-            // a whole day worked on the rest day or a festivity, paid on top of the month's days.
-            if (metodo == 1 || chiave == QLatin1String("STR60GG"))
+            // a day paid apart from the month's pay (KVTGiornoFuoriPaga: a whole day worked on the
+            // rest day or a festivity, a day of notice indemnity), on top of the month's days.
+            if (metodo == 1 || KVTGiornoFuoriPaga(chiave))
                 t.QuantitaUtile += 1;
             else
                 giorni.Riparto.Aggiungi(chiave, 1);

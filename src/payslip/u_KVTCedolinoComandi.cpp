@@ -11,8 +11,8 @@
 #include "u_KVTLog.h"
 #include "u_KVTMovimenti.h"
 #include "u_KVTPermessi.h"
-#include "u_KVTRegoleElaborazione.h"
 #include "u_KVTPreavviso.h"
+#include "u_KVTRegoleElaborazione.h"
 #include "u_KVTUtils.h"
 
 #include <algorithm>
@@ -590,28 +590,73 @@ bool TKVTCedolinoComandi::Licenzia(SKVTDatiContratto& contratto, const SKVTCedol
                                    TKVTTipoMessaggio::Avviso);
         return false;
     }
-    // A fixed-term contract ending on its term ends at the term; any other end is a dismissal, as
-    // the command says, or the worker's resignation when the user answers No.
-    // A user who may not change payslips is refused (RegistraLicenziamento) without a question.
+    // The notice, asked before any lock is taken. A fixed-term contract ending on its term ends at
+    // the term; any other end is a dismissal, as the command says, or the worker's resignation when
+    // the user answers No. An end that owes no notice says so; otherwise the clerk says whether the
+    // notice was worked or is paid in lieu, in the end's month (a resignation's notice is half a
+    // dismissal's).
     TKVTCausaCessazione causa = TKVTCausaCessazione::Licenziamento;
-    if (KVTLivelloConsente(TKVTAmbito::Cedolini) && data > contratto.DataAss &&
-        KVTCausaCessazione(contratto, data, causa) != TKVTCausaCessazione::Termine)
+    double giorniIndennita = 0;
+    if (!Consentito(contratto.NumContratto, QStringLiteral("il licenziamento non è stato registrato.")))
+        return false;
+    if (!contratto.NumContratto.isEmpty() && cedolino.Contratti_Num == contratto.NumContratto &&
+        !Licenziato(contratto) && data > contratto.DataAss)
     {
-        const bool donna = Lavoratrice(contratto);
-        if (!KVTInterazione().DomandaPredefinitaSi(
-                QStringLiteral("Il rapporto di lavoro termina il %1 per licenziamento?\r\n\r\nSì: licenziamento "
-                               "(nel cedolino \"%2\").\r\nNo: dimissioni %3 (\"%4\").")
-                    .arg(Giorno(data), KVTNotaCessazione(TKVTCausaCessazione::Licenziamento, donna, data),
-                         donna ? QStringLiteral("della lavoratrice") : QStringLiteral("del lavoratore"),
-                         KVTNotaCessazione(TKVTCausaCessazione::Dimissioni, donna, data)),
-                TKVTTipoMessaggio::Informazione))
-            causa = TKVTCausaCessazione::Dimissioni;
+        SKVTDatiContratto licenziato = contratto;
+        licenziato.DataLic = data;
+        try
+        {
+            const bool donna = Lavoratrice(contratto);
+            if (KVTCausaCessazione(contratto, data, causa) != TKVTCausaCessazione::Termine &&
+                !KVTInterazione().DomandaPredefinitaSi(
+                    QStringLiteral("Il rapporto di lavoro termina il %1 per licenziamento?\r\n\r\nSì: licenziamento "
+                                   "(nel cedolino \"%2\").\r\nNo: dimissioni %3 (\"%4\").")
+                        .arg(Giorno(data), KVTNotaCessazione(TKVTCausaCessazione::Licenziamento, donna, data),
+                             donna ? QStringLiteral("della lavoratrice") : QStringLiteral("del lavoratore"),
+                             KVTNotaCessazione(TKVTCausaCessazione::Dimissioni, donna, data)),
+                    TKVTTipoMessaggio::Informazione))
+                causa = TKVTCausaCessazione::Dimissioni;
+            const bool dimissioni = causa == TKVTCausaCessazione::Dimissioni;
+            const QString fine = (dimissioni ? QStringLiteral("Le dimissioni del ") : QStringLiteral("Il licenziamento del ")) +
+                                 Giorno(data);
+            const QString senza =
+                KVTTestoSenzaPreavviso(KVTSenzaPreavviso(licenziato, data, KVTGiorniProva(licenziato)));
+            if (!senza.isEmpty())
+                KVTInterazione().Messaggio(fine +
+                                               (dimissioni ? QStringLiteral(" non comportano")
+                                                           : QStringLiteral(" non comporta")) +
+                                               QStringLiteral(" preavviso né indennità sostitutiva: ") + senza + u'.',
+                                           TKVTTipoMessaggio::Informazione);
+            else
+            {
+                const SKVTPreavviso preavviso =
+                    KVTPreavviso(contratto.OreSett, contratto.DataAss, data, KVTGiorniPreavvisoLivello(licenziato));
+                const double giorni = dimissioni ? preavviso.Dimissioni : preavviso.Licenziamento;
+                if (KVTInterazione().Domanda(
+                        fine +
+                            (dimissioni ? QStringLiteral(" comportano") : QStringLiteral(" comporta")) +
+                            QStringLiteral(" un preavviso di %1 giorni di calendario.\r\n\r\nIl preavviso è "
+                                           "pagato con l'indennità sostitutiva?\r\n\r\nSì: l'indennità sostitutiva "
+                                           "del preavviso (%1 giorni) è pagata nel cedolino di ")
+                                .arg(KVTNumeroItaliano(giorni, 2, true, true)) +
+                            TKVTCedolino::NomeMese(data) + QStringLiteral(".\r\nNo: il preavviso è stato lavorato."),
+                        TKVTTipoMessaggio::Avviso))
+                    giorniIndennita = giorni;
+            }
+        }
+        catch (const EKVTDatabase& e)
+        {
+            KVTInterazione().Messaggio(QStringLiteral("ERRORE: il licenziamento non è stato registrato:\r\n\r\n") +
+                                           e.Messaggio(),
+                                       TKVTTipoMessaggio::Errore);
+            return false;
+        }
     }
-    return RegistraLicenziamento(contratto, cedolino, data, causa);
+    return RegistraLicenziamento(contratto, cedolino, data, causa, giorniIndennita);
 }
 
 bool TKVTCedolinoComandi::RegistraLicenziamento(SKVTDatiContratto& contratto, const SKVTCedolino& cedolino,
-                                                const QDate& data, TKVTCausaCessazione causa)
+                                                const QDate& data, TKVTCausaCessazione causa, double giorniIndennita)
 {
     const QString n = contratto.NumContratto;
     IKVTInterazione& interazione = KVTInterazione();
@@ -706,6 +751,21 @@ bool TKVTCedolinoComandi::RegistraLicenziamento(SKVTDatiContratto& contratto, co
                               "(SELECT ID_Giorni FROM tb_Movimenti WHERE Contratto_Num = ? AND Data > ? AND "
                               "Data <= ?)"),
                QVariantList{n} + resto);
+        // The notice paid in lieu: a row of the indemnity on the dismissal day, its days forced in
+        // the month, paid on top of the days worked.
+        if (giorniIndennita > 0)
+        {
+            SKVTWizardMovimenti w = InizializzaWizardMovimenti();
+            w.Dal = data;
+            w.Al = data;
+            w.Contratto = licenziato;
+            w.Operazione = 2;
+            w.MovimentiTipi_Codice = QStringLiteral("INDPRE");
+            if (!TKVTMovimenti().OperazioniAutomatiche(w) ||
+                !TKVTCedolino().ImpostaForzatura(n, data.month(), data.year(), QStringLiteral("INDPRE"),
+                                                 giorniIndennita, QStringLiteral("QTA")))
+                throw EKVTDatabase(QStringLiteral("l'indennità sostitutiva del preavviso non è stata registrata"));
+        }
 
         // The end's cause, and its line in front of the month's note: "LICENZIATO" only for a
         // dismissal.
@@ -809,8 +869,14 @@ bool TKVTCedolinoComandi::AnnullaLicenziamento(SKVTDatiContratto& contratto, con
         SalvaIntestazione(riassunto, h);
 
         // The payouts and settlement movements the computation of the dismissal month wrote.
-        for (const QString& codice : {QStringLiteral("TFR"), QStringLiteral("TREDICESIMA"), QStringLiteral("FER")})
+        for (const QString& codice :
+             {QStringLiteral("TFR"), QStringLiteral("TREDICESIMA"), QStringLiteral("FER"), QStringLiteral("INDPRE")})
             cedolini.RimuoviForzatura(n, m, a, codice);
+        // The notice indemnity belongs to the dismissal: it goes with it.
+        Esegui(QStringLiteral("DELETE FROM tb_Movimenti WHERE Contratto_Num = ? AND Data >= ? AND Data <= ? AND "
+                              "MovimentiTipi_Codice = 'INDPRE' AND Speciale = 0 AND (Deposito = 0 OR Deposito IS "
+                              "NULL)"),
+               {n, mese, UltimoDelMese(mese)});
         const QDate liquidazione = TKVTCalcoloPasso::GiornoLiquidazione(contratto, m, a);
         QVariantList codici{QStringLiteral("FERLIC")};
         // Settled on the dismissal day, the month's hidden holiday and allowance rows lie there

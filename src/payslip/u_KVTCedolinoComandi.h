@@ -158,10 +158,16 @@ class TKVTCedolinoComandi
     /// The dismissal command: asks the date with the input box "Licenziamento dipendente"
     /// ("Inserire la data di licenziamento del dipendente nel formato GG/MM/AAAA. …"); an empty
     /// answer, a cancelled box, a text that is no date or a date not after 01/01/1900 end it
-    /// silently; otherwise, unless a fixed-term contract ends on its term, asks whether the
-    /// relationship ends by dismissal ("Il rapporto di lavoro termina il … per licenziamento?", a
-    /// routine question, Yes the default; No: the worker's resignation), and RegistraLicenziamento
-    /// with that cause. True when the end was recorded.
+    /// silently. For a date after the hiring of a contract not dismissed, before any lock: unless a
+    /// fixed-term contract ends on its term, whether the relationship ends by dismissal ("Il
+    /// rapporto di lavoro termina il … per licenziamento?", a routine question, Yes the default; No:
+    /// the worker's resignation); then, where the end owes no notice (KVTSenzaPreavviso), the
+    /// information "Il licenziamento del dd/MM/yyyy non comporta preavviso né indennità sostitutiva:
+    /// <the papers' reason>." ("Le dimissioni del … non comportano …") and no question; otherwise
+    /// the question whether the notice of KVTPreavviso's days, a dismissal's or a resignation's ("Il
+    /// licenziamento del … comporta un preavviso di 15 giorni di calendario. … Il preavviso è pagato
+    /// con l'indennità sostitutiva? …"), is paid in lieu, Yes paying them. Then
+    /// RegistraLicenziamento with the cause. True when the end was recorded.
     bool Licenzia(SKVTDatiContratto& contratto, const SKVTCedolino& cedolino);
 
     /// Records the dismissal of `contratto` on `data`, noted in the shown month `cedolino`, as one
@@ -184,17 +190,23 @@ class TKVTCedolinoComandi
     /// dismissal's month are already issued: "ERRORE: il licenziamento del dd/MM/yyyy non è stato
     /// registrato: esistono già i cedolini successivi al mese del licenziamento (da <Mese yyyy>
     /// in poi), che un contratto terminato non può avere. …", since no month follows the
-    /// dismissal's. On success `contratto` carries the new DataLic.
+    /// dismissal's. The end's cause is recorded with it (tb_CessazioniContratti) and its line put in
+    /// front of the month's note. With `giorniIndennita` above 0 the notice is paid in lieu: in the
+    /// same unit a row of "INDPRE" on `data` and its quantity forced to those days in the month,
+    /// paid at the day rate on top of the days worked. On success `contratto` carries the new
+    /// DataLic.
     bool RegistraLicenziamento(SKVTDatiContratto& contratto, const SKVTCedolino& cedolino, const QDate& data,
-                               TKVTCausaCessazione causa = TKVTCausaCessazione::Licenziamento);
+                               TKVTCausaCessazione causa = TKVTCausaCessazione::Licenziamento,
+                               double giorniIndennita = 0);
 
     /// The undo of the dismissal, from the shown month `cedolino`, which must be the dismissal's
     /// month (otherwise refused with a message naming that month; also refused when the contract
     /// is not dismissed), one unit of work, without any question: DataLic of every revision back
     /// to 01/01/1900; the end's recorded cause and its note line (any of KVTNoteCessazione) removed
     /// (blanks and line breaks trimmed at both ends) and the working days counted again for the
-    /// whole month; the forced
-    /// payouts of "TFR", "TREDICESIMA" and "FER" of the month removed; the movements the
+    /// whole month; the forced payouts of "TFR", "TREDICESIMA", "FER" and the notice indemnity
+    /// "INDPRE" of the month removed, with the month's "INDPRE" day rows (the indemnity goes with
+    /// the dismissal); the movements the
     /// computation of the dismissal month booked ("FERLIC" on the settlement day, "RIVTFR" on the
     /// 15th, and the hidden holiday and allowance rows of the settlement day when it is not their
     /// usual one) removed; the movements the dismissal removed put back as they were; the

@@ -135,9 +135,9 @@ QList<SRigaElaborato> RigheElaborato(const QString& numContratto, int mese, int 
                            "ORDER BY COALESCE(t.Ordinamento, 999999), e.Voce, e.ImportoBase"),
             {numContratto, mese, anno});
     // Each line as the payslip prints it, its amount rounded once; the cents the day lines of a
-    // monthly pay (ORD and FES days at one day rate) need to add up to the month's pay stand in
-    // the rounding line, after them (stored by the computation, or worked out from a month
-    // stored without it).
+    // monthly pay (ORD and FES days at one day rate; not the days paid apart, KVTGiornoFuoriPaga)
+    // need to add up to the month's pay stand in the rounding line, after them (stored by the computation, or worked
+    // out from a month stored without it).
     QList<SKVTRigaGiorni> importi;
     for (db.First(); !db.Eof(); db.Next())
     {
@@ -150,8 +150,9 @@ QList<SRigaElaborato> RigheElaborato(const QString& numContratto, int mese, int 
             importi.append({false, 0, competenze, std::nullopt, true});
             continue;
         }
-        importi.append({!db.FieldByName(QStringLiteral("Competenze")).IsNull() && um == QLatin1String("GG"), base,
-                        competenze});
+        importi.append({!db.FieldByName(QStringLiteral("Competenze")).IsNull() && um == QLatin1String("GG") &&
+                            !KVTGiornoFuoriPaga(voce),
+                        base, competenze});
         QString descrizione = db.FieldByName(QStringLiteral("Descrizione")).AsString();
         // The seniority increments say how many at what amount each (the hours at what amount an
         // hour, the days at what amount a day), as the payslip prints them.
@@ -615,7 +616,7 @@ QString TKVTPaginaCedolino::HtmlGrigliaMese(int indice, int primo, int ultimo, b
         giorni.Classi[c] = k.join(u' ');
     }
 
-    html += QStringLiteral("<div class=\"c_main_table\"><table><tr><th class=\"\"></th>");
+    html += QStringLiteral("<div class=\"c_main_table\"><table><tr><th class=\"c_titolo_riga\"></th>");
     for (int c = primo; c <= giorni.Fine; ++c)
     {
         const QString giorno = Giorno(giorni.Date[c]);
@@ -684,12 +685,13 @@ QString TKVTPaginaCedolino::HtmlRigaGriglia(const SKVTCedolino& cedolino, const 
     };
 
     QString html = QStringLiteral("<tr>");
-    // The row title: the month's values of the type.
-    html += cella(QString(),
+    // The row title: the month's values of the type. Its column has one width whatever the titles
+    // (c_titolo_riga): a long title wraps within it, so that no day cell moves when a row is added.
+    html += cella(QStringLiteral("c_titolo_riga"),
                   QStringLiteral("Clicca qui per modificare il valore di [") + etichetta +
                       QStringLiteral("] di tutto il mese corrente"),
                   CollegamentoGiorno(cedolino, dataNulla, QStringLiteral("movtype_click"), altri(false, titoloRiga)),
-                  QStringLiteral("<b>") + etichetta + QStringLiteral("&nbsp;</b>"));
+                  QStringLiteral("<b>") + EscapeHTML(titoloRiga) + QStringLiteral("&nbsp;</b>"));
     for (int c = giorni.Primo; c <= giorni.Fine; ++c)
     {
         const QString giorno = Giorno(giorni.Date[c]);

@@ -149,14 +149,16 @@ SKVTArrotondamentoPaga KVTImportiRigheMostrati(TKVTDataset& righe, const QList<i
     const int competenze = righe.Colonna(QStringLiteral("Elaborato_Competenze"));
     const int trattenute = righe.Colonna(QStringLiteral("Elaborato_Trattenute"));
     const int voce = righe.Colonna(QStringLiteral("Elaborato_Voce"));
-    // The day lines of the month's pay: the same day rate, one whole between them.
+    // The day lines of the month's pay: the same day rate, one whole between them (not the days
+    // paid apart, KVTGiornoFuoriPaga, as the computation leaves them out).
     QList<SKVTRigaGiorni> importi;
     for (int r : indici)
     {
         const QVariant importo = righe.Valore(r, competenze);
         const bool arrotondamento =
             voce >= 0 && righe.Valore(r, voce).toString().trimmed().toUpper() == KVTVoceArrotondamentoPaga();
-        importi.append({!importo.isNull() && righe.Valore(r, um).toString().trimmed() == QLatin1String("GG"),
+        importi.append({!importo.isNull() && righe.Valore(r, um).toString().trimmed() == QLatin1String("GG") &&
+                            !(voce >= 0 && KVTGiornoFuoriPaga(righe.Valore(r, voce).toString())),
                         KVTComeNumero(righe.Valore(r, base)).value_or(0), KVTComeNumero(importo).value_or(0),
                         std::nullopt, arrotondamento});
         if (arrotondamento)
@@ -369,27 +371,6 @@ void KVTPreparaLog(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta)
     calcoli.Imposta(0, QStringLiteral("RicercaAl"), filtro.DataA);
     calcoli.Imposta(0, QStringLiteral("RicercaTipologia"), tipologia);
     calcoli.Imposta(0, QStringLiteral("RicercaUtente"), filtro.Utente.trimmed().toUpper());
-}
-
-SKVTPreavviso KVTPreavviso(double oreSettimanali, const QDate& assunzione, const QDate& fine, int giorniLivello)
-{
-    SKVTPreavviso p;
-    if (assunzione.isValid() && fine.isValid() && fine >= assunzione)
-    {
-        int anni = fine.year() - assunzione.year();
-        if (fine < AggiungiAnni(assunzione, anni))
-            --anni;
-        p.AnniAnzianita = anni;
-    }
-    const auto oltre = [&](int anni) { return assunzione.isValid() && fine.isValid() && fine > AggiungiAnni(assunzione, anni); };
-    if (oreSettimanali >= 25)
-        p.Licenziamento = oltre(5) ? 30 : 15;
-    else
-        p.Licenziamento = oltre(2) ? 15 : 8;
-    if (giorniLivello > 0)
-        p.Licenziamento = giorniLivello;
-    p.Dimissioni = p.Licenziamento / 2;
-    return p;
 }
 
 QDate KVTScadenzaContributi(int anno, int trimestre, const QDate& cessazione)
@@ -1397,6 +1378,17 @@ void KVTPreparaCessazione(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
     calcoli.Imposta(0, QStringLiteral("PreavvisoLicenziamento"), dovuto ? p.Licenziamento : 0.0);
     calcoli.Imposta(0, QStringLiteral("PreavvisoDimissioni"), dovuto ? p.Dimissioni : 0.0);
     calcoli.Imposta(0, QStringLiteral("SenzaPreavviso"), KVTTestoSenzaPreavviso(senza));
+    // The days of the notice indemnity paid in the month of the end: empty (a blank to fill by
+    // hand) when none is paid.
+    double giorniIndennita = 0;
+    if (const TKVTDataset* indennita = dati.Trova(QStringLiteral("Indennita_Preavviso")); indennita && fine.isValid())
+        for (int r = 0; r < indennita->NumeroRighe(); ++r)
+            if (KVTComeNumero(indennita->Valore(r, QStringLiteral("Elaborato_Mese"))).value_or(0) == fine.month() &&
+                KVTComeNumero(indennita->Valore(r, QStringLiteral("Elaborato_Anno"))).value_or(0) == fine.year())
+                giorniIndennita +=
+                    KVTComeNumero(indennita->Valore(r, QStringLiteral("Elaborato_Riferimento"))).value_or(0);
+    calcoli.Imposta(0, QStringLiteral("GiorniIndennitaPreavviso"),
+                    dovuto && giorniIndennita > 0 ? KVTNumeroItaliano(giorniIndennita, 2, true, true) : QString());
 }
 
 void KVTPreparaDocumentiScaduti(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)

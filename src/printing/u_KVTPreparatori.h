@@ -54,20 +54,6 @@ void KVTPreparaLog(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
 // "Dati_Stampa" where said; a missing dataset or column reads as no row or NULL. Every preparer of
 // a contract document first sets the flags of KVTCalcoliRapporto.
 
-/// The notice of a dismissal and of a resignation, in calendar days, for a worker hired on
-/// `assunzione` at `oreSettimanali` hours a week whose relationship ends on `fine`: from 25 hours
-/// a week 15 days up to 5 years of service and 30 beyond; below 25 hours 8 days up to 2 years
-/// and 15 beyond ("beyond" once the end is past the anniversary). The notice of the worker's
-/// level (`giorniLivello`, when above 0) replaces the dismissal figure. A resignation gives half
-/// of the dismissal figure.
-struct SKVTPreavviso
-{
-    double Licenziamento = 0;
-    double Dimissioni = 0;
-    int AnniAnzianita = 0; ///< whole years of service at `fine`
-};
-SKVTPreavviso KVTPreavviso(double oreSettimanali, const QDate& assunzione, const QDate& fine, int giorniLivello);
-
 /// The deadline of the INPS contributions of a quarter (1 to 4) of a year, the one rule of every
 /// paper: the 10th of the month after the quarter (10 January of the next year for the fourth),
 /// or, when the relationship ended inside the quarter (`cessazione` valid and not the no-date),

@@ -343,7 +343,10 @@ QList<SKVTVoceStampa> Documenti()
          KVTPreparaTredicesima},
         {QStringLiteral("cessazione"),
          QStringLiteral("rep_cessazione.html"),
-         {Contratto()},
+         // With the lines of the notice indemnity paid, whose days the paper prints.
+         {Contratto(), Dataset(QStringLiteral("Indennita_Preavviso"), QStringLiteral("vw_Stampa_Cedolino"),
+                               {DelContratto(), {QStringLiteral("Elaborato_Voce = 'INDPRE'"), {}, {}}},
+                               QStringLiteral("Elaborato_Anno, Elaborato_Mese"))},
          contratto,
          V::PrimoDataset,
          KVTPreparaCessazione},

@@ -223,6 +223,108 @@ TEST(TKVTOrariDiLavoroMemoria, ATypedSlotJoinsTheTimetableWholeOrNotAtAll)
     EXPECT_TRUE(o.Inserimento(Fascia(2, 60, 120), orario, 1).Inserita());
 }
 
+namespace
+{
+/// The nights from `da` to `a` (minutes) on the weekdays given, stored as the window proposes them
+/// (each night split by DividiNotte).
+QList<SKVTOrariDiLavoro> Notti(std::initializer_list<int> giorni, int da, int a)
+{
+    TKVTOrariDiLavoro o;
+    QList<SKVTOrariDiLavoro> fasce;
+    int n = 0;
+    for (int g : giorni)
+        for (const SKVTParteFascia& p : o.DividiNotte(Fascia(g, da, a)))
+            fasce = o.AggiungiFascia(p.Fascia, fasce, n);
+    return fasce;
+}
+} // namespace
+
+// The morning of a night is that night's work: the weekday a slot's minutes belong to, the minutes
+// of each weekday, the weekdays with work and whether a date is one, for the split the window
+// proposes and for the same slots typed by hand, and for slots that are no night's morning.
+TEST(TKVTOrariDiLavoroMemoria, TheMorningOfANightIsThatNightsWork)
+{
+    TKVTOrariDiLavoro o;
+    const QList<SKVTOrariDiLavoro> aMano = {Fascia(1, 1200, 1440), Fascia(2, 0, 480),     Fascia(2, 1200, 1440),
+                                            Fascia(3, 0, 480),     Fascia(3, 1200, 1440), Fascia(4, 0, 480),
+                                            Fascia(4, 1200, 1440), Fascia(5, 0, 480),     Fascia(5, 1200, 1440),
+                                            Fascia(6, 0, 480),     Fascia(6, 1200, 1440), Fascia(7, 0, 480)};
+    struct Caso
+    {
+        const char* nome;
+        QList<SKVTOrariDiLavoro> fasce;
+        const char* giorniDelLavoro; // the weekday of each slot's work, in the slots' order
+        QList<int> minuti;           // Monday .. Sunday
+        int giorni;                  // weekdays with work
+        int oreSett;
+    };
+    const Caso casi[] = {
+        {"Monday to Saturday 20:00 to 08:00, split by the window",
+         Notti({1, 2, 3, 4, 5, 6}, 1200, 480),
+         "1 1 2 2 3 3 4 4 5 5 6 6",
+         {720, 720, 720, 720, 720, 720, 0},
+         6,
+         72},
+        {"the same slots typed by hand", aMano, "1 1 2 2 3 3 4 4 5 5 6 6", {720, 720, 720, 720, 720, 720, 0}, 6, 72},
+        {"Monday to Saturday 22:00 to 08:00",
+         Notti({1, 2, 3, 4, 5, 6}, 1320, 480),
+         "1 1 2 2 3 3 4 4 5 5 6 6",
+         {600, 600, 600, 600, 600, 600, 0},
+         6,
+         60},
+        // Sunday's night ends on Monday: Monday's morning is Sunday's work.
+        {"Sunday's night",
+         {Fascia(1, 0, 360), Fascia(1, 480, 720), Fascia(7, 1320, 1440)},
+         "7 1 7",
+         {240, 0, 0, 0, 0, 0, 480},
+         2,
+         12},
+        // A morning without an evening the day before is a morning of its own day.
+        {"a morning alone", {Fascia(2, 0, 480)}, "2", {0, 480, 0, 0, 0, 0, 0}, 1, 8},
+        // Whole days follow one another; none is the morning of the day before.
+        {"whole days", {Fascia(1, 0, 1440), Fascia(2, 0, 1440)}, "1 2", {1440, 1440, 0, 0, 0, 0, 0}, 2, 48},
+        // An evening that starts before the morning ends makes more than a day: no night.
+        {"a day from 06:00 and the next morning to 08:00",
+         {Fascia(1, 360, 1440), Fascia(2, 0, 480)},
+         "1 2",
+         {1080, 480, 0, 0, 0, 0, 0},
+         2,
+         26},
+        // The evening and the morning on the same day are no night.
+        {"a morning and an evening of one day",
+         {Fascia(3, 0, 240), Fascia(3, 1200, 1440)},
+         "3 3",
+         {0, 0, 480, 0, 0, 0, 0},
+         1,
+         8},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        const int n = static_cast<int>(c.fasce.size());
+        QStringList giorniDelLavoro;
+        for (qsizetype i = 0; i < c.fasce.size(); ++i)
+            giorniDelLavoro.append(QString::number(TKVTOrariDiLavoro::GiornoDelLavoro(c.fasce, n, i)));
+        EXPECT_EQ(giorniDelLavoro.join(u' '), QString::fromLatin1(c.giorniDelLavoro));
+        QList<int> minuti;
+        for (int g = 1; g <= 7; ++g)
+            minuti.append(TKVTOrariDiLavoro::MinutiDelGiorno(c.fasce, n, g));
+        EXPECT_EQ(minuti, c.minuti);
+        EXPECT_EQ(o.GiorniLavorativi(c.fasce, n), c.giorni);
+        // The week's hours are the timetable's, whatever day they fall on.
+        EXPECT_EQ(o.OreSettimanali(c.fasce, n), c.oreSett);
+        // A date is a working day when its weekday has work: 4 to 10 March 2030 run Monday to Sunday.
+        for (int g = 1; g <= 7; ++g)
+            EXPECT_EQ(TKVTOrariDiLavoro::GiornoLavorato(c.fasce, n, QDate(2030, 3, 3).addDays(g)), c.minuti[g - 1] > 0)
+                << "weekday " << g;
+    }
+    // Only the first `conteggio` slots are looked at: without Monday's evening Tuesday's morning is
+    // Tuesday's.
+    const QList<SKVTOrariDiLavoro> notte = {Fascia(2, 0, 480), Fascia(1, 1200, 1440)};
+    EXPECT_EQ(TKVTOrariDiLavoro::GiornoDelLavoro(notte, 2, 0), 1);
+    EXPECT_EQ(TKVTOrariDiLavoro::GiornoDelLavoro(notte, 1, 0), 2);
+}
+
 TEST(TKVTOrariDiLavoroMemoria, SortAddRemoveAndCounts)
 {
     TKVTOrariDiLavoro o;

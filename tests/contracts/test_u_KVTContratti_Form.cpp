@@ -821,8 +821,9 @@ TEST_P(Tform_KVTContrattiTest, TimetableEditorRefusesConflictingSlots)
 // "Tutti i giorni", 21:00 to 07:00, "Inserisci", Yes. Each night is 3 hours in the evening of its
 // day and 7 the next morning; Sunday is the rest day, so no night starts on it and Monday has no
 // morning, while Saturday's night ends on Sunday morning: 12 slots, 6 x (3 + 7) = 60 hours a
-// week. Saved and computed, the contract has the weekly hours, the INPS weeks and the rest day of
-// the same slots typed one by one.
+// week, and six working days, the morning of a night being that night's work. Saved and computed,
+// the contract has the weekly hours, the INPS weeks and the rest day of the same slots typed one
+// by one.
 TEST_P(Tform_KVTContrattiTest, ANightTimetableComesOutAsTypedByHand)
 {
     QList<SKVTOrariDiLavoro> aMano;
@@ -877,7 +878,7 @@ TEST_P(Tform_KVTContrattiTest, ANightTimetableComesOutAsTypedByHand)
         SCOPED_TRACE(numero.toStdString());
         const SKVTDatiContratto revisione = TKVTContratti().CaricaContratto(numero, marzo, 0, false, false, marzo, true);
         EXPECT_DOUBLE_EQ(revisione.OreSett, 60);
-        EXPECT_EQ(revisione.GiorniLavorativiSettimana, 7);
+        EXPECT_EQ(revisione.GiorniLavorativiSettimana, 6);
         EXPECT_EQ(revisione.GiornoRip, 7);
         ASSERT_TRUE(TKVTCedolino().CreaNuovoCedolino(revisione, CalcolaInfoData(marzo)));
         QString errore;
@@ -885,16 +886,18 @@ TEST_P(Tform_KVTContrattiTest, ANightTimetableComesOutAsTypedByHand)
         calcolati[i++] = MeseCalcolato(numero, marzo);
     }
     EXPECT_EQ(calcolati[1], calcolati[0]);
-    // Worked days: Monday the evening of its night, 180 minutes; Tuesday to Saturday the morning
-    // of the night before and the evening of their own, 420 + 180 = 600; Sunday, the rest day,
+    // Worked days: each night on the day it starts, its evening and the next morning, 180 + 420 =
+    // 600 minutes, Saturday's included although its morning falls on Sunday; Sunday, the rest day,
     // none, by hand as from the window. The INPS weeks of March are those of its Saturdays 8, 15,
     // 22 and 29 (the week of Saturday 1 ends before the hiring on Monday 3; Monday 31 belongs to
-    // April's first week): 4 weeks of 3 + 5 x 10 = 53 hours, 212 hours.
+    // April's first week): 4 weeks of 6 x 10 = 60 hours, 240 hours, the weekly hours of the
+    // contract.
     const QStringList giorni = calcolati[1].filter(QRegularExpression(QStringLiteral("^giorno ")));
-    EXPECT_EQ(giorni.filter(QStringLiteral(" ORD 180")).size(), 5); // the five Mondays
-    EXPECT_EQ(giorni.filter(QStringLiteral(" ORD 600")).size(), 20);
+    EXPECT_EQ(giorni.filter(QStringLiteral(" ORD 600")).size(), 25);
+    EXPECT_EQ(giorni.filter(QRegularExpression(QStringLiteral("^giorno Sun "))).size(), 0);
     EXPECT_EQ(giorni.size(), 25);
-    EXPECT_TRUE(calcolati[1].contains(QStringLiteral("contributi _CONTRIBUTI: 4 settimane, 212 ore, fascia 24, 260.76 €")))
+    EXPECT_TRUE(
+        calcolati[1].contains(QStringLiteral("contributi _CONTRIBUTI: 4 settimane, 240 ore, fascia 24, 295.2 €")))
         << calcolati[1].join(u'\n').toStdString();
     EXPECT_TRUE(calcolati[1].contains(QStringLiteral("riga ORD 25: +1258.2 -0"))) << calcolati[1].join(u'\n').toStdString();
 }

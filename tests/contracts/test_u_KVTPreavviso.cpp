@@ -145,3 +145,37 @@ TEST(TKVTPreavviso, TheEndIsSaidByItsCauseInTheWorkersSex)
     }
     EXPECT_EQ(KVTNoteCessazione(termine).size(), 5); // the resignation reads the same for both
 }
+
+TEST(KVTPreavviso, DependsOnWeeklyHoursAndServicePastTheAnniversary)
+{
+    struct Caso
+    {
+        double ore;
+        QDate assunzione, fine;
+        int livello;
+        double licenziamento, dimissioni;
+        int anni;
+    };
+    const Caso casi[] = {
+        {25, {2020, 3, 1}, {2025, 3, 1}, 0, 15, 7.5, 5}, // five years exactly: not beyond
+        {25, {2020, 3, 1}, {2025, 3, 2}, 0, 30, 15, 5},  // a day beyond
+        {54, {2025, 9, 1}, {2026, 3, 20}, 0, 15, 7.5, 0},
+        {24.5, {2020, 3, 1}, {2022, 3, 1}, 0, 8, 4, 2},    // below 25 hours: two years exactly
+        {24.5, {2020, 3, 1}, {2022, 3, 2}, 0, 15, 7.5, 2}, // and beyond
+        {12, {2020, 2, 29}, {2022, 2, 28}, 0, 8, 4, 2},    // hired on 29 February
+        {12, {2020, 2, 29}, {2022, 3, 1}, 0, 15, 7.5, 2},
+        {40, {2010, 1, 1}, {2026, 1, 1}, 20, 20, 10, 16}, // the level's own notice
+        {40, {2026, 5, 1}, {2026, 4, 1}, 0, 15, 7.5, 0},  // an end before the hiring
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(QStringLiteral("%1 h, %2 - %3")
+                         .arg(c.ore)
+                         .arg(c.assunzione.toString(Qt::ISODate), c.fine.toString(Qt::ISODate))
+                         .toStdString());
+        const SKVTPreavviso p = KVTPreavviso(c.ore, c.assunzione, c.fine, c.livello);
+        EXPECT_EQ(p.Licenziamento, c.licenziamento);
+        EXPECT_EQ(p.Dimissioni, c.dimissioni);
+        EXPECT_EQ(p.AnniAnzianita, c.anni);
+    }
+}

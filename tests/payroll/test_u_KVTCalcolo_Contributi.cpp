@@ -1,3 +1,4 @@
+#include "U_kvtoraridilavoro.h"
 #include "kvt_test_calcolo.h"
 #include "kvt_test_support.h"
 #include "u_KVTImporti.h"
@@ -555,6 +556,102 @@ TEST_P(TKVTCalcoloTest, AMonthComputedAgainKeepsOneSetOfContributionRows)
         EXPECT_EQ(campi.at(2) == QLatin1String("NULL"), cassa) << r.toStdString(); // the INPS band's hours
         EXPECT_EQ(campi.at(3) == QLatin1String("NULL"), !cassa) << r.toStdString(); // the fund's own
         EXPECT_NE(campi.at(1), QStringLiteral("NULL")) << r.toStdString();
+    }
+}
+
+namespace
+{
+/// The contract `c` working the nights from `da` to `a` (minutes) Monday to Saturday: split at
+/// midnight as the contracts window proposes (`aMano` false), or the evening to 24:00 and the next
+/// morning from 00:00 typed as slots of their own (true). The stored timetable is the same.
+SKVTDatiContratto Notturno(SKVTDatiContratto c, int da, int a, bool aMano)
+{
+    TKVTOrariDiLavoro o;
+    QList<SKVTOrariDiLavoro> fasce;
+    int n = 0;
+    for (int g = 1; g <= 6; ++g)
+    {
+        SKVTOrariDiLavoro notte = InizializzaOrariDiLavoro();
+        notte.NumGiornoSet = g;
+        notte.OraDa = da;
+        notte.OraA = a;
+        if (!aMano)
+        {
+            for (const SKVTParteFascia& p : o.DividiNotte(notte))
+                fasce = o.AggiungiFascia(p.Fascia, fasce, n);
+            continue;
+        }
+        SKVTOrariDiLavoro sera = notte;
+        sera.OraA = 1440;
+        sera.NumOre = 1440 - da;
+        SKVTOrariDiLavoro mattina = notte;
+        mattina.NumGiornoSet = g + 1;
+        mattina.OraDa = 0;
+        mattina.NumOre = a;
+        fasce = o.AggiungiFascia(sera, fasce, n);
+        fasce = o.AggiungiFascia(mattina, fasce, n);
+    }
+    c.OrariDiLavoro = fasce;
+    c.OrariDiLavoroCount = n;
+    return c;
+}
+} // namespace
+
+// The morning of a night is that night's work: Monday to Saturday 20:00 to 08:00 (Saturday's night
+// ending on Sunday, the rest day) is 72 hours a week, and a whole week charges 72 hours of INPS
+// contributions and sickness fund; 22:00 to 08:00, 60. September 2025: the weeks whose Saturday is
+// in September are 31 August - 27 September, 4 weeks: 4 x 72 = 288 hours (Sunday's 8 hours left out
+// would give 4 x 64 = 256), 4 x 60 = 240 (not 4 x 52 = 208). The live-in worker's ORD stays 26
+// days (no day on Sunday); the hourly night worker is paid every night of the month whole, the
+// rest day's morning included: Mondays 1, 8, 15, 22, 29 and Tuesday to Saturday 2 - 27 plus
+// Tuesday 30, 26 nights x 12 = 312 hours (not 5 x 4 + 21 x 12 = 272). The same with the nights
+// split by the window or typed by hand.
+TEST_P(TKVTCalcoloTest, TheMorningOfANightCountsWithItsNight)
+{
+    struct Caso
+    {
+        const char* nome;
+        int metodo;
+        int da;
+        int a;
+        bool aMano;
+        double oreSett;
+        double oreGiorno;
+        const char* ord; // the ORD line: "26 GG" or "312 ORE"
+        double oreContributi;
+    };
+    const Caso casi[] = {
+        {"live-in 20:00 to 08:00, split", 0, 1200, 480, false, 72, 12, "26 GG", 4 * 72},
+        {"live-in 20:00 to 08:00, by hand", 0, 1200, 480, true, 72, 12, "26 GG", 4 * 72},
+        {"live-in 22:00 to 08:00, split", 0, 1320, 480, false, 60, 10, "26 GG", 4 * 60},
+        {"hourly 20:00 to 08:00, split", 1, 1200, 480, false, 72, 12, "312 ORE", 4 * 72},
+        {"hourly 20:00 to 08:00, by hand", 1, 1200, 480, true, 72, 12, "312 ORE", 4 * 72},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        const SKVTDatiContratto c = Registra(Notturno(BadanteOColf(caso.metodo), caso.da, caso.a, caso.aMano));
+        const QString n = c.NumContratto;
+        EXPECT_DOUBLE_EQ(c.OreSett, caso.oreSett);
+        EXPECT_DOUBLE_EQ(c.OreGiorn, caso.oreGiorno);
+        EXPECT_EQ(c.GiorniLavorativiSettimana, 6);
+        EXPECT_DOUBLE_EQ(c.MinutiGiornalieri, caso.oreGiorno * 60);
+        EmettiMese(c, 8, 2025);
+        EmettiMese(c, 9, 2025);
+        Elabora(c, 9, 2025);
+        // Each night is one row on its own day, none on Sunday.
+        for (const QDate& giorno : {QDate(2025, 9, 1), QDate(2025, 9, 6), QDate(2025, 9, 30)})
+            EXPECT_DOUBLE_EQ(TKVTMovimenti().SommaQuantita(n, QStringLiteral("ORD"), giorno, giorno, false, false),
+                             caso.oreGiorno * 60)
+                << giorno.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(
+            TKVTMovimenti().SommaQuantita(n, QStringLiteral("ORD"), QDate(2025, 9, 7), QDate(2025, 9, 7), false, true),
+            0);
+        const Riga ord = Voce(n, 9, 2025, QStringLiteral("ORD"));
+        EXPECT_EQ(QStringLiteral("%1 %2").arg(ord.Riferimento).arg(ord.UM), QString::fromLatin1(caso.ord));
+        // A whole week charges the contract's weekly hours.
+        EXPECT_DOUBLE_EQ(Voce(n, 9, 2025, QStringLiteral("_CONTRIBUTI")).Riferimento, caso.oreContributi);
+        EXPECT_DOUBLE_EQ(Voce(n, 9, 2025, QStringLiteral("_CASSAMAL")).Riferimento, caso.oreContributi);
     }
 }
 

@@ -265,6 +265,92 @@ TEST_P(TKVTCalcoloTest, NoNoticeIndemnityInTheTrialPeriodNorAtAFixedTerm)
     }
 }
 
+// The notice indemnity typed on the last day worked, its days forced in the month's box, is paid on
+// top of that day: the day stays in the monthly pay and its hours in the contributions. Live-in BS,
+// 54 hours a week, hired 1 October 2024, dismissed on Friday 21 November 2025 after working 3 - 21
+// November: the month pays the same ORD days and charges the same hours with the row as without,
+// and INDPRE 15 days (less than five years at 25 hours or more a week). A day of the notice once
+// took one day from the monthly pay (ORD 16 for 17) and added its 9 hours to the contributions.
+TEST_P(TKVTCalcoloTest, ANoticeIndemnityTypedOnADayWorkedTakesNothingFromIt)
+{
+    struct Mese
+    {
+        double ord, ore, cassa, indpre;
+    };
+    Mese mesi[2];
+    for (const bool preavviso : {false, true})
+    {
+        SCOPED_TRACE(preavviso ? "with the notice indemnity" : "without it");
+        SKVTDatiContratto base = Badante();
+        base.DataLic = QDate(2025, 11, 21);
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        EmettiMese(c, 11, 2025);
+        if (preavviso)
+        {
+            Aggiungi(c, QDate(2025, 11, 21), QStringLiteral("INDPRE"), 0);
+            Forza(n, QStringLiteral("INDPRE"), 11, 2025, 15);
+        }
+        Elabora(c, 11, 2025);
+        mesi[preavviso] = {Voce(n, 11, 2025, QStringLiteral("ORD")).Riferimento,
+                           Voce(n, 11, 2025, QStringLiteral("_CONTRIBUTI")).Riferimento,
+                           Voce(n, 11, 2025, QStringLiteral("_CASSAMAL")).Riferimento,
+                           preavviso ? Voce(n, 11, 2025, QStringLiteral("INDPRE")).Riferimento : 0};
+    }
+    EXPECT_DOUBLE_EQ(mesi[1].ord, mesi[0].ord);
+    EXPECT_DOUBLE_EQ(mesi[1].ore, mesi[0].ore);
+    EXPECT_DOUBLE_EQ(mesi[1].cassa, mesi[0].cassa);
+    EXPECT_DOUBLE_EQ(mesi[0].ord, 17);
+    // The 17 days worked and Saturday 1 November, All Saints, paid: 18 x 9 hours.
+    EXPECT_DOUBLE_EQ(mesi[0].ore, 18 * 9);
+    EXPECT_DOUBLE_EQ(mesi[1].indpre, 15);
+}
+
+// The notice indemnity is not typed where the end of the relationship owes no notice, with the
+// papers' reason; past the trial, and before a fixed term, it is. Live-in CS.
+TEST_P(TKVTCalcoloTest, ANoticeIndemnityIsRefusedWhereNoNoticeIsOwed)
+{
+    struct Caso
+    {
+        const char* nome;
+        QDate assunzione;
+        QDate licenziamento;
+        QDate termine; // of a fixed-term contract
+        QString rifiuto;
+    };
+    const Caso casi[] = {
+        {"hired Monday 1 September, dismissed Friday 5", QDate(2025, 9, 1), QDate(2025, 9, 5), QDate(),
+         QStringLiteral("L'indennità sostitutiva del preavviso non è dovuta: il rapporto cessa durante il periodo di "
+                        "prova. Il movimento non è stato registrato.")},
+        {"hired 1 October 2024, dismissed Friday 5 September", QDate(2024, 10, 1), QDate(2025, 9, 5), QDate(), {}},
+        {"fixed term ended on its term", QDate(2024, 10, 1), QDate(2025, 9, 30), QDate(2025, 9, 30),
+         QStringLiteral("L'indennità sostitutiva del preavviso non è dovuta: il contratto a tempo determinato cessa "
+                        "alla scadenza del termine. Il movimento non è stato registrato.")},
+        {"fixed term ended before its term", QDate(2024, 10, 1), QDate(2025, 9, 26), QDate(2025, 9, 30), {}},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = NelMese(Badante(), QDate(2025, 9, 1), caso.assunzione, caso.licenziamento);
+        base.Livello_Cod = QStringLiteral("ACS");
+        if (caso.termine.isValid())
+        {
+            base.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+            base.DataFineContratto = caso.termine;
+        }
+        const SKVTDatiContratto c = Registra(base);
+        EmettiMese(c, 9, 2025);
+        TKVTMovimenti mov;
+        EXPECT_EQ(
+            mov.OperazioniManuali(Wizard(c, 2, QStringLiteral("INDPRE"), caso.licenziamento, caso.licenziamento, 0)),
+            caso.rifiuto.isEmpty());
+        EXPECT_EQ(mov.Rifiuto(), caso.rifiuto);
+        EXPECT_EQ(TKVTMovimenti().SommaQuantita(c.NumContratto, QStringLiteral("INDPRE"), caso.licenziamento,
+                                                caso.licenziamento, false, true) > 0,
+                  caso.rifiuto.isEmpty());
+    }
+}
+
 // Holidays taken in the dismissal month itself are paid by that month's lines and leave the
 // balance: two days on 3 and 4 March leave 4.34 - 2 = 2.34 days to settle. The month's lines
 // are stored together at the end of the run, so the settlement must see those of the month

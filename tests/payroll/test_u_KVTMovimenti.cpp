@@ -887,16 +887,18 @@ TEST_P(TKVTMovimentiTest, QuantityConventionsOfTheInsert)
         SKVTWizardMovimenti wizard;
         int volte;
         QList<RigaMovimento> attese;
+        bool riuscita = true;
     };
     SKVTWizardMovimenti deposito = Wizard(Convivente(), 2, QStringLiteral("_FER"), lun, QDate(2024, 12, 11), 2);
     deposito.Deposito = 1;
     SKVTWizardMovimenti depositoOrd = Wizard(Convivente(), 2, QStringLiteral("ORD"), lun, QDate(2024, 12, 10), 90);
     depositoOrd.Deposito = 1;
     const Caso casi[] = {
-        {"a single day before the hiring is written",
+        {"a single day before the hiring is refused",
          Wizard(assuntoIl16, 2, QStringLiteral("ORD"), QDate(2024, 12, 2), QDate(2024, 12, 2)),
          1,
-         {R(QDate(2024, 12, 2), "ORD", 480)}},
+         {},
+         false},
         {"a single holiday stays a worked day",
          Wizard(Convivente(), 2, QStringLiteral("ORD"), QDate(2024, 12, 25), QDate(2024, 12, 25)),
          1,
@@ -914,10 +916,10 @@ TEST_P(TKVTMovimentiTest, QuantityConventionsOfTheInsert)
          Wizard(Convivente(), 2, QStringLiteral("STR25"), QDate(2024, 12, 14), dom, 60),
          1,
          {R(QDate(2024, 12, 14), "STR25", 60)}},
-        {"a type's forced quantity, whatever the day",
+        {"a type's forced quantity, whatever the day of the relationship",
          Wizard(assuntoIl16, 2, QStringLiteral("PRGG"), dom, QDate(2024, 12, 16)),
          1,
-         {R(dom, "PRGG", 30), R(QDate(2024, 12, 16), "PRGG", 30)}},
+         {R(QDate(2024, 12, 16), "PRGG", 30)}},
         {"run twice, the quantities add",
          Wizard(Convivente(), 2, QStringLiteral("ORD"), lun, lun.addDays(1)),
          2,
@@ -937,7 +939,7 @@ TEST_P(TKVTMovimentiTest, QuantityConventionsOfTheInsert)
         TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_Movimenti"), 1);
         interazione.PassiProgresso.clear();
         for (int i = 0; i < c.volte; ++i)
-            EXPECT_TRUE(mov.OperazioniAutomatiche(c.wizard));
+            EXPECT_EQ(mov.OperazioniAutomatiche(c.wizard), c.riuscita);
         EXPECT_EQ(Righe(kNum), c.attese);
         if (c.wizard.Dal == c.wizard.Al)
         {

@@ -244,4 +244,118 @@ TEST_P(TKVTLimitiGiornoTest, AMonthWithADayOfMoreThanTwentyFourHoursIsNotCompute
     EXPECT_DOUBLE_EQ(Voce(n, 7, 2025, QStringLiteral("STR50")).Riferimento, 4);
 }
 
+namespace
+{
+/// The live-in carer hired on Monday 05/10/2026 (its revision from 01/10/2026), dismissed on
+/// `licenziamento` when that is a date, with October 2026 issued.
+SKVTDatiContratto AssuntaIl5Ottobre(const QDate& licenziamento = {})
+{
+    const SKVTDatiContratto c = Registra(NelMese(Badante(), QDate(2026, 10, 1), QDate(2026, 10, 5), licenziamento));
+    EmettiMese(c, 10, 2026);
+    return c;
+}
+
+const QString kNessunMovimento = QStringLiteral(
+    ". I giorni fuori dal rapporto di lavoro (in grigio nella pagina del cedolino) non hanno movimenti.");
+} // namespace
+
+// A day outside the relationship takes no movement where it is typed, whatever the operation:
+// Sunday 04/10/2026, the day before the hiring, and Thursday 29/10/2026, the day after a dismissal
+// on the 28th; the days of the relationship take it. Nothing refused is stored, and a period that
+// runs over such a day writes only the days within.
+TEST_P(TKVTLimitiGiornoTest, ADayOutsideTheRelationshipIsRefusedWhereItIsTyped)
+{
+    const SKVTDatiContratto c = AssuntaIl5Ottobre(QDate(2026, 10, 28));
+    ASSERT_FALSE(HasFatalFailure());
+    const QString n = c.NumContratto;
+    const QDate domenica(2026, 10, 4);
+    const QDate giovedi(2026, 10, 29);
+    ASSERT_TRUE(Giorno(n, domenica).isEmpty());
+    ASSERT_EQ(Giorno(n, QDate(2026, 10, 5)), QStringList{QStringLiteral("ORD 540")});
+    struct Caso
+    {
+        const char* nome;
+        SKVTWizardMovimenti wizard;
+        QString rifiuto;
+        QDate giorno;
+        QStringList righe; // the day's rows after it
+    };
+    SKVTWizardMovimenti sostituzione = Wizard(c, 1, QStringLiteral("ORD"), giovedi, giovedi);
+    sostituzione.MovimentiTipi_CodiceNuovo = QStringLiteral("MAL");
+    const Caso casi[] = {
+        {"an injury on the Sunday before the hiring",
+         Wizard(c, 2, QStringLiteral("INF"), domenica, domenica, 1),
+         QStringLiteral("Il giorno 04/10/2026 viene prima dell'assunzione del 05/10/2026: non vi si può registrare "
+                        "INFORTUNIO A CARICO DEL DATORE") +
+             kNessunMovimento,
+         domenica,
+         {}},
+        {"overtime the day after the dismissal",
+         Wizard(c, 2, QStringLiteral("STR25"), giovedi, giovedi, 60),
+         QStringLiteral("Il giorno 29/10/2026 viene dopo la cessazione del rapporto del 28/10/2026: non vi si può "
+                        "registrare STRAORDINARIO DIURNO +25%") +
+             kNessunMovimento,
+         giovedi,
+         {}},
+        {"a replacement the day after the dismissal",
+         sostituzione,
+         QStringLiteral("Il giorno 29/10/2026 viene dopo la cessazione del rapporto del 28/10/2026: non vi si può "
+                        "registrare MALATTIA NON RETRIBUITA") +
+             kNessunMovimento,
+         giovedi,
+         {}},
+        {"overtime on the hiring day",
+         Wizard(c, 2, QStringLiteral("STR25"), QDate(2026, 10, 5), QDate(2026, 10, 5), 60),
+         {},
+         QDate(2026, 10, 5),
+         {"ORD 540", "STR25 60"}},
+        {"a period over the hiring",
+         Wizard(c, 2, QStringLiteral("STR25"), QDate(2026, 10, 3), QDate(2026, 10, 6), 30),
+         {},
+         QDate(2026, 10, 3),
+         {}},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        TKVTMovimenti mov;
+        EXPECT_EQ(mov.OperazioniManuali(caso.wizard), caso.rifiuto.isEmpty());
+        EXPECT_EQ(mov.Rifiuto(), caso.rifiuto);
+        EXPECT_EQ(Giorno(n, caso.giorno), caso.righe);
+    }
+    EXPECT_TRUE(Giorno(n, domenica).isEmpty());
+    EXPECT_EQ(Giorno(n, QDate(2026, 10, 6)), (QStringList{QStringLiteral("ORD 540"), QStringLiteral("STR25 30")}));
+    EXPECT_EQ(Giorno(n, QDate(2026, 10, 5)), (QStringList{QStringLiteral("ORD 540"), QStringLiteral("STR25 90")}));
+    EXPECT_TRUE(Giorno(n, giovedi).isEmpty());
+}
+
+// A month that holds a row typed for a day outside the relationship (stored by an earlier version,
+// an import) is not computed: an injury on Sunday 04/10/2026 of a carer hired on Monday 05/10/2026
+// was counted in the month's injury days and paid. The calculation names the day and the date it
+// falls outside, and the month stays as it was; the month's own rows (its hidden values, its day
+// rows from the hiring on) do not stop it. Once the row is removed the month computes, without it.
+TEST_P(TKVTLimitiGiornoTest, AMonthWithADayOutsideTheRelationshipIsNotComputed)
+{
+    const SKVTDatiContratto c = AssuntaIl5Ottobre();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString n = c.NumContratto;
+    ASSERT_TRUE(TKVTMovimenti().Salva(Movimento(n, QDate(2026, 10, 4), QStringLiteral("INF"), 1), true));
+    const QStringList prima = Stato(n);
+
+    QString errore;
+    EXPECT_FALSE(TKVTCalcolo::ElaboraMese(c, 10, 2026, &errore));
+    EXPECT_EQ(errore, QStringLiteral("Passo \"retribuzione\", contratto %1, mese 10/2026: il giorno 04/10/2026 viene "
+                                     "prima dell'assunzione del 05/10/2026 e ha un movimento di INFORTUNIO A CARICO "
+                                     "DEL DATORE, che non si paga: eliminarlo nella pagina del cedolino.")
+                          .arg(n));
+    EXPECT_EQ(Stato(n), prima);
+    EXPECT_TRUE(Righe(n, 10, 2026).isEmpty());
+
+    TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_Movimenti WHERE Contratto_Num = ? AND Data = ?"), 1,
+                         {n, QDate(2026, 10, 4)});
+    Elabora(c, 10, 2026);
+    EXPECT_FALSE(Righe(n, 10, 2026).isEmpty());
+    EXPECT_TRUE(Voci(n, 10, 2026, QStringLiteral("INF")).isEmpty());
+}
+
 KVT_SU_ENTRAMBI(TKVTLimitiGiornoTest);

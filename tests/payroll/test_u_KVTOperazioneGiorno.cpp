@@ -215,16 +215,20 @@ TEST(TKVTOperazioneGiorno, AnInsertOverAPeriodFollowsTheDaysAndTheEmployment)
          0, true, kDom9, 3, TKVTEsito::Eseguito, "-", "09/03 FES 400 dep 0 spe 0 azz 0 aut 0 nasc 0", true},
         {"a holiday of another type gets nothing", Contratto::Convivente, 2, "STR25", 120, true, kMer12, 1,
          TKVTEsito::Eseguito, "-", "12/03 STR25 0 dep 0 spe 0 azz 0 aut 0 nasc 0", false},
-        {"before the hiring", Contratto::AssuntoIl15, 2, "ORD", 0, true, kMer12, 0, TKVTEsito::Eseguito, "-",
-         "12/03 ORD 0 dep 0 spe 0 azz 0 aut 0 nasc 0", false},
+        // A day outside the relationship is left, whatever the type forces.
+        {"before the hiring", Contratto::AssuntoIl15, 2, "ORD", 0, true, kMer12, 0, TKVTEsito::Nulla, "-", "-", false},
+        {"a forced quantity before the hiring", Contratto::AssuntoIl15, 2, "VITTO", 0, true, kMer12, 0,
+         TKVTEsito::Nulla, "-", "-", false},
         {"the hiring day", Contratto::AssuntoIl15, 2, "ORD", 0, true, QDate(2025, 3, 15), 0, TKVTEsito::Eseguito, "-",
          "15/03 ORD 480 dep 0 spe 0 azz 0 aut 0 nasc 0", true},
         {"the dismissal day", Contratto::LicenziatoIl20, 2, "ORD", 0, true, QDate(2025, 3, 20), 0, TKVTEsito::Eseguito,
          "-", "20/03 ORD 480 dep 0 spe 0 azz 0 aut 0 nasc 0", true},
-        {"after the dismissal", Contratto::LicenziatoIl20, 2, "ORD", 0, true, QDate(2025, 3, 21), 0,
-         TKVTEsito::Eseguito, "-", "21/03 ORD 0 dep 0 spe 0 azz 0 aut 0 nasc 0", false},
+        {"after the dismissal", Contratto::LicenziatoIl20, 2, "ORD", 0, true, QDate(2025, 3, 21), 0, TKVTEsito::Nulla,
+         "-", "-", false},
         {"a holiday after the dismissal", Contratto::LicenziatoIl20, 2, "ORD", 0, true, QDate(2025, 3, 21), 1,
-         TKVTEsito::Eseguito, "-", "21/03 ORD 0 dep 0 spe 0 azz 0 aut 0 nasc 0", false},
+         TKVTEsito::Nulla, "-", "-", false},
+        {"a replacement after the dismissal", Contratto::LicenziatoIl20, 1, "ORD", 0, true, QDate(2025, 3, 21), 0,
+         TKVTEsito::Nulla, "-", "-", false, "MAL", 0, 480},
         {"a forced quantity whatever the day", Contratto::Convivente, 2, "VITTO", 0, true, kDom9, 2,
          TKVTEsito::Eseguito, "-", "09/03 VITTO 1 dep 0 spe 0 azz 0 aut 0 nasc 0", true},
         {"an opening balance of nothing is created", Contratto::AssuntoIl15, 2, "ORD", 0, true, kMer12, 0,
@@ -244,8 +248,9 @@ TEST(TKVTOperazioneGiorno, AnInsertOverAPeriodFollowsTheDaysAndTheEmployment)
     Verifica(senzaFestivo);
 }
 
-// An insert of one day writes what is asked on whatever day: neither the employment nor the
-// holidays change it.
+// An insert of one day writes what is asked on whatever day of the relationship: the holidays do
+// not change it; a day outside the relationship is refused, naming the day and the date it falls
+// outside, while an opening balance, kept apart from the days, is written.
 TEST(TKVTOperazioneGiorno, AnInsertOfOneDayWritesWhatIsAsked)
 {
     const Caso casi[] = {
@@ -253,8 +258,74 @@ TEST(TKVTOperazioneGiorno, AnInsertOfOneDayWritesWhatIsAsked)
          "09/03 ORD 1e-08 dep 0 spe 0 azz 0 aut 0 nasc 0", true},
         {"a holiday stays of the type asked", Contratto::Convivente, 2, "ORD", 0, false, kMer12, 1, TKVTEsito::Eseguito,
          "-", "12/03 ORD 480 dep 0 spe 0 azz 0 aut 0 nasc 0", true},
-        {"a day before the hiring", Contratto::AssuntoIl15, 2, "ORD", 60, false, kMer12, 0, TKVTEsito::Eseguito, "-",
-         "12/03 ORD 60 dep 0 spe 0 azz 0 aut 0 nasc 0", true},
+        {"a day before the hiring",
+         Contratto::AssuntoIl15,
+         2,
+         "ORD",
+         60,
+         false,
+         kMer12,
+         0,
+         TKVTEsito::Rifiutato,
+         "-",
+         "-",
+         false,
+         "",
+         0,
+         0,
+         0,
+         false,
+         {},
+         "FES",
+         QStringLiteral("Il giorno 12/03/2025 viene prima dell'assunzione del 15/03/2025: non vi si può registrare "
+                        "ORDINARIO. I giorni fuori dal rapporto di lavoro (in grigio nella pagina del cedolino) non "
+                        "hanno movimenti.")},
+        {"a forced quantity the day after the dismissal",
+         Contratto::LicenziatoIl20,
+         2,
+         "VITTO",
+         0,
+         false,
+         QDate(2025, 3, 21),
+         0,
+         TKVTEsito::Rifiutato,
+         "-",
+         "-",
+         false,
+         "",
+         0,
+         0,
+         0,
+         false,
+         {},
+         "FES",
+         QStringLiteral("Il giorno 21/03/2025 viene dopo la cessazione del rapporto del 20/03/2025: non vi si può "
+                        "registrare VITTO. I giorni fuori dal rapporto di lavoro (in grigio nella pagina del "
+                        "cedolino) non hanno movimenti.")},
+        {"a replacement the day after the dismissal",
+         Contratto::LicenziatoIl20,
+         1,
+         "ORD",
+         0,
+         false,
+         QDate(2025, 3, 21),
+         0,
+         TKVTEsito::Rifiutato,
+         "-",
+         "-",
+         false,
+         "MAL",
+         0,
+         480,
+         0,
+         false,
+         {},
+         "FES",
+         QStringLiteral("Il giorno 21/03/2025 viene dopo la cessazione del rapporto del 20/03/2025: non vi si può "
+                        "registrare MALATTIA. I giorni fuori dal rapporto di lavoro (in grigio nella pagina del "
+                        "cedolino) non hanno movimenti.")},
+        {"an opening balance before the hiring", Contratto::AssuntoIl15, 2, "FER", 5, false, kMer12, 0,
+         TKVTEsito::Eseguito, "-", "12/03 FER 5 dep 1 spe 0 azz 0 aut 0 nasc 0", true, "", 0, 0, 1},
         {"a day outside the timetable at 0", Contratto::AOre, 2, "ORD", 0, false, kMar11, 0, TKVTEsito::Eseguito, "-",
          "11/03 ORD 0 dep 0 spe 0 azz 0 aut 0 nasc 0", false},
     };
@@ -428,4 +499,15 @@ TEST(TKVTOperazioneGiorno, TheMinutesTheTimetableSchedules)
     EXPECT_EQ(TKVTOperazioneGiorno::MinutiProgrammati(kMar11, c), 0);
     c.OrariDiLavoroCount = 2;
     EXPECT_EQ(TKVTOperazioneGiorno::MinutiProgrammati(QDate(2025, 3, 10), c), 120);
+
+    // Saturday's night 20:00 to 08:00, stored as Saturday 20:00-24:00 and Sunday 00:00-08:00: its
+    // morning is Saturday's work, the rest day schedules nothing.
+    SKVTDatiContratto notte = ContrattoProva(kNum, 1, {6, 7}, 240, QDate(2020, 1, 1));
+    notte.OrariDiLavoro[0].OraDa = 1200;
+    notte.OrariDiLavoro[0].OraA = 1440;
+    notte.OrariDiLavoro[1].OraDa = 0;
+    notte.OrariDiLavoro[1].OraA = 480;
+    notte.OrariDiLavoro[1].NumOre = 480;
+    EXPECT_EQ(TKVTOperazioneGiorno::MinutiProgrammati(QDate(2025, 3, 15), notte), 720); // Saturday
+    EXPECT_EQ(TKVTOperazioneGiorno::MinutiProgrammati(QDate(2025, 3, 16), notte), 0);   // Sunday
 }

@@ -220,3 +220,58 @@ TEST(TKVTRegoleGiorno, ADayHoldsTwentyFourHoursAtMost)
                        "giorno: correggere i movimenti del giorno nella pagina del cedolino."));
     EXPECT_EQ(regole.OltreIlGiorno(giovedi, {{"ORD", 1440}, {"ORD20", 480}, {"ASS", 60}, {"FER", 1}}), QString());
 }
+
+// A day typed for a movement lies within the relationship: hired on Monday 05/10/2026, dismissed
+// on Wednesday 28/10/2026. A row the clerk or an import typed for a day outside it stops the
+// month; the program's own rows that stand for the month or a balance (the hidden monthly values
+// and accruals, Speciale 1 and -1; the opening balances, Deposito 1; the hidden rows a settlement
+// books) may lie outside the days and do not.
+TEST(TKVTRegoleGiorno, ADayOutsideTheRelationshipTakesNoMovement)
+{
+    const TKVTRegoleGiorno regole(Catalogo(), QString(), false);
+    SKVTDatiContratto c = InizializzaDatiContratto();
+    c.DataAss = QDate(2026, 10, 5);
+    c.DataLic = QDate(2026, 10, 28);
+    const QString prima = QStringLiteral("il giorno 04/10/2026 viene prima dell'assunzione del 05/10/2026");
+    const QString dopo = QStringLiteral("il giorno 29/10/2026 viene dopo la cessazione del rapporto del 28/10/2026");
+    struct Caso
+    {
+        const char* nome;
+        QDate giorno;
+        int speciale, deposito, nascosto;
+        QString fuori; // FuoriDalRapporto
+        bool mese;     // MeseConGiornoFuori refuses the month
+    };
+    const Caso casi[] = {
+        {"the Sunday before the hiring", {2026, 10, 4}, 0, 0, 0, prima, true},
+        {"the hiring day", {2026, 10, 5}, 0, 0, 0, {}, false},
+        {"the dismissal day", {2026, 10, 28}, 0, 0, 0, {}, false},
+        {"the day after the dismissal", {2026, 10, 29}, 0, 0, 0, dopo, true},
+        {"a hidden monthly value before the hiring", {2026, 10, 4}, 1, 0, 1, prima, false},
+        {"an accrual after the dismissal", {2026, 10, 29}, -1, 0, 0, dopo, false},
+        {"an opening balance before the hiring", {2026, 10, 4}, 0, 1, 0, prima, false},
+        {"a hidden settlement row after the dismissal", {2026, 10, 29}, 0, 0, 1, dopo, false},
+    };
+    for (const Caso& k : casi)
+    {
+        SCOPED_TRACE(k.nome);
+        EXPECT_EQ(TKVTRegoleGiorno::FuoriDalRapporto(k.giorno, c), k.fuori);
+        SKVTMovimento r = InizializzaMovimento();
+        r.Data = k.giorno;
+        r.MovimentiTipi_Codice = QStringLiteral("MAL");
+        r.Speciale = k.speciale;
+        r.Deposito = k.deposito;
+        r.Nascosto = k.nascosto;
+        EXPECT_EQ(regole.MeseConGiornoFuori(r, c),
+                  k.mese ? k.fuori + QStringLiteral(" e ha un movimento di MALATTIA, che non si paga: eliminarlo nella "
+                                                    "pagina del cedolino.")
+                         : QString());
+        EXPECT_EQ(regole.RifiutoFuoriDalRapporto(k.giorno, c, QStringLiteral("MAL")).isEmpty(), k.fuori.isEmpty());
+    }
+    // A contract not dismissed (no date, or the no-date) has no end.
+    for (const QDate& fine : {QDate(), DataNulla()})
+    {
+        c.DataLic = fine;
+        EXPECT_EQ(TKVTRegoleGiorno::FuoriDalRapporto(QDate(2030, 1, 1), c), QString());
+    }
+}

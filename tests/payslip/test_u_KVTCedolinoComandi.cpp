@@ -349,6 +349,7 @@ TEST_P(TKVTCedolinoComandiTest, DismissalThenUndoLeavesTheDataAsBefore)
 
         SKVTDatiContratto contratto = Revisione(n, primo);
         interazione.RisposteInput = {QString::fromLatin1(caso.data)};
+        interazione.Risposte = {false}; // the notice worked
         ASSERT_TRUE(comandi.Licenzia(contratto, TKVTCedolino().CaricaCedolino(n, primo)));
         EXPECT_EQ(contratto.DataLic, data);
         EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_Contratti WHERE NumContratto = ? AND DataLic = ?"),
@@ -397,8 +398,8 @@ TEST_P(TKVTCedolinoComandiTest, TheEndIsNotedByItsCause)
         TKVTCausaCessazione causa;
     };
     const Caso casi[] = {
-        {"a dismissal", false, false, {true}, 1, "LICENZIATO IL 31/03/2025", TKVTCausaCessazione::Licenziamento},
-        {"a resignation", false, true, {false}, 1, "DIMISSIONI DEL 31/03/2025", TKVTCausaCessazione::Dimissioni},
+        {"a dismissal", false, false, {true, false}, 1, "LICENZIATO IL 31/03/2025", TKVTCausaCessazione::Licenziamento},
+        {"a resignation", false, true, {false, false}, 1, "DIMISSIONI DEL 31/03/2025", TKVTCausaCessazione::Dimissioni},
         {"a fixed term on its term",
          true,
          true,
@@ -441,11 +442,13 @@ TEST_P(TKVTCedolinoComandiTest, TheEndIsNotedByItsCause)
         interazione.DomandeSi.clear();
         TKVTCedolinoComandi comandi;
         ASSERT_TRUE(comandi.Licenzia(contratto, Mese(n, 3)));
-        ASSERT_EQ(interazione.Domande.size(), caso.domande);
+        // The cause is asked first; the notice, where one is owed, after it (answered: worked).
+        ASSERT_GE(interazione.Domande.size(), caso.domande);
+        ASSERT_EQ(interazione.DomandeSi.size(), caso.domande);
         if (caso.domande > 0)
         {
             // Routine: Yes, a dismissal, is the default; the question names both notes.
-            EXPECT_EQ(interazione.DomandeSi, interazione.Domande);
+            EXPECT_EQ(interazione.DomandeSi.value(0), interazione.Domande.value(0));
             EXPECT_EQ(interazione.Domande.value(0),
                       QStringLiteral("Il rapporto di lavoro termina il 31/03/2025 per licenziamento?\r\n\r\nSì: "
                                      "licenziamento (nel cedolino \"%1 IL 31/03/2025\").\r\nNo: dimissioni %2 "
@@ -467,6 +470,98 @@ TEST_P(TKVTCedolinoComandiTest, TheEndIsNotedByItsCause)
         EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_CessazioniContratti WHERE Contratto_Num = ?"), {n}),
                   0);
     }
+}
+
+// "Licenzia" asks, before any lock, whether the notice was worked or is paid in lieu. Live-in BS,
+// 54 hours a week, hired 1 October 2024, dismissed on Friday 21 November 2025: 15 days of notice
+// (less than five years at 25 hours or more a week). Paid, the month carries INDPRE 15 days on top
+// of the days worked: ORD and the hours charged are those of the notice worked. The undo takes the
+// indemnity away with the dismissal. Hired on Monday 3 November, in the trial period, the same
+// dismissal owes no notice: the clerk is told so and asked nothing.
+TEST_P(TKVTCedolinoComandiTest, ADismissalAsksWhetherTheNoticeIsPaidInLieu)
+{
+    const QDate novembre(2025, 11, 1);
+    const QDate licenziamento(2025, 11, 21);
+    const QString domanda = QStringLiteral(
+        "Il licenziamento del 21/11/2025 comporta un preavviso di 15 giorni di calendario.\r\n\r\nIl preavviso è "
+        "pagato con l'indennità sostitutiva?\r\n\r\nSì: l'indennità sostitutiva del preavviso (15 giorni) è pagata "
+        "nel cedolino di Novembre 2025.\r\nNo: il preavviso è stato lavorato.");
+    struct Cifre
+    {
+        double ord, ore, indpre;
+    };
+    Cifre mesi[2];
+    for (const bool pagato : {false, true})
+    {
+        SCOPED_TRACE(pagato ? "paid in lieu" : "worked");
+        const QString n = Registra(Badante());
+        Emetti(n, 11);
+        ASSERT_FALSE(HasFatalFailure());
+        interazione.Domande.clear();
+        interazione.Messaggi.clear();
+        interazione.RisposteInput = {QStringLiteral("21/11/2025")};
+        interazione.Risposte = {true, pagato};
+        SKVTDatiContratto contratto = Revisione(n, novembre);
+        TKVTCedolinoComandi comandi;
+        ASSERT_TRUE(comandi.Licenzia(contratto, Mese(n, 11)));
+        // The cause first (Yes: a dismissal), then the notice.
+        ASSERT_EQ(interazione.Domande.size(), 2);
+        EXPECT_TRUE(interazione.Domande[0].startsWith(
+            QStringLiteral("Il rapporto di lavoro termina il 21/11/2025 per licenziamento?")));
+        EXPECT_EQ(interazione.Domande[1], domanda);
+        EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+        EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ? AND Data = ? AND "
+                                        "MovimentiTipi_Codice = 'INDPRE'"),
+                         {n, licenziamento}),
+                  pagato ? 1 : 0);
+        QString errore;
+        ASSERT_TRUE(TKVTCedolinoComandi::ElaboraCedolino(Revisione(n, novembre), 11, 2025, &errore))
+            << errore.toStdString();
+        const QList<kvt_calcolo::Riga> indpre = kvt_calcolo::Voci(n, 11, 2025, QStringLiteral("INDPRE"));
+        ASSERT_EQ(indpre.size(), pagato ? 1 : 0);
+        mesi[pagato] = {kvt_calcolo::Voce(n, 11, 2025, QStringLiteral("ORD")).Riferimento,
+                        kvt_calcolo::Voce(n, 11, 2025, QStringLiteral("_CONTRIBUTI")).Riferimento,
+                        pagato ? indpre.first().Riferimento : 0};
+        if (pagato)
+        {
+            EXPECT_EQ(indpre.first().UM, QStringLiteral("GG"));
+            // The undo, from the month reopened, takes the indemnity away.
+            ASSERT_TRUE(TKVTCedolino().RiapriCedolini(n, novembre));
+            ASSERT_TRUE(comandi.AnnullaLicenziamento(contratto, Mese(n, 11)));
+            EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ? AND "
+                                            "MovimentiTipi_Codice = 'INDPRE'"),
+                             {n}),
+                      0);
+            EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_MovimentiForzature WHERE Contratto_Num = ? AND "
+                                            "MovimentiTipi_Codice = 'INDPRE'"),
+                             {n}),
+                      0);
+        }
+    }
+    EXPECT_DOUBLE_EQ(mesi[1].ord, mesi[0].ord);
+    EXPECT_DOUBLE_EQ(mesi[1].ore, mesi[0].ore);
+    EXPECT_DOUBLE_EQ(mesi[1].indpre, 15);
+
+    // In the trial period: told, not asked, nothing paid.
+    const QString n = Registra(kvt_calcolo::NelMese(Badante(), novembre, QDate(2025, 11, 3), QDate()));
+    Emetti(n, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    interazione.Domande.clear();
+    interazione.Messaggi.clear();
+    interazione.RisposteInput = {QStringLiteral("21/11/2025")};
+    interazione.Risposte = {true};
+    SKVTDatiContratto contratto = Revisione(n, novembre);
+    TKVTCedolinoComandi comandi;
+    ASSERT_TRUE(comandi.Licenzia(contratto, Mese(n, 11)));
+    // Only the cause is asked.
+    EXPECT_EQ(interazione.Domande.size(), 1) << interazione.Domande.join(u'\n').toStdString();
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{QStringLiteral("Il licenziamento del 21/11/2025 non comporta preavviso né indennità "
+                                         "sostitutiva: il rapporto cessa durante il periodo di prova.")});
+    EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ? AND "
+                                    "MovimentiTipi_Codice = 'INDPRE'"),
+                     {n}),
+              0);
 }
 
 // The dismissal month computed with its settlements (TFR with the revaluation of an opening

@@ -916,6 +916,44 @@ TEST_P(Tform_KVTCedolinoTest, AMonthOfSicknessBeyondTheJobRetentionPeriodSaysSo)
     f->close();
 }
 
+// The grid of the month keeps its days where they are while rows are added: the column of the row
+// titles has one width, so that a row with a long title ("GG INFORTUNIO A CARICO DEL DATORE")
+// wraps within it instead of widening it and moving every day cell away from the pointer. The
+// title's full text stays on the row, and in the hint of its link.
+TEST_P(Tform_KVTCedolinoTest, ARowWithALongTitleLeavesTheDaysWhereTheyAre)
+{
+    EmettiMese(conv, kMarzo);
+    ASSERT_FALSE(HasFatalFailure());
+    // The left edge of every day heading of both half months, and the width of the titles column.
+    const QString misura = QStringLiteral(
+        "Array.from(document.querySelectorAll('.c_main_table table')).map(function(t) { return "
+        "Array.from(t.rows[0].cells).map(function(c) { return Math.round(c.getBoundingClientRect().left); })"
+        ".join(' '); }).join(' / ')");
+    QString prima;
+    {
+        auto f = Apri();
+        Scegli(*f, conv);
+        prima = Js(*f, misura).toString();
+        KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("griglia-prima-della-riga")));
+        f->close();
+    }
+    ASSERT_FALSE(prima.isEmpty());
+    SalvaMovimento(conv, QDate(2025, 3, 12), "INF", 1);
+    auto f = Apri();
+    Scegli(*f, conv);
+    EXPECT_EQ(Js(*f, misura).toString(), prima);
+    const QString titolo =
+        Js(*f, QStringLiteral("Array.from(document.querySelectorAll('.c_main_table .c_titolo_riga a'))"
+                              ".map(function(a) { return a.textContent + ' | ' + a.title; })"
+                              ".filter(function(t) { return t.indexOf('INFORTUNIO') >= 0; })[0]"))
+            .toString()
+            .replace(QChar(0xa0), u' ');
+    EXPECT_EQ(titolo, QStringLiteral("GG INFORTUNIO A CARICO DEL DATORE  | Clicca qui per modificare il valore di [GG "
+                                     "INFORTUNIO A CARICO DEL DATORE] di tutto il mese corrente"));
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("griglia-dopo-la-riga")));
+    f->close();
+}
+
 // With the Shift key held, issuing asks how many months and issues them without questions.
 TEST_P(Tform_KVTCedolinoTest, IssuingSeveralMonthsAtOnce)
 {
@@ -1197,10 +1235,20 @@ TEST_P(Tform_KVTCedolinoTest, ADismissalThroughTheInputBoxAndItsUndo)
     EXPECT_TRUE(f->aLicenzia->isEnabled());
 
     // Dismissed on Tuesday 15 April: April open again, the movements after the 15th gone. The box
-    // that asks the day says where the day is shown and how it is corrected.
+    // that asks the day says where the day is shown and how it is corrected. Past the trial (32
+    // days of work from Monday 10 March), 48 hours a week: the clerk is asked whether the 15 days
+    // of notice are paid in lieu, and answers Yes.
     interazione.RisposteInput = {QStringLiteral("15/04/2025")};
     interazione.Visti.clear();
+    interazione.Domande.clear();
+    interazione.Risposte = {true};
     EXPECT_TRUE(Ricaricata(*f, [&] { f->button_licenziamento->click(); }));
+    EXPECT_EQ(
+        interazione.Domande,
+        QStringList{QStringLiteral(
+            "Il licenziamento del 15/04/2025 comporta un preavviso di 15 giorni di calendario.\r\n\r\nIl "
+            "preavviso è pagato con l'indennità sostitutiva?\r\n\r\nSì: l'indennità sostitutiva del "
+            "preavviso (15 giorni) è pagata nel cedolino di Aprile 2025.\r\nNo: il preavviso è stato lavorato.")});
     EXPECT_EQ(interazione.Visti.value(0),
               QStringLiteral("Inserire la data di licenziamento del dipendente nel formato GG/MM/AAAA.\r\n\r\nLa "
                              "data sarà mostrata nella scheda \"Anagrafica Contratto\" della finestra dei contratti, "
@@ -1245,6 +1293,12 @@ TEST_P(Tform_KVTCedolinoTest, ADismissalThroughTheInputBoxAndItsUndo)
         EXPECT_EQ(cessazione.filter(QRegularExpression(QStringLiteral("^Liquidate alla cessazione:\\|\\d"))).size(), 1)
             << testo.toStdString();
         EXPECT_TRUE(cessazione.contains(QStringLiteral("Residuo:|0"))) << testo.toStdString();
+        // The notice paid in lieu, 15 days, on the payslip lines.
+        EXPECT_EQ(
+            cessazione.filter(QRegularExpression(QStringLiteral("^INDENNITÀ SOSTITUTIVA DEL PREAVVISO\\|\\|€ \\d")))
+                .size(),
+            1)
+            << testo.toStdString();
         const QString liquida =
             Js(*f, QStringLiteral("document.querySelector('input[name=liquida_valuta]').value")).toString();
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+,\\d\\d$")).match(liquida).hasMatch())

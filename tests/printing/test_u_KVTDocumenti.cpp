@@ -325,7 +325,7 @@ TEST_P(TKVTDocumentiTest, EachPrintKeyReadsItsDatasetsOfItsOwnContractOnly)
          {{"Contributi", -1}, {"Cassa_Malattia", 2}, {"Presa_In_Carico", 1}, {"Presa_Ore", 2}}},
         {"tredicesima", kContrattoA, nulla, {{"Tredicesima", 3}, {"Tredicesima_Liquidata", 0}, {"Cedolino", -1}}},
         {"tredicesima", kContrattoB, nulla, {{"Tredicesima", 2}, {"Tredicesima_Liquidata", 1}, {"Cedolino", -1}}},
-        {"cessazione", kContrattoB, nulla, {{"Contratto", 1}}},
+        {"cessazione", kContrattoB, nulla, {{"Contratto", 1}, {"Indennita_Preavviso", 0}}},
         {"documenti_scaduti", QString(), nulla, {{"Documenti_Identita", 1}, {"Permessi_Soggiorno", 1}}},
     };
     for (const Caso& c : casi)

@@ -59,39 +59,6 @@ QStringList Trimestri(const TKVTInsiemeDati& dati, const std::function<QString(c
 }
 } // namespace
 
-TEST(KVTPreavviso, DependsOnWeeklyHoursAndServicePastTheAnniversary)
-{
-    struct Caso
-    {
-        double ore;
-        QDate assunzione, fine;
-        int livello;
-        double licenziamento, dimissioni;
-        int anni;
-    };
-    const Caso casi[] = {
-        {25, {2020, 3, 1}, {2025, 3, 1}, 0, 15, 7.5, 5},   // five years exactly: not beyond
-        {25, {2020, 3, 1}, {2025, 3, 2}, 0, 30, 15, 5},    // a day beyond
-        {54, {2025, 9, 1}, {2026, 3, 20}, 0, 15, 7.5, 0},
-        {24.5, {2020, 3, 1}, {2022, 3, 1}, 0, 8, 4, 2},    // below 25 hours: two years exactly
-        {24.5, {2020, 3, 1}, {2022, 3, 2}, 0, 15, 7.5, 2}, // and beyond
-        {12, {2020, 2, 29}, {2022, 2, 28}, 0, 8, 4, 2},    // hired on 29 February
-        {12, {2020, 2, 29}, {2022, 3, 1}, 0, 15, 7.5, 2},
-        {40, {2010, 1, 1}, {2026, 1, 1}, 20, 20, 10, 16},  // the level's own notice
-        {40, {2026, 5, 1}, {2026, 4, 1}, 0, 15, 7.5, 0},   // an end before the hiring
-    };
-    for (const Caso& c : casi)
-    {
-        SCOPED_TRACE(QStringLiteral("%1 h, %2 - %3").arg(c.ore).arg(c.assunzione.toString(Qt::ISODate),
-                                                                     c.fine.toString(Qt::ISODate))
-                         .toStdString());
-        const SKVTPreavviso p = KVTPreavviso(c.ore, c.assunzione, c.fine, c.livello);
-        EXPECT_EQ(p.Licenziamento, c.licenziamento);
-        EXPECT_EQ(p.Dimissioni, c.dimissioni);
-        EXPECT_EQ(p.AnniAnzianita, c.anni);
-    }
-}
-
 /// The end-of-employment letter, its contract's timetable read from the database.
 class KVTPreparaCessazioneTest : public KVTTestDatabase
 {
@@ -111,12 +78,36 @@ TEST_P(KVTPreparaCessazioneTest, NoNoticeInTheTrialPeriodNorAtAFixedTerm)
         const char* tipo;
         double licenziamentoGiorni, dimissioniGiorni;
         const char* motivo;
+        double indennita = 0;             // the INDPRE days of the month of the end
+        const char* giorniIndennita = ""; // as the paper prints them; empty: a blank to fill by hand
     };
     const Caso casi[] = {
-        {"hired Monday 1 September, dismissed Friday 5", {2025, 9, 1}, {2025, 9, 5}, QVariant(), "TEMPO INDETERMINATO",
-         0, 0, "il rapporto cessa durante il periodo di prova"},
+        {"hired Monday 1 September, dismissed Friday 5",
+         {2025, 9, 1},
+         {2025, 9, 5},
+         QVariant(),
+         "TEMPO INDETERMINATO",
+         0,
+         0,
+         "il rapporto cessa durante il periodo di prova"},
         {"past the trial", {2024, 10, 1}, {2025, 9, 5}, QVariant(), "TEMPO INDETERMINATO", 15, 7.5, ""},
-        {"fixed term on its term", {2024, 10, 1}, {2025, 9, 30}, QDate(2025, 9, 30), "TEMPO DETERMINATO", 0, 0,
+        {"past the trial, the notice paid in lieu",
+         {2024, 10, 1},
+         {2025, 9, 5},
+         QVariant(),
+         "TEMPO INDETERMINATO",
+         15,
+         7.5,
+         "",
+         15,
+         "15"},
+        {"fixed term on its term",
+         {2024, 10, 1},
+         {2025, 9, 30},
+         QDate(2025, 9, 30),
+         "TEMPO DETERMINATO",
+         0,
+         0,
          "il contratto a tempo determinato cessa alla scadenza del termine"},
     };
     for (const Caso& c : casi)
@@ -131,7 +122,16 @@ TEST_P(KVTPreparaCessazioneTest, NoNoticeInTheTrialPeriodNorAtAFixedTerm)
                                QStringLiteral("MinimiRetributivi_GiorniDiPreavviso")},
                               {{QStringLiteral("00099"), 54, c.assunzione, c.licenziamento, c.termine,
                                 QString::fromLatin1(c.tipo), 7, 30, 0}}));
+        // The INDPRE lines of the contract: the month of the end's, and one of an earlier month.
+        QList<QVariantList> indennita = {{8, 2025, 3}};
+        if (c.indennita > 0)
+            indennita.append({c.licenziamento.month(), c.licenziamento.year(), c.indennita});
+        dati.Aggiungi(Dataset(QStringLiteral("Indennita_Preavviso"),
+                              {QStringLiteral("Elaborato_Mese"), QStringLiteral("Elaborato_Anno"),
+                               QStringLiteral("Elaborato_Riferimento")},
+                              indennita));
         KVTPreparaCessazione(dati, SKVTRichiestaStampa());
+        EXPECT_EQ(Calcolo(dati, "GiorniIndennitaPreavviso").toString(), QString::fromLatin1(c.giorniIndennita));
         EXPECT_DOUBLE_EQ(Numero(dati, "PreavvisoLicenziamento"), c.licenziamentoGiorni);
         EXPECT_DOUBLE_EQ(Numero(dati, "PreavvisoDimissioni"), c.dimissioniGiorni);
         EXPECT_EQ(Calcolo(dati, "SenzaPreavviso").toString(), QString::fromUtf8(c.motivo));
