@@ -349,7 +349,7 @@ TEST_P(TKVTCedolinoComandiTest, DismissalThenUndoLeavesTheDataAsBefore)
 
         SKVTDatiContratto contratto = Revisione(n, primo);
         interazione.RisposteInput = {QString::fromLatin1(caso.data)};
-        interazione.Risposte = {false}; // the notice worked
+        interazione.Risposte = {true, false}; // a dismissal, the notice worked
         ASSERT_TRUE(comandi.Licenzia(contratto, TKVTCedolino().CaricaCedolino(n, primo)));
         EXPECT_EQ(contratto.DataLic, data);
         EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_Contratti WHERE NumContratto = ? AND DataLic = ?"),

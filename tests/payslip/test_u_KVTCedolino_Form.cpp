@@ -1236,19 +1236,23 @@ TEST_P(Tform_KVTCedolinoTest, ADismissalThroughTheInputBoxAndItsUndo)
 
     // Dismissed on Tuesday 15 April: April open again, the movements after the 15th gone. The box
     // that asks the day says where the day is shown and how it is corrected. Past the trial (32
-    // days of work from Monday 10 March), 48 hours a week: the clerk is asked whether the 15 days
-    // of notice are paid in lieu, and answers Yes.
+    // days of work from Monday 10 March), 48 hours a week: the clerk is asked whether the end is a
+    // dismissal, and answers Yes, then whether the 15 days of notice are paid in lieu, and answers
+    // Yes.
     interazione.RisposteInput = {QStringLiteral("15/04/2025")};
     interazione.Visti.clear();
     interazione.Domande.clear();
-    interazione.Risposte = {true};
+    interazione.Risposte = {true, true};
     EXPECT_TRUE(Ricaricata(*f, [&] { f->button_licenziamento->click(); }));
     EXPECT_EQ(
         interazione.Domande,
-        QStringList{QStringLiteral(
+        (QStringList{QStringLiteral("Il rapporto di lavoro termina il 15/04/2025 per licenziamento?\r\n\r\nSì: "
+                                    "licenziamento (nel cedolino \"LICENZIATO IL 15/04/2025\").\r\nNo: dimissioni "
+                                    "del lavoratore (\"DIMISSIONI DEL 15/04/2025\")."),
+                     QStringLiteral(
             "Il licenziamento del 15/04/2025 comporta un preavviso di 15 giorni di calendario.\r\n\r\nIl "
             "preavviso è pagato con l'indennità sostitutiva?\r\n\r\nSì: l'indennità sostitutiva del "
-            "preavviso (15 giorni) è pagata nel cedolino di Aprile 2025.\r\nNo: il preavviso è stato lavorato.")});
+            "preavviso (15 giorni) è pagata nel cedolino di Aprile 2025.\r\nNo: il preavviso è stato lavorato.")}));
     EXPECT_EQ(interazione.Visti.value(0),
               QStringLiteral("Inserire la data di licenziamento del dipendente nel formato GG/MM/AAAA.\r\n\r\nLa "
                              "data sarà mostrata nella scheda \"Anagrafica Contratto\" della finestra dei contratti, "
