@@ -142,13 +142,7 @@ TEST_P(EmailFormTest, TheTestMailBoxSaysWhatHappened)
         f->edit_password->setText(c.password);
         QString testo;
         QMessageBox::Icon icona = QMessageBox::NoIcon;
-        const auto box = []() -> QMessageBox*
-        {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
-                    return b;
-            return nullptr;
-        };
+        const auto box = KVTMessaggioMostrato;
         KVTQuandoPronto([&] { return box() != nullptr; },
                         [&]
                         {

@@ -1831,13 +1831,7 @@ TEST_P(TKVTDocumentiTest, TheThirteenthMonthPaidByAPayslipIsRefusedNamingThatPay
     QMessageBox::Icon icona = QMessageBox::NoIcon;
     QString testo;
     int pulsanti = 0;
-    const auto box = []() -> QMessageBox*
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
-                return b;
-        return nullptr;
-    };
+    const auto box = KVTMessaggioMostrato;
     KVTQuandoPronto([&] { return box() != nullptr; },
                     [&]
                     {

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QLockFile>
+#include <QMessageBox>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -681,4 +682,12 @@ QStringList KVTRigaGriglia(const QTableWidget* griglia, int riga)
     for (int c = 0; c < griglia->columnCount(); ++c)
         celle.append(griglia->item(riga, c) ? griglia->item(riga, c)->text() : QString());
     return celle;
+}
+
+QMessageBox* KVTMessaggioMostrato()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
+            return b;
+    return nullptr;
 }

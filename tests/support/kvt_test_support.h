@@ -164,6 +164,11 @@ void KVTAttendi(int millisecondi);
 /// last answer.
 bool KVTAttendiFinche(const std::function<bool()>& condizione, int millisecondi = 20000);
 
+class QMessageBox;
+
+/// The message box on screen, or nullptr while none shows.
+QMessageBox* KVTMessaggioMostrato();
+
 /// Acts on a window that a modal loop shows (a dialog's exec, a message box, a picker) once it
 /// is in the state the test needs: `pronto` is asked every 10 ms from the event loop and, the
 /// first time it holds, `azione` runs once. The wait is bounded: past `millisecondi` the test
