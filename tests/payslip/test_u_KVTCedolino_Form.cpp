@@ -36,6 +36,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWebEnginePage>
+#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -54,43 +55,59 @@ int RigaContratto(const QString& numero)
                             {}, numero);
 }
 
-/// Runs a script in the page and gives its result.
-QVariant Js(Tform_KVTCedolino& f, const QString& script)
+/// Runs a script in the page and gives its result (an invalid value when none came in time).
+QVariant Js(Tform_KVTCedolino& f, const QString& script, int attesa = 10000)
 {
     auto risultato = std::make_shared<std::optional<QVariant>>();
     f.wb_dettagli_cedolino->page()->runJavaScript(script, [risultato](const QVariant& v) { *risultato = v; });
-    KVTAttendiFinche([&] { return risultato->has_value(); }, 10000);
+    if (!KVTAttendiFinche([&] { return risultato->has_value(); }, attesa))
+        std::cerr << "Js: nessun risultato in " << attesa << " ms per " << script.left(120).toStdString() << '\n';
     return risultato->value_or(QVariant());
 }
 
-/// Runs the action and waits until the page the window wrote last has loaded. (A form's own
-/// navigation, which the page refuses, ends too, without loading anything.)
-bool Ricaricata(Tform_KVTCedolino& f, const std::function<void()>& azione)
+/// Runs the action and waits until the page the window wrote last has loaded. A wait that runs
+/// out says what the view did meanwhile.
+::testing::AssertionResult Ricaricata(Tform_KVTCedolino& f, const std::function<void()>& azione)
 {
     auto caricate = std::make_shared<int>(0);
     // Loads begun and ended: a command can write the page more than once, and a field typed into
     // a page about to be replaced would be lost, so the wait ends when no load is under way and
     // the page loaded last is the one the window wrote last (on a busy machine the load of a
-    // page just written can start well after the write).
+    // page just written can start well after the write). What a load's end says is not enough:
+    // the form's own navigation, which the page refuses, starts a load too, and when the
+    // window's new page is loaded while that refusal is still under way the view can report the
+    // two as one load that failed although the new page is shown. So the page shown must also be
+    // a new document, whole: the document shown before the action is marked.
     auto inizi = std::make_shared<int>(0);
     auto fini = std::make_shared<int>(0);
     auto scritturaCaricata = std::make_shared<int>(-1);
     Tform_KVTCedolino* finestra = &f;
     const auto c = QObject::connect(f.wb_dettagli_cedolino, &QWebEngineView::loadFinished,
-                                    [caricate, fini, scritturaCaricata, finestra](bool ok)
+                                    [caricate, fini, scritturaCaricata, finestra]
                                     {
                                         ++*fini;
-                                        if (ok && finestra->wb_dettagli_cedolino->url().toLocalFile() ==
-                                                      finestra->FilePagina())
+                                        if (finestra->wb_dettagli_cedolino->url().toLocalFile() ==
+                                            finestra->FilePagina())
                                         {
                                             ++*caricate;
                                             *scritturaCaricata = finestra->PagineScritte();
                                         }
                                     });
     const auto d = QObject::connect(f.wb_dettagli_cedolino, &QWebEngineView::loadStarted, [inizi] { ++*inizi; });
+    auto comandi = std::make_shared<QStringList>();
+    const auto e = QObject::connect(f.wb_dettagli_cedolino, &TKVTBrowser::Comando,
+                                    [comandi](const QString& indirizzo, bool atteso)
+                                    { comandi->append(indirizzo.section(u'?', 1) + (atteso ? " (atteso)" : "")); });
+    const int scrittePrima = f.PagineScritte();
+    Js(f, QStringLiteral("window.kvtPrimaDellAzione = true"));
     azione();
     const auto pronta = [&]
-    { return *caricate > 0 && *fini >= *inizi && *scritturaCaricata == finestra->PagineScritte(); };
+    {
+        return *caricate > 0 && *fini >= *inizi && *scritturaCaricata == finestra->PagineScritte() &&
+               Js(*finestra, QStringLiteral("document.readyState === 'complete' && !window.kvtPrimaDellAzione"),
+                  3000)
+                   .toBool();
+    };
     bool ok = KVTAttendiFinche(pronta, 60000);
     for (int giro = 0; ok && giro < 20; ++giro)
     {
@@ -102,8 +119,16 @@ bool Ricaricata(Tform_KVTCedolino& f, const std::function<void()>& azione)
     }
     QObject::disconnect(c);
     QObject::disconnect(d);
+    QObject::disconnect(e);
     KVTAttendi(50);
-    return ok;
+    if (ok)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "pagina non ricaricata: caricamenti iniziati " << *inizi << ", finiti " << *fini << ", della pagina "
+           << *caricate << "; pagine scritte " << scrittePrima << " -> " << f.PagineScritte()
+           << ", caricata l'ultima " << *scritturaCaricata << "; indirizzo "
+           << f.wb_dettagli_cedolino->url().toString().toStdString() << "; comandi ricevuti ["
+           << comandi->join(QStringLiteral(", ")).toStdString() << "]";
 }
 
 /// The text of the page's block of warnings, no-break spaces as blanks.
@@ -836,8 +861,10 @@ TEST_P(Tform_KVTCedolinoTest, EveryCommandOfTheWindowPastTheLongestWaitSaysTheBu
     {
         SCOPED_TRACE(caso.nome);
         if (f->cb_lista_cedolini_emessi->currentText() != QLatin1String(caso.voce))
+        {
             ASSERT_TRUE(Ricaricata(
                 *f, [&] { KVTScegliVoce(f->cb_lista_cedolini_emessi, QString::fromLatin1(caso.voce)); }));
+        }
         const double rifiutiPrima = rifiuti();
         KVTBloccoAltrove altrove(ambiente->Cartella(), ore, QDate(2025, 2, 1), QDate(2025, 5, 1));
         ASSERT_TRUE(altrove.Tiene()) << altrove.Errori().toStdString();
