@@ -69,29 +69,24 @@ QVariant Js(Tform_KVTCedolino& f, const QString& script, int attesa = 10000)
 /// out says what the view did meanwhile.
 ::testing::AssertionResult Ricaricata(Tform_KVTCedolino& f, const std::function<void()>& azione)
 {
-    auto caricate = std::make_shared<int>(0);
     // Loads begun and ended: a command can write the page more than once, and a field typed into
     // a page about to be replaced would be lost, so the wait ends when no load is under way and
     // the page loaded last is the one the window wrote last (on a busy machine the load of a
     // page just written can start well after the write). What a load's end says is not enough:
     // the form's own navigation, which the page refuses, starts a load too, and when the
     // window's new page is loaded while that refusal is still under way the view can report the
-    // two as one load that failed although the new page is shown. So the page shown must also be
-    // a new document, whole: the document shown before the action is marked.
+    // two as one load that failed, at the form's address, although the new page is shown. So
+    // the page shown must also be the window's file and a new document, whole: the document
+    // shown before the action is marked.
     auto inizi = std::make_shared<int>(0);
     auto fini = std::make_shared<int>(0);
     auto scritturaCaricata = std::make_shared<int>(-1);
     Tform_KVTCedolino* finestra = &f;
     const auto c = QObject::connect(f.wb_dettagli_cedolino, &QWebEngineView::loadFinished,
-                                    [caricate, fini, scritturaCaricata, finestra]
+                                    [fini, scritturaCaricata, finestra]
                                     {
                                         ++*fini;
-                                        if (finestra->wb_dettagli_cedolino->url().toLocalFile() ==
-                                            finestra->FilePagina())
-                                        {
-                                            ++*caricate;
-                                            *scritturaCaricata = finestra->PagineScritte();
-                                        }
+                                        *scritturaCaricata = finestra->PagineScritte();
                                     });
     const auto d = QObject::connect(f.wb_dettagli_cedolino, &QWebEngineView::loadStarted, [inizi] { ++*inizi; });
     auto comandi = std::make_shared<QStringList>();
@@ -103,7 +98,8 @@ QVariant Js(Tform_KVTCedolino& f, const QString& script, int attesa = 10000)
     azione();
     const auto pronta = [&]
     {
-        return *caricate > 0 && *fini >= *inizi && *scritturaCaricata == finestra->PagineScritte() &&
+        return *fini > 0 && *fini >= *inizi && *scritturaCaricata == finestra->PagineScritte() &&
+               finestra->wb_dettagli_cedolino->url().toLocalFile() == finestra->FilePagina() &&
                Js(*finestra, QStringLiteral("document.readyState === 'complete' && !window.kvtPrimaDellAzione"),
                   3000)
                    .toBool();
@@ -124,8 +120,8 @@ QVariant Js(Tform_KVTCedolino& f, const QString& script, int attesa = 10000)
     if (ok)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-           << "pagina non ricaricata: caricamenti iniziati " << *inizi << ", finiti " << *fini << ", della pagina "
-           << *caricate << "; pagine scritte " << scrittePrima << " -> " << f.PagineScritte()
+           << "pagina non ricaricata: caricamenti iniziati " << *inizi << ", finiti " << *fini
+           << "; pagine scritte " << scrittePrima << " -> " << f.PagineScritte()
            << ", caricata l'ultima " << *scritturaCaricata << "; indirizzo "
            << f.wb_dettagli_cedolino->url().toString().toStdString() << "; comandi ricevuti ["
            << comandi->join(QStringLiteral(", ")).toStdString() << "]";
