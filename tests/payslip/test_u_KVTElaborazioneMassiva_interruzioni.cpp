@@ -307,7 +307,13 @@ TEST_P(ElaborazioneInterrottaTest, AKilledRunLeavesEveryMonthWholeOrUntouched)
             if (figlio.Processo().waitForFinished(attesa))
             {
                 // The run ended before its kill: it proves nothing here, and the year is done.
+                // The machine has grown faster than when the months were timed (a busy machine
+                // slows down and speeds up as other work comes and goes): the next kills are
+                // drawn within this run's own pace, or most of them would come too late.
                 ++concluse;
+                const qint64 propria = figlio.Durata();
+                if (propria > 0)
+                    durata = std::max<qint64>(1, propria * totale / (totale - fatti));
                 prova->Attiva();
                 Verifica(numeri, fatti);
                 break;
