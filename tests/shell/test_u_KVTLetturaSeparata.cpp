@@ -155,17 +155,18 @@ TEST_F(TKVTLetturaSeparataTest, LimitsCrashesAndCancelEndTheReading)
         QString eseguibile;
         bool annulla;
         QString errore;
-        SKVTLimitiLettura limiti = {1.5, 0, 100, 0};
+        // Time enough for the fault each case plays to be the one that ends the reading, even
+        // on a busy machine; the helper that hangs gets little.
+        SKVTLimitiLettura limiti = {20, 0, 100, 0};
     };
     const Caso casi[] = {
         {"hangs", helper("fermo", "echo 'TABELLA 0 3 AnaDip'; exec sleep 60"), false,
          prefisso +
-             QStringLiteral("la lettura non è terminata entro 2 secondi durante la lettura della tabella AnaDip")},
+             QStringLiteral("la lettura non è terminata entro 2 secondi durante la lettura della tabella AnaDip"),
+         {1.5, 0, 100, 0}},
         {"eats memory",
          helper("vorace", "exec /usr/bin/python3 -c 'import time; b = bytearray(300 << 20); time.sleep(60)'"),
-         false,
-         prefisso + QStringLiteral("la lettura ha superato il limite di memoria di 100 MB"),
-         {20, 0, 100, 0}},
+         false, prefisso + QStringLiteral("la lettura ha superato il limite di memoria di 100 MB")},
         {"crashes", helper("guasto", "echo 'TABELLA 1 3 Cedolini'; kill -SEGV $$"), false,
          prefisso +
              QStringLiteral("la lettura si è interrotta in modo anomalo durante la lettura della tabella Cedolini")},
