@@ -4,6 +4,7 @@
 #include "U_kvtmovimentiforzature.h"
 #include "u_KVTRivalutazioneTFR.h"
 
+#include <iterator>
 #include <optional>
 
 // The dismissal month's settlement: holidays paid out, the notice indemnity, the TFR paid with its
@@ -219,46 +220,60 @@ TEST_P(TKVTCalcoloTest, TheNoticeIndemnityIsPaidAtAHolidayDay)
     }
 }
 
+namespace
+{
+/// Four ends of a live-in CS relationship in September 2025: two in which no notice is owed (in the
+/// trial period, a fixed term on its term) and two in which it is.
+struct FineRapporto
+{
+    const char* nome;
+    QDate assunzione;
+    QDate licenziamento;
+    QDate termine; // of a fixed-term contract
+};
+const FineRapporto kFiniRapporto[] = {
+    {"hired Monday 1 September, dismissed Friday 5", QDate(2025, 9, 1), QDate(2025, 9, 5), QDate()},
+    {"hired 1 October 2024, dismissed Friday 5 September", QDate(2024, 10, 1), QDate(2025, 9, 5), QDate()},
+    {"fixed term ended on its term", QDate(2024, 10, 1), QDate(2025, 9, 30), QDate(2025, 9, 30)},
+    {"fixed term ended before its term", QDate(2024, 10, 1), QDate(2025, 9, 26), QDate(2025, 9, 30)},
+};
+
+/// The contract of an end, registered with September issued.
+SKVTDatiContratto ContrattoDellaFine(const FineRapporto& fine)
+{
+    SKVTDatiContratto base = NelMese(Badante(), QDate(2025, 9, 1), fine.assunzione, fine.licenziamento);
+    base.Livello_Cod = QStringLiteral("ACS");
+    if (fine.termine.isValid())
+    {
+        base.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+        base.DataFineContratto = fine.termine;
+    }
+    const SKVTDatiContratto c = Registra(base);
+    EmettiMese(c, 9, 2025);
+    return c;
+}
+} // namespace
+
 // No notice in the trial period nor at a fixed term: either party may end the relationship at any
 // moment in the trial (30 days of actual work for a live-in worker), and a fixed-term contract ends
 // at its term. The notice indemnity typed in the dismissal month (15 days) is then not paid; past
 // the trial, and before a fixed term, it is: 15 x (1137.86 + 171.60) / 26 = 755.46. Live-in CS.
 TEST_P(TKVTCalcoloTest, NoNoticeIndemnityInTheTrialPeriodNorAtAFixedTerm)
 {
-    struct Caso
+    const bool pagata[] = {false, true, false, true};
+    for (size_t i = 0; i < std::size(kFiniRapporto); ++i)
     {
-        const char* nome;
-        QDate assunzione;
-        QDate licenziamento;
-        QDate termine; // of a fixed-term contract
-        bool pagata;
-    };
-    const Caso casi[] = {
-        {"hired Monday 1 September, dismissed Friday 5", QDate(2025, 9, 1), QDate(2025, 9, 5), QDate(), false},
-        {"hired 1 October 2024, dismissed Friday 5 September", QDate(2024, 10, 1), QDate(2025, 9, 5), QDate(), true},
-        {"fixed term ended on its term", QDate(2024, 10, 1), QDate(2025, 9, 30), QDate(2025, 9, 30), false},
-        {"fixed term ended before its term", QDate(2024, 10, 1), QDate(2025, 9, 26), QDate(2025, 9, 30), true},
-    };
-    for (const Caso& caso : casi)
-    {
-        SCOPED_TRACE(caso.nome);
-        SKVTDatiContratto base = NelMese(Badante(), QDate(2025, 9, 1), caso.assunzione, caso.licenziamento);
-        base.Livello_Cod = QStringLiteral("ACS");
-        if (caso.termine.isValid())
-        {
-            base.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
-            base.DataFineContratto = caso.termine;
-        }
-        const SKVTDatiContratto c = Registra(base);
+        const FineRapporto& fine = kFiniRapporto[i];
+        SCOPED_TRACE(fine.nome);
+        const SKVTDatiContratto c = ContrattoDellaFine(fine);
         const QString n = c.NumContratto;
-        EmettiMese(c, 9, 2025);
-        Aggiungi(c, caso.licenziamento, QStringLiteral("INDPRE"), 0);
+        Aggiungi(c, fine.licenziamento, QStringLiteral("INDPRE"), 0);
         Forza(n, QStringLiteral("INDPRE"), 9, 2025, 15);
         Elabora(c, 9, 2025);
 
         const QList<Riga> preavviso = Voci(n, 9, 2025, QStringLiteral("INDPRE"));
-        ASSERT_EQ(preavviso.size(), caso.pagata ? 1 : 0);
-        if (caso.pagata)
+        ASSERT_EQ(preavviso.size(), pagata[i] ? 1 : 0);
+        if (pagata[i])
         {
             EXPECT_NEAR(preavviso.first().Competenze, 755.46, kCent);
         }
@@ -310,44 +325,28 @@ TEST_P(TKVTCalcoloTest, ANoticeIndemnityTypedOnADayWorkedTakesNothingFromIt)
 // papers' reason; past the trial, and before a fixed term, it is. Live-in CS.
 TEST_P(TKVTCalcoloTest, ANoticeIndemnityIsRefusedWhereNoNoticeIsOwed)
 {
-    struct Caso
-    {
-        const char* nome;
-        QDate assunzione;
-        QDate licenziamento;
-        QDate termine; // of a fixed-term contract
-        QString rifiuto;
+    const QString rifiuti[] = {
+        QStringLiteral("L'indennità sostitutiva del preavviso non è dovuta: il rapporto cessa durante il periodo di "
+                       "prova. Il movimento non è stato registrato."),
+        {},
+        QStringLiteral("L'indennità sostitutiva del preavviso non è dovuta: il contratto a tempo determinato cessa "
+                       "alla scadenza del termine. Il movimento non è stato registrato."),
+        {},
     };
-    const Caso casi[] = {
-        {"hired Monday 1 September, dismissed Friday 5", QDate(2025, 9, 1), QDate(2025, 9, 5), QDate(),
-         QStringLiteral("L'indennità sostitutiva del preavviso non è dovuta: il rapporto cessa durante il periodo di "
-                        "prova. Il movimento non è stato registrato.")},
-        {"hired 1 October 2024, dismissed Friday 5 September", QDate(2024, 10, 1), QDate(2025, 9, 5), QDate(), {}},
-        {"fixed term ended on its term", QDate(2024, 10, 1), QDate(2025, 9, 30), QDate(2025, 9, 30),
-         QStringLiteral("L'indennità sostitutiva del preavviso non è dovuta: il contratto a tempo determinato cessa "
-                        "alla scadenza del termine. Il movimento non è stato registrato.")},
-        {"fixed term ended before its term", QDate(2024, 10, 1), QDate(2025, 9, 26), QDate(2025, 9, 30), {}},
-    };
-    for (const Caso& caso : casi)
+    for (size_t i = 0; i < std::size(kFiniRapporto); ++i)
     {
-        SCOPED_TRACE(caso.nome);
-        SKVTDatiContratto base = NelMese(Badante(), QDate(2025, 9, 1), caso.assunzione, caso.licenziamento);
-        base.Livello_Cod = QStringLiteral("ACS");
-        if (caso.termine.isValid())
-        {
-            base.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
-            base.DataFineContratto = caso.termine;
-        }
-        const SKVTDatiContratto c = Registra(base);
-        EmettiMese(c, 9, 2025);
+        const FineRapporto& fine = kFiniRapporto[i];
+        const QString& rifiuto = rifiuti[i];
+        SCOPED_TRACE(fine.nome);
+        const SKVTDatiContratto c = ContrattoDellaFine(fine);
         TKVTMovimenti mov;
         EXPECT_EQ(
-            mov.OperazioniManuali(Wizard(c, 2, QStringLiteral("INDPRE"), caso.licenziamento, caso.licenziamento, 0)),
-            caso.rifiuto.isEmpty());
-        EXPECT_EQ(mov.Rifiuto(), caso.rifiuto);
-        EXPECT_EQ(TKVTMovimenti().SommaQuantita(c.NumContratto, QStringLiteral("INDPRE"), caso.licenziamento,
-                                                caso.licenziamento, false, true) > 0,
-                  caso.rifiuto.isEmpty());
+            mov.OperazioniManuali(Wizard(c, 2, QStringLiteral("INDPRE"), fine.licenziamento, fine.licenziamento, 0)),
+            rifiuto.isEmpty());
+        EXPECT_EQ(mov.Rifiuto(), rifiuto);
+        EXPECT_EQ(TKVTMovimenti().SommaQuantita(c.NumContratto, QStringLiteral("INDPRE"), fine.licenziamento,
+                                                fine.licenziamento, false, true) > 0,
+                  rifiuto.isEmpty());
     }
 }
 
