@@ -103,20 +103,44 @@ TKVTCausaCessazione KVTCausaCessazioneRegistrata(const SKVTDatiContratto& contra
         KVTCausaCessazione(contratto, contratto.DataLic, TKVTCausaCessazione::Licenziamento);
     if (contratto.NumContratto.isEmpty() || !DataValida(contratto.DataLic))
         return regola;
+    const SKVTCessazioneRegistrata fine = KVTCessazioneRegistrata(contratto.NumContratto, contratto.DataLic);
+    return fine.Presente ? fine.Causa : regola;
+}
+
+SKVTCessazioneRegistrata KVTCessazioneRegistrata(const QString& numContratto, const QDate& data)
+{
+    SKVTCessazioneRegistrata fine;
+    if (numContratto.isEmpty() || !DataValida(data))
+        return fine;
     TKVTDatabase db;
-    db.Apri(QStringLiteral("SELECT Causa FROM tb_CessazioniContratti WHERE Contratto_Num = ? AND DataLic = ?"),
-            {contratto.NumContratto, contratto.DataLic});
+    db.Apri(QStringLiteral("SELECT Causa, Preavviso, GiorniPreavviso, GiorniIndennita, VoceIndennita, Nota FROM "
+                           "tb_CessazioniContratti WHERE Contratto_Num = ? AND DataLic = ?"),
+            {numContratto, data});
     if (db.Eof())
-        return regola;
+        return fine;
+    fine.Presente = true;
+    fine.Data = data;
     switch (db.Fields(0).AsInteger())
     {
     case static_cast<int>(TKVTCausaCessazione::Dimissioni):
-        return TKVTCausaCessazione::Dimissioni;
+        fine.Causa = TKVTCausaCessazione::Dimissioni;
+        break;
     case static_cast<int>(TKVTCausaCessazione::Termine):
-        return TKVTCausaCessazione::Termine;
+        fine.Causa = TKVTCausaCessazione::Termine;
+        break;
     default:
-        return TKVTCausaCessazione::Licenziamento;
+        fine.Causa = TKVTCausaCessazione::Licenziamento;
+        break;
     }
+    const int preavviso = db.Fields(1).AsInteger();
+    fine.Preavviso = preavviso >= 0 && preavviso <= static_cast<int>(TKVTEsitoPreavviso::Rinunciato)
+                         ? static_cast<TKVTEsitoPreavviso>(preavviso)
+                         : TKVTEsitoPreavviso::NonDovuto;
+    fine.GiorniPreavviso = db.Fields(2).AsFloat();
+    fine.GiorniIndennita = db.Fields(3).AsFloat();
+    fine.VoceIndennita = db.Fields(4).AsString().trimmed().toUpper();
+    fine.Nota = db.Fields(5).AsString();
+    return fine;
 }
 
 SKVTPreavviso KVTPreavviso(double oreSettimanali, const QDate& assunzione, const QDate& fine, int giorniLivello)

@@ -67,6 +67,37 @@ QString KVTEtichettaCessazione(TKVTCausaCessazione causa, bool donna, const QDat
 /// ended on it, else a dismissal. Database errors travel as EKVTDatabase.
 TKVTCausaCessazione KVTCausaCessazioneRegistrata(const SKVTDatiContratto& contratto);
 
+/// How the notice of an end went, as the end records it with its day (tb_CessazioniContratti,
+/// stored as its number).
+enum class TKVTEsitoPreavviso
+{
+    NonDovuto = 0,  ///< no notice is owed (the trial period, a fixed term at its term), or the end
+                    ///< was recorded before the notice was
+    Lavorato = 1,   ///< the notice was worked
+    Pagato = 2,     ///< the employer pays the indemnity in lieu of the notice (VoceIndennita)
+    Trattenuto = 3, ///< the worker who resigned did not work the notice: the indemnity is withheld
+    Rinunciato = 4, ///< the employer waived the resigning worker's notice: nothing is owed
+};
+
+/// The end of a relationship as the dismissal command recorded it (tb_CessazioniContratti): what
+/// its undo takes back and what the computation and the papers read of it.
+struct SKVTCessazioneRegistrata
+{
+    bool Presente = false; ///< a row is recorded for the contract's end
+    QDate Data;            ///< the last day of the relationship (DataLic)
+    TKVTCausaCessazione Causa = TKVTCausaCessazione::Licenziamento;
+    TKVTEsitoPreavviso Preavviso = TKVTEsitoPreavviso::NonDovuto;
+    double GiorniPreavviso = 0; ///< the notice owed, calendar days
+    double GiorniIndennita = 0; ///< the calendar days of the indemnity paid or withheld
+    QString VoceIndennita;      ///< the code whose quantity the end forced in its month ("INDPRE")
+    QString Nota;               ///< the line the end put in front of its month's note; empty when
+                                ///< recorded before the lines were
+};
+
+/// The end recorded for the contract `numContratto` on `data`; Presente false when none is.
+/// Database errors travel as EKVTDatabase.
+SKVTCessazioneRegistrata KVTCessazioneRegistrata(const QString& numContratto, const QDate& data);
+
 /// The notice of a dismissal and of a resignation, in calendar days, for a worker hired on
 /// `assunzione` at `oreSettimanali` hours a week whose relationship ends on `fine`: from 25 hours
 /// a week 15 days up to 5 years of service and 30 beyond; below 25 hours 8 days up to 2 years

@@ -1,0 +1,224 @@
+#include "u_KVTRegoleCessazione.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+void PrintTo(const SKVTCessazione& d, std::ostream* os)
+{
+    *os << "{\"" << d.Rifiuto.toStdString() << "\", causa " << static_cast<int>(d.Causa) << ", preavviso "
+        << static_cast<int>(d.Preavviso) << ", giorni " << d.GiorniPreavviso << ", " << d.VoceIndennita.toStdString()
+        << " " << d.GiorniIndennita << ", \"" << d.Nota.toStdString() << "\", resto "
+        << d.RestoDal.toString(QStringLiteral("dd/MM/yyyy")).toStdString() << "-"
+        << d.RestoAl.toString(QStringLiteral("dd/MM/yyyy")).toStdString() << ", competenza "
+        << d.CompetenzaDal.toString(QStringLiteral("dd/MM/yyyy")).toStdString() << ", riaperto "
+        << d.MeseRiaperto.toString(QStringLiteral("MM/yyyy")).toStdString() << "}";
+}
+
+// The decision of the end of a relationship, as a table: what the dismissal command read (the
+// contract's hiring, weekly hours, kind of hiring and term, the level's trial and notice, the
+// worker's sex, the end's day and the shown month) and what the cause said and the notice answer
+// make the end write. Every contract has Sunday as its rest day and no timetable rows: its working
+// days are the days that are not Sunday.
+
+namespace
+{
+using Causa = TKVTCausaCessazione;
+using Esito = TKVTEsitoPreavviso;
+
+/// A contract hired on `assunzione` at `ore` weekly hours; a fixed term ending on `termine` when
+/// that is a date.
+SKVTDatiContratto Contratto(const QDate& assunzione, double ore, const QDate& termine = QDate())
+{
+    SKVTDatiContratto c = InizializzaDatiContratto();
+    c.NumContratto = QStringLiteral("00001");
+    c.DataAss = assunzione;
+    c.OreSett = ore;
+    c.GiornoRip = 7;
+    c.OrariDiLavoroCount = 0;
+    if (termine.isValid())
+    {
+        c.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+        c.DataFineContratto = termine;
+    }
+    else
+        c.TipoAssunzione = QStringLiteral("TEMPO INDETERMINATO");
+    return c;
+}
+
+const QDate kNovembre(2025, 11, 1);
+const QDate kVenerdi21(2025, 11, 21);
+} // namespace
+
+// What each end writes. Friday 21 November 2025, November shown: the rest of November (22 - 30)
+// removed, the competence of the week from Sunday 16 November rewritten, November reopened.
+// Notice (civil code art. 2118, CCNL art. 40): from 25 hours a week 15 calendar days up to five
+// years of service, 30 beyond; below 25 hours 8 days up to two years, 15 beyond; a resignation half
+// of it; none in the trial period (30 days of actual work for a live-in worker here) nor at a fixed
+// term's term. The level's own notice replaces the dismissal's.
+TEST(TKVTRegoleCessazione, WhatAnEndWrites)
+{
+    struct Caso
+    {
+        const char* nome;
+        SKVTDatiContratto contratto;
+        int prova;   // days of trial of the level
+        int livello; // the level's notice
+        bool donna;
+        Causa detta;
+        Esito risposta;
+        // decided
+        Causa causa;
+        Esito preavviso;
+        double giorni;
+        const char* voce;
+        double indennita;
+        const char* nota;
+    };
+    const Caso casi[] = {
+        {"54 hours, one year of service, dismissed, notice paid", Contratto(QDate(2024, 10, 1), 54), 30, 0, false,
+         Causa::Licenziamento, Esito::Pagato, Causa::Licenziamento, Esito::Pagato, 15, "INDPRE", 15,
+         "LICENZIATO IL 21/11/2025"},
+        {"54 hours, one year of service, dismissed, notice worked", Contratto(QDate(2024, 10, 1), 54), 30, 0, true,
+         Causa::Licenziamento, Esito::Lavorato, Causa::Licenziamento, Esito::Lavorato, 15, "", 0,
+         "LICENZIATA IL 21/11/2025"},
+        {"54 hours, exactly five years of service: 15 days", Contratto(QDate(2020, 11, 21), 54), 30, 0, false,
+         Causa::Licenziamento, Esito::Pagato, Causa::Licenziamento, Esito::Pagato, 15, "INDPRE", 15,
+         "LICENZIATO IL 21/11/2025"},
+        {"54 hours, past five years of service: 30 days", Contratto(QDate(2020, 11, 20), 54), 30, 0, false,
+         Causa::Licenziamento, Esito::Pagato, Causa::Licenziamento, Esito::Pagato, 30, "INDPRE", 30,
+         "LICENZIATO IL 21/11/2025"},
+        {"25 hours, one year: 15 days", Contratto(QDate(2024, 10, 1), 25), 8, 0, false, Causa::Licenziamento,
+         Esito::Pagato, Causa::Licenziamento, Esito::Pagato, 15, "INDPRE", 15, "LICENZIATO IL 21/11/2025"},
+        {"20 hours, one year: 8 days", Contratto(QDate(2024, 10, 1), 20), 8, 0, false, Causa::Licenziamento,
+         Esito::Pagato, Causa::Licenziamento, Esito::Pagato, 8, "INDPRE", 8, "LICENZIATO IL 21/11/2025"},
+        {"20 hours, past two years: 15 days", Contratto(QDate(2023, 10, 1), 20), 8, 0, false, Causa::Licenziamento,
+         Esito::Pagato, Causa::Licenziamento, Esito::Pagato, 15, "INDPRE", 15, "LICENZIATO IL 21/11/2025"},
+        {"the level's own notice of 10 days", Contratto(QDate(2024, 10, 1), 54), 30, 10, false, Causa::Licenziamento,
+         Esito::Pagato, Causa::Licenziamento, Esito::Pagato, 10, "INDPRE", 10, "LICENZIATO IL 21/11/2025"},
+        {"a resignation, 54 hours, one year: 7,5 days worked", Contratto(QDate(2024, 10, 1), 54), 30, 0, true,
+         Causa::Dimissioni, Esito::Lavorato, Causa::Dimissioni, Esito::Lavorato, 7.5, "", 0,
+         "DIMISSIONI DEL 21/11/2025"},
+        {"a resignation, 20 hours, one year: 4 days paid", Contratto(QDate(2024, 10, 1), 20), 8, 0, false,
+         Causa::Dimissioni, Esito::Pagato, Causa::Dimissioni, Esito::Pagato, 4, "INDPRE", 4,
+         "DIMISSIONI DEL 21/11/2025"},
+        // Hired Monday 3 November: 17 days of actual work up to Friday 21, inside the 30 of trial.
+        {"in the trial period: no notice, whatever is said", Contratto(QDate(2025, 11, 3), 54), 30, 0, false,
+         Causa::Licenziamento, Esito::Pagato, Causa::Licenziamento, Esito::NonDovuto, 0, "", 0,
+         "LICENZIATO IL 21/11/2025"},
+        // Hired Monday 3 November, 8 days of trial: past them on Thursday 13.
+        {"past a trial of 8 days", Contratto(QDate(2025, 11, 3), 20), 8, 0, false, Causa::Licenziamento, Esito::Pagato,
+         Causa::Licenziamento, Esito::Pagato, 8, "INDPRE", 8, "LICENZIATO IL 21/11/2025"},
+        {"a fixed term on its term: the term, no notice", Contratto(QDate(2024, 10, 1), 54, kVenerdi21), 30, 0, true,
+         Causa::Dimissioni, Esito::Pagato, Causa::Termine, Esito::NonDovuto, 0, "", 0,
+         "CESSATA IL 21/11/2025 — scadenza del termine"},
+        {"a fixed term ended before its term: the notice", Contratto(QDate(2024, 10, 1), 54, QDate(2025, 12, 31)), 30,
+         0, false, Causa::Licenziamento, Esito::Pagato, Causa::Licenziamento, Esito::Pagato, 15, "INDPRE", 15,
+         "LICENZIATO IL 21/11/2025"},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTFineLetta letta;
+        letta.Contratto = caso.contratto;
+        letta.Data = kVenerdi21;
+        letta.MeseMostrato = kNovembre;
+        letta.GiorniProva = caso.prova;
+        letta.GiorniPreavvisoLivello = caso.livello;
+        letta.Donna = caso.donna;
+        letta.UltimoMese = kNovembre;
+        const TKVTRegoleCessazione regole(letta);
+        EXPECT_EQ(regole.ChiedeCausa(), caso.causa != Causa::Termine);
+        EXPECT_EQ(regole.GiorniPreavviso(caso.detta), caso.giorni);
+
+        SKVTCessazione atteso;
+        atteso.Causa = caso.causa;
+        atteso.Preavviso = caso.preavviso;
+        atteso.GiorniPreavviso = caso.giorni;
+        atteso.VoceIndennita = QString::fromLatin1(caso.voce);
+        atteso.GiorniIndennita = caso.indennita;
+        atteso.Nota = QString::fromUtf8(caso.nota);
+        atteso.RestoDal = QDate(2025, 11, 22);
+        atteso.RestoAl = QDate(2025, 11, 30);
+        atteso.CompetenzaDal = QDate(2025, 11, 16);
+        atteso.MeseRiaperto = kNovembre;
+        EXPECT_EQ(regole.Decidi(caso.detta, caso.risposta), atteso);
+    }
+}
+
+// The days an end removes and the months it reopens: nothing after the month's last day; the
+// competence from the Sunday that starts the end's week, in the month before when the week began
+// there; the months reopened from the shown month when it is earlier than the end's.
+TEST(TKVTRegoleCessazione, TheRestOfTheMonthAndTheMonthsReopened)
+{
+    struct Caso
+    {
+        const char* nome;
+        QDate data;
+        QDate mostrato;
+        QDate restoDal, restoAl, competenza, riaperto;
+    };
+    const Caso casi[] = {
+        {"the month's last day", QDate(2025, 11, 30), kNovembre, {}, {}, QDate(2025, 11, 30), kNovembre},
+        {"Tuesday 2 December, its week begun in November", QDate(2025, 12, 2), QDate(2025, 12, 1), QDate(2025, 12, 3),
+         QDate(2025, 12, 31), QDate(2025, 11, 30), QDate(2025, 12, 1)},
+        {"December shown, the end in November", QDate(2025, 11, 21), QDate(2025, 12, 1), QDate(2025, 11, 22),
+         QDate(2025, 11, 30), QDate(2025, 11, 16), kNovembre},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTFineLetta letta;
+        letta.Contratto = Contratto(QDate(2024, 10, 1), 54);
+        letta.Data = caso.data;
+        letta.MeseMostrato = caso.mostrato;
+        const SKVTCessazione d = TKVTRegoleCessazione(letta).Decidi(Causa::Licenziamento, Esito::Lavorato);
+        EXPECT_TRUE(d.Rifiuto.isEmpty());
+        EXPECT_EQ(d.RestoDal, caso.restoDal);
+        EXPECT_EQ(d.RestoAl, caso.restoAl);
+        EXPECT_EQ(d.CompetenzaDal, caso.competenza);
+        EXPECT_EQ(d.MeseRiaperto, caso.riaperto);
+    }
+}
+
+// An end is refused, and writes nothing, when the contract is already dismissed, when the day is
+// not after the hiring day, or when months after the end's month are issued.
+TEST(TKVTRegoleCessazione, EndsThatAreRefused)
+{
+    struct Caso
+    {
+        const char* nome;
+        QDate data;
+        QDate giaLicenziato;
+        QDate ultimo;
+        const char* rifiuto;
+    };
+    const Caso casi[] = {
+        {"already dismissed", kVenerdi21, QDate(2025, 11, 14), kNovembre,
+         "ERRORE: il dipendente risulta già licenziato il 14/11/2025: annullare prima quel licenziamento."},
+        {"on the hiring day", QDate(2024, 10, 1), {}, kNovembre,
+         "ERRORE: la data di licenziamento 01/10/2024 deve essere successiva alla data di assunzione 01/10/2024: il "
+         "licenziamento non è stato registrato."},
+        {"December issued", kVenerdi21, {}, QDate(2025, 12, 1),
+         "ERRORE: il licenziamento del 21/11/2025 non è stato registrato: esistono già i cedolini successivi al mese "
+         "del licenziamento (da Dicembre 2025 in poi), che un contratto terminato non può avere.\r\n\r\nCancellare "
+         "prima quei cedolini (\"Cancella\" dal cedolino di Dicembre 2025), poi registrare il licenziamento."},
+        {"November the newest month", kVenerdi21, {}, kNovembre, ""},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTFineLetta letta;
+        letta.Contratto = Contratto(QDate(2024, 10, 1), 54);
+        letta.Data = caso.data;
+        letta.MeseMostrato = kNovembre;
+        letta.GiaLicenziato = caso.giaLicenziato;
+        letta.UltimoMese = caso.ultimo;
+        const SKVTCessazione d = TKVTRegoleCessazione(letta).Decidi(Causa::Licenziamento, Esito::Pagato);
+        EXPECT_EQ(d.Rifiuto, QString::fromUtf8(caso.rifiuto));
+        if (!d.Rifiuto.isEmpty())
+        {
+            EXPECT_TRUE(d.Nota.isEmpty());
+            EXPECT_TRUE(d.VoceIndennita.isEmpty());
+        }
+    }
+}
