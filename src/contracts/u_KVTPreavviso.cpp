@@ -5,6 +5,7 @@
 #include "u_KVTMinimiRetributivi.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -172,4 +173,11 @@ int KVTGiorniPreavvisoLivello(const SKVTDatiContratto& c)
     if (livello.isEmpty() || !DataValida(giorno))
         return 0;
     return std::max(0, TKVTMinimiRetributivi().Trova(livello, giorno).GiorniDiPreavviso);
+}
+
+QDate KVTFineObbligoContributivo(const SKVTCessazioneRegistrata& fine)
+{
+    if (fine.Preavviso != TKVTEsitoPreavviso::Pagato || !DataValida(fine.Data))
+        return fine.Data;
+    return fine.Data.addDays(static_cast<qint64>(std::ceil(fine.GiorniIndennita - 1e-9)));
 }

@@ -94,6 +94,11 @@ struct SKVTCessazioneRegistrata
                                 ///< recorded before the lines were
 };
 
+/// The last day of the contribution obligation of a recorded end: the last calendar day of a
+/// notice paid in lieu (its hours are charged to INPS, INPS message 2330/2021), the end's own day
+/// for any other end.
+QDate KVTFineObbligoContributivo(const SKVTCessazioneRegistrata& fine);
+
 /// The end recorded for the contract `numContratto` on `data`; Presente false when none is.
 /// Database errors travel as EKVTDatabase.
 SKVTCessazioneRegistrata KVTCessazioneRegistrata(const QString& numContratto, const QDate& data);

@@ -567,18 +567,38 @@ bool TKVTCedolinoComandi::Elabora(const QString& numContratto, bool chiedi, bool
 namespace
 {
 /// What the decision of an end is given, read before any lock: the contract, the day, the shown
-/// month, the trial and notice of the worker's level and the worker's sex. Database errors travel
-/// as EKVTDatabase.
+/// month, the trial and notice of the worker's level, the worker's sex and the timetables of the
+/// days after the end (the revision in force on the end's day and those starting after it).
+/// Database errors travel as EKVTDatabase.
 SKVTFineLetta LeggiFine(const SKVTDatiContratto& contratto, const SKVTCedolino& cedolino, const QDate& data)
 {
     SKVTFineLetta letta;
     letta.Contratto = contratto;
+    TKVTContratti contratti;
+    if (const SKVTDatiContratto inVigore =
+            contratti.CaricaContratto(contratto.NumContratto, data, 0, false, false, data, false);
+        !inVigore.NumContratto.isEmpty())
+    {
+        letta.Contratto.OrariDiLavoro = inVigore.OrariDiLavoro;
+        letta.Contratto.OrariDiLavoroCount = inVigore.OrariDiLavoroCount;
+    }
     letta.Contratto.DataLic = data;
     letta.Data = data;
     letta.MeseMostrato = PrimoDelMese(cedolino.Data);
     letta.GiorniProva = KVTGiorniProva(letta.Contratto);
     letta.GiorniPreavvisoLivello = KVTGiorniPreavvisoLivello(letta.Contratto);
     letta.Donna = Lavoratrice(contratto);
+    TKVTDatabase db;
+    if (!db.Apri(QStringLiteral("SELECT DISTINCT DataInizioVal FROM tb_Contratti WHERE NumContratto = ? AND "
+                                "DataInizioVal > ? ORDER BY DataInizioVal"),
+                 {contratto.NumContratto, data}))
+        throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+    for (db.First(); !db.Eof(); db.Next())
+    {
+        const QDate inizio = db.Fields(0).AsDate();
+        letta.RevisioniSuccessive.append(
+            contratti.CaricaContratto(contratto.NumContratto, inizio, 0, false, false, inizio, false));
+    }
     return letta;
 }
 
@@ -652,8 +672,13 @@ void RegistraFine(const SKVTDatiContratto& licenziato, const SKVTCessazione& fin
             throw EKVTDatabase(QStringLiteral("l'indennità sostitutiva del preavviso non è stata registrata"));
     }
 
-    // The end as it was decided, which its undo reads back, and its line in front of the month's
-    // note.
+    // The end as it was decided, which its undo reads back: the hours of a notice paid in lieu,
+    // the end itself, and its line in front of the month's note.
+    Esegui(QStringLiteral("DELETE FROM tb_CessazioniOre WHERE Contratto_Num = ?"), {n});
+    for (const SKVTOrePreavviso& o : fine.Ore)
+        Esegui(QStringLiteral("INSERT INTO tb_CessazioniOre (Contratto_Num, Data, Minuti, Anno, Mese, Settimana) "
+                              "VALUES (?, ?, ?, ?, ?, ?)"),
+               {n, o.Data, o.Minuti, o.Anno, o.Mese, o.Settimana});
     Esegui(QStringLiteral("DELETE FROM tb_CessazioniContratti WHERE Contratto_Num = ?"), {n});
     Esegui(QStringLiteral("INSERT INTO tb_CessazioniContratti (Contratto_Num, DataLic, Causa, Preavviso, "
                           "GiorniPreavviso, GiorniIndennita, VoceIndennita, Nota) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -695,6 +720,7 @@ void AnnullaFine(const SKVTDatiContratto& contratto, const SKVTDatiContratto& ri
     const int a = mese.year();
     TKVTCedolino cedolini;
     ScriviDataLicenziamento(n, DataNulla());
+    Esegui(QStringLiteral("DELETE FROM tb_CessazioniOre WHERE Contratto_Num = ?"), {n});
     Esegui(QStringLiteral("DELETE FROM tb_CessazioniContratti WHERE Contratto_Num = ?"), {n});
     // The end's line; an end recorded without it wrote one of the lines any end writes.
     SKVTCedolino h = Intestazione(n, mese);

@@ -1,9 +1,11 @@
 #include "u_KVTRegoleCessazione.h"
 
 #include "U_kvtcedolino.h"
+#include "U_kvtoraridilavoro.h"
 #include "u_KVTDate.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -52,6 +54,27 @@ double TKVTRegoleCessazione::GiorniPreavviso(TKVTCausaCessazione causa) const
     return Causa(causa) == TKVTCausaCessazione::Dimissioni ? p.Dimissioni : p.Licenziamento;
 }
 
+QList<SKVTOrePreavviso> TKVTRegoleCessazione::OrePreavviso(double giorni) const
+{
+    const QDate& data = m_letta.Data;
+    QList<SKVTOrePreavviso> ore;
+    const QDate ultimo = data.addDays(static_cast<qint64>(std::ceil(giorni - 1e-9)));
+    TKVTDate settimane(7);
+    for (QDate giorno = data.addDays(1); giorno <= ultimo; giorno = giorno.addDays(1))
+    {
+        const SKVTDatiContratto* orario = &m_letta.Contratto;
+        for (const SKVTDatiContratto& r : m_letta.RevisioniSuccessive)
+            if (r.DataInizioVal <= giorno)
+                orario = &r;
+        const int minuti =
+            TKVTOrariDiLavoro::MinutiDelGiorno(orario->OrariDiLavoro, orario->OrariDiLavoroCount, giorno.dayOfWeek());
+        if (minuti > 0)
+            ore.append({giorno, static_cast<double>(minuti), data.year(), data.month(),
+                        settimane.LimiteSettimana(giorno, 1).Settimana});
+    }
+    return ore;
+}
+
 SKVTCessazione TKVTRegoleCessazione::Decidi(TKVTCausaCessazione dichiarata, TKVTEsitoPreavviso preavviso) const
 {
     const SKVTFineLetta& l = m_letta;
@@ -89,6 +112,8 @@ SKVTCessazione TKVTRegoleCessazione::Decidi(TKVTCausaCessazione dichiarata, TKVT
         d.GiorniIndennita = d.GiorniPreavviso;
     }
     d.Nota = KVTNotaCessazione(d.Causa, l.Donna, data);
+    if (d.Preavviso == TKVTEsitoPreavviso::Pagato)
+        d.Ore = OrePreavviso(d.GiorniIndennita);
 
     const QDate fineMese = PrimoDelMese(data).addMonths(1).addDays(-1);
     if (data < fineMese)

@@ -4,6 +4,7 @@
 #include "u_KVTPreavviso.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 /// What the dismissal command has read of a contract whose relationship ends: the decision of the
@@ -27,6 +28,24 @@ struct SKVTFineLetta
     QDate GiaLicenziato;
     /// The 1st of the contract's newest month issued (a null date: none).
     QDate UltimoMese;
+    /// The contract's revisions that start after the end's day, each with its timetable, oldest
+    /// first: a day of the notice takes the timetable in force on it
+    /// (Contratto's before the first of them).
+    QList<SKVTDatiContratto> RevisioniSuccessive;
+};
+
+/// The hours a day of a notice paid in lieu bears for INPS and the sickness fund: the day, its
+/// minutes of the timetable in force, the month they are paid with (the end's) and the day's
+/// Sunday-to-Saturday week of the year (that of its Saturday, as the movements' weeks).
+struct SKVTOrePreavviso
+{
+    QDate Data;
+    double Minuti = 0;
+    int Anno = 0;
+    int Mese = 0;
+    int Settimana = 0;
+
+    bool operator==(const SKVTOrePreavviso&) const = default;
 };
 
 /// What an end writes, decided from what was read (TKVTRegoleCessazione::Decidi).
@@ -55,6 +74,8 @@ struct SKVTCessazione
     /// The 1st of the first month opened again: the end's month, or the shown month when earlier;
     /// every later month with it.
     QDate MeseRiaperto;
+    /// The days of a notice paid in lieu that bear hours (none for any other end).
+    QList<SKVTOrePreavviso> Ore;
 
     bool operator==(const SKVTCessazione&) const = default;
 };
@@ -77,6 +98,11 @@ struct SKVTCessazione
 ///  * a notice paid in lieu forces the notice indemnity (INDPRE) of the end's month to the days of
 ///    the notice, on a row on the end's day; a notice worked writes nothing of it; where no
 ///    notice is owed, nothing is paid whatever is said;
+///  * a notice paid in lieu bears the hours the worker would have worked in it, for INPS and the
+///    sickness fund: each calendar day of the notice after the end, the minutes of the timetable
+///    in force that day (a festivity as the timetable has it; a day without work none), paid with
+///    the end's month, each in its own week (KVTFineObbligoContributivo: the last of them ends the
+///    contribution obligation);
 ///  * the end's line in front of the month's note says the cause in the worker's sex
 ///    (KVTNotaCessazione);
 ///  * the ordinary rows of the days after the end in its month are kept aside and removed; the
@@ -100,5 +126,8 @@ class TKVTRegoleCessazione
     SKVTCessazione Decidi(TKVTCausaCessazione dichiarata, TKVTEsitoPreavviso preavviso) const;
 
   private:
+    /// The hours of the `giorni` calendar days of a notice paid in lieu after the end.
+    QList<SKVTOrePreavviso> OrePreavviso(double giorni) const;
+
     SKVTFineLetta m_letta;
 };

@@ -10,6 +10,7 @@
 #include "u_KVTDatiStorici.h"
 #include "u_KVTElaborazioneMassiva.h"
 #include "u_KVTGlobali.h"
+#include "u_KVTImporti.h"
 #include "u_KVTMovimenti.h"
 #include "u_KVTPreavviso.h"
 #include "u_KVTUtils.h"
@@ -475,8 +476,9 @@ TEST_P(TKVTCedolinoComandiTest, TheEndIsNotedByItsCause)
 // "Licenzia" asks, before any lock, whether the notice was worked or is paid in lieu. Live-in BS,
 // 54 hours a week, hired 1 October 2024, dismissed on Friday 21 November 2025: 15 days of notice
 // (less than five years at 25 hours or more a week). Paid, the month carries INDPRE 15 days on top
-// of the days worked: ORD and the hours charged are those of the notice worked. The undo takes the
-// indemnity away with the dismissal. Hired on Monday 3 November, in the trial period, the same
+// of the days worked: ORD is that of the notice worked, and the hours charged those of the notice
+// worked and the notice's 13 timetable days x 9 = 117. The undo takes the indemnity and its hours
+// away with the dismissal. Hired on Monday 3 November, in the trial period, the same
 // dismissal owes no notice: the clerk is told so and asked nothing.
 TEST_P(TKVTCedolinoComandiTest, ADismissalAsksWhetherTheNoticeIsPaidInLieu)
 {
@@ -536,10 +538,11 @@ TEST_P(TKVTCedolinoComandiTest, ADismissalAsksWhetherTheNoticeIsPaidInLieu)
                                             "MovimentiTipi_Codice = 'INDPRE'"),
                              {n}),
                       0);
+            EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_CessazioniOre WHERE Contratto_Num = ?"), {n}), 0);
         }
     }
     EXPECT_DOUBLE_EQ(mesi[1].ord, mesi[0].ord);
-    EXPECT_DOUBLE_EQ(mesi[1].ore, mesi[0].ore);
+    EXPECT_DOUBLE_EQ(mesi[1].ore, mesi[0].ore + 117);
     EXPECT_DOUBLE_EQ(mesi[1].indpre, 15);
 
     // In the trial period: told, not asked, nothing paid.
@@ -562,6 +565,114 @@ TEST_P(TKVTCedolinoComandiTest, ADismissalAsksWhetherTheNoticeIsPaidInLieu)
                                     "MovimentiTipi_Codice = 'INDPRE'"),
                      {n}),
               0);
+}
+
+// A notice paid in lieu is the pay of its calendar days and bears the hours the worker would have
+// worked in it (CCNL art. 40: the notice in calendar days, the indemnity "pari alla retribuzione
+// corrispondente al periodo di preavviso non concesso"; INPS message 2330/2021: the indemnity is
+// added to the last period's pay for the contributions and credited to the period it stands for).
+// A calendar day is a 30th of the month's pay; the hours are the timetable's of each calendar day
+// of the notice after the end (a festivity as the timetable has it), credited to their own weeks
+// of the end's month. Each case worked by hand:
+//  * live-in CS 2025, 1137.86 + board 171.60 = 1309.46 a month, Monday to Saturday 9 hours, hired
+//    1 October 2024, dismissed Friday 21 November 2025: 15 days (under five years at 25 hours or
+//    more), 1309.46 / 30 = 43.648667, 43.6487 x 15 = 654.7305 -> 654,73 (at 1309.46 / 26 x 15 it
+//    was 755,46). November's weeks to Saturday 1, 8 and 15 (54 hours each) and Monday 17 - Friday
+//    21 (45): 207 hours; notice Saturday 22 November - Saturday 6 December, 13 timetable days x 9
+//    = 117: 324 hours in 6 weeks (to Saturday 1, 8, 15, 22, 29 November and 6 December);
+//  * the same hired 1 October 2019, past five years: 30 days, 43.6487 x 30 = 1309.461 -> 1309,46
+//    (1510,91); notice to Sunday 21 December, 25 timetable days (Monday 8 December, a festivity,
+//    included) x 9 = 225: 432 hours in 8 weeks;
+//  * hourly 10,00 an hour, Monday to Friday 4 hours (20 a week, 10 x 20 x 4.33 = 866.00 a month),
+//    hired 1 October 2022, dismissed Friday 14 November 2025: 15 days (past two years under 25
+//    hours), 866 / 30 = 28.866667, 28.8667 x 15 = 433.0005 -> 433,00 (499,62). Weeks to Saturday
+//    1, 8 and 15 November, 20 hours each: 60; notice Saturday 15 - Saturday 29 November, 10
+//    timetable days x 4 = 40: 100 hours in 5 weeks;
+//  * the same hired 1 October 2024, under two years: 8 days, 28.8667 x 8 = 230.9336 -> 230,93
+//    (266,46); notice to Saturday 22 November, 5 days x 4 = 20: 80 hours in 4 weeks;
+//  * hourly 10,00, Monday to Friday 5 hours (25 a week, 1082.50 a month), hired 1 October 2024: 15
+//    days, 1082.50 / 30 = 36.083333, 36.0833 x 15 = 541.2495 -> 541,25 (624,52); 3 weeks x 25 = 75
+//    and 10 days x 5 = 50: 125 hours in 5 weeks.
+// The sickness fund's hours are the same. The quarter's papers read the month's stored rows.
+TEST_P(TKVTCedolinoComandiTest, ANoticePaidInLieuIsThePayOfItsCalendarDaysAndBearsItsHours)
+{
+    struct Caso
+    {
+        const char* nome;
+        bool oraria;
+        int minuti; // a working day's
+        QDate assunzione;
+        QDate fine;
+        double giorni;
+        double mese; // the month's pay the indemnity is a share of
+        double indennita;
+        double ore;
+        int settimane;
+    };
+    const Caso casi[] = {
+        {"live-in CS, 15 days", false, 540, QDate(2024, 10, 1), QDate(2025, 11, 21), 15, 1137.86 + 171.60, 654.73,
+         207 + 117, 6},
+        {"live-in CS, 30 days", false, 540, QDate(2019, 10, 1), QDate(2025, 11, 21), 30, 1137.86 + 171.60, 1309.46,
+         207 + 225, 8},
+        {"hourly 20 hours, 15 days", true, 240, QDate(2022, 10, 1), QDate(2025, 11, 14), 15, 866.00, 433.00, 60 + 40,
+         5},
+        {"hourly 20 hours, 8 days", true, 240, QDate(2024, 10, 1), QDate(2025, 11, 14), 8, 866.00, 230.93, 60 + 20, 4},
+        {"hourly 25 hours, 15 days", true, 300, QDate(2024, 10, 1), QDate(2025, 11, 14), 15, 1082.50, 541.25, 75 + 50,
+         5},
+    };
+    const QDate novembre(2025, 11, 1);
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base =
+            caso.oraria ? kvt_calcolo::Contratto(QStringLiteral("CB"), 1, {1, 2, 3, 4, 5}, caso.minuti,
+                                                 QDate(2025, 1, 1), caso.assunzione)
+                        : Badante();
+        if (caso.oraria)
+        {
+            base.DataIni = QDate(2025, 1, 1);
+            base.PagaCollegataMinimo = false;
+            base.PagaOra = 10;
+        }
+        else
+        {
+            base.Livello_Cod = QStringLiteral("ACS");
+            base.DataAss = caso.assunzione;
+        }
+        const QString n = Registra(base);
+        Emetti(n, 11);
+        ASSERT_FALSE(HasFatalFailure());
+        SKVTDatiContratto contratto = Revisione(n, novembre);
+        TKVTCedolinoComandi comandi;
+        ASSERT_TRUE(comandi.RegistraLicenziamento(contratto, Mese(n, 11), caso.fine, TKVTCausaCessazione::Licenziamento,
+                                                  TKVTEsitoPreavviso::Pagato));
+        QString errore;
+        ASSERT_TRUE(TKVTCedolinoComandi::ElaboraCedolino(Revisione(n, novembre), 11, 2025, &errore))
+            << errore.toStdString();
+
+        const kvt_calcolo::Riga indpre = kvt_calcolo::Voce(n, 11, 2025, QStringLiteral("INDPRE"));
+        EXPECT_EQ(indpre.UM, QStringLiteral("GG"));
+        EXPECT_DOUBLE_EQ(indpre.Riferimento, caso.giorni);
+        EXPECT_DOUBLE_EQ(indpre.ImportoBase, KVTPrezzoMostrato(caso.mese / 30));
+        EXPECT_DOUBLE_EQ(indpre.Competenze, caso.indennita);
+        for (const char* voce : {"_CONTRIBUTI", "_CASSAMAL"})
+        {
+            SCOPED_TRACE(voce);
+            const kvt_calcolo::Riga riga = kvt_calcolo::Voce(n, 11, 2025, QString::fromLatin1(voce));
+            EXPECT_DOUBLE_EQ(riga.Riferimento, caso.ore);
+            EXPECT_DOUBLE_EQ(Numero(QStringLiteral("SELECT SUM(Quantita) FROM tb_ContributiCedolino WHERE "
+                                                   "Contratto_Num = ? AND Anno = 2025 AND Mese = 11 AND Voce = ?"),
+                                    {n, QString::fromLatin1(voce)}),
+                             caso.ore);
+            EXPECT_EQ(Numero(QStringLiteral("SELECT MAX(NumeroSettimane) FROM tb_ContributiCedolino WHERE "
+                                            "Contratto_Num = ? AND Anno = 2025 AND Mese = 11 AND Voce = ?"),
+                             {n, QString::fromLatin1(voce)}),
+                      caso.settimane);
+        }
+        // The contribution obligation ends on the notice's last day.
+        EXPECT_EQ(KVTFineObbligoContributivo(KVTCessazioneRegistrata(n, caso.fine)),
+                  caso.fine.addDays(static_cast<int>(caso.giorni)));
+    }
 }
 
 // The dismissal month computed with its settlements (TFR with the revaluation of an opening

@@ -222,3 +222,94 @@ TEST(TKVTRegoleCessazione, EndsThatAreRefused)
         }
     }
 }
+
+namespace
+{
+/// `minuti` minutes from 08:00 on each weekday given (1 Monday .. 7 Sunday), from `inizio`.
+SKVTDatiContratto ConOrario(SKVTDatiContratto c, std::initializer_list<int> giorni, int minuti, const QDate& inizio)
+{
+    c.DataInizioVal = inizio;
+    c.OrariDiLavoro.clear();
+    for (int g : giorni)
+    {
+        SKVTOrariDiLavoro o = InizializzaOrariDiLavoro();
+        o.NumGiornoSet = g;
+        o.OraDa = 480;
+        o.OraA = 480 + minuti;
+        o.NumOre = minuti;
+        c.OrariDiLavoro.append(o);
+    }
+    c.OrariDiLavoroCount = static_cast<int>(c.OrariDiLavoro.size());
+    return c;
+}
+} // namespace
+
+// The hours a notice paid in lieu bears for INPS and the sickness fund (INPS message 2330/2021: the
+// indemnity is added to the last period's pay for the contributions and credited to the period it
+// stands for): each calendar day of the notice after the end, the minutes of the timetable in force
+// that day, a festivity as the timetable has it; paid with the end's month, each in the week of its
+// Saturday. A notice worked bears none here: its days were worked.
+//  * Monday to Saturday 9 hours, Friday 21 November 2025, 15 days: Saturday 22, Monday 24 -
+//    Saturday 29, Monday 1 - Saturday 6 December: 13 x 9 = 117 hours, weeks 47 - 49;
+//  * 30 days, to Sunday 21 December: 25 days (Monday 8 December included) x 9 = 225, weeks 47 - 51;
+//  * a revision from Monday 1 December, Monday to Friday 4 hours: 7 x 9 + 5 x 4 = 83, Saturday 6
+//    December without work;
+//  * Tuesday 23 December 2025, 15 days, to Wednesday 7 January 2026: 13 days (Christmas, St
+//    Stephen's, New Year's Day and Epiphany on working days among them) x 9 = 117, paid with
+//    December 2025, weeks 52 of 2025 and 1 and 2 of 2026.
+TEST(TKVTRegoleCessazione, TheHoursOfANoticePaidInLieu)
+{
+    struct Caso
+    {
+        const char* nome;
+        QDate fine;
+        QDate assunzione;
+        bool revisione;
+        Esito risposta;
+        int giorni;
+        double ore;
+        QList<int> settimane;
+        QDate ultimo;
+    };
+    const Caso casi[] = {
+        {"15 days", kVenerdi21, QDate(2024, 10, 1), false, Esito::Pagato, 13, 117, {47, 48, 49}, QDate(2025, 12, 6)},
+        {"30 days", kVenerdi21, QDate(2019, 10, 1), false, Esito::Pagato, 25, 225, {47, 48, 49, 50, 51},
+         QDate(2025, 12, 20)},
+        {"a new timetable from December", kVenerdi21, QDate(2024, 10, 1), true, Esito::Pagato, 12, 83, {47, 48, 49},
+         QDate(2025, 12, 5)},
+        {"across the year's end", QDate(2025, 12, 23), QDate(2024, 10, 1), false, Esito::Pagato, 13, 117, {52, 1, 2},
+         QDate(2026, 1, 7)},
+        {"the notice worked", kVenerdi21, QDate(2024, 10, 1), false, Esito::Lavorato, 0, 0, {}, QDate()},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTFineLetta letta;
+        letta.Contratto = ConOrario(Contratto(caso.assunzione, 54), {1, 2, 3, 4, 5, 6}, 540, QDate(2025, 1, 1));
+        if (caso.revisione)
+            letta.RevisioniSuccessive = {ConOrario(Contratto(caso.assunzione, 20), {1, 2, 3, 4, 5}, 240,
+                                                   QDate(2025, 12, 1))};
+        letta.Data = caso.fine;
+        letta.MeseMostrato = QDate(caso.fine.year(), caso.fine.month(), 1);
+        letta.GiorniProva = 30;
+        const SKVTCessazione d = TKVTRegoleCessazione(letta).Decidi(Causa::Licenziamento, caso.risposta);
+        ASSERT_EQ(d.Ore.size(), caso.giorni);
+        double minuti = 0;
+        QList<int> settimane;
+        for (const SKVTOrePreavviso& o : d.Ore)
+        {
+            EXPECT_GT(o.Data, caso.fine);
+            EXPECT_EQ(o.Anno, caso.fine.year());
+            EXPECT_EQ(o.Mese, caso.fine.month());
+            minuti += o.Minuti;
+            if (!settimane.contains(o.Settimana))
+                settimane.append(o.Settimana);
+        }
+        EXPECT_DOUBLE_EQ(minuti / 60, caso.ore);
+        EXPECT_EQ(settimane, caso.settimane);
+        if (!d.Ore.isEmpty())
+        {
+            EXPECT_EQ(d.Ore.last().Data, caso.ultimo);
+        }
+    }
+}

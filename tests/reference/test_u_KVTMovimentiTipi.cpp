@@ -145,12 +145,13 @@ TEST_P(TKVTMovimentiTipiCatalogoTest, TheShippedCatalogue)
         EXPECT_EQ(tipi.Trova(QString::fromLatin1(c)).ForzaQuantita, 0) << c;
 
     TKVTDatabase db;
-    // The types whose rows hold hours charged to INPS; not the notice indemnity, which pays days of
-    // notice not worked.
+    // The types whose rows hold hours charged to INPS; the notice indemnity among them: a notice day
+    // marked in place of the day's work bears the day's hours (one beside the day's work adds none,
+    // the contribution views' rule).
     db.Apri(QStringLiteral("SELECT COUNT(*) AS N FROM tb_MovimentiTipi WHERE OreContributive = 1"));
-    EXPECT_EQ(db.FieldByName(QStringLiteral("N")).AsInteger(), 17);
+    EXPECT_EQ(db.FieldByName(QStringLiteral("N")).AsInteger(), 18);
     db.Apri(QStringLiteral("SELECT OreContributive FROM tb_MovimentiTipi WHERE Codice = 'INDPRE'"));
-    EXPECT_EQ(db.FieldByName(QStringLiteral("OreContributive")).AsInteger(), 0);
+    EXPECT_EQ(db.FieldByName(QStringLiteral("OreContributive")).AsInteger(), 1);
     db.Apri(QStringLiteral("SELECT COUNT(*) AS N FROM tb_MovimentiTipi WHERE Categoria IN ('VALORE_MENSILE', "
                            "'VALORE_MENSILE_AUTOMATICO')"));
     EXPECT_EQ(db.FieldByName(QStringLiteral("N")).AsInteger(), 5);
