@@ -34,21 +34,23 @@ DROP VIEW IF EXISTS vw_ContributiRighe;
 
 -- One row per counted hour source of a payslip month, with the band each way of counting picks:
 -- the paid rows of the month's movements with their hours, the unpaid absences with their hours
--- taken off (negative), and the days of a notice paid in lieu with their timetable hours. The
--- week's hours of VARIABILE come from a correlated subquery per row: a nested GROUP BY would keep
--- SQLite from narrowing the view to one contract and month. The paid minutes of an absence's day
--- are read only for the absences of monthly pay, through the absence's row ID, so that the views
--- still read the movements from their covering index (a reference to the row's day would send
--- every row to the table). A notice indemnity row on a day that has its worked row counts no
--- hours: the day's hours are the work's.
+-- taken off (negative), and the days of a notice paid in lieu with their timetable hours (Fonte 1
+-- of the two-row join: the one select keeps the view a join that SQLite narrows to one contract
+-- and month inside the views that sum it). The week's hours of VARIABILE come from a correlated
+-- subquery per row: a nested GROUP BY would keep SQLite from narrowing the view to one contract
+-- and month. The paid minutes of an absence's day are read only for the absences of monthly pay,
+-- through the absence's row ID, so that the views still read the movements from their covering
+-- index (a reference to the row's day would send every row to the table). A notice indemnity row
+-- on a day that has its worked row counts no hours: the day's hours are the work's.
 CREATE VIEW vw_ContributiRighe AS
 SELECT m.ID_Giorni,
        b.Contratto_Num, b.Anno, b.Mese,
-       m.SettCompetenzaContr AS Settimana,
-       m.Data,
-       m.MovimentiTipi_Codice,
-       m.Deposito,
-       CASE WHEN m.MovimentiTipi_Codice <> 'ASS' THEN m.Quantita / 60.0
+       CASE WHEN k.Fonte = 0 THEN m.SettCompetenzaContr ELSE p.Settimana END AS Settimana,
+       CASE WHEN k.Fonte = 0 THEN m.Data ELSE p.Data END AS Data,
+       CASE WHEN k.Fonte = 0 THEN m.MovimentiTipi_Codice ELSE 'INDPRE' END AS MovimentiTipi_Codice,
+       CASE WHEN k.Fonte = 0 THEN m.Deposito ELSE 0 END AS Deposito,
+       CASE WHEN k.Fonte = 1 THEN p.Minuti / 60.0
+            WHEN m.MovimentiTipi_Codice <> 'ASS' THEN m.Quantita / 60.0
             WHEN b.MetodoRetribuzione = 1 THEN -m.Quantita / 60.0
             ELSE -(SELECT CASE WHEN m.Quantita < COALESCE(SUM(d.Quantita), 0) THEN m.Quantita
                                ELSE COALESCE(SUM(d.Quantita), 0) END
@@ -88,13 +90,13 @@ SELECT m.ID_Giorni,
                                                     AND (d.Azzerato IS NULL OR d.Azzerato <> 1 OR b.AddebitoFERNG = 1))
                                      END), 0)
                         + (SELECT COALESCE(SUM(p2.Minuti), 0) FROM tb_CessazioniOre p2
-                            WHERE p2.Contratto_Num = m.Contratto_Num AND p2.Anno = m.AnnoCompetenzaContr
-                              AND p2.Mese = m.MeseCompetenzaContr AND p2.Settimana = m.SettCompetenzaContr)) / 60.0 AS H
+                            WHERE p2.Contratto_Num = b.Contratto_Num AND p2.Anno = b.Anno AND p2.Mese = b.Mese
+                              AND p2.Settimana = CASE WHEN k.Fonte = 0 THEN m.SettCompetenzaContr ELSE p.Settimana END)) / 60.0 AS H
                   FROM tb_Movimenti m2
-                 WHERE m2.Contratto_Num = m.Contratto_Num
-                   AND m2.AnnoCompetenzaContr = m.AnnoCompetenzaContr
-                   AND m2.MeseCompetenzaContr = m.MeseCompetenzaContr
-                   AND m2.SettCompetenzaContr = m.SettCompetenzaContr
+                 WHERE m2.Contratto_Num = b.Contratto_Num
+                   AND m2.AnnoCompetenzaContr = b.Anno
+                   AND m2.MeseCompetenzaContr = b.Mese
+                   AND m2.SettCompetenzaContr = CASE WHEN k.Fonte = 0 THEN m.SettCompetenzaContr ELSE p.Settimana END
                    AND m2.MovimentiTipi_Codice IN (SELECT t2.Codice FROM tb_MovimentiTipi t2
                                                     WHERE t2.OreContributive = 1 OR t2.Codice = 'ASS')
                    AND m2.Quantita >= 0.01
@@ -113,85 +115,31 @@ SELECT m.ID_Giorni,
            AND (f.RetOraDa = 0 OR b.RetribuzioneOraria > f.RetOraDa)
            AND (f.RetOraA = 0 OR b.RetribuzioneOraria <= f.RetOraA)) AS ID_FasciaVariabile
 FROM vw_ContributiMese b
-JOIN tb_Movimenti m
-  ON m.Contratto_Num = b.Contratto_Num
+JOIN (SELECT 0 AS Fonte UNION ALL SELECT 1 AS Fonte) k ON 1 = 1
+LEFT JOIN tb_Movimenti m
+  ON k.Fonte = 0
+ AND m.Contratto_Num = b.Contratto_Num
  AND m.AnnoCompetenzaContr = b.Anno
  AND m.MeseCompetenzaContr = b.Mese
-JOIN tb_MovimentiTipi t
-  ON t.Codice = m.MovimentiTipi_Codice AND (t.OreContributive = 1 OR t.Codice = 'ASS')
-WHERE m.Quantita >= 0.01
-  AND m.SettCompetenzaContr IS NOT NULL
-  AND (m.Azzerato IS NULL OR m.Azzerato <> 1 OR b.AddebitoFERNG = 1)
-  AND NOT (m.MovimentiTipi_Codice = 'INDPRE'
-           AND EXISTS (SELECT 1 FROM tb_Movimenti o
-                        WHERE o.Contratto_Num = m.Contratto_Num AND o.Data = m.Data
-                          AND o.MovimentiTipi_Codice = 'ORD' AND o.Speciale = 0))
-UNION ALL
-SELECT NULL,
-       b.Contratto_Num, b.Anno, b.Mese,
-       p.Settimana,
-       p.Data,
-       'INDPRE',
-       0,
-       p.Minuti / 60.0,
-       b.DataRif, b.ID_Contratti, b.OreSett, b.CUAF, b.TipoAssunzione, b.RetribuzioneOraria,
-       b.CassaMalattia, b.CassaSoloDatore, b.ContrSoloDatore, b.ModCalcoloContributi,
-       (SELECT MIN(f.ID_FasceContributi)
-          FROM tb_FasceContributi f
-          JOIN tb_FasceOreSettContributi o ON o.ID_FasceOreSettContributi = f.FasceOreSettContributi_ID
-         WHERE f.CUAF = b.CUAF
-           AND UPPER(f.TipoAssunzione) = b.TipoAssunzione
-           AND f.DataInizioVal <= b.DataRif AND (f.DataFineVal IS NULL OR f.DataFineVal > b.DataRif)
-           AND o.DataInizioVal <= b.DataRif AND (o.DataFineVal IS NULL OR o.DataFineVal > b.DataRif)
-           AND (f.RetOraDa = 0 OR b.RetribuzioneOraria > f.RetOraDa)
-           AND (f.RetOraA = 0 OR b.RetribuzioneOraria <= f.RetOraA)
-           AND (o.Ore_Da = 0 OR b.OreSett > o.Ore_Da)
-           AND (o.Ore_A = 0 OR b.OreSett <= o.Ore_A)),
-       (SELECT MIN(f.ID_FasceContributi)
-          FROM (SELECT (COALESCE(SUM(CASE WHEN m2.MovimentiTipi_Codice <> 'ASS' THEN m2.Quantita
-                                          WHEN b.MetodoRetribuzione = 1 THEN -m2.Quantita
-                                          ELSE -(SELECT CASE WHEN m2.Quantita < COALESCE(SUM(d.Quantita), 0) THEN m2.Quantita
-                                                             ELSE COALESCE(SUM(d.Quantita), 0) END
-                                                   FROM tb_Movimenti a
-                                                   JOIN tb_Movimenti d ON d.Contratto_Num = a.Contratto_Num AND d.Data = a.Data
-                                                   JOIN tb_MovimentiTipi td
-                                                     ON td.Codice = d.MovimentiTipi_Codice AND td.OreContributive = 1
-                                                  WHERE a.ID_Giorni = m2.ID_Giorni
-                                                    AND d.Quantita >= 0.01
-                                                    AND d.SettCompetenzaContr IS NOT NULL
-                                                    AND (d.Azzerato IS NULL OR d.Azzerato <> 1 OR b.AddebitoFERNG = 1))
-                                     END), 0)
-                        + (SELECT COALESCE(SUM(p2.Minuti), 0) FROM tb_CessazioniOre p2
-                            WHERE p2.Contratto_Num = p.Contratto_Num AND p2.Anno = p.Anno
-                              AND p2.Mese = p.Mese AND p2.Settimana = p.Settimana)) / 60.0 AS H
-                  FROM tb_Movimenti m2
-                 WHERE m2.Contratto_Num = p.Contratto_Num
-                   AND m2.AnnoCompetenzaContr = p.Anno
-                   AND m2.MeseCompetenzaContr = p.Mese
-                   AND m2.SettCompetenzaContr = p.Settimana
-                   AND m2.MovimentiTipi_Codice IN (SELECT t2.Codice FROM tb_MovimentiTipi t2
-                                                    WHERE t2.OreContributive = 1 OR t2.Codice = 'ASS')
-                   AND m2.Quantita >= 0.01
-                   AND (m2.Azzerato IS NULL OR m2.Azzerato <> 1 OR b.AddebitoFERNG = 1)
-                   AND NOT (m2.MovimentiTipi_Codice = 'INDPRE'
-                            AND EXISTS (SELECT 1 FROM tb_Movimenti o
-                                         WHERE o.Contratto_Num = m2.Contratto_Num AND o.Data = m2.Data
-                                           AND o.MovimentiTipi_Codice = 'ORD' AND o.Speciale = 0))) wk
-          JOIN tb_FasceOreSettContributi o
-            ON (o.Ore_Da = 0 OR wk.H > o.Ore_Da) AND (o.Ore_A = 0 OR wk.H <= o.Ore_A)
-          JOIN tb_FasceContributi f ON f.FasceOreSettContributi_ID = o.ID_FasceOreSettContributi
-         WHERE f.CUAF = b.CUAF
-           AND UPPER(f.TipoAssunzione) = b.TipoAssunzione
-           AND f.DataInizioVal <= b.DataRif AND (f.DataFineVal IS NULL OR f.DataFineVal > b.DataRif)
-           AND o.DataInizioVal <= b.DataRif AND (o.DataFineVal IS NULL OR o.DataFineVal > b.DataRif)
-           AND (f.RetOraDa = 0 OR b.RetribuzioneOraria > f.RetOraDa)
-           AND (f.RetOraA = 0 OR b.RetribuzioneOraria <= f.RetOraA))
-FROM vw_ContributiMese b
-JOIN tb_CessazioniOre p
-  ON p.Contratto_Num = b.Contratto_Num
+ AND m.SettCompetenzaContr IS NOT NULL
+ AND m.Quantita >= 0.01
+LEFT JOIN tb_MovimentiTipi t
+  ON t.Codice = m.MovimentiTipi_Codice
+LEFT JOIN tb_CessazioniOre p
+  ON k.Fonte = 1
+ AND p.Contratto_Num = b.Contratto_Num
  AND p.Anno = b.Anno
  AND p.Mese = b.Mese
-WHERE p.Minuti > 0;
+ AND p.Minuti > 0
+WHERE (k.Fonte = 0
+       AND m.ID_Giorni IS NOT NULL
+       AND (t.OreContributive = 1 OR t.Codice = 'ASS')
+       AND (m.Azzerato IS NULL OR m.Azzerato <> 1 OR b.AddebitoFERNG = 1)
+       AND NOT (m.MovimentiTipi_Codice = 'INDPRE'
+                AND EXISTS (SELECT 1 FROM tb_Movimenti o
+                             WHERE o.Contratto_Num = m.Contratto_Num AND o.Data = m.Data
+                               AND o.MovimentiTipi_Codice = 'ORD' AND o.Speciale = 0)))
+   OR (k.Fonte = 1 AND p.Contratto_Num IS NOT NULL);
 
 -- Contributions with the band fixed by the contract's weekly hours ("FISSO").
 CREATE VIEW vw_MovimentiContrFisso AS
