@@ -149,6 +149,20 @@ bool TKVTCalcolo_retribuzione::Esegui(TKVTMovimentiElenco& elenco, TKVTMemoryArr
                 ScriviVoce(elenco, codice, modo, codice == QLatin1String("ASS"), memoria))
             righe.append(*riga);
     }
+    // The notice a resigning worker did not work: its indemnity, its calendar days at a calendar
+    // day of the month's pay, withheld from the final payslip. No pay: nothing reads it but the net.
+    if (fine.Preavviso == TKVTEsitoPreavviso::Trattenuto && fine.GiorniIndennita > 0)
+    {
+        SKVTRigaElaborato riga;
+        riga.Voce = KVTVocePreavvisoTrattenuto();
+        riga.Categoria = TKVTMovimentiTipi::TrovaInElenco(elenco.TipiMovimento, riga.Voce).Categoria;
+        riga.Riferimento = fine.GiorniIndennita;
+        riga.UM = QStringLiteral("GG");
+        riga.ImportoBase = GiornoDiCalendario(elenco);
+        riga.Importo = riga.Riferimento * riga.ImportoBase;
+        riga.Trattenuta = true;
+        righe.append(riga);
+    }
     ScriviRighe(elenco, righe);
     return true;
 }

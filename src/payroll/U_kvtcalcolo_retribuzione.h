@@ -28,7 +28,11 @@
 /// counts no day, and its row is kept present without a quantity so that it adds no INPS or
 /// sickness-fund hours (its minutes stay in QuantitaOriginale and come back when it is paid).
 /// The notice indemnity is not paid when the relationship ends without notice (in the trial
-/// period, at a fixed term's end: KVTMotivoSenzaPreavviso): no line is written for it.
+/// period, at a fixed term's end: KVTSenzaPreavviso): no line is written for it. In the month a
+/// relationship ends by a resignation whose notice was not worked and is withheld (recorded
+/// Trattenuto, KVTCessazioneRegistrata), a deduction line KVTVocePreavvisoTrattenuto follows: its
+/// calendar days "GG" at a calendar day of the month's pay (GiornoDiCalendario); it is not written
+/// to the memory, so no accrual sees it.
 class TKVTCalcolo_retribuzione : public TKVTCalcoloPasso
 {
   public:

@@ -589,6 +589,18 @@ SKVTFineLetta LeggiFine(const SKVTDatiContratto& contratto, const SKVTCedolino& 
     letta.GiorniPreavvisoLivello = KVTGiorniPreavvisoLivello(letta.Contratto);
     letta.Donna = Lavoratrice(contratto);
     TKVTDatabase db;
+    const auto maternita = [&](const QString& sql)
+    {
+        if (!db.Apri(QStringLiteral("SELECT ") + sql +
+                         QStringLiteral(" FROM tb_Movimenti WHERE Contratto_Num = ? AND MovimentiTipi_Codice = 'MAT' "
+                                        "AND Speciale = 0 AND (Deposito = 0 OR Deposito IS NULL) AND Data ") +
+                         (sql.startsWith(QLatin1String("MAX")) ? QStringLiteral("< ?") : QStringLiteral(">= ?")),
+                     {contratto.NumContratto, data}))
+            throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+        return db.Eof() || db.Fields(0).IsNull() ? QDate() : db.Fields(0).AsDate();
+    };
+    letta.UltimaMaternita = maternita(QStringLiteral("MAX(Data)"));
+    letta.MaternitaInCorso = maternita(QStringLiteral("MIN(Data)"));
     if (!db.Apri(QStringLiteral("SELECT DISTINCT DataInizioVal FROM tb_Contratti WHERE NumContratto = ? AND "
                                 "DataInizioVal > ? ORDER BY DataInizioVal"),
                  {contratto.NumContratto, data}))
@@ -602,20 +614,114 @@ SKVTFineLetta LeggiFine(const SKVTDatiContratto& contratto, const SKVTCedolino& 
     return letta;
 }
 
-/// The notice question of an end that owes one: true when it is paid in lieu.
-bool ChiediIndennita(const TKVTRegoleCessazione& regole, TKVTCausaCessazione causa, const QDate& data)
+/// "Il licenziamento", "Le dimissioni", "La cessazione" of a sentence's start.
+QString NomeFine(TKVTCausaCessazione causa)
 {
-    const bool dimissioni = causa == TKVTCausaCessazione::Dimissioni;
-    const QString fine =
-        (dimissioni ? QStringLiteral("Le dimissioni del ") : QStringLiteral("Il licenziamento del ")) + Giorno(data);
-    return KVTInterazione().Domanda(
-        fine + (dimissioni ? QStringLiteral(" comportano") : QStringLiteral(" comporta")) +
-            QStringLiteral(" un preavviso di %1 giorni di calendario.\r\n\r\nIl preavviso è "
-                           "pagato con l'indennità sostitutiva?\r\n\r\nSì: l'indennità sostitutiva "
-                           "del preavviso (%1 giorni) è pagata nel cedolino di ")
-                .arg(KVTNumeroItaliano(regole.GiorniPreavviso(causa), 2, true, true)) +
-            TKVTCedolino::NomeMese(data) + QStringLiteral(".\r\nNo: il preavviso è stato lavorato."),
+    QString nome = KVTNomeCessazione(causa);
+    nome[0] = nome[0].toUpper();
+    return nome;
+}
+
+/// "comporta" or "comportano", as the end's name asks.
+QString Comporta(TKVTCausaCessazione causa)
+{
+    return causa == TKVTCausaCessazione::Dimissioni ? QStringLiteral("comportano") : QStringLiteral("comporta");
+}
+
+/// What the clerk said of an end.
+struct SRisposteFine
+{
+    TKVTCausaCessazione Causa = TKVTCausaCessazione::Licenziamento;
+    TKVTEsitoPreavviso Preavviso = TKVTEsitoPreavviso::Lavorato;
+    bool GiustaCausa = false;
+};
+
+/// The questions of an end, asked before any lock: its cause (unless a fixed term ends on its
+/// term, which is said), the dismissal of a worker in the maternity protection, and how the notice
+/// went where one is owed (where none is, why). None when the clerk chose "Annulla" or closed a box.
+std::optional<SRisposteFine> ChiediFine(const TKVTRegoleCessazione& regole, const SKVTFineLetta& letta)
+{
+    IKVTInterazione& interazione = KVTInterazione();
+    const QDate& data = letta.Data;
+    const QString giorno = Giorno(data);
+    SRisposteFine r;
+    if (regole.ChiedeCausa())
+    {
+        const int causa = interazione.Scelta(
+            QStringLiteral("Il rapporto di lavoro termina il %1 per licenziamento o per dimissioni?\r\n\r\nLicenziamento: "
+                           "il datore di lavoro recede dal rapporto (nel cedolino \"%2\").\r\nDimissioni: %3 recede dal "
+                           "rapporto (\"%4\").\r\nAnnulla: la cessazione non è registrata.")
+                .arg(giorno, KVTNotaCessazione(TKVTCausaCessazione::Licenziamento, letta.Donna, data),
+                     letta.Donna ? QStringLiteral("la lavoratrice") : QStringLiteral("il lavoratore"),
+                     KVTNotaCessazione(TKVTCausaCessazione::Dimissioni, letta.Donna, data)),
+            {QStringLiteral("&Licenziamento"), QStringLiteral("&Dimissioni"), QStringLiteral("&Annulla")}, 0,
+            TKVTTipoMessaggio::Informazione);
+        if (causa == 2)
+            return std::nullopt;
+        r.Causa = causa == 1 ? TKVTCausaCessazione::Dimissioni : TKVTCausaCessazione::Licenziamento;
+    }
+    r.Causa = regole.Causa(r.Causa);
+    if (r.Causa == TKVTCausaCessazione::Licenziamento && regole.TutelaMaternita() &&
+        regole.SenzaPreavviso(r.Causa) == TKVTSenzaPreavviso::Dovuto)
+    {
+        if (interazione.Scelta(
+                QStringLiteral("%1 ha giorni di maternità dal %2: dall'inizio della gravidanza alla fine del congedo di "
+                               "maternità non può essere %3, salvo che per giusta causa (CCNL lavoro domestico, art. "
+                               "25).\r\n\r\nGiusta causa: il licenziamento del %4 è registrato per giusta causa, senza "
+                               "preavviso né indennità sostitutiva.\r\nAnnulla: il licenziamento non è registrato.")
+                    .arg(letta.Donna ? QStringLiteral("La lavoratrice") : QStringLiteral("Il lavoratore"),
+                         Giorno(letta.MaternitaInCorso),
+                         letta.Donna ? QStringLiteral("licenziata") : QStringLiteral("licenziato"), giorno),
+                {QStringLiteral("&Giusta causa"), QStringLiteral("&Annulla")}, 1, TKVTTipoMessaggio::Avviso) != 0)
+            return std::nullopt;
+        r.GiustaCausa = true;
+    }
+    const QString fine = NomeFine(r.Causa) + QStringLiteral(" del ") + giorno;
+    if (const QString senza = KVTTestoSenzaPreavviso(regole.SenzaPreavviso(r.Causa, r.GiustaCausa)); !senza.isEmpty())
+    {
+        interazione.Messaggio(fine + u' ' + QStringLiteral("non ") + Comporta(r.Causa) +
+                                  QStringLiteral(" preavviso né indennità sostitutiva: ") + senza + u'.',
+                              TKVTTipoMessaggio::Informazione);
+        return r;
+    }
+    const double giorni = regole.GiorniPreavviso(r.Causa);
+    const QString quanti = KVTNumeroItaliano(giorni, 2, true, true);
+    const QString mese = TKVTCedolino::NomeMese(data);
+    QString domanda = fine + u' ' + Comporta(r.Causa) + QStringLiteral(" un preavviso di ") + quanti +
+                      QStringLiteral(" giorni di calendario");
+    if (r.Causa == TKVTCausaCessazione::Dimissioni)
+    {
+        domanda += QStringLiteral(".\r\n\r\nLavorato: il preavviso è stato lavorato.\r\nTrattenuto: il preavviso non è "
+                                  "stato lavorato e l'indennità di mancato preavviso (%1 giorni) è trattenuta nel "
+                                  "cedolino di %2.\r\nRinunciato: il datore di lavoro rinuncia al preavviso e non è "
+                                  "dovuta alcuna indennità.\r\nAnnulla: le dimissioni non sono registrate.")
+                       .arg(quanti, mese);
+        const int scelta = interazione.Scelta(domanda,
+                                              {QStringLiteral("&Lavorato"), QStringLiteral("&Trattenuto"),
+                                               QStringLiteral("&Rinunciato"), QStringLiteral("&Annulla")},
+                                              0, TKVTTipoMessaggio::Avviso);
+        if (scelta == 3)
+            return std::nullopt;
+        r.Preavviso = scelta == 1   ? TKVTEsitoPreavviso::Trattenuto
+                      : scelta == 2 ? TKVTEsitoPreavviso::Rinunciato
+                                    : TKVTEsitoPreavviso::Lavorato;
+        return r;
+    }
+    if (regole.PreavvisoRaddoppiato())
+        domanda += QStringLiteral(", il doppio di %1: il licenziamento cade entro 30 giorni dalla fine del congedo di "
+                                  "maternità (CCNL lavoro domestico, art. 40)")
+                       .arg(KVTNumeroItaliano(giorni / 2, 2, true, true));
+    domanda += QStringLiteral(".\r\n\r\nIl preavviso è pagato con l'indennità sostitutiva?\r\n\r\nSì: l'indennità "
+                              "sostitutiva del preavviso (%1 giorni) è pagata nel cedolino di %2.\r\nNo: il preavviso è "
+                              "stato lavorato.\r\nAnnulla: il licenziamento non è registrato.")
+                   .arg(quanti, mese);
+    const int scelta = interazione.Scelta(
+        domanda, {QStringLiteral("&Sì"), QStringLiteral("&No"), QStringLiteral("&Annulla")}, 1,
         TKVTTipoMessaggio::Avviso);
+    if (scelta == 2)
+        return std::nullopt;
+    r.Preavviso = scelta == 0 ? TKVTEsitoPreavviso::Pagato : TKVTEsitoPreavviso::Lavorato;
+    return r;
 }
 
 /// Carries out the end `fine` of the contract `licenziato` (its DataLic the end's day), noted in
@@ -681,10 +787,11 @@ void RegistraFine(const SKVTDatiContratto& licenziato, const SKVTCessazione& fin
                {n, o.Data, o.Minuti, o.Anno, o.Mese, o.Settimana});
     Esegui(QStringLiteral("DELETE FROM tb_CessazioniContratti WHERE Contratto_Num = ?"), {n});
     Esegui(QStringLiteral("INSERT INTO tb_CessazioniContratti (Contratto_Num, DataLic, Causa, Preavviso, "
-                          "GiorniPreavviso, GiorniIndennita, VoceIndennita, Nota) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                          "GiorniPreavviso, GiorniIndennita, VoceIndennita, Nota, SenzaPreavviso) VALUES (?, ?, ?, ?, "
+                          "?, ?, ?, ?, ?)"),
            {n, data, static_cast<int>(fine.Causa), static_cast<int>(fine.Preavviso), fine.GiorniPreavviso,
             fine.GiorniIndennita, fine.VoceIndennita.isEmpty() ? QVariant() : QVariant(fine.VoceIndennita),
-            fine.Nota});
+            fine.Nota, static_cast<int>(fine.SenzaPreavviso)});
     SKVTCedolino h = Intestazione(n, meseMostrato);
     h.Comunicazioni = fine.Nota + QStringLiteral("\r\n") + h.Comunicazioni;
     SalvaIntestazione(licenziato, h);
@@ -775,60 +882,45 @@ void AnnullaFine(const SKVTDatiContratto& contratto, const SKVTDatiContratto& ri
 
 bool TKVTCedolinoComandi::Licenzia(SKVTDatiContratto& contratto, const SKVTCedolino& cedolino)
 {
+    const bool donna = Lavoratrice(contratto);
     QString risposta;
     if (!KVTInterazione().InputBox(
-            QStringLiteral("Licenziamento dipendente"),
-            QStringLiteral("Inserire la data di licenziamento del dipendente nel formato GG/MM/AAAA.\r\n\r\nLa data "
-                           "sarà mostrata nella scheda \"Anagrafica Contratto\" della finestra dei contratti, dove "
-                           "non si può modificare: per correggerla, annullare il licenziamento con \"Annulla "
-                           "licenziamento\" dal cedolino del mese del licenziamento e licenziare di nuovo con la "
-                           "data giusta."),
+            QStringLiteral("Cessazione del rapporto di lavoro"),
+            QStringLiteral("Inserire l'ultimo giorno del rapporto di lavoro %1 nel formato GG/MM/AAAA (licenziamento, "
+                           "dimissioni o scadenza del termine).\r\n\r\nLa data sarà mostrata nella scheda \"Anagrafica "
+                           "Contratto\" della finestra dei contratti, dove non si può modificare: per correggerla, "
+                           "annullare la cessazione (\"Annulla licenziamento\", \"Annulla dimissioni\" o \"Annulla "
+                           "cessazione\") dal cedolino del mese in cui cade e registrarla di nuovo con la data "
+                           "giusta.")
+                .arg(donna ? QStringLiteral("della lavoratrice") : QStringLiteral("del lavoratore")),
             risposta) ||
         risposta.trimmed().isEmpty())
         return false;
     const QDate data = KVTDataDaTesto(risposta);
     if (!data.isValid() || data <= DataNulla())
     {
-        // Never another date than the one typed: the dismissal is not recorded, and the user is told.
+        // Never another date than the one typed: the end is not recorded, and the user is told.
         KVTInterazione().Messaggio(KVTMessaggioDataOraNonValida(risposta, TKVTFormaDataOra::Giorno) +
-                                       QStringLiteral("\r\n\r\nIl licenziamento non è stato registrato."),
+                                       QStringLiteral("\r\n\r\nLa cessazione non è stata registrata."),
                                    TKVTTipoMessaggio::Avviso);
         return false;
     }
-    // The cause and the notice, asked before any lock is taken. A fixed-term contract ending on its
-    // term ends at the term; any other end is a dismissal, as the command says, or the worker's
-    // resignation when the user answers No. An end that owes no notice says so; otherwise the clerk
-    // says whether the notice was worked or is paid in lieu, in the end's month.
-    TKVTCausaCessazione causa = TKVTCausaCessazione::Licenziamento;
-    TKVTEsitoPreavviso preavviso = TKVTEsitoPreavviso::Lavorato;
     if (!Consentito(contratto.NumContratto, QStringLiteral("il licenziamento non è stato registrato.")))
         return false;
+    // The cause and the notice, asked before any lock is taken; "Annulla" in any of them ends the
+    // command, nothing written. An end the command would refuse is refused by RegistraLicenziamento
+    // without questions.
+    SRisposteFine risposte;
     if (!contratto.NumContratto.isEmpty() && cedolino.Contratti_Num == contratto.NumContratto &&
         !Licenziato(contratto) && data > contratto.DataAss)
     {
         try
         {
             const SKVTFineLetta letta = LeggiFine(contratto, cedolino, data);
-            const TKVTRegoleCessazione regole(letta);
-            if (regole.ChiedeCausa() &&
-                !KVTInterazione().DomandaPredefinitaSi(
-                    QStringLiteral("Il rapporto di lavoro termina il %1 per licenziamento?\r\n\r\nSì: licenziamento "
-                                   "(nel cedolino \"%2\").\r\nNo: dimissioni %3 (\"%4\").")
-                        .arg(Giorno(data), KVTNotaCessazione(TKVTCausaCessazione::Licenziamento, letta.Donna, data),
-                             letta.Donna ? QStringLiteral("della lavoratrice") : QStringLiteral("del lavoratore"),
-                             KVTNotaCessazione(TKVTCausaCessazione::Dimissioni, letta.Donna, data)),
-                    TKVTTipoMessaggio::Informazione))
-                causa = TKVTCausaCessazione::Dimissioni;
-            const bool dimissioni = causa == TKVTCausaCessazione::Dimissioni;
-            if (const QString senza = KVTTestoSenzaPreavviso(regole.SenzaPreavviso(causa)); !senza.isEmpty())
-                KVTInterazione().Messaggio(
-                    (dimissioni ? QStringLiteral("Le dimissioni del ") : QStringLiteral("Il licenziamento del ")) +
-                        Giorno(data) +
-                        (dimissioni ? QStringLiteral(" non comportano") : QStringLiteral(" non comporta")) +
-                        QStringLiteral(" preavviso né indennità sostitutiva: ") + senza + u'.',
-                    TKVTTipoMessaggio::Informazione);
-            else if (ChiediIndennita(regole, causa, data))
-                preavviso = TKVTEsitoPreavviso::Pagato;
+            const std::optional<SRisposteFine> dette = ChiediFine(TKVTRegoleCessazione(letta), letta);
+            if (!dette)
+                return false;
+            risposte = *dette;
         }
         catch (const EKVTDatabase& e)
         {
@@ -838,12 +930,13 @@ bool TKVTCedolinoComandi::Licenzia(SKVTDatiContratto& contratto, const SKVTCedol
             return false;
         }
     }
-    return RegistraLicenziamento(contratto, cedolino, data, causa, preavviso);
+    return RegistraLicenziamento(contratto, cedolino, data, risposte.Causa, risposte.Preavviso,
+                                 risposte.GiustaCausa);
 }
 
 bool TKVTCedolinoComandi::RegistraLicenziamento(SKVTDatiContratto& contratto, const SKVTCedolino& cedolino,
                                                 const QDate& data, TKVTCausaCessazione causa,
-                                                TKVTEsitoPreavviso preavviso)
+                                                TKVTEsitoPreavviso preavviso, bool giustaCausa)
 {
     const QString n = contratto.NumContratto;
     IKVTInterazione& interazione = KVTInterazione();
@@ -880,7 +973,7 @@ bool TKVTCedolinoComandi::RegistraLicenziamento(SKVTDatiContratto& contratto, co
         TKVTMesiBloccati mesi(n, primo);
         letta.GiaLicenziato = mesi.Licenziamento();
         letta.UltimoMese = mesi.Ultimo();
-        const SKVTCessazione fine = TKVTRegoleCessazione(letta).Decidi(causa, preavviso);
+        const SKVTCessazione fine = TKVTRegoleCessazione(letta).Decidi(causa, preavviso, giustaCausa);
         if (!fine.Rifiuto.isEmpty())
         {
             mesi.Commit(); // nothing written

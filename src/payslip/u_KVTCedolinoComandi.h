@@ -155,19 +155,28 @@ class TKVTCedolinoComandi
 
     // Dismissal --------------------------------------------------------------------------------
 
-    /// The dismissal command: asks the date with the input box "Licenziamento dipendente"
-    /// ("Inserire la data di licenziamento del dipendente nel formato GG/MM/AAAA. …"); an empty
-    /// answer, a cancelled box, a text that is no date or a date not after 01/01/1900 end it
-    /// silently. For a date after the hiring of a contract not dismissed, before any lock: unless a
-    /// fixed-term contract ends on its term, whether the relationship ends by dismissal ("Il
-    /// rapporto di lavoro termina il … per licenziamento?", a routine question, Yes the default; No:
-    /// the worker's resignation); then, where the end owes no notice (KVTSenzaPreavviso), the
-    /// information "Il licenziamento del dd/MM/yyyy non comporta preavviso né indennità sostitutiva:
-    /// <the papers' reason>." ("Le dimissioni del … non comportano …") and no question; otherwise
-    /// the question whether the notice of KVTPreavviso's days, a dismissal's or a resignation's ("Il
-    /// licenziamento del … comporta un preavviso di 15 giorni di calendario. … Il preavviso è pagato
-    /// con l'indennità sostitutiva? …"), is paid in lieu, Yes paying them. Then
-    /// RegistraLicenziamento with the cause. True when the end was recorded.
+    /// The command that ends the relationship ("Licenzia"): asks its last day with the input box
+    /// "Cessazione del rapporto di lavoro" ("Inserire l'ultimo giorno del rapporto di lavoro della
+    /// lavoratrice nel formato GG/MM/AAAA (licenziamento, dimissioni o scadenza del termine). …", "del
+    /// lavoratore" for a man); an empty answer or a cancelled box end it silently, a text that is no
+    /// date or a date not after 01/01/1900 is told ("… La cessazione non è stata registrata."). For
+    /// a date after the hiring of a contract not dismissed, before any lock, with buttons of their
+    /// own whose "Annulla" (and closing the box) ends the command with nothing written:
+    ///  * unless a fixed-term contract ends on its term, the cause ("Il rapporto di lavoro termina il
+    ///    … per licenziamento o per dimissioni?": "Licenziamento", the default, "Dimissioni",
+    ///    "Annulla");
+    ///  * a dismissal of a worker with a day of compulsory maternity on the end's day or after it
+    ///    (TKVTRegoleCessazione::TutelaMaternita): "La lavoratrice ha giorni di maternità dal … non
+    ///    può essere licenziata, salvo che per giusta causa …" ("Giusta causa", "Annulla" the
+    ///    default): a dismissal for just cause, which owes no notice;
+    ///  * where the end owes no notice, the information "<Il licenziamento|Le dimissioni|La
+    ///    cessazione> del dd/MM/yyyy non <comporta|comportano> preavviso né indennità sostitutiva:
+    ///    <the papers' reason>." and no question; otherwise how the notice went: a dismissal's ("… 
+    ///    comporta un preavviso di 15 giorni di calendario[, il doppio di 15: … art. 40]. … Il
+    ///    preavviso è pagato con l'indennità sostitutiva? …": "Sì" paid in lieu, "No" worked, the
+    ///    default, "Annulla"), a resignation's ("Le dimissioni del … comportano un preavviso di 7,5
+    ///    giorni di calendario. …": "Lavorato", the default, "Trattenuto", "Rinunciato", "Annulla").
+    /// Then RegistraLicenziamento with what was said. True when the end was recorded.
     bool Licenzia(SKVTDatiContratto& contratto, const SKVTCedolino& cedolino);
 
     /// Records the end of `contratto` on `data` (`causa` said, the notice gone as `preavviso`),
@@ -190,7 +199,8 @@ class TKVTCedolinoComandi
     /// end's month are already issued. On success `contratto` carries the new DataLic.
     bool RegistraLicenziamento(SKVTDatiContratto& contratto, const SKVTCedolino& cedolino, const QDate& data,
                                TKVTCausaCessazione causa = TKVTCausaCessazione::Licenziamento,
-                               TKVTEsitoPreavviso preavviso = TKVTEsitoPreavviso::Lavorato);
+                               TKVTEsitoPreavviso preavviso = TKVTEsitoPreavviso::Lavorato,
+                               bool giustaCausa = false);
 
     /// The undo of the dismissal, from the shown month `cedolino`, which must be the dismissal's
     /// month (otherwise refused with a message naming that month; also refused when the contract

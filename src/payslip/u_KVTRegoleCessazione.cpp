@@ -38,20 +38,45 @@ TKVTCausaCessazione TKVTRegoleCessazione::Causa(TKVTCausaCessazione dichiarata) 
     return KVTCausaCessazione(m_letta.Contratto, m_letta.Data, dichiarata);
 }
 
-TKVTSenzaPreavviso TKVTRegoleCessazione::SenzaPreavviso(TKVTCausaCessazione) const
+bool TKVTRegoleCessazione::TutelaMaternita() const
+{
+    return Data(m_letta.MaternitaInCorso);
+}
+
+bool TKVTRegoleCessazione::PreavvisoRaddoppiato() const
+{
+    return !TutelaMaternita() && Data(m_letta.UltimaMaternita) && m_letta.UltimaMaternita < m_letta.Data &&
+           m_letta.Data <= m_letta.UltimaMaternita.addDays(30);
+}
+
+TKVTSenzaPreavviso TKVTRegoleCessazione::SenzaPreavviso(TKVTCausaCessazione causa, bool giustaCausa) const
 {
     SKVTDatiContratto licenziato = m_letta.Contratto;
     licenziato.DataLic = m_letta.Data;
-    return KVTSenzaPreavviso(licenziato, m_letta.Data, m_letta.GiorniProva);
+    const TKVTSenzaPreavviso regola = KVTSenzaPreavviso(licenziato, m_letta.Data, m_letta.GiorniProva);
+    if (regola != TKVTSenzaPreavviso::Dovuto)
+        return regola;
+    switch (Causa(causa))
+    {
+    case TKVTCausaCessazione::Licenziamento:
+        return giustaCausa ? TKVTSenzaPreavviso::GiustaCausa : regola;
+    case TKVTCausaCessazione::Dimissioni:
+        return TutelaMaternita() ? TKVTSenzaPreavviso::DimissioniMaternita : regola;
+    case TKVTCausaCessazione::Termine:
+        break;
+    }
+    return regola;
 }
 
-double TKVTRegoleCessazione::GiorniPreavviso(TKVTCausaCessazione causa) const
+double TKVTRegoleCessazione::GiorniPreavviso(TKVTCausaCessazione causa, bool giustaCausa) const
 {
-    if (SenzaPreavviso(causa) != TKVTSenzaPreavviso::Dovuto)
+    if (SenzaPreavviso(causa, giustaCausa) != TKVTSenzaPreavviso::Dovuto)
         return 0;
     const SKVTDatiContratto& c = m_letta.Contratto;
     const SKVTPreavviso p = KVTPreavviso(c.OreSett, c.DataAss, m_letta.Data, m_letta.GiorniPreavvisoLivello);
-    return Causa(causa) == TKVTCausaCessazione::Dimissioni ? p.Dimissioni : p.Licenziamento;
+    if (Causa(causa) == TKVTCausaCessazione::Dimissioni)
+        return p.Dimissioni;
+    return PreavvisoRaddoppiato() ? 2 * p.Licenziamento : p.Licenziamento;
 }
 
 QList<SKVTOrePreavviso> TKVTRegoleCessazione::OrePreavviso(double giorni) const
@@ -75,7 +100,8 @@ QList<SKVTOrePreavviso> TKVTRegoleCessazione::OrePreavviso(double giorni) const
     return ore;
 }
 
-SKVTCessazione TKVTRegoleCessazione::Decidi(TKVTCausaCessazione dichiarata, TKVTEsitoPreavviso preavviso) const
+SKVTCessazione TKVTRegoleCessazione::Decidi(TKVTCausaCessazione dichiarata, TKVTEsitoPreavviso preavviso,
+                                            bool giustaCausa) const
 {
     const SKVTFineLetta& l = m_letta;
     const QDate& data = l.Data;
@@ -103,14 +129,30 @@ SKVTCessazione TKVTRegoleCessazione::Decidi(TKVTCausaCessazione dichiarata, TKVT
         return d;
 
     d.Causa = Causa(dichiarata);
-    d.GiorniPreavviso = GiorniPreavviso(d.Causa);
+    d.SenzaPreavviso = SenzaPreavviso(d.Causa, giustaCausa);
+    d.GiorniPreavviso = GiorniPreavviso(d.Causa, giustaCausa);
     if (d.GiorniPreavviso > 0)
-        d.Preavviso = preavviso == TKVTEsitoPreavviso::NonDovuto ? TKVTEsitoPreavviso::Lavorato : preavviso;
-    if (d.Preavviso == TKVTEsitoPreavviso::Pagato)
     {
-        d.VoceIndennita = QStringLiteral("INDPRE");
-        d.GiorniIndennita = d.GiorniPreavviso;
+        // A notice not worked is owed by the party that withdraws.
+        const bool dimissioni = d.Causa == TKVTCausaCessazione::Dimissioni;
+        switch (preavviso)
+        {
+        case TKVTEsitoPreavviso::Pagato:
+        case TKVTEsitoPreavviso::Trattenuto:
+            d.Preavviso = dimissioni ? TKVTEsitoPreavviso::Trattenuto : TKVTEsitoPreavviso::Pagato;
+            d.GiorniIndennita = d.GiorniPreavviso;
+            break;
+        case TKVTEsitoPreavviso::Rinunciato:
+            d.Preavviso = preavviso;
+            break;
+        case TKVTEsitoPreavviso::NonDovuto:
+        case TKVTEsitoPreavviso::Lavorato:
+            d.Preavviso = TKVTEsitoPreavviso::Lavorato;
+            break;
+        }
     }
+    if (d.Preavviso == TKVTEsitoPreavviso::Pagato)
+        d.VoceIndennita = QStringLiteral("INDPRE");
     d.Nota = KVTNotaCessazione(d.Causa, l.Donna, data);
     if (d.Preavviso == TKVTEsitoPreavviso::Pagato)
         d.Ore = OrePreavviso(d.GiorniIndennita);

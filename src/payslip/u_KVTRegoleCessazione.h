@@ -28,6 +28,11 @@ struct SKVTFineLetta
     QDate GiaLicenziato;
     /// The 1st of the contract's newest month issued (a null date: none).
     QDate UltimoMese;
+    /// The last day of compulsory maternity (MAT) before the end's day; a null date when none.
+    QDate UltimaMaternita;
+    /// The first day of compulsory maternity on the end's day or after it (a null date: none): the
+    /// worker is on maternity leave, or pregnant with the leave to come.
+    QDate MaternitaInCorso;
     /// The contract's revisions that start after the end's day, each with its timetable, oldest
     /// first: a day of the notice takes the timetable in force on it
     /// (Contratto's before the first of them).
@@ -54,13 +59,15 @@ struct SKVTCessazione
     /// Why the end is not recorded, as the user is told; empty when it is.
     QString Rifiuto;
     TKVTCausaCessazione Causa = TKVTCausaCessazione::Licenziamento;
-    /// How the notice went, as recorded; NonDovuto where the end owes none.
+    /// How the notice went, as recorded; NonDovuto where the end owes none, and why.
     TKVTEsitoPreavviso Preavviso = TKVTEsitoPreavviso::NonDovuto;
+    TKVTSenzaPreavviso SenzaPreavviso = TKVTSenzaPreavviso::Dovuto;
     /// The notice the end owes, in calendar days (0 where none is owed).
     double GiorniPreavviso = 0;
     /// The code whose quantity the end forces in its month, on a row on the end's day (empty:
-    /// none), and the calendar days forced.
+    /// none).
     QString VoceIndennita;
+    /// The calendar days of the indemnity paid (Pagato) or withheld (Trattenuto).
     double GiorniIndennita = 0;
     /// The line in front of the month's note.
     QString Nota;
@@ -92,12 +99,22 @@ struct SKVTCessazione
 ///    relationship that has ended has none);
 ///  * a fixed-term contract ending on its term ends at the term, whatever cause is said; any other
 ///    end is the dismissal or the resignation said (KVTCausaCessazione);
-///  * no notice is owed in the trial period nor at a fixed term's term (KVTSenzaPreavviso);
-///    otherwise a dismissal owes the notice of the weekly hours and the seniority (KVTPreavviso)
-///    and a resignation half of it;
-///  * a notice paid in lieu forces the notice indemnity (INDPRE) of the end's month to the days of
-///    the notice, on a row on the end's day; a notice worked writes nothing of it; where no
-///    notice is owed, nothing is paid whatever is said;
+///  * a worker on maternity leave, or with a day of it to come, may be dismissed only for just
+///    cause (CCNL art. 25: "dall'inizio della gravidanza … e fino alla cessazione del congedo di
+///    maternità, la lavoratrice non può essere licenziata, salvo che per giusta causa"): the
+///    command asks first (TutelaMaternita), and a dismissal for just cause owes no notice;
+///  * no notice is owed in the trial period nor at a fixed term's term (KVTSenzaPreavviso), nor by
+///    a resignation in the maternity protection (CCNL art. 25: the worker "non è tenuta al
+///    preavviso"); otherwise a dismissal owes the notice of the weekly hours and the seniority
+///    (KVTPreavviso), doubled within 30 days after the end of a maternity leave (CCNL art. 40: a
+///    dismissal before the 31st day after it, PreavvisoRaddoppiato), and a resignation half of
+///    the notice;
+///  * the indemnity of a notice not worked is owed by the party that withdraws: a dismissal pays
+///    it (Pagato), forcing the notice indemnity (INDPRE) of the end's month to the notice's days on
+///    a row on the end's day; a resignation has it withheld (Trattenuto, the days recorded with the
+///    end, which the computation withholds), unless the employer waives the notice (Rinunciato,
+///    nothing moves); a notice worked writes nothing of it; where no notice is owed, nothing is
+///    paid or withheld whatever is said;
 ///  * a notice paid in lieu bears the hours the worker would have worked in it, for INPS and the
 ///    sickness fund: each calendar day of the notice after the end, the minutes of the timetable
 ///    in force that day (a festivity as the timetable has it; a day without work none), paid with
@@ -117,13 +134,22 @@ class TKVTRegoleCessazione
     bool ChiedeCausa() const;
     /// The cause of the end when `dichiarata` is said.
     TKVTCausaCessazione Causa(TKVTCausaCessazione dichiarata) const;
-    /// Why the end of cause `causa` owes no notice (TKVTSenzaPreavviso::Dovuto when it owes one).
-    TKVTSenzaPreavviso SenzaPreavviso(TKVTCausaCessazione causa) const;
+    /// True while the worker is protected by maternity on the end's day (MaternitaInCorso): a
+    /// dismissal is for just cause only, a resignation owes no notice.
+    bool TutelaMaternita() const;
+    /// True when a dismissal falls within 30 days after the last day of a maternity leave: its
+    /// notice is doubled.
+    bool PreavvisoRaddoppiato() const;
+    /// Why the end of cause `causa` (a dismissal for just cause when `giustaCausa`) owes no notice
+    /// (TKVTSenzaPreavviso::Dovuto when it owes one).
+    TKVTSenzaPreavviso SenzaPreavviso(TKVTCausaCessazione causa, bool giustaCausa = false) const;
     /// The notice the end of cause `causa` owes, in calendar days; 0 where none is owed.
-    double GiorniPreavviso(TKVTCausaCessazione causa) const;
+    double GiorniPreavviso(TKVTCausaCessazione causa, bool giustaCausa = false) const;
 
-    /// What the end of cause `dichiarata` writes when the notice went as `preavviso`.
-    SKVTCessazione Decidi(TKVTCausaCessazione dichiarata, TKVTEsitoPreavviso preavviso) const;
+    /// What the end of cause `dichiarata` (a dismissal for just cause when `giustaCausa`) writes
+    /// when the notice went as `preavviso`.
+    SKVTCessazione Decidi(TKVTCausaCessazione dichiarata, TKVTEsitoPreavviso preavviso,
+                          bool giustaCausa = false) const;
 
   private:
     /// The hours of the `giorni` calendar days of a notice paid in lieu after the end.

@@ -14,6 +14,7 @@
 #include "u_KVTMovimenti.h"
 #include "u_KVTPreavviso.h"
 #include "u_KVTUtils.h"
+#include "u_KVTVociNetto.h"
 
 #include <QSet>
 #include <functional>
@@ -60,6 +61,28 @@ void Aggiungi(const QString& numero, const QDate& giorno, const char* codice, do
     kvt_calcolo::Aggiungi(Revisione(numero, giorno), giorno, QString::fromLatin1(codice), minuti);
 }
 
+/// The contract's worker a woman: her record's sex "F".
+void Lavoratrice(const QString& numero)
+{
+    TKVTDatabase db;
+    ASSERT_TRUE(db.Apri(QStringLiteral("SELECT Anagrafiche_Dip_Codice FROM tb_Contratti WHERE NumContratto = ?"),
+                        {numero}));
+    const QString dipendente = db.Fields(0).AsString();
+    ASSERT_FALSE(dipendente.isEmpty());
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_Anagrafiche WHERE Codice = ?"), 1, {dipendente}));
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_Anagrafiche (Codice, Cognome, Nome, FlgDatore, "
+                                                    "FlgDipendente, FlgPersAssistita, Sesso) VALUES (?, 'Rossi', "
+                                                    "'Anna', 0, 1, 0, 'F')"),
+                                     1, {dipendente}));
+}
+
+/// Compulsory maternity (MAT) in place of the day's work on the working days from `dal` to `al`.
+void Maternita(const QString& numero, const QDate& dal, const QDate& al)
+{
+    for (QDate giorno = dal; giorno <= al; giorno = giorno.addDays(1))
+        if (giorno.dayOfWeek() != Qt::Sunday)
+            kvt_calcolo::Sostituisci(Revisione(numero, giorno), giorno, QStringLiteral("MAT"));
+}
 } // namespace
 
 class TKVTCedolinoComandiTest : public KVTTestAmministratore
@@ -316,15 +339,8 @@ TEST_P(TKVTCedolinoComandiTest, DismissalThenUndoLeavesTheDataAsBefore)
         if (QString::fromLatin1(caso.nota).contains(QLatin1String("LICENZIATA")))
         {
             // The worker's record, a woman's.
-            TKVTDatabase db;
-            ASSERT_TRUE(db.Apri(QStringLiteral("SELECT Anagrafiche_Dip_Codice FROM tb_Contratti WHERE NumContratto = ?"), {n}));
-            const QString dipendente = db.Fields(0).AsString();
-            ASSERT_FALSE(dipendente.isEmpty());
-            ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_Anagrafiche WHERE Codice = ?"), 1, {dipendente}));
-            ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_Anagrafiche (Codice, Cognome, Nome, FlgDatore, "
-                                                            "FlgDipendente, FlgPersAssistita, Sesso) VALUES (?, 'Rossi', "
-                                                            "'Anna', 0, 1, 0, 'F')"),
-                                             1, {dipendente}));
+            Lavoratrice(n);
+            ASSERT_FALSE(HasFatalFailure());
         }
         // A second revision: the dismissal date goes into every one.
         SKVTDatiContratto febbraio = Revisione(n, QDate(2025, 1, 1));
@@ -350,7 +366,7 @@ TEST_P(TKVTCedolinoComandiTest, DismissalThenUndoLeavesTheDataAsBefore)
 
         SKVTDatiContratto contratto = Revisione(n, primo);
         interazione.RisposteInput = {QString::fromLatin1(caso.data)};
-        interazione.Risposte = {true, false}; // a dismissal, the notice worked
+        interazione.Scelte = {0, 1}; // a dismissal, the notice worked
         ASSERT_TRUE(comandi.Licenzia(contratto, TKVTCedolino().CaricaCedolino(n, primo)));
         EXPECT_EQ(contratto.DataLic, data);
         EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_Contratti WHERE NumContratto = ? AND DataLic = ?"),
@@ -382,10 +398,11 @@ TEST_P(TKVTCedolinoComandiTest, DismissalThenUndoLeavesTheDataAsBefore)
 }
 
 // The end of the relationship is noted by its cause: the command asks, on a relationship that
-// does not end at a fixed term's term, whether it ends by dismissal (a routine question, Yes the
-// default; No: the worker's resignation); a fixed-term contract ending on its term is not asked
-// about and ends at its term. "LICENZIATO" only for a dismissal. The undo takes the line and the
-// cause away whatever they were. The window's caption says the same (Tform_KVTCedolino).
+// does not end at a fixed term's term, whether it ends by dismissal or resignation (a routine
+// question, "Licenziamento" the default, "Dimissioni", "Annulla"); a fixed-term contract ending on
+// its term is not asked about, ends at its term and is told so as a "cessazione", not a dismissal.
+// "LICENZIATO" only for a dismissal. The undo takes the line and the cause away whatever they were.
+// The window's caption says the same (Tform_KVTCedolino).
 TEST_P(TKVTCedolinoComandiTest, TheEndIsNotedByItsCause)
 {
     struct Caso
@@ -393,14 +410,14 @@ TEST_P(TKVTCedolinoComandiTest, TheEndIsNotedByItsCause)
         const char* nome;
         bool determinato; // a fixed term ending on 31 March
         bool donna;
-        QList<bool> risposte;
+        QList<int> scelte;
         int domande;
         const char* nota;
         TKVTCausaCessazione causa;
     };
     const Caso casi[] = {
-        {"a dismissal", false, false, {true, false}, 1, "LICENZIATO IL 31/03/2025", TKVTCausaCessazione::Licenziamento},
-        {"a resignation", false, true, {false, false}, 1, "DIMISSIONI DEL 31/03/2025", TKVTCausaCessazione::Dimissioni},
+        {"a dismissal", false, false, {0, 1}, 2, "LICENZIATO IL 31/03/2025", TKVTCausaCessazione::Licenziamento},
+        {"a resignation", false, true, {1, 0}, 2, "DIMISSIONI DEL 31/03/2025", TKVTCausaCessazione::Dimissioni},
         {"a fixed term on its term",
          true,
          true,
@@ -421,41 +438,44 @@ TEST_P(TKVTCedolinoComandiTest, TheEndIsNotedByItsCause)
         const QString n = Registra(base);
         if (caso.donna)
         {
-            TKVTDatabase db;
-            ASSERT_TRUE(
-                db.Apri(QStringLiteral("SELECT Anagrafiche_Dip_Codice FROM tb_Contratti WHERE NumContratto = ?"), {n}));
-            const QString dipendente = db.Fields(0).AsString();
-            ASSERT_TRUE(
-                TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_Anagrafiche WHERE Codice = ?"), 1, {dipendente}));
-            ASSERT_TRUE(
-                TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_Anagrafiche (Codice, Cognome, Nome, FlgDatore, "
-                                                    "FlgDipendente, FlgPersAssistita, Sesso) VALUES (?, 'Rossi', "
-                                                    "'Anna', 0, 1, 0, 'F')"),
-                                     1, {dipendente}));
+            Lavoratrice(n);
+            ASSERT_FALSE(HasFatalFailure());
         }
         Emetti(n, 3);
         ASSERT_FALSE(HasFatalFailure());
         const QDate marzo(2025, 3, 1);
         SKVTDatiContratto contratto = Revisione(n, marzo);
         interazione.RisposteInput = {QStringLiteral("31/03/2025")};
-        interazione.Risposte = caso.risposte;
+        interazione.Scelte = caso.scelte;
         interazione.Domande.clear();
-        interazione.DomandeSi.clear();
+        interazione.PulsantiScelte.clear();
+        interazione.SceltePredefinite.clear();
+        interazione.Messaggi.clear();
         TKVTCedolinoComandi comandi;
         ASSERT_TRUE(comandi.Licenzia(contratto, Mese(n, 3)));
+        if (caso.causa == TKVTCausaCessazione::Termine)
+        {
+            EXPECT_EQ(interazione.Messaggi,
+                      QStringList{QStringLiteral("La cessazione del 31/03/2025 non comporta preavviso né indennità "
+                                                 "sostitutiva: il contratto a tempo determinato cessa alla scadenza "
+                                                 "del termine.")});
+        }
         // The cause is asked first; the notice, where one is owed, after it (answered: worked).
-        ASSERT_GE(interazione.Domande.size(), caso.domande);
-        ASSERT_EQ(interazione.DomandeSi.size(), caso.domande);
+        ASSERT_EQ(interazione.Domande.size(), caso.domande);
         if (caso.domande > 0)
         {
-            // Routine: Yes, a dismissal, is the default; the question names both notes.
-            EXPECT_EQ(interazione.DomandeSi.value(0), interazione.Domande.value(0));
+            // Routine: "Licenziamento" is the default; the question names both notes and its way out.
+            EXPECT_EQ(interazione.PulsantiScelte.value(0),
+                      (QStringList{QStringLiteral("&Licenziamento"), QStringLiteral("&Dimissioni"),
+                                   QStringLiteral("&Annulla")}));
+            EXPECT_EQ(interazione.SceltePredefinite.value(0), 0);
             EXPECT_EQ(interazione.Domande.value(0),
-                      QStringLiteral("Il rapporto di lavoro termina il 31/03/2025 per licenziamento?\r\n\r\nSì: "
-                                     "licenziamento (nel cedolino \"%1 IL 31/03/2025\").\r\nNo: dimissioni %2 "
-                                     "(\"DIMISSIONI DEL 31/03/2025\").")
+                      QStringLiteral("Il rapporto di lavoro termina il 31/03/2025 per licenziamento o per "
+                                     "dimissioni?\r\n\r\nLicenziamento: il datore di lavoro recede dal rapporto (nel "
+                                     "cedolino \"%1 IL 31/03/2025\").\r\nDimissioni: %2 recede dal rapporto "
+                                     "(\"DIMISSIONI DEL 31/03/2025\").\r\nAnnulla: la cessazione non è registrata.")
                           .arg(caso.donna ? QStringLiteral("LICENZIATA") : QStringLiteral("LICENZIATO"),
-                               caso.donna ? QStringLiteral("della lavoratrice") : QStringLiteral("del lavoratore")));
+                               caso.donna ? QStringLiteral("la lavoratrice") : QStringLiteral("il lavoratore")));
         }
         EXPECT_TRUE(Mese(n, 3).Comunicazioni.startsWith(QString::fromUtf8(caso.nota)))
             << Mese(n, 3).Comunicazioni.toStdString();
@@ -487,7 +507,8 @@ TEST_P(TKVTCedolinoComandiTest, ADismissalAsksWhetherTheNoticeIsPaidInLieu)
     const QString domanda = QStringLiteral(
         "Il licenziamento del 21/11/2025 comporta un preavviso di 15 giorni di calendario.\r\n\r\nIl preavviso è "
         "pagato con l'indennità sostitutiva?\r\n\r\nSì: l'indennità sostitutiva del preavviso (15 giorni) è pagata "
-        "nel cedolino di Novembre 2025.\r\nNo: il preavviso è stato lavorato.");
+        "nel cedolino di Novembre 2025.\r\nNo: il preavviso è stato lavorato.\r\nAnnulla: il licenziamento non è "
+        "registrato.");
     struct Cifre
     {
         double ord, ore, indpre;
@@ -502,14 +523,14 @@ TEST_P(TKVTCedolinoComandiTest, ADismissalAsksWhetherTheNoticeIsPaidInLieu)
         interazione.Domande.clear();
         interazione.Messaggi.clear();
         interazione.RisposteInput = {QStringLiteral("21/11/2025")};
-        interazione.Risposte = {true, pagato};
+        interazione.Scelte = {0, pagato ? 0 : 1};
         SKVTDatiContratto contratto = Revisione(n, novembre);
         TKVTCedolinoComandi comandi;
         ASSERT_TRUE(comandi.Licenzia(contratto, Mese(n, 11)));
         // The cause first (Yes: a dismissal), then the notice.
         ASSERT_EQ(interazione.Domande.size(), 2);
         EXPECT_TRUE(interazione.Domande[0].startsWith(
-            QStringLiteral("Il rapporto di lavoro termina il 21/11/2025 per licenziamento?")));
+            QStringLiteral("Il rapporto di lavoro termina il 21/11/2025 per licenziamento o per dimissioni?")));
         EXPECT_EQ(interazione.Domande[1], domanda);
         EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
         EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ? AND Data = ? AND "
@@ -552,7 +573,7 @@ TEST_P(TKVTCedolinoComandiTest, ADismissalAsksWhetherTheNoticeIsPaidInLieu)
     interazione.Domande.clear();
     interazione.Messaggi.clear();
     interazione.RisposteInput = {QStringLiteral("21/11/2025")};
-    interazione.Risposte = {true};
+    interazione.Scelte = {0};
     SKVTDatiContratto contratto = Revisione(n, novembre);
     TKVTCedolinoComandi comandi;
     ASSERT_TRUE(comandi.Licenzia(contratto, Mese(n, 11)));
@@ -675,6 +696,275 @@ TEST_P(TKVTCedolinoComandiTest, ANoticePaidInLieuIsThePayOfItsCalendarDaysAndBea
     }
 }
 
+// Every question of the end has a way out: "Annulla", or closing the box (Esc, the window's ×),
+// ends the whole command before anything is written, whichever question it is: the cause, a
+// dismissal's notice, a resignation's notice, the dismissal of a worker in the maternity
+// protection. Live-in BS hired 1 October 2024, Friday 21 November 2025; the woman of the last rows
+// has compulsory maternity from Monday 17 November.
+TEST_P(TKVTCedolinoComandiTest, ClosingAnyQuestionOfTheEndCancelsIt)
+{
+    const QDate novembre(2025, 11, 1);
+    const QString n = Registra(Badante());
+    Emetti(n, 11);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString madre = Registra(Badante());
+    Lavoratrice(madre);
+    Emetti(madre, 11);
+    ASSERT_FALSE(HasFatalFailure());
+    Maternita(madre, QDate(2025, 11, 17), QDate(2025, 11, 29));
+    ASSERT_FALSE(HasFatalFailure());
+    struct Caso
+    {
+        const char* nome;
+        bool maternita;
+        QList<int> scelte; // -1 closes the box
+        int domande;
+    };
+    const Caso casi[] = {
+        {"the cause, box closed", false, {-1}, 1},
+        {"the cause, Annulla", false, {2}, 1},
+        {"a dismissal's notice, box closed", false, {0, -1}, 2},
+        {"a dismissal's notice, Annulla", false, {0, 2}, 2},
+        {"a resignation's notice, box closed", false, {1, -1}, 2},
+        {"a resignation's notice, Annulla", false, {1, 3}, 2},
+        {"the maternity protection, box closed", true, {0, -1}, 2},
+        {"the maternity protection, Annulla", true, {0, 1}, 2},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        const QString numero = caso.maternita ? madre : n;
+        const QStringList prima = Archivio(numero);
+        interazione.RisposteInput = {QStringLiteral("21/11/2025")};
+        interazione.Scelte = caso.scelte;
+        interazione.Domande.clear();
+        interazione.PulsantiScelte.clear();
+        interazione.Messaggi.clear();
+        SKVTDatiContratto contratto = Revisione(numero, novembre);
+        TKVTCedolinoComandi comandi;
+        EXPECT_FALSE(comandi.Licenzia(contratto, Mese(numero, 11)));
+        EXPECT_EQ(interazione.Domande.size(), caso.domande) << interazione.Domande.join(u'\n').toStdString();
+        for (const QStringList& pulsanti : std::as_const(interazione.PulsantiScelte))
+            EXPECT_EQ(pulsanti.last(), QStringLiteral("&Annulla"));
+        EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+        EXPECT_EQ(contratto.DataLic, DataNulla());
+        EXPECT_EQ(Archivio(numero), prima);
+        EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_CessazioniContratti WHERE Contratto_Num = ?"),
+                         {numero}),
+                  0);
+    }
+}
+
+// A resignation's notice not worked is owed by the worker (CCNL art. 40: the indemnity "è dovuta
+// dalla parte recedente"): the command asks whether it was worked, not worked and withheld, or
+// waived by the employer. Withheld, the final payslip withholds its 7,5 calendar days (half of 15)
+// at a 30th of the month's pay, on a deduction line of its own that no pay sees: live-in CS 2025,
+// 1309.46 / 30 = 43.6487, x 7.5 = 327.36525 -> 327,37 (paid to her, as the program once did, 7.5 x
+// 1309.46 / 26 = 377,73). Worked or waived, nothing moves. The days worked, the hours charged and
+// every other line are those of the notice worked. Resignation on Friday 21 November 2025.
+TEST_P(TKVTCedolinoComandiTest, AResignationsNoticeIsWorkedWithheldOrWaived)
+{
+    const QDate novembre(2025, 11, 1);
+    const QDate fine(2025, 11, 21);
+    const QString domanda = QStringLiteral(
+        "Le dimissioni del 21/11/2025 comportano un preavviso di 7,5 giorni di calendario.\r\n\r\nLavorato: il "
+        "preavviso è stato lavorato.\r\nTrattenuto: il preavviso non è stato lavorato e l'indennità di mancato "
+        "preavviso (7,5 giorni) è trattenuta nel cedolino di Novembre 2025.\r\nRinunciato: il datore di lavoro "
+        "rinuncia al preavviso e non è dovuta alcuna indennità.\r\nAnnulla: le dimissioni non sono registrate.");
+    struct Caso
+    {
+        const char* nome;
+        int scelta;
+        TKVTEsitoPreavviso esito;
+        double trattenuta;
+    };
+    const Caso casi[] = {
+        {"worked", 0, TKVTEsitoPreavviso::Lavorato, 0},
+        {"withheld", 1, TKVTEsitoPreavviso::Trattenuto, 327.37},
+        {"waived", 2, TKVTEsitoPreavviso::Rinunciato, 0},
+    };
+    QList<QStringList> altre; // every other line of the month, case by case
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = Badante();
+        base.Livello_Cod = QStringLiteral("ACS");
+        const QString n = Registra(base);
+        Lavoratrice(n);
+        Emetti(n, 11);
+        ASSERT_FALSE(HasFatalFailure());
+        interazione.RisposteInput = {QStringLiteral("21/11/2025")};
+        interazione.Scelte = {1, caso.scelta};
+        interazione.Domande.clear();
+        interazione.PulsantiScelte.clear();
+        interazione.SceltePredefinite.clear();
+        SKVTDatiContratto contratto = Revisione(n, novembre);
+        TKVTCedolinoComandi comandi;
+        ASSERT_TRUE(comandi.Licenzia(contratto, Mese(n, 11)));
+        ASSERT_EQ(interazione.Domande.size(), 2);
+        EXPECT_EQ(interazione.Domande[1], domanda);
+        EXPECT_EQ(interazione.PulsantiScelte[1],
+                  (QStringList{QStringLiteral("&Lavorato"), QStringLiteral("&Trattenuto"), QStringLiteral("&Rinunciato"),
+                               QStringLiteral("&Annulla")}));
+        EXPECT_EQ(interazione.SceltePredefinite[1], 0);
+        const SKVTCessazioneRegistrata registrata = KVTCessazioneRegistrata(n, fine);
+        EXPECT_EQ(registrata.Causa, TKVTCausaCessazione::Dimissioni);
+        EXPECT_EQ(registrata.Preavviso, caso.esito);
+        EXPECT_EQ(registrata.GiorniPreavviso, 7.5);
+        QString errore;
+        ASSERT_TRUE(TKVTCedolinoComandi::ElaboraCedolino(Revisione(n, novembre), 11, 2025, &errore))
+            << errore.toStdString();
+        EXPECT_TRUE(kvt_calcolo::Voci(n, 11, 2025, QStringLiteral("INDPRE")).isEmpty());
+        const QList<kvt_calcolo::Riga> trattenute = kvt_calcolo::Voci(n, 11, 2025, KVTVocePreavvisoTrattenuto());
+        ASSERT_EQ(trattenute.size(), caso.trattenuta > 0 ? 1 : 0);
+        if (caso.trattenuta > 0)
+        {
+            EXPECT_EQ(trattenute.first().UM, QStringLiteral("GG"));
+            EXPECT_DOUBLE_EQ(trattenute.first().Riferimento, 7.5);
+            EXPECT_DOUBLE_EQ(trattenute.first().ImportoBase, KVTPrezzoMostrato((1137.86 + 171.60) / 30));
+            EXPECT_DOUBLE_EQ(trattenute.first().Trattenute, caso.trattenuta);
+            EXPECT_DOUBLE_EQ(trattenute.first().Competenze, 0);
+        }
+        QStringList righe;
+        for (const kvt_calcolo::Riga& r : kvt_calcolo::Righe(n, 11, 2025))
+            if (r.Voce != KVTVocePreavvisoTrattenuto())
+                righe << r.Voce + u' ' + QString::number(r.Riferimento) + u' ' + QString::number(r.Competenze) +
+                             u' ' + QString::number(r.Trattenute);
+        altre.append(righe);
+    }
+    EXPECT_EQ(altre[1], altre[0]);
+    EXPECT_EQ(altre[2], altre[0]);
+}
+
+// A final payslip that cannot bear the withheld notice carries the rest as any deduction it cannot
+// bear: what the worker still owes at the end of the relationship ("_DOVUTO"), its net 0,00. A
+// live-in CS whose holidays, thirteenth month and TFR are paid with every month's pay resigns on
+// Tuesday 4 November 2025: the month pays three days, less than the 327,37 withheld.
+TEST_P(TKVTCedolinoComandiTest, AWithheldNoticeTheLastPayslipCannotBearIsOwed)
+{
+    const QDate novembre(2025, 11, 1);
+    SKVTDatiContratto base = Badante();
+    base.Livello_Cod = QStringLiteral("ACS");
+    base.FerieCompreso = true;
+    base.TredicesimaCompreso = true;
+    base.TfrCompreso = true;
+    const QString n = Registra(base);
+    Emetti(n, 11);
+    ASSERT_FALSE(HasFatalFailure());
+    SKVTDatiContratto contratto = Revisione(n, novembre);
+    ASSERT_TRUE(TKVTCedolinoComandi().RegistraLicenziamento(contratto, Mese(n, 11), QDate(2025, 11, 4),
+                                                            TKVTCausaCessazione::Dimissioni,
+                                                            TKVTEsitoPreavviso::Trattenuto));
+    QString errore;
+    ASSERT_TRUE(TKVTCedolinoComandi::ElaboraCedolino(Revisione(n, novembre), 11, 2025, &errore)) << errore.toStdString();
+    EXPECT_DOUBLE_EQ(kvt_calcolo::Voce(n, 11, 2025, KVTVocePreavvisoTrattenuto()).Trattenute, 327.37);
+    double competenze = 0, trattenute = 0;
+    for (const kvt_calcolo::Riga& r : kvt_calcolo::Righe(n, 11, 2025))
+        if (r.Voce != KVTVoceTrattenuteDovute())
+        {
+            competenze += r.Competenze;
+            trattenute += r.Trattenute;
+        }
+    ASSERT_GT(trattenute, competenze);
+    const kvt_calcolo::Riga dovuto = kvt_calcolo::Voce(n, 11, 2025, KVTVoceTrattenuteDovute());
+    EXPECT_NEAR(dovuto.Competenze, trattenute - competenze, 1e-9);
+    EXPECT_TRUE(kvt_calcolo::Voci(n, 11, 2025, KVTVoceTrattenuteNonRecuperate()).isEmpty());
+}
+
+// The contract's maternity protection (CCNL art. 25, c. 3): from the start of pregnancy to the end
+// of the maternity leave the worker "non può essere licenziata, salvo che per giusta causa". A
+// dismissal with a day of compulsory maternity on its day or after it is asked about first, and
+// recorded only for just cause, which owes no notice. A dismissal before the 31st day after the
+// leave (CCNL art. 40) owes double notice: 54 hours a week, one year of service, 2 x 15 = 30 days,
+// paid in lieu 30 x 43.6487 = 1309.461 -> 1309,46. Her resignation in the protection owes no notice
+// (art. 25, c. 4). Live-in CS, Friday 21 November 2025.
+TEST_P(TKVTCedolinoComandiTest, TheMaternityProtectionAndTheNoticeDoubledAfterTheLeave)
+{
+    const QDate novembre(2025, 11, 1);
+    struct Caso
+    {
+        const char* nome;
+        QDate maternitaDal, maternitaAl;
+        QList<int> scelte;
+        QStringList domande; // each question's start
+        QString messaggio;
+        TKVTSenzaPreavviso senza;
+        double indennita; // days of INDPRE forced
+    };
+    const Caso casi[] = {
+        {"dismissed on maternity leave, for just cause",
+         QDate(2025, 11, 17),
+         QDate(2025, 11, 29),
+         {0, 0},
+         {QStringLiteral("Il rapporto di lavoro termina il 21/11/2025"),
+          QStringLiteral("La lavoratrice ha giorni di maternità dal 21/11/2025: dall'inizio della gravidanza alla fine "
+                         "del congedo di maternità non può essere licenziata, salvo che per giusta causa (CCNL lavoro "
+                         "domestico, art. 25).\r\n\r\nGiusta causa: il licenziamento del 21/11/2025 è registrato per "
+                         "giusta causa, senza preavviso né indennità sostitutiva.\r\nAnnulla: il licenziamento non è "
+                         "registrato.")},
+         QStringLiteral("Il licenziamento del 21/11/2025 non comporta preavviso né indennità sostitutiva: il "
+                        "licenziamento è per giusta causa."),
+         TKVTSenzaPreavviso::GiustaCausa,
+         0},
+        {"resigning on maternity leave",
+         QDate(2025, 11, 17),
+         QDate(2025, 11, 29),
+         {1},
+         {QStringLiteral("Il rapporto di lavoro termina il 21/11/2025")},
+         QStringLiteral("Le dimissioni del 21/11/2025 non comportano preavviso né indennità sostitutiva: le dimissioni "
+                        "cadono nel periodo di tutela della maternità (dall'inizio della gravidanza alla fine del "
+                        "congedo di maternità), nel quale la lavoratrice non è tenuta al preavviso."),
+         TKVTSenzaPreavviso::DimissioniMaternita,
+         0},
+        {"dismissed a week after the leave, notice paid",
+         QDate(2025, 11, 3),
+         QDate(2025, 11, 14),
+         {0, 0},
+         {QStringLiteral("Il rapporto di lavoro termina il 21/11/2025"),
+          QStringLiteral("Il licenziamento del 21/11/2025 comporta un preavviso di 30 giorni di calendario, il doppio "
+                         "di 15: il licenziamento cade entro 30 giorni dalla fine del congedo di maternità (CCNL lavoro "
+                         "domestico, art. 40).\r\n\r\nIl preavviso è pagato con l'indennità sostitutiva?")},
+         QString(),
+         TKVTSenzaPreavviso::Dovuto,
+         30},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = Badante();
+        base.Livello_Cod = QStringLiteral("ACS");
+        const QString n = Registra(base);
+        Lavoratrice(n);
+        Emetti(n, 11);
+        ASSERT_FALSE(HasFatalFailure());
+        Maternita(n, caso.maternitaDal, caso.maternitaAl);
+        ASSERT_FALSE(HasFatalFailure());
+        interazione.RisposteInput = {QStringLiteral("21/11/2025")};
+        interazione.Scelte = caso.scelte;
+        interazione.Domande.clear();
+        interazione.Messaggi.clear();
+        SKVTDatiContratto contratto = Revisione(n, novembre);
+        TKVTCedolinoComandi comandi;
+        ASSERT_TRUE(comandi.Licenzia(contratto, Mese(n, 11)));
+        ASSERT_EQ(interazione.Domande.size(), caso.domande.size()) << interazione.Domande.join(u'\n').toStdString();
+        for (qsizetype i = 0; i < caso.domande.size(); ++i)
+            EXPECT_TRUE(interazione.Domande[i].startsWith(caso.domande[i])) << interazione.Domande[i].toStdString();
+        EXPECT_EQ(interazione.Messaggi, caso.messaggio.isEmpty() ? QStringList() : QStringList{caso.messaggio});
+        const SKVTCessazioneRegistrata registrata = KVTCessazioneRegistrata(n, QDate(2025, 11, 21));
+        EXPECT_EQ(registrata.SenzaPreavviso, caso.senza);
+        EXPECT_EQ(registrata.GiorniIndennita, caso.indennita);
+        if (caso.indennita > 0)
+        {
+            QString errore;
+            ASSERT_TRUE(TKVTCedolinoComandi::ElaboraCedolino(Revisione(n, novembre), 11, 2025, &errore))
+                << errore.toStdString();
+            EXPECT_DOUBLE_EQ(kvt_calcolo::Voce(n, 11, 2025, QStringLiteral("INDPRE")).Competenze, 1309.46);
+        }
+        else
+            EXPECT_TRUE(std::isnan(kvt_calcolo::Forzatura(n, QStringLiteral("INDPRE"), 11, 2025)));
+    }
+}
+
 // The dismissal month computed with its settlements (TFR with the revaluation of an opening
 // balance, thirteenth month, holidays, all paid with the month for holidays), then the dismissal
 // undone: once the month is computed again the contract's data are those of the month computed
@@ -790,13 +1080,13 @@ TEST_P(TKVTCedolinoComandiTest, DismissalDatesThatAreRefused)
         // A date that is none is refused with a word, never read as another date.
         {"not a date", {QStringLiteral("trenta marzo")},
          "Data non valida: \"trenta marzo\".\r\n\r\nScrivere la data come gg/mm/aaaa, con o senza le barre: per "
-         "esempio 11/11/1988 oppure 11111988.\r\n\r\nIl licenziamento non è stato registrato."},
+         "esempio 11/11/1988 oppure 11111988.\r\n\r\nLa cessazione non è stata registrata."},
         {"no real date", {QStringLiteral("31/02/2025")},
          "Data non valida: \"31/02/2025\".\r\n\r\nScrivere la data come gg/mm/aaaa, con o senza le barre: per "
-         "esempio 11/11/1988 oppure 11111988.\r\n\r\nIl licenziamento non è stato registrato."},
+         "esempio 11/11/1988 oppure 11111988.\r\n\r\nLa cessazione non è stata registrata."},
         {"the missing date", {QStringLiteral("01/01/1900")},
          "Data non valida: \"01/01/1900\".\r\n\r\nScrivere la data come gg/mm/aaaa, con o senza le barre: per "
-         "esempio 11/11/1988 oppure 11111988.\r\n\r\nIl licenziamento non è stato registrato."},
+         "esempio 11/11/1988 oppure 11111988.\r\n\r\nLa cessazione non è stata registrata."},
         {"before the hiring",
          {QStringLiteral("30/09/2024")},
          "ERRORE: la data di licenziamento 30/09/2024 deve essere successiva alla data di assunzione 01/10/2024: il "
@@ -819,7 +1109,8 @@ TEST_P(TKVTCedolinoComandiTest, DismissalDatesThatAreRefused)
         EXPECT_EQ(Archivio(n), prima);
     }
     EXPECT_TRUE(interazione.Visti.first().startsWith(
-        QStringLiteral("Inserire la data di licenziamento del dipendente nel formato GG/MM/AAAA.")));
+        QStringLiteral("Inserire l'ultimo giorno del rapporto di lavoro del lavoratore nel formato GG/MM/AAAA "
+                       "(licenziamento, dimissioni o scadenza del termine).")));
 
     // A contract already dismissed is not dismissed again.
     SKVTDatiContratto contratto = Revisione(n, QDate(2025, 2, 1));

@@ -98,9 +98,18 @@ TEST(TKVTRegoleCessazione, WhatAnEndWrites)
         {"a resignation, 54 hours, one year: 7,5 days worked", Contratto(QDate(2024, 10, 1), 54), 30, 0, true,
          Causa::Dimissioni, Esito::Lavorato, Causa::Dimissioni, Esito::Lavorato, 7.5, "", 0,
          "DIMISSIONI DEL 21/11/2025"},
-        {"a resignation, 20 hours, one year: 4 days paid", Contratto(QDate(2024, 10, 1), 20), 8, 0, false,
-         Causa::Dimissioni, Esito::Pagato, Causa::Dimissioni, Esito::Pagato, 4, "INDPRE", 4,
+        // The indemnity of a notice not worked is owed by the party that withdraws.
+        {"a resignation, 20 hours, one year: 4 days not worked, withheld", Contratto(QDate(2024, 10, 1), 20), 8, 0,
+         false, Causa::Dimissioni, Esito::Trattenuto, Causa::Dimissioni, Esito::Trattenuto, 4, "", 4,
          "DIMISSIONI DEL 21/11/2025"},
+        {"a resignation said paid in lieu: withheld", Contratto(QDate(2024, 10, 1), 54), 30, 0, true,
+         Causa::Dimissioni, Esito::Pagato, Causa::Dimissioni, Esito::Trattenuto, 7.5, "", 7.5,
+         "DIMISSIONI DEL 21/11/2025"},
+        {"a resignation whose notice the employer waives", Contratto(QDate(2024, 10, 1), 54), 30, 0, true,
+         Causa::Dimissioni, Esito::Rinunciato, Causa::Dimissioni, Esito::Rinunciato, 7.5, "", 0,
+         "DIMISSIONI DEL 21/11/2025"},
+        {"a dismissal said withheld: paid", Contratto(QDate(2024, 10, 1), 54), 30, 0, false, Causa::Licenziamento,
+         Esito::Trattenuto, Causa::Licenziamento, Esito::Pagato, 15, "INDPRE", 15, "LICENZIATO IL 21/11/2025"},
         // Hired Monday 3 November: 17 days of actual work up to Friday 21, inside the 30 of trial.
         {"in the trial period: no notice, whatever is said", Contratto(QDate(2025, 11, 3), 54), 30, 0, false,
          Causa::Licenziamento, Esito::Pagato, Causa::Licenziamento, Esito::NonDovuto, 0, "", 0,
@@ -136,6 +145,10 @@ TEST(TKVTRegoleCessazione, WhatAnEndWrites)
         atteso.GiorniPreavviso = caso.giorni;
         atteso.VoceIndennita = QString::fromLatin1(caso.voce);
         atteso.GiorniIndennita = caso.indennita;
+        atteso.SenzaPreavviso = caso.preavviso == Esito::NonDovuto
+                                    ? (caso.causa == Causa::Termine ? TKVTSenzaPreavviso::Termine
+                                                                    : TKVTSenzaPreavviso::PeriodoDiProva)
+                                    : TKVTSenzaPreavviso::Dovuto;
         atteso.Nota = QString::fromUtf8(caso.nota);
         atteso.RestoDal = QDate(2025, 11, 22);
         atteso.RestoAl = QDate(2025, 11, 30);
@@ -311,5 +324,66 @@ TEST(TKVTRegoleCessazione, TheHoursOfANoticePaidInLieu)
         {
             EXPECT_EQ(d.Ore.last().Data, caso.ultimo);
         }
+    }
+}
+
+// A worker with a day of compulsory maternity on the end's day or after it is in the maternity
+// protection (CCNL art. 25, c. 3: from the start of pregnancy to the end of the maternity leave she
+// "non può essere licenziata, salvo che per giusta causa"; c. 4: her resignation in that period owes
+// no notice): a dismissal, for just cause, owes no notice, nor does a resignation. A dismissal before
+// the 31st day after the leave's last day gets double notice (CCNL art. 40: "i termini di preavviso
+// sono raddoppiati"); the resignation's half is of the notice as it stands. 54 hours a week, one year
+// of service: 15 days.
+TEST(TKVTRegoleCessazione, TheMaternityProtectionAndTheNoticeDoubledAfterTheLeave)
+{
+    struct Caso
+    {
+        const char* nome;
+        QDate ultima;   // last maternity day before the end
+        QDate inCorso;  // first on or after it
+        Causa causa;
+        bool giustaCausa;
+        bool tutela;
+        bool raddoppiato;
+        TKVTSenzaPreavviso senza;
+        double giorni;
+    };
+    const Caso casi[] = {
+        {"a dismissal for just cause on maternity leave", QDate(2025, 11, 20), QDate(2025, 11, 22),
+         Causa::Licenziamento, true, true, false, TKVTSenzaPreavviso::GiustaCausa, 0},
+        {"a resignation on maternity leave", QDate(2025, 11, 20), QDate(2025, 11, 21), Causa::Dimissioni, false, true,
+         false, TKVTSenzaPreavviso::DimissioniMaternita, 0},
+        {"pregnant, the leave to come", {}, QDate(2026, 1, 5), Causa::Dimissioni, false, true, false,
+         TKVTSenzaPreavviso::DimissioniMaternita, 0},
+        {"dismissed 30 days after the leave: doubled", QDate(2025, 10, 22), {}, Causa::Licenziamento, false, false,
+         true, TKVTSenzaPreavviso::Dovuto, 30},
+        {"dismissed on the 31st day after it: as it stands", QDate(2025, 10, 21), {}, Causa::Licenziamento, false,
+         false, false, TKVTSenzaPreavviso::Dovuto, 15},
+        {"a resignation 30 days after the leave: half of 15", QDate(2025, 10, 22), {}, Causa::Dimissioni, false,
+         false, true, TKVTSenzaPreavviso::Dovuto, 7.5},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTFineLetta letta;
+        letta.Contratto = Contratto(QDate(2024, 10, 1), 54);
+        letta.Data = kVenerdi21;
+        letta.MeseMostrato = kNovembre;
+        letta.GiorniProva = 30;
+        letta.Donna = true;
+        letta.UltimaMaternita = caso.ultima;
+        letta.MaternitaInCorso = caso.inCorso;
+        const TKVTRegoleCessazione regole(letta);
+        EXPECT_EQ(regole.TutelaMaternita(), caso.tutela);
+        EXPECT_EQ(regole.PreavvisoRaddoppiato(), caso.raddoppiato);
+        EXPECT_EQ(regole.SenzaPreavviso(caso.causa, caso.giustaCausa), caso.senza);
+        EXPECT_EQ(regole.GiorniPreavviso(caso.causa, caso.giustaCausa), caso.giorni);
+        const SKVTCessazione d = regole.Decidi(caso.causa, Esito::Pagato, caso.giustaCausa);
+        EXPECT_EQ(d.SenzaPreavviso, caso.senza);
+        EXPECT_EQ(d.GiorniPreavviso, caso.giorni);
+        EXPECT_EQ(d.Preavviso, caso.giorni == 0                  ? Esito::NonDovuto
+                               : caso.causa == Causa::Dimissioni ? Esito::Trattenuto
+                                                                 : Esito::Pagato);
+        EXPECT_EQ(d.GiorniIndennita, caso.giorni);
     }
 }

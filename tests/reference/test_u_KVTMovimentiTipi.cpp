@@ -129,9 +129,13 @@ class TKVTMovimentiTipiCatalogoTest : public KVTTestDatabase
 
 TEST_P(TKVTMovimentiTipiCatalogoTest, TheShippedCatalogue)
 {
-    // 38 types, and the three lines of deductions a month's pay cannot bear.
-    EXPECT_EQ(TKVTMovimentiTipi::Elenco(true).NumeroElementi, 41);
+    // 38 types, the three lines of deductions a month's pay cannot bear and the withheld indemnity
+    // of a resigning worker's notice not worked, none of them offered to the user.
+    EXPECT_EQ(TKVTMovimentiTipi::Elenco(true).NumeroElementi, 42);
     EXPECT_EQ(TKVTMovimentiTipi::ElencoDefault().NumeroElementi, 22);
+    const SKVTTipoMovimento trattenuta = TKVTMovimentiTipi().Trova(QStringLiteral("_PREAVVISO"));
+    EXPECT_EQ(trattenuta.Descrizione, QStringLiteral("INDENNITÀ DI MANCATO PREAVVISO A CARICO DEL LAVORATORE"));
+    EXPECT_EQ(trattenuta.Comportamento, 2);
     EXPECT_EQ(TKVTMovimentiTipi::CodicePredefinito(QStringLiteral("LAVORATO")), QStringLiteral("ORD"));
     EXPECT_EQ(TKVTMovimentiTipi::CodicePredefinito(QStringLiteral("FESTIVO")), QStringLiteral("FES"));
     TKVTMovimentiTipi tipi;

@@ -5,7 +5,10 @@
 --   GiorniPreavviso  the notice owed, in calendar days;
 --   GiorniIndennita  the calendar days of the indemnity paid or withheld;
 --   VoceIndennita    the code whose quantity the end forced in its month;
---   Nota             the line the end put in front of its month's note.
+--   Nota             the line the end put in front of its month's note;
+--   SenzaPreavviso   why no notice is owed: 0 it is owed (or not recorded), 1 the trial period,
+--                    2 a fixed term at its term, 3 a dismissal for just cause, 4 a resignation in the
+--                    maternity protection.
 -- An end recorded before: its month's forced notice indemnity, when there is one, was the notice
 -- paid in lieu for those calendar days; its note line is found by the words any end writes.
 ALTER TABLE tb_CessazioniContratti ADD COLUMN Preavviso SMALLINT NOT NULL DEFAULT 0;
@@ -13,6 +16,7 @@ ALTER TABLE tb_CessazioniContratti ADD COLUMN GiorniPreavviso DOUBLE PRECISION N
 ALTER TABLE tb_CessazioniContratti ADD COLUMN GiorniIndennita DOUBLE PRECISION NOT NULL DEFAULT 0;
 ALTER TABLE tb_CessazioniContratti ADD COLUMN VoceIndennita TEXT;
 ALTER TABLE tb_CessazioniContratti ADD COLUMN Nota TEXT;
+ALTER TABLE tb_CessazioniContratti ADD COLUMN SenzaPreavviso SMALLINT NOT NULL DEFAULT 0;
 
 UPDATE tb_CessazioniContratti
    SET Preavviso = 2,
