@@ -13,6 +13,21 @@
 
 class TKVTDate;
 
+/// A revaluation coefficient ISTAT has not published yet (none is stored for its month, nor for any
+/// later month) and the one a provisional settlement takes in its place: the newest published
+/// coefficient of the same year, or, when none of that year is published, the fixed part of the
+/// awaited month alone (1.5 x month / 12 percent, MeseUsato 0).
+struct SKVTCoefficienteProvvisorio
+{
+    int Anno = 0;           ///< the awaited coefficient's year
+    int Mese = 0;           ///< and month (1..12)
+    int AnnoUsato = 0;      ///< the coefficient taken in its place: its year
+    int MeseUsato = 0;      ///< and month; 0 for the fixed part alone
+    double Coefficiente = 0; ///< the coefficient taken, in percent
+
+    bool operator==(const SKVTCoefficienteProvvisorio&) const = default;
+};
+
 /// Whether and when a contract's severance fund (TFR) was settled, with its revaluation.
 /// Amounts in euro.
 struct SKVTLiquidazioneTFR : SKVTBaseStruct
@@ -28,6 +43,11 @@ struct SKVTLiquidazioneTFR : SKVTBaseStruct
     /// none lacks); the revaluation is then not computed.
     int AnnoCoefficienteMancante = 0;
     int MeseCoefficienteMancante = 0;
+    /// The coefficients ISTAT has not published yet and those taken in their place. Settled
+    /// provisionally: every one the revaluation took. Refused: the first one missing, when it is
+    /// awaited (nothing is stored from its month on), with the one a provisional settlement would
+    /// take; empty when the missing coefficient is a gap of the table.
+    QList<SKVTCoefficienteProvvisorio> Provvisori;
 
     bool operator==(const SKVTLiquidazioneTFR&) const = default;
 };
@@ -154,8 +174,16 @@ class TKVTMovimenti
     /// is paid beyond C comes out of the year's accrual). A coefficient missing for a year or a
     /// payout month whose capital is not 0 is never taken as 0: AnnoCoefficienteMancante and
     /// MeseCoefficienteMancante name the first one missing, and TFRRivalutato and Rivalutazione
-    /// stay 0 (the calculation refuses such a month).
-    SKVTLiquidazioneTFR DateLiquidazioneTFR(const QString& numContratto);
+    /// stay 0 (the calculation refuses such a month); when ISTAT has not published it yet, Provvisori
+    /// holds it with the coefficient a provisional settlement would take. With `provvisoria` a
+    /// coefficient not published yet is replaced by that one (SKVTCoefficienteProvvisorio) and the
+    /// revaluation is computed, every replacement in Provvisori; a missing coefficient that is a gap
+    /// of the table (a later month has one) is still never replaced.
+    SKVTLiquidazioneTFR DateLiquidazioneTFR(const QString& numContratto, bool provvisoria = false);
+    /// A coefficient of `anno` and `mese` not published yet, with the one a provisional settlement
+    /// takes in its place; none when a coefficient of that month or of a later one is stored (the
+    /// month's own, or a gap of the table).
+    std::optional<SKVTCoefficienteProvvisorio> CoefficienteAtteso(int anno, int mese);
 
     // Automatic operations --------------------------------------------------------------------
 
@@ -201,6 +229,10 @@ class TKVTMovimenti
     ///    already: it is raised by the absence written, up to the timetable (ORD 2 h of 4 h + ASS
     ///    2 h: ORD 4 h, 2 h paid, not 0). The day's absence may not exceed its ORD then; nor may an
     ///    ORD written below the day's absence. Removing a day's ORD removes its absence too.
+    ///  * A replacement ("Sostituisci valori") changes only a day that holds the type replaced: one
+    ///    day without it is refused ("Il giorno 06/12/2026 non ha LAVORO ORDINARIO da sostituire: per
+    ///    aggiungere … scegliere "Inserisci valori"."), over a period such a day is left as it is
+    ///    (named in Lasciati() when it is a working day of the timetable holding a whole-day absence).
     /// A day the rules refuse fails the operation of one day, nothing written, and Rifiuto() says
     /// why; over a period such a day is left as it was and named in Avvisi(), the others done.
     /// A quantity (or replacing quantity) that is no number or outside the minutes of one day
@@ -219,6 +251,14 @@ class TKVTMovimenti
     /// What the last OperazioniManuali did beside the operation asked, and the days of a period it
     /// left alone and why, one line each.
     const QStringList& Avvisi() const { return m_avvisi; }
+    /// The days on which the last OperazioniAutomatiche did its work (for a replacement, the days
+    /// that held the type and took the new one).
+    int GiorniEseguiti() const { return m_giorniEseguiti; }
+    /// The days of a period the last OperazioniManuali left as they were although the user may
+    /// have expected them to change, as "dd/MM" with what they hold ("08/12 festività": a
+    /// replacement of the day's work on a festivity) or alone (a day its rules refused, whose
+    /// reason is in Avvisi()).
+    const QStringList& Lasciati() const { return m_lasciati; }
     /// True when the last OperazioniAutomatiche was cancelled with "Annulla" inside a unit of
     /// work of the caller, which then cannot commit.
     bool Annullata() const { return m_annullata; }
@@ -253,4 +293,6 @@ class TKVTMovimenti
     bool m_annullata = false;
     QString m_rifiuto;
     QStringList m_avvisi;
+    int m_giorniEseguiti = 0;
+    QStringList m_lasciati;
 };

@@ -1,5 +1,6 @@
 #include "U_kvtcedolino.h"
 #include "U_kvtcontratti.h"
+#include "U_kvtoraridilavoro.h"
 #include "kvt_test_contratti.h"
 #include "kvt_test_support.h"
 #include "u_KVTAnagrafiche.h"
@@ -616,7 +617,8 @@ TEST_P(Tform_KVTContrattiTest, LevelPickerKeepsTheChosenPayMethodAndLiveInChoice
     EXPECT_EQ(f.ContrattoCorrente.Pasti, 0);
     EXPECT_EQ(f.ContrattoCorrente.Pernott, 0);
     EXPECT_DOUBLE_EQ(f.ContrattoCorrente.PagaOra, mensile.Valore / (4.33 * 24));
-    EXPECT_EQ(f.edit_paga_oraria->text(), TestoImporto(mensile.Valore / (4.33 * 24)));
+    // A rate, with the decimals it has (four at most).
+    EXPECT_EQ(f.edit_paga_oraria->text(), TestoImportoCampo(mensile.Valore / (4.33 * 24)));
     f.cmd_livello->click();
     EXPECT_EQ(f.ContrattoCorrente.Livello_Cod, QStringLiteral("CBS"));
     EXPECT_DOUBLE_EQ(f.ContrattoCorrente.PagaOra, orario.Valore);
@@ -862,10 +864,12 @@ TEST_P(Tform_KVTContrattiTest, ANightTimetableComesOutAsTypedByHand)
                                                                   QStringLiteral("07:00"), QStringLiteral("07:00")}));
     EXPECT_EQ(f.label_ore_settimanali->text(), QStringLiteral("60"));
     KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("OrarioNotturno")));
-    // Saved with Yes to the change and to the 60 hours, above the 54 of the collective contract.
+    // Saved with Yes to the change. Night assistance lies between 20:00 and 08:00 and has no weekly
+    // maximum: its 60 hours are not asked about.
     interazione.Domande.clear();
     f.cmd_salva->click();
-    EXPECT_EQ(interazione.Domande.size(), 2) << interazione.Domande.join(u'\n').toStdString();
+    EXPECT_EQ(interazione.Domande.size(), 1) << interazione.Domande.join(u'\n').toStdString();
+    EXPECT_FALSE(interazione.Domande.join(u'\n').contains(QStringLiteral("ore settimanali")));
     ASSERT_EQ(FasceSalvate(notte), FasceSalvate(mano));
     EXPECT_EQ(FasceSalvate(notte).size(), 12);
 
@@ -1030,7 +1034,8 @@ TEST_P(Tform_KVTContrattiTest, TimetableTypedAsAClerkAndTheWholeWeek)
 
 // Weekly hours keep their part hour on the window: an hourly contract at 9.00 on Monday, Wednesday
 // and Friday 08:00-11:30 shows 10,5 weekly hours, 3,5 a day and the monthly pay 9 x 4.33 x 10.5 =
-// 409,19 (409.185); a Tuesday of 14 hours more makes 24,5, and 9 x 4.33 x 24.5 = 954.765.
+// 409.185, with the decimals it has: 409,185; a Tuesday of 14 hours more makes 24,5, and 9 x 4.33
+// x 24.5 = 954.765.
 TEST_P(Tform_KVTContrattiTest, WeeklyHoursShowTheirPartHour)
 {
     SKVTDatiContratto contratto = Contratto();
@@ -1047,7 +1052,7 @@ TEST_P(Tform_KVTContrattiTest, WeeklyHoursShowTheirPartHour)
     EXPECT_DOUBLE_EQ(f.ContrattoCorrente.OreSett, 10.5);
     EXPECT_EQ(f.label_ore_settimanali->text(), QStringLiteral("10,5"));
     EXPECT_EQ(f.label_ore_giornaliere->text(), QStringLiteral("3,5"));
-    EXPECT_EQ(f.edit_paga_mensile->text(), QStringLiteral("409,19"));
+    EXPECT_EQ(f.edit_paga_mensile->text(), QStringLiteral("409,185"));
 
     f.pc_contratto->setCurrentWidget(f.ts_Orari_Lavoro);
     AggiungiOrario(f, QStringLiteral("MARTEDÌ"), QTime(8, 0), QTime(22, 0));
@@ -1111,6 +1116,61 @@ TEST_P(Tform_KVTContrattiTest, WeeklyHoursAboveTheMaximumAreAskedBeforeSaving)
         f.cmd_salva->click();
         EXPECT_FALSE(f.cmd_salva->isEnabled());
         EXPECT_TRUE(interazione.Domande.contains(domanda));
+    }
+}
+
+// A night-assistance contract (level CS of table D, not live-in, CCNL art. 10) works six nights
+// from 20:00 to 08:00, 72 hours a week: the contract places it between 20:00 and 08:00 and sets no
+// weekly maximum, so the save asks nothing of the hours (it used to ask about the 40 hours of a
+// worker not living in). A night that starts at 18:00 is asked about, naming it.
+TEST_P(Tform_KVTContrattiTest, NightAssistanceIsAskedAboutOnlyOutsideTheNight)
+{
+    TKVTOrariDiLavoro orari;
+    const auto notti = [&](int inizioMartedi)
+    {
+        QList<SKVTOrariDiLavoro> fasce;
+        for (int g = 1; g <= 6; ++g)
+            for (const SKVTParteFascia& p : orari.DividiNotte(Fascia(g, g == 2 ? inizioMartedi : 1200, 480)))
+                fasce.append(p.Fascia);
+        return fasce;
+    };
+    const QString domanda = QStringLiteral(
+        "L'orario di lavoro comprende martedì dalle 18:00 alle 24:00, fuori dalla fascia notturna: il CCNL (art. 10) "
+        "prevede per l'assistenza notturna una prestazione interamente compresa tra le 20:00 e le 08:00.\r\n\r\n"
+        "Controllare l'orario nella scheda \"Orari di Lavoro\". Salvare comunque il contratto?");
+    Tform_KVTContratti f;
+    f.show();
+    for (const int inizio : {1200, 1080})
+    {
+        SCOPED_TRACE(inizio);
+        SKVTDatiContratto contratto = Contratto(QDate(2026, 1, 1));
+        contratto.Livello_Cod = QStringLiteral("DCS");
+        contratto.Convivenza = 0;
+        contratto.Pasti = contratto.Pernott = 0;
+        contratto.DataAss = contratto.DataIni = QDate(2026, 1, 12);
+        ImpostaOrario(contratto, notti(inizio));
+        const QString numero = Salva(contratto);
+        f.cmd_Cerca->click();
+        Apri(f, numero);
+        EXPECT_EQ(TKVTMinimiRetributivi().Trova(QStringLiteral("DCS"), QDate(2026, 1, 1)).Tabella, QStringLiteral("D"));
+        EXPECT_EQ(f.label_ore_settimanali->text(), inizio == 1200 ? QStringLiteral("72") : QStringLiteral("74"));
+        const bool facoltativi = TKVTContratti().CampiMancanti(f.ContrattoCorrente) != QStringLiteral("§");
+        interazione.Domande.clear();
+        if (inizio == 1200)
+        {
+            // Yes to every question: saved, never asked about the hours.
+            interazione.Risposte.clear();
+            f.cmd_salva->click();
+            EXPECT_FALSE(interazione.Domande.join(u'\n').contains(QStringLiteral("L'orario di lavoro")))
+                << interazione.Domande.join(u'\n').toStdString();
+            EXPECT_FALSE(f.cmd_salva->isEnabled());
+            continue;
+        }
+        interazione.Risposte = facoltativi ? QList<bool>{true, false} : QList<bool>{false};
+        f.cmd_salva->click();
+        EXPECT_EQ(interazione.Domande.value(facoltativi ? 1 : 0), domanda);
+        EXPECT_EQ(f.pc_contratto->currentWidget(), f.ts_Orari_Lavoro);
+        KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("AssistenzaNotturnaFuoriFascia")));
     }
 }
 
@@ -1802,6 +1862,56 @@ TEST_P(Tform_KVTContrattiTest, ListOrdersSearchAndAnomalies)
     EXPECT_EQ(f.pc_contratto->currentWidget(), f.ts_Ana_Contratto);
 }
 
+// The list says each end by its cause and in the worker's sex, as the payslip window's label does:
+// ROSSI MARIO's worker POPESCU ANA MARIA (a woman) resigned, BIANCHI ANNA's VERDI LUCIA (a woman)
+// ended at her fixed term's term, and a man dismissed by ROSSI MARIO; the contract going on is
+// "Attivo".
+TEST_P(Tform_KVTContrattiTest, TheListSaysTheEndByItsCauseInTheWorkersSex)
+{
+    ASSERT_TRUE(TKVTDatabase().Query(
+        QStringLiteral("UPDATE tb_Anagrafiche SET Sesso = 'F' WHERE Codice IN ('DIP1', 'DIP2')"), 1));
+    SKVTDatiAnagrafica uomo = Persona("DIP3", "ROSSI", "LUCA", false, true);
+    uomo.Sesso = QStringLiteral("M");
+    ASSERT_TRUE(TKVTAnagrafiche().Salva(uomo));
+
+    const QDate maggio(2025, 5, 15), termine(2025, 6, 30);
+    SKVTDatiContratto dimessa = Convivente();
+    dimessa.DataLic = maggio;
+    const QString n1 = Salva(dimessa);
+    SKVTDatiContratto cessata = Convivente();
+    cessata.Datore.Codice = QStringLiteral("DAT2");
+    cessata.Dipendente.Codice = QStringLiteral("DIP2");
+    cessata.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+    cessata.DataFineContratto = termine;
+    cessata.DataLic = termine;
+    const QString n2 = Salva(cessata);
+    SKVTDatiContratto licenziato = Convivente();
+    licenziato.Dipendente.Codice = QStringLiteral("DIP3");
+    licenziato.DataLic = maggio;
+    const QString n3 = Salva(licenziato);
+    const QString n4 = Salva(Convivente());
+    for (const auto& [numero, fine, causa] :
+         {std::tuple{n1, maggio, 1}, std::tuple{n2, termine, 2}, std::tuple{n3, maggio, 0}})
+        ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_CessazioniContratti (Contratto_Num, DataLic, "
+                                                        "Causa) VALUES (?, ?, ?)"),
+                                         1, {numero, fine, causa}));
+
+    Tform_KVTContratti f;
+    f.resize(1024, 600);
+    f.show();
+    emit f.sg_contratti->horizontalHeader()->sectionClicked(0); // by number
+    QStringList stati;
+    for (int r = 0; r < f.sg_contratti->rowCount(); ++r)
+        stati << f.sg_contratti->item(r, 0)->text() + u'|' + f.sg_contratti->item(r, 1)->text();
+    EXPECT_EQ(stati, (QStringList{n1 + QStringLiteral("|Dimessa"), n2 + QStringLiteral("|Cessata"),
+                                  n3 + QStringLiteral("|Licenziato"), n4 + QStringLiteral("|Attivo")}));
+    // The state column holds its longest word whole.
+    for (const QString& stato : KVTStatiContratto())
+        EXPECT_GE(f.sg_contratti->columnWidth(1), f.sg_contratti->fontMetrics().horizontalAdvance(stato))
+            << stato.toStdString();
+    KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("stati-cessazione")));
+}
+
 // The pay terms: fixed-term end date, amounts with the decimal comma, the pay linked to the
 // minimum, the automatic superminimum with its clause in the notes, seniority increments and
 // the date rules of hiring, processing start and revision.
@@ -1901,6 +2011,87 @@ TEST_P(Tform_KVTContrattiTest, PayTermsFollowTheirRules)
     EXPECT_EQ(f.edit_valore_scatti->text(), QStringLiteral("12,50"));
     EXPECT_DOUBLE_EQ(f.ContrattoCorrente.ValoreScatti, 12.5);
     EXPECT_FALSE(f.ContrattoCorrente.ScattiAutomatici);
+}
+
+// What the clerk types in an amount, hour or day field stays as typed: a text that is no number
+// ("1e308" in the opening TFR, "1.2.3", "12,345,6", a letter in the hours of the last week or in
+// the meals) is never read as another number (1e308 was saved as 1.308,00 €): it shows in red and
+// "Salva" refuses it, naming the field, on its tab, saving nothing. A number typed keeps its value
+// and its digits: "99999999999" shows "99999999999,00" (not "…,0001") and is refused as out of
+// range; "1500,125" keeps its three decimals.
+TEST_P(Tform_KVTContrattiTest, TextsThatAreNoNumberAreKeptAndRefusedAtSave)
+{
+    const QString numero = Salva(Convivente());
+    const QStringList prima = Righe(numero);
+    Tform_KVTContratti f;
+    f.show();
+    Apri(f, numero);
+    struct Caso
+    {
+        QWidget* scheda;
+        QLineEdit* edit;
+        QString scritto;
+        QString campo;
+        QString regola;
+    };
+    const QString decimali = QStringLiteral("Scrivere solo cifre, con la virgola (o il punto) per i decimali e senza i "
+                                            "punti delle migliaia (per esempio 1234,56).");
+    const Caso casi[] = {
+        {f.ts_Storico, f.edit_storico_tfr_maturato_anno_precedente, QStringLiteral("1e308"),
+         QStringLiteral("TFR maturato fino all'anno preced."), decimali},
+        {f.ts_Storico, f.edit_storico_tfr_maturato_anno_corrente, QStringLiteral("1.2.3"),
+         QStringLiteral("TFR maturato anno corrente"), decimali},
+        {f.ts_Storico, f.edit_storico_tredicesima_maturata, QStringLiteral("12,345,6"),
+         QStringLiteral("Importo tredicesima maturato"), decimali},
+        {f.ts_Storico, f.edit_storico_lavorato_ultima_sett, QStringLiteral("12h"),
+         QStringLiteral("Lavorato nell'ultima settimana"), decimali},
+        {f.ts_Estremi_Contratto, f.edit_pasti, QStringLiteral("5a"), QStringLiteral("Numero Pasti"),
+         QStringLiteral("Scrivere solo cifre, senza segni né spazi (per esempio 30).")},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.scritto.toStdString());
+        const QString primaDelCampo = c.edit->text();
+        f.pc_contratto->setCurrentWidget(c.scheda);
+        c.edit->clear();
+        KVTDigitaCampo(c.edit, c.scritto);
+        EXPECT_EQ(c.edit->text(), c.scritto);
+        EXPECT_TRUE(c.edit->toolTip().startsWith(QStringLiteral("Non è un numero"))) << c.edit->toolTip().toStdString();
+        if (c.edit == f.edit_storico_tfr_maturato_anno_precedente)
+            EXPECT_FALSE(KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("5-Storico-non-un-numero"))).isEmpty());
+        f.pc_contratto->setCurrentWidget(f.ts_Ana_Contratto);
+        interazione.Messaggi.clear();
+        interazione.Domande.clear();
+        f.cmd_salva->click();
+        EXPECT_EQ(interazione.Messaggi,
+                  QStringList{QStringLiteral("Il campo \"") + c.campo + QStringLiteral("\" non contiene un numero: \"") +
+                              c.scritto + QStringLiteral("\".\r\n\r\n") + c.regola +
+                              QStringLiteral("\r\n\r\nNulla è stato salvato: correggere il campo.")});
+        EXPECT_TRUE(interazione.Domande.isEmpty());
+        EXPECT_EQ(f.pc_contratto->currentWidget(), c.scheda);
+        EXPECT_EQ(f.focusWidget(), c.edit);
+        EXPECT_EQ(c.edit->text(), c.scritto);
+        EXPECT_TRUE(f.pc_contratto->isEnabled());
+        EXPECT_EQ(Righe(numero), prima);
+        c.edit->setText(primaDelCampo);
+    }
+
+    // Numbers keep their value and their digits.
+    f.pc_contratto->setCurrentWidget(f.ts_Storico);
+    f.edit_storico_tfr_maturato_anno_precedente->clear();
+    KVTDigitaCampo(f.edit_storico_tfr_maturato_anno_precedente, QStringLiteral("99999999999"));
+    EXPECT_EQ(f.edit_storico_tfr_maturato_anno_precedente->text(), QStringLiteral("99999999999,00"));
+    interazione.Messaggi.clear();
+    f.cmd_salva->click();
+    EXPECT_EQ(interazione.Messaggi.value(0),
+              QStringLiteral("Il campo \"TFR maturato fino all'anno preced.\" può valere da 0 a 1.000.000 (euro): il "
+                             "valore 99.999.999.999 non è ammesso.\r\n\r\nIl contratto e i suoi movimenti storici non "
+                             "sono stati salvati."));
+    EXPECT_EQ(Righe(numero), prima);
+    f.edit_storico_tfr_maturato_anno_precedente->clear();
+    KVTDigitaCampo(f.edit_storico_tfr_maturato_anno_precedente, QStringLiteral("1500.125"));
+    EXPECT_EQ(f.edit_storico_tfr_maturato_anno_precedente->text(), QStringLiteral("1500,125"));
+    EXPECT_NEAR(f.LeggiStorico().TFRMaturatoAnnoPrecedente, 1500.125, 1e-9);
 }
 
 KVT_SU_ENTRAMBI(Tform_KVTContrattiTest);

@@ -8,6 +8,7 @@
 #include "u_KVTCedolino_EditMovimento_Form.h"
 #include "u_KVTCedolino_Form.h"
 #include "u_KVTContatoriDatabase.h"
+#include "u_KVTDataPicker_Form.h"
 #include "u_KVTDatiStorici.h"
 #include "u_KVTElaborazioneMassiva.h"
 #include "u_KVTGlobali.h"
@@ -49,10 +50,8 @@ const QString kNomeDatore = QStringLiteral("Renée & \"Zoë\"");
 int RigaContratto(const QString& numero)
 {
     // The picker's own SELECT, so that the rows come in the picker's order.
-    return KVTRigaSelezione(QStringLiteral("SELECT NumContratto, CASE WHEN Stato = 'LIC' THEN 'Licenziato' ELSE "
-                                           "'Attivo' END AS Stato, Datore, Dipendente, DataInizioPrimaVersione FROM "
-                                           "vw_Contratti_Riassunto ORDER BY LENGTH(NumContratto), NumContratto"),
-                            {}, numero);
+    const SKVTIstruzioneSQL selezione = TKVTContratti::TestoSelezione();
+    return KVTRigaSelezione(selezione.Testo, selezione.Parametri, numero);
 }
 
 /// Runs a script in the page and gives its result (an invalid value when none came in time).
@@ -1711,9 +1710,7 @@ TEST_P(Tform_KVTCedolinoTest, ABoxOfAConsolidatedMonthRefusesWhatTheMonthCannotH
         QString motivo;
     };
     const Caso casi[] = {
-        {ferie, "1e308",
-         QStringLiteral("Il campo \"FERIE\" può valere da 0 a 31 (i giorni di Marzo 2025): il valore 1e+308 non è "
-                        "ammesso.")},
+        {ferie, "1e308", QStringLiteral("Il campo \"FERIE\" non contiene un numero.")},
         {ferie, "-5",
          QStringLiteral(
              "Il campo \"FERIE\" può valere da 0 a 31 (i giorni di Marzo 2025): il valore -5 non è ammesso.")},
@@ -1853,6 +1850,25 @@ TEST_P(Tform_KVTCedolinoTest, ThePageCountsTheIncrementsWholeWithTheFestivityOnI
                                    QStringLiteral("SCATTI DI ANZIANITÀ (1 × 40,1596)")}))
         << RighePagina(*f).join(u'\n').toStdString();
     KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("scatti-festivita-di-domenica")));
+}
+
+// The month a fixed term's term falls in, its end not recorded, reminds the clerk on its page that
+// it is the relationship's last: the hourly help on a fixed term to Friday 31 October 2025.
+TEST_P(Tform_KVTCedolinoTest, TheMonthOfAFixedTermsTermRemindsThatItIsTheLast)
+{
+    TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET TipoAssunzione = 'TEMPO DETERMINATO', "
+                                        "DataFineContratto = ? WHERE NumContratto = ?"),
+                         1, {QDate(2025, 10, 31), ore});
+    EmettiMese(ore, QDate(2025, 10, 1));
+    ASSERT_FALSE(HasFatalFailure());
+    auto f = Apri();
+    Scegli(*f, ore);
+    EXPECT_TRUE(AvvisiPagina(*f).contains(
+        QStringLiteral("Il 31/10/2025 scade il termine del contratto a tempo determinato: questo è l'ultimo mese del "
+                       "rapporto. Le trattenute che la retribuzione del mese non copre sono dovute a fine rapporto.")))
+        << AvvisiPagina(*f).toStdString();
+    EXPECT_FALSE(f->label_licenziamento->isVisible());
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("termine-nel-mese")));
 }
 
 // A month's warnings say what the month will hold once computed: in December of a dismissal, whose
@@ -2090,13 +2106,18 @@ TEST_P(Tform_KVTCedolinoTest, TheLockThatTheRefusedComputationNamesIsShownOnTheN
               (QStringList{QStringLiteral("02/2025  CONSOLIDATO"), QStringLiteral("01/2025  CONSOLIDATO")}));
 }
 
-// The contract picker lists the contracts in the order of their numbers on both databases, a
-// dismissed contract in its place.
+// The contract picker lists the contracts in the order of their numbers on both databases, an
+// ended contract in its place, its state the end by its cause in the worker's sex: a woman who
+// resigned is "Dimessa", not "Licenziato".
 TEST_P(Tform_KVTCedolinoTest, ThePickerListsTheContractsByNumber)
 {
     const QString terzo = SalvaContrattoMese(ContrattoMese(1, {2, 4}, 120, QDate(2025, 2, 1)));
     TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET DataLic = ? WHERE NumContratto = ?"), 1,
                          {QDate(2025, 6, 30), terzo});
+    TKVTDatabase().Query(QStringLiteral("UPDATE tb_Anagrafiche SET Sesso = 'F' WHERE Codice = 'DIP1'"), 1);
+    TKVTDatabase().Query(
+        QStringLiteral("INSERT INTO tb_CessazioniContratti (Contratto_Num, DataLic, Causa) VALUES (?, ?, 1)"), 1,
+        {terzo, QDate(2025, 6, 30)});
     auto f = Apri();
     interazione.SelezioniRichieste.clear();
     Scegli(*f, ore);
@@ -2113,7 +2134,57 @@ TEST_P(Tform_KVTCedolinoTest, ThePickerListsTheContractsByNumber)
     std::sort(attesi.begin(), attesi.end(), [](const QString& a, const QString& b)
               { return a.size() != b.size() ? a.size() < b.size() : a < b; });
     EXPECT_EQ(numeri, attesi);
-    EXPECT_EQ(stati.at(numeri.indexOf(terzo)), QStringLiteral("Licenziato"));
+    EXPECT_EQ(stati.at(numeri.indexOf(terzo)), QStringLiteral("Dimessa"));
+    EXPECT_EQ(stati.count(QStringLiteral("Attivo")), 2);
+
+    // The picker itself, as the clerk sees it.
+    TKVTInterazioneQt qt;
+    KVTImpostaInterazione(&qt);
+    QStringList mostrati;
+    const std::shared_ptr<bool> visto =
+        KVTQuandoPronto([] { return qobject_cast<Tform_DataPicker*>(QApplication::activeModalWidget()) != nullptr; },
+                        [&]
+                        {
+                            auto* p = qobject_cast<Tform_DataPicker*>(QApplication::activeModalWidget());
+                            for (int r = 0; r < p->sg_Dati->rowCount(); ++r)
+                                mostrati << p->sg_Dati->item(r, 0)->text() + u'|' + p->sg_Dati->item(r, 1)->text();
+                            KVTSalvaSchermata(p, Schermata(GetParam(), QStringLiteral("scelta-contratto")));
+                            p->cmd_annulla->click();
+                        });
+    f->aSelezionaContratto->trigger();
+    KVTImpostaInterazione(&interazione);
+    ASSERT_TRUE(visto && *visto);
+    EXPECT_TRUE(mostrati.contains(terzo + QStringLiteral("|Dimessa"))) << mostrati.join(u'\n').toStdString();
+    EXPECT_TRUE(mostrati.contains(ore + QStringLiteral("|Attivo"))) << mostrati.join(u'\n').toStdString();
+}
+
+// The caption of an end, however long, leaves the page's nine box toggles in sight: on a window
+// as wide as a screen of 1.024 pixels, "DIPENDENTE CESSATA IL 15/04/2025 — SCADENZA DEL TERMINE"
+// wraps beside them and none goes into the tool bar's "»" menu.
+TEST_P(Tform_KVTCedolinoTest, TheCaptionOfAnEndLeavesTheBoxTogglesInSight)
+{
+    EmettiMese(ore, QDate(2025, 4, 1));
+    ASSERT_FALSE(HasFatalFailure());
+    TKVTDatabase().Query(QStringLiteral("UPDATE tb_Anagrafiche SET Sesso = 'F' WHERE Codice = 'DIP1'"), 1);
+    TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET DataLic = ?, DataFineContratto = ?, "
+                                        "TipoAssunzione = 'TEMPO DETERMINATO' WHERE NumContratto = ?"),
+                         1, {QDate(2025, 4, 15), QDate(2025, 4, 15), ore});
+    TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_CessazioniContratti (Contratto_Num, DataLic, Causa) "
+                                        "VALUES (?, ?, 2)"),
+                         1, {ore, QDate(2025, 4, 15)});
+    auto f = Apri(QSize(1024, 670));
+    Scegli(*f, ore);
+    ASSERT_EQ(f->label_licenziamento->text(), QStringLiteral("DIPENDENTE CESSATA IL 15/04/2025 — SCADENZA DEL TERMINE"));
+    KVTAttendiFinche([&] { return f->label_licenziamento->isVisible(); });
+    for (QToolButton* pulsante :
+         {f->tb_RiepilogoTotali, f->tb_OrariDiLavoro, f->tb_RiepilogoCedolinoMensile, f->tb_PremiAnticipiLiquidazioni,
+          f->tb_RiepilogoFerie, f->tb_TFR, f->tb_Tredicesima, f->tb_DatiDelContratto, f->tb_RiepilogoPermessi})
+        EXPECT_TRUE(pulsante->isVisible()) << pulsante->objectName().toStdString();
+    auto* oltre = f->toolbar_boc_toogles->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    EXPECT_TRUE(!oltre || !oltre->isVisible());
+    EXPECT_GE(f->label_licenziamento->height(),
+              f->label_licenziamento->heightForWidth(f->label_licenziamento->width()));
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("cessata-1024")));
 }
 
 KVT_SU_ENTRAMBI(Tform_KVTCedolinoTest);

@@ -666,7 +666,7 @@ TEST_P(TKVTUpdaterTest, EndsRecordedBeforeTheirNoticeKeepTheIndemnityTheyForced)
     TKVTUpdater updater(QStringLiteral(KVT_RUNTIME_DIR "/Updates/Database"));
     for (const QString& v : updater.AggiornamentiDisponibili(QString()))
     {
-        if (TKVTUpdater::ConfrontaVersioni(v, QStringLiteral("4.1.0.52")) > 0)
+        if (TKVTUpdater::ConfrontaVersioni(v, QStringLiteral("4.1.0.54")) > 0)
             break;
         ASSERT_EQ(updater.EseguiVersione(v), QString()) << updater.UltimoErrore().toStdString();
         ASSERT_TRUE(updater.ScriviVersioneDB(v));
@@ -679,7 +679,7 @@ TEST_P(TKVTUpdaterTest, EndsRecordedBeforeTheirNoticeKeepTheIndemnityTheyForced)
     ASSERT_TRUE(db.Query(QStringLiteral("INSERT INTO tb_MovimentiForzature (Contratto_Num, MovimentiTipi_Codice, Anno, "
                                         "Mese, QuantitaForzata) VALUES ('00001', 'INDPRE', 2025, 11, 15)"),
                          1));
-    ASSERT_EQ(updater.EseguiVersione(QStringLiteral("4.1.0.53")), QString()) << updater.UltimoErrore().toStdString();
+    ASSERT_EQ(updater.EseguiVersione(QStringLiteral("4.1.0.55")), QString()) << updater.UltimoErrore().toStdString();
 
     const SKVTCessazioneRegistrata pagato = KVTCessazioneRegistrata(QStringLiteral("00001"), QDate(2025, 11, 21));
     ASSERT_TRUE(pagato.Presente);
