@@ -655,6 +655,31 @@ QString NomeFine(TKVTCausaCessazione causa)
     return nome;
 }
 
+/// The end by its cause with a participle agreeing with it, `radice` the participle without its
+/// ending ("registrat"): "il licenziamento non è stato registrato", "le dimissioni non sono state
+/// registrate", "la cessazione non è stata registrata".
+QString FineNon(TKVTCausaCessazione causa, const QString& radice)
+{
+    switch (causa)
+    {
+    case TKVTCausaCessazione::Dimissioni:
+        return QStringLiteral("le dimissioni non sono state ") + radice + u'e';
+    case TKVTCausaCessazione::Termine:
+        return QStringLiteral("la cessazione non è stata ") + radice + u'a';
+    case TKVTCausaCessazione::Licenziamento:
+        break;
+    }
+    return QStringLiteral("il licenziamento non è stato ") + radice + u'o';
+}
+
+/// "del licenziamento", "delle dimissioni", "della cessazione".
+QString DellaFine(TKVTCausaCessazione causa)
+{
+    return causa == TKVTCausaCessazione::Dimissioni ? QStringLiteral("delle dimissioni")
+           : causa == TKVTCausaCessazione::Termine  ? QStringLiteral("della cessazione")
+                                                    : QStringLiteral("del licenziamento");
+}
+
 /// "comporta" or "comportano", as the end's name asks.
 QString Comporta(TKVTCausaCessazione causa)
 {
@@ -997,6 +1022,8 @@ bool TKVTCedolinoComandi::RegistraLicenziamento(SKVTDatiContratto& contratto, co
     licenziato.DataLic = data;
     const QDate primo = std::min(PrimoDelMese(data), PrimoDelMese(cedolino.Data));
     const TKVTMesiBloccati::Comando comando(n, primo);
+    // The end by the cause it is recorded with, as the messages name it.
+    TKVTCausaCessazione decisa = causa;
     try
     {
         SKVTFineLetta letta = LeggiFine(contratto, cedolino, data);
@@ -1013,14 +1040,15 @@ bool TKVTCedolinoComandi::RegistraLicenziamento(SKVTDatiContratto& contratto, co
             interazione.Messaggio(fine.Rifiuto, TKVTTipoMessaggio::Errore);
             return false;
         }
+        decisa = fine.Causa;
         RegistraFine(licenziato, fine, PrimoDelMese(cedolino.Data));
         KVTScriviLog(Sorgente, Area(n) + QStringLiteral(": Licenziato il ") + Giorno(data), 1);
         mesi.Commit();
     }
     catch (const Annullato&)
     {
-        interazione.Messaggio(QStringLiteral("Operazione annullata: il licenziamento non è stato registrato e nessun "
-                                             "dato è stato modificato."),
+        interazione.Messaggio(QStringLiteral("Operazione annullata: ") + FineNon(decisa, QStringLiteral("registrat")) +
+                                  QStringLiteral(" e nessun dato è stato modificato."),
                               TKVTTipoMessaggio::Avviso);
         return false;
     }
@@ -1028,8 +1056,8 @@ bool TKVTCedolinoComandi::RegistraLicenziamento(SKVTDatiContratto& contratto, co
     {
         KVTScriviLog(Sorgente, QStringLiteral("ERRORE - ") + Area(n) + QStringLiteral(": Licenziamento ") + Giorno(data),
                      99);
-        interazione.Messaggio(QStringLiteral("ERRORE: il licenziamento non è stato registrato:\r\n\r\n") +
-                                  e.Messaggio(),
+        interazione.Messaggio(QStringLiteral("ERRORE: ") + FineNon(decisa, QStringLiteral("registrat")) +
+                                  QStringLiteral(":\r\n\r\n") + e.Messaggio(),
                               TKVTTipoMessaggio::Errore);
         return false;
     }
@@ -1057,12 +1085,29 @@ bool TKVTCedolinoComandi::AnnullaLicenziamento(SKVTDatiContratto& contratto, con
     }
     const QDate precedente = contratto.DataLic;
     const QDate mese = PrimoDelMese(cedolino.Data);
+    // The end by its recorded cause, as the messages name it.
+    TKVTCausaCessazione causa = TKVTCausaCessazione::Licenziamento;
+    try
+    {
+        causa = KVTCausaCessazioneRegistrata(contratto);
+    }
+    catch (const EKVTDatabase& e)
+    {
+        interazione.Messaggio(QStringLiteral("ERRORE: il licenziamento non è stato annullato:\r\n\r\n") +
+                                  e.Messaggio(),
+                              TKVTTipoMessaggio::Errore);
+        return false;
+    }
     if (PrimoDelMese(precedente) != mese)
     {
-        interazione.Messaggio(QStringLiteral("ERRORE: il licenziamento del ") + Giorno(precedente) +
-                                  QStringLiteral(" si annulla dal cedolino di ") + TKVTCedolino::NomeMese(precedente) +
-                                  QStringLiteral(", il mese del licenziamento: selezionare quel cedolino e ripetere "
-                                                 "l'operazione. Nessun dato è stato modificato."),
+        interazione.Messaggio(QStringLiteral("ERRORE: ") + KVTNomeCessazione(causa) + QStringLiteral(" del ") +
+                                  Giorno(precedente) +
+                                  (causa == TKVTCausaCessazione::Dimissioni ? QStringLiteral(" si annullano")
+                                                                           : QStringLiteral(" si annulla")) +
+                                  QStringLiteral(" dal cedolino di ") + TKVTCedolino::NomeMese(precedente) +
+                                  QStringLiteral(", il mese ") + DellaFine(causa) +
+                                  QStringLiteral(": selezionare quel cedolino e ripetere l'operazione. Nessun dato è "
+                                                 "stato modificato."),
                               TKVTTipoMessaggio::Errore);
         return false;
     }
@@ -1075,7 +1120,7 @@ bool TKVTCedolinoComandi::AnnullaLicenziamento(SKVTDatiContratto& contratto, con
         // The end's month and every later one, the end read again under their locks.
         TKVTMesiBloccati mesi(n, mese);
         if (mesi.Licenziamento() != precedente)
-            throw EKVTDatabase(QStringLiteral("il licenziamento è stato nel frattempo modificato da un'altra "
+            throw EKVTDatabase(QStringLiteral("la cessazione è stata nel frattempo modificata da un'altra "
                                               "postazione: nessun dato è stato modificato"));
         AnnullaFine(contratto, riassunto, KVTCessazioneRegistrata(n, precedente), mese);
         KVTScriviLog(Sorgente, Area(n) + QStringLiteral(": Annulla Licenziamento"), 1);
@@ -1084,8 +1129,8 @@ bool TKVTCedolinoComandi::AnnullaLicenziamento(SKVTDatiContratto& contratto, con
     catch (const EKVTDatabase& e)
     {
         KVTScriviLog(Sorgente, QStringLiteral("ERRORE - ") + Area(n) + QStringLiteral(": Annulla Licenziamento"), 99);
-        interazione.Messaggio(QStringLiteral("ERRORE: il licenziamento non è stato annullato:\r\n\r\n") +
-                                  e.Messaggio(),
+        interazione.Messaggio(QStringLiteral("ERRORE: ") + FineNon(causa, QStringLiteral("annullat")) +
+                                  QStringLiteral(":\r\n\r\n") + e.Messaggio(),
                               TKVTTipoMessaggio::Errore);
         return false;
     }

@@ -194,7 +194,8 @@ class TKVTCedolinoComandi
     /// movements of the rest of the end's month kept aside for the undo and removed
     /// (TKVTMovimenti::OperazioniAutomatiche, its progress window offering "Annulla", which cancels
     /// the whole end: "Operazione annullata: il licenziamento non è stato registrato e nessun dato è
-    /// stato modificato.", shown once the unit has ended); the notice indemnity paid in lieu, a row
+    /// stato modificato.", "… le dimissioni non sono state registrate …", "… la cessazione non è stata
+    /// registrata …" by the cause decided, shown once the unit has ended); the notice indemnity paid in lieu, a row
     /// of its code on `data` and its days forced in the month; the end recorded
     /// (tb_CessazioniContratti: cause, notice, indemnity, note line) and its line
     /// (KVTNotaCessazione) and a line break put in front of the shown month's note, its working
@@ -209,8 +210,11 @@ class TKVTCedolinoComandi
                                bool giustaCausa = false);
 
     /// The undo of the dismissal, from the shown month `cedolino`, which must be the dismissal's
-    /// month (otherwise refused with a message naming that month; also refused when the contract
-    /// is not dismissed), one unit of work, without any question. It takes back what the end
+    /// month (otherwise refused with a message naming that month and the end by its recorded cause:
+    /// "ERRORE: le dimissioni del 12/03/2025 si annullano dal cedolino di Marzo 2025, il mese delle
+    /// dimissioni: …"; also refused when the contract is not dismissed), one unit of work, without
+    /// any question; a failure names the end by its cause too ("ERRORE: la cessazione non è stata
+    /// annullata: …"). It takes back what the end
     /// recorded it wrote (KVTCessazioneRegistrata): DataLic of every revision back to 01/01/1900;
     /// the recorded end and its note line (for an end recorded without its line, any of
     /// KVTNoteCessazione) removed, blanks and line breaks trimmed at both ends, and the working days

@@ -1074,54 +1074,92 @@ TEST_P(TKVTCedolinoComandiTest, UndoAfterTheDismissalMonthWasComputed)
     EXPECT_EQ(Archivio(n, false), calcolato);
 }
 
-// "Annulla" in the progress window of the days the dismissal removes cancels the whole dismissal:
-// nothing is written, and the user is told once the month locks are free again (the box was
-// shown inside the unit of work, holding them).
+namespace
+{
+/// An end on `giorno` of each cause, for the tables that say it by its cause: the contract's
+/// base, a fixed term ending on `giorno` for the term.
+struct SFinePerCausa
+{
+    const char* nome;
+    TKVTCausaCessazione causa;
+    const char* annullata; // the end cancelled, in the message's words
+    const char* rifiuto;   // the undo refused outside the end's month (the end on 12/03/2025)
+};
+const SFinePerCausa kFiniPerCausa[] = {
+    {"a dismissal", TKVTCausaCessazione::Licenziamento, "il licenziamento non è stato registrato",
+     "il licenziamento del 12/03/2025 si annulla dal cedolino di Marzo 2025, il mese del licenziamento"},
+    {"a resignation", TKVTCausaCessazione::Dimissioni, "le dimissioni non sono state registrate",
+     "le dimissioni del 12/03/2025 si annullano dal cedolino di Marzo 2025, il mese delle dimissioni"},
+    {"a fixed term at its term", TKVTCausaCessazione::Termine, "la cessazione non è stata registrata",
+     "la cessazione del 12/03/2025 si annulla dal cedolino di Marzo 2025, il mese della cessazione"},
+};
+
+SKVTDatiContratto BadantePerCausa(TKVTCausaCessazione causa, const QDate& giorno)
+{
+    SKVTDatiContratto c = Badante();
+    if (causa == TKVTCausaCessazione::Termine)
+    {
+        c.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+        c.DataFineContratto = giorno;
+    }
+    return c;
+}
+} // namespace
+
+// "Annulla" in the progress window of the days the end removes cancels the whole end: nothing is
+// written, and the user is told, naming the end by its cause, once the month locks are free again
+// (the box was shown inside the unit of work, holding them).
 TEST_P(TKVTCedolinoComandiTest, CancellingTheDismissalsDayRowsCancelsTheDismissal)
 {
-    const QString n = Registra(Badante());
-    Emetti(n, 3);
-    ASSERT_FALSE(HasFatalFailure());
-    const QStringList prima = Archivio(n);
-    TKVTCedolinoComandi comandi;
-    SKVTDatiContratto contratto = Revisione(n, QDate(2025, 3, 1));
-    interazione.AnnullaAlPasso = 2;
-    EXPECT_FALSE(comandi.RegistraLicenziamento(contratto, Mese(n, 3), QDate(2025, 3, 10)));
-    interazione.AnnullaAlPasso = -1;
-    EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral("Operazione annullata: il licenziamento non è stato "
-                                                               "registrato e nessun dato è stato modificato.")});
-    EXPECT_EQ(Archivio(n), prima);
-    EXPECT_FALSE(contratto.DataLic > contratto.DataAss);
+    for (const SFinePerCausa& caso : kFiniPerCausa)
+    {
+        SCOPED_TRACE(caso.nome);
+        const QString n = Registra(BadantePerCausa(caso.causa, QDate(2025, 3, 10)));
+        Emetti(n, 3);
+        ASSERT_FALSE(HasFatalFailure());
+        const QStringList prima = Archivio(n);
+        TKVTCedolinoComandi comandi;
+        SKVTDatiContratto contratto = Revisione(n, QDate(2025, 3, 1));
+        interazione.Messaggi.clear();
+        interazione.AnnullaAlPasso = 2;
+        EXPECT_FALSE(comandi.RegistraLicenziamento(contratto, Mese(n, 3), QDate(2025, 3, 10), caso.causa));
+        interazione.AnnullaAlPasso = -1;
+        EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral("Operazione annullata: ") +
+                                                    QString::fromUtf8(caso.annullata) +
+                                                    QStringLiteral(" e nessun dato è stato modificato.")});
+        EXPECT_EQ(Archivio(n), prima);
+        EXPECT_FALSE(contratto.DataLic > contratto.DataAss);
+    }
 }
 
-// The undo works only from the dismissal's month, and only for a dismissed contract; elsewhere
-// it says why and changes nothing.
+// The undo works only from the end's month, and only for an ended contract; elsewhere it says
+// why, naming the end by its recorded cause, and changes nothing.
 TEST_P(TKVTCedolinoComandiTest, UndoIsRefusedOutsideTheDismissalMonth)
 {
-    const QString n = Registra(Badante());
-    Emetti(n, 3);
-    ASSERT_FALSE(HasFatalFailure());
-    TKVTCedolinoComandi comandi;
-    SKVTDatiContratto contratto = Revisione(n, QDate(2025, 3, 1));
-    EXPECT_FALSE(comandi.AnnullaLicenziamento(contratto, Mese(n, 3)));
-    EXPECT_EQ(interazione.Messaggi.last(), QStringLiteral("ERRORE: il dipendente non risulta licenziato: non c'è "
-                                                          "nessun licenziamento da annullare."));
-    ASSERT_TRUE(comandi.RegistraLicenziamento(contratto, Mese(n, 3), QDate(2025, 3, 12)));
-    // April, after the dismissal, is no month of the contract any more (it was issued here before).
-    const QStringList prima = Archivio(n);
-    for (int mese : {2})
+    for (const SFinePerCausa& caso : kFiniPerCausa)
     {
-        SCOPED_TRACE(mese);
-        EXPECT_FALSE(comandi.AnnullaLicenziamento(contratto, Mese(n, mese)));
+        SCOPED_TRACE(caso.nome);
+        const QString n = Registra(BadantePerCausa(caso.causa, QDate(2025, 3, 12)));
+        Emetti(n, 3);
+        ASSERT_FALSE(HasFatalFailure());
+        TKVTCedolinoComandi comandi;
+        SKVTDatiContratto contratto = Revisione(n, QDate(2025, 3, 1));
+        EXPECT_FALSE(comandi.AnnullaLicenziamento(contratto, Mese(n, 3)));
+        EXPECT_EQ(interazione.Messaggi.last(), QStringLiteral("ERRORE: il dipendente non risulta licenziato: non c'è "
+                                                              "nessun licenziamento da annullare."));
+        ASSERT_TRUE(comandi.RegistraLicenziamento(contratto, Mese(n, 3), QDate(2025, 3, 12), caso.causa));
+        // April, after the end, is no month of the contract any more (it was issued here before).
+        const QStringList prima = Archivio(n);
+        EXPECT_FALSE(comandi.AnnullaLicenziamento(contratto, Mese(n, 2)));
         EXPECT_EQ(interazione.Messaggi.last(),
-                  QStringLiteral("ERRORE: il licenziamento del 12/03/2025 si annulla dal cedolino di Marzo 2025, il "
-                                 "mese del licenziamento: selezionare quel cedolino e ripetere l'operazione. Nessun "
-                                 "dato è stato modificato."));
+                  QStringLiteral("ERRORE: ") + QString::fromUtf8(caso.rifiuto) +
+                      QStringLiteral(": selezionare quel cedolino e ripetere l'operazione. Nessun dato è stato "
+                                     "modificato."));
         EXPECT_EQ(interazione.TipiMessaggi.last(), TKVTTipoMessaggio::Errore);
         EXPECT_EQ(Archivio(n), prima);
         EXPECT_EQ(contratto.DataLic, QDate(2025, 3, 12));
+        EXPECT_TRUE(comandi.AnnullaLicenziamento(contratto, Mese(n, 3)));
     }
-    EXPECT_TRUE(comandi.AnnullaLicenziamento(contratto, Mese(n, 3)));
 }
 
 // The date typed: what is not a date ends the command silently; a date not after the hiring day,
