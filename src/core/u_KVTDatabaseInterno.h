@@ -55,6 +55,14 @@ int AttesaNormaleSQLite();
 /// Gives the SQLite connection `nome` the wait `attesa` for its next statements (nothing on other
 /// databases; nothing when the connection has it already).
 void ImpostaAttesaSQLite(QSqlQuery& q, const QString& nome, const TKVTDialetto& dialetto, int attesa);
+/// PostgreSQL's wait for a lock or a row another workstation holds, for a unit of work begun now
+/// (milliseconds): what is left of the bound to the command at work, at least 1 ms (0 would wait
+/// without end; 1 ms once one of its waits ran out), the whole bound outside a command.
+int AttesaPostgreSQL();
+/// Gives the unit of work just begun on the PostgreSQL connection of `q` the wait AttesaPostgreSQL
+/// for its statements, when it differs from the connection's own by a tenth of a second or more
+/// (one statement then); nothing on other databases. False when the statement failed.
+bool ImpostaAttesaPostgreSQL(QSqlQuery& q, const TKVTDialetto& dialetto);
 /// Gives the SQLite connection `nome` no wait at all (a write that must not wait).
 void TogliAttesaSQLite(QSqlQuery& q, const QString& nome);
 

@@ -26,8 +26,9 @@ struct TransazioneDelThread
     TKVTDialetto dialetto;
     // What the unit has read and keeps: key -> (table it comes from, value).
     std::map<QString, std::pair<QString, std::any>> memoria;
-    // What runs once the outermost unit has ended.
+    // What runs once the outermost unit has ended; what only once it has committed.
     std::vector<std::function<void()>> alTermine;
+    std::vector<std::function<void()>> alCommit;
 };
 
 TransazioneDelThread& Transazione()
@@ -36,11 +37,11 @@ TransazioneDelThread& Transazione()
     return t;
 }
 
-/// Runs what waited for the end of the unit of work of this thread (which has just ended).
-void EseguiAlTermine()
+/// Runs the actions, each once: one that fails does not keep the others from running.
+void Esegui(std::vector<std::function<void()>>& elenco)
 {
     std::vector<std::function<void()>> azioni;
-    azioni.swap(Transazione().alTermine);
+    azioni.swap(elenco);
     for (const std::function<void()>& azione : azioni)
     {
         try
@@ -52,6 +53,18 @@ void EseguiAlTermine()
             // One failed action does not keep the others from running.
         }
     }
+}
+
+/// Runs what waited for the end of the unit of work of this thread (which has just ended):
+/// `confermata`, it committed, and what waited for its commit runs first.
+void EseguiAlTermine(bool confermata = false)
+{
+    TransazioneDelThread& t = Transazione();
+    if (confermata)
+        Esegui(t.alCommit);
+    else
+        t.alCommit.clear();
+    Esegui(t.alTermine);
 }
 } // namespace
 
@@ -144,6 +157,16 @@ void TKVTTransazione::Inizia(const TKVTTestoOccupato& testoOccupato)
                 throw kvt_database::AttesaScaduta(testoOccupato);
             throw EKVTDatabase(testo);
         }
+        // PostgreSQL: every statement of the unit waits for another workstation at most what the
+        // command at work has left of its bound.
+        if (!kvt_database::ImpostaAttesaPostgreSQL(q, dialetto))
+        {
+            const QString testo = kvt_database::TestoErrore(q, q.lastQuery());
+            kvt_database::EseguiSemplice(nome, QStringLiteral("ROLLBACK"));
+            q = QSqlQuery();
+            KVTRestituisciConnessione(nome);
+            throw EKVTDatabase(testo);
+        }
         t.nome = nome;
         t.dialetto = dialetto;
         t.annullata = false;
@@ -204,7 +227,7 @@ void TKVTTransazione::Commit()
     }
     q = QSqlQuery();
     KVTRestituisciConnessione(nome);
-    EseguiAlTermine();
+    EseguiAlTermine(true);
     // The database took this unit's work: log rows kept while it was busy are written now.
     KVTScriviLogInSospeso();
 }
@@ -234,6 +257,16 @@ void TKVTTransazione::AlTermine(std::function<void()> azione)
         azione();
     else
         Transazione().alTermine.push_back(std::move(azione));
+}
+
+void TKVTTransazione::AlCommit(std::function<void()> azione)
+{
+    if (!azione)
+        return;
+    if (Transazione().profondita == 0)
+        azione();
+    else
+        Transazione().alCommit.push_back(std::move(azione));
 }
 
 const std::any* TKVTTransazione::Ricordo(const QString& chiave)
