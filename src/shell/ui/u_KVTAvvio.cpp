@@ -153,8 +153,10 @@ int KVTMain(int argc, char** argv)
     KVTImpostaFonteAccumulatori({});
     KVTImpostaStampante(nullptr);
     // Log rows kept while another workstation held the database: what it does not take at once goes
-    // to the file log, without waiting for it.
-    KVTScriviLogInSospeso(true);
+    // to the file log, without waiting for it; what the file log does not take either goes to the
+    // standard error, and the clerk is told how many rows and why.
+    if (const SKVTLogNonScritto nonScritto = KVTChiudiLog(); nonScritto.Righe > 0)
+        interazione.Messaggio(nonScritto.Messaggio(), TKVTTipoMessaggio::Avviso);
     KVTChiudiConnessioni();
     // A changed connection: the program starts again, once this one has let its database go.
     if (KVTRiavvioRichiesto() &&
