@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
@@ -731,7 +732,29 @@ protected:
             return false;
         };
         ASSERT_TRUE(KVTAttendiFinche(catturaTerm));
-        KVTAttendi(1500);
+        // Its first window up, the program waits for the user: its main thread asleep in its event
+        // loop, spending no processor time for half a second.
+        qint64 usato = -1;
+        QElapsedTimer fermo;
+        const auto inAttesa = [&]
+        {
+            QFile stato(QStringLiteral("/proc/%1/task/%1/stat").arg(gruv.processId()));
+            if (!stato.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray testo = stato.readAll();
+            const QList<QByteArray> campi = testo.mid(testo.lastIndexOf(')') + 2).split(' ');
+            if (campi.size() < 13)
+                return false;
+            const qint64 adesso = campi.at(11).toLongLong() + campi.at(12).toLongLong();
+            if (campi.at(0) != "S" || adesso != usato)
+            {
+                usato = adesso;
+                fermo.start();
+                return false;
+            }
+            return fermo.elapsed() >= 500;
+        };
+        ASSERT_TRUE(KVTAttendiFinche(inAttesa, 60000));
         ASSERT_EQ(gruv.state(), QProcess::Running); // waiting for the user
         gruv.terminate();
         ASSERT_TRUE(gruv.waitForFinished(20000));

@@ -31,7 +31,9 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QWebEngineView>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <iostream>
 #include <vector>
@@ -529,6 +531,17 @@ bool KVTAttendiDisegno(QWidget* vista, int millisecondi)
         return false;
     };
     return KVTAttendiFinche(disegnata, millisecondi);
+}
+
+bool KVTFinestraSistemata(QWidget* finestra)
+{
+    if (!finestra || !finestra->isVisible() || !finestra->windowHandle() || !finestra->windowHandle()->isExposed() ||
+        !finestra->isActiveWindow())
+        return false;
+    const QList<QWebEngineView*> viste = finestra->findChildren<QWebEngineView*>();
+    return std::all_of(viste.cbegin(), viste.cend(),
+                       [](const QWebEngineView* vista)
+                       { return !vista->isVisible() || (vista->focusProxy() && vista->focusProxy()->isVisible()); });
 }
 
 QWidget* KVTFinestraVisibile(const QString& nomeOggetto)
