@@ -535,8 +535,12 @@ bool KVTAttendiDisegno(QWidget* vista, int millisecondi)
 
 bool KVTFinestraSistemata(QWidget* finestra)
 {
-    if (!finestra || !finestra->isVisible() || !finestra->windowHandle() || !finestra->windowHandle()->isExposed() ||
-        !finestra->isActiveWindow())
+    const QWindow* nativa = finestra ? finestra->windowHandle() : nullptr;
+    if (!finestra || !finestra->isVisible() || !nativa || !nativa->isExposed())
+        return false;
+    // On an X server the window manager frames the window.
+    if (QGuiApplication::platformName() == QLatin1String("xcb") &&
+        !(finestra->windowFlags() & Qt::FramelessWindowHint) && nativa->frameMargins().isNull())
         return false;
     const QList<QWebEngineView*> viste = finestra->findChildren<QWebEngineView*>();
     return std::all_of(viste.cbegin(), viste.cend(),
