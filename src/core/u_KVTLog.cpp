@@ -267,6 +267,25 @@ bool KVTScriviLogInSospeso(bool chiusura)
 
 namespace
 {
+/// What becomes of a row once tried: written (true); kept when the database was busy (true: it is
+/// written once the database is free); refused for itself, to the file log with the work it belongs
+/// to, once its unit of work has committed (a unit rolled back takes its rows with it) (false).
+bool Tratta(TEsitoRiga esito, const SRigaInSospeso& riga)
+{
+    switch (esito)
+    {
+    case TEsitoRiga::Scritta:
+        return true;
+    case TEsitoRiga::Occupato:
+        Sospendi(riga);
+        return true;
+    case TEsitoRiga::Rifiutata:
+        break;
+    }
+    TKVTTransazione::AlCommit([riga] { Archivia(riga); });
+    return false;
+}
+
 /// The row of KVTScriviLog as the database is found when it is written.
 bool Registra(const SRigaInSospeso& riga)
 {
@@ -275,21 +294,7 @@ bool Registra(const SRigaInSospeso& riga)
         // A command that waited in vain for another workstation does not wait for the database
         // to log its refusal: a row the database does not take at once is kept for later.
         if (TKVTAttesaComando::Scaduta())
-        {
-            switch (ScriviSenzaAttesa(riga))
-            {
-            case TEsitoRiga::Scritta:
-                return true;
-            case TEsitoRiga::Occupato:
-                Sospendi(riga);
-                return true;
-            case TEsitoRiga::Rifiutata:
-                break;
-            }
-            // Refused for itself: not written, but not lost either.
-            Archivia(riga);
-            return false;
-        }
+            return Tratta(ScriviSenzaAttesa(riga), riga);
         // Rows kept earlier come first, and a row comes after them.
         if (!KVTScriviLogInSospeso())
         {
@@ -297,21 +302,7 @@ bool Registra(const SRigaInSospeso& riga)
             return true;
         }
     }
-    switch (Scrivi(riga))
-    {
-    case TEsitoRiga::Scritta:
-        return true;
-    case TEsitoRiga::Occupato:
-        // Kept, and written once the database takes it.
-        Sospendi(riga);
-        return true;
-    case TEsitoRiga::Rifiutata:
-        break;
-    }
-    // Refused for itself: to the file log, with the work it belongs to (once its unit of work has
-    // committed; a unit rolled back takes its rows with it).
-    TKVTTransazione::AlCommit([riga] { Archivia(riga); });
-    return false;
+    return Tratta(Scrivi(riga), riga);
 }
 } // namespace
 

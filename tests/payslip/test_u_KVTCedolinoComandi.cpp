@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QSet>
 #include <functional>
+#include <iostream>
 #include <thread>
 
 // The payslip window's commands on real contracts over the shipped 2025 rates: months issued as
@@ -992,6 +993,7 @@ TEST_P(TKVTCedolinoComandiTest, EveryLogRowOfACommandTheDatabaseRefusesReachesTh
         ambiente->Attiva();
     }
     EXPECT_GE(attese.size(), 5) << attese.join(u'\n').toStdString();
+    std::cout << "[ log      ] " << attese.size() << " rows of the commands" << std::endl;
 
     // tb_Log refusing them.
     const bool pg = GetParam() == KVTBackend::PostgreSQL;
