@@ -575,127 +575,208 @@ double TredicesimaNonCorrisposta(const TKVTInsiemeDati& dati, int mese)
 }
 } // namespace
 
+namespace
+{
+/// The month of a payslip as its lines tell it (Cedolini_Stato, Contratti_DataAss,
+/// Contratti_DataLic, Elaborato_Mese, Elaborato_Anno of the first line).
+struct MeseCedolino
+{
+    QString Stato;                    ///< the month's state ("CONSOLIDATO" once closed)
+    bool Cessazione = false;          ///< the relationship ends in the month
+    bool FrazioneSenzaRatei = false;  ///< KVTFrazioneMeseSenzaRatei: a fraction that accrues nothing
+};
+
+MeseCedolino MeseDelleRighe(const TKVTDataset& righe)
+{
+    MeseCedolino m;
+    m.Stato = righe.Primo(QStringLiteral("Cedolini_Stato")).toString().trimmed();
+    const QDate cessazione = Data(righe.Primo(QStringLiteral("Contratti_DataLic")));
+    const int mese = static_cast<int>(KVTComeNumero(righe.Primo(QStringLiteral("Elaborato_Mese"))).value_or(0));
+    const int anno = static_cast<int>(KVTComeNumero(righe.Primo(QStringLiteral("Elaborato_Anno"))).value_or(0));
+    m.Cessazione = cessazione.isValid() && cessazione.month() == mese && cessazione.year() == anno;
+    m.FrazioneSenzaRatei = mese >= 1 && mese <= 12 &&
+                           KVTFrazioneMeseSenzaRatei(Data(righe.Primo(QStringLiteral("Contratti_DataAss"))),
+                                                     cessazione, mese, anno);
+    return m;
+}
+
+/// The lines a payslip prints: their amounts as shown (KVTImportiRigheMostrati), the rounding of
+/// the month's pay a line of its own after the day lines (its amount alone, neither quantity nor
+/// unit price), no line that is an amount, or has no quantity, with neither earnings nor
+/// deductions to the cent; Elaborato_Codice the item as printed, without its leading underscores.
+void RigheStampate(TKVTDataset& righe)
+{
+    const int um = righe.Colonna(QStringLiteral("Elaborato_UM"));
+    const int quantita = righe.Colonna(QStringLiteral("Elaborato_Riferimento"));
+    const int competenze = righe.Colonna(QStringLiteral("Elaborato_Competenze"));
+    const int trattenute = righe.Colonna(QStringLiteral("Elaborato_Trattenute"));
+    QList<int> tutte;
+    for (int r = 0; r < righe.NumeroRighe(); ++r)
+        tutte.append(r);
+    const SKVTArrotondamentoPaga arrotondamento = KVTImportiRigheMostrati(righe, tutte);
+    if (const int r = righe.DuplicaRiga(static_cast<int>(arrotondamento.Dopo)); r >= 0)
+    {
+        righe.Imposta(r, QStringLiteral("Elaborato_Voce"), KVTVoceArrotondamentoPaga());
+        righe.Imposta(r, QStringLiteral("MovimentiTipi_Descrizione"), KVTDescrizioneArrotondamentoPaga());
+        righe.Imposta(r, QStringLiteral("Elaborato_UM"), QStringLiteral("VALUTA"));
+        for (const char* colonna : {"Elaborato_Riferimento", "Elaborato_ImportoBase", "Elaborato_Trattenute"})
+            righe.Imposta(r, QString::fromLatin1(colonna), QVariant());
+        righe.Imposta(r, QStringLiteral("Elaborato_Competenze"), arrotondamento.Importo);
+    }
+    righe.FiltraRighe(
+        [&](int r)
+        {
+            const bool valuta = righe.Valore(r, um).toString().trimmed() == QLatin1String("VALUTA");
+            const bool senzaQuantita = KVTArrotonda(KVTComeNumero(righe.Valore(r, quantita)).value_or(0), 2) == 0;
+            const double c = Cent(KVTComeNumero(righe.Valore(r, competenze)).value_or(0));
+            const double t = Cent(KVTComeNumero(righe.Valore(r, trattenute)).value_or(0));
+            return !((valuta || senzaQuantita) && c == 0 && t == 0);
+        });
+    const int codice = righe.AggiungiColonna(QStringLiteral("Elaborato_Codice"));
+    for (int r = 0; r < righe.NumeroRighe(); ++r)
+    {
+        QString stampato = righe.Valore(r, QStringLiteral("Elaborato_Voce")).toString().trimmed().toUpper();
+        while (stampato.startsWith(u'_'))
+            stampato.remove(0, 1);
+        righe.Imposta(r, codice, stampato);
+    }
+}
+
+/// The boxes of a payslip summed from its printed lines, each amount as shown.
+struct BoxCedolino
+{
+    TKVTTotaleMostrato Lordo;     ///< the month's gross (VoceDelLordo): earnings less deductions
+    TKVTTotaleMostrato Assenze;   ///< the deductions among the gross's items: unpaid absences
+    TKVTTotaleMostrato Separata;  ///< the items taxed apart (VoceTassazioneSeparata)
+    bool ConTfr = false;          ///< a TFR or revaluation line with an amount
+    bool ConPreavviso = false;    ///< a notice-indemnity line with an amount
+    TKVTTotaleMostrato NonRecuperate;  ///< deductions carried to the next payslip
+    TKVTTotaleMostrato Dovute;         ///< deductions owed by the worker at the end
+    TKVTTotaleMostrato Recupero;       ///< deductions withheld from the previous payslip
+    TKVTTotaleMostrato Inps;           ///< the worker's INPS share
+    double OreInps = 0;                ///< its hours
+    TKVTTotaleMostrato Cassa;          ///< the worker's sickness-fund share
+    double OreCassa = 0;               ///< its hours
+    double FerieLiquidate = 0;         ///< holidays settled in the dismissal month, in days
+    TKVTTotaleMostrato TfrLiquidato;   ///< TFR settled in the dismissal month
+    TKVTTotaleMostrato Rivalutazione;  ///< its revaluation
+    bool Maternita = false;            ///< days of compulsory maternity
+};
+
+/// The boxes of the printed lines (RigheStampate); the settlements only in the dismissal month.
+BoxCedolino BoxDelleRighe(const TKVTDataset& righe, bool meseCessazione)
+{
+    const int quantita = righe.Colonna(QStringLiteral("Elaborato_Riferimento"));
+    const int competenze = righe.Colonna(QStringLiteral("Elaborato_Competenze"));
+    const int trattenute = righe.Colonna(QStringLiteral("Elaborato_Trattenute"));
+    BoxCedolino b;
+    for (int r = 0; r < righe.NumeroRighe(); ++r)
+    {
+        const QString voce = righe.Valore(r, QStringLiteral("Elaborato_Voce")).toString().trimmed().toUpper();
+        const double riferimento = KVTComeNumero(righe.Valore(r, quantita)).value_or(0);
+        const double trattenuta = KVTComeNumero(righe.Valore(r, trattenute)).value_or(0);
+        const double competenza = KVTComeNumero(righe.Valore(r, competenze)).value_or(0);
+        if (VoceDelLordo(voce))
+        {
+            b.Lordo.Aggiungi(competenza - trattenuta);
+            b.Assenze.Aggiungi(trattenuta);
+        }
+        else if (VoceTassazioneSeparata(voce) && (competenza != 0 || trattenuta != 0))
+        {
+            b.Separata.Aggiungi(competenza - trattenuta);
+            (voce == QLatin1String("INDPRE") ? b.ConPreavviso : b.ConTfr) = true;
+        }
+        if (voce == KVTVoceTrattenuteNonRecuperate())
+            b.NonRecuperate.Aggiungi(competenza);
+        else if (voce == KVTVoceTrattenuteDovute())
+            b.Dovute.Aggiungi(competenza);
+        else if (voce == KVTVoceRecuperoTrattenute())
+            b.Recupero.Aggiungi(trattenuta);
+        if (voce == QLatin1String("_CONTRIBUTI"))
+        {
+            b.Inps.Aggiungi(trattenuta);
+            b.OreInps += riferimento;
+        }
+        else if (voce == QLatin1String("_CASSAMAL"))
+        {
+            b.Cassa.Aggiungi(trattenuta);
+            b.OreCassa += riferimento;
+        }
+        else if (meseCessazione && voce == QLatin1String("FERLIC"))
+            b.FerieLiquidate += KVTArrotonda(riferimento, 2);
+        else if (meseCessazione && voce == QLatin1String("TFR"))
+            b.TfrLiquidato.Aggiungi(competenza);
+        else if (meseCessazione && voce == QLatin1String("RIVTFR"))
+            b.Rivalutazione.Aggiungi(competenza);
+        else if (voce == QLatin1String("MAT") && KVTArrotonda(riferimento, 2) > 0)
+            b.Maternita = true;
+    }
+    return b;
+}
+
+/// Why the month's gross is lower than the earnings: "totale competenze € … meno …" with the
+/// unpaid absences, the items taxed apart and the deductions the month could not bear (which
+/// stand among the earnings and are no pay); empty when nothing is less.
+QString SpiegazioneLordo(double totaleCompetenze, const BoxCedolino& b)
+{
+    QStringList meno;
+    if (b.Assenze.Totale() != 0)
+        meno.append(QStringLiteral("assenze non retribuite € ") + KVTTestoImporto(b.Assenze.Totale()));
+    if (b.ConTfr || b.ConPreavviso)
+        meno.append((b.ConTfr && b.ConPreavviso ? QStringLiteral("TFR e indennità di preavviso")
+                     : b.ConTfr                ? QStringLiteral("TFR")
+                                               : QStringLiteral("indennità sostitutiva del preavviso")) +
+                    QStringLiteral(", a tassazione separata, € ") + KVTTestoImporto(b.Separata.Totale()));
+    if (b.NonRecuperate.Totale() != 0)
+        meno.append(QStringLiteral("trattenute non recuperate nel mese € ") + KVTTestoImporto(b.NonRecuperate.Totale()));
+    if (b.Dovute.Totale() != 0)
+        meno.append(QStringLiteral("trattenute non recuperate a fine rapporto € ") + KVTTestoImporto(b.Dovute.Totale()));
+    return meno.isEmpty() ? QString()
+                          : QStringLiteral("totale competenze € ") + KVTTestoImporto(totaleCompetenze) +
+                                QStringLiteral(" meno ") + meno.join(QStringLiteral(" e "));
+}
+
+/// The end's settlements in "Calcoli". In the month of the dismissal the payslip settles what is
+/// left: the holidays not taken (FERLIC, in days) and the TFR fund (the month's TFR line), which
+/// the print data ("Dati_Stampa") count as taken and as paid out. The boxes show them as settled,
+/// apart from the year's advances, and what is left after the settlement; the revaluation is paid
+/// with the fund but is not part of it: its own line, and the settlement the sum of the two, as
+/// the yearly statement shows it.
+void Liquidazioni(TKVTDataset& calcoli, const TKVTInsiemeDati& dati, const BoxCedolino& b)
+{
+    const auto stampa = [&](const char* colonna) { return Primo(dati, kDatiStampa, QString::fromLatin1(colonna)); };
+    const double ferieResiduo = KVTArrotonda(KVTArrotonda(stampa("FER_Precedenti"), 2) +
+                                                 KVTArrotonda(stampa("FER_Maturate"), 2) -
+                                                 KVTArrotonda(stampa("FER_Godute"), 2) - b.FerieLiquidate,
+                                             2);
+    const double liquidato = b.TfrLiquidato.Totale();
+    const double anticipi = Cent(Cent(stampa("TFR_AnticipiAnnoCorrente")) - liquidato);
+    calcoli.Imposta(0, QStringLiteral("FerieLiquidate"), KVTArrotonda(b.FerieLiquidate, 2));
+    calcoli.Imposta(0, QStringLiteral("FerieResiduo"), ferieResiduo);
+    calcoli.Imposta(0, QStringLiteral("AnticipiTFR"), anticipi);
+    calcoli.Imposta(0, QStringLiteral("TFRLiquidato"), liquidato);
+    calcoli.Imposta(0, QStringLiteral("RivalutazioneTFR"), b.Rivalutazione.Totale());
+    calcoli.Imposta(0, QStringLiteral("TFRLiquidatoTotale"), Cent(liquidato + b.Rivalutazione.Totale()));
+    calcoli.Imposta(0, QStringLiteral("FondoTFR"),
+                    Cent(Cent(stampa("TFR_AnnoPrecedente")) + Cent(stampa("TFR_AnnoCorrente")) +
+                         Cent(stampa("TFR_MeseCorrente")) - anticipi - liquidato));
+}
+} // namespace
+
 void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta)
 {
     RapportoAlMeseDelleRighe(dati);
     KVTCalcoliRapporto(dati);
-    double oreInps = 0;
-    double oreCassa = 0;
-    TKVTTotaleMostrato inps;
-    TKVTTotaleMostrato cassa;
-    TKVTTotaleMostrato tfrLiquidato;
-    TKVTTotaleMostrato rivalutazione;
-    TKVTTotaleMostrato lordo;
-    TKVTTotaleMostrato assenze;
-    TKVTTotaleMostrato separata;
-    bool conTfr = false;
-    bool conPreavviso = false;
-    TKVTTotaleMostrato nonRecuperate;
-    TKVTTotaleMostrato dovute;
-    TKVTTotaleMostrato recupero;
-    double ferieLiquidate = 0;
-    QString stato;
-    bool meseCessazione = false;
-    bool frazioneSenzaRatei = false;
-    bool maternita = false;
+    MeseCedolino delMese;
+    BoxCedolino box;
     if (TKVTDataset* righe = dati.Trova(QStringLiteral("Cedolino")))
     {
-        stato = righe->Primo(QStringLiteral("Cedolini_Stato")).toString().trimmed();
-        const QDate cessazione = Data(righe->Primo(QStringLiteral("Contratti_DataLic")));
-        const int mese = static_cast<int>(KVTComeNumero(righe->Primo(QStringLiteral("Elaborato_Mese"))).value_or(0));
-        const int anno = static_cast<int>(KVTComeNumero(righe->Primo(QStringLiteral("Elaborato_Anno"))).value_or(0));
-        meseCessazione = cessazione.isValid() && cessazione.month() == mese && cessazione.year() == anno;
-        frazioneSenzaRatei = mese >= 1 && mese <= 12 &&
-                             KVTFrazioneMeseSenzaRatei(Data(righe->Primo(QStringLiteral("Contratti_DataAss"))),
-                                                       cessazione, mese, anno);
-        const int um = righe->Colonna(QStringLiteral("Elaborato_UM"));
-        const int quantita = righe->Colonna(QStringLiteral("Elaborato_Riferimento"));
-        const int competenze = righe->Colonna(QStringLiteral("Elaborato_Competenze"));
-        const int trattenute = righe->Colonna(QStringLiteral("Elaborato_Trattenute"));
-        QList<int> tutte;
-        for (int r = 0; r < righe->NumeroRighe(); ++r)
-            tutte.append(r);
-        // The rounding of the month's pay, a line of its own after the day lines: its amount
-        // alone, neither quantity nor unit price.
-        const SKVTArrotondamentoPaga arrotondamento = KVTImportiRigheMostrati(*righe, tutte);
-        if (const int r = righe->DuplicaRiga(static_cast<int>(arrotondamento.Dopo)); r >= 0)
-        {
-            righe->Imposta(r, QStringLiteral("Elaborato_Voce"), KVTVoceArrotondamentoPaga());
-            righe->Imposta(r, QStringLiteral("MovimentiTipi_Descrizione"), KVTDescrizioneArrotondamentoPaga());
-            righe->Imposta(r, QStringLiteral("Elaborato_UM"), QStringLiteral("VALUTA"));
-            for (const char* colonna : {"Elaborato_Riferimento", "Elaborato_ImportoBase", "Elaborato_Trattenute"})
-                righe->Imposta(r, QString::fromLatin1(colonna), QVariant());
-            righe->Imposta(r, QStringLiteral("Elaborato_Competenze"), arrotondamento.Importo);
-        }
-        righe->FiltraRighe(
-            [&](int r)
-            {
-                const bool valuta = righe->Valore(r, um).toString().trimmed() == QLatin1String("VALUTA");
-                const bool senzaQuantita = KVTArrotonda(KVTComeNumero(righe->Valore(r, quantita)).value_or(0), 2) == 0;
-                const double c = Cent(KVTComeNumero(righe->Valore(r, competenze)).value_or(0));
-                const double t = Cent(KVTComeNumero(righe->Valore(r, trattenute)).value_or(0));
-                return !((valuta || senzaQuantita) && c == 0 && t == 0);
-            });
-        const int codice = righe->AggiungiColonna(QStringLiteral("Elaborato_Codice"));
-        for (int r = 0; r < righe->NumeroRighe(); ++r)
-        {
-            const QString voce = righe->Valore(r, QStringLiteral("Elaborato_Voce")).toString().trimmed().toUpper();
-            QString stampato = voce;
-            while (stampato.startsWith(u'_'))
-                stampato.remove(0, 1);
-            righe->Imposta(r, codice, stampato);
-            const double riferimento = KVTComeNumero(righe->Valore(r, quantita)).value_or(0);
-            const double trattenuta = KVTComeNumero(righe->Valore(r, trattenute)).value_or(0);
-            const double competenza = KVTComeNumero(righe->Valore(r, competenze)).value_or(0);
-            if (VoceDelLordo(voce))
-            {
-                lordo.Aggiungi(competenza - trattenuta);
-                assenze.Aggiungi(trattenuta);
-            }
-            else if (VoceTassazioneSeparata(voce) && (competenza != 0 || trattenuta != 0))
-            {
-                separata.Aggiungi(competenza - trattenuta);
-                (voce == QLatin1String("INDPRE") ? conPreavviso : conTfr) = true;
-            }
-            if (voce == KVTVoceTrattenuteNonRecuperate())
-                nonRecuperate.Aggiungi(competenza);
-            else if (voce == KVTVoceTrattenuteDovute())
-                dovute.Aggiungi(competenza);
-            else if (voce == KVTVoceRecuperoTrattenute())
-                recupero.Aggiungi(trattenuta);
-            if (voce == QLatin1String("_CONTRIBUTI"))
-            {
-                inps.Aggiungi(trattenuta);
-                oreInps += riferimento;
-            }
-            else if (voce == QLatin1String("_CASSAMAL"))
-            {
-                cassa.Aggiungi(trattenuta);
-                oreCassa += riferimento;
-            }
-            else if (meseCessazione && voce == QLatin1String("FERLIC"))
-                ferieLiquidate += KVTArrotonda(riferimento, 2);
-            else if (meseCessazione && voce == QLatin1String("TFR"))
-                tfrLiquidato.Aggiungi(competenza);
-            else if (meseCessazione && voce == QLatin1String("RIVTFR"))
-                rivalutazione.Aggiungi(competenza);
-            else if (voce == QLatin1String("MAT") && KVTArrotonda(riferimento, 2) > 0)
-                maternita = true;
-        }
+        delMese = MeseDelleRighe(*righe);
+        RigheStampate(*righe);
+        box = BoxDelleRighe(*righe, delMese.Cessazione);
     }
     const double totaleCompetenze = Somma(dati, QStringLiteral("Cedolino"), QStringLiteral("Elaborato_Competenze"));
     const double totaleTrattenute = Somma(dati, QStringLiteral("Cedolino"), QStringLiteral("Elaborato_Trattenute"));
-    const auto stampa = [&](const char* colonna) { return Primo(dati, kDatiStampa, QString::fromLatin1(colonna)); };
-    // In the month of the dismissal the payslip settles what is left: the holidays not taken
-    // (FERLIC, in days) and the TFR fund (the month's TFR line), which the print data count as
-    // taken and as paid out. The boxes show them as settled, apart from the year's advances, and
-    // what is left after the settlement.
-    const double ferieResiduo = KVTArrotonda(KVTArrotonda(stampa("FER_Precedenti"), 2) +
-                                                 KVTArrotonda(stampa("FER_Maturate"), 2) -
-                                                 KVTArrotonda(stampa("FER_Godute"), 2) - ferieLiquidate,
-                                             2);
-    const double liquidato = tfrLiquidato.Totale();
-    const double anticipi = Cent(Cent(stampa("TFR_AnticipiAnnoCorrente")) - liquidato);
 
     TKVTDataset& calcoli = KVTCalcoli(dati);
     calcoli.Imposta(0, QStringLiteral("TotaleCompetenze"), totaleCompetenze);
@@ -703,53 +784,28 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richie
     calcoli.Imposta(0, QStringLiteral("Netto"), Cent(totaleCompetenze - totaleTrattenute));
     // The month's gross as the yearly statement and the contributions count it, and why it is
     // lower than the earnings.
-    calcoli.Imposta(0, QStringLiteral("RetribuzioneLorda"), lordo.Totale());
-    calcoli.Imposta(0, QStringLiteral("AssenzeNonRetribuite"), assenze.Totale());
-    calcoli.Imposta(0, QStringLiteral("TassazioneSeparata"), separata.Totale());
-    QStringList meno;
-    if (assenze.Totale() != 0)
-        meno.append(QStringLiteral("assenze non retribuite € ") + KVTTestoImporto(assenze.Totale()));
-    if (conTfr || conPreavviso)
-        meno.append((conTfr && conPreavviso ? QStringLiteral("TFR e indennità di preavviso")
-                     : conTfr              ? QStringLiteral("TFR")
-                                           : QStringLiteral("indennità sostitutiva del preavviso")) +
-                    QStringLiteral(", a tassazione separata, € ") + KVTTestoImporto(separata.Totale()));
-    // The deductions the month could not bear stand among the earnings, and are no pay.
-    if (nonRecuperate.Totale() != 0)
-        meno.append(QStringLiteral("trattenute non recuperate nel mese € ") + KVTTestoImporto(nonRecuperate.Totale()));
-    if (dovute.Totale() != 0)
-        meno.append(QStringLiteral("trattenute non recuperate a fine rapporto € ") + KVTTestoImporto(dovute.Totale()));
-    calcoli.Imposta(0, QStringLiteral("SpiegazioneLordo"),
-                    meno.isEmpty() ? QString()
-                                   : QStringLiteral("totale competenze € ") + KVTTestoImporto(totaleCompetenze) +
-                                         QStringLiteral(" meno ") + meno.join(QStringLiteral(" e ")));
+    calcoli.Imposta(0, QStringLiteral("RetribuzioneLorda"), box.Lordo.Totale());
+    calcoli.Imposta(0, QStringLiteral("AssenzeNonRetribuite"), box.Assenze.Totale());
+    calcoli.Imposta(0, QStringLiteral("TassazioneSeparata"), box.Separata.Totale());
+    calcoli.Imposta(0, QStringLiteral("SpiegazioneLordo"), SpiegazioneLordo(totaleCompetenze, box));
     // A net that would fall below 0,00: 0,00, and the amount carried to the next payslip or, in
     // the month the relationship ends, owed by the worker; the amount withheld from the previous
     // payslip.
-    calcoli.Imposta(0, QStringLiteral("TrattenuteNonRecuperate"), nonRecuperate.Totale());
-    calcoli.Imposta(0, QStringLiteral("TrattenuteDovute"), dovute.Totale());
-    calcoli.Imposta(0, QStringLiteral("RecuperoTrattenute"), recupero.Totale());
-    calcoli.Imposta(0, QStringLiteral("ContributiINPS"), inps.Totale());
-    calcoli.Imposta(0, QStringLiteral("OreContributiINPS"), KVTArrotonda(oreInps, 2));
-    calcoli.Imposta(0, QStringLiteral("CassaColf"), cassa.Totale());
-    calcoli.Imposta(0, QStringLiteral("OreCassaColf"), KVTArrotonda(oreCassa, 2));
-    calcoli.Imposta(0, QStringLiteral("MeseCessazione"), Flag(meseCessazione));
-    calcoli.Imposta(0, QStringLiteral("FrazioneMeseSenzaRatei"), Flag(frazioneSenzaRatei));
-    calcoli.Imposta(0, QStringLiteral("FerieLiquidate"), KVTArrotonda(ferieLiquidate, 2));
-    calcoli.Imposta(0, QStringLiteral("FerieResiduo"), ferieResiduo);
-    calcoli.Imposta(0, QStringLiteral("AnticipiTFR"), anticipi);
-    calcoli.Imposta(0, QStringLiteral("TFRLiquidato"), liquidato);
-    // The revaluation is paid with the fund but is not part of it: its own line, and the
-    // settlement the sum of the two, as the yearly statement shows it.
-    calcoli.Imposta(0, QStringLiteral("RivalutazioneTFR"), rivalutazione.Totale());
-    calcoli.Imposta(0, QStringLiteral("TFRLiquidatoTotale"), Cent(liquidato + rivalutazione.Totale()));
-    calcoli.Imposta(0, QStringLiteral("FondoTFR"),
-                    Cent(Cent(stampa("TFR_AnnoPrecedente")) + Cent(stampa("TFR_AnnoCorrente")) +
-                         Cent(stampa("TFR_MeseCorrente")) - anticipi - liquidato));
-    calcoli.Imposta(0, QStringLiteral("Provvisorio"), Flag(stato.compare(QLatin1String("CONSOLIDATO"), Qt::CaseInsensitive) != 0));
+    calcoli.Imposta(0, QStringLiteral("TrattenuteNonRecuperate"), box.NonRecuperate.Totale());
+    calcoli.Imposta(0, QStringLiteral("TrattenuteDovute"), box.Dovute.Totale());
+    calcoli.Imposta(0, QStringLiteral("RecuperoTrattenute"), box.Recupero.Totale());
+    calcoli.Imposta(0, QStringLiteral("ContributiINPS"), box.Inps.Totale());
+    calcoli.Imposta(0, QStringLiteral("OreContributiINPS"), KVTArrotonda(box.OreInps, 2));
+    calcoli.Imposta(0, QStringLiteral("CassaColf"), box.Cassa.Totale());
+    calcoli.Imposta(0, QStringLiteral("OreCassaColf"), KVTArrotonda(box.OreCassa, 2));
+    calcoli.Imposta(0, QStringLiteral("MeseCessazione"), Flag(delMese.Cessazione));
+    calcoli.Imposta(0, QStringLiteral("FrazioneMeseSenzaRatei"), Flag(delMese.FrazioneSenzaRatei));
+    Liquidazioni(calcoli, dati, box);
+    calcoli.Imposta(0, QStringLiteral("Provvisorio"),
+                    Flag(delMese.Stato.compare(QLatin1String("CONSOLIDATO"), Qt::CaseInsensitive) != 0));
     // A month with days of compulsory maternity: the thirteenth month of those days is four
     // fifths INPS's, which the paper reminds of (no other month does).
-    calcoli.Imposta(0, QStringLiteral("Maternita"), Flag(maternita));
+    calcoli.Imposta(0, QStringLiteral("Maternita"), Flag(box.Maternita));
     calcoli.Imposta(0, QStringLiteral("TredicesimaNonCorrisposta"),
                     TredicesimaNonCorrisposta(dati, static_cast<int>(Primo(dati, QStringLiteral("Cedolino"),
                                                                            QStringLiteral("Elaborato_Mese")))));

@@ -367,6 +367,239 @@ void TKVTStampaModuli::NomePdfLibero(const QString& cartella, QString& nome)
          QDir::toNativeSeparators(file(nome)));
 }
 
+bool TKVTStampaModuli::Rifiutata() const
+{
+    if (m_opzioni.TipoStampa == TKVTTipoStampa::Nessuna)
+    {
+        KVTInterazione().Messaggio(QStringLiteral("Selezionare la tipologia di comunicazione (su carta, file PDF o "
+                                                  "invio e-mail) per effettuare la stampa"));
+        return true;
+    }
+    if (m_opzioni.TipoStampa == TKVTTipoStampa::FilePdfEmail &&
+        !KVTModificaConsentita(TKVTAmbito::InvioEmail, kSorgente, QStringLiteral("STAMPE")))
+    {
+        KVTInterazione().Messaggio(kNonAbilitato +
+                                       QStringLiteral(": i documenti non sono stati né prodotti né inviati."),
+                                   TKVTTipoMessaggio::Errore);
+        return true;
+    }
+    return false;
+}
+
+bool TKVTStampaModuli::SportelloConfermato(const QString& chiave)
+{
+    // Asked for a worker born in Italy or in a state of the Union, or whose state of birth is not
+    // known: printed only when the user confirms it (a citizenship may differ from the state of
+    // birth).
+    const SKVTDatiContratto c = TKVTContratti().CaricaCompleto(chiave, m_opzioni.DataValidita, -1, false);
+    const QString stato = c.Dipendente.StatoNascita.trimmed();
+    if (!stato.isEmpty() && !NatoInUnioneEuropea(stato))
+        return true;
+    const bool donna = c.Dipendente.Sesso.trimmed().compare(QLatin1String("F"), Qt::CaseInsensitive) == 0;
+    const QString chi = donna ? QStringLiteral("lavoratrice") : QStringLiteral("lavoratore");
+    const QString fatto =
+        stato.isEmpty()
+            ? QStringLiteral("Lo stato di nascita %1 %2 del contratto %3 non è indicato in anagrafica")
+                  .arg(donna ? QStringLiteral("della lavoratrice") : QStringLiteral("del lavoratore"),
+                       NomeCognome(c.Dipendente), chiave)
+            : QStringLiteral("%1 %2 del contratto %3 è %4 in %5%6")
+                  .arg(donna ? QStringLiteral("La lavoratrice") : QStringLiteral("Il lavoratore"),
+                       NomeCognome(c.Dipendente), chiave, donna ? QStringLiteral("nata") : QStringLiteral("nato"),
+                       stato.toUpper(),
+                       stato.compare(QLatin1String("ITALIA"), Qt::CaseInsensitive) == 0
+                           ? QString()
+                           : QStringLiteral(", stato dell'Unione europea"));
+    const QString domanda = fatto + QStringLiteral(".\r\n\r\nIl modulo dello Sportello Unico per "
+                                                   "l'Immigrazione riguarda i lavoratori non comunitari: "
+                                                   "stamparlo comunque?");
+    if (KVTInterazione().Domanda(domanda, TKVTTipoMessaggio::Avviso))
+        return true;
+    Riga(QStringLiteral("Modulo non stampato: ") +
+         (stato.isEmpty() ? QStringLiteral("stato di nascita ") +
+                                (donna ? QStringLiteral("della ") : QStringLiteral("del ")) + chi +
+                                QStringLiteral(" non indicato")
+                          : chi + (donna ? QStringLiteral(" nata in ") : QStringLiteral(" nato in ")) + stato.toUpper()));
+    return false;
+}
+
+QDate TKVTStampaModuli::ValiditaDellaChiave(const QString& modulo, const QString& chiave) const
+{
+    // The hiring letter at the contract's hiring day: the day the work begins, or the first day of
+    // its first revision when that is later (a contract taken over).
+    if (modulo == QLatin1String("contratto") && m_opzioni.ContrattoAllaDataAssunzione)
+    {
+        const SKVTDatiContratto primo =
+            TKVTContratti().CaricaContratto(chiave, DataNulla(), 0, false, false, DataNulla(), false);
+        if (!primo.NumContratto.isEmpty())
+            return std::max(primo.DataAss, primo.DataInizioVal);
+    }
+    return m_opzioni.DataValidita;
+}
+
+bool TKVTStampaModuli::CartellaDellaChiave(SKVTGiroStampa& giro, SKVTChiaveStampa& k, QString& cartella)
+{
+    // The PDF folder is made ready at the first PDF of the run: a run on paper makes none.
+    if (!giro.CartellaPronta)
+    {
+        giro.Radice = KVTPreparaCartellaPDF(&giro.ErroreCartella);
+        giro.CartellaPronta = true;
+    }
+    if (giro.Radice.isEmpty())
+    {
+        Riga(giro.ErroreCartella);
+        m_problemi.append(QStringLiteral("Codice: ") + k.Chiave + QStringLiteral(" - ") + giro.ErroreCartella);
+        k.Avvisi = true;
+        return false;
+    }
+    cartella = QDir(giro.Radice).filePath(k.Privacy ? QStringLiteral("Privacy") : KVTNomeFileSicuro(k.Chiave));
+    QDir().mkpath(cartella);
+    return true;
+}
+
+SKVTLavoroStampa TKVTStampaModuli::LavoroDelMese(const SKVTChiaveStampa& k, const QString& modo, bool pdf,
+                                                 const QString& cartella, int mese, int anno)
+{
+    SKVTLavoroStampa lavoro = ParametriStampa(k.Modulo, modo, mese, anno);
+    lavoro.Richiesta.Percorso = cartella;
+    lavoro.Richiesta.FilePdf.replace(QStringLiteral("§CODICE§"), k.Chiave);
+    if (k.Validita != m_opzioni.DataValidita && k.Validita.isValid())
+    {
+        lavoro.Richiesta.DataValidita = k.Validita;
+        lavoro.Richiesta.FilePdf = k.Modulo + u'_' + k.Validita.toString(Qt::ISODate);
+    }
+    // A paper printed before under the same name is replaced only when the user says so.
+    if (pdf)
+        NomePdfLibero(cartella, lavoro.Richiesta.FilePdf);
+    lavoro.Richiesta.ModContr = k.Contratto.ModCalcoloContributi;
+    if (k.Privacy)
+        lavoro.Richiesta.CodiceAnagrafica = k.Chiave;
+    else
+        lavoro.Richiesta.NumContratto = k.Chiave;
+    return lavoro;
+}
+
+bool TKVTStampaModuli::EsitoDelMese(const TKVTStampe& stampe, SKVTChiaveStampa& k, const SKVTLavoroStampa& lavoro,
+                                    int mese, int anno, bool& senzaCedolino)
+{
+    // A month of the period without a payslip is told, not a failure: the run goes on with the
+    // next month.
+    senzaCedolino = k.Esito == KVT_STAMPA_VUOTA && k.Modulo == QLatin1String("cedolino");
+    if (senzaCedolino)
+    {
+        const QString nome = TKVTDate().NomeMese(mese) + u' ' + QString::number(anno);
+        Riga(QStringLiteral("Nessun cedolino per ") + nome);
+        k.MesiVuoti.append(nome);
+        k.Esito = KVT_STAMPA_ESEGUITA;
+        return true;
+    }
+    if (k.Esito == KVT_STAMPA_ESEGUITA)
+    {
+        Riga(TestoEsitoStampa(k.Esito));
+        return true;
+    }
+    // The runner's reason when it told one: the payslips that paid the thirteenth month.
+    QString testo = stampe.Motivo().isEmpty() ? TestoEsitoStampa(k.Esito) : stampe.Motivo();
+    // The settlement's paper is the payslip of the dismissal month: say which.
+    const SKVTDatiContratto& contratto = k.Contratto;
+    const bool licenziato = contratto.DataLic.isValid() && contratto.DataLic > DataNulla();
+    if (k.Esito == KVT_STAMPA_LIQUIDAZIONE_TFR && licenziato)
+        testo += QStringLiteral(" (il cedolino di ") + TKVTDate().NomeMese(contratto.DataLic.month()) + u' ' +
+                 QString::number(contratto.DataLic.year()) + u')';
+    Riga(testo);
+    const QString riga = QStringLiteral("Codice: ") + k.Chiave + PerChi(contratto) + QStringLiteral(" - ") +
+                         lavoro.Richiesta.FilePdf + QStringLiteral(": ") + testo;
+    // A paper not due because a payslip paid what it would pay is the expected answer, told as
+    // information; anything else is a document not produced.
+    if (RifiutoAtteso(k.Esito))
+    {
+        m_nonDovuti.append(riga);
+        k.Esito = KVT_STAMPA_ESEGUITA;
+    }
+    else
+        m_problemi.append(riga);
+    return false;
+}
+
+bool TKVTStampaModuli::InviaDelMese(const TKVTStampe& stampe, SKVTChiaveStampa& k, const SKVTLavoroStampa& lavoro)
+{
+    QString messaggio;
+    k.CodiceEmail = InviaDocumento(k.Contratto, lavoro, stampe.FilePdf(), messaggio);
+    if (k.CodiceEmail != 0)
+    {
+        // The paper is not lost: the PDF that was to go with the mail is kept, and the office can
+        // hand it over or send it itself.
+        QString salvato;
+        if (!stampe.FilePdf().isEmpty() && QFileInfo(stampe.FilePdf()).isFile())
+            salvato = QStringLiteral(". Il file PDF è stato salvato: ") + QDir::toNativeSeparators(stampe.FilePdf());
+        m_problemi.append(QStringLiteral("Codice: ") + k.Chiave + PerChi(k.Contratto) + QStringLiteral(" - ") +
+                          lavoro.Richiesta.FilePdf + QStringLiteral(" non inviato: ") + messaggio + salvato);
+    }
+    return k.CodiceEmail < 2;
+}
+
+bool TKVTStampaModuli::StampaMese(SKVTGiroStampa& giro, SKVTChiaveStampa& k, int mese, int anno)
+{
+    const QDate primo(anno, qBound(1, mese, 12), 1);
+    const QDate dataMese = primo.addDays(primo.daysInMonth() - 1);
+    const QString contatore = giro.Stampe.CalcolaDatiStampa(m_opzioni.DataStampa, Intero(m_opzioni.AnnoCud, 0),
+                                                            k.Privacy ? QDate(1900, 1, 1) : dataMese, k.Chiave);
+    if (contatore.isEmpty())
+    {
+        k.Esito = KVT_STAMPA_ERRORE;
+        Riga(QStringLiteral("ERRORE: dati di stampa non memorizzati"));
+        m_problemi.append(QStringLiteral("Codice: ") + k.Chiave + QStringLiteral(" - dati di stampa non memorizzati"));
+        return false;
+    }
+    k.Contratto = k.Privacy ? InizializzaDatiContratto() : TKVTContratti().CaricaCompleto(k.Chiave, dataMese, -1, false);
+
+    bool email = false;
+    const QString modo = giro.Designer ? KVT_MODO_DESIGNER
+                                       : ModoUscita(m_opzioni.TipoStampa, k.Contratto.TipoComunicazioni, k.Privacy,
+                                                    k.Anteprima, giro.PrimoLavoro, email);
+    const bool pdf = modo == KVT_MODO_PDF || modo == KVT_MODO_PDF_APRI;
+    QString cartella;
+    if (pdf && !CartellaDellaChiave(giro, k, cartella))
+        return false;
+
+    const SKVTLavoroStampa lavoro = LavoroDelMese(k, modo, pdf, cartella, mese, anno);
+    k.Esito = giro.Stampe.EseguiStampa(contatore, lavoro.Richiesta);
+    giro.PrimoLavoro = false;
+    bool senzaCedolino = false;
+    if (!EsitoDelMese(giro.Stampe, k, lavoro, mese, anno, senzaCedolino))
+        return false;
+    if (!senzaCedolino && pdf && !giro.Stampe.FilePdf().isEmpty())
+    {
+        // The folder the end message offers: the contract's own when every file went there, the
+        // PDF folder when they went to several.
+        const QString scritta = QFileInfo(giro.Stampe.FilePdf()).absolutePath();
+        m_cartellaPdf = m_pdfScritti == 0 || m_cartellaPdf == scritta ? scritta : giro.Radice;
+        ++m_pdfScritti;
+    }
+    return !(email && !senzaCedolino) || InviaDelMese(giro.Stampe, k, lavoro);
+}
+
+void TKVTStampaModuli::StampaChiave(SKVTGiroStampa& giro, SKVTChiaveStampa& k)
+{
+    k.Validita = ValiditaDellaChiave(k.Modulo, k.Chiave);
+    k.Contratto = InizializzaDatiContratto();
+    int mese = m_opzioni.MeseDa;
+    int anno = Intero(m_opzioni.AnnoDa, 1900);
+    for (int n = 0; n < giro.Mesi; ++n)
+    {
+        if (!StampaMese(giro, k, mese, anno))
+            break;
+        if (++mese > 12)
+        {
+            mese = 1;
+            ++anno;
+        }
+        KVTInterazione().ElaboraMessaggi();
+    }
+    if (!k.MesiVuoti.isEmpty())
+        m_vuoti.append(QStringLiteral("Contratto ") + k.Chiave + PerChi(k.Contratto) + QStringLiteral(": ") +
+                       k.MesiVuoti.join(QStringLiteral(", ")));
+}
+
 bool TKVTStampaModuli::Esegui(const QStringList& moduli, const QStringList& chiavi)
 {
     m_righe.clear();
@@ -378,39 +611,21 @@ bool TKVTStampaModuli::Esegui(const QStringList& moduli, const QStringList& chia
     m_sostituisci = -1;
     if (moduli.isEmpty() || chiavi.isEmpty())
         return true;
-    if (m_opzioni.TipoStampa == TKVTTipoStampa::Nessuna)
-    {
-        KVTInterazione().Messaggio(QStringLiteral("Selezionare la tipologia di comunicazione (su carta, file PDF o "
-                                                  "invio e-mail) per effettuare la stampa"));
+    if (Rifiutata())
         return false;
-    }
-    if (m_opzioni.TipoStampa == TKVTTipoStampa::FilePdfEmail &&
-        !KVTModificaConsentita(TKVTAmbito::InvioEmail, kSorgente, QStringLiteral("STAMPE")))
-    {
-        KVTInterazione().Messaggio(kNonAbilitato +
-                                       QStringLiteral(": i documenti non sono stati né prodotti né inviati."),
-                                   TKVTTipoMessaggio::Errore);
-        return false;
-    }
 
     const QDateTime inizio = QDateTime::currentDateTime();
-    // The PDF folder is made ready at the first PDF of the run: a run on paper makes none.
-    QString radice;
-    QString erroreCartella;
-    bool cartellaPronta = false;
     m_cartellaPdf.clear();
     m_pdfScritti = 0;
-    const int annoDa = Intero(m_opzioni.AnnoDa, 1900);
-    const int mesi = m_opzioni.Periodo ? (Intero(m_opzioni.AnnoA, 0) - Intero(m_opzioni.AnnoDa, 0)) * 12 +
-                                             (m_opzioni.MeseA - m_opzioni.MeseDa) + 1
-                                       : 1;
-    const bool designer = m_opzioni.Designer && moduli.size() == 1 && chiavi.size() == 1 && mesi == 1;
+    SKVTGiroStampa giro;
+    giro.Mesi = m_opzioni.Periodo ? (Intero(m_opzioni.AnnoA, 0) - Intero(m_opzioni.AnnoDa, 0)) * 12 +
+                                        (m_opzioni.MeseA - m_opzioni.MeseDa) + 1
+                                  : 1;
+    giro.Designer = m_opzioni.Designer && moduli.size() == 1 && chiavi.size() == 1 && giro.Mesi == 1;
 
     std::unique_ptr<IKVTProgresso> progresso = KVTInterazione().NuovoProgresso();
     m_progresso = progresso.get();
     m_progresso->Avvia(QStringLiteral("GESTIONE STAMPE"), static_cast<int>(moduli.size() * chiavi.size()));
-    TKVTStampe stampe(KVTFonteAccumulatori());
-    bool primoLavoro = true;
     bool avvisi = false;
     bool annullato = false;
     bool fine = false;
@@ -420,7 +635,6 @@ bool TKVTStampaModuli::Esegui(const QStringList& moduli, const QStringList& chia
     for (qsizetype indiceModulo = 0; indiceModulo < moduli.size() && !fine; ++indiceModulo)
     {
         const QString& modulo = moduli.at(indiceModulo);
-        const bool privacy = modulo == kPrivacy;
         Riga(QStringLiteral("Modulo: ") + modulo);
         for (qsizetype k = 0; k < chiavi.size() && !fine; ++k)
         {
@@ -436,207 +650,23 @@ bool TKVTStampaModuli::Esegui(const QStringList& moduli, const QStringList& chia
                 break;
             }
             Riga(avvio);
+            if (modulo == QLatin1String("sportello_immigrazione") && !SportelloConfermato(chiave))
+                continue;
 
-            // The form for non-EU workers, asked for a worker born in Italy or in a state of the
-            // Union, or whose state of birth is not known: printed only when the user confirms it
-            // (a citizenship may differ from the state of birth).
-            if (modulo == QLatin1String("sportello_immigrazione"))
-            {
-                const SKVTDatiContratto c = TKVTContratti().CaricaCompleto(chiave, m_opzioni.DataValidita, -1, false);
-                const QString stato = c.Dipendente.StatoNascita.trimmed();
-                if (stato.isEmpty() || NatoInUnioneEuropea(stato))
-                {
-                    const bool donna = c.Dipendente.Sesso.trimmed().compare(QLatin1String("F"), Qt::CaseInsensitive) == 0;
-                    const QString chi = donna ? QStringLiteral("lavoratrice") : QStringLiteral("lavoratore");
-                    const QString fatto =
-                        stato.isEmpty()
-                            ? QStringLiteral("Lo stato di nascita %1 %2 del contratto %3 non è indicato in anagrafica")
-                                  .arg(donna ? QStringLiteral("della lavoratrice") : QStringLiteral("del lavoratore"),
-                                       NomeCognome(c.Dipendente), chiave)
-                            : QStringLiteral("%1 %2 del contratto %3 è %4 in %5%6")
-                                  .arg(donna ? QStringLiteral("La lavoratrice") : QStringLiteral("Il lavoratore"),
-                                       NomeCognome(c.Dipendente), chiave,
-                                       donna ? QStringLiteral("nata") : QStringLiteral("nato"), stato.toUpper(),
-                                       stato.compare(QLatin1String("ITALIA"), Qt::CaseInsensitive) == 0
-                                           ? QString()
-                                           : QStringLiteral(", stato dell'Unione europea"));
-                    const QString domanda = fatto + QStringLiteral(".\r\n\r\nIl modulo dello Sportello Unico per "
-                                                                   "l'Immigrazione riguarda i lavoratori non comunitari: "
-                                                                   "stamparlo comunque?");
-                    if (!KVTInterazione().Domanda(domanda, TKVTTipoMessaggio::Avviso))
-                    {
-                        Riga(QStringLiteral("Modulo non stampato: ") +
-                             (stato.isEmpty() ? QStringLiteral("stato di nascita ") +
-                                                    (donna ? QStringLiteral("della ") : QStringLiteral("del ")) + chi +
-                                                    QStringLiteral(" non indicato")
-                                              : chi + (donna ? QStringLiteral(" nata in ") : QStringLiteral(" nato in ")) +
-                                                    stato.toUpper()));
-                        continue;
-                    }
-                }
-            }
-
-            // The hiring letter at the contract's hiring day: the day the work begins, or the
-            // first day of its first revision when that is later (a contract taken over).
-            QDate validita = m_opzioni.DataValidita;
-            if (modulo == QLatin1String("contratto") && m_opzioni.ContrattoAllaDataAssunzione)
-            {
-                const SKVTDatiContratto primo =
-                    TKVTContratti().CaricaContratto(chiave, DataNulla(), 0, false, false, DataNulla(), false);
-                if (!primo.NumContratto.isEmpty())
-                    validita = std::max(primo.DataAss, primo.DataInizioVal);
-            }
-
-            int mese = m_opzioni.MeseDa;
-            int anno = annoDa;
-            int esito = KVT_STAMPA_ESEGUITA;
-            int codiceEmail = 0;
-            QStringList mesiVuoti; // the months of the period without a payslip
-            SKVTDatiContratto contratto = InizializzaDatiContratto();
-            for (int n = 0; n < mesi; ++n)
-            {
-                const QDate primo(anno, qBound(1, mese, 12), 1);
-                const QDate dataMese = primo.addDays(primo.daysInMonth() - 1);
-                const QString contatore = stampe.CalcolaDatiStampa(m_opzioni.DataStampa, Intero(m_opzioni.AnnoCud, 0),
-                                                                   privacy ? QDate(1900, 1, 1) : dataMese, chiave);
-                if (contatore.isEmpty())
-                {
-                    esito = KVT_STAMPA_ERRORE;
-                    Riga(QStringLiteral("ERRORE: dati di stampa non memorizzati"));
-                    m_problemi.append(QStringLiteral("Codice: ") + chiave +
-                                      QStringLiteral(" - dati di stampa non memorizzati"));
-                    break;
-                }
-                contratto =
-                    privacy ? InizializzaDatiContratto() : TKVTContratti().CaricaCompleto(chiave, dataMese, -1, false);
-
-                bool email = false;
-                const QString modo =
-                    designer ? KVT_MODO_DESIGNER
-                             : ModoUscita(m_opzioni.TipoStampa, contratto.TipoComunicazioni, privacy,
-                                          chiavi.size() == 1 && mesi == 1 && indiceModulo == 0, primoLavoro, email);
-                const bool pdf = modo == KVT_MODO_PDF || modo == KVT_MODO_PDF_APRI;
-                QString cartella;
-                if (pdf)
-                {
-                    if (!cartellaPronta)
-                    {
-                        radice = KVTPreparaCartellaPDF(&erroreCartella);
-                        cartellaPronta = true;
-                    }
-                    if (radice.isEmpty())
-                    {
-                        Riga(erroreCartella);
-                        m_problemi.append(QStringLiteral("Codice: ") + chiave + QStringLiteral(" - ") + erroreCartella);
-                        avvisi = true;
-                        break;
-                    }
-                    cartella = QDir(radice).filePath(privacy ? QStringLiteral("Privacy") : KVTNomeFileSicuro(chiave));
-                    QDir().mkpath(cartella);
-                }
-
-                SKVTLavoroStampa lavoro = ParametriStampa(modulo, modo, mese, anno);
-                lavoro.Richiesta.Percorso = cartella;
-                lavoro.Richiesta.FilePdf.replace(QStringLiteral("§CODICE§"), chiave);
-                if (validita != m_opzioni.DataValidita && validita.isValid())
-                {
-                    lavoro.Richiesta.DataValidita = validita;
-                    lavoro.Richiesta.FilePdf = modulo + u'_' + validita.toString(Qt::ISODate);
-                }
-                // A paper printed before under the same name is replaced only when the user says so.
-                if (pdf)
-                    NomePdfLibero(cartella, lavoro.Richiesta.FilePdf);
-                lavoro.Richiesta.ModContr = contratto.ModCalcoloContributi;
-                if (privacy)
-                    lavoro.Richiesta.CodiceAnagrafica = chiave;
-                else
-                    lavoro.Richiesta.NumContratto = chiave;
-                esito = stampe.EseguiStampa(contatore, lavoro.Richiesta);
-                primoLavoro = false;
-                // A month of the period without a payslip is told, not a failure: the run goes on
-                // with the next month.
-                const bool senzaCedolino = esito == KVT_STAMPA_VUOTA && modulo == QLatin1String("cedolino");
-                if (senzaCedolino)
-                {
-                    const QString nome = TKVTDate().NomeMese(mese) + u' ' + QString::number(anno);
-                    Riga(QStringLiteral("Nessun cedolino per ") + nome);
-                    mesiVuoti.append(nome);
-                    esito = KVT_STAMPA_ESEGUITA;
-                }
-                else if (esito != KVT_STAMPA_ESEGUITA)
-                {
-                    // The runner's reason when it told one: the payslips that paid the thirteenth
-                    // month.
-                    QString testo = stampe.Motivo().isEmpty() ? TestoEsitoStampa(esito) : stampe.Motivo();
-                    // The settlement's paper is the payslip of the dismissal month: say which.
-                    const bool licenziato = contratto.DataLic.isValid() && contratto.DataLic > DataNulla();
-                    if (esito == KVT_STAMPA_LIQUIDAZIONE_TFR && licenziato)
-                        testo += QStringLiteral(" (il cedolino di ") + TKVTDate().NomeMese(contratto.DataLic.month()) +
-                                 u' ' + QString::number(contratto.DataLic.year()) + u')';
-                    Riga(testo);
-                    const QString riga = QStringLiteral("Codice: ") + chiave + PerChi(contratto) +
-                                         QStringLiteral(" - ") + lavoro.Richiesta.FilePdf + QStringLiteral(": ") +
-                                         testo;
-                    // A paper not due because a payslip paid what it would pay is the expected
-                    // answer, told as information; anything else is a document not produced.
-                    if (RifiutoAtteso(esito))
-                    {
-                        m_nonDovuti.append(riga);
-                        esito = KVT_STAMPA_ESEGUITA;
-                    }
-                    else
-                        m_problemi.append(riga);
-                    break;
-                }
-                else
-                    Riga(TestoEsitoStampa(esito));
-                if (!senzaCedolino && pdf && !stampe.FilePdf().isEmpty())
-                {
-                    // The folder the end message offers: the contract's own when every file went
-                    // there, the PDF folder when they went to several.
-                    const QString scritta = QFileInfo(stampe.FilePdf()).absolutePath();
-                    m_cartellaPdf = m_pdfScritti == 0 || m_cartellaPdf == scritta ? scritta : radice;
-                    ++m_pdfScritti;
-                }
-                if (email && !senzaCedolino)
-                {
-                    QString messaggio;
-                    codiceEmail = InviaDocumento(contratto, lavoro, stampe.FilePdf(), messaggio);
-                    if (codiceEmail != 0)
-                    {
-                        // The paper is not lost: the PDF that was to go with the mail is kept,
-                        // and the office can hand it over or send it itself.
-                        QString salvato;
-                        if (!stampe.FilePdf().isEmpty() && QFileInfo(stampe.FilePdf()).isFile())
-                            salvato = QStringLiteral(". Il file PDF è stato salvato: ") +
-                                      QDir::toNativeSeparators(stampe.FilePdf());
-                        m_problemi.append(QStringLiteral("Codice: ") + chiave + PerChi(contratto) +
-                                          QStringLiteral(" - ") + lavoro.Richiesta.FilePdf +
-                                          QStringLiteral(" non inviato: ") + messaggio + salvato);
-                    }
-                    if (codiceEmail >= 2)
-                        break;
-                }
-
-                if (++mese > 12)
-                {
-                    mese = 1;
-                    ++anno;
-                }
-                KVTInterazione().ElaboraMessaggi();
-            }
-
-            if (!mesiVuoti.isEmpty())
-                m_vuoti.append(QStringLiteral("Contratto ") + chiave + PerChi(contratto) + QStringLiteral(": ") +
-                               mesiVuoti.join(QStringLiteral(", ")));
-            if (esito != KVT_STAMPA_ESEGUITA || codiceEmail != 0)
+            SKVTChiaveStampa esito;
+            esito.Modulo = modulo;
+            esito.Chiave = chiave;
+            esito.Privacy = modulo == kPrivacy;
+            esito.Anteprima = chiavi.size() == 1 && giro.Mesi == 1 && indiceModulo == 0;
+            StampaChiave(giro, esito);
+            if (esito.Avvisi || esito.Esito != KVT_STAMPA_ESEGUITA || esito.CodiceEmail != 0)
                 avvisi = true;
-            if (esito == KVT_STAMPA_ERRORE || esito == KVT_STAMPA_ANNULLATA || codiceEmail >= 2)
+            if (esito.Esito == KVT_STAMPA_ERRORE || esito.Esito == KVT_STAMPA_ANNULLATA || esito.CodiceEmail >= 2)
             {
                 fine = true;
                 if (k + 1 < chiavi.size())
                     lasciati.append(modulo + QStringLiteral(": ") + chiavi.mid(k + 1).join(QStringLiteral(", ")));
-                if (codiceEmail >= 2)
+                if (esito.CodiceEmail >= 2)
                     Riga(QStringLiteral("OPERAZIONE INTERROTTA: l'invio delle e-mail non è possibile"));
                 else
                     KVTInterazione().Pausa(2000);

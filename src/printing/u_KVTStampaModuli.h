@@ -175,6 +175,75 @@ class TKVTStampaModuli
     const QString& CartellaPdf() const { return m_cartellaPdf; }
 
   private:
+    /// What the keys and months of one run share.
+    struct SKVTGiroStampa
+    {
+        /// The print data and requests, with the installed source of accrual details.
+        TKVTStampe Stampe{KVTFonteAccumulatori()};
+        /// The months of each key: those of the payslip period, else one.
+        int Mesi = 1;
+        /// The template designer opens instead of the output.
+        bool Designer = false;
+        /// No job has run yet (the first on paper shows the printer dialog).
+        bool PrimoLavoro = true;
+        /// The PDF root, made ready at the run's first PDF, and why it could not be.
+        bool CartellaPronta = false;
+        QString Radice;
+        QString ErroreCartella;
+    };
+    /// One module over one key, month by month, and how it ended.
+    struct SKVTChiaveStampa
+    {
+        QString Modulo;
+        QString Chiave;
+        bool Privacy = false;
+        /// One key, one month and the run's first module: shown before it is printed.
+        bool Anteprima = false;
+        /// The day of the contract revision printed (ValiditaDellaChiave).
+        QDate Validita;
+        /// The contract as in force at the end of the last month printed.
+        SKVTDatiContratto Contratto;
+        /// The months of the period without a payslip.
+        QStringList MesiVuoti;
+        /// The runner's result code of the last month (the expected refusals read as done).
+        int Esito = KVT_STAMPA_ESEGUITA;
+        /// The code of the last mail sent: 0 sent, 1 refused or failed for this key, 2 or more for
+        /// every later key too.
+        int CodiceEmail = 0;
+        /// The PDF folder could not be written.
+        bool Avvisi = false;
+    };
+
+    /// The refusals before anything runs (no output chosen; mail for a user who may not send),
+    /// each told to the user: true when refused.
+    bool Rifiutata() const;
+    /// The form for non-EU workers of `chiave` is to be printed: its worker was born outside
+    /// Italy and the Union, or the user said Yes to the question; No is the key's line.
+    bool SportelloConfermato(const QString& chiave);
+    /// The day of the revision a module prints for a key: the hiring day for the hiring letter
+    /// when the options ask it (the later of DataAss and the first revision's start), else
+    /// DataValidita.
+    QDate ValiditaDellaChiave(const QString& modulo, const QString& chiave) const;
+    /// Runs a key's months (StampaMese) until one ends them; lists its months without a payslip.
+    void StampaChiave(SKVTGiroStampa& giro, SKVTChiaveStampa& k);
+    /// One month of a key: print data, contract, output, folder, request, result and mail.
+    /// False when the key's months end here.
+    bool StampaMese(SKVTGiroStampa& giro, SKVTChiaveStampa& k, int mese, int anno);
+    /// The key's PDF folder under the run's PDF root (made ready at the first PDF); false, with
+    /// the key's line and failure, when the root cannot be written.
+    bool CartellaDellaChiave(SKVTGiroStampa& giro, SKVTChiaveStampa& k, QString& cartella);
+    /// The month's job: ParametriStampa with the folder, the key, the revision's day and a free
+    /// file name (NomePdfLibero).
+    SKVTLavoroStampa LavoroDelMese(const SKVTChiaveStampa& k, const QString& modo, bool pdf, const QString& cartella,
+                                   int mese, int anno);
+    /// The month's result told in its line: a month without a payslip (`senzaCedolino`) and the
+    /// expected refusals go on or end as information, any other failure is a document not
+    /// produced. False when the key's months end here.
+    bool EsitoDelMese(const TKVTStampe& stampe, SKVTChiaveStampa& k, const SKVTLavoroStampa& lavoro, int mese,
+                      int anno, bool& senzaCedolino);
+    /// Mails the month's PDF; a failure is listed with the file kept. False when no later mail
+    /// can go either (code 2 or more).
+    bool InviaDelMese(const TKVTStampe& stampe, SKVTChiaveStampa& k, const SKVTLavoroStampa& lavoro);
     void Riga(const QString& testo);
     int InviaDocumento(const SKVTDatiContratto& contratto, const SKVTLavoroStampa& lavoro, const QString& pdf,
                        QString& messaggio);

@@ -130,23 +130,7 @@ Tform_KVTStampe::Tform_KVTStampe(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowTitle(QStringLiteral("Stampa Modulistica"));
     setMinimumSize(850, 700);
     resize(960, 720);
-
-    aChiudi = KVTNuovaAzione(this, QStringLiteral("aChiudi"), QStringLiteral("Chiudi"));
-    aStampa = KVTNuovaAzione(this, QStringLiteral("aStampa"), QStringLiteral("Stampa"));
-    aSelAllAnagrafiche = KVTNuovaAzione(this, QStringLiteral("aSelAllAnagrafiche"), QStringLiteral("Seleziona Tutti"));
-    aSelNothingAnagrafiche =
-        KVTNuovaAzione(this, QStringLiteral("aSelNothingAnagrafiche"), QStringLiteral("Seleziona Nessuno"));
-    aSelAllContratti = KVTNuovaAzione(this, QStringLiteral("aSelAllContratti"), QStringLiteral("Seleziona Tutti"));
-    aSelNothingContratti =
-        KVTNuovaAzione(this, QStringLiteral("aSelNothingContratti"), QStringLiteral("Seleziona Nessuno"));
-    aSelAttivi = KVTNuovaAzione(this, QStringLiteral("aSelAttivi"), QStringLiteral("Seleziona Attivi"));
-    connect(aChiudi, &QAction::triggered, this, &Tform_KVTStampe::aChiudiExecute);
-    connect(aStampa, &QAction::triggered, this, &Tform_KVTStampe::aStampaExecute);
-    connect(aSelAllAnagrafiche, &QAction::triggered, this, &Tform_KVTStampe::aSelAllAnagraficheExecute);
-    connect(aSelNothingAnagrafiche, &QAction::triggered, this, &Tform_KVTStampe::aSelNothingAnagraficheExecute);
-    connect(aSelAllContratti, &QAction::triggered, this, &Tform_KVTStampe::aSelAllContrattiExecute);
-    connect(aSelNothingContratti, &QAction::triggered, this, &Tform_KVTStampe::aSelNothingContrattiExecute);
-    connect(aSelAttivi, &QAction::triggered, this, &Tform_KVTStampe::aSelAttiviExecute);
+    CreaAzioni();
 
     auto* principale = new QVBoxLayout(this);
     principale->setContentsMargins(0, 0, 0, 8);
@@ -164,7 +148,55 @@ Tform_KVTStampe::Tform_KVTStampe(QWidget* parent) : QWidget(parent, Qt::Window)
     principale->addLayout(corpo, 1);
     auto* sinistra = new QVBoxLayout();
     corpo->addLayout(sinistra, 1);
+    CreaModuli(sinistra);
+    CreaListe(sinistra);
+    CreaScelte(corpo);
 
+    auto* pulsanti = new QHBoxLayout();
+    pulsanti->setContentsMargins(10, 8, 10, 0);
+    pulsanti->addStretch(1);
+    cmd_Annulla = KVTPulsanteAzione(aChiudi, this, QStringLiteral("cmd_Annulla"));
+    cmd_Stampa = KVTPulsanteAzione(aStampa, this, QStringLiteral("cmd_Stampa"));
+    for (QPushButton* p : {cmd_Annulla, cmd_Stampa})
+    {
+        p->setMinimumWidth(100);
+        pulsanti->addWidget(p);
+    }
+    principale->addLayout(pulsanti);
+
+    connect(edit_anno_cedolino_da, &QLineEdit::editingFinished, this, &Tform_KVTStampe::edit_anno_cedolino_daExit);
+    connect(edit_anno_cedolino_a, &QLineEdit::editingFinished, this, &Tform_KVTStampe::edit_anno_cedolino_aExit);
+
+    // FormCreate.
+    ListaModuli.clear();
+    ColonnaOrdinamentoAnagrafiche = 2;
+    ColonnaOrdinamentoContratti = 2;
+    IndiceModulo = 0;
+    combo_tipo_stampaChange();
+}
+
+void Tform_KVTStampe::CreaAzioni()
+{
+    aChiudi = KVTNuovaAzione(this, QStringLiteral("aChiudi"), QStringLiteral("Chiudi"));
+    aStampa = KVTNuovaAzione(this, QStringLiteral("aStampa"), QStringLiteral("Stampa"));
+    aSelAllAnagrafiche = KVTNuovaAzione(this, QStringLiteral("aSelAllAnagrafiche"), QStringLiteral("Seleziona Tutti"));
+    aSelNothingAnagrafiche =
+        KVTNuovaAzione(this, QStringLiteral("aSelNothingAnagrafiche"), QStringLiteral("Seleziona Nessuno"));
+    aSelAllContratti = KVTNuovaAzione(this, QStringLiteral("aSelAllContratti"), QStringLiteral("Seleziona Tutti"));
+    aSelNothingContratti =
+        KVTNuovaAzione(this, QStringLiteral("aSelNothingContratti"), QStringLiteral("Seleziona Nessuno"));
+    aSelAttivi = KVTNuovaAzione(this, QStringLiteral("aSelAttivi"), QStringLiteral("Seleziona Attivi"));
+    connect(aChiudi, &QAction::triggered, this, &Tform_KVTStampe::aChiudiExecute);
+    connect(aStampa, &QAction::triggered, this, &Tform_KVTStampe::aStampaExecute);
+    connect(aSelAllAnagrafiche, &QAction::triggered, this, &Tform_KVTStampe::aSelAllAnagraficheExecute);
+    connect(aSelNothingAnagrafiche, &QAction::triggered, this, &Tform_KVTStampe::aSelNothingAnagraficheExecute);
+    connect(aSelAllContratti, &QAction::triggered, this, &Tform_KVTStampe::aSelAllContrattiExecute);
+    connect(aSelNothingContratti, &QAction::triggered, this, &Tform_KVTStampe::aSelNothingContrattiExecute);
+    connect(aSelAttivi, &QAction::triggered, this, &Tform_KVTStampe::aSelAttiviExecute);
+}
+
+void Tform_KVTStampe::CreaModuli(QVBoxLayout* sinistra)
+{
     // The module boxes: the module key rides in a property of each box.
     panel_moduli = NuovoPannello(this, "panel_moduli", QStringLiteral("Selezionare i moduli da stampare"));
     auto* moduli = new QGridLayout(panel_moduli);
@@ -204,43 +236,47 @@ Tform_KVTStampe::Tform_KVTStampe(QWidget* parent) : QWidget(parent, Qt::Window)
             connect(casella, &QCheckBox::toggled, this, &Tform_KVTStampe::check_ModuliClick);
     }
     sinistra->addWidget(panel_moduli);
+}
 
-    auto nuovaLista = [this](QGroupBox* pannello, QTableWidget*& griglia, const char* nome, const QStringList& titoli)
-    {
-        auto* colonna = new QVBoxLayout(pannello);
-        griglia = KVTNuovaGriglia(pannello, QString::fromLatin1(nome));
-        griglia->setColumnCount(static_cast<int>(titoli.size()));
-        griglia->setHorizontalHeaderLabels(titoli);
-        griglia->horizontalHeader()->setSectionsClickable(true);
-        griglia->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        griglia->horizontalHeader()->setStretchLastSection(true);
-        griglia->setWordWrap(false);
-        griglia->installEventFilter(this);
-        colonna->addWidget(griglia, 1);
-        connect(griglia, &QTableWidget::currentCellChanged, this,
-                [this](int riga, int, int, int) { RigaSelezionata = riga; });
-        // One click on a row, its "SEL." cell included, marks it or clears its mark; a double click
-        // is that one click (its second press is no click of its own).
-        connect(griglia, &QTableWidget::cellClicked, this,
-                [this, griglia](int riga, int)
-                {
-                    RigaSelezionata = riga;
-                    CommutaSegno(griglia, RigaSelezionata);
-                });
-        const QString aiuto =
-            QStringLiteral("Un clic su una riga la seleziona (X nella colonna SEL.) o la deseleziona");
-        griglia->setToolTip(aiuto);
-        auto* nota = Nota(aiuto, pannello);
-        nota->setObjectName(griglia->objectName() + QStringLiteral("_nota"));
-        colonna->addWidget(nota);
-        auto* comandi = new QHBoxLayout();
-        colonna->addLayout(comandi);
-        return comandi;
-    };
+QHBoxLayout* Tform_KVTStampe::NuovaLista(QGroupBox* pannello, QTableWidget*& griglia, const char* nome,
+                                         const QStringList& titoli)
+{
+    auto* colonna = new QVBoxLayout(pannello);
+    griglia = KVTNuovaGriglia(pannello, QString::fromLatin1(nome));
+    griglia->setColumnCount(static_cast<int>(titoli.size()));
+    griglia->setHorizontalHeaderLabels(titoli);
+    griglia->horizontalHeader()->setSectionsClickable(true);
+    griglia->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    griglia->horizontalHeader()->setStretchLastSection(true);
+    griglia->setWordWrap(false);
+    griglia->installEventFilter(this);
+    colonna->addWidget(griglia, 1);
+    connect(griglia, &QTableWidget::currentCellChanged, this,
+            [this](int riga, int, int, int) { RigaSelezionata = riga; });
+    // One click on a row, its "SEL." cell included, marks it or clears its mark; a double click
+    // is that one click (its second press is no click of its own).
+    connect(griglia, &QTableWidget::cellClicked, this,
+            [this, griglia](int riga, int)
+            {
+                RigaSelezionata = riga;
+                CommutaSegno(griglia, RigaSelezionata);
+            });
+    const QString aiuto =
+        QStringLiteral("Un clic su una riga la seleziona (X nella colonna SEL.) o la deseleziona");
+    griglia->setToolTip(aiuto);
+    auto* nota = Nota(aiuto, pannello);
+    nota->setObjectName(griglia->objectName() + QStringLiteral("_nota"));
+    colonna->addWidget(nota);
+    auto* comandi = new QHBoxLayout();
+    colonna->addLayout(comandi);
+    return comandi;
+}
 
+void Tform_KVTStampe::CreaListe(QVBoxLayout* sinistra)
+{
     panel_contratti = NuovoPannello(this, "panel_contratti", QStringLiteral("Lista contratti"));
     QHBoxLayout* comandiContratti =
-        nuovaLista(panel_contratti, sg_contratti, "sg_contratti",
+        NuovaLista(panel_contratti, sg_contratti, "sg_contratti",
                    {QStringLiteral("SEL."), QStringLiteral("Numero"), QStringLiteral("Datore"),
                     QStringLiteral("Dipendente"), QStringLiteral("Stato")});
     cmd_SelAllContratti = KVTPulsanteAzione(aSelAllContratti, panel_contratti, QStringLiteral("cmd_SelAllContratti"));
@@ -262,7 +298,7 @@ Tform_KVTStampe::Tform_KVTStampe(QWidget* parent) : QWidget(parent, Qt::Window)
     sinistra->addWidget(panel_contratti, 1);
 
     panel_anagrafiche = NuovoPannello(this, "panel_anagrafiche", QStringLiteral("Lista anagrafiche"));
-    QHBoxLayout* comandiAnagrafiche = nuovaLista(
+    QHBoxLayout* comandiAnagrafiche = NuovaLista(
         panel_anagrafiche, sg_anagrafiche, "sg_anagrafiche",
         {QStringLiteral("SEL."), QStringLiteral("Codice"), QStringLiteral("Cognome"), QStringLiteral("Nome")});
     cmd_SelAllAnagrafiche =
@@ -281,7 +317,10 @@ Tform_KVTStampe::Tform_KVTStampe(QWidget* parent) : QWidget(parent, Qt::Window)
                 OrdinaAnagrafiche(colonna);
             });
     sinistra->addWidget(panel_anagrafiche, 1);
+}
 
+void Tform_KVTStampe::CreaScelte(QHBoxLayout* corpo)
+{
     // The option panels, stacked from the top of the right-hand column.
     panel_scelte = new QWidget(this);
     panel_scelte->setObjectName(QStringLiteral("panel_scelte"));
@@ -290,7 +329,17 @@ Tform_KVTStampe::Tform_KVTStampe(QWidget* parent) : QWidget(parent, Qt::Window)
     scelte->setContentsMargins(0, 0, 0, 0);
     corpo->addWidget(panel_scelte);
 
-    panel_data_validita = NuovoPannello(panel_scelte, "panel_data_validita", QStringLiteral("Data di validità"));
+    CreaPannelliPeriodo(panel_scelte);
+    CreaPannelliInvio(panel_scelte);
+    for (QGroupBox* p : {panel_data_validita, panel_contributi, panel_cud, panel_tredicesima, panel_cedolino,
+                         panel_data_stampa, panel_invio_comunicazione, panel_tipo_stampa})
+        scelte->addWidget(p, p == panel_invio_comunicazione ? 1 : 0);
+    scelte->addStretch(0);
+}
+
+void Tform_KVTStampe::CreaPannelliPeriodo(QWidget* contenitore)
+{
+    panel_data_validita = NuovoPannello(contenitore, "panel_data_validita", QStringLiteral("Data di validità"));
     {
         auto* g = new QGridLayout(panel_data_validita);
         dp_data_validita = Giorno(panel_data_validita, "dp_data_validita");
@@ -312,7 +361,7 @@ Tform_KVTStampe::Tform_KVTStampe(QWidget* parent) : QWidget(parent, Qt::Window)
         connect(check_data_assunzione, &QCheckBox::toggled, this, [this] { AggiornaNotaLettera(); });
         connect(dp_data_validita, &QDateEdit::dateChanged, this, [this] { AggiornaNotaLettera(); });
     }
-    panel_contributi = NuovoPannello(panel_scelte, "panel_contributi", QStringLiteral("Periodo contributi"));
+    panel_contributi = NuovoPannello(contenitore, "panel_contributi", QStringLiteral("Periodo contributi"));
     {
         auto* g = new QGridLayout(panel_contributi);
         combo_trimestre_contributi =
@@ -323,7 +372,7 @@ Tform_KVTStampe::Tform_KVTStampe(QWidget* parent) : QWidget(parent, Qt::Window)
         KVTAggiungiCampo(g, 0, 0, QStringLiteral("Trimestre"), combo_trimestre_contributi);
         KVTAggiungiCampo(g, 0, 2, QStringLiteral("Anno"), edit_anno_contributi);
     }
-    panel_cud = NuovoPannello(panel_scelte, "panel_cud", QStringLiteral("Anno di calcolo"));
+    panel_cud = NuovoPannello(contenitore, "panel_cud", QStringLiteral("Anno di calcolo"));
     {
         auto* g = new QGridLayout(panel_cud);
         edit_anno_cud = CampoAnno(panel_cud, "edit_anno_cud");
@@ -335,14 +384,14 @@ Tform_KVTStampe::Tform_KVTStampe(QWidget* parent) : QWidget(parent, Qt::Window)
                  panel_cud),
             1, 0, 1, 3);
     }
-    panel_tredicesima = NuovoPannello(panel_scelte, "panel_tredicesima", QStringLiteral("Tredicesima"));
+    panel_tredicesima = NuovoPannello(contenitore, "panel_tredicesima", QStringLiteral("Tredicesima"));
     {
         auto* g = new QGridLayout(panel_tredicesima);
         edit_anno_tredicesima = CampoAnno(panel_tredicesima, "edit_anno_tredicesima");
         KVTAggiungiCampo(g, 0, 0, QStringLiteral("Anno di calcolo tredicesima"), edit_anno_tredicesima);
         g->setColumnStretch(2, 1);
     }
-    panel_cedolino = NuovoPannello(panel_scelte, "panel_cedolino", QStringLiteral("Periodo cedolini"));
+    panel_cedolino = NuovoPannello(contenitore, "panel_cedolino", QStringLiteral("Periodo cedolini"));
     {
         auto* g = new QGridLayout(panel_cedolino);
         combo_mese_cedolino_da = ComboMesi(panel_cedolino, "combo_mese_cedolino_da");
@@ -358,7 +407,7 @@ Tform_KVTStampe::Tform_KVTStampe(QWidget* parent) : QWidget(parent, Qt::Window)
         label_periodo_cedolini->setObjectName(QStringLiteral("label_periodo_cedolini"));
         g->addWidget(label_periodo_cedolini, 2, 0, 1, 4);
     }
-    panel_data_stampa = NuovoPannello(panel_scelte, "panel_data_stampa", QStringLiteral("Data di stampa"));
+    panel_data_stampa = NuovoPannello(contenitore, "panel_data_stampa", QStringLiteral("Data di stampa"));
     {
         auto* g = new QGridLayout(panel_data_stampa);
         dp_data_stampa = Giorno(panel_data_stampa, "dp_data_stampa");
@@ -367,8 +416,12 @@ Tform_KVTStampe::Tform_KVTStampe(QWidget* parent) : QWidget(parent, Qt::Window)
         g->addWidget(Nota(QStringLiteral("Selezionare la data di stampa che apparirà in calce"), panel_data_stampa), 1,
                      0, 1, 3);
     }
+}
+
+void Tform_KVTStampe::CreaPannelliInvio(QWidget* contenitore)
+{
     panel_invio_comunicazione =
-        NuovoPannello(panel_scelte, "panel_invio_comunicazione", QStringLiteral("Invio comunicazione"));
+        NuovoPannello(contenitore, "panel_invio_comunicazione", QStringLiteral("Invio comunicazione"));
     {
         auto* g = new QGridLayout(panel_invio_comunicazione);
         edit_oggetto_messaggio = KVTNuovoCampo(panel_invio_comunicazione, QStringLiteral("edit_oggetto_messaggio"));
@@ -380,7 +433,7 @@ Tform_KVTStampe::Tform_KVTStampe(QWidget* parent) : QWidget(parent, Qt::Window)
         g->addWidget(memo_testo_messaggio, 2, 0, 1, 2);
         g->setRowStretch(2, 1);
     }
-    panel_tipo_stampa = NuovoPannello(panel_scelte, "panel_tipo_stampa", QStringLiteral("Tipologia comunicazione"));
+    panel_tipo_stampa = NuovoPannello(contenitore, "panel_tipo_stampa", QStringLiteral("Tipologia comunicazione"));
     {
         auto* g = new QGridLayout(panel_tipo_stampa);
         combo_tipo_stampa = KVTNuovaCombo(panel_tipo_stampa, QStringLiteral("combo_tipo_stampa"), false);
@@ -398,32 +451,6 @@ Tform_KVTStampe::Tform_KVTStampe(QWidget* parent) : QWidget(parent, Qt::Window)
         g->addWidget(combo_tipo_email, 2, 0);
         connect(combo_tipo_stampa, &QComboBox::currentIndexChanged, this, &Tform_KVTStampe::combo_tipo_stampaChange);
     }
-    for (QGroupBox* p : {panel_data_validita, panel_contributi, panel_cud, panel_tredicesima, panel_cedolino,
-                         panel_data_stampa, panel_invio_comunicazione, panel_tipo_stampa})
-        scelte->addWidget(p, p == panel_invio_comunicazione ? 1 : 0);
-    scelte->addStretch(0);
-
-    auto* pulsanti = new QHBoxLayout();
-    pulsanti->setContentsMargins(10, 8, 10, 0);
-    pulsanti->addStretch(1);
-    cmd_Annulla = KVTPulsanteAzione(aChiudi, this, QStringLiteral("cmd_Annulla"));
-    cmd_Stampa = KVTPulsanteAzione(aStampa, this, QStringLiteral("cmd_Stampa"));
-    for (QPushButton* p : {cmd_Annulla, cmd_Stampa})
-    {
-        p->setMinimumWidth(100);
-        pulsanti->addWidget(p);
-    }
-    principale->addLayout(pulsanti);
-
-    connect(edit_anno_cedolino_da, &QLineEdit::editingFinished, this, &Tform_KVTStampe::edit_anno_cedolino_daExit);
-    connect(edit_anno_cedolino_a, &QLineEdit::editingFinished, this, &Tform_KVTStampe::edit_anno_cedolino_aExit);
-
-    // FormCreate.
-    ListaModuli.clear();
-    ColonnaOrdinamentoAnagrafiche = 2;
-    ColonnaOrdinamentoContratti = 2;
-    IndiceModulo = 0;
-    combo_tipo_stampaChange();
 }
 
 void Tform_KVTStampe::ApriModalita(const QString& modalita)

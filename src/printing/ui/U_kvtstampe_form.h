@@ -10,11 +10,13 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
+class QVBoxLayout;
 
 /// The print window, one window for four jobs chosen by the mode given to ApriModalita: the
 /// forms and declarations of marked contracts or persons (the modules mode, empty text), the
@@ -180,6 +182,22 @@ class Tform_KVTStampe : public QWidget
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
   private:
+    /// The window's commands and what each runs.
+    void CreaAzioni();
+    /// The twelve module boxes, four a row, each with its print key, at the top of `sinistra`.
+    void CreaModuli(QVBoxLayout* sinistra);
+    /// The contracts' and the persons' lists with their selection commands, in `sinistra`.
+    void CreaListe(QVBoxLayout* sinistra);
+    /// One list in `pannello`: the grid `griglia` with its headers, the note on marking a row; the
+    /// row for its commands is returned.
+    QHBoxLayout* NuovaLista(QGroupBox* pannello, QTableWidget*& griglia, const char* nome, const QStringList& titoli);
+    /// The right-hand column of option panels, stacked from the top, in `corpo`.
+    void CreaScelte(QHBoxLayout* corpo);
+    /// The panels of the days and periods: validity, contributions, calculation year, thirteenth
+    /// month, payslip period, print date.
+    void CreaPannelliPeriodo(QWidget* contenitore);
+    /// The panels of the message and of the output chosen.
+    void CreaPannelliInvio(QWidget* contenitore);
     void FormShow();
     /// The words under the validity day: the day the hiring letter speaks of.
     void AggiornaNotaLettera();
