@@ -136,8 +136,9 @@ QString TKVTDialetto::SqlBlocchiTransazione() const
 
 QString TKVTDialetto::SqlBlocchiElenco(const QString& numeri) const
 {
-    return m_tipo == TKVTTipoDatabase::PostgreSQL ? BloccoTransazione(QStringLiteral("unnest(l.n), "), u'(' + numeri + u')')
-                                                  : QString();
+    return m_tipo == TKVTTipoDatabase::PostgreSQL
+               ? BloccoTransazione(QStringLiteral("unnest(l.n), "), u'(' + numeri + u')')
+               : QString();
 }
 
 QString TKVTDialetto::SqlAggiornaStatistiche(const QStringList& tabelle) const

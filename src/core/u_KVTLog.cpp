@@ -121,7 +121,7 @@ QString MotivoErrore(int errore)
     case EPERM:
         return QStringLiteral("la scrittura non è permessa");
     case ENOTDIR:
-        return QStringLiteral("la cartella Log non è una cartella");
+        return QStringLiteral("Log non è una cartella");
     default:
         return QString::fromLocal8Bit(std::strerror(errore));
     }
@@ -151,21 +151,21 @@ bool SalvaSuFile(const QList<SRigaInSospeso>& righe)
         return false;
     }
     const QByteArray dati = RigheFile(righe);
-    const int fd = ::open(QFile::encodeName(percorso).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC,
-                          S_IRUSR | S_IWUSR);
+    const int fd =
+        ::open(QFile::encodeName(percorso).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
     int errore = fd < 0 ? errno : 0;
     for (qsizetype scritti = 0; fd >= 0 && errore == 0 && scritti < dati.size();)
     {
         const ssize_t n = ::write(fd, dati.constData() + scritti, static_cast<size_t>(dati.size() - scritti));
-        if (n < 0 && errno != EINTR)
-            errore = errno;
-        else if (n > 0)
+        if (n > 0)
             scritti += n;
+        else if (n == 0 || errno != EINTR)
+            errore = n == 0 ? EIO : errno;
     }
     if (fd >= 0)
     {
         // Readable by its owner only; a log that stands on something else (a device) is left as it is.
-        struct stat stato{};
+        struct stat stato;
         if (::fstat(fd, &stato) == 0 && S_ISREG(stato.st_mode))
             ::fchmod(fd, S_IRUSR | S_IWUSR);
         if (::close(fd) != 0 && errore == 0)
@@ -314,9 +314,10 @@ QString SKVTLogNonScritto::Messaggio() const
     return QStringLiteral("ATTENZIONE: ") +
            (una ? QStringLiteral("1 riga del registro delle operazioni non è stata scritta")
                 : QStringLiteral("%1 righe del registro delle operazioni non sono state scritte").arg(Righe)) +
-           QStringLiteral(": il database non ") + (una ? QStringLiteral("l'ha accettata") : QStringLiteral("le ha accettate")) +
-           QStringLiteral(" e il file ") + QDir::toNativeSeparators(File) + QStringLiteral(" non può essere scritto (") +
-           Motivo + QStringLiteral(").\r\n\r\n") +
+           QStringLiteral(": il database non ") +
+           (una ? QStringLiteral("l'ha accettata") : QStringLiteral("le ha accettate")) +
+           QStringLiteral(" e il file ") + QDir::toNativeSeparators(File) +
+           QStringLiteral(" non può essere scritto (") + Motivo + QStringLiteral(").\r\n\r\n") +
            (una ? QStringLiteral("La riga è riportata") : QStringLiteral("Le righe sono riportate")) +
            QStringLiteral(" sull'uscita degli errori del programma (standard error).");
 }
@@ -340,10 +341,11 @@ SKVTLogNonScritto KVTChiudiLog()
         const std::lock_guard<std::mutex> blocco(g_file);
         esito.Motivo = g_motivoFile;
     }
-    const QByteArray testo = (QStringLiteral("gruv: ") + esito.Messaggio().replace(QStringLiteral("\r\n\r\n"), QStringLiteral(" ")) +
-                              QStringLiteral("\n"))
-                                 .toUtf8() +
-                             RigheFile(righe);
+    const QByteArray testo =
+        (QStringLiteral("gruv: ") + esito.Messaggio().replace(QStringLiteral("\r\n\r\n"), QStringLiteral(" ")) +
+         QStringLiteral("\n"))
+            .toUtf8() +
+        RigheFile(righe);
     std::fwrite(testo.constData(), 1, static_cast<size_t>(testo.size()), stderr);
     std::fflush(stderr);
     return esito;

@@ -222,10 +222,10 @@ SKVTTentativo Impagina(const SKVTDocumentoStampa& documento, const QString& file
         uscita.remove(0, attesi);
         return true;
     };
-    const TKVTFineFiglio fine = s.Figlio.Attendi({limiti.Millisecondi, orologioMs, limiti.MemoriaMB,
-                                                  (pagine ? pagineMassime : 0) + kRigaMassima,
-                                                  limiti.MillisecondiFermo},
-                                                 risposta);
+    const TKVTFineFiglio fine =
+        s.Figlio.Attendi({limiti.Millisecondi, orologioMs, limiti.MemoriaMB,
+                          (pagine ? pagineMassime : 0) + kRigaMassima, limiti.MillisecondiFermo},
+                         risposta);
     switch (fine)
     {
     case TKVTFineFiglio::Processore:

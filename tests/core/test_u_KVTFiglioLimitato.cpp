@@ -312,7 +312,7 @@ TEST_F(TKVTFiglioLimitatoTest, ANewFileReplacesTheOldOneInOneStepOrNotAtAll)
     const QString destinazione = File(QStringLiteral("destinazione.pdf"), "vecchio");
     EXPECT_TRUE(KVTSostituisciFile(senzaSync, destinazione));
     EXPECT_FALSE(QFile::exists(senzaSync));
-    struct stat stato{};
+    struct stat stato;
     ASSERT_EQ(::stat(QFile::encodeName(destinazione).constData(), &stato), 0);
     EXPECT_TRUE(S_ISFIFO(stato.st_mode));
 }

@@ -184,8 +184,7 @@ TEST_P(KVTScriviLogTest, RowsNeitherTheDatabaseNorTheFileTakeAreToldAtTheClose)
          [&]
          {
              chattr("-i");
-             QFile::setPermissions(cartella,
-                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+             QFile::setPermissions(cartella, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
          },
          QStringLiteral("la scrittura non è permessa")},
         {"Log is a file",
@@ -211,12 +210,13 @@ TEST_P(KVTScriviLogTest, RowsNeitherTheDatabaseNorTheFileTakeAreToldAtTheClose)
         c.ripara();
         EXPECT_EQ(esito.Righe, 4);
         EXPECT_EQ(esito.Motivo, c.motivo);
-        EXPECT_EQ(esito.Messaggio(),
-                  QStringLiteral("ATTENZIONE: 4 righe del registro delle operazioni non sono state scritte: il database "
-                                 "non le ha accettate e il file ") +
-                      QDir::toNativeSeparators(file) + QStringLiteral(" non può essere scritto (") + c.motivo +
-                      QStringLiteral(").\r\n\r\nLe righe sono riportate sull'uscita degli errori del programma "
-                                     "(standard error)."));
+        EXPECT_EQ(
+            esito.Messaggio(),
+            QStringLiteral("ATTENZIONE: 4 righe del registro delle operazioni non sono state scritte: il database "
+                           "non le ha accettate e il file ") +
+                QDir::toNativeSeparators(file) + QStringLiteral(" non può essere scritto (") + c.motivo +
+                QStringLiteral(").\r\n\r\nLe righe sono riportate sull'uscita degli errori del programma "
+                               "(standard error)."));
         const QStringList linee = errori.split(QStringLiteral("\n"), Qt::SkipEmptyParts);
         ASSERT_EQ(linee.size(), 5) << errori.toStdString();
         EXPECT_TRUE(linee.first().startsWith(QStringLiteral("gruv: ATTENZIONE: 4 righe"))) << errori.toStdString();
@@ -237,11 +237,12 @@ TEST_P(KVTScriviLogTest, RowsNeitherTheDatabaseNorTheFileTakeAreToldAtTheClose)
     una.Righe = 1;
     una.File = file;
     una.Motivo = QStringLiteral("il disco è pieno");
-    EXPECT_EQ(una.Messaggio(), QStringLiteral("ATTENZIONE: 1 riga del registro delle operazioni non è stata scritta: il "
-                                              "database non l'ha accettata e il file ") +
-                                   QDir::toNativeSeparators(file) +
-                                   QStringLiteral(" non può essere scritto (il disco è pieno).\r\n\r\nLa riga è "
-                                                  "riportata sull'uscita degli errori del programma (standard error)."));
+    EXPECT_EQ(una.Messaggio(),
+              QStringLiteral("ATTENZIONE: 1 riga del registro delle operazioni non è stata scritta: il "
+                             "database non l'ha accettata e il file ") +
+                  QDir::toNativeSeparators(file) +
+                  QStringLiteral(" non può essere scritto (il disco è pieno).\r\n\r\nLa riga è "
+                                 "riportata sull'uscita degli errori del programma (standard error)."));
 }
 
 KVT_SU_ENTRAMBI(KVTScriviLogTest);

@@ -73,8 +73,8 @@ int main(int argc, char** argv)
     {
         TKVTTransazione transazione;
         if (righe)
-            TKVTDatabase().Apri(QStringLiteral("SELECT NumContratto FROM tb_Contratti WHERE NumContratto = ? FOR UPDATE"),
-                                {numero});
+            TKVTDatabase().Apri(
+                QStringLiteral("SELECT NumContratto FROM tb_Contratti WHERE NumContratto = ? FOR UPDATE"), {numero});
         else
             TKVTBlocchi::Blocca(numero, mesi);
         Scrivi("TENGO");

@@ -123,13 +123,12 @@ QVariant Js(Tform_KVTCedolino& f, const QString& script, int attesa = 10000)
     KVTAttendi(50);
     if (ok && ferma)
         return ::testing::AssertionSuccess();
+    const std::string esito = ok ? "pagina ricaricata senza sosta per " + std::to_string(kGiri) + " giri: "
+                                 : std::string("pagina non ricaricata: ");
     return ::testing::AssertionFailure()
-           << (ok ? "pagina ricaricata senza sosta per " + std::to_string(kGiri) + " giri: "
-                  : std::string("pagina non ricaricata: "))
-           << "caricamenti iniziati " << *inizi << ", finiti " << *fini
-           << "; pagine scritte " << scrittePrima << " -> " << f.PagineScritte()
-           << ", caricata l'ultima " << *scritturaCaricata << "; indirizzo "
-           << f.wb_dettagli_cedolino->url().toString().toStdString() << "; comandi ricevuti ["
+           << esito << "caricamenti iniziati " << *inizi << ", finiti " << *fini << "; pagine scritte "
+           << scrittePrima << " -> " << f.PagineScritte() << ", caricata l'ultima " << *scritturaCaricata
+           << "; indirizzo " << f.wb_dettagli_cedolino->url().toString().toStdString() << "; comandi ricevuti ["
            << comandi->join(QStringLiteral(", ")).toStdString() << "]";
 }
 
@@ -152,7 +151,8 @@ class ComandiConsegnati
   public:
     explicit ComandiConsegnati(Tform_KVTCedolino& f) : m_quanti(std::make_shared<int>(0))
     {
-        m_connessione = QObject::connect(f.wb_dettagli_cedolino, &TKVTBrowser::Comando, [quanti = m_quanti] { ++*quanti; });
+        m_connessione =
+            QObject::connect(f.wb_dettagli_cedolino, &TKVTBrowser::Comando, [quanti = m_quanti] { ++*quanti; });
     }
     ~ComandiConsegnati() { QObject::disconnect(m_connessione); }
     ComandiConsegnati(const ComandiConsegnati&) = delete;
@@ -1281,10 +1281,10 @@ TEST_P(Tform_KVTCedolinoTest, APageCommandBetweenTwoMonthsOfElaboraWaitsForTheCo
     EXPECT_TRUE(KVTAttendiFinche([&] { return consegne > 0; }));
     EXPECT_EQ(consegne, 1);
     EXPECT_EQ(dentro, 0) << "the page's command ran inside \"Elabora\"";
-    EXPECT_TRUE(interazione.Messaggi.contains(
-        QStringLiteral("Il comando inviato dalla pagina non è stato eseguito: è arrivato mentre il programma completava "
-                       "un'altra operazione, che ha cambiato il cedolino mostrato.\r\n\r\nSe serve, ripeterlo sulla "
-                       "pagina ora mostrata.")))
+    EXPECT_TRUE(interazione.Messaggi.contains(QStringLiteral(
+        "Il comando inviato dalla pagina non è stato eseguito: è arrivato mentre il programma completava "
+        "un'altra operazione, che ha cambiato il cedolino mostrato.\r\n\r\nSe serve, ripeterlo sulla "
+        "pagina ora mostrata.")))
         << interazione.Messaggi.join(u'\n').toStdString();
     EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi),
               (QStringList{QStringLiteral("02/2025  CONSOLIDATO"), QStringLiteral("01/2025  CONSOLIDATO")}));

@@ -363,14 +363,15 @@ TEST_P(ElaborazioneInterrottaTest, AKilledRunLeavesEveryMonthWholeOrUntouched)
     std::ostringstream contatori;
     contatori << uccisioni << " kills mid-run, each after the run's first month was committed: " << dentro
               << " inside a month's unit of work, " << dopoCommit << " during or right after a month's commit, "
-              << traMesi << " between months; " << concluse << " runs ended before their kill (not counted); "
-              << cicli << " cycles each completed and compared; months done after each kill, by tenth of the year:";
+              << traMesi << " between months; " << concluse << " runs ended before their kill (not counted); " << cicli
+              << " cycles each completed and compared; months done after each kill, by tenth of the year:";
     for (auto i = mesiFatti.cbegin(); i != mesiFatti.cend(); ++i)
         contatori << ' ' << i.key() << ':' << i.value();
     std::cout << "[ kills    ] " << contatori.str() << " (" << tempo.elapsed() / 1000 << " s)" << std::endl;
     if (uccisioni < uccisioniAttese && !inTempo())
         ADD_FAILURE() << "the " << kTempoUccisioniMs / 1000 << " s of the kills were spent after " << uccisioni
-                      << " of " << uccisioniAttese << " kills (the machine too slow for the rounds, or a run that hangs; "
+                      << " of " << uccisioniAttese
+                      << " kills (the machine too slow for the rounds, or a run that hangs; "
                       << "batch timed at " << durata << " ms): " << contatori.str();
     EXPECT_EQ(uccisioni, uccisioniAttese);
     // Most of a run is spent inside the months' units of work: the kills must prove something.

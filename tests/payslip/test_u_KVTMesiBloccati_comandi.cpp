@@ -108,9 +108,11 @@ TEST_P(ComandiOccupatiTest, EveryCommandPastTheLongestWaitEndsWithTheBusyMessage
     const Caso casi[] = {
         {"Elabora", false, "Luglio 2025", QStringLiteral("Si sono verificati degli errori in elaborazione"),
          [&](TKVTInterazioneScriptata&) { return TKVTCedolinoComandi().Elabora(n, false, false); }},
-        {"Elabora, the increments' lock held", true, "Luglio 2025", QStringLiteral("Si sono verificati degli errori in elaborazione"),
+        {"Elabora, the increments' lock held", true, "Luglio 2025",
+         QStringLiteral("Si sono verificati degli errori in elaborazione"),
          [&](TKVTInterazioneScriptata&) { return TKVTCedolinoComandi().Elabora(n, false, false); }},
-        {"the issue of the next month", false, "Agosto 2025", QStringLiteral("\r\n\r\nIl cedolino di Agosto 2025 non è stato emesso."),
+        {"the issue of the next month", false, "Agosto 2025",
+         QStringLiteral("\r\n\r\nIl cedolino di Agosto 2025 non è stato emesso."),
          [&](TKVTInterazioneScriptata&)
          {
              TKVTCedolinoComandi comandi;
@@ -147,7 +149,8 @@ TEST_P(ComandiOccupatiTest, EveryCommandPastTheLongestWaitEndsWithTheBusyMessage
              return TKVTCedolinoComandi().RegistraLicenziamento(contratto, TKVTCedolino().CaricaCedolino(n, luglio),
                                                                 QDate(kAnno, 7, 15));
          }},
-        {"the deletion of the contract", false, "Gennaio 2025", QStringLiteral("\r\n\r\nIl contratto non è stato cancellato."),
+        {"the deletion of the contract", false, "Gennaio 2025",
+         QStringLiteral("\r\n\r\nIl contratto non è stato cancellato."),
          [&](TKVTInterazioneScriptata&) { return TKVTContratti().EliminaContratto(Revisione(n, luglio), false); }},
         {"the deletion of the contract, the increments' lock held", true, "Gennaio 2025",
          QStringLiteral("\r\n\r\nIl contratto non è stato cancellato."),
@@ -475,7 +478,8 @@ TEST_P(ComandiOccupatiTest, ATakenOverContractsBusyMessageNamesItsPayslipsMonths
         EXPECT_FALSE(caso.comando());
         ASSERT_EQ(interazione.Messaggi.size(), 1) << interazione.Messaggi.join(u'\n').toStdString();
         EXPECT_TRUE(interazione.Messaggi.first().contains(QStringLiteral("Un cedolino del contratto ") + n +
-                                                          QStringLiteral(" da Gennaio 2025 a Agosto 2025") + kKVTOccupato))
+                                                          QStringLiteral(" da Gennaio 2025 a Agosto 2025") +
+                                                          kKVTOccupato))
             << interazione.Messaggi.first().toStdString();
         ASSERT_TRUE(altrove.Lascia());
         prova.reset();

@@ -461,8 +461,12 @@ TEST_F(TKVTImpaginazioneSeparataTest, AStuckHelperIsToldByItsShortBoundAndARetry
     const Caso casi[] = {
         {"stops itself, no backstop", inizio + "kill -STOP $$", true, {300, 1024, 0, 500}, nonRisponde, 1},
         {"hangs, no backstop", inizio + "exec sleep 600", false, {300, 1024, 0, 500}, nonRisponde, 1},
-        {"hangs, then ends without an answer", inizio + "sleep 4; exit 0", false, {30000, 1024, 7000, 20000},
-         nonRisponde, 2},
+        {"hangs, then ends without an answer",
+         inizio + "sleep 4; exit 0",
+         false,
+         {30000, 1024, 7000, 20000},
+         nonRisponde,
+         2},
     };
     const SKVTDocumentoStampa documento = Documento(20);
     int n = 0;

@@ -306,7 +306,8 @@ TEST_P(LimiteSchermoTest, AWindowLeftMaximisedOnALargerScreenComesBackInsideThis
     EXPECT_TRUE(KVTAttendiFinche(
         [&] { return !principale->isMaximized() && area.contains(Riquadro(principale.get())); }, 60000))
         << Testo(Riquadro(principale.get())).toStdString();
-    KVTSalvaSchermata(principale.get(), QStringLiteral("schermo_") + NomeSchermo() + QStringLiteral("_principale_ripristinata"));
+    KVTSalvaSchermata(principale.get(),
+                      QStringLiteral("schermo_") + NomeSchermo() + QStringLiteral("_principale_ripristinata"));
 }
 
 KVT_SU_ENTRAMBI(LimiteSchermoTest);
