@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -141,7 +142,10 @@ void TKVTTransazione::Inizia(const TKVTTestoOccupato& testoOccupato)
         KVTContaIstruzione();
         bool iniziata = false;
         {
-            const kvt_database::TKVTMisuraAttesa misura;
+            // SQLite's write lock is a wait for another workstation; PostgreSQL's BEGIN waits for none.
+            std::optional<kvt_database::TKVTMisuraAttesa> misura;
+            if (dialetto.Tipo() == TKVTTipoDatabase::SQLite)
+                misura.emplace();
             iniziata = q.exec(inizio);
         }
         // A unit begun without waiting leaves the connection waiting as usual afterwards.
