@@ -287,19 +287,7 @@ TKVTAttesaComando::~TKVTAttesaComando()
         return;
     c.scaduta = false;
     c.atteso = 0;
-    std::vector<std::function<void()>> azioni;
-    azioni.swap(c.alTermine);
-    for (const std::function<void()>& azione : azioni)
-    {
-        try
-        {
-            azione();
-        }
-        catch (...)
-        {
-            // One failed action does not keep the others from running.
-        }
-    }
+    kvt_database::EseguiAzioni(c.alTermine);
 }
 
 bool TKVTAttesaComando::Scaduta()

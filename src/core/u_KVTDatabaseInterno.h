@@ -10,6 +10,9 @@
 #include <QElapsedTimer>
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 class EKVTDatabase;
 class QSqlQuery;
 
@@ -39,6 +42,9 @@ void NotaErrore(const QString& nome);
 /// Forgets what the unit of work of this thread keeps from a table that `sql` writes: a statement
 /// that names the table and is no SELECT.
 void DimenticaScritti(const QString& sql);
+/// Runs the actions waiting in `azioni` (the end of a unit of work or of a command), each once, and
+/// empties it: one that fails does not keep the others from running.
+void EseguiAzioni(std::vector<std::function<void()>>& azioni);
 
 // ---- The waits for another workstation (u_KVTBlocchi.cpp)
 

@@ -38,34 +38,16 @@ TransazioneDelThread& Transazione()
     return t;
 }
 
-/// Runs the actions, each once: one that fails does not keep the others from running.
-void Esegui(std::vector<std::function<void()>>& elenco)
-{
-    std::vector<std::function<void()>> azioni;
-    azioni.swap(elenco);
-    for (const std::function<void()>& azione : azioni)
-    {
-        try
-        {
-            azione();
-        }
-        catch (...)
-        {
-            // One failed action does not keep the others from running.
-        }
-    }
-}
-
 /// Runs what waited for the end of the unit of work of this thread (which has just ended):
 /// `confermata`, it committed, and what waited for its commit runs first.
 void EseguiAlTermine(bool confermata = false)
 {
     TransazioneDelThread& t = Transazione();
     if (confermata)
-        Esegui(t.alCommit);
+        kvt_database::EseguiAzioni(t.alCommit);
     else
         t.alCommit.clear();
-    Esegui(t.alTermine);
+    kvt_database::EseguiAzioni(t.alTermine);
 }
 } // namespace
 
@@ -90,6 +72,23 @@ void NotaErrore(const QString& nome)
     TransazioneDelThread& t = Transazione();
     if (t.profondita > 0 && !nome.isEmpty() && t.nome == nome)
         t.fallita = true;
+}
+
+void EseguiAzioni(std::vector<std::function<void()>>& azioni)
+{
+    std::vector<std::function<void()>> daEseguire;
+    daEseguire.swap(azioni);
+    for (const std::function<void()>& azione : daEseguire)
+    {
+        try
+        {
+            azione();
+        }
+        catch (...)
+        {
+            // One failed action does not keep the others from running.
+        }
+    }
 }
 
 void DimenticaScritti(const QString& sql)
