@@ -74,6 +74,21 @@ SKVTDatiStorici Saldi(const SKVTDatiContratto& contratto)
 
 class ComandiOccupatiTest : public KVTTestAmministratore
 {
+  protected:
+    /// A contract of the batch, January to June consolidated and July issued and open; empty when
+    /// it could not be made (the failure reported).
+    QString LuglioAperto()
+    {
+        const QString n = kvt_calcolo::Registra(ContrattoLotto(0, kAnno)).NumContratto;
+        if (n.isEmpty())
+        {
+            ADD_FAILURE() << "contract not registered";
+            return n;
+        }
+        KVTLottoQui(n, 6);
+        Emetti(n, 1);
+        return HasFatalFailure() ? QString() : n;
+    }
 };
 
 // January to June consolidated, July issued and open. Another workstation holds, past the longest
@@ -90,11 +105,8 @@ class ComandiOccupatiTest : public KVTTestAmministratore
 //  - writes nothing else: the contract's rows, its increments and its balances are as before.
 TEST_P(ComandiOccupatiTest, EveryCommandPastTheLongestWaitEndsWithTheBusyMessageAndWritesNothing)
 {
-    const QString n = kvt_calcolo::Registra(ContrattoLotto(0, kAnno)).NumContratto;
+    const QString n = LuglioAperto();
     ASSERT_FALSE(n.isEmpty());
-    KVTLottoQui(n, 6);
-    Emetti(n, 1);
-    ASSERT_FALSE(HasFatalFailure());
     const QDate luglio(kAnno, 7, 1);
 
     struct Caso
@@ -423,11 +435,8 @@ TEST_P(ComandiOccupatiTest, TheBusyMessageNamesTheMonthsTheContractHas)
 // contratto … da Gennaio 2025 a Agosto 2025 …", never the balances' December 2024.
 TEST_P(ComandiOccupatiTest, ATakenOverContractsBusyMessageNamesItsPayslipsMonthsNotItsBalances)
 {
-    const QString n = kvt_calcolo::Registra(ContrattoLotto(0, kAnno)).NumContratto;
+    const QString n = LuglioAperto();
     ASSERT_FALSE(n.isEmpty());
-    KVTLottoQui(n, 6);
-    Emetti(n, 1);
-    ASSERT_FALSE(HasFatalFailure());
     const QDate luglio(kAnno, 7, 1);
     struct Caso
     {
