@@ -2,9 +2,11 @@
 
 #include "U_kvtoraridilavoro.h"
 #include "u_KVTDatabase.h"
+#include "u_KVTImporti.h"
 #include "u_KVTMinimiRetributivi.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -40,6 +42,12 @@ QString KVTTestoSenzaPreavviso(TKVTSenzaPreavviso motivo)
         return QStringLiteral("il rapporto cessa durante il periodo di prova");
     case TKVTSenzaPreavviso::Termine:
         return QStringLiteral("il contratto a tempo determinato cessa alla scadenza del termine");
+    case TKVTSenzaPreavviso::GiustaCausa:
+        return QStringLiteral("il licenziamento è per giusta causa");
+    case TKVTSenzaPreavviso::DimissioniMaternita:
+        return QStringLiteral("le dimissioni cadono nel periodo di tutela della maternità (dall'inizio della "
+                              "gravidanza alla fine del congedo di maternità), nel quale la lavoratrice non è tenuta "
+                              "al preavviso");
     case TKVTSenzaPreavviso::Dovuto:
         break;
     }
@@ -61,6 +69,34 @@ TKVTCausaCessazione KVTCausaCessazione(const SKVTDatiContratto& contratto, const
         return TKVTCausaCessazione::Termine;
     return dichiarata == TKVTCausaCessazione::Dimissioni ? TKVTCausaCessazione::Dimissioni
                                                          : TKVTCausaCessazione::Licenziamento;
+}
+
+QString KVTNomeCessazione(TKVTCausaCessazione causa)
+{
+    switch (causa)
+    {
+    case TKVTCausaCessazione::Dimissioni:
+        return QStringLiteral("le dimissioni");
+    case TKVTCausaCessazione::Termine:
+        return QStringLiteral("la cessazione");
+    case TKVTCausaCessazione::Licenziamento:
+        break;
+    }
+    return QStringLiteral("il licenziamento");
+}
+
+QString KVTNomeAnnullaCessazione(TKVTCausaCessazione causa)
+{
+    switch (causa)
+    {
+    case TKVTCausaCessazione::Dimissioni:
+        return QStringLiteral("Annulla dimissioni");
+    case TKVTCausaCessazione::Termine:
+        return QStringLiteral("Annulla cessazione");
+    case TKVTCausaCessazione::Licenziamento:
+        break;
+    }
+    return QStringLiteral("Annulla licenziamento");
 }
 
 QString KVTStatoCessazione(TKVTCausaCessazione causa, bool donna)
@@ -117,20 +153,48 @@ TKVTCausaCessazione KVTCausaCessazioneRegistrata(const SKVTDatiContratto& contra
         KVTCausaCessazione(contratto, contratto.DataLic, TKVTCausaCessazione::Licenziamento);
     if (contratto.NumContratto.isEmpty() || !DataValida(contratto.DataLic))
         return regola;
+    const SKVTCessazioneRegistrata fine = KVTCessazioneRegistrata(contratto.NumContratto, contratto.DataLic);
+    return fine.Presente ? fine.Causa : regola;
+}
+
+SKVTCessazioneRegistrata KVTCessazioneRegistrata(const QString& numContratto, const QDate& data)
+{
+    SKVTCessazioneRegistrata fine;
+    if (numContratto.isEmpty() || !DataValida(data))
+        return fine;
     TKVTDatabase db;
-    db.Apri(QStringLiteral("SELECT Causa FROM tb_CessazioniContratti WHERE Contratto_Num = ? AND DataLic = ?"),
-            {contratto.NumContratto, contratto.DataLic});
+    db.Apri(QStringLiteral("SELECT Causa, Preavviso, GiorniPreavviso, GiorniIndennita, VoceIndennita, Nota, "
+                           "SenzaPreavviso FROM tb_CessazioniContratti WHERE Contratto_Num = ? AND DataLic = ?"),
+            {numContratto, data});
     if (db.Eof())
-        return regola;
+        return fine;
+    fine.Presente = true;
+    fine.Data = data;
     switch (db.Fields(0).AsInteger())
     {
     case static_cast<int>(TKVTCausaCessazione::Dimissioni):
-        return TKVTCausaCessazione::Dimissioni;
+        fine.Causa = TKVTCausaCessazione::Dimissioni;
+        break;
     case static_cast<int>(TKVTCausaCessazione::Termine):
-        return TKVTCausaCessazione::Termine;
+        fine.Causa = TKVTCausaCessazione::Termine;
+        break;
     default:
-        return TKVTCausaCessazione::Licenziamento;
+        fine.Causa = TKVTCausaCessazione::Licenziamento;
+        break;
     }
+    const int preavviso = db.Fields(1).AsInteger();
+    fine.Preavviso = preavviso >= 0 && preavviso <= static_cast<int>(TKVTEsitoPreavviso::Rinunciato)
+                         ? static_cast<TKVTEsitoPreavviso>(preavviso)
+                         : TKVTEsitoPreavviso::NonDovuto;
+    fine.GiorniPreavviso = db.Fields(2).AsFloat();
+    fine.GiorniIndennita = db.Fields(3).AsFloat();
+    fine.VoceIndennita = db.Fields(4).AsString().trimmed().toUpper();
+    fine.Nota = db.Fields(5).AsString();
+    const int senza = db.Fields(6).AsInteger();
+    fine.SenzaPreavviso = senza >= 0 && senza <= static_cast<int>(TKVTSenzaPreavviso::DimissioniMaternita)
+                              ? static_cast<TKVTSenzaPreavviso>(senza)
+                              : TKVTSenzaPreavviso::Dovuto;
+    return fine;
 }
 
 SKVTPreavviso KVTPreavviso(double oreSettimanali, const QDate& assunzione, const QDate& fine, int giorniLivello)
@@ -162,4 +226,40 @@ int KVTGiorniPreavvisoLivello(const SKVTDatiContratto& c)
     if (livello.isEmpty() || !DataValida(giorno))
         return 0;
     return std::max(0, TKVTMinimiRetributivi().Trova(livello, giorno).GiorniDiPreavviso);
+}
+
+QDate KVTFineObbligoContributivo(const SKVTCessazioneRegistrata& fine)
+{
+    if (fine.Preavviso != TKVTEsitoPreavviso::Pagato || !DataValida(fine.Data))
+        return fine.Data;
+    return fine.Data.addDays(static_cast<qint64>(std::ceil(fine.GiorniIndennita - 1e-9)));
+}
+
+QString KVTVocePreavvisoTrattenuto()
+{
+    return QStringLiteral("_PREAVVISO");
+}
+
+QString KVTTestoEsitoPreavviso(const SKVTCessazioneRegistrata& fine, bool donna)
+{
+    const QString giorni = QStringLiteral("%1 giorni di calendario").arg(KVTNumeroItaliano(fine.GiorniPreavviso, 2, true, true));
+    switch (fine.Preavviso)
+    {
+    case TKVTEsitoPreavviso::Lavorato:
+        return QStringLiteral("Il preavviso di ") + giorni + QStringLiteral(" è stato lavorato.");
+    case TKVTEsitoPreavviso::Pagato:
+        return QStringLiteral("Il preavviso di ") + giorni +
+               QStringLiteral(" non è stato lavorato: è pagato con l'indennità sostitutiva nell'ultimo prospetto paga.");
+    case TKVTEsitoPreavviso::Trattenuto:
+        return QStringLiteral("Il preavviso di ") + giorni +
+               QStringLiteral(" non è stato lavorato: l'indennità di mancato preavviso è dovuta ") +
+               (donna ? QStringLiteral("dalla lavoratrice") : QStringLiteral("dal lavoratore")) +
+               QStringLiteral(" ed è trattenuta dalle competenze di fine rapporto.");
+    case TKVTEsitoPreavviso::Rinunciato:
+        return QStringLiteral("Il datore di lavoro rinuncia al preavviso di ") + giorni +
+               QStringLiteral(": non è dovuta alcuna indennità.");
+    case TKVTEsitoPreavviso::NonDovuto:
+        break;
+    }
+    return QString();
 }

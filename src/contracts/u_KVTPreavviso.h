@@ -15,9 +15,11 @@
 /// An open-ended contract past its trial keeps its notice.
 enum class TKVTSenzaPreavviso
 {
-    Dovuto,         ///< the notice is due
-    PeriodoDiProva, ///< ended within the trial period
-    Termine,        ///< a fixed-term contract ended on its term
+    Dovuto,              ///< the notice is due
+    PeriodoDiProva,      ///< ended within the trial period
+    Termine,             ///< a fixed-term contract ended on its term
+    GiustaCausa,         ///< a dismissal for just cause, said by the clerk (TKVTRegoleCessazione)
+    DimissioniMaternita, ///< a resignation in the maternity protection, which owes no notice
 };
 
 /// The rule for a contract ending on `fine` with `giorniProva` days of trial (0: none). Reads
@@ -25,7 +27,9 @@ enum class TKVTSenzaPreavviso
 TKVTSenzaPreavviso KVTSenzaPreavviso(const SKVTDatiContratto& contratto, const QDate& fine, int giorniProva);
 
 /// Why no notice is due, in the papers' words ("il rapporto cessa durante il periodo di prova",
-/// "il contratto a tempo determinato cessa alla scadenza del termine"); empty when it is due.
+/// "il contratto a tempo determinato cessa alla scadenza del termine", "il licenziamento è per
+/// giusta causa", "le dimissioni cadono nel periodo di tutela della maternità, …"); empty when it
+/// is due.
 QString KVTTestoSenzaPreavviso(TKVTSenzaPreavviso motivo);
 
 /// The days of trial of the contract's level: GiorniDiProva of its minimum-wage row in force on
@@ -47,6 +51,14 @@ enum class TKVTCausaCessazione
 /// Reads nothing.
 TKVTCausaCessazione KVTCausaCessazione(const SKVTDatiContratto& contratto, const QDate& fine,
                                        TKVTCausaCessazione dichiarata);
+
+/// The end by its cause, as a sentence names it: "il licenziamento", "le dimissioni", "la
+/// cessazione" (a fixed term at its term).
+QString KVTNomeCessazione(TKVTCausaCessazione causa);
+
+/// The name of the undo of an end by its cause: "Annulla licenziamento", "Annulla dimissioni",
+/// "Annulla cessazione".
+QString KVTNomeAnnullaCessazione(TKVTCausaCessazione causa);
 
 /// The line an end writes in front of its month's note, in the worker's sex (`donna`): "LICENZIATO
 /// IL 15/03/2025" ("LICENZIATA IL …"), "DIMISSIONI DEL 15/03/2025", "CESSATO IL 30/06/2025 —
@@ -76,6 +88,60 @@ QString KVTEtichettaCessazione(TKVTCausaCessazione causa, bool donna, const QDat
 /// end recorded without one (before the causes were recorded), the term when a fixed-term contract
 /// ended on it, else a dismissal. Database errors travel as EKVTDatabase.
 TKVTCausaCessazione KVTCausaCessazioneRegistrata(const SKVTDatiContratto& contratto);
+
+/// How the notice of an end went, as the end records it with its day (tb_CessazioniContratti,
+/// stored as its number).
+enum class TKVTEsitoPreavviso
+{
+    NonDovuto = 0,  ///< no notice is owed (the trial period, a fixed term at its term), or the end
+                    ///< was recorded before the notice was
+    Lavorato = 1,   ///< the notice was worked
+    Pagato = 2,     ///< the employer pays the indemnity in lieu of the notice (VoceIndennita)
+    Trattenuto = 3, ///< the worker who resigned did not work the notice: the indemnity is withheld
+    Rinunciato = 4, ///< the employer waived the resigning worker's notice: nothing is owed
+};
+
+/// The end of a relationship as the dismissal command recorded it (tb_CessazioniContratti): what
+/// its undo takes back and what the computation and the papers read of it.
+struct SKVTCessazioneRegistrata
+{
+    bool Presente = false; ///< a row is recorded for the contract's end
+    QDate Data;            ///< the last day of the relationship (DataLic)
+    TKVTCausaCessazione Causa = TKVTCausaCessazione::Licenziamento;
+    TKVTEsitoPreavviso Preavviso = TKVTEsitoPreavviso::NonDovuto;
+    double GiorniPreavviso = 0; ///< the notice owed, calendar days
+    double GiorniIndennita = 0; ///< the calendar days of the indemnity paid or withheld
+    QString VoceIndennita;      ///< the code whose quantity the end forced in its month ("INDPRE")
+    QString Nota;               ///< the line the end put in front of its month's note; empty when
+                                ///< recorded before the lines were
+    /// Why the end owes no notice, as it was decided (Dovuto when it owes one or was recorded
+    /// before the reasons were).
+    TKVTSenzaPreavviso SenzaPreavviso = TKVTSenzaPreavviso::Dovuto;
+};
+
+/// The deduction line of the final payslip that withholds the indemnity of the notice a resigning
+/// worker did not work (recorded Trattenuto): "_PREAVVISO", "INDENNITÀ DI MANCATO PREAVVISO A
+/// CARICO DEL LAVORATORE". It is no pay: the gross, the contributions and the accruals do not see
+/// it; the net does.
+QString KVTVocePreavvisoTrattenuto();
+
+/// How the notice of a recorded end went, in the papers' words: "Il preavviso di 15 giorni di
+/// calendario è stato lavorato.", "… non è stato lavorato: è pagato con l'indennità sostitutiva
+/// nell'ultimo prospetto paga.", "… non è stato lavorato: l'indennità di mancato preavviso è
+/// dovuta dal lavoratore (dalla lavoratrice) ed è trattenuta dalle competenze di fine rapporto.",
+/// "Il datore di lavoro rinuncia al preavviso di 7,5 giorni di calendario: non è dovuta alcuna
+/// indennità."; empty for an end that owes none or was recorded before the notice was. `donna`:
+/// the worker is a woman.
+QString KVTTestoEsitoPreavviso(const SKVTCessazioneRegistrata& fine, bool donna = false);
+
+/// The last day of the contribution obligation of a recorded end: the last calendar day of a
+/// notice paid in lieu (its hours are charged to INPS, INPS message 2330/2021), the end's own day
+/// for any other end.
+QDate KVTFineObbligoContributivo(const SKVTCessazioneRegistrata& fine);
+
+/// The end recorded for the contract `numContratto` on `data`; Presente false when none is.
+/// Database errors travel as EKVTDatabase.
+SKVTCessazioneRegistrata KVTCessazioneRegistrata(const QString& numContratto, const QDate& data);
 
 /// The notice of a dismissal and of a resignation, in calendar days, for a worker hired on
 /// `assunzione` at `oreSettimanali` hours a week whose relationship ends on `fine`: from 25 hours

@@ -108,6 +108,18 @@ public:
     {
         return Domanda(testo, tipo);
     }
+    /// A question with buttons of its own: `pulsanti` their texts in order (an "&" before a key
+    /// letter), the last of them "&Annulla"; `predefinito` the index of the button Enter presses.
+    /// The index of the button pressed; closing the box (Esc, the window's ×) is "Annulla", the last
+    /// index. Where no box can be shown: "Annulla".
+    virtual int Scelta(const QString& testo, const QStringList& pulsanti, int predefinito,
+                       TKVTTipoMessaggio tipo = TKVTTipoMessaggio::Informazione)
+    {
+        (void)testo;
+        (void)predefinito;
+        (void)tipo;
+        return static_cast<int>(pulsanti.size()) - 1;
+    }
     /// An input box; `valore` holds the proposal and receives the text. False when cancelled.
     virtual bool InputBox(const QString& titolo, const QString& richiesta, QString& valore) = 0;
     /// A box that asks for a day in the date field of the windows (typed as in every other window,

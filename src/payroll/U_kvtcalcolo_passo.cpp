@@ -454,13 +454,30 @@ double TKVTCalcoloPasso::QuotaMaternita(const TKVTMovimentiElenco& elenco)
     return delMese > 0 ? std::min(giorni / delMese, 1.0) : 1.0;
 }
 
-double TKVTCalcoloPasso::GiornataFerie(const TKVTMovimentiElenco& elenco)
+double TKVTCalcoloPasso::MeseGlobale(const TKVTMovimentiElenco& elenco)
 {
     const SKVTDatiContratto& c = elenco.Contratto;
     double quote = c.Superminimo + elenco.ValoreScattiMese;
     if (c.MetodoRetribuzione == 1)
         quote *= kSettimaneMese * c.OreSett;
-    return (c.PagaMen + quote + IndennitaFunzioneIntera(elenco) + VittoAlloggio(elenco)) / kGiorniMese;
+    return c.PagaMen + quote + IndennitaFunzioneIntera(elenco) + VittoAlloggio(elenco);
+}
+
+double TKVTCalcoloPasso::GiornataFerie(const TKVTMovimentiElenco& elenco)
+{
+    return MeseGlobale(elenco) / kGiorniMese;
+}
+
+double TKVTCalcoloPasso::GiornoDiCalendario(const TKVTMovimentiElenco& elenco)
+{
+    return MeseGlobale(elenco) / 30.0;
+}
+
+SKVTCessazioneRegistrata TKVTCalcoloPasso::CessazioneDelMese(const TKVTMovimentiElenco& elenco)
+{
+    if (!MeseLicenziamento(elenco))
+        return {};
+    return KVTCessazioneRegistrata(elenco.NumContratto(), elenco.Contratto.DataLic);
 }
 
 double TKVTCalcoloPasso::Dividi(double dividendo, double divisore, const QString& cosa)

@@ -2,6 +2,7 @@
 
 #include "U_kvtdatatypes.h"
 #include "u_KVTImporti.h"
+#include "u_KVTPreavviso.h"
 #include "u_KVTRigheConQuantita.h"
 
 #include <QDate>
@@ -237,13 +238,23 @@ class TKVTCalcoloPasso
     /// month's days of employment); under hourly pay the days typed over the timetable's days of
     /// the month's employment (TKVTMovimentiElenco::ContaGiorniLavorativi by timetable).
     static double QuotaMaternita(const TKVTMovimentiElenco& elenco);
-    /// What one holiday day is worth, as a day taken in the month is paid: a 26th of the monthly
-    /// pay, superminimum, seniority increments, the month's function allowance (a day paid carries
-    /// a 26th of it, in a part month too) and board.
-    /// With hourly pay the monthly pay is PagaMen and the superminimum and increments an hour
-    /// count for 4.33 x the weekly hours, as the holiday lines share them. The notice indemnity is
-    /// paid at it too.
+    /// The pay of a whole month as the monthly pay shares it out, in euro: the monthly pay,
+    /// superminimum, seniority increments, the month's function allowance and the board of a whole
+    /// month. With hourly pay the monthly pay is PagaMen (the hourly pay x 4.33 x the weekly hours)
+    /// and the superminimum and increments an hour count for 4.33 x the weekly hours.
+    static double MeseGlobale(const TKVTMovimentiElenco& elenco);
+    /// What one holiday day is worth, as a day taken in the month is paid: a 26th of MeseGlobale (a
+    /// day paid carries a 26th of the function allowance, in a part month too). The notice
+    /// indemnity of notice days marked on the working days of the notice is paid at it too.
     static double GiornataFerie(const TKVTMovimentiElenco& elenco);
+    /// What one calendar day of the month's pay is worth: a 30th of MeseGlobale. The notice is
+    /// counted in calendar days: its indemnity for the days of a notice paid in lieu, and the
+    /// indemnity of the notice a resigning worker did not work, are paid at it.
+    static double GiornoDiCalendario(const TKVTMovimentiElenco& elenco);
+    /// The end of the relationship recorded for the list's contract (KVTCessazioneRegistrata) when
+    /// the list's month is the month of its dismissal; Presente false in any other month, which
+    /// reads nothing.
+    static SKVTCessazioneRegistrata CessazioneDelMese(const TKVTMovimentiElenco& elenco);
 
     /// `dividendo` / `divisore`; a divisor of 0 (or not a number) refuses the month with a cause
     /// naming `divisore` as `cosa` ("ore settimanali", "ore giornaliere").

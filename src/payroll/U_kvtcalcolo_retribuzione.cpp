@@ -23,10 +23,12 @@ struct SKVTVocePaga
 
 /// The pay codes in the order of their lines. The function allowance is a forced amount under
 /// both pay methods (priced by the hourly pay it would pay euro times euro per hour), paid as the
-/// monthly pay is paid (mode 5). The notice indemnity is the pay of the notice period: a day of it
-/// is worth a holiday day paid out (mode 8). A whole day worked on the rest day or a festivity
-/// (STR60GG) is paid on top of the month's days at the global pay of a day, a holiday day's, with
-/// its increase (mode 8, K 1.6).
+/// monthly pay is paid (mode 5). The notice indemnity is the pay of the notice period: a notice
+/// day marked on a working day of the notice is worth a holiday day paid out (mode 8); the
+/// calendar days of a notice paid in lieu at the end of the relationship are each a calendar day
+/// of the month's pay (mode 9). A whole day worked on the rest day or a festivity (STR60GG) is paid
+/// on top of the month's days at the global pay of a day, a holiday day's, with its increase (mode
+/// 8, K 1.6).
 constexpr SKVTVocePaga kVoci[] = {
     {"ORD", 0, 1},
     {"PNR", 0, 0},
@@ -129,15 +131,37 @@ bool TKVTCalcolo_retribuzione::Esegui(TKVTMovimentiElenco& elenco, TKVTMemoryArr
     RichiediGiorniNelRapporto(elenco);
     RichiediGiorniEntro24Ore(elenco);
     OreFestivita(elenco);
+    // The notice paid in lieu at the end of the relationship is counted in calendar days.
+    const SKVTCessazioneRegistrata fine = CessazioneDelMese(elenco);
     QList<SKVTRigaElaborato> righe;
     for (const SKVTVocePaga& v : kVoci)
     {
         const QString codice = QString::fromLatin1(v.Codice);
-        if (codice == QLatin1String("INDPRE") && Totale(elenco, codice) && !PreavvisoDovuto(elenco.Contratto))
-            continue;
-        if (const std::optional<SKVTRigaElaborato> riga = ScriviVoce(
-                elenco, codice, metodo == 1 ? v.ModoOrario : v.ModoMensile, codice == QLatin1String("ASS"), memoria))
+        int modo = metodo == 1 ? v.ModoOrario : v.ModoMensile;
+        if (codice == QLatin1String("INDPRE"))
+        {
+            if (Totale(elenco, codice) && !PreavvisoDovuto(elenco.Contratto))
+                continue;
+            if (fine.Preavviso == TKVTEsitoPreavviso::Pagato)
+                modo = 9;
+        }
+        if (const std::optional<SKVTRigaElaborato> riga =
+                ScriviVoce(elenco, codice, modo, codice == QLatin1String("ASS"), memoria))
             righe.append(*riga);
+    }
+    // The notice a resigning worker did not work: its indemnity, its calendar days at a calendar
+    // day of the month's pay, withheld from the final payslip. No pay: nothing reads it but the net.
+    if (fine.Preavviso == TKVTEsitoPreavviso::Trattenuto && fine.GiorniIndennita > 0)
+    {
+        SKVTRigaElaborato riga;
+        riga.Voce = KVTVocePreavvisoTrattenuto();
+        riga.Categoria = TKVTMovimentiTipi::TrovaInElenco(elenco.TipiMovimento, riga.Voce).Categoria;
+        riga.Riferimento = fine.GiorniIndennita;
+        riga.UM = QStringLiteral("GG");
+        riga.ImportoBase = GiornoDiCalendario(elenco);
+        riga.Importo = riga.Riferimento * riga.ImportoBase;
+        riga.Trattenuta = true;
+        righe.append(riga);
     }
     ScriviRighe(elenco, righe);
     return true;
@@ -195,6 +219,10 @@ std::optional<SKVTRigaElaborato> TKVTCalcolo_retribuzione::ScriviVoce(const TKVT
     case 8:
         riga.UM = QStringLiteral("GG");
         riga.ImportoBase = GiornataFerie(elenco) * k;
+        break;
+    case 9:
+        riga.UM = QStringLiteral("GG");
+        riga.ImportoBase = GiornoDiCalendario(elenco) * k;
         break;
     default:
         throw KVT_ERRORE_CALCOLO(QStringLiteral("modo di calcolo %1 sconosciuto per la voce %2").arg(modo).arg(codice));

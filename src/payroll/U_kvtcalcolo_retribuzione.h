@@ -15,8 +15,12 @@
 ///    monthly pay the forced amount Q for the share of the monthly pay the month pays);
 ///  * 7 "ORE": (PagaOra + board per hour) x K an hour, board per hour = (meals x PASTO + nights x
 ///    PERNOTTAMENTO) / (OreSett x 4.33);
-///  * 8 "GG": a holiday day paid out (GiornataFerie) x K a day (the notice indemnity INDPRE, a
-///    whole day worked on the rest day or a festivity STR60GG).
+///  * 8 "GG": a holiday day paid out (GiornataFerie) x K a day (the notice indemnity INDPRE of
+///    notice days marked on the working days of the notice, a whole day worked on the rest day or
+///    a festivity STR60GG);
+///  * 9 "GG": a calendar day of the month's pay (GiornoDiCalendario, a 30th) x K a day: the notice
+///    indemnity INDPRE in the month the relationship ends when the end recorded its notice paid
+///    in lieu (KVTCessazioneRegistrata), whose days are the notice's calendar days.
 /// The line's amount is quantity x unit price, in euro, not rounded; the line carries the type's
 /// Categoria. The memory gets the amount under the code and the quantity under code + "-QTA".
 /// A line is written for every code that has a total, also with quantity 0; the step's lines are
@@ -24,7 +28,11 @@
 /// counts no day, and its row is kept present without a quantity so that it adds no INPS or
 /// sickness-fund hours (its minutes stay in QuantitaOriginale and come back when it is paid).
 /// The notice indemnity is not paid when the relationship ends without notice (in the trial
-/// period, at a fixed term's end: KVTMotivoSenzaPreavviso): no line is written for it.
+/// period, at a fixed term's end: KVTSenzaPreavviso): no line is written for it. In the month a
+/// relationship ends by a resignation whose notice was not worked and is withheld (recorded
+/// Trattenuto, KVTCessazioneRegistrata), a deduction line KVTVocePreavvisoTrattenuto follows: its
+/// calendar days "GG" at a calendar day of the month's pay (GiornoDiCalendario); it is not written
+/// to the memory, so no accrual sees it.
 class TKVTCalcolo_retribuzione : public TKVTCalcoloPasso
 {
   public:

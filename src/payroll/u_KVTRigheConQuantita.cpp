@@ -1,6 +1,7 @@
 #include "u_KVTRigheConQuantita.h"
 
 #include "u_KVTImporti.h"
+#include "u_KVTPreavviso.h"
 
 namespace
 {
@@ -59,5 +60,6 @@ bool KVTGiornoFuoriPaga(const QString& voce)
     const QString v = voce.trimmed();
     return v.compare(QLatin1String("INDPRE"), Qt::CaseInsensitive) == 0 ||
            v.compare(QLatin1String("STR60GG"), Qt::CaseInsensitive) == 0 ||
-           v.compare(QLatin1String("_SCATTI"), Qt::CaseInsensitive) == 0;
+           v.compare(QLatin1String("_SCATTI"), Qt::CaseInsensitive) == 0 ||
+           v.compare(KVTVocePreavvisoTrattenuto(), Qt::CaseInsensitive) == 0;
 }

@@ -35,9 +35,11 @@ bool KVTRigaConQuantita(const QString& voce, const QString& um);
 /// Nessuna.
 QString KVTTestoUnitaRiga(TKVTUnitaRiga unita, double quantita);
 
-/// True for a day code paid apart from the month's pay, on top of its days: the notice indemnity
-/// (INDPRE, taxed apart), a whole day worked on the rest day or a festivity (STR60GG) and the
-/// seniority increments' lines in days (_SCATTI). A day of these takes no day from those the
-/// monthly pay shares out, and its line is rounded alone, without a share of the pay's rounding
-/// line. Codes compared trimmed, in any letter case.
+/// True for a day code apart from the month's pay, on top of its days: the notice indemnity
+/// (INDPRE, taxed apart; a notice day marked in place of the day's work takes that day, as
+/// TKVTTotaliMese says), a whole day worked on the rest day or a festivity (STR60GG), the seniority
+/// increments' lines in days (_SCATTI) and the days of a resigning worker's notice not worked,
+/// withheld (KVTVocePreavvisoTrattenuto). A day of these takes no day from those the monthly pay
+/// shares out, and its line is rounded alone, without a share of the pay's rounding line. Codes
+/// compared trimmed, in any letter case.
 bool KVTGiornoFuoriPaga(const QString& voce);

@@ -55,6 +55,12 @@ SKVTElencoMovimentiTotali TKVTTotaliMese::Totali(const QList<SKVTMovimento>& rig
     giorni.MeseParziale = metodo == 0 && parziale;
     giorni.Vitto = parziale ? giorniContati : -1;
     giorni.Mese = TKVTMovimentiElenco::GiorniDelMese(c, m_mese, m_anno);
+    for (const SKVTMovimento& r : righe)
+        if (r.Speciale == 0 && r.Deposito == 0 && r.MovimentiTipi_Codice.compare(QLatin1String("ORD"),
+                                                                                  Qt::CaseInsensitive) == 0)
+            giorni.Lavorati.insert(r.Data);
+    giorni.IndennitaForzata =
+        !TKVTMovimentiForzature::Trova(forzature, QStringLiteral("INDPRE")).MovimentiTipi_Codice.isEmpty();
 
     const double baseMensile = metodo == 1 ? (c.PagaOra + c.Superminimo + m_valoreScattiMese) * 4.33 * c.OreSett
                                            : c.PagaMen + c.Superminimo + m_valoreScattiMese;
@@ -164,8 +170,12 @@ void TKVTTotaliMese::Conta(const SKVTMovimento& r, const SKVTTipoMovimento& k, c
             t.QuantitaCalcolata += 1;
             // Under hourly pay there is no monthly pay to share out: a day counts as typed. So does
             // a day paid apart from the month's pay (KVTGiornoFuoriPaga: a whole day worked on the
-            // rest day or a festivity, a day of notice indemnity), on top of the month's days.
-            if (metodo == 1 || KVTGiornoFuoriPaga(chiave))
+            // rest day or a festivity, a notice indemnity beside the day's work), on top of the
+            // month's days. A notice indemnity in place of the day's work is a day of notice, one
+            // of the month's days, unless the month forces the indemnity's days.
+            const bool giornoDiPreavviso = chiave == QLatin1String("INDPRE") && !giorni.Lavorati.contains(r.Data) &&
+                                           !giorni.IndennitaForzata;
+            if (metodo == 1 || (KVTGiornoFuoriPaga(chiave) && !giornoDiPreavviso))
                 t.QuantitaUtile += 1;
             else
                 giorni.Riparto.Aggiungi(chiave, 1);

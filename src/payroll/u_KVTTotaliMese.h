@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,9 +33,13 @@
 ///    hours (minutes / 60). A type counted in days (Comportamento 2, or 0 with monthly pay) counts
 ///    one day a row, not a holiday day when holiday pay is included (FerieCompreso) nor a zeroed
 ///    row: with monthly pay the days share W in whole days (TKVTRiproporzionamento), with hourly
-///    pay a day counts as typed, and so does a whole day worked on the rest day or a festivity
-///    ("STR60GG") under either pay method; a zeroed day counts as it stands, outside the sharing,
-///    unless holiday pay is included. Any other type counts its quantity / 60.
+///    pay a day counts as typed, and so does a day paid apart from the month's pay under either
+///    pay method (KVTGiornoFuoriPaga: a whole day worked on the rest day or a festivity "STR60GG",
+///    a notice indemnity "INDPRE" row beside the day's worked row "ORD"); a zeroed day counts as
+///    it stands, outside the sharing, unless holiday pay is included. A notice indemnity row on a
+///    day without its worked row took that row's place: the day is a day of notice, one of the
+///    days W shares out, unless the month forces the indemnity's quantity (the calendar days of a
+///    notice paid in lieu at the end). Any other type counts its quantity / 60.
 ///  * Each total carries the type, its rows' number and stored quantity, the accrual balance of
 ///    its CodiceAccumulatore, the unit ("ORE"/1 for rows of Comportamento 1, "GG"/2 for 2, the pay
 ///    method's for 0, the Comportamento and no word above), the contract's monthly pay basis
@@ -68,6 +73,8 @@ class TKVTTotaliMese
     struct SGiorni
     {
         bool MeseParziale = false;      ///< a part month of monthly pay: its holidays take its counted days
+        QSet<QDate> Lavorati;           ///< the days that have their worked row (ORD)
+        bool IndennitaForzata = false;  ///< the notice indemnity's quantity is forced in the month
         int Vitto = -1;                 ///< the days of employment the board follows (-1: a whole month)
         double Mese = 0;                ///< W, lowered by the holidays
         TKVTRiproporzionamento Riparto; ///< the day types' days to share out

@@ -13,6 +13,7 @@
 #include "u_KVTMovimenti.h"
 #include "u_KVTPermessi.h"
 #include "u_KVTPreavviso.h"
+#include "u_KVTRegoleCessazione.h"
 #include "u_KVTRegoleElaborazione.h"
 #include "u_KVTUtils.h"
 
@@ -42,11 +43,6 @@ QString MeseAnno(const QDate& data)
 QDate PrimoDelMese(const QDate& data)
 {
     return QDate(data.year(), data.month(), 1);
-}
-
-QDate UltimoDelMese(const QDate& data)
-{
-    return PrimoDelMese(data).addMonths(1).addDays(-1);
 }
 
 /// The cancel of the day rows of a command, told once its unit of work has ended.
@@ -601,81 +597,388 @@ bool TKVTCedolinoComandi::Elabora(const QString& numContratto, bool chiedi, bool
 // ---------------------------------------------------------------------------------------------
 // Dismissal
 
+namespace
+{
+/// What the decision of an end is given, read before any lock: the contract, the day, the shown
+/// month, the trial and notice of the worker's level, the worker's sex and the timetables of the
+/// days after the end (the revision in force on the end's day and those starting after it).
+/// Database errors travel as EKVTDatabase.
+SKVTFineLetta LeggiFine(const SKVTDatiContratto& contratto, const SKVTCedolino& cedolino, const QDate& data)
+{
+    SKVTFineLetta letta;
+    letta.Contratto = contratto;
+    TKVTContratti contratti;
+    if (const SKVTDatiContratto inVigore =
+            contratti.CaricaContratto(contratto.NumContratto, data, 0, false, false, data, false);
+        !inVigore.NumContratto.isEmpty())
+    {
+        letta.Contratto.OrariDiLavoro = inVigore.OrariDiLavoro;
+        letta.Contratto.OrariDiLavoroCount = inVigore.OrariDiLavoroCount;
+    }
+    letta.Contratto.DataLic = data;
+    letta.Data = data;
+    letta.MeseMostrato = PrimoDelMese(cedolino.Data);
+    letta.GiorniProva = KVTGiorniProva(letta.Contratto);
+    letta.GiorniPreavvisoLivello = KVTGiorniPreavvisoLivello(letta.Contratto);
+    letta.Donna = Lavoratrice(contratto);
+    TKVTDatabase db;
+    const auto maternita = [&](const QString& sql)
+    {
+        if (!db.Apri(QStringLiteral("SELECT ") + sql +
+                         QStringLiteral(" FROM tb_Movimenti WHERE Contratto_Num = ? AND MovimentiTipi_Codice = 'MAT' "
+                                        "AND Speciale = 0 AND (Deposito = 0 OR Deposito IS NULL) AND Data ") +
+                         (sql.startsWith(QLatin1String("MAX")) ? QStringLiteral("< ?") : QStringLiteral(">= ?")),
+                     {contratto.NumContratto, data}))
+            throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+        return db.Eof() || db.Fields(0).IsNull() ? QDate() : db.Fields(0).AsDate();
+    };
+    letta.UltimaMaternita = maternita(QStringLiteral("MAX(Data)"));
+    letta.MaternitaInCorso = maternita(QStringLiteral("MIN(Data)"));
+    if (!db.Apri(QStringLiteral("SELECT DISTINCT DataInizioVal FROM tb_Contratti WHERE NumContratto = ? AND "
+                                "DataInizioVal > ? ORDER BY DataInizioVal"),
+                 {contratto.NumContratto, data}))
+        throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+    for (db.First(); !db.Eof(); db.Next())
+    {
+        const QDate inizio = db.Fields(0).AsDate();
+        letta.RevisioniSuccessive.append(
+            contratti.CaricaContratto(contratto.NumContratto, inizio, 0, false, false, inizio, false));
+    }
+    return letta;
+}
+
+/// "Il licenziamento", "Le dimissioni", "La cessazione" of a sentence's start.
+QString NomeFine(TKVTCausaCessazione causa)
+{
+    QString nome = KVTNomeCessazione(causa);
+    nome[0] = nome[0].toUpper();
+    return nome;
+}
+
+/// The end by its cause with a participle agreeing with it, `radice` the participle without its
+/// ending ("registrat"): "il licenziamento non è stato registrato", "le dimissioni non sono state
+/// registrate", "la cessazione non è stata registrata".
+QString FineNon(TKVTCausaCessazione causa, const QString& radice)
+{
+    switch (causa)
+    {
+    case TKVTCausaCessazione::Dimissioni:
+        return QStringLiteral("le dimissioni non sono state ") + radice + u'e';
+    case TKVTCausaCessazione::Termine:
+        return QStringLiteral("la cessazione non è stata ") + radice + u'a';
+    case TKVTCausaCessazione::Licenziamento:
+        break;
+    }
+    return QStringLiteral("il licenziamento non è stato ") + radice + u'o';
+}
+
+/// "del licenziamento", "delle dimissioni", "della cessazione".
+QString DellaFine(TKVTCausaCessazione causa)
+{
+    return causa == TKVTCausaCessazione::Dimissioni ? QStringLiteral("delle dimissioni")
+           : causa == TKVTCausaCessazione::Termine  ? QStringLiteral("della cessazione")
+                                                    : QStringLiteral("del licenziamento");
+}
+
+/// "comporta" or "comportano", as the end's name asks.
+QString Comporta(TKVTCausaCessazione causa)
+{
+    return causa == TKVTCausaCessazione::Dimissioni ? QStringLiteral("comportano") : QStringLiteral("comporta");
+}
+
+/// What the clerk said of an end.
+struct SRisposteFine
+{
+    TKVTCausaCessazione Causa = TKVTCausaCessazione::Licenziamento;
+    TKVTEsitoPreavviso Preavviso = TKVTEsitoPreavviso::Lavorato;
+    bool GiustaCausa = false;
+};
+
+/// The questions of an end, asked before any lock: its cause (unless a fixed term ends on its
+/// term, which is said), the dismissal of a worker in the maternity protection, and how the notice
+/// went where one is owed (where none is, why). None when the clerk chose "Annulla" or closed a box.
+std::optional<SRisposteFine> ChiediFine(const TKVTRegoleCessazione& regole, const SKVTFineLetta& letta)
+{
+    IKVTInterazione& interazione = KVTInterazione();
+    const QDate& data = letta.Data;
+    const QString giorno = Giorno(data);
+    SRisposteFine r;
+    if (regole.ChiedeCausa())
+    {
+        const int causa = interazione.Scelta(
+            QStringLiteral("Il rapporto di lavoro termina il %1 per licenziamento o per dimissioni?\r\n\r\nLicenziamento: "
+                           "il datore di lavoro recede dal rapporto (nel cedolino \"%2\").\r\nDimissioni: %3 recede dal "
+                           "rapporto (\"%4\").\r\nAnnulla: la cessazione non è registrata.")
+                .arg(giorno, KVTNotaCessazione(TKVTCausaCessazione::Licenziamento, letta.Donna, data),
+                     letta.Donna ? QStringLiteral("la lavoratrice") : QStringLiteral("il lavoratore"),
+                     KVTNotaCessazione(TKVTCausaCessazione::Dimissioni, letta.Donna, data)),
+            {QStringLiteral("&Licenziamento"), QStringLiteral("&Dimissioni"), QStringLiteral("&Annulla")}, 0,
+            TKVTTipoMessaggio::Informazione);
+        if (causa == 2)
+            return std::nullopt;
+        r.Causa = causa == 1 ? TKVTCausaCessazione::Dimissioni : TKVTCausaCessazione::Licenziamento;
+    }
+    r.Causa = regole.Causa(r.Causa);
+    if (r.Causa == TKVTCausaCessazione::Licenziamento && regole.TutelaMaternita() &&
+        regole.SenzaPreavviso(r.Causa) == TKVTSenzaPreavviso::Dovuto)
+    {
+        if (interazione.Scelta(
+                QStringLiteral("%1 ha giorni di maternità dal %2: dall'inizio della gravidanza alla fine del congedo di "
+                               "maternità non può essere %3, salvo che per giusta causa (CCNL lavoro domestico, art. "
+                               "25).\r\n\r\nGiusta causa: il licenziamento del %4 è registrato per giusta causa, senza "
+                               "preavviso né indennità sostitutiva.\r\nAnnulla: il licenziamento non è registrato.")
+                    .arg(letta.Donna ? QStringLiteral("La lavoratrice") : QStringLiteral("Il lavoratore"),
+                         Giorno(letta.MaternitaInCorso),
+                         letta.Donna ? QStringLiteral("licenziata") : QStringLiteral("licenziato"), giorno),
+                {QStringLiteral("&Giusta causa"), QStringLiteral("&Annulla")}, 1, TKVTTipoMessaggio::Avviso) != 0)
+            return std::nullopt;
+        r.GiustaCausa = true;
+    }
+    const QString fine = NomeFine(r.Causa) + QStringLiteral(" del ") + giorno;
+    if (const QString senza = KVTTestoSenzaPreavviso(regole.SenzaPreavviso(r.Causa, r.GiustaCausa)); !senza.isEmpty())
+    {
+        interazione.Messaggio(fine + u' ' + QStringLiteral("non ") + Comporta(r.Causa) +
+                                  QStringLiteral(" preavviso né indennità sostitutiva: ") + senza + u'.',
+                              TKVTTipoMessaggio::Informazione);
+        return r;
+    }
+    const double giorni = regole.GiorniPreavviso(r.Causa);
+    const QString quanti = KVTNumeroItaliano(giorni, 2, true, true);
+    const QString mese = TKVTCedolino::NomeMese(data);
+    QString domanda = fine + u' ' + Comporta(r.Causa) + QStringLiteral(" un preavviso di ") + quanti +
+                      QStringLiteral(" giorni di calendario");
+    if (r.Causa == TKVTCausaCessazione::Dimissioni)
+    {
+        domanda += QStringLiteral(".\r\n\r\nLavorato: il preavviso è stato lavorato.\r\nTrattenuto: il preavviso non è "
+                                  "stato lavorato e l'indennità di mancato preavviso (%1 giorni) è trattenuta nel "
+                                  "cedolino di %2.\r\nRinunciato: il datore di lavoro rinuncia al preavviso e non è "
+                                  "dovuta alcuna indennità.\r\nAnnulla: le dimissioni non sono registrate.")
+                       .arg(quanti, mese);
+        const int scelta = interazione.Scelta(domanda,
+                                              {QStringLiteral("&Lavorato"), QStringLiteral("&Trattenuto"),
+                                               QStringLiteral("&Rinunciato"), QStringLiteral("&Annulla")},
+                                              0, TKVTTipoMessaggio::Avviso);
+        if (scelta == 3)
+            return std::nullopt;
+        r.Preavviso = scelta == 1   ? TKVTEsitoPreavviso::Trattenuto
+                      : scelta == 2 ? TKVTEsitoPreavviso::Rinunciato
+                                    : TKVTEsitoPreavviso::Lavorato;
+        return r;
+    }
+    if (regole.PreavvisoRaddoppiato())
+        domanda += QStringLiteral(", il doppio di %1: il licenziamento cade entro 30 giorni dalla fine del congedo di "
+                                  "maternità (CCNL lavoro domestico, art. 40)")
+                       .arg(KVTNumeroItaliano(giorni / 2, 2, true, true));
+    domanda += QStringLiteral(".\r\n\r\nIl preavviso è pagato con l'indennità sostitutiva?\r\n\r\nSì: l'indennità "
+                              "sostitutiva del preavviso (%1 giorni) è pagata nel cedolino di %2.\r\nNo: il preavviso è "
+                              "stato lavorato.\r\nAnnulla: il licenziamento non è registrato.")
+                   .arg(quanti, mese);
+    const int scelta = interazione.Scelta(
+        domanda, {QStringLiteral("&Sì"), QStringLiteral("&No"), QStringLiteral("&Annulla")}, 1,
+        TKVTTipoMessaggio::Avviso);
+    if (scelta == 2)
+        return std::nullopt;
+    r.Preavviso = scelta == 0 ? TKVTEsitoPreavviso::Pagato : TKVTEsitoPreavviso::Lavorato;
+    return r;
+}
+
+/// Carries out the end `fine` of the contract `licenziato` (its DataLic the end's day), noted in
+/// the month of `meseMostrato`, inside the caller's unit of work; throws Annullato when the user
+/// cancels the removal of the rest of the month, EKVTDatabase on any other failure.
+void RegistraFine(const SKVTDatiContratto& licenziato, const SKVTCessazione& fine, const QDate& meseMostrato)
+{
+    const QString n = licenziato.NumContratto;
+    const QDate data = licenziato.DataLic;
+    ScriviDataLicenziamento(n, data);
+    AssegnaCompetenza(licenziato, fine.CompetenzaDal, data);
+
+    // The rest of the month: its ordinary movements are kept aside for the undo, then removed;
+    // what the removal leaves (opening balances, accruals, monthly values) is not kept aside.
+    Esegui(QStringLiteral("DELETE FROM tb_MovimentiLicenziamento WHERE Contratto_Num = ?"), {n});
+    if (fine.RestoDal.isValid())
+    {
+        const QVariantList resto{n, fine.RestoDal, fine.RestoAl};
+        Esegui(QStringLiteral("INSERT INTO tb_MovimentiLicenziamento (ID_Giorni, DataLic, ") + kColonneMovimento +
+                   QStringLiteral(") SELECT ID_Giorni, ?, ") + kColonneMovimento +
+                   QStringLiteral(" FROM tb_Movimenti WHERE Contratto_Num = ? AND Data >= ? AND Data <= ?"),
+               QVariantList{data} + resto);
+        SKVTWizardMovimenti w = InizializzaWizardMovimenti();
+        w.Dal = fine.RestoDal;
+        w.Al = fine.RestoAl;
+        w.Contratto = licenziato;
+        w.Criterio = 0;
+        w.Operazione = 0;
+        TKVTMovimenti movimenti;
+        if (!movimenti.OperazioniAutomatiche(w))
+        {
+            if (movimenti.Annullata())
+                throw Annullato{}; // said once the unit has ended
+            throw EKVTDatabase(QStringLiteral("le righe del resto del mese non sono state tolte"));
+        }
+        Esegui(QStringLiteral("DELETE FROM tb_MovimentiLicenziamento WHERE Contratto_Num = ? AND ID_Giorni IN "
+                              "(SELECT ID_Giorni FROM tb_Movimenti WHERE Contratto_Num = ? AND Data >= ? AND "
+                              "Data <= ?)"),
+               QVariantList{n} + resto);
+    }
+    // The notice paid in lieu: a row of the indemnity on the end's day, its days forced in the
+    // month.
+    if (!fine.VoceIndennita.isEmpty())
+    {
+        SKVTWizardMovimenti w = InizializzaWizardMovimenti();
+        w.Dal = data;
+        w.Al = data;
+        w.Contratto = licenziato;
+        w.Operazione = 2;
+        w.MovimentiTipi_Codice = fine.VoceIndennita;
+        if (!TKVTMovimenti().OperazioniAutomatiche(w) ||
+            !TKVTCedolino().ImpostaForzatura(n, data.month(), data.year(), fine.VoceIndennita, fine.GiorniIndennita,
+                                             QStringLiteral("QTA")))
+            throw EKVTDatabase(QStringLiteral("l'indennità sostitutiva del preavviso non è stata registrata"));
+    }
+
+    // The end as it was decided, which its undo reads back: the hours of a notice paid in lieu,
+    // the end itself, and its line in front of the month's note.
+    Esegui(QStringLiteral("DELETE FROM tb_CessazioniOre WHERE Contratto_Num = ?"), {n});
+    for (const SKVTOrePreavviso& o : fine.Ore)
+        Esegui(QStringLiteral("INSERT INTO tb_CessazioniOre (Contratto_Num, Data, Minuti, Anno, Mese, Settimana) "
+                              "VALUES (?, ?, ?, ?, ?, ?)"),
+               {n, o.Data, o.Minuti, o.Anno, o.Mese, o.Settimana});
+    Esegui(QStringLiteral("DELETE FROM tb_CessazioniContratti WHERE Contratto_Num = ?"), {n});
+    Esegui(QStringLiteral("INSERT INTO tb_CessazioniContratti (Contratto_Num, DataLic, Causa, Preavviso, "
+                          "GiorniPreavviso, GiorniIndennita, VoceIndennita, Nota, SenzaPreavviso) VALUES (?, ?, ?, ?, "
+                          "?, ?, ?, ?, ?)"),
+           {n, data, static_cast<int>(fine.Causa), static_cast<int>(fine.Preavviso), fine.GiorniPreavviso,
+            fine.GiorniIndennita, fine.VoceIndennita.isEmpty() ? QVariant() : QVariant(fine.VoceIndennita),
+            fine.Nota, static_cast<int>(fine.SenzaPreavviso)});
+    SKVTCedolino h = Intestazione(n, meseMostrato);
+    h.Comunicazioni = fine.Nota + QStringLiteral("\r\n") + h.Comunicazioni;
+    SalvaIntestazione(licenziato, h);
+    if (!TKVTCedolino().RiapriCedolini(n, fine.MeseRiaperto))
+        throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+}
+
+/// The note `testo` without the first occurrence of each line of `righe`, trimmed of blanks and
+/// line breaks at both ends.
+QString SenzaRighe(QString testo, const QStringList& righe)
+{
+    for (const QString& riga : righe)
+        if (const qsizetype i = testo.indexOf(riga); i >= 0)
+            testo.remove(i, riga.size());
+    static const QString kSpazi = QStringLiteral(" \t\r\n");
+    qsizetype inizio = 0, fine = testo.size();
+    while (inizio < fine && kSpazi.contains(testo[inizio]))
+        ++inizio;
+    while (fine > inizio && kSpazi.contains(testo[fine - 1]))
+        --fine;
+    return testo.mid(inizio, fine - inizio);
+}
+
+/// Takes back, inside the caller's unit of work, what the end `fine` of the contract (`contratto`
+/// as dismissed, `riassunto` as going on) wrote in its month `mese`, and what the computation of
+/// that month booked for the end.
+void AnnullaFine(const SKVTDatiContratto& contratto, const SKVTDatiContratto& riassunto,
+                 const SKVTCessazioneRegistrata& fine, const QDate& mese)
+{
+    const QString n = contratto.NumContratto;
+    const QDate precedente = contratto.DataLic;
+    const int m = mese.month();
+    const int a = mese.year();
+    TKVTCedolino cedolini;
+    ScriviDataLicenziamento(n, DataNulla());
+    Esegui(QStringLiteral("DELETE FROM tb_CessazioniOre WHERE Contratto_Num = ?"), {n});
+    Esegui(QStringLiteral("DELETE FROM tb_CessazioniContratti WHERE Contratto_Num = ?"), {n});
+    // The end's line; an end recorded without it wrote one of the lines any end writes.
+    SKVTCedolino h = Intestazione(n, mese);
+    h.Comunicazioni =
+        SenzaRighe(h.Comunicazioni, fine.Nota.isEmpty() ? KVTNoteCessazione(precedente) : QStringList{fine.Nota});
+    // The month's working days are those of a contract that goes on.
+    SalvaIntestazione(riassunto, h);
+
+    // The indemnity the end forced, with its row on the end's day.
+    if (!fine.VoceIndennita.isEmpty())
+    {
+        cedolini.RimuoviForzatura(n, m, a, fine.VoceIndennita);
+        Esegui(QStringLiteral("DELETE FROM tb_Movimenti WHERE Contratto_Num = ? AND Data = ? AND "
+                              "MovimentiTipi_Codice = ? AND Speciale = 0 AND (Deposito = 0 OR Deposito IS NULL)"),
+               {n, precedente, fine.VoceIndennita});
+    }
+    // The payouts and settlement movements the computation of the end's month wrote.
+    for (const QString& codice : {QStringLiteral("TFR"), QStringLiteral("TREDICESIMA"), QStringLiteral("FER")})
+        cedolini.RimuoviForzatura(n, m, a, codice);
+    const QDate liquidazione = TKVTCalcoloPasso::GiornoLiquidazione(contratto, m, a);
+    QVariantList codici{QStringLiteral("FERLIC")};
+    // Settled on the end's day, the month's hidden holiday and allowance rows lie there instead of
+    // on their usual day, where the next computation books them again.
+    if (liquidazione != TKVTCalcoloPasso::GiornoLiquidazione(riassunto, m, a))
+        codici << QStringLiteral("FER") << contratto.IndennitaCodice.trimmed().toUpper();
+    Esegui(QStringLiteral("DELETE FROM tb_Movimenti WHERE Contratto_Num = ? AND Data = ? AND Speciale = 0 AND "
+                          "Nascosto = 1 AND (Deposito = 0 OR Deposito IS NULL) AND MovimentiTipi_Codice IN (") +
+               QStringList(codici.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')',
+           QVariantList{n, liquidazione} + codici);
+    Esegui(QStringLiteral("DELETE FROM tb_Movimenti WHERE Contratto_Num = ? AND Data = ? AND Speciale = -1 AND "
+                          "(Deposito = 0 OR Deposito IS NULL) AND MovimentiTipi_Codice = 'RIVTFR'"),
+           {n, QDate(a, m, 15)});
+
+    // The movements the end removed, as they were; a day that has meanwhile got a row of the same
+    // type keeps it.
+    Esegui(QStringLiteral("INSERT INTO tb_Movimenti (ID_Giorni, ") + kColonneMovimento +
+               QStringLiteral(") SELECT s.ID_Giorni, s.") +
+               QString(kColonneMovimento).replace(QStringLiteral(", "), QStringLiteral(", s.")) +
+               QStringLiteral(" FROM tb_MovimentiLicenziamento s WHERE s.Contratto_Num = ? AND s.DataLic = ? "
+                              "AND NOT EXISTS (SELECT 1 FROM tb_Movimenti m WHERE m.ID_Giorni = s.ID_Giorni OR "
+                              "(m.Contratto_Num = s.Contratto_Num AND m.Data = s.Data AND "
+                              "m.MovimentiTipi_Codice = s.MovimentiTipi_Codice AND m.Speciale = s.Speciale AND "
+                              "COALESCE(m.Deposito, 0) = COALESCE(s.Deposito, 0)))"),
+           {n, precedente});
+    Esegui(QStringLiteral("DELETE FROM tb_MovimentiLicenziamento WHERE Contratto_Num = ?"), {n});
+    AssegnaCompetenza(riassunto, DomenicaDellaSettimana(precedente), precedente);
+
+    if (!cedolini.RiapriCedolini(n, mese))
+        throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+}
+} // namespace
+
 bool TKVTCedolinoComandi::Licenzia(SKVTDatiContratto& contratto, const SKVTCedolino& cedolino)
 {
+    const bool donna = Lavoratrice(contratto);
     QString risposta;
     if (!KVTInterazione().InputBox(
-            QStringLiteral("Licenziamento dipendente"),
-            QStringLiteral("Inserire la data di licenziamento del dipendente nel formato GG/MM/AAAA.\r\n\r\nLa data "
-                           "sarà mostrata nella scheda \"Anagrafica Contratto\" della finestra dei contratti, dove "
-                           "non si può modificare: per correggerla, annullare il licenziamento con \"Annulla "
-                           "licenziamento\" dal cedolino del mese del licenziamento e licenziare di nuovo con la "
-                           "data giusta."),
+            QStringLiteral("Cessazione del rapporto di lavoro"),
+            QStringLiteral("Inserire l'ultimo giorno del rapporto di lavoro %1 nel formato GG/MM/AAAA (licenziamento, "
+                           "dimissioni o scadenza del termine).\r\n\r\nLa data sarà mostrata nella scheda \"Anagrafica "
+                           "Contratto\" della finestra dei contratti, dove non si può modificare: per correggerla, "
+                           "annullare la cessazione (\"Annulla licenziamento\", \"Annulla dimissioni\" o \"Annulla "
+                           "cessazione\") dal cedolino del mese in cui cade e registrarla di nuovo con la data "
+                           "giusta.")
+                .arg(donna ? QStringLiteral("della lavoratrice") : QStringLiteral("del lavoratore")),
             risposta) ||
         risposta.trimmed().isEmpty())
         return false;
     const QDate data = KVTDataDaTesto(risposta);
     if (!data.isValid() || data <= DataNulla())
     {
-        // Never another date than the one typed: the dismissal is not recorded, and the user is told.
+        // Never another date than the one typed: the end is not recorded, and the user is told.
         KVTInterazione().Messaggio(KVTMessaggioDataOraNonValida(risposta, TKVTFormaDataOra::Giorno) +
-                                       QStringLiteral("\r\n\r\nIl licenziamento non è stato registrato."),
+                                       QStringLiteral("\r\n\r\nLa cessazione non è stata registrata."),
                                    TKVTTipoMessaggio::Avviso);
         return false;
     }
-    // The notice, asked before any lock is taken. A fixed-term contract ending on its term ends at
-    // the term; any other end is a dismissal, as the command says, or the worker's resignation when
-    // the user answers No. An end that owes no notice says so; otherwise the clerk says whether the
-    // notice was worked or is paid in lieu, in the end's month (a resignation's notice is half a
-    // dismissal's).
-    TKVTCausaCessazione causa = TKVTCausaCessazione::Licenziamento;
-    double giorniIndennita = 0;
     if (!Consentito(contratto.NumContratto, QStringLiteral("il licenziamento non è stato registrato.")))
         return false;
+    // The cause and the notice, asked before any lock is taken; "Annulla" in any of them ends the
+    // command, nothing written. An end the command would refuse is refused by RegistraLicenziamento
+    // without questions.
+    SRisposteFine risposte;
     if (!contratto.NumContratto.isEmpty() && cedolino.Contratti_Num == contratto.NumContratto &&
         !Licenziato(contratto) && data > contratto.DataAss)
     {
-        SKVTDatiContratto licenziato = contratto;
-        licenziato.DataLic = data;
         try
         {
-            const bool donna = Lavoratrice(contratto);
-            if (KVTCausaCessazione(contratto, data, causa) != TKVTCausaCessazione::Termine &&
-                !KVTInterazione().DomandaPredefinitaSi(
-                    QStringLiteral("Il rapporto di lavoro termina il %1 per licenziamento?\r\n\r\nSì: licenziamento "
-                                   "(nel cedolino \"%2\").\r\nNo: dimissioni %3 (\"%4\").")
-                        .arg(Giorno(data), KVTNotaCessazione(TKVTCausaCessazione::Licenziamento, donna, data),
-                             donna ? QStringLiteral("della lavoratrice") : QStringLiteral("del lavoratore"),
-                             KVTNotaCessazione(TKVTCausaCessazione::Dimissioni, donna, data)),
-                    TKVTTipoMessaggio::Informazione))
-                causa = TKVTCausaCessazione::Dimissioni;
-            const bool dimissioni = causa == TKVTCausaCessazione::Dimissioni;
-            const QString fine = (dimissioni ? QStringLiteral("Le dimissioni del ") : QStringLiteral("Il licenziamento del ")) +
-                                 Giorno(data);
-            const QString senza =
-                KVTTestoSenzaPreavviso(KVTSenzaPreavviso(licenziato, data, KVTGiorniProva(licenziato)));
-            if (!senza.isEmpty())
-                KVTInterazione().Messaggio(fine +
-                                               (dimissioni ? QStringLiteral(" non comportano")
-                                                           : QStringLiteral(" non comporta")) +
-                                               QStringLiteral(" preavviso né indennità sostitutiva: ") + senza + u'.',
-                                           TKVTTipoMessaggio::Informazione);
-            else
-            {
-                const SKVTPreavviso preavviso =
-                    KVTPreavviso(contratto.OreSett, contratto.DataAss, data, KVTGiorniPreavvisoLivello(licenziato));
-                const double giorni = dimissioni ? preavviso.Dimissioni : preavviso.Licenziamento;
-                if (KVTInterazione().Domanda(
-                        fine +
-                            (dimissioni ? QStringLiteral(" comportano") : QStringLiteral(" comporta")) +
-                            QStringLiteral(" un preavviso di %1 giorni di calendario.\r\n\r\nIl preavviso è "
-                                           "pagato con l'indennità sostitutiva?\r\n\r\nSì: l'indennità sostitutiva "
-                                           "del preavviso (%1 giorni) è pagata nel cedolino di ")
-                                .arg(KVTNumeroItaliano(giorni, 2, true, true)) +
-                            TKVTCedolino::NomeMese(data) + QStringLiteral(".\r\nNo: il preavviso è stato lavorato."),
-                        TKVTTipoMessaggio::Avviso))
-                    giorniIndennita = giorni;
-            }
+            const SKVTFineLetta letta = LeggiFine(contratto, cedolino, data);
+            const std::optional<SRisposteFine> dette = ChiediFine(TKVTRegoleCessazione(letta), letta);
+            if (!dette)
+                return false;
+            risposte = *dette;
         }
         catch (const EKVTDatabase& e)
         {
@@ -685,11 +988,13 @@ bool TKVTCedolinoComandi::Licenzia(SKVTDatiContratto& contratto, const SKVTCedol
             return false;
         }
     }
-    return RegistraLicenziamento(contratto, cedolino, data, causa, giorniIndennita);
+    return RegistraLicenziamento(contratto, cedolino, data, risposte.Causa, risposte.Preavviso,
+                                 risposte.GiustaCausa);
 }
 
 bool TKVTCedolinoComandi::RegistraLicenziamento(SKVTDatiContratto& contratto, const SKVTCedolino& cedolino,
-                                                const QDate& data, TKVTCausaCessazione causa, double giorniIndennita)
+                                                const QDate& data, TKVTCausaCessazione causa,
+                                                TKVTEsitoPreavviso preavviso, bool giustaCausa)
 {
     const QString n = contratto.NumContratto;
     IKVTInterazione& interazione = KVTInterazione();
@@ -702,125 +1007,48 @@ bool TKVTCedolinoComandi::RegistraLicenziamento(SKVTDatiContratto& contratto, co
     }
     if (!data.isValid() || data <= DataNulla())
         return false;
-    if (Licenziato(contratto))
+    // What the window's contract already tells is refused before anything is read.
+    SKVTFineLetta mostrata;
+    mostrata.Contratto = contratto;
+    mostrata.Data = data;
+    mostrata.GiaLicenziato = Licenziato(contratto) ? contratto.DataLic : QDate();
+    if (const QString rifiuto = TKVTRegoleCessazione(mostrata).Decidi(causa, preavviso).Rifiuto; !rifiuto.isEmpty())
     {
-        interazione.Messaggio(QStringLiteral("ERRORE: il dipendente risulta già licenziato il ") +
-                                  Giorno(contratto.DataLic) +
-                                  QStringLiteral(": annullare prima quel licenziamento."),
-                              TKVTTipoMessaggio::Errore);
-        return false;
-    }
-    if (data <= contratto.DataAss)
-    {
-        interazione.Messaggio(QStringLiteral("ERRORE: la data di licenziamento ") + Giorno(data) +
-                                  QStringLiteral(" deve essere successiva alla data di assunzione ") +
-                                  Giorno(contratto.DataAss) +
-                                  QStringLiteral(": il licenziamento non è stato registrato."),
-                              TKVTTipoMessaggio::Errore);
+        interazione.Messaggio(rifiuto, TKVTTipoMessaggio::Errore);
         return false;
     }
 
     SKVTDatiContratto licenziato = contratto;
     licenziato.DataLic = data;
-    const QDate fineMese = UltimoDelMese(data);
-    const TKVTMesiBloccati::Comando comando(n, std::min(PrimoDelMese(data), PrimoDelMese(cedolino.Data)));
+    const QDate primo = std::min(PrimoDelMese(data), PrimoDelMese(cedolino.Data));
+    const TKVTMesiBloccati::Comando comando(n, primo);
+    // The end by the cause it is recorded with, as the messages name it.
+    TKVTCausaCessazione decisa = causa;
     try
     {
-        // The months from the shown one (or the dismissal's, when earlier) on, with every later
-        // one: nobody issues or computes a month of the contract meanwhile.
-        TKVTMesiBloccati mesi(n, std::min(PrimoDelMese(data), PrimoDelMese(cedolino.Data)));
-        QString rifiuto;
-        if (mesi.Licenziamento().isValid())
-            rifiuto = QStringLiteral("ERRORE: il dipendente risulta già licenziato il ") + Giorno(mesi.Licenziamento()) +
-                      QStringLiteral(": annullare prima quel licenziamento.");
-        else if (mesi.Ultimo() > PrimoDelMese(data))
-        {
-            // After the dismissal the contract has no month: those already issued would be left
-            // after the end of the employment.
-            const QDate dopo = PrimoDelMese(data).addMonths(1);
-            rifiuto = QStringLiteral("ERRORE: il licenziamento del ") + Giorno(data) +
-                      QStringLiteral(" non è stato registrato: esistono già i cedolini successivi al mese del "
-                                     "licenziamento (da ") +
-                      TKVTCedolino::NomeMese(dopo) +
-                      QStringLiteral(" in poi), che un contratto terminato non può avere.\r\n\r\nCancellare prima "
-                                     "quei cedolini (\"Cancella\" dal cedolino di ") +
-                      TKVTCedolino::NomeMese(dopo) + QStringLiteral("), poi registrare il licenziamento.");
-        }
-        if (!rifiuto.isEmpty())
+        SKVTFineLetta letta = LeggiFine(contratto, cedolino, data);
+        // The months from the shown one (or the end's, when earlier) on, with every later one:
+        // nobody issues or computes a month of the contract meanwhile; the end is decided on what
+        // they hold under their locks.
+        TKVTMesiBloccati mesi(n, primo);
+        letta.GiaLicenziato = mesi.Licenziamento();
+        letta.UltimoMese = mesi.Ultimo();
+        const SKVTCessazione fine = TKVTRegoleCessazione(letta).Decidi(causa, preavviso, giustaCausa);
+        if (!fine.Rifiuto.isEmpty())
         {
             mesi.Commit(); // nothing written
-            interazione.Messaggio(rifiuto, TKVTTipoMessaggio::Errore);
+            interazione.Messaggio(fine.Rifiuto, TKVTTipoMessaggio::Errore);
             return false;
         }
-        ScriviDataLicenziamento(n, data);
-        AssegnaCompetenza(licenziato, DomenicaDellaSettimana(data), data);
-
-        // The rest of the month: its ordinary movements are kept aside for the undo, then
-        // removed; what the removal leaves (opening balances, accruals, monthly values) is not
-        // kept aside.
-        const QVariantList resto{n, data, fineMese};
-        Esegui(QStringLiteral("DELETE FROM tb_MovimentiLicenziamento WHERE Contratto_Num = ?"), {n});
-        Esegui(QStringLiteral("INSERT INTO tb_MovimentiLicenziamento (ID_Giorni, DataLic, ") + kColonneMovimento +
-                   QStringLiteral(") SELECT ID_Giorni, ?, ") + kColonneMovimento +
-                   QStringLiteral(" FROM tb_Movimenti WHERE Contratto_Num = ? AND Data > ? AND Data <= ?"),
-               QVariantList{data} + resto);
-        if (data < fineMese)
-        {
-            SKVTWizardMovimenti w = InizializzaWizardMovimenti();
-            w.Dal = data.addDays(1);
-            w.Al = fineMese;
-            w.Contratto = licenziato;
-            w.Criterio = 0;
-            w.Operazione = 0;
-            TKVTMovimenti movimenti;
-            if (!movimenti.OperazioniAutomatiche(w))
-            {
-                if (movimenti.Annullata())
-                    throw Annullato{}; // said once the unit has ended
-                throw EKVTDatabase(QStringLiteral("le righe del resto del mese non sono state tolte"));
-            }
-        }
-        Esegui(QStringLiteral("DELETE FROM tb_MovimentiLicenziamento WHERE Contratto_Num = ? AND ID_Giorni IN "
-                              "(SELECT ID_Giorni FROM tb_Movimenti WHERE Contratto_Num = ? AND Data > ? AND "
-                              "Data <= ?)"),
-               QVariantList{n} + resto);
-        // The notice paid in lieu: a row of the indemnity on the dismissal day, its days forced in
-        // the month, paid on top of the days worked.
-        if (giorniIndennita > 0)
-        {
-            SKVTWizardMovimenti w = InizializzaWizardMovimenti();
-            w.Dal = data;
-            w.Al = data;
-            w.Contratto = licenziato;
-            w.Operazione = 2;
-            w.MovimentiTipi_Codice = QStringLiteral("INDPRE");
-            if (!TKVTMovimenti().OperazioniAutomatiche(w) ||
-                !TKVTCedolino().ImpostaForzatura(n, data.month(), data.year(), QStringLiteral("INDPRE"),
-                                                 giorniIndennita, QStringLiteral("QTA")))
-                throw EKVTDatabase(QStringLiteral("l'indennità sostitutiva del preavviso non è stata registrata"));
-        }
-
-        // The end's cause, and its line in front of the month's note: "LICENZIATO" only for a
-        // dismissal.
-        const TKVTCausaCessazione effettiva = KVTCausaCessazione(licenziato, data, causa);
-        Esegui(QStringLiteral("DELETE FROM tb_CessazioniContratti WHERE Contratto_Num = ?"), {n});
-        Esegui(QStringLiteral("INSERT INTO tb_CessazioniContratti (Contratto_Num, DataLic, Causa) VALUES (?, ?, ?)"),
-               {n, data, static_cast<int>(effettiva)});
-        SKVTCedolino h = Intestazione(n, cedolino.Data);
-        h.Comunicazioni =
-            KVTNotaCessazione(effettiva, Lavoratrice(contratto), data) + QStringLiteral("\r\n") + h.Comunicazioni;
-        SalvaIntestazione(licenziato, h);
-        // The shown month and every later one (from the dismissal's month when that is earlier)
-        // are computed again.
-        if (!TKVTCedolino().RiapriCedolini(n, std::min(PrimoDelMese(data), PrimoDelMese(h.Data))))
-            throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+        decisa = fine.Causa;
+        RegistraFine(licenziato, fine, PrimoDelMese(cedolino.Data));
         KVTScriviLog(Sorgente, Area(n) + QStringLiteral(": Licenziato il ") + Giorno(data), 1);
         mesi.Commit();
     }
     catch (const Annullato&)
     {
-        interazione.Messaggio(QStringLiteral("Operazione annullata: il licenziamento non è stato registrato e nessun "
-                                             "dato è stato modificato."),
+        interazione.Messaggio(QStringLiteral("Operazione annullata: ") + FineNon(decisa, QStringLiteral("registrat")) +
+                                  QStringLiteral(" e nessun dato è stato modificato."),
                               TKVTTipoMessaggio::Avviso);
         return false;
     }
@@ -828,8 +1056,8 @@ bool TKVTCedolinoComandi::RegistraLicenziamento(SKVTDatiContratto& contratto, co
     {
         KVTScriviLog(Sorgente, QStringLiteral("ERRORE - ") + Area(n) + QStringLiteral(": Licenziamento ") + Giorno(data),
                      99);
-        interazione.Messaggio(QStringLiteral("ERRORE: il licenziamento non è stato registrato:\r\n\r\n") +
-                                  e.Messaggio(),
+        interazione.Messaggio(QStringLiteral("ERRORE: ") + FineNon(decisa, QStringLiteral("registrat")) +
+                                  QStringLiteral(":\r\n\r\n") + e.Messaggio(),
                               TKVTTipoMessaggio::Errore);
         return false;
     }
@@ -857,97 +1085,52 @@ bool TKVTCedolinoComandi::AnnullaLicenziamento(SKVTDatiContratto& contratto, con
     }
     const QDate precedente = contratto.DataLic;
     const QDate mese = PrimoDelMese(cedolino.Data);
+    // The end by its recorded cause, as the messages name it.
+    TKVTCausaCessazione causa = TKVTCausaCessazione::Licenziamento;
+    try
+    {
+        causa = KVTCausaCessazioneRegistrata(contratto);
+    }
+    catch (const EKVTDatabase& e)
+    {
+        interazione.Messaggio(QStringLiteral("ERRORE: il licenziamento non è stato annullato:\r\n\r\n") +
+                                  e.Messaggio(),
+                              TKVTTipoMessaggio::Errore);
+        return false;
+    }
     if (PrimoDelMese(precedente) != mese)
     {
-        interazione.Messaggio(QStringLiteral("ERRORE: il licenziamento del ") + Giorno(precedente) +
-                                  QStringLiteral(" si annulla dal cedolino di ") + TKVTCedolino::NomeMese(precedente) +
-                                  QStringLiteral(", il mese del licenziamento: selezionare quel cedolino e ripetere "
-                                                 "l'operazione. Nessun dato è stato modificato."),
+        interazione.Messaggio(QStringLiteral("ERRORE: ") + KVTNomeCessazione(causa) + QStringLiteral(" del ") +
+                                  Giorno(precedente) +
+                                  (causa == TKVTCausaCessazione::Dimissioni ? QStringLiteral(" si annullano")
+                                                                           : QStringLiteral(" si annulla")) +
+                                  QStringLiteral(" dal cedolino di ") + TKVTCedolino::NomeMese(precedente) +
+                                  QStringLiteral(", il mese ") + DellaFine(causa) +
+                                  QStringLiteral(": selezionare quel cedolino e ripetere l'operazione. Nessun dato è "
+                                                 "stato modificato."),
                               TKVTTipoMessaggio::Errore);
         return false;
     }
 
     SKVTDatiContratto riassunto = contratto;
     riassunto.DataLic = DataNulla();
-    const int m = mese.month();
-    const int a = mese.year();
     const TKVTMesiBloccati::Comando comando(n, mese);
     try
     {
-        // The dismissal's month and every later one, the dismissal read again under their locks.
+        // The end's month and every later one, the end read again under their locks.
         TKVTMesiBloccati mesi(n, mese);
         if (mesi.Licenziamento() != precedente)
-            throw EKVTDatabase(QStringLiteral("il licenziamento è stato nel frattempo modificato da un'altra "
+            throw EKVTDatabase(QStringLiteral("la cessazione è stata nel frattempo modificata da un'altra "
                                               "postazione: nessun dato è stato modificato"));
-        TKVTCedolino cedolini;
-        ScriviDataLicenziamento(n, DataNulla());
-
-        Esegui(QStringLiteral("DELETE FROM tb_CessazioniContratti WHERE Contratto_Num = ?"), {n});
-        SKVTCedolino h = Intestazione(n, mese);
-        // The end's line, whatever its cause and the worker's sex.
-        for (const QString& nota : KVTNoteCessazione(precedente))
-        {
-            const qsizetype riga = h.Comunicazioni.indexOf(nota);
-            if (riga >= 0)
-                h.Comunicazioni.remove(riga, nota.size());
-        }
-        static const QString kSpazi = QStringLiteral(" \t\r\n");
-        qsizetype inizio = 0, fine = h.Comunicazioni.size();
-        while (inizio < fine && kSpazi.contains(h.Comunicazioni[inizio]))
-            ++inizio;
-        while (fine > inizio && kSpazi.contains(h.Comunicazioni[fine - 1]))
-            --fine;
-        h.Comunicazioni = h.Comunicazioni.mid(inizio, fine - inizio);
-        // The month's working days are those of a contract that goes on.
-        SalvaIntestazione(riassunto, h);
-
-        // The payouts and settlement movements the computation of the dismissal month wrote.
-        for (const QString& codice :
-             {QStringLiteral("TFR"), QStringLiteral("TREDICESIMA"), QStringLiteral("FER"), QStringLiteral("INDPRE")})
-            cedolini.RimuoviForzatura(n, m, a, codice);
-        // The notice indemnity belongs to the dismissal: it goes with it.
-        Esegui(QStringLiteral("DELETE FROM tb_Movimenti WHERE Contratto_Num = ? AND Data >= ? AND Data <= ? AND "
-                              "MovimentiTipi_Codice = 'INDPRE' AND Speciale = 0 AND (Deposito = 0 OR Deposito IS "
-                              "NULL)"),
-               {n, mese, UltimoDelMese(mese)});
-        const QDate liquidazione = TKVTCalcoloPasso::GiornoLiquidazione(contratto, m, a);
-        QVariantList codici{QStringLiteral("FERLIC")};
-        // Settled on the dismissal day, the month's hidden holiday and allowance rows lie there
-        // instead of on their usual day, where the next computation books them again.
-        if (liquidazione != TKVTCalcoloPasso::GiornoLiquidazione(riassunto, m, a))
-            codici << QStringLiteral("FER") << contratto.IndennitaCodice.trimmed().toUpper();
-        Esegui(QStringLiteral("DELETE FROM tb_Movimenti WHERE Contratto_Num = ? AND Data = ? AND Speciale = 0 AND "
-                              "Nascosto = 1 AND (Deposito = 0 OR Deposito IS NULL) AND MovimentiTipi_Codice IN (") +
-                   QStringList(codici.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')',
-               QVariantList{n, liquidazione} + codici);
-        Esegui(QStringLiteral("DELETE FROM tb_Movimenti WHERE Contratto_Num = ? AND Data = ? AND Speciale = -1 AND "
-                              "(Deposito = 0 OR Deposito IS NULL) AND MovimentiTipi_Codice = 'RIVTFR'"),
-               {n, QDate(a, m, 15)});
-
-        // The movements the dismissal removed, as they were; a day that has meanwhile got a row
-        // of the same type keeps it.
-        Esegui(QStringLiteral("INSERT INTO tb_Movimenti (ID_Giorni, ") + kColonneMovimento +
-                   QStringLiteral(") SELECT s.ID_Giorni, s.") +
-                   QString(kColonneMovimento).replace(QStringLiteral(", "), QStringLiteral(", s.")) +
-                   QStringLiteral(" FROM tb_MovimentiLicenziamento s WHERE s.Contratto_Num = ? AND s.DataLic = ? "
-                                  "AND NOT EXISTS (SELECT 1 FROM tb_Movimenti m WHERE m.ID_Giorni = s.ID_Giorni OR "
-                                  "(m.Contratto_Num = s.Contratto_Num AND m.Data = s.Data AND "
-                                  "m.MovimentiTipi_Codice = s.MovimentiTipi_Codice AND m.Speciale = s.Speciale AND "
-                                  "COALESCE(m.Deposito, 0) = COALESCE(s.Deposito, 0)))"),
-               {n, precedente});
-        Esegui(QStringLiteral("DELETE FROM tb_MovimentiLicenziamento WHERE Contratto_Num = ?"), {n});
-        AssegnaCompetenza(riassunto, DomenicaDellaSettimana(precedente), precedente);
-
-        if (!cedolini.RiapriCedolini(n, mese))
-            throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+        AnnullaFine(contratto, riassunto, KVTCessazioneRegistrata(n, precedente), mese);
         KVTScriviLog(Sorgente, Area(n) + QStringLiteral(": Annulla Licenziamento"), 1);
         mesi.Commit();
     }
     catch (const EKVTDatabase& e)
     {
         KVTScriviLog(Sorgente, QStringLiteral("ERRORE - ") + Area(n) + QStringLiteral(": Annulla Licenziamento"), 99);
-        interazione.Messaggio(QStringLiteral("ERRORE: il licenziamento non è stato annullato:\r\n\r\n") +
-                                  e.Messaggio(),
+        interazione.Messaggio(QStringLiteral("ERRORE: ") + FineNon(causa, QStringLiteral("annullat")) +
+                                  QStringLiteral(":\r\n\r\n") + e.Messaggio(),
                               TKVTTipoMessaggio::Errore);
         return false;
     }

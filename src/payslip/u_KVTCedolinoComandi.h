@@ -161,68 +161,74 @@ class TKVTCedolinoComandi
 
     // Dismissal --------------------------------------------------------------------------------
 
-    /// The dismissal command: asks the date with the input box "Licenziamento dipendente"
-    /// ("Inserire la data di licenziamento del dipendente nel formato GG/MM/AAAA. …"); an empty
-    /// answer, a cancelled box, a text that is no date or a date not after 01/01/1900 end it
-    /// silently. For a date after the hiring of a contract not dismissed, before any lock: unless a
-    /// fixed-term contract ends on its term, whether the relationship ends by dismissal ("Il
-    /// rapporto di lavoro termina il … per licenziamento?", a routine question, Yes the default; No:
-    /// the worker's resignation); then, where the end owes no notice (KVTSenzaPreavviso), the
-    /// information "Il licenziamento del dd/MM/yyyy non comporta preavviso né indennità sostitutiva:
-    /// <the papers' reason>." ("Le dimissioni del … non comportano …") and no question; otherwise
-    /// the question whether the notice of KVTPreavviso's days, a dismissal's or a resignation's ("Il
-    /// licenziamento del … comporta un preavviso di 15 giorni di calendario. … Il preavviso è pagato
-    /// con l'indennità sostitutiva? …"), is paid in lieu, Yes paying them. Then
-    /// RegistraLicenziamento with the cause. True when the end was recorded.
+    /// The command that ends the relationship ("Licenzia"): asks its last day with the input box
+    /// "Cessazione del rapporto di lavoro" ("Inserire l'ultimo giorno del rapporto di lavoro della
+    /// lavoratrice nel formato GG/MM/AAAA (licenziamento, dimissioni o scadenza del termine). …", "del
+    /// lavoratore" for a man); an empty answer or a cancelled box end it silently, a text that is no
+    /// date or a date not after 01/01/1900 is told ("… La cessazione non è stata registrata."). For
+    /// a date after the hiring of a contract not dismissed, before any lock, with buttons of their
+    /// own whose "Annulla" (and closing the box) ends the command with nothing written:
+    ///  * unless a fixed-term contract ends on its term, the cause ("Il rapporto di lavoro termina il
+    ///    … per licenziamento o per dimissioni?": "Licenziamento", the default, "Dimissioni",
+    ///    "Annulla");
+    ///  * a dismissal of a worker with a day of compulsory maternity on the end's day or after it
+    ///    (TKVTRegoleCessazione::TutelaMaternita): "La lavoratrice ha giorni di maternità dal … non
+    ///    può essere licenziata, salvo che per giusta causa …" ("Giusta causa", "Annulla" the
+    ///    default): a dismissal for just cause, which owes no notice;
+    ///  * where the end owes no notice, the information "<Il licenziamento|Le dimissioni|La
+    ///    cessazione> del dd/MM/yyyy non <comporta|comportano> preavviso né indennità sostitutiva:
+    ///    <the papers' reason>." and no question; otherwise how the notice went: a dismissal's ("… 
+    ///    comporta un preavviso di 15 giorni di calendario[, il doppio di 15: … art. 40]. … Il
+    ///    preavviso è pagato con l'indennità sostitutiva? …": "Sì" paid in lieu, "No" worked, the
+    ///    default, "Annulla"), a resignation's ("Le dimissioni del … comportano un preavviso di 7,5
+    ///    giorni di calendario. …": "Lavorato", the default, "Trattenuto", "Rinunciato", "Annulla").
+    /// Then RegistraLicenziamento with what was said. True when the end was recorded.
     bool Licenzia(SKVTDatiContratto& contratto, const SKVTCedolino& cedolino);
 
-    /// Records the dismissal of `contratto` on `data`, noted in the shown month `cedolino`, as one
-    /// unit of work: DataLic of every revision of the contract; the competence of the dismissal
-    /// week's day movements up to `data` (TKVTMovimenti::AssegnaCompetenza); the contract's
-    /// ordinary movements of the rest of the month of `data` removed (TKVTMovimenti::
-    /// OperazioniAutomatiche, its progress window offering "Annulla", which cancels the whole
-    /// dismissal: "Operazione annullata: il licenziamento non è stato registrato e nessun dato è
-    /// stato modificato.", shown once the unit has ended) and kept aside for the undo; the end's
-    /// cause recorded (tb_CessazioniContratti: `causa`, or the term when a fixed-term contract ends
-    /// on it, KVTCausaCessazione) and its line (KVTNotaCessazione: "LICENZIATO IL dd/MM/yyyy",
-    /// "LICENZIATA IL …" for a woman, "DIMISSIONI DEL dd/MM/yyyy", "CESSATO IL dd/MM/yyyy — scadenza
-    /// del termine") and a line break put in front of the month's note,
-    /// its working days counted up to the dismissal; the month (or the
-    /// dismissal's month when earlier) and every later month open again; the line "CEDOLINO <n>:
-    /// Licenziato il dd/MM/yyyy" (level 1). The unit holds the locks of the months from the shown
-    /// one (or the dismissal's, when earlier) to the month after the newest (TKVTMesiBloccati).
-    /// Refused with a message, nothing written, when the date is not after the hiring date, the
-    /// contract is already dismissed (also by another workstation meanwhile), or months after the
-    /// dismissal's month are already issued: "ERRORE: il licenziamento del dd/MM/yyyy non è stato
-    /// registrato: esistono già i cedolini successivi al mese del licenziamento (da <Mese yyyy>
-    /// in poi), che un contratto terminato non può avere. …", since no month follows the
-    /// dismissal's. The end's cause is recorded with it (tb_CessazioniContratti) and its line put in
-    /// front of the month's note. With `giorniIndennita` above 0 the notice is paid in lieu: in the
-    /// same unit a row of "INDPRE" on `data` and its quantity forced to those days in the month,
-    /// paid at the day rate on top of the days worked. On success `contratto` carries the new
-    /// DataLic.
+    /// Records the end of `contratto` on `data` (`causa` said, the notice gone as `preavviso`),
+    /// noted in the shown month `cedolino`, as one unit of work that holds the locks of the months
+    /// from the shown one (or the end's, when earlier) to the month after the newest
+    /// (TKVTMesiBloccati). What the end writes is decided by TKVTRegoleCessazione on what is read
+    /// under those locks, and carried out: DataLic of every revision of the contract; the
+    /// competence of the end's week up to `data` (TKVTMovimenti::AssegnaCompetenza); the ordinary
+    /// movements of the rest of the end's month kept aside for the undo and removed
+    /// (TKVTMovimenti::OperazioniAutomatiche, its progress window offering "Annulla", which cancels
+    /// the whole end: "Operazione annullata: il licenziamento non è stato registrato e nessun dato è
+    /// stato modificato.", "… le dimissioni non sono state registrate …", "… la cessazione non è stata
+    /// registrata …" by the cause decided, shown once the unit has ended); the notice indemnity paid in lieu, a row
+    /// of its code on `data` and its days forced in the month; the end recorded
+    /// (tb_CessazioniContratti: cause, notice, indemnity, note line) and its line
+    /// (KVTNotaCessazione) and a line break put in front of the shown month's note, its working
+    /// days counted up to the end; the months from TKVTCessazione::MeseRiaperto on open again; the
+    /// line "CEDOLINO <n>: Licenziato il dd/MM/yyyy" (level 1). Refused with the decision's message
+    /// (TKVTCessazione::Rifiuto), nothing written, when the contract is already dismissed (also by
+    /// another workstation meanwhile), the date is not after the hiring date, or months after the
+    /// end's month are already issued. On success `contratto` carries the new DataLic.
     bool RegistraLicenziamento(SKVTDatiContratto& contratto, const SKVTCedolino& cedolino, const QDate& data,
                                TKVTCausaCessazione causa = TKVTCausaCessazione::Licenziamento,
-                               double giorniIndennita = 0);
+                               TKVTEsitoPreavviso preavviso = TKVTEsitoPreavviso::Lavorato,
+                               bool giustaCausa = false);
 
     /// The undo of the dismissal, from the shown month `cedolino`, which must be the dismissal's
-    /// month (otherwise refused with a message naming that month; also refused when the contract
-    /// is not dismissed), one unit of work, without any question: DataLic of every revision back
-    /// to 01/01/1900; the end's recorded cause and its note line (any of KVTNoteCessazione) removed
-    /// (blanks and line breaks trimmed at both ends) and the working days counted again for the
-    /// whole month; the forced payouts of "TFR", "TREDICESIMA", "FER" and the notice indemnity
-    /// "INDPRE" of the month removed, with the month's "INDPRE" day rows (the indemnity goes with
-    /// the dismissal); the movements the
-    /// computation of the dismissal month booked ("FERLIC" on the settlement day, "RIVTFR" on the
+    /// month (otherwise refused with a message naming that month and the end by its recorded cause:
+    /// "ERRORE: le dimissioni del 12/03/2025 si annullano dal cedolino di Marzo 2025, il mese delle
+    /// dimissioni: …"; also refused when the contract is not dismissed), one unit of work, without
+    /// any question; a failure names the end by its cause too ("ERRORE: la cessazione non è stata
+    /// annullata: …"). It takes back what the end
+    /// recorded it wrote (KVTCessazioneRegistrata): DataLic of every revision back to 01/01/1900;
+    /// the recorded end and its note line (for an end recorded without its line, any of
+    /// KVTNoteCessazione) removed, blanks and line breaks trimmed at both ends, and the working days
+    /// counted again for the whole month; the indemnity the end forced, with its row on the end's
+    /// day; the movements the end removed put back as they were; the competence of the former
+    /// end's week rewritten. With them what the computation of the end's month booked: the forced
+    /// payouts of "TFR", "TREDICESIMA" and "FER", "FERLIC" on the settlement day, "RIVTFR" on the
     /// 15th, and the hidden holiday and allowance rows of the settlement day when it is not their
-    /// usual one) removed; the movements the dismissal removed put back as they were; the
-    /// competence of the former dismissal week rewritten; the month and every later month open
-    /// again; the line "CEDOLINO <n>: Annulla Licenziamento" (level 1). The unit holds the locks of
-    /// the dismissal's month to the month after the newest (TKVTMesiBloccati), and the dismissal
-    /// read under them must still be the one undone. On success `contratto`
-    /// carries DataLic 01/01/1900. Undone right after the dismissal, the contract's data are as
-    /// before it; after the dismissal month was computed, they are as before once the month is
-    /// computed again.
+    /// usual one. The month and every later month open again; the line "CEDOLINO <n>: Annulla
+    /// Licenziamento" (level 1). The unit holds the locks of the dismissal's month to the month
+    /// after the newest (TKVTMesiBloccati), and the dismissal read under them must still be the one
+    /// undone. On success `contratto` carries DataLic 01/01/1900. Undone right after the dismissal,
+    /// the contract's data are as before it; after the dismissal month was computed, they are as
+    /// before once the month is computed again.
     bool AnnullaLicenziamento(SKVTDatiContratto& contratto, const SKVTCedolino& cedolino);
 
   private:

@@ -113,14 +113,15 @@ bool VoceTassazioneSeparata(const QString& voce)
 }
 
 /// The items of a payslip line that make the month's gross: every item but the worker's INPS and
-/// sickness-fund shares, the items taxed apart and the deductions a month's pay could not bear
-/// (carried to the next payslip, withheld from the previous one's). An unpaid absence is among them, as a
+/// sickness-fund shares, the items taxed apart, the deductions a month's pay could not bear
+/// (carried to the next payslip, withheld from the previous one's) and the indemnity of a notice a
+/// resigning worker did not work, withheld (no pay). An unpaid absence is among them, as a
 /// deduction: the gross is the pay due after it (the figure of the yearly statement and of the
 /// contributions).
 bool VoceDelLordo(const QString& voce)
 {
     return voce != QLatin1String("_CONTRIBUTI") && voce != QLatin1String("_CASSAMAL") &&
-           !VoceTassazioneSeparata(voce) && !KVTVoceNetto(voce);
+           !VoceTassazioneSeparata(voce) && !KVTVoceNetto(voce) && voce != KVTVocePreavvisoTrattenuto();
 }
 } // namespace
 
@@ -251,12 +252,24 @@ void KVTCalcoliRapporto(TKVTInsiemeDati& dati)
     const auto metodo = NumeroRapporto(rapporto, QStringLiteral("Contratti_MetodoRetribuzione"));
     const auto convivenza = NumeroRapporto(rapporto, QStringLiteral("Contratti_Convivenza"));
     const bool licenziato = rapporto && KVTValoreVero(rapporto->Primo(QStringLiteral("Contratti_DataLic")));
+    // The end of the contribution obligation, where it is not the end of the relationship: the last
+    // day of a notice paid in lieu.
+    QString fineObbligo;
+    if (licenziato)
+    {
+        const QDate fine = Data(rapporto->Primo(QStringLiteral("Contratti_DataLic")));
+        const QDate obbligo = KVTFineObbligoContributivo(
+            KVTCessazioneRegistrata(rapporto->Primo(QStringLiteral("Contratti_NumContratto")).toString(), fine));
+        if (obbligo.isValid() && obbligo > fine)
+            fineObbligo = obbligo.toString(QStringLiteral("dd/MM/yyyy"));
+    }
     TKVTDataset& calcoli = KVTCalcoli(dati);
     calcoli.Imposta(0, QStringLiteral("PagaMensile"), Flag(metodo == 0.0));
     calcoli.Imposta(0, QStringLiteral("PagaOraria"), Flag(metodo == 1.0));
     calcoli.Imposta(0, QStringLiteral("Convivente"), Flag(convivenza == 1.0));
     calcoli.Imposta(0, QStringLiteral("NonConvivente"), Flag(convivenza == 0.0));
     calcoli.Imposta(0, QStringLiteral("Licenziato"), Flag(licenziato));
+    calcoli.Imposta(0, QStringLiteral("FineObbligoContributivo"), fineObbligo);
 
     // The words that name the two persons of the contract, by their sex. ("Calcoli" may have just
     // been added: the contract is looked up again.)
@@ -1472,9 +1485,18 @@ void KVTPreparaCessazione(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
         KVTPreavviso(Primo(dati, kRapporto, QStringLiteral("Contratti_OreSett")),
                      DataPrimo(dati, kRapporto, QStringLiteral("Contratti_DataAss")), fine,
                      static_cast<int>(Primo(dati, kRapporto, QStringLiteral("MinimiRetributivi_GiorniDiPreavviso"))));
-    const TKVTSenzaPreavviso senza = SenzaPreavviso(dati, fine);
+    // The end as recorded: why it owes no notice (a dismissal for just cause, a resignation in the
+    // maternity protection are known by the record alone) and how its notice went.
+    const TKVTDataset* rapporto = dati.Trova(kRapporto);
+    const SKVTCessazioneRegistrata registrata = KVTCessazioneRegistrata(
+        rapporto ? rapporto->Primo(QStringLiteral("Contratti_NumContratto")).toString() : QString(), fine);
+    const TKVTSenzaPreavviso senza = registrata.SenzaPreavviso != TKVTSenzaPreavviso::Dovuto
+                                         ? registrata.SenzaPreavviso
+                                         : SenzaPreavviso(dati, fine);
     const bool dovuto = senza == TKVTSenzaPreavviso::Dovuto;
     TKVTDataset& calcoli = KVTCalcoli(dati);
+    calcoli.Imposta(0, QStringLiteral("EsitoPreavviso"),
+                    dovuto ? KVTTestoEsitoPreavviso(registrata, Sesso(rapporto, "Dip") == 'F') : QString());
     calcoli.Imposta(0, QStringLiteral("AnniAnzianita"), p.AnniAnzianita);
     calcoli.Imposta(0, QStringLiteral("PreavvisoLicenziamento"), dovuto ? p.Licenziamento : 0.0);
     calcoli.Imposta(0, QStringLiteral("PreavvisoDimissioni"), dovuto ? p.Dimissioni : 0.0);

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -124,6 +125,65 @@ TEST(TKVTInterazioneQt, RoutineQuestionsAskDestructiveOnesWarnAndTheTitleIsNever
                     });
     interazione.Messaggio(QStringLiteral("Fatto."), TKVTTipoMessaggio::Informazione);
     EXPECT_GE(larghezza, 360);
+}
+
+// A question with buttons of its own shows them in order, Enter on the default one; its last,
+// "Annulla", is also what Esc and the window's × press, so that closing the box is never taken for
+// another answer.
+TEST(TKVTInterazioneQt, AChoiceShowsItsButtonsAndClosingItIsAnnulla)
+{
+    ASSERT_TRUE(KVTCaricaTraduzioniQt(*QCoreApplication::instance()));
+    TKVTInterazioneQt interazione;
+    const QStringList pulsanti = {QStringLiteral("&Licenziamento"), QStringLiteral("&Dimissioni"),
+                                  QStringLiteral("&Annulla")};
+    const QString testo = QStringLiteral(
+        "Il rapporto di lavoro termina il 21/11/2025 per licenziamento o per dimissioni?\r\n\r\nLicenziamento: il "
+        "datore di lavoro recede dal rapporto (nel cedolino \"LICENZIATA IL 21/11/2025\").\r\nDimissioni: la "
+        "lavoratrice recede dal rapporto (\"DIMISSIONI DEL 21/11/2025\").\r\nAnnulla: la cessazione non è "
+        "registrata.");
+    struct Caso
+    {
+        const char* nome;
+        std::function<void(QMessageBox*)> risposta;
+        int atteso;
+    };
+    const Caso casi[] = {
+        {"Dimissioni pressed",
+         [](QMessageBox* box)
+         {
+             for (QAbstractButton* b : box->buttons())
+                 if (b->text() == QStringLiteral("&Dimissioni"))
+                     b->click();
+         },
+         1},
+        {"Enter on the default", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, 0},
+        {"Esc", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, 2},
+        {"the window's x", [](QMessageBox* box) { box->close(); }, 2},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        QStringList mostrati;
+        QString predefinito;
+        KVTQuandoPronto([] { return BoxVisibile() != nullptr; },
+                        [&]
+                        {
+                            QMessageBox* box = BoxVisibile();
+                            // The buttons from left to right.
+                            QList<QAbstractButton*> bottoni = box->buttons();
+                            std::sort(bottoni.begin(), bottoni.end(),
+                                      [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
+                            for (QAbstractButton* b : bottoni)
+                                mostrati << b->text();
+                            predefinito = box->defaultButton() ? box->defaultButton()->text() : QString();
+                            if (caso.atteso == 1)
+                                KVTSalvaSchermata(box, QStringLiteral("scelta_causa_cessazione"));
+                            caso.risposta(box);
+                        });
+        EXPECT_EQ(interazione.Scelta(testo, pulsanti, 0, TKVTTipoMessaggio::Informazione), caso.atteso);
+        EXPECT_EQ(mostrati, pulsanti);
+        EXPECT_EQ(predefinito, QStringLiteral("&Licenziamento"));
+    }
 }
 
 /// The field of a dialog of the program on screen, or null.

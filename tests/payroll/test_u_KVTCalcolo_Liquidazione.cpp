@@ -322,6 +322,45 @@ TEST_P(TKVTCalcoloTest, ANoticeIndemnityTypedOnADayWorkedTakesNothingFromIt)
     EXPECT_DOUBLE_EQ(mesi[1].indpre, 15);
 }
 
+// Notice days a clerk marks in the grid as INDPRE in place of ORD on the working days of the notice
+// are days of notice: each is paid once, as INDPRE at a holiday day (a 26th of the month's pay),
+// and bears its timetable hours once; a day worked keeps its ORD. Live-in CS 2025 (1137.86, board
+// 171.60), superminimum 100.00, Monday to Saturday 9 hours, hired 1 October 2024, worked 1 - 10
+// September 2025, notice days 11 - 25 September, the end on Thursday 25 September. The month
+// counts the 22 days of 1 - 25 September that are not Sundays: 9 of work, 13 of notice.
+//  * ORD 9 x 1137.86 / 26 = 9 x 43.7638 = 393.8742 -> 393,87 (it was ORD 22);
+//  * superminimum of the days worked 9 x 100 / 26 = 34.615 -> 34,62 (it was 84,62);
+//  * INDPRE 13 x (1137.86 + 100 + 171.60) / 26 = 13 x 54.2100 = 704.73: 13 x 50.3638 = 654.73 of
+//    the month and board and 13 x 100 / 26 = 50.00 of the superminimum (the notice was paid 754,73
+//    with the superminimum of the days it replaced);
+//  * hours: 22 days x 9 = 198, each day once (weeks to Saturday 6, 13, 20 September and Monday 22 -
+//    Thursday 25): 54 + 54 + 54 + 36.
+TEST_P(TKVTCalcoloTest, NoticeDaysMarkedInPlaceOfTheDaysWorkAreEachPaidOnce)
+{
+    SKVTDatiContratto base = NelMese(Badante(), QDate(2025, 9, 1), QDate(2024, 10, 1), QDate(2025, 9, 25));
+    base.Livello_Cod = QStringLiteral("ACS");
+    base.Superminimo = 100;
+    const SKVTDatiContratto c = Registra(base);
+    const QString n = c.NumContratto;
+    EmettiMese(c, 9, 2025);
+    for (QDate giorno(2025, 9, 11); giorno <= QDate(2025, 9, 25); giorno = giorno.addDays(1))
+        if (giorno.dayOfWeek() != Qt::Sunday)
+            Sostituisci(c, giorno, QStringLiteral("INDPRE"));
+    Elabora(c, 9, 2025);
+
+    const Riga ord = Voce(n, 9, 2025, QStringLiteral("ORD"));
+    EXPECT_DOUBLE_EQ(ord.Riferimento, 9);
+    EXPECT_DOUBLE_EQ(ord.Competenze, 393.87);
+    EXPECT_DOUBLE_EQ(Voce(n, 9, 2025, QStringLiteral("_SUPERMINIMO")).Competenze, 34.62);
+    const Riga preavviso = Voce(n, 9, 2025, QStringLiteral("INDPRE"));
+    EXPECT_EQ(preavviso.UM, QStringLiteral("GG"));
+    EXPECT_DOUBLE_EQ(preavviso.Riferimento, 13);
+    EXPECT_DOUBLE_EQ(preavviso.ImportoBase, KVTPrezzoMostrato((1137.86 + 100 + kVittoAlloggio2025) / 26));
+    EXPECT_DOUBLE_EQ(preavviso.Competenze, 704.73);
+    EXPECT_DOUBLE_EQ(Voce(n, 9, 2025, QStringLiteral("_CONTRIBUTI")).Riferimento, 198);
+    EXPECT_DOUBLE_EQ(Voce(n, 9, 2025, QStringLiteral("_CASSAMAL")).Riferimento, 198);
+}
+
 // The notice indemnity is not typed where the end of the relationship owes no notice, with the
 // papers' reason; past the trial, and before a fixed term, it is. Live-in CS.
 TEST_P(TKVTCalcoloTest, ANoticeIndemnityIsRefusedWhereNoNoticeIsOwed)

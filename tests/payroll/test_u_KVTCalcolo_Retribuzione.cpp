@@ -887,11 +887,11 @@ TEST_P(TKVTCalcoloTest, EveryPayCodeAndTheNamedValuesEachStepReads)
             const Riga r = Voce(n, 3, 2025, codice);
             const int modo = caso.metodo == 0 ? k.modoMensile : k.modoOrario;
             double quantita = k.quantita;
-            // 24 days shared out (26 less PNR and FES): 7 day codes and ORD on the other 17; the
-            // notice indemnity is paid apart from the month's pay, on top of its days. With hourly
-            // pay ORD is the hours of the 16 days still worked.
+            // 24 days shared out (26 less PNR and FES): 8 day codes, the notice indemnity in place
+            // of Thursday 6's work among them (a day of notice), and ORD on the other 16. With
+            // hourly pay ORD is the hours of the 16 days still worked.
             if (codice == QLatin1String("ORD"))
-                quantita = caso.metodo == 1 ? 16 * 4 : 17;
+                quantita = caso.metodo == 1 ? 16 * 4 : 16;
             double prezzo = 0;
             QString um;
             switch (modo)
@@ -917,12 +917,13 @@ TEST_P(TKVTCalcoloTest, EveryPayCodeAndTheNamedValuesEachStepReads)
                 um = QStringLiteral("VALUTA");
                 prezzo = codice == QLatin1String("_PREMIOUT") ? 150 : indennita;
                 quantita = 1;
-                // With monthly pay the allowance follows the days the monthly pay pays: ORD 17,
+                // With monthly pay the allowance follows the days the monthly pay pays: ORD 16,
                 // PRGG, FES, MAL100, INF and FER 1 each, MAL50 half a day (PNR, MAT, INAIL,
-                // INDPRE and STR60GG none) = 22.5 of 26, less the half hour withheld (ASS):
-                // 197.95 x (22.5 / 26 - 0.5 x PagaOra / PagaMen).
+                // INDPRE and STR60GG none: the notice day carries its 26th of the allowance at a
+                // holiday day) = 21.5 of 26, less the half hour withheld (ASS):
+                // 197.95 x (21.5 / 26 - 0.5 x PagaOra / PagaMen).
                 if (codice == QLatin1String("INDENNITAFUNZIONE") && caso.metodo == 0)
-                    prezzo = indennita * (22.5 / 26 - 0.5 * c.PagaOra / c.PagaMen);
+                    prezzo = indennita * (21.5 / 26 - 0.5 * c.PagaOra / c.PagaMen);
                 break;
             case 7:
                 um = QStringLiteral("ORE");

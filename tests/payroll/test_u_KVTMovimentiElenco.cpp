@@ -92,8 +92,9 @@ TEST_P(TKVTMovimentiElencoTest, LiveInMonthlyContract)
     EXPECT_DOUBLE_EQ(e.ValoreScattiMese, 20);
     EXPECT_EQ(e.DatiCedolino.Stato, QStringLiteral("CONSOLIDATO"));
     EXPECT_EQ(e.DatiCedolino.Data, QDate(2024, 12, 1));
-    // The catalogue's 38 types and the three lines of deductions a month's pay cannot bear.
-    EXPECT_EQ(e.TipiMovimento.NumeroElementi, 41);
+    // The catalogue's 38 types, the three lines of deductions a month's pay cannot bear and the
+    // withheld indemnity of a resigning worker's notice not worked.
+    EXPECT_EQ(e.TipiMovimento.NumeroElementi, 42);
 
     // The hidden monthly values come first, then the days in order.
     EXPECT_EQ(Codici(e), (QStringList{"_PASTI", "_PERNOTT", "_PREMIOUT", "TFR", "TREDICESIMA", "ORD", "FES"}));

@@ -11,11 +11,13 @@
 #include "u_KVTDatiStorici.h"
 #include "u_KVTElaborazioneMassiva.h"
 #include "u_KVTGlobali.h"
+#include "u_KVTImporti.h"
 #include "u_KVTLog.h"
 #include "u_KVTMovimenti.h"
 #include "u_KVTPreavviso.h"
 #include "u_KVTRivalutazioneTFR.h"
 #include "u_KVTUtils.h"
+#include "u_KVTVociNetto.h"
 
 #include <QFile>
 #include <QSet>
@@ -64,6 +66,28 @@ void Aggiungi(const QString& numero, const QDate& giorno, const char* codice, do
     kvt_calcolo::Aggiungi(Revisione(numero, giorno), giorno, QString::fromLatin1(codice), minuti);
 }
 
+/// The contract's worker a woman: her record's sex "F".
+void Lavoratrice(const QString& numero)
+{
+    TKVTDatabase db;
+    ASSERT_TRUE(db.Apri(QStringLiteral("SELECT Anagrafiche_Dip_Codice FROM tb_Contratti WHERE NumContratto = ?"),
+                        {numero}));
+    const QString dipendente = db.Fields(0).AsString();
+    ASSERT_FALSE(dipendente.isEmpty());
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_Anagrafiche WHERE Codice = ?"), 1, {dipendente}));
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_Anagrafiche (Codice, Cognome, Nome, FlgDatore, "
+                                                    "FlgDipendente, FlgPersAssistita, Sesso) VALUES (?, 'Rossi', "
+                                                    "'Anna', 0, 1, 0, 'F')"),
+                                     1, {dipendente}));
+}
+
+/// Compulsory maternity (MAT) in place of the day's work on the working days from `dal` to `al`.
+void Maternita(const QString& numero, const QDate& dal, const QDate& al)
+{
+    for (QDate giorno = dal; giorno <= al; giorno = giorno.addDays(1))
+        if (giorno.dayOfWeek() != Qt::Sunday)
+            kvt_calcolo::Sostituisci(Revisione(numero, giorno), giorno, QStringLiteral("MAT"));
+}
 } // namespace
 
 class TKVTCedolinoComandiTest : public KVTTestAmministratore
@@ -382,15 +406,8 @@ TEST_P(TKVTCedolinoComandiTest, DismissalThenUndoLeavesTheDataAsBefore)
         if (QString::fromLatin1(caso.nota).contains(QLatin1String("LICENZIATA")))
         {
             // The worker's record, a woman's.
-            TKVTDatabase db;
-            ASSERT_TRUE(db.Apri(QStringLiteral("SELECT Anagrafiche_Dip_Codice FROM tb_Contratti WHERE NumContratto = ?"), {n}));
-            const QString dipendente = db.Fields(0).AsString();
-            ASSERT_FALSE(dipendente.isEmpty());
-            ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_Anagrafiche WHERE Codice = ?"), 1, {dipendente}));
-            ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_Anagrafiche (Codice, Cognome, Nome, FlgDatore, "
-                                                            "FlgDipendente, FlgPersAssistita, Sesso) VALUES (?, 'Rossi', "
-                                                            "'Anna', 0, 1, 0, 'F')"),
-                                             1, {dipendente}));
+            Lavoratrice(n);
+            ASSERT_FALSE(HasFatalFailure());
         }
         // A second revision: the dismissal date goes into every one.
         SKVTDatiContratto febbraio = Revisione(n, QDate(2025, 1, 1));
@@ -416,7 +433,7 @@ TEST_P(TKVTCedolinoComandiTest, DismissalThenUndoLeavesTheDataAsBefore)
 
         SKVTDatiContratto contratto = Revisione(n, primo);
         interazione.RisposteInput = {QString::fromLatin1(caso.data)};
-        interazione.Risposte = {true, false}; // a dismissal, the notice worked
+        interazione.Scelte = {0, 1}; // a dismissal, the notice worked
         ASSERT_TRUE(comandi.Licenzia(contratto, TKVTCedolino().CaricaCedolino(n, primo)));
         EXPECT_EQ(contratto.DataLic, data);
         EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_Contratti WHERE NumContratto = ? AND DataLic = ?"),
@@ -448,10 +465,11 @@ TEST_P(TKVTCedolinoComandiTest, DismissalThenUndoLeavesTheDataAsBefore)
 }
 
 // The end of the relationship is noted by its cause: the command asks, on a relationship that
-// does not end at a fixed term's term, whether it ends by dismissal (a routine question, Yes the
-// default; No: the worker's resignation); a fixed-term contract ending on its term is not asked
-// about and ends at its term. "LICENZIATO" only for a dismissal. The undo takes the line and the
-// cause away whatever they were. The window's caption says the same (Tform_KVTCedolino).
+// does not end at a fixed term's term, whether it ends by dismissal or resignation (a routine
+// question, "Licenziamento" the default, "Dimissioni", "Annulla"); a fixed-term contract ending on
+// its term is not asked about, ends at its term and is told so as a "cessazione", not a dismissal.
+// "LICENZIATO" only for a dismissal. The undo takes the line and the cause away whatever they were.
+// The window's caption says the same (Tform_KVTCedolino).
 TEST_P(TKVTCedolinoComandiTest, TheEndIsNotedByItsCause)
 {
     struct Caso
@@ -459,14 +477,14 @@ TEST_P(TKVTCedolinoComandiTest, TheEndIsNotedByItsCause)
         const char* nome;
         bool determinato; // a fixed term ending on 31 March
         bool donna;
-        QList<bool> risposte;
+        QList<int> scelte;
         int domande;
         const char* nota;
         TKVTCausaCessazione causa;
     };
     const Caso casi[] = {
-        {"a dismissal", false, false, {true, false}, 1, "LICENZIATO IL 31/03/2025", TKVTCausaCessazione::Licenziamento},
-        {"a resignation", false, true, {false, false}, 1, "DIMISSIONI DEL 31/03/2025", TKVTCausaCessazione::Dimissioni},
+        {"a dismissal", false, false, {0, 1}, 2, "LICENZIATO IL 31/03/2025", TKVTCausaCessazione::Licenziamento},
+        {"a resignation", false, true, {1, 0}, 2, "DIMISSIONI DEL 31/03/2025", TKVTCausaCessazione::Dimissioni},
         {"a fixed term on its term",
          true,
          true,
@@ -487,41 +505,44 @@ TEST_P(TKVTCedolinoComandiTest, TheEndIsNotedByItsCause)
         const QString n = Registra(base);
         if (caso.donna)
         {
-            TKVTDatabase db;
-            ASSERT_TRUE(
-                db.Apri(QStringLiteral("SELECT Anagrafiche_Dip_Codice FROM tb_Contratti WHERE NumContratto = ?"), {n}));
-            const QString dipendente = db.Fields(0).AsString();
-            ASSERT_TRUE(
-                TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_Anagrafiche WHERE Codice = ?"), 1, {dipendente}));
-            ASSERT_TRUE(
-                TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_Anagrafiche (Codice, Cognome, Nome, FlgDatore, "
-                                                    "FlgDipendente, FlgPersAssistita, Sesso) VALUES (?, 'Rossi', "
-                                                    "'Anna', 0, 1, 0, 'F')"),
-                                     1, {dipendente}));
+            Lavoratrice(n);
+            ASSERT_FALSE(HasFatalFailure());
         }
         Emetti(n, 3);
         ASSERT_FALSE(HasFatalFailure());
         const QDate marzo(2025, 3, 1);
         SKVTDatiContratto contratto = Revisione(n, marzo);
         interazione.RisposteInput = {QStringLiteral("31/03/2025")};
-        interazione.Risposte = caso.risposte;
+        interazione.Scelte = caso.scelte;
         interazione.Domande.clear();
-        interazione.DomandeSi.clear();
+        interazione.PulsantiScelte.clear();
+        interazione.SceltePredefinite.clear();
+        interazione.Messaggi.clear();
         TKVTCedolinoComandi comandi;
         ASSERT_TRUE(comandi.Licenzia(contratto, Mese(n, 3)));
+        if (caso.causa == TKVTCausaCessazione::Termine)
+        {
+            EXPECT_EQ(interazione.Messaggi,
+                      QStringList{QStringLiteral("La cessazione del 31/03/2025 non comporta preavviso né indennità "
+                                                 "sostitutiva: il contratto a tempo determinato cessa alla scadenza "
+                                                 "del termine.")});
+        }
         // The cause is asked first; the notice, where one is owed, after it (answered: worked).
-        ASSERT_GE(interazione.Domande.size(), caso.domande);
-        ASSERT_EQ(interazione.DomandeSi.size(), caso.domande);
+        ASSERT_EQ(interazione.Domande.size(), caso.domande);
         if (caso.domande > 0)
         {
-            // Routine: Yes, a dismissal, is the default; the question names both notes.
-            EXPECT_EQ(interazione.DomandeSi.value(0), interazione.Domande.value(0));
+            // Routine: "Licenziamento" is the default; the question names both notes and its way out.
+            EXPECT_EQ(interazione.PulsantiScelte.value(0),
+                      (QStringList{QStringLiteral("&Licenziamento"), QStringLiteral("&Dimissioni"),
+                                   QStringLiteral("&Annulla")}));
+            EXPECT_EQ(interazione.SceltePredefinite.value(0), 0);
             EXPECT_EQ(interazione.Domande.value(0),
-                      QStringLiteral("Il rapporto di lavoro termina il 31/03/2025 per licenziamento?\r\n\r\nSì: "
-                                     "licenziamento (nel cedolino \"%1 IL 31/03/2025\").\r\nNo: dimissioni %2 "
-                                     "(\"DIMISSIONI DEL 31/03/2025\").")
+                      QStringLiteral("Il rapporto di lavoro termina il 31/03/2025 per licenziamento o per "
+                                     "dimissioni?\r\n\r\nLicenziamento: il datore di lavoro recede dal rapporto (nel "
+                                     "cedolino \"%1 IL 31/03/2025\").\r\nDimissioni: %2 recede dal rapporto "
+                                     "(\"DIMISSIONI DEL 31/03/2025\").\r\nAnnulla: la cessazione non è registrata.")
                           .arg(caso.donna ? QStringLiteral("LICENZIATA") : QStringLiteral("LICENZIATO"),
-                               caso.donna ? QStringLiteral("della lavoratrice") : QStringLiteral("del lavoratore")));
+                               caso.donna ? QStringLiteral("la lavoratrice") : QStringLiteral("il lavoratore")));
         }
         EXPECT_TRUE(Mese(n, 3).Comunicazioni.startsWith(QString::fromUtf8(caso.nota)))
             << Mese(n, 3).Comunicazioni.toStdString();
@@ -542,8 +563,9 @@ TEST_P(TKVTCedolinoComandiTest, TheEndIsNotedByItsCause)
 // "Licenzia" asks, before any lock, whether the notice was worked or is paid in lieu. Live-in BS,
 // 54 hours a week, hired 1 October 2024, dismissed on Friday 21 November 2025: 15 days of notice
 // (less than five years at 25 hours or more a week). Paid, the month carries INDPRE 15 days on top
-// of the days worked: ORD and the hours charged are those of the notice worked. The undo takes the
-// indemnity away with the dismissal. Hired on Monday 3 November, in the trial period, the same
+// of the days worked: ORD is that of the notice worked, and the hours charged those of the notice
+// worked and the notice's 13 timetable days x 9 = 117. The undo takes the indemnity and its hours
+// away with the dismissal. Hired on Monday 3 November, in the trial period, the same
 // dismissal owes no notice: the clerk is told so and asked nothing.
 TEST_P(TKVTCedolinoComandiTest, ADismissalAsksWhetherTheNoticeIsPaidInLieu)
 {
@@ -552,7 +574,8 @@ TEST_P(TKVTCedolinoComandiTest, ADismissalAsksWhetherTheNoticeIsPaidInLieu)
     const QString domanda = QStringLiteral(
         "Il licenziamento del 21/11/2025 comporta un preavviso di 15 giorni di calendario.\r\n\r\nIl preavviso è "
         "pagato con l'indennità sostitutiva?\r\n\r\nSì: l'indennità sostitutiva del preavviso (15 giorni) è pagata "
-        "nel cedolino di Novembre 2025.\r\nNo: il preavviso è stato lavorato.");
+        "nel cedolino di Novembre 2025.\r\nNo: il preavviso è stato lavorato.\r\nAnnulla: il licenziamento non è "
+        "registrato.");
     struct Cifre
     {
         double ord, ore, indpre;
@@ -567,14 +590,14 @@ TEST_P(TKVTCedolinoComandiTest, ADismissalAsksWhetherTheNoticeIsPaidInLieu)
         interazione.Domande.clear();
         interazione.Messaggi.clear();
         interazione.RisposteInput = {QStringLiteral("21/11/2025")};
-        interazione.Risposte = {true, pagato};
+        interazione.Scelte = {0, pagato ? 0 : 1};
         SKVTDatiContratto contratto = Revisione(n, novembre);
         TKVTCedolinoComandi comandi;
         ASSERT_TRUE(comandi.Licenzia(contratto, Mese(n, 11)));
         // The cause first (Yes: a dismissal), then the notice.
         ASSERT_EQ(interazione.Domande.size(), 2);
         EXPECT_TRUE(interazione.Domande[0].startsWith(
-            QStringLiteral("Il rapporto di lavoro termina il 21/11/2025 per licenziamento?")));
+            QStringLiteral("Il rapporto di lavoro termina il 21/11/2025 per licenziamento o per dimissioni?")));
         EXPECT_EQ(interazione.Domande[1], domanda);
         EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
         EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ? AND Data = ? AND "
@@ -603,10 +626,11 @@ TEST_P(TKVTCedolinoComandiTest, ADismissalAsksWhetherTheNoticeIsPaidInLieu)
                                             "MovimentiTipi_Codice = 'INDPRE'"),
                              {n}),
                       0);
+            EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_CessazioniOre WHERE Contratto_Num = ?"), {n}), 0);
         }
     }
     EXPECT_DOUBLE_EQ(mesi[1].ord, mesi[0].ord);
-    EXPECT_DOUBLE_EQ(mesi[1].ore, mesi[0].ore);
+    EXPECT_DOUBLE_EQ(mesi[1].ore, mesi[0].ore + 117);
     EXPECT_DOUBLE_EQ(mesi[1].indpre, 15);
 
     // In the trial period: told, not asked, nothing paid.
@@ -616,7 +640,7 @@ TEST_P(TKVTCedolinoComandiTest, ADismissalAsksWhetherTheNoticeIsPaidInLieu)
     interazione.Domande.clear();
     interazione.Messaggi.clear();
     interazione.RisposteInput = {QStringLiteral("21/11/2025")};
-    interazione.Risposte = {true};
+    interazione.Scelte = {0};
     SKVTDatiContratto contratto = Revisione(n, novembre);
     TKVTCedolinoComandi comandi;
     ASSERT_TRUE(comandi.Licenzia(contratto, Mese(n, 11)));
@@ -629,6 +653,383 @@ TEST_P(TKVTCedolinoComandiTest, ADismissalAsksWhetherTheNoticeIsPaidInLieu)
                                     "MovimentiTipi_Codice = 'INDPRE'"),
                      {n}),
               0);
+}
+
+// A notice paid in lieu is the pay of its calendar days and bears the hours the worker would have
+// worked in it (CCNL art. 40: the notice in calendar days, the indemnity "pari alla retribuzione
+// corrispondente al periodo di preavviso non concesso"; INPS message 2330/2021: the indemnity is
+// added to the last period's pay for the contributions and credited to the period it stands for).
+// A calendar day is a 30th of the month's pay; the hours are the timetable's of each calendar day
+// of the notice after the end (a festivity as the timetable has it), credited to their own weeks
+// of the end's month. Each case worked by hand:
+//  * live-in CS 2025, 1137.86 + board 171.60 = 1309.46 a month, Monday to Saturday 9 hours, hired
+//    1 October 2024, dismissed Friday 21 November 2025: 15 days (under five years at 25 hours or
+//    more), 1309.46 / 30 = 43.648667, 43.6487 x 15 = 654.7305 -> 654,73 (at 1309.46 / 26 x 15 it
+//    was 755,46). November's weeks to Saturday 1, 8 and 15 (54 hours each) and Monday 17 - Friday
+//    21 (45): 207 hours; notice Saturday 22 November - Saturday 6 December, 13 timetable days x 9
+//    = 117: 324 hours in 6 weeks (to Saturday 1, 8, 15, 22, 29 November and 6 December);
+//  * the same hired 1 October 2019, past five years: 30 days, 43.6487 x 30 = 1309.461 -> 1309,46
+//    (1510,91); notice to Sunday 21 December, 25 timetable days (Monday 8 December, a festivity,
+//    included) x 9 = 225: 432 hours in 8 weeks;
+//  * hourly 10,00 an hour, Monday to Friday 4 hours (20 a week, 10 x 20 x 4.33 = 866.00 a month),
+//    hired 1 October 2022, dismissed Friday 14 November 2025: 15 days (past two years under 25
+//    hours), 866 / 30 = 28.866667, 28.8667 x 15 = 433.0005 -> 433,00 (499,62). Weeks to Saturday
+//    1, 8 and 15 November, 20 hours each: 60; notice Saturday 15 - Saturday 29 November, 10
+//    timetable days x 4 = 40: 100 hours in 5 weeks;
+//  * the same hired 1 October 2024, under two years: 8 days, 28.8667 x 8 = 230.9336 -> 230,93
+//    (266,46); notice to Saturday 22 November, 5 days x 4 = 20: 80 hours in 4 weeks;
+//  * hourly 10,00, Monday to Friday 5 hours (25 a week, 1082.50 a month), hired 1 October 2024: 15
+//    days, 1082.50 / 30 = 36.083333, 36.0833 x 15 = 541.2495 -> 541,25 (624,52); 3 weeks x 25 = 75
+//    and 10 days x 5 = 50: 125 hours in 5 weeks.
+// The sickness fund's hours are the same. The quarter's papers read the month's stored rows.
+TEST_P(TKVTCedolinoComandiTest, ANoticePaidInLieuIsThePayOfItsCalendarDaysAndBearsItsHours)
+{
+    struct Caso
+    {
+        const char* nome;
+        bool oraria;
+        int minuti; // a working day's
+        QDate assunzione;
+        QDate fine;
+        double giorni;
+        double mese; // the month's pay the indemnity is a share of
+        double indennita;
+        double ore;
+        int settimane;
+    };
+    const Caso casi[] = {
+        {"live-in CS, 15 days", false, 540, QDate(2024, 10, 1), QDate(2025, 11, 21), 15, 1137.86 + 171.60, 654.73,
+         207 + 117, 6},
+        {"live-in CS, 30 days", false, 540, QDate(2019, 10, 1), QDate(2025, 11, 21), 30, 1137.86 + 171.60, 1309.46,
+         207 + 225, 8},
+        {"hourly 20 hours, 15 days", true, 240, QDate(2022, 10, 1), QDate(2025, 11, 14), 15, 866.00, 433.00, 60 + 40,
+         5},
+        {"hourly 20 hours, 8 days", true, 240, QDate(2024, 10, 1), QDate(2025, 11, 14), 8, 866.00, 230.93, 60 + 20, 4},
+        {"hourly 25 hours, 15 days", true, 300, QDate(2024, 10, 1), QDate(2025, 11, 14), 15, 1082.50, 541.25, 75 + 50,
+         5},
+    };
+    const QDate novembre(2025, 11, 1);
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base =
+            caso.oraria ? kvt_calcolo::Contratto(QStringLiteral("CB"), 1, {1, 2, 3, 4, 5}, caso.minuti,
+                                                 QDate(2025, 1, 1), caso.assunzione)
+                        : Badante();
+        if (caso.oraria)
+        {
+            base.DataIni = QDate(2025, 1, 1);
+            base.PagaCollegataMinimo = false;
+            base.PagaOra = 10;
+        }
+        else
+        {
+            base.Livello_Cod = QStringLiteral("ACS");
+            base.DataAss = caso.assunzione;
+        }
+        const QString n = Registra(base);
+        Emetti(n, 11);
+        ASSERT_FALSE(HasFatalFailure());
+        SKVTDatiContratto contratto = Revisione(n, novembre);
+        TKVTCedolinoComandi comandi;
+        ASSERT_TRUE(comandi.RegistraLicenziamento(contratto, Mese(n, 11), caso.fine, TKVTCausaCessazione::Licenziamento,
+                                                  TKVTEsitoPreavviso::Pagato));
+        QString errore;
+        ASSERT_TRUE(TKVTCedolinoComandi::ElaboraCedolino(Revisione(n, novembre), 11, 2025, &errore))
+            << errore.toStdString();
+
+        const kvt_calcolo::Riga indpre = kvt_calcolo::Voce(n, 11, 2025, QStringLiteral("INDPRE"));
+        EXPECT_EQ(indpre.UM, QStringLiteral("GG"));
+        EXPECT_DOUBLE_EQ(indpre.Riferimento, caso.giorni);
+        EXPECT_DOUBLE_EQ(indpre.ImportoBase, KVTPrezzoMostrato(caso.mese / 30));
+        EXPECT_DOUBLE_EQ(indpre.Competenze, caso.indennita);
+        for (const char* voce : {"_CONTRIBUTI", "_CASSAMAL"})
+        {
+            SCOPED_TRACE(voce);
+            const kvt_calcolo::Riga riga = kvt_calcolo::Voce(n, 11, 2025, QString::fromLatin1(voce));
+            EXPECT_DOUBLE_EQ(riga.Riferimento, caso.ore);
+            EXPECT_DOUBLE_EQ(Numero(QStringLiteral("SELECT SUM(Quantita) FROM tb_ContributiCedolino WHERE "
+                                                   "Contratto_Num = ? AND Anno = 2025 AND Mese = 11 AND Voce = ?"),
+                                    {n, QString::fromLatin1(voce)}),
+                             caso.ore);
+            EXPECT_EQ(Numero(QStringLiteral("SELECT MAX(NumeroSettimane) FROM tb_ContributiCedolino WHERE "
+                                            "Contratto_Num = ? AND Anno = 2025 AND Mese = 11 AND Voce = ?"),
+                             {n, QString::fromLatin1(voce)}),
+                      caso.settimane);
+        }
+        // The contribution obligation ends on the notice's last day.
+        EXPECT_EQ(KVTFineObbligoContributivo(KVTCessazioneRegistrata(n, caso.fine)),
+                  caso.fine.addDays(static_cast<int>(caso.giorni)));
+    }
+}
+
+// Every question of the end has a way out: "Annulla", or closing the box (Esc, the window's ×),
+// ends the whole command before anything is written, whichever question it is: the cause, a
+// dismissal's notice, a resignation's notice, the dismissal of a worker in the maternity
+// protection. Live-in BS hired 1 October 2024, Friday 21 November 2025; the woman of the last rows
+// has compulsory maternity from Monday 17 November.
+TEST_P(TKVTCedolinoComandiTest, ClosingAnyQuestionOfTheEndCancelsIt)
+{
+    const QDate novembre(2025, 11, 1);
+    const QString n = Registra(Badante());
+    Emetti(n, 11);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString madre = Registra(Badante());
+    Lavoratrice(madre);
+    Emetti(madre, 11);
+    ASSERT_FALSE(HasFatalFailure());
+    Maternita(madre, QDate(2025, 11, 17), QDate(2025, 11, 29));
+    ASSERT_FALSE(HasFatalFailure());
+    struct Caso
+    {
+        const char* nome;
+        bool maternita;
+        QList<int> scelte; // -1 closes the box
+        int domande;
+    };
+    const Caso casi[] = {
+        {"the cause, box closed", false, {-1}, 1},
+        {"the cause, Annulla", false, {2}, 1},
+        {"a dismissal's notice, box closed", false, {0, -1}, 2},
+        {"a dismissal's notice, Annulla", false, {0, 2}, 2},
+        {"a resignation's notice, box closed", false, {1, -1}, 2},
+        {"a resignation's notice, Annulla", false, {1, 3}, 2},
+        {"the maternity protection, box closed", true, {0, -1}, 2},
+        {"the maternity protection, Annulla", true, {0, 1}, 2},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        const QString numero = caso.maternita ? madre : n;
+        const QStringList prima = Archivio(numero);
+        interazione.RisposteInput = {QStringLiteral("21/11/2025")};
+        interazione.Scelte = caso.scelte;
+        interazione.Domande.clear();
+        interazione.PulsantiScelte.clear();
+        interazione.Messaggi.clear();
+        SKVTDatiContratto contratto = Revisione(numero, novembre);
+        TKVTCedolinoComandi comandi;
+        EXPECT_FALSE(comandi.Licenzia(contratto, Mese(numero, 11)));
+        EXPECT_EQ(interazione.Domande.size(), caso.domande) << interazione.Domande.join(u'\n').toStdString();
+        for (const QStringList& pulsanti : std::as_const(interazione.PulsantiScelte))
+            EXPECT_EQ(pulsanti.last(), QStringLiteral("&Annulla"));
+        EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+        EXPECT_EQ(contratto.DataLic, DataNulla());
+        EXPECT_EQ(Archivio(numero), prima);
+        EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_CessazioniContratti WHERE Contratto_Num = ?"),
+                         {numero}),
+                  0);
+    }
+}
+
+// A resignation's notice not worked is owed by the worker (CCNL art. 40: the indemnity "è dovuta
+// dalla parte recedente"): the command asks whether it was worked, not worked and withheld, or
+// waived by the employer. Withheld, the final payslip withholds its 7,5 calendar days (half of 15)
+// at a 30th of the month's pay, on a deduction line of its own that no pay sees: live-in CS 2025,
+// 1309.46 / 30 = 43.6487, x 7.5 = 327.36525 -> 327,37 (paid to her, as the program once did, 7.5 x
+// 1309.46 / 26 = 377,73). Worked or waived, nothing moves. The days worked, the hours charged and
+// every other line are those of the notice worked. Resignation on Friday 21 November 2025.
+TEST_P(TKVTCedolinoComandiTest, AResignationsNoticeIsWorkedWithheldOrWaived)
+{
+    const QDate novembre(2025, 11, 1);
+    const QDate fine(2025, 11, 21);
+    const QString domanda = QStringLiteral(
+        "Le dimissioni del 21/11/2025 comportano un preavviso di 7,5 giorni di calendario.\r\n\r\nLavorato: il "
+        "preavviso è stato lavorato.\r\nTrattenuto: il preavviso non è stato lavorato e l'indennità di mancato "
+        "preavviso (7,5 giorni) è trattenuta nel cedolino di Novembre 2025.\r\nRinunciato: il datore di lavoro "
+        "rinuncia al preavviso e non è dovuta alcuna indennità.\r\nAnnulla: le dimissioni non sono registrate.");
+    struct Caso
+    {
+        const char* nome;
+        int scelta;
+        TKVTEsitoPreavviso esito;
+        double trattenuta;
+    };
+    const Caso casi[] = {
+        {"worked", 0, TKVTEsitoPreavviso::Lavorato, 0},
+        {"withheld", 1, TKVTEsitoPreavviso::Trattenuto, 327.37},
+        {"waived", 2, TKVTEsitoPreavviso::Rinunciato, 0},
+    };
+    QList<QStringList> altre; // every other line of the month, case by case
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = Badante();
+        base.Livello_Cod = QStringLiteral("ACS");
+        const QString n = Registra(base);
+        Lavoratrice(n);
+        Emetti(n, 11);
+        ASSERT_FALSE(HasFatalFailure());
+        interazione.RisposteInput = {QStringLiteral("21/11/2025")};
+        interazione.Scelte = {1, caso.scelta};
+        interazione.Domande.clear();
+        interazione.PulsantiScelte.clear();
+        interazione.SceltePredefinite.clear();
+        SKVTDatiContratto contratto = Revisione(n, novembre);
+        TKVTCedolinoComandi comandi;
+        ASSERT_TRUE(comandi.Licenzia(contratto, Mese(n, 11)));
+        ASSERT_EQ(interazione.Domande.size(), 2);
+        EXPECT_EQ(interazione.Domande[1], domanda);
+        EXPECT_EQ(interazione.PulsantiScelte[1],
+                  (QStringList{QStringLiteral("&Lavorato"), QStringLiteral("&Trattenuto"), QStringLiteral("&Rinunciato"),
+                               QStringLiteral("&Annulla")}));
+        EXPECT_EQ(interazione.SceltePredefinite[1], 0);
+        const SKVTCessazioneRegistrata registrata = KVTCessazioneRegistrata(n, fine);
+        EXPECT_EQ(registrata.Causa, TKVTCausaCessazione::Dimissioni);
+        EXPECT_EQ(registrata.Preavviso, caso.esito);
+        EXPECT_EQ(registrata.GiorniPreavviso, 7.5);
+        QString errore;
+        ASSERT_TRUE(TKVTCedolinoComandi::ElaboraCedolino(Revisione(n, novembre), 11, 2025, &errore))
+            << errore.toStdString();
+        EXPECT_TRUE(kvt_calcolo::Voci(n, 11, 2025, QStringLiteral("INDPRE")).isEmpty());
+        const QList<kvt_calcolo::Riga> trattenute = kvt_calcolo::Voci(n, 11, 2025, KVTVocePreavvisoTrattenuto());
+        ASSERT_EQ(trattenute.size(), caso.trattenuta > 0 ? 1 : 0);
+        if (caso.trattenuta > 0)
+        {
+            EXPECT_EQ(trattenute.first().UM, QStringLiteral("GG"));
+            EXPECT_DOUBLE_EQ(trattenute.first().Riferimento, 7.5);
+            EXPECT_DOUBLE_EQ(trattenute.first().ImportoBase, KVTPrezzoMostrato((1137.86 + 171.60) / 30));
+            EXPECT_DOUBLE_EQ(trattenute.first().Trattenute, caso.trattenuta);
+            EXPECT_DOUBLE_EQ(trattenute.first().Competenze, 0);
+        }
+        QStringList righe;
+        for (const kvt_calcolo::Riga& r : kvt_calcolo::Righe(n, 11, 2025))
+            if (r.Voce != KVTVocePreavvisoTrattenuto())
+                righe << r.Voce + u' ' + QString::number(r.Riferimento) + u' ' + QString::number(r.Competenze) +
+                             u' ' + QString::number(r.Trattenute);
+        altre.append(righe);
+    }
+    EXPECT_EQ(altre[1], altre[0]);
+    EXPECT_EQ(altre[2], altre[0]);
+}
+
+// A final payslip that cannot bear the withheld notice carries the rest as any deduction it cannot
+// bear: what the worker still owes at the end of the relationship ("_DOVUTO"), its net 0,00. A
+// live-in CS whose holidays, thirteenth month and TFR are paid with every month's pay resigns on
+// Tuesday 4 November 2025: the month pays three days, less than the 327,37 withheld.
+TEST_P(TKVTCedolinoComandiTest, AWithheldNoticeTheLastPayslipCannotBearIsOwed)
+{
+    const QDate novembre(2025, 11, 1);
+    SKVTDatiContratto base = Badante();
+    base.Livello_Cod = QStringLiteral("ACS");
+    base.FerieCompreso = true;
+    base.TredicesimaCompreso = true;
+    base.TfrCompreso = true;
+    const QString n = Registra(base);
+    Emetti(n, 11);
+    ASSERT_FALSE(HasFatalFailure());
+    SKVTDatiContratto contratto = Revisione(n, novembre);
+    ASSERT_TRUE(TKVTCedolinoComandi().RegistraLicenziamento(contratto, Mese(n, 11), QDate(2025, 11, 4),
+                                                            TKVTCausaCessazione::Dimissioni,
+                                                            TKVTEsitoPreavviso::Trattenuto));
+    QString errore;
+    ASSERT_TRUE(TKVTCedolinoComandi::ElaboraCedolino(Revisione(n, novembre), 11, 2025, &errore)) << errore.toStdString();
+    EXPECT_DOUBLE_EQ(kvt_calcolo::Voce(n, 11, 2025, KVTVocePreavvisoTrattenuto()).Trattenute, 327.37);
+    double competenze = 0, trattenute = 0;
+    for (const kvt_calcolo::Riga& r : kvt_calcolo::Righe(n, 11, 2025))
+        if (r.Voce != KVTVoceTrattenuteDovute())
+        {
+            competenze += r.Competenze;
+            trattenute += r.Trattenute;
+        }
+    ASSERT_GT(trattenute, competenze);
+    const kvt_calcolo::Riga dovuto = kvt_calcolo::Voce(n, 11, 2025, KVTVoceTrattenuteDovute());
+    EXPECT_NEAR(dovuto.Competenze, trattenute - competenze, 1e-9);
+    EXPECT_TRUE(kvt_calcolo::Voci(n, 11, 2025, KVTVoceTrattenuteNonRecuperate()).isEmpty());
+}
+
+// The contract's maternity protection (CCNL art. 25, c. 3): from the start of pregnancy to the end
+// of the maternity leave the worker "non può essere licenziata, salvo che per giusta causa". A
+// dismissal with a day of compulsory maternity on its day or after it is asked about first, and
+// recorded only for just cause, which owes no notice. A dismissal before the 31st day after the
+// leave (CCNL art. 40) owes double notice: 54 hours a week, one year of service, 2 x 15 = 30 days,
+// paid in lieu 30 x 43.6487 = 1309.461 -> 1309,46. Her resignation in the protection owes no notice
+// (art. 25, c. 4). Live-in CS, Friday 21 November 2025.
+TEST_P(TKVTCedolinoComandiTest, TheMaternityProtectionAndTheNoticeDoubledAfterTheLeave)
+{
+    const QDate novembre(2025, 11, 1);
+    struct Caso
+    {
+        const char* nome;
+        QDate maternitaDal, maternitaAl;
+        QList<int> scelte;
+        QStringList domande; // each question's start
+        QString messaggio;
+        TKVTSenzaPreavviso senza;
+        double indennita; // days of INDPRE forced
+    };
+    const Caso casi[] = {
+        {"dismissed on maternity leave, for just cause",
+         QDate(2025, 11, 17),
+         QDate(2025, 11, 29),
+         {0, 0},
+         {QStringLiteral("Il rapporto di lavoro termina il 21/11/2025"),
+          QStringLiteral("La lavoratrice ha giorni di maternità dal 21/11/2025: dall'inizio della gravidanza alla fine "
+                         "del congedo di maternità non può essere licenziata, salvo che per giusta causa (CCNL lavoro "
+                         "domestico, art. 25).\r\n\r\nGiusta causa: il licenziamento del 21/11/2025 è registrato per "
+                         "giusta causa, senza preavviso né indennità sostitutiva.\r\nAnnulla: il licenziamento non è "
+                         "registrato.")},
+         QStringLiteral("Il licenziamento del 21/11/2025 non comporta preavviso né indennità sostitutiva: il "
+                        "licenziamento è per giusta causa."),
+         TKVTSenzaPreavviso::GiustaCausa,
+         0},
+        {"resigning on maternity leave",
+         QDate(2025, 11, 17),
+         QDate(2025, 11, 29),
+         {1},
+         {QStringLiteral("Il rapporto di lavoro termina il 21/11/2025")},
+         QStringLiteral("Le dimissioni del 21/11/2025 non comportano preavviso né indennità sostitutiva: le dimissioni "
+                        "cadono nel periodo di tutela della maternità (dall'inizio della gravidanza alla fine del "
+                        "congedo di maternità), nel quale la lavoratrice non è tenuta al preavviso."),
+         TKVTSenzaPreavviso::DimissioniMaternita,
+         0},
+        {"dismissed a week after the leave, notice paid",
+         QDate(2025, 11, 3),
+         QDate(2025, 11, 14),
+         {0, 0},
+         {QStringLiteral("Il rapporto di lavoro termina il 21/11/2025"),
+          QStringLiteral("Il licenziamento del 21/11/2025 comporta un preavviso di 30 giorni di calendario, il doppio "
+                         "di 15: il licenziamento cade entro 30 giorni dalla fine del congedo di maternità (CCNL lavoro "
+                         "domestico, art. 40).\r\n\r\nIl preavviso è pagato con l'indennità sostitutiva?")},
+         QString(),
+         TKVTSenzaPreavviso::Dovuto,
+         30},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = Badante();
+        base.Livello_Cod = QStringLiteral("ACS");
+        const QString n = Registra(base);
+        Lavoratrice(n);
+        Emetti(n, 11);
+        ASSERT_FALSE(HasFatalFailure());
+        Maternita(n, caso.maternitaDal, caso.maternitaAl);
+        ASSERT_FALSE(HasFatalFailure());
+        interazione.RisposteInput = {QStringLiteral("21/11/2025")};
+        interazione.Scelte = caso.scelte;
+        interazione.Domande.clear();
+        interazione.Messaggi.clear();
+        SKVTDatiContratto contratto = Revisione(n, novembre);
+        TKVTCedolinoComandi comandi;
+        ASSERT_TRUE(comandi.Licenzia(contratto, Mese(n, 11)));
+        ASSERT_EQ(interazione.Domande.size(), caso.domande.size()) << interazione.Domande.join(u'\n').toStdString();
+        for (qsizetype i = 0; i < caso.domande.size(); ++i)
+            EXPECT_TRUE(interazione.Domande[i].startsWith(caso.domande[i])) << interazione.Domande[i].toStdString();
+        EXPECT_EQ(interazione.Messaggi, caso.messaggio.isEmpty() ? QStringList() : QStringList{caso.messaggio});
+        const SKVTCessazioneRegistrata registrata = KVTCessazioneRegistrata(n, QDate(2025, 11, 21));
+        EXPECT_EQ(registrata.SenzaPreavviso, caso.senza);
+        EXPECT_EQ(registrata.GiorniIndennita, caso.indennita);
+        if (caso.indennita > 0)
+        {
+            QString errore;
+            ASSERT_TRUE(TKVTCedolinoComandi::ElaboraCedolino(Revisione(n, novembre), 11, 2025, &errore))
+                << errore.toStdString();
+            EXPECT_DOUBLE_EQ(kvt_calcolo::Voce(n, 11, 2025, QStringLiteral("INDPRE")).Competenze, 1309.46);
+        }
+        else
+            EXPECT_TRUE(std::isnan(kvt_calcolo::Forzatura(n, QStringLiteral("INDPRE"), 11, 2025)));
+    }
 }
 
 // The dismissal month computed with its settlements (TFR with the revaluation of an opening
@@ -676,54 +1077,92 @@ TEST_P(TKVTCedolinoComandiTest, UndoAfterTheDismissalMonthWasComputed)
     EXPECT_EQ(Archivio(n, false), calcolato);
 }
 
-// "Annulla" in the progress window of the days the dismissal removes cancels the whole dismissal:
-// nothing is written, and the user is told once the month locks are free again (the box was
-// shown inside the unit of work, holding them).
+namespace
+{
+/// An end on `giorno` of each cause, for the tables that say it by its cause: the contract's
+/// base, a fixed term ending on `giorno` for the term.
+struct SFinePerCausa
+{
+    const char* nome;
+    TKVTCausaCessazione causa;
+    const char* annullata; // the end cancelled, in the message's words
+    const char* rifiuto;   // the undo refused outside the end's month (the end on 12/03/2025)
+};
+const SFinePerCausa kFiniPerCausa[] = {
+    {"a dismissal", TKVTCausaCessazione::Licenziamento, "il licenziamento non è stato registrato",
+     "il licenziamento del 12/03/2025 si annulla dal cedolino di Marzo 2025, il mese del licenziamento"},
+    {"a resignation", TKVTCausaCessazione::Dimissioni, "le dimissioni non sono state registrate",
+     "le dimissioni del 12/03/2025 si annullano dal cedolino di Marzo 2025, il mese delle dimissioni"},
+    {"a fixed term at its term", TKVTCausaCessazione::Termine, "la cessazione non è stata registrata",
+     "la cessazione del 12/03/2025 si annulla dal cedolino di Marzo 2025, il mese della cessazione"},
+};
+
+SKVTDatiContratto BadantePerCausa(TKVTCausaCessazione causa, const QDate& giorno)
+{
+    SKVTDatiContratto c = Badante();
+    if (causa == TKVTCausaCessazione::Termine)
+    {
+        c.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+        c.DataFineContratto = giorno;
+    }
+    return c;
+}
+} // namespace
+
+// "Annulla" in the progress window of the days the end removes cancels the whole end: nothing is
+// written, and the user is told, naming the end by its cause, once the month locks are free again
+// (the box was shown inside the unit of work, holding them).
 TEST_P(TKVTCedolinoComandiTest, CancellingTheDismissalsDayRowsCancelsTheDismissal)
 {
-    const QString n = Registra(Badante());
-    Emetti(n, 3);
-    ASSERT_FALSE(HasFatalFailure());
-    const QStringList prima = Archivio(n);
-    TKVTCedolinoComandi comandi;
-    SKVTDatiContratto contratto = Revisione(n, QDate(2025, 3, 1));
-    interazione.AnnullaAlPasso = 2;
-    EXPECT_FALSE(comandi.RegistraLicenziamento(contratto, Mese(n, 3), QDate(2025, 3, 10)));
-    interazione.AnnullaAlPasso = -1;
-    EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral("Operazione annullata: il licenziamento non è stato "
-                                                               "registrato e nessun dato è stato modificato.")});
-    EXPECT_EQ(Archivio(n), prima);
-    EXPECT_FALSE(contratto.DataLic > contratto.DataAss);
+    for (const SFinePerCausa& caso : kFiniPerCausa)
+    {
+        SCOPED_TRACE(caso.nome);
+        const QString n = Registra(BadantePerCausa(caso.causa, QDate(2025, 3, 10)));
+        Emetti(n, 3);
+        ASSERT_FALSE(HasFatalFailure());
+        const QStringList prima = Archivio(n);
+        TKVTCedolinoComandi comandi;
+        SKVTDatiContratto contratto = Revisione(n, QDate(2025, 3, 1));
+        interazione.Messaggi.clear();
+        interazione.AnnullaAlPasso = 2;
+        EXPECT_FALSE(comandi.RegistraLicenziamento(contratto, Mese(n, 3), QDate(2025, 3, 10), caso.causa));
+        interazione.AnnullaAlPasso = -1;
+        EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral("Operazione annullata: ") +
+                                                    QString::fromUtf8(caso.annullata) +
+                                                    QStringLiteral(" e nessun dato è stato modificato.")});
+        EXPECT_EQ(Archivio(n), prima);
+        EXPECT_FALSE(contratto.DataLic > contratto.DataAss);
+    }
 }
 
-// The undo works only from the dismissal's month, and only for a dismissed contract; elsewhere
-// it says why and changes nothing.
+// The undo works only from the end's month, and only for an ended contract; elsewhere it says
+// why, naming the end by its recorded cause, and changes nothing.
 TEST_P(TKVTCedolinoComandiTest, UndoIsRefusedOutsideTheDismissalMonth)
 {
-    const QString n = Registra(Badante());
-    Emetti(n, 3);
-    ASSERT_FALSE(HasFatalFailure());
-    TKVTCedolinoComandi comandi;
-    SKVTDatiContratto contratto = Revisione(n, QDate(2025, 3, 1));
-    EXPECT_FALSE(comandi.AnnullaLicenziamento(contratto, Mese(n, 3)));
-    EXPECT_EQ(interazione.Messaggi.last(), QStringLiteral("ERRORE: il dipendente non risulta licenziato: non c'è "
-                                                          "nessun licenziamento da annullare."));
-    ASSERT_TRUE(comandi.RegistraLicenziamento(contratto, Mese(n, 3), QDate(2025, 3, 12)));
-    // April, after the dismissal, is no month of the contract any more (it was issued here before).
-    const QStringList prima = Archivio(n);
-    for (int mese : {2})
+    for (const SFinePerCausa& caso : kFiniPerCausa)
     {
-        SCOPED_TRACE(mese);
-        EXPECT_FALSE(comandi.AnnullaLicenziamento(contratto, Mese(n, mese)));
+        SCOPED_TRACE(caso.nome);
+        const QString n = Registra(BadantePerCausa(caso.causa, QDate(2025, 3, 12)));
+        Emetti(n, 3);
+        ASSERT_FALSE(HasFatalFailure());
+        TKVTCedolinoComandi comandi;
+        SKVTDatiContratto contratto = Revisione(n, QDate(2025, 3, 1));
+        EXPECT_FALSE(comandi.AnnullaLicenziamento(contratto, Mese(n, 3)));
+        EXPECT_EQ(interazione.Messaggi.last(), QStringLiteral("ERRORE: il dipendente non risulta licenziato: non c'è "
+                                                              "nessun licenziamento da annullare."));
+        ASSERT_TRUE(comandi.RegistraLicenziamento(contratto, Mese(n, 3), QDate(2025, 3, 12), caso.causa));
+        // April, after the end, is no month of the contract any more (it was issued here before).
+        const QStringList prima = Archivio(n);
+        EXPECT_FALSE(comandi.AnnullaLicenziamento(contratto, Mese(n, 2)));
         EXPECT_EQ(interazione.Messaggi.last(),
-                  QStringLiteral("ERRORE: il licenziamento del 12/03/2025 si annulla dal cedolino di Marzo 2025, il "
-                                 "mese del licenziamento: selezionare quel cedolino e ripetere l'operazione. Nessun "
-                                 "dato è stato modificato."));
+                  QStringLiteral("ERRORE: ") + QString::fromUtf8(caso.rifiuto) +
+                      QStringLiteral(": selezionare quel cedolino e ripetere l'operazione. Nessun dato è stato "
+                                     "modificato."));
         EXPECT_EQ(interazione.TipiMessaggi.last(), TKVTTipoMessaggio::Errore);
         EXPECT_EQ(Archivio(n), prima);
         EXPECT_EQ(contratto.DataLic, QDate(2025, 3, 12));
+        EXPECT_TRUE(comandi.AnnullaLicenziamento(contratto, Mese(n, 3)));
     }
-    EXPECT_TRUE(comandi.AnnullaLicenziamento(contratto, Mese(n, 3)));
 }
 
 // The date typed: what is not a date ends the command silently; a date not after the hiring day,
@@ -746,13 +1185,13 @@ TEST_P(TKVTCedolinoComandiTest, DismissalDatesThatAreRefused)
         // A date that is none is refused with a word, never read as another date.
         {"not a date", {QStringLiteral("trenta marzo")},
          "Data non valida: \"trenta marzo\".\r\n\r\nScrivere la data come gg/mm/aaaa, con o senza le barre: per "
-         "esempio 11/11/1988 oppure 11111988.\r\n\r\nIl licenziamento non è stato registrato."},
+         "esempio 11/11/1988 oppure 11111988.\r\n\r\nLa cessazione non è stata registrata."},
         {"no real date", {QStringLiteral("31/02/2025")},
          "Data non valida: \"31/02/2025\".\r\n\r\nScrivere la data come gg/mm/aaaa, con o senza le barre: per "
-         "esempio 11/11/1988 oppure 11111988.\r\n\r\nIl licenziamento non è stato registrato."},
+         "esempio 11/11/1988 oppure 11111988.\r\n\r\nLa cessazione non è stata registrata."},
         {"the missing date", {QStringLiteral("01/01/1900")},
          "Data non valida: \"01/01/1900\".\r\n\r\nScrivere la data come gg/mm/aaaa, con o senza le barre: per "
-         "esempio 11/11/1988 oppure 11111988.\r\n\r\nIl licenziamento non è stato registrato."},
+         "esempio 11/11/1988 oppure 11111988.\r\n\r\nLa cessazione non è stata registrata."},
         {"before the hiring",
          {QStringLiteral("30/09/2024")},
          "ERRORE: la data di licenziamento 30/09/2024 deve essere successiva alla data di assunzione 01/10/2024: il "
@@ -775,7 +1214,8 @@ TEST_P(TKVTCedolinoComandiTest, DismissalDatesThatAreRefused)
         EXPECT_EQ(Archivio(n), prima);
     }
     EXPECT_TRUE(interazione.Visti.first().startsWith(
-        QStringLiteral("Inserire la data di licenziamento del dipendente nel formato GG/MM/AAAA.")));
+        QStringLiteral("Inserire l'ultimo giorno del rapporto di lavoro del lavoratore nel formato GG/MM/AAAA "
+                       "(licenziamento, dimissioni o scadenza del termine).")));
 
     // A contract already dismissed is not dismissed again.
     SKVTDatiContratto contratto = Revisione(n, QDate(2025, 2, 1));

@@ -1361,28 +1361,32 @@ TEST_P(Tform_KVTCedolinoTest, ADismissalThroughTheInputBoxAndItsUndo)
     // Dismissed on Tuesday 15 April: April open again, the movements after the 15th gone. The box
     // that asks the day says where the day is shown and how it is corrected. Past the trial (32
     // days of work from Monday 10 March), 48 hours a week: the clerk is asked whether the end is a
-    // dismissal, and answers Yes, then whether the 15 days of notice are paid in lieu, and answers
-    // Yes.
+    // dismissal or a resignation, and answers "Licenziamento", then whether the 15 days of notice
+    // are paid in lieu, and answers "Sì".
     interazione.RisposteInput = {QStringLiteral("15/04/2025")};
     interazione.Visti.clear();
     interazione.Domande.clear();
-    interazione.Risposte = {true, true};
+    interazione.Scelte = {0, 0};
     EXPECT_TRUE(Ricaricata(*f, [&] { f->button_licenziamento->click(); }));
     EXPECT_EQ(
         interazione.Domande,
-        (QStringList{QStringLiteral("Il rapporto di lavoro termina il 15/04/2025 per licenziamento?\r\n\r\nSì: "
-                                    "licenziamento (nel cedolino \"LICENZIATO IL 15/04/2025\").\r\nNo: dimissioni "
-                                    "del lavoratore (\"DIMISSIONI DEL 15/04/2025\")."),
+        (QStringList{QStringLiteral("Il rapporto di lavoro termina il 15/04/2025 per licenziamento o per "
+                                    "dimissioni?\r\n\r\nLicenziamento: il datore di lavoro recede dal rapporto (nel "
+                                    "cedolino \"LICENZIATO IL 15/04/2025\").\r\nDimissioni: il lavoratore recede dal "
+                                    "rapporto (\"DIMISSIONI DEL 15/04/2025\").\r\nAnnulla: la cessazione non è "
+                                    "registrata."),
                      QStringLiteral(
             "Il licenziamento del 15/04/2025 comporta un preavviso di 15 giorni di calendario.\r\n\r\nIl "
             "preavviso è pagato con l'indennità sostitutiva?\r\n\r\nSì: l'indennità sostitutiva del "
-            "preavviso (15 giorni) è pagata nel cedolino di Aprile 2025.\r\nNo: il preavviso è stato lavorato.")}));
+            "preavviso (15 giorni) è pagata nel cedolino di Aprile 2025.\r\nNo: il preavviso è stato lavorato."
+            "\r\nAnnulla: il licenziamento non è registrato.")}));
     EXPECT_EQ(interazione.Visti.value(0),
-              QStringLiteral("Inserire la data di licenziamento del dipendente nel formato GG/MM/AAAA.\r\n\r\nLa "
-                             "data sarà mostrata nella scheda \"Anagrafica Contratto\" della finestra dei contratti, "
-                             "dove non si può modificare: per correggerla, annullare il licenziamento con \"Annulla "
-                             "licenziamento\" dal cedolino del mese del licenziamento e licenziare di nuovo con la "
-                             "data giusta."));
+              QStringLiteral("Inserire l'ultimo giorno del rapporto di lavoro del lavoratore nel formato GG/MM/AAAA "
+                             "(licenziamento, dimissioni o scadenza del termine).\r\n\r\nLa data sarà mostrata nella "
+                             "scheda \"Anagrafica Contratto\" della finestra dei contratti, dove non si può "
+                             "modificare: per correggerla, annullare la cessazione (\"Annulla licenziamento\", "
+                             "\"Annulla dimissioni\" o \"Annulla cessazione\") dal cedolino del mese in cui cade e "
+                             "registrarla di nuovo con la data giusta."));
     EXPECT_EQ(f->ContrattoCorrente.DataLic, QDate(2025, 4, 15));
     EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Contratti WHERE NumContratto = ? AND DataLic <> ?"),
                         {conv, QDate(2025, 4, 15)}),
@@ -1983,9 +1987,8 @@ TEST_P(Tform_KVTCedolinoTest, ADismissalDecemberSaysNothingOfTheStatementBeforeI
     auto f = Apri();
     Scegli(*f, ore);
     EXPECT_TRUE(AvvisiPagina(*f).contains(QStringLiteral("non comprende la tredicesima")));
-    // Dismissed on Friday 19 December from the window (a dismissal: Yes).
+    // Dismissed on Friday 19 December from the window (a dismissal, the default).
     interazione.RisposteInput = {QStringLiteral("19/12/2025")};
-    interazione.Risposte = {true};
     EXPECT_TRUE(Ricaricata(*f, [&] { f->button_licenziamento->click(); }));
     EXPECT_EQ(f->label_licenziamento->text(), QStringLiteral("DIPENDENTE LICENZIATO IL 19/12/2025"));
     EXPECT_FALSE(Js(*f, QStringLiteral("String(document.body.textContent)"))
@@ -2054,15 +2057,17 @@ TEST_P(Tform_KVTCedolinoTest, TheCaptionOfAnEndSaysItsCause)
         const char* tipo;
         int causa; // -1: none recorded
         const char* etichetta;
+        const char* annulla; // the undo's name
         const char* schermata;
     };
     const Caso casi[] = {
-        {"a dismissal", "TEMPO INDETERMINATO", 0, "DIPENDENTE LICENZIATA IL 15/04/2025", nullptr},
-        {"a resignation", "TEMPO INDETERMINATO", 1, "DIMISSIONI DEL 15/04/2025", "Dimissioni"},
+        {"a dismissal", "TEMPO INDETERMINATO", 0, "DIPENDENTE LICENZIATA IL 15/04/2025", "Annulla licenziamento",
+         nullptr},
+        {"a resignation", "TEMPO INDETERMINATO", 1, "DIMISSIONI DEL 15/04/2025", "Annulla dimissioni", "Dimissioni"},
         {"a fixed term on its term", "TEMPO DETERMINATO", 2, "DIPENDENTE CESSATA IL 15/04/2025 — SCADENZA DEL TERMINE",
-         "ScadenzaDelTermine"},
+         "Annulla cessazione", "ScadenzaDelTermine"},
         {"a fixed term on its term, no cause recorded", "TEMPO DETERMINATO", -1,
-         "DIPENDENTE CESSATA IL 15/04/2025 — SCADENZA DEL TERMINE", nullptr},
+         "DIPENDENTE CESSATA IL 15/04/2025 — SCADENZA DEL TERMINE", "Annulla cessazione", nullptr},
     };
     for (const Caso& c : casi)
     {
@@ -2079,6 +2084,7 @@ TEST_P(Tform_KVTCedolinoTest, TheCaptionOfAnEndSaysItsCause)
         Scegli(*f, ore);
         EXPECT_TRUE(f->label_licenziamento->isVisible());
         EXPECT_EQ(f->label_licenziamento->text(), QString::fromUtf8(c.etichetta));
+        EXPECT_EQ(f->button_licenziamento->text(), QString::fromLatin1(c.annulla));
         if (c.schermata)
             KVTSalvaSchermata(f.get(), Schermata(GetParam(), QString::fromLatin1(c.schermata)));
     }

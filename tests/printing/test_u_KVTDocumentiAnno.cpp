@@ -26,6 +26,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <cmath>
+#include <tuple>
 
 // A year of eleven contracts computed by the payroll and every document of it prepared as it is
 // printed: the payslips of every month, the yearly statement, the thirteenth-month statement, the
@@ -1144,6 +1145,149 @@ TEST_P(TKVTDocumentiAnnoTest, TheRevaluationAfterAnAdvanceIsTheOneThePapersShow)
     EXPECT_EQ(KVTTestoImporto(cud.Mese("CUD_TFR", 6, "TFR_Rivalutazione")), QStringLiteral("27,48"));
     EXPECT_EQ(KVTTestoImporto(cud.Calcolo("TotRivalutazione")), QStringLiteral("27,48"));
     EXPECT_EQ(KVTTestoImporto(cud.Mese("CUD_TFR", 4, "TFR_Corrisposto")), QStringLiteral("500,00"));
+}
+
+// The papers of two ends with notice, printed as the office prints them once the end's month is
+// consolidated, into test-artifacts/cessazioni_<backend> (PDF, and the first page of each as PNG):
+// the payslip of November, the end-of-employment letter, the yearly statement, the INPS data and
+// the fourth quarter's contributions. Live-in CS 2025 (1137.86 + board 171.60 = 1309.46 a month),
+// Monday to Saturday 9 hours, hired on 1 January 2025, the relationship ending on Friday 21
+// November 2025:
+//  * a dismissal with its 15 days of notice paid in lieu: INDPRE 15 x 1309.46 / 30 = 15 x 43.6487 =
+//    654.7305 -> 654,73, taxed apart, outside the gross; November's INPS hours 207 worked + 117 of
+//    the notice (13 timetable days x 9, Saturday 22 November - Saturday 6 December) = 324, on the
+//    payslip and on the quarter's statement; the contribution obligation ends on 06/12/2025;
+//  * a resignation whose 7,5 days of notice were not worked: 7.5 x 43.6487 = 327.36525 -> 327,37
+//    withheld, a deduction that no gross sees; the notice bears no hours.
+// Each paper agrees with the others to the cent: the payslip's line is the letter's days and the
+// statement's notice indemnity; the payslip's gross and net (the TFR, paid apart, aside) are the
+// statement's month.
+TEST_P(TKVTDocumentiAnnoTest, ThePapersOfAnEndWithNoticeAgreeToTheCent)
+{
+    const QString cartella = KVTCartellaArtefatti() + QStringLiteral("cessazioni_") +
+                             (GetParam() == KVTBackend::SQLite ? QStringLiteral("sqlite") : QStringLiteral("postgresql"));
+    QDir().mkpath(cartella);
+    const QDate fine(kAnno, 11, 21);
+    // The two persons of the contracts, named on every paper.
+    for (const auto& [codice, cognome, nome, datore] :
+         {std::tuple{"DAT1", "Bianchi", "Marco", 1}, std::tuple{"DIP1", "Rossi", "Mario", 0}})
+        ASSERT_TRUE(TKVTDatabase().Query(
+            QStringLiteral("INSERT INTO tb_Anagrafiche (Codice, Cognome, Nome, FlgDatore, FlgDipendente, "
+                           "FlgPersAssistita, Sesso, CodFisc, Indirizzo, Cap, Citta, Prov) VALUES (?, ?, ?, ?, ?, 0, "
+                           "'M', ?, 'Via Roma 1', '20100', 'MILANO', 'MI')"),
+            1,
+            {QString::fromLatin1(codice), QString::fromLatin1(cognome), QString::fromLatin1(nome), datore, 1 - datore,
+             datore ? QStringLiteral("BNCMRC60A01F205X") : QStringLiteral("RSSMRA80A01F205Y")}));
+    struct Caso
+    {
+        const char* nome;
+        TKVTCausaCessazione causa;
+        TKVTEsitoPreavviso preavviso;
+        const char* voce;
+        double importo;
+        double ore;
+        const char* esito;
+        const char* fineObbligo;
+    };
+    const Caso casi[] = {
+        {"licenziamento_preavviso_pagato", TKVTCausaCessazione::Licenziamento, TKVTEsitoPreavviso::Pagato, "INDPRE",
+         654.73, 324,
+         "Il preavviso di 15 giorni di calendario non è stato lavorato: è pagato con l'indennità sostitutiva "
+         "nell'ultimo prospetto paga.",
+         "06/12/2025"},
+        {"dimissioni_preavviso_trattenuto", TKVTCausaCessazione::Dimissioni, TKVTEsitoPreavviso::Trattenuto,
+         "_PREAVVISO", 327.37, 207,
+         "Il preavviso di 7,5 giorni di calendario non è stato lavorato: l'indennità di mancato preavviso è dovuta "
+         "dal lavoratore ed è trattenuta dalle competenze di fine rapporto.",
+         ""},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        const QString nome = QString::fromLatin1(caso.nome);
+        SKVTDatiContratto c = kvt_calcolo::Contratto(QStringLiteral("ACS"), 0, {1, 2, 3, 4, 5, 6}, 540,
+                                                     QDate(kAnno, 1, 1), QDate(kAnno, 1, 1));
+        c.Convivenza = 1;
+        c.Pasti = 52;
+        c.Pernott = 26;
+        c.TredDicAuto = true;
+        c = kvt_calcolo::Registra(c);
+        Elabora(c, 11,
+                [&](int m)
+                {
+                    if (m == 11)
+                        ASSERT_TRUE(TKVTCedolinoComandi().RegistraLicenziamento(
+                            c, TKVTCedolino().CaricaCedolino(c.NumContratto, QDate(kAnno, m, 1)), fine, caso.causa,
+                            caso.preavviso));
+                });
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(TKVTDatabase().Query(
+            QStringLiteral("UPDATE tb_Cedolini SET Stato = 'CONSOLIDATO' WHERE Contratti_Num = ?"), 1, {c.NumContratto}));
+
+        const SKVTDocumento cedolino = Prepara(QStringLiteral("cedolino"), c, 11, cartella, QStringLiteral("cedolino_") + nome);
+        const SKVTDocumento lettera = Prepara(QStringLiteral("cessazione"), c, 11, cartella, QStringLiteral("cessazione_") + nome);
+        const SKVTDocumento cud = Prepara(QStringLiteral("cud"), c, 12, cartella, QStringLiteral("cud_") + nome);
+        const SKVTDocumento inps = Prepara(QStringLiteral("inps"), c, 11, cartella, QStringLiteral("inps_") + nome);
+        const SKVTDocumento trimestre =
+            Prepara(QStringLiteral("contributi"), c, 12, cartella, QStringLiteral("contributi_") + nome);
+        for (const SKVTDocumento* d : {&cedolino, &lettera, &cud, &inps, &trimestre})
+        {
+            ASSERT_EQ(d->Esito, KVT_STAMPA_ESEGUITA) << d->Motivo.toStdString();
+            ASSERT_FALSE(d->Pdf.isEmpty());
+            EXPECT_TRUE(KVTPrimaPaginaPng(d->Pdf, QString(d->Pdf).replace(QStringLiteral(".pdf"), QStringLiteral(".png"))));
+        }
+
+        // The payslip: the line of the indemnity, paid or withheld, with its days.
+        const QString voce = QString::fromLatin1(caso.voce);
+        const bool pagata = caso.preavviso == TKVTEsitoPreavviso::Pagato;
+        const double riga = cedolino.Righe(pagata ? "Elaborato_Competenze" : "Elaborato_Trattenute", {voce});
+        Uguale("cessazione: indennità del preavviso", nome, riga, caso.importo);
+        const QString testoCedolino = KVTTestoPdf(cedolino.Pdf).simplified();
+        EXPECT_TRUE(testoCedolino.contains(KVTTestoImporto(caso.importo))) << testoCedolino.toStdString();
+        // The gross leaves the indemnity out, paid (taxed apart) or withheld (no pay).
+        const double lordo = cedolino.Calcolo("RetribuzioneLorda");
+        const QStringList fuoriLordo = {QStringLiteral("_CONTRIBUTI"), QStringLiteral("_CASSAMAL"),
+                                        QStringLiteral("TFR"), QStringLiteral("RIVTFR"), QStringLiteral("INDPRE"),
+                                        KVTVocePreavvisoTrattenuto()};
+        Uguale("cessazione: lordo senza il preavviso", nome, lordo,
+               cedolino.Righe("Elaborato_Competenze", fuoriLordo, true) -
+                   cedolino.Righe("Elaborato_Trattenute", fuoriLordo, true));
+        Uguale("cessazione: netto", nome, cedolino.Calcolo("Netto"),
+               cedolino.Calcolo("TotaleCompetenze") - cedolino.Calcolo("TotaleTrattenute"));
+        // The INPS hours of the month, the notice's with them when paid: the payslip and the quarter.
+        Uguale("cessazione: ore INPS", nome, cedolino.Calcolo("OreContributiINPS"), caso.ore);
+        Uguale("cessazione: ore INPS del trimestre", nome,
+               cedolino.Calcolo("OreContributiINPS"),
+               KVTComeNumero(trimestre.Cerca("Contributi", {{"Elaborato_Mese", 11}}, "Quantita").value_or(QVariant()))
+                   .value_or(0));
+
+        // The yearly statement: November's gross and net as the payslip's, the notice indemnity
+        // paid as its line.
+        Uguale("cessazione: lordo = dichiarazione", nome, cud.Mese("CUD_Retribuzione", 11, "Lordo"), lordo);
+        // The statement's net leaves the TFR, paid apart, out.
+        Uguale("cessazione: netto = dichiarazione", nome, cud.Mese("CUD_Retribuzione", 11, "Netto"),
+               cedolino.Calcolo("Netto") -
+                   cedolino.Righe("Elaborato_Competenze", {QStringLiteral("TFR"), QStringLiteral("RIVTFR")}));
+        Uguale("cessazione: indennità = dichiarazione", nome, cud.Mese("CUD_Retribuzione", 11, "IndennitaPreavviso"),
+               pagata ? caso.importo : 0);
+
+        // The letter: how the notice went, and the days paid.
+        const TKVTDataset* calcoli = lettera.Dati.Trova(QStringLiteral("Calcoli"));
+        ASSERT_NE(calcoli, nullptr);
+        EXPECT_EQ(calcoli->Primo(QStringLiteral("EsitoPreavviso")).toString(), QString::fromUtf8(caso.esito));
+        EXPECT_EQ(calcoli->Primo(QStringLiteral("GiorniIndennitaPreavviso")).toString(),
+                  pagata ? QStringLiteral("15") : QString());
+        const QString testoLettera = KVTTestoPdf(lettera.Pdf).simplified();
+        EXPECT_TRUE(testoLettera.contains(QString::fromUtf8(caso.esito).simplified())) << testoLettera.toStdString();
+
+        // The INPS data: the end of the contribution obligation beside the end of the relationship.
+        const TKVTDataset* datiInps = inps.Dati.Trova(QStringLiteral("Calcoli"));
+        ASSERT_NE(datiInps, nullptr);
+        EXPECT_EQ(datiInps->Primo(QStringLiteral("FineObbligoContributivo")).toString(),
+                  QString::fromLatin1(caso.fineObbligo));
+        const QString testoInps = KVTTestoPdf(inps.Pdf).simplified();
+        EXPECT_EQ(testoInps.contains(QStringLiteral("Fine dell'obbligo contributivo")), pagata) << testoInps.toStdString();
+    }
 }
 
 // The papers of two ends that owe no notice, as a clerk prints them: a live-in carer hired on

@@ -129,9 +129,13 @@ class TKVTMovimentiTipiCatalogoTest : public KVTTestDatabase
 
 TEST_P(TKVTMovimentiTipiCatalogoTest, TheShippedCatalogue)
 {
-    // 38 types, and the three lines of deductions a month's pay cannot bear.
-    EXPECT_EQ(TKVTMovimentiTipi::Elenco(true).NumeroElementi, 41);
+    // 38 types, the three lines of deductions a month's pay cannot bear and the withheld indemnity
+    // of a resigning worker's notice not worked, none of them offered to the user.
+    EXPECT_EQ(TKVTMovimentiTipi::Elenco(true).NumeroElementi, 42);
     EXPECT_EQ(TKVTMovimentiTipi::ElencoDefault().NumeroElementi, 22);
+    const SKVTTipoMovimento trattenuta = TKVTMovimentiTipi().Trova(QStringLiteral("_PREAVVISO"));
+    EXPECT_EQ(trattenuta.Descrizione, QStringLiteral("INDENNITÀ DI MANCATO PREAVVISO A CARICO DEL LAVORATORE"));
+    EXPECT_EQ(trattenuta.Comportamento, 2);
     EXPECT_EQ(TKVTMovimentiTipi::CodicePredefinito(QStringLiteral("LAVORATO")), QStringLiteral("ORD"));
     EXPECT_EQ(TKVTMovimentiTipi::CodicePredefinito(QStringLiteral("FESTIVO")), QStringLiteral("FES"));
     TKVTMovimentiTipi tipi;
@@ -145,12 +149,13 @@ TEST_P(TKVTMovimentiTipiCatalogoTest, TheShippedCatalogue)
         EXPECT_EQ(tipi.Trova(QString::fromLatin1(c)).ForzaQuantita, 0) << c;
 
     TKVTDatabase db;
-    // The types whose rows hold hours charged to INPS; not the notice indemnity, which pays days of
-    // notice not worked.
+    // The types whose rows hold hours charged to INPS; the notice indemnity among them: a notice day
+    // marked in place of the day's work bears the day's hours (one beside the day's work adds none,
+    // the contribution views' rule).
     db.Apri(QStringLiteral("SELECT COUNT(*) AS N FROM tb_MovimentiTipi WHERE OreContributive = 1"));
-    EXPECT_EQ(db.FieldByName(QStringLiteral("N")).AsInteger(), 17);
+    EXPECT_EQ(db.FieldByName(QStringLiteral("N")).AsInteger(), 18);
     db.Apri(QStringLiteral("SELECT OreContributive FROM tb_MovimentiTipi WHERE Codice = 'INDPRE'"));
-    EXPECT_EQ(db.FieldByName(QStringLiteral("OreContributive")).AsInteger(), 0);
+    EXPECT_EQ(db.FieldByName(QStringLiteral("OreContributive")).AsInteger(), 1);
     db.Apri(QStringLiteral("SELECT COUNT(*) AS N FROM tb_MovimentiTipi WHERE Categoria IN ('VALORE_MENSILE', "
                            "'VALORE_MENSILE_AUTOMATICO')"));
     EXPECT_EQ(db.FieldByName(QStringLiteral("N")).AsInteger(), 5);

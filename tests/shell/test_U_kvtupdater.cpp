@@ -4,6 +4,7 @@
 #include "u_KVTPermessi.h"
 #include "kvt_versione.h"
 #include "u_KVTDatabase.h"
+#include "u_KVTPreavviso.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTIni.h"
 #include "u_KVTInvioEmail.h"
@@ -654,6 +655,47 @@ TEST_P(TKVTUpdaterTest, AnUpgradeStoppedHalfWayReadsTheDataAsTheReleaseThatWrote
     EXPECT_EQ(lette, 13);
     // Complete: the data are now this release's.
     EXPECT_EQ(updater.VersioneDeiDati(), updater.LeggiVersioneDB());
+}
+
+// An end recorded by the release before its notice was: the notice indemnity forced in its month
+// was the notice paid in lieu for those calendar days, which the end now records (its undo takes
+// that indemnity back); an end without one is recorded as owing none. The notice indemnity's rows
+// bear hours again, and the contribution views read the hours of a notice paid in lieu.
+TEST_P(TKVTUpdaterTest, EndsRecordedBeforeTheirNoticeKeepTheIndemnityTheyForced)
+{
+    TKVTUpdater updater(QStringLiteral(KVT_RUNTIME_DIR "/Updates/Database"));
+    for (const QString& v : updater.AggiornamentiDisponibili(QString()))
+    {
+        if (TKVTUpdater::ConfrontaVersioni(v, QStringLiteral("4.1.0.54")) > 0)
+            break;
+        ASSERT_EQ(updater.EseguiVersione(v), QString()) << updater.UltimoErrore().toStdString();
+        ASSERT_TRUE(updater.ScriviVersioneDB(v));
+    }
+    TKVTDatabase db;
+    for (const auto& [numero, giorno] : {std::pair{"00001", QDate(2025, 11, 21)}, std::pair{"00002", QDate(2025, 3, 10)}})
+        ASSERT_TRUE(db.Query(QStringLiteral("INSERT INTO tb_CessazioniContratti (Contratto_Num, DataLic, Causa) VALUES "
+                                            "(?, ?, 0)"),
+                             1, {QString::fromLatin1(numero), giorno}));
+    ASSERT_TRUE(db.Query(QStringLiteral("INSERT INTO tb_MovimentiForzature (Contratto_Num, MovimentiTipi_Codice, Anno, "
+                                        "Mese, QuantitaForzata) VALUES ('00001', 'INDPRE', 2025, 11, 15)"),
+                         1));
+    ASSERT_EQ(updater.EseguiVersione(QStringLiteral("4.1.0.55")), QString()) << updater.UltimoErrore().toStdString();
+
+    const SKVTCessazioneRegistrata pagato = KVTCessazioneRegistrata(QStringLiteral("00001"), QDate(2025, 11, 21));
+    ASSERT_TRUE(pagato.Presente);
+    EXPECT_EQ(pagato.Preavviso, TKVTEsitoPreavviso::Pagato);
+    EXPECT_EQ(pagato.VoceIndennita, QStringLiteral("INDPRE"));
+    EXPECT_EQ(pagato.GiorniIndennita, 15);
+    const SKVTCessazioneRegistrata senza = KVTCessazioneRegistrata(QStringLiteral("00002"), QDate(2025, 3, 10));
+    ASSERT_TRUE(senza.Presente);
+    EXPECT_EQ(senza.Preavviso, TKVTEsitoPreavviso::NonDovuto);
+    EXPECT_TRUE(senza.VoceIndennita.isEmpty());
+    EXPECT_TRUE(senza.Nota.isEmpty());
+    ASSERT_TRUE(db.Apri(QStringLiteral("SELECT OreContributive FROM tb_MovimentiTipi WHERE Codice = 'INDPRE'")));
+    EXPECT_EQ(db.Fields(0).AsInteger(), 1);
+    for (const char* vista : {"vw_MovimentiContrFisso", "vw_MovimentiContr", "vw_MovimentiCassaMalattia",
+                              "vw_Stampa_Contributi", "vw_Stampa_Contributi_Fisso", "vw_Stampa_Cassa_Malattia"})
+        EXPECT_TRUE(db.Apri(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(vista))) << vista;
 }
 
 KVT_SU_ENTRAMBI(TKVTUpdaterTest);

@@ -350,17 +350,18 @@ TEST(LimiteSchermo, LongMessagesWrapAndScrollInsideTheScreen)
                             TKVTTipoMessaggio::Avviso);
                     });
     ControllaModale(
-        QStringLiteral("licenziamento_dipendente"),
+        QStringLiteral("cessazione_rapporto"),
         [&]
         {
             QString valore;
             interazione.InputBox(
-                QStringLiteral("Licenziamento dipendente"),
-                QStringLiteral("Inserire la data di licenziamento del dipendente nel formato GG/MM/AAAA.\r\n\r\nLa "
-                               "data sarà mostrata nella scheda \"Anagrafica Contratto\" della finestra dei "
-                               "contratti, dove non si può modificare: per correggerla, annullare il licenziamento "
-                               "con \"Annulla licenziamento\" dal cedolino del mese del licenziamento e licenziare "
-                               "di nuovo con la data giusta."),
+                QStringLiteral("Cessazione del rapporto di lavoro"),
+                QStringLiteral("Inserire l'ultimo giorno del rapporto di lavoro della lavoratrice nel formato "
+                               "GG/MM/AAAA (licenziamento, dimissioni o scadenza del termine).\r\n\r\nLa data sarà "
+                               "mostrata nella scheda \"Anagrafica Contratto\" della finestra dei contratti, dove non "
+                               "si può modificare: per correggerla, annullare la cessazione (\"Annulla licenziamento\", "
+                               "\"Annulla dimissioni\" o \"Annulla cessazione\") dal cedolino del mese in cui cade e "
+                               "registrarla di nuovo con la data giusta."),
                 valore);
         });
 }

@@ -121,6 +121,21 @@ bool TKVTInterazioneScriptata::DomandaPredefinitaSi(const QString& testo, TKVTTi
     return Domanda(testo, tipo);
 }
 
+int TKVTInterazioneScriptata::Scelta(const QString& testo, const QStringList& pulsanti, int predefinito,
+                                     TKVTTipoMessaggio tipo)
+{
+    Domande.append(testo);
+    TipiDomande.append(tipo);
+    PulsantiScelte.append(pulsanti);
+    SceltePredefinite.append(predefinito);
+    Visti.append(testo);
+    if (MentreSiDomanda)
+        MentreSiDomanda(testo);
+    const int scelta = Scelte.isEmpty() ? predefinito : Scelte.takeFirst();
+    // Closing the box is its last button, "Annulla".
+    return scelta >= 0 && scelta < pulsanti.size() ? scelta : static_cast<int>(pulsanti.size()) - 1;
+}
+
 bool TKVTInterazioneScriptata::InputBox(const QString&, const QString& richiesta, QString& valore)
 {
     Visti.append(richiesta);

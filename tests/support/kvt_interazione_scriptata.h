@@ -49,8 +49,16 @@ public:
     QStringList ErroriConnessione;
     int PausaTotale = 0;
 
+    /// The buttons of every question asked with buttons of its own (Scelta, also listed in Domande)
+    /// and the index of its default button, in order.
+    QList<QStringList> PulsantiScelte;
+    QList<int> SceltePredefinite;
+
     // Answers: the next questions take Risposte in order, then RispostaPredefinita.
     QList<bool> Risposte;
+    /// The questions with buttons of their own take Scelte in order (the index of the button
+    /// pressed; -1 closes the box, as Esc does), then their default button.
+    QList<int> Scelte;
     /// Runs when a question is asked, before it is answered (what happens elsewhere while the
     /// user reads it).
     std::function<void(const QString&)> MentreSiDomanda;
@@ -72,6 +80,7 @@ public:
     void Messaggio(const QString& testo, TKVTTipoMessaggio tipo) override;
     bool Domanda(const QString& testo, TKVTTipoMessaggio tipo) override;
     bool DomandaPredefinitaSi(const QString& testo, TKVTTipoMessaggio tipo) override;
+    int Scelta(const QString& testo, const QStringList& pulsanti, int predefinito, TKVTTipoMessaggio tipo) override;
     bool InputBox(const QString& titolo, const QString& richiesta, QString& valore) override;
     QString Seleziona(const SKVTIstruzioneSQL& select, const QString& modello, const QString& intestazioni,
                       const QString& larghezze, int larghezza) override;

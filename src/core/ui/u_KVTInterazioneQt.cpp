@@ -191,6 +191,26 @@ bool TKVTInterazioneQt::DomandaPredefinitaSi(const QString& testo, TKVTTipoMessa
     return ChiediSiNo(testo, tipo, QMessageBox::Yes);
 }
 
+int TKVTInterazioneQt::Scelta(const QString& testo, const QStringList& pulsanti, int predefinito,
+                              TKVTTipoMessaggio tipo)
+{
+    QMessageBox box(Icona(tipo, QMessageBox::Question), KVTTitoloApplicazione(), TestoSchermo(testo),
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    LarghezzaMinima(box);
+    QList<QPushButton*> bottoni;
+    for (qsizetype i = 0; i < pulsanti.size(); ++i)
+        bottoni.append(box.addButton(pulsanti.at(i), i + 1 == pulsanti.size() ? QMessageBox::RejectRole
+                                                                              : QMessageBox::AcceptRole));
+    if (bottoni.isEmpty())
+        return -1;
+    box.setEscapeButton(bottoni.last());
+    if (predefinito >= 0 && predefinito < bottoni.size())
+        box.setDefaultButton(bottoni.at(predefinito));
+    box.exec();
+    const qsizetype scelto = bottoni.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
+    return static_cast<int>(scelto >= 0 ? scelto : bottoni.size() - 1);
+}
+
 bool TKVTInterazioneQt::InputBox(const QString& titolo, const QString& richiesta, QString& valore)
 {
     // A long request wraps: the box stays as wide as a message box, whatever the text.

@@ -14,6 +14,9 @@ public:
     void Messaggio(const QString& testo, TKVTTipoMessaggio tipo) override;
     bool Domanda(const QString& testo, TKVTTipoMessaggio tipo) override;
     bool DomandaPredefinitaSi(const QString& testo, TKVTTipoMessaggio tipo) override;
+    /// A message box with the buttons given; the last ("&Annulla") is its escape button, so Esc and
+    /// the window's × press it.
+    int Scelta(const QString& testo, const QStringList& pulsanti, int predefinito, TKVTTipoMessaggio tipo) override;
     bool InputBox(const QString& titolo, const QString& richiesta, QString& valore) override;
     /// The dialog "form_InputData": the prompt, the date field TKVTCampoData, OK and "Annulla".
     bool InputData(const QString& titolo, const QString& richiesta, QString& valore) override;

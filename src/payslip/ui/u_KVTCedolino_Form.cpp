@@ -615,11 +615,13 @@ void Tform_KVTCedolino::aLoadCedolinoExecute()
     const bool licenziato =
         ContrattoCorrente.DataLic.isValid() && ContrattoCorrente.DataLic > ContrattoCorrente.DataAss;
     // The end by its cause and in the worker's sex, as the month's note says it: "LICENZIATO" only
-    // for a dismissal.
-    label_licenziamento->setText(licenziato ? KVTEtichettaCessazione(KVTCausaCessazioneRegistrata(ContrattoCorrente),
-                                                                     KVTDonna(ContrattoCorrente.Dipendente),
+    // for a dismissal; its undo by its cause too ("Annulla dimissioni").
+    const TKVTCausaCessazione causa =
+        licenziato ? KVTCausaCessazioneRegistrata(ContrattoCorrente) : TKVTCausaCessazione::Licenziamento;
+    label_licenziamento->setText(licenziato ? KVTEtichettaCessazione(causa, KVTDonna(ContrattoCorrente.Dipendente),
                                                                      ContrattoCorrente.DataLic)
                                             : QString());
+    aAnnullaLicenziamento->setText(KVTNomeAnnullaCessazione(causa));
     label_licenziamento->setVisible(licenziato);
     AssegnaLicenziamento(licenziato ? aAnnullaLicenziamento : aLicenzia);
 }
@@ -1017,7 +1019,8 @@ void Tform_KVTCedolino::aAnnullaLicenziamentoExecute()
     if (mostrato && PuoModificare() && licenziamento.isValid() && licenziamento > ContrattoCorrente.DataAss &&
         licenziamento.year() == mostrato->Data.year() && licenziamento.month() == mostrato->Data.month() &&
         !KVTInterazione().Domanda(
-            QStringLiteral("Annullare il licenziamento del ") + licenziamento.toString(QStringLiteral("dd/MM/yyyy")) +
+            QStringLiteral("Annullare ") + KVTNomeCessazione(KVTCausaCessazioneRegistrata(ContrattoCorrente)) +
+                QStringLiteral(" del ") + licenziamento.toString(QStringLiteral("dd/MM/yyyy")) +
                 QStringLiteral("?\r\n\r\nIl cedolino di ") + TKVTCedolino::NomeMese(mostrato->Data) +
                 QStringLiteral(" e i cedolini successivi tornano aperti e vanno elaborati di nuovo: le cifre della "
                                "cessazione già stampate (TFR, ferie e tredicesima liquidati) cambiano."),

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "U_kvtdatatypes.h"
+#include "u_KVTPreavviso.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+/// What the dismissal command has read of a contract whose relationship ends: the decision of the
+/// end is taken on it alone.
+struct SKVTFineLetta
+{
+    /// The revision the end is recorded on (its hiring day, weekly hours, kind of hiring and
+    /// term, timetable and rest day).
+    SKVTDatiContratto Contratto = InizializzaDatiContratto();
+    /// The last day of the relationship.
+    QDate Data;
+    /// The 1st of the month the payslip window shows, where the end's line is noted.
+    QDate MeseMostrato;
+    /// The days of trial of the worker's level (0: none).
+    int GiorniProva = 0;
+    /// The notice of the worker's level (0: none, the contract's rule).
+    int GiorniPreavvisoLivello = 0;
+    /// The worker is a woman: the end's line in her sex.
+    bool Donna = false;
+    /// The end already recorded for the contract, read under the months' locks (a null date: none).
+    QDate GiaLicenziato;
+    /// The 1st of the contract's newest month issued (a null date: none).
+    QDate UltimoMese;
+    /// The last day of compulsory maternity (MAT) before the end's day; a null date when none.
+    QDate UltimaMaternita;
+    /// The first day of compulsory maternity on the end's day or after it (a null date: none): the
+    /// worker is on maternity leave, or pregnant with the leave to come.
+    QDate MaternitaInCorso;
+    /// The contract's revisions that start after the end's day, each with its timetable, oldest
+    /// first: a day of the notice takes the timetable in force on it
+    /// (Contratto's before the first of them).
+    QList<SKVTDatiContratto> RevisioniSuccessive;
+};
+
+/// The hours a day of a notice paid in lieu bears for INPS and the sickness fund: the day, its
+/// minutes of the timetable in force, the month they are paid with (the end's) and the day's
+/// Sunday-to-Saturday week of the year (that of its Saturday, as the movements' weeks).
+struct SKVTOrePreavviso
+{
+    QDate Data;
+    double Minuti = 0;
+    int Anno = 0;
+    int Mese = 0;
+    int Settimana = 0;
+
+    bool operator==(const SKVTOrePreavviso&) const = default;
+};
+
+/// What an end writes, decided from what was read (TKVTRegoleCessazione::Decidi).
+struct SKVTCessazione
+{
+    /// Why the end is not recorded, as the user is told; empty when it is.
+    QString Rifiuto;
+    TKVTCausaCessazione Causa = TKVTCausaCessazione::Licenziamento;
+    /// How the notice went, as recorded; NonDovuto where the end owes none, and why.
+    TKVTEsitoPreavviso Preavviso = TKVTEsitoPreavviso::NonDovuto;
+    TKVTSenzaPreavviso SenzaPreavviso = TKVTSenzaPreavviso::Dovuto;
+    /// The notice the end owes, in calendar days (0 where none is owed).
+    double GiorniPreavviso = 0;
+    /// The code whose quantity the end forces in its month, on a row on the end's day (empty:
+    /// none).
+    QString VoceIndennita;
+    /// The calendar days of the indemnity paid (Pagato) or withheld (Trattenuto).
+    double GiorniIndennita = 0;
+    /// The line in front of the month's note.
+    QString Nota;
+    /// The days after the end in its month whose ordinary rows are kept aside and removed (a null
+    /// RestoDal when the end is the month's last day).
+    QDate RestoDal;
+    QDate RestoAl;
+    /// The day movements whose competence is rewritten: from the Sunday that starts the end's
+    /// week to the end.
+    QDate CompetenzaDal;
+    /// The 1st of the first month opened again: the end's month, or the shown month when earlier;
+    /// every later month with it.
+    QDate MeseRiaperto;
+    /// The days of a notice paid in lieu that bear hours (none for any other end).
+    QList<SKVTOrePreavviso> Ore;
+
+    bool operator==(const SKVTCessazione&) const = default;
+};
+
+/// The decision of the end of a relationship: the dismissal command ("Licenzia",
+/// TKVTCedolinoComandi) reads the contract, asks the cause and the notice, takes the months'
+/// locks, reads again under them and gives what it read; the decision reads nothing and writes
+/// nothing. It says what the end writes, which the command carries out and records with the end
+/// (tb_CessazioniContratti), so that the undo takes back what was written.
+///
+/// The rules:
+///  * the end is refused, and nothing is written, when the contract is already dismissed, when the
+///    day is not after the hiring day, or when months after the end's month are issued (a
+///    relationship that has ended has none);
+///  * a fixed-term contract ending on its term ends at the term, whatever cause is said; any other
+///    end is the dismissal or the resignation said (KVTCausaCessazione);
+///  * a worker on maternity leave, or with a day of it to come, may be dismissed only for just
+///    cause (CCNL art. 25: "dall'inizio della gravidanza … e fino alla cessazione del congedo di
+///    maternità, la lavoratrice non può essere licenziata, salvo che per giusta causa"): the
+///    command asks first (TutelaMaternita), and a dismissal for just cause owes no notice;
+///  * no notice is owed in the trial period nor at a fixed term's term (KVTSenzaPreavviso), nor by
+///    a resignation in the maternity protection (CCNL art. 25: the worker "non è tenuta al
+///    preavviso"); otherwise a dismissal owes the notice of the weekly hours and the seniority
+///    (KVTPreavviso), doubled within 30 days after the end of a maternity leave (CCNL art. 40: a
+///    dismissal before the 31st day after it, PreavvisoRaddoppiato), and a resignation half of
+///    the notice;
+///  * the indemnity of a notice not worked is owed by the party that withdraws: a dismissal pays
+///    it (Pagato), forcing the notice indemnity (INDPRE) of the end's month to the notice's days on
+///    a row on the end's day; a resignation has it withheld (Trattenuto, the days recorded with the
+///    end, which the computation withholds), unless the employer waives the notice (Rinunciato,
+///    nothing moves); a notice worked writes nothing of it; where no notice is owed, nothing is
+///    paid or withheld whatever is said;
+///  * a notice paid in lieu bears the hours the worker would have worked in it, for INPS and the
+///    sickness fund: each calendar day of the notice after the end, the minutes of the timetable
+///    in force that day (a festivity as the timetable has it; a day without work none), paid with
+///    the end's month, each in its own week (KVTFineObbligoContributivo: the last of them ends the
+///    contribution obligation);
+///  * the end's line in front of the month's note says the cause in the worker's sex
+///    (KVTNotaCessazione);
+///  * the ordinary rows of the days after the end in its month are kept aside and removed; the
+///    competence of the end's week up to the end is rewritten;
+///  * the end's month, or the shown month when earlier, and every later month are open again.
+class TKVTRegoleCessazione
+{
+  public:
+    explicit TKVTRegoleCessazione(SKVTFineLetta letta);
+
+    /// False when the contract ends on a fixed term's term: the cause is not asked.
+    bool ChiedeCausa() const;
+    /// The cause of the end when `dichiarata` is said.
+    TKVTCausaCessazione Causa(TKVTCausaCessazione dichiarata) const;
+    /// True while the worker is protected by maternity on the end's day (MaternitaInCorso): a
+    /// dismissal is for just cause only, a resignation owes no notice.
+    bool TutelaMaternita() const;
+    /// True when a dismissal falls within 30 days after the last day of a maternity leave: its
+    /// notice is doubled.
+    bool PreavvisoRaddoppiato() const;
+    /// Why the end of cause `causa` (a dismissal for just cause when `giustaCausa`) owes no notice
+    /// (TKVTSenzaPreavviso::Dovuto when it owes one).
+    TKVTSenzaPreavviso SenzaPreavviso(TKVTCausaCessazione causa, bool giustaCausa = false) const;
+    /// The notice the end of cause `causa` owes, in calendar days; 0 where none is owed.
+    double GiorniPreavviso(TKVTCausaCessazione causa, bool giustaCausa = false) const;
+
+    /// What the end of cause `dichiarata` (a dismissal for just cause when `giustaCausa`) writes
+    /// when the notice went as `preavviso`.
+    SKVTCessazione Decidi(TKVTCausaCessazione dichiarata, TKVTEsitoPreavviso preavviso,
+                          bool giustaCausa = false) const;
+
+  private:
+    /// The hours of the `giorni` calendar days of a notice paid in lieu after the end.
+    QList<SKVTOrePreavviso> OrePreavviso(double giorni) const;
+
+    SKVTFineLetta m_letta;
+};
