@@ -237,16 +237,19 @@ SKVTDefinizioneDataset MovimentiTfr()
     return d;
 }
 
-/// The payslip's thirteenth-month box: the year's accruals ("Tredicesima_Ratei") and the
-/// thirteenth month the year's payslips paid ("Tredicesima_Liquidata"), figured as the
-/// thirteenth-month statement figures them (the preparer keeps the months up to the payslip's).
+/// The payslip's thirteenth-month box, read once for the payslip: the accruals of its year up to
+/// its month ("Tredicesima_Ratei") and the thirteenth month the year's payslips paid up to it
+/// ("Tredicesima_Liquidata"), figured as the thirteenth-month statement figures them.
 SKVTDefinizioneDataset TredicesimaCedolino(bool pagata)
 {
+    QList<SKVTCondizione> finoAlMese = NellAnno(&SKVTRichiestaStampa::Anno);
+    finoAlMese.append(
+        Condizione(QStringLiteral("Elaborato_Mese <= ?"), [](const SKVTRichiestaStampa& r) { return r.Mese; }));
     SKVTDefinizioneDataset d =
         pagata ? Dataset(QStringLiteral("Tredicesima_Liquidata"), QStringLiteral("vw_Stampa_Tredicesima_Liquidata"),
-                         NellAnno(&SKVTRichiestaStampa::Anno), QStringLiteral("Elaborato_Mese"))
-               : Dataset(QStringLiteral("Tredicesima_Ratei"), QStringLiteral("vw_Stampa_Tredicesima"),
-                         NellAnno(&SKVTRichiestaStampa::Anno), QStringLiteral("Elaborato_Mese"));
+                         finoAlMese, QStringLiteral("Elaborato_Mese"))
+               : Dataset(QStringLiteral("Tredicesima_Ratei"), QStringLiteral("vw_Stampa_Tredicesima"), finoAlMese,
+                         QStringLiteral("Elaborato_Mese"));
     d.Colonne = pagata ? QStringLiteral("Contratti_NumContratto, Elaborato_Mese, Importo")
                        : QStringLiteral("Contratti_NumContratto, Elaborato_Mese, Rateo, Tredicesima_Deposito");
     return d;

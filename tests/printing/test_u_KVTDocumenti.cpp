@@ -275,6 +275,16 @@ TEST_P(TKVTDocumentiTest, EachPrintKeyReadsItsDatasetsOfItsOwnContractOnly)
           {"Presa_Ore", 0},
           {"Tredicesima_Ratei", 3},
           {"Tredicesima_Liquidata", 0}}},
+        // A payslip reads the thirteenth month of its year up to its own month: February's reads
+        // January's and February's accruals.
+        {"cedolino",
+         kContrattoA,
+         [](SKVTRichiestaStampa& r) { r.Mese = 2; },
+         {{"Cedolino", -1},
+          {"Presa_In_Carico", 1},
+          {"Presa_Ore", 0},
+          {"Tredicesima_Ratei", 2},
+          {"Tredicesima_Liquidata", 0}}},
         {"cud",
          kContrattoA,
          [](SKVTRichiestaStampa& r) { r.AnnoCud = 2025; },
