@@ -295,7 +295,7 @@ TEST_P(Tform_KVTContrattiTest, NewLiveInContractWrittenAndShownOnEveryTab)
     f.edit_sede_inps->setText(QStringLiteral("MILANO"));
 
     // A new contract takes pay method, live-in choice, board and the pay from its level: the
-    // levels and pay of its revision's first day, 01/03/2025 (they were today's).
+    // levels and pay of its revision's first day, 01/03/2025, not of today.
     const QDate inizio(2025, 3, 1);
     const SKVTMinimoRetributivo livello = TKVTMinimiRetributivi().Trova(QStringLiteral("ABS"), inizio);
     ASSERT_EQ(livello.Tipologia, 0);
@@ -334,7 +334,7 @@ TEST_P(Tform_KVTContrattiTest, NewLiveInContractWrittenAndShownOnEveryTab)
     // Opening balances typed with the first save are stored under the new number.
     f.pc_contratto->setCurrentWidget(f.ts_Storico);
     Scrivi(f.edit_storico_tfr_maturato_anno_precedente, QStringLiteral("1234,5"));
-    // An amount in euro with two decimals at least (was "1234,5000").
+    // An amount in euro shows two decimals at least, not the four of a rate: "1234,50".
     EXPECT_EQ(f.edit_storico_tfr_maturato_anno_precedente->text(), QStringLiteral("1234,50"));
     Scrivi(f.edit_storico_ferie_accantonate, QStringLiteral("3,25"));
 
@@ -530,8 +530,8 @@ TEST_P(Tform_KVTContrattiTest, NewRevisionFromADateWithAnotherLevel)
     EXPECT_TRUE(f.pc_contratto->isEnabled());
 
     // The older revision pays the minimum of its first day, as its payslips and the stored
-    // revision read it: its levels and its minimum are of 01/01/2025 (they were of its last day,
-    // 30/06/2025, which the window showed with no date).
+    // revision read it: its levels and its minimum are of 01/01/2025, not of its last day,
+    // 30/06/2025.
     const QDate inizio(2025, 1, 1);
     interazione.RigheScelte.clear();
     const SKVTDatiContratto prima = f.ContrattoCorrente;
@@ -1349,9 +1349,9 @@ TEST_P(Tform_KVTContrattiTest, OpeningBalancesRoundTrip)
 }
 
 // "Salva" of a contract with opening balances the database refuses (a trigger on the balances'
-// payslip lines stands in for any refusal, a busy month included): before, the revision was stored
-// and only the balances were said lost; now neither is stored, the message says so and why, and the
-// window keeps what was typed, still open for a further save, which then stores both.
+// payslip lines stands in for any refusal, a busy month included): the revision and its balances
+// are stored together or not at all; refused, neither is stored, the message says so and why, and
+// the window keeps what was typed, still open for a further save, which then stores both.
 TEST_P(Tform_KVTContrattiTest, ASaveWithOpeningBalancesKeepsBothOrNeither)
 {
     const QString numero = Salva(Convivente());
@@ -1687,8 +1687,8 @@ TEST_P(Tform_KVTContrattiTest, AFailedSaveKeepsWhatWasTyped)
 }
 
 // A missing field is named as the window labels it, with its tab, and the clerk lands on it:
-// "Contr. CUAF" on "Anagrafica Contratto" (it was "Contributi CUAF", with no tab); an optional
-// field left empty and the save declined, the same.
+// "Contr. CUAF" on "Anagrafica Contratto", the label and the tab the clerk sees; an optional field
+// left empty and the save declined, the same.
 TEST_P(Tform_KVTContrattiTest, AMissingFieldIsNamedAsLabelledAndGetsTheFocus)
 {
     const QString numero = Salva(Convivente());
@@ -1849,8 +1849,8 @@ TEST_P(Tform_KVTContrattiTest, PayTermsFollowTheirRules)
     EXPECT_EQ(f.ContrattoCorrente.DataInizioVal, QDate(2012, 6, 1)); // once the window is idle
 
     // The pay linked to the minimum: unticked, it is typed (and the superminimum goes to 0). The
-    // minimum is the one of the revision's first day, back on the contract's own 01/03/2025 (it
-    // was today's).
+    // minimum is the one of the revision's first day, back on the contract's own 01/03/2025, not
+    // today's.
     f.dtp_data_inizio_val->setDate(QDate(2025, 3, 1));
     KVTAttendiFinche([&f] { return f.ContrattoCorrente.DataInizioVal == QDate(2025, 3, 1); });
     f.pc_contratto->setCurrentWidget(f.ts_Estremi_Contratto);

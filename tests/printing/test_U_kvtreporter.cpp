@@ -402,8 +402,7 @@ TEST_P(TKVTReporterTest, ALayoutPastItsTimeIsStoppedAsADocumentTooLarge)
 }
 
 // An amount never starts a line apart from its euro sign: a paragraph of amounts that wraps over
-// many lines breaks between them, never between a sign and its amount (before, about every other
-// line ended with "€").
+// many lines breaks between them, never between a sign and its amount (no line ends with "€").
 TEST_P(TKVTReporterTest, AnAmountNeverStartsALineApartFromItsEuroSign)
 {
     KVTScriviFile(ambiente->Cartella() + QStringLiteral("Reports/rep_importi.html"),
