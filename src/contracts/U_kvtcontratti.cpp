@@ -19,6 +19,38 @@
 
 namespace
 {
+/// Every end a list may show: each cause, a woman's first.
+QList<std::pair<TKVTCausaCessazione, bool>> StatiCessazione()
+{
+    QList<std::pair<TKVTCausaCessazione, bool>> stati;
+    for (TKVTCausaCessazione causa :
+         {TKVTCausaCessazione::Licenziamento, TKVTCausaCessazione::Dimissioni, TKVTCausaCessazione::Termine})
+        for (bool donna : {true, false})
+            stati.append({causa, donna});
+    return stati;
+}
+
+/// The state of the row of vw_Contratti_Cessazione "s" as an SQL expression whose words, bound,
+/// are KVTStatoContratto's: "Attivo" without an end, else the words of its cause and the worker's
+/// sex (a sex not known reads as a man's, as the papers read it).
+SKVTIstruzioneSQL EspressioneStato()
+{
+    SKVTIstruzioneSQL e;
+    e.Testo = QStringLiteral("CASE WHEN s.CausaCessazione IS NULL THEN ?");
+    e.Parametri.append(KVTStatoContratto(std::nullopt, false));
+    for (const auto& [causa, donna] : StatiCessazione())
+    {
+        e.Testo += donna ? QStringLiteral(" WHEN s.CausaCessazione = ? AND s.SessoDip = ? THEN ?")
+                         : QStringLiteral(" WHEN s.CausaCessazione = ? THEN ?");
+        e.Parametri.append(static_cast<int>(causa));
+        if (donna)
+            e.Parametri.append(QStringLiteral("F"));
+        e.Parametri.append(KVTStatoContratto(causa, donna));
+    }
+    e.Testo += QStringLiteral(" END");
+    return e;
+}
+
 const QString kSorgente = QStringLiteral("TKVTContratti");
 const QString kContatore = QStringLiteral("tb_Contratto");
 const QString kArea = QStringLiteral("CONTRATTI");
@@ -929,6 +961,29 @@ QList<SKVTDatiContratto> TKVTContratti::ElencoContratti(const QDate& data, const
     return elenco;
 }
 
+QHash<QString, QString> TKVTContratti::StatiContratti()
+{
+    const SKVTIstruzioneSQL stato = EspressioneStato();
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT s.NumContratto, ") + stato.Testo + QStringLiteral(" FROM vw_Contratti_Cessazione s"),
+            stato.Parametri);
+    QHash<QString, QString> stati;
+    for (db.First(); !db.Eof(); db.Next())
+        stati.insert(db.Fields(0).AsString(), db.Fields(1).AsString());
+    return stati;
+}
+
+SKVTIstruzioneSQL TKVTContratti::TestoSelezione()
+{
+    SKVTIstruzioneSQL i = EspressioneStato();
+    i.Testo =
+        QStringLiteral("SELECT r.NumContratto, ") + i.Testo +
+        QStringLiteral(" AS Stato, r.Datore, r.Dipendente, r.DataInizioPrimaVersione FROM vw_Contratti_Riassunto r "
+                       "JOIN vw_Contratti_Cessazione s ON s.NumContratto = r.NumContratto "
+                       "ORDER BY LENGTH(r.NumContratto), r.NumContratto");
+    return i;
+}
+
 QList<SKVTDatiContratto> TKVTContratti::ElencoSenzaRicerca(const QDate& data, const QStringList& colonneOrdine,
                                                            int numeroColonne, bool includiLicenziati, int& conteggio)
 {
@@ -1016,6 +1071,7 @@ bool TKVTContratti::EliminaContratto(const SKVTDatiContratto& contratto, bool tu
                     QStringLiteral("DELETE FROM tb_MovimentiForzature WHERE Contratto_Num = ?"),
                     QStringLiteral("DELETE FROM tb_ContributiCedolino WHERE Contratto_Num = ?"),
                     QStringLiteral("DELETE FROM tb_CessazioniContratti WHERE Contratto_Num = ?"),
+                    QStringLiteral("DELETE FROM tb_TFRProvvisorio WHERE Contratto_Num = ?"),
                 };
                 for (const QString& sql : dipendenti)
                     db.Query(sql, 1, {numero});
@@ -1077,7 +1133,20 @@ int TKVTContratti::ContrattiDiAnagrafica(const QString& codice)
     return db.FieldByName(QStringLiteral("Numero")).AsInteger();
 }
 
-QString KVTTestoStatoContratto(const QString& stato)
+QString KVTStatoContratto(std::optional<TKVTCausaCessazione> causa, bool donna)
 {
-    return stato.trimmed() == QLatin1String("LIC") ? QStringLiteral("Licenziato") : QStringLiteral("Attivo");
+    return causa ? KVTStatoCessazione(*causa, donna) : KVTStatoContrattoAttivo();
+}
+
+QString KVTStatoContrattoAttivo()
+{
+    return QStringLiteral("Attivo");
+}
+
+QStringList KVTStatiContratto()
+{
+    QStringList stati{KVTStatoContrattoAttivo()};
+    for (const auto& [causa, donna] : StatiCessazione())
+        stati.append(KVTStatoContratto(causa, donna));
+    return stati;
 }

@@ -2,13 +2,16 @@
 
 #include "U_kvtdatatypes.h"
 #include "u_KVTIstruzioneSQL.h"
+#include "u_KVTPreavviso.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class TKVTDatabase;
 
@@ -225,6 +228,14 @@ class TKVTContratti
     /// The statement that ElencoContratti runs.
     static SKVTIstruzioneSQL TestoElenco(const QStringList& colonneOrdine, int numeroColonne, bool includiLicenziati,
                                          const QString& ricerca);
+    /// The state of every contract as the lists show it (KVTStatoContratto), by number: one
+    /// statement. Database errors travel as EKVTDatabase.
+    QHash<QString, QString> StatiContratti();
+    /// The contract picker's statement: one row per contract with its number, its state as the
+    /// lists show it (KVTStatoContratto), the employer and the worker as surname and name and the
+    /// first day of its first revision, in the order of the numbers (numbers of fewer digits
+    /// first), the same on every database.
+    static SKVTIstruzioneSQL TestoSelezione();
 
     /// The first days of the contract's revisions, oldest first, each as dd/MM/yyyy followed by
     /// CR LF; empty when the number has none.
@@ -261,6 +272,14 @@ class TKVTContratti
     SKVTDatiContratto m_contratto{};
 };
 
-/// The state of a contract as the lists show it: "Licenziato" for a contract closed by dismissal
-/// (the state "LIC" of vw_Contratti), "Attivo" for any other.
-QString KVTTestoStatoContratto(const QString& stato);
+/// The state of a contract as every list of contracts shows it: "Attivo" while it has not ended
+/// (no dismissal date), otherwise its end by the cause recorded with it, in the worker's sex
+/// (KVTStatoCessazione: "Licenziato", "Licenziata", "Dimesso", "Dimessa", "Cessato", "Cessata").
+/// The cause is read as vw_Contratti_Cessazione reads it (the cause recorded on the end's day;
+/// for an end recorded without one, the term when a fixed-term contract ended on it, else a
+/// dismissal). `donna` is the worker's sex. Reads nothing.
+QString KVTStatoContratto(std::optional<TKVTCausaCessazione> causa, bool donna);
+/// The state of a contract that has not ended: "Attivo".
+QString KVTStatoContrattoAttivo();
+/// Every state KVTStatoContratto gives, "Attivo" first.
+QStringList KVTStatiContratto();

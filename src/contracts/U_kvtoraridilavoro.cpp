@@ -2,6 +2,7 @@
 
 #include "u_KVTDatabase.h"
 #include "u_KVTDate.h"
+#include "u_KVTImporti.h"
 #include "u_KVTPermessi.h"
 
 #include <QSet>
@@ -347,6 +348,39 @@ double TKVTOrariDiLavoro::OreSettimanali(const QList<SKVTOrariDiLavoro>& fasce, 
 {
     // Minutes that make no whole hour are part of the week: 10 h 30 is 10.5, not 10.
     return MinutiSettimanali(fasce, conteggio) / 60.0;
+}
+
+QString TKVTOrariDiLavoro::AvvisoLimiteContrattuale(const QList<SKVTOrariDiLavoro>& fasce, int conteggio,
+                                                    int convivenza, const QString& tabella)
+{
+    if (tabella.trimmed().compare(QLatin1String("D"), Qt::CaseInsensitive) == 0)
+    {
+        // Night assistance: the whole service between 20:00 and 08:00 of the next morning.
+        constexpr int kInizioNotte = 20 * 60;
+        constexpr int kFineNotte = 8 * 60;
+        for (qsizetype i = 0; i < Limite(fasce, conteggio); ++i)
+        {
+            const SKVTOrariDiLavoro& f = fasce.at(i);
+            if ((f.OraDa >= kInizioNotte && f.OraA <= kMezzanotte) || f.OraA <= kFineNotte)
+                continue;
+            return QStringLiteral("L'orario di lavoro comprende ") + Descrizione(f) +
+                   QStringLiteral(", fuori dalla fascia notturna: il CCNL (art. 10) prevede per l'assistenza "
+                                  "notturna una prestazione interamente compresa tra le 20:00 e le 08:00.");
+        }
+        return QString();
+    }
+    // The weekly maximum: 54 hours for a live-in worker, 40 otherwise.
+    const bool convivente = convivenza == 1;
+    const int massimo = convivente ? 54 : 40;
+    int minuti = 0;
+    for (qsizetype i = 0; i < Limite(fasce, conteggio); ++i)
+        minuti += fasce.at(i).NumOre;
+    if (minuti <= massimo * 60)
+        return QString();
+    return QStringLiteral("L'orario di lavoro conta ") + KVTNumeroItaliano(minuti / 60.0, 2, false, true) +
+           QStringLiteral(" ore settimanali: il CCNL ne prevede al massimo ") + QString::number(massimo) +
+           QStringLiteral(" per un lavoratore ") +
+           (convivente ? QStringLiteral("convivente") : QStringLiteral("non convivente")) + u'.';
 }
 
 bool TKVTOrariDiLavoro::GiornoLavorato(const QList<SKVTOrariDiLavoro>& fasce, int conteggio, const QDate& data)

@@ -214,6 +214,20 @@ class TKVTOrariDiLavoro
     /// The weekly hours: the total minutes / 60, fractions included (450 minutes give 7.5).
     double OreSettimanali(const QList<SKVTOrariDiLavoro>& fasce, int conteggio) const;
 
+    /// The collective contract's limit the timetable passes, in the words the contract window asks
+    /// about before a save; empty when it keeps within it. The limit depends on the kind of work:
+    ///  * night assistance (`tabella` "D", the minimum-wage table of art. 10 of the CCNL: discontinuous
+    ///    night care, paid by the month) is work placed wholly between 20:00 and 08:00, whatever its
+    ///    weekly hours: a slot outside that band is named ("L'orario di lavoro comprende martedì dalle
+    ///    18:00 alle 24:00, fuori dalla fascia notturna: …"); a night from 20:00 to 08:00 is two slots,
+    ///    20:00-24:00 and 00:00-08:00 of the next day, both within it;
+    ///  * any other work keeps the weekly maximum of art. 14: 54 hours for a live-in worker
+    ///    (`convivenza` 1), 40 otherwise ("L'orario di lavoro conta 41 ore settimanali: il CCNL ne
+    ///    prevede al massimo 40 per un lavoratore non convivente.").
+    /// Only the first `conteggio` slots are read.
+    static QString AvvisoLimiteContrattuale(const QList<SKVTOrariDiLavoro>& fasce, int conteggio, int convivenza,
+                                            const QString& tabella);
+
     /// True when the date's weekday (1 Monday .. 7 Sunday) has work (GiornoDelLavoro of some slot):
     /// a weekday holding only the morning of the night before is no working day.
     static bool GiornoLavorato(const QList<SKVTOrariDiLavoro>& fasce, int conteggio, const QDate& data);

@@ -63,20 +63,34 @@ TKVTCausaCessazione KVTCausaCessazione(const SKVTDatiContratto& contratto, const
                                                          : TKVTCausaCessazione::Licenziamento;
 }
 
-QString KVTNotaCessazione(TKVTCausaCessazione causa, bool donna, const QDate& fine)
+QString KVTStatoCessazione(TKVTCausaCessazione causa, bool donna)
 {
-    const QString giorno = fine.toString(QStringLiteral("dd/MM/yyyy"));
     switch (causa)
     {
     case TKVTCausaCessazione::Dimissioni:
-        return QStringLiteral("DIMISSIONI DEL ") + giorno;
+        return donna ? QStringLiteral("Dimessa") : QStringLiteral("Dimesso");
     case TKVTCausaCessazione::Termine:
-        return (donna ? QStringLiteral("CESSATA IL ") : QStringLiteral("CESSATO IL ")) + giorno +
-               QStringLiteral(" — scadenza del termine");
+        return donna ? QStringLiteral("Cessata") : QStringLiteral("Cessato");
     case TKVTCausaCessazione::Licenziamento:
         break;
     }
-    return (donna ? QStringLiteral("LICENZIATA IL ") : QStringLiteral("LICENZIATO IL ")) + giorno;
+    return donna ? QStringLiteral("Licenziata") : QStringLiteral("Licenziato");
+}
+
+bool KVTTermineNelMese(const SKVTDatiContratto& contratto, int mese, int anno)
+{
+    const QDate& termine = contratto.DataFineContratto;
+    return !DataValida(contratto.DataLic) && DataValida(termine) && termine.month() == mese && termine.year() == anno &&
+           KVTSenzaPreavviso(contratto, termine, 0) == TKVTSenzaPreavviso::Termine;
+}
+
+QString KVTNotaCessazione(TKVTCausaCessazione causa, bool donna, const QDate& fine)
+{
+    const QString giorno = fine.toString(QStringLiteral("dd/MM/yyyy"));
+    if (causa == TKVTCausaCessazione::Dimissioni)
+        return QStringLiteral("DIMISSIONI DEL ") + giorno;
+    const QString nota = KVTStatoCessazione(causa, donna).toUpper() + QStringLiteral(" IL ") + giorno;
+    return causa == TKVTCausaCessazione::Termine ? nota + QStringLiteral(" — scadenza del termine") : nota;
 }
 
 QStringList KVTNoteCessazione(const QDate& fine)

@@ -57,6 +57,16 @@ QString KVTNotaCessazione(TKVTCausaCessazione causa, bool donna, const QDate& fi
 /// that undoing the end finds it whatever was written.
 QStringList KVTNoteCessazione(const QDate& fine);
 
+/// The state of a relationship ended by `causa`, as the lists of contracts show it, in the worker's
+/// sex (`donna`): "Licenziato" ("Licenziata") after a dismissal, "Dimesso" ("Dimessa") after a
+/// resignation, "Cessato" ("Cessata") at a fixed term's term. Only a dismissal reads "Licenziato".
+QString KVTStatoCessazione(TKVTCausaCessazione causa, bool donna);
+
+/// True when the month `mese` of `anno` holds the term (DataFineContratto) of a fixed-term
+/// contract that ends on it (KVTSenzaPreavviso: the term) and no end is recorded (DataLic is the
+/// missing date): the relationship's last month, though nobody recorded its end. Reads nothing.
+bool KVTTermineNelMese(const SKVTDatiContratto& contratto, int mese, int anno);
+
 /// The payslip window's caption of an ended relationship, in the worker's sex: "DIPENDENTE
 /// LICENZIATO IL 15/03/2025" ("LICENZIATA"), "DIMISSIONI DEL 15/03/2025", "DIPENDENTE CESSATO IL
 /// 30/06/2025 — SCADENZA DEL TERMINE" ("CESSATA").

@@ -23,8 +23,9 @@ inline QString KVTVoceRecuperoTrattenute()
     return QStringLiteral("_RECUPERO");
 }
 
-/// The line of the month the relationship ends, in its earnings: the deductions left over that
-/// the worker owes the employer ("TRATTENUTE NON RECUPERATE A FINE RAPPORTO").
+/// The line of the relationship's last month (its end's, or the month a fixed term's term falls
+/// in), in its earnings: the deductions left over that the worker owes the employer ("TRATTENUTE
+/// NON RECUPERATE A FINE RAPPORTO").
 inline QString KVTVoceTrattenuteDovute()
 {
     return QStringLiteral("_DOVUTO");

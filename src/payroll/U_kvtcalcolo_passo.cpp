@@ -97,6 +97,9 @@ namespace
 thread_local TKVTRaccoltaRighe* t_raccolta = nullptr;
 
 /// True for a day line of the month's pay: an earning in days at a day rate.
+/// The days a whole monthly pay shares out over its day lines.
+constexpr double kGiorniPagaIntera = 26.0;
+
 bool RigaPagaMensile(const SKVTRigaElaborato& riga)
 {
     return !riga.Trattenuta && riga.UM.trimmed().toUpper() == QLatin1String("GG") && riga.ImportoBase != 0 &&
@@ -312,8 +315,13 @@ void TKVTCalcoloPasso::ScriviRighe(const TKVTMovimentiElenco& elenco, const QLis
             importi.append({elenco.NumContratto(), elenco.Mese(), elenco.Anno()});
         for (const SKVTRigaElaborato& riga : arrotondate)
             (riga.Trattenuta ? importi[m].Trattenute : importi[m].Competenze) += riga.Importo;
-        // The day lines of the month's pay, as computed, for the run's rounding line.
-        for (qsizetype i = 0; i < righe.size(); ++i)
+        // The day lines of the month's pay, as computed, for the run's rounding line. Only a month
+        // that pays the whole monthly pay (its day lines share out the 26 days of a whole month) has
+        // a monthly pay to round to; the lines of a month of fewer days (hired or dismissed within
+        // it) are each its days x the day rate as printed, and no more.
+        const bool pagaIntera = TKVTMovimentiElenco::GiorniDelMese(elenco.Contratto, elenco.Mese(), elenco.Anno()) >=
+                                kGiorniPagaIntera;
+        for (qsizetype i = 0; pagaIntera && i < righe.size(); ++i)
         {
             const SKVTRigaElaborato& riga = righe[i];
             if (!RigaPagaMensile(riga))

@@ -104,7 +104,10 @@ class TKVTRaccoltaRighe
     /// The end of the run: adds the rounding line of each month's pay the run wrote (code "ARR",
     /// KVTArrotondamentoPagaMensile over its day lines: the cents between the whole the days pay
     /// at the unrounded day rate and the lines as they are stored; none when they agree), under
-    /// the step of the month's last day line, then stores every line (Scrivi).
+    /// the step of the month's last day line, then stores every line (Scrivi). Only a month that
+    /// pays the whole monthly pay has one (its day lines share out the 26 days of a whole month,
+    /// TKVTMovimentiElenco::GiorniDelMese); a month of fewer days, hired or dismissed within it,
+    /// pays its day lines as they are printed, days x the printed day rate, without a rounding line.
     void Chiudi();
     /// The net of a contract month as its payslip will print it: the earnings less the deductions
     /// of the lines this run wrote for it (each as stored), with the rounding line Chiudi will add.

@@ -447,7 +447,30 @@ QList<SKVTMovimentiRivalutazione> TKVTMovimenti::ElencoTFR(const QString& numCon
     return elenco;
 }
 
-SKVTLiquidazioneTFR TKVTMovimenti::DateLiquidazioneTFR(const QString& numContratto)
+std::optional<SKVTCoefficienteProvvisorio> TKVTMovimenti::CoefficienteAtteso(int anno, int mese)
+{
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Anno, Mese, Coefficiente FROM tb_RivalutazioneTFR WHERE Coefficiente IS NOT NULL "
+                           "AND (Anno > ? OR (Anno = ? AND Mese >= ?)) ") +
+                TKVTDialetto::Limite(1),
+            {anno, anno, mese});
+    if (db.RecordCount() > 0)
+        return std::nullopt;
+    SKVTCoefficienteProvvisorio atteso{anno, mese, anno, 0, 1.5 * mese / 12};
+    db.Apri(QStringLiteral("SELECT Mese, Coefficiente FROM tb_RivalutazioneTFR WHERE Anno = ? AND Mese < ? AND "
+                           "Coefficiente IS NOT NULL ORDER BY Mese DESC ") +
+                TKVTDialetto::Limite(1),
+            {anno, mese});
+    if (db.RecordCount() > 0)
+    {
+        db.First();
+        atteso.MeseUsato = db.Fields(0).AsInteger();
+        atteso.Coefficiente = db.Fields(1).AsFloat();
+    }
+    return atteso;
+}
+
+SKVTLiquidazioneTFR TKVTMovimenti::DateLiquidazioneTFR(const QString& numContratto, bool provvisoria)
 {
     SKVTLiquidazioneTFR esito;
     QDate licenziamento;
@@ -488,6 +511,26 @@ SKVTLiquidazioneTFR TKVTMovimenti::DateLiquidazioneTFR(const QString& numContrat
             if (!db.Fields(2).IsNull())
                 coefficienti.insert(db.Fields(0).AsInteger() * 100 + db.Fields(1).AsInteger(), db.Fields(2).AsFloat());
     }
+    // A coefficient the table lacks: taken from the newest published one when ISTAT has not
+    // published it yet and the settlement may be provisional; otherwise the settlement stops,
+    // naming it (and, when it is awaited, what a provisional settlement would take).
+    const auto sostituisci = [&](int anno, int mese, std::optional<double>& coefficiente)
+    {
+        const std::optional<SKVTCoefficienteProvvisorio> atteso = CoefficienteAtteso(anno, mese);
+        if (provvisoria && atteso)
+        {
+            if (!esito.Provvisori.contains(*atteso))
+                esito.Provvisori.append(*atteso);
+            coefficiente = atteso->Coefficiente;
+            return true;
+        }
+        esito.AnnoCoefficienteMancante = anno;
+        esito.MeseCoefficienteMancante = mese;
+        esito.Provvisori.clear();
+        if (atteso)
+            esito.Provvisori.append(*atteso);
+        return false;
+    };
     double capitale = 0;
     double rivalutazione = 0;
     double totale = 0;
@@ -508,25 +551,18 @@ SKVTLiquidazioneTFR TKVTMovimenti::DateLiquidazioneTFR(const QString& numContrat
             {
                 if (mese >= anno.MeseCoefficiente || residuo <= 0)
                     break;
-                const std::optional<double> delMese = coefficienti.value(anno.Anno * 100 + mese);
-                if (!delMese)
-                {
-                    esito.AnnoCoefficienteMancante = anno.Anno;
-                    esito.MeseCoefficienteMancante = mese;
+                std::optional<double> delMese = coefficienti.value(anno.Anno * 100 + mese);
+                if (!delMese && !sostituisci(anno.Anno, mese, delMese))
                     return esito;
-                }
                 rivalutazione += residuo * (*delMese - coefficiente) * 0.01;
                 coefficiente = *delMese;
                 residuo = std::clamp(residuo - pagato, 0.0, capitale);
             }
         // A coefficient not in the table is not a revaluation of 0: the fund paid would be short.
-        if (anno.CoefficienteMancante && residuo != 0)
-        {
-            esito.AnnoCoefficienteMancante = anno.Anno;
-            esito.MeseCoefficienteMancante = anno.MeseCoefficiente;
+        std::optional<double> delAnno = anno.CoefficienteMensile;
+        if (anno.CoefficienteMancante && residuo != 0 && !sostituisci(anno.Anno, anno.MeseCoefficiente, delAnno))
             return esito;
-        }
-        rivalutazione += residuo * (anno.CoefficienteMensile - coefficiente) * 0.01;
+        rivalutazione += residuo * (*delAnno - coefficiente) * 0.01;
         totale += rivalutazione;
     }
     esito.TFRRivalutato = capitale + rivalutazione;

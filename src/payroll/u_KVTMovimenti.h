@@ -13,6 +13,21 @@
 
 class TKVTDate;
 
+/// A revaluation coefficient ISTAT has not published yet (none is stored for its month, nor for any
+/// later month) and the one a provisional settlement takes in its place: the newest published
+/// coefficient of the same year, or, when none of that year is published, the fixed part of the
+/// awaited month alone (1.5 x month / 12 percent, MeseUsato 0).
+struct SKVTCoefficienteProvvisorio
+{
+    int Anno = 0;           ///< the awaited coefficient's year
+    int Mese = 0;           ///< and month (1..12)
+    int AnnoUsato = 0;      ///< the coefficient taken in its place: its year
+    int MeseUsato = 0;      ///< and month; 0 for the fixed part alone
+    double Coefficiente = 0; ///< the coefficient taken, in percent
+
+    bool operator==(const SKVTCoefficienteProvvisorio&) const = default;
+};
+
 /// Whether and when a contract's severance fund (TFR) was settled, with its revaluation.
 /// Amounts in euro.
 struct SKVTLiquidazioneTFR : SKVTBaseStruct
@@ -28,6 +43,11 @@ struct SKVTLiquidazioneTFR : SKVTBaseStruct
     /// none lacks); the revaluation is then not computed.
     int AnnoCoefficienteMancante = 0;
     int MeseCoefficienteMancante = 0;
+    /// The coefficients ISTAT has not published yet and those taken in their place. Settled
+    /// provisionally: every one the revaluation took. Refused: the first one missing, when it is
+    /// awaited (nothing is stored from its month on), with the one a provisional settlement would
+    /// take; empty when the missing coefficient is a gap of the table.
+    QList<SKVTCoefficienteProvvisorio> Provvisori;
 
     bool operator==(const SKVTLiquidazioneTFR&) const = default;
 };
@@ -154,8 +174,16 @@ class TKVTMovimenti
     /// is paid beyond C comes out of the year's accrual). A coefficient missing for a year or a
     /// payout month whose capital is not 0 is never taken as 0: AnnoCoefficienteMancante and
     /// MeseCoefficienteMancante name the first one missing, and TFRRivalutato and Rivalutazione
-    /// stay 0 (the calculation refuses such a month).
-    SKVTLiquidazioneTFR DateLiquidazioneTFR(const QString& numContratto);
+    /// stay 0 (the calculation refuses such a month); when ISTAT has not published it yet, Provvisori
+    /// holds it with the coefficient a provisional settlement would take. With `provvisoria` a
+    /// coefficient not published yet is replaced by that one (SKVTCoefficienteProvvisorio) and the
+    /// revaluation is computed, every replacement in Provvisori; a missing coefficient that is a gap
+    /// of the table (a later month has one) is still never replaced.
+    SKVTLiquidazioneTFR DateLiquidazioneTFR(const QString& numContratto, bool provvisoria = false);
+    /// A coefficient of `anno` and `mese` not published yet, with the one a provisional settlement
+    /// takes in its place; none when a coefficient of that month or of a later one is stored (the
+    /// month's own, or a gap of the table).
+    std::optional<SKVTCoefficienteProvvisorio> CoefficienteAtteso(int anno, int mese);
 
     // Automatic operations --------------------------------------------------------------------
 

@@ -363,8 +363,11 @@ bool TKVTCedolino::EliminaCedolino(const QString& numContratto, const QDate& dat
             db.Query(QStringLiteral("DELETE FROM tb_Elaborato WHERE Contratto_Num = ? AND "
                                     "((Mese >= ? AND Anno = ?) OR Anno > ?)"),
                      1, {numContratto, mese, anno, anno}) &&
-            // The contribution rows the months' computations kept.
+            // The contribution rows the months' computations kept, and a provisional TFR settlement's.
             db.Query(QStringLiteral("DELETE FROM tb_ContributiCedolino WHERE Contratto_Num = ? AND "
+                                    "((Mese >= ? AND Anno = ?) OR Anno > ?)"),
+                     1, {numContratto, mese, anno, anno}) &&
+            db.Query(QStringLiteral("DELETE FROM tb_TFRProvvisorio WHERE Contratto_Num = ? AND "
                                     "((Mese >= ? AND Anno = ?) OR Anno > ?)"),
                      1, {numContratto, mese, anno, anno});
         if (!eseguito)

@@ -1,5 +1,6 @@
 #include "u_KVTCedolinoComandi.h"
 
+#include "U_kvtcalcolo_liquidazione_tfr.h"
 #include "U_kvtcalcolo_passo.h"
 #include "U_kvtcedolino.h"
 #include "U_kvtcontratti.h"
@@ -396,6 +397,33 @@ std::optional<TKVTRegoleElaborazione::TKVTScelta> ElaboraMese(const QString& num
     }
 }
 
+/// A month refused because its TFR revaluation awaits a coefficient ISTAT has not published yet
+/// (kept in `provvisoria`): once the month's unit of work has ended, the user is asked whether to
+/// settle it provisionally with the newest published one; Yes computes the month again so, and logs
+/// it. The decision carried out; none when the month stays refused (asked No, or refused for
+/// another cause), with the cause in `causa`.
+std::optional<TKVTRegoleElaborazione::TKVTScelta> ElaboraConTFRProvvisorio(TKVTLiquidazioneTFRProvvisoria& provvisoria,
+                                                                        const QString& numContratto,
+                                                                        const QDate& primo, bool ricalcolo,
+                                                                        const QDate& scatti, QString& causa)
+{
+    if (!provvisoria.Attesa() || provvisoria.Consentita() ||
+        !KVTInterazione().Domanda(TKVTLiquidazioneTFRProvvisoria::Domanda(*provvisoria.Attesa(), primo),
+                                  TKVTTipoMessaggio::Avviso))
+        return std::nullopt;
+    provvisoria.Consenti();
+    causa.clear();
+    const std::optional<TKVTRegoleElaborazione::TKVTScelta> scelta =
+        ElaboraMese(numContratto, primo, ricalcolo, scatti, causa);
+    if (scelta == TKVTRegoleElaborazione::TKVTScelta::Elabora)
+        KVTScriviLog(TKVTCedolinoComandi::Sorgente,
+                     Area(numContratto) + QStringLiteral(": Cedolino ") + MeseAnno(primo) + QStringLiteral(": ") +
+                         TKVTLiquidazioneTFRProvvisoria::Testo(
+                             TKVTLiquidazioneTFRProvvisoria::Carica(numContratto, primo.month(), primo.year())),
+                     1);
+    return scelta;
+}
+
 /// The error box of a month that failed, with its cause; `seguono`: planned months after it were
 /// not computed.
 QString TestoFallimento(const QDate& mese, const QString& causa, bool seguono)
@@ -497,6 +525,9 @@ bool TKVTCedolinoComandi::Elabora(const QString& numContratto, bool chiedi, bool
     const std::unique_ptr<IKVTProgresso> progresso = interazione.NuovoProgresso();
     progresso->Avvia(QStringLiteral("Elaborazione cedolini"), piano.Ricalcolo ? 0 : static_cast<int>(mesi.size()));
     m_esito = TKVTEsito::Completato;
+    // A dismissal month whose TFR revaluation waits for a coefficient ISTAT has not published yet
+    // is refused first; the user is then asked whether to settle it provisionally.
+    TKVTLiquidazioneTFRProvvisoria provvisoria;
     QStringList giaConsolidati, nonRicalcolati, eliminati;
     // A month left as it is: kept in the list of the months skipped, and the reason logged.
     const auto salta = [&](QStringList& elenco, const QDate& mese, const QString& motivo)
@@ -518,8 +549,10 @@ bool TKVTCedolinoComandi::Elabora(const QString& numContratto, bool chiedi, bool
         }
 
         QString causa;
-        const std::optional<TKVTRegoleElaborazione::TKVTScelta> scelta =
+        std::optional<TKVTRegoleElaborazione::TKVTScelta> scelta =
             ElaboraMese(numContratto, primo, piano.Ricalcolo, scatti, causa);
+        if (!scelta)
+            scelta = ElaboraConTFRProvvisorio(provvisoria, numContratto, primo, piano.Ricalcolo, scatti, causa);
         scatti = QDate();
         if (scelta == TKVTRegoleElaborazione::TKVTScelta::Elabora)
         {

@@ -135,7 +135,13 @@ class TKVTCedolinoComandi
     ///     "CEDOLINO <n>: Elaborato <mm>/<yyyy>" (level 1). The months left as they were are
     ///     told in one information box at the end (Saltati() lists them); the command never
     ///     turns a consolidated month open;
-    ///  6. a month that fails stays open and ends the run: the error box "Si sono verificati degli
+    ///  6. a dismissal month refused because its TFR revaluation needs a coefficient ISTAT has not
+    ///     published yet: once its unit of work has ended, the question (Yes/No, a warning) whether to
+    ///     settle it provisionally with the newest published coefficient
+    ///     (TKVTLiquidazioneTFRProvvisoria::Domanda); Yes computes it again so, marked provisional
+    ///     on the payslip, the page and the yearly statement, with the line "CEDOLINO <n>: Cedolino
+    ///     <mm>/<yyyy>: TFR liquidato in via provvisoria: …" (level 1); No leaves it failed as in 7;
+    ///  7. a month that fails stays open and ends the run: the error box "Si sono verificati degli
     ///     errori in elaborazione: " with the month, the cause and what became of the run, and
     ///     the line "ERRORE - CEDOLINO <n>: Elaborazione <mm>/<yyyy>" (level 99).
     /// True when it reached its end (Completato); Esito() tells the rest. The window reloads its

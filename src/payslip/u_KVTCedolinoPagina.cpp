@@ -1,5 +1,6 @@
 #include "u_KVTCedolinoPagina.h"
 
+#include "U_kvtcalcolo_liquidazione_tfr.h"
 #include "U_kvtcedolino.h"
 #include "U_kvtcontratti.h"
 #include "U_kvtmovimentiforzature.h"
@@ -10,8 +11,10 @@
 #include "u_KVTMovimentiTipi.h"
 #include "u_KVTPaginaHTML.h"
 #include "u_KVTPermessi.h"
+#include "u_KVTPreavviso.h"
 #include "u_KVTPresaInCarico.h"
 #include "u_KVTRigheConQuantita.h"
+#include "u_KVTRivalutazioneTFR.h"
 #include "u_KVTUtils.h"
 
 #include <QUrl>
@@ -155,13 +158,16 @@ QList<SRigaElaborato> RigheElaborato(const QString& numContratto, int mese, int 
                         base, competenze});
         QString descrizione = db.FieldByName(QStringLiteral("Descrizione")).AsString();
         // The seniority increments say how many at what amount each (the hours at what amount an
-        // hour, the days at what amount a day), as the payslip prints them.
+        // hour, the days at what amount a day), and the INPS contributions and the sickness fund the
+        // hours they are charged on at what amount an hour, as the payslip prints them.
         const TKVTUnitaRiga unita = KVTUnitaRiga(voce, um);
-        if (voce == QLatin1String("_SCATTI") && unita != TKVTUnitaRiga::Nessuna)
+        const double quantita = db.FieldByName(QStringLiteral("Riferimento")).AsFloat();
+        const bool conOre =
+            (voce == QLatin1String("_CONTRIBUTI") || voce == QLatin1String("_CASSAMAL")) && quantita != 0;
+        if ((voce == QLatin1String("_SCATTI") || conOre) && unita != TKVTUnitaRiga::Nessuna)
             descrizione +=
                 QStringLiteral(" (%1%2 × %3)")
-                    .arg(KVTNumeroItaliano(KVTQuantitaMostrata(db.FieldByName(QStringLiteral("Riferimento")).AsFloat()),
-                                           4, true, true),
+                    .arg(KVTNumeroItaliano(KVTQuantitaMostrata(quantita), 4, true, true),
                          unita == TKVTUnitaRiga::Ore      ? QStringLiteral(" ore")
                          : unita == TKVTUnitaRiga::Giorni ? QStringLiteral(" gg")
                                                           : QString(),
@@ -176,6 +182,29 @@ QList<SRigaElaborato> RigheElaborato(const QString& numContratto, int mese, int 
     if (arrotondamento.Importo != 0)
         righe.insert(mostrate.value(arrotondamento.Dopo, righe.size() - 1) + 1,
                      {KVTDescrizioneArrotondamentoPaga(), 0, arrotondamento.Importo});
+    return righe;
+}
+
+/// In the month of a dismissal: a TFR settled provisionally says so and, once a coefficient it
+/// awaited is entered, that the month is to be computed again for the final settlement.
+QStringList AvvisiTFRProvvisorio(const QString& numContratto, const QDate& primo)
+{
+    const QList<SKVTCoefficienteProvvisorio> provvisori =
+        TKVTLiquidazioneTFRProvvisoria::Carica(numContratto, primo.month(), primo.year());
+    if (provvisori.isEmpty())
+        return {};
+    QStringList righe{QStringLiteral("<b>") + TKVTLiquidazioneTFRProvvisoria::Testo(provvisori).toHtmlEscaped() +
+                      QStringLiteral(".</b>")};
+    for (const SKVTCoefficienteProvvisorio& p : provvisori)
+        if (const std::optional<SKVTCoefficienteTFR> r = TKVTRivalutazioneTFR().Trova(p.Anno, p.Mese);
+            r && r->Coefficiente)
+        {
+            righe << QStringLiteral("Il coefficiente di rivalutazione del TFR di %1 %2 è ora inserito: elaborare di "
+                                    "nuovo il cedolino per la liquidazione definitiva del TFR.")
+                         .arg(TKVTDate().NomeMese(p.Mese).toLower())
+                         .arg(p.Anno);
+            break;
+        }
     return righe;
 }
 
@@ -438,6 +467,13 @@ QString TKVTPaginaCedolino::HtmlAvvisi()
     if (!m_stato.SenzaPreavviso.isEmpty())
         righe << QStringLiteral("L'indennità sostitutiva del preavviso non è dovuta: %1.")
                      .arg(m_stato.SenzaPreavviso.toHtmlEscaped());
+    // A fixed term's term in the month with no end recorded: the month is the relationship's last.
+    if (KVTTermineNelMese(c, primo.month(), primo.year()))
+        righe << QStringLiteral("<b>Il %1 scade il termine del contratto a tempo determinato: questo è l'ultimo mese "
+                                "del rapporto.</b> Le trattenute che la retribuzione del mese non copre sono dovute a "
+                                "fine rapporto. Registrare la cessazione (\"Licenzia\") per liquidare il TFR, le "
+                                "ferie non godute e la tredicesima.")
+                     .arg(Giorno(c.DataFineContratto));
     if (m_stato.PermessoVisiteMediche.QuantitaResidua < 0)
         righe << QStringLiteral("Sono state liquidate più ore di permesso per visita medica di quelle disponibili.");
     if (m_stato.PermessoFormazione.QuantitaResidua < 0)
@@ -525,6 +561,9 @@ QString TKVTPaginaCedolino::HtmlAvvisi()
     if (!c.NumContratto.isEmpty() && nelMese(KVTSettimanaPresaInCarico(c.DataIni, c.DataAss)))
         if (const SKVTSettimanaPresaInCarico s = KVTLeggiSettimanaPresaInCarico(c.NumContratto); nelMese(s))
             righe << KVTTestoSettimanaPresaInCarico(s).toHtmlEscaped() + u'.';
+
+    if (!c.NumContratto.isEmpty() && KVTDataRapportoImpostata(c.DataLic) && c.DataLic >= primo && c.DataLic <= ultimo)
+        righe << AvvisiTFRProvvisorio(c.NumContratto, primo);
 
     if (righe.isEmpty())
         return QString();
@@ -815,11 +854,15 @@ QString TKVTPaginaCedolino::HtmlRiepilogoMensile(int indice, const QString& icon
             continue;
         // The page shows the useful quantity of the month; the field holds the quantity paid (the
         // forced one when there is one). The holidays settled at the dismissal are the days the
-        // payslip pays out, as it shows them (its movement only marks the settlement).
+        // payslip pays out, as it shows them (its movement only marks the settlement); the notice
+        // indemnity the days the month pays, the forced ones when forced (the dismissal's row on
+        // its day only marks the indemnity).
         const bool ferieLiquidate = t.MovimentiTipi_Codice == QLatin1String("FERLIC");
         const double quantita =
-            ferieLiquidate ? FerieLiquidate(cedolino->Contratti_Num, cedolino->Data.month(), cedolino->Data.year()).value_or(0)
-                           : t.QuantitaCalcolata;
+            ferieLiquidate
+                ? FerieLiquidate(cedolino->Contratti_Num, cedolino->Data.month(), cedolino->Data.year()).value_or(0)
+            : t.MovimentiTipi_Codice == QLatin1String("INDPRE") ? t.QuantitaUtile
+                                                                : t.QuantitaCalcolata;
         righe += QStringLiteral("<tr class=\"") + ClasseRiga(static_cast<int>(i)) + QStringLiteral("\"><td>") +
                  Testo(t.TipoMovimento.Descrizione.isEmpty() ? t.MovimentiTipi_Codice : t.TipoMovimento.Descrizione) +
                  QStringLiteral("</td><td><b>") + Giorni(quantita) + QStringLiteral("</b>&nbsp;") +

@@ -84,7 +84,8 @@ struct SKVTStatoPagina
 ///
 /// The builder only reads: the payslip lines (tb_Elaborato), the month's movements and forced
 /// quantities, the movement-type catalogue (read once per builder) and the holidays (one query per
-/// month, through one date service). A caller creates one per page; database errors travel as
+/// month, through one date service); in the month of a dismissal, the replacements of a provisional
+/// TFR settlement (tb_TFRProvvisorio) and the coefficients they await. A caller creates one per page; database errors travel as
 /// EKVTDatabase.
 class TKVTPaginaCedolino
 {
@@ -103,7 +104,11 @@ class TKVTPaginaCedolino
     /// (TKVTContratti::AvvisoMinimo), expired identity documents and residence permits, the
     /// allowances of the BS and care levels, the maternity note of a forced thirteenth month, in
     /// the month of the week across the take-over of a contract taken over the days of that week
-    /// the contributions counted, KVTTestoSettimanaPresaInCarico);
+    /// the contributions counted, KVTTestoSettimanaPresaInCarico, the term of a fixed-term contract
+    /// in the month with no end recorded, KVTTermineNelMese: the month is the relationship's last;
+    /// in the month of the dismissal, a TFR settled provisionally,
+    /// TKVTLiquidazioneTFRProvvisoria::Testo, and, once the coefficient it awaited is entered, that
+    /// the month is to be computed again);
     /// empty without warnings.
     QString HtmlAvvisi();
     /// The grid of days `primo` to `ultimo` (at most the month's last day) of the header at
@@ -113,11 +118,15 @@ class TKVTPaginaCedolino
     /// "Riepilogo totali": the month's payslip lines with the gross and net totals and the taxable
     /// bases of the month's accruals; a notice for a month not computed; empty for a computed month
     /// without lines. The gross total is the sum of the amounts shown, the net one that less the
-    /// deductions shown: the figures of the printed payslip.
+    /// deductions shown: the figures of the printed payslip. The seniority increments say how many
+    /// at what amount each, the INPS contributions and the sickness fund the hours they are charged
+    /// on at what amount an hour ("CONTRIBUTI INPS (QUOTA LAVORATORE) (156 ore × 0,31)"), as the
+    /// payslip prints them beside the amount.
     QString HtmlRiepilogoTotali(int indice, const QString& icona);
     /// "Riepilogo cedolino mensile": the month's types with their useful quantity, and a field for
     /// forcing the types counted in days (form "input_riassunto"); empty when no type is listed.
-    /// The holidays settled at the dismissal (FERLIC) show the days the payslip pays out ("GG").
+    /// The holidays settled at the dismissal (FERLIC) show the days the payslip pays out ("GG"); the
+    /// notice indemnity (INDPRE) the days the month pays, its forced days when forced.
     QString HtmlRiepilogoMensile(int indice, const QString& icona);
     /// "Premi, anticipi e altri valori": the month's values of the category
     /// "VALORE_MENSILE_AUTOMATICO" with a field each (form "input_valorimensili"); empty without

@@ -318,7 +318,7 @@ bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa
                         ? QStringLiteral("Cedolino ") + precedente +
                               QStringLiteral(" cancellato nel frattempo da un'altra postazione: "
                                              "elaborazione del contratto interrotta")
-                        : QStringLiteral("Cedolino ") + precedente + QStringLiteral(" non CONSOLIDATO");
+                        : esito.Decisione->Causa;
                 Problema(numero, testo);
                 KVTScriviLog(Sorgente, area + testo, 2);
                 interazione.ElaboraMessaggi();

@@ -25,7 +25,9 @@ class IKVTProgresso;
 ///    TestoDopoLicenziamento);
 ///  - a month whose previous month is not "CONSOLIDATO" (and that is not the DataIni month)
 ///    stops the contract: "Contratto: <n> - Cedolino <mm/yyyy> non CONSOLIDATO" naming the
-///    previous month, or, when this run had found or left that month consolidated and it is gone
+///    previous month when it is open, "Contratto: <n> - Cedolino <mm/yyyy> non emesso: …" with
+///    what fills the gap when it was never issued (TKVTRegoleElaborazione::TestoPrecedente), or,
+///    when this run had found or left that month consolidated and it is gone
 ///    (deleted by another workstation meanwhile), "Contratto: <n> - Cedolino <mm/yyyy> cancellato
 ///    nel frattempo da un'altra postazione: elaborazione del contratto interrotta";
 ///  - a "CONSOLIDATO" month is left as it is: "Contratto: <n> - Cedolino <mm/yyyy> presente ed

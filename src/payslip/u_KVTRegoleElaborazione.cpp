@@ -1,5 +1,6 @@
 #include "u_KVTRegoleElaborazione.h"
 
+#include "u_KVTDate.h"
 #include "u_KVTMesiBloccati.h"
 
 #include <utility>
@@ -54,8 +55,22 @@ TKVTRegoleElaborazione::SKVTDecisione TKVTRegoleElaborazione::ElaborazioneMassiv
         return {TKVTScelta::Terminato, false, TKVTMesiBloccati::TestoDopoLicenziamento(primo, licenziamento, !emesso)};
     // A month needs the month before computed, but the first month the program pays.
     if (primo != PrimoDelMese(inizio) && !Consolidato(primo.addMonths(-1)))
-        return {TKVTScelta::PrecedenteAperto};
+        return {TKVTScelta::PrecedenteAperto, false, TestoPrecedente(primo, Presente(primo.addMonths(-1)))};
     if (emesso && Consolidato(primo))
         return {TKVTScelta::Consolidato};
     return {TKVTScelta::Elabora, !emesso};
+}
+
+QString TKVTRegoleElaborazione::TestoPrecedente(const QDate& mese, bool emesso)
+{
+    const QDate precedente = PrimoDelMese(mese).addMonths(-1);
+    const QString mm = precedente.toString(QStringLiteral("MM/yyyy"));
+    if (emesso)
+        return QStringLiteral("Cedolino ") + mm + QStringLiteral(" non CONSOLIDATO");
+    return QStringLiteral("Cedolino ") + mm + QStringLiteral(" non emesso: i cedolini di un contratto si elaborano "
+                                                             "uno dopo l'altro, senza mesi mancanti. Elaborare i "
+                                                             "cedolini a partire da ") +
+           mm + QStringLiteral(", oppure emettere ed elaborare il cedolino di ") +
+           TKVTDate().NomeMese(precedente.month()) + u' ' + QString::number(precedente.year()) +
+           QStringLiteral(" nella finestra dei cedolini");
 }

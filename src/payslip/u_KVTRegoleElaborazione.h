@@ -42,7 +42,7 @@ struct SKVTMeseElaborazione
 ///    (TKVTMesiBloccati::TestoDopoLicenziamento: "… non può essere emesso …" for a month without
 ///    header, "… non può essere elaborato …" for one issued);
 ///  * a month whose month before is not consolidated stops the contract, but for the first month
-///    the program pays: PrecedenteAperto;
+///    the program pays: PrecedenteAperto, with the words of TestoPrecedente;
 ///  * a consolidated month is left as it is: Consolidato;
 ///  * otherwise the month is computed, issued first when it has no header (Emetti): Elabora.
 class TKVTRegoleElaborazione
@@ -79,6 +79,14 @@ class TKVTRegoleElaborazione
     /// The month as the batch run decides it; `inizio` the 1st of the first month the program
     /// pays the contract.
     SKVTDecisione ElaborazioneMassiva(const QDate& inizio) const;
+
+    /// Why the batch run stops at `mese` when the month before it is not consolidated, naming that
+    /// month: "Cedolino 11/2026 non CONSOLIDATO" when it is issued (`emesso`) and open; when it was
+    /// never issued, that it is missing and what fills the gap: "Cedolino 11/2026 non emesso: i
+    /// cedolini di un contratto si elaborano uno dopo l'altro, senza mesi mancanti. Elaborare i
+    /// cedolini a partire da 11/2026, oppure emettere ed elaborare il cedolino di Novembre 2026
+    /// nella finestra dei cedolini".
+    static QString TestoPrecedente(const QDate& mese, bool emesso);
 
   private:
     bool Presente(const QDate& mese) const;

@@ -1,5 +1,6 @@
 #include "u_KVTPreparatori.h"
 
+#include "U_kvtcalcolo_liquidazione_tfr.h"
 #include "U_kvtdatatypes.h"
 #include "U_kvtoraridilavoro.h"
 #include "u_KVTDate.h"
@@ -714,6 +715,25 @@ BoxCedolino BoxDelleRighe(const TKVTDataset& righe, bool meseCessazione)
     return b;
 }
 
+/// The words of a provisional TFR settlement (TKVTLiquidazioneTFRProvvisoria::Testo) of the months
+/// `mesi` of "TFR_Provvisorio", the months whose lines pay a revaluation; empty when none was
+/// provisional.
+QString TFRProvvisorio(const TKVTInsiemeDati& dati, const QList<int>& mesi)
+{
+    const TKVTDataset* righe = dati.Trova(QStringLiteral("TFR_Provvisorio"));
+    if (!righe)
+        return QString();
+    const auto intero = [&](int r, const char* colonna)
+    { return static_cast<int>(KVTComeNumero(righe->Valore(r, QString::fromLatin1(colonna))).value_or(0)); };
+    QList<SKVTCoefficienteProvvisorio> provvisori;
+    for (int r = 0; r < righe->NumeroRighe(); ++r)
+        if (mesi.contains(intero(r, "Mese")))
+            provvisori.append({intero(r, "AnnoCoefficiente"), intero(r, "MeseCoefficiente"), intero(r, "AnnoUsato"),
+                               intero(r, "MeseUsato"),
+                               KVTComeNumero(righe->Valore(r, QStringLiteral("CoefficienteUsato"))).value_or(0)});
+    return TKVTLiquidazioneTFRProvvisoria::Testo(provvisori);
+}
+
 /// Why the month's gross is lower than the earnings: "totale competenze € … meno …" with the
 /// unpaid absences, the items taxed apart and the deductions the month could not bear (which
 /// stand among the earnings and are no pay); empty when nothing is less.
@@ -756,6 +776,11 @@ void Liquidazioni(TKVTDataset& calcoli, const TKVTInsiemeDati& dati, const BoxCe
     calcoli.Imposta(0, QStringLiteral("AnticipiTFR"), anticipi);
     calcoli.Imposta(0, QStringLiteral("TFRLiquidato"), liquidato);
     calcoli.Imposta(0, QStringLiteral("RivalutazioneTFR"), b.Rivalutazione.Totale());
+    calcoli.Imposta(0, QStringLiteral("TFRProvvisorio"),
+                    b.Rivalutazione.Totale() != 0
+                        ? TFRProvvisorio(dati, {static_cast<int>(Primo(dati, QStringLiteral("Cedolino"),
+                                                                       QStringLiteral("Elaborato_Mese")))})
+                        : QString());
     calcoli.Imposta(0, QStringLiteral("TFRLiquidatoTotale"), Cent(liquidato + b.Rivalutazione.Totale()));
     calcoli.Imposta(0, QStringLiteral("FondoTFR"),
                     Cent(Cent(stampa("TFR_AnnoPrecedente")) + Cent(stampa("TFR_AnnoCorrente")) +
@@ -1062,6 +1087,14 @@ void KVTPreparaCud(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta)
     calcoli.Imposta(0, QStringLiteral("TotTFR"), Somma(dati, QStringLiteral("CUD_TFR"), QStringLiteral("TFR_Corrisposto")));
     calcoli.Imposta(0, QStringLiteral("TotRivalutazione"),
                     Somma(dati, QStringLiteral("CUD_TFR"), QStringLiteral("TFR_Rivalutazione")));
+    // A revaluation settled provisionally says so, for the months that paid one.
+    QList<int> conRivalutazione;
+    if (const TKVTDataset* tfr = dati.Trova(QStringLiteral("CUD_TFR")))
+        for (int r = 0; r < tfr->NumeroRighe(); ++r)
+            if (KVTComeNumero(tfr->Valore(r, QStringLiteral("TFR_Rivalutazione"))).value_or(0) != 0)
+                conRivalutazione.append(
+                    static_cast<int>(KVTComeNumero(tfr->Valore(r, QStringLiteral("Elaborato_Mese"))).value_or(0)));
+    calcoli.Imposta(0, QStringLiteral("TFRProvvisorio"), TFRProvvisorio(dati, conRivalutazione));
     calcoli.Imposta(0, QStringLiteral("AnticipiPrecedenti"),
                     Cent(Primo(dati, QStringLiteral("CUD_TFR"), QStringLiteral("TFR_AnticipiAnniPrecedenti"))));
 }
@@ -1396,20 +1429,32 @@ void KVTPreparaTredicesima(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& ric
 
 namespace
 {
+/// The contract as the document's "Rapporto" reads it: its number, hiring, kind of hiring, term,
+/// end (DataLic, the no-date when none) and rest day.
+SKVTDatiContratto ContrattoDelRapporto(const TKVTInsiemeDati& dati)
+{
+    SKVTDatiContratto c = InizializzaDatiContratto();
+    const TKVTDataset* rapporto = dati.Trova(kRapporto);
+    if (!rapporto)
+        return c;
+    c.NumContratto = rapporto->Primo(QStringLiteral("Contratti_NumContratto")).toString();
+    c.DataAss = DataPrimo(dati, kRapporto, QStringLiteral("Contratti_DataAss"));
+    c.DataFineContratto = DataPrimo(dati, kRapporto, QStringLiteral("Contratti_DataFineContratto"));
+    if (const QDate fine = DataPrimo(dati, kRapporto, QStringLiteral("Contratti_DataLic")); fine.isValid())
+        c.DataLic = fine;
+    c.TipoAssunzione = rapporto->Primo(QStringLiteral("Contratti_TipoAssunzione")).toString();
+    c.GiornoRip = static_cast<int>(Primo(dati, kRapporto, QStringLiteral("Contratti_GiornoRip")));
+    return c;
+}
+
 /// Whether the relationship ending on `fine` carries notice (KVTSenzaPreavviso): the contract's
 /// hiring, kind of hiring, term and rest day and the level's trial days as the document reads
 /// them, with the timetable in force on `fine`.
 TKVTSenzaPreavviso SenzaPreavviso(const TKVTInsiemeDati& dati, const QDate& fine)
 {
-    const TKVTDataset* rapporto = dati.Trova(kRapporto);
-    if (!rapporto || !fine.isValid())
+    if (!dati.Trova(kRapporto) || !fine.isValid())
         return TKVTSenzaPreavviso::Dovuto;
-    SKVTDatiContratto c = InizializzaDatiContratto();
-    c.NumContratto = rapporto->Primo(QStringLiteral("Contratti_NumContratto")).toString();
-    c.DataAss = DataPrimo(dati, kRapporto, QStringLiteral("Contratti_DataAss"));
-    c.DataFineContratto = DataPrimo(dati, kRapporto, QStringLiteral("Contratti_DataFineContratto"));
-    c.TipoAssunzione = rapporto->Primo(QStringLiteral("Contratti_TipoAssunzione")).toString();
-    c.GiornoRip = static_cast<int>(Primo(dati, kRapporto, QStringLiteral("Contratti_GiornoRip")));
+    SKVTDatiContratto c = ContrattoDelRapporto(dati);
     if (!c.NumContratto.isEmpty())
         c.OrariDiLavoro = TKVTOrariDiLavoro().CaricaOrario(fine, c.NumContratto, c.OrariDiLavoroCount);
     return KVTSenzaPreavviso(c, fine,
@@ -1445,6 +1490,15 @@ void KVTPreparaCessazione(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
                     KVTComeNumero(indennita->Valore(r, QStringLiteral("Elaborato_Riferimento"))).value_or(0);
     calcoli.Imposta(0, QStringLiteral("GiorniIndennitaPreavviso"),
                     dovuto && giorniIndennita > 0 ? KVTNumeroItaliano(giorniIndennita, 2, true, true) : QString());
+    // The cause recorded with the end, ticked; none while the relationship goes on (the letter is
+    // then a form filled by hand, which may be a resignation's).
+    std::optional<TKVTCausaCessazione> causa;
+    if (const SKVTDatiContratto c = ContrattoDelRapporto(dati); c.DataLic.isValid() && c.DataLic != DataNulla())
+        causa = KVTCausaCessazioneRegistrata(c);
+    calcoli.Imposta(0, QStringLiteral("CausaLicenziamento"), Flag(causa == TKVTCausaCessazione::Licenziamento));
+    calcoli.Imposta(0, QStringLiteral("CausaDimissioni"), Flag(causa == TKVTCausaCessazione::Dimissioni));
+    calcoli.Imposta(0, QStringLiteral("CausaTermine"), Flag(causa == TKVTCausaCessazione::Termine));
+    calcoli.Imposta(0, QStringLiteral("ConfermaDimissioni"), Flag(!causa || causa == TKVTCausaCessazione::Dimissioni));
 }
 
 void KVTPreparaDocumentiScaduti(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)

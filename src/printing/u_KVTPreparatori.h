@@ -88,7 +88,9 @@ QList<QPair<int, int>> KVTTrimestriVersatiNellAnno(const TKVTInsiemeDati& dati, 
 /// worker's INPS line: amounts and hours), CassaColf and OreCassaColf (the sickness-fund line); MeseCessazione 1 in the
 /// month of the dismissal (Contratti_DataLic), where the payslip settles the holidays not taken
 /// (FerieLiquidate, the days of the FERLIC line) and the TFR fund (TFRLiquidato, the TFR line) with
-/// its revaluation (RivalutazioneTFR, the RIVTFR line; TFRLiquidatoTotale the two as printed);
+/// its revaluation (RivalutazioneTFR, the RIVTFR line; TFRLiquidatoTotale the two as printed),
+/// and, when that revaluation was settled provisionally ("TFR_Provvisorio"), TFRProvvisorio, the
+/// words that say so (TKVTLiquidazioneTFRProvvisoria::Testo; blank otherwise);
 /// the amounts of the lines as printed (KVTImportiRigheMostrati);
 /// from "Dati_Stampa" FerieResiduo (previous + accrued - taken - settled), AnticipiTFR (the year's
 /// payouts but the settlement) and FondoTFR (previous years + months before + month - advances -
@@ -110,7 +112,7 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richie
 /// Retribuzione13 / TFRMensile / FerieMensili (paid with every month's pay).
 void KVTPreparaContratto(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
 /// The yearly statement ("CUD_Retribuzione", "CUD_TFR", "Contratto", "Cassa_Malattia",
-/// "Righe_Anno", "Tredicesima_Ratei", "Tredicesima_Liquidata") of the year AnnoCud: each month's amounts
+/// "Righe_Anno", "Tredicesima_Ratei", "Tredicesima_Liquidata", "TFR_Provvisorio") of the year AnnoCud: each month's amounts
 /// the sums of its payslip lines ("Righe_Anno") as printed, so a month is what its payslip printed
 /// and the year their sum; the thirteenth month paid by its own statement (what
 /// KVTProspettoTredicesima leaves to pay, when the payslip of December, or of the dismissal in
@@ -120,7 +122,9 @@ void KVTPreparaContratto(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richi
 /// GiorniLavoroAnno (calendar days between them, both included), the totals of every amount
 /// column (TotLordo, TotTredicesima, TotStraordinari, TotPremi, TotStraordinariPremi,
 /// TotFerieNonGodute, TotContributiINPS, TotCassaColf, TotNetto, TotIndennitaPreavviso),
-/// LordoNettoINPS (gross less the worker's INPS), TotTFR and TotRivalutazione, AnticipiPrecedenti.
+/// LordoNettoINPS (gross less the worker's INPS), TotTFR and TotRivalutazione, AnticipiPrecedenti;
+/// TFRProvvisorio, the words of a revaluation of a month of the year settled provisionally
+/// ("TFR_Provvisorio", the months whose "CUD_TFR" row pays a revaluation), blank otherwise.
 void KVTPreparaCud(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
 /// The employer's tax statement ("Cassa_Malattia", "Contributi_Datore", "Contratto",
 /// "Deduzione") of the year AnnoCud: the dataset "Trimestri", one row per quarter that falls due
@@ -181,7 +185,11 @@ void KVTPreparaTredicesima(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& ric
 /// The end of the relationship ("Contratto", "Dati_Stampa"): AnniAnzianita,
 /// PreavvisoLicenziamento and PreavvisoDimissioni (KVTPreavviso, up to the dismissal day or the
 /// print date; 0 when the end carries no notice, in the trial period or at a fixed term's end:
-/// KVTSenzaPreavviso) and SenzaPreavviso, the words saying why (empty when notice is due).
+/// KVTSenzaPreavviso) and SenzaPreavviso, the words saying why (empty when notice is due); the
+/// cause recorded with the end (KVTCausaCessazioneRegistrata), one flag ticked of
+/// CausaLicenziamento, CausaDimissioni and CausaTermine (none while the relationship goes on),
+/// and ConfermaDimissioni, 1 where the resignation's confirmation is said: a resignation, or a
+/// relationship going on (the letter a form filled by hand).
 void KVTPreparaCessazione(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
 /// The expired documents ("Documenti_Identita", "Permessi_Soggiorno"): the derived columns Ruolo
 /// ("Datore", "Lavoratore", "Assistito", joined by " / "), Scaduto (expired before today) and

@@ -112,6 +112,21 @@ SKVTDefinizioneDataset OrePresaInCarico()
     return d;
 }
 
+/// The revaluation coefficients a provisional TFR settlement of the request's contract took in
+/// place of coefficients ISTAT had not published (tb_TFRProvvisorio): in the request's month, or
+/// in the whole year (`anno` the field of the request holding it).
+SKVTDefinizioneDataset TFRProvvisorio(int SKVTRichiestaStampa::*anno, bool delMese)
+{
+    QList<SKVTCondizione> c = {DelContratto(QStringLiteral("Contratto_Num")),
+                               Condizione(QStringLiteral("Anno = ?"), [anno](const SKVTRichiestaStampa& r) { return r.*anno; })};
+    if (delMese)
+        c.append(Condizione(QStringLiteral("Mese = ?"), [](const SKVTRichiestaStampa& r) { return r.Mese; }));
+    SKVTDefinizioneDataset d = Dataset(QStringLiteral("TFR_Provvisorio"), QStringLiteral("tb_TFRProvvisorio"), c,
+                                       QStringLiteral("Mese, AnnoCoefficiente, MeseCoefficiente"));
+    d.Colonne = QStringLiteral("Mese, AnnoCoefficiente, MeseCoefficiente, AnnoUsato, MeseUsato, CoefficienteUsato");
+    return d;
+}
+
 /// The documents of the persons of open contracts expiring on the request's day or before:
 /// `scadenza` and `numero` are the expiry and number columns of the document.
 SKVTDefinizioneDataset Scadenze(const QString& nome, const QString& scadenza, const QString& numero)
@@ -279,7 +294,8 @@ QList<SKVTVoceStampa> Documenti()
          KVTPreparaContratto},
         {QStringLiteral("cedolino"),
          QStringLiteral("rep_cedolino.html"),
-         {Cedolino(false), presaInCarico, orePresa, TredicesimaCedolino(false), TredicesimaCedolino(true)},
+         {Cedolino(false), presaInCarico, orePresa, TredicesimaCedolino(false), TredicesimaCedolino(true),
+          TFRProvvisorio(&SKVTRichiestaStampa::Anno, true)},
          QStringLiteral("Cedolino"),
          V::PrimoDataset,
          KVTPreparaCedolino},
@@ -294,7 +310,8 @@ QList<SKVTVoceStampa> Documenti()
           Dataset(QStringLiteral("Tredicesima_Ratei"), QStringLiteral("vw_Stampa_Tredicesima"),
                   NellAnno(&SKVTRichiestaStampa::AnnoCud), QStringLiteral("Elaborato_Mese")),
           Dataset(QStringLiteral("Tredicesima_Liquidata"), QStringLiteral("vw_Stampa_Tredicesima_Liquidata"),
-                  NellAnno(&SKVTRichiestaStampa::AnnoCud), QStringLiteral("Elaborato_Mese"))},
+                  NellAnno(&SKVTRichiestaStampa::AnnoCud), QStringLiteral("Elaborato_Mese")),
+          TFRProvvisorio(&SKVTRichiestaStampa::AnnoCud, false)},
          contratto,
          V::PrimoDataset,
          KVTPreparaCud},

@@ -4,7 +4,10 @@
 #include "kvt_test_support.h"
 #include "u_KVTAnagrafiche.h"
 #include "u_KVTDatabase.h"
+#include "u_KVTPreavviso.h"
 
+#include <QHash>
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -842,6 +845,97 @@ TEST_P(TKVTContrattiTest, ListSearchSortAndState)
     EXPECT_EQ(db.FieldByName(QStringLiteral("DataInizioPrimaVersione")).AsDate(), QDate(2025, 1, 1));
 }
 
+// Every list of contracts says the end by its cause and in the worker's sex: the grids'
+// states (StatiContratti) and the contract picker's read the cause recorded with the end, and an
+// end recorded without one (or with one of another day) reads as the payslip window reads it
+// (KVTCausaCessazioneRegistrata): the term when a fixed-term contract ended on it, else a dismissal.
+// Only a dismissal reads "Licenziato".
+TEST_P(TKVTContrattiTest, TheListsSayTheEndByItsCauseInTheWorkersSex)
+{
+    const QDate termine(2025, 6, 30);
+    struct Caso
+    {
+        const char* nome;
+        bool determinato;
+        QDate fine; // DataLic; invalid: not ended
+        int causa;  // recorded on `registrata`; -1: none
+        QDate registrata;
+        const char* sesso;
+        const char* stato;
+    };
+    const QDate maggio(2025, 5, 15);
+    const Caso casi[] = {
+        {"not ended, a woman", true, QDate(), -1, QDate(), "F", "Attivo"},
+        {"a dismissal, a man", false, maggio, 0, maggio, "M", "Licenziato"},
+        {"a dismissal, a woman", false, maggio, 0, maggio, "F", "Licenziata"},
+        {"a resignation, a woman", false, maggio, 1, maggio, "f ", "Dimessa"},
+        {"a resignation, sex not known", false, maggio, 1, maggio, "", "Dimesso"},
+        {"a term, a woman", true, termine, 2, termine, "F", "Cessata"},
+        {"a term, a man", true, termine, 2, termine, "M", "Cessato"},
+        {"no cause recorded: a fixed term on its term", true, termine, -1, QDate(), "F", "Cessata"},
+        {"no cause recorded: a fixed term before its term", true, maggio, -1, QDate(), "M", "Licenziato"},
+        {"no cause recorded: open-ended", false, termine, -1, QDate(), "F", "Licenziata"},
+        {"a cause recorded for another day", true, termine, 1, maggio, "F", "Cessata"},
+        {"a cause of no known number", false, maggio, 7, maggio, "F", "Licenziata"},
+    };
+    TKVTAnagrafiche anagrafiche;
+    QHash<QString, QString> attesi;
+    int i = 0;
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        SKVTDatiAnagrafica persona =
+            Persona(QStringLiteral("W%1").arg(++i).toLatin1().constData(), "NERI", c.nome, false, true);
+        persona.CodFisc = persona.Codice + QStringLiteral("CF");
+        persona.Sesso = QString::fromLatin1(c.sesso);
+        ASSERT_TRUE(anagrafiche.Salva(persona));
+        SKVTDatiContratto k = Contratto();
+        k.Dipendente.Codice = persona.Codice;
+        if (c.determinato)
+        {
+            k.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+            k.DataFineContratto = termine;
+        }
+        if (c.fine.isValid())
+            k.DataLic = c.fine;
+        k.NumContratto = Salva(k);
+        if (c.causa >= 0)
+            ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_CessazioniContratti (Contratto_Num, "
+                                                            "DataLic, Causa) VALUES (?, ?, ?)"),
+                                             1, {k.NumContratto, c.registrata, c.causa}));
+        attesi.insert(k.NumContratto, QString::fromLatin1(c.stato));
+        // The payslip window's reading of the same end.
+        const SKVTDatiContratto letto = TKVTContratti().CaricaCompleto(k.NumContratto, QDate(2025, 2, 1), -1, false);
+        if (c.fine.isValid())
+            EXPECT_EQ(KVTStatoContratto(KVTCausaCessazioneRegistrata(letto), KVTDonna(persona)),
+                      QString::fromLatin1(c.stato));
+    }
+
+    // The grids' states.
+    const QHash<QString, QString> stati = TKVTContratti().StatiContratti();
+    EXPECT_EQ(stati, attesi);
+
+    // The contract picker's rows: every contract in the order of its number, its state in words.
+    const SKVTIstruzioneSQL selezione = TKVTContratti::TestoSelezione();
+    TKVTDatabase db;
+    ASSERT_TRUE(db.Apri(selezione.Testo, selezione.Parametri));
+    QHash<QString, QString> scelti;
+    QStringList numeri;
+    for (db.First(); !db.Eof(); db.Next())
+    {
+        numeri << db.Fields(0).AsString();
+        scelti.insert(db.Fields(0).AsString(), db.Fields(1).AsString());
+    }
+    EXPECT_EQ(scelti, attesi);
+    QStringList ordinati = attesi.keys();
+    std::sort(ordinati.begin(), ordinati.end(),
+              [](const QString& a, const QString& b) { return a.size() != b.size() ? a.size() < b.size() : a < b; });
+    EXPECT_EQ(numeri, ordinati);
+    // Every state a list shows is one of the words the lists are laid out for.
+    for (const QString& stato : attesi)
+        EXPECT_TRUE(KVTStatiContratto().contains(stato)) << stato.toStdString();
+}
+
 TEST_P(TKVTContrattiTest, DeleteTakesEveryRowOfTheContract)
 {
     TKVTContratti contratti;
@@ -878,6 +972,10 @@ TEST_P(TKVTContrattiTest, DeleteTakesEveryRowOfTheContract)
             db.Query(QStringLiteral("INSERT INTO tb_ContributiCedolino (Contratto_Num, Anno, Mese, Voce, Quantita) "
                                     "VALUES (?, 2025, 2, '_CONTRIBUTI', 52)"),
                      1, {n});
+            db.Query(QStringLiteral("INSERT INTO tb_TFRProvvisorio (Contratto_Num, Anno, Mese, AnnoCoefficiente, "
+                                    "MeseCoefficiente, AnnoUsato, MeseUsato, CoefficienteUsato) VALUES (?, 2025, 2, "
+                                    "2025, 2, 2025, 1, 0.5)"),
+                     1, {n});
         }
     }
     struct Tabella
@@ -892,6 +990,7 @@ TEST_P(TKVTContrattiTest, DeleteTakesEveryRowOfTheContract)
         {"tb_Cedolini", "Contratti_Num"},
         {"tb_MovimentiForzature", "Contratto_Num"},
         {"tb_ContributiCedolino", "Contratto_Num"},
+        {"tb_TFRProvvisorio", "Contratto_Num"},
     };
     auto righe = [&](const QString& n)
     {
@@ -909,7 +1008,7 @@ TEST_P(TKVTContrattiTest, DeleteTakesEveryRowOfTheContract)
     EXPECT_EQ(contratti.Revisioni(num), QStringLiteral("01/01/2025\r\n01/09/2025\r\n"));
     EXPECT_EQ(Fine(num, d1), d3);
     EXPECT_EQ(Righe(QStringLiteral("tb_OrariLavoroDip"), QStringLiteral("Contratti_NumContratto"), num), 10);
-    EXPECT_EQ(righe(num), (QList<int>{1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(righe(num), (QList<int>{1, 1, 1, 1, 1, 1, 1}));
 
     // A revision that does not exist: nothing deleted, reported as such.
     EXPECT_FALSE(contratti.EliminaContratto(centrale, false));
@@ -919,15 +1018,15 @@ TEST_P(TKVTContrattiTest, DeleteTakesEveryRowOfTheContract)
     EXPECT_TRUE(contratti.EliminaContratto(centrale, true));
     EXPECT_TRUE(contratti.Revisioni(num).isEmpty());
     EXPECT_EQ(Righe(QStringLiteral("tb_OrariLavoroDip"), QStringLiteral("Contratti_NumContratto"), num), 0);
-    EXPECT_EQ(righe(num), (QList<int>{0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(righe(altroNum), (QList<int>{1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(righe(num), (QList<int>{0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(righe(altroNum), (QList<int>{1, 1, 1, 1, 1, 1, 1}));
     EXPECT_EQ(Righe(QStringLiteral("tb_OrariLavoroDip"), QStringLiteral("Contratti_NumContratto"), altroNum), 5);
 
     // Deleting the last revision left also clears the contract.
     SKVTDatiContratto unico = altro;
     unico.NumContratto = altroNum;
     EXPECT_TRUE(contratti.EliminaContratto(unico, false));
-    EXPECT_EQ(righe(altroNum), (QList<int>{0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(righe(altroNum), (QList<int>{0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(Log(1).filter(QStringLiteral("Cancellato")),
               (QStringList{QStringLiteral("CONTRATTI: Cancellato contratto NUM 00001 01/04/2025"),
                            QStringLiteral("CONTRATTI: Cancellato contratto NUM 00001 01/04/2025"),

@@ -461,6 +461,76 @@ TEST(TKVTOrariDiLavoroMemoria, SortAddRemoveAndCounts)
     EXPECT_FALSE(TKVTOrariDiLavoro::GiornoLavorato(mattine, 5, QDate(2030, 3, 3)));
 }
 
+// The collective contract's limit a timetable passes, by the kind of work of its level. Night
+// assistance (table D, CCNL art. 10) lies wholly between 20:00 and 08:00, whatever its weekly hours:
+// six nights of 20:00-08:00 are 72 hours and no limit passed. Any other work keeps the weekly
+// maximum of art. 14: 54 hours live-in, 40 otherwise (six days of 9 h = 54; of 9 h 05 = 54,5).
+TEST(TKVTOrariDiLavoroMemoria, TheLimitOfTheCollectiveContractByTheKindOfWork)
+{
+    TKVTOrariDiLavoro o;
+    // Six nights of 20:00-08:00 from Monday, each stored as its evening and the next morning.
+    QList<SKVTOrariDiLavoro> notti;
+    for (int g = 1; g <= 6; ++g)
+        for (const SKVTParteFascia& p : o.DividiNotte(Fascia(g, 1200, 480)))
+            notti.append(p.Fascia);
+    QList<SKVTOrariDiLavoro> seraPresto = notti;
+    seraPresto[2] = Fascia(2, 1080, 1440); // Tuesday from 18:00
+    QList<SKVTOrariDiLavoro> mattinaTardi = notti;
+    mattinaTardi[1] = Fascia(2, 0, 540); // Monday's night until 09:00
+    const auto giorni = [](int minuti)
+    {
+        QList<SKVTOrariDiLavoro> f;
+        for (int g = 1; g <= 6; ++g)
+            f.append(Fascia(g, 480, 480 + minuti));
+        return f;
+    };
+    const QString fuoriNotte = QStringLiteral(", fuori dalla fascia notturna: il CCNL (art. 10) prevede per "
+                                              "l'assistenza notturna una prestazione interamente compresa tra le "
+                                              "20:00 e le 08:00.");
+    struct Caso
+    {
+        const char* nome;
+        QList<SKVTOrariDiLavoro> fasce;
+        int convivenza;
+        const char* tabella;
+        QString avviso;
+    };
+    const Caso casi[] = {
+        {"night assistance, six nights 20:00-08:00 (72 hours)", notti, 0, "D", QString()},
+        {"night assistance, live-in", notti, 1, "D", QString()},
+        {"night assistance, the table in lower case", notti, 0, "d", QString()},
+        {"night assistance from 18:00 on Tuesday", seraPresto, 0, "D",
+         QStringLiteral("L'orario di lavoro comprende martedì dalle 18:00 alle 24:00") + fuoriNotte},
+        {"night assistance until 09:00", mattinaTardi, 0, "D",
+         QStringLiteral("L'orario di lavoro comprende martedì dalle 00:00 alle 09:00") + fuoriNotte},
+        {"night assistance by day", giorni(240), 0, "D",
+         QStringLiteral("L'orario di lavoro comprende lunedì dalle 08:00 alle 12:00") + fuoriNotte},
+        {"the same nights on another table, not live-in", notti, 0, "C",
+         QStringLiteral("L'orario di lavoro conta 72 ore settimanali: il CCNL ne prevede al massimo 40 per un "
+                        "lavoratore non convivente.")},
+        {"the same nights, no table known, live-in", notti, 1, "",
+         QStringLiteral("L'orario di lavoro conta 72 ore settimanali: il CCNL ne prevede al massimo 54 per un "
+                        "lavoratore convivente.")},
+        {"live-in, 54 hours", giorni(540), 1, "A", QString()},
+        {"live-in, 54 and a half", giorni(545), 1, "A",
+         QStringLiteral("L'orario di lavoro conta 54,5 ore settimanali: il CCNL ne prevede al massimo 54 per un "
+                        "lavoratore convivente.")},
+        {"not live-in, 40 hours", giorni(400), 0, "C", QString()},
+        {"not live-in, 40 hours and 20 minutes", giorni(403) + QList<SKVTOrariDiLavoro>{Fascia(7, 480, 482)}, 0, "C",
+         QStringLiteral("L'orario di lavoro conta 40,33 ore settimanali: il CCNL ne prevede al massimo 40 per un "
+                        "lavoratore non convivente.")},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(TKVTOrariDiLavoro::AvvisoLimiteContrattuale(c.fasce, static_cast<int>(c.fasce.size()), c.convivenza,
+                                                              QString::fromLatin1(c.tabella)),
+                  c.avviso);
+    }
+    // Only the first `conteggio` slots are read: the Tuesday evening from 18:00 is the third.
+    EXPECT_EQ(TKVTOrariDiLavoro::AvvisoLimiteContrattuale(seraPresto, 2, 0, QStringLiteral("D")), QString());
+}
+
 class TKVTOrariDiLavoroTest : public KVTTestAmministratore
 {
 };

@@ -1,5 +1,6 @@
 #include "U_kvtcedolino.h"
 #include "U_kvtcontratti.h"
+#include "U_kvtoraridilavoro.h"
 #include "kvt_test_contratti.h"
 #include "kvt_test_support.h"
 #include "u_KVTAnagrafiche.h"
@@ -862,10 +863,12 @@ TEST_P(Tform_KVTContrattiTest, ANightTimetableComesOutAsTypedByHand)
                                                                   QStringLiteral("07:00"), QStringLiteral("07:00")}));
     EXPECT_EQ(f.label_ore_settimanali->text(), QStringLiteral("60"));
     KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("OrarioNotturno")));
-    // Saved with Yes to the change and to the 60 hours, above the 54 of the collective contract.
+    // Saved with Yes to the change. Night assistance lies between 20:00 and 08:00 and has no weekly
+    // maximum: its 60 hours are not asked about.
     interazione.Domande.clear();
     f.cmd_salva->click();
-    EXPECT_EQ(interazione.Domande.size(), 2) << interazione.Domande.join(u'\n').toStdString();
+    EXPECT_EQ(interazione.Domande.size(), 1) << interazione.Domande.join(u'\n').toStdString();
+    EXPECT_FALSE(interazione.Domande.join(u'\n').contains(QStringLiteral("ore settimanali")));
     ASSERT_EQ(FasceSalvate(notte), FasceSalvate(mano));
     EXPECT_EQ(FasceSalvate(notte).size(), 12);
 
@@ -1111,6 +1114,61 @@ TEST_P(Tform_KVTContrattiTest, WeeklyHoursAboveTheMaximumAreAskedBeforeSaving)
         f.cmd_salva->click();
         EXPECT_FALSE(f.cmd_salva->isEnabled());
         EXPECT_TRUE(interazione.Domande.contains(domanda));
+    }
+}
+
+// A night-assistance contract (level CS of table D, not live-in, CCNL art. 10) works six nights
+// from 20:00 to 08:00, 72 hours a week: the contract places it between 20:00 and 08:00 and sets no
+// weekly maximum, so the save asks nothing of the hours (it used to ask about the 40 hours of a
+// worker not living in). A night that starts at 18:00 is asked about, naming it.
+TEST_P(Tform_KVTContrattiTest, NightAssistanceIsAskedAboutOnlyOutsideTheNight)
+{
+    TKVTOrariDiLavoro orari;
+    const auto notti = [&](int inizioMartedi)
+    {
+        QList<SKVTOrariDiLavoro> fasce;
+        for (int g = 1; g <= 6; ++g)
+            for (const SKVTParteFascia& p : orari.DividiNotte(Fascia(g, g == 2 ? inizioMartedi : 1200, 480)))
+                fasce.append(p.Fascia);
+        return fasce;
+    };
+    const QString domanda = QStringLiteral(
+        "L'orario di lavoro comprende martedì dalle 18:00 alle 24:00, fuori dalla fascia notturna: il CCNL (art. 10) "
+        "prevede per l'assistenza notturna una prestazione interamente compresa tra le 20:00 e le 08:00.\r\n\r\n"
+        "Controllare l'orario nella scheda \"Orari di Lavoro\". Salvare comunque il contratto?");
+    Tform_KVTContratti f;
+    f.show();
+    for (const int inizio : {1200, 1080})
+    {
+        SCOPED_TRACE(inizio);
+        SKVTDatiContratto contratto = Contratto(QDate(2026, 1, 1));
+        contratto.Livello_Cod = QStringLiteral("DCS");
+        contratto.Convivenza = 0;
+        contratto.Pasti = contratto.Pernott = 0;
+        contratto.DataAss = contratto.DataIni = QDate(2026, 1, 12);
+        ImpostaOrario(contratto, notti(inizio));
+        const QString numero = Salva(contratto);
+        f.cmd_Cerca->click();
+        Apri(f, numero);
+        EXPECT_EQ(TKVTMinimiRetributivi().Trova(QStringLiteral("DCS"), QDate(2026, 1, 1)).Tabella, QStringLiteral("D"));
+        EXPECT_EQ(f.label_ore_settimanali->text(), inizio == 1200 ? QStringLiteral("72") : QStringLiteral("74"));
+        const bool facoltativi = TKVTContratti().CampiMancanti(f.ContrattoCorrente) != QStringLiteral("§");
+        interazione.Domande.clear();
+        if (inizio == 1200)
+        {
+            // Yes to every question: saved, never asked about the hours.
+            interazione.Risposte.clear();
+            f.cmd_salva->click();
+            EXPECT_FALSE(interazione.Domande.join(u'\n').contains(QStringLiteral("L'orario di lavoro")))
+                << interazione.Domande.join(u'\n').toStdString();
+            EXPECT_FALSE(f.cmd_salva->isEnabled());
+            continue;
+        }
+        interazione.Risposte = facoltativi ? QList<bool>{true, false} : QList<bool>{false};
+        f.cmd_salva->click();
+        EXPECT_EQ(interazione.Domande.value(facoltativi ? 1 : 0), domanda);
+        EXPECT_EQ(f.pc_contratto->currentWidget(), f.ts_Orari_Lavoro);
+        KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("AssistenzaNotturnaFuoriFascia")));
     }
 }
 
@@ -1800,6 +1858,56 @@ TEST_P(Tform_KVTContrattiTest, ListOrdersSearchAndAnomalies)
     EXPECT_EQ(f.edit_codice->text(), QString());
     EXPECT_TRUE(f.label_trovate_anomalie->isHidden());
     EXPECT_EQ(f.pc_contratto->currentWidget(), f.ts_Ana_Contratto);
+}
+
+// The list says each end by its cause and in the worker's sex, as the payslip window's label does:
+// ROSSI MARIO's worker POPESCU ANA MARIA (a woman) resigned, BIANCHI ANNA's VERDI LUCIA (a woman)
+// ended at her fixed term's term, and a man dismissed by ROSSI MARIO; the contract going on is
+// "Attivo".
+TEST_P(Tform_KVTContrattiTest, TheListSaysTheEndByItsCauseInTheWorkersSex)
+{
+    ASSERT_TRUE(TKVTDatabase().Query(
+        QStringLiteral("UPDATE tb_Anagrafiche SET Sesso = 'F' WHERE Codice IN ('DIP1', 'DIP2')"), 1));
+    SKVTDatiAnagrafica uomo = Persona("DIP3", "ROSSI", "LUCA", false, true);
+    uomo.Sesso = QStringLiteral("M");
+    ASSERT_TRUE(TKVTAnagrafiche().Salva(uomo));
+
+    const QDate maggio(2025, 5, 15), termine(2025, 6, 30);
+    SKVTDatiContratto dimessa = Convivente();
+    dimessa.DataLic = maggio;
+    const QString n1 = Salva(dimessa);
+    SKVTDatiContratto cessata = Convivente();
+    cessata.Datore.Codice = QStringLiteral("DAT2");
+    cessata.Dipendente.Codice = QStringLiteral("DIP2");
+    cessata.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+    cessata.DataFineContratto = termine;
+    cessata.DataLic = termine;
+    const QString n2 = Salva(cessata);
+    SKVTDatiContratto licenziato = Convivente();
+    licenziato.Dipendente.Codice = QStringLiteral("DIP3");
+    licenziato.DataLic = maggio;
+    const QString n3 = Salva(licenziato);
+    const QString n4 = Salva(Convivente());
+    for (const auto& [numero, fine, causa] :
+         {std::tuple{n1, maggio, 1}, std::tuple{n2, termine, 2}, std::tuple{n3, maggio, 0}})
+        ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_CessazioniContratti (Contratto_Num, DataLic, "
+                                                        "Causa) VALUES (?, ?, ?)"),
+                                         1, {numero, fine, causa}));
+
+    Tform_KVTContratti f;
+    f.resize(1024, 600);
+    f.show();
+    emit f.sg_contratti->horizontalHeader()->sectionClicked(0); // by number
+    QStringList stati;
+    for (int r = 0; r < f.sg_contratti->rowCount(); ++r)
+        stati << f.sg_contratti->item(r, 0)->text() + u'|' + f.sg_contratti->item(r, 1)->text();
+    EXPECT_EQ(stati, (QStringList{n1 + QStringLiteral("|Dimessa"), n2 + QStringLiteral("|Cessata"),
+                                  n3 + QStringLiteral("|Licenziato"), n4 + QStringLiteral("|Attivo")}));
+    // The state column holds its longest word whole.
+    for (const QString& stato : KVTStatiContratto())
+        EXPECT_GE(f.sg_contratti->columnWidth(1), f.sg_contratti->fontMetrics().horizontalAdvance(stato))
+            << stato.toStdString();
+    KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("stati-cessazione")));
 }
 
 // The pay terms: fixed-term end date, amounts with the decimal comma, the pay linked to the

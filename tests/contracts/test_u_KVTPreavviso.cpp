@@ -115,21 +115,26 @@ TEST(TKVTPreavviso, TheEndIsSaidByItsCauseInTheWorkersSex)
         TKVTCausaCessazione causa;
         const char* nota;
         const char* etichetta;
+        const char* stato; // in the lists of contracts
     };
     using C = TKVTCausaCessazione;
     const Caso casi[] = {
         {"a dismissal, a man", indeterminato, QDate(2025, 4, 15), C::Licenziamento, false, C::Licenziamento,
-         "LICENZIATO IL 15/04/2025", "DIPENDENTE LICENZIATO IL 15/04/2025"},
+         "LICENZIATO IL 15/04/2025", "DIPENDENTE LICENZIATO IL 15/04/2025", "Licenziato"},
         {"a dismissal, a woman", indeterminato, QDate(2025, 4, 15), C::Licenziamento, true, C::Licenziamento,
-         "LICENZIATA IL 15/04/2025", "DIPENDENTE LICENZIATA IL 15/04/2025"},
+         "LICENZIATA IL 15/04/2025", "DIPENDENTE LICENZIATA IL 15/04/2025", "Licenziata"},
         {"a resignation", indeterminato, QDate(2025, 4, 15), C::Dimissioni, true, C::Dimissioni,
-         "DIMISSIONI DEL 15/04/2025", "DIMISSIONI DEL 15/04/2025"},
+         "DIMISSIONI DEL 15/04/2025", "DIMISSIONI DEL 15/04/2025", "Dimessa"},
+        {"a resignation, a man", indeterminato, QDate(2025, 4, 15), C::Dimissioni, false, C::Dimissioni,
+         "DIMISSIONI DEL 15/04/2025", "DIMISSIONI DEL 15/04/2025", "Dimesso"},
         {"a fixed term on its term, said a dismissal", determinato, termine, C::Licenziamento, true, C::Termine,
-         "CESSATA IL 30/06/2025 — scadenza del termine", "DIPENDENTE CESSATA IL 30/06/2025 — SCADENZA DEL TERMINE"},
+         "CESSATA IL 30/06/2025 — scadenza del termine", "DIPENDENTE CESSATA IL 30/06/2025 — SCADENZA DEL TERMINE",
+         "Cessata"},
         {"a fixed term on its term, a man", determinato, termine, C::Dimissioni, false, C::Termine,
-         "CESSATO IL 30/06/2025 — scadenza del termine", "DIPENDENTE CESSATO IL 30/06/2025 — SCADENZA DEL TERMINE"},
+         "CESSATO IL 30/06/2025 — scadenza del termine", "DIPENDENTE CESSATO IL 30/06/2025 — SCADENZA DEL TERMINE",
+         "Cessato"},
         {"a fixed term before its term", determinato, QDate(2025, 5, 30), C::Licenziamento, false, C::Licenziamento,
-         "LICENZIATO IL 30/05/2025", "DIPENDENTE LICENZIATO IL 30/05/2025"},
+         "LICENZIATO IL 30/05/2025", "DIPENDENTE LICENZIATO IL 30/05/2025", "Licenziato"},
     };
     for (const Caso& c : casi)
     {
@@ -138,12 +143,45 @@ TEST(TKVTPreavviso, TheEndIsSaidByItsCauseInTheWorkersSex)
         EXPECT_EQ(causa, c.causa);
         EXPECT_EQ(KVTNotaCessazione(causa, c.donna, c.fine), QString::fromUtf8(c.nota));
         EXPECT_EQ(KVTEtichettaCessazione(causa, c.donna, c.fine), QString::fromUtf8(c.etichetta));
+        EXPECT_EQ(KVTStatoCessazione(causa, c.donna), QString::fromUtf8(c.stato));
+        EXPECT_EQ(KVTStatoCessazione(causa, c.donna).startsWith(QLatin1String("Licenziat")), causa == C::Licenziamento);
         // Undoing the end finds its line whatever was written.
         EXPECT_TRUE(KVTNoteCessazione(c.fine).contains(QString::fromUtf8(c.nota)));
         EXPECT_EQ(KVTNotaCessazione(causa, c.donna, c.fine).contains(QLatin1String("LICENZIAT")),
                   causa == C::Licenziamento);
     }
     EXPECT_EQ(KVTNoteCessazione(termine).size(), 5); // the resignation reads the same for both
+}
+
+// The month a fixed term's term falls in is the relationship's last while no end is recorded;
+// another month, an open-ended contract or an end already recorded (its own month is the last) are
+// not.
+TEST(TKVTPreavviso, TheMonthOfAFixedTermsTermIsTheLastWithNoEndRecorded)
+{
+    const QDate termine(2025, 6, 30);
+    const SKVTDatiContratto determinato = Contratto(QDate(2025, 1, 1), {1, 2, 3, 4, 5, 6}, termine);
+    SKVTDatiContratto cessato = determinato;
+    cessato.DataLic = QDate(2025, 5, 15);
+    SKVTDatiContratto indeterminato = Contratto(QDate(2025, 1, 1), {1, 2, 3, 4, 5, 6});
+    indeterminato.DataFineContratto = termine;
+    const struct
+    {
+        const char* nome;
+        const SKVTDatiContratto& contratto;
+        int mese, anno;
+        bool ultimo;
+    } casi[] = {
+        {"June 2025, the term's month", determinato, 6, 2025, true},
+        {"May 2025", determinato, 5, 2025, false},
+        {"June 2024", determinato, 6, 2024, false},
+        {"an end recorded in May", cessato, 6, 2025, false},
+        {"an open-ended contract", indeterminato, 6, 2025, false},
+    };
+    for (const auto& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(KVTTermineNelMese(c.contratto, c.mese, c.anno), c.ultimo);
+    }
 }
 
 TEST(KVTPreavviso, DependsOnWeeklyHoursAndServicePastTheAnniversary)

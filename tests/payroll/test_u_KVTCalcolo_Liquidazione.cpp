@@ -1,6 +1,7 @@
 #include "kvt_test_calcolo.h"
 #include "kvt_test_support.h"
 #include "u_KVTImporti.h"
+#include "U_kvtcalcolo_liquidazione_tfr.h"
 #include "U_kvtmovimentiforzature.h"
 #include "u_KVTRivalutazioneTFR.h"
 
@@ -602,7 +603,8 @@ TEST_P(TKVTCalcoloTest, ADismissalNeedingAMissingCoefficientWaitsForIt)
                                      "di rivalutazione del TFR di marzo 2026, necessario alla liquidazione del TFR: "
                                      "un amministratore lo aggiunge, quando l'ISTAT lo pubblica, nella finestra "
                                      "\"Indennità\" (Tabelle), scheda \"Rivalutazione TFR\"; poi si elabora di "
-                                     "nuovo il mese")
+                                     "nuovo il mese (elaborato dalla finestra dei cedolini, il TFR si può liquidare "
+                                     "in via provvisoria con il coefficiente di febbraio 2026 (0,862716 %))")
                           .arg(n));
     EXPECT_EQ(Stato(n), prima);
     EXPECT_TRUE(KVTRigheLog(QStringLiteral("TKVTCalcolo"), 99)
@@ -621,6 +623,103 @@ TEST_P(TKVTCalcoloTest, ADismissalNeedingAMissingCoefficientWaitsForIt)
     EXPECT_NEAR(rivalutazione.Competenze, 1500 * 0.99 / 100, 1e-9);
     EXPECT_NEAR(rivalutazione.Competenze, 14.85, kCent);
     EXPECT_NE(Stato(n), prima);
+}
+
+// The coefficient of the month of a termination is published by ISTAT in the month after it (art.
+// 2120 c.c., c. 4 and 5: 1,5 % a year fixed plus 75 % of the rise of the FOI index over the
+// December before, for a fraction of a year the index of the month of termination). Taken over on
+// the 1st of the dismissal month with 1500.00 of TFR accrued up to 2025, dismissed on the 20th:
+//  * March 2026, coefficient not published yet (the table ends with February, 0.862716 %): refused,
+//    naming what a provisional settlement would take; allowed, settled with February's:
+//    1500 x 0.862716 % = 12.94074, 12,94, and marked provisional; once March's is entered (0.99 %,
+//    for the test) the month computed again is final: 1500 x 0.99 % = 14.85;
+//  * January 2026 with no coefficient of 2026 published: the fixed part alone, 1.5 x 1 / 12 =
+//    0.125 %: 1500 x 0.125 % = 1.875, 1,88;
+//  * February 2026 missing while March is entered: a gap of the table, never replaced, refused as
+//    before even when a provisional settlement is allowed.
+TEST_P(TKVTCalcoloTest, ADismissalMayBeSettledProvisionallyWhileItsCoefficientIsAwaited)
+{
+    struct Caso
+    {
+        const char* nome;
+        int mese;
+        QList<int> tolti;     // months of 2026 taken out of the table
+        QList<int> aggiunti;  // months of 2026 entered (1.2 % each, for the test)
+        std::optional<SKVTCoefficienteProvvisorio> attesa;
+        double rivalutazione; // settled provisionally
+        const char* testo;
+    };
+    const Caso casi[] = {
+        {"March awaited", 3, {}, {}, SKVTCoefficienteProvvisorio{2026, 3, 2026, 2, 0.862716}, 1500 * 0.862716 / 100,
+         "TFR liquidato in via provvisoria: rivalutazione calcolata con il coefficiente di febbraio 2026 (0,862716 %) "
+         "in attesa del coefficiente di marzo 2026, da rielaborare quando sarà pubblicato"},
+        {"January awaited, none of the year", 1, {1, 2}, {}, SKVTCoefficienteProvvisorio{2026, 1, 2026, 0, 0.125},
+         1500 * 0.125 / 100,
+         "TFR liquidato in via provvisoria: rivalutazione calcolata con la sola parte fissa dell'1,5 % annuo "
+         "(0,125000 %), non essendo pubblicato alcun coefficiente del 2026 in attesa del coefficiente di gennaio "
+         "2026, da rielaborare quando sarà pubblicato"},
+        {"February a gap", 2, {2}, {3}, std::nullopt, 0, ""},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        // The table of 2026 as shipped, January and February.
+        TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_RivalutazioneTFR WHERE Anno = 2026"), 1);
+        TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_RivalutazioneTFR (Anno, Mese, IndiceFOI, BaseFOI, "
+                                            "Coefficiente, Stato, Fonte) VALUES (2026, 1, 100.4, 2025, 0.363025, "
+                                            "'letto', 'prova'), (2026, 2, NULL, NULL, 0.862716, 'letto', 'prova')"),
+                             1);
+        for (int m : caso.tolti)
+            TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_RivalutazioneTFR WHERE Anno = 2026 AND Mese = ?"), 1,
+                                 {m});
+        for (int m : caso.aggiunti)
+            ASSERT_TRUE(TKVTRivalutazioneTFR().Aggiungi(2026, m, 1.2, std::nullopt));
+        SKVTDatiContratto base = Badante();
+        base.DataAss = QDate(2023, 5, 2);
+        base.DataIni = QDate(2026, caso.mese, 1);
+        base.DataLic = QDate(2026, caso.mese, 20);
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        TKVTDatiStorici storico = Storico(c, QDate(2026, caso.mese, 1));
+        storico.Dati.TFRMaturatoAnnoPrecedente = 1500;
+        ASSERT_TRUE(storico.Salva());
+        EmettiMese(c, caso.mese, 2026);
+        const QStringList prima = Stato(n);
+        {
+            // Refused, what it waits for kept; allowed, settled provisionally.
+            TKVTLiquidazioneTFRProvvisoria provvisoria;
+            EXPECT_FALSE(TKVTCalcolo::ElaboraMese(c, caso.mese, 2026));
+            EXPECT_EQ(Stato(n), prima);
+            EXPECT_EQ(provvisoria.Attesa(), caso.attesa);
+            provvisoria.Consenti();
+            QString errore;
+            EXPECT_EQ(TKVTCalcolo::ElaboraMese(c, caso.mese, 2026, &errore), caso.attesa.has_value())
+                << errore.toStdString();
+        }
+        if (!caso.attesa)
+        {
+            EXPECT_EQ(Stato(n), prima);
+            EXPECT_TRUE(TKVTLiquidazioneTFRProvvisoria::Carica(n, caso.mese, 2026).isEmpty());
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(Voce(n, caso.mese, 2026, QStringLiteral("RIVTFR")).Competenze,
+                         KVTImportoMostrato(caso.rivalutazione));
+        const QList<SKVTCoefficienteProvvisorio> provvisori = TKVTLiquidazioneTFRProvvisoria::Carica(n, caso.mese, 2026);
+        EXPECT_EQ(provvisori, QList<SKVTCoefficienteProvvisorio>{*caso.attesa});
+        EXPECT_EQ(TKVTLiquidazioneTFRProvvisoria::Testo(provvisori), QString::fromUtf8(caso.testo));
+        // Computed again with the coefficient entered: final, the mark gone.
+        ASSERT_TRUE(TKVTRivalutazioneTFR().Aggiungi(2026, caso.mese, 0.99, std::nullopt));
+        Elabora(c, caso.mese, 2026);
+        EXPECT_DOUBLE_EQ(Voce(n, caso.mese, 2026, QStringLiteral("RIVTFR")).Competenze,
+                         KVTImportoMostrato(1500 * 0.99 / 100));
+        EXPECT_TRUE(TKVTLiquidazioneTFRProvvisoria::Carica(n, caso.mese, 2026).isEmpty());
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT COUNT(*) FROM tb_TFRProvvisorio WHERE Contratto_Num = ?"), {n});
+        db.First();
+        EXPECT_EQ(db.Fields(0).AsInteger(), 0);
+    }
+    EXPECT_DOUBLE_EQ(KVTImportoMostrato(1500 * 0.862716 / 100), 12.94);
+    EXPECT_DOUBLE_EQ(KVTImportoMostrato(1500 * 0.125 / 100), 1.88);
 }
 
 // The coefficient of June 2025 (1.436356 %, computed from the index 121.3 derived from July's

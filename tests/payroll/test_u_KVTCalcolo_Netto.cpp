@@ -58,6 +58,15 @@ void OttobreDiMaternita(const SKVTDatiContratto& c)
         if (d.dayOfWeek() != 7)
             Sostituisci(c, d, QStringLiteral("MAT"));
 }
+
+/// Computes September worked and October all of maternity.
+void SettembreEOttobreDiMaternita(const SKVTDatiContratto& c)
+{
+    EmettiMese(c, 9, 2025);
+    Elabora(c, 9, 2025);
+    OttobreDiMaternita(c);
+    Elabora(c, 10, 2025);
+}
 } // namespace
 
 class TKVTCalcoloNettoTest : public KVTTestAmministratore
@@ -87,10 +96,7 @@ TEST_P(TKVTCalcoloNettoTest, AMonthOfMaternityCarriesItsDeductionsToTheNextPaysl
 {
     const SKVTDatiContratto c = Registra(Convivente2025());
     const QString n = c.NumContratto;
-    EmettiMese(c, 9, 2025);
-    Elabora(c, 9, 2025);
-    OttobreDiMaternita(c);
-    Elabora(c, 10, 2025);
+    SettembreEOttobreDiMaternita(c);
     ASSERT_FALSE(HasFatalFailure());
 
     const Riga contributi = Voce(n, 10, 2025, QStringLiteral("_CONTRIBUTI"));
@@ -140,10 +146,7 @@ TEST_P(TKVTCalcoloNettoTest, TheMonthTheRelationshipEndsSaysWhatTheWorkerOwes)
 {
     SKVTDatiContratto c = Registra(Convivente2025());
     const QString n = c.NumContratto;
-    EmettiMese(c, 9, 2025);
-    Elabora(c, 9, 2025);
-    OttobreDiMaternita(c);
-    Elabora(c, 10, 2025);
+    SettembreEOttobreDiMaternita(c);
     ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Elaborato SET Competenze = 2000 WHERE Contratto_Num = ? "
                                                     "AND Mese = 10 AND Anno = 2025 AND Voce = ?"),
                                      1, {n, KVTVoceTrattenuteNonRecuperate()}));
@@ -161,6 +164,45 @@ TEST_P(TKVTCalcoloNettoTest, TheMonthTheRelationshipEndsSaysWhatTheWorkerOwes)
     EXPECT_DOUBLE_EQ(Netto(n, 11, 2025), 0);
 }
 
+// A fixed term whose term falls in October, the end not recorded ("Licenzia" not used): October is
+// the relationship's last month, so the 5,94 its pay cannot bear (18 h x 0,31 = 5,58 INPS + 18 h x
+// 0,02 = 0,36 sickness fund, as above) is what the worker owes the employer, "_DOVUTO", not carried
+// to a next payslip ("_NONRECUPERATE"). A term in November leaves October an ordinary month, which
+// carries them. When the contract goes on after its term all the same (November issued), November
+// withholds what October said was owed.
+TEST_P(TKVTCalcoloNettoTest, TheMonthAFixedTermsTermFallsInIsTheLast)
+{
+    struct Caso
+    {
+        const char* nome;
+        QDate termine;
+        bool ultimo; // October is the relationship's last month
+    };
+    const Caso casi[] = {
+        {"the term on Friday 31 October", QDate(2025, 10, 31), true},
+        {"the term on Sunday 30 November", QDate(2025, 11, 30), false},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = Convivente2025();
+        base.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+        base.DataFineContratto = caso.termine;
+        const SKVTDatiContratto c = Registra(base);
+        const QString n = c.NumContratto;
+        SettembreEOttobreDiMaternita(c);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_DOUBLE_EQ(Importo(n, 10, 2025, KVTVoceTrattenuteDovute()), caso.ultimo ? 5.94 : 0);
+        EXPECT_DOUBLE_EQ(Importo(n, 10, 2025, KVTVoceTrattenuteNonRecuperate()), caso.ultimo ? 0 : 5.94);
+        EXPECT_DOUBLE_EQ(Netto(n, 10, 2025), 0);
+
+        EmettiMese(c, 11, 2025);
+        Elabora(c, 11, 2025);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_DOUBLE_EQ(Importo(n, 11, 2025, KVTVoceRecuperoTrattenute()), 5.94);
+    }
+}
+
 // A month stored without the line carries nothing: a month computed before the lines existed
 // (its net printed below 0,00, as it was) is kept as it is, and the next month computed withholds
 // nothing of it.
@@ -168,10 +210,7 @@ TEST_P(TKVTCalcoloNettoTest, AMonthStoredWithoutTheLineCarriesNothing)
 {
     const SKVTDatiContratto c = Registra(Convivente2025());
     const QString n = c.NumContratto;
-    EmettiMese(c, 9, 2025);
-    Elabora(c, 9, 2025);
-    OttobreDiMaternita(c);
-    Elabora(c, 10, 2025);
+    SettembreEOttobreDiMaternita(c);
     ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_Elaborato WHERE Contratto_Num = ? AND Mese = 10 "
                                                     "AND Anno = 2025 AND Voce = ?"),
                                      1, {n, KVTVoceTrattenuteNonRecuperate()}));

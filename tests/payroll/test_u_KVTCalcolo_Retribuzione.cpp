@@ -355,7 +355,8 @@ TEST_P(TKVTCalcoloTest, InjuryDaysPaidByTheEmployerCarryTheSuperminimumAndTheInc
 // employed on every day that is not the rest day (Sunday) is a whole month: its days are shared
 // over 26 as in any other month, so it pays the monthly pay, plus a holiday on the rest day. A part
 // month pays its counted days (not Sundays, from the hiring to the dismissal), each at pay / 26;
-// its holidays are among them. Holidays on the timetable are paid as FES and lower the ORD days.
+// its holidays are among them. A part month pays no whole monthly pay, so it has no rounding line:
+// each of its lines is its days x the printed day rate, rounded once. Holidays on the timetable are paid as FES and lower the ORD days.
 // Live-in, Monday to Saturday; 2024 level CS 1127.04, 2025 level BS 1003.99 (38.615 a day), 2026
 // level CS 1193.84.
 TEST_P(TKVTCalcoloTest, HiringAndDismissalMonthsOfMonthlyPay)
@@ -409,10 +410,15 @@ TEST_P(TKVTCalcoloTest, HiringAndDismissalMonthsOfMonthlyPay)
          "1405.58 x 20 / 26 (1081.2154): no rounding line (the unrounded rate would print 1.027,15 and need a "
          "rounding of 0,01)",
          "ADS", QDate(2024, 10, 1), QDate(2025, 4, 23), 4, 2025, 19, 1, 1405.58, 1081.22, 0},
-        // Level CS of 2025, 1137.86 / 26 = 43.763846 a day, printed 43,7638.
-        {"dismissed Wednesday 23 April 2025, level CS: 19 x 43,7638 = 831,51 and 1 x 43,7638 = 43,76, "
-         "875,27 against 1137.86 x 20 / 26 = 875.2769: the rounding line 0,01",
-         "ACS", QDate(2024, 10, 1), QDate(2025, 4, 23), 4, 2025, 19, 1, 1137.86, 875.28, 0.01},
+        // Level CS of 2025, 1137.86 / 26 = 43.763846 a day, printed 43,7638. A part month pays no
+        // whole monthly pay, so it has none to round to: its lines are its days x the printed rate.
+        {"dismissed Wednesday 23 April 2025, level CS: 19 x 43,7638 = 831,5122, 831,51, and 1 x 43,7638 = "
+         "43,76, 875,27, no rounding line (1137.86 x 20 / 26 = 875.2769 would have added 0,01)",
+         "ACS", QDate(2024, 10, 1), QDate(2025, 4, 23), 4, 2025, 19, 1, 1137.86, 875.27, 0},
+        {"dismissed Thursday 12 June 2025 in the trial period: part month, 2-12 June less Sunday 8 = 10 "
+         "days, 2 June among them: 9 x 38,615 = 347,535, 347,54, and 1 x 38,615 = 38,62, 386,16, no rounding "
+         "line (the whole 10 x 38.615 = 386,15 would have added -0,01)",
+         "ABS", QDate(2025, 6, 2), QDate(2025, 6, 12), 6, 2025, 9, 1, 1003.99, 386.16, 0},
     };
     for (const Caso& caso : casi)
     {
@@ -451,8 +457,8 @@ TEST_P(TKVTCalcoloTest, HiringAndDismissalMonthsOfMonthlyPay)
             EXPECT_DOUBLE_EQ(fes.first().ImportoBase, KVTPrezzoMostrato(giorno));
             EXPECT_DOUBLE_EQ(festivi, KVTImportoRiga(caso.fes, giorno));
         }
-        // The rounding line takes what is left to reach the days' whole, (ORD + FES) x the
-        // unrounded rate rounded once: an amount alone.
+        // The rounding line of a month that pays the whole monthly pay takes what is left to reach
+        // the days' whole, (ORD + FES) x the unrounded rate rounded once: an amount alone.
         const QList<Riga> arr = Voci(n, caso.mese, caso.anno, QStringLiteral("ARR"));
         ASSERT_EQ(arr.size(), caso.arrotondamento != 0 ? 1 : 0);
         const double arrotondamento = arr.isEmpty() ? 0 : arr.first().Competenze;
@@ -464,8 +470,12 @@ TEST_P(TKVTCalcoloTest, HiringAndDismissalMonthsOfMonthlyPay)
             EXPECT_DOUBLE_EQ(arr.first().ImportoBase, caso.arrotondamento);
             EXPECT_EQ(arr.first().Trattenute, 0);
         }
-        EXPECT_DOUBLE_EQ(KVTImportoMostrato(ord.Competenze + festivi + arrotondamento),
-                         KVTImportoMostrato((caso.ord + caso.fes) * giorno));
+        // With a rounding line the lines pay the days' whole at the unrounded rate.
+        if (!arr.isEmpty())
+        {
+            EXPECT_DOUBLE_EQ(KVTImportoMostrato(ord.Competenze + festivi + arrotondamento),
+                             KVTImportoMostrato((caso.ord + caso.fes) * giorno));
+        }
         EXPECT_DOUBLE_EQ(KVTImportoMostrato(ord.Competenze + festivi + arrotondamento), KVTImportoMostrato(caso.atteso));
     }
 }

@@ -443,6 +443,12 @@ TEST_P(TKVTCedolinoTest, DeletingAMiddleMonthTakesEveryLaterMonth)
                 QStringLiteral("INSERT INTO tb_ContributiCedolino (Contratto_Num, Anno, Mese, Voce, Quantita) VALUES "
                                "(?, ?, ?, '_CONTRIBUTI', 52), (?, ?, ?, '_CASSAMAL', 52)"),
                 1, {numero, mese.year(), mese.month(), numero, mese.year(), mese.month()}));
+            // And a provisional TFR settlement's replacement.
+            ASSERT_TRUE(TKVTDatabase().Query(
+                QStringLiteral("INSERT INTO tb_TFRProvvisorio (Contratto_Num, Anno, Mese, AnnoCoefficiente, "
+                               "MeseCoefficiente, AnnoUsato, MeseUsato, CoefficienteUsato) VALUES (?, ?, ?, ?, ?, ?, 0, "
+                               "0.125)"),
+                1, {numero, mese.year(), mese.month(), mese.year(), mese.month(), mese.year()}));
         }
     const int movimentiConv = Conta(QStringLiteral("tb_Movimenti"), QStringLiteral("Contratto_Num"), conv);
     const RigheMese maggio = Righe(ore, QDate(2025, 5, 1));
@@ -458,12 +464,18 @@ TEST_P(TKVTCedolinoTest, DeletingAMiddleMonthTakesEveryLaterMonth)
     EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_Elaborato WHERE Contratto_Num = ? AND Mese = 5"), {ore}),
               1);
     EXPECT_EQ(Conta(QStringLiteral("tb_Elaborato"), QStringLiteral("Contratto_Num"), ore), 1);
-    // The contribution rows of June and January 2026 went with their months, May's stayed.
+    // The contribution rows and the provisional TFR replacements of June and January 2026 went with
+    // their months, May's stayed.
     EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_ContributiCedolino WHERE Contratto_Num = ? AND Mese = 5 "
                                     "AND Anno = 2025"),
                      {ore}),
               2);
     EXPECT_EQ(Conta(QStringLiteral("tb_ContributiCedolino"), QStringLiteral("Contratto_Num"), ore), 2);
+    EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_TFRProvvisorio WHERE Contratto_Num = ? AND Mese = 5 AND "
+                                    "Anno = 2025"),
+                     {ore}),
+              1);
+    EXPECT_EQ(Conta(QStringLiteral("tb_TFRProvvisorio"), QStringLiteral("Contratto_Num"), ore), 1);
     EXPECT_EQ(Log(1).last(), QStringLiteral("CEDOLINO ") + ore + QStringLiteral(": Rimosso cedolino 01/06/2025"));
     EXPECT_EQ(cedolino.ProssimoMese(Revisione(ore, DataNulla())), QDate(2025, 6, 1));
     // The other contract keeps everything.
@@ -472,6 +484,7 @@ TEST_P(TKVTCedolinoTest, DeletingAMiddleMonthTakesEveryLaterMonth)
     EXPECT_EQ(Conta(QStringLiteral("tb_MovimentiForzature"), QStringLiteral("Contratto_Num"), conv), 3);
     EXPECT_EQ(Conta(QStringLiteral("tb_Elaborato"), QStringLiteral("Contratto_Num"), conv), 3);
     EXPECT_EQ(Conta(QStringLiteral("tb_ContributiCedolino"), QStringLiteral("Contratto_Num"), conv), 6);
+    EXPECT_EQ(Conta(QStringLiteral("tb_TFRProvvisorio"), QStringLiteral("Contratto_Num"), conv), 3);
 }
 
 TEST_P(TKVTCedolinoTest, ConsolidatingAMonthReopensTheLaterOnes)

@@ -1,3 +1,4 @@
+#include "U_kvtcalcolo_liquidazione_tfr.h"
 #include "U_kvtcedolino.h"
 #include "U_kvtcontratti.h"
 #include "kvt_test_archivio.h"
@@ -12,6 +13,7 @@
 #include "u_KVTGlobali.h"
 #include "u_KVTMovimenti.h"
 #include "u_KVTPreavviso.h"
+#include "u_KVTRivalutazioneTFR.h"
 #include "u_KVTUtils.h"
 
 #include <QSet>
@@ -196,6 +198,68 @@ TEST_P(TKVTCedolinoComandiTest, ConsolidationStopsAtAFailingMonth)
     EXPECT_EQ(comandi.Elaborati(), 3);
     EXPECT_EQ(Stati(n),
               (QStringList{"01 CONSOLIDATO", "02 CONSOLIDATO", "03 CONSOLIDATO", "04 CONSOLIDATO", "05 CONSOLIDATO"}));
+}
+
+// A dismissal month whose TFR revaluation needs the coefficient of its month, which ISTAT has not
+// published yet (March 2026: the table ends with February, 0.862716 %): the compute command asks
+// whether to settle it provisionally with the newest published one. No: the month fails and stays
+// open, as before. Yes: it is computed and consolidated, the revaluation 1500 x 0.862716 % =
+// 12.94074, 12,94, marked provisional and logged. Once March's coefficient is entered (0.99 %, for
+// the test), the newest month computed again is final: 1500 x 0.99 % = 14.85, no question.
+TEST_P(TKVTCedolinoComandiTest, ATfrAwaitingItsCoefficientIsSettledProvisionallyOnlyWhenTheUserSaysSo)
+{
+    SKVTDatiContratto base = kvt_calcolo::Badante();
+    base.DataAss = QDate(2023, 5, 2);
+    base.DataIni = QDate(2026, 3, 1);
+    base.DataLic = QDate(2026, 3, 20);
+    const SKVTDatiContratto c = kvt_calcolo::Registra(base);
+    const QString n = c.NumContratto;
+    TKVTDatiStorici storico = kvt_calcolo::Storico(c, QDate(2026, 3, 1));
+    storico.Dati.TFRMaturatoAnnoPrecedente = 1500;
+    ASSERT_TRUE(storico.Salva());
+    Emetti(n, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString domanda = QStringLiteral(
+        "Il coefficiente di rivalutazione del TFR di marzo 2026, necessario alla liquidazione del TFR nel cedolino di "
+        "Marzo 2026, non è ancora pubblicato dall'ISTAT.\r\n\r\nLiquidare il TFR in via provvisoria con l'ultimo "
+        "coefficiente pubblicato, quello di febbraio 2026 (0,862716 %)? Il cedolino e la dichiarazione annuale lo "
+        "indicheranno come provvisorio. Quando un amministratore avrà inserito il coefficiente di marzo 2026 "
+        "(finestra \"Indennità\" delle Tabelle, scheda \"Rivalutazione TFR\"), elaborare di nuovo il cedolino di "
+        "Marzo 2026 per la liquidazione definitiva.\r\n\r\nNo: il cedolino resta aperto in attesa del coefficiente.");
+
+    TKVTCedolinoComandi comandi;
+    interazione.Risposte = {false};
+    EXPECT_FALSE(comandi.Elabora(n, false, true));
+    EXPECT_EQ(comandi.Esito(), Esito::Fallito);
+    EXPECT_EQ(interazione.Domande, QStringList{domanda});
+    EXPECT_EQ(Stati(n), QStringList{"03 "});
+    ASSERT_EQ(interazione.Messaggi.size(), 1);
+    EXPECT_TRUE(interazione.Messaggi.first().contains(QStringLiteral("manca il coefficiente di rivalutazione del TFR "
+                                                                     "di marzo 2026")))
+        << interazione.Messaggi.first().toStdString();
+
+    interazione.Domande.clear();
+    interazione.Messaggi.clear();
+    interazione.Risposte = {true};
+    EXPECT_TRUE(comandi.Elabora(n, false, true));
+    EXPECT_EQ(interazione.Domande, QStringList{domanda});
+    EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+    EXPECT_EQ(Stati(n), QStringList{"03 CONSOLIDATO"});
+    EXPECT_DOUBLE_EQ(kvt_calcolo::Voce(n, 3, 2026, QStringLiteral("RIVTFR")).Competenze, 12.94);
+    const QList<SKVTCoefficienteProvvisorio> provvisori = TKVTLiquidazioneTFRProvvisoria::Carica(n, 3, 2026);
+    EXPECT_EQ(provvisori, (QList<SKVTCoefficienteProvvisorio>{{2026, 3, 2026, 2, 0.862716}}));
+    EXPECT_EQ(Log(TKVTCedolinoComandi::Sorgente, 1).filter(QStringLiteral("provvisoria")),
+              QStringList{QStringLiteral("CEDOLINO %1: Cedolino 03/2026: ").arg(n) +
+                          TKVTLiquidazioneTFRProvvisoria::Testo(provvisori)});
+
+    ASSERT_TRUE(TKVTRivalutazioneTFR().Aggiungi(2026, 3, 0.99, std::nullopt));
+    interazione.Domande.clear();
+    interazione.Risposte.clear();
+    EXPECT_TRUE(comandi.Elabora(n, false, true));
+    EXPECT_TRUE(interazione.Domande.isEmpty()) << interazione.Domande.join(u'\n').toStdString();
+    EXPECT_EQ(Stati(n), QStringList{"03 CONSOLIDATO"});
+    EXPECT_DOUBLE_EQ(kvt_calcolo::Voce(n, 3, 2026, QStringLiteral("RIVTFR")).Competenze, 14.85);
+    EXPECT_TRUE(TKVTLiquidazioneTFRProvvisoria::Carica(n, 3, 2026).isEmpty());
 }
 
 // "Annulla" in the progress window while the second of three months is shown: the first month

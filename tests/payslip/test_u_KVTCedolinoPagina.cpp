@@ -2,6 +2,7 @@
 #include "kvt_test_support.h"
 #include "u_KVTCedolinoPagina.h"
 #include "u_KVTDatiStorici.h"
+#include "u_KVTImporti.h"
 #include "u_KVTMovimentiElenco.h"
 
 #include <QRegularExpression>
@@ -398,6 +399,53 @@ TEST_P(TKVTPaginaCedolinoTest, TheRoundingOfTheMonthsPayStandsInALineOfItsOwn)
         for (const QDomElement& r : RigheTabella(Elementi(doc, QStringLiteral("table")).first()))
             testi << Celle(r).join(u'|');
         EXPECT_EQ(testi.mid(1, caso.attese.size()), caso.attese);
+    }
+}
+
+/// The INPS contributions and the sickness fund show the hours they are charged on at what amount
+/// an hour, as the printed payslip shows them beside the amount: 156 hours x 0,31 = 48,36 and
+/// 156 x 0,02 = 3,12; 86 h 30 x 0,31 = 26,815, 26,82. A line stored without its hours (by an earlier
+/// release) shows its amount alone.
+TEST_P(TKVTPaginaCedolinoTest, TheContributionsSayTheHoursTheyAreChargedOn)
+{
+    struct Caso
+    {
+        const char* nome;
+        double ore;
+        QStringList attese;
+    };
+    const Caso casi[] = {
+        {"156 hours",
+         156,
+         {QStringLiteral("CONTRIBUTI INPS (QUOTA LAVORATORE) (156 ore × 0,31)|€ 48,36|"),
+          QStringLiteral("CASSA MALATTIA (QUOTA LAVORATORE) (156 ore × 0,02)|€ 3,12|")}},
+        {"86 hours and a half",
+         86.5,
+         {QStringLiteral("CONTRIBUTI INPS (QUOTA LAVORATORE) (86,5 ore × 0,31)|€ 26,82|"),
+          QStringLiteral("CASSA MALATTIA (QUOTA LAVORATORE) (86,5 ore × 0,02)|€ 1,73|")}},
+        {"stored without hours",
+         0,
+         {QStringLiteral("CONTRIBUTI INPS (QUOTA LAVORATORE)|€ 71,28|"),
+          QStringLiteral("CASSA MALATTIA (QUOTA LAVORATORE)|€ 2,16|")}},
+    };
+    ASSERT_TRUE(TKVTCedolino().ConsolidaCedolino(numero, kMarzo));
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_Elaborato WHERE Contratto_Num = ?"), 1, {numero}));
+        RigaElaborato(numero, 3, 2025, QStringLiteral("ORD"), 0, 1000);
+        for (const auto& [voce, tariffa] : {std::pair{"_CONTRIBUTI", 0.31}, std::pair{"_CASSAMAL", 0.02}})
+            ASSERT_TRUE(TKVTDatabase().Query(
+                QStringLiteral("INSERT INTO tb_Elaborato (Contratto_Num, Mese, Anno, Voce, Riferimento, UM, "
+                               "ImportoBase, Competenze, Trattenute) VALUES (?, 3, 2025, ?, ?, 'VALUTA', ?, 0, ?)"),
+                1,
+                {numero, QString::fromLatin1(voce), caso.ore, tariffa,
+                 caso.ore != 0 ? KVTImportoMostrato(caso.ore * tariffa) : (tariffa > 0.1 ? 71.28 : 2.16)}));
+        const QDomDocument doc = PaginaXml(TKVTPaginaCedolino(Stato()).HtmlRiepilogoTotali(0, QString()));
+        QStringList testi;
+        for (const QDomElement& r : RigheTabella(Elementi(doc, QStringLiteral("table")).first()))
+            testi << Celle(r).join(u'|');
+        EXPECT_EQ(testi.mid(2, 2), caso.attese);
     }
 }
 
@@ -1129,6 +1177,119 @@ TEST_P(TKVTPaginaCedolinoTest, AFestivityInUnpaidLeaveAndANoticeNotDueSayWhy)
             EXPECT_TRUE(testo.contains(attesa)) << testo.toStdString();
         EXPECT_EQ(testo.contains(QStringLiteral("permesso non retribuito")), !c.festivita.isEmpty());
         EXPECT_EQ(testo.contains(QStringLiteral("preavviso")), !c.preavviso.isEmpty());
+    }
+}
+
+/// The month a fixed term's term falls in, with no end recorded, is the relationship's last: the
+/// page says so, and that the end is still to be recorded. A term in another month, an end already
+/// recorded or an open-ended contract say nothing of it.
+TEST_P(TKVTPaginaCedolinoTest, TheMonthOfAFixedTermsTermSaysItIsTheLast)
+{
+    const QString promemoria = QStringLiteral(
+        "Il 31/03/2025 scade il termine del contratto a tempo determinato: questo è l'ultimo mese del rapporto. Le "
+        "trattenute che la retribuzione del mese non copre sono dovute a fine rapporto. Registrare la cessazione "
+        "(\"Licenzia\") per liquidare il TFR, le ferie non godute e la tredicesima.");
+    struct Caso
+    {
+        const char* nome;
+        const char* tipo;
+        QDate termine;
+        QDate fine; // DataLic
+        bool promemoria;
+    };
+    const Caso casi[] = {
+        {"the term on Monday 31 March, no end recorded", "TEMPO DETERMINATO", QDate(2025, 3, 31), DataNulla(), true},
+        {"the term in April", "TEMPO DETERMINATO", QDate(2025, 4, 30), DataNulla(), false},
+        {"the end recorded on the term", "TEMPO DETERMINATO", QDate(2025, 3, 31), QDate(2025, 3, 31), false},
+        {"an open-ended contract", "TEMPO INDETERMINATO", QDate(2025, 3, 31), DataNulla(), false},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        SKVTStatoPagina stato = Stato();
+        stato.Contratto.TipoAssunzione = QString::fromLatin1(c.tipo);
+        stato.Contratto.DataFineContratto = c.termine;
+        stato.Contratto.DataLic = c.fine;
+        const QString avvisi = TKVTPaginaCedolino(stato).HtmlAvvisi();
+        const QString testo =
+            TestoDi(PaginaXml(avvisi.isEmpty() ? QStringLiteral("<p/>") : avvisi).documentElement()).simplified();
+        EXPECT_EQ(testo.contains(promemoria), c.promemoria) << testo.toStdString();
+        EXPECT_EQ(testo.contains(QStringLiteral("termine del contratto")), c.promemoria) << testo.toStdString();
+    }
+}
+
+/// The notice indemnity paid in lieu: the dismissal's row on its day marks it, its 15 days forced in
+/// the month. The month's summary shows the 15 days the month pays, and its field the same 15,
+/// forced; a day typed in the grid and not forced shows as the one day it is.
+TEST_P(TKVTPaginaCedolinoTest, TheMonthsSummaryShowsTheNoticeDaysTheMonthPays)
+{
+    SalvaMovimento(numero, QDate(2025, 3, 20), "INDPRE", 480);
+    using B = TKVTBoxCedolino;
+    const auto riga = [&]
+    {
+        const QDomDocument doc = PaginaXml(TKVTPaginaCedolino(Stato({B::RiepilogoCedolinoMensile})).ComponiPagina(0));
+        for (const QDomElement& tr : Elementi(doc, QStringLiteral("tr")))
+            if (const QStringList celle = Celle(tr);
+                !celle.isEmpty() && celle.first() == QStringLiteral("INDENNITÀ SOSTITUTIVA DEL PREAVVISO"))
+            {
+                const QString campo =
+                    celle.value(2).contains(u'*') ? QStringLiteral("NQ_INDPRE_15_1") : QStringLiteral("NQ_INDPRE_1_0");
+                return celle.mid(0, 2).join(u'|') + u'|' +
+                       ValoreCampo(Modulo(doc, QStringLiteral("input_riassunto")), campo);
+            }
+        return QString();
+    };
+    EXPECT_EQ(riga(), QStringLiteral("INDENNITÀ SOSTITUTIVA DEL PREAVVISO|1 GG|1"));
+    ASSERT_TRUE(TKVTCedolino().ImpostaForzatura(numero, 3, 2025, QStringLiteral("INDPRE"), 15, QStringLiteral("QTA")));
+    EXPECT_EQ(riga(), QStringLiteral("INDENNITÀ SOSTITUTIVA DEL PREAVVISO|15 GG|15")); // 1 GG beside a forced 15
+}
+
+/// The month of a dismissal whose TFR was settled provisionally, February's coefficient (0.862716 %)
+/// taken for March's not yet published, says so; once March's coefficient is entered, it says the
+/// month is to be computed again. A month of no dismissal, or a mark without the revaluation line
+/// it was taken for, says nothing of it.
+TEST_P(TKVTPaginaCedolinoTest, AProvisionalTfrSettlementIsToldOnTheMonthPage)
+{
+    const QString provvisorio = QStringLiteral(
+        "TFR liquidato in via provvisoria: rivalutazione calcolata con il coefficiente di febbraio 2025 (0,862716 %) "
+        "in attesa del coefficiente di marzo 2025, da rielaborare quando sarà pubblicato.");
+    const QString ancora = QStringLiteral("Il coefficiente di rivalutazione del TFR di marzo 2025 è ora inserito: "
+                                          "elaborare di nuovo il cedolino per la liquidazione definitiva del TFR.");
+    ASSERT_TRUE(TKVTDatabase().Query(
+        QStringLiteral("INSERT INTO tb_TFRProvvisorio (Contratto_Num, Anno, Mese, AnnoCoefficiente, MeseCoefficiente, "
+                       "AnnoUsato, MeseUsato, CoefficienteUsato) VALUES (?, 2025, 3, 2025, 3, 2025, 2, 0.862716)"),
+        1, {numero}));
+    struct Caso
+    {
+        const char* nome;
+        QDate licenziamento;
+        bool riga;      // the month's RIVTFR line
+        bool inserito;  // March's coefficient in the table
+        QStringList attese;
+    };
+    const Caso casi[] = {
+        {"no dismissal", QDate(), true, true, {}},
+        {"dismissed, no revaluation line", QDate(2025, 3, 20), false, true, {}},
+        {"dismissed, the coefficient entered", QDate(2025, 3, 20), true, true, {provvisorio, ancora}},
+        {"dismissed, the coefficient awaited", QDate(2025, 3, 20), true, false, {provvisorio}},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_Elaborato WHERE Contratto_Num = ?"), 1, {numero});
+        if (c.riga)
+            RigaElaborato(numero, 3, 2025, QStringLiteral("RIVTFR"), 0, 12.94);
+        if (!c.inserito)
+            TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_RivalutazioneTFR WHERE Anno = 2025 AND Mese = 3"), 1);
+        SKVTStatoPagina stato = Stato();
+        if (c.licenziamento.isValid())
+            stato.Contratto.DataLic = c.licenziamento;
+        const QString avvisi = TKVTPaginaCedolino(stato).HtmlAvvisi();
+        const QString testo = TestoDi(PaginaXml(avvisi.isEmpty() ? QStringLiteral("<p/>") : avvisi).documentElement());
+        for (const QString& attesa : c.attese)
+            EXPECT_TRUE(testo.contains(attesa)) << testo.toStdString();
+        EXPECT_EQ(testo.contains(QStringLiteral("provvisoria")), !c.attese.isEmpty()) << testo.toStdString();
+        EXPECT_EQ(testo.contains(QStringLiteral("ora inserito")), c.attese.size() == 2) << testo.toStdString();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "u_KVTCedolino_EditMovimento_Form.h"
 #include "u_KVTCedolino_Form.h"
 #include "u_KVTContatoriDatabase.h"
+#include "u_KVTDataPicker_Form.h"
 #include "u_KVTDatiStorici.h"
 #include "u_KVTElaborazioneMassiva.h"
 #include "u_KVTGlobali.h"
@@ -49,10 +50,8 @@ const QString kNomeDatore = QStringLiteral("Renée & \"Zoë\"");
 int RigaContratto(const QString& numero)
 {
     // The picker's own SELECT, so that the rows come in the picker's order.
-    return KVTRigaSelezione(QStringLiteral("SELECT NumContratto, CASE WHEN Stato = 'LIC' THEN 'Licenziato' ELSE "
-                                           "'Attivo' END AS Stato, Datore, Dipendente, DataInizioPrimaVersione FROM "
-                                           "vw_Contratti_Riassunto ORDER BY LENGTH(NumContratto), NumContratto"),
-                            {}, numero);
+    const SKVTIstruzioneSQL selezione = TKVTContratti::TestoSelezione();
+    return KVTRigaSelezione(selezione.Testo, selezione.Parametri, numero);
 }
 
 /// Runs a script in the page and gives its result (an invalid value when none came in time).
@@ -1851,6 +1850,25 @@ TEST_P(Tform_KVTCedolinoTest, ThePageCountsTheIncrementsWholeWithTheFestivityOnI
     KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("scatti-festivita-di-domenica")));
 }
 
+// The month a fixed term's term falls in, its end not recorded, reminds the clerk on its page that
+// it is the relationship's last: the hourly help on a fixed term to Friday 31 October 2025.
+TEST_P(Tform_KVTCedolinoTest, TheMonthOfAFixedTermsTermRemindsThatItIsTheLast)
+{
+    TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET TipoAssunzione = 'TEMPO DETERMINATO', "
+                                        "DataFineContratto = ? WHERE NumContratto = ?"),
+                         1, {QDate(2025, 10, 31), ore});
+    EmettiMese(ore, QDate(2025, 10, 1));
+    ASSERT_FALSE(HasFatalFailure());
+    auto f = Apri();
+    Scegli(*f, ore);
+    EXPECT_TRUE(AvvisiPagina(*f).contains(
+        QStringLiteral("Il 31/10/2025 scade il termine del contratto a tempo determinato: questo è l'ultimo mese del "
+                       "rapporto. Le trattenute che la retribuzione del mese non copre sono dovute a fine rapporto.")))
+        << AvvisiPagina(*f).toStdString();
+    EXPECT_FALSE(f->label_licenziamento->isVisible());
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("termine-nel-mese")));
+}
+
 // A month's warnings say what the month will hold once computed: in December of a dismissal, whose
 // payslip pays the thirteenth month, the page does not say before "Elabora" that the statement pays
 // it; after "Elabora" the thirteenth month is a line of the page. The hourly help, its thirteenth
@@ -2084,13 +2102,18 @@ TEST_P(Tform_KVTCedolinoTest, TheLockThatTheRefusedComputationNamesIsShownOnTheN
               (QStringList{QStringLiteral("02/2025  CONSOLIDATO"), QStringLiteral("01/2025  CONSOLIDATO")}));
 }
 
-// The contract picker lists the contracts in the order of their numbers on both databases, a
-// dismissed contract in its place.
+// The contract picker lists the contracts in the order of their numbers on both databases, an
+// ended contract in its place, its state the end by its cause in the worker's sex: a woman who
+// resigned is "Dimessa", not "Licenziato".
 TEST_P(Tform_KVTCedolinoTest, ThePickerListsTheContractsByNumber)
 {
     const QString terzo = SalvaContrattoMese(ContrattoMese(1, {2, 4}, 120, QDate(2025, 2, 1)));
     TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET DataLic = ? WHERE NumContratto = ?"), 1,
                          {QDate(2025, 6, 30), terzo});
+    TKVTDatabase().Query(QStringLiteral("UPDATE tb_Anagrafiche SET Sesso = 'F' WHERE Codice = 'DIP1'"), 1);
+    TKVTDatabase().Query(
+        QStringLiteral("INSERT INTO tb_CessazioniContratti (Contratto_Num, DataLic, Causa) VALUES (?, ?, 1)"), 1,
+        {terzo, QDate(2025, 6, 30)});
     auto f = Apri();
     interazione.SelezioniRichieste.clear();
     Scegli(*f, ore);
@@ -2107,7 +2130,28 @@ TEST_P(Tform_KVTCedolinoTest, ThePickerListsTheContractsByNumber)
     std::sort(attesi.begin(), attesi.end(), [](const QString& a, const QString& b)
               { return a.size() != b.size() ? a.size() < b.size() : a < b; });
     EXPECT_EQ(numeri, attesi);
-    EXPECT_EQ(stati.at(numeri.indexOf(terzo)), QStringLiteral("Licenziato"));
+    EXPECT_EQ(stati.at(numeri.indexOf(terzo)), QStringLiteral("Dimessa"));
+    EXPECT_EQ(stati.count(QStringLiteral("Attivo")), 2);
+
+    // The picker itself, as the clerk sees it.
+    TKVTInterazioneQt qt;
+    KVTImpostaInterazione(&qt);
+    QStringList mostrati;
+    const std::shared_ptr<bool> visto =
+        KVTQuandoPronto([] { return qobject_cast<Tform_DataPicker*>(QApplication::activeModalWidget()) != nullptr; },
+                        [&]
+                        {
+                            auto* p = qobject_cast<Tform_DataPicker*>(QApplication::activeModalWidget());
+                            for (int r = 0; r < p->sg_Dati->rowCount(); ++r)
+                                mostrati << p->sg_Dati->item(r, 0)->text() + u'|' + p->sg_Dati->item(r, 1)->text();
+                            KVTSalvaSchermata(p, Schermata(GetParam(), QStringLiteral("scelta-contratto")));
+                            p->cmd_annulla->click();
+                        });
+    f->aSelezionaContratto->trigger();
+    KVTImpostaInterazione(&interazione);
+    ASSERT_TRUE(visto && *visto);
+    EXPECT_TRUE(mostrati.contains(terzo + QStringLiteral("|Dimessa"))) << mostrati.join(u'\n').toStdString();
+    EXPECT_TRUE(mostrati.contains(ore + QStringLiteral("|Attivo"))) << mostrati.join(u'\n').toStdString();
 }
 
 KVT_SU_ENTRAMBI(Tform_KVTCedolinoTest);

@@ -272,6 +272,33 @@ TEST_P(TKVTElaborazioneMassivaTest, AMinimumOfAnEarlierYearIsWarned)
     }
 }
 
+/// The run of March for a contract paid from January whose February was never issued: the month
+/// before is named missing, with what fills the gap, not "non CONSOLIDATO" as if it existed. March
+/// is not issued. Run again from February, both months are issued and computed.
+TEST_P(TKVTElaborazioneMassivaTest, AMonthNeverIssuedIsNamedMissingWithWhatToDo)
+{
+    const QString n = Registra(Colf());
+    ASSERT_FALSE(HasFatalFailure());
+    TKVTElaborazioneMassiva gennaio;
+    ASSERT_TRUE(gennaio.Elabora({n}, 1, 2025, 1, 2025));
+    ASSERT_EQ(Stati(n), (QStringList{"01 CONSOLIDATO"}));
+
+    TKVTElaborazioneMassiva e;
+    EXPECT_FALSE(e.Elabora({n}, 3, 2025, 3, 2025));
+    const QString causa = QStringLiteral(
+        "Cedolino 02/2025 non emesso: i cedolini di un contratto si elaborano uno dopo l'altro, senza mesi mancanti. "
+        "Elaborare i cedolini a partire da 02/2025, oppure emettere ed elaborare il cedolino di Febbraio 2025 nella "
+        "finestra dei cedolini");
+    EXPECT_EQ(e.Problemi(), (QStringList{QStringLiteral("Contratto: %1 - ").arg(n) + causa}));
+    EXPECT_TRUE(Log(2).contains(QStringLiteral("Contratto %1: ").arg(n) + causa));
+    EXPECT_TRUE(e.Righe().filter(QStringLiteral("non CONSOLIDATO")).isEmpty());
+    EXPECT_EQ(Stati(n), (QStringList{"01 CONSOLIDATO"}));
+
+    TKVTElaborazioneMassiva daFebbraio;
+    EXPECT_TRUE(daFebbraio.Elabora({n}, 2, 2025, 3, 2025));
+    EXPECT_EQ(Stati(n), (QStringList{"01 CONSOLIDATO", "02 CONSOLIDATO", "03 CONSOLIDATO"}));
+}
+
 /// A contract whose month before the period is open stops there; a month that cannot be computed
 /// stays open (issued, without lines), its contract stops there and the next contract is computed
 /// all the same. The summary, the closing line and the level-2 log lines name the months and why;

@@ -90,6 +90,11 @@ TEST(TKVTRegoleElaborazione, TheBatchRunsMonth)
         SKVTDecisione decisione;
     };
     const QDate gennaio(2025, 1, 1);
+    const QString aperto = QStringLiteral("Cedolino 02/2025 non CONSOLIDATO");
+    const QString mancante = QStringLiteral(
+        "Cedolino 02/2025 non emesso: i cedolini di un contratto si elaborano uno dopo l'altro, senza mesi mancanti. "
+        "Elaborare i cedolini a partire da 02/2025, oppure emettere ed elaborare il cedolino di Febbraio 2025 nella "
+        "finestra dei cedolini");
     const Caso casi[] = {
         {"no header, the month before consolidated", "2C", gennaio, true, {}, {TKVTScelta::Elabora, true}},
         {"open, the month before consolidated", "2C 3", gennaio, true, {}, {TKVTScelta::Elabora, false}},
@@ -97,9 +102,11 @@ TEST(TKVTRegoleElaborazione, TheBatchRunsMonth)
         {"the first month paid, open, the month before open", "2 3", kMarzo, true, {}, {TKVTScelta::Elabora}},
         // A later month open does not stop it: it is computed in its turn.
         {"consolidated, a later month open", "2C 3C 4", gennaio, true, {}, {TKVTScelta::Consolidato}},
-        {"consolidated, the month before open", "2 3C", gennaio, true, {}, {TKVTScelta::PrecedenteAperto}},
-        {"the month before open", "2 3", gennaio, true, {}, {TKVTScelta::PrecedenteAperto}},
-        {"the month before missing", "", gennaio, true, {}, {TKVTScelta::PrecedenteAperto}},
+        {"consolidated, the month before open", "2 3C", gennaio, true, {}, {TKVTScelta::PrecedenteAperto, false, aperto}},
+        {"the month before open", "2 3", gennaio, true, {}, {TKVTScelta::PrecedenteAperto, false, aperto}},
+        // A month never issued is named missing, with what fills the gap.
+        {"the month before missing", "", gennaio, true, {}, {TKVTScelta::PrecedenteAperto, false, mancante}},
+        {"the month before missing, the month open", "3", gennaio, true, {}, {TKVTScelta::PrecedenteAperto, false, mancante}},
         {"the contract deleted", "", gennaio, false, {}, {TKVTScelta::ContrattoEliminato}},
         {"the contract deleted, dismissed before",
          "",

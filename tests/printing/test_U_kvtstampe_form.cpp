@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -193,6 +194,56 @@ TEST_P(StampeFormTest, EachModeShowsItsTitlesListsAndPanels)
         f->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(f.isNull()); // the window frees itself
+    }
+}
+
+/// Both windows that list ended contracts (the papers' and the payslips') say each end by its
+/// cause and in the worker's sex: Gallo Piero dismissed, Moraru Ana resigned, Lupu Elena at her
+/// fixed term's term; "Seleziona Attivi" marks only the contracts going on.
+TEST_P(StampeFormTest, TheStateColumnSaysTheEndByItsCause)
+{
+    const KVTContrattoProva dimessa =
+        NuovoContratto(QStringLiteral("Conti"), QStringLiteral("Laura"), Indirizzo(QStringLiteral("conti")),
+                       QStringLiteral("Moraru"), QStringLiteral("Ana"), 0, true);
+    const KVTContrattoProva cessata =
+        NuovoContratto(QStringLiteral("Greco"), QStringLiteral("Paola"), Indirizzo(QStringLiteral("greco")),
+                       QStringLiteral("Lupu"), QStringLiteral("Elena"), 0, true);
+    const QDate fine(2025, 6, 30); // the day NuovoContratto ends them
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Anagrafiche SET Sesso = 'F' WHERE Codice IN (SELECT "
+                                                    "Anagrafiche_Dip_Codice FROM tb_Contratti WHERE NumContratto IN "
+                                                    "(?, ?))"),
+                                     1, {dimessa.Numero, cessata.Numero}));
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET TipoAssunzione = 'TEMPO DETERMINATO', "
+                                                    "DataFineContratto = ? WHERE NumContratto = ?"),
+                                     1, {fine, cessata.Numero}));
+    for (const auto& [numero, causa] :
+         {std::pair{cessato.Numero, 0}, std::pair{dimessa.Numero, 1}, std::pair{cessata.Numero, 2}})
+        ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_CessazioniContratti (Contratto_Num, DataLic, "
+                                                        "Causa) VALUES (?, ?, ?)"),
+                                         1, {numero, fine, causa}));
+    const QMap<QString, QString> attesi = {
+        {rossi.Numero, QStringLiteral("Attivo")},    {verdi.Numero, QStringLiteral("Attivo")},
+        {amico.Numero, QStringLiteral("Attivo")},    {cessato.Numero, QStringLiteral("Licenziato")},
+        {dimessa.Numero, QStringLiteral("Dimessa")}, {cessata.Numero, QStringLiteral("Cessata")},
+    };
+    for (const char* modalita : {"", "cedolino"})
+    {
+        SCOPED_TRACE(modalita);
+        QPointer<Tform_KVTStampe> f = Apri(QString::fromLatin1(modalita));
+        QMap<QString, QString> stati;
+        for (int r = 0; r < f->sg_contratti->rowCount(); ++r)
+            stati.insert(f->sg_contratti->item(r, 1)->text(), f->sg_contratti->item(r, 4)->text());
+        EXPECT_EQ(stati, attesi);
+        f->cmd_SelAttivi->click();
+        QStringList segnati = f->ContrattiSelezionati().split(u'|', Qt::SkipEmptyParts);
+        segnati.sort();
+        QStringList attivi = {rossi.Numero, verdi.Numero, amico.Numero};
+        attivi.sort();
+        EXPECT_EQ(segnati, attivi);
+        KVTSalvaSchermata(f, QStringLiteral("Tform_KVTStampe-stati-%1-%2")
+                                 .arg(*modalita ? QString::fromLatin1(modalita) : QStringLiteral("modulistica"),
+                                      QString::fromStdString(KVTNomeBackend({GetParam(), 0}))));
+        f->close();
     }
 }
 

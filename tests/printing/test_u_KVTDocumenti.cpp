@@ -1,3 +1,4 @@
+#include "U_kvtcalcolo_liquidazione_tfr.h"
 #include "U_kvtcedolino.h"
 #include "U_kvtcontratti.h"
 #include "U_kvtmovimentiforzature.h"
@@ -274,7 +275,8 @@ TEST_P(TKVTDocumentiTest, EachPrintKeyReadsItsDatasetsOfItsOwnContractOnly)
           {"Presa_In_Carico", 1},
           {"Presa_Ore", 0},
           {"Tredicesima_Ratei", 3},
-          {"Tredicesima_Liquidata", 0}}},
+          {"Tredicesima_Liquidata", 0},
+          {"TFR_Provvisorio", 0}}},
         // A payslip reads the thirteenth month of its year up to its own month: February's reads
         // January's and February's accruals.
         {"cedolino",
@@ -284,7 +286,8 @@ TEST_P(TKVTDocumentiTest, EachPrintKeyReadsItsDatasetsOfItsOwnContractOnly)
           {"Presa_In_Carico", 1},
           {"Presa_Ore", 0},
           {"Tredicesima_Ratei", 2},
-          {"Tredicesima_Liquidata", 0}}},
+          {"Tredicesima_Liquidata", 0},
+          {"TFR_Provvisorio", 0}}},
         {"cud",
          kContrattoA,
          [](SKVTRichiestaStampa& r) { r.AnnoCud = 2025; },
@@ -294,7 +297,8 @@ TEST_P(TKVTDocumentiTest, EachPrintKeyReadsItsDatasetsOfItsOwnContractOnly)
           {"Cassa_Malattia", 1},
           {"Righe_Anno", -1},
           {"Tredicesima_Ratei", 4},
-          {"Tredicesima_Liquidata", 0}}},
+          {"Tredicesima_Liquidata", 0},
+          {"TFR_Provvisorio", 0}}},
         {"cud",
          kContrattoB,
          nulla,
@@ -304,7 +308,8 @@ TEST_P(TKVTDocumentiTest, EachPrintKeyReadsItsDatasetsOfItsOwnContractOnly)
           {"Cassa_Malattia", 1},
           {"Righe_Anno", -1},
           {"Tredicesima_Ratei", 2},
-          {"Tredicesima_Liquidata", 1}}},
+          {"Tredicesima_Liquidata", 1},
+          {"TFR_Provvisorio", 0}}},
         // Paid in 2026: the fourth quarter of 2025 and the first of 2026.
         {"agevolazioni",
          kContrattoA,
@@ -570,15 +575,27 @@ TEST_P(TKVTDocumentiTest, EachLayoutReadsBackInReadingOrder)
           QStringLiteral("Febbraio"), QStringLiteral("Marzo"), QStringLiteral("Cassa Colf non gestita."),
           QStringLiteral("TOTALE DA VERSARE"), QStringLiteral("30/03/2026")},
          {QStringLiteral("Gennaio")}},
+        // Dismissed on 20 March (an end recorded without its cause reads as a dismissal): the cause
+        // ticked, no resignation confirmed.
         {"cessazione",
          kContrattoB,
          false,
          {QStringLiteral("CESSAZIONE DEL RAPPORTO DI LAVORO"), QStringLiteral("Bianchi Marco"), kCognomeOstile,
-          QStringLiteral("O'KX%A1"), QStringLiteral("CESSAZIONE 20/03/2026"),
+          QStringLiteral("O'KX%A1"), QStringLiteral("CESSAZIONE 20/03/2026"), QStringLiteral("☒ Licenziamento"),
+          QStringLiteral("☐ Dimissioni"), QStringLiteral("☐ Scadenza del termine"),
           QStringLiteral("Ultimo giorno di lavoro: 20/03/2026"), QStringLiteral("2 anni compiuti"),
           QStringLiteral("giorni di calendario 15"), QStringLiteral("giorni di calendario 7,5"),
           QStringLiteral("Il lavoratore per ricevuta")},
-         {}},
+         {QStringLiteral("Le dimissioni sono confermate")}},
+        // A relationship going on: a form filled by hand, no cause ticked, the resignation's
+        // confirmation there for the case.
+        {"cessazione",
+         kContrattoA,
+         false,
+         {QStringLiteral("CESSAZIONE DEL RAPPORTO DI LAVORO"), QStringLiteral("☐ Licenziamento"),
+          QStringLiteral("☐ Dimissioni"), QStringLiteral("☐ Scadenza del termine"),
+          QStringLiteral("Le dimissioni sono confermate")},
+         {QStringLiteral("☒")}},
         {"documenti_scaduti",
          QString(),
          true,
@@ -994,6 +1011,59 @@ TEST_P(TKVTDocumentiTest, LabelsSayWhatTheLinesSay)
         EXPECT_TRUE(p.Testo.contains(QRegularExpression(QStringLiteral("€ \\d+,\\d\\d all'ora")))) << p.Testo.toStdString();
         EXPECT_FALSE(p.Testo.contains(QRegularExpression(QStringLiteral("\\d,\\d{3,} all'ora"))));
     }
+}
+
+/// B's dismissal on Friday 20 March 2026 revalues its 2025 fund, 1500.00, by the coefficient of
+/// March 2026 (art. 2120 c.c.). Before ISTAT publishes it, the month settled provisionally with
+/// February's (0.862716 %): 1500 x 0.862716 % = 12.94074, 12,94. The payslip and the yearly
+/// statement show that revaluation and say it is provisional, with the coefficient taken and the
+/// one awaited; once March's is entered and the month computed again, they say nothing of it.
+TEST_P(TKVTDocumentiTest, AProvisionalTfrSettlementIsSaidOnThePayslipAndTheYearlyStatement)
+{
+    const QString provvisorio = QStringLiteral(
+        "TFR liquidato in via provvisoria: rivalutazione calcolata con il coefficiente di febbraio 2026 (0,862716 %) "
+        "in attesa del coefficiente di marzo 2026, da rielaborare quando sarà pubblicato.");
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_RivalutazioneTFR WHERE Anno = 2026 AND Mese = 3"),
+                                     1));
+    const SKVTDatiContratto b =
+        TKVTContratti().CaricaContratto(kContrattoB, QDate(2026, 3, 1), 0, false, false, QDate(2026, 3, 1), false);
+    {
+        TKVTLiquidazioneTFRProvvisoria provvisoria;
+        provvisoria.Consenti();
+        kvt_calcolo::Elabora(b, 3, 2026);
+    }
+    const SKVTStampaProva cedolino =
+        Stampa(InPdf(Richiesta("cedolino", kContrattoB), QStringLiteral("cedolino_tfr_provvisorio")));
+    ASSERT_EQ(cedolino.Esito, KVT_STAMPA_ESEGUITA) << cedolino.Errore.toStdString();
+    EXPECT_TRUE(cedolino.Testo.contains(QRegularExpression(QStringLiteral("Rivalutazione liquidata\\s+€ 12,94"))))
+        << cedolino.Testo.toStdString();
+    EXPECT_TRUE(cedolino.Testo.simplified().contains(provvisorio)) << cedolino.Testo.toStdString();
+    const SKVTStampaProva cud = Stampa(InPdf(Richiesta("cud", kContrattoB), QStringLiteral("cud_tfr_provvisorio")));
+    ASSERT_EQ(cud.Esito, KVT_STAMPA_ESEGUITA) << cud.Errore.toStdString();
+    EXPECT_TRUE(cud.Testo.contains(QStringLiteral("12,94"))) << cud.Testo.toStdString();
+    EXPECT_TRUE(cud.Testo.simplified().contains(provvisorio)) << cud.Testo.toStdString();
+    if (GetParam() == KVTBackend::SQLite)
+    {
+        EXPECT_TRUE(KVTPrimaPaginaPng(cedolino.Pdf, KVTCartellaArtefatti() + QStringLiteral("documento_cedolino_tfr_provvisorio.png")));
+        EXPECT_TRUE(KVTPrimaPaginaPng(cud.Pdf, KVTCartellaArtefatti() + QStringLiteral("documento_cud_tfr_provvisorio.png")));
+    }
+
+    // March's coefficient entered (0.99 %, for the test), the month computed again: final,
+    // 1500 x 0.99 % = 14.85.
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_RivalutazioneTFR (Anno, Mese, Coefficiente, Stato, "
+                                                    "Fonte) VALUES (2026, 3, 0.99, 'ufficio', 'prova')"),
+                                     1));
+    kvt_calcolo::Elabora(b, 3, 2026);
+    for (const char* chiave : {"cedolino", "cud"})
+    {
+        SCOPED_TRACE(chiave);
+        const SKVTStampaProva p = Stampa(Richiesta(chiave, kContrattoB));
+        ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA) << p.Errore.toStdString();
+        const TKVTDataset* calcoli = p.Dati.Trova(QStringLiteral("Calcoli"));
+        ASSERT_TRUE(calcoli);
+        EXPECT_TRUE(calcoli->Primo(QStringLiteral("TFRProvvisorio")).toString().isEmpty());
+    }
+    EXPECT_DOUBLE_EQ(kvt_calcolo::Voce(kContrattoB, 3, 2026, QStringLiteral("RIVTFR")).Competenze, 14.85);
 }
 
 /// A payslip longer than a page says on every later page whose it is and of which month; one of
@@ -1420,6 +1490,60 @@ TEST_P(TKVTDocumentiTest, TheUnitAmountsOfAPayslipKeepTheirOwnDecimals)
         EXPECT_FALSE(p.Testo.contains(QLatin1String(lungo))) << lungo;
     if (GetParam() == KVTBackend::SQLite)
         EXPECT_TRUE(KVTPrimaPaginaPng(p.Pdf, KVTCartellaArtefatti() + QStringLiteral("documento_cedolino_importi_unitari.png")));
+}
+
+/// An ordinary payslip fits one page: an hourly help (Monday, Wednesday, Friday 4 hours, level B)
+/// hired on Monday 5 March 2018, whose March 2026 holds the patron saint's day on Monday 16 (a
+/// festivity), sickness at half pay on Wednesday 4 and Friday 6, two hours of overtime on Friday 20,
+/// and her seniority increments: ten lines, the ordinary hours, the overtime, the festivity, the
+/// sickness, four increment lines (the ordinary hours, the overtime hours, the festivity's day, the
+/// sickness days at half), INPS and the sickness fund. The lines, the boxes, the totals with the net, the notes and the signatures
+/// are all on page 1 (they ran over to a second page).
+TEST_P(TKVTDocumentiTest, AnHourlyMonthOfTenLinesFitsOnePage)
+{
+    SKVTDatiContratto c = kvt_calcolo::Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240, QDate(2026, 3, 1),
+                                                 QDate(2018, 3, 5));
+    c.Datore.Codice = kDatoreA;
+    c.Dipendente.Codice = QStringLiteral("L'1%_");
+    c.DataIni = QDate(2026, 3, 1);
+    c.DataPatrono = QDate(2000, 3, 16);
+    c.CassaMalattia = true;
+    c.ScattiAutomatici = true;
+    c.Qualifiche_ID = 11;
+    c = kvt_calcolo::Registra(c);
+    ASSERT_TRUE(TKVTContratti().AggiornaScatti(c, QDate(2026, 3, 31)));
+    kvt_calcolo::EmettiMese(c, 3, 2026);
+    for (int giorno : {4, 6})
+        kvt_calcolo::Sostituisci(c, QDate(2026, 3, giorno), QStringLiteral("MAL50"));
+    kvt_calcolo::Aggiungi(c, QDate(2026, 3, 20), QStringLiteral("STR25"), 120);
+    kvt_calcolo::Elabora(c, 3, 2026);
+    ASSERT_TRUE(TKVTCedolino().ConsolidaCedolino(c.NumContratto, QDate(2026, 3, 1)));
+    // The month's days as the payslip window counts them: 13 of the timetable, 2 of sickness.
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Cedolini SET GGLavMese = 13, GGMalattia = 2 WHERE "
+                                                    "Contratti_Num = ?"),
+                                     1, {c.NumContratto}));
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Voce FROM tb_Elaborato WHERE Contratto_Num = ? AND Mese = 3 AND Anno = 2026 AND "
+                           "(Competenze <> 0 OR Trattenute <> 0) ORDER BY Voce"),
+            {c.NumContratto});
+    QStringList voci;
+    for (db.First(); !db.Eof(); db.Next())
+        voci << db.Fields(0).AsString();
+    ASSERT_EQ(voci, (QStringList{"FES", "MAL50", "ORD", "STR25", "_CASSAMAL", "_CONTRIBUTI", "_SCATTI", "_SCATTI",
+                                 "_SCATTI", "_SCATTI"}));
+
+    SKVTRichiestaStampa r = Richiesta("cedolino", c.NumContratto);
+    const SKVTStampaProva p = Stampa(InPdf(r, QStringLiteral("cedolino_orario_dieci_righe")));
+    ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA) << p.Errore.toStdString();
+    EXPECT_EQ(KVTPaginePdf(p.Pdf), 1) << p.Testo.toStdString();
+    const QString prima = KVTTestoPaginaPdf(p.Pdf, 1);
+    for (const char* testo : {"MALATTIA", "SCATTI DI ANZIANITÀ", "Totali", "FERIE (GIORNI)", "TRATTAMENTO DI FINE RAPPORTO",
+                              "Totale competenze", "NETTO DA CORRISPONDERE", "Retribuzione lorda del mese",
+                              "Cassa Colf", "per ricevuta"})
+        EXPECT_TRUE(prima.contains(QString::fromUtf8(testo))) << testo << "\n" << prima.toStdString();
+    if (GetParam() == KVTBackend::SQLite)
+        EXPECT_TRUE(
+            KVTPrimaPaginaPng(p.Pdf, KVTCartellaArtefatti() + QStringLiteral("documento_cedolino_orario_dieci_righe.png")));
 }
 
 /// The code column holds the longest code of the catalogue on one line: "INDENNITAFUNZIONE" is one

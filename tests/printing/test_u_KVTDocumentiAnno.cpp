@@ -22,6 +22,7 @@
 #include "u_KVTVociNetto.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
 #include <cmath>
@@ -125,6 +126,9 @@ const char* const kRelazioni[][2] = {
      "della sua indennità (chi convive lascia l'alloggio al termine del rapporto); dove è dovuto ne dà i giorni"},
     {"cessazione: la sua causa",
      "La scadenza del termine o le dimissioni non sono mai «LICENZIATO»: la nota del mese dice la causa"},
+    {"cessazione: la causa spuntata",
+     "La lettera di cessazione spunta la causa registrata e nessun'altra; conferma le dimissioni soltanto di una "
+     "dimissione"},
     {"parole della persona",
      "Ogni frase dei documenti e della pagina che nomina la datrice o la lavoratrice usa le loro parole"},
     {"tredicesima: avviso della pagina",
@@ -348,6 +352,58 @@ void Donna(const QString& codice, const QString& cognome, const QString& nome, b
                                      1, {codice, cognome, nome, datrice ? 1 : 0, datrice ? 0 : 1}));
 }
 
+/// A live-in carer (ABS, Monday to Saturday `minuti` minutes a day, hired on 1 January) of the
+/// employer DATF, the worker DIPF (women the caller stores); not stored.
+SKVTDatiContratto ConviventeDiDonne(int minuti)
+{
+    SKVTDatiContratto c = kvt_calcolo::Contratto(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5, 6}, minuti,
+                                                 QDate(kAnno, 1, 1), QDate(kAnno, 1, 1));
+    c.Datore.Codice = QStringLiteral("DATF");
+    c.Dipendente.Codice = QStringLiteral("DIPF");
+    c.Convivenza = 1;
+    c.Pasti = 52;
+    c.Pernott = 26;
+    return c;
+}
+
+/// A live-in carer of the employer DATF, the worker DIPF (stored by the caller), on a fixed term
+/// that ends on Monday 30 June: her months computed up to June, the end recorded on its term as the
+/// payslip window records it.
+SKVTDatiContratto ConviventeATermine()
+{
+    SKVTDatiContratto c = ConviventeDiDonne(480);
+    c.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+    c.DataFineContratto = QDate(kAnno, 6, 30);
+    c = kvt_calcolo::Registra(c);
+    Elabora(c, 6,
+            [&](int m)
+            {
+                if (m == 6)
+                    ASSERT_TRUE(TKVTCedolinoComandi().RegistraLicenziamento(
+                        c, TKVTCedolino().CaricaCedolino(c.NumContratto, QDate(kAnno, 6, 1)), QDate(kAnno, 6, 30)));
+            });
+    return c;
+}
+
+/// A live-in carer hired on Thursday 2 January and dismissed within the trial on Friday 10
+/// January, as the payslip window records it; January computed.
+SKVTDatiContratto LicenziatoInProva()
+{
+    SKVTDatiContratto c = kvt_calcolo::Contratto(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5, 6}, 540, QDate(kAnno, 1, 1),
+                                                 QDate(kAnno, 1, 2));
+    c.Convivenza = 1;
+    c.Pasti = 52;
+    c.Pernott = 26;
+    c = kvt_calcolo::Registra(c);
+    Elabora(c, 1,
+            [&](int)
+            {
+                ASSERT_TRUE(TKVTCedolinoComandi().RegistraLicenziamento(
+                    c, TKVTCedolino().CaricaCedolino(c.NumContratto, QDate(kAnno, 1, 1)), QDate(kAnno, 1, 10)));
+            });
+    return c;
+}
+
 /// The page's warnings of a contract's month, as the payslip window shows them.
 QString AvvisiPagina(const QString& numero, int mese)
 {
@@ -515,32 +571,10 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
     // recorded as the payslip window records a dismissal, and it is the term.
     Donna(QStringLiteral("DATF"), QStringLiteral("Conti"), QStringLiteral("Laura"), true);
     Donna(QStringLiteral("DIPF"), QStringLiteral("Moraru"), QStringLiteral("Ana"), false);
-    SKVTDatiContratto hh = kvt_calcolo::Contratto(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5, 6}, 480, QDate(kAnno, 1, 1),
-                                                  QDate(kAnno, 1, 1));
-    hh.Datore.Codice = QStringLiteral("DATF");
-    hh.Dipendente.Codice = QStringLiteral("DIPF");
-    hh.Convivenza = 1;
-    hh.Pasti = 52;
-    hh.Pernott = 26;
-    hh.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
-    hh.DataFineContratto = QDate(kAnno, 6, 30);
-    hh = kvt_calcolo::Registra(hh);
-    Elabora(hh, 6,
-            [&](int m)
-            {
-                if (m == 6)
-                    ASSERT_TRUE(TKVTCedolinoComandi().RegistraLicenziamento(
-                        hh, TKVTCedolino().CaricaCedolino(hh.NumContratto, QDate(kAnno, 6, 1)), QDate(kAnno, 6, 30)));
-            });
+    const SKVTDatiContratto hh = ConviventeATermine();
 
     // I: a live-in carer and her employer, women, on compulsory maternity every day of October.
-    SKVTDatiContratto ii = kvt_calcolo::Contratto(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5, 6}, 540, QDate(kAnno, 1, 1),
-                                                  QDate(kAnno, 1, 1));
-    ii.Datore.Codice = QStringLiteral("DATF");
-    ii.Dipendente.Codice = QStringLiteral("DIPF");
-    ii.Convivenza = 1;
-    ii.Pasti = 52;
-    ii.Pernott = 26;
+    SKVTDatiContratto ii = ConviventeDiDonne(540);
     ii.TredDicAuto = true;
     ii = kvt_calcolo::Registra(ii);
     Elabora(ii, 12,
@@ -565,18 +599,7 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
 
     // K: a live-in carer hired on Thursday 2 January, dismissed within the trial on Friday 10
     // January.
-    SKVTDatiContratto kk = kvt_calcolo::Contratto(QStringLiteral("ABS"), 0, {1, 2, 3, 4, 5, 6}, 540, QDate(kAnno, 1, 1),
-                                                  QDate(kAnno, 1, 2));
-    kk.Convivenza = 1;
-    kk.Pasti = 52;
-    kk.Pernott = 26;
-    kk = kvt_calcolo::Registra(kk);
-    Elabora(kk, 1,
-            [&](int)
-            {
-                ASSERT_TRUE(TKVTCedolinoComandi().RegistraLicenziamento(
-                    kk, TKVTCedolino().CaricaCedolino(kk.NumContratto, QDate(kAnno, 1, 1)), QDate(kAnno, 1, 10)));
-            });
+    const SKVTDatiContratto kk = LicenziatoInProva();
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Cedolini SET Stato = 'CONSOLIDATO'"), 1));
@@ -893,6 +916,14 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
             const QString nota =
                 KVTNotaCessazione(causa, k.Nome == QLatin1String("H") || k.Nome == QLatin1String("I"), fine);
             const QString cedolino = KVTTestoPdf(k.Cedolini[fine.month()].Pdf).simplified();
+            // The letter ticks the cause recorded, and confirms only a resignation.
+            const char* const cause[] = {"Licenziamento", "Dimissioni", "Scadenza del termine"};
+            Vero("cessazione: la causa spuntata", dove,
+                 lettera.count(QStringLiteral("☒")) == 1 &&
+                     lettera.contains(QStringLiteral("☒ ") + QString::fromUtf8(cause[static_cast<int>(causa)])));
+            Vero("cessazione: la causa spuntata", dove + QStringLiteral(" dimissioni"),
+                 lettera.contains(QStringLiteral("Le dimissioni sono confermate")) ==
+                     (causa == TKVTCausaCessazione::Dimissioni));
             if (registrata.Fields(0).AsInteger() == 1)
             {
                 Vero("cessazione: la sua causa", dove + QStringLiteral(" nota"), cedolino.contains(nota));
@@ -1112,6 +1143,132 @@ TEST_P(TKVTDocumentiAnnoTest, TheRevaluationAfterAnAdvanceIsTheOneThePapersShow)
     EXPECT_EQ(KVTTestoImporto(cud.Mese("CUD_TFR", 6, "TFR_Rivalutazione")), QStringLiteral("27,48"));
     EXPECT_EQ(KVTTestoImporto(cud.Calcolo("TotRivalutazione")), QStringLiteral("27,48"));
     EXPECT_EQ(KVTTestoImporto(cud.Mese("CUD_TFR", 4, "TFR_Corrisposto")), QStringLiteral("500,00"));
+}
+
+// The papers of two ends that owe no notice, as a clerk prints them: a live-in carer hired on
+// Thursday 2 January 2025 and dismissed within her trial on Friday 10 January, and a live-in carer
+// (a woman, employed by a woman) on a fixed term that ends on Monday 30 June 2025, the end recorded
+// on its term. For each, the payslip of the end's month, the cessation letter and the yearly
+// statement are written as PDF files and PNG pages (test-artifacts/fine_<backend>_…) and agree:
+//  - the day of the end is the same on the three papers (the payslip's and the letter's
+//    "CESSAZIONE 10/01/2025", the statement's period "dal 02/01/2025 al 10/01/2025"), and the
+//    letter's last day of work is it;
+//  - the letter ticks the cause recorded (the trial's dismissal "Licenziamento", the term "Scadenza
+//    del termine") and no other, says once that no notice is owed and why, and carries no
+//    resignation's confirmation; the payslip pays no notice indemnity, nor does the statement;
+//  - the statement's month is the payslip's to the cent (gross, INPS contributions, net less the
+//    TFR), and the TFR it says paid is the payslip's settlement (TFR and revaluation), which is
+//    the whole fund shown: nothing is left.
+// The trial's payslip pays its 7 working days (Thursday 2 to Friday 10 January but Sunday 5 and the
+// Epiphany, Monday 6, paid as a festivity) at a 26th of the month's 1003,99 (ABS, 2025): ORD
+// 7 x 1003,99 / 26 = 7 x 38,6150 = 270,305, printed 270,31.
+TEST_P(TKVTDocumentiAnnoTest, TheEndOfATrialAndOfATermPrintPapersThatAgree)
+{
+    // The persons of the trial's contract: a man employed by a man.
+    for (const auto& [codice, cognome, nome, datore] :
+         {std::tuple{"DAT1", "Galli", "Paolo", 1}, std::tuple{"DIP1", "Rusu", "Ion", 0}})
+        ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_Anagrafiche (Codice, Cognome, Nome, FlgDatore, "
+                                                        "FlgDipendente, FlgPersAssistita, Sesso) VALUES (?, ?, ?, ?, "
+                                                        "?, 0, 'M')"),
+                                         1,
+                                         {QString::fromLatin1(codice), QString::fromLatin1(cognome),
+                                          QString::fromLatin1(nome), datore, 1 - datore}));
+    const SKVTDatiContratto prova = LicenziatoInProva();
+    Donna(QStringLiteral("DATF"), QStringLiteral("Conti"), QStringLiteral("Laura"), true);
+    Donna(QStringLiteral("DIPF"), QStringLiteral("Moraru"), QStringLiteral("Ana"), false);
+    const SKVTDatiContratto termine = ConviventeATermine();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Cedolini SET Stato = 'CONSOLIDATO'"), 1));
+
+    const QString backend = GetParam() == KVTBackend::SQLite ? QStringLiteral("sqlite") : QStringLiteral("postgresql");
+    const QString cartella = CartellaAnno(GetParam());
+    struct Fine
+    {
+        const char* nome;
+        const SKVTDatiContratto& contratto;
+        TKVTCausaCessazione causa;
+        const char* spuntata;
+        TKVTSenzaPreavviso senza;
+    };
+    const Fine fini[] = {
+        {"prova", prova, TKVTCausaCessazione::Licenziamento, "Licenziamento", TKVTSenzaPreavviso::PeriodoDiProva},
+        {"termine", termine, TKVTCausaCessazione::Termine, "Scadenza del termine", TKVTSenzaPreavviso::Termine},
+    };
+    for (const Fine& f : fini)
+    {
+        const QString nome = QString::fromLatin1(f.nome);
+        SCOPED_TRACE(f.nome);
+        const QDate fine = f.contratto.DataLic;
+        const int mese = fine.month();
+        ASSERT_EQ(KVTCausaCessazioneRegistrata(f.contratto), f.causa);
+        ASSERT_EQ(KVTSenzaPreavviso(f.contratto, fine, KVTGiorniProva(f.contratto)), f.senza);
+        const SKVTDocumento cedolino = Prepara(QStringLiteral("cedolino"), f.contratto, mese, cartella,
+                                               QStringLiteral("fine_") + nome + "_cedolino");
+        const SKVTDocumento lettera = Prepara(QStringLiteral("cessazione"), f.contratto, mese, cartella,
+                                              QStringLiteral("fine_") + nome + "_cessazione");
+        const SKVTDocumento cud =
+            Prepara(QStringLiteral("cud"), f.contratto, 12, cartella, QStringLiteral("fine_") + nome + "_cud");
+        for (const SKVTDocumento* d : {&cedolino, &lettera, &cud})
+        {
+            ASSERT_EQ(d->Esito, KVT_STAMPA_ESEGUITA) << d->Motivo.toStdString();
+            // The pages to look at.
+            KVTPoppler(
+                QStringLiteral("pdftoppm"),
+                {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), d->Pdf,
+                 KVTCartellaArtefatti() + QStringLiteral("fine_%1_%2_%3")
+                                              .arg(backend, nome, QFileInfo(d->Pdf).baseName().section(u'_', 2))});
+        }
+        const QString testoCedolino = KVTTestoPdf(cedolino.Pdf).simplified();
+        const QString testoLettera = KVTTestoPdf(lettera.Pdf).simplified();
+        const QString testoCud = KVTTestoPdf(cud.Pdf).simplified();
+
+        // The day of the end.
+        const QString giorno = fine.toString(QStringLiteral("dd/MM/yyyy"));
+        for (const QString* t : {&testoCedolino, &testoLettera})
+            EXPECT_TRUE(t->contains(QStringLiteral("CESSAZIONE ") + giorno)) << t->toStdString();
+        EXPECT_TRUE(testoLettera.contains(QStringLiteral("Ultimo giorno di lavoro: ") + giorno));
+        EXPECT_TRUE(testoCud.contains(QStringLiteral(" al ") + giorno)) << testoCud.toStdString();
+
+        // The cause, ticked alone; no notice, said once; no resignation.
+        EXPECT_EQ(testoLettera.count(QStringLiteral("☒")), 1) << testoLettera.toStdString();
+        EXPECT_TRUE(testoLettera.contains(QStringLiteral("☒ ") + QString::fromUtf8(f.spuntata)))
+            << testoLettera.toStdString();
+        EXPECT_EQ(testoLettera.count(QStringLiteral("Non è dovuto alcun preavviso né l'indennità sostitutiva: ") +
+                                     KVTTestoSenzaPreavviso(f.senza)),
+                  1);
+        EXPECT_FALSE(testoLettera.contains(QStringLiteral("Le dimissioni sono confermate")));
+        EXPECT_EQ(cedolino.Righe("Elaborato_Competenze", {QStringLiteral("INDPRE")}), 0);
+        EXPECT_EQ(KVTTestoImporto(cud.Calcolo("TotIndennitaPreavviso")), QStringLiteral("0,00"));
+
+        // The statement's month is the payslip's, to the cent.
+        EXPECT_EQ(cedolino.Calcolo("MeseCessazione"), 1);
+        const QStringList tfr = {QStringLiteral("TFR"), QStringLiteral("RIVTFR")};
+        EXPECT_EQ(KVTTestoImporto(cud.Mese("CUD_Retribuzione", mese, "Lordo")),
+                  KVTTestoImporto(cedolino.Calcolo("RetribuzioneLorda")));
+        EXPECT_EQ(KVTTestoImporto(cud.Mese("CUD_Retribuzione", mese, "ContributiINPS")),
+                  KVTTestoImporto(cedolino.Calcolo("ContributiINPS")));
+        EXPECT_EQ(KVTTestoImporto(cud.Mese("CUD_Retribuzione", mese, "Netto")),
+                  KVTTestoImporto(cedolino.Calcolo("Netto") - cedolino.Righe("Elaborato_Competenze", tfr)));
+        // The TFR settled is the fund shown, and the statement's TFR paid.
+        EXPECT_EQ(KVTTestoImporto(cedolino.Calcolo("FondoTFR")), QStringLiteral("0,00"));
+        EXPECT_EQ(KVTTestoImporto(cedolino.Calcolo("TFRLiquidatoTotale")),
+                  KVTTestoImporto(cedolino.Righe("Elaborato_Competenze", tfr)));
+        EXPECT_EQ(KVTTestoImporto(cud.Mese("CUD_TFR", mese, "TFR_Corrisposto")),
+                  KVTTestoImporto(cedolino.Calcolo("TFRLiquidatoTotale")));
+        EXPECT_EQ(KVTTestoImporto(cud.Calcolo("TotTFR")), KVTTestoImporto(cedolino.Calcolo("TFRLiquidatoTotale")));
+        EXPECT_TRUE(testoCud.contains(QStringLiteral("Retribuzione lorda corrisposta (compresa la tredicesima) € ") +
+                                      KVTTestoImporto(cud.Calcolo("TotLordo"))));
+        // The woman's words on the term's papers.
+        if (f.causa == TKVTCausaCessazione::Termine)
+            for (const QString& parola : kParoleUomo)
+                for (const QString* t : {&testoCedolino, &testoLettera})
+                    EXPECT_FALSE(t->contains(parola)) << parola.toStdString();
+    }
+    // The trial's days, worked by hand above.
+    const SKVTDocumento gennaio = Prepara(QStringLiteral("cedolino"), prova, 1);
+    EXPECT_EQ(KVTTestoImporto(gennaio.Righe("Elaborato_Competenze", {QStringLiteral("ORD")})),
+              QStringLiteral("270,31"));
 }
 
 KVT_SU_ENTRAMBI(TKVTDocumentiAnnoTest);

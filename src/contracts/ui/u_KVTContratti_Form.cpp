@@ -1085,8 +1085,8 @@ void Tform_KVTContratti::FormResize()
     {
         int minima = sg_contratti->horizontalHeader()->sectionSizeHint(i);
         if (i == 1)
-            minima = std::max(
-                minima, sg_contratti->fontMetrics().horizontalAdvance(KVTTestoStatoContratto(QStringLiteral("LIC"))) + 12);
+            for (const QString& stato : KVTStatiContratto())
+                minima = std::max(minima, sg_contratti->fontMetrics().horizontalAdvance(stato) + 12);
         sg_contratti->setColumnWidth(i, std::max(sg_contratti->columnWidth(i), minima));
         strette += sg_contratti->columnWidth(i);
     }
@@ -1158,15 +1158,17 @@ void Tform_KVTContratti::CaricaElenco(const QStringList& colonne, int numero)
 {
     IntestazioneElenco();
     int conteggio = 0;
+    TKVTContratti contratti;
     const QList<SKVTDatiContratto> elenco =
-        TKVTContratti().ElencoContratti(QDate::currentDate(), colonne, numero, true, TestoRicerca, conteggio);
+        contratti.ElencoContratti(QDate::currentDate(), colonne, numero, true, TestoRicerca, conteggio);
+    const QHash<QString, QString> stati = contratti.StatiContratti();
     for (const SKVTDatiContratto& c : elenco)
     {
         if (cb_anomali->isChecked() && !c.Anomalie)
             continue;
         const int r = sg_contratti->rowCount();
         sg_contratti->insertRow(r);
-        const QStringList celle = {c.NumContratto, KVTTestoStatoContratto(c.Stato),
+        const QStringList celle = {c.NumContratto, stati.value(c.NumContratto, KVTStatoContrattoAttivo()),
                                    c.Datore.Cognome + u' ' + c.Datore.Nome,
                                    c.Dipendente.Cognome + u' ' + c.Dipendente.Nome,
                                    c.Anomalie ? QStringLiteral("X") : QStringLiteral(" ")};
@@ -1978,21 +1980,17 @@ void Tform_KVTContratti::aCercaLivelloExecute()
 
 bool Tform_KVTContratti::ConfermaOreSettimanali()
 {
-    // The collective contract's weekly maximum: 54 hours for a live-in worker, 40 otherwise.
-    const bool convivente = ContrattoCorrente.Convivenza == 1;
-    const int massimo = convivente ? 54 : 40;
-    const int minuti = TKVTOrariDiLavoro().MinutiSettimanali(ContrattoCorrente.OrariDiLavoro,
-                                                               ContrattoCorrente.OrariDiLavoroCount);
-    if (minuti <= massimo * 60)
+    // The collective contract's limit for the kind of work of the level: the band of night
+    // assistance, the weekly maximum of any other work.
+    const QString tabella =
+        TKVTMinimiRetributivi().Trova(ContrattoCorrente.Livello_Cod.trimmed(), DataMinimi()).Tabella;
+    const QString avviso = TKVTOrariDiLavoro::AvvisoLimiteContrattuale(
+        ContrattoCorrente.OrariDiLavoro, ContrattoCorrente.OrariDiLavoroCount, ContrattoCorrente.Convivenza, tabella);
+    if (avviso.isEmpty())
         return true;
-    if (KVTInterazione().Domanda(
-            QStringLiteral("L'orario di lavoro conta ") + NumeroBreve(minuti / 60.0) +
-                QStringLiteral(" ore settimanali: il CCNL ne prevede al massimo ") + QString::number(massimo) +
-                QStringLiteral(" per un lavoratore ") +
-                (convivente ? QStringLiteral("convivente") : QStringLiteral("non convivente")) +
-                QStringLiteral(".\r\n\r\nControllare l'orario nella scheda \"Orari di Lavoro\". Salvare comunque "
-                               "il contratto?"),
-            TKVTTipoMessaggio::Avviso))
+    if (KVTInterazione().Domanda(avviso + QStringLiteral("\r\n\r\nControllare l'orario nella scheda \"Orari di "
+                                                          "Lavoro\". Salvare comunque il contratto?"),
+                                 TKVTTipoMessaggio::Avviso))
         return true;
     pc_contratto->setCurrentWidget(ts_Orari_Lavoro);
     return false;

@@ -427,12 +427,8 @@ void Tform_KVTCedolino::aSelezionaContrattoExecute()
     // The state in words, as the other lists of contracts show it; the contracts in the order of
     // their numbers (numbers of fewer digits first), the same on every database.
     const QString numero = KVTInterazione().Seleziona(
-        {QStringLiteral("SELECT NumContratto, CASE WHEN Stato = 'LIC' THEN 'Licenziato' ELSE 'Attivo' END AS Stato, "
-                        "Datore, Dipendente, DataInizioPrimaVersione FROM vw_Contratti_Riassunto ORDER BY "
-                        "LENGTH(NumContratto), NumContratto"),
-         {}},
-        QStringLiteral("#Numero#"), QStringLiteral("Numero, Stato, Datore, Dipendente, Data Revisione"),
-        QStringLiteral("9,12,32,32,15"), 650);
+        TKVTContratti::TestoSelezione(), QStringLiteral("#Numero#"),
+        QStringLiteral("Numero, Stato, Datore, Dipendente, Data Revisione"), QStringLiteral("9,12,32,32,15"), 650);
     if (numero.isEmpty())
         return;
 

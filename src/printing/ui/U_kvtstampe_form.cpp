@@ -600,8 +600,10 @@ void Tform_KVTStampe::CaricaAnagrafiche(const QStringList& colonne)
 void Tform_KVTStampe::CaricaContratti(const QStringList& colonne)
 {
     int conteggio = 0;
-    const QList<SKVTDatiContratto> contratti = TKVTContratti().ElencoSenzaRicerca(
+    TKVTContratti elenco;
+    const QList<SKVTDatiContratto> contratti = elenco.ElencoSenzaRicerca(
         QDate::currentDate(), colonne, static_cast<int>(colonne.size()), IncludiLicenziati, conteggio);
+    const QHash<QString, QString> stati = elenco.StatiContratti();
     sg_contratti->setRowCount(0);
     sg_contratti->setRowCount(static_cast<int>(contratti.size()));
     for (int r = 0; r < contratti.size(); ++r)
@@ -609,7 +611,7 @@ void Tform_KVTStampe::CaricaContratti(const QStringList& colonne)
         const SKVTDatiContratto& k = contratti.at(r);
         const QStringList celle = {QString(), k.NumContratto, k.Datore.Cognome + u' ' + k.Datore.Nome,
                                    k.Dipendente.Cognome + u' ' + k.Dipendente.Nome,
-                                   KVTTestoStatoContratto(k.Stato)};
+                                   stati.value(k.NumContratto, KVTStatoContrattoAttivo())};
         for (int c = 0; c < celle.size(); ++c)
             sg_contratti->setItem(r, c, new QTableWidgetItem(celle.at(c)));
     }
@@ -635,7 +637,7 @@ void Tform_KVTStampe::Seleziona(QTableWidget* griglia, int tipo)
         if (tipo == 1)
         {
             const QTableWidgetItem* stato = griglia->item(r, 4);
-            segno = !stato || stato->text() != KVTTestoStatoContratto(QStringLiteral("LIC"));
+            segno = !stato || stato->text() == KVTStatoContrattoAttivo();
         }
         if (QTableWidgetItem* cella = griglia->item(r, 0))
             cella->setText(segno ? kSegno : QString());

@@ -54,8 +54,8 @@ class Tform_KVTStampe : public QWidget
     /// column, changes nothing.
     void OrdinaAnagrafiche(int colonna);
     void OrdinaContratti(int colonna);
-    /// Marks every row (0), clears every mark (2) or marks exactly the rows whose "Stato" is not
-    /// "LIC" (1).
+    /// Marks every row (0), clears every mark (2) or marks exactly the rows of contracts that have
+    /// not ended, whose "Stato" reads "Attivo" (1).
     void Seleziona(QTableWidget* griglia, int tipo);
     /// Marks exactly the row of contract `numContratto`, makes the period of the payslips the one
     /// month `mese`/`anno` and the output "Su carta", so that "Stampa" shows the print preview
