@@ -15,8 +15,11 @@ double KVTArrotonda(double valore, int decimali)
     const double intero = std::trunc(scalato);
     const double resto = std::fabs(scalato - intero);
     // A scaled value that misses an exact half only in its last binary digits (1.005 x 100 =
-    // 100.49999999999999) stands for that half: the amount was 1.005, not something below it.
-    const double tolleranza = 64 * std::numeric_limits<double>::epsilon() * std::fmax(1.0, std::fabs(scalato));
+    // 100.49999999999999) stands for that half: the amount was 1.005, not something below it. The
+    // margin stays far below the half: a value so large that its last binary digits are worth a
+    // good part of a unit (99999999999 at four decimals) is whole, and stays as it is.
+    const double tolleranza =
+        std::fmin(64 * std::numeric_limits<double>::epsilon() * std::fmax(1.0, std::fabs(scalato)), 1e-3);
     double arrotondato;
     if (std::fabs(resto - 0.5) <= tolleranza)
         arrotondato = intero + (scalato < 0 ? -1.0 : 1.0);

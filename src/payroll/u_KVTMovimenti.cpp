@@ -664,6 +664,8 @@ struct TKVTMovimenti::SKVTCorsa
 bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
 {
     m_annullata = false;
+    m_giorniEseguiti = 0;
+    m_lasciati.clear();
     if (!Consentito(richiesta.Contratto.NumContratto))
         return false;
     // A quantity that is no number is never stored.
@@ -800,8 +802,11 @@ SKVTDecisioneGiorno::TKVTEsito TKVTMovimenti::Giornata(const TKVTOperazioneGiorn
             return TKVTEsito::Fallito;
         }
         m_avvisi.append(d.Motivo);
+        m_lasciati.append(giorno.toString(QStringLiteral("dd/MM")));
         return TKVTEsito::Nulla;
     }
+    if (!d.Lasciato.isEmpty())
+        m_lasciati.append(giorno.toString(QStringLiteral("dd/MM")) + u' ' + d.Lasciato);
     if (d.Esito != TKVTEsito::Eseguito)
         return d.Esito;
     if (d.Elimina && !Elimina(*d.Elimina))
@@ -823,7 +828,10 @@ SKVTDecisioneGiorno::TKVTEsito TKVTMovimenti::Giornata(const TKVTOperazioneGiorn
         }
         corsa.Codici.insert(m.MovimentiTipi_Codice);
     }
-    return Segui(decisione, giorno, d.Seguito, corsa) ? TKVTEsito::Eseguito : TKVTEsito::Fallito;
+    if (!Segui(decisione, giorno, d.Seguito, corsa))
+        return TKVTEsito::Fallito;
+    ++m_giorniEseguiti;
+    return TKVTEsito::Eseguito;
 }
 
 bool TKVTMovimenti::Segui(const TKVTOperazioneGiorno& decisione, const QDate& giorno, const SKVTSeguitoGiorno& seguito,

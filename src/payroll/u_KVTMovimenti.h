@@ -229,6 +229,10 @@ class TKVTMovimenti
     ///    already: it is raised by the absence written, up to the timetable (ORD 2 h of 4 h + ASS
     ///    2 h: ORD 4 h, 2 h paid, not 0). The day's absence may not exceed its ORD then; nor may an
     ///    ORD written below the day's absence. Removing a day's ORD removes its absence too.
+    ///  * A replacement ("Sostituisci valori") changes only a day that holds the type replaced: one
+    ///    day without it is refused ("Il giorno 06/12/2026 non ha LAVORO ORDINARIO da sostituire: per
+    ///    aggiungere … scegliere "Inserisci valori"."), over a period such a day is left as it is
+    ///    (named in Lasciati() when it is a working day of the timetable holding a whole-day absence).
     /// A day the rules refuse fails the operation of one day, nothing written, and Rifiuto() says
     /// why; over a period such a day is left as it was and named in Avvisi(), the others done.
     /// A quantity (or replacing quantity) that is no number or outside the minutes of one day
@@ -247,6 +251,14 @@ class TKVTMovimenti
     /// What the last OperazioniManuali did beside the operation asked, and the days of a period it
     /// left alone and why, one line each.
     const QStringList& Avvisi() const { return m_avvisi; }
+    /// The days on which the last OperazioniAutomatiche did its work (for a replacement, the days
+    /// that held the type and took the new one).
+    int GiorniEseguiti() const { return m_giorniEseguiti; }
+    /// The days of a period the last OperazioniManuali left as they were although the user may
+    /// have expected them to change, as "dd/MM" with what they hold ("08/12 festività": a
+    /// replacement of the day's work on a festivity) or alone (a day its rules refused, whose
+    /// reason is in Avvisi()).
+    const QStringList& Lasciati() const { return m_lasciati; }
     /// True when the last OperazioniAutomatiche was cancelled with "Annulla" inside a unit of
     /// work of the caller, which then cannot commit.
     bool Annullata() const { return m_annullata; }
@@ -281,4 +293,6 @@ class TKVTMovimenti
     bool m_annullata = false;
     QString m_rifiuto;
     QStringList m_avvisi;
+    int m_giorniEseguiti = 0;
+    QStringList m_lasciati;
 };

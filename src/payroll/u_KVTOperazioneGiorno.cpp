@@ -74,8 +74,27 @@ bool TKVTOperazioneGiorno::LeggeRighe() const
 bool TKVTOperazioneGiorno::LeggeQuantitaSostituita() const
 {
     const SKVTWizardMovimenti& w = m_operazione;
+    // With the rules of a day it also tells whether the day holds the type at all.
     return w.Operazione == 1 && !w.MovimentiTipi_Codice.isEmpty() && !w.MovimentiTipi_CodiceNuovo.isEmpty() &&
-           w.QuantitaNuova == 0;
+           (w.QuantitaNuova == 0 || m_regole);
+}
+
+SKVTAnteprimaSostituzione TKVTOperazioneGiorno::Anteprima(const SKVTWizardMovimenti& operazione)
+{
+    const SKVTWizardMovimenti w = Normalizzata(operazione);
+    SKVTAnteprimaSostituzione a;
+    if (w.Operazione != 1 || w.MovimentiTipi_Codice.isEmpty() || w.MovimentiTipi_CodiceNuovo.isEmpty())
+        return a;
+    a.Valida = true;
+    a.Periodo = w.Dal != w.Al;
+    a.CodiceTolto = w.MovimentiTipi_Codice;
+    a.DescrizioneTolta = w.Descrizione.isEmpty() ? w.MovimentiTipi_Codice : w.Descrizione;
+    a.QuantitaTolta = a.Periodo ? 0 : w.Quantita;
+    a.CodiceMesso = w.MovimentiTipi_CodiceNuovo;
+    a.DescrizioneMessa = w.DescrizioneNuova.isEmpty() ? w.MovimentiTipi_CodiceNuovo : w.DescrizioneNuova;
+    a.QuantitaMessa = w.QuantitaNuova != 0 ? w.QuantitaNuova : a.QuantitaTolta;
+    a.TipoCambiato = a.CodiceMesso != a.CodiceTolto;
+    return a;
 }
 
 int TKVTOperazioneGiorno::MinutiProgrammati(const QDate& data, const SKVTDatiContratto& contratto)
@@ -137,6 +156,28 @@ SKVTDecisioneGiorno TKVTOperazioneGiorno::Sostituisci(const SKVTGiornoOperazione
             m_regoleGiorno.RifiutoFuoriDalRapporto(giorno.Data, w.Contratto, nuovo.MovimentiTipi_Codice);
         !motivo.isEmpty())
         return m_unGiorno ? Rifiuto(motivo) : Esito(TKVTEsito::Nulla);
+    // What the user asks on the month page replaces only what the day holds: a day without the type
+    // keeps what it has.
+    if (m_regole && giorno.QuantitaSostituita == 0)
+    {
+        if (m_unGiorno)
+            return Rifiuto(QStringLiteral("Il giorno ") + giorno.Data.toString(QStringLiteral("dd/MM/yyyy")) +
+                           QStringLiteral(" non ha ") + m_regoleGiorno.Nome(w.MovimentiTipi_Codice) +
+                           QStringLiteral(" da sostituire: per aggiungere ") +
+                           m_regoleGiorno.Nome(w.MovimentiTipi_CodiceNuovo) +
+                           QStringLiteral(" scegliere \"Inserisci valori\"."));
+        // A working day of the timetable that holds a whole-day absence instead is named: the user
+        // may have expected it to change. The days without work (the rest day) go unsaid.
+        SKVTDecisioneGiorno lasciato = Esito(TKVTEsito::Nulla);
+        if (MinutiProgrammati(giorno.Data, w.Contratto) > 0)
+            for (const SKVTRigaGiorno& r : giorno.Righe)
+                if (m_regoleGiorno.Genere(r.Codice, r.Azzerato) == TKVTRegoleGiorno::TKVTGenere::Intera)
+                {
+                    lasciato.Lasciato = m_regoleGiorno.Nome(r.Codice).toLower();
+                    break;
+                }
+        return lasciato;
+    }
     SKVTDecisioneGiorno d = Esito(TKVTEsito::Eseguito);
     if (m_regole && nuovo.Quantita != 0)
     {

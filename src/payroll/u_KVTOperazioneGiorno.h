@@ -18,7 +18,7 @@ struct SKVTGiornoOperazione
     /// The day's ordinary rows (Speciale 0, not opening balances); read when LeggeRighe().
     QList<SKVTRigaGiorno> Righe;
     /// The quantity of the replaced type's rows of the day, of the operation's Speciale and
-    /// deposit kind; read when LeggeQuantitaSostituita().
+    /// deposit kind (0 when the day holds none); read when LeggeQuantitaSostituita().
     double QuantitaSostituita = 0;
 };
 
@@ -46,6 +46,35 @@ struct SKVTDecisioneGiorno
     /// would only remove it; an existing one takes the flags all the same.
     bool Crea = false;
     SKVTSeguitoGiorno Seguito;
+    /// A working day of the timetable in a period that a replacement leaves as it is because it
+    /// holds, in place of the type replaced, an absence of the whole day: that absence's name in
+    /// small letters ("festività"), for the user to read at the end. Empty for the other days left
+    /// (the rest day, a festivity on a day without work).
+    QString Lasciato;
+};
+
+/// What a replacement asked on the month page takes away and puts in its place, as the movement
+/// dialog shows it before OK. Over one day the value clicked goes: its type and minutes; over a
+/// period the type goes from each day that holds it, and only those days change.
+struct SKVTAnteprimaSostituzione
+{
+    /// A replacement with both types: the rest below is filled.
+    bool Valida = false;
+    /// Over several days.
+    bool Periodo = false;
+    QString CodiceTolto;
+    QString DescrizioneTolta;
+    /// Minutes of the value clicked (one day).
+    double QuantitaTolta = 0;
+    QString CodiceMesso;
+    QString DescrizioneMessa;
+    /// Minutes of the type put in its place; over a period 0 stands for the minutes each day held.
+    double QuantitaMessa = 0;
+    /// The type changes: the value clicked is removed, not changed, and "Inserisci valori" would
+    /// keep it beside the new one.
+    bool TipoCambiato = false;
+
+    bool operator==(const SKVTAnteprimaSostituzione&) const = default;
 };
 
 /// The decision of each day of a bulk movement operation (TKVTMovimenti::OperazioniAutomatiche):
@@ -58,7 +87,11 @@ struct SKVTDecisioneGiorno
 ///  * 1 "Sostituisci valori": nothing when either code is empty; otherwise the day's rows of the
 ///    code are removed and their quantity (or `QuantitaNuova` when not 0) is added to an
 ///    ordinary row of the new code, with the operation's Azzerato; a day outside the relationship
-///    is refused on its own and left over a period, as an insert's.
+///    is refused on its own and left over a period, as an insert's. With the rules of a day (what
+///    the user asks on the month page) only a day that holds the code changes: one that holds none
+///    is refused on its own (there is nothing to replace: an insert adds) and left over a period,
+///    named (Lasciato) when the timetable schedules work on it and it holds an absence of the whole
+///    day instead (a festivity on a working day).
 ///  * 2 "Inserisci valori": `Quantita` is added to the day's row of the code (an opening balance
 ///    is overwritten when `Deposito` is set), with the operation's Deposito, Speciale, Azzerato,
 ///    Automatico and Nascosto; an empty code fails. A row typed for its day (TKVTRegoleGiorno::
@@ -111,11 +144,18 @@ class TKVTOperazioneGiorno
     /// Whether each day needs its ordinary rows (the rules of a day apply to the operation).
     bool LeggeRighe() const;
     /// Whether each day needs the quantity of the rows it replaces (a replacement with both codes
-    /// and no QuantitaNuova).
+    /// and no QuantitaNuova; with the rules of a day, every replacement with both codes: whether
+    /// the day holds the code at all).
     bool LeggeQuantitaSostituita() const;
 
     /// What the operation does on the day `giorno` (read as the Legge… functions ask).
     SKVTDecisioneGiorno Decidi(const SKVTGiornoOperazione& giorno) const;
+
+    /// What the replacement `operazione` takes away and puts in its place (Valida false for any
+    /// other operation, or a replacement without both codes). The value clicked is `Quantita`
+    /// minutes of `MovimentiTipi_Codice`; `QuantitaNuova` minutes of `MovimentiTipi_CodiceNuovo`
+    /// take its place, or, when 0, as many as it held.
+    static SKVTAnteprimaSostituzione Anteprima(const SKVTWizardMovimenti& operazione);
 
     /// The minutes the contract's timetable schedules for the work of the date's weekday (its first
     /// OrariDiLavoroCount slots, TKVTOrariDiLavoro::MinutiDelGiorno): a night's morning on the next

@@ -184,6 +184,17 @@ std::optional<double> TKVTAzioniCedolino::Numero(const QString& testo)
     return valore;
 }
 
+std::optional<double> TKVTAzioniCedolino::NumeroDigitato(const QString& testo)
+{
+    // What a clerk types holds digits, a sign in front, the separators, the euro sign and blanks
+    // around them: a letter ("1e308", "12a") makes it no number, never a power of ten.
+    const QString t = QString(testo).replace(QStringLiteral("%2C"), QStringLiteral(","), Qt::CaseInsensitive);
+    for (const QChar c : t)
+        if (c.isLetter())
+            return std::nullopt;
+    return Numero(t);
+}
+
 std::optional<double> TKVTAzioniCedolino::ComeMostrato(const std::optional<double>& digitato,
                                                        const std::optional<double>& precedente, const QString& unita)
 {
@@ -474,13 +485,41 @@ bool TKVTAzioniCedolino::AzioneSelezionaValore(const QString& righe)
         KVTScriviLog(kSorgente, RigaRifiuto(scelto, movimenti.Rifiuto()), 1);
         return false;
     }
-    const QString log = RigaLog(scelto, ok);
-    if (!log.isEmpty())
+    // A replacement over a period changes only the days that hold the type: when none does,
+    // nothing was done, and that is no error.
+    const bool sostituzionePeriodo = scelto.Operazione == 1 && scelto.Dal != scelto.Al;
+    if (const QString log = RigaLog(scelto, ok);
+        !log.isEmpty() && (ok || !sostituzionePeriodo || movimenti.GiorniEseguiti() > 0))
         KVTScriviLog(kSorgente, log, ok ? 1 : 99);
-    // What the day's rules changed beside the operation, or the days of a period left alone.
-    if (!movimenti.Avvisi().isEmpty())
-        KVTInterazione().Messaggio(movimenti.Avvisi().join(kCrLf), TKVTTipoMessaggio::Informazione);
+    // What was replaced over a period, what the day's rules changed beside the operation, and the
+    // days of a period left alone.
+    QStringList righeEsito = movimenti.Avvisi();
+    if (sostituzionePeriodo)
+    {
+        righeEsito.prepend(TestoSostituzionePeriodo(scelto, movimenti.GiorniEseguiti(), movimenti.Lasciati()));
+        if (righeEsito.size() > 1)
+            righeEsito.insert(1, QString());
+    }
+    if (!righeEsito.isEmpty())
+        KVTInterazione().Messaggio(righeEsito.join(kCrLf), TKVTTipoMessaggio::Informazione);
     return ok;
+}
+
+QString TKVTAzioniCedolino::TestoSostituzionePeriodo(const SKVTWizardMovimenti& w, int sostituiti,
+                                                     const QStringList& lasciati)
+{
+    QString testo;
+    if (sostituiti == 0)
+        testo = QStringLiteral("Nessun giorno sostituito: dal ") + Giorno(w.Dal) + QStringLiteral(" al ") +
+                Giorno(w.Al) + QStringLiteral(" nessun giorno ha ") +
+                (w.Descrizione.isEmpty() ? w.MovimentiTipi_Codice : w.Descrizione);
+    else if (sostituiti == 1)
+        testo = QStringLiteral("Sostituito 1 giorno");
+    else
+        testo = QStringLiteral("Sostituiti %1 giorni").arg(sostituiti);
+    if (!lasciati.isEmpty())
+        testo += QStringLiteral("; lasciati: ") + lasciati.join(QStringLiteral(", "));
+    return testo + u'.';
 }
 
 QString TKVTAzioniCedolino::ValoreNonAmmesso(const SKVTChiaveForzatura& chiave, double valore) const
@@ -524,7 +563,7 @@ bool TKVTAzioniCedolino::AzioneTotaliForzati(const QString& righe)
         if (!chiave.Valida)
             continue;
         const QString testo = Valore(riga);
-        const std::optional<double> digitato = Numero(testo);
+        const std::optional<double> digitato = NumeroDigitato(testo);
         if (!digitato && !testo.trimmed().isEmpty())
             return Rifiuta(ValoreNonAmmesso(chiave, std::nan("")));
         // A field sent back as the page showed it (days and money to two decimals) keeps the
@@ -579,7 +618,7 @@ bool TKVTAzioniCedolino::AzioneTotaliForzati(const QString& righe)
 bool TKVTAzioniCedolino::AzioneGgConsPosto(const QString& righe)
 {
     const QString testo = ValoreDaLista(QStringLiteral("gg_cons_posto"), righe);
-    const std::optional<double> giorni = Numero(testo);
+    const std::optional<double> giorni = NumeroDigitato(testo);
     const SKVTCedolino& c = m_mese.Cedolino;
     // The days of the month, or none (an empty field).
     if (const QString motivo = TKVTValoriMese(c.Data).Giorni(
@@ -607,17 +646,18 @@ bool TKVTAzioniCedolino::Liquida(const QString& righe, bool soloAnno)
     if (codice.isEmpty() || accumulatore.isEmpty())
         return false;
     // The payout field shows the cents of the amount stored; sent back as shown, it keeps that amount.
-    const double valuta = ComeMostrato(Numero(ValoreDaLista(QStringLiteral("liquida_valuta"), righe)),
+    const double valuta = ComeMostrato(NumeroDigitato(ValoreDaLista(QStringLiteral("liquida_valuta"), righe)),
                                        Numero(ValoreDaLista(QStringLiteral("liquida_valuta_precedente"), righe)),
                                        QStringLiteral("VALUTA"))
                               .value_or(0);
-    const double percentuale = Numero(ValoreDaLista(QStringLiteral("liquida_percentuale"), righe)).value_or(0);
+    const double percentuale =
+        NumeroDigitato(ValoreDaLista(QStringLiteral("liquida_percentuale"), righe)).value_or(0);
     // The amount and the percentage typed, as the box names them: what is no number, below 0,
     // above 100 % or above the largest amount of a month stores nothing.
     const TKVTValoriMese valori(m_mese.Cedolino.Data);
     const auto campo = [&](const char* nome) { return ValoreDaLista(QString::fromLatin1(nome), righe).trimmed(); };
     const auto numeroCampo = [&](const char* nome)
-    { return campo(nome).isEmpty() ? 0 : Numero(campo(nome)).value_or(std::nan("")); };
+    { return campo(nome).isEmpty() ? 0 : NumeroDigitato(campo(nome)).value_or(std::nan("")); };
     QString motivo = valori.Importo(QStringLiteral("Liquida (€)"), numeroCampo("liquida_valuta"));
     if (motivo.isEmpty())
         motivo = valori.Percentuale(QStringLiteral("Liquida (%)"), numeroCampo("liquida_percentuale"));

@@ -106,7 +106,9 @@ class TKVTAzioniCedolino
     /// each day to movements that can stand together (TKVTMovimenti::OperazioniManuali): a day it
     /// refuses writes nothing, shows why (a warning box) and logs "CEDOLINO <n>: Inserimento …
     /// non eseguito: <why>" (level 1); what the day's rules changed beside it, or the days of a
-    /// period they left alone, is shown in an information box. Logs "CEDOLINO <n>:
+    /// period they left alone, is shown in an information box. A replacement over a period
+    /// changes only the days that hold the type, and its box says first what it did
+    /// (TestoSostituzionePeriodo); with no such day nothing is logged. Logs "CEDOLINO <n>:
     /// Inserito|Sostituito|Rimosso …" (level 1) or "ERRORE - CEDOLINO <n>: …" (level 99).
     bool AzioneSelezionaValore(const QString& righe);
     /// "set_totali_forzati". True when at least one forced quantity was stored or removed. Fields
@@ -142,8 +144,17 @@ class TKVTAzioniCedolino
     /// A number typed with "," or "." as decimal separator ("%2C" counts as ","), or written the
     /// Italian way with "." between thousands and the euro sign ("€ 1.234,56", "1.234.567"); with
     /// a single separator it is the decimal one ("63,03", "63.0316"). None for an empty text or a
-    /// text that is no number ("1.23.4", "1,234,567").
+    /// text that is no number ("1.23.4", "1,234,567"). The page's own quantities may carry a power
+    /// of ten ("1E-8").
     static std::optional<double> Numero(const QString& testo);
+    /// A number a clerk typed in a box of the page: as Numero, but a letter makes it none ("1e308",
+    /// "12a"), so nothing typed is read other than as it stands.
+    static std::optional<double> NumeroDigitato(const QString& testo);
+    /// What a replacement over a period did, as its end box says it: "Sostituiti 10 giorni;
+    /// lasciati: 08/12 festività." (`sostituiti` days that held the type and took the new one,
+    /// `lasciati` the days left, TKVTMovimenti::Lasciati), "Sostituito 1 giorno.", or "Nessun giorno
+    /// sostituito: dal 01/12/2026 al 31/12/2026 nessun giorno ha LAVORO ORDINARIO.".
+    static QString TestoSostituzionePeriodo(const SKVTWizardMovimenti& w, int sostituiti, const QStringList& lasciati);
     /// The value a field stands for: what was typed, or, when the text typed is the value before
     /// the edit as the page showed it (to two decimals; a percentage whole), that value itself, so
     /// that a field sent back untouched changes nothing.

@@ -617,7 +617,8 @@ TEST_P(Tform_KVTContrattiTest, LevelPickerKeepsTheChosenPayMethodAndLiveInChoice
     EXPECT_EQ(f.ContrattoCorrente.Pasti, 0);
     EXPECT_EQ(f.ContrattoCorrente.Pernott, 0);
     EXPECT_DOUBLE_EQ(f.ContrattoCorrente.PagaOra, mensile.Valore / (4.33 * 24));
-    EXPECT_EQ(f.edit_paga_oraria->text(), TestoImporto(mensile.Valore / (4.33 * 24)));
+    // A rate, with the decimals it has (four at most).
+    EXPECT_EQ(f.edit_paga_oraria->text(), TestoImportoCampo(mensile.Valore / (4.33 * 24)));
     f.cmd_livello->click();
     EXPECT_EQ(f.ContrattoCorrente.Livello_Cod, QStringLiteral("CBS"));
     EXPECT_DOUBLE_EQ(f.ContrattoCorrente.PagaOra, orario.Valore);
@@ -1033,7 +1034,8 @@ TEST_P(Tform_KVTContrattiTest, TimetableTypedAsAClerkAndTheWholeWeek)
 
 // Weekly hours keep their part hour on the window: an hourly contract at 9.00 on Monday, Wednesday
 // and Friday 08:00-11:30 shows 10,5 weekly hours, 3,5 a day and the monthly pay 9 x 4.33 x 10.5 =
-// 409,19 (409.185); a Tuesday of 14 hours more makes 24,5, and 9 x 4.33 x 24.5 = 954.765.
+// 409.185, with the decimals it has: 409,185; a Tuesday of 14 hours more makes 24,5, and 9 x 4.33
+// x 24.5 = 954.765.
 TEST_P(Tform_KVTContrattiTest, WeeklyHoursShowTheirPartHour)
 {
     SKVTDatiContratto contratto = Contratto();
@@ -1050,7 +1052,7 @@ TEST_P(Tform_KVTContrattiTest, WeeklyHoursShowTheirPartHour)
     EXPECT_DOUBLE_EQ(f.ContrattoCorrente.OreSett, 10.5);
     EXPECT_EQ(f.label_ore_settimanali->text(), QStringLiteral("10,5"));
     EXPECT_EQ(f.label_ore_giornaliere->text(), QStringLiteral("3,5"));
-    EXPECT_EQ(f.edit_paga_mensile->text(), QStringLiteral("409,19"));
+    EXPECT_EQ(f.edit_paga_mensile->text(), QStringLiteral("409,185"));
 
     f.pc_contratto->setCurrentWidget(f.ts_Orari_Lavoro);
     AggiungiOrario(f, QStringLiteral("MARTEDÌ"), QTime(8, 0), QTime(22, 0));
@@ -2009,6 +2011,87 @@ TEST_P(Tform_KVTContrattiTest, PayTermsFollowTheirRules)
     EXPECT_EQ(f.edit_valore_scatti->text(), QStringLiteral("12,50"));
     EXPECT_DOUBLE_EQ(f.ContrattoCorrente.ValoreScatti, 12.5);
     EXPECT_FALSE(f.ContrattoCorrente.ScattiAutomatici);
+}
+
+// What the clerk types in an amount, hour or day field stays as typed: a text that is no number
+// ("1e308" in the opening TFR, "1.2.3", "12,345,6", a letter in the hours of the last week or in
+// the meals) is never read as another number (1e308 was saved as 1.308,00 €): it shows in red and
+// "Salva" refuses it, naming the field, on its tab, saving nothing. A number typed keeps its value
+// and its digits: "99999999999" shows "99999999999,00" (not "…,0001") and is refused as out of
+// range; "1500,125" keeps its three decimals.
+TEST_P(Tform_KVTContrattiTest, TextsThatAreNoNumberAreKeptAndRefusedAtSave)
+{
+    const QString numero = Salva(Convivente());
+    const QStringList prima = Righe(numero);
+    Tform_KVTContratti f;
+    f.show();
+    Apri(f, numero);
+    struct Caso
+    {
+        QWidget* scheda;
+        QLineEdit* edit;
+        QString scritto;
+        QString campo;
+        QString regola;
+    };
+    const QString decimali = QStringLiteral("Scrivere solo cifre, con la virgola (o il punto) per i decimali e senza i "
+                                            "punti delle migliaia (per esempio 1234,56).");
+    const Caso casi[] = {
+        {f.ts_Storico, f.edit_storico_tfr_maturato_anno_precedente, QStringLiteral("1e308"),
+         QStringLiteral("TFR maturato fino all'anno preced."), decimali},
+        {f.ts_Storico, f.edit_storico_tfr_maturato_anno_corrente, QStringLiteral("1.2.3"),
+         QStringLiteral("TFR maturato anno corrente"), decimali},
+        {f.ts_Storico, f.edit_storico_tredicesima_maturata, QStringLiteral("12,345,6"),
+         QStringLiteral("Importo tredicesima maturato"), decimali},
+        {f.ts_Storico, f.edit_storico_lavorato_ultima_sett, QStringLiteral("12h"),
+         QStringLiteral("Lavorato nell'ultima settimana"), decimali},
+        {f.ts_Estremi_Contratto, f.edit_pasti, QStringLiteral("5a"), QStringLiteral("Numero Pasti"),
+         QStringLiteral("Scrivere solo cifre, senza segni né spazi (per esempio 30).")},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.scritto.toStdString());
+        const QString primaDelCampo = c.edit->text();
+        f.pc_contratto->setCurrentWidget(c.scheda);
+        c.edit->clear();
+        KVTDigitaCampo(c.edit, c.scritto);
+        EXPECT_EQ(c.edit->text(), c.scritto);
+        EXPECT_TRUE(c.edit->toolTip().startsWith(QStringLiteral("Non è un numero"))) << c.edit->toolTip().toStdString();
+        if (c.edit == f.edit_storico_tfr_maturato_anno_precedente)
+            EXPECT_FALSE(KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("5-Storico-non-un-numero"))).isEmpty());
+        f.pc_contratto->setCurrentWidget(f.ts_Ana_Contratto);
+        interazione.Messaggi.clear();
+        interazione.Domande.clear();
+        f.cmd_salva->click();
+        EXPECT_EQ(interazione.Messaggi,
+                  QStringList{QStringLiteral("Il campo \"") + c.campo + QStringLiteral("\" non contiene un numero: \"") +
+                              c.scritto + QStringLiteral("\".\r\n\r\n") + c.regola +
+                              QStringLiteral("\r\n\r\nNulla è stato salvato: correggere il campo.")});
+        EXPECT_TRUE(interazione.Domande.isEmpty());
+        EXPECT_EQ(f.pc_contratto->currentWidget(), c.scheda);
+        EXPECT_EQ(f.focusWidget(), c.edit);
+        EXPECT_EQ(c.edit->text(), c.scritto);
+        EXPECT_TRUE(f.pc_contratto->isEnabled());
+        EXPECT_EQ(Righe(numero), prima);
+        c.edit->setText(primaDelCampo);
+    }
+
+    // Numbers keep their value and their digits.
+    f.pc_contratto->setCurrentWidget(f.ts_Storico);
+    f.edit_storico_tfr_maturato_anno_precedente->clear();
+    KVTDigitaCampo(f.edit_storico_tfr_maturato_anno_precedente, QStringLiteral("99999999999"));
+    EXPECT_EQ(f.edit_storico_tfr_maturato_anno_precedente->text(), QStringLiteral("99999999999,00"));
+    interazione.Messaggi.clear();
+    f.cmd_salva->click();
+    EXPECT_EQ(interazione.Messaggi.value(0),
+              QStringLiteral("Il campo \"TFR maturato fino all'anno preced.\" può valere da 0 a 1.000.000 (euro): il "
+                             "valore 99.999.999.999 non è ammesso.\r\n\r\nIl contratto e i suoi movimenti storici non "
+                             "sono stati salvati."));
+    EXPECT_EQ(Righe(numero), prima);
+    f.edit_storico_tfr_maturato_anno_precedente->clear();
+    KVTDigitaCampo(f.edit_storico_tfr_maturato_anno_precedente, QStringLiteral("1500.125"));
+    EXPECT_EQ(f.edit_storico_tfr_maturato_anno_precedente->text(), QStringLiteral("1500,125"));
+    EXPECT_NEAR(f.LeggiStorico().TFRMaturatoAnnoPrecedente, 1500.125, 1e-9);
 }
 
 KVT_SU_ENTRAMBI(Tform_KVTContrattiTest);

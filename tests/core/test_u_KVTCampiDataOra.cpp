@@ -111,8 +111,8 @@ protected:
 };
 
 // A value typed after a click or a Tab replaces the whole value, with or without separators;
-// one that is no date or time of the calendar is refused at once with a message and the field
-// keeps what it had, taking the focus back.
+// one that is no date or time of the calendar (a letter in it too) is refused at once with a
+// message and the field keeps what it had, taking the focus back.
 TEST_F(CampiDataOraTest, TypedValueReplacesTheWholeValueOrIsRefused)
 {
     struct Caso
@@ -152,6 +152,10 @@ TEST_F(CampiDataOraTest, TypedValueReplacesTheWholeValueOrIsRefused)
         {Campo::Fine, KVTIngresso::Clic, "1730", "17:30", ""},
         {Campo::Fine, KVTIngresso::Clic, "24:30", "08:00", "Ora non valida: \"24:30\"."},
         {Campo::Fine, KVTIngresso::Clic, "25", "08:00", "Ora non valida: \"25\"."},
+        // A letter is kept as typed, so the value is refused, never read without it.
+        {Campo::Ora, KVTIngresso::Clic, "08a00", "00:00", "Ora non valida: \"08a00\"."},
+        {Campo::Ora, KVTIngresso::Tab, "h", "00:00", "Ora non valida: \"h\"."},
+        {Campo::Giorno, KVTIngresso::Clic, "11nov1988", "01/01/1900", "Data non valida: \"11nov1988\"."},
     };
     for (const Caso& c : casi)
     {

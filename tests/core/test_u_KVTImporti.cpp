@@ -75,6 +75,10 @@ TEST(ImportiMostrati, AmountsAndRatesAsText)
         {-0.31, "-0,31", "-0,31"},
         {-0.00001, "0,00", "0,00"},
         {0, "0,00", "0,00"},
+        // A whole number so large that its last binary digits are worth a good part of a
+        // ten-thousandth stays whole: no ",0001" out of nothing.
+        {99999999999, "99.999.999.999,00", "99.999.999.999,00"},
+        {-99999999999, "-99.999.999.999,00", "-99.999.999.999,00"},
     };
     for (const Caso& c : casi)
     {

@@ -211,6 +211,59 @@ TEST(TKVTInterazioneQt, ALongRequestWrapsInANarrowBox)
 }
 
 // A database error never reaches the user as the driver's text alone.
+// A box opens over the window it belongs to, also when at that moment no window of the program is
+// active: the question at the end of a print comes as the preview has just closed and the desktop
+// has not yet given the focus back to the print window. The box goes over the window the user
+// worked in last that is still shown (not the preview, gone; not a window minimised meanwhile),
+// centred on it.
+TEST(TKVTInterazioneQt, ABoxOpensOverTheWindowItBelongsTo)
+{
+    TKVTInterazioneQt interazione;
+    QDialog principale(nullptr, Qt::Window);
+    principale.setObjectName(QStringLiteral("principale"));
+    principale.setGeometry(0, 0, 500, 400);
+    QDialog stampe(nullptr, Qt::Window);
+    stampe.setObjectName(QStringLiteral("stampe"));
+    stampe.setGeometry(520, 120, 700, 500);
+    QDialog anteprima(nullptr, Qt::Window);
+    anteprima.setObjectName(QStringLiteral("anteprima"));
+    anteprima.setGeometry(100, 50, 400, 300);
+    for (QDialog* d : {&principale, &stampe, &anteprima})
+    {
+        d->show();
+        d->activateWindow();
+        QApplication::setActiveWindow(d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d)) << d->objectName().toStdString();
+    }
+    // The preview closes; for a moment no window is active.
+    anteprima.hide();
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    EXPECT_EQ(KVTFinestraDelProgramma(), &stampe);
+
+    QWidget* genitore = nullptr;
+    QRect riquadro;
+    KVTQuandoPronto([] { return BoxVisibile() != nullptr; },
+                    [&]
+                    {
+                        QMessageBox* box = BoxVisibile();
+                        genitore = box->parentWidget();
+                        riquadro = box->geometry();
+                        box->button(QMessageBox::Yes)->click();
+                    });
+    EXPECT_TRUE(interazione.Domanda(QStringLiteral("Stampare anche le copie per il dipendente?"),
+                                    TKVTTipoMessaggio::Informazione));
+    EXPECT_EQ(genitore, &stampe);
+    EXPECT_TRUE(stampe.geometry().contains(riquadro.center()))
+        << riquadro.x() << "," << riquadro.y() << " " << riquadro.width() << "x" << riquadro.height();
+
+    // The print window minimised meanwhile: the main window takes the box.
+    stampe.showMinimized();
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_TRUE(KVTAttendiFinche([&] { return stampe.isMinimized(); }));
+    EXPECT_EQ(KVTFinestraDelProgramma(), &principale);
+}
+
 TEST(TKVTInterazioneQt, DatabaseErrorsComeWithAnItalianSentence)
 {
     TKVTInterazioneScriptata interazione;

@@ -1,3 +1,4 @@
+#include "kvt_interazione_scriptata.h"
 #include "kvt_test_support.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTIni.h"
@@ -12,8 +13,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QUrl>
 
 namespace
@@ -61,7 +67,10 @@ bool AttendiFile(const QString& percorso)
 }
 } // namespace
 
-TEST(FiltroTasti, NumericFieldsUnderItalianSettings)
+// An amount, hour or day field keeps what is typed, never dropping or changing a character: a text
+// that is a number reads as one ("," or "." before the decimals), any other ("1e308", "1.2.3",
+// "12,345,6", a letter) stays as typed, shows in red with the rule as its hint, and is no number.
+TEST(FiltroTasti, NumericFieldsKeepWhatIsTypedAndMarkWhatIsNoNumber)
 {
     ImpostazioniRegionali it(QLocale(QLocale::Italian, QLocale::Italy));
     struct Caso
@@ -71,52 +80,166 @@ TEST(FiltroTasti, NumericFieldsUnderItalianSettings)
         int cursore;
         const char* tasti;
         const char* atteso;
-        int cursoreAtteso;
+        bool numero;
     };
     const Caso casi[] = {
-        {false, "25", 2, ".", "25,", 3},        // "." becomes the decimal separator
-        {false, "25,", 3, ",", "25,", 3},       // a second separator is ignored
-        {false, "25,5", 4, "|", "25,5", 4},
-        {false, "", 0, ",", "0,", 2},           // a separator at the start gets its 0
-        {false, "25", 0, "|", "0,25", 2},
-        {false, "2,5", 0, ",", "2,5", 0},
-        {false, "", 0, "1234.56", "1234,56", 7},
-        {false, "", 0, "-.5", "-0,5", 4},
-        {false, "0,5", 1, "\b", "0,5", 0},      // the leading 0 cannot be removed alone
-        {false, "12", 2, "a é+", "12", 2},      // letters, blanks and other signs are discarded
-        {false, "12", 2, "\b", "1", 1},
-        {true, "25", 2, ",", "25", 2},          // whole numbers: no separator
-        {true, "25", 2, ".|", "25", 2},
-        {true, "", 0, "-", "-", 1},             // minus only first, only once
-        {true, "-5", 2, "-", "-5", 2},
-        {true, "5", 1, "-", "5", 1},
-        {true, "5", 0, "-", "-5", 1},
-        {true, "", 0, "007", "007", 3},
+        {false, "25", 2, ".", "25.", true},
+        {false, "", 0, "1234.56", "1234.56", true},
+        {false, "", 0, "1234,56", "1234,56", true},
+        {false, "", 0, "-.5", "-.5", true},
+        {false, "", 0, "1e308", "1e308", false},      // no power of ten: the "e" is kept, and refused
+        {false, "", 0, "1.2.3", "1.2.3", false},      // a second separator is kept, and refused
+        {false, "", 0, "12,345,6", "12,345,6", false},
+        {false, "", 0, "1.234,56", "1.234,56", false}, // thousands are written without separator
+        {false, "12", 2, "a", "12a", false},
+        {false, "12", 2, " 5", "12 5", false},
+        {false, "12a", 3, "\b", "12", true},
+        {true, "25", 2, ",", "25,", false},           // whole numbers: no separator
+        {true, "", 0, "-5", "-5", true},
+        {true, "", 0, "007", "007", true},
+        {true, "", 0, "3x", "3x", false},
     };
     for (const Caso& c : casi)
     {
         SCOPED_TRACE(std::string(c.soloInteri ? "integer " : "decimal ") + c.testo + " + " + c.tasti);
         QLineEdit edit;
+        edit.setToolTip(QStringLiteral("Importo in euro"));
+        const QColor testo = edit.palette().color(QPalette::Text);
         FiltroTastiNumerici(&edit, c.soloInteri);
         edit.setText(QString::fromUtf8(c.testo));
         edit.setCursorPosition(c.cursore);
         Digita(edit, QString::fromUtf8(c.tasti));
         EXPECT_EQ(edit.text(), QString::fromUtf8(c.atteso));
-        EXPECT_EQ(edit.cursorPosition(), c.cursoreAtteso);
+        EXPECT_EQ(edit.hasAcceptableInput(), c.numero);
+        EXPECT_EQ(KVTNumeroDiCampo(edit.text(), c.soloInteri).has_value(), c.numero);
+        EXPECT_EQ(edit.palette().color(QPalette::Text) != testo, !c.numero);
+        EXPECT_EQ(edit.toolTip().startsWith(QStringLiteral("Non è un numero: scrivere solo cifre")), !c.numero)
+            << edit.toolTip().toStdString();
+        // Corrected, it shows as before.
+        edit.setText(QStringLiteral("5"));
+        EXPECT_EQ(edit.palette().color(QPalette::Text), testo);
+        EXPECT_EQ(edit.toolTip(), QStringLiteral("Importo in euro"));
+    }
+    // A field that takes no negative numbers; a minus sign alone is a number being typed.
+    QLineEdit giorni;
+    FiltroTastiNumerici(&giorni, true, false);
+    Digita(giorni, QStringLiteral("-"));
+    EXPECT_FALSE(giorni.hasAcceptableInput());
+    EXPECT_TRUE(giorni.toolTip().startsWith(QStringLiteral("Non è un numero: scrivere solo cifre, senza segni")));
+    QLineEdit importo;
+    FiltroTastiNumerici(&importo, false);
+    Digita(importo, QStringLiteral("-"));
+    EXPECT_TRUE(importo.toolTip().isEmpty());
+}
+
+// The number of a field's text and the text written again when the field is left: every digit
+// typed kept, the decimals of its kind at least; a stored amount shown with the decimals it has.
+TEST(FiltroTasti, NumbersOfFieldsAndTheirTexts)
+{
+    ImpostazioniRegionali it(QLocale(QLocale::Italian, QLocale::Italy));
+    const std::pair<const char*, std::optional<double>> numeri[] = {
+        {"12", 12.0},   {" 12,5 ", 12.5}, {"12.5", 12.5},    {"-0,25", -0.25},  {",5", 0.5},
+        {"12,", 12.0},  {"", {}},         {"-", {}},         {"1e308", {}},     {"1.2.3", {}},
+        {"12,345,6", {}}, {"1.234,56", {}}, {"inf", {}},     {"12 5", {}},      {"+5", {}},
+        {"99999999999", 99999999999.0},
+    };
+    for (const auto& [testo, atteso] : numeri)
+    {
+        SCOPED_TRACE(testo);
+        EXPECT_EQ(KVTNumeroDiCampo(QString::fromUtf8(testo)), atteso);
+        bool ok = true;
+        EXPECT_EQ(ImportoDaTesto(QString::fromUtf8(testo), &ok), atteso.value_or(0));
+        EXPECT_EQ(ok, atteso.has_value());
+    }
+    EXPECT_EQ(KVTNumeroDiCampo(QStringLiteral("12,5"), true), std::nullopt);
+    EXPECT_EQ(KVTNumeroDiCampo(QStringLiteral("-12"), true), -12.0);
+
+    const struct
+    {
+        const char* digitato;
+        int decimali;
+        const char* atteso;
+    } digitati[] = {
+        {"12", 2, "12,00"},   {"12.5", 2, "12,50"},     {"7,12345", 2, "7,12345"}, {"99999999999", 2, "99999999999,00"},
+        {"-.5", 2, "-0,50"},  {"6.5", 0, "6,5"},        {"30", 0, "30"},           {"1e308", 2, "1e308"},
+        {"30,0", 0, "30"},    {"-2,50", 0, "-2,5"},     {"12,500", 2, "12,50"},
+    };
+    for (const auto& d : digitati)
+    {
+        SCOPED_TRACE(d.digitato);
+        EXPECT_EQ(KVTTestoNumeroDigitato(QString::fromUtf8(d.digitato), d.decimali), QString::fromUtf8(d.atteso));
+    }
+
+    const struct
+    {
+        double valore;
+        int decimali;
+        const char* atteso;
+    } mostrati[] = {
+        {1500, 2, "1500,00"},        {180.1234, 2, "180,1234"}, {6.5, 0, "6,5"},      {12, 0, "12"},
+        {5.10580788, 2, "5,1058"},   {99999999999, 2, "99999999999,00"},              {-26, 0, "-26"},
+    };
+    for (const auto& m : mostrati)
+    {
+        SCOPED_TRACE(m.atteso);
+        EXPECT_EQ(TestoImportoCampo(m.valore, m.decimali), QString::fromUtf8(m.atteso));
     }
 }
 
-TEST(FiltroTasti, NumericFieldsFollowTheRegionalSeparator)
+// Before a window saves, a field that holds no number is refused: the message names it by its
+// label and says how to write it, its tab comes forward and it takes the focus, as typed.
+TEST(FiltroTasti, AWindowSavesNothingWhileAFieldHoldsNoNumber)
 {
-    ImpostazioniRegionali c(QLocale::c());
-    QLineEdit edit;
-    FiltroTastiNumerici(&edit, false);
-    Digita(edit, QStringLiteral("3,5,"));
-    EXPECT_EQ(edit.text(), QStringLiteral("3.5"));
-    // a pasted text is held to the same rules
-    edit.clear();
-    edit.insert(QStringLiteral("1.234,5"));
-    EXPECT_EQ(edit.text(), QString());
+    ImpostazioniRegionali it(QLocale(QLocale::Italian, QLocale::Italy));
+    TKVTInterazioneScriptata interazione;
+    KVTImpostaInterazione(&interazione);
+    QWidget finestra;
+    auto* colonna = new QVBoxLayout(&finestra);
+    auto* schede = new QTabWidget(&finestra);
+    colonna->addWidget(schede);
+    auto* prima = new QWidget;
+    auto* storico = new QWidget;
+    schede->addTab(prima, QStringLiteral("Anagrafica"));
+    schede->addTab(storico, QStringLiteral("Storico"));
+    auto* griglia = new QGridLayout(storico);
+    QLineEdit* tfr = KVTNuovoCampo(storico, QStringLiteral("edit_tfr"));
+    FiltroTastiNumerici(tfr, false);
+    // The field stands with its unit in a row of its own, the label's buddy.
+    auto* riga = new QWidget(storico);
+    auto* conUnita = new QHBoxLayout(riga);
+    tfr->setParent(riga);
+    conUnita->addWidget(tfr);
+    conUnita->addWidget(new QLabel(QStringLiteral("€"), riga));
+    KVTAggiungiCampo(griglia, 0, 0, QStringLiteral("TFR maturato anno corrente"), riga);
+    QLineEdit* ore = KVTNuovoCampo(storico, QStringLiteral("edit_ore"));
+    FiltroTastiNumerici(ore, false);
+    KVTAggiungiCampo(griglia, 1, 0, QStringLiteral("Totale lavorato nel trimestre  *"), ore);
+    finestra.show();
+
+    EXPECT_TRUE(KVTVerificaNumeri(&finestra)); // empty fields
+    tfr->setText(QStringLiteral("1500,5"));
+    ore->setText(QStringLiteral("12h"));
+    EXPECT_FALSE(KVTVerificaNumeri(&finestra));
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{QStringLiteral("Il campo \"Totale lavorato nel trimestre\" non contiene un numero: \"12h\".\r\n"
+                                         "\r\nScrivere solo cifre, con la virgola (o il punto) per i decimali e senza i "
+                                         "punti delle migliaia (per esempio 1234,56).\r\n\r\nNulla è stato salvato: "
+                                         "correggere il campo.")});
+    EXPECT_EQ(schede->currentWidget(), storico);
+    EXPECT_EQ(ore->text(), QStringLiteral("12h"));
+    KVTAttendiFinche([&] { return ore->hasFocus(); });
+    EXPECT_TRUE(ore->hasFocus());
+    ore->setText(QStringLiteral("12"));
+    tfr->setText(QStringLiteral("1e308"));
+    interazione.Messaggi.clear();
+    schede->setCurrentWidget(prima);
+    EXPECT_FALSE(KVTVerificaNumeri(&finestra));
+    EXPECT_TRUE(interazione.Messaggi.value(0).startsWith(
+        QStringLiteral("Il campo \"TFR maturato anno corrente\" non contiene un numero: \"1e308\".")));
+    EXPECT_EQ(schede->currentWidget(), storico);
+    tfr->setText(QStringLiteral("1500,5"));
+    EXPECT_TRUE(KVTVerificaNumeri(&finestra));
+    KVTImpostaInterazione(nullptr);
 }
 
 TEST(FiltroTasti, NameFieldsTakeLettersAndDigitsOnly)

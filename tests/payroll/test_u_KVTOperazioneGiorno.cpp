@@ -146,6 +146,7 @@ struct Caso
     QStringList seguitoElimina = {};
     double seguitoOrdinario = 0;
     QString avviso = {};
+    QString lasciato = {};
 };
 
 void Verifica(const Caso& c)
@@ -177,6 +178,7 @@ void Verifica(const Caso& c)
     EXPECT_EQ(d.Seguito.Elimina, c.seguitoElimina);
     EXPECT_DOUBLE_EQ(d.Seguito.Ordinario, c.seguitoOrdinario);
     EXPECT_EQ(d.Seguito.Avviso, c.avviso);
+    EXPECT_EQ(d.Lasciato, c.lasciato);
 }
 
 const QString kGiaFerie = QStringLiteral(
@@ -357,6 +359,25 @@ TEST(TKVTOperazioneGiorno, RemovingAndReplacing)
         {"a replacement without the type replaced does nothing", Contratto::Convivente, 1, "", 0, true, kMer12, 0,
          TKVTEsito::Nulla, "-", "-", false, "MAL"},
         {"no operation", Contratto::Convivente, -1, "ORD", 0, true, kMer12, 0, TKVTEsito::Nulla, "-", "-", false},
+        // Only a day that holds the type changes: over a period one without it keeps what it has
+        // (a rest day silently, a festivity on a working day of the timetable named), one day alone
+        // is refused.
+        {"over a period a day without the type is left", Contratto::Convivente, 1, "ORD", 0, true, kDom9, 0,
+         TKVTEsito::Nulla, "-", "-", false, "ORD", 360, 0, 0, true},
+        {"over a period a festivity without the type is left and named", Contratto::Convivente, 1, "ORD", 0, true,
+         kMer12, 0, TKVTEsito::Nulla, "-", "-", false, "ORD", 360, 0, 0, true, {{QStringLiteral("FES"), 480, false}},
+         "FES", {}, {}, 0, {}, QStringLiteral("festivita'")},
+        {"over a period a festivity on a day without work is left unnamed", Contratto::Convivente, 1, "ORD", 0, true,
+         kDom9, 0, TKVTEsito::Nulla, "-", "-", false, "ORD", 360, 0, 0, true, {{QStringLiteral("FES"), 1e-08, false}}},
+        // The engine's own runs know no rules of a day: the day takes what it is asked (a row of 0,
+        // which the clean-up removes).
+        {"without the rules a day without the type takes the row asked", Contratto::Convivente, 1, "FER", 0, true,
+         kMer12, 0, TKVTEsito::Eseguito, "12/03 FER 0 dep 0 spe 0 azz 0 aut 0 nasc 0",
+         "12/03 MAL 0 dep 0 spe 0 azz 0 aut 0 nasc 0", true, "MAL"},
+        {"one day without the type is refused", Contratto::Convivente, 1, "ORD", 0, false, kMer12, 0,
+         TKVTEsito::Rifiutato, "-", "-", false, "STR25", 120, 0, 0, true, {{QStringLiteral("FES"), 480, false}}, "FES",
+         QStringLiteral("Il giorno 12/03/2025 non ha ORDINARIO da sostituire: per aggiungere STRAORDINARIO 25% "
+                        "scegliere \"Inserisci valori\".")},
         {"an unknown operation", Contratto::Convivente, 3, "ORD", 0, true, kMer12, 0, TKVTEsito::Nulla, "-", "-",
          false},
     };
@@ -471,7 +492,8 @@ TEST(TKVTOperazioneGiorno, EachDayIsReadForWhatItsDecisionNeeds)
         {"the removal of another type with the rules", 0, "FER", "", 0, 0, true, false, false, false},
         {"the removal of the day's work", 0, "ORD", "", 0, 0, false, false, false, false},
         {"a replacement", 1, "FER", "MAL", 0, 0, false, false, false, true},
-        {"a replacement with a new quantity and the rules", 1, "FER", "MAL", 60, 0, true, false, true, false},
+        {"a replacement with a new quantity", 1, "FER", "MAL", 60, 0, false, false, false, false},
+        {"a replacement with a new quantity and the rules", 1, "FER", "MAL", 60, 0, true, false, true, true},
         {"a replacement without the new type", 1, "FER", "", 0, 0, true, false, false, false},
         {"no operation", -1, "ORD", "", 0, 0, true, false, false, false},
     };
@@ -510,4 +532,52 @@ TEST(TKVTOperazioneGiorno, TheMinutesTheTimetableSchedules)
     notte.OrariDiLavoro[1].NumOre = 480;
     EXPECT_EQ(TKVTOperazioneGiorno::MinutiProgrammati(QDate(2025, 3, 15), notte), 720); // Saturday
     EXPECT_EQ(TKVTOperazioneGiorno::MinutiProgrammati(QDate(2025, 3, 16), notte), 0);   // Sunday
+}
+
+// What a replacement asked in the movement dialog shows before OK: the value clicked goes, the new
+// type comes with the minutes chosen (or as many as the value held, when none are chosen); over a
+// period the type goes from the days that hold it. Another type than the one clicked removes it.
+TEST(TKVTOperazioneGiorno, WhatAReplacementTakesAwayAndPutsInItsPlace)
+{
+    struct Caso
+    {
+        const char* nome;
+        int operazione;
+        const char* codice;
+        const char* codiceNuovo;
+        double quantita, quantitaNuova;
+        bool periodo;
+        SKVTAnteprimaSostituzione attesa;
+    };
+    const QString ord = QStringLiteral("ORD"), lavoro = QStringLiteral("LAVORO ORDINARIO");
+    const QString str = QStringLiteral("STR25"), straordinario = QStringLiteral("STRAORDINARIO DIURNO +25%");
+    const Caso casi[] = {
+        {"4 hours of ordinary work by 2 hours of overtime", 1, "ORD", "str25", 240, 120, false,
+         {true, false, ord, lavoro, 240, str, straordinario, 120, true}},
+        {"no time chosen: as many as the value held", 1, "ORD", "STR25", 240, 0, false,
+         {true, false, ord, lavoro, 240, str, straordinario, 240, true}},
+        {"the same type with another time changes the value", 1, "ORD", "ORD", 240, 360, false,
+         {true, false, ord, lavoro, 240, ord, lavoro, 360, false}},
+        {"over a period, on the days that hold the type", 1, "ORD", "ORD", 0, 360, true,
+         {true, true, ord, lavoro, 0, ord, lavoro, 360, false}},
+        {"over a period without a time: each day's own", 1, "ORD", "STR25", 0, 0, true,
+         {true, true, ord, lavoro, 0, str, straordinario, 0, true}},
+        {"an insert is no replacement", 2, "ORD", "", 240, 0, false, {}},
+        {"a replacement without the new type", 1, "ORD", "", 240, 0, false, {}},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        SKVTWizardMovimenti w = Wizard(Convivente(kNum), c.operazione, QString::fromLatin1(c.codice), kMer12,
+                                       c.periodo ? kUltimo : kMer12, c.quantita);
+        if (c.periodo)
+            w.Dal = kPrimo;
+        w.Descrizione = QString::fromLatin1(c.codice) == ord ? lavoro : QString();
+        w.MovimentiTipi_CodiceNuovo = QString::fromLatin1(c.codiceNuovo);
+        w.DescrizioneNuova = w.MovimentiTipi_CodiceNuovo.toUpper() == str ? straordinario
+                             : w.MovimentiTipi_CodiceNuovo == ord      ? lavoro
+                                                                       : QString();
+        w.QuantitaNuova = c.quantitaNuova;
+        EXPECT_EQ(TKVTOperazioneGiorno::Anteprima(w), c.attesa);
+    }
 }

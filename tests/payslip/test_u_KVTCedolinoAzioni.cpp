@@ -78,6 +78,18 @@ TEST(TKVTAzioniCedolinoLettura, NumbersAndForcedQuantityKeys)
         SCOPED_TRACE(testo);
         EXPECT_EQ(TKVTAzioniCedolino::Numero(QString::fromUtf8(testo)), atteso);
     }
+    // What a clerk types is read as it stands: a letter makes it no number, never a power of ten;
+    // a second decimal separator too.
+    const std::pair<const char*, std::optional<double>> digitati[] = {
+        {"12,5", 12.5},          {"12%2C5", 12.5},        {"€ 1.234,56", 1234.56}, {"1e308", std::nullopt},
+        {"1E-8", std::nullopt},
+        {"12a", std::nullopt},   {"1.2.3", std::nullopt}, {"12,345,6", std::nullopt},
+    };
+    for (const auto& [testo, atteso] : digitati)
+    {
+        SCOPED_TRACE(testo);
+        EXPECT_EQ(TKVTAzioniCedolino::NumeroDigitato(QString::fromUtf8(testo)), atteso);
+    }
 
     struct Chiave
     {
@@ -661,8 +673,15 @@ TEST_P(TKVTAzioniCedolinoTest, EveryBoxTakesOnlyWhatTheMonthCanHold)
         QString motivo; // empty: stored
     };
     const Caso casi[] = {
-        {"1e308 days of holiday", forza + QStringLiteral("NQ_FER_2_0=1e308"),
-         QStringLiteral("Il campo \"FERIE\" può valere da 0 a 31 ") + marzo + QStringLiteral("1e+308 non è ammesso.")},
+        {"1e308 days of holiday: no number", forza + QStringLiteral("NQ_FER_2_0=1e308"),
+         QStringLiteral("Il campo \"FERIE\" non contiene un numero.")},
+        {"99999999999 days of holiday", forza + QStringLiteral("NQ_FER_2_0=99999999999"),
+         QStringLiteral("Il campo \"FERIE\" può valere da 0 a 31 ") + marzo +
+             QStringLiteral("99.999.999.999 non è ammesso.")},
+        {"1.2.3 days of holiday", forza + QStringLiteral("NQ_FER_2_0=1.2.3"),
+         QStringLiteral("Il campo \"FERIE\" non contiene un numero.")},
+        {"12,345,6 days of holiday", forza + QStringLiteral("NQ_FER_2_0=12,345,6"),
+         QStringLiteral("Il campo \"FERIE\" non contiene un numero.")},
         {"-5 days of holiday", forza + QStringLiteral("NQ_FER_2_0=-5"),
          QStringLiteral("Il campo \"FERIE\" può valere da 0 a 31 ") + marzo + QStringLiteral("-5 non è ammesso.")},
         {"32 days of sickness", forza + QStringLiteral("NQ_MAL100_2_0=32"),
@@ -690,8 +709,10 @@ TEST_P(TKVTAzioniCedolinoTest, EveryBoxTakesOnlyWhatTheMonthCanHold)
              "Il campo \"TRATTAMENTO DI FINE RAPPORTO\" può valere da 0 a 100 (per cento): il valore 101 non "
              "è ammesso.")},
         {"a payout of 1e308", liquida + QStringLiteral("liquida_valuta=1e308\r\nliquida_percentuale="),
-         QStringLiteral(
-             "Il campo \"Liquida (€)\" può valere da 0 a 1.000.000 (euro): il valore 1e+308 non è ammesso.")},
+         QStringLiteral("Il campo \"Liquida (€)\" non contiene un numero.")},
+        {"a payout of 99999999999", liquida + QStringLiteral("liquida_valuta=99999999999\r\nliquida_percentuale="),
+         QStringLiteral("Il campo \"Liquida (€)\" può valere da 0 a 1.000.000 (euro): il valore 99.999.999.999 non è "
+                        "ammesso.")},
         {"a payout of -10 %", liquida + QStringLiteral("liquida_valuta=\r\nliquida_percentuale=-10"),
          QStringLiteral("Il campo \"Liquida (%)\" può valere da 0 a 100 (per cento): il valore -10 non è ammesso.")},
         {"a payout that is no number", liquida + QStringLiteral("liquida_valuta=molto\r\nliquida_percentuale="),
@@ -738,6 +759,89 @@ TEST_P(TKVTAzioniCedolinoTest, EveryBoxTakesOnlyWhatTheMonthCanHold)
             EXPECT_FALSE(riaperto);
             EXPECT_EQ(Archivio(numero), prima) << DifferenzeArchivio(prima, Archivio(numero)).toStdString();
         }
+}
+
+// A replacement over the month changes only the days that hold the type, and its box says what it
+// did. December 2026, hourly pay on Tuesday and Wednesday 4 hours, hired on Tuesday 1: the issue
+// writes ORD on the ten Tuesdays and Wednesdays (1, 2, 9, 15, 16, 22, 23, 29, 30) but Tuesday 8,
+// the Immacolata, which takes FES (so do Friday 25 and Saturday 26, days without work, as 1e-08).
+// "Sostituisci valori" from the row title "Ore LAVORO ORDINARIO" with 06:00: the 9 days of ORD take
+// 360 minutes, 08/12 keeps its FES and is named in the box (a working day of the timetable), 25 and
+// 26 keep theirs unnamed, Sunday 6, the rest day, stays empty. The same from one day that holds no ORD is refused; over the month a
+// type no day holds changes nothing, logs nothing and says so.
+TEST_P(TKVTAzioniCedolinoTest, AReplacementOverTheMonthChangesOnlyTheDaysThatHoldTheType)
+{
+    const QDate dicembre(2026, 12, 1);
+    const QString n = SalvaContrattoMese(ContrattoMese(1, {2, 3}, 240, dicembre));
+    EmettiMese(n, dicembre);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto righe = [&](const char* codice)
+    {
+        QStringList r;
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT Data, Quantita FROM tb_Movimenti WHERE Contratto_Num = ? AND "
+                               "MovimentiTipi_Codice = ? AND Speciale = 0 ORDER BY Data"),
+                {n, QString::fromLatin1(codice)});
+        for (db.First(); !db.Eof(); db.Next())
+            r << db.Fields(0).AsDate().toString(QStringLiteral("dd/MM")) + u' ' +
+                     QString::number(db.Fields(1).AsFloat());
+        return r;
+    };
+    ASSERT_EQ(righe("ORD"), (QStringList{"01/12 240", "02/12 240", "09/12 240", "15/12 240", "16/12 240", "22/12 240",
+                                         "23/12 240", "29/12 240", "30/12 240"}));
+    const QStringList festivita = {"08/12 240", "25/12 1e-08", "26/12 1e-08"};
+    ASSERT_EQ(righe("FES"), festivita);
+    SKVTMeseMostrato mese;
+    mese.Cedolino = TKVTCedolino().CaricaCedolino(n, dicembre);
+    mese.Contratto = RevisioneMese(n, dicembre);
+    const auto esegui = [&](const QString& comando, const char* nuovo, const char* descrizione, double minuti)
+    {
+        TKVTAzioniCedolino azioni(mese,
+                                  [&](const SKVTWizardMovimenti& w, bool)
+                                  {
+                                      SKVTWizardMovimenti r = w;
+                                      r.Operazione = 1;
+                                      r.MovimentiTipi_CodiceNuovo = QString::fromLatin1(nuovo);
+                                      r.DescrizioneNuova = QString::fromUtf8(descrizione);
+                                      r.QuantitaNuova = minuti;
+                                      return r;
+                                  });
+        return azioni.EseguiAzione(comando.arg(n));
+    };
+    const QString riga = QStringLiteral("action=select_value\r\ndate=01/01/1900\r\nced=%1\r\nmese=12\r\nanno=2026\r\n"
+                                        "cod_mov=%2\r\nval=Ore %3\r\nmode=movtype_click");
+
+    EXPECT_TRUE(esegui(riga.arg(QStringLiteral("%1"), QStringLiteral("ORD"), QStringLiteral("LAVORO ORDINARIO")), "ORD",
+                       "LAVORO ORDINARIO", 360));
+    EXPECT_EQ(righe("ORD"), (QStringList{"01/12 360", "02/12 360", "09/12 360", "15/12 360", "16/12 360", "22/12 360",
+                                         "23/12 360", "29/12 360", "30/12 360"}));
+    EXPECT_EQ(righe("FES"), festivita);
+    EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral("Sostituiti 9 giorni; lasciati: 08/12 festività.")});
+    EXPECT_EQ(interazione.TipiMessaggi.value(0), TKVTTipoMessaggio::Informazione);
+    EXPECT_EQ(Log(1).last(),
+              QStringLiteral("CEDOLINO %1: Sostituito LAVORO ORDINARIO con LAVORO ORDINARIO - 01/12/2026").arg(n));
+
+    // One day without the type: refused, nothing written.
+    interazione.Messaggi.clear();
+    EXPECT_FALSE(esegui(QStringLiteral("action=select_value\r\ndate=06/12/2026\r\nced=%1\r\nmese=12\r\nanno=2026\r\n"
+                                       "cod_mov=STR25\r\nval=60\r\nmode=value_click"),
+                        "ORD", "LAVORO ORDINARIO", 360));
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{QStringLiteral("Il giorno 06/12/2026 non ha STRAORDINARIO DIURNO +25% da sostituire: per "
+                                         "aggiungere LAVORO ORDINARIO scegliere \"Inserisci valori\".")});
+    EXPECT_EQ(righe("ORD").size(), 9);
+
+    // Over the month a type no day holds.
+    interazione.Messaggi.clear();
+    const qsizetype righeLog = Log(1).size();
+    EXPECT_FALSE(esegui(riga.arg(QStringLiteral("%1"), QStringLiteral("FER"), QStringLiteral("FERIE")), "MAL",
+                        "MALATTIA NON RETRIBUITA", 0));
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{QStringLiteral("Nessun giorno sostituito: dal 01/12/2026 al 31/12/2026 nessun giorno ha "
+                                         "FERIE; lasciati: 08/12 festività.")});
+    EXPECT_EQ(Log(1).size(), righeLog);
+    EXPECT_TRUE(Log(99).isEmpty());
+    EXPECT_EQ(righe("ORD").size(), 9);
 }
 
 KVT_SU_ENTRAMBI(TKVTAzioniCedolinoTest);

@@ -426,4 +426,87 @@ TEST_P(Tform_ModificaDatiCedolinoTest, OverAPeriodOnlyTheOperationsThatCanWorkAr
     EXPECT_EQ(r.Operazione, 0);
 }
 
+// A replacement says before OK what goes and what comes. Thursday 08/10/2026, a click on 04:00 of
+// ordinary work: "Sostituisci valori" with overtime at 25 % and 02:00 shows what it replaces and
+// warns that the 4 hours clicked will be removed, offering "Inserisci valori", which keeps them and
+// gives back an insert of the 2 hours of overtime. The same type with another time changes the
+// value: no warning. Over the month from the row title, with 06:00: only the days that hold the
+// type change, and the dialog says so.
+TEST_P(Tform_ModificaDatiCedolinoTest, AReplacementShowsWhatGoesAndWhatComesBeforeOk)
+{
+    const QString nome = QString::fromStdString(KVTNomeBackend({GetParam(), 0}));
+    SKVTWizardMovimenti clic = Clic(1, QStringLiteral("ORD"), 240);
+    clic.Dal = clic.Al = QDate(2026, 10, 8);
+    const SKVTWizardMovimenti r = Esegui(
+        clic,
+        [&](Tform_ModificaDatiCedolino& d)
+        {
+            EXPECT_EQ(d.label_giorno->text(), QStringLiteral("Giorno: Giovedì 08/10/2026"));
+            // As it opens, the value clicked is replaced by itself: what it would do is said.
+            EXPECT_TRUE(d.label_sostituzione->isVisible());
+            EXPECT_EQ(d.label_sostituzione->text(),
+                      QStringLiteral("Sostituisce 04:00 di LAVORO ORDINARIO con 04:00 di LAVORO ORDINARIO"));
+            EXPECT_FALSE(d.label_avviso_sostituzione->isVisible());
+            EXPECT_FALSE(d.button_inserisci_valori->isVisible());
+            const int altezza = d.height();
+            interazione.RigheScelte = {RigaTipoMovimento(QStringLiteral("STR25"))};
+            d.button_tipomovimento->click();
+            d.dtp_qta_movimento->setTime(QTime(2, 0));
+            EXPECT_EQ(d.label_sostituzione->text(),
+                      QStringLiteral("Sostituisce 04:00 di LAVORO ORDINARIO con 02:00 di STRAORDINARIO DIURNO +25%"));
+            EXPECT_TRUE(d.label_avviso_sostituzione->isVisible());
+            EXPECT_EQ(d.label_avviso_sostituzione->text(),
+                      QStringLiteral("ATTENZIONE: il valore su cui si è fatto clic (04:00 di LAVORO ORDINARIO) verrà "
+                                     "eliminato. Per conservarlo e aggiungere STRAORDINARIO DIURNO +25% scegliere "
+                                     "\"Inserisci valori\"."));
+            EXPECT_TRUE(d.button_inserisci_valori->isVisible());
+            EXPECT_GT(d.height(), altezza); // the warning has room
+            KVTSalvaSchermata(&d, QStringLiteral("Tform_ModificaDatiCedolino-sostituzione-") + nome);
+            d.button_inserisci_valori->click();
+            EXPECT_EQ(d.cb_operazione->currentText(), QStringLiteral("Inserisci valori"));
+            EXPECT_FALSE(d.label_sostituzione->isVisible());
+            EXPECT_FALSE(d.label_avviso_sostituzione->isVisible());
+            EXPECT_FALSE(d.button_inserisci_valori->isVisible());
+            d.cmd_ok->click();
+        });
+    EXPECT_EQ(r.Operazione, 2);
+    EXPECT_EQ(r.MovimentiTipi_Codice, QStringLiteral("STR25"));
+    EXPECT_EQ(r.Quantita, 120);
+
+    // The same type with another time: the value changes, nothing is removed beside it.
+    Esegui(clic,
+           [&](Tform_ModificaDatiCedolino& d)
+           {
+               d.dtp_qta_movimento->setTime(QTime(6, 0));
+               EXPECT_EQ(d.label_sostituzione->text(),
+                         QStringLiteral("Sostituisce 04:00 di LAVORO ORDINARIO con 06:00 di LAVORO ORDINARIO"));
+               EXPECT_FALSE(d.label_avviso_sostituzione->isVisible());
+               d.cmd_annulla->click();
+           });
+
+    // Over the month, from the row title.
+    SKVTWizardMovimenti titolo = Clic(2, QStringLiteral("ORD"), 0);
+    titolo.Dal = QDate(2026, 12, 1);
+    titolo.Al = QDate(2026, 12, 31);
+    const SKVTWizardMovimenti p = Esegui(
+        titolo,
+        [&](Tform_ModificaDatiCedolino& d)
+        {
+            EXPECT_FALSE(d.label_sostituzione->isVisible());
+            KVTScegliVoce(d.cb_operazione, QStringLiteral("Sostituisci valori"));
+            d.dtp_qta_movimento->setTime(QTime(6, 0));
+            EXPECT_EQ(d.label_sostituzione->text(),
+                      QStringLiteral("Nei giorni dal 01/12/2026 al 31/12/2026 che hanno LAVORO ORDINARIO, sostituisce "
+                                     "LAVORO ORDINARIO con 06:00 di LAVORO ORDINARIO; gli altri giorni restano come "
+                                     "sono."));
+            EXPECT_FALSE(d.label_avviso_sostituzione->isVisible());
+            KVTSalvaSchermata(&d, QStringLiteral("Tform_ModificaDatiCedolino-sostituzione-periodo-") + nome);
+            d.cmd_ok->click();
+        },
+        true);
+    EXPECT_EQ(p.Operazione, 1);
+    EXPECT_EQ(p.MovimentiTipi_CodiceNuovo, QStringLiteral("ORD"));
+    EXPECT_EQ(p.QuantitaNuova, 360);
+}
+
 KVT_SU_ENTRAMBI(Tform_ModificaDatiCedolinoTest);

@@ -1706,9 +1706,7 @@ TEST_P(Tform_KVTCedolinoTest, ABoxOfAConsolidatedMonthRefusesWhatTheMonthCannotH
         QString motivo;
     };
     const Caso casi[] = {
-        {ferie, "1e308",
-         QStringLiteral("Il campo \"FERIE\" può valere da 0 a 31 (i giorni di Marzo 2025): il valore 1e+308 non è "
-                        "ammesso.")},
+        {ferie, "1e308", QStringLiteral("Il campo \"FERIE\" non contiene un numero.")},
         {ferie, "-5",
          QStringLiteral(
              "Il campo \"FERIE\" può valere da 0 a 31 (i giorni di Marzo 2025): il valore -5 non è ammesso.")},
@@ -2152,6 +2150,35 @@ TEST_P(Tform_KVTCedolinoTest, ThePickerListsTheContractsByNumber)
     ASSERT_TRUE(visto && *visto);
     EXPECT_TRUE(mostrati.contains(terzo + QStringLiteral("|Dimessa"))) << mostrati.join(u'\n').toStdString();
     EXPECT_TRUE(mostrati.contains(ore + QStringLiteral("|Attivo"))) << mostrati.join(u'\n').toStdString();
+}
+
+// The caption of an end, however long, leaves the page's nine box toggles in sight: on a window
+// as wide as a screen of 1.024 pixels, "DIPENDENTE CESSATA IL 15/04/2025 — SCADENZA DEL TERMINE"
+// wraps beside them and none goes into the tool bar's "»" menu.
+TEST_P(Tform_KVTCedolinoTest, TheCaptionOfAnEndLeavesTheBoxTogglesInSight)
+{
+    EmettiMese(ore, QDate(2025, 4, 1));
+    ASSERT_FALSE(HasFatalFailure());
+    TKVTDatabase().Query(QStringLiteral("UPDATE tb_Anagrafiche SET Sesso = 'F' WHERE Codice = 'DIP1'"), 1);
+    TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET DataLic = ?, DataFineContratto = ?, "
+                                        "TipoAssunzione = 'TEMPO DETERMINATO' WHERE NumContratto = ?"),
+                         1, {QDate(2025, 4, 15), QDate(2025, 4, 15), ore});
+    TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_CessazioniContratti (Contratto_Num, DataLic, Causa) "
+                                        "VALUES (?, ?, 2)"),
+                         1, {ore, QDate(2025, 4, 15)});
+    auto f = Apri(QSize(1024, 670));
+    Scegli(*f, ore);
+    ASSERT_EQ(f->label_licenziamento->text(), QStringLiteral("DIPENDENTE CESSATA IL 15/04/2025 — SCADENZA DEL TERMINE"));
+    KVTAttendiFinche([&] { return f->label_licenziamento->isVisible(); });
+    for (QToolButton* pulsante :
+         {f->tb_RiepilogoTotali, f->tb_OrariDiLavoro, f->tb_RiepilogoCedolinoMensile, f->tb_PremiAnticipiLiquidazioni,
+          f->tb_RiepilogoFerie, f->tb_TFR, f->tb_Tredicesima, f->tb_DatiDelContratto, f->tb_RiepilogoPermessi})
+        EXPECT_TRUE(pulsante->isVisible()) << pulsante->objectName().toStdString();
+    auto* oltre = f->toolbar_boc_toogles->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    EXPECT_TRUE(!oltre || !oltre->isVisible());
+    EXPECT_GE(f->label_licenziamento->height(),
+              f->label_licenziamento->heightForWidth(f->label_licenziamento->width()));
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("cessata-1024")));
 }
 
 KVT_SU_ENTRAMBI(Tform_KVTCedolinoTest);

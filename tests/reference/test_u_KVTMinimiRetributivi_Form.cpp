@@ -244,4 +244,52 @@ TEST_P(Tform_KVTMinimiRetributiviTest, AnOperatorOnlyLooks)
               QStringList{QStringLiteral("ERRORE - MINIMI RETRIBUTIVI: Operazione non consentita all'utente TEST10")});
 }
 
+// A value is stored as typed: "1e308", "1.2.3", "12,345,6" in the value or a letter in the days of
+// trial stay in their field, shown in red, and are refused at "Inserisci", naming the field, before
+// the question; an hourly minimum of 5,1058 keeps its four decimals (it became 5,11 on leaving the
+// field).
+TEST_P(Tform_KVTMinimiRetributiviTest, AValueIsStoredAsTypedOrRefused)
+{
+    Tform_KVTMinimiRetributivi f;
+    f.show();
+    KVTScegliVoce(f.cb_tabelle, f.cb_tabelle->itemText(0));
+    interazione.RisposteInput = {QStringLiteral("01/07/2030")};
+    f.aNuovaRevisione->trigger();
+    const QString regola = QStringLiteral("\".\r\n\r\nScrivere solo cifre, con la virgola (o il punto) per i "
+                                          "decimali e senza i punti delle migliaia (per esempio 1234,56).\r\n\r\nNulla "
+                                          "è stato salvato: correggere il campo.");
+    for (const char* valore : {"1e308", "1.2.3", "12,345,6"})
+    {
+        SCOPED_TRACE(valore);
+        interazione.Messaggi.clear();
+        interazione.Domande.clear();
+        Compila(f, QStringLiteral("ZZ"), 1, 0, QString::fromLatin1(valore), QString(), QString());
+        EXPECT_EQ(f.edit_valore->text(), QString::fromLatin1(valore));
+        f.aInserisciFascia->trigger();
+        EXPECT_EQ(interazione.Messaggi,
+                  QStringList{QStringLiteral("Il campo \"Valore €\" non contiene un numero: \"") +
+                              QString::fromLatin1(valore) + regola});
+        EXPECT_TRUE(interazione.Domande.isEmpty());
+        EXPECT_EQ(Righe(QStringLiteral("AZZ")), 0);
+    }
+    interazione.Messaggi.clear();
+    Compila(f, QStringLiteral("ZZ"), 1, 0, QStringLiteral("5,1058"), QString(), QString());
+    f.edit_giorni_prova->setText(QStringLiteral("8g"));
+    f.aInserisciFascia->trigger();
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{QStringLiteral("Il campo \"GG Prova\" non contiene un numero: \"8g\".\r\n\r\nScrivere solo "
+                                         "cifre, senza segni né spazi (per esempio 30).\r\n\r\nNulla è stato salvato: "
+                                         "correggere il campo.")});
+    EXPECT_EQ(Righe(QStringLiteral("AZZ")), 0);
+    f.edit_giorni_prova->setText(QStringLiteral("8"));
+    EXPECT_EQ(f.edit_valore->text(), QStringLiteral("5,1058"));
+    interazione.Messaggi.clear();
+    f.aInserisciFascia->trigger();
+    EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+    ASSERT_EQ(Righe(QStringLiteral("AZZ")), 1);
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT Valore FROM tb_MinimiRetributivi WHERE Codice = ?"), {QStringLiteral("AZZ")});
+    EXPECT_DOUBLE_EQ(db.FieldByName(QStringLiteral("Valore")).AsFloat(), 5.1058);
+}
+
 KVT_SU_ENTRAMBI(Tform_KVTMinimiRetributiviTest);

@@ -349,4 +349,56 @@ TEST_P(FormsManagerTest, EachWorkingWindowMinimisesAlone)
     }
 }
 
+/// The payslip window minimised and chosen again from the ribbon comes back as it was: maximised
+/// when it was maximised (it came back at its normal size), at its size otherwise. Run also on a
+/// real X server with a window manager, where the desktop minimises and restores the window.
+TEST_P(FormsManagerTest, ThePayslipWindowRestoredFromMinimisedComesBackAsItWas)
+{
+    principale.resize(900, 600);
+    principale.show();
+    TKVTFormsManager manager(&principale);
+    ScriviIni(FileIni(), QStringLiteral("CEDOLINO"), QStringLiteral("Massimizzata"), QStringLiteral("1"));
+    manager.MostraForm(QStringLiteral("Tform_KVTCedolino"));
+    ASSERT_EQ(Aperte("Tform_KVTCedolino").size(), 1);
+    QWidget* cedolino = Aperte("Tform_KVTCedolino").first();
+    const QSize schermo = cedolino->screen()->availableGeometry().size();
+    const auto massimizzata = [&]
+    {
+        return !cedolino->isMinimized() && cedolino->isMaximized() && cedolino->frameGeometry().size() == schermo &&
+               StatoPerIlDesktop(cedolino) == QLatin1String("Normal");
+    };
+    ASSERT_TRUE(KVTAttendiFinche(massimizzata, 20000));
+    for (const bool massimizzataPrima : {true, false})
+    {
+        SCOPED_TRACE(massimizzataPrima ? "maximised" : "at its normal size");
+        const QRect normale = cedolino->normalGeometry();
+        cedolino->showMinimized();
+        ASSERT_TRUE(KVTAttendiFinche([&] { return StatoPerIlDesktop(cedolino) == QLatin1String("Iconic"); }, 20000));
+        manager.MostraForm(QStringLiteral("Tform_KVTCedolino"));
+        ASSERT_EQ(Aperte("Tform_KVTCedolino").size(), 1);
+        if (massimizzataPrima)
+        {
+            EXPECT_TRUE(KVTAttendiFinche(massimizzata, 20000))
+                << cedolino->frameGeometry().width() << "x" << cedolino->frameGeometry().height() << " su "
+                << schermo.width() << "x" << schermo.height();
+            // Still so once the desktop has settled.
+            KVTAttendi(1000);
+            EXPECT_TRUE(massimizzata());
+            KVTSalvaSchermata(cedolino, QStringLiteral("Tform_KVTCedolino-ripristinata-") +
+                                            QString::fromLatin1(qgetenv("QT_QPA_PLATFORM")));
+            cedolino->showNormal();
+            ASSERT_TRUE(KVTAttendiFinche([&] { return !cedolino->isMaximized(); }, 20000));
+            continue;
+        }
+        EXPECT_TRUE(KVTAttendiFinche(
+            [&]
+            {
+                return !cedolino->isMinimized() && !cedolino->isMaximized() &&
+                       StatoPerIlDesktop(cedolino) == QLatin1String("Normal") && cedolino->size() == normale.size();
+            },
+            20000))
+            << cedolino->width() << "x" << cedolino->height();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backend, FormsManagerTest, ::testing::Values(KVTBackend::SQLite), KVTNomeBackend);

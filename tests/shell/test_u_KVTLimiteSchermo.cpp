@@ -15,7 +15,11 @@
 #include "u_KVTPleaseWait_Form.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -378,4 +382,149 @@ TEST(LimiteSchermo, ADialogTooLargeWrapsAndScrollsASmallOneStaysAsItIs)
     KVTAttendi(100);
     EXPECT_EQ(piccolo.size(), QSize(300, 200));
     EXPECT_FALSE(piccolo.findChild<QScrollArea*>());
+}
+
+namespace
+{
+/// The command buttons and pickers of a window, on each of its tabs, that a clerk cannot reach
+/// without scrolling sideways: a button or list standing, with every scroll area that holds it
+/// scrolled to its left edge, beyond the right edge of what the window shows. Each tab of the
+/// window is brought forward in turn, and each is saved as a picture ("portata_<screen>_<name>").
+QStringList FuoriPortata(QWidget* finestra, const QString& nome)
+{
+    QStringList fuori;
+    QList<QTabWidget*> schede;
+    for (QTabWidget* t : finestra->findChildren<QTabWidget*>())
+        if (t->window() == finestra && t->isVisibleTo(finestra))
+            schede.append(t);
+    const auto controlla = [&](const QString& dove)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (QWidget* w : finestra->findChildren<QWidget*>())
+        {
+            if (w->window() != finestra || !w->isVisibleTo(finestra) ||
+                !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w)))
+                continue;
+            // Buttons inside a grid's rows scroll with the grid's data.
+            bool inGriglia = false;
+            int spostamento = 0;
+            QWidget* area = nullptr;
+            for (QWidget* p = w->parentWidget(); p && p != finestra; p = p->parentWidget())
+            {
+                inGriglia = inGriglia || qobject_cast<QAbstractItemView*>(p) != nullptr;
+                if (auto* s = qobject_cast<QAbstractScrollArea*>(p))
+                {
+                    spostamento += s->horizontalScrollBar()->value() - s->horizontalScrollBar()->minimum();
+                    area = s->viewport();
+                }
+            }
+            if (inGriglia)
+                continue;
+            // Where it stands with every area scrolled to its left edge.
+            const QRect r = QRect(w->mapTo(finestra, QPoint(0, 0)), w->size()).translated(spostamento, 0);
+            const QRect visibile = area ? QRect(area->mapTo(finestra, QPoint(0, 0)), area->size()) : finestra->rect();
+            if (r.left() < visibile.left() || r.right() > visibile.right())
+                fuori << QStringLiteral("%1%2 \"%3\" a %4-%5, visibile fino a %6")
+                             .arg(dove, w->objectName(),
+                                  qobject_cast<QAbstractButton*>(w) ? qobject_cast<QAbstractButton*>(w)->text()
+                                                                    : qobject_cast<QComboBox*>(w)->currentText())
+                             .arg(r.left())
+                             .arg(r.right())
+                             .arg(visibile.right());
+        }
+    };
+    if (schede.isEmpty())
+    {
+        controlla(QString());
+        KVTSalvaSchermata(finestra, QStringLiteral("portata_") + NomeSchermo() + u'_' + nome);
+    }
+    for (QTabWidget* t : schede)
+    {
+        const int prima = t->currentIndex();
+        for (int i = 0; i < t->count(); ++i)
+        {
+            t->setCurrentIndex(i);
+            controlla(t->tabText(i) + QStringLiteral(": "));
+            KVTSalvaSchermata(finestra, QStringLiteral("portata_") + NomeSchermo() + u'_' + nome + u'_' +
+                                            QString::number(i + 1));
+        }
+        t->setCurrentIndex(prima);
+    }
+    return fuori;
+}
+
+/// Runs `apri`, which shows a modal window and waits for it; once on screen the window's reach is
+/// checked, then it is closed as with "Annulla".
+QStringList FuoriPortataModale(const QString& nome, const std::function<void()>& apri)
+{
+    QStringList fuori;
+    const auto vista = KVTQuandoPronto(
+        []
+        {
+            QWidget* modale = QApplication::activeModalWidget();
+            return modale && SulloSchermo(modale);
+        },
+        [&]
+        {
+            QWidget* modale = QApplication::activeModalWidget();
+            fuori = FuoriPortata(modale, nome);
+            if (auto* dialogo = qobject_cast<QDialog*>(modale))
+                dialogo->reject();
+            else
+                modale->close();
+        });
+    apri();
+    EXPECT_TRUE(*vista) << nome.toStdString();
+    return fuori;
+}
+} // namespace
+
+// Every command button and picker of every window is reachable on the screen without scrolling
+// sideways: with the window as large as the screen lets it, and each of its scroll areas at its
+// left edge, no button and no list stands beyond the right edge of what the window shows, on any
+// of its tabs (the contracts window's "Salva", the "..." and "X" of employer, worker and assisted
+// person, "Prov").
+TEST_P(LimiteSchermoTest, EveryCommandButtonAndPickerIsReachableWithoutScrollingSideways)
+{
+    auto principale = Entra(0);
+    ASSERT_TRUE(principale);
+    MostraEAttendi(*principale);
+    ASSERT_TRUE(KVTAttendiFinche([&] { return SulloSchermo(principale.get()); }));
+    EXPECT_EQ(FuoriPortata(principale.get(), Nome(QStringLiteral("Tform_Principale"))), QStringList());
+    TKVTFormsManager gestore(principale.get());
+    for (const QString& classe : TKVTFormsManager::Classi())
+    {
+        SCOPED_TRACE(classe.toStdString());
+        if (TKVTFormsManager::Modale(classe))
+        {
+            EXPECT_EQ(FuoriPortataModale(Nome(classe), [&] { gestore.MostraForm(classe); }), QStringList());
+            continue;
+        }
+        gestore.MostraForm(classe);
+        QWidget* finestra = FinestraAperta(classe);
+        ASSERT_TRUE(finestra);
+        ASSERT_TRUE(KVTAttendiFinche([&] { return SulloSchermo(finestra); }));
+        EXPECT_EQ(FuoriPortata(finestra, Nome(classe)), QStringList());
+        finestra->close();
+        KVTAttendi(50);
+    }
+    QWidget* stampe = principale->ApriStampe(QString());
+    ASSERT_TRUE(KVTAttendiFinche([&] { return SulloSchermo(stampe); }));
+    EXPECT_EQ(FuoriPortata(stampe, Nome(QStringLiteral("Tform_KVTStampe"))), QStringList());
+    stampe->close();
+    EXPECT_EQ(FuoriPortataModale(Nome(QStringLiteral("Tform_ModificaDatiCedolino")),
+                                 [&]
+                                 {
+                                     Tform_ModificaDatiCedolino dati(principale.get());
+                                     dati.Esegui(SKVTWizardMovimenti{}, false, true, true, true, true);
+                                 }),
+              QStringList());
+    EXPECT_EQ(FuoriPortataModale(Nome(QStringLiteral("Tform_KVTDesigner")),
+                                 [&]
+                                 {
+                                     Tform_KVTDesigner designer(SKVTContestoDesigner{}, principale.get());
+                                     designer.exec();
+                                 }),
+              QStringList());
+    TagApplicazione = 0;
 }

@@ -32,6 +32,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpacerItem>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QStyle>
 #include <QTableWidget>
@@ -96,12 +98,17 @@ QString NumeroBreve(double valore)
 }
 
 /// An amount edit read back: the value itself while the text is still the one shown for it
-/// (so no decimal beyond those shown is lost), otherwise the number typed.
+/// (so no decimal beyond those shown is lost), otherwise the number typed (0 for an empty edit); a
+/// text that is no number leaves the value as it was (the save refuses it, KVTVerificaNumeri).
 double LeggiImporto(const QLineEdit* edit, double attuale, int decimali)
 {
-    if (edit->text() == TestoImporto(attuale, decimali))
+    if (edit->text() == TestoImportoCampo(attuale, decimali))
         return attuale;
-    return ImportoDaTesto(edit->text());
+    if (edit->text().trimmed().isEmpty())
+        return 0;
+    bool numero = false;
+    const double valore = ImportoDaTesto(edit->text(), &numero);
+    return numero ? valore : attuale;
 }
 
 /// A text edit read back: the stored text itself while the edit still shows it (an edit that
@@ -210,24 +217,11 @@ QWidget* ConUnita(QWidget* campo, const QString& unita, QWidget* genitore)
 /// two decimals at least ("1500,00", "180,1234").
 QString TestoStorico(std::optional<double> valore, bool euro)
 {
-    if (!valore)
-        return QString();
-    QString testo = TestoImporto(KVTArrotonda(*valore, 4), 4);
-    const QString separatore = QLocale().decimalPoint();
-    const qsizetype virgola = separatore.isEmpty() ? -1 : testo.indexOf(separatore);
-    if (virgola >= 0)
-    {
-        const qsizetype minimo = virgola + separatore.size() + (euro ? 2 : 0);
-        while (testo.size() > minimo && testo.endsWith(u'0'))
-            testo.chop(1);
-        if (testo.endsWith(separatore))
-            testo.chop(separatore.size());
-    }
-    return testo;
+    return valore ? TestoImportoCampo(*valore, euro ? 2 : 0) : QString();
 }
 
-/// A field of an opening balance: leaving it writes its number again as TestoStorico does; left
-/// empty, it stays empty (nothing given).
+/// A field of an opening balance: leaving it writes the number typed again, every digit kept, with
+/// two decimals at least for euro; left empty, it stays empty (nothing given).
 QLineEdit* CampoStorico(QWidget* genitore, const char* nome, bool euro)
 {
     QLineEdit* edit = KVTNuovoCampo(genitore, QString::fromLatin1(nome));
@@ -235,11 +229,7 @@ QLineEdit* CampoStorico(QWidget* genitore, const char* nome, bool euro)
     edit->setAlignment(Qt::AlignRight);
     edit->setMaximumWidth(120);
     QObject::connect(edit, &QLineEdit::editingFinished, edit,
-                     [edit, euro]
-                     {
-                         if (!edit->text().trimmed().isEmpty())
-                             edit->setText(TestoStorico(ImportoDaTesto(edit->text()), euro));
-                     });
+                     [edit, euro] { edit->setText(KVTTestoNumeroDigitato(edit->text(), euro ? 2 : 0)); });
     return edit;
 }
 
@@ -249,6 +239,38 @@ std::optional<double> ValoreStorico(const QLineEdit* edit)
     if (edit->text().trimmed().isEmpty())
         return std::nullopt;
     return ImportoDaTesto(edit->text());
+}
+
+/// A label that asks for one line and breaks its words into more only when its column is
+/// narrower than its text (a window on a small screen).
+class TKVTEtichettaACapo : public QLabel
+{
+  public:
+    TKVTEtichettaACapo(const QString& testo, QWidget* genitore) : QLabel(testo, genitore) { setWordWrap(true); }
+
+    QSize sizeHint() const override
+    {
+        const QMargins m = contentsMargins();
+        const int riga = fontMetrics().horizontalAdvance(text()) + m.left() + m.right() + 2 * margin() + 2;
+        return QSize(riga, heightForWidth(riga));
+    }
+};
+
+/// KVTAggiungiCampo with a label that wraps only when the grid is narrow.
+QLabel* AggiungiCampoACapo(QGridLayout* griglia, int riga, int colonna, const QString& testo, QWidget* campo,
+                           bool grassetto = false)
+{
+    auto* etichetta = new TKVTEtichettaACapo(testo, griglia->parentWidget());
+    if (grassetto)
+    {
+        QFont f = etichetta->font();
+        f.setBold(true);
+        etichetta->setFont(f);
+    }
+    etichetta->setBuddy(campo);
+    griglia->addWidget(etichetta, riga, colonna);
+    griglia->addWidget(campo, riga, colonna + 1);
+    return etichetta;
 }
 
 /// The first day of the date's month.
@@ -376,10 +398,14 @@ Tform_KVTContratti::Tform_KVTContratti(QWidget* parent)
     corpo->setContentsMargins(8, 4, 8, 0);
     principale->addLayout(corpo, 1);
 
+    // The list is 360 pixels wide; on a narrow screen it gives way first, down to 300, so that the
+    // contract's fields, tabs and buttons fit beside it without scrolling sideways.
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedWidth(360);
+    Panel1->setMinimumWidth(300);
+    Panel1->setMaximumWidth(360);
     CostruisciElenco(Panel1);
+    Panel1->layout()->addItem(new QSpacerItem(360, 0, QSizePolicy::Preferred, QSizePolicy::Minimum));
     corpo->addWidget(Panel1);
 
     Panel2 = new QWidget(this);
@@ -408,6 +434,11 @@ Tform_KVTContratti::Tform_KVTContratti(QWidget* parent)
     for (QPushButton* p : {cmd_annulla, cmd_nuovo, cmd_cancella, cmd_salva})
         pulsanti->addWidget(p);
     destra->addLayout(pulsanti);
+    // The contract's part is as wide as its fields and its tabs' names need, and takes the room
+    // the list leaves.
+    Panel2->setMinimumWidth(
+        std::max(Panel2->minimumSizeHint().width(), pc_contratto->tabBar()->sizeHint().width() + 4));
+    Panel2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     corpo->addWidget(Panel2, 1);
 
     // What the user changes reaches ContrattoCorrente as soon as the window is idle.
@@ -468,9 +499,14 @@ QLineEdit* Tform_KVTContratti::CampoImporto(QWidget* genitore, const char* nome,
     FiltroTastiNumerici(edit, false);
     edit->setAlignment(Qt::AlignRight);
     edit->setMaximumWidth(120);
-    // Leaving the edit writes its number again with the decimals of its kind.
+    // Leaving the edit writes the number typed again with the decimals of its kind at least, every
+    // digit typed kept; an amount left empty is 0.
     connect(edit, &QLineEdit::editingFinished, this,
-            [edit, decimali] { edit->setText(TestoImporto(ImportoDaTesto(edit->text()), decimali)); });
+            [edit, decimali]
+            {
+                const QString testo = edit->text().trimmed().isEmpty() ? QStringLiteral("0") : edit->text();
+                edit->setText(KVTTestoNumeroDigitato(testo, decimali));
+            });
     return edit;
 }
 
@@ -679,7 +715,9 @@ void Tform_KVTContratti::CostruisciAnagrafica()
     g->addWidget(etichettaQualifica, r, 0);
     g->addLayout(qualifica, r++, 1, 1, 3);
     KVTAggiungiCampo(g, r, 0, QStringLiteral("Data assunzione"), dtp_data_assunzione);
-    KVTAggiungiCampo(g, r++, 2, QStringLiteral("Data inizio elaborazione"), dtp_data_inizio);
+    // The longest labels wrap on a narrow screen, so that the tab fits one 1.024 pixels wide beside
+    // the list.
+    AggiungiCampoACapo(g, r++, 2, QStringLiteral("Data inizio elaborazione"), dtp_data_inizio);
     KVTAggiungiCampo(g, r, 0, QStringLiteral("Tipo contratto"), combo_tipo_contratto);
     label_data_contratto = new QLabel(QStringLiteral("Fine contratto"), ts_Ana_Contratto);
     label_data_contratto->setObjectName(QStringLiteral("label_data_contratto"));
@@ -696,16 +734,13 @@ void Tform_KVTContratti::CostruisciAnagrafica()
     KVTAggiungiCampo(g, r++, 2, QStringLiteral("Contr. CUAF"), combo_cuaf);
     KVTAggiungiCampo(g, r, 0, QStringLiteral("Codice INPS"), edit_codice_inps);
     KVTAggiungiCampo(g, r++, 2, QStringLiteral("Sede di"), edit_sede_inps);
-    KVTAggiungiCampo(g, r++, 0, QStringLiteral("Modalità calcolo contributi"), combo_mod_calcolo_contributi);
+    AggiungiCampoACapo(g, r++, 0, QStringLiteral("Modalità calcolo contributi"), combo_mod_calcolo_contributi);
     g->addWidget(check_ferie_non_godute, r++, 0, 1, 4);
     g->addWidget(check_tred_dic_auto, r++, 0, 1, 4);
     g->addWidget(check_cassa_malattia, r++, 0, 1, 4);
-    auto* etichettaComunicazioni =
-        KVTEtichettaGrassetto(QStringLiteral("Modalità invio comunicazioni"), ts_Ana_Contratto);
+    QLabel* etichettaComunicazioni =
+        AggiungiCampoACapo(g, r++, 0, QStringLiteral("Modalità invio comunicazioni"), combo_tipo_comunicazioni, true);
     etichettaComunicazioni->setObjectName(QStringLiteral("Label71"));
-    etichettaComunicazioni->setBuddy(combo_tipo_comunicazioni);
-    g->addWidget(etichettaComunicazioni, r, 0);
-    g->addWidget(combo_tipo_comunicazioni, r++, 1);
     g->setRowStretch(r, 1);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
@@ -755,10 +790,13 @@ void Tform_KVTContratti::CostruisciEstremi()
     edit_valore_scatti->setEnabled(false);
     connect(edit_valore_scatti, &QLineEdit::editingFinished, this,
             [this] { KVTProtetto([this] { edit_valore_scattiExit(); }); });
-    edit_pernottamenti = Campo(t, "edit_pernottamenti", 4, TKVTValidatoreTesto::Cifre);
-    edit_pasti = Campo(t, "edit_pasti", 4, TKVTValidatoreTesto::Cifre);
+    edit_pernottamenti = KVTNuovoCampo(t, QStringLiteral("edit_pernottamenti"));
+    edit_pasti = KVTNuovoCampo(t, QStringLiteral("edit_pasti"));
     for (QLineEdit* e : {edit_pernottamenti, edit_pasti})
     {
+        // Counted by the month: whole numbers, never below 0.
+        FiltroTastiNumerici(e, true, false);
+        e->setMaxLength(4);
         e->setMaximumWidth(60);
         e->setAlignment(Qt::AlignRight);
     }
@@ -898,11 +936,13 @@ void Tform_KVTContratti::CostruisciOrari()
     g->addWidget(cb_tutti_i_giorni, 0, 2, 1, 2);
     KVTAggiungiCampo(g, 1, 0, QStringLiteral("Inizio orario lavorativo"), dtp_ora_inizio);
     KVTAggiungiCampo(g, 1, 2, QStringLiteral("Fine orario lavorativo"), dtp_ora_fine);
+    // The commands on a row of their own, under the interval they take: the tab fits a small screen.
     auto* comandi = new QHBoxLayout();
     comandi->addWidget(cmd_inserisci_orario);
     comandi->addWidget(cmd_cancella_orario);
-    g->addLayout(comandi, 1, 4);
-    g->setColumnStretch(5, 1);
+    comandi->addStretch(1);
+    g->addLayout(comandi, 2, 1, 1, 3);
+    g->setColumnStretch(4, 1);
     v->addLayout(g);
 
     auto* totali = new QHBoxLayout();
@@ -1341,28 +1381,28 @@ void Tform_KVTContratti::MostraContratto(const SKVTDatiContratto& c)
     edit_paga_mensile->setEnabled(!ContrattoCorrente.PagaCollegataMinimo && ContrattoCorrente.MetodoRetribuzione == 0);
     ScegliIndice(combo_metodo_retribuzione, c.MetodoRetribuzione);
     ScegliIndice(combo_convivenza, c.Convivenza);
-    edit_paga_mensile->setText(TestoImporto(c.PagaMen));
-    edit_paga_oraria->setText(TestoImporto(c.PagaOra));
+    edit_paga_mensile->setText(TestoImportoCampo(c.PagaMen));
+    edit_paga_oraria->setText(TestoImportoCampo(c.PagaOra));
 
     if (c.SuperminimoAutomatico)
     {
         if (c.MetodoRetribuzione == 0)
-            edit_valore_superminimo->setText(TestoImporto(c.RetribuzioneLorda - c.PagaMen));
+            edit_valore_superminimo->setText(TestoImportoCampo(c.RetribuzioneLorda - c.PagaMen));
         else if (c.MetodoRetribuzione == 1)
-            edit_valore_superminimo->setText(TestoImporto(c.RetribuzioneLorda - c.PagaOra));
+            edit_valore_superminimo->setText(TestoImportoCampo(c.RetribuzioneLorda - c.PagaOra));
     }
     else
-        edit_valore_superminimo->setText(TestoImporto(c.Superminimo));
+        edit_valore_superminimo->setText(TestoImportoCampo(c.Superminimo));
     edit_valore_superminimo->setEnabled(!c.SuperminimoAutomatico);
 
-    edit_retribuzione_lorda->setText(TestoImporto(c.RetribuzioneLorda));
+    edit_retribuzione_lorda->setText(TestoImportoCampo(c.RetribuzioneLorda));
     check_paga_minimo->setChecked(c.PagaCollegataMinimo);
     check_superminimo_auto->setChecked(c.SuperminimoAutomatico);
     // The automatic superminimum follows a pay linked to the minimum, its gross pay the box.
     check_superminimo_auto->setEnabled(c.PagaCollegataMinimo);
     edit_retribuzione_lorda->setEnabled(c.SuperminimoAutomatico);
     cb_scatti_automatici->setChecked(c.ScattiAutomatici);
-    edit_valore_scatti->setText(TestoImporto(c.ValoreScatti));
+    edit_valore_scatti->setText(TestoImportoCampo(c.ValoreScatti));
     edit_valore_scatti->setEnabled(!c.ScattiAutomatici);
 
     label_ore_settimanali->setText(NumeroBreve(c.OreSett));
@@ -2060,6 +2100,9 @@ void Tform_KVTContratti::VaiAlCampo(const SCampoContratto& campo)
 
 void Tform_KVTContratti::aSalvaExecute()
 {
+    // A field that holds no number is said first, and nothing is saved.
+    if (!KVTVerificaNumeri(this))
+        return;
     // An opening balance no contract can bring in is said first, and the clerk lands on its field.
     const SKVTDatiStorici storico = LeggiStorico();
     if (const std::optional<SKVTStoricoNonAmmesso> errato = TKVTDatiStorici::ValoreNonAmmesso(storico))

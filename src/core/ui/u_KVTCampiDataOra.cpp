@@ -11,7 +11,6 @@
 
 namespace
 {
-const QString kSeparatori = QStringLiteral("/-.:");
 
 /// After a refusal the field takes the focus back, with its value selected for a new one, once
 /// the change of focus under way is over.
@@ -89,18 +88,15 @@ TKVTDigitazioneDataOra::Esito TKVTDigitazioneDataOra::Tasto(const QKeyEvent* eve
     const QString testo = evento->text();
     if (testo.size() != 1 || !testo.at(0).isPrint())
         return Esito::Ignorato;
-    const QChar c = testo.at(0);
-    if ((c >= u'0' && c <= u'9') || kSeparatori.contains(c))
-    {
-        if (!m_attiva)
-            m_testo.clear();
-        m_attiva = true;
-        // More characters than any date or time has are not shown.
-        if (m_testo.size() < 16)
-            m_testo += c;
-        Mostra(riga);
-    }
-    // Letters and other signs are no part of a date or time.
+    // Every character typed is shown as typed, letters and signs too: a value that is no date or
+    // time is refused, with its message, when it is confirmed, never read without them.
+    if (!m_attiva)
+        m_testo.clear();
+    m_attiva = true;
+    // More characters than any date or time has are not shown: the value is refused all the same.
+    if (m_testo.size() < 16)
+        m_testo += testo.at(0);
+    Mostra(riga);
     return Esito::Gestito;
 }
 

@@ -24,10 +24,11 @@ public:
         Annulla,   ///< Esc: the typed value is dropped, the field shows its value again
     };
 
-    /// Reads a key: a digit or a separator ("/", "-", ".", ":") starts a new value, replacing
+    /// Reads a key: a character (a digit, a separator "/", "-", ".", ":", but a letter or another
+    /// sign too, which makes the value refused when it is confirmed) starts a new value, replacing
     /// the whole value shown, or goes on with the one being typed; Backspace takes back the last
-    /// character typed (or starts an empty value); Delete empties what is typed. Other letters
-    /// are swallowed while typing.
+    /// character typed (or starts an empty value); Delete empties what is typed. Nothing typed is
+    /// dropped: what is read is what is shown.
     Esito Tasto(const QKeyEvent* evento, QLineEdit* riga);
     bool Attiva() const { return m_attiva; }
     QString Testo() const { return m_testo; }

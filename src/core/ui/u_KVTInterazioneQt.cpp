@@ -14,7 +14,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
+#include <QWindow>
 #include <QPushButton>
 #include <QThread>
 #include <QVBoxLayout>
@@ -74,6 +77,77 @@ QString KVTTitoloApplicazione()
 
 namespace
 {
+/// The windows the user worked in, the last one at the end.
+QList<QPointer<QWidget>>& StoriaFinestre()
+{
+    static QList<QPointer<QWidget>> storia;
+    return storia;
+}
+
+/// A window a box may open over: a window or dialog of the program, shown and not minimised.
+bool PuoOspitare(const QWidget* w)
+{
+    if (!w || !w->isWindow() || !w->isVisible() || w->isMinimized() || qobject_cast<const QMessageBox*>(w))
+        return false;
+    const Qt::WindowType tipo = w->windowType();
+    return tipo == Qt::Window || tipo == Qt::Dialog;
+}
+
+/// Follows the window the user works in.
+void SeguiFinestre()
+{
+    static const char* const installato = "kvt_finestre_seguite";
+    if (!qApp || qApp->property(installato).toBool())
+        return;
+    qApp->setProperty(installato, true);
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp,
+                     [](QWindow* nativa)
+                     {
+                         if (!nativa)
+                             return;
+                         for (QWidget* w : QApplication::topLevelWidgets())
+                         {
+                             if (w->windowHandle() != nativa || !PuoOspitare(w) ||
+                                 w->objectName() == QLatin1String("form_please_wait"))
+                                 continue;
+                             QList<QPointer<QWidget>>& storia = StoriaFinestre();
+                             storia.removeIf([w](const QPointer<QWidget>& p) { return !p || p == w; });
+                             storia.append(w);
+                         }
+                     });
+}
+} // namespace
+
+QWidget* KVTFinestraDelProgramma()
+{
+    if (QWidget* modale = QApplication::activeModalWidget(); PuoOspitare(modale))
+        return modale;
+    if (QWidget* attiva = QApplication::activeWindow(); attiva && attiva->isVisible() && !attiva->isMinimized())
+        return attiva;
+    const QList<QPointer<QWidget>>& storia = StoriaFinestre();
+    for (auto it = storia.crbegin(); it != storia.crend(); ++it)
+        if (PuoOspitare(*it))
+            return *it;
+    QWidget* altra = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+    {
+        if (!PuoOspitare(w) || w->objectName() == QLatin1String("form_please_wait"))
+            continue;
+        if (qobject_cast<QMainWindow*>(w))
+            return w;
+        if (!altra)
+            altra = w;
+    }
+    return altra;
+}
+
+TKVTInterazioneQt::TKVTInterazioneQt()
+{
+    SeguiFinestre();
+}
+
+namespace
+{
 /// A box with a short text is at least as wide as the program's name in its title bar with the
 /// window's buttons beside it: the desktop never cuts the name ("Mir… RUV").
 void LarghezzaMinima(QMessageBox& box)
@@ -90,7 +164,7 @@ void LarghezzaMinima(QMessageBox& box)
 void TKVTInterazioneQt::Messaggio(const QString& testo, TKVTTipoMessaggio tipo)
 {
     QMessageBox box(Icona(tipo, QMessageBox::Information), KVTTitoloApplicazione(), TestoSchermo(testo),
-                    QMessageBox::Ok, QApplication::activeWindow());
+                    QMessageBox::Ok, KVTFinestraDelProgramma());
     LarghezzaMinima(box);
     box.exec();
 }
@@ -100,7 +174,7 @@ namespace
 bool ChiediSiNo(const QString& testo, TKVTTipoMessaggio tipo, QMessageBox::StandardButton predefinito)
 {
     QMessageBox box(Icona(tipo, QMessageBox::Question), KVTTitoloApplicazione(), TestoSchermo(testo),
-                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+                    QMessageBox::Yes | QMessageBox::No, KVTFinestraDelProgramma());
     LarghezzaMinima(box);
     box.setDefaultButton(predefinito);
     return box.exec() == QMessageBox::Yes;
@@ -120,7 +194,7 @@ bool TKVTInterazioneQt::DomandaPredefinitaSi(const QString& testo, TKVTTipoMessa
 bool TKVTInterazioneQt::InputBox(const QString& titolo, const QString& richiesta, QString& valore)
 {
     // A long request wraps: the box stays as wide as a message box, whatever the text.
-    QDialog dialogo(QApplication::activeWindow());
+    QDialog dialogo(KVTFinestraDelProgramma());
     dialogo.setObjectName(QStringLiteral("form_InputBox"));
     dialogo.setWindowTitle(titolo);
     auto* colonna = new QVBoxLayout(&dialogo);
@@ -149,7 +223,7 @@ bool TKVTInterazioneQt::InputBox(const QString& titolo, const QString& richiesta
 
 bool TKVTInterazioneQt::InputData(const QString& titolo, const QString& richiesta, QString& valore)
 {
-    QDialog dialogo(QApplication::activeWindow());
+    QDialog dialogo(KVTFinestraDelProgramma());
     dialogo.setObjectName(QStringLiteral("form_InputData"));
     dialogo.setWindowTitle(titolo);
     auto* colonna = new QVBoxLayout(&dialogo);
@@ -189,7 +263,7 @@ bool TKVTInterazioneQt::InputData(const QString& titolo, const QString& richiest
 QString TKVTInterazioneQt::Seleziona(const SKVTIstruzioneSQL& select, const QString& modello,
                                      const QString& intestazioni, const QString& larghezze, int larghezza)
 {
-    Tform_DataPicker picker(QApplication::activeWindow());
+    Tform_DataPicker picker(KVTFinestraDelProgramma());
     if (larghezza > 0)
         picker.ImpostaLarghezza(larghezza);
     return picker.Seleziona(select, modello, intestazioni, larghezze);
@@ -199,7 +273,7 @@ QString TKVTInterazioneQt::SelezionaConDecimali(const SKVTIstruzioneSQL& select,
                                                 const QString& intestazioni, const QString& larghezze,
                                                 const QString& decimali, int larghezza)
 {
-    Tform_DataPicker picker(QApplication::activeWindow());
+    Tform_DataPicker picker(KVTFinestraDelProgramma());
     if (larghezza > 0)
         picker.ImpostaLarghezza(larghezza);
     picker.Decimali = DecimaliColonne(decimali);

@@ -8,6 +8,9 @@
 class TKVTInterazioneQt : public IKVTInterazione
 {
 public:
+    /// Starts following which window of the program the user works in (KVTFinestraDelProgramma).
+    TKVTInterazioneQt();
+
     void Messaggio(const QString& testo, TKVTTipoMessaggio tipo) override;
     bool Domanda(const QString& testo, TKVTTipoMessaggio tipo) override;
     bool DomandaPredefinitaSi(const QString& testo, TKVTTipoMessaggio tipo) override;
@@ -29,3 +32,10 @@ public:
 
 /// The caption of the program's message boxes.
 QString KVTTitoloApplicazione();
+
+/// The window a box of the program opens over: the modal window open, else the active window of
+/// the program, else, when none is active at that moment (a print preview just closed, the desktop
+/// still giving the focus back), the window the user worked in last that is still shown and not
+/// minimised, else a shown window of the program (the main window first). A progress window is
+/// taken only while it is the active one. Null when the program shows no window.
+QWidget* KVTFinestraDelProgramma();

@@ -1,7 +1,9 @@
 #include "u_KVTUtilsQt.h"
 
 #include "u_KVTDatabase.h"
+#include "u_KVTImporti.h"
 #include "u_KVTIni.h"
+#include "u_KVTInterazione.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -19,10 +21,13 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QToolTip>
 #include <QUrl>
 #include <QWindow>
+
+#include <cmath>
 
 namespace
 {
@@ -32,12 +37,160 @@ QChar SeparatoreDecimale()
     return punto.isEmpty() ? QChar(u',') : punto.at(0);
 }
 
-bool ComeSeparatore(QChar c, QChar separatore)
+/// The marks of a number field whose text is no number: its palette and hint before the mark.
+const char* const kPaletteNumero = "kvt_numero_palette";
+const char* const kSuggerimentoNumero = "kvt_numero_suggerimento";
+
+/// Shows whether a number field holds a number: a text that is none shows in red, with the rule
+/// as the field's hint and, while the field has the focus, beside it at once. A lone minus sign
+/// is a number being typed.
+void SegnaNumero(QLineEdit* campo, const TKVTValidatoreNumerico* regola)
 {
-    return c == separatore || c == u',' || c == u'.' || c == u'|';
+    const QString testo = campo->text().trimmed();
+    const bool errato = !testo.isEmpty() && !(regola->Negativi() && testo == QStringLiteral("-")) &&
+                        !campo->hasAcceptableInput();
+    const bool segnato = campo->property(kPaletteNumero).isValid();
+    if (errato)
+    {
+        const QString messaggio = QStringLiteral("Non è un numero: ") + regola->Regola() + u'.';
+        if (!segnato)
+        {
+            campo->setProperty(kPaletteNumero, QVariant::fromValue(campo->palette()));
+            campo->setProperty(kSuggerimentoNumero, campo->toolTip());
+            QPalette rosso = campo->palette();
+            rosso.setColor(QPalette::Text, QColor(192, 0, 0));
+            campo->setPalette(rosso);
+        }
+        campo->setToolTip(messaggio);
+        if (campo->hasFocus())
+            QToolTip::showText(campo->mapToGlobal(QPoint(0, campo->height())), messaggio, campo);
+        return;
+    }
+    if (!segnato)
+        return;
+    campo->setPalette(campo->property(kPaletteNumero).value<QPalette>());
+    campo->setToolTip(campo->property(kSuggerimentoNumero).toString());
+    campo->setProperty(kPaletteNumero, QVariant());
+    campo->setProperty(kSuggerimentoNumero, QVariant());
+    QToolTip::hideText();
 }
 
+/// The name of a field as its window shows it: the text of the label it stands beside (the label
+/// whose buddy is the field, or the nearest row that holds it), without its mnemonic, colon and
+/// note marks; otherwise its accessible name or its object name.
+QString NomeCampo(const QWidget* campo)
+{
+    const QWidget* finestra = campo->window();
+    const QLabel* scelta = nullptr;
+    int distanza = 0;
+    for (const QLabel* etichetta : finestra->findChildren<QLabel*>())
+    {
+        const QWidget* amico = etichetta->buddy();
+        if (!amico || (amico != campo && !amico->isAncestorOf(campo)))
+            continue;
+        int d = 0;
+        for (const QWidget* w = campo; w && w != amico; w = w->parentWidget())
+            ++d;
+        if (!scelta || d < distanza)
+        {
+            scelta = etichetta;
+            distanza = d;
+        }
+    }
+    QString nome = scelta ? scelta->text() : campo->accessibleName();
+    nome.remove(u'&');
+    while (!nome.isEmpty() && (nome.endsWith(u':') || nome.endsWith(u'*') || nome.endsWith(u' ')))
+        nome.chop(1);
+    return nome.isEmpty() ? campo->objectName() : nome.trimmed();
+}
 } // namespace
+
+std::optional<double> KVTNumeroDiCampo(const QString& testo, bool soloInteri)
+{
+    static const QRegularExpression numero(QStringLiteral("^-?(?:[0-9]+(?:[.,][0-9]*)?|[.,][0-9]+)$"));
+    static const QRegularExpression intero(QStringLiteral("^-?[0-9]+$"));
+    QString t = testo.trimmed();
+    if (!(soloInteri ? intero : numero).match(t).hasMatch())
+        return std::nullopt;
+    t.replace(u',', u'.');
+    if (t.endsWith(u'.'))
+        t.chop(1);
+    bool ok = false;
+    const double valore = QLocale::c().toDouble(t.startsWith(u'.') || t.startsWith(QStringLiteral("-."))
+                                                    ? QString(t).insert(t.indexOf(u'.'), u'0')
+                                                    : t,
+                                                &ok);
+    if (!ok || !std::isfinite(valore))
+        return std::nullopt;
+    return valore;
+}
+
+QString KVTTestoNumeroDigitato(const QString& testo, int decimali)
+{
+    const QString t = testo.trimmed();
+    if (!KVTNumeroDiCampo(t))
+        return testo;
+    const bool negativo = t.startsWith(u'-');
+    const QString corpo = negativo ? t.mid(1) : t;
+    qsizetype separatore = corpo.indexOf(u',');
+    if (separatore < 0)
+        separatore = corpo.indexOf(u'.');
+    QString intera = separatore < 0 ? corpo : corpo.left(separatore);
+    QString frazione = separatore < 0 ? QString() : corpo.mid(separatore + 1);
+    if (intera.isEmpty())
+        intera = QStringLiteral("0");
+    // Zeros at the end of the decimals are worth nothing: beyond those of the field's kind they go.
+    while (frazione.size() > std::max(decimali, 0) && frazione.endsWith(u'0'))
+        frazione.chop(1);
+    while (frazione.size() < decimali)
+        frazione += u'0';
+    return (negativo ? QStringLiteral("-") : QString()) + intera +
+           (frazione.isEmpty() ? QString() : QString(SeparatoreDecimale()) + frazione);
+}
+
+QString TestoImportoCampo(double valore, int decimali)
+{
+    QString testo = TestoImporto(KVTArrotonda(valore, 4), 4);
+    const QString separatore = QLocale().decimalPoint();
+    const qsizetype virgola = separatore.isEmpty() ? -1 : testo.indexOf(separatore);
+    if (virgola >= 0)
+    {
+        const qsizetype minimo = virgola + separatore.size() + std::max(decimali, 0);
+        while (testo.size() > minimo && testo.endsWith(u'0'))
+            testo.chop(1);
+        if (testo.endsWith(separatore))
+            testo.chop(separatore.size());
+    }
+    return testo;
+}
+
+bool KVTVerificaNumeri(QWidget* finestra)
+{
+    for (QLineEdit* campo : finestra->findChildren<QLineEdit*>())
+    {
+        const auto* regola = qobject_cast<const TKVTValidatoreNumerico*>(campo->validator());
+        if (!regola || campo->text().trimmed().isEmpty() || campo->hasAcceptableInput())
+            continue;
+        // The field comes into sight, on its tab, with what was typed.
+        for (QWidget* w = campo->parentWidget(); w && w != finestra->parentWidget(); w = w->parentWidget())
+            if (auto* schede = qobject_cast<QTabWidget*>(w))
+                for (int i = 0; i < schede->count(); ++i)
+                    if (schede->widget(i)->isAncestorOf(campo))
+                        schede->setCurrentIndex(i);
+        QString spiegazione = regola->Regola();
+        if (!spiegazione.isEmpty())
+            spiegazione[0] = spiegazione.at(0).toUpper();
+        KVTInterazione().Messaggio(QStringLiteral("Il campo \"") + NomeCampo(campo) +
+                                       QStringLiteral("\" non contiene un numero: \"") + campo->text().trimmed() +
+                                       QStringLiteral("\".\r\n\r\n") + spiegazione +
+                                       QStringLiteral(".\r\n\r\nNulla è stato salvato: correggere il campo."),
+                                   TKVTTipoMessaggio::Avviso);
+        campo->setFocus(Qt::OtherFocusReason);
+        campo->selectAll();
+        return false;
+    }
+    return true;
+}
 
 QString TestoCampoGriglia(const TKVTCampo& campo, int decimali)
 {
@@ -139,49 +292,36 @@ QString TestoImporto(double valore, int decimali)
 
 double ImportoDaTesto(const QString& testo, bool* ok)
 {
-    bool letto = false;
-    const double valore = QLocale::c().toDouble(testo.trimmed().replace(u',', u'.'), &letto);
+    const std::optional<double> valore = KVTNumeroDiCampo(testo);
     if (ok)
-        *ok = letto;
-    return letto ? valore : 0;
+        *ok = valore.has_value();
+    return valore.value_or(0);
 }
 
-TKVTValidatoreNumerico::TKVTValidatoreNumerico(bool soloInteri, QObject* parent)
-    : QValidator(parent), m_soloInteri(soloInteri)
+TKVTValidatoreNumerico::TKVTValidatoreNumerico(bool soloInteri, QObject* parent, bool negativi)
+    : QValidator(parent), m_soloInteri(soloInteri), m_negativi(negativi)
 {
 }
 
-QValidator::State TKVTValidatoreNumerico::validate(QString& testo, int& posizione) const
+QValidator::State TKVTValidatoreNumerico::validate(QString& testo, int&) const
 {
-    const QChar separatore = SeparatoreDecimale();
-    QString risultato;
-    int nuovaPosizione = posizione;
-    bool conSeparatore = false;
-    for (qsizetype i = 0; i < testo.size(); ++i)
-    {
-        const QChar c = testo.at(i);
-        if (c.isDigit() && c.unicode() < 128)
-            risultato.append(c);
-        else if (c == u'-' && risultato.isEmpty())
-            risultato.append(c);
-        else if (!m_soloInteri && ComeSeparatore(c, separatore) && !conSeparatore)
-        {
-            conSeparatore = true;
-            // a separator at the start (after the sign) gets its leading zero
-            if (risultato.isEmpty() || risultato == QStringLiteral("-"))
-            {
-                risultato.append(u'0');
-                if (i < posizione)
-                    ++nuovaPosizione;
-            }
-            risultato.append(separatore);
-        }
-        else
-            return Invalid;
-    }
-    testo = risultato;
-    posizione = nuovaPosizione;
-    return Acceptable;
+    const QString t = testo.trimmed();
+    if (t.isEmpty())
+        return Acceptable;
+    if (!m_negativi && t.startsWith(u'-'))
+        return Intermediate;
+    return KVTNumeroDiCampo(t, m_soloInteri) ? Acceptable : Intermediate;
+}
+
+QString TKVTValidatoreNumerico::Regola() const
+{
+    if (m_soloInteri)
+        return m_negativi ? QStringLiteral("scrivere solo cifre, con il segno meno davanti per un numero negativo "
+                                           "(per esempio 30)")
+                          : QStringLiteral("scrivere solo cifre, senza segni né spazi (per esempio 30)");
+    return QStringLiteral("scrivere solo cifre, con la virgola (o il punto) per i decimali e senza i punti delle "
+                          "migliaia (per esempio 1234,56)") +
+           (m_negativi ? QString() : QStringLiteral(", senza segno meno"));
 }
 
 QValidator::State TKVTValidatoreNome::validate(QString& testo, int&) const
@@ -246,9 +386,11 @@ void KVTFinestraIndipendente(QWidget* finestra)
         nativa->setTransientParent(nullptr);
 }
 
-void FiltroTastiNumerici(QLineEdit* edit, bool soloInteri)
+void FiltroTastiNumerici(QLineEdit* edit, bool soloInteri, bool negativi)
 {
-    edit->setValidator(new TKVTValidatoreNumerico(soloInteri, edit));
+    auto* regola = new TKVTValidatoreNumerico(soloInteri, edit, negativi);
+    edit->setValidator(regola);
+    QObject::connect(edit, &QLineEdit::textChanged, regola, [edit, regola] { SegnaNumero(edit, regola); });
 }
 
 void FiltroTastiNome(QLineEdit* edit)

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QValidator>
 
+#include <optional>
+
 class QAction;
 class QComboBox;
 class QDate;
@@ -33,23 +35,57 @@ QFrame* KVTTestataFinestra(QWidget* finestra, const QString& testo, QLabel** tit
 /// window a transient stands for). Call it once the window has its flags, before it is shown.
 void KVTFinestraIndipendente(QWidget* finestra);
 
-/// The input rule of the numeric fields: digits, a minus sign only as the first character and
-/// only once, and, unless only whole numbers are allowed, one decimal separator. A ",", "." or
-/// "|" typed becomes the regional decimal separator (a comma under Italian settings); a
-/// separator at the start of the text gets a "0" in front of it ("," in an empty field gives
-/// "0," with the caret after them), so the text always reads as a number.
+/// The input rule of the amount, hour and day fields: what is typed stays as typed, never
+/// trimmed or changed. A number is digits with a minus sign in front (unless the field takes no
+/// negative numbers) and, unless the field takes only whole numbers, one decimal separator, "," or
+/// "." (KVTNumeroDiCampo). A text that is no number ("1e308", "1.2.3", "12,345,6", a letter) is
+/// kept, shown in red with the rule beside the field at once (FiltroTastiNumerici), and refused,
+/// naming the field, when the window saves (KVTVerificaNumeri).
 class TKVTValidatoreNumerico : public QValidator
 {
     Q_OBJECT
 public:
-    explicit TKVTValidatoreNumerico(bool soloInteri, QObject* parent = nullptr);
+    explicit TKVTValidatoreNumerico(bool soloInteri, QObject* parent = nullptr, bool negativi = true);
 
+    /// Acceptable for an empty text or a number, Intermediate for anything else; the text is never
+    /// changed.
     State validate(QString& testo, int& posizione) const override;
     bool SoloInteri() const { return m_soloInteri; }
+    bool Negativi() const { return m_negativi; }
+    /// The rule in words, as the field and the refusal at save say it.
+    QString Regola() const;
 
 private:
     bool m_soloInteri;
+    bool m_negativi;
 };
+
+/// The number a field's text stands for: digits, a minus sign in front, and (without `soloInteri`)
+/// one decimal separator, "," or ".", with digits on at least one side of it; blanks around it
+/// are ignored. None for an empty text and for anything else: an exponent ("1e308"), a second
+/// separator ("1.2.3", "12,345,6", "1.234,56": the thousands are written without separator), a
+/// letter, a blank inside.
+std::optional<double> KVTNumeroDiCampo(const QString& testo, bool soloInteri = false);
+
+/// The number typed in a field written again as the windows show it, its value untouched: the
+/// regional decimal separator and `decimali` decimals at least, every digit that counts kept, the
+/// zeros at the end beyond `decimali` dropped ("12" and `decimali` 2 give "12,00", "7.12345" gives
+/// "7,12345", "99999999999" "99999999999,00", "30,0" with `decimali` 0 "30"). A text that is no
+/// number is given back as it is.
+QString KVTTestoNumeroDigitato(const QString& testo, int decimali);
+
+/// A stored amount, days or hours as a field shows it, with the decimals it has: at least
+/// `decimali`, up to four (the decimals of a rate), trailing zeros beyond `decimali` dropped, the
+/// regional decimal separator, no thousands separator (1500 gives "1500,00", 180.1234 "180,1234",
+/// 6.5 days with `decimali` 0 "6,5").
+QString TestoImportoCampo(double valore, int decimali = 2);
+
+/// Checks, before a window saves, every amount, hour and day field of it (those given their rule
+/// by FiltroTastiNumerici), on every tab: the first whose text is no number is refused with a
+/// message that names it by its label and says how to write it ('Il campo "TFR maturato anno
+/// corrente" non contiene un numero: "1e308". …'), its tab is brought forward and it takes the
+/// focus, its text as typed. False then: the window saves nothing.
+bool KVTVerificaNumeri(QWidget* finestra);
 
 /// The input rule of user names and passwords: letters "A" to "Z", "a" to "z" and digits only
 /// (no blanks, accented letters or punctuation).
@@ -107,8 +143,8 @@ void FiltroTesto(QComboBox* combo, TKVTValidatoreTesto::Regola regola, int lungh
 /// An amount as the windows show it: that many decimals with the regional decimal separator
 /// and no thousands separator (12 gives "12,00" under Italian settings).
 QString TestoImporto(double valore, int decimali = 2);
-/// The number of a field's text, typed with "," or "." as decimal separator and without
-/// thousands separator; 0, with `ok` false, when the text is no number.
+/// The number of a field's text (KVTNumeroDiCampo: "," or "." as decimal separator, no thousands
+/// separator); 0, with `ok` false, when the text is no number.
 double ImportoDaTesto(const QString& testo, bool* ok = nullptr);
 
 /// The text of a field as the grids show it: dates day first (dd/MM/yyyy, with the time when
@@ -157,8 +193,10 @@ void KVTMostraTestoCombo(QComboBox* combo, const QString& testo);
 /// trimmed, or the name of field i when that item is missing or empty.
 QStringList IntestazioniGriglia(const TKVTDatabase& dataset, const QString& intestazioni);
 
-/// Gives a numeric field its input rule (whole numbers only when `soloInteri`).
-void FiltroTastiNumerici(QLineEdit* edit, bool soloInteri);
+/// Gives an amount, hour or day field its input rule (TKVTValidatoreNumerico: whole numbers only
+/// when `soloInteri`, no minus sign without `negativi`): a text that is no number shows in red,
+/// the rule shown beside the field at once and kept as its hint while the text stays so.
+void FiltroTastiNumerici(QLineEdit* edit, bool soloInteri, bool negativi = true);
 /// Gives a user-name or password field its input rule.
 void FiltroTastiNome(QLineEdit* edit);
 

@@ -201,6 +201,29 @@ QFrame* Tform_ModificaDatiCedolino::CostruisciOperazione()
     cb_operazione->addItem(QStringLiteral("Inserisci valori"), 2);
     g->addWidget(KVTEtichettaGrassetto(QStringLiteral("Operazione"), panel_selezione_operazione), 0, 0);
     g->addWidget(cb_operazione, 0, 1, 1, 2);
+    // A replacement says what goes and what comes before OK.
+    label_sostituzione = Nota(QString(), panel_selezione_operazione, QStringLiteral("#000080"));
+    label_sostituzione->setObjectName(QStringLiteral("label_sostituzione"));
+    label_sostituzione->setTextFormat(Qt::PlainText);
+    label_sostituzione->setVisible(false);
+    g->addWidget(label_sostituzione, 1, 0, 1, 3);
+    label_avviso_sostituzione = Nota(QString(), panel_selezione_operazione, QStringLiteral("#800000"));
+    label_avviso_sostituzione->setObjectName(QStringLiteral("label_avviso_sostituzione"));
+    label_avviso_sostituzione->setTextFormat(Qt::PlainText);
+    label_avviso_sostituzione->setVisible(false);
+    g->addWidget(label_avviso_sostituzione, 2, 0, 1, 3);
+    button_inserisci_valori = new QPushButton(QStringLiteral("Inserisci valori"), panel_selezione_operazione);
+    button_inserisci_valori->setObjectName(QStringLiteral("button_inserisci_valori"));
+    button_inserisci_valori->setToolTip(
+        QStringLiteral("Conserva il valore su cui si è fatto clic e aggiunge il nuovo tipo di movimento"));
+    button_inserisci_valori->setVisible(false);
+    connect(button_inserisci_valori, &QPushButton::clicked, this,
+            [this]
+            {
+                if (const int inserisci = cb_operazione->findData(2); inserisci >= 0)
+                    cb_operazione->setCurrentIndex(inserisci);
+            });
+    g->addWidget(button_inserisci_valori, 3, 1, 1, 2, Qt::AlignLeft);
     return panel_selezione_operazione;
 }
 
@@ -269,6 +292,37 @@ QString Tform_ModificaDatiCedolino::TestoPeriodo(const QDate& dal, const QDate& 
     if (dal == al)
         return QStringLiteral("Giorno: ") + TKVTDate(1).InfoData(dal).TestoGiorno + u' ' + dal.toString(formato);
     return QStringLiteral("Periodo: dal ") + dal.toString(formato) + QStringLiteral(" al ") + al.toString(formato);
+}
+
+QString Tform_ModificaDatiCedolino::TestoSostituzione(const SKVTAnteprimaSostituzione& a, const QDate& dal,
+                                                     const QDate& al)
+{
+    if (!a.Valida)
+        return QString();
+    const TKVTDate date;
+    const QString messo = a.QuantitaMessa > 0
+                              ? date.MinutiInOra(static_cast<int>(std::floor(a.QuantitaMessa))) +
+                                    QStringLiteral(" di ") + a.DescrizioneMessa
+                              : a.DescrizioneMessa + QStringLiteral(" per la stessa durata");
+    if (!a.Periodo)
+        return QStringLiteral("Sostituisce ") + date.MinutiInOra(static_cast<int>(std::floor(a.QuantitaTolta))) +
+               QStringLiteral(" di ") + a.DescrizioneTolta + QStringLiteral(" con ") + messo;
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    return QStringLiteral("Nei giorni dal ") + dal.toString(formato) + QStringLiteral(" al ") + al.toString(formato) +
+           QStringLiteral(" che hanno ") + a.DescrizioneTolta + QStringLiteral(", sostituisce ") + a.DescrizioneTolta +
+           QStringLiteral(" con ") + messo + QStringLiteral("; gli altri giorni restano come sono.");
+}
+
+QString Tform_ModificaDatiCedolino::TestoAvvisoSostituzione(const SKVTAnteprimaSostituzione& a)
+{
+    if (!a.Valida || !a.TipoCambiato)
+        return QString();
+    const QString tolto = a.Periodo ? a.DescrizioneTolta + QStringLiteral(" di quei giorni")
+                                    : QStringLiteral("il valore su cui si è fatto clic (") +
+                                          TKVTDate().MinutiInOra(static_cast<int>(std::floor(a.QuantitaTolta))) +
+                                          QStringLiteral(" di ") + a.DescrizioneTolta + u')';
+    return QStringLiteral("ATTENZIONE: ") + tolto + QStringLiteral(" verrà eliminato. Per conservarlo e aggiungere ") +
+           a.DescrizioneMessa + QStringLiteral(" scegliere \"Inserisci valori\".");
 }
 
 QString Tform_ModificaDatiCedolino::TestoNotaMalattia(const SKVTDatiContratto& contratto, const QDate& giorno)
@@ -416,9 +470,21 @@ void Tform_ModificaDatiCedolino::LeggiControlli(bool criterio, bool tipoMoviment
         w.Descrizione = m_descrizione;
         w.Quantita = MinutiScelti();
     }
+    w.Dal = dtp_intervallo_dal->date();
+    w.Al = dtp_intervallo_al->date();
     const bool azzerabile = check_azzerato->isVisibleTo(this);
     const bool nota = label_nota_assenza->isVisibleTo(this);
     const QString malattia = label_nota_malattia->isVisibleTo(this) ? label_nota_malattia->text() : QString();
+    const QString sostituzione = label_sostituzione->isVisibleTo(this) ? label_sostituzione->text() : QString();
+    const QString avviso =
+        label_avviso_sostituzione->isVisibleTo(this) ? label_avviso_sostituzione->text() : QString();
+    const SKVTAnteprimaSostituzione anteprima = TKVTOperazioneGiorno::Anteprima(w);
+    label_sostituzione->setText(TestoSostituzione(anteprima, w.Dal, w.Al));
+    label_sostituzione->setVisible(!label_sostituzione->text().isEmpty());
+    label_avviso_sostituzione->setText(TestoAvvisoSostituzione(anteprima));
+    label_avviso_sostituzione->setVisible(!label_avviso_sostituzione->text().isEmpty());
+    button_inserisci_valori->setVisible(label_avviso_sostituzione->isVisibleTo(this) &&
+                                        cb_operazione->findData(2) >= 0);
     AggiornaAzzerato(m_codice);
     label_nota_assenza->setVisible(m_codice == QLatin1String("ASS"));
     const bool codiceMalattia = m_codice == QLatin1String("MAL50") || m_codice == QLatin1String("MAL100") ||
@@ -429,10 +495,9 @@ void Tform_ModificaDatiCedolino::LeggiControlli(bool criterio, bool tipoMoviment
     // The dialog grows or shrinks around the box and the notes of the type shown.
     if (m_mostrato && (azzerabile != check_azzerato->isVisibleTo(this) ||
                        nota != label_nota_assenza->isVisibleTo(this) ||
-                       malattia != (codiceMalattia ? label_nota_malattia->text() : QString())))
+                       malattia != (codiceMalattia ? label_nota_malattia->text() : QString()) ||
+                       sostituzione != label_sostituzione->text() || avviso != label_avviso_sostituzione->text()))
         Adatta();
-    w.Dal = dtp_intervallo_dal->date();
-    w.Al = dtp_intervallo_al->date();
     w.Azzerato = check_azzerato->isChecked();
 }
 

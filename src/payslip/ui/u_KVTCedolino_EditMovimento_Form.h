@@ -1,6 +1,7 @@
 #pragma once
 
 #include "U_kvtdatatypes.h"
+#include "u_KVTOperazioneGiorno.h"
 
 #include <QDialog>
 
@@ -29,7 +30,11 @@ class QToolButton;
 /// keeps the received type, description and quantity as the ones being replaced, and the type
 /// shown and the time become the new ones. OK is refused, with a message and the dialog left open,
 /// without an operation, without a type (a day's heading gives none), and for a replacement with
-/// nothing received to replace. Quantities are minutes, shown and typed as "HH:MM" (00:00 to 23:59,
+/// nothing received to replace. A replacement says before OK what goes and what comes
+/// ("Sostituisce 04:00 di LAVORO ORDINARIO con 02:00 di STRAORDINARIO DIURNO +25%"; over a period,
+/// only on the days that hold the type); when the type changes, it says that the value clicked will
+/// be removed and offers "Inserisci valori", which keeps it and adds the new type beside it.
+/// Quantities are minutes, shown and typed as "HH:MM" (00:00 to 23:59,
 /// fractions of a minute dropped). The "Azzerato" box shows only for a type that can be zeroed, with
 /// that type's caption; unpaid absence ("ASS") shows how it works: its hours are taken off the
 /// day's hours.
@@ -77,6 +82,11 @@ class Tform_ModificaDatiCedolino : public QDialog
     QDateEdit* dtp_intervallo_al = nullptr;
     QFrame* panel_selezione_operazione = nullptr;
     QComboBox* cb_operazione = nullptr;
+    /// What a replacement takes away and puts in its place.
+    QLabel* label_sostituzione = nullptr;
+    /// A replacement by another type removes the value clicked: said, with the way to keep it.
+    QLabel* label_avviso_sostituzione = nullptr;
+    QPushButton* button_inserisci_valori = nullptr;
     QFrame* panel_selezione_tipo_movimento = nullptr;
     QLineEdit* edit_tipo_movimento = nullptr;
     QToolButton* button_tipomovimento = nullptr;
@@ -94,6 +104,12 @@ class Tform_ModificaDatiCedolino : public QDialog
 
     /// The day or period as the dialog names it.
     static QString TestoPeriodo(const QDate& dal, const QDate& al);
+    /// What a replacement does, in the words the dialog shows ("Sostituisce 04:00 di LAVORO
+    /// ORDINARIO con 02:00 di STRAORDINARIO DIURNO +25%"); empty for what is no replacement.
+    static QString TestoSostituzione(const SKVTAnteprimaSostituzione& sostituzione, const QDate& dal, const QDate& al);
+    /// For a replacement by another type: the value clicked (or the type, over a period) will be
+    /// removed, and "Inserisci valori" keeps it; empty otherwise.
+    static QString TestoAvvisoSostituzione(const SKVTAnteprimaSostituzione& sostituzione);
     /// The note of the sickness codes (MAL50, MAL100, MAL): which days of an illness take which
     /// code under the collective contract and, for a contract, the paid sickness days of the
     /// year of `giorno` by its seniority on the 1st of that month, those already booked up to

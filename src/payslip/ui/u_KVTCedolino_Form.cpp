@@ -274,6 +274,9 @@ void Tform_KVTCedolino::CostruisciCorpo()
         Etichetta(QStringLiteral("DIPENDENTE LICENZIATO"), panel_cedolino_body, "label_licenziamento", true);
     label_licenziamento->setAlignment(Qt::AlignCenter);
     label_licenziamento->setStyleSheet(QStringLiteral("color: #800000; font-size: 12px;"));
+    // A long caption ("DIPENDENTE CESSATA IL … — SCADENZA DEL TERMINE") wraps: it never pushes the
+    // box toggles out of sight.
+    label_licenziamento->setWordWrap(true);
     label_licenziamento->setVisible(false);
 
     toolbar_boc_toogles = new QToolBar(panel_cedolino_body);
@@ -296,6 +299,8 @@ void Tform_KVTCedolino::CostruisciCorpo()
                                        QStringLiteral("DatiDelContratto.png"));
     tb_RiepilogoPermessi =
         Interruttore("tb_RiepilogoPermessi", QStringLiteral("Permessi Orari"), QStringLiteral("Permessi.png"));
+    // The nine toggles are always in sight, never folded into the tool bar's "»" menu.
+    toolbar_boc_toogles->setMinimumWidth(toolbar_boc_toogles->sizeHint().width());
 
     box_colonne = KVTNuovaCombo(panel_cedolino_body, QStringLiteral("box_colonne"), false);
     box_colonne->addItems(
@@ -313,8 +318,10 @@ void Tform_KVTCedolino::CostruisciCorpo()
 
     riga->addWidget(Label1);
     riga->addWidget(cb_bloccato);
+    // The caption takes the room between the title and the toggles; without it the toggles stay on
+    // the right.
     riga->addWidget(label_licenziamento, 1);
-    riga->addStretch(1);
+    riga->addStretch(0);
     riga->addWidget(toolbar_boc_toogles);
     riga->addWidget(new QLabel(QStringLiteral("Box per riga"), panel_cedolino_body));
     riga->addWidget(box_colonne);

@@ -1,6 +1,7 @@
 #include "u_KVTStampanteQt.h"
 
 #include "u_KVTDesigner_Form.h"
+#include "u_KVTInterazioneQt.h"
 
 #include <QApplication>
 #include <QPrintDialog>
@@ -40,7 +41,7 @@ bool TKVTStampanteQt::ScegliStampante(QString& nome, int& copie)
 {
     QPrinter stampante(QPrinter::HighResolution);
     PreparaStampante(stampante, nome, copie, QString());
-    QPrintDialog dialogo(&stampante, QApplication::activeWindow());
+    QPrintDialog dialogo(&stampante, KVTFinestraDelProgramma());
     dialogo.setWindowTitle(QStringLiteral("Stampa"));
     if (dialogo.exec() != QDialog::Accepted)
         return false;
@@ -70,7 +71,7 @@ bool TKVTStampanteQt::Anteprima(const SKVTDocumentoStampa& documento, const SKVT
     QPrinter stampante(QPrinter::HighResolution);
     PreparaStampante(stampante, nome, 1, documento.Titolo);
     stampante.setPageLayout(pagine.Layout);
-    QPrintPreviewDialog anteprima(&stampante, QApplication::activeWindow());
+    QPrintPreviewDialog anteprima(&stampante, KVTFinestraDelProgramma());
     anteprima.setObjectName(QStringLiteral("form_KVTAnteprima"));
     anteprima.setWindowTitle(QStringLiteral("Anteprima di stampa - ") + documento.Titolo);
     QObject::connect(&anteprima, &QPrintPreviewDialog::paintRequested, &anteprima,
@@ -83,7 +84,7 @@ bool TKVTStampanteQt::Anteprima(const SKVTDocumentoStampa& documento, const SKVT
 
 bool TKVTStampanteQt::Designer(const SKVTContestoDesigner& contesto)
 {
-    Tform_KVTDesigner designer(contesto, QApplication::activeWindow());
+    Tform_KVTDesigner designer(contesto, KVTFinestraDelProgramma());
     designer.exec();
     return true;
 }

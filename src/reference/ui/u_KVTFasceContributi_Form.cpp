@@ -104,9 +104,14 @@ Tform_KVTFasceContributi::Tform_KVTFasceContributi(QWidget* parent)
     KVTAggiungiCampo(griglia, 1, 0, QStringLiteral("Fascia ore settimanali"), cb_fasce_ore_sett, 3);
     KVTAggiungiCampo(griglia, 2, 0, QStringLiteral("Retrib. DA"), edit_retribuzione_da);
     KVTAggiungiCampo(griglia, 2, 2, QStringLiteral("Retrib. A"), edit_retribuzione_a);
-    griglia->addWidget(KVTEtichettaGrassetto(QStringLiteral("Contributi Dat."), inserimento), 3, 0);
+    // Each label names its field, also in the refusal of a text that is no number.
+    QLabel* datore = KVTEtichettaGrassetto(QStringLiteral("Contributi Dat."), inserimento);
+    datore->setBuddy(edit_contributi_datore);
+    griglia->addWidget(datore, 3, 0);
     griglia->addWidget(edit_contributi_datore, 3, 1);
-    griglia->addWidget(KVTEtichettaGrassetto(QStringLiteral("Contributi Dip."), inserimento), 3, 2);
+    QLabel* dipendente = KVTEtichettaGrassetto(QStringLiteral("Contributi Dip."), inserimento);
+    dipendente->setBuddy(edit_contributi_dipendente);
+    griglia->addWidget(dipendente, 3, 2);
     griglia->addWidget(edit_contributi_dipendente, 3, 3);
     cmd_cancella_nota = KVTPulsanteAzione(aCancellaFascia, inserimento, QStringLiteral("cmd_cancella_nota"));
     cmd_inserisci_nota = KVTPulsanteAzione(aInserisciFascia, inserimento, QStringLiteral("cmd_inserisci_nota"));
@@ -338,7 +343,7 @@ void Tform_KVTFasceContributi::cb_fasce_ore_settChange()
         const bool consentito = KVTLivelloConsente(TKVTAmbito::TabelleSistema);
         // The start of the new band is where the chain stopped; it cannot be typed.
         edit_retribuzione_da->setEnabled(false);
-        edit_retribuzione_da->setText(TestoImporto(fasciaOre.FasceMultiple ? prossimo : 0));
+        edit_retribuzione_da->setText(TestoImportoCampo(fasciaOre.FasceMultiple ? prossimo : 0));
         edit_retribuzione_a->setEnabled(fasciaOre.FasceMultiple && consentito);
         // A weekly-hours band with a single band takes it for any pay: no upper bound.
         if (!fasciaOre.FasceMultiple)
@@ -355,6 +360,8 @@ void Tform_KVTFasceContributi::cb_fasce_ore_settChange()
 
 void Tform_KVTFasceContributi::aInserisciFasciaExecute()
 {
+    if (!KVTVerificaNumeri(this))
+        return;
     const int k = cb_fasce_ore_sett->currentIndex();
     if (k < 0 || k >= ListaFasceOreSett.size())
     {

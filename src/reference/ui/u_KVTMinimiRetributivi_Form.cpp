@@ -99,9 +99,9 @@ Tform_KVTMinimiRetributivi::Tform_KVTMinimiRetributivi(QWidget* parent)
     edit_valore_indennita = KVTNuovoCampo(inserimento, QStringLiteral("edit_valore_indennita"));
     FiltroTastiNumerici(edit_valore_indennita, false);
     edit_giorni_prova = KVTNuovoCampo(inserimento, QStringLiteral("edit_giorni_prova"));
-    FiltroTastiNumerici(edit_giorni_prova, true);
+    FiltroTastiNumerici(edit_giorni_prova, true, false);
     edit_giorni_preavviso = KVTNuovoCampo(inserimento, QStringLiteral("edit_giorni_preavviso"));
-    FiltroTastiNumerici(edit_giorni_preavviso, true);
+    FiltroTastiNumerici(edit_giorni_preavviso, true, false);
     for (QLineEdit* importo : {edit_valore, edit_valore_indennita, edit_giorni_prova, edit_giorni_preavviso})
         importo->setAlignment(Qt::AlignRight);
     // Three rows of label and field pairs.
@@ -381,16 +381,18 @@ void Tform_KVTMinimiRetributivi::cb_tipo_indennitaChange()
 
 void Tform_KVTMinimiRetributivi::edit_valoreExit()
 {
-    edit_valore->setText(TestoImporto(ImportoDaTesto(edit_valore->text())));
+    edit_valore->setText(KVTTestoNumeroDigitato(edit_valore->text(), 2));
 }
 
 void Tform_KVTMinimiRetributivi::edit_valore_indennitaExit()
 {
-    edit_valore_indennita->setText(TestoImporto(ImportoDaTesto(edit_valore_indennita->text())));
+    edit_valore_indennita->setText(KVTTestoNumeroDigitato(edit_valore_indennita->text(), 2));
 }
 
 void Tform_KVTMinimiRetributivi::aInserisciFasciaExecute()
 {
+    if (!KVTVerificaNumeri(this))
+        return;
     const QString tabella = TabellaSelezionata();
     if (tabella.isEmpty())
     {

@@ -169,8 +169,10 @@ void TKVTFormsManager::PortaInPrimoPiano(const QString& nome) const
 {
     for (QWidget* w : FinestreAperte(nome))
     {
+        // A minimised window comes back as it was: maximised when it was maximised.
         if (w->isMinimized())
-            w->showNormal();
+            w->setWindowState((w->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        w->show();
         w->raise();
         w->activateWindow();
     }

@@ -37,7 +37,8 @@ public:
     void MostraForm(const QString& nome);
     /// True when a window of exactly that class is open (closed windows are not counted).
     bool FormAperta(const QString& nome) const;
-    /// Brings every open window of that class to the front (restored when minimised).
+    /// Brings every open window of that class to the front; a minimised one comes back as it was
+    /// (maximised when it was maximised).
     void PortaInPrimoPiano(const QString& nome) const;
 
     /// True when the window of that class is registered, so MostraForm opens it.
