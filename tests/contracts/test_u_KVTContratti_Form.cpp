@@ -1121,8 +1121,8 @@ TEST_P(Tform_KVTContrattiTest, WeeklyHoursAboveTheMaximumAreAskedBeforeSaving)
 
 // A night-assistance contract (level CS of table D, not live-in, CCNL art. 10) works six nights
 // from 20:00 to 08:00, 72 hours a week: the contract places it between 20:00 and 08:00 and sets no
-// weekly maximum, so the save asks nothing of the hours (it used to ask about the 40 hours of a
-// worker not living in). A night that starts at 18:00 is asked about, naming it.
+// weekly maximum, so the save asks nothing of the hours (the 40 hours of a worker not living in do
+// not bind it). A night that starts at 18:00 is asked about, naming it.
 TEST_P(Tform_KVTContrattiTest, NightAssistanceIsAskedAboutOnlyOutsideTheNight)
 {
     TKVTOrariDiLavoro orari;
@@ -1729,8 +1729,7 @@ TEST_P(Tform_KVTContrattiTest, AFailedSaveKeepsWhatWasTyped)
     TKVTDatabase().Query(QStringLiteral("ALTER TABLE tb_OrariLavoroDip_sospesa RENAME TO tb_OrariLavoroDip"), 1);
     ASSERT_EQ(interazione.Messaggi.size(), 1);
     // The window says what it did not save (the revision and its balances, saved together or not at
-    // all) before the database's cause, where the general error box said only that the database
-    // did not run the operation.
+    // all) before the database's cause, not only that the database did not run the operation.
     EXPECT_TRUE(interazione.Messaggi[0].startsWith(
         QStringLiteral("ERRORE: Il contratto e i suoi movimenti storici non sono stati salvati: i dati scritti restano "
                        "nella finestra.\r\n\r\nCausa: ")))
@@ -2015,7 +2014,7 @@ TEST_P(Tform_KVTContrattiTest, PayTermsFollowTheirRules)
 
 // What the clerk types in an amount, hour or day field stays as typed: a text that is no number
 // ("1e308" in the opening TFR, "1.2.3", "12,345,6", a letter in the hours of the last week or in
-// the meals) is never read as another number (1e308 was saved as 1.308,00 €): it shows in red and
+// the meals) is never read as another number ("1e308" is not 1.308,00 €): it shows in red and
 // "Salva" refuses it, naming the field, on its tab, saving nothing. A number typed keeps its value
 // and its digits: "99999999999" shows "99999999999,00" (not "…,0001") and is refused as out of
 // range; "1500,125" keeps its three decimals.

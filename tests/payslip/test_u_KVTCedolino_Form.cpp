@@ -388,8 +388,8 @@ TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
     EXPECT_EQ(Js(*f, QStringLiteral("document.querySelector('input[name=liquida_percentuale]').value")).toString(),
               QStringLiteral("50"));
 
-    // Computed from the window: the same question after a change of the page (it asked nothing
-    // there before); the forced payout is a line.
+    // Computed from the window after a change of the page: the same question; the forced payout is
+    // a line.
     interazione.Domande.clear();
     EXPECT_TRUE(Ricaricata(*f, [&] { f->aElabora->trigger(); }));
     EXPECT_EQ(interazione.Domande,
@@ -408,7 +408,7 @@ TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
     KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("convivente-minima")));
 
     // A second computation with every month computed: the newest month, shown, is computed
-    // again after the question that says so (it asked nothing before), to the same rows.
+    // again after the question that says so, to the same rows.
     const QStringList calcolato = Archivio(conv, false);
     interazione.Domande.clear();
     EXPECT_TRUE(Ricaricata(*f, [&] { f->aElabora->trigger(); }));
@@ -1937,8 +1937,8 @@ TEST_P(Tform_KVTCedolinoTest, TheLabelsNameEachPersonInTheirSex)
 
 // The caption over the page says the end by its cause, as the month's note does: "LICENZIATA"
 // only for a dismissal; a resignation "DIMISSIONI DEL …"; a fixed-term contract ended on its term
-// "CESSATA IL … — SCADENZA DEL TERMINE", recorded as such or not (an end recorded before the causes
-// were, its term told by the contract).
+// "CESSATA IL … — SCADENZA DEL TERMINE", recorded as such or not (an end recorded without its
+// cause, its term told by the contract).
 TEST_P(Tform_KVTCedolinoTest, TheCaptionOfAnEndSaysItsCause)
 {
     EmettiMese(ore, QDate(2025, 4, 1));
