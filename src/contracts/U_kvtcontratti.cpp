@@ -612,9 +612,10 @@ bool TKVTContratti::SalvaContratto(const SKVTDatiContratto& contratto, bool conf
 bool TKVTContratti::SalvaContratto(const SKVTDatiContratto& contratto, const QDate& mesiDal,
                                    const std::function<void(const SKVTDatiContratto&)>& insieme)
 {
+    // The balances count in every month of the contract: busy, the months it has are named.
     const TKVTMesiBloccati::Comando comando(contratto.NumContratto == QLatin1String("0") ? QString()
                                                                                          : contratto.NumContratto,
-                                            mesiDal);
+                                            mesiDal, TKVTMesiBloccati::FinoAlMeseDaEmettere());
     return Salva(contratto, true, mesiDal, insieme);
 }
 
@@ -1034,7 +1035,7 @@ bool TKVTContratti::EliminaContratto(const SKVTDatiContratto& contratto, bool tu
         const auto [primo, almeno] = MesiDelContratto(numero);
         const QDate dal = primo.isValid() ? primo : DataOggi();
         const QDate al = almeno.isValid() ? almeno : dal;
-        comando.emplace(numero, dal, al);
+        comando.emplace(numero, dal, TKVTMesiBloccati::FinoAlMeseDaEmettere());
         TKVTTransazione unita;
         TKVTMesiBloccati::BloccaContratto(numero);
         TKVTMesiBloccati finoAlPrimo(numero, dal, al);

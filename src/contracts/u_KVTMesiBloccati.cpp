@@ -270,41 +270,54 @@ QString TKVTMesiBloccati::TestoOccupato(const QString& numContratto, const QDate
            QStringLiteral(" a ") + NomeMese(ultimo) + altrove;
 }
 
+QDate TKVTMesiBloccati::FinoAlMeseDaEmettere()
+{
+    return QDate(9999, 12, 1);
+}
+
 QString TKVTMesiBloccati::TestoOccupatoDelContratto(const QString& numContratto, const QDate& dal, const QDate& al)
 {
     if (numContratto.isEmpty() || !dal.isValid())
         return TKVTAttesaComando::TestoOccupatoGenerico();
     const QDate primo = PrimoDelMese(dal);
     const QDate ultimo = al.isValid() ? std::max(primo, PrimoDelMese(al)) : primo;
-    // The contract's first month, and the month after its newest payslip (the month to be issued).
-    QDate inizio, fine;
+    // Without the contract's months, the range as the command gave it (to the month to be issued:
+    // its first month alone).
+    const auto comeDato = [&]
+    { return TestoOccupato(numContratto, primo, ultimo == FinoAlMeseDaEmettere() ? primo : ultimo); };
+    // The contract's first payslip and the month after its newest (the month to be issued); without
+    // payslips, the month of its hiring, its first to be issued.
+    QDate primoCedolino, ultimoCedolino, assunzione;
     try
     {
         TKVTDatabase db(TKVTDatabase::FuoriDallUnita{});
-        if (!db.Apri(QStringLiteral("SELECT MIN(Data), MAX(Data) FROM tb_Cedolini WHERE Contratti_Num = ? "
-                                    "UNION ALL SELECT MIN(Data), NULL FROM tb_Movimenti WHERE Contratto_Num = ? AND "
-                                    "Deposito = 1 "
-                                    "UNION ALL SELECT MIN(DataIni), NULL FROM tb_Contratti WHERE NumContratto = ?"),
-                     {numContratto, numContratto, numContratto}))
-            return TestoOccupato(numContratto, primo, ultimo);
+        if (!db.Apri(QStringLiteral("SELECT 0, MIN(Data), MAX(Data) FROM tb_Cedolini WHERE Contratti_Num = ? "
+                                    "UNION ALL SELECT 1, MIN(DataIni), NULL FROM tb_Contratti WHERE NumContratto = ?"),
+                     {numContratto, numContratto}))
+            return comeDato();
         for (db.First(); !db.Eof(); db.Next())
         {
-            const QDate prima = Letta(db.Fields(0));
-            if (prima.isValid() && (!inizio.isValid() || prima < inizio))
-                inizio = PrimoDelMese(prima);
-            const QDate ultima = Letta(db.Fields(1));
-            if (ultima.isValid())
-                fine = PrimoDelMese(ultima).addMonths(1);
+            if (db.Fields(0).AsInteger() == 0)
+            {
+                primoCedolino = Letta(db.Fields(1));
+                ultimoCedolino = Letta(db.Fields(2));
+            }
+            else
+                assunzione = Letta(db.Fields(1));
         }
     }
     catch (const EKVTDatabase&)
     {
-        return TestoOccupato(numContratto, primo, ultimo);
+        return comeDato();
     }
+    const QDate inizio = primoCedolino.isValid() ? PrimoDelMese(primoCedolino)
+                         : assunzione.isValid()  ? PrimoDelMese(assunzione)
+                                                 : QDate();
     if (!inizio.isValid())
         return TKVTAttesaComando::TestoOccupatoGenerico();
+    const QDate fine = ultimoCedolino.isValid() ? PrimoDelMese(ultimoCedolino).addMonths(1) : inizio;
     const QDate da = std::max(primo, inizio);
-    const QDate a = std::min(ultimo, fine.isValid() ? std::max(fine, da) : da);
+    const QDate a = std::min(ultimo, std::max(fine, da));
     if (a < da)
         return TKVTAttesaComando::TestoOccupatoGenerico();
     return TestoOccupato(numContratto, da, a);

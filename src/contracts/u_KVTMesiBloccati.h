@@ -129,15 +129,23 @@ class TKVTMesiBloccati
     /// Agosto 2025 è in elaborazione …". Without a contract number (a contract not saved yet),
     /// TKVTAttesaComando::TestoOccupatoGenerico().
     static QString TestoOccupato(const QString& numContratto, const QDate& dal, const QDate& al);
-    /// The busy message of the months from `dal` to `al` that the contract has, read when it is
-    /// worded (with a connection of its own: the unit of work that waited may no longer read): its
-    /// months run from its first (its first payslip, its opening balances, or its hiring) to the
-    /// month after its newest payslip (the month to be issued, which another workstation may be
-    /// issuing). A range past that month names its first month; a range none of whose months the
-    /// contract has, or a contract that has none, gets TKVTAttesaComando::TestoOccupatoGenerico(). A read that fails leaves the range
-    /// as it is. "Un cedolino del contratto 00012 da Dicembre 2024 a Gennaio 2025 …" for a contract
-    /// whose first month is January 2025 is "Il cedolino di Gennaio 2025 del contratto 00012 …".
+    /// The busy message of the months from `dal` to `al` that the contract has payslips for, or
+    /// that is to be issued, read when it is worded (with a connection of its own: the unit of work
+    /// that waited may no longer read): its months run from its first payslip to the month after
+    /// its newest (the month to be issued, which another workstation may be issuing); a contract
+    /// without payslips has the month of its hiring, its first to be issued. The month of its
+    /// opening balances has no payslip and is never named. A range past the month to be issued names
+    /// its first month; a range before the contract's first month gets
+    /// TKVTAttesaComando::TestoOccupatoGenerico(). A read that fails leaves the range as it is.
+    /// "Un cedolino del contratto 00012 da Dicembre 2024 a Gennaio 2025 …" for a contract whose first
+    /// payslip is January 2025 is "Il cedolino di Gennaio 2025 del contratto 00012 …"; with `al`
+    /// FinoAlMeseDaEmettere, "Un cedolino del contratto 00012 da Gennaio 2025 a Agosto 2025 …" for a
+    /// contract whose newest payslip is July 2025.
     static QString TestoOccupatoDelContratto(const QString& numContratto, const QDate& dal, const QDate& al);
+    /// As `al` of a Comando: every month from `dal` to the month after the contract's newest payslip
+    /// (the month to be issued), for a command that writes them all (the deletion of the contract,
+    /// the opening balances, which count in every month).
+    static QDate FinoAlMeseDaEmettere();
     /// The refusal of a month after the month of the contract's dismissal on `licenziamento`
     /// (`emissione`: the month was to be issued, otherwise computed), one paragraph: "Il cedolino
     /// di Febbraio 2026 non può essere emesso: il contratto è terminato con il licenziamento del

@@ -10,13 +10,15 @@
 #include <QStringList>
 #include <algorithm>
 #include <atomic>
+#include <vector>
 
 namespace
 {
 /// The longest wait for another workstation's lock set for the tests; 0: the defaults.
 std::atomic<int> g_attesaBlocchi{0};
-constexpr int kAttesaPostgreSQL = 30000;
 constexpr int kAttesaSQLite = 15000; // the busy timeout every SQLite connection is opened with
+/// How far a unit's wait on PostgreSQL may stand from what is left of its command's bound.
+constexpr int kTolleranzaMs = 100;
 
 /// The command of the user at work on this thread (TKVTAttesaComando).
 struct ComandoDelThread
@@ -28,6 +30,8 @@ struct ComandoDelThread
     // How long the command has waited for other workstations so far (milliseconds), whatever each
     // wait ended with: its waits share one bound.
     qint64 atteso = 0;
+    // What runs once the outermost command has ended.
+    std::vector<std::function<void()>> alTermine;
 };
 
 ComandoDelThread& Comando()
@@ -54,13 +58,6 @@ qint64 Residuo(int attesa)
     if (c.scaduta)
         return 0;
     return std::max<qint64>(0, attesa - c.atteso);
-}
-
-/// The wait for a lock held elsewhere: what is left of the bound to the command at work, at least
-/// 1 ms (PostgreSQL's 0 would wait without end).
-int AttesaBloccoComando()
-{
-    return static_cast<int>(std::max<qint64>(1, Residuo(TKVTBlocchi::AttesaBlocchi())));
 }
 
 /// The key under which the open unit of work remembers a lock it holds.
@@ -135,6 +132,28 @@ void ImpostaAttesaSQLite(QSqlQuery& q, const QString& nome, const TKVTDialetto& 
         AttesaApplicata().insert(nome, attesa);
 }
 
+int AttesaPostgreSQL()
+{
+    return static_cast<int>(std::max<qint64>(1, Residuo(TKVTBlocchi::AttesaBlocchi())));
+}
+
+bool ImpostaAttesaPostgreSQL(QSqlQuery& q, const TKVTDialetto& dialetto)
+{
+    if (dialetto.Tipo() != TKVTTipoDatabase::PostgreSQL)
+        return true;
+    // What its connection waits already, to a tenth of a second (a command whose waits so far took
+    // a few milliseconds costs no statement a unit).
+    const int attesa = AttesaPostgreSQL();
+    if (attesa <= TKVTBlocchi::AttesaPostgreSQL && TKVTBlocchi::AttesaPostgreSQL - attesa < kTolleranzaMs)
+        return true;
+    KVTContaIstruzione();
+    KVTContaPreparazione();
+    if (!q.prepare(QStringLiteral("SELECT set_config('lock_timeout', ?, true)")))
+        return false;
+    q.addBindValue(QString::number(attesa));
+    return q.exec();
+}
+
 void TogliAttesaSQLite(QSqlQuery& q, const QString& nome)
 {
     KVTContaIstruzione();
@@ -169,7 +188,7 @@ int TKVTBlocchi::AttesaBlocchi()
     return !kvt_database::ConnessioneUnita().isEmpty() &&
                    kvt_database::DialettoUnita().Tipo() == TKVTTipoDatabase::SQLite
                ? kAttesaSQLite
-               : kAttesaPostgreSQL;
+               : TKVTBlocchi::AttesaPostgreSQL;
 }
 
 void TKVTBlocchi::ImpostaAttesaBlocchi(int millisecondi)
@@ -201,7 +220,7 @@ void TKVTBlocchi::Blocca(const QString& nome, const QList<int>& numeri, bool* pr
     try
     {
         const kvt_database::TKVTMisuraAttesa misura;
-        if (!db.Apri(sql, {nome, QString::number(AttesaBloccoComando()), mancanti.join(u',')}))
+        if (!db.Apri(sql, {nome, QString::number(kvt_database::AttesaPostgreSQL()), mancanti.join(u',')}))
             throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
     }
     catch (const EKVTDatabase& e)
@@ -224,7 +243,7 @@ QList<int> TKVTBlocchi::BloccaElenco(const QString& nome, const QString& numeri,
     try
     {
         const kvt_database::TKVTMisuraAttesa misura;
-        if (!db.Apri(sql, QVariantList{nome, QString::number(AttesaBloccoComando())} + parametri))
+        if (!db.Apri(sql, QVariantList{nome, QString::number(kvt_database::AttesaPostgreSQL())} + parametri))
             throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
     }
     catch (const EKVTDatabase& e)
@@ -264,16 +283,31 @@ TKVTAttesaComando::~TKVTAttesaComando()
 {
     ComandoDelThread& c = Comando();
     c.testoOccupato = std::move(m_testoPrecedente);
-    if (--c.profondita == 0)
-    {
-        c.scaduta = false;
-        c.atteso = 0;
-    }
+    if (--c.profondita > 0)
+        return;
+    c.scaduta = false;
+    c.atteso = 0;
+    kvt_database::EseguiAzioni(c.alTermine);
 }
 
 bool TKVTAttesaComando::Scaduta()
 {
     return Comando().profondita > 0 && Comando().scaduta;
+}
+
+bool TKVTAttesaComando::Attiva()
+{
+    return Comando().profondita > 0;
+}
+
+void TKVTAttesaComando::AlTermine(std::function<void()> azione)
+{
+    if (!azione)
+        return;
+    if (Comando().profondita == 0)
+        azione();
+    else
+        Comando().alTermine.push_back(std::move(azione));
 }
 
 QString TKVTAttesaComando::TestoOccupatoGenerico()

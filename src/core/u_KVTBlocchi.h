@@ -55,9 +55,14 @@ class TKVTBlocchi
                                    const TKVTTestoOccupato& testoOccupato = {});
 
     /// The longest wait, in milliseconds, for a lock another workstation holds: PostgreSQL's
-    /// lock_timeout of the unit's locks (30 seconds), SQLite's busy timeout when a unit of work
-    /// begins (15 seconds). A statement that waits longer fails with EKVTDatabase::Occupato().
+    /// lock_timeout (30 seconds), SQLite's busy timeout when a unit of work begins (15 seconds).
+    /// A statement that waits longer fails with EKVTDatabase::Occupato(). On PostgreSQL it bounds
+    /// every statement, the locks asked for and the rows another workstation's unit of work is
+    /// writing alike: a connection waits so long outside a unit of work, and each unit begins with
+    /// what is left of it to the command at work on this thread (TKVTAttesaComando).
     static int AttesaBlocchi();
+    /// PostgreSQL's lock_timeout of every connection when it opens, in milliseconds.
+    static constexpr int AttesaPostgreSQL = 30000;
     /// Sets that wait for both databases (0 or less: the defaults again), for the units of work
     /// begun from now on.
     static void ImpostaAttesaBlocchi(int millisecondi);
@@ -69,7 +74,10 @@ class TKVTBlocchi
 /// lives on this thread (objects nest; the outermost one ends the command):
 ///  - its waits (a unit of work begun on SQLite, a lock asked for on PostgreSQL) share one bound,
 ///    TKVTBlocchi::AttesaBlocchi: each one gets what the earlier ones have left of it, however they
-///    ended (a lock obtained after 20 of 30 seconds leaves 10 to the next);
+///    ended (a lock obtained after 20 of 30 seconds leaves 10 to the next); on PostgreSQL every
+///    statement of a unit begun meanwhile waits at most what is left (a row another workstation is
+///    writing included), and after the unit's locks what their wait left;
+///  - page commands that come while the command runs wait for its end (AlTermine);
 ///  - a wait that runs past what it got (or any statement that gives up waiting) fails with
 ///    EKVTDatabase::Occupato() and the busy message of the innermost object as its text;
 ///  - from then on, until the outermost object ends, nothing on this thread waits for another
@@ -89,6 +97,12 @@ class TKVTAttesaComando
 
     /// True while a command is open on this thread and one of its waits has run past the bound.
     static bool Scaduta();
+    /// True while a command is open on this thread.
+    static bool Attiva();
+    /// Runs `azione` once the outermost command of this thread has ended; at once when none is
+    /// open. Work that must not run inside another command (a command of a page that came while
+    /// this one let the window messages run) goes here.
+    static void AlTermine(std::function<void()> azione);
     /// "I dati richiesti sono in uso su un'altra postazione: l'operazione non è stata eseguita,
     /// riprovare tra poco."
     static QString TestoOccupatoGenerico();

@@ -1,5 +1,6 @@
 #include "u_KVTConnessioni.h"
 
+#include "u_KVTBlocchi.h"
 #include "u_KVTContatoriDatabase.h"
 
 #include "u_KVTDialetto.h"
@@ -242,7 +243,12 @@ bool Apri(const QString& nome, const QString& stringa, QString* errore)
     }
     else
     {
-        q.exec(QStringLiteral("SET client_min_messages TO WARNING"));
+        // A statement waits for a row or a lock another workstation holds at most the longest wait
+        // (a unit of work begins with what its command has left of it: TKVTBlocchi::AttesaBlocchi).
+        q.prepare(QStringLiteral("SELECT set_config('client_min_messages', 'warning', false), "
+                                 "set_config('lock_timeout', ?, false)"));
+        q.addBindValue(QString::number(TKVTBlocchi::AttesaPostgreSQL));
+        q.exec();
     }
     return true;
 }

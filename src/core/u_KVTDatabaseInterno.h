@@ -10,6 +10,9 @@
 #include <QElapsedTimer>
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 class EKVTDatabase;
 class QSqlQuery;
 
@@ -39,6 +42,9 @@ void NotaErrore(const QString& nome);
 /// Forgets what the unit of work of this thread keeps from a table that `sql` writes: a statement
 /// that names the table and is no SELECT.
 void DimenticaScritti(const QString& sql);
+/// Runs the actions waiting in `azioni` (the end of a unit of work or of a command), each once, and
+/// empties it: one that fails does not keep the others from running.
+void EseguiAzioni(std::vector<std::function<void()>>& azioni);
 
 // ---- The waits for another workstation (u_KVTBlocchi.cpp)
 
@@ -55,6 +61,14 @@ int AttesaNormaleSQLite();
 /// Gives the SQLite connection `nome` the wait `attesa` for its next statements (nothing on other
 /// databases; nothing when the connection has it already).
 void ImpostaAttesaSQLite(QSqlQuery& q, const QString& nome, const TKVTDialetto& dialetto, int attesa);
+/// PostgreSQL's wait for a lock or a row another workstation holds, for a unit of work begun now
+/// (milliseconds): what is left of the bound to the command at work, at least 1 ms (0 would wait
+/// without end; 1 ms once one of its waits ran out), the whole bound outside a command.
+int AttesaPostgreSQL();
+/// Gives the unit of work just begun on the PostgreSQL connection of `q` the wait AttesaPostgreSQL
+/// for its statements, when it differs from the connection's own by a tenth of a second or more
+/// (one statement then); nothing on other databases. False when the statement failed.
+bool ImpostaAttesaPostgreSQL(QSqlQuery& q, const TKVTDialetto& dialetto);
 /// Gives the SQLite connection `nome` no wait at all (a write that must not wait).
 void TogliAttesaSQLite(QSqlQuery& q, const QString& nome);
 

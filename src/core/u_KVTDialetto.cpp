@@ -108,15 +108,22 @@ QString TKVTDialetto::SqlColonnaEsiste() const
 
 namespace
 {
-/// The lock of the name bound first and of the number b.n, each lock's key on the server, after
-/// the wait bound second is set for the rest of the transaction (the one-row subquery comes
-/// before any joined row, so before the first lock is asked for); the numbers keep their order.
+/// The locks of the name bound first and of the numbers b.n, each lock's key on the server, after
+/// the wait bound second is set for the rest of the transaction (the one-row subquery comes before
+/// any joined row, so before the first lock is asked for); the numbers keep their order. Once the
+/// locks are held the wait left for the rest of the transaction is what the locks' own wait left of
+/// it (at least 1 ms: 0 would wait without end), so that a row waited for afterwards in the same
+/// transaction does not get the whole wait again.
 QString BloccoTransazione(const QString& colonne, const QString& numeri)
 {
     return QStringLiteral("SELECT ") + colonne +
-           QStringLiteral("pg_advisory_xact_lock(hashtext(?), b.n) FROM (SELECT set_config('lock_timeout', ?, true) AS "
-                          "t) a CROSS JOIN ") +
-           numeri + QStringLiteral(" AS b(n)");
+           QStringLiteral("set_config('lock_timeout', COALESCE(CAST(GREATEST(1, CAST(l.attesa AS BIGINT) - "
+                          "CAST(EXTRACT(EPOCH FROM clock_timestamp() - l.inizio) * 1000 AS BIGINT)) AS TEXT), "
+                          "current_setting('lock_timeout')), true) FROM (SELECT array_agg(b.n) AS n, MIN(a.inizio) AS "
+                          "inizio, MIN(a.attesa) AS attesa, COUNT(pg_advisory_xact_lock(hashtext(?), b.n)) AS presi "
+                          "FROM (SELECT clock_timestamp() AS inizio, r.attesa, set_config('lock_timeout', r.attesa, "
+                          "true) AS t FROM (SELECT CAST(? AS TEXT) AS attesa) r) a CROSS JOIN ") +
+           numeri + QStringLiteral(" AS b(n)) l");
 }
 } // namespace
 
@@ -129,8 +136,9 @@ QString TKVTDialetto::SqlBlocchiTransazione() const
 
 QString TKVTDialetto::SqlBlocchiElenco(const QString& numeri) const
 {
-    return m_tipo == TKVTTipoDatabase::PostgreSQL ? BloccoTransazione(QStringLiteral("b.n, "), u'(' + numeri + u')')
-                                                  : QString();
+    return m_tipo == TKVTTipoDatabase::PostgreSQL
+               ? BloccoTransazione(QStringLiteral("unnest(l.n), "), u'(' + numeri + u')')
+               : QString();
 }
 
 QString TKVTDialetto::SqlAggiornaStatistiche(const QStringList& tabelle) const

@@ -48,10 +48,11 @@ public:
 
     /// A statement that waits for the locks of a text and several integers (pairs of keys), in the
     /// order given, and holds them until the open transaction ends, so that two workstations doing
-    /// the same work queue up; it waits at most the milliseconds given, for the rest of the
-    /// transaction. Parameters: the text, the wait as text, the integers as one text of
-    /// comma-separated numbers. Empty on SQLite, where a transaction takes the write lock of the
-    /// whole database when it begins and so serialises writers already.
+    /// the same work queue up; it waits at most the milliseconds given, and the rest of the
+    /// transaction waits at most what the locks' wait left of them. Parameters: the text, the wait
+    /// as text, the integers as one text of comma-separated numbers. Empty on SQLite, where a
+    /// transaction takes the write lock of the whole database when it begins and so serialises
+    /// writers already.
     QString SqlBlocchiTransazione() const;
     /// The same for the integers a query gives (`numeri`: a SELECT of one integer column, in the
     /// order the locks are taken), read and locked in one statement; each row gives the integer

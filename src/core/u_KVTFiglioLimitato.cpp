@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -35,6 +36,25 @@ QList<QByteArray> CampiStato(qint64 pid)
     if (parentesi < 0)
         return {};
     return stato.mid(parentesi + 2).split(' ');
+}
+
+/// The processor time a process has used, its own (user and system), in milliseconds, and whether
+/// it is waiting for a processor or running on one now (state "R"); nothing when there is no such
+/// process.
+struct SStatoProcesso
+{
+    qint64 ProcessoreMs = 0;
+    bool InEsecuzione = false;
+};
+
+SStatoProcesso StatoProcesso(qint64 pid)
+{
+    // User time is the 14th field, system time the 15th, in clock ticks; the state the 3rd.
+    const QList<QByteArray> campi = CampiStato(pid);
+    if (campi.size() < 13)
+        return {};
+    const qint64 scatti = campi.at(11).toLongLong() + campi.at(12).toLongLong();
+    return {scatti * 1000 / sysconf(_SC_CLK_TCK), campi.at(0) == "R"};
 }
 
 /// True when a process, running or ended and not yet collected, belongs to the process group.
@@ -204,14 +224,18 @@ TKVTFineFiglio TKVTFiglioLimitato::Attendi(const SKVTLimitiFiglio& limiti,
             continue;
         controllato = orologio.elapsed();
         // The work's own cost first: a helper past its processor time is stopped for that, even
-        // when the clock passed its bound too.
-        if (const qint64 adesso = ProcessoreMs(pid); adesso != usato)
+        // when the clock passed its bound too. Waiting for a processor is not being stuck.
+        const SStatoProcesso stato = StatoProcesso(pid);
+        if (stato.ProcessoreMs != usato || stato.InEsecuzione)
         {
-            usato = adesso;
+            usato = stato.ProcessoreMs;
             progresso = controllato;
         }
         if (limiti.ProcessoreMs > 0 && usato - processore > limiti.ProcessoreMs)
             return Fine(TKVTFineFiglio::Processore);
+        // Nothing done for the short while: stopped or hung, whatever the clock still allows.
+        if (limiti.FermoMs > 0 && controllato - progresso >= limiti.FermoMs)
+            return Fine(TKVTFineFiglio::Fermo);
         // Past the clock: a helper that worked lately waited for a busy computer; one that did
         // nothing for the last quarter of the time allowed is stopped or hung.
         if (limiti.OrologioMs > 0 && controllato > limiti.OrologioMs)
@@ -263,12 +287,7 @@ qint64 TKVTFiglioLimitato::ResidenteMB(qint64 pid)
 
 qint64 TKVTFiglioLimitato::ProcessoreMs(qint64 pid)
 {
-    // User time is the 14th field, system time the 15th, in clock ticks.
-    const QList<QByteArray> campi = CampiStato(pid);
-    if (campi.size() < 13)
-        return 0;
-    const qint64 scatti = campi.at(11).toLongLong() + campi.at(12).toLongLong();
-    return scatti * 1000 / sysconf(_SC_CLK_TCK);
+    return StatoProcesso(pid).ProcessoreMs;
 }
 
 qint64 TKVTFiglioLimitato::AvvioProcesso(qint64 pid)
@@ -323,13 +342,16 @@ bool KVTPdfIntero(const QString& file, int pagine)
 
 namespace
 {
-/// Waits until what was written to the file or folder is on the disk; false when it cannot.
+/// Waits until what was written to the file or folder is on the disk; false when it cannot. A file
+/// system that does not sync (fsync answers EINVAL or ENOTSUP: it has nothing to wait for) is taken
+/// as synced: what was written is as far as that file system ever takes it.
 bool SuDisco(const QByteArray& percorso, int modo)
 {
-    const int fd = ::open(percorso.constData(), modo | O_CLOEXEC);
+    // Without waiting at the opening of a file that is no regular file (nothing to sync there).
+    const int fd = ::open(percorso.constData(), modo | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
-    const bool fatto = ::fsync(fd) == 0;
+    const bool fatto = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
     ::close(fd);
     return fatto;
 }
@@ -340,7 +362,8 @@ bool KVTSostituisciFile(const QString& nuovo, const QString& file)
     const QByteArray da = QFile::encodeName(nuovo);
     const QByteArray a = QFile::encodeName(file);
     // The new contents on the disk before the name points at them: otherwise, after a power loss,
-    // the name could point at a file the disk never received.
+    // the name could point at a file the disk never received. A failed sync (the disk's error)
+    // keeps both files.
     if (!SuDisco(da, O_RDONLY))
         return false;
     // rename() puts the new file in the old one's place in one step; removing the old file first

@@ -26,6 +26,11 @@ struct SKVTLimitiFiglio
     qint64 MemoriaMB = 0;
     /// Bytes the helper may write on its standard output during the work.
     qint64 UscitaByte = 0;
+    /// Time without progress, in milliseconds, after which the helper is taken as stopped or hung
+    /// and ends as Fermo, however far the clock's bound still is. Progress is processor time spent,
+    /// output written (standard or error), or waiting for a processor the computer does not give
+    /// it (a busy computer does not make a helper stuck).
+    qint64 FermoMs = 0;
 
     bool operator==(const SKVTLimitiFiglio&) const = default;
 };
@@ -38,7 +43,8 @@ enum class TKVTFineFiglio
     Caduto,          ///< the helper was ended by a signal (a crash)
     Processore,      ///< it passed the processor-time bound and was ended
     Orologio,        ///< it passed the wall-clock bound, working, and was ended
-    Fermo,           ///< it passed the wall-clock bound having made no progress (stopped or hung) and was ended
+    Fermo,           ///< it made no progress for FermoMs, or for the last quarter of the wall-clock bound
+                     ///< (stopped or hung), and was ended
     Memoria,         ///< it passed the memory bound and was ended
     UscitaEccessiva, ///< it wrote more than its bound and was ended
     Annullato,       ///< the caller asked to stop and it was ended
@@ -143,5 +149,6 @@ int KVTPaginePdfFile(const QString& file);
 /// the old file or the new one, never none and never a part. The new file's contents reach the
 /// disk before the rename, and the rename before the call returns (the folder is synced too), so
 /// that after a power loss the name holds the old file or the whole new one, never an empty one.
-/// False when it cannot (the old file and the new one are then both kept).
+/// On a file system that does not sync (its sync answers "not supported"), the file and the folder
+/// are taken as they are. False when it cannot (the old file and the new one are then both kept).
 bool KVTSostituisciFile(const QString& nuovo, const QString& file);

@@ -6,39 +6,27 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <QTimer>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
 const QString kInserimento = QStringLiteral("INSERT INTO tb_Log (Data, Utente, Sorgente, Descrizione, Livello) "
                                             "VALUES (?, ?, ?, ?, ?)");
 
-bool Scrivi(const QDateTime& momento, const QString& utente, const QString& sorgente, const QString& descrizione,
-            int livello)
-{
-    try
-    {
-        // Inside a unit of work a refused row is undone alone: the caller's work goes on and
-        // commits as if the line had never been tried.
-        TKVTPuntoRipristino punto;
-        TKVTDatabase db;
-        const bool scritta = db.Query(kInserimento, 2, {momento, utente, sorgente, descrizione, livello});
-        if (scritta)
-            punto.Rilascia();
-        return scritta;
-    }
-    catch (const EKVTDatabase&)
-    {
-        return false;
-    }
-}
-
-/// A row kept while the database was busy.
+/// A row of the log, kept while the database was busy or on its way to the file log.
 struct SRigaInSospeso
 {
     QDateTime Momento;
@@ -61,6 +49,26 @@ enum class TEsitoRiga
     Rifiutata, // refused for itself: waiting would not help
 };
 
+/// Writes the row as the database is found, waiting for it as any statement does. Inside a unit of
+/// work a refused row is undone alone: the caller's work goes on and commits as if the line had
+/// never been tried.
+TEsitoRiga Scrivi(const SRigaInSospeso& r)
+{
+    try
+    {
+        TKVTPuntoRipristino punto;
+        TKVTDatabase db;
+        if (!db.Query(kInserimento, 2, {r.Momento, r.Utente, r.Sorgente, r.Descrizione, r.Livello}))
+            return TEsitoRiga::Occupato;
+        punto.Rilascia();
+        return TEsitoRiga::Scritta;
+    }
+    catch (const EKVTDatabase& e)
+    {
+        return e.Occupato() ? TEsitoRiga::Occupato : TEsitoRiga::Rifiutata;
+    }
+}
+
 TEsitoRiga ScriviSenzaAttesa(const SRigaInSospeso& r)
 {
     try
@@ -77,17 +85,13 @@ TEsitoRiga ScriviSenzaAttesa(const SRigaInSospeso& r)
 }
 
 std::mutex g_file;
+/// Why the file log last refused rows, in a few Italian words; empty while it takes them.
+QString g_motivoFile;
 
-/// Appends the rows to the program's file log (KVTFileLogSistema), one line each: the moment, the
-/// user, the source, the level and the text, separated by tabs, the text on one line. True when
-/// all of them were written.
-bool SalvaSuFile(const QList<SRigaInSospeso>& righe)
+/// The lines of the rows as the file log holds them: the moment, the user, the source, the level and
+/// the text, separated by tabs, the text on one line; UTF-8, CR LF.
+QByteArray RigheFile(const QList<SRigaInSospeso>& righe)
 {
-    if (righe.isEmpty())
-        return true;
-    const QString percorso = KVTFileLogSistema();
-    if (percorso.isEmpty())
-        return false;
     QByteArray dati;
     for (const SRigaInSospeso& r : righe)
     {
@@ -100,12 +104,80 @@ bool SalvaSuFile(const QList<SRigaInSospeso>& righe)
                     .toUtf8() +
                 "\r\n";
     }
+    return dati;
+}
+
+/// Why a file could not be written, from the system's error number, in words for the office.
+QString MotivoErrore(int errore)
+{
+    switch (errore)
+    {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("il disco è pieno");
+    case EROFS:
+        return QStringLiteral("il disco è in sola lettura");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("la scrittura non è permessa");
+    case ENOTDIR:
+        return QStringLiteral("Log non è una cartella");
+    default:
+        return QString::fromLocal8Bit(std::strerror(errore));
+    }
+}
+
+/// Why the file log cannot be had: the folder Log of the program folder is not a folder, or cannot
+/// be made.
+QString MotivoCartella()
+{
+    const QString cartella = CartellaApplicazione() + QStringLiteral("Log");
+    if (QFileInfo::exists(cartella) && !QFileInfo(cartella).isDir())
+        return QStringLiteral("%1 non è una cartella").arg(QDir::toNativeSeparators(cartella));
+    return QStringLiteral("la cartella %1 non può essere creata").arg(QDir::toNativeSeparators(cartella));
+}
+
+/// Appends the rows to the program's file log (KVTFileLogSistema), one line each (RigheFile). True
+/// when all of them were written; otherwise why is kept (g_motivoFile).
+bool SalvaSuFile(const QList<SRigaInSospeso>& righe)
+{
+    if (righe.isEmpty())
+        return true;
+    const QString percorso = KVTFileLogSistema();
     const std::lock_guard<std::mutex> blocco(g_file);
-    QFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (percorso.isEmpty())
+    {
+        g_motivoFile = MotivoCartella();
         return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return file.write(dati) == dati.size() && file.flush();
+    }
+    const QByteArray dati = RigheFile(righe);
+    const int fd =
+        ::open(QFile::encodeName(percorso).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    int errore = fd < 0 ? errno : 0;
+    for (qsizetype scritti = 0; fd >= 0 && errore == 0 && scritti < dati.size();)
+    {
+        const ssize_t n = ::write(fd, dati.constData() + scritti, static_cast<size_t>(dati.size() - scritti));
+        if (n > 0)
+            scritti += n;
+        else if (n == 0 || errno != EINTR)
+            errore = n == 0 ? EIO : errno;
+    }
+    if (fd >= 0)
+    {
+        // Readable by its owner only; a log that stands on something else (a device) is left as it is.
+        struct stat stato;
+        if (::fstat(fd, &stato) == 0 && S_ISREG(stato.st_mode))
+            ::fchmod(fd, S_IRUSR | S_IWUSR);
+        if (::close(fd) != 0 && errore == 0)
+            errore = errno;
+    }
+    if (errore != 0)
+    {
+        g_motivoFile = MotivoErrore(errore);
+        return false;
+    }
+    g_motivoFile.clear();
+    return true;
 }
 
 /// A retry in a second on the program's main thread, while rows are kept.
@@ -131,6 +203,14 @@ void Sospendi(SRigaInSospeso riga)
         g_numeroInSospeso = static_cast<int>(g_righeInSospeso.size());
     }
     PianificaRitento();
+}
+
+/// A row the database refused for itself: to the file log, or kept when that fails too (tried
+/// again with the rows kept, and told at the end of the program when nothing takes it).
+void Archivia(const SRigaInSospeso& riga)
+{
+    if (!SalvaSuFile({riga}))
+        Sospendi(riga);
 }
 } // namespace
 
@@ -187,6 +267,25 @@ bool KVTScriviLogInSospeso(bool chiusura)
 
 namespace
 {
+/// What becomes of a row once tried: written (true); kept when the database was busy (true: it is
+/// written once the database is free); refused for itself, to the file log with the work it belongs
+/// to, once its unit of work has committed (a unit rolled back takes its rows with it) (false).
+bool Tratta(TEsitoRiga esito, const SRigaInSospeso& riga)
+{
+    switch (esito)
+    {
+    case TEsitoRiga::Scritta:
+        return true;
+    case TEsitoRiga::Occupato:
+        Sospendi(riga);
+        return true;
+    case TEsitoRiga::Rifiutata:
+        break;
+    }
+    TKVTTransazione::AlCommit([riga] { Archivia(riga); });
+    return false;
+}
+
 /// The row of KVTScriviLog as the database is found when it is written.
 bool Registra(const SRigaInSospeso& riga)
 {
@@ -195,22 +294,7 @@ bool Registra(const SRigaInSospeso& riga)
         // A command that waited in vain for another workstation does not wait for the database
         // to log its refusal: a row the database does not take at once is kept for later.
         if (TKVTAttesaComando::Scaduta())
-        {
-            switch (ScriviSenzaAttesa(riga))
-            {
-            case TEsitoRiga::Scritta:
-                return true;
-            case TEsitoRiga::Occupato:
-                Sospendi(riga);
-                return true;
-            case TEsitoRiga::Rifiutata:
-                break;
-            }
-            // Refused for itself: not written, but not lost either.
-            if (!SalvaSuFile({riga}))
-                Sospendi(riga);
-            return false;
-        }
+            return Tratta(ScriviSenzaAttesa(riga), riga);
         // Rows kept earlier come first, and a row comes after them.
         if (!KVTScriviLogInSospeso())
         {
@@ -218,9 +302,54 @@ bool Registra(const SRigaInSospeso& riga)
             return true;
         }
     }
-    return Scrivi(riga.Momento, riga.Utente, riga.Sorgente, riga.Descrizione, riga.Livello);
+    return Tratta(Scrivi(riga), riga);
 }
 } // namespace
+
+QString SKVTLogNonScritto::Messaggio() const
+{
+    if (Righe <= 0)
+        return QString();
+    const bool una = Righe == 1;
+    return QStringLiteral("ATTENZIONE: ") +
+           (una ? QStringLiteral("1 riga del registro delle operazioni non è stata scritta")
+                : QStringLiteral("%1 righe del registro delle operazioni non sono state scritte").arg(Righe)) +
+           QStringLiteral(": il database non ") +
+           (una ? QStringLiteral("l'ha accettata") : QStringLiteral("le ha accettate")) +
+           QStringLiteral(" e il file ") + QDir::toNativeSeparators(File) +
+           QStringLiteral(" non può essere scritto (") + Motivo + QStringLiteral(").\r\n\r\n") +
+           (una ? QStringLiteral("La riga è riportata") : QStringLiteral("Le righe sono riportate")) +
+           QStringLiteral(" sull'uscita degli errori del programma (standard error).");
+}
+
+SKVTLogNonScritto KVTChiudiLog()
+{
+    SKVTLogNonScritto esito;
+    if (KVTScriviLogInSospeso(true))
+        return esito;
+    QList<SRigaInSospeso> righe;
+    {
+        const std::lock_guard<std::mutex> blocco(g_sospese);
+        righe.swap(g_righeInSospeso);
+        g_numeroInSospeso = 0;
+    }
+    if (righe.isEmpty())
+        return esito;
+    esito.Righe = static_cast<int>(righe.size());
+    esito.File = CartellaApplicazione() + QStringLiteral("Log/LogSistema.txt");
+    {
+        const std::lock_guard<std::mutex> blocco(g_file);
+        esito.Motivo = g_motivoFile;
+    }
+    const QByteArray testo =
+        (QStringLiteral("gruv: ") + esito.Messaggio().replace(QStringLiteral("\r\n\r\n"), QStringLiteral(" ")) +
+         QStringLiteral("\n"))
+            .toUtf8() +
+        RigheFile(righe);
+    std::fwrite(testo.constData(), 1, static_cast<size_t>(testo.size()), stderr);
+    std::fflush(stderr);
+    return esito;
+}
 
 bool KVTScriviLog(const QString& sorgente, const QString& descrizione, int livello)
 {

@@ -10,13 +10,20 @@
 /// Appends one row to the audit log tb_Log: the moment (workstation clock), the logged-in
 /// user's name, the acting class (`sorgente`), the text and the level (1 a user action or a
 /// successful operation, 2 a line of a bulk run, 99 an error). A level of 0 or less writes
-/// nothing. Returns true when the row was written; a failure is never shown to the user.
+/// nothing. Returns true when the row was written, or kept to be written once the database is
+/// free; a failure is never shown to the user.
 /// Inside an open unit of work the row belongs to it (and is rolled back with it); a row the
 /// database refuses is undone under a savepoint and leaves the unit able to commit. A row
 /// written while the open unit can no longer commit (TKVTTransazione::Compromessa: a statement
 /// failed, or an inner unit was left without Commit) is written once that unit has ended, with
 /// the moment and the user of the call, so the failure that spoiled the unit stays in the log;
 /// the result is then true.
+///
+/// A row the database refuses for itself (not for being busy) is not written (false) and not
+/// lost: it goes to the program's file log (KVTFileLogSistema), at once outside a unit of work,
+/// once the unit has committed inside one (a unit rolled back takes it with it); it is kept when
+/// the file log does not take it either. A row the database does not take for being busy is kept
+/// and written once the database is free.
 ///
 /// A row written while a command is refused for waiting in vain for another workstation
 /// (TKVTAttesaComando::Scaduta) does not wait for the database: on SQLite, whose write lock the
@@ -34,6 +41,31 @@ bool KVTScriviLog(const QString& sorgente, const QString& descrizione, int livel
 /// not take at once go to the file log too, still without waiting for it. A row the file log does
 /// not take either is kept. True when none is left.
 bool KVTScriviLogInSospeso(bool chiusura = false);
+
+/// What the end of the program could not write of the log (KVTChiudiLog).
+struct SKVTLogNonScritto
+{
+    /// The rows neither the database nor the file log took.
+    int Righe = 0;
+    /// The file log ("<program folder>/Log/LogSistema.txt").
+    QString File;
+    /// Why the file log did not take them, in a few words ("il disco è pieno", "il disco è in sola
+    /// lettura", "la scrittura non è permessa", "<folder> non è una cartella" …).
+    QString Motivo;
+
+    /// What the office reads: "ATTENZIONE: 4 righe del registro delle operazioni non sono state
+    /// scritte: il database non le ha accettate e il file <file> non può essere scritto (<motivo>).
+    /// \r\n\r\nLe righe sono riportate sull'uscita degli errori del programma (standard error)."
+    /// (one row: "1 riga … non è stata scritta: il database non l'ha accettata …"); empty when
+    /// every row was written.
+    QString Messaggio() const;
+};
+
+/// The end of the program's log: the rows kept are written as KVTScriviLogInSospeso(true) writes
+/// them; those that neither the database nor the file log take are written to the standard error
+/// (a line with Messaggio(), then one line a row as the file log has it) and are no longer kept.
+/// Returns how many and why (no rows: all were written).
+SKVTLogNonScritto KVTChiudiLog();
 
 /// The program's file log of the rows of tb_Log that could not reach the database:
 /// "Log/LogSistema.txt" of the program folder (readable by its owner only), one line a row (the

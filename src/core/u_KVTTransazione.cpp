@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -26,8 +27,9 @@ struct TransazioneDelThread
     TKVTDialetto dialetto;
     // What the unit has read and keeps: key -> (table it comes from, value).
     std::map<QString, std::pair<QString, std::any>> memoria;
-    // What runs once the outermost unit has ended.
+    // What runs once the outermost unit has ended; what only once it has committed.
     std::vector<std::function<void()>> alTermine;
+    std::vector<std::function<void()>> alCommit;
 };
 
 TransazioneDelThread& Transazione()
@@ -36,22 +38,16 @@ TransazioneDelThread& Transazione()
     return t;
 }
 
-/// Runs what waited for the end of the unit of work of this thread (which has just ended).
-void EseguiAlTermine()
+/// Runs what waited for the end of the unit of work of this thread (which has just ended):
+/// `confermata`, it committed, and what waited for its commit runs first.
+void EseguiAlTermine(bool confermata = false)
 {
-    std::vector<std::function<void()>> azioni;
-    azioni.swap(Transazione().alTermine);
-    for (const std::function<void()>& azione : azioni)
-    {
-        try
-        {
-            azione();
-        }
-        catch (...)
-        {
-            // One failed action does not keep the others from running.
-        }
-    }
+    TransazioneDelThread& t = Transazione();
+    if (confermata)
+        kvt_database::EseguiAzioni(t.alCommit);
+    else
+        t.alCommit.clear();
+    kvt_database::EseguiAzioni(t.alTermine);
 }
 } // namespace
 
@@ -76,6 +72,23 @@ void NotaErrore(const QString& nome)
     TransazioneDelThread& t = Transazione();
     if (t.profondita > 0 && !nome.isEmpty() && t.nome == nome)
         t.fallita = true;
+}
+
+void EseguiAzioni(std::vector<std::function<void()>>& azioni)
+{
+    std::vector<std::function<void()>> daEseguire;
+    daEseguire.swap(azioni);
+    for (const std::function<void()>& azione : daEseguire)
+    {
+        try
+        {
+            azione();
+        }
+        catch (...)
+        {
+            // One failed action does not keep the others from running.
+        }
+    }
 }
 
 void DimenticaScritti(const QString& sql)
@@ -128,7 +141,10 @@ void TKVTTransazione::Inizia(const TKVTTestoOccupato& testoOccupato)
         KVTContaIstruzione();
         bool iniziata = false;
         {
-            const kvt_database::TKVTMisuraAttesa misura;
+            // SQLite's write lock is a wait for another workstation; PostgreSQL's BEGIN waits for none.
+            std::optional<kvt_database::TKVTMisuraAttesa> misura;
+            if (dialetto.Tipo() == TKVTTipoDatabase::SQLite)
+                misura.emplace();
             iniziata = q.exec(inizio);
         }
         // A unit begun without waiting leaves the connection waiting as usual afterwards.
@@ -142,6 +158,16 @@ void TKVTTransazione::Inizia(const TKVTTestoOccupato& testoOccupato)
             KVTRestituisciConnessione(nome);
             if (occupato)
                 throw kvt_database::AttesaScaduta(testoOccupato);
+            throw EKVTDatabase(testo);
+        }
+        // PostgreSQL: every statement of the unit waits for another workstation at most what the
+        // command at work has left of its bound.
+        if (!kvt_database::ImpostaAttesaPostgreSQL(q, dialetto))
+        {
+            const QString testo = kvt_database::TestoErrore(q, q.lastQuery());
+            kvt_database::EseguiSemplice(nome, QStringLiteral("ROLLBACK"));
+            q = QSqlQuery();
+            KVTRestituisciConnessione(nome);
             throw EKVTDatabase(testo);
         }
         t.nome = nome;
@@ -204,7 +230,7 @@ void TKVTTransazione::Commit()
     }
     q = QSqlQuery();
     KVTRestituisciConnessione(nome);
-    EseguiAlTermine();
+    EseguiAlTermine(true);
     // The database took this unit's work: log rows kept while it was busy are written now.
     KVTScriviLogInSospeso();
 }
@@ -234,6 +260,16 @@ void TKVTTransazione::AlTermine(std::function<void()> azione)
         azione();
     else
         Transazione().alTermine.push_back(std::move(azione));
+}
+
+void TKVTTransazione::AlCommit(std::function<void()> azione)
+{
+    if (!azione)
+        return;
+    if (Transazione().profondita == 0)
+        azione();
+    else
+        Transazione().alCommit.push_back(std::move(azione));
 }
 
 const std::any* TKVTTransazione::Ricordo(const QString& chiave)

@@ -47,6 +47,11 @@ class TKVTTransazione
     /// rolled back) and its connection is free; at once when no unit is open. Work that must
     /// outlive a rollback (the log line of the failure that spoiled the unit) goes here.
     static void AlTermine(std::function<void()> azione);
+    /// Runs `azione` once the outermost unit of work of this thread has committed, before what
+    /// waits for its end (AlTermine); forgotten when it is rolled back. At once when no unit is
+    /// open. What belongs to the unit's work but cannot live in the database (the log row the
+    /// database refused) goes here.
+    static void AlCommit(std::function<void()> azione);
 
     /// What the open unit of work of this thread has read and keeps until it ends, by key:
     /// reference data a unit would otherwise read again and again (the movement catalogue, the

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -152,11 +153,20 @@ SKVTTentativo Ripetibile(const SKVTImpaginazione& esito)
 }
 
 /// A document whose helper died under it (killed, crashed, ended without an answer) is sent once
-/// more, to a new helper; any other outcome is the document's.
-SKVTImpaginazione ConUnaRipetizione(const std::function<SKVTTentativo()>& tentativo)
+/// more, to a new helper, within what the first attempt left of the print's clock; any other
+/// outcome is the document's. `tentativo` gets the wall-clock time it may take (0: no bound).
+SKVTImpaginazione ConUnaRipetizione(const std::function<SKVTTentativo(qint64)>& tentativo)
 {
-    const SKVTTentativo primo = tentativo();
-    return primo.Ripetibile ? tentativo().Esito : primo.Esito;
+    const qint64 limite = g_limiti.MillisecondiOrologio;
+    QElapsedTimer orologio;
+    orologio.start();
+    const SKVTTentativo primo = tentativo(limite);
+    if (!primo.Ripetibile)
+        return primo.Esito;
+    const qint64 resto = limite - orologio.elapsed();
+    if (limite > 0 && resto <= 0)
+        return primo.Esito;
+    return tentativo(limite > 0 ? resto : 0).Esito;
 }
 
 QString Secondi(qint64 millisecondi)
@@ -166,8 +176,9 @@ QString Secondi(qint64 millisecondi)
 }
 
 /// Lays the document out in the helper: into the PDF file `file`, or, with an empty `file`, into
-/// recorded pages. The PDF file is taken as the helper wrote it: its caller checks it.
-SKVTTentativo Impagina(const SKVTDocumentoStampa& documento, const QString& file)
+/// recorded pages, within `orologioMs` of wall-clock time (0: no bound). The PDF file is taken as
+/// the helper wrote it: its caller checks it.
+SKVTTentativo Impagina(const SKVTDocumentoStampa& documento, const QString& file, qint64 orologioMs)
 {
     SKVTServizio& s = Servizio();
     QString motivo;
@@ -211,9 +222,10 @@ SKVTTentativo Impagina(const SKVTDocumentoStampa& documento, const QString& file
         uscita.remove(0, attesi);
         return true;
     };
-    const TKVTFineFiglio fine = s.Figlio.Attendi({limiti.Millisecondi, limiti.MillisecondiOrologio, limiti.MemoriaMB,
-                                                  (pagine ? pagineMassime : 0) + kRigaMassima},
-                                                 risposta);
+    const TKVTFineFiglio fine =
+        s.Figlio.Attendi({limiti.Millisecondi, orologioMs, limiti.MemoriaMB,
+                          (pagine ? pagineMassime : 0) + kRigaMassima, limiti.MillisecondiFermo},
+                         risposta);
     switch (fine)
     {
     case TKVTFineFiglio::Processore:
@@ -501,9 +513,9 @@ SKVTImpaginazione KVTImpaginaPdf(const SKVTDocumentoStampa& documento, const QSt
         return nonScritto();
     parziale.close();
     const SKVTImpaginazione r = ConUnaRipetizione(
-        [&]() -> SKVTTentativo
+        [&](qint64 orologioMs) -> SKVTTentativo
         {
-            SKVTTentativo t = Impagina(documento, parziale.fileName());
+            SKVTTentativo t = Impagina(documento, parziale.fileName(), orologioMs);
             if (t.Esito.Riuscita() && !KVTPdfIntero(parziale.fileName(), t.Esito.Pagine))
             {
                 // It said it wrote what it did not: it is not asked again.
@@ -524,7 +536,7 @@ SKVTImpaginazione KVTImpaginaPdf(const SKVTDocumentoStampa& documento, const QSt
 
 SKVTImpaginazione KVTImpaginaPagine(const SKVTDocumentoStampa& documento)
 {
-    return ConUnaRipetizione([&documento] { return Impagina(documento, QString()); });
+    return ConUnaRipetizione([&documento](qint64 orologioMs) { return Impagina(documento, QString(), orologioMs); });
 }
 
 void KVTChiudiImpaginatore()

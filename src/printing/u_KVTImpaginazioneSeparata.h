@@ -7,16 +7,20 @@
 /// The bounds of the layout of one document in the helper (KVTImpaginaPdf, KVTImpaginaPagine).
 /// The time is the processor time of the helper's own work, whatever else the computer is doing:
 /// eight documents laid out at once on a busy computer each get their whole time. A wall-clock
-/// backstop well above it ends a helper that waits instead of working, or a computer so busy that
-/// it cannot give the layout its time.
+/// backstop well above it bounds the whole print, the document sent again to a new helper
+/// included, for a computer so busy that it cannot give the layout its time. A helper that makes
+/// no progress for a short while (no processor time, no output, not waiting for a processor) is
+/// stopped or hung: it is ended then, not at the backstop.
 struct SKVTLimitiImpaginazione
 {
     /// Processor time of one document, in milliseconds.
     qint64 Millisecondi = 30000;
     /// Resident memory one document may take, in MB.
     qint64 MemoriaMB = 1024;
-    /// Wall-clock time of one document, in milliseconds.
+    /// Wall-clock time of one print, in milliseconds (0: no bound).
     qint64 MillisecondiOrologio = 150000;
+    /// Time without progress after which the helper does not answer, in milliseconds.
+    qint64 MillisecondiFermo = 20000;
 
     bool operator==(const SKVTLimitiImpaginazione&) const = default;
 };
@@ -75,10 +79,11 @@ struct SKVTImpaginazione
 /// and the next document gets a new one; so is a helper that holds too much memory after a large
 /// document. A helper found ended when a document comes (killed, crashed while it waited) is
 /// replaced and the document goes to the new one; a document whose helper dies under it (crashed,
-/// killed, ended without an answer) is sent once more, to a new helper. A helper that passes the
-/// clock having made no progress (stopped, hung) is ended and the document refused as "non
-/// risponde"; one that worked and passed the clock, as a computer too busy. The document goes to
-/// the helper through a pipe, never through a file.
+/// killed, ended without an answer) is sent once more, to a new helper, within what is left of the
+/// print's clock (none left: the first outcome stands). A helper that makes no progress for
+/// MillisecondiFermo, or for the last quarter of the clock (stopped, hung), is ended and the
+/// document refused as "non risponde"; one that worked and passed the clock, as a computer too
+/// busy. The document goes to the helper through a pipe, never through a file.
 SKVTImpaginazione KVTImpaginaPdf(const SKVTDocumentoStampa& documento, const QString& file);
 /// Lays the document out in the helper, as KVTImpaginaPdf, for a printer or a print preview:
 /// its pages come back recorded (Fogli), to be painted on the device without laying the

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -58,8 +59,10 @@ std::function<bool(QByteArray&)> PrimaRiga(QByteArray& riga)
 
 // Each way a helper can go wrong ends the work with its own name, within the bounds: the time a
 // helper spends working (processor) and the time it takes (clock) are told apart, and at the clock
-// a helper that worked from one that did nothing lately (asleep, stopped); memory is read as it
-// grows, a flood of output is cut at its bound with no more than one read beyond it kept.
+// a helper that worked from one that did nothing lately (asleep, stopped); a helper that does
+// nothing for the short bound is stuck, whatever the clock allows, one that works or writes is
+// not; memory is read as it grows, a flood of output is cut at its bound with no more than one
+// read beyond it kept.
 TEST_F(TKVTFiglioLimitatoTest, EachFaultEndsTheWorkWithItsName)
 {
     struct Caso
@@ -99,6 +102,21 @@ TEST_F(TKVTFiglioLimitatoTest, EachFaultEndsTheWorkWithItsName)
          200},
         {"floods its output", "exec cat /dev/zero", {0, 30000, 0, 1 << 20}, TKVTFineFiglio::UscitaEccessiva},
         {"floods its error output", "exec cat /dev/zero >&2", {0, 30000, 0, 1 << 20}, TKVTFineFiglio::UscitaEccessiva},
+        // Without a clock at all, the short bound without progress alone ends a helper that does
+        // nothing: stopped, asleep, or asleep after some work.
+        {"stops itself, no clock", "kill -STOP $$", {0, 0, 0, 0, 300}, TKVTFineFiglio::Fermo},
+        {"waits, no clock", "exec sleep 600", {0, 0, 0, 0, 300}, TKVTFineFiglio::Fermo},
+        {"works, then waits, no clock",
+         "i=0; while [ $i -lt 20000 ]; do i=$((i+1)); done; exec sleep 600",
+         {0, 0, 0, 0, 300},
+         TKVTFineFiglio::Fermo},
+        // Working, or writing now and then, is progress: never stuck.
+        {"works past the short bound", "while :; do :; done", {600, 0, 0, 0, 200}, TKVTFineFiglio::Processore},
+        {"writes now and then past the short bound",
+         "i=0; while [ $i -lt 8 ]; do echo riga; sleep 0.25; i=$((i+1)); done; exit 4",
+         {0, 0, 0, 0, 1500},
+         TKVTFineFiglio::Uscito,
+         4},
     };
     for (const Caso& c : casi)
     {
@@ -110,7 +128,9 @@ TEST_F(TKVTFiglioLimitatoTest, EachFaultEndsTheWorkWithItsName)
         EXPECT_EQ(figlio.Attendi(c.limiti), c.fine);
         EXPECT_FALSE(figlio.Attivo());
         if (c.fine == TKVTFineFiglio::Uscito)
+        {
             EXPECT_EQ(figlio.CodiceUscita(), c.codice);
+        }
         // What the caller holds of a flood: the bound and at most one read of a pipe (1 MB).
         EXPECT_LE(figlio.Uscita().size(), c.limiti.UscitaByte + (1 << 20));
         EXPECT_LE(figlio.Errori().size(), 64 * 1024);
@@ -265,7 +285,8 @@ TEST_F(TKVTFiglioLimitatoTest, AFileIsWholeOnlyWithItsStartItsEndAndItsPages)
                                QByteArray()));
 }
 
-// A new file takes the old one's place in one step; when it cannot, both stay as they were.
+// A new file takes the old one's place in one step; when it cannot, both stay as they were; a file
+// system that does not sync is no reason not to.
 TEST_F(TKVTFiglioLimitatoTest, ANewFileReplacesTheOldOneInOneStepOrNotAtAll)
 {
     const QString vecchio = File(QStringLiteral("cedolino.pdf"), "vecchio");
@@ -283,4 +304,15 @@ TEST_F(TKVTFiglioLimitatoTest, ANewFileReplacesTheOldOneInOneStepOrNotAtAll)
     EXPECT_FALSE(KVTSostituisciFile(altro, cartella));
     EXPECT_TRUE(QFile::exists(altro));
     EXPECT_TRUE(QDir(cartella + QStringLiteral("/dentro")).exists());
+
+    // A file whose sync answers "not supported" (EINVAL: a FIFO stands in for a file system that does
+    // not sync) takes the old one's place all the same.
+    const QString senzaSync = m_cartella.filePath(QStringLiteral(".fifo.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(senzaSync).constData(), 0600), 0);
+    const QString destinazione = File(QStringLiteral("destinazione.pdf"), "vecchio");
+    EXPECT_TRUE(KVTSostituisciFile(senzaSync, destinazione));
+    EXPECT_FALSE(QFile::exists(senzaSync));
+    struct stat stato;
+    ASSERT_EQ(::stat(QFile::encodeName(destinazione).constData(), &stato), 0);
+    EXPECT_TRUE(S_ISFIFO(stato.st_mode));
 }

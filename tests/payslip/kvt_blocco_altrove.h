@@ -11,19 +11,36 @@
 #include <QString>
 #include <QStringList>
 
+/// What the other workstation holds on PostgreSQL, besides SQLite's write lock.
+enum class KVTTenutoAltrove
+{
+    Mesi,      ///< the locks of the contract's months
+    Contratto, ///< the contract's own lock
+    Righe,     ///< the rows of the contract's revisions, as a unit writing them
+};
+
 /// Another workstation holding, in a process of its own, the database's write lock (SQLite) and
 /// the locks of the contract's months from `dal` to `al` or, with `contratto`, the contract's own
-/// lock (PostgreSQL), until Lascia() or its end, or, with `per` (milliseconds), until that time
-/// has passed since it took them. `cartella`: the program folder whose settings name the database.
+/// lock (PostgreSQL), or what `tenuto` says, until Lascia() or its end, or, with `per`
+/// (milliseconds), until that time has passed since it took them. `cartella`: the program folder
+/// whose settings name the database.
 class KVTBloccoAltrove
 {
   public:
     KVTBloccoAltrove(const QString& cartella, const QString& numero, const QDate& dal, const QDate& al,
                      bool contratto = false, int per = -1)
+        : KVTBloccoAltrove(cartella, numero, dal, al, contratto ? KVTTenutoAltrove::Contratto : KVTTenutoAltrove::Mesi,
+                           per)
+    {
+    }
+    KVTBloccoAltrove(const QString& cartella, const QString& numero, const QDate& dal, const QDate& al,
+                     KVTTenutoAltrove tenuto, int per = -1)
     {
         QStringList argomenti;
-        if (contratto)
+        if (tenuto == KVTTenutoAltrove::Contratto)
             argomenti << QStringLiteral("--contratto");
+        if (tenuto == KVTTenutoAltrove::Righe)
+            argomenti << QStringLiteral("--righe");
         if (per >= 0)
             argomenti << QStringLiteral("--per") << QString::number(per);
         argomenti << cartella << numero << dal.toString(QStringLiteral("yyyyMM")) << al.toString(QStringLiteral("yyyyMM"));

@@ -1,13 +1,15 @@
 // Another workstation holding what the commands that write a contract's months wait for, in a
 // process of its own: run from a program folder (its settings file names the database).
 //
-//   kvt_blocco_figlio [--contratto] [--per <ms>] <program folder> <contract> <from yyyymm> <to yyyymm>
+//   kvt_blocco_figlio [--contratto | --righe] [--per <ms>] <program folder> <contract> <from yyyymm> <to yyyymm>
 //
 // It opens a unit of work, which on SQLite holds the database's write lock from its start, and
 // takes on PostgreSQL the locks of the contract's months from <from> to <to> (the ones every writer
 // of the months takes, TKVTMesiBloccati); with --contratto the contract's own lock instead, the one
-// the seniority increments are brought up to date under. It writes nothing. With --per it lets go
-// by itself <ms> milliseconds after it holds them: another workstation busy for a while.
+// the seniority increments are brought up to date under; with --righe none of those, but the rows
+// of the contract's revisions (tb_Contratti), as a unit that is writing them holds them. It writes
+// nothing. With --per it lets go by itself <ms> milliseconds after it holds them: another
+// workstation busy for a while.
 //
 // It tells its parent on its standard output (flushed at once):
 //   TENGO      it holds them
@@ -43,6 +45,9 @@ int main(int argc, char** argv)
     const bool contratto = !argomenti.isEmpty() && argomenti.first() == QLatin1String("--contratto");
     if (contratto)
         argomenti.removeFirst();
+    const bool righe = !argomenti.isEmpty() && argomenti.first() == QLatin1String("--righe");
+    if (righe)
+        argomenti.removeFirst();
     int per = -1; // milliseconds; -1: until told
     if (argomenti.size() > 1 && argomenti.first() == QLatin1String("--per"))
     {
@@ -51,8 +56,8 @@ int main(int argc, char** argv)
     }
     if (argomenti.size() != 4)
     {
-        std::fprintf(stderr, "uso: kvt_blocco_figlio [--contratto] [--per <ms>] <cartella> <contratto> <da yyyymm> "
-                             "<a yyyymm>\n");
+        std::fprintf(stderr, "uso: kvt_blocco_figlio [--contratto | --righe] [--per <ms>] <cartella> <contratto> "
+                             "<da yyyymm> <a yyyymm>\n");
         return 2;
     }
     ImpostaPercorsoEseguibile(argomenti.at(0) + QStringLiteral("/gruv"));
@@ -67,7 +72,11 @@ int main(int argc, char** argv)
     try
     {
         TKVTTransazione transazione;
-        TKVTBlocchi::Blocca(numero, mesi);
+        if (righe)
+            TKVTDatabase().Apri(
+                QStringLiteral("SELECT NumContratto FROM tb_Contratti WHERE NumContratto = ? FOR UPDATE"), {numero});
+        else
+            TKVTBlocchi::Blocca(numero, mesi);
         Scrivi("TENGO");
         // A line on the input, the input closed, or the time given over.
         pollfd ingresso{0, POLLIN, 0};

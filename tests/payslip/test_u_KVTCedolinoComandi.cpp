@@ -11,13 +11,16 @@
 #include "u_KVTDatiStorici.h"
 #include "u_KVTElaborazioneMassiva.h"
 #include "u_KVTGlobali.h"
+#include "u_KVTLog.h"
 #include "u_KVTMovimenti.h"
 #include "u_KVTPreavviso.h"
 #include "u_KVTRivalutazioneTFR.h"
 #include "u_KVTUtils.h"
 
+#include <QFile>
 #include <QSet>
 #include <functional>
+#include <iostream>
 #include <thread>
 
 // The payslip window's commands on real contracts over the shipped 2025 rates: months issued as
@@ -994,6 +997,82 @@ TEST_P(TKVTCedolinoComandiTest, OnlyOperatorsComputeDismissAndUndo)
         EXPECT_TRUE(interazione.Messaggi.last().startsWith(
             QStringLiteral("ERRORE: l'utente collegato può solo consultare i dati: ")));
     }
+}
+
+// With tb_Log refusing every row for itself (a trigger stands in for any refusal of the database
+// that is not "busy"), the month's commands run and commit as usual, and each of their log rows goes
+// to the file log "Log/LogSistema.txt" instead: the issue of a month, "Elabora", the month's note, a
+// dismissal and its undo leave there the rows, in order, that tb_Log receives when it takes them,
+// and tb_Log none.
+TEST_P(TKVTCedolinoComandiTest, EveryLogRowOfACommandTheDatabaseRefusesReachesTheFileLog)
+{
+    const QString n = Registra(Badante());
+    Emetti(n, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    const QDate febbraio(2025, 2, 1);
+    // The commands, as the window runs them; their rows as "source|level|text", a line break as a
+    // blank (as the file log keeps it).
+    const auto esegui = [&]
+    {
+        TKVTCedolinoComandi comandi;
+        EXPECT_EQ(comandi.EmettiProssimo(n, Revisione(n, QDate(2025, 1, 1)), false),
+                  TKVTCedolinoComandi::TKVTEmissione::Emesso);
+        EXPECT_TRUE(comandi.Elabora(n, false, false));
+        SKVTCedolino cedolino = Mese(n, 2);
+        EXPECT_TRUE(TKVTCedolino().SalvaNotaCedolino(Revisione(n, febbraio), cedolino, QStringLiteral("Nota")));
+        SKVTDatiContratto contratto = Revisione(n, febbraio);
+        EXPECT_TRUE(comandi.RegistraLicenziamento(contratto, Mese(n, 2), QDate(2025, 2, 20)));
+        EXPECT_TRUE(comandi.AnnullaLicenziamento(contratto, Mese(n, 2)));
+    };
+    const auto inTbLog = []
+    {
+        QStringList righe;
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT Sorgente, Livello, Descrizione FROM tb_Log ORDER BY ID_Log"));
+        for (db.First(); !db.Eof(); db.Next())
+            righe << db.Fields(0).AsString() + u'|' + db.Fields(1).AsString() + u'|' +
+                         db.Fields(2).AsString().replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        return righe;
+    };
+    const auto nelFile = []
+    {
+        QStringList righe;
+        QFile f(KVTFileLogSistema());
+        if (!f.open(QIODevice::ReadOnly))
+            return righe;
+        for (const QString& r : QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            righe << r.section(u'\t', 2, 2) + u'|' + r.section(u'\t', 3, 3) + u'|' + r.section(u'\t', 4);
+        return righe;
+    };
+
+    // tb_Log taking the rows.
+    QStringList attese;
+    {
+        std::unique_ptr<KVTAmbienteTest> prova = ambiente->Copia();
+        const qsizetype prima = inTbLog().size();
+        esegui();
+        ASSERT_FALSE(HasFailure());
+        attese = inTbLog().mid(prima);
+        prova.reset();
+        ambiente->Attiva();
+    }
+    EXPECT_GE(attese.size(), 5) << attese.join(u'\n').toStdString();
+    std::cout << "[ log      ] " << attese.size() << " rows of the commands" << std::endl;
+
+    // tb_Log refusing them.
+    const bool pg = GetParam() == KVTBackend::PostgreSQL;
+    ASSERT_TRUE(TKVTDatabase().EseguiComando(
+        pg ? QStringLiteral("CREATE FUNCTION kvt_rifiuta_log() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'riga "
+                            "rifiutata'; END $$ LANGUAGE plpgsql; CREATE TRIGGER kvt_rifiuto_log BEFORE INSERT ON "
+                            "tb_Log FOR EACH ROW EXECUTE FUNCTION kvt_rifiuta_log()")
+           : QStringLiteral("CREATE TRIGGER kvt_rifiuto_log BEFORE INSERT ON tb_Log BEGIN SELECT RAISE(ABORT, 'riga "
+                            "rifiutata'); END")));
+    QFile::remove(KVTFileLogSistema());
+    const QStringList primaNelDatabase = inTbLog();
+    esegui();
+    EXPECT_EQ(nelFile(), attese);
+    EXPECT_EQ(inTbLog(), primaNelDatabase);
+    EXPECT_TRUE(KVTScriviLogInSospeso());
 }
 
 KVT_SU_ENTRAMBI(TKVTCedolinoComandiTest);

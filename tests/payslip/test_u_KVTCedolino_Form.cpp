@@ -103,28 +103,70 @@ QVariant Js(Tform_KVTCedolino& f, const QString& script, int attesa = 10000)
                   3000)
                    .toBool();
     };
+    // Loaded, and no new load starting for a moment: a page that keeps loading again after 20
+    // rounds is a fault of the window, said as such.
     bool ok = KVTAttendiFinche(pronta, 60000);
-    for (int giro = 0; ok && giro < 20; ++giro)
+    bool ferma = false;
+    constexpr int kGiri = 20;
+    for (int giro = 0; ok && !ferma && giro < kGiri; ++giro)
     {
         const int prima = *inizi;
         KVTAttendi(150);
-        if (*inizi == prima && pronta())
-            break;
-        ok = KVTAttendiFinche(pronta, 60000);
+        ferma = *inizi == prima && pronta();
+        if (!ferma)
+            ok = KVTAttendiFinche(pronta, 60000);
     }
     QObject::disconnect(c);
     QObject::disconnect(d);
     QObject::disconnect(e);
     KVTAttendi(50);
-    if (ok)
+    if (ok && ferma)
         return ::testing::AssertionSuccess();
+    const std::string esito = ok ? "pagina ricaricata senza sosta per " + std::to_string(kGiri) + " giri: "
+                                 : std::string("pagina non ricaricata: ");
     return ::testing::AssertionFailure()
-           << "pagina non ricaricata: caricamenti iniziati " << *inizi << ", finiti " << *fini
-           << "; pagine scritte " << scrittePrima << " -> " << f.PagineScritte()
-           << ", caricata l'ultima " << *scritturaCaricata << "; indirizzo "
-           << f.wb_dettagli_cedolino->url().toString().toStdString() << "; comandi ricevuti ["
+           << esito << "caricamenti iniziati " << *inizi << ", finiti " << *fini << "; pagine scritte "
+           << scrittePrima << " -> " << f.PagineScritte() << ", caricata l'ultima " << *scritturaCaricata
+           << "; indirizzo " << f.wb_dettagli_cedolino->url().toString().toStdString() << "; comandi ricevuti ["
            << comandi->join(QStringLiteral(", ")).toStdString() << "]";
 }
+
+/// Returns once what the page did before now has reached the window: a script's answer comes back
+/// after the page's earlier messages to the program (a form sent, a link followed), and the window
+/// then handles the messages queued meanwhile (a command is delivered through the event loop).
+void PaginaInPari(Tform_KVTCedolino& f)
+{
+    for (int volta = 0; volta < 2; ++volta)
+    {
+        Js(f, QStringLiteral("true"));
+        QCoreApplication::processEvents();
+    }
+}
+
+/// Counts the commands the window's page delivers while it lives, each counted once the window has
+/// handled it (the window's own connection comes first).
+class ComandiConsegnati
+{
+  public:
+    explicit ComandiConsegnati(Tform_KVTCedolino& f) : m_quanti(std::make_shared<int>(0))
+    {
+        m_connessione =
+            QObject::connect(f.wb_dettagli_cedolino, &TKVTBrowser::Comando, [quanti = m_quanti] { ++*quanti; });
+    }
+    ~ComandiConsegnati() { QObject::disconnect(m_connessione); }
+    ComandiConsegnati(const ComandiConsegnati&) = delete;
+    ComandiConsegnati& operator=(const ComandiConsegnati&) = delete;
+
+    /// Waits until `quanti` commands have been handled; false after a minute.
+    bool Attendi(int quanti) const
+    {
+        return KVTAttendiFinche([this, quanti] { return *m_quanti >= quanti; }, 60000);
+    }
+
+  private:
+    std::shared_ptr<int> m_quanti;
+    QMetaObject::Connection m_connessione;
+};
 
 /// The text of the page's block of warnings, no-break spaces as blanks.
 QString AvvisiPagina(Tform_KVTCedolino& f)
@@ -778,7 +820,7 @@ TEST_P(Tform_KVTCedolinoTest, AReadOnlyUserClickingTheSameLinksChangesNothing)
     Invia(*f, QStringLiteral("form[name=input_riassunto] input[name^=NQ_]"), "9");
     Invia(*f, QStringLiteral("input[name=liquida_valuta]"), "100");
     Invia(*f, QStringLiteral("input[name=gg_cons_posto]"), "3");
-    KVTAttendi(700);
+    PaginaInPari(*f);
     EXPECT_FALSE(*dialogo);
     // The commands themselves refuse too: unlock, note, issue, delete, compute, dismissal and its undo.
     f->cb_bloccatoClick();
@@ -1192,6 +1234,66 @@ TEST_P(Tform_KVTCedolinoTest, APageCommandSentBeforeNuovoDoesNotRunInsideTheIssu
     KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("comando_pagina_dopo_nuovo")));
 }
 
+// The page's "GG. cons. posto" of January, sent from January's page while "Elabora" computes
+// January and February, between the two months: outside any unit of work, inside the command. It
+// waits for the command's end as it waits for a unit's: it never runs nested in "Elabora" (under
+// its one wait for other workstations, reopening January between its months). By then the window
+// shows February: the command, meant for January's page, is not run and the clerk is told; both
+// months stay as "Elabora" left them, consolidated, January without sick days.
+TEST_P(Tform_KVTCedolinoTest, APageCommandBetweenTwoMonthsOfElaboraWaitsForTheCommandsEnd)
+{
+    const QDate gennaio(2025, 1, 1);
+    EmettiMese(ore, gennaio);
+    EmettiMese(ore, QDate(2025, 2, 1));
+    ASSERT_FALSE(HasFatalFailure());
+    auto f = Apri();
+    Scegli(*f, ore);
+    EXPECT_TRUE(Ricaricata(*f, [&] { KVTScegliVoce(f->cb_lista_cedolini_emessi, QStringLiteral("01/2025  ")); }));
+    int consegne = 0;
+    int dentro = 0;
+    QObject::connect(f->wb_dettagli_cedolino->Pagina(), &TKVTPaginaWeb::Comando, f.get(),
+                     [&]
+                     {
+                         ++consegne;
+                         dentro += TKVTAttesaComando::Attiva() || TKVTTransazione::Attiva() ? 1 : 0;
+                     });
+    // The form of the sick days sent as the browser sends it: a GET form of the page written last.
+    const QUrl comando(
+        QUrl::fromLocalFile(f->FilePagina()).toString() +
+        QStringLiteral("?action=set_gg_cons_posto&num_contratto=%1&mese=1&anno=2025&gg_cons_posto=5").arg(ore));
+    bool fraIMesi = false;
+    interazione.MentreAvanza = [&](int passo)
+    {
+        if (passo != 2)
+            return;
+        fraIMesi = TKVTAttesaComando::Attiva() && !TKVTTransazione::Attiva();
+        TKVTPaginaWeb* pagina = f->wb_dettagli_cedolino->Pagina();
+        const auto naviga = &TKVTNavigazione::acceptNavigationRequest;
+        EXPECT_FALSE((pagina->*naviga)(comando, QWebEnginePage::NavigationTypeFormSubmitted, true));
+        // The window messages run between two months, as the progress window lets them.
+        QCoreApplication::processEvents();
+    };
+    interazione.Messaggi.clear();
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aElabora->trigger(); }));
+    interazione.MentreAvanza = nullptr;
+    EXPECT_TRUE(fraIMesi);
+    EXPECT_TRUE(KVTAttendiFinche([&] { return consegne > 0; }));
+    EXPECT_EQ(consegne, 1);
+    EXPECT_EQ(dentro, 0) << "the page's command ran inside \"Elabora\"";
+    EXPECT_TRUE(interazione.Messaggi.contains(QStringLiteral(
+        "Il comando inviato dalla pagina non è stato eseguito: è arrivato mentre il programma completava "
+        "un'altra operazione, che ha cambiato il cedolino mostrato.\r\n\r\nSe serve, ripeterlo sulla "
+        "pagina ora mostrata.")))
+        << interazione.Messaggi.join(u'\n').toStdString();
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi),
+              (QStringList{QStringLiteral("02/2025  CONSOLIDATO"), QStringLiteral("01/2025  CONSOLIDATO")}));
+    EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Cedolini WHERE Contratti_Num = ? AND Data = ? AND "
+                                       "Stato = 'CONSOLIDATO' AND GGMalattia = 0"),
+                        {ore, gennaio}),
+              1);
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("comando_pagina_fra_i_mesi")));
+}
+
 // The open months of a contract computed oldest first from the window, whichever month is shown; a
 // month that cannot be computed stops the run, stays open and is named.
 TEST_P(Tform_KVTCedolinoTest, ComputingTheOpenMonthsStopsAtAMonthThatFails)
@@ -1411,9 +1513,9 @@ TEST_P(Tform_KVTCedolinoTest, ACraftedLinkOrFormOfAnotherContractOrMonthIsRefuse
                                                             "NQ_FER_0_0=5")
                                                  .arg(conv));
     // The page delivers its clicks when its engine gets to them: wait for the five refusals (a
-    // busy machine can take more than a moment), then a little more for anything they would do.
+    // busy machine can take more than a moment), and for whatever else the page sent before now.
     KVTAttendiFinche([] { return KVTRigheLog(QStringLiteral("Tform_KVTCedolino"), 99).size() >= 5; }, 60000);
-    KVTAttendi(600);
+    PaginaInPari(*f);
     EXPECT_FALSE(*dialogo);
     EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_MovimentiForzature")), 0);
     EXPECT_EQ(NumeroSql(QStringLiteral("SELECT SUM(GGMalattia) FROM tb_Cedolini")), 0);
@@ -1566,12 +1668,14 @@ TEST_P(Tform_KVTCedolinoTest, SavingTheBoxesOfAConsolidatedMonthAsShownLeavesItC
     const QStringList prima = Archivio(conv);
     interazione.Domande.clear();
     interazione.Messaggi.clear();
+    const ComandiConsegnati consegnati(*f);
+    int inviati = 0;
     for (const char* modulo : {"input_riassunto", "input_valorimensili"})
     {
         SCOPED_TRACE(modulo);
         Js(*f, QStringLiteral("document.querySelector('form[name=%1] input[type=submit]').click()")
                    .arg(QString::fromLatin1(modulo)));
-        KVTAttendi(600);
+        EXPECT_TRUE(consegnati.Attendi(++inviati));
         EXPECT_TRUE(interazione.Domande.isEmpty()) << interazione.Domande.join(u'\n').toStdString();
         EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
         EXPECT_EQ(Archivio(conv), prima) << DifferenzeArchivio(prima, Archivio(conv)).toStdString();
@@ -2005,8 +2109,11 @@ TEST_P(Tform_KVTCedolinoTest, AConsolidatedOlderMonthIsLockedUntilUnlockedAndADi
     EXPECT_EQ(f->IndiceCedolino, 1);
     EXPECT_TRUE(f->cb_bloccato->isVisible());
     EXPECT_TRUE(f->cb_bloccato->isChecked());
-    Invia(*f, QStringLiteral("input[name=liquida_valuta]"), "9");
-    KVTAttendi(600);
+    {
+        const ComandiConsegnati consegnati(*f);
+        Invia(*f, QStringLiteral("input[name=liquida_valuta]"), "9");
+        EXPECT_TRUE(consegnati.Attendi(1));
+    }
     EXPECT_EQ(NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_MovimentiForzature")), 0);
 
     // Printing it opens the print window on the payslips of this contract and of March alone.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <sstream>
 
 // The batch run killed at a random moment: a year of 20 contracts is computed by the batch in a
 // process of its own (kvt_elaborazione_figlio), which is killed (SIGKILL) at a random moment of
@@ -25,7 +26,9 @@
 // the year with exactly the rows of a run that was never interrupted. The test prints how many
 // kills landed inside a month's unit of work (the child had started the month's work and the month
 // is not in the database after the kill), during or right after its commit, or between months. The random
-// seed is printed; KVT_SEME=<seed> repeats a run.
+// seed is printed; KVT_SEME=<seed> repeats a run. The kills of one database have a time of their
+// own (kTempoUccisioniMs): once it is spent no more kills are drawn and the test fails with its
+// counters, so that a machine too slow for the rounds is told as such, well within ctest's bound.
 
 namespace
 {
@@ -33,6 +36,9 @@ constexpr int kContratti = 20;
 constexpr int kAnno = 2025;
 /// Kills on one copy of the database before a run completes it.
 constexpr int kUccisioniPerCiclo = 5;
+/// The time the kills of one database may take, drawn, checked and their cycles completed; past it
+/// no more kills are drawn (the cycle under way is completed and compared) and the test fails.
+constexpr qint64 kTempoUccisioniMs = 300000;
 
 /// "<contract> <yyyy-MM>".
 QString Chiave(const QString& numero, const QDate& mese)
@@ -229,11 +235,12 @@ class Figlio
     QByteArray m_resto;
 };
 
-/// Runs the batch to its end; its exit code (-1 when it did not end normally) and its run time.
+/// Runs the batch to its end; its exit code (-1 when it did not end normally, or not within two
+/// minutes: a year takes seconds, on a busy machine tens of seconds) and its run time.
 int Completa(const QString& cartella, const QStringList& numeri, qint64* durata = nullptr)
 {
     Figlio figlio(cartella, numeri);
-    if (!figlio.Processo().waitForFinished(300000) || figlio.Processo().exitStatus() != QProcess::NormalExit)
+    if (!figlio.Processo().waitForFinished(120000) || figlio.Processo().exitStatus() != QProcess::NormalExit)
         return -1;
     if (durata)
         *durata = figlio.Durata();
@@ -283,13 +290,16 @@ TEST_P(ElaborazioneInterrottaTest, AKilledRunLeavesEveryMonthWholeOrUntouched)
     int concluse = 0;     // runs that ended before their kill: not counted
     int cicli = 0;
     QMap<int, int> mesiFatti; // months done at the kill, by tenth of the year
-    for (int prove = 0; uccisioni < uccisioniAttese && prove < 3 * uccisioniAttese && !HasFailure();)
+    QElapsedTimer tempo;
+    tempo.start();
+    const auto inTempo = [&tempo] { return tempo.elapsed() < kTempoUccisioniMs; };
+    for (int prove = 0; uccisioni < uccisioniAttese && prove < 3 * uccisioniAttese && !HasFailure() && inTempo();)
     {
         std::unique_ptr<KVTAmbienteTest> prova = ambiente->Copia();
         fatti = 0;
         // A run killed must have a month to commit and at least one more to be killed in.
         for (int k = 0; k < kUccisioniPerCiclo && uccisioni < uccisioniAttese && totale - fatti >= 3 &&
-                        prove < 3 * uccisioniAttese;)
+                        prove < 3 * uccisioniAttese && inTempo();)
         {
             ++prove;
             Figlio figlio(prova->Cartella(), numeri);
@@ -350,13 +360,19 @@ TEST_P(ElaborazioneInterrottaTest, AKilledRunLeavesEveryMonthWholeOrUntouched)
             }
         ++cicli;
     }
-    std::cout << "[ kills    ] " << uccisioni << " kills mid-run, each after the run's first month was committed: "
-              << dentro << " inside a month's unit of work, " << dopoCommit << " during or right after a month's commit, "
-              << traMesi << " between months; " << concluse << " runs ended before their kill (not counted); "
-              << cicli << " cycles each completed and compared; months done after each kill, by tenth of the year:";
+    std::ostringstream contatori;
+    contatori << uccisioni << " kills mid-run, each after the run's first month was committed: " << dentro
+              << " inside a month's unit of work, " << dopoCommit << " during or right after a month's commit, "
+              << traMesi << " between months; " << concluse << " runs ended before their kill (not counted); " << cicli
+              << " cycles each completed and compared; months done after each kill, by tenth of the year:";
     for (auto i = mesiFatti.cbegin(); i != mesiFatti.cend(); ++i)
-        std::cout << ' ' << i.key() << ':' << i.value();
-    std::cout << std::endl;
+        contatori << ' ' << i.key() << ':' << i.value();
+    std::cout << "[ kills    ] " << contatori.str() << " (" << tempo.elapsed() / 1000 << " s)" << std::endl;
+    if (uccisioni < uccisioniAttese && !inTempo())
+        ADD_FAILURE() << "the " << kTempoUccisioniMs / 1000 << " s of the kills were spent after " << uccisioni
+                      << " of " << uccisioniAttese
+                      << " kills (the machine too slow for the rounds, or a run that hangs; "
+                      << "batch timed at " << durata << " ms): " << contatori.str();
     EXPECT_EQ(uccisioni, uccisioniAttese);
     // Most of a run is spent inside the months' units of work: the kills must prove something.
     EXPECT_GE(dentro, uccisioniAttese / 4);

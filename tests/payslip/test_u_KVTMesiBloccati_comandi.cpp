@@ -74,6 +74,21 @@ SKVTDatiStorici Saldi(const SKVTDatiContratto& contratto)
 
 class ComandiOccupatiTest : public KVTTestAmministratore
 {
+  protected:
+    /// A contract of the batch, January to June consolidated and July issued and open; empty when
+    /// it could not be made (the failure reported).
+    QString LuglioAperto()
+    {
+        const QString n = kvt_calcolo::Registra(ContrattoLotto(0, kAnno)).NumContratto;
+        if (n.isEmpty())
+        {
+            ADD_FAILURE() << "contract not registered";
+            return n;
+        }
+        KVTLottoQui(n, 6);
+        Emetti(n, 1);
+        return HasFatalFailure() ? QString() : n;
+    }
 };
 
 // January to June consolidated, July issued and open. Another workstation holds, past the longest
@@ -90,11 +105,8 @@ class ComandiOccupatiTest : public KVTTestAmministratore
 //  - writes nothing else: the contract's rows, its increments and its balances are as before.
 TEST_P(ComandiOccupatiTest, EveryCommandPastTheLongestWaitEndsWithTheBusyMessageAndWritesNothing)
 {
-    const QString n = kvt_calcolo::Registra(ContrattoLotto(0, kAnno)).NumContratto;
+    const QString n = LuglioAperto();
     ASSERT_FALSE(n.isEmpty());
-    KVTLottoQui(n, 6);
-    Emetti(n, 1);
-    ASSERT_FALSE(HasFatalFailure());
     const QDate luglio(kAnno, 7, 1);
 
     struct Caso
@@ -108,9 +120,11 @@ TEST_P(ComandiOccupatiTest, EveryCommandPastTheLongestWaitEndsWithTheBusyMessage
     const Caso casi[] = {
         {"Elabora", false, "Luglio 2025", QStringLiteral("Si sono verificati degli errori in elaborazione"),
          [&](TKVTInterazioneScriptata&) { return TKVTCedolinoComandi().Elabora(n, false, false); }},
-        {"Elabora, the increments' lock held", true, "Luglio 2025", QStringLiteral("Si sono verificati degli errori in elaborazione"),
+        {"Elabora, the increments' lock held", true, "Luglio 2025",
+         QStringLiteral("Si sono verificati degli errori in elaborazione"),
          [&](TKVTInterazioneScriptata&) { return TKVTCedolinoComandi().Elabora(n, false, false); }},
-        {"the issue of the next month", false, "Agosto 2025", QStringLiteral("\r\n\r\nIl cedolino di Agosto 2025 non è stato emesso."),
+        {"the issue of the next month", false, "Agosto 2025",
+         QStringLiteral("\r\n\r\nIl cedolino di Agosto 2025 non è stato emesso."),
          [&](TKVTInterazioneScriptata&)
          {
              TKVTCedolinoComandi comandi;
@@ -147,12 +161,13 @@ TEST_P(ComandiOccupatiTest, EveryCommandPastTheLongestWaitEndsWithTheBusyMessage
              return TKVTCedolinoComandi().RegistraLicenziamento(contratto, TKVTCedolino().CaricaCedolino(n, luglio),
                                                                 QDate(kAnno, 7, 15));
          }},
-        {"the deletion of the contract", false, "Dicembre 2024", QStringLiteral("\r\n\r\nIl contratto non è stato cancellato."),
-         [&](TKVTInterazioneScriptata&) { return TKVTContratti().EliminaContratto(Revisione(n, luglio), false); }},
-        {"the deletion of the contract, the increments' lock held", true, "Dicembre 2024",
+        {"the deletion of the contract", false, "Gennaio 2025",
          QStringLiteral("\r\n\r\nIl contratto non è stato cancellato."),
          [&](TKVTInterazioneScriptata&) { return TKVTContratti().EliminaContratto(Revisione(n, luglio), false); }},
-        {"the contracts window's Salva with the opening balances", false, "Dicembre 2024", kKVTOccupato,
+        {"the deletion of the contract, the increments' lock held", true, "Gennaio 2025",
+         QStringLiteral("\r\n\r\nIl contratto non è stato cancellato."),
+         [&](TKVTInterazioneScriptata&) { return TKVTContratti().EliminaContratto(Revisione(n, luglio), false); }},
+        {"the contracts window's Salva with the opening balances", false, "Gennaio 2025", kKVTOccupato,
          [&](TKVTInterazioneScriptata& i)
          {
              SKVTDatiContratto c = Revisione(n, luglio);
@@ -198,6 +213,8 @@ TEST_P(ComandiOccupatiTest, EveryCommandPastTheLongestWaitEndsWithTheBusyMessage
         const QString messaggio = interazione.Messaggi.first();
         EXPECT_TRUE(messaggio.contains(QStringLiteral("contratto ") + n)) << messaggio.toStdString();
         EXPECT_TRUE(messaggio.contains(QString::fromUtf8(caso.mese))) << messaggio.toStdString();
+        // The opening balances' month has no payslip: never named.
+        EXPECT_FALSE(messaggio.contains(QStringLiteral("Dicembre 2024"))) << messaggio.toStdString();
         EXPECT_TRUE(messaggio.contains(kKVTOccupato)) << messaggio.toStdString();
         EXPECT_TRUE(messaggio.contains(caso.coda)) << messaggio.toStdString();
         for (const char* driver : kKVTTestiDriver)
@@ -340,6 +357,8 @@ TEST_P(ComandiOccupatiTest, ACommandsWaitsShareOneBound)
 //    unit of work first: "Il cedolino di Marzo 2025 …");
 //  - the deletion of February waits to the month after the newest: "… da Febbraio 2025 a Aprile
 //    2025 …" (on SQLite "Il cedolino di Febbraio 2025 …", as above).
+// On SQLite, where the whole database is held and no month can be told, the deletion of the
+// contract names every month it writes: "Un cedolino … da Gennaio 2025 a Aprile 2025 …".
 TEST_P(ComandiOccupatiTest, TheBusyMessageNamesTheMonthsTheContractHas)
 {
     const QString n = kvt_calcolo::Registra(Badante()).NumContratto;
@@ -358,7 +377,8 @@ TEST_P(ComandiOccupatiTest, TheBusyMessageNamesTheMonthsTheContractHas)
     const Caso casi[] = {
         {"the deletion of the contract", false,
          [&](TKVTInterazioneScriptata&) { return TKVTContratti().EliminaContratto(Revisione(n, marzo), false); },
-         QStringLiteral("Il cedolino di Gennaio 2025 del contratto ") + n, {}},
+         QStringLiteral("Il cedolino di Gennaio 2025 del contratto ") + n,
+         QStringLiteral("Un cedolino del contratto ") + n + QStringLiteral(" da Gennaio 2025 a Aprile 2025")},
         {"Elabora of March", true,
          [&](TKVTInterazioneScriptata&) { return TKVTCedolinoComandi().Elabora(n, false, false); },
          QStringLiteral("Un cedolino del contratto ") + n + QStringLiteral(" da Marzo 2025 a Aprile 2025"),
@@ -400,6 +420,75 @@ TEST_P(ComandiOccupatiTest, TheBusyMessageNamesTheMonthsTheContractHas)
         const QString mesi =
             GetParam() == KVTBackend::SQLite && !caso.mesiSQLite.isEmpty() ? caso.mesiSQLite : caso.mesi;
         EXPECT_TRUE(interazione.Messaggi.first().contains(mesi + kKVTOccupato))
+            << interazione.Messaggi.first().toStdString();
+        ASSERT_TRUE(altrove.Lascia());
+        prova.reset();
+        ambiente->Attiva();
+    }
+}
+
+// A contract taken over with opening balances (December 2024, a month without payslip), January to
+// June consolidated and July issued; another workstation holds July past the longest wait (on
+// SQLite the database's write lock). The deletion of the contract and the contracts window's
+// "Salva" with the opening balances write every month of the contract: their busy message names the
+// months it has payslips for, to the month to be issued, July among them, "Un cedolino del
+// contratto … da Gennaio 2025 a Agosto 2025 …", never the balances' December 2024.
+TEST_P(ComandiOccupatiTest, ATakenOverContractsBusyMessageNamesItsPayslipsMonthsNotItsBalances)
+{
+    const QString n = LuglioAperto();
+    ASSERT_FALSE(n.isEmpty());
+    const QDate luglio(kAnno, 7, 1);
+    struct Caso
+    {
+        const char* nome;
+        std::function<bool()> comando;
+    };
+    // The window's handlers show what the commands throw (KVTProtetto).
+    const auto mostrato = [this](const std::function<bool()>& comando)
+    {
+        try
+        {
+            return comando();
+        }
+        catch (const EKVTDatabase& e)
+        {
+            EXPECT_TRUE(e.Occupato());
+            interazione.Messaggio(e.Messaggio(), TKVTTipoMessaggio::Avviso);
+            return false;
+        }
+    };
+    const Caso casi[] = {
+        {"the deletion of the contract",
+         [&] { return mostrato([&] { return TKVTContratti().EliminaContratto(Revisione(n, luglio), false); }); }},
+        {"the contracts window's Salva with the opening balances",
+         [&]
+         {
+             return mostrato(
+                 [&]
+                 {
+                     SKVTDatiContratto c = Revisione(n, luglio);
+                     c.Note = QStringLiteral("Nota cambiata");
+                     TKVTDatiStorici storici;
+                     storici.Dati = Saldi(c);
+                     storici.Dati.TFRMaturatoAnnoPrecedente = 321.5;
+                     TKVTContratti contratti;
+                     return storici.SalvaConContratto(contratti, c);
+                 });
+         }},
+    };
+    const KVTAttesaBreve attesa;
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        std::unique_ptr<KVTAmbienteTest> prova = ambiente->Copia();
+        KVTBloccoAltrove altrove(prova->Cartella(), n, luglio, luglio);
+        ASSERT_TRUE(altrove.Tiene()) << altrove.Errori().toStdString();
+        interazione.Messaggi.clear();
+        EXPECT_FALSE(caso.comando());
+        ASSERT_EQ(interazione.Messaggi.size(), 1) << interazione.Messaggi.join(u'\n').toStdString();
+        EXPECT_TRUE(interazione.Messaggi.first().contains(QStringLiteral("Un cedolino del contratto ") + n +
+                                                          QStringLiteral(" da Gennaio 2025 a Agosto 2025") +
+                                                          kKVTOccupato))
             << interazione.Messaggi.first().toStdString();
         ASSERT_TRUE(altrove.Lascia());
         prova.reset();
@@ -558,3 +647,87 @@ TEST_P(ComandiOccupatiTest, TheRevisionAndItsOpeningBalancesAreSavedTogetherOrNe
 }
 
 KVT_SU_ENTRAMBI(ComandiOccupatiTest);
+
+/// The waits for the rows another workstation's unit of work is writing: PostgreSQL only, where a
+/// row waited for is a wait of its own (on SQLite a unit holds the whole database from its start).
+class AttesaRigheTest : public KVTTestAmministratore
+{
+};
+
+// On PostgreSQL every statement of a command waits for another workstation within the command's
+// one bound, also a row another workstation's unit of work is writing, in a unit that takes no
+// lock of a month: the wait runs out at what is left of the bound (the counter of waits that ran
+// out goes up by 1) and ends with the command's busy message. A lock obtained after two thirds of
+// the bound leaves the rest of its unit, and the units begun after it, what is left, as the server
+// holds it (lock_timeout), not the whole bound again. Outside any command a statement waits at most
+// the whole bound (30 seconds).
+TEST_P(AttesaRigheTest, ARowWaitedForEndsWithinTheCommandsRemainder)
+{
+    constexpr int kLimite = 3000;
+    const QString n = kvt_calcolo::Registra(Badante()).NumContratto;
+    ASSERT_FALSE(n.isEmpty());
+    Emetti(n, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    const QDate gennaio(kAnno, 1, 1);
+    const QString testo = QStringLiteral("Contratto in uso su un'altra postazione.");
+    // What the statements of the open unit (or of the connection) may wait, as the server holds it,
+    // in milliseconds.
+    const auto attesaServer = []
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT CAST(EXTRACT(EPOCH FROM CAST(current_setting('lock_timeout') AS INTERVAL)) * "
+                               "1000 AS INTEGER)"));
+        db.First();
+        return db.Fields(0).AsInteger();
+    };
+    const auto scrivi = [&n]
+    {
+        TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET NumContratto = NumContratto WHERE "
+                                            "NumContratto = ?"),
+                             1, {n});
+    };
+    EXPECT_EQ(attesaServer(), TKVTBlocchi::AttesaPostgreSQL);
+
+    const KVTAttesaBreve attesa(kLimite);
+    KVTBloccoAltrove righe(ambiente->Cartella(), n, gennaio, gennaio, KVTTenutoAltrove::Righe, 60000);
+    ASSERT_TRUE(righe.Tiene()) << righe.Errori().toStdString();
+    {
+        SCOPED_TRACE("a unit that takes no lock");
+        const qint64 scadute = KVTContatoriDatabase().AtteseScadute;
+        const TKVTAttesaComando comando(testo);
+        TKVTTransazione unita;
+        EXPECT_EQ(attesaServer(), kLimite);
+        try
+        {
+            scrivi();
+            ADD_FAILURE() << "the row was written while another workstation held it";
+        }
+        catch (const EKVTDatabase& e)
+        {
+            EXPECT_TRUE(e.Occupato());
+            EXPECT_EQ(e.Messaggio(), testo);
+        }
+        EXPECT_EQ(KVTContatoriDatabase().AtteseScadute - scadute, 1);
+    }
+    {
+        SCOPED_TRACE("after a lock obtained late");
+        const qint64 scadute = KVTContatoriDatabase().AtteseScadute;
+        KVTBloccoAltrove mese(ambiente->Cartella(), n, gennaio, gennaio, false, kLimite * 2 / 3);
+        ASSERT_TRUE(mese.Tiene()) << mese.Errori().toStdString();
+        const TKVTAttesaComando comando(testo);
+        {
+            TKVTTransazione unita;
+            EXPECT_TRUE(TKVTMesiBloccati::BloccaMese(n, gennaio));
+            EXPECT_LT(attesaServer(), kLimite - 500);
+            unita.Commit();
+        }
+        TKVTTransazione unita;
+        EXPECT_LT(attesaServer(), kLimite - 500);
+        EXPECT_THROW(scrivi(), EKVTDatabase);
+        EXPECT_EQ(KVTContatoriDatabase().AtteseScadute - scadute, 1);
+    }
+    EXPECT_TRUE(righe.Lascia());
+    EXPECT_EQ(attesaServer(), TKVTBlocchi::AttesaPostgreSQL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backend, AttesaRigheTest, ::testing::Values(KVTBackend::PostgreSQL), KVTNomeBackend);

@@ -435,6 +435,63 @@ TEST_F(TKVTImpaginazioneSeparataTest, AHelperKilledOrStoppedBetweenPrintsIsRepla
     }
 }
 
+// A helper that stops or hangs with the document is told by its short bound without progress,
+// not at the clock's backstop: even with no backstop at all the print ends ("non risponde"), and
+// the document is not sent again. A helper that hangs and then ends without an answer has its
+// document sent once more, to a new helper, within what is left of the print's one clock: the
+// second hangs as long and is ended at the print's bound, which it cannot outlast, instead of
+// getting a bound of its own and ending "senza rispondere". Told by the outcome and by the helpers
+// started, each stand-in noting its start.
+TEST_F(TKVTImpaginazioneSeparataTest, AStuckHelperIsToldByItsShortBoundAndARetryStaysWithinThePrintsBound)
+{
+    const QString avvii = m_cartella.filePath(QStringLiteral("avvii"));
+    const auto quanti = [&avvii] { return Contenuto(avvii).count("avvio"); };
+    const QByteArray inizio = "echo avvio >> " + QFile::encodeName(avvii) + "; read comando byte f; ";
+    const QString nonRisponde = QStringLiteral("non risponde");
+    struct Caso
+    {
+        const char* nome;
+        QByteArray corpo;
+        bool pagine;
+        SKVTLimitiImpaginazione limiti;
+        QString motivo;
+        int avvii;
+    };
+    // The hang of the third case (4 s) is longer than what its first attempt leaves of the 7 s.
+    const Caso casi[] = {
+        {"stops itself, no backstop", inizio + "kill -STOP $$", true, {300, 1024, 0, 500}, nonRisponde, 1},
+        {"hangs, no backstop", inizio + "exec sleep 600", false, {300, 1024, 0, 500}, nonRisponde, 1},
+        {"hangs, then ends without an answer",
+         inizio + "sleep 4; exit 0",
+         false,
+         {30000, 1024, 7000, 20000},
+         nonRisponde,
+         2},
+    };
+    const SKVTDocumentoStampa documento = Documento(20);
+    int n = 0;
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(avvii);
+        KVTImpostaImpaginatore(Script(QStringLiteral("fermo%1").arg(++n), c.corpo));
+        KVTImpostaLimitiImpaginazione(c.limiti);
+        const QString cartella = CartellaConVecchio(QStringLiteral("pdf_fermo%1").arg(n));
+        const SKVTImpaginazione esito = c.pagine
+                                            ? KVTImpaginaPagine(documento)
+                                            : KVTImpaginaPdf(documento, cartella + QStringLiteral("/cedolino.pdf"));
+        EXPECT_EQ(esito.Esito, TKVTEsitoImpaginazione::Guasto);
+        EXPECT_EQ(esito.Motivo, c.motivo);
+        EXPECT_EQ(quanti(), c.avvii);
+        EXPECT_EQ(Contenuto(cartella + QStringLiteral("/cedolino.pdf")), kVecchio);
+    }
+    // The next document gets a new helper, the program's own, and is printed.
+    KVTImpostaImpaginatore(QString());
+    KVTImpostaLimitiImpaginazione(m_limiti);
+    const SKVTImpaginazione stampato = KVTImpaginaPagine(documento);
+    EXPECT_TRUE(stampato.Riuscita()) << stampato.Messaggio().toStdString();
+}
+
 namespace
 {
 /// The words of a PDF page with their boxes, in points ("pdftotext -bbox").

@@ -234,8 +234,8 @@ TEST_P(FormsManagerTest, ThePayslipWindowLeftMaximisedOpensMaximised)
     const auto massimizzata = [&]
     { return cedolino->isMaximized() && cedolino->frameGeometry().size() == schermo; };
     EXPECT_TRUE(KVTAttendiFinche(massimizzata));
-    // Still so once the desktop has handled the window and its page view has drawn.
-    KVTAttendi(1500);
+    // Still so once the desktop has handled the window and its page view has made its surface.
+    EXPECT_TRUE(KVTAttendiFinche([&] { return KVTFinestraSistemata(cedolino); }, 60000));
     EXPECT_TRUE(massimizzata()) << cedolino->frameGeometry().width() << "x" << cedolino->frameGeometry().height()
                                 << " su " << schermo.width() << "x" << schermo.height();
     KVTSalvaSchermata(cedolino, QStringLiteral("Tform_KVTCedolino-massimizzata-") +
@@ -249,7 +249,7 @@ TEST_P(FormsManagerTest, ThePayslipWindowLeftMaximisedOpensMaximised)
     manager.MostraForm(QStringLiteral("Tform_KVTCedolino"));
     ASSERT_EQ(Aperte("Tform_KVTCedolino").size(), 1);
     cedolino = Aperte("Tform_KVTCedolino").first();
-    KVTAttendi(1500);
+    EXPECT_TRUE(KVTAttendiFinche([&] { return KVTFinestraSistemata(cedolino); }, 60000));
     EXPECT_FALSE(cedolino->isMaximized());
     EXPECT_EQ(cedolino->size(), QSize(984, 702));
 }

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
@@ -670,6 +671,59 @@ TEST_P(StartupTest, AFailedBackupOrUpdateScriptEndsTheStartBeforeTheLogin)
     EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
 }
 
+/// A session whose log rows reach neither the database (tb_Log refuses every row, as a trigger that
+/// raises does) nor the file log (its file stands on a full disk): at the program's close the clerk
+/// is told how many rows were not written and why, in one warning, and the rows themselves ("LOGIN:
+/// OK", "Programma chiuso") are on the standard error.
+TEST_P(StartupTest, LogRowsNeitherTheDatabaseNorTheFileTakeAreToldAtTheClose)
+{
+    // The archive prepared and ADMIN's password chosen; the office data are not offered again.
+    interazione.Risposte = {true, false};
+    {
+        KVTPilotaFinestre pilota;
+        pilota.Login = {{QStringLiteral("ADMIN"), QString()}};
+        pilota.NuovePassword = {QStringLiteral("Segreta1")};
+        EXPECT_EQ(KVTEseguiAvvio(), 0);
+        ASSERT_EQ(pilota.PrincipaliMostrati, 1);
+    }
+    const bool pg = GetParam() == KVTBackend::PostgreSQL;
+    ASSERT_TRUE(TKVTDatabase().EseguiComando(
+        pg ? QStringLiteral("CREATE FUNCTION kvt_rifiuta_log() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'riga "
+                            "rifiutata'; END $$ LANGUAGE plpgsql; CREATE TRIGGER kvt_rifiuto_log BEFORE INSERT ON "
+                            "tb_Log FOR EACH ROW EXECUTE FUNCTION kvt_rifiuta_log()")
+           : QStringLiteral("CREATE TRIGGER kvt_rifiuto_log BEFORE INSERT ON tb_Log BEGIN SELECT RAISE(ABORT, 'riga "
+                            "rifiutata'); END")));
+    const QString file = ambiente->Cartella() + QStringLiteral("Log/LogSistema.txt");
+    QFile::remove(file);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), file));
+    const int righePrima = LogDescrizioni().size();
+
+    TagApplicazione = 0;
+    interazione.Messaggi.clear();
+    interazione.TipiMessaggi.clear();
+    interazione.Domande.clear();
+    KVTPilotaFinestre pilota;
+    pilota.Login = {{QStringLiteral("ADMIN"), QStringLiteral("Segreta1")}};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(KVTEseguiAvvio(), 0);
+    KVTChiudiRegistro();
+    const QString errori = QString::fromStdString(testing::internal::GetCapturedStderr());
+    QFile::remove(file);
+    EXPECT_EQ(pilota.PrincipaliMostrati, 1);
+    EXPECT_EQ(LogDescrizioni().size(), righePrima);
+    ASSERT_EQ(interazione.Messaggi.size(), 1) << interazione.Messaggi.join(u'\n').toStdString();
+    EXPECT_EQ(interazione.Messaggi.first(),
+              QStringLiteral("ATTENZIONE: 2 righe del registro delle operazioni non sono state scritte: il database "
+                             "non le ha accettate e il file ") +
+                  QDir::toNativeSeparators(file) +
+                  QStringLiteral(" non può essere scritto (il disco è pieno).\r\n\r\nLe righe sono riportate "
+                                 "sull'uscita degli errori del programma (standard error)."));
+    EXPECT_EQ(interazione.TipiMessaggi.first(), TKVTTipoMessaggio::Avviso);
+    EXPECT_TRUE(errori.contains(QStringLiteral("gruv: ATTENZIONE: 2 righe"))) << errori.toStdString();
+    EXPECT_TRUE(errori.contains(QStringLiteral("LOGIN: OK"))) << errori.toStdString();
+    EXPECT_TRUE(errori.contains(QStringLiteral("Programma chiuso"))) << errori.toStdString();
+}
+
 KVT_SU_ENTRAMBI(StartupTest);
 
 /// The real executable, started offscreen in a program folder of its own on the installed
@@ -731,7 +785,29 @@ protected:
             return false;
         };
         ASSERT_TRUE(KVTAttendiFinche(catturaTerm));
-        KVTAttendi(1500);
+        // Its first window up, the program waits for the user: its main thread asleep in its event
+        // loop, spending no processor time for half a second.
+        qint64 usato = -1;
+        QElapsedTimer fermo;
+        const auto inAttesa = [&]
+        {
+            QFile stato(QStringLiteral("/proc/%1/task/%1/stat").arg(gruv.processId()));
+            if (!stato.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray testo = stato.readAll();
+            const QList<QByteArray> campi = testo.mid(testo.lastIndexOf(')') + 2).split(' ');
+            if (campi.size() < 13)
+                return false;
+            const qint64 adesso = campi.at(11).toLongLong() + campi.at(12).toLongLong();
+            if (campi.at(0) != "S" || adesso != usato)
+            {
+                usato = adesso;
+                fermo.start();
+                return false;
+            }
+            return fermo.elapsed() >= 500;
+        };
+        ASSERT_TRUE(KVTAttendiFinche(inAttesa, 60000));
         ASSERT_EQ(gruv.state(), QProcess::Running); // waiting for the user
         gruv.terminate();
         ASSERT_TRUE(gruv.waitForFinished(20000));

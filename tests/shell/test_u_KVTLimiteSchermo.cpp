@@ -292,6 +292,28 @@ TEST_P(LimiteSchermoTest, EveryWindowOfTheProgramFitsTheScreen)
         << Testo(Riquadro(principale.get())).toStdString();
 }
 
+// The main window left maximised with the place and size of a larger screen (1.900 x 1.150 at 200,
+// 150) keeps, maximised, a size and place of its own inside this screen, set before it is on
+// screen: the size the desktop gives it back when it leaves the maximised state fits the screen
+// however late the desktop answers.
+TEST_P(LimiteSchermoTest, AWindowLeftMaximisedOnALargerScreenComesBackInsideThisOne)
+{
+    ScriviIni(FileIni(), QStringLiteral("PRINCIPALE"), QStringLiteral("Geometria"),
+              QStringLiteral("200,150,1900,1150,1"));
+    auto principale = Entra(0);
+    ASSERT_TRUE(principale);
+    MostraEAttendi(*principale);
+    EXPECT_TRUE(principale->isMaximized());
+    const QRect area = principale->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(principale->normalGeometry())) << Testo(principale->normalGeometry()).toStdString();
+    principale->showNormal();
+    EXPECT_TRUE(KVTAttendiFinche(
+        [&] { return !principale->isMaximized() && area.contains(Riquadro(principale.get())); }, 60000))
+        << Testo(Riquadro(principale.get())).toStdString();
+    KVTSalvaSchermata(principale.get(),
+                      QStringLiteral("schermo_") + NomeSchermo() + QStringLiteral("_principale_ripristinata"));
+}
+
 KVT_SU_ENTRAMBI(LimiteSchermoTest);
 
 // The program's own boxes with long texts: a message of eighty lines scrolls inside a box whose

@@ -344,7 +344,9 @@ TEST_P(MainWindowTest, TheWindowLeftMaximisedOpensMaximisedWithItsHomePage)
     const auto massimizzata = [&]
     { return principale->isMaximized() && principale->frameGeometry().size() == schermo; };
     EXPECT_TRUE(KVTAttendiFinche(massimizzata));
-    KVTAttendi(1500);
+    // Still so once the home page has drawn and the desktop has handled the window made again.
+    EXPECT_TRUE(KVTAttendiDisegno(principale->wb_index, 60000));
+    EXPECT_TRUE(KVTAttendiFinche([&] { return KVTFinestraSistemata(principale.get()); }, 60000));
     EXPECT_TRUE(massimizzata()) << principale->frameGeometry().width() << "x" << principale->frameGeometry().height()
                                 << " su " << schermo.width() << "x" << schermo.height();
     KVTSalvaSchermata(principale.get(),

@@ -31,7 +31,9 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QWebEngineView>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <iostream>
 #include <vector>
@@ -529,6 +531,21 @@ bool KVTAttendiDisegno(QWidget* vista, int millisecondi)
         return false;
     };
     return KVTAttendiFinche(disegnata, millisecondi);
+}
+
+bool KVTFinestraSistemata(QWidget* finestra)
+{
+    const QWindow* nativa = finestra ? finestra->windowHandle() : nullptr;
+    if (!finestra || !finestra->isVisible() || !nativa || !nativa->isExposed())
+        return false;
+    // On an X server the window manager frames the window.
+    if (QGuiApplication::platformName() == QLatin1String("xcb") &&
+        !(finestra->windowFlags() & Qt::FramelessWindowHint) && nativa->frameMargins().isNull())
+        return false;
+    const QList<QWebEngineView*> viste = finestra->findChildren<QWebEngineView*>();
+    return std::all_of(viste.cbegin(), viste.cend(),
+                       [](const QWebEngineView* vista)
+                       { return !vista->isVisible() || (vista->focusProxy() && vista->focusProxy()->isVisible()); });
 }
 
 QWidget* KVTFinestraVisibile(const QString& nomeOggetto)

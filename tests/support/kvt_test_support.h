@@ -196,6 +196,12 @@ bool KVTPronto(QWidget* campo);
 /// does.
 bool KVTAttendiDisegno(QWidget* vista, int millisecondi = 20000);
 
+/// True once the window stands as the desktop leaves it when it opens: on screen (exposed), framed
+/// by the window manager on an X server, and each of its page views has made its drawing surface
+/// (the view's drawing widget, its focus proxy, shows), which may make the window's native window
+/// again.
+bool KVTFinestraSistemata(QWidget* finestra);
+
 /// Copies every file below the folder `da` to the same place below `a` (a program folder's
 /// runtime files, for instance).
 void KVTCopiaCartella(const QString& da, const QString& a);

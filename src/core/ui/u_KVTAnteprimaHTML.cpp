@@ -118,17 +118,24 @@ void TKVTPaginaWeb::ConsegnaComando(const QString& indirizzo, bool atteso)
         this,
         [this, indirizzo, atteso]
         {
-            // A command that comes while a unit of work of another command is open (its progress
-            // window lets the window messages run) waits for the unit's end, and comes again
-            // through the event loop: it never runs inside another command's unit and locks.
+            // A command that comes while another command is under way (its progress window lets
+            // the window messages run), in one of its units of work or between two of them (two
+            // months of "Elabora"), waits for its end, and comes again through the event loop: it
+            // never runs inside another command's unit and locks, nor shares its wait for other
+            // workstations.
+            const auto consegna = [pagina = QPointer<TKVTPaginaWeb>(this), indirizzo]
+            {
+                if (pagina)
+                    pagina->ConsegnaComando(indirizzo, true);
+            };
             if (TKVTTransazione::Attiva())
             {
-                TKVTTransazione::AlTermine(
-                    [pagina = QPointer<TKVTPaginaWeb>(this), indirizzo]
-                    {
-                        if (pagina)
-                            pagina->ConsegnaComando(indirizzo, true);
-                    });
+                TKVTTransazione::AlTermine(consegna);
+                return;
+            }
+            if (TKVTAttesaComando::Attiva())
+            {
+                TKVTAttesaComando::AlTermine(consegna);
                 return;
             }
             emit Comando(indirizzo, atteso);

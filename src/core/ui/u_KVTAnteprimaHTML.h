@@ -44,8 +44,9 @@ class TKVTPaginaWeb : public QWebEnginePage
   signals:
     /// A command of the page: its address, query included. Delivered from the event loop,
     /// after the browser has finished handling the click, and never while a unit of work is open
-    /// on the program's thread: a command that comes then is delivered once the unit has ended,
-    /// `atteso` true (what the window shows may have changed meanwhile).
+    /// or a command of the user is under way on the program's thread (TKVTAttesaComando, also
+    /// between two of its units): a command that comes then is delivered once the unit and the
+    /// command have ended, `atteso` true (what the window shows may have changed meanwhile).
     void Comando(const QString& indirizzo, bool atteso);
 
   protected:
@@ -55,7 +56,7 @@ class TKVTPaginaWeb : public QWebEnginePage
 
   private:
     void SegnalaComando(const QUrl& url);
-    /// Delivers the command from the event loop, outside any unit of work.
+    /// Delivers the command from the event loop, outside any unit of work and command.
     void ConsegnaComando(const QString& indirizzo, bool atteso);
     void IndirizzoCambiato(const QUrl& url);
 

@@ -134,6 +134,15 @@ int KVTEseguiAvvio()
     return 0;
 }
 
+void KVTChiudiRegistro()
+{
+    // Log rows kept while another workstation held the database: what it does not take at once goes
+    // to the file log, without waiting for it; what the file log does not take either goes to the
+    // standard error, and the clerk is told how many rows and why.
+    if (const SKVTLogNonScritto nonScritto = KVTChiudiLog(); nonScritto.Righe > 0)
+        KVTInterazione().Messaggio(nonScritto.Messaggio(), TKVTTipoMessaggio::Avviso);
+}
+
 int KVTMain(int argc, char** argv)
 {
     KVTImpostaMotoreWeb();
@@ -152,9 +161,7 @@ int KVTMain(int argc, char** argv)
     const int risultato = KVTEseguiAvvio();
     KVTImpostaFonteAccumulatori({});
     KVTImpostaStampante(nullptr);
-    // Log rows kept while another workstation held the database: what it does not take at once goes
-    // to the file log, without waiting for it.
-    KVTScriviLogInSospeso(true);
+    KVTChiudiRegistro();
     KVTChiudiConnessioni();
     // A changed connection: the program starts again, once this one has let its database go.
     if (KVTRiavvioRichiesto() &&

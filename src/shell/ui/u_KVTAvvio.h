@@ -20,6 +20,11 @@ int KVTMain(int argc, char** argv);
 /// case.
 int KVTEseguiAvvio();
 
+/// The log at the program's end, after KVTEseguiAvvio: the rows kept are written (KVTChiudiLog),
+/// and the user is told, in one warning, how many rows neither the database nor the file log took
+/// and why (the rows themselves are on the standard error).
+void KVTChiudiRegistro();
+
 /// Asks for the program to start again once its windows have closed, because its database
 /// connection was changed: KVTMain then starts the program anew with the same arguments, so
 /// that the start checks the new database. KVTEseguiAvvio clears the request when it begins.

@@ -241,6 +241,34 @@ QSize Spazio(const QWidget* finestra, QRect* area = nullptr, QMargins* cornice =
     return QSize(libera.width() - bordo.left() - bordo.right(), libera.height() - bordo.top() - bordo.bottom());
 }
 
+/// The place, frame included, that keeps a window of size `dimensione` whose top left corner is
+/// `interno` inside the free area `area`.
+QPoint DentroArea(const QPoint& interno, const QSize& dimensione, const QRect& area, const QMargins& cornice)
+{
+    QPoint angolo = interno - QPoint(cornice.left(), cornice.top());
+    const QSize esterno = dimensione.grownBy(cornice);
+    angolo.setX(std::clamp(angolo.x(), area.left(), std::max(area.left(), area.right() + 1 - esterno.width())));
+    angolo.setY(std::clamp(angolo.y(), area.top(), std::max(area.top(), area.bottom() + 1 - esterno.height())));
+    return angolo + QPoint(cornice.left(), cornice.top());
+}
+
+/// A window shown maximised or full screen gets back, when it leaves that state, the size and place
+/// it had as it went on screen (the desktop keeps them from then): they are made to fit the screen
+/// before the window is on screen, and the window is maximised (full screen) again over them.
+/// Fixed afterwards, they would depend on when a busy desktop answers.
+void LimitaMisuraPropria(QWidget* finestra, const QRect& area, const QMargins& cornice, const QSize& spazio)
+{
+    const QRect propria = finestra->geometry();
+    const QSize dimensione = propria.size().boundedTo(spazio);
+    const QRect entro(DentroArea(propria.topLeft(), dimensione, area, cornice), dimensione);
+    if (entro == propria)
+        return;
+    const Qt::WindowStates stato = finestra->windowState();
+    // A new size takes the window out of the desktop's state: it goes back to it at once.
+    finestra->setGeometry(entro);
+    finestra->setWindowState(stato);
+}
+
 /// The window's rule: long texts wrap, content larger than the screen scrolls, the window (its
 /// frame too) fits in the free area of its screen and a window placed by the program stays inside
 /// it. `allaMostra`: the window is being shown (a window the program did not place is then left
@@ -276,7 +304,11 @@ void Adatta(QWidget* finestra, bool allaMostra)
     if (finestra->minimumWidth() > spazio.width() || finestra->minimumHeight() > spazio.height())
         finestra->setMinimumSize(finestra->minimumSize().boundedTo(spazio));
     if (MisuraDelDesktop(finestra))
+    {
+        if (allaMostra && !(finestra->windowState() & Qt::WindowMinimized))
+            LimitaMisuraPropria(finestra, area, cornice, spazio);
         return;
+    }
 
     richiesta = Richiesta(finestra, spazio.width());
     if (const auto* scorrimento = finestra->findChild<QScrollArea*>(kScorrimentoFinestra, Qt::FindDirectChildrenOnly);
@@ -302,11 +334,7 @@ void Adatta(QWidget* finestra, bool allaMostra)
     if (!finestra->testAttribute(Qt::WA_Moved) && allaMostra)
         return;
     const QRect interno = finestra->geometry();
-    QPoint angolo = interno.topLeft() - QPoint(cornice.left(), cornice.top());
-    const QSize esterno = interno.size().grownBy(cornice);
-    angolo.setX(std::clamp(angolo.x(), area.left(), std::max(area.left(), area.right() + 1 - esterno.width())));
-    angolo.setY(std::clamp(angolo.y(), area.top(), std::max(area.top(), area.bottom() + 1 - esterno.height())));
-    const QPoint nuovo = angolo + QPoint(cornice.left(), cornice.top());
+    const QPoint nuovo = DentroArea(interno.topLeft(), interno.size(), area, cornice);
     if (nuovo != interno.topLeft())
         finestra->setGeometry(QRect(nuovo, interno.size()));
 }
