@@ -35,8 +35,7 @@ constexpr int kMesi = 12;
 constexpr int kAnno = 2025;
 
 /// The fingerprint of the year's stored rows (headers, movements, payslip lines, forced quantities)
-/// as the program wrote them before the statements of a month were cut down and set-based, with
-/// the one row each contract (taken over on Wednesday 1 January) now stores for the days of its
+/// with the one row each contract (taken over on Wednesday 1 January) stores for the days of its
 /// first week before the take-over, and the payslip lines stored as printed (quantity x unit price
 /// to four decimals rounded once, the rounding line of the month's pay where the day lines need
 /// one): the same on both backends, and the same for the months issued one at a time and for the

@@ -193,8 +193,8 @@ class TKVTContratti
     /// working weekdays otherwise) and GiorniLavorativiSettimana its weekdays with work
     /// (TKVTOrariDiLavoro::GiorniLavorativi: a night's morning is the night's day); the anomaly
     /// check is applied. The default record (InizializzaDatiContratto) when none matches. A
-    /// load writes nothing: `ricalcola` and `dataScatti` are kept for the callers and no longer
-    /// store the seniority increments, which the operations that store bring up to date
+    /// load writes nothing: `ricalcola` and `dataScatti` are kept for the callers and store
+    /// nothing; the seniority increments are brought up to date by the operations that store
     /// (AggiornaScatti) for a user who may change data.
     SKVTDatiContratto CaricaContratto(const QString& numContratto, const QDate& data, int id, bool ricalcola,
                                       bool tabella, const QDate& dataScatti, bool persone);

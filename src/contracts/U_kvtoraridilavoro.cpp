@@ -113,6 +113,65 @@ SKVTInserimentoFascia TKVTOrariDiLavoro::Inserimento(const SKVTOrariDiLavoro& fa
     return esito;
 }
 
+SKVTOrariDiLavoro TKVTOrariDiLavoro::FasciaDigitata(const QString& numContratto, const QDate& dataInizioVal,
+                                                    const QTime& inizio, const QTime& fine)
+{
+    const TKVTDate date;
+    SKVTOrariDiLavoro fascia = InizializzaOrariDiLavoro();
+    fascia.Contratti_NumContratto = numContratto;
+    fascia.DataInizioVal = dataInizioVal;
+    fascia.NumGiornoSet = -1;
+    fascia.OraDa = date.OraInMinutiFine(inizio.toString(QStringLiteral("HH:mm")), 0);
+    fascia.OraA = date.OraInMinutiFine(fine.toString(QStringLiteral("HH:mm")), 1);
+    fascia.NumOre = fascia.OraA - fascia.OraDa;
+    return fascia;
+}
+
+QList<int> TKVTOrariDiLavoro::GiorniInserimento(int giorno, bool tutti, int riposo)
+{
+    if (!tutti)
+        return {giorno};
+    QList<int> giorni;
+    for (int g = 1; g <= 7; ++g)
+        if (g != riposo)
+            giorni.append(g);
+    return giorni;
+}
+
+SKVTInserimentoGiorni TKVTOrariDiLavoro::InserimentoNeiGiorni(SKVTOrariDiLavoro fascia, const QList<int>& giorni,
+                                                              const QList<SKVTOrariDiLavoro>& fasce,
+                                                              int conteggio) const
+{
+    SKVTInserimentoGiorni esito;
+    esito.Fasce = fasce;
+    esito.Conteggio = conteggio;
+    for (const int giorno : giorni)
+    {
+        fascia.NumGiornoSet = giorno;
+        const SKVTInserimentoFascia inserimento = Inserimento(fascia, esito.Fasce, esito.Conteggio);
+        if (!inserimento.MotivoNonValida.isEmpty())
+        {
+            esito.MotivoNonValida = inserimento.MotivoNonValida;
+            return esito;
+        }
+        esito.Conflitti.append(inserimento.Conflitti);
+        if (inserimento.Inserita())
+        {
+            esito.Fasce = inserimento.Fasce;
+            esito.Conteggio = inserimento.Conteggio;
+        }
+    }
+    return esito;
+}
+
+QString TKVTOrariDiLavoro::TestoConflitto(const SKVTConflittoFascia& c)
+{
+    return QStringLiteral("- ") + Descrizione(c.Fascia) +
+           (c.Urto == TKVTUrtoFascia::Tocca ? QStringLiteral(": tocca l'orario ")
+                                            : QStringLiteral(": si sovrappone all'orario ")) +
+           Descrizione(c.Altra);
+}
+
 SKVTIstruzioneSQL TKVTOrariDiLavoro::TestoInserimento(const SKVTOrariDiLavoro& f) const
 {
     return {QStringLiteral("INSERT INTO tb_OrariLavoroDip (Contratti_NumContratto, DataInizioVal, NumGiornoSet, "

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QTime>
 
 /// A part of a slot as the timetable stores it: the slot itself, or the evening or the morning of a
 /// night (a slot that ends before it starts).
@@ -56,6 +57,21 @@ struct SKVTInserimentoFascia
     bool Inserita() const { return MotivoNonValida.isEmpty() && Conflitti.isEmpty(); }
 };
 
+/// A slot typed in the contracts window for several weekdays, joined to the timetable in memory
+/// one weekday after the other (TKVTOrariDiLavoro::InserimentoNeiGiorni).
+struct SKVTInserimentoGiorni
+{
+    /// The timetable with the slot on every weekday it went in, and its count.
+    QList<SKVTOrariDiLavoro> Fasce;
+    int Conteggio = 0;
+    /// Why the slot is not valid on a weekday (as Inserimento says it); the weekdays after it
+    /// are not tried.
+    QString MotivoNonValida;
+    /// The conflicts of every weekday tried, in the order of the weekdays; those weekdays keep
+    /// their timetable.
+    QList<SKVTConflittoFascia> Conflitti;
+};
+
 /// The weekly working timetable of a contract revision: slots of one weekday (1 Monday ..
 /// 7 Sunday) with a start and an end in minutes after midnight (0 .. 1440, 1440 being the
 /// midnight that ends a day). The slots of one contract number stored under one date (the
@@ -100,6 +116,29 @@ class TKVTOrariDiLavoro
     /// otherwise the timetable with its parts (AggiungiFascia).
     SKVTInserimentoFascia Inserimento(const SKVTOrariDiLavoro& fascia, const QList<SKVTOrariDiLavoro>& fasce,
                                       int conteggio) const;
+
+    /// The slot typed in the contracts window for a revision (contract number, first day), not yet
+    /// on a weekday (NumGiornoSet -1): from `inizio` to `fine` in minutes after midnight, an end at
+    /// 00:00 being the midnight that ends the day (1440), and NumOre its length, end - start
+    /// (negative for a night, which DividiNotte splits).
+    static SKVTOrariDiLavoro FasciaDigitata(const QString& numContratto, const QDate& dataInizioVal,
+                                            const QTime& inizio, const QTime& fine);
+
+    /// The weekdays a slot typed goes on: `giorno` alone (1 Monday .. 7 Sunday), or with `tutti`
+    /// every weekday but the contract's rest day `riposo` (all seven when it has none). The rest
+    /// day chosen alone is the caller's to confirm.
+    static QList<int> GiorniInserimento(int giorno, bool tutti, int riposo);
+
+    /// The slot on each of `giorni` in turn (its NumGiornoSet that weekday), joined to the
+    /// timetable in memory as Inserimento joins it: a weekday whose slot meets one of the timetable
+    /// keeps its timetable and its conflicts are listed; a slot not valid stops at that weekday,
+    /// those before it keeping the slot. No weekday gives the timetable as it is.
+    SKVTInserimentoGiorni InserimentoNeiGiorni(SKVTOrariDiLavoro fascia, const QList<int>& giorni,
+                                               const QList<SKVTOrariDiLavoro>& fasce, int conteggio) const;
+
+    /// "- lunedì dalle 08:00 alle 12:00: tocca l'orario lunedì dalle 12:00 alle 14:00" ("si
+    /// sovrappone all'orario" when they share time): a conflict as the window lists it.
+    static QString TestoConflitto(const SKVTConflittoFascia& conflitto);
 
     /// The insert of one slot into tb_OrariLavoroDip (contract number, version date, weekday,
     /// start, end and the length end - start in minutes; the slot's own NumOre is not used).

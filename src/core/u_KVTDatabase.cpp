@@ -637,8 +637,8 @@ bool TKVTDatabase::AggiornaStatistiche(const QStringList& tabelle, bool soloCres
     QSqlQuery q(QSqlDatabase::database(m_nome, false));
     if (!q.exec(m_dialetto.SqlAggiornaStatistiche(scelte)))
         return false;
-    // A kept statement would weigh its new plans against what its first ones cost on the small
-    // tables of before, and keep planning every run: it is prepared afresh.
+    // A kept statement would weigh its new plans against what its first ones cost on the tables
+    // while they were small, and keep planning every run: it is prepared afresh.
     KVTDimenticaIstruzioni();
     return true;
 }

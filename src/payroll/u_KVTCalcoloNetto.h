@@ -17,6 +17,10 @@ class TKVTMovimentiElenco;
 ///     (UltimoMese), which has no next payslip, "_DOVUTO", what the worker owes the employer.
 /// Both lines are amounts alone (quantity 1, "VALUTA"). The gross, the contributions and the
 /// accruals are the month's whatever they hold; the quarterly contributions are unchanged.
+/// It relies on the months of a contract being computed in order, each after the one before it:
+/// a month reads the previous month's line as it is stored, so a month computed again passes what
+/// it carries to the next month only when that month is computed again after it. "Elabora" and
+/// the batch compute the open months in order, and never a month with a consolidated one after it.
 class TKVTCalcoloNetto
 {
   public:

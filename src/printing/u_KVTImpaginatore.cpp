@@ -199,6 +199,71 @@ class TKVTTestoStampa : public QTextDocument
         }
     }
 
+    /// An item of the top frame of the text: a paragraph, or a table (its frame).
+    struct Voce
+    {
+        QTextBlock Blocco;
+        QTextFrame* Cornice = nullptr;
+    };
+
+    /// Sets the page break rule of a paragraph or a table.
+    static void Interruzione(const Voce& v, QTextFormat::PageBreakFlags regola)
+    {
+        if (v.Cornice)
+        {
+            QTextFrameFormat f = v.Cornice->frameFormat();
+            f.setPageBreakPolicy(regola);
+            v.Cornice->setFrameFormat(f);
+        }
+        else
+        {
+            QTextBlockFormat f;
+            f.setPageBreakPolicy(regola);
+            QTextCursor(v.Blocco).mergeBlockFormat(f);
+        }
+    }
+
+    /// The last item of the signatures opened at `inizio`: their table and the plain lines after
+    /// it, up to a title, a forced page break or another table.
+    static size_t FineFirme(const std::vector<Voce>& voci, size_t inizio)
+    {
+        size_t fine = inizio;
+        bool tabella = false;
+        for (size_t k = inizio + 1; k < voci.size(); ++k)
+        {
+            if (voci[k].Cornice)
+            {
+                if (tabella)
+                    break;
+                tabella = true;
+            }
+            else if (voci[k].Blocco.blockFormat().headingLevel() > 0 ||
+                     voci[k].Blocco.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+                break;
+            fine = k;
+        }
+        return fine;
+    }
+
+    /// The figures the paper marks as those signed for (the nearest table up to `prima` holding a
+    /// paragraph with -qt-user-state 2), wherever they start; none when no table is marked.
+    std::optional<size_t> CifreFirmate(const std::vector<Voce>& voci, size_t prima) const
+    {
+        for (size_t k = prima + 1; k-- > 0;)
+        {
+            if (!voci[k].Cornice)
+                continue;
+            const QTextFrame* cornice = voci[k].Cornice;
+            for (QTextBlock b = findBlock(cornice->firstPosition());
+                 b.isValid() && b.position() < cornice->lastPosition(); b = b.next())
+            {
+                if (b.userState() == kInizioCifre)
+                    return k;
+            }
+        }
+        return std::nullopt;
+    }
+
     /// Keeps the signatures with what they sign: the paragraph that opens them (place and date,
     /// marked by the style with -qt-user-state 1, class "inizio-firme"), the table of signatures
     /// after it and the plain lines that follow (the foot) never stand alone on a page. When the
@@ -217,11 +282,6 @@ class TKVTTestoStampa : public QTextDocument
         const auto pagina = [altezza](qreal y) { return static_cast<int>(y / altezza); };
         for (int giro = 0; giro < 100; ++giro)
         {
-            struct Voce
-            {
-                QTextBlock Blocco;
-                QTextFrame* Cornice = nullptr;
-            };
             std::vector<Voce> voci;
             for (QTextFrame::iterator it = rootFrame()->begin(); !it.atEnd(); ++it)
                 voci.push_back({it.currentBlock(), it.currentFrame()});
@@ -236,22 +296,7 @@ class TKVTTestoStampa : public QTextDocument
             {
                 if (voci[i].Cornice || voci[i].Blocco.userState() != kInizioFirme)
                     continue;
-                // The end of the signatures: their table and the plain lines after it.
-                size_t fine = i;
-                bool tabella = false;
-                for (size_t k = i + 1; k < voci.size(); ++k)
-                {
-                    if (voci[k].Cornice)
-                    {
-                        if (tabella)
-                            break;
-                        tabella = true;
-                    }
-                    else if (voci[k].Blocco.blockFormat().headingLevel() > 0 ||
-                             voci[k].Blocco.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
-                        break;
-                    fine = k;
-                }
+                const size_t fine = FineFirme(voci, i);
                 size_t prima = i - 1;
                 while (prima > 0 && vuoto(voci[prima]))
                     --prima;
@@ -269,31 +314,16 @@ class TKVTTestoStampa : public QTextDocument
                         break;
                     }
                 }
-                const auto interruzione = [&](const Voce& v, QTextFormat::PageBreakFlags regola)
-                {
-                    if (v.Cornice)
-                    {
-                        QTextFrameFormat f = v.Cornice->frameFormat();
-                        f.setPageBreakPolicy(regola);
-                        v.Cornice->setFrameFormat(f);
-                    }
-                    else
-                    {
-                        QTextBlockFormat f;
-                        f.setPageBreakPolicy(regola);
-                        QTextCursor(v.Blocco).mergeBlockFormat(f);
-                    }
-                };
                 const auto sposta = [&](size_t k)
                 {
                     // A title heading what moves goes with it.
                     if (k > 0 && !voci[k - 1].Cornice && voci[k - 1].Blocco.blockFormat().headingLevel() > 0)
                         --k;
-                    interruzione(voci[k], QTextFormat::PageBreak_AlwaysBefore);
+                    Interruzione(voci[k], QTextFormat::PageBreak_AlwaysBefore);
                     // What follows it up to the signatures now shares its page: a break that sent
                     // a paragraph of it to the next page (ParagrafiInteri) would part them again.
                     for (size_t dopo = k + 1; dopo <= fine; ++dopo)
-                        interruzione(voci[dopo], QTextFormat::PageBreak_Auto);
+                        Interruzione(voci[dopo], QTextFormat::PageBreak_Auto);
                     spostato = true;
                 };
                 const auto daSpostare = [&](size_t k)
@@ -318,28 +348,12 @@ class TKVTTestoStampa : public QTextDocument
                     if (pagina(rettangolo(voci[k]).top()) == pagina(rettangolo(voci[fine]).bottom() - 1))
                         return true;
                     for (size_t j = da; j <= fine; ++j)
-                        interruzione(voci[j], regole[j - da]);
+                        Interruzione(voci[j], regole[j - da]);
                     markContentsDirty(0, characterCount());
                     spostato = false;
                     return false;
                 };
-                // The figures the paper marks as those signed for, wherever they start.
-                std::optional<size_t> firmate;
-                for (size_t k = prima + 1; k-- > 0 && !firmate;)
-                {
-                    if (!voci[k].Cornice)
-                        continue;
-                    const QTextFrame* cornice = voci[k].Cornice;
-                    for (QTextBlock b = findBlock(cornice->firstPosition());
-                         b.isValid() && b.position() < cornice->lastPosition(); b = b.next())
-                    {
-                        if (b.userState() == kInizioCifre)
-                        {
-                            firmate = k;
-                            break;
-                        }
-                    }
-                }
+                const std::optional<size_t> firmate = CifreFirmate(voci, prima);
                 if (firmate && daSpostare(*firmate))
                     sposta(*firmate);
                 // Marked figures already on the signatures' page keep them company.

@@ -241,6 +241,34 @@ void TKVTLettoreHtml::Carattere(QChar c)
             Testo(c);
         break;
     case Stato::InizioTag:
+    case Stato::NomeTag:
+    case Stato::Tag:
+    case Stato::NomeAttributo:
+        CarattereDelTag(c);
+        break;
+    case Stato::DopoUguale:
+    case Stato::AttrDoppio:
+    case Stato::AttrSingolo:
+    case Stato::AttrNudo:
+        CarattereDelValore(c);
+        break;
+    case Stato::Esclamativo:
+    case Stato::Esclamativo2:
+    case Stato::Commento:
+        CarattereDellaDichiarazione(c);
+        break;
+    case Stato::Grezzo:
+    case Stato::FineGrezzo:
+        CarattereGrezzo(c);
+        break;
+    }
+}
+
+void TKVTLettoreHtml::CarattereDelTag(QChar c)
+{
+    switch (m_stato)
+    {
+    case Stato::InizioTag:
         NuovoTag(c == u'/');
         if (c.isLetter())
         {
@@ -306,6 +334,15 @@ void TKVTLettoreHtml::Carattere(QChar c)
         else
             m_attributo += c;
         break;
+    default:
+        break;
+    }
+}
+
+void TKVTLettoreHtml::CarattereDelValore(QChar c)
+{
+    switch (m_stato)
+    {
     case Stato::DopoUguale:
         m_barra = false;
         if (c == u'"')
@@ -340,6 +377,15 @@ void TKVTLettoreHtml::Carattere(QChar c)
         else
             m_valore += c;
         break;
+    default:
+        break;
+    }
+}
+
+void TKVTLettoreHtml::CarattereDellaDichiarazione(QChar c)
+{
+    switch (m_stato)
+    {
     case Stato::Esclamativo:
         m_stato = c == u'-' ? Stato::Esclamativo2 : (c == u'>' ? Stato::Testo : Stato::Tag);
         break;
@@ -352,6 +398,15 @@ void TKVTLettoreHtml::Carattere(QChar c)
             m_stato = Stato::Testo;
         m_trattini = c == u'-' ? m_trattini + 1 : 0;
         break;
+    default:
+        break;
+    }
+}
+
+void TKVTLettoreHtml::CarattereGrezzo(QChar c)
+{
+    switch (m_stato)
+    {
     case Stato::Grezzo:
         if (c == u'<')
         {
@@ -390,6 +445,8 @@ void TKVTLettoreHtml::Carattere(QChar c)
         }
         break;
     }
+    default:
+        break;
     }
 }
 

@@ -61,6 +61,14 @@ class TKVTLettoreHtml
     };
 
     void Carattere(QChar c);
+    /// A character after "<": the tag's name, its attributes' names, its end.
+    void CarattereDelTag(QChar c);
+    /// A character of an attribute's value, quoted or not.
+    void CarattereDelValore(QChar c);
+    /// A character of a declaration ("<!…>") or a comment.
+    void CarattereDellaDichiarazione(QChar c);
+    /// A character of the content of <script> or <style>, up to its end tag.
+    void CarattereGrezzo(QChar c);
     /// A tag begins: nothing of the last one read is left.
     void NuovoTag(bool chiusura);
     void FineAttributo();

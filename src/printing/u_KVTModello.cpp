@@ -160,147 +160,40 @@ class TKVTCompilatoreModello
 
     void Analizza(const SKVTFileModello& f, int profondita, std::vector<Nodo>& uscita)
     {
-        const int indiceFile = static_cast<int>(m_modello.m_nomiFile.size());
+        Lettura l(f, static_cast<int>(m_modello.m_nomiFile.size()), profondita, uscita);
         m_modello.m_nomiFile.append(f.Nome);
         m_modello.m_percorsi.append(f.Percorso);
         const QString& t = f.Testo;
-
-        std::vector<qsizetype> inizioRighe = {0};
-        for (qsizetype i = 0; i < t.size(); ++i)
-        {
-            if (t.at(i) == u'\n')
-                inizioRighe.push_back(i + 1);
-        }
-        auto posizione = [&](qsizetype offset, int& riga, int& colonna)
-        {
-            const auto it = std::upper_bound(inizioRighe.begin(), inizioRighe.end(), offset);
-            riga = static_cast<int>(it - inizioRighe.begin());
-            colonna = static_cast<int>(offset - *(it - 1)) + 1;
-        };
-        auto errore = [&](qsizetype offset, const QString& messaggio, bool limite = false)
-        {
-            SKVTErroreModello e;
-            e.File = f.Nome;
-            e.Messaggio = messaggio;
-            e.Limite = limite;
-            posizione(offset, e.Riga, e.Colonna);
-            throw EKVTModello(e);
-        };
-
-        std::vector<Nodo> aperte; // open sections, innermost last
-        auto corrente = [&]() -> std::vector<Nodo>& { return aperte.empty() ? uscita : aperte.back().figli; };
-        TKVTLettoreHtml html;
-        bool primoTag = true;
         qsizetype pos = 0;
         while (pos < t.size())
         {
             const qsizetype inizio = t.indexOf(QLatin1String("{{"), pos);
             const QStringView testo = QStringView(t).mid(pos, inizio < 0 ? -1 : inizio - pos);
-            html.Avanza(testo);
+            l.html.Avanza(testo);
             // The layout the template's own HTML asks for, read as written: every section once,
             // every value empty (measured when the whole template is read). What the data add is
             // measured again when the template is filled.
             m_pezzi.push_back({m_html.size(), f.Nome, f.Testo, pos});
             m_html += testo;
-            AggiungiTesto(corrente(), testo.toString());
+            AggiungiTesto(l.Corrente(), testo.toString());
             if (inizio < 0)
                 break;
 
             if (inizio + 2 < t.size() && t.at(inizio + 2) == u'{')
-                errore(inizio, QStringLiteral("\"{{{\" non è ammesso: ogni valore viene stampato come testo"));
+                l.Errore(inizio, QStringLiteral("\"{{{\" non è ammesso: ogni valore viene stampato come testo"));
             const qsizetype fine = t.indexOf(QLatin1String("}}"), inizio + 2);
             if (fine < 0)
-                errore(inizio, QStringLiteral("tag non chiuso: manca \"}}\""));
+                l.Errore(inizio, QStringLiteral("tag non chiuso: manca \"}}\""));
             const QString corpo = t.mid(inizio + 2, fine - inizio - 2).trimmed();
             pos = fine + 2;
             if (corpo.isEmpty())
-                errore(inizio, QStringLiteral("tag vuoto"));
-
-            Nodo nodo;
-            nodo.file = indiceFile;
-            posizione(inizio, nodo.riga, nodo.colonna);
-            const QChar tipo = corpo.at(0);
-            const QString resto = corpo.mid(1).trimmed();
-            auto leggiPercorso = [&](const QString& percorso)
-            {
-                if (!PercorsoValido(percorso))
-                    errore(inizio, QStringLiteral("nome non valido \"%1\"").arg(percorso));
-                const qsizetype punto = percorso.indexOf(u'.');
-                nodo.testo = punto < 0 ? percorso : percorso.left(punto);
-                nodo.secondo = punto < 0 ? QString() : percorso.mid(punto + 1);
-            };
-
-            if (tipo == u'&')
-                errore(inizio, QStringLiteral("\"{{&\" non è ammesso: ogni valore viene stampato come testo"));
-            else if (tipo == u'!')
-            {
-                static const QRegularExpression versione(QStringLiteral("^versione\\s+(\\d+)$"),
-                                                         QRegularExpression::CaseInsensitiveOption);
-                const QRegularExpressionMatch m = versione.match(resto);
-                if (primoTag && profondita == 0 && m.hasMatch() && t.left(inizio).trimmed().isEmpty())
-                    m_modello.m_versione = m.captured(1).toInt();
-            }
-            else if (tipo == u'#' || tipo == u'^')
-            {
-                leggiPercorso(resto);
-                nodo.tipo = tipo == u'#' ? Nodo::Tipo::Sezione : Nodo::Tipo::Inversa;
-                if (m_sezioniAperte + 1 > kSezioniAnnidateMassime)
-                    errore(inizio,
-                           QStringLiteral("sezioni annidate oltre %1 livelli (\"%2%3\")")
-                               .arg(kSezioniAnnidateMassime)
-                               .arg(tipo)
-                               .arg(resto),
-                           true);
-                ++m_sezioniAperte;
-                aperte.push_back(std::move(nodo));
-            }
-            else if (tipo == u'/')
-            {
-                leggiPercorso(resto);
-                if (aperte.empty())
-                    errore(inizio, QStringLiteral("chiusura \"{{/%1}}\" senza sezione aperta").arg(resto));
-                const Nodo& aperta = aperte.back();
-                if (aperta.testo.compare(nodo.testo, Qt::CaseInsensitive) != 0 ||
-                    aperta.secondo.compare(nodo.secondo, Qt::CaseInsensitive) != 0)
-                {
-                    errore(inizio,
-                           QStringLiteral("chiusura \"{{/%1}}\" diversa dalla sezione \"%2\" aperta alla riga %3, "
-                                          "colonna %4")
-                               .arg(resto, aperta.Percorso())
-                               .arg(aperta.riga)
-                               .arg(aperta.colonna));
-                }
-                Nodo chiusa = std::move(aperte.back());
-                aperte.pop_back();
-                --m_sezioniAperte;
-                corrente().push_back(std::move(chiusa));
-            }
-            else if (tipo == u'>')
-                Includi(resto, profondita, corrente(),
-                        [&](const QString& m, bool limite = false) { errore(inizio, m, limite); });
-            else
-            {
-                const QStringList parti = corpo.split(u'|');
-                if (parti.size() > 2)
-                    errore(inizio, QStringLiteral("un valore ammette un solo formato"));
-                leggiPercorso(parti.at(0).trimmed());
-                if (parti.size() == 2)
-                {
-                    nodo.formato = parti.at(1).trimmed().toLower();
-                    if (!KVTFormatoValido(nodo.formato))
-                        errore(inizio, QStringLiteral("formato sconosciuto \"%1\"").arg(parti.at(1).trimmed()));
-                }
-                if (!html.ValoreAmmesso())
-                    errore(inizio, QStringLiteral("un valore può stare solo nel testo o in un attributo tra virgolette "
-                                                  "doppie"));
-                nodo.tipo = Nodo::Tipo::Valore;
-                corrente().push_back(std::move(nodo));
-            }
-            primoTag = false;
+                l.Errore(inizio, QStringLiteral("tag vuoto"));
+            Tag(l, inizio, corpo);
+            l.primoTag = false;
         }
-        if (!aperte.empty())
+        if (!l.aperte.empty())
         {
-            const Nodo& aperta = aperte.back();
+            const Nodo& aperta = l.aperte.back();
             SKVTErroreModello e;
             e.File = f.Nome;
             e.Riga = aperta.riga;
@@ -343,6 +236,147 @@ class TKVTCompilatoreModello
         QString Testo;
         qsizetype Offset;
     };
+
+    /// One file being read: where its lines start, the sections open in it (innermost last), the
+    /// HTML read so far and where its nodes go.
+    struct Lettura
+    {
+        Lettura(const SKVTFileModello& file, int indice, int livello, std::vector<Nodo>& nodi)
+            : f(file), indiceFile(indice), profondita(livello), uscita(nodi)
+        {
+            for (qsizetype i = 0; i < f.Testo.size(); ++i)
+            {
+                if (f.Testo.at(i) == u'\n')
+                    inizioRighe.push_back(i + 1);
+            }
+        }
+
+        /// The line and column (from 1) of a place of the file.
+        void Posizione(qsizetype offset, int& riga, int& colonna) const
+        {
+            const auto it = std::upper_bound(inizioRighe.begin(), inizioRighe.end(), offset);
+            riga = static_cast<int>(it - inizioRighe.begin());
+            colonna = static_cast<int>(offset - *(it - 1)) + 1;
+        }
+        /// Throws the error at a place of the file.
+        [[noreturn]] void Errore(qsizetype offset, const QString& messaggio, bool limite = false) const
+        {
+            SKVTErroreModello e;
+            e.File = f.Nome;
+            e.Messaggio = messaggio;
+            e.Limite = limite;
+            Posizione(offset, e.Riga, e.Colonna);
+            throw EKVTModello(e);
+        }
+        /// Where the next node goes: into the innermost open section, else the file's nodes.
+        std::vector<Nodo>& Corrente() { return aperte.empty() ? uscita : aperte.back().figli; }
+
+        const SKVTFileModello& f;
+        const int indiceFile;
+        const int profondita;
+        std::vector<Nodo>& uscita;
+        std::vector<qsizetype> inizioRighe = {0};
+        std::vector<Nodo> aperte;
+        TKVTLettoreHtml html;
+        bool primoTag = true;
+    };
+
+    /// The tag "{{corpo}}" at `inizio` (corpo trimmed, not empty): a comment (the first, alone
+    /// at the top of the template, may give its version), a section opened or closed, a part
+    /// included or a value.
+    void Tag(Lettura& l, qsizetype inizio, const QString& corpo)
+    {
+        Nodo nodo;
+        nodo.file = l.indiceFile;
+        l.Posizione(inizio, nodo.riga, nodo.colonna);
+        const QChar tipo = corpo.at(0);
+        const QString resto = corpo.mid(1).trimmed();
+        if (tipo == u'&')
+            l.Errore(inizio, QStringLiteral("\"{{&\" non è ammesso: ogni valore viene stampato come testo"));
+        else if (tipo == u'!')
+        {
+            static const QRegularExpression versione(QStringLiteral("^versione\\s+(\\d+)$"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+            const QRegularExpressionMatch m = versione.match(resto);
+            if (l.primoTag && l.profondita == 0 && m.hasMatch() && l.f.Testo.left(inizio).trimmed().isEmpty())
+                m_modello.m_versione = m.captured(1).toInt();
+        }
+        else if (tipo == u'#' || tipo == u'^')
+        {
+            LeggiPercorso(l, inizio, resto, nodo);
+            nodo.tipo = tipo == u'#' ? Nodo::Tipo::Sezione : Nodo::Tipo::Inversa;
+            if (m_sezioniAperte + 1 > kSezioniAnnidateMassime)
+                l.Errore(inizio,
+                         QStringLiteral("sezioni annidate oltre %1 livelli (\"%2%3\")")
+                             .arg(kSezioniAnnidateMassime)
+                             .arg(tipo)
+                             .arg(resto),
+                         true);
+            ++m_sezioniAperte;
+            l.aperte.push_back(std::move(nodo));
+        }
+        else if (tipo == u'/')
+            ChiudiSezione(l, inizio, resto, nodo);
+        else if (tipo == u'>')
+            Includi(resto, l.profondita, l.Corrente(),
+                    [&](const QString& m, bool limite = false) { l.Errore(inizio, m, limite); });
+        else
+            Valore(l, inizio, corpo, nodo);
+    }
+
+    /// A name as a node holds it: what stands before the dot in `testo`, what follows it in
+    /// `secondo`; an invalid name is an error at `inizio`.
+    static void LeggiPercorso(const Lettura& l, qsizetype inizio, const QString& percorso, Nodo& nodo)
+    {
+        if (!PercorsoValido(percorso))
+            l.Errore(inizio, QStringLiteral("nome non valido \"%1\"").arg(percorso));
+        const qsizetype punto = percorso.indexOf(u'.');
+        nodo.testo = punto < 0 ? percorso : percorso.left(punto);
+        nodo.secondo = punto < 0 ? QString() : percorso.mid(punto + 1);
+    }
+
+    /// "{{/resto}}": closes the innermost open section, which must have the same name.
+    void ChiudiSezione(Lettura& l, qsizetype inizio, const QString& resto, Nodo& nodo)
+    {
+        LeggiPercorso(l, inizio, resto, nodo);
+        if (l.aperte.empty())
+            l.Errore(inizio, QStringLiteral("chiusura \"{{/%1}}\" senza sezione aperta").arg(resto));
+        const Nodo& aperta = l.aperte.back();
+        if (aperta.testo.compare(nodo.testo, Qt::CaseInsensitive) != 0 ||
+            aperta.secondo.compare(nodo.secondo, Qt::CaseInsensitive) != 0)
+        {
+            l.Errore(inizio,
+                     QStringLiteral("chiusura \"{{/%1}}\" diversa dalla sezione \"%2\" aperta alla riga %3, "
+                                    "colonna %4")
+                         .arg(resto, aperta.Percorso())
+                         .arg(aperta.riga)
+                         .arg(aperta.colonna));
+        }
+        Nodo chiusa = std::move(l.aperte.back());
+        l.aperte.pop_back();
+        --m_sezioniAperte;
+        l.Corrente().push_back(std::move(chiusa));
+    }
+
+    /// "{{name|format}}": a value, with at most one known format, where the HTML admits one.
+    static void Valore(Lettura& l, qsizetype inizio, const QString& corpo, Nodo& nodo)
+    {
+        const QStringList parti = corpo.split(u'|');
+        if (parti.size() > 2)
+            l.Errore(inizio, QStringLiteral("un valore ammette un solo formato"));
+        LeggiPercorso(l, inizio, parti.at(0).trimmed(), nodo);
+        if (parti.size() == 2)
+        {
+            nodo.formato = parti.at(1).trimmed().toLower();
+            if (!KVTFormatoValido(nodo.formato))
+                l.Errore(inizio, QStringLiteral("formato sconosciuto \"%1\"").arg(parti.at(1).trimmed()));
+        }
+        if (!l.html.ValoreAmmesso())
+            l.Errore(inizio, QStringLiteral("un valore può stare solo nel testo o in un attributo tra virgolette "
+                                            "doppie"));
+        nodo.tipo = Nodo::Tipo::Valore;
+        l.Corrente().push_back(std::move(nodo));
+    }
 
     static void AggiungiTesto(std::vector<Nodo>& nodi, const QString& testo)
     {

@@ -564,28 +564,28 @@ void ImportiUnitari(TKVTInsiemeDati& dati)
 
 namespace
 {
-/// The rows of a dataset of the year's months up to `mese` (Elaborato_Mese), in a dataset of the
-/// same name; no rows for a missing dataset.
-TKVTDataset FinoAlMese(const TKVTDataset* ds, int mese)
+/// Keeps the rows of a dataset of the year's months up to `mese` (Elaborato_Mese); nothing for a
+/// missing dataset.
+void FinoAlMese(TKVTDataset* ds, int mese)
 {
-    if (!ds)
-        return TKVTDataset();
-    TKVTDataset copia = *ds;
-    copia.FiltraRighe([&](int r)
-                      { return KVTComeNumero(ds->Valore(r, QStringLiteral("Elaborato_Mese"))).value_or(13) <= mese; });
-    return copia;
+    if (ds)
+        ds->FiltraRighe([&](int r)
+                        { return KVTComeNumero(ds->Valore(r, QStringLiteral("Elaborato_Mese"))).value_or(13) <= mese; });
 }
 
 /// The thirteenth month accrued and not paid at the end of the month `mese` of the payslip: what
 /// the year accrued up to the month as the papers print it (the running total to the cent, from
 /// what was brought in before a take-over: KVTProspettoTredicesima of "Tredicesima_Ratei") less
 /// what the year's payslips paid of it up to the month, each payment as paid
-/// ("Tredicesima_Liquidata"). 0,00 once it is paid whole.
-double TredicesimaNonCorrisposta(const TKVTInsiemeDati& dati, int mese)
+/// ("Tredicesima_Liquidata"). 0,00 once it is paid whole. Both datasets keep the months up to
+/// `mese` only.
+double TredicesimaNonCorrisposta(TKVTInsiemeDati& dati, int mese)
 {
-    const TKVTDataset ratei = FinoAlMese(dati.Trova(QStringLiteral("Tredicesima_Ratei")), mese);
-    const TKVTDataset pagata = FinoAlMese(dati.Trova(QStringLiteral("Tredicesima_Liquidata")), mese);
-    return KVTProspettoTredicesima(&ratei, &pagata).DaCorrispondere;
+    TKVTDataset* ratei = dati.Trova(QStringLiteral("Tredicesima_Ratei"));
+    TKVTDataset* pagata = dati.Trova(QStringLiteral("Tredicesima_Liquidata"));
+    FinoAlMese(ratei, mese);
+    FinoAlMese(pagata, mese);
+    return KVTProspettoTredicesima(ratei, pagata).DaCorrispondere;
 }
 } // namespace
 

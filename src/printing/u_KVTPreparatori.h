@@ -100,7 +100,8 @@ QList<QPair<int, int>> KVTTrimestriVersatiNellAnno(const TKVTInsiemeDati& dati, 
 /// 1 in a month with days of compulsory maternity (a MAT line with its days);
 /// TredicesimaNonCorrisposta, the thirteenth month accrued in the year up to the month as the
 /// papers print it less what the year's payslips paid of it up to the month ("Tredicesima_Ratei",
-/// "Tredicesima_Liquidata", figured as KVTProspettoTredicesima figures them): 0,00 once paid whole;
+/// "Tredicesima_Liquidata", figured as KVTProspettoTredicesima figures them; both keep the months
+/// up to the payslip's only): 0,00 once paid whole;
 /// the derived column Elaborato_ImportoUnitario, the unit amount with the decimals it has, two to
 /// four (KVTTestoTariffa), as every paper writes a rate; SettimanaPresaInCarico, the days counted
 /// of the week across the take-over of a contract taken over ("Presa_In_Carico", "Presa_Ore",

@@ -533,6 +533,8 @@ bool TKVTStampaModuli::InviaDelMese(const TKVTStampe& stampe, SKVTChiaveStampa& 
             salvato = QStringLiteral(". Il file PDF è stato salvato: ") + QDir::toNativeSeparators(stampe.FilePdf());
         m_problemi.append(QStringLiteral("Codice: ") + k.Chiave + PerChi(k.Contratto) + QStringLiteral(" - ") +
                           lavoro.Richiesta.FilePdf + QStringLiteral(" non inviato: ") + messaggio + salvato);
+        // A mail not sent is a warning of the run, whatever the key's later months send.
+        k.Avvisi = true;
     }
     return k.CodiceEmail < 2;
 }

@@ -210,7 +210,8 @@ class TKVTStampaModuli
         /// The code of the last mail sent: 0 sent, 1 refused or failed for this key, 2 or more for
         /// every later key too.
         int CodiceEmail = 0;
-        /// The PDF folder could not be written.
+        /// Something of the key was not produced or not mailed: the PDF folder could not be
+        /// written, or a month's mail was not sent.
         bool Avvisi = false;
     };
 

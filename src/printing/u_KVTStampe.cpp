@@ -168,91 +168,120 @@ SKVTDefinizioneDataset DatasetLog()
     return d;
 }
 
-QList<SKVTVoceStampa> Documenti()
+/// The request's year of calculation (C).
+int AnnoCud(const SKVTRichiestaStampa& r)
 {
-    using V = TKVTVerificaStampa;
-    const QString contratto = QStringLiteral("Contratto");
-    const auto annoCud = [](const SKVTRichiestaStampa& r) { return r.AnnoCud; };
-    const auto annoPrecedente = [](const SKVTRichiestaStampa& r) { return r.AnnoCud - 1; };
-    const auto trimestre = [](const SKVTRichiestaStampa& r) { return r.Trimestre; };
-    const auto anno = [](const SKVTRichiestaStampa& r) { return r.Anno; };
+    return r.AnnoCud;
+}
 
-    // The yearly statement: its months, its TFR, the contract and the sickness fund of the year.
-    SKVTDefinizioneDataset cassaAnno = Dataset(QStringLiteral("Cassa_Malattia"),
-                                               QStringLiteral("vw_Stampa_Cassa_Malattia"),
-                                               NellAnno(&SKVTRichiestaStampa::AnnoCud));
-    cassaAnno.Colonne =
-        QStringLiteral("SUM(TotContrDip) AS ContrDipCassaMal, SUM(TotContrDat) AS ContrDatCassaMal");
+/// The yearly statement's sickness fund: the worker's and the employer's shares of the year (the
+/// statement reads its months, its TFR, the contract and this).
+SKVTDefinizioneDataset CassaAnno()
+{
+    SKVTDefinizioneDataset d = Dataset(QStringLiteral("Cassa_Malattia"), QStringLiteral("vw_Stampa_Cassa_Malattia"),
+                                       NellAnno(&SKVTRichiestaStampa::AnnoCud));
+    d.Colonne = QStringLiteral("SUM(TotContrDip) AS ContrDipCassaMal, SUM(TotContrDat) AS ContrDatCassaMal");
+    return d;
+}
 
-    // The year's payslip lines, whose amounts as printed make the statement's months.
-    SKVTDefinizioneDataset righeAnno =
+/// The year's payslip lines, whose amounts as printed make the yearly statement's months.
+SKVTDefinizioneDataset RigheAnno()
+{
+    SKVTDefinizioneDataset d =
         Dataset(QStringLiteral("Righe_Anno"), QStringLiteral("vw_Elaborato"),
-                {DelContratto(QStringLiteral("Contratto_Num")), Condizione(QStringLiteral("Anno = ?"), annoCud)},
+                {DelContratto(QStringLiteral("Contratto_Num")), Condizione(QStringLiteral("Anno = ?"), AnnoCud)},
                 QStringLiteral("Mese, Ordinamento, Voce, ImportoBase"));
-    righeAnno.Colonne = QStringLiteral(
+    d.Colonne = QStringLiteral(
         "Contratto_Num AS Contratti_NumContratto, Mese AS Elaborato_Mese, Voce AS Elaborato_Voce, UM AS Elaborato_UM, ImportoBase AS Elaborato_ImportoBase, "
         "Competenze AS Elaborato_Competenze, Trattenute AS Elaborato_Trattenute, Deposito");
+    return d;
+}
 
-    // The employer's tax statement: the contributions that may fall due in the year (the quarters
-    // of the year and the last of the year before, due in January; the preparer keeps those whose
-    // deadline is in the year), and the deduction's cap in force at the year's end.
-    SKVTCondizione cassaPagata = {
-        QStringLiteral("Elaborato_Anno = ? OR (Elaborato_Anno = ? AND Contributi_Trimestre > 3)"),
-        [=](const SKVTRichiestaStampa& r) { return QVariantList{annoCud(r), annoPrecedente(r)}; },
-        {}};
-    SKVTCondizione inpsPagata = {
-        QStringLiteral("Contributi_Anno = ? OR (Contributi_Trimestre = 4 AND Contributi_Anno = ?)"),
-        [=](const SKVTRichiestaStampa& r) { return QVariantList{annoCud(r), annoPrecedente(r)}; },
-        {}};
-    SKVTDefinizioneDataset revisioni =
-        Dataset(contratto, QStringLiteral("vw_Stampe"), {DelContratto()}, QStringLiteral("Contratti_DataInizioVal DESC"));
-    SKVTDefinizioneDataset deduzione =
+/// The contributions that may fall due in the calculation year: those of its quarters and of the
+/// last quarter of the year before, due in January (the employer's tax statement keeps those whose
+/// deadline is in the year). `cassa`: the sickness fund's rows, else INPS's.
+SKVTCondizione PagatiNellAnno(bool cassa)
+{
+    return {cassa ? QStringLiteral("Elaborato_Anno = ? OR (Elaborato_Anno = ? AND Contributi_Trimestre > 3)")
+                  : QStringLiteral("Contributi_Anno = ? OR (Contributi_Trimestre = 4 AND Contributi_Anno = ?)"),
+            [](const SKVTRichiestaStampa& r) { return QVariantList{r.AnnoCud, r.AnnoCud - 1}; },
+            {}};
+}
+
+/// The deduction's cap in force at the end of the calculation year.
+SKVTDefinizioneDataset Deduzione()
+{
+    SKVTDefinizioneDataset d =
         Dataset(QStringLiteral("Deduzione"), QStringLiteral("vw_Parametri"),
                 {{QStringLiteral("NomeParametro = 'DEDUZIONE_CONTRIBUTI_MAX'"), {}, {}},
                  Condizione(QStringLiteral("DataInizioVal <= ?"),
                             [](const SKVTRichiestaStampa& r) { return QVariant(QDate(r.AnnoCud, 12, 31)); })},
                 QStringLiteral("DataInizioVal DESC"));
-    deduzione.Colonne = QStringLiteral("ValoreNum");
-    deduzione.Limite = 1;
+    d.Colonne = QStringLiteral("ValoreNum");
+    d.Limite = 1;
+    return d;
+}
 
-    // The latest TFR payout forced in the year, up to the month asked for when it is of that year:
-    // the receipt of a month's advance is that month's, whatever was paid out after it (the
-    // settlement of a later dismissal included).
-    SKVTDefinizioneDataset ultimoTfr =
+/// The latest TFR payout forced in the year, up to the month asked for when it is of that year:
+/// the receipt of a month's advance is that month's, whatever was paid out after it (the
+/// settlement of a later dismissal included).
+SKVTDefinizioneDataset UltimoTfr()
+{
+    SKVTDefinizioneDataset d =
         Dataset(QStringLiteral("Ultimo_TFR"), QStringLiteral("vw_MovimentiForzature"),
-                {DelContratto(QStringLiteral("Contratto_Num")), Condizione(QStringLiteral("Anno = ?"), annoCud),
+                {DelContratto(QStringLiteral("Contratto_Num")), Condizione(QStringLiteral("Anno = ?"), AnnoCud),
                  {QStringLiteral("MovimentiTipi_Codice = 'TFR'"), {}, {}},
                  {QStringLiteral("Mese <= ?"), [](const SKVTRichiestaStampa& r) { return QVariantList{r.Mese}; },
                   [](const SKVTRichiestaStampa& r) { return r.Anno == r.AnnoCud && r.Mese >= 1 && r.Mese <= 12; }}},
                 QStringLiteral("Mese DESC"));
-    ultimoTfr.Colonne = QStringLiteral("Mese, QuantitaForzata, QuantitaForzataPercentuale");
-    ultimoTfr.Limite = 1;
-    // The TFR accrued (_TFR) and paid out (TFR) up to the year asked, the amounts as the print
-    // data count them: the request shows the fund as it stood before the advance it asks for.
-    SKVTDefinizioneDataset movimentiTfr =
-        Dataset(QStringLiteral("Movimenti_TFR"), QStringLiteral("vw_Movimenti"),
-                {DelContratto(QStringLiteral("Contratto_Num")),
-                 {QStringLiteral("MovimentiTipi_Codice IN ('TFR', '_TFR')"), {}, {}},
-                 Condizione(QStringLiteral("Anno <= ?"), annoCud)},
-                QStringLiteral("Anno, Mese"));
-    movimentiTfr.Colonne = QStringLiteral("MovimentiTipi_Codice, Mese, Anno, Quantita, QuantitaForzata");
+    d.Colonne = QStringLiteral("Mese, QuantitaForzata, QuantitaForzataPercentuale");
+    d.Limite = 1;
+    return d;
+}
 
+/// The TFR accrued (_TFR) and paid out (TFR) up to the year asked, the amounts as the print data
+/// count them: the request shows the fund as it stood before the advance it asks for.
+SKVTDefinizioneDataset MovimentiTfr()
+{
+    SKVTDefinizioneDataset d = Dataset(QStringLiteral("Movimenti_TFR"), QStringLiteral("vw_Movimenti"),
+                                       {DelContratto(QStringLiteral("Contratto_Num")),
+                                        {QStringLiteral("MovimentiTipi_Codice IN ('TFR', '_TFR')"), {}, {}},
+                                        Condizione(QStringLiteral("Anno <= ?"), AnnoCud)},
+                                       QStringLiteral("Anno, Mese"));
+    d.Colonne = QStringLiteral("MovimentiTipi_Codice, Mese, Anno, Quantita, QuantitaForzata");
+    return d;
+}
+
+/// The payslip's thirteenth-month box, read once for the payslip: the accruals of its year up to
+/// its month ("Tredicesima_Ratei") and the thirteenth month the year's payslips paid up to it
+/// ("Tredicesima_Liquidata"), figured as the thirteenth-month statement figures them.
+SKVTDefinizioneDataset TredicesimaCedolino(bool pagata)
+{
+    QList<SKVTCondizione> finoAlMese = NellAnno(&SKVTRichiestaStampa::Anno);
+    finoAlMese.append(
+        Condizione(QStringLiteral("Elaborato_Mese <= ?"), [](const SKVTRichiestaStampa& r) { return r.Mese; }));
+    SKVTDefinizioneDataset d =
+        pagata ? Dataset(QStringLiteral("Tredicesima_Liquidata"), QStringLiteral("vw_Stampa_Tredicesima_Liquidata"),
+                         finoAlMese, QStringLiteral("Elaborato_Mese"))
+               : Dataset(QStringLiteral("Tredicesima_Ratei"), QStringLiteral("vw_Stampa_Tredicesima"), finoAlMese,
+                         QStringLiteral("Elaborato_Mese"));
+    d.Colonne = pagata ? QStringLiteral("Contratti_NumContratto, Elaborato_Mese, Importo")
+                       : QStringLiteral("Contratti_NumContratto, Elaborato_Mese, Rateo, Tredicesima_Deposito");
+    return d;
+}
+
+QList<SKVTVoceStampa> Documenti()
+{
+    using V = TKVTVerificaStampa;
+    const QString contratto = QStringLiteral("Contratto");
+    const auto trimestre = [](const SKVTRichiestaStampa& r) { return r.Trimestre; };
+    const auto anno = [](const SKVTRichiestaStampa& r) { return r.Anno; };
+    SKVTDefinizioneDataset revisioni =
+        Dataset(contratto, QStringLiteral("vw_Stampe"), {DelContratto()}, QStringLiteral("Contratti_DataInizioVal DESC"));
     // The papers that list the hours of the week across a take-over say which of its days were
     // counted.
     const SKVTDefinizioneDataset presaInCarico = PresaInCarico();
     const SKVTDefinizioneDataset orePresa = OrePresaInCarico();
-
-    // The payslip's thirteenth-month box: the year's accruals and the thirteenth month the year's
-    // payslips paid, figured as the thirteenth-month statement figures them (the preparer keeps
-    // the months up to the payslip's).
-    SKVTDefinizioneDataset rateiCedolino =
-        Dataset(QStringLiteral("Tredicesima_Ratei"), QStringLiteral("vw_Stampa_Tredicesima"),
-                NellAnno(&SKVTRichiestaStampa::Anno), QStringLiteral("Elaborato_Mese"));
-    rateiCedolino.Colonne = QStringLiteral("Contratti_NumContratto, Elaborato_Mese, Rateo, Tredicesima_Deposito");
-    SKVTDefinizioneDataset pagataCedolino =
-        Dataset(QStringLiteral("Tredicesima_Liquidata"), QStringLiteral("vw_Stampa_Tredicesima_Liquidata"),
-                NellAnno(&SKVTRichiestaStampa::Anno), QStringLiteral("Elaborato_Mese"));
-    pagataCedolino.Colonne = QStringLiteral("Contratti_NumContratto, Elaborato_Mese, Importo");
 
     return {
         {QStringLiteral("contratto"),
@@ -265,7 +294,7 @@ QList<SKVTVoceStampa> Documenti()
          KVTPreparaContratto},
         {QStringLiteral("cedolino"),
          QStringLiteral("rep_cedolino.html"),
-         {Cedolino(false), presaInCarico, orePresa, rateiCedolino, pagataCedolino,
+         {Cedolino(false), presaInCarico, orePresa, TredicesimaCedolino(false), TredicesimaCedolino(true),
           TFRProvvisorio(&SKVTRichiestaStampa::Anno, true)},
          QStringLiteral("Cedolino"),
          V::PrimoDataset,
@@ -276,7 +305,7 @@ QList<SKVTVoceStampa> Documenti()
                   NellAnno(&SKVTRichiestaStampa::AnnoCud), QStringLiteral("Elaborato_Mese")),
           Dataset(QStringLiteral("CUD_TFR"), QStringLiteral("vw_Stampa_CUD_TFR"),
                   NellAnno(&SKVTRichiestaStampa::AnnoCud), QStringLiteral("Elaborato_Mese")),
-          Contratto(), cassaAnno, righeAnno,
+          Contratto(), CassaAnno(), RigheAnno(),
           // The thirteenth month of the year (a name that is not a column of the months).
           Dataset(QStringLiteral("Tredicesima_Ratei"), QStringLiteral("vw_Stampa_Tredicesima"),
                   NellAnno(&SKVTRichiestaStampa::AnnoCud), QStringLiteral("Elaborato_Mese")),
@@ -289,10 +318,10 @@ QList<SKVTVoceStampa> Documenti()
         {QStringLiteral("agevolazioni"),
          QStringLiteral("rep_agevolazioni_fiscali.html"),
          {Dataset(QStringLiteral("Cassa_Malattia"), QStringLiteral("vw_Stampa_Cassa_Malattia"),
-                  {DelContratto(), cassaPagata}, QStringLiteral("Elaborato_Anno, Elaborato_Mese")),
-          Contributi(QStringLiteral("Contributi_Datore"), {DelContratto(), inpsPagata},
+                  {DelContratto(), PagatiNellAnno(true)}, QStringLiteral("Elaborato_Anno, Elaborato_Mese")),
+          Contributi(QStringLiteral("Contributi_Datore"), {DelContratto(), PagatiNellAnno(false)},
                      QStringLiteral("Contributi_Anno, Elaborato_Mese, ID_FasceContributi")),
-          revisioni, deduzione, presaInCarico, orePresa},
+          revisioni, Deduzione(), presaInCarico, orePresa},
          contratto,
          V::ContributiVersati,
          KVTPreparaAgevolazioni},
@@ -310,7 +339,7 @@ QList<SKVTVoceStampa> Documenti()
          KVTPreparaRapporto},
         {QStringLiteral("anticipazione_tfr"),
          QStringLiteral("rep_ant_tfr.html"),
-         {Contratto(), ultimoTfr, movimentiTfr},
+         {Contratto(), UltimoTfr(), MovimentiTfr()},
          contratto,
          V::AnticipoTfr,
          KVTPreparaAnticipoTfr},

@@ -30,23 +30,6 @@ const QString kChiaveErrori = QStringLiteral("ErrAggDatabase");
 /// The mark of a statement whose rows are lines of the run log.
 const QString kRegistro = QStringLiteral("#REGISTRO#");
 
-std::optional<QList<qint64>> Numeri(const QString& versione)
-{
-    const QString v = versione.trimmed();
-    if (v.isEmpty())
-        return QList<qint64>{};
-    QList<qint64> numeri;
-    for (const QString& parte : v.split(u'.'))
-    {
-        bool ok = false;
-        const qint64 n = parte.toLongLong(&ok);
-        if (!ok || n < 0 || parte.trimmed() != parte || parte.startsWith(u'+'))
-            return std::nullopt;
-        numeri.append(n);
-    }
-    return numeri;
-}
-
 /// The backend the settings file points at, read without connecting.
 TKVTDialetto DialettoImpostato()
 {
@@ -77,27 +60,6 @@ TKVTUpdater::TKVTUpdater(QString cartellaAggiornamenti)
 {
 }
 
-QString TKVTUpdater::NormalizzaVersione(const QString& versione, const QString& maschera)
-{
-    const auto numeri = Numeri(versione);
-    if (!numeri || numeri->isEmpty())
-        return QString();
-    QStringList parti;
-    for (const qint64 n : *numeri)
-        parti.append(QString::number(n).rightJustified(maschera.size(), u'0'));
-    return parti.join(u'.');
-}
-
-int TKVTUpdater::ConfrontaVersioni(const QString& a, const QString& b)
-{
-    const QList<qint64> na = Numeri(a).value_or(QList<qint64>{});
-    const QList<qint64> nb = Numeri(b).value_or(QList<qint64>{});
-    for (qsizetype i = 0; i < qMin(na.size(), nb.size()); ++i)
-        if (na[i] != nb[i])
-            return na[i] < nb[i] ? -1 : 1;
-    return na.size() == nb.size() ? 0 : (na.size() < nb.size() ? -1 : 1);
-}
-
 QStringList TKVTUpdater::ElencoVersioni() const
 {
     QStringList versioni;
@@ -105,12 +67,12 @@ QStringList TKVTUpdater::ElencoVersioni() const
     for (const QString& nome : cartella.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
     {
         // Folders whose names are not versions are not upgrades: they are left alone.
-        const QString v = NormalizzaVersione(nome, QString());
+        const QString v = TKVTRegoleAggiornamento::NormalizzaVersione(nome, QString());
         if (!v.isEmpty() && v == nome)
             versioni.append(v);
     }
     std::sort(versioni.begin(), versioni.end(),
-              [](const QString& a, const QString& b) { return ConfrontaVersioni(a, b) < 0; });
+              [](const QString& a, const QString& b) { return TKVTRegoleAggiornamento::ConfrontaVersioni(a, b) < 0; });
     return versioni;
 }
 
@@ -134,7 +96,7 @@ QStringList TKVTUpdater::AggiornamentiDisponibili(const QString& versioneDB) con
 {
     QStringList pendenti;
     for (const QString& v : ElencoVersioni())
-        if (ConfrontaVersioni(v, versioneDB) > 0 && !ElencoScript(v).isEmpty())
+        if (TKVTRegoleAggiornamento::ConfrontaVersioni(v, versioneDB) > 0 && !ElencoScript(v).isEmpty())
             pendenti.append(v);
     return pendenti;
 }
@@ -293,9 +255,9 @@ TKVTLetturaSenzaMarca TKVTUpdater::LetturaPasswordDellaVersione(const QString& v
     // 4.1.0.34 and 4.1.0.35 (the first builds of 4.1.0.35 among them) enciphered such a text as its
     // UTF-8 bytes without a mark, and took the bytes for UTF-8 whenever they were UTF-8 holding
     // such a character; the later ones wrote the mark and read as DecifraTesto reads today.
-    if (ConfrontaVersioni(versione, QStringLiteral("4.1.0.27")) <= 0)
+    if (TKVTRegoleAggiornamento::ConfrontaVersioni(versione, QStringLiteral("4.1.0.27")) <= 0)
         return TKVTLetturaSenzaMarca::Latin1;
-    if (ConfrontaVersioni(versione, QStringLiteral("4.1.0.35")) <= 0)
+    if (TKVTRegoleAggiornamento::ConfrontaVersioni(versione, QStringLiteral("4.1.0.35")) <= 0)
         return TKVTLetturaSenzaMarca::Utf8SeValido;
     return TKVTLetturaSenzaMarca::Attuale;
 }

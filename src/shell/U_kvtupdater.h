@@ -78,14 +78,6 @@ public:
     /// as SalvaParametroSistema refuses (only the start's own work or an administrator).
     bool ScriviVersioneDB(const QString& versione);
 
-    /// The version with every part re-written by the mask: "000000" gives the padded form
-    /// (000002.000010), the empty mask the plain form (2.10). Empty when a part is not a
-    /// whole number.
-    static QString NormalizzaVersione(const QString& versione, const QString& maschera);
-    /// Compares two versions number by number (a version comes before its own extensions):
-    /// negative, 0 or positive. An empty version comes before every other.
-    static int ConfrontaVersioni(const QString& a, const QString& b);
-
     /// The version folders whose names are versions, in ascending order (plain form).
     QStringList ElencoVersioni() const;
     /// The scripts of a version that run on the backend in use, in name order (letters compared

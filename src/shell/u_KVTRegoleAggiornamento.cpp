@@ -1,19 +1,61 @@
 #include "u_KVTRegoleAggiornamento.h"
 
-#include "U_kvtupdater.h"
-
 #include <QDir>
+#include <optional>
 #include <utility>
+
+namespace
+{
+/// The numbers of a version ("4.1.0.26"): an empty list for an empty version, no value when a part
+/// is not a whole number standing alone.
+std::optional<QList<qint64>> Numeri(const QString& versione)
+{
+    const QString v = versione.trimmed();
+    if (v.isEmpty())
+        return QList<qint64>{};
+    QList<qint64> numeri;
+    for (const QString& parte : v.split(u'.'))
+    {
+        bool ok = false;
+        const qint64 n = parte.toLongLong(&ok);
+        if (!ok || n < 0 || parte.trimmed() != parte || parte.startsWith(u'+'))
+            return std::nullopt;
+        numeri.append(n);
+    }
+    return numeri;
+}
+} // namespace
 
 TKVTRegoleAggiornamento::TKVTRegoleAggiornamento(QString versioneDB, QStringList versioni, QString programma)
     : m_versioneDB(std::move(versioneDB)), m_versioni(std::move(versioni)), m_programma(std::move(programma))
 {
 }
 
+QString TKVTRegoleAggiornamento::NormalizzaVersione(const QString& versione, const QString& maschera)
+{
+    const auto numeri = Numeri(versione);
+    if (!numeri || numeri->isEmpty())
+        return QString();
+    QStringList parti;
+    for (const qint64 n : *numeri)
+        parti.append(QString::number(n).rightJustified(maschera.size(), u'0'));
+    return parti.join(u'.');
+}
+
+int TKVTRegoleAggiornamento::ConfrontaVersioni(const QString& a, const QString& b)
+{
+    const QList<qint64> na = Numeri(a).value_or(QList<qint64>{});
+    const QList<qint64> nb = Numeri(b).value_or(QList<qint64>{});
+    for (qsizetype i = 0; i < qMin(na.size(), nb.size()); ++i)
+        if (na[i] != nb[i])
+            return na[i] < nb[i] ? -1 : 1;
+    return na.size() == nb.size() ? 0 : (na.size() < nb.size() ? -1 : 1);
+}
+
 QString TKVTRegoleAggiornamento::VersionePropria() const
 {
     // The program's own version seeds a version never set, so it is never newer than the program.
-    if (!m_versioni.isEmpty() && TKVTUpdater::ConfrontaVersioni(m_versioni.last(), m_programma) > 0)
+    if (!m_versioni.isEmpty() && ConfrontaVersioni(m_versioni.last(), m_programma) > 0)
         return m_versioni.last();
     return m_programma;
 }
@@ -21,7 +63,7 @@ QString TKVTRegoleAggiornamento::VersionePropria() const
 QString TKVTRegoleAggiornamento::Rifiuto() const
 {
     const QString propria = VersionePropria();
-    if (m_versioni.isEmpty() || TKVTUpdater::ConfrontaVersioni(m_versioneDB, propria) <= 0)
+    if (m_versioni.isEmpty() || ConfrontaVersioni(m_versioneDB, propria) <= 0)
         return QString();
     return QStringLiteral("ERRORE: il database è alla versione ") + m_versioneDB +
            QStringLiteral(", più recente di quella di questo programma (") + propria +

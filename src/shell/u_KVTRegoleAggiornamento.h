@@ -50,6 +50,14 @@ class TKVTRegoleAggiornamento
     /// scripts in ascending order, `programma` the program's own version.
     TKVTRegoleAggiornamento(QString versioneDB, QStringList versioni, QString programma);
 
+    /// The version with every part re-written by the mask: "000000" gives the padded form
+    /// (000002.000010), the empty mask the plain form (2.10). Empty when a part is not a
+    /// whole number.
+    static QString NormalizzaVersione(const QString& versione, const QString& maschera);
+    /// Compares two versions number by number (a version comes before its own extensions):
+    /// negative, 0 or positive. An empty version comes before every other.
+    static int ConfrontaVersioni(const QString& a, const QString& b);
+
     /// The version the program works with.
     QString VersionePropria() const;
     /// The refusal of a database upgraded by a newer release; empty for any other.

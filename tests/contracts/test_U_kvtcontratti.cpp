@@ -418,7 +418,7 @@ TEST_P(TKVTContrattiTest, TextsLongerThanTheirLimitAreRefusedAlike)
     EXPECT_EQ(Log(99).size(), 2);
     EXPECT_EQ(contratti.Revisioni(QStringLiteral("00001")), QString());
 
-    // Notes at their limit, in words of nine letters (one word of 8,000 letters is refused now).
+    // Notes at their limit, in words of nine letters (one word of 8,000 letters is refused).
     note.Note = QStringLiteral("nnnnnnnnn ").repeated(799) + QString(10, u'n');
     ASSERT_TRUE(contratti.SalvaContratto(note, false));
     EXPECT_EQ(contratti.CaricaCompleto(contratti.ContrattoSalvato().NumContratto, QDate(), 0, false).Note,

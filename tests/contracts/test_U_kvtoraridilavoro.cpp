@@ -239,6 +239,108 @@ QList<SKVTOrariDiLavoro> Notti(std::initializer_list<int> giorni, int da, int a)
 }
 } // namespace
 
+// The slot the contracts window reads from its two times: minutes after midnight, an end at 00:00
+// the midnight that ends the day, its length end - start.
+TEST(TKVTOrariDiLavoroMemoria, TheSlotTypedIsItsTwoTimesInMinutes)
+{
+    struct Caso
+    {
+        const char* nome;
+        QTime inizio;
+        QTime fine;
+        int da;
+        int a;
+        int ore;
+    };
+    const Caso casi[] = {
+        {"a morning", QTime(8, 0), QTime(12, 0), 480, 720, 240},      // 8 x 60, 12 x 60, 720 - 480
+        {"up to midnight", QTime(20, 0), QTime(0, 0), 1200, 1440, 240}, // 00:00 ends the day: 24 x 60
+        {"a night", QTime(21, 0), QTime(7, 0), 1260, 420, -840},         // 420 - 1260
+        {"from midnight", QTime(0, 0), QTime(6, 30), 0, 390, 390},       // 6 x 60 + 30
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        const SKVTOrariDiLavoro f = TKVTOrariDiLavoro::FasciaDigitata(kNum, kMarzo, c.inizio, c.fine);
+        EXPECT_EQ(f.Contratti_NumContratto, kNum);
+        EXPECT_EQ(f.DataInizioVal, kMarzo);
+        EXPECT_EQ(f.NumGiornoSet, -1);
+        EXPECT_EQ(f.OraDa, c.da);
+        EXPECT_EQ(f.OraA, c.a);
+        EXPECT_EQ(f.NumOre, c.ore);
+    }
+}
+
+// "Inserisci" with one weekday or with "Tutti i giorni": every weekday but the rest day, each
+// joined to the timetable as one weekday's slot is; a weekday that meets a slot keeps its
+// timetable and is listed, a weekday not valid stops the rest.
+TEST(TKVTOrariDiLavoroMemoria, ASlotTypedForSeveralWeekdaysJoinsEachOnItsOwn)
+{
+    EXPECT_EQ(TKVTOrariDiLavoro::GiorniInserimento(3, false, 3), QList<int>({3}));
+    EXPECT_EQ(TKVTOrariDiLavoro::GiorniInserimento(1, true, 7), QList<int>({1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(TKVTOrariDiLavoro::GiorniInserimento(1, true, 0), QList<int>({1, 2, 3, 4, 5, 6, 7}));
+
+    TKVTOrariDiLavoro o;
+    // Wednesday 10:00-14:00.
+    const QList<SKVTOrariDiLavoro> orario = {Fascia(3, 600, 840)};
+    struct Caso
+    {
+        const char* nome;
+        SKVTOrariDiLavoro fascia;
+        QList<int> giorni;
+        const char* dopo;
+        int conteggio;
+        bool nonValida;
+        QStringList conflitti;
+    };
+    const Caso casi[] = {
+        {"no weekday", Fascia(-1, 480, 720), {}, "3:600-840", 1, false, {}},
+        {"Monday", Fascia(-1, 480, 720), {1}, "1:480-720 3:600-840", 2, false, {}},
+        {"Monday to Saturday, Wednesday taken",
+         Fascia(-1, 480, 720),
+         {1, 2, 3, 4, 5, 6},
+         "1:480-720 2:480-720 3:600-840 4:480-720 5:480-720 6:480-720",
+         6,
+         false,
+         {QStringLiteral("- mercoledì dalle 08:00 alle 12:00: si sovrappone all'orario mercoledì dalle 10:00 alle "
+                         "14:00")}},
+        {"an afternoon that starts where Wednesday's ends",
+         Fascia(-1, 840, 1020),
+         {2, 3},
+         "2:840-1020 3:600-840",
+         2,
+         false,
+         {QStringLiteral("- mercoledì dalle 14:00 alle 17:00: tocca l'orario mercoledì dalle 10:00 alle 14:00")}},
+        // Each night: the evening on its weekday and the morning of the next.
+        {"nights of Monday and Tuesday",
+         Fascia(-1, 1260, 420),
+         {1, 2},
+         "1:1260-1440 2:0-420 2:1260-1440 3:0-420 3:600-840",
+         5,
+         false,
+         {}},
+        {"a weekday that is none stops the rest",
+         Fascia(-1, 480, 720),
+         {1, 8, 2},
+         "1:480-720 3:600-840",
+         2,
+         true,
+         {}},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        const SKVTInserimentoGiorni esito = o.InserimentoNeiGiorni(c.fascia, c.giorni, orario, 1);
+        EXPECT_EQ(Testo(esito.Fasce), QString::fromLatin1(c.dopo));
+        EXPECT_EQ(esito.Conteggio, c.conteggio);
+        EXPECT_EQ(!esito.MotivoNonValida.isEmpty(), c.nonValida) << esito.MotivoNonValida.toStdString();
+        QStringList conflitti;
+        for (const SKVTConflittoFascia& k : esito.Conflitti)
+            conflitti.append(TKVTOrariDiLavoro::TestoConflitto(k));
+        EXPECT_EQ(conflitti, c.conflitti);
+    }
+}
+
 // The morning of a night is that night's work: the weekday a slot's minutes belong to, the minutes
 // of each weekday, the weekdays with work and whether a date is one, for the split the window
 // proposes and for the same slots typed by hand, and for slots that are no night's morning.

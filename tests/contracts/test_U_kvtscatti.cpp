@@ -248,7 +248,7 @@ TEST_P(TKVTScattiTest, MinimumInTheRevisionsPayUnit)
 // when the tables begin later. Table T level V: 1000 from 1/1/2021, 1100 from 1/1/2023 (hourly
 // level W: 8.00 in both revisions). January 2025 pays the three of them, not 0:
 //  * monthly revision, level V: 2020 on the earliest row 1000 -> 40, 2022 on 1000 -> 40, 2024 on
-//    1100 -> 44; total 124 (before: 0).
+//    1100 -> 44; total 124.
 //  * hourly revision, level V, 25 hours: 1000 / (25 x 4.3333) x 0.04 = 0.369234 twice, then
 //    1100 / (25 x 4.3333) x 0.04 = 0.406157.
 //  * monthly revision, hourly level W, 40 hours: 40 x 8 x 4.3333 x 0.04 = 55.466240 each.

@@ -296,7 +296,7 @@ TEST_P(Tform_KVTContrattiTest, NewLiveInContractWrittenAndShownOnEveryTab)
     f.edit_sede_inps->setText(QStringLiteral("MILANO"));
 
     // A new contract takes pay method, live-in choice, board and the pay from its level: the
-    // levels and pay of its revision's first day, 01/03/2025 (they were today's).
+    // levels and pay of its revision's first day, 01/03/2025, not of today.
     const QDate inizio(2025, 3, 1);
     const SKVTMinimoRetributivo livello = TKVTMinimiRetributivi().Trova(QStringLiteral("ABS"), inizio);
     ASSERT_EQ(livello.Tipologia, 0);
@@ -335,7 +335,7 @@ TEST_P(Tform_KVTContrattiTest, NewLiveInContractWrittenAndShownOnEveryTab)
     // Opening balances typed with the first save are stored under the new number.
     f.pc_contratto->setCurrentWidget(f.ts_Storico);
     Scrivi(f.edit_storico_tfr_maturato_anno_precedente, QStringLiteral("1234,5"));
-    // An amount in euro with two decimals at least (was "1234,5000").
+    // An amount in euro shows two decimals at least, not the four of a rate: "1234,50".
     EXPECT_EQ(f.edit_storico_tfr_maturato_anno_precedente->text(), QStringLiteral("1234,50"));
     Scrivi(f.edit_storico_ferie_accantonate, QStringLiteral("3,25"));
 
@@ -531,8 +531,8 @@ TEST_P(Tform_KVTContrattiTest, NewRevisionFromADateWithAnotherLevel)
     EXPECT_TRUE(f.pc_contratto->isEnabled());
 
     // The older revision pays the minimum of its first day, as its payslips and the stored
-    // revision read it: its levels and its minimum are of 01/01/2025 (they were of its last day,
-    // 30/06/2025, which the window showed with no date).
+    // revision read it: its levels and its minimum are of 01/01/2025, not of its last day,
+    // 30/06/2025.
     const QDate inizio(2025, 1, 1);
     interazione.RigheScelte.clear();
     const SKVTDatiContratto prima = f.ContrattoCorrente;
@@ -1121,8 +1121,8 @@ TEST_P(Tform_KVTContrattiTest, WeeklyHoursAboveTheMaximumAreAskedBeforeSaving)
 
 // A night-assistance contract (level CS of table D, not live-in, CCNL art. 10) works six nights
 // from 20:00 to 08:00, 72 hours a week: the contract places it between 20:00 and 08:00 and sets no
-// weekly maximum, so the save asks nothing of the hours (it used to ask about the 40 hours of a
-// worker not living in). A night that starts at 18:00 is asked about, naming it.
+// weekly maximum, so the save asks nothing of the hours (the 40 hours of a worker not living in do
+// not bind it). A night that starts at 18:00 is asked about, naming it.
 TEST_P(Tform_KVTContrattiTest, NightAssistanceIsAskedAboutOnlyOutsideTheNight)
 {
     TKVTOrariDiLavoro orari;
@@ -1409,9 +1409,9 @@ TEST_P(Tform_KVTContrattiTest, OpeningBalancesRoundTrip)
 }
 
 // "Salva" of a contract with opening balances the database refuses (a trigger on the balances'
-// payslip lines stands in for any refusal, a busy month included): before, the revision was stored
-// and only the balances were said lost; now neither is stored, the message says so and why, and the
-// window keeps what was typed, still open for a further save, which then stores both.
+// payslip lines stands in for any refusal, a busy month included): the revision and its balances
+// are stored together or not at all; refused, neither is stored, the message says so and why, and
+// the window keeps what was typed, still open for a further save, which then stores both.
 TEST_P(Tform_KVTContrattiTest, ASaveWithOpeningBalancesKeepsBothOrNeither)
 {
     const QString numero = Salva(Convivente());
@@ -1729,8 +1729,7 @@ TEST_P(Tform_KVTContrattiTest, AFailedSaveKeepsWhatWasTyped)
     TKVTDatabase().Query(QStringLiteral("ALTER TABLE tb_OrariLavoroDip_sospesa RENAME TO tb_OrariLavoroDip"), 1);
     ASSERT_EQ(interazione.Messaggi.size(), 1);
     // The window says what it did not save (the revision and its balances, saved together or not at
-    // all) before the database's cause, where the general error box said only that the database
-    // did not run the operation.
+    // all) before the database's cause, not only that the database did not run the operation.
     EXPECT_TRUE(interazione.Messaggi[0].startsWith(
         QStringLiteral("ERRORE: Il contratto e i suoi movimenti storici non sono stati salvati: i dati scritti restano "
                        "nella finestra.\r\n\r\nCausa: ")))
@@ -1747,8 +1746,8 @@ TEST_P(Tform_KVTContrattiTest, AFailedSaveKeepsWhatWasTyped)
 }
 
 // A missing field is named as the window labels it, with its tab, and the clerk lands on it:
-// "Contr. CUAF" on "Anagrafica Contratto" (it was "Contributi CUAF", with no tab); an optional
-// field left empty and the save declined, the same.
+// "Contr. CUAF" on "Anagrafica Contratto", the label and the tab the clerk sees; an optional field
+// left empty and the save declined, the same.
 TEST_P(Tform_KVTContrattiTest, AMissingFieldIsNamedAsLabelledAndGetsTheFocus)
 {
     const QString numero = Salva(Convivente());
@@ -1959,8 +1958,8 @@ TEST_P(Tform_KVTContrattiTest, PayTermsFollowTheirRules)
     EXPECT_EQ(f.ContrattoCorrente.DataInizioVal, QDate(2012, 6, 1)); // once the window is idle
 
     // The pay linked to the minimum: unticked, it is typed (and the superminimum goes to 0). The
-    // minimum is the one of the revision's first day, back on the contract's own 01/03/2025 (it
-    // was today's).
+    // minimum is the one of the revision's first day, back on the contract's own 01/03/2025, not
+    // today's.
     f.dtp_data_inizio_val->setDate(QDate(2025, 3, 1));
     KVTAttendiFinche([&f] { return f.ContrattoCorrente.DataInizioVal == QDate(2025, 3, 1); });
     f.pc_contratto->setCurrentWidget(f.ts_Estremi_Contratto);
@@ -2015,7 +2014,7 @@ TEST_P(Tform_KVTContrattiTest, PayTermsFollowTheirRules)
 
 // What the clerk types in an amount, hour or day field stays as typed: a text that is no number
 // ("1e308" in the opening TFR, "1.2.3", "12,345,6", a letter in the hours of the last week or in
-// the meals) is never read as another number (1e308 was saved as 1.308,00 €): it shows in red and
+// the meals) is never read as another number ("1e308" is not 1.308,00 €): it shows in red and
 // "Salva" refuses it, naming the field, on its tab, saving nothing. A number typed keeps its value
 // and its digits: "99999999999" shows "99999999999,00" (not "…,0001") and is refused as out of
 // range; "1500,125" keeps its three decimals.

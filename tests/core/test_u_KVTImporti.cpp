@@ -149,9 +149,9 @@ TEST(ImportiMostrati, LinesSharingAMonthlyPayAddUpToTheMonth)
 
 TEST(KVTArrotondamentoPagaMensile, TheCentsTheDayLinesNeedStandInALineOfTheirOwn)
 {
-    // Each line shows its quantity x its unit price rounded once. Before, the last day line took
-    // the rounding and showed "1 gg 38,615 38,61" (1 x 38.615 = 38,62): now it shows 38,62 and the
-    // rounding line -0,01 follows it.
+    // Each line shows its quantity x its unit price rounded once, and no day line takes the
+    // rounding: "1 gg 38,615 38,62" (1 x 38.615 = 38,62), never 38,61, and the rounding line -0,01
+    // follows it.
     struct Caso
     {
         const char* nome;

@@ -212,7 +212,7 @@ TEST(TPasswordEncryptDecrypt, EveryTextReadsBackExactlyInTheMarkedForm)
 
 // Letters stored by the last release, without the mark: Latin-1 passwords one byte per character,
 // others as their UTF-8 bytes. Worked out with an independent implementation of the cipher on the
-// historical keys. The Latin-1 ones came back changed in that release; every one reads now.
+// historical keys. Every one reads as it was typed, the Latin-1 ones too.
 TEST(TPasswordEncryptDecrypt, TheLastReleasesLettersStillRead)
 {
     TPasswordEncryptDecrypt cifratura(QString::fromLatin1(KVT_TESTO_CHIAVE_STORICO));

@@ -124,9 +124,24 @@ TEST_P(TKVTCalcoloNettoTest, AMonthOfMaternityCarriesItsDeductionsToTheNextPaysl
 }
 
 // The month the relationship ends has no payslip after it: what its pay cannot bear, here what
-// the payslip before it carried (2.000,00 for the test, more than the month pays with its settlements), is what the
-// worker owes the employer, on the line "_DOVUTO"; the net is 0,00. Resignation on Wednesday 5
-// November.
+// the payslip before it carried (2.000,00 for the test, more than the month pays with its
+// settlements), is what the worker owes the employer, on the line "_DOVUTO"; the net is 0,00.
+// Resignation on Wednesday 5 November. November pays, at 1.003,99 / 26 = 38,615 a day (level BS,
+// 2025) and with the board of 2,31 + 2,31 + 1,98 = 6,60 a day x 26 = 171,60 a month in the
+// global pay of 1.175,59 (CCNL lavoro domestico, art. 38 and the tables of 2025):
+//   ORD Monday 3 to Wednesday 5, 3 x 38,615 = 115,85; FES Saturday 1, All Saints, 38,62 (a month
+//   not paid whole has no rounding line);
+//   the settlements of September and October, each a whole month (October of compulsory
+//   maternity; November, 5 days, accrues nothing): holidays 2 x 2,17 = 4,34 days (26 a year) x
+//   1.175,59 / 26 = 45,215: 196,23; thirteenth month 1.175,59 / 12 = 97,9658 for September and
+//   the employer's fifth of October's (four fifths are INPS's): 97,9658 x 1,2 = 117,56; TFR
+//   (1.175,59 + 97,9658) / 13,5 = 94,3375 a month, the maternity counting as pay (art. 2120 c.c.,
+//   c. 3): 188,67;
+//   withheld: 2.000,00 carried, and the hours of the week of Saturday 1 (9) and of the week of
+//   the 3rd to the 5th (27): 36 x 0,31 = 11,16 INPS (over 24 hours a week, INPS circ. 29/2025) and
+//   36 x 0,02 = 0,72 Cas.Sa.Colf.
+// Owed: 2.000,00 + 11,16 + 0,72 - (115,85 + 38,62 + 196,23 + 117,56 + 188,67) = 2.011,88 - 656,93 =
+// 1.354,95.
 TEST_P(TKVTCalcoloNettoTest, TheMonthTheRelationshipEndsSaysWhatTheWorkerOwes)
 {
     SKVTDatiContratto c = Registra(Convivente2025());
@@ -144,9 +159,7 @@ TEST_P(TKVTCalcoloNettoTest, TheMonthTheRelationshipEndsSaysWhatTheWorkerOwes)
     Elabora(c, 11, 2025);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_DOUBLE_EQ(Importo(n, 11, 2025, KVTVoceRecuperoTrattenute()), 2000);
-    const double dovuto = Importo(n, 11, 2025, KVTVoceTrattenuteDovute());
-    EXPECT_GT(dovuto, 0);
-    EXPECT_LT(dovuto, 2000);
+    EXPECT_DOUBLE_EQ(Importo(n, 11, 2025, KVTVoceTrattenuteDovute()), 1354.95);
     EXPECT_TRUE(Voci(n, 11, 2025, KVTVoceTrattenuteNonRecuperate()).isEmpty());
     EXPECT_DOUBLE_EQ(Netto(n, 11, 2025), 0);
 }

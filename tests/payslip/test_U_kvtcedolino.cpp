@@ -358,8 +358,8 @@ TEST_P(TKVTCedolinoTest, AFailedIssueLeavesNothingBehind)
 
 // "Annulla" in the progress window of the day rows cancels the whole issue, and the cause says
 // so (nothing of the month is kept, not even the days before the cancel). The issue shows
-// nothing while the month's lock is held: its caller shows the cause once the unit has ended
-// (before, the box was shown inside the unit).
+// nothing while the month's lock is held: its caller shows the cause once the unit has ended,
+// never inside it.
 TEST_P(TKVTCedolinoTest, CancellingTheDayRowsCancelsTheWholeIssue)
 {
     TKVTCedolino cedolino;
@@ -662,9 +662,8 @@ TEST_P(TKVTCedolinoTest, ForcingsByValueAndByPercentageOfTheBalance)
     EXPECT_EQ(Log(99), QStringList());
 }
 
-// A movement description holding "%2" is written into the removal's log line as it is (the line
-// was built by chained replacements, which rewrote it with the month: "TFR 3 quota" for "TFR %2
-// quota").
+// A movement description holding "%2" is written into the removal's log line as it is, never
+// rewritten with the month ("TFR %2 quota", not "TFR 3 quota").
 TEST_P(TKVTCedolinoTest, TheRemovalOfAForcingLogsTheDescriptionAsItIs)
 {
     ASSERT_TRUE(TKVTDatabase().Query(
@@ -952,8 +951,8 @@ TEST_P(TKVTCedolinoTest, LeaveEntitlementsByServiceDaysAndHours)
     EXPECT_EQ(malattia.QuantitaSpettante, 10);
     EXPECT_EQ(malattia.QuantitaGoduta, 4);
     EXPECT_EQ(malattia.QuantitaResidua, 6);
-    // Job retention as the accruals count it, no longer the headers' days alone (3 + 2 = 5, 40
-    // left): February 5 calendar days of sickness (Monday 3 to Friday 7, the days without rows
+    // Job retention as the accruals count it, not the headers' days alone (which would give
+    // 3 + 2 = 5, 40 left): February 5 calendar days of sickness (Monday 3 to Friday 7, the days without rows
     // between included), more than its header's 3, and May its header's 2, more than its one day:
     // 5 + 2 = 7, 45 - 7 = 38 left.
     EXPECT_EQ(malattia.ConsPostoGoduta, 7);
@@ -984,18 +983,18 @@ TEST_P(TKVTCedolinoTest, TheSicknessBoxCountsTheOpeningBalanceAndTheYearFromTheE
         int mesi; // issued from the take-over
         QList<Malattia> malattie;
         int mese, anno;
-        double pagatiGoduti, postoGoduti; // before: the MAL50/MAL100 rows, the headers' days
+        double pagatiGoduti, postoGoduti; // the paid sickness days and the retention days used
     };
     const Caso casi[] = {
         // 4 days of the opening balance (15/02/2025) and one paid day on Monday 10 March: paid
-        // 4 + 1 = 5, 10 - 5 = 5 left; retention 4 + 1 = 5, 45 - 5 = 40 left (before 1 and 0).
+        // 4 + 1 = 5, 10 - 5 = 5 left; retention 4 + 1 = 5, 45 - 5 = 40 left.
         {"taken over in March", QDate(2025, 3, 1), 4, 1, {{QDate(2025, 3, 10), "MAL100"}}, 3, 2025, 5, 5},
         // Taken over in January: the opening balance is dated 15/12/2024, a day of the year before:
         // the paid days of 2025 are 1; the retention of the 365 days ending on 10 March counts it: 5.
         {"taken over in January", QDate(2025, 1, 1), 4, 3, {{QDate(2025, 3, 10), "MAL100"}}, 3, 2025, 1, 5},
         // Ill from Monday 3 to Friday 7 November 2025 (5 calendar days) and on Monday 12 and
         // Wednesday 14 January 2026 (3): January's paid days are its own 2 (8 left); the retention
-        // 5 + 3 = 8, 37 left (before: no header typed, 0 and 45).
+        // 5 + 3 = 8, 37 left, though no header has sickness days typed.
         {"November and January",
          QDate(2025, 11, 1),
          0,

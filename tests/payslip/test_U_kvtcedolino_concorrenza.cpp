@@ -441,8 +441,8 @@ TEST_P(ModificaMeseConsolidatoTest, AChangeToAMonthConsolidatedMeanwhileIsRefuse
     KVTFiglio lotto(ambiente->Cartella(), n, KVTFiglio::Opzioni().FinoA(7));
     ASSERT_EQ(lotto.Fine(), 0) << lotto.Righe().join(u'\n').toStdString();
     ASSERT_EQ(TKVTCedolino().CaricaCedolino(n, luglio).Stato, TKVTCedolino::StatoConsolidato);
-    // Who consolidated July and when are stored with the month (no longer read from the wording of
-    // the batch's log line, written after the commit).
+    // Who consolidated July and when are stored with the month, never read from the wording of the
+    // batch's log line, written after the commit.
     TKVTDatabase letto;
     ASSERT_TRUE(letto.Apri(QStringLiteral("SELECT ConsolidatoDa, ConsolidatoIl FROM tb_Cedolini WHERE "
                                           "Contratti_Num = ? AND Data = ?"),

@@ -62,8 +62,8 @@ TEST(TKVTAzioniCedolinoLettura, NumbersAndForcedQuantityKeys)
         {"", std::nullopt},
         {"abc", std::nullopt},
         {"63.0316", 63.0316},
-        // Written as the payslip prints it: "." between thousands, the euro sign (these read as no
-        // number before, and an amount typed so removed the payout).
+        // Written as the payslip prints it: "." between thousands, the euro sign (read as the amount,
+        // never as no number, which would remove the payout).
         {"1.234,5", 1234.5},
         {"€ 1.234,56", 1234.56},
         {"1.234.567", 1234567.0},
@@ -492,8 +492,8 @@ TEST_P(TKVTAzioniCedolinoTest, AFieldSentBackAsShownKeepsTheValueStored)
         std::optional<double> ferie;  // the FER forcing after the command
     };
     const Forzatura forzature[] = {
-        // Forced, sent back as shown ("150,56"): nothing (it used to be stored again, which counted
-        // as a change and reopened a consolidated month).
+        // Forced, sent back as shown ("150,56"): nothing is stored again (a store would count as a
+        // change and reopen a consolidated month).
         {"NQ__PREMIOUT_150,5555_1_VALUTA=150,56", false, 150.5555, std::nullopt},
         {"NQ__PREMIOUT_150,5555_1_VALUTA=150,5555", false, 150.5555, std::nullopt},
         // Not forced, days shown to two decimals and sent back so: nothing.

@@ -330,7 +330,7 @@ TEST_P(ComandiLottoConcorrenzaTest, AMonthDeletedByAnotherWorkstationMeanwhileIs
 }
 
 // Two workstations press "Elabora" on one contract at once, the other one a process of its own
-// running the window's command. Both bring the seniority increments up to date first, which now
+// running the window's command. Both bring the seniority increments up to date first, which
 // queue up on the contract's lock: the second finds the rows of the first instead of inserting them
 // again. Forced: this workstation holds the increments' unit of work (rows inserted, not committed)
 // while the other one starts and waits for it; then both go on freely. Free: both released at

@@ -327,10 +327,10 @@ TEST_P(TKVTPaginaCedolinoTest, TheTotalsAreTheSumsOfTheAmountsShown)
 }
 
 /// A month of a monthly pay of 1.003,99 (38.615 a day): 25 ordinary days and a holiday. Each line
-/// shows its quantity x its price rounded once, 965,38 and 38,62 (the holiday used to show 38,61,
-/// taking the rounding), and the cent the day lines need to add up to the month's pay stands in a
+/// shows its quantity x its price rounded once, 965,38 and 38,62 (the holiday never takes the
+/// rounding: not 38,61), and the cent the day lines need to add up to the month's pay stands in a
 /// line of its own after them, as on the printed payslip: the totals stay 1.003,99 and 932,71.
-/// The same month as the computation now stores it, the lines rounded and the rounding a line of
+/// The same month as the computation stores it, the lines rounded and the rounding a line of
 /// its own ("ARR", listed last by the catalogue), shows the same; so does a month of 1.137,86 (22
 /// + 3 days at 43,7638: 962,80 + 131,29 and the rounding 0,01) with its seniority increments, which
 /// say how many at what amount each (two lines of the one item, for the test: one counted, one
@@ -451,7 +451,7 @@ TEST_P(TKVTPaginaCedolinoTest, TheContributionsSayTheHoursTheyAreChargedOn)
 
 /// No number on the page shows more decimals than its kind has: money to the cent, rates to four
 /// decimals, days and hours in the shortest form of the day grid (an hourly pay of 5.1058078864…
-/// used to show whole).
+/// shows 5,1058).
 TEST_P(TKVTPaginaCedolinoTest, NoRawFloatingPointTextOnThePage)
 {
     SalvaMovimento(numero, QDate(2025, 3, 15), "_TFR", 74.0712345678, -1);
@@ -839,8 +839,7 @@ TEST_P(TKVTPaginaCedolinoTest, TheFormsOfTheBoxesCarryTheMonthAndTheirKeys)
     EXPECT_EQ(righeFer, (QStringList{QStringLiteral("FERIE"), QStringLiteral("1 GG"), QStringLiteral("*")}));
 
     // Bonuses and advances: meals and nights of the contract for the days of the hiring month, the
-    // TFR payout as a percentage field that is empty and not marked forced (it was forced as an
-    // amount). Hired on Monday 10 March: 10-31 March less Sundays 16, 23 and 30 = 19 days, 19 x 2 =
+    // TFR payout as a percentage field that is empty and not marked forced (no amount forced). Hired on Monday 10 March: 10-31 March less Sundays 16, 23 and 30 = 19 days, 19 x 2 =
     // 38 meals and 19 nights (not the whole month's 52 and 26).
     const QDomElement valori = Modulo(doc, QStringLiteral("input_valorimensili"));
     mese(valori, "set_totali_forzati");
@@ -1025,7 +1024,7 @@ TEST_P(TKVTPaginaCedolinoTest, AccruedSharesAddUpMonthAfterMonth)
         const char* tred[2]; // accrued in the year, accrued in the month
     };
     // TFR: 94.3351 a month gives totals 94.3351, 188.6702, 283.0053, 377.3404, shown 94,34,
-    // 188,67, 283,01, 377,34; the shares 94,34, 94,33, 94,34, 94,33 (each month's 94,34 used to
+    // 188,67, 283,01, 377,34; the shares 94,34, 94,33, 94,34, 94,33 (four shares of 94,34 would
     // add up to 377,36). Thirteenth month: 28.9241 a month, totals 28,92, 57,85, 86,77, 115,70.
     const Mese mesi[] = {
         {kMarzo, {"€ 0,00", "€ 94,34", "€ 0,00", "€ 94,34"}, {"€ 28,92", "€ 28,92"}},

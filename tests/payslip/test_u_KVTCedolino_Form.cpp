@@ -430,8 +430,8 @@ TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
     EXPECT_EQ(Js(*f, QStringLiteral("document.querySelector('input[name=liquida_percentuale]').value")).toString(),
               QStringLiteral("50"));
 
-    // Computed from the window: the same question after a change of the page (it asked nothing
-    // there before); the forced payout is a line.
+    // Computed from the window after a change of the page: the same question; the forced payout is
+    // a line.
     interazione.Domande.clear();
     EXPECT_TRUE(Ricaricata(*f, [&] { f->aElabora->trigger(); }));
     EXPECT_EQ(interazione.Domande,
@@ -450,7 +450,7 @@ TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
     KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("convivente-minima")));
 
     // A second computation with every month computed: the newest month, shown, is computed
-    // again after the question that says so (it asked nothing before), to the same rows.
+    // again after the question that says so, to the same rows.
     const QStringList calcolato = Archivio(conv, false);
     interazione.Domande.clear();
     EXPECT_TRUE(Ricaricata(*f, [&] { f->aElabora->trigger(); }));
@@ -551,8 +551,8 @@ TEST_P(Tform_KVTCedolinoTest, IssuingAMonthAsksBeforeComputingIt)
 }
 
 // A contract whose first revision begins after the month the program starts paying it (a worker
-// hired in November of last year, the revision in force from January, as a new contract used to be
-// saved): the month without a revision is not attempted. No question, no header, no database
+// hired in November of last year whose only revision is in force from January): the month without
+// a revision is not attempted. No question, no header, no database
 // error: the box says which months lack a revision and how to give them one, and the log carries
 // the cause. Once the contract has a revision from November, as the box says, November issues.
 // The years are last year and this year, as the office meets it.
@@ -859,7 +859,7 @@ TEST_P(Tform_KVTCedolinoTest, AReadOnlyUserClickingTheSameLinksChangesNothing)
 // busy message naming the contract and a month of the command, nothing of the driver's; it writes
 // nothing but the log row of its refusal, kept until the other workstation lets go where the
 // database is held (the unlocking of a month logs none). The lock box of a month whose unlocking
-// was refused stays ticked over the month still consolidated (before, it stayed unticked).
+// was refused stays ticked, over the month still consolidated.
 TEST_P(Tform_KVTCedolinoTest, EveryCommandOfTheWindowPastTheLongestWaitSaysTheBusyMessage)
 {
     for (int m : {2, 3, 4})
@@ -1095,10 +1095,10 @@ TEST_P(Tform_KVTCedolinoTest, ANextMonthIssuedMeanwhileByAnotherWorkstationIsLef
 
 // A click on "Nuovo" queued while the program is busy issuing a month (here: while the question
 // is answered, before the unit of work begins), waiting when the month's unit of work shows the
-// first step of its progress window. Before, that window let the waiting click run before it was
-// shown: a second issue began inside the first one's unit and locks. Now the window is shown, modal,
-// before any window message runs, and the user's input to any other window is discarded while a
-// unit of work is open: the click never runs inside the unit (here it is discarded).
+// first step of its progress window. The window is shown, modal, before any window message runs,
+// and the user's input to any other window is discarded while a unit of work is open: the click
+// never runs inside the unit, where it would begin a second issue inside the first one's unit and
+// locks (here it is discarded).
 TEST_P(Tform_KVTCedolinoTest, AClickQueuedBeforeTheFirstStepDoesNotRunInsideTheUnitOfWork)
 {
     // The scripted answers with the program's own progress windows.
@@ -1162,9 +1162,9 @@ class TKVTNavigazione : public TKVTPaginaWeb
 } // namespace
 
 // The page's "GG. cons. posto" sent just before "Nuovo": the command is on its way (queued) when the
-// issue's unit of work begins, and the unit's progress window lets the window messages run. It ran
-// inside the issue's unit (January unlocked and given its sick days with February's issue); now it
-// waits for the unit's end. By then the window is reading the new month: the command, meant for
+// issue's unit of work begins, and the unit's progress window lets the window messages run. Run
+// inside the issue's unit it would unlock January and give it its sick days with February's issue:
+// it waits for the unit's end. By then the window is reading the new month: the command, meant for
 // January's page, is not run, and the clerk is told; January stays as it was, consolidated, and the
 // issue stores February alone.
 TEST_P(Tform_KVTCedolinoTest, APageCommandSentBeforeNuovoDoesNotRunInsideTheIssuesUnitOfWork)
@@ -2044,8 +2044,8 @@ TEST_P(Tform_KVTCedolinoTest, TheLabelsNameEachPersonInTheirSex)
 
 // The caption over the page says the end by its cause, as the month's note does: "LICENZIATA"
 // only for a dismissal; a resignation "DIMISSIONI DEL …"; a fixed-term contract ended on its term
-// "CESSATA IL … — SCADENZA DEL TERMINE", recorded as such or not (an end recorded before the causes
-// were, its term told by the contract).
+// "CESSATA IL … — SCADENZA DEL TERMINE", recorded as such or not (an end recorded without its
+// cause, its term told by the contract).
 TEST_P(Tform_KVTCedolinoTest, TheCaptionOfAnEndSaysItsCause)
 {
     EmettiMese(ore, QDate(2025, 4, 1));

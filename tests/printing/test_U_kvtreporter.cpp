@@ -402,8 +402,7 @@ TEST_P(TKVTReporterTest, ALayoutPastItsTimeIsStoppedAsADocumentTooLarge)
 }
 
 // An amount never starts a line apart from its euro sign: a paragraph of amounts that wraps over
-// many lines breaks between them, never between a sign and its amount (before, about every other
-// line ended with "€").
+// many lines breaks between them, never between a sign and its amount (no line ends with "€").
 TEST_P(TKVTReporterTest, AnAmountNeverStartsALineApartFromItsEuroSign)
 {
     KVTScriviFile(ambiente->Cartella() + QStringLiteral("Reports/rep_importi.html"),
@@ -707,10 +706,10 @@ TEST(TKVTImpaginatore, ATitleStaysOnThePageOfWhatItHeads)
 
 /// The figures signed for go to the signatures' page with the notes between them wherever the
 /// page ends. A payslip as filled (tests/data/stampa) whose page, under its heading line of two
-/// lines, ended in the bottom margin of the totals, on the first line of the note after them: the
-/// note's own break turned a page more from there, and the payslip printed the totals on page 1,
-/// nothing on page 2 and the signatures on page 3. Now the totals go whole to page 2 with the
-/// note and the signatures.
+/// lines, ends in the bottom margin of the totals, on the first line of the note after them: the
+/// totals go whole to page 2 with the note and the signatures, and no page is left empty (the
+/// note's own break must not turn a page more, leaving the totals on page 1, nothing on page 2
+/// and the signatures on page 3).
 TEST(TKVTImpaginatore, TheFiguresSignedForMoveWithTheSignaturesLeavingNoPageEmpty)
 {
     QFile modello(QStringLiteral(KVT_DATI_STAMPA "/cedolino_totali_a_fine_pagina.html"));

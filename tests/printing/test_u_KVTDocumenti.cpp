@@ -277,6 +277,17 @@ TEST_P(TKVTDocumentiTest, EachPrintKeyReadsItsDatasetsOfItsOwnContractOnly)
           {"Tredicesima_Ratei", 3},
           {"Tredicesima_Liquidata", 0},
           {"TFR_Provvisorio", 0}}},
+        // A payslip reads the thirteenth month of its year up to its own month: February's reads
+        // January's and February's accruals.
+        {"cedolino",
+         kContrattoA,
+         [](SKVTRichiestaStampa& r) { r.Mese = 2; },
+         {{"Cedolino", -1},
+          {"Presa_In_Carico", 1},
+          {"Presa_Ore", 0},
+          {"Tredicesima_Ratei", 2},
+          {"Tredicesima_Liquidata", 0},
+          {"TFR_Provvisorio", 0}}},
         {"cud",
          kContrattoA,
          [](SKVTRichiestaStampa& r) { r.AnnoCud = 2025; },
@@ -408,7 +419,7 @@ TEST_P(TKVTDocumentiTest, ResultCodesFollowEachDocumentsEmptinessRule)
     EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
 
     // The thirteenth month of A: 3 months accrued; paid exactly, or more, there is nothing to print,
-    // and the refusal says which payslip paid it (it was "REPORT VUOTO", with no reason).
+    // and the refusal says which payslip paid it, never a bare "REPORT VUOTO".
     const SKVTStampaProva dovuta = Stampa(Richiesta("tredicesima"));
     const double spettante =
         KVTComeNumero(dovuta.Dati.Trova(QStringLiteral("Calcoli"))->Primo(QStringLiteral("Spettante"))).value_or(0);
@@ -1536,7 +1547,7 @@ TEST_P(TKVTDocumentiTest, AnHourlyMonthOfTenLinesFitsOnePage)
 }
 
 /// The code column holds the longest code of the catalogue on one line: "INDENNITAFUNZIONE" is one
-/// word of the page, left of its description (before, it was cut into "INDENNITAFUNZI" and "ONE").
+/// word of the page, left of its description, never cut ("INDENNITAFUNZI" and "ONE").
 TEST_P(TKVTDocumentiTest, TheCodeColumnHoldsTheLongestCode)
 {
     AggiungiRiga(kContrattoA, 3, 2026, QStringLiteral("INDENNITAFUNZIONE"), 197.95);
@@ -1632,11 +1643,11 @@ TEST_P(TKVTDocumentiTest, TheSignaturesOfAPayslipStayWithItsLastFigures)
 /// and TFR fill the first page as far as they fit; only the totals with the net pay, their notes
 /// and the signatures go together to the next page when they do not fit below them. The live-in
 /// carer dismissed on Tuesday 17 March 2026 with eight days of notice indemnity, her holidays left
-/// paid out, her thirteenth month and her TFR settled: before, the totals, the boxes, the
-/// dismissal's note and the signatures went to page 2 together, and page 1's text ended 506 points
-/// down a body that ends at 790 (285 of its 756 points empty, 38 %); now the boxes and the note
-/// stay on page 1, whose text ends at 674 (116 points empty, 15 %), less than the 186 points of
-/// the block that did not fit.
+/// paid out, her thirteenth month and her TFR settled: the boxes and the dismissal's note stay on
+/// page 1, whose text ends at 674 points down a body that ends at 790 (116 of its 756 points empty,
+/// 15 %), less than the 186 points of the block that did not fit; sending the totals, the boxes,
+/// the note and the signatures to page 2 together would end page 1's text at 506 (285 points
+/// empty, 38 %).
 TEST_P(TKVTDocumentiTest, ADismissalPayslipFillsItsFirstPage)
 {
     SKVTDatiContratto a =
@@ -1898,10 +1909,10 @@ TEST_P(TKVTDocumentiTest, APaperOfAMonthBeforeTheDismissalPrintsAsItWasIssued)
 }
 
 /// The thirteenth month a payslip paid is refused by the print run naming that payslip: December's
-/// for a worker still employed, the dismissal month's for one dismissed in the year (before, both
-/// read "… NELLA BUSTA DI DICEMBRE"), whether the thirteenth month goes into December's payslip by
+/// for a worker still employed, the dismissal month's for one dismissed in the year (never "…
+/// NELLA BUSTA DI DICEMBRE" for both), whether the thirteenth month goes into December's payslip by
 /// itself or not: B's is paid with the dismissal payslip of March either way (without the automatic
-/// thirteenth month the run used to say only "REPORT VUOTO").
+/// thirteenth month too, never a bare "REPORT VUOTO").
 TEST_P(TKVTDocumentiTest, TheThirteenthMonthPaidByAPayslipIsRefusedNamingThatPayslip)
 {
     struct Caso
@@ -1990,7 +2001,7 @@ TEST_P(TKVTDocumentiTest, TheNonEuFormAsksFirstForAWorkerBornInTheUnionOrWhereNo
     const QStringList chiavi = {kContrattoA, kContrattoB};
 
     // Born in Moldavia: printed unasked. B's worker, state not known: asked, and No prints nothing
-    // (before, it was printed unasked: 2 files).
+    // (1 file, not 2).
     interazione.RispostaPredefinita = false;
     TKVTStampaModuli moldavia(o);
     moldavia.Esegui(modulo, chiavi);
@@ -2034,10 +2045,10 @@ TEST_P(TKVTDocumentiTest, TheNonEuFormAsksFirstForAWorkerBornInTheUnionOrWhereNo
     EXPECT_EQ(si.PdfScritti(), 2);
 }
 
-// A surname stored before the fields had their bound (5,000 letters: the window refuses it now)
-// still prints on the shipped payslip: the print breaks it every 100 letters, where the whole
-// word made the payslip fail with "rep_cedolino.html, riga 99: documento troppo complesso: parola
-// di oltre 2000 caratteri senza spazi".
+// A surname stored over the fields' bound (5,000 letters, which the window refuses, as an archive
+// may hold it) still prints on the shipped payslip: the print breaks it every 100 letters, where
+// the whole word would make the payslip fail with "rep_cedolino.html, riga 99: documento troppo
+// complesso: parola di oltre 2000 caratteri senza spazi".
 TEST_P(TKVTDocumentiTest, ASurnameStoredOverLongStillPrints)
 {
     const QString cognome = QString(5000, u'Z');

@@ -1015,9 +1015,8 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
                tredicesima.Mese("Tredicesima", m, "Rateo"), busta);
         rateiB.Aggiungi(busta);
     }
-    const double maturataDicembre =
-        KVTComeNumero(kb.Cedolini[12].Dati.Trova(QStringLiteral("Cedolino"))->Primo(QStringLiteral("Tredicesima_ProgressivoAnno")))
-            .value_or(0);
+    // The December payslip's "Maturata e non corrisposta": B's payslips pay none of it.
+    const double maturataDicembre = kb.Cedolini[12].Calcolo("TredicesimaNonCorrisposta");
     Uguale("tredicesima: spettante = busta", QStringLiteral("B ratei"), tredicesima.Calcolo("Spettante"), rateiB.Totale());
     Uguale("tredicesima: spettante = busta", QStringLiteral("B dicembre"), tredicesima.Calcolo("Spettante"),
            maturataDicembre);

@@ -235,8 +235,8 @@ TEST(TKVTModello, FillingStopsAtTheLimitsWithTheLineOfTheSection)
 
 // A stored text prints with an invisible break every ParolaStampata (100) characters of a long
 // word, and cut with "…" past ValoreStampato: breaks and cut fall only between whole characters
-// as a reader sees them, never between a letter and its accent (the break used to fall between "e"
-// and U+0301), inside an emoji joined from several or inside a flag. A single character longer
+// as a reader sees them, never between a letter and its accent ("e" and U+0301), inside an emoji
+// joined from several or inside a flag. A single character longer
 // than a word may be is broken between its code points, so that no word outgrows the bound.
 TEST(TKVTModello, BreaksALongWordOnlyBetweenWholeCharacters)
 {

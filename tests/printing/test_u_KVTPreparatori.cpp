@@ -1034,9 +1034,9 @@ TEST(KVTPreparaTredicesima, WhatIsLeftToPay)
         // 153,47 251,43 349,40, so the rates 97,97 97,96 97,97 (each rounded alone, 97,97 x 3 would
         // make 349,41, a cent above what the year accrued).
         {"taken over", 55.5, 97.965, 3, {97.97, 97.96, 97.97}, 349.40, 293.90},
-        // The hourly worker's statement: twelve rates of 347.09 / 12 = 28.924166. It printed
-        // "Rateo 28,92" twelve times and "Tredicesima spettante € 347,04" against the December
-        // payslip's 347,09; now the rates step 28,92 28,93 28,92 28,93 … and add up to 347,09.
+        // The hourly worker's statement: twelve rates of 347.09 / 12 = 28.924166. The rates step
+        // 28,92 28,93 28,92 28,93 … and add up to the December payslip's 347,09 (twelve of 28,92
+        // would make "Tredicesima spettante € 347,04").
         {"twelve months", 0, 347.09 / 12, 12, {28.92, 28.93, 28.92, 28.93, 28.92, 28.93, 28.92, 28.92, 28.93, 28.92, 28.93, 28.92}, 347.09, 347.09},
     };
     for (const Caso& c : casi)
@@ -1128,10 +1128,9 @@ TEST(KVTPreparaCedolino, TheDayLinesOfAMonthlyPayAddUpToTheMonthOnThePayslipAndT
     EXPECT_DOUBLE_EQ(Numero(cud, "TotNetto"), 932.71);
 }
 
-/// The dismissal payslip's TFR box printed "Liquidato alla cessazione € 3.711,30" and left the
-/// revaluation paid on the same payslip ("RIVTFR 56,28") out, while the yearly statement printed
-/// "SALDO 3.767,58, di cui rivalutazione 56,28": the box now shows the revaluation on its own line
-/// and the settlement 3.711,30 + 56,28 = 3.767,58, the statement's figure.
+/// The dismissal payslip's TFR box shows the revaluation paid on the same payslip ("RIVTFR 56,28")
+/// on its own line and the settlement 3.711,30 + 56,28 = 3.767,58, the yearly statement's "SALDO
+/// 3.767,58, di cui rivalutazione 56,28", never "Liquidato alla cessazione € 3.711,30" alone.
 TEST(KVTPreparaCedolino, TheDismissalSettlementIncludesTheRevaluationAsTheYearlyStatement)
 {
     const QStringList colonne = {QStringLiteral("Elaborato_Voce"),       QStringLiteral("Elaborato_UM"),

@@ -1,5 +1,7 @@
 #include "kvt_moduli_test.h"
 #include "kvt_stampa_test.h"
+#include "U_kvtcontratti.h"
+#include "u_KVTAnagrafiche.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTIni.h"
 #include "u_KVTInvioEmail.h"
@@ -422,6 +424,42 @@ TEST_P(StampaModuliTest, NoMailServerSaysWhereToSetItAndWhereThePdfIs)
                            QStringLiteral("Impossibile aprire la cartella: il sistema non ha un programma per "
                                           "mostrarla. La cartella è:\r\n") +
                                QDir::toNativeSeparators(cartellaPdf + u'/' + k.Numero)}));
+}
+
+/// A mail not sent in one month of a key stays a warning whatever the later months of the key do:
+/// a contract that takes its papers by e-mail, whose employer has no address up to March 2026 and
+/// is another, with an address, from its revision of 1 April. The payslips of March and April: the
+/// March one is not mailed, the April one is; the run ends with warnings and its summary names the
+/// March file.
+TEST_P(StampaModuliTest, AMailNotSentInOneMonthIsAWarningWhateverTheNextMonthSends)
+{
+    const KVTContrattoProva k = NuovoContratto(QStringLiteral("Rossi"), QStringLiteral("Mario"), QString(),
+                                               QStringLiteral("Bianchi"), QStringLiteral("Anna"), 0);
+    SKVTDatiAnagrafica verdi = InizializzaDatiAnagrafica();
+    verdi.Cognome = QStringLiteral("Verdi");
+    verdi.Nome = QStringLiteral("Luca");
+    verdi.Email = Indirizzo(QStringLiteral("verdi"));
+    verdi.FlgDatore = true;
+    TKVTAnagrafiche anagrafiche;
+    ASSERT_TRUE(anagrafiche.Salva(verdi));
+    SKVTDatiContratto aprile = TKVTContratti().CaricaCompleto(k.Numero, QDate(2026, 4, 1), -1, false);
+    aprile.DataInizioVal = QDate(2026, 4, 1);
+    aprile.Datore.Codice = anagrafiche.CodiceSalvato();
+    ASSERT_TRUE(TKVTContratti().SalvaContratto(aprile, false));
+
+    interazione.Risposte = {false, false}; // the log, then the folder: neither opened
+    TKVTStampaModuli run(Opzioni(TKVTTipoStampa::InBaseAlContratto, 3, 2026, 4, 2026));
+    EXPECT_FALSE(run.Esegui({QStringLiteral("cedolino")}, {k.Numero}));
+    EXPECT_TRUE(KVTAttendiMessaggio(verdi.Email).Trovato);
+    ASSERT_EQ(run.Problemi().size(), 1) << run.Problemi().join(u'\n').toStdString();
+    EXPECT_TRUE(run.Problemi().first().contains(QStringLiteral(" - cedolino_2026_3 non inviato: ")))
+        << run.Problemi().first().toStdString();
+    EXPECT_TRUE(run.Righe().contains(QStringLiteral("Operazione TERMINATA CON AVVISI")));
+    ASSERT_EQ(interazione.Domande.size(), 2) << interazione.Domande.join(u'|').toStdString();
+    EXPECT_TRUE(interazione.Domande.first().contains(QStringLiteral("cedolino_2026_3 non inviato")))
+        << interazione.Domande.first().toStdString();
+    EXPECT_TRUE(interazione.Domande.last().startsWith(QStringLiteral("Aprire la cartella dei file PDF salvati?")))
+        << interazione.Domande.last().toStdString();
 }
 
 /// A PDF folder set in the mail settings that does not exist: every key names it and says where

@@ -461,8 +461,9 @@ TEST(KVTCifreDatiStampa, AccrualsAreShownByCumulativeRounding)
     const Caso casi[] = {
         // The balance of 2025 500.004 shows 500,00. January: 594.339 shows 594,34, a share of 94,34.
         {1, 0, 94.34, 28.92},
-        // February printed "Maturato nei mesi precedenti 94,34 + Quota del mese 94,34" (188,68)
-        // and March "Maturato nei mesi precedenti 188,67": now the share is 188,67 - 94,34 = 94,33.
+        // February: the share is the balance shown less the one before, 188,67 - 94,34 = 94,33, so
+        // that "Maturato nei mesi precedenti 94,34 + Quota del mese 94,33" is March's 188,67 (a share
+        // of 94,34 would make 188,68).
         {2, 94.34, 94.33, 28.93},
         {3, 188.67, 94.34, 28.92},
         // May: the balance 500.004 + 4 x 94.335 = 877.344 shows 877,34, so 377,34 of the year;

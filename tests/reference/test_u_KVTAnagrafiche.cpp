@@ -299,7 +299,7 @@ TEST_P(TKVTAnagraficheTest, TextsLongerThanTheirLimitAreRefusedAlike)
          QStringLiteral("VIA ") + QString(101, u'V'),
          "ERRORE: Il campo \"Indirizzo\" contiene una parola di 101 caratteri senza spazi: una parola può averne al "
          "massimo 100.\r\n\r\nL'anagrafica non è stata salvata."},
-        // The address at its limit in words of four letters (it was one word of 200 letters).
+        // The address at its limit in words of four letters (a word of 101 letters is refused, above).
         {"at the limit", cento, cento, QStringLiteral("VIA ").repeated(50), ""},
     };
     TKVTAnagrafiche a;

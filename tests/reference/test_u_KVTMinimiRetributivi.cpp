@@ -178,11 +178,11 @@ TEST_P(TKVTMinimiRetributiviTest, LoadedTablesOfTheContract)
         {"EUNICO", QDate(2026, 5, 1), 811.09},
         {"DDS", QDate(2024, 5, 1), 1601.09}, // table D, 2024
         {"DDS", QDate(2025, 5, 1), 1616.46}, // 1601.09 x 1.0096, read in one source
-        {"DDS", QDate(2026, 5, 1), 1695.99}, // 1616.46 x 1.0491996, derived (was 1601.09, of 2024)
+        {"DDS", QDate(2026, 5, 1), 1695.99}, // derived from 2025: 1616.46 x 1.0491996 = 1695.989
         {"BC", QDate(2025, 12, 31), 776.40},
         {"BC", QDate(2026, 5, 1), 814.16}, // table B 2026, as read on one page
         {"CC", QDate(2026, 5, 1), 7.86},   // level C of table C, one page
-        {"GDS", QDate(2026, 5, 1), 10.75}, // 10.25 x 1.0491996, derived (was 10.25, of 2025)
+        {"GDS", QDate(2026, 5, 1), 10.75}, // derived from 2025: 10.25 x 1.0491996 = 10.754
     };
     for (const Caso& c : casi)
     {
@@ -261,7 +261,7 @@ TEST_P(TKVTMinimiRetributiviTest, MinimumsRiseWithTheLevelInEveryLoadedRevision)
         revisioni[chiave].insert(static_cast<int>(ordine.indexOf(livello)),
                                  db.FieldByName(QStringLiteral("Valore")).AsFloat());
     }
-    EXPECT_EQ(revisioni.size(), 18); // A, B, C, D, E, G: 2024, 2025, 2026 (D had 2024 only: 16)
+    EXPECT_EQ(revisioni.size(), 18); // A, B, C, D, E, G, each in 2024, 2025 and 2026: 6 x 3
     for (auto it = revisioni.cbegin(); it != revisioni.cend(); ++it)
     {
         SCOPED_TRACE(it.key().toStdString());
@@ -315,8 +315,8 @@ TEST_P(TKVTMinimiRetributiviTest, The2026FiguresWithTheirSourcesAndMarks)
         {"CDS", d, 9.97, 0, "", "archepsicologia.it"},
         {"EUNICO", d, 811.09, 0, "FONTE UNICA:", "dailymotion.com"},
         {"GCS", d, 8.91, 0, "", "blogsicilia.it"},
-        // Not read in any source: derived by the rule of the 2026 levels, 2025 x 1.0491996 (before,
-        // carried over: 10.25 and table D's 1143.60 of 2024, marked "RIPORTATO").
+        // Not read in any source: derived by the rule of the 2026 levels, 2025 x 1.0491996, never an
+        // earlier year's figure carried over.
         {"GDS", d, 10.75, 0, "DERIVATO: importo 2026 non letto", ""},
         {"DBS", d, 1211.38, 0, "DERIVATO: importo 2026 non letto", ""},
         {"DCS", d, 1372.91, 0, "DERIVATO: importo 2026 non letto", ""},

@@ -46,6 +46,7 @@
 #include "U_kvtcontratti.h"
 #include "U_kvtreporter.h"
 #include "U_kvtupdater.h"
+#include "u_KVTRegoleAggiornamento.h"
 #include "kvt_archivio_stampe.h"
 #include "u_KVTAnagrafiche.h"
 #include "u_KVTAzienda.h"
@@ -104,7 +105,7 @@ void ApplicaSchemaFinoA(const QString& versione)
     TKVTUpdater updater(QStringLiteral(KVT_RUNTIME_DIR "/Updates/Database"));
     for (const QString& v : updater.AggiornamentiDisponibili(updater.LeggiVersioneDB()))
     {
-        if (TKVTUpdater::ConfrontaVersioni(v, versione) > 0)
+        if (TKVTRegoleAggiornamento::ConfrontaVersioni(v, versione) > 0)
             break;
         Richiedi(updater.EseguiVersione(v).isEmpty(), QStringLiteral("versione %1: %2").arg(v, updater.UltimoErrore()));
         Richiedi(updater.ScriviVersioneDB(v), QStringLiteral("versione %1 non registrata").arg(v));
@@ -477,7 +478,7 @@ void RiempiArchivio(const QString& versione)
     Elabora(convivente);
     Lotto({convivente}, 12, 12);
 
-    if (TKVTUpdater::ConfrontaVersioni(versione, QStringLiteral("4.1.0.37")) < 0)
+    if (TKVTRegoleAggiornamento::ConfrontaVersioni(versione, QStringLiteral("4.1.0.37")) < 0)
         return;
     // A house helper of 10 h 30 a week (Monday, Wednesday and Friday 08:00-11:30) paid 800,00 a
     // month, hired on 1 April 2025: April to June run by the batch.

@@ -2,6 +2,7 @@
 #include "U_kvtupdater.h"
 #include "kvt_test_support.h"
 #include "u_KVTPermessi.h"
+#include "u_KVTRegoleAggiornamento.h"
 #include "kvt_versione.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTPreavviso.h"
@@ -13,31 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-TEST(TKVTUpdaterVersions, NormaliseAndCompareNumberByNumber)
-{
-    EXPECT_EQ(TKVTUpdater::NormalizzaVersione(QStringLiteral("2.1.10"), QStringLiteral("000000")),
-              QStringLiteral("000002.000001.000010"));
-    EXPECT_EQ(TKVTUpdater::NormalizzaVersione(QStringLiteral("000002.000010"), QString()), QStringLiteral("2.10"));
-    EXPECT_EQ(TKVTUpdater::NormalizzaVersione(QStringLiteral("1.07"), QString()), QStringLiteral("1.7"));
-    EXPECT_EQ(TKVTUpdater::NormalizzaVersione(QString(), QString()), QString());
-    EXPECT_EQ(TKVTUpdater::NormalizzaVersione(QStringLiteral("1.a"), QString()), QString());
-    EXPECT_EQ(TKVTUpdater::NormalizzaVersione(QStringLiteral("1..2"), QString()), QString());
-
-    struct Caso
-    {
-        const char* a;
-        const char* b;
-        int segno;
-    };
-    const Caso casi[] = {{"1.9", "1.10", -1}, {"2.10.1.0", "2.10", 1}, {"2.10", "2.10", 0},
-                         {"", "0.1", -1},     {"2.0", "1.10", 1},      {"4.1.0.2", "4.1.0.10", -1}};
-    for (const Caso& c : casi)
-    {
-        const int r = TKVTUpdater::ConfrontaVersioni(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
-        EXPECT_EQ((r > 0) - (r < 0), c.segno) << c.a << " vs " << c.b;
-    }
-}
 
 /// Upgrades of a database that starts empty, with script folders the test writes.
 namespace
@@ -548,7 +524,7 @@ TEST_P(TKVTUpdaterTest, TheMailPasswordReadsAfterTheUpgradeAsTheReleaseThatWrote
     TKVTUpdater updater(QStringLiteral(KVT_RUNTIME_DIR "/Updates/Database"));
     for (const QString& v : updater.AggiornamentiDisponibili(QString()))
     {
-        if (TKVTUpdater::ConfrontaVersioni(v, QStringLiteral("4.1.0.34")) > 0)
+        if (TKVTRegoleAggiornamento::ConfrontaVersioni(v, QStringLiteral("4.1.0.34")) > 0)
             break;
         ASSERT_EQ(updater.EseguiVersione(v), QString()) << updater.UltimoErrore().toStdString();
         ASSERT_TRUE(updater.ScriviVersioneDB(v));
@@ -614,7 +590,7 @@ TEST_P(TKVTUpdaterTest, AnUpgradeStoppedHalfWayReadsTheDataAsTheReleaseThatWrote
     TKVTUpdater updater(cartella.path());
     for (const QString& v : updater.AggiornamentiDisponibili(QString()))
     {
-        if (TKVTUpdater::ConfrontaVersioni(v, QStringLiteral("4.1.0.26")) > 0)
+        if (TKVTRegoleAggiornamento::ConfrontaVersioni(v, QStringLiteral("4.1.0.26")) > 0)
             break;
         ASSERT_EQ(updater.EseguiVersione(v), QString()) << updater.UltimoErrore().toStdString();
         ASSERT_TRUE(updater.ScriviVersioneDB(v));
@@ -666,7 +642,7 @@ TEST_P(TKVTUpdaterTest, EndsRecordedBeforeTheirNoticeKeepTheIndemnityTheyForced)
     TKVTUpdater updater(QStringLiteral(KVT_RUNTIME_DIR "/Updates/Database"));
     for (const QString& v : updater.AggiornamentiDisponibili(QString()))
     {
-        if (TKVTUpdater::ConfrontaVersioni(v, QStringLiteral("4.1.0.54")) > 0)
+        if (TKVTRegoleAggiornamento::ConfrontaVersioni(v, QStringLiteral("4.1.0.54")) > 0)
             break;
         ASSERT_EQ(updater.EseguiVersione(v), QString()) << updater.UltimoErrore().toStdString();
         ASSERT_TRUE(updater.ScriviVersioneDB(v));

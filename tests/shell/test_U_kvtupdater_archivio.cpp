@@ -1,6 +1,7 @@
 #include "U_kvtcontratti.h"
 #include "U_kvtreporter.h"
 #include "U_kvtupdater.h"
+#include "u_KVTRegoleAggiornamento.h"
 #include "kvt_archivio_stampe.h"
 #include "kvt_test_archivio.h"
 #include "kvt_test_calcolo.h"
@@ -197,7 +198,7 @@ class AggiornamentoArchivioTest : public KVTTestDatabase
         for (const QString& v : updater.AggiornamentiDisponibili(QString()))
         {
             const TKVTOperazioneDiSistema sistema;
-            if (TKVTUpdater::ConfrontaVersioni(v, versione) > 0)
+            if (TKVTRegoleAggiornamento::ConfrontaVersioni(v, versione) > 0)
                 break;
             ASSERT_EQ(updater.EseguiVersione(v), QString()) << updater.UltimoErrore().toStdString();
             ASSERT_TRUE(updater.ScriviVersioneDB(v));

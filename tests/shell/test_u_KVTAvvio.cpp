@@ -865,9 +865,9 @@ TEST_F(Executable, TerminationAtTheLoginEndsCleanlyWithoutEnteringTheProgram)
 }
 
 // Started by root, as the README allows, without QTWEBENGINE_DISABLE_SANDBOX: the web engine, which
-// refuses its sandbox to root, runs without it, and the program reaches a month's page (it used to
-// end at the first page after the login with "Running as root without --no-sandbox is not
-// supported"). The program's start runs whole in a process of its own (kvt_avvio_figlio: KVTMain,
+// refuses its sandbox to root, runs without it, and the program reaches a month's page, never
+// ending at the first page after the login with "Running as root without --no-sandbox is not
+// supported". The program's start runs whole in a process of its own (kvt_avvio_figlio: KVTMain,
 // all the executable's main runs, with a pilot for the office worker): the first login of ADMIN,
 // the office data declined, "Cedolino", the contract, its March. The log says once why the pages
 // run without the sandbox.

@@ -398,11 +398,11 @@ TEST_F(TKVTLetturaSeparataTest, DamagedFilesEndWithAWholeReadOrTheMessage)
     EXPECT_TRUE(FileTemporanei().isEmpty()) << FileTemporanei().join(u' ').toStdString();
 }
 
-/// The damaged files that once made the reading hang for ever (with growing memory: the first
-/// 42,139 bytes of testV1997.mdb; or one byte of it changed at 92,820) or ended it with the
-/// exception of a duplicate column name (a byte of test2V2000.mdb changed at 65,199, leaving two
-/// columns without a name): each now reads in a moment, whole and equal to the file it comes
-/// from, or naming what it could not read.
+/// Damaged files that could make the reading hang for ever (with growing memory: the first 42,139
+/// bytes of testV1997.mdb; or one byte of it changed at 92,820) or end it with the exception of a
+/// duplicate column name (a byte of test2V2000.mdb changed at 65,199, leaving two columns without
+/// a name): each reads in a moment, whole and equal to the file it comes from, or naming what it
+/// could not read.
 TEST_F(TKVTLetturaSeparataTest, FilesThatHungOrStoppedTheReading)
 {
     struct Caso

@@ -12,6 +12,31 @@ const QString kChiuso = QStringLiteral("\r\n\r\nIl programma verrà chiuso: non 
                                        "aggiornato.\r\n");
 } // namespace
 
+TEST(TKVTRegoleAggiornamento, VersionsAreNormalisedAndComparedNumberByNumber)
+{
+    EXPECT_EQ(TKVTRegoleAggiornamento::NormalizzaVersione(QStringLiteral("2.1.10"), QStringLiteral("000000")),
+              QStringLiteral("000002.000001.000010"));
+    EXPECT_EQ(TKVTRegoleAggiornamento::NormalizzaVersione(QStringLiteral("000002.000010"), QString()), QStringLiteral("2.10"));
+    EXPECT_EQ(TKVTRegoleAggiornamento::NormalizzaVersione(QStringLiteral("1.07"), QString()), QStringLiteral("1.7"));
+    EXPECT_EQ(TKVTRegoleAggiornamento::NormalizzaVersione(QString(), QString()), QString());
+    EXPECT_EQ(TKVTRegoleAggiornamento::NormalizzaVersione(QStringLiteral("1.a"), QString()), QString());
+    EXPECT_EQ(TKVTRegoleAggiornamento::NormalizzaVersione(QStringLiteral("1..2"), QString()), QString());
+
+    struct Caso
+    {
+        const char* a;
+        const char* b;
+        int segno;
+    };
+    const Caso casi[] = {{"1.9", "1.10", -1}, {"2.10.1.0", "2.10", 1}, {"2.10", "2.10", 0},
+                         {"", "0.1", -1},     {"2.0", "1.10", 1},      {"4.1.0.2", "4.1.0.10", -1}};
+    for (const Caso& c : casi)
+    {
+        const int r = TKVTRegoleAggiornamento::ConfrontaVersioni(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
+        EXPECT_EQ((r > 0) - (r < 0), c.segno) << c.a << " vs " << c.b;
+    }
+}
+
 // A database upgraded by a newer release is refused; the program's version is the newest of its
 // own and of its scripts.
 TEST(TKVTRegoleAggiornamento, ADatabaseOfANewerReleaseIsRefused)

@@ -1720,31 +1720,23 @@ void Tform_KVTContratti::aInserisciOrarioExecute()
         dtp_ora_inizio->setFocus();
         return;
     }
-    TKVTDate date;
-    SKVTOrariDiLavoro fascia = InizializzaOrariDiLavoro();
-    fascia.Contratti_NumContratto = ContrattoCorrente.NumContratto;
-    fascia.DataInizioVal = ContrattoCorrente.DataInizioVal;
-    fascia.NumGiornoSet = -1;
-    fascia.OraDa = date.OraInMinutiFine(dtp_ora_inizio->time().toString(QStringLiteral("HH:mm")), 0);
-    fascia.OraA = date.OraInMinutiFine(dtp_ora_fine->time().toString(QStringLiteral("HH:mm")), 1);
-    fascia.NumOre = fascia.OraA - fascia.OraDa;
-
+    SKVTOrariDiLavoro fascia = TKVTOrariDiLavoro::FasciaDigitata(ContrattoCorrente.NumContratto,
+                                                                 ContrattoCorrente.DataInizioVal,
+                                                                 dtp_ora_inizio->time(), dtp_ora_fine->time());
     const bool tutti = cb_tutti_i_giorni->isChecked();
-    const int primo = tutti ? 1 : combo_giorno_settimana->currentIndex() + 1;
-    const int ultimo = tutti ? 7 : primo;
-    TKVTOrariDiLavoro orari;
+    const int giorno = tutti ? 1 : combo_giorno_settimana->currentIndex() + 1;
     // A slot cannot cross midnight: a night (an end before the start) is offered as the evening
     // up to 24:00 on the day typed and the morning from 00:00 on the next day.
     if (TKVTOrariDiLavoro::Notturna(fascia))
     {
-        fascia.NumGiornoSet = primo;
+        fascia.NumGiornoSet = giorno;
         if (!KVTInterazione().DomandaPredefinitaSi(DomandaNotte(fascia, tutti, ContrattoCorrente.GiornoRip),
                                                    TKVTTipoMessaggio::Avviso))
         {
-            const QString da = date.MinutiInOra(fascia.OraDa);
-            const QString a = date.MinutiInOra(fascia.OraA);
+            const TKVTDate date;
             KVTInterazione().Messaggio(
-                QStringLiteral("Orario non inserito: la fine ") + a + QStringLiteral(" viene prima dell'inizio ") + da +
+                QStringLiteral("Orario non inserito: la fine ") + date.MinutiInOra(fascia.OraA) +
+                    QStringLiteral(" viene prima dell'inizio ") + date.MinutiInOra(fascia.OraDa) +
                     QStringLiteral(" e un orario di lavoro non può passare la mezzanotte.\r\n\r\nPer una notte "
                                    "inserire la sera fino alle 24:00 (fine 00:00) e la mattina dalle 00:00 nel "
                                    "giorno dopo, oppure rispondere Sì alla domanda."),
@@ -1754,47 +1746,30 @@ void Tform_KVTContratti::aInserisciOrarioExecute()
         }
     }
 
-    QStringList conflitti;
-    for (int giorno = primo; giorno <= ultimo; ++giorno)
+    QList<int> giorni = TKVTOrariDiLavoro::GiorniInserimento(giorno, tutti, ContrattoCorrente.GiornoRip);
+    // The rest day is the day a slot starts on: a night before it ends on it all the same.
+    if (!tutti && giorno == ContrattoCorrente.GiornoRip &&
+        !KVTInterazione().Domanda(QStringLiteral("Il giorno selezionato per l'inserimento corrisponde al giorno di "
+                                                 "riposo\r\n\r\nContinuare l'inserimento?"),
+                                  TKVTTipoMessaggio::Avviso))
+        giorni.clear();
+    const SKVTInserimentoGiorni esito = TKVTOrariDiLavoro().InserimentoNeiGiorni(
+        fascia, giorni, ContrattoCorrente.OrariDiLavoro, ContrattoCorrente.OrariDiLavoroCount);
+    ContrattoCorrente.OrariDiLavoro = esito.Fasce;
+    ContrattoCorrente.OrariDiLavoroCount = esito.Conteggio;
+    if (!esito.MotivoNonValida.isEmpty())
+        KVTInterazione().Messaggio(QStringLiteral("Inserire un orario valido: ") + esito.MotivoNonValida + u'.',
+                                   TKVTTipoMessaggio::Avviso);
+    else if (!esito.Conflitti.isEmpty())
     {
-        // The rest day is the day a slot starts on: a night before it ends on it all the same.
-        if (giorno == ContrattoCorrente.GiornoRip)
-        {
-            if (tutti)
-                continue;
-            if (!KVTInterazione().Domanda(QStringLiteral("Il giorno selezionato per l'inserimento corrisponde al "
-                                                         "giorno di riposo\r\n\r\nContinuare l'inserimento?"),
-                                          TKVTTipoMessaggio::Avviso))
-                continue;
-        }
-        fascia.NumGiornoSet = giorno;
-        const SKVTInserimentoFascia inserimento =
-            orari.Inserimento(fascia, ContrattoCorrente.OrariDiLavoro, ContrattoCorrente.OrariDiLavoroCount);
-        if (!inserimento.MotivoNonValida.isEmpty())
-        {
-            KVTInterazione().Messaggio(QStringLiteral("Inserire un orario valido: ") + inserimento.MotivoNonValida +
-                                           u'.',
-                                       TKVTTipoMessaggio::Avviso);
-            MostraOrari(ContrattoCorrente);
-            RicalcolaContratto();
-            return;
-        }
-        for (const SKVTConflittoFascia& c : inserimento.Conflitti)
-            conflitti.append(QStringLiteral("- ") + TKVTOrariDiLavoro::Descrizione(c.Fascia) +
-                             (c.Urto == TKVTUrtoFascia::Tocca ? QStringLiteral(": tocca l'orario ")
-                                                              : QStringLiteral(": si sovrappone all'orario ")) +
-                             TKVTOrariDiLavoro::Descrizione(c.Altra));
-        if (inserimento.Inserita())
-        {
-            ContrattoCorrente.OrariDiLavoro = inserimento.Fasce;
-            ContrattoCorrente.OrariDiLavoroCount = inserimento.Conteggio;
-        }
-    }
-    if (!conflitti.isEmpty())
+        QStringList righe;
+        for (const SKVTConflittoFascia& c : esito.Conflitti)
+            righe.append(TKVTOrariDiLavoro::TestoConflitto(c));
         KVTInterazione().Messaggio(QStringLiteral("Non tutti gli orari inseriti sono stati salvati correttamente a "
                                                   "causa di conflitti con altri orari esistenti:\r\n\r\n") +
-                                       conflitti.join(QStringLiteral("\r\n")),
+                                       righe.join(QStringLiteral("\r\n")),
                                    TKVTTipoMessaggio::Avviso);
+    }
     MostraOrari(ContrattoCorrente);
     RicalcolaContratto();
 }

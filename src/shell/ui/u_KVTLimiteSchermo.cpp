@@ -71,8 +71,8 @@ QScreen* SchermoDi(const QWidget* finestra)
     return QGuiApplication::primaryScreen();
 }
 
-/// The desktop's frame around a window: the window's own once it is on screen; before, the frame
-/// another window of the program has; with none yet, a frame as the style draws one.
+/// The desktop's frame around a window: the window's own once it is on screen; until then, the
+/// frame another window of the program has; with none yet, a frame as the style draws one.
 QMargins Cornice(const QWidget* finestra)
 {
     if (finestra->windowFlags() & Qt::FramelessWindowHint)
