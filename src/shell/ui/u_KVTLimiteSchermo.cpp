@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 #include <algorithm>
 
 namespace
@@ -423,10 +424,19 @@ bool TKVTLimiteSchermo::eventFilter(QObject* oggetto, QEvent* evento)
     // Where the user drags a window is the user's choice; where the program puts it is not, nor
     // where the desktop puts it as it opens (before it is on screen, where no user can drag it, and
     // in its first moments there).
+    // Back from maximised (or full screen), the desktop puts the window again at the place it kept
+    // for it, framed as the desktop frames it now: where it stands is checked as when it opened.
+    bool ritorno = false;
+    if (tipo == QEvent::WindowStateChange && !MisuraDelDesktop(finestra) &&
+        (static_cast<QWindowStateChangeEvent*>(evento)->oldState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    {
+        finestra->setProperty(kMostrataIl, Adesso());
+        ritorno = true;
+    }
     const QVariant mostrata = finestra->property(kMostrataIl);
     const bool assestamento =
         mostrata.isValid() && (mostrata.toLongLong() < 0 || Adesso() - mostrata.toLongLong() < kAssestamentoMs);
-    const bool posto = (tipo == QEvent::Move && !evento->spontaneous()) || CorniceGiunta(finestra) ||
+    const bool posto = ritorno || (tipo == QEvent::Move && !evento->spontaneous()) || CorniceGiunta(finestra) ||
                        (evento->spontaneous() && assestamento);
     if (finestra->isVisible() && !MisuraDelDesktop(finestra) && Eccede(finestra, posto))
         Accoda(finestra);
