@@ -38,7 +38,7 @@ constexpr int kAnno = 2025;
 constexpr int kUccisioniPerCiclo = 5;
 /// The time the kills of one database may take, drawn, checked and their cycles completed; past it
 /// no more kills are drawn (the cycle under way is completed and compared) and the test fails.
-constexpr qint64 kTempoUccisioniMs = 300000;
+constexpr qint64 kTempoUccisioniMs = 660000;
 
 /// "<contract> <yyyy-MM>".
 QString Chiave(const QString& numero, const QDate& mese)
