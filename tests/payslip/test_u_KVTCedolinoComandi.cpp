@@ -230,7 +230,7 @@ TEST_P(TKVTCedolinoComandiTest, ConsolidationStopsAtAFailingMonth)
 // A dismissal month whose TFR revaluation needs the coefficient of its month, which ISTAT has not
 // published yet (March 2026: the table ends with February, 0.862716 %): the compute command asks
 // whether to settle it provisionally with the newest published one. No: the month fails and stays
-// open, as before. Yes: it is computed and consolidated, the revaluation 1500 x 0.862716 % =
+// open. Yes: it is computed and consolidated, the revaluation 1500 x 0.862716 % =
 // 12.94074, 12,94, marked provisional and logged. Once March's coefficient is entered (0.99 %, for
 // the test), the newest month computed again is final: 1500 x 0.99 % = 14.85, no question.
 TEST_P(TKVTCedolinoComandiTest, ATfrAwaitingItsCoefficientIsSettledProvisionallyOnlyWhenTheUserSaysSo)
@@ -826,9 +826,9 @@ TEST_P(TKVTCedolinoComandiTest, ClosingAnyQuestionOfTheEndCancelsIt)
 // dalla parte recedente"): the command asks whether it was worked, not worked and withheld, or
 // waived by the employer. Withheld, the final payslip withholds its 7,5 calendar days (half of 15)
 // at a 30th of the month's pay, on a deduction line of its own that no pay sees: live-in CS 2025,
-// 1309.46 / 30 = 43.6487, x 7.5 = 327.36525 -> 327,37 (paid to her, as the program once did, 7.5 x
-// 1309.46 / 26 = 377,73). Worked or waived, nothing moves. The days worked, the hours charged and
-// every other line are those of the notice worked. Resignation on Friday 21 November 2025.
+// 1309.46 / 30 = 43.6487, x 7.5 = 327.36525 -> 327,37 (never paid to her: the indemnity is owed by
+// the party that withdraws). Worked or waived, nothing moves. The days worked, the hours charged
+// and every other line are those of the notice worked. Resignation on Friday 21 November 2025.
 TEST_P(TKVTCedolinoComandiTest, AResignationsNoticeIsWorkedWithheldOrWaived)
 {
     const QDate novembre(2025, 11, 1);
