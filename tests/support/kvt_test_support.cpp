@@ -576,9 +576,14 @@ void KVTCopiaCartella(const QString& da, const QString& a)
 bool KVTAttendiFinche(const std::function<bool()>& condizione, int millisecondi)
 {
     const QDeadlineTimer scadenza(millisecondi);
-    while (!condizione() && !scadenza.hasExpired())
+    for (;;)
+    {
+        if (condizione())
+            return true;
+        if (scadenza.hasExpired())
+            return false;
         KVTAttendi(20);
-    return condizione();
+    }
 }
 
 int KVTRigaSelezione(const QString& sql, const QVariantList& parametri, const QString& valore)

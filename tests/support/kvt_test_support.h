@@ -160,8 +160,9 @@ quint32 KVTSeme();
 
 /// Runs pending window messages for a while (for tests of real windows).
 void KVTAttendi(int millisecondi);
-/// Runs pending window messages until the condition holds or the time is up; the condition's
-/// last answer.
+/// Runs pending window messages until the condition holds or the time is up: true as soon as it
+/// is seen holding once, false when it never held. A passing state (a process seen sleeping in its
+/// wait for a lock, between two tries) counts once seen.
 bool KVTAttendiFinche(const std::function<bool()>& condizione, int millisecondi = 20000);
 
 class QMessageBox;
