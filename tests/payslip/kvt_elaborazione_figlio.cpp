@@ -17,6 +17,8 @@
 // so a parent that kills it knows what happened before the kill):
 //   PRONTO                       set up; with --attendi it then waits for a line on its input
 //   INIZIO <ms>                  the run starts (milliseconds since the epoch)
+//   PIANO <months>               the window's command planned that many months (--finestra; none
+//                                when it found nothing to compute)
 //   FERMO <contract> <mm/yyyy>   stopped before that month (--ferma), waiting for a line
 //   + <contract> <mm/yyyy>       the month's work starts, inside its unit of work
 //   - <contract> <mm/yyyy>       that unit of work has ended (committed, or rolled back when it failed)
@@ -57,8 +59,16 @@ QString Adesso()
 class Progresso : public IKVTProgresso
 {
   public:
-    Progresso(bool tieni, QString ferma) : m_tieni(tieni), m_ferma(std::move(ferma)) {}
-    void Avvia(const QString& causa, int) override { m_lotto = causa == QLatin1String("Elaborazione cedolini"); }
+    Progresso(bool tieni, QString ferma, bool finestra)
+        : m_tieni(tieni), m_ferma(std::move(ferma)), m_finestra(finestra)
+    {
+    }
+    void Avvia(const QString& causa, int passi) override
+    {
+        m_lotto = causa == QLatin1String("Elaborazione cedolini");
+        if (m_lotto && m_finestra)
+            Scrivi(QStringLiteral("PIANO ") + QString::number(passi));
+    }
     bool Avanza(const QString& testo) override
     {
         Esci();
@@ -104,6 +114,7 @@ class Progresso : public IKVTProgresso
     QString m_mese;
     bool m_tieni = false;
     QString m_ferma;
+    bool m_finestra = false;
 };
 
 class Interazione : public IKVTInterazione
@@ -111,6 +122,7 @@ class Interazione : public IKVTInterazione
   public:
     bool Tieni = false;
     QString Ferma;
+    bool Finestra = false;
     void Messaggio(const QString& testo, TKVTTipoMessaggio) override
     {
         std::fprintf(stderr, "%s\n", testo.toUtf8().constData());
@@ -123,7 +135,7 @@ class Interazione : public IKVTInterazione
     bool InputBox(const QString&, const QString&, QString&) override { return false; }
     std::unique_ptr<IKVTProgresso> NuovoProgresso() override
     {
-        return std::make_unique<Progresso>(std::exchange(Tieni, false), Ferma);
+        return std::make_unique<Progresso>(std::exchange(Tieni, false), Ferma, Finestra);
     }
     QString Seleziona(const SKVTIstruzioneSQL&, const QString&, const QString&, const QString&, int) override
     {
@@ -171,6 +183,7 @@ int main(int argc, char** argv)
     Interazione interazione;
     interazione.Tieni = tieni;
     interazione.Ferma = ferma;
+    interazione.Finestra = finestra;
     KVTImpostaInterazione(&interazione);
 
     Scrivi(QStringLiteral("PRONTO"));

@@ -335,7 +335,10 @@ TEST_P(ComandiLottoConcorrenzaTest, AMonthDeletedByAnotherWorkstationMeanwhileIs
 // again. Forced: this workstation holds the increments' unit of work (rows inserted, not committed)
 // while the other one starts and waits for it; then both go on freely. Free: both released at
 // once. Every month is computed once, by one of the two, with the rows and the increments of a
-// single press; neither reports an error, and one that found months done says so in words.
+// single press; neither reports an error. A workstation that planned a month and found it done by
+// the other meanwhile says so in words; one that read its plan when the other had already
+// consolidated some months plans the rest only, and has nothing to tell of those (as for months
+// computed the day before); one that found nothing left says there is nothing to compute.
 TEST_P(ComandiLottoConcorrenzaTest, TwoWorkstationsPressElaboraOnOneContractAtOnce)
 {
     const QString n = kvt_calcolo::Registra(ContrattoLotto(0, kAnno)).NumContratto;
@@ -387,13 +390,19 @@ TEST_P(ComandiLottoConcorrenzaTest, TwoWorkstationsPressElaboraOnOneContractAtOn
         else
             altra.Via();
         conPasso.Messaggi.clear();
+        conPasso.PassiAnnunciati = -1;
         TKVTCedolinoComandi comandi;
         EXPECT_TRUE(comandi.Elabora(n, false, false)) << comandi.Errore().toStdString();
         EXPECT_EQ(altra.Fine(), 0) << altra.Messaggi().toStdString();
         const QStringList fine = altra.Righe().filter(QStringLiteral("FINE "));
         ASSERT_EQ(fine.size(), 1);
         const int suoi = fine.first().section(u' ', 2).toInt();
-        std::cout << "[ presses  ] here " << comandi.Elaborati() << ", there " << suoi << std::endl;
+        const QStringList pianoAltra = altra.Righe().filter(QStringLiteral("PIANO "));
+        ASSERT_LE(pianoAltra.size(), 1);
+        const int pianificatiAltra = pianoAltra.isEmpty() ? 0 : pianoAltra.first().section(u' ', 1).toInt();
+        const int pianificatiQui = std::max(conPasso.PassiAnnunciati, 0);
+        std::cout << "[ presses  ] here " << comandi.Elaborati() << " of " << pianificatiQui << ", there " << suoi
+                  << " of " << pianificatiAltra << std::endl;
 
         EXPECT_EQ(comandi.Elaborati() + suoi, 6);
         const QStringList elaborati = KVTRigheLog(TKVTCedolinoComandi::Sorgente, 1);
@@ -403,17 +412,20 @@ TEST_P(ComandiLottoConcorrenzaTest, TwoWorkstationsPressElaboraOnOneContractAtOn
             EXPECT_TRUE(KVTRigheLog(QString::fromLatin1(sorgente), 99).isEmpty()) << sorgente;
         EXPECT_EQ(DifferenzeArchivio(attese, Archivio(n, false)).toStdString(), "");
         EXPECT_EQ(scatti(), scattiAttesi);
-        // A workstation that found months done says so.
-        const auto dettoFatto = [&](const QString& messaggi)
-        { return messaggi.contains(giaFatto) || messaggi.contains(nienteDaFare); };
-        if (comandi.Elaborati() < 6)
+        // Each workstation's words against its own plan: months planned and not computed were
+        // found done by the other and are told; an empty plan is told as nothing to compute; a
+        // plan carried out whole tells nothing.
+        const auto verifica = [&](const char* chi, int pianificati, int fatti, const QString& messaggi)
         {
-            EXPECT_TRUE(dettoFatto(conPasso.Messaggi.join(u'\n'))) << conPasso.Messaggi.join(u'\n').toStdString();
-        }
-        if (suoi < 6)
-        {
-            EXPECT_TRUE(dettoFatto(altra.Messaggi())) << altra.Messaggi().toStdString();
-        }
+            SCOPED_TRACE(chi);
+            EXPECT_LE(fatti, pianificati);
+            EXPECT_EQ(messaggi.contains(giaFatto), fatti < pianificati) << messaggi.toStdString();
+            EXPECT_EQ(messaggi.contains(nienteDaFare), pianificati == 0) << messaggi.toStdString();
+        };
+        verifica("here", pianificatiQui, comandi.Elaborati(), conPasso.Messaggi.join(u'\n'));
+        verifica("there", pianificatiAltra, suoi, altra.Messaggi());
+        // The months one did not plan were consolidated by the other before it read its plan.
+        EXPECT_GE(pianificatiQui + pianificatiAltra, 6);
         prova.reset();
         ambiente->Attiva();
     }
