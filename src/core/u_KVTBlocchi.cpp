@@ -302,12 +302,8 @@ bool TKVTAttesaComando::Attiva()
 
 void TKVTAttesaComando::AlTermine(std::function<void()> azione)
 {
-    if (!azione)
-        return;
-    if (Comando().profondita == 0)
-        azione();
-    else
-        Comando().alTermine.push_back(std::move(azione));
+    auto& c = Comando();
+    kvt_database::AccodaAzione(c.alTermine, c.profondita > 0, std::move(azione));
 }
 
 QString TKVTAttesaComando::TestoOccupatoGenerico()

@@ -45,6 +45,9 @@ void DimenticaScritti(const QString& sql);
 /// Runs the actions waiting in `azioni` (the end of a unit of work or of a command), each once, and
 /// empties it: one that fails does not keep the others from running.
 void EseguiAzioni(std::vector<std::function<void()>>& azioni);
+/// Keeps `azione` in `azioni` while a unit of work or a command is `aperto`, or runs it now when
+/// none is; an empty action is ignored.
+void AccodaAzione(std::vector<std::function<void()>>& azioni, bool aperto, std::function<void()> azione);
 
 // ---- The waits for another workstation (u_KVTBlocchi.cpp)
 

@@ -91,6 +91,16 @@ void EseguiAzioni(std::vector<std::function<void()>>& azioni)
     }
 }
 
+void AccodaAzione(std::vector<std::function<void()>>& azioni, bool aperto, std::function<void()> azione)
+{
+    if (!azione)
+        return;
+    if (aperto)
+        azioni.push_back(std::move(azione));
+    else
+        azione();
+}
+
 void DimenticaScritti(const QString& sql)
 {
     auto& memoria = Transazione().memoria;
@@ -254,22 +264,14 @@ bool TKVTTransazione::Compromessa()
 
 void TKVTTransazione::AlTermine(std::function<void()> azione)
 {
-    if (!azione)
-        return;
-    if (Transazione().profondita == 0)
-        azione();
-    else
-        Transazione().alTermine.push_back(std::move(azione));
+    TransazioneDelThread& t = Transazione();
+    kvt_database::AccodaAzione(t.alTermine, t.profondita > 0, std::move(azione));
 }
 
 void TKVTTransazione::AlCommit(std::function<void()> azione)
 {
-    if (!azione)
-        return;
-    if (Transazione().profondita == 0)
-        azione();
-    else
-        Transazione().alCommit.push_back(std::move(azione));
+    TransazioneDelThread& t = Transazione();
+    kvt_database::AccodaAzione(t.alCommit, t.profondita > 0, std::move(azione));
 }
 
 const std::any* TKVTTransazione::Ricordo(const QString& chiave)
