@@ -24,13 +24,7 @@ int RigheLog()
 /// tb_Log refusing the rows of the source "X" for themselves, as a trigger that raises does.
 void RifiutaRigheX()
 {
-    const bool pg = TKVTDatabase().Dialetto().Tipo() == TKVTTipoDatabase::PostgreSQL;
-    ASSERT_TRUE(TKVTDatabase().EseguiComando(
-        pg ? QStringLiteral("CREATE FUNCTION kvt_rifiuta_log() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'riga "
-                            "rifiutata'; END $$ LANGUAGE plpgsql; CREATE TRIGGER kvt_rifiuto_log BEFORE INSERT ON "
-                            "tb_Log FOR EACH ROW WHEN (NEW.Sorgente = 'X') EXECUTE FUNCTION kvt_rifiuta_log()")
-           : QStringLiteral("CREATE TRIGGER kvt_rifiuto_log BEFORE INSERT ON tb_Log WHEN NEW.Sorgente = 'X' BEGIN "
-                            "SELECT RAISE(ABORT, 'riga rifiutata'); END")));
+    ASSERT_TRUE(KVTTriggerRifiutaLog(QStringLiteral("NEW.Sorgente = 'X'")));
 }
 
 /// The texts of the rows of the source "X" in the file log.

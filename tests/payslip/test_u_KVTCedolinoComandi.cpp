@@ -1500,13 +1500,7 @@ TEST_P(TKVTCedolinoComandiTest, EveryLogRowOfACommandTheDatabaseRefusesReachesTh
     std::cout << "[ log      ] " << attese.size() << " rows of the commands" << std::endl;
 
     // tb_Log refusing them.
-    const bool pg = GetParam() == KVTBackend::PostgreSQL;
-    ASSERT_TRUE(TKVTDatabase().EseguiComando(
-        pg ? QStringLiteral("CREATE FUNCTION kvt_rifiuta_log() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'riga "
-                            "rifiutata'; END $$ LANGUAGE plpgsql; CREATE TRIGGER kvt_rifiuto_log BEFORE INSERT ON "
-                            "tb_Log FOR EACH ROW EXECUTE FUNCTION kvt_rifiuta_log()")
-           : QStringLiteral("CREATE TRIGGER kvt_rifiuto_log BEFORE INSERT ON tb_Log BEGIN SELECT RAISE(ABORT, 'riga "
-                            "rifiutata'); END")));
+    ASSERT_TRUE(KVTTriggerRifiutaLog());
     QFile::remove(KVTFileLogSistema());
     const QStringList primaNelDatabase = inTbLog();
     esegui();

@@ -553,16 +553,7 @@ TEST_P(ComandiOccupatiTest, ARefusalsLogRowThatCannotReachTheDatabaseGoesToTheFi
             return righe;
         };
         if (caso.rifiuta)
-        {
-            TKVTDatabase db;
-            ASSERT_TRUE(db.EseguiComando(
-                pg ? QStringLiteral("CREATE FUNCTION kvt_rifiuta_log() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
-                                    "'riga rifiutata'; END $$ LANGUAGE plpgsql; CREATE TRIGGER kvt_rifiuto_log BEFORE "
-                                    "INSERT ON tb_Log FOR EACH ROW WHEN (NEW.Descrizione LIKE 'ERRORE - %') EXECUTE "
-                                    "FUNCTION kvt_rifiuta_log()")
-                   : QStringLiteral("CREATE TRIGGER kvt_rifiuto_log BEFORE INSERT ON tb_Log WHEN NEW.Descrizione LIKE "
-                                    "'ERRORE - %' BEGIN SELECT RAISE(ABORT, 'riga rifiutata'); END")));
-        }
+            ASSERT_TRUE(KVTTriggerRifiutaLog(QStringLiteral("NEW.Descrizione LIKE 'ERRORE - %'")));
         KVTBloccoAltrove altrove(prova->Cartella(), n, QDate(kAnno - 1, 12, 1), QDate(kAnno, 3, 1));
         ASSERT_TRUE(altrove.Tiene()) << altrove.Errori().toStdString();
         interazione.Messaggi.clear();

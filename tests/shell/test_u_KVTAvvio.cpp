@@ -686,13 +686,7 @@ TEST_P(StartupTest, LogRowsNeitherTheDatabaseNorTheFileTakeAreToldAtTheClose)
         EXPECT_EQ(KVTEseguiAvvio(), 0);
         ASSERT_EQ(pilota.PrincipaliMostrati, 1);
     }
-    const bool pg = GetParam() == KVTBackend::PostgreSQL;
-    ASSERT_TRUE(TKVTDatabase().EseguiComando(
-        pg ? QStringLiteral("CREATE FUNCTION kvt_rifiuta_log() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'riga "
-                            "rifiutata'; END $$ LANGUAGE plpgsql; CREATE TRIGGER kvt_rifiuto_log BEFORE INSERT ON "
-                            "tb_Log FOR EACH ROW EXECUTE FUNCTION kvt_rifiuta_log()")
-           : QStringLiteral("CREATE TRIGGER kvt_rifiuto_log BEFORE INSERT ON tb_Log BEGIN SELECT RAISE(ABORT, 'riga "
-                            "rifiutata'); END")));
+    ASSERT_TRUE(KVTTriggerRifiutaLog());
     const QString file = ambiente->Cartella() + QStringLiteral("Log/LogSistema.txt");
     QFile::remove(file);
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), file));

@@ -405,6 +405,22 @@ KVTLogRifiutato::~KVTLogRifiutato()
     TKVTDatabase().Query(QStringLiteral("ALTER TABLE tb_Log_sospeso RENAME TO tb_Log"), 1);
 }
 
+bool KVTTriggerRifiutaLog(const QString& condizione)
+{
+    TKVTDatabase db;
+    if (db.Dialetto().Tipo() == TKVTTipoDatabase::PostgreSQL)
+        return db.EseguiComando(
+            QStringLiteral("CREATE FUNCTION kvt_rifiuta_log() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'riga "
+                           "rifiutata'; END $$ LANGUAGE plpgsql; CREATE TRIGGER kvt_rifiuto_log BEFORE INSERT ON "
+                           "tb_Log FOR EACH ROW ") +
+            (condizione.isEmpty() ? QString() : QStringLiteral("WHEN (") + condizione + QStringLiteral(") ")) +
+            QStringLiteral("EXECUTE FUNCTION kvt_rifiuta_log()"));
+    return db.EseguiComando(
+        QStringLiteral("CREATE TRIGGER kvt_rifiuto_log BEFORE INSERT ON tb_Log ") +
+        (condizione.isEmpty() ? QString() : QStringLiteral("WHEN ") + condizione + u' ') +
+        QStringLiteral("BEGIN SELECT RAISE(ABORT, 'riga rifiutata'); END"));
+}
+
 bool KVTSoloProprietario(const QString& percorso)
 {
     const QFileDevice::Permissions altri = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |

@@ -144,6 +144,11 @@ public:
     ~KVTLogRifiutato();
 };
 
+/// Makes tb_Log refuse for itself, by a trigger that raises, the rows `condizione` selects (an SQL
+/// condition on NEW, the same on both databases; every row when empty): the database's own
+/// refusal, never a busy one. True once the trigger is in place.
+bool KVTTriggerRifiutaLog(const QString& condizione = QString());
+
 class QWidget;
 
 /// True when the file or folder exists and neither its group nor anyone else may read, write
