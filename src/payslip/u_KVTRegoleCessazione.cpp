@@ -1,6 +1,5 @@
 #include "u_KVTRegoleCessazione.h"
 
-#include "U_kvtcedolino.h"
 #include "U_kvtoraridilavoro.h"
 #include "u_KVTDate.h"
 
@@ -17,6 +16,12 @@ QString Giorno(const QDate& data)
 QDate PrimoDelMese(const QDate& data)
 {
     return QDate(data.year(), data.month(), 1);
+}
+
+/// "Novembre 2025".
+QString NomeMese(const QDate& data)
+{
+    return TKVTDate().NomeMese(data.month()) + u' ' + QString::number(data.year());
 }
 
 bool Data(const QDate& data)
@@ -120,10 +125,10 @@ SKVTCessazione TKVTRegoleCessazione::Decidi(TKVTCausaCessazione dichiarata, TKVT
         d.Rifiuto = QStringLiteral("ERRORE: il licenziamento del ") + Giorno(data) +
                     QStringLiteral(" non è stato registrato: esistono già i cedolini successivi al mese del "
                                    "licenziamento (da ") +
-                    TKVTCedolino::NomeMese(dopo) +
+                    NomeMese(dopo) +
                     QStringLiteral(" in poi), che un contratto terminato non può avere.\r\n\r\nCancellare prima "
                                    "quei cedolini (\"Cancella\" dal cedolino di ") +
-                    TKVTCedolino::NomeMese(dopo) + QStringLiteral("), poi registrare il licenziamento.");
+                    NomeMese(dopo) + QStringLiteral("), poi registrare il licenziamento.");
     }
     if (!d.Rifiuto.isEmpty())
         return d;

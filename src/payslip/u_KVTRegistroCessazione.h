@@ -1,0 +1,45 @@
+#pragma once
+
+#include "U_kvtdatatypes.h"
+#include "u_KVTPreavviso.h"
+#include "u_KVTRegoleCessazione.h"
+
+#include <QDate>
+#include <QString>
+
+/// The record of the end of a relationship: what the dismissal command reads to decide an end,
+/// what it writes once the end is decided (TKVTRegoleCessazione), and how its undo takes that back.
+/// The record (tb_CessazioniContratti with the notice's hours tb_CessazioniOre and the rows kept
+/// aside tb_MovimentiLicenziamento) says what the end wrote and where; the undo reads it and takes
+/// each thing back there. Every operation runs inside the caller's unit of work (the command holds
+/// the months' locks); database errors travel as EKVTDatabase.
+class TKVTRegistroCessazione
+{
+  public:
+    /// Thrown by Registra when the user cancels the removal of the rest of the end's month: the
+    /// caller's unit is spoiled and the cancel told once it has ended.
+    struct Annullato
+    {
+    };
+
+    /// Whether the contract's worker is a woman: the worker's record's sex, read from the archive
+    /// when the contract was loaded without its persons.
+    static bool Lavoratrice(const SKVTDatiContratto& contratto);
+
+    /// What the decision of an end of `contratto` on `data` is given: the contract, the day, the
+    /// shown month `meseMostrato`, the trial and notice of the worker's level, the worker's sex,
+    /// the maternity days around the end and the timetables of the days after it (the revision in
+    /// force on the end's day and those starting after it).
+    static SKVTFineLetta Leggi(const SKVTDatiContratto& contratto, const QDate& meseMostrato, const QDate& data);
+
+    /// Carries out the end `fine` of the contract `licenziato` (its DataLic the end's day), noted
+    /// in the month of `meseMostrato`, and records it; throws Annullato when the user cancels the
+    /// removal of the rest of the month.
+    static void Registra(const SKVTDatiContratto& licenziato, const SKVTCessazione& fine, const QDate& meseMostrato);
+
+    /// Takes back what the end `fine` of the contract (`contratto` as dismissed, `riassunto` as
+    /// going on) wrote in its month `mese`, and what the computation of that month booked for the
+    /// end.
+    static void Annulla(const SKVTDatiContratto& contratto, const SKVTDatiContratto& riassunto,
+                        const SKVTCessazioneRegistrata& fine, const QDate& mese);
+};
