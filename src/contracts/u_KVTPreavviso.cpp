@@ -164,7 +164,8 @@ SKVTCessazioneRegistrata KVTCessazioneRegistrata(const QString& numContratto, co
         return fine;
     TKVTDatabase db;
     db.Apri(QStringLiteral("SELECT Causa, Preavviso, GiorniPreavviso, GiorniIndennita, VoceIndennita, Nota, "
-                           "SenzaPreavviso FROM tb_CessazioniContratti WHERE Contratto_Num = ? AND DataLic = ?"),
+                           "SenzaPreavviso, MeseNota, RigaIndennita FROM tb_CessazioniContratti WHERE Contratto_Num = ? AND "
+                           "DataLic = ?"),
             {numContratto, data});
     if (db.Eof())
         return fine;
@@ -194,6 +195,10 @@ SKVTCessazioneRegistrata KVTCessazioneRegistrata(const QString& numContratto, co
     fine.SenzaPreavviso = senza >= 0 && senza <= static_cast<int>(TKVTSenzaPreavviso::DimissioniMaternita)
                               ? static_cast<TKVTSenzaPreavviso>(senza)
                               : TKVTSenzaPreavviso::Dovuto;
+    if (!db.Fields(7).IsNull())
+        fine.MeseNota = db.Fields(7).AsDate();
+    if (!db.Fields(8).IsNull())
+        fine.RigaIndennita = db.Fields(8).AsDate();
     return fine;
 }
 

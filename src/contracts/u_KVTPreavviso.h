@@ -117,6 +117,13 @@ struct SKVTCessazioneRegistrata
     /// Why the end owes no notice, as it was decided (Dovuto when it owes one or was recorded
     /// before the reasons were).
     TKVTSenzaPreavviso SenzaPreavviso = TKVTSenzaPreavviso::Dovuto;
+    /// The 1st of the month whose note got the end's line; a null date for an end recorded before
+    /// the month was.
+    QDate MeseNota;
+    /// The day of the indemnity row an end recorded by an earlier release wrote in the grid, its
+    /// days forced in the end's month; a null date for an end that wrote neither (an end paid in
+    /// lieu is paid from its record: VoceIndennita and GiorniIndennita).
+    QDate RigaIndennita;
 };
 
 /// The deduction line of the final payslip that withholds the indemnity of the notice a resigning

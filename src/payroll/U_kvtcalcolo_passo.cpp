@@ -475,9 +475,7 @@ double TKVTCalcoloPasso::GiornoDiCalendario(const TKVTMovimentiElenco& elenco)
 
 SKVTCessazioneRegistrata TKVTCalcoloPasso::CessazioneDelMese(const TKVTMovimentiElenco& elenco)
 {
-    if (!MeseLicenziamento(elenco))
-        return {};
-    return KVTCessazioneRegistrata(elenco.NumContratto(), elenco.Contratto.DataLic);
+    return MeseLicenziamento(elenco) ? elenco.Cessazione : SKVTCessazioneRegistrata();
 }
 
 double TKVTCalcoloPasso::Dividi(double dividendo, double divisore, const QString& cosa)

@@ -2,6 +2,7 @@
 
 #include "u_KVTDatabase.h"
 #include "u_KVTDate.h"
+#include "u_KVTImporti.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTLog.h"
 #include "u_KVTMovimentiTipi.h"
@@ -627,6 +628,17 @@ bool TKVTMovimenti::OperazioniManuali(const SKVTWizardMovimenti& wizard)
                             QStringLiteral(". Il movimento non è stato registrato.");
                 return false;
             }
+        // Nor is it typed beside the indemnity an end recorded paid in lieu: a notice is paid once.
+        if (const SKVTCessazioneRegistrata fine = KVTCessazioneRegistrata(c.NumContratto, c.DataLic);
+            fine.Presente && fine.Preavviso == TKVTEsitoPreavviso::Pagato)
+        {
+            m_rifiuto = QStringLiteral("L'indennità sostitutiva del preavviso è già pagata con la cessazione del ") +
+                        c.DataLic.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" (") +
+                        KVTNumeroItaliano(fine.GiorniIndennita, 2, true, true) +
+                        QStringLiteral(" giorni di calendario): il preavviso non si inserisce anche nei giorni del "
+                                       "cedolino. Il movimento non è stato registrato.");
+            return false;
+        }
     }
     m_regoleGiorno = true;
     struct Ripristino

@@ -72,6 +72,11 @@ void TKVTMovimentiElenco::Carica(const SKVTDatiContratto& contratto, int mese, i
     ValoreScattiMese =
         contratto.ScattiAutomatici ? TKVTScatti().ValoreAllaData(m_numContratto, mese, anno) : contratto.ValoreScatti;
     GiorniLavorativi = GiorniMensili();
+    const QDate& fine = contratto.DataLic;
+    Cessazione = fine.isValid() && fine > DataNulla() && fine.month() == mese &&
+                         fine.year() == anno
+                     ? KVTCessazioneRegistrata(m_numContratto, fine)
+                     : SKVTCessazioneRegistrata();
     if (CaricaMovimenti())
         Elabora();
 }
@@ -330,7 +335,7 @@ void TKVTMovimentiElenco::Elabora()
     const QList<SKVTMovimentiForzature> forzature = TKVTMovimentiForzature().Carica(m_numContratto, m_mese, m_anno);
     const QHash<QString, double> accumulatori =
         SommeAccumulatori(mese.CodiciAccumulatore(Movimenti.Elementi), 1, 1900, m_mese, m_anno, 1);
-    Totali = mese.Totali(Movimenti.Elementi, FestivitaNonPagate, forzature, accumulatori);
+    Totali = mese.Totali(Movimenti.Elementi, FestivitaNonPagate, forzature, accumulatori, Cessazione);
 }
 
 SKVTCedolino TKVTMovimentiElenco::Cedolino()

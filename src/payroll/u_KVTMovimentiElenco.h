@@ -1,6 +1,7 @@
 #pragma once
 
 #include "U_kvtdatatypes.h"
+#include "u_KVTPreavviso.h"
 
 #include <QDate>
 #include <QHash>
@@ -56,6 +57,9 @@ class TKVTMovimentiElenco
     /// The month's festivities ("FES" rows) that fall inside unpaid leave and are not paid
     /// (FestivitaInPermesso), in order of day.
     QList<QDate> FestivitaNonPagate;
+    /// The end of the relationship recorded for the contract when the month is the month it ends
+    /// (KVTCessazioneRegistrata); Presente false in any other month, which reads nothing.
+    SKVTCessazioneRegistrata Cessazione;
 
     // Operations ------------------------------------------------------------------------------
 
@@ -65,8 +69,9 @@ class TKVTMovimentiElenco
 
     /// Loads the whole list of the contract's month (month 1..12): board values and catalogue,
     /// the revision, the header, the seniority amount (the increments valid on the 15th when
-    /// they are automatic, else the contract's ValoreScatti), the working days, the rows and the
-    /// totals. When the row query cannot run, the rows and totals keep what they held.
+    /// they are automatic, else the contract's ValoreScatti), the working days, the end recorded in
+    /// the month, the rows and the totals. When the row query cannot run, the rows and totals keep
+    /// what they held.
     void Carica(const SKVTDatiContratto& contratto, int mese, int anno);
 
     /// Replaces the rows with the month's rows of the contract, in the order hidden monthly

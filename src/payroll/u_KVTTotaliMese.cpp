@@ -37,7 +37,8 @@ QStringList TKVTTotaliMese::CodiciAccumulatore(const QList<SKVTMovimento>& righe
 SKVTElencoMovimentiTotali TKVTTotaliMese::Totali(const QList<SKVTMovimento>& righe,
                                                  const QList<QDate>& festivitaNonPagate,
                                                  const QList<SKVTMovimentiForzature>& forzature,
-                                                 const QHash<QString, double>& accumulatori) const
+                                                 const QHash<QString, double>& accumulatori,
+                                                 const SKVTCessazioneRegistrata& fine) const
 {
     const SKVTDatiContratto& c = m_contratto;
     const int metodo = c.MetodoRetribuzione;
@@ -59,7 +60,12 @@ SKVTElencoMovimentiTotali TKVTTotaliMese::Totali(const QList<SKVTMovimento>& rig
         if (r.Speciale == 0 && r.Deposito == 0 && r.MovimentiTipi_Codice.compare(QLatin1String("ORD"),
                                                                                   Qt::CaseInsensitive) == 0)
             giorni.Lavorati.insert(r.Data);
+    // The notice paid in lieu by the end recorded in the month: its calendar days, from the record.
+    const QString indennita = fine.Presente && fine.Preavviso == TKVTEsitoPreavviso::Pagato && fine.GiorniIndennita > 0
+                                  ? fine.VoceIndennita.toUpper()
+                                  : QString();
     giorni.IndennitaForzata =
+        indennita == QLatin1String("INDPRE") ||
         !TKVTMovimentiForzature::Trova(forzature, QStringLiteral("INDPRE")).MovimentiTipi_Codice.isEmpty();
 
     const double baseMensile = metodo == 1 ? (c.PagaOra + c.Superminimo + m_valoreScattiMese) * 4.33 * c.OreSett
@@ -92,6 +98,17 @@ SKVTElencoMovimentiTotali TKVTTotaliMese::Totali(const QList<SKVTMovimento>& rig
         t.Azzerato = r.Azzerato;
     }
 
+    if (!indennita.isEmpty() && !indici.contains(indennita))
+    {
+        indici.insert(indennita, static_cast<int>(totali.Elementi.size()));
+        SKVTMovimentoTotale t = InizializzaMovimentoTotale();
+        t.MovimentiTipi_Codice = indennita;
+        t.TipoMovimento = Tipo(indennita);
+        Unita(t.TipoMovimento.Comportamento, metodo, t);
+        t.BaseMensile = baseMensile;
+        totali.Elementi.append(t);
+    }
+
     // The days shared out: never fewer than none (a hiring month can count fewer days than its
     // holidays).
     giorni.Riparto.Ordina();
@@ -106,6 +123,8 @@ SKVTElencoMovimentiTotali TKVTTotaliMese::Totali(const QList<SKVTMovimento>& rig
             else
                 t.QuantitaCalcolata = t.QuantitaUtile = giorni.Riparto.Valore(chiave, true);
         }
+        if (!indennita.isEmpty() && chiave == indennita)
+            t.QuantitaUnita = t.QuantitaCalcolata = t.QuantitaUtile = fine.GiorniIndennita;
         const SKVTMovimentiForzature forzata = TKVTMovimentiForzature::Trova(forzature, t.MovimentiTipi_Codice);
         if (!forzata.MovimentiTipi_Codice.isEmpty())
         {

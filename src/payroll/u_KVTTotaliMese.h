@@ -1,6 +1,7 @@
 #pragma once
 
 #include "U_kvtdatatypes.h"
+#include "u_KVTPreavviso.h"
 #include "u_KVTRiproporzionamento.h"
 
 #include <QDate>
@@ -46,6 +47,11 @@
 ///    (BaseMensile: hourly pay, superminimum and seniority amount x 4.33 x weekly hours, or the
 ///    monthly pay, superminimum and seniority amount), and the Speciale and Azzerato of its last
 ///    row.
+///  * The notice paid in lieu by the end of the relationship recorded in the month (the caller
+///    gives its record) is paid from the record, whatever the days hold: its code (VoceIndennita)
+///    has a total of the record's calendar days (GiorniIndennita) even without a row, and rows of
+///    the code the month holds (an end recorded by an earlier release wrote one on its day) are
+///    days of that indemnity, not days of notice.
 ///  * Last, a forced quantity of the month replaces a total's QuantitaUtile (Forzato 1, with its
 ///    percentage).
 /// W never falls below 0.
@@ -63,10 +69,12 @@ class TKVTTotaliMese
 
     /// The totals of the month's `righe`, one per code in the order of the code's first row.
     /// `festivitaNonPagate` the festivities inside unpaid leave, `forzature` the month's forced
-    /// quantities, `accumulatori` the balance of each code of CodiciAccumulatore (0 when absent).
+    /// quantities, `accumulatori` the balance of each code of CodiciAccumulatore (0 when absent),
+    /// `fine` the end of the relationship recorded in the month (Presente false in any other).
     SKVTElencoMovimentiTotali Totali(const QList<SKVTMovimento>& righe, const QList<QDate>& festivitaNonPagate,
                                      const QList<SKVTMovimentiForzature>& forzature,
-                                     const QHash<QString, double>& accumulatori) const;
+                                     const QHash<QString, double>& accumulatori,
+                                     const SKVTCessazioneRegistrata& fine = {}) const;
 
   private:
     /// The days of the month as its rows are counted.
@@ -74,7 +82,8 @@ class TKVTTotaliMese
     {
         bool MeseParziale = false;      ///< a part month of monthly pay: its holidays take its counted days
         QSet<QDate> Lavorati;           ///< the days that have their worked row (ORD)
-        bool IndennitaForzata = false;  ///< the notice indemnity's quantity is forced in the month
+        bool IndennitaForzata = false;  ///< the notice indemnity's quantity is forced in the month, or
+                                        ///< paid from the end's record
         int Vitto = -1;                 ///< the days of employment the board follows (-1: a whole month)
         double Mese = 0;                ///< W, lowered by the holidays
         TKVTRiproporzionamento Riparto; ///< the day types' days to share out

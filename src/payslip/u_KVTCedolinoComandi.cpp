@@ -209,6 +209,8 @@ bool TKVTCedolinoComandi::ElaboraCedolino(const SKVTDatiContratto& contratto, in
             const QDate primo(anno, mese, 1);
             TKVTMesiBloccati mesi(contratto.NumContratto, primo);
             causa = mesi.DopoLicenziamento(primo, false);
+            if (causa.isEmpty())
+                TKVTRegistroCessazione::CompletaOre(contratto, mese, anno);
             if (causa.isEmpty() && TKVTCalcolo::ElaboraMese(contratto, mese, anno, &causa))
             {
                 if (TKVTCedolino().ConsolidaCedolino(contratto.NumContratto, primo))
@@ -604,18 +606,16 @@ std::optional<SRisposteFine> ChiediFine(const TKVTRegoleCessazione& regole, cons
         r.Causa = causa == 1 ? TKVTCausaCessazione::Dimissioni : TKVTCausaCessazione::Licenziamento;
     }
     r.Causa = regole.Causa(r.Causa);
-    if (r.Causa == TKVTCausaCessazione::Licenziamento && regole.TutelaMaternita() &&
-        regole.SenzaPreavviso(r.Causa) == TKVTSenzaPreavviso::Dovuto)
+    // The protection holds in the trial period too.
+    if (r.Causa == TKVTCausaCessazione::Licenziamento && regole.TutelaMaternita())
     {
-        if (interazione.Scelta(
-                QStringLiteral("%1 ha giorni di maternità dal %2: dall'inizio della gravidanza alla fine del congedo di "
-                               "maternità non può essere %3, salvo che per giusta causa (CCNL lavoro domestico, art. "
-                               "25).\r\n\r\nGiusta causa: il licenziamento del %4 è registrato per giusta causa, senza "
-                               "preavviso né indennità sostitutiva.\r\nAnnulla: il licenziamento non è registrato.")
-                    .arg(letta.Donna ? QStringLiteral("La lavoratrice") : QStringLiteral("Il lavoratore"),
-                         Giorno(letta.MaternitaInCorso),
-                         letta.Donna ? QStringLiteral("licenziata") : QStringLiteral("licenziato"), giorno),
-                {QStringLiteral("&Giusta causa"), QStringLiteral("&Annulla")}, 1, TKVTTipoMessaggio::Avviso) != 0)
+        if (interazione.Scelta(regole.TestoTutelaMaternita() +
+                                   QStringLiteral("\r\n\r\nGiusta causa: il licenziamento del %1 è registrato per giusta "
+                                                  "causa, senza preavviso né indennità sostitutiva.\r\nAnnulla: il "
+                                                  "licenziamento non è registrato.")
+                                       .arg(giorno),
+                               {QStringLiteral("&Giusta causa"), QStringLiteral("&Annulla")}, 1,
+                               TKVTTipoMessaggio::Avviso) != 0)
             return std::nullopt;
         r.GiustaCausa = true;
     }
@@ -658,6 +658,16 @@ std::optional<SRisposteFine> ChiediFine(const TKVTRegoleCessazione& regole, cons
                               "sostitutiva del preavviso (%1 giorni) è pagata nel cedolino di %2.\r\nNo: il preavviso è "
                               "stato lavorato.\r\nAnnulla: il licenziamento non è registrato.")
                    .arg(quanti, mese);
+    // A notice already given in the month's days, typed as notice indemnity in the grid, is paid
+    // with them: the indemnity in lieu is refused until they are removed.
+    if (const qsizetype inseriti = letta.PreavvisoNelMese.size(); inseriti > 0)
+        domanda += QStringLiteral("\r\n\r\nAttenzione: nel cedolino di %1 %2 di preavviso (INDPRE: %3), pagati con "
+                                  "il mese: l'indennità sostitutiva (\"Sì\") non è accettata finché non sono tolti, "
+                                  "perché il preavviso sarebbe pagato due volte.")
+                       .arg(mese,
+                            inseriti == 1 ? QStringLiteral("è già inserito 1 giorno")
+                                          : QStringLiteral("sono già inseriti %1 giorni").arg(inseriti),
+                            TKVTRegoleCessazione::Giorni(letta.PreavvisoNelMese));
     const int scelta = interazione.Scelta(
         domanda, {QStringLiteral("&Sì"), QStringLiteral("&No"), QStringLiteral("&Annulla")}, 1,
         TKVTTipoMessaggio::Avviso);
@@ -696,28 +706,35 @@ bool TKVTCedolinoComandi::Licenzia(SKVTDatiContratto& contratto, const SKVTCedol
     }
     if (!Consentito(contratto.NumContratto, QStringLiteral("il licenziamento non è stato registrato.")))
         return false;
-    // The cause and the notice, asked before any lock is taken; "Annulla" in any of them ends the
-    // command, nothing written. An end the command would refuse is refused by RegistraLicenziamento
-    // without questions.
-    SRisposteFine risposte;
-    if (!contratto.NumContratto.isEmpty() && cedolino.Contratti_Num == contratto.NumContratto &&
-        !Licenziato(contratto) && data > contratto.DataAss)
+    if (contratto.NumContratto.isEmpty() || cedolino.Contratti_Num != contratto.NumContratto)
     {
-        try
+        KVTInterazione().Messaggio(QStringLiteral("Nessun cedolino selezionato"), TKVTTipoMessaggio::Avviso);
+        return false;
+    }
+    // An end refused whatever is answered is refused before anything is asked. The cause and the
+    // notice are asked before any lock is taken; "Annulla" in any of them ends the command, nothing
+    // written. RegistraLicenziamento decides again on what it reads under the locks.
+    SRisposteFine risposte;
+    try
+    {
+        const SKVTFineLetta letta = TKVTRegistroCessazione::Leggi(contratto, cedolino.Data, data);
+        const TKVTRegoleCessazione regole(letta);
+        if (const QString rifiuto = regole.Rifiuto(); !rifiuto.isEmpty())
         {
-            const SKVTFineLetta letta = TKVTRegistroCessazione::Leggi(contratto, cedolino.Data, data);
-            const std::optional<SRisposteFine> dette = ChiediFine(TKVTRegoleCessazione(letta), letta);
-            if (!dette)
-                return false;
-            risposte = *dette;
-        }
-        catch (const EKVTDatabase& e)
-        {
-            KVTInterazione().Messaggio(QStringLiteral("ERRORE: il licenziamento non è stato registrato:\r\n\r\n") +
-                                           e.Messaggio(),
-                                       TKVTTipoMessaggio::Errore);
+            KVTInterazione().Messaggio(rifiuto, TKVTTipoMessaggio::Errore);
             return false;
         }
+        const std::optional<SRisposteFine> dette = ChiediFine(regole, letta);
+        if (!dette)
+            return false;
+        risposte = *dette;
+    }
+    catch (const EKVTDatabase& e)
+    {
+        KVTInterazione().Messaggio(QStringLiteral("ERRORE: la cessazione non è stata registrata:\r\n\r\n") +
+                                       e.Messaggio(),
+                                   TKVTTipoMessaggio::Errore);
+        return false;
     }
     return RegistraLicenziamento(contratto, cedolino, data, risposte.Causa, risposte.Preavviso,
                                  risposte.GiustaCausa);
@@ -738,17 +755,6 @@ bool TKVTCedolinoComandi::RegistraLicenziamento(SKVTDatiContratto& contratto, co
     }
     if (!data.isValid() || data <= DataNulla())
         return false;
-    // What the window's contract already tells is refused before anything is read.
-    SKVTFineLetta mostrata;
-    mostrata.Contratto = contratto;
-    mostrata.Data = data;
-    mostrata.GiaLicenziato = Licenziato(contratto) ? contratto.DataLic : QDate();
-    if (const QString rifiuto = TKVTRegoleCessazione(mostrata).Decidi(causa, preavviso).Rifiuto; !rifiuto.isEmpty())
-    {
-        interazione.Messaggio(rifiuto, TKVTTipoMessaggio::Errore);
-        return false;
-    }
-
     SKVTDatiContratto licenziato = contratto;
     licenziato.DataLic = data;
     const QDate primo = std::min(PrimoDelMese(data), PrimoDelMese(cedolino.Data));
@@ -757,13 +763,12 @@ bool TKVTCedolinoComandi::RegistraLicenziamento(SKVTDatiContratto& contratto, co
     TKVTCausaCessazione decisa = causa;
     try
     {
-        SKVTFineLetta letta = TKVTRegistroCessazione::Leggi(contratto, cedolino.Data, data);
         // The months from the shown one (or the end's, when earlier) on, with every later one:
         // nobody issues or computes a month of the contract meanwhile; the end is decided on what
-        // they hold under their locks.
+        // is read under their locks (the revision in force on the end's day, the end recorded,
+        // the newest month, the maternity days, the notice typed in the month).
         TKVTMesiBloccati mesi(n, primo);
-        letta.GiaLicenziato = mesi.Licenziamento();
-        letta.UltimoMese = mesi.Ultimo();
+        const SKVTFineLetta letta = TKVTRegistroCessazione::Leggi(contratto, cedolino.Data, data);
         const SKVTCessazione fine = TKVTRegoleCessazione(letta).Decidi(causa, preavviso, giustaCausa);
         if (!fine.Rifiuto.isEmpty())
         {
@@ -829,30 +834,38 @@ bool TKVTCedolinoComandi::AnnullaLicenziamento(SKVTDatiContratto& contratto, con
                               TKVTTipoMessaggio::Errore);
         return false;
     }
-    if (PrimoDelMese(precedente) != mese)
-    {
-        interazione.Messaggio(QStringLiteral("ERRORE: ") + KVTNomeCessazione(causa) + QStringLiteral(" del ") +
-                                  Giorno(precedente) +
-                                  (causa == TKVTCausaCessazione::Dimissioni ? QStringLiteral(" si annullano")
-                                                                           : QStringLiteral(" si annulla")) +
-                                  QStringLiteral(" dal cedolino di ") + TKVTCedolino::NomeMese(precedente) +
-                                  QStringLiteral(", il mese ") + DellaFine(causa) +
-                                  QStringLiteral(": selezionare quel cedolino e ripetere l'operazione. Nessun dato è "
-                                                 "stato modificato."),
-                              TKVTTipoMessaggio::Errore);
-        return false;
-    }
+    // The undo is made from the end's month or, while that month is not issued, from the newest
+    // month, where the end was recorded.
+    const QDate meseFine = PrimoDelMese(precedente);
+    const QString rifiutoMese =
+        QStringLiteral("ERRORE: ") + KVTNomeCessazione(causa) + QStringLiteral(" del ") + Giorno(precedente) +
+        (causa == TKVTCausaCessazione::Dimissioni ? QStringLiteral(" si annullano") : QStringLiteral(" si annulla")) +
+        QStringLiteral(" dal cedolino di %1, %2: selezionare quel cedolino e ripetere l'operazione. Nessun dato è "
+                       "stato modificato.");
 
     SKVTDatiContratto riassunto = contratto;
     riassunto.DataLic = DataNulla();
-    const TKVTMesiBloccati::Comando comando(n, mese);
+    const QDate primo = std::min(mese, meseFine);
+    const TKVTMesiBloccati::Comando comando(n, primo);
     try
     {
-        // The end's month and every later one, the end read again under their locks.
-        TKVTMesiBloccati mesi(n, mese);
+        // The months from the undo's (or the end's, when earlier) on, the end read again under
+        // their locks.
+        TKVTMesiBloccati mesi(n, primo);
         if (mesi.Licenziamento() != precedente)
             throw EKVTDatabase(QStringLiteral("la cessazione è stata nel frattempo modificata da un'altra "
                                               "postazione: nessun dato è stato modificato"));
+        const bool meseFineEmesso = mesi.Ultimo().isValid() && mesi.Ultimo() >= meseFine;
+        const QDate annullo = meseFineEmesso || !mesi.Ultimo().isValid() ? meseFine : mesi.Ultimo();
+        if (mese != annullo)
+        {
+            mesi.Commit(); // nothing written
+            interazione.Messaggio(rifiutoMese.arg(TKVTCedolino::NomeMese(annullo),
+                                                  annullo == meseFine ? QStringLiteral("il mese ") + DellaFine(causa)
+                                                                      : QStringLiteral("l'ultimo cedolino emesso")),
+                                  TKVTTipoMessaggio::Errore);
+            return false;
+        }
         TKVTRegistroCessazione::Annulla(contratto, riassunto, KVTCessazioneRegistrata(n, precedente), mese);
         KVTScriviLog(Sorgente, Area(n) + QStringLiteral(": Annulla Licenziamento"), 1);
         mesi.Commit();

@@ -8,6 +8,8 @@
 #include "u_KVTMovimenti.h"
 #include "u_KVTUtils.h"
 
+#include <algorithm>
+
 namespace
 {
 QDate PrimoDelMese(const QDate& data)
@@ -77,6 +79,14 @@ QString SenzaRighe(QString testo, const QStringList& righe)
     return testo.mid(inizio, fine - inizio);
 }
 
+/// The hours of a notice paid in lieu, day by day.
+void ScriviOre(const QString& numContratto, const QList<SKVTOrePreavviso>& ore)
+{
+    for (const SKVTOrePreavviso& o : ore)
+        Esegui(QStringLiteral("INSERT INTO tb_CessazioniOre (Contratto_Num, Data, Minuti, Anno, Mese, Settimana) "
+                              "VALUES (?, ?, ?, ?, ?, ?)"),
+               {numContratto, o.Data, o.Minuti, o.Anno, o.Mese, o.Settimana});
+}
 } // namespace
 
 bool TKVTRegistroCessazione::Lavoratrice(const SKVTDatiContratto& c)
@@ -96,44 +106,75 @@ bool TKVTRegistroCessazione::Lavoratrice(const SKVTDatiContratto& c)
 SKVTFineLetta TKVTRegistroCessazione::Leggi(const SKVTDatiContratto& contratto, const QDate& meseMostrato,
                                             const QDate& data)
 {
+    const QString& n = contratto.NumContratto;
     SKVTFineLetta letta;
-    letta.Contratto = contratto;
     TKVTContratti contratti;
-    if (const SKVTDatiContratto inVigore =
-            contratti.CaricaContratto(contratto.NumContratto, data, 0, false, false, data, false);
-        !inVigore.NumContratto.isEmpty())
-    {
-        letta.Contratto.OrariDiLavoro = inVigore.OrariDiLavoro;
-        letta.Contratto.OrariDiLavoroCount = inVigore.OrariDiLavoroCount;
-    }
+    const SKVTDatiContratto inVigore = contratti.CaricaContratto(n, data, 0, false, false, data, false);
+    letta.Contratto = inVigore.NumContratto.isEmpty() ? contratto : inVigore;
     letta.Contratto.DataLic = data;
     letta.Data = data;
     letta.MeseMostrato = PrimoDelMese(meseMostrato);
     letta.GiorniProva = KVTGiorniProva(letta.Contratto);
     letta.GiorniPreavvisoLivello = KVTGiorniPreavvisoLivello(letta.Contratto);
     letta.Donna = Lavoratrice(contratto);
+
     TKVTDatabase db;
-    const auto maternita = [&](const QString& sql)
+    const auto data0 = [&](const QString& sql, const QVariantList& parametri)
     {
-        if (!db.Apri(QStringLiteral("SELECT ") + sql +
-                         QStringLiteral(" FROM tb_Movimenti WHERE Contratto_Num = ? AND MovimentiTipi_Codice = 'MAT' "
-                                        "AND Speciale = 0 AND (Deposito = 0 OR Deposito IS NULL) AND Data ") +
-                         (sql.startsWith(QLatin1String("MAX")) ? QStringLiteral("< ?") : QStringLiteral(">= ?")),
-                     {contratto.NumContratto, data}))
+        if (!db.Apri(sql, parametri))
             throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
         return db.Eof() || db.Fields(0).IsNull() ? QDate() : db.Fields(0).AsDate();
     };
-    letta.UltimaMaternita = maternita(QStringLiteral("MAX(Data)"));
-    letta.MaternitaInCorso = maternita(QStringLiteral("MIN(Data)"));
+    // The end already recorded, with its cause; the newest month issued.
+    if (const QDate gia = data0(QStringLiteral("SELECT MAX(DataLic) FROM tb_Contratti WHERE NumContratto = ? AND "
+                                               "DataLic > DataAss"),
+                                {n});
+        gia.isValid() && gia > DataNulla())
+    {
+        SKVTDatiContratto finito = letta.Contratto;
+        finito.DataLic = gia;
+        letta.GiaLicenziato = gia;
+        letta.CausaRegistrata = KVTCausaCessazioneRegistrata(finito);
+    }
+    letta.UltimoMese = data0(QStringLiteral("SELECT MAX(Data) FROM tb_Cedolini WHERE Contratti_Num = ?"), {n});
+    if (letta.UltimoMese.isValid())
+        letta.UltimoMese = PrimoDelMese(letta.UltimoMese);
+
+    // Compulsory maternity: the last day before the end, and the leave that reaches the end's day
+    // or comes after it, from its first day (the first after the last day of work before it).
+    const QString mat = QStringLiteral(" FROM tb_Movimenti WHERE Contratto_Num = ? AND MovimentiTipi_Codice = 'MAT' "
+                                       "AND Speciale = 0 AND (Deposito = 0 OR Deposito IS NULL) AND Data ");
+    letta.UltimaMaternita = data0(QStringLiteral("SELECT MAX(Data)") + mat + QStringLiteral("< ?"), {n, data});
+    if (const QDate dopo = data0(QStringLiteral("SELECT MIN(Data)") + mat + QStringLiteral(">= ?"), {n, data});
+        dopo.isValid())
+    {
+        const QDate lavoro =
+            data0(QStringLiteral("SELECT MAX(Data) FROM tb_Movimenti WHERE Contratto_Num = ? AND MovimentiTipi_Codice "
+                                 "= 'ORD' AND Speciale = 0 AND (Deposito = 0 OR Deposito IS NULL) AND Data < ?"),
+                  {n, dopo});
+        letta.MaternitaInCorso =
+            data0(QStringLiteral("SELECT MIN(Data)") + mat + QStringLiteral("> ?"), {n, lavoro.isValid() ? lavoro : DataNulla()});
+    }
+
+    // The notice typed in the grid in the end's month.
+    const QDate primo = PrimoDelMese(data);
+    if (!db.Apri(QStringLiteral("SELECT DISTINCT Data FROM tb_Movimenti WHERE Contratto_Num = ? AND "
+                                "MovimentiTipi_Codice = 'INDPRE' AND Speciale = 0 AND (Deposito = 0 OR Deposito IS "
+                                "NULL) AND Data >= ? AND Data <= ? ORDER BY Data"),
+                 {n, primo, primo.addMonths(1).addDays(-1)}))
+        throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+    for (db.First(); !db.Eof(); db.Next())
+        letta.PreavvisoNelMese.append(db.Fields(0).AsDate());
+
+    // The revisions after the end, whose timetables the notice's days take.
     if (!db.Apri(QStringLiteral("SELECT DISTINCT DataInizioVal FROM tb_Contratti WHERE NumContratto = ? AND "
                                 "DataInizioVal > ? ORDER BY DataInizioVal"),
-                 {contratto.NumContratto, data}))
+                 {n, data}))
         throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
     for (db.First(); !db.Eof(); db.Next())
     {
         const QDate inizio = db.Fields(0).AsDate();
-        letta.RevisioniSuccessive.append(
-            contratti.CaricaContratto(contratto.NumContratto, inizio, 0, false, false, inizio, false));
+        letta.RevisioniSuccessive.append(contratti.CaricaContratto(n, inizio, 0, false, false, inizio, false));
     }
     return letta;
 }
@@ -174,37 +215,22 @@ void TKVTRegistroCessazione::Registra(const SKVTDatiContratto& licenziato, const
                               "Data <= ?)"),
                QVariantList{n} + resto);
     }
-    // The notice paid in lieu: a row of the indemnity on the end's day, its days forced in the
-    // month.
-    if (!fine.VoceIndennita.isEmpty())
-    {
-        SKVTWizardMovimenti w = InizializzaWizardMovimenti();
-        w.Dal = data;
-        w.Al = data;
-        w.Contratto = licenziato;
-        w.Operazione = 2;
-        w.MovimentiTipi_Codice = fine.VoceIndennita;
-        if (!TKVTMovimenti().OperazioniAutomatiche(w) ||
-            !TKVTCedolino().ImpostaForzatura(n, data.month(), data.year(), fine.VoceIndennita, fine.GiorniIndennita,
-                                             QStringLiteral("QTA")))
-            throw EKVTDatabase(QStringLiteral("l'indennità sostitutiva del preavviso non è stata registrata"));
-    }
+    // The notice paid in lieu writes nothing in the grid: the computation of the end's month pays
+    // it from the record, whatever the end's day holds.
 
     // The end as it was decided, which its undo reads back: the hours of a notice paid in lieu,
-    // the end itself, and its line in front of the month's note.
+    // the end itself with the month whose note gets its line, and that line.
     Esegui(QStringLiteral("DELETE FROM tb_CessazioniOre WHERE Contratto_Num = ?"), {n});
-    for (const SKVTOrePreavviso& o : fine.Ore)
-        Esegui(QStringLiteral("INSERT INTO tb_CessazioniOre (Contratto_Num, Data, Minuti, Anno, Mese, Settimana) "
-                              "VALUES (?, ?, ?, ?, ?, ?)"),
-               {n, o.Data, o.Minuti, o.Anno, o.Mese, o.Settimana});
+    ScriviOre(n, fine.Ore);
     Esegui(QStringLiteral("DELETE FROM tb_CessazioniContratti WHERE Contratto_Num = ?"), {n});
+    const QDate meseNota = fine.MeseNota.isValid() ? fine.MeseNota : PrimoDelMese(meseMostrato);
     Esegui(QStringLiteral("INSERT INTO tb_CessazioniContratti (Contratto_Num, DataLic, Causa, Preavviso, "
-                          "GiorniPreavviso, GiorniIndennita, VoceIndennita, Nota, SenzaPreavviso) VALUES (?, ?, ?, ?, "
-                          "?, ?, ?, ?, ?)"),
+                          "GiorniPreavviso, GiorniIndennita, VoceIndennita, Nota, SenzaPreavviso, MeseNota) VALUES "
+                          "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
            {n, data, static_cast<int>(fine.Causa), static_cast<int>(fine.Preavviso), fine.GiorniPreavviso,
             fine.GiorniIndennita, fine.VoceIndennita.isEmpty() ? QVariant() : QVariant(fine.VoceIndennita),
-            fine.Nota, static_cast<int>(fine.SenzaPreavviso)});
-    SKVTCedolino h = Intestazione(n, meseMostrato);
+            fine.Nota, static_cast<int>(fine.SenzaPreavviso), meseNota});
+    SKVTCedolino h = Intestazione(n, meseNota);
     h.Comunicazioni = fine.Nota + QStringLiteral("\r\n") + h.Comunicazioni;
     SalvaIntestazione(licenziato, h);
     if (!TKVTCedolino().RiapriCedolini(n, fine.MeseRiaperto))
@@ -216,26 +242,68 @@ void TKVTRegistroCessazione::Annulla(const SKVTDatiContratto& contratto, const S
 {
     const QString n = contratto.NumContratto;
     const QDate precedente = contratto.DataLic;
-    const int m = mese.month();
-    const int a = mese.year();
+    // What the computation of the end's month booked lies in that month, whichever month the undo
+    // is made from.
+    const QDate meseFine = PrimoDelMese(precedente);
+    const int m = meseFine.month();
+    const int a = meseFine.year();
     TKVTCedolino cedolini;
     ScriviDataLicenziamento(n, DataNulla());
     Esegui(QStringLiteral("DELETE FROM tb_CessazioniOre WHERE Contratto_Num = ?"), {n});
     Esegui(QStringLiteral("DELETE FROM tb_CessazioniContratti WHERE Contratto_Num = ?"), {n});
-    // The end's line; an end recorded without it wrote one of the lines any end writes.
-    SKVTCedolino h = Intestazione(n, mese);
-    h.Comunicazioni =
-        SenzaRighe(h.Comunicazioni, fine.Nota.isEmpty() ? KVTNoteCessazione(precedente) : QStringList{fine.Nota});
-    // The month's working days are those of a contract that goes on.
-    SalvaIntestazione(riassunto, h);
 
-    // The indemnity the end forced, with its row on the end's day.
-    if (!fine.VoceIndennita.isEmpty())
+    // The end's line, from the month whose note got it. An end recorded before that month was
+    // recorded wrote it in its own month or, recorded from an earlier month, in that one: the
+    // newest month up to the end's that holds it. An end recorded without its line wrote one of
+    // the lines any end writes.
+    const QStringList righe = fine.Nota.isEmpty() ? KVTNoteCessazione(precedente) : QStringList{fine.Nota};
+    QList<QDate> mesiNota{fine.MeseNota};
+    if (!fine.MeseNota.isValid())
+    {
+        mesiNota.clear();
+        TKVTDatabase db;
+        if (!db.Apri(QStringLiteral("SELECT Data FROM tb_Cedolini WHERE Contratti_Num = ? AND Data <= ? ORDER BY "
+                                    "Data DESC"),
+                     {n, meseFine}))
+            throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+        for (db.First(); !db.Eof(); db.Next())
+            mesiNota.append(PrimoDelMese(db.Fields(0).AsDate()));
+    }
+    QDate meseNota;
+    SKVTCedolino h;
+    for (const QDate& candidato : std::as_const(mesiNota))
+    {
+        SKVTCedolino letto = TKVTCedolino().CaricaCedolino(n, candidato);
+        if (letto.Contratti_Num.isEmpty())
+            continue;
+        const bool riga = std::any_of(righe.cbegin(), righe.cend(),
+                                      [&](const QString& r) { return letto.Comunicazioni.contains(r); });
+        if (!meseNota.isValid() || riga)
+        {
+            meseNota = candidato;
+            h = letto;
+        }
+        if (riga)
+            break;
+    }
+    if (meseNota.isValid())
+    {
+        // Where the line is not found only the trimming happens. The end's month counts its
+        // working days as a contract that goes on; a month before it keeps its count, which the
+        // end did not change.
+        h.Comunicazioni = SenzaRighe(h.Comunicazioni, righe);
+        if (!cedolini.SalvaCedolino(riassunto, h, meseNota == meseFine))
+            throw EKVTDatabase(QStringLiteral("il cedolino di ") + TKVTCedolino::NomeMese(meseNota) +
+                               QStringLiteral(" non è stato salvato"));
+    }
+
+    // The indemnity an end recorded by an earlier release forced, with its row on its day.
+    if (fine.RigaIndennita.isValid() && !fine.VoceIndennita.isEmpty())
     {
         cedolini.RimuoviForzatura(n, m, a, fine.VoceIndennita);
         Esegui(QStringLiteral("DELETE FROM tb_Movimenti WHERE Contratto_Num = ? AND Data = ? AND "
                               "MovimentiTipi_Codice = ? AND Speciale = 0 AND (Deposito = 0 OR Deposito IS NULL)"),
-               {n, precedente, fine.VoceIndennita});
+               {n, fine.RigaIndennita, fine.VoceIndennita});
     }
     // The payouts and settlement movements the computation of the end's month wrote.
     for (const QString& codice : {QStringLiteral("TFR"), QStringLiteral("TREDICESIMA"), QStringLiteral("FER")})
@@ -268,6 +336,28 @@ void TKVTRegistroCessazione::Annulla(const SKVTDatiContratto& contratto, const S
     Esegui(QStringLiteral("DELETE FROM tb_MovimentiLicenziamento WHERE Contratto_Num = ?"), {n});
     AssegnaCompetenza(riassunto, DomenicaDellaSettimana(precedente), precedente);
 
-    if (!cedolini.RiapriCedolini(n, mese))
+    // Every month the undo changed, and every later one, open again.
+    QDate riaperto = std::min(mese, meseFine);
+    if (meseNota.isValid())
+        riaperto = std::min(riaperto, meseNota);
+    if (!cedolini.RiapriCedolini(n, riaperto))
         throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+}
+
+void TKVTRegistroCessazione::CompletaOre(const SKVTDatiContratto& contratto, int mese, int anno)
+{
+    const QDate& data = contratto.DataLic;
+    if (!data.isValid() || data <= contratto.DataAss || data.month() != mese || data.year() != anno)
+        return;
+    const SKVTCessazioneRegistrata fine = KVTCessazioneRegistrata(contratto.NumContratto, data);
+    if (!fine.Presente || fine.Preavviso != TKVTEsitoPreavviso::Pagato || fine.GiorniIndennita <= 0)
+        return;
+    TKVTDatabase db;
+    if (!db.Apri(QStringLiteral("SELECT COUNT(*) FROM tb_CessazioniOre WHERE Contratto_Num = ?"),
+                 {contratto.NumContratto}))
+        throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+    if (!db.Eof() && db.Fields(0).AsInteger() > 0)
+        return;
+    const SKVTFineLetta letta = Leggi(contratto, QDate(anno, mese, 1), data);
+    ScriviOre(contratto.NumContratto, TKVTRegoleCessazione(letta).OrePreavviso(fine.GiorniIndennita));
 }

@@ -32,14 +32,21 @@ class TKVTRegistroCessazione
     /// force on the end's day and those starting after it).
     static SKVTFineLetta Leggi(const SKVTDatiContratto& contratto, const QDate& meseMostrato, const QDate& data);
 
-    /// Carries out the end `fine` of the contract `licenziato` (its DataLic the end's day), noted
-    /// in the month of `meseMostrato`, and records it; throws Annullato when the user cancels the
-    /// removal of the rest of the month.
+    /// Carries out the end `fine` of the contract `licenziato` (its DataLic the end's day), its line
+    /// in the note of fine.MeseNota's month (`meseMostrato`'s when none), and records it with where
+    /// that went; throws Annullato when the user cancels the removal of the rest of the month.
     static void Registra(const SKVTDatiContratto& licenziato, const SKVTCessazione& fine, const QDate& meseMostrato);
 
-    /// Takes back what the end `fine` of the contract (`contratto` as dismissed, `riassunto` as
-    /// going on) wrote in its month `mese`, and what the computation of that month booked for the
-    /// end.
+    /// Takes back, from the month `mese` the undo is made from, what the end `fine` of the
+    /// contract (`contratto` as dismissed, `riassunto` as going on) wrote where its record says,
+    /// and what the computation of the end's month booked for the end; the months it changed and
+    /// every later one open again.
     static void Annulla(const SKVTDatiContratto& contratto, const SKVTDatiContratto& riassunto,
                         const SKVTCessazioneRegistrata& fine, const QDate& mese);
+
+    /// Before the month `mese` of `anno` of `contratto` is computed: when it is the month of an end
+    /// paid in lieu whose record holds no hours of the notice (an end recorded before they were
+    /// recorded), they are decided as for a new end (the timetables in force on the notice's days)
+    /// and recorded, so that the month bears them.
+    static void CompletaOre(const SKVTDatiContratto& contratto, int mese, int anno);
 };

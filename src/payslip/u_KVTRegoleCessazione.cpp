@@ -4,6 +4,7 @@
 #include "u_KVTDate.h"
 
 #include <algorithm>
+#include <QStringList>
 #include <cmath>
 
 namespace
@@ -105,34 +106,100 @@ QList<SKVTOrePreavviso> TKVTRegoleCessazione::OrePreavviso(double giorni) const
     return ore;
 }
 
+QString TKVTRegoleCessazione::Giorni(const QList<QDate>& giorni)
+{
+    QStringList parti;
+    for (qsizetype i = 0; i < giorni.size();)
+    {
+        qsizetype j = i;
+        while (j + 1 < giorni.size() && giorni[j + 1] == giorni[j].addDays(1))
+            ++j;
+        const QString primo = giorni[i].toString(QStringLiteral("dd/MM"));
+        parti << (j == i ? primo : primo + QStringLiteral("–") + giorni[j].toString(QStringLiteral("dd/MM")));
+        i = j + 1;
+    }
+    return parti.join(QStringLiteral(", "));
+}
+
+QString TKVTRegoleCessazione::TestoTutelaMaternita() const
+{
+    const SKVTFineLetta& l = m_letta;
+    const bool prova = SenzaPreavviso(TKVTCausaCessazione::Licenziamento) == TKVTSenzaPreavviso::PeriodoDiProva;
+    return (l.Donna ? QStringLiteral("La lavoratrice") : QStringLiteral("Il lavoratore")) +
+           QStringLiteral(" ha giorni di maternità dal ") + Giorno(l.MaternitaInCorso) +
+           QStringLiteral(": dall'inizio della gravidanza alla fine del congedo di maternità non può essere ") +
+           (l.Donna ? QStringLiteral("licenziata") : QStringLiteral("licenziato")) +
+           QStringLiteral(", salvo che per giusta causa (CCNL lavoro domestico, art. 25)") +
+           (prova ? QStringLiteral(", anche durante il periodo di prova.") : QStringLiteral("."));
+}
+
+QString TKVTRegoleCessazione::Rifiuto() const
+{
+    return Rifiuto(ChiedeCausa() ? std::nullopt : std::optional(TKVTCausaCessazione::Termine));
+}
+
+QString TKVTRegoleCessazione::Rifiuto(std::optional<TKVTCausaCessazione> causa) const
+{
+    const SKVTFineLetta& l = m_letta;
+    const QDate& data = l.Data;
+    if (Data(l.GiaLicenziato))
+    {
+        // The end recorded, by its cause and the worker's sex, and the button that undoes it from
+        // its month (or from the newest month while its own is not issued).
+        const TKVTCausaCessazione registrata = l.CausaRegistrata;
+        const QDate meseFine = PrimoDelMese(l.GiaLicenziato);
+        const QDate annullo = l.UltimoMese.isValid() && l.UltimoMese < meseFine ? l.UltimoMese : meseFine;
+        return QStringLiteral("ERRORE: ") + (l.Donna ? QStringLiteral("la lavoratrice") : QStringLiteral("il lavoratore")) +
+               QStringLiteral(" risulta già ") + KVTStatoCessazione(registrata, l.Donna).toLower() + u' ' +
+               QStringLiteral("il ") + Giorno(l.GiaLicenziato) +
+               (registrata == TKVTCausaCessazione::Termine ? QStringLiteral(" per scadenza del termine") : QString()) +
+               QStringLiteral(": annullare prima ") + KVTNomeCessazione(registrata) + QStringLiteral(" (\"") +
+               KVTNomeAnnullaCessazione(registrata) + QStringLiteral("\" dal cedolino di ") + NomeMese(annullo) +
+               QStringLiteral("), poi registrare la nuova cessazione.");
+    }
+    if (data <= l.Contratto.DataAss)
+        return QStringLiteral("ERRORE: la data di licenziamento ") + Giorno(data) +
+               QStringLiteral(" deve essere successiva alla data di assunzione ") + Giorno(l.Contratto.DataAss) +
+               QStringLiteral(": il licenziamento non è stato registrato.");
+    if (l.UltimoMese.isValid() && l.UltimoMese > PrimoDelMese(data))
+    {
+        // After the end the contract has no month: those already issued would be left after it.
+        const QDate dopo = PrimoDelMese(data).addMonths(1);
+        const TKVTCausaCessazione nome = causa.value_or(TKVTCausaCessazione::Termine);
+        const QString fine = causa ? KVTNomeCessazione(nome) : QStringLiteral("la cessazione del rapporto");
+        const QString della = nome == TKVTCausaCessazione::Dimissioni ? QStringLiteral("delle dimissioni")
+                              : nome == TKVTCausaCessazione::Termine  ? QStringLiteral("della cessazione")
+                                                                      : QStringLiteral("del licenziamento");
+        const QString registrata = nome == TKVTCausaCessazione::Dimissioni ? QStringLiteral("non sono state registrate")
+                                   : nome == TKVTCausaCessazione::Termine ? QStringLiteral("non è stata registrata")
+                                                                          : QStringLiteral("non è stato registrato");
+        return QStringLiteral("ERRORE: ") + fine + QStringLiteral(" del ") + Giorno(data) + u' ' + registrata +
+               QStringLiteral(": esistono già i cedolini successivi al mese ") + della + QStringLiteral(" (da ") +
+               NomeMese(dopo) +
+               QStringLiteral(" in poi), che un contratto terminato non può avere.\r\n\r\nCancellare prima quei "
+                              "cedolini (\"Cancella\" dal cedolino di ") +
+               NomeMese(dopo) + QStringLiteral("), poi registrare ") + (causa ? KVTNomeCessazione(nome) : QStringLiteral("la cessazione")) +
+               u'.';
+    }
+    return QString();
+}
+
 SKVTCessazione TKVTRegoleCessazione::Decidi(TKVTCausaCessazione dichiarata, TKVTEsitoPreavviso preavviso,
                                             bool giustaCausa) const
 {
     const SKVTFineLetta& l = m_letta;
     const QDate& data = l.Data;
     SKVTCessazione d;
-    if (Data(l.GiaLicenziato))
-        d.Rifiuto = QStringLiteral("ERRORE: il dipendente risulta già licenziato il ") + Giorno(l.GiaLicenziato) +
-                    QStringLiteral(": annullare prima quel licenziamento.");
-    else if (data <= l.Contratto.DataAss)
-        d.Rifiuto = QStringLiteral("ERRORE: la data di licenziamento ") + Giorno(data) +
-                    QStringLiteral(" deve essere successiva alla data di assunzione ") + Giorno(l.Contratto.DataAss) +
-                    QStringLiteral(": il licenziamento non è stato registrato.");
-    else if (l.UltimoMese.isValid() && l.UltimoMese > PrimoDelMese(data))
-    {
-        // After the end the contract has no month: those already issued would be left after it.
-        const QDate dopo = PrimoDelMese(data).addMonths(1);
-        d.Rifiuto = QStringLiteral("ERRORE: il licenziamento del ") + Giorno(data) +
-                    QStringLiteral(" non è stato registrato: esistono già i cedolini successivi al mese del "
-                                   "licenziamento (da ") +
-                    NomeMese(dopo) +
-                    QStringLiteral(" in poi), che un contratto terminato non può avere.\r\n\r\nCancellare prima "
-                                   "quei cedolini (\"Cancella\" dal cedolino di ") +
-                    NomeMese(dopo) + QStringLiteral("), poi registrare il licenziamento.");
-    }
+    d.Rifiuto = Rifiuto(Causa(dichiarata));
     if (!d.Rifiuto.isEmpty())
         return d;
-
+    if (Causa(dichiarata) == TKVTCausaCessazione::Licenziamento && TutelaMaternita() && !giustaCausa)
+    {
+        QString tutela = TestoTutelaMaternita();
+        tutela[0] = tutela[0].toLower();
+        d.Rifiuto = QStringLiteral("ERRORE: ") + tutela + QStringLiteral(" Il licenziamento non è stato registrato.");
+        return d;
+    }
     d.Causa = Causa(dichiarata);
     d.SenzaPreavviso = SenzaPreavviso(d.Causa, giustaCausa);
     d.GiorniPreavviso = GiorniPreavviso(d.Causa, giustaCausa);
@@ -156,9 +223,24 @@ SKVTCessazione TKVTRegoleCessazione::Decidi(TKVTCausaCessazione dichiarata, TKVT
             break;
         }
     }
+    if (d.Preavviso == TKVTEsitoPreavviso::Pagato && !l.PreavvisoNelMese.isEmpty())
+    {
+        // A notice already given in the month's own days is paid with them: never twice.
+        d = SKVTCessazione();
+        d.Rifiuto = QStringLiteral("ERRORE: il preavviso non può essere pagato con l'indennità sostitutiva: nel cedolino di ") +
+                    NomeMese(data) + QStringLiteral(" ") +
+                    (l.PreavvisoNelMese.size() == 1 ? QStringLiteral("è già inserito 1 giorno")
+                                                    : QStringLiteral("sono già inseriti %1 giorni").arg(l.PreavvisoNelMese.size())) +
+                    QStringLiteral(" di preavviso (INDPRE: ") + Giorni(l.PreavvisoNelMese) +
+                    QStringLiteral("), pagati con il mese, e il preavviso sarebbe pagato due volte.\r\n\r\nTogliere "
+                                   "prima quei giorni dal cedolino, oppure registrare il licenziamento con il preavviso "
+                                   "dato in quei giorni (\"No\"). Il licenziamento non è stato registrato.");
+        return d;
+    }
     if (d.Preavviso == TKVTEsitoPreavviso::Pagato)
         d.VoceIndennita = QStringLiteral("INDPRE");
     d.Nota = KVTNotaCessazione(d.Causa, l.Donna, data);
+    d.MeseNota = Data(l.MeseMostrato) ? PrimoDelMese(l.MeseMostrato) : PrimoDelMese(data);
     if (d.Preavviso == TKVTEsitoPreavviso::Pagato)
         d.Ore = OrePreavviso(d.GiorniIndennita);
 

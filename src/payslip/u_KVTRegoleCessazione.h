@@ -6,13 +6,14 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <optional>
 
 /// What the dismissal command has read of a contract whose relationship ends: the decision of the
 /// end is taken on it alone.
 struct SKVTFineLetta
 {
-    /// The revision the end is recorded on (its hiring day, weekly hours, kind of hiring and
-    /// term, timetable and rest day).
+    /// The revision in force on the end's day, whole (its hiring day, weekly hours, level, kind of
+    /// hiring and term, timetable and rest day), with the end's day as DataLic.
     SKVTDatiContratto Contratto = InizializzaDatiContratto();
     /// The last day of the relationship.
     QDate Data;
@@ -24,15 +25,20 @@ struct SKVTFineLetta
     int GiorniPreavvisoLivello = 0;
     /// The worker is a woman: the end's line in her sex.
     bool Donna = false;
-    /// The end already recorded for the contract, read under the months' locks (a null date: none).
+    /// The end already recorded for the contract (a null date: none) and its cause.
     QDate GiaLicenziato;
+    TKVTCausaCessazione CausaRegistrata = TKVTCausaCessazione::Licenziamento;
     /// The 1st of the contract's newest month issued (a null date: none).
     QDate UltimoMese;
     /// The last day of compulsory maternity (MAT) before the end's day; a null date when none.
     QDate UltimaMaternita;
-    /// The first day of compulsory maternity on the end's day or after it (a null date: none): the
-    /// worker is on maternity leave, or pregnant with the leave to come.
+    /// The first day of the compulsory maternity leave (MAT) that reaches the end's day or comes
+    /// after it (a null date: none): the worker is on maternity leave, or pregnant with the leave to
+    /// come.
     QDate MaternitaInCorso;
+    /// The days of the end's month that hold a notice indemnity (INDPRE) typed in the grid, in
+    /// order: a notice given in the month's own days, paid with them.
+    QList<QDate> PreavvisoNelMese;
     /// The contract's revisions that start after the end's day, each with its timetable, oldest
     /// first: a day of the notice takes the timetable in force on it
     /// (Contratto's before the first of them).
@@ -64,13 +70,15 @@ struct SKVTCessazione
     TKVTSenzaPreavviso SenzaPreavviso = TKVTSenzaPreavviso::Dovuto;
     /// The notice the end owes, in calendar days (0 where none is owed).
     double GiorniPreavviso = 0;
-    /// The code whose quantity the end forces in its month, on a row on the end's day (empty:
-    /// none).
+    /// The code of the indemnity paid in lieu of the notice, which the computation of the end's
+    /// month pays from the record for GiorniIndennita days (empty: none).
     QString VoceIndennita;
     /// The calendar days of the indemnity paid (Pagato) or withheld (Trattenuto).
     double GiorniIndennita = 0;
-    /// The line in front of the month's note.
+    /// The line in front of the note of MeseNota's month.
     QString Nota;
+    /// The 1st of the month whose note gets the line: the month the payslip window shows.
+    QDate MeseNota;
     /// The days after the end in its month whose ordinary rows are kept aside and removed (a null
     /// RestoDal when the end is the month's last day).
     QDate RestoDal;
@@ -94,15 +102,21 @@ struct SKVTCessazione
 /// (tb_CessazioniContratti), so that the undo takes back what was written.
 ///
 /// The rules:
-///  * the end is refused, and nothing is written, when the contract is already dismissed, when the
-///    day is not after the hiring day, or when months after the end's month are issued (a
-///    relationship that has ended has none);
+///  * the end is refused, and nothing is written, when the contract has already ended (the refusal
+///    names that end by its cause and points at its undo), when the day is not after the hiring
+///    day, or when months after the end's month are issued (a relationship that has ended has
+///    none); the command tells these before it asks anything (Rifiuto);
+///  * the decision reads the revision in force on the end's day whole: the notice follows its
+///    weekly hours, a fixed term its term;
 ///  * a fixed-term contract ending on its term ends at the term, whatever cause is said; any other
 ///    end is the dismissal or the resignation said (KVTCausaCessazione);
 ///  * a worker on maternity leave, or with a day of it to come, may be dismissed only for just
-///    cause (CCNL art. 25: "dall'inizio della gravidanza … e fino alla cessazione del congedo di
-///    maternità, la lavoratrice non può essere licenziata, salvo che per giusta causa"): the
-///    command asks first (TutelaMaternita), and a dismissal for just cause owes no notice;
+///    cause (CCNL art. 25 c. 3: "dall'inizio della gravidanza … e fino alla cessazione del congedo
+///    di maternità, la lavoratrice non può essere licenziata, salvo che per giusta causa"), in the
+///    trial period too: the contract admits no other exception, and the law's exception for a
+///    trial that fails (D.Lgs. 151/2001 art. 54 c. 3) does not reach domestic work (art. 62). The
+///    command asks first (TutelaMaternita); a dismissal in the protection not for just cause is
+///    refused, and one for just cause owes no notice;
 ///  * no notice is owed in the trial period nor at a fixed term's term (KVTSenzaPreavviso), nor by
 ///    a resignation in the maternity protection (CCNL art. 25: the worker "non è tenuta al
 ///    preavviso"); otherwise a dismissal owes the notice of the weekly hours and the seniority
@@ -110,18 +124,21 @@ struct SKVTCessazione
 ///    dismissal before the 31st day after it, PreavvisoRaddoppiato), and a resignation half of
 ///    the notice;
 ///  * the indemnity of a notice not worked is owed by the party that withdraws: a dismissal pays
-///    it (Pagato), forcing the notice indemnity (INDPRE) of the end's month to the notice's days on
-///    a row on the end's day; a resignation has it withheld (Trattenuto, the days recorded with the
+///    it (Pagato), the notice indemnity (INDPRE) of the notice's calendar days, which the
+///    computation of the end's month pays from the record whatever day the end falls on (no row
+///    in the grid: the end day's hours are what the day holds); a resignation has it withheld (Trattenuto, the days recorded with the
 ///    end, which the computation withholds), unless the employer waives the notice (Rinunciato,
 ///    nothing moves); a notice worked writes nothing of it; where no notice is owed, nothing is
-///    paid or withheld whatever is said;
+///    paid or withheld whatever is said. A notice already given in the end's month, its days typed
+///    as notice indemnity in the grid (PreavvisoNelMese), is paid with those days: the indemnity in
+///    lieu is refused until they are removed, so that no notice is paid twice;
 ///  * a notice paid in lieu bears the hours the worker would have worked in it, for INPS and the
 ///    sickness fund: each calendar day of the notice after the end, the minutes of the timetable
 ///    in force that day (a festivity as the timetable has it; a day without work none), paid with
 ///    the end's month, each in its own week (KVTFineObbligoContributivo: the last of them ends the
 ///    contribution obligation);
-///  * the end's line in front of the month's note says the cause in the worker's sex
-///    (KVTNotaCessazione);
+///  * the end's line in front of the shown month's note says the cause in the worker's sex
+///    (KVTNotaCessazione), and the record keeps that month (MeseNota);
 ///  * the ordinary rows of the days after the end in its month are kept aside and removed; the
 ///    competence of the end's week up to the end is rewritten;
 ///  * the end's month, or the shown month when earlier, and every later month are open again.
@@ -137,6 +154,10 @@ class TKVTRegoleCessazione
     /// True while the worker is protected by maternity on the end's day (MaternitaInCorso): a
     /// dismissal is for just cause only, a resignation owes no notice.
     bool TutelaMaternita() const;
+    /// The protection in words, naming the leave's first day: "La lavoratrice ha giorni di maternità
+    /// dal 16/11/2026: … non può essere licenziata, salvo che per giusta causa (CCNL lavoro
+    /// domestico, art. 25)." (", anche durante il periodo di prova." within the trial).
+    QString TestoTutelaMaternita() const;
     /// True when a dismissal falls within 30 days after the last day of a maternity leave: its
     /// notice is doubled.
     bool PreavvisoRaddoppiato() const;
@@ -146,14 +167,25 @@ class TKVTRegoleCessazione
     /// The notice the end of cause `causa` owes, in calendar days; 0 where none is owed.
     double GiorniPreavviso(TKVTCausaCessazione causa, bool giustaCausa = false) const;
 
+    /// Why the end is refused whatever its cause and notice (already ended, a day not after the
+    /// hiring, months issued after it), in words naming the end by the cause that is known before
+    /// anything is asked; empty when the questions may be asked.
+    QString Rifiuto() const;
+
     /// What the end of cause `dichiarata` (a dismissal for just cause when `giustaCausa`) writes
     /// when the notice went as `preavviso`.
     SKVTCessazione Decidi(TKVTCausaCessazione dichiarata, TKVTEsitoPreavviso preavviso,
                           bool giustaCausa = false) const;
 
-  private:
     /// The hours of the `giorni` calendar days of a notice paid in lieu after the end.
     QList<SKVTOrePreavviso> OrePreavviso(double giorni) const;
+
+    /// Days in words, runs of consecutive days joined: "12/12, 14/12–19/12".
+    static QString Giorni(const QList<QDate>& giorni);
+
+  private:
+    /// The refusal of Rifiuto for an end whose cause is `causa` (none: not known yet).
+    QString Rifiuto(std::optional<TKVTCausaCessazione> causa) const;
 
     SKVTFineLetta m_letta;
 };

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <utility>
 
-/// Every row of the contract in the tables a payslip month, a dismissal and its undo touch, as
+/// Every row of the contract in the tables a payslip month, an end and its undo touch, as
 /// sorted text rows "table: column=value|…"; `conIdentita` false leaves the movements' identity
 /// out (a computation writes its rows anew). Who consolidated a month and when are left out: they
 /// tell who did the work, not what the month holds.
@@ -19,6 +19,7 @@ inline QStringList Archivio(const QString& numero, bool conIdentita = true)
         {"tb_Contratti", "NumContratto"},  {"tb_Cedolini", "Contratti_Num"},
         {"tb_Movimenti", "Contratto_Num"}, {"tb_MovimentiForzature", "Contratto_Num"},
         {"tb_Elaborato", "Contratto_Num"}, {"tb_MovimentiLicenziamento", "Contratto_Num"},
+        {"tb_CessazioniContratti", "Contratto_Num"}, {"tb_CessazioniOre", "Contratto_Num"},
     };
     QStringList righe;
     for (const auto& [tabella, colonna] : tabelle)

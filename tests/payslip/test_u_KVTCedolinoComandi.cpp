@@ -562,10 +562,10 @@ TEST_P(TKVTCedolinoComandiTest, TheEndIsNotedByItsCause)
 
 // "Licenzia" asks, before any lock, whether the notice was worked or is paid in lieu. Live-in BS,
 // 54 hours a week, hired 1 October 2024, dismissed on Friday 21 November 2025: 15 days of notice
-// (less than five years at 25 hours or more a week). Paid, the month carries INDPRE 15 days on top
-// of the days worked: ORD is that of the notice worked, and the hours charged those of the notice
-// worked and the notice's 13 timetable days x 9 = 117. The undo takes the indemnity and its hours
-// away with the dismissal. Hired on Monday 3 November, in the trial period, the same
+// (less than five years at 25 hours or more a week). Paid, the end writes nothing in the grid and
+// the month carries INDPRE 15 days, from the end's record, on top of the days worked: ORD is that
+// of the notice worked, and the hours charged those of the notice worked and the notice's 13
+// timetable days x 9 = 117. The undo takes the indemnity and its hours away with the dismissal. Hired on Monday 3 November, in the trial period, the same
 // dismissal owes no notice: the clerk is told so and asked nothing.
 TEST_P(TKVTCedolinoComandiTest, ADismissalAsksWhetherTheNoticeIsPaidInLieu)
 {
@@ -600,10 +600,10 @@ TEST_P(TKVTCedolinoComandiTest, ADismissalAsksWhetherTheNoticeIsPaidInLieu)
             QStringLiteral("Il rapporto di lavoro termina il 21/11/2025 per licenziamento o per dimissioni?")));
         EXPECT_EQ(interazione.Domande[1], domanda);
         EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
-        EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ? AND Data = ? AND "
+        EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ? AND "
                                         "MovimentiTipi_Codice = 'INDPRE'"),
-                         {n, licenziamento}),
-                  pagato ? 1 : 0);
+                         {n}),
+                  0);
         QString errore;
         ASSERT_TRUE(TKVTCedolinoComandi::ElaboraCedolino(Revisione(n, novembre), 11, 2025, &errore))
             << errore.toStdString();
@@ -964,7 +964,7 @@ TEST_P(TKVTCedolinoComandiTest, TheMaternityProtectionAndTheNoticeDoubledAfterTh
          QDate(2025, 11, 29),
          {0, 0},
          {QStringLiteral("Il rapporto di lavoro termina il 21/11/2025"),
-          QStringLiteral("La lavoratrice ha giorni di maternità dal 21/11/2025: dall'inizio della gravidanza alla fine "
+          QStringLiteral("La lavoratrice ha giorni di maternità dal 17/11/2025: dall'inizio della gravidanza alla fine "
                          "del congedo di maternità non può essere licenziata, salvo che per giusta causa (CCNL lavoro "
                          "domestico, art. 25).\r\n\r\nGiusta causa: il licenziamento del 21/11/2025 è registrato per "
                          "giusta causa, senza preavviso né indennità sostitutiva.\r\nAnnulla: il licenziamento non è "
@@ -1029,6 +1029,44 @@ TEST_P(TKVTCedolinoComandiTest, TheMaternityProtectionAndTheNoticeDoubledAfterTh
         }
         else
             EXPECT_TRUE(std::isnan(kvt_calcolo::Forzatura(n, QStringLiteral("INDPRE"), 11, 2025)));
+    }
+
+    // The protection is the decision's rule: a dismissal recorded without just cause while the
+    // worker has maternity days (typed by another workstation after the questions) is refused, in
+    // the trial period too, and nothing is written.
+    for (const bool prova : {false, true})
+    {
+        SCOPED_TRACE(prova ? "in the trial period" : "past the trial");
+        const QString n = Registra(prova ? kvt_calcolo::NelMese(Badante(), novembre, QDate(2025, 11, 3), QDate())
+                                         : Badante());
+        Lavoratrice(n);
+        Emetti(n, prova ? 1 : 11);
+        ASSERT_FALSE(HasFatalFailure());
+        Maternita(n, QDate(2025, 11, 17), QDate(2025, 11, 29));
+        ASSERT_FALSE(HasFatalFailure());
+        const QStringList prima = kvt_calcolo::Stato(n);
+        interazione.Messaggi.clear();
+        SKVTDatiContratto contratto = Revisione(n, novembre);
+        ASSERT_FALSE(TKVTCedolinoComandi().RegistraLicenziamento(contratto, Mese(n, 11), QDate(2025, 11, 21),
+                                                                 TKVTCausaCessazione::Licenziamento,
+                                                                 TKVTEsitoPreavviso::Lavorato));
+        EXPECT_EQ(interazione.Messaggi,
+                  QStringList{QStringLiteral("ERRORE: la lavoratrice ha giorni di maternità dal 17/11/2025: "
+                                             "dall'inizio della gravidanza alla fine del congedo di maternità non può "
+                                             "essere licenziata, salvo che per giusta causa (CCNL lavoro domestico, art. "
+                                             "25)") +
+                              (prova ? QStringLiteral(", anche durante il periodo di prova.") : QStringLiteral(".")) +
+                              QStringLiteral(" Il licenziamento non è stato registrato.")});
+        EXPECT_EQ(kvt_calcolo::Stato(n), prima);
+        EXPECT_FALSE(KVTCessazioneRegistrata(n, QDate(2025, 11, 21)).Presente);
+        // "Licenzia" asks in the trial period as after it.
+        interazione.RisposteInput = {QStringLiteral("21/11/2025")};
+        interazione.Scelte = {0, 1};
+        interazione.Domande.clear();
+        EXPECT_FALSE(TKVTCedolinoComandi().Licenzia(contratto, Mese(n, 11)));
+        ASSERT_EQ(interazione.Domande.size(), 2);
+        EXPECT_TRUE(interazione.Domande[1].startsWith(QStringLiteral("La lavoratrice ha giorni di maternità dal "
+                                                                     "17/11/2025")));
     }
 }
 
@@ -1222,8 +1260,10 @@ TEST_P(TKVTCedolinoComandiTest, DismissalDatesThatAreRefused)
     ASSERT_TRUE(comandi.RegistraLicenziamento(contratto, Mese(n, 2), QDate(2025, 2, 20)));
     const QStringList licenziato = Archivio(n);
     EXPECT_FALSE(comandi.RegistraLicenziamento(contratto, Mese(n, 2), QDate(2025, 2, 25)));
-    EXPECT_EQ(interazione.Messaggi.last(), QStringLiteral("ERRORE: il dipendente risulta già licenziato il 20/02/2025: "
-                                                          "annullare prima quel licenziamento."));
+    EXPECT_EQ(interazione.Messaggi.last(),
+              QStringLiteral("ERRORE: il lavoratore risulta già licenziato il 20/02/2025: annullare prima il "
+                             "licenziamento (\"Annulla licenziamento\" dal cedolino di Febbraio 2025), poi registrare "
+                             "la nuova cessazione."));
     EXPECT_EQ(Archivio(n), licenziato);
 }
 
@@ -1380,8 +1420,28 @@ TEST_P(TKVTCedolinoComandiTest, ADismissalBeforeMonthsAlreadyIssuedIsRefused)
                              "cedolino di Febbraio 2025), poi registrare il licenziamento."));
     EXPECT_EQ(contratto.DataLic, DataNulla());
     EXPECT_EQ(Archivio(n), prima);
+    // "Licenzia" tells it before asking anything, the end's cause not known yet.
+    interazione.Domande.clear();
+    interazione.RisposteInput = {QStringLiteral("20/01/2025")};
+    EXPECT_FALSE(comandi.Licenzia(contratto, Mese(n, 3)));
+    EXPECT_TRUE(interazione.Domande.isEmpty()) << interazione.Domande.join(u'\n').toStdString();
+    EXPECT_EQ(interazione.Messaggi.last(),
+              QStringLiteral("ERRORE: la cessazione del rapporto del 20/01/2025 non è stata registrata: esistono già i "
+                             "cedolini successivi al mese della cessazione (da Febbraio 2025 in poi), che un contratto "
+                             "terminato non può avere.\r\n\r\nCancellare prima quei cedolini (\"Cancella\" dal "
+                             "cedolino di Febbraio 2025), poi registrare la cessazione."));
+    EXPECT_EQ(Archivio(n), prima);
     // In the newest month, or after it, the dismissal is recorded.
     EXPECT_TRUE(comandi.RegistraLicenziamento(contratto, Mese(n, 3), QDate(2025, 3, 20)));
+    // A second end is refused before anything is asked, naming the one recorded and its undo.
+    interazione.Domande.clear();
+    interazione.RisposteInput = {QStringLiteral("25/03/2025")};
+    EXPECT_FALSE(comandi.Licenzia(contratto, Mese(n, 3)));
+    EXPECT_TRUE(interazione.Domande.isEmpty());
+    EXPECT_EQ(interazione.Messaggi.last(),
+              QStringLiteral("ERRORE: il lavoratore risulta già licenziato il 20/03/2025: annullare prima il "
+                             "licenziamento (\"Annulla licenziamento\" dal cedolino di Marzo 2025), poi registrare la "
+                             "nuova cessazione."));
 }
 
 // A read-only viewer, or nobody logged in, can neither compute, dismiss nor undo: the logic

@@ -11,7 +11,8 @@ void PrintTo(const SKVTCessazione& d, std::ostream* os)
         << d.RestoDal.toString(QStringLiteral("dd/MM/yyyy")).toStdString() << "-"
         << d.RestoAl.toString(QStringLiteral("dd/MM/yyyy")).toStdString() << ", competenza "
         << d.CompetenzaDal.toString(QStringLiteral("dd/MM/yyyy")).toStdString() << ", riaperto "
-        << d.MeseRiaperto.toString(QStringLiteral("MM/yyyy")).toStdString() << "}";
+        << d.MeseRiaperto.toString(QStringLiteral("MM/yyyy")).toStdString() << ", nota in "
+        << d.MeseNota.toString(QStringLiteral("MM/yyyy")).toStdString() << "}";
 }
 
 // The decision of the end of a relationship, as a table: what the dismissal command read (the
@@ -154,6 +155,7 @@ TEST(TKVTRegoleCessazione, WhatAnEndWrites)
         atteso.RestoAl = QDate(2025, 11, 30);
         atteso.CompetenzaDal = QDate(2025, 11, 16);
         atteso.MeseRiaperto = kNovembre;
+        atteso.MeseNota = kNovembre;
         EXPECT_EQ(regole.Decidi(caso.detta, caso.risposta), atteso);
     }
 }
@@ -174,8 +176,8 @@ TEST(TKVTRegoleCessazione, TheRestOfTheMonthAndTheMonthsReopened)
         {"the month's last day", QDate(2025, 11, 30), kNovembre, {}, {}, QDate(2025, 11, 30), kNovembre},
         {"Tuesday 2 December, its week begun in November", QDate(2025, 12, 2), QDate(2025, 12, 1), QDate(2025, 12, 3),
          QDate(2025, 12, 31), QDate(2025, 11, 30), QDate(2025, 12, 1)},
-        {"December shown, the end in November", QDate(2025, 11, 21), QDate(2025, 12, 1), QDate(2025, 11, 22),
-         QDate(2025, 11, 30), QDate(2025, 11, 16), kNovembre},
+        {"October shown, the end in November", QDate(2025, 11, 21), QDate(2025, 10, 1), QDate(2025, 11, 22),
+         QDate(2025, 11, 30), QDate(2025, 11, 16), QDate(2025, 10, 1)},
     };
     for (const Caso& caso : casi)
     {
@@ -190,11 +192,16 @@ TEST(TKVTRegoleCessazione, TheRestOfTheMonthAndTheMonthsReopened)
         EXPECT_EQ(d.RestoAl, caso.restoAl);
         EXPECT_EQ(d.CompetenzaDal, caso.competenza);
         EXPECT_EQ(d.MeseRiaperto, caso.riaperto);
+        EXPECT_EQ(d.MeseNota, caso.mostrato);
     }
 }
 
-// An end is refused, and writes nothing, when the contract is already dismissed, when the day is
-// not after the hiring day, or when months after the end's month are issued.
+// An end is refused, and writes nothing, when the contract has already ended (the refusal names
+// that end by its cause and the worker's sex, and the button that undoes it: from the end's month,
+// or from the newest month while the end's is not issued), when the day is not after the hiring
+// day, or when months after the end's month are issued. Before anything is asked (Rifiuto) the end
+// is named by the cause known then: a fixed term on its term is its cessation, any other end the
+// relationship's cessation; once said (Decidi), by its cause.
 TEST(TKVTRegoleCessazione, EndsThatAreRefused)
 {
     struct Caso
@@ -202,20 +209,54 @@ TEST(TKVTRegoleCessazione, EndsThatAreRefused)
         const char* nome;
         QDate data;
         QDate giaLicenziato;
+        Causa registrata;
+        bool donna;
         QDate ultimo;
-        const char* rifiuto;
+        Causa detta;
+        const char* prima;  // before the questions
+        const char* rifiuto; // once the cause is said
     };
+    const char* dicembre = "ERRORE: %1 del 21/11/2025 %2: esistono già i cedolini successivi al mese %3 (da Dicembre "
+                           "2025 in poi), che un contratto terminato non può avere.\r\n\r\nCancellare prima quei "
+                           "cedolini (\"Cancella\" dal cedolino di Dicembre 2025), poi registrare %4.";
+    const QString cessazione = QString::fromUtf8(dicembre).arg(QStringLiteral("la cessazione del rapporto"),
+                                                               QStringLiteral("non è stata registrata"),
+                                                               QStringLiteral("della cessazione"),
+                                                               QStringLiteral("la cessazione"));
+    const QString licenziamento = QString::fromUtf8(dicembre).arg(QStringLiteral("il licenziamento"),
+                                                                  QStringLiteral("non è stato registrato"),
+                                                                  QStringLiteral("del licenziamento"),
+                                                                  QStringLiteral("il licenziamento"));
+    const QString dimissioni = QString::fromUtf8(dicembre).arg(QStringLiteral("le dimissioni"),
+                                                               QStringLiteral("non sono state registrate"),
+                                                               QStringLiteral("delle dimissioni"),
+                                                               QStringLiteral("le dimissioni"));
     const Caso casi[] = {
-        {"already dismissed", kVenerdi21, QDate(2025, 11, 14), kNovembre,
-         "ERRORE: il dipendente risulta già licenziato il 14/11/2025: annullare prima quel licenziamento."},
-        {"on the hiring day", QDate(2024, 10, 1), {}, kNovembre,
+        {"already dismissed", kVenerdi21, QDate(2025, 11, 14), Causa::Licenziamento, false, kNovembre,
+         Causa::Licenziamento,
+         "ERRORE: il lavoratore risulta già licenziato il 14/11/2025: annullare prima il licenziamento (\"Annulla "
+         "licenziamento\" dal cedolino di Novembre 2025), poi registrare la nuova cessazione.",
+         nullptr},
+        {"already resigned, a woman", kVenerdi21, QDate(2025, 11, 14), Causa::Dimissioni, true, kNovembre,
+         Causa::Licenziamento,
+         "ERRORE: la lavoratrice risulta già dimessa il 14/11/2025: annullare prima le dimissioni (\"Annulla "
+         "dimissioni\" dal cedolino di Novembre 2025), poi registrare la nuova cessazione.",
+         nullptr},
+        {"already ended at a term in December not issued yet", kVenerdi21, QDate(2025, 12, 19), Causa::Termine, true,
+         kNovembre, Causa::Dimissioni,
+         "ERRORE: la lavoratrice risulta già cessata il 19/12/2025 per scadenza del termine: annullare prima la "
+         "cessazione (\"Annulla cessazione\" dal cedolino di Novembre 2025), poi registrare la nuova cessazione.",
+         nullptr},
+        {"on the hiring day", QDate(2024, 10, 1), {}, Causa::Licenziamento, false, kNovembre, Causa::Licenziamento,
          "ERRORE: la data di licenziamento 01/10/2024 deve essere successiva alla data di assunzione 01/10/2024: il "
-         "licenziamento non è stato registrato."},
-        {"December issued", kVenerdi21, {}, QDate(2025, 12, 1),
-         "ERRORE: il licenziamento del 21/11/2025 non è stato registrato: esistono già i cedolini successivi al mese "
-         "del licenziamento (da Dicembre 2025 in poi), che un contratto terminato non può avere.\r\n\r\nCancellare "
-         "prima quei cedolini (\"Cancella\" dal cedolino di Dicembre 2025), poi registrare il licenziamento."},
-        {"November the newest month", kVenerdi21, {}, kNovembre, ""},
+         "licenziamento non è stato registrato.",
+         nullptr},
+        {"December issued, a dismissal", kVenerdi21, {}, Causa::Licenziamento, false, QDate(2025, 12, 1),
+         Causa::Licenziamento, nullptr, nullptr},
+        {"December issued, a resignation", kVenerdi21, {}, Causa::Licenziamento, false, QDate(2025, 12, 1),
+         Causa::Dimissioni, nullptr, nullptr},
+        {"November the newest month", kVenerdi21, {}, Causa::Licenziamento, false, kNovembre, Causa::Licenziamento, "",
+         ""},
     };
     for (const Caso& caso : casi)
     {
@@ -225,15 +266,62 @@ TEST(TKVTRegoleCessazione, EndsThatAreRefused)
         letta.Data = caso.data;
         letta.MeseMostrato = kNovembre;
         letta.GiaLicenziato = caso.giaLicenziato;
+        letta.CausaRegistrata = caso.registrata;
+        letta.Donna = caso.donna;
         letta.UltimoMese = caso.ultimo;
-        const SKVTCessazione d = TKVTRegoleCessazione(letta).Decidi(Causa::Licenziamento, Esito::Pagato);
-        EXPECT_EQ(d.Rifiuto, QString::fromUtf8(caso.rifiuto));
+        const QString prima = caso.prima ? QString::fromUtf8(caso.prima) : cessazione;
+        const QString rifiuto = caso.rifiuto   ? QString::fromUtf8(caso.rifiuto)
+                                : caso.prima   ? prima
+                                : caso.detta == Causa::Dimissioni ? dimissioni
+                                                                  : licenziamento;
+        const TKVTRegoleCessazione regole(letta);
+        EXPECT_EQ(regole.Rifiuto(), prima);
+        const SKVTCessazione d = regole.Decidi(caso.detta, Esito::Pagato);
+        EXPECT_EQ(d.Rifiuto, rifiuto);
         if (!d.Rifiuto.isEmpty())
         {
             EXPECT_TRUE(d.Nota.isEmpty());
             EXPECT_TRUE(d.VoceIndennita.isEmpty());
         }
     }
+}
+
+// A notice already given in the end's month, its days typed as notice indemnity in the grid, is
+// paid with those days: paid in lieu as well it would be paid twice, so the decision refuses the
+// indemnity in lieu, naming the days, until they are removed; the notice given in them
+// ("No": worked) is recorded. Live-in, 54 hours, one year: 15 days; notice typed on Thursday 11 -
+// Saturday 15 and Monday 17 - Friday 21 November 2025.
+TEST(TKVTRegoleCessazione, ANoticeTypedInTheMonthIsNotPaidInLieuAsWell)
+{
+    SKVTFineLetta letta;
+    letta.Contratto = Contratto(QDate(2024, 10, 1), 54);
+    letta.Data = kVenerdi21;
+    letta.MeseMostrato = kNovembre;
+    letta.GiorniProva = 30;
+    letta.UltimoMese = kNovembre;
+    for (QDate g(2025, 11, 11); g <= kVenerdi21; g = g.addDays(1))
+        if (g.dayOfWeek() != Qt::Sunday)
+            letta.PreavvisoNelMese.append(g);
+    const TKVTRegoleCessazione regole(letta);
+    EXPECT_TRUE(regole.Rifiuto().isEmpty());
+    const SKVTCessazione pagato = regole.Decidi(Causa::Licenziamento, Esito::Pagato);
+    EXPECT_EQ(pagato.Rifiuto,
+              QStringLiteral("ERRORE: il preavviso non può essere pagato con l'indennità sostitutiva: nel cedolino di "
+                             "Novembre 2025 sono già inseriti 10 giorni di preavviso (INDPRE: 11/11–15/11, 17/11–21/11), "
+                             "pagati con il mese, e il preavviso sarebbe pagato due volte.\r\n\r\nTogliere prima quei "
+                             "giorni dal cedolino, oppure registrare il licenziamento con il preavviso dato in quei "
+                             "giorni (\"No\"). Il licenziamento non è stato registrato."));
+    EXPECT_TRUE(pagato.Nota.isEmpty());
+    EXPECT_TRUE(pagato.Ore.isEmpty());
+    const SKVTCessazione lavorato = regole.Decidi(Causa::Licenziamento, Esito::Lavorato);
+    EXPECT_TRUE(lavorato.Rifiuto.isEmpty());
+    EXPECT_EQ(lavorato.Preavviso, Esito::Lavorato);
+    EXPECT_TRUE(lavorato.VoceIndennita.isEmpty());
+    // A resignation's notice withheld from the worker is not paid to her: the days typed do not
+    // stand in its way.
+    EXPECT_EQ(regole.Decidi(Causa::Dimissioni, Esito::Trattenuto).Preavviso, Esito::Trattenuto);
+    EXPECT_EQ(TKVTRegoleCessazione::Giorni({QDate(2026, 12, 12), QDate(2026, 12, 14), QDate(2026, 12, 15)}),
+              QStringLiteral("12/12, 14/12–15/12"));
 }
 
 namespace
@@ -385,5 +473,53 @@ TEST(TKVTRegoleCessazione, TheMaternityProtectionAndTheNoticeDoubledAfterTheLeav
                                : caso.causa == Causa::Dimissioni ? Esito::Trattenuto
                                                                  : Esito::Pagato);
         EXPECT_EQ(d.GiorniIndennita, caso.giorni);
+    }
+}
+
+// The maternity protection is a rule of the decision, not only of the question: a dismissal of a
+// worker in the protection not for just cause is refused, whatever was asked before, in the trial
+// period too (CCNL art. 25 c. 3 admits just cause only; the law's exception for a failed trial,
+// D.Lgs. 151/2001 art. 54 c. 3 lett. d, does not reach domestic work, art. 62). The words name the
+// leave's first day, Monday 16 November 2026 for an end on Friday 20 November.
+TEST(TKVTRegoleCessazione, TheMaternityProtectionIsARuleOfTheDecisionInTheTrialToo)
+{
+    struct Caso
+    {
+        const char* nome;
+        QDate assunzione;
+        bool giustaCausa;
+        const char* rifiuto;
+    };
+    const char* tutela = "ERRORE: la lavoratrice ha giorni di maternità dal 16/11/2026: dall'inizio della gravidanza "
+                         "alla fine del congedo di maternità non può essere licenziata, salvo che per giusta causa (CCNL "
+                         "lavoro domestico, art. 25)%1 Il licenziamento non è stato registrato.";
+    const QString fuoriProva = QString::fromUtf8(tutela).arg(QStringLiteral("."));
+    const QString inProva = QString::fromUtf8(tutela).arg(QStringLiteral(", anche durante il periodo di prova."));
+    const Caso casi[] = {
+        {"past the trial", QDate(2025, 10, 1), false, nullptr},
+        {"in the trial period", QDate(2026, 11, 2), false, nullptr},
+        {"for just cause", QDate(2025, 10, 1), true, ""},
+        {"for just cause in the trial period", QDate(2026, 11, 2), true, ""},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTFineLetta letta;
+        letta.Contratto = Contratto(caso.assunzione, 54);
+        letta.Data = QDate(2026, 11, 20);
+        letta.MeseMostrato = QDate(2026, 11, 1);
+        letta.GiorniProva = 30;
+        letta.Donna = true;
+        letta.UltimaMaternita = QDate(2026, 11, 19);
+        letta.MaternitaInCorso = QDate(2026, 11, 16);
+        const bool prova = caso.assunzione.year() == 2026;
+        const QString atteso = caso.rifiuto ? QString::fromUtf8(caso.rifiuto) : prova ? inProva : fuoriProva;
+        const SKVTCessazione d = TKVTRegoleCessazione(letta).Decidi(Causa::Licenziamento, Esito::Pagato, caso.giustaCausa);
+        EXPECT_EQ(d.Rifiuto, atteso);
+        if (caso.giustaCausa)
+        {
+            EXPECT_EQ(d.Preavviso, Esito::NonDovuto);
+            EXPECT_EQ(d.SenzaPreavviso, prova ? TKVTSenzaPreavviso::PeriodoDiProva : TKVTSenzaPreavviso::GiustaCausa);
+        }
     }
 }

@@ -634,9 +634,11 @@ TEST_P(TKVTUpdaterTest, AnUpgradeStoppedHalfWayReadsTheDataAsTheReleaseThatWrote
 }
 
 // An end recorded by the release before its notice was: the notice indemnity forced in its month
-// was the notice paid in lieu for those calendar days, which the end now records (its undo takes
-// that indemnity back); an end without one is recorded as owing none. The notice indemnity's rows
-// bear hours again, and the contribution views read the hours of a notice paid in lieu.
+// was the notice paid in lieu for those calendar days, which the end now records with the day of
+// the row it wrote (its undo takes that indemnity and that row back, and the row bears no hours:
+// the notice's are the record's); an end without one is recorded as owing none. Neither knows the
+// month whose note got its line. The notice indemnity's rows bear hours again, and the
+// contribution views read the hours of a notice paid in lieu.
 TEST_P(TKVTUpdaterTest, EndsRecordedBeforeTheirNoticeKeepTheIndemnityTheyForced)
 {
     TKVTUpdater updater(QStringLiteral(KVT_RUNTIME_DIR "/Updates/Database"));
@@ -655,18 +657,22 @@ TEST_P(TKVTUpdaterTest, EndsRecordedBeforeTheirNoticeKeepTheIndemnityTheyForced)
     ASSERT_TRUE(db.Query(QStringLiteral("INSERT INTO tb_MovimentiForzature (Contratto_Num, MovimentiTipi_Codice, Anno, "
                                         "Mese, QuantitaForzata) VALUES ('00001', 'INDPRE', 2025, 11, 15)"),
                          1));
-    ASSERT_EQ(updater.EseguiVersione(QStringLiteral("4.1.0.55")), QString()) << updater.UltimoErrore().toStdString();
+    for (const char* v : {"4.1.0.55", "4.1.0.56", "4.1.0.57"})
+        ASSERT_EQ(updater.EseguiVersione(QString::fromLatin1(v)), QString()) << v << updater.UltimoErrore().toStdString();
 
     const SKVTCessazioneRegistrata pagato = KVTCessazioneRegistrata(QStringLiteral("00001"), QDate(2025, 11, 21));
     ASSERT_TRUE(pagato.Presente);
     EXPECT_EQ(pagato.Preavviso, TKVTEsitoPreavviso::Pagato);
     EXPECT_EQ(pagato.VoceIndennita, QStringLiteral("INDPRE"));
     EXPECT_EQ(pagato.GiorniIndennita, 15);
+    EXPECT_EQ(pagato.RigaIndennita, QDate(2025, 11, 21));
+    EXPECT_FALSE(pagato.MeseNota.isValid());
     const SKVTCessazioneRegistrata senza = KVTCessazioneRegistrata(QStringLiteral("00002"), QDate(2025, 3, 10));
     ASSERT_TRUE(senza.Presente);
     EXPECT_EQ(senza.Preavviso, TKVTEsitoPreavviso::NonDovuto);
     EXPECT_TRUE(senza.VoceIndennita.isEmpty());
     EXPECT_TRUE(senza.Nota.isEmpty());
+    EXPECT_FALSE(senza.RigaIndennita.isValid());
     ASSERT_TRUE(db.Apri(QStringLiteral("SELECT OreContributive FROM tb_MovimentiTipi WHERE Codice = 'INDPRE'")));
     EXPECT_EQ(db.Fields(0).AsInteger(), 1);
     for (const char* vista : {"vw_MovimentiContrFisso", "vw_MovimentiContr", "vw_MovimentiCassaMalattia",
