@@ -100,7 +100,8 @@ class TKVTCedolinoComandi
     /// and gives false with the cause in `errore`; the calculation's ERRORE line is in the log.
     /// A month after the month of the contract's dismissal (read under the month's lock) is not
     /// computed: the cause is TKVTCedolino::TestoDopoLicenziamento ("… non può essere elaborato
-    /// …").
+    /// …"). The month of an end paid in lieu recorded without the notice's hours gets them first
+    /// (TKVTRegistroCessazione::CompletaOre).
     /// Checks the user's rights first (the refusal line) without showing anything.
     static bool ElaboraCedolino(const SKVTDatiContratto& contratto, int mese, int anno, QString* errore = nullptr);
 
@@ -165,70 +166,65 @@ class TKVTCedolinoComandi
     /// "Cessazione del rapporto di lavoro" ("Inserire l'ultimo giorno del rapporto di lavoro della
     /// lavoratrice nel formato GG/MM/AAAA (licenziamento, dimissioni o scadenza del termine). …", "del
     /// lavoratore" for a man); an empty answer or a cancelled box end it silently, a text that is no
-    /// date or a date not after 01/01/1900 is told ("… La cessazione non è stata registrata."). For
-    /// a date after the hiring of a contract not dismissed, before any lock, with buttons of their
-    /// own whose "Annulla" (and closing the box) ends the command with nothing written:
+    /// date or a date not after 01/01/1900 is told ("… La cessazione non è stata registrata."). An
+    /// end refused whatever is answered (TKVTRegoleCessazione::Rifiuto: already ended, a day not
+    /// after the hiring, months issued after it) is told before anything is asked. Otherwise,
+    /// before any lock, with buttons of their own whose "Annulla" (and closing the box) ends the
+    /// command with nothing written:
     ///  * unless a fixed-term contract ends on its term, the cause ("Il rapporto di lavoro termina il
     ///    … per licenziamento o per dimissioni?": "Licenziamento", the default, "Dimissioni",
     ///    "Annulla");
-    ///  * a dismissal of a worker with a day of compulsory maternity on the end's day or after it
-    ///    (TKVTRegoleCessazione::TutelaMaternita): "La lavoratrice ha giorni di maternità dal … non
-    ///    può essere licenziata, salvo che per giusta causa …" ("Giusta causa", "Annulla" the
-    ///    default): a dismissal for just cause, which owes no notice;
+    ///  * a dismissal of a worker in the maternity protection, in the trial period too
+    ///    (TKVTRegoleCessazione::TutelaMaternita): "La lavoratrice ha giorni di maternità dal <the
+    ///    leave's first day>: … non può essere licenziata, salvo che per giusta causa …" ("Giusta
+    ///    causa", "Annulla" the default): a dismissal for just cause, which owes no notice;
     ///  * where the end owes no notice, the information "<Il licenziamento|Le dimissioni|La
     ///    cessazione> del dd/MM/yyyy non <comporta|comportano> preavviso né indennità sostitutiva:
-    ///    <the papers' reason>." and no question; otherwise how the notice went: a dismissal's ("… 
+    ///    <the papers' reason>." and no question; otherwise how the notice went: a dismissal's ("…
     ///    comporta un preavviso di 15 giorni di calendario[, il doppio di 15: … art. 40]. … Il
     ///    preavviso è pagato con l'indennità sostitutiva? …": "Sì" paid in lieu, "No" worked, the
-    ///    default, "Annulla"), a resignation's ("Le dimissioni del … comportano un preavviso di 7,5
+    ///    default, "Annulla"; the notice days already typed in the month named, "Sì" refused while
+    ///    they are there), a resignation's ("Le dimissioni del … comportano un preavviso di 7,5
     ///    giorni di calendario. …": "Lavorato", the default, "Trattenuto", "Rinunciato", "Annulla").
-    /// Then RegistraLicenziamento with what was said. True when the end was recorded.
+    /// The questions are put on what is read then (TKVTRegistroCessazione::Leggi); then
+    /// RegistraLicenziamento with what was said. True when the end was recorded.
     bool Licenzia(SKVTDatiContratto& contratto, const SKVTCedolino& cedolino);
 
     /// Records the end of `contratto` on `data` (`causa` said, the notice gone as `preavviso`),
     /// noted in the shown month `cedolino`, as one unit of work that holds the locks of the months
     /// from the shown one (or the end's, when earlier) to the month after the newest
-    /// (TKVTMesiBloccati). What the end writes is decided by TKVTRegoleCessazione on what is read
-    /// under those locks, and carried out: DataLic of every revision of the contract; the
-    /// competence of the end's week up to `data` (TKVTMovimenti::AssegnaCompetenza); the ordinary
-    /// movements of the rest of the end's month kept aside for the undo and removed
-    /// (TKVTMovimenti::OperazioniAutomatiche, its progress window offering "Annulla", which cancels
-    /// the whole end: "Operazione annullata: il licenziamento non è stato registrato e nessun dato è
-    /// stato modificato.", "… le dimissioni non sono state registrate …", "… la cessazione non è stata
-    /// registrata …" by the cause decided, shown once the unit has ended); the notice indemnity paid in lieu, a row
-    /// of its code on `data` and its days forced in the month; the end recorded
-    /// (tb_CessazioniContratti: cause, notice, indemnity, note line) and its line
-    /// (KVTNotaCessazione) and a line break put in front of the shown month's note, its working
-    /// days counted up to the end; the months from TKVTCessazione::MeseRiaperto on open again; the
-    /// line "CEDOLINO <n>: Licenziato il dd/MM/yyyy" (level 1). Refused with the decision's message
-    /// (TKVTCessazione::Rifiuto), nothing written, when the contract is already dismissed (also by
-    /// another workstation meanwhile), the date is not after the hiring date, or months after the
-    /// end's month are already issued. On success `contratto` carries the new DataLic.
+    /// (TKVTMesiBloccati). Under those locks it reads the end (TKVTRegistroCessazione::Leggi: the
+    /// revision in force on the end's day whole, the end recorded, the newest month, the maternity
+    /// days, the notice typed in the month), decides it (TKVTRegoleCessazione::Decidi) and records
+    /// it (TKVTRegistroCessazione::Registra); the progress window of the removal of the rest of the
+    /// month offers "Annulla", which cancels the whole end: "Operazione annullata: il licenziamento
+    /// non è stato registrato e nessun dato è stato modificato.", "… le dimissioni non sono state
+    /// registrate …", "… la cessazione non è stata registrata …" by the cause decided, shown once the
+    /// unit has ended. The line "CEDOLINO <n>: Licenziato il dd/MM/yyyy" (level 1). Refused with
+    /// the decision's message, nothing written, when the contract has already ended (also by
+    /// another workstation meanwhile), the date is not after the hiring date, months after the
+    /// end's month are already issued, a worker in the maternity protection is dismissed not for
+    /// just cause, or a notice already typed in the month would be paid in lieu as well. On success
+    /// `contratto` carries the new DataLic.
     bool RegistraLicenziamento(SKVTDatiContratto& contratto, const SKVTCedolino& cedolino, const QDate& data,
                                TKVTCausaCessazione causa = TKVTCausaCessazione::Licenziamento,
                                TKVTEsitoPreavviso preavviso = TKVTEsitoPreavviso::Lavorato,
                                bool giustaCausa = false);
 
-    /// The undo of the dismissal, from the shown month `cedolino`, which must be the dismissal's
-    /// month (otherwise refused with a message naming that month and the end by its recorded cause:
-    /// "ERRORE: le dimissioni del 12/03/2025 si annullano dal cedolino di Marzo 2025, il mese delle
-    /// dimissioni: …"; also refused when the contract is not dismissed), one unit of work, without
-    /// any question; a failure names the end by its cause too ("ERRORE: la cessazione non è stata
-    /// annullata: …"). It takes back what the end
-    /// recorded it wrote (KVTCessazioneRegistrata): DataLic of every revision back to 01/01/1900;
-    /// the recorded end and its note line (for an end recorded without its line, any of
-    /// KVTNoteCessazione) removed, blanks and line breaks trimmed at both ends, and the working days
-    /// counted again for the whole month; the indemnity the end forced, with its row on the end's
-    /// day; the movements the end removed put back as they were; the competence of the former
-    /// end's week rewritten. With them what the computation of the end's month booked: the forced
-    /// payouts of "TFR", "TREDICESIMA" and "FER", "FERLIC" on the settlement day, "RIVTFR" on the
-    /// 15th, and the hidden holiday and allowance rows of the settlement day when it is not their
-    /// usual one. The month and every later month open again; the line "CEDOLINO <n>: Annulla
-    /// Licenziamento" (level 1). The unit holds the locks of the dismissal's month to the month
-    /// after the newest (TKVTMesiBloccati), and the dismissal read under them must still be the one
-    /// undone. On success `contratto` carries DataLic 01/01/1900. Undone right after the dismissal,
-    /// the contract's data are as before it; after the dismissal month was computed, they are as
-    /// before once the month is computed again.
+    /// The undo of the end, from the shown month `cedolino`: the end's month or, while that month
+    /// is not issued, the newest month, where the end was recorded (otherwise refused with a
+    /// message naming that month and the end by its recorded cause: "ERRORE: le dimissioni del
+    /// 12/03/2025 si annullano dal cedolino di Marzo 2025, il mese delle dimissioni: …"; also
+    /// refused when the contract is not dismissed), one unit of work, without any question; a
+    /// failure names the end by its cause too ("ERRORE: la cessazione non è stata annullata: …").
+    /// It takes back what the end's record says it wrote, where it wrote it
+    /// (TKVTRegistroCessazione::Annulla), with what the computation of the end's month booked for
+    /// it; the months it changed and every later one open again; the line "CEDOLINO <n>: Annulla
+    /// Licenziamento" (level 1). The unit holds the locks of the months from the shown one (or the
+    /// end's, when earlier) to the month after the newest (TKVTMesiBloccati), and the end read under
+    /// them must still be the one undone. On success `contratto` carries DataLic 01/01/1900.
+    /// Undone right after the end, the contract's data are as before it; after a month it touched
+    /// was computed, they are as before once that month is computed again.
     bool AnnullaLicenziamento(SKVTDatiContratto& contratto, const SKVTCedolino& cedolino);
 
   private:

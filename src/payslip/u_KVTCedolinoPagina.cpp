@@ -855,8 +855,8 @@ QString TKVTPaginaCedolino::HtmlRiepilogoMensile(int indice, const QString& icon
         // The page shows the useful quantity of the month; the field holds the quantity paid (the
         // forced one when there is one). The holidays settled at the dismissal are the days the
         // payslip pays out, as it shows them (its movement only marks the settlement); the notice
-        // indemnity the days the month pays, the forced ones when forced (the dismissal's row on
-        // its day only marks the indemnity).
+        // indemnity the days the month pays, the forced ones when forced (an end paid in lieu gives
+        // its days from its record).
         const bool ferieLiquidate = t.MovimentiTipi_Codice == QLatin1String("FERLIC");
         const double quantita =
             ferieLiquidate

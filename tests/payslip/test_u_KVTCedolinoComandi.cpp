@@ -763,6 +763,82 @@ TEST_P(TKVTCedolinoComandiTest, ANoticePaidInLieuIsThePayOfItsCalendarDaysAndBea
     }
 }
 
+// The notice is decided on the revision in force on the end's day, read under the months' locks,
+// whichever month the window shows. Hourly 10,00 an hour, Monday to Friday 4 hours (20 a week),
+// hired 1 October 2024; a revision from 1 November 2025 at 6 hours (30 a week). October computed,
+// November not issued: the window shows October when the end is recorded on Friday 21 November,
+// the notice paid in lieu. 30 hours a week under five years: 15 days (CCNL art. 40), at 10 x 30 x
+// 4,33 = 1.299,00 a month, 1.299,00 / 30 x 15 = 649,50 (the October revision's 20 hours would give
+// 8 days, 346,40). November's hours: the week to Saturday 1 (Monday 27 - Friday 31 October, 5 x 4 =
+// 20), the weeks to Saturday 8, 15 and 22 (3 x 30), the notice's Monday 24 - Friday 28 November and
+// Monday 1 - Friday 5 December, 10 x 6 = 60: 170. A fixed term to 21 November that the November
+// revision extends to 31 December does not end on 21 November at its term: the cause is asked and
+// the notice owed.
+TEST_P(TKVTCedolinoComandiTest, TheNoticeIsDecidedOnTheRevisionInForceOnTheEndsDay)
+{
+    const QDate ottobre(2025, 10, 1);
+    const QDate novembre(2025, 11, 1);
+    const QDate fine(2025, 11, 21);
+    for (const bool termine : {false, true})
+    {
+        SCOPED_TRACE(termine ? "a fixed term extended" : "open-ended");
+        SKVTDatiContratto base =
+            kvt_calcolo::Contratto(QStringLiteral("CB"), 1, {1, 2, 3, 4, 5}, 240, ottobre, QDate(2024, 10, 1));
+        base.DataIni = ottobre;
+        base.PagaCollegataMinimo = false;
+        base.PagaOra = 10;
+        if (termine)
+        {
+            base.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+            base.DataFineContratto = fine;
+        }
+        const QString n = Registra(base);
+        SKVTDatiContratto seiOre = Revisione(n, ottobre);
+        seiOre.DataInizioVal = novembre;
+        for (SKVTOrariDiLavoro& o : seiOre.OrariDiLavoro)
+        {
+            o.OraA = o.OraDa + 360;
+            o.NumOre = 360;
+        }
+        seiOre.OreSett = 30;
+        if (termine)
+            seiOre.DataFineContratto = QDate(2025, 12, 31);
+        ASSERT_TRUE(TKVTContratti().SalvaContratto(seiOre, false));
+        Emetti(n, 1);
+        ASSERT_FALSE(HasFatalFailure());
+        QString errore;
+        ASSERT_TRUE(TKVTCedolinoComandi::ElaboraCedolino(Revisione(n, ottobre), 10, 2025, &errore))
+            << errore.toStdString();
+
+        SKVTDatiContratto mostrato = Revisione(n, ottobre);
+        ASSERT_EQ(mostrato.OreSett, 20);
+        TKVTCedolinoComandi comandi;
+        interazione.Domande.clear();
+        interazione.RisposteInput = {QStringLiteral("21/11/2025")};
+        interazione.Scelte = {0, 0};
+        ASSERT_TRUE(comandi.Licenzia(mostrato, TKVTCedolino().CaricaCedolino(n, ottobre)));
+        ASSERT_EQ(interazione.Domande.size(), 2) << interazione.Domande.join(u'\n').toStdString();
+        EXPECT_TRUE(interazione.Domande[0].startsWith(
+            QStringLiteral("Il rapporto di lavoro termina il 21/11/2025 per licenziamento o per dimissioni?")));
+        EXPECT_TRUE(interazione.Domande[1].startsWith(
+            QStringLiteral("Il licenziamento del 21/11/2025 comporta un preavviso di 15 giorni di calendario.")));
+        const SKVTCessazioneRegistrata registrata = KVTCessazioneRegistrata(n, fine);
+        EXPECT_EQ(registrata.Causa, TKVTCausaCessazione::Licenziamento);
+        EXPECT_EQ(registrata.GiorniPreavviso, 15);
+        EXPECT_EQ(registrata.GiorniIndennita, 15);
+
+        Emetti(n, 1);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(TKVTCedolinoComandi::ElaboraCedolino(Revisione(n, novembre), 11, 2025, &errore))
+            << errore.toStdString();
+        const kvt_calcolo::Riga indpre = kvt_calcolo::Voce(n, 11, 2025, QStringLiteral("INDPRE"));
+        EXPECT_DOUBLE_EQ(indpre.Riferimento, 15);
+        EXPECT_DOUBLE_EQ(indpre.Competenze, 649.50);
+        EXPECT_DOUBLE_EQ(kvt_calcolo::Voce(n, 11, 2025, QStringLiteral("_CONTRIBUTI")).Riferimento, 170);
+        EXPECT_DOUBLE_EQ(kvt_calcolo::Voce(n, 11, 2025, QStringLiteral("_CASSAMAL")).Riferimento, 170);
+    }
+}
+
 // Every question of the end has a way out: "Annulla", or closing the box (Esc, the window's ×),
 // ends the whole command before anything is written, whichever question it is: the cause, a
 // dismissal's notice, a resignation's notice, the dismissal of a worker in the maternity

@@ -11,6 +11,7 @@
 #include "u_KVTPreavviso.h"
 #include "u_KVTRegistroCessazione.h"
 
+#include <cmath>
 #include <initializer_list>
 #include <utility>
 
@@ -211,6 +212,217 @@ TEST_P(TKVTRegistroCessazioneTest, TheIndemnityIsPaidWhateverDayTheEndFallsOnAnd
         Elabora(n, caso.fine);
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(DifferenzeArchivio(senzaFine, Archivio(n, false)), QString());
+    }
+}
+
+// A notice given in the month's own days, typed as notice indemnity (INDPRE) in place of the day's
+// work, is paid with those days and bears their hours: "Licenzia" names them in its question, and
+// the indemnity in lieu ("Sì") is refused until they are removed, nothing written; the notice given
+// in them ("No") is recorded. The end writes nothing into the clerk's rows, and its undo leaves them
+// as typed. Live-in CS, Monday to Saturday 9 hours, notice typed on Tuesday 11 - Saturday 15 and
+// Monday 17 - Friday 21 November 2025 (10 days), the end on Friday 21: November's hours are 207
+// once (weeks to Saturday 1, 8 and 15, 54 each, and Monday 17 - Friday 21, 45), the typed days' 90
+// among them, none of a notice after the end. Once an end paid in lieu is recorded, a notice
+// indemnity typed in the grid is refused: the notice would be paid twice.
+TEST_P(TKVTRegistroCessazioneTest, ANoticeTypedInTheGridIsPaidOnceAndKeptAsTyped)
+{
+    const QDate fine(2025, 11, 21);
+    const QString n = kvt_calcolo::Registra(Convivente(QDate(2025, 10, 1))).NumContratto;
+    Emetti(n, 2);
+    ASSERT_FALSE(HasFatalFailure());
+    for (QDate g(2025, 11, 11); g <= fine; g = g.addDays(1))
+        if (g.dayOfWeek() != Qt::Sunday)
+            kvt_calcolo::Sostituisci(Revisione(n, g), g, QStringLiteral("INDPRE"));
+    ASSERT_FALSE(HasFatalFailure());
+    Elabora(n, fine);
+    ASSERT_FALSE(HasFatalFailure());
+    const QStringList senzaFine = Archivio(n, false);
+    const auto giorniPreavviso = [&]
+    {
+        return Numero(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ? AND "
+                                     "MovimentiTipi_Codice = 'INDPRE' AND Quantita = 540"),
+                      {n});
+    };
+    ASSERT_EQ(giorniPreavviso(), 10);
+
+    SKVTDatiContratto contratto = Revisione(n, fine);
+    TKVTCedolinoComandi comandi;
+    interazione.RisposteInput = {QStringLiteral("21/11/2025")};
+    interazione.Scelte = {0, 0};
+    EXPECT_FALSE(comandi.Licenzia(contratto, Mese(n, fine)));
+    ASSERT_EQ(interazione.Domande.size(), 2);
+    EXPECT_TRUE(interazione.Domande[1].endsWith(
+        QStringLiteral("Attenzione: nel cedolino di Novembre 2025 sono già inseriti 10 giorni di preavviso (INDPRE: "
+                       "11/11–15/11, 17/11–21/11), pagati con il mese: l'indennità sostitutiva (\"Sì\") non è accettata "
+                       "finché non sono tolti, perché il preavviso sarebbe pagato due volte.")))
+        << interazione.Domande[1].toStdString();
+    ASSERT_EQ(interazione.Messaggi.size(), 1);
+    EXPECT_TRUE(interazione.Messaggi[0].startsWith(
+        QStringLiteral("ERRORE: il preavviso non può essere pagato con l'indennità sostitutiva: nel cedolino di "
+                       "Novembre 2025 sono già inseriti 10 giorni di preavviso (INDPRE: 11/11–15/11, 17/11–21/11)")));
+    EXPECT_EQ(DifferenzeArchivio(senzaFine, Archivio(n, false)), QString());
+
+    // The notice given in the typed days.
+    interazione.RisposteInput = {QStringLiteral("21/11/2025")};
+    interazione.Scelte = {0, 1};
+    ASSERT_TRUE(comandi.Licenzia(contratto, Mese(n, fine)));
+    EXPECT_EQ(KVTCessazioneRegistrata(n, fine).Preavviso, Esito::Lavorato);
+    EXPECT_EQ(giorniPreavviso(), 10);
+    Elabora(n, fine);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_DOUBLE_EQ(kvt_calcolo::Voce(n, 11, 2025, QStringLiteral("INDPRE")).Riferimento, 10);
+    EXPECT_EQ(Ore(n, fine), std::make_pair(207.0, 207.0));
+    ASSERT_TRUE(comandi.AnnullaLicenziamento(contratto, Mese(n, fine)));
+    EXPECT_EQ(giorniPreavviso(), 10);
+    Elabora(n, fine);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(DifferenzeArchivio(senzaFine, Archivio(n, false)), QString());
+
+    // Paid in lieu, the notice is not typed in the grid as well.
+    for (QDate g(2025, 11, 11); g <= fine; g = g.addDays(1))
+        if (g.dayOfWeek() != Qt::Sunday)
+        {
+            SKVTWizardMovimenti w = Wizard(Revisione(n, g), 1, QStringLiteral("INDPRE"), g, g);
+            w.MovimentiTipi_CodiceNuovo = QStringLiteral("ORD");
+            ASSERT_TRUE(TKVTMovimenti().OperazioniAutomatiche(w));
+        }
+    ASSERT_TRUE(comandi.RegistraLicenziamento(contratto, Mese(n, fine), fine, Causa::Licenziamento, Esito::Pagato));
+    TKVTMovimenti movimenti;
+    EXPECT_FALSE(movimenti.OperazioniManuali(
+        Wizard(Revisione(n, fine), 2, QStringLiteral("INDPRE"), QDate(2025, 11, 20), QDate(2025, 11, 20))));
+    EXPECT_EQ(movimenti.Rifiuto(),
+              QStringLiteral("L'indennità sostitutiva del preavviso è già pagata con la cessazione del 21/11/2025 (15 "
+                             "giorni di calendario): il preavviso non si inserisce anche nei giorni del cedolino. Il "
+                             "movimento non è stato registrato."));
+    EXPECT_EQ(giorniPreavviso(), 0);
+}
+
+// The undo takes back exactly what the end wrote, where it wrote it. An end recorded while the
+// month before it is shown (the end's month not issued yet) writes its line into that month's note
+// and opens that month again; undone from that month, the newest, every month's note and the whole
+// archive are as before once the month is computed again, whatever the notice: worked, paid in
+// lieu, withheld, waived. Undone from the end's month once that is issued, the line leaves the
+// month it was written in; the month before is no longer where the end is undone. Hourly, Monday
+// to Friday 4 hours, hired 1 October 2022, October 2025 computed, the end on Friday 21 November.
+TEST_P(TKVTRegistroCessazioneTest, TheUndoTakesBackExactlyWhatTheEndWroteWhereItWroteIt)
+{
+    const QDate ottobre(2025, 10, 1);
+    const QDate fine(2025, 11, 21);
+    struct Caso
+    {
+        const char* nome;
+        Causa causa;
+        Esito esito;
+        const char* nota;
+    };
+    const Caso casi[] = {
+        {"a dismissal, the notice worked", Causa::Licenziamento, Esito::Lavorato, "LICENZIATO IL 21/11/2025"},
+        {"a dismissal, the notice paid in lieu", Causa::Licenziamento, Esito::Pagato, "LICENZIATO IL 21/11/2025"},
+        {"a resignation, the notice withheld", Causa::Dimissioni, Esito::Trattenuto, "DIMISSIONI DEL 21/11/2025"},
+        {"a resignation, the notice waived", Causa::Dimissioni, Esito::Rinunciato, "DIMISSIONI DEL 21/11/2025"},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        const QString n =
+            kvt_calcolo::Registra(AOre(QDate(2022, 10, 1), ottobre, {{1, 240}, {2, 240}, {3, 240}, {4, 240}, {5, 240}}))
+                .NumContratto;
+        Emetti(n, 1);
+        ASSERT_FALSE(HasFatalFailure());
+        Elabora(n, ottobre);
+        ASSERT_FALSE(HasFatalFailure());
+        const QStringList prima = Archivio(n, false);
+
+        SKVTDatiContratto contratto = Revisione(n, ottobre);
+        TKVTCedolinoComandi comandi;
+        ASSERT_TRUE(comandi.RegistraLicenziamento(contratto, Mese(n, ottobre), fine, caso.causa, caso.esito));
+        EXPECT_TRUE(Mese(n, ottobre).Comunicazioni.startsWith(QString::fromLatin1(caso.nota)));
+        EXPECT_EQ(KVTCessazioneRegistrata(n, fine).MeseNota, ottobre);
+        EXPECT_EQ(Stati(n), QStringList{QStringLiteral("10 ")});
+        ASSERT_TRUE(comandi.AnnullaLicenziamento(contratto, Mese(n, ottobre)));
+        EXPECT_FALSE(Mese(n, ottobre).Comunicazioni.contains(QString::fromLatin1(caso.nota)));
+        Elabora(n, ottobre);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(DifferenzeArchivio(prima, Archivio(n, false)), QString());
+    }
+
+    // Undone from the end's month once it is issued and computed.
+    const QString n =
+        kvt_calcolo::Registra(AOre(QDate(2022, 10, 1), ottobre, {{1, 240}, {2, 240}, {3, 240}, {4, 240}, {5, 240}}))
+            .NumContratto;
+    Emetti(n, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    Elabora(n, ottobre);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString notaOttobre = Mese(n, ottobre).Comunicazioni;
+    SKVTDatiContratto contratto = Revisione(n, ottobre);
+    TKVTCedolinoComandi comandi;
+    ASSERT_TRUE(comandi.RegistraLicenziamento(contratto, Mese(n, ottobre), fine, Causa::Licenziamento, Esito::Pagato));
+    Emetti(n, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    Elabora(n, ottobre);
+    Elabora(n, fine);
+    ASSERT_FALSE(HasFatalFailure());
+    interazione.Messaggi.clear();
+    EXPECT_FALSE(comandi.AnnullaLicenziamento(contratto, Mese(n, ottobre)));
+    ASSERT_EQ(interazione.Messaggi.size(), 1);
+    EXPECT_EQ(interazione.Messaggi[0],
+              QStringLiteral("ERRORE: il licenziamento del 21/11/2025 si annulla dal cedolino di Novembre 2025, il mese "
+                             "del licenziamento: selezionare quel cedolino e ripetere l'operazione. Nessun dato è stato "
+                             "modificato."));
+    ASSERT_TRUE(comandi.AnnullaLicenziamento(contratto, Mese(n, fine)));
+    EXPECT_EQ(Mese(n, ottobre).Comunicazioni, notaOttobre);
+    EXPECT_FALSE(Mese(n, fine).Comunicazioni.contains(QStringLiteral("LICENZIATO")));
+    EXPECT_EQ(Stati(n), (QStringList{QStringLiteral("10 "), QStringLiteral("11 ")}));
+}
+
+// An end recorded by an earlier release wrote its notice indemnity as a row on its day, its days
+// forced in the month, and, recorded before the notice's hours were, no hours. Its month reopened
+// and computed again pays and charges as a new end's: the indemnity of its record, the notice's
+// hours decided now as for a new end, the row's hours not counted again beside the day's own; its
+// undo takes back the row and the forced days. Live-in CS, Monday to Saturday 9 hours, Friday 21
+// November 2025, 15 days: 654,73 and 207 + 117 = 324 hours, on a worked day and on a day of
+// holidays (where the row would count the day a second time, 333).
+TEST_P(TKVTRegistroCessazioneTest, AnEndRecordedByAnEarlierReleaseBearsItsNoticeAsANewOne)
+{
+    const QDate fine(2025, 11, 21);
+    for (const bool ferie : {false, true})
+    {
+        SCOPED_TRACE(ferie ? "a day of holidays" : "a worked day");
+        const QString n = kvt_calcolo::Registra(Convivente(QDate(2025, 10, 1))).NumContratto;
+        Emetti(n, 2);
+        ASSERT_FALSE(HasFatalFailure());
+        if (ferie)
+            kvt_calcolo::Sostituisci(Revisione(n, fine), fine, QStringLiteral("FER"));
+        Elabora(n, fine);
+        ASSERT_FALSE(HasFatalFailure());
+        const QStringList prima = Archivio(n, false);
+
+        SKVTDatiContratto contratto = Revisione(n, fine);
+        TKVTCedolinoComandi comandi;
+        ASSERT_TRUE(comandi.RegistraLicenziamento(contratto, Mese(n, fine), fine, Causa::Licenziamento, Esito::Pagato));
+        // As the earlier release left it.
+        ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_CessazioniOre WHERE Contratto_Num = ?"), 1, {n}));
+        ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_CessazioniContratti SET MeseNota = NULL, "
+                                                        "RigaIndennita = DataLic WHERE Contratto_Num = ?"),
+                                         1, {n}));
+        kvt_calcolo::Aggiungi(Revisione(n, fine), fine, "INDPRE", 540);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(TKVTCedolino().ImpostaForzatura(n, 11, 2025, QStringLiteral("INDPRE"), 15, QStringLiteral("QTA")));
+
+        Elabora(n, fine);
+        ASSERT_FALSE(HasFatalFailure());
+        const kvt_calcolo::Riga indpre = kvt_calcolo::Voce(n, 11, 2025, QStringLiteral("INDPRE"));
+        EXPECT_DOUBLE_EQ(indpre.Riferimento, 15);
+        EXPECT_DOUBLE_EQ(indpre.Competenze, 654.73);
+        EXPECT_EQ(Ore(n, fine), std::make_pair(324.0, 324.0));
+        EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_CessazioniOre WHERE Contratto_Num = ?"), {n}), 13);
+
+        ASSERT_TRUE(comandi.AnnullaLicenziamento(contratto, Mese(n, fine)));
+        EXPECT_TRUE(std::isnan(kvt_calcolo::Forzatura(n, QStringLiteral("INDPRE"), 11, 2025)));
+        Elabora(n, fine);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(DifferenzeArchivio(prima, Archivio(n, false)), QString());
     }
 }
 
