@@ -1021,9 +1021,11 @@ void MesiComeCedolini(TKVTInsiemeDati& dati)
                 m.FerieNonGodute.Aggiungi(netto);
             else if (voce == QLatin1String("INDPRE"))
                 m.IndennitaPreavviso.Aggiungi(netto);
-            if (!tfr)
+            // The net is the month's pay after its deductions: the items taxed apart (the TFR
+            // and the notice indemnity) are paid beside it, each with its own figures.
+            if (!VoceTassazioneSeparata(voce))
                 m.Netto.Aggiungi(netto);
-            else if (!deposito)
+            else if (tfr && !deposito)
             {
                 m.TFR.Aggiungi(netto);
                 if (voce == QLatin1String("RIVTFR"))

@@ -114,7 +114,9 @@ void KVTPreparaContratto(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richi
 /// The yearly statement ("CUD_Retribuzione", "CUD_TFR", "Contratto", "Cassa_Malattia",
 /// "Righe_Anno", "Tredicesima_Ratei", "Tredicesima_Liquidata", "TFR_Provvisorio") of the year AnnoCud: each month's amounts
 /// the sums of its payslip lines ("Righe_Anno") as printed, so a month is what its payslip printed
-/// and the year their sum; the thirteenth month paid by its own statement (what
+/// and the year their sum; the month's gross and net are those of its pay, without the items taxed
+/// apart (the TFR, its revaluation and the notice indemnity), which have figures of their own, so
+/// no net is above its gross for them; the thirteenth month paid by its own statement (what
 /// KVTProspettoTredicesima leaves to pay, when the payslip of December, or of the dismissal in
 /// the year, is there and that month's revision does not pay it with December's payslip) a row
 /// of its own after that month, ProspettoTredicesima 1, in gross, thirteenth month and net;

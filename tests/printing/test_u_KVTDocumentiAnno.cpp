@@ -73,7 +73,8 @@ const int kAnno = 2025;
 const char* const kRelazioni[][2] = {
     {"cedolino: totali", "Totale competenze, trattenute e netto di un cedolino sono le somme delle righe stampate"},
     {"dichiarazione annuale: mese = cedolino",
-     "Lordo, contributi e netto di un mese della dichiarazione sono quelli stampati sul cedolino del mese"},
+     "Lordo, contributi e netto di un mese della dichiarazione sono quelli stampati sul cedolino del mese, il netto "
+     "senza le somme a tassazione separata (TFR e indennità sostitutiva del preavviso)"},
     {"cedolino: lordo = dichiarazione",
      "La retribuzione lorda del mese stampata sul cedolino (dopo le assenze non retribuite) è il lordo del mese "
      "nella dichiarazione annuale"},
@@ -652,7 +653,8 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
                                            QStringLiteral("agevolazioni_%1_%2").arg(k.Nome).arg(anno),
                                            [anno](SKVTRichiestaStampa& r) { r.AnnoCud = anno; });
     }
-    const QStringList tfr = {QStringLiteral("TFR"), QStringLiteral("RIVTFR")};
+    // The items taxed apart, beside the month's net.
+    const QStringList separata = {QStringLiteral("TFR"), QStringLiteral("RIVTFR"), QStringLiteral("INDPRE")};
     // The gross leaves out the worker's shares, what is taxed apart and the deductions a month could
     // not bear (no pay: carried to the next payslip, withheld from the previous one's).
     const QStringList fuoriLordo = {QStringLiteral("_CONTRIBUTI"), QStringLiteral("_CASSAMAL"),
@@ -680,7 +682,7 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
             // payslip prints (after an unpaid absence, before the TFR taxed apart).
             const double lordo = p.Righe("Elaborato_Competenze", fuoriLordo, true) -
                                  p.Righe("Elaborato_Trattenute", fuoriLordo, true);
-            const double netto = p.Calcolo("Netto") - p.Righe("Elaborato_Competenze", tfr);
+            const double netto = p.Calcolo("Netto") - p.Righe("Elaborato_Competenze", separata);
             Uguale("dichiarazione annuale: mese = cedolino", dove, k.Cud.Mese("CUD_Retribuzione", m, "Lordo"), lordo);
             Uguale("dichiarazione annuale: mese = cedolino", dove, k.Cud.Mese("CUD_Retribuzione", m, "Netto"), netto);
             Uguale("dichiarazione annuale: mese = cedolino", dove, k.Cud.Mese("CUD_Retribuzione", m, "ContributiINPS"),
@@ -1270,12 +1272,33 @@ TEST_P(TKVTDocumentiAnnoTest, ThePapersOfAnEndWithNoticeAgreeToTheCent)
         // The yearly statement: November's gross and net as the payslip's, the notice indemnity
         // paid as its line.
         Uguale("cessazione: lordo = dichiarazione", nome, cud.Mese("CUD_Retribuzione", 11, "Lordo"), lordo);
-        // The statement's net leaves the TFR, paid apart, out.
-        Uguale("cessazione: netto = dichiarazione", nome, cud.Mese("CUD_Retribuzione", 11, "Netto"),
-               cedolino.Calcolo("Netto") -
-                   cedolino.Righe("Elaborato_Competenze", {QStringLiteral("TFR"), QStringLiteral("RIVTFR")}));
+        // The statement's net is the month's pay after its deductions: the TFR and the notice
+        // indemnity, taxed apart, are beside it with figures of their own. No net is above its gross,
+        // in the month or in the year.
+        const double netto = cedolino.Calcolo("Netto") -
+                             cedolino.Righe("Elaborato_Competenze", {QStringLiteral("TFR"), QStringLiteral("RIVTFR"),
+                                                                     QStringLiteral("INDPRE")});
+        Uguale("cessazione: netto = dichiarazione", nome, cud.Mese("CUD_Retribuzione", 11, "Netto"), netto);
+        EXPECT_LT(netto, lordo);
+        EXPECT_LT(cud.Calcolo("TotNetto"), cud.Calcolo("TotLordo"));
         Uguale("cessazione: indennità = dichiarazione", nome, cud.Mese("CUD_Retribuzione", 11, "IndennitaPreavviso"),
                pagata ? caso.importo : 0);
+        const QString testoCud = KVTTestoPdf(cud.Pdf).simplified();
+        for (const char* riga : {"Retribuzione lorda corrisposta (compresa la tredicesima) € ", "Netto corrisposto € ",
+                                 "Indennità sostitutiva del preavviso lorda € ",
+                                 "Indennità sostitutiva del preavviso netta corrisposta € "})
+        {
+            const bool indennita = QString::fromUtf8(riga).startsWith(QStringLiteral("Indennità"));
+            const double importo = indennita ? (pagata ? caso.importo : 0)
+                                   : QString::fromUtf8(riga).startsWith(QStringLiteral("Netto"))
+                                       ? cud.Calcolo("TotNetto")
+                                       : cud.Calcolo("TotLordo");
+            EXPECT_TRUE(testoCud.contains(QString::fromUtf8(riga) + KVTTestoImporto(importo))) << riga << "\n"
+                                                                                                 << testoCud.toStdString();
+        }
+        EXPECT_EQ(testoCud.contains(QStringLiteral("L'indennità sostitutiva del preavviso non è compresa nella retribuzione "
+                                                   "lorda né nel netto corrisposto del riepilogo")),
+                  pagata);
 
         // The letter: how the notice went, and the days paid.
         const TKVTDataset* calcoli = lettera.Dati.Trova(QStringLiteral("Calcoli"));
