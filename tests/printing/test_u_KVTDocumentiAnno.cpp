@@ -1245,6 +1245,8 @@ TEST_P(TKVTDocumentiAnnoTest, ThePapersOfAnEndWithNoticeAgreeToTheCent)
             EXPECT_TRUE(KVTPrimaPaginaPng(d->Pdf, QString(d->Pdf).replace(QStringLiteral(".pdf"), QStringLiteral(".png"))));
         }
 
+        // The payslip of the end's eight lines keeps its totals and signatures on its one page.
+        EXPECT_EQ(KVTPaginePdf(cedolino.Pdf), 1);
         // The payslip: the line of the indemnity, paid or withheld, with its days.
         const QString voce = QString::fromLatin1(caso.voce);
         const bool pagata = caso.preavviso == TKVTEsitoPreavviso::Pagato;
