@@ -171,8 +171,10 @@ bool KVTFormattaValore(const QVariant& valore, const QString& formato, QString& 
     }
     if (f == QLatin1String("br"))
     {
+        // The line breaks that end the text end no line of the paper: no empty line under it.
         static const QRegularExpression fineRiga(QStringLiteral("\r\n|\r|\n"));
-        testo = KVTEscapeHtml(valore.toString()).replace(fineRiga, QStringLiteral("<br>"));
+        static const QRegularExpression fineTesto(QStringLiteral("[\r\n]+$"));
+        testo = KVTEscapeHtml(valore.toString().remove(fineTesto)).replace(fineRiga, QStringLiteral("<br>"));
         return true;
     }
     if (f == QLatin1String("data") || f == QLatin1String("dataora"))

@@ -40,7 +40,8 @@ bool KVTValoreVero(const QVariant& valore);
 /// with the time HH:mm when it is not midnight, the no-date blank). NULL gives the empty text
 /// in every format. Returns false, with the reason in `errore`, when the value does not suit
 /// the format (a text for "euro", a number for "data"). The result is plain text, except for
-/// "br", which is already escaped HTML with "<br>" at each line break. "euro" and "num2" write an
+/// "br", which is already escaped HTML with "<br>" at each line break (none for the breaks that end
+/// the text). "euro" and "num2" write an
 /// amount to the cent (KVTTestoImporto), "tariffa" a rate or unit amount (KVTTestoTariffa), "luogo"
 /// a place (KVTNomeLuogo).
 bool KVTFormattaValore(const QVariant& valore, const QString& formato, QString& testo, QString* errore = nullptr);

@@ -3,6 +3,7 @@
 #include "U_kvtcalcolo_liquidazione_tfr.h"
 #include "U_kvtdatatypes.h"
 #include "U_kvtoraridilavoro.h"
+#include "u_KVTDatabase.h"
 #include "u_KVTDate.h"
 #include "u_KVTFormati.h"
 #include "u_KVTFrazioneMese.h"
@@ -243,6 +244,99 @@ QString Nascita(const TKVTDataset* rapporto, const char* ruolo, char sesso)
     if (giorno.isValid())
         testo += QStringLiteral(" il ") + giorno.toString(QStringLiteral("dd/MM/yyyy"));
     return testo;
+}
+
+/// The contract as the document's "Rapporto" reads it: its number, hiring, kind of hiring, term,
+/// end (DataLic, the no-date when none) and rest day.
+SKVTDatiContratto ContrattoDelRapporto(const TKVTInsiemeDati& dati)
+{
+    SKVTDatiContratto c = InizializzaDatiContratto();
+    const TKVTDataset* rapporto = dati.Trova(kRapporto);
+    if (!rapporto)
+        return c;
+    c.NumContratto = rapporto->Primo(QStringLiteral("Contratti_NumContratto")).toString();
+    c.DataAss = DataPrimo(dati, kRapporto, QStringLiteral("Contratti_DataAss"));
+    c.DataFineContratto = DataPrimo(dati, kRapporto, QStringLiteral("Contratti_DataFineContratto"));
+    if (const QDate fine = DataPrimo(dati, kRapporto, QStringLiteral("Contratti_DataLic")); fine.isValid())
+        c.DataLic = fine;
+    c.TipoAssunzione = rapporto->Primo(QStringLiteral("Contratti_TipoAssunzione")).toString();
+    c.GiornoRip = static_cast<int>(Primo(dati, kRapporto, QStringLiteral("Contratti_GiornoRip")));
+    return c;
+}
+
+/// Whether the relationship ending on `fine` carries notice (KVTSenzaPreavviso): the contract's
+/// hiring, kind of hiring, term and rest day and the level's trial days as the document reads
+/// them, with the timetable in force on `fine`.
+TKVTSenzaPreavviso SenzaPreavviso(const TKVTInsiemeDati& dati, const QDate& fine)
+{
+    if (!dati.Trova(kRapporto) || !fine.isValid())
+        return TKVTSenzaPreavviso::Dovuto;
+    SKVTDatiContratto c = ContrattoDelRapporto(dati);
+    if (!c.NumContratto.isEmpty())
+        c.OrariDiLavoro = TKVTOrariDiLavoro().CaricaOrario(fine, c.NumContratto, c.OrariDiLavoroCount);
+    return KVTSenzaPreavviso(c, fine,
+                             static_cast<int>(Primo(dati, kRapporto, QStringLiteral("MinimiRetributivi_GiorniDiProva"))));
+}
+
+/// The end of the relationship of "Rapporto" on `fine` (its DataLic, or the day of the paper while
+/// the relationship goes on) as the papers read it.
+struct SKVTFineDelRapporto
+{
+    /// The end recorded on `fine` (Presente false: none).
+    SKVTCessazioneRegistrata Registrata;
+    /// Why the end owes no notice: as the end recorded it, else by the trial and the term
+    /// (KVTSenzaPreavviso); Dovuto when it owes one.
+    TKVTSenzaPreavviso Senza = TKVTSenzaPreavviso::Dovuto;
+    /// The cause of an ended relationship: the recorded one, else a fixed term at its term or a
+    /// dismissal (as KVTCausaCessazioneRegistrata reads it); none while the relationship goes on.
+    std::optional<TKVTCausaCessazione> Causa;
+};
+
+SKVTFineDelRapporto FineDelRapporto(const TKVTInsiemeDati& dati, const QDate& fine)
+{
+    SKVTFineDelRapporto f;
+    const SKVTDatiContratto c = ContrattoDelRapporto(dati);
+    f.Registrata = KVTCessazioneRegistrata(c.NumContratto, fine);
+    f.Senza = f.Registrata.SenzaPreavviso != TKVTSenzaPreavviso::Dovuto ? f.Registrata.SenzaPreavviso
+                                                                        : SenzaPreavviso(dati, fine);
+    if (c.DataLic.isValid() && c.DataLic != DataNulla())
+        f.Causa = f.Registrata.Presente
+                      ? f.Registrata.Causa
+                      : KVTCausaCessazione(c, c.DataLic, TKVTCausaCessazione::Licenziamento);
+    return f;
+}
+
+/// The last day of compulsory maternity (MAT) of the contract `numContratto` before `fine`; a null
+/// date when none. Database errors travel as EKVTDatabase.
+QDate UltimaMaternita(const QString& numContratto, const QDate& fine)
+{
+    TKVTDatabase db;
+    if (!db.Apri(QStringLiteral("SELECT MAX(Data) FROM tb_Movimenti WHERE Contratto_Num = ? AND MovimentiTipi_Codice = "
+                                "'MAT' AND Speciale = 0 AND (Deposito = 0 OR Deposito IS NULL) AND Data < ?"),
+                 {numContratto, fine}))
+        throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+    return db.Eof() || db.Fields(0).IsNull() ? QDate() : db.Fields(0).AsDate();
+}
+
+/// Why the recorded notice of a dismissal is double the contract's (CCNL lavoro domestico, art. 40:
+/// a dismissal before the 31st day after the end of the maternity leave doubles the notice): "Il
+/// preavviso di licenziamento è di 30 giorni di calendario, il doppio di 15: il licenziamento cade
+/// entro 30 giorni dalla fine del congedo di maternità, il 14/11/2025 (CCNL lavoro domestico, art.
+/// 40)."; empty for any other end.
+QString PreavvisoRaddoppiato(const SKVTFineDelRapporto& f, const QString& numContratto)
+{
+    const SKVTCessazioneRegistrata& r = f.Registrata;
+    if (!r.Presente || f.Causa != TKVTCausaCessazione::Licenziamento || f.Senza != TKVTSenzaPreavviso::Dovuto ||
+        r.GiorniPreavviso <= 0)
+        return QString();
+    const QDate maternita = UltimaMaternita(numContratto, r.Data);
+    if (!maternita.isValid() || r.Data > maternita.addDays(30))
+        return QString();
+    return QStringLiteral("Il preavviso di licenziamento è di %1 giorni di calendario, il doppio di %2: il "
+                          "licenziamento cade entro 30 giorni dalla fine del congedo di maternità, il %3 (CCNL lavoro "
+                          "domestico, art. 40).")
+        .arg(KVTNumeroItaliano(r.GiorniPreavviso, 2, true, true), KVTNumeroItaliano(r.GiorniPreavviso / 2, 2, true, true),
+             maternita.toString(QStringLiteral("dd/MM/yyyy")));
 }
 } // namespace
 
@@ -927,9 +1021,11 @@ void MesiComeCedolini(TKVTInsiemeDati& dati)
                 m.FerieNonGodute.Aggiungi(netto);
             else if (voce == QLatin1String("INDPRE"))
                 m.IndennitaPreavviso.Aggiungi(netto);
-            if (!tfr)
+            // The net is the month's pay after its deductions: the items taxed apart (the TFR
+            // and the notice indemnity) are paid beside it, each with its own figures.
+            if (!VoceTassazioneSeparata(voce))
                 m.Netto.Aggiungi(netto);
-            else if (!deposito)
+            else if (tfr && !deposito)
             {
                 m.TFR.Aggiungi(netto);
                 if (voce == QLatin1String("RIVTFR"))
@@ -1440,40 +1536,6 @@ void KVTPreparaTredicesima(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& ric
     calcoli.Imposta(0, QStringLiteral("Deposito"), p.Deposito);
 }
 
-namespace
-{
-/// The contract as the document's "Rapporto" reads it: its number, hiring, kind of hiring, term,
-/// end (DataLic, the no-date when none) and rest day.
-SKVTDatiContratto ContrattoDelRapporto(const TKVTInsiemeDati& dati)
-{
-    SKVTDatiContratto c = InizializzaDatiContratto();
-    const TKVTDataset* rapporto = dati.Trova(kRapporto);
-    if (!rapporto)
-        return c;
-    c.NumContratto = rapporto->Primo(QStringLiteral("Contratti_NumContratto")).toString();
-    c.DataAss = DataPrimo(dati, kRapporto, QStringLiteral("Contratti_DataAss"));
-    c.DataFineContratto = DataPrimo(dati, kRapporto, QStringLiteral("Contratti_DataFineContratto"));
-    if (const QDate fine = DataPrimo(dati, kRapporto, QStringLiteral("Contratti_DataLic")); fine.isValid())
-        c.DataLic = fine;
-    c.TipoAssunzione = rapporto->Primo(QStringLiteral("Contratti_TipoAssunzione")).toString();
-    c.GiornoRip = static_cast<int>(Primo(dati, kRapporto, QStringLiteral("Contratti_GiornoRip")));
-    return c;
-}
-
-/// Whether the relationship ending on `fine` carries notice (KVTSenzaPreavviso): the contract's
-/// hiring, kind of hiring, term and rest day and the level's trial days as the document reads
-/// them, with the timetable in force on `fine`.
-TKVTSenzaPreavviso SenzaPreavviso(const TKVTInsiemeDati& dati, const QDate& fine)
-{
-    if (!dati.Trova(kRapporto) || !fine.isValid())
-        return TKVTSenzaPreavviso::Dovuto;
-    SKVTDatiContratto c = ContrattoDelRapporto(dati);
-    if (!c.NumContratto.isEmpty())
-        c.OrariDiLavoro = TKVTOrariDiLavoro().CaricaOrario(fine, c.NumContratto, c.OrariDiLavoroCount);
-    return KVTSenzaPreavviso(c, fine,
-                             static_cast<int>(Primo(dati, kRapporto, QStringLiteral("MinimiRetributivi_GiorniDiProva"))));
-}
-} // namespace
 
 void KVTPreparaCessazione(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
 {
@@ -1486,21 +1548,30 @@ void KVTPreparaCessazione(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
                      DataPrimo(dati, kRapporto, QStringLiteral("Contratti_DataAss")), fine,
                      static_cast<int>(Primo(dati, kRapporto, QStringLiteral("MinimiRetributivi_GiorniDiPreavviso"))));
     // The end as recorded: why it owes no notice (a dismissal for just cause, a resignation in the
-    // maternity protection are known by the record alone) and how its notice went.
+    // maternity protection are known by the record alone), the notice it owes and how it went.
     const TKVTDataset* rapporto = dati.Trova(kRapporto);
-    const SKVTCessazioneRegistrata registrata = KVTCessazioneRegistrata(
-        rapporto ? rapporto->Primo(QStringLiteral("Contratti_NumContratto")).toString() : QString(), fine);
-    const TKVTSenzaPreavviso senza = registrata.SenzaPreavviso != TKVTSenzaPreavviso::Dovuto
-                                         ? registrata.SenzaPreavviso
-                                         : SenzaPreavviso(dati, fine);
-    const bool dovuto = senza == TKVTSenzaPreavviso::Dovuto;
+    const SKVTFineDelRapporto f = FineDelRapporto(dati, fine);
+    const SKVTCessazioneRegistrata& registrata = f.Registrata;
+    const bool dovuto = f.Senza == TKVTSenzaPreavviso::Dovuto;
+    double licenziamento = p.Licenziamento;
+    double dimissioni = p.Dimissioni;
+    if (registrata.Presente && registrata.GiorniPreavviso > 0)
+        (f.Causa == TKVTCausaCessazione::Dimissioni ? dimissioni : licenziamento) = registrata.GiorniPreavviso;
     TKVTDataset& calcoli = KVTCalcoli(dati);
     calcoli.Imposta(0, QStringLiteral("EsitoPreavviso"),
                     dovuto ? KVTTestoEsitoPreavviso(registrata, Sesso(rapporto, "Dip") == 'F') : QString());
+    calcoli.Imposta(0, QStringLiteral("PreavvisoRaddoppiato"),
+                    dovuto ? PreavvisoRaddoppiato(f, ContrattoDelRapporto(dati).NumContratto) : QString());
+    // The indemnity of a notice not given is paid by the employer where the end paid it, and may be
+    // where the letter does not know how the notice went (a relationship going on, an end recorded
+    // before its notice was); a notice worked, withheld or waived pays none.
+    calcoli.Imposta(0, QStringLiteral("IndennitaSostitutiva"),
+                    Flag(dovuto && (registrata.Preavviso == TKVTEsitoPreavviso::Pagato ||
+                                    registrata.Preavviso == TKVTEsitoPreavviso::NonDovuto)));
     calcoli.Imposta(0, QStringLiteral("AnniAnzianita"), p.AnniAnzianita);
-    calcoli.Imposta(0, QStringLiteral("PreavvisoLicenziamento"), dovuto ? p.Licenziamento : 0.0);
-    calcoli.Imposta(0, QStringLiteral("PreavvisoDimissioni"), dovuto ? p.Dimissioni : 0.0);
-    calcoli.Imposta(0, QStringLiteral("SenzaPreavviso"), KVTTestoSenzaPreavviso(senza));
+    calcoli.Imposta(0, QStringLiteral("PreavvisoLicenziamento"), dovuto ? licenziamento : 0.0);
+    calcoli.Imposta(0, QStringLiteral("PreavvisoDimissioni"), dovuto ? dimissioni : 0.0);
+    calcoli.Imposta(0, QStringLiteral("SenzaPreavviso"), KVTTestoSenzaPreavviso(f.Senza));
     // The days of the notice indemnity paid in the month of the end: empty (a blank to fill by
     // hand) when none is paid.
     double giorniIndennita = 0;
@@ -1514,13 +1585,34 @@ void KVTPreparaCessazione(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
                     dovuto && giorniIndennita > 0 ? KVTNumeroItaliano(giorniIndennita, 2, true, true) : QString());
     // The cause recorded with the end, ticked; none while the relationship goes on (the letter is
     // then a form filled by hand, which may be a resignation's).
-    std::optional<TKVTCausaCessazione> causa;
-    if (const SKVTDatiContratto c = ContrattoDelRapporto(dati); c.DataLic.isValid() && c.DataLic != DataNulla())
-        causa = KVTCausaCessazioneRegistrata(c);
-    calcoli.Imposta(0, QStringLiteral("CausaLicenziamento"), Flag(causa == TKVTCausaCessazione::Licenziamento));
-    calcoli.Imposta(0, QStringLiteral("CausaDimissioni"), Flag(causa == TKVTCausaCessazione::Dimissioni));
-    calcoli.Imposta(0, QStringLiteral("CausaTermine"), Flag(causa == TKVTCausaCessazione::Termine));
-    calcoli.Imposta(0, QStringLiteral("ConfermaDimissioni"), Flag(!causa || causa == TKVTCausaCessazione::Dimissioni));
+    calcoli.Imposta(0, QStringLiteral("CausaLicenziamento"), Flag(f.Causa == TKVTCausaCessazione::Licenziamento));
+    calcoli.Imposta(0, QStringLiteral("CausaDimissioni"), Flag(f.Causa == TKVTCausaCessazione::Dimissioni));
+    calcoli.Imposta(0, QStringLiteral("CausaTermine"), Flag(f.Causa == TKVTCausaCessazione::Termine));
+    calcoli.Imposta(0, QStringLiteral("ConfermaDimissioni"),
+                    Flag(!f.Causa || f.Causa == TKVTCausaCessazione::Dimissioni));
+}
+
+void KVTPreparaInps(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
+{
+    KVTCalcoliRapporto(dati);
+    const QDate fine = DataPrimo(dati, kRapporto, QStringLiteral("Contratti_DataLic"));
+    QString causa;
+    if (fine.isValid())
+    {
+        const SKVTFineDelRapporto f = FineDelRapporto(dati, fine);
+        const bool dimissioni = f.Causa == TKVTCausaCessazione::Dimissioni;
+        if (f.Causa == TKVTCausaCessazione::Termine)
+            causa = QStringLiteral("Scadenza del termine (contratto a tempo determinato)");
+        else if (f.Senza == TKVTSenzaPreavviso::PeriodoDiProva)
+            causa = (dimissioni ? QStringLiteral("Dimissioni") : QStringLiteral("Licenziamento")) +
+                    QStringLiteral(" durante il periodo di prova");
+        else if (dimissioni)
+            causa = QStringLiteral("Dimissioni");
+        else
+            causa = f.Senza == TKVTSenzaPreavviso::GiustaCausa ? QStringLiteral("Licenziamento per giusta causa")
+                                                               : QStringLiteral("Licenziamento");
+    }
+    KVTCalcoli(dati).Imposta(0, QStringLiteral("CausaCessazione"), causa);
 }
 
 void KVTPreparaDocumentiScaduti(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)

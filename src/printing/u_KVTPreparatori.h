@@ -114,7 +114,9 @@ void KVTPreparaContratto(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richi
 /// The yearly statement ("CUD_Retribuzione", "CUD_TFR", "Contratto", "Cassa_Malattia",
 /// "Righe_Anno", "Tredicesima_Ratei", "Tredicesima_Liquidata", "TFR_Provvisorio") of the year AnnoCud: each month's amounts
 /// the sums of its payslip lines ("Righe_Anno") as printed, so a month is what its payslip printed
-/// and the year their sum; the thirteenth month paid by its own statement (what
+/// and the year their sum; the month's gross and net are those of its pay, without the items taxed
+/// apart (the TFR, its revaluation and the notice indemnity), which have figures of their own, so
+/// no net is above its gross for them; the thirteenth month paid by its own statement (what
 /// KVTProspettoTredicesima leaves to pay, when the payslip of December, or of the dismissal in
 /// the year, is there and that month's revision does not pay it with December's payslip) a row
 /// of its own after that month, ProspettoTredicesima 1, in gross, thirteenth month and net;
@@ -182,15 +184,27 @@ SKVTProspettoTredicesima KVTProspettoTredicesima(const TKVTDataset* ratei, const
 /// of KVTProspettoTredicesima (Deposito, Spettante, GiaCorrisposta, DaCorrispondere, the column
 /// Rateo of each month as printed); TotRatei the rates printed.
 void KVTPreparaTredicesima(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
-/// The end of the relationship ("Contratto", "Dati_Stampa"): AnniAnzianita,
+/// The end of the relationship ("Contratto", "Dati_Stampa", "Indennita_Preavviso"): AnniAnzianita,
 /// PreavvisoLicenziamento and PreavvisoDimissioni (KVTPreavviso, up to the dismissal day or the
-/// print date; 0 when the end carries no notice, in the trial period or at a fixed term's end:
-/// KVTSenzaPreavviso) and SenzaPreavviso, the words saying why (empty when notice is due); the
-/// cause recorded with the end (KVTCausaCessazioneRegistrata), one flag ticked of
+/// print date; the notice the end recorded for its own cause, doubled after a maternity leave; 0
+/// when the end carries no notice, in the trial period or at a fixed term's end:
+/// KVTSenzaPreavviso) and SenzaPreavviso, the words saying why (empty when notice is due);
+/// EsitoPreavviso, how the recorded notice went (KVTTestoEsitoPreavviso), PreavvisoRaddoppiato, the
+/// sentence saying why a dismissal's recorded notice is double (within 30 days after the last day
+/// of compulsory maternity, CCNL art. 40), and IndennitaSostitutiva, 1 where the letter says the
+/// notice not given is paid with an indemnity (a notice paid in lieu, or one whose outcome is not
+/// recorded); GiorniIndennitaPreavviso, the days of the indemnity paid in the end's month (INDPRE
+/// lines); the cause recorded with the end (KVTCausaCessazioneRegistrata), one flag ticked of
 /// CausaLicenziamento, CausaDimissioni and CausaTermine (none while the relationship goes on),
 /// and ConfermaDimissioni, 1 where the resignation's confirmation is said: a resignation, or a
 /// relationship going on (the letter a form filled by hand).
 void KVTPreparaCessazione(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
+/// The data for the INPS communication ("Contratto"): the flags of KVTCalcoliRapporto and
+/// CausaCessazione, the cause the end of the relationship recorded in the communication's words:
+/// "Licenziamento", "Licenziamento per giusta causa", "Dimissioni", "Licenziamento durante il
+/// periodo di prova" ("Dimissioni …"), "Scadenza del termine (contratto a tempo determinato)";
+/// empty while the relationship goes on.
+void KVTPreparaInps(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);
 /// The expired documents ("Documenti_Identita", "Permessi_Soggiorno"): the derived columns Ruolo
 /// ("Datore", "Lavoratore", "Assistito", joined by " / "), Scaduto (expired before today) and
 /// AltriContratti (more than one open contract); NumDocumenti and NumPermessi.

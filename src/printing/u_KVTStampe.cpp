@@ -348,7 +348,7 @@ QList<SKVTVoceStampa> Documenti()
          {Contratto()},
          contratto,
          V::PrimoDataset,
-         KVTPreparaRapporto},
+         KVTPreparaInps},
         {QStringLiteral("privacy"),
          QStringLiteral("rep_privacy.html"),
          {Dataset(QStringLiteral("Anagrafica"), QStringLiteral("vw_Stampa_Anagrafiche"),

@@ -1639,16 +1639,13 @@ TEST_P(TKVTDocumentiTest, TheSignaturesOfAPayslipStayWithItsLastFigures)
                                       QStringLiteral("nei riquadri"), QStringLiteral("dopo le righe")}));
 }
 
-/// A dismissal payslip runs over a page. The lines and the boxes of holidays, thirteenth month
-/// and TFR fill the first page as far as they fit; only the totals with the net pay, their notes
-/// and the signatures go together to the next page when they do not fit below them. The live-in
-/// carer dismissed on Tuesday 17 March 2026 with eight days of notice indemnity, her holidays left
-/// paid out, her thirteenth month and her TFR settled: the boxes and the dismissal's note stay on
-/// page 1, whose text ends at 674 points down a body that ends at 790 (116 of its 756 points empty,
-/// 15 %), less than the 186 points of the block that did not fit; sending the totals, the boxes,
-/// the note and the signatures to page 2 together would end page 1's text at 506 (285 points
-/// empty, 38 %).
-TEST_P(TKVTDocumentiTest, ADismissalPayslipFillsItsFirstPage)
+/// A dismissal payslip whose lines fit one page keeps its totals with the net pay, their notes and
+/// the signatures on that page, as an ordinary month does: the live-in carer dismissed on Tuesday
+/// 17 March 2026 with eight days of notice indemnity, her holidays left paid out, her thirteenth
+/// month and her TFR with its revaluation settled: eight lines, the boxes of holidays, thirteenth
+/// month and TFR with the settlements, the dismissal's note beside its title, the totals and the
+/// signatures, all on page 1 and in this order.
+TEST_P(TKVTDocumentiTest, ADismissalPayslipKeepsItsTotalsAndSignaturesOnItsOnePage)
 {
     SKVTDatiContratto a =
         TKVTContratti().CaricaContratto(kContrattoA, QDate(2026, 3, 1), 0, false, false, QDate(2026, 3, 1), false);
@@ -1661,28 +1658,22 @@ TEST_P(TKVTDocumentiTest, ADismissalPayslipFillsItsFirstPage)
                                      1, {kContrattoA}));
     const SKVTStampaProva p = Stampa(InPdf(Richiesta("cedolino"), QStringLiteral("cedolino_licenziamento")));
     ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA) << p.Errore.toStdString();
-    ASSERT_EQ(KVTPaginePdf(p.Pdf), 2) << p.Testo.toStdString();
-    const QString prima = KVTTestoPaginaPdf(p.Pdf, 1);
-    const QString seconda = KVTTestoPaginaPdf(p.Pdf, 2);
-    for (const char* testo : {"INDENNITÀ SOSTITUTIVA DEL PREAVVISO", "INDENNITÀ FERIE NON GODUTE", "Totali",
-                              "FERIE (GIORNI)", "Liquidate alla cessazione", "Totale TFR liquidato", "Fondo TFR residuo",
-                              "LICENZIATA IL 17/03/2026"})
-        EXPECT_TRUE(prima.contains(QString::fromUtf8(testo))) << testo << "\n" << prima.toStdString();
-    for (const char* testo : {"Totale competenze", "Totale trattenute", "NETTO DA CORRISPONDERE",
-                              "Retribuzione lorda del mese", "La datrice di lavoro", "La lavoratrice per ricevuta"})
-    {
-        EXPECT_TRUE(seconda.contains(QLatin1String(testo))) << testo << "\n" << seconda.toStdString();
-        EXPECT_FALSE(prima.contains(QLatin1String(testo))) << testo;
-    }
-    const SKVTFondoPagina fondo = FondoPagina(p.Pdf, 1);
-    const double vuoto = fondo.Corpo - fondo.Testo;
-    const double blocco = FondoPagina(p.Pdf, 2).Testo - Cima(p.Pdf, 2, {QStringLiteral("Totale"), QStringLiteral("competenze")});
-    // The body starts under the top margin of 12 mm (34 points).
-    EXPECT_LT(vuoto / (fondo.Corpo - 34.0), 0.2) << vuoto << " punti vuoti";
-    EXPECT_LT(vuoto, blocco) << blocco;
+    ASSERT_EQ(KVTPaginePdf(p.Pdf), 1) << p.Testo.toStdString();
+    const QString pagina = KVTTestoPaginaPdf(p.Pdf, 1).simplified();
+    EXPECT_EQ(KVTMancantiInOrdine(pagina, {QStringLiteral("INDENNITÀ FERIE NON GODUTE"),
+                                           QStringLiteral("INDENNITÀ SOSTITUTIVA DEL PREAVVISO"), QStringLiteral("Totali"),
+                                           QStringLiteral("FERIE (GIORNI)"), QStringLiteral("Liquidate alla cessazione"),
+                                           QStringLiteral("Totale TFR liquidato"), QStringLiteral("Fondo TFR residuo"),
+                                           QStringLiteral("COMUNICAZIONI LICENZIATA IL 17/03/2026"),
+                                           QStringLiteral("Totale competenze"), QStringLiteral("Totale trattenute"),
+                                           QStringLiteral("NETTO DA CORRISPONDERE"),
+                                           QStringLiteral("Retribuzione lorda del mese"),
+                                           QStringLiteral("La datrice di lavoro"),
+                                           QStringLiteral("La lavoratrice per ricevuta")}),
+              QStringList())
+        << pagina.toStdString();
     if (GetParam() == KVTBackend::SQLite)
-        KVTPoppler(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), p.Pdf,
-                                                KVTCartellaArtefatti() + QStringLiteral("documento_cedolino_licenziamento")});
+        EXPECT_TRUE(KVTPrimaPaginaPng(p.Pdf, KVTCartellaArtefatti() + QStringLiteral("documento_cedolino_licenziamento.png")));
 }
 
 /// The dismissal settles the whole TFR fund, to the cent: A's worker, a live-in carer dismissed on

@@ -73,7 +73,8 @@ const int kAnno = 2025;
 const char* const kRelazioni[][2] = {
     {"cedolino: totali", "Totale competenze, trattenute e netto di un cedolino sono le somme delle righe stampate"},
     {"dichiarazione annuale: mese = cedolino",
-     "Lordo, contributi e netto di un mese della dichiarazione sono quelli stampati sul cedolino del mese"},
+     "Lordo, contributi e netto di un mese della dichiarazione sono quelli stampati sul cedolino del mese, il netto "
+     "senza le somme a tassazione separata (TFR e indennità sostitutiva del preavviso)"},
     {"cedolino: lordo = dichiarazione",
      "La retribuzione lorda del mese stampata sul cedolino (dopo le assenze non retribuite) è il lordo del mese "
      "nella dichiarazione annuale"},
@@ -124,7 +125,8 @@ const char* const kRelazioni[][2] = {
      "sua riga in giorni"},
     {"cessazione: nessun preavviso non dovuto",
      "Dove il preavviso non è dovuto la lettera di cessazione lo dice una volta e non parla d'altro preavviso né "
-     "della sua indennità (chi convive lascia l'alloggio al termine del rapporto); dove è dovuto ne dà i giorni"},
+     "della sua indennità (chi convive lascia l'alloggio al termine del rapporto); dove è dovuto ne dà i giorni, e "
+     "dice che il preavviso non dato è pagato con un'indennità soltanto dove la cessazione non ne registra l'esito"},
     {"cessazione: la sua causa",
      "La scadenza del termine o le dimissioni non sono mai «LICENZIATO»: la nota del mese dice la causa"},
     {"cessazione: la causa spuntata",
@@ -651,7 +653,8 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
                                            QStringLiteral("agevolazioni_%1_%2").arg(k.Nome).arg(anno),
                                            [anno](SKVTRichiestaStampa& r) { r.AnnoCud = anno; });
     }
-    const QStringList tfr = {QStringLiteral("TFR"), QStringLiteral("RIVTFR")};
+    // The items taxed apart, beside the month's net.
+    const QStringList separata = {QStringLiteral("TFR"), QStringLiteral("RIVTFR"), QStringLiteral("INDPRE")};
     // The gross leaves out the worker's shares, what is taxed apart and the deductions a month could
     // not bear (no pay: carried to the next payslip, withheld from the previous one's).
     const QStringList fuoriLordo = {QStringLiteral("_CONTRIBUTI"), QStringLiteral("_CASSAMAL"),
@@ -679,7 +682,7 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
             // payslip prints (after an unpaid absence, before the TFR taxed apart).
             const double lordo = p.Righe("Elaborato_Competenze", fuoriLordo, true) -
                                  p.Righe("Elaborato_Trattenute", fuoriLordo, true);
-            const double netto = p.Calcolo("Netto") - p.Righe("Elaborato_Competenze", tfr);
+            const double netto = p.Calcolo("Netto") - p.Righe("Elaborato_Competenze", separata);
             Uguale("dichiarazione annuale: mese = cedolino", dove, k.Cud.Mese("CUD_Retribuzione", m, "Lordo"), lordo);
             Uguale("dichiarazione annuale: mese = cedolino", dove, k.Cud.Mese("CUD_Retribuzione", m, "Netto"), netto);
             Uguale("dichiarazione annuale: mese = cedolino", dove, k.Cud.Mese("CUD_Retribuzione", m, "ContributiINPS"),
@@ -904,9 +907,15 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
                          lettera.contains(QStringLiteral("lascia l'alloggio al termine del rapporto")));
             }
             else
+            {
+                // The ends of the year recorded with their notice worked (C's came with its opening
+                // balances, its notice not recorded).
+                const SKVTCessazioneRegistrata registrata = KVTCessazioneRegistrata(k.Contratto.NumContratto, fine);
                 Vero("cessazione: nessun preavviso non dovuto", dove + QStringLiteral(" dovuto"),
-                     lettera.contains(QStringLiteral("Il preavviso non dato")) &&
-                         lettera.contains(QStringLiteral("giorni di calendario")));
+                     lettera.contains(QStringLiteral("giorni di calendario")) &&
+                         lettera.contains(QStringLiteral("Il preavviso non dato")) ==
+                             (registrata.Preavviso == TKVTEsitoPreavviso::NonDovuto));
+            }
             // The note of the end's month, by its cause: "LICENZIATO" only for a dismissal (an end
             // recorded by the payslip window's command, which writes the note; C's end came with
             // its opening balances).
@@ -1236,6 +1245,8 @@ TEST_P(TKVTDocumentiAnnoTest, ThePapersOfAnEndWithNoticeAgreeToTheCent)
             EXPECT_TRUE(KVTPrimaPaginaPng(d->Pdf, QString(d->Pdf).replace(QStringLiteral(".pdf"), QStringLiteral(".png"))));
         }
 
+        // The payslip of the end's eight lines keeps its totals and signatures on its one page.
+        EXPECT_EQ(KVTPaginePdf(cedolino.Pdf), 1);
         // The payslip: the line of the indemnity, paid or withheld, with its days.
         const QString voce = QString::fromLatin1(caso.voce);
         const bool pagata = caso.preavviso == TKVTEsitoPreavviso::Pagato;
@@ -1263,12 +1274,33 @@ TEST_P(TKVTDocumentiAnnoTest, ThePapersOfAnEndWithNoticeAgreeToTheCent)
         // The yearly statement: November's gross and net as the payslip's, the notice indemnity
         // paid as its line.
         Uguale("cessazione: lordo = dichiarazione", nome, cud.Mese("CUD_Retribuzione", 11, "Lordo"), lordo);
-        // The statement's net leaves the TFR, paid apart, out.
-        Uguale("cessazione: netto = dichiarazione", nome, cud.Mese("CUD_Retribuzione", 11, "Netto"),
-               cedolino.Calcolo("Netto") -
-                   cedolino.Righe("Elaborato_Competenze", {QStringLiteral("TFR"), QStringLiteral("RIVTFR")}));
+        // The statement's net is the month's pay after its deductions: the TFR and the notice
+        // indemnity, taxed apart, are beside it with figures of their own. No net is above its gross,
+        // in the month or in the year.
+        const double netto = cedolino.Calcolo("Netto") -
+                             cedolino.Righe("Elaborato_Competenze", {QStringLiteral("TFR"), QStringLiteral("RIVTFR"),
+                                                                     QStringLiteral("INDPRE")});
+        Uguale("cessazione: netto = dichiarazione", nome, cud.Mese("CUD_Retribuzione", 11, "Netto"), netto);
+        EXPECT_LT(netto, lordo);
+        EXPECT_LT(cud.Calcolo("TotNetto"), cud.Calcolo("TotLordo"));
         Uguale("cessazione: indennità = dichiarazione", nome, cud.Mese("CUD_Retribuzione", 11, "IndennitaPreavviso"),
                pagata ? caso.importo : 0);
+        const QString testoCud = KVTTestoPdf(cud.Pdf).simplified();
+        for (const char* riga : {"Retribuzione lorda corrisposta (compresa la tredicesima) € ", "Netto corrisposto € ",
+                                 "Indennità sostitutiva del preavviso lorda € ",
+                                 "Indennità sostitutiva del preavviso netta corrisposta € "})
+        {
+            const bool indennita = QString::fromUtf8(riga).startsWith(QStringLiteral("Indennità"));
+            const double importo = indennita ? (pagata ? caso.importo : 0)
+                                   : QString::fromUtf8(riga).startsWith(QStringLiteral("Netto"))
+                                       ? cud.Calcolo("TotNetto")
+                                       : cud.Calcolo("TotLordo");
+            EXPECT_TRUE(testoCud.contains(QString::fromUtf8(riga) + KVTTestoImporto(importo))) << riga << "\n"
+                                                                                                 << testoCud.toStdString();
+        }
+        EXPECT_EQ(testoCud.contains(QStringLiteral("L'indennità sostitutiva del preavviso non è compresa nella retribuzione "
+                                                   "lorda né nel netto corrisposto del riepilogo")),
+                  pagata);
 
         // The letter: how the notice went, and the days paid.
         const TKVTDataset* calcoli = lettera.Dati.Trova(QStringLiteral("Calcoli"));
@@ -1286,6 +1318,169 @@ TEST_P(TKVTDocumentiAnnoTest, ThePapersOfAnEndWithNoticeAgreeToTheCent)
                   QString::fromLatin1(caso.fineObbligo));
         const QString testoInps = KVTTestoPdf(inps.Pdf).simplified();
         EXPECT_EQ(testoInps.contains(QStringLiteral("Fine dell'obbligo contributivo")), pagata) << testoInps.toStdString();
+    }
+}
+
+// The letter and the INPS data of each end the payslip window records, read back from the PDF
+// files (test-artifacts/lettere_<backend>). A live-in carer, a woman (level CS, Monday to Saturday
+// 9 hours: 54 a week), employed by a man since 1 October 2024, the relationship ending on Friday 21
+// November 2025 after one year of service. The notice (CCNL lavoro domestico, art. 40, c. 1): from
+// 25 hours a week and up to 5 years of service 15 calendar days, halved for a resignation: 7,5. It
+// is doubled (art. 40, c. 2) for a dismissal before the 31st day after the end of the maternity
+// leave: her compulsory maternity from Monday 3 to Friday 14 November, 21 November within 30 days
+// of it, 2 x 15 = 30. The party that withdraws without notice owes an indemnity equal to the pay of
+// the notice not given (art. 40, c. 4): the employer pays it for a dismissal (INDPRE of 15 or 30
+// days), the resigning worker has it withheld, or the employer waives it. No notice is owed within
+// the trial (hired on Monday 3 November, 17 working days to Friday 21 November, of the 30 of a
+// live-in worker), nor at a fixed term's term. For each end:
+//  - the letter's notice table gives the days the end owes for its cause, the days of the
+//    indemnity paid, and a doubled notice says why;
+//  - the sentence of the indemnity of a notice not given is there only where the employer pays it,
+//    and so is the indemnity among what the last payslip settles;
+//  - the live-in worker leaves the lodging at the end of the relationship, on its last day;
+//  - the INPS data tick the end's box and give its day and recorded cause.
+TEST_P(TKVTDocumentiAnnoTest, TheLetterAndTheInpsDataOfEachEndSayWhatTheEndRecorded)
+{
+    const QString cartella = KVTCartellaArtefatti() + QStringLiteral("lettere_") +
+                             (GetParam() == KVTBackend::SQLite ? QStringLiteral("sqlite") : QStringLiteral("postgresql"));
+    QDir().mkpath(cartella);
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_Anagrafiche (Codice, Cognome, Nome, FlgDatore, "
+                                                    "FlgDipendente, FlgPersAssistita, Sesso) VALUES ('DAT1', 'Bianchi', "
+                                                    "'Marco', 1, 0, 0, 'M')"),
+                                     1));
+    Donna(QStringLiteral("DIP1"), QStringLiteral("Rossi"), QStringLiteral("Anna"), false);
+    ASSERT_FALSE(HasFatalFailure());
+    const QDate fine(kAnno, 11, 21);
+    const QString pagata = QStringLiteral("Il preavviso non dato è pagato con un'indennità pari alla retribuzione dei "
+                                          "giorni mancanti.");
+    const QString conIndennita = QStringLiteral("le ferie non godute, i ratei della tredicesima mensilità e l'indennità "
+                                                "sostitutiva del preavviso.");
+    const QString senzaIndennita = QStringLiteral("le ferie non godute e i ratei della tredicesima mensilità.");
+    struct Caso
+    {
+        const char* nome;
+        QDate assunzione;
+        bool termine; // a fixed term ending on the end's day
+        bool maternita; // compulsory maternity from 3 to 14 November
+        TKVTCausaCessazione causa;
+        TKVTEsitoPreavviso preavviso;
+        const char* spuntata;    // the cause ticked on the letter
+        const char* preavvisi;   // the notice table's days, dismissal and resignation; empty: no notice
+        const char* indennita;   // the days of the indemnity paid, as printed
+        const char* perche;      // the sentence of the notice: how it went, or why none is owed
+        bool indennitaPagata;    // the letter speaks of the indemnity paid
+        const char* inps;        // the cause of the INPS data
+    };
+    const Caso casi[] = {
+        {"licenziamento_lavorato", {2024, 10, 1}, false, false, TKVTCausaCessazione::Licenziamento,
+         TKVTEsitoPreavviso::Lavorato, "Licenziamento", "15|7,5", "______",
+         "Il preavviso di 15 giorni di calendario è stato lavorato.", false, "Licenziamento"},
+        {"licenziamento_pagato", {2024, 10, 1}, false, false, TKVTCausaCessazione::Licenziamento,
+         TKVTEsitoPreavviso::Pagato, "Licenziamento", "15|7,5", "15",
+         "Il preavviso di 15 giorni di calendario non è stato lavorato: è pagato con l'indennità sostitutiva "
+         "nell'ultimo prospetto paga.",
+         true, "Licenziamento"},
+        {"licenziamento_raddoppiato", {2024, 10, 1}, false, true, TKVTCausaCessazione::Licenziamento,
+         TKVTEsitoPreavviso::Pagato, "Licenziamento", "30|7,5", "30",
+         "Il preavviso di 30 giorni di calendario non è stato lavorato: è pagato con l'indennità sostitutiva "
+         "nell'ultimo prospetto paga.",
+         true, "Licenziamento"},
+        {"dimissioni_lavorate", {2024, 10, 1}, false, false, TKVTCausaCessazione::Dimissioni,
+         TKVTEsitoPreavviso::Lavorato, "Dimissioni", "15|7,5", "______",
+         "Il preavviso di 7,5 giorni di calendario è stato lavorato.", false, "Dimissioni"},
+        {"dimissioni_trattenuto", {2024, 10, 1}, false, false, TKVTCausaCessazione::Dimissioni,
+         TKVTEsitoPreavviso::Trattenuto, "Dimissioni", "15|7,5", "______",
+         "Il preavviso di 7,5 giorni di calendario non è stato lavorato: l'indennità di mancato preavviso è dovuta "
+         "dalla lavoratrice ed è trattenuta dalle competenze di fine rapporto.",
+         false, "Dimissioni"},
+        {"dimissioni_rinunciato", {2024, 10, 1}, false, false, TKVTCausaCessazione::Dimissioni,
+         TKVTEsitoPreavviso::Rinunciato, "Dimissioni", "15|7,5", "______",
+         "Il datore di lavoro rinuncia al preavviso di 7,5 giorni di calendario: non è dovuta alcuna indennità.", false,
+         "Dimissioni"},
+        {"prova", {2025, 11, 3}, false, false, TKVTCausaCessazione::Licenziamento, TKVTEsitoPreavviso::Lavorato,
+         "Licenziamento", "", "",
+         "Non è dovuto alcun preavviso né l'indennità sostitutiva: il rapporto cessa durante il periodo di prova.",
+         false, "Licenziamento durante il periodo di prova"},
+        {"termine", {2024, 10, 1}, true, false, TKVTCausaCessazione::Licenziamento, TKVTEsitoPreavviso::Lavorato,
+         "Scadenza del termine", "", "",
+         "Non è dovuto alcun preavviso né l'indennità sostitutiva: il contratto a tempo determinato cessa alla "
+         "scadenza del termine.",
+         false, "Scadenza del termine (contratto a tempo determinato)"},
+    };
+    const QString raddoppiato = QStringLiteral("Il preavviso di licenziamento è di 30 giorni di calendario, il doppio di "
+                                               "15: il licenziamento cade entro 30 giorni dalla fine del congedo di "
+                                               "maternità, il 14/11/2025 (CCNL lavoro domestico, art. 40).");
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        const QString nome = QString::fromLatin1(caso.nome);
+        SKVTDatiContratto c = kvt_calcolo::Contratto(
+            QStringLiteral("ACS"), 0, {1, 2, 3, 4, 5, 6}, 540,
+            std::max(QDate(kAnno, 1, 1), QDate(caso.assunzione.year(), caso.assunzione.month(), 1)), caso.assunzione);
+        c.Convivenza = 1;
+        c.Pasti = 52;
+        c.Pernott = 26;
+        if (caso.termine)
+        {
+            c.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+            c.DataFineContratto = fine;
+        }
+        c = kvt_calcolo::Registra(c);
+        kvt_calcolo::EmettiMese(c, 11, kAnno);
+        if (caso.maternita)
+            for (QDate giorno(kAnno, 11, 3); giorno <= QDate(kAnno, 11, 14); giorno = giorno.addDays(1))
+                if (giorno.dayOfWeek() != Qt::Sunday)
+                    kvt_calcolo::Sostituisci(c, giorno, QStringLiteral("MAT"));
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(TKVTCedolinoComandi().RegistraLicenziamento(
+            c, TKVTCedolino().CaricaCedolino(c.NumContratto, QDate(kAnno, 11, 1)), fine, caso.causa, caso.preavviso));
+        kvt_calcolo::Elabora(c, 11, kAnno);
+        ASSERT_FALSE(HasFatalFailure());
+
+        const SKVTDocumento lettera =
+            Prepara(QStringLiteral("cessazione"), c, 11, cartella, QStringLiteral("cessazione_") + nome);
+        const SKVTDocumento inps = Prepara(QStringLiteral("inps"), c, 11, cartella, QStringLiteral("inps_") + nome);
+        for (const SKVTDocumento* d : {&lettera, &inps})
+        {
+            ASSERT_EQ(d->Esito, KVT_STAMPA_ESEGUITA) << d->Motivo.toStdString();
+            EXPECT_TRUE(KVTPrimaPaginaPng(d->Pdf, QString(d->Pdf).replace(QStringLiteral(".pdf"), QStringLiteral(".png"))));
+        }
+        const QString testo = KVTTestoPdf(lettera.Pdf).simplified();
+        const auto ha = [&](const QString& frase, bool atteso = true)
+        { EXPECT_EQ(testo.contains(frase), atteso) << frase.toStdString() << "\n" << testo.toStdString(); };
+
+        // The cause, ticked alone.
+        EXPECT_EQ(testo.count(QStringLiteral("☒")), 1);
+        ha(QStringLiteral("☒ ") + QString::fromUtf8(caso.spuntata));
+        // The notice: its days for a dismissal and a resignation, the indemnity's days, how it went or
+        // why none is owed, and why it is doubled.
+        const QStringList preavvisi = QString::fromLatin1(caso.preavvisi).split(u'|', Qt::SkipEmptyParts);
+        if (preavvisi.isEmpty())
+            ha(QStringLiteral("giorni di calendario"), false);
+        else
+        {
+            ha(QStringLiteral("Preavviso in caso di licenziamento giorni di calendario ") + preavvisi[0]);
+            ha(QStringLiteral("Preavviso in caso di dimissioni giorni di calendario ") + preavvisi[1]);
+            ha(QStringLiteral("oppure indennità sostitutiva per giorni ") + QString::fromLatin1(caso.indennita));
+        }
+        ha(QString::fromUtf8(caso.perche));
+        ha(raddoppiato, caso.maternita);
+        // The indemnity of a notice not given: only where the employer pays it.
+        ha(pagata, caso.indennitaPagata);
+        ha(QStringLiteral("Con l'ultimo prospetto paga sono liquidati il trattamento di fine rapporto, ") +
+           (caso.indennitaPagata ? conIndennita : senzaIndennita));
+        ha(QStringLiteral("se dovuta"), false);
+        // The lodging is left on the relationship's last day.
+        ha(QStringLiteral("La lavoratrice convivente lascia l'alloggio al termine del rapporto, il 21/11/2025."));
+        ha(QStringLiteral("al termine del preavviso"), false);
+
+        // The INPS data: the end's box ticked, its day and cause.
+        const QString datiInps = KVTTestoPdf(inps.Pdf).simplified();
+        EXPECT_TRUE(datiInps.contains(QStringLiteral("☐ Assunzione")));
+        EXPECT_TRUE(datiInps.contains(QStringLiteral("☒ Cessazione"))) << datiInps.toStdString();
+        EXPECT_TRUE(datiInps.contains(QStringLiteral("Data di cessazione e causa 21/11/2025 – ") +
+                                      QString::fromUtf8(caso.inps)))
+            << datiInps.toStdString();
     }
 }
 

@@ -23,9 +23,9 @@ TKVTInsiemeDati Dati()
     TKVTDataset calcoli(QStringLiteral("Calcoli"),
                         {QStringLiteral("Totale"), QStringLiteral("Flag"), QStringLiteral("Zero"),
                          QStringLiteral("Vuoto"), QStringLiteral("Data"), QStringLiteral("NoData"),
-                         QStringLiteral("Testo")});
-    calcoli.AggiungiRiga(
-        {1234.565, -1, 0, QString(), QDate(2026, 3, 5), QDate(1900, 1, 1), QStringLiteral("a & b\nc")});
+                         QStringLiteral("Testo"), QStringLiteral("Nota")});
+    calcoli.AggiungiRiga({1234.565, -1, 0, QString(), QDate(2026, 3, 5), QDate(1900, 1, 1), QStringLiteral("a & b\nc"),
+                          QStringLiteral("LICENZIATO IL 20/03/2026\r\n")});
     dati.Aggiungi(calcoli);
     dati.Aggiungi(TKVTDataset(QStringLiteral("Vuoto"), {QStringLiteral("A")}));
     return dati;
@@ -84,6 +84,7 @@ TEST(TKVTModello, FillsValuesLoopsConditionsAndParts)
         {"{{#Persona}}{{Note}}|{{/Persona}}", "&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;|{{x}} &amp; co|"},
         {"<td title=\"{{Persona.Note}}\">", "<td title=\"&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;\">"},
         {"{{Calcoli.Testo|br}}", "a &amp; b<br>c"},
+        {"[{{Calcoli.Nota|br}}]", "[LICENZIATO IL 20/03/2026]"},
         {"a{{! un commento }}b{{> parte}}", "ab[0]"},
         {"{{#Persona}}{{> parte}}{{/Persona}}", "[0][0]"},
         {"{{> p2}}", "fondo"}, // eight parts deep
