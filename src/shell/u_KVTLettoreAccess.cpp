@@ -637,6 +637,128 @@ struct SKVTVoceTabella
     unsigned long Pagina = 0;
     qint64 Indicatori = 0;
 };
+
+/// The tables the file's list of objects names (`voci`), the list read here rather than by the
+/// library: the library follows the properties of each object as they are written, and damaged
+/// ones make it loop for ever. Empty when the list was read, else what makes it unreadable;
+/// `incompleto` when it was read but not whole.
+QString LeggiElenco(MdbHandle* mdb, TKVTPagine& pagine, const QString& percorso, QList<SKVTVoceTabella>& voci,
+                    bool& incompleto)
+{
+    const QString guasto = ControllaDefinizione(pagine, mdb->fmt, kPaginaOggetti);
+    if (!guasto.isEmpty())
+        return guasto;
+    MdbCatalogEntry elenco{};
+    elenco.mdb = mdb;
+    std::strcpy(elenco.object_name, "MSysObjects");
+    elenco.object_type = MDB_TABLE;
+    elenco.table_pg = kPaginaOggetti;
+    SKVTTabellaMdb t;
+    t.tabella = mdb_read_table(&elenco);
+    QString difetto = t.tabella ? ControllaTabella(pagine, t.tabella) : QStringLiteral("definizione illeggibile");
+    if (difetto.isEmpty() && !mdb_read_columns(t.tabella))
+        difetto = QStringLiteral("colonne illeggibili");
+    if (difetto.isEmpty())
+        difetto = ControllaColonne(t.tabella);
+    int id = -1, nome = -1, tipo = -1, indicatori = -1;
+    if (difetto.isEmpty())
+    {
+        for (unsigned int c = 0; c < t.tabella->num_cols; ++c)
+        {
+            const QString n =
+                QString::fromUtf8(static_cast<MdbColumn*>(g_ptr_array_index(t.tabella->columns, c))->name);
+            const int i = static_cast<int>(c);
+            if (n.compare(QLatin1String("Id"), Qt::CaseInsensitive) == 0)
+                id = i;
+            else if (n.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
+                nome = i;
+            else if (n.compare(QLatin1String("Type"), Qt::CaseInsensitive) == 0)
+                tipo = i;
+            else if (n.compare(QLatin1String("Flags"), Qt::CaseInsensitive) == 0)
+                indicatori = i;
+        }
+        if (id < 0 || nome < 0 || tipo < 0 || indicatori < 0)
+            difetto = QStringLiteral("colonne mancanti");
+    }
+    if (!difetto.isEmpty())
+        return difetto;
+    bool troppoLungo = false;
+    const unsigned int oggetti = LeggiRighe(mdb, t.tabella, troppoLungo,
+                                            [&](const QVariantList& riga)
+                                            {
+                                                if (riga.at(tipo).toInt() != MDB_TABLE)
+                                                    return;
+                                                SKVTVoceTabella v;
+                                                v.Nome = riga.at(nome).toString();
+                                                v.Pagina = riga.at(id).toLongLong() & 0x00FFFFFF;
+                                                v.Indicatori = riga.at(indicatori).toLongLong();
+                                                voci.append(v);
+                                            });
+    // A file cut short loses rows, or whole tables when the list of the tables is cut too; the
+    // library says so only on the error output. A whole file is made of whole pages, and its list
+    // of objects reads as many rows as it counts.
+    const qint64 pagina = mdb->fmt->pg_size;
+    incompleto =
+        pagina <= 0 || QFileInfo(percorso).size() % pagina != 0 || oggetti != t.tabella->num_rows || oggetti == 0;
+    return QString();
+}
+
+/// Reads one table of the list into the copy: its definition checked before the library follows
+/// it, its columns, its rows. Empty when the table was read whole, else what Problemi() says of it
+/// after its name.
+QString CaricaTabella(MdbHandle* mdb, TKVTPagine& pagine, const SKVTVoceTabella& v, TKVTCopiaAccess& copia)
+{
+    QString guasto = ControllaDefinizione(pagine, mdb->fmt, v.Pagina);
+    MdbCatalogEntry voce{};
+    voce.mdb = mdb;
+    const QByteArray nomeUtf8 = v.Nome.toUtf8();
+    std::strncpy(voce.object_name, nomeUtf8.constData(), MDB_MAX_OBJ_NAME);
+    voce.object_type = MDB_TABLE;
+    voce.table_pg = v.Pagina;
+    voce.flags = static_cast<int>(v.Indicatori);
+    SKVTTabellaMdb t;
+    if (guasto.isEmpty())
+    {
+        t.tabella = mdb_read_table(&voce);
+        guasto = t.tabella ? ControllaTabella(pagine, t.tabella) : QStringLiteral("definizione illeggibile");
+    }
+    if (guasto.isEmpty() && !mdb_read_columns(t.tabella))
+        guasto = QStringLiteral("colonne illeggibili");
+    if (guasto.isEmpty())
+        guasto = ControllaColonne(t.tabella);
+    QList<SKVTColonnaAccess> colonne;
+    if (guasto.isEmpty())
+    {
+        for (unsigned int c = 0; c < t.tabella->num_cols; ++c)
+        {
+            auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t.tabella->columns, c));
+            colonne.append({QString::fromUtf8(col->name), col->col_type});
+        }
+        try
+        {
+            copia.CreaTabella(v.Nome, colonne);
+        }
+        catch (const EKVTDatabase& e)
+        {
+            guasto = e.Messaggio();
+        }
+    }
+    if (!guasto.isEmpty())
+        return QStringLiteral("struttura illeggibile (") + guasto + u')';
+
+    MdbTableDef* tabella = t.tabella;
+    bool troppoLungo = false;
+    copia.Inizia();
+    const unsigned int lette =
+        LeggiRighe(mdb, tabella, troppoLungo, [&](const QVariantList& riga) { copia.Inserisci(v.Nome, riga); });
+    copia.Concludi();
+    if (lette != tabella->num_rows)
+        return QStringLiteral("lette %1 righe di %2 (file danneggiato o incompleto)").arg(lette).arg(tabella->num_rows);
+    if (troppoLungo)
+        return QStringLiteral("testo più lungo di %1 byte, non letto per intero")
+            .arg(TKVTLettoreAccess::KVT_DIMENSIONE_CAMPO - 1);
+    return QString();
+}
 } // namespace
 
 QString TKVTLettoreAccess::MessaggioIlleggibile(const QString& percorso, const QString& causa)
@@ -685,75 +807,19 @@ bool TKVTLettoreAccess::Carica(const QString& percorso, TKVTCopiaAccess& copia)
     const qint64 pagina = mdb->fmt->pg_size;
     TKVTPagine pagine(percorso, pagina);
 
-    // The list of the objects, read here rather than by the library: the library follows the
-    // properties of each object as they are written, and damaged ones make it loop for ever.
     QList<SKVTVoceTabella> voci;
+    bool elencoIncompleto = false;
+    const QString guasto = LeggiElenco(mdb, pagine, percorso, voci, elencoIncompleto);
+    if (!guasto.isEmpty())
     {
-        const QString guasto = ControllaDefinizione(pagine, mdb->fmt, kPaginaOggetti);
-        if (!guasto.isEmpty())
-        {
-            m_causa = QStringLiteral("l'elenco delle tabelle è illeggibile: ") + guasto;
-            return false;
-        }
-        MdbCatalogEntry elenco{};
-        elenco.mdb = mdb;
-        std::strcpy(elenco.object_name, "MSysObjects");
-        elenco.object_type = MDB_TABLE;
-        elenco.table_pg = kPaginaOggetti;
-        SKVTTabellaMdb t;
-        t.tabella = mdb_read_table(&elenco);
-        QString difetto = t.tabella ? ControllaTabella(pagine, t.tabella) : QStringLiteral("definizione illeggibile");
-        if (difetto.isEmpty() && !mdb_read_columns(t.tabella))
-            difetto = QStringLiteral("colonne illeggibili");
-        if (difetto.isEmpty())
-            difetto = ControllaColonne(t.tabella);
-        int id = -1, nome = -1, tipo = -1, indicatori = -1;
-        if (difetto.isEmpty())
-        {
-            for (unsigned int c = 0; c < t.tabella->num_cols; ++c)
-            {
-                const QString n = QString::fromUtf8(
-                    static_cast<MdbColumn*>(g_ptr_array_index(t.tabella->columns, c))->name);
-                const int i = static_cast<int>(c);
-                if (n.compare(QLatin1String("Id"), Qt::CaseInsensitive) == 0)
-                    id = i;
-                else if (n.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
-                    nome = i;
-                else if (n.compare(QLatin1String("Type"), Qt::CaseInsensitive) == 0)
-                    tipo = i;
-                else if (n.compare(QLatin1String("Flags"), Qt::CaseInsensitive) == 0)
-                    indicatori = i;
-            }
-            if (id < 0 || nome < 0 || tipo < 0 || indicatori < 0)
-                difetto = QStringLiteral("colonne mancanti");
-        }
-        if (!difetto.isEmpty())
-        {
-            m_causa = QStringLiteral("l'elenco delle tabelle è illeggibile: ") + difetto;
-            return false;
-        }
-        bool troppoLungo = false;
-        const unsigned int oggetti = LeggiRighe(mdb, t.tabella, troppoLungo,
-                                                [&](const QVariantList& riga)
-                                                {
-                                                    if (riga.at(tipo).toInt() != MDB_TABLE)
-                                                        return;
-                                                    SKVTVoceTabella v;
-                                                    v.Nome = riga.at(nome).toString();
-                                                    v.Pagina = riga.at(id).toLongLong() & 0x00FFFFFF;
-                                                    v.Indicatori = riga.at(indicatori).toLongLong();
-                                                    voci.append(v);
-                                                });
-        // A file cut short loses rows, or whole tables when the list of the tables is cut too;
-        // the library says so only on the error output. A whole file is made of whole pages,
-        // and its list of objects reads as many rows as it counts.
-        if (pagina <= 0 || QFileInfo(percorso).size() % pagina != 0 || oggetti != t.tabella->num_rows ||
-            oggetti == 0)
-        {
-            m_catalogoIncompleto = true;
-            m_problemi.append(QStringLiteral("Il file è danneggiato o incompleto: l'elenco delle tabelle non è "
-                                             "leggibile per intero"));
-        }
+        m_causa = QStringLiteral("l'elenco delle tabelle è illeggibile: ") + guasto;
+        return false;
+    }
+    if (elencoIncompleto)
+    {
+        m_catalogoIncompleto = true;
+        m_problemi.append(QStringLiteral("Il file è danneggiato o incompleto: l'elenco delle tabelle non è "
+                                         "leggibile per intero"));
     }
 
     // The tables of the user (the system's carry a flag), each once.
@@ -786,60 +852,9 @@ bool TKVTLettoreAccess::Carica(const QString& percorso, TKVTCopiaAccess& copia)
         const SKVTVoceTabella& v = tabelle.at(i);
         if (Avanzamento)
             Avanzamento(static_cast<int>(i), static_cast<int>(tabelle.size()), v.Nome);
-        QString guasto = ControllaDefinizione(pagine, mdb->fmt, v.Pagina);
-        MdbCatalogEntry voce{};
-        voce.mdb = mdb;
-        const QByteArray nomeUtf8 = v.Nome.toUtf8();
-        std::strncpy(voce.object_name, nomeUtf8.constData(), MDB_MAX_OBJ_NAME);
-        voce.object_type = MDB_TABLE;
-        voce.table_pg = v.Pagina;
-        voce.flags = static_cast<int>(v.Indicatori);
-        SKVTTabellaMdb t;
-        if (guasto.isEmpty())
-        {
-            t.tabella = mdb_read_table(&voce);
-            guasto = t.tabella ? ControllaTabella(pagine, t.tabella) : QStringLiteral("definizione illeggibile");
-        }
-        if (guasto.isEmpty() && !mdb_read_columns(t.tabella))
-            guasto = QStringLiteral("colonne illeggibili");
-        if (guasto.isEmpty())
-            guasto = ControllaColonne(t.tabella);
-        QList<SKVTColonnaAccess> colonne;
-        if (guasto.isEmpty())
-        {
-            for (unsigned int c = 0; c < t.tabella->num_cols; ++c)
-            {
-                auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t.tabella->columns, c));
-                colonne.append({QString::fromUtf8(col->name), col->col_type});
-            }
-            try
-            {
-                copia.CreaTabella(v.Nome, colonne);
-            }
-            catch (const EKVTDatabase& e)
-            {
-                guasto = e.Messaggio();
-            }
-        }
-        if (!guasto.isEmpty())
-        {
-            Problema(v.Nome, QStringLiteral("struttura illeggibile (") + guasto + u')');
-            continue;
-        }
-
-        MdbTableDef* tabella = t.tabella;
-        bool troppoLungo = false;
-        copia.Inizia();
-        const unsigned int lette =
-            LeggiRighe(mdb, tabella, troppoLungo, [&](const QVariantList& riga) { copia.Inserisci(v.Nome, riga); });
-        copia.Concludi();
-        if (lette != tabella->num_rows)
-            Problema(v.Nome, QStringLiteral("lette %1 righe di %2 (file danneggiato o incompleto)")
-                                 .arg(lette)
-                                 .arg(tabella->num_rows));
-        else if (troppoLungo)
-            Problema(v.Nome, QStringLiteral("testo più lungo di %1 byte, non letto per intero")
-                                 .arg(KVT_DIMENSIONE_CAMPO - 1));
+        const QString problema = CaricaTabella(mdb, pagine, v, copia);
+        if (!problema.isEmpty())
+            Problema(v.Nome, problema);
     }
     return true;
 }

@@ -252,7 +252,7 @@ TEST_P(TKVTScattiTest, MinimumInTheRevisionsPayUnit)
 //  * hourly revision, level V, 25 hours: 1000 / (25 x 4.3333) x 0.04 = 0.369234 twice, then
 //    1100 / (25 x 4.3333) x 0.04 = 0.406157.
 //  * monthly revision, hourly level W, 40 hours: 40 x 8 x 4.3333 x 0.04 = 55.466240 each.
-//  * a level the tables lack: 0 as before.
+//  * a level the tables lack: 0, no minimum to reckon them on.
 TEST_P(TKVTScattiTest, IncrementsMaturedBeforeTheFirstRevisionArePaid)
 {
     TKVTMinimiRetributivi m;

@@ -1316,9 +1316,9 @@ TEST_P(Tform_KVTContrattiTest, NotesAreAddedMovedAndRemoved)
 
 // Opening balances typed in the tab "Storico" are saved with the contract and shown again; a
 // change of the pay terms meanwhile keeps what was typed. Each field shows its number with the
-// decimals it has (amounts in euro with two at least), and a field left empty stays empty (it
-// showed "0,0000", although the note says what an empty field means): for the hours a typed 0 is
-// stored as 0, and an empty field as nothing.
+// decimals it has (amounts in euro with two at least), and a field left empty stays empty (not
+// "0,0000": the note says what an empty field means): for the hours a typed 0 is stored as 0, and
+// an empty field as nothing.
 TEST_P(Tform_KVTContrattiTest, OpeningBalancesRoundTrip)
 {
     const QString numero = Salva(Convivente());
@@ -1597,7 +1597,7 @@ TEST_P(Tform_KVTContrattiTest, DaysBeforeTheTakeOverDeclaredElsewhere)
     storici.Dati.DataIni = storici.Dati.Contratto.DataIni;
     ASSERT_TRUE(storici.Carica());
     EXPECT_TRUE(storici.Dati.GiorniPresaDenunciati);
-    // Not stored: none (it read 0 when no hours were stored).
+    // Not stored: none, not 0.
     EXPECT_FALSE(storici.Dati.LavoratoUltimaSett.has_value());
 
     Apri(f, numero);

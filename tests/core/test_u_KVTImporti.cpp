@@ -240,7 +240,7 @@ TEST(KVTImportoRiga, ALineIsItsPrintedQuantityTimesItsPrintedPriceRoundedOnce)
         double importo;
     };
     const Caso casi[] = {
-        // 19 x 54.0608 = 1027.1552 (the unrounded rate, 19 x 54.060769 = 1027.1546, gave 1.027,15).
+        // 19 x 54.0608 = 1027.1552 (not the unrounded rate's 19 x 54.060769 = 1027.1546, 1.027,15).
         {"19 days of level DS", 19, 1405.58 / 26, 54.0608, 1027.16},
         {"1 day of level DS", 1, 1405.58 / 26, 54.0608, 54.06},
         // 86 h 40 min = 86.666667 h, printed 86,6667: 86.6667 x 7.5 = 650.00025.

@@ -228,8 +228,8 @@ TEST(TKVTInterazioneQt, ADayIsAskedInTheDateFieldOfTheWindows)
     }
 }
 
-// A long request wraps: the dismissal's box, which was 1.627 px wide with its sentence on one
-// line, stays as wide as a message box, its text and both buttons whole; OK gives back what was
+// A long request wraps: the dismissal's box, whose sentence on one line would make it 1.627 px
+// wide, stays as wide as a message box, its text and both buttons whole; OK gives back what was
 // typed, "Annulla" nothing.
 TEST(TKVTInterazioneQt, ALongRequestWrapsInANarrowBox)
 {

@@ -13,9 +13,9 @@
 // December uses 8 calendar days (24 to 31), 2 are left for January: 1 January and the 2nd. Of the
 // 15 sick days of January only the 2nd is within the retention, so January counts 12 days of work
 // and festivities and 14/15 of a day of sickness (its share of the month's sickness days): 12,93,
-// not more than 13, and accrues nothing. When the festivities ended the illness December counted 6
-// days (24, 27 to 31), January 4 more (2, 3, 4 and 5, its sick days 2, 3 and 5 within): 14,80 days,
-// and January accrued 2,17 days of holidays, 113,92 of thirteenth month and 109,70 of TFR.
+// not more than 13, and accrues nothing. Festivities that ended the illness would make December
+// count 6 days (24, 27 to 31) and January 4 more (2, 3, 4 and 5, its sick days 2, 3 and 5 within):
+// 14,80 days, January accruing 2,17 days of holidays, 113,92 of thirteenth month and 109,70 of TFR.
 
 using namespace kvt_calcolo;
 

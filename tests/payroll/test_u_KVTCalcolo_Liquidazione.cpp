@@ -328,11 +328,12 @@ TEST_P(TKVTCalcoloTest, ANoticeIndemnityTypedOnADayWorkedTakesNothingFromIt)
 // 171.60), superminimum 100.00, Monday to Saturday 9 hours, hired 1 October 2024, worked 1 - 10
 // September 2025, notice days 11 - 25 September, the end on Thursday 25 September. The month
 // counts the 22 days of 1 - 25 September that are not Sundays: 9 of work, 13 of notice.
-//  * ORD 9 x 1137.86 / 26 = 9 x 43.7638 = 393.8742 -> 393,87 (it was ORD 22);
-//  * superminimum of the days worked 9 x 100 / 26 = 34.615 -> 34,62 (it was 84,62);
+//  * ORD 9 x 1137.86 / 26 = 9 x 43.7638 = 393.8742 -> 393,87 (the days of notice are no ORD: not
+//    ORD 22);
+//  * superminimum of the days worked 9 x 100 / 26 = 34.615 -> 34,62 (not 22 days' 84,62);
 //  * INDPRE 13 x (1137.86 + 100 + 171.60) / 26 = 13 x 54.2100 = 704.73: 13 x 50.3638 = 654.73 of
-//    the month and board and 13 x 100 / 26 = 50.00 of the superminimum (the notice was paid 754,73
-//    with the superminimum of the days it replaced);
+//    the month and board and 13 x 100 / 26 = 50.00 of the superminimum, which the notice pays once
+//    (not 754,73, the superminimum of the days it replaces paid again);
 //  * hours: 22 days x 9 = 198, each day once (weeks to Saturday 6, 13, 20 September and Monday 22 -
 //    Thursday 25): 54 + 54 + 54 + 36.
 TEST_P(TKVTCalcoloTest, NoticeDaysMarkedInPlaceOfTheDaysWorkAreEachPaidOnce)

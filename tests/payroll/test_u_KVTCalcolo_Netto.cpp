@@ -90,7 +90,7 @@ TEST(TKVTCalcoloNetto, AMonthCarriesWhatItsNetFallsBelowNothing)
 // A whole October of maternity: no pay from the employer, but the week from Sunday 28 September to
 // Saturday 4 October belongs to October by its Saturday, and its hours worked on Monday 29 and
 // Tuesday 30 September, 18, make October's contributions: 18 x 0,31 = 5,58 and the sickness fund
-// 18 x 0,02 = 0,36. October's net is 0,00, with the 5,94 on a line of its own (it read -5,94);
+// 18 x 0,02 = 0,36. October's net is 0,00, with the 5,94 on a line of its own (never -5,94);
 // November withholds them on a line of its own; the contributions are October's as computed.
 TEST_P(TKVTCalcoloNettoTest, AMonthOfMaternityCarriesItsDeductionsToTheNextPayslip)
 {
@@ -203,8 +203,8 @@ TEST_P(TKVTCalcoloNettoTest, TheMonthAFixedTermsTermFallsInIsTheLast)
     }
 }
 
-// A month stored without the line carries nothing: a month computed before the lines existed
-// (its net printed below 0,00, as it was) is kept as it is, and the next month computed withholds
+// A month stored without the line carries nothing: a month an earlier version computed without
+// the lines (its net printed below 0,00) is kept as it is, and the next month computed withholds
 // nothing of it.
 TEST_P(TKVTCalcoloNettoTest, AMonthStoredWithoutTheLineCarriesNothing)
 {

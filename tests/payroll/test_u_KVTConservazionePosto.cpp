@@ -163,8 +163,8 @@ KVT_SU_ENTRAMBI(TKVTConservazionePostoTest);
 // end it. A live-in worker of level CS, Monday to Saturday. Sick from Monday 29/12/2025 to Saturday
 // 3/1/2026 (1 January a festivity): 6 days, not 5. Sick from Wednesday 23 to Tuesday 29/12/2026
 // (25 and 26 festivities, 27 a Sunday): 7, not 4. Hired on 1/10/2025, so 10 days of retention, sick
-// for 10 days from Wednesday 24/12/2025 to Friday 2/1/2026: all 10 used, none left (it counted 7,
-// and the page showed 3 left).
+// for 10 days from Wednesday 24/12/2025 to Friday 2/1/2026: all 10 used, none left (not 7 with 3
+// left, the festivities left out).
 TEST_P(TKVTConservazionePostoTest, AFestivityInsideAnIllnessDoesNotEndIt)
 {
     struct Caso

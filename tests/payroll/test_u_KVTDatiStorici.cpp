@@ -411,7 +411,7 @@ TEST_P(TKVTDatiStoriciTest, DaysBeforeTheTakeOverDeclaredElsewhereOrFromTheTimet
     TKVTDatiStorici::ContaSettimanaPresaInCarico(c, 1, 2025);
     EXPECT_EQ(depositi(), orario);
     EXPECT_EQ(automatico(), 1);
-    EXPECT_FALSE(carica().LavoratoUltimaSett.has_value()); // not typed (read 0 before)
+    EXPECT_FALSE(carica().LavoratoUltimaSett.has_value()); // not typed: none, not 0
 
     // Declared elsewhere: the typed hours are not stored, the flag is on both revisions, the row
     // of the last computation stays until January is computed again.
@@ -424,7 +424,7 @@ TEST_P(TKVTDatiStoriciTest, DaysBeforeTheTakeOverDeclaredElsewhereOrFromTheTimet
     EXPECT_EQ(db.Fields(0).AsInteger(), 2);
     SKVTDatiStorici letti = carica();
     EXPECT_TRUE(letti.GiorniPresaDenunciati);
-    EXPECT_FALSE(letti.LavoratoUltimaSett.has_value()); // not stored (read 0 before)
+    EXPECT_FALSE(letti.LavoratoUltimaSett.has_value()); // not stored: none, not 0
     TKVTDatiStorici::ContaSettimanaPresaInCarico(c, 1, 2025);
     EXPECT_TRUE(depositi().isEmpty());
 
@@ -445,7 +445,7 @@ TEST_P(TKVTDatiStoriciTest, DaysBeforeTheTakeOverDeclaredElsewhereOrFromTheTimet
     EXPECT_EQ(depositi(), digitate);
     EXPECT_EQ(automatico(), 0);
 
-    // Hours given as 0 are no hours, not the timetable's (a 0 was taken as nothing typed): a row
+    // Hours given as 0 are no hours, not the timetable's (a 0 is not nothing typed): a row
     // of no time, which the computation of January keeps, read back as 0.
     salva(false, 0);
     TKVTDatiStorici::ContaSettimanaPresaInCarico(c, 1, 2025);

@@ -164,9 +164,9 @@ TEST_P(TKVTMovimentiElencoTest, HourlyContract)
     EXPECT_DOUBLE_EQ(fes.QuantitaUtile, 4);
     EXPECT_EQ(fes.UnitaMisura, QStringLiteral("GG"));
 
-    // Hourly pay has no monthly pay to share out: the sickness day counts as typed, 1 (shared
-    // with the 10 worked days over the 24 days, 26 less two holidays on timetable days, it took
-    // 24 x 1/11, rounded after the worked days to 2).
+    // Hourly pay has no monthly pay to share out: the sickness day counts as typed, 1 (not shared
+    // with the 10 worked days over the 24 days, 26 less two holidays on timetable days: 24 x 1/11,
+    // rounded after the worked days to 2).
     EXPECT_DOUBLE_EQ(Totale(e, "MAL100").QuantitaUtile, 1);
     EXPECT_DOUBLE_EQ(Totale(e, "MAL100").QuantitaUnita, 1);
 }

@@ -210,9 +210,10 @@ TEST_P(TKVTLimitiGiornoTest, AnUnknownCodeIsRefusedWhereItIsWritten)
     EXPECT_EQ(Giorno(n, kGiovedi), (QStringList{QStringLiteral("ORD 600"), QStringLiteral("VISMED 60")}));
 }
 
-// A month that holds a day of more than 24 hours, stored before the bound was checked where the
-// day is typed, is not computed: the calculation says which day and what it holds, and the month
-// stays as it was. Once the day is corrected the month computes.
+// A month that holds a day of more than 24 hours (as an earlier version or an import could store
+// it, past the bound checked where the day is typed) is not computed: the calculation says which
+// day and what it holds, and the month stays as it was. Once the day is corrected the month
+// computes.
 TEST_P(TKVTLimitiGiornoTest, AMonthWithADayOfMoreThanTwentyFourHoursIsNotComputed)
 {
     const SKVTDatiContratto c = ContrattoConLuglio();

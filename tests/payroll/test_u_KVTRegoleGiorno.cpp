@@ -141,8 +141,8 @@ TEST(TKVTRegoleGiorno, RemovingTheDaysWorkTakesItsAbsenceAlong)
 // A day holds 24 hours at most: its ordinary work, its overtime and work on the rest day, its
 // leave counted in hours. The night supplement (paid at a fraction of the hour) is an increase on
 // hours already there and unpaid absence is taken off the ordinary work: neither adds hours; nor
-// do whole-day absences and the days of notice. Hourly pay, Thursday 10/07/2025 (the day's rows
-// ORD, STR25, STR50, STR60 and ORD40 of 10 hours each once paid 50 hours).
+// do whole-day absences and the days of notice. Hourly pay, Thursday 10/07/2025 (never a day of
+// rows ORD, STR25, STR50, STR60 and ORD40 of 10 hours each, 50 hours paid).
 TEST(TKVTRegoleGiorno, ADayHoldsTwentyFourHoursAtMost)
 {
     const QDate giovedi(2025, 7, 10);

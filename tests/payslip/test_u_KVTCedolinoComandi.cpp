@@ -664,13 +664,14 @@ TEST_P(TKVTCedolinoComandiTest, ADismissalAsksWhetherTheNoticeIsPaidInLieu)
 // of the end's month. Each case worked by hand:
 //  * live-in CS 2025, 1137.86 + board 171.60 = 1309.46 a month, Monday to Saturday 9 hours, hired
 //    1 October 2024, dismissed Friday 21 November 2025: 15 days (under five years at 25 hours or
-//    more), 1309.46 / 30 = 43.648667, 43.6487 x 15 = 654.7305 -> 654,73 (at 1309.46 / 26 x 15 it
-//    was 755,46). November's weeks to Saturday 1, 8 and 15 (54 hours each) and Monday 17 - Friday
-//    21 (45): 207 hours; notice Saturday 22 November - Saturday 6 December, 13 timetable days x 9
-//    = 117: 324 hours in 6 weeks (to Saturday 1, 8, 15, 22, 29 November and 6 December);
+//    more), 1309.46 / 30 = 43.648667, 43.6487 x 15 = 654.7305 -> 654,73 (a 30th, not a 26th:
+//    1309.46 / 26 x 15 would be 755,46). November's weeks to Saturday 1, 8 and 15 (54 hours each)
+//    and Monday 17 - Friday 21 (45): 207 hours; notice Saturday 22 November - Saturday 6 December,
+//    13 timetable days x 9 = 117: 324 hours in 6 weeks (to Saturday 1, 8, 15, 22, 29 November and
+//    6 December);
 //  * the same hired 1 October 2019, past five years: 30 days, 43.6487 x 30 = 1309.461 -> 1309,46
-//    (1510,91); notice to Sunday 21 December, 25 timetable days (Monday 8 December, a festivity,
-//    included) x 9 = 225: 432 hours in 8 weeks;
+//    (not 1510,91); notice to Sunday 21 December, 25 timetable days (Monday 8 December, a
+//    festivity, included) x 9 = 225: 432 hours in 8 weeks;
 //  * hourly 10,00 an hour, Monday to Friday 4 hours (20 a week, 10 x 20 x 4.33 = 866.00 a month),
 //    hired 1 October 2022, dismissed Friday 14 November 2025: 15 days (past two years under 25
 //    hours), 866 / 30 = 28.866667, 28.8667 x 15 = 433.0005 -> 433,00 (499,62). Weeks to Saturday
@@ -1225,7 +1226,7 @@ SKVTDatiContratto BadantePerCausa(TKVTCausaCessazione causa, const QDate& giorno
 
 // "Annulla" in the progress window of the days the end removes cancels the whole end: nothing is
 // written, and the user is told, naming the end by its cause, once the month locks are free again
-// (the box was shown inside the unit of work, holding them).
+// (never inside the unit of work, while it holds them).
 TEST_P(TKVTCedolinoComandiTest, CancellingTheDismissalsDayRowsCancelsTheDismissal)
 {
     for (const SFinePerCausa& caso : kFiniPerCausa)

@@ -888,7 +888,7 @@ TEST_P(TKVTPaginaCedolinoTest, TheFormsOfTheBoxesCarryTheMonthAndTheirKeys)
 /// final balance of 0 as the payslip prints them ("Liquidate alla cessazione 22,20 / Residuo
 /// finale 0,00"), and in the month's summary as the days the payslip pays out.
 /// The boxes show what the month pays and what the retention counts. A bonus forced to 150,56 shows
-/// 150,56 in its "Tot" column (it showed "€ 0,00", the month's own value, beside the forced field).
+/// 150,56 in its "Tot" column (not "€ 0,00", the month's own value, beside the forced field).
 /// The sickness of the opening balances ("Malattia goduta nell'anno", 4 days on 15 February of a
 /// contract taken over in March) shows beside the retention days it uses, among which it counts.
 TEST_P(TKVTPaginaCedolinoTest, TheBoxesShowWhatTheMonthPaysAndWhatTheRetentionCounts)

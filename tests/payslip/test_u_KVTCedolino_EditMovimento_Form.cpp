@@ -367,7 +367,7 @@ TEST_P(Tform_ModificaDatiCedolinoTest, ThePanelsShownAndThePeriodChosen)
 // month's title (no value, no type) there is nothing to replace: "Elimina valori" and "Inserisci
 // valori", which inserts the type over the period (a whole-day absence replacing the days' work);
 // "Sostituisci valori" would be refused on every day. From a row's title (a type over the month)
-// replacing that type is offered too. Over one day the three are offered, as before.
+// replacing that type is offered too. Over one day the three are offered.
 TEST_P(Tform_ModificaDatiCedolinoTest, OverAPeriodOnlyTheOperationsThatCanWorkAreOffered)
 {
     const QStringList tutte = {QStringLiteral("Elimina valori"), QStringLiteral("Sostituisci valori"),

@@ -423,7 +423,7 @@ TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
     // 235,45 (not 235,446327).
     EXPECT_NEAR(tfr.QuantitaForzata, KVTArrotonda(KVTArrotonda(maturato, 2) / 2, 2), 1e-9);
     EXPECT_EQ(tfr.QuantitaForzataPercentuale, 50);
-    // The amount paid shows to the cent in its field (it showed four decimals), without the
+    // The amount paid shows to the cent in its field (not to four decimals), without the
     // thousands dot so that it reads back as it is.
     EXPECT_EQ(Js(*f, QStringLiteral("document.querySelector('input[name=liquida_valuta]').value")).toString(),
               KVTNumeroItaliano(maturato / 2, 2, false));
@@ -464,7 +464,7 @@ TEST_P(Tform_KVTCedolinoTest, TheMonthOfAContractFromPickerToPage)
 
 // Hourly pay, the value of a worked day clicked (the dialog offers to replace it), unpaid absence
 // picked, then "Inserisci valori" and 02:00: the day gets two hours of absence beside its three
-// hours of work, as the dialog showed, and the log says so (it said "Inserito LAVORO ORDINARIO").
+// hours of work, as the dialog showed, and the log says so (not "Inserito LAVORO ORDINARIO").
 TEST_P(Tform_KVTCedolinoTest, AnAbsencePickedOnAWorkedDayIsStoredAsTheDialogShowsIt)
 {
     auto f = Apri();
@@ -675,8 +675,8 @@ TEST_P(Tform_KVTCedolinoTest, TheHeaderFollowsTheContractAndTheKeysDoNoHarm)
 // taken over on 1 March 2025 with automatic increments and 4 days of sickness in its opening
 // balances, a one-off bonus of 150,56 typed in the box of the month's values. The totals say how
 // many increments at what amount each (one increment of 4% of 994,44, the earliest minimum of the
-// tables, 39,7776: "1 × 39,7776", where the page showed an amount without its base), the bonus
-// box shows the 150,56 the month pays (it showed € 0,00 beside the forced field), and the sickness
+// tables, 39,7776: "1 × 39,7776", never an amount without its base), the bonus box shows the
+// 150,56 the month pays (not the month's own € 0,00 beside the forced field), and the sickness
 // box the opening balance's days beside the retention days they use.
 TEST_P(Tform_KVTCedolinoTest, ATakenOverMonthShowsItsIncrementsItsOpeningSicknessAndTheBonusPaid)
 {

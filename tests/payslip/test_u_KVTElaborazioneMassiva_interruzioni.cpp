@@ -27,8 +27,10 @@
 // kills landed inside a month's unit of work (the child had started the month's work and the month
 // is not in the database after the kill), during or right after its commit, or between months. The random
 // seed is printed; KVT_SEME=<seed> repeats a run. The kills of one database have a time of their
-// own (kTempoUccisioniMs): once it is spent no more kills are drawn and the test fails with its
-// counters, so that a machine too slow for the rounds is told as such, well within ctest's bound.
+// own (kTempoUccisioniMs), from the test's start: once it is spent no more kills are drawn, the
+// cycle under way is completed, and the test fails with its counters, so that a machine too slow
+// for the rounds is told as such within ctest's bound. The time is what ctest's bound leaves after
+// the bound of that one completing run (kCorsaMs) and a margin for what comes before and after.
 
 namespace
 {
@@ -36,9 +38,20 @@ constexpr int kContratti = 20;
 constexpr int kAnno = 2025;
 /// Kills on one copy of the database before a run completes it.
 constexpr int kUccisioniPerCiclo = 5;
-/// The time the kills of one database may take, drawn, checked and their cycles completed; past it
-/// no more kills are drawn (the cycle under way is completed and compared) and the test fails.
-constexpr qint64 kTempoUccisioniMs = 660000;
+/// The longest one run of the batch may take here: the run that times the year, each killed run
+/// until its first month is done, and the run that completes a cycle. A year takes seconds, on a
+/// busy machine tens of seconds; a run past this bound fails the test.
+constexpr int kCorsaMs = 120000;
+/// ctest's bound of each database's test (KVT_TEST_TIMEOUT of tests/CMakeLists.txt).
+constexpr qint64 kLimiteCtestMs = qint64{KVT_LIMITE_CTEST_S} * 1000;
+/// What the test does besides the kills and the completing run: its database built, the copies,
+/// the checks and the comparison after the last run.
+constexpr qint64 kMargineMs = 60000;
+/// The time, from the test's start, the kills of one database may take, drawn, checked and their
+/// cycles completed, every wait of a killed run within it; past it no more kills are drawn, the
+/// cycle under way is completed and compared (within kCorsaMs) and the test fails.
+constexpr qint64 kTempoUccisioniMs = kLimiteCtestMs - kCorsaMs - kMargineMs;
+static_assert(kTempoUccisioniMs > kCorsaMs, "ctest's bound leaves no time for the kills");
 
 /// "<contract> <yyyy-MM>".
 QString Chiave(const QString& numero, const QDate& mese)
@@ -235,12 +248,12 @@ class Figlio
     QByteArray m_resto;
 };
 
-/// Runs the batch to its end; its exit code (-1 when it did not end normally, or not within two
-/// minutes: a year takes seconds, on a busy machine tens of seconds) and its run time.
+/// Runs the batch to its end; its exit code (-1 when it did not end normally, or not within
+/// kCorsaMs) and its run time.
 int Completa(const QString& cartella, const QStringList& numeri, qint64* durata = nullptr)
 {
     Figlio figlio(cartella, numeri);
-    if (!figlio.Processo().waitForFinished(120000) || figlio.Processo().exitStatus() != QProcess::NormalExit)
+    if (!figlio.Processo().waitForFinished(kCorsaMs) || figlio.Processo().exitStatus() != QProcess::NormalExit)
         return -1;
     if (durata)
         *durata = figlio.Durata();
@@ -258,6 +271,10 @@ TEST_P(ElaborazioneInterrottaTest, AKilledRunLeavesEveryMonthWholeOrUntouched)
     const int uccisioniAttese = sqlite ? 100 : 20;
     const quint32 seme = KVTSeme();
     QRandomGenerator caso(seme);
+    QElapsedTimer tempo;
+    tempo.start();
+    const auto residuo = [&tempo] { return kTempoUccisioniMs - tempo.elapsed(); };
+    const auto inTempo = [&residuo] { return residuo() > 0; };
 
     QStringList numeri;
     for (int i = 0; i < kContratti; ++i)
@@ -290,9 +307,6 @@ TEST_P(ElaborazioneInterrottaTest, AKilledRunLeavesEveryMonthWholeOrUntouched)
     int concluse = 0;     // runs that ended before their kill: not counted
     int cicli = 0;
     QMap<int, int> mesiFatti; // months done at the kill, by tenth of the year
-    QElapsedTimer tempo;
-    tempo.start();
-    const auto inTempo = [&tempo] { return tempo.elapsed() < kTempoUccisioniMs; };
     for (int prove = 0; uccisioni < uccisioniAttese && prove < 3 * uccisioniAttese && !HasFailure() && inTempo();)
     {
         std::unique_ptr<KVTAmbienteTest> prova = ambiente->Copia();
@@ -304,10 +318,21 @@ TEST_P(ElaborazioneInterrottaTest, AKilledRunLeavesEveryMonthWholeOrUntouched)
             ++prove;
             Figlio figlio(prova->Cartella(), numeri);
             ASSERT_TRUE(figlio.Processo().waitForStarted());
-            ASSERT_TRUE(figlio.AttendiRiga(QStringLiteral("- "), 120000))
-                << "il primo mese non è stato completato: " << figlio.Righe().join(u'\n').toStdString();
+            // Every wait of a killed run ends within the kills' time: the first month within the
+            // bound of a run, the kill within what is left of the run.
+            const qint64 primoMese = std::min<qint64>(kCorsaMs, std::max<qint64>(1, residuo()));
+            if (!figlio.AttendiRiga(QStringLiteral("- "), static_cast<int>(primoMese)))
+            {
+                ASSERT_TRUE(primoMese < kCorsaMs && figlio.Processo().state() == QProcess::Running)
+                    << "il primo mese non è stato completato: " << figlio.Righe().join(u'\n').toStdString();
+                // The kills' time ran out before the first month: no kill, the cycle is completed.
+                figlio.Processo().kill();
+                figlio.Processo().waitForFinished();
+                break;
+            }
             const qint64 resto = std::max<qint64>(1, durata * (totale - fatti - 1) / totale);
-            const auto attesa = static_cast<int>(caso.bounded(static_cast<quint32>(resto)));
+            const auto attesa = static_cast<int>(std::min<qint64>(caso.bounded(static_cast<quint32>(resto)),
+                                                                  std::max<qint64>(0, residuo())));
             SCOPED_TRACE(QStringLiteral("uccisione %1, seme %2, SIGKILL %3 ms dopo il primo mese, %4 mesi fatti prima")
                              .arg(uccisioni + 1)
                              .arg(seme)

@@ -316,8 +316,8 @@ TEST_P(StampeFormTest, ModuleBoxesPanelsPrivacyAndFieldRules)
 {
     QPointer<Tform_KVTStampe> f = Apri(QString());
     const QString anno = QString::number(QDate::currentDate().year());
-    // The day of validity only for the papers about the contract on a day (it showed for the CUD
-    // and the TFR advance too, which go by their year).
+    // The day of validity only for the papers about the contract on a day (not for the CUD and the
+    // TFR advance, which go by their year).
     const std::pair<QCheckBox*, bool> validita[] = {
         {f->check_contratto, true},   {f->check_ass_incarico, true}, {f->check_autocertificazione, true},
         {f->check_inps, true},        {f->check_sport_imm, true},    {f->check_cessazione, true},

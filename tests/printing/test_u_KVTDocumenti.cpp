@@ -532,7 +532,7 @@ TEST_P(TKVTDocumentiTest, EachLayoutReadsBackInReadingOrder)
           QStringLiteral("Popescu Elena"), QStringLiteral("C.F. DMCGLI60A41F205X"), QStringLiteral("C.F. PPSLNE80E50Z129K"),
           QStringLiteral("O'K%_1"),
           // The days the box counts are the calendar's working days (the rest days left out), not
-          // the days the pay shares out: it said "GIORNI LAVORATIVI DEL MESE".
+          // the days the pay shares out, which "GIORNI LAVORATIVI DEL MESE" would name.
           QStringLiteral("GIORNI LAVORATIVI DI"), QStringLiteral("LAVORO ORDINARIO"),
           QStringLiteral("26 gg"), QStringLiteral("CONTRIBUTI INPS (QUOTA LAVORATORE)"), QStringLiteral("216 ore"),
           QStringLiteral("Totali"), Euro(competenze), Euro(trattenute),
@@ -1463,9 +1463,9 @@ TEST_P(TKVTDocumentiTest, PapersSpeakOfHerSayAnEndedEmploymentWasAndSpellPlacesO
 
 /// A rate keeps one format on every line and every month, and with the pay of the contract box:
 /// the decimals it has, at least two (38,615 / 6,68 / 13,3497 / 0,33), whatever the other lines of
-/// the month need. (One number of decimals for the whole column printed 6,68 as "6,6800" beside
-/// "€ 6,68 all'ora", and 38,615 as "38,6150" in a month with a line of four decimals and as
-/// "38,615" in the next.)
+/// the month need. (One number of decimals for the whole column would print 6,68 as "6,6800"
+/// beside "€ 6,68 all'ora", and 38,615 as "38,6150" in a month with a line of four decimals and
+/// as "38,615" in the next.)
 TEST_P(TKVTDocumentiTest, TheUnitAmountsOfAPayslipKeepTheirOwnDecimals)
 {
     RigheMese(kContrattoA, 3, 2026,

@@ -1123,8 +1123,8 @@ TEST_P(TKVTDocumentiAnnoTest, TheSameMoneyShowsTheSameCentsOnEveryDocumentOfTheY
 // dismissal payslip's TFR box and the yearly statement show that revaluation. Taken over on
 // 1 January 2025 with 2000.00 of TFR accrued up to 2024, 500.00 advanced in April, dismissed on
 // Friday 20 June: 2000 x 1.186356 % (April) + 1500 x (1.436356 - 1.186356) % (April to June) =
-// 23.72712 + 3.75 = 27.47712, printed 27,48 (28,73 when the advance was revalued as if still in
-// the fund).
+// 23.72712 + 3.75 = 27.47712, printed 27,48 (not 28,73, as if the advance were still in the
+// fund).
 TEST_P(TKVTDocumentiAnnoTest, TheRevaluationAfterAnAdvanceIsTheOneThePapersShow)
 {
     SKVTDatiContratto c =

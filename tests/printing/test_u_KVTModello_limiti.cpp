@@ -62,7 +62,8 @@ TEST(TKVTModelloLimiti, EachTemplateIsRefusedAtItsLimitOrPrintsWithinAFewHundred
     const QString cella =
         QStringLiteral("cella di tabella alta oltre 100000 punti (righe, margini e tabelle che contiene)");
     const Caso casi[] = {
-        // 20 tables in about 700 characters took 24 s; 25 never ended; 3,000 crashed the program.
+        // Laid out without the bound, 20 tables in about 700 characters take 24 s; 25 never end;
+        // 3,000 crash the layout.
         // The fourth, after three "<table><tr><td>" of 15 characters, opens at column 46.
         {"tables nested twenty deep", Tabelle(20, QStringLiteral("fondo")), 1, 46, tabelle},
         {"tables nested 3,000 deep", Tabelle(3000, QStringLiteral("fondo")), 1, 46, tabelle},
@@ -73,7 +74,7 @@ TEST(TKVTModelloLimiti, EachTemplateIsRefusedAtItsLimitOrPrintsWithinAFewHundred
         {"three tables, the innermost of 3,000 rows",
          Tabelle(2, QStringLiteral("<table>{{#Righe}}<tr><td>{{N}}</td><td>{{Testo}}</td></tr>{{/Righe}}</table>")), 0,
          0, QString()},
-        // 2,000 cells spanning 30,000 columns took 118 s and 1.5 GB.
+        // 2,000 cells spanning 30,000 columns take 118 s and 1.5 GB to lay out.
         {"cells spanning 30,000 columns",
          QStringLiteral("<table>\n{{#Righe}}<tr><td colspan=\"30000\">{{N}}</td></tr>{{/Righe}}</table>"), 2, 15,
          QStringLiteral("colspan=\"30000\": una cella può unire al massimo 100 colonne")},
@@ -89,7 +90,7 @@ TEST(TKVTModelloLimiti, EachTemplateIsRefusedAtItsLimitOrPrintsWithinAFewHundred
         {"a hundred columns in 250 rows", QStringLiteral("<table>") + Ripeti("<tr><td colspan=\"100\">x</td></tr>", 250) +
                                               QStringLiteral("</table>"),
          0, 0, QString()},
-        // 40,000 blocks took 18 s.
+        // 40,000 blocks take 18 s to lay out.
         {"blocks nested 40,000 deep", Ripeti("<div>x ", 40000) + Ripeti("</div>", 40000), 1, 211,
          QStringLiteral("elementi HTML annidati oltre 30 livelli (<div>)")},
         {"blocks nested 30 deep", Ripeti("<div>x ", 30) + Ripeti("</div>", 30), 0, 0, QString()},
@@ -97,11 +98,11 @@ TEST(TKVTModelloLimiti, EachTemplateIsRefusedAtItsLimitOrPrintsWithinAFewHundred
         {"lists nested six deep", Elenchi(6), 1, 66, QStringLiteral("elenchi annidati oltre 5 livelli (<ul>)")},
         {"a list opened for every row", QStringLiteral("<p>\n{{#Righe}}<ul><li>{{N}}{{/Righe}}"), 2, 1,
          complesso + QStringLiteral("elenchi annidati oltre 5 livelli (<ul>)")},
-        // One word of 490,000 letters took 5 s; its 2,001st letter is past the limit.
+        // One word of 490,000 letters takes 5 s to lay out; its 2,001st letter is past the limit.
         {"one word of 490,000 letters", QStringLiteral("<p>") + QString(490000, u'a') + QStringLiteral("</p>"), 1, 2004,
          QStringLiteral("parola di oltre 2000 caratteri senza spazi")},
-        // A word of the data (3,000 letters) is printed with a place to break every 100 letters:
-        // it was refused as "parola di oltre 2000 caratteri senza spazi" at line 2, column 4.
+        // A word of the data (3,000 letters) is printed with a place to break every 100 letters,
+        // never refused as "parola di oltre 2000 caratteri senza spazi" at line 2, column 4.
         {"a word of the data", QStringLiteral("<p>\n   {{Valori.Parola}}</p>"), 0, 0, QString()},
         // Numbers and no-break spaces: 9 × 2 + 90 × 3 = 288 characters to 99, then 4 for each number
         // from 100: 428 of them make 2,000, and the first digit of 528, a value, passes the limit.
@@ -111,7 +112,7 @@ TEST(TKVTModelloLimiti, EachTemplateIsRefusedAtItsLimitOrPrintsWithinAFewHundred
         // Tags the template leaves open close as the layout closes them.
         {"paragraphs and cells left open",
          QStringLiteral("<table>{{#Righe}}<tr><td>{{N}}<td><p>{{Testo}}<p>riga{{/Righe}}</table>"), 0, 0, QString()},
-        // A paragraph or a cell taller than Qt's coordinates hold never ended its layout: 47,000
+        // A paragraph or a cell taller than Qt's coordinates hold never ends its layout: 47,000
         // lines at 9 points, or 1,000 at 500 points. A line counts 1.5 times its font (13.5
         // points at 9) and the paragraph its margins (9 + 9): the 7,407th line passes 100,000
         // points, at column 3 + 7,406 × 5 + 1.
@@ -138,7 +139,7 @@ TEST(TKVTModelloLimiti, EachTemplateIsRefusedAtItsLimitOrPrintsWithinAFewHundred
          0, 0, QString()},
         // Spellings that Qt's reader reads otherwise than it looks: a declaration ends at its first
         // ">", an end tag too, whatever quotes stand in them, so the tables after the quote are
-        // laid out (25 of them never ended, 20 took 10.5 s, 3,000 crashed). The fourth table opens
+        // laid out (25 of them never end, 20 take 10.5 s, 3,000 crash). The fourth table opens
         // after "<!x \">" (6 characters) or "</b x=\">" (8) and three "<table><tr><td>".
         {"25 tables in the quotes of a declaration",
          QStringLiteral("<!x \">") + Tabelle(25, QStringLiteral("fondo")) + QStringLiteral("\">"), 1, 52, tabelle},
@@ -148,12 +149,12 @@ TEST(TKVTModelloLimiti, EachTemplateIsRefusedAtItsLimitOrPrintsWithinAFewHundred
          QStringLiteral("<!x \">") + Tabelle(3000, QStringLiteral("fondo")) + QStringLiteral("\">"), 1, 52, tabelle},
         {"25 tables in the quotes of an end tag",
          QStringLiteral("</b x=\">") + Tabelle(25, QStringLiteral("fondo")) + QStringLiteral("\">"), 1, 54, tabelle},
-        // 30,000 written as character references is 30,000 to the layout (it never ended).
+        // 30,000 written as character references is 30,000 to the layout (it never ends).
         {"2,000 cells spanning 30,000 columns written as references",
          QStringLiteral("<table>") + Ripeti("<tr><td colspan=\"&#51;&#48;&#48;&#48;&#48;\">x</td></tr>", 2000) +
              QStringLiteral("</table>"),
          1, 12, QStringLiteral("colspan=\"30000\": una cella può unire al massimo 100 colonne")},
-        // A picture does not break a word (400,000 letters took 42 s): it counts one character, so
+        // A picture does not break a word (400,000 letters take 42 s): it counts one character, so
         // the 2,001st is the tenth letter after it, at column 3 + 1,990 + 5 + 10. An unknown tag
         // such as <wbr> breaks nothing either (18 s) and counts none: the eleventh letter.
         {"a word broken by a picture every 1,990 letters",

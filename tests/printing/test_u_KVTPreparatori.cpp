@@ -296,8 +296,8 @@ TEST(KVTPreparaCedolino, TheDismissalMonthShowsWhatItSettles)
 // "Maturata e non corrisposta": the thirteenth month accrued in the year up to the payslip's month
 // as the papers print it (the running total to the cent, from what was brought in before a
 // take-over) less what the payslips paid of it up to that month. Twelve rates of 69.29125 make
-// 831.495, printed 831,50 and paid 831,50 in December: 0,00 (the accruals added unrounded less the
-// line paid gave -0,005, printed -0,01). A month is what was accrued up to it; a payment of a later
+// 831.495, printed 831,50 and paid 831,50 in December: 0,00 (not the accruals added unrounded less
+// the line paid, -0,005, printed -0,01). A month is what was accrued up to it; a payment of a later
 // month does not count; an opening balance of 100.004 counts.
 TEST(KVTPreparaCedolino, TheThirteenthMonthNotPaidIsWhatThePapersShowAccruedLessWhatWasPaid)
 {
@@ -1074,13 +1074,12 @@ TEST(KVTPreparaTredicesima, WhatIsLeftToPay)
     }
 }
 
-/// The June payslip of a monthly pay of 1.003,99 (38.615 a day): 25 ordinary days and a holiday
-/// printed "965,38 / 38,62 / Totale competenze € 1.004,00 … NETTO € 932,72" while the yearly
-/// statement printed June "1.003,99 … 932,71". The holiday line then took the rounding and printed
-/// "1 gg 38,615 38,61", against its own price (1 x 38.615 = 38,62). Now every line is its quantity
-/// x its price rounded once (965,38 and 38,62) and the cent of difference stands in a line of its
-/// own after the day lines, "ARR ARROTONDAMENTO PAGA MENSILE -0,01": totals 1.003,99 and 932,71,
-/// the statement's month the payslip's own figures.
+/// The June payslip of a monthly pay of 1.003,99 (38.615 a day): 25 ordinary days and a holiday.
+/// Every line is its quantity x its price rounded once (965,38 and 38,62: never a holiday line
+/// that takes the rounding, "1 gg 38,615 38,61" against its own price) and the cent of difference
+/// stands in a line of its own after the day lines, "ARR ARROTONDAMENTO PAGA MENSILE -0,01":
+/// totals 1.003,99 and 932,71 (not "Totale competenze € 1.004,00 … NETTO € 932,72" beside a
+/// yearly statement's "1.003,99 … 932,71"), the statement's month the payslip's own figures.
 TEST(KVTPreparaCedolino, TheDayLinesOfAMonthlyPayAddUpToTheMonthOnThePayslipAndTheYearlyStatement)
 {
     const double giorno = 1003.99 / 26;

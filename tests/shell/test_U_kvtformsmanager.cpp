@@ -350,7 +350,7 @@ TEST_P(FormsManagerTest, EachWorkingWindowMinimisesAlone)
 }
 
 /// The payslip window minimised and chosen again from the ribbon comes back as it was: maximised
-/// when it was maximised (it came back at its normal size), at its size otherwise. Run also on a
+/// when it was maximised (not at its normal size), at its size otherwise. Run also on a
 /// real X server with a window manager, where the desktop minimises and restores the window.
 TEST_P(FormsManagerTest, ThePayslipWindowRestoredFromMinimisedComesBackAsItWas)
 {

@@ -331,7 +331,8 @@ TEST_P(TKVTUpdaterTest, AnsweringNoWritesNothingAndEndsTheStartup)
     TKVTUpdater updater(cartella.path());
     EXPECT_FALSE(updater.Aggiorna());
     EXPECT_EQ(interazione.Domande, QStringList{kNuovoArchivio});
-    // An empty database: the archive was not prepared (it said the database was not updated).
+    // An empty database: the archive was not prepared (the message says so, not that the database
+    // was not updated).
     EXPECT_EQ(interazione.Messaggi,
               QStringList{QStringLiteral("Il nuovo archivio non è stato preparato: il programma non può lavorare su "
                                          "un database vuoto.\r\n\r\nIl programma verrà chiuso: al prossimo avvio sarà "

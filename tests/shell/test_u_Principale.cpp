@@ -332,8 +332,8 @@ TEST_P(MainWindowTest, OneCaptionAndThePlaceAndSizeOfTheLastRun)
 }
 
 /// The window left maximised opens maximised, as after the program's own restart on another
-/// database, and stays so once its home page has drawn: the page view made the window's native
-/// window again after it had opened, and under a window manager it came back at its normal size.
+/// database, and stays so once its home page has drawn, also under a window manager, although the
+/// page view makes the window's native window again after it has opened.
 TEST_P(MainWindowTest, TheWindowLeftMaximisedOpensMaximisedWithItsHomePage)
 {
     InstallaHomePage();

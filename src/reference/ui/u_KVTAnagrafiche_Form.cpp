@@ -89,27 +89,78 @@ Tform_KVTAnagrafiche::Tform_KVTAnagrafiche(QWidget* parent)
     principale->addWidget(KVTTestataFinestra(
         this, QStringLiteral("Gestione dei dati anagrafici di Datori, Dipendenti ed Assistiti"), &label_title));
 
-    aSalva = new QAction(QStringLiteral("&Salva"), this);
-    aSalva->setObjectName(QStringLiteral("aSalva"));
-    connect(aSalva, &QAction::triggered, this, &Tform_KVTAnagrafiche::aSalvaExecute);
-    aCancella = new QAction(QStringLiteral("&Cancella"), this);
-    aCancella->setObjectName(QStringLiteral("aCancella"));
-    connect(aCancella, &QAction::triggered, this, &Tform_KVTAnagrafiche::aCancellaExecute);
-    aAnnulla = new QAction(QStringLiteral("&Annulla"), this);
-    aAnnulla->setObjectName(QStringLiteral("aAnnulla"));
-    connect(aAnnulla, &QAction::triggered, this, &Tform_KVTAnagrafiche::aAnnullaExecute);
-    aNuovo = new QAction(QStringLiteral("&Nuovo"), this);
-    aNuovo->setObjectName(QStringLiteral("aNuovo"));
-    connect(aNuovo, &QAction::triggered, this, &Tform_KVTAnagrafiche::aNuovoExecute);
-    aCerca = new QAction(QStringLiteral("C&erca"), this);
-    aCerca->setObjectName(QStringLiteral("aCerca"));
-    connect(aCerca, &QAction::triggered, this, &Tform_KVTAnagrafiche::aCercaExecute);
+    aSalva = Azione("aSalva", QStringLiteral("&Salva"), &Tform_KVTAnagrafiche::aSalvaExecute);
+    aCancella = Azione("aCancella", QStringLiteral("&Cancella"), &Tform_KVTAnagrafiche::aCancellaExecute);
+    aAnnulla = Azione("aAnnulla", QStringLiteral("&Annulla"), &Tform_KVTAnagrafiche::aAnnullaExecute);
+    aNuovo = Azione("aNuovo", QStringLiteral("&Nuovo"), &Tform_KVTAnagrafiche::aNuovoExecute);
+    aCerca = Azione("aCerca", QStringLiteral("C&erca"), &Tform_KVTAnagrafiche::aCercaExecute);
 
     auto* corpo = new QHBoxLayout();
     corpo->setContentsMargins(8, 4, 8, 0);
     principale->addLayout(corpo, 1);
+    corpo->addWidget(CostruisciElenco());
 
-    // The list.
+    // The editor.
+    auto* destra = new QVBoxLayout();
+    CostruisciTestata();
+    destra->addWidget(panel_main_info);
+
+    pc_anagrafica = new QTabWidget(this);
+    pc_anagrafica->setObjectName(QStringLiteral("pc_anagrafica"));
+    CostruisciAnagrafica();
+    CostruisciDocumento();
+    CostruisciEntiPubblici();
+    destra->addWidget(pc_anagrafica, 1);
+
+    auto* pulsanti = new QHBoxLayout();
+    pulsanti->addStretch(1);
+    cmd_annulla = KVTPulsanteAzione(aAnnulla, this, QStringLiteral("cmd_annulla"));
+    cmd_nuovo = KVTPulsanteAzione(aNuovo, this, QStringLiteral("cmd_nuovo"));
+    cmd_cancella = KVTPulsanteAzione(aCancella, this, QStringLiteral("cmd_cancella"));
+    cmd_salva = KVTPulsanteAzione(aSalva, this, QStringLiteral("cmd_salva"));
+    for (QPushButton* p : {cmd_annulla, cmd_nuovo, cmd_cancella, cmd_salva})
+        pulsanti->addWidget(p);
+    destra->addLayout(pulsanti);
+    corpo->addLayout(destra, 1);
+
+    connect(sg_anagrafiche->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &Tform_KVTAnagrafiche::sg_anagraficheFixedCellClick);
+    connect(sg_anagrafiche, &QTableWidget::currentCellChanged, this,
+            [this](int r, int c, int, int) { sg_anagraficheSelectCell(r, c); });
+    connect(sg_anagrafiche, &QTableWidget::cellDoubleClicked, this,
+            [this](int r, int c)
+            {
+                sg_anagraficheSelectCell(r, c);
+                sg_anagraficheDblClick();
+            });
+    connect(edit_trova, &QLineEdit::editingFinished, this, &Tform_KVTAnagrafiche::edit_trovaExit);
+    // The tax code follows what the user enters, never what the window shows.
+    for (QLineEdit* e : {edit_nome, edit_cognome, combo_luogonascita->lineEdit()})
+        connect(e, &QLineEdit::editingFinished, this, &Tform_KVTAnagrafiche::campi_CodFisc_Exit);
+    connect(combo_statonascita, &QComboBox::activated, this, &Tform_KVTAnagrafiche::AggiornaLuoghiNascita);
+    for (QComboBox* c : {combo_sesso, combo_statonascita, combo_luogonascita})
+        connect(c, &QComboBox::activated, this, &Tform_KVTAnagrafiche::campi_CodFisc_Exit);
+    connect(dtp_datanascita, &QDateEdit::editingFinished, this, &Tform_KVTAnagrafiche::campi_CodFisc_Exit);
+
+    m_modifiche = new TKVTModificheFinestra(this, {panel_main_info, pc_anagrafica});
+
+    // FormCreate.
+    TipoOrdinamento = 1;
+    InizializzaGriglia();
+    MostraAnagrafica(InizializzaDatiAnagrafica());
+    BloccaModifica();
+}
+
+QAction* Tform_KVTAnagrafiche::Azione(const char* nome, const QString& testo, void (Tform_KVTAnagrafiche::*gestore)())
+{
+    auto* azione = new QAction(testo, this);
+    azione->setObjectName(QString::fromLatin1(nome));
+    connect(azione, &QAction::triggered, this, gestore);
+    return azione;
+}
+
+QWidget* Tform_KVTAnagrafiche::CostruisciElenco()
+{
     auto* sinistra = new QVBoxLayout();
     sinistra->addWidget(Titolo(QStringLiteral("Lista anagrafiche"), this));
     auto* ricerca = new QHBoxLayout();
@@ -138,10 +189,11 @@ Tform_KVTAnagrafiche::Tform_KVTAnagrafiche(QWidget* parent)
     pannelloSinistro->setLayout(sinistra);
     sinistra->setContentsMargins(0, 0, 0, 0);
     pannelloSinistro->setFixedWidth(340);
-    corpo->addWidget(pannelloSinistro);
+    return pannelloSinistro;
+}
 
-    // The editor.
-    auto* destra = new QVBoxLayout();
+void Tform_KVTAnagrafiche::CostruisciTestata()
+{
     panel_main_info = new QFrame(this);
     panel_main_info->setObjectName(QStringLiteral("panel_main_info"));
     auto* info = new QGridLayout(panel_main_info);
@@ -163,12 +215,10 @@ Tform_KVTAnagrafiche::Tform_KVTAnagrafiche(QWidget* parent)
     info->addWidget(edit_cognome, 1, 3);
     info->setColumnStretch(1, 1);
     info->setColumnStretch(3, 1);
-    destra->addWidget(panel_main_info);
+}
 
-    pc_anagrafica = new QTabWidget(this);
-    pc_anagrafica->setObjectName(QStringLiteral("pc_anagrafica"));
-
-    // Tab "Anagrafica".
+void Tform_KVTAnagrafiche::CostruisciAnagrafica()
+{
     ts_anagrafica = new QWidget(pc_anagrafica);
     ts_anagrafica->setObjectName(QStringLiteral("ts_anagrafica"));
     auto* anagrafica = new QGridLayout(ts_anagrafica);
@@ -226,8 +276,10 @@ Tform_KVTAnagrafiche::Tform_KVTAnagrafiche(QWidget* parent)
     // Codes and short numbers keep a width that fits them.
     for (QWidget* w : std::initializer_list<QWidget*>{edit_cap, combo_provincia, combo_sesso, combo_tipoanagrafica})
         w->setMaximumWidth(w == combo_tipoanagrafica ? 220 : 90);
+}
 
-    // Tab "Documento d'identità".
+void Tform_KVTAnagrafiche::CostruisciDocumento()
+{
     ts_documento_identita = new QWidget(pc_anagrafica);
     ts_documento_identita->setObjectName(QStringLiteral("ts_documento_identita"));
     auto* documento = new QFormLayout(ts_documento_identita);
@@ -245,8 +297,10 @@ Tform_KVTAnagrafiche::Tform_KVTAnagrafiche(QWidget* parent)
     documento->addRow(QStringLiteral("Data scadenza"), dtp_data_scadenza_documento);
     documento->addRow(QStringLiteral("Rilasciato da"), edit_luogo_documento);
     pc_anagrafica->addTab(ts_documento_identita, QStringLiteral("Documento d'identità"));
+}
 
-    // Tab "Enti Pubblici".
+void Tform_KVTAnagrafiche::CostruisciEntiPubblici()
+{
     ts_permesso_di_soggiorno = new QWidget(pc_anagrafica);
     ts_permesso_di_soggiorno->setObjectName(QStringLiteral("ts_permesso_di_soggiorno"));
     auto* enti = new QFormLayout(ts_permesso_di_soggiorno);
@@ -273,45 +327,6 @@ Tform_KVTAnagrafiche::Tform_KVTAnagrafiche(QWidget* parent)
     edit_cap_commissariato->setMaximumWidth(90);
     combo_prov_commissariato->setMaximumWidth(90);
     pc_anagrafica->addTab(ts_permesso_di_soggiorno, QStringLiteral("Enti Pubblici"));
-    destra->addWidget(pc_anagrafica, 1);
-
-    auto* pulsanti = new QHBoxLayout();
-    pulsanti->addStretch(1);
-    cmd_annulla = KVTPulsanteAzione(aAnnulla, this, QStringLiteral("cmd_annulla"));
-    cmd_nuovo = KVTPulsanteAzione(aNuovo, this, QStringLiteral("cmd_nuovo"));
-    cmd_cancella = KVTPulsanteAzione(aCancella, this, QStringLiteral("cmd_cancella"));
-    cmd_salva = KVTPulsanteAzione(aSalva, this, QStringLiteral("cmd_salva"));
-    for (QPushButton* p : {cmd_annulla, cmd_nuovo, cmd_cancella, cmd_salva})
-        pulsanti->addWidget(p);
-    destra->addLayout(pulsanti);
-    corpo->addLayout(destra, 1);
-
-    connect(sg_anagrafiche->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &Tform_KVTAnagrafiche::sg_anagraficheFixedCellClick);
-    connect(sg_anagrafiche, &QTableWidget::currentCellChanged, this,
-            [this](int r, int c, int, int) { sg_anagraficheSelectCell(r, c); });
-    connect(sg_anagrafiche, &QTableWidget::cellDoubleClicked, this,
-            [this](int r, int c)
-            {
-                sg_anagraficheSelectCell(r, c);
-                sg_anagraficheDblClick();
-            });
-    connect(edit_trova, &QLineEdit::editingFinished, this, &Tform_KVTAnagrafiche::edit_trovaExit);
-    // The tax code follows what the user enters, never what the window shows.
-    for (QLineEdit* e : {edit_nome, edit_cognome, combo_luogonascita->lineEdit()})
-        connect(e, &QLineEdit::editingFinished, this, &Tform_KVTAnagrafiche::campi_CodFisc_Exit);
-    connect(combo_statonascita, &QComboBox::activated, this, &Tform_KVTAnagrafiche::AggiornaLuoghiNascita);
-    for (QComboBox* c : {combo_sesso, combo_statonascita, combo_luogonascita})
-        connect(c, &QComboBox::activated, this, &Tform_KVTAnagrafiche::campi_CodFisc_Exit);
-    connect(dtp_datanascita, &QDateEdit::editingFinished, this, &Tform_KVTAnagrafiche::campi_CodFisc_Exit);
-
-    m_modifiche = new TKVTModificheFinestra(this, {panel_main_info, pc_anagrafica});
-
-    // FormCreate.
-    TipoOrdinamento = 1;
-    InizializzaGriglia();
-    MostraAnagrafica(InizializzaDatiAnagrafica());
-    BloccaModifica();
 }
 
 void Tform_KVTAnagrafiche::showEvent(QShowEvent* evento)

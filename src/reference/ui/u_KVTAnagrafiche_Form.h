@@ -140,6 +140,15 @@ class Tform_KVTAnagrafiche : public QDialog
     void resizeEvent(QResizeEvent* evento) override;
 
   private:
+    /// The parts of the window, built by the constructor in the order the Tab key follows: the
+    /// list with its search (returned as its panel), the editor's code and name above the tabs
+    /// (panel_main_info), and each tab of pc_anagrafica, added to it.
+    QWidget* CostruisciElenco();
+    void CostruisciTestata();
+    void CostruisciAnagrafica();
+    void CostruisciDocumento();
+    void CostruisciEntiPubblici();
+    QAction* Azione(const char* nome, const QString& testo, void (Tform_KVTAnagrafiche::*gestore)());
     void FormResize();
     /// A state of birth other than ITALIA is chosen.
     bool NatoAllEstero() const;
