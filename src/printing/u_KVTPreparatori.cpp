@@ -1569,6 +1569,9 @@ void KVTPreparaCessazione(TKVTInsiemeDati& dati, const SKVTRichiestaStampa&)
                     Flag(dovuto && (registrata.Preavviso == TKVTEsitoPreavviso::Pagato ||
                                     registrata.Preavviso == TKVTEsitoPreavviso::NonDovuto)));
     calcoli.Imposta(0, QStringLiteral("AnniAnzianita"), p.AnniAnzianita);
+    calcoli.Imposta(0, QStringLiteral("Anzianita"),
+                    p.AnniAnzianita == 1 ? QStringLiteral("1 anno compiuto")
+                                         : QString::number(p.AnniAnzianita) + QStringLiteral(" anni compiuti"));
     calcoli.Imposta(0, QStringLiteral("PreavvisoLicenziamento"), dovuto ? licenziamento : 0.0);
     calcoli.Imposta(0, QStringLiteral("PreavvisoDimissioni"), dovuto ? dimissioni : 0.0);
     calcoli.Imposta(0, QStringLiteral("SenzaPreavviso"), KVTTestoSenzaPreavviso(f.Senza));

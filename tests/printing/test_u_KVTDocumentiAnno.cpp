@@ -1473,6 +1473,9 @@ TEST_P(TKVTDocumentiAnnoTest, TheLetterAndTheInpsDataOfEachEndSayWhatTheEndRecor
         // The lodging is left on the relationship's last day.
         ha(QStringLiteral("La lavoratrice convivente lascia l'alloggio al termine del rapporto, il 21/11/2025."));
         ha(QStringLiteral("al termine del preavviso"), false);
+        // The service in whole years, in the singular for one.
+        ha(caso.assunzione.year() == 2024 ? QStringLiteral("anzianità di servizio: 1 anno compiuto.")
+                                          : QStringLiteral("anzianità di servizio: 0 anni compiuti."));
 
         // The INPS data: the end's box ticked, its day and cause.
         const QString datiInps = KVTTestoPdf(inps.Pdf).simplified();
