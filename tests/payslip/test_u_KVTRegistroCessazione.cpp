@@ -321,15 +321,21 @@ TEST_P(TKVTRegistroCessazioneTest, TheUndoTakesBackExactlyWhatTheEndWroteWhereIt
         {"a resignation, the notice withheld", Causa::Dimissioni, Esito::Trattenuto, "DIMISSIONI DEL 21/11/2025"},
         {"a resignation, the notice waived", Causa::Dimissioni, Esito::Rinunciato, "DIMISSIONI DEL 21/11/2025"},
     };
-    for (const Caso& caso : casi)
+    // A contract with October issued and computed.
+    const auto ottobreCalcolato = [&]
     {
-        SCOPED_TRACE(caso.nome);
         const QString n =
             kvt_calcolo::Registra(AOre(QDate(2022, 10, 1), ottobre, {{1, 240}, {2, 240}, {3, 240}, {4, 240}, {5, 240}}))
                 .NumContratto;
         Emetti(n, 1);
-        ASSERT_FALSE(HasFatalFailure());
-        Elabora(n, ottobre);
+        if (!HasFatalFailure())
+            Elabora(n, ottobre);
+        return n;
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        const QString n = ottobreCalcolato();
         ASSERT_FALSE(HasFatalFailure());
         const QStringList prima = Archivio(n, false);
 
@@ -347,12 +353,7 @@ TEST_P(TKVTRegistroCessazioneTest, TheUndoTakesBackExactlyWhatTheEndWroteWhereIt
     }
 
     // Undone from the end's month once it is issued and computed.
-    const QString n =
-        kvt_calcolo::Registra(AOre(QDate(2022, 10, 1), ottobre, {{1, 240}, {2, 240}, {3, 240}, {4, 240}, {5, 240}}))
-            .NumContratto;
-    Emetti(n, 1);
-    ASSERT_FALSE(HasFatalFailure());
-    Elabora(n, ottobre);
+    const QString n = ottobreCalcolato();
     ASSERT_FALSE(HasFatalFailure());
     const QString notaOttobre = Mese(n, ottobre).Comunicazioni;
     SKVTDatiContratto contratto = Revisione(n, ottobre);
