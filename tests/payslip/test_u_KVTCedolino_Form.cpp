@@ -2217,8 +2217,8 @@ TEST_P(Tform_KVTCedolinoTest, TheLockThatTheRefusedComputationNamesIsShownOnTheN
 }
 
 // The contract picker lists the contracts in the order of their numbers on both databases, an
-// ended contract in its place, its state the end by its cause in the worker's sex: a woman who
-// resigned is "Dimessa", not "Licenziato".
+// ended contract in its place, its state in the worker's sex: a woman who resigned is "Dimessa",
+// not "Licenziato", and one whose relationship goes on "Attiva".
 TEST_P(Tform_KVTCedolinoTest, ThePickerListsTheContractsByNumber)
 {
     const QString terzo = SalvaContrattoMese(ContrattoMese(1, {2, 4}, 120, QDate(2025, 2, 1)));
@@ -2245,7 +2245,7 @@ TEST_P(Tform_KVTCedolinoTest, ThePickerListsTheContractsByNumber)
               { return a.size() != b.size() ? a.size() < b.size() : a < b; });
     EXPECT_EQ(numeri, attesi);
     EXPECT_EQ(stati.at(numeri.indexOf(terzo)), QStringLiteral("Dimessa"));
-    EXPECT_EQ(stati.count(QStringLiteral("Attivo")), 2);
+    EXPECT_EQ(stati.count(QStringLiteral("Attiva")), 2);
 
     // The picker itself, as the clerk sees it.
     TKVTInterazioneQt qt;
@@ -2265,7 +2265,7 @@ TEST_P(Tform_KVTCedolinoTest, ThePickerListsTheContractsByNumber)
     KVTImpostaInterazione(&interazione);
     ASSERT_TRUE(visto && *visto);
     EXPECT_TRUE(mostrati.contains(terzo + QStringLiteral("|Dimessa"))) << mostrati.join(u'\n').toStdString();
-    EXPECT_TRUE(mostrati.contains(ore + QStringLiteral("|Attivo"))) << mostrati.join(u'\n').toStdString();
+    EXPECT_TRUE(mostrati.contains(ore + QStringLiteral("|Attiva"))) << mostrati.join(u'\n').toStdString();
 }
 
 // The caption of an end, however long, leaves the page's nine box toggles in sight: on a window

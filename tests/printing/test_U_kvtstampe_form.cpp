@@ -197,9 +197,10 @@ TEST_P(StampeFormTest, EachModeShowsItsTitlesListsAndPanels)
     }
 }
 
-/// Both windows that list ended contracts (the papers' and the payslips') say each end by its
-/// cause and in the worker's sex: Gallo Piero dismissed, Moraru Ana resigned, Lupu Elena at her
-/// fixed term's term; "Seleziona Attivi" marks only the contracts going on.
+/// Both windows that list ended contracts (the papers' and the payslips') say each state in the
+/// worker's sex and each end by its cause: Gallo Piero dismissed, Moraru Ana resigned, Lupu Elena
+/// at her fixed term's term, Bianchi Anna's relationship going on "Attiva"; "Seleziona Attivi"
+/// marks only the contracts going on, a woman's too.
 TEST_P(StampeFormTest, TheStateColumnSaysTheEndByItsCause)
 {
     const KVTContrattoProva dimessa =
@@ -211,8 +212,8 @@ TEST_P(StampeFormTest, TheStateColumnSaysTheEndByItsCause)
     const QDate fine(2025, 6, 30); // the day NuovoContratto ends them
     ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Anagrafiche SET Sesso = 'F' WHERE Codice IN (SELECT "
                                                     "Anagrafiche_Dip_Codice FROM tb_Contratti WHERE NumContratto IN "
-                                                    "(?, ?))"),
-                                     1, {dimessa.Numero, cessata.Numero}));
+                                                    "(?, ?, ?))"),
+                                     1, {dimessa.Numero, cessata.Numero, rossi.Numero}));
     ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET TipoAssunzione = 'TEMPO DETERMINATO', "
                                                     "DataFineContratto = ? WHERE NumContratto = ?"),
                                      1, {fine, cessata.Numero}));
@@ -222,7 +223,7 @@ TEST_P(StampeFormTest, TheStateColumnSaysTheEndByItsCause)
                                                         "Causa) VALUES (?, ?, ?)"),
                                          1, {numero, fine, causa}));
     const QMap<QString, QString> attesi = {
-        {rossi.Numero, QStringLiteral("Attivo")},    {verdi.Numero, QStringLiteral("Attivo")},
+        {rossi.Numero, QStringLiteral("Attiva")},    {verdi.Numero, QStringLiteral("Attivo")},
         {amico.Numero, QStringLiteral("Attivo")},    {cessato.Numero, QStringLiteral("Licenziato")},
         {dimessa.Numero, QStringLiteral("Dimessa")}, {cessata.Numero, QStringLiteral("Cessata")},
     };

@@ -611,7 +611,7 @@ void Tform_KVTStampe::CaricaContratti(const QStringList& colonne)
         const SKVTDatiContratto& k = contratti.at(r);
         const QStringList celle = {QString(), k.NumContratto, k.Datore.Cognome + u' ' + k.Datore.Nome,
                                    k.Dipendente.Cognome + u' ' + k.Dipendente.Nome,
-                                   stati.value(k.NumContratto, KVTStatoContrattoAttivo())};
+                                   stati.value(k.NumContratto, KVTStatoContrattoAttivo(false))};
         for (int c = 0; c < celle.size(); ++c)
             sg_contratti->setItem(r, c, new QTableWidgetItem(celle.at(c)));
     }
@@ -637,7 +637,7 @@ void Tform_KVTStampe::Seleziona(QTableWidget* griglia, int tipo)
         if (tipo == 1)
         {
             const QTableWidgetItem* stato = griglia->item(r, 4);
-            segno = !stato || stato->text() == KVTStatoContrattoAttivo();
+            segno = !stato || KVTStatoInCorso(stato->text());
         }
         if (QTableWidgetItem* cella = griglia->item(r, 0))
             cella->setText(segno ? kSegno : QString());
