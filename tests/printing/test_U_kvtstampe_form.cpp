@@ -3,6 +3,7 @@
 #include "U_kvtstampe_form.h"
 #include "kvt_moduli_test.h"
 #include "kvt_stampa_test.h"
+#include "u_KVTApplicazione.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTIni.h"
 #include "u_KVTInterazioneQt.h"
@@ -442,7 +443,8 @@ TEST_P(StampeFormTest, ModuleBoxesPanelsPrivacyAndFieldRules)
 }
 
 /// "Stampa" checks what each mode needs, with the mode's message; with contracts marked and no
-/// module ticked it does nothing at all.
+/// module ticked it does nothing at all. The batch run says what it lacks: no contract marked, and
+/// a period without its last month (the box photographed).
 TEST_P(StampeFormTest, StampaChecksWhatEachModeNeeds)
 {
     QPointer<Tform_KVTStampe> m = Apri(QString());
@@ -458,13 +460,40 @@ TEST_P(StampeFormTest, StampaChecksWhatEachModeNeeds)
     i->cmd_Stampa->click();
     QPointer<Tform_KVTStampe> e = Apri(QStringLiteral("elaborazione_cedolini"));
     e->cmd_Stampa->click();
+    const QString nessunContratto = QStringLiteral(
+        "Nessun contratto selezionato: selezionare nell'elenco i contratti di cui elaborare i cedolini, con un clic "
+        "sulla riga (X nella colonna SEL.) o con \"Seleziona Attivi\".");
     EXPECT_EQ(interazione.Messaggi,
               (QStringList{QStringLiteral("Compilare i campi correttamente per effettuare la stampa"),
                            QStringLiteral("Compilare i campi correttamente per effettuare la stampa"),
                            QStringLiteral("Compilare i campi correttamente per effettuare l'invio della comunicazione"),
-                           QStringLiteral("Compilare i campi correttamente per effettuare l'elaborazione")}));
+                           nessunContratto}));
     EXPECT_TRUE(interazione.CauseProgresso.isEmpty());
     EXPECT_EQ(KVTContaRighe(QStringLiteral("tb_DatiStampa")), 0);
+
+    ASSERT_TRUE(KVTCaricaTraduzioniQt(*QCoreApplication::instance()));
+    e->combo_mese_cedolino_a->setCurrentIndex(-1);
+    QString mostrato;
+    const auto visto = KVTQuandoPronto([] { return KVTMessaggioMostrato() != nullptr; },
+                                       [&]
+                                       {
+                                           QMessageBox* box = KVTMessaggioMostrato();
+                                           mostrato = box->text();
+                                           KVTSalvaSchermata(box, QStringLiteral("Tform_KVTStampe-elaborazione-senza-"
+                                                                                 "contratti-") +
+                                                                      QString::fromStdString(
+                                                                          KVTNomeBackend({GetParam(), 0})));
+                                           box->accept();
+                                       });
+    TKVTInterazioneQt qt;
+    KVTImpostaInterazione(&qt);
+    e->cmd_Stampa->click();
+    KVTImpostaInterazione(&interazione);
+    ASSERT_TRUE(*visto);
+    EXPECT_EQ(mostrato, QStringLiteral("Periodo dei cedolini incompleto: scegliere \"Dal Mese\" e \"Al Mese\" e "
+                                       "scriverne l'anno.\n\n") +
+                            nessunContratto);
+    EXPECT_TRUE(interazione.CauseProgresso.isEmpty());
 }
 
 /// A month's payslips of three contracts as PDF files mailed to their employers: each message
