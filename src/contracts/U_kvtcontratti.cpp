@@ -31,13 +31,15 @@ QList<std::pair<TKVTCausaCessazione, bool>> StatiCessazione()
 }
 
 /// The state of the row of vw_Contratti_Cessazione "s" as an SQL expression whose words, bound,
-/// are KVTStatoContratto's: "Attivo" without an end, else the words of its cause and the worker's
-/// sex (a sex not known reads as a man's, as the papers read it).
+/// are KVTStatoContratto's: "Attiva" or "Attivo" without an end, else the words of its cause, each
+/// in the worker's sex (a sex not known reads as a man's, as the papers read it).
 SKVTIstruzioneSQL EspressioneStato()
 {
     SKVTIstruzioneSQL e;
-    e.Testo = QStringLiteral("CASE WHEN s.CausaCessazione IS NULL THEN ?");
-    e.Parametri.append(KVTStatoContratto(std::nullopt, false));
+    e.Testo = QStringLiteral("CASE WHEN s.CausaCessazione IS NULL AND s.SessoDip = ? THEN ? "
+                             "WHEN s.CausaCessazione IS NULL THEN ?");
+    e.Parametri.append({QStringLiteral("F"), KVTStatoContratto(std::nullopt, true),
+                        KVTStatoContratto(std::nullopt, false)});
     for (const auto& [causa, donna] : StatiCessazione())
     {
         e.Testo += donna ? QStringLiteral(" WHEN s.CausaCessazione = ? AND s.SessoDip = ? THEN ?")
@@ -1136,17 +1138,22 @@ int TKVTContratti::ContrattiDiAnagrafica(const QString& codice)
 
 QString KVTStatoContratto(std::optional<TKVTCausaCessazione> causa, bool donna)
 {
-    return causa ? KVTStatoCessazione(*causa, donna) : KVTStatoContrattoAttivo();
+    return causa ? KVTStatoCessazione(*causa, donna) : KVTStatoContrattoAttivo(donna);
 }
 
-QString KVTStatoContrattoAttivo()
+QString KVTStatoContrattoAttivo(bool donna)
 {
-    return QStringLiteral("Attivo");
+    return donna ? QStringLiteral("Attiva") : QStringLiteral("Attivo");
+}
+
+bool KVTStatoInCorso(const QString& stato)
+{
+    return stato == KVTStatoContrattoAttivo(true) || stato == KVTStatoContrattoAttivo(false);
 }
 
 QStringList KVTStatiContratto()
 {
-    QStringList stati{KVTStatoContrattoAttivo()};
+    QStringList stati{KVTStatoContrattoAttivo(false), KVTStatoContrattoAttivo(true)};
     for (const auto& [causa, donna] : StatiCessazione())
         stati.append(KVTStatoContratto(causa, donna));
     return stati;

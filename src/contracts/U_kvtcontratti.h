@@ -272,14 +272,17 @@ class TKVTContratti
     SKVTDatiContratto m_contratto{};
 };
 
-/// The state of a contract as every list of contracts shows it: "Attivo" while it has not ended
-/// (no dismissal date), otherwise its end by the cause recorded with it, in the worker's sex
-/// (KVTStatoCessazione: "Licenziato", "Licenziata", "Dimesso", "Dimessa", "Cessato", "Cessata").
+/// The state of a contract as every list of contracts shows it, in the worker's sex: "Attiva" or
+/// "Attivo" while it has not ended (no dismissal date), otherwise its end by the cause recorded
+/// with it (KVTStatoCessazione: "Licenziato", "Licenziata", "Dimesso", "Dimessa", "Cessato",
+/// "Cessata").
 /// The cause is read as vw_Contratti_Cessazione reads it (the cause recorded on the end's day;
 /// for an end recorded without one, the term when a fixed-term contract ended on it, else a
 /// dismissal). `donna` is the worker's sex. Reads nothing.
 QString KVTStatoContratto(std::optional<TKVTCausaCessazione> causa, bool donna);
-/// The state of a contract that has not ended: "Attivo".
-QString KVTStatoContrattoAttivo();
-/// Every state KVTStatoContratto gives, "Attivo" first.
+/// The state of a contract that has not ended: "Attiva" for a woman, else "Attivo".
+QString KVTStatoContrattoAttivo(bool donna);
+/// True for the state of a contract that has not ended, in either sex ("Attivo", "Attiva").
+bool KVTStatoInCorso(const QString& stato);
+/// Every state KVTStatoContratto gives, "Attivo" and "Attiva" first.
 QStringList KVTStatiContratto();

@@ -73,6 +73,12 @@ void TKVTElaborazioneMassiva::Problema(const QString& numero, const QString& tes
     m_problemi.append(QStringLiteral("Contratto: ") + numero + QStringLiteral(" - ") + testo);
 }
 
+QString TKVTElaborazioneMassiva::NessunContratto()
+{
+    return QStringLiteral("Nessun contratto selezionato: selezionare nell'elenco i contratti di cui elaborare i "
+                          "cedolini, con un clic sulla riga (X nella colonna SEL.) o con \"Seleziona Attivi\".");
+}
+
 bool TKVTElaborazioneMassiva::Elabora(const QStringList& contratti, int meseDa, int annoDa, int meseA, int annoA)
 {
     m_righe.clear();
@@ -98,6 +104,11 @@ bool TKVTElaborazioneMassiva::Elabora(const QStringList& contratti, int meseDa, 
 
     QStringList elenco = contratti;
     elenco.removeAll(QString());
+    if (elenco.isEmpty())
+    {
+        interazione.Messaggio(NessunContratto());
+        return false;
+    }
     elenco.sort(Qt::CaseInsensitive);
     const int mesiPeriodo = std::max(0, Indice(meseA, annoA) - Indice(meseDa, annoDa) + 1);
     const std::unique_ptr<IKVTProgresso> progresso = interazione.NuovoProgresso();

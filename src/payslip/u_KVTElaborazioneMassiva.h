@@ -71,9 +71,14 @@ class TKVTElaborazioneMassiva
     /// Runs the batch over the contracts for the months from meseDa/annoDa to meseA/annoA (a
     /// period ending before it starts computes nothing). A month outside 1..12 or a year that is
     /// not a year of four digits gives "Compilare i campi correttamente per effettuare
-    /// l'elaborazione" and runs nothing. True when every month due was computed or was already
+    /// l'elaborazione" and runs nothing; a list without a contract gives NessunContratto and runs
+    /// nothing. True when every month due was computed or was already
     /// consolidated, and the run was not cancelled.
     bool Elabora(const QStringList& contratti, int meseDa, int annoDa, int meseA, int annoA);
+
+    /// What a run without a contract lacks, and how the print window's list gives it: "Nessun
+    /// contratto selezionato: …".
+    static QString NessunContratto();
 
     /// The run log's name for a period: "LogElaborato_1-2025_12-2025.txt".
     static QString NomeFileLog(int meseDa, int annoDa, int meseA, int annoA);

@@ -845,8 +845,9 @@ TEST_P(TKVTContrattiTest, ListSearchSortAndState)
     EXPECT_EQ(db.FieldByName(QStringLiteral("DataInizioPrimaVersione")).AsDate(), QDate(2025, 1, 1));
 }
 
-// Every list of contracts says the end by its cause and in the worker's sex: the grids'
-// states (StatiContratti) and the contract picker's read the cause recorded with the end, and an
+// Every list of contracts says the state in the worker's sex, "Attiva" for a woman whose
+// relationship goes on, and the end by its cause: the grids' states (StatiContratti) and the
+// contract picker's read the cause recorded with the end, and an
 // end recorded without one (or with one of another day) reads as the payslip window reads it
 // (KVTCausaCessazioneRegistrata): the term when a fixed-term contract ended on it, else a dismissal.
 // Only a dismissal reads "Licenziato".
@@ -865,7 +866,9 @@ TEST_P(TKVTContrattiTest, TheListsSayTheEndByItsCauseInTheWorkersSex)
     };
     const QDate maggio(2025, 5, 15);
     const Caso casi[] = {
-        {"not ended, a woman", true, QDate(), -1, QDate(), "F", "Attivo"},
+        {"not ended, a woman", true, QDate(), -1, QDate(), "F", "Attiva"},
+        {"not ended, a man", false, QDate(), -1, QDate(), "M", "Attivo"},
+        {"not ended, sex not known", false, QDate(), -1, QDate(), "", "Attivo"},
         {"a dismissal, a man", false, maggio, 0, maggio, "M", "Licenziato"},
         {"a dismissal, a woman", false, maggio, 0, maggio, "F", "Licenziata"},
         {"a resignation, a woman", false, maggio, 1, maggio, "f ", "Dimessa"},
@@ -906,9 +909,10 @@ TEST_P(TKVTContrattiTest, TheListsSayTheEndByItsCauseInTheWorkersSex)
         attesi.insert(k.NumContratto, QString::fromLatin1(c.stato));
         // The payslip window's reading of the same end.
         const SKVTDatiContratto letto = TKVTContratti().CaricaCompleto(k.NumContratto, QDate(2025, 2, 1), -1, false);
-        if (c.fine.isValid())
-            EXPECT_EQ(KVTStatoContratto(KVTCausaCessazioneRegistrata(letto), KVTDonna(persona)),
-                      QString::fromLatin1(c.stato));
+        EXPECT_EQ(KVTStatoContratto(c.fine.isValid() ? std::optional(KVTCausaCessazioneRegistrata(letto))
+                                                     : std::nullopt,
+                                    KVTDonna(persona)),
+                  QString::fromLatin1(c.stato));
     }
 
     // The grids' states.
@@ -931,9 +935,13 @@ TEST_P(TKVTContrattiTest, TheListsSayTheEndByItsCauseInTheWorkersSex)
     std::sort(ordinati.begin(), ordinati.end(),
               [](const QString& a, const QString& b) { return a.size() != b.size() ? a.size() < b.size() : a < b; });
     EXPECT_EQ(numeri, ordinati);
-    // Every state a list shows is one of the words the lists are laid out for.
+    // Every state a list shows is one of the words the lists are laid out for; the filters of the
+    // contracts going on take both words.
     for (const QString& stato : attesi)
+    {
         EXPECT_TRUE(KVTStatiContratto().contains(stato)) << stato.toStdString();
+        EXPECT_EQ(KVTStatoInCorso(stato), stato.startsWith(QStringLiteral("Attiv"))) << stato.toStdString();
+    }
 }
 
 TEST_P(TKVTContrattiTest, DeleteTakesEveryRowOfTheContract)

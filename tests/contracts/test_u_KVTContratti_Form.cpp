@@ -1863,8 +1863,8 @@ TEST_P(Tform_KVTContrattiTest, ListOrdersSearchAndAnomalies)
 
 // The list says each end by its cause and in the worker's sex, as the payslip window's label does:
 // ROSSI MARIO's worker POPESCU ANA MARIA (a woman) resigned, BIANCHI ANNA's VERDI LUCIA (a woman)
-// ended at her fixed term's term, and a man dismissed by ROSSI MARIO; the contract going on is
-// "Attivo".
+// ended at her fixed term's term, and a man dismissed by ROSSI MARIO; the contract going on, of a
+// woman, is "Attiva".
 TEST_P(Tform_KVTContrattiTest, TheListSaysTheEndByItsCauseInTheWorkersSex)
 {
     ASSERT_TRUE(TKVTDatabase().Query(
@@ -1903,7 +1903,7 @@ TEST_P(Tform_KVTContrattiTest, TheListSaysTheEndByItsCauseInTheWorkersSex)
     for (int r = 0; r < f.sg_contratti->rowCount(); ++r)
         stati << f.sg_contratti->item(r, 0)->text() + u'|' + f.sg_contratti->item(r, 1)->text();
     EXPECT_EQ(stati, (QStringList{n1 + QStringLiteral("|Dimessa"), n2 + QStringLiteral("|Cessata"),
-                                  n3 + QStringLiteral("|Licenziato"), n4 + QStringLiteral("|Attivo")}));
+                                  n3 + QStringLiteral("|Licenziato"), n4 + QStringLiteral("|Attiva")}));
     // The state column holds its longest word whole.
     for (const QString& stato : KVTStatiContratto())
         EXPECT_GE(f.sg_contratti->columnWidth(1), f.sg_contratti->fontMetrics().horizontalAdvance(stato))

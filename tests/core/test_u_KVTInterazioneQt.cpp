@@ -324,6 +324,102 @@ TEST(TKVTInterazioneQt, ABoxOpensOverTheWindowItBelongsTo)
     EXPECT_EQ(KVTFinestraDelProgramma(), &principale);
 }
 
+class TKVTInterazioneQtFinestreTest : public KVTTestFinestre
+{
+};
+
+// Every kind of box opens over the window the user works in, whichever window the desktop has made
+// the active one: the main window, in the screen's top-left corner, is the active one (the desktop
+// activated it as another window closed) while the clerk clicks a command of a working window
+// further down. The command's message, question, question proposing Yes, choice, input box, day
+// and picker open over the working window, each centred on it but the picker, which stands in the
+// middle of the screen; over the main window they would stand in the top-left corner.
+TEST_P(TKVTInterazioneQtFinestreTest, EveryKindOfBoxOpensOverTheWindowTheUserWorksIn)
+{
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("CREATE TABLE t_finestre (Numero INTEGER, Nome TEXT)"), 1));
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("INSERT INTO t_finestre (Numero, Nome) VALUES (1, 'ROSSI')"), 1));
+    TKVTInterazioneQt interazione;
+    QDialog lavoro(nullptr, Qt::Window);
+    lavoro.setObjectName(QStringLiteral("lavoro"));
+    lavoro.setGeometry(300, 240, 480, 400);
+    auto* comando = new QPushButton(QStringLiteral("Nuovo"), &lavoro);
+    comando->setGeometry(20, 20, 120, 30);
+    QDialog principale(nullptr, Qt::Window);
+    principale.setObjectName(QStringLiteral("principale"));
+    principale.setGeometry(0, 0, 260, 160);
+    for (QDialog* d : {&lavoro, &principale})
+    {
+        d->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d)) << d->objectName().toStdString();
+    }
+    QString valore;
+    struct Caso
+    {
+        const char* nome;
+        std::function<void()> chiedi;
+        bool centrata;
+    };
+    const Caso casi[] = {
+        {"messaggio", [&] { interazione.Messaggio(QStringLiteral("Fatto."), TKVTTipoMessaggio::Informazione); }, true},
+        {"domanda", [&] { interazione.Domanda(QStringLiteral("Procedere?"), TKVTTipoMessaggio::Avviso); }, true},
+        {"domanda_predefinita_si",
+         [&] { interazione.DomandaPredefinitaSi(QStringLiteral("Inserire?"), TKVTTipoMessaggio::Informazione); }, true},
+        {"scelta",
+         [&]
+         {
+             interazione.Scelta(QStringLiteral("Licenziamento o dimissioni?"),
+                                {QStringLiteral("&Licenziamento"), QStringLiteral("&Dimissioni"),
+                                 QStringLiteral("&Annulla")},
+                                0, TKVTTipoMessaggio::Informazione);
+         },
+         true},
+        {"input_box",
+         [&] { interazione.InputBox(QStringLiteral("Creazione cedolini"), QStringLiteral("Quanti?"), valore); }, true},
+        {"input_data",
+         [&] { interazione.InputData(QStringLiteral("Report"), QStringLiteral("Inserire la data"), valore); }, true},
+        {"seleziona",
+         [&]
+         {
+             interazione.Seleziona({QStringLiteral("SELECT Numero, Nome FROM t_finestre"), {}},
+                                   QStringLiteral("#Numero#"), QStringLiteral("Numero, Nome"),
+                                   QStringLiteral("30,70"), 0);
+         },
+         false},
+    };
+    std::function<void()> azione;
+    QObject::connect(comando, &QPushButton::clicked, &lavoro, [&] { azione(); });
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        azione = c.chiedi;
+        QWidget* genitore = nullptr;
+        QRect riquadro;
+        KVTQuandoPronto(
+            []
+            {
+                // Where the box stands once the desktop has framed it.
+                QWidget* m = QApplication::activeModalWidget();
+                return m && KVTFinestraSistemata(m);
+            },
+            [&]
+            {
+                auto* m = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                genitore = m->parentWidget();
+                riquadro = m->geometry();
+                m->reject();
+            });
+        QApplication::setActiveWindow(&principale);
+        ASSERT_EQ(QApplication::activeWindow(), &principale);
+        QTest::mouseClick(comando, Qt::LeftButton);
+        EXPECT_EQ(genitore, &lavoro) << (genitore ? genitore->objectName().toStdString() : std::string("nessuno"));
+        if (c.centrata)
+            EXPECT_TRUE(lavoro.geometry().contains(riquadro.center()))
+                << riquadro.x() << "," << riquadro.y() << " " << riquadro.width() << "x" << riquadro.height();
+    }
+}
+
+KVT_SU_ENTRAMBI(TKVTInterazioneQtFinestreTest);
+
 TEST(TKVTInterazioneQt, DatabaseErrorsComeWithAnItalianSentence)
 {
     TKVTInterazioneScriptata interazione;

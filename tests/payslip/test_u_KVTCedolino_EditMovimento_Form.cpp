@@ -509,4 +509,61 @@ TEST_P(Tform_ModificaDatiCedolinoTest, AReplacementShowsWhatGoesAndWhatComesBefo
     EXPECT_EQ(p.QuantitaNuova, 360);
 }
 
+// "Inserisci valori" of a whole-day absence says before OK that it replaces the day's work, as a
+// replacement says what goes: MATERNITÀ A CARICO INPS on Wednesday 12/03/2025, clicked on the day,
+// and over the days from 16/11/2026 to 30/11/2026 from the row title. Overtime, the ordinary work
+// and holidays paid and not taken (zeroed) replace nothing and say nothing. Written before the
+// dialog shows, the sentence has room for all its lines.
+TEST_P(Tform_ModificaDatiCedolinoTest, AnInsertOfAWholeDayAbsenceSaysItReplacesTheDaysWork)
+{
+    const QString nome = QString::fromStdString(KVTNomeBackend({GetParam(), 0}));
+    Esegui(Clic(2, QStringLiteral("MAT"), 0),
+           [&](Tform_ModificaDatiCedolino& d)
+           {
+               EXPECT_TRUE(d.label_sostituzione->isVisible());
+               EXPECT_EQ(d.label_sostituzione->text(),
+                         QStringLiteral("Inserisce MATERNITÀ A CARICO INPS, un'assenza dell'intera giornata: "
+                                        "sostituisce il LAVORO ORDINARIO del giorno e i suoi permessi e assenze a "
+                                        "ore."));
+               EXPECT_FALSE(d.label_avviso_sostituzione->isVisible());
+               EXPECT_FALSE(d.button_inserisci_valori->isVisible());
+               // Filled before the dialog showed, the sentence has its lines whole.
+               EXPECT_GE(d.label_sostituzione->height(),
+                         d.label_sostituzione->heightForWidth(d.label_sostituzione->width()));
+               KVTSalvaSchermata(&d, QStringLiteral("Tform_ModificaDatiCedolino-inserimento-maternita-") + nome);
+               d.cmd_annulla->click();
+           });
+
+    SKVTWizardMovimenti titolo = Clic(2, QStringLiteral("MAT"), 0);
+    titolo.Dal = QDate(2026, 11, 16);
+    titolo.Al = QDate(2026, 11, 30);
+    Esegui(
+        titolo,
+        [&](Tform_ModificaDatiCedolino& d)
+        {
+            EXPECT_EQ(d.label_sostituzione->text(),
+                      QStringLiteral("Inserisce MATERNITÀ A CARICO INPS, un'assenza dell'intera giornata, nei giorni "
+                                     "lavorativi dal 16/11/2026 al 30/11/2026: sostituisce il LAVORO ORDINARIO di "
+                                     "quei giorni e i loro permessi e assenze a ore."));
+            KVTSalvaSchermata(&d, QStringLiteral("Tform_ModificaDatiCedolino-inserimento-maternita-periodo-") + nome);
+            // Another type picked: nothing replaced, nothing said.
+            interazione.RigheScelte = {RigaTipoMovimento(QStringLiteral("STR25"))};
+            d.button_tipomovimento->click();
+            EXPECT_FALSE(d.label_sostituzione->isVisible());
+            d.cmd_annulla->click();
+        },
+        true);
+
+    for (const SKVTWizardMovimenti& w : {Clic(2, QStringLiteral("ORD"), 0), Clic(2, QStringLiteral("FER"), 0, true)})
+    {
+        SCOPED_TRACE(w.MovimentiTipi_Codice.toStdString());
+        Esegui(w,
+               [](Tform_ModificaDatiCedolino& d)
+               {
+                   EXPECT_FALSE(d.label_sostituzione->isVisible());
+                   d.cmd_annulla->click();
+               });
+    }
+}
+
 KVT_SU_ENTRAMBI(Tform_ModificaDatiCedolinoTest);

@@ -4,6 +4,7 @@
 #include "kvt_test_cedolino.h"
 #include "kvt_test_support.h"
 #include "u_KVTAnteprimaHTML.h"
+#include "u_KVTApplicazione.h"
 #include "u_KVTCedolinoComandi.h"
 #include "u_KVTCedolino_EditMovimento_Form.h"
 #include "u_KVTCedolino_Form.h"
@@ -31,7 +32,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTableWidget>
+#include <QTest>
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
@@ -2214,8 +2217,8 @@ TEST_P(Tform_KVTCedolinoTest, TheLockThatTheRefusedComputationNamesIsShownOnTheN
 }
 
 // The contract picker lists the contracts in the order of their numbers on both databases, an
-// ended contract in its place, its state the end by its cause in the worker's sex: a woman who
-// resigned is "Dimessa", not "Licenziato".
+// ended contract in its place, its state in the worker's sex: a woman who resigned is "Dimessa",
+// not "Licenziato", and one whose relationship goes on "Attiva".
 TEST_P(Tform_KVTCedolinoTest, ThePickerListsTheContractsByNumber)
 {
     const QString terzo = SalvaContrattoMese(ContrattoMese(1, {2, 4}, 120, QDate(2025, 2, 1)));
@@ -2242,7 +2245,7 @@ TEST_P(Tform_KVTCedolinoTest, ThePickerListsTheContractsByNumber)
               { return a.size() != b.size() ? a.size() < b.size() : a < b; });
     EXPECT_EQ(numeri, attesi);
     EXPECT_EQ(stati.at(numeri.indexOf(terzo)), QStringLiteral("Dimessa"));
-    EXPECT_EQ(stati.count(QStringLiteral("Attivo")), 2);
+    EXPECT_EQ(stati.count(QStringLiteral("Attiva")), 2);
 
     // The picker itself, as the clerk sees it.
     TKVTInterazioneQt qt;
@@ -2262,7 +2265,7 @@ TEST_P(Tform_KVTCedolinoTest, ThePickerListsTheContractsByNumber)
     KVTImpostaInterazione(&interazione);
     ASSERT_TRUE(visto && *visto);
     EXPECT_TRUE(mostrati.contains(terzo + QStringLiteral("|Dimessa"))) << mostrati.join(u'\n').toStdString();
-    EXPECT_TRUE(mostrati.contains(ore + QStringLiteral("|Attivo"))) << mostrati.join(u'\n').toStdString();
+    EXPECT_TRUE(mostrati.contains(ore + QStringLiteral("|Attiva"))) << mostrati.join(u'\n').toStdString();
 }
 
 // The caption of an end, however long, leaves the page's nine box toggles in sight: on a window
@@ -2292,6 +2295,72 @@ TEST_P(Tform_KVTCedolinoTest, TheCaptionOfAnEndLeavesTheBoxTogglesInSight)
     EXPECT_GE(f->label_licenziamento->height(),
               f->label_licenziamento->heightForWidth(f->label_licenziamento->width()));
     KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("cessata-1024")));
+}
+
+// The questions of "Nuovo" open over the payslip window, whichever window the desktop has made the
+// active one: the main window, in the screen's top-left corner, is the active one as the clerk
+// clicks "Nuovo", and again once the new month is issued (the desktop activates it as the progress
+// windows close). "Inserire un nuovo cedolino? …" and "Verrà elaborato 1 cedolino non elaborato
+// (…), continuare?" stand centred on the payslip window, not in the top-left corner.
+TEST_P(Tform_KVTCedolinoTest, TheQuestionsOfNuovoOpenOverThePayslipWindow)
+{
+    ASSERT_TRUE(KVTCaricaTraduzioniQt(*QCoreApplication::instance()));
+    QWidget principale(nullptr, Qt::Window);
+    principale.setObjectName(QStringLiteral("principale"));
+    principale.setGeometry(0, 0, 240, 110);
+    principale.show();
+    auto f = Apri(QSize(800, 670));
+    f->move(0, 125);
+    Scegli(*f, conv);
+    TKVTInterazioneQt qt;
+    KVTImpostaInterazione(&qt);
+    struct Ripristino
+    {
+        TKVTInterazioneScriptata& i;
+        ~Ripristino() { KVTImpostaInterazione(&i); }
+    } ripristino{interazione};
+    struct Visto
+    {
+        QWidget* genitore = nullptr;
+        QRect riquadro;
+    };
+    // Notes where the question that begins so stands, photographs the screen, and answers Yes with
+    // the main window made the active one again.
+    const auto risposta = [&](const QString& inizio, const QString& nome, Visto& visto)
+    {
+        return KVTQuandoPronto(
+            [inizio]
+            {
+                const QMessageBox* box = KVTMessaggioMostrato();
+                return box && box->text().startsWith(inizio);
+            },
+            [&, nome]
+            {
+                QMessageBox* box = KVTMessaggioMostrato();
+                visto.genitore = box->parentWidget();
+                visto.riquadro = box->geometry();
+                KVTAttendi(50);
+                f->screen()->grabWindow(0).save(QStringLiteral(KVT_ARTIFACTS_DIR) + QStringLiteral("/") +
+                                                Schermata(GetParam(), nome) + QStringLiteral(".png"));
+                QApplication::setActiveWindow(&principale);
+                box->button(QMessageBox::Yes)->click();
+            });
+    };
+    Visto nuovo, elabora;
+    const auto primo = risposta(QStringLiteral("Inserire un nuovo cedolino?"), QStringLiteral("domanda-nuovo"), nuovo);
+    const auto secondo =
+        risposta(QStringLiteral("Verrà elaborato 1 cedolino non elaborato"), QStringLiteral("domanda-elabora"), elabora);
+    QApplication::setActiveWindow(&principale);
+    ASSERT_EQ(QApplication::activeWindow(), &principale);
+    EXPECT_TRUE(Ricaricata(*f, [&] { QTest::mouseClick(f->button_nuovo, Qt::LeftButton); }));
+    ASSERT_TRUE(*primo && *secondo);
+    for (const Visto* v : {&nuovo, &elabora})
+    {
+        EXPECT_EQ(v->genitore, f.get()) << (v->genitore ? v->genitore->objectName().toStdString() : std::string());
+        EXPECT_TRUE(f->geometry().contains(v->riquadro.center()))
+            << v->riquadro.x() << "," << v->riquadro.y() << " " << v->riquadro.width() << "x" << v->riquadro.height();
+    }
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  CONSOLIDATO")});
 }
 
 KVT_SU_ENTRAMBI(Tform_KVTCedolinoTest);

@@ -427,7 +427,7 @@ TEST_P(TKVTElaborazioneMassivaTest, AnOpenMonthIsComputedWithoutBeingIssuedAgain
 
 /// "Annulla" is honoured between months: the months computed stay, the month announced and the
 /// contracts after it are not touched, and the run says so. A read-only viewer runs nothing, and
-/// a period that is no period is refused.
+/// a period that is no period is refused, and so is a run without a contract, saying what it lacks.
 TEST_P(TKVTElaborazioneMassivaTest, CancelBetweenMonthsAndWhatIsRefused)
 {
     const QString a = Registra(Badante());
@@ -472,6 +472,14 @@ TEST_P(TKVTElaborazioneMassivaTest, CancelBetweenMonthsAndWhatIsRefused)
     EXPECT_FALSE(e.Elabora({a, b}, 1, 0, 6, 2025));
     EXPECT_EQ(interazione.Messaggi,
               QStringList(2, QStringLiteral("Compilare i campi correttamente per effettuare l'elaborazione")));
+    interazione.Messaggi.clear();
+    EXPECT_FALSE(e.Elabora({QString()}, 1, 2025, 6, 2025));
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{QStringLiteral("Nessun contratto selezionato: selezionare nell'elenco i contratti di cui "
+                                         "elaborare i cedolini, con un clic sulla riga (X nella colonna SEL.) o con "
+                                         "\"Seleziona Attivi\".")});
+    EXPECT_TRUE(e.Righe().isEmpty());
+    EXPECT_TRUE(e.Esito().isEmpty());
     EXPECT_EQ(interazione.CauseProgresso.size(), progressi);
     EXPECT_EQ(Archivio(a) + Archivio(b), prima);
 }

@@ -3,6 +3,7 @@
 #include "U_kvtstampe_form.h"
 #include "kvt_moduli_test.h"
 #include "kvt_stampa_test.h"
+#include "u_KVTApplicazione.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTIni.h"
 #include "u_KVTInterazioneQt.h"
@@ -197,9 +198,10 @@ TEST_P(StampeFormTest, EachModeShowsItsTitlesListsAndPanels)
     }
 }
 
-/// Both windows that list ended contracts (the papers' and the payslips') say each end by its
-/// cause and in the worker's sex: Gallo Piero dismissed, Moraru Ana resigned, Lupu Elena at her
-/// fixed term's term; "Seleziona Attivi" marks only the contracts going on.
+/// Both windows that list ended contracts (the papers' and the payslips') say each state in the
+/// worker's sex and each end by its cause: Gallo Piero dismissed, Moraru Ana resigned, Lupu Elena
+/// at her fixed term's term, Bianchi Anna's relationship going on "Attiva"; "Seleziona Attivi"
+/// marks only the contracts going on, a woman's too.
 TEST_P(StampeFormTest, TheStateColumnSaysTheEndByItsCause)
 {
     const KVTContrattoProva dimessa =
@@ -211,8 +213,8 @@ TEST_P(StampeFormTest, TheStateColumnSaysTheEndByItsCause)
     const QDate fine(2025, 6, 30); // the day NuovoContratto ends them
     ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Anagrafiche SET Sesso = 'F' WHERE Codice IN (SELECT "
                                                     "Anagrafiche_Dip_Codice FROM tb_Contratti WHERE NumContratto IN "
-                                                    "(?, ?))"),
-                                     1, {dimessa.Numero, cessata.Numero}));
+                                                    "(?, ?, ?))"),
+                                     1, {dimessa.Numero, cessata.Numero, rossi.Numero}));
     ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET TipoAssunzione = 'TEMPO DETERMINATO', "
                                                     "DataFineContratto = ? WHERE NumContratto = ?"),
                                      1, {fine, cessata.Numero}));
@@ -222,7 +224,7 @@ TEST_P(StampeFormTest, TheStateColumnSaysTheEndByItsCause)
                                                         "Causa) VALUES (?, ?, ?)"),
                                          1, {numero, fine, causa}));
     const QMap<QString, QString> attesi = {
-        {rossi.Numero, QStringLiteral("Attivo")},    {verdi.Numero, QStringLiteral("Attivo")},
+        {rossi.Numero, QStringLiteral("Attiva")},    {verdi.Numero, QStringLiteral("Attivo")},
         {amico.Numero, QStringLiteral("Attivo")},    {cessato.Numero, QStringLiteral("Licenziato")},
         {dimessa.Numero, QStringLiteral("Dimessa")}, {cessata.Numero, QStringLiteral("Cessata")},
     };
@@ -441,7 +443,8 @@ TEST_P(StampeFormTest, ModuleBoxesPanelsPrivacyAndFieldRules)
 }
 
 /// "Stampa" checks what each mode needs, with the mode's message; with contracts marked and no
-/// module ticked it does nothing at all.
+/// module ticked it does nothing at all. The batch run says what it lacks: no contract marked, and
+/// a period without its last month (the box photographed).
 TEST_P(StampeFormTest, StampaChecksWhatEachModeNeeds)
 {
     QPointer<Tform_KVTStampe> m = Apri(QString());
@@ -457,13 +460,40 @@ TEST_P(StampeFormTest, StampaChecksWhatEachModeNeeds)
     i->cmd_Stampa->click();
     QPointer<Tform_KVTStampe> e = Apri(QStringLiteral("elaborazione_cedolini"));
     e->cmd_Stampa->click();
+    const QString nessunContratto = QStringLiteral(
+        "Nessun contratto selezionato: selezionare nell'elenco i contratti di cui elaborare i cedolini, con un clic "
+        "sulla riga (X nella colonna SEL.) o con \"Seleziona Attivi\".");
     EXPECT_EQ(interazione.Messaggi,
               (QStringList{QStringLiteral("Compilare i campi correttamente per effettuare la stampa"),
                            QStringLiteral("Compilare i campi correttamente per effettuare la stampa"),
                            QStringLiteral("Compilare i campi correttamente per effettuare l'invio della comunicazione"),
-                           QStringLiteral("Compilare i campi correttamente per effettuare l'elaborazione")}));
+                           nessunContratto}));
     EXPECT_TRUE(interazione.CauseProgresso.isEmpty());
     EXPECT_EQ(KVTContaRighe(QStringLiteral("tb_DatiStampa")), 0);
+
+    ASSERT_TRUE(KVTCaricaTraduzioniQt(*QCoreApplication::instance()));
+    e->combo_mese_cedolino_a->setCurrentIndex(-1);
+    QString mostrato;
+    const auto visto = KVTQuandoPronto([] { return KVTMessaggioMostrato() != nullptr; },
+                                       [&]
+                                       {
+                                           QMessageBox* box = KVTMessaggioMostrato();
+                                           mostrato = box->text();
+                                           KVTSalvaSchermata(box, QStringLiteral("Tform_KVTStampe-elaborazione-senza-"
+                                                                                 "contratti-") +
+                                                                      QString::fromStdString(
+                                                                          KVTNomeBackend({GetParam(), 0})));
+                                           box->accept();
+                                       });
+    TKVTInterazioneQt qt;
+    KVTImpostaInterazione(&qt);
+    e->cmd_Stampa->click();
+    KVTImpostaInterazione(&interazione);
+    ASSERT_TRUE(*visto);
+    EXPECT_EQ(mostrato, QStringLiteral("Periodo dei cedolini incompleto: scegliere \"Dal Mese\" e \"Al Mese\" e "
+                                       "scriverne l'anno.\n\n") +
+                            nessunContratto);
+    EXPECT_TRUE(interazione.CauseProgresso.isEmpty());
 }
 
 /// A month's payslips of three contracts as PDF files mailed to their employers: each message

@@ -1208,7 +1208,7 @@ void Tform_KVTContratti::CaricaElenco(const QStringList& colonne, int numero)
             continue;
         const int r = sg_contratti->rowCount();
         sg_contratti->insertRow(r);
-        const QStringList celle = {c.NumContratto, stati.value(c.NumContratto, KVTStatoContrattoAttivo()),
+        const QStringList celle = {c.NumContratto, stati.value(c.NumContratto, KVTStatoContrattoAttivo(false)),
                                    c.Datore.Cognome + u' ' + c.Datore.Nome,
                                    c.Dipendente.Cognome + u' ' + c.Dipendente.Nome,
                                    c.Anomalie ? QStringLiteral("X") : QStringLiteral(" ")};

@@ -17,10 +17,10 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
-#include <QWindow>
 #include <QPushButton>
 #include <QThread>
 #include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
 #include <algorithm>
 
 namespace
@@ -84,6 +84,11 @@ QList<QPointer<QWidget>>& StoriaFinestre()
     return storia;
 }
 
+bool ProgressoMostrato(const QWidget* w)
+{
+    return w && w->objectName() == QLatin1String("form_please_wait");
+}
+
 /// A window a box may open over: a window or dialog of the program, shown and not minimised.
 bool PuoOspitare(const QWidget* w)
 {
@@ -93,28 +98,65 @@ bool PuoOspitare(const QWidget* w)
     return tipo == Qt::Window || tipo == Qt::Dialog;
 }
 
-/// Follows the window the user works in.
+/// The user's input that says which window the user works in.
+bool InputDellUtente(QEvent::Type tipo)
+{
+    switch (tipo)
+    {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::TouchBegin:
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// Follows the window the user works in: the window the user clicks or types in, a window the
+/// program shows, one that comes back from minimised. Which window the desktop activates is no
+/// sign of it: when a window closes (a progress window, a box, a print window) the desktop gives
+/// the activation to a window of its own choice, often the main window, while the user's command
+/// goes on in the window it started in.
+class TKVTFinestreSeguite : public QObject
+{
+  public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        const QEvent::Type tipo = evento->type();
+        if (!oggetto->isWidgetType() ||
+            (!InputDellUtente(tipo) && tipo != QEvent::Show && tipo != QEvent::WindowStateChange))
+            return false;
+        auto* widget = static_cast<QWidget*>(oggetto);
+        if (tipo == QEvent::Show || tipo == QEvent::WindowStateChange)
+        {
+            if (!widget->isWindow() ||
+                (tipo == QEvent::WindowStateChange &&
+                 !(static_cast<QWindowStateChangeEvent*>(evento)->oldState() & Qt::WindowMinimized)))
+                return false;
+        }
+        QWidget* finestra = widget->window();
+        if (!PuoOspitare(finestra) || ProgressoMostrato(finestra))
+            return false;
+        QList<QPointer<QWidget>>& storia = StoriaFinestre();
+        if (!storia.isEmpty() && storia.last() == finestra)
+            return false;
+        storia.removeIf([finestra](const QPointer<QWidget>& p) { return !p || p == finestra; });
+        storia.append(finestra);
+        return false;
+    }
+};
+
 void SeguiFinestre()
 {
     static const char* const installato = "kvt_finestre_seguite";
     if (!qApp || qApp->property(installato).toBool())
         return;
     qApp->setProperty(installato, true);
-    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp,
-                     [](QWindow* nativa)
-                     {
-                         if (!nativa)
-                             return;
-                         for (QWidget* w : QApplication::topLevelWidgets())
-                         {
-                             if (w->windowHandle() != nativa || !PuoOspitare(w) ||
-                                 w->objectName() == QLatin1String("form_please_wait"))
-                                 continue;
-                             QList<QPointer<QWidget>>& storia = StoriaFinestre();
-                             storia.removeIf([w](const QPointer<QWidget>& p) { return !p || p == w; });
-                             storia.append(w);
-                         }
-                     });
+    qApp->installEventFilter(new TKVTFinestreSeguite(qApp));
 }
 } // namespace
 
@@ -122,16 +164,21 @@ QWidget* KVTFinestraDelProgramma()
 {
     if (QWidget* modale = QApplication::activeModalWidget(); PuoOspitare(modale))
         return modale;
-    if (QWidget* attiva = QApplication::activeWindow(); attiva && attiva->isVisible() && !attiva->isMinimized())
+    QWidget* attiva = QApplication::activeWindow();
+    if (attiva && (!attiva->isVisible() || attiva->isMinimized()))
+        attiva = nullptr;
+    if (ProgressoMostrato(attiva))
         return attiva;
     const QList<QPointer<QWidget>>& storia = StoriaFinestre();
     for (auto it = storia.crbegin(); it != storia.crend(); ++it)
         if (PuoOspitare(*it))
             return *it;
+    if (attiva)
+        return attiva;
     QWidget* altra = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
     {
-        if (!PuoOspitare(w) || w->objectName() == QLatin1String("form_please_wait"))
+        if (!PuoOspitare(w) || ProgressoMostrato(w))
             continue;
         if (qobject_cast<QMainWindow*>(w))
             return w;
@@ -195,7 +242,7 @@ int TKVTInterazioneQt::Scelta(const QString& testo, const QStringList& pulsanti,
                               TKVTTipoMessaggio tipo)
 {
     QMessageBox box(Icona(tipo, QMessageBox::Question), KVTTitoloApplicazione(), TestoSchermo(testo),
-                    QMessageBox::NoButton, QApplication::activeWindow());
+                    QMessageBox::NoButton, KVTFinestraDelProgramma());
     LarghezzaMinima(box);
     QList<QPushButton*> bottoni;
     for (qsizetype i = 0; i < pulsanti.size(); ++i)

@@ -313,6 +313,33 @@ QString Tform_ModificaDatiCedolino::TestoSostituzione(const SKVTAnteprimaSostitu
            QStringLiteral(" con ") + messo + QStringLiteral("; gli altri giorni restano come sono.");
 }
 
+QString Tform_ModificaDatiCedolino::TestoInserimentoIntera(const QString& assenza, const QString& lavoro,
+                                                          const QDate& dal, const QDate& al)
+{
+    const QString inserisce = QStringLiteral("Inserisce ") + assenza + QStringLiteral(", un'assenza dell'intera giornata");
+    if (dal == al)
+        return inserisce + QStringLiteral(": sostituisce il ") + lavoro +
+               QStringLiteral(" del giorno e i suoi permessi e assenze a ore.");
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    return inserisce + QStringLiteral(", nei giorni lavorativi dal ") + dal.toString(formato) + QStringLiteral(" al ") +
+           al.toString(formato) + QStringLiteral(": sostituisce il ") + lavoro +
+           QStringLiteral(" di quei giorni e i loro permessi e assenze a ore.");
+}
+
+QString Tform_ModificaDatiCedolino::SostituitoDallInserimento()
+{
+    if (m_modificato.Operazione != 2 || m_codice.isEmpty())
+        return QString();
+    if (!m_regole)
+        m_regole.emplace(TKVTMovimentiTipi::Elenco(true), TKVTMovimentiTipi::CodicePredefinito(QStringLiteral("LAVORATO")),
+                         m_ricevuto.Contratto.MetodoRetribuzione == 1);
+    if (m_regole->Genere(m_codice, check_azzerato->isChecked()) != TKVTRegoleGiorno::TKVTGenere::Intera)
+        return QString();
+    return TestoInserimentoIntera(m_descrizione.isEmpty() ? m_codice : m_descrizione,
+                                  m_regole->Nome(TKVTMovimentiTipi::CodicePredefinito(QStringLiteral("LAVORATO"))),
+                                  m_modificato.Dal, m_modificato.Al);
+}
+
 QString Tform_ModificaDatiCedolino::TestoAvvisoSostituzione(const SKVTAnteprimaSostituzione& a)
 {
     if (!a.Valida || !a.TipoCambiato)
@@ -355,6 +382,8 @@ void Tform_ModificaDatiCedolino::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
     m_mostrato = true;
+    // A note filled before the dialog showed wraps at the width its panel gives it only now.
+    Adatta();
 }
 
 void Tform_ModificaDatiCedolino::ControlloCambiato()
@@ -478,14 +507,15 @@ void Tform_ModificaDatiCedolino::LeggiControlli(bool criterio, bool tipoMoviment
     const QString sostituzione = label_sostituzione->isVisibleTo(this) ? label_sostituzione->text() : QString();
     const QString avviso =
         label_avviso_sostituzione->isVisibleTo(this) ? label_avviso_sostituzione->text() : QString();
+    AggiornaAzzerato(m_codice);
     const SKVTAnteprimaSostituzione anteprima = TKVTOperazioneGiorno::Anteprima(w);
-    label_sostituzione->setText(TestoSostituzione(anteprima, w.Dal, w.Al));
+    label_sostituzione->setText(w.Operazione == 2 ? SostituitoDallInserimento()
+                                                  : TestoSostituzione(anteprima, w.Dal, w.Al));
     label_sostituzione->setVisible(!label_sostituzione->text().isEmpty());
     label_avviso_sostituzione->setText(TestoAvvisoSostituzione(anteprima));
     label_avviso_sostituzione->setVisible(!label_avviso_sostituzione->text().isEmpty());
     button_inserisci_valori->setVisible(label_avviso_sostituzione->isVisibleTo(this) &&
                                         cb_operazione->findData(2) >= 0);
-    AggiornaAzzerato(m_codice);
     label_nota_assenza->setVisible(m_codice == QLatin1String("ASS"));
     const bool codiceMalattia = m_codice == QLatin1String("MAL50") || m_codice == QLatin1String("MAL100") ||
                                 m_codice == QLatin1String("MAL");

@@ -2,8 +2,10 @@
 
 #include "U_kvtdatatypes.h"
 #include "u_KVTOperazioneGiorno.h"
+#include "u_KVTRegoleGiorno.h"
 
 #include <QDialog>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -33,7 +35,10 @@ class QToolButton;
 /// nothing received to replace. A replacement says before OK what goes and what comes
 /// ("Sostituisce 04:00 di LAVORO ORDINARIO con 02:00 di STRAORDINARIO DIURNO +25%"; over a period,
 /// only on the days that hold the type); when the type changes, it says that the value clicked will
-/// be removed and offers "Inserisci valori", which keeps it and adds the new type beside it.
+/// be removed and offers "Inserisci valori", which keeps it and adds the new type beside it. An
+/// insert of a whole-day absence says before OK that it replaces the day's work ("Inserisce
+/// MATERNITÀ A CARICO INPS, un'assenza dell'intera giornata: sostituisce il LAVORO ORDINARIO del
+/// giorno …"), as the month page's rules of a day do (TKVTRegoleGiorno).
 /// Quantities are minutes, shown and typed as "HH:MM" (00:00 to 23:59,
 /// fractions of a minute dropped). The "Azzerato" box shows only for a type that can be zeroed, with
 /// that type's caption; unpaid absence ("ASS") shows how it works: its hours are taken off the
@@ -82,7 +87,8 @@ class Tform_ModificaDatiCedolino : public QDialog
     QDateEdit* dtp_intervallo_al = nullptr;
     QFrame* panel_selezione_operazione = nullptr;
     QComboBox* cb_operazione = nullptr;
-    /// What a replacement takes away and puts in its place.
+    /// What a replacement takes away and puts in its place, or what the insert of a whole-day
+    /// absence replaces.
     QLabel* label_sostituzione = nullptr;
     /// A replacement by another type removes the value clicked: said, with the way to keep it.
     QLabel* label_avviso_sostituzione = nullptr;
@@ -107,6 +113,12 @@ class Tform_ModificaDatiCedolino : public QDialog
     /// What a replacement does, in the words the dialog shows ("Sostituisce 04:00 di LAVORO
     /// ORDINARIO con 02:00 di STRAORDINARIO DIURNO +25%"); empty for what is no replacement.
     static QString TestoSostituzione(const SKVTAnteprimaSostituzione& sostituzione, const QDate& dal, const QDate& al);
+    /// What the insert of the whole-day absence `assenza` does to the work `lavoro` of the day
+    /// `dal`, or of the working days from `dal` to `al`: it replaces it, with the hours of leave
+    /// and absence ("Inserisce MATERNITÀ A CARICO INPS, un'assenza dell'intera giornata: sostituisce
+    /// il LAVORO ORDINARIO del giorno e i suoi permessi e assenze a ore.").
+    static QString TestoInserimentoIntera(const QString& assenza, const QString& lavoro, const QDate& dal,
+                                          const QDate& al);
     /// For a replacement by another type: the value clicked (or the type, over a period) will be
     /// removed, and "Inserisci valori" keeps it; empty otherwise.
     static QString TestoAvvisoSostituzione(const SKVTAnteprimaSostituzione& sostituzione);
@@ -132,6 +144,8 @@ class Tform_ModificaDatiCedolino : public QDialog
     QFrame* CostruisciQuantita();
 
     void ControlloCambiato();
+    /// What the insert of the type shown replaces, when it is a whole-day absence; empty otherwise.
+    QString SostituitoDallInserimento();
     /// The dialog's height closed up around the panels and notes shown.
     void Adatta();
     int MinutiScelti() const;
@@ -143,4 +157,6 @@ class Tform_ModificaDatiCedolino : public QDialog
     QString m_descrizione;
     bool m_mostrato = false;
     bool m_caricamento = false;
+    /// The rules of a day, read once the dialog needs them.
+    std::optional<TKVTRegoleGiorno> m_regole;
 };

@@ -611,7 +611,7 @@ void Tform_KVTStampe::CaricaContratti(const QStringList& colonne)
         const SKVTDatiContratto& k = contratti.at(r);
         const QStringList celle = {QString(), k.NumContratto, k.Datore.Cognome + u' ' + k.Datore.Nome,
                                    k.Dipendente.Cognome + u' ' + k.Dipendente.Nome,
-                                   stati.value(k.NumContratto, KVTStatoContrattoAttivo())};
+                                   stati.value(k.NumContratto, KVTStatoContrattoAttivo(false))};
         for (int c = 0; c < celle.size(); ++c)
             sg_contratti->setItem(r, c, new QTableWidgetItem(celle.at(c)));
     }
@@ -637,7 +637,7 @@ void Tform_KVTStampe::Seleziona(QTableWidget* griglia, int tipo)
         if (tipo == 1)
         {
             const QTableWidgetItem* stato = griglia->item(r, 4);
-            segno = !stato || stato->text() == KVTStatoContrattoAttivo();
+            segno = !stato || KVTStatoInCorso(stato->text());
         }
         if (QTableWidgetItem* cella = griglia->item(r, 0))
             cella->setText(segno ? kSegno : QString());
@@ -965,24 +965,35 @@ void Tform_KVTStampe::aStampaExecute()
     if (panel_contratti->isHidden())
         return;
 
+    const bool periodo =
+        panel_cedolino->isHidden() ||
+        (!edit_anno_cedolino_da->text().trimmed().isEmpty() && !edit_anno_cedolino_a->text().trimmed().isEmpty() &&
+         combo_mese_cedolino_da->currentIndex() >= 0 && combo_mese_cedolino_a->currentIndex() >= 0);
+    const bool contratti = !ContrattiSelezionati().isEmpty();
     const bool completo =
-        (panel_cedolino->isHidden() ||
-         (!edit_anno_cedolino_da->text().trimmed().isEmpty() && !edit_anno_cedolino_a->text().trimmed().isEmpty() &&
-          combo_mese_cedolino_da->currentIndex() >= 0 && combo_mese_cedolino_a->currentIndex() >= 0)) &&
-        (panel_tredicesima->isHidden() || !edit_anno_tredicesima->text().trimmed().isEmpty()) &&
+        periodo && (panel_tredicesima->isHidden() || !edit_anno_tredicesima->text().trimmed().isEmpty()) &&
         (panel_cud->isHidden() || !edit_anno_cud->text().trimmed().isEmpty()) &&
         (panel_contributi->isHidden() ||
          (!edit_anno_contributi->text().trimmed().isEmpty() && combo_trimestre_contributi->currentIndex() >= 0)) &&
-        (panel_invio_comunicazione->isHidden() || !memo_testo_messaggio->toPlainText().isEmpty()) &&
-        !ContrattiSelezionati().isEmpty();
+        (panel_invio_comunicazione->isHidden() || !memo_testo_messaggio->toPlainText().isEmpty()) && contratti;
+    if (!completo && Modalita == QLatin1String("elaborazione_cedolini"))
+    {
+        // The batch run says what it lacks: the period of its months, the contracts.
+        QStringList mancanti;
+        if (!periodo)
+            mancanti << QStringLiteral("Periodo dei cedolini incompleto: scegliere \"Dal Mese\" e \"Al Mese\" e "
+                                       "scriverne l'anno.");
+        if (!contratti)
+            mancanti << TKVTElaborazioneMassiva::NessunContratto();
+        KVTInterazione().Messaggio(mancanti.join(QStringLiteral("\r\n\r\n")));
+        return;
+    }
     if (!completo)
     {
-        KVTInterazione().Messaggio(
-            Modalita == QLatin1String("elaborazione_cedolini")
-                ? QStringLiteral("Compilare i campi correttamente per effettuare l'elaborazione")
-            : Modalita == QLatin1String("invio_comunicazioni")
-                ? QStringLiteral("Compilare i campi correttamente per effettuare l'invio della comunicazione")
-                : QStringLiteral("Compilare i campi correttamente per effettuare la stampa"));
+        KVTInterazione().Messaggio(Modalita == QLatin1String("invio_comunicazioni")
+                                       ? QStringLiteral("Compilare i campi correttamente per effettuare l'invio "
+                                                        "della comunicazione")
+                                       : QStringLiteral("Compilare i campi correttamente per effettuare la stampa"));
         return;
     }
     if (Modalita == QLatin1String("elaborazione_cedolini"))

@@ -55,7 +55,7 @@ class Tform_KVTStampe : public QWidget
     void OrdinaAnagrafiche(int colonna);
     void OrdinaContratti(int colonna);
     /// Marks every row (0), clears every mark (2) or marks exactly the rows of contracts that have
-    /// not ended, whose "Stato" reads "Attivo" (1).
+    /// not ended, whose "Stato" reads "Attivo" or "Attiva" (1).
     void Seleziona(QTableWidget* griglia, int tipo);
     /// Marks exactly the row of contract `numContratto`, makes the period of the payslips the one
     /// month `mese`/`anno` and the output "Su carta", so that "Stampa" shows the print preview
