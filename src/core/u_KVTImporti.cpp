@@ -1,6 +1,8 @@
 #include "u_KVTImporti.h"
 
+#include <QLocale>
 #include <QMap>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -211,4 +213,184 @@ QString KVTTestoTariffa(double valore)
     else if (decimali < 2)
         testo += QString(2 - decimali, u'0');
     return testo;
+}
+
+namespace
+{
+bool SoloCifre(const QString& testo)
+{
+    return std::all_of(testo.begin(), testo.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+/// The first group of digits of a number written with the thousands' dots: one to three digits,
+/// the first not 0.
+bool PrimoGruppo(const QString& gruppo)
+{
+    return !gruppo.isEmpty() && gruppo.size() <= 3 && gruppo.at(0) != u'0' && SoloCifre(gruppo);
+}
+
+/// The whole digits of a number written with the thousands' dots ("1.234.567"), without them;
+/// none when the groups are not so.
+std::optional<QString> SenzaMigliaia(const QString& intera)
+{
+    const QStringList gruppi = intera.split(u'.');
+    if (!PrimoGruppo(gruppi.first()))
+        return std::nullopt;
+    for (qsizetype i = 1; i < gruppi.size(); ++i)
+        if (gruppi.at(i).size() != 3 || !SoloCifre(gruppi.at(i)))
+            return std::nullopt;
+    return gruppi.join(QString());
+}
+
+std::optional<double> NumeroC(const QString& cifre)
+{
+    bool ok = false;
+    const double valore = QLocale::c().toDouble(cifre, &ok);
+    if (!ok || !std::isfinite(valore))
+        return std::nullopt;
+    return valore;
+}
+} // namespace
+
+SKVTLetturaNumero KVTLeggiNumero(const QString& testo, int decimaliMassimi)
+{
+    SKVTLetturaNumero lettura;
+    lettura.Testo = testo;
+    lettura.DecimaliAmmessi = decimaliMassimi;
+    QString t = testo.trimmed();
+    if (t.isEmpty())
+        return lettura;
+    lettura.Esito = TKVTEsitoNumero::NonNumero;
+    // The euro sign before or after the amount, as the papers print it.
+    if (t.startsWith(u'€'))
+        t = t.mid(1).trimmed();
+    else if (t.endsWith(u'€'))
+        t = t.chopped(1).trimmed();
+    const bool negativo = t.startsWith(u'-');
+    const QString corpo = negativo ? t.mid(1) : t;
+    if (corpo.count(u',') > 1)
+        return lettura;
+    QString intera = corpo.section(u',', 0, 0);
+    QString frazione = corpo.contains(u',') ? corpo.section(u',', 1) : QString();
+    if (frazione.contains(u'.'))
+        return lettura;
+    if (corpo.contains(u','))
+    {
+        if (intera.contains(u'.'))
+        {
+            const std::optional<QString> cifre = SenzaMigliaia(intera);
+            if (!cifre)
+                return lettura;
+            intera = *cifre;
+        }
+    }
+    else if (intera.count(u'.') == 1)
+    {
+        const QString prima = intera.section(u'.', 0, 0);
+        const QString dopo = intera.section(u'.', 1);
+        if (PrimoGruppo(prima) && dopo.size() == 3 && SoloCifre(dopo))
+        {
+            // "1.500": one and a half, or fifteen hundred.
+            const QString segno = negativo ? QStringLiteral("-") : QString();
+            lettura.Esito = TKVTEsitoNumero::DueLetture;
+            lettura.ConDecimali = NumeroC(segno + prima + u'.' + dopo).value_or(0);
+            lettura.ConMigliaia = NumeroC(segno + prima + dopo).value_or(0);
+            return lettura;
+        }
+        intera = prima;
+        frazione = dopo;
+    }
+    else if (intera.contains(u'.'))
+    {
+        const std::optional<QString> cifre = SenzaMigliaia(intera);
+        if (!cifre)
+            return lettura;
+        intera = *cifre;
+    }
+    if ((intera.isEmpty() && frazione.isEmpty()) || !SoloCifre(intera) || !SoloCifre(frazione))
+        return lettura;
+
+    QString decimali = frazione;
+    while (decimali.endsWith(u'0'))
+        decimali.chop(1);
+    QString significative = intera + decimali;
+    while (significative.startsWith(u'0'))
+        significative.remove(0, 1);
+    while (significative.endsWith(u'0'))
+        significative.chop(1);
+    lettura.Decimali = static_cast<int>(decimali.size());
+    lettura.CifreSignificative = static_cast<int>(significative.size());
+    lettura.Cifre = (negativo ? QStringLiteral("-") : QString()) + (intera.isEmpty() ? QStringLiteral("0") : intera) +
+                    (frazione.isEmpty() ? QString() : u'.' + frazione);
+    if (lettura.CifreSignificative > kKVTCifreNumero)
+    {
+        lettura.Esito = TKVTEsitoNumero::TroppeCifre;
+        return lettura;
+    }
+    const std::optional<double> valore = NumeroC(lettura.Cifre);
+    if (!valore)
+        return lettura;
+    if (decimaliMassimi >= 0 && lettura.Decimali > decimaliMassimi)
+    {
+        lettura.Esito = TKVTEsitoNumero::TroppiDecimali;
+        return lettura;
+    }
+    lettura.Esito = TKVTEsitoNumero::Numero;
+    lettura.Valore = valore;
+    return lettura;
+}
+
+QString KVTRegolaNumero()
+{
+    return QStringLiteral("scrivere solo cifre, con la virgola (o il punto) per i decimali e, se si vuole, i punti "
+                          "delle migliaia (per esempio 1.234,56 o 1234,56)");
+}
+
+QString KVTNumeroRifiutato(const QString& campo, const SKVTLetturaNumero& lettura, const QString& regola)
+{
+    const QString nome = QStringLiteral("Il campo \"") + campo + QStringLiteral("\" ");
+    const QString testo = u'"' + lettura.Testo.trimmed() + u'"';
+    const QString paragrafo = QStringLiteral(".\r\n\r\n");
+    switch (lettura.Esito)
+    {
+    case TKVTEsitoNumero::Vuoto:
+    case TKVTEsitoNumero::Numero:
+        break;
+    case TKVTEsitoNumero::NonNumero:
+    {
+        QString come = regola;
+        if (!come.isEmpty())
+            come[0] = come.at(0).toUpper();
+        return nome + QStringLiteral("non contiene un numero: ") + testo + paragrafo + come + u'.';
+    }
+    case TKVTEsitoNumero::DueLetture:
+    {
+        const QString decimali = KVTNumeroItaliano(lettura.ConDecimali, 3, true, true);
+        return nome + QStringLiteral("contiene ") + testo + QStringLiteral(", che si legge in due modi: ") + decimali +
+               QStringLiteral(" (il punto prima dei decimali) oppure ") +
+               KVTNumeroItaliano(lettura.ConMigliaia, 0, true) + QStringLiteral(" (il punto tra le migliaia)") +
+               paragrafo + QStringLiteral("Scrivere ") + decimali + QStringLiteral(" oppure ") +
+               KVTNumeroItaliano(lettura.ConMigliaia, 0, false) + QStringLiteral(" (o ") +
+               KVTNumeroItaliano(lettura.ConMigliaia, 2, true) + QStringLiteral(").");
+    }
+    case TKVTEsitoNumero::TroppeCifre:
+        return nome + QStringLiteral("contiene ") + testo +
+               QStringLiteral(": %1 cifre, più delle %2 che il programma conserva")
+                   .arg(lettura.CifreSignificative)
+                   .arg(kKVTCifreNumero) +
+               paragrafo +
+               QStringLiteral("Scrivere al massimo %1 cifre (gli zeri all'inizio e quelli in fondo ai decimali non "
+                              "contano).")
+                   .arg(kKVTCifreNumero);
+    case TKVTEsitoNumero::TroppiDecimali:
+    {
+        const int ammessi = std::max(lettura.DecimaliAmmessi, 0);
+        const double pagato = KVTArrotonda(QLocale::c().toDouble(lettura.Cifre), ammessi);
+        return nome + QStringLiteral("è un importo pagato con %1 decimali: ").arg(ammessi) + testo +
+               QStringLiteral(" ne ha %1 e sarebbe pagato ").arg(lettura.Decimali) +
+               KVTNumeroItaliano(pagato, ammessi, true) + paragrafo +
+               QStringLiteral("Scrivere l'importo con al massimo %1 decimali.").arg(ammessi);
+    }
+    }
+    return QString();
 }

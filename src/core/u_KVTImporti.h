@@ -6,9 +6,10 @@
 #include <optional>
 
 // Amounts as the user sees them, in one place for the month page of the payslip window, the
-// printed documents and the run summaries. Stored amounts stay unrounded doubles; what is shown
-// is rounded to the cent, halves away from zero, and a total shown under a column of amounts is
-// the sum of the amounts as shown, so a column always adds up on screen and on paper.
+// printed documents and the run summaries, and as the user types them in every window and box.
+// Stored amounts stay unrounded doubles; what is shown is rounded to the cent, halves away from
+// zero, and a total shown under a column of amounts is the sum of the amounts as shown, so a
+// column always adds up on screen and on paper.
 
 /// The value rounded to `decimali` decimals, halves away from zero, on the decimal value the
 /// number stands for (1.005 gives 1.01 although its binary form lies just below).
@@ -139,3 +140,81 @@ QString KVTTestoImporto(double importo);
 /// decimals with the trailing zeros dropped, but at least two, as euro are written ("5,1058",
 /// "0,31", "7,00", "1.234,50"), "." between thousands.
 QString KVTTestoTariffa(double valore);
+
+/// What a text typed in a number field is (KVTLeggiNumero).
+enum class TKVTEsitoNumero
+{
+    Vuoto,          ///< nothing but blanks
+    Numero,         ///< a number
+    NonNumero,      ///< no number as the program reads them
+    DueLetture,     ///< "1.500": one and a half, or fifteen hundred
+    TroppeCifre,    ///< more digits than a stored number keeps
+    TroppiDecimali, ///< more decimals than the amount is paid with
+};
+
+/// A text typed in a number field as it was read.
+struct SKVTLetturaNumero
+{
+    TKVTEsitoNumero Esito = TKVTEsitoNumero::Vuoto;
+    /// The text as typed.
+    QString Testo;
+    /// The number, for Numero only.
+    std::optional<double> Valore;
+    /// The number in digits, for Numero and TroppiDecimali: the minus sign, the whole digits, "."
+    /// and the decimals as typed, without the thousands' dots ("1.234,50" gives "1234.50").
+    QString Cifre;
+    /// The decimals that count, the zeros at the end left out ("1234,50" has 1).
+    int Decimali = 0;
+    /// The digits that count, from the first that is not 0 to the last that is not 0 ("0,0120" has 2).
+    int CifreSignificative = 0;
+    /// The two readings of DueLetture: the point before the decimals (1.5) and between thousands (1500).
+    double ConDecimali = 0;
+    double ConMigliaia = 0;
+    /// The most decimals the field takes (TroppiDecimali); -1 for any.
+    int DecimaliAmmessi = -1;
+
+    bool operator==(const SKVTLetturaNumero&) const = default;
+};
+
+/// The most digits that count in a number typed: a double keeps 15, and a number of 15 digits comes
+/// back as typed.
+inline constexpr int kKVTCifreNumero = 15;
+
+/// The one reading of a number typed by the user, in every amount, hour and day field of the windows
+/// and in every box of the payslip page, written the Italian way as the program prints it:
+///  * digits, a minus sign in front, blanks around; the euro sign before or after ("€ 1.234,56",
+///    "1.234,56 €"), as the papers print an amount;
+///  * "," before the decimals ("1234,56", "1,500" is one and a half: the comma is never between
+///    thousands); a single "." with one, two or four and more digits after it, or after four and
+///    more digits, is before the decimals too ("1234.56", "12.5", "1234.567");
+///  * "." between thousands: the first group one to three digits and not beginning with 0, every
+///    other group three digits ("1.234.567", "1.234,56", "-1.234.567,89", "1.500,00");
+///  * a single "." after one to three digits and before three digits ("1.500", "-12.345") can be
+///    read either way: DueLetture, with both readings, never taken;
+///  * more than kKVTCifreNumero digits that count ("1234567890123456") are TroppeCifre: the number
+///    would be kept rounded;
+///  * with `decimaliMassimi` of 0 or more (an amount paid to the cent: 2), more decimals that count
+///    than that ("409,185") are TroppiDecimali;
+///  * anything else is NonNumero: a letter or a power of ten ("1e308"), a blank inside ("12 5"), a
+///    "+" sign, a second "," ("12,345,6"), a "," before a "." ("1,234.56"), groups of other sizes
+///    ("1.2.3", "1.2345,6"), a separator alone.
+/// Empty or blank is Vuoto. Reads nothing, logs nothing.
+SKVTLetturaNumero KVTLeggiNumero(const QString& testo, int decimaliMassimi = -1);
+
+/// How a number is written, as a refusal says it: "scrivere solo cifre, con la virgola (o il punto)
+/// per i decimali e, se si vuole, i punti delle migliaia (per esempio 1.234,56 o 1234,56)".
+QString KVTRegolaNumero();
+
+/// Why a text typed in the field named `campo` is refused, in two paragraphs (what the text is;
+/// how to write it), with the field's own `regola` for what is no number; empty for Vuoto and
+/// Numero:
+///  * 'Il campo "X" non contiene un numero: "12h".' + the rule;
+///  * 'Il campo "X" contiene "1.500", che si legge in due modi: 1,5 oppure 1.500.' + "Scrivere 1,5
+///    oppure 1500 (o 1.500,00).";
+///  * 'Il campo "X" contiene "1234567890123456": 16 cifre, più delle 15 che il programma conserva.'
+///    + how many to write;
+///  * 'Il campo "X" è un importo pagato con 2 decimali: "409,185" ne ha 3 e sarebbe pagato 409,19.'
+///    + "Scrivere l'importo con al massimo 2 decimali.".
+/// Paragraphs are separated by CR LF CR LF, the last ends with ".".
+QString KVTNumeroRifiutato(const QString& campo, const SKVTLetturaNumero& lettura,
+                           const QString& regola = KVTRegolaNumero());

@@ -11,6 +11,7 @@
 #include "u_KVTUtils.h"
 #include "u_KVTValoriMese.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
@@ -129,70 +130,23 @@ QString TKVTAzioniCedolino::TestoDaIndirizzo(const QString& indirizzo)
 
 std::optional<double> TKVTAzioniCedolino::Numero(const QString& testo)
 {
-    QString t = testo;
-    t.replace(QStringLiteral("%2C"), QStringLiteral(","), Qt::CaseInsensitive);
-    // An amount may be typed as it is printed: with the euro sign and blanks around it.
-    t.remove(QStringLiteral("€"));
-    t.replace(QChar(0x00A0), u' ');
-    t = t.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    // Written the Italian way, "." groups the thousands and "," comes before the decimals
-    // ("1.234,56"; "1.234.567"). A single separator is the decimal one, comma or point ("63,03",
-    // "63.0316"), as the page has always read it. With both, the last one is the decimal
-    // separator and the other must group the digits by three; anything else is no number.
-    const qsizetype virgole = t.count(u','), punti = t.count(u'.');
-    QChar decimale;
-    QChar migliaia;
-    if (virgole > 0 && punti > 0)
+    const QString t = QString(testo).replace(QStringLiteral("%2C"), QStringLiteral(","), Qt::CaseInsensitive).trimmed();
+    // The page writes a quantity too small or too large for plain digits with a power of ten ("1E-8").
+    static const QRegularExpression potenza(QStringLiteral("^(-?[0-9]+(?:,[0-9]+)?)E([-+]?[0-9]+)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = potenza.match(t); m.hasMatch())
     {
-        decimale = t.lastIndexOf(u',') > t.lastIndexOf(u'.') ? u',' : u'.';
-        migliaia = decimale == u',' ? u'.' : u',';
-        if (t.count(decimale) > 1)
-            return std::nullopt;
+        bool ok = false;
+        const double valore = QLocale::c().toDouble(m.captured(1).replace(u',', u'.') + u'e' + m.captured(2), &ok);
+        return ok && std::isfinite(valore) ? std::optional<double>(valore) : std::nullopt;
     }
-    else if (virgole + punti > 1)
-    {
-        migliaia = virgole > 0 ? u',' : u'.';
-        if (migliaia == u',')
-            return std::nullopt; // "1,234,567" is not how an amount is written here
-    }
-    else if (virgole + punti == 1)
-        decimale = virgole > 0 ? u',' : u'.';
-    if (!migliaia.isNull())
-    {
-        const qsizetype fine = decimale.isNull() ? t.size() : t.lastIndexOf(decimale);
-        QString intera = t.left(fine);
-        if (intera.startsWith(u'-') || intera.startsWith(u'+'))
-            intera.remove(0, 1);
-        const QStringList gruppi = intera.split(migliaia);
-        for (qsizetype i = 0; i < gruppi.size(); ++i)
-        {
-            const QString& g = gruppi.at(i);
-            const bool cifre = std::all_of(g.begin(), g.end(), [](QChar c) { return c.isDigit(); });
-            if (!cifre || (i == 0 ? g.isEmpty() || g.size() > 3 : g.size() != 3))
-                return std::nullopt;
-        }
-        t.remove(migliaia);
-    }
-    if (!decimale.isNull())
-        t.replace(decimale, u'.');
-    bool ok = false;
-    const double valore = t.toDouble(&ok);
-    if (!ok || !std::isfinite(valore))
-        return std::nullopt;
-    return valore;
+    return KVTLeggiNumero(t).Valore;
 }
 
-std::optional<double> TKVTAzioniCedolino::NumeroDigitato(const QString& testo)
+SKVTLetturaNumero TKVTAzioniCedolino::NumeroDigitato(const QString& testo, int decimaliMassimi)
 {
-    // What a clerk types holds digits, a sign in front, the separators, the euro sign and blanks
-    // around them: a letter ("1e308", "12a") makes it no number, never a power of ten.
-    const QString t = QString(testo).replace(QStringLiteral("%2C"), QStringLiteral(","), Qt::CaseInsensitive);
-    for (const QChar c : t)
-        if (c.isLetter())
-            return std::nullopt;
-    return Numero(t);
+    return KVTLeggiNumero(QString(testo).replace(QStringLiteral("%2C"), QStringLiteral(","), Qt::CaseInsensitive),
+                          decimaliMassimi);
 }
 
 std::optional<double> TKVTAzioniCedolino::ComeMostrato(const std::optional<double>& digitato,
@@ -522,11 +476,14 @@ QString TKVTAzioniCedolino::TestoSostituzionePeriodo(const SKVTWizardMovimenti& 
     return testo + u'.';
 }
 
-QString TKVTAzioniCedolino::ValoreNonAmmesso(const SKVTChiaveForzatura& chiave, double valore) const
+QString TKVTAzioniCedolino::ValoreNonAmmesso(const SKVTChiaveForzatura& chiave, const SKVTLetturaNumero& lettura) const
 {
     const TKVTValoriMese valori(m_mese.Cedolino.Data);
     const SKVTTipoMovimento tipo = TKVTMovimentiTipi().Trova(chiave.Codice);
     const QString campo = tipo.Descrizione.isEmpty() ? chiave.Codice : tipo.Descrizione;
+    if (const QString motivo = KVTNumeroRifiutato(campo, lettura); !motivo.isEmpty())
+        return motivo;
+    const double valore = lettura.Valore.value_or(0);
     if (chiave.Unita == QLatin1String("PERCENT"))
         return valori.Percentuale(campo, valore);
     if (chiave.Unita == QLatin1String("QTA"))
@@ -563,17 +520,19 @@ bool TKVTAzioniCedolino::AzioneTotaliForzati(const QString& righe)
         if (!chiave.Valida)
             continue;
         const QString testo = Valore(riga);
-        const std::optional<double> digitato = NumeroDigitato(testo);
-        if (!digitato && !testo.trimmed().isEmpty())
-            return Rifiuta(ValoreNonAmmesso(chiave, std::nan("")));
+        // Money is paid to the cent: an amount typed with more decimals is refused, never rounded.
+        SKVTLetturaNumero lettura = NumeroDigitato(testo, chiave.Unita == QLatin1String("VALUTA") ? 2 : -1);
+        if (lettura.Esito != TKVTEsitoNumero::Numero && lettura.Esito != TKVTEsitoNumero::Vuoto)
+            return Rifiuta(ValoreNonAmmesso(chiave, lettura));
         // A field sent back as the page showed it (days and money to two decimals) keeps the
         // quantity before the edit whole.
-        const std::optional<double> nuovo = ComeMostrato(digitato, chiave.Precedente, chiave.Unita);
+        const std::optional<double> nuovo = ComeMostrato(lettura.Valore, chiave.Precedente, chiave.Unita);
         if (chiave.Forzato && testo.trimmed().isEmpty())
             cambi.append({chiave, std::nullopt});
         else if (chiave.Precedente && nuovo && nuovo != chiave.Precedente)
         {
-            if (const QString motivo = ValoreNonAmmesso(chiave, *nuovo); !motivo.isEmpty())
+            lettura.Valore = nuovo;
+            if (const QString motivo = ValoreNonAmmesso(chiave, lettura); !motivo.isEmpty())
                 return Rifiuta(motivo);
             cambi.append({chiave, nuovo});
         }
@@ -617,16 +576,18 @@ bool TKVTAzioniCedolino::AzioneTotaliForzati(const QString& righe)
 
 bool TKVTAzioniCedolino::AzioneGgConsPosto(const QString& righe)
 {
-    const QString testo = ValoreDaLista(QStringLiteral("gg_cons_posto"), righe);
-    const std::optional<double> giorni = NumeroDigitato(testo);
+    const SKVTLetturaNumero giorni = NumeroDigitato(ValoreDaLista(QStringLiteral("gg_cons_posto"), righe));
     const SKVTCedolino& c = m_mese.Cedolino;
     // The days of the month, or none (an empty field).
-    if (const QString motivo = TKVTValoriMese(c.Data).Giorni(
-            QStringLiteral("GG. cons. posto"), testo.trimmed().isEmpty() ? 0 : giorni.value_or(std::nan("")));
-        !motivo.isEmpty())
+    const QString campo = QStringLiteral("GG. cons. posto");
+    QString motivo = KVTNumeroRifiutato(campo, giorni);
+    if (motivo.isEmpty())
+        motivo = TKVTValoriMese(c.Data).Giorni(campo, giorni.Valore.value_or(0));
+    if (!motivo.isEmpty())
         return Rifiuta(motivo);
     return Modifica(c.Data, c.Data,
-                    [&] { return TKVTCedolino().SalvaGiorniMalattia(c.Contratti_Num, c.Data, giorni.value_or(0)); });
+                    [&]
+                    { return TKVTCedolino().SalvaGiorniMalattia(c.Contratti_Num, c.Data, giorni.Valore.value_or(0)); });
 }
 
 bool TKVTAzioniCedolino::AzioneLiquidaAccantonamento(const QString& righe)
@@ -645,24 +606,29 @@ bool TKVTAzioniCedolino::Liquida(const QString& righe, bool soloAnno)
     const QString accumulatore = ValoreDaLista(QStringLiteral("codice_accumulatore"), righe).trimmed();
     if (codice.isEmpty() || accumulatore.isEmpty())
         return false;
-    // The payout field shows the cents of the amount stored; sent back as shown, it keeps that amount.
-    const double valuta = ComeMostrato(NumeroDigitato(ValoreDaLista(QStringLiteral("liquida_valuta"), righe)),
-                                       Numero(ValoreDaLista(QStringLiteral("liquida_valuta_precedente"), righe)),
-                                       QStringLiteral("VALUTA"))
-                              .value_or(0);
-    const double percentuale =
-        NumeroDigitato(ValoreDaLista(QStringLiteral("liquida_percentuale"), righe)).value_or(0);
-    // The amount and the percentage typed, as the box names them: what is no number, below 0,
-    // above 100 % or above the largest amount of a month stores nothing.
+    // The amount and the percentage typed, as the box names them: what is no number, an amount with
+    // more decimals than the cents it is paid with, below 0, above 100 % or above the largest amount
+    // of a month stores nothing.
+    const SKVTLetturaNumero importo = NumeroDigitato(ValoreDaLista(QStringLiteral("liquida_valuta"), righe), 2);
+    const SKVTLetturaNumero quota = NumeroDigitato(ValoreDaLista(QStringLiteral("liquida_percentuale"), righe));
+    const QString campoImporto = QStringLiteral("Liquida (€)");
+    const QString campoQuota = QStringLiteral("Liquida (%)");
     const TKVTValoriMese valori(m_mese.Cedolino.Data);
-    const auto campo = [&](const char* nome) { return ValoreDaLista(QString::fromLatin1(nome), righe).trimmed(); };
-    const auto numeroCampo = [&](const char* nome)
-    { return campo(nome).isEmpty() ? 0 : NumeroDigitato(campo(nome)).value_or(std::nan("")); };
-    QString motivo = valori.Importo(QStringLiteral("Liquida (€)"), numeroCampo("liquida_valuta"));
+    QString motivo = KVTNumeroRifiutato(campoImporto, importo);
     if (motivo.isEmpty())
-        motivo = valori.Percentuale(QStringLiteral("Liquida (%)"), numeroCampo("liquida_percentuale"));
+        motivo = KVTNumeroRifiutato(campoQuota, quota);
+    if (motivo.isEmpty())
+        motivo = valori.Importo(campoImporto, importo.Valore.value_or(0));
+    if (motivo.isEmpty())
+        motivo = valori.Percentuale(campoQuota, quota.Valore.value_or(0));
     if (!motivo.isEmpty())
         return Rifiuta(motivo);
+    // The payout field shows the cents of the amount stored; sent back as shown, it keeps that amount.
+    const double valuta =
+        ComeMostrato(importo.Valore, Numero(ValoreDaLista(QStringLiteral("liquida_valuta_precedente"), righe)),
+                     QStringLiteral("VALUTA"))
+            .value_or(0);
+    const double percentuale = quota.Valore.value_or(0);
     const bool includiDepositi = Intero(ValoreDaLista(QStringLiteral("no_deposito"), righe)) == 0;
     const QString& numero = m_mese.Cedolino.Contratti_Num;
     const int mese = m_mese.Cedolino.Data.month();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "U_kvtdatatypes.h"
+#include "u_KVTImporti.h"
 
 #include <QString>
 #include <functional>
@@ -117,18 +118,21 @@ class TKVTAzioniCedolino
     /// "Il cedolino di <Mese yyyy> è consolidato ("Cedolino bloccato"): per registrare la modifica
     /// va prima sbloccato. Sbloccare il cedolino di <Mese yyyy>? …" (No the default button): No
     /// stores nothing and the page is composed again as it stands; Yes stores it and reopens the
-    /// month (Riaperto). A field holding a text that is no number, or a value the month cannot
-    /// hold (ValoreNonAmmesso), stores nothing of the form, open month or consolidated, before any
-    /// question: the warning names the field, 'Il campo "FERIE" può valere da 0 a 30 (i giorni di
-    /// Giugno 2025): il valore 1e+308 non è ammesso.' + "La modifica non è stata registrata.".
+    /// month (Riaperto). A field holding a text that is no number, or is read two ways ("1.500"),
+    /// an amount in euro ("VALUTA") with more decimals than the cents it is paid with ("409,185"),
+    /// or a value the month cannot hold (ValoreNonAmmesso), stores nothing of the form, open month
+    /// or consolidated, before any question: the warning names the field, 'Il campo "FERIE" può
+    /// valere da 0 a 30 (i giorni di Giugno 2025): il valore 99.999 non è ammesso.' + "La modifica
+    /// non è stata registrata.".
     bool AzioneTotaliForzati(const QString& righe);
-    /// "set_gg_cons_posto". True when the days were stored; a text that is no number, or days
-    /// outside 0 to the days of the month, store nothing and are told (field "GG. cons. posto").
+    /// "set_gg_cons_posto". True when the days were stored; a text refused as NumeroDigitato
+    /// refuses it, or days outside 0 to the days of the month, store nothing and are told (field
+    /// "GG. cons. posto").
     bool AzioneGgConsPosto(const QString& righe);
     /// "liquida_valore_accantonamento". True when the payout was stored or removed; an incomplete
     /// request (no code or accumulator code) does nothing; an amount ("Liquida (€)") or a
-    /// percentage ("Liquida (%)") that is no number or outside its range (TKVTValoriMese) stores
-    /// nothing and is told.
+    /// percentage ("Liquida (%)") refused as NumeroDigitato refuses it (the amount to the cent) or
+    /// outside its range (TKVTValoriMese) stores nothing and is told.
     bool AzioneLiquidaAccantonamento(const QString& righe);
     /// "liquida_valore_accantonamento_anno": the same over the year of the month only, the opening
     /// balances left out with "no_deposito" not 0.
@@ -141,15 +145,15 @@ class TKVTAzioniCedolino
     /// split at "&" and "=" and then percent-decoded, one line "name=value" each, every line ended
     /// by CR LF. Line breaks inside a name or value become blanks. Empty without parameters.
     static QString TestoDaIndirizzo(const QString& indirizzo);
-    /// A number typed with "," or "." as decimal separator ("%2C" counts as ","), or written the
-    /// Italian way with "." between thousands and the euro sign ("€ 1.234,56", "1.234.567"); with
-    /// a single separator it is the decimal one ("63,03", "63.0316"). None for an empty text or a
-    /// text that is no number ("1.23.4", "1,234,567"). The page's own quantities may carry a power
-    /// of ten ("1E-8").
+    /// A number the page wrote (the quantity before the edit in a key, a day's value): read as a
+    /// number typed (NumeroDigitato), or the page's own form of a quantity with a power of ten
+    /// ("1E-8", "1,5E-7"). None for an empty text or a text that is no number.
     static std::optional<double> Numero(const QString& testo);
-    /// A number a clerk typed in a box of the page: as Numero, but a letter makes it none ("1e308",
-    /// "12a"), so nothing typed is read other than as it stands.
-    static std::optional<double> NumeroDigitato(const QString& testo);
+    /// A number a clerk typed in a box of the page ("%2C" counts as ","), read as every number
+    /// field of the program reads it (KVTLeggiNumero): "1.234,56", "1234,56", "1234.56" and
+    /// "€ 1.234,56" alike; "1.500" is read two ways and taken as neither, "1e308" and "12a" are no
+    /// number. `decimaliMassimi` 2 for an amount paid to the cent: "409,185" is refused.
+    static SKVTLetturaNumero NumeroDigitato(const QString& testo, int decimaliMassimi = -1);
     /// What a replacement over a period did, as its end box says it: "Sostituiti 10 giorni;
     /// lasciati: 08/12 festività." (`sostituiti` days that held the type and took the new one,
     /// `lasciati` the days left, TKVTMovimenti::Lasciati), "Sostituito 1 giorno.", or "Nessun giorno
@@ -167,11 +171,12 @@ class TKVTAzioniCedolino
 
   private:
     bool DelMeseMostrato(const QString& azione, const QString& righe) const;
-    /// Why the value of a forced-quantity field cannot be stored in the month shown, naming the
-    /// field by its movement type (TKVTValoriMese): the days of the monthly summary within the
+    /// Why the text of a forced-quantity field, as read, cannot be stored in the month shown, naming
+    /// the field by its movement type: a text refused as no number it can take (KVTNumeroRifiutato),
+    /// or a value out of its range (TKVTValoriMese): the days of the monthly summary within the
     /// month (the days of notice settled at a dismissal within a year), meals and nights by the
     /// day, amounts, percentages; empty when it can.
-    QString ValoreNonAmmesso(const SKVTChiaveForzatura& chiave, double valore) const;
+    QString ValoreNonAmmesso(const SKVTChiaveForzatura& chiave, const SKVTLetturaNumero& lettura) const;
     /// A value refused: the warning with why and that nothing was stored; the page is composed
     /// again as it stands. False.
     bool Rifiuta(const QString& motivo);

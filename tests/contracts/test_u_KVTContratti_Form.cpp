@@ -3,6 +3,7 @@
 #include "U_kvtoraridilavoro.h"
 #include "kvt_test_contratti.h"
 #include "kvt_test_support.h"
+#include "kvt_testi_numeri.h"
 #include "u_KVTAnagrafiche.h"
 #include "u_KVTCalcolo.h"
 #include "u_KVTContratti_Form.h"
@@ -2033,8 +2034,7 @@ TEST_P(Tform_KVTContrattiTest, TextsThatAreNoNumberAreKeptAndRefusedAtSave)
         QString campo;
         QString regola;
     };
-    const QString decimali = QStringLiteral("Scrivere solo cifre, con la virgola (o il punto) per i decimali e senza i "
-                                            "punti delle migliaia (per esempio 1234,56).");
+    const QString decimali = KVTRegolaNumeroAtteso();
     const Caso casi[] = {
         {f.ts_Storico, f.edit_storico_tfr_maturato_anno_precedente, QStringLiteral("1e308"),
          QStringLiteral("TFR maturato fino all'anno preced."), decimali},
@@ -2091,6 +2091,47 @@ TEST_P(Tform_KVTContrattiTest, TextsThatAreNoNumberAreKeptAndRefusedAtSave)
     KVTDigitaCampo(f.edit_storico_tfr_maturato_anno_precedente, QStringLiteral("1500.125"));
     EXPECT_EQ(f.edit_storico_tfr_maturato_anno_precedente->text(), QStringLiteral("1500,125"));
     EXPECT_NEAR(f.LeggiStorico().TFRMaturatoAnnoPrecedente, 1500.125, 1e-9);
+}
+
+// An amount field of the window reads each text of the table as the page's boxes read it: the
+// number, written again on leaving the field as the window shows amounts ("1.234,56" becomes
+// "1234,56"), or, for a text that is no number or is read two ways ("1.500"), the field in red and
+// "Salva" refused, naming the field, saving nothing. The window keeps every decimal typed: "409,185"
+// is 409,185 (an opening balance of TFR counts fractions of a cent).
+TEST_P(Tform_KVTContrattiTest, AnAmountFieldReadsEveryTextAsThePageDoes)
+{
+    const QString numero = Salva(Convivente());
+    const QStringList prima = Righe(numero);
+    Tform_KVTContratti f;
+    f.show();
+    Apri(f, numero);
+    f.pc_contratto->setCurrentWidget(f.ts_Storico);
+    QLineEdit* tfr = f.edit_storico_tfr_maturato_anno_corrente;
+    for (const SKVTTestoImporto& t : KVTTestiImporti())
+    {
+        SCOPED_TRACE(t.Testo);
+        tfr->clear();
+        KVTDigitaCampo(tfr, QString::fromUtf8(t.Testo));
+        if (t.Valore)
+        {
+            EXPECT_TRUE(tfr->hasAcceptableInput());
+            EXPECT_DOUBLE_EQ(f.LeggiStorico().TFRMaturatoAnnoCorrente, *t.Valore);
+            EXPECT_EQ(tfr->text(), QString::fromUtf8(t.Finestra));
+            continue;
+        }
+        EXPECT_EQ(tfr->text(), QString::fromUtf8(t.Testo));
+        EXPECT_FALSE(tfr->hasAcceptableInput());
+        if (QString::fromUtf8(t.Testo) == QLatin1String("1.500"))
+            EXPECT_FALSE(
+                KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("5-Storico-due-letture"))).isEmpty());
+        interazione.Messaggi.clear();
+        f.cmd_salva->click();
+        EXPECT_EQ(interazione.Messaggi,
+                  QStringList{QStringLiteral("Il campo \"TFR maturato anno corrente\" ") + t.Motivo +
+                              QStringLiteral("\r\n\r\nNulla è stato salvato: correggere il campo.")});
+        EXPECT_EQ(f.focusWidget(), tfr);
+        EXPECT_EQ(Righe(numero), prima);
+    }
 }
 
 KVT_SU_ENTRAMBI(Tform_KVTContrattiTest);

@@ -257,3 +257,116 @@ TEST(KVTImportoRiga, ALineIsItsPrintedQuantityTimesItsPrintedPriceRoundedOnce)
     }
     EXPECT_DOUBLE_EQ(KVTQuantitaMostrata(86 + 40 / 60.0), 86.6667);
 }
+
+// The one reading of a number typed in a field or in a box of the page, as an Italian clerk writes
+// it: the comma before the decimals, the point between thousands or, alone and where it cannot
+// group thousands, before the decimals; a text read two ways is taken as neither.
+TEST(KVTLeggiNumero, ATextIsReadTheItalianWayOrRefusedWithWhy)
+{
+    using E = TKVTEsitoNumero;
+    struct Caso
+    {
+        const char* testo;
+        E esito;
+        std::optional<double> valore;
+        const char* cifre; // the digits without the thousands' dots
+        int decimali;      // that count
+    };
+    const Caso casi[] = {
+        {"1.234,56", E::Numero, 1234.56, "1234.56", 2},
+        {"1234,56", E::Numero, 1234.56, "1234.56", 2},
+        {"1234.56", E::Numero, 1234.56, "1234.56", 2},
+        {"-1.234,56", E::Numero, -1234.56, "-1234.56", 2},
+        {"1.234.567", E::Numero, 1234567, "1234567", 0},
+        {"1.234.567,89", E::Numero, 1234567.89, "1234567.89", 2},
+        {"1.500,00", E::Numero, 1500, "1500.00", 0},
+        {"1.500,", E::Numero, 1500, "1500", 0},
+        {"1,500", E::Numero, 1.5, "1.500", 1},            // the comma is never between thousands
+        {"12.34", E::Numero, 12.34, "12.34", 2},
+        {"12.5", E::Numero, 12.5, "12.5", 1},
+        {"63.0316", E::Numero, 63.0316, "63.0316", 4},
+        {"1234.567", E::Numero, 1234.567, "1234.567", 3}, // four digits before the point: no thousands
+        {"0.500", E::Numero, 0.5, "0.500", 1},            // a group of thousands never begins with 0
+        {".500", E::Numero, 0.5, "0.500", 1},
+        {"-,5", E::Numero, -0.5, "-0.5", 1},
+        {"12.", E::Numero, 12, "12", 0},
+        {"€ 1.234,56", E::Numero, 1234.56, "1234.56", 2},
+        {"1.234,56 €", E::Numero, 1234.56, "1234.56", 2},
+        {"\u00A012,5\t", E::Numero, 12.5, "12.5", 1},
+        {"123456789012345", E::Numero, 123456789012345.0, "123456789012345", 0},
+        {"0,000123456789012345", E::Numero, 0.000123456789012345, "0.000123456789012345", 18},
+        {"1000000000000000000", E::Numero, 1e18, "1000000000000000000", 0},
+        {"1.500", E::DueLetture, {}, "", 0},
+        {"-1.500", E::DueLetture, {}, "", 0},
+        {"12.345", E::DueLetture, {}, "", 0},
+        {"1234567890123456", E::TroppeCifre, {}, "1234567890123456", 0},
+        {"0,1234567890123456", E::TroppeCifre, {}, "0.1234567890123456", 16},
+        {"", E::Vuoto, {}, "", 0},
+        {"   ", E::Vuoto, {}, "", 0},
+        {"1e308", E::NonNumero, {}, "", 0},
+        {"1E-8", E::NonNumero, {}, "", 0},
+        {"inf", E::NonNumero, {}, "", 0},
+        {"12a", E::NonNumero, {}, "", 0},
+        {"12 5", E::NonNumero, {}, "", 0},
+        {"1 234,56", E::NonNumero, {}, "", 0},
+        {"+5", E::NonNumero, {}, "", 0},
+        {"- 5", E::NonNumero, {}, "", 0},
+        {"1.2.3", E::NonNumero, {}, "", 0},
+        {"1.234.", E::NonNumero, {}, "", 0},
+        {"12,345,6", E::NonNumero, {}, "", 0},
+        {"1,234,567", E::NonNumero, {}, "", 0},
+        {"1,234.56", E::NonNumero, {}, "", 0},
+        {"1.2345,6", E::NonNumero, {}, "", 0},
+        {"0.500,00", E::NonNumero, {}, "", 0},
+        {"-", E::NonNumero, {}, "", 0},
+        {",", E::NonNumero, {}, "", 0},
+        {"€", E::NonNumero, {}, "", 0},
+        {"€ 5 €", E::NonNumero, {}, "", 0},
+        {"\xD9\xA1\xD9\xA2", E::NonNumero, {}, "", 0}, // digits of another script
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.testo);
+        const SKVTLetturaNumero l = KVTLeggiNumero(QString::fromUtf8(c.testo));
+        EXPECT_EQ(l.Esito, c.esito);
+        EXPECT_EQ(l.Valore, c.valore);
+        EXPECT_EQ(l.Cifre, QString::fromLatin1(c.cifre));
+        EXPECT_EQ(l.Decimali, c.decimali);
+    }
+    // Both readings of a text read two ways.
+    const SKVTLetturaNumero meno = KVTLeggiNumero(QStringLiteral("-1.500"));
+    EXPECT_EQ(meno.ConDecimali, -1.5);
+    EXPECT_EQ(meno.ConMigliaia, -1500);
+    // An amount paid to the cent takes two decimals that count.
+    EXPECT_EQ(KVTLeggiNumero(QStringLiteral("409,185"), 2).Esito, TKVTEsitoNumero::TroppiDecimali);
+    EXPECT_EQ(KVTLeggiNumero(QStringLiteral("409,185"), 2).Valore, std::nullopt);
+    EXPECT_EQ(KVTLeggiNumero(QStringLiteral("409,100"), 2).Valore, 409.1);
+    EXPECT_EQ(KVTLeggiNumero(QStringLiteral("409,185")).Valore, 409.185);
+}
+
+// What a refusal says: the field, the text, why, and how to write it.
+TEST(KVTLeggiNumero, ARefusalShowsTheTextAndHowToWriteIt)
+{
+    const auto rifiuto = [](const char* testo, int decimali = -1)
+    { return KVTNumeroRifiutato(QStringLiteral("Premio"), KVTLeggiNumero(QString::fromUtf8(testo), decimali)); };
+    EXPECT_EQ(rifiuto("1.500"),
+              QStringLiteral("Il campo \"Premio\" contiene \"1.500\", che si legge in due modi: 1,5 (il punto prima dei "
+                             "decimali) oppure 1.500 (il punto tra le migliaia).\r\n\r\nScrivere 1,5 oppure 1500 (o "
+                             "1.500,00)."));
+    EXPECT_EQ(rifiuto("-12.345"),
+              QStringLiteral("Il campo \"Premio\" contiene \"-12.345\", che si legge in due modi: -12,345 (il punto "
+                             "prima dei decimali) oppure -12.345 (il punto tra le migliaia).\r\n\r\nScrivere -12,345 "
+                             "oppure -12345 (o -12.345,00)."));
+    EXPECT_EQ(rifiuto(" 12h "), QStringLiteral("Il campo \"Premio\" non contiene un numero: \"12h\".\r\n\r\nScrivere "
+                                               "solo cifre, con la virgola (o il punto) per i decimali e, se si vuole, "
+                                               "i punti delle migliaia (per esempio 1.234,56 o 1234,56)."));
+    EXPECT_EQ(rifiuto("1234567890123456"),
+              QStringLiteral("Il campo \"Premio\" contiene \"1234567890123456\": 16 cifre, più delle 15 che il "
+                             "programma conserva.\r\n\r\nScrivere al massimo 15 cifre (gli zeri all'inizio e quelli in "
+                             "fondo ai decimali non contano)."));
+    EXPECT_EQ(rifiuto("409,185", 2),
+              QStringLiteral("Il campo \"Premio\" è un importo pagato con 2 decimali: \"409,185\" ne ha 3 e sarebbe "
+                             "pagato 409,19.\r\n\r\nScrivere l'importo con al massimo 2 decimali."));
+    EXPECT_EQ(rifiuto("1.234,56"), QString());
+    EXPECT_EQ(rifiuto(""), QString());
+}

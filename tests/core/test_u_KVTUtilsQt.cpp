@@ -68,8 +68,9 @@ bool AttendiFile(const QString& percorso)
 } // namespace
 
 // An amount, hour or day field keeps what is typed, never dropping or changing a character: a text
-// that is a number reads as one ("," or "." before the decimals), any other ("1e308", "1.2.3",
-// "12,345,6", a letter) stays as typed, shows in red with the rule as its hint, and is no number.
+// that is a number reads as one ("," or "." before the decimals, "." between thousands), any other
+// ("1e308", "1.2.3", "12,345,6", a letter) stays as typed, shows in red with the rule as its hint,
+// and is no number; "1.500" shows both its readings.
 TEST(FiltroTasti, NumericFieldsKeepWhatIsTypedAndMarkWhatIsNoNumber)
 {
     ImpostazioniRegionali it(QLocale(QLocale::Italian, QLocale::Italy));
@@ -90,7 +91,7 @@ TEST(FiltroTasti, NumericFieldsKeepWhatIsTypedAndMarkWhatIsNoNumber)
         {false, "", 0, "1e308", "1e308", false},      // no power of ten: the "e" is kept, and refused
         {false, "", 0, "1.2.3", "1.2.3", false},      // a second separator is kept, and refused
         {false, "", 0, "12,345,6", "12,345,6", false},
-        {false, "", 0, "1.234,56", "1.234,56", false}, // thousands are written without separator
+        {false, "", 0, "1.234,56", "1.234,56", true},  // the thousands' dots as the papers print them
         {false, "12", 2, "a", "12a", false},
         {false, "12", 2, " 5", "12 5", false},
         {false, "12a", 3, "\b", "12", true},
@@ -120,6 +121,21 @@ TEST(FiltroTasti, NumericFieldsKeepWhatIsTypedAndMarkWhatIsNoNumber)
         EXPECT_EQ(edit.palette().color(QPalette::Text), testo);
         EXPECT_EQ(edit.toolTip(), QStringLiteral("Importo in euro"));
     }
+    // A text read two ways: in red, its hint names the field and shows both readings.
+    QWidget finestra;
+    auto* griglia = new QGridLayout(&finestra);
+    QLineEdit* premio = KVTNuovoCampo(&finestra, QStringLiteral("edit_premio"));
+    FiltroTastiNumerici(premio, false);
+    KVTAggiungiCampo(griglia, 0, 0, QStringLiteral("Premio"), premio);
+    Digita(*premio, QStringLiteral("1.500"));
+    EXPECT_FALSE(premio->hasAcceptableInput());
+    EXPECT_EQ(premio->toolTip(), QStringLiteral("Il campo \"Premio\" contiene \"1.500\", che si legge in due modi: 1,5 "
+                                                "(il punto prima dei decimali) oppure 1.500 (il punto tra le "
+                                                "migliaia). Scrivere 1,5 oppure 1500 (o 1.500,00)."));
+    Digita(*premio, QStringLiteral(",00"));
+    EXPECT_TRUE(premio->hasAcceptableInput());
+    EXPECT_EQ(KVTNumeroDiCampo(premio->text()), 1500.0);
+
     // A field that takes no negative numbers; a minus sign alone is a number being typed.
     QLineEdit giorni;
     FiltroTastiNumerici(&giorni, true, false);
@@ -140,8 +156,9 @@ TEST(FiltroTasti, NumbersOfFieldsAndTheirTexts)
     const std::pair<const char*, std::optional<double>> numeri[] = {
         {"12", 12.0},   {" 12,5 ", 12.5}, {"12.5", 12.5},    {"-0,25", -0.25},  {",5", 0.5},
         {"12,", 12.0},  {"", {}},         {"-", {}},         {"1e308", {}},     {"1.2.3", {}},
-        {"12,345,6", {}}, {"1.234,56", {}}, {"inf", {}},     {"12 5", {}},      {"+5", {}},
-        {"99999999999", 99999999999.0},
+        {"12,345,6", {}}, {"1.234,56", 1234.56}, {"inf", {}}, {"12 5", {}},     {"+5", {}},
+        {"99999999999", 99999999999.0}, {"1.500", {}},   {"1234567890123456", {}},
+        {"€ 1.500,00", 1500.0},
     };
     for (const auto& [testo, atteso] : numeri)
     {
@@ -153,6 +170,7 @@ TEST(FiltroTasti, NumbersOfFieldsAndTheirTexts)
     }
     EXPECT_EQ(KVTNumeroDiCampo(QStringLiteral("12,5"), true), std::nullopt);
     EXPECT_EQ(KVTNumeroDiCampo(QStringLiteral("-12"), true), -12.0);
+    EXPECT_EQ(KVTNumeroDiCampo(QStringLiteral("1.500"), true), std::nullopt);
 
     const struct
     {
@@ -163,6 +181,7 @@ TEST(FiltroTasti, NumbersOfFieldsAndTheirTexts)
         {"12", 2, "12,00"},   {"12.5", 2, "12,50"},     {"7,12345", 2, "7,12345"}, {"99999999999", 2, "99999999999,00"},
         {"-.5", 2, "-0,50"},  {"6.5", 0, "6,5"},        {"30", 0, "30"},           {"1e308", 2, "1e308"},
         {"30,0", 0, "30"},    {"-2,50", 0, "-2,5"},     {"12,500", 2, "12,50"},
+        {"1.234,5", 2, "1234,50"}, {"€ 1.234.567", 2, "1234567,00"}, {"1.500", 2, "1.500"},
     };
     for (const auto& d : digitati)
     {
@@ -222,9 +241,9 @@ TEST(FiltroTasti, AWindowSavesNothingWhileAFieldHoldsNoNumber)
     EXPECT_FALSE(KVTVerificaNumeri(&finestra));
     EXPECT_EQ(interazione.Messaggi,
               QStringList{QStringLiteral("Il campo \"Totale lavorato nel trimestre\" non contiene un numero: \"12h\".\r\n"
-                                         "\r\nScrivere solo cifre, con la virgola (o il punto) per i decimali e senza i "
-                                         "punti delle migliaia (per esempio 1234,56).\r\n\r\nNulla è stato salvato: "
-                                         "correggere il campo.")});
+                                         "\r\nScrivere solo cifre, con la virgola (o il punto) per i decimali e, se si "
+                                         "vuole, i punti delle migliaia (per esempio 1.234,56 o 1234,56).\r\n\r\nNulla "
+                                         "è stato salvato: correggere il campo.")});
     EXPECT_EQ(schede->currentWidget(), storico);
     EXPECT_EQ(ore->text(), QStringLiteral("12h"));
     KVTAttendiFinche([&] { return ore->hasFocus(); });

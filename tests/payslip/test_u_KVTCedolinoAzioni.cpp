@@ -2,6 +2,7 @@
 #include "kvt_test_archivio.h"
 #include "kvt_test_cedolino.h"
 #include "kvt_test_support.h"
+#include "kvt_testi_numeri.h"
 #include "u_KVTCedolinoAzioni.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTGlobali.h"
@@ -59,6 +60,7 @@ TEST(TKVTAzioniCedolinoLettura, NumbersAndForcedQuantityKeys)
         {" 3 ", 3.0},
         {"-2", -2.0},
         {"1E-8", 1e-8},
+        {"1,5E-7", 1.5e-7},
         {"", std::nullopt},
         {"abc", std::nullopt},
         {"63.0316", 63.0316},
@@ -81,15 +83,17 @@ TEST(TKVTAzioniCedolinoLettura, NumbersAndForcedQuantityKeys)
     // What a clerk types is read as it stands: a letter makes it no number, never a power of ten;
     // a second decimal separator too.
     const std::pair<const char*, std::optional<double>> digitati[] = {
-        {"12,5", 12.5},          {"12%2C5", 12.5},        {"€ 1.234,56", 1234.56}, {"1e308", std::nullopt},
-        {"1E-8", std::nullopt},
-        {"12a", std::nullopt},   {"1.2.3", std::nullopt}, {"12,345,6", std::nullopt},
+        {"12,5", 12.5},          {"12%2C5", 12.5},           {"€ 1.234,56", 1234.56},
+        {"1e308", std::nullopt}, {"1E-8", std::nullopt},     {"12a", std::nullopt},
+        {"1.2.3", std::nullopt}, {"12,345,6", std::nullopt}, {"1.500", std::nullopt},
     };
     for (const auto& [testo, atteso] : digitati)
     {
         SCOPED_TRACE(testo);
-        EXPECT_EQ(TKVTAzioniCedolino::NumeroDigitato(QString::fromUtf8(testo)), atteso);
+        EXPECT_EQ(TKVTAzioniCedolino::NumeroDigitato(QString::fromUtf8(testo)).Valore, atteso);
     }
+    EXPECT_EQ(TKVTAzioniCedolino::NumeroDigitato(QStringLiteral("409%2C185"), 2).Esito,
+              TKVTEsitoNumero::TroppiDecimali);
 
     struct Chiave
     {
@@ -452,10 +456,14 @@ TEST_P(TKVTAzioniCedolinoTest, PayoutsOfAnAccrualByAmountOrPercentage)
 }
 
 /// The page shows a payout and forced amounts to the cent and days to two decimals; a field sent
-/// back as shown keeps the value stored whole, a value typed is stored as typed.
+/// back as shown keeps the value stored whole (an amount stored with more decimals than its cents),
+/// a value typed is stored as typed, an amount typed with more decimals than it is paid with is
+/// refused.
 TEST_P(TKVTAzioniCedolinoTest, AFieldSentBackAsShownKeepsTheValueStored)
 {
     SalvaMovimento(numero, QDate(2025, 3, 15), "_TFR", 400, -1);
+    ASSERT_TRUE(TKVTCedolino().ImpostaForzaturaValore(numero, 3, 2025, QStringLiteral("TFR"), 63.0316,
+                                                      QStringLiteral("VALUTA"), true));
     const QString liquida = QStringLiteral("action=liquida_valore_accantonamento\r\ncodice_voce=TFR\r\n"
                                            "codice_accumulatore=_TFR\r\nced=%1\r\nmese=3\r\nanno=2025\r\n%2\r\n"
                                            "liquida_percentuale=\r\n");
@@ -463,27 +471,30 @@ TEST_P(TKVTAzioniCedolinoTest, AFieldSentBackAsShownKeepsTheValueStored)
     {
         const char* nome;
         const char* righe;
+        bool esito;
         double forzata;
     };
     // In order: each starts from what the one before left.
     const Caso casi[] = {
-        {"typed with four decimals", "liquida_valuta=63.0316", 63.0316},
-        {"sent back as shown", "liquida_valuta=63,03\r\nliquida_valuta_precedente=63,0316", 63.0316},
-        {"sent back as shown, the comma as %2C", "liquida_valuta=63%2C03\r\nliquida_valuta_precedente=63,0316",
+        {"typed with four decimals: refused", "liquida_valuta=63.0316\r\nliquida_valuta_precedente=63,0316", false,
          63.0316},
-        {"a cent more typed", "liquida_valuta=63,04\r\nliquida_valuta_precedente=63,0316", 63.04},
-        {"typed as printed", "liquida_valuta=1.234,56\r\nliquida_valuta_precedente=63,04", 1234.56},
-        {"the cents typed over an amount with more decimals", "liquida_valuta=63,03", 63.03},
+        {"sent back as shown", "liquida_valuta=63,03\r\nliquida_valuta_precedente=63,0316", true, 63.0316},
+        {"sent back as shown, the comma as %2C", "liquida_valuta=63%2C03\r\nliquida_valuta_precedente=63,0316", true,
+         63.0316},
+        {"a cent more typed", "liquida_valuta=63,04\r\nliquida_valuta_precedente=63,0316", true, 63.04},
+        {"typed as printed", "liquida_valuta=1.234,56\r\nliquida_valuta_precedente=63,04", true, 1234.56},
+        {"the cents typed over an amount with more decimals", "liquida_valuta=63,03", true, 63.03},
     };
     for (const Caso& c : casi)
     {
         SCOPED_TRACE(c.nome);
-        EXPECT_TRUE(Esegui(liquida.arg(numero, QString::fromUtf8(c.righe))));
+        EXPECT_EQ(Esegui(liquida.arg(numero, QString::fromUtf8(c.righe))), c.esito);
         EXPECT_EQ(ForzaturaMese(numero, QStringLiteral("TFR"), 3, 2025).QuantitaForzata, c.forzata);
     }
 
     const QString forza = QStringLiteral("action=set_totali_forzati\r\nced=%1\r\nmese=3\r\nanno=2025\r\n%2\r\n");
-    ASSERT_TRUE(Esegui(forza.arg(numero, QStringLiteral("NQ__PREMIOUT_0_0_VALUTA=150,5555"))));
+    ASSERT_TRUE(TKVTCedolino().ImpostaForzatura(numero, 3, 2025, QStringLiteral("_PREMIOUT"), 150.5555,
+                                                QStringLiteral("VALUTA")));
     struct Forzatura
     {
         const char* riga;
@@ -495,6 +506,7 @@ TEST_P(TKVTAzioniCedolinoTest, AFieldSentBackAsShownKeepsTheValueStored)
         // Forced, sent back as shown ("150,56"): nothing is stored again (a store would count as a
         // change and reopen a consolidated month).
         {"NQ__PREMIOUT_150,5555_1_VALUTA=150,56", false, 150.5555, std::nullopt},
+        // Typed with the decimals stored: refused, the amount is paid to the cent.
         {"NQ__PREMIOUT_150,5555_1_VALUTA=150,5555", false, 150.5555, std::nullopt},
         // Not forced, days shown to two decimals and sent back so: nothing.
         {"NQ_FER_2,16666666666667_0=2,17", false, 150.5555, std::nullopt},
@@ -666,6 +678,11 @@ TEST_P(TKVTAzioniCedolinoTest, EveryBoxTakesOnlyWhatTheMonthCanHold)
     const QString malattia =
         QStringLiteral("action=set_gg_cons_posto\r\nnum_contratto=%1\r\nmese=3\r\nanno=2025\r\n").arg(numero);
     const QString marzo = QStringLiteral("(i giorni di Marzo 2025): il valore ");
+    const auto nonNumero = [](const QString& campo, const QString& testo)
+    {
+        return QStringLiteral("Il campo \"") + campo + QStringLiteral("\" non contiene un numero: \"") + testo +
+               QStringLiteral("\".\r\n\r\n") + KVTRegolaNumeroAtteso();
+    };
     struct Caso
     {
         const char* caso;
@@ -674,23 +691,27 @@ TEST_P(TKVTAzioniCedolinoTest, EveryBoxTakesOnlyWhatTheMonthCanHold)
     };
     const Caso casi[] = {
         {"1e308 days of holiday: no number", forza + QStringLiteral("NQ_FER_2_0=1e308"),
-         QStringLiteral("Il campo \"FERIE\" non contiene un numero.")},
+         nonNumero(QStringLiteral("FERIE"), QStringLiteral("1e308"))},
         {"99999999999 days of holiday", forza + QStringLiteral("NQ_FER_2_0=99999999999"),
          QStringLiteral("Il campo \"FERIE\" può valere da 0 a 31 ") + marzo +
              QStringLiteral("99.999.999.999 non è ammesso.")},
         {"1.2.3 days of holiday", forza + QStringLiteral("NQ_FER_2_0=1.2.3"),
-         QStringLiteral("Il campo \"FERIE\" non contiene un numero.")},
+         nonNumero(QStringLiteral("FERIE"), QStringLiteral("1.2.3"))},
         {"12,345,6 days of holiday", forza + QStringLiteral("NQ_FER_2_0=12,345,6"),
-         QStringLiteral("Il campo \"FERIE\" non contiene un numero.")},
+         nonNumero(QStringLiteral("FERIE"), QStringLiteral("12,345,6"))},
+        {"1.500 days of holiday: read two ways", forza + QStringLiteral("NQ_FER_2_0=1.500"),
+         QStringLiteral("Il campo \"FERIE\" contiene \"1.500\", che si legge in due modi: 1,5 (il punto prima dei "
+                        "decimali) oppure 1.500 (il punto tra le migliaia).\r\n\r\nScrivere 1,5 oppure 1500 (o "
+                        "1.500,00).")},
         {"-5 days of holiday", forza + QStringLiteral("NQ_FER_2_0=-5"),
          QStringLiteral("Il campo \"FERIE\" può valere da 0 a 31 ") + marzo + QStringLiteral("-5 non è ammesso.")},
         {"32 days of sickness", forza + QStringLiteral("NQ_MAL100_2_0=32"),
          QStringLiteral("Il campo \"MALATTIA RETRIBUITA AL 100%\" può valere da 0 a 31 ") + marzo +
              QStringLiteral("32 non è ammesso.")},
         {"no number among numbers", forza + QStringLiteral("NQ_FER_2_0=3\r\nNQ_MAL100_2_0=tre"),
-         QStringLiteral("Il campo \"MALATTIA RETRIBUITA AL 100%\" non contiene un numero.")},
+         nonNumero(QStringLiteral("MALATTIA RETRIBUITA AL 100%"), QStringLiteral("tre"))},
         {"a number too large to read", forza + QStringLiteral("NQ_FER_2_0=1e400"),
-         QStringLiteral("Il campo \"FERIE\" non contiene un numero.")},
+         nonNumero(QStringLiteral("FERIE"), QStringLiteral("1e400"))},
         {"367 days of notice", forza + QStringLiteral("NQ_INDPRE_0_0=367"),
          QStringLiteral("Il campo \"INDENNITÀ SOSTITUTIVA DEL PREAVVISO\" può valere da 0 a 366 (i giorni di un anno): "
                         "il valore 367 non è ammesso.")},
@@ -709,24 +730,34 @@ TEST_P(TKVTAzioniCedolinoTest, EveryBoxTakesOnlyWhatTheMonthCanHold)
              "Il campo \"TRATTAMENTO DI FINE RAPPORTO\" può valere da 0 a 100 (per cento): il valore 101 non "
              "è ammesso.")},
         {"a payout of 1e308", liquida + QStringLiteral("liquida_valuta=1e308\r\nliquida_percentuale="),
-         QStringLiteral("Il campo \"Liquida (€)\" non contiene un numero.")},
+         nonNumero(QStringLiteral("Liquida (€)"), QStringLiteral("1e308"))},
+        {"a payout of fractions of a cent", liquida + QStringLiteral("liquida_valuta=409,185\r\nliquida_percentuale="),
+         QStringLiteral("Il campo \"Liquida (€)\" è un importo pagato con 2 decimali: \"409,185\" ne ha 3 e sarebbe "
+                        "pagato 409,19.\r\n\r\nScrivere l'importo con al massimo 2 decimali.")},
+        {"a percentage read two ways", liquida + QStringLiteral("liquida_valuta=\r\nliquida_percentuale=12.500"),
+         QStringLiteral("Il campo \"Liquida (%)\" contiene \"12.500\", che si legge in due modi: 12,5 (il punto "
+                        "prima dei decimali) oppure 12.500 (il punto tra le migliaia).\r\n\r\nScrivere 12,5 oppure "
+                        "12500 (o 12.500,00).")},
         {"a payout of 99999999999", liquida + QStringLiteral("liquida_valuta=99999999999\r\nliquida_percentuale="),
          QStringLiteral("Il campo \"Liquida (€)\" può valere da 0 a 1.000.000 (euro): il valore 99.999.999.999 non è "
                         "ammesso.")},
         {"a payout of -10 %", liquida + QStringLiteral("liquida_valuta=\r\nliquida_percentuale=-10"),
          QStringLiteral("Il campo \"Liquida (%)\" può valere da 0 a 100 (per cento): il valore -10 non è ammesso.")},
         {"a payout that is no number", liquida + QStringLiteral("liquida_valuta=molto\r\nliquida_percentuale="),
-         QStringLiteral("Il campo \"Liquida (€)\" non contiene un numero.")},
+         nonNumero(QStringLiteral("Liquida (€)"), QStringLiteral("molto"))},
         {"40 days of job retention", malattia + QStringLiteral("gg_cons_posto=40"),
          QStringLiteral("Il campo \"GG. cons. posto\" può valere da 0 a 31 ") + marzo +
              QStringLiteral("40 non è ammesso.")},
         {"job retention that is no number", malattia + QStringLiteral("gg_cons_posto=quattro"),
-         QStringLiteral("Il campo \"GG. cons. posto\" non contiene un numero.")},
+         nonNumero(QStringLiteral("GG. cons. posto"), QStringLiteral("quattro"))},
         // Within the month: stored.
         {"31 days of holiday", forza + QStringLiteral("NQ_FER_2_0=31"), QString()},
         {"45 days of notice", forza + QStringLiteral("NQ_INDPRE_0_0=45"), QString()},
         {"62 meals", forza + QStringLiteral("NQ__PASTI_52_0_QTA=62"), QString()},
         {"100 % of the TFR", liquida + QStringLiteral("liquida_valuta=\r\nliquida_percentuale=100"), QString()},
+        {"a payout written as the papers print it",
+         liquida + QStringLiteral("liquida_valuta=€ 1.234,50\r\nliquida_percentuale="), QString()},
+        {"12,5 days of holiday with the point", forza + QStringLiteral("NQ_FER_2_0=12.5"), QString()},
         {"31 days of job retention", malattia + QStringLiteral("gg_cons_posto=31"), QString()},
     };
     for (const bool consolidato : {false, true})

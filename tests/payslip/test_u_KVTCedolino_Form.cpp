@@ -3,6 +3,7 @@
 #include "kvt_test_archivio.h"
 #include "kvt_test_cedolino.h"
 #include "kvt_test_support.h"
+#include "kvt_testi_numeri.h"
 #include "u_KVTAnteprimaHTML.h"
 #include "u_KVTApplicazione.h"
 #include "u_KVTCedolinoComandi.h"
@@ -1817,7 +1818,8 @@ TEST_P(Tform_KVTCedolinoTest, ABoxOfAConsolidatedMonthRefusesWhatTheMonthCannotH
         QString motivo;
     };
     const Caso casi[] = {
-        {ferie, "1e308", QStringLiteral("Il campo \"FERIE\" non contiene un numero.")},
+        {ferie, "1e308",
+         QStringLiteral("Il campo \"FERIE\" non contiene un numero: \"1e308\".\r\n\r\n") + KVTRegolaNumeroAtteso()},
         {ferie, "-5",
          QStringLiteral(
              "Il campo \"FERIE\" può valere da 0 a 31 (i giorni di Marzo 2025): il valore -5 non è ammesso.")},
@@ -1845,6 +1847,41 @@ TEST_P(Tform_KVTCedolinoTest, ABoxOfAConsolidatedMonthRefusesWhatTheMonthCannotH
     EXPECT_EQ(interazione.Domande.size(), 1);
     EXPECT_EQ(ForzaturaMese(conv, QStringLiteral("FER"), 3, 2025).QuantitaForzata, 31);
     EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  ")});
+}
+
+// The box of the month's values reads each text of the table as an amount field of the windows
+// reads it, through the form the browser sends: the bonus stored as typed, or the warning that
+// names the field and says why, nothing stored. A bonus is paid to the cent: "409,185" is refused,
+// with the 409,19 it would pay, never rounded without a word.
+TEST_P(Tform_KVTCedolinoTest, TheBonusBoxReadsEveryTextAsTheWindowsDo)
+{
+    auto f = Apri();
+    Scegli(*f, conv);
+    ASSERT_TRUE(Ricaricata(*f, [&] { f->aNuovo->trigger(); }));
+    // The month open, as while it is being prepared.
+    ASSERT_TRUE(TKVTCedolino().RiapriCedolini(conv, kMarzo));
+    Scegli(*f, conv);
+    const QString premio = QStringLiteral("input[name^=NQ__PREMIOUT]");
+    for (const SKVTTestoImporto& t : KVTTestiImporti())
+    {
+        SCOPED_TRACE(t.Testo);
+        const QStringList prima = Archivio(conv);
+        interazione.Messaggi.clear();
+        EXPECT_TRUE(Ricaricata(*f, [&] { Invia(*f, premio, QString::fromUtf8(t.Testo)); }));
+        const QString motivo = t.MotivoCentesimi.isEmpty() ? t.Motivo : t.MotivoCentesimi;
+        if (!motivo.isEmpty())
+        {
+            EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral("Il campo \"PREMIO UNA TANTUM\" ") + motivo +
+                                                        QStringLiteral("\r\n\r\nLa modifica non è stata registrata.")});
+            EXPECT_EQ(Archivio(conv), prima) << DifferenzeArchivio(prima, Archivio(conv)).toStdString();
+            continue;
+        }
+        EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+        EXPECT_DOUBLE_EQ(ForzaturaMese(conv, QStringLiteral("_PREMIOUT"), 3, 2025).QuantitaForzata, *t.Valore);
+        // Emptied, the box gives the month its own bonus again.
+        EXPECT_TRUE(Ricaricata(*f, [&] { Invia(*f, premio, QString()); }));
+        EXPECT_EQ(Archivio(conv), prima) << DifferenzeArchivio(prima, Archivio(conv)).toStdString();
+    }
 }
 
 // A contract dismissed in January has no February: "Nuovo" says that the contract ended on the

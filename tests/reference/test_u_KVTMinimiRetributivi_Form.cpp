@@ -1,4 +1,5 @@
 #include "kvt_test_support.h"
+#include "kvt_testi_numeri.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTMinimiRetributivi.h"
 #include "u_KVTMinimiRetributivi_Form.h"
@@ -255,9 +256,8 @@ TEST_P(Tform_KVTMinimiRetributiviTest, AValueIsStoredAsTypedOrRefused)
     KVTScegliVoce(f.cb_tabelle, f.cb_tabelle->itemText(0));
     interazione.RisposteInput = {QStringLiteral("01/07/2030")};
     f.aNuovaRevisione->trigger();
-    const QString regola = QStringLiteral("\".\r\n\r\nScrivere solo cifre, con la virgola (o il punto) per i "
-                                          "decimali e senza i punti delle migliaia (per esempio 1234,56).\r\n\r\nNulla "
-                                          "è stato salvato: correggere il campo.");
+    const QString regola = QStringLiteral("\".\r\n\r\n") + KVTRegolaNumeroAtteso() +
+                           QStringLiteral("\r\n\r\nNulla è stato salvato: correggere il campo.");
     for (const char* valore : {"1e308", "1.2.3", "12,345,6"})
     {
         SCOPED_TRACE(valore);

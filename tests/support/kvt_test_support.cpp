@@ -700,7 +700,12 @@ void KVTDigitaCampo(QWidget* campo, const QString& tasti, KVTIngresso ingresso, 
     }
     QCoreApplication::processEvents();
     ASSERT_TRUE(campo->hasFocus()) << campo->objectName().toStdString() << " has not the focus";
-    QTest::keyClicks(campo, tasti);
+    // A character beyond Latin-1 ("€") has no key of its own: it comes as the text of its key press.
+    for (const QChar c : tasti)
+        if (c.unicode() > 0xFF)
+            QTest::sendKeyEvent(QTest::Click, campo, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        else
+            QTest::keyClicks(campo, QString(c));
     if (esci)
         QTest::keyClick(campo, Qt::Key_Tab);
     QCoreApplication::processEvents();

@@ -37,13 +37,22 @@ QChar SeparatoreDecimale()
     return punto.isEmpty() ? QChar(u',') : punto.at(0);
 }
 
+/// A whole number as a field of whole numbers takes it: digits, a minus sign in front, blanks around.
+bool SoloIntero(const QString& testo)
+{
+    static const QRegularExpression intero(QStringLiteral("^-?[0-9]+$"));
+    return intero.match(testo.trimmed()).hasMatch();
+}
+
 /// The marks of a number field whose text is no number: its palette and hint before the mark.
 const char* const kPaletteNumero = "kvt_numero_palette";
 const char* const kSuggerimentoNumero = "kvt_numero_suggerimento";
 
-/// Shows whether a number field holds a number: a text that is none shows in red, with the rule
-/// as the field's hint and, while the field has the focus, beside it at once. A lone minus sign
-/// is a number being typed.
+QString NomeCampo(const QWidget* campo);
+
+/// Shows whether a number field holds a number: a text that is none shows in red, with why as the
+/// field's hint (the rule; both readings of a text read two ways) and, while the field has the
+/// focus, beside it at once. A lone minus sign is a number being typed.
 void SegnaNumero(QLineEdit* campo, const TKVTValidatoreNumerico* regola)
 {
     const QString testo = campo->text().trimmed();
@@ -52,7 +61,11 @@ void SegnaNumero(QLineEdit* campo, const TKVTValidatoreNumerico* regola)
     const bool segnato = campo->property(kPaletteNumero).isValid();
     if (errato)
     {
-        const QString messaggio = QStringLiteral("Non è un numero: ") + regola->Regola() + u'.';
+        const SKVTLetturaNumero lettura = regola->Lettura(testo);
+        const QString messaggio = lettura.Esito == TKVTEsitoNumero::NonNumero
+                                      ? QStringLiteral("Non è un numero: ") + regola->Regola() + u'.'
+                                      : KVTNumeroRifiutato(NomeCampo(campo), lettura, regola->Regola())
+                                            .replace(QStringLiteral("\r\n\r\n"), QStringLiteral(" "));
         if (!segnato)
         {
             campo->setProperty(kPaletteNumero, QVariant::fromValue(campo->palette()));
@@ -107,38 +120,20 @@ QString NomeCampo(const QWidget* campo)
 
 std::optional<double> KVTNumeroDiCampo(const QString& testo, bool soloInteri)
 {
-    static const QRegularExpression numero(QStringLiteral("^-?(?:[0-9]+(?:[.,][0-9]*)?|[.,][0-9]+)$"));
-    static const QRegularExpression intero(QStringLiteral("^-?[0-9]+$"));
-    QString t = testo.trimmed();
-    if (!(soloInteri ? intero : numero).match(t).hasMatch())
+    if (soloInteri && !SoloIntero(testo))
         return std::nullopt;
-    t.replace(u',', u'.');
-    if (t.endsWith(u'.'))
-        t.chop(1);
-    bool ok = false;
-    const double valore = QLocale::c().toDouble(t.startsWith(u'.') || t.startsWith(QStringLiteral("-."))
-                                                    ? QString(t).insert(t.indexOf(u'.'), u'0')
-                                                    : t,
-                                                &ok);
-    if (!ok || !std::isfinite(valore))
-        return std::nullopt;
-    return valore;
+    return KVTLeggiNumero(testo).Valore;
 }
 
 QString KVTTestoNumeroDigitato(const QString& testo, int decimali)
 {
-    const QString t = testo.trimmed();
-    if (!KVTNumeroDiCampo(t))
+    const SKVTLetturaNumero lettura = KVTLeggiNumero(testo);
+    if (!lettura.Valore)
         return testo;
-    const bool negativo = t.startsWith(u'-');
-    const QString corpo = negativo ? t.mid(1) : t;
-    qsizetype separatore = corpo.indexOf(u',');
-    if (separatore < 0)
-        separatore = corpo.indexOf(u'.');
-    QString intera = separatore < 0 ? corpo : corpo.left(separatore);
-    QString frazione = separatore < 0 ? QString() : corpo.mid(separatore + 1);
-    if (intera.isEmpty())
-        intera = QStringLiteral("0");
+    const bool negativo = lettura.Cifre.startsWith(u'-');
+    const QString corpo = negativo ? lettura.Cifre.mid(1) : lettura.Cifre;
+    const QString intera = corpo.section(u'.', 0, 0);
+    QString frazione = corpo.section(u'.', 1);
     // Zeros at the end of the decimals are worth nothing: beyond those of the field's kind they go.
     while (frazione.size() > std::max(decimali, 0) && frazione.endsWith(u'0'))
         frazione.chop(1);
@@ -177,14 +172,10 @@ bool KVTVerificaNumeri(QWidget* finestra)
                 for (int i = 0; i < schede->count(); ++i)
                     if (schede->widget(i)->isAncestorOf(campo))
                         schede->setCurrentIndex(i);
-        QString spiegazione = regola->Regola();
-        if (!spiegazione.isEmpty())
-            spiegazione[0] = spiegazione.at(0).toUpper();
-        KVTInterazione().Messaggio(QStringLiteral("Il campo \"") + NomeCampo(campo) +
-                                       QStringLiteral("\" non contiene un numero: \"") + campo->text().trimmed() +
-                                       QStringLiteral("\".\r\n\r\n") + spiegazione +
-                                       QStringLiteral(".\r\n\r\nNulla è stato salvato: correggere il campo."),
-                                   TKVTTipoMessaggio::Avviso);
+        KVTInterazione().Messaggio(
+            KVTNumeroRifiutato(NomeCampo(campo), regola->Lettura(campo->text()), regola->Regola()) +
+                QStringLiteral("\r\n\r\nNulla è stato salvato: correggere il campo."),
+            TKVTTipoMessaggio::Avviso);
         campo->setFocus(Qt::OtherFocusReason);
         campo->selectAll();
         return false;
@@ -305,12 +296,22 @@ TKVTValidatoreNumerico::TKVTValidatoreNumerico(bool soloInteri, QObject* parent,
 
 QValidator::State TKVTValidatoreNumerico::validate(QString& testo, int&) const
 {
+    const TKVTEsitoNumero esito = Lettura(testo).Esito;
+    return esito == TKVTEsitoNumero::Vuoto || esito == TKVTEsitoNumero::Numero ? Acceptable : Intermediate;
+}
+
+SKVTLetturaNumero TKVTValidatoreNumerico::Lettura(const QString& testo) const
+{
+    SKVTLetturaNumero lettura = KVTLeggiNumero(testo);
     const QString t = testo.trimmed();
-    if (t.isEmpty())
-        return Acceptable;
-    if (!m_negativi && t.startsWith(u'-'))
-        return Intermediate;
-    return KVTNumeroDiCampo(t, m_soloInteri) ? Acceptable : Intermediate;
+    // A minus sign where the field takes none, a separator where it takes whole numbers only.
+    if (lettura.Esito != TKVTEsitoNumero::Vuoto &&
+        ((!m_negativi && t.startsWith(u'-')) || (m_soloInteri && !SoloIntero(t))))
+    {
+        lettura.Esito = TKVTEsitoNumero::NonNumero;
+        lettura.Valore.reset();
+    }
+    return lettura;
 }
 
 QString TKVTValidatoreNumerico::Regola() const
@@ -319,9 +320,7 @@ QString TKVTValidatoreNumerico::Regola() const
         return m_negativi ? QStringLiteral("scrivere solo cifre, con il segno meno davanti per un numero negativo "
                                            "(per esempio 30)")
                           : QStringLiteral("scrivere solo cifre, senza segni né spazi (per esempio 30)");
-    return QStringLiteral("scrivere solo cifre, con la virgola (o il punto) per i decimali e senza i punti delle "
-                          "migliaia (per esempio 1234,56)") +
-           (m_negativi ? QString() : QStringLiteral(", senza segno meno"));
+    return KVTRegolaNumero() + (m_negativi ? QString() : QStringLiteral(", senza segno meno"));
 }
 
 QValidator::State TKVTValidatoreNome::validate(QString& testo, int&) const

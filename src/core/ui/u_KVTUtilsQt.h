@@ -1,5 +1,6 @@
 #pragma once
 
+#include "u_KVTImporti.h"
 #include "u_KVTUtils.h" // KVTDataDaTesto, once declared here
 
 #include <QString>
@@ -36,11 +37,12 @@ QFrame* KVTTestataFinestra(QWidget* finestra, const QString& testo, QLabel** tit
 void KVTFinestraIndipendente(QWidget* finestra);
 
 /// The input rule of the amount, hour and day fields: what is typed stays as typed, never
-/// trimmed or changed. A number is digits with a minus sign in front (unless the field takes no
-/// negative numbers) and, unless the field takes only whole numbers, one decimal separator, "," or
-/// "." (KVTNumeroDiCampo). A text that is no number ("1e308", "1.2.3", "12,345,6", a letter) is
-/// kept, shown in red with the rule beside the field at once (FiltroTastiNumerici), and refused,
-/// naming the field, when the window saves (KVTVerificaNumeri).
+/// trimmed or changed. A number is read as every number field reads it (KVTLeggiNumero: "1.234,56",
+/// "1234,56" and "1234.56" alike), with digits and a minus sign only when the field takes only whole
+/// numbers, and without the minus sign when it takes no negative numbers. A text that is no number
+/// ("1e308", "1.2.3", "12,345,6", a letter), or one read two ways ("1.500"), is kept, shown in red
+/// with why beside the field at once (FiltroTastiNumerici), and refused, naming the field, when the
+/// window saves (KVTVerificaNumeri).
 class TKVTValidatoreNumerico : public QValidator
 {
     Q_OBJECT
@@ -52,6 +54,9 @@ public:
     State validate(QString& testo, int& posizione) const override;
     bool SoloInteri() const { return m_soloInteri; }
     bool Negativi() const { return m_negativi; }
+    /// The text as the field reads it: KVTLeggiNumero, and NonNumero for a minus sign the field
+    /// does not take or, in a field of whole numbers, anything but digits and the sign.
+    SKVTLetturaNumero Lettura(const QString& testo) const;
     /// The rule in words, as the field and the refusal at save say it.
     QString Regola() const;
 
@@ -60,18 +65,16 @@ private:
     bool m_negativi;
 };
 
-/// The number a field's text stands for: digits, a minus sign in front, and (without `soloInteri`)
-/// one decimal separator, "," or ".", with digits on at least one side of it; blanks around it
-/// are ignored. None for an empty text and for anything else: an exponent ("1e308"), a second
-/// separator ("1.2.3", "12,345,6", "1.234,56": the thousands are written without separator), a
-/// letter, a blank inside.
+/// The number a field's text stands for: KVTLeggiNumero, the one reading of every number field;
+/// with `soloInteri` only digits and a minus sign in front. None for an empty text and for anything
+/// that is no number, or is read two ways ("1.500"), or has more than 15 digits that count.
 std::optional<double> KVTNumeroDiCampo(const QString& testo, bool soloInteri = false);
 
 /// The number typed in a field written again as the windows show it, its value untouched: the
-/// regional decimal separator and `decimali` decimals at least, every digit that counts kept, the
-/// zeros at the end beyond `decimali` dropped ("12" and `decimali` 2 give "12,00", "7.12345" gives
-/// "7,12345", "99999999999" "99999999999,00", "30,0" with `decimali` 0 "30"). A text that is no
-/// number is given back as it is.
+/// regional decimal separator, no thousands' dots, and `decimali` decimals at least, every digit that
+/// counts kept, the zeros at the end beyond `decimali` dropped ("12" and `decimali` 2 give "12,00",
+/// "7.12345" gives "7,12345", "1.234,5" "1234,50", "99999999999" "99999999999,00", "30,0" with
+/// `decimali` 0 "30"). A text that is no number is given back as it is.
 QString KVTTestoNumeroDigitato(const QString& testo, int decimali);
 
 /// A stored amount, days or hours as a field shows it, with the decimals it has: at least
@@ -82,8 +85,9 @@ QString TestoImportoCampo(double valore, int decimali = 2);
 
 /// Checks, before a window saves, every amount, hour and day field of it (those given their rule
 /// by FiltroTastiNumerici), on every tab: the first whose text is no number is refused with a
-/// message that names it by its label and says how to write it ('Il campo "TFR maturato anno
-/// corrente" non contiene un numero: "1e308". …'), its tab is brought forward and it takes the
+/// message that names it by its label and says how to write it (KVTNumeroRifiutato: 'Il campo
+/// "TFR maturato anno corrente" non contiene un numero: "1e308". …', both readings of "1.500"),
+/// then "Nulla è stato salvato: correggere il campo."; its tab is brought forward and it takes the
 /// focus, its text as typed. False then: the window saves nothing.
 bool KVTVerificaNumeri(QWidget* finestra);
 
@@ -143,8 +147,7 @@ void FiltroTesto(QComboBox* combo, TKVTValidatoreTesto::Regola regola, int lungh
 /// An amount as the windows show it: that many decimals with the regional decimal separator
 /// and no thousands separator (12 gives "12,00" under Italian settings).
 QString TestoImporto(double valore, int decimali = 2);
-/// The number of a field's text (KVTNumeroDiCampo: "," or "." as decimal separator, no thousands
-/// separator); 0, with `ok` false, when the text is no number.
+/// The number of a field's text (KVTNumeroDiCampo); 0, with `ok` false, when the text is no number.
 double ImportoDaTesto(const QString& testo, bool* ok = nullptr);
 
 /// The text of a field as the grids show it: dates day first (dd/MM/yyyy, with the time when
