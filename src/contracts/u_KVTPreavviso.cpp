@@ -120,6 +120,17 @@ bool KVTTermineNelMese(const SKVTDatiContratto& contratto, int mese, int anno)
            KVTSenzaPreavviso(contratto, termine, 0) == TKVTSenzaPreavviso::Termine;
 }
 
+QDate KVTUltimoGiornoRapporto(const SKVTDatiContratto& contratto)
+{
+    const QDate& termine = contratto.DataFineContratto;
+    const bool revisioneSuccessiva = contratto.DataFineVal.isValid() && contratto.DataFineVal > DataNulla();
+    if (DataValida(contratto.DataLic) || revisioneSuccessiva || !DataValida(termine) ||
+        (DataValida(contratto.DataInizioVal) && contratto.DataInizioVal > termine) ||
+        KVTSenzaPreavviso(contratto, termine, 0) != TKVTSenzaPreavviso::Termine)
+        return contratto.DataLic;
+    return termine;
+}
+
 QString KVTNotaCessazione(TKVTCausaCessazione causa, bool donna, const QDate& fine)
 {
     const QString giorno = fine.toString(QStringLiteral("dd/MM/yyyy"));

@@ -79,6 +79,16 @@ QString KVTStatoCessazione(TKVTCausaCessazione causa, bool donna);
 /// missing date): the relationship's last month, though nobody recorded its end. Reads nothing.
 bool KVTTermineNelMese(const SKVTDatiContratto& contratto, int mese, int anno);
 
+/// The relationship's last day, which bounds the days of its months (the day rows issued, the days
+/// counted, the day that takes a movement): the recorded end (DataLic) when there is one;
+/// otherwise the term (DataFineContratto) of a fixed-term contract that ends on it
+/// (KVTSenzaPreavviso: the term) when `contratto` is the revision in force on the term and the
+/// contract's newest (no DataFineVal): a later revision, with a later term in force on the old one
+/// or starting after it, goes on with the relationship. DataLic as it stands (the missing date)
+/// when the relationship has no end. The settlement (TFR, holidays, thirteenth month) still waits
+/// for the recorded end. Reads nothing.
+QDate KVTUltimoGiornoRapporto(const SKVTDatiContratto& contratto);
+
 /// The payslip window's caption of an ended relationship, in the worker's sex: "DIPENDENTE
 /// LICENZIATO IL 15/03/2025" ("LICENZIATA"), "DIMISSIONI DEL 15/03/2025", "DIPENDENTE CESSATO IL
 /// 30/06/2025 — SCADENZA DEL TERMINE" ("CESSATA").

@@ -7,6 +7,7 @@
 #include "u_KVTMalattia.h"
 #include "u_KVTMovimenti.h"
 #include "u_KVTMovimentiElenco.h"
+#include "u_KVTPreavviso.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -493,6 +494,12 @@ bool TKVTCalcoloPasso::MeseLicenziamento(const TKVTMovimentiElenco& elenco)
     return Licenziato(c) && c.DataLic.year() == elenco.Anno() && c.DataLic.month() == elenco.Mese();
 }
 
+bool TKVTCalcoloPasso::MeseDelTermine(const SKVTDatiContratto& contratto, int mese, int anno)
+{
+    return KVTTermineNelMese(contratto, mese, anno) &&
+           KVTUltimoGiornoRapporto(contratto) == contratto.DataFineContratto;
+}
+
 QDate TKVTCalcoloPasso::Quindici(const TKVTMovimentiElenco& elenco)
 {
     return QDate(elenco.Anno(), elenco.Mese(), 15);
@@ -601,8 +608,9 @@ bool TKVTCalcoloPasso::MeseMaturato(const TKVTMovimentiElenco& elenco, double gi
         return false;
     // The month of hiring or of dismissal: a fraction of 15 calendar days or more accrues as a
     // whole month, a shorter one nothing, whatever days it counts.
-    if (KVTMeseParziale(c.DataAss, c.DataLic, elenco.Mese(), elenco.Anno()))
-        return KVTGiorniRapportoMese(c.DataAss, c.DataLic, elenco.Mese(), elenco.Anno()) >= kKVTGiorniFrazioneMese;
+    const QDate fine = KVTUltimoGiornoRapporto(c);
+    if (KVTMeseParziale(c.DataAss, fine, elenco.Mese(), elenco.Anno()))
+        return KVTGiorniRapportoMese(c.DataAss, fine, elenco.Mese(), elenco.Anno()) >= kKVTGiorniFrazioneMese;
     return c.MetodoRetribuzione == 0 ? giorniContati > 13.0 : giorniContati > 0.5 * elenco.GiorniLavorativi;
 }
 

@@ -262,6 +262,11 @@ class TKVTCalcoloPasso
 
     /// True when the contract has a dismissal date and it lies in the list's month.
     static bool MeseLicenziamento(const TKVTMovimentiElenco& elenco);
+    /// True for the month (1..12) of `anno` that holds the term of a fixed-term contract ending the
+    /// relationship with no end recorded (KVTTermineNelMese, the term being the relationship's last
+    /// day, KVTUltimoGiornoRapporto: no later revision goes on with it): the relationship's last
+    /// month, whose settlement waits for the end to be recorded. Reads nothing.
+    static bool MeseDelTermine(const SKVTDatiContratto& contratto, int mese, int anno);
     /// The 15th of the list's month, where the month's accruals are stored.
     static QDate Quindici(const TKVTMovimentiElenco& elenco);
     /// The 15th of the list's month, or the hiring day when that is later, or the dismissal day
@@ -307,11 +312,11 @@ class TKVTCalcoloPasso
     /// a code with a quantity and no day counts whole. Reads the database only in a month with
     /// sickness days.
     static SKVTMalattiaMese MalattiaMese(const TKVTMovimentiElenco& elenco);
-    /// True when the month earns its accruals. A month of hiring or of dismissal that the
-    /// employment does not cover whole earns them when it covers 15 calendar days of it or more
-    /// (u_KVTFrazioneMese.h); any other month when the counted days are more than 13 with monthly
-    /// pay, more than half the month's working days with hourly pay. False under any other pay
-    /// method.
+    /// True when the month earns its accruals. A month of hiring or of the relationship's last day
+    /// (KVTUltimoGiornoRapporto) that the employment does not cover whole earns them when it covers
+    /// 15 calendar days of it or more (u_KVTFrazioneMese.h); any other month when the counted days
+    /// are more than 13 with monthly pay, more than half the month's working days with hourly pay.
+    /// False under any other pay method.
     static bool MeseMaturato(const TKVTMovimentiElenco& elenco, double giorniContati);
 
     /// Stores the month's accrual row of the code (one per contract and month, on the 15th,

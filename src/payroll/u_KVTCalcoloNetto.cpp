@@ -3,7 +3,6 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTImporti.h"
 #include "u_KVTMovimentiElenco.h"
-#include "u_KVTPreavviso.h"
 #include "u_KVTVociNetto.h"
 
 #include <QDate>
@@ -46,5 +45,5 @@ void TKVTCalcoloNetto::Esegui(const TKVTMovimentiElenco& elenco)
 bool TKVTCalcoloNetto::UltimoMese(const TKVTMovimentiElenco& elenco)
 {
     return TKVTCalcoloPasso::MeseLicenziamento(elenco) ||
-           KVTTermineNelMese(elenco.Contratto, elenco.Mese(), elenco.Anno());
+           TKVTCalcoloPasso::MeseDelTermine(elenco.Contratto, elenco.Mese(), elenco.Anno());
 }

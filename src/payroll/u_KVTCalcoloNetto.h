@@ -29,8 +29,8 @@ class TKVTCalcoloNetto
     static double DaRiportare(double netto);
 
     /// True for the relationship's last month: the month of its end (DataLic), or the month the
-    /// term of a fixed-term contract falls in when no end is recorded (KVTTermineNelMese). Reads
-    /// nothing.
+    /// term of a fixed-term contract falls in when no end is recorded and no later revision goes on
+    /// with the relationship (TKVTCalcoloPasso::MeseDelTermine). Reads nothing.
     static bool UltimoMese(const TKVTMovimentiElenco& elenco);
 
     /// Runs 1 and 2 on the list's contract month: reads the previous month's line (one statement)

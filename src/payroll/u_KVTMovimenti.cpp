@@ -90,14 +90,14 @@ SKVTIstruzioneSQL InserisciConCompetenza(const SKVTMovimento& m, const Competenz
 
 /// The competence month of a row by the rule of AssegnaCompetenza: the month of the Saturday that
 /// closes its Sunday-to-Saturday week, or of that week's Sunday when the week holds the
-/// dismissal and the dismissal falls in the Sunday's month. `domenicaLicenziamento` is the
-/// Sunday of the dismissal's week.
+/// relationship's last day (KVTUltimoGiornoRapporto) and that day falls in the Sunday's month.
+/// `domenicaLicenziamento` is the Sunday of the last day's week.
 QDate RiferimentoCompetenza(TKVTDate& date, const SKVTDatiContratto& contratto, const QDate& domenicaLicenziamento,
                             const QDate& data)
 {
     const QDate domenica = date.LimiteSettimana(data, 0).Data;
     const QDate fineMese = QDate(domenica.year(), domenica.month(), 1).addMonths(1).addDays(-1);
-    if (domenica == domenicaLicenziamento && contratto.DataLic <= fineMese)
+    if (domenica == domenicaLicenziamento && KVTUltimoGiornoRapporto(contratto) <= fineMese)
         return domenica;
     return date.LimiteSettimana(data, 1).Data;
 }
@@ -359,7 +359,7 @@ bool TKVTMovimenti::AssegnaCompetenza(const SKVTDatiContratto& contratto, const 
     if (!Consentito(contratto.NumContratto))
         return false;
     TKVTDate date = SettimanaDaDomenica();
-    const QDate domenicaLicenziamento = date.LimiteSettimana(contratto.DataLic, 0).Data;
+    const QDate domenicaLicenziamento = date.LimiteSettimana(KVTUltimoGiornoRapporto(contratto), 0).Data;
 
     // The stored rows themselves (the movement view would compute every column of each row);
     // the type's unit decides only when every type counted in time or days is asked.
@@ -878,7 +878,7 @@ bool TKVTMovimenti::ScriviPeriodo(const SKVTWizardMovimenti& w, const QDate& ult
     // The rows the days lacked (those of the days done, also when the run was cancelled), with
     // the competence AssegnaCompetenza gives.
     TKVTDate settimane = SettimanaDaDomenica();
-    const QDate domenicaLicenziamento = settimane.LimiteSettimana(contratto.DataLic, 0).Data;
+    const QDate domenicaLicenziamento = settimane.LimiteSettimana(KVTUltimoGiornoRapporto(contratto), 0).Data;
     QList<QDate> riferimenti;
     riferimenti.reserve(corsa.Nuove.size());
     for (const SKVTMovimento& m : std::as_const(corsa.Nuove))

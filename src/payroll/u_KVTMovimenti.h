@@ -139,10 +139,11 @@ class TKVTMovimenti
     /// Rewrites the competence month and year (never the week) of the contract's rows from `dal`
     /// to `al`: of the type `codice`, or of every type counted in time or days (Comportamento 2 or
     /// less) when it is empty. A row takes the month of the Saturday closing its week, but in the
-    /// week of the contract's dismissal (DataLic) the month of that week's Sunday, when DataLic is
-    /// not after the last day of the Sunday's month (dismissed on Tuesday 29/04/2025: the whole
-    /// week 27/04-03/05 belongs to April). One unit of work; true when every update ran (and when
-    /// no row was read).
+    /// week of the relationship's last day (KVTUltimoGiornoRapporto: the dismissal, DataLic, or with
+    /// no end recorded the term of a fixed-term contract that ends on it) the month of that week's
+    /// Sunday, when that day is not after the last day of the Sunday's month (dismissed on Tuesday
+    /// 29/04/2025: the whole week 27/04-03/05 belongs to April). One unit of work; true when every
+    /// update ran (and when no row was read).
     bool AssegnaCompetenza(const SKVTDatiContratto& contratto, const QString& codice, const QDate& dal,
                            const QDate& al);
 

@@ -6,6 +6,7 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTMovimentiTipi.h"
 #include "u_KVTParametri.h"
+#include "u_KVTPreavviso.h"
 #include "u_KVTTotaliMese.h"
 
 #include <QSet>
@@ -201,12 +202,13 @@ int TKVTMovimentiElenco::ContaGiorniLavorativi(const SKVTDatiContratto& contratt
     const int fasce = NumeroFasce(contratto);
     for (int i = 0; i < fasce; ++i)
         giorniOrario.insert(TKVTOrariDiLavoro::GiornoDelLavoro(contratto.OrariDiLavoro, fasce, i));
-    const bool licenziato = contratto.DataLic.isValid() && contratto.DataLic != DataNulla();
+    const QDate fine = KVTUltimoGiornoRapporto(contratto);
+    const bool licenziato = fine.isValid() && fine != DataNulla();
     const QDate primo(anno, mese, 1);
     int giorni = 0;
     for (QDate d = primo; d.month() == mese; d = d.addDays(1))
     {
-        if (licenziato && d > contratto.DataLic)
+        if (licenziato && d > fine)
             break;
         if (d < contratto.DataAss)
             continue;
@@ -219,9 +221,10 @@ int TKVTMovimentiElenco::ContaGiorniLavorativi(const SKVTDatiContratto& contratt
 int TKVTMovimentiElenco::GiorniContatiMese(const SKVTDatiContratto& contratto, int mese, int anno)
 {
     const QDate primo(anno, mese, 1);
-    const bool licenziato = contratto.DataLic.isValid() && contratto.DataLic != DataNulla();
+    const QDate fine = KVTUltimoGiornoRapporto(contratto);
+    const bool licenziato = fine.isValid() && fine != DataNulla();
     const bool contati = primo <= QDate(contratto.DataAss.year(), contratto.DataAss.month(), 1) ||
-                         (licenziato && primo >= QDate(contratto.DataLic.year(), contratto.DataLic.month(), 1));
+                         (licenziato && primo >= QDate(fine.year(), fine.month(), 1));
     return contati ? ContaGiorniLavorativi(contratto, mese, anno, false) : -1;
 }
 
@@ -259,11 +262,12 @@ QList<QDate> TKVTMovimentiElenco::FestivitaInPermesso(const SKVTDatiContratto& c
     if (festivita.isEmpty() || permessi.isEmpty())
         return nonPagate;
     const int fasce = NumeroFasce(c);
-    const bool licenziato = c.DataLic.isValid() && c.DataLic != DataNulla();
+    const QDate fine = KVTUltimoGiornoRapporto(c);
+    const bool licenziato = fine.isValid() && fine != DataNulla();
     // A working day of the timetable within the employment that is not itself a festivity.
     const auto lavorativo = [&](const QDate& d)
     {
-        return d >= c.DataAss && (!licenziato || d <= c.DataLic) && !festivita.contains(d) &&
+        return d >= c.DataAss && (!licenziato || d <= fine) && !festivita.contains(d) &&
                (fasce > 0 ? TKVTOrariDiLavoro::GiornoLavorato(c.OrariDiLavoro, fasce, d) : d.dayOfWeek() != c.GiornoRip);
     };
     // The nearest such day within a week, one way or the other; null when none.

@@ -127,8 +127,9 @@ class TKVTMovimentiElenco
     int Mese() const { return m_mese; }
     int Anno() const { return m_anno; }
 
-    /// The days of a month (1..12) from the contract's hiring day on and, when it is dismissed,
-    /// up to its dismissal day, whose weekday has work in the timetable (`perOrario`,
+    /// The days of a month (1..12) from the contract's hiring day on and, when the relationship has
+    /// a last day (KVTUltimoGiornoRapporto: the recorded end, or with none the term of a fixed-term
+    /// contract that ends on it), up to that day, whose weekday has work in the timetable (`perOrario`,
     /// TKVTOrariDiLavoro::GiornoDelLavoro) or is not the
     /// rest day GiornoRip (otherwise). Holidays are not set apart. The payslip months count
     /// their working days with it.
@@ -160,8 +161,8 @@ class TKVTMovimentiElenco
     /// only in a part month, and never more than 26).
     static double GiorniDelMese(const SKVTDatiContratto& contratto, int mese, int anno);
 
-    /// In a month where the employment starts or ends, and outside it: the days
-    /// ContaGiorniLavorativi counts by rest day; -1 in every other month.
+    /// In a month where the employment starts or ends (its last day, KVTUltimoGiornoRapporto), and
+    /// outside it: the days ContaGiorniLavorativi counts by rest day; -1 in every other month.
     static int GiorniContatiMese(const SKVTDatiContratto& contratto, int mese, int anno);
     /// `conteggio` of a whole month for a part month of `giorni` days of employment (-1: a whole
     /// month).

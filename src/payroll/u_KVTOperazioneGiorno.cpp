@@ -2,6 +2,7 @@
 
 #include "U_kvtoraridilavoro.h"
 #include "u_KVTMovimentiTipi.h"
+#include "u_KVTPreavviso.h"
 
 #include <algorithm>
 #include <utility>
@@ -201,7 +202,8 @@ double TKVTOperazioneGiorno::QuantitaDelPeriodo(const SKVTGiornoOperazione& gior
 {
     const SKVTDatiContratto& c = m_operazione.Contratto;
     const bool lavorato = !m_codiceLavorato.isEmpty() && codice == m_codiceLavorato;
-    if (giorno.Data < c.DataAss || (giorno.Data > c.DataLic && c.DataLic > c.DataAss))
+    const QDate fine = KVTUltimoGiornoRapporto(c);
+    if (giorno.Data < c.DataAss || (giorno.Data > fine && fine > c.DataAss))
         return 0;
     if (giorno.Classe == 0)
         return q;

@@ -96,13 +96,15 @@ struct SKVTAnteprimaSostituzione
 ///    is overwritten when `Deposito` is set), with the operation's Deposito, Speciale, Azzerato,
 ///    Automatico and Nascosto; an empty code fails. A row typed for its day (TKVTRegoleGiorno::
 ///    RigaDelGiorno: Speciale 0, no opening balance, not hidden) on a day outside the relationship
-///    (before DataAss, after DataLic) is refused on its own (Rifiutato, naming the day and the date
-///    it falls outside) and left, whatever its type forces, over a period. `Quantita` 0 stands for the minutes the
+///    (before DataAss, after its last day KVTUltimoGiornoRapporto) is refused on its own
+///    (Rifiutato, naming the day and the date it falls outside) and left, whatever its type
+///    forces, over a period. `Quantita` 0 stands for the minutes the
 ///    timetable schedules on the weekday (MinutiProgrammati), or 1e-08 (a day present with no
 ///    time) on a holiday, a rest day or a patron saint without schedule; -1e-08 stands for the
 ///    contract's MinutiGiornalieri. Over more than one day:
-///     - a day before the hiring (DataAss) or after the dismissal (DataLic, when after the
-///       hiring) gets nothing;
+///     - a day before the hiring (DataAss) or after the relationship's last day (the recorded
+///       end DataLic, or with none the term of a fixed-term contract that ends on it:
+///       KVTUltimoGiornoRapporto; when after the hiring) gets nothing;
 ///     - a working day keeps the quantity;
 ///     - with the default "LAVORATO" type, a holiday on the rest day becomes a row of the default
 ///       "FESTIVO" type of 1e-08, or of MinutiGiornalieri when the contract charges it

@@ -2,6 +2,7 @@
 
 #include "u_KVTDate.h"
 #include "u_KVTMovimentiTipi.h"
+#include "u_KVTPreavviso.h"
 #include "u_KVTValoriMese.h"
 
 #include <algorithm>
@@ -16,6 +17,14 @@ constexpr double kMargine = 1e-6;
 QString TestoGiorno(const QDate& giorno)
 {
     return giorno.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+/// True when `giorno` comes after the term of a fixed-term contract that ends the relationship
+/// with no end recorded (KVTUltimoGiornoRapporto gives the term).
+bool DopoIlTermine(const QDate& giorno, const SKVTDatiContratto& c)
+{
+    const QDate fine = KVTUltimoGiornoRapporto(c);
+    return fine != c.DataLic && fine > c.DataAss && giorno > fine;
 }
 } // namespace
 
@@ -105,6 +114,11 @@ QString TKVTRegoleGiorno::FuoriDalRapporto(const QDate& giorno, const SKVTDatiCo
     if (c.DataLic.isValid() && c.DataLic > DataNulla() && c.DataLic > c.DataAss && giorno > c.DataLic)
         return QStringLiteral("il giorno ") + TestoGiorno(giorno) +
                QStringLiteral(" viene dopo la cessazione del rapporto del ") + TestoGiorno(c.DataLic);
+    if (DopoIlTermine(giorno, c))
+        return QStringLiteral("il giorno ") + TestoGiorno(giorno) + QStringLiteral(" viene dopo il ") +
+               TestoGiorno(c.DataFineContratto) +
+               QStringLiteral(", giorno in cui il rapporto cessa alla scadenza del termine del contratto a tempo "
+                              "determinato");
     return QString();
 }
 
@@ -116,7 +130,10 @@ QString TKVTRegoleGiorno::RifiutoFuoriDalRapporto(const QDate& giorno, const SKV
         return QString();
     return u'I' + fuori.mid(1) + QStringLiteral(": non vi si può registrare ") + Nome(codice) +
            QStringLiteral(". I giorni fuori dal rapporto di lavoro (in grigio nella pagina del cedolino) non hanno "
-                          "movimenti.");
+                          "movimenti.") +
+           (DopoIlTermine(giorno, contratto) ? QStringLiteral(" Per prorogare il rapporto, creare una revisione del "
+                                                              "contratto con un termine successivo.")
+                                             : QString());
 }
 
 QString TKVTRegoleGiorno::MeseConGiornoFuori(const SKVTMovimento& riga, const SKVTDatiContratto& contratto) const
@@ -127,7 +144,10 @@ QString TKVTRegoleGiorno::MeseConGiornoFuori(const SKVTMovimento& riga, const SK
     if (fuori.isEmpty())
         return QString();
     return fuori + QStringLiteral(" e ha un movimento di ") + Nome(riga.MovimentiTipi_Codice) +
-           QStringLiteral(", che non si paga: eliminarlo nella pagina del cedolino.");
+           QStringLiteral(", che non si paga: eliminarlo nella pagina del cedolino") +
+           (DopoIlTermine(riga.Data, contratto) ? QStringLiteral(" o prorogare il rapporto con una revisione del "
+                                                                 "contratto con un termine successivo.")
+                                                : QStringLiteral("."));
 }
 
 QString TKVTRegoleGiorno::Verifica(const QDate& giorno, const QList<SKVTRigaGiorno>& righe, double orario,

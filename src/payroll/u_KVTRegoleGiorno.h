@@ -46,7 +46,9 @@ struct SKVTSeguitoGiorno
 ///    bring them past 24 hours is refused, naming the day, the hours it holds and the most it may
 ///    take; a day stored with more cannot be paid (OltreIlGiorno).
 ///  * A day typed for a movement lies within the relationship: not before the hiring (DataAss),
-///    not after its end (DataLic, when after the hiring). Only what a clerk or an import types for
+///    not after its last day (KVTUltimoGiornoRapporto, when after the hiring: the recorded end,
+///    DataLic, or with none recorded the term of a fixed-term contract that ends on it, which a
+///    revision of the contract with a later term extends). Only what a clerk or an import types for
 ///    a day is bound so (RigaDelGiorno); the program's own rows that stand for a month or a balance
 ///    are not: the hidden monthly values and the accruals (Speciale 1, -1), the opening balances
 ///    and the row of the take-over week (Deposito 1), the hidden rows a settlement books (Nascosto).
@@ -93,16 +95,21 @@ class TKVTRegoleGiorno
     static bool RigaDelGiorno(const SKVTMovimento& riga);
     /// How `giorno` lies outside the relationship of `contratto`, in words that name the day and the
     /// date it falls outside ("il giorno 04/10/2026 viene prima dell'assunzione del 05/10/2026", "il
-    /// giorno 25/11/2025 viene dopo la cessazione del rapporto del 21/11/2025"); empty within it.
+    /// giorno 25/11/2025 viene dopo la cessazione del rapporto del 21/11/2025", "il giorno 16/07/2026
+    /// viene dopo il 15/07/2026, giorno in cui il rapporto cessa alla scadenza del termine del
+    /// contratto a tempo determinato"); empty within it.
     static QString FuoriDalRapporto(const QDate& giorno, const SKVTDatiContratto& contratto);
     /// Why a day typed outside the relationship cannot take a movement of `codice` ("Il giorno
-    /// 04/10/2026 viene prima dell'assunzione del 05/10/2026: non vi si può registrare …"); empty
-    /// within it.
+    /// 04/10/2026 viene prima dell'assunzione del 05/10/2026: non vi si può registrare …"); after a
+    /// fixed term with no end recorded it closes with how the relationship goes on ("Per prorogare
+    /// il rapporto, creare una revisione del contratto con un termine successivo."); empty within it.
     QString RifiutoFuoriDalRapporto(const QDate& giorno, const SKVTDatiContratto& contratto,
                                     const QString& codice) const;
     /// Why a month holding `riga` cannot be paid: the row typed for a day outside the relationship
-    /// ("il giorno 04/10/2026 viene prima dell'assunzione del 05/10/2026 e ha un movimento di …");
-    /// empty for a row within it or for one the rule leaves alone (RigaDelGiorno).
+    /// ("il giorno 04/10/2026 viene prima dell'assunzione del 05/10/2026 e ha un movimento di …";
+    /// after a fixed term with no end recorded "… eliminarlo nella pagina del cedolino o prorogare il
+    /// rapporto con una revisione del contratto con un termine successivo."); empty for a row within
+    /// it or for one the rule leaves alone (RigaDelGiorno).
     QString MeseConGiornoFuori(const SKVTMovimento& riga, const SKVTDatiContratto& contratto) const;
 
     /// Why a day stored with `righe` cannot be paid: "il giorno 10/07/2025 ha 50:00 …" when they

@@ -4,6 +4,7 @@
 #include "U_kvtoraridilavoro.h"
 #include "u_KVTMovimentiElenco.h"
 #include "u_KVTMovimentiTipi.h"
+#include "u_KVTPreavviso.h"
 #include "u_KVTRigheConQuantita.h"
 
 #include <algorithm>
@@ -170,9 +171,10 @@ void TKVTTotaliMese::Conta(const SKVTMovimento& r, const SKVTTipoMovimento& k, c
             t.QuantitaUtile += 1;
         }
         // A day of the part month counted among its working days.
-        const bool licenziato = c.DataLic.isValid() && c.DataLic != DataNulla();
+        const QDate fine = KVTUltimoGiornoRapporto(c);
+        const bool licenziato = fine.isValid() && fine != DataNulla();
         const bool contato =
-            r.Data >= c.DataAss && (!licenziato || r.Data <= c.DataLic) && r.Data.dayOfWeek() != c.GiornoRip;
+            r.Data >= c.DataAss && (!licenziato || r.Data <= fine) && r.Data.dayOfWeek() != c.GiornoRip;
         const int fasce = std::clamp(c.OrariDiLavoroCount, 0, static_cast<int>(c.OrariDiLavoro.size()));
         if (giorni.MeseParziale ? contato : TKVTOrariDiLavoro::GiornoLavorato(c.OrariDiLavoro, fasce, r.Data))
             giorni.Mese -= 1;

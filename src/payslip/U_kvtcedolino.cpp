@@ -6,6 +6,7 @@
 #include "u_KVTConservazionePosto.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTDate.h"
+#include "u_KVTFrazioneMese.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTLog.h"
@@ -14,6 +15,7 @@
 #include "u_KVTMovimentiElenco.h"
 #include "u_KVTMovimentiTipi.h"
 #include "u_KVTPermessi.h"
+#include "u_KVTPreavviso.h"
 #include "u_KVTUtils.h"
 #include "u_KVTValoriMese.h"
 
@@ -548,6 +550,20 @@ QString TKVTCedolino::MeseDopoLicenziamento(const SKVTDatiContratto& contratto, 
     return TestoDopoLicenziamento(mese, l, emissione);
 }
 
+QString TKVTCedolino::MeseDopoIlTermine(const SKVTDatiContratto& contratto, const QDate& mese)
+{
+    const QDate fine = KVTUltimoGiornoRapporto(contratto);
+    if (KVTDataRapportoImpostata(contratto.DataLic) || !KVTDataRapportoImpostata(fine) ||
+        PrimoDelMese(mese) <= PrimoDelMese(fine))
+        return QString();
+    return QStringLiteral("il contratto a tempo determinato è terminato il ") +
+           fine.toString(QStringLiteral("dd/MM/yyyy")) +
+           QStringLiteral(", alla scadenza del termine: registrare la cessazione (\"Licenzia\") dal cedolino di ") +
+           NomeMese(fine) +
+           QStringLiteral(" per la liquidazione di TFR, ferie e tredicesima, oppure, per proseguire il rapporto, creare "
+                          "una revisione del contratto con un termine successivo");
+}
+
 QString TKVTCedolino::ConsolidatoDa(const QString& numContratto, const QDate& mese)
 {
     QString utente;
@@ -608,6 +624,8 @@ bool TKVTCedolino::Emetti(const SKVTDatiContratto& contratto, const SKVTInfoData
         return rifiutato(QStringLiteral("nessuna revisione del contratto in vigore nel mese"));
     if (!Consentito(contratto.NumContratto))
         return rifiutato(QStringLiteral("Operazione non consentita all'utente ") + UtenteCorrente.Utente);
+    if (const QString termine = MeseDopoIlTermine(contratto, info.Data); !termine.isEmpty())
+        return rifiutato(termine);
     try
     {
         // The state is read under the lock of the contract month, after what another workstation
@@ -795,11 +813,13 @@ SKVTElencoMovimentiCedolino TKVTCedolino::RiassuntoMovimenti(const QString& numC
 namespace
 {
 /// What the board of a month needs of the contract's revision in force on `giorno`: its hiring,
-/// dismissal and rest day (TKVTMovimentiElenco::VittoAlloggioDelMese); none without a revision.
+/// its last day (the dismissal, or the term of a fixed term: KVTUltimoGiornoRapporto) and rest day
+/// (TKVTMovimentiElenco::VittoAlloggioDelMese); none without a revision.
 std::optional<SKVTDatiContratto> PeriodoDelContratto(const QString& numContratto, const QDate& giorno)
 {
     TKVTDatabase db;
-    if (!db.Apri(QStringLiteral("SELECT DataAss, DataLic, GiornoRip FROM tb_Contratti WHERE NumContratto = ? AND "
+    if (!db.Apri(QStringLiteral("SELECT DataAss, DataLic, GiornoRip, DataFineContratto, TipoAssunzione, "
+                                "DataInizioVal, DataFineVal FROM tb_Contratti WHERE NumContratto = ? AND "
                                 "DataInizioVal <= ? ORDER BY DataInizioVal DESC") +
                      TKVTDialetto::Limite(1),
                  {numContratto, giorno}) ||
@@ -809,6 +829,10 @@ std::optional<SKVTDatiContratto> PeriodoDelContratto(const QString& numContratto
     c.DataAss = db.Fields(0).AsDate();
     c.DataLic = db.Fields(1).AsDate();
     c.GiornoRip = db.Fields(2).AsInteger();
+    c.DataFineContratto = db.Fields(3).AsDate();
+    c.TipoAssunzione = db.Fields(4).AsString();
+    c.DataInizioVal = db.Fields(5).AsDate();
+    c.DataFineVal = db.Fields(6).AsDate();
     return c;
 }
 } // namespace

@@ -159,7 +159,8 @@ class TKVTCedolino
     /// keeps its movements as they are; a consolidated month is never touched (false, nothing
     /// written). True when the month was issued; false, with nothing written, when the header was
     /// refused (a month that would leave a gap, or after the month of the contract's dismissal as
-    /// the database holds it, whatever the revision given), the user may not change
+    /// the database holds it, whatever the revision given, or after the term's month of a
+    /// fixed-term contract that ended on it, MeseDopoIlTermine), the user may not change
     /// payslips, the day rows failed or were cancelled, or the database raised an error (which is
     /// not passed on, its text goes to `causa`); false without trying for a record without number (the default record a
     /// load gives for a month no revision is in force in: RevisioneMancante says why). Writes no
@@ -197,6 +198,14 @@ class TKVTCedolino
     /// contract as given (its DataLic, a date after DataAss); empty otherwise. No database access.
     static QString MeseDopoLicenziamento(const SKVTDatiContratto& contratto, const QDate& mese,
                                          bool emissione = true);
+    /// Why `mese` is not issued when it comes after the month of the term of a fixed-term contract
+    /// that ended the relationship with no end recorded (KVTUltimoGiornoRapporto of the revision
+    /// given, in force on the month's 1st: the term): no day of the month is within the
+    /// relationship. "il contratto a tempo determinato è terminato il 15/07/2026, alla scadenza del
+    /// termine: registrare la cessazione ("Licenzia") dal cedolino di Luglio 2026 per la
+    /// liquidazione di TFR, ferie e tredicesima, oppure, per proseguire il rapporto, creare una
+    /// revisione del contratto con un termine successivo"; empty otherwise. No database access.
+    static QString MeseDopoIlTermine(const SKVTDatiContratto& contratto, const QDate& mese);
     /// The month of `mese` in words with its year: "Febbraio 2026".
     static QString NomeMese(const QDate& mese);
     /// Who consolidated the contract's month last, as stored with the month: "dall'utente MARIO il

@@ -1,6 +1,7 @@
 #include "u_KVTCedolinoPagina.h"
 
 #include "U_kvtcalcolo_liquidazione_tfr.h"
+#include "U_kvtcalcolo_passo.h"
 #include "U_kvtcedolino.h"
 #include "U_kvtcontratti.h"
 #include "U_kvtmovimentiforzature.h"
@@ -468,7 +469,7 @@ QString TKVTPaginaCedolino::HtmlAvvisi()
         righe << QStringLiteral("L'indennità sostitutiva del preavviso non è dovuta: %1.")
                      .arg(m_stato.SenzaPreavviso.toHtmlEscaped());
     // A fixed term's term in the month with no end recorded: the month is the relationship's last.
-    if (KVTTermineNelMese(c, primo.month(), primo.year()))
+    if (TKVTCalcoloPasso::MeseDelTermine(c, primo.month(), primo.year()))
         righe << QStringLiteral("<b>Il %1 scade il termine del contratto a tempo determinato: questo è l'ultimo mese "
                                 "del rapporto.</b> Le trattenute che la retribuzione del mese non copre sono dovute a "
                                 "fine rapporto. Registrare la cessazione (\"Licenzia\") per liquidare il TFR, le "
@@ -479,7 +480,7 @@ QString TKVTPaginaCedolino::HtmlAvvisi()
     if (m_stato.PermessoFormazione.QuantitaResidua < 0)
         righe << QStringLiteral(
             "Sono state liquidate più ore di permesso per formazione professionale di quelle disponibili.");
-    if (KVTFrazioneMeseSenzaRatei(c.DataAss, c.DataLic, primo.month(), primo.year()))
+    if (KVTFrazioneMeseSenzaRatei(c.DataAss, KVTUltimoGiornoRapporto(c), primo.month(), primo.year()))
         righe << QString::fromUtf8(kKVTFrazioneMeseSenzaRatei);
     if (c.DataAss.isValid() && c.DataAss.daysTo(primo) > 365 && livelloTra({"AA", "CA"}))
         righe << QStringLiteral("Al compimento dei dodici mesi di anzianità, %1 deve essere %2 nel livello B. Creare "
@@ -641,7 +642,8 @@ QString TKVTPaginaCedolino::HtmlGrigliaMese(int indice, int primo, int ultimo, b
     // and a day outside the employment. The date service reads the month's holidays once.
     giorni.Classi.resize(static_cast<size_t>(info.GiorniMese) + 1);
     giorni.Date.resize(static_cast<size_t>(info.GiorniMese) + 1);
-    const bool licenziato = contratto.DataLic.isValid() && contratto.DataLic > contratto.DataAss;
+    const QDate fine = KVTUltimoGiornoRapporto(contratto);
+    const bool licenziato = fine.isValid() && fine > contratto.DataAss;
     for (int c = std::max(primo, 1); c <= giorni.Fine; ++c)
     {
         const QDate giorno(info.Anno, info.Mese, c);
@@ -650,7 +652,7 @@ QString TKVTPaginaCedolino::HtmlGrigliaMese(int indice, int primo, int ultimo, b
         QStringList k;
         if (m_date.GiornoFestivo(giorno, descrizione, contratto) > 0)
             k << QStringLiteral("c_festivo");
-        if (giorno < contratto.DataAss || (licenziato && giorno > contratto.DataLic))
+        if (giorno < contratto.DataAss || (licenziato && giorno > fine))
             k << QStringLiteral("c_fuori_contratto");
         giorni.Classi[c] = k.join(u' ');
     }

@@ -105,7 +105,8 @@ class TKVTPaginaCedolino
     /// allowances of the BS and care levels, the maternity note of a forced thirteenth month, in
     /// the month of the week across the take-over of a contract taken over the days of that week
     /// the contributions counted, KVTTestoSettimanaPresaInCarico, the term of a fixed-term contract
-    /// in the month with no end recorded, KVTTermineNelMese: the month is the relationship's last;
+    /// in the month with no end recorded, TKVTCalcoloPasso::MeseDelTermine: the month is the
+    /// relationship's last;
     /// in the month of the dismissal, a TFR settled provisionally,
     /// TKVTLiquidazioneTFRProvvisoria::Testo, and, once the coefficient it awaited is entered, that
     /// the month is to be computed again);
@@ -189,7 +190,8 @@ class TKVTPaginaCedolino
 
   private:
     /// The day columns of the grid: the days shown (`Primo` to `Fine`) and, by day of the month,
-    /// each day's date and the classes of its cells (a holiday, a day outside the employment).
+    /// each day's date and the classes of its cells (a holiday, a day outside the employment: before
+    /// the hiring or after the relationship's last day, KVTUltimoGiornoRapporto).
     struct SKVTGiorniGriglia
     {
         int Primo = 1;

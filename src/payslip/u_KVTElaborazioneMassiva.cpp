@@ -1,5 +1,6 @@
 #include "u_KVTElaborazioneMassiva.h"
 
+#include "U_kvtcalcolo_passo.h"
 #include "U_kvtcedolino.h"
 #include "U_kvtcontratti.h"
 #include "u_KVTCalcolo.h"
@@ -79,10 +80,25 @@ QString TKVTElaborazioneMassiva::NessunContratto()
                           "cedolini, con un clic sulla riga (X nella colonna SEL.) o con \"Seleziona Attivi\".");
 }
 
+void TKVTElaborazioneMassiva::AvvisaTermine(const SKVTDatiContratto& revisione, const QDate& primo,
+                                            const QString& contratto, const QString& area, const QString& mese)
+{
+    if (!TKVTCalcoloPasso::MeseDelTermine(revisione, primo.month(), primo.year()))
+        return;
+    const QString avviso = QStringLiteral("Cedolino ") + mese +
+                           QStringLiteral(": il contratto a tempo determinato termina il ") +
+                           revisione.DataFineContratto.toString(QStringLiteral("dd/MM/yyyy")) +
+                           QStringLiteral(": registrare la cessazione per la liquidazione di TFR, ferie e tredicesima");
+    Riga(contratto + avviso);
+    m_avvisi.append(contratto + avviso);
+    KVTScriviLog(Sorgente, area + avviso, 2);
+}
+
 bool TKVTElaborazioneMassiva::Elabora(const QStringList& contratti, int meseDa, int annoDa, int meseA, int annoA)
 {
     m_righe.clear();
     m_problemi.clear();
+    m_avvisi.clear();
     m_elaborati = 0;
     m_annullato = false;
     m_fileLog.clear();
@@ -148,8 +164,18 @@ bool TKVTElaborazioneMassiva::Elabora(const QStringList& contratti, int meseDa, 
         Riga(QStringLiteral("RIEPILOGO - contratti con cedolini non elaborati: ") + QString::number(m_problemi.size()));
         for (const QString& p : m_problemi)
             Riga(QStringLiteral("  ") + p);
-        m_esito = QStringLiteral("ELABORAZIONE TERMINATA CON ERRORI");
     }
+    if (!m_avvisi.isEmpty())
+    {
+        Riga(QStringLiteral("RIEPILOGO - contratti con la cessazione da registrare: ") +
+             QString::number(m_avvisi.size()));
+        for (const QString& a : m_avvisi)
+            Riga(QStringLiteral("  ") + a);
+    }
+    if (!m_problemi.isEmpty())
+        m_esito = QStringLiteral("ELABORAZIONE TERMINATA CON ERRORI");
+    else if (!m_avvisi.isEmpty())
+        m_esito = QStringLiteral("ELABORAZIONE TERMINATA CON AVVISI");
     else
         m_esito = m_annullato ? QStringLiteral("ELABORAZIONE ANNULLATA DALL'UTENTE")
                               : QStringLiteral("ELABORAZIONE TERMINATA CON SUCCESSO");
@@ -309,6 +335,7 @@ bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa
                 // no savepoint to guard the month's work from it.
                 KVTScriviLog(Sorgente, area + QStringLiteral("Elaborazione cedolino ") + mese, 2);
                 AvvisaMinimo(revisione, primo, contratto, area, mese);
+                AvvisaTermine(revisione, primo, contratto, area, mese);
                 ++m_elaborati;
                 interazione.ElaboraMessaggi();
                 continue;

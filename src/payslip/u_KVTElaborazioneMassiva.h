@@ -41,7 +41,11 @@ class IKVTProgresso;
 ///    A month computed whose gross pay falls below the minimum wage in force on its 1st adds
 ///    "Contratto: <n> - Cedolino <mm/yyyy>: Retribuzione lorda inferiore al minimo retributivo in
 ///    vigore: …" with the two figures (TKVTContratti::AvvisoMinimo): a linked pay is paid the
-///    minimum, a pay typed by the office as typed.
+///    minimum, a pay typed by the office as typed. A month computed that holds the term of a
+///    fixed-term contract ending the relationship with no end recorded (TKVTCalcoloPasso::
+///    MeseDelTermine: its days end at the term, its settlement waits for the end) adds
+///    "Contratto: <n> - Cedolino <mm/yyyy>: il contratto a tempo determinato termina il dd/MM/yyyy:
+///    registrare la cessazione per la liquidazione di TFR, ferie e tredicesima".
 ///  - a month that cannot be issued or computed is left as it was (a month that had no header is
 ///    then issued alone, open, for the user to correct), the contract stops there and the run
 ///    goes on with the next contract: "Contratto: <n> - ERRORE: cedolino <mm/yyyy> non elaborato:
@@ -53,9 +57,11 @@ class IKVTProgresso;
 /// Avviata l'elaborazione dei cedolini") and at each month; "Annulla" is honoured at any of them,
 /// so between months: the month in progress is finished first. The list opens with "<dd/MM/yyyy
 /// HH:mm:ss> - INIZIO ELABORAZIONE" and closes, after a summary of the months not computed and why
-/// when there are any, with " - ELABORAZIONE TERMINATA CON SUCCESSO" only when nothing failed or
-/// stopped, " - ELABORAZIONE TERMINATA CON ERRORI" when something did, and " - ELABORAZIONE
-/// ANNULLATA DALL'UTENTE" for a cancelled run with no failure. The lines are saved as
+/// and one of the contracts whose end is to be recorded when there are any, with " - ELABORAZIONE
+/// TERMINATA CON SUCCESSO" only when nothing failed, stopped or waits for its end, " -
+/// ELABORAZIONE TERMINATA CON ERRORI" when something failed or stopped, " - ELABORAZIONE TERMINATA
+/// CON AVVISI" when nothing did but a settlement waits for its end, and " - ELABORAZIONE ANNULLATA
+/// DALL'UTENTE" for a cancelled run with neither. The lines are saved as
 /// Log/LogElaborato_<m>-<yyyy>_<m>-<yyyy>.txt of the program folder (the requested period, months
 /// without leading zero; an earlier file of the same period is replaced), which is then opened.
 ///
@@ -87,13 +93,15 @@ class TKVTElaborazioneMassiva
     bool ApriLog = true;
 
     /// Of the last run: the progress lines, one line per month not computed or contract stopped
-    /// and why, the months computed, whether the user cancelled, the log file written.
+    /// and why, one line per contract whose settlement waits for its end to be recorded, the
+    /// months computed, whether the user cancelled, the log file written.
     const QStringList& Righe() const { return m_righe; }
     const QStringList& Problemi() const { return m_problemi; }
+    const QStringList& Avvisi() const { return m_avvisi; }
     int Elaborati() const { return m_elaborati; }
     bool Annullato() const { return m_annullato; }
     const QString& FileLog() const { return m_fileLog; }
-    /// The closing words: "ELABORAZIONE TERMINATA CON SUCCESSO", "… CON ERRORI" or
+    /// The closing words: "ELABORAZIONE TERMINATA CON SUCCESSO", "… CON ERRORI", "… CON AVVISI" or
     /// "ELABORAZIONE ANNULLATA DALL'UTENTE"; empty when nothing ran.
     const QString& Esito() const { return m_esito; }
 
@@ -128,10 +136,15 @@ class TKVTElaborazioneMassiva
                       const QString& area, const QString& mese);
     /// A month not computed or a contract stopped: the list, the summary and the log (level 2).
     void Problema(const QString& numero, const QString& testo);
+    /// The warning of a month computed that holds the term of a fixed-term contract with no end
+    /// recorded (TKVTCalcoloPasso::MeseDelTermine): the list, the summary and the log (level 2).
+    void AvvisaTermine(const SKVTDatiContratto& revisione, const QDate& primo, const QString& contratto,
+                       const QString& area, const QString& mese);
 
     IKVTProgresso* m_progresso = nullptr;
     QStringList m_righe;
     QStringList m_problemi;
+    QStringList m_avvisi;
     int m_elaborati = 0;
     bool m_annullato = false;
     QString m_fileLog;

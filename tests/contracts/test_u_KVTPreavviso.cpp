@@ -184,6 +184,56 @@ TEST(TKVTPreavviso, TheMonthOfAFixedTermsTermIsTheLastWithNoEndRecorded)
     }
 }
 
+// The relationship's last day bounds its months' days: the end recorded, or with none the term of
+// a fixed-term contract (here Wednesday 15/07/2026, hired Monday 01/06/2026) while the revision in
+// force on it is the contract's newest. A later revision goes on with the relationship: one in force
+// on the term with a later term ends it there, one that starts after the term (the next day, or a
+// month later) leaves no last day in sight. An open-ended contract, a fixed term without a term
+// date or with one before the hiring have none either (the missing date, as DataLic holds it).
+TEST(TKVTPreavviso, TheRelationshipsLastDayIsTheEndRecordedOrTheTermOfTheNewestRevision)
+{
+    const QDate termine(2026, 7, 15);
+    const QDate nessuno = DataNulla();
+    SKVTDatiContratto determinato = Contratto(QDate(2026, 6, 1), {1, 2, 3, 4, 5}, termine);
+    determinato.DataInizioVal = QDate(2026, 6, 1);
+    const auto con = [&](auto modifica)
+    {
+        SKVTDatiContratto c = determinato;
+        modifica(c);
+        return c;
+    };
+    const struct
+    {
+        const char* nome;
+        SKVTDatiContratto contratto;
+        QDate ultimo;
+    } casi[] = {
+        {"the newest revision, no end recorded", determinato, termine},
+        {"an end recorded before the term", con([](SKVTDatiContratto& c) { c.DataLic = QDate(2026, 7, 10); }),
+         QDate(2026, 7, 10)},
+        {"an end recorded on the term", con([&](SKVTDatiContratto& c) { c.DataLic = termine; }), termine},
+        {"an open-ended contract with a date in the term's field",
+         con([](SKVTDatiContratto& c) { c.TipoAssunzione = QStringLiteral("TEMPO INDETERMINATO"); }), nessuno},
+        {"a revision with a later term in force on the old one",
+         con([](SKVTDatiContratto& c) { c.DataFineContratto = QDate(2026, 12, 31); }), QDate(2026, 12, 31)},
+        {"a later revision from the day after the term",
+         con([](SKVTDatiContratto& c) { c.DataFineVal = QDate(2026, 7, 16); }), nessuno},
+        {"a later revision from 01/08/2026", con([](SKVTDatiContratto& c) { c.DataFineVal = QDate(2026, 8, 1); }),
+         nessuno},
+        {"the newest revision starting after its term",
+         con([](SKVTDatiContratto& c) { c.DataInizioVal = QDate(2026, 8, 1); }), nessuno},
+        {"a fixed term without its date", con([](SKVTDatiContratto& c) { c.DataFineContratto = DataNulla(); }),
+         nessuno},
+        {"a term before the hiring", con([](SKVTDatiContratto& c) { c.DataFineContratto = QDate(2026, 5, 29); }),
+         nessuno},
+    };
+    for (const auto& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(KVTUltimoGiornoRapporto(c.contratto), c.ultimo);
+    }
+}
+
 TEST(KVTPreavviso, DependsOnWeeklyHoursAndServicePastTheAnniversary)
 {
     struct Caso

@@ -168,8 +168,8 @@ TEST_P(TKVTCalcoloNettoTest, TheMonthTheRelationshipEndsSaysWhatTheWorkerOwes)
 // the relationship's last month, so the 5,94 its pay cannot bear (18 h x 0,31 = 5,58 INPS + 18 h x
 // 0,02 = 0,36 sickness fund, as above) is what the worker owes the employer, "_DOVUTO", not carried
 // to a next payslip ("_NONRECUPERATE"). A term in November leaves October an ordinary month, which
-// carries them. When the contract goes on after its term all the same (November issued), November
-// withholds what October said was owed.
+// carries them. When a revision with a later term, stored once October is computed, goes on with the
+// relationship (November issued), November withholds what October said was owed.
 TEST_P(TKVTCalcoloNettoTest, TheMonthAFixedTermsTermFallsInIsTheLast)
 {
     struct Caso
@@ -196,8 +196,19 @@ TEST_P(TKVTCalcoloNettoTest, TheMonthAFixedTermsTermFallsInIsTheLast)
         EXPECT_DOUBLE_EQ(Importo(n, 10, 2025, KVTVoceTrattenuteNonRecuperate()), caso.ultimo ? 0 : 5.94);
         EXPECT_DOUBLE_EQ(Netto(n, 10, 2025), 0);
 
-        EmettiMese(c, 11, 2025);
-        Elabora(c, 11, 2025);
+        // The relationship goes on past a term in October with a revision from November to a later
+        // term.
+        if (caso.ultimo)
+        {
+            SKVTDatiContratto proroga = c;
+            proroga.DataInizioVal = QDate(2025, 11, 1);
+            proroga.DataFineContratto = QDate(2026, 1, 31);
+            ASSERT_TRUE(TKVTContratti().SalvaContratto(proroga, false));
+        }
+        const SKVTDatiContratto novembre =
+            TKVTContratti().CaricaContratto(n, QDate(2025, 11, 1), 0, false, false, QDate(2025, 11, 1), false);
+        EmettiMese(novembre, 11, 2025);
+        Elabora(novembre, 11, 2025);
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_DOUBLE_EQ(Importo(n, 11, 2025, KVTVoceRecuperoTrattenute()), 5.94);
     }

@@ -480,6 +480,95 @@ TEST_P(TKVTCalcoloTest, HiringAndDismissalMonthsOfMonthlyPay)
     }
 }
 
+// The month a fixed term ends the relationship: its days run to the term, as the hiring month's start
+// at the hiring, whether or not the end is recorded (the settlement waits for the recorded end; the
+// days do not). Hired Monday 01/06/2026 to Wednesday 15/07/2026, June and July issued and computed.
+// July 2026 begins on a Wednesday; INPS takes the weeks Sunday to Saturday by their Saturday, so the
+// week of Monday 29 and Tuesday 30 June is July's.
+//  * Hourly, table C level B 2026 (7,01 an hour), Monday to Friday 6 hours: July's days are 1-3,
+//    6-10 and 13-15 July, 11 days, 66 hours, 66 x 7,01 = 462,66; INPS 29-30/06 + 1-3/07 = 30, 6-10/07
+//    30, 13-15/07 18: 78 hours. Run to the month's end the days would be 23, 138 hours (967,38), and
+//    INPS 4 x 30 = 120 (the week of 27-31 July is August's by its Saturday).
+//  * Monthly, live-in, table A level BS 2026 (1.053,39, 40,5150 a day), Monday to Saturday 9 hours:
+//    a part month of 1-15 July less Sundays 5 and 12, 13 days: 13 x 40,5150 = 526,695, 526,70 (a
+//    part month has no rounding line); INPS 29-30/06 + 1-4/07 = 54, 6-11/07 54, 13-15/07 27: 135
+//    hours. Run whole: 26 days, 1.053,39, INPS 4 x 54 = 216.
+// A later revision with the term 31/12/2026 goes on with the relationship, in force on the old term
+// (from 01/07/2026) or starting after it (from 01/08/2026): July runs whole.
+TEST_P(TKVTCalcoloTest, AFixedTermsMonthRunsToTheTermWithOrWithoutTheEndRecorded)
+{
+    enum class Dopo
+    {
+        Nulla,      // no end recorded, no later revision
+        Cessazione, // the end recorded on the term
+        ProrogaLuglio,
+        ProrogaAgosto,
+    };
+    struct Caso
+    {
+        const char* nome;
+        int metodo;
+        Dopo dopo;
+        double ord;     // July's ORD line: hours or days
+        double importo; // its amount
+        double ore;     // July's INPS hours
+        int ultimo;     // the last day of July with a day row
+    };
+    const Caso casi[] = {
+        {"hourly, no end recorded", 1, Dopo::Nulla, 66, 462.66, 78, 15},
+        {"hourly, the end recorded on the term", 1, Dopo::Cessazione, 66, 462.66, 78, 15},
+        {"hourly, a revision with a later term from 01/07/2026", 1, Dopo::ProrogaLuglio, 138, 967.38, 120, 31},
+        {"hourly, a revision with a later term from 01/08/2026", 1, Dopo::ProrogaAgosto, 138, 967.38, 120, 31},
+        {"monthly, no end recorded", 0, Dopo::Nulla, 13, 526.70, 135, 15},
+        {"monthly, the end recorded on the term", 0, Dopo::Cessazione, 13, 526.70, 135, 15},
+        {"monthly, a revision with a later term from 01/07/2026", 0, Dopo::ProrogaLuglio, 26, 1053.39, 216, 31},
+    };
+    const QDate termine(2026, 7, 15);
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = caso.metodo == 1 ? Contratto(QStringLiteral("CB"), 1, {1, 2, 3, 4, 5}, 360,
+                                                              QDate(2026, 6, 1), QDate(2026, 6, 1))
+                                                  : NelMese(Badante(), QDate(2026, 6, 1), QDate(2026, 6, 1), QDate());
+        base.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+        base.DataFineContratto = termine;
+        const QString n = Registra(base).NumContratto;
+        if (caso.dopo == Dopo::ProrogaLuglio || caso.dopo == Dopo::ProrogaAgosto)
+        {
+            SKVTDatiContratto proroga = base;
+            proroga.NumContratto = n;
+            proroga.DataInizioVal = caso.dopo == Dopo::ProrogaLuglio ? QDate(2026, 7, 1) : QDate(2026, 8, 1);
+            proroga.DataFineContratto = QDate(2026, 12, 31);
+            ASSERT_TRUE(TKVTContratti().SalvaContratto(proroga, false));
+        }
+        if (caso.dopo == Dopo::Cessazione)
+            ASSERT_TRUE(TKVTDatabase().Query(
+                QStringLiteral("UPDATE tb_Contratti SET DataLic = ? WHERE NumContratto = ?"), 1, {termine, n}));
+        for (int mese : {6, 7})
+        {
+            // The revision in force on the month's 1st, as the payslip months read it.
+            const QDate primo(2026, mese, 1);
+            const SKVTDatiContratto c = TKVTContratti().CaricaContratto(n, primo, 0, false, false, primo, false);
+            EmettiMese(c, mese, 2026);
+            Elabora(c, mese, 2026);
+        }
+        ASSERT_FALSE(HasFatalFailure());
+        const Riga ord = Voce(n, 7, 2026, QStringLiteral("ORD"));
+        EXPECT_DOUBLE_EQ(ord.Riferimento, caso.ord);
+        EXPECT_DOUBLE_EQ(ord.Competenze, caso.importo);
+        double ore = 0;
+        for (const Riga& r : Voci(n, 7, 2026, QStringLiteral("_CONTRIBUTI")))
+            ore += r.Riferimento;
+        EXPECT_DOUBLE_EQ(ore, caso.ore);
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT MAX(Data) FROM tb_Movimenti WHERE Contratto_Num = ? AND Data >= ? AND "
+                               "Data <= ? AND Speciale = 0 AND Nascosto = 0"),
+                {n, QDate(2026, 7, 1), QDate(2026, 7, 31)});
+        db.First();
+        EXPECT_EQ(db.Fields(0).AsDate(), QDate(2026, 7, caso.ultimo));
+    }
+}
+
 // The seniority increments say how many at what amount each, so that quantity x unit price is the
 // line's amount: each increment is 4% of the minimum in force when it matured, which need not be
 // the month's. Taken over on 1 January 2025, hired on 1 March 2021: the schedule starts on 1 April

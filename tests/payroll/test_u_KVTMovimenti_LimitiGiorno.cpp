@@ -330,6 +330,63 @@ TEST_P(TKVTLimitiGiornoTest, ADayOutsideTheRelationshipIsRefusedWhereItIsTyped)
     EXPECT_TRUE(Giorno(n, giovedi).isEmpty());
 }
 
+// A fixed term ends the relationship on its term though no end is recorded: the carer hired on Monday
+// 05/10/2026 to Wednesday 28/10/2026 has her October issued up to the 28th, and Thursday 29/10/2026
+// takes no movement where it is typed, in words that say the term ends the relationship that day and
+// that a revision of the contract with a later term extends it. Once such a revision is stored (from
+// 01/11/2026), the relationship goes on and the day takes it.
+TEST_P(TKVTLimitiGiornoTest, ADayAfterAFixedTermIsRefusedWhereItIsTyped)
+{
+    SKVTDatiContratto base = NelMese(Badante(), QDate(2026, 10, 1), QDate(2026, 10, 5), QDate());
+    base.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+    base.DataFineContratto = QDate(2026, 10, 28);
+    const SKVTDatiContratto c = Registra(base);
+    EmettiMese(c, 10, 2026);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString n = c.NumContratto;
+    const QDate giovedi(2026, 10, 29);
+    ASSERT_EQ(Giorno(n, QDate(2026, 10, 28)), QStringList{QStringLiteral("ORD 540")});
+    ASSERT_TRUE(Giorno(n, giovedi).isEmpty());
+    const QString dopo =
+        QStringLiteral("Il giorno 29/10/2026 viene dopo il 28/10/2026, giorno in cui il rapporto cessa "
+                       "alla scadenza del termine del contratto a tempo determinato: non vi si può "
+                       "registrare ");
+    const QString proroga =
+        QStringLiteral(" Per prorogare il rapporto, creare una revisione del contratto con un termine successivo.");
+    SKVTWizardMovimenti sostituzione = Wizard(c, 1, QStringLiteral("ORD"), giovedi, giovedi);
+    sostituzione.MovimentiTipi_CodiceNuovo = QStringLiteral("MAL");
+    const struct
+    {
+        const char* nome;
+        SKVTWizardMovimenti wizard;
+        QString rifiuto;
+    } casi[] = {
+        {"the day's work inserted", Wizard(c, 2, QStringLiteral("ORD"), giovedi, giovedi, 540),
+         dopo + QStringLiteral("LAVORO ORDINARIO") + kNessunMovimento + proroga},
+        {"a replacement", sostituzione, dopo + QStringLiteral("MALATTIA NON RETRIBUITA") + kNessunMovimento + proroga},
+    };
+    for (const auto& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        TKVTMovimenti mov;
+        EXPECT_FALSE(mov.OperazioniManuali(caso.wizard));
+        EXPECT_EQ(mov.Rifiuto(), caso.rifiuto);
+        EXPECT_TRUE(Giorno(n, giovedi).isEmpty());
+    }
+
+    SKVTDatiContratto prorogato = base;
+    prorogato.NumContratto = n;
+    prorogato.DataInizioVal = QDate(2026, 11, 1);
+    prorogato.DataFineContratto = QDate(2027, 4, 30);
+    ASSERT_TRUE(TKVTContratti().SalvaContratto(prorogato, false));
+    const SKVTDatiContratto ottobre =
+        TKVTContratti().CaricaContratto(n, QDate(2026, 10, 1), 0, false, false, QDate(2026, 10, 1), false);
+    TKVTMovimenti mov;
+    EXPECT_TRUE(mov.OperazioniManuali(Wizard(ottobre, 2, QStringLiteral("ORD"), giovedi, giovedi, 540)))
+        << mov.Rifiuto().toStdString();
+    EXPECT_EQ(Giorno(n, giovedi), QStringList{QStringLiteral("ORD 540")});
+}
+
 // A month that holds a row typed for a day outside the relationship (stored by an earlier version,
 // an import) is not computed: an injury on Sunday 04/10/2026 of a carer hired on Monday 05/10/2026
 // was counted in the month's injury days and paid. The calculation names the day and the date it

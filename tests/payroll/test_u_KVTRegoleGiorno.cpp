@@ -275,3 +275,70 @@ TEST(TKVTRegoleGiorno, ADayOutsideTheRelationshipTakesNoMovement)
         EXPECT_EQ(TKVTRegoleGiorno::FuoriDalRapporto(QDate(2030, 1, 1), c), QString());
     }
 }
+
+// A fixed term ends the relationship on its term when no end is recorded: a carer hired on Monday
+// 01/06/2026 to Wednesday 15/07/2026. The day after the term takes no movement, in words that say
+// the term ends the relationship that day and how a revision of the contract with a later term
+// extends it; the term day takes it. A later revision goes on with the relationship, and an end
+// recorded on the term is said as any recorded end.
+TEST(TKVTRegoleGiorno, ADayAfterAFixedTermTakesNoMovementWithNoEndRecorded)
+{
+    const TKVTRegoleGiorno regole(Catalogo(), QString(), false);
+    SKVTDatiContratto determinato = InizializzaDatiContratto();
+    determinato.DataInizioVal = QDate(2026, 6, 1);
+    determinato.DataAss = QDate(2026, 6, 1);
+    determinato.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+    determinato.DataFineContratto = QDate(2026, 7, 15);
+    SKVTDatiContratto prorogato = determinato;
+    prorogato.DataFineVal = QDate(2026, 8, 1);
+    SKVTDatiContratto cessato = determinato;
+    cessato.DataLic = QDate(2026, 7, 15);
+    // The refusal of a day typed, and the month's refusal of a row of MAL stored on it.
+    const auto rifiuto = [](const QString& fuori)
+    {
+        return u'I' + fuori.mid(1) +
+               QStringLiteral(": non vi si può registrare MALATTIA. I giorni fuori dal rapporto di lavoro (in grigio "
+                              "nella pagina del cedolino) non hanno movimenti.");
+    };
+    const auto mese = [](const QString& fuori)
+    {
+        return fuori +
+               QStringLiteral(" e ha un movimento di MALATTIA, che non si paga: eliminarlo nella pagina del cedolino");
+    };
+    const QString termine = QStringLiteral("il giorno 16/07/2026 viene dopo il 15/07/2026, giorno in cui il rapporto "
+                                           "cessa alla scadenza del termine del contratto a tempo determinato");
+    const QString cessazione =
+        QStringLiteral("il giorno 16/07/2026 viene dopo la cessazione del rapporto del 15/07/2026");
+    const QString prima = QStringLiteral("il giorno 31/05/2026 viene prima dell'assunzione del 01/06/2026");
+    const struct
+    {
+        const char* nome;
+        const SKVTDatiContratto& contratto;
+        QDate giorno;
+        QString fuori;   // FuoriDalRapporto
+        QString rifiuto; // RifiutoFuoriDalRapporto of MAL
+        QString mese;    // MeseConGiornoFuori of a row of MAL
+    } casi[] = {
+        {"the term day", determinato, {2026, 7, 15}, {}, {}, {}},
+        {"the day after the term", determinato, {2026, 7, 16}, termine,
+         rifiuto(termine) +
+             QStringLiteral(" Per prorogare il rapporto, creare una revisione del contratto con un termine "
+                            "successivo."),
+         mese(termine) +
+             QStringLiteral(" o prorogare il rapporto con una revisione del contratto con un termine successivo.")},
+        {"the day before the hiring", determinato, {2026, 5, 31}, prima, rifiuto(prima), mese(prima) + u'.'},
+        {"a later revision from 01/08/2026", prorogato, {2026, 7, 16}, {}, {}, {}},
+        {"the end recorded on the term", cessato, {2026, 7, 16}, cessazione, rifiuto(cessazione),
+         mese(cessazione) + u'.'},
+    };
+    for (const auto& k : casi)
+    {
+        SCOPED_TRACE(k.nome);
+        EXPECT_EQ(TKVTRegoleGiorno::FuoriDalRapporto(k.giorno, k.contratto), k.fuori);
+        EXPECT_EQ(regole.RifiutoFuoriDalRapporto(k.giorno, k.contratto, QStringLiteral("MAL")), k.rifiuto);
+        SKVTMovimento r = InizializzaMovimento();
+        r.Data = k.giorno;
+        r.MovimentiTipi_Codice = QStringLiteral("MAL");
+        EXPECT_EQ(regole.MeseConGiornoFuori(r, k.contratto), k.mese);
+    }
+}

@@ -236,6 +236,71 @@ TEST_P(TKVTCedolinoTest, AYearOfMonthsIssuedInOrder)
     EXPECT_EQ(Numero(nascosti, {conv, QDate(2026, 2, 15)}), 5);
 }
 
+// The month a fixed term ends the relationship is issued as the hiring month is, its day rows and
+// working days bounded by the relationship: hourly, Monday to Friday 6 hours, from Monday 01/06/2026
+// to Wednesday 15/07/2026. July's days to the term: 1-15 July less Sundays 5 and 12, 13 by rest day,
+// 11 of the timetable (1-3, 6-10, 13-15), 11 ORD rows; the same once the end is recorded on the
+// term. A revision with a later term goes on with the relationship, in force on the old term (from
+// 01/07/2026) or starting after it (from 01/08/2026): July is whole, 27 days by rest day, 23 of the
+// timetable, and August is issued.
+// With no end recorded and no later revision August has no day of the relationship: it is not
+// issued, and the cause says how to record the end or extend the relationship (an end recorded
+// refuses it as any month after a dismissal).
+TEST_P(TKVTCedolinoTest, TheMonthOfAFixedTermsTermIsIssuedUpToTheTerm)
+{
+    const QString dopoIlTermine = QStringLiteral(
+        "il contratto a tempo determinato è terminato il 15/07/2026, alla scadenza del termine: registrare la "
+        "cessazione (\"Licenzia\") dal cedolino di Luglio 2026 per la liquidazione di TFR, ferie e tredicesima, "
+        "oppure, per proseguire il rapporto, creare una revisione del contratto con un termine successivo");
+    const struct
+    {
+        const char* nome;
+        QDate fine;    // DataLic
+        QDate proroga; // the start of a revision to 31/12/2026
+        double ggMese, ggContratto;
+        RigheMese righe;
+        bool agosto;  // August is issued
+        QString dopo; // why not, after the term with no end recorded
+    } casi[] = {
+        {"no end recorded", DataNulla(), {}, 13, 11, {11, 0, 5}, false, dopoIlTermine},
+        {"the end recorded on the term", QDate(2026, 7, 15), {}, 13, 11, {11, 0, 5}, false, {}},
+        {"a revision with a later term from 01/07/2026", DataNulla(), QDate(2026, 7, 1), 27, 23, {23, 0, 5}, true, {}},
+        {"a revision with a later term from 01/08/2026", DataNulla(), QDate(2026, 8, 1), 27, 23, {23, 0, 5}, true, {}},
+    };
+    for (const auto& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        SKVTDatiContratto determinato = NuovoContratto(1, {1, 2, 3, 4, 5}, 360, QDate(2026, 6, 1), QDate(2026, 6, 1));
+        determinato.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+        determinato.DataFineContratto = QDate(2026, 7, 15);
+        determinato.DataLic = c.fine;
+        const QString numero = Registra(determinato);
+        if (c.proroga.isValid())
+        {
+            SKVTDatiContratto proroga = determinato;
+            proroga.NumContratto = numero;
+            proroga.DataInizioVal = c.proroga;
+            proroga.DataFineContratto = QDate(2026, 12, 31);
+            ASSERT_TRUE(TKVTContratti().SalvaContratto(proroga, false));
+        }
+        Emetti(numero, 2);
+        ASSERT_FALSE(HasFatalFailure());
+        const SKVTCedolino h = TKVTCedolino().CaricaCedolino(numero, QDate(2026, 7, 1));
+        EXPECT_EQ(h.GGLavMese, c.ggMese);
+        EXPECT_EQ(h.GGLavContr, c.ggContratto);
+        EXPECT_EQ(Righe(numero, QDate(2026, 7, 1)), c.righe);
+
+        // August: 21 days of the timetable, the festivity on Saturday 15 present without time.
+        const QDate agosto(2026, 8, 1);
+        QString causa;
+        EXPECT_EQ(TKVTCedolino().CreaCedolino(Revisione(numero, agosto), CalcolaInfoData(agosto), &causa), c.agosto);
+        EXPECT_EQ(causa.isEmpty(), c.agosto);
+        if (!c.dopo.isEmpty())
+            EXPECT_EQ(causa, c.dopo);
+        EXPECT_EQ(Righe(numero, agosto), (c.agosto ? RigheMese{21, 1, 5} : RigheMese{}));
+    }
+}
+
 TEST_P(TKVTCedolinoTest, AMonthThatWouldLeaveAGapIsRefusedAndWritesNothing)
 {
     Emetti(ore, 3);

@@ -1182,7 +1182,8 @@ TEST_P(TKVTPaginaCedolinoTest, AFestivityInUnpaidLeaveAndANoticeNotDueSayWhy)
 
 /// The month a fixed term's term falls in, with no end recorded, is the relationship's last: the
 /// page says so, and that the end is still to be recorded. A term in another month, an end already
-/// recorded or an open-ended contract say nothing of it.
+/// recorded, a later revision that goes on with the relationship or an open-ended contract say
+/// nothing of it.
 TEST_P(TKVTPaginaCedolinoTest, TheMonthOfAFixedTermsTermSaysItIsTheLast)
 {
     const QString promemoria = QStringLiteral(
@@ -1196,11 +1197,14 @@ TEST_P(TKVTPaginaCedolinoTest, TheMonthOfAFixedTermsTermSaysItIsTheLast)
         QDate termine;
         QDate fine; // DataLic
         bool promemoria;
+        QDate successiva = {}; // the start of a later revision (DataFineVal)
     };
     const Caso casi[] = {
         {"the term on Monday 31 March, no end recorded", "TEMPO DETERMINATO", QDate(2025, 3, 31), DataNulla(), true},
         {"the term in April", "TEMPO DETERMINATO", QDate(2025, 4, 30), DataNulla(), false},
         {"the end recorded on the term", "TEMPO DETERMINATO", QDate(2025, 3, 31), QDate(2025, 3, 31), false},
+        {"a later revision from 01/04/2025, the day after the term", "TEMPO DETERMINATO", QDate(2025, 3, 31),
+         DataNulla(), false, QDate(2025, 4, 1)},
         {"an open-ended contract", "TEMPO INDETERMINATO", QDate(2025, 3, 31), DataNulla(), false},
     };
     for (const Caso& c : casi)
@@ -1210,12 +1214,44 @@ TEST_P(TKVTPaginaCedolinoTest, TheMonthOfAFixedTermsTermSaysItIsTheLast)
         stato.Contratto.TipoAssunzione = QString::fromLatin1(c.tipo);
         stato.Contratto.DataFineContratto = c.termine;
         stato.Contratto.DataLic = c.fine;
+        stato.Contratto.DataFineVal = c.successiva;
         const QString avvisi = TKVTPaginaCedolino(stato).HtmlAvvisi();
         const QString testo =
             TestoDi(PaginaXml(avvisi.isEmpty() ? QStringLiteral("<p/>") : avvisi).documentElement()).simplified();
         EXPECT_EQ(testo.contains(promemoria), c.promemoria) << testo.toStdString();
         EXPECT_EQ(testo.contains(QStringLiteral("termine del contratto")), c.promemoria) << testo.toStdString();
     }
+}
+
+/// The days after a fixed term's term, no end recorded, are outside the relationship, grey as the
+/// days before the hiring: the carer hired on Monday 10/03/2025 to Thursday 20/03/2025 has 21 March
+/// on outside it, and her 11 days of March accrue nothing, as the page says.
+TEST_P(TKVTPaginaCedolinoTest, TheDaysAfterAFixedTermsTermAreOutsideTheRelationship)
+{
+    SKVTStatoPagina stato = Stato();
+    stato.Contratto.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+    stato.Contratto.DataFineContratto = QDate(2025, 3, 20);
+    TKVTPaginaCedolino pagina(stato);
+    const QDomDocument doc = PaginaXml(pagina.ComponiPagina(0));
+    // The classes of a day's heading, found by the day its link selects.
+    const auto classi = [&](int giorno)
+    {
+        const QString data = QDate(2025, 3, giorno).toString(QStringLiteral("dd/MM/yyyy"));
+        for (const QDomElement& th : Elementi(doc, QStringLiteral("th")))
+            if (const QDomElement a = th.firstChildElement("a");
+                !a.isNull() && Parametro(ParametriLink(a.attribute("href")), "date") == data)
+                return th.attribute("class");
+        return QStringLiteral("(nessuna intestazione)");
+    };
+    EXPECT_EQ(classi(10), QString());                                      // Monday 10, the hiring
+    EXPECT_EQ(classi(20), QString());                                      // Thursday 20, the term
+    EXPECT_EQ(classi(21), QStringLiteral("c_fuori_contratto"));            // Friday 21
+    EXPECT_EQ(classi(23), QStringLiteral("c_festivo c_fuori_contratto")); // Sunday 23
+    const QString testo = TestoDi(PaginaXml(pagina.HtmlAvvisi()).documentElement()).simplified();
+    EXPECT_TRUE(testo.contains(QStringLiteral("Frazione di mese inferiore a 15 giorni: nessun rateo maturato")))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.contains(QStringLiteral("Il 20/03/2025 scade il termine del contratto a tempo determinato")))
+        << testo.toStdString();
 }
 
 /// The notice indemnity paid in lieu: the dismissal's row on its day marks it, its 15 days forced in

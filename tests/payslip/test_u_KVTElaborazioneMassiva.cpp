@@ -484,6 +484,85 @@ TEST_P(TKVTElaborazioneMassivaTest, CancelBetweenMonthsAndWhatIsRefused)
     EXPECT_EQ(Archivio(a) + Archivio(b), prima);
 }
 
+/// A run that computes the month a fixed term ends the relationship, with no end recorded, computes
+/// and consolidates it with its days up to the term, and ends with warnings: the settlement (TFR,
+/// holidays, thirteenth month) waits for the end to be recorded, and the contract is named once in
+/// the list, in the summary and in the log. Hourly help, Monday to Friday 6 hours, from Monday
+/// 01/06/2026 to Wednesday 15/07/2026, June and July computed. With the end recorded on the term,
+/// or a later revision that goes on with the relationship, nothing waits: the run succeeds.
+TEST_P(TKVTElaborazioneMassivaTest, ARunThatComputesAFixedTermsMonthNamesTheSettlementThatWaits)
+{
+    enum class Dopo
+    {
+        Nulla,
+        Cessazione,
+        Proroga,
+    };
+    const struct
+    {
+        const char* nome;
+        Dopo dopo;
+        bool avviso;
+    } casi[] = {
+        {"no end recorded", Dopo::Nulla, true},
+        {"the end recorded on the term", Dopo::Cessazione, false},
+        {"a revision with a later term from 01/08/2026", Dopo::Proroga, false},
+    };
+    const QDate termine(2026, 7, 15);
+    for (const auto& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base =
+            kvt_calcolo::Contratto(QStringLiteral("CB"), 1, {1, 2, 3, 4, 5}, 360, QDate(2026, 6, 1), QDate(2026, 6, 1));
+        base.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+        base.DataFineContratto = termine;
+        const QString n = Registra(base);
+        if (caso.dopo == Dopo::Proroga)
+        {
+            SKVTDatiContratto proroga = base;
+            proroga.NumContratto = n;
+            proroga.DataInizioVal = QDate(2026, 8, 1);
+            proroga.DataFineContratto = QDate(2026, 12, 31);
+            ASSERT_TRUE(TKVTContratti().SalvaContratto(proroga, false));
+        }
+        if (caso.dopo == Dopo::Cessazione)
+            ASSERT_TRUE(TKVTDatabase().Query(
+                QStringLiteral("UPDATE tb_Contratti SET DataLic = ? WHERE NumContratto = ?"), 1, {termine, n}));
+        TKVTElaborazioneMassiva e;
+        e.ApriLog = false;
+        EXPECT_TRUE(e.Elabora({n}, 6, 2026, 7, 2026));
+        EXPECT_EQ(e.Elaborati(), 2);
+        EXPECT_TRUE(e.Problemi().isEmpty());
+        EXPECT_EQ(Stati(n), (QStringList{"06 CONSOLIDATO", "07 CONSOLIDATO"}));
+        // July pays the days up to the term, 66 hours, or 138 when the relationship goes on.
+        EXPECT_DOUBLE_EQ(kvt_calcolo::Voce(n, 7, 2026, QStringLiteral("ORD")).Riferimento,
+                         caso.dopo == Dopo::Proroga ? 138 : 66);
+        const QString avviso = QStringLiteral("Cedolino 07/2026: il contratto a tempo determinato termina il "
+                                              "15/07/2026: registrare la cessazione per la liquidazione di TFR, ferie "
+                                              "e tredicesima");
+        const QString riga = QStringLiteral("Contratto: %1 - ").arg(n) + avviso;
+        const QStringList righe = SenzaOra(e.Righe());
+        if (caso.avviso)
+        {
+            EXPECT_EQ(e.Avvisi(), QStringList{riga});
+            EXPECT_EQ(righe.filter(avviso), (QStringList{riga, QStringLiteral("  ") + riga}));
+            EXPECT_EQ(righe.mid(righe.size() - 3),
+                      (QStringList{QStringLiteral("RIEPILOGO - contratti con la cessazione da registrare: 1"),
+                                   QStringLiteral("  ") + riga, QStringLiteral("ELABORAZIONE TERMINATA CON AVVISI")}));
+            EXPECT_EQ(Log(2).filter(QStringLiteral("Contratto %1: ").arg(n)).filter(avviso),
+                      QStringList{QStringLiteral("Contratto %1: ").arg(n) + avviso});
+            EXPECT_EQ(e.Esito(), QStringLiteral("ELABORAZIONE TERMINATA CON AVVISI"));
+            EXPECT_EQ(interazione.EsitiProgresso.last(), QStringLiteral("ELABORAZIONE TERMINATA CON AVVISI"));
+        }
+        else
+        {
+            EXPECT_TRUE(e.Avvisi().isEmpty());
+            EXPECT_TRUE(righe.filter(QStringLiteral("cessazione")).isEmpty());
+            EXPECT_EQ(e.Esito(), QStringLiteral("ELABORAZIONE TERMINATA CON SUCCESSO"));
+        }
+    }
+}
+
 KVT_SU_ENTRAMBI(TKVTElaborazioneMassivaTest);
 
 #include "test_u_KVTElaborazioneMassiva.moc"
