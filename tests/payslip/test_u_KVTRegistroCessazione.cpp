@@ -301,9 +301,9 @@ TEST_P(TKVTRegistroCessazioneTest, ANoticeTypedInTheGridIsPaidOnceAndKeptAsTyped
 // month before it is shown (the end's month not issued yet) writes its line into that month's note
 // and opens that month again; undone from that month, the newest, every month's note and the whole
 // archive are as before once the month is computed again, whatever the notice: worked, paid in
-// lieu, withheld, waived. Undone from the end's month once that is issued, the line leaves the
-// month it was written in; the month before is no longer where the end is undone. Hourly, Monday
-// to Friday 4 hours, hired 1 October 2022, October 2025 computed, the end on Friday 21 November.
+// lieu, withheld, waived. Once the end's month is issued the end is undone from it, not from the
+// month before, and the line leaves the month it was written in. Hourly, Monday to Friday 4 hours,
+// hired 1 October 2022, October 2025 computed, the end on Friday 21 November.
 TEST_P(TKVTRegistroCessazioneTest, TheUndoTakesBackExactlyWhatTheEndWroteWhereItWroteIt)
 {
     const QDate ottobre(2025, 10, 1);
