@@ -85,6 +85,27 @@ QString KVTNomeCessazione(TKVTCausaCessazione causa)
     return QStringLiteral("il licenziamento");
 }
 
+QString KVTCessazioneNon(TKVTCausaCessazione causa, const QString& radice)
+{
+    switch (causa)
+    {
+    case TKVTCausaCessazione::Dimissioni:
+        return QStringLiteral("non sono state ") + radice + u'e';
+    case TKVTCausaCessazione::Termine:
+        return QStringLiteral("non è stata ") + radice + u'a';
+    case TKVTCausaCessazione::Licenziamento:
+        break;
+    }
+    return QStringLiteral("non è stato ") + radice + u'o';
+}
+
+QString KVTDellaCessazione(TKVTCausaCessazione causa)
+{
+    return causa == TKVTCausaCessazione::Dimissioni ? QStringLiteral("delle dimissioni")
+           : causa == TKVTCausaCessazione::Termine  ? QStringLiteral("della cessazione")
+                                                    : QStringLiteral("del licenziamento");
+}
+
 QString KVTNomeAnnullaCessazione(TKVTCausaCessazione causa)
 {
     switch (causa)

@@ -56,6 +56,14 @@ TKVTCausaCessazione KVTCausaCessazione(const SKVTDatiContratto& contratto, const
 /// cessazione" (a fixed term at its term).
 QString KVTNomeCessazione(TKVTCausaCessazione causa);
 
+/// What befell the end of `causa`, the participle `radice` ("registrat") agreeing with its name:
+/// "non è stato registrato" (il licenziamento), "non sono state registrate" (le dimissioni), "non è
+/// stata registrata" (la cessazione).
+QString KVTCessazioneNon(TKVTCausaCessazione causa, const QString& radice);
+
+/// "del licenziamento", "delle dimissioni", "della cessazione".
+QString KVTDellaCessazione(TKVTCausaCessazione causa);
+
 /// The name of the undo of an end by its cause: "Annulla licenziamento", "Annulla dimissioni",
 /// "Annulla cessazione".
 QString KVTNomeAnnullaCessazione(TKVTCausaCessazione causa);

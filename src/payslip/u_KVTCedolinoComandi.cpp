@@ -547,24 +547,7 @@ QString NomeFine(TKVTCausaCessazione causa)
 /// registrate", "la cessazione non è stata registrata".
 QString FineNon(TKVTCausaCessazione causa, const QString& radice)
 {
-    switch (causa)
-    {
-    case TKVTCausaCessazione::Dimissioni:
-        return QStringLiteral("le dimissioni non sono state ") + radice + u'e';
-    case TKVTCausaCessazione::Termine:
-        return QStringLiteral("la cessazione non è stata ") + radice + u'a';
-    case TKVTCausaCessazione::Licenziamento:
-        break;
-    }
-    return QStringLiteral("il licenziamento non è stato ") + radice + u'o';
-}
-
-/// "del licenziamento", "delle dimissioni", "della cessazione".
-QString DellaFine(TKVTCausaCessazione causa)
-{
-    return causa == TKVTCausaCessazione::Dimissioni ? QStringLiteral("delle dimissioni")
-           : causa == TKVTCausaCessazione::Termine  ? QStringLiteral("della cessazione")
-                                                    : QStringLiteral("del licenziamento");
+    return KVTNomeCessazione(causa) + u' ' + KVTCessazioneNon(causa, radice);
 }
 
 /// "comporta" or "comportano", as the end's name asks.
@@ -660,14 +643,10 @@ std::optional<SRisposteFine> ChiediFine(const TKVTRegoleCessazione& regole, cons
                    .arg(quanti, mese);
     // A notice already given in the month's days, typed as notice indemnity in the grid, is paid
     // with them: the indemnity in lieu is refused until they are removed.
-    if (const qsizetype inseriti = letta.PreavvisoNelMese.size(); inseriti > 0)
-        domanda += QStringLiteral("\r\n\r\nAttenzione: nel cedolino di %1 %2 di preavviso (INDPRE: %3), pagati con "
-                                  "il mese: l'indennità sostitutiva (\"Sì\") non è accettata finché non sono tolti, "
-                                  "perché il preavviso sarebbe pagato due volte.")
-                       .arg(mese,
-                            inseriti == 1 ? QStringLiteral("è già inserito 1 giorno")
-                                          : QStringLiteral("sono già inseriti %1 giorni").arg(inseriti),
-                            TKVTRegoleCessazione::Giorni(letta.PreavvisoNelMese));
+    if (const QString inseriti = regole.PreavvisoInserito(); !inseriti.isEmpty())
+        domanda += QStringLiteral("\r\n\r\nAttenzione: ") + inseriti +
+                   QStringLiteral(", pagati con il mese: l'indennità sostitutiva (\"Sì\") non è accettata finché non "
+                                  "sono tolti, perché il preavviso sarebbe pagato due volte.");
     const int scelta = interazione.Scelta(
         domanda, {QStringLiteral("&Sì"), QStringLiteral("&No"), QStringLiteral("&Annulla")}, 1,
         TKVTTipoMessaggio::Avviso);
@@ -861,7 +840,7 @@ bool TKVTCedolinoComandi::AnnullaLicenziamento(SKVTDatiContratto& contratto, con
         {
             mesi.Commit(); // nothing written
             interazione.Messaggio(rifiutoMese.arg(TKVTCedolino::NomeMese(annullo),
-                                                  annullo == meseFine ? QStringLiteral("il mese ") + DellaFine(causa)
+                                                  annullo == meseFine ? QStringLiteral("il mese ") + KVTDellaCessazione(causa)
                                                                       : QStringLiteral("l'ultimo cedolino emesso")),
                                   TKVTTipoMessaggio::Errore);
             return false;

@@ -121,6 +121,17 @@ QString TKVTRegoleCessazione::Giorni(const QList<QDate>& giorni)
     return parti.join(QStringLiteral(", "));
 }
 
+QString TKVTRegoleCessazione::PreavvisoInserito() const
+{
+    const QList<QDate>& giorni = m_letta.PreavvisoNelMese;
+    if (giorni.isEmpty())
+        return QString();
+    return QStringLiteral("nel cedolino di ") + NomeMese(m_letta.Data) + u' ' +
+           (giorni.size() == 1 ? QStringLiteral("è già inserito 1 giorno")
+                               : QStringLiteral("sono già inseriti %1 giorni").arg(giorni.size())) +
+           QStringLiteral(" di preavviso (INDPRE: ") + Giorni(giorni) + u')';
+}
+
 QString TKVTRegoleCessazione::TestoTutelaMaternita() const
 {
     const SKVTFineLetta& l = m_letta;
@@ -150,8 +161,8 @@ QString TKVTRegoleCessazione::Rifiuto(std::optional<TKVTCausaCessazione> causa) 
         const QDate meseFine = PrimoDelMese(l.GiaLicenziato);
         const QDate annullo = l.UltimoMese.isValid() && l.UltimoMese < meseFine ? l.UltimoMese : meseFine;
         return QStringLiteral("ERRORE: ") + (l.Donna ? QStringLiteral("la lavoratrice") : QStringLiteral("il lavoratore")) +
-               QStringLiteral(" risulta già ") + KVTStatoCessazione(registrata, l.Donna).toLower() + u' ' +
-               QStringLiteral("il ") + Giorno(l.GiaLicenziato) +
+               QStringLiteral(" risulta già ") + KVTStatoCessazione(registrata, l.Donna).toLower() +
+               QStringLiteral(" il ") + Giorno(l.GiaLicenziato) +
                (registrata == TKVTCausaCessazione::Termine ? QStringLiteral(" per scadenza del termine") : QString()) +
                QStringLiteral(": annullare prima ") + KVTNomeCessazione(registrata) + QStringLiteral(" (\"") +
                KVTNomeAnnullaCessazione(registrata) + QStringLiteral("\" dal cedolino di ") + NomeMese(annullo) +
@@ -167,14 +178,10 @@ QString TKVTRegoleCessazione::Rifiuto(std::optional<TKVTCausaCessazione> causa) 
         const QDate dopo = PrimoDelMese(data).addMonths(1);
         const TKVTCausaCessazione nome = causa.value_or(TKVTCausaCessazione::Termine);
         const QString fine = causa ? KVTNomeCessazione(nome) : QStringLiteral("la cessazione del rapporto");
-        const QString della = nome == TKVTCausaCessazione::Dimissioni ? QStringLiteral("delle dimissioni")
-                              : nome == TKVTCausaCessazione::Termine  ? QStringLiteral("della cessazione")
-                                                                      : QStringLiteral("del licenziamento");
-        const QString registrata = nome == TKVTCausaCessazione::Dimissioni ? QStringLiteral("non sono state registrate")
-                                   : nome == TKVTCausaCessazione::Termine ? QStringLiteral("non è stata registrata")
-                                                                          : QStringLiteral("non è stato registrato");
-        return QStringLiteral("ERRORE: ") + fine + QStringLiteral(" del ") + Giorno(data) + u' ' + registrata +
-               QStringLiteral(": esistono già i cedolini successivi al mese ") + della + QStringLiteral(" (da ") +
+        return QStringLiteral("ERRORE: ") + fine + QStringLiteral(" del ") + Giorno(data) + u' ' +
+               KVTCessazioneNon(nome, QStringLiteral("registrat")) +
+               QStringLiteral(": esistono già i cedolini successivi al mese ") + KVTDellaCessazione(nome) +
+               QStringLiteral(" (da ") +
                NomeMese(dopo) +
                QStringLiteral(" in poi), che un contratto terminato non può avere.\r\n\r\nCancellare prima quei "
                               "cedolini (\"Cancella\" dal cedolino di ") +
@@ -227,12 +234,9 @@ SKVTCessazione TKVTRegoleCessazione::Decidi(TKVTCausaCessazione dichiarata, TKVT
     {
         // A notice already given in the month's own days is paid with them: never twice.
         d = SKVTCessazione();
-        d.Rifiuto = QStringLiteral("ERRORE: il preavviso non può essere pagato con l'indennità sostitutiva: nel cedolino di ") +
-                    NomeMese(data) + QStringLiteral(" ") +
-                    (l.PreavvisoNelMese.size() == 1 ? QStringLiteral("è già inserito 1 giorno")
-                                                    : QStringLiteral("sono già inseriti %1 giorni").arg(l.PreavvisoNelMese.size())) +
-                    QStringLiteral(" di preavviso (INDPRE: ") + Giorni(l.PreavvisoNelMese) +
-                    QStringLiteral("), pagati con il mese, e il preavviso sarebbe pagato due volte.\r\n\r\nTogliere "
+        d.Rifiuto = QStringLiteral("ERRORE: il preavviso non può essere pagato con l'indennità sostitutiva: ") +
+                    PreavvisoInserito() +
+                    QStringLiteral(", pagati con il mese, e il preavviso sarebbe pagato due volte.\r\n\r\nTogliere "
                                    "prima quei giorni dal cedolino, oppure registrare il licenziamento con il preavviso "
                                    "dato in quei giorni (\"No\"). Il licenziamento non è stato registrato.");
         return d;

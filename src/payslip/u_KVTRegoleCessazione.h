@@ -180,6 +180,10 @@ class TKVTRegoleCessazione
     /// The hours of the `giorni` calendar days of a notice paid in lieu after the end.
     QList<SKVTOrePreavviso> OrePreavviso(double giorni) const;
 
+    /// The notice typed in the end's month in words: "nel cedolino di Novembre 2025 sono già inseriti
+    /// 10 giorni di preavviso (INDPRE: 11/11–15/11, 17/11–21/11)"; empty when none is.
+    QString PreavvisoInserito() const;
+
     /// Days in words, runs of consecutive days joined: "12/12, 14/12–19/12".
     static QString Giorni(const QList<QDate>& giorni);
 
