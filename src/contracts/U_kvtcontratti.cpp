@@ -12,6 +12,7 @@
 #include "u_KVTLog.h"
 #include "u_KVTMesiBloccati.h"
 #include "u_KVTPermessi.h"
+#include "u_KVTPreavviso.h"
 #include "u_KVTUtils.h"
 
 #include <cmath>
@@ -858,6 +859,7 @@ SKVTDatiContratto TKVTContratti::CaricaContratto(const QString& numContratto, co
             if (!tabella)
                 c.Stato = db.FieldByName(QStringLiteral("Stato")).AsString();
             c = LeggiCampi(c, db);
+            c.Rapporto = KVTLeggiLimitiRapporto(c.NumContratto);
             if (persone)
             {
                 TKVTAnagrafiche anagrafiche;

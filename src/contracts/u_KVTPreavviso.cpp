@@ -2,6 +2,7 @@
 
 #include "U_kvtoraridilavoro.h"
 #include "u_KVTDatabase.h"
+#include "u_KVTDialetto.h"
 #include "u_KVTImporti.h"
 #include "u_KVTMinimiRetributivi.h"
 
@@ -141,15 +142,73 @@ bool KVTTermineNelMese(const SKVTDatiContratto& contratto, int mese, int anno)
            KVTSenzaPreavviso(contratto, termine, 0) == TKVTSenzaPreavviso::Termine;
 }
 
+SKVTLimitiRapporto KVTLeggiLimitiRapporto(const QString& numContratto)
+{
+    SKVTLimitiRapporto l;
+    if (numContratto.isEmpty())
+        return l;
+    TKVTDatabase db;
+    if (!db.Apri(QStringLiteral("SELECT DataAss, DataLic, TipoAssunzione, DataFineContratto, DataInizioVal FROM "
+                                "tb_Contratti WHERE NumContratto = ? ORDER BY DataInizioVal DESC") +
+                     TKVTDialetto::Limite(1),
+                 {numContratto}))
+        throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+    if (db.Eof())
+        return l;
+    const auto data = [&db](int i) { return db.Fields(i).IsNull() ? DataNulla() : db.Fields(i).AsDate(); };
+    l.Letti = true;
+    l.DataAss = data(0);
+    l.DataLic = data(1);
+    l.TipoAssunzione = db.Fields(2).AsString();
+    l.Termine = data(3);
+    l.InizioRevisione = data(4);
+    return l;
+}
+
+QDate KVTUltimoGiornoRapporto(const SKVTLimitiRapporto& l)
+{
+    if (DataValida(l.DataLic))
+        return l.DataLic;
+    const QDate& termine = l.Termine;
+    if (!DataValida(termine) || (DataValida(l.InizioRevisione) && l.InizioRevisione > termine))
+        return DataNulla();
+    SKVTDatiContratto revisione = InizializzaDatiContratto();
+    revisione.DataAss = l.DataAss;
+    revisione.TipoAssunzione = l.TipoAssunzione;
+    revisione.DataFineContratto = termine;
+    return KVTSenzaPreavviso(revisione, termine, 0) == TKVTSenzaPreavviso::Termine ? termine : DataNulla();
+}
+
 QDate KVTUltimoGiornoRapporto(const SKVTDatiContratto& contratto)
 {
-    const QDate& termine = contratto.DataFineContratto;
-    const bool revisioneSuccessiva = contratto.DataFineVal.isValid() && contratto.DataFineVal > DataNulla();
-    if (DataValida(contratto.DataLic) || revisioneSuccessiva || !DataValida(termine) ||
-        (DataValida(contratto.DataInizioVal) && contratto.DataInizioVal > termine) ||
-        KVTSenzaPreavviso(contratto, termine, 0) != TKVTSenzaPreavviso::Termine)
+    if (DataValida(contratto.DataLic))
         return contratto.DataLic;
-    return termine;
+    SKVTLimitiRapporto limiti = contratto.Rapporto;
+    if (!limiti.Letti && !contratto.NumContratto.isEmpty())
+    {
+        try
+        {
+            limiti = KVTLeggiLimitiRapporto(contratto.NumContratto);
+        }
+        catch (const EKVTDatabase&)
+        {
+            // No archive to read: the record is all there is.
+        }
+    }
+    if (!limiti.Letti)
+    {
+        // Not in the archive yet: the record is the contract's newest revision unless it says that a
+        // later one follows.
+        if (contratto.DataFineVal.isValid() && contratto.DataFineVal > DataNulla())
+            return contratto.DataLic;
+        limiti.DataAss = contratto.DataAss;
+        limiti.TipoAssunzione = contratto.TipoAssunzione;
+        limiti.Termine = contratto.DataFineContratto;
+        limiti.InizioRevisione = contratto.DataInizioVal;
+    }
+    limiti.DataLic = contratto.DataLic;
+    const QDate fine = KVTUltimoGiornoRapporto(limiti);
+    return DataValida(fine) ? fine : contratto.DataLic;
 }
 
 QString KVTNotaCessazione(TKVTCausaCessazione causa, bool donna, const QDate& fine)

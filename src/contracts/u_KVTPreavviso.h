@@ -87,14 +87,27 @@ QString KVTStatoCessazione(TKVTCausaCessazione causa, bool donna);
 /// missing date): the relationship's last month, though nobody recorded its end. Reads nothing.
 bool KVTTermineNelMese(const SKVTDatiContratto& contratto, int mese, int anno);
 
+/// What the relationship of the contract `numContratto` ends on, as the archive holds it now: the
+/// one reader of the hiring, the end recorded and the newest revision's kind of hiring, term and
+/// first day (SKVTLimitiRapporto). Letti false when the contract has no revision (or the number is
+/// empty); database errors travel as EKVTDatabase.
+SKVTLimitiRapporto KVTLeggiLimitiRapporto(const QString& numContratto);
+
 /// The relationship's last day, which bounds the days of its months (the day rows issued, the days
 /// counted, the day that takes a movement): the recorded end (DataLic) when there is one;
-/// otherwise the term (DataFineContratto) of a fixed-term contract that ends on it
-/// (KVTSenzaPreavviso: the term) when `contratto` is the revision in force on the term and the
-/// contract's newest (no DataFineVal): a later revision, with a later term in force on the old one
-/// or starting after it, goes on with the relationship. DataLic as it stands (the missing date)
-/// when the relationship has no end. The settlement (TFR, holidays, thirteenth month) still waits
-/// for the recorded end. Reads nothing.
+/// otherwise the term (Termine) of the contract's newest revision when it is a fixed-term contract
+/// that ends on it (KVTSenzaPreavviso: the term) and it starts on the term or before: a later
+/// revision, with a later term or none, goes on with the relationship. The missing date when the
+/// relationship has no end. The settlement (TFR, holidays, thirteenth month) still waits for the
+/// recorded end. Reads nothing.
+QDate KVTUltimoGiornoRapporto(const SKVTLimitiRapporto& limiti);
+
+/// The same for the contract `contratto` with the end it carries (its DataLic, which a caller may
+/// set or clear to ask about the relationship with an end or without one) and the term its loader
+/// read (Rapporto). A record built in memory without them (Rapporto not read) has them read now by
+/// its number (KVTLeggiLimitiRapporto), so that it never means "no term" because it was loaded
+/// without one; a contract not saved yet (no number, or none in the archive) is taken as its own
+/// newest revision, its DataFineVal telling whether a later one follows.
 QDate KVTUltimoGiornoRapporto(const SKVTDatiContratto& contratto);
 
 /// The payslip window's caption of an ended relationship, in the worker's sex: "DIPENDENTE

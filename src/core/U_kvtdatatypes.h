@@ -197,6 +197,23 @@ struct SKVTOrariDiLavoro : SKVTBaseStruct
 
 SKVTOrariDiLavoro InizializzaOrariDiLavoro();
 
+/// What a relationship's last day is decided on, as the archive holds it for the contract as a
+/// whole (KVTLeggiLimitiRapporto reads it, and nothing else does): the hiring, the end recorded, and
+/// the kind of hiring, term and first day of validity of the contract's newest revision, the one
+/// whose term ends the relationship (an earlier revision's term is gone on from by the later one).
+struct SKVTLimitiRapporto
+{
+    /// Read from the archive; false for a record built in memory (a contract not saved yet).
+    bool Letti = false;
+    QDate DataAss = DataNulla();
+    QDate DataLic = DataNulla();         ///< the end recorded (DataLic); DataNulla() when none
+    QString TipoAssunzione;              ///< of the newest revision
+    QDate Termine = DataNulla();         ///< DataFineContratto of the newest revision
+    QDate InizioRevisione = DataNulla(); ///< DataInizioVal of the newest revision
+
+    bool operator==(const SKVTLimitiRapporto&) const = default;
+};
+
 /// One revision of a contract, a row of tb_Contratti read through vw_Contratti, with its three
 /// persons and its weekly timetable. Flags stored as -1/0/1 are -1 while not set.
 struct SKVTDatiContratto : SKVTBaseStruct
@@ -270,6 +287,10 @@ struct SKVTDatiContratto : SKVTBaseStruct
     bool ContrSoloDatore = false;
     bool CassaSoloDatore = false;
     int ModCalcoloContributi = 0;               ///< 0 "FISSO", 1 "VARIABILE"
+    /// The term of the relationship as the archive holds it, read with the revision by the loaders
+    /// (KVTLeggiLimitiRapporto); the relationship's last day (KVTUltimoGiornoRapporto) is decided on
+    /// it and on DataLic. Not stored.
+    SKVTLimitiRapporto Rapporto;
 
     bool operator==(const SKVTDatiContratto&) const = default;
 };

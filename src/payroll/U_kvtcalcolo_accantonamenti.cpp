@@ -1,6 +1,7 @@
 #include "U_kvtcalcolo_accantonamenti.h"
 
 #include "U_kvtmovimentiforzature.h"
+#include "u_KVTLiquidazioneCessazione.h"
 #include "u_KVTMemoryArray.h"
 #include "u_KVTMovimentiElenco.h"
 
@@ -196,8 +197,9 @@ bool TKVTCalcolo_accantonamenti::LiquidaTredicesima(TKVTMovimentiElenco& elenco)
         conDepositi = false;
     else if (!MeseLicenziamento(elenco) && !(elenco.Mese() == 12 && c.TredDicAuto))
         return false;
-    TKVTMovimentiForzature::Imposta(elenco.NumContratto(), elenco.Mese(), elenco.Anno(), QStringLiteral("TREDICESIMA"),
-                                    100, QStringLiteral("PERCENT"), conDepositi, true);
+    TKVTMovimentiForzature::Imposta(elenco.NumContratto(), elenco.Mese(), elenco.Anno(),
+                                    TKVTLiquidazioneCessazione::Tredicesima().Codice, 100, QStringLiteral("PERCENT"),
+                                    conDepositi, true);
     return true;
 }
 
@@ -205,7 +207,7 @@ bool TKVTCalcolo_accantonamenti::LiquidaTFR(TKVTMovimentiElenco& elenco)
 {
     if (!MeseLicenziamento(elenco) && !elenco.Contratto.TfrCompreso)
         return false;
-    TKVTMovimentiForzature::Imposta(elenco.NumContratto(), elenco.Mese(), elenco.Anno(), QStringLiteral("TFR"), 100,
-                                    QStringLiteral("PERCENT"), true, false);
+    TKVTMovimentiForzature::Imposta(elenco.NumContratto(), elenco.Mese(), elenco.Anno(),
+                                    TKVTLiquidazioneCessazione::TFR().Codice, 100, QStringLiteral("PERCENT"), true, false);
     return true;
 }

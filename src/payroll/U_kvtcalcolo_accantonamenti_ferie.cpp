@@ -1,6 +1,7 @@
 #include "U_kvtcalcolo_accantonamenti_ferie.h"
 
 #include "U_kvtmovimentiforzature.h"
+#include "u_KVTLiquidazioneCessazione.h"
 #include "u_KVTMemoryArray.h"
 #include "u_KVTMovimentiElenco.h"
 
@@ -35,13 +36,13 @@ bool TKVTCalcolo_accantonamenti_ferie::LiquidaFerie(TKVTMovimentiElenco& elenco)
     w.Dal = giorno;
     w.Al = giorno;
     w.Contratto = c;
-    w.MovimentiTipi_Codice = QStringLiteral("FER");
+    w.MovimentiTipi_Codice = TKVTLiquidazioneCessazione::RigaFerie().Codice;
     w.Quantita = c.AddebitoFERNG ? -1e-08 : 1e-08;
     w.Nascosto = 1;
     w.Azzerato = true;
     w.Automatico = 1;
     SostituisciMovimento(w);
-    TKVTMovimentiForzature::Imposta(elenco.NumContratto(), elenco.Mese(), elenco.Anno(), QStringLiteral("FER"), 100,
-                                    QStringLiteral("PERCENT"), true, false);
+    TKVTMovimentiForzature::Imposta(elenco.NumContratto(), elenco.Mese(), elenco.Anno(),
+                                    TKVTLiquidazioneCessazione::Ferie().Codice, 100, QStringLiteral("PERCENT"), true, false);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "U_kvtcalcolo_liquidazione_ferie.h"
 
 #include "U_kvtmovimentiforzature.h"
+#include "u_KVTLiquidazioneCessazione.h"
 #include "u_KVTMemoryArray.h"
 #include "u_KVTMovimentiElenco.h"
 
@@ -34,7 +35,7 @@ double TKVTCalcolo_liquidazione_Ferie::GiorniDaLiquidare(TKVTMovimentiElenco& el
     w.Dal = GiornoLiquidazione(elenco);
     w.Al = w.Dal;
     w.Contratto = c;
-    w.MovimentiTipi_Codice = QStringLiteral("FERLIC");
+    w.MovimentiTipi_Codice = TKVTLiquidazioneCessazione::FerieLiquidate().Codice;
     // A quantity of 0 would stand for the day's scheduled minutes: a balance of 0 books the
     // movement present without time.
     const double minuti = c.AddebitoFERNG ? saldo * c.MinutiGiornalieri : 0.0;

@@ -3,6 +3,7 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTDate.h"
 #include "u_KVTImporti.h"
+#include "u_KVTLiquidazioneCessazione.h"
 #include "u_KVTMemoryArray.h"
 #include "u_KVTMovimentiElenco.h"
 
@@ -107,7 +108,7 @@ bool TKVTCalcolo_liquidazione_TFR::Esegui(TKVTMovimentiElenco& elenco, TKVTMemor
     w.Dal = Quindici(elenco);
     w.Al = w.Dal;
     w.Contratto = elenco.Contratto;
-    w.MovimentiTipi_Codice = QStringLiteral("RIVTFR");
+    w.MovimentiTipi_Codice = TKVTLiquidazioneCessazione::RivalutazioneTFR().Codice;
     w.Nascosto = 1;
     w.Automatico = 1;
     w.Speciale = -1;

@@ -18,6 +18,7 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTDatiStorici.h"
 #include "u_KVTGlobali.h"
+#include "u_KVTLiquidazioneCessazione.h"
 #include "u_KVTLog.h"
 #include "u_KVTMesiBloccati.h"
 #include "u_KVTPermessi.h"
@@ -149,7 +150,7 @@ bool TKVTCalcolo::ElaboraMese(const SKVTDatiContratto& contratto, int mese, int 
 
 void TKVTCalcolo::PrenotaIndennita(const SKVTDatiContratto& contratto, int mese, int anno)
 {
-    const QString codice = contratto.IndennitaCodice.trimmed().toUpper();
+    const QString codice = TKVTLiquidazioneCessazione::Codice(TKVTLiquidazioneCessazione::Indennita(), contratto);
     if (codice.isEmpty())
         throw KVT_ERRORE_CALCOLO(
             QStringLiteral("indennità di %1 senza codice del movimento").arg(contratto.IndennitaValore, 0, 'f', 2));

@@ -665,22 +665,9 @@ bool TKVTCedolino::Emetti(const SKVTDatiContratto& contratto, const SKVTInfoData
         // A month issued before keeps its movements: writing the day rows again would add the
         // day's time to the rows the user has already corrected.
         if (stato != 3)
-        {
-            SKVTWizardMovimenti w = InizializzaWizardMovimenti();
-            w.Dal = PrimoDelMese(info.Data);
-            w.Al = UltimoDelMese(info.Data);
-            w.Contratto = contratto;
-            w.Criterio = 0;
-            w.Operazione = 2;
-            w.MovimentiTipi_Codice = QStringLiteral("ORD");
-            w.Quantita = 0;
-            w.Nascosto = 0;
-            TKVTMovimenti movimenti;
-            if (!movimenti.OperazioniAutomatiche(w))
-                return rifiutato(movimenti.Annullata()
-                                     ? OperazioneAnnullata
-                                     : QStringLiteral("le righe dei giorni del mese non sono state scritte"));
-        }
+            if (const QString errore = ScriviGiorni(contratto, PrimoDelMese(info.Data), UltimoDelMese(info.Data));
+                !errore.isEmpty())
+                return rifiutato(errore);
         mesi.Commit();
         return true;
     }
@@ -690,6 +677,24 @@ bool TKVTCedolino::Emetti(const SKVTDatiContratto& contratto, const SKVTInfoData
         motivo = QString::fromUtf8(e.what());
     }
     return rifiutato(motivo);
+}
+
+QString TKVTCedolino::ScriviGiorni(const SKVTDatiContratto& contratto, const QDate& dal, const QDate& al)
+{
+    SKVTWizardMovimenti w = InizializzaWizardMovimenti();
+    w.Dal = dal;
+    w.Al = al;
+    w.Contratto = contratto;
+    w.Criterio = 0;
+    w.Operazione = 2;
+    w.MovimentiTipi_Codice = QStringLiteral("ORD");
+    w.Quantita = 0;
+    w.Nascosto = 0;
+    TKVTMovimenti movimenti;
+    if (movimenti.OperazioniAutomatiche(w))
+        return QString();
+    return movimenti.Annullata() ? OperazioneAnnullata
+                                 : QStringLiteral("le righe dei giorni del mese non sono state scritte");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -833,6 +838,8 @@ std::optional<SKVTDatiContratto> PeriodoDelContratto(const QString& numContratto
     c.TipoAssunzione = db.Fields(4).AsString();
     c.DataInizioVal = db.Fields(5).AsDate();
     c.DataFineVal = db.Fields(6).AsDate();
+    c.NumContratto = numContratto;
+    c.Rapporto = KVTLeggiLimitiRapporto(numContratto);
     return c;
 }
 } // namespace

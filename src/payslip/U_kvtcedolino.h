@@ -177,6 +177,13 @@ class TKVTCedolino
     bool CreaNuovoCedolino(const SKVTDatiContratto& contratto, const SKVTInfoData& info, bool* presente = nullptr,
                            QString* causa = nullptr);
 
+    /// The day rows an issue writes, from `dal` to `al` of one month of `contratto` (the revision in
+    /// force on the month's 1st): one "ORD" row of the timetable's minutes per working day, a "FES"
+    /// row on a holiday, nothing on a day outside the relationship (TKVTMovimenti::
+    /// OperazioniAutomatiche), added to what the days hold. Inside the caller's unit of work. Empty
+    /// when written; otherwise why not: OperazioneAnnullata for the cancel of the progress window.
+    static QString ScriviGiorni(const SKVTDatiContratto& contratto, const QDate& dal, const QDate& al);
+
     /// Why the contract's month of `data` cannot be issued for want of a revision: no revision of
     /// the contract is in force on the month's 1st, which happens to the months before the first
     /// revision (those after it always have one). Empty when a revision is in force. Otherwise the

@@ -5,6 +5,7 @@
 #include "U_kvtcontratti.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTDate.h"
+#include "u_KVTLiquidazioneCessazione.h"
 #include "u_KVTMovimenti.h"
 #include "u_KVTUtils.h"
 
@@ -305,22 +306,38 @@ void TKVTRegistroCessazione::Annulla(const SKVTDatiContratto& contratto, const S
                               "MovimentiTipi_Codice = ? AND Speciale = 0 AND (Deposito = 0 OR Deposito IS NULL)"),
                {n, fine.RigaIndennita, fine.VoceIndennita});
     }
-    // The payouts and settlement movements the computation of the end's month wrote.
-    for (const QString& codice : {QStringLiteral("TFR"), QStringLiteral("TREDICESIMA"), QStringLiteral("FER")})
-        cedolini.RimuoviForzatura(n, m, a, codice);
-    const QDate liquidazione = TKVTCalcoloPasso::GiornoLiquidazione(contratto, m, a);
-    QVariantList codici{QStringLiteral("FERLIC")};
+    // What the computation of the end's month booked for the settlement, item by item of its list.
     // Settled on the end's day, the month's hidden holiday and allowance rows lie there instead of
     // on their usual day, where the next computation books them again.
-    if (liquidazione != TKVTCalcoloPasso::GiornoLiquidazione(riassunto, m, a))
-        codici << QStringLiteral("FER") << contratto.IndennitaCodice.trimmed().toUpper();
+    const QDate liquidazione = TKVTCalcoloPasso::GiornoLiquidazione(contratto, m, a);
+    const bool spostato = liquidazione != TKVTCalcoloPasso::GiornoLiquidazione(riassunto, m, a);
+    QVariantList codici; // the hidden rows of the settlement day
+    for (const SKVTVoceLiquidazione& voce : TKVTLiquidazioneCessazione::Voci())
+    {
+        const QString codice = TKVTLiquidazioneCessazione::Codice(voce, contratto);
+        switch (voce.Dove)
+        {
+        case TKVTDoveLiquidazione::Forzatura:
+            cedolini.RimuoviForzatura(n, m, a, codice);
+            break;
+        case TKVTDoveLiquidazione::GiornoLiquidazione:
+            codici << codice;
+            break;
+        case TKVTDoveLiquidazione::GiornoSpostato:
+            if (spostato)
+                codici << codice;
+            break;
+        case TKVTDoveLiquidazione::Quindici:
+            Esegui(QStringLiteral("DELETE FROM tb_Movimenti WHERE Contratto_Num = ? AND Data = ? AND Speciale = -1 AND "
+                                  "(Deposito = 0 OR Deposito IS NULL) AND MovimentiTipi_Codice = ?"),
+                   {n, QDate(a, m, 15), codice});
+            break;
+        }
+    }
     Esegui(QStringLiteral("DELETE FROM tb_Movimenti WHERE Contratto_Num = ? AND Data = ? AND Speciale = 0 AND "
                           "Nascosto = 1 AND (Deposito = 0 OR Deposito IS NULL) AND MovimentiTipi_Codice IN (") +
                QStringList(codici.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')',
            QVariantList{n, liquidazione} + codici);
-    Esegui(QStringLiteral("DELETE FROM tb_Movimenti WHERE Contratto_Num = ? AND Data = ? AND Speciale = -1 AND "
-                          "(Deposito = 0 OR Deposito IS NULL) AND MovimentiTipi_Codice = 'RIVTFR'"),
-           {n, QDate(a, m, 15)});
 
     // The movements the end removed, as they were; a day that has meanwhile got a row of the same
     // type keeps it.

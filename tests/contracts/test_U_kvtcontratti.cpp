@@ -539,7 +539,47 @@ TEST_P(TKVTContrattiTest, SavedRevisionLoadsBackUnchanged)
     letto.GiorniLavorativiSettimana = salvato.GiorniLavorativiSettimana;
     letto.Anomalie = salvato.Anomalie;
     letto.TestoAnomalie = salvato.TestoAnomalie;
+    letto.Rapporto = salvato.Rapporto;
     EXPECT_EQ(letto, salvato);
+}
+
+// The relationship's last day is decided on what the archive holds of the whole contract, read by
+// one reader with every load: a fixed term to Wednesday 15/07/2026 ends the relationship that day
+// for the revision loaded, and for a record that holds no more than the contract's number (a window
+// or a paper that read the contract without its term); a revision from 01/07/2026 with the term
+// moved to 31/12/2026 moves it for every revision and record; an end recorded comes first.
+TEST_P(TKVTContrattiTest, TheRelationshipsLastDayIsReadWithTheContractWhateverLoadedIt)
+{
+    SKVTDatiContratto k = Contratto(QDate(2026, 6, 1));
+    k.DataAss = QDate(2026, 6, 1);
+    k.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+    k.DataFineContratto = QDate(2026, 7, 15);
+    const QString n = Salva(k);
+    TKVTContratti contratti;
+    SKVTDatiContratto soloNumero = InizializzaDatiContratto();
+    soloNumero.NumContratto = n;
+    const auto ultimo = [&](const QDate& giorno)
+    { return KVTUltimoGiornoRapporto(contratti.CaricaContratto(n, giorno, 0, false, false, giorno, false)); };
+
+    const SKVTDatiContratto giugno = contratti.CaricaContratto(n, QDate(2026, 6, 1), 0, false, false, DataOggi(), false);
+    EXPECT_TRUE(giugno.Rapporto.Letti);
+    EXPECT_EQ(giugno.Rapporto.Termine, QDate(2026, 7, 15));
+    EXPECT_EQ(ultimo(QDate(2026, 6, 1)), QDate(2026, 7, 15));
+    EXPECT_EQ(KVTUltimoGiornoRapporto(soloNumero), QDate(2026, 7, 15));
+    EXPECT_EQ(KVTUltimoGiornoRapporto(KVTLeggiLimitiRapporto(n)), QDate(2026, 7, 15));
+
+    SKVTDatiContratto proroga = k;
+    proroga.NumContratto = n;
+    proroga.DataInizioVal = QDate(2026, 7, 1);
+    proroga.DataFineContratto = QDate(2026, 12, 31);
+    Salva(proroga);
+    EXPECT_EQ(ultimo(QDate(2026, 6, 1)), QDate(2026, 12, 31));
+    EXPECT_EQ(ultimo(QDate(2026, 7, 1)), QDate(2026, 12, 31));
+    EXPECT_EQ(KVTUltimoGiornoRapporto(soloNumero), QDate(2026, 12, 31));
+
+    SKVTDatiContratto finito = contratti.CaricaContratto(n, QDate(2026, 7, 1), 0, false, false, DataOggi(), false);
+    finito.DataLic = QDate(2026, 9, 30);
+    EXPECT_EQ(KVTUltimoGiornoRapporto(finito), QDate(2026, 9, 30));
 }
 
 // A timetable whose slots could not all be stored is refused before anything is written; an

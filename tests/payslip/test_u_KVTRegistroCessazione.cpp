@@ -6,10 +6,14 @@
 #include "kvt_test_support.h"
 #include "u_KVTCedolinoComandi.h"
 #include "u_KVTDatabase.h"
+#include "u_KVTDatiStorici.h"
 #include "u_KVTImporti.h"
+#include "u_KVTLiquidazioneCessazione.h"
 #include "u_KVTMovimenti.h"
 #include "u_KVTPreavviso.h"
 #include "u_KVTRegistroCessazione.h"
+
+#include <QSet>
 
 #include <cmath>
 #include <initializer_list>
@@ -425,6 +429,97 @@ TEST_P(TKVTRegistroCessazioneTest, AnEndRecordedByAnEarlierReleaseBearsItsNotice
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(DifferenzeArchivio(prima, Archivio(n, false)), QString());
     }
+}
+
+namespace
+{
+/// The rows of the contract that the settlement of an end may book, each by what it is (its table,
+/// code and day or month) without its figures, which every computation of a month writes anew.
+QSet<QString> ChiaviLiquidazione(const QString& numero)
+{
+    QSet<QString> chiavi;
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT MovimentiTipi_Codice, Data, Speciale, Nascosto, COALESCE(Deposito, 0) FROM "
+                           "tb_Movimenti WHERE Contratto_Num = ?"),
+            {numero});
+    for (db.First(); !db.Eof(); db.Next())
+        chiavi.insert(QStringLiteral("tb_Movimenti %1 %2 %3 %4 %5")
+                          .arg(db.Fields(0).AsString(), db.Fields(1).AsDate().toString(Qt::ISODate),
+                               db.Fields(2).AsString(), db.Fields(3).AsString(), db.Fields(4).AsString()));
+    db.Apri(QStringLiteral("SELECT MovimentiTipi_Codice, Mese, Anno FROM tb_MovimentiForzature WHERE Contratto_Num = ?"),
+            {numero});
+    for (db.First(); !db.Eof(); db.Next())
+        chiavi.insert(QStringLiteral("tb_MovimentiForzature %1 %2/%3")
+                          .arg(db.Fields(0).AsString(), db.Fields(1).AsString(), db.Fields(2).AsString()));
+    return chiavi;
+}
+} // namespace
+
+// Whatever the computation of an end's month books for the settlement is taken back by the end's
+// undo: every item of the list the steps book with is there once the month is computed (a live-in
+// of level AD with its allowance, holidays paid with the month, an opening TFR of 1.500,00 revalued
+// in March 2026, dismissed on Tuesday 10 March, before the 15th: the month's holiday and allowance
+// rows move to the end's day), and once the end is undone no row is left that the month computed
+// without the end does not have; computed again, the month is that month.
+TEST_P(TKVTRegistroCessazioneTest, EveryItemTheComputationBooksForAnEndIsTakenBackByItsUndo)
+{
+    const QDate fine(2026, 3, 10);
+    SKVTDatiContratto base = kvt_calcolo::Badante();
+    base.Livello_Cod = QStringLiteral("AD");
+    base.DataAss = QDate(2023, 5, 2);
+    base.DataIni = QDate(2026, 3, 1);
+    base.DataInizioVal = QDate(2026, 3, 1);
+    base.FerieCompreso = true;
+    const SKVTDatiContratto c = kvt_calcolo::Registra(base);
+    const QString n = c.NumContratto;
+    ASSERT_FALSE(c.IndennitaCodice.isEmpty());
+    TKVTDatiStorici storico = kvt_calcolo::Storico(c, QDate(2026, 3, 1));
+    storico.Dati.TFRMaturatoAnnoPrecedente = 1500;
+    ASSERT_TRUE(storico.Salva());
+    Emetti(n, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    TKVTCedolinoComandi comandi;
+    ASSERT_TRUE(comandi.Elabora(n, false, true));
+    const QStringList senzaFine = Archivio(n, false);
+    const QSet<QString> chiaviSenzaFine = ChiaviLiquidazione(n);
+
+    SKVTDatiContratto contratto = Revisione(n, fine);
+    ASSERT_TRUE(comandi.RegistraLicenziamento(contratto, Mese(n, fine), fine));
+    // Its TFR revaluation settled with the newest coefficient published.
+    interazione.Risposte = {true};
+    ASSERT_TRUE(comandi.Elabora(n, false, true));
+    const QSet<QString> conFine = ChiaviLiquidazione(n);
+    for (const SKVTVoceLiquidazione& voce : TKVTLiquidazioneCessazione::Voci())
+    {
+        const QString codice = TKVTLiquidazioneCessazione::Codice(voce, contratto);
+        SCOPED_TRACE(codice.toStdString());
+        QString chiave;
+        switch (voce.Dove)
+        {
+        case TKVTDoveLiquidazione::Forzatura:
+            chiave = QStringLiteral("tb_MovimentiForzature %1 3/2026").arg(codice);
+            break;
+        case TKVTDoveLiquidazione::GiornoLiquidazione:
+        case TKVTDoveLiquidazione::GiornoSpostato:
+            chiave = QStringLiteral("tb_Movimenti %1 2026-03-10 0 1 0").arg(codice);
+            break;
+        case TKVTDoveLiquidazione::Quindici:
+            chiave = QStringLiteral("tb_Movimenti %1 2026-03-15 -1 1 0").arg(codice);
+            break;
+        }
+        EXPECT_TRUE(conFine.contains(chiave)) << chiave.toStdString();
+    }
+
+    ASSERT_TRUE(comandi.AnnullaLicenziamento(contratto, Mese(n, fine)));
+    QStringList rimaste;
+    for (const QString& chiave : ChiaviLiquidazione(n))
+        if (!chiaviSenzaFine.contains(chiave))
+            rimaste << chiave;
+    rimaste.sort();
+    EXPECT_EQ(rimaste, QStringList());
+    interazione.Risposte.clear();
+    ASSERT_TRUE(comandi.Elabora(n, false, true));
+    EXPECT_EQ(DifferenzeArchivio(senzaFine, Archivio(n, false)), QString());
 }
 
 KVT_SU_ENTRAMBI(TKVTRegistroCessazioneTest);
