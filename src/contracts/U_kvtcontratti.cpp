@@ -1076,6 +1076,8 @@ bool TKVTContratti::EliminaContratto(const SKVTDatiContratto& contratto, bool tu
                     QStringLiteral("DELETE FROM tb_MovimentiForzature WHERE Contratto_Num = ?"),
                     QStringLiteral("DELETE FROM tb_ContributiCedolino WHERE Contratto_Num = ?"),
                     QStringLiteral("DELETE FROM tb_CessazioniContratti WHERE Contratto_Num = ?"),
+                    QStringLiteral("DELETE FROM tb_CessazioniOre WHERE Contratto_Num = ?"),
+                    QStringLiteral("DELETE FROM tb_MovimentiLicenziamento WHERE Contratto_Num = ?"),
                     QStringLiteral("DELETE FROM tb_TFRProvvisorio WHERE Contratto_Num = ?"),
                 };
                 for (const QString& sql : dipendenti)

@@ -235,7 +235,15 @@ QString TKVTMesiBloccati::DopoLicenziamento(const QDate& mese, bool emissione) c
 {
     if (!m_licenziamento.isValid() || PrimoDelMese(mese) <= PrimoDelMese(m_licenziamento))
         return QString();
-    return TestoDopoLicenziamento(mese, m_licenziamento, emissione);
+    return TestoDopoLicenziamento(mese, m_licenziamento, emissione, CausaLicenziamento());
+}
+
+TKVTCausaCessazione TKVTMesiBloccati::CausaLicenziamento() const
+{
+    if (!m_licenziamento.isValid())
+        return TKVTCausaCessazione::Licenziamento;
+    const SKVTCessazioneRegistrata fine = KVTCessazioneRegistrata(m_numContratto, m_licenziamento);
+    return fine.Presente ? fine.Causa : TKVTCausaCessazione::Licenziamento;
 }
 
 void TKVTMesiBloccati::BloccaContratto(const QString& numContratto)
@@ -323,14 +331,22 @@ QString TKVTMesiBloccati::TestoOccupatoDelContratto(const QString& numContratto,
     return TestoOccupato(numContratto, da, a);
 }
 
-QString TKVTMesiBloccati::TestoDopoLicenziamento(const QDate& mese, const QDate& licenziamento, bool emissione)
+QString TKVTMesiBloccati::TestoDopoLicenziamento(const QDate& mese, const QDate& licenziamento, bool emissione,
+                                                 TKVTCausaCessazione causa)
 {
+    const QString nome = KVTNomeCessazione(causa);
+    QString errato = QStringLiteral(" è errato, annullarlo");
+    if (causa == TKVTCausaCessazione::Dimissioni)
+        errato = QStringLiteral(" sono errate, annullarle");
+    else if (causa == TKVTCausaCessazione::Termine)
+        errato = QStringLiteral(" è errata, annullarla");
     return QStringLiteral("Il cedolino di ") + NomeMese(mese) +
            (emissione ? QStringLiteral(" non può essere emesso") : QStringLiteral(" non può essere elaborato")) +
-           QStringLiteral(": il contratto è terminato con il licenziamento del ") +
+           QStringLiteral(": il contratto è terminato con ") + nome + QStringLiteral(" del ") +
            licenziamento.toString(QStringLiteral("dd/MM/yyyy")) +
-           QStringLiteral(". Se il licenziamento è errato, annullarlo con \"Annulla licenziamento\" dal cedolino di ") +
-           NomeMese(licenziamento) + QStringLiteral(" e ripetere l'operazione.");
+           (causa == TKVTCausaCessazione::Termine ? QStringLiteral(" (scadenza del termine)") : QString()) +
+           QStringLiteral(". Se ") + nome + errato + QStringLiteral(" con \"") + KVTNomeAnnullaCessazione(causa) +
+           QStringLiteral("\" dal cedolino di ") + NomeMese(licenziamento) + QStringLiteral(" e ripetere l'operazione.");
 }
 
 QString TKVTMesiBloccati::NomeMese(const QDate& mese)

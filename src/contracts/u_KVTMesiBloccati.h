@@ -1,6 +1,7 @@
 #pragma once
 
 #include "u_KVTDatabase.h"
+#include "u_KVTPreavviso.h"
 
 #include <QDate>
 #include <QMap>
@@ -97,6 +98,8 @@ class TKVTMesiBloccati
     /// The contract's dismissal date (one after the hiring date), read under the locks; a null
     /// date when the contract is not dismissed.
     QDate Licenziamento() const { return m_licenziamento; }
+    /// The cause recorded for that end (a dismissal when none is recorded); read when asked.
+    TKVTCausaCessazione CausaLicenziamento() const;
     /// True when the contract has a revision, read under the locks: false once another
     /// workstation has deleted it.
     bool ContrattoPresente() const { return m_contrattoPresente; }
@@ -151,7 +154,12 @@ class TKVTMesiBloccati
     /// di Febbraio 2026 non può essere emesso: il contratto è terminato con il licenziamento del
     /// 15/01/2026. Se il licenziamento è errato, annullarlo con "Annulla licenziamento" dal
     /// cedolino di Gennaio 2026 e ripetere l'operazione."
-    static QString TestoDopoLicenziamento(const QDate& mese, const QDate& licenziamento, bool emissione = true);
+    /// The end is named by its cause, with the button that undoes it: "… con le dimissioni del
+    /// 15/01/2026. Se le dimissioni sono errate, annullarle con "Annulla dimissioni" …", "… con la
+    /// cessazione del 15/01/2026 (scadenza del termine). Se la cessazione è errata, annullarla con
+    /// "Annulla cessazione" …".
+    static QString TestoDopoLicenziamento(const QDate& mese, const QDate& licenziamento, bool emissione = true,
+                                          TKVTCausaCessazione causa = TKVTCausaCessazione::Licenziamento);
     /// The month of `mese` in words with its year: "Febbraio 2026".
     static QString NomeMese(const QDate& mese);
     /// The `Stato` of a computed and locked month.

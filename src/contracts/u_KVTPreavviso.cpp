@@ -255,7 +255,7 @@ SKVTCessazioneRegistrata KVTCessazioneRegistrata(const QString& numContratto, co
         return fine;
     TKVTDatabase db;
     db.Apri(QStringLiteral("SELECT Causa, Preavviso, GiorniPreavviso, GiorniIndennita, VoceIndennita, Nota, "
-                           "SenzaPreavviso, MeseNota, RigaIndennita FROM tb_CessazioniContratti WHERE Contratto_Num = ? AND "
+                           "SenzaPreavviso, MeseNota, RigaIndennita, RestoTolto FROM tb_CessazioniContratti WHERE Contratto_Num = ? AND "
                            "DataLic = ?"),
             {numContratto, data});
     if (db.Eof())
@@ -290,6 +290,7 @@ SKVTCessazioneRegistrata KVTCessazioneRegistrata(const QString& numContratto, co
         fine.MeseNota = db.Fields(7).AsDate();
     if (!db.Fields(8).IsNull())
         fine.RigaIndennita = db.Fields(8).AsDate();
+    fine.RestoTolto = db.Fields(9).AsInteger() != 0;
     return fine;
 }
 

@@ -155,6 +155,10 @@ struct SKVTCessazioneRegistrata
     /// days forced in the end's month; a null date for an end that wrote neither (an end paid in
     /// lieu is paid from its record: VoceIndennita and GiorniIndennita).
     QDate RigaIndennita;
+    /// The end's month was issued when the end was recorded: the rows of its days after the end
+    /// were kept aside (tb_MovimentiLicenziamento) and removed. False: the month was issued after
+    /// the end, with no rows after it, or is not issued.
+    bool RestoTolto = false;
 };
 
 /// The deduction line of the final payslip that withholds the indemnity of the notice a resigning

@@ -113,7 +113,8 @@ bool TKVTCalcolo_liquidazione_TFR::Esegui(TKVTMovimentiElenco& elenco, TKVTMemor
     w.Automatico = 1;
     w.Speciale = -1;
     EliminaMovimento(w);
-    // So do the replacements of an earlier provisional settlement.
+    // So do the replacements of an earlier provisional settlement (TKVTLiquidazioneCessazione::
+    // TFRProvvisorio, which the undo of the end takes back too).
     TKVTDatabase db;
     Comando(db, QStringLiteral("DELETE FROM tb_TFRProvvisorio WHERE Contratto_Num = ? AND Anno = ? AND Mese = ?"),
             {elenco.NumContratto(), elenco.Anno(), elenco.Mese()});

@@ -457,7 +457,11 @@ double TKVTCalcoloPasso::QuotaMaternita(const TKVTMovimentiElenco& elenco)
 
 double TKVTCalcoloPasso::MeseGlobale(const TKVTMovimentiElenco& elenco)
 {
-    const SKVTDatiContratto& c = elenco.Contratto;
+    return MeseGlobale(elenco, elenco.Contratto);
+}
+
+double TKVTCalcoloPasso::MeseGlobale(const TKVTMovimentiElenco& elenco, const SKVTDatiContratto& c)
+{
     double quote = c.Superminimo + elenco.ValoreScattiMese;
     if (c.MetodoRetribuzione == 1)
         quote *= kSettimaneMese * c.OreSett;
@@ -471,7 +475,7 @@ double TKVTCalcoloPasso::GiornataFerie(const TKVTMovimentiElenco& elenco)
 
 double TKVTCalcoloPasso::GiornoDiCalendario(const TKVTMovimentiElenco& elenco)
 {
-    return MeseGlobale(elenco) / 30.0;
+    return MeseGlobale(elenco, elenco.ContrattoPreavviso.value_or(elenco.Contratto)) / 30.0;
 }
 
 SKVTCessazioneRegistrata TKVTCalcoloPasso::CessazioneDelMese(const TKVTMovimentiElenco& elenco)

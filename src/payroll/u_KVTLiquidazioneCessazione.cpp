@@ -47,10 +47,17 @@ const SKVTVoceLiquidazione& TKVTLiquidazioneCessazione::RivalutazioneTFR()
     return voce;
 }
 
+const SKVTVoceLiquidazione& TKVTLiquidazioneCessazione::TFRProvvisorio()
+{
+    static const SKVTVoceLiquidazione voce{QStringLiteral("RIVTFR"), Dove::CoefficientiProvvisori};
+    return voce;
+}
+
 const QList<SKVTVoceLiquidazione>& TKVTLiquidazioneCessazione::Voci()
 {
-    static const QList<SKVTVoceLiquidazione> voci{TFR(),       Tredicesima(),    Ferie(),           FerieLiquidate(),
-                                                  RigaFerie(), Indennita(),      RivalutazioneTFR()};
+    static const QList<SKVTVoceLiquidazione> voci{TFR(),       Tredicesima(), Ferie(),
+                                                  FerieLiquidate(), RigaFerie(), Indennita(),
+                                                  RivalutazioneTFR(), TFRProvvisorio()};
     return voci;
 }
 

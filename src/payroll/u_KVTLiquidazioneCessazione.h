@@ -20,6 +20,9 @@ enum class TKVTDoveLiquidazione
     GiornoSpostato,
     /// A row of the calculation (Speciale -1) on the month's 15th.
     Quindici,
+    /// The coefficients a provisional settlement of the TFR took in place of those ISTAT had not
+    /// published (tb_TFRProvvisorio, under the month).
+    CoefficientiProvvisori,
 };
 
 /// One item of the settlement: its movement code (empty for the contract's allowance, whose code is
@@ -54,6 +57,8 @@ class TKVTLiquidazioneCessazione
     static const SKVTVoceLiquidazione& FerieLiquidate();
     /// The revaluation of the TFR settled at the end: a row of the calculation on the 15th.
     static const SKVTVoceLiquidazione& RivalutazioneTFR();
+    /// The coefficients of a provisional revaluation of the TFR settled at the end.
+    static const SKVTVoceLiquidazione& TFRProvvisorio();
 
     /// Every item, in the order the undo takes them back.
     static const QList<SKVTVoceLiquidazione>& Voci();

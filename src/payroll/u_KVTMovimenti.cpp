@@ -588,10 +588,31 @@ QMap<int, QMap<int, double>> TKVTMovimenti::PagatiTFR(const QString& numContratt
 // ---------------------------------------------------------------------------------------------
 // Automatic operations
 
-bool TKVTMovimenti::OperazioniManuali(const SKVTWizardMovimenti& wizard)
+namespace
+{
+/// The operation with its contract's end and term as the archive holds them now, read by the
+/// contract's number under the caller's locks: day rows never follow the contract a window read
+/// before another workstation ended the relationship (or extended it). Rows the program keeps apart
+/// (hidden, the calculation's, opening balances) are written for the contract as given.
+SKVTWizardMovimenti ConRapportoAttuale(SKVTWizardMovimenti w)
+{
+    if (w.Speciale != 0 || w.Nascosto != 0 || w.Deposito != 0 || w.Contratto.NumContratto.isEmpty())
+        return w;
+    const SKVTLimitiRapporto limiti = KVTLeggiLimitiRapporto(w.Contratto.NumContratto);
+    if (limiti.Letti)
+    {
+        w.Contratto.DataLic = limiti.DataLic;
+        w.Contratto.Rapporto = limiti;
+    }
+    return w;
+}
+} // namespace
+
+bool TKVTMovimenti::OperazioniManuali(const SKVTWizardMovimenti& richiesta)
 {
     m_rifiuto.clear();
     m_avvisi.clear();
+    const SKVTWizardMovimenti wizard = ConRapportoAttuale(richiesta);
     // A day's row holds the minutes of one day at most, whatever reached here.
     const TKVTValoriMese valori(wizard.Dal);
     const QString campo = wizard.Descrizione.isEmpty() ? wizard.MovimentiTipi_Codice : wizard.Descrizione;
@@ -673,8 +694,9 @@ struct TKVTMovimenti::SKVTCorsa
     QSet<QString> Aggiornati;
 };
 
-bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& richiesta)
+bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& operazione)
 {
+    const SKVTWizardMovimenti richiesta = ConRapportoAttuale(operazione);
     m_annullata = false;
     m_giorniEseguiti = 0;
     m_lasciati.clear();

@@ -190,7 +190,11 @@ class TKVTMovimenti
 
     /// Applies one bulk operation to the movements of the wizard's contract, day by day from
     /// `Dal` to `Al` (no day when Dal is after Al): 0 "Elimina valori", 1 "Sostituisci valori", 2
-    /// "Inserisci valori", any other value nothing. What each day holds after it is decided by
+    /// "Inserisci valori", any other value nothing. An operation on day rows (Speciale 0, not
+    /// hidden, not an opening balance) follows the relationship as the archive holds it when it runs
+    /// (the end recorded and the term, KVTLeggiLimitiRapporto, read by the contract's number under
+    /// the caller's locks), never the end or term of the contract record it was given, which a
+    /// window may have read before another workstation ended the relationship. What each day holds after it is decided by
     /// TKVTOperazioneGiorno, whose header states the operations' rules (the quantity an insert
     /// stands for, the days outside the employment, the holidays worked, the forced quantities);
     /// this run reads for each day what that decision asks and writes what it decides. The rows

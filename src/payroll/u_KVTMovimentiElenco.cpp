@@ -1,5 +1,6 @@
 #include "u_KVTMovimentiElenco.h"
 
+#include "U_kvtcontratti.h"
 #include "U_kvtmovimentiforzature.h"
 #include "U_kvtoraridilavoro.h"
 #include "U_kvtscatti.h"
@@ -78,6 +79,21 @@ void TKVTMovimentiElenco::Carica(const SKVTDatiContratto& contratto, int mese, i
                          fine.year() == anno
                      ? KVTCessazioneRegistrata(m_numContratto, fine)
                      : SKVTCessazioneRegistrata();
+    // The notice's indemnity is priced on the revision its days were decided on: a revision that
+    // starts after the month's 1st and is in force on the end's day.
+    ContrattoPreavviso.reset();
+    if (Cessazione.Presente && Cessazione.GiorniIndennita > 0 &&
+        (Cessazione.Preavviso == TKVTEsitoPreavviso::Pagato || Cessazione.Preavviso == TKVTEsitoPreavviso::Trattenuto))
+    {
+        TKVTContratti contratti;
+        const SKVTDatiContratto inVigore =
+            contratti.CaricaContratto(m_numContratto, fine, 0, false, false, fine, false);
+        if (!inVigore.NumContratto.isEmpty() && inVigore.DataInizioVal > contratto.DataInizioVal)
+        {
+            ContrattoPreavviso = contratti.PagaAllaData(inVigore, primo);
+            ContrattoPreavviso->DataLic = fine;
+        }
+    }
     if (CaricaMovimenti())
         Elabora();
 }

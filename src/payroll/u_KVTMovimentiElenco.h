@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 /// One contract's payslip month gathered in memory: the board values of the month, the contract
 /// revision, the payslip header, the seniority amount, the working days, every movement row of
@@ -60,6 +61,11 @@ class TKVTMovimentiElenco
     /// The end of the relationship recorded for the contract when the month is the month it ends
     /// (KVTCessazioneRegistrata); Presente false in any other month, which reads nothing.
     SKVTCessazioneRegistrata Cessazione;
+    /// The revision the notice of that end was decided on when it is not the revision given to
+    /// Carica: the one in force on the end's day, starting after the month's 1st (its pay that of
+    /// the month's minimum, as the month's: TKVTContratti::PagaAllaData of the month's 1st), which
+    /// prices the indemnity of a notice paid in lieu or withheld. None in any other month.
+    std::optional<SKVTDatiContratto> ContrattoPreavviso;
 
     // Operations ------------------------------------------------------------------------------
 

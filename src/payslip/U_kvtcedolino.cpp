@@ -537,9 +537,10 @@ QString TKVTCedolino::NomeMese(const QDate& mese)
     return TKVTMesiBloccati::NomeMese(mese);
 }
 
-QString TKVTCedolino::TestoDopoLicenziamento(const QDate& mese, const QDate& licenziamento, bool emissione)
+QString TKVTCedolino::TestoDopoLicenziamento(const QDate& mese, const QDate& licenziamento, bool emissione,
+                                             TKVTCausaCessazione causa)
 {
-    return TKVTMesiBloccati::TestoDopoLicenziamento(mese, licenziamento, emissione);
+    return TKVTMesiBloccati::TestoDopoLicenziamento(mese, licenziamento, emissione, causa);
 }
 
 QString TKVTCedolino::MeseDopoLicenziamento(const SKVTDatiContratto& contratto, const QDate& mese, bool emissione)
@@ -547,7 +548,7 @@ QString TKVTCedolino::MeseDopoLicenziamento(const SKVTDatiContratto& contratto, 
     const QDate l = contratto.DataLic;
     if (!l.isValid() || l <= DataNulla() || l <= contratto.DataAss || PrimoDelMese(mese) <= PrimoDelMese(l))
         return QString();
-    return TestoDopoLicenziamento(mese, l, emissione);
+    return TestoDopoLicenziamento(mese, l, emissione, KVTCausaCessazioneRegistrata(contratto));
 }
 
 QString TKVTCedolino::MeseDopoIlTermine(const SKVTDatiContratto& contratto, const QDate& mese)

@@ -200,9 +200,11 @@ class TKVTCedolino
     /// di Febbraio 2026 non può essere emesso: il contratto è terminato con il licenziamento del
     /// 15/01/2026. Se il licenziamento è errato, annullarlo con "Annulla licenziamento" dal
     /// cedolino di Gennaio 2026 e ripetere l'operazione."
-    static QString TestoDopoLicenziamento(const QDate& mese, const QDate& licenziamento, bool emissione = true);
+    static QString TestoDopoLicenziamento(const QDate& mese, const QDate& licenziamento, bool emissione = true,
+                                          TKVTCausaCessazione causa = TKVTCausaCessazione::Licenziamento);
     /// TestoDopoLicenziamento for `mese` when it comes after the month of the dismissal of the
-    /// contract as given (its DataLic, a date after DataAss); empty otherwise. No database access.
+    /// contract as given (its DataLic, a date after DataAss), the end named by its recorded cause
+    /// (read then); empty otherwise.
     static QString MeseDopoLicenziamento(const SKVTDatiContratto& contratto, const QDate& mese,
                                          bool emissione = true);
     /// Why `mese` is not issued when it comes after the month of the term of a fixed-term contract

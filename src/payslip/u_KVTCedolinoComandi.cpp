@@ -304,7 +304,8 @@ std::optional<TKVTRegoleElaborazione::TKVTScelta> ElaboraMese(const QString& num
                                      scatti);
         }
         const TKVTRegoleElaborazione::TKVTScelta scelta =
-            TKVTRegoleElaborazione({primo, mesi.Stati(), mesi.ContrattoPresente(), mesi.Licenziamento()})
+            TKVTRegoleElaborazione({primo, mesi.Stati(), mesi.ContrattoPresente(), mesi.Licenziamento(),
+                                     mesi.CausaLicenziamento()})
                 .Elabora(ricalcolo)
                 .Scelta;
         if (scelta == TKVTRegoleElaborazione::TKVTScelta::Elabora)
@@ -643,7 +644,7 @@ std::optional<SRisposteFine> ChiediFine(const TKVTRegoleCessazione& regole, cons
                    .arg(quanti, mese);
     // A notice already given in the month's days, typed as notice indemnity in the grid, is paid
     // with them: the indemnity in lieu is refused until they are removed.
-    if (const QString inseriti = regole.PreavvisoInserito(); !inseriti.isEmpty())
+    if (const QString inseriti = regole.PreavvisoInserito(r.Causa); !inseriti.isEmpty())
         domanda += QStringLiteral("\r\n\r\nAttenzione: ") + inseriti +
                    QStringLiteral(", pagati con il mese: l'indennità sostitutiva (\"Sì\") non è accettata finché non "
                                   "sono tolti, perché il preavviso sarebbe pagato due volte.");
@@ -674,7 +675,7 @@ bool TKVTCedolinoComandi::Licenzia(SKVTDatiContratto& contratto, const SKVTCedol
             risposta) ||
         risposta.trimmed().isEmpty())
         return false;
-    const QDate data = KVTDataDaTesto(risposta);
+    QDate data = KVTDataDaTesto(risposta);
     if (!data.isValid() || data <= DataNulla())
     {
         // Never another date than the one typed: the end is not recorded, and the user is told.
@@ -696,7 +697,17 @@ bool TKVTCedolinoComandi::Licenzia(SKVTDatiContratto& contratto, const SKVTCedol
     SRisposteFine risposte;
     try
     {
-        const SKVTFineLetta letta = TKVTRegistroCessazione::Leggi(contratto, cedolino.Data, data);
+        SKVTFineLetta letta = TKVTRegistroCessazione::Leggi(contratto, cedolino.Data, data);
+        // A day after the term that ended the relationship: the end is recorded on the term, if so
+        // answered, or not at all.
+        if (const QDate termine = TKVTRegoleCessazione(letta).TermineSuperato(); termine.isValid())
+        {
+            if (!KVTInterazione().Domanda(TKVTRegoleCessazione(letta).DomandaTermineSuperato(),
+                                          TKVTTipoMessaggio::Avviso))
+                return false;
+            data = termine;
+            letta = TKVTRegistroCessazione::Leggi(contratto, cedolino.Data, data);
+        }
         const TKVTRegoleCessazione regole(letta);
         if (const QString rifiuto = regole.Rifiuto(); !rifiuto.isEmpty())
         {

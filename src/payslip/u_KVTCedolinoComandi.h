@@ -166,9 +166,15 @@ class TKVTCedolinoComandi
     /// "Cessazione del rapporto di lavoro" ("Inserire l'ultimo giorno del rapporto di lavoro della
     /// lavoratrice nel formato GG/MM/AAAA (licenziamento, dimissioni o scadenza del termine). …", "del
     /// lavoratore" for a man); an empty answer or a cancelled box end it silently, a text that is no
-    /// date or a date not after 01/01/1900 is told ("… La cessazione non è stata registrata."). An
-    /// end refused whatever is answered (TKVTRegoleCessazione::Rifiuto: already ended, a day not
-    /// after the hiring, months issued after it) is told before anything is asked. Otherwise,
+    /// date or a date not after 01/01/1900 is told ("… La cessazione non è stata registrata."). A day
+    /// after the term on which a fixed-term contract ended the relationship (no revision extending
+    /// it: TKVTRegoleCessazione::TermineSuperato) is refused before anything else, with the offer of
+    /// the end on the term ("Il 20/10/2025 viene dopo il 15/10/2025, giorno in cui il rapporto è
+    /// cessato alla scadenza del termine … Registrare la cessazione alla scadenza del termine, il
+    /// 15/10/2025?", No the default): Yes goes on with the term as the end's day, anything else ends
+    /// the command with nothing written. An end refused whatever is answered
+    /// (TKVTRegoleCessazione::Rifiuto: already ended, a day not after the hiring, months issued
+    /// after it) is told before anything is asked. Otherwise,
     /// before any lock, with buttons of their own whose "Annulla" (and closing the box) ends the
     /// command with nothing written:
     ///  * unless a fixed-term contract ends on its term, the cause ("Il rapporto di lavoro termina il
@@ -224,7 +230,9 @@ class TKVTCedolinoComandi
     /// end's, when earlier) to the month after the newest (TKVTMesiBloccati), and the end read under
     /// them must still be the one undone. On success `contratto` carries DataLic 01/01/1900.
     /// Undone right after the end, the contract's data are as before it; after a month it touched
-    /// was computed, they are as before once that month is computed again.
+    /// was computed, or after the end's month was issued with the end recorded (its days after the
+    /// end then get the rows issuing the month gives them), they are those of a relationship that
+    /// never ended once the months reopened are computed again.
     bool AnnullaLicenziamento(SKVTDatiContratto& contratto, const SKVTCedolino& cedolino);
 
   private:

@@ -6,6 +6,7 @@
 #include "u_KVTCalcolo.h"
 #include "u_KVTCedolinoComandi.h"
 #include "u_KVTDatabase.h"
+#include "u_KVTGiorniRapporto.h"
 #include "u_KVTIni.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTLog.h"
@@ -99,6 +100,7 @@ bool TKVTElaborazioneMassiva::Elabora(const QStringList& contratti, int meseDa, 
     m_righe.clear();
     m_problemi.clear();
     m_avvisi.clear();
+    m_termini.clear();
     m_elaborati = 0;
     m_annullato = false;
     m_fileLog.clear();
@@ -165,6 +167,13 @@ bool TKVTElaborazioneMassiva::Elabora(const QStringList& contratti, int meseDa, 
         for (const QString& p : m_problemi)
             Riga(QStringLiteral("  ") + p);
     }
+    if (!m_termini.isEmpty())
+    {
+        Riga(QStringLiteral("RIEPILOGO - contratti con cedolini emessi dopo la scadenza del termine: ") +
+             QString::number(m_termini.size()));
+        for (const QString& t : m_termini)
+            Riga(QStringLiteral("  ") + t);
+    }
     if (!m_avvisi.isEmpty())
     {
         Riga(QStringLiteral("RIEPILOGO - contratti con la cessazione da registrare: ") +
@@ -172,13 +181,15 @@ bool TKVTElaborazioneMassiva::Elabora(const QStringList& contratti, int meseDa, 
         for (const QString& a : m_avvisi)
             Riga(QStringLiteral("  ") + a);
     }
+    // A run the user cancelled did not end: its warnings are in the summary, not in its outcome.
     if (!m_problemi.isEmpty())
         m_esito = QStringLiteral("ELABORAZIONE TERMINATA CON ERRORI");
+    else if (m_annullato)
+        m_esito = QStringLiteral("ELABORAZIONE ANNULLATA DALL'UTENTE");
     else if (!m_avvisi.isEmpty())
         m_esito = QStringLiteral("ELABORAZIONE TERMINATA CON AVVISI");
     else
-        m_esito = m_annullato ? QStringLiteral("ELABORAZIONE ANNULLATA DALL'UTENTE")
-                              : QStringLiteral("ELABORAZIONE TERMINATA CON SUCCESSO");
+        m_esito = QStringLiteral("ELABORAZIONE TERMINATA CON SUCCESSO");
     Riga(Ora() + QStringLiteral(" - ") + m_esito);
     progresso->Termina(m_esito);
     interazione.ElaboraMessaggi();
@@ -229,7 +240,8 @@ TKVTElaborazioneMassiva::SEsitoMese TKVTElaborazioneMassiva::ElaboraMese(const Q
         TKVTMesiBloccati mesi(numero, primo, primo);
         esito.Emesso = mesi.Presente(primo);
         const TKVTRegoleElaborazione::SKVTDecisione decisione =
-            TKVTRegoleElaborazione({primo, mesi.Stati(), mesi.ContrattoPresente(), mesi.Licenziamento()})
+            TKVTRegoleElaborazione({primo, mesi.Stati(), mesi.ContrattoPresente(), mesi.Licenziamento(),
+                                     mesi.CausaLicenziamento()})
                 .ElaborazioneMassiva(inizio);
         if (decisione.Scelta == TKVTRegoleElaborazione::TKVTScelta::Elabora)
         {
@@ -392,6 +404,18 @@ bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa
             TKVTCedolino().CreaNuovoCedolino(revisione, CalcolaInfoData(primo));
         const QString causa = esito.Causa.isEmpty() ? QStringLiteral("errore sconosciuto") : esito.Causa;
         Problema(numero, QStringLiteral("ERRORE: cedolino ") + mese + QStringLiteral(" non elaborato: ") + causa);
+        // Months an earlier release issued past the term are refused one after the other: the
+        // summary names them all once, with the way out.
+        try
+        {
+            if (const auto oltre = TKVTGiorniRapporto::MesiDopoIlTermine(numero))
+                m_termini.append(QStringLiteral("Contratto: ") + numero + QStringLiteral(" - ") +
+                                 TKVTGiorniRapporto::TestoMesiDopoIlTermine(*oltre));
+        }
+        catch (const EKVTDatabase&)
+        {
+            // Only the summary's line is lost; the failure is listed.
+        }
         KVTScriviLog(Sorgente,
                      QStringLiteral("ERRORE - ") + area + QStringLiteral("Elaborazione cedolino ") + mese +
                          QStringLiteral(" - ") + causa,

@@ -56,12 +56,16 @@ class IKVTProgresso;
 /// The progress window "Elaborazione cedolini" takes a step at each contract ("Contratto: <n> -
 /// Avviata l'elaborazione dei cedolini") and at each month; "Annulla" is honoured at any of them,
 /// so between months: the month in progress is finished first. The list opens with "<dd/MM/yyyy
-/// HH:mm:ss> - INIZIO ELABORAZIONE" and closes, after a summary of the months not computed and why
-/// and one of the contracts whose end is to be recorded when there are any, with " - ELABORAZIONE
-/// TERMINATA CON SUCCESSO" only when nothing failed, stopped or waits for its end, " -
-/// ELABORAZIONE TERMINATA CON ERRORI" when something failed or stopped, " - ELABORAZIONE TERMINATA
-/// CON AVVISI" when nothing did but a settlement waits for its end, and " - ELABORAZIONE ANNULLATA
-/// DALL'UTENTE" for a cancelled run with neither. The lines are saved as
+/// HH:mm:ss> - INIZIO ELABORAZIONE" and closes, after a summary of the months not computed and why,
+/// one of the contracts that stopped on months an earlier release issued past their term, each
+/// named once with its months and the way out ("RIEPILOGO - contratti con cedolini emessi dopo la
+/// scadenza del termine: …", TKVTGiorniRapporto::MesiDopoIlTermine), and one of the contracts whose
+/// end is to be recorded, when there are any, with " - ELABORAZIONE TERMINATA CON SUCCESSO" only
+/// when nothing failed, stopped or waits for its end, " - ELABORAZIONE TERMINATA CON ERRORI" when
+/// something failed or stopped, " - ELABORAZIONE ANNULLATA DALL'UTENTE" for a cancelled run where
+/// nothing failed (a settlement waiting for its end is in its summary), and " - ELABORAZIONE
+/// TERMINATA CON AVVISI" when nothing failed and the run was not cancelled but a settlement waits
+/// for its end. The lines are saved as
 /// Log/LogElaborato_<m>-<yyyy>_<m>-<yyyy>.txt of the program folder (the requested period, months
 /// without leading zero; an earlier file of the same period is replaced), which is then opened.
 ///
@@ -145,6 +149,8 @@ class TKVTElaborazioneMassiva
     QStringList m_righe;
     QStringList m_problemi;
     QStringList m_avvisi;
+    /// The contracts with months issued past their term, one line each with the way out.
+    QStringList m_termini;
     int m_elaborati = 0;
     bool m_annullato = false;
     QString m_fileLog;

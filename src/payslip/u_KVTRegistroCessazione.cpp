@@ -5,6 +5,7 @@
 #include "U_kvtcontratti.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTDate.h"
+#include "u_KVTGiorniRapporto.h"
 #include "u_KVTLiquidazioneCessazione.h"
 #include "u_KVTMovimenti.h"
 #include "u_KVTUtils.h"
@@ -78,6 +79,23 @@ QString SenzaRighe(QString testo, const QStringList& righe)
     while (fine > inizio && kSpazi.contains(testo[fine - 1]))
         --fine;
     return testo.mid(inizio, fine - inizio);
+}
+
+/// The hidden monthly-value rows of the month of `fine`, which a month issued after the end put on
+/// the end's day when it came before the 15th, back on the 15th, where issuing the month of a
+/// relationship that goes on puts them.
+void SpostaValoriMensili(const QString& numContratto, const QDate& fine)
+{
+    const QDate quindici(fine.year(), fine.month(), 15);
+    if (fine >= quindici)
+        return;
+    Esegui(QStringLiteral("UPDATE tb_Movimenti SET Data = ? WHERE Contratto_Num = ? AND Data = ? AND Speciale = 1 AND "
+                          "Nascosto = 1 AND MovimentiTipi_Codice IN (SELECT Codice FROM tb_MovimentiTipi WHERE "
+                          "Categoria = 'VALORE_MENSILE_AUTOMATICO' OR Categoria = 'VALORE_MENSILE') AND NOT EXISTS "
+                          "(SELECT 1 FROM tb_Movimenti q WHERE q.Contratto_Num = tb_Movimenti.Contratto_Num AND "
+                          "q.Data = ? AND q.MovimentiTipi_Codice = tb_Movimenti.MovimentiTipi_Codice AND "
+                          "q.Speciale = 1)"),
+           {quindici, numContratto, fine, quindici});
 }
 
 /// The hours of a notice paid in lieu, day by day.
@@ -157,15 +175,21 @@ SKVTFineLetta TKVTRegistroCessazione::Leggi(const SKVTDatiContratto& contratto, 
             data0(QStringLiteral("SELECT MIN(Data)") + mat + QStringLiteral("> ?"), {n, lavoro.isValid() ? lavoro : DataNulla()});
     }
 
-    // The notice typed in the grid in the end's month.
-    const QDate primo = PrimoDelMese(data);
+    // The notice typed in the grid up to the end, within the longest notice (twice 30 days),
+    // whatever month holds it; the decision keeps the days within the notice of the cause said.
     if (!db.Apri(QStringLiteral("SELECT DISTINCT Data FROM tb_Movimenti WHERE Contratto_Num = ? AND "
                                 "MovimentiTipi_Codice = 'INDPRE' AND Speciale = 0 AND (Deposito = 0 OR Deposito IS "
                                 "NULL) AND Data >= ? AND Data <= ? ORDER BY Data"),
-                 {n, primo, primo.addMonths(1).addDays(-1)}))
+                 {n, data.addDays(-59), data}))
         throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
     for (db.First(); !db.Eof(); db.Next())
-        letta.PreavvisoNelMese.append(db.Fields(0).AsDate());
+        letta.PreavvisoInserito.append(db.Fields(0).AsDate());
+
+    // The relationship's last day as it stands without this end: a fixed term's term.
+    SKVTDatiContratto senzaFine = letta.Contratto;
+    senzaFine.DataLic = DataNulla();
+    if (const QDate ultimo = KVTUltimoGiornoRapporto(senzaFine); ultimo.isValid() && ultimo > DataNulla())
+        letta.UltimoGiorno = ultimo;
 
     // The revisions after the end, whose timetables the notice's days take.
     if (!db.Apri(QStringLiteral("SELECT DISTINCT DataInizioVal FROM tb_Contratti WHERE NumContratto = ? AND "
@@ -226,16 +250,67 @@ void TKVTRegistroCessazione::Registra(const SKVTDatiContratto& licenziato, const
     Esegui(QStringLiteral("DELETE FROM tb_CessazioniContratti WHERE Contratto_Num = ?"), {n});
     const QDate meseNota = fine.MeseNota.isValid() ? fine.MeseNota : PrimoDelMese(meseMostrato);
     Esegui(QStringLiteral("INSERT INTO tb_CessazioniContratti (Contratto_Num, DataLic, Causa, Preavviso, "
-                          "GiorniPreavviso, GiorniIndennita, VoceIndennita, Nota, SenzaPreavviso, MeseNota) VALUES "
-                          "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                          "GiorniPreavviso, GiorniIndennita, VoceIndennita, Nota, SenzaPreavviso, MeseNota, RestoTolto) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
            {n, data, static_cast<int>(fine.Causa), static_cast<int>(fine.Preavviso), fine.GiorniPreavviso,
             fine.GiorniIndennita, fine.VoceIndennita.isEmpty() ? QVariant() : QVariant(fine.VoceIndennita),
-            fine.Nota, static_cast<int>(fine.SenzaPreavviso), meseNota});
+            fine.Nota, static_cast<int>(fine.SenzaPreavviso), meseNota, fine.RestoTolto ? 1 : 0});
     SKVTCedolino h = Intestazione(n, meseNota);
     h.Comunicazioni = fine.Nota + QStringLiteral("\r\n") + h.Comunicazioni;
     SalvaIntestazione(licenziato, h);
     if (!TKVTCedolino().RiapriCedolini(n, fine.MeseRiaperto))
         throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+}
+
+QDate TKVTRegistroCessazione::MeseRiaperto(const QString& numContratto, const SKVTCessazioneRegistrata& fine,
+                                           const QDate& mese)
+{
+    const QDate meseFine = PrimoDelMese(fine.Data);
+    const QDate meseNota = NotaDellaCessazione(numContratto, fine).Data;
+    QDate riaperto = std::min(PrimoDelMese(mese), meseFine);
+    if (meseNota.isValid())
+        riaperto = std::min(riaperto, PrimoDelMese(meseNota));
+    return riaperto;
+}
+
+SKVTCedolino TKVTRegistroCessazione::NotaDellaCessazione(const QString& n, const SKVTCessazioneRegistrata& fine)
+{
+    // An end recorded before that month was recorded wrote its line in its own month or, recorded
+    // from an earlier month, in that one: the newest month up to the end's that holds it. An end
+    // recorded without its line wrote one of the lines any end writes.
+    const QDate meseFine = PrimoDelMese(fine.Data);
+    const QStringList righe = fine.Nota.isEmpty() ? KVTNoteCessazione(fine.Data) : QStringList{fine.Nota};
+    QList<QDate> mesiNota{fine.MeseNota};
+    if (!fine.MeseNota.isValid())
+    {
+        mesiNota.clear();
+        TKVTDatabase db;
+        if (!db.Apri(QStringLiteral("SELECT Data FROM tb_Cedolini WHERE Contratti_Num = ? AND Data <= ? ORDER BY "
+                                    "Data DESC"),
+                     {n, meseFine}))
+            throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+        for (db.First(); !db.Eof(); db.Next())
+            mesiNota.append(PrimoDelMese(db.Fields(0).AsDate()));
+    }
+    SKVTCedolino trovato;
+    for (const QDate& candidato : std::as_const(mesiNota))
+    {
+        SKVTCedolino letto = TKVTCedolino().CaricaCedolino(n, candidato);
+        if (letto.Contratti_Num.isEmpty())
+            continue;
+        const bool riga = std::any_of(righe.cbegin(), righe.cend(),
+                                      [&](const QString& r) { return letto.Comunicazioni.contains(r); });
+        if (trovato.Contratti_Num.isEmpty() || riga)
+        {
+            trovato = letto;
+            trovato.Data = PrimoDelMese(candidato);
+        }
+        if (riga)
+            break;
+    }
+    if (trovato.Contratti_Num.isEmpty())
+        trovato.Data = QDate();
+    return trovato;
 }
 
 void TKVTRegistroCessazione::Annulla(const SKVTDatiContratto& contratto, const SKVTDatiContratto& riassunto,
@@ -249,54 +324,31 @@ void TKVTRegistroCessazione::Annulla(const SKVTDatiContratto& contratto, const S
     const int m = meseFine.month();
     const int a = meseFine.year();
     TKVTCedolino cedolini;
+    // The month whose note got the end's line, found before the record goes.
+    SKVTCessazioneRegistrata registrata = fine;
+    registrata.Data = precedente;
+    SKVTCedolino h = NotaDellaCessazione(n, registrata);
+    const QDate meseNota = h.Data;
     ScriviDataLicenziamento(n, DataNulla());
     Esegui(QStringLiteral("DELETE FROM tb_CessazioniOre WHERE Contratto_Num = ?"), {n});
     Esegui(QStringLiteral("DELETE FROM tb_CessazioniContratti WHERE Contratto_Num = ?"), {n});
 
-    // The end's line, from the month whose note got it. An end recorded before that month was
-    // recorded wrote it in its own month or, recorded from an earlier month, in that one: the
-    // newest month up to the end's that holds it. An end recorded without its line wrote one of
-    // the lines any end writes.
+    // The end's line out of that month's note. Where the line is not found only the trimming
+    // happens. The end's month counts its working days as a contract that goes on; a month before
+    // it keeps its count, which the end did not change.
     const QStringList righe = fine.Nota.isEmpty() ? KVTNoteCessazione(precedente) : QStringList{fine.Nota};
-    QList<QDate> mesiNota{fine.MeseNota};
-    if (!fine.MeseNota.isValid())
-    {
-        mesiNota.clear();
-        TKVTDatabase db;
-        if (!db.Apri(QStringLiteral("SELECT Data FROM tb_Cedolini WHERE Contratti_Num = ? AND Data <= ? ORDER BY "
-                                    "Data DESC"),
-                     {n, meseFine}))
-            throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
-        for (db.First(); !db.Eof(); db.Next())
-            mesiNota.append(PrimoDelMese(db.Fields(0).AsDate()));
-    }
-    QDate meseNota;
-    SKVTCedolino h;
-    for (const QDate& candidato : std::as_const(mesiNota))
-    {
-        SKVTCedolino letto = TKVTCedolino().CaricaCedolino(n, candidato);
-        if (letto.Contratti_Num.isEmpty())
-            continue;
-        const bool riga = std::any_of(righe.cbegin(), righe.cend(),
-                                      [&](const QString& r) { return letto.Comunicazioni.contains(r); });
-        if (!meseNota.isValid() || riga)
-        {
-            meseNota = candidato;
-            h = letto;
-        }
-        if (riga)
-            break;
-    }
     if (meseNota.isValid())
     {
-        // Where the line is not found only the trimming happens. The end's month counts its
-        // working days as a contract that goes on; a month before it keeps its count, which the
-        // end did not change.
         h.Comunicazioni = SenzaRighe(h.Comunicazioni, righe);
         if (!cedolini.SalvaCedolino(riassunto, h, meseNota == meseFine))
             throw EKVTDatabase(QStringLiteral("il cedolino di ") + TKVTCedolino::NomeMese(meseNota) +
                                QStringLiteral(" non è stato salvato"));
     }
+    if (meseNota != meseFine)
+        if (SKVTCedolino delMese = cedolini.CaricaCedolino(n, meseFine); !delMese.Contratti_Num.isEmpty())
+            if (!cedolini.SalvaCedolino(riassunto, delMese, true))
+                throw EKVTDatabase(QStringLiteral("il cedolino di ") + TKVTCedolino::NomeMese(meseFine) +
+                                   QStringLiteral(" non è stato salvato"));
 
     // The indemnity an end recorded by an earlier release forced, with its row on its day.
     if (fine.RigaIndennita.isValid() && !fine.VoceIndennita.isEmpty())
@@ -332,6 +384,10 @@ void TKVTRegistroCessazione::Annulla(const SKVTDatiContratto& contratto, const S
                                   "(Deposito = 0 OR Deposito IS NULL) AND MovimentiTipi_Codice = ?"),
                    {n, QDate(a, m, 15), codice});
             break;
+        case TKVTDoveLiquidazione::CoefficientiProvvisori:
+            Esegui(QStringLiteral("DELETE FROM tb_TFRProvvisorio WHERE Contratto_Num = ? AND Anno = ? AND Mese = ?"),
+                   {n, a, m});
+            break;
         }
     }
     Esegui(QStringLiteral("DELETE FROM tb_Movimenti WHERE Contratto_Num = ? AND Data = ? AND Speciale = 0 AND "
@@ -339,27 +395,47 @@ void TKVTRegistroCessazione::Annulla(const SKVTDatiContratto& contratto, const S
                QStringList(codici.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')',
            QVariantList{n, liquidazione} + codici);
 
-    // The movements the end removed, as they were; a day that has meanwhile got a row of the same
-    // type keeps it.
+    // The movements the end removed, as they were, up to the relationship's last day as it now
+    // stands (a fixed term's term: a row after it would only be refused); a day that has meanwhile
+    // got a row of the same type keeps it.
+    const QDate ultimo = TKVTGiorniRapporto::UltimoGiorno(n);
+    QVariantList parametri{n, precedente};
+    QString entro;
+    if (ultimo.isValid())
+    {
+        entro = QStringLiteral("AND s.Data <= ? ");
+        parametri << ultimo;
+    }
     Esegui(QStringLiteral("INSERT INTO tb_Movimenti (ID_Giorni, ") + kColonneMovimento +
                QStringLiteral(") SELECT s.ID_Giorni, s.") +
                QString(kColonneMovimento).replace(QStringLiteral(", "), QStringLiteral(", s.")) +
-               QStringLiteral(" FROM tb_MovimentiLicenziamento s WHERE s.Contratto_Num = ? AND s.DataLic = ? "
-                              "AND NOT EXISTS (SELECT 1 FROM tb_Movimenti m WHERE m.ID_Giorni = s.ID_Giorni OR "
+               QStringLiteral(" FROM tb_MovimentiLicenziamento s WHERE s.Contratto_Num = ? AND s.DataLic = ? ") +
+               entro +
+               QStringLiteral("AND NOT EXISTS (SELECT 1 FROM tb_Movimenti m WHERE m.ID_Giorni = s.ID_Giorni OR "
                               "(m.Contratto_Num = s.Contratto_Num AND m.Data = s.Data AND "
                               "m.MovimentiTipi_Codice = s.MovimentiTipi_Codice AND m.Speciale = s.Speciale AND "
                               "COALESCE(m.Deposito, 0) = COALESCE(s.Deposito, 0)))"),
-           {n, precedente});
+           parametri);
     Esegui(QStringLiteral("DELETE FROM tb_MovimentiLicenziamento WHERE Contratto_Num = ?"), {n});
+
+    // A month issued after the end got no rows after it: its days after the former end get the rows
+    // issuing the month gives them, and its monthly values, put on the end's day, their usual day.
+    QDate riaperto = std::min(mese, meseFine);
+    if (!fine.RestoTolto)
+    {
+        SpostaValoriMensili(n, precedente);
+        if (const QDate completato = TKVTGiorniRapporto::Completa(n, precedente); completato.isValid())
+            riaperto = std::min(riaperto, completato);
+    }
     AssegnaCompetenza(riassunto, DomenicaDellaSettimana(precedente), precedente);
 
     // Every month the undo changed, and every later one, open again.
-    QDate riaperto = std::min(mese, meseFine);
     if (meseNota.isValid())
         riaperto = std::min(riaperto, meseNota);
     if (!cedolini.RiapriCedolini(n, riaperto))
         throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
 }
+
 
 void TKVTRegistroCessazione::CompletaOre(const SKVTDatiContratto& contratto, int mese, int anno)
 {

@@ -39,14 +39,30 @@ class TKVTRegistroCessazione
 
     /// Takes back, from the month `mese` the undo is made from, what the end `fine` of the
     /// contract (`contratto` as dismissed, `riassunto` as going on) wrote where its record says,
-    /// and what the computation of the end's month booked for the end; the months it changed and
-    /// every later one open again.
+    /// and what the computation of the end's month booked for the end (TKVTLiquidazioneCessazione);
+    /// the rows the end kept aside come back up to the relationship's last day as it now stands (a
+    /// fixed term's term), and when the end's month was issued after the end (RestoTolto false) its
+    /// days after the former end get the rows issuing the month gives them and its monthly values
+    /// their usual day (TKVTGiorniRapporto::Completa); the months it changed and every later one
+    /// open again (MeseRiaperto).
     static void Annulla(const SKVTDatiContratto& contratto, const SKVTDatiContratto& riassunto,
                         const SKVTCessazioneRegistrata& fine, const QDate& mese);
+
+    /// The 1st of the first month the undo of the end `fine` of the contract, made from the month
+    /// `mese`, opens again (with every later one): the month the undo is made from, the end's month,
+    /// or the month whose note got the end's line, whichever comes first.
+    static QDate MeseRiaperto(const QString& numContratto, const SKVTCessazioneRegistrata& fine, const QDate& mese);
 
     /// Before the month `mese` of `anno` of `contratto` is computed: when it is the month of an end
     /// paid in lieu whose record holds no hours of the notice (an end recorded before they were
     /// recorded), they are decided as for a new end (the timetables in force on the notice's days)
     /// and recorded, so that the month bears them.
     static void CompletaOre(const SKVTDatiContratto& contratto, int mese, int anno);
+
+  private:
+    /// The header of the month whose note got the line of the end `fine` (its Data the month's 1st):
+    /// the month the record keeps or, for an end recorded before it was kept, the newest month up to
+    /// the end's whose note holds the line (the end's own month when none does); Data null when the
+    /// contract has no such month.
+    static SKVTCedolino NotaDellaCessazione(const QString& numContratto, const SKVTCessazioneRegistrata& fine);
 };

@@ -121,26 +121,72 @@ QString TKVTRegoleCessazione::Giorni(const QList<QDate>& giorni)
     return parti.join(QStringLiteral(", "));
 }
 
-QString TKVTRegoleCessazione::PreavvisoInserito() const
+QList<QDate> TKVTRegoleCessazione::GiorniPreavvisoInseriti(TKVTCausaCessazione causa) const
 {
-    const QList<QDate>& giorni = m_letta.PreavvisoNelMese;
+    // The notice's calendar days up to the end: a notice given runs to the end's day. Where none is
+    // owed, any typed within the longest notice.
+    const double giorni = GiorniPreavviso(causa);
+    const QDate dal = giorni > 0 ? m_letta.Data.addDays(1 - static_cast<qint64>(std::ceil(giorni - 1e-9)))
+                                 : m_letta.Data.addDays(-59);
+    QList<QDate> dentro;
+    for (const QDate& g : m_letta.PreavvisoInserito)
+        if (g >= dal && g <= m_letta.Data)
+            dentro.append(g);
+    return dentro;
+}
+
+QString TKVTRegoleCessazione::PreavvisoInserito(TKVTCausaCessazione causa) const
+{
+    const QList<QDate> giorni = GiorniPreavvisoInseriti(causa);
     if (giorni.isEmpty())
         return QString();
-    return QStringLiteral("nel cedolino di ") + NomeMese(m_letta.Data) + u' ' +
+    QStringList mesi;
+    for (const QDate& g : giorni)
+        if (const QString mese = NomeMese(g); !mesi.contains(mese))
+            mesi.append(mese);
+    const QString dove = mesi.size() == 1
+                             ? QStringLiteral("nel cedolino di ") + mesi.first()
+                             : QStringLiteral("nei cedolini di ") + mesi.mid(0, mesi.size() - 1).join(QStringLiteral(", ")) +
+                                   QStringLiteral(" e ") + mesi.last();
+    return dove + u' ' +
            (giorni.size() == 1 ? QStringLiteral("è già inserito 1 giorno")
                                : QStringLiteral("sono già inseriti %1 giorni").arg(giorni.size())) +
            QStringLiteral(" di preavviso (INDPRE: ") + Giorni(giorni) + u')';
 }
 
+QDate TKVTRegoleCessazione::TermineSuperato() const
+{
+    const QDate& ultimo = m_letta.UltimoGiorno;
+    return Data(ultimo) && m_letta.Data > ultimo && !Data(m_letta.GiaLicenziato) ? ultimo : QDate();
+}
+
+QString TKVTRegoleCessazione::DopoIlTermine() const
+{
+    return QStringLiteral("il ") + Giorno(m_letta.Data) + QStringLiteral(" viene dopo il ") +
+           Giorno(m_letta.UltimoGiorno) +
+           QStringLiteral(", giorno in cui il rapporto è cessato alla scadenza del termine del contratto a tempo "
+                          "determinato: dopo quel giorno non c'è un rapporto da far cessare, né un preavviso o "
+                          "un'indennità da pagare.");
+}
+
+QString TKVTRegoleCessazione::DomandaTermineSuperato() const
+{
+    QString testo = DopoIlTermine();
+    testo[0] = testo[0].toUpper();
+    return testo + QStringLiteral("\r\n\r\nRegistrare la cessazione alla scadenza del termine, il ") +
+           Giorno(m_letta.UltimoGiorno) +
+           QStringLiteral("?\r\n\r\nNo: la cessazione non è registrata (se il rapporto è proseguito dopo il termine, "
+                          "creare prima una revisione del contratto con un termine successivo).");
+}
+
 QString TKVTRegoleCessazione::TestoTutelaMaternita() const
 {
+    // Maternity days are a woman's, whatever the person's record says of the sex.
     const SKVTFineLetta& l = m_letta;
     const bool prova = SenzaPreavviso(TKVTCausaCessazione::Licenziamento) == TKVTSenzaPreavviso::PeriodoDiProva;
-    return (l.Donna ? QStringLiteral("La lavoratrice") : QStringLiteral("Il lavoratore")) +
-           QStringLiteral(" ha giorni di maternità dal ") + Giorno(l.MaternitaInCorso) +
-           QStringLiteral(": dall'inizio della gravidanza alla fine del congedo di maternità non può essere ") +
-           (l.Donna ? QStringLiteral("licenziata") : QStringLiteral("licenziato")) +
-           QStringLiteral(", salvo che per giusta causa (CCNL lavoro domestico, art. 25)") +
+    return QStringLiteral("La lavoratrice ha giorni di maternità dal ") + Giorno(l.MaternitaInCorso) +
+           QStringLiteral(": dall'inizio della gravidanza alla fine del congedo di maternità non può essere "
+                          "licenziata, salvo che per giusta causa (CCNL lavoro domestico, art. 25)") +
            (prova ? QStringLiteral(", anche durante il periodo di prova.") : QStringLiteral("."));
 }
 
@@ -172,6 +218,13 @@ QString TKVTRegoleCessazione::Rifiuto(std::optional<TKVTCausaCessazione> causa) 
         return QStringLiteral("ERRORE: la data di licenziamento ") + Giorno(data) +
                QStringLiteral(" deve essere successiva alla data di assunzione ") + Giorno(l.Contratto.DataAss) +
                QStringLiteral(": il licenziamento non è stato registrato.");
+    if (const QDate termine = TermineSuperato(); termine.isValid())
+        return QStringLiteral("ERRORE: ") + DopoIlTermine() +
+               QStringLiteral(" La cessazione non è stata registrata.\r\n\r\nRegistrare la cessazione alla scadenza "
+                              "del termine, il ") +
+               Giorno(termine) +
+               QStringLiteral(", oppure, se il rapporto è proseguito dopo il termine, creare prima una revisione del "
+                              "contratto con un termine successivo.");
     if (l.UltimoMese.isValid() && l.UltimoMese > PrimoDelMese(data))
     {
         // After the end the contract has no month: those already issued would be left after it.
@@ -230,12 +283,13 @@ SKVTCessazione TKVTRegoleCessazione::Decidi(TKVTCausaCessazione dichiarata, TKVT
             break;
         }
     }
-    if (d.Preavviso == TKVTEsitoPreavviso::Pagato && !l.PreavvisoNelMese.isEmpty())
+    if (d.Preavviso == TKVTEsitoPreavviso::Pagato && !GiorniPreavvisoInseriti(d.Causa).isEmpty())
     {
-        // A notice already given in the month's own days is paid with them: never twice.
+        // A notice already given in its own days is paid with them: never twice.
+        const QString inseriti = PreavvisoInserito(d.Causa);
         d = SKVTCessazione();
         d.Rifiuto = QStringLiteral("ERRORE: il preavviso non può essere pagato con l'indennità sostitutiva: ") +
-                    PreavvisoInserito() +
+                    inseriti +
                     QStringLiteral(", pagati con il mese, e il preavviso sarebbe pagato due volte.\r\n\r\nTogliere "
                                    "prima quei giorni dal cedolino, oppure registrare il licenziamento con il preavviso "
                                    "dato in quei giorni (\"No\"). Il licenziamento non è stato registrato.");
@@ -244,18 +298,24 @@ SKVTCessazione TKVTRegoleCessazione::Decidi(TKVTCausaCessazione dichiarata, TKVT
     if (d.Preavviso == TKVTEsitoPreavviso::Pagato)
         d.VoceIndennita = QStringLiteral("INDPRE");
     d.Nota = KVTNotaCessazione(d.Causa, l.Donna, data);
-    d.MeseNota = Data(l.MeseMostrato) ? PrimoDelMese(l.MeseMostrato) : PrimoDelMese(data);
+    // The line goes to the end's month, or while it is not issued to the newest month: the months
+    // the end changes, and only they, open again.
+    const QDate meseFine = PrimoDelMese(data);
+    d.RestoTolto = l.UltimoMese.isValid() && l.UltimoMese >= meseFine;
+    d.MeseNota = d.RestoTolto               ? meseFine
+                 : l.UltimoMese.isValid()   ? l.UltimoMese
+                 : Data(l.MeseMostrato)     ? PrimoDelMese(l.MeseMostrato)
+                                            : meseFine;
     if (d.Preavviso == TKVTEsitoPreavviso::Pagato)
         d.Ore = OrePreavviso(d.GiorniIndennita);
 
-    const QDate fineMese = PrimoDelMese(data).addMonths(1).addDays(-1);
+    const QDate fineMese = meseFine.addMonths(1).addDays(-1);
     if (data < fineMese)
     {
         d.RestoDal = data.addDays(1);
         d.RestoAl = fineMese;
     }
     d.CompetenzaDal = TKVTDate(7).LimiteSettimana(data, 0).Data;
-    d.MeseRiaperto = Data(l.MeseMostrato) ? std::min(PrimoDelMese(data), PrimoDelMese(l.MeseMostrato))
-                                          : PrimoDelMese(data);
+    d.MeseRiaperto = d.MeseNota;
     return d;
 }

@@ -36,9 +36,14 @@ struct SKVTFineLetta
     /// after it (a null date: none): the worker is on maternity leave, or pregnant with the leave to
     /// come.
     QDate MaternitaInCorso;
-    /// The days of the end's month that hold a notice indemnity (INDPRE) typed in the grid, in
-    /// order: a notice given in the month's own days, paid with them.
-    QList<QDate> PreavvisoNelMese;
+    /// The days up to the end that hold a notice indemnity (INDPRE) typed in the grid, from the
+    /// longest notice before it (twice 30 calendar days), whatever month holds them, in order: a
+    /// notice given in those days, paid with them.
+    QList<QDate> PreavvisoInserito;
+    /// The relationship's last day before this end, as the archive holds it: the term of a
+    /// fixed-term contract that ends the relationship on it (KVTUltimoGiornoRapporto without an end
+    /// recorded); a null date when the relationship goes on.
+    QDate UltimoGiorno;
     /// The contract's revisions that start after the end's day, each with its timetable, oldest
     /// first: a day of the notice takes the timetable in force on it
     /// (Contratto's before the first of them).
@@ -77,17 +82,22 @@ struct SKVTCessazione
     double GiorniIndennita = 0;
     /// The line in front of the note of MeseNota's month.
     QString Nota;
-    /// The 1st of the month whose note gets the line: the month the payslip window shows.
+    /// The 1st of the month whose note gets the line: the end's month, or, while it is not issued,
+    /// the newest month.
     QDate MeseNota;
     /// The days after the end in its month whose ordinary rows are kept aside and removed (a null
     /// RestoDal when the end is the month's last day).
     QDate RestoDal;
     QDate RestoAl;
+    /// The end's month is issued: the rows of those days are there to be kept aside, and the undo
+    /// gives them back; otherwise the month, issued later, gets none after the end, and the undo
+    /// writes those days as issuing the month does.
+    bool RestoTolto = false;
     /// The day movements whose competence is rewritten: from the Sunday that starts the end's
     /// week to the end.
     QDate CompetenzaDal;
-    /// The 1st of the first month opened again: the end's month, or the shown month when earlier;
-    /// every later month with it.
+    /// The 1st of the first month opened again, the first the end changes: the month of its note
+    /// (the end's month, or the newest while the end's is not issued); every later month with it.
     QDate MeseRiaperto;
     /// The days of a notice paid in lieu that bear hours (none for any other end).
     QList<SKVTOrePreavviso> Ore;
@@ -104,8 +114,10 @@ struct SKVTCessazione
 /// The rules:
 ///  * the end is refused, and nothing is written, when the contract has already ended (the refusal
 ///    names that end by its cause and points at its undo), when the day is not after the hiring
-///    day, or when months after the end's month are issued (a relationship that has ended has
-///    none); the command tells these before it asks anything (Rifiuto);
+///    day, when it comes after the term on which a fixed-term contract ended the relationship (no
+///    revision extending it: the end is recorded on the term, TermineSuperato), or when months
+///    after the end's month are issued (a relationship that has ended has none); the command tells
+///    these before it asks anything (Rifiuto);
 ///  * the decision reads the revision in force on the end's day whole: the notice follows its
 ///    weekly hours, a fixed term its term;
 ///  * a fixed-term contract ending on its term ends at the term, whatever cause is said; any other
@@ -129,19 +141,21 @@ struct SKVTCessazione
 ///    in the grid: the end day's hours are what the day holds); a resignation has it withheld (Trattenuto, the days recorded with the
 ///    end, which the computation withholds), unless the employer waives the notice (Rinunciato,
 ///    nothing moves); a notice worked writes nothing of it; where no notice is owed, nothing is
-///    paid or withheld whatever is said. A notice already given in the end's month, its days typed
-///    as notice indemnity in the grid (PreavvisoNelMese), is paid with those days: the indemnity in
-///    lieu is refused until they are removed, so that no notice is paid twice;
+///    paid or withheld whatever is said. A notice already given in its own days, typed as notice
+///    indemnity in the grid within the notice's calendar days up to the end, whatever month holds
+///    them (PreavvisoInserito), is paid with those days: the indemnity in lieu is refused until they
+///    are removed, so that no notice is paid twice;
 ///  * a notice paid in lieu bears the hours the worker would have worked in it, for INPS and the
 ///    sickness fund: each calendar day of the notice after the end, the minutes of the timetable
 ///    in force that day (a festivity as the timetable has it; a day without work none), paid with
 ///    the end's month, each in its own week (KVTFineObbligoContributivo: the last of them ends the
 ///    contribution obligation);
-///  * the end's line in front of the shown month's note says the cause in the worker's sex
-///    (KVTNotaCessazione), and the record keeps that month (MeseNota);
-///  * the ordinary rows of the days after the end in its month are kept aside and removed; the
-///    competence of the end's week up to the end is rewritten;
-///  * the end's month, or the shown month when earlier, and every later month are open again.
+///  * the end's line in front of the note of the end's month, or of the newest month while the
+///    end's is not issued, says the cause in the worker's sex (KVTNotaCessazione), and the record
+///    keeps that month (MeseNota);
+///  * the ordinary rows of the days after the end in its month, when it is issued, are kept aside
+///    and removed (RestoTolto); the competence of the end's week up to the end is rewritten;
+///  * the month of the note, the first the end changes, and every later month are open again.
 class TKVTRegoleCessazione
 {
   public:
@@ -180,9 +194,20 @@ class TKVTRegoleCessazione
     /// The hours of the `giorni` calendar days of a notice paid in lieu after the end.
     QList<SKVTOrePreavviso> OrePreavviso(double giorni) const;
 
-    /// The notice typed in the end's month in words: "nel cedolino di Novembre 2025 sono già inseriti
-    /// 10 giorni di preavviso (INDPRE: 11/11–15/11, 17/11–21/11)"; empty when none is.
-    QString PreavvisoInserito() const;
+    /// The notice days typed in the grid within the notice of the end of cause `causa` (the calendar
+    /// days up to the end that the notice spans), in words naming the months that hold them: "nel
+    /// cedolino di Novembre 2025 sono già inseriti 10 giorni di preavviso (INDPRE: 11/11–15/11,
+    /// 17/11–21/11)", "nei cedolini di Ottobre 2025 e Novembre 2025 …"; empty when none is.
+    QString PreavvisoInserito(TKVTCausaCessazione causa = TKVTCausaCessazione::Licenziamento) const;
+
+    /// The term of the fixed-term contract that ended the relationship before the day typed (the
+    /// relationship's last day, no revision extending it), when the day comes after it; a null date
+    /// otherwise. The end is refused (Rifiuto), and may be recorded on the term instead.
+    QDate TermineSuperato() const;
+    /// The question that offers, in place of a day after the term (TermineSuperato), the end on the
+    /// term: "Il 20/10/2025 viene dopo il 15/10/2025, giorno in cui il rapporto è cessato alla
+    /// scadenza del termine … Registrare la cessazione alla scadenza del termine, il 15/10/2025? …".
+    QString DomandaTermineSuperato() const;
 
     /// Days in words, runs of consecutive days joined: "12/12, 14/12–19/12".
     static QString Giorni(const QList<QDate>& giorni);
@@ -190,6 +215,11 @@ class TKVTRegoleCessazione
   private:
     /// The refusal of Rifiuto for an end whose cause is `causa` (none: not known yet).
     QString Rifiuto(std::optional<TKVTCausaCessazione> causa) const;
+    /// The typed notice days within the notice of the end of cause `causa`.
+    QList<QDate> GiorniPreavvisoInseriti(TKVTCausaCessazione causa) const;
+    /// "il 20/10/2025 viene dopo il 15/10/2025, giorno in cui il rapporto è cessato alla scadenza del
+    /// termine …".
+    QString DopoIlTermine() const;
 
     SKVTFineLetta m_letta;
 };

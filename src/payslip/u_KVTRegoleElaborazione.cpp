@@ -52,7 +52,7 @@ TKVTRegoleElaborazione::SKVTDecisione TKVTRegoleElaborazione::ElaborazioneMassiv
     // A month consolidated before the dismissal was recorded stays as it is.
     const QDate& licenziamento = m_mese.Licenziamento;
     if (!(emesso && Consolidato(primo)) && licenziamento.isValid() && primo > PrimoDelMese(licenziamento))
-        return {TKVTScelta::Terminato, false, TKVTMesiBloccati::TestoDopoLicenziamento(primo, licenziamento, !emesso)};
+        return {TKVTScelta::Terminato, false, TKVTMesiBloccati::TestoDopoLicenziamento(primo, licenziamento, !emesso, m_mese.Causa)};
     // A month needs the month before computed, but the first month the program pays.
     if (primo != PrimoDelMese(inizio) && !Consolidato(primo.addMonths(-1)))
         return {TKVTScelta::PrecedenteAperto, false, TestoPrecedente(primo, Presente(primo.addMonths(-1)))};

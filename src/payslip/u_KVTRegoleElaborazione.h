@@ -1,5 +1,7 @@
 #pragma once
 
+#include "u_KVTPreavviso.h"
+
 #include <QDate>
 #include <QMap>
 #include <QString>
@@ -17,6 +19,8 @@ struct SKVTMeseElaborazione
     bool ContrattoPresente = true;
     /// The contract's dismissal date; a null date when the contract is not dismissed.
     QDate Licenziamento;
+    /// The cause recorded for that end, which the words of a month after it name.
+    TKVTCausaCessazione Causa = TKVTCausaCessazione::Licenziamento;
 };
 
 /// The decision of one month for the commands that compute a contract's months: the payslip

@@ -20,6 +20,7 @@ inline QStringList Archivio(const QString& numero, bool conIdentita = true)
         {"tb_Movimenti", "Contratto_Num"}, {"tb_MovimentiForzature", "Contratto_Num"},
         {"tb_Elaborato", "Contratto_Num"}, {"tb_MovimentiLicenziamento", "Contratto_Num"},
         {"tb_CessazioniContratti", "Contratto_Num"}, {"tb_CessazioniOre", "Contratto_Num"},
+        {"tb_TFRProvvisorio", "Contratto_Num"},
     };
     QStringList righe;
     for (const auto& [tabella, colonna] : tabelle)

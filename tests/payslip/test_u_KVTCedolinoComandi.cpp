@@ -840,6 +840,134 @@ TEST_P(TKVTCedolinoComandiTest, TheNoticeIsDecidedOnTheRevisionInForceOnTheEndsD
     }
 }
 
+// The notice paid in lieu is priced on the revision its days were decided on, the one in force on
+// the end's day, though the month is paid on the revision in force on its 1st. Hourly 6,68 (table C
+// level B), Monday, Wednesday and Friday 4 hours (12 a week), a revision from Saturday 15 November
+// 2025 to Monday to Friday 6 hours (30 a week), dismissed on Friday 21 November, the notice paid in
+// lieu: 15 days (30 hours a week, one year of service) at a 30th of 6,68 x 4,33 x 30 = 867,73,
+// 28,9244 x 15 = 433,87, not a 30th of the 12-hour month's 347,09 (11,5698 x 15 = 173,55).
+TEST_P(TKVTCedolinoComandiTest, TheNoticeIsPricedOnTheRevisionThatDecidedIt)
+{
+    const QDate novembre(2025, 11, 1);
+    const QDate fine(2025, 11, 21);
+    SKVTDatiContratto base = Colf();
+    base.DataIni = novembre;
+    base.DataInizioVal = novembre;
+    const QString n = Registra(base);
+    SKVTDatiContratto seiOre = Revisione(n, novembre);
+    seiOre.DataInizioVal = QDate(2025, 11, 15);
+    seiOre.OrariDiLavoro.clear();
+    for (int giorno = 1; giorno <= 5; ++giorno)
+    {
+        SKVTOrariDiLavoro o = InizializzaOrariDiLavoro();
+        o.NumGiornoSet = giorno;
+        o.OraDa = 480;
+        o.OraA = 840;
+        o.NumOre = 360;
+        seiOre.OrariDiLavoro.append(o);
+    }
+    seiOre.OrariDiLavoroCount = 5;
+    seiOre.OreSett = 30;
+    ASSERT_TRUE(TKVTContratti().SalvaContratto(seiOre, false));
+    Emetti(n, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    SKVTDatiContratto contratto = Revisione(n, novembre);
+    TKVTCedolinoComandi comandi;
+    ASSERT_TRUE(comandi.RegistraLicenziamento(contratto, Mese(n, 11), fine, TKVTCausaCessazione::Licenziamento,
+                                              TKVTEsitoPreavviso::Pagato));
+    EXPECT_EQ(KVTCessazioneRegistrata(n, fine).GiorniIndennita, 15);
+    ASSERT_TRUE(comandi.Elabora(n, false, true)) << comandi.Errore().toStdString();
+    const kvt_calcolo::Riga indpre = kvt_calcolo::Voce(n, 11, 2025, QStringLiteral("INDPRE"));
+    EXPECT_DOUBLE_EQ(indpre.Riferimento, 15);
+    EXPECT_NEAR(indpre.ImportoBase, 6.68 * 4.33 * 30 / 30, 0.0001);
+    EXPECT_DOUBLE_EQ(indpre.Competenze, 433.87);
+}
+
+// A day typed after the term on which a fixed-term contract ended the relationship (no revision
+// extending it) has no relationship to end and no notice to pay: it is refused before any question,
+// in words that name the term and offer the end on the term. Hourly 10,00, Monday to Friday 6 hours,
+// term Wednesday 15 October 2025: "Licenzia" on Monday 20 October (or on Monday 3 November from
+// October's window) recorded a dismissal with 15 days paid in lieu, 649,50, and October's INPS
+// 144 hours, where nothing is owed and October bears 78 (30 + 30 + 18). Answered No, nothing is
+// written; answered Yes, the end is recorded on the term, owing no notice. A day before the term
+// is asked about as before.
+TEST_P(TKVTCedolinoComandiTest, AnEndTypedAfterAFixedTermsTermIsOfferedOnTheTerm)
+{
+    const QDate ottobre(2025, 10, 1);
+    const QDate termine(2025, 10, 15);
+    SKVTDatiContratto base =
+        kvt_calcolo::Contratto(QStringLiteral("CB"), 1, {1, 2, 3, 4, 5}, 360, ottobre, QDate(2024, 10, 1));
+    base.DataIni = ottobre;
+    base.PagaCollegataMinimo = false;
+    base.PagaOra = 10;
+    base.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+    base.DataFineContratto = termine;
+    const QString offerta = QStringLiteral(
+        "Il %1 viene dopo il 15/10/2025, giorno in cui il rapporto è cessato alla scadenza del termine del contratto "
+        "a tempo determinato: dopo quel giorno non c'è un rapporto da far cessare, né un preavviso o un'indennità da "
+        "pagare.\r\n\r\nRegistrare la cessazione alla scadenza del termine, il 15/10/2025?\r\n\r\nNo: la cessazione non "
+        "è registrata (se il rapporto è proseguito dopo il termine, creare prima una revisione del contratto con un "
+        "termine successivo).");
+    for (const char* giorno : {"20/10/2025", "03/11/2025"})
+    {
+        SCOPED_TRACE(giorno);
+        const QString n = Registra(base);
+        Emetti(n, 1);
+        ASSERT_FALSE(HasFatalFailure());
+        const QStringList prima = Archivio(n);
+        SKVTDatiContratto contratto = Revisione(n, ottobre);
+        TKVTCedolinoComandi comandi;
+        interazione.Domande.clear();
+        interazione.Messaggi.clear();
+        interazione.RisposteInput = {QString::fromLatin1(giorno)};
+        interazione.Risposte = {false};
+        EXPECT_FALSE(comandi.Licenzia(contratto, Mese(n, 10)));
+        EXPECT_EQ(interazione.Domande, QStringList{offerta.arg(QString::fromLatin1(giorno))});
+        EXPECT_TRUE(interazione.Messaggi.isEmpty());
+        EXPECT_EQ(Archivio(n), prima);
+
+        // Recorded directly for the day, the end is refused too, nothing written.
+        EXPECT_FALSE(comandi.RegistraLicenziamento(contratto, Mese(n, 10), KVTDataDaTesto(QString::fromLatin1(giorno)),
+                                                   TKVTCausaCessazione::Licenziamento, TKVTEsitoPreavviso::Pagato));
+        ASSERT_FALSE(interazione.Messaggi.isEmpty());
+        EXPECT_TRUE(interazione.Messaggi.last().startsWith(QStringLiteral("ERRORE: il ") + QString::fromLatin1(giorno) +
+                                                           QStringLiteral(" viene dopo il 15/10/2025")))
+            << interazione.Messaggi.last().toStdString();
+        EXPECT_EQ(Archivio(n), prima);
+
+        interazione.Domande.clear();
+        interazione.Messaggi.clear();
+        interazione.RisposteInput = {QString::fromLatin1(giorno)};
+        interazione.Risposte = {true};
+        ASSERT_TRUE(comandi.Licenzia(contratto, Mese(n, 10)));
+        EXPECT_EQ(interazione.Domande.size(), 1);
+        EXPECT_EQ(interazione.Messaggi,
+                  QStringList{QStringLiteral("La cessazione del 15/10/2025 non comporta preavviso né indennità "
+                                             "sostitutiva: il contratto a tempo determinato cessa alla scadenza del "
+                                             "termine.")});
+        EXPECT_EQ(contratto.DataLic, termine);
+        const SKVTCessazioneRegistrata registrata = KVTCessazioneRegistrata(n, termine);
+        EXPECT_EQ(registrata.Causa, TKVTCausaCessazione::Termine);
+        EXPECT_EQ(registrata.Preavviso, TKVTEsitoPreavviso::NonDovuto);
+        ASSERT_TRUE(comandi.Elabora(n, false, true)) << comandi.Errore().toStdString();
+        EXPECT_TRUE(kvt_calcolo::Voci(n, 10, 2025, QStringLiteral("INDPRE")).isEmpty());
+        EXPECT_DOUBLE_EQ(kvt_calcolo::Voce(n, 10, 2025, QStringLiteral("_CONTRIBUTI")).Riferimento, 78);
+    }
+
+    // A day before the term: the cause is asked as before.
+    const QString n = Registra(base);
+    Emetti(n, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    SKVTDatiContratto contratto = Revisione(n, ottobre);
+    interazione.Domande.clear();
+    interazione.RisposteInput = {QStringLiteral("10/10/2025")};
+    interazione.Scelte = {2};
+    EXPECT_FALSE(TKVTCedolinoComandi().Licenzia(contratto, Mese(n, 10)));
+    ASSERT_EQ(interazione.Domande.size(), 1);
+    EXPECT_TRUE(interazione.Domande[0].startsWith(
+        QStringLiteral("Il rapporto di lavoro termina il 10/10/2025 per licenziamento o per dimissioni?")));
+}
+
 // Every question of the end has a way out: "Annulla", or closing the box (Esc, the window's ×),
 // ends the whole command before anything is written, whichever question it is: the cause, a
 // dismissal's notice, a resignation's notice, the dismissal of a worker in the maternity
@@ -1202,14 +1330,21 @@ struct SFinePerCausa
     TKVTCausaCessazione causa;
     const char* annullata; // the end cancelled, in the message's words
     const char* rifiuto;   // the undo refused outside the end's month (the end on 12/03/2025)
+    const char* dopo;      // a month after the end refused, the end and its undo named
 };
 const SFinePerCausa kFiniPerCausa[] = {
     {"a dismissal", TKVTCausaCessazione::Licenziamento, "il licenziamento non è stato registrato",
-     "il licenziamento del 12/03/2025 si annulla dal cedolino di Marzo 2025, il mese del licenziamento"},
+     "il licenziamento del 12/03/2025 si annulla dal cedolino di Marzo 2025, il mese del licenziamento",
+     "il contratto è terminato con il licenziamento del 12/03/2025. Se il licenziamento è errato, annullarlo con "
+     "\"Annulla licenziamento\" dal cedolino di Marzo 2025 e ripetere l'operazione."},
     {"a resignation", TKVTCausaCessazione::Dimissioni, "le dimissioni non sono state registrate",
-     "le dimissioni del 12/03/2025 si annullano dal cedolino di Marzo 2025, il mese delle dimissioni"},
+     "le dimissioni del 12/03/2025 si annullano dal cedolino di Marzo 2025, il mese delle dimissioni",
+     "il contratto è terminato con le dimissioni del 12/03/2025. Se le dimissioni sono errate, annullarle con "
+     "\"Annulla dimissioni\" dal cedolino di Marzo 2025 e ripetere l'operazione."},
     {"a fixed term at its term", TKVTCausaCessazione::Termine, "la cessazione non è stata registrata",
-     "la cessazione del 12/03/2025 si annulla dal cedolino di Marzo 2025, il mese della cessazione"},
+     "la cessazione del 12/03/2025 si annulla dal cedolino di Marzo 2025, il mese della cessazione",
+     "il contratto è terminato con la cessazione del 12/03/2025 (scadenza del termine). Se la cessazione è errata, "
+     "annullarla con \"Annulla cessazione\" dal cedolino di Marzo 2025 e ripetere l'operazione."},
 };
 
 SKVTDatiContratto BadantePerCausa(TKVTCausaCessazione causa, const QDate& giorno)
@@ -1276,6 +1411,13 @@ TEST_P(TKVTCedolinoComandiTest, UndoIsRefusedOutsideTheDismissalMonth)
         EXPECT_EQ(interazione.TipiMessaggi.last(), TKVTTipoMessaggio::Errore);
         EXPECT_EQ(Archivio(n), prima);
         EXPECT_EQ(contratto.DataLic, QDate(2025, 3, 12));
+        // A month after the end names it by its cause, and the button that undoes it.
+        const QString dopo = QString::fromUtf8(caso.dopo);
+        EXPECT_EQ(TKVTCedolino::MeseDopoLicenziamento(Revisione(n, QDate(2025, 3, 1)), QDate(2025, 4, 1)),
+                  QStringLiteral("Il cedolino di Aprile 2025 non può essere emesso: ") + dopo);
+        QString causa;
+        EXPECT_FALSE(TKVTCedolinoComandi::ElaboraCedolino(Revisione(n, QDate(2025, 4, 1)), 4, 2025, &causa));
+        EXPECT_EQ(causa, QStringLiteral("Il cedolino di Aprile 2025 non può essere elaborato: ") + dopo);
         EXPECT_TRUE(comandi.AnnullaLicenziamento(contratto, Mese(n, 3)));
     }
 }

@@ -143,6 +143,26 @@ class TKVTPaginaCedolinoTest : public KVTTestAmministratore
         return s;
     }
 
+    /// Stores the kind of hiring, term and end of the contract as a case gives them, the revision
+    /// of March its newest, or with a later open-ended revision from `successiva` when that is a
+    /// date: the page reads the relationship's last day from the archive.
+    void ImpostaTermine(const QString& tipo, const QDate& termine, const QDate& fine, const QDate& successiva = {})
+    {
+        TKVTDatabase db;
+        ASSERT_TRUE(db.Query(QStringLiteral("DELETE FROM tb_Contratti WHERE NumContratto = ? AND DataInizioVal > ?"), 1,
+                             {numero, kMarzo}));
+        ASSERT_TRUE(db.Query(QStringLiteral("UPDATE tb_Contratti SET TipoAssunzione = ?, DataFineContratto = ?, "
+                                            "DataLic = ?, DataFineVal = NULL WHERE NumContratto = ?"),
+                             1, {tipo, termine, fine, numero}));
+        if (!successiva.isValid())
+            return;
+        SKVTDatiContratto dopo = RevisioneMese(numero, kMarzo);
+        dopo.DataInizioVal = successiva;
+        dopo.TipoAssunzione = QStringLiteral("TEMPO INDETERMINATO");
+        dopo.DataFineContratto = DataNulla();
+        ASSERT_TRUE(TKVTContratti().SalvaContratto(dopo, false));
+    }
+
     QString numero;
 };
 
@@ -1210,11 +1230,9 @@ TEST_P(TKVTPaginaCedolinoTest, TheMonthOfAFixedTermsTermSaysItIsTheLast)
     for (const Caso& c : casi)
     {
         SCOPED_TRACE(c.nome);
-        SKVTStatoPagina stato = Stato();
-        stato.Contratto.TipoAssunzione = QString::fromLatin1(c.tipo);
-        stato.Contratto.DataFineContratto = c.termine;
-        stato.Contratto.DataLic = c.fine;
-        stato.Contratto.DataFineVal = c.successiva;
+        ImpostaTermine(QString::fromLatin1(c.tipo), c.termine, c.fine, c.successiva);
+        ASSERT_FALSE(HasFatalFailure());
+        const SKVTStatoPagina stato = Stato();
         const QString avvisi = TKVTPaginaCedolino(stato).HtmlAvvisi();
         const QString testo =
             TestoDi(PaginaXml(avvisi.isEmpty() ? QStringLiteral("<p/>") : avvisi).documentElement()).simplified();
@@ -1228,9 +1246,9 @@ TEST_P(TKVTPaginaCedolinoTest, TheMonthOfAFixedTermsTermSaysItIsTheLast)
 /// on outside it, and her 11 days of March accrue nothing, as the page says.
 TEST_P(TKVTPaginaCedolinoTest, TheDaysAfterAFixedTermsTermAreOutsideTheRelationship)
 {
-    SKVTStatoPagina stato = Stato();
-    stato.Contratto.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
-    stato.Contratto.DataFineContratto = QDate(2025, 3, 20);
+    ImpostaTermine(QStringLiteral("TEMPO DETERMINATO"), QDate(2025, 3, 20), DataNulla());
+    ASSERT_FALSE(HasFatalFailure());
+    const SKVTStatoPagina stato = Stato();
     TKVTPaginaCedolino pagina(stato);
     const QDomDocument doc = PaginaXml(pagina.ComponiPagina(0));
     // The classes of a day's heading, found by the day its link selects.

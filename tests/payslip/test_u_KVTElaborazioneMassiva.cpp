@@ -563,6 +563,78 @@ TEST_P(TKVTElaborazioneMassivaTest, ARunThatComputesAFixedTermsMonthNamesTheSett
     }
 }
 
+/// Months an earlier release issued past a fixed term's term, the office paying on without a
+/// revision, are refused (July 2026 has days after the term of Wednesday 15 July, August and
+/// September are after it): the run stops the contract at July and its summary names the months
+/// once, with the way out. A run the user cancels ends "ANNULLATA DALL'UTENTE", never "TERMINATA
+/// CON AVVISI", though a settlement waits for its end.
+TEST_P(TKVTElaborazioneMassivaTest, MonthsIssuedPastATermAreNamedOnceWithTheWayOut)
+{
+    const QDate termine(2026, 7, 15);
+    SKVTDatiContratto base =
+        kvt_calcolo::Contratto(QStringLiteral("CB"), 1, {1, 2, 3, 4, 5}, 360, QDate(2026, 6, 1), QDate(2026, 6, 1));
+    const QString n = Registra(base);
+    Emetti(n, 4);
+    ASSERT_FALSE(HasFatalFailure());
+    // As an earlier release let the office do: the term set with July to September issued whole.
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET TipoAssunzione = 'TEMPO DETERMINATO', "
+                                                    "DataFineContratto = ? WHERE NumContratto = ?"),
+                                     1, {termine, n}));
+    TKVTElaborazioneMassiva e;
+    e.ApriLog = false;
+    EXPECT_FALSE(e.Elabora({n}, 6, 2026, 9, 2026));
+    EXPECT_EQ(e.Elaborati(), 1);
+    EXPECT_EQ(e.Problemi().size(), 1);
+    const QString termini = QStringLiteral(
+        "Contratto: %1 - cedolini da Luglio 2026 a Settembre 2026 emessi con giorni dopo la scadenza del termine del "
+        "15/07/2026, che non si possono elaborare: per proseguire il rapporto, creare una revisione del contratto con "
+        "un termine successivo; altrimenti cancellare i cedolini da Agosto 2026 in poi e registrare la cessazione alla "
+        "scadenza del termine (\"Licenzia\" dal cedolino di Luglio 2026, il 15/07/2026).")
+                                .arg(n);
+    const QStringList righe = SenzaOra(e.Righe());
+    const qsizetype riepilogo =
+        righe.indexOf(QStringLiteral("RIEPILOGO - contratti con cedolini emessi dopo la scadenza del termine: 1"));
+    ASSERT_GE(riepilogo, 0) << righe.join(u'\n').toStdString();
+    EXPECT_EQ(righe.at(riepilogo + 1), QStringLiteral("  ") + termini);
+    EXPECT_EQ(e.Esito(), QStringLiteral("ELABORAZIONE TERMINATA CON ERRORI"));
+
+    // The August and September months deleted, July alone has days after the term.
+    ASSERT_TRUE(TKVTCedolino().EliminaCedolino(n, QDate(2026, 8, 1)));
+    EXPECT_FALSE(e.Elabora({n}, 7, 2026, 7, 2026));
+    EXPECT_TRUE(SenzaOra(e.Righe())
+                    .contains(QStringLiteral("  Contratto: %1 - cedolino di Luglio 2026 emesso con giorni dopo la "
+                                             "scadenza del termine del 15/07/2026, che non si possono elaborare: per "
+                                             "proseguire il rapporto, creare una revisione del contratto con un "
+                                             "termine successivo; altrimenti registrare la cessazione alla scadenza "
+                                             "del termine (\"Licenzia\" dal cedolino di Luglio 2026, il 15/07/2026).")
+                                  .arg(n)))
+        << SenzaOra(e.Righe()).join(u'\n').toStdString();
+}
+
+/// A run cancelled after a month whose settlement waits for its end: the run's outcome is the
+/// cancel, its summary still names the contract.
+TEST_P(TKVTElaborazioneMassivaTest, ACancelledRunEndsCancelledWhateverWaits)
+{
+    SKVTDatiContratto base =
+        kvt_calcolo::Contratto(QStringLiteral("CB"), 1, {1, 2, 3, 4, 5}, 360, QDate(2026, 6, 1), QDate(2026, 6, 1));
+    base.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+    base.DataFineContratto = QDate(2026, 6, 30);
+    const QString a = Registra(base);
+    const QString b = Registra(Colf());
+    // Steps: contract a, its June, contract b (cancelled there).
+    interazione.CausaDaAnnullare = QStringLiteral("Elaborazione cedolini");
+    interazione.AnnullaAlPasso = 3;
+    TKVTElaborazioneMassiva e;
+    e.ApriLog = false;
+    EXPECT_FALSE(e.Elabora({a, b}, 6, 2026, 6, 2026));
+    interazione.AnnullaAlPasso = -1;
+    EXPECT_TRUE(e.Annullato());
+    EXPECT_EQ(e.Avvisi().size(), 1);
+    EXPECT_EQ(e.Esito(), QStringLiteral("ELABORAZIONE ANNULLATA DALL'UTENTE"));
+    EXPECT_EQ(interazione.EsitiProgresso.last(), QStringLiteral("ELABORAZIONE ANNULLATA DALL'UTENTE"));
+    EXPECT_TRUE(SenzaOra(e.Righe()).contains(QStringLiteral("RIEPILOGO - contratti con la cessazione da registrare: 1")));
+}
+
 KVT_SU_ENTRAMBI(TKVTElaborazioneMassivaTest);
 
 #include "test_u_KVTElaborazioneMassiva.moc"

@@ -7,6 +7,7 @@
 #include "u_KVTCedolinoComandi.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTDatiStorici.h"
+#include "u_KVTGiorniRapporto.h"
 #include "u_KVTImporti.h"
 #include "u_KVTLiquidazioneCessazione.h"
 #include "u_KVTMovimenti.h"
@@ -451,6 +452,9 @@ QSet<QString> ChiaviLiquidazione(const QString& numero)
     for (db.First(); !db.Eof(); db.Next())
         chiavi.insert(QStringLiteral("tb_MovimentiForzature %1 %2/%3")
                           .arg(db.Fields(0).AsString(), db.Fields(1).AsString(), db.Fields(2).AsString()));
+    db.Apri(QStringLiteral("SELECT Mese, Anno FROM tb_TFRProvvisorio WHERE Contratto_Num = ?"), {numero});
+    for (db.First(); !db.Eof(); db.Next())
+        chiavi.insert(QStringLiteral("tb_TFRProvvisorio %1/%2").arg(db.Fields(0).AsString(), db.Fields(1).AsString()));
     return chiavi;
 }
 } // namespace
@@ -458,22 +462,23 @@ QSet<QString> ChiaviLiquidazione(const QString& numero)
 // Whatever the computation of an end's month books for the settlement is taken back by the end's
 // undo: every item of the list the steps book with is there once the month is computed (a live-in
 // of level AD with its allowance, holidays paid with the month, an opening TFR of 1.500,00 revalued
-// in March 2026, dismissed on Tuesday 10 March, before the 15th: the month's holiday and allowance
-// rows move to the end's day), and once the end is undone no row is left that the month computed
-// without the end does not have; computed again, the month is that month.
+// in April 2026 provisionally, March's coefficient not published yet, dismissed on Friday 10 April,
+// before the 15th: the month's holiday and allowance rows move to the end's day), and once the end
+// is undone no row is left that the month computed without the end does not have; computed again,
+// the month is that month.
 TEST_P(TKVTRegistroCessazioneTest, EveryItemTheComputationBooksForAnEndIsTakenBackByItsUndo)
 {
-    const QDate fine(2026, 3, 10);
+    const QDate fine(2026, 4, 10);
     SKVTDatiContratto base = kvt_calcolo::Badante();
     base.Livello_Cod = QStringLiteral("AD");
     base.DataAss = QDate(2023, 5, 2);
-    base.DataIni = QDate(2026, 3, 1);
-    base.DataInizioVal = QDate(2026, 3, 1);
+    base.DataIni = QDate(2026, 4, 1);
+    base.DataInizioVal = QDate(2026, 4, 1);
     base.FerieCompreso = true;
     const SKVTDatiContratto c = kvt_calcolo::Registra(base);
     const QString n = c.NumContratto;
     ASSERT_FALSE(c.IndennitaCodice.isEmpty());
-    TKVTDatiStorici storico = kvt_calcolo::Storico(c, QDate(2026, 3, 1));
+    TKVTDatiStorici storico = kvt_calcolo::Storico(c, QDate(2026, 4, 1));
     storico.Dati.TFRMaturatoAnnoPrecedente = 1500;
     ASSERT_TRUE(storico.Salva());
     Emetti(n, 1);
@@ -497,14 +502,17 @@ TEST_P(TKVTRegistroCessazioneTest, EveryItemTheComputationBooksForAnEndIsTakenBa
         switch (voce.Dove)
         {
         case TKVTDoveLiquidazione::Forzatura:
-            chiave = QStringLiteral("tb_MovimentiForzature %1 3/2026").arg(codice);
+            chiave = QStringLiteral("tb_MovimentiForzature %1 4/2026").arg(codice);
             break;
         case TKVTDoveLiquidazione::GiornoLiquidazione:
         case TKVTDoveLiquidazione::GiornoSpostato:
-            chiave = QStringLiteral("tb_Movimenti %1 2026-03-10 0 1 0").arg(codice);
+            chiave = QStringLiteral("tb_Movimenti %1 2026-04-10 0 1 0").arg(codice);
             break;
         case TKVTDoveLiquidazione::Quindici:
-            chiave = QStringLiteral("tb_Movimenti %1 2026-03-15 -1 1 0").arg(codice);
+            chiave = QStringLiteral("tb_Movimenti %1 2026-04-15 -1 1 0").arg(codice);
+            break;
+        case TKVTDoveLiquidazione::CoefficientiProvvisori:
+            chiave = QStringLiteral("tb_TFRProvvisorio 4/2026");
             break;
         }
         EXPECT_TRUE(conFine.contains(chiave)) << chiave.toStdString();
@@ -520,6 +528,322 @@ TEST_P(TKVTRegistroCessazioneTest, EveryItemTheComputationBooksForAnEndIsTakenBa
     interazione.Risposte.clear();
     ASSERT_TRUE(comandi.Elabora(n, false, true));
     EXPECT_EQ(DifferenzeArchivio(senzaFine, Archivio(n, false)), QString());
+}
+
+namespace
+{
+/// The contract's archive without what tells two contracts apart (their number and the rows'
+/// identities), to compare a contract with its twin.
+QStringList ArchivioGemello(const QString& numero)
+{
+    QStringList righe;
+    for (const QString& riga : Archivio(numero, false))
+    {
+        const qsizetype due = riga.indexOf(QStringLiteral(": "));
+        QStringList campi;
+        for (const QString& campo : riga.mid(due + 2).split(u'|'))
+        {
+            const QString nome = campo.section(u'=', 0, 0);
+            if (nome.startsWith(QLatin1String("id_")))
+                continue;
+            campi << (campo.section(u'=', 1) == numero ? nome + QStringLiteral("=#") : campo);
+        }
+        righe << riga.left(due) + QStringLiteral(": ") + campi.join(u'|');
+    }
+    righe.sort();
+    return righe;
+}
+
+/// Hourly pay of table C level B (2025: 6,68 an hour), Monday, Wednesday and Friday 4 hours, hired
+/// on 1 October 2024, paid by the program from `primo`.
+SKVTDatiContratto Colf(const QDate& primo)
+{
+    SKVTDatiContratto c = kvt_cedolini::Colf();
+    c.DataIni = primo;
+    c.DataInizioVal = primo;
+    return c;
+}
+
+/// Computes every open month of the contract as "Elabora" does; fails the test when it does not.
+void ElaboraAperti(const QString& numero)
+{
+    TKVTCedolinoComandi comandi;
+    ASSERT_TRUE(comandi.Elabora(numero, false, true)) << comandi.Errore().toStdString();
+}
+} // namespace
+
+// An end undone leaves the months as those of a relationship that never ended, whatever month it
+// was recorded from and whether its own month was issued meanwhile: the days after the former end
+// that the month was issued without get the rows issuing the month gives them, in the undo's unit of
+// work, and its monthly values their usual day. Each case beside a twin contract never ended, issued
+// and computed alike, whose archive it equals once its months are computed again:
+//  * live-in CS, Monday to Saturday 9 hours, Friday 21 November 2025 recorded from October, November
+//    issued and computed, undone from November: INPS 270 hours (the weeks to Saturday 1, 8, 15, 22
+//    and 29 November, 54 each), not 207;
+//  * hourly 6,68, Monday, Wednesday and Friday 4 hours, Friday 14 November 2025 from October, the
+//    same steps: ORD 48 hours (12 days), 320,64, INPS 60 (Monday 27 - Friday 31 October in the week
+//    to Saturday 1 November and 4 weeks, 12 each), not 24 hours, 160,32 and 36;
+//  * hourly 10,00, Monday to Friday 5 hours, Saturday 12 December 2026 from November, December
+//    issued and undone: 105 hours (21 working days) and 3 festivities (8, 25, 26), not 40 and 1;
+//  * the live-in's end recorded from October and undone from it, November not issued;
+//  * the live-in's end recorded from November, its own month issued: its rows after the end given
+//    back as they were.
+TEST_P(TKVTRegistroCessazioneTest, AnEndUndoneLeavesTheMonthsOfARelationshipThatNeverEnded)
+{
+    const QDate ottobre(2025, 10, 1), novembre(2025, 11, 1);
+    const auto feriali5 = [](const QDate& primo)
+    { return AOre(QDate(2022, 9, 1), primo, {{1, 300}, {2, 300}, {3, 300}, {4, 300}, {5, 300}}); };
+    struct Caso
+    {
+        const char* nome;
+        SKVTDatiContratto contratto;
+        QDate fine;
+        QDate registrata; // the month shown when the end is recorded
+        bool emesso;      // the end's month issued and computed before the undo
+        double ord, importo, inps;
+        int festivita;
+    };
+    const Caso casi[] = {
+        {"live-in, from October, November issued", Convivente(ottobre), QDate(2025, 11, 21), ottobre, true, -1, -1,
+         270, -1},
+        {"hourly, from October, November issued", Colf(ottobre), QDate(2025, 11, 14), ottobre, true, 48, 320.64, 60,
+         -1},
+        {"Monday to Friday, from November, December issued", feriali5(QDate(2026, 11, 1)), QDate(2026, 12, 12),
+         QDate(2026, 11, 1), true, 105, 1050.00, -1, 3},
+        {"live-in, from October, November not issued", Convivente(ottobre), QDate(2025, 11, 21), ottobre, false, -1,
+         -1, -1, -1},
+        {"live-in, from November, its own month", Convivente(ottobre), QDate(2025, 11, 21), novembre, true, -1, -1,
+         270, -1},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        const QString n = kvt_calcolo::Registra(caso.contratto).NumContratto;
+        const QString gemello = kvt_calcolo::Registra(caso.contratto).NumContratto;
+        const int mesiPrima = MesiFinoA(caso.contratto, caso.registrata);
+        const int mesi = caso.emesso ? MesiFinoA(caso.contratto, caso.fine) : mesiPrima;
+        Emetti(n, mesiPrima);
+        Emetti(gemello, mesi);
+        ASSERT_FALSE(HasFatalFailure());
+        ElaboraAperti(n);
+        ElaboraAperti(gemello);
+        ASSERT_FALSE(HasFatalFailure());
+
+        SKVTDatiContratto contratto = Revisione(n, caso.registrata);
+        TKVTCedolinoComandi comandi;
+        ASSERT_TRUE(comandi.RegistraLicenziamento(contratto, Mese(n, caso.registrata), caso.fine));
+        QDate annullo = caso.registrata;
+        if (caso.emesso)
+        {
+            Emetti(n, mesi - mesiPrima);
+            ASSERT_FALSE(HasFatalFailure());
+            ElaboraAperti(n);
+            ASSERT_FALSE(HasFatalFailure());
+            annullo = caso.fine;
+        }
+        ASSERT_TRUE(comandi.AnnullaLicenziamento(contratto, Mese(n, annullo)));
+        ElaboraAperti(n);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(DifferenzeArchivio(ArchivioGemello(gemello), ArchivioGemello(n)), QString());
+
+        const QDate& f = caso.fine;
+        if (caso.ord >= 0)
+        {
+            const kvt_calcolo::Riga ord = kvt_calcolo::Voce(n, f.month(), f.year(), QStringLiteral("ORD"));
+            EXPECT_DOUBLE_EQ(ord.Riferimento, caso.ord);
+            EXPECT_DOUBLE_EQ(ord.Competenze, caso.importo);
+        }
+        if (caso.inps >= 0)
+            EXPECT_DOUBLE_EQ(Ore(n, f).first, caso.inps);
+        if (caso.festivita >= 0)
+            EXPECT_DOUBLE_EQ(kvt_calcolo::Voce(n, f.month(), f.year(), QStringLiteral("FES")).Riferimento,
+                             caso.festivita);
+    }
+}
+
+// The end's day corrected the way the input box teaches: undone, and recorded again on a later day.
+// Hourly 6,68, Monday, Wednesday and Friday 4 hours, Friday 14 November 2025 recorded from October,
+// November issued, the end undone and recorded again on Monday 24 November: November pays its days
+// to the 24th, 10 days of 4 hours, 40 hours, 267,20, not the 6 days to the 14th (160,32: the days
+// 17 - 24, 106,88, lost).
+TEST_P(TKVTRegistroCessazioneTest, AnEndsDayCorrectedKeepsTheDaysBetween)
+{
+    const QDate ottobre(2025, 10, 1);
+    const QString n = kvt_calcolo::Registra(Colf(ottobre)).NumContratto;
+    Emetti(n, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    ElaboraAperti(n);
+    ASSERT_FALSE(HasFatalFailure());
+    SKVTDatiContratto contratto = Revisione(n, ottobre);
+    TKVTCedolinoComandi comandi;
+    ASSERT_TRUE(comandi.RegistraLicenziamento(contratto, Mese(n, ottobre), QDate(2025, 11, 14)));
+    Emetti(n, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    const QDate novembre(2025, 11, 1);
+    ASSERT_TRUE(comandi.AnnullaLicenziamento(contratto, Mese(n, novembre)));
+    ASSERT_TRUE(comandi.RegistraLicenziamento(contratto, Mese(n, novembre), QDate(2025, 11, 24)));
+    ElaboraAperti(n);
+    ASSERT_FALSE(HasFatalFailure());
+    const kvt_calcolo::Riga ord = kvt_calcolo::Voce(n, 11, 2025, QStringLiteral("ORD"));
+    EXPECT_DOUBLE_EQ(ord.Riferimento, 40);
+    EXPECT_DOUBLE_EQ(ord.Competenze, 267.20);
+    EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ? AND "
+                                    "MovimentiTipi_Codice = 'ORD' AND Data > ?"),
+                     {n, QDate(2025, 11, 24)}),
+              0);
+}
+
+// A fixed term extended after its term's month was issued: the term's month gets the days after the
+// old term as issuing it gives them, opens again, and the revision's save says so. Hourly 6,68,
+// Monday to Friday 6 hours, taken over in October 2025, fixed term to Wednesday 15 October: October
+// issued and computed pays 66 hours (11 days), INPS 78 (the week to Saturday 4 October with the 12
+// hours taken over for Monday 29 and Tuesday 30 September, 30; the week to the 11th, 30; the 13th
+// to the 15th, 18); a revision from 1 November with the term on 21 November: October computed again
+// pays the whole month, 138 hours (23 days), 921,84, INPS 120 (the weeks to Saturday 4, 11, 18 and
+// 25 October, 30 each; Monday 27 - Friday 31 October are in the week to Saturday 1 November,
+// November's), the lines of a twin whose term was the later one from the start.
+TEST_P(TKVTRegistroCessazioneTest, AFixedTermExtendedAfterItsMonthGivesThatMonthItsDays)
+{
+    const QDate ottobre(2025, 10, 1);
+    SKVTDatiContratto base =
+        kvt_calcolo::Contratto(QStringLiteral("CB"), 1, {1, 2, 3, 4, 5}, 360, ottobre, QDate(2024, 10, 1));
+    base.DataIni = ottobre;
+    base.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+    base.DataFineContratto = QDate(2025, 10, 15);
+    const SKVTDatiContratto c = kvt_calcolo::Registra(base);
+    const QString n = c.NumContratto;
+    Emetti(n, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    ElaboraAperti(n);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_DOUBLE_EQ(kvt_calcolo::Voce(n, 10, 2025, QStringLiteral("ORD")).Riferimento, 66);
+    EXPECT_DOUBLE_EQ(Ore(n, ottobre).first, 78);
+
+    const QDate ultimoPrima = TKVTGiorniRapporto::UltimoGiorno(n);
+    EXPECT_EQ(ultimoPrima, QDate(2025, 10, 15));
+    SKVTDatiContratto proroga = c;
+    proroga.DataInizioVal = QDate(2025, 11, 1);
+    proroga.DataFineContratto = QDate(2025, 11, 21);
+    ASSERT_TRUE(TKVTContratti().SalvaContratto(proroga, false));
+    EXPECT_EQ(TKVTGiorniRapporto::Proroga(n, ultimoPrima),
+              QStringLiteral("Il rapporto di lavoro prosegue ora dopo il 15/10/2025: nel cedolino di Ottobre 2025, già "
+                             "emesso, sono state scritte le righe dei giorni successivi, come all'emissione del mese; il "
+                             "cedolino e i successivi vanno elaborati di nuovo."));
+    EXPECT_EQ(Stati(n), QStringList{QStringLiteral("10 ")});
+    // A second save finds nothing to write.
+    EXPECT_EQ(TKVTGiorniRapporto::Proroga(n, ultimoPrima), QString());
+    ElaboraAperti(n);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_DOUBLE_EQ(kvt_calcolo::Voce(n, 10, 2025, QStringLiteral("ORD")).Riferimento, 138);
+    EXPECT_DOUBLE_EQ(kvt_calcolo::Voce(n, 10, 2025, QStringLiteral("ORD")).Competenze, 921.84);
+    EXPECT_DOUBLE_EQ(Ore(n, ottobre).first, 120);
+    // As the month of a relationship whose term was the later one from the start.
+    SKVTDatiContratto lungo = base;
+    lungo.DataFineContratto = QDate(2025, 11, 21);
+    const QString gemello = kvt_calcolo::Registra(lungo).NumContratto;
+    Emetti(gemello, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    ElaboraAperti(gemello);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(kvt_calcolo::Righe(n, 10, 2025), kvt_calcolo::Righe(gemello, 10, 2025));
+}
+
+// A payslip window that read the contract before another workstation recorded an end paid in lieu
+// types no day row beside it: the rows are decided on the end and the last day read again by the
+// contract's number under the month's locks. Hourly 10,00, Monday to Friday 4 hours, the end on
+// Friday 21 November 2025 paid in lieu: the notice typed in place of Monday 17's work is refused
+// (November would pay 56 hours, 374,08 at 6,68, where the end's month pays 60: the day neither
+// work nor notice), and so is work after the end, on Monday 24; nothing is written.
+TEST_P(TKVTRegistroCessazioneTest, AWindowThatReadTheContractBeforeTheEndWritesNothingBesideIt)
+{
+    const QDate novembre(2025, 11, 1);
+    const QDate fine(2025, 11, 21);
+    const QString n =
+        kvt_calcolo::Registra(AOre(QDate(2022, 9, 1), novembre, {{1, 240}, {2, 240}, {3, 240}, {4, 240}, {5, 240}}))
+            .NumContratto;
+    Emetti(n, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    const SKVTDatiContratto finestra = Revisione(n, novembre); // read before the end
+    SKVTDatiContratto altrove = Revisione(n, novembre);
+    ASSERT_TRUE(TKVTCedolinoComandi().RegistraLicenziamento(altrove, Mese(n, fine), fine, Causa::Licenziamento,
+                                                            Esito::Pagato));
+    const QStringList prima = Archivio(n);
+
+    const QDate lunedi17(2025, 11, 17), lunedi24(2025, 11, 24);
+    SKVTWizardMovimenti preavviso = Wizard(finestra, 1, QStringLiteral("ORD"), lunedi17, lunedi17);
+    preavviso.MovimentiTipi_CodiceNuovo = QStringLiteral("INDPRE");
+    TKVTMovimenti movimenti;
+    EXPECT_FALSE(movimenti.OperazioniManuali(preavviso));
+    EXPECT_EQ(movimenti.Rifiuto(),
+              QStringLiteral("L'indennità sostitutiva del preavviso è già pagata con la cessazione del 21/11/2025 (15 "
+                             "giorni di calendario): il preavviso non si inserisce anche nei giorni del cedolino. Il "
+                             "movimento non è stato registrato."));
+    EXPECT_FALSE(movimenti.OperazioniManuali(Wizard(finestra, 2, QStringLiteral("ORD"), lunedi24, lunedi24, 240)));
+    EXPECT_TRUE(movimenti.Rifiuto().startsWith(QStringLiteral("Il giorno 24/11/2025"))) << movimenti.Rifiuto().toStdString();
+    EXPECT_EQ(DifferenzeArchivio(prima, Archivio(n)), QString());
+}
+
+// The end's line goes to the end's month, or while that month is not issued to the newest month,
+// whatever month the window shows, and only the months the end changes open again: September
+// shown, October the newest and consolidated, the end on Friday 21 November 2025: October's note
+// gets "LICENZIATO IL 21/11/2025" and October opens again; September keeps its note and stays
+// consolidated.
+TEST_P(TKVTRegistroCessazioneTest, TheEndsLineGoesToTheEndsMonthOrTheNewest)
+{
+    const QDate settembre(2025, 9, 1), ottobre(2025, 10, 1);
+    const QString n = kvt_calcolo::Registra(Convivente(settembre)).NumContratto;
+    Emetti(n, 2);
+    ASSERT_FALSE(HasFatalFailure());
+    ElaboraAperti(n);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString notaSettembre = Mese(n, settembre).Comunicazioni;
+    SKVTDatiContratto contratto = Revisione(n, settembre);
+    TKVTCedolinoComandi comandi;
+    ASSERT_TRUE(comandi.RegistraLicenziamento(contratto, Mese(n, settembre), QDate(2025, 11, 21)));
+    EXPECT_EQ(Mese(n, settembre).Comunicazioni, notaSettembre);
+    EXPECT_TRUE(Mese(n, ottobre).Comunicazioni.startsWith(QStringLiteral("LICENZIATO IL 21/11/2025")));
+    EXPECT_EQ(KVTCessazioneRegistrata(n, QDate(2025, 11, 21)).MeseNota, ottobre);
+    EXPECT_EQ(Stati(n), (QStringList{QStringLiteral("09 CONSOLIDATO"), QStringLiteral("10 ")}));
+}
+
+// Months an earlier release issued past a fixed term's term are refused; the end recorded on the
+// term takes their rows after it aside, and its undo never gives back a row after the relationship's
+// last day, which the month would only be refused for again. Hourly, Monday to Friday 4 hours, term
+// Tuesday 15 July 2025, July issued with its rows to the 31st: the end on the term and its undo
+// leave July with its rows to the 15th, computed.
+TEST_P(TKVTRegistroCessazioneTest, TheUndoGivesBackNoRowAfterTheRelationshipsLastDay)
+{
+    const QDate luglio(2025, 7, 1);
+    const QDate termine(2025, 7, 15);
+    const QString n =
+        kvt_calcolo::Registra(AOre(QDate(2024, 10, 1), luglio, {{1, 240}, {2, 240}, {3, 240}, {4, 240}, {5, 240}}))
+            .NumContratto;
+    Emetti(n, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    // As an earlier release left it: the term set once July was issued whole.
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET TipoAssunzione = 'TEMPO DETERMINATO', "
+                                                    "DataFineContratto = ? WHERE NumContratto = ?"),
+                                     1, {termine, n}));
+    const auto dopoIlTermine = [&]
+    {
+        return Numero(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ? AND Data > ? AND "
+                                     "Speciale = 0 AND Nascosto = 0"),
+                      {n, termine});
+    };
+    ASSERT_EQ(dopoIlTermine(), 12);
+    QString errore;
+    EXPECT_FALSE(TKVTCedolinoComandi::ElaboraCedolino(Revisione(n, luglio), 7, 2025, &errore));
+    EXPECT_TRUE(errore.contains(QStringLiteral("16/07/2025"))) << errore.toStdString();
+
+    SKVTDatiContratto contratto = Revisione(n, luglio);
+    TKVTCedolinoComandi comandi;
+    ASSERT_TRUE(comandi.RegistraLicenziamento(contratto, Mese(n, luglio), termine));
+    EXPECT_EQ(dopoIlTermine(), 0);
+    ASSERT_TRUE(comandi.AnnullaLicenziamento(contratto, Mese(n, luglio)));
+    EXPECT_EQ(dopoIlTermine(), 0);
+    EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_MovimentiLicenziamento WHERE Contratto_Num = ?"), {n}), 0);
+    Elabora(n, luglio);
+    EXPECT_DOUBLE_EQ(kvt_calcolo::Voce(n, 7, 2025, QStringLiteral("ORD")).Riferimento, 44);
 }
 
 KVT_SU_ENTRAMBI(TKVTRegistroCessazioneTest);

@@ -12,7 +12,8 @@ void PrintTo(const SKVTCessazione& d, std::ostream* os)
         << d.RestoAl.toString(QStringLiteral("dd/MM/yyyy")).toStdString() << ", competenza "
         << d.CompetenzaDal.toString(QStringLiteral("dd/MM/yyyy")).toStdString() << ", riaperto "
         << d.MeseRiaperto.toString(QStringLiteral("MM/yyyy")).toStdString() << ", nota in "
-        << d.MeseNota.toString(QStringLiteral("MM/yyyy")).toStdString() << "}";
+        << d.MeseNota.toString(QStringLiteral("MM/yyyy")).toStdString() << (d.RestoTolto ? ", resto tolto" : "")
+        << "}";
 }
 
 // The decision of the end of a relationship, as a table: what the dismissal command read (the
@@ -156,28 +157,39 @@ TEST(TKVTRegoleCessazione, WhatAnEndWrites)
         atteso.CompetenzaDal = QDate(2025, 11, 16);
         atteso.MeseRiaperto = kNovembre;
         atteso.MeseNota = kNovembre;
+        atteso.RestoTolto = true;
         EXPECT_EQ(regole.Decidi(caso.detta, caso.risposta), atteso);
     }
 }
 
-// The days an end removes and the months it reopens: nothing after the month's last day; the
+// The days an end removes and the months it changes: nothing after the month's last day; the
 // competence from the Sunday that starts the end's week, in the month before when the week began
-// there; the months reopened from the shown month when it is earlier than the end's.
+// there; the end's line in the end's month, or while that month is not issued in the newest month,
+// whatever month is shown; those months, and only they, reopened. The rest of an issued end's month
+// is kept aside for the undo; a month issued after the end has none.
 TEST(TKVTRegoleCessazione, TheRestOfTheMonthAndTheMonthsReopened)
 {
+    const QDate settembre(2025, 9, 1), ottobre(2025, 10, 1), dicembre(2025, 12, 1);
     struct Caso
     {
         const char* nome;
         QDate data;
         QDate mostrato;
-        QDate restoDal, restoAl, competenza, riaperto;
+        QDate ultimo; // the newest month issued
+        QDate restoDal, restoAl, competenza, nota;
+        bool restoTolto;
     };
     const Caso casi[] = {
-        {"the month's last day", QDate(2025, 11, 30), kNovembre, {}, {}, QDate(2025, 11, 30), kNovembre},
-        {"Tuesday 2 December, its week begun in November", QDate(2025, 12, 2), QDate(2025, 12, 1), QDate(2025, 12, 3),
-         QDate(2025, 12, 31), QDate(2025, 11, 30), QDate(2025, 12, 1)},
-        {"October shown, the end in November", QDate(2025, 11, 21), QDate(2025, 10, 1), QDate(2025, 11, 22),
-         QDate(2025, 11, 30), QDate(2025, 11, 16), QDate(2025, 10, 1)},
+        {"the month's last day", QDate(2025, 11, 30), kNovembre, kNovembre, {}, {}, QDate(2025, 11, 30), kNovembre,
+         true},
+        {"Tuesday 2 December, its week begun in November", QDate(2025, 12, 2), dicembre, dicembre, QDate(2025, 12, 3),
+         QDate(2025, 12, 31), QDate(2025, 11, 30), dicembre, true},
+        {"October shown and the newest, the end in November", QDate(2025, 11, 21), ottobre, ottobre,
+         QDate(2025, 11, 22), QDate(2025, 11, 30), QDate(2025, 11, 16), ottobre, false},
+        {"September shown, October the newest, the end in November", kVenerdi21, settembre, ottobre,
+         QDate(2025, 11, 22), QDate(2025, 11, 30), QDate(2025, 11, 16), ottobre, false},
+        {"October shown, November issued", kVenerdi21, ottobre, kNovembre, QDate(2025, 11, 22), QDate(2025, 11, 30),
+         QDate(2025, 11, 16), kNovembre, true},
     };
     for (const Caso& caso : casi)
     {
@@ -186,13 +198,15 @@ TEST(TKVTRegoleCessazione, TheRestOfTheMonthAndTheMonthsReopened)
         letta.Contratto = Contratto(QDate(2024, 10, 1), 54);
         letta.Data = caso.data;
         letta.MeseMostrato = caso.mostrato;
+        letta.UltimoMese = caso.ultimo;
         const SKVTCessazione d = TKVTRegoleCessazione(letta).Decidi(Causa::Licenziamento, Esito::Lavorato);
         EXPECT_TRUE(d.Rifiuto.isEmpty());
         EXPECT_EQ(d.RestoDal, caso.restoDal);
         EXPECT_EQ(d.RestoAl, caso.restoAl);
         EXPECT_EQ(d.CompetenzaDal, caso.competenza);
-        EXPECT_EQ(d.MeseRiaperto, caso.riaperto);
-        EXPECT_EQ(d.MeseNota, caso.mostrato);
+        EXPECT_EQ(d.MeseNota, caso.nota);
+        EXPECT_EQ(d.MeseRiaperto, caso.nota);
+        EXPECT_EQ(d.RestoTolto, caso.restoTolto);
     }
 }
 
@@ -301,7 +315,7 @@ TEST(TKVTRegoleCessazione, ANoticeTypedInTheMonthIsNotPaidInLieuAsWell)
     letta.UltimoMese = kNovembre;
     for (QDate g(2025, 11, 11); g <= kVenerdi21; g = g.addDays(1))
         if (g.dayOfWeek() != Qt::Sunday)
-            letta.PreavvisoNelMese.append(g);
+            letta.PreavvisoInserito.append(g);
     const TKVTRegoleCessazione regole(letta);
     EXPECT_TRUE(regole.Rifiuto().isEmpty());
     const SKVTCessazione pagato = regole.Decidi(Causa::Licenziamento, Esito::Pagato);
@@ -322,6 +336,58 @@ TEST(TKVTRegoleCessazione, ANoticeTypedInTheMonthIsNotPaidInLieuAsWell)
     EXPECT_EQ(regole.Decidi(Causa::Dimissioni, Esito::Trattenuto).Preavviso, Esito::Trattenuto);
     EXPECT_EQ(TKVTRegoleCessazione::Giorni({QDate(2026, 12, 12), QDate(2026, 12, 14), QDate(2026, 12, 15)}),
               QStringLiteral("12/12, 14/12–15/12"));
+}
+
+// The notice typed in the grid is counted over the notice's own calendar days up to the end,
+// whatever month holds them: a dismissal on Monday 3 November 2025 owes 15 days (Monday 20 October -
+// Monday 3 November), so notice typed on Monday 27 - Friday 31 October is paid with October (226,08
+// for a live-in) and would be paid again in lieu (587,79 in November): refused, naming October's
+// days; days typed in both months are named with both; a day typed before the notice's days is not
+// notice of this end.
+TEST(TKVTRegoleCessazione, ANoticeTypedInAnotherMonthWithinItsDaysIsCountedToo)
+{
+    const QDate lunedi3(2025, 11, 3);
+    const struct
+    {
+        const char* nome;
+        QList<QDate> giorni;
+        const char* inseriti; // nullptr: the indemnity in lieu is recorded
+    } casi[] = {
+        {"Monday 27 - Friday 31 October",
+         {QDate(2025, 10, 27), QDate(2025, 10, 28), QDate(2025, 10, 29), QDate(2025, 10, 30), QDate(2025, 10, 31)},
+         "nel cedolino di Ottobre 2025 sono già inseriti 5 giorni di preavviso (INDPRE: 27/10–31/10)"},
+        {"Thursday 30 October - Monday 3 November",
+         {QDate(2025, 10, 30), QDate(2025, 10, 31), lunedi3},
+         "nei cedolini di Ottobre 2025 e Novembre 2025 sono già inseriti 3 giorni di preavviso (INDPRE: 30/10–31/10, "
+         "03/11)"},
+        {"Friday 10 October, before the notice's days", {QDate(2025, 10, 10)}, nullptr},
+    };
+    for (const auto& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTFineLetta letta;
+        letta.Contratto = Contratto(QDate(2024, 10, 1), 54);
+        letta.Data = lunedi3;
+        letta.MeseMostrato = QDate(2025, 10, 1);
+        letta.GiorniProva = 30;
+        letta.UltimoMese = QDate(2025, 10, 1);
+        letta.PreavvisoInserito = caso.giorni;
+        const TKVTRegoleCessazione regole(letta);
+        const SKVTCessazione pagato = regole.Decidi(Causa::Licenziamento, Esito::Pagato);
+        if (!caso.inseriti)
+        {
+            EXPECT_TRUE(pagato.Rifiuto.isEmpty()) << pagato.Rifiuto.toStdString();
+            EXPECT_EQ(pagato.Preavviso, Esito::Pagato);
+            EXPECT_TRUE(regole.PreavvisoInserito(Causa::Licenziamento).isEmpty());
+            continue;
+        }
+        const QString inseriti = QString::fromUtf8(caso.inseriti);
+        EXPECT_EQ(regole.PreavvisoInserito(Causa::Licenziamento), inseriti);
+        EXPECT_TRUE(pagato.Rifiuto.startsWith(
+            QStringLiteral("ERRORE: il preavviso non può essere pagato con l'indennità sostitutiva: ") + inseriti))
+            << pagato.Rifiuto.toStdString();
+        EXPECT_EQ(regole.Decidi(Causa::Licenziamento, Esito::Lavorato).Preavviso, Esito::Lavorato);
+    }
 }
 
 namespace
@@ -489,6 +555,7 @@ TEST(TKVTRegoleCessazione, TheMaternityProtectionIsARuleOfTheDecisionInTheTrialT
         QDate assunzione;
         bool giustaCausa;
         const char* rifiuto;
+        bool donna = true; // the person's record says the sex
     };
     const char* tutela = "ERRORE: la lavoratrice ha giorni di maternità dal 16/11/2026: dall'inizio della gravidanza "
                          "alla fine del congedo di maternità non può essere licenziata, salvo che per giusta causa (CCNL "
@@ -500,6 +567,8 @@ TEST(TKVTRegoleCessazione, TheMaternityProtectionIsARuleOfTheDecisionInTheTrialT
         {"in the trial period", QDate(2026, 11, 2), false, nullptr},
         {"for just cause", QDate(2025, 10, 1), true, ""},
         {"for just cause in the trial period", QDate(2026, 11, 2), true, ""},
+        // Maternity days are a woman's whatever the person's record says.
+        {"the person's record without the sex", QDate(2025, 10, 1), false, nullptr, false},
     };
     for (const Caso& caso : casi)
     {
@@ -509,7 +578,7 @@ TEST(TKVTRegoleCessazione, TheMaternityProtectionIsARuleOfTheDecisionInTheTrialT
         letta.Data = QDate(2026, 11, 20);
         letta.MeseMostrato = QDate(2026, 11, 1);
         letta.GiorniProva = 30;
-        letta.Donna = true;
+        letta.Donna = caso.donna;
         letta.UltimaMaternita = QDate(2026, 11, 19);
         letta.MaternitaInCorso = QDate(2026, 11, 16);
         const bool prova = caso.assunzione.year() == 2026;

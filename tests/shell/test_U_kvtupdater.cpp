@@ -639,7 +639,8 @@ TEST_P(TKVTUpdaterTest, AnUpgradeStoppedHalfWayReadsTheDataAsTheReleaseThatWrote
 // the row it wrote (its undo takes that indemnity and that row back, and the row bears no hours:
 // the notice's are the record's); an end without one is recorded as owing none. Neither knows the
 // month whose note got its line. The notice indemnity's rows bear hours again, and the
-// contribution views read the hours of a notice paid in lieu.
+// contribution views read the hours of a notice paid in lieu. An end that kept rows of its month
+// aside found its month issued; one that kept none did not.
 TEST_P(TKVTUpdaterTest, EndsRecordedBeforeTheirNoticeKeepTheIndemnityTheyForced)
 {
     TKVTUpdater updater(QStringLiteral(KVT_RUNTIME_DIR "/Updates/Database"));
@@ -658,7 +659,11 @@ TEST_P(TKVTUpdaterTest, EndsRecordedBeforeTheirNoticeKeepTheIndemnityTheyForced)
     ASSERT_TRUE(db.Query(QStringLiteral("INSERT INTO tb_MovimentiForzature (Contratto_Num, MovimentiTipi_Codice, Anno, "
                                         "Mese, QuantitaForzata) VALUES ('00001', 'INDPRE', 2025, 11, 15)"),
                          1));
-    for (const char* v : {"4.1.0.55", "4.1.0.56", "4.1.0.57"})
+    ASSERT_TRUE(db.Query(QStringLiteral("INSERT INTO tb_MovimentiLicenziamento (ID_Giorni, DataLic, Contratto_Num, Data, "
+                                        "MovimentiTipi_Codice, Quantita, Speciale) VALUES (990001, ?, '00001', ?, 'ORD', "
+                                        "540, 0)"),
+                         1, {QDate(2025, 11, 21), QDate(2025, 11, 22)}));
+    for (const char* v : {"4.1.0.55", "4.1.0.56", "4.1.0.57", "4.1.0.58"})
         ASSERT_EQ(updater.EseguiVersione(QString::fromLatin1(v)), QString()) << v << updater.UltimoErrore().toStdString();
 
     const SKVTCessazioneRegistrata pagato = KVTCessazioneRegistrata(QStringLiteral("00001"), QDate(2025, 11, 21));
@@ -668,12 +673,14 @@ TEST_P(TKVTUpdaterTest, EndsRecordedBeforeTheirNoticeKeepTheIndemnityTheyForced)
     EXPECT_EQ(pagato.GiorniIndennita, 15);
     EXPECT_EQ(pagato.RigaIndennita, QDate(2025, 11, 21));
     EXPECT_FALSE(pagato.MeseNota.isValid());
+    EXPECT_TRUE(pagato.RestoTolto);
     const SKVTCessazioneRegistrata senza = KVTCessazioneRegistrata(QStringLiteral("00002"), QDate(2025, 3, 10));
     ASSERT_TRUE(senza.Presente);
     EXPECT_EQ(senza.Preavviso, TKVTEsitoPreavviso::NonDovuto);
     EXPECT_TRUE(senza.VoceIndennita.isEmpty());
     EXPECT_TRUE(senza.Nota.isEmpty());
     EXPECT_FALSE(senza.RigaIndennita.isValid());
+    EXPECT_FALSE(senza.RestoTolto);
     ASSERT_TRUE(db.Apri(QStringLiteral("SELECT OreContributive FROM tb_MovimentiTipi WHERE Codice = 'INDPRE'")));
     EXPECT_EQ(db.Fields(0).AsInteger(), 1);
     for (const char* vista : {"vw_MovimentiContrFisso", "vw_MovimentiContr", "vw_MovimentiCassaMalattia",

@@ -8,6 +8,7 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTDate.h"
 #include "u_KVTDatiStorici.h"
+#include "u_KVTGiorniRapporto.h"
 #include "u_KVTImporti.h"
 #include "u_KVTIni.h"
 #include "u_KVTInterazione.h"
@@ -2155,8 +2156,15 @@ void Tform_KVTContratti::aSalvaExecute()
     TKVTContratti contratti;
     TKVTDatiStorici storici;
     storici.Dati = LeggiStorico();
+    // The relationship's last day before the save: a revision that moves it later gives the months
+    // already issued the days they were issued without.
+    const QString numero = ContrattoCorrente.NumContratto == QLatin1String("0") ? QString()
+                                                                                 : ContrattoCorrente.NumContratto;
+    QDate ultimoPrima;
     try
     {
+        if (!numero.isEmpty())
+            ultimoPrima = TKVTGiorniRapporto::UltimoGiorno(numero);
         if (!storici.SalvaConContratto(contratti, ContrattoCorrente))
             return;
     }
@@ -2173,6 +2181,10 @@ void Tform_KVTContratti::aSalvaExecute()
                                        TKVTTipoMessaggio::Errore);
         return;
     }
+    if (const QString proroga = TKVTGiorniRapporto::Proroga(numero, ultimoPrima); !proroga.isEmpty())
+        KVTInterazione().Messaggio(proroga, proroga.startsWith(QLatin1String("ATTENZIONE"))
+                                                ? TKVTTipoMessaggio::Avviso
+                                                : TKVTTipoMessaggio::Informazione);
     ContrattoCorrente = InizializzaDatiContratto();
     Reimposta();
     BloccaModifica();

@@ -19,6 +19,7 @@
 #include "u_KVTMovimentiElenco.h"
 #include "u_KVTPermessi.h"
 #include "u_KVTPreavviso.h"
+#include "u_KVTRegistroCessazione.h"
 #include "u_KVTUtilsQt.h"
 
 #include <QAction>
@@ -1011,21 +1012,28 @@ void Tform_KVTCedolino::aLicenziaExecute()
 
 void Tform_KVTCedolino::aAnnullaLicenziamentoExecute()
 {
-    // The undo reopens the dismissal's month and every later one, and the settlement printed
-    // changes: asked first, No the default button. Where the command refuses (a viewer, another
-    // month shown, no dismissal) its own message comes without the question.
+    // The undo reopens the dismissal's month and every later one, with the month whose note got
+    // the end's line when earlier, and the settlement printed changes: asked first, naming the first
+    // month it reopens, No the default button. Where the command refuses (a viewer, another month
+    // shown, no dismissal) its own message comes without the question.
     const SKVTCedolino* mostrato = CedolinoMostrato();
     const QDate licenziamento = ContrattoCorrente.DataLic;
     if (mostrato && PuoModificare() && licenziamento.isValid() && licenziamento > ContrattoCorrente.DataAss &&
-        licenziamento.year() == mostrato->Data.year() && licenziamento.month() == mostrato->Data.month() &&
-        !KVTInterazione().Domanda(
-            QStringLiteral("Annullare ") + KVTNomeCessazione(KVTCausaCessazioneRegistrata(ContrattoCorrente)) +
-                QStringLiteral(" del ") + licenziamento.toString(QStringLiteral("dd/MM/yyyy")) +
-                QStringLiteral("?\r\n\r\nIl cedolino di ") + TKVTCedolino::NomeMese(mostrato->Data) +
-                QStringLiteral(" e i cedolini successivi tornano aperti e vanno elaborati di nuovo: le cifre della "
-                               "cessazione già stampate (TFR, ferie e tredicesima liquidati) cambiano."),
-            TKVTTipoMessaggio::Avviso))
-        return;
+        licenziamento.year() == mostrato->Data.year() && licenziamento.month() == mostrato->Data.month())
+    {
+        SKVTCessazioneRegistrata fine = KVTCessazioneRegistrata(ContrattoCorrente.NumContratto, licenziamento);
+        fine.Data = licenziamento;
+        const QDate riaperto =
+            TKVTRegistroCessazione::MeseRiaperto(ContrattoCorrente.NumContratto, fine, mostrato->Data);
+        if (!KVTInterazione().Domanda(
+                QStringLiteral("Annullare ") + KVTNomeCessazione(KVTCausaCessazioneRegistrata(ContrattoCorrente)) +
+                    QStringLiteral(" del ") + licenziamento.toString(QStringLiteral("dd/MM/yyyy")) +
+                    QStringLiteral("?\r\n\r\nIl cedolino di ") + TKVTCedolino::NomeMese(riaperto) +
+                    QStringLiteral(" e i cedolini successivi tornano aperti e vanno elaborati di nuovo: le cifre della "
+                                   "cessazione già stampate (TFR, ferie e tredicesima liquidati) cambiano."),
+                TKVTTipoMessaggio::Avviso))
+            return;
+    }
     Licenziamento(&TKVTCedolinoComandi::AnnullaLicenziamento);
 }
 
