@@ -2120,6 +2120,17 @@ void Tform_KVTContratti::aSalvaExecute()
         }
         return;
     }
+    // A superminimum below zero is said next, and the clerk lands on its field.
+    if (const QString motivo = TKVTContratti::SuperminimoNonAmmesso(ContrattoCorrente); !motivo.isEmpty())
+    {
+        KVTInterazione().Messaggio(
+            motivo + QStringLiteral("\r\n\r\nIl contratto e i suoi movimenti storici non sono stati salvati."),
+            TKVTTipoMessaggio::Avviso);
+        pc_contratto->setCurrentWidget(ts_Estremi_Contratto);
+        edit_valore_superminimo->setFocus(Qt::OtherFocusReason);
+        edit_valore_superminimo->selectAll();
+        return;
+    }
     const QString mancanti = TKVTContratti().CampiMancanti(ContrattoCorrente);
     if (mancanti != QStringLiteral("§"))
     {
