@@ -1970,6 +1970,50 @@ TEST_P(Tform_KVTContrattiTest, ANegativeSuperminimumIsRefusedOnItsField)
     EXPECT_DOUBLE_EQ(TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false).Superminimo, 5);
 }
 
+// "TEMPO INDETERMINATO" takes the term away: the hidden "Fine contratto" is emptied and the contract
+// is stored without a term (the missing date), so no paper can print one; "TEMPO DETERMINATO" again
+// proposes the hiring day a year on. A contract stored open-ended with a term by an earlier release
+// loses it at its next save.
+TEST_P(Tform_KVTContrattiTest, AnOpenEndedContractIsStoredWithoutATerm)
+{
+    const QString numero = Salva(Convivente()); // fixed-term, hired 10/03/2025, term 10/03/2026
+    const auto termine = [&numero]
+    { return TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false).DataFineContratto; };
+    ASSERT_EQ(termine(), QDate(2026, 3, 10));
+    Tform_KVTContratti f;
+    f.show();
+    Apri(f, numero);
+    KVTScegliVoce(f.combo_tipo_contratto, QStringLiteral("TEMPO INDETERMINATO"));
+    EXPECT_TRUE(f.dtp_data_contratto->isHidden());
+    EXPECT_TRUE(f.label_data_contratto->isHidden());
+    EXPECT_EQ(f.dtp_data_contratto->date(), DataNulla());
+    EXPECT_FALSE(KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("tempo-indeterminato"))).isEmpty());
+    f.cmd_salva->click();
+    EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+    EXPECT_EQ(TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false).TipoAssunzione,
+              QStringLiteral("TEMPO INDETERMINATO"));
+    EXPECT_EQ(termine(), DataNulla());
+
+    // Fixed-term again: the term proposed a year after the hiring, shown.
+    Apri(f, numero);
+    KVTScegliVoce(f.combo_tipo_contratto, QStringLiteral("TEMPO DETERMINATO"));
+    EXPECT_FALSE(f.dtp_data_contratto->isHidden());
+    EXPECT_EQ(f.dtp_data_contratto->date(), QDate(2026, 3, 10));
+    EXPECT_FALSE(KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("tempo-determinato"))).isEmpty());
+    f.cmd_annulla->click();
+
+    // Open-ended with a term, as an earlier release stored it: saved as shown, without the term.
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET TipoAssunzione = ?, DataFineContratto = ? "
+                                                    "WHERE NumContratto = ?"),
+                                     1, {QStringLiteral("TEMPO INDETERMINATO"), QDate(2026, 3, 10), numero}));
+    ASSERT_EQ(termine(), QDate(2026, 3, 10));
+    Apri(f, numero);
+    EXPECT_TRUE(f.dtp_data_contratto->isHidden());
+    f.cmd_salva->click();
+    EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+    EXPECT_EQ(termine(), DataNulla());
+}
+
 // The pay terms: fixed-term end date, amounts with the decimal comma, the pay linked to the
 // minimum, the automatic superminimum with its clause in the notes, seniority increments and
 // the date rules of hiring, processing start and revision.
