@@ -548,6 +548,15 @@ bool TKVTContratti::AggiornaScatti(const SKVTDatiContratto& contratto, const QDa
     return TKVTScatti().Ricalcola(CalcolaDerivati(contratto), dataRiferimento);
 }
 
+QString TKVTContratti::SuperminimoNonAmmesso(const SKVTDatiContratto& c)
+{
+    if (c.SuperminimoAutomatico || !(c.Superminimo < 0))
+        return QString();
+    return QStringLiteral("Il campo \"Valore superminimo\" non può essere negativo: il valore ") +
+           KVTNumeroItaliano(c.Superminimo, 4, true, true) +
+           QStringLiteral(" non è ammesso (0 se non c'è superminimo).");
+}
+
 QString TKVTContratti::CaratteriNonAmmessi(const SKVTDatiContratto& contratto) const
 {
     return KVTCaratteriNonAmmessi(Limiti(contratto));
@@ -648,6 +657,18 @@ bool TKVTContratti::Salva(const SKVTDatiContratto& contratto, bool conferma, con
                                  QStringLiteral("ERRORE - CONTRATTI: Salvataggio contratto NUM ") + c.NumContratto,
                                  QStringLiteral("Il contratto non è stato salvato.")))
         return false;
+    // A superminimum is what is paid on top of the minimum wage: never below zero.
+    if (const QString motivo = SuperminimoNonAmmesso(c); !motivo.isEmpty())
+    {
+        KVTInterazione().Messaggio(QStringLiteral("ERRORE: ") + motivo +
+                                       QStringLiteral("\r\n\r\nIl contratto non è stato salvato."),
+                                   TKVTTipoMessaggio::Errore);
+        KVTScriviLog(kSorgente,
+                     QStringLiteral("ERRORE - CONTRATTI: Salvataggio contratto NUM ") + c.NumContratto +
+                         QStringLiteral(" - ") + motivo,
+                     99);
+        return false;
+    }
 
     bool nuova = true;
     if (!c.NumContratto.isEmpty())

@@ -127,6 +127,13 @@ class TKVTContratti
     /// contratto", "Data patrono" (the missing date), "Sede INPS", "Codice INPS".
     QString CampiMancanti(const SKVTDatiContratto& contratto) const;
 
+    /// The reason the revision's superminimum cannot be stored: the superminimum is what is paid
+    /// on top of the minimum wage, never below zero: 'Il campo "Valore superminimo" non può essere
+    /// negativo: il valore -5 non è ammesso (0 se non c'è superminimo).', the value written the
+    /// Italian way with the decimals it has (up to four). Empty for 0 or more, and with an
+    /// automatic superminimum (stored as 0, worked out from the gross pay). Reads nothing.
+    static QString SuperminimoNonAmmesso(const SKVTDatiContratto& contratto);
+
     /// The reason a text of the revision cannot be stored because it holds NUL or another
     /// control character (KVTCaratteriNonAmmessi, naming the field; tabs and line breaks are
     /// allowed in the notes only); empty when every text is clean.
@@ -151,8 +158,10 @@ class TKVTContratti
     /// overlaps another slot of its weekday is refused before anything is written, with a
     /// message, and gives false; so is a text holding a control character (CaratteriNonAmmessi:
     /// 'ERRORE: Il campo "…" contiene un carattere non ammesso …') or longer than its limit
-    /// (the message 'ERRORE: Il campo "…" può contenere al massimo N caratteri …'), with the
-    /// line "ERRORE - CONTRATTI: Salvataggio contratto NUM …" and the reason at level 99. A
+    /// (the message 'ERRORE: Il campo "…" può contenere al massimo N caratteri …'), and so is a
+    /// superminimum below zero (SuperminimoNonAmmesso: 'ERRORE: Il campo "Valore superminimo"
+    /// non può essere negativo …'), each with "Il contratto non è stato salvato." after it and
+    /// the line "ERRORE - CONTRATTI: Salvataggio contratto NUM …" and the reason at level 99. A
     /// statement the database refuses writes the
     /// "ERRORE - " line once the unit of work is rolled back and is raised to the caller. True
     /// when the revision was stored; ContrattoSalvato() then holds it as stored, with the number

@@ -21,8 +21,7 @@ TKVTSenzaPreavviso KVTSenzaPreavviso(const SKVTDatiContratto& c, const QDate& fi
 {
     if (!DataValida(fine) || !DataValida(c.DataAss) || fine < c.DataAss)
         return TKVTSenzaPreavviso::Dovuto;
-    if (c.TipoAssunzione.trimmed().compare(QLatin1String("TEMPO DETERMINATO"), Qt::CaseInsensitive) == 0 &&
-        DataValida(c.DataFineContratto) && fine == c.DataFineContratto)
+    if (const QDate termine = KVTTermineContratto(c); termine.isValid() && fine == termine)
         return TKVTSenzaPreavviso::Termine;
     if (giorniProva <= 0)
         return TKVTSenzaPreavviso::Dovuto;
@@ -33,6 +32,14 @@ TKVTSenzaPreavviso KVTSenzaPreavviso(const SKVTDatiContratto& c, const QDate& fi
         if (fasce > 0 ? TKVTOrariDiLavoro::GiornoLavorato(c.OrariDiLavoro, fasce, d) : d.dayOfWeek() != c.GiornoRip)
             ++lavorati;
     return lavorati <= giorniProva ? TKVTSenzaPreavviso::PeriodoDiProva : TKVTSenzaPreavviso::Dovuto;
+}
+
+QDate KVTTermineContratto(const SKVTDatiContratto& c)
+{
+    if (c.TipoAssunzione.trimmed().compare(QLatin1String("TEMPO DETERMINATO"), Qt::CaseInsensitive) != 0 ||
+        !DataValida(c.DataFineContratto))
+        return QDate();
+    return c.DataFineContratto;
 }
 
 QString KVTTestoSenzaPreavviso(TKVTSenzaPreavviso motivo)

@@ -26,6 +26,12 @@ enum class TKVTSenzaPreavviso
 /// nothing.
 TKVTSenzaPreavviso KVTSenzaPreavviso(const SKVTDatiContratto& contratto, const QDate& fine, int giorniProva);
 
+/// The term of a contract: its DataFineContratto when the contract is fixed-term ("TEMPO
+/// DETERMINATO", letter case and blanks aside) and the date is a day (not the missing date); an
+/// invalid date otherwise. An open-ended contract has no term, whatever date an earlier release
+/// stored with it: no rule reads it and no paper prints it. Reads nothing.
+QDate KVTTermineContratto(const SKVTDatiContratto& contratto);
+
 /// Why no notice is due, in the papers' words ("il rapporto cessa durante il periodo di prova",
 /// "il contratto a tempo determinato cessa alla scadenza del termine", "il licenziamento è per
 /// giusta causa", "le dimissioni cadono nel periodo di tutela della maternità, …"); empty when it

@@ -70,6 +70,10 @@ void TKVTMovimentiElenco::Carica(const SKVTDatiContratto& contratto, int mese, i
     m_mese = mese;
     m_anno = anno;
     Contratto = contratto;
+    // The superminimum is paid on top of the minimum wage, never taken from it: a contract stored
+    // with one below zero is paid the minimum (as the warning of a gross pay below the minimum
+    // says) until it is corrected; its anomaly stays.
+    Contratto.Superminimo = std::max(contratto.Superminimo, 0.0);
     DatiCedolino = Cedolino();
     ValoreScattiMese =
         contratto.ScattiAutomatici ? TKVTScatti().ValoreAllaData(m_numContratto, mese, anno) : contratto.ValoreScatti;
@@ -92,6 +96,7 @@ void TKVTMovimentiElenco::Carica(const SKVTDatiContratto& contratto, int mese, i
         {
             ContrattoPreavviso = contratti.PagaAllaData(inVigore, primo);
             ContrattoPreavviso->DataLic = fine;
+            ContrattoPreavviso->Superminimo = std::max(ContrattoPreavviso->Superminimo, 0.0);
         }
     }
     if (CaricaMovimenti())

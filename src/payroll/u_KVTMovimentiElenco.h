@@ -49,7 +49,9 @@ class TKVTMovimentiElenco
     double ValorePasto = 0;         ///< value of one meal (parameter "PASTO") on the 1st, euro
     double ValorePernottamento = 0; ///< value of one night (parameter "PERNOTTAMENTO") on the 1st, euro
     double GiorniLavorativi = 0;    ///< working days of the month by the timetable (GiorniMensili)
-    SKVTDatiContratto Contratto = InizializzaDatiContratto(); ///< the revision given to Carica
+    /// The revision given to Carica as the month pays it: its superminimum never below zero (one
+    /// stored below zero by an earlier release, an anomaly of the contract, is paid as none).
+    SKVTDatiContratto Contratto = InizializzaDatiContratto();
     SKVTCedolino DatiCedolino = InizializzaCedolino();        ///< the payslip header of the month
     double ValoreScattiMese = 0;           ///< seniority amount of the month (euro per month or per hour)
     SKVTElencoMovimenti Movimenti;         ///< the month's rows: monthly values, accruals, ordinary rows
@@ -74,9 +76,9 @@ class TKVTMovimentiElenco
     bool ImpostaNumContratto(const QString& numContratto);
 
     /// Loads the whole list of the contract's month (month 1..12): board values and catalogue,
-    /// the revision, the header, the seniority amount (the increments valid on the 15th when
-    /// they are automatic, else the contract's ValoreScatti), the working days, the end recorded in
-    /// the month, the rows and the totals. When the row query cannot run, the rows and totals keep
+    /// the revision (Contratto), the header, the seniority amount (the increments valid on the
+    /// 15th when they are automatic, else the contract's ValoreScatti), the working days, the end
+    /// recorded in the month, the rows and the totals. When the row query cannot run, the rows and totals keep
     /// what they held.
     void Carica(const SKVTDatiContratto& contratto, int mese, int anno);
 

@@ -285,6 +285,31 @@ void PagaDelDocumento(TKVTInsiemeDati& dati, const SKVTRichiestaReport& richiest
                                : QVariant(parametri.Valore(nome, giorno)));
     }
 }
+
+/// The term of every contract the datasets read, as the papers print it: a contract that is not
+/// fixed-term has none (KVTTermineContratto), whatever date an earlier release stored with it, so
+/// no paper says "fino al" or "a termine" of an open-ended relationship. The rows of a dataset with
+/// the kind of hiring (Contratti_TipoAssunzione) and the term (Contratti_DataFineContratto) get a
+/// NULL term where the contract has none.
+void TerminiDeiContratti(TKVTInsiemeDati& dati)
+{
+    const QString tipo = QStringLiteral("Contratti_TipoAssunzione");
+    const QString termine = QStringLiteral("Contratti_DataFineContratto");
+    for (int i = 0; i < dati.Numero(); ++i)
+    {
+        TKVTDataset* ds = dati.Trova(dati.At(i).Nome());
+        if (!ds || !ds->HaColonna(tipo) || !ds->HaColonna(termine))
+            continue;
+        for (int r = 0; r < ds->NumeroRighe(); ++r)
+        {
+            SKVTDatiContratto c = InizializzaDatiContratto();
+            c.TipoAssunzione = ds->Valore(r, tipo).toString();
+            c.DataFineContratto = Giorno(ds->Valore(r, termine));
+            if (!KVTTermineContratto(c).isValid())
+                ds->Imposta(r, termine, QVariant());
+        }
+    }
+}
 } // namespace
 
 QString KVTNomeFileSicuro(const QString& nome)
@@ -336,6 +361,7 @@ int TKVTReporter::Esegui(const SKVTRichiestaReport& richiesta, TKVTInsiemeDati d
     m_motivo.clear();
     if (richiesta.Dataset.isEmpty())
         return KVT_STAMPA_ERRORE;
+    TerminiDeiContratti(dati);
     if (const std::optional<int> vuoto = Verifica(richiesta, dati, m_motivo))
         return *vuoto;
 

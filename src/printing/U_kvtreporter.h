@@ -132,7 +132,10 @@ class TKVTReporter
     /// the hiring day (the revision's first day when later), any other document the day it is
     /// asked for (DataValidita).
     int Stampa(const SKVTRichiestaReport& richiesta);
-    /// Everything after the reading, on datasets already read (in the request's order).
+    /// Everything after the reading, on datasets already read (in the request's order). The
+    /// contracts of the datasets are read with their term only when fixed-term: an open-ended
+    /// contract's Contratti_DataFineContratto is NULL, whatever an earlier release stored
+    /// (KVTTermineContratto), so no paper prints a term for it.
     int Esegui(const SKVTRichiestaReport& richiesta, TKVTInsiemeDati dati);
 
     /// Fills a compiled template with the datasets into a document with the page of the

@@ -701,6 +701,12 @@ QString TKVTImport::ImportaContratto(const QString& codDip, const QString& dipen
         motivo = QStringLiteral("contratto: ") + nonAmmesso;
         return QString();
     }
+    // So is a superminimum below zero, which the contracts refuse too.
+    if (const QString negativo = TKVTContratti::SuperminimoNonAmmesso(c); !negativo.isEmpty())
+    {
+        motivo = QStringLiteral("contratto: ") + negativo;
+        return QString();
+    }
     // A timetable the contracts would refuse is named here, before anything is stored.
     const TKVTOrariDiLavoro orari;
     const TKVTDate date;

@@ -138,7 +138,9 @@ class TKVTImport
 
     /// Builds and stores the contract of the current worker with its opening balances; the new
     /// contract number, or the empty text when the worker cannot be imported (`motivo` then says
-    /// why: a timetable the contracts refuse, a refused save, opening balances not stored).
+    /// why: a text or a timetable the contracts refuse, a superminimum below zero
+    /// (TKVTContratti::SuperminimoNonAmmesso, "contratto: Il campo \"Valore superminimo\" non può
+    /// essere negativo …"), a refused save, opening balances not stored).
     /// Refused to anyone but an administrator as ImportaArchivio is (the log line, `motivo`
     /// "operazione riservata all'amministratore di sistema"), before anything is read or written.
     QString ImportaContratto(const QString& codDip, const QString& dipendente, const QString& datore,

@@ -480,6 +480,74 @@ TEST_P(TKVTContrattiTest, ControlCharactersAreRefusedExceptLineBreaksInTheNotes)
     EXPECT_EQ(Log(99).size(), 5);
 }
 
+// A superminimum is never below zero: a new contract, a change and a new revision typed with one
+// are refused alike on both databases, naming the field, before any question and with nothing
+// written; 0 and more are stored. An automatic superminimum is worked out from the gross pay and
+// stored as 0, whatever the window showed for it.
+TEST_P(TKVTContrattiTest, ANegativeSuperminimumIsRefusedNamingTheField)
+{
+    const QString numero = Salva(Contratto());
+    const QString rigaErrore = QStringLiteral("ERRORE - CONTRATTI: Salvataggio contratto NUM ");
+    struct Caso
+    {
+        const char* caso;
+        QString numero; // empty: a new contract
+        QDate inizio;   // the revision's first day
+        double superminimo;
+        bool automatico;
+        const char* valore; // as the message writes it; empty: stored
+    };
+    const Caso casi[] = {
+        {"a new contract at -5", QString(), QDate(2025, 1, 1), -5, false, "-5"},
+        {"a change at -0.01", numero, QDate(2025, 1, 1), -0.01, false, "-0,01"},
+        {"a new revision at -1,234.5", numero, QDate(2025, 6, 1), -1234.5, false, "-1.234,5"},
+        {"a change at 0", numero, QDate(2025, 1, 1), 0, false, ""},
+        {"a change at 5.19", numero, QDate(2025, 1, 1), 5.19, false, ""},
+        {"an automatic superminimum below the base pay", numero, QDate(2025, 1, 1), -5, true, ""},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.caso);
+        interazione.Messaggi.clear();
+        interazione.Domande.clear();
+        SKVTDatiContratto c = Contratto(caso.inizio);
+        c.NumContratto = caso.numero;
+        c.Superminimo = caso.superminimo;
+        c.SuperminimoAutomatico = caso.automatico;
+        c.RetribuzioneLorda = caso.automatico ? 1000 : 0;
+        TKVTDatabase conta;
+        conta.Apri(QStringLiteral("SELECT COUNT(*) FROM tb_Contratti"));
+        conta.First();
+        const int righe = conta.Fields(0).AsInteger();
+        const QStringList errori = Log(99);
+        TKVTContratti contratti;
+        const bool rifiutato = *caso.valore != 0;
+        const QString motivo = QStringLiteral("Il campo \"Valore superminimo\" non può essere negativo: il valore ") +
+                               QString::fromUtf8(caso.valore) +
+                               QStringLiteral(" non è ammesso (0 se non c'è superminimo).");
+        EXPECT_EQ(TKVTContratti::SuperminimoNonAmmesso(c), rifiutato ? motivo : QString());
+        EXPECT_EQ(contratti.SalvaContratto(c, true), !rifiutato);
+        if (rifiutato)
+        {
+            EXPECT_EQ(interazione.Messaggi, QStringList{QStringLiteral("ERRORE: ") + motivo +
+                                                        QStringLiteral("\r\n\r\nIl contratto non è stato salvato.")});
+            EXPECT_TRUE(interazione.Domande.isEmpty()) << interazione.Domande.join(u'\n').toStdString();
+            EXPECT_EQ(Log(99), errori + QStringList{rigaErrore + caso.numero + QStringLiteral(" - ") + motivo});
+            conta.Apri(QStringLiteral("SELECT COUNT(*) FROM tb_Contratti"));
+            conta.First();
+            EXPECT_EQ(conta.Fields(0).AsInteger(), righe);
+        }
+        else
+        {
+            EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+            EXPECT_DOUBLE_EQ(contratti.CaricaCompleto(numero, caso.inizio, 0, false).Superminimo,
+                             caso.automatico ? 0 : caso.superminimo);
+        }
+    }
+    // The new revision at -1.234,5 was not stored.
+    EXPECT_EQ(TKVTContratti().Revisioni(numero), QStringLiteral("01/01/2025\r\n"));
+}
+
 // Every stored member comes back as it was saved (Convivenza through VittoAlloggio).
 TEST_P(TKVTContrattiTest, SavedRevisionLoadsBackUnchanged)
 {

@@ -1912,6 +1912,108 @@ TEST_P(Tform_KVTContrattiTest, TheListSaysTheEndByItsCauseInTheWorkersSex)
     KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("stati-cessazione")));
 }
 
+// "Valore superminimo" takes nothing below zero: "-5" typed on a stored contract is refused at
+// "Salva" before anything is asked, naming the field, and the clerk lands on it, on the tab
+// "Estremi Contratto", with what was typed selected; nothing is stored and the window keeps what
+// was typed. Corrected to 5, the contract is saved with it.
+TEST_P(Tform_KVTContrattiTest, ANegativeSuperminimumIsRefusedOnItsField)
+{
+    const QString numero = Salva(Convivente());
+    const QStringList prima = Righe(numero);
+    Tform_KVTContratti f;
+    f.show();
+    Apri(f, numero);
+    const QString motivo = QStringLiteral("Il campo \"Valore superminimo\" non può essere negativo: il valore -5 non è "
+                                          "ammesso (0 se non c'è superminimo).");
+    const QString nonSalvati = QStringLiteral("Il contratto e i suoi movimenti storici non sono stati salvati.");
+    f.pc_contratto->setCurrentWidget(f.ts_Estremi_Contratto);
+    Scrivi(f.edit_valore_superminimo, QStringLiteral("-5"));
+    f.pc_contratto->setCurrentWidget(f.ts_Ana_Contratto);
+    interazione.Messaggi.clear();
+    interazione.Domande.clear();
+    f.cmd_salva->click();
+    EXPECT_EQ(interazione.Messaggi, QStringList{motivo + QStringLiteral("\r\n\r\n") + nonSalvati});
+    EXPECT_TRUE(interazione.Domande.isEmpty()) << interazione.Domande.join(u'\n').toStdString();
+    EXPECT_EQ(f.pc_contratto->currentWidget(), f.ts_Estremi_Contratto);
+    EXPECT_EQ(f.focusWidget(), f.edit_valore_superminimo);
+    EXPECT_EQ(f.edit_valore_superminimo->selectedText(), QStringLiteral("-5,00"));
+    EXPECT_TRUE(f.pc_contratto->isEnabled());
+    EXPECT_EQ(Righe(numero), prima);
+
+    // Shown as the clerk sees it: the message box, then the window on the field.
+    TKVTInterazioneQt qt;
+    KVTImpostaInterazione(&qt);
+    f.pc_contratto->setCurrentWidget(f.ts_Ana_Contratto);
+    QString mostrato;
+    const auto letto = KVTQuandoPronto(
+        [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+        [&]
+        {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            mostrato = box->text();
+            KVTSalvaSchermata(box, Schermata(GetParam(), QStringLiteral("superminimo-negativo-messaggio")));
+            box->button(QMessageBox::Ok)->click();
+        });
+    f.cmd_salva->click();
+    KVTImpostaInterazione(&interazione);
+    EXPECT_TRUE(*letto);
+    EXPECT_EQ(mostrato, motivo + QStringLiteral("\n\n") + nonSalvati);
+    EXPECT_EQ(f.focusWidget(), f.edit_valore_superminimo);
+    EXPECT_FALSE(KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("superminimo-negativo"))).isEmpty());
+    EXPECT_EQ(Righe(numero), prima);
+
+    // Corrected: saved.
+    Scrivi(f.edit_valore_superminimo, QStringLiteral("5"));
+    interazione.Messaggi.clear();
+    f.cmd_salva->click();
+    EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+    EXPECT_DOUBLE_EQ(TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false).Superminimo, 5);
+}
+
+// "TEMPO INDETERMINATO" takes the term away: the hidden "Fine contratto" is emptied and the contract
+// is stored without a term (the missing date), so no paper can print one; "TEMPO DETERMINATO" again
+// proposes the hiring day a year on. A contract stored open-ended with a term by an earlier release
+// loses it at its next save.
+TEST_P(Tform_KVTContrattiTest, AnOpenEndedContractIsStoredWithoutATerm)
+{
+    const QString numero = Salva(Convivente()); // fixed-term, hired 10/03/2025, term 10/03/2026
+    const auto termine = [&numero]
+    { return TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false).DataFineContratto; };
+    ASSERT_EQ(termine(), QDate(2026, 3, 10));
+    Tform_KVTContratti f;
+    f.show();
+    Apri(f, numero);
+    KVTScegliVoce(f.combo_tipo_contratto, QStringLiteral("TEMPO INDETERMINATO"));
+    EXPECT_TRUE(f.dtp_data_contratto->isHidden());
+    EXPECT_TRUE(f.label_data_contratto->isHidden());
+    EXPECT_EQ(f.dtp_data_contratto->date(), DataNulla());
+    EXPECT_FALSE(KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("tempo-indeterminato"))).isEmpty());
+    f.cmd_salva->click();
+    EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+    EXPECT_EQ(TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false).TipoAssunzione,
+              QStringLiteral("TEMPO INDETERMINATO"));
+    EXPECT_EQ(termine(), DataNulla());
+
+    // Fixed-term again: the term proposed a year after the hiring, shown.
+    Apri(f, numero);
+    KVTScegliVoce(f.combo_tipo_contratto, QStringLiteral("TEMPO DETERMINATO"));
+    EXPECT_FALSE(f.dtp_data_contratto->isHidden());
+    EXPECT_EQ(f.dtp_data_contratto->date(), QDate(2026, 3, 10));
+    EXPECT_FALSE(KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("tempo-determinato"))).isEmpty());
+    f.cmd_annulla->click();
+
+    // Open-ended with a term, as an earlier release stored it: saved as shown, without the term.
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET TipoAssunzione = ?, DataFineContratto = ? "
+                                                    "WHERE NumContratto = ?"),
+                                     1, {QStringLiteral("TEMPO INDETERMINATO"), QDate(2026, 3, 10), numero}));
+    ASSERT_EQ(termine(), QDate(2026, 3, 10));
+    Apri(f, numero);
+    EXPECT_TRUE(f.dtp_data_contratto->isHidden());
+    f.cmd_salva->click();
+    EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+    EXPECT_EQ(termine(), DataNulla());
+}
+
 // The pay terms: fixed-term end date, amounts with the decimal comma, the pay linked to the
 // minimum, the automatic superminimum with its clause in the notes, seniority increments and
 // the date rules of hiring, processing start and revision.

@@ -764,6 +764,60 @@ TEST_P(TKVTCedolinoComandiTest, ANoticePaidInLieuIsThePayOfItsCalendarDaysAndBea
     }
 }
 
+// A superminimum is never below zero. A live-in CS stored with a superminimum of -5 by an earlier
+// release (the save refuses one today) is paid the minimum until the contract is corrected, as the
+// warning of its gross pay below the minimum says, and the anomaly stays. Hired on Sunday
+// 1 November 2026 (All Saints), Monday to Saturday 9 hours, board of 52 meals and 26 nights at the
+// 2026 values, 52 x 2,33 + 26 x 2,00 = 173,16 a month, on the 2026 minimum of 1.193,84 a month:
+//  * November, a whole month of 26 days and the holiday on the rest day: LAVORO ORDINARIO
+//    26 x 45,9169 = 1.193,84 and a superminimum of 0,00 (paid at -5, its share of the 27 days was
+//    -5 / 26 x 27 = -5,19);
+//  * dismissed on Friday 11 December 2026 with the notice paid in lieu, past the trial (30 days of
+//    actual work: 25 in November and 10 in December): 15 calendar days (under five years at 25
+//    hours or more a week), (1.193,84 + 173,16) / 30 = 45,5667 a day, x 15 = 683,50 (at -5,
+//    1.362,00 / 30 = 45,40, 681,00).
+TEST_P(TKVTCedolinoComandiTest, ASuperminimumStoredBelowZeroIsPaidAsNone)
+{
+    const QDate novembre(2026, 11, 1);
+    const QDate dicembre(2026, 12, 1);
+    SKVTDatiContratto base =
+        kvt_calcolo::Contratto(QStringLiteral("ACS"), 0, {1, 2, 3, 4, 5, 6}, 540, novembre, novembre);
+    base.DataIni = novembre;
+    base.Convivenza = 1;
+    base.Pasti = 52;
+    base.Pernott = 26;
+    const QString n = Registra(base);
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET Superminimo = -5 WHERE NumContratto = ?"),
+                                     1, {n}));
+    const SKVTDatiContratto revisione = Revisione(n, novembre);
+    ASSERT_DOUBLE_EQ(revisione.Superminimo, -5);
+    EXPECT_TRUE(revisione.TestoAnomalie.contains(QStringLiteral("- Superminimo negativo")))
+        << revisione.TestoAnomalie.toStdString();
+    EXPECT_EQ(TKVTContratti::AvvisoMinimo(TKVTCalcolo::ContrattoDelMese(revisione, 2026, 11)),
+              QStringLiteral("Retribuzione lorda inferiore al minimo retributivo in vigore: € 1.188,84 contro € "
+                             "1.193,84 al mese; si paga il minimo"));
+    Emetti(n, 2);
+    ASSERT_FALSE(HasFatalFailure());
+    QString errore;
+    ASSERT_TRUE(TKVTCedolinoComandi::ElaboraCedolino(Revisione(n, novembre), 11, 2026, &errore))
+        << errore.toStdString();
+    EXPECT_DOUBLE_EQ(kvt_calcolo::Voce(n, 11, 2026, QStringLiteral("ORD")).Competenze, 1193.84);
+    EXPECT_DOUBLE_EQ(kvt_calcolo::Voce(n, 11, 2026, QStringLiteral("_SUPERMINIMO")).Competenze, 0);
+
+    SKVTDatiContratto contratto = Revisione(n, dicembre);
+    TKVTCedolinoComandi comandi;
+    ASSERT_TRUE(comandi.RegistraLicenziamento(contratto, TKVTCedolino().CaricaCedolino(n, dicembre),
+                                              QDate(2026, 12, 11), TKVTCausaCessazione::Licenziamento,
+                                              TKVTEsitoPreavviso::Pagato));
+    ASSERT_TRUE(TKVTCedolinoComandi::ElaboraCedolino(Revisione(n, dicembre), 12, 2026, &errore))
+        << errore.toStdString();
+    const kvt_calcolo::Riga indpre = kvt_calcolo::Voce(n, 12, 2026, QStringLiteral("INDPRE"));
+    EXPECT_DOUBLE_EQ(indpre.Riferimento, 15);
+    EXPECT_DOUBLE_EQ(indpre.ImportoBase, KVTPrezzoMostrato((1193.84 + 52 * 2.33 + 26 * 2.00) / 30));
+    EXPECT_DOUBLE_EQ(indpre.Competenze, 683.50);
+    EXPECT_DOUBLE_EQ(kvt_calcolo::Voce(n, 12, 2026, QStringLiteral("_SUPERMINIMO")).Competenze, 0);
+}
+
 // The notice is decided on the revision in force on the end's day, read under the months' locks,
 // whichever month the window shows. Hourly 10,00 an hour, Monday to Friday 4 hours (20 a week),
 // hired 1 October 2024; a revision from 1 November 2025 at 6 hours (30 a week). October computed,

@@ -1389,6 +1389,51 @@ TEST_P(TKVTDocumentiTest, PapersNameThePersonsAsTheArchiveHasThemAndLeaveLinesTo
     }
 }
 
+/// An open-ended contract prints no term, whatever date an earlier release stored with it: the
+/// relationship's box of the cessation letter, of the INPS data sheet and of the payslip says "TEMPO
+/// INDETERMINATO" and no "fino al", and the hiring letter says nothing of a term. The same contract
+/// made fixed-term prints its term on each. Contract A, hired 1 September 2025, with 01/09/2026
+/// stored as its term.
+TEST_P(TKVTDocumentiTest, AnOpenEndedContractPrintsNoTerm)
+{
+    struct Documento
+    {
+        const char* chiave;
+        const char* termine; // as the paper of a fixed-term contract says it
+    };
+    const Documento documenti[] = {
+        {"cessazione", "fino al 01/09/2026"},
+        {"inps", "fino al 01/09/2026"},
+        {"cedolino", "fino al 01/09/2026"},
+        {"contratto", "Il contratto è a termine e cessa il 01/09/2026"},
+    };
+    for (const bool determinato : {false, true})
+    {
+        const QString tipo = determinato ? QStringLiteral("TEMPO DETERMINATO") : QStringLiteral("TEMPO INDETERMINATO");
+        ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET TipoAssunzione = ?, DataFineContratto "
+                                                        "= ? WHERE NumContratto = ?"),
+                                         1, {tipo, QDate(2026, 9, 1), kContrattoA}));
+        for (const Documento& d : documenti)
+        {
+            SCOPED_TRACE(tipo.toStdString() + " " + d.chiave);
+            const QString nome = QStringLiteral("termine_") + QLatin1String(d.chiave) +
+                                 (determinato ? QStringLiteral("_determinato") : QStringLiteral("_indeterminato"));
+            const SKVTStampaProva p = Stampa(InPdf(Richiesta(d.chiave), nome));
+            ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA) << p.Errore.toStdString();
+            const QString testo = p.Testo.simplified();
+            // The kind of hiring, whose two words a narrow box may put on two lines.
+            EXPECT_EQ(testo.contains(QStringLiteral("INDETERMINATO")), !determinato) << testo.toStdString();
+            EXPECT_EQ(testo.contains(QString::fromUtf8(d.termine)), determinato) << testo.toStdString();
+            // No other word of the term either.
+            EXPECT_EQ(testo.contains(QStringLiteral("01/09/2026")), determinato) << testo.toStdString();
+            if (GetParam() == KVTBackend::SQLite)
+                KVTPrimaPaginaPng(p.Pdf, KVTCartellaArtefatti() + QStringLiteral("documento_") + nome +
+                                             QStringLiteral(".png"));
+        }
+    }
+    EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+}
+
 /// Every paper names a woman as a woman (the worker, the employer, the office's client), says of an
 /// ended employment that it was, and spells a place as the registry's other places are printed
 /// ("FORLÌ", not "FORLI'"), the place of work included.

@@ -446,6 +446,27 @@ TEST_P(TKVTImportTest, AWorkerWithControlCharactersInItsTextsIsNotImported)
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM tb_Qualifiche WHERE Testo LIKE 'Colf%'")), 0);
 }
 
+/// A superminimum below zero in the earlier database refuses its worker before anything of it is
+/// written, naming the field as the contracts refuse it, when the contract would store it: 0002's
+/// hourly pay below the minimum is raised to it and keeps its superminimum of -2,5. 0001's pay above
+/// the minimum becomes an automatic superminimum, and its -5 is not stored: it is imported.
+TEST_P(TKVTImportTest, AWorkerWithANegativeSuperminimumIsNotImported)
+{
+    Dati d = DatiDiProva();
+    d[QStringLiteral("AnaDip")][0].insert(QStringLiteral("Superminimo"), -5);
+    d[QStringLiteral("AnaDip")][1].insert(QStringLiteral("Superminimo"), -2.5);
+    ASSERT_TRUE(Importa(Copia(d, kTipiBase)));
+    for (const char* riga :
+         {"COD.DIP: 0001 - COD.DAT: D1 - importato con successo",
+          "COD.DIP: 0002 - COD.DAT: D1 - NON importato: contratto: Il campo \"Valore superminimo\" non può essere "
+          "negativo: il valore -2,5 non è ammesso (0 se non c'è superminimo)."})
+        EXPECT_TRUE(righe.contains(QString::fromUtf8(riga))) << riga << "\n" << righe.join(u'\n').toStdString();
+    EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM tb_Anagrafiche WHERE Cognome = 'Popescu'")), 0);
+    EXPECT_DOUBLE_EQ(NumeroCampo(ContrattoDi(QStringLiteral("Kowalska")), "Superminimo"), 0);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM tb_Contratti WHERE Superminimo < 0")), 0);
+}
+
 /// Mode 1 keeps the old pay as fixed values, with no notice.
 TEST_P(TKVTImportTest, FixedPayValues)
 {

@@ -1495,7 +1495,10 @@ void Tform_KVTContratti::LeggiControlli()
     c.DataAss = dtp_data_assunzione->date();
     c.DataIni = dtp_data_inizio->date();
     c.TipoAssunzione = combo_tipo_contratto->currentIndex() < 0 ? QString() : combo_tipo_contratto->currentText();
+    // An open-ended contract has no term: the date of a fixed term chosen before is not kept.
     c.DataFineContratto = dtp_data_contratto->date();
+    if (!KVTTermineContratto(c).isValid())
+        c.DataFineContratto = DataNulla();
     c.DataPatrono = dtp_data_patrono->date();
     c.GiornoRip = combo_giorno_riposo->currentIndex() + 1;
     c.Cuaf = combo_cuaf->currentIndex();
@@ -2121,6 +2124,17 @@ void Tform_KVTContratti::aSalvaExecute()
         }
         return;
     }
+    // A superminimum below zero is said next, and the clerk lands on its field.
+    if (const QString motivo = TKVTContratti::SuperminimoNonAmmesso(ContrattoCorrente); !motivo.isEmpty())
+    {
+        KVTInterazione().Messaggio(
+            motivo + QStringLiteral("\r\n\r\nIl contratto e i suoi movimenti storici non sono stati salvati."),
+            TKVTTipoMessaggio::Avviso);
+        pc_contratto->setCurrentWidget(ts_Estremi_Contratto);
+        edit_valore_superminimo->setFocus(Qt::OtherFocusReason);
+        edit_valore_superminimo->selectAll();
+        return;
+    }
     const QString mancanti = TKVTContratti().CampiMancanti(ContrattoCorrente);
     if (mancanti != QStringLiteral("§"))
     {
@@ -2229,8 +2243,8 @@ void Tform_KVTContratti::combo_tipo_contrattoChange()
     const bool determinato = combo_tipo_contratto->currentIndex() == 0;
     dtp_data_contratto->setVisible(determinato);
     label_data_contratto->setVisible(determinato);
-    if (determinato)
-        dtp_data_contratto->setDate(AggiungiAnni(dtp_data_assunzione->date(), 1));
+    // A fixed term is proposed a year after the hiring; an open-ended contract has none.
+    dtp_data_contratto->setDate(determinato ? AggiungiAnni(dtp_data_assunzione->date(), 1) : DataNulla());
     PianificaAggiornamento();
 }
 
