@@ -2014,6 +2014,42 @@ TEST_P(Tform_KVTContrattiTest, AnOpenEndedContractIsStoredWithoutATerm)
     EXPECT_EQ(termine(), DataNulla());
 }
 
+// A fixed term extended in the window after its term's month was issued: the save gives that month
+// the days after the old term as issuing it gives them, opens it again and says so. The live-in
+// hired on Monday 10/03/2025 with the term on Thursday 20/03/2025, March issued with its days to the
+// 20th; the term moved to Wednesday 30/04/2025: March has its days from the 21st on.
+TEST_P(Tform_KVTContrattiTest, ATermExtendedAfterItsMonthWasIssuedGivesThatMonthItsDays)
+{
+    SKVTDatiContratto breve = Convivente();
+    breve.DataFineContratto = QDate(2025, 3, 20);
+    const QString numero = Salva(breve);
+    const QDate marzo(2025, 3, 1);
+    ASSERT_TRUE(TKVTCedolino().CreaCedolino(TKVTContratti().CaricaContratto(numero, marzo, 0, false, false, marzo, false),
+                                            CalcolaInfoData(marzo)));
+    const auto dopoIl20 = [&]
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ? AND Data > ? AND Speciale = 0 "
+                               "AND Nascosto = 0"),
+                {numero, QDate(2025, 3, 20)});
+        db.First();
+        return db.Eof() ? 0 : db.Fields(0).AsInteger();
+    };
+    ASSERT_EQ(dopoIl20(), 0);
+
+    Tform_KVTContratti f;
+    f.show();
+    Apri(f, numero);
+    f.dtp_data_contratto->setDate(QDate(2025, 4, 30));
+    interazione.Messaggi.clear();
+    f.cmd_salva->click();
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{QStringLiteral("Il rapporto di lavoro prosegue ora dopo il 20/03/2025: nel cedolino di Marzo "
+                                         "2025, già emesso, sono state scritte le righe dei giorni successivi, come "
+                                         "all'emissione del mese; il cedolino e i successivi vanno elaborati di nuovo.")});
+    EXPECT_EQ(dopoIl20(), 9); // Friday 21 to Monday 31, Sundays aside
+}
+
 // The pay terms: fixed-term end date, amounts with the decimal comma, the pay linked to the
 // minimum, the automatic superminimum with its clause in the notes, seniority increments and
 // the date rules of hiring, processing start and revision.

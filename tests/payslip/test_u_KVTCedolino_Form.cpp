@@ -1465,6 +1465,42 @@ TEST_P(Tform_KVTCedolinoTest, ADismissalThroughTheInputBoxAndItsUndo)
     EXPECT_EQ(Archivio(conv, false), prima);
 }
 
+// An end recorded from the month before its own (March shown, the newest; the end on Tuesday 15
+// April 2025) writes its line in March's note; April issued afterwards has no day after the 15th.
+// The undo from April asks first naming March, the first month it reopens (March's note loses the
+// line), and gives April's days after the 15th the rows issuing April gives them.
+TEST_P(Tform_KVTCedolinoTest, TheUndosQuestionNamesTheFirstMonthItReopens)
+{
+    auto f = Apri();
+    Scegli(*f, conv);
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aNuovo->trigger(); }));
+    interazione.RisposteInput = {QStringLiteral("15/04/2025")};
+    interazione.Scelte = {0, 1};
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->button_licenziamento->click(); }));
+    EXPECT_TRUE(f->memo_note_cedolino->toPlainText().startsWith(QStringLiteral("LICENZIATO IL 15/04/2025")));
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aNuovo->trigger(); }));
+    ASSERT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi),
+              (QStringList{QStringLiteral("04/2025  CONSOLIDATO"), QStringLiteral("03/2025  CONSOLIDATO")}));
+    const auto dopoIl15 = [&]
+    {
+        return NumeroSql(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ? AND Data > ? AND "
+                                        "Speciale = 0 AND Nascosto = 0"),
+                         {conv, QDate(2025, 4, 15)});
+    };
+    EXPECT_EQ(dopoIl15(), 0);
+
+    interazione.Domande.clear();
+    interazione.Risposte = {true};
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->button_licenziamento->click(); }));
+    EXPECT_EQ(interazione.Domande,
+              QStringList{QStringLiteral("Annullare il licenziamento del 15/04/2025?\r\n\r\nIl cedolino di Marzo 2025 e i "
+                                         "cedolini successivi tornano aperti e vanno elaborati di nuovo: le cifre della "
+                                         "cessazione già stampate (TFR, ferie e tredicesima liquidati) cambiano.")});
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi),
+              (QStringList{QStringLiteral("04/2025  "), QStringLiteral("03/2025  ")}));
+    EXPECT_EQ(dopoIl15(), 13); // Wednesday 16 to Wednesday 30, Sundays aside
+}
+
 TEST_P(Tform_KVTCedolinoTest, ACraftedLinkOrFormOfAnotherContractOrMonthIsRefused)
 {
     EmettiMese(conv, kMarzo);
