@@ -6,7 +6,7 @@ packages=(
     qt6-base-dev qt6-webengine-dev libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev qt6-translations-l10n
     libcurl4-openssl-dev mdbtools-dev mdbtools libsodium-dev locales
     libgtest-dev libgmock-dev libbenchmark-dev
-    postgresql python3-aiosmtpd openssl poppler-utils fonts-dejavu-core xvfb xauth openbox x11-utils
+    postgresql python3-aiosmtpd openssl poppler-utils fonts-dejavu-core xvfb xauth openbox x11-utils x11-apps libxcb1-dev
 )
 missing=()
 for p in "${packages[@]}"; do

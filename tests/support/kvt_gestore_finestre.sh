@@ -5,7 +5,7 @@
 #   kvt_gestore_finestre.sh <program> [arguments]
 # The screen is 1280 x 1024, or the size in KVT_SCHERMO ("1024x600").
 set -euo pipefail
-for comando in Xvfb openbox xprop xwininfo; do
+for comando in Xvfb openbox xprop xwininfo xwd; do
     if ! command -v "$comando" >/dev/null; then
         echo "$comando non installato: lo installa scripts/install-deps.sh" >&2
         exit 1

@@ -13,6 +13,7 @@
 #include "u_KVTLetturaSeparata.h"
 #include "u_KVTLimiteSchermo.h"
 #include "u_KVTLog.h"
+#include "u_KVTMappaColori.h"
 #include "u_KVTStampaModuli.h"
 #include "u_KVTStampanteQt.h"
 #include "u_PasswordEncryptDecrypt.h"
@@ -154,6 +155,8 @@ int KVTMain(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     // No window is larger than the screen it shows on, however small the screen.
     KVTInstallaLimiteSchermo(app);
+    // Every window as the screen shows it also to a grabber that reads the screen window by window.
+    KVTInstallaMappaColori(app);
     InstallaChiusuraSuSegnale(&app);
     TKVTInterazioneGruv interazione;
     KVTImpostaInterazione(&interazione);
