@@ -87,8 +87,8 @@ void TKVTElaborazioneMassiva::AvvisaTermine(const SKVTDatiContratto& revisione, 
     if (!TKVTCalcoloPasso::MeseDelTermine(revisione, primo.month(), primo.year()))
         return;
     const QString avviso = QStringLiteral("Cedolino ") + mese +
-                           QStringLiteral(": il contratto a tempo determinato termina il ") +
-                           revisione.DataFineContratto.toString(QStringLiteral("dd/MM/yyyy")) +
+                           QStringLiteral(": il contratto a tempo determinato termina ") +
+                           KVTDataConArticolo(QStringLiteral("il"), revisione.DataFineContratto) +
                            QStringLiteral(": registrare la cessazione per la liquidazione di TFR, ferie e tredicesima");
     Riga(contratto + avviso);
     m_avvisi.append(contratto + avviso);
@@ -256,8 +256,8 @@ TKVTElaborazioneMassiva::SEsitoMese TKVTElaborazioneMassiva::ElaboraMese(const Q
             {
                 // Which months lack a revision and how to give them one.
                 if (TKVTCedolino().RevisioneMancante(numero, primo, &esito.Causa).isEmpty())
-                    esito.Causa = QStringLiteral("nessuna revisione del contratto in vigore il ") +
-                                  primo.toString(QStringLiteral("dd/MM/yyyy"));
+                    esito.Causa = QStringLiteral("nessuna revisione del contratto in vigore ") +
+                                  KVTDataConArticolo(QStringLiteral("il"), primo);
                 return esito;
             }
             // An open month is not issued again, so its note and its movements stay as the user

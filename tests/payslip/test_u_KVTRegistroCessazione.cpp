@@ -432,6 +432,60 @@ TEST_P(TKVTRegistroCessazioneTest, AnEndRecordedByAnEarlierReleaseBearsItsNotice
     }
 }
 
+// An end on a day read with a vowel writes its line with the article elided: "LICENZIATO
+// L'11/12/2026", "DIMISSIONI DELL'08/12/2026". An end an earlier release recorded on such a day wrote
+// it whole ("LICENZIATO IL 11/12/2026") and stored no line: its undo finds that line too and takes it
+// out of the note, the clerk's words staying. Live-in CS from October 2026, the end's month December.
+TEST_P(TKVTRegistroCessazioneTest, AnEndOnTheEleventhIsUndoneWhateverReleaseWroteItsLine)
+{
+    struct Caso
+    {
+        const char* nome;
+        QDate fine;
+        Causa causa;
+        const char* riga;      // as written now
+        const char* precedente; // as an earlier release wrote it
+    };
+    const Caso casi[] = {
+        {"a dismissal on the 11th", QDate(2026, 12, 11), Causa::Licenziamento, "LICENZIATO L'11/12/2026",
+         "LICENZIATO IL 11/12/2026"},
+        {"a resignation on the 8th", QDate(2026, 12, 8), Causa::Dimissioni, "DIMISSIONI DELL'08/12/2026",
+         "DIMISSIONI DEL 08/12/2026"},
+    };
+    for (const Caso& caso : casi)
+        for (const bool precedente : {false, true})
+        {
+            SCOPED_TRACE(std::string(caso.nome) + (precedente ? ", recorded by an earlier release" : ""));
+            const QString n = kvt_calcolo::Registra(Convivente(QDate(2026, 10, 1))).NumContratto;
+            Emetti(n, 3);
+            ASSERT_FALSE(HasFatalFailure());
+            SKVTCedolino dicembre = Mese(n, caso.fine);
+            dicembre.Comunicazioni = QStringLiteral("Rientro il 2 gennaio");
+            ASSERT_TRUE(TKVTCedolino().SalvaCedolino(Revisione(n, caso.fine), dicembre, false));
+            const QStringList prima = Archivio(n, false);
+
+            SKVTDatiContratto contratto = Revisione(n, caso.fine);
+            TKVTCedolinoComandi comandi;
+            ASSERT_TRUE(comandi.RegistraLicenziamento(contratto, Mese(n, caso.fine), caso.fine, caso.causa,
+                                                      Esito::Lavorato));
+            EXPECT_EQ(Mese(n, caso.fine).Comunicazioni,
+                      QString::fromUtf8(caso.riga) + QStringLiteral("\r\nRientro il 2 gennaio"));
+            if (precedente)
+            {
+                // As the earlier release left it: the line whole, none stored with the end.
+                SKVTCedolino scritto = Mese(n, caso.fine);
+                scritto.Comunicazioni.replace(QString::fromUtf8(caso.riga), QString::fromUtf8(caso.precedente));
+                ASSERT_TRUE(TKVTCedolino().SalvaCedolino(Revisione(n, caso.fine), scritto, false));
+                ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_CessazioniContratti SET Nota = NULL, "
+                                                                "MeseNota = NULL WHERE Contratto_Num = ?"),
+                                                 1, {n}));
+            }
+            ASSERT_TRUE(comandi.AnnullaLicenziamento(contratto, Mese(n, caso.fine)));
+            EXPECT_EQ(Mese(n, caso.fine).Comunicazioni, QStringLiteral("Rientro il 2 gennaio"));
+            EXPECT_EQ(DifferenzeArchivio(prima, Archivio(n, false)), QString());
+        }
+}
+
 namespace
 {
 /// The rows of the contract that the settlement of an end may book, each by what it is (its table,

@@ -1333,7 +1333,7 @@ TEST_P(TKVTDocumentiTest, PapersNameThePersonsAsTheArchiveHasThemAndLeaveLinesTo
                                          {QStringLiteral("DataNascita"), QDate(1988, 11, 11)}});
          },
          "contratto", kContrattoA,
-         {QStringLiteral("Nata a FORLÌ il 01/01/1960"), QStringLiteral("Nato in ROMANIA il 11/11/1988"),
+         {QStringLiteral("Nata a FORLÌ il 01/01/1960"), QStringLiteral("Nato in ROMANIA l'11/11/1988"),
           QStringLiteral("Il lavoratore è inquadrato nel livello"), QStringLiteral("MONZA, 02/04/2026"),
           QStringLiteral("La datrice di lavoro"), QStringLiteral("Il lavoratore")},
          {QStringLiteral("FORLI'"), QStringLiteral("Nato/a"), QStringLiteral("Milano, 02/04/2026")}},
@@ -1359,7 +1359,7 @@ TEST_P(TKVTDocumentiTest, PapersNameThePersonsAsTheArchiveHasThemAndLeaveLinesTo
         {"a desk not known", nulla, "sportello_immigrazione", kContrattoB,
          {QStringLiteral("Prefettura di ______________________________")}, {}},
         {"the desk of the worker's city", nulla, "sportello_immigrazione", kContrattoA,
-         {QStringLiteral("Prefettura di Milano"), QStringLiteral("Nato in ROMANIA il 11/11/1988"),
+         {QStringLiteral("Prefettura di Milano"), QStringLiteral("Nato in ROMANIA l'11/11/1988"),
           QStringLiteral("MONZA, 02/04/2026")},
          {QStringLiteral("Prefettura di \n")}},
     };

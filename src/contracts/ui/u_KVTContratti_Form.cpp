@@ -16,6 +16,7 @@
 #include "u_KVTMinimiRetributivi.h"
 #include "u_KVTModificheFinestra.h"
 #include "u_KVTPermessi.h"
+#include "u_KVTUtils.h"
 #include "u_KVTUtilsQt.h"
 
 #include <QAction>
@@ -1962,12 +1963,12 @@ void Tform_KVTContratti::MostraMinimoInVigore()
     c.MetodoRetribuzioneMinimiRetr = -1;
     c.IndennitaValore = 0;
     c = TKVTContratti().PagaAllaData(c, giorno);
-    const QString data = giorno.toString(QStringLiteral("dd/MM/yyyy"));
     QString testo;
     if (c.MetodoRetribuzioneMinimiRetr == 0 || c.MetodoRetribuzioneMinimiRetr == 1)
     {
         const bool orario = c.MetodoRetribuzioneMinimiRetr == 1;
-        testo = QStringLiteral("Minimo retributivo in vigore il ") + data + QStringLiteral(": € ") +
+        testo = QStringLiteral("Minimo retributivo in vigore ") + KVTDataConArticolo(QStringLiteral("il"), giorno) +
+                QStringLiteral(": € ") +
                 (orario ? KVTTestoTariffa(c.ValoreMinimiRetr) + QStringLiteral(" all'ora")
                         : KVTTestoImporto(c.ValoreMinimiRetr) + QStringLiteral(" al mese"));
         // Levels D and DS carry the function allowance, paid on top of the minimum.
@@ -1976,7 +1977,8 @@ void Tform_KVTContratti::MostraMinimoInVigore()
                      QStringLiteral(" al mese");
     }
     else
-        testo = QStringLiteral("Nessun minimo retributivo del livello in vigore il ") + data + u'.';
+        testo = QStringLiteral("Nessun minimo retributivo del livello in vigore ") +
+                KVTDataConArticolo(QStringLiteral("il"), giorno) + u'.';
     label_minimo_in_vigore->setText(testo);
     label_minimo_in_vigore->setVisible(true);
 }

@@ -9,6 +9,7 @@
 #include "u_KVTImpaginazioneSeparata.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTInvioComunicazioni.h"
+#include "u_KVTUtils.h"
 #include "u_KVTUtilsQt.h"
 
 #include <QAction>
@@ -789,8 +790,8 @@ void Tform_KVTStampe::AggiornaNotaLettera()
         check_data_assunzione->isChecked()
             ? QStringLiteral("La lettera di assunzione riporta il contratto e la retribuzione alla data di "
                              "assunzione di ciascun contratto.")
-            : QStringLiteral("La lettera di assunzione riporta il contratto e la retribuzione in vigore il ") +
-                  dp_data_validita->date().toString(QStringLiteral("dd/MM/yyyy")) + u'.');
+            : QStringLiteral("La lettera di assunzione riporta il contratto e la retribuzione in vigore ") +
+                  KVTDataConArticolo(QStringLiteral("il"), dp_data_validita->date()) + u'.');
 }
 
 void Tform_KVTStampe::combo_tipo_stampaChange()
