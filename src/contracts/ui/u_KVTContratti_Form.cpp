@@ -727,7 +727,7 @@ void Tform_KVTContratti::CostruisciAnagrafica()
     g->addWidget(label_data_contratto, r, 2);
     g->addWidget(dtp_data_contratto, r++, 3);
     KVTAggiungiCampo(g, r, 0, QStringLiteral("Data patrono"), dtp_data_patrono);
-    label_data_licenziamento = new QLabel(QStringLiteral("Data licenziamento"), ts_Ana_Contratto);
+    label_data_licenziamento = new QLabel(QStringLiteral("Data cessazione"), ts_Ana_Contratto);
     label_data_licenziamento->setObjectName(QStringLiteral("label_data_licenziamento"));
     label_data_licenziamento->setBuddy(dtp_data_licenziamento);
     g->addWidget(label_data_licenziamento, r, 2);
