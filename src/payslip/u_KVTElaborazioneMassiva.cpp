@@ -15,6 +15,7 @@
 
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QDir>
 #include <QMap>
 #include <QSet>
 #include <QUrl>
@@ -203,6 +204,33 @@ bool TKVTElaborazioneMassiva::Elabora(const QStringList& contratti, int meseDa, 
     else if (ApriLog)
         QDesktopServices::openUrl(QUrl::fromLocalFile(m_fileLog));
     return m_problemi.isEmpty() && !m_annullato;
+}
+
+QString TKVTElaborazioneMassiva::TestoAvvisi(const QStringList& avvisi)
+{
+    if (avvisi.isEmpty())
+        return QString();
+    QString testo = QStringLiteral("Contratti con la cessazione da registrare: ") + QString::number(avvisi.size()) +
+                    QStringLiteral("\r\n") + avvisi.mid(0, AvvisiNelRiepilogo).join(QStringLiteral("\r\n"));
+    if (avvisi.size() > AvvisiNelRiepilogo)
+        testo += QStringLiteral("\r\n… e altri ") + QString::number(avvisi.size() - AvvisiNelRiepilogo) +
+                 QStringLiteral(": l'elenco completo è nel file di LOG");
+    return testo;
+}
+
+QString TKVTElaborazioneMassiva::Riepilogo() const
+{
+    if (m_esito.isEmpty())
+        return QString();
+    QString testo = m_esito + QStringLiteral("\r\n\r\nCedolini elaborati: ") + QString::number(m_elaborati);
+    if (!m_problemi.isEmpty())
+        testo += QStringLiteral("\r\n\r\nContratti con cedolini non elaborati:\r\n") +
+                 m_problemi.join(QStringLiteral("\r\n"));
+    if (!m_avvisi.isEmpty())
+        testo += QStringLiteral("\r\n\r\n") + TestoAvvisi(m_avvisi);
+    if (!m_fileLog.isEmpty())
+        testo += QStringLiteral("\r\n\r\nIl dettaglio è nel file ") + QDir::toNativeSeparators(m_fileLog);
+    return testo;
 }
 
 void TKVTElaborazioneMassiva::AvvisaMinimo(const SKVTDatiContratto& revisione, const QDate& primo,
