@@ -643,14 +643,18 @@ std::optional<SRisposteFine> ChiediFine(const TKVTRegoleCessazione& regole, cons
                               "stato lavorato.\r\nAnnulla: il licenziamento non è registrato.")
                    .arg(quanti, mese);
     // A notice already given in the month's days, typed as notice indemnity in the grid, is paid
-    // with them: the indemnity in lieu is refused until they are removed.
+    // with them: the indemnity in lieu is refused until they are removed, and "Sì" is shown disabled.
+    QList<int> spenti;
     if (const QString inseriti = regole.PreavvisoInserito(r.Causa); !inseriti.isEmpty())
+    {
         domanda += QStringLiteral("\r\n\r\nAttenzione: ") + inseriti +
-                   QStringLiteral(", pagati con il mese: l'indennità sostitutiva (\"Sì\") non è accettata finché non "
-                                  "sono tolti, perché il preavviso sarebbe pagato due volte.");
+                   QStringLiteral(", pagati con il mese: l'indennità sostitutiva (\"Sì\") non si può scegliere finché "
+                                  "non sono tolti, perché il preavviso sarebbe pagato due volte.");
+        spenti = {0};
+    }
     const int scelta = interazione.Scelta(
         domanda, {QStringLiteral("&Sì"), QStringLiteral("&No"), QStringLiteral("&Annulla")}, 1,
-        TKVTTipoMessaggio::Avviso);
+        TKVTTipoMessaggio::Avviso, spenti);
     if (scelta == 2)
         return std::nullopt;
     r.Preavviso = scelta == 0 ? TKVTEsitoPreavviso::Pagato : TKVTEsitoPreavviso::Lavorato;

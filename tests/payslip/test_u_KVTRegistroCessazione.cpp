@@ -221,9 +221,10 @@ TEST_P(TKVTRegistroCessazioneTest, TheIndemnityIsPaidWhateverDayTheEndFallsOnAnd
 }
 
 // A notice given in the month's own days, typed as notice indemnity (INDPRE) in place of the day's
-// work, is paid with those days and bears their hours: "Licenzia" names them in its question, and
-// the indemnity in lieu ("Sì") is refused until they are removed, nothing written; the notice given
-// in them ("No") is recorded. The end writes nothing into the clerk's rows, and its undo leaves them
+// work, is paid with those days and bears their hours: "Licenzia" names them in its question, whose
+// "Sì" (the indemnity in lieu) is shown disabled, "No" the default; recorded all the same, the
+// indemnity in lieu is refused until they are removed, nothing written; the notice given in them
+// ("No") is recorded. The end writes nothing into the clerk's rows, and its undo leaves them
 // as typed. Live-in CS, Monday to Saturday 9 hours, notice typed on Tuesday 11 - Saturday 15 and
 // Monday 17 - Friday 21 November 2025 (10 days), the end on Friday 21: November's hours are 207
 // once (weeks to Saturday 1, 8 and 15, 54 each, and Monday 17 - Friday 21, 45), the typed days' 90
@@ -253,14 +254,20 @@ TEST_P(TKVTRegistroCessazioneTest, ANoticeTypedInTheGridIsPaidOnceAndKeptAsTyped
     SKVTDatiContratto contratto = Revisione(n, fine);
     TKVTCedolinoComandi comandi;
     interazione.RisposteInput = {QStringLiteral("21/11/2025")};
-    interazione.Scelte = {0, 0};
+    interazione.Scelte = {0, 2};
     EXPECT_FALSE(comandi.Licenzia(contratto, Mese(n, fine)));
     ASSERT_EQ(interazione.Domande.size(), 2);
     EXPECT_TRUE(interazione.Domande[1].endsWith(
         QStringLiteral("Attenzione: nel cedolino di Novembre 2025 sono già inseriti 10 giorni di preavviso (INDPRE: "
-                       "11/11–15/11, 17/11–21/11), pagati con il mese: l'indennità sostitutiva (\"Sì\") non è accettata "
-                       "finché non sono tolti, perché il preavviso sarebbe pagato due volte.")))
+                       "11/11–15/11, 17/11–21/11), pagati con il mese: l'indennità sostitutiva (\"Sì\") non si può "
+                       "scegliere finché non sono tolti, perché il preavviso sarebbe pagato due volte.")))
         << interazione.Domande[1].toStdString();
+    EXPECT_EQ(interazione.PulsantiScelte.value(1),
+              (QStringList{QStringLiteral("&Sì"), QStringLiteral("&No"), QStringLiteral("&Annulla")}));
+    EXPECT_EQ(interazione.PulsantiSpenti.value(1), QList<int>{0});
+    EXPECT_EQ(interazione.SceltePredefinite.value(1), 1);
+    EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+    EXPECT_FALSE(comandi.RegistraLicenziamento(contratto, Mese(n, fine), fine, Causa::Licenziamento, Esito::Pagato));
     ASSERT_EQ(interazione.Messaggi.size(), 1);
     EXPECT_TRUE(interazione.Messaggi[0].startsWith(
         QStringLiteral("ERRORE: il preavviso non può essere pagato con l'indennità sostitutiva: nel cedolino di "
