@@ -1435,6 +1435,11 @@ TEST_P(Tform_KVTCedolinoTest, ADismissalThroughTheInputBoxAndItsUndo)
                 .size(),
             1)
             << testo.toStdString();
+        // and its 15 days in the month's summary, as the payslip prints them.
+        EXPECT_EQ(cessazione.filter(QRegularExpression(QStringLiteral("^INDENNITÀ SOSTITUTIVA DEL PREAVVISO\\|15 GG")))
+                      .size(),
+                  1)
+            << testo.toStdString();
         const QString liquida =
             Js(*f, QStringLiteral("document.querySelector('input[name=liquida_valuta]').value")).toString();
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+,\\d\\d$")).match(liquida).hasMatch())
