@@ -1711,6 +1711,32 @@ TEST_P(Tform_KVTCedolinoTest, SavingTheBoxesOfAConsolidatedMonthAsShownLeavesItC
     EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  ")});
 }
 
+// An amount of the bonuses box shows whole in its field, cents included: a bonus of 1.234,56 reads
+// "1234,56", and so does one of 12.345,67 ("12345,67").
+TEST_P(Tform_KVTCedolinoTest, AnAmountFieldShowsAFourOrFiveDigitAmountWhole)
+{
+    EmettiMese(conv, kMarzo);
+    ASSERT_FALSE(HasFatalFailure());
+    auto f = Apri();
+    Scegli(*f, conv);
+    for (const double importo : {1234.56, 12345.67})
+    {
+        const QString scritto = QString::number(importo, 'f', 2).replace(u'.', u',');
+        SCOPED_TRACE(scritto.toStdString());
+        ASSERT_TRUE(TKVTCedolino().ImpostaForzatura(conv, 3, 2025, QStringLiteral("_PREMIOUT"), importo,
+                                                    QStringLiteral("VALUTA")));
+        EXPECT_TRUE(Ricaricata(*f, [&] { f->aLoadCedolinoExecute(); }));
+        // What the field holds and whether its text runs past what it shows.
+        const QString campo = QStringLiteral("document.querySelector('form[name=input_valorimensili] "
+                                             "input[name^=NQ__PREMIOUT_][name$=_VALUTA]')");
+        EXPECT_EQ(Js(*f, campo + QStringLiteral(".value")).toString(), scritto);
+        EXPECT_TRUE(Js(*f, campo + QStringLiteral(".scrollWidth <= ") + campo + QStringLiteral(".clientWidth")).toBool())
+            << Js(*f, campo + QStringLiteral(".scrollWidth")).toInt() << " > "
+            << Js(*f, campo + QStringLiteral(".clientWidth")).toInt();
+        KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("importo_") + scritto));
+    }
+}
+
 // What a day cannot take is refused where the clerk types it, and nothing is stored: 22 hours of
 // daytime overtime on Wednesday 08/01/2025, which holds 3 hours of work (25 hours), and a movement
 // type the catalogue does not have, sent by a link of the page made by hand. The message boxes are
