@@ -502,8 +502,8 @@ QString TKVTContratti::AvvisoMinimoNonAggiornato(const SKVTDatiContratto& c, int
     const QString diTabella = tabella.isEmpty() ? QString() : QStringLiteral(" (tabella ") + tabella + u')';
     return QStringLiteral("Il minimo retributivo del livello ") + livello + diTabella + QStringLiteral(" per il ") +
            QString::number(anno) +
-           QStringLiteral(" non è nella tabella dei minimi: il cedolino usa quello in vigore dal ") +
-           c.MinimoDal.toString(QStringLiteral("dd/MM/yyyy")) +
+           QStringLiteral(" non è nella tabella dei minimi: il cedolino usa quello in vigore ") +
+           KVTDataConArticolo(QStringLiteral("dal"), c.MinimoDal) +
            QStringLiteral(". Aggiornare la tabella in \"Minimi Retributivi\".");
 }
 

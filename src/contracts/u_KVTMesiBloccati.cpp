@@ -342,8 +342,8 @@ QString TKVTMesiBloccati::TestoDopoLicenziamento(const QDate& mese, const QDate&
         errato = QStringLiteral(" è errata, annullarla");
     return QStringLiteral("Il cedolino di ") + NomeMese(mese) +
            (emissione ? QStringLiteral(" non può essere emesso") : QStringLiteral(" non può essere elaborato")) +
-           QStringLiteral(": il contratto è terminato con ") + nome + QStringLiteral(" del ") +
-           licenziamento.toString(QStringLiteral("dd/MM/yyyy")) +
+           QStringLiteral(": il contratto è terminato con ") + nome + u' ' +
+           KVTDataConArticolo(QStringLiteral("del"), licenziamento) +
            (causa == TKVTCausaCessazione::Termine ? QStringLiteral(" (scadenza del termine)") : QString()) +
            QStringLiteral(". Se ") + nome + errato + QStringLiteral(" con \"") + KVTNomeAnnullaCessazione(causa) +
            QStringLiteral("\" dal cedolino di ") + NomeMese(licenziamento) + QStringLiteral(" e ripetere l'operazione.");

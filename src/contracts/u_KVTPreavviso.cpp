@@ -5,6 +5,7 @@
 #include "u_KVTDialetto.h"
 #include "u_KVTImporti.h"
 #include "u_KVTMinimiRetributivi.h"
+#include "u_KVTUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -218,23 +219,37 @@ QDate KVTUltimoGiornoRapporto(const SKVTDatiContratto& contratto)
     return DataValida(fine) ? fine : contratto.DataLic;
 }
 
-QString KVTNotaCessazione(TKVTCausaCessazione causa, bool donna, const QDate& fine)
+namespace
+{
+/// The note line of an end, its day after the article as the sentence writes it (`elisa`: elided
+/// before the 8th and the 11th, as written now) or with the article whole, as earlier releases wrote
+/// it on every day ("LICENZIATO IL 11/12/2026").
+QString NotaCessazione(TKVTCausaCessazione causa, bool donna, const QDate& fine, bool elisa)
 {
     const QString giorno = fine.toString(QStringLiteral("dd/MM/yyyy"));
+    const auto conArticolo = [&](const QString& articolo)
+    { return elisa ? KVTDataConArticolo(articolo, fine) : articolo + u' ' + giorno; };
     if (causa == TKVTCausaCessazione::Dimissioni)
-        return QStringLiteral("DIMISSIONI DEL ") + giorno;
-    const QString nota = KVTStatoCessazione(causa, donna).toUpper() + QStringLiteral(" IL ") + giorno;
+        return QStringLiteral("DIMISSIONI ") + conArticolo(QStringLiteral("DEL"));
+    const QString nota = KVTStatoCessazione(causa, donna).toUpper() + u' ' + conArticolo(QStringLiteral("IL"));
     return causa == TKVTCausaCessazione::Termine ? nota + QStringLiteral(" — scadenza del termine") : nota;
+}
+} // namespace
+
+QString KVTNotaCessazione(TKVTCausaCessazione causa, bool donna, const QDate& fine)
+{
+    return NotaCessazione(causa, donna, fine, true);
 }
 
 QStringList KVTNoteCessazione(const QDate& fine)
 {
     QStringList note;
-    for (TKVTCausaCessazione causa :
-         {TKVTCausaCessazione::Licenziamento, TKVTCausaCessazione::Dimissioni, TKVTCausaCessazione::Termine})
-        for (bool donna : {false, true})
-            if (const QString nota = KVTNotaCessazione(causa, donna, fine); !note.contains(nota))
-                note.append(nota);
+    for (bool elisa : {true, false})
+        for (TKVTCausaCessazione causa :
+             {TKVTCausaCessazione::Licenziamento, TKVTCausaCessazione::Dimissioni, TKVTCausaCessazione::Termine})
+            for (bool donna : {false, true})
+                if (const QString nota = NotaCessazione(causa, donna, fine, elisa); !note.contains(nota))
+                    note.append(nota);
     return note;
 }
 

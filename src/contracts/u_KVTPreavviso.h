@@ -76,11 +76,14 @@ QString KVTNomeAnnullaCessazione(TKVTCausaCessazione causa);
 
 /// The line an end writes in front of its month's note, in the worker's sex (`donna`): "LICENZIATO
 /// IL 15/03/2025" ("LICENZIATA IL …"), "DIMISSIONI DEL 15/03/2025", "CESSATO IL 30/06/2025 —
-/// scadenza del termine" ("CESSATA IL …"). Only a dismissal reads "LICENZIATO".
+/// scadenza del termine" ("CESSATA IL …"). Only a dismissal reads "LICENZIATO". The article is
+/// elided before the 8th and the 11th (KVTDataConArticolo): "LICENZIATO L'11/12/2026",
+/// "DIMISSIONI DELL'08/12/2026".
 QString KVTNotaCessazione(TKVTCausaCessazione causa, bool donna, const QDate& fine);
 
-/// Every line an end on `fine` may have written in its month's note (each cause, each sex), so
-/// that undoing the end finds it whatever was written.
+/// Every line an end on `fine` may have written in its month's note (each cause, each sex, and
+/// with the article whole before the 8th and the 11th, as earlier releases wrote it: "LICENZIATO IL
+/// 11/12/2026"), so that undoing the end finds it whatever was written.
 QStringList KVTNoteCessazione(const QDate& fine);
 
 /// The state of a relationship ended by `causa`, as the lists of contracts show it, in the worker's

@@ -3,6 +3,7 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTImporti.h"
+#include "u_KVTUtils.h"
 
 #include <algorithm>
 
@@ -41,10 +42,12 @@ QString KVTTestoSettimanaPresaInCarico(const SKVTSettimanaPresaInCarico& s)
 {
     if (!s.Presente())
         return QString();
-    const QString settimana = QStringLiteral("Settimana dal %1 al %2").arg(Giorno(s.Domenica), Giorno(s.Sabato));
+    const QString settimana = QStringLiteral("Settimana %1 %2").arg(KVTDataConArticolo(QStringLiteral("dal"), s.Domenica),
+                                                                    KVTDataConArticolo(QStringLiteral("al"), s.Sabato));
     const bool unGiorno = s.PrimaDal == s.PrimaAl;
     const QString giorni = unGiorno ? QStringLiteral("giorno %1").arg(Giorno(s.PrimaAl))
-                                    : QStringLiteral("giorni dal %1 al %2").arg(Giorno(s.PrimaDal), Giorno(s.PrimaAl));
+                                    : QStringLiteral("giorni %1 %2").arg(KVTDataConArticolo(QStringLiteral("dal"), s.PrimaDal),
+                                                                          KVTDataConArticolo(QStringLiteral("al"), s.PrimaAl));
     // The row of the days before decides: it is what the contributions of the week counted.
     if (s.OreRegistrate)
     {
@@ -56,7 +59,8 @@ QString KVTTestoSettimanaPresaInCarico(const SKVTSettimanaPresaInCarico& s)
                QStringLiteral(" contata per intero (%1 prima della presa in carico: %2)").arg(giorni, quali);
     }
     const QString dal =
-        settimana + QStringLiteral(" contata dal %1, giorno della presa in carico ").arg(Giorno(s.PresaInCarico));
+        settimana + QStringLiteral(" contata %1, giorno della presa in carico ")
+                        .arg(KVTDataConArticolo(QStringLiteral("dal"), s.PresaInCarico));
     if (s.GiaDenunciati)
         return dal + QStringLiteral("(%1 già %2 all'INPS)")
                          .arg(giorni, unGiorno ? QStringLiteral("denunciato") : QStringLiteral("denunciati"));

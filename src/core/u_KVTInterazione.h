@@ -2,6 +2,7 @@
 
 #include "u_KVTIstruzioneSQL.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -110,14 +111,17 @@ public:
     }
     /// A question with buttons of its own: `pulsanti` their texts in order (an "&" before a key
     /// letter), the last of them "&Annulla"; `predefinito` the index of the button Enter presses.
-    /// The index of the button pressed; closing the box (Esc, the window's ×) is "Annulla", the last
-    /// index. Where no box can be shown: "Annulla".
+    /// `spenti` the indexes of buttons shown but disabled: an answer the box names and refuses, why
+    /// being said in the text; every button keeps its index, and a disabled one is never the default
+    /// nor pressed. The index of the button pressed; closing the box (Esc, the window's ×) is
+    /// "Annulla", the last index. Where no box can be shown: "Annulla".
     virtual int Scelta(const QString& testo, const QStringList& pulsanti, int predefinito,
-                       TKVTTipoMessaggio tipo = TKVTTipoMessaggio::Informazione)
+                       TKVTTipoMessaggio tipo = TKVTTipoMessaggio::Informazione, const QList<int>& spenti = {})
     {
         (void)testo;
         (void)predefinito;
         (void)tipo;
+        (void)spenti;
         return static_cast<int>(pulsanti.size()) - 1;
     }
     /// An input box; `valore` holds the proposal and receives the text. False when cancelled.

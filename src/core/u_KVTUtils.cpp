@@ -316,6 +316,35 @@ QTime KVTOraDigitata(const QString& testo)
     return QTime(m.captured(primo).toInt(), m.captured(primo + 1).toInt());
 }
 
+QString KVTDataConArticolo(const QString& articolo, const QString& giorno)
+{
+    // The day read with a vowel: the number the text starts with, with or without its zero.
+    qsizetype cifre = 0;
+    while (cifre < giorno.size() && giorno.at(cifre).isDigit())
+        ++cifre;
+    const int numero = cifre > 0 && cifre <= 2 ? giorno.left(cifre).toInt() : 0;
+    const bool vocale = numero == 8 || numero == 11;
+    const QString parola = articolo.trimmed();
+    static const QStringList articoli = {QStringLiteral("il"),  QStringLiteral("del"), QStringLiteral("al"),
+                                         QStringLiteral("dal"), QStringLiteral("nel"), QStringLiteral("sul")};
+    if (!vocale || !articoli.contains(parola, Qt::CaseInsensitive))
+        return parola + u' ' + giorno;
+    // "il" becomes "l'", the others double their "l": "del" "dell'".
+    const bool maiuscolo = parola.size() > 1 && parola == parola.toUpper();
+    QString elisa = parola.compare(QLatin1String("il"), Qt::CaseInsensitive) == 0 ? QStringLiteral("l")
+                                                                                   : parola.toLower() + u'l';
+    if (maiuscolo)
+        elisa = elisa.toUpper();
+    else if (parola.at(0).isUpper())
+        elisa[0] = elisa.at(0).toUpper();
+    return elisa + u'\'' + giorno;
+}
+
+QString KVTDataConArticolo(const QString& articolo, const QDate& giorno)
+{
+    return KVTDataConArticolo(articolo, giorno.isValid() ? giorno.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+}
+
 QString KVTMessaggioDataOraNonValida(const QString& testo, TKVTFormaDataOra forma)
 {
     const QString scritto = QStringLiteral(": \"") + testo.trimmed() + QStringLiteral("\".\r\n\r\n");

@@ -68,6 +68,18 @@ QTime KVTOraDigitata(const QString& testo);
 /// how to write it, as 'Data non valida: "31/02/2024".' followed by the format and an example.
 QString KVTMessaggioDataOraNonValida(const QString& testo, TKVTFormaDataOra forma);
 
+/// A day after an article or a preposition, as Italian writes it: the word, a blank and the day
+/// written dd/MM/yyyy, or the word elided and joined to the day when the day is read with a vowel
+/// (the 8th "otto" and the 11th "undici"; the 1st is read "primo"): "il 12/12/2026",
+/// "l'11/12/2026", "dell'08/12/2026", "dal 01/12/2026". `articolo` is one of "il", "del", "al",
+/// "dal", "nel", "sul", in the letter case of its sentence: "IL" gives "L'11/12/2026", "Il"
+/// "L'11/12/2026", "DEL" "DELL'11/12/2026". Any other word is joined with a blank whatever the
+/// day; an invalid date gives the word and a blank.
+QString KVTDataConArticolo(const QString& articolo, const QDate& giorno);
+/// The same before a day already written (with its time, "11/12/2026 10:30", or as a day and
+/// month, "11/12"): the number it starts with decides.
+QString KVTDataConArticolo(const QString& articolo, const QString& giorno);
+
 // Values of the stored rows, shared by the logic classes that write them.
 
 /// The date to write into a NOT NULL date column: the date itself, or the missing date

@@ -8,6 +8,7 @@
 #include "u_KVTMovimenti.h"
 #include "u_KVTMovimentiElenco.h"
 #include "u_KVTPreavviso.h"
+#include "u_KVTUtils.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -73,8 +74,8 @@ void TKVTCalcoloPasso::EliminaMovimento(SKVTWizardMovimenti richiesta)
     richiesta.Operazione = 0;
     if (!TKVTMovimenti().OperazioniAutomatiche(richiesta))
         throw KVT_ERRORE_CALCOLO(
-            QStringLiteral("movimento %1 del %2 non eliminato")
-                .arg(richiesta.MovimentiTipi_Codice, richiesta.Dal.toString(QStringLiteral("dd/MM/yyyy"))));
+            QStringLiteral("movimento %1 %2 non eliminato")
+                .arg(richiesta.MovimentiTipi_Codice, KVTDataConArticolo(QStringLiteral("del"), richiesta.Dal)));
 }
 
 void TKVTCalcoloPasso::SostituisciMovimento(SKVTWizardMovimenti richiesta)
@@ -83,8 +84,8 @@ void TKVTCalcoloPasso::SostituisciMovimento(SKVTWizardMovimenti richiesta)
     richiesta.Operazione = 2;
     if (!TKVTMovimenti().OperazioniAutomatiche(richiesta))
         throw KVT_ERRORE_CALCOLO(
-            QStringLiteral("movimento %1 del %2 non registrato")
-                .arg(richiesta.MovimentiTipi_Codice, richiesta.Dal.toString(QStringLiteral("dd/MM/yyyy"))));
+            QStringLiteral("movimento %1 %2 non registrato")
+                .arg(richiesta.MovimentiTipi_Codice, KVTDataConArticolo(QStringLiteral("del"), richiesta.Dal)));
 }
 
 void TKVTCalcoloPasso::RichiediFinito(double valore, const QString& cosa)

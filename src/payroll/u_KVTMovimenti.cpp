@@ -8,6 +8,7 @@
 #include "u_KVTMovimentiTipi.h"
 #include "u_KVTPermessi.h"
 #include "u_KVTPreavviso.h"
+#include "u_KVTUtils.h"
 #include "u_KVTValoriMese.h"
 
 #include <QHash>
@@ -653,8 +654,8 @@ bool TKVTMovimenti::OperazioniManuali(const SKVTWizardMovimenti& richiesta)
         if (const SKVTCessazioneRegistrata fine = KVTCessazioneRegistrata(c.NumContratto, c.DataLic);
             fine.Presente && fine.Preavviso == TKVTEsitoPreavviso::Pagato)
         {
-            m_rifiuto = QStringLiteral("L'indennità sostitutiva del preavviso è già pagata con la cessazione del ") +
-                        c.DataLic.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" (") +
+            m_rifiuto = QStringLiteral("L'indennità sostitutiva del preavviso è già pagata con la cessazione ") +
+                        KVTDataConArticolo(QStringLiteral("del"), c.DataLic) + QStringLiteral(" (") +
                         KVTNumeroItaliano(fine.GiorniIndennita, 2, true, true) +
                         QStringLiteral(" giorni di calendario): il preavviso non si inserisce anche nei giorni del "
                                        "cedolino. Il movimento non è stato registrato.");
@@ -779,9 +780,10 @@ bool TKVTMovimenti::OperazioniAutomatiche(const SKVTWizardMovimenti& operazione)
     if (annullato)
         interazione.Messaggio(
             ultimo.isValid()
-                ? QStringLiteral("Operazione annullata: sono stati elaborati i giorni dal %1 al %2; i giorni "
-                                 "successivi non sono stati modificati.")
-                      .arg(w.Dal.toString(QStringLiteral("dd/MM/yyyy")), ultimo.toString(QStringLiteral("dd/MM/yyyy")))
+                ? QStringLiteral("Operazione annullata: sono stati elaborati i giorni %1 %2; i giorni successivi "
+                                 "non sono stati modificati.")
+                      .arg(KVTDataConArticolo(QStringLiteral("dal"), w.Dal),
+                           KVTDataConArticolo(QStringLiteral("al"), ultimo))
                 : QStringLiteral("Operazione annullata: nessun giorno è stato modificato."),
             TKVTTipoMessaggio::Avviso);
     return fatto && pulito && !annullato;

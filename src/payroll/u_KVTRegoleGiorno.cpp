@@ -3,6 +3,7 @@
 #include "u_KVTDate.h"
 #include "u_KVTMovimentiTipi.h"
 #include "u_KVTPreavviso.h"
+#include "u_KVTUtils.h"
 #include "u_KVTValoriMese.h"
 
 #include <algorithm>
@@ -110,13 +111,13 @@ QString TKVTRegoleGiorno::FuoriDalRapporto(const QDate& giorno, const SKVTDatiCo
         return QString();
     if (c.DataAss.isValid() && c.DataAss > DataNulla() && giorno < c.DataAss)
         return QStringLiteral("il giorno ") + TestoGiorno(giorno) +
-               QStringLiteral(" viene prima dell'assunzione del ") + TestoGiorno(c.DataAss);
+               QStringLiteral(" viene prima dell'assunzione ") + KVTDataConArticolo(QStringLiteral("del"), c.DataAss);
     if (c.DataLic.isValid() && c.DataLic > DataNulla() && c.DataLic > c.DataAss && giorno > c.DataLic)
         return QStringLiteral("il giorno ") + TestoGiorno(giorno) +
-               QStringLiteral(" viene dopo la cessazione del rapporto del ") + TestoGiorno(c.DataLic);
+               QStringLiteral(" viene dopo la cessazione del rapporto ") + KVTDataConArticolo(QStringLiteral("del"), c.DataLic);
     if (DopoIlTermine(giorno, c))
-        return QStringLiteral("il giorno ") + TestoGiorno(giorno) + QStringLiteral(" viene dopo il ") +
-               TestoGiorno(c.DataFineContratto) +
+        return QStringLiteral("il giorno ") + TestoGiorno(giorno) + QStringLiteral(" viene dopo ") +
+               KVTDataConArticolo(QStringLiteral("il"), c.DataFineContratto) +
                QStringLiteral(", giorno in cui il rapporto cessa alla scadenza del termine del contratto a tempo "
                               "determinato");
     return QString();

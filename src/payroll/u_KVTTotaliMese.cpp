@@ -102,9 +102,11 @@ SKVTElencoMovimentiTotali TKVTTotaliMese::Totali(const QList<SKVTMovimento>& rig
     if (!indennita.isEmpty() && !indici.contains(indennita))
     {
         indici.insert(indennita, static_cast<int>(totali.Elementi.size()));
+        // Days of the month as its rows' are (no special row): the page's summary lists them.
         SKVTMovimentoTotale t = InizializzaMovimentoTotale();
         t.MovimentiTipi_Codice = indennita;
         t.TipoMovimento = Tipo(indennita);
+        t.Speciale = 0;
         Unita(t.TipoMovimento.Comportamento, metodo, t);
         t.BaseMensile = baseMensile;
         totali.Elementi.append(t);

@@ -49,7 +49,8 @@
 ///    row.
 ///  * The notice paid in lieu by the end of the relationship recorded in the month (the caller
 ///    gives its record) is paid from the record, whatever the days hold: its code (VoceIndennita)
-///    has a total of the record's calendar days (GiorniIndennita) even without a row, and rows of
+///    has a total of the record's calendar days (GiorniIndennita) even without a row (a total of
+///    the month's days, Speciale 0, as its rows' would be), and rows of
 ///    the code the month holds (an end recorded by an earlier release wrote one on its day) are
 ///    days of that indemnity, not days of notice.
 ///  * Last, a forced quantity of the month replaces a total's QuantitaUtile (Forzato 1, with its

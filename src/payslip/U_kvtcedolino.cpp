@@ -507,7 +507,8 @@ QString TKVTCedolino::RevisioneMancante(const QString& numContratto, const QDate
                  (ultimo == primo ? QStringLiteral("nel mese ") + mm
                                   : QStringLiteral("da ") + mm + QStringLiteral(" a ") +
                                         ultimo.toString(QStringLiteral("MM/yyyy"))) +
-                 QStringLiteral(" (la prima vale dal ") + Giorno(prima) + QStringLiteral("): ") + rimedio +
+                 QStringLiteral(" (la prima vale ") + KVTDataConArticolo(QStringLiteral("dal"), prima) +
+                 QStringLiteral("): ") + rimedio +
                  QStringLiteral(" nel contratto e salvare la nuova revisione");
     return QStringLiteral("Il cedolino di ") + NomeMese(primo) +
            QStringLiteral(" non può essere emesso: il contratto ") + numContratto +
@@ -557,8 +558,7 @@ QString TKVTCedolino::MeseDopoIlTermine(const SKVTDatiContratto& contratto, cons
     if (KVTDataRapportoImpostata(contratto.DataLic) || !KVTDataRapportoImpostata(fine) ||
         PrimoDelMese(mese) <= PrimoDelMese(fine))
         return QString();
-    return QStringLiteral("il contratto a tempo determinato è terminato il ") +
-           fine.toString(QStringLiteral("dd/MM/yyyy")) +
+    return QStringLiteral("il contratto a tempo determinato è terminato ") + KVTDataConArticolo(QStringLiteral("il"), fine) +
            QStringLiteral(", alla scadenza del termine: registrare la cessazione (\"Licenzia\") dal cedolino di ") +
            NomeMese(fine) +
            QStringLiteral(" per la liquidazione di TFR, ferie e tredicesima, oppure, per proseguire il rapporto, creare "
@@ -592,8 +592,8 @@ QString TKVTCedolino::ConsolidatoDa(const QString& numContratto, const QDate& me
         utente = riga->Utente;
         quando = riga->Data;
     }
-    return QStringLiteral("dall'utente ") + utente + QStringLiteral(" il ") +
-           quando.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" alle ") +
+    return QStringLiteral("dall'utente ") + utente + u' ' + KVTDataConArticolo(QStringLiteral("il"), quando.date()) +
+           QStringLiteral(" alle ") +
            quando.toString(QStringLiteral("HH:mm"));
 }
 

@@ -464,8 +464,8 @@ QString TKVTAzioniCedolino::TestoSostituzionePeriodo(const SKVTWizardMovimenti& 
 {
     QString testo;
     if (sostituiti == 0)
-        testo = QStringLiteral("Nessun giorno sostituito: dal ") + Giorno(w.Dal) + QStringLiteral(" al ") +
-                Giorno(w.Al) + QStringLiteral(" nessun giorno ha ") +
+        testo = QStringLiteral("Nessun giorno sostituito: ") + KVTDataConArticolo(QStringLiteral("dal"), w.Dal) +
+                u' ' + KVTDataConArticolo(QStringLiteral("al"), w.Al) + QStringLiteral(" nessun giorno ha ") +
                 (w.Descrizione.isEmpty() ? w.MovimentiTipi_Codice : w.Descrizione);
     else if (sostituiti == 1)
         testo = QStringLiteral("Sostituito 1 giorno");

@@ -572,15 +572,15 @@ std::optional<SRisposteFine> ChiediFine(const TKVTRegoleCessazione& regole, cons
 {
     IKVTInterazione& interazione = KVTInterazione();
     const QDate& data = letta.Data;
-    const QString giorno = Giorno(data);
     SRisposteFine r;
     if (regole.ChiedeCausa())
     {
         const int causa = interazione.Scelta(
-            QStringLiteral("Il rapporto di lavoro termina il %1 per licenziamento o per dimissioni?\r\n\r\nLicenziamento: "
+            QStringLiteral("Il rapporto di lavoro termina %1 per licenziamento o per dimissioni?\r\n\r\nLicenziamento: "
                            "il datore di lavoro recede dal rapporto (nel cedolino \"%2\").\r\nDimissioni: %3 recede dal "
                            "rapporto (\"%4\").\r\nAnnulla: la cessazione non è registrata.")
-                .arg(giorno, KVTNotaCessazione(TKVTCausaCessazione::Licenziamento, letta.Donna, data),
+                .arg(KVTDataConArticolo(QStringLiteral("il"), data),
+                     KVTNotaCessazione(TKVTCausaCessazione::Licenziamento, letta.Donna, data),
                      letta.Donna ? QStringLiteral("la lavoratrice") : QStringLiteral("il lavoratore"),
                      KVTNotaCessazione(TKVTCausaCessazione::Dimissioni, letta.Donna, data)),
             {QStringLiteral("&Licenziamento"), QStringLiteral("&Dimissioni"), QStringLiteral("&Annulla")}, 0,
@@ -594,16 +594,16 @@ std::optional<SRisposteFine> ChiediFine(const TKVTRegoleCessazione& regole, cons
     if (r.Causa == TKVTCausaCessazione::Licenziamento && regole.TutelaMaternita())
     {
         if (interazione.Scelta(regole.TestoTutelaMaternita() +
-                                   QStringLiteral("\r\n\r\nGiusta causa: il licenziamento del %1 è registrato per giusta "
+                                   QStringLiteral("\r\n\r\nGiusta causa: il licenziamento %1 è registrato per giusta "
                                                   "causa, senza preavviso né indennità sostitutiva.\r\nAnnulla: il "
                                                   "licenziamento non è registrato.")
-                                       .arg(giorno),
+                                       .arg(KVTDataConArticolo(QStringLiteral("del"), data)),
                                {QStringLiteral("&Giusta causa"), QStringLiteral("&Annulla")}, 1,
                                TKVTTipoMessaggio::Avviso) != 0)
             return std::nullopt;
         r.GiustaCausa = true;
     }
-    const QString fine = NomeFine(r.Causa) + QStringLiteral(" del ") + giorno;
+    const QString fine = NomeFine(r.Causa) + u' ' + KVTDataConArticolo(QStringLiteral("del"), data);
     if (const QString senza = KVTTestoSenzaPreavviso(regole.SenzaPreavviso(r.Causa, r.GiustaCausa)); !senza.isEmpty())
     {
         interazione.Messaggio(fine + u' ' + QStringLiteral("non ") + Comporta(r.Causa) +
@@ -643,14 +643,18 @@ std::optional<SRisposteFine> ChiediFine(const TKVTRegoleCessazione& regole, cons
                               "stato lavorato.\r\nAnnulla: il licenziamento non è registrato.")
                    .arg(quanti, mese);
     // A notice already given in the month's days, typed as notice indemnity in the grid, is paid
-    // with them: the indemnity in lieu is refused until they are removed.
+    // with them: the indemnity in lieu is refused until they are removed, and "Sì" is shown disabled.
+    QList<int> spenti;
     if (const QString inseriti = regole.PreavvisoInserito(r.Causa); !inseriti.isEmpty())
+    {
         domanda += QStringLiteral("\r\n\r\nAttenzione: ") + inseriti +
-                   QStringLiteral(", pagati con il mese: l'indennità sostitutiva (\"Sì\") non è accettata finché non "
-                                  "sono tolti, perché il preavviso sarebbe pagato due volte.");
+                   QStringLiteral(", pagati con il mese: l'indennità sostitutiva (\"Sì\") non si può scegliere finché "
+                                  "non sono tolti, perché il preavviso sarebbe pagato due volte.");
+        spenti = {0};
+    }
     const int scelta = interazione.Scelta(
         domanda, {QStringLiteral("&Sì"), QStringLiteral("&No"), QStringLiteral("&Annulla")}, 1,
-        TKVTTipoMessaggio::Avviso);
+        TKVTTipoMessaggio::Avviso, spenti);
     if (scelta == 2)
         return std::nullopt;
     r.Preavviso = scelta == 0 ? TKVTEsitoPreavviso::Pagato : TKVTEsitoPreavviso::Lavorato;
@@ -768,7 +772,8 @@ bool TKVTCedolinoComandi::RegistraLicenziamento(SKVTDatiContratto& contratto, co
         }
         decisa = fine.Causa;
         TKVTRegistroCessazione::Registra(licenziato, fine, PrimoDelMese(cedolino.Data));
-        KVTScriviLog(Sorgente, Area(n) + QStringLiteral(": Licenziato il ") + Giorno(data), 1);
+        KVTScriviLog(Sorgente, Area(n) + QStringLiteral(": Licenziato ") + KVTDataConArticolo(QStringLiteral("il"), data),
+                     1);
         mesi.Commit();
     }
     catch (const TKVTRegistroCessazione::Annullato&)
@@ -828,7 +833,7 @@ bool TKVTCedolinoComandi::AnnullaLicenziamento(SKVTDatiContratto& contratto, con
     // month, where the end was recorded.
     const QDate meseFine = PrimoDelMese(precedente);
     const QString rifiutoMese =
-        QStringLiteral("ERRORE: ") + KVTNomeCessazione(causa) + QStringLiteral(" del ") + Giorno(precedente) +
+        QStringLiteral("ERRORE: ") + KVTNomeCessazione(causa) + u' ' + KVTDataConArticolo(QStringLiteral("del"), precedente) +
         (causa == TKVTCausaCessazione::Dimissioni ? QStringLiteral(" si annullano") : QStringLiteral(" si annulla")) +
         QStringLiteral(" dal cedolino di %1, %2: selezionare quel cedolino e ripetere l'operazione. Nessun dato è "
                        "stato modificato.");

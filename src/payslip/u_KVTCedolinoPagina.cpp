@@ -462,19 +462,19 @@ QString TKVTPaginaCedolino::HtmlAvvisi()
     if (const double oltre = m_stato.GiorniMalattiaOltreConservazione; KVTArrotonda(oltre, 2) > 0)
         righe << QString::fromUtf8(kKVTMalattiaOltreConservazione).arg(Giorni(oltre));
     for (const QDate& festivita : m_stato.FestivitaNonPagate)
-        righe << QStringLiteral("La festività del %1 cade in un periodo di permesso non retribuito: non è retribuita "
-                                "e non conta ore per i contributi.")
-                     .arg(Giorno(festivita));
+        righe << QStringLiteral("La festività %1 cade in un periodo di permesso non retribuito: non è retribuita e "
+                                "non conta ore per i contributi.")
+                     .arg(KVTDataConArticolo(QStringLiteral("del"), festivita));
     if (!m_stato.SenzaPreavviso.isEmpty())
         righe << QStringLiteral("L'indennità sostitutiva del preavviso non è dovuta: %1.")
                      .arg(m_stato.SenzaPreavviso.toHtmlEscaped());
     // A fixed term's term in the month with no end recorded: the month is the relationship's last.
     if (TKVTCalcoloPasso::MeseDelTermine(c, primo.month(), primo.year()))
-        righe << QStringLiteral("<b>Il %1 scade il termine del contratto a tempo determinato: questo è l'ultimo mese "
+        righe << QStringLiteral("<b>%1 scade il termine del contratto a tempo determinato: questo è l'ultimo mese "
                                 "del rapporto.</b> Le trattenute che la retribuzione del mese non copre sono dovute a "
                                 "fine rapporto. Registrare la cessazione (\"Licenzia\") per liquidare il TFR, le "
                                 "ferie non godute e la tredicesima.")
-                     .arg(Giorno(c.DataFineContratto));
+                     .arg(KVTDataConArticolo(QStringLiteral("Il"), c.DataFineContratto));
     if (m_stato.PermessoVisiteMediche.QuantitaResidua < 0)
         righe << QStringLiteral("Sono state liquidate più ore di permesso per visita medica di quelle disponibili.");
     if (m_stato.PermessoFormazione.QuantitaResidua < 0)
@@ -505,11 +505,11 @@ QString TKVTPaginaCedolino::HtmlAvvisi()
     for (const Documento& d : persone)
     {
         if (DocumentoScaduto(d.persona.NumDocId, d.persona.ScadDocId, ultimo))
-            righe << QStringLiteral("Il documento d'identità %1 risulta scaduto il %2.")
-                         .arg(QString::fromUtf8(d.chi), Giorno(d.persona.ScadDocId));
+            righe << QStringLiteral("Il documento d'identità %1 risulta scaduto %2.")
+                         .arg(QString::fromUtf8(d.chi), KVTDataConArticolo(QStringLiteral("il"), d.persona.ScadDocId));
         if (DocumentoScaduto(d.persona.PermSoggNum, d.persona.PermSoggScad, ultimo))
-            righe << QStringLiteral("Il permesso di soggiorno %1 risulta scaduto il %2.")
-                         .arg(QString::fromUtf8(d.chi), Giorno(d.persona.PermSoggScad));
+            righe << QStringLiteral("Il permesso di soggiorno %1 risulta scaduto %2.")
+                         .arg(QString::fromUtf8(d.chi), KVTDataConArticolo(QStringLiteral("il"), d.persona.PermSoggScad));
     }
 
     if (livelloTra({"ABS", "BBS", "CBS", "DBS"}))

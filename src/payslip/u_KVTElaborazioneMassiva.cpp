@@ -15,6 +15,7 @@
 
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QDir>
 #include <QMap>
 #include <QSet>
 #include <QUrl>
@@ -87,8 +88,8 @@ void TKVTElaborazioneMassiva::AvvisaTermine(const SKVTDatiContratto& revisione, 
     if (!TKVTCalcoloPasso::MeseDelTermine(revisione, primo.month(), primo.year()))
         return;
     const QString avviso = QStringLiteral("Cedolino ") + mese +
-                           QStringLiteral(": il contratto a tempo determinato termina il ") +
-                           revisione.DataFineContratto.toString(QStringLiteral("dd/MM/yyyy")) +
+                           QStringLiteral(": il contratto a tempo determinato termina ") +
+                           KVTDataConArticolo(QStringLiteral("il"), revisione.DataFineContratto) +
                            QStringLiteral(": registrare la cessazione per la liquidazione di TFR, ferie e tredicesima");
     Riga(contratto + avviso);
     m_avvisi.append(contratto + avviso);
@@ -205,6 +206,33 @@ bool TKVTElaborazioneMassiva::Elabora(const QStringList& contratti, int meseDa, 
     return m_problemi.isEmpty() && !m_annullato;
 }
 
+QString TKVTElaborazioneMassiva::TestoAvvisi(const QStringList& avvisi)
+{
+    if (avvisi.isEmpty())
+        return QString();
+    QString testo = QStringLiteral("Contratti con la cessazione da registrare: ") + QString::number(avvisi.size()) +
+                    QStringLiteral("\r\n") + avvisi.mid(0, AvvisiNelRiepilogo).join(QStringLiteral("\r\n"));
+    if (avvisi.size() > AvvisiNelRiepilogo)
+        testo += QStringLiteral("\r\n… e altri ") + QString::number(avvisi.size() - AvvisiNelRiepilogo) +
+                 QStringLiteral(": l'elenco completo è nel file di LOG");
+    return testo;
+}
+
+QString TKVTElaborazioneMassiva::Riepilogo() const
+{
+    if (m_esito.isEmpty())
+        return QString();
+    QString testo = m_esito + QStringLiteral("\r\n\r\nCedolini elaborati: ") + QString::number(m_elaborati);
+    if (!m_problemi.isEmpty())
+        testo += QStringLiteral("\r\n\r\nContratti con cedolini non elaborati:\r\n") +
+                 m_problemi.join(QStringLiteral("\r\n"));
+    if (!m_avvisi.isEmpty())
+        testo += QStringLiteral("\r\n\r\n") + TestoAvvisi(m_avvisi);
+    if (!m_fileLog.isEmpty())
+        testo += QStringLiteral("\r\n\r\nIl dettaglio è nel file ") + QDir::toNativeSeparators(m_fileLog);
+    return testo;
+}
+
 void TKVTElaborazioneMassiva::AvvisaMinimo(const SKVTDatiContratto& revisione, const QDate& primo,
                                            const QString& contratto, const QString& area, const QString& mese)
 {
@@ -256,8 +284,8 @@ TKVTElaborazioneMassiva::SEsitoMese TKVTElaborazioneMassiva::ElaboraMese(const Q
             {
                 // Which months lack a revision and how to give them one.
                 if (TKVTCedolino().RevisioneMancante(numero, primo, &esito.Causa).isEmpty())
-                    esito.Causa = QStringLiteral("nessuna revisione del contratto in vigore il ") +
-                                  primo.toString(QStringLiteral("dd/MM/yyyy"));
+                    esito.Causa = QStringLiteral("nessuna revisione del contratto in vigore ") +
+                                  KVTDataConArticolo(QStringLiteral("il"), primo);
                 return esito;
             }
             // An open month is not issued again, so its note and its movements stay as the user

@@ -109,6 +109,19 @@ class TKVTElaborazioneMassiva
     /// "ELABORAZIONE ANNULLATA DALL'UTENTE"; empty when nothing ran.
     const QString& Esito() const { return m_esito; }
 
+    /// The closing box of the last run, as the print window shows it: the closing words,
+    /// "Cedolini elaborati: <n>", the months not computed and why ("Contratti con cedolini non
+    /// elaborati:" and a line each), the contracts whose settlement waits for its end (TestoAvvisi)
+    /// and "Il dettaglio è nel file <log>" when the log was saved. Empty when nothing ran.
+    QString Riepilogo() const;
+
+    /// The contracts whose settlement waits for its end, as the closing box names them:
+    /// "Contratti con la cessazione da registrare: <count>" and the lines of the first
+    /// AvvisiNelRiepilogo (as the log has them), then, past those, "… e altri <k>: l'elenco completo
+    /// è nel file di LOG"; empty when there are none.
+    static QString TestoAvvisi(const QStringList& avvisi);
+    static constexpr int AvvisiNelRiepilogo = 10;
+
   private:
     /// The months of one contract; false when the user cancelled.
     bool ElaboraContratto(const QString& numero, int meseDa, int annoDa, int meseA, int annoA);

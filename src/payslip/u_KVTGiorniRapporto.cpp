@@ -6,6 +6,7 @@
 #include "u_KVTFrazioneMese.h"
 #include "u_KVTMesiBloccati.h"
 #include "u_KVTPreavviso.h"
+#include "u_KVTUtils.h"
 
 #include <QList>
 #include <QSet>
@@ -123,7 +124,7 @@ QString TKVTGiorniRapporto::Proroga(const QString& numContratto, const QDate& ul
 {
     if (numContratto.isEmpty() || !KVTDataRapportoImpostata(ultimoPrima))
         return QString();
-    const QString giorno = ultimoPrima.toString(QStringLiteral("dd/MM/yyyy"));
+    const QString dopo = KVTDataConArticolo(QStringLiteral("il"), ultimoPrima);
     const QDate primo = PrimoDelMese(ultimoPrima.addDays(1));
     QDate completato;
     try
@@ -137,7 +138,7 @@ QString TKVTGiorniRapporto::Proroga(const QString& numContratto, const QDate& ul
     }
     catch (const EKVTDatabase& e)
     {
-        return QStringLiteral("ATTENZIONE: il rapporto di lavoro prosegue ora dopo il ") + giorno +
+        return QStringLiteral("ATTENZIONE: il rapporto di lavoro prosegue ora dopo ") + dopo +
                QStringLiteral(", ma le righe dei giorni successivi del cedolino di ") + TKVTCedolino::NomeMese(primo) +
                QStringLiteral(", già emesso, non sono state scritte: ") + e.Messaggio() +
                QStringLiteral(".\r\n\r\nCancellare il cedolino di ") + TKVTCedolino::NomeMese(primo) +
@@ -145,7 +146,7 @@ QString TKVTGiorniRapporto::Proroga(const QString& numContratto, const QDate& ul
     }
     if (!completato.isValid())
         return QString();
-    return QStringLiteral("Il rapporto di lavoro prosegue ora dopo il ") + giorno +
+    return QStringLiteral("Il rapporto di lavoro prosegue ora dopo ") + dopo +
            QStringLiteral(": nel cedolino di ") + TKVTCedolino::NomeMese(completato) +
            QStringLiteral(", già emesso, sono state scritte le righe dei giorni successivi, come all'emissione del "
                           "mese; il cedolino e i successivi vanno elaborati di nuovo.");
@@ -178,7 +179,6 @@ std::optional<TKVTGiorniRapporto::SKVTMesiDopoIlTermine> TKVTGiorniRapporto::Mes
 
 QString TKVTGiorniRapporto::TestoMesiDopoIlTermine(const SKVTMesiDopoIlTermine& mesi)
 {
-    const QString termine = mesi.Termine.toString(QStringLiteral("dd/MM/yyyy"));
     const QString meseTermine = TKVTCedolino::NomeMese(mesi.Termine);
     const QString quali = mesi.Dal == mesi.Al ? QStringLiteral("cedolino di ") + TKVTCedolino::NomeMese(mesi.Dal) +
                                                     QStringLiteral(" emesso")
@@ -187,12 +187,13 @@ QString TKVTGiorniRapporto::TestoMesiDopoIlTermine(const SKVTMesiDopoIlTermine& 
                                                     QStringLiteral(" emessi");
     QString uscita = QStringLiteral("registrare la cessazione alla scadenza del termine (\"Licenzia\" dal cedolino "
                                     "di ") +
-                     meseTermine + QStringLiteral(", il ") + termine + u')';
+                     meseTermine + QStringLiteral(", ") + KVTDataConArticolo(QStringLiteral("il"), mesi.Termine) + u')';
     if (mesi.Al > PrimoDelMese(mesi.Termine))
         uscita = QStringLiteral("cancellare i cedolini da ") +
                  TKVTCedolino::NomeMese(PrimoDelMese(mesi.Termine).addMonths(1)) + QStringLiteral(" in poi e ") +
                  uscita;
-    return quali + QStringLiteral(" con giorni dopo la scadenza del termine del ") + termine +
+    return quali + QStringLiteral(" con giorni dopo la scadenza del termine ") +
+           KVTDataConArticolo(QStringLiteral("del"), mesi.Termine) +
            QStringLiteral(", che non si possono elaborare: per proseguire il rapporto, creare una revisione del "
                           "contratto con un termine successivo; altrimenti ") +
            uscita + u'.';

@@ -2,6 +2,7 @@
 
 #include "U_kvtoraridilavoro.h"
 #include "u_KVTDate.h"
+#include "u_KVTUtils.h"
 
 #include <algorithm>
 #include <QStringList>
@@ -162,8 +163,8 @@ QDate TKVTRegoleCessazione::TermineSuperato() const
 
 QString TKVTRegoleCessazione::DopoIlTermine() const
 {
-    return QStringLiteral("il ") + Giorno(m_letta.Data) + QStringLiteral(" viene dopo il ") +
-           Giorno(m_letta.UltimoGiorno) +
+    return KVTDataConArticolo(QStringLiteral("il"), m_letta.Data) + QStringLiteral(" viene dopo ") +
+           KVTDataConArticolo(QStringLiteral("il"), m_letta.UltimoGiorno) +
            QStringLiteral(", giorno in cui il rapporto è cessato alla scadenza del termine del contratto a tempo "
                           "determinato: dopo quel giorno non c'è un rapporto da far cessare, né un preavviso o "
                           "un'indennità da pagare.");
@@ -173,8 +174,8 @@ QString TKVTRegoleCessazione::DomandaTermineSuperato() const
 {
     QString testo = DopoIlTermine();
     testo[0] = testo[0].toUpper();
-    return testo + QStringLiteral("\r\n\r\nRegistrare la cessazione alla scadenza del termine, il ") +
-           Giorno(m_letta.UltimoGiorno) +
+    return testo + QStringLiteral("\r\n\r\nRegistrare la cessazione alla scadenza del termine, ") +
+           KVTDataConArticolo(QStringLiteral("il"), m_letta.UltimoGiorno) +
            QStringLiteral("?\r\n\r\nNo: la cessazione non è registrata (se il rapporto è proseguito dopo il termine, "
                           "creare prima una revisione del contratto con un termine successivo).");
 }
@@ -184,7 +185,8 @@ QString TKVTRegoleCessazione::TestoTutelaMaternita() const
     // Maternity days are a woman's, whatever the person's record says of the sex.
     const SKVTFineLetta& l = m_letta;
     const bool prova = SenzaPreavviso(TKVTCausaCessazione::Licenziamento) == TKVTSenzaPreavviso::PeriodoDiProva;
-    return QStringLiteral("La lavoratrice ha giorni di maternità dal ") + Giorno(l.MaternitaInCorso) +
+    return QStringLiteral("La lavoratrice ha giorni di maternità ") +
+           KVTDataConArticolo(QStringLiteral("dal"), l.MaternitaInCorso) +
            QStringLiteral(": dall'inizio della gravidanza alla fine del congedo di maternità non può essere "
                           "licenziata, salvo che per giusta causa (CCNL lavoro domestico, art. 25)") +
            (prova ? QStringLiteral(", anche durante il periodo di prova.") : QStringLiteral("."));
@@ -208,7 +210,7 @@ QString TKVTRegoleCessazione::Rifiuto(std::optional<TKVTCausaCessazione> causa) 
         const QDate annullo = l.UltimoMese.isValid() && l.UltimoMese < meseFine ? l.UltimoMese : meseFine;
         return QStringLiteral("ERRORE: ") + (l.Donna ? QStringLiteral("la lavoratrice") : QStringLiteral("il lavoratore")) +
                QStringLiteral(" risulta già ") + KVTStatoCessazione(registrata, l.Donna).toLower() +
-               QStringLiteral(" il ") + Giorno(l.GiaLicenziato) +
+               u' ' + KVTDataConArticolo(QStringLiteral("il"), l.GiaLicenziato) +
                (registrata == TKVTCausaCessazione::Termine ? QStringLiteral(" per scadenza del termine") : QString()) +
                QStringLiteral(": annullare prima ") + KVTNomeCessazione(registrata) + QStringLiteral(" (\"") +
                KVTNomeAnnullaCessazione(registrata) + QStringLiteral("\" dal cedolino di ") + NomeMese(annullo) +
@@ -221,8 +223,8 @@ QString TKVTRegoleCessazione::Rifiuto(std::optional<TKVTCausaCessazione> causa) 
     if (const QDate termine = TermineSuperato(); termine.isValid())
         return QStringLiteral("ERRORE: ") + DopoIlTermine() +
                QStringLiteral(" La cessazione non è stata registrata.\r\n\r\nRegistrare la cessazione alla scadenza "
-                              "del termine, il ") +
-               Giorno(termine) +
+                              "del termine, ") +
+               KVTDataConArticolo(QStringLiteral("il"), termine) +
                QStringLiteral(", oppure, se il rapporto è proseguito dopo il termine, creare prima una revisione del "
                               "contratto con un termine successivo.");
     if (l.UltimoMese.isValid() && l.UltimoMese > PrimoDelMese(data))
@@ -231,7 +233,7 @@ QString TKVTRegoleCessazione::Rifiuto(std::optional<TKVTCausaCessazione> causa) 
         const QDate dopo = PrimoDelMese(data).addMonths(1);
         const TKVTCausaCessazione nome = causa.value_or(TKVTCausaCessazione::Termine);
         const QString fine = causa ? KVTNomeCessazione(nome) : QStringLiteral("la cessazione del rapporto");
-        return QStringLiteral("ERRORE: ") + fine + QStringLiteral(" del ") + Giorno(data) + u' ' +
+        return QStringLiteral("ERRORE: ") + fine + u' ' + KVTDataConArticolo(QStringLiteral("del"), data) + u' ' +
                KVTCessazioneNon(nome, QStringLiteral("registrat")) +
                QStringLiteral(": esistono già i cedolini successivi al mese ") + KVTDellaCessazione(nome) +
                QStringLiteral(" (da ") +

@@ -1,5 +1,7 @@
 #include "u_KVTFormati.h"
 
+#include "u_KVTUtils.h"
+
 #include <QRegularExpression>
 #include <cmath>
 #include <limits>
@@ -42,6 +44,8 @@ const QStringList& KVTFormatiStampa()
         QStringLiteral("qta"),   QStringLiteral("intero"), QStringLiteral("data"), QStringLiteral("dataora"),
         QStringLiteral("mese"),  QStringLiteral("giorno"), QStringLiteral("hhmm"), QStringLiteral("ore"),
         QStringLiteral("sino"),  QStringLiteral("br"),     QStringLiteral("tariffa"), QStringLiteral("luogo"),
+        QStringLiteral("il"),    QStringLiteral("del"),    QStringLiteral("al"),   QStringLiteral("dal"),
+        QStringLiteral("nel"),
     };
     return formati;
 }
@@ -175,6 +179,18 @@ bool KVTFormattaValore(const QVariant& valore, const QString& formato, QString& 
         static const QRegularExpression fineRiga(QStringLiteral("\r\n|\r|\n"));
         static const QRegularExpression fineTesto(QStringLiteral("[\r\n]+$"));
         testo = KVTEscapeHtml(valore.toString().remove(fineTesto)).replace(fineRiga, QStringLiteral("<br>"));
+        return true;
+    }
+    if (f == QLatin1String("il") || f == QLatin1String("del") || f == QLatin1String("al") ||
+        f == QLatin1String("dal") || f == QLatin1String("nel"))
+    {
+        // The day after its article, as the sentence writes it ("l'11/12/2026"), in the letter case
+        // the template gives the format ("IL": "L'11/12/2026"); the no-date gives nothing.
+        const auto dt = KVTComeDataOra(valore);
+        if (!dt)
+            return Errore(errore, QStringLiteral("il valore \"%1\" non è una data").arg(valore.toString()));
+        const QString giorno = TestoData(*dt, dt->time() != QTime(0, 0));
+        testo = giorno.isEmpty() ? QString() : KVTDataConArticolo(formato.trimmed(), giorno);
         return true;
     }
     if (f == QLatin1String("data") || f == QLatin1String("dataora"))

@@ -43,7 +43,10 @@ bool KVTValoreVero(const QVariant& valore);
 /// "br", which is already escaped HTML with "<br>" at each line break (none for the breaks that end
 /// the text). "euro" and "num2" write an
 /// amount to the cent (KVTTestoImporto), "tariffa" a rate or unit amount (KVTTestoTariffa), "luogo"
-/// a place (KVTNomeLuogo).
+/// a place (KVTNomeLuogo). "il", "del", "al", "dal" and "nel" write a date (with its time when it is
+/// not midnight) after that article, elided before the 8th and the 11th (KVTDataConArticolo), in the
+/// letter case the format is written in: "il" "l'11/12/2026", "IL" "L'11/12/2026", "del" "del
+/// 12/12/2026"; the no-date gives nothing, article included.
 bool KVTFormattaValore(const QVariant& valore, const QString& formato, QString& testo, QString* errore = nullptr);
 
 /// A place as a person reads it: the registry's vowel and apostrophe at the end of a word turned

@@ -126,7 +126,7 @@ struct TKVTModello::Nodo
     Tipo tipo = Tipo::Testo;
     QString testo;   // the text; for the other kinds the first name of the path
     QString secondo; // the name after "." (empty for a single name)
-    QString formato; // values only, lower case
+    QString formato; // values only, as written (its letter case is the article's, "IL")
     int file = 0;
     int riga = 0;
     int colonna = 0;
@@ -367,7 +367,7 @@ class TKVTCompilatoreModello
         LeggiPercorso(l, inizio, parti.at(0).trimmed(), nodo);
         if (parti.size() == 2)
         {
-            nodo.formato = parti.at(1).trimmed().toLower();
+            nodo.formato = parti.at(1).trimmed();
             if (!KVTFormatoValido(nodo.formato))
                 l.Errore(inizio, QStringLiteral("formato sconosciuto \"%1\"").arg(parti.at(1).trimmed()));
         }
@@ -545,7 +545,7 @@ class TKVTGeneratoreModello
         if (!KVTFormattaValore(TestoStampato(r.dataset->Valore(r.riga, r.colonna)), n.formato, testo, &errore))
             Errore(n, QStringLiteral("%1: %2").arg(n.Percorso(), errore));
         const qsizetype da = m_uscita.size();
-        m_uscita += n.formato == QLatin1String("br") ? testo : KVTEscapeHtml(testo);
+        m_uscita += n.formato.compare(QLatin1String("br"), Qt::CaseInsensitive) == 0 ? testo : KVTEscapeHtml(testo);
         ControllaUscita(n);
         m_ultimoValore = &n;
         Segna(n, da);

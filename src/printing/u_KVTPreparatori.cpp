@@ -10,6 +10,7 @@
 #include "u_KVTPreavviso.h"
 #include "u_KVTPresaInCarico.h"
 #include "u_KVTRigheConQuantita.h"
+#include "u_KVTUtils.h"
 #include "u_KVTVociNetto.h"
 
 #include <QDateTime>
@@ -224,7 +225,7 @@ QString LuogoNascita(const TKVTDataset* rapporto, const char* ruolo, bool& ester
     return luogo + QStringLiteral(" (") + stato + u')';
 }
 
-/// "Nata a Milano il 01/01/1960", "Nato in ROMANIA il 11/11/1988", "Nato/a il …" (no place
+/// "Nata a Milano il 01/01/1960", "Nato in ROMANIA l'11/11/1988", "Nato/a il …" (no place
 /// known); empty when neither the place nor the day is known.
 QString Nascita(const TKVTDataset* rapporto, const char* ruolo, char sesso)
 {
@@ -242,7 +243,7 @@ QString Nascita(const TKVTDataset* rapporto, const char* ruolo, char sesso)
         testo += (soloStato ? QStringLiteral(" in ") : QStringLiteral(" a ")) + luogo;
     }
     if (giorno.isValid())
-        testo += QStringLiteral(" il ") + giorno.toString(QStringLiteral("dd/MM/yyyy"));
+        testo += u' ' + KVTDataConArticolo(QStringLiteral("il"), giorno);
     return testo;
 }
 
@@ -333,10 +334,10 @@ QString PreavvisoRaddoppiato(const SKVTFineDelRapporto& f, const QString& numCon
     if (!maternita.isValid() || r.Data > maternita.addDays(30))
         return QString();
     return QStringLiteral("Il preavviso di licenziamento è di %1 giorni di calendario, il doppio di %2: il "
-                          "licenziamento cade entro 30 giorni dalla fine del congedo di maternità, il %3 (CCNL lavoro "
+                          "licenziamento cade entro 30 giorni dalla fine del congedo di maternità, %3 (CCNL lavoro "
                           "domestico, art. 40).")
         .arg(KVTNumeroItaliano(r.GiorniPreavviso, 2, true, true), KVTNumeroItaliano(r.GiorniPreavviso / 2, 2, true, true),
-             maternita.toString(QStringLiteral("dd/MM/yyyy")));
+             KVTDataConArticolo(QStringLiteral("il"), maternita));
 }
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "u_KVTIni.h"
 #include "u_KVTInvioEmail.h"
 #include "u_KVTPermessi.h"
+#include "u_KVTUtils.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -344,8 +345,9 @@ void TKVTStampaModuli::NomePdfLibero(const QString& cartella, QString& nome)
         m_sostituisci =
             KVTInterazione().Domanda(
                 QStringLiteral("Il file PDF ") + QDir::toNativeSeparators(esistente.absoluteFilePath()) +
-                    QStringLiteral(" esiste già (salvato il ") +
-                    esistente.lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm")) +
+                    QStringLiteral(" esiste già (salvato ") +
+                    KVTDataConArticolo(QStringLiteral("il"),
+                                       esistente.lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm"))) +
                     QStringLiteral(").\r\n\r\nSostituire i file PDF già presenti con quelli di questa stampa?\r\n\r\n"
                                    "Sì: i file già presenti vengono sostituiti.\r\nNo: i file già presenti restano "
                                    "come sono e i nuovi documenti sono salvati accanto, con il nome seguito da un "

@@ -1910,6 +1910,19 @@ TEST_P(Tform_KVTContrattiTest, TheListSaysTheEndByItsCauseInTheWorkersSex)
         EXPECT_GE(f.sg_contratti->columnWidth(1), f.sg_contratti->fontMetrics().horizontalAdvance(stato))
             << stato.toStdString();
     KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("stati-cessazione")));
+
+    // The day of every end is the relationship's last, a dismissal's as a resignation's or a term's:
+    // "Anagrafica Contratto" names it "Data cessazione", whatever the cause.
+    for (const auto& [numero, fine] : {std::pair{n1, maggio}, std::pair{n2, termine}, std::pair{n3, maggio}})
+    {
+        SCOPED_TRACE(numero.toStdString());
+        Apri(f, numero);
+        f.pc_contratto->setCurrentWidget(f.ts_Ana_Contratto);
+        EXPECT_TRUE(f.label_data_licenziamento->isVisible());
+        EXPECT_EQ(f.label_data_licenziamento->text(), QStringLiteral("Data cessazione"));
+        EXPECT_EQ(f.dtp_data_licenziamento->date(), fine);
+        KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("data-cessazione-") + numero));
+    }
 }
 
 // "Valore superminimo" takes nothing below zero: "-5" typed on a stored contract is refused at

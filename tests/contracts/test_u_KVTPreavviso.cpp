@@ -105,6 +105,7 @@ TEST(TKVTPreavviso, TheEndIsSaidByItsCauseInTheWorkersSex)
     const QDate termine(2025, 6, 30);
     const SKVTDatiContratto determinato = Contratto(QDate(2025, 1, 1), {1, 2, 3, 4, 5, 6}, termine);
     const SKVTDatiContratto indeterminato = Contratto(QDate(2025, 1, 1), {1, 2, 3, 4, 5, 6});
+    const SKVTDatiContratto determinatoUndici = Contratto(QDate(2026, 1, 1), {1, 2, 3, 4, 5, 6}, QDate(2026, 12, 11));
     struct Caso
     {
         const char* nome;
@@ -135,6 +136,14 @@ TEST(TKVTPreavviso, TheEndIsSaidByItsCauseInTheWorkersSex)
          "Cessato"},
         {"a fixed term before its term", determinato, QDate(2025, 5, 30), C::Licenziamento, false, C::Licenziamento,
          "LICENZIATO IL 30/05/2025", "DIPENDENTE LICENZIATO IL 30/05/2025", "Licenziato"},
+        // The article elided before a day read with a vowel.
+        {"a dismissal on the 11th", indeterminato, QDate(2026, 12, 11), C::Licenziamento, true, C::Licenziamento,
+         "LICENZIATA L'11/12/2026", "DIPENDENTE LICENZIATA L'11/12/2026", "Licenziata"},
+        {"a resignation on the 8th", indeterminato, QDate(2026, 12, 8), C::Dimissioni, false, C::Dimissioni,
+         "DIMISSIONI DELL'08/12/2026", "DIMISSIONI DELL'08/12/2026", "Dimesso"},
+        {"a fixed term on its term of the 11th", determinatoUndici, QDate(2026, 12, 11), C::Dimissioni, false,
+         C::Termine, "CESSATO L'11/12/2026 — scadenza del termine",
+         "DIPENDENTE CESSATO L'11/12/2026 — SCADENZA DEL TERMINE", "Cessato"},
     };
     for (const Caso& c : casi)
     {
@@ -151,6 +160,14 @@ TEST(TKVTPreavviso, TheEndIsSaidByItsCauseInTheWorkersSex)
                   causa == C::Licenziamento);
     }
     EXPECT_EQ(KVTNoteCessazione(termine).size(), 5); // the resignation reads the same for both
+    // An end on the 11th recorded by an earlier release wrote its line with the article whole: its
+    // undo finds that line too.
+    const QStringList undici = KVTNoteCessazione(QDate(2026, 12, 11));
+    EXPECT_EQ(undici.size(), 10);
+    for (const char* nota : {"LICENZIATO IL 11/12/2026", "LICENZIATA IL 11/12/2026", "DIMISSIONI DEL 11/12/2026",
+                             "CESSATA IL 11/12/2026 — scadenza del termine", "LICENZIATO L'11/12/2026",
+                             "DIMISSIONI DELL'11/12/2026", "CESSATA L'11/12/2026 — scadenza del termine"})
+        EXPECT_TRUE(undici.contains(QString::fromUtf8(nota))) << nota;
 }
 
 // The month a fixed term's term falls in is the relationship's last while no end is recorded;

@@ -186,6 +186,41 @@ TEST(TKVTInterazioneQt, AChoiceShowsItsButtonsAndClosingItIsAnnulla)
     }
 }
 
+// An answer the question names but refuses is shown disabled: it cannot be pressed, neither with
+// the mouse nor with its key letter, Enter presses the default answer, and every other button keeps
+// its index ("No" is still 1).
+TEST(TKVTInterazioneQt, AChoiceShowsARefusedAnswerDisabled)
+{
+    ASSERT_TRUE(KVTCaricaTraduzioniQt(*QCoreApplication::instance()));
+    TKVTInterazioneQt interazione;
+    const QStringList pulsanti = {QStringLiteral("&Sì"), QStringLiteral("&No"), QStringLiteral("&Annulla")};
+    const QString testo = QStringLiteral(
+        "Il licenziamento del 21/11/2025 comporta un preavviso di 15 giorni di calendario.\r\n\r\nIl preavviso è "
+        "pagato con l'indennità sostitutiva?\r\n\r\nAttenzione: nel cedolino di Novembre 2025 sono già inseriti 10 "
+        "giorni di preavviso: l'indennità sostitutiva (\"Sì\") non si può scegliere finché non sono tolti.");
+    bool siAttivo = true;
+    QString predefinito;
+    KVTQuandoPronto([] { return BoxVisibile() != nullptr; },
+                    [&]
+                    {
+                        QMessageBox* box = BoxVisibile();
+                        for (QAbstractButton* b : box->buttons())
+                            if (b->text() == QStringLiteral("&Sì"))
+                            {
+                                siAttivo = b->isEnabled();
+                                b->click();
+                            }
+                        QTest::keyClick(box, Qt::Key_S, Qt::AltModifier);
+                        predefinito = box->defaultButton() ? box->defaultButton()->text() : QString();
+                        KVTSalvaSchermata(box, QStringLiteral("scelta_si_spento"));
+                        if (BoxVisibile() == box)
+                            QTest::keyClick(box, Qt::Key_Return);
+                    });
+    EXPECT_EQ(interazione.Scelta(testo, pulsanti, 1, TKVTTipoMessaggio::Avviso, {0}), 1);
+    EXPECT_FALSE(siAttivo);
+    EXPECT_EQ(predefinito, QStringLiteral("&No"));
+}
+
 /// The field of a dialog of the program on screen, or null.
 template <class Campo>
 Campo* CampoDi(const char* dialogo, const char* campo)

@@ -197,3 +197,53 @@ TEST(KVTCaratteriNonAmmessi, APrintedTextHoldsOnlyWhatThePapersPrint)
               QStringLiteral("Il campo \"Nome\" contiene un carattere non ammesso (carattere di controllo con codice "
                              "10)."));
 }
+
+// Every day of a month after each article and preposition, in the letter cases of the sentences
+// that write them: only the 8th ("otto") and the 11th ("undici") elide the word, with or without
+// the day's zero; the 1st is read "primo" and keeps it.
+TEST(KVTDataConArticolo, ElidesBeforeTheDaysReadWithAVowel)
+{
+    struct Articolo
+    {
+        const char* parola;
+        const char* intera; // before any other day
+        const char* elisa;  // before the 8th and the 11th
+    };
+    const Articolo articoli[] = {
+        {"il", "il ", "l'"},       {"del", "del ", "dell'"}, {"al", "al ", "all'"},    {"dal", "dal ", "dall'"},
+        {"nel", "nel ", "nell'"},  {"sul", "sul ", "sull'"}, {"Il", "Il ", "L'"},      {"Dal", "Dal ", "Dall'"},
+        {"IL", "IL ", "L'"},       {"DEL", "DEL ", "DELL'"}, {"AL", "AL ", "ALL'"},    {"DAL", "DAL ", "DALL'"},
+        {"entro", "entro ", "entro "},
+    };
+    for (const Articolo& a : articoli)
+        for (int giorno = 1; giorno <= 31; ++giorno)
+        {
+            const QDate data(2026, 12, giorno);
+            const QString scritta = data.toString(QStringLiteral("dd/MM/yyyy"));
+            SCOPED_TRACE(std::string(a.parola) + " " + scritta.toStdString());
+            const bool elisa = giorno == 8 || giorno == 11;
+            const QString attesa = QString::fromUtf8(elisa ? a.elisa : a.intera) + scritta;
+            EXPECT_EQ(KVTDataConArticolo(QString::fromUtf8(a.parola), data), attesa);
+            EXPECT_EQ(KVTDataConArticolo(QString::fromUtf8(a.parola), scritta), attesa);
+        }
+
+    // A day already written: its time, the day without its zero, a day and month; a year is no day.
+    struct Testo
+    {
+        const char* parola;
+        const char* giorno;
+        const char* atteso;
+    };
+    const Testo testi[] = {
+        {"il", "11/12/2026 10:30", "l'11/12/2026 10:30"},
+        {"dal", "8/12/2026", "dall'8/12/2026"},
+        {"al", "08/12", "all'08/12"},
+        {"nel", "2026", "nel 2026"},
+        {"del", "18/12/2026", "del 18/12/2026"},
+        {"il", "1/12/2026", "il 1/12/2026"},
+    };
+    for (const Testo& t : testi)
+        EXPECT_EQ(KVTDataConArticolo(QString::fromUtf8(t.parola), QString::fromUtf8(t.giorno)),
+                  QString::fromUtf8(t.atteso));
+    EXPECT_EQ(KVTDataConArticolo(QStringLiteral("il"), QDate()), QStringLiteral("il "));
+}

@@ -1274,10 +1274,10 @@ TEST_P(TKVTPaginaCedolinoTest, TheDaysAfterAFixedTermsTermAreOutsideTheRelations
 
 /// The notice indemnity paid in lieu: the dismissal's row on its day marks it, its 15 days forced in
 /// the month. The month's summary shows the 15 days the month pays, and its field the same 15,
-/// forced; a day typed in the grid and not forced shows as the one day it is.
+/// forced; a day typed in the grid and not forced shows as the one day it is. An end recorded paid
+/// in lieu writes no row: the month pays the 15 days of its record, and the summary shows them.
 TEST_P(TKVTPaginaCedolinoTest, TheMonthsSummaryShowsTheNoticeDaysTheMonthPays)
 {
-    SalvaMovimento(numero, QDate(2025, 3, 20), "INDPRE", 480);
     using B = TKVTBoxCedolino;
     const auto riga = [&]
     {
@@ -1286,13 +1286,29 @@ TEST_P(TKVTPaginaCedolinoTest, TheMonthsSummaryShowsTheNoticeDaysTheMonthPays)
             if (const QStringList celle = Celle(tr);
                 !celle.isEmpty() && celle.first() == QStringLiteral("INDENNITÀ SOSTITUTIVA DEL PREAVVISO"))
             {
-                const QString campo =
-                    celle.value(2).contains(u'*') ? QStringLiteral("NQ_INDPRE_15_1") : QStringLiteral("NQ_INDPRE_1_0");
+                // The field is named by the days it was shown with and whether they are forced.
+                const QString campo = QStringLiteral("NQ_INDPRE_%1_%2")
+                                          .arg(celle.value(1).section(u' ', 0, 0),
+                                               celle.value(2).contains(u'*') ? QStringLiteral("1") : QStringLiteral("0"));
                 return celle.mid(0, 2).join(u'|') + u'|' +
                        ValoreCampo(Modulo(doc, QStringLiteral("input_riassunto")), campo);
             }
         return QString();
     };
+    // Dismissed on Thursday 20 March, the notice paid in lieu: 15 days from the end's record.
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET DataLic = ? WHERE NumContratto = ?"), 1,
+                                     {QDate(2025, 3, 20), numero}));
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_CessazioniContratti (Contratto_Num, DataLic, Causa, "
+                                                    "Preavviso, GiorniPreavviso, GiorniIndennita, VoceIndennita) "
+                                                    "VALUES (?, ?, 0, 2, 15, 15, 'INDPRE')"),
+                                     1, {numero, QDate(2025, 3, 20)}));
+    EXPECT_EQ(riga(), QStringLiteral("INDENNITÀ SOSTITUTIVA DEL PREAVVISO|15 GG|15"));
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_CessazioniContratti WHERE Contratto_Num = ?"), 1,
+                                     {numero}));
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET DataLic = ? WHERE NumContratto = ?"), 1,
+                                     {DataNulla(), numero}));
+
+    SalvaMovimento(numero, QDate(2025, 3, 20), "INDPRE", 480);
     EXPECT_EQ(riga(), QStringLiteral("INDENNITÀ SOSTITUTIVA DEL PREAVVISO|1 GG|1"));
     ASSERT_TRUE(TKVTCedolino().ImpostaForzatura(numero, 3, 2025, QStringLiteral("INDPRE"), 15, QStringLiteral("QTA")));
     EXPECT_EQ(riga(), QStringLiteral("INDENNITÀ SOSTITUTIVA DEL PREAVVISO|15 GG|15")); // 1 GG beside a forced 15

@@ -1435,6 +1435,11 @@ TEST_P(Tform_KVTCedolinoTest, ADismissalThroughTheInputBoxAndItsUndo)
                 .size(),
             1)
             << testo.toStdString();
+        // and its 15 days in the month's summary, as the payslip prints them.
+        EXPECT_EQ(cessazione.filter(QRegularExpression(QStringLiteral("^INDENNITÀ SOSTITUTIVA DEL PREAVVISO\\|15 GG")))
+                      .size(),
+                  1)
+            << testo.toStdString();
         const QString liquida =
             Js(*f, QStringLiteral("document.querySelector('input[name=liquida_valuta]').value")).toString();
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+,\\d\\d$")).match(liquida).hasMatch())
@@ -1740,6 +1745,32 @@ TEST_P(Tform_KVTCedolinoTest, SavingTheBoxesOfAConsolidatedMonthAsShownLeavesItC
     EXPECT_TRUE(Ricaricata(*f, [&] { Invia(*f, QStringLiteral("form[name=input_riassunto] input[name^=NQ_FER_]"), "2"); }));
     EXPECT_EQ(ForzaturaMese(conv, QStringLiteral("FER"), 3, 2025).QuantitaForzata, 2);
     EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  ")});
+}
+
+// An amount of the bonuses box shows whole in its field, cents included: a bonus of 1.234,56 reads
+// "1234,56", and so does one of 12.345,67 ("12345,67").
+TEST_P(Tform_KVTCedolinoTest, AnAmountFieldShowsAFourOrFiveDigitAmountWhole)
+{
+    EmettiMese(conv, kMarzo);
+    ASSERT_FALSE(HasFatalFailure());
+    auto f = Apri();
+    Scegli(*f, conv);
+    for (const double importo : {1234.56, 12345.67})
+    {
+        const QString scritto = QString::number(importo, 'f', 2).replace(u'.', u',');
+        SCOPED_TRACE(scritto.toStdString());
+        ASSERT_TRUE(TKVTCedolino().ImpostaForzatura(conv, 3, 2025, QStringLiteral("_PREMIOUT"), importo,
+                                                    QStringLiteral("VALUTA")));
+        EXPECT_TRUE(Ricaricata(*f, [&] { f->aLoadCedolinoExecute(); }));
+        // What the field holds and whether its text runs past what it shows.
+        const QString campo = QStringLiteral("document.querySelector('form[name=input_valorimensili] "
+                                             "input[name^=NQ__PREMIOUT_][name$=_VALUTA]')");
+        EXPECT_EQ(Js(*f, campo + QStringLiteral(".value")).toString(), scritto);
+        EXPECT_TRUE(Js(*f, campo + QStringLiteral(".scrollWidth <= ") + campo + QStringLiteral(".clientWidth")).toBool())
+            << Js(*f, campo + QStringLiteral(".scrollWidth")).toInt() << " > "
+            << Js(*f, campo + QStringLiteral(".clientWidth")).toInt();
+        KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("importo_") + scritto));
+    }
 }
 
 // What a day cannot take is refused where the clerk types it, and nothing is stored: 22 hours of

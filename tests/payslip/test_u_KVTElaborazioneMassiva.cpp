@@ -12,6 +12,7 @@
 #include "u_KVTUtils.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -553,6 +554,11 @@ TEST_P(TKVTElaborazioneMassivaTest, ARunThatComputesAFixedTermsMonthNamesTheSett
                       QStringList{QStringLiteral("Contratto %1: ").arg(n) + avviso});
             EXPECT_EQ(e.Esito(), QStringLiteral("ELABORAZIONE TERMINATA CON AVVISI"));
             EXPECT_EQ(interazione.EsitiProgresso.last(), QStringLiteral("ELABORAZIONE TERMINATA CON AVVISI"));
+            // The closing box names what waits, as the log does.
+            EXPECT_EQ(e.Riepilogo(), QStringLiteral("ELABORAZIONE TERMINATA CON AVVISI\r\n\r\nCedolini elaborati: 2\r\n\r\n"
+                                                    "Contratti con la cessazione da registrare: 1\r\n") +
+                                         riga + QStringLiteral("\r\n\r\nIl dettaglio è nel file ") +
+                                         QDir::toNativeSeparators(e.FileLog()));
         }
         else
         {
@@ -561,6 +567,25 @@ TEST_P(TKVTElaborazioneMassivaTest, ARunThatComputesAFixedTermsMonthNamesTheSett
             EXPECT_EQ(e.Esito(), QStringLiteral("ELABORAZIONE TERMINATA CON SUCCESSO"));
         }
     }
+}
+
+/// The closing box names the contracts whose settlement waits for its end: all of them up to ten,
+/// then the first ten and how many more the log lists.
+TEST(TKVTElaborazioneMassiva, TheClosingBoxNamesTheFirstTenSettlementsThatWait)
+{
+    QStringList avvisi;
+    for (int i = 1; i <= 12; ++i)
+        avvisi << QStringLiteral("Contratto: %1 - Cedolino 07/2026: il contratto a tempo determinato termina il "
+                                 "15/07/2026: registrare la cessazione per la liquidazione di TFR, ferie e tredicesima")
+                      .arg(i, 5, 10, QLatin1Char('0'));
+    EXPECT_EQ(TKVTElaborazioneMassiva::TestoAvvisi({}), QString());
+    EXPECT_EQ(TKVTElaborazioneMassiva::TestoAvvisi(avvisi.mid(0, 10)),
+              QStringLiteral("Contratti con la cessazione da registrare: 10\r\n") +
+                  avvisi.mid(0, 10).join(QStringLiteral("\r\n")));
+    EXPECT_EQ(TKVTElaborazioneMassiva::TestoAvvisi(avvisi),
+              QStringLiteral("Contratti con la cessazione da registrare: 12\r\n") +
+                  avvisi.mid(0, 10).join(QStringLiteral("\r\n")) +
+                  QStringLiteral("\r\n… e altri 2: l'elenco completo è nel file di LOG"));
 }
 
 /// Months an earlier release issued past a fixed term's term, the office paying on without a

@@ -221,9 +221,10 @@ TEST_P(TKVTRegistroCessazioneTest, TheIndemnityIsPaidWhateverDayTheEndFallsOnAnd
 }
 
 // A notice given in the month's own days, typed as notice indemnity (INDPRE) in place of the day's
-// work, is paid with those days and bears their hours: "Licenzia" names them in its question, and
-// the indemnity in lieu ("Sì") is refused until they are removed, nothing written; the notice given
-// in them ("No") is recorded. The end writes nothing into the clerk's rows, and its undo leaves them
+// work, is paid with those days and bears their hours: "Licenzia" names them in its question, whose
+// "Sì" (the indemnity in lieu) is shown disabled, "No" the default; recorded all the same, the
+// indemnity in lieu is refused until they are removed, nothing written; the notice given in them
+// ("No") is recorded. The end writes nothing into the clerk's rows, and its undo leaves them
 // as typed. Live-in CS, Monday to Saturday 9 hours, notice typed on Tuesday 11 - Saturday 15 and
 // Monday 17 - Friday 21 November 2025 (10 days), the end on Friday 21: November's hours are 207
 // once (weeks to Saturday 1, 8 and 15, 54 each, and Monday 17 - Friday 21, 45), the typed days' 90
@@ -253,14 +254,20 @@ TEST_P(TKVTRegistroCessazioneTest, ANoticeTypedInTheGridIsPaidOnceAndKeptAsTyped
     SKVTDatiContratto contratto = Revisione(n, fine);
     TKVTCedolinoComandi comandi;
     interazione.RisposteInput = {QStringLiteral("21/11/2025")};
-    interazione.Scelte = {0, 0};
+    interazione.Scelte = {0, 2};
     EXPECT_FALSE(comandi.Licenzia(contratto, Mese(n, fine)));
     ASSERT_EQ(interazione.Domande.size(), 2);
     EXPECT_TRUE(interazione.Domande[1].endsWith(
         QStringLiteral("Attenzione: nel cedolino di Novembre 2025 sono già inseriti 10 giorni di preavviso (INDPRE: "
-                       "11/11–15/11, 17/11–21/11), pagati con il mese: l'indennità sostitutiva (\"Sì\") non è accettata "
-                       "finché non sono tolti, perché il preavviso sarebbe pagato due volte.")))
+                       "11/11–15/11, 17/11–21/11), pagati con il mese: l'indennità sostitutiva (\"Sì\") non si può "
+                       "scegliere finché non sono tolti, perché il preavviso sarebbe pagato due volte.")))
         << interazione.Domande[1].toStdString();
+    EXPECT_EQ(interazione.PulsantiScelte.value(1),
+              (QStringList{QStringLiteral("&Sì"), QStringLiteral("&No"), QStringLiteral("&Annulla")}));
+    EXPECT_EQ(interazione.PulsantiSpenti.value(1), QList<int>{0});
+    EXPECT_EQ(interazione.SceltePredefinite.value(1), 1);
+    EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+    EXPECT_FALSE(comandi.RegistraLicenziamento(contratto, Mese(n, fine), fine, Causa::Licenziamento, Esito::Pagato));
     ASSERT_EQ(interazione.Messaggi.size(), 1);
     EXPECT_TRUE(interazione.Messaggi[0].startsWith(
         QStringLiteral("ERRORE: il preavviso non può essere pagato con l'indennità sostitutiva: nel cedolino di "
@@ -430,6 +437,60 @@ TEST_P(TKVTRegistroCessazioneTest, AnEndRecordedByAnEarlierReleaseBearsItsNotice
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(DifferenzeArchivio(prima, Archivio(n, false)), QString());
     }
+}
+
+// An end on a day read with a vowel writes its line with the article elided: "LICENZIATO
+// L'11/12/2026", "DIMISSIONI DELL'08/12/2026". An end an earlier release recorded on such a day wrote
+// it whole ("LICENZIATO IL 11/12/2026") and stored no line: its undo finds that line too and takes it
+// out of the note, the clerk's words staying. Live-in CS from October 2026, the end's month December.
+TEST_P(TKVTRegistroCessazioneTest, AnEndOnTheEleventhIsUndoneWhateverReleaseWroteItsLine)
+{
+    struct Caso
+    {
+        const char* nome;
+        QDate fine;
+        Causa causa;
+        const char* riga;      // as written now
+        const char* precedente; // as an earlier release wrote it
+    };
+    const Caso casi[] = {
+        {"a dismissal on the 11th", QDate(2026, 12, 11), Causa::Licenziamento, "LICENZIATO L'11/12/2026",
+         "LICENZIATO IL 11/12/2026"},
+        {"a resignation on the 8th", QDate(2026, 12, 8), Causa::Dimissioni, "DIMISSIONI DELL'08/12/2026",
+         "DIMISSIONI DEL 08/12/2026"},
+    };
+    for (const Caso& caso : casi)
+        for (const bool precedente : {false, true})
+        {
+            SCOPED_TRACE(std::string(caso.nome) + (precedente ? ", recorded by an earlier release" : ""));
+            const QString n = kvt_calcolo::Registra(Convivente(QDate(2026, 10, 1))).NumContratto;
+            Emetti(n, 3);
+            ASSERT_FALSE(HasFatalFailure());
+            SKVTCedolino dicembre = Mese(n, caso.fine);
+            dicembre.Comunicazioni = QStringLiteral("Rientro il 2 gennaio");
+            ASSERT_TRUE(TKVTCedolino().SalvaCedolino(Revisione(n, caso.fine), dicembre, false));
+            const QStringList prima = Archivio(n, false);
+
+            SKVTDatiContratto contratto = Revisione(n, caso.fine);
+            TKVTCedolinoComandi comandi;
+            ASSERT_TRUE(comandi.RegistraLicenziamento(contratto, Mese(n, caso.fine), caso.fine, caso.causa,
+                                                      Esito::Lavorato));
+            EXPECT_EQ(Mese(n, caso.fine).Comunicazioni,
+                      QString::fromUtf8(caso.riga) + QStringLiteral("\r\nRientro il 2 gennaio"));
+            if (precedente)
+            {
+                // As the earlier release left it: the line whole, none stored with the end.
+                SKVTCedolino scritto = Mese(n, caso.fine);
+                scritto.Comunicazioni.replace(QString::fromUtf8(caso.riga), QString::fromUtf8(caso.precedente));
+                ASSERT_TRUE(TKVTCedolino().SalvaCedolino(Revisione(n, caso.fine), scritto, false));
+                ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_CessazioniContratti SET Nota = NULL, "
+                                                                "MeseNota = NULL WHERE Contratto_Num = ?"),
+                                                 1, {n}));
+            }
+            ASSERT_TRUE(comandi.AnnullaLicenziamento(contratto, Mese(n, caso.fine)));
+            EXPECT_EQ(Mese(n, caso.fine).Comunicazioni, QStringLiteral("Rientro il 2 gennaio"));
+            EXPECT_EQ(DifferenzeArchivio(prima, Archivio(n, false)), QString());
+        }
 }
 
 namespace

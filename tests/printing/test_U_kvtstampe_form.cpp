@@ -857,4 +857,53 @@ TEST_P(StampeFormTest, BatchComputationOfTheMarkedContracts)
     EXPECT_TRUE(f->aChiudi->isEnabled());
 }
 
+/// A run that computes the month a fixed term ends the relationship, with no end recorded, closes
+/// with a warning box that names what waits, as the log does: Rossi's contract ends at its term on
+/// Friday 14 February 2025, and its settlement waits for the end to be recorded.
+TEST_P(StampeFormTest, TheBatchsClosingBoxNamesTheSettlementsThatWait)
+{
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET TipoAssunzione = 'TEMPO DETERMINATO', "
+                                                    "DataFineContratto = ? WHERE NumContratto = ?"),
+                                     1, {QDate(2025, 2, 14), rossi.Numero}));
+    QPointer<Tform_KVTStampe> f = Apri(QStringLiteral("elaborazione_cedolini"));
+    KVTScegliVoce(f->combo_mese_cedolino_da, QStringLiteral("Gennaio"));
+    KVTScegliVoce(f->combo_mese_cedolino_a, QStringLiteral("Febbraio"));
+    f->edit_anno_cedolino_da->setText(QStringLiteral("2025"));
+    f->edit_anno_cedolino_a->setText(QStringLiteral("2025"));
+    Segna(f->sg_contratti, rossi.Numero);
+    Segna(f->sg_contratti, verdi.Numero);
+
+    QString riepilogo;
+    QMessageBox::Icon icona = QMessageBox::NoIcon;
+    QTimer pilota;
+    pilota.setInterval(5);
+    QObject::connect(&pilota, &QTimer::timeout, [&]
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && riepilogo.isEmpty())
+            {
+                riepilogo = box->text();
+                icona = box->icon();
+                KVTSalvaSchermata(box, QStringLiteral("batch_summary_avvisi"));
+                box->accept();
+            }
+    });
+    TKVTInterazioneQt qt;
+    KVTImpostaInterazione(&qt);
+    pilota.start();
+    f->cmd_Stampa->click();
+    pilota.stop();
+    KVTImpostaInterazione(&interazione);
+
+    const QString log = CartellaLog() + QStringLiteral("LogElaborato_1-2025_2-2025.txt");
+    EXPECT_EQ(riepilogo,
+              QStringLiteral("ELABORAZIONE TERMINATA CON AVVISI\n\nCedolini elaborati: 4\n\nContratti con la cessazione "
+                             "da registrare: 1\nContratto: %1 - Cedolino 02/2025: il contratto a tempo determinato "
+                             "termina il 14/02/2025: registrare la cessazione per la liquidazione di TFR, ferie e "
+                             "tredicesima\n\nIl dettaglio è nel file ")
+                      .arg(rossi.Numero) +
+                  QDir::toNativeSeparators(log));
+    EXPECT_EQ(icona, QMessageBox::Warning);
+}
+
 KVT_SU_ENTRAMBI(StampeFormTest);

@@ -583,7 +583,7 @@ TEST_P(TKVTDocumentiTest, EachLayoutReadsBackInReadingOrder)
          {QStringLiteral("CESSAZIONE DEL RAPPORTO DI LAVORO"), QStringLiteral("Bianchi Marco"), kCognomeOstile,
           QStringLiteral("O'KX%A1"), QStringLiteral("CESSAZIONE 20/03/2026"), QStringLiteral("☒ Licenziamento"),
           QStringLiteral("☐ Dimissioni"), QStringLiteral("☐ Scadenza del termine"),
-          QStringLiteral("Ultimo giorno di lavoro: 20/03/2026"), QStringLiteral("2 anni compiuti"),
+          QStringLiteral("Data di cessazione del rapporto: 20/03/2026"), QStringLiteral("2 anni compiuti"),
           QStringLiteral("giorni di calendario 15"), QStringLiteral("giorni di calendario 7,5"),
           QStringLiteral("Il lavoratore per ricevuta")},
          {QStringLiteral("Le dimissioni sono confermate")}},
@@ -1333,7 +1333,7 @@ TEST_P(TKVTDocumentiTest, PapersNameThePersonsAsTheArchiveHasThemAndLeaveLinesTo
                                          {QStringLiteral("DataNascita"), QDate(1988, 11, 11)}});
          },
          "contratto", kContrattoA,
-         {QStringLiteral("Nata a FORLÌ il 01/01/1960"), QStringLiteral("Nato in ROMANIA il 11/11/1988"),
+         {QStringLiteral("Nata a FORLÌ il 01/01/1960"), QStringLiteral("Nato in ROMANIA l'11/11/1988"),
           QStringLiteral("Il lavoratore è inquadrato nel livello"), QStringLiteral("MONZA, 02/04/2026"),
           QStringLiteral("La datrice di lavoro"), QStringLiteral("Il lavoratore")},
          {QStringLiteral("FORLI'"), QStringLiteral("Nato/a"), QStringLiteral("Milano, 02/04/2026")}},
@@ -1359,7 +1359,7 @@ TEST_P(TKVTDocumentiTest, PapersNameThePersonsAsTheArchiveHasThemAndLeaveLinesTo
         {"a desk not known", nulla, "sportello_immigrazione", kContrattoB,
          {QStringLiteral("Prefettura di ______________________________")}, {}},
         {"the desk of the worker's city", nulla, "sportello_immigrazione", kContrattoA,
-         {QStringLiteral("Prefettura di Milano"), QStringLiteral("Nato in ROMANIA il 11/11/1988"),
+         {QStringLiteral("Prefettura di Milano"), QStringLiteral("Nato in ROMANIA l'11/11/1988"),
           QStringLiteral("MONZA, 02/04/2026")},
          {QStringLiteral("Prefettura di \n")}},
     };
@@ -1432,6 +1432,51 @@ TEST_P(TKVTDocumentiTest, AnOpenEndedContractPrintsNoTerm)
         }
     }
     EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+}
+
+/// The cessation letter gives the relationship's last day under its own name, "Data di cessazione
+/// del rapporto", whatever day it is: a Saturday the hourly help of Monday, Wednesday and Friday
+/// does not work (12/12/2026), the festivity of 8 December, a working day; never a "last day of
+/// work" it may not be. A day read with a vowel takes the elided article ("l'08/12/2026") in the
+/// letter's sentences and in the self-certification's.
+TEST_P(TKVTDocumentiTest, TheCessationLetterNamesTheEndsDayWhateverDayItIs)
+{
+    struct Caso
+    {
+        const char* nome;
+        QString contratto;
+        QDate fine;
+        const char* chiave;
+        QStringList attesi; // in reading order
+    };
+    const Caso casi[] = {
+        {"a Saturday without work", kContrattoB, QDate(2026, 12, 12), "cessazione",
+         {QStringLiteral("Data di cessazione del rapporto: 12/12/2026")}},
+        {"the festivity of 8 December, a live-in", kContrattoA, QDate(2026, 12, 8), "cessazione",
+         {QStringLiteral("Data di cessazione del rapporto: 08/12/2026"),
+          QStringLiteral("lascia l'alloggio al termine del rapporto, l'08/12/2026.")}},
+        {"a working day, the 11th", kContrattoA, QDate(2026, 12, 11), "cessazione",
+         {QStringLiteral("Data di cessazione del rapporto: 11/12/2026"),
+          QStringLiteral("lascia l'alloggio al termine del rapporto, l'11/12/2026.")}},
+        {"the self-certification of an end on the 11th", kContrattoA, QDate(2026, 12, 11), "autocertificazione",
+         {QStringLiteral("e cessato l'11/12/2026")}},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Contratti SET DataLic = ? WHERE NumContratto = ?"), 1,
+                                         {c.fine, c.contratto}));
+        const QString nome = QStringLiteral("fine_") + QLatin1String(c.chiave) + u'_' +
+                             c.fine.toString(QStringLiteral("yyyyMMdd"));
+        const SKVTStampaProva p = Stampa(InPdf(Richiesta(c.chiave, c.contratto), nome));
+        ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA) << p.Errore.toStdString();
+        const QString testo = p.Testo.simplified();
+        EXPECT_EQ(KVTMancantiInOrdine(testo, c.attesi), QStringList()) << testo.toStdString();
+        for (const char* assente : {"Ultimo giorno di lavoro", " il 08/12", " il 11/12", "cessato il"})
+            EXPECT_FALSE(testo.contains(QString::fromUtf8(assente))) << assente << "\n" << testo.toStdString();
+        if (GetParam() == KVTBackend::SQLite)
+            KVTPrimaPaginaPng(p.Pdf, KVTCartellaArtefatti() + QStringLiteral("documento_") + nome + QStringLiteral(".png"));
+    }
 }
 
 /// Every paper names a woman as a woman (the worker, the employer, the office's client), says of an

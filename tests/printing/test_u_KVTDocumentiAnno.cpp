@@ -1569,7 +1569,7 @@ TEST_P(TKVTDocumentiAnnoTest, TheEndOfATrialAndOfATermPrintPapersThatAgree)
         const QString giorno = fine.toString(QStringLiteral("dd/MM/yyyy"));
         for (const QString* t : {&testoCedolino, &testoLettera})
             EXPECT_TRUE(t->contains(QStringLiteral("CESSAZIONE ") + giorno)) << t->toStdString();
-        EXPECT_TRUE(testoLettera.contains(QStringLiteral("Ultimo giorno di lavoro: ") + giorno));
+        EXPECT_TRUE(testoLettera.contains(QStringLiteral("Data di cessazione del rapporto: ") + giorno));
         EXPECT_TRUE(testoCud.contains(QStringLiteral(" al ") + giorno)) << testoCud.toStdString();
 
         // The cause, ticked alone; no notice, said once; no resignation.

@@ -373,6 +373,17 @@ TEST(KVTFormattaValore, WritesEachFormatTheItalianWay)
         {QStringLiteral("SANT'ANGELO LODIGIANO"), "luogo", "SANT'ANGELO LODIGIANO"},
         {QStringLiteral("L'AQUILA"), "luogo", "L'AQUILA"},
         {QStringLiteral("Milano"), "luogo", "Milano"},
+        // A day after its article, elided before the 8th and the 11th, in the letter case of the format.
+        {QDate(2026, 12, 11), "il", "l'11/12/2026"},
+        {QStringLiteral("2026-12-08"), "del", "dell'08/12/2026"},
+        {QDate(2026, 12, 12), "al", "al 12/12/2026"},
+        {QDate(2026, 12, 1), "dal", "dal 01/12/2026"},
+        {QDate(2026, 12, 11), "nel", "nell'11/12/2026"},
+        {QDate(2026, 12, 11), "IL", "L'11/12/2026"},
+        {QDate(2026, 12, 12), "IL", "IL 12/12/2026"},
+        {QDateTime(QDate(2026, 12, 11), QTime(10, 30)), "il", "l'11/12/2026 10:30"},
+        {QDate(1900, 1, 1), "il", ""},
+        {QVariant(), "del", ""},
     };
     for (const Caso& c : casi)
     {

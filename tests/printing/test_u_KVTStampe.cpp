@@ -282,7 +282,7 @@ TEST_P(TKVTStampeTest, InstallationCopiesAreLookedUpFirst)
     EXPECT_TRUE(prova.Html.contains(QStringLiteral("COPIA: 1 righe")));
     ASSERT_EQ(prova.Avvisi.size(), 1);
     EXPECT_TRUE(prova.Avvisi[0].startsWith(QStringLiteral("Il modello personalizzato rep_log.html (versione 0) è più "
-                                                          "vecchio di quello fornito (versione 1)")));
+                                                          "vecchio di quello fornito (versione 2)")));
     EXPECT_EQ(KVTRigheLog(QStringLiteral("TKVTReporter"), 1),
               QStringList{QStringLiteral("STAMPE: ") + prova.Avvisi[0]});
 
@@ -290,7 +290,7 @@ TEST_P(TKVTStampeTest, InstallationCopiesAreLookedUpFirst)
     TKVTIniFile(ambiente->FileIni())
         .Scrivi(QStringLiteral("STAMPE"), QStringLiteral("CartellaModelli"), QStringLiteral("Condivisi"));
     KVTScriviFile(ambiente->Cartella() + QStringLiteral("Condivisi/rep_log.html"),
-                  QStringLiteral("{{! versione 1 }}<p>CONDIVISO</p>{{> piede}}"));
+                  QStringLiteral("{{! versione 2 }}<p>CONDIVISO</p>{{> piede}}"));
     prova = ProvaLog(filtro);
     EXPECT_TRUE(prova.Html.contains(QStringLiteral("CONDIVISO")));
     EXPECT_TRUE(prova.Html.contains(QStringLiteral("Stampato da ROSSI")));
@@ -321,7 +321,7 @@ TEST_P(TKVTStampeTest, OnlyTheAdministratorSavesOrRestoresATemplate)
     UtenteCorrente.Livello = 0;
     EXPECT_TRUE(TKVTModelli::RipristinaOriginale(QStringLiteral("rep_log.html")));
     EXPECT_FALSE(QFile::exists(copia));
-    EXPECT_TRUE(TKVTModelli::Leggi(QStringLiteral("rep_log.html")).startsWith(QStringLiteral("{{! versione 1 }}")));
+    EXPECT_TRUE(TKVTModelli::Leggi(QStringLiteral("rep_log.html")).startsWith(QStringLiteral("{{! versione 2 }}")));
     EXPECT_EQ(KVTRigheLog(QStringLiteral("TKVTModelli"), 1),
               (QStringList{QStringLiteral("STAMPE: Salvato modello personalizzato rep_log.html"),
                            QStringLiteral("STAMPE: Ripristinato modello originale rep_log.html")}));

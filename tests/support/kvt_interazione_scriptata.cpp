@@ -3,6 +3,8 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTUtilsQt.h"
 
+#include <gtest/gtest.h>
+
 namespace
 {
 class ProgressoScriptato final : public IKVTProgresso
@@ -122,16 +124,22 @@ bool TKVTInterazioneScriptata::DomandaPredefinitaSi(const QString& testo, TKVTTi
 }
 
 int TKVTInterazioneScriptata::Scelta(const QString& testo, const QStringList& pulsanti, int predefinito,
-                                     TKVTTipoMessaggio tipo)
+                                     TKVTTipoMessaggio tipo, const QList<int>& spenti)
 {
     Domande.append(testo);
     TipiDomande.append(tipo);
     PulsantiScelte.append(pulsanti);
     SceltePredefinite.append(predefinito);
+    PulsantiSpenti.append(spenti);
     Visti.append(testo);
     if (MentreSiDomanda)
         MentreSiDomanda(testo);
     const int scelta = Scelte.isEmpty() ? predefinito : Scelte.takeFirst();
+    if (spenti.contains(scelta))
+    {
+        ADD_FAILURE() << "pulsante spento premuto: " << pulsanti.value(scelta).toStdString();
+        return static_cast<int>(pulsanti.size()) - 1;
+    }
     // Closing the box is its last button, "Annulla".
     return scelta >= 0 && scelta < pulsanti.size() ? scelta : static_cast<int>(pulsanti.size()) - 1;
 }

@@ -53,11 +53,14 @@ public:
     /// and the index of its default button, in order.
     QList<QStringList> PulsantiScelte;
     QList<int> SceltePredefinite;
+    /// The indexes of the buttons each of those questions showed disabled, in order.
+    QList<QList<int>> PulsantiSpenti;
 
     // Answers: the next questions take Risposte in order, then RispostaPredefinita.
     QList<bool> Risposte;
     /// The questions with buttons of their own take Scelte in order (the index of the button
-    /// pressed; -1 closes the box, as Esc does), then their default button.
+    /// pressed; -1 closes the box, as Esc does), then their default button. A disabled button
+    /// cannot be pressed: a script that presses one fails its test, and the box is closed.
     QList<int> Scelte;
     /// Runs when a question is asked, before it is answered (what happens elsewhere while the
     /// user reads it).
@@ -80,7 +83,8 @@ public:
     void Messaggio(const QString& testo, TKVTTipoMessaggio tipo) override;
     bool Domanda(const QString& testo, TKVTTipoMessaggio tipo) override;
     bool DomandaPredefinitaSi(const QString& testo, TKVTTipoMessaggio tipo) override;
-    int Scelta(const QString& testo, const QStringList& pulsanti, int predefinito, TKVTTipoMessaggio tipo) override;
+    int Scelta(const QString& testo, const QStringList& pulsanti, int predefinito, TKVTTipoMessaggio tipo,
+               const QList<int>& spenti) override;
     bool InputBox(const QString& titolo, const QString& richiesta, QString& valore) override;
     QString Seleziona(const SKVTIstruzioneSQL& select, const QString& modello, const QString& intestazioni,
                       const QString& larghezze, int larghezza) override;

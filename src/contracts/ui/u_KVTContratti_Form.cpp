@@ -16,6 +16,7 @@
 #include "u_KVTMinimiRetributivi.h"
 #include "u_KVTModificheFinestra.h"
 #include "u_KVTPermessi.h"
+#include "u_KVTUtils.h"
 #include "u_KVTUtilsQt.h"
 
 #include <QAction>
@@ -726,7 +727,7 @@ void Tform_KVTContratti::CostruisciAnagrafica()
     g->addWidget(label_data_contratto, r, 2);
     g->addWidget(dtp_data_contratto, r++, 3);
     KVTAggiungiCampo(g, r, 0, QStringLiteral("Data patrono"), dtp_data_patrono);
-    label_data_licenziamento = new QLabel(QStringLiteral("Data licenziamento"), ts_Ana_Contratto);
+    label_data_licenziamento = new QLabel(QStringLiteral("Data cessazione"), ts_Ana_Contratto);
     label_data_licenziamento->setObjectName(QStringLiteral("label_data_licenziamento"));
     label_data_licenziamento->setBuddy(dtp_data_licenziamento);
     g->addWidget(label_data_licenziamento, r, 2);
@@ -1962,12 +1963,12 @@ void Tform_KVTContratti::MostraMinimoInVigore()
     c.MetodoRetribuzioneMinimiRetr = -1;
     c.IndennitaValore = 0;
     c = TKVTContratti().PagaAllaData(c, giorno);
-    const QString data = giorno.toString(QStringLiteral("dd/MM/yyyy"));
     QString testo;
     if (c.MetodoRetribuzioneMinimiRetr == 0 || c.MetodoRetribuzioneMinimiRetr == 1)
     {
         const bool orario = c.MetodoRetribuzioneMinimiRetr == 1;
-        testo = QStringLiteral("Minimo retributivo in vigore il ") + data + QStringLiteral(": € ") +
+        testo = QStringLiteral("Minimo retributivo in vigore ") + KVTDataConArticolo(QStringLiteral("il"), giorno) +
+                QStringLiteral(": € ") +
                 (orario ? KVTTestoTariffa(c.ValoreMinimiRetr) + QStringLiteral(" all'ora")
                         : KVTTestoImporto(c.ValoreMinimiRetr) + QStringLiteral(" al mese"));
         // Levels D and DS carry the function allowance, paid on top of the minimum.
@@ -1976,7 +1977,8 @@ void Tform_KVTContratti::MostraMinimoInVigore()
                      QStringLiteral(" al mese");
     }
     else
-        testo = QStringLiteral("Nessun minimo retributivo del livello in vigore il ") + data + u'.';
+        testo = QStringLiteral("Nessun minimo retributivo del livello in vigore ") +
+                KVTDataConArticolo(QStringLiteral("il"), giorno) + u'.';
     label_minimo_in_vigore->setText(testo);
     label_minimo_in_vigore->setVisible(true);
 }

@@ -1,6 +1,7 @@
 #include "u_KVTCampiDataOra.h"
 
 #include "u_KVTInterazione.h"
+#include "u_KVTUtils.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -35,11 +36,6 @@ void SelezionaTutto(QAbstractSpinBox* campo, const QFocusEvent* evento)
                            if (campo->hasFocus())
                                campo->selectAll();
                        });
-}
-
-QString Giorno(const QDate& data)
-{
-    return data.toString(QStringLiteral("dd/MM/yyyy"));
 }
 } // namespace
 
@@ -252,8 +248,8 @@ QString TKVTCampoData::Accetta(const QString& testo)
     }
     if (data.isValid())
         return QStringLiteral("Data fuori dall'intervallo consentito: \"") + testo.trimmed() +
-               QStringLiteral("\".\r\n\r\nScrivere una data dal ") + Giorno(minimumDate()) +
-               QStringLiteral(" al ") + Giorno(maximumDate()) + u'.';
+               QStringLiteral("\".\r\n\r\nScrivere una data ") + KVTDataConArticolo(QStringLiteral("dal"), minimumDate()) +
+               u' ' + KVTDataConArticolo(QStringLiteral("al"), maximumDate()) + u'.';
     return KVTMessaggioDataOraNonValida(testo, Forma());
 }
 

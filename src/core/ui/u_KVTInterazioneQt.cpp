@@ -239,7 +239,7 @@ bool TKVTInterazioneQt::DomandaPredefinitaSi(const QString& testo, TKVTTipoMessa
 }
 
 int TKVTInterazioneQt::Scelta(const QString& testo, const QStringList& pulsanti, int predefinito,
-                              TKVTTipoMessaggio tipo)
+                              TKVTTipoMessaggio tipo, const QList<int>& spenti)
 {
     QMessageBox box(Icona(tipo, QMessageBox::Question), KVTTitoloApplicazione(), TestoSchermo(testo),
                     QMessageBox::NoButton, KVTFinestraDelProgramma());
@@ -251,7 +251,10 @@ int TKVTInterazioneQt::Scelta(const QString& testo, const QStringList& pulsanti,
     if (bottoni.isEmpty())
         return -1;
     box.setEscapeButton(bottoni.last());
-    if (predefinito >= 0 && predefinito < bottoni.size())
+    for (const int i : spenti)
+        if (i >= 0 && i < bottoni.size())
+            bottoni.at(i)->setEnabled(false);
+    if (predefinito >= 0 && predefinito < bottoni.size() && !spenti.contains(predefinito))
         box.setDefaultButton(bottoni.at(predefinito));
     box.exec();
     const qsizetype scelto = bottoni.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));

@@ -17,7 +17,8 @@ public:
     bool DomandaPredefinitaSi(const QString& testo, TKVTTipoMessaggio tipo) override;
     /// A message box with the buttons given, over its window as every box; the last ("&Annulla")
     /// is its escape button, so Esc and the window's × press it.
-    int Scelta(const QString& testo, const QStringList& pulsanti, int predefinito, TKVTTipoMessaggio tipo) override;
+    int Scelta(const QString& testo, const QStringList& pulsanti, int predefinito,
+               TKVTTipoMessaggio tipo = TKVTTipoMessaggio::Informazione, const QList<int>& spenti = {}) override;
     bool InputBox(const QString& titolo, const QString& richiesta, QString& valore) override;
     /// The dialog "form_InputData": the prompt, the date field TKVTCampoData, OK and "Annulla".
     bool InputData(const QString& titolo, const QString& richiesta, QString& valore) override;

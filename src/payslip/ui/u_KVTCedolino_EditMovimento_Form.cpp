@@ -291,7 +291,8 @@ QString Tform_ModificaDatiCedolino::TestoPeriodo(const QDate& dal, const QDate& 
     const QString formato = QStringLiteral("dd/MM/yyyy");
     if (dal == al)
         return QStringLiteral("Giorno: ") + TKVTDate(1).InfoData(dal).TestoGiorno + u' ' + dal.toString(formato);
-    return QStringLiteral("Periodo: dal ") + dal.toString(formato) + QStringLiteral(" al ") + al.toString(formato);
+    return QStringLiteral("Periodo: ") + KVTDataConArticolo(QStringLiteral("dal"), dal) + u' ' +
+           KVTDataConArticolo(QStringLiteral("al"), al);
 }
 
 QString Tform_ModificaDatiCedolino::TestoSostituzione(const SKVTAnteprimaSostituzione& a, const QDate& dal,
@@ -307,8 +308,8 @@ QString Tform_ModificaDatiCedolino::TestoSostituzione(const SKVTAnteprimaSostitu
     if (!a.Periodo)
         return QStringLiteral("Sostituisce ") + date.MinutiInOra(static_cast<int>(std::floor(a.QuantitaTolta))) +
                QStringLiteral(" di ") + a.DescrizioneTolta + QStringLiteral(" con ") + messo;
-    const QString formato = QStringLiteral("dd/MM/yyyy");
-    return QStringLiteral("Nei giorni dal ") + dal.toString(formato) + QStringLiteral(" al ") + al.toString(formato) +
+    return QStringLiteral("Nei giorni ") + KVTDataConArticolo(QStringLiteral("dal"), dal) + u' ' +
+           KVTDataConArticolo(QStringLiteral("al"), al) +
            QStringLiteral(" che hanno ") + a.DescrizioneTolta + QStringLiteral(", sostituisce ") + a.DescrizioneTolta +
            QStringLiteral(" con ") + messo + QStringLiteral("; gli altri giorni restano come sono.");
 }
@@ -320,9 +321,8 @@ QString Tform_ModificaDatiCedolino::TestoInserimentoIntera(const QString& assenz
     if (dal == al)
         return inserisce + QStringLiteral(": sostituisce il ") + lavoro +
                QStringLiteral(" del giorno e i suoi permessi e assenze a ore.");
-    const QString formato = QStringLiteral("dd/MM/yyyy");
-    return inserisce + QStringLiteral(", nei giorni lavorativi dal ") + dal.toString(formato) + QStringLiteral(" al ") +
-           al.toString(formato) + QStringLiteral(": sostituisce il ") + lavoro +
+    return inserisce + QStringLiteral(", nei giorni lavorativi ") + KVTDataConArticolo(QStringLiteral("dal"), dal) +
+           u' ' + KVTDataConArticolo(QStringLiteral("al"), al) + QStringLiteral(": sostituisce il ") + lavoro +
            QStringLiteral(" di quei giorni e i loro permessi e assenze a ore.");
 }
 

@@ -20,6 +20,7 @@
 #include "u_KVTPermessi.h"
 #include "u_KVTPreavviso.h"
 #include "u_KVTRegistroCessazione.h"
+#include "u_KVTUtils.h"
 #include "u_KVTUtilsQt.h"
 
 #include <QAction>
@@ -1027,7 +1028,7 @@ void Tform_KVTCedolino::aAnnullaLicenziamentoExecute()
             TKVTRegistroCessazione::MeseRiaperto(ContrattoCorrente.NumContratto, fine, mostrato->Data);
         if (!KVTInterazione().Domanda(
                 QStringLiteral("Annullare ") + KVTNomeCessazione(KVTCausaCessazioneRegistrata(ContrattoCorrente)) +
-                    QStringLiteral(" del ") + licenziamento.toString(QStringLiteral("dd/MM/yyyy")) +
+                    u' ' + KVTDataConArticolo(QStringLiteral("del"), licenziamento) +
                     QStringLiteral("?\r\n\r\nIl cedolino di ") + TKVTCedolino::NomeMese(riaperto) +
                     QStringLiteral(" e i cedolini successivi tornano aperti e vanno elaborati di nuovo: le cifre della "
                                    "cessazione già stampate (TFR, ferie e tredicesima liquidati) cambiano."),

@@ -9,6 +9,7 @@
 #include "u_KVTImpaginazioneSeparata.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTInvioComunicazioni.h"
+#include "u_KVTUtils.h"
 #include "u_KVTUtilsQt.h"
 
 #include <QAction>
@@ -16,7 +17,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -789,8 +789,8 @@ void Tform_KVTStampe::AggiornaNotaLettera()
         check_data_assunzione->isChecked()
             ? QStringLiteral("La lettera di assunzione riporta il contratto e la retribuzione alla data di "
                              "assunzione di ciascun contratto.")
-            : QStringLiteral("La lettera di assunzione riporta il contratto e la retribuzione in vigore il ") +
-                  dp_data_validita->date().toString(QStringLiteral("dd/MM/yyyy")) + u'.');
+            : QStringLiteral("La lettera di assunzione riporta il contratto e la retribuzione in vigore ") +
+                  KVTDataConArticolo(QStringLiteral("il"), dp_data_validita->date()) + u'.');
 }
 
 void Tform_KVTStampe::combo_tipo_stampaChange()
@@ -893,15 +893,11 @@ void Tform_KVTStampe::ElaboraCedolini(const QString& contratti)
                               edit_anno_cedolino_a->text().trimmed().toInt()) &&
         elaborazione.Esito().isEmpty())
         return;
-    QString testo =
-        elaborazione.Esito() + QStringLiteral("\r\n\r\nCedolini elaborati: ") + QString::number(elaborazione.Elaborati());
-    if (!elaborazione.Problemi().isEmpty())
-        testo += QStringLiteral("\r\n\r\nContratti con cedolini non elaborati:\r\n") +
-                 elaborazione.Problemi().join(QStringLiteral("\r\n"));
-    if (!elaborazione.FileLog().isEmpty())
-        testo += QStringLiteral("\r\n\r\nIl dettaglio è nel file ") + QDir::toNativeSeparators(elaborazione.FileLog());
-    KVTInterazione().Messaggio(testo, elaborazione.Problemi().isEmpty() ? TKVTTipoMessaggio::Informazione
-                                                                        : TKVTTipoMessaggio::Avviso);
+    // A settlement waiting for its end is a warning, as a month not computed is.
+    KVTInterazione().Messaggio(elaborazione.Riepilogo(),
+                               elaborazione.Problemi().isEmpty() && elaborazione.Avvisi().isEmpty()
+                                   ? TKVTTipoMessaggio::Informazione
+                                   : TKVTTipoMessaggio::Avviso);
 }
 
 void Tform_KVTStampe::aStampaExecute()
