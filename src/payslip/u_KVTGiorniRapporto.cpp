@@ -37,8 +37,7 @@ QDate TKVTGiorniRapporto::UltimoGiorno(const QString& numContratto)
     return KVTDataRapportoImpostata(ultimo) ? ultimo : QDate();
 }
 
-QDate TKVTGiorniRapporto::Completa(const QString& numContratto, const QDate& ultimoPrima, const QDate& esclusiDal,
-                                   const QDate& esclusiAl)
+QDate TKVTGiorniRapporto::Completa(const QString& numContratto, const QDate& ultimoPrima)
 {
     if (numContratto.isEmpty() || !KVTDataRapportoImpostata(ultimoPrima))
         return QDate();
@@ -64,8 +63,6 @@ QDate TKVTGiorniRapporto::Completa(const QString& numContratto, const QDate& ult
          {numContratto, dopo, fino});
     for (db.First(); !db.Eof(); db.Next())
         pieni.insert(db.Fields(0).AsDate());
-    const auto escluso = [&](const QDate& giorno)
-    { return esclusiDal.isValid() && esclusiAl.isValid() && giorno >= esclusiDal && giorno <= esclusiAl; };
 
     QDate primoCambiato;
     TKVTContratti contratti;
@@ -93,13 +90,13 @@ QDate TKVTGiorniRapporto::Completa(const QString& numContratto, const QDate& ult
         bool scritto = false;
         for (QDate giorno = dal; giorno <= al;)
         {
-            if (pieni.contains(giorno) || escluso(giorno))
+            if (pieni.contains(giorno))
             {
                 giorno = giorno.addDays(1);
                 continue;
             }
             QDate fine = giorno;
-            while (fine < al && !pieni.contains(fine.addDays(1)) && !escluso(fine.addDays(1)))
+            while (fine < al && !pieni.contains(fine.addDays(1)))
                 fine = fine.addDays(1);
             if (const QString errore = TKVTCedolino::ScriviGiorni(revisione, giorno, fine); !errore.isEmpty())
                 throw EKVTDatabase(errore);
@@ -120,10 +117,20 @@ QDate TKVTGiorniRapporto::Completa(const QString& numContratto, const QDate& ult
     return primoCambiato;
 }
 
-QString TKVTGiorniRapporto::Proroga(const QString& numContratto, const QDate& ultimoPrima)
+TKVTGiorniRapporto::SKVTProroga TKVTGiorniRapporto::Proroga(const QString& numContratto, const QDate& ultimoPrima)
 {
     if (numContratto.isEmpty() || !KVTDataRapportoImpostata(ultimoPrima))
-        return QString();
+        return {};
+    // A save that leaves the last day where it was locks nothing and waits for nobody.
+    try
+    {
+        if (const QDate ultimo = UltimoGiorno(numContratto); ultimo.isValid() && ultimo <= ultimoPrima)
+            return {};
+    }
+    catch (const EKVTDatabase&)
+    {
+        // Read again under the locks below.
+    }
     const QString dopo = KVTDataConArticolo(QStringLiteral("il"), ultimoPrima);
     const QDate primo = PrimoDelMese(ultimoPrima.addDays(1));
     QDate completato;
@@ -138,18 +145,21 @@ QString TKVTGiorniRapporto::Proroga(const QString& numContratto, const QDate& ul
     }
     catch (const EKVTDatabase& e)
     {
-        return QStringLiteral("ATTENZIONE: il rapporto di lavoro prosegue ora dopo ") + dopo +
-               QStringLiteral(", ma le righe dei giorni successivi del cedolino di ") + TKVTCedolino::NomeMese(primo) +
-               QStringLiteral(", già emesso, non sono state scritte: ") + e.Messaggio() +
-               QStringLiteral(".\r\n\r\nCancellare il cedolino di ") + TKVTCedolino::NomeMese(primo) +
-               QStringLiteral(" ed emetterlo di nuovo, perché abbia i giorni del rapporto come prosegue ora.");
+        return {QStringLiteral("ATTENZIONE: il rapporto di lavoro prosegue ora dopo ") + dopo +
+                    QStringLiteral(", ma le righe dei giorni successivi del cedolino di ") +
+                    TKVTCedolino::NomeMese(primo) + QStringLiteral(", già emesso, non sono state scritte: ") +
+                    e.Messaggio() + QStringLiteral(".\r\n\r\nCancellare il cedolino di ") +
+                    TKVTCedolino::NomeMese(primo) +
+                    QStringLiteral(" ed emetterlo di nuovo, perché abbia i giorni del rapporto come prosegue ora."),
+                false};
     }
     if (!completato.isValid())
-        return QString();
-    return QStringLiteral("Il rapporto di lavoro prosegue ora dopo ") + dopo +
-           QStringLiteral(": nel cedolino di ") + TKVTCedolino::NomeMese(completato) +
-           QStringLiteral(", già emesso, sono state scritte le righe dei giorni successivi, come all'emissione del "
-                          "mese; il cedolino e i successivi vanno elaborati di nuovo.");
+        return {};
+    return {QStringLiteral("Il rapporto di lavoro prosegue ora dopo ") + dopo + QStringLiteral(": nel cedolino di ") +
+                TKVTCedolino::NomeMese(completato) +
+                QStringLiteral(", già emesso, sono state scritte le righe dei giorni successivi, come all'emissione "
+                               "del mese; il cedolino e i successivi vanno elaborati di nuovo."),
+            true};
 }
 
 std::optional<TKVTGiorniRapporto::SKVTMesiDopoIlTermine> TKVTGiorniRapporto::MesiDopoIlTermine(

@@ -17,13 +17,11 @@ class TKVTGiorniRapporto
     /// days after `ultimoPrima` up to the relationship's last day as the archive now holds it
     /// (KVTLeggiLimitiRapporto; the month's end when the relationship goes on), the rows of the
     /// issue (TKVTCedolino::ScriviGiorni with the revision in force on the month's 1st), on each
-    /// day that holds no row of its own (an ordinary row, not hidden, not an opening balance) and is
-    /// not one of the days from `esclusiDal` to `esclusiAl` (days whose rows the caller gives back
-    /// as they were); its header's working days are counted again. The 1st of the first month that
-    /// changed; a null date when none did. Database errors, and a cancel of the day rows
-    /// (TKVTCedolino::OperazioneAnnullata), travel as EKVTDatabase.
-    static QDate Completa(const QString& numContratto, const QDate& ultimoPrima, const QDate& esclusiDal = QDate(),
-                          const QDate& esclusiAl = QDate());
+    /// day that holds no row of its own (an ordinary row, not hidden, not an opening balance); its
+    /// header's working days are counted again. The 1st of the first month that changed; a null date
+    /// when none did. Database errors, and a cancel of the day rows (TKVTCedolino::
+    /// OperazioneAnnullata), travel as EKVTDatabase.
+    static QDate Completa(const QString& numContratto, const QDate& ultimoPrima);
 
     /// After a save of the contract's revisions: when the relationship's last day, `ultimoPrima`
     /// before the save, now comes later (a revision extended the term, or made the contract
@@ -32,9 +30,14 @@ class TKVTGiorniRapporto
     /// later one open again. What the user is told: "Il rapporto di lavoro prosegue ora dopo il
     /// 15/10/2025: nel cedolino di Ottobre 2025, già emesso, sono state scritte le righe dei giorni
     /// successivi, come all'emissione del mese; il cedolino e i successivi vanno elaborati di nuovo.";
-    /// when the rows could not be written, which month to delete and issue again and why; empty
-    /// when no month changed.
-    static QString Proroga(const QString& numContratto, const QDate& ultimoPrima);
+    /// when the rows could not be written (Riuscita false), which month to delete and issue again and
+    /// why; Testo empty when no month changed.
+    struct SKVTProroga
+    {
+        QString Testo;
+        bool Riuscita = true;
+    };
+    static SKVTProroga Proroga(const QString& numContratto, const QDate& ultimoPrima);
 
     /// Months issued past the term of a fixed-term contract that ended the relationship on it (no
     /// end recorded, no revision extending it), as an earlier release let an office issue them: the

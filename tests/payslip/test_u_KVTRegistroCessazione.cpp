@@ -786,13 +786,13 @@ TEST_P(TKVTRegistroCessazioneTest, AFixedTermExtendedAfterItsMonthGivesThatMonth
     proroga.DataInizioVal = QDate(2025, 11, 1);
     proroga.DataFineContratto = QDate(2025, 11, 21);
     ASSERT_TRUE(TKVTContratti().SalvaContratto(proroga, false));
-    EXPECT_EQ(TKVTGiorniRapporto::Proroga(n, ultimoPrima),
+    EXPECT_EQ(TKVTGiorniRapporto::Proroga(n, ultimoPrima).Testo,
               QStringLiteral("Il rapporto di lavoro prosegue ora dopo il 15/10/2025: nel cedolino di Ottobre 2025, già "
                              "emesso, sono state scritte le righe dei giorni successivi, come all'emissione del mese; il "
                              "cedolino e i successivi vanno elaborati di nuovo."));
     EXPECT_EQ(Stati(n), QStringList{QStringLiteral("10 ")});
     // A second save finds nothing to write.
-    EXPECT_EQ(TKVTGiorniRapporto::Proroga(n, ultimoPrima), QString());
+    EXPECT_EQ(TKVTGiorniRapporto::Proroga(n, ultimoPrima).Testo, QString());
     ElaboraAperti(n);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_DOUBLE_EQ(kvt_calcolo::Voce(n, 10, 2025, QStringLiteral("ORD")).Riferimento, 138);

@@ -2197,10 +2197,10 @@ void Tform_KVTContratti::aSalvaExecute()
                                        TKVTTipoMessaggio::Errore);
         return;
     }
-    if (const QString proroga = TKVTGiorniRapporto::Proroga(numero, ultimoPrima); !proroga.isEmpty())
-        KVTInterazione().Messaggio(proroga, proroga.startsWith(QLatin1String("ATTENZIONE"))
-                                                ? TKVTTipoMessaggio::Avviso
-                                                : TKVTTipoMessaggio::Informazione);
+    if (const TKVTGiorniRapporto::SKVTProroga proroga = TKVTGiorniRapporto::Proroga(numero, ultimoPrima);
+        !proroga.Testo.isEmpty())
+        KVTInterazione().Messaggio(proroga.Testo, proroga.Riuscita ? TKVTTipoMessaggio::Informazione
+                                                                   : TKVTTipoMessaggio::Avviso);
     ContrattoCorrente = InizializzaDatiContratto();
     Reimposta();
     BloccaModifica();

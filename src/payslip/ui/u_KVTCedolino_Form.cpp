@@ -1027,7 +1027,8 @@ void Tform_KVTCedolino::aAnnullaLicenziamentoExecute()
         const QDate riaperto =
             TKVTRegistroCessazione::MeseRiaperto(ContrattoCorrente.NumContratto, fine, mostrato->Data);
         if (!KVTInterazione().Domanda(
-                QStringLiteral("Annullare ") + KVTNomeCessazione(KVTCausaCessazioneRegistrata(ContrattoCorrente)) +
+                QStringLiteral("Annullare ") +
+                    KVTNomeCessazione(fine.Presente ? fine.Causa : KVTCausaCessazioneRegistrata(ContrattoCorrente)) +
                     u' ' + KVTDataConArticolo(QStringLiteral("del"), licenziamento) +
                     QStringLiteral("?\r\n\r\nIl cedolino di ") + TKVTCedolino::NomeMese(riaperto) +
                     QStringLiteral(" e i cedolini successivi tornano aperti e vanno elaborati di nuovo: le cifre della "
