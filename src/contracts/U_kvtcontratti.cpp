@@ -13,6 +13,7 @@
 #include "u_KVTMesiBloccati.h"
 #include "u_KVTPermessi.h"
 #include "u_KVTPreavviso.h"
+#include "u_KVTUltimoGiorno.h"
 #include "u_KVTUtils.h"
 
 #include <cmath>
@@ -117,6 +118,62 @@ const QStringList kColonne = {
     QStringLiteral("CassaSoloDatore"),
     QStringLiteral("ModCalcoloContributi"),
 };
+
+// How the contracts window names each stored column, in the order of kColonne.
+const QStringList kNomiColonne = {
+    QStringLiteral("Dipendente"),
+    QStringLiteral("Datore"),
+    QStringLiteral("Persona assistita"),
+    QStringLiteral("Indirizzo del luogo di lavoro"),
+    QStringLiteral("C.A.P. del luogo di lavoro"),
+    QStringLiteral("Città del luogo di lavoro"),
+    QStringLiteral("Provincia del luogo di lavoro"),
+    QStringLiteral("Qualifica"),
+    QStringLiteral("Livello"),
+    QStringLiteral("Contributi CUAF"),
+    QStringLiteral("Data assunzione"),
+    QStringLiteral("Fine contratto"),
+    QStringLiteral("Data cessazione"),
+    QStringLiteral("Tipo contratto"),
+    QStringLiteral("Data inizio"),
+    QStringLiteral("Data patrono"),
+    QStringLiteral("Giorno di riposo"),
+    QStringLiteral("Pernottamenti"),
+    QStringLiteral("Pasti"),
+    QStringLiteral("Paga comprensiva di tredicesima"),
+    QStringLiteral("Paga comprensiva di TFR"),
+    QStringLiteral("Paga comprensiva di ferie"),
+    QStringLiteral("Paga mensile"),
+    QStringLiteral("Paga oraria"),
+    QStringLiteral("Ore settimanali"),
+    QStringLiteral("Ore giornaliere"),
+    QStringLiteral("Valore superminimo"),
+    QStringLiteral("Sede INPS"),
+    QStringLiteral("Codice INPS"),
+    QStringLiteral("Metodo retribuzione"),
+    QStringLiteral("Note"),
+    QStringLiteral("Servizio contratto"),
+    QStringLiteral("Servizio buste paga"),
+    QStringLiteral("Servizio bollettini"),
+    QStringLiteral("Servizio CUD"),
+    QStringLiteral("Convivenza"),
+    QStringLiteral("Paga collegata al minimo"),
+    QStringLiteral("Superminimo automatico"),
+    QStringLiteral("Retribuzione lorda"),
+    QStringLiteral("Scatti automatici"),
+    QStringLiteral("Valore scatto"),
+    QStringLiteral("Addebito ferie non godute"),
+    QStringLiteral("Cassa malattia"),
+    QStringLiteral("Tredicesima a dicembre"),
+    QStringLiteral("Tipo comunicazioni"),
+    QStringLiteral("Contributi solo a carico del datore"),
+    QStringLiteral("Cassa malattia solo a carico del datore"),
+    QStringLiteral("Modalità calcolo contributi"),
+};
+
+// The column of the relationship's end: written only by the end's own store, when an end is recorded
+// or undone; a save of a revision never writes it back.
+const QString kColonnaFine = QStringLiteral("DataLic");
 
 // The columns of vw_Contratti_Ordinamento a list may be sorted by.
 const QStringList kColonneOrdine = {
@@ -308,9 +365,15 @@ SKVTIstruzioneSQL TKVTContratti::TestoInserimento(const SKVTDatiContratto& contr
 SKVTIstruzioneSQL TKVTContratti::TestoAggiornamento(const SKVTDatiContratto& contratto) const
 {
     QStringList assegnazioni;
-    for (const QString& c : kColonne)
-        assegnazioni.append(c + QStringLiteral(" = ?"));
-    QVariantList parametri = KVTTestiVuoti(Valori(contratto));
+    QVariantList parametri;
+    const QVariantList valori = KVTTestiVuoti(Valori(contratto));
+    for (qsizetype i = 0; i < kColonne.size(); ++i)
+    {
+        if (kColonne.at(i) == kColonnaFine)
+            continue;
+        assegnazioni.append(kColonne.at(i) + QStringLiteral(" = ?"));
+        parametri.append(valori.at(i));
+    }
     parametri.append(contratto.NumContratto);
     parametri.append(KVTDataDaScrivere(contratto.DataInizioVal));
     return {QStringLiteral("UPDATE tb_Contratti SET ") + assegnazioni.join(QStringLiteral(", ")) +
@@ -692,10 +755,27 @@ bool TKVTContratti::Salva(const SKVTDatiContratto& contratto, bool conferma, con
     }
 
     bool eseguita = false;
+    SKVTMesiAllineati allineati;
     try
     {
         TKVTTransazione transazione;
         TKVTDatabase db;
+        // The relationship's last day before the save, under the contract's own lock: a save that moves
+        // it brings the months already issued in line before it commits (TKVTUltimoGiorno).
+        std::optional<TKVTUltimoGiorno> ultimoGiorno;
+        if (!nuovoContratto && !c.NumContratto.isEmpty())
+            ultimoGiorno.emplace(c.NumContratto);
+        // A revision another window or workstation changed since the caller read it is not written
+        // over: the user is told what changed once the unit has ended.
+        if (const QString cambiato = CambiatoDaAllora(); !cambiato.isEmpty())
+        {
+            transazione.Commit(); // nothing written
+            RifiutaLetturaSuperata(c.NumContratto, cambiato);
+            return false;
+        }
+        // The end is the end's store's: a new revision carries the one recorded, whatever the record says.
+        if (nuova && !nuovoContratto)
+            c.DataLic = KVTLeggiLimitiRapporto(c.NumContratto).DataLic;
         if (nuovoContratto)
             c.NumContratto = TKVTContatori().Prossimo(kContatore);
         // The months the work saved with the revision counts in are locked before anything is
@@ -727,6 +807,8 @@ bool TKVTContratti::Salva(const SKVTDatiContratto& contratto, bool conferma, con
             eseguita = AggiornaCatena(db, c.NumContratto);
         if (eseguita && insieme)
             insieme(c);
+        if (eseguita && ultimoGiorno)
+            allineati = ultimoGiorno->Segui();
         if (eseguita)
         {
             QString riga;
@@ -759,7 +841,80 @@ bool TKVTContratti::Salva(const SKVTDatiContratto& contratto, bool conferma, con
         return false;
     }
     m_contratto = c;
+    m_letta.reset();
+    if (!allineati.Testo.isEmpty())
+        KVTInterazione().Messaggio(allineati.Testo,
+                                   allineati.Avviso ? TKVTTipoMessaggio::Avviso : TKVTTipoMessaggio::Informazione);
     return true;
+}
+
+TKVTContratti::SKVTLettura TKVTContratti::Leggi(const QString& numContratto, const QDate& dataInizioVal) const
+{
+    SKVTLettura letta;
+    letta.NumContratto = numContratto;
+    letta.DataInizioVal = dataInizioVal;
+    if (numContratto.isEmpty() || numContratto == QLatin1String("0"))
+        return letta;
+    QStringList colonne = kColonne;
+    colonne.removeAll(kColonnaFine);
+    const QVariantList chiave{numContratto, KVTDataDaScrivere(dataInizioVal)};
+    TKVTDatabase db;
+    if (!db.Apri(QStringLiteral("SELECT ") + colonne.join(QStringLiteral(", ")) +
+                     QStringLiteral(" FROM tb_Contratti WHERE NumContratto = ? AND DataInizioVal = ?"),
+                 chiave))
+        throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+    if (db.Eof())
+        return letta;
+    letta.Presente = true;
+    for (int i = 0; i < colonne.size(); ++i)
+        letta.Valori.append(db.Fields(i).Valore());
+    if (!db.Apri(QStringLiteral("SELECT NumGiornoSet, OraDa, OraA FROM tb_OrariLavoroDip WHERE "
+                                "Contratti_NumContratto = ? AND DataInizioVal = ? ORDER BY NumGiornoSet, OraDa, OraA"),
+                 chiave))
+        throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+    for (db.First(); !db.Eof(); db.Next())
+        letta.Orario.append(db.Fields(0).AsString() + u' ' + db.Fields(1).AsString() + u' ' + db.Fields(2).AsString());
+    return letta;
+}
+
+QString TKVTContratti::CambiatoDaAllora() const
+{
+    if (!m_letta || !m_letta->Presente)
+        return QString();
+    const SKVTLettura ora = Leggi(m_letta->NumContratto, m_letta->DataInizioVal);
+    if (!ora.Presente)
+        return QStringLiteral("la revisione ") + KVTDataConArticolo(QStringLiteral("dal"), m_letta->DataInizioVal) +
+               QStringLiteral(" è stata cancellata");
+    QStringList nomi = kNomiColonne;
+    nomi.removeAt(kColonne.indexOf(kColonnaFine));
+    QStringList cambiati;
+    for (qsizetype i = 0; i < nomi.size() && i < ora.Valori.size() && i < m_letta->Valori.size(); ++i)
+        if (ora.Valori.at(i) != m_letta->Valori.at(i))
+            cambiati.append(nomi.at(i));
+    if (ora.Orario != m_letta->Orario)
+        cambiati.append(QStringLiteral("Orari di lavoro"));
+    if (cambiati.isEmpty())
+        return QString();
+    return (cambiati.size() == 1 ? QStringLiteral("è cambiato il campo ") : QStringLiteral("sono cambiati i campi ")) +
+           u'"' + cambiati.join(QStringLiteral("\", \"")) + u'"';
+}
+
+void TKVTContratti::RifiutaLetturaSuperata(const QString& numContratto, const QString& cambiato)
+{
+    m_letta.reset();
+    KVTScriviLog(kSorgente,
+                 QStringLiteral("ERRORE - CONTRATTI: Salvataggio contratto NUM ") + numContratto +
+                     QStringLiteral(" - modificato da un'altra finestra o postazione dopo la lettura: ") + cambiato,
+                 99);
+    KVTInterazione().Messaggio(
+        QStringLiteral("ERRORE: il contratto ") + numContratto +
+            QStringLiteral(" è stato modificato in un'altra finestra o da un'altra postazione dopo che questa finestra "
+                           "lo ha letto: ") +
+            cambiato +
+            QStringLiteral(".\r\n\r\nLe modifiche non sono state salvate, per non cancellare quelle già salvate. La "
+                           "finestra mostra ora il contratto com'è nell'archivio: ripetere le modifiche e salvare di "
+                           "nuovo."),
+        TKVTTipoMessaggio::Errore);
 }
 // ---------------------------------------------------------------------------------------------
 // Loading
@@ -1048,6 +1203,7 @@ bool TKVTContratti::EliminaContratto(const SKVTDatiContratto& contratto, bool tu
     const QString riga =
         QStringLiteral("CONTRATTI: Cancellato contratto NUM ") + numero + u' ' + TestoData(contratto.DataInizioVal);
     bool eliminato = false;
+    SKVTMesiAllineati allineati;
     // Past the longest wait the deletion ends with the busy message, its log row not waiting.
     std::optional<TKVTMesiBloccati::Comando> comando;
     try
@@ -1063,6 +1219,9 @@ bool TKVTContratti::EliminaContratto(const SKVTDatiContratto& contratto, bool tu
         comando.emplace(numero, dal, TKVTMesiBloccati::FinoAlMeseDaEmettere());
         TKVTTransazione unita;
         TKVTMesiBloccati::BloccaContratto(numero);
+        // The relationship's last day before the deletion: a revision deleted may move it (a shortening
+        // one, later; an extending one, earlier), and the months already issued follow in this unit.
+        TKVTUltimoGiorno ultimoGiorno(numero);
         TKVTMesiBloccati finoAlPrimo(numero, dal, al);
         TKVTMesiBloccati mesi(numero, dal);
         TKVTDatabase db;
@@ -1104,6 +1263,8 @@ bool TKVTContratti::EliminaContratto(const SKVTDatiContratto& contratto, bool tu
                 for (const QString& sql : dipendenti)
                     db.Query(sql, 1, {numero});
             }
+            else
+                allineati = ultimoGiorno.Segui();
             KVTScriviLog(kSorgente, riga, 1);
             mesi.Commit();
             finoAlPrimo.Commit();
@@ -1123,6 +1284,9 @@ bool TKVTContratti::EliminaContratto(const SKVTDatiContratto& contratto, bool tu
     }
     if (!eliminato)
         KVTScriviLog(kSorgente, QStringLiteral("ERRORE - ") + riga, 99);
+    else if (!allineati.Testo.isEmpty())
+        KVTInterazione().Messaggio(allineati.Testo,
+                                   allineati.Avviso ? TKVTTipoMessaggio::Avviso : TKVTTipoMessaggio::Informazione);
     return eliminato;
 }
 

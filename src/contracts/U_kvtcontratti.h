@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 #include <optional>
@@ -51,8 +52,9 @@ class TKVTContratti
     /// chain). A date member that is not a valid date is written as the missing date
     /// 01/01/1900.
     SKVTIstruzioneSQL TestoInserimento(const SKVTDatiContratto& contratto) const;
-    /// The update of the 48 columns but number and first day, of the revision whose number and
-    /// first day the record carries.
+    /// The update of the 47 columns but number, first day and the end (DataLic, written only by the
+    /// end's own store when an end is recorded or undone), of the revision whose number and first day
+    /// the record carries.
     SKVTIstruzioneSQL TestoAggiornamento(const SKVTDatiContratto& contratto) const;
 
     // Derived figures and checks --------------------------------------------------------------
@@ -161,7 +163,13 @@ class TKVTContratti
     /// (the message 'ERRORE: Il campo "…" può contenere al massimo N caratteri …'), and so is a
     /// superminimum below zero (SuperminimoNonAmmesso: 'ERRORE: Il campo "Valore superminimo"
     /// non può essere negativo …'), each with "Il contratto non è stato salvato." after it and
-    /// the line "ERRORE - CONTRATTI: Salvataggio contratto NUM …" and the reason at level 99. A
+    /// the line "ERRORE - CONTRATTI: Salvataggio contratto NUM …" and the reason at level 99. The
+    /// end (DataLic) is the end's own store's: a change never writes it, a new revision of a stored
+    /// number carries the end recorded. A save of a stored number goes through the relationship's
+    /// last day (TKVTUltimoGiorno): under the contract's own lock it reads the last day before
+    /// writing and, when the save moves it, brings the months already issued in line in the same
+    /// unit of work, then tells the user what changed in them (SKVTMesiAllineati::Testo). A revision
+    /// read with ImpostaLettura and changed elsewhere since is refused as ImpostaLettura says. A
     /// statement the database refuses writes the
     /// "ERRORE - " line once the unit of work is rolled back and is raised to the caller. True
     /// when the revision was stored; ContrattoSalvato() then holds it as stored, with the number
@@ -183,6 +191,34 @@ class TKVTContratti
     /// the longest wait it ends with EKVTDatabase::Occupato() and the busy message.
     bool SalvaContratto(const SKVTDatiContratto& contratto, const QDate& mesiDal,
                         const std::function<void(const SKVTDatiContratto&)>& insieme);
+
+    /// A revision's stored columns but its end (DataLic, which only the end's own store writes) and its
+    /// timetable, as the archive holds them: what a window read when it showed the revision, to tell at
+    /// its save whether another window or workstation changed it since. Presente false when the number
+    /// has no revision starting on that day.
+    struct SKVTLettura
+    {
+        QString NumContratto;
+        QDate DataInizioVal;
+        bool Presente = false;
+        QVariantList Valori;
+        QStringList Orario;
+
+        bool operator==(const SKVTLettura&) const = default;
+    };
+    /// The revision of the number starting on `dataInizioVal` as the archive holds it now: two
+    /// statements (none for a contract not stored yet). Database errors travel as EKVTDatabase.
+    SKVTLettura Leggi(const QString& numContratto, const QDate& dataInizioVal) const;
+    /// The revision as the caller read it when it showed it (Leggi), for the next save of this object:
+    /// under the contract's own lock, before anything is written, the save reads that revision again
+    /// and, when another window or workstation has changed it since (a field, its timetable, or the
+    /// revision deleted), writes nothing, logs "ERRORE - CONTRATTI: Salvataggio contratto NUM … -
+    /// modificato da un'altra finestra o postazione dopo la lettura: …" (99), shows 'ERRORE: il
+    /// contratto 00012 è stato modificato in un'altra finestra o da un'altra postazione dopo che questa
+    /// finestra lo ha letto: è cambiato il campo "Sede INPS". …' and gives false. An end recorded or
+    /// undone meanwhile is no conflict: the save never writes the end, and keeps it. Forgotten by the
+    /// save that used it.
+    void ImpostaLettura(const SKVTLettura& letta) { m_letta = letta; }
 
     /// The revision stored by the last successful SalvaContratto of this object: derived
     /// figures applied, the number filled in and the timetable slots stamped with number and
@@ -258,7 +294,10 @@ class TKVTContratti
     /// number with `tutteLeRevisioni`, together with the timetable of what is deleted; when no
     /// revision of the number remains, the contract's increments, movements, payslip lines,
     /// payslip months, forced quantities and stored contribution rows go too. The end dates of the remaining revisions
-    /// are rewritten. One unit of work; logs "CONTRATTI: Cancellato contratto NUM " + number +
+    /// are rewritten. A revision deleted that moves the relationship's last day (a shortening one, or
+    /// an extending one) brings the months already issued in line in the same unit of work
+    /// (TKVTUltimoGiorno), and the user is told what changed in them once it has committed. One unit of
+    /// work; logs "CONTRATTI: Cancellato contratto NUM " + number +
     /// " " + first day (level 1), or the "ERRORE - " form at level 99 when nothing was deleted.
     /// True when a revision was deleted. Refused as SalvaContratto is ("… il contratto non è
     /// stato cancellato.").
@@ -273,12 +312,20 @@ class TKVTContratti
     int ContrattiDiAnagrafica(const QString& codice);
 
   private:
+    /// The change of the revision read (ImpostaLettura) since it was read, in words ("è cambiato il
+    /// campo "Sede INPS"", "la revisione dal 01/11/2025 è stata cancellata"); empty when none, or when
+    /// nothing was read.
+    QString CambiatoDaAllora() const;
+    /// The refusal of a save over a revision changed since it was read: the log line and the message.
+    void RifiutaLetturaSuperata(const QString& numContratto, const QString& cambiato);
+
     /// SalvaContratto, and with `insieme` the work saved with it under the locks of the months from
     /// `mesiDal`.
     bool Salva(const SKVTDatiContratto& contratto, bool conferma, const QDate& mesiDal,
                const std::function<void(const SKVTDatiContratto&)>& insieme);
 
     SKVTDatiContratto m_contratto{};
+    std::optional<SKVTLettura> m_letta;
 };
 
 /// The state of a contract as every list of contracts shows it, in the worker's sex: "Attiva" or

@@ -556,6 +556,10 @@ struct SKVTWizardMovimenti : SKVTBaseStruct
     int Nascosto = 0;
     bool Azzerato = false;
     int Automatico = 0;
+    /// The days are decided as the days of a period, also a single one: each gets the rows the
+    /// issue of its month gives it (its timetable's quantity, nothing on a day without work), not
+    /// the quantity typed for one day.
+    bool Periodo = false;
 
     bool operator==(const SKVTWizardMovimenti&) const = default;
 };

@@ -41,7 +41,7 @@ SKVTWizardMovimenti Normalizzata(SKVTWizardMovimenti w)
 TKVTOperazioneGiorno::TKVTOperazioneGiorno(const SKVTWizardMovimenti& operazione, SKVTElencoTipiMovimento tipi,
                                            QString codiceLavorato, QString codiceFestivo, bool regoleGiorno)
     : m_operazione(Normalizzata(operazione)), m_tipi(std::move(tipi)), m_codiceLavorato(std::move(codiceLavorato)),
-      m_codiceFestivo(std::move(codiceFestivo)), m_unGiorno(operazione.Dal == operazione.Al),
+      m_codiceFestivo(std::move(codiceFestivo)), m_unGiorno(operazione.Dal == operazione.Al && !operazione.Periodo),
       // The rules of a day hold the ordinary rows only.
       m_regole(regoleGiorno && operazione.Deposito == 0 && operazione.Speciale == 0),
       m_regoleGiorno(m_tipi, m_codiceLavorato, operazione.Contratto.MetodoRetribuzione == 1)

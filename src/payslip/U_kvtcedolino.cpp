@@ -371,7 +371,15 @@ bool TKVTCedolino::EliminaCedolino(const QString& numContratto, const QDate& dat
                      1, {numContratto, mese, anno, anno}) &&
             db.Query(QStringLiteral("DELETE FROM tb_TFRProvvisorio WHERE Contratto_Num = ? AND "
                                     "((Mese >= ? AND Anno = ?) OR Anno > ?)"),
-                     1, {numContratto, mese, anno, anno});
+                     1, {numContratto, mese, anno, anno}) &&
+            // What an end kept aside from those months goes with them, and the end no longer counts its
+            // month as issued: issued again, the month gets its rows up to the end, and an undo of the
+            // end then gives it the days after as issuing does.
+            db.Query(QStringLiteral("DELETE FROM tb_MovimentiLicenziamento WHERE Contratto_Num = ? AND Data >= ?"), 1,
+                     {numContratto, primo}) &&
+            db.Query(QStringLiteral("UPDATE tb_CessazioniContratti SET RestoTolto = 0 WHERE Contratto_Num = ? AND "
+                                    "DataLic >= ?"),
+                     1, {numContratto, primo});
         if (!eseguito)
             throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
         EliminaValoriDopoLicenziamento(numContratto, primo, mesi.Licenziamento());
@@ -691,6 +699,7 @@ QString TKVTCedolino::ScriviGiorni(const SKVTDatiContratto& contratto, const QDa
     w.MovimentiTipi_Codice = QStringLiteral("ORD");
     w.Quantita = 0;
     w.Nascosto = 0;
+    w.Periodo = true;
     TKVTMovimenti movimenti;
     if (movimenti.OperazioniAutomatiche(w))
         return QString();

@@ -108,7 +108,9 @@ class TKVTCedolino
     /// Deletes the contract's month of `data` and every later month: their headers, every
     /// movement dated from that month's 1st on (deposits included), the automatic row of the days
     /// before the take-over that the computation of one of them wrote, their forced quantities,
-    /// their payslip lines and their stored contribution rows, in one unit of work with the log line "CEDOLINO
+    /// their payslip lines and their stored contribution rows, and what an end kept aside from them (the
+    /// end then no longer counts its month as issued: issued again, the month gets its rows up to the
+    /// end, and the end's undo gives it the days after), in one unit of work with the log line "CEDOLINO
     /// <number>: Rimosso cedolino dd/MM/yyyy" (level 1). The unit holds the locks of those months and of the month
     /// after the newest (TKVTMesiBloccati): a month another workstation is issuing or computing
     /// meanwhile is waited for and deleted with them, and no month can follow them while the

@@ -6,6 +6,7 @@
 #include "u_KVTCalcolo.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTDate.h"
+#include "u_KVTGiorniRapporto.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTInterazione.h"
 #include "u_KVTLog.h"
@@ -14,6 +15,8 @@
 #include "u_KVTRegoleCessazione.h"
 #include "u_KVTRegoleElaborazione.h"
 #include "u_KVTRegistroCessazione.h"
+#include "u_KVTTransazione.h"
+#include "u_KVTUltimoGiorno.h"
 #include "u_KVTUtils.h"
 
 #include <algorithm>
@@ -414,8 +417,12 @@ bool TKVTCedolinoComandi::Elabora(const QString& numContratto, bool chiedi, bool
     // The list is only the plan: each month is read again and decided under its lock below, since
     // a batch run of another workstation may consolidate it meanwhile.
     SPianoElabora piano;
+    QString riallineati;
     try
     {
+        // A month issued without all the days of its relationship gets them first, as issuing writes
+        // them, and opens again: it is never computed as if the relationship had ended.
+        riallineati = TKVTGiorniRapporto::Riallinea(numContratto);
         int conteggio = 0;
         piano = Pianifica(TKVTCedolino().ElencoCedolini(numContratto, DataNulla(), conteggio), ultimoMostrato);
     }
@@ -428,6 +435,8 @@ bool TKVTCedolinoComandi::Elabora(const QString& numContratto, bool chiedi, bool
         KVTScriviLog(Sorgente, QStringLiteral("ERRORE - ") + Area(numContratto) + QStringLiteral(": Elaborazione"), 99);
         return false;
     }
+    if (!riallineati.isEmpty())
+        interazione.Messaggio(riallineati, TKVTTipoMessaggio::Informazione);
     const QList<QDate>& mesi = piano.Mesi;
     // Whatever is computed is asked about first, naming the months. Nothing to do asks nothing.
     // Computing the months is the routine step of the month's work: Enter goes on.
@@ -755,26 +764,32 @@ bool TKVTCedolinoComandi::RegistraLicenziamento(SKVTDatiContratto& contratto, co
     const TKVTMesiBloccati::Comando comando(n, primo);
     // The end by the cause it is recorded with, as the messages name it.
     TKVTCausaCessazione decisa = causa;
+    SKVTMesiAllineati allineati;
     try
     {
         // The months from the shown one (or the end's, when earlier) on, with every later one:
         // nobody issues or computes a month of the contract meanwhile; the end is decided on what
         // is read under their locks (the revision in force on the end's day, the end recorded,
         // the newest month, the maternity days, the notice typed in the month).
+        TKVTTransazione unita;
+        TKVTUltimoGiorno ultimoGiorno(n);
         TKVTMesiBloccati mesi(n, primo);
         const SKVTFineLetta letta = TKVTRegistroCessazione::Leggi(contratto, cedolino.Data, data);
         const SKVTCessazione fine = TKVTRegoleCessazione(letta).Decidi(causa, preavviso, giustaCausa);
         if (!fine.Rifiuto.isEmpty())
         {
             mesi.Commit(); // nothing written
+            unita.Commit();
             interazione.Messaggio(fine.Rifiuto, TKVTTipoMessaggio::Errore);
             return false;
         }
         decisa = fine.Causa;
         TKVTRegistroCessazione::Registra(licenziato, fine, PrimoDelMese(cedolino.Data));
+        allineati = ultimoGiorno.Segui();
         KVTScriviLog(Sorgente, Area(n) + QStringLiteral(": Licenziato ") + KVTDataConArticolo(QStringLiteral("il"), data),
                      1);
         mesi.Commit();
+        unita.Commit();
     }
     catch (const TKVTRegistroCessazione::Annullato&)
     {
@@ -793,6 +808,8 @@ bool TKVTCedolinoComandi::RegistraLicenziamento(SKVTDatiContratto& contratto, co
         return false;
     }
     contratto.DataLic = data;
+    if (allineati.Avviso)
+        interazione.Messaggio(allineati.Testo, TKVTTipoMessaggio::Avviso);
     return true;
 }
 
@@ -846,6 +863,8 @@ bool TKVTCedolinoComandi::AnnullaLicenziamento(SKVTDatiContratto& contratto, con
     {
         // The months from the undo's (or the end's, when earlier) on, the end read again under
         // their locks.
+        TKVTTransazione unita;
+        TKVTUltimoGiorno ultimoGiorno(n);
         TKVTMesiBloccati mesi(n, primo);
         if (mesi.Licenziamento() != precedente)
             throw EKVTDatabase(QStringLiteral("la cessazione è stata nel frattempo modificata da un'altra "
@@ -855,6 +874,7 @@ bool TKVTCedolinoComandi::AnnullaLicenziamento(SKVTDatiContratto& contratto, con
         if (mese != annullo)
         {
             mesi.Commit(); // nothing written
+            unita.Commit();
             interazione.Messaggio(rifiutoMese.arg(TKVTCedolino::NomeMese(annullo),
                                                   annullo == meseFine ? QStringLiteral("il mese ") + KVTDellaCessazione(causa)
                                                                       : QStringLiteral("l'ultimo cedolino emesso")),
@@ -862,8 +882,12 @@ bool TKVTCedolinoComandi::AnnullaLicenziamento(SKVTDatiContratto& contratto, con
             return false;
         }
         TKVTRegistroCessazione::Annulla(contratto, riassunto, KVTCessazioneRegistrata(n, precedente), mese);
+        // The days after the former end that hold no row, the rows it kept aside given back, get those
+        // of the issue as the last day moves later.
+        ultimoGiorno.Segui();
         KVTScriviLog(Sorgente, Area(n) + QStringLiteral(": Annulla Licenziamento"), 1);
         mesi.Commit();
+        unita.Commit();
     }
     catch (const EKVTDatabase& e)
     {

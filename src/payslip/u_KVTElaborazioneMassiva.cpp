@@ -102,6 +102,7 @@ bool TKVTElaborazioneMassiva::Elabora(const QStringList& contratti, int meseDa, 
     m_problemi.clear();
     m_avvisi.clear();
     m_termini.clear();
+    m_completati.clear();
     m_elaborati = 0;
     m_annullato = false;
     m_fileLog.clear();
@@ -175,6 +176,13 @@ bool TKVTElaborazioneMassiva::Elabora(const QStringList& contratti, int meseDa, 
         for (const QString& t : m_termini)
             Riga(QStringLiteral("  ") + t);
     }
+    if (!m_completati.isEmpty())
+    {
+        Riga(QStringLiteral("RIEPILOGO - cedolini emessi senza tutti i giorni del rapporto, completati: ") +
+             QString::number(m_completati.size()));
+        for (const QString& c : m_completati)
+            Riga(QStringLiteral("  ") + c);
+    }
     if (!m_avvisi.isEmpty())
     {
         Riga(QStringLiteral("RIEPILOGO - contratti con la cessazione da registrare: ") +
@@ -187,7 +195,7 @@ bool TKVTElaborazioneMassiva::Elabora(const QStringList& contratti, int meseDa, 
         m_esito = QStringLiteral("ELABORAZIONE TERMINATA CON ERRORI");
     else if (m_annullato)
         m_esito = QStringLiteral("ELABORAZIONE ANNULLATA DALL'UTENTE");
-    else if (!m_avvisi.isEmpty())
+    else if (!m_avvisi.isEmpty() || !m_completati.isEmpty())
         m_esito = QStringLiteral("ELABORAZIONE TERMINATA CON AVVISI");
     else
         m_esito = QStringLiteral("ELABORAZIONE TERMINATA CON SUCCESSO");
@@ -226,6 +234,9 @@ QString TKVTElaborazioneMassiva::Riepilogo() const
     if (!m_problemi.isEmpty())
         testo += QStringLiteral("\r\n\r\nContratti con cedolini non elaborati:\r\n") +
                  m_problemi.join(QStringLiteral("\r\n"));
+    if (!m_completati.isEmpty())
+        testo += QStringLiteral("\r\n\r\nCedolini emessi senza tutti i giorni del rapporto, completati:\r\n") +
+                 m_completati.join(QStringLiteral("\r\n"));
     if (!m_avvisi.isEmpty())
         testo += QStringLiteral("\r\n\r\n") + TestoAvvisi(m_avvisi);
     if (!m_fileLog.isEmpty())
@@ -344,6 +355,25 @@ bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa
         KVTScriviLog(Sorgente, QStringLiteral("ERRORE - ") + area + QStringLiteral("lettura contratto - ") + e.Messaggio(),
                      2);
         return true;
+    }
+
+    // A month issued without all the days of its relationship (an earlier release's, a change cut
+    // short) gets them first, as issuing writes them, and opens again: the summary names it.
+    try
+    {
+        if (const QString riallineati = TKVTGiorniRapporto::Riallinea(numero); !riallineati.isEmpty())
+            for (const QString& r : riallineati.split(QStringLiteral("\r\n")))
+            {
+                m_completati.append(contratto + r);
+                KVTScriviLog(Sorgente, area + r, 2);
+            }
+    }
+    catch (const EKVTDatabase& e)
+    {
+        Problema(numero, QStringLiteral("ERRORE: righe dei giorni mancanti non scritte: ") + e.Messaggio());
+        KVTScriviLog(Sorgente, QStringLiteral("ERRORE - ") + area + QStringLiteral("righe dei giorni mancanti - ") +
+                                   e.Messaggio(),
+                     2);
     }
 
     SKVTDatiContratto revisione = InizializzaDatiContratto();

@@ -164,6 +164,9 @@ class TKVTElaborazioneMassiva
     QStringList m_avvisi;
     /// The contracts with months issued past their term, one line each with the way out.
     QStringList m_termini;
+    /// The months issued without all the days of their relationship that the run completed, one line
+    /// each (TKVTGiorniRapporto::Riallinea).
+    QStringList m_completati;
     int m_elaborati = 0;
     bool m_annullato = false;
     QString m_fileLog;

@@ -31,18 +31,57 @@ void Apri(TKVTDatabase& db, const QString& sql, const QVariantList& parametri)
 }
 } // namespace
 
-QDate TKVTGiorniRapporto::UltimoGiorno(const QString& numContratto)
+void TKVTGiorniRapporto::Installa()
 {
-    const QDate ultimo = KVTUltimoGiornoRapporto(KVTLeggiLimitiRapporto(numContratto));
-    return KVTDataRapportoImpostata(ultimo) ? ultimo : QDate();
+    TKVTUltimoGiorno::Installa(&TKVTGiorniRapporto::Allinea);
 }
 
-QDate TKVTGiorniRapporto::Completa(const QString& numContratto, const QDate& ultimoPrima)
+SKVTMesiAllineati TKVTGiorniRapporto::Allinea(const QString& numContratto, const QDate& prima, const QDate& dopo)
 {
-    if (numContratto.isEmpty() || !KVTDataRapportoImpostata(ultimoPrima))
+    SKVTMesiAllineati esito;
+    esito.Prima = prima;
+    esito.Dopo = dopo;
+    const bool piuTardi = prima.isValid() && (!dopo.isValid() || dopo > prima);
+    QDate riaperto;
+    if (piuTardi)
+    {
+        riaperto = Completa(numContratto, prima, dopo);
+        if (!riaperto.isValid())
+            return esito;
+        esito.Testo = QStringLiteral("Il rapporto di lavoro prosegue ora dopo ") +
+                      KVTDataConArticolo(QStringLiteral("il"), prima) + QStringLiteral(": nel cedolino di ") +
+                      TKVTCedolino::NomeMese(riaperto) +
+                      QStringLiteral(", già emesso, sono state scritte le righe dei giorni successivi, come "
+                                     "all'emissione del mese; il cedolino e i successivi vanno elaborati di nuovo.");
+    }
+    else
+    {
+        // Earlier: the months issued past a term open again, their rows kept, and are named with the
+        // way out. An end recorded leaves no month after it (its command refuses one), and takes the
+        // rest of its own month aside itself.
+        const std::optional<SKVTMesiDopoIlTermine> oltre = MesiDopoIlTermine(numContratto);
+        if (!oltre)
+            return esito;
+        riaperto = oltre->Dal;
+        esito.Avviso = true;
+        QString mesi = TestoMesiDopoIlTermine(*oltre);
+        mesi[0] = mesi.at(0).toUpper();
+        esito.Testo = QStringLiteral("Il rapporto di lavoro termina ora ") +
+                      KVTDataConArticolo(QStringLiteral("il"), oltre->Termine) +
+                      QStringLiteral(", alla scadenza del termine: il cedolino di ") + TKVTCedolino::NomeMese(riaperto) +
+                      QStringLiteral(" e i successivi tornano aperti.\r\n\r\n") + mesi;
+    }
+    if (!TKVTCedolino().RiapriCedolini(numContratto, riaperto))
+        throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+    esito.Riaperto = riaperto;
+    return esito;
+}
+
+QDate TKVTGiorniRapporto::Completa(const QString& numContratto, const QDate& dopoIl, const QDate& ultimo)
+{
+    if (numContratto.isEmpty() || !KVTDataRapportoImpostata(dopoIl))
         return QDate();
-    const QDate dopo = ultimoPrima.addDays(1);
-    const QDate ultimo = UltimoGiorno(numContratto);
+    const QDate dopo = dopoIl.addDays(1);
     if (ultimo.isValid() && ultimo < dopo)
         return QDate();
 
@@ -117,49 +156,84 @@ QDate TKVTGiorniRapporto::Completa(const QString& numContratto, const QDate& ult
     return primoCambiato;
 }
 
-TKVTGiorniRapporto::SKVTProroga TKVTGiorniRapporto::Proroga(const QString& numContratto, const QDate& ultimoPrima)
+QList<TKVTGiorniRapporto::SKVTMeseCorto> TKVTGiorniRapporto::MesiCorti(const QString& numContratto)
 {
-    if (numContratto.isEmpty() || !KVTDataRapportoImpostata(ultimoPrima))
-        return {};
-    // A save that leaves the last day where it was locks nothing and waits for nobody.
-    try
+    QList<SKVTMeseCorto> corti;
+    if (numContratto.isEmpty())
+        return corti;
+    const QDate ultimo = TKVTUltimoGiorno::Leggi(numContratto);
+    // Each month issued with the last day its ordinary rows reach, in one statement.
+    TKVTDatabase db;
+    Apri(db,
+         QStringLiteral("SELECT c.Data, (SELECT MAX(m.Data) FROM tb_Movimenti m WHERE m.Contratto_Num = c.Contratti_Num "
+                        "AND m.Data >= c.Data AND m.Data < COALESCE((SELECT MIN(d.Data) FROM tb_Cedolini d WHERE "
+                        "d.Contratti_Num = c.Contratti_Num AND d.Data > c.Data), ?) AND m.Speciale = 0 AND "
+                        "(m.Deposito = 0 OR m.Deposito IS NULL) AND (m.Nascosto = 0 OR m.Nascosto IS NULL)) "
+                        "FROM tb_Cedolini c WHERE c.Contratti_Num = ? ORDER BY c.Data"),
+         {QDate(9999, 12, 31), numContratto});
+    QList<SKVTMeseCorto> candidati;
+    for (db.First(); !db.Eof(); db.Next())
     {
-        if (const QDate ultimo = UltimoGiorno(numContratto); ultimo.isValid() && ultimo <= ultimoPrima)
-            return {};
+        if (db.Fields(1).IsNull())
+            continue;
+        SKVTMeseCorto m{PrimoDelMese(db.Fields(0).AsDate()), db.Fields(1).AsDate(), QDate()};
+        m.Fino = ultimo.isValid() ? std::min(FineDelMese(m.Mese), ultimo) : FineDelMese(m.Mese);
+        if (m.UltimaRiga < m.Fino)
+            candidati.append(m);
     }
-    catch (const EKVTDatabase&)
+    // Only a weekday of the timetable after the last row makes a month short: a rest day, or a day
+    // off the timetable, has no row of its own.
+    TKVTContratti contratti;
+    for (const SKVTMeseCorto& m : std::as_const(candidati))
     {
-        // Read again under the locks below.
+        const QDate dopo = m.UltimaRiga.addDays(1);
+        const SKVTDatiContratto revisione = contratti.CaricaContratto(numContratto, dopo, 0, false, false, dopo, false);
+        QSet<int> giorni;
+        for (const SKVTOrariDiLavoro& o : revisione.OrariDiLavoro)
+            giorni.insert(o.NumGiornoSet);
+        for (QDate g = dopo; g <= m.Fino; g = g.addDays(1))
+            if (giorni.contains(g.dayOfWeek()))
+            {
+                corti.append(m);
+                break;
+            }
     }
-    const QString dopo = KVTDataConArticolo(QStringLiteral("il"), ultimoPrima);
-    const QDate primo = PrimoDelMese(ultimoPrima.addDays(1));
-    QDate completato;
-    try
+    return corti;
+}
+
+QString TKVTGiorniRapporto::Riallinea(const QString& numContratto)
+{
+    const QList<SKVTMeseCorto> trovati = MesiCorti(numContratto);
+    if (trovati.isEmpty())
+        return QString();
+    QStringList righe;
+    QDate riaperto;
     {
+        const QDate primo = trovati.first().Mese;
         const TKVTMesiBloccati::Comando comando(numContratto, primo);
         TKVTMesiBloccati mesi(numContratto, primo);
-        completato = Completa(numContratto, ultimoPrima);
-        if (completato.isValid() && !TKVTCedolino().RiapriCedolini(numContratto, completato))
+        // Found again under the locks: another workstation may have completed them meanwhile.
+        for (const SKVTMeseCorto& m : MesiCorti(numContratto))
+        {
+            if (m.Mese < primo)
+                continue;
+            const QDate cambiato = Completa(numContratto, m.UltimaRiga, m.Fino);
+            if (!cambiato.isValid())
+                continue;
+            if (!riaperto.isValid())
+                riaperto = cambiato;
+            righe << QStringLiteral("Il cedolino di ") + TKVTCedolino::NomeMese(m.Mese) +
+                         QStringLiteral(" aveva le righe dei giorni solo fino ") +
+                         KVTDataConArticolo(QStringLiteral("al"), m.UltimaRiga) +
+                         QStringLiteral(", mentre il rapporto di lavoro prosegue: sono state scritte le righe dei giorni "
+                                        "successivi, come all'emissione del mese; il cedolino e i successivi vanno "
+                                        "elaborati di nuovo.");
+        }
+        if (riaperto.isValid() && !TKVTCedolino().RiapriCedolini(numContratto, riaperto))
             throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
         mesi.Commit();
     }
-    catch (const EKVTDatabase& e)
-    {
-        return {QStringLiteral("ATTENZIONE: il rapporto di lavoro prosegue ora dopo ") + dopo +
-                    QStringLiteral(", ma le righe dei giorni successivi del cedolino di ") +
-                    TKVTCedolino::NomeMese(primo) + QStringLiteral(", già emesso, non sono state scritte: ") +
-                    e.Messaggio() + QStringLiteral(".\r\n\r\nCancellare il cedolino di ") +
-                    TKVTCedolino::NomeMese(primo) +
-                    QStringLiteral(" ed emetterlo di nuovo, perché abbia i giorni del rapporto come prosegue ora."),
-                false};
-    }
-    if (!completato.isValid())
-        return {};
-    return {QStringLiteral("Il rapporto di lavoro prosegue ora dopo ") + dopo + QStringLiteral(": nel cedolino di ") +
-                TKVTCedolino::NomeMese(completato) +
-                QStringLiteral(", già emesso, sono state scritte le righe dei giorni successivi, come all'emissione "
-                               "del mese; il cedolino e i successivi vanno elaborati di nuovo."),
-            true};
+    return righe.join(QStringLiteral("\r\n"));
 }
 
 std::optional<TKVTGiorniRapporto::SKVTMesiDopoIlTermine> TKVTGiorniRapporto::MesiDopoIlTermine(

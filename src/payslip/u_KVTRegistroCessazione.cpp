@@ -5,7 +5,7 @@
 #include "U_kvtcontratti.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTDate.h"
-#include "u_KVTGiorniRapporto.h"
+#include "u_KVTUltimoGiorno.h"
 #include "u_KVTLiquidazioneCessazione.h"
 #include "u_KVTMovimenti.h"
 #include "u_KVTUtils.h"
@@ -99,6 +99,17 @@ void SpostaValoriMensili(const QString& numContratto, const QDate& fine)
 }
 
 /// The hours of a notice paid in lieu, day by day.
+/// The last day of the contract's newest month issued; null when it has none.
+QDate FineDelMeseEmesso(const QString& numContratto)
+{
+    TKVTDatabase db;
+    if (!db.Apri(QStringLiteral("SELECT MAX(Data) FROM tb_Cedolini WHERE Contratti_Num = ?"), {numContratto}))
+        throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+    if (db.Eof() || db.Fields(0).IsNull())
+        return QDate();
+    return PrimoDelMese(db.Fields(0).AsDate()).addMonths(1).addDays(-1);
+}
+
 void ScriviOre(const QString& numContratto, const QList<SKVTOrePreavviso>& ore)
 {
     for (const SKVTOrePreavviso& o : ore)
@@ -396,10 +407,12 @@ void TKVTRegistroCessazione::Annulla(const SKVTDatiContratto& contratto, const S
            QVariantList{n, liquidazione} + codici);
 
     // The movements the end removed, as they were, up to the relationship's last day as it now
-    // stands (a fixed term's term: a row after it would only be refused); a day that has meanwhile
-    // got a row of the same type keeps it.
-    const QDate ultimo = TKVTGiorniRapporto::UltimoGiorno(n);
-    QVariantList parametri{n, precedente};
+    // stands (a fixed term's term: a row after it would only be refused) and only into a month still
+    // issued (a month deleted since has none of its rows until it is issued again); a day that has
+    // meanwhile got a row of the same type keeps it.
+    const QDate ultimo = TKVTUltimoGiorno::Leggi(n);
+    const QDate emessi = FineDelMeseEmesso(n);
+    QVariantList parametri{n, precedente, emessi.isValid() ? emessi : DataNulla()};
     QString entro;
     if (ultimo.isValid())
     {
@@ -409,7 +422,8 @@ void TKVTRegistroCessazione::Annulla(const SKVTDatiContratto& contratto, const S
     Esegui(QStringLiteral("INSERT INTO tb_Movimenti (ID_Giorni, ") + kColonneMovimento +
                QStringLiteral(") SELECT s.ID_Giorni, s.") +
                QString(kColonneMovimento).replace(QStringLiteral(", "), QStringLiteral(", s.")) +
-               QStringLiteral(" FROM tb_MovimentiLicenziamento s WHERE s.Contratto_Num = ? AND s.DataLic = ? ") +
+               QStringLiteral(" FROM tb_MovimentiLicenziamento s WHERE s.Contratto_Num = ? AND s.DataLic = ? "
+                              "AND s.Data <= ? ") +
                entro +
                QStringLiteral("AND NOT EXISTS (SELECT 1 FROM tb_Movimenti m WHERE m.ID_Giorni = s.ID_Giorni OR "
                               "(m.Contratto_Num = s.Contratto_Num AND m.Data = s.Data AND "
@@ -418,15 +432,12 @@ void TKVTRegistroCessazione::Annulla(const SKVTDatiContratto& contratto, const S
            parametri);
     Esegui(QStringLiteral("DELETE FROM tb_MovimentiLicenziamento WHERE Contratto_Num = ?"), {n});
 
-    // A month issued after the end got no rows after it: its days after the former end get the rows
-    // issuing the month gives them, and its monthly values, put on the end's day, their usual day.
+    // A month issued after the end got no rows after it, and its monthly values on the end's day: they
+    // go back to their usual day. Its days after the former end get the rows issuing the month gives
+    // them as the relationship's last day moves (TKVTUltimoGiorno, the undo's command).
     QDate riaperto = std::min(mese, meseFine);
     if (!fine.RestoTolto)
-    {
         SpostaValoriMensili(n, precedente);
-        if (const QDate completato = TKVTGiorniRapporto::Completa(n, precedente); completato.isValid())
-            riaperto = std::min(riaperto, completato);
-    }
     AssegnaCompetenza(riassunto, DomenicaDellaSettimana(precedente), precedente);
 
     // Every month the undo changed, and every later one, open again.

@@ -41,10 +41,10 @@ class TKVTRegistroCessazione
     /// contract (`contratto` as dismissed, `riassunto` as going on) wrote where its record says,
     /// and what the computation of the end's month booked for the end (TKVTLiquidazioneCessazione);
     /// the rows the end kept aside come back up to the relationship's last day as it now stands (a
-    /// fixed term's term), and when the end's month was issued after the end (RestoTolto false) its
-    /// days after the former end get the rows issuing the month gives them and its monthly values
-    /// their usual day (TKVTGiorniRapporto::Completa); the months it changed and every later one
-    /// open again (MeseRiaperto).
+    /// fixed term's term), into a month still issued only, and when the end's month was issued after
+    /// the end (RestoTolto false) its monthly values go back to their usual day; the months it changed
+    /// and every later one open again (MeseRiaperto). The days after the former end that still hold no
+    /// row get those of the issue from the command's TKVTUltimoGiorno, as the last day moves later.
     static void Annulla(const SKVTDatiContratto& contratto, const SKVTDatiContratto& riassunto,
                         const SKVTCessazioneRegistrata& fine, const QDate& mese);
 

@@ -6,6 +6,7 @@
 #include "kvt_testi_numeri.h"
 #include "u_KVTAnagrafiche.h"
 #include "u_KVTCalcolo.h"
+#include "u_KVTCedolinoComandi.h"
 #include "u_KVTContratti_Form.h"
 #include "u_KVTDataPicker_Form.h"
 #include "u_KVTDatabase.h"
@@ -13,6 +14,7 @@
 #include "u_KVTImporti.h"
 #include "u_KVTInterazioneQt.h"
 #include "u_KVTMinimiRetributivi.h"
+#include "u_KVTUltimoGiorno.h"
 #include "u_KVTUtilsQt.h"
 
 #include <QAction>
@@ -2061,6 +2063,94 @@ TEST_P(Tform_KVTContrattiTest, ATermExtendedAfterItsMonthWasIssuedGivesThatMonth
                                          "2025, già emesso, sono state scritte le righe dei giorni successivi, come "
                                          "all'emissione del mese; il cedolino e i successivi vanno elaborati di nuovo.")});
     EXPECT_EQ(dopoIl20(), 9); // Friday 21 to Monday 31, Sundays aside
+}
+
+// A contracts window that read the contract before an end was recorded elsewhere (the payslip window
+// of the same workstation, both open at once) and saves a change of "Sede INPS": the end is the end's
+// store's, and stays on every revision; nothing says that the relationship goes on, and no day row is
+// written after the end. Live-in, taken over in October 2025, October and November issued, the end
+// on Friday 21 November 2025 paid in lieu.
+TEST_P(Tform_KVTContrattiTest, AWindowThatReadTheContractBeforeAnEndKeepsTheEndWhenItSaves)
+{
+    SKVTDatiContratto c = Convivente();
+    c.DataIni = QDate(2025, 10, 1);
+    const QString numero = Salva(c);
+    for (const QDate& mese : {QDate(2025, 10, 1), QDate(2025, 11, 1)})
+        ASSERT_TRUE(TKVTCedolino().CreaCedolino(TKVTContratti().CaricaContratto(numero, mese, 0, false, false, mese, false),
+                                                CalcolaInfoData(mese)));
+    const QDate fine(2025, 11, 21);
+    const auto righeDopo = [&]
+    {
+        TKVTDatabase db;
+        db.Apri(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ? AND Data > ? AND Speciale = 0"),
+                {numero, fine});
+        db.First();
+        return db.Eof() ? -1 : db.Fields(0).AsInteger();
+    };
+
+    Tform_KVTContratti f;
+    f.show();
+    Apri(f, numero);
+    SKVTDatiContratto altrove = TKVTContratti().CaricaContratto(numero, fine, 0, false, false, fine, true);
+    ASSERT_TRUE(TKVTCedolinoComandi().RegistraLicenziamento(altrove, TKVTCedolino().CaricaCedolino(numero, QDate(2025, 11, 1)),
+                                                            fine, TKVTCausaCessazione::Licenziamento,
+                                                            TKVTEsitoPreavviso::Pagato));
+    ASSERT_EQ(righeDopo(), 0);
+    Scrivi(f.edit_sede_inps, QStringLiteral("ROMA EUR"));
+    interazione.Messaggi.clear();
+    f.cmd_salva->click();
+    EXPECT_EQ(interazione.Messaggi, QStringList());
+    TKVTDatabase db;
+    db.Apri(QStringLiteral("SELECT DISTINCT DataLic, SedeInps FROM tb_Contratti WHERE NumContratto = ?"), {numero});
+    db.First();
+    ASSERT_FALSE(db.Eof());
+    EXPECT_EQ(db.Fields(0).AsDate(), fine);
+    EXPECT_EQ(db.Fields(1).AsString(), QStringLiteral("ROMA EUR"));
+    db.Next();
+    EXPECT_TRUE(db.Eof());
+    EXPECT_EQ(righeDopo(), 0);
+    EXPECT_EQ(TKVTUltimoGiorno::Leggi(numero), fine);
+}
+
+// Two windows read the same revision; the first saves a new note, the second a new "Sede INPS": the
+// second save is refused in words that name what changed, writes nothing over the first, and the
+// window shows the contract as it now is.
+TEST_P(Tform_KVTContrattiTest, ASaveOverAChangeMadeSinceTheWindowReadItIsRefused)
+{
+    const QString numero = Salva(Convivente());
+    Tform_KVTContratti prima;
+    prima.show();
+    Apri(prima, numero);
+    Tform_KVTContratti seconda;
+    seconda.show();
+    Apri(seconda, numero);
+
+    SKVTDatiContratto cambiato = TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false);
+    cambiato.Note = QStringLiteral("Riposo il sabato");
+    Salva(cambiato);
+    Scrivi(seconda.edit_sede_inps, QStringLiteral("ROMA EUR"));
+    interazione.Messaggi.clear();
+    seconda.cmd_salva->click();
+    ASSERT_EQ(interazione.Messaggi.size(), 1);
+    EXPECT_TRUE(interazione.Messaggi.first().startsWith(
+        QStringLiteral("ERRORE: il contratto ") + numero +
+        QStringLiteral(" è stato modificato in un'altra finestra o da un'altra postazione dopo che questa finestra lo ha "
+                       "letto: è cambiato il campo \"Note\".")))
+        << interazione.Messaggi.first().toStdString();
+    const SKVTDatiContratto ora = TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false);
+    EXPECT_EQ(ora.Note, QStringLiteral("Riposo il sabato"));
+    EXPECT_EQ(ora.SedeInps, Convivente().SedeInps);
+    // The window shows what the archive holds, ready for the change to be made again.
+    EXPECT_EQ(seconda.edit_sede_inps->text(), Convivente().SedeInps);
+    EXPECT_EQ(seconda.ContrattoCorrente.Note, QStringLiteral("Riposo il sabato"));
+    EXPECT_TRUE(seconda.cmd_salva->isEnabled());
+    EXPECT_FALSE(KVTSalvaSchermata(&seconda, Schermata(GetParam(), QStringLiteral("riletto"))).isEmpty());
+    // Saved again, the change goes in.
+    Scrivi(seconda.edit_sede_inps, QStringLiteral("ROMA EUR"));
+    interazione.Messaggi.clear();
+    seconda.cmd_salva->click();
+    EXPECT_EQ(interazione.Messaggi, QStringList());
+    EXPECT_EQ(TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false).SedeInps, QStringLiteral("ROMA EUR"));
 }
 
 // The pay terms: fixed-term end date, amounts with the decimal comma, the pay linked to the

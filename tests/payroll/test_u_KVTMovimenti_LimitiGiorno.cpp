@@ -334,7 +334,8 @@ TEST_P(TKVTLimitiGiornoTest, ADayOutsideTheRelationshipIsRefusedWhereItIsTyped)
 // 05/10/2026 to Wednesday 28/10/2026 has her October issued up to the 28th, and Thursday 29/10/2026
 // takes no movement where it is typed, in words that say the term ends the relationship that day and
 // that a revision of the contract with a later term extends it. Once such a revision is stored (from
-// 01/11/2026), the relationship goes on and the day takes it.
+// 01/11/2026), the relationship goes on: the save gives the issued October its days after the 28th as
+// issuing writes them, and the day takes a movement typed on it.
 TEST_P(TKVTLimitiGiornoTest, ADayAfterAFixedTermIsRefusedWhereItIsTyped)
 {
     SKVTDatiContratto base = NelMese(Badante(), QDate(2026, 10, 1), QDate(2026, 10, 5), QDate());
@@ -379,12 +380,14 @@ TEST_P(TKVTLimitiGiornoTest, ADayAfterAFixedTermIsRefusedWhereItIsTyped)
     prorogato.DataInizioVal = QDate(2026, 11, 1);
     prorogato.DataFineContratto = QDate(2027, 4, 30);
     ASSERT_TRUE(TKVTContratti().SalvaContratto(prorogato, false));
+    EXPECT_EQ(Giorno(n, giovedi), QStringList{QStringLiteral("ORD 540")});
     const SKVTDatiContratto ottobre =
         TKVTContratti().CaricaContratto(n, QDate(2026, 10, 1), 0, false, false, QDate(2026, 10, 1), false);
+    SKVTWizardMovimenti malattia = Wizard(ottobre, 1, QStringLiteral("ORD"), giovedi, giovedi);
+    malattia.MovimentiTipi_CodiceNuovo = QStringLiteral("MAL");
     TKVTMovimenti mov;
-    EXPECT_TRUE(mov.OperazioniManuali(Wizard(ottobre, 2, QStringLiteral("ORD"), giovedi, giovedi, 540)))
-        << mov.Rifiuto().toStdString();
-    EXPECT_EQ(Giorno(n, giovedi), QStringList{QStringLiteral("ORD 540")});
+    EXPECT_TRUE(mov.OperazioniManuali(malattia)) << mov.Rifiuto().toStdString();
+    EXPECT_EQ(Giorno(n, giovedi), QStringList{QStringLiteral("MAL 540")});
 }
 
 // A month that holds a row typed for a day outside the relationship (stored by an earlier version,

@@ -7,7 +7,7 @@
 #include "u_KVTCedolinoComandi.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTDatiStorici.h"
-#include "u_KVTGiorniRapporto.h"
+#include "u_KVTUltimoGiorno.h"
 #include "u_KVTImporti.h"
 #include "u_KVTLiquidazioneCessazione.h"
 #include "u_KVTMovimenti.h"
@@ -780,19 +780,20 @@ TEST_P(TKVTRegistroCessazioneTest, AFixedTermExtendedAfterItsMonthGivesThatMonth
     EXPECT_DOUBLE_EQ(kvt_calcolo::Voce(n, 10, 2025, QStringLiteral("ORD")).Riferimento, 66);
     EXPECT_DOUBLE_EQ(Ore(n, ottobre).first, 78);
 
-    const QDate ultimoPrima = TKVTGiorniRapporto::UltimoGiorno(n);
-    EXPECT_EQ(ultimoPrima, QDate(2025, 10, 15));
+    EXPECT_EQ(TKVTUltimoGiorno::Leggi(n), QDate(2025, 10, 15));
     SKVTDatiContratto proroga = c;
     proroga.DataInizioVal = QDate(2025, 11, 1);
     proroga.DataFineContratto = QDate(2025, 11, 21);
     ASSERT_TRUE(TKVTContratti().SalvaContratto(proroga, false));
-    EXPECT_EQ(TKVTGiorniRapporto::Proroga(n, ultimoPrima).Testo,
-              QStringLiteral("Il rapporto di lavoro prosegue ora dopo il 15/10/2025: nel cedolino di Ottobre 2025, già "
-                             "emesso, sono state scritte le righe dei giorni successivi, come all'emissione del mese; il "
-                             "cedolino e i successivi vanno elaborati di nuovo."));
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{QStringLiteral("Il rapporto di lavoro prosegue ora dopo il 15/10/2025: nel cedolino di Ottobre "
+                                         "2025, già emesso, sono state scritte le righe dei giorni successivi, come "
+                                         "all'emissione del mese; il cedolino e i successivi vanno elaborati di nuovo.")});
     EXPECT_EQ(Stati(n), QStringList{QStringLiteral("10 ")});
     // A second save finds nothing to write.
-    EXPECT_EQ(TKVTGiorniRapporto::Proroga(n, ultimoPrima).Testo, QString());
+    interazione.Messaggi.clear();
+    ASSERT_TRUE(TKVTContratti().SalvaContratto(proroga, false));
+    EXPECT_EQ(interazione.Messaggi, QStringList());
     ElaboraAperti(n);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_DOUBLE_EQ(kvt_calcolo::Voce(n, 10, 2025, QStringLiteral("ORD")).Riferimento, 138);

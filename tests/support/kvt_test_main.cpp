@@ -2,6 +2,7 @@
 #include "kvt_test_support.h"
 #include "u_KVTAnteprimaHTML.h"
 #include "u_KVTConnessioni.h"
+#include "u_KVTGiorniRapporto.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,6 +40,8 @@ int main(int argc, char** argv)
     KVTImpostaMotoreWeb();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // As the program installs it at start: the issued months follow the relationship's last day.
+    TKVTGiorniRapporto::Installa();
     const int risultato = RUN_ALL_TESTS();
     KVTChiudiConnessioni();
     return risultato;

@@ -8,7 +8,6 @@
 #include "u_KVTDatabase.h"
 #include "u_KVTDate.h"
 #include "u_KVTDatiStorici.h"
-#include "u_KVTGiorniRapporto.h"
 #include "u_KVTImporti.h"
 #include "u_KVTIni.h"
 #include "u_KVTInterazione.h"
@@ -1158,6 +1157,7 @@ void Tform_KVTContratti::Reimposta()
     combo_descrizione_nota->addItems(descrizioni);
     OrdinaElenco(TipoOrdinamento);
     ContrattoCorrente = InizializzaDatiContratto();
+    m_letta = {};
     cb_altre_versioni->clear();
     m_storicoLetto = false;
     MostraContratto(ContrattoCorrente);
@@ -1287,10 +1287,52 @@ void Tform_KVTContratti::sg_contrattiDblClick()
     QDate data = KVTDataDaTesto(cb_altre_versioni->currentText());
     if (!data.isValid())
         data = QDate::currentDate();
+    ApriContratto(numero, data);
+}
+
+void Tform_KVTContratti::ApriContratto(const QString& numero, const QDate& data)
+{
+    TKVTContratti contratti;
     ContrattoCorrente = contratti.CaricaCompleto(numero, data, 0, false);
+    m_letta = contratti.Leggi(ContrattoCorrente.NumContratto, ContrattoCorrente.DataInizioVal);
     m_storicoLetto = false;
     MostraContratto(ContrattoCorrente);
     SbloccaModifica();
+}
+
+void Tform_KVTContratti::MostraSeCambiato()
+{
+    if (!m_letta.Presente)
+        return;
+    try
+    {
+        if (TKVTContratti().Leggi(m_letta.NumContratto, m_letta.DataInizioVal) == m_letta)
+            return;
+    }
+    catch (const EKVTDatabase&)
+    {
+        return; // the typed data stay in the window for a further save
+    }
+    // Changed elsewhere since it was read: the revision as it now is (another revision of the contract
+    // when this one was deleted), or an empty window when the contract is gone.
+    const QString numero = m_letta.NumContratto;
+    const QString revisioni = TKVTContratti().Revisioni(numero);
+    if (revisioni.trimmed().isEmpty())
+    {
+        ContrattoCorrente = InizializzaDatiContratto();
+        m_letta = {};
+        Reimposta();
+        BloccaModifica();
+        return;
+    }
+    cb_altre_versioni->blockSignals(true);
+    cb_altre_versioni->clear();
+    cb_altre_versioni->addItems(Righe(revisioni).filter(QRegularExpression(QStringLiteral("\\S"))));
+    const int indice = cb_altre_versioni->findText(m_letta.DataInizioVal.toString(QStringLiteral("dd/MM/yyyy")));
+    cb_altre_versioni->setCurrentIndex(indice >= 0 ? indice : cb_altre_versioni->count() - 1);
+    cb_altre_versioni->blockSignals(false);
+    QDate data = KVTDataDaTesto(cb_altre_versioni->currentText());
+    ApriContratto(numero, data.isValid() ? data : QDate::currentDate());
 }
 
 void Tform_KVTContratti::sg_contrattiFixedCellClick(int colonna)
@@ -1613,6 +1655,7 @@ void Tform_KVTContratti::NuovoContratto(bool azzera)
     {
         ContrattoCorrente = InizializzaDatiContratto();
         ContrattoCorrente.DataInizioVal = PrimoDelMese(ContrattoCorrente.DataIni);
+        m_letta = {};
     }
     IntestazioneNote();
     IntestazioneOrari();
@@ -2172,17 +2215,16 @@ void Tform_KVTContratti::aSalvaExecute()
     TKVTContratti contratti;
     TKVTDatiStorici storici;
     storici.Dati = LeggiStorico();
-    // The relationship's last day before the save: a revision that moves it later gives the months
-    // already issued the days they were issued without.
-    const QString numero = ContrattoCorrente.NumContratto == QLatin1String("0") ? QString()
-                                                                                 : ContrattoCorrente.NumContratto;
-    QDate ultimoPrima;
+    // The revision as this window read it: a save over a change made since by another window or
+    // workstation is refused, and the window then shows the contract as it now is.
+    contratti.ImpostaLettura(m_letta);
     try
     {
-        if (!numero.isEmpty())
-            ultimoPrima = TKVTGiorniRapporto::UltimoGiorno(numero);
         if (!storici.SalvaConContratto(contratti, ContrattoCorrente))
+        {
+            MostraSeCambiato();
             return;
+        }
     }
     catch (const EKVTDatabase& e)
     {
@@ -2197,10 +2239,6 @@ void Tform_KVTContratti::aSalvaExecute()
                                        TKVTTipoMessaggio::Errore);
         return;
     }
-    if (const TKVTGiorniRapporto::SKVTProroga proroga = TKVTGiorniRapporto::Proroga(numero, ultimoPrima);
-        !proroga.Testo.isEmpty())
-        KVTInterazione().Messaggio(proroga.Testo, proroga.Riuscita ? TKVTTipoMessaggio::Informazione
-                                                                   : TKVTTipoMessaggio::Avviso);
     ContrattoCorrente = InizializzaDatiContratto();
     Reimposta();
     BloccaModifica();
@@ -2231,10 +2269,7 @@ void Tform_KVTContratti::cb_altre_versioniChange()
     QDate data = KVTDataDaTesto(cb_altre_versioni->currentText());
     if (!data.isValid())
         data = QDate::currentDate();
-    ContrattoCorrente = TKVTContratti().CaricaCompleto(ContrattoCorrente.NumContratto, data, 0, false);
-    m_storicoLetto = false;
-    MostraContratto(ContrattoCorrente);
-    SbloccaModifica();
+    ApriContratto(ContrattoCorrente.NumContratto, data);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "U_kvtcontratti.h"
 #include "U_kvtdatatypes.h"
 
 #include <QDialog>
@@ -383,8 +384,17 @@ class Tform_KVTContratti : public QDialog
     /// Shows the tab of a field and puts the focus on it.
     void VaiAlCampo(const SCampoContratto& campo);
 
+    /// Opens the contract's revision in force on `data` for editing, and remembers it as read.
+    void ApriContratto(const QString& numero, const QDate& data);
+    /// After a save that wrote nothing: when the revision shown was changed elsewhere since it was read
+    /// (the save refused it), shows the contract as it now is.
+    void MostraSeCambiato();
+
     QList<QLineEdit*> m_storico;
     QTimer* m_aggiornamento = nullptr;
+    /// The revision shown as the archive held it when it was read (TKVTContratti::Leggi); not present
+    /// for a new contract.
+    TKVTContratti::SKVTLettura m_letta;
     /// Whether the tab "Storico" shows the balances read for the contract number
     /// m_numeroStorico; false when they must be read again at the next MostraContratto, which
     /// then also clears the timetable's "Tutti i giorni" and time fields.

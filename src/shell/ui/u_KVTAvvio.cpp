@@ -6,6 +6,7 @@
 #include "u_KVTControlloAvvio.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTFonteAccumulatori.h"
+#include "u_KVTGiorniRapporto.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTImpaginazioneSeparata.h"
 #include "u_KVTIni.h"
@@ -90,6 +91,8 @@ int KVTEseguiAvvio()
     // The print data of a month read its holidays, thirteenth month and severance pay from the
     // payslip months.
     KVTImpostaFonteAccumulatori(KVTDettaglioAccumulatoreCedolini);
+    // When the relationship's last day moves, the payslip months already issued follow it.
+    TKVTGiorniRapporto::Installa();
     try
     {
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
