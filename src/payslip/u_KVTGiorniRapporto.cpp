@@ -29,6 +29,14 @@ void Apri(TKVTDatabase& db, const QString& sql, const QVariantList& parametri)
     if (!db.Apri(sql, parametri))
         throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
 }
+
+/// The cause closed by one full stop: a cause that ends its own sentence ("… riprovare tra poco.")
+/// keeps its stop and gets no other.
+QString FraseChiusa(const QString& causa)
+{
+    const QString frase = causa.trimmed();
+    return frase.endsWith(u'.') ? frase : frase + u'.';
+}
 } // namespace
 
 QDate TKVTGiorniRapporto::UltimoGiorno(const QString& numContratto)
@@ -148,7 +156,7 @@ TKVTGiorniRapporto::SKVTProroga TKVTGiorniRapporto::Proroga(const QString& numCo
         return {QStringLiteral("ATTENZIONE: il rapporto di lavoro prosegue ora dopo ") + dopo +
                     QStringLiteral(", ma le righe dei giorni successivi del cedolino di ") +
                     TKVTCedolino::NomeMese(primo) + QStringLiteral(", già emesso, non sono state scritte: ") +
-                    e.Messaggio() + QStringLiteral(".\r\n\r\nCancellare il cedolino di ") +
+                    FraseChiusa(e.Messaggio()) + QStringLiteral("\r\n\r\nCancellare il cedolino di ") +
                     TKVTCedolino::NomeMese(primo) +
                     QStringLiteral(" ed emetterlo di nuovo, perché abbia i giorni del rapporto come prosegue ora."),
                 false};

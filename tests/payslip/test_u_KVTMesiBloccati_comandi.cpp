@@ -12,6 +12,7 @@
 #include "u_KVTCedolinoComandi.h"
 #include "u_KVTContatoriDatabase.h"
 #include "u_KVTDatiStorici.h"
+#include "u_KVTGiorniRapporto.h"
 #include "u_KVTLog.h"
 
 #include <QFile>
@@ -635,6 +636,51 @@ TEST_P(ComandiOccupatiTest, TheRevisionAndItsOpeningBalancesAreSavedTogetherOrNe
     const SKVTDatiStorici saldi = Saldi(c);
     EXPECT_EQ(saldi.TFRMaturatoAnnoPrecedente, 321.5);
     EXPECT_EQ(saldi.TotRetribLorda, 1000);
+}
+
+// A fixed term extended after its term's month was issued: the days after the old term are written
+// in that month under its lock. Another workstation holding the month past the longest wait leaves
+// them unwritten, and the warning gives the busy message as the sentence it is, with its one full
+// stop: "… non sono state scritte: … riprovare tra poco.\r\n\r\nCancellare il cedolino di Ottobre
+// 2025 …", never "riprovare tra poco..". Hourly 6,68, Monday to Friday 6 hours, fixed term to
+// Wednesday 15 October 2025, October issued; a revision from 1 November with the term on 21 November.
+TEST_P(ComandiOccupatiTest, ALaterTermsDaysNotWrittenSayWhyInOneSentence)
+{
+    const QDate ottobre(kAnno, 10, 1);
+    SKVTDatiContratto base =
+        kvt_calcolo::Contratto(QStringLiteral("CB"), 1, {1, 2, 3, 4, 5}, 360, ottobre, QDate(kAnno - 1, 10, 1));
+    base.DataIni = ottobre;
+    base.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+    base.DataFineContratto = QDate(kAnno, 10, 15);
+    const SKVTDatiContratto c = kvt_calcolo::Registra(base);
+    const QString n = c.NumContratto;
+    ASSERT_FALSE(n.isEmpty());
+    Emetti(n, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    const QDate ultimoPrima = TKVTGiorniRapporto::UltimoGiorno(n);
+    ASSERT_EQ(ultimoPrima, QDate(kAnno, 10, 15));
+    SKVTDatiContratto proroga = c;
+    proroga.DataInizioVal = QDate(kAnno, 11, 1);
+    proroga.DataFineContratto = QDate(kAnno, 11, 21);
+    ASSERT_TRUE(TKVTContratti().SalvaContratto(proroga, false));
+    const QStringList prima = Archivio(n);
+
+    const KVTAttesaBreve attesa;
+    KVTBloccoAltrove altrove(ambiente->Cartella(), n, ottobre, ottobre);
+    ASSERT_TRUE(altrove.Tiene()) << altrove.Errori().toStdString();
+    const TKVTGiorniRapporto::SKVTProroga esito = TKVTGiorniRapporto::Proroga(n, ultimoPrima);
+    ASSERT_TRUE(altrove.Lascia());
+    EXPECT_FALSE(esito.Riuscita);
+    const QString& testo = esito.Testo;
+    EXPECT_TRUE(testo.startsWith(QStringLiteral("ATTENZIONE: il rapporto di lavoro prosegue ora dopo il 15/10/2025, "
+                                                "ma le righe dei giorni successivi del cedolino di Ottobre 2025, già "
+                                                "emesso, non sono state scritte: ")))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.contains(kKVTOccupato + QStringLiteral("\r\n\r\nCancellare il cedolino di Ottobre 2025 ed "
+                                                             "emetterlo di nuovo")))
+        << testo.toStdString();
+    EXPECT_FALSE(testo.contains(QStringLiteral(".."))) << testo.toStdString();
+    EXPECT_EQ(DifferenzeArchivio(prima, Archivio(n)).toStdString(), "");
 }
 
 KVT_SU_ENTRAMBI(ComandiOccupatiTest);
