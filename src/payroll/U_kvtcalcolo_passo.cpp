@@ -458,15 +458,37 @@ double TKVTCalcoloPasso::QuotaMaternita(const TKVTMovimentiElenco& elenco)
 
 double TKVTCalcoloPasso::MeseGlobale(const TKVTMovimentiElenco& elenco)
 {
-    return MeseGlobale(elenco, elenco.Contratto);
+    return MeseGlobale(elenco.Contratto, elenco.ValoreScattiMese, IndennitaFunzioneIntera(elenco),
+                       VittoAlloggio(elenco));
 }
 
-double TKVTCalcoloPasso::MeseGlobale(const TKVTMovimentiElenco& elenco, const SKVTDatiContratto& c)
+double TKVTCalcoloPasso::MeseGlobale(const SKVTDatiContratto& c, double scatti, double indennita,
+                                     double vittoAlloggio)
 {
-    double quote = c.Superminimo + elenco.ValoreScattiMese;
+    double quote = c.Superminimo + scatti;
     if (c.MetodoRetribuzione == 1)
         quote *= kSettimaneMese * c.OreSett;
-    return c.PagaMen + quote + IndennitaFunzioneIntera(elenco) + VittoAlloggio(elenco);
+    return c.PagaMen + quote + indennita + vittoAlloggio;
+}
+
+double TKVTCalcoloPasso::MesePreavviso(const TKVTMovimentiElenco& elenco)
+{
+    if (!elenco.ContrattoPreavviso)
+        return MeseGlobale(elenco);
+    const SKVTDatiContratto& c = *elenco.ContrattoPreavviso;
+    // The function allowance of the revision's level, as the month of that revision would book it.
+    const double indennita = c.IndennitaCodice.trimmed().compare(kIndennitaFunzione, Qt::CaseInsensitive) == 0
+                                 ? c.IndennitaValore
+                                 : 0.0;
+    // The revision's meals and nights, unless the month's count was typed.
+    const auto conteggio = [&elenco](const QString& codice, double delContratto)
+    {
+        const SKVTMovimentoTotale* t = Totale(elenco, codice);
+        return t && t->Forzato ? t->QuantitaUtile : delContratto;
+    };
+    const double vittoAlloggio = conteggio(QStringLiteral("_PASTI"), c.Pasti) * elenco.ValorePasto +
+                                 conteggio(QStringLiteral("_PERNOTT"), c.Pernott) * elenco.ValorePernottamento;
+    return MeseGlobale(c, elenco.ValoreScattiPreavviso, indennita, vittoAlloggio);
 }
 
 double TKVTCalcoloPasso::GiornataFerie(const TKVTMovimentiElenco& elenco)
@@ -476,7 +498,7 @@ double TKVTCalcoloPasso::GiornataFerie(const TKVTMovimentiElenco& elenco)
 
 double TKVTCalcoloPasso::GiornoDiCalendario(const TKVTMovimentiElenco& elenco)
 {
-    return MeseGlobale(elenco, elenco.ContrattoPreavviso.value_or(elenco.Contratto)) / 30.0;
+    return MesePreavviso(elenco) / 30.0;
 }
 
 SKVTCessazioneRegistrata TKVTCalcoloPasso::CessazioneDelMese(const TKVTMovimentiElenco& elenco)

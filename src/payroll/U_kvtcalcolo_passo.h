@@ -243,18 +243,26 @@ class TKVTCalcoloPasso
     /// month. With hourly pay the monthly pay is PagaMen (the hourly pay x 4.33 x the weekly hours)
     /// and the superminimum and increments an hour count for 4.33 x the weekly hours.
     static double MeseGlobale(const TKVTMovimentiElenco& elenco);
-    /// MeseGlobale of the revision `contratto` (its pay, superminimum and weekly hours) with the
-    /// month's increments, function allowance and board.
-    static double MeseGlobale(const TKVTMovimentiElenco& elenco, const SKVTDatiContratto& contratto);
+    /// The pay of a whole month of the revision `contratto` in euro: its monthly pay, superminimum
+    /// and seniority increments `scatti` (for hourly pay PagaMen, and superminimum and increments an
+    /// hour counting 4.33 x its weekly hours), plus a whole month's function allowance `indennita`
+    /// and board `vittoAlloggio`. Reads nothing.
+    static double MeseGlobale(const SKVTDatiContratto& contratto, double scatti, double indennita,
+                              double vittoAlloggio);
+    /// The pay of a whole month of the revision the end's notice was decided on, in euro: MeseGlobale
+    /// of TKVTMovimentiElenco::ContrattoPreavviso with every figure its own (pay, superminimum,
+    /// weekly hours, its seniority ValoreScattiPreavviso, its level's function allowance, its meals
+    /// and nights at the month's PASTO and PERNOTTAMENTO, a count typed for the month winning, as in
+    /// VittoAlloggio); MeseGlobale of the month when the month's revision decided it.
+    static double MesePreavviso(const TKVTMovimentiElenco& elenco);
     /// What one holiday day is worth, as a day taken in the month is paid: a 26th of MeseGlobale (a
     /// day paid carries a 26th of the function allowance, in a part month too). The notice
     /// indemnity of notice days marked on the working days of the notice is paid at it too.
     static double GiornataFerie(const TKVTMovimentiElenco& elenco);
     /// What one calendar day of the pay the end's notice was decided on is worth: a 30th of
-    /// MeseGlobale of the revision in force on the end's day (TKVTMovimentiElenco::
-    /// ContrattoPreavviso when a later revision than the month's starts in the month before the
-    /// end, the month's revision otherwise). The notice is counted in calendar days: its indemnity for the days of a notice paid in
-    /// lieu, and the indemnity of the notice a resigning worker did not work, are paid at it.
+    /// MesePreavviso, the whole month of the revision in force on the end's day. The notice is
+    /// counted in calendar days: its indemnity for the days of a notice paid in lieu, and the
+    /// indemnity of the notice a resigning worker did not work, are paid at it.
     static double GiornoDiCalendario(const TKVTMovimentiElenco& elenco);
     /// The end of the relationship recorded for the list's contract (KVTCessazioneRegistrata) when
     /// the list's month is the month of its dismissal; Presente false in any other month, which

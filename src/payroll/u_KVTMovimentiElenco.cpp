@@ -86,6 +86,7 @@ void TKVTMovimentiElenco::Carica(const SKVTDatiContratto& contratto, int mese, i
     // The notice's indemnity is priced on the revision its days were decided on: a revision that
     // starts after the month's 1st and is in force on the end's day.
     ContrattoPreavviso.reset();
+    ValoreScattiPreavviso = 0;
     if (Cessazione.Presente && Cessazione.GiorniIndennita > 0 &&
         (Cessazione.Preavviso == TKVTEsitoPreavviso::Pagato || Cessazione.Preavviso == TKVTEsitoPreavviso::Trattenuto))
     {
@@ -97,6 +98,14 @@ void TKVTMovimentiElenco::Carica(const SKVTDatiContratto& contratto, int mese, i
             ContrattoPreavviso = contratti.PagaAllaData(inVigore, primo);
             ContrattoPreavviso->DataLic = fine;
             ContrattoPreavviso->Superminimo = std::max(ContrattoPreavviso->Superminimo, 0.0);
+            // Its seniority: the contract's increments of the month when it has them automatic,
+            // else the amount the revision states.
+            if (!inVigore.ScattiAutomatici)
+                ValoreScattiPreavviso = inVigore.ValoreScatti;
+            else if (contratto.ScattiAutomatici)
+                ValoreScattiPreavviso = ValoreScattiMese;
+            else
+                ValoreScattiPreavviso = TKVTScatti().ValoreAllaData(m_numContratto, mese, anno);
         }
     }
     if (CaricaMovimenti())

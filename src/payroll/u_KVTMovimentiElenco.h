@@ -65,9 +65,13 @@ class TKVTMovimentiElenco
     SKVTCessazioneRegistrata Cessazione;
     /// The revision the notice of that end was decided on when it is not the revision given to
     /// Carica: the one in force on the end's day, starting after the month's 1st (its pay that of
-    /// the month's minimum, as the month's: TKVTContratti::PagaAllaData of the month's 1st), which
-    /// prices the indemnity of a notice paid in lieu or withheld. None in any other month.
+    /// the month's minimum, as the month's: TKVTContratti::PagaAllaData of the month's 1st, with its
+    /// level's allowance), which prices the indemnity of a notice paid in lieu or withheld. None in
+    /// any other month.
     std::optional<SKVTDatiContratto> ContrattoPreavviso;
+    /// The seniority amount of ContrattoPreavviso (euro per month or per hour): the increments
+    /// valid on the 15th when it has them automatic, else its own ValoreScatti; 0 without it.
+    double ValoreScattiPreavviso = 0;
 
     // Operations ------------------------------------------------------------------------------
 

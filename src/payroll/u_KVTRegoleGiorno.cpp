@@ -20,12 +20,18 @@ QString TestoGiorno(const QDate& giorno)
     return giorno.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-/// True when `giorno` comes after the term of a fixed-term contract that ends the relationship
-/// with no end recorded (KVTUltimoGiornoRapporto gives the term).
-bool DopoIlTermine(const QDate& giorno, const SKVTDatiContratto& c)
+/// The term of a fixed-term contract that ends the relationship with no end recorded
+/// (KVTUltimoGiornoRapporto gives it: the relationship's last day, whichever revision sets it)
+/// when `giorno` comes after it; a null date otherwise.
+QDate TermineSuperato(const QDate& giorno, const SKVTDatiContratto& c)
 {
     const QDate fine = KVTUltimoGiornoRapporto(c);
-    return fine != c.DataLic && fine > c.DataAss && giorno > fine;
+    return fine != c.DataLic && fine > c.DataAss && giorno > fine ? fine : QDate();
+}
+
+bool DopoIlTermine(const QDate& giorno, const SKVTDatiContratto& c)
+{
+    return TermineSuperato(giorno, c).isValid();
 }
 } // namespace
 
@@ -115,9 +121,9 @@ QString TKVTRegoleGiorno::FuoriDalRapporto(const QDate& giorno, const SKVTDatiCo
     if (c.DataLic.isValid() && c.DataLic > DataNulla() && c.DataLic > c.DataAss && giorno > c.DataLic)
         return QStringLiteral("il giorno ") + TestoGiorno(giorno) +
                QStringLiteral(" viene dopo la cessazione del rapporto ") + KVTDataConArticolo(QStringLiteral("del"), c.DataLic);
-    if (DopoIlTermine(giorno, c))
+    if (const QDate termine = TermineSuperato(giorno, c); termine.isValid())
         return QStringLiteral("il giorno ") + TestoGiorno(giorno) + QStringLiteral(" viene dopo ") +
-               KVTDataConArticolo(QStringLiteral("il"), c.DataFineContratto) +
+               KVTDataConArticolo(QStringLiteral("il"), termine) +
                QStringLiteral(", giorno in cui il rapporto cessa alla scadenza del termine del contratto a tempo "
                               "determinato");
     return QString();

@@ -16,6 +16,7 @@
 #include "u_KVTMovimentiTipi.h"
 #include "u_KVTPermessi.h"
 #include "u_KVTPreavviso.h"
+#include "u_KVTRegistroCessazione.h"
 #include "u_KVTUtils.h"
 #include "u_KVTValoriMese.h"
 
@@ -654,7 +655,7 @@ bool TKVTCedolino::Emetti(const SKVTDatiContratto& contratto, const SKVTInfoData
         cedolino.Data = info.Data;
         cedolino.Contratti_Num = contratto.NumContratto;
         cedolino.Stato = QStringLiteral("");
-        cedolino.Comunicazioni = NotaLiquidazione(contratto);
+        cedolino.Comunicazioni = TKVTRegistroCessazione::NotaDelMese(contratto, primo, NotaLiquidazione(contratto));
         int stato = 0;
         if (!Salva(contratto, cedolino, true, stato))
         {

@@ -151,8 +151,9 @@ class TKVTCedolino
     // Issue -----------------------------------------------------------------------------------
 
     /// Issues the month of `info` for the contract revision in force in it, in one unit of
-    /// work: the header (open, Trimestre -1, the liquidation note NotaLiquidazione, the working
-    /// days counted) with the month's hidden monthly-value rows, then one "ORD" row per working
+    /// work: the header (open, Trimestre -1, the liquidation note NotaLiquidazione, in the month of
+    /// a recorded end after the end's line, TKVTRegistroCessazione::NotaDelMese; the working days
+    /// counted) with the month's hidden monthly-value rows, then one "ORD" row per working
     /// day of the timetable (TKVTMovimenti::OperazioniAutomatiche: holidays become "FES", days
     /// outside the employment get none). The month's state is read inside that unit, under the
     /// lock of the contract month that its computation takes (TKVTMesiBloccati), so another

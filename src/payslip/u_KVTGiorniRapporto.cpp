@@ -29,6 +29,7 @@ void Apri(TKVTDatabase& db, const QString& sql, const QVariantList& parametri)
     if (!db.Apri(sql, parametri))
         throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
 }
+
 } // namespace
 
 void TKVTGiorniRapporto::Installa()

@@ -5,6 +5,7 @@
 #include "U_kvtcontratti.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTDate.h"
+#include "u_KVTFrazioneMese.h"
 #include "u_KVTUltimoGiorno.h"
 #include "u_KVTLiquidazioneCessazione.h"
 #include "u_KVTMovimenti.h"
@@ -65,6 +66,13 @@ void SalvaIntestazione(const SKVTDatiContratto& contratto, const SKVTCedolino& h
         throw EKVTDatabase(QStringLiteral("il cedolino di ") + TKVTCedolino::NomeMese(h.Data) +
                            QStringLiteral(" non è stato salvato"));
 }
+
+/// The note `testo` with the end's line `riga` in front of it.
+QString ConRiga(const QString& riga, const QString& testo)
+{
+    return riga + QStringLiteral("\r\n") + testo;
+}
+
 /// The note `testo` without the first occurrence of each line of `righe`, trimmed of blanks and
 /// line breaks at both ends.
 QString SenzaRighe(QString testo, const QStringList& righe)
@@ -267,10 +275,20 @@ void TKVTRegistroCessazione::Registra(const SKVTDatiContratto& licenziato, const
             fine.GiorniIndennita, fine.VoceIndennita.isEmpty() ? QVariant() : QVariant(fine.VoceIndennita),
             fine.Nota, static_cast<int>(fine.SenzaPreavviso), meseNota, fine.RestoTolto ? 1 : 0});
     SKVTCedolino h = Intestazione(n, meseNota);
-    h.Comunicazioni = fine.Nota + QStringLiteral("\r\n") + h.Comunicazioni;
+    h.Comunicazioni = ConRiga(fine.Nota, h.Comunicazioni);
     SalvaIntestazione(licenziato, h);
     if (!TKVTCedolino().RiapriCedolini(n, fine.MeseRiaperto))
         throw EKVTDatabase(QStringLiteral("Impossibile connettersi al database"));
+}
+
+QString TKVTRegistroCessazione::NotaDelMese(const SKVTDatiContratto& contratto, const QDate& mese,
+                                           const QString& nota)
+{
+    const QDate& data = contratto.DataLic;
+    if (!KVTDataRapportoImpostata(data) || data <= contratto.DataAss || PrimoDelMese(data) != PrimoDelMese(mese))
+        return nota;
+    const SKVTCessazioneRegistrata fine = KVTCessazioneRegistrata(contratto.NumContratto, data);
+    return fine.Presente && !fine.Nota.isEmpty() ? ConRiga(fine.Nota, nota) : nota;
 }
 
 QDate TKVTRegistroCessazione::MeseRiaperto(const QString& numContratto, const SKVTCessazioneRegistrata& fine,
@@ -303,22 +321,25 @@ SKVTCedolino TKVTRegistroCessazione::NotaDellaCessazione(const QString& n, const
         for (db.First(); !db.Eof(); db.Next())
             mesiNota.append(PrimoDelMese(db.Fields(0).AsDate()));
     }
-    SKVTCedolino trovato;
+    // The end's own month gets the line also when it is issued after the end: a month before it
+    // holding the line is the one the end was recorded from.
+    SKVTCedolino piuRecente, delMeseFine;
     for (const QDate& candidato : std::as_const(mesiNota))
     {
         SKVTCedolino letto = TKVTCedolino().CaricaCedolino(n, candidato);
         if (letto.Contratti_Num.isEmpty())
             continue;
+        letto.Data = PrimoDelMese(candidato);
+        if (piuRecente.Contratti_Num.isEmpty())
+            piuRecente = letto;
         const bool riga = std::any_of(righe.cbegin(), righe.cend(),
                                       [&](const QString& r) { return letto.Comunicazioni.contains(r); });
-        if (trovato.Contratti_Num.isEmpty() || riga)
-        {
-            trovato = letto;
-            trovato.Data = PrimoDelMese(candidato);
-        }
+        if (riga && (letto.Data != meseFine || !fine.MeseNota.isNull()))
+            return letto;
         if (riga)
-            break;
+            delMeseFine = letto;
     }
+    SKVTCedolino trovato = !delMeseFine.Contratti_Num.isEmpty() ? delMeseFine : piuRecente;
     if (trovato.Contratti_Num.isEmpty())
         trovato.Data = QDate();
     return trovato;
@@ -357,9 +378,13 @@ void TKVTRegistroCessazione::Annulla(const SKVTDatiContratto& contratto, const S
     }
     if (meseNota != meseFine)
         if (SKVTCedolino delMese = cedolini.CaricaCedolino(n, meseFine); !delMese.Contratti_Num.isEmpty())
+        {
+            // Issued after the end, the end's month got the line too (NotaDelMese).
+            delMese.Comunicazioni = SenzaRighe(delMese.Comunicazioni, righe);
             if (!cedolini.SalvaCedolino(riassunto, delMese, true))
                 throw EKVTDatabase(QStringLiteral("il cedolino di ") + TKVTCedolino::NomeMese(meseFine) +
                                    QStringLiteral(" non è stato salvato"));
+        }
 
     // The indemnity an end recorded by an earlier release forced, with its row on its day.
     if (fine.RigaIndennita.isValid() && !fine.VoceIndennita.isEmpty())

@@ -38,15 +38,25 @@ class TKVTRegistroCessazione
     static void Registra(const SKVTDatiContratto& licenziato, const SKVTCessazione& fine, const QDate& meseMostrato);
 
     /// Takes back, from the month `mese` the undo is made from, what the end `fine` of the
-    /// contract (`contratto` as dismissed, `riassunto` as going on) wrote where its record says,
-    /// and what the computation of the end's month booked for the end (TKVTLiquidazioneCessazione);
-    /// the rows the end kept aside come back up to the relationship's last day as it now stands (a
-    /// fixed term's term), into a month still issued only, and when the end's month was issued after
-    /// the end (RestoTolto false) its monthly values go back to their usual day; the months it changed
-    /// and every later one open again (MeseRiaperto). The days after the former end that still hold no
-    /// row get those of the issue from the command's TKVTUltimoGiorno, as the last day moves later.
+    /// contract (`contratto` as dismissed, `riassunto` as going on) wrote where its record says
+    /// (its line leaves the note of the month it was recorded from and that of the end's month,
+    /// which issuing that month gave it: NotaDelMese), and what the computation of the end's month
+    /// booked for the end (TKVTLiquidazioneCessazione); the rows the end kept aside come back up to
+    /// the relationship's last day as it now stands (a fixed term's term), into a month still issued
+    /// only, and when the end's month was issued after the end (RestoTolto false) its monthly values go
+    /// back to their usual day; the months it changed and every later one open again (MeseRiaperto).
+    /// The days after the former end that still hold no row get those of the issue from the command's
+    /// TKVTUltimoGiorno, as the last day moves later.
     static void Annulla(const SKVTDatiContratto& contratto, const SKVTDatiContratto& riassunto,
                         const SKVTCessazioneRegistrata& fine, const QDate& mese);
+
+    /// The note of the month `mese` of `contratto` as issuing it writes it, `nota` the liquidation
+    /// note: in the month of the end recorded for the contract (its DataLic) the end's line (the
+    /// record's Nota) goes in front of it, as recording the end puts it in front of the note of the
+    /// month it is recorded from, so that the month that carries the settlement says the end also
+    /// when the end was recorded from an earlier month; `nota` as it is in any other month, and for
+    /// an end recorded without its line. Reads the record.
+    static QString NotaDelMese(const SKVTDatiContratto& contratto, const QDate& mese, const QString& nota);
 
     /// The 1st of the first month the undo of the end `fine` of the contract, made from the month
     /// `mese`, opens again (with every later one): the month the undo is made from, the end's month,
@@ -60,9 +70,10 @@ class TKVTRegistroCessazione
     static void CompletaOre(const SKVTDatiContratto& contratto, int mese, int anno);
 
   private:
-    /// The header of the month whose note got the line of the end `fine` (its Data the month's 1st):
-    /// the month the record keeps or, for an end recorded before it was kept, the newest month up to
-    /// the end's whose note holds the line (the end's own month when none does); Data null when the
-    /// contract has no such month.
+    /// The header of the month whose note got the line of the end `fine` when it was recorded (its
+    /// Data the month's 1st): the month the record keeps or, for an end recorded before it was kept,
+    /// the newest month before the end's whose note holds the line, else the end's own month (which
+    /// also gets the line when it is issued after the end: NotaDelMese), else the newest month up to
+    /// the end's; Data null when the contract has no such month.
     static SKVTCedolino NotaDellaCessazione(const QString& numContratto, const SKVTCessazioneRegistrata& fine);
 };

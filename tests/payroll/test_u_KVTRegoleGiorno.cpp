@@ -280,7 +280,9 @@ TEST(TKVTRegoleGiorno, ADayOutsideTheRelationshipTakesNoMovement)
 // 01/06/2026 to Wednesday 15/07/2026. The day after the term takes no movement, in words that say
 // the term ends the relationship that day and how a revision of the contract with a later term
 // extends it; the term day takes it. A later revision goes on with the relationship, and an end
-// recorded on the term is said as any recorded end.
+// recorded on the term is said as any recorded end. A later revision that brings the term forward
+// (June's to 31/07/2026, July's to 15/07/2026) ends it on the newer term, and the words name that
+// term, "viene dopo il 15/07/2026", not June's "il 31/07/2026".
 TEST(TKVTRegoleGiorno, ADayAfterAFixedTermTakesNoMovementWithNoEndRecorded)
 {
     const TKVTRegoleGiorno regole(Catalogo(), QString(), false);
@@ -293,6 +295,16 @@ TEST(TKVTRegoleGiorno, ADayAfterAFixedTermTakesNoMovementWithNoEndRecorded)
     prorogato.DataFineVal = QDate(2026, 8, 1);
     SKVTDatiContratto cessato = determinato;
     cessato.DataLic = QDate(2026, 7, 15);
+    // June's revision with the term on 31 July, a revision from 1 July bringing it to 15 July: the
+    // relationship's last day is the newest revision's term, whatever revision the month shows.
+    SKVTDatiContratto accorciato = determinato;
+    accorciato.DataFineContratto = QDate(2026, 7, 31);
+    accorciato.DataFineVal = QDate(2026, 7, 1);
+    accorciato.Rapporto.Letti = true;
+    accorciato.Rapporto.DataAss = determinato.DataAss;
+    accorciato.Rapporto.TipoAssunzione = determinato.TipoAssunzione;
+    accorciato.Rapporto.Termine = QDate(2026, 7, 15);
+    accorciato.Rapporto.InizioRevisione = QDate(2026, 7, 1);
     // The refusal of a day typed, and the month's refusal of a row of MAL stored on it.
     const auto rifiuto = [](const QString& fuori)
     {
@@ -327,6 +339,12 @@ TEST(TKVTRegoleGiorno, ADayAfterAFixedTermTakesNoMovementWithNoEndRecorded)
          mese(termine) +
              QStringLiteral(" o prorogare il rapporto con una revisione del contratto con un termine successivo.")},
         {"the day before the hiring", determinato, {2026, 5, 31}, prima, rifiuto(prima), mese(prima) + u'.'},
+        {"the term brought to 15/07/2026 by a later revision", accorciato, {2026, 7, 16}, termine,
+         rifiuto(termine) +
+             QStringLiteral(" Per prorogare il rapporto, creare una revisione del contratto con un termine "
+                            "successivo."),
+         mese(termine) +
+             QStringLiteral(" o prorogare il rapporto con una revisione del contratto con un termine successivo.")},
         {"a later revision from 01/08/2026", prorogato, {2026, 7, 16}, {}, {}, {}},
         {"the end recorded on the term", cessato, {2026, 7, 16}, cessazione, rifiuto(cessazione),
          mese(cessazione) + u'.'},

@@ -894,47 +894,111 @@ TEST_P(TKVTCedolinoComandiTest, TheNoticeIsDecidedOnTheRevisionInForceOnTheEndsD
     }
 }
 
-// The notice paid in lieu is priced on the revision its days were decided on, the one in force on
-// the end's day, though the month is paid on the revision in force on its 1st. Hourly 6,68 (table C
-// level B), Monday, Wednesday and Friday 4 hours (12 a week), a revision from Saturday 15 November
-// 2025 to Monday to Friday 6 hours (30 a week), dismissed on Friday 21 November, the notice paid in
-// lieu: 15 days (30 hours a week, one year of service) at a 30th of 6,68 x 4,33 x 30 = 867,73,
-// 28,9244 x 15 = 433,87, not a 30th of the 12-hour month's 347,09 (11,5698 x 15 = 173,55).
+// The notice is priced wholly on the revision its days were decided on, the one in force on the
+// end's day, though the month is paid on the revision in force on its 1st: a calendar day of the
+// notice is a 30th of that revision's whole month, its pay, superminimum, seniority, weekly hours,
+// its level's function allowance and its board (at the month's 2,31 a meal and 1,98 a night). Hired
+// on 1 October 2024, a revision from Saturday 15 November 2025, the end on Friday 21 November:
+//  * hourly 6,68 (table C level B), Monday, Wednesday and Friday 4 hours (12 a week), to Monday to
+//    Friday 6 hours (30 a week), dismissed, paid in lieu: 15 days (30 hours a week, one year of
+//    service) at a 30th of 6,68 x 4,33 x 30 = 867,73, 28,9244 x 15 = 433,87, not a 30th of the
+//    12-hour month's 347,09 (173,55);
+//  * live-in, Monday to Saturday 9 hours, 52 meals and 26 nights (120,12 + 51,48 = 171,60),
+//    dismissed, paid in lieu, 15 days:
+//    - level ACS to AD: 15/30 x (1.338,65 + 197,95 + 171,60) = 854,10, not 755,13 (AD's pay
+//      without its allowance);
+//    - AD to ACS: 15/30 x (1.137,86 + 171,60) = 654,73, not 753,71 (ACS's pay with AD's allowance);
+//    - ACS, 60 meals and 30 nights: 15/30 x (1.137,86 + 138,60 + 59,40) = 667,93, not 654,73;
+//    - ACS, a superminimum of 50,00 and seniority of 20,00 a month: 15/30 x (1.137,86 + 50,00 +
+//      20,00 + 171,60) = 689,73, not 679,73 (without the seniority);
+//  * live-in, level ACS to AD, resigned, the notice not worked and withheld: 7,5 days, 7,5/30 x
+//    1.708,20 = 427,05 withheld, not 377,56.
 TEST_P(TKVTCedolinoComandiTest, TheNoticeIsPricedOnTheRevisionThatDecidedIt)
 {
     const QDate novembre(2025, 11, 1);
     const QDate fine(2025, 11, 21);
-    SKVTDatiContratto base = Colf();
-    base.DataIni = novembre;
-    base.DataInizioVal = novembre;
-    const QString n = Registra(base);
-    SKVTDatiContratto seiOre = Revisione(n, novembre);
-    seiOre.DataInizioVal = QDate(2025, 11, 15);
-    seiOre.OrariDiLavoro.clear();
-    for (int giorno = 1; giorno <= 5; ++giorno)
+    const auto livello = [](const char* codice)
+    { return [codice](SKVTDatiContratto& c) { c.Livello_Cod = QString::fromLatin1(codice); }; };
+    const auto seiOre = [](SKVTDatiContratto& c)
     {
-        SKVTOrariDiLavoro o = InizializzaOrariDiLavoro();
-        o.NumGiornoSet = giorno;
-        o.OraDa = 480;
-        o.OraA = 840;
-        o.NumOre = 360;
-        seiOre.OrariDiLavoro.append(o);
+        c.OrariDiLavoro.clear();
+        for (int giorno = 1; giorno <= 5; ++giorno)
+        {
+            SKVTOrariDiLavoro o = InizializzaOrariDiLavoro();
+            o.NumGiornoSet = giorno;
+            o.OraDa = 480;
+            o.OraA = 840;
+            o.NumOre = 360;
+            c.OrariDiLavoro.append(o);
+        }
+        c.OrariDiLavoroCount = 5;
+        c.OreSett = 30;
+    };
+    using Modifica = std::function<void(SKVTDatiContratto&)>;
+    struct Caso
+    {
+        const char* nome;
+        bool convivente;
+        Modifica base;      // the revision of the month's 1st
+        Modifica revisione; // the revision from 15 November
+        TKVTCausaCessazione causa;
+        TKVTEsitoPreavviso preavviso;
+        double giorni;
+        double mese; // the revision's whole month, euro
+        double importo;
+    };
+    const auto licenziato = TKVTCausaCessazione::Licenziamento;
+    const auto pagato = TKVTEsitoPreavviso::Pagato;
+    const Caso casi[] = {
+        {"hourly, 12 to 30 hours a week", false, [](SKVTDatiContratto&) {}, seiOre, licenziato, pagato, 15,
+         6.68 * 4.33 * 30, 433.87},
+        {"live-in, ACS to AD", true, livello("ACS"), livello("AD"), licenziato, pagato, 15,
+         1338.65 + 197.95 + 171.60, 854.10},
+        {"live-in, AD to ACS", true, livello("AD"), livello("ACS"), licenziato, pagato, 15, 1137.86 + 171.60,
+         654.73},
+        {"live-in ACS, 60 meals and 30 nights", true, livello("ACS"),
+         [](SKVTDatiContratto& c)
+         {
+             c.Pasti = 60;
+             c.Pernott = 30;
+         },
+         licenziato, pagato, 15, 1137.86 + 60 * 2.31 + 30 * 1.98, 667.93},
+        {"live-in ACS, a superminimum and seniority", true, livello("ACS"),
+         [](SKVTDatiContratto& c)
+         {
+             c.Superminimo = 50;
+             c.ValoreScatti = 20;
+         },
+         licenziato, pagato, 15, 1137.86 + 50 + 20 + 171.60, 689.73},
+        {"live-in, ACS to AD, resigned, the notice withheld", true, livello("ACS"), livello("AD"),
+         TKVTCausaCessazione::Dimissioni, TKVTEsitoPreavviso::Trattenuto, 7.5, 1338.65 + 197.95 + 171.60, 427.05},
+    };
+    for (const Caso& caso : casi)
+    {
+        SCOPED_TRACE(caso.nome);
+        SKVTDatiContratto base = caso.convivente ? Badante() : Colf();
+        base.DataIni = novembre;
+        base.DataInizioVal = novembre;
+        caso.base(base);
+        const QString n = Registra(base);
+        SKVTDatiContratto revisione = Revisione(n, novembre);
+        revisione.DataInizioVal = QDate(2025, 11, 15);
+        caso.revisione(revisione);
+        ASSERT_TRUE(TKVTContratti().SalvaContratto(revisione, false));
+        Emetti(n, 1);
+        ASSERT_FALSE(HasFatalFailure());
+        SKVTDatiContratto contratto = Revisione(n, novembre);
+        TKVTCedolinoComandi comandi;
+        ASSERT_TRUE(comandi.RegistraLicenziamento(contratto, Mese(n, 11), fine, caso.causa, caso.preavviso));
+        EXPECT_EQ(KVTCessazioneRegistrata(n, fine).GiorniIndennita, caso.giorni);
+        ASSERT_TRUE(comandi.Elabora(n, false, true)) << comandi.Errore().toStdString();
+        const bool trattenuto = caso.preavviso == TKVTEsitoPreavviso::Trattenuto;
+        const kvt_calcolo::Riga riga =
+            kvt_calcolo::Voce(n, 11, 2025, trattenuto ? KVTVocePreavvisoTrattenuto() : QStringLiteral("INDPRE"));
+        EXPECT_DOUBLE_EQ(riga.Riferimento, caso.giorni);
+        EXPECT_NEAR(riga.ImportoBase, caso.mese / 30, 0.0001);
+        EXPECT_DOUBLE_EQ(trattenuto ? riga.Trattenute : riga.Competenze, caso.importo);
     }
-    seiOre.OrariDiLavoroCount = 5;
-    seiOre.OreSett = 30;
-    ASSERT_TRUE(TKVTContratti().SalvaContratto(seiOre, false));
-    Emetti(n, 1);
-    ASSERT_FALSE(HasFatalFailure());
-    SKVTDatiContratto contratto = Revisione(n, novembre);
-    TKVTCedolinoComandi comandi;
-    ASSERT_TRUE(comandi.RegistraLicenziamento(contratto, Mese(n, 11), fine, TKVTCausaCessazione::Licenziamento,
-                                              TKVTEsitoPreavviso::Pagato));
-    EXPECT_EQ(KVTCessazioneRegistrata(n, fine).GiorniIndennita, 15);
-    ASSERT_TRUE(comandi.Elabora(n, false, true)) << comandi.Errore().toStdString();
-    const kvt_calcolo::Riga indpre = kvt_calcolo::Voce(n, 11, 2025, QStringLiteral("INDPRE"));
-    EXPECT_DOUBLE_EQ(indpre.Riferimento, 15);
-    EXPECT_NEAR(indpre.ImportoBase, 6.68 * 4.33 * 30 / 30, 0.0001);
-    EXPECT_DOUBLE_EQ(indpre.Competenze, 433.87);
 }
 
 // A day typed after the term on which a fixed-term contract ended the relationship (no revision

@@ -637,6 +637,51 @@ TEST_P(ComandiOccupatiTest, TheRevisionAndItsOpeningBalancesAreSavedTogetherOrNe
     EXPECT_EQ(saldi.TotRetribLorda, 1000);
 }
 
+// A fixed term extended while another workstation holds the term's month: the save writes the days
+// after the old term in that month in its own unit of work, under the month's lock; past the longest
+// wait it gives up whole, the revision not stored and the month as it was, with the busy message as
+// the sentence it is, its one full stop ("… riprovare tra poco.", never "riprovare tra poco.."). Hourly
+// 6,68, Monday to Friday 6 hours, fixed term to Wednesday 15 October 2025, October issued; a revision
+// from 1 November with the term on 21 November.
+TEST_P(ComandiOccupatiTest, ALaterTermSavedWhileItsMonthIsBusyElsewhereKeepsNothing)
+{
+    const QDate ottobre(kAnno, 10, 1);
+    SKVTDatiContratto base =
+        kvt_calcolo::Contratto(QStringLiteral("CB"), 1, {1, 2, 3, 4, 5}, 360, ottobre, QDate(kAnno - 1, 10, 1));
+    base.DataIni = ottobre;
+    base.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+    base.DataFineContratto = QDate(kAnno, 10, 15);
+    const SKVTDatiContratto c = kvt_calcolo::Registra(base);
+    const QString n = c.NumContratto;
+    ASSERT_FALSE(n.isEmpty());
+    Emetti(n, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    SKVTDatiContratto proroga = c;
+    proroga.DataInizioVal = QDate(kAnno, 11, 1);
+    proroga.DataFineContratto = QDate(kAnno, 11, 21);
+    const QStringList prima = Archivio(n);
+
+    const KVTAttesaBreve attesa;
+    KVTBloccoAltrove altrove(ambiente->Cartella(), n, ottobre, ottobre);
+    ASSERT_TRUE(altrove.Tiene()) << altrove.Errori().toStdString();
+    QString messaggio;
+    bool occupato = false;
+    try
+    {
+        TKVTContratti().SalvaContratto(proroga, false);
+    }
+    catch (const EKVTDatabase& e)
+    {
+        messaggio = e.Messaggio();
+        occupato = e.Occupato();
+    }
+    ASSERT_TRUE(altrove.Lascia());
+    EXPECT_TRUE(occupato) << messaggio.toStdString();
+    EXPECT_TRUE(messaggio.endsWith(QStringLiteral("riprovare tra poco."))) << messaggio.toStdString();
+    EXPECT_FALSE(messaggio.contains(QStringLiteral(".."))) << messaggio.toStdString();
+    EXPECT_EQ(DifferenzeArchivio(prima, Archivio(n)).toStdString(), "");
+}
+
 KVT_SU_ENTRAMBI(ComandiOccupatiTest);
 
 /// The waits for the rows another workstation's unit of work is writing: PostgreSQL only, where a

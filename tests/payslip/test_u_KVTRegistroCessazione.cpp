@@ -649,6 +649,8 @@ void ElaboraAperti(const QString& numero)
 //  * the live-in's end recorded from October and undone from it, November not issued;
 //  * the live-in's end recorded from November, its own month issued: its rows after the end given
 //    back as they were.
+// The end's month issued after the end carries the end's line ("LICENZIATO IL 21/11/2025") in its
+// note as the month it was recorded from does; undone, neither note has it.
 TEST_P(TKVTRegistroCessazioneTest, AnEndUndoneLeavesTheMonthsOfARelationshipThatNeverEnded)
 {
     const QDate ottobre(2025, 10, 1), novembre(2025, 11, 1);
@@ -693,6 +695,8 @@ TEST_P(TKVTRegistroCessazioneTest, AnEndUndoneLeavesTheMonthsOfARelationshipThat
         SKVTDatiContratto contratto = Revisione(n, caso.registrata);
         TKVTCedolinoComandi comandi;
         ASSERT_TRUE(comandi.RegistraLicenziamento(contratto, Mese(n, caso.registrata), caso.fine));
+        const QString riga = KVTCessazioneRegistrata(n, caso.fine).Nota;
+        ASSERT_TRUE(riga.startsWith(QStringLiteral("LICENZIATO "))) << riga.toStdString();
         QDate annullo = caso.registrata;
         if (caso.emesso)
         {
@@ -701,8 +705,14 @@ TEST_P(TKVTRegistroCessazioneTest, AnEndUndoneLeavesTheMonthsOfARelationshipThat
             ElaboraAperti(n);
             ASSERT_FALSE(HasFatalFailure());
             annullo = caso.fine;
+            // The month that carries the settlement says the end, once, as the month it was
+            // recorded from does.
+            EXPECT_EQ(Mese(n, caso.fine).Comunicazioni.count(riga), 1) << Mese(n, caso.fine).Comunicazioni.toStdString();
+            EXPECT_TRUE(Mese(n, caso.registrata).Comunicazioni.startsWith(riga));
         }
         ASSERT_TRUE(comandi.AnnullaLicenziamento(contratto, Mese(n, annullo)));
+        for (const QDate& mese : {caso.registrata, caso.fine})
+            EXPECT_FALSE(Mese(n, mese).Comunicazioni.contains(riga)) << mese.toString().toStdString();
         ElaboraAperti(n);
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(DifferenzeArchivio(ArchivioGemello(gemello), ArchivioGemello(n)), QString());
