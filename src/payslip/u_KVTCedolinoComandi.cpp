@@ -3,6 +3,7 @@
 #include "U_kvtcalcolo_liquidazione_tfr.h"
 #include "U_kvtcedolino.h"
 #include "U_kvtcontratti.h"
+#include "u_KVTAvvisiModifiche.h"
 #include "u_KVTCalcolo.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTDate.h"
@@ -216,6 +217,7 @@ bool TKVTCedolinoComandi::ElaboraCedolino(const SKVTDatiContratto& contratto, in
                 if (TKVTCedolino().ConsolidaCedolino(contratto.NumContratto, primo))
                 {
                     mesi.Commit();
+                    KVTAvvisaContrattoModificato(contratto.NumContratto);
                     riuscito = true;
                 }
                 else
@@ -775,6 +777,7 @@ bool TKVTCedolinoComandi::RegistraLicenziamento(SKVTDatiContratto& contratto, co
         KVTScriviLog(Sorgente, Area(n) + QStringLiteral(": Licenziato ") + KVTDataConArticolo(QStringLiteral("il"), data),
                      1);
         mesi.Commit();
+        KVTAvvisaContrattoModificato(n);
     }
     catch (const TKVTRegistroCessazione::Annullato&)
     {
@@ -864,6 +867,7 @@ bool TKVTCedolinoComandi::AnnullaLicenziamento(SKVTDatiContratto& contratto, con
         TKVTRegistroCessazione::Annulla(contratto, riassunto, KVTCessazioneRegistrata(n, precedente), mese);
         KVTScriviLog(Sorgente, Area(n) + QStringLiteral(": Annulla Licenziamento"), 1);
         mesi.Commit();
+        KVTAvvisaContrattoModificato(n);
     }
     catch (const EKVTDatabase& e)
     {
