@@ -3,6 +3,7 @@
 #include "U_kvtoraridilavoro.h"
 #include "U_kvtscatti.h"
 #include "u_KVTAnagrafiche.h"
+#include "u_KVTAvvisiModifiche.h"
 #include "u_KVTCampiMancanti.h"
 #include "u_KVTContatori.h"
 #include "u_KVTDatabase.h"
@@ -823,6 +824,7 @@ bool TKVTContratti::Salva(const SKVTDatiContratto& contratto, bool conferma, con
             if (mesi)
                 mesi->Commit();
             transazione.Commit();
+            KVTAvvisaContrattoModificato(c.NumContratto);
         }
     }
     catch (const EKVTDatabase&)
@@ -1269,6 +1271,7 @@ bool TKVTContratti::EliminaContratto(const SKVTDatiContratto& contratto, bool tu
             mesi.Commit();
             finoAlPrimo.Commit();
             unita.Commit();
+            KVTAvvisaContrattoModificato(numero);
         }
     }
     catch (const EKVTDatabase& e)

@@ -2,6 +2,7 @@
 
 #include "U_kvtcontratti.h"
 #include "U_kvtmovimentiforzature.h"
+#include "u_KVTAvvisiModifiche.h"
 #include "u_KVTCalcolo.h"
 #include "u_KVTConservazionePosto.h"
 #include "u_KVTDatabase.h"
@@ -386,6 +387,7 @@ bool TKVTCedolino::EliminaCedolino(const QString& numContratto, const QDate& dat
         EliminaValoriDopoLicenziamento(numContratto, primo, mesi.Licenziamento());
         KVTScriviLog(kSorgente, Area(numContratto) + QStringLiteral(": Rimosso cedolino ") + Giorno(primo), 1);
         mesi.Commit();
+        KVTAvvisaContrattoModificato(numContratto);
         return true;
     }
     catch (const EKVTDatabase&)
@@ -465,6 +467,7 @@ bool TKVTCedolino::RiapriCedolini(const QString& numContratto, const QDate& data
                               1, {numContratto, PrimoDelMese(data)}))
         return false;
     mesi.Commit();
+    KVTAvvisaContrattoModificato(numContratto);
     return true;
 }
 
@@ -679,6 +682,7 @@ bool TKVTCedolino::Emetti(const SKVTDatiContratto& contratto, const SKVTInfoData
                 !errore.isEmpty())
                 return rifiutato(errore);
         mesi.Commit();
+        KVTAvvisaContrattoModificato(contratto.NumContratto);
         return true;
     }
     catch (const std::exception& e)

@@ -3,6 +3,7 @@
 #include "U_kvtcalcolo_liquidazione_tfr.h"
 #include "U_kvtcedolino.h"
 #include "U_kvtcontratti.h"
+#include "u_KVTAvvisiModifiche.h"
 #include "u_KVTCalcolo.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTDate.h"
@@ -219,6 +220,7 @@ bool TKVTCedolinoComandi::ElaboraCedolino(const SKVTDatiContratto& contratto, in
                 if (TKVTCedolino().ConsolidaCedolino(contratto.NumContratto, primo))
                 {
                     mesi.Commit();
+                    KVTAvvisaContrattoModificato(contratto.NumContratto);
                     riuscito = true;
                 }
                 else
@@ -790,6 +792,7 @@ bool TKVTCedolinoComandi::RegistraLicenziamento(SKVTDatiContratto& contratto, co
                      1);
         mesi.Commit();
         unita.Commit();
+        KVTAvvisaContrattoModificato(n);
     }
     catch (const TKVTRegistroCessazione::Annullato&)
     {
@@ -888,6 +891,7 @@ bool TKVTCedolinoComandi::AnnullaLicenziamento(SKVTDatiContratto& contratto, con
         KVTScriviLog(Sorgente, Area(n) + QStringLiteral(": Annulla Licenziamento"), 1);
         mesi.Commit();
         unita.Commit();
+        KVTAvvisaContrattoModificato(n);
     }
     catch (const EKVTDatabase& e)
     {

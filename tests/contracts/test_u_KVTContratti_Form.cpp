@@ -5,6 +5,7 @@
 #include "kvt_test_support.h"
 #include "kvt_testi_numeri.h"
 #include "u_KVTAnagrafiche.h"
+#include "u_KVTAvvisiModifiche.h"
 #include "u_KVTCalcolo.h"
 #include "u_KVTCedolinoComandi.h"
 #include "u_KVTContratti_Form.h"
@@ -2151,6 +2152,55 @@ TEST_P(Tform_KVTContrattiTest, ASaveOverAChangeMadeSinceTheWindowReadItIsRefused
     seconda.cmd_salva->click();
     EXPECT_EQ(interazione.Messaggi, QStringList());
     EXPECT_EQ(TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false).SedeInps, QStringLiteral("ROMA EUR"));
+
+// The window shows the contracts as the program's other windows leave them. In its read state a
+// revision saved elsewhere with another worker is in the list at once, the row chosen kept chosen.
+// While a contract is being edited nothing it shows changes: the list, the worker and the address
+// the clerk typed stay as they are.
+TEST_P(Tform_KVTContrattiTest, AChangeSavedElsewhereIsShownUnlessAContractIsBeingEdited)
+{
+    const QString numero = Salva(Convivente());
+    const QString altro = Salva(Convivente());
+    Tform_KVTContratti f;
+    f.show();
+    const auto dipendente = [&](const QString& n)
+    {
+        for (int r = 0; r < f.sg_contratti->rowCount(); ++r)
+            if (f.sg_contratti->item(r, 0)->text() == n)
+                return f.sg_contratti->item(r, 3)->text();
+        return QString();
+    };
+    // Another window saves the revision with another worker.
+    const auto salvaAltrove = [&](const char* codice)
+    {
+        SKVTDatiContratto c = TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false);
+        c.Dipendente.Codice = QString::fromLatin1(codice);
+        Salva(c);
+    };
+    ASSERT_EQ(dipendente(numero), QStringLiteral("POPESCU ANA MARIA"));
+    const QList<QTableWidgetItem*> scelto = f.sg_contratti->findItems(altro, Qt::MatchExactly);
+    ASSERT_FALSE(scelto.isEmpty());
+    f.sg_contratti->setCurrentCell(scelto.first()->row(), 0);
+
+    salvaAltrove("DIP2");
+    EXPECT_TRUE(KVTAttendiFinche([&] { return dipendente(numero) == QStringLiteral("VERDI LUCIA"); }, 10000))
+        << dipendente(numero).toStdString();
+    ASSERT_GE(f.RigaSelezionata, 0);
+    EXPECT_EQ(f.sg_contratti->item(f.RigaSelezionata, 0)->text(), altro);
+
+    Apri(f, numero);
+    ASSERT_TRUE(f.pc_contratto->isEnabled());
+    Scrivi(f.edit_indirizzo, QStringLiteral("VIA VERDI 3"));
+    int avvisi = 0;
+    const QMetaObject::Connection conta = QObject::connect(
+        &TKVTAvvisiModifiche::Istanza(), &TKVTAvvisiModifiche::ContrattoModificato, [&avvisi] { ++avvisi; });
+    salvaAltrove("DIP1");
+    EXPECT_TRUE(KVTAttendiFinche([&] { return avvisi > 0; }, 10000));
+    QObject::disconnect(conta);
+    EXPECT_EQ(f.edit_indirizzo->text(), QStringLiteral("VIA VERDI 3"));
+    EXPECT_EQ(f.edit_dipendente->text(), QStringLiteral("VERDI LUCIA - DIP2"));
+    EXPECT_EQ(dipendente(numero), QStringLiteral("VERDI LUCIA"));
+    KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("modificato-altrove-in-modifica")));
 }
 
 // The pay terms: fixed-term end date, amounts with the decimal comma, the pay linked to the

@@ -10,6 +10,7 @@
 #include "u_KVTCedolino_EditMovimento_Form.h"
 #include "u_KVTCedolino_Form.h"
 #include "u_KVTContatoriDatabase.h"
+#include "u_KVTContratti_Form.h"
 #include "u_KVTDataPicker_Form.h"
 #include "u_KVTDatiStorici.h"
 #include "u_KVTElaborazioneMassiva.h"
@@ -1669,9 +1670,13 @@ TEST_P(Tform_KVTCedolinoTest, AValueTypedOnAMonthConsolidatedMeanwhileIsRefusedA
     Scegli(*f, ore);
     ASSERT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("01/2025  ")});
     // The batch run of the print window, as another workstation runs it.
-    TKVTElaborazioneMassiva lotto;
-    lotto.ApriLog = false;
-    ASSERT_TRUE(lotto.Elabora({ore}, 1, 2025, 1, 2025));
+    KVTAltraPostazione(
+        [&]
+        {
+            TKVTElaborazioneMassiva lotto;
+            lotto.ApriLog = false;
+            ASSERT_TRUE(lotto.Elabora({ore}, 1, 2025, 1, 2025));
+        });
     const QStringList prima = Archivio(ore);
     interazione.Messaggi.clear();
     interazione.TipiMessaggi.clear();
@@ -2465,6 +2470,135 @@ TEST_P(Tform_KVTCedolinoTest, TheQuestionsOfNuovoOpenOverThePayslipWindow)
             << v->riquadro.x() << "," << v->riquadro.y() << " " << v->riquadro.width() << "x" << v->riquadro.height();
     }
     EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi), QStringList{QStringLiteral("03/2025  CONSOLIDATO")});
+}
+
+namespace
+{
+/// The days of ordinary work the page's grid shows in the month: the cells "08:00" of its rows of
+/// ordinary work (a day without a row shows "+").
+int GiorniLavorati(const QStringList& righe)
+{
+    int giorni = 0;
+    for (const QString& riga : righe.filter(QRegularExpression(QStringLiteral("^GG LAVORO ORDINARIO\\|"))))
+        giorni += static_cast<int>(riga.split(u'|').count(QStringLiteral("08:00")));
+    return giorni;
+}
+} // namespace
+
+// The page of April 2025 is on one workstation's screen, "Licenzia" offered, while another
+// workstation records the end on Tuesday 15 April with the 15 days of notice paid in lieu: nothing
+// tells this window. "Licenzia" is refused, the end being there already, and the window then shows
+// the contract as it now is: "Annulla licenziamento", the caption of the end, April open again and
+// its summary with the notice indemnity's 15 days, without "Elabora". The other workstation then
+// undoes the end: "Annulla licenziamento" is refused, and the window shows "Licenzia" again, with
+// no caption and no notice indemnity.
+TEST_P(Tform_KVTCedolinoTest, ARefusalAfterAnEndRecordedOrUndoneElsewhereShowsTheContractAsItNowIs)
+{
+    const QDate aprile(2025, 4, 1), fine(2025, 4, 15);
+    auto f = Apri();
+    Scegli(*f, conv);
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aNuovo->trigger(); }));
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aNuovo->trigger(); }));
+    ASSERT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi),
+              (QStringList{QStringLiteral("04/2025  CONSOLIDATO"), QStringLiteral("03/2025  CONSOLIDATO")}));
+    const QRegularExpression preavviso(QStringLiteral("^INDENNITÀ SOSTITUTIVA DEL PREAVVISO\\|15 GG"));
+    ASSERT_TRUE(RighePagina(*f).filter(preavviso).isEmpty());
+
+    KVTAltraPostazione(
+        [&]
+        {
+            SKVTDatiContratto contratto = RevisioneMese(conv, aprile);
+            ASSERT_TRUE(TKVTCedolinoComandi().RegistraLicenziamento(
+                contratto, TKVTCedolino().CaricaCedolino(conv, aprile), fine, TKVTCausaCessazione::Licenziamento,
+                TKVTEsitoPreavviso::Pagato));
+        });
+    ASSERT_EQ(f->button_licenziamento->text(), QStringLiteral("Licenzia"));
+    interazione.RisposteInput = {QStringLiteral("15/04/2025")};
+    interazione.Messaggi.clear();
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->button_licenziamento->click(); }));
+    ASSERT_EQ(interazione.Messaggi.size(), 1);
+    EXPECT_TRUE(interazione.Messaggi.first().startsWith(
+        QStringLiteral("ERRORE: il lavoratore risulta già licenziato il 15/04/2025: annullare prima il licenziamento")))
+        << interazione.Messaggi.first().toStdString();
+    EXPECT_EQ(f->ContrattoCorrente.DataLic, fine);
+    EXPECT_EQ(f->button_licenziamento->text(), QStringLiteral("Annulla licenziamento"));
+    EXPECT_TRUE(f->button_licenziamento->isEnabled());
+    EXPECT_FALSE(f->aLicenzia->isEnabled());
+    EXPECT_TRUE(f->label_licenziamento->isVisible());
+    EXPECT_EQ(f->label_licenziamento->text(), QStringLiteral("DIPENDENTE LICENZIATO IL 15/04/2025"));
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi),
+              (QStringList{QStringLiteral("04/2025  "), QStringLiteral("03/2025  CONSOLIDATO")}));
+    EXPECT_FALSE(f->cb_bloccato->isVisible());
+    EXPECT_EQ(RighePagina(*f).filter(preavviso).size(), 1) << RighePagina(*f).join(u'\n').toStdString();
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("fine_registrata_altrove")));
+
+    KVTAltraPostazione(
+        [&]
+        {
+            SKVTDatiContratto contratto = RevisioneMese(conv, aprile);
+            ASSERT_TRUE(
+                TKVTCedolinoComandi().AnnullaLicenziamento(contratto, TKVTCedolino().CaricaCedolino(conv, aprile)));
+        });
+    ASSERT_EQ(f->button_licenziamento->text(), QStringLiteral("Annulla licenziamento"));
+    interazione.Risposte = {true};
+    interazione.Messaggi.clear();
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->button_licenziamento->click(); }));
+    EXPECT_EQ(interazione.Messaggi,
+              QStringList{QStringLiteral("ERRORE: il licenziamento non è stato annullato:\r\n\r\nla cessazione è stata "
+                                         "nel frattempo modificata da un'altra postazione: nessun dato è stato "
+                                         "modificato")});
+    EXPECT_EQ(f->ContrattoCorrente.DataLic, DataNulla());
+    EXPECT_EQ(f->button_licenziamento->text(), QStringLiteral("Licenzia"));
+    EXPECT_TRUE(f->aLicenzia->isEnabled());
+    EXPECT_FALSE(f->label_licenziamento->isVisible());
+    EXPECT_TRUE(RighePagina(*f).filter(preavviso).isEmpty()) << RighePagina(*f).join(u'\n').toStdString();
+    // The note of April as the undo left it, without the end's line.
+    EXPECT_EQ(f->memo_note_cedolino->toPlainText().trimmed(), QString());
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("fine_annullata_altrove")));
+}
+
+// The payslip window shows April 2025, computed and consolidated, of a fixed-term contract whose
+// term is Wednesday 16 April: its grid has the 14 working days from Tuesday 1 to the 16th (Monday
+// to Saturday, Sundays 6 and 13 aside). The contracts window, open beside it, extends the term to
+// 30 June and saves: the payslip window shows April open again, its grid with the 10 working days
+// after the 16th too (17 to 19, 22 to 24, 26, 28 to 30; Easter Monday 21 and Liberation Day 25 are
+// festivities), without the contract being chosen again.
+TEST_P(Tform_KVTCedolinoTest, ATermExtendedInTheContractsWindowIsShownOnThePayslipPage)
+{
+    SKVTDatiContratto c = ContrattoMese(0, {1, 2, 3, 4, 5, 6}, 480, QDate(2025, 3, 10));
+    c.TipoAssunzione = QStringLiteral("TEMPO DETERMINATO");
+    c.DataFineContratto = QDate(2025, 4, 16);
+    const QString numero = SalvaContrattoMese(c);
+    auto f = Apri();
+    Scegli(*f, numero);
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aNuovo->trigger(); }));
+    EXPECT_TRUE(Ricaricata(*f, [&] { f->aNuovo->trigger(); }));
+    ASSERT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi),
+              (QStringList{QStringLiteral("04/2025  CONSOLIDATO"), QStringLiteral("03/2025  CONSOLIDATO")}));
+    EXPECT_EQ(GiorniLavorati(RighePagina(*f)), 14) << RighePagina(*f).join(u'\n').toStdString();
+
+    Tform_KVTContratti contratti;
+    contratti.show();
+    const QList<QTableWidgetItem*> riga = contratti.sg_contratti->findItems(numero, Qt::MatchExactly);
+    ASSERT_FALSE(riga.isEmpty());
+    contratti.sg_contratti->setCurrentCell(riga.first()->row(), 2);
+    emit contratti.sg_contratti->cellDoubleClicked(riga.first()->row(), 2);
+    ASSERT_EQ(contratti.ContrattoCorrente.NumContratto, numero);
+    contratti.dtp_data_contratto->setDate(QDate(2025, 6, 30));
+    // A note typed on the payslip page meanwhile is not lost.
+    QTest::keyClicks(f->memo_note_cedolino, QStringLiteral("Rientro il 2 maggio"));
+    interazione.Messaggi.clear();
+    EXPECT_TRUE(Ricaricata(*f, [&] { contratti.cmd_salva->click(); }));
+    EXPECT_EQ(f->memo_note_cedolino->toPlainText(), QStringLiteral("Rientro il 2 maggio"));
+    EXPECT_EQ(interazione.Messaggi.size(), 1);
+    EXPECT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi),
+              (QStringList{QStringLiteral("04/2025  "), QStringLiteral("03/2025  CONSOLIDATO")}));
+    EXPECT_EQ(f->cb_lista_cedolini_emessi->currentIndex(), 0);
+    EXPECT_FALSE(f->cb_bloccato->isVisible());
+    EXPECT_EQ(f->ContrattoCorrente.DataFineContratto, QDate(2025, 6, 30));
+    EXPECT_EQ(GiorniLavorati(RighePagina(*f)), 24) << RighePagina(*f).join(u'\n').toStdString();
+    contratti.close();
+    KVTSalvaSchermata(f.get(), Schermata(GetParam(), QStringLiteral("termine_prorogato")));
 }
 
 KVT_SU_ENTRAMBI(Tform_KVTCedolinoTest);

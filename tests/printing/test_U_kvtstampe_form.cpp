@@ -1,13 +1,16 @@
+#include "U_kvtcedolino.h"
 #include "U_kvtcontratti.h"
 #include "U_kvtemail.h"
 #include "U_kvtstampe_form.h"
 #include "kvt_moduli_test.h"
 #include "kvt_stampa_test.h"
 #include "u_KVTApplicazione.h"
+#include "u_KVTCedolinoComandi.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTIni.h"
 #include "u_KVTInterazioneQt.h"
 #include "u_KVTStampaModuli.h"
+#include "u_KVTUtils.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -247,6 +250,61 @@ TEST_P(StampeFormTest, TheStateColumnSaysTheEndByItsCause)
                                       QString::fromStdString(KVTNomeBackend({GetParam(), 0}))));
         f->close();
     }
+}
+
+/// The list of a print window left open shows the state each contract now has: the worker of a
+/// contract dismissed on 30 June in the payslip window reads "Licenziata"; the end undone and
+/// recorded again as her resignation, "Dimessa". The marks stay on their contracts.
+TEST_P(StampeFormTest, TheStateColumnFollowsAnEndRecordedOrChangedInTheProgram)
+{
+    ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Anagrafiche SET Sesso = 'F' WHERE Codice IN (SELECT "
+                                                    "Anagrafiche_Dip_Codice FROM tb_Contratti WHERE NumContratto = ?)"),
+                                     1, {rossi.Numero}));
+    const QDate giugno(2025, 6, 1), fine(2025, 6, 30);
+    ASSERT_TRUE(TKVTCedolino().CreaCedolino(
+        TKVTContratti().CaricaContratto(rossi.Numero, giugno, 0, false, false, giugno, true), CalcolaInfoData(giugno)));
+    // The payslip window's commands on June, the month shown.
+    const auto cessazione = [&](TKVTCausaCessazione causa)
+    {
+        SKVTDatiContratto c = TKVTContratti().CaricaContratto(rossi.Numero, giugno, 0, false, false, giugno, true);
+        ASSERT_TRUE(TKVTCedolinoComandi().RegistraLicenziamento(c, TKVTCedolino().CaricaCedolino(rossi.Numero, giugno),
+                                                                fine, causa));
+    };
+    const auto annulla = [&]
+    {
+        SKVTDatiContratto c = TKVTContratti().CaricaContratto(rossi.Numero, giugno, 0, false, false, giugno, true);
+        ASSERT_TRUE(TKVTCedolinoComandi().AnnullaLicenziamento(c, TKVTCedolino().CaricaCedolino(rossi.Numero, giugno)));
+    };
+    QPointer<Tform_KVTStampe> f = Apri(QString());
+    const auto stato = [&]
+    {
+        for (int r = 0; r < f->sg_contratti->rowCount(); ++r)
+            if (f->sg_contratti->item(r, 1)->text() == rossi.Numero)
+                return f->sg_contratti->item(r, 4)->text();
+        return QString();
+    };
+    Segna(f->sg_contratti, rossi.Numero);
+    Segna(f->sg_contratti, verdi.Numero);
+    ASSERT_EQ(stato(), QStringLiteral("Attiva"));
+    QStringList segnati = {rossi.Numero, verdi.Numero};
+    segnati.sort();
+    const auto marcati = [&]
+    {
+        QStringList marcati = f->ContrattiSelezionati().split(u'|', Qt::SkipEmptyParts);
+        marcati.sort();
+        return marcati;
+    };
+
+    cessazione(TKVTCausaCessazione::Licenziamento);
+    EXPECT_TRUE(KVTAttendiFinche([&] { return stato() == QStringLiteral("Licenziata"); }, 30000)) << stato().toStdString();
+    EXPECT_EQ(marcati(), segnati);
+    annulla();
+    cessazione(TKVTCausaCessazione::Dimissioni);
+    EXPECT_TRUE(KVTAttendiFinche([&] { return stato() == QStringLiteral("Dimessa"); }, 30000)) << stato().toStdString();
+    EXPECT_EQ(marcati(), segnati);
+    KVTSalvaSchermata(f, QStringLiteral("Tform_KVTStampe-stato-aggiornato-%1")
+                             .arg(QString::fromStdString(KVTNomeBackend({GetParam(), 0}))));
+    f->close();
 }
 
 /// The lists: header clicks reorder (the mark column changes nothing, any other reload clears

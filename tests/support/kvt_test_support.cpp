@@ -1,6 +1,7 @@
 #include "kvt_test_support.h"
 
 #include "U_kvtupdater.h"
+#include "u_KVTAvvisiModifiche.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTGlobali.h"
 #include "u_KVTIni.h"
@@ -24,6 +25,7 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -449,6 +451,15 @@ quint32 KVTSeme()
     std::cout << "[ seed     ] " << seme << " (KVT_SEME=" << seme << " repeats these rounds)" << std::endl;
     ::testing::Test::RecordProperty("seme", static_cast<int>(seme & 0x7fffffff));
     return seme;
+}
+
+void KVTAltraPostazione(const std::function<void()>& modifica)
+{
+    TKVTAvvisiModifiche& avvisi = TKVTAvvisiModifiche::Istanza();
+    const QSignalBlocker muti(&avvisi);
+    modifica();
+    // The notices of what it committed are delivered now, to nobody.
+    QCoreApplication::sendPostedEvents(&avvisi, QEvent::MetaCall);
 }
 
 void KVTAttendi(int millisecondi)

@@ -163,6 +163,11 @@ bool KVTProcessoFinito(qint64 pid);
 /// the test's property "seme" in the test's report.
 quint32 KVTSeme();
 
+/// Runs `modifica` as another workstation would, outside any command of the program's windows: what
+/// it changes is not told to the windows of this program (TKVTAvvisiModifiche), as no change made
+/// on another workstation is.
+void KVTAltraPostazione(const std::function<void()>& modifica);
+
 /// Runs pending window messages for a while (for tests of real windows).
 void KVTAttendi(int millisecondi);
 /// Runs pending window messages until the condition holds or the time is up: true as soon as it

@@ -4,6 +4,7 @@
 #include "U_kvtoraridilavoro.h"
 #include "u_KVTAnagrafiche.h"
 #include "u_KVTApplicazione.h"
+#include "u_KVTAvvisiModifiche.h"
 #include "u_KVTCampiDataOra.h"
 #include "u_KVTDatabase.h"
 #include "u_KVTDate.h"
@@ -467,6 +468,8 @@ Tform_KVTContratti::Tform_KVTContratti(QWidget* parent)
     IntestazioneNote();
     IntestazioneOrari();
     BloccaModifica();
+    connect(&TKVTAvvisiModifiche::Istanza(), &TKVTAvvisiModifiche::ContrattoModificato, this,
+            [this](const QString& numero) { KVTProtetto([this, &numero] { ContrattoModificato(numero); }); });
     // Never smaller than its tabs need.
     setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
 }
@@ -2369,5 +2372,35 @@ void Tform_KVTContratti::edit_retribuzione_lordaExit()
 void Tform_KVTContratti::edit_valore_scattiExit()
 {
     alContrattiUpdate();
+    MostraContratto(ContrattoCorrente);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Changes made in the program's other windows
+
+void Tform_KVTContratti::ContrattoModificato(const QString& numContratto)
+{
+    if (!m_inizializzata || panel_main_info->isEnabled())
+        return;
+    const QTableWidgetItem* scelto = RigaSelezionata >= 0 ? sg_contratti->item(RigaSelezionata, 0) : nullptr;
+    const QString numeroScelto = scelto ? scelto->text() : QString();
+    QWidget* scheda = pc_contratto->currentWidget();
+    OrdinaElenco(TipoOrdinamento);
+    pc_contratto->setCurrentWidget(scheda);
+    for (int r = 0; !numeroScelto.isEmpty() && r < sg_contratti->rowCount(); ++r)
+        if (sg_contratti->item(r, 0) && sg_contratti->item(r, 0)->text() == numeroScelto)
+            sg_contratti->setCurrentCell(r, 0);
+    if (ContrattoCorrente.NumContratto.isEmpty() || ContrattoCorrente.NumContratto != numContratto)
+        return;
+    // The revision shown, as the archive now holds it; a contract deleted leaves the window empty.
+    const SKVTDatiContratto ora = TKVTContratti().CaricaCompleto(numContratto, ContrattoCorrente.DataInizioVal, 0, false);
+    if (ora.NumContratto.isEmpty())
+    {
+        Reimposta();
+        BloccaModifica();
+        return;
+    }
+    ContrattoCorrente = ora;
+    m_storicoLetto = false;
     MostraContratto(ContrattoCorrente);
 }

@@ -383,6 +383,11 @@ class Tform_KVTContratti : public QDialog
     QString ElencoCampiMancanti(const QString& etichette, SCampoContratto& primo) const;
     /// Shows the tab of a field and puts the focus on it.
     void VaiAlCampo(const SCampoContratto& campo);
+    /// The notice of a contract changed in another window of the program (TKVTAvvisiModifiche): in
+    /// the read state the list is read again (the row chosen and the tab in front kept) and the
+    /// contract shown, when it is that one, is shown as it now is; a contract being edited keeps
+    /// what the user typed.
+    void ContrattoModificato(const QString& numContratto);
 
     /// Opens the contract's revision in force on `data` for editing, and remembers it as read.
     void ApriContratto(const QString& numero, const QDate& data);

@@ -7,6 +7,7 @@
 #include "U_kvtstampe_form.h"
 #include "u_KVTAnteprimaHTML.h"
 #include "u_KVTApplicazione.h"
+#include "u_KVTAvvisiModifiche.h"
 #include "u_KVTCedolinoAzioni.h"
 #include "u_KVTCedolinoComandi.h"
 #include "u_KVTCedolino_EditMovimento_Form.h"
@@ -36,6 +37,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -83,6 +85,27 @@ QFrame* Riquadro(QWidget* genitore, const char* nome)
 QString MeseAnno(const QDate& data)
 {
     return data.toString(QStringLiteral("MM/yyyy"));
+}
+
+/// A note's text with its line breaks as the note's field gives them back (the end's line is stored
+/// with CR LF).
+QString AcapiDelCampo(QString testo)
+{
+    testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    testo.replace(u'\r', u'\n');
+    return testo;
+}
+
+/// The relationship of the contract ended with an end recorded.
+bool Cessato(const SKVTDatiContratto& c)
+{
+    return c.DataLic.isValid() && c.DataLic > c.DataAss;
+}
+
+/// The end's cause the window shows for a contract (a dismissal's words without an end).
+TKVTCausaCessazione CausaMostrata(const SKVTDatiContratto& c)
+{
+    return Cessato(c) ? KVTCausaCessazioneRegistrata(c) : TKVTCausaCessazione::Licenziamento;
 }
 
 } // namespace
@@ -138,6 +161,9 @@ Tform_KVTCedolino::Tform_KVTCedolino(QWidget* parent)
     // Esc closes the window as its close button does, so the note of the month shown is stored;
     // nothing else of the window waits to be saved.
     new TKVTModificheFinestra(this, QList<QWidget*>{});
+    // A change saved in another window of the program is shown here too.
+    connect(&TKVTAvvisiModifiche::Istanza(), &TKVTAvvisiModifiche::ContrattoModificato, this,
+            &Tform_KVTCedolino::ContrattoModificato);
 
     FormCreate();
 }
@@ -150,13 +176,35 @@ QAction* Tform_KVTCedolino::Azione(const char* nome, const QString& testo, const
     QAction* azione = KVTNuovaAzione(this, QString::fromLatin1(nome), testo);
     if (!suggerimento.isEmpty())
         azione->setToolTip(suggerimento);
-    connect(azione, &QAction::triggered, this,
-            [this, gestore]
-            {
-                KVTProtetto([this, gestore] { (this->*gestore)(); });
-                alCedolinoUpdate();
-            });
+    connect(azione, &QAction::triggered, this, [this, gestore] { Gestisci([this, gestore] { (this->*gestore)(); }); });
     return azione;
+}
+
+void Tform_KVTCedolino::Gestisci(const std::function<void()>& gestore)
+{
+    ++m_gestoriInCorso;
+    KVTProtetto(gestore);
+    alCedolinoUpdate();
+    --m_gestoriInCorso;
+    if (m_gestoriInCorso == 0 && m_modificato)
+    {
+        m_modificato = false;
+        Gestisci([this] { RicaricaContratto(); });
+    }
+}
+
+void Tform_KVTCedolino::ContrattoModificato(const QString& numContratto)
+{
+    if (numContratto.isEmpty() || numContratto != NumContrattoSelezionato)
+        return;
+    // A handler under way (a question of its own open) reads the contract its own way: the
+    // contract is read again once it has ended.
+    if (m_gestoriInCorso > 0)
+    {
+        m_modificato = true;
+        return;
+    }
+    Gestisci([this] { RicaricaContratto(); });
 }
 
 QToolButton* Tform_KVTCedolino::Interruttore(const char* nome, const QString& suggerimento, const QString& icona)
@@ -204,11 +252,7 @@ void Tform_KVTCedolino::CostruisciComandi()
     cb_lista_cedolini_emessi = KVTNuovaCombo(mesi, QStringLiteral("cb_lista_cedolini_emessi"), false);
     cb_lista_cedolini_emessi->setMinimumContentsLength(22);
     connect(cb_lista_cedolini_emessi, &QComboBox::activated, this,
-            [this]
-            {
-                KVTProtetto([this] { cb_lista_cedolini_emessiChange(); });
-                alCedolinoUpdate();
-            });
+            [this] { Gestisci([this] { cb_lista_cedolini_emessiChange(); }); });
     button_nuovo = KVTPulsanteAzione(aNuovo, mesi, QStringLiteral("button_nuovo"));
     button_cancella = KVTPulsanteAzione(aCancella, mesi, QStringLiteral("button_cancella"));
     Button1 = KVTPulsanteAzione(aStampa, mesi, QStringLiteral("Button1"));
@@ -266,12 +310,7 @@ void Tform_KVTCedolino::CostruisciCorpo()
     cb_bloccato = new QCheckBox(QStringLiteral("Cedolino bloccato (già consolidato) "), panel_cedolino_body);
     cb_bloccato->setObjectName(QStringLiteral("cb_bloccato"));
     cb_bloccato->setStyleSheet(QStringLiteral("color: #800000;"));
-    connect(cb_bloccato, &QCheckBox::clicked, this,
-            [this]
-            {
-                KVTProtetto([this] { cb_bloccatoClick(); });
-                alCedolinoUpdate();
-            });
+    connect(cb_bloccato, &QCheckBox::clicked, this, [this] { Gestisci([this] { cb_bloccatoClick(); }); });
     label_licenziamento =
         Etichetta(QStringLiteral("DIPENDENTE LICENZIATO"), panel_cedolino_body, "label_licenziamento", true);
     label_licenziamento->setAlignment(Qt::AlignCenter);
@@ -311,12 +350,7 @@ void Tform_KVTCedolino::CostruisciCorpo()
     box_colonne->setToolTip(QStringLiteral("Box per riga"));
     box_colonne->setMinimumContentsLength(2);
     box_colonne->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    connect(box_colonne, &QComboBox::activated, this,
-            [this]
-            {
-                KVTProtetto([this] { box_colonneChange(); });
-                alCedolinoUpdate();
-            });
+    connect(box_colonne, &QComboBox::activated, this, [this] { Gestisci([this] { box_colonneChange(); }); });
 
     riga->addWidget(Label1);
     riga->addWidget(cb_bloccato);
@@ -333,10 +367,7 @@ void Tform_KVTCedolino::CostruisciCorpo()
     wb_dettagli_cedolino->setObjectName(QStringLiteral("wb_dettagli_cedolino"));
     connect(wb_dettagli_cedolino, &TKVTBrowser::Comando, this,
             [this](const QString& indirizzo, bool atteso)
-            {
-                KVTProtetto([this, &indirizzo, atteso] { wb_dettagli_cedolinoNavigateComplete2(indirizzo, atteso); });
-                alCedolinoUpdate();
-            });
+            { Gestisci([this, &indirizzo, atteso] { wb_dettagli_cedolinoNavigateComplete2(indirizzo, atteso); }); });
     corpo->addWidget(wb_dettagli_cedolino, 1);
 }
 
@@ -536,6 +567,39 @@ void Tform_KVTCedolino::CaricaElencoCedolini(int indice)
     aCancella->setEnabled(NumCedolini > 0 && PuoModificare());
 }
 
+bool Tform_KVTCedolino::RicaricaContratto()
+{
+    if (NumContrattoSelezionato.isEmpty())
+        return false;
+    // The months newest first, as the list shows them; the month shown stays shown while it is
+    // issued.
+    int conteggio = 0;
+    const QList<SKVTCedolino> elenco = TKVTCedolino().ElencoCedolini(NumContrattoSelezionato, DataNulla(), conteggio);
+    const QList<SKVTCedolino> cedolini(elenco.crbegin(), elenco.crend());
+    const SKVTCedolino* mostrato = CedolinoMostrato();
+    const QDate meseMostrato = mostrato ? mostrato->Data : QDate();
+    int indice = cedolini.isEmpty() ? -1 : 0;
+    for (int i = 0; mostrato && i < cedolini.size(); ++i)
+        if (cedolini.at(i).Data == meseMostrato)
+            indice = i;
+    const QDate giorno = indice >= 0 ? cedolini.at(indice).Data : DataOggi();
+    const QDate mese(giorno.year(), giorno.month(), 1);
+    const SKVTDatiContratto contratto =
+        TKVTContratti().CaricaContratto(NumContrattoSelezionato, mese, 0, false, false, mese, true);
+    if (indice == IndiceCedolino && cedolini == CedoliniEmessi && contratto == ContrattoCorrente &&
+        CausaMostrata(contratto) == m_causaMostrata)
+        return false;
+    // The contract and the month read anew, as when the month is chosen in the list; a note the
+    // user typed and has not stored yet stays in its field.
+    const QString nota = memo_note_cedolino->document()->isModified() ? NotaDaSalvare() : QString();
+    MeseCorrente = 0;
+    AnnoCorrente = 0;
+    CaricaElencoCedolini(std::max(indice, 0));
+    if (const SKVTCedolino* ora = CedolinoMostrato(); !nota.isNull() && ora && ora->Data == meseMostrato)
+        memo_note_cedolino->setPlainText(nota);
+    return true;
+}
+
 const SKVTCedolino* Tform_KVTCedolino::CedolinoMostrato() const
 {
     if (IndiceCedolino < 0 || IndiceCedolino >= CedoliniEmessi.size())
@@ -564,6 +628,7 @@ void Tform_KVTCedolino::aLoadCedolinoExecute()
         toolbar_boc_toogles->setEnabled(false);
         label_licenziamento->setVisible(false);
         AssegnaLicenziamento(aLicenzia);
+        m_causaMostrata = CausaMostrata(ContrattoCorrente);
         return;
     }
 
@@ -614,12 +679,11 @@ void Tform_KVTCedolino::aLoadCedolinoExecute()
     toolbar_boc_toogles->setEnabled(IndiceCedolino >= 0);
     PaginaCaricata = true;
 
-    const bool licenziato =
-        ContrattoCorrente.DataLic.isValid() && ContrattoCorrente.DataLic > ContrattoCorrente.DataAss;
+    const bool licenziato = Cessato(ContrattoCorrente);
     // The end by its cause and in the worker's sex, as the month's note says it: "LICENZIATO" only
     // for a dismissal; its undo by its cause too ("Annulla dimissioni").
-    const TKVTCausaCessazione causa =
-        licenziato ? KVTCausaCessazioneRegistrata(ContrattoCorrente) : TKVTCausaCessazione::Licenziamento;
+    const TKVTCausaCessazione causa = CausaMostrata(ContrattoCorrente);
+    m_causaMostrata = causa;
     label_licenziamento->setText(licenziato ? KVTEtichettaCessazione(causa, KVTDonna(ContrattoCorrente.Dipendente),
                                                                      ContrattoCorrente.DataLic)
                                             : QString());
@@ -715,6 +779,10 @@ bool Tform_KVTCedolino::EseguiAzione(const QString& testo, bool ricarica, bool* 
     const bool esito = azioni.EseguiAzione(testo);
     if (estraneo)
         *estraneo = azioni.Estraneo();
+    // A change refused because another workstation consolidated or deleted a month: the contract
+    // and its months as they now are.
+    if (azioni.Rifiutato() && RicaricaContratto())
+        return esito;
     if (azioni.Riaperto() || azioni.Rifiutato())
         CaricaElencoCedolini(cb_lista_cedolini_emessi->currentIndex());
     else if (ricarica && azioni.Ricarica())
@@ -772,6 +840,21 @@ void Tform_KVTCedolino::alCedolinoUpdate()
     aStampa->setEnabled(voci > 0 && IndiceCedolino >= 0 && selezione >= 0 && consolidato);
 }
 
+QString Tform_KVTCedolino::NotaDaSalvare() const
+{
+    const SKVTCedolino* mostrato = CedolinoMostrato();
+    if (!mostrato)
+        return QString();
+    const QString testo = memo_note_cedolino->toPlainText();
+    const QString nota = testo.trimmed().isEmpty() ? QStringLiteral(" ") : testo;
+    // The note shown, untouched, is not written again: over a note another workstation changed
+    // meanwhile it would bring back what that change took away.
+    if (AcapiDelCampo(nota) == AcapiDelCampo(mostrato->Comunicazioni) ||
+        (mostrato->Comunicazioni.trimmed().isEmpty() && testo.trimmed().isEmpty()))
+        return QString();
+    return nota;
+}
+
 void Tform_KVTCedolino::memo_note_cedolinoExit()
 {
     if (cb_lista_cedolini_emessi->currentIndex() < 0 || !PaginaCaricata || !PuoModificare())
@@ -779,9 +862,8 @@ void Tform_KVTCedolino::memo_note_cedolinoExit()
     if (IndiceCedolino < 0 || IndiceCedolino >= CedoliniEmessi.size())
         return;
     SKVTCedolino& cedolino = CedoliniEmessi[IndiceCedolino];
-    const QString testo = memo_note_cedolino->toPlainText();
-    const QString nota = testo.trimmed().isEmpty() ? QStringLiteral(" ") : testo;
-    if (nota == cedolino.Comunicazioni || (cedolino.Comunicazioni.trimmed().isEmpty() && testo.trimmed().isEmpty()))
+    const QString nota = NotaDaSalvare();
+    if (nota.isNull())
         return;
     // The note is written over the header as it stands now: a batch on another workstation may
     // have consolidated the month since the window read it. A note refused stays in the field as
@@ -1053,8 +1135,16 @@ void Tform_KVTCedolino::Licenziamento(bool (TKVTCedolinoComandi::*comando)(SKVTD
         return;
     TKVTCedolinoComandi comandi;
     if (!(comandi.*comando)(ContrattoCorrente, *mostrato))
+    {
+        // Refused, perhaps because another workstation recorded or undid an end meanwhile: the
+        // contract is shown as it now is, with the command and caption of its end.
+        RicaricaContratto();
         return;
-    // The month may be open again, its note and working days changed: list and page read anew.
+    }
+    // The month may be open again, its note and working days changed: the contract, list and page
+    // read anew.
+    MeseCorrente = 0;
+    AnnoCorrente = 0;
     CaricaElencoCedolini(cb_lista_cedolini_emessi->currentIndex());
 }
 

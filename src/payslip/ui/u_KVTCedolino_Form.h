@@ -2,10 +2,12 @@
 
 #include "U_kvtdatatypes.h"
 #include "u_KVTCedolinoPagina.h"
+#include "u_KVTPreavviso.h"
 
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -39,6 +41,12 @@ class TKVTCedolinoComandi;
 /// aAnnullaLicenziamento) run TKVTCedolinoComandi on the contract and month shown and read the
 /// month list again; printing (aStampa) opens the print window on the payslips of the consolidated
 /// month shown.
+///
+/// The window shows the contract as the archive holds it: a change saved in another window of the
+/// program (the contracts window's save, the batch run, another payslip window) is shown without
+/// choosing the contract again, and a command refused because the contract changed meanwhile (an
+/// end recorded or undone on another workstation, a month consolidated or deleted there) shows the
+/// contract as it now is (RicaricaContratto).
 class Tform_KVTCedolino : public QDialog
 {
     Q_OBJECT
@@ -63,6 +71,15 @@ class Tform_KVTCedolino : public QDialog
     void CaricaElencoCedolini(int indice);
     /// Loads and shows the month selected in the list ("Nessun cedolino selezionato" without one).
     void aLoadCedolinoExecute();
+    /// Reads the contract shown again from the archive, with its months: the same month while it
+    /// is issued (otherwise the newest) and the revision in force on its 1st. When they differ from
+    /// what the window shows (the revision and its end, the end's cause, the months and their
+    /// states), the whole window shows them as they now are: the header, the list, the month's
+    /// state, the end's caption and command, the grid and the summary; a note typed and not stored
+    /// yet stays in its field while its month stays shown. True when the window showed them anew.
+    /// Run after a command refused because the contract changed, and on the notice of a change
+    /// made in another window of the program (TKVTAvvisiModifiche).
+    bool RicaricaContratto();
     /// The three header labels: contract number, employer, worker.
     void AggiornaIntestazione();
     /// The page body of the month at `indice` (TKVTPaginaCedolino over the window's state); sets
@@ -213,10 +230,25 @@ class Tform_KVTCedolino : public QDialog
     const SKVTCedolino* CedolinoMostrato() const;
     /// The text of the list's selected month, read as month and year (0 when not numbers).
     void MeseDaElenco(int& mese, int& anno) const;
+    /// The note to store for the month shown: what the field holds (a single blank for an empty
+    /// note); a null text when it is the note stored, or no month is shown.
+    QString NotaDaSalvare() const;
+    /// Runs a handler of the window (its errors said, KVTProtetto) and then the enabling rules of
+    /// its commands; the notice of a change of the contract shown that came meanwhile is dealt with
+    /// once no handler of the window is under way.
+    void Gestisci(const std::function<void()>& gestore);
+    /// The notice of a changed contract: the contract shown is read again (RicaricaContratto), at
+    /// once or once the handler under way has ended.
+    void ContrattoModificato(const QString& numContratto);
 
     QString m_filePagina;
     int m_pagineScritte = 0;
     QAction* m_azioneLicenziamento = nullptr;
     QString m_anomalieMostrate;
     bool m_mostrata = false;
+    /// The end's cause the window shows (with a recorded end).
+    TKVTCausaCessazione m_causaMostrata = TKVTCausaCessazione::Licenziamento;
+    /// Handlers of the window under way, and whether the contract shown changed meanwhile.
+    int m_gestoriInCorso = 0;
+    bool m_modificato = false;
 };

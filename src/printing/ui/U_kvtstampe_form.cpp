@@ -3,6 +3,8 @@
 #include "U_kvtcontratti.h"
 #include "U_kvtemail.h"
 #include "u_KVTAnagrafiche.h"
+#include "u_KVTApplicazione.h"
+#include "u_KVTAvvisiModifiche.h"
 #include "u_KVTCampiDataOra.h"
 #include "u_KVTDate.h"
 #include "u_KVTElaborazioneMassiva.h"
@@ -27,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -173,6 +176,17 @@ Tform_KVTStampe::Tform_KVTStampe(QWidget* parent) : QWidget(parent, Qt::Window)
     ColonnaOrdinamentoContratti = 2;
     IndiceModulo = 0;
     combo_tipo_stampaChange();
+
+    // The list follows the contracts changed in the program's other windows; during a run (which
+    // changes the contracts it computes) once the run has ended.
+    connect(&TKVTAvvisiModifiche::Istanza(), &TKVTAvvisiModifiche::ContrattoModificato, this,
+            [this]
+            {
+                if (m_inEsecuzione)
+                    m_contrattiCambiati = true;
+                else
+                    KVTProtetto([this] { AggiornaContratti(); });
+            });
 }
 
 void Tform_KVTStampe::CreaAzioni()
@@ -617,6 +631,18 @@ void Tform_KVTStampe::CaricaContratti(const QStringList& colonne)
     }
 }
 
+void Tform_KVTStampe::AggiornaContratti()
+{
+    const QStringList segnati = Chiavi(ContrattiSelezionati());
+    const int scorrimento = sg_contratti->verticalScrollBar()->value();
+    OrdinaContratti(ColonnaOrdinamentoContratti);
+    for (int r = 0; r < sg_contratti->rowCount(); ++r)
+        if (const QTableWidgetItem* numero = sg_contratti->item(r, 1); numero && segnati.contains(numero->text()))
+            if (QTableWidgetItem* cella = sg_contratti->item(r, 0))
+                cella->setText(kSegno);
+    sg_contratti->verticalScrollBar()->setValue(scorrimento);
+}
+
 void Tform_KVTStampe::OrdinaAnagrafiche(int colonna)
 {
     if (colonna > 0)
@@ -942,6 +968,12 @@ void Tform_KVTStampe::aStampaExecute()
         ~Fine()
         {
             f->m_inEsecuzione = false;
+            if (f->m_contrattiCambiati)
+            {
+                f->m_contrattiCambiati = false;
+                QMetaObject::invokeMethod(
+                    f, [f = f] { KVTProtetto([f] { f->AggiornaContratti(); }); }, Qt::QueuedConnection);
+            }
             for (QWidget* w : {static_cast<QWidget*>(f->panel_moduli), static_cast<QWidget*>(f->panel_contratti),
                                static_cast<QWidget*>(f->panel_anagrafiche), f->panel_scelte})
                 w->setEnabled(true);

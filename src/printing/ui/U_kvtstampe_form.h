@@ -29,7 +29,10 @@ class QVBoxLayout;
 /// runs the modules (TKVTStampaModuli), the batch computation (TKVTElaborazioneMassiva) or the mass
 /// e-mail (TKVTInvioComunicazioni) on "Stampa".
 /// The main window creates a new one for each command; it is modeless and frees itself when
-/// closed. While a run is in progress its commands are disabled and it cannot be closed.
+/// closed. While a run is in progress its commands are disabled and it cannot be closed. The
+/// contracts' list shows each contract as it now is: a change saved in another window of the
+/// program (an end recorded or undone, its cause changed, a contract saved or deleted) is shown at
+/// once, or once the run under way has ended, with the marks kept.
 class Tform_KVTStampe : public QWidget
 {
     Q_OBJECT
@@ -50,6 +53,10 @@ class Tform_KVTStampe : public QWidget
     /// order of the columns, every mark cleared.
     void CaricaAnagrafiche(const QStringList& colonne);
     void CaricaContratti(const QStringList& colonne);
+    /// The contracts' list read again in its order, as the contracts now are (their state, their
+    /// persons, the contracts saved or deleted since), every mark kept on its contract. Run on the
+    /// notice of a changed contract (TKVTAvvisiModifiche), or once the run under way has ended.
+    void AggiornaContratti();
     /// Reorders a list by a header's column (1 .. 3 persons, 1 .. 4 contracts); 0, the mark
     /// column, changes nothing.
     void OrdinaAnagrafiche(int colonna);
@@ -209,4 +216,6 @@ class Tform_KVTStampe : public QWidget
 
     bool m_inEsecuzione = false;
     bool m_aggiornando = false;
+    /// A contract changed while a run was under way: the list is read again once it ends.
+    bool m_contrattiCambiati = false;
 };
