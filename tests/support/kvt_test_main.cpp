@@ -37,7 +37,6 @@ int main(int argc, char** argv)
     }
     // The web engine as the program starts it.
     KVTImpostaMotoreWeb();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const int risultato = RUN_ALL_TESTS();
     KVTChiudiConnessioni();
