@@ -305,7 +305,6 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     KVTImpostaMotoreWeb(); // as the program starts the web engine
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     std::printf("Program loaded in %.0f ms (10 ms ticks); application object ready %.1f ms after main\n",
                 caricamento, g_orologioProcesso.nsecsElapsed() / 1e6);

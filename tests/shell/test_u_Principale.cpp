@@ -19,10 +19,12 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -571,6 +573,39 @@ TEST_P(MainWindowTest, TheHomePageAndThePlaceNamesComeWithTheWindow)
         EXPECT_TRUE(ListaComuni.isEmpty() && ListaStati.isEmpty() && ListaProvince.isEmpty());
         EXPECT_EQ(KVTRigheLog(QStringLiteral("Tform_Principale"), 1).last(), QStringLiteral("Programma chiuso"));
     }
+}
+
+namespace
+{
+/// The libraries of a graphics driver the process has loaded (the system's OpenGL drivers and the
+/// compiler of their software emulation), by file name.
+QStringList DriverGraficiCaricati()
+{
+    static const QRegularExpression driver(QStringLiteral("(_dri\\.so|libgallium|libLLVM|libGLX_mesa|libEGL_mesa)"));
+    QFile mappe(QStringLiteral("/proc/self/maps"));
+    QStringList trovati;
+    if (mappe.open(QIODevice::ReadOnly))
+        for (const QByteArray& riga : mappe.readAll().split('\n'))
+        {
+            const QString file = QFileInfo(QString::fromUtf8(riga.simplified().split(' ').value(5))).fileName();
+            if (driver.match(file).hasMatch() && !trovati.contains(file))
+                trovati.append(file);
+        }
+    return trovati;
+}
+} // namespace
+
+/// With its home page drawn (the web engine started), the program's process holds no graphics
+/// driver: its views, and the engine's pages, draw with the processor. On an X server without a
+/// graphics card the driver would be the software emulation with its compiler, about 53 MB.
+TEST_P(MainWindowTest, TheHomePageIsDrawnWithoutAGraphicsDriver)
+{
+    InstallaHomePage();
+    auto principale = Entra(0);
+    MostraEAttendi(*principale);
+    EXPECT_EQ(principale->wb_index->title(), QStringLiteral("Mirtane & GRUV 4"));
+    EXPECT_EQ(DriverGraficiCaricati(), QStringList());
+    principale->close();
 }
 
 /// The office's data missing: the question comes once the window is shown, whatever the level,

@@ -38,7 +38,6 @@ int main(int argc, char** argv)
     }
     // The web engine as the program starts it.
     KVTImpostaMotoreWeb();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     // As the program installs it at start: the issued months follow the relationship's last day.
     TKVTGiorniRapporto::Installa();

@@ -27,11 +27,25 @@ void KVTImpostaMotoreWeb()
     g_sandboxTolta = ::geteuid() == 0;
     if (g_sandboxTolta)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // The pages are text and tables: the views draw them with the processor, so that the program's
-    // process does not load the graphics driver (on a machine without a graphics card, its software
-    // emulation with its compiler), about 75 MB. QT_QUICK_BACKEND, when set, keeps the last word.
+    // The pages are text and tables: the views draw them with the processor, and so does the engine
+    // for its pages. Nothing of the program draws through OpenGL, so the platform loads no graphics
+    // driver: the engine's start asks for a shared OpenGL context that nothing would use, and on a
+    // machine without a graphics card the driver is its software emulation with its compiler, about
+    // 53 MB of the program's process. The platform then refuses that context (one line on the
+    // standard error at the start); the pages, the print preview and the print need none.
+    // QT_QUICK_BACKEND, QT_XCB_GL_INTEGRATION (X server) and QT_QPA_OFFSCREEN_NO_GLX (offscreen), when
+    // set, keep the last word; views that draw through the graphics library share its context with
+    // the engine.
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+    {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+            qputenv("QT_XCB_GL_INTEGRATION", "none");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_OFFSCREEN_NO_GLX"))
+            qputenv("QT_QPA_OFFSCREEN_NO_GLX", "1");
+    }
+    else
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // The pages' scripts are a few lines each: the script engine without its optimising
     // compilers, which keep large code and heap reserves.
     QByteArray opzioni = QByteArrayLiteral("--renderer-process-limit=1 --js-flags=--lite-mode");

@@ -19,7 +19,9 @@
 /// directly, without the two processes that prepare sandboxed ones. The options are added to those
 /// of QTWEBENGINE_CHROMIUM_FLAGS, which keep the last word. About 140 MB less in all with the
 /// payslip window open (see the README). The views draw with the processor (Qt Quick's software
-/// backend, unless QT_QUICK_BACKEND says otherwise), without OpenGL in the program's process. A
+/// backend, unless QT_QUICK_BACKEND says otherwise), and the platform loads no graphics driver
+/// into the program's process (about 53 MB less, see the README); views drawn through OpenGL
+/// (QT_QUICK_BACKEND) get the context shared with the engine. A
 /// process of the system administrator (root), in which the engine would refuse its sandbox and
 /// end the program at the first page, gets the sandbox off (QTWEBENGINE_DISABLE_SANDBOX=1).
 void KVTImpostaMotoreWeb();

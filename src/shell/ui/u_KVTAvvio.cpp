@@ -151,7 +151,6 @@ int KVTMain(int argc, char** argv)
 {
     KVTImpostaMotoreWeb();
     g_senzaSandbox = KVTSandboxToltaPerRoot();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     TKVTApplicazione app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("gruv"));
     KVTCaricaTraduzioniQt(app);
