@@ -5,6 +5,7 @@
 #include "u_KVTDialetto.h"
 #include "u_KVTImporti.h"
 #include "u_KVTMinimiRetributivi.h"
+#include "u_KVTTransazione.h"
 #include "u_KVTUtils.h"
 
 #include <algorithm>
@@ -155,6 +156,11 @@ SKVTLimitiRapporto KVTLeggiLimitiRapporto(const QString& numContratto)
     SKVTLimitiRapporto l;
     if (numContratto.isEmpty())
         return l;
+    // Read once a unit of work: the end and the term change only with a write of the contract's rows,
+    // which forgets what the unit read.
+    const QString chiave = QStringLiteral("limiti-rapporto:") + numContratto;
+    if (const std::any* letti = TKVTTransazione::Ricordo(chiave))
+        return std::any_cast<SKVTLimitiRapporto>(*letti);
     TKVTDatabase db;
     if (!db.Apri(QStringLiteral("SELECT DataAss, DataLic, TipoAssunzione, DataFineContratto, DataInizioVal FROM "
                                 "tb_Contratti WHERE NumContratto = ? ORDER BY DataInizioVal DESC") +
@@ -170,6 +176,7 @@ SKVTLimitiRapporto KVTLeggiLimitiRapporto(const QString& numContratto)
     l.TipoAssunzione = db.Fields(2).AsString();
     l.Termine = data(3);
     l.InizioRevisione = data(4);
+    TKVTTransazione::Ricorda(chiave, QStringLiteral("tb_Contratti"), l);
     return l;
 }
 

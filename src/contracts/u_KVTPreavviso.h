@@ -99,7 +99,8 @@ bool KVTTermineNelMese(const SKVTDatiContratto& contratto, int mese, int anno);
 /// What the relationship of the contract `numContratto` ends on, as the archive holds it now: the
 /// one reader of the hiring, the end recorded and the newest revision's kind of hiring, term and
 /// first day (SKVTLimitiRapporto). Letti false when the contract has no revision (or the number is
-/// empty); database errors travel as EKVTDatabase.
+/// empty); database errors travel as EKVTDatabase. One statement, once a unit of work: read again
+/// only after the unit has written the contract's rows (tb_Contratti).
 SKVTLimitiRapporto KVTLeggiLimitiRapporto(const QString& numContratto);
 
 /// The relationship's last day, which bounds the days of its months (the day rows issued, the days

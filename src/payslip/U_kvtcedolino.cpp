@@ -637,15 +637,18 @@ bool TKVTCedolino::Emetti(const SKVTDatiContratto& contratto, const SKVTInfoData
         return rifiutato(QStringLiteral("nessuna revisione del contratto in vigore nel mese"));
     if (!Consentito(contratto.NumContratto))
         return rifiutato(QStringLiteral("Operazione non consentita all'utente ") + UtenteCorrente.Utente);
-    if (const QString termine = MeseDopoIlTermine(contratto, info.Data); !termine.isEmpty())
-        return rifiutato(termine);
     try
     {
         // The state is read under the lock of the contract month, after what another workstation
         // has committed: a month it has just consolidated (or, for a new month, issued) is left
-        // as it is.
+        // as it is. The relationship's end and term are read once, under it too.
         const QDate primo = PrimoDelMese(info.Data);
         TKVTMesiBloccati mesi(contratto.NumContratto, primo, primo);
+        if (const QString termine = MeseDopoIlTermine(contratto, info.Data); !termine.isEmpty())
+        {
+            mesi.Commit(); // nothing written
+            return rifiutato(termine);
+        }
         if (mesi.Presente(primo) && (soloNuovo || mesi.Consolidato(primo)))
         {
             if (presente)
