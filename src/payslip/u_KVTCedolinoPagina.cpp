@@ -126,9 +126,9 @@ struct SRigaElaborato
 };
 
 /// The payslip lines of a contract's month in the order of their items. The description and the
-/// order come from the catalogue; a line whose item the catalogue lacks keeps its code as
-/// description and comes last.
-QList<SRigaElaborato> RigheElaborato(const QString& numContratto, int mese, int anno)
+/// order come from the catalogue, the description in the worker's sex (`donna`, KVTDescrizioneVoce);
+/// a line whose item the catalogue lacks keeps its code as description and comes last.
+QList<SRigaElaborato> RigheElaborato(const QString& numContratto, int mese, int anno, bool donna)
 {
     QList<SRigaElaborato> righe;
     TKVTDatabase db;
@@ -157,7 +157,7 @@ QList<SRigaElaborato> RigheElaborato(const QString& numContratto, int mese, int 
         importi.append({!db.FieldByName(QStringLiteral("Competenze")).IsNull() && um == QLatin1String("GG") &&
                             !KVTGiornoFuoriPaga(voce),
                         base, competenze});
-        QString descrizione = db.FieldByName(QStringLiteral("Descrizione")).AsString();
+        QString descrizione = KVTDescrizioneVoce(voce, db.FieldByName(QStringLiteral("Descrizione")).AsString(), donna);
         // The seniority increments say how many at what amount each (the hours at what amount an
         // hour, the days at what amount a day), and the INPS contributions and the sickness fund the
         // hours they are charged on at what amount an hour, as the payslip prints them.
@@ -794,7 +794,8 @@ QString TKVTPaginaCedolino::HtmlRiepilogoTotali(int indice, const QString& icona
     m_indice = indice;
     const int mese = cedolino->Data.month();
     const int anno = cedolino->Data.year();
-    const QList<SRigaElaborato> righe = RigheElaborato(cedolino->Contratti_Num, mese, anno);
+    const QList<SRigaElaborato> righe =
+        RigheElaborato(cedolino->Contratti_Num, mese, anno, KVTDonna(m_stato.Contratto.Dipendente));
     if (righe.isEmpty())
         return QString();
 
