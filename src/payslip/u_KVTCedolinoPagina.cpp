@@ -341,6 +341,18 @@ const SKVTCedolino* TKVTPaginaCedolino::Cedolino(int indice) const
     return &m_stato.Cedolini.at(indice);
 }
 
+bool TKVTPaginaCedolino::Consolidato(int indice) const
+{
+    const SKVTCedolino* cedolino = Cedolino(indice);
+    return cedolino && cedolino->Stato == TKVTCedolino::StatoConsolidato;
+}
+
+bool TKVTPaginaCedolino::SaldoPrecedenteValido(int indice) const
+{
+    // The headers are newest first: the one after is the month before.
+    return Consolidato(indice) || !Cedolino(indice + 1) || Consolidato(indice + 1);
+}
+
 const SKVTElencoTipiMovimento& TKVTPaginaCedolino::Catalogo()
 {
     if (!m_catalogo)
@@ -950,12 +962,15 @@ QString TKVTPaginaCedolino::HtmlPremiAnticipi(int indice, const QString& icona)
         if (percentuale)
         {
             // What the accrual holds before the month's payout: the balance at the end of the month
-            // before and what accrued in the month.
+            // before and what accrued in the month. An open month has accrued nothing yet: the
+            // balance before it, while that stands (SaldoPrecedenteValido).
             const SKVTDettaglioAccumulatore d = logica.DettaglioAccumulatore(
                 cedolino->Contratti_Num, r.MovimentiTipi_Codice, QDate(anno, mese, 1).addMonths(1).addDays(-1));
             // The label is one word that never breaks, whatever the width of the box.
             righe += QStringLiteral("<span class=\"c_campo\">Accantonato:</span> ") +
-                     Euro(Saldo(d.SaldoIniziale + d.MaturatoMese)) +
+                     (Consolidato(indice)             ? Euro(Saldo(d.SaldoIniziale + d.MaturatoMese))
+                      : SaldoPrecedenteValido(indice) ? Euro(Saldo(d.SaldoIniziale))
+                                                      : QStringLiteral("dopo l'elaborazione")) +
                      QStringLiteral("</b></td>");
         }
         else
@@ -997,6 +1012,35 @@ QString TKVTPaginaCedolino::HtmlPremiAnticipi(int indice, const QString& icona)
 
 // ---------------------------------------------------------------------------------------------
 // Accrual and leave boxes
+
+QString TKVTPaginaCedolino::RiepilogoMeseAperto(int indice, const QString& codice, const SKVTDettaglioAccumulatore& d,
+                                                std::optional<double> maturatoAnno) const
+{
+    const bool euro = codice != QLatin1String("FER");
+    QString html = codice == QLatin1String("FER") ? QStringLiteral("<h2>Ferie</h2>") : QString();
+    html += InizioTabellaValori();
+    if (SaldoPrecedenteValido(indice))
+    {
+        if (maturatoAnno)
+        {
+            // The year's accruals up to the month before, without what a former computation of this
+            // month accrued.
+            const double prima = *maturatoAnno - d.MaturatoMese;
+            html += RigaValore(0,
+                               QStringLiteral("Accumulato nel %1 fino al mese precedente")
+                                   .arg(Cedolino(indice)->Data.year()),
+                               euro ? Euro(Saldo(prima)) : Giorni(prima), d.SaldoIniziale < 0);
+        }
+        else
+        {
+            const double precedente = euro ? Saldo(d.SaldoIniziale) : KVTArrotonda(d.SaldoIniziale, 2);
+            html += RigaValore(0, QStringLiteral("Precedente:&nbsp;&nbsp;"), euro ? Euro(precedente) : Giorni(precedente),
+                               precedente < 0);
+        }
+    }
+    return html + QStringLiteral("<tr><td colspan=\"2\"><strong>I valori del mese saranno visibili solo dopo "
+                                 "l'elaborazione</strong></td></tr>");
+}
 
 QString TKVTPaginaCedolino::HtmlAccumulatore(int indice, const QString& codice, const QString& titolo, int modo,
                                              bool liquidazione, bool quattroRighe, bool annuale, const QString& icona)
@@ -1049,7 +1093,9 @@ QString TKVTPaginaCedolino::HtmlAccumulatore(int indice, const QString& codice, 
         campi += Nascosto(QStringLiteral("liquida_valuta_precedente"), Quantita(corrente->Quantita));
 
     QString riepilogo = QStringLiteral("<div>");
-    if (annuale)
+    if (!Consolidato(indice))
+        riepilogo += RiepilogoMeseAperto(indice, codice, d, annuale ? std::optional<double>(maturato) : std::nullopt);
+    else if (annuale)
     {
         // The year's total to the cent, and the month's share of it: that total less the one
         // before the month, so the shares of the year's pages add up to it.
