@@ -1026,16 +1026,15 @@ QString TKVTPaginaCedolino::RiepilogoMeseAperto(int indice, const QString& codic
             // The year's accruals up to the month before, without what a former computation of this
             // month accrued.
             const double prima = *maturatoAnno - d.MaturatoMese;
-            html += RigaValore(0,
-                               QStringLiteral("Accumulato nel %1 fino al mese precedente")
-                                   .arg(Cedolino(indice)->Data.year()),
-                               euro ? Euro(Saldo(prima)) : Giorni(prima), d.SaldoIniziale < 0);
+            html += RigaValore(
+                0, QStringLiteral("Accumulato nel %1 fino al mese precedente").arg(Cedolino(indice)->Data.year()),
+                euro ? Euro(Saldo(prima)) : Giorni(prima), d.SaldoIniziale < 0);
         }
         else
         {
             const double precedente = euro ? Saldo(d.SaldoIniziale) : KVTArrotonda(d.SaldoIniziale, 2);
-            html += RigaValore(0, QStringLiteral("Precedente:&nbsp;&nbsp;"), euro ? Euro(precedente) : Giorni(precedente),
-                               precedente < 0);
+            html += RigaValore(0, QStringLiteral("Precedente:&nbsp;&nbsp;"),
+                               euro ? Euro(precedente) : Giorni(precedente), precedente < 0);
         }
     }
     return html + QStringLiteral("<tr><td colspan=\"2\"><strong>I valori del mese saranno visibili solo dopo "

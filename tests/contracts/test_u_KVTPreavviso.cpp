@@ -186,11 +186,12 @@ TEST(TKVTPreavviso, TheNoticeWithheldNamesTheWorkerInHerSex)
     const Caso casi[] = {
         {"a woman", QStringLiteral("_PREAVVISO"), catalogo, true,
          "INDENNITÀ DI MANCATO PREAVVISO A CARICO DELLA LAVORATRICE"},
-        {"a man", QStringLiteral("_PREAVVISO"), catalogo, false, "INDENNITÀ DI MANCATO PREAVVISO A CARICO DEL LAVORATORE"},
+        {"a man", QStringLiteral("_PREAVVISO"), catalogo, false,
+         "INDENNITÀ DI MANCATO PREAVVISO A CARICO DEL LAVORATORE"},
         {"the item as stored, blanks around", QStringLiteral(" _preavviso "), catalogo, true,
          "INDENNITÀ DI MANCATO PREAVVISO A CARICO DELLA LAVORATRICE"},
-        {"another item keeps its words", QStringLiteral("_CONTRIBUTI"), QStringLiteral("CONTRIBUTI INPS (QUOTA LAVORATORE)"),
-         true, "CONTRIBUTI INPS (QUOTA LAVORATORE)"},
+        {"another item keeps its words", QStringLiteral("_CONTRIBUTI"),
+         QStringLiteral("CONTRIBUTI INPS (QUOTA LAVORATORE)"), true, "CONTRIBUTI INPS (QUOTA LAVORATORE)"},
         {"words written otherwise stay", QStringLiteral("_PREAVVISO"), QStringLiteral("PREAVVISO NON DATO"), true,
          "PREAVVISO NON DATO"},
     };

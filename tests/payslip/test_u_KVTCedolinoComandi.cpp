@@ -447,9 +447,10 @@ TEST_P(TKVTCedolinoComandiTest, DismissalThenUndoLeavesTheDataAsBefore)
         EXPECT_EQ(licenziato.Stato, QString(""));
         // The log names the end as the note does, in the worker's sex.
         EXPECT_EQ(Log(TKVTCedolinoComandi::Sorgente, 1).last(),
-                  "CEDOLINO " + n + (QString::fromLatin1(caso.nota).contains(QLatin1String("LICENZIATA"))
-                                         ? QStringLiteral(": Licenziata il ")
-                                         : QStringLiteral(": Licenziato il ")) +
+                  "CEDOLINO " + n +
+                      (QString::fromLatin1(caso.nota).contains(QLatin1String("LICENZIATA"))
+                           ? QStringLiteral(": Licenziata il ")
+                           : QStringLiteral(": Licenziato il ")) +
                       QString::fromLatin1(caso.data));
         if (data.month() == 4)
         {

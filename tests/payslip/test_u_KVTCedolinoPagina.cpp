@@ -1117,8 +1117,10 @@ TEST_P(TKVTPaginaCedolinoTest, AnOpenMonthShowsNoFigureOfAFormerComputation)
     };
     const Caso casi[] = {
         {"April consolidated",
-         [&]
-         { return TKVTCedolino().ConsolidaCedolino(numero, kMarzo) && TKVTCedolino().ConsolidaCedolino(numero, aprile); },
+         [&] {
+             return TKVTCedolino().ConsolidaCedolino(numero, kMarzo) &&
+                    TKVTCedolino().ConsolidaCedolino(numero, aprile);
+         },
          {"Precedente:|€ 100,00", "Maturato:|€ 74,65", "Goduto / Liquidato:|€ 0,00", "Residuo:|€ 174,65"},
          {"Precedente:|1,5", "Maturato:|2,17", "Goduto / Liquidato:|0", "Residuo:|3,67"},
          {"Accumulato nel 2025, mese corrente compreso|€ 58,92", "Maturato nel mese corrente:|€ 28,92"},
@@ -1153,12 +1155,11 @@ TEST_P(TKVTPaginaCedolinoTest, AnOpenMonthShowsNoFigureOfAFormerComputation)
                 testi << Celle(tr).join(u'|');
             return testi;
         };
-        const QStringList tfr =
-            righe(pagina.HtmlAccumulatore(0, QStringLiteral("TFR"), QStringLiteral("TFR"), 3, true, true, false, QString()));
+        const QStringList tfr = righe(
+            pagina.HtmlAccumulatore(0, QStringLiteral("TFR"), QStringLiteral("TFR"), 3, true, true, false, QString()));
         EXPECT_EQ(tfr.mid(0, c.tfr.size()), c.tfr) << tfr.join(u'\n').toStdString();
-        const QStringList ferie = righe(pagina.HtmlAccumulatore(0, QStringLiteral("FER"),
-                                                                QStringLiteral("Contatori (in giorni)"), 3, false, true,
-                                                                false, QString()));
+        const QStringList ferie = righe(pagina.HtmlAccumulatore(
+            0, QStringLiteral("FER"), QStringLiteral("Contatori (in giorni)"), 3, false, true, false, QString()));
         EXPECT_EQ(ferie.mid(0, c.ferie.size()), c.ferie) << ferie.join(u'\n').toStdString();
         const QStringList tredicesima = righe(pagina.HtmlAccumulatore(
             0, QStringLiteral("TREDICESIMA"), QStringLiteral("Tredicesima"), 3, false, true, true, QString()));

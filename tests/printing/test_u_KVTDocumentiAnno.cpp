@@ -1310,7 +1310,8 @@ TEST_P(TKVTDocumentiAnnoTest, ThePapersOfAnEndWithNoticeAgreeToTheCent)
                cud.Calcolo("LordoNettoINPS") - cud.Calcolo("TotCassaColf") - cud.Calcolo("TotPreavvisoTrattenuto"),
                cud.Calcolo("TotNetto"));
         for (const auto& [riga, importo] :
-             {std::pair{"Retribuzione al netto dei contributi INPS a carico del lavoratore € ", cud.Calcolo("LordoNettoINPS")},
+             {std::pair{"Retribuzione al netto dei contributi INPS a carico del lavoratore € ",
+                        cud.Calcolo("LordoNettoINPS")},
               std::pair{"Cassa Colf trattenuta al lavoratore € ", cud.Calcolo("TotCassaColf")},
               std::pair{"Netto corrisposto € ", cud.Calcolo("TotNetto")}})
             EXPECT_TRUE(testoCud.contains(QString::fromUtf8(riga) + KVTTestoImporto(importo))) << riga;
@@ -1472,8 +1473,8 @@ TEST_P(TKVTDocumentiAnnoTest, TheLetterAndTheInpsDataOfEachEndSayWhatTheEndRecor
             const SKVTDocumento cedolino =
                 Prepara(QStringLiteral("cedolino"), c, 11, cartella, QStringLiteral("cedolino_") + nome);
             ASSERT_EQ(cedolino.Esito, KVT_STAMPA_ESEGUITA) << cedolino.Motivo.toStdString();
-            EXPECT_TRUE(KVTPrimaPaginaPng(cedolino.Pdf, QString(cedolino.Pdf).replace(QStringLiteral(".pdf"),
-                                                                                       QStringLiteral(".png"))));
+            EXPECT_TRUE(KVTPrimaPaginaPng(
+                cedolino.Pdf, QString(cedolino.Pdf).replace(QStringLiteral(".pdf"), QStringLiteral(".png"))));
             // The description wraps in its column after "A".
             const QString righe = KVTTestoPdf(cedolino.Pdf).simplified();
             EXPECT_TRUE(righe.contains(QStringLiteral("INDENNITÀ DI MANCATO PREAVVISO A")));

@@ -545,10 +545,9 @@ TEST(KVTPreparaCud, TheNoticeWithheldIsNamedSoThePrintedLinesAddUpToTheNetPaid)
         EXPECT_DOUBLE_EQ(Numero(cud, "TotCassaColf"), 2.56);
         EXPECT_DOUBLE_EQ(Numero(cud, "TotPreavvisoTrattenuto"), preavviso);
         EXPECT_DOUBLE_EQ(Numero(cud, "TotNetto"), trattenuto ? 892.06 : 989.19);
-        EXPECT_DOUBLE_EQ(cud.Trova(QStringLiteral("CUD_Retribuzione"))
-                             ->Valore(0, QStringLiteral("PreavvisoTrattenuto"))
-                             .toDouble(),
-                         preavviso);
+        EXPECT_DOUBLE_EQ(
+            cud.Trova(QStringLiteral("CUD_Retribuzione"))->Valore(0, QStringLiteral("PreavvisoTrattenuto")).toDouble(),
+            preavviso);
         // The printed lines add up to the net paid.
         EXPECT_DOUBLE_EQ(KVTArrotonda(Numero(cud, "LordoNettoINPS") - Numero(cud, "TotCassaColf") -
                                           Numero(cud, "TotPreavvisoTrattenuto"),
@@ -576,20 +575,21 @@ TEST(KVTPreparaCedolino, TheNoticeWithheldNamesTheWorkerInHerSex)
     {
         SCOPED_TRACE(c.sesso);
         TKVTInsiemeDati dati;
-        dati.Aggiungi(Dataset(QStringLiteral("Cedolino"),
-                              {QStringLiteral("Elaborato_Voce"), QStringLiteral("MovimentiTipi_Descrizione"),
-                               QStringLiteral("Elaborato_UM"), QStringLiteral("Elaborato_Riferimento"),
-                               QStringLiteral("Elaborato_Competenze"), QStringLiteral("Elaborato_Trattenute")},
-                              {{QStringLiteral("ORD"), QStringLiteral("ORDINARIO"), QStringLiteral("GG"), 20, 800, 0},
-                               {QStringLiteral("_PREAVVISO"),
-                                QStringLiteral("INDENNITÀ DI MANCATO PREAVVISO A CARICO DEL LAVORATORE"),
-                                QStringLiteral("GG"), 7.5, 0, 97.13}}));
+        dati.Aggiungi(Dataset(
+            QStringLiteral("Cedolino"),
+            {QStringLiteral("Elaborato_Voce"), QStringLiteral("MovimentiTipi_Descrizione"),
+             QStringLiteral("Elaborato_UM"), QStringLiteral("Elaborato_Riferimento"),
+             QStringLiteral("Elaborato_Competenze"), QStringLiteral("Elaborato_Trattenute")},
+            {{QStringLiteral("ORD"), QStringLiteral("ORDINARIO"), QStringLiteral("GG"), 20, 800, 0},
+             {QStringLiteral("_PREAVVISO"), QStringLiteral("INDENNITÀ DI MANCATO PREAVVISO A CARICO DEL LAVORATORE"),
+              QStringLiteral("GG"), 7.5, 0, 97.13}}));
         dati.Aggiungi(Dataset(QStringLiteral("Rapporto"), {QStringLiteral("Anagrafiche_Dip_Sesso")},
                               {{QString::fromLatin1(c.sesso)}}));
         KVTPreparaCedolino(dati, SKVTRichiestaStampa());
         const TKVTDataset* righe = dati.Trova(QStringLiteral("Cedolino"));
         ASSERT_EQ(righe->NumeroRighe(), 2);
-        EXPECT_EQ(righe->Valore(0, QStringLiteral("MovimentiTipi_Descrizione")).toString(), QStringLiteral("ORDINARIO"));
+        EXPECT_EQ(righe->Valore(0, QStringLiteral("MovimentiTipi_Descrizione")).toString(),
+                  QStringLiteral("ORDINARIO"));
         EXPECT_EQ(righe->Valore(1, QStringLiteral("Elaborato_Codice")).toString(), QStringLiteral("PREAVVISO"));
         EXPECT_EQ(righe->Valore(1, QStringLiteral("MovimentiTipi_Descrizione")).toString(),
                   QString::fromUtf8(c.descrizione));

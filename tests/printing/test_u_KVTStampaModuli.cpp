@@ -558,7 +558,8 @@ TEST_P(StampaModuliTest, OnPaperWithNoPrinterTheRunSaysSoBeforeItStartsAndOffers
             EXPECT_FALSE(QFileInfo::exists(cartella));
             continue;
         }
-        EXPECT_EQ(run.Righe().value(0), QStringLiteral("Nessuna stampante installata: i documenti sono salvati come file PDF"));
+        EXPECT_EQ(run.Righe().value(0),
+                  QStringLiteral("Nessuna stampante installata: i documenti sono salvati come file PDF"));
         EXPECT_EQ(QDir(cartella).entryList(QDir::Files),
                   (QStringList{QStringLiteral("cedolino_2026_3.pdf"), QStringLiteral("contratto_2026-03-10.pdf")}));
         EXPECT_EQ(run.Righe().filter(QStringLiteral("Stampa del report effettuata")).size(), 2);
