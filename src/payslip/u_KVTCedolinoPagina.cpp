@@ -1037,8 +1037,7 @@ QString TKVTPaginaCedolino::RiepilogoMeseAperto(int indice, const QString& codic
                                euro ? Euro(precedente) : Giorni(precedente), precedente < 0);
         }
     }
-    return html + QStringLiteral("<tr><td colspan=\"2\"><strong>I valori del mese saranno visibili solo dopo "
-                                 "l'elaborazione</strong></td></tr>");
+    return html;
 }
 
 QString TKVTPaginaCedolino::HtmlAccumulatore(int indice, const QString& codice, const QString& titolo, int modo,
@@ -1144,7 +1143,10 @@ QString TKVTPaginaCedolino::HtmlAccumulatore(int indice, const QString& codice, 
     }
     else
         riepilogo += InizioTabellaValori();
-    riepilogo += QStringLiteral("</table></div><hr/>");
+    riepilogo += QStringLiteral("</table>");
+    if (!Consolidato(indice))
+        riepilogo += QStringLiteral("<strong>I valori del mese saranno visibili solo dopo l'elaborazione</strong>");
+    riepilogo += QStringLiteral("</div><hr/>");
 
     QString liquida;
     if (liquidazione)

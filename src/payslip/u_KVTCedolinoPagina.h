@@ -216,9 +216,8 @@ class TKVTPaginaCedolino
     /// The summary of an accrual box in an open month: no figure of the month (its accrual, what
     /// it takes or pays, what is left after it), only what stood before it when that stands —
     /// "Precedente" (four rows), or for the year's layout (`maturatoAnno`, the year's accruals read
-    /// up to the month) "Accumulato nel <year> fino al mese precedente" — and the line "I valori
-    /// del mese saranno visibili solo dopo l'elaborazione". The table is left open, as the box
-    /// closes it.
+    /// up to the month) "Accumulato nel <year> fino al mese precedente"; the box closes the table
+    /// and says under it "I valori del mese saranno visibili solo dopo l'elaborazione".
     QString RiepilogoMeseAperto(int indice, const QString& codice, const SKVTDettaglioAccumulatore& d,
                                 std::optional<double> maturatoAnno) const;
     const SKVTElencoTipiMovimento& Catalogo();

@@ -1112,6 +1112,7 @@ TEST_P(TKVTPaginaCedolinoTest, AnOpenMonthShowsNoFigureOfAFormerComputation)
     {
         const char* nome;
         std::function<bool()> stato;
+        bool aperto; // April open: the notice under each accrual box
         QStringList tfr, ferie, tredicesima;
         const char* accantonato;
     };
@@ -1121,21 +1122,24 @@ TEST_P(TKVTPaginaCedolinoTest, AnOpenMonthShowsNoFigureOfAFormerComputation)
              return TKVTCedolino().ConsolidaCedolino(numero, kMarzo) &&
                     TKVTCedolino().ConsolidaCedolino(numero, aprile);
          },
+         false,
          {"Precedente:|€ 100,00", "Maturato:|€ 74,65", "Goduto / Liquidato:|€ 0,00", "Residuo:|€ 174,65"},
          {"Precedente:|1,5", "Maturato:|2,17", "Goduto / Liquidato:|0", "Residuo:|3,67"},
          {"Accumulato nel 2025, mese corrente compreso|€ 58,92", "Maturato nel mese corrente:|€ 28,92"},
          "Accantonato: € 174,65"},
         {"April reopened, March consolidated",
          [&] { return TKVTCedolino().RiapriCedolini(numero, aprile); },
-         {"Precedente:|€ 100,00", attesa},
-         {"Precedente:|1,5", attesa},
-         {"Accumulato nel 2025 fino al mese precedente|€ 30,00", attesa},
+         true,
+         {"Precedente:|€ 100,00"},
+         {"Precedente:|1,5"},
+         {"Accumulato nel 2025 fino al mese precedente|€ 30,00"},
          "Accantonato: € 100,00"},
         {"April and March reopened",
          [&] { return TKVTCedolino().RiapriCedolini(numero, kMarzo); },
-         {attesa},
-         {attesa},
-         {attesa},
+         true,
+         {},
+         {},
+         {},
          "Accantonato: dopo l'elaborazione"},
     };
     for (const Caso& c : casi)
@@ -1147,28 +1151,25 @@ TEST_P(TKVTPaginaCedolinoTest, AnOpenMonthShowsNoFigureOfAFormerComputation)
         stato.Cedolini = {TKVTCedolino().CaricaCedolino(numero, aprile), TKVTCedolino().CaricaCedolino(numero, kMarzo)};
         stato.Mese = 4;
         TKVTPaginaCedolino pagina(stato);
-        const auto righe = [](const QString& html)
+        // An accrual box: the rows of its summary (the holidays' box goes on with the sickness's),
+        // and whether the notice stands under them.
+        const auto box = [&](const QString& codice, bool annuale, const QStringList& attese)
         {
-            const QDomDocument doc = PaginaXml(html);
-            QStringList testi;
+            const QDomDocument doc = PaginaXml(pagina.HtmlAccumulatore(
+                0, codice, codice, 3, codice == QLatin1String("TFR"), true, annuale, QString()));
+            QStringList righe;
             for (const QDomElement& tr : Elementi(doc, QStringLiteral("tr")))
-                testi << Celle(tr).join(u'|');
-            return testi;
+                righe << Celle(tr).join(u'|');
+            EXPECT_EQ(righe.mid(0, attese.size()), attese) << codice.toStdString() << "\n"
+                                                           << righe.join(u'\n').toStdString();
+            EXPECT_TRUE(righe.filter(QStringLiteral("Maturato")).isEmpty() == c.aperto) << codice.toStdString();
+            const QList<QDomElement> avviso =
+                Elementi(doc, QStringLiteral("strong"), [&](const QDomElement& e) { return TestoDi(e) == attesa; });
+            EXPECT_EQ(avviso.size(), c.aperto ? 1 : 0) << codice.toStdString();
         };
-        const QStringList tfr = righe(
-            pagina.HtmlAccumulatore(0, QStringLiteral("TFR"), QStringLiteral("TFR"), 3, true, true, false, QString()));
-        EXPECT_EQ(tfr.mid(0, c.tfr.size()), c.tfr) << tfr.join(u'\n').toStdString();
-        const QStringList ferie = righe(pagina.HtmlAccumulatore(
-            0, QStringLiteral("FER"), QStringLiteral("Contatori (in giorni)"), 3, false, true, false, QString()));
-        EXPECT_EQ(ferie.mid(0, c.ferie.size()), c.ferie) << ferie.join(u'\n').toStdString();
-        const QStringList tredicesima = righe(pagina.HtmlAccumulatore(
-            0, QStringLiteral("TREDICESIMA"), QStringLiteral("Tredicesima"), 3, false, true, true, QString()));
-        EXPECT_EQ(tredicesima, c.tredicesima);
-        // The notice stands in place of every figure of the month, in each box, or nowhere.
-        const bool aperto = c.tfr.contains(attesa);
-        EXPECT_EQ(tfr.contains(attesa), aperto);
-        EXPECT_EQ(tfr.filter(QStringLiteral("Maturato")).isEmpty(), aperto);
-        EXPECT_EQ(ferie.filter(QStringLiteral("Maturato")).isEmpty(), aperto);
+        box(QStringLiteral("TFR"), false, c.tfr);
+        box(QStringLiteral("FER"), false, c.ferie);
+        box(QStringLiteral("TREDICESIMA"), true, c.tredicesima);
 
         QString tfrValori;
         const QDomDocument valori = PaginaXml(pagina.HtmlPremiAnticipi(0, QString()));
@@ -1179,8 +1180,8 @@ TEST_P(TKVTPaginaCedolinoTest, AnOpenMonthShowsNoFigureOfAFormerComputation)
 
         // The whole page of an open month holds no figure of its former computation.
         const QString tutta = pagina.ComponiPagina(0);
-        EXPECT_EQ(tutta.contains(QStringLiteral("74,65")), !aperto);
-        EXPECT_EQ(tutta.contains(QStringLiteral("58,92")), !aperto);
+        EXPECT_EQ(tutta.contains(QStringLiteral("74,65")), !c.aperto);
+        EXPECT_EQ(tutta.contains(QStringLiteral("58,92")), !c.aperto);
     }
 }
 
