@@ -157,7 +157,7 @@ QList<SRigaElaborato> RigheElaborato(const QString& numContratto, int mese, int 
         importi.append({!db.FieldByName(QStringLiteral("Competenze")).IsNull() && um == QLatin1String("GG") &&
                             !KVTGiornoFuoriPaga(voce),
                         base, competenze});
-        QString descrizione = KVTDescrizioneVoce(voce, db.FieldByName(QStringLiteral("Descrizione")).AsString(), donna);
+        QString descrizione = db.FieldByName(QStringLiteral("Descrizione")).AsString();
         // The seniority increments say how many at what amount each (the hours at what amount an
         // hour, the days at what amount a day), and the INPS contributions and the sickness fund the
         // hours they are charged on at what amount an hour, as the payslip prints them.
@@ -173,7 +173,8 @@ QList<SRigaElaborato> RigheElaborato(const QString& numContratto, int mese, int 
                          : unita == TKVTUnitaRiga::Giorni ? QStringLiteral(" gg")
                                                           : QString(),
                          KVTTestoTariffa(base));
-        righe.append({descrizione, db.FieldByName(QStringLiteral("Trattenute")).AsFloat(), competenze});
+        righe.append({KVTDescrizioneVoce(voce, descrizione, donna),
+                      db.FieldByName(QStringLiteral("Trattenute")).AsFloat(), competenze});
     }
     // The index of each line among those shown (the stored rounding is not one of them).
     QList<qsizetype> mostrate;
