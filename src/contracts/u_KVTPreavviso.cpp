@@ -366,6 +366,16 @@ QString KVTVocePreavvisoTrattenuto()
     return QStringLiteral("_PREAVVISO");
 }
 
+QString KVTDescrizioneVoce(const QString& voce, const QString& descrizione, bool donna)
+{
+    if (!donna || voce.trimmed().compare(KVTVocePreavvisoTrattenuto(), Qt::CaseInsensitive) != 0)
+        return descrizione;
+    QString lei = descrizione;
+    lei.replace(QStringLiteral("DEL LAVORATORE"), QStringLiteral("DELLA LAVORATRICE"));
+    lei.replace(QStringLiteral("del lavoratore"), QStringLiteral("della lavoratrice"));
+    return lei;
+}
+
 QString KVTTestoEsitoPreavviso(const SKVTCessazioneRegistrata& fine, bool donna)
 {
     const QString giorni = QStringLiteral("%1 giorni di calendario").arg(KVTNumeroItaliano(fine.GiorniPreavviso, 2, true, true));

@@ -177,6 +177,12 @@ struct SKVTCessazioneRegistrata
 /// it; the net does.
 QString KVTVocePreavvisoTrattenuto();
 
+/// The description of a payslip line `voce` as the page and the payslip print it, in the worker's
+/// sex (`donna`): the notice withheld (KVTVocePreavvisoTrattenuto), "INDENNITÀ DI MANCATO PREAVVISO
+/// A CARICO DEL LAVORATORE" in the catalogue, reads "… A CARICO DELLA LAVORATRICE" for a woman;
+/// every other line, and every line of a man, keeps `descrizione` as it is.
+QString KVTDescrizioneVoce(const QString& voce, const QString& descrizione, bool donna);
+
 /// How the notice of a recorded end went, in the papers' words: "Il preavviso di 15 giorni di
 /// calendario è stato lavorato.", "… non è stato lavorato: è pagato con l'indennità sostitutiva
 /// nell'ultimo prospetto paga.", "… non è stato lavorato: l'indennità di mancato preavviso è

@@ -788,7 +788,10 @@ bool TKVTCedolinoComandi::RegistraLicenziamento(SKVTDatiContratto& contratto, co
         decisa = fine.Causa;
         TKVTRegistroCessazione::Registra(licenziato, fine, PrimoDelMese(cedolino.Data));
         allineati = ultimoGiorno.Segui();
-        KVTScriviLog(Sorgente, Area(n) + QStringLiteral(": Licenziato ") + KVTDataConArticolo(QStringLiteral("il"), data),
+        // The end by its cause and the worker's sex: "Licenziato il …", "Dimessa il …", "Cessato il …".
+        KVTScriviLog(Sorgente,
+                     Area(n) + QStringLiteral(": ") + KVTStatoCessazione(fine.Causa, letta.Donna) + u' ' +
+                         KVTDataConArticolo(QStringLiteral("il"), data),
                      1);
         mesi.Commit();
         unita.Commit();

@@ -206,8 +206,9 @@ class TKVTCedolinoComandi
     /// month offers "Annulla", which cancels the whole end: "Operazione annullata: il licenziamento
     /// non è stato registrato e nessun dato è stato modificato.", "… le dimissioni non sono state
     /// registrate …", "… la cessazione non è stata registrata …" by the cause decided, shown once the
-    /// unit has ended. The line "CEDOLINO <n>: Licenziato il dd/MM/yyyy" ("Licenziato l'11/…",
-    /// KVTDataConArticolo; level 1). Refused with
+    /// unit has ended. The line "CEDOLINO <n>: Licenziato il dd/MM/yyyy", the end named by the cause
+    /// decided and the worker's sex (KVTStatoCessazione: "Dimessa il …", "Cessato il …"; "Licenziato
+    /// l'11/…", KVTDataConArticolo; level 1). Refused with
     /// the decision's message, nothing written, when the contract has already ended (also by
     /// another workstation meanwhile), the date is not after the hiring date, months after the
     /// end's month are already issued, a worker in the maternity protection is dismissed not for

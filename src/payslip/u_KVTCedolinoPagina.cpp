@@ -126,9 +126,9 @@ struct SRigaElaborato
 };
 
 /// The payslip lines of a contract's month in the order of their items. The description and the
-/// order come from the catalogue; a line whose item the catalogue lacks keeps its code as
-/// description and comes last.
-QList<SRigaElaborato> RigheElaborato(const QString& numContratto, int mese, int anno)
+/// order come from the catalogue, the description in the worker's sex (`donna`, KVTDescrizioneVoce);
+/// a line whose item the catalogue lacks keeps its code as description and comes last.
+QList<SRigaElaborato> RigheElaborato(const QString& numContratto, int mese, int anno, bool donna)
 {
     QList<SRigaElaborato> righe;
     TKVTDatabase db;
@@ -173,7 +173,8 @@ QList<SRigaElaborato> RigheElaborato(const QString& numContratto, int mese, int 
                          : unita == TKVTUnitaRiga::Giorni ? QStringLiteral(" gg")
                                                           : QString(),
                          KVTTestoTariffa(base));
-        righe.append({descrizione, db.FieldByName(QStringLiteral("Trattenute")).AsFloat(), competenze});
+        righe.append({KVTDescrizioneVoce(voce, descrizione, donna),
+                      db.FieldByName(QStringLiteral("Trattenute")).AsFloat(), competenze});
     }
     // The index of each line among those shown (the stored rounding is not one of them).
     QList<qsizetype> mostrate;
@@ -339,6 +340,18 @@ const SKVTCedolino* TKVTPaginaCedolino::Cedolino(int indice) const
     if (indice < 0 || indice >= m_stato.Cedolini.size())
         return nullptr;
     return &m_stato.Cedolini.at(indice);
+}
+
+bool TKVTPaginaCedolino::Consolidato(int indice) const
+{
+    const SKVTCedolino* cedolino = Cedolino(indice);
+    return cedolino && cedolino->Stato == TKVTCedolino::StatoConsolidato;
+}
+
+bool TKVTPaginaCedolino::SaldoPrecedenteValido(int indice) const
+{
+    // The headers are newest first: the one after is the month before.
+    return Consolidato(indice) || !Cedolino(indice + 1) || Consolidato(indice + 1);
 }
 
 const SKVTElencoTipiMovimento& TKVTPaginaCedolino::Catalogo()
@@ -794,7 +807,8 @@ QString TKVTPaginaCedolino::HtmlRiepilogoTotali(int indice, const QString& icona
     m_indice = indice;
     const int mese = cedolino->Data.month();
     const int anno = cedolino->Data.year();
-    const QList<SRigaElaborato> righe = RigheElaborato(cedolino->Contratti_Num, mese, anno);
+    const QList<SRigaElaborato> righe =
+        RigheElaborato(cedolino->Contratti_Num, mese, anno, KVTDonna(m_stato.Contratto.Dipendente));
     if (righe.isEmpty())
         return QString();
 
@@ -949,12 +963,15 @@ QString TKVTPaginaCedolino::HtmlPremiAnticipi(int indice, const QString& icona)
         if (percentuale)
         {
             // What the accrual holds before the month's payout: the balance at the end of the month
-            // before and what accrued in the month.
+            // before and what accrued in the month. An open month has accrued nothing yet: the
+            // balance before it, while that stands (SaldoPrecedenteValido).
             const SKVTDettaglioAccumulatore d = logica.DettaglioAccumulatore(
                 cedolino->Contratti_Num, r.MovimentiTipi_Codice, QDate(anno, mese, 1).addMonths(1).addDays(-1));
             // The label is one word that never breaks, whatever the width of the box.
             righe += QStringLiteral("<span class=\"c_campo\">Accantonato:</span> ") +
-                     Euro(Saldo(d.SaldoIniziale + d.MaturatoMese)) +
+                     (Consolidato(indice)             ? Euro(Saldo(d.SaldoIniziale + d.MaturatoMese))
+                      : SaldoPrecedenteValido(indice) ? Euro(Saldo(d.SaldoIniziale))
+                                                      : QStringLiteral("dopo l'elaborazione")) +
                      QStringLiteral("</b></td>");
         }
         else
@@ -996,6 +1013,33 @@ QString TKVTPaginaCedolino::HtmlPremiAnticipi(int indice, const QString& icona)
 
 // ---------------------------------------------------------------------------------------------
 // Accrual and leave boxes
+
+QString TKVTPaginaCedolino::RiepilogoMeseAperto(int indice, const QString& codice, const SKVTDettaglioAccumulatore& d,
+                                                std::optional<double> maturatoAnno) const
+{
+    const bool euro = codice != QLatin1String("FER");
+    QString html = codice == QLatin1String("FER") ? QStringLiteral("<h2>Ferie</h2>") : QString();
+    html += InizioTabellaValori();
+    if (SaldoPrecedenteValido(indice))
+    {
+        if (maturatoAnno)
+        {
+            // The year's accruals up to the month before, without what a former computation of this
+            // month accrued.
+            const double prima = *maturatoAnno - d.MaturatoMese;
+            html += RigaValore(
+                0, QStringLiteral("Accumulato nel %1 fino al mese precedente").arg(Cedolino(indice)->Data.year()),
+                euro ? Euro(Saldo(prima)) : Giorni(prima), d.SaldoIniziale < 0);
+        }
+        else
+        {
+            const double precedente = euro ? Saldo(d.SaldoIniziale) : KVTArrotonda(d.SaldoIniziale, 2);
+            html += RigaValore(0, QStringLiteral("Precedente:&nbsp;&nbsp;"),
+                               euro ? Euro(precedente) : Giorni(precedente), precedente < 0);
+        }
+    }
+    return html;
+}
 
 QString TKVTPaginaCedolino::HtmlAccumulatore(int indice, const QString& codice, const QString& titolo, int modo,
                                              bool liquidazione, bool quattroRighe, bool annuale, const QString& icona)
@@ -1048,7 +1092,9 @@ QString TKVTPaginaCedolino::HtmlAccumulatore(int indice, const QString& codice, 
         campi += Nascosto(QStringLiteral("liquida_valuta_precedente"), Quantita(corrente->Quantita));
 
     QString riepilogo = QStringLiteral("<div>");
-    if (annuale)
+    if (!Consolidato(indice))
+        riepilogo += RiepilogoMeseAperto(indice, codice, d, annuale ? std::optional<double>(maturato) : std::nullopt);
+    else if (annuale)
     {
         // The year's total to the cent, and the month's share of it: that total less the one
         // before the month, so the shares of the year's pages add up to it.
@@ -1098,7 +1144,10 @@ QString TKVTPaginaCedolino::HtmlAccumulatore(int indice, const QString& codice, 
     }
     else
         riepilogo += InizioTabellaValori();
-    riepilogo += QStringLiteral("</table></div><hr/>");
+    riepilogo += QStringLiteral("</table>");
+    if (!Consolidato(indice))
+        riepilogo += QStringLiteral("<strong>I valori del mese saranno visibili solo dopo l'elaborazione</strong>");
+    riepilogo += QStringLiteral("</div><hr/>");
 
     QString liquida;
     if (liquidazione)

@@ -131,11 +131,16 @@ class TKVTPaginaCedolino
     QString HtmlRiepilogoMensile(int indice, const QString& icona);
     /// "Premi, anticipi e altri valori": the month's values of the category
     /// "VALORE_MENSILE_AUTOMATICO" with a field each (form "input_valorimensili"); empty without
-    /// rows.
+    /// rows. A value forced as a percentage of its accrual shows what the accrual holds
+    /// ("Accantonato"): in an open month the balance before it (the month has accrued nothing yet),
+    /// while that stands.
     QString HtmlPremiAnticipi(int indice, const QString& icona);
     /// The accrual box of a movement code ("TFR", "FER", "TREDICESIMA") at the end of the month:
     /// the balance (four rows, or the year's layout), the liquidation fields when asked, the
-    /// sickness box for "FER" and, in mode 1, the history of the code's payments.
+    /// sickness box for "FER" and, in mode 1, the history of the code's payments. A month not
+    /// consolidated shows no figure of its own (RiepilogoMeseAperto): a month reopened keeps the
+    /// accruals of its former computation stored until it is computed again, and they no longer
+    /// stand; the payout forced in the month (the liquidation field) is the clerk's and shows.
     QString HtmlAccumulatore(int indice, const QString& codice, const QString& titolo, int modo, bool liquidazione,
                              bool quattroRighe, bool annuale, const QString& icona);
     /// A leave box: entitlement, used, remaining; for the title "Malattia" also the form of the
@@ -201,6 +206,20 @@ class TKVTPaginaCedolino
     };
 
     const SKVTCedolino* Cedolino(int indice) const;
+    /// The month of the header at `indice` is computed and locked ("CONSOLIDATO"): the accruals,
+    /// uses and balances of the month stand. An open month's are those its computation will give
+    /// it; what the former computation of a month reopened left stored no longer stands.
+    bool Consolidato(int indice) const;
+    /// The balance at the end of the month before the header at `indice` stands: this month is
+    /// consolidated, or the month before is (or has no header in the list).
+    bool SaldoPrecedenteValido(int indice) const;
+    /// The summary of an accrual box in an open month: no figure of the month (its accrual, what
+    /// it takes or pays, what is left after it), only what stood before it when that stands —
+    /// "Precedente" (four rows), or for the year's layout (`maturatoAnno`, the year's accruals read
+    /// up to the month) "Accumulato nel <year> fino al mese precedente"; the box closes the table
+    /// and says under it "I valori del mese saranno visibili solo dopo l'elaborazione".
+    QString RiepilogoMeseAperto(int indice, const QString& codice, const SKVTDettaglioAccumulatore& d,
+                                std::optional<double> maturatoAnno) const;
     const SKVTElencoTipiMovimento& Catalogo();
     QList<QPair<QString, QString>> ParametriMese(const SKVTCedolino& cedolino) const;
     /// The href of a command of the day grid on the day `data` (dd/MM/yyyy) of the month: the

@@ -214,16 +214,33 @@ bool TKVTElaborazioneMassiva::Elabora(const QStringList& contratti, int meseDa, 
     return m_problemi.isEmpty() && !m_annullato;
 }
 
-QString TKVTElaborazioneMassiva::TestoAvvisi(const QStringList& avvisi)
+namespace
 {
-    if (avvisi.isEmpty())
+/// A list of the closing box under its heading: "<heading>: <count>", the first
+/// TKVTElaborazioneMassiva::AvvisiNelRiepilogo lines as the log has them, then, past those, "… e altri
+/// <k>: l'elenco completo è nel file di LOG"; empty for an empty list.
+QString ElencoNelRiepilogo(const QString& titolo, const QStringList& righe)
+{
+    if (righe.isEmpty())
         return QString();
-    QString testo = QStringLiteral("Contratti con la cessazione da registrare: ") + QString::number(avvisi.size()) +
-                    QStringLiteral("\r\n") + avvisi.mid(0, AvvisiNelRiepilogo).join(QStringLiteral("\r\n"));
-    if (avvisi.size() > AvvisiNelRiepilogo)
-        testo += QStringLiteral("\r\n… e altri ") + QString::number(avvisi.size() - AvvisiNelRiepilogo) +
+    constexpr int mostrate = TKVTElaborazioneMassiva::AvvisiNelRiepilogo;
+    QString testo = titolo + QStringLiteral(": ") + QString::number(righe.size()) + QStringLiteral("\r\n") +
+                    righe.mid(0, mostrate).join(QStringLiteral("\r\n"));
+    if (righe.size() > mostrate)
+        testo += QStringLiteral("\r\n… e altri ") + QString::number(righe.size() - mostrate) +
                  QStringLiteral(": l'elenco completo è nel file di LOG");
     return testo;
+}
+} // namespace
+
+QString TKVTElaborazioneMassiva::TestoAvvisi(const QStringList& avvisi)
+{
+    return ElencoNelRiepilogo(QStringLiteral("Contratti con la cessazione da registrare"), avvisi);
+}
+
+QString TKVTElaborazioneMassiva::TestoProblemi(const QStringList& problemi)
+{
+    return ElencoNelRiepilogo(QStringLiteral("Contratti con cedolini non elaborati"), problemi);
 }
 
 QString TKVTElaborazioneMassiva::Riepilogo() const
@@ -232,8 +249,7 @@ QString TKVTElaborazioneMassiva::Riepilogo() const
         return QString();
     QString testo = m_esito + QStringLiteral("\r\n\r\nCedolini elaborati: ") + QString::number(m_elaborati);
     if (!m_problemi.isEmpty())
-        testo += QStringLiteral("\r\n\r\nContratti con cedolini non elaborati:\r\n") +
-                 m_problemi.join(QStringLiteral("\r\n"));
+        testo += QStringLiteral("\r\n\r\n") + TestoProblemi(m_problemi);
     if (!m_completati.isEmpty())
         testo += QStringLiteral("\r\n\r\nCedolini emessi senza tutti i giorni del rapporto, completati:\r\n") +
                  m_completati.join(QStringLiteral("\r\n"));

@@ -110,16 +110,22 @@ class TKVTElaborazioneMassiva
     const QString& Esito() const { return m_esito; }
 
     /// The closing box of the last run, as the print window shows it: the closing words,
-    /// "Cedolini elaborati: <n>", the months not computed and why ("Contratti con cedolini non
-    /// elaborati:" and a line each), the contracts whose settlement waits for its end (TestoAvvisi)
-    /// and "Il dettaglio è nel file <log>" when the log was saved. Empty when nothing ran.
+    /// "Cedolini elaborati: <n>", the months not computed and why (TestoProblemi), the contracts
+    /// whose settlement waits for its end (TestoAvvisi) and "Il dettaglio è nel file <log>" when the
+    /// log was saved. Empty when nothing ran.
     QString Riepilogo() const;
+
+    /// The months not computed and why, as the closing box names them: "Contratti con cedolini non
+    /// elaborati: <count>" and the lines of the first AvvisiNelRiepilogo (as the log has them), then,
+    /// past those, "… e altri <k>: l'elenco completo è nel file di LOG"; empty when there are none.
+    static QString TestoProblemi(const QStringList& problemi);
 
     /// The contracts whose settlement waits for its end, as the closing box names them:
     /// "Contratti con la cessazione da registrare: <count>" and the lines of the first
     /// AvvisiNelRiepilogo (as the log has them), then, past those, "… e altri <k>: l'elenco completo
     /// è nel file di LOG"; empty when there are none.
     static QString TestoAvvisi(const QStringList& avvisi);
+    /// How many lines of each list the closing box shows.
     static constexpr int AvvisiNelRiepilogo = 10;
 
   private:

@@ -32,10 +32,10 @@ class TKVTStampanteAssente : public IKVTStampante
     QString StampantePredefinita() override { return {}; }
     bool ScegliStampante(QString&, int&) override { return false; }
     bool Stampa(const SKVTDocumentoStampa&, const SKVTPagineStampa&, const QString&, int) override { return false; }
-    bool Anteprima(const SKVTDocumentoStampa&, const SKVTPagineStampa&, const QString&, int) override
+    TKVTEsitoAnteprima Anteprima(const SKVTDocumentoStampa&, const SKVTPagineStampa&, const QString&, int) override
     {
         KVTInterazione().Messaggio(QStringLiteral("Anteprima di stampa non disponibile"), TKVTTipoMessaggio::Errore);
-        return false;
+        return TKVTEsitoAnteprima::NonMostrata;
     }
     bool Designer(const SKVTContestoDesigner&) override
     {
@@ -528,7 +528,18 @@ int TKVTReporter::StampaDocumento(const SKVTDocumentoStampa& documento, const QS
         pagine = &esito.Fogli;
     }
     if (modo == KVT_MODO_ANTEPRIMA)
-        return stampante.Anteprima(documento, *pagine, nome, copie) ? KVT_STAMPA_ESEGUITA : KVT_STAMPA_ERRORE;
+    {
+        switch (stampante.Anteprima(documento, *pagine, nome, copie))
+        {
+        case TKVTEsitoAnteprima::Stampata:
+            return KVT_STAMPA_ESEGUITA;
+        case TKVTEsitoAnteprima::ChiusaSenzaStampa:
+            return KVT_STAMPA_NON_STAMPATA;
+        case TKVTEsitoAnteprima::NonMostrata:
+            break;
+        }
+        return KVT_STAMPA_ERRORE;
+    }
     const bool dialogo = modo == KVT_MODO_STAMPA_DIALOGO || (modo == KVT_MODO_STAMPA_SENZA_DIALOGO && !memorizzata);
     if (dialogo && !stampante.ScegliStampante(nome, copie))
         return KVT_STAMPA_ANNULLATA;
@@ -593,6 +604,8 @@ QString TestoEsitoStampa(int esito)
     case KVT_STAMPA_LIQUIDAZIONE_TFR:
         return QStringLiteral("TFR LIQUIDATO ALLA CESSAZIONE: IL DOCUMENTO DELLA LIQUIDAZIONE È IL CEDOLINO DEL MESE "
                               "DI CESSAZIONE");
+    case KVT_STAMPA_NON_STAMPATA:
+        return QStringLiteral("Modulo non stampato: anteprima chiusa senza stampare");
     default:
         return QStringLiteral("ERRORE DURANTE LA GENERAZIONE DEL REPORT");
     }

@@ -73,6 +73,17 @@ struct SKVTContestoDesigner
     QString Titolo;
 };
 
+/// How a print preview ended.
+enum class TKVTEsitoAnteprima
+{
+    /// No preview could be shown.
+    NonMostrata,
+    /// Closed (Esc, its close button) without its print command: nothing printed.
+    ChiusaSenzaStampa,
+    /// Its print command printed the document.
+    Stampata,
+};
+
 /// The printers, the print preview and the designer window, which belong to the windows
 /// layer: the program installs the one built on Qt's print support; without it there is no
 /// printer and no preview.
@@ -93,9 +104,10 @@ class IKVTStampante
     virtual bool Stampa(const SKVTDocumentoStampa& documento, const SKVTPagineStampa& pagine, const QString& nome,
                         int copie) = 0;
     /// The modal print preview of the pages; its print command asks for the printer, starting
-    /// from `nome` and `copie`. False when no preview can be shown.
-    virtual bool Anteprima(const SKVTDocumentoStampa& documento, const SKVTPagineStampa& pagine, const QString& nome,
-                           int copie) = 0;
+    /// from `nome` and `copie`. Whether it printed, was closed without printing, or could not be
+    /// shown.
+    virtual TKVTEsitoAnteprima Anteprima(const SKVTDocumentoStampa& documento, const SKVTPagineStampa& pagine,
+                                         const QString& nome, int copie) = 0;
     /// The modal template designer. False when it cannot be shown.
     virtual bool Designer(const SKVTContestoDesigner& contesto) = 0;
 };
@@ -118,8 +130,8 @@ void KVTImpostaStampante(IKVTStampante* stampante);
 /// template and previews, prints, writes the PDF or opens the designer as the mode says.
 /// Results: 0 done (also for an unknown mode, which does nothing), 1 nothing to print, 2 the
 /// printer dialog was cancelled, 3 thirteenth month paid in December, 4 the TFR asked for is the
-/// final settlement, -1 error (missing template, template error, no printer, PDF not written),
-/// each error told to the user.
+/// final settlement, 5 the preview was closed without printing, -1 error (missing template,
+/// template error, no printer, PDF not written), each error told to the user.
 /// Errors of the database are not caught: they reach the caller's event handler. The printer
 /// chosen in the printer dialog and its copies are remembered in the settings file, section
 /// [STAMPE], keys Printer and Copies.
@@ -147,9 +159,10 @@ class TKVTReporter
     /// print_no_dialog) on the installed printers: the printer stored in the settings file, or
     /// the default one when none is stored or it is no longer installed; print_dialog asks and
     /// remembers the choice, print_no_dialog asks only when nothing is stored. The document is
-    /// laid out once, by the helper (KVTImpaginaPagine), unless its pages are given. Results 0, 2
-    /// (dialog cancelled) or -1 (no printer installed, not laid out, printing failed), errors
-    /// told to the user; 0 for any other mode, which does nothing.
+    /// laid out once, by the helper (KVTImpaginaPagine), unless its pages are given. Results 0
+    /// (printed; the preview printed from its print command), 2 (dialog cancelled), 5 (the preview
+    /// closed without printing) or -1 (no printer installed, not laid out, printing failed, no
+    /// preview shown), errors told to the user; 0 for any other mode, which does nothing.
     static int StampaDocumento(const SKVTDocumentoStampa& documento, const QString& modo, QString* errore = nullptr,
                                const SKVTPagineStampa* pagine = nullptr);
 

@@ -712,8 +712,9 @@ MeseCedolino MeseDelleRighe(const TKVTDataset& righe)
 /// The lines a payslip prints: their amounts as shown (KVTImportiRigheMostrati), the rounding of
 /// the month's pay a line of its own after the day lines (its amount alone, neither quantity nor
 /// unit price), no line that is an amount, or has no quantity, with neither earnings nor
-/// deductions to the cent; Elaborato_Codice the item as printed, without its leading underscores.
-void RigheStampate(TKVTDataset& righe)
+/// deductions to the cent; Elaborato_Codice the item as printed, without its leading underscores;
+/// the descriptions in the worker's sex (`donna`, KVTDescrizioneVoce).
+void RigheStampate(TKVTDataset& righe, bool donna)
 {
     const int um = righe.Colonna(QStringLiteral("Elaborato_UM"));
     const int quantita = righe.Colonna(QStringLiteral("Elaborato_Riferimento"));
@@ -742,9 +743,12 @@ void RigheStampate(TKVTDataset& righe)
             return !((valuta || senzaQuantita) && c == 0 && t == 0);
         });
     const int codice = righe.AggiungiColonna(QStringLiteral("Elaborato_Codice"));
+    const int descrizione = righe.Colonna(QStringLiteral("MovimentiTipi_Descrizione"));
     for (int r = 0; r < righe.NumeroRighe(); ++r)
     {
         QString stampato = righe.Valore(r, QStringLiteral("Elaborato_Voce")).toString().trimmed().toUpper();
+        if (descrizione >= 0)
+            righe.Imposta(r, descrizione, KVTDescrizioneVoce(stampato, righe.Valore(r, descrizione).toString(), donna));
         while (stampato.startsWith(u'_'))
             stampato.remove(0, 1);
         righe.Imposta(r, codice, stampato);
@@ -905,7 +909,7 @@ void KVTPreparaCedolino(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richie
     if (TKVTDataset* righe = dati.Trova(QStringLiteral("Cedolino")))
     {
         delMese = MeseDelleRighe(*righe);
-        RigheStampate(*righe);
+        RigheStampate(*righe, Sesso(dati.Trova(kRapporto), "Dip") == 'F');
         box = BoxDelleRighe(*righe, delMese.Cessazione);
     }
     const double totaleCompetenze = Somma(dati, QStringLiteral("Cedolino"), QStringLiteral("Elaborato_Competenze"));
@@ -985,7 +989,7 @@ void MesiComeCedolini(TKVTInsiemeDati& dati)
     struct Mese
     {
         TKVTTotaleMostrato Lordo, Tredicesima, Straordinari, Premi, FerieNonGodute, IndennitaPreavviso, ContributiINPS,
-            CassaColf, Netto, TFR, Rivalutazione;
+            CassaColf, PreavvisoTrattenuto, Netto, TFR, Rivalutazione;
     };
     static const QStringList straordinari = {QStringLiteral("STR10"), QStringLiteral("STR25"), QStringLiteral("STR50"),
                                              QStringLiteral("STR60"), QStringLiteral("STR60GG"), QStringLiteral("ORD20"),
@@ -1010,6 +1014,8 @@ void MesiComeCedolini(TKVTInsiemeDati& dati)
                 m.ContributiINPS.Aggiungi(trattenute);
             else if (voce == QLatin1String("_CASSAMAL"))
                 m.CassaColf.Aggiungi(trattenute);
+            else if (voce == KVTVocePreavvisoTrattenuto())
+                m.PreavvisoTrattenuto.Aggiungi(trattenute);
             if (VoceDelLordo(voce))
                 m.Lordo.Aggiungi(netto);
             if (voce == QLatin1String("TREDICESIMA"))
@@ -1053,6 +1059,7 @@ void MesiComeCedolini(TKVTInsiemeDati& dati)
             imposta("IndennitaPreavviso", m->IndennitaPreavviso);
             imposta("ContributiINPS", m->ContributiINPS);
             imposta("CassaColf", m->CassaColf);
+            imposta("PreavvisoTrattenuto", m->PreavvisoTrattenuto);
             imposta("Netto", m->Netto);
         }
     }
@@ -1190,7 +1197,7 @@ void KVTPreparaCud(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta)
                         : QString::number(mesi.size()) + QStringLiteral(" mesi, da ") + KVTNomeMese(mesi.first()) +
                               QStringLiteral(" a ") + KVTNomeMese(mesi.last()) + u' ' + QString::number(anno));
     for (const char* colonna : {"Lordo", "Tredicesima", "Straordinari", "Premi", "FerieNonGodute", "ContributiINPS",
-                                "CassaColf", "Netto", "IndennitaPreavviso"})
+                                "CassaColf", "PreavvisoTrattenuto", "Netto", "IndennitaPreavviso"})
         calcoli.Imposta(0, QStringLiteral("Tot") + QString::fromLatin1(colonna), tot(colonna));
     calcoli.Imposta(0, QStringLiteral("TotStraordinariPremi"), Cent(tot("Straordinari") + tot("Premi")));
     calcoli.Imposta(0, QStringLiteral("LordoNettoINPS"), Cent(tot("Lordo") - tot("ContributiINPS")));

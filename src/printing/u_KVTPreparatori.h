@@ -74,7 +74,8 @@ QList<QPair<int, int>> KVTTrimestriVersatiNellAnno(const TKVTInsiemeDati& dati, 
 /// The payslip ("Cedolino"): drops the lines whose amounts both round to 0 when they are in euro
 /// (the one-off bonus line every month carries) or have no quantity (holidays of a month without
 /// any); a line with a quantity but no amount (unpaid sickness) stays and adds the column Elaborato_Codice (the item's code without
-/// the leading "_" of the computed items); in "Calcoli" TotaleCompetenze, TotaleTrattenute and Netto
+/// the leading "_" of the computed items), each line's description in the worker's sex
+/// (KVTDescrizioneVoce: "… A CARICO DELLA LAVORATRICE"); in "Calcoli" TotaleCompetenze, TotaleTrattenute and Netto
 /// (sums of the printed amounts); RetribuzioneLorda, the month's gross as the yearly statement and
 /// the contributions count it (every line but the worker's INPS and sickness-fund shares and the
 /// items taxed apart, an unpaid absence deducted), with AssenzeNonRetribuite (the deductions among
@@ -123,8 +124,11 @@ void KVTPreparaContratto(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richi
 /// Anno, PeriodoDal and PeriodoAl (the year cut by hiring and dismissal),
 /// GiorniLavoroAnno (calendar days between them, both included), the totals of every amount
 /// column (TotLordo, TotTredicesima, TotStraordinari, TotPremi, TotStraordinariPremi,
-/// TotFerieNonGodute, TotContributiINPS, TotCassaColf, TotNetto, TotIndennitaPreavviso),
-/// LordoNettoINPS (gross less the worker's INPS), TotTFR and TotRivalutazione, AnticipiPrecedenti;
+/// TotFerieNonGodute, TotContributiINPS, TotCassaColf, TotPreavvisoTrattenuto, TotNetto,
+/// TotIndennitaPreavviso), LordoNettoINPS (gross less the worker's INPS), TotTFR and
+/// TotRivalutazione, AnticipiPrecedenti. PreavvisoTrattenuto is the month's indemnity of a notice
+/// the resigning worker did not work, withheld (KVTVocePreavvisoTrattenuto): no pay, but a
+/// deduction of the net, so that LordoNettoINPS - TotCassaColf - TotPreavvisoTrattenuto = TotNetto;
 /// TFRProvvisorio, the words of a revaluation of a month of the year settled provisionally
 /// ("TFR_Provvisorio", the months whose "CUD_TFR" row pays a revaluation), blank otherwise.
 void KVTPreparaCud(TKVTInsiemeDati& dati, const SKVTRichiestaStampa& richiesta);

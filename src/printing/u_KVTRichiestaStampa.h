@@ -27,12 +27,16 @@ inline constexpr int KVT_STAMPA_TREDICESIMA_INCLUSA = 3;
 /// The TFR payout asked for is the one of the month of the dismissal: the final settlement,
 /// paid and receipted with that month's payslip, not an advance to request.
 inline constexpr int KVT_STAMPA_LIQUIDAZIONE_TFR = 4;
+/// The print preview was shown and closed (Esc, its close button) without its print command:
+/// nothing was printed.
+inline constexpr int KVT_STAMPA_NON_STAMPATA = 5;
 inline constexpr int KVT_STAMPA_ERRORE = -1;
 
 /// The text with which a window reports a result code: 0 "Stampa del report effettuata",
 /// 1 "REPORT VUOTO", 2 "OPERAZIONE ANNULLATA DALL'UTENTE", 3 "TREDICESIMA GIÀ INCLUSA NELLA
 /// BUSTA DI DICEMBRE", 4 "TFR LIQUIDATO ALLA CESSAZIONE: IL DOCUMENTO DELLA LIQUIDAZIONE È IL CEDOLINO
-/// DEL MESE DI CESSAZIONE", -1 (and any other) "ERRORE DURANTE LA GENERAZIONE DEL REPORT".
+/// DEL MESE DI CESSAZIONE", 5 "Modulo non stampato: anteprima chiusa senza stampare", -1 (and any
+/// other) "ERRORE DURANTE LA GENERAZIONE DEL REPORT".
 QString TestoEsitoStampa(int esito);
 
 /// One print order. `Stampa` is the print key ("log", "cedolino" …), compared exactly;

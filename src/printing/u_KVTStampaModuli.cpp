@@ -388,6 +388,23 @@ bool TKVTStampaModuli::Rifiutata() const
     return false;
 }
 
+bool TKVTStampaModuli::StampanteDisponibile(SKVTGiroStampa& giro)
+{
+    if (giro.Tipo != TKVTTipoStampa::SuCarta || !KVTStampante().Stampanti().isEmpty())
+        return true;
+    // Said before anything runs, not as an error half-way: the documents can be saved as PDF files
+    // instead, and printed from another computer.
+    if (!KVTInterazione().DomandaPredefinitaSi(
+            QStringLiteral("Nessuna stampante installata: i documenti non possono essere stampati su carta.\r\n\r\n"
+                           "Salvarli invece come file PDF?\r\n\r\nSì: i documenti sono salvati come file PDF.\r\n"
+                           "No: la stampa termina senza stampare nulla."),
+            TKVTTipoMessaggio::Avviso))
+        return false;
+    giro.Tipo = TKVTTipoStampa::FilePdf;
+    Riga(QStringLiteral("Nessuna stampante installata: i documenti sono salvati come file PDF"));
+    return true;
+}
+
 bool TKVTStampaModuli::SportelloConfermato(const QString& chiave)
 {
     // Asked for a worker born in Italy or in a state of the Union, or whose state of birth is not
@@ -499,8 +516,20 @@ bool TKVTStampaModuli::EsitoDelMese(const TKVTStampe& stampe, SKVTChiaveStampa& 
         Riga(TestoEsitoStampa(k.Esito));
         return true;
     }
-    // The runner's reason when it told one: the payslips that paid the thirteenth month.
-    QString testo = stampe.Motivo().isEmpty() ? TestoEsitoStampa(k.Esito) : stampe.Motivo();
+    // A preview closed without printing is the clerk's choice, not a failure: the line says it was
+    // not printed, and the run goes on.
+    if (k.Esito == KVT_STAMPA_NON_STAMPATA)
+    {
+        Riga(TestoEsitoStampa(k.Esito));
+        k.Esito = KVT_STAMPA_ESEGUITA;
+        return false;
+    }
+    // The runner's reason when it told one: the payslips that paid the thirteenth month; the error
+    // the user was shown ("Nessuna stampante installata: …"), on one line.
+    QString testo = !stampe.Motivo().isEmpty() ? stampe.Motivo()
+                    : k.Esito == KVT_STAMPA_ERRORE && !stampe.UltimoErrore().isEmpty()
+                        ? stampe.UltimoErrore().simplified()
+                        : TestoEsitoStampa(k.Esito);
     // The settlement's paper is the payslip of the dismissal month: say which.
     const SKVTDatiContratto& contratto = k.Contratto;
     const bool licenziato = contratto.DataLic.isValid() && contratto.DataLic > DataNulla();
@@ -558,8 +587,8 @@ bool TKVTStampaModuli::StampaMese(SKVTGiroStampa& giro, SKVTChiaveStampa& k, int
 
     bool email = false;
     const QString modo = giro.Designer ? KVT_MODO_DESIGNER
-                                       : ModoUscita(m_opzioni.TipoStampa, k.Contratto.TipoComunicazioni, k.Privacy,
-                                                    k.Anteprima, giro.PrimoLavoro, email);
+                                       : ModoUscita(giro.Tipo, k.Contratto.TipoComunicazioni, k.Privacy, k.Anteprima,
+                                                    giro.PrimoLavoro, email);
     const bool pdf = modo == KVT_MODO_PDF || modo == KVT_MODO_PDF_APRI;
     QString cartella;
     if (pdf && !CartellaDellaChiave(giro, k, cartella))
@@ -626,6 +655,9 @@ bool TKVTStampaModuli::Esegui(const QStringList& moduli, const QStringList& chia
                                         (m_opzioni.MeseA - m_opzioni.MeseDa) + 1
                                   : 1;
     giro.Designer = m_opzioni.Designer && moduli.size() == 1 && chiavi.size() == 1 && giro.Mesi == 1;
+    giro.Tipo = m_opzioni.TipoStampa;
+    if (!giro.Designer && !StampanteDisponibile(giro))
+        return false;
 
     std::unique_ptr<IKVTProgresso> progresso = KVTInterazione().NuovoProgresso();
     m_progresso = progresso.get();

@@ -99,7 +99,10 @@ TKVTFonteAccumulatori KVTFonteAccumulatori();
 /// lists them as information, "Documenti non stampati perché non dovuti:"), but a month of
 /// the payslip period without a payslip (1) is the line "Nessun cedolino per <month> <year>" and
 /// the months go on: the end message lists those months as information, not as a failure;
-/// -1 (an error) and 2 (the printer dialog cancelled) end the run after a pause of 2 seconds.
+/// -1 (an error, its line the error the user was shown) and 2 (the printer dialog cancelled) end
+/// the run after a pause of 2 seconds. A print preview closed without printing (5) is the line
+/// "Modulo non stampato: anteprima chiusa senza stampare", neither "Stampa del report effettuata"
+/// nor a failure, and the run goes on.
 /// A job with the e-mail output whose PDF was written mails it to the employer (InviaEmail-
 /// Standard, subject and body below); a failed mail is a warning, and when the SMTP conversation
 /// failed or the office has no valid address (code 2 or 3) the run stops, since every later mail
@@ -127,8 +130,10 @@ class TKVTStampaModuli
     /// Runs `moduli` (print keys, in order) over `chiavi` (in grid order). Refused before anything
     /// runs, with a message and false: no output chosen ("Selezionare la tipologia di
     /// comunicazione …"), or the e-mail output for a user who may not send (logged "ERRORE -
-    /// STAMPE: Operazione non consentita all'utente …", 99). True when the run ended without
-    /// warnings and was not cancelled; nothing to run (no module or no key) is true at once.
+    /// STAMPE: Operazione non consentita all'utente …", 99); a run "Su carta" with no printer
+    /// installed asks first whether to save PDF files instead (StampanteDisponibile), and No ends it
+    /// there, false. True when the run ended without warnings and was not cancelled; nothing to run
+    /// (no module or no key) is true at once.
     bool Esegui(const QStringList& moduli, const QStringList& chiavi);
 
     /// The job of a module in a month: the request's print key, mode, month and year, the CUD
@@ -184,6 +189,9 @@ class TKVTStampaModuli
         int Mesi = 1;
         /// The template designer opens instead of the output.
         bool Designer = false;
+        /// The output of the run: the window's, or "File PDF" for a run on paper with no printer
+        /// installed, when the user chose it (StampanteDisponibile).
+        TKVTTipoStampa Tipo = TKVTTipoStampa::InBaseAlContratto;
         /// No job has run yet (the first on paper shows the printer dialog).
         bool PrimoLavoro = true;
         /// The PDF root, made ready at the run's first PDF, and why it could not be.
@@ -218,6 +226,11 @@ class TKVTStampaModuli
     /// The refusals before anything runs (no output chosen; mail for a user who may not send),
     /// each told to the user: true when refused.
     bool Rifiutata() const;
+    /// A run "Su carta" on a system with no printer installed (KVTStampante) is told so before
+    /// anything runs: "Nessuna stampante installata: …" asks whether the documents are saved as PDF
+    /// files instead (Yes, the default: the run's output becomes "File PDF", and its first line says
+    /// so) or not (No: false, nothing runs). True for any other run.
+    bool StampanteDisponibile(SKVTGiroStampa& giro);
     /// The form for non-EU workers of `chiave` is to be printed: its worker was born outside
     /// Italy and the Union, or the user said Yes to the question; No is the key's line.
     bool SportelloConfermato(const QString& chiave);

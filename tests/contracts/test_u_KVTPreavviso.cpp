@@ -170,6 +170,38 @@ TEST(TKVTPreavviso, TheEndIsSaidByItsCauseInTheWorkersSex)
         EXPECT_TRUE(undici.contains(QString::fromUtf8(nota))) << nota;
 }
 
+// The line of the notice withheld names the worker as every other word of her papers does: "A
+// CARICO DELLA LAVORATRICE" for a woman; a man's, and every other line, keep the catalogue's words.
+TEST(TKVTPreavviso, TheNoticeWithheldNamesTheWorkerInHerSex)
+{
+    const QString catalogo = QStringLiteral("INDENNITÀ DI MANCATO PREAVVISO A CARICO DEL LAVORATORE");
+    struct Caso
+    {
+        const char* nome;
+        QString voce;
+        QString descrizione;
+        bool donna;
+        const char* attesa;
+    };
+    const Caso casi[] = {
+        {"a woman", QStringLiteral("_PREAVVISO"), catalogo, true,
+         "INDENNITÀ DI MANCATO PREAVVISO A CARICO DELLA LAVORATRICE"},
+        {"a man", QStringLiteral("_PREAVVISO"), catalogo, false,
+         "INDENNITÀ DI MANCATO PREAVVISO A CARICO DEL LAVORATORE"},
+        {"the item as stored, blanks around", QStringLiteral(" _preavviso "), catalogo, true,
+         "INDENNITÀ DI MANCATO PREAVVISO A CARICO DELLA LAVORATRICE"},
+        {"another item keeps its words", QStringLiteral("_CONTRIBUTI"),
+         QStringLiteral("CONTRIBUTI INPS (QUOTA LAVORATORE)"), true, "CONTRIBUTI INPS (QUOTA LAVORATORE)"},
+        {"words written otherwise stay", QStringLiteral("_PREAVVISO"), QStringLiteral("PREAVVISO NON DATO"), true,
+         "PREAVVISO NON DATO"},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(KVTDescrizioneVoce(c.voce, c.descrizione, c.donna), QString::fromUtf8(c.attesa));
+    }
+}
+
 // The month a fixed term's term falls in is the relationship's last while no end is recorded;
 // another month, an open-ended contract or an end already recorded (its own month is the last) are
 // not.

@@ -445,8 +445,13 @@ TEST_P(TKVTCedolinoComandiTest, DismissalThenUndoLeavesTheDataAsBefore)
                                                 QStringLiteral("\r\nNota dell'ufficio\r\nseconda riga"));
         EXPECT_EQ(licenziato.GGLavMese, caso.giorni);
         EXPECT_EQ(licenziato.Stato, QString(""));
+        // The log names the end as the note does, in the worker's sex.
         EXPECT_EQ(Log(TKVTCedolinoComandi::Sorgente, 1).last(),
-                  "CEDOLINO " + n + ": Licenziato il " + QString::fromLatin1(caso.data));
+                  "CEDOLINO " + n +
+                      (QString::fromLatin1(caso.nota).contains(QLatin1String("LICENZIATA"))
+                           ? QStringLiteral(": Licenziata il ")
+                           : QStringLiteral(": Licenziato il ")) +
+                      QString::fromLatin1(caso.data));
         if (data.month() == 4)
         {
             EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_Movimenti WHERE Contratto_Num = ? AND Data >= ? "
@@ -469,7 +474,8 @@ TEST_P(TKVTCedolinoComandiTest, DismissalThenUndoLeavesTheDataAsBefore)
 // question, "Licenziamento" the default, "Dimissioni", "Annulla"); a fixed-term contract ending on
 // its term is not asked about, ends at its term and is told so as a "cessazione", not a dismissal.
 // "LICENZIATO" only for a dismissal. The undo takes the line and the cause away whatever they were.
-// The window's caption says the same (Tform_KVTCedolino).
+// The window's caption says the same (Tform_KVTCedolino), and so does the log line, in the worker's
+// sex ("Dimessa il 31/03/2025").
 TEST_P(TKVTCedolinoComandiTest, TheEndIsNotedByItsCause)
 {
     struct Caso
@@ -481,17 +487,42 @@ TEST_P(TKVTCedolinoComandiTest, TheEndIsNotedByItsCause)
         int domande;
         const char* nota;
         TKVTCausaCessazione causa;
+        const char* log; // after "CEDOLINO <n>: "
     };
+    // The men first: the worker's record, once a woman's, stays so.
     const Caso casi[] = {
-        {"a dismissal", false, false, {0, 1}, 2, "LICENZIATO IL 31/03/2025", TKVTCausaCessazione::Licenziamento},
-        {"a resignation", false, true, {1, 0}, 2, "DIMISSIONI DEL 31/03/2025", TKVTCausaCessazione::Dimissioni},
+        {"a dismissal",
+         false,
+         false,
+         {0, 1},
+         2,
+         "LICENZIATO IL 31/03/2025",
+         TKVTCausaCessazione::Licenziamento,
+         "Licenziato il 31/03/2025"},
+        {"a resignation, a man",
+         false,
+         false,
+         {1, 0},
+         2,
+         "DIMISSIONI DEL 31/03/2025",
+         TKVTCausaCessazione::Dimissioni,
+         "Dimesso il 31/03/2025"},
+        {"a resignation",
+         false,
+         true,
+         {1, 0},
+         2,
+         "DIMISSIONI DEL 31/03/2025",
+         TKVTCausaCessazione::Dimissioni,
+         "Dimessa il 31/03/2025"},
         {"a fixed term on its term",
          true,
          true,
          {},
          0,
          "CESSATA IL 31/03/2025 — scadenza del termine",
-         TKVTCausaCessazione::Termine},
+         TKVTCausaCessazione::Termine,
+         "Cessata il 31/03/2025"},
     };
     for (const Caso& caso : casi)
     {
@@ -551,6 +582,7 @@ TEST_P(TKVTCedolinoComandiTest, TheEndIsNotedByItsCause)
         EXPECT_EQ(KVTCausaCessazioneRegistrata(contratto), caso.causa);
         EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM tb_CessazioniContratti WHERE Contratto_Num = ?"), {n}),
                   1);
+        EXPECT_EQ(Log(TKVTCedolinoComandi::Sorgente, 1).last(), "CEDOLINO " + n + ": " + QString::fromUtf8(caso.log));
 
         ASSERT_TRUE(comandi.AnnullaLicenziamento(contratto, Mese(n, 3)));
         EXPECT_FALSE(Mese(n, 3).Comunicazioni.contains(QString::fromUtf8(caso.nota)))

@@ -825,6 +825,8 @@ TEST_P(TKVTPaginaCedolinoTest, TheFormsOfTheBoxesCarryTheMonthAndTheirKeys)
     ASSERT_TRUE(TKVTCedolino().ImpostaForzatura(numero, 3, 2025, QStringLiteral("FER"), 3, QString()));
     ASSERT_TRUE(TKVTCedolino().ImpostaForzatura(numero, 3, 2025, QStringLiteral("TFR"), 50, QStringLiteral("VALUTA")));
     ASSERT_TRUE(TKVTCedolino().SalvaGiorniMalattia(numero, kMarzo, 2));
+    // Computed: the accrual of the month stands.
+    ASSERT_TRUE(TKVTCedolino().ConsolidaCedolino(numero, kMarzo));
     using B = TKVTBoxCedolino;
     const SKVTStatoPagina stato = Stato({B::RiepilogoCedolinoMensile, B::PremiAnticipiLiquidazioni, B::TFR,
                                          B::RiepilogoFerie, B::RiepilogoPermessi, B::Tredicesima});
@@ -959,6 +961,8 @@ TEST_P(TKVTPaginaCedolinoTest, TheDismissalMonthInThePagesFormats)
                          1, {numero, 22.2, 1154.4});
     ASSERT_TRUE(
         TKVTCedolino().ImpostaForzatura(numero, 3, 2025, QStringLiteral("TFR"), 63.0316, QStringLiteral("VALUTA")));
+    // Computed: what the month accrued and settled stands.
+    ASSERT_TRUE(TKVTCedolino().ConsolidaCedolino(numero, kMarzo));
     using B = TKVTBoxCedolino;
     SKVTStatoPagina stato =
         Stato({B::RiepilogoCedolinoMensile, B::TFR, B::RiepilogoFerie, B::RiepilogoPermessi, B::DatiDelContratto});
@@ -1059,6 +1063,9 @@ TEST_P(TKVTPaginaCedolinoTest, AccruedSharesAddUpMonthAfterMonth)
         SalvaMovimento(numero, m.primo.addDays(14), "_TFR", 94.3351, -1);
         SalvaMovimento(numero, m.primo.addDays(14), "_TREDICESIMA", 28.9241, -1);
     }
+    // Computed month after month: their accruals stand.
+    for (const Mese& m : mesi)
+        ASSERT_TRUE(TKVTCedolino().ConsolidaCedolino(numero, m.primo));
     for (const Mese& m : mesi)
     {
         SCOPED_TRACE(m.primo.toString().toStdString());
@@ -1078,6 +1085,128 @@ TEST_P(TKVTPaginaCedolinoTest, AccruedSharesAddUpMonthAfterMonth)
         for (const QDomElement& tr : Elementi(tred, QStringLiteral("tr")))
             valori << Celle(tr).value(1);
         EXPECT_EQ(valori, (QStringList{QString::fromUtf8(m.tred[0]), QString::fromUtf8(m.tred[1])}));
+    }
+}
+
+/// A month reopened and not yet computed keeps stored what its former computation accrued (an end
+/// since undone: TFR 74,65, holidays 2,17, thirteenth month 28,92 in April): the page shows none of
+/// it beside "Il totale sarà visibile solo dopo l'elaborazione", only the balances before the month
+/// while they stand (March consolidated: TFR 100,00, holidays 1,5, thirteenth month 30,00 in the
+/// year) and "I valori del mese saranno visibili solo dopo l'elaborazione"; with March reopened too,
+/// not even those. Consolidated, April shows its accruals: 100,00 + 74,65 = 174,65, 1,5 + 2,17 =
+/// 3,67, 30,00 + 28,92 = 58,92; the TFR of the month's values box holds 174,65 (100,00 while April
+/// is open, nothing accrued in it yet).
+TEST_P(TKVTPaginaCedolinoTest, AnOpenMonthShowsNoFigureOfAFormerComputation)
+{
+    const QDate aprile(2025, 4, 1);
+    EmettiMese(numero, aprile);
+    SalvaMovimento(numero, QDate(2025, 3, 15), "_TFR", 100, -1);
+    SalvaMovimento(numero, QDate(2025, 3, 15), "_FER", 1.5, -1);
+    SalvaMovimento(numero, QDate(2025, 3, 15), "_TREDICESIMA", 30, -1);
+    SalvaMovimento(numero, QDate(2025, 4, 15), "_TFR", 74.65, -1);
+    SalvaMovimento(numero, QDate(2025, 4, 15), "_FER", 2.17, -1);
+    SalvaMovimento(numero, QDate(2025, 4, 15), "_TREDICESIMA", 28.92, -1);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString attesa = QStringLiteral("I valori del mese saranno visibili solo dopo l'elaborazione");
+    struct Caso
+    {
+        const char* nome;
+        std::function<bool()> stato;
+        bool aperto; // April open: the notice under each accrual box
+        QStringList tfr, ferie, tredicesima;
+        const char* accantonato;
+    };
+    const Caso casi[] = {
+        {"April consolidated",
+         [&] {
+             return TKVTCedolino().ConsolidaCedolino(numero, kMarzo) &&
+                    TKVTCedolino().ConsolidaCedolino(numero, aprile);
+         },
+         false,
+         {"Precedente:|€ 100,00", "Maturato:|€ 74,65", "Goduto / Liquidato:|€ 0,00", "Residuo:|€ 174,65"},
+         {"Precedente:|1,5", "Maturato:|2,17", "Goduto / Liquidato:|0", "Residuo:|3,67"},
+         {"Accumulato nel 2025, mese corrente compreso|€ 58,92", "Maturato nel mese corrente:|€ 28,92"},
+         "Accantonato: € 174,65"},
+        {"April reopened, March consolidated",
+         [&] { return TKVTCedolino().RiapriCedolini(numero, aprile); },
+         true,
+         {"Precedente:|€ 100,00"},
+         {"Precedente:|1,5"},
+         {"Accumulato nel 2025 fino al mese precedente|€ 30,00"},
+         "Accantonato: € 100,00"},
+        {"April and March reopened",
+         [&] { return TKVTCedolino().RiapriCedolini(numero, kMarzo); },
+         true,
+         {},
+         {},
+         {},
+         "Accantonato: dopo l'elaborazione"},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(c.stato());
+        using B = TKVTBoxCedolino;
+        SKVTStatoPagina stato = Stato({B::RiepilogoTotali, B::TFR, B::RiepilogoFerie, B::Tredicesima});
+        stato.Cedolini = {TKVTCedolino().CaricaCedolino(numero, aprile), TKVTCedolino().CaricaCedolino(numero, kMarzo)};
+        stato.Mese = 4;
+        TKVTPaginaCedolino pagina(stato);
+        // An accrual box: the rows of its summary (the holidays' box goes on with the sickness's),
+        // and whether the notice stands under them.
+        const auto box = [&](const QString& codice, bool annuale, const QStringList& attese)
+        {
+            const QDomDocument doc = PaginaXml(pagina.HtmlAccumulatore(
+                0, codice, codice, 3, codice == QLatin1String("TFR"), true, annuale, QString()));
+            QStringList righe;
+            for (const QDomElement& tr : Elementi(doc, QStringLiteral("tr")))
+                righe << Celle(tr).join(u'|');
+            EXPECT_EQ(righe.mid(0, attese.size()), attese) << codice.toStdString() << "\n"
+                                                           << righe.join(u'\n').toStdString();
+            EXPECT_TRUE(righe.filter(QStringLiteral("Maturato")).isEmpty() == c.aperto) << codice.toStdString();
+            const QList<QDomElement> avviso =
+                Elementi(doc, QStringLiteral("strong"), [&](const QDomElement& e) { return TestoDi(e) == attesa; });
+            EXPECT_EQ(avviso.size(), c.aperto ? 1 : 0) << codice.toStdString();
+        };
+        box(QStringLiteral("TFR"), false, c.tfr);
+        box(QStringLiteral("FER"), false, c.ferie);
+        box(QStringLiteral("TREDICESIMA"), true, c.tredicesima);
+
+        QString tfrValori;
+        const QDomDocument valori = PaginaXml(pagina.HtmlPremiAnticipi(0, QString()));
+        for (const QDomElement& tr : Elementi(valori, QStringLiteral("tr")))
+            if (const QStringList celle = Celle(tr); celle.value(0) == QStringLiteral("TRATTAMENTO DI FINE RAPPORTO"))
+                tfrValori = celle.value(1);
+        EXPECT_EQ(tfrValori, QString::fromUtf8(c.accantonato));
+
+        // The whole page of an open month holds no figure of its former computation.
+        const QString tutta = pagina.ComponiPagina(0);
+        EXPECT_EQ(tutta.contains(QStringLiteral("74,65")), !c.aperto);
+        EXPECT_EQ(tutta.contains(QStringLiteral("58,92")), !c.aperto);
+    }
+}
+
+/// The page's totals name the line of the notice withheld in the worker's sex, as every other word
+/// of the page does: "… A CARICO DELLA LAVORATRICE" for a woman.
+TEST_P(TKVTPaginaCedolinoTest, TheNoticeWithheldNamesTheWorkerInHerSex)
+{
+    RigaElaborato(numero, 3, 2025, QStringLiteral("ORD"), 0, 1000);
+    RigaElaborato(numero, 3, 2025, QStringLiteral("_PREAVVISO"), 97.13, 0);
+    ASSERT_TRUE(TKVTCedolino().ConsolidaCedolino(numero, kMarzo));
+    for (const auto& [sesso, riga] :
+         {std::pair{"F", "INDENNITÀ DI MANCATO PREAVVISO A CARICO DELLA LAVORATRICE|€ 97,13|"},
+          std::pair{"M", "INDENNITÀ DI MANCATO PREAVVISO A CARICO DEL LAVORATORE|€ 97,13|"}})
+    {
+        SCOPED_TRACE(sesso);
+        ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("UPDATE tb_Anagrafiche SET Sesso = ? WHERE Codice = 'DIP1'"), 1,
+                                         {QString::fromLatin1(sesso)}));
+        const SKVTStatoPagina stato = Stato();
+        TKVTPaginaCedolino pagina(stato);
+        const QDomDocument doc = PaginaXml(pagina.HtmlRiepilogoTotali(0, QString()));
+        QStringList testi;
+        for (const QDomElement& r : RigheTabella(Elementi(doc, QStringLiteral("table")).first()))
+            testi << Celle(r).join(u'|');
+        EXPECT_TRUE(testi.contains(QString::fromUtf8(riga))) << testi.join(u'\n').toStdString();
+        EXPECT_EQ(testi.filter(QStringLiteral("LAVORATRICE")).size(), sesso == std::string("F") ? 1 : 0);
     }
 }
 

@@ -362,6 +362,12 @@ TEST_P(TKVTElaborazioneMassivaTest, StoppedContractsAndFailedMonthsAreToldAndThe
                            QStringLiteral("  ") + e.Problemi().first(), QStringLiteral("  ") + e.Problemi().last(),
                            QStringLiteral("ELABORAZIONE TERMINATA CON ERRORI")}));
     EXPECT_TRUE(e.Righe().filter(QStringLiteral("CON SUCCESSO")).isEmpty());
+    // The closing box counts them as the log does.
+    EXPECT_EQ(e.Riepilogo(), QStringLiteral("ELABORAZIONE TERMINATA CON ERRORI\r\n\r\nCedolini elaborati: 6\r\n\r\n"
+                                            "Contratti con cedolini non elaborati: 2\r\n") +
+                                 e.Problemi().join(QStringLiteral("\r\n")) +
+                                 QStringLiteral("\r\n\r\nIl dettaglio è nel file ") +
+                                 QDir::toNativeSeparators(e.FileLog()));
 
     const QStringList log = Log(2);
     EXPECT_EQ(log.first(), QStringLiteral("Contratto %1: Cedolino 12/2024 non CONSOLIDATO").arg(aperto));
@@ -586,6 +592,35 @@ TEST(TKVTElaborazioneMassiva, TheClosingBoxNamesTheFirstTenSettlementsThatWait)
               QStringLiteral("Contratti con la cessazione da registrare: 12\r\n") +
                   avvisi.mid(0, 10).join(QStringLiteral("\r\n")) +
                   QStringLiteral("\r\n… e altri 2: l'elenco completo è nel file di LOG"));
+}
+
+/// The closing box lists at most ten months not computed, as it does for the settlements that wait:
+/// every one up to ten, then the first ten and how many more the log lists.
+TEST(TKVTElaborazioneMassiva, TheClosingBoxNamesTheFirstTenMonthsNotComputed)
+{
+    QStringList problemi;
+    for (int i = 1; i <= 12; ++i)
+        problemi << QStringLiteral("Contratto: %1 - Cedolino 12/2024 non CONSOLIDATO").arg(i, 5, 10, QLatin1Char('0'));
+    struct Caso
+    {
+        int quanti;
+        QString atteso;
+    };
+    const QString titolo = QStringLiteral("Contratti con cedolini non elaborati: ");
+    const Caso casi[] = {
+        {0, QString()},
+        {1, titolo + QStringLiteral("1\r\n") + problemi.first()},
+        {10, titolo + QStringLiteral("10\r\n") + problemi.mid(0, 10).join(QStringLiteral("\r\n"))},
+        {11, titolo + QStringLiteral("11\r\n") + problemi.mid(0, 10).join(QStringLiteral("\r\n")) +
+                 QStringLiteral("\r\n… e altri 1: l'elenco completo è nel file di LOG")},
+        {12, titolo + QStringLiteral("12\r\n") + problemi.mid(0, 10).join(QStringLiteral("\r\n")) +
+                 QStringLiteral("\r\n… e altri 2: l'elenco completo è nel file di LOG")},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.quanti);
+        EXPECT_EQ(TKVTElaborazioneMassiva::TestoProblemi(problemi.mid(0, c.quanti)), c.atteso);
+    }
 }
 
 /// Months an earlier release issued past a fixed term's term, the office paying on without a

@@ -27,6 +27,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -654,6 +655,48 @@ TEST_P(StampeFormTest, OneMonthFromThePayslipWindowOpensThePreviewAndMailsNothin
     EXPECT_TRUE(QDir(cartellaPdf).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     // A mail is sent before the command ends, and the server files it before it accepts it: none
     // is there now, none was sent.
+    EXPECT_EQ(KVTContaMessaggi(segno), 0);
+}
+
+/// "Su carta" on this machine, which has no printer (Qt lists none): "Stampa" says so before the run
+/// starts and offers the PDF. No leaves everything as it was, the window ready for another choice;
+/// Yes saves the month's payslip as a PDF file and opens it, as "File PDF" would, and nothing is
+/// told as an error.
+TEST_P(StampeFormTest, OnPaperWithNoPrinterStampaOffersThePdfBeforeTheRun)
+{
+    ASSERT_TRUE(QPrinterInfo::availablePrinterNames().isEmpty())
+        << "la macchina di prova non deve avere stampanti installate";
+    KVTAttivaStampanteQt();
+    QPointer<Tform_KVTStampe> f = Apri(QStringLiteral("cedolino"));
+    f->PreselezionaContratto(rossi.Numero, 3, 2026);
+    ASSERT_EQ(f->combo_tipo_stampa->currentText(), QStringLiteral("Su carta"));
+    const QString pdf = cartellaPdf + u'/' + rossi.Numero + QStringLiteral("/cedolino_2026_3.pdf");
+
+    interazione.Risposte = {false};
+    f->cmd_Stampa->click();
+    ASSERT_EQ(interazione.Domande.size(), 1);
+    EXPECT_TRUE(interazione.Domande.first().startsWith(
+        QStringLiteral("Nessuna stampante installata: i documenti non possono essere stampati su carta.")))
+        << interazione.Domande.first().toStdString();
+    EXPECT_TRUE(interazione.CauseProgresso.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+    EXPECT_TRUE(f->cmd_Stampa->isEnabled());
+    EXPECT_EQ(f->combo_tipo_stampa->currentText(), QStringLiteral("Su carta"));
+    KVTSalvaSchermata(f, QStringLiteral("print_window_no_printer"));
+
+    interazione.Domande.clear();
+    interazione.Risposte = {true, false};
+    f->cmd_Stampa->click();
+    // The end message offers the folder of the file saved (No).
+    ASSERT_EQ(interazione.Domande.size(), 2);
+    EXPECT_TRUE(interazione.Domande.last().contains(QStringLiteral("Il file PDF è stato salvato nella cartella")))
+        << interazione.Domande.last().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_EQ(desktop->Aperti, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+    EXPECT_EQ(interazione.EsitiProgresso, QStringList{QStringLiteral("Operazione TERMINATA CON SUCCESSO")});
+    EXPECT_EQ(interazione.RigheProgresso.filter(QStringLiteral("ERRORE")), QStringList());
+    EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
     EXPECT_EQ(KVTContaMessaggi(segno), 0);
 }
 

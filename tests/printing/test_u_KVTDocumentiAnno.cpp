@@ -1301,6 +1301,28 @@ TEST_P(TKVTDocumentiAnnoTest, ThePapersOfAnEndWithNoticeAgreeToTheCent)
         EXPECT_EQ(testoCud.contains(QStringLiteral("L'indennità sostitutiva del preavviso non è compresa nella retribuzione "
                                                    "lorda né nel netto corrisposto del riepilogo")),
                   pagata);
+        // The notice withheld is named in the summary with its amount, so that the printed lines add
+        // up to the net paid: net of contributions - sickness fund - notice withheld = net paid.
+        const double trattenuto = pagata ? 0 : caso.importo;
+        Uguale("cessazione: preavviso trattenuto = dichiarazione", nome, cud.Calcolo("TotPreavvisoTrattenuto"),
+               trattenuto);
+        Uguale("cessazione: le righe del riepilogo danno il netto", nome,
+               cud.Calcolo("LordoNettoINPS") - cud.Calcolo("TotCassaColf") - cud.Calcolo("TotPreavvisoTrattenuto"),
+               cud.Calcolo("TotNetto"));
+        for (const auto& [riga, importo] :
+             {std::pair{"Retribuzione al netto dei contributi INPS a carico del lavoratore € ",
+                        cud.Calcolo("LordoNettoINPS")},
+              std::pair{"Cassa Colf trattenuta al lavoratore € ", cud.Calcolo("TotCassaColf")},
+              std::pair{"Netto corrisposto € ", cud.Calcolo("TotNetto")}})
+            EXPECT_TRUE(testoCud.contains(QString::fromUtf8(riga) + KVTTestoImporto(importo))) << riga;
+        EXPECT_EQ(testoCud.contains(QStringLiteral("Indennità di mancato preavviso trattenuta al lavoratore € ") +
+                                    KVTTestoImporto(caso.importo)),
+                  !pagata)
+            << testoCud.toStdString();
+        EXPECT_EQ(testoCud.contains(QStringLiteral("mancato preavviso")), !pagata);
+        // The payslip's line of the notice withheld names the worker, a man (its description wraps in
+        // its column after "A").
+        EXPECT_EQ(testoCedolino.contains(QStringLiteral("CARICO DEL LAVORATORE")), !pagata);
 
         // The letter: how the notice went, and the days paid.
         const TKVTDataset* calcoli = lettera.Dati.Trova(QStringLiteral("Calcoli"));
@@ -1444,6 +1466,20 @@ TEST_P(TKVTDocumentiAnnoTest, TheLetterAndTheInpsDataOfEachEndSayWhatTheEndRecor
         {
             ASSERT_EQ(d->Esito, KVT_STAMPA_ESEGUITA) << d->Motivo.toStdString();
             EXPECT_TRUE(KVTPrimaPaginaPng(d->Pdf, QString(d->Pdf).replace(QStringLiteral(".pdf"), QStringLiteral(".png"))));
+        }
+        // The payslip that withholds her notice names her as a woman on its line.
+        if (caso.preavviso == TKVTEsitoPreavviso::Trattenuto)
+        {
+            const SKVTDocumento cedolino =
+                Prepara(QStringLiteral("cedolino"), c, 11, cartella, QStringLiteral("cedolino_") + nome);
+            ASSERT_EQ(cedolino.Esito, KVT_STAMPA_ESEGUITA) << cedolino.Motivo.toStdString();
+            EXPECT_TRUE(KVTPrimaPaginaPng(
+                cedolino.Pdf, QString(cedolino.Pdf).replace(QStringLiteral(".pdf"), QStringLiteral(".png"))));
+            // The description wraps in its column after "A".
+            const QString righe = KVTTestoPdf(cedolino.Pdf).simplified();
+            EXPECT_TRUE(righe.contains(QStringLiteral("INDENNITÀ DI MANCATO PREAVVISO A")));
+            EXPECT_TRUE(righe.contains(QStringLiteral("CARICO DELLA LAVORATRICE"))) << righe.toStdString();
+            EXPECT_FALSE(righe.contains(QStringLiteral("DEL LAVORATORE")));
         }
         const QString testo = KVTTestoPdf(lettera.Pdf).simplified();
         const auto ha = [&](const QString& frase, bool atteso = true)

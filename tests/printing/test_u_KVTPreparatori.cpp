@@ -508,6 +508,94 @@ TEST(KVTPreparaCud, PeriodOfTheYearAndItsTotals)
     }
 }
 
+/// A resignation with the notice withheld: the yearly statement names what is withheld, so that its
+/// printed lines add up to the net paid. November's lines: 26 days at 1050,00 / 26 (1050,00), the
+/// worker's INPS 58,25 and sickness fund 2,56, and the notice of 7,5 days withheld at a thirtieth of
+/// a month's 388,52: 7,5 x 12,950667 = 97,13. Net of contributions 1050,00 - 58,25 = 991,75;
+/// 991,75 - 2,56 - 97,13 = 892,06, the net paid. The withheld indemnity is no pay: the gross is
+/// 1050,00 whatever is withheld. A year without it prints nothing of it (0).
+TEST(KVTPreparaCud, TheNoticeWithheldIsNamedSoThePrintedLinesAddUpToTheNetPaid)
+{
+    const QStringList colonne = {QStringLiteral("Elaborato_Voce"),        QStringLiteral("Elaborato_UM"),
+                                 QStringLiteral("Elaborato_Riferimento"), QStringLiteral("Elaborato_ImportoBase"),
+                                 QStringLiteral("Elaborato_Competenze"),  QStringLiteral("Elaborato_Trattenute"),
+                                 QStringLiteral("Elaborato_Mese"),        QStringLiteral("Deposito")};
+    for (const bool trattenuto : {true, false})
+    {
+        SCOPED_TRACE(trattenuto ? "notice withheld" : "notice worked");
+        QList<QVariantList> righe = {
+            {QStringLiteral("ORD"), QStringLiteral("GG"), 26, 1050.0 / 26, 1050.0, QVariant(), 11, 0},
+            {QStringLiteral("_CONTRIBUTI"), QStringLiteral("VALUTA"), 175, 0.3328571, QVariant(), 58.25, 11, 0},
+            {QStringLiteral("_CASSAMAL"), QStringLiteral("VALUTA"), 128, 0.02, QVariant(), 2.56, 11, 0},
+        };
+        if (trattenuto)
+            righe.append({QStringLiteral("_PREAVVISO"), QStringLiteral("GG"), 7.5, 388.52 / 30, QVariant(),
+                          7.5 * 388.52 / 30, 11, 0});
+        TKVTInsiemeDati cud;
+        cud.Aggiungi(Dataset(QStringLiteral("CUD_Retribuzione"),
+                             {QStringLiteral("Elaborato_Mese"), QStringLiteral("Lordo"), QStringLiteral("Netto")},
+                             {{11, 0, 0}}));
+        cud.Aggiungi(Dataset(QStringLiteral("Righe_Anno"), colonne, righe));
+        SKVTRichiestaStampa r;
+        r.AnnoCud = 2025;
+        KVTPreparaCud(cud, r);
+        const double preavviso = trattenuto ? 97.13 : 0;
+        EXPECT_DOUBLE_EQ(Numero(cud, "TotLordo"), 1050.00);
+        EXPECT_DOUBLE_EQ(Numero(cud, "LordoNettoINPS"), 991.75);
+        EXPECT_DOUBLE_EQ(Numero(cud, "TotCassaColf"), 2.56);
+        EXPECT_DOUBLE_EQ(Numero(cud, "TotPreavvisoTrattenuto"), preavviso);
+        EXPECT_DOUBLE_EQ(Numero(cud, "TotNetto"), trattenuto ? 892.06 : 989.19);
+        EXPECT_DOUBLE_EQ(
+            cud.Trova(QStringLiteral("CUD_Retribuzione"))->Valore(0, QStringLiteral("PreavvisoTrattenuto")).toDouble(),
+            preavviso);
+        // The printed lines add up to the net paid.
+        EXPECT_DOUBLE_EQ(KVTArrotonda(Numero(cud, "LordoNettoINPS") - Numero(cud, "TotCassaColf") -
+                                          Numero(cud, "TotPreavvisoTrattenuto"),
+                                      2),
+                         Numero(cud, "TotNetto"));
+    }
+}
+
+/// The line of the notice withheld on the payslip names the worker in her sex ("A CARICO DELLA
+/// LAVORATRICE"), as every other word of the paper does; a man's, or a worker whose sex is not
+/// recorded, keep the catalogue's words.
+TEST(KVTPreparaCedolino, TheNoticeWithheldNamesTheWorkerInHerSex)
+{
+    struct Caso
+    {
+        const char* sesso;
+        const char* descrizione;
+    };
+    const Caso casi[] = {
+        {"F", "INDENNITÀ DI MANCATO PREAVVISO A CARICO DELLA LAVORATRICE"},
+        {"M", "INDENNITÀ DI MANCATO PREAVVISO A CARICO DEL LAVORATORE"},
+        {"", "INDENNITÀ DI MANCATO PREAVVISO A CARICO DEL LAVORATORE"},
+    };
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.sesso);
+        TKVTInsiemeDati dati;
+        dati.Aggiungi(Dataset(
+            QStringLiteral("Cedolino"),
+            {QStringLiteral("Elaborato_Voce"), QStringLiteral("MovimentiTipi_Descrizione"),
+             QStringLiteral("Elaborato_UM"), QStringLiteral("Elaborato_Riferimento"),
+             QStringLiteral("Elaborato_Competenze"), QStringLiteral("Elaborato_Trattenute")},
+            {{QStringLiteral("ORD"), QStringLiteral("ORDINARIO"), QStringLiteral("GG"), 20, 800, 0},
+             {QStringLiteral("_PREAVVISO"), QStringLiteral("INDENNITÀ DI MANCATO PREAVVISO A CARICO DEL LAVORATORE"),
+              QStringLiteral("GG"), 7.5, 0, 97.13}}));
+        dati.Aggiungi(Dataset(QStringLiteral("Rapporto"), {QStringLiteral("Anagrafiche_Dip_Sesso")},
+                              {{QString::fromLatin1(c.sesso)}}));
+        KVTPreparaCedolino(dati, SKVTRichiestaStampa());
+        const TKVTDataset* righe = dati.Trova(QStringLiteral("Cedolino"));
+        ASSERT_EQ(righe->NumeroRighe(), 2);
+        EXPECT_EQ(righe->Valore(0, QStringLiteral("MovimentiTipi_Descrizione")).toString(),
+                  QStringLiteral("ORDINARIO"));
+        EXPECT_EQ(righe->Valore(1, QStringLiteral("Elaborato_Codice")).toString(), QStringLiteral("PREAVVISO"));
+        EXPECT_EQ(righe->Valore(1, QStringLiteral("MovimentiTipi_Descrizione")).toString(),
+                  QString::fromUtf8(c.descrizione));
+    }
+}
+
 /// The payslip prints the month's gross the yearly statement gives it: the earnings less an unpaid
 /// absence, without the items taxed apart, and says why it is lower than the earnings.
 TEST(KVTPreparaCedolino, TheMonthsGrossAfterAnUnpaidAbsence)

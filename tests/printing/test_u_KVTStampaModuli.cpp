@@ -7,9 +7,15 @@
 #include "u_KVTInvioEmail.h"
 #include "u_KVTStampaModuli.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QPrintPreviewDialog>
+#include <QPrinterInfo>
 #include <QUrl>
 
 namespace
@@ -508,6 +514,134 @@ TEST_P(StampaModuliTest, CancelStopsBeforeTheNextKeyAndTheLogSaysWhere)
     // The PDF written before the cancel: its folder is offered.
     ASSERT_EQ(interazione.Domande.size(), 1);
     EXPECT_TRUE(interazione.Domande[0].startsWith(QStringLiteral("Operazione ANNULLATA DALL'UTENTE.\r\n\r\nIl file PDF")));
+}
+
+/// "Su carta" on a machine with no printer (this one: no CUPS, Qt's printers list is empty, and so is
+/// the program's) is told before the run starts, and the PDF is offered instead: No ends there,
+/// nothing stored, produced or logged; Yes saves the documents as PDF files, the run's first line
+/// says why, and nothing is called an error half-way.
+TEST_P(StampaModuliTest, OnPaperWithNoPrinterTheRunSaysSoBeforeItStartsAndOffersThePdf)
+{
+    ASSERT_TRUE(QPrinterInfo::availablePrinterNames().isEmpty())
+        << "la macchina di prova non deve avere stampanti installate";
+    KVTAttivaStampanteQt();
+    ASSERT_TRUE(KVTStampante().Stampanti().isEmpty());
+    const KVTContrattoProva k = NuovoContratto(QStringLiteral("Rossi"), QStringLiteral("Mario"), QString(),
+                                               QStringLiteral("Bianchi"), QStringLiteral("Anna"), 1);
+    const QString domanda = QStringLiteral("Nessuna stampante installata: i documenti non possono essere stampati su "
+                                           "carta.\r\n\r\nSalvarli invece come file PDF?\r\n\r\nSì: i documenti sono "
+                                           "salvati come file PDF.\r\nNo: la stampa termina senza stampare nulla.");
+    const QString cartella = cartellaPdf + u'/' + k.Numero;
+    for (const bool pdf : {false, true})
+    {
+        SCOPED_TRACE(pdf ? "Yes: PDF files" : "No: nothing");
+        interazione.Domande.clear();
+        interazione.DomandeSi.clear();
+        interazione.Messaggi.clear();
+        interazione.CauseProgresso.clear();
+        interazione.Risposte = {pdf, false};
+        TKVTStampaModuli run(Opzioni(TKVTTipoStampa::SuCarta, 3, 2026, 3, 2026));
+        EXPECT_EQ(run.Esegui({QStringLiteral("contratto"), QStringLiteral("cedolino")}, {k.Numero}), pdf);
+        ASSERT_FALSE(interazione.Domande.isEmpty());
+        EXPECT_EQ(interazione.Domande.first(), domanda);
+        EXPECT_EQ(interazione.DomandeSi.value(0), domanda);
+        EXPECT_EQ(interazione.TipiDomande.value(0), TKVTTipoMessaggio::Avviso);
+        EXPECT_TRUE(interazione.Messaggi.isEmpty()) << interazione.Messaggi.join(u'\n').toStdString();
+        EXPECT_TRUE(run.Righe().filter(QStringLiteral("ERRORE")).isEmpty()) << run.Righe().join(u'\n').toStdString();
+        if (!pdf)
+        {
+            EXPECT_EQ(interazione.Domande.size(), 1);
+            EXPECT_TRUE(interazione.CauseProgresso.isEmpty());
+            EXPECT_EQ(KVTContaRighe(QStringLiteral("tb_DatiStampa")), 0);
+            EXPECT_TRUE(run.Righe().isEmpty());
+            EXPECT_TRUE(run.FileLog().isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(cartella));
+            continue;
+        }
+        EXPECT_EQ(run.Righe().value(0),
+                  QStringLiteral("Nessuna stampante installata: i documenti sono salvati come file PDF"));
+        EXPECT_EQ(QDir(cartella).entryList(QDir::Files),
+                  (QStringList{QStringLiteral("cedolino_2026_3.pdf"), QStringLiteral("contratto_2026-03-10.pdf")}));
+        EXPECT_EQ(run.Righe().filter(QStringLiteral("Stampa del report effettuata")).size(), 2);
+        EXPECT_EQ(run.Righe().last(), QStringLiteral("Operazione TERMINATA CON SUCCESSO"));
+        EXPECT_EQ(KVTLeggiTesto(run.FileLog()), run.Righe().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    }
+}
+
+/// On paper, one contract and one month: the first module is shown in the print preview. Closed
+/// with Esc it printed nothing, and the run's log says so ("Modulo non stampato: anteprima chiusa
+/// senza stampare"), never "Stampa del report effettuata"; printed from the preview's own print
+/// command it is "Stampa del report effettuata". Either way the next module is printed and the run
+/// ends well.
+TEST_P(StampaModuliTest, APreviewClosedWithoutPrintingIsLoggedAsNotPrinted)
+{
+    const KVTContrattoProva k = NuovoContratto(QStringLiteral("Rossi"), QStringLiteral("Mario"), QString(),
+                                               QStringLiteral("Bianchi"), QStringLiteral("Anna"), 1);
+    struct Caso
+    {
+        const char* nome;
+        bool stampa; // the preview's print command, else Esc
+        QStringList righe;
+    };
+    const QString effettuata = QStringLiteral("Stampa del report effettuata");
+    const QString nonStampato = QStringLiteral("Modulo non stampato: anteprima chiusa senza stampare");
+    const Caso casi[] = {
+        {"closed with Esc", false, {nonStampato, effettuata}},
+        {"printed from the preview", true, {effettuata, effettuata}},
+    };
+    int caso = 0;
+    for (const Caso& c : casi)
+    {
+        SCOPED_TRACE(c.nome);
+        TKVTStampanteTest stampante(ambiente->Cartella() + QStringLiteral("stampe_%1").arg(caso++));
+        // The printer dialog of the preview's print command, then the one of the next module.
+        stampante.RisposteDialogo = {true};
+        KVTImpostaStampante(&stampante);
+        bool mostrata = false;
+        KVTQuandoModale("QPrintPreviewDialog",
+                        [&](QWidget* anteprima)
+                        {
+                            mostrata = true;
+                            if (GetParam() == KVTBackend::SQLite && !c.stampa)
+                                KVTSalvaSchermata(anteprima, QStringLiteral("anteprima_modulo_prima_di_esc"));
+                            if (!c.stampa)
+                            {
+                                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                                QApplication::sendEvent(anteprima, &esc);
+                                return;
+                            }
+                            // Its print command asks for the printer (Qt's dialog over the preview).
+                            KVTQuandoModale("QPrintDialog",
+                                            [](QWidget* dialogo) { static_cast<QDialog*>(dialogo)->accept(); });
+                            const QString stampa = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+                            for (QAction* a : anteprima->findChildren<QAction*>())
+                                if (a->text() == stampa)
+                                {
+                                    a->trigger();
+                                    return;
+                                }
+                            ADD_FAILURE() << "comando di stampa dell'anteprima non trovato";
+                            static_cast<QDialog*>(anteprima)->reject();
+                        });
+        TKVTStampaModuli run(Opzioni(TKVTTipoStampa::SuCarta, 3, 2026, 3, 2026));
+        EXPECT_TRUE(run.Esegui({QStringLiteral("contratto"), QStringLiteral("cedolino")}, {k.Numero}));
+        EXPECT_TRUE(mostrata);
+        QStringList righe;
+        for (const QString& r : run.Righe())
+            if (r == effettuata || r == nonStampato)
+                righe.append(r);
+        EXPECT_EQ(righe, c.righe) << run.Righe().join(u'\n').toStdString();
+        EXPECT_TRUE(run.Problemi().isEmpty());
+        EXPECT_EQ(run.Righe().last(), QStringLiteral("Operazione TERMINATA CON SUCCESSO"));
+        // The pages went to the printer only when printed: the preview's, then the next module's.
+        ASSERT_EQ(stampante.FilePdf.size(), 2);
+        EXPECT_EQ(QFileInfo::exists(stampante.FilePdf.at(0)), c.stampa);
+        if (c.stampa)
+            EXPECT_TRUE(KVTTestoPdf(stampante.FilePdf.at(0)).contains(QStringLiteral("Stampa: contratto")));
+        ASSERT_TRUE(QFileInfo::exists(stampante.FilePdf.at(1)));
+        EXPECT_TRUE(KVTTestoPdf(stampante.FilePdf.at(1)).contains(QStringLiteral("Stampa: cedolino")));
+        KVTImpostaStampante(nullptr);
+    }
 }
 
 /// No output chosen (Privacy removed the e-mail output while chosen): a message, nothing done.

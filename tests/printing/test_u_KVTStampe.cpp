@@ -252,7 +252,9 @@ TEST_P(TKVTStampeTest, TheLogPreviewShowsThePages)
                             finestra->grab().save(KVTCartellaArtefatti() + QStringLiteral("anteprima_log.png"));
                         finestra->close();
                     });
-    EXPECT_EQ(KVTStampaLog({QDate(2026, 3, 10), QDate(2026, 3, 10), TKVTTipologiaLog::Qualsiasi, QString()}), KVT_STAMPA_ESEGUITA);
+    // Closed without its print command: shown, not printed.
+    EXPECT_EQ(KVTStampaLog({QDate(2026, 3, 10), QDate(2026, 3, 10), TKVTTipologiaLog::Qualsiasi, QString()}),
+              KVT_STAMPA_NON_STAMPATA);
     KVTImpostaStampante(nullptr);
     EXPECT_EQ(pagine, 2);
     for (const QString& file : stampante.FilePdf)

@@ -63,8 +63,8 @@ bool TKVTStampanteQt::Stampa(const SKVTDocumentoStampa& documento, const SKVTPag
     return stampate > 0;
 }
 
-bool TKVTStampanteQt::Anteprima(const SKVTDocumentoStampa& documento, const SKVTPagineStampa& pagine,
-                                const QString& nome, int)
+TKVTEsitoAnteprima TKVTStampanteQt::Anteprima(const SKVTDocumentoStampa& documento, const SKVTPagineStampa& pagine,
+                                              const QString& nome, int)
 {
     // The pages on screen show one copy; the copies are asked by the printer dialog of the
     // preview's print command.
@@ -78,8 +78,9 @@ bool TKVTStampanteQt::Anteprima(const SKVTDocumentoStampa& documento, const SKVT
                      [&pagine](QPrinter* p) { KVTDisegnaPagine(pagine, p, CopieDaDisegnare(*p)); });
     if (const QScreen* schermo = QGuiApplication::primaryScreen())
         anteprima.resize(schermo->availableGeometry().size() * 0.8);
-    anteprima.exec();
-    return true;
+    // The preview accepts itself only once its print command has printed; Esc and the close button
+    // reject it.
+    return anteprima.exec() == QDialog::Accepted ? TKVTEsitoAnteprima::Stampata : TKVTEsitoAnteprima::ChiusaSenzaStampa;
 }
 
 bool TKVTStampanteQt::Designer(const SKVTContestoDesigner& contesto)

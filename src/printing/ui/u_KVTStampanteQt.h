@@ -15,8 +15,8 @@ class TKVTStampanteQt : public IKVTStampante
     bool ScegliStampante(QString& nome, int& copie) override;
     bool Stampa(const SKVTDocumentoStampa& documento, const SKVTPagineStampa& pagine, const QString& nome,
                 int copie) override;
-    bool Anteprima(const SKVTDocumentoStampa& documento, const SKVTPagineStampa& pagine, const QString& nome,
-                   int copie) override;
+    TKVTEsitoAnteprima Anteprima(const SKVTDocumentoStampa& documento, const SKVTPagineStampa& pagine,
+                                 const QString& nome, int copie) override;
     bool Designer(const SKVTContestoDesigner& contesto) override;
 
   protected:
